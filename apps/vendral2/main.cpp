@@ -1,0 +1,145 @@
+// VENDRAL2, the back office.
+#include "common/Config.h"
+#include "common/DataModule.h"
+#include "common/DatabaseCreator.h"
+#include "common/Dialogs.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTextStream>
+#include <cstdio>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QString readSecret(const QString &prompt)
+{
+    QTextStream out(stdout);
+    out << prompt << Qt::flush;
+    termios old{};
+    const bool tty = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &old) == 0;
+    if (tty) {
+        termios quiet = old;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    QTextStream in(stdin);
+    QString line = in.readLine();
+    if (tty) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &old);
+        out << Qt::endl;
+    }
+    return line;
+}
+
+// Command-line creation of both databases (used by the set-up script and the
+// tests). The administrator's password comes from VENDRAL_ADMIN_PASSWORD or
+// is asked on the terminal, never from the command line.
+int createFromCommandLine(const QString &target, const QString &adminName)
+{
+    QTextStream err(stderr);
+    QString name = adminName;
+    if (name.isEmpty()) {
+        QTextStream out(stdout);
+        out << "Nome do administrador: " << Qt::flush;
+        name = QTextStream(stdin).readLine();
+    }
+    QString password = qEnvironmentVariable("VENDRAL_ADMIN_PASSWORD");
+    if (password.isEmpty()) {
+        password = readSecret(QStringLiteral("Senha do administrador: "));
+        if (readSecret(QStringLiteral("Confirme a senha: ")) != password) {
+            err << "As senhas não conferem." << Qt::endl;
+            return 2;
+        }
+    }
+    QString error;
+    const QString path = Config::resolveDatabasePath(target.isEmpty() ? Config::databaseName() : target);
+    if (!DatabaseCreator::createShopDatabase(path, name, password, &error)) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    QTextStream(stdout) << "Banco de dados criado: " << path << Qt::endl;
+    const QString param = Config::parameterDatabasePath();
+    if (!QFileInfo::exists(param)) {
+        if (!DatabaseCreator::createParameterDatabase(param, &error)) {
+            err << error << Qt::endl;
+            return 1;
+        }
+        QTextStream(stdout) << "Banco de parâmetros criado: " << param << Qt::endl;
+    }
+    return 0;
+}
+
+// A new installation: the parameters database is made silently; the shop
+// database only after the person installing says so and names the
+// administrator.
+bool ensureDatabases(QString *error)
+{
+    const QString param = Config::parameterDatabasePath();
+    if (!QFileInfo::exists(param) && !DatabaseCreator::createParameterDatabase(param, error))
+        return false;
+    const QString name = Config::databaseName();
+    const QString path = Config::resolveDatabasePath(name);
+    if (Config::isRemoteDatabase(path) || QFileInfo::exists(path))
+        return true;
+    if (!Dialogs::ask(QStringLiteral("O banco de dados %1 não existe.\nCriar um novo banco de dados?").arg(path)))
+        return true; // the login lets the user pick another file
+    QString admin;
+    if (!Dialogs::askText(QStringLiteral("Nome do administrador:"), admin) || admin.trimmed().isEmpty())
+        return true;
+    QString password, again;
+    if (!Dialogs::askText(QStringLiteral("Senha do administrador:"), password, QString(), true))
+        return true;
+    if (!Dialogs::askText(QStringLiteral("Confirme a senha:"), again, QString(), true) || again != password) {
+        Dialogs::warning(QStringLiteral("As senhas não conferem."));
+        return true;
+    }
+    return DatabaseCreator::createShopDatabase(path, admin, password, error);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("VENDRAL2 - retaguarda"));
+    parser.addHelpOption();
+    QCommandLineOption folder(QStringLiteral("pasta"), QStringLiteral("Pasta do programa (Confp.ini, VDR_PAR.VDR)."),
+                              QStringLiteral("pasta"));
+    QCommandLineOption create(QStringLiteral("criar-banco"),
+                              QStringLiteral("Cria o banco de dados (o de Confp.ini quando vazio) e o de parâmetros."));
+    QCommandLineOption admin(QStringLiteral("admin"), QStringLiteral("Nome do primeiro administrador."),
+                             QStringLiteral("nome"));
+    parser.addOptions({folder, create, admin});
+    parser.addPositionalArgument(QStringLiteral("banco"), QStringLiteral("Banco a criar com --criar-banco."), QStringLiteral("[banco]"));
+    parser.process(app);
+
+    if (parser.isSet(folder))
+        Config::setProgramFolder(parser.value(folder));
+    if (parser.isSet(create))
+        return createFromCommandLine(parser.positionalArguments().value(0), parser.value(admin));
+
+    QString error;
+    if (!ensureDatabases(&error)) {
+        Dialogs::error(error);
+        return 1;
+    }
+    DM = new TDM(&app);
+    if (!DM->conectaParametro(&error)) {
+        Dialogs::error(error);
+        return 1;
+    }
+    if (!DM->conectaPrincipal(Config::databaseName(), &error)) {
+        Dialogs::error(error);
+        return 1;
+    }
+    Dialogs::show(QStringLiteral("Conectado a %1").arg(DM->caminhoPrincipal()));
+    return 0;
+}

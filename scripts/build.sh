@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ (ccache, Ninja, precompiled Qt headers).
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$ROOT/scripts/setup.sh"
+export CCACHE_DIR="${CCACHE_DIR:-$ROOT/.ccache}"
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
+BUILD="${BUILD_DIR:-$ROOT/build}"
+if [ ! -f "$BUILD/build.ninja" ]; then
+  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+fi
+cmake --build "$BUILD" -j"$(nproc)"

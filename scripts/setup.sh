@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that the project needs. Quiet and quick when
+# everything is already there.
+set -euo pipefail
+
+PACKAGES=(
+  g++ cmake ninja-build ccache pkg-config
+  qt6-base-dev libqt6sql6-ibase qt6-charts-dev libgl-dev
+  firebird3.0-server-core firebird3.0-utils firebird-dev libfbclient2
+  libzint-dev libssl-dev libcurl4-openssl-dev libsimpleini-dev
+  libgtest-dev libgmock-dev
+  xvfb xauth python3-aiosmtpd
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO="sudo"
+echo "Instalando: ${missing[*]}"
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

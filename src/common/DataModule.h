@@ -1,0 +1,57 @@
+#pragma once
+// The data module: the shop database (IBDatabase1) and the workstation's
+// parameters database (IBDatabaseParametro, "VDR_PAR.VDR" in the program's
+// folder). One instance, DM, lives from start-up to the end of the program.
+#include <QObject>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+
+class TDM : public QObject {
+    Q_OBJECT
+public:
+    explicit TDM(QObject *parent = nullptr);
+    ~TDM() override;
+
+    static inline const QString MainConnection = QStringLiteral("IBDatabase1");
+    static inline const QString ParameterConnection = QStringLiteral("IBDatabaseParametro");
+
+    // Opens a Firebird connection named `name` on `path` (resolved: local file
+    // embedded, "host:path" on a server) with the administrator settings,
+    // UTF8 and dialect 3. On failure the returned database is closed and
+    // errorText says why.
+    static QSqlDatabase openConnection(const QString &name, const QString &path, QString *errorText);
+
+    QSqlDatabase IBDatabase1() const;
+    QSqlDatabase IBDatabaseParametro() const;
+
+    // The shop database named as in "Confp.ini" (Windows path, local path or
+    // "host:path").
+    bool conectaPrincipal(const QString &databaseName, QString *errorText);
+    void desconectaPrincipal();
+    bool principalConectado() const;
+    QString caminhoPrincipal() const { return m_mainPath; }
+
+    bool conectaParametro(QString *errorText);
+    bool parametroConectado() const;
+
+    // The refresh step: ends whatever is pending on the shop connection and
+    // reconnects it when it was lost, so the next reads see every
+    // workstation's committed rows.
+    bool Atualiza(QString *errorText = nullptr);
+
+    // The one PARAMETROS row, read fresh from the parameters database.
+    QVariant parametro(const QString &column) const;
+    QVariantMap parametros() const;
+    // Saves columns of PARAMETROS and commits at once, so another program on
+    // the same parameters file sees them immediately.
+    bool gravaParametros(const QVariantMap &values, QString *errorText);
+    bool gravaParametro(const QString &column, const QVariant &value, QString *errorText);
+
+private:
+    QString m_mainPath;
+};
+
+// The single instance, created at start-up.
+extern TDM *DM;

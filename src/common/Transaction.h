@@ -1,0 +1,58 @@
+#pragma once
+// One user action that writes several rows: everything between begin and
+// commit() reaches the database together, or nothing does. Whatever is not
+// committed when the guard goes out of scope is rolled back.
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <stdexcept>
+
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
+    const QString &text() const { return m_text; }
+
+private:
+    QString m_text;
+};
+
+class Transaction {
+public:
+    explicit Transaction(QSqlDatabase db) : m_db(std::move(db))
+    {
+        if (!m_db.transaction())
+            throw DbError(m_db.lastError().text());
+        m_open = true;
+    }
+    ~Transaction()
+    {
+        if (m_open)
+            m_db.rollback();
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit()
+    {
+        if (!m_open)
+            return;
+        if (!m_db.commit()) {
+            const QString text = m_db.lastError().text();
+            m_db.rollback();
+            m_open = false;
+            throw DbError(text);
+        }
+        m_open = false;
+    }
+    void rollback()
+    {
+        if (m_open)
+            m_db.rollback();
+        m_open = false;
+    }
+    QSqlDatabase &db() { return m_db; }
+
+private:
+    QSqlDatabase m_db;
+    bool m_open = false;
+};
