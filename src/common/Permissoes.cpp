@@ -1,0 +1,135 @@
+#include "Permissoes.h"
+
+#include "DataModule.h"
+#include "Dialogs.h"
+#include "Session.h"
+
+#include <QDialog>
+#include <QSqlQuery>
+#include <QVariant>
+#include <QWidget>
+
+namespace {
+QString g_ultimaTela;
+QString g_ultimoBotao;
+
+Permissao regra(QSqlQuery &q, QString *descricao, const QString &coluna)
+{
+    int rows = 0;
+    QString disponivel;
+    while (q.next()) {
+        ++rows;
+        if (rows == 1) {
+            disponivel = q.value(QStringLiteral("DISPONIVEL")).toString();
+            if (descricao)
+                *descricao = q.value(coluna).toString();
+        }
+    }
+    if (rows == 0)
+        return Permissao::SemRegistro;
+    if (rows > 1)
+        return Permissao::Duplicado;
+    return disponivel == QLatin1String("NAO") ? Permissao::Negado : Permissao::Permitido;
+}
+} // namespace
+
+int tagOf(const QObject *object)
+{
+    return object ? object->property("Tag").toInt() : 0;
+}
+
+void setTag(QObject *object, int tag)
+{
+    if (object)
+        object->setProperty("Tag", tag);
+}
+
+Permissao permissaoTela(int codTela, const QString &codUsuario)
+{
+    QSqlQuery q(DM->IBDatabase1());
+    q.prepare(QStringLiteral("SELECT * FROM USUARIO_TELA UT WHERE UT.CODTELA = ? AND UT.USU_CODUSUARIO = ?"));
+    q.addBindValue(codTela);
+    q.addBindValue(codUsuario.trimmed().toInt());
+    if (!q.exec())
+        return Permissao::SemRegistro;
+    QString desc;
+    Permissao p = regra(q, &desc, QStringLiteral("DESCTELA"));
+    if (p != Permissao::SemRegistro)
+        g_ultimaTela = desc;
+    return p;
+}
+
+Permissao permissaoBotao(int codTela, int tagBotao, const QString &codUsuario)
+{
+    QSqlQuery q(DM->IBDatabase1());
+    q.prepare(QStringLiteral("SELECT * FROM USUARIO_BOTOES UB WHERE UB.CODTELA = ? AND UB.CODIGO_USUARIO = ? "
+                             "AND UB.TAG_BOTAO = ?"));
+    q.addBindValue(codTela);
+    q.addBindValue(codUsuario.trimmed().toInt());
+    q.addBindValue(tagBotao);
+    if (!q.exec())
+        return Permissao::SemRegistro;
+    QString desc;
+    Permissao p = regra(q, &desc, QStringLiteral("DESCBOTAO"));
+    if (p != Permissao::SemRegistro)
+        g_ultimoBotao = desc;
+    return p;
+}
+
+QString mensagemSemPermissaoTela(const QString &nomeUsuario)
+{
+    return QStringLiteral("Usuário: ") + nomeUsuario + QStringLiteral(" sem permissão para esta tela !");
+}
+
+QString mensagemSemPermissao(const QString &nomeUsuario)
+{
+    return QStringLiteral("Usuário: ") + nomeUsuario + QStringLiteral(" sem permissão !");
+}
+
+QString mensagemSemRegistro(const QString &nomeUsuario)
+{
+    return mensagemSemPermissao(nomeUsuario) + QLatin1Char('\n')
+           + QStringLiteral("Definição da TAG do Botão não definida contactar a Vendral, ") + QLatin1Char('\n')
+           + QStringLiteral("e ou, acesse o Cadastro de Usuários e Confirme a verficação  ") + QLatin1Char('\n')
+           + QStringLiteral("de telas referente ao mesmo.");
+}
+
+bool VerificaPermissaoTela(int codTela)
+{
+    const Sessao &s = sessao();
+    switch (permissaoTela(codTela, s.EditCodUSU)) {
+    case Permissao::Permitido: return true;
+    case Permissao::Negado: Dialogs::show(mensagemSemPermissaoTela(s.EditNomeUSU)); return false;
+    case Permissao::SemRegistro: Dialogs::show(mensagemSemRegistro(s.EditNomeUSU)); return false;
+    case Permissao::Duplicado: return false;
+    }
+    return false;
+}
+
+bool AbreTelaComPermissao(QWidget *form)
+{
+    if (!form || !VerificaPermissaoTela(tagOf(form)))
+        return false;
+    if (auto *dialog = qobject_cast<QDialog *>(form)) {
+        dialog->exec();
+    } else {
+        form->setWindowModality(Qt::ApplicationModal);
+        form->show();
+    }
+    return true;
+}
+
+bool VerificaPermissaoBotao(int codTela, int tagBotao)
+{
+    const Sessao &s = sessao();
+    switch (permissaoBotao(codTela, tagBotao, s.EditCodUSU)) {
+    case Permissao::Permitido: return true;
+    case Permissao::Negado: Dialogs::show(mensagemSemPermissao(s.EditNomeUSU)); return false;
+    case Permissao::SemRegistro: Dialogs::show(mensagemSemRegistro(s.EditNomeUSU)); return false;
+    case Permissao::Duplicado: return false;
+    }
+    return false;
+}
+
+QString ultimaTelaVerificada() { return g_ultimaTela; }
+QString ultimoBotaoVerificado() { return g_ultimoBotao; }

@@ -1,0 +1,34 @@
+#pragma once
+// Screen and button grants of the session user. A form's screen code is its
+// "Tag" property; a guarded button's code is its own "Tag".
+#include <QString>
+
+class QObject;
+class QWidget;
+
+int tagOf(const QObject *object);
+void setTag(QObject *object, int tag);
+
+enum class Permissao { Permitido, Negado, SemRegistro, Duplicado };
+
+// The grant rule alone (no message): exactly one row whose DISPONIVEL is not
+// exactly "NAO" allows.
+Permissao permissaoTela(int codTela, const QString &codUsuario);
+Permissao permissaoBotao(int codTela, int tagBotao, const QString &codUsuario);
+
+// Texts of the refusals.
+QString mensagemSemPermissaoTela(const QString &nomeUsuario);  // one row with "NAO"
+QString mensagemSemPermissao(const QString &nomeUsuario);      // button with "NAO"
+QString mensagemSemRegistro(const QString &nomeUsuario);       // no row
+
+// Shows `form` modally when the session user's grant for its Tag allows it;
+// returns true when it was shown. A refusal shows its message (none when
+// the grant is duplicated).
+bool AbreTelaComPermissao(QWidget *form);
+// Only the check and the message, for openers that show the form themselves.
+bool VerificaPermissaoTela(int codTela);
+bool VerificaPermissaoBotao(int codTela, int tagBotao);
+
+// The last screen and button checked (their descriptions), for the About screen.
+QString ultimaTelaVerificada();
+QString ultimoBotaoVerificado();
