@@ -154,8 +154,77 @@ TEST_F(Schema, SalesAndFinanceHaveTheirColumns)
         {"TIPOVENDA", "FATOR", "DOUBLE PRECISION"},
         {"ESPECIE_CONTA", "EC_VINCULACAO", "VARCHAR(40)"},
         {"OPERADORA_CARTAO", "OC_GRAVURA", "BLOB SUB_TYPE 0"},
+        {"CAIXA", "DESCRICAO", "VARCHAR(102)"},
+        {"CONTA", "CONT_DT_DEVOLUOCAO", "DATE"},
+        {"CONTA", "CONT_DESCONTOJUROS", "DOUBLE PRECISION"},
+        {"CONTA", "SITUACAO_COBRANCA", "VARCHAR(20)"},
+        {"TIPODOCUMENTO", "FISCAL", "VARCHAR(1)"},
+        {"TIPOVENDA", "PLANO_DUPLICATA", "VARCHAR(1)"},
+        {"ESPECIFICACAO_CONTA", "ESC_CLASSIFIC_DESC", "VARCHAR(30)"},
+        {"TBANCOS", "SUSPENSO", "DOUBLE PRECISION"},
+        {"PAGAMENTOS", "R_NOSSO_NUMERO", "VARCHAR(20)"},
+        {"PAGAMENTOS", "VOLORTOTALPAGO", "DOUBLE PRECISION"},
+        {"ITEM_OS_PRADRAO", "NF_CNPJ_CPF", "VARCHAR(14)"},
+        {"ITEM_OS", "IT_DESCRICAO", "VARCHAR(40)"},
+        {"LANCACONTAS", "DATA", "DATE"},
         {"TCONTASP", "EMISSAO", "DATE"},
+        {"TCONTASP", "S60_SERIE", "VARCHAR(25)"},
+        {"TCONTASP", "S60_R2_CVENDABRUTA", "VARCHAR(14)"},
     });
+}
+
+TEST_F(Schema, PointOfSaleAndFiscalTablesHaveTheirColumns)
+{
+    checkColumns(db(), {
+        {"AUXILIO", "NUMERO_CUPOM", "VARCHAR(15)"},
+        {"AUXILIO", "VALOR_VENDA", "DOUBLE PRECISION"},
+        {"AUXILIO", "FINALIZADO", "VARCHAR(1)"},
+        {"AUXILIOVENDA", "QUANT", "VARCHAR(4)"},
+        {"AUXILIOVENDA", "CODIGOPROD", "VARCHAR(13)"},
+        {"AUXILIOVENDA", "SITUACAO_ITEM", "VARCHAR(1)"},
+        {"CAIXA", "CX_PAF_COO", "VARCHAR(6)"},
+        {"CAIXA", "CX_PAF_NUM_CAIXA", "VARCHAR(2)"},
+        {"ORCAMENTO", "PAF_NUM_FABRI", "VARCHAR(30)"},
+        {"ORCAMENTO", "PAF_GNF", "VARCHAR(10)"},
+        {"ORCAMENTO", "NFE_COFINS", "DOUBLE PRECISION"},
+        {"ITENS", "PAF_CCF", "VARCHAR(6)"},
+        {"ITENS", "TOTAL_ITEM", "DOUBLE PRECISION"},
+        {"ITENS", "ITENS_BASE_ICMS", "DOUBLE PRECISION"},
+        {"PRODUTOS", "PRO_SELE", "VARCHAR(1)"},
+        {"PRODUTOS", "PROD_PIS", "DOUBLE PRECISION"},
+        {"SPED", "DESCRICAO", "VARCHAR(600)"},
+        {"SPED", "NR_CAIXA_ECF", "INTEGER"},
+        {"NEXT", "MD5_CBEMAMFD2_MP4000THFI_DLL", "VARCHAR(33)"},
+        {"NEXT", "PAF_MD5", "VARCHAR(32)"},
+        // Mirrors carry their source's columns with the same types.
+        {"R002", "S60_R2_CHORAREDUCAO", "VARCHAR(8)"},
+        {"R004", "OBS", "VARCHAR(2002)"},
+        {"R004", "PAF_GNF", "VARCHAR(10)"},
+        {"ITENS_R004", "SITUACAO_ITEM", "VARCHAR(1)"},
+        {"P001", "PORCENTAGEM", "DECIMAL(4,2)"},
+        {"P001", "PRO_SELE", "VARCHAR(1)"},
+        {"P002", "P_SITUACAO_TRIBUTARIA", "VARCHAR(10)"},
+        {"E001", "EST_DATA_DEVOLUCAO", "DATE"},
+    });
+    checkColumns(paramDb(), {
+        {"R001", "CODPARAMETRO", "INTEGER"},
+        {"R001", "R1_PAF_GT", "VARCHAR(100)"},
+        {"R001", "ECF_NUMERO_FABRICACAO", "VARCHAR(150)"},
+        {"R001", "TEXTOPROMOCIONAL", "BLOB SUB_TYPE 1"},
+        // The developer's CNPJ is kept punctuated.
+        {"R001", "R1_CNPJ_EMP_DESENVOLVEDORA", "VARCHAR(18)"},
+        {"PARAMETROS", "R1_CNPJ_EMP_DESENVOLVEDORA", "VARCHAR(18)"},
+    });
+    // R001 mirrors PARAMETROS column for column.
+    auto columnsOf = [this](const char *table) {
+        QSqlQuery q(paramDb());
+        q.prepare(QStringLiteral("SELECT LIST(TRIM(RDB$FIELD_NAME), ',') FROM (SELECT RDB$FIELD_NAME FROM RDB$RELATION_FIELDS "
+                                 "WHERE RDB$RELATION_NAME = ? ORDER BY RDB$FIELD_NAME)"));
+        q.addBindValue(QString::fromLatin1(table));
+        return q.exec() && q.next() ? q.value(0).toString() : QString();
+    };
+    EXPECT_FALSE(columnsOf("PARAMETROS").isEmpty());
+    EXPECT_EQ(columnsOf("R001"), columnsOf("PARAMETROS"));
 }
 
 TEST_F(Schema, KeysAreTheOnesTheTablesName)
@@ -175,13 +244,41 @@ TEST_F(Schema, KeysAreTheOnesTheTablesName)
         {"CAIXA", "CODCAIXA"},
         {"CONTA", "CONT_CODIGO"},
         {"RANKING", "CODIGO"},
+        {"AUXILIOVENDA", "CODIGO,COD_ID,NUMERO"},
+        {"ITEM_OS_PRADRAO", "IOP_CODIGO"},
+        {"PAGAMENTOS", "CODPAGAMENTO"},
         // No key: rows may repeat or the table has no stored index.
         {"PROPOSTA", ""},
         {"RECIBO", ""},
         {"ORCAMENTO_DELETADO", ""},
+        {"R004", ""},
+        {"SPED", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(primaryKey(db(), QString::fromLatin1(c.table)).toStdString(), std::string(c.key)) << c.table;
+}
+
+// The return reader appends its rows without a key; the database numbers them.
+TEST_F(Schema, BankReturnRowsGetTheirKeyFromTheDatabase)
+{
+    exec(QStringLiteral("INSERT INTO PAGAMENTOS (R_CODIGO, R_NOSSO_NUMERO) VALUES (1, '000000000000000001')"));
+    exec(QStringLiteral("INSERT INTO PAGAMENTOS (R_CODIGO, R_NOSSO_NUMERO) VALUES (2, '000000000000000002')"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT CODPAGAMENTO) FROM PAGAMENTOS WHERE CODPAGAMENTO IS NOT NULL")).toInt(), 2);
+}
+
+// Titles carry 0 in the counterparts they do not use; with the placeholder
+// rows a new database lists such a title in the inner joins of the reports.
+TEST_F(Schema, TitleWithoutCounterpartsJoinsThePlaceholders)
+{
+    exec(QStringLiteral("INSERT INTO CONTA (CONT_CODIGO, CONT_TIPOCONTA, CONT_ESPECIECONTA, CONT_CODFORNECEDOR, CONT_TRANSPORTRA, "
+                        "CONT_CODFUNCIONARIO, CONT_CODCLIENTE, CONT_CODVENDA, CONT_CODBANCO, CONT_ESPECIFICACAO, CONT_VALOR) "
+                        "VALUES (1, 2, 4, 0, 0, 0, 0, 0, 0, 0, 10.5)"));
+    EXPECT_EQ(scalar(QStringLiteral(
+                  "SELECT COUNT(*) FROM CONTA C, TIPO_CONTA TC, ESPECIE_CONTA EC, TBFORNECEDOR F, TRANSPORTADORA T, "
+                  "FUNCIONARIOS FUN, CLIENTE CLI, TBANCOS B, ESPECIFICACAO_CONTA WHERE ESC_CODIGO=CONT_ESPECIFICACAO AND "
+                  "TC.TC_CODIGO=C.CONT_TIPOCONTA AND EC.EC_CODIGO=C.CONT_ESPECIECONTA AND F.CONTROLE=C.CONT_CODFORNECEDOR AND "
+                  "T.CONTROLE=C.CONT_TRANSPORTRA AND FUN.CODIGO=C.CONT_CODFUNCIONARIO AND CLI.COD_CLI=C.CONT_CODCLIENTE AND "
+                  "B.CONTROLE=C.CONT_CODBANCO AND C.CONT_CODIGO = 1")).toInt(), 1);
 }
 
 TEST_F(Schema, NewDatabaseBringsTheBaseRows)
@@ -202,5 +299,10 @@ TEST_F(Schema, NewDatabaseBringsTheBaseRows)
     EXPECT_EQ(scalar(QStringLiteral("SELECT LIST(TC_CODIGO || '=' || TC_DESCRICAO, ';') FROM "
                                     "(SELECT TC_CODIGO, TC_DESCRICAO FROM TIPO_CONTA ORDER BY TC_CODIGO)")).toString(),
               QStringLiteral("1=Débito;2=Crédito"));
+    // Account kinds that fixed code relies on: 1 supplier titles, 4 client titles.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT EC_COD_TIPO_CONTA || EC_VINCULACAO FROM ESPECIE_CONTA WHERE EC_CODIGO = 1")).toString(),
+              QStringLiteral("1Fornecedor"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT EC_COD_TIPO_CONTA || EC_VINCULACAO FROM ESPECIE_CONTA WHERE EC_CODIGO = 4")).toString(),
+              QStringLiteral("2Cliente"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM GRAFICO_CAIXA WHERE GC_CODIGO BETWEEN 1 AND 12 AND GC_MES_VIGENTE <> ''")).toInt(), 12);
 }
