@@ -40,7 +40,7 @@ TEST_F(Chaves_, KeysOfEmptyAndFilledTablesUnderEachRule)
     QVariantMap produto = NovoRegistro::Padroes(QStringLiteral("PRODUTOS"));
     EXPECT_EQ(produto.value(QStringLiteral("CODPRODUTO")).toInt(), 1);
     EXPECT_FALSE(produto.contains(QStringLiteral("CODBARRAS")));
-    exec(QStringLiteral("INSERT INTO PRODUTOS (CODPRODUTO, DESCRICAO) VALUES (1, 'CANETA')"));
+    exec(QStringLiteral("INSERT INTO PRODUTOS (CODPRODUTO, CODBARRAS, DESCRICAO) VALUES (1, '7891234567895', 'CANETA')"));
     produto = NovoRegistro::Padroes(QStringLiteral("PRODUTOS"));
     EXPECT_EQ(produto.value(QStringLiteral("CODPRODUTO")).toInt(), 2);
     EXPECT_EQ(produto.value(QStringLiteral("CODBARRAS")).toString(), QStringLiteral("0000000000"));
