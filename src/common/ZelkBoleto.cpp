@@ -196,7 +196,13 @@ QString GeraCodigoBarrasBoleto(const QString &valor, const QDate &vencimento)
                               .arg(vencimento.toString(QStringLiteral("dd/MM/yyyy"))));
     const QString fator = QStringLiteral("%1").arg(FatorVencimento(vencimento).toInt(), 4, 10, QLatin1Char('0'));
 
-    const QString nossoNumero = ProximoNossoNumero(DM->IBDatabase1());
+    // The number is taken on the counter connection, in its own short
+    // transaction, whatever the caller has pending on the shop connection.
+    QString erroConexao;
+    QSqlDatabase contador = DM->conexaoContador(&erroConexao);
+    if (!contador.isOpen())
+        throw BoletoError(erroConexao);
+    const QString nossoNumero = ProximoNossoNumero(contador);
 
     const QString campoLivre = QStringLiteral("1") + codigoEmpresa + QStringLiteral("24000") + nossoNumero;
     const QString corpo = banco + QStringLiteral("9") + fator + valorCampo + campoLivre;
