@@ -278,14 +278,15 @@ TEST_F(Boleto, ACounterThatIsNotANumberFailsClearly)
     EXPECT_EQ(s(nossoNumero()), "0000000000042");
 }
 
-TEST_F(Boleto, TheCounterIsNotTakenInsideTheCallersTransaction)
+TEST_F(Boleto, TheCounterStaysTakenWhenTheCallersTransactionRollsBack)
 {
     banco(QStringLiteral("104"), QStringLiteral("123456"));
     Transaction t(DM->IBDatabase1());
-    EXPECT_THROW(GeraCodigoBarrasBoleto(QStringLiteral("10,00"), QDate(2026, 12, 20)), BoletoError);
-    t.rollback();
-    EXPECT_EQ(s(nossoNumero()), "0000000000000");
     EXPECT_EQ(GeraCodigoBarrasBoleto(QStringLiteral("10,00"), QDate(2026, 12, 20)).size(), 44);
+    t.rollback();
+    EXPECT_EQ(s(nossoNumero()), "0000000000001");
+    EXPECT_EQ(GeraCodigoBarrasBoleto(QStringLiteral("10,00"), QDate(2026, 12, 20)).size(), 44);
+    EXPECT_EQ(s(nossoNumero()), "0000000000002");
 }
 
 TEST_F(Boleto, TwoWorkstationsNeverGetTheSameNumber)
