@@ -1,5 +1,6 @@
 #include "Cadastro.h"
 
+#include "ListaPesquisa.h"
 #include "NovoRegistro.h"
 #include "Transaction.h"
 
@@ -7,6 +8,7 @@
 #include "Dialogs.h"
 #include "Permissoes.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSqlField>
+#include <QSqlQueryModel>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlTableModel>
@@ -25,6 +28,8 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 // ---- CampoCadastro -----------------------------------------------------------
 
@@ -41,6 +46,11 @@ CampoCadastro &CampoCadastro::somenteLeitura()
         p->setReadOnly(true);
     else
         m_controle->setProperty("SomenteLeitura", true);
+    if (qobject_cast<QComboBox *>(m_controle)) {
+        // A list has no read-only mode: it stays locked in edit mode as well.
+        m_controle->setProperty("Bloqueavel", false);
+        m_controle->setEnabled(false);
+    }
     m_controle->setFocusPolicy(Qt::ClickFocus);
     return *this;
 }
@@ -49,6 +59,13 @@ CampoCadastro &CampoCadastro::maiusculas()
 {
     if (auto *e = qobject_cast<QLineEdit *>(m_controle))
         Form::maiusculas(e);
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::minusculas()
+{
+    if (auto *e = qobject_cast<QLineEdit *>(m_controle))
+        Form::minusculas(e);
     return *this;
 }
 
@@ -114,6 +131,24 @@ CampoCadastro &CampoCadastro::foco()
     return *this;
 }
 
+CampoCadastro &CampoCadastro::mensagem(const QString &texto)
+{
+    m_mensagem = texto;
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::verifica(std::function<bool(bool)> verificacao)
+{
+    m_verificacao = std::move(verificacao);
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::copia(const QList<QPair<QString, QString>> &origemDestino)
+{
+    m_copias = origemDestino;
+    return *this;
+}
+
 // ---- TFrmCadastroBase ---------------------------------------------------------
 
 TFrmCadastroBase::TFrmCadastroBase(const Definicao &definicao, QWidget *parent)
@@ -134,6 +169,8 @@ TFrmCadastroBase::TFrmCadastroBase(const Definicao &definicao, QWidget *parent)
     setPalette(paleta);
     if (!m_def.ordem.isEmpty())
         m_tabela->setOrdem(m_def.ordem);
+    if (!m_def.filtro.isEmpty())
+        m_tabela->setFiltro(m_def.filtro);
 
     const bool direita = m_def.painel == Painel::Direita;
     auto nav = [&](const char *nome, const QString &legenda, const QString &dica, QStyle::StandardPixmap icone) {
@@ -193,42 +230,45 @@ TFrmCadastroBase::TFrmCadastroBase(const Definicao &definicao, QWidget *parent)
 }
 
 CampoCadastro &TFrmCadastroBase::adiciona(const QString &coluna, QWidget *controle, const QString &rotulo,
-                                          bool comRotulo)
+                                          bool comRotulo, int pares)
 {
     QLabel *label = nullptr;
     if (m_camposAtuais) {
         if (comRotulo) {
-            m_camposAtuais->add(rotulo, controle);
+            m_camposAtuais->add(rotulo, controle, pares);
             label = m_camposAtuais->ultimoRotulo();
         } else {
-            m_camposAtuais->sozinho(controle);
+            m_camposAtuais->sozinho(controle, pares);
         }
     }
+    controle->installEventFilter(this);
     m_tabela->vincula(coluna, controle, rotulo);
     m_campos.emplace_back(coluna, controle, label, rotulo);
     return m_campos.back();
 }
 
-CampoCadastro &TFrmCadastroBase::campo(const QString &coluna, const QString &nomeControle, const QString &rotulo)
+CampoCadastro &TFrmCadastroBase::campo(const QString &coluna, const QString &nomeControle, const QString &rotulo,
+                                       int pares)
 {
-    return adiciona(coluna, Form::edit(nomeControle, m_areaRegistro), rotulo, true);
+    return adiciona(coluna, Form::edit(nomeControle, m_areaRegistro), rotulo, true, pares);
 }
 
-CampoCadastro &TFrmCadastroBase::campoMemo(const QString &coluna, const QString &nomeControle, const QString &rotulo)
+CampoCadastro &TFrmCadastroBase::campoMemo(const QString &coluna, const QString &nomeControle, const QString &rotulo,
+                                           int pares)
 {
     auto *memo = new QPlainTextEdit(m_areaRegistro);
     memo->setObjectName(nomeControle);
     memo->setTabChangesFocus(true);
-    return adiciona(coluna, memo, rotulo, true);
+    return adiciona(coluna, memo, rotulo, true, pares);
 }
 
 CampoCadastro &TFrmCadastroBase::campoLista(const QString &coluna, const QString &nomeControle,
-                                            const QString &rotulo, const QStringList &itens)
+                                            const QString &rotulo, const QStringList &itens, int pares)
 {
     auto *combo = new QComboBox(m_areaRegistro);
     combo->setObjectName(nomeControle);
     combo->addItems(itens);
-    return adiciona(coluna, combo, rotulo, true);
+    return adiciona(coluna, combo, rotulo, true, pares);
 }
 
 CampoCadastro &TFrmCadastroBase::campoMarca(const QString &coluna, const QString &nomeControle, const QString &texto,
@@ -238,12 +278,12 @@ CampoCadastro &TFrmCadastroBase::campoMarca(const QString &coluna, const QString
     marca->setObjectName(nomeControle);
     marca->setProperty("ValorMarcado", marcado);
     marca->setProperty("ValorDesmarcado", desmarcado);
-    return adiciona(coluna, marca, texto, false);
+    return adiciona(coluna, marca, texto, false, 1);
 }
 
 CampoCadastro &TFrmCadastroBase::campoConsulta(const QString &coluna, const QString &nomeControle,
                                                const QString &rotulo, const QString &tabela, const QString &chave,
-                                               const QString &exibe)
+                                               const QString &exibe, int pares)
 {
     auto *combo = new QComboBox(m_areaRegistro);
     combo->setObjectName(nomeControle);
@@ -251,12 +291,98 @@ CampoCadastro &TFrmCadastroBase::campoConsulta(const QString &coluna, const QStr
     combo->setProperty("ConsultaTabela", tabela);
     combo->setProperty("ConsultaChave", chave);
     combo->setProperty("ConsultaExibe", exibe);
-    return adiciona(coluna, combo, rotulo, true);
+    connect(combo, &QComboBox::activated, this, [this, coluna](int indice) { aoEscolher(coluna, indice); });
+    return adiciona(coluna, combo, rotulo, true, pares);
+}
+
+void TFrmCadastroBase::aoEscolher(const QString &coluna, int indice)
+{
+    const CampoCadastro *c = campoDe(coluna);
+    auto *combo = c ? qobject_cast<QComboBox *>(c->controle()) : nullptr;
+    if (!combo || indice < 0 || !m_tabela->emEdicao())
+        return;
+    // The copies land in the row; the controls bound to them follow.
+    for (int i = 0; i < c->copias().size(); ++i)
+        m_tabela->setValor(c->copias().at(i).second, combo->itemData(indice, Qt::UserRole + 1 + i));
+}
+
+QPushButton *TFrmCadastroBase::adicionaBotao(const QString &nome, const QString &texto, int tag,
+                                             QPushButton *depoisDe)
+{
+    QPushButton *b = Form::botao(nome, texto, tag, this);
+    b->setAutoDefault(false);
+    m_extras.append(BotaoExtra{b, depoisDe});
+    return b;
+}
+
+QLabel *TFrmCadastroBase::painelMensagem()
+{
+    if (!m_painelMensagem) {
+        m_painelMensagem = new QLabel(this);
+        m_painelMensagem->setObjectName(QStringLiteral("PanelMensagem"));
+        m_painelMensagem->setFrameShape(QFrame::StyledPanel);
+        m_painelMensagem->setFrameShadow(QFrame::Sunken);
+        m_painelMensagem->setMinimumHeight(m_painelMensagem->fontMetrics().height() + 10);
+        QPalette p = m_painelMensagem->palette();
+        p.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+        m_painelMensagem->setPalette(p);
+    }
+    return m_painelMensagem;
+}
+
+void TFrmCadastroBase::mostraMensagem(const QString &texto)
+{
+    if (m_painelMensagem)
+        m_painelMensagem->setText(texto);
+}
+
+void TFrmCadastroBase::usaLista(ListaPesquisa *lista)
+{
+    m_lista = lista;
+    // A list read again (a search, a save) may be longer or shorter.
+    connect(lista->modelo(), &QAbstractItemModel::modelReset, this, [this] { estadosNavegacao(true, true, true, true); });
+    connect(lista, &ListaPesquisa::linhaMudou, this, [this](int linha) {
+        if (!m_gradePronta || DBGrid1->model() != m_lista->modelo())
+            return;
+        m_sincronizando = true;
+        if (linha >= 0) {
+            DBGrid1->selectRow(linha);
+            DBGrid1->scrollTo(DBGrid1->model()->index(linha, 0));
+        } else {
+            DBGrid1->clearSelection();
+        }
+        m_sincronizando = false;
+    });
+}
+
+bool TFrmCadastroBase::posicionaPelaLista()
+{
+    if (!m_lista || m_lista->linha() < 0 || !m_tabela->navegando())
+        return false;
+    return m_tabela->localiza(m_def.chave, m_lista->valor(m_def.chave));
+}
+
+void TFrmCadastroBase::sincronizaLista()
+{
+    if (!m_lista || m_tabela->vazia())
+        return;
+    const int l = m_lista->procura(m_def.chave, m_tabela->valor(m_def.chave));
+    if (l >= 0)
+        m_lista->setLinha(l);
+}
+
+void TFrmCadastroBase::depoisDeMudarLinhas()
+{
+    if (!m_lista)
+        return;
+    m_lista->reexecuta();
+    sincronizaLista();
 }
 
 CampoCadastro &TFrmCadastroBase::vincula(const QString &coluna, QWidget *controle, const QString &rotulo)
 {
     m_tabela->vincula(coluna, controle, rotulo);
+    controle->installEventFilter(this);
     m_campos.emplace_back(coluna, controle, nullptr, rotulo);
     return m_campos.back();
 }
@@ -267,6 +393,19 @@ CampoCadastro *TFrmCadastroBase::campoDe(const QString &coluna) const
         if (c.coluna() == coluna)
             return const_cast<CampoCadastro *>(&c);
     return nullptr;
+}
+
+QString TFrmCadastroBase::textoCampo(const QString &coluna) const
+{
+    const CampoCadastro *c = campoDe(coluna);
+    QWidget *w = c ? c->controle() : nullptr;
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+        return p->toPlainText();
+    if (auto *cb = qobject_cast<QComboBox *>(w))
+        return cb->currentText();
+    return QString();
 }
 
 QList<TFrmCadastroBase::ColunaGrade> TFrmCadastroBase::colunasGrade() const
@@ -290,32 +429,45 @@ void TFrmCadastroBase::monta(QWidget *conteudo)
 
     auto *esquerda = new QVBoxLayout;
     esquerda->addWidget(conteudo);
-    esquerda->addWidget(DBGrid1, 1);
+    if (!conteudo->isAncestorOf(DBGrid1)) // a register may put the grid on a page of its own
+        esquerda->addWidget(DBGrid1, 1);
+    else
+        esquerda->setStretch(0, 1);
 
-    QList<QWidget *> ordemBotoes;
+    // The register's own buttons go after the button they name (default:
+    // before "&Fechar").
+    auto comExtras = [this](QList<QPushButton *> botoes) {
+        for (const BotaoExtra &e : m_extras) {
+            const int i = e.depoisDe ? botoes.indexOf(e.depoisDe) : -1;
+            botoes.insert(i >= 0 ? i + 1 : botoes.indexOf(BtnFechar), e.botao);
+        }
+        botoes.removeAll(nullptr);
+        return botoes;
+    };
+    QList<QPushButton *> ordemBotoes;
     if (direita) {
-        QWidget *painel = Form::painelBotoes(QStringLiteral("PnlBotoes"), true,
-                                             {BtnNovo, BtnExcluir, BtnEditar, BtnLocalizar, BtnPrimeiro, BtnAnterior,
-                                              BtnProximo, BtnUltimo, BtnCancelar, BtnGravar, BtnImprimir, BtnAjuda,
-                                              BtnFechar},
-                                             this);
+        ordemBotoes = comExtras({BtnNovo, BtnExcluir, BtnEditar, BtnLocalizar, BtnPrimeiro, BtnAnterior, BtnProximo,
+                                 BtnUltimo, BtnCancelar, BtnGravar, BtnImprimir, BtnAjuda, BtnFechar});
+        QWidget *painel = Form::painelBotoes(QStringLiteral("PnlBotoes"), true, {}, this);
+        auto *coluna = static_cast<QBoxLayout *>(painel->layout());
+        for (int i = 0; i < ordemBotoes.size(); ++i)
+            coluna->insertWidget(i, ordemBotoes.at(i));
         auto *corpo = new QHBoxLayout;
         corpo->addLayout(esquerda, 1);
         corpo->addWidget(painel);
         auto *box = new QVBoxLayout(this);
         box->addLayout(corpo, 1);
         box->addWidget(StatusBar1);
-        ordemBotoes = {BtnNovo, BtnExcluir, BtnEditar, BtnLocalizar, BtnPrimeiro, BtnAnterior, BtnProximo,
-                       BtnUltimo, BtnCancelar, BtnGravar, BtnImprimir, BtnAjuda, BtnFechar};
     } else {
         QWidget *navegacao = Form::painelBotoes(QStringLiteral("PnlNavegacao"), false,
                                                 {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo}, this);
         auto *botoes = new QHBoxLayout;
         botoes->addWidget(navegacao);
         botoes->addSpacing(12);
-        for (QPushButton *b : {BtnNovo, BtnGravar, BtnEditar, BtnCancelar, BtnLocalizar, BtnExcluir, BtnImprimir,
-                               BtnAjuda})
-            if (b)
+        const QList<QPushButton *> acoes = comExtras({BtnNovo, BtnGravar, BtnEditar, BtnCancelar, BtnLocalizar,
+                                                      BtnExcluir, BtnImprimir, BtnAjuda, BtnFechar});
+        for (QPushButton *b : acoes)
+            if (b != BtnFechar)
                 botoes->addWidget(b);
         botoes->addStretch(1);
         botoes->addWidget(BtnFechar);
@@ -323,8 +475,7 @@ void TFrmCadastroBase::monta(QWidget *conteudo)
         box->addLayout(esquerda, 1);
         box->addLayout(botoes);
         box->addWidget(StatusBar1);
-        ordemBotoes = {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo, BtnNovo, BtnGravar, BtnEditar,
-                       BtnCancelar, BtnLocalizar, BtnExcluir, BtnImprimir, BtnAjuda, BtnFechar};
+        ordemBotoes = QList<QPushButton *>{BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo} + acoes;
     }
     // Tab order: the fields as declared, the grid, the buttons.
     QWidget *anterior = nullptr;
@@ -354,6 +505,8 @@ bool TFrmCadastroBase::abreTabela()
         Dialogs::error(erro, QString(), this);
         return false;
     }
+    if (m_lista && !m_lista->executada())
+        m_lista->reexecuta();
     if (!m_gradePronta)
         configuraGrade();
     sincronizaGrade(m_tabela->linha());
@@ -362,7 +515,7 @@ bool TFrmCadastroBase::abreTabela()
 
 void TFrmCadastroBase::configuraGrade()
 {
-    QSqlTableModel *modelo = m_tabela->modelo();
+    QSqlQueryModel *modelo = m_lista ? m_lista->modelo() : m_tabela->modelo();
     DBGrid1->setModel(modelo);
     const QSqlRecord rec = modelo->record();
     for (int c = 0; c < rec.count(); ++c)
@@ -379,10 +532,16 @@ void TFrmCadastroBase::configuraGrade()
     }
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &atual) {
-                if (m_sincronizando || !atual.isValid() || !m_tabela->navegando())
+                if (m_sincronizando || !atual.isValid())
                     return;
-                m_tabela->vaiPara(atual.row());
+                if (m_lista)
+                    m_lista->setLinha(atual.row()); // the register brings the table there when it says so
+                else if (m_tabela->navegando())
+                    m_tabela->vaiPara(atual.row());
             });
+    // Columns as wide as what they show, read again with the rows.
+    DBGrid1->resizeColumnsToContents();
+    connect(modelo, &QAbstractItemModel::modelReset, DBGrid1, &QTableView::resizeColumnsToContents);
     ajustaTamanhos();
     m_gradePronta = true;
 }
@@ -415,23 +574,32 @@ void TFrmCadastroBase::carregaConsultas()
         const QString tabela = combo->property("ConsultaTabela").toString();
         const QString chave = combo->property("ConsultaChave").toString();
         const QString exibe = combo->property("ConsultaExibe").toString();
-        if (!nomeValido.match(tabela).hasMatch() || !nomeValido.match(chave).hasMatch()
-            || !nomeValido.match(exibe).hasMatch())
+        QStringList colunas{chave, exibe};
+        for (const auto &copia : c.copias())
+            colunas << copia.first;
+        bool nomesValidos = nomeValido.match(tabela).hasMatch();
+        for (const QString &col : colunas)
+            nomesValidos = nomesValidos && nomeValido.match(col).hasMatch();
+        if (!nomesValidos)
             continue;
         QSqlQuery q(DM->IBDatabase1());
-        if (!q.exec(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %2").arg(chave, exibe, tabela)))
+        // Ordered by position: the key may also be the shown column.
+        if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY 2").arg(colunas.join(QStringLiteral(", ")), tabela)))
             continue;
         const QVariant atual = combo->currentData();
         combo->clear();
-        while (q.next())
+        while (q.next()) {
             combo->addItem(q.value(1).toString(), q.value(0));
+            for (int i = 2; i < colunas.size(); ++i)
+                combo->setItemData(combo->count() - 1, q.value(i), Qt::UserRole + i - 1);
+        }
         combo->setCurrentIndex(atual.isValid() ? combo->findData(atual) : -1);
     }
 }
 
 void TFrmCadastroBase::sincronizaGrade(int linha)
 {
-    if (!m_gradePronta)
+    if (!m_gradePronta || m_lista)
         return;
     m_sincronizando = true;
     if (linha >= 0) {
@@ -477,8 +645,82 @@ void TFrmCadastroBase::focaPrimeiroCampo()
 void TFrmCadastroBase::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (abreTabela() && !m_tabela->emEdicao())
-        BloqueiaCampos(this);
+    if (!abreTabela() || m_tabela->emEdicao())
+        return;
+    if (m_lista) {
+        // Shown on the first row of the list, read again.
+        m_lista->reexecuta();
+        m_lista->setLinha(m_lista->linhas() > 0 ? 0 : -1);
+        posicionaPelaLista();
+    }
+    BloqueiaCampos(this);
+    if (m_def.novoAutomatico && DM->parametro(QStringLiteral("NOVOREGISTRO")).toString() == QLatin1String("SIM"))
+        BtnNovo->click();
+}
+
+void TFrmCadastroBase::reject()
+{
+    if (podeFechar())
+        QDialog::reject();
+}
+
+bool TFrmCadastroBase::eventFilter(QObject *objeto, QEvent *evento)
+{
+    const QEvent::Type tipo = evento->type();
+    if (tipo != QEvent::FocusIn && tipo != QEvent::FocusOut)
+        return QDialog::eventFilter(objeto, evento);
+    const CampoCadastro *campo = nullptr;
+    for (const CampoCadastro &c : m_campos)
+        if (c.controle() == objeto)
+            campo = &c;
+    if (!campo)
+        return QDialog::eventFilter(objeto, evento);
+    if (tipo == QEvent::FocusIn) {
+        m_campoComFoco = campo->controle();
+        if (!campo->textoMensagem().isEmpty())
+            mostraMensagem(campo->textoMensagem());
+        return QDialog::eventFilter(objeto, evento);
+    }
+    // Only the field that had the focus is left (a field that a check sends
+    // the focus back from never had it).
+    if (m_campoComFoco != campo->controle())
+        return QDialog::eventFilter(objeto, evento);
+    m_campoComFoco = nullptr;
+    mostraMensagem(QString());
+    // The check of a field left (Tab, Enter, a click on another field) while
+    // a row is inserted or edited. A button clicked or pressed by its key
+    // checks nothing here: save runs every check, and cancel or close must
+    // not be held up by one.
+    const auto reason = static_cast<QFocusEvent *>(evento)->reason();
+    QWidget *destino = QApplication::focusWidget();
+    const bool botaoAcionado = qobject_cast<QAbstractButton *>(destino)
+                               && (reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason);
+    if (campo->verificacao() && !m_verificando && m_tabela->emEdicao() && isVisible()
+        && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && destino
+        && destino != campo->controle() && destino->window() == this && !botaoAcionado) {
+        m_verificando = true;
+        const bool ok = campo->verificacao()(false);
+        m_verificando = false;
+        if (!ok)
+            campo->controle()->setFocus();
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+bool TFrmCadastroBase::verificaCampos(QWidget **invalido)
+{
+    for (const CampoCadastro &c : m_campos) {
+        if (!c.verificacao())
+            continue;
+        m_verificando = true;
+        const bool ok = c.verificacao()(true);
+        m_verificando = false;
+        if (!ok) {
+            *invalido = c.controle();
+            return false;
+        }
+    }
+    return true;
 }
 
 void TFrmCadastroBase::keyPressEvent(QKeyEvent *event)
@@ -527,7 +769,48 @@ void TFrmCadastroBase::NavegaClick()
     QObject *clicado = sender();
     if (!permitido(1))
         return;
-    NavegaRegistros(*m_tabela, BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo, clicado);
+    navega(clicado);
+}
+
+void TFrmCadastroBase::estadosNavegacao(bool primeiro, bool anterior, bool proximo, bool ultimo)
+{
+    BtnPrimeiro->setEnabled(primeiro);
+    BtnAnterior->setEnabled(anterior);
+    BtnProximo->setEnabled(proximo);
+    BtnUltimo->setEnabled(ultimo);
+}
+
+void TFrmCadastroBase::navega(QObject *clicado)
+{
+    if (!m_lista) {
+        NavegaRegistros(*m_tabela, BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo, clicado);
+        return;
+    }
+    // Through the search list, as NavegaRegistros does through the table.
+    if (m_tabela->emEdicao()) {
+        Dialogs::show(mensagemNavegacaoEmEdicao(), QString(), this);
+        return;
+    }
+    const int n = m_lista->linhas();
+    const int l = m_lista->linha();
+    if (clicado == BtnPrimeiro) {
+        m_lista->setLinha(n > 0 ? 0 : -1);
+        estadosNavegacao(false, false, true, true);
+    } else if (clicado == BtnAnterior) {
+        m_lista->setLinha(n > 0 ? std::max(0, l - 1) : -1);
+        const bool inicio = m_lista->linha() <= 0;
+        estadosNavegacao(!inicio, !inicio, true, true);
+    } else if (clicado == BtnProximo) {
+        m_lista->setLinha(n > 0 ? std::min(n - 1, l + 1) : -1);
+        const bool fim = m_lista->linha() >= n - 1;
+        estadosNavegacao(true, true, !fim, !fim);
+    } else if (clicado == BtnUltimo) {
+        m_lista->setLinha(n - 1);
+        estadosNavegacao(true, true, false, false);
+    } else {
+        return;
+    }
+    posicionaPelaLista();
 }
 
 void TFrmCadastroBase::BtnNovoClick()
@@ -571,6 +854,10 @@ void TFrmCadastroBase::BtnEditarClick()
             return;
         }
         m_tabela->edita();
+        LiberaCampos(this);
+        focaPrimeiroCampo();
+        editaRegistro();
+        return;
     }
     LiberaCampos(this);
     focaPrimeiroCampo();
@@ -615,6 +902,10 @@ void TFrmCadastroBase::BtnGravarClick()
             return;
         }
     }
+    if (!verificaCampos(&invalido)) {
+        desiste(QString(), invalido);
+        return;
+    }
     if (!antesDeGravar()) {
         desiste(QString(), nullptr);
         return;
@@ -624,6 +915,7 @@ void TFrmCadastroBase::BtnGravarClick()
         Dialogs::show(m_def.mensagemGravado, QString(), this);
         BloqueiaCampos(this);
         BtnNovo->setFocus();
+        depoisDeMudarLinhas();
         depoisDeGravar();
         return;
     case TabelaDados::Resultado::ChaveDuplicada: Dialogs::warning(mensagem, QString(), this); return;
@@ -649,9 +941,16 @@ void TFrmCadastroBase::BtnCancelarClick()
 
 void TFrmCadastroBase::BtnLocalizarClick()
 {
-    if (!permitido(tagOf(BtnLocalizar)) || recusaEmEdicao())
+    if (!permitido(tagOf(BtnLocalizar)))
+        return;
+    if (m_tabela->emEdicao() && !localizaEmEdicao())
         return;
     localiza();
+}
+
+bool TFrmCadastroBase::localizaEmEdicao()
+{
+    return !recusaEmEdicao();
 }
 
 void TFrmCadastroBase::localiza()
@@ -680,8 +979,13 @@ void TFrmCadastroBase::BtnExcluirClick()
     if (!Dialogs::ask(m_def.perguntaExcluir, m_def.tituloExcluir, true, this))
         return;
     QString erro;
-    if (!m_tabela->exclui(&erro))
+    if (!m_tabela->exclui(&erro)) {
         Dialogs::error(erro, QString(), this);
+    } else {
+        depoisDeMudarLinhas();
+        if (!m_def.mensagemExcluido.isEmpty())
+            Dialogs::show(m_def.mensagemExcluido, QString(), this);
+    }
     BloqueiaCampos(this);
 }
 

@@ -20,7 +20,14 @@
 // BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo (1), BtnNovo (2), BtnGravar
 // (3), BtnEditar (4), BtnCancelar (5), BtnLocalizar (6), BtnExcluir (7),
 // BtnImprimir (8); BtnFechar closes. Hooks: novoRegistro (defaults of a new
-// row), antesDeGravar / depoisDeGravar, antesDeExcluir, localiza, imprime.
+// row), editaRegistro, antesDeGravar / depoisDeGravar, antesDeExcluir,
+// localiza, localizaEmEdicao, navega, imprime, podeFechar.
+//
+// A register may also have a hint panel (painelMensagem, with each field's
+// mensagem), checks run when a field is left and again on save (verifica),
+// look-ups that copy columns of the chosen row (copia), buttons of its own
+// on the panel (adicionaBotao) and a search list that its grid shows and its
+// navigation follows (usaLista).
 #include "FormHelpers.h"
 #include "Registros.h"
 
@@ -30,6 +37,7 @@
 #include <deque>
 #include <functional>
 
+class ListaPesquisa;
 class QLabel;
 class QPushButton;
 class QStatusBar;
@@ -44,6 +52,7 @@ public:
 
     CampoCadastro &somenteLeitura();
     CampoCadastro &maiusculas();
+    CampoCadastro &minusculas();
     CampoCadastro &amarelo();
     // A Qt input mask (see Form::Mascara); the column keeps the digits only
     // unless `soDigitos` is false.
@@ -57,6 +66,17 @@ public:
     CampoCadastro &largura(int caracteres); // width of the control
     CampoCadastro &nome();                  // the column the search's "Nome" looks in
     CampoCadastro &foco();                  // focused by new and edit
+    // Text of the form's hint panel while the field has the focus.
+    CampoCadastro &mensagem(const QString &texto);
+    // A check of the field, run while a row is inserted or edited when the
+    // focus leaves the field for another field of the form (gravando false),
+    // and on save after the required fields, in declaration order (gravando
+    // true). It shows its own message and returns false to keep the focus in
+    // the field (and to stop the save).
+    CampoCadastro &verifica(std::function<bool(bool gravando)> verificacao);
+    // For a look-up (campoConsulta): choosing a row copies these columns of
+    // it (origin in the looked-up table, destination in the register).
+    CampoCadastro &copia(const QList<QPair<QString, QString>> &origemDestino);
 
     const QString &coluna() const { return m_coluna; }
     const QString &texto() const { return m_texto; }
@@ -66,6 +86,9 @@ public:
     bool ehNome() const { return m_nome; }
     bool ehFoco() const { return m_foco; }
     bool tamanhoDefinido() const { return m_tamanho; }
+    const QString &textoMensagem() const { return m_mensagem; }
+    const std::function<bool(bool)> &verificacao() const { return m_verificacao; }
+    const QList<QPair<QString, QString>> &copias() const { return m_copias; }
 
 private:
     QString m_coluna;
@@ -76,6 +99,9 @@ private:
     bool m_nome = false;
     bool m_foco = false;
     bool m_tamanho = false;
+    QString m_mensagem;
+    std::function<bool(bool)> m_verificacao;
+    QList<QPair<QString, QString>> m_copias;
 };
 
 class TFrmCadastroBase : public QDialog {
@@ -110,6 +136,9 @@ public:
         QString mensagemGravado = QStringLiteral("Registro atualizado com sucesso!!");
         QString perguntaExcluir = QStringLiteral("Deseja Excluir Este Registro?");
         QString tituloExcluir = QStringLiteral("Exclusão de Registros...");
+        QString filtro{};           // fixed filter of the rows (program text, e.g. "CODIGO <> 0")
+        bool novoAutomatico = false; // shown with PARAMETROS.NOVOREGISTRO "SIM": starts a new row
+        QString mensagemExcluido{}; // shown after a delete (none when empty)
     };
     using ColunaGrade = QPair<QString, QString>; // column, title
 
@@ -125,6 +154,8 @@ public:
     QList<ColunaGrade> colunasGrade() const;
     // The listing behind BtnImprimir, for when no subclass overrides imprime().
     void setListagem(std::function<void(TFrmCadastroBase &)> listagem) { m_listagem = std::move(listagem); }
+    // The search list the grid shows and navigation follows (null: the table).
+    ListaPesquisa *lista() const { return m_lista; }
 
     // Controls of the pattern, named as every register names them.
     QPushButton *BtnPrimeiro, *BtnAnterior, *BtnProximo, *BtnUltimo;
@@ -149,11 +180,13 @@ public slots:
 protected:
     // ---- declaration -------------------------------------------------
     // A line edit (the column's type decides how the text is read).
-    CampoCadastro &campo(const QString &coluna, const QString &nomeControle, const QString &rotulo);
-    CampoCadastro &campoMemo(const QString &coluna, const QString &nomeControle, const QString &rotulo);
+    // `pares`: how many label/control pairs of the line the field takes.
+    CampoCadastro &campo(const QString &coluna, const QString &nomeControle, const QString &rotulo, int pares = 1);
+    CampoCadastro &campoMemo(const QString &coluna, const QString &nomeControle, const QString &rotulo,
+                             int pares = 1);
     // A drop-down list of fixed texts; the column keeps the text.
     CampoCadastro &campoLista(const QString &coluna, const QString &nomeControle, const QString &rotulo,
-                              const QStringList &itens);
+                              const QStringList &itens, int pares = 1);
     // A check box; the column keeps `marcado` or `desmarcado`.
     CampoCadastro &campoMarca(const QString &coluna, const QString &nomeControle, const QString &texto,
                               const QString &marcado = QStringLiteral("S"),
@@ -161,7 +194,7 @@ protected:
     // A drop-down list of another table's rows showing `exibe`; the column
     // keeps the chosen row's `chave`. Read again whenever the form is shown.
     CampoCadastro &campoConsulta(const QString &coluna, const QString &nomeControle, const QString &rotulo,
-                                 const QString &tabela, const QString &chave, const QString &exibe);
+                                 const QString &tabela, const QString &chave, const QString &exibe, int pares = 1);
     // Binds a control built by the register itself.
     CampoCadastro &vincula(const QString &coluna, QWidget *controle, const QString &rotulo = QString());
 
@@ -176,10 +209,34 @@ protected:
     void monta(QWidget *conteudo = nullptr);
 
     CampoCadastro *campoDe(const QString &coluna) const;
+    // The text the column's control shows now (typed, not yet saved).
+    QString textoCampo(const QString &coluna) const;
+
+    // A button of the register's own on the button panel, after `depoisDe`
+    // (default: before "&Fechar"); `tag` is its grant code (0: none).
+    QPushButton *adicionaBotao(const QString &nome, const QString &texto, int tag = 0,
+                               QPushButton *depoisDe = nullptr);
+    // The hint panel "PanelMensagem" (created on first use; the register
+    // places it) and its text.
+    QLabel *painelMensagem();
+    void mostraMensagem(const QString &texto);
+    // The grid shows `lista` and the navigation buttons move through it,
+    // bringing the table to the row with the same key. Call before monta().
+    void usaLista(ListaPesquisa *lista);
+    // Brings the table to the list's current row (false when the row is not
+    // in the table or a row is being edited).
+    bool posicionaPelaLista();
+    // Puts the list's current row on the table's current key (when listed).
+    void sincronizaLista();
+    // The navigation buttons' enabled states as the table or list stands.
+    void estadosNavegacao(bool primeiro, bool anterior, bool proximo, bool ultimo);
 
     // ---- hooks -------------------------------------------------------
     // Defaults of a new row, after its key was set (tabela().setValor()).
     virtual void novoRegistro() {}
+    // After "E&ditar" put the row in edit and focused its first field (e.g.
+    // a date that an old row lacks, another field to start in).
+    virtual void editaRegistro() {}
     // Checks before saving, after the required fields; false stops the save.
     virtual bool antesDeGravar() { return true; }
     virtual void depoisDeGravar() {}
@@ -187,6 +244,14 @@ protected:
     virtual bool antesDeExcluir() { return true; }
     // The search (default: "Código"/"Nome" over the key and the name field).
     virtual void localiza();
+    // The search button pressed while a row is inserted or edited: true goes
+    // on with the search (default: "Grave primeiro..." and false).
+    virtual bool localizaEmEdicao();
+    // The four navigation buttons (after the grant check): through the table
+    // (NavegaRegistros) or the search list.
+    virtual void navega(QObject *clicado);
+    // Asked by "&Fechar", Esc and closing: false keeps the form open.
+    virtual bool podeFechar() { return true; }
     // The listing (default: the listing set with setListagem).
     virtual void imprime();
 
@@ -195,14 +260,24 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+public:
+    void reject() override;
+
+protected:
 
 private:
-    CampoCadastro &adiciona(const QString &coluna, QWidget *controle, const QString &rotulo, bool comRotulo);
+    CampoCadastro &adiciona(const QString &coluna, QWidget *controle, const QString &rotulo, bool comRotulo,
+                            int pares);
     void configuraGrade();
     void carregaConsultas();
     void ajustaTamanhos();
     void sincronizaGrade(int linha);
     bool recusaEmEdicao();
+    bool verificaCampos(QWidget **invalido);
+    void aoEscolher(const QString &coluna, int indice);
+    void depoisDeMudarLinhas();
 
     Definicao m_def;
     TabelaDados *m_tabela;
@@ -214,4 +289,13 @@ private:
     std::function<void(TFrmCadastroBase &)> m_listagem;
     bool m_gradePronta = false;
     bool m_sincronizando = false;
+    bool m_verificando = false;
+    QWidget *m_campoComFoco = nullptr;
+    QLabel *m_painelMensagem = nullptr;
+    ListaPesquisa *m_lista = nullptr;
+    struct BotaoExtra {
+        QPushButton *botao;
+        QPushButton *depoisDe;
+    };
+    QList<BotaoExtra> m_extras;
 };

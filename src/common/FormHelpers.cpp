@@ -48,6 +48,18 @@ void maiusculas(QLineEdit *edit)
     });
 }
 
+void minusculas(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &texto) {
+        const QString lower = texto.toLower();
+        if (lower == texto)
+            return;
+        const int pos = edit->cursorPosition();
+        edit->setText(lower);
+        edit->setCursorPosition(pos);
+    });
+}
+
 void amarelo(QWidget *control)
 {
     QPalette p = control->palette();

@@ -32,6 +32,8 @@ QPushButton *botao(const QString &nome, const QString &texto, int tag = 0, QWidg
 
 // Everything typed into the edit becomes upper case, keeping the cursor.
 void maiusculas(QLineEdit *edit);
+// The same in lower case (e-mail and site addresses).
+void minusculas(QLineEdit *edit);
 // Yellow background, also while the control is locked.
 void amarelo(QWidget *control);
 

@@ -186,7 +186,9 @@ QVariant valorDoControle(QWidget *w, const QSqlField &f, bool *ok, QString *mens
     }
     if (auto *c = qobject_cast<QComboBox *>(w)) {
         if (c->property("Consulta").toBool()) {
-            const QVariant d = c->currentIndex() >= 0 ? c->currentData() : QVariant();
+            QVariant d = c->currentIndex() >= 0 ? c->currentData() : QVariant();
+            if (c->currentIndex() < 0)
+                d = c->property("ValorForaDaLista"); // kept as the row holds it
             return d.isValid() && !d.isNull() ? converteTexto(d.toString(), f, ok, mensagem) : nulo(f);
         }
         return converteTexto(c->currentText(), f, ok, mensagem);
@@ -225,6 +227,11 @@ void mostraNoControle(QWidget *w, const QVariant &v, const QSqlField &f)
                     }
             }
             c->setCurrentIndex(i);
+            // A value the list lacks (a row deleted from the looked-up table,
+            // an old typed text) is shown and kept, not silently cleared.
+            const bool fora = i < 0 && !v.isNull();
+            c->setProperty("ValorForaDaLista", fora ? v : QVariant());
+            c->setPlaceholderText(fora ? v.toString() : QString());
         } else {
             const QString texto = textoDe(v, tipo, w);
             const int i = c->findText(texto);
@@ -261,6 +268,13 @@ public:
         if (ok)
             model->setData(index, v, Qt::EditRole);
     }
+
+protected:
+    // The controls are a form's fields, not a view's cell editors: Tab,
+    // Enter and Esc stay the form's (an item delegate would swallow Tab and
+    // Enter in a masked field not yet complete, and Esc would put back the
+    // saved text); the form applies the controls itself when it saves.
+    bool eventFilter(QObject *, QEvent *) override { return false; }
 
 private:
     QSqlTableModel *m_modelo;
@@ -504,8 +518,10 @@ bool TabelaDados::insere(const QVariant &chave)
     if (!navegando())
         return false;
     const int r = m_modelo->rowCount();
+    const int antes = linha();
     if (!m_modelo->insertRow(r))
         return false;
+    m_linhaAntesDeInserir = antes;
     m_modelo->setData(m_modelo->index(r, coluna(m_chave)), chave, Qt::EditRole);
     setEstado(Estado::Inserindo);
     m_mapa->setCurrentIndex(r);
@@ -530,8 +546,33 @@ void TabelaDados::cancela()
     const int l = m_mapa->currentIndex();
     m_modelo->revertAll();
     setEstado(Estado::Navegando);
-    const int destino = inserindo ? l - 1 : l;
+    // Back on the row shown before "new" (the one edited after "edit").
+    const int destino = inserindo ? m_linhaAntesDeInserir : l;
     mostraLinha(destino < 0 ? 0 : std::min(destino, linhas() - 1));
+}
+
+bool TabelaDados::alterado() const
+{
+    if (m_estado == Estado::Inserindo)
+        return true;
+    if (m_estado != Estado::Editando || linha() < 0)
+        return false;
+    const QSqlRecord rec = m_modelo->record();
+    for (const Vinculo &v : m_vinculos) {
+        const int c = rec.indexOf(v.coluna);
+        if (c < 0)
+            continue;
+        bool ok = false;
+        const QVariant noControle = valorDoControle(v.controle, rec.field(c), &ok, nullptr);
+        if (!ok)
+            return true; // typed text that does not fit is a change too
+        const QVariant naLinha = m_modelo->data(m_modelo->index(linha(), c), Qt::EditRole);
+        // Compared as shown: an empty text and no value are the same.
+        const Tipo tipo = tipoDe(rec.field(c));
+        if (textoDe(noControle, tipo, v.controle) != textoDe(naLinha, tipo, v.controle))
+            return true;
+    }
+    return m_modelo->isDirty();
 }
 
 bool TabelaDados::aplicaControles(QString *mensagem, QWidget **controleInvalido)

@@ -80,6 +80,10 @@ public:
     // Drops the row being inserted or the changes being made.
     void cancela();
 
+    // True when the row being inserted, or the controls of the row being
+    // edited differ from what it holds (false while browsing).
+    bool alterado() const;
+
     // Writes what the controls show into the current row. On a value that
     // does not fit its column, returns false with the message and control.
     bool aplicaControles(QString *mensagem = nullptr, QWidget **controle = nullptr);
@@ -121,6 +125,7 @@ private:
     QSqlTableModel *m_modelo = nullptr;
     QDataWidgetMapper *m_mapa = nullptr;
     Estado m_estado = Estado::Fechada;
+    int m_linhaAntesDeInserir = -1;
 };
 
 // MAX + 1 of the key column (1 for an empty table), read now. Table and key

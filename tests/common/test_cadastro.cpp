@@ -121,6 +121,7 @@ protected:
         return form.get();
     }
     QWidget *w(const QString &nome) { return Ui::findWidget(form.get(), nome); }
+    static QWidget *w2(QWidget *f, const QString &nome) { return Ui::findWidget(f, nome); }
     QString texto(const QString &nome) { return Ui::text(form.get(), nome); }
     // Enabled states of Primeiro, Anterior, Próximo, Ultimo.
     std::vector<bool> navegacao()
@@ -528,8 +529,72 @@ TEST_F(Cadastro, EnterMovesToTheNextField)
     EXPECT_EQ(QApplication::focusWidget(), w("DBEdit3"));
     tecla(Qt::Key_Enter);
     EXPECT_EQ(QApplication::focusWidget(), w("DBEdit4"));
+    // A masked field left empty or half typed does not hold the focus.
+    Ui::type(form.get(), "DBEdit4", "01");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), w("DBComboTipo"));
+    w("DBEdit4")->setFocus();
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w("DBComboTipo"));
     EXPECT_EQ(linhas(), 0);
     EXPECT_TRUE(dialogs->texts().isEmpty());
+}
+
+// Hooks and pieces a register may add: a check run when a field is left and
+// on save, a hint panel, its own button on the panel, a fixed filter.
+class TFrmTesteVerifica : public TFrmCadastroBase {
+public:
+    TFrmTesteVerifica()
+        : TFrmCadastroBase({.tabela = "TESTE_CAD", .chave = "CODIGO", .tela = 24, .titulo = "Verifica",
+                            .filtro = "CODIGO <> 0"},
+                           nullptr)
+    {
+        campo("CODIGO", "DBEdit1", "Código").somenteLeitura();
+        campo("NOME", "DBEdit2", "Nome").mensagem("Informe o nome").verifica([this](bool) {
+            if (textoCampo("NOME") != QLatin1String("X"))
+                return true;
+            Dialogs::show("Nome X não!");
+            return false;
+        });
+        campo("VALOR", "DBEdit3", "Valor");
+        areaRegistro()->layout()->addWidget(painelMensagem());
+        BtnExtra = adicionaBotao("BtnExtra", "E&xtra", 0, BtnEditar);
+        monta();
+    }
+    QPushButton *BtnExtra;
+};
+
+TEST_F(Cadastro, FieldChecksHintsOwnButtonsAndFilter)
+{
+    linha(0, "ZERO");
+    linha(1, "UM");
+    TFrmTesteVerifica f;
+    f.show();
+    QApplication::setActiveWindow(&f);
+    QApplication::processEvents();
+    EXPECT_EQ(f.DBGrid1->model()->rowCount(), 1); // the filter hides 0
+    EXPECT_EQ(Ui::text(&f, "DBEdit1"), QStringLiteral("1"));
+    auto x = [&](QWidget *b) { return b->mapTo(&f, QPoint(0, 0)).x(); };
+    EXPECT_GT(x(f.BtnExtra), x(f.BtnEditar)); // placed after "E&ditar"
+    EXPECT_LT(x(f.BtnExtra), x(f.BtnCancelar));
+    Ui::click(&f, "BtnEditar");
+    EXPECT_EQ(Ui::text(&f, "PanelMensagem"), QStringLiteral("Informe o nome"));
+    Ui::type(&f, "DBEdit2", "X");
+    Ui::key(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Nome X não!")});
+    EXPECT_EQ(QApplication::focusWidget(), w2(&f, "DBEdit2"));
+    EXPECT_EQ(Ui::text(&f, "PanelMensagem"), QStringLiteral("Informe o nome"));
+
+    // "&Cancelar" clicked is not held up by the check; "&Gravar" checks.
+    dialogs->clear();
+    Ui::click(&f, "BtnGravar");
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Nome X não!")});
+    EXPECT_EQ(scalar("SELECT NOME FROM TESTE_CAD WHERE CODIGO = 1").toString(), QStringLiteral("UM"));
+    dialogs->clear();
+    Ui::click(&f, "BtnCancelar");
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+    EXPECT_EQ(Ui::text(&f, "DBEdit2"), QStringLiteral("UM"));
+    EXPECT_EQ(Ui::text(&f, "PanelMensagem"), QString());
 }
 
 TEST_F(Cadastro, SearchMovesTheRegisterToTheChosenRow)

@@ -1,0 +1,47 @@
+#pragma once
+// A register's search list: the rows of a statement of the program with the
+// typed values bound (the register's search boxes narrow it), kept with the
+// statement it last ran so that it can be read again, and a current row. A
+// register that declares one (TFrmCadastroBase::usaLista) shows it in its
+// grid and navigates through it instead of through the table's key order.
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+class QSqlQueryModel;
+
+class ListaPesquisa : public QObject {
+    Q_OBJECT
+public:
+    // `sql` is the statement of the program the list starts with.
+    explicit ListaPesquisa(const QString &sql, QObject *parent = nullptr);
+
+    QSqlQueryModel *modelo() const { return m_modelo; }
+
+    // Runs `sql` (program text) with `valores` bound and remembers both; on a
+    // database error the error is shown and the list keeps its rows (false).
+    bool executa(const QString &sql, const QVariantList &valores = {});
+    // Runs the statement it last ran again; the current row stays on the row
+    // with the same `coluna` value when given and still present.
+    bool reexecuta(const QString &coluna = QString());
+    bool executada() const { return m_executada; }
+
+    int linhas() const;
+    int linha() const { return m_linha; } // -1: none
+    void setLinha(int linha);
+    // Value of `coluna` in `linha` (the current row by default).
+    QVariant valor(const QString &coluna, int linha = -1) const;
+    // The first row whose `coluna` holds `valor` (-1 when none).
+    int procura(const QString &coluna, const QVariant &valor) const;
+
+signals:
+    void linhaMudou(int linha);
+
+private:
+    QSqlQueryModel *m_modelo;
+    QString m_sql;
+    QVariantList m_valores;
+    int m_linha = -1;
+    bool m_executada = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// Staff (FUNCIONARIOS; the placeholder row 0 stays hidden): the register
+// pattern with a required commission, a search by code, the search dialog
+// ("Consulta") and the job-title register ("Cadastro de Car&gos").
+#include "common/Cadastro.h"
+#include "common/RelatorioPagina.h"
+
+#include <functional>
+
+class TFrmFuncionarios : public TFrmCadastroBase {
+    Q_OBJECT
+public:
+    explicit TFrmFuncionarios(QWidget *parent = nullptr);
+
+    // Opens the job-title register modally (without a screen check); set by
+    // whoever links that register in. Unset, the button does nothing.
+    static std::function<void(QWidget *parent)> abreCargos;
+
+    // The staff listing behind "&Imprimir".
+    Relatorio::Definicao listagem() const;
+
+    QPushButton *BitBtn2; // "Consulta"
+    QPushButton *BitBtn1; // "Cadastro de Car&gos"
+
+public slots:
+    void BitBtn2Click();
+    void BitBtn1Click();
+
+protected:
+    void localiza() override;
+    void imprime() override;
+    bool podeFechar() override;
+};
