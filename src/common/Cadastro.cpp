@@ -25,7 +25,9 @@
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QStatusBar>
+#include <QStackedWidget>
 #include <QStyle>
+#include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -624,6 +626,18 @@ bool TFrmCadastroBase::recusaEmEdicao()
     return true;
 }
 
+void TFrmCadastroBase::focaControle(QWidget *controle)
+{
+    // The pages that hold the control come to the front first.
+    for (QWidget *w = controle; w && w != this; w = w->parentWidget()) {
+        auto *pilha = qobject_cast<QStackedWidget *>(w->parentWidget());
+        auto *paginas = pilha ? qobject_cast<QTabWidget *>(pilha->parentWidget()) : nullptr;
+        if (paginas && paginas->currentWidget() != w)
+            paginas->setCurrentWidget(w);
+    }
+    controle->setFocus();
+}
+
 void TFrmCadastroBase::focaPrimeiroCampo()
 {
     QWidget *primeiro = nullptr;
@@ -639,7 +653,7 @@ void TFrmCadastroBase::focaPrimeiroCampo()
             primeiro = w;
     }
     if (primeiro)
-        primeiro->setFocus();
+        focaControle(primeiro);
 }
 
 void TFrmCadastroBase::showEvent(QShowEvent *event)
@@ -702,7 +716,7 @@ bool TFrmCadastroBase::eventFilter(QObject *objeto, QEvent *evento)
         const bool ok = campo->verificacao()(false);
         m_verificando = false;
         if (!ok)
-            campo->controle()->setFocus();
+            focaControle(campo->controle());
     }
     return QDialog::eventFilter(objeto, evento);
 }
@@ -884,7 +898,7 @@ void TFrmCadastroBase::BtnGravarClick()
             m_tabela->cancela();
             BloqueiaCampos(this);
         } else if (controle) {
-            controle->setFocus();
+            focaControle(controle);
         }
     };
     QString mensagem;

@@ -257,6 +257,8 @@ protected:
 
     bool permitido(int tagBotao) const;
     void focaPrimeiroCampo();
+    // Focuses `controle`, bringing the pages that hold it to the front.
+    void focaControle(QWidget *controle);
 
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;

@@ -161,7 +161,7 @@ bool TFrmCadCidade::verificaCodigo(bool gravando)
 
 void TFrmCadCidade::editaRegistro()
 {
-    campoDe("CIDADE")->controle()->setFocus();
+    focaControle(campoDe("CIDADE")->controle());
 }
 
 bool TFrmCadCidade::localizaEmEdicao()
@@ -222,7 +222,7 @@ void TFrmCadCidade::navega(QObject *clicado)
 {
     if (tabela().emEdicao()) {
         Dialogs::show(Mensagens::GraveAntes, QString(), this);
-        campoDe("CODIGOCID")->controle()->setFocus();
+        focaControle(campoDe("CODIGOCID")->controle());
         return;
     }
     TFrmCadastroBase::navega(clicado);

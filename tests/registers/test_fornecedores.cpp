@@ -303,6 +303,12 @@ TEST_F(Fornecedores, SearchBoxesTakeQuotesAsTypedAndClearEachOther)
     EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet1);
     EXPECT_EQ(texto(f.get(), "EditControle"), QStringLiteral("1"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBFORNECEDOR").toInt(), 4);
+
+    // "&Novo" from the search page brings the record page.
+    clica(f.get(), "BtnLocalizar");
+    clica(f.get(), "BtnNovo");
+    EXPECT_EQ(f->PageControl1->currentWidget(), f->TabSheet1);
+    EXPECT_EQ(QApplication::focusWidget(), Ui::findWidget(f.get(), "DBEdit9"));
 }
 
 TEST_F(Fornecedores, DeleteAsksAndReports)
