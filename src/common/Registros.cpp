@@ -191,6 +191,8 @@ QVariant valorDoControle(QWidget *w, const QSqlField &f, bool *ok, QString *mens
                 d = c->property("ValorForaDaLista"); // kept as the row holds it
             return d.isValid() && !d.isNull() ? converteTexto(d.toString(), f, ok, mensagem) : nulo(f);
         }
+        if (c->currentIndex() < 0 && !c->isEditable() && c->property("ValorForaDaLista").isValid())
+            return converteTexto(c->property("ValorForaDaLista").toString(), f, ok, mensagem);
         return converteTexto(c->currentText(), f, ok, mensagem);
     }
     if (auto *d = qobject_cast<QDateEdit *>(w))
@@ -238,6 +240,10 @@ void mostraNoControle(QWidget *w, const QVariant &v, const QSqlField &f)
             c->setCurrentIndex(i);
             if (c->isEditable())
                 c->setEditText(texto);
+            // A text the list lacks is shown and kept as well.
+            const bool fora = i < 0 && !c->isEditable() && !texto.isEmpty();
+            c->setProperty("ValorForaDaLista", fora ? QVariant(texto) : QVariant());
+            c->setPlaceholderText(fora ? texto : QString());
         }
     } else if (auto *d = qobject_cast<QDateEdit *>(w)) {
         if (tipo == Tipo::DataHora)

@@ -203,10 +203,10 @@ TEST_F(Fornecedores, ChoosingACityFillsTheStateAndTheCityCode)
     EXPECT_EQ(q.value(3).toString(), IeSpValida);
 }
 
-TEST_F(Fornecedores, ACityMissingFromTheListIsKeptWhenTheRowIsSaved)
+TEST_F(Fornecedores, ACityAndStateMissingFromTheListsAreKeptWhenTheRowIsSaved)
 {
     fornecedor(1, "ACME", "ACME");
-    exec("UPDATE TBFORNECEDOR SET CIDADE = 'VILA ANTIGA' WHERE CONTROLE = 1");
+    exec("UPDATE TBFORNECEDOR SET CIDADE = 'VILA ANTIGA', ESTADO = 'EX' WHERE CONTROLE = 1");
     auto f = abre<TFrmFornecedores>();
     clica(f.get(), "BtnUltimo");
     clica(f.get(), "BtnEditar");
@@ -214,6 +214,7 @@ TEST_F(Fornecedores, ACityMissingFromTheListIsKeptWhenTheRowIsSaved)
     clica(f.get(), "BtnGravar");
     EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
     EXPECT_EQ(scalar("SELECT CIDADE FROM TBFORNECEDOR WHERE CONTROLE = 1").toString(), QStringLiteral("VILA ANTIGA"));
+    EXPECT_EQ(scalar("SELECT ESTADO FROM TBFORNECEDOR WHERE CONTROLE = 1").toString(), QStringLiteral("EX"));
     EXPECT_EQ(scalar("SELECT CONTATO FROM TBFORNECEDOR WHERE CONTROLE = 1").toString(), QStringLiteral("ANA"));
 }
 
