@@ -28,6 +28,9 @@
 // look-ups that copy columns of the chosen row (copia), buttons of its own
 // on the panel (adicionaBotao) and a search list that its grid shows and its
 // navigation follows (usaLista).
+// "&Imprimir" shows the register listing (letterhead, title, the grid's
+// columns, one line per row, "Final do Relatorio") when the definition gives
+// its title.
 #include "FormHelpers.h"
 #include "Registros.h"
 
@@ -43,6 +46,9 @@ class QPushButton;
 class QStatusBar;
 class QTableView;
 class TFrmCadastroBase;
+namespace Relatorio {
+struct Definicao;
+}
 
 // One field of a register: a control bound to a column, with its label.
 // The setters return the field, so a declaration reads as one line.
@@ -77,6 +83,7 @@ public:
     // For a look-up (campoConsulta): choosing a row copies these columns of
     // it (origin in the looked-up table, destination in the register).
     CampoCadastro &copia(const QList<QPair<QString, QString>> &origemDestino);
+    CampoCadastro &naListagem(const QString &titulo); // the column's title in the listing (default: the grid's)
 
     const QString &coluna() const { return m_coluna; }
     const QString &texto() const { return m_texto; }
@@ -89,6 +96,7 @@ public:
     const QString &textoMensagem() const { return m_mensagem; }
     const std::function<bool(bool)> &verificacao() const { return m_verificacao; }
     const QList<QPair<QString, QString>> &copias() const { return m_copias; }
+    const QString &tituloListagem() const { return m_tituloListagem; }
 
 private:
     QString m_coluna;
@@ -96,6 +104,7 @@ private:
     QLabel *m_rotulo;
     QString m_texto;
     QString m_obrigatorio;
+    QString m_tituloListagem;
     bool m_nome = false;
     bool m_foco = false;
     bool m_tamanho = false;
@@ -150,8 +159,13 @@ public:
     // the message shown when it cannot.
     bool abreTabela();
 
-    // The grid's columns (also the listing's).
+    // The grid's columns, and the listing's (the grid's, with the titles
+    // given by naListagem()).
     QList<ColunaGrade> colunasGrade() const;
+    QList<ColunaGrade> colunasListagem() const;
+    // The register listing of the rows as the table holds them now
+    // (definicao().tituloListagem, colunasListagem(), in the table's order).
+    Relatorio::Definicao definicaoListagem() const;
     // The listing behind BtnImprimir, for when no subclass overrides imprime().
     void setListagem(std::function<void(TFrmCadastroBase &)> listagem) { m_listagem = std::move(listagem); }
     // The search list the grid shows and navigation follows (null: the table).
@@ -205,8 +219,9 @@ protected:
     // The grid's columns (default: every field, with its label).
     void grade(const QList<ColunaGrade> &colunas) { m_colunasGrade = colunas; }
     // Lays the form out: `conteudo` (default: the record area) above the
-    // grid, the buttons, the status bar. Call once, after the declarations.
-    void monta(QWidget *conteudo = nullptr);
+    // grid, `abaixoDaGrade` (if any) under it, the buttons, the status bar.
+    // Call once, after the declarations.
+    void monta(QWidget *conteudo = nullptr, QWidget *abaixoDaGrade = nullptr);
 
     CampoCadastro *campoDe(const QString &coluna) const;
     // The text the column's control shows now (typed, not yet saved).
@@ -252,7 +267,8 @@ protected:
     virtual void navega(QObject *clicado);
     // Asked by "&Fechar", Esc and closing: false keeps the form open.
     virtual bool podeFechar() { return true; }
-    // The listing (default: the listing set with setListagem).
+    // The listing (default: the one set with setListagem, else the register
+    // listing in the preview when the definition has its title).
     virtual void imprime();
 
     bool permitido(int tagBotao) const;

@@ -552,7 +552,7 @@ void TabelaDados::cancela()
     const int l = m_mapa->currentIndex();
     m_modelo->revertAll();
     setEstado(Estado::Navegando);
-    // Back on the row shown before "new" (the one edited after "edit").
+    // Backing out of a new row goes back to the row shown before it.
     const int destino = inserindo ? m_linhaAntesDeInserir : l;
     mostraLinha(destino < 0 ? 0 : std::min(destino, linhas() - 1));
 }

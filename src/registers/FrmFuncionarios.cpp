@@ -1,5 +1,7 @@
 #include "FrmFuncionarios.h"
 
+#include "FrmCargos.h"
+
 #include "common/DataModule.h"
 #include "common/Dialogs.h"
 #include "common/Permissoes.h"
@@ -15,7 +17,7 @@ namespace {
 const QString ComissaoObrigatoria = QStringLiteral("A comissão é um campo obrigatório");
 }
 
-std::function<void(QWidget *)> TFrmFuncionarios::abreCargos;
+std::function<void(QWidget *)> TFrmFuncionarios::abreCargos = [](QWidget *) { FrmCargos()->exec(); };
 
 TFrmFuncionarios::TFrmFuncionarios(QWidget *parent)
     : TFrmCadastroBase({.tabela = "FUNCIONARIOS",

@@ -12,8 +12,8 @@ class TFrmFuncionarios : public TFrmCadastroBase {
 public:
     explicit TFrmFuncionarios(QWidget *parent = nullptr);
 
-    // Opens the job-title register modally (without a screen check); set by
-    // whoever links that register in. Unset, the button does nothing.
+    // Opens the job-title register for "Cadastro de Car&gos": by default its
+    // one instance, FrmCargos(), shown modally without a screen check.
     static std::function<void(QWidget *parent)> abreCargos;
 
     // The staff listing behind "&Imprimir".

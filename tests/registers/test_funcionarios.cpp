@@ -3,6 +3,7 @@
 // key map, the grants and the listing.
 #include "registers/Fixture.h"
 
+#include "registers/FrmCargos.h"
 #include "registers/FrmFuncionarios.h"
 
 #include "common/DataModule.h"
@@ -26,9 +27,11 @@ protected:
     }
     void TearDown() override
     {
-        TFrmFuncionarios::abreCargos = nullptr;
+        TFrmFuncionarios::abreCargos = m_abreCargos;
+        delete FrmCargos(); // its table belongs to this test's database
         RegistrosTest::TearDown();
     }
+    const std::function<void(QWidget *)> m_abreCargos = TFrmFuncionarios::abreCargos;
     void funcionario(int codigo, const QString &nome, const QVariant &comissao = 1.5)
     {
         exec("INSERT INTO FUNCIONARIOS (CODIGO, NOME, COD_CARGO, COMISSAO, TELEFONE, CIDADE, UF, CPF) "
@@ -214,6 +217,30 @@ TEST_F(Funcionarios, JobTitleButtonOpensTheRegisterAndReadsItsListAgain)
     clica(f.get(), "BitBtn1");
     EXPECT_EQ(aberturas, 1);
     EXPECT_TRUE(dialogs->texts().isEmpty());
+    EXPECT_EQ(cargos->count(), 3);
+    EXPECT_EQ(cargos->currentText(), QStringLiteral("VENDEDOR"));
+}
+
+TEST_F(Funcionarios, JobTitleButtonShowsTheJobTitleRegister)
+{
+    funcionario(1, "ANA");
+    auto f = abre<TFrmFuncionarios>();
+    bool aberto = false;
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            aberto = true;
+            EXPECT_EQ(w->windowTitle(), QStringLiteral("Cadastro de Cargos"));
+            Ui::click(w, "BtnNovo");
+            EXPECT_EQ(Ui::text(w, "DBEdit1"), QStringLiteral("3"));
+            Ui::type(w, "DBEdit2", "caixa");
+            Ui::click(w, "BtnGravar");
+            Ui::click(w, "BtnFechar");
+        },
+        "TFrmCargos");
+    clica(f.get(), "BitBtn1");
+    EXPECT_TRUE(aberto);
+    EXPECT_EQ(scalar("SELECT C_DESCRICAO FROM CARGOS WHERE C_CODIGO = 3").toString(), QStringLiteral("CAIXA"));
+    auto *cargos = Ui::find<QComboBox>(f.get(), "DBLookupComboBox1");
     EXPECT_EQ(cargos->count(), 3);
     EXPECT_EQ(cargos->currentText(), QStringLiteral("VENDEDOR"));
 }
