@@ -775,7 +775,7 @@ void TFrmCadastroBase::focaPrimeiroCampo()
             primeiro = w;
     }
     if (primeiro)
-        focaControle(primeiro);
+        primeiro->setFocus(); // on the page in view, if the register shows several
 }
 
 void TFrmCadastroBase::showEvent(QShowEvent *event)

@@ -159,6 +159,11 @@ bool TFrmCadCidade::verificaCodigo(bool gravando)
     return true;
 }
 
+void TFrmCadCidade::novoRegistro()
+{
+    PageControl1->setCurrentWidget(TabSheet1); // from the search page too
+}
+
 void TFrmCadCidade::editaRegistro()
 {
     focaControle(campoDe("CIDADE")->controle());

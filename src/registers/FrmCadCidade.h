@@ -27,6 +27,7 @@ public slots:
     void BitBtn14Click();
 
 protected:
+    void novoRegistro() override;
     void editaRegistro() override;
     void localiza() override;
     bool localizaEmEdicao() override;

@@ -181,6 +181,7 @@ TFrmFornecedores::TFrmFornecedores(QWidget *parent)
 
 void TFrmFornecedores::novoRegistro()
 {
+    PageControl1->setCurrentWidget(TabSheet1);
     mostraMensagem(QString());
     tabela().setValor(QStringLiteral("DATA_CADASTRO"), Clock::today());
 }
@@ -188,6 +189,7 @@ void TFrmFornecedores::novoRegistro()
 void TFrmFornecedores::editaRegistro()
 {
     mostraMensagem(QString());
+    focaControle(campoDe("FANTASIA")->controle()); // from the search page too
     if (tabela().valor(QStringLiteral("DATA_CADASTRO")).isNull())
         tabela().setValor(QStringLiteral("DATA_CADASTRO"), Clock::today());
 }
