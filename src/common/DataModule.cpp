@@ -26,7 +26,7 @@ TDM::TDM(QObject *parent) : QObject(parent)
 
 TDM::~TDM()
 {
-    for (const QString &name : {MainConnection, ParameterConnection}) {
+    for (const QString &name : {MainConnection, ParameterConnection, CounterConnection}) {
         if (QSqlDatabase::contains(name)) {
             {
                 QSqlDatabase db = QSqlDatabase::database(name, false);
@@ -79,6 +79,7 @@ QSqlDatabase TDM::IBDatabaseParametro() const
 bool TDM::conectaPrincipal(const QString &databaseName, QString *errorText)
 {
     const QString path = Config::resolveDatabasePath(databaseName);
+    fechaContador();
     QSqlDatabase db = openConnection(MainConnection, path, errorText);
     if (!db.isOpen())
         return false;
@@ -86,8 +87,37 @@ bool TDM::conectaPrincipal(const QString &databaseName, QString *errorText)
     return true;
 }
 
+void TDM::fechaContador()
+{
+    if (QSqlDatabase::contains(CounterConnection)) {
+        QSqlDatabase db = QSqlDatabase::database(CounterConnection, false);
+        if (db.isOpen())
+            db.close();
+    }
+    m_counterPath.clear();
+}
+
+QSqlDatabase TDM::conexaoContador(QString *errorText)
+{
+    if (m_mainPath.isEmpty()) {
+        if (errorText)
+            *errorText = QStringLiteral("Banco de dados não conectado.");
+        return {};
+    }
+    if (m_counterPath == m_mainPath && QSqlDatabase::contains(CounterConnection)) {
+        QSqlDatabase db = QSqlDatabase::database(CounterConnection, false);
+        if (db.isOpen())
+            return db;
+    }
+    QSqlDatabase db = openConnection(CounterConnection, m_mainPath, errorText);
+    if (db.isOpen())
+        m_counterPath = m_mainPath;
+    return db;
+}
+
 void TDM::desconectaPrincipal()
 {
+    fechaContador();
     if (QSqlDatabase::contains(MainConnection)) {
         QSqlDatabase db = IBDatabase1();
         if (db.isOpen())

@@ -16,6 +16,7 @@ public:
 
     static inline const QString MainConnection = QStringLiteral("IBDatabase1");
     static inline const QString ParameterConnection = QStringLiteral("IBDatabaseParametro");
+    static inline const QString CounterConnection = QStringLiteral("IBDatabaseContador");
 
     // Opens a Firebird connection named `name` on `path` (resolved: local file
     // embedded, "host:path" on a server) with the administrator settings,
@@ -32,6 +33,11 @@ public:
     void desconectaPrincipal();
     bool principalConectado() const;
     QString caminhoPrincipal() const { return m_mainPath; }
+
+    // A second connection to the shop database, used only to take NEXT
+    // counters in their own short transactions (whatever the screens have
+    // pending on IBDatabase1). Opened on first use, follows the main path.
+    QSqlDatabase conexaoContador(QString *errorText);
 
     bool conectaParametro(QString *errorText);
     bool parametroConectado() const;
@@ -50,7 +56,9 @@ public:
     bool gravaParametro(const QString &column, const QVariant &value, QString *errorText);
 
 private:
+    void fechaContador();
     QString m_mainPath;
+    QString m_counterPath;
 };
 
 // The single instance, created at start-up.

@@ -243,3 +243,27 @@ TEST(RawPrinterSink, BytesLandExactlyAndFailuresAreReported)
     EXPECT_TRUE(error.startsWith(QStringLiteral("Impressora não disponível"))) << error.toStdString();
     RawPrinter::setDevice({});
 }
+
+// The same code opens a database through a Firebird server when the name
+// carries a host. Needs the local server that scripts/test.sh starts.
+TEST_F(Foundation, ConnectsThroughALocalServer)
+{
+    const QString password = qEnvironmentVariable("VENDRAL_TEST_SERVER_PASSWORD");
+    if (password.isEmpty())
+        GTEST_SKIP() << "no local Firebird server";
+    // The server runs as its own user: give it a folder it can reach.
+    QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/vendral-srv-XXXXXX"));
+    ASSERT_TRUE(shared.isValid());
+    QFile::setPermissions(shared.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+    const QString file = shared.path() + QStringLiteral("/LOJA.FDB");
+    ASSERT_TRUE(QFile::copy(TestDb::templateFolder() + QStringLiteral("/VENDRAL.SQL"), file));
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                    | QFileDevice::WriteOther);
+    writeFile(Config::settingsPath(), "[BANCO]\nSENHA=" + password.toUtf8() + "\n");
+    ASSERT_TRUE(Config::setDatabaseName(QStringLiteral("localhost:") + file));
+    QString error;
+    ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &error)) << error.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TELA")).toInt(), 58);
+    DM->desconectaPrincipal();
+}

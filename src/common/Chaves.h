@@ -1,0 +1,46 @@
+#pragma once
+// Keys of new rows. The database has no generators: a new row takes the
+// largest key plus one (MAX+1), or the next value of a counter of the one-row
+// table NEXT. A counter is read, increased and committed in its own short
+// transaction on a connection of its own, so a sale being saved never holds
+// it and two workstations never get the same value.
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+namespace Chaves {
+
+// MAX(key + 1) of the table, 1 when the table is empty. `tabela` and `campo`
+// are the program's own names (checked to be plain identifiers).
+int NovoRegistroCodigo(const QString &tabela, const QString &campo, QSqlDatabase db = QSqlDatabase());
+
+// The dedicated next-key queries: MAX(key + 1), 0 when the table is empty
+// (the cash rows and the goods-inward lines).
+int ProximaChaveOuZero(const QString &tabela, const QString &campo, QSqlDatabase db = QSqlDatabase());
+
+struct ValorContador {
+    qint64 anterior = 0; // the value read
+    qint64 novo = 0;     // the value written back (anterior + 1)
+};
+
+// Takes the NEXT counter `coluna`: reads it, writes it increased by one and
+// commits. Retries when another workstation took it at the same moment.
+// Throws DbError when the counter cannot be taken (no NEXT row, bad column).
+ValorContador TomaContador(const QString &coluna);
+// The same on a given connection (another workstation's, in tests).
+ValorContador TomaContador(const QString &coluna, QSqlDatabase db);
+
+// Next value of the NEXT counter `colunaNext` that is not yet a key of
+// `tabela` (compared on `campoChave`): skips values keyed by hand, taking one
+// counter value per used key it meets. The counter holds the last value given.
+qint64 ProximoCodigoNext(const QString &colunaNext, const QString &campoChave, const QString &tabela);
+
+// True when `name` is a plain SQL identifier (letters, digits, underscore).
+bool identificadorValido(const QString &name);
+
+// The text to show for a key violation when another workstation saved a row
+// with the same key first.
+QString mensagemChaveDuplicada();
+bool ehViolacaoDeChave(const QString &databaseError);
+
+} // namespace Chaves

@@ -1,0 +1,7 @@
+#include "TextosPrincipal.h"
+
+TextosPrincipal &textosPrincipal()
+{
+    static TextosPrincipal t;
+    return t;
+}
