@@ -5,10 +5,10 @@
 #include "DataModule.h"
 #include "Dialogs.h"
 #include "EscolhaArquivo.h"
-#include "ServicoFirebird.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -25,6 +25,20 @@ std::function<void()> &encerraPrograma()
     return encerra;
 }
 } // namespace
+
+ServicoFirebird::Progresso progressoNoMemo(QPlainTextEdit *memo)
+{
+    auto relogio = std::make_shared<QElapsedTimer>();
+    relogio->start();
+    return [memo, relogio](const QString &linha) {
+        if (!linha.isEmpty())
+            memo->appendPlainText(linha);
+        if (relogio->elapsed() >= 50) {
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            relogio->restart();
+        }
+    };
+}
 
 TFrmBeckup::TFrmBeckup(QWidget *parent) : QDialog(parent)
 {
@@ -156,12 +170,8 @@ void TFrmBeckup::Button1Click()
     ServicoFirebird::OpcoesBackup opcoes;
     opcoes.ignoraLimbo = true;
     opcoes.naoTransportavel = true;
-    const ServicoFirebird::Resultado r = ServicoFirebird::backup(
-        Edit1->text(), Edit2->text(), opcoes, [this](const QString &linha) {
-            if (!linha.isEmpty())
-                MemoServico->appendPlainText(linha);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+    const ServicoFirebird::Resultado r =
+        ServicoFirebird::backup(Edit1->text(), Edit2->text(), opcoes, progressoNoMemo(MemoServico));
     QApplication::restoreOverrideCursor();
     MemoServico->moveCursor(QTextCursor::End);
     MemoServico->ensureCursorVisible();

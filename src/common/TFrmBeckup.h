@@ -1,6 +1,8 @@
 #pragma once
 // "Backup ativo": backs up the shop database through the server's backup
 // service and then ends the program (it is started again to go on working).
+#include "ServicoFirebird.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -8,6 +10,10 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
+
+// Shows a service's lines in `memo` as they come and keeps the window
+// painted (at most every few tens of milliseconds) while the service runs.
+ServicoFirebird::Progresso progressoNoMemo(QPlainTextEdit *memo);
 
 class TFrmBeckup : public QDialog {
     Q_OBJECT

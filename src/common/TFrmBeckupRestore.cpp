@@ -5,6 +5,7 @@
 #include "EscolhaArquivo.h"
 #include "Permissoes.h"
 #include "ServicoFirebird.h"
+#include "TFrmBeckup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -159,12 +160,9 @@ void TFrmBeckupRestore::BitBtn1Click()
         return;
     }
     inicia();
-    const ServicoFirebird::Resultado r = ServicoFirebird::backup(
-        Edit1->text(), Edit2->text(), ServicoFirebird::OpcoesBackup{}, [this](const QString &linha) {
-            if (!linha.isEmpty())
-                MemoServico->appendPlainText(linha);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        });
+    const ServicoFirebird::Resultado r = ServicoFirebird::backup(Edit1->text(), Edit2->text(),
+                                                                 ServicoFirebird::OpcoesBackup{},
+                                                                 progressoNoMemo(MemoServico));
     termina();
     if (r.ok)
         Dialogs::show(QStringLiteral("Backup realizado com sucesso"), QString(), this);
@@ -193,11 +191,7 @@ void TFrmBeckupRestore::BitBtn2Click()
             return;
         substitui = true;
     }
-    auto progresso = [this](const QString &linha) {
-        if (!linha.isEmpty())
-            MemoServico->appendPlainText(linha);
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
+    const ServicoFirebird::Progresso progresso = progressoNoMemo(MemoServico);
     inicia();
     ServicoFirebird::Resultado r = ServicoFirebird::restore(arquivo, banco, substitui, progresso);
     termina();

@@ -1,5 +1,6 @@
 #include "TFrmEmail.h"
 
+#include "Chaves.h"
 #include "DataModule.h"
 #include "Dialogs.h"
 #include "DialogoPesquisa.h"
@@ -366,8 +367,12 @@ bool TFrmEmail::grava(QString *erro)
     m_carregando = true;
     if (!m_email->submitAll()) {
         m_carregando = false;
-        if (erro)
+        if (erro) {
             *erro = m_email->lastError().text();
+            // Another workstation saved a message with this code first.
+            if (Chaves::ehViolacaoDeChave(*erro))
+                *erro = Chaves::mensagemChaveDuplicada();
+        }
         return false;
     }
     m_carregando = false;
@@ -384,11 +389,8 @@ void TFrmEmail::BtnNovoClick()
         return;
     if (recusaSeAlterando())
         return;
-    QSqlQuery q(DM->IBDatabase1());
-    int codigo = 1;
-    if (q.exec(QStringLiteral("SELECT MAX(CODIGO_EMAIL) FROM EMAIL")) && q.next() && !q.value(0).isNull())
-        codigo = q.value(0).toInt() + 1;
-    q.finish();
+    const int codigo = Chaves::NovoRegistroCodigo(QStringLiteral("EMAIL"), QStringLiteral("CODIGO_EMAIL"),
+                                                  DM->IBDatabase1());
     const int linha = m_email->rowCount();
     m_email->insertRow(linha);
     m_email->setData(m_email->index(linha, m_email->fieldIndex(QStringLiteral("CODIGO_EMAIL"))), codigo);

@@ -17,6 +17,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -336,4 +337,58 @@ TEST(ServicoFirebirdDestino, LocalFilesUseTheEmbeddedManagerAndServerPathsTheirH
     EXPECT_EQ(local.gerenciador, QStringLiteral("service_mgr"));
     EXPECT_EQ(local.caminho, Config::localPath(QStringLiteral("C:\\VENDRAL2\\VENDRAL.SQL")));
     EXPECT_EQ(ServicoFirebird::caminhoArquivo(QStringLiteral("C:\\BK\\x.gbk"), true), QStringLiteral("C:\\BK\\x.gbk"));
+}
+
+// On a server ("host:path") the screens talk to that server's service
+// manager; it alone sees whether the target database exists. Needs the local
+// server that scripts/test.sh starts.
+TEST_F(Backup, OnAServerTheServiceManagerOfThatServerDoesTheWork)
+{
+    const QString password = qEnvironmentVariable("VENDRAL_TEST_SERVER_PASSWORD");
+    if (password.isEmpty())
+        GTEST_SKIP() << "no local Firebird server";
+    // The server runs as its own user: give it a folder it can reach.
+    QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/vendral-srv-XXXXXX"));
+    ASSERT_TRUE(shared.isValid());
+    const auto todos = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                       | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QFile::setPermissions(shared.path(), todos);
+    const QString loja = shared.path() + QStringLiteral("/LOJA.FDB");
+    ASSERT_TRUE(QFile::copy(mainPath(), loja));
+    QFile::setPermissions(loja, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                    | QFileDevice::WriteOther);
+    {
+        QFile settings(Config::settingsPath());
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[BANCO]\nSENHA=" + password.toUtf8() + "\n");
+    }
+    const QString backup = shared.path() + QStringLiteral("/loja.gbk");
+    const QString nova = QStringLiteral("localhost:") + shared.path() + QStringLiteral("/NOVA.FDB");
+
+    TFrmBeckupRestore tela;
+    tela.show();
+    Ui::type(&tela, QStringLiteral("Edit1"), QStringLiteral("localhost:") + loja);
+    Ui::type(&tela, QStringLiteral("Edit2"), backup);
+    Ui::click(&tela, QStringLiteral("BitBtn1"));
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Backup realizado com sucesso")});
+    EXPECT_GT(QFileInfo(backup).size(), 0);
+
+    Ui::find<QTabWidget>(&tela, QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    Ui::type(&tela, QStringLiteral("Edit4"), nova);
+    dialogs->clear();
+    Ui::click(&tela, QStringLiteral("BitBtn2"));
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Restore realizado com sucesso")});
+
+    // Over the database it just made: asked once the server says it exists.
+    dialogs->clear();
+    dialogs->answerNo();
+    Ui::click(&tela, QStringLiteral("BitBtn2"));
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Question);
+    dialogs->clear();
+    dialogs->answerYes();
+    Ui::click(&tela, QStringLiteral("BitBtn2"));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Restore realizado com sucesso"));
+
+    EXPECT_EQ(conteudoDe(nova), conteudo(db()));
 }

@@ -20,8 +20,6 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QPushButton>
 #include <QTableView>
 #include <QTcpServer>
@@ -212,33 +210,12 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        // The message and client tables, as the data models give them, where
-        // the schema does not bring them yet.
-        garanteTabela(QStringLiteral("EMAIL"),
-                      QStringLiteral("CREATE TABLE EMAIL (CODIGO_EMAIL INTEGER NOT NULL, PARA VARCHAR(100), "
-                                     "COPIAS_PARA VARCHAR(60), DE VARCHAR(40), ASSUNTO VARCHAR(50), "
-                                     "TEXTO BLOB SUB_TYPE TEXT, ANEXO VARCHAR(120), CC VARCHAR(50), BCC VARCHAR(50), "
-                                     "CONSTRAINT PK_EMAIL PRIMARY KEY (CODIGO_EMAIL))"));
-        garanteTabela(QStringLiteral("CLIENTE"),
-                      QStringLiteral("CREATE TABLE CLIENTE (COD_CLI INTEGER NOT NULL, NOME_CLI VARCHAR(50), "
-                                     "CPF VARCHAR(18), IDENTIDADE VARCHAR(15), RUA VARCHAR(45), BAIRRO VARCHAR(45), "
-                                     "CIDADE VARCHAR(45), UF VARCHAR(2), CONSTRAINT PK_CLIENTE PRIMARY KEY (COD_CLI))"));
         loginAdmin();
     }
     void TearDown() override
     {
         EscolhaArquivo::setEscolhedor({});
         DbTest::TearDown();
-    }
-    void garanteTabela(const QString &nome, const QString &ddl)
-    {
-        if (scalar(QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?"), {nome}).toInt()
-            == 0) {
-            ASSERT_TRUE(db().transaction());
-            QSqlQuery q(db());
-            ASSERT_TRUE(q.exec(ddl)) << q.lastError().text().toStdString();
-            ASSERT_TRUE(db().commit());
-        }
     }
     void contaDaEmpresa(const QString &smtp, const QString &senha)
     {
@@ -572,7 +549,7 @@ TEST_F(Email, RegisterAddsSavesEditsNavigatesAndDeletesMessages)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM EMAIL")).toInt(), 2);
 }
 
-TEST_F(Email, SaveOnAnEmptyRegisterSaysThereIsNoRow)
+TEST_F(Email, SaveOnAnEmptyRegisterSaysThereIsNoRowAndATakenCodeIsNotReportedAsSaved)
 {
     TFrmEmail tela;
     tela.show();
@@ -582,6 +559,20 @@ TEST_F(Email, SaveOnAnEmptyRegisterSaysThereIsNoRow)
     dialogs->clear();
     Ui::click(&tela, QStringLiteral("BtnExcluir"));
     EXPECT_TRUE(dialogs->texts().isEmpty());
+
+    // Another workstation saves code 1 while this one is typing its message.
+    Ui::click(&tela, QStringLiteral("BtnNovo"));
+    EXPECT_EQ(Ui::text(&tela, QStringLiteral("DBText1")), QStringLiteral("1"));
+    mensagem(1, QStringLiteral("outra@estacao.com"), QString(), QStringLiteral("OUTRA"), QStringLiteral("x"));
+    Ui::type(&tela, QStringLiteral("Editdestino"), QStringLiteral("minha@loja.com"));
+    Ui::click(&tela, QStringLiteral("BtnGravar"));
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Error);
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Chave Primária Inválida !"));
+    EXPECT_EQ(tela.estado(), TFrmEmail::Estado::Inserindo);
+    EXPECT_EQ(Ui::text(&tela, QStringLiteral("Editdestino")), QStringLiteral("minha@loja.com"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT PARA FROM EMAIL WHERE CODIGO_EMAIL = 1")).toString(),
+              QStringLiteral("outra@estacao.com"));
 }
 
 TEST_F(Email, SelectionListsClientsByCpfAndLancarFillsOnlyTheMessageBeingSent)
