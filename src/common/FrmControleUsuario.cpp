@@ -234,6 +234,9 @@ void TFrmControleUsuario::AtualizaArvore()
         Dialogs::error(e.text(), QString(), this);
     }
     TreeView1->sortItems(0, Qt::AscendingOrder);
+    // No node is current until one is chosen (the view would otherwise make
+    // its first node current, and its user the current user, on focus).
+    TreeView1->setCurrentIndex(QModelIndex());
     TreeView1->setUpdatesEnabled(true);
     m_montando = false;
     // Stay where the user was, when it is still there.
