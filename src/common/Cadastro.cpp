@@ -6,6 +6,7 @@
 #include "DataModule.h"
 #include "Dialogs.h"
 #include "Permissoes.h"
+#include "RelatorioPreview.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,8 +24,37 @@
 #include <QSqlTableModel>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+// Grid cells of a number column with fixed decimals: "1.234,50", right-aligned.
+class DelegateDecimais : public QStyledItemDelegate {
+public:
+    DelegateDecimais(int casas, QObject *parent) : QStyledItemDelegate(parent), m_casas(casas) {}
+    QString displayText(const QVariant &valor, const QLocale &locale) const override
+    {
+        if (valor.isNull() || !valor.isValid())
+            return QString();
+        bool ok = false;
+        const double d = valor.toDouble(&ok);
+        return ok ? locale.toString(d, 'f', m_casas) : QStyledItemDelegate::displayText(valor, locale);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        opcao->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+
+private:
+    int m_casas;
+};
+} // namespace
 
 // ---- CampoCadastro -----------------------------------------------------------
 
@@ -111,6 +141,12 @@ CampoCadastro &CampoCadastro::nome()
 CampoCadastro &CampoCadastro::foco()
 {
     m_foco = true;
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::naListagem(const QString &titulo)
+{
+    m_tituloListagem = titulo;
     return *this;
 }
 
@@ -279,7 +315,79 @@ QList<TFrmCadastroBase::ColunaGrade> TFrmCadastroBase::colunasGrade() const
     return l;
 }
 
-void TFrmCadastroBase::monta(QWidget *conteudo)
+QList<TFrmCadastroBase::ColunaGrade> TFrmCadastroBase::colunasListagem() const
+{
+    QList<ColunaGrade> l = colunasGrade();
+    for (ColunaGrade &c : l)
+        if (const CampoCadastro *campo = campoDe(c.first); campo && !campo->tituloListagem().isEmpty())
+            c.second = campo->tituloListagem();
+    return l;
+}
+
+Relatorio::Definicao TFrmCadastroBase::definicaoListagem() const
+{
+    using namespace Relatorio;
+    Relatorio::Definicao def = listagemDeCadastro(m_def.tituloListagem, {}, Dados());
+    const QSqlTableModel *modelo = m_tabela->modelo();
+    if (!modelo)
+        return def;
+    // Codes and numbers take a narrow column; the texts share the rest.
+    const QSqlRecord rec = modelo->record();
+    QStringList campos;
+    QList<int> indices;
+    std::vector<bool> texto;
+    double fixa = 0;
+    for (const ColunaGrade &col : colunasListagem()) {
+        const int i = rec.indexOf(col.first);
+        if (i < 0)
+            continue;
+        Coluna c(col.second, col.first, 0);
+        switch (rec.field(i).metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short: c.largura = 25; break;
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            c.largura = 30;
+            c.alinhamento = Qt::AlignRight;
+            const CampoCadastro *campo = campoDe(col.first);
+            const QVariant casas = campo ? campo->controle()->property("Decimais") : QVariant();
+            if (casas.isValid())
+                c.formato = casas.toInt() > 0 ? QStringLiteral("0.") + QString(casas.toInt(), QLatin1Char('0'))
+                                              : QStringLiteral("0");
+            break;
+        }
+        case QMetaType::QDate:
+        case QMetaType::QDateTime: c.largura = 25; break;
+        default: break;
+        }
+        texto.push_back(c.largura == 0);
+        fixa += c.largura;
+        def.colunas.push_back(c);
+        campos << col.first;
+        indices << i;
+    }
+    const int nTextos = int(std::count(texto.begin(), texto.end(), true));
+    if (nTextos > 0) {
+        const double resto = def.larguraUtil() - fixa - def.espacoColunas * double(def.colunas.size() - 1);
+        for (Coluna &c : def.colunas)
+            if (c.largura == 0)
+                c.largura = std::max(20.0, resto / nTextos);
+    }
+    QList<QVariantList> linhas;
+    linhas.reserve(modelo->rowCount());
+    for (int r = 0; r < modelo->rowCount(); ++r) {
+        QVariantList valores;
+        valores.reserve(indices.size());
+        for (int i : indices)
+            valores << modelo->data(modelo->index(r, i), Qt::EditRole);
+        linhas << valores;
+    }
+    def.dados = Dados::linhas(campos, linhas);
+    return def;
+}
+
+void TFrmCadastroBase::monta(QWidget *conteudo, QWidget *abaixoDaGrade)
 {
     if (!conteudo)
         conteudo = m_areaRegistro;
@@ -291,6 +399,8 @@ void TFrmCadastroBase::monta(QWidget *conteudo)
     auto *esquerda = new QVBoxLayout;
     esquerda->addWidget(conteudo);
     esquerda->addWidget(DBGrid1, 1);
+    if (abaixoDaGrade)
+        esquerda->addWidget(abaixoDaGrade);
 
     QList<QWidget *> ordemBotoes;
     if (direita) {
@@ -369,6 +479,7 @@ void TFrmCadastroBase::configuraGrade()
         DBGrid1->setColumnHidden(c, true);
     QHeaderView *h = DBGrid1->horizontalHeader();
     int visual = 0;
+    int colunaNome = -1;
     for (const ColunaGrade &col : colunasGrade()) {
         const int c = rec.indexOf(col.first);
         if (c < 0)
@@ -376,6 +487,19 @@ void TFrmCadastroBase::configuraGrade()
         DBGrid1->setColumnHidden(c, false);
         modelo->setHeaderData(c, Qt::Horizontal, col.second);
         h->moveSection(h->visualIndex(c), visual++);
+        if (const CampoCadastro *campo = campoDe(col.first)) {
+            if (campo->ehNome())
+                colunaNome = c;
+            // Numbers with fixed decimals show as their field does.
+            const QVariant casas = campo->controle()->property("Decimais");
+            if (casas.isValid())
+                DBGrid1->setItemDelegateForColumn(c, new DelegateDecimais(casas.toInt(), DBGrid1));
+        }
+    }
+    // The name column takes the width left by the others.
+    if (colunaNome >= 0) {
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(colunaNome, QHeaderView::Stretch);
     }
     connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex &atual) {
@@ -694,8 +818,13 @@ void TFrmCadastroBase::BtnImprimirClick()
 
 void TFrmCadastroBase::imprime()
 {
-    if (m_listagem)
+    if (m_listagem) {
         m_listagem(*this);
+        return;
+    }
+    if (m_def.tituloListagem.isEmpty() || !abreTabela()) // reads the rows again
+        return;
+    RelatorioPreview::mostra(definicaoListagem(), Relatorio::OpcoesPreview::percentual(80), this);
 }
 
 void TFrmCadastroBase::BtnFecharClick()

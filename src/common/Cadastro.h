@@ -21,6 +21,9 @@
 // (3), BtnEditar (4), BtnCancelar (5), BtnLocalizar (6), BtnExcluir (7),
 // BtnImprimir (8); BtnFechar closes. Hooks: novoRegistro (defaults of a new
 // row), antesDeGravar / depoisDeGravar, antesDeExcluir, localiza, imprime.
+// "&Imprimir" shows the register listing (letterhead, title, the grid's
+// columns, one line per row, "Final do Relatorio") when the definition gives
+// its title.
 #include "FormHelpers.h"
 #include "Registros.h"
 
@@ -35,6 +38,9 @@ class QPushButton;
 class QStatusBar;
 class QTableView;
 class TFrmCadastroBase;
+namespace Relatorio {
+struct Definicao;
+}
 
 // One field of a register: a control bound to a column, with its label.
 // The setters return the field, so a declaration reads as one line.
@@ -57,6 +63,7 @@ public:
     CampoCadastro &largura(int caracteres); // width of the control
     CampoCadastro &nome();                  // the column the search's "Nome" looks in
     CampoCadastro &foco();                  // focused by new and edit
+    CampoCadastro &naListagem(const QString &titulo); // the column's title in the listing (default: the grid's)
 
     const QString &coluna() const { return m_coluna; }
     const QString &texto() const { return m_texto; }
@@ -66,6 +73,7 @@ public:
     bool ehNome() const { return m_nome; }
     bool ehFoco() const { return m_foco; }
     bool tamanhoDefinido() const { return m_tamanho; }
+    const QString &tituloListagem() const { return m_tituloListagem; }
 
 private:
     QString m_coluna;
@@ -73,6 +81,7 @@ private:
     QLabel *m_rotulo;
     QString m_texto;
     QString m_obrigatorio;
+    QString m_tituloListagem;
     bool m_nome = false;
     bool m_foco = false;
     bool m_tamanho = false;
@@ -121,8 +130,13 @@ public:
     // the message shown when it cannot.
     bool abreTabela();
 
-    // The grid's columns (also the listing's).
+    // The grid's columns, and the listing's (the grid's, with the titles
+    // given by naListagem()).
     QList<ColunaGrade> colunasGrade() const;
+    QList<ColunaGrade> colunasListagem() const;
+    // The register listing of the rows as the table holds them now
+    // (definicao().tituloListagem, colunasListagem(), in the table's order).
+    Relatorio::Definicao definicaoListagem() const;
     // The listing behind BtnImprimir, for when no subclass overrides imprime().
     void setListagem(std::function<void(TFrmCadastroBase &)> listagem) { m_listagem = std::move(listagem); }
 
@@ -172,8 +186,9 @@ protected:
     // The grid's columns (default: every field, with its label).
     void grade(const QList<ColunaGrade> &colunas) { m_colunasGrade = colunas; }
     // Lays the form out: `conteudo` (default: the record area) above the
-    // grid, the buttons, the status bar. Call once, after the declarations.
-    void monta(QWidget *conteudo = nullptr);
+    // grid, `abaixoDaGrade` (if any) under it, the buttons, the status bar.
+    // Call once, after the declarations.
+    void monta(QWidget *conteudo = nullptr, QWidget *abaixoDaGrade = nullptr);
 
     CampoCadastro *campoDe(const QString &coluna) const;
 
@@ -187,7 +202,8 @@ protected:
     virtual bool antesDeExcluir() { return true; }
     // The search (default: "Código"/"Nome" over the key and the name field).
     virtual void localiza();
-    // The listing (default: the listing set with setListagem).
+    // The listing (default: the one set with setListagem, else the register
+    // listing in the preview when the definition has its title).
     virtual void imprime();
 
     bool permitido(int tagBotao) const;

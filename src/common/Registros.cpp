@@ -504,8 +504,10 @@ bool TabelaDados::insere(const QVariant &chave)
     if (!navegando())
         return false;
     const int r = m_modelo->rowCount();
+    const int antes = linha();
     if (!m_modelo->insertRow(r))
         return false;
+    m_linhaAntesDeInserir = antes;
     m_modelo->setData(m_modelo->index(r, coluna(m_chave)), chave, Qt::EditRole);
     setEstado(Estado::Inserindo);
     m_mapa->setCurrentIndex(r);
@@ -530,7 +532,8 @@ void TabelaDados::cancela()
     const int l = m_mapa->currentIndex();
     m_modelo->revertAll();
     setEstado(Estado::Navegando);
-    const int destino = inserindo ? l - 1 : l;
+    // Backing out of a new row goes back to the row shown before it.
+    const int destino = inserindo ? m_linhaAntesDeInserir : l;
     mostraLinha(destino < 0 ? 0 : std::min(destino, linhas() - 1));
 }
 

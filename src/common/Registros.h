@@ -121,6 +121,7 @@ private:
     QSqlTableModel *m_modelo = nullptr;
     QDataWidgetMapper *m_mapa = nullptr;
     Estado m_estado = Estado::Fechada;
+    int m_linhaAntesDeInserir = -1;
 };
 
 // MAX + 1 of the key column (1 for an empty table), read now. Table and key

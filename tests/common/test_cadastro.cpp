@@ -276,6 +276,22 @@ TEST_F(Cadastro, CancelBacksOutOfAnInsertAndOfAnEdit)
     EXPECT_TRUE(dialogs->texts().isEmpty());
 }
 
+TEST_F(Cadastro, CancellingANewRowGoesBackToTheRowShownBefore)
+{
+    linha(1, "A");
+    linha(2, "B");
+    linha(3, "C");
+    abre();
+    Ui::click(form.get(), "BtnProximo");
+    Ui::click(form.get(), "BtnNovo");
+    EXPECT_EQ(texto("DBEdit1"), QStringLiteral("4"));
+    Ui::click(form.get(), "BtnCancelar");
+    EXPECT_EQ(texto("DBEdit1"), QStringLiteral("2"));
+    EXPECT_EQ(form->DBGrid1->currentIndex().row(), 1);
+    EXPECT_EQ(form->DBGrid1->model()->rowCount(), 3);
+    EXPECT_EQ(linhas(), 3);
+}
+
 TEST_F(Cadastro, EditSavesTheChangedRow)
 {
     linha(1, "A");
