@@ -5,6 +5,7 @@
 #include "Session.h"
 
 #include <QDialog>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 #include <QWidget>
@@ -44,22 +45,25 @@ void setTag(QObject *object, int tag)
         object->setProperty("Tag", tag);
 }
 
-Permissao permissaoTela(int codTela, const QString &codUsuario)
+Permissao permissaoTela(int codTela, const QString &codUsuario, QString *erro)
 {
     QSqlQuery q(DM->IBDatabase1());
     q.prepare(QStringLiteral("SELECT * FROM USUARIO_TELA UT WHERE UT.CODTELA = ? AND UT.USU_CODUSUARIO = ?"));
     q.addBindValue(codTela);
     q.addBindValue(codUsuario.trimmed().toInt());
-    if (!q.exec())
-        return Permissao::SemRegistro;
+    if (!q.exec()) {
+        g_ultimaTela.clear();
+        if (erro)
+            *erro = q.lastError().text();
+        return Permissao::Erro;
+    }
     QString desc;
     Permissao p = regra(q, &desc, QStringLiteral("DESCTELA"));
-    if (p != Permissao::SemRegistro)
-        g_ultimaTela = desc;
+    g_ultimaTela = desc;
     return p;
 }
 
-Permissao permissaoBotao(int codTela, int tagBotao, const QString &codUsuario)
+Permissao permissaoBotao(int codTela, int tagBotao, const QString &codUsuario, QString *erro)
 {
     QSqlQuery q(DM->IBDatabase1());
     q.prepare(QStringLiteral("SELECT * FROM USUARIO_BOTOES UB WHERE UB.CODTELA = ? AND UB.CODIGO_USUARIO = ? "
@@ -67,12 +71,15 @@ Permissao permissaoBotao(int codTela, int tagBotao, const QString &codUsuario)
     q.addBindValue(codTela);
     q.addBindValue(codUsuario.trimmed().toInt());
     q.addBindValue(tagBotao);
-    if (!q.exec())
-        return Permissao::SemRegistro;
+    if (!q.exec()) {
+        g_ultimoBotao.clear();
+        if (erro)
+            *erro = q.lastError().text();
+        return Permissao::Erro;
+    }
     QString desc;
     Permissao p = regra(q, &desc, QStringLiteral("DESCBOTAO"));
-    if (p != Permissao::SemRegistro)
-        g_ultimoBotao = desc;
+    g_ultimoBotao = desc;
     return p;
 }
 
@@ -97,11 +104,13 @@ QString mensagemSemRegistro(const QString &nomeUsuario)
 bool VerificaPermissaoTela(int codTela)
 {
     const Sessao &s = sessao();
-    switch (permissaoTela(codTela, s.EditCodUSU)) {
+    QString erro;
+    switch (permissaoTela(codTela, s.EditCodUSU, &erro)) {
     case Permissao::Permitido: return true;
     case Permissao::Negado: Dialogs::show(mensagemSemPermissaoTela(s.EditNomeUSU)); return false;
     case Permissao::SemRegistro: Dialogs::show(mensagemSemRegistro(s.EditNomeUSU)); return false;
     case Permissao::Duplicado: return false;
+    case Permissao::Erro: Dialogs::error(erro); return false;
     }
     return false;
 }
@@ -122,11 +131,13 @@ bool AbreTelaComPermissao(QWidget *form)
 bool VerificaPermissaoBotao(int codTela, int tagBotao)
 {
     const Sessao &s = sessao();
-    switch (permissaoBotao(codTela, tagBotao, s.EditCodUSU)) {
+    QString erro;
+    switch (permissaoBotao(codTela, tagBotao, s.EditCodUSU, &erro)) {
     case Permissao::Permitido: return true;
     case Permissao::Negado: Dialogs::show(mensagemSemPermissao(s.EditNomeUSU)); return false;
     case Permissao::SemRegistro: Dialogs::show(mensagemSemRegistro(s.EditNomeUSU)); return false;
     case Permissao::Duplicado: return false;
+    case Permissao::Erro: Dialogs::error(erro); return false;
     }
     return false;
 }

@@ -9,12 +9,12 @@ class QWidget;
 int tagOf(const QObject *object);
 void setTag(QObject *object, int tag);
 
-enum class Permissao { Permitido, Negado, SemRegistro, Duplicado };
+enum class Permissao { Permitido, Negado, SemRegistro, Duplicado, Erro };
 
 // The grant rule alone (no message): exactly one row whose DISPONIVEL is not
-// exactly "NAO" allows.
-Permissao permissaoTela(int codTela, const QString &codUsuario);
-Permissao permissaoBotao(int codTela, int tagBotao, const QString &codUsuario);
+// exactly "NAO" allows. Erro: the grants could not be read (`erro` says why).
+Permissao permissaoTela(int codTela, const QString &codUsuario, QString *erro = nullptr);
+Permissao permissaoBotao(int codTela, int tagBotao, const QString &codUsuario, QString *erro = nullptr);
 
 // Texts of the refusals.
 QString mensagemSemPermissaoTela(const QString &nomeUsuario);  // one row with "NAO"
@@ -22,13 +22,15 @@ QString mensagemSemPermissao(const QString &nomeUsuario);      // button with "N
 QString mensagemSemRegistro(const QString &nomeUsuario);       // no row
 
 // Shows `form` modally when the session user's grant for its Tag allows it;
-// returns true when it was shown. A refusal shows its message (none when
-// the grant is duplicated).
+// returns true, after it closed, when it was shown. A refusal shows its
+// message (none when the grant is duplicated); a database error shows the
+// error and refuses.
 bool AbreTelaComPermissao(QWidget *form);
 // Only the check and the message, for openers that show the form themselves.
 bool VerificaPermissaoTela(int codTela);
 bool VerificaPermissaoBotao(int codTela, int tagBotao);
 
-// The last screen and button checked (their descriptions), for the About screen.
+// The last screen and button checked (the description of the grant row
+// found, empty when none was), for the About screen.
 QString ultimaTelaVerificada();
 QString ultimoBotaoVerificado();

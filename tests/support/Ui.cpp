@@ -31,7 +31,16 @@ void type(QWidget *root, const QString &name, const QString &text)
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
     }
-    QTest::keyClicks(w, text);
+    // QTest only knows ASCII keys; other characters arrive as the text of
+    // a key event, as a keyboard layout with accents would send them.
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(w, char(c.unicode()));
+        } else {
+            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
     QApplication::processEvents();
 }
 

@@ -1,0 +1,81 @@
+#pragma once
+// Small builders so that a form's code reads like its description: labelled
+// fields in a grid, a panel of buttons, pages. Every control gets its
+// objectName (the name tests and readers look for) and, for guarded buttons,
+// its Tag.
+#include <QString>
+#include <initializer_list>
+
+class QAbstractButton;
+class QBoxLayout;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QWidget;
+
+namespace Form {
+
+// Input masks of the Brazilian document fields (the field keeps the digits only).
+namespace Mascara {
+inline const QString CPF = QStringLiteral("999.999.999-99;_");
+inline const QString CNPJ = QStringLiteral("99.999.999/9999-99;_");
+inline const QString Telefone = QStringLiteral("(99)9999-9999;_");
+inline const QString CEP = QStringLiteral("99999-999;_");
+inline const QString Data = QStringLiteral("99/99/9999;_");
+} // namespace Mascara
+
+QLabel *rotulo(const QString &texto, QWidget *parent = nullptr, const QString &nome = QString());
+QLineEdit *edit(const QString &nome, QWidget *parent = nullptr);
+QPushButton *botao(const QString &nome, const QString &texto, int tag = 0, QWidget *parent = nullptr);
+
+// Everything typed into the edit becomes upper case, keeping the cursor.
+void maiusculas(QLineEdit *edit);
+// Yellow background, also while the control is locked.
+void amarelo(QWidget *control);
+
+// Labelled fields laid out in a grid: `pares` label/control pairs per line,
+// filled left to right; add() wraps to the next line when a line is full.
+class Campos {
+public:
+    explicit Campos(QWidget *area, int pares = 1);
+    // Adds "label  control" taking `span` pairs of the line; returns the control.
+    template <class T>
+    T *add(const QString &texto, T *controle, int span = 1)
+    {
+        adiciona(texto, controle, span);
+        return controle;
+    }
+    // A control without a label (a check box, a note) spanning `span` pairs.
+    template <class T>
+    T *sozinho(T *controle, int span = 1)
+    {
+        adiciona(QString(), controle, span);
+        return controle;
+    }
+    void novaLinha();
+    QWidget *area() const { return m_area; }
+    QGridLayout *grade() const { return m_grade; }
+    QLabel *ultimoRotulo() const { return m_ultimoRotulo; }
+
+private:
+    void adiciona(const QString &texto, QWidget *controle, int span);
+    QWidget *m_area;
+    QGridLayout *m_grade;
+    int m_pares;
+    int m_linha = 0;
+    int m_par = 0;
+    QLabel *m_ultimoRotulo = nullptr;
+};
+
+// A panel (named QWidget) holding the buttons in a row or a column; a column
+// panel keeps its buttons at the top.
+QWidget *painelBotoes(const QString &nome, bool vertical, std::initializer_list<QAbstractButton *> botoes,
+                      QWidget *parent = nullptr);
+
+// Pages: a QTabWidget and its named pages.
+QTabWidget *paginas(const QString &nome, QWidget *parent = nullptr);
+QWidget *pagina(QTabWidget *paginas, const QString &nome, const QString &titulo);
+
+} // namespace Form
