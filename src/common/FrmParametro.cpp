@@ -5,6 +5,7 @@
 #include "Dialogs.h"
 #include "ParametroSistema.h"
 #include "Permissoes.h"
+#include "Registros.h"
 #include "ZelkLib.h"
 
 #include <QAbstractSpinBox>
@@ -53,7 +54,6 @@ std::function<void(QWidget *)> &abreVerificaTela()
     return abre;
 }
 
-const char *const PropriedadeDados = "vendralDados"; // a data-aware list: locked with the edits
 
 // Labelled controls in a grid, `pares` label/control pairs per line.
 class Grade {
@@ -168,13 +168,6 @@ std::optional<double> leNumero(QString texto)
     if (!ok)
         return std::nullopt;
     return valor;
-}
-
-// An edit inside a list or number box belongs to that box.
-bool ehEditSolto(QWidget *w)
-{
-    return qobject_cast<QLineEdit *>(w) && !qobject_cast<QComboBox *>(w->parentWidget())
-           && !qobject_cast<QAbstractSpinBox *>(w->parentWidget());
 }
 
 } // namespace
@@ -295,7 +288,7 @@ QComboBox *TFrmParametro::lista(const QString &coluna, const QStringList &itens)
     auto *c = new QComboBox;
     c->setObjectName(QStringLiteral("DBCombo") + coluna);
     c->addItems(itens);
-    c->setProperty(PropriedadeDados, true);
+    c->setProperty("DataAware", true); // locked with the edits
     vincula(coluna, c);
     return c;
 }
@@ -1158,25 +1151,13 @@ void TFrmParametro::mostraPagina(int indice)
 void TFrmParametro::BloqueiaCampos()
 {
     m_liberado = false;
-    for (QWidget *w : findChildren<QWidget *>()) {
-        if (ehEditSolto(w) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w)
-            || (qobject_cast<QComboBox *>(w) && w->property(PropriedadeDados).toBool()))
-            w->setEnabled(false);
-        else if (qobject_cast<QTableView *>(w))
-            w->setEnabled(true);
-    }
+    ::BloqueiaCampos(this);
 }
 
 void TFrmParametro::LiberaCampos()
 {
     m_liberado = true;
-    for (QWidget *w : findChildren<QWidget *>()) {
-        if (ehEditSolto(w) || qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QAbstractSpinBox *>(w)
-            || (qobject_cast<QComboBox *>(w) && w->property(PropriedadeDados).toBool()))
-            w->setEnabled(true);
-        else if (qobject_cast<QTableView *>(w))
-            w->setEnabled(false);
-    }
+    ::LiberaCampos(this);
 }
 
 // ---- buttons ---------------------------------------------------------------------------
