@@ -1408,7 +1408,7 @@ bool TFrmParametro::RetiraAcento()
     BtnRetiraAcento->setEnabled(false);
     QString erro;
     const bool ok = ParametroSistema::RetiraAcentoCadastros(
-        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }, &erro);
+        [](const QString &, int, int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }, &erro);
     BtnRetiraAcento->setEnabled(true);
     if (!ok) {
         Dialogs::error(erro, QString(), this);

@@ -274,7 +274,7 @@ const std::vector<Cadastro> &cadastros()
     return lista;
 }
 
-void limpaCadastro(QSqlDatabase &db, const Cadastro &c, const std::function<void()> &entreLinhas)
+void limpaCadastro(QSqlDatabase &db, const Cadastro &c, const ProgressoLimpeza &entreLinhas)
 {
     const QString tabela = QString::fromLatin1(c.tabela);
     const QStringList lidas = c.chaves + c.colunas;
@@ -304,9 +304,10 @@ void limpaCadastro(QSqlDatabase &db, const Cadastro &c, const std::function<void
                       .arg(tabela, sets.join(QStringLiteral(", ")), condicoes.join(QStringLiteral(" AND "))));
 
     const int nChaves = int(c.chaves.size());
+    int numero = 0;
     for (const QVariantList &linha : linhas) {
         if (entreLinhas)
-            entreLinhas();
+            entreLinhas(tabela, ++numero, int(linhas.size()));
         QVariantList novos;
         bool mudou = false;
         for (int i = nChaves; i < linha.size(); ++i) {
@@ -335,7 +336,7 @@ void limpaCadastro(QSqlDatabase &db, const Cadastro &c, const std::function<void
 }
 } // namespace
 
-bool RetiraAcentoCadastros(const std::function<void()> &entreLinhas, QString *erro)
+bool RetiraAcentoCadastros(const ProgressoLimpeza &entreLinhas, QString *erro)
 {
     if (!DM)
         return false;

@@ -66,8 +66,10 @@ bool ExcluiComissoes(QString *erro = nullptr);
 QString RetiraAcentoCadastro(const QString &texto);
 // Cleans the listed text columns of every row of PRODUTOS, CLIENTE, CFOP,
 // TBFORNECEDOR and EMPRESA in one transaction (all or nothing), then
-// PARAMETROS.MESSAGEM. `entreLinhas` runs before each row (to keep the
-// window painted). Returns false with the database error.
-bool RetiraAcentoCadastros(const std::function<void()> &entreLinhas = {}, QString *erro = nullptr);
+// PARAMETROS.MESSAGEM. `entreLinhas` runs before each row with the table,
+// the row's number (from 1) and the table's row count (to paint progress).
+// Returns false with the database error.
+using ProgressoLimpeza = std::function<void(const QString &tabela, int linha, int linhas)>;
+bool RetiraAcentoCadastros(const ProgressoLimpeza &entreLinhas = {}, QString *erro = nullptr);
 
 } // namespace ParametroSistema

@@ -169,6 +169,11 @@ TEST_F(Parametro, FieldsAreLockedUntilEditAndAfterSaving)
     for (const char *nome : {"DBEditNOME", "DBComboESTOQUEN", "EditTef_dial_Req", "DBMemoTEXTOPROMOCIONAL", "Edit1"})
         EXPECT_TRUE(Ui::findWidget(form.get(), QString::fromLatin1(nome))->isEnabled()) << nome;
     EXPECT_FALSE(form->DBGridVendas->isEnabled());
+    // Enter moves to the next field.
+    Ui::findWidget(form.get(), QStringLiteral("DBEditNOME"))->setFocus();
+    Ui::key(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), form->controle(QStringLiteral("NOMEFANT")));
+    EXPECT_TRUE(form->isVisible());
 
     dialogs->answerYes();
     ASSERT_TRUE(form->Gravar()) << dialogs->last().toStdString();
