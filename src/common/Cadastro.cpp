@@ -1,5 +1,8 @@
 #include "Cadastro.h"
 
+#include "NovoRegistro.h"
+#include "Transaction.h"
+
 #include "DataModule.h"
 #include "Dialogs.h"
 #include "Permissoes.h"
@@ -533,14 +536,26 @@ void TFrmCadastroBase::BtnNovoClick()
         return;
     if (!m_tabela->aberta() && !abreTabela())
         return;
+    // The table's own defaults (and its key, where the table has a rule of
+    // its own) come from the one place every "new" uses.
+    QVariantMap padroes;
+    try {
+        padroes = NovoRegistro::Padroes(m_def.tabela);
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
     QString erro;
-    const QVariant chave = ProximoCodigoMax(m_def.tabela, m_def.chave, &erro);
+    const QVariant chave = padroes.contains(m_def.chave.toUpper()) ? padroes.take(m_def.chave.toUpper())
+                                                                   : ProximoCodigoMax(m_def.tabela, m_def.chave, &erro);
     if (!chave.isValid()) {
         Dialogs::error(erro, QString(), this);
         return;
     }
     if (!m_tabela->insere(chave))
         return;
+    for (auto it = padroes.cbegin(); it != padroes.cend(); ++it)
+        m_tabela->setValor(it.key(), it.value());
     novoRegistro();
     LiberaCampos(this);
     focaPrimeiroCampo();

@@ -35,7 +35,7 @@ bool setDatabaseName(const QString &name, QString *errorText = nullptr);
 QString resolveDatabasePath(const QString &name);
 bool isRemoteDatabase(const QString &name);
 
-// A Windows path of the specification ("C:\NFE\") mapped under the drive's
+// A Windows path of the programs ("C:\NFE\") mapped under the drive's
 // base folder (setting PASTAS/<letter>, default <program>/<letter>).
 QString localPath(const QString &windowsPath);
 

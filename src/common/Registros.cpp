@@ -1,5 +1,8 @@
 #include "Registros.h"
 
+#include "Chaves.h"
+#include "Transaction.h"
+
 #include "DataModule.h"
 #include "Dialogs.h"
 #include "FrmPesquisa.h"
@@ -647,19 +650,13 @@ QVariant ProximoCodigoMax(const QString &tabela, const QString &chave, QString *
             *erro = QStringLiteral("Tabela ou chave inválida: %1.%2").arg(tabela, chave);
         return {};
     }
-    QSqlQuery q(DM->IBDatabase1());
-    if (!q.exec(QStringLiteral("SELECT MAX(") + chave + QStringLiteral(" +1)  FROM ") + tabela) || !q.next()) {
+    try {
+        return QVariant(Chaves::NovoRegistroCodigo(tabela, chave));
+    } catch (const DbError &e) {
         if (erro)
-            *erro = textoErro(q.lastError());
+            *erro = e.text();
         return {};
     }
-    const QVariant v = q.value(0);
-    if (v.isNull() || v.toString().isEmpty())
-        return QVariant(1);
-    const qlonglong n = v.toLongLong();
-    if (n <= std::numeric_limits<int>::max())
-        return QVariant(int(n));
-    return QVariant(n);
 }
 
 namespace {
