@@ -44,7 +44,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "Transaction.h"
 
 namespace {
 
@@ -1033,14 +1032,12 @@ bool TFrmParametro::salvaEmpresa(QString *erro)
     if (!m_empresa->isDirty())
         return true;
     const int linha = m_mapaEmpresa->currentIndex();
-    try {
-        Transaction tx(DM->IBDatabase1());
-        if (!m_empresa->submitAll())
-            throw DbError(m_empresa->lastError().text());
-        tx.commit();
-    } catch (const DbError &e) {
+    // Each row is one statement in the driver's own transaction: a model's
+    // statements cannot outlive an explicit transaction of Qt's Firebird
+    // driver (the next save would fail).
+    if (!m_empresa->submitAll()) {
         if (erro)
-            *erro = e.text();
+            *erro = m_empresa->lastError().text();
         // The rows stay as typed, to be corrected and saved again.
         return false;
     }

@@ -402,13 +402,15 @@ TEST_F(Parametro, FiliaisCopiesTheParametersAndKeepsTheLogoAndTheServerAddress)
     EXPECT_EQ(scalar(QStringLiteral("SELECT NOME5 FROM EMPRESA WHERE CODEMPRESA = 1")).toString(), QStringLiteral("Fone : 1199998888"));
     EXPECT_EQ(Ui::text(form.get(), QStringLiteral("DBEditEmpNOME1")), QStringLiteral("LOJA DO ZE"));
 
-    // The page's own save.
+    // The page's own save, again and again.
     Ui::click(form.get(), QStringLiteral("BtnEditar"));
-    Ui::type(form.get(), QStringLiteral("DBEditEmpNOME5"), QStringLiteral("Fone : (11) 9999-8888"));
-    dialogs->clear();
-    Ui::click(form.get(), QStringLiteral("BtnGravar"));
-    EXPECT_EQ(dialogs->last(), QStringLiteral("Registro atualizado com sucesso!!"));
-    EXPECT_EQ(scalar(QStringLiteral("SELECT NOME5 FROM EMPRESA WHERE CODEMPRESA = 1")).toString(), QStringLiteral("Fone : (11) 9999-8888"));
+    for (const QString &fone : {QStringLiteral("Fone : (11) 9999-7777"), QStringLiteral("Fone : (11) 9999-8888")}) {
+        Ui::type(form.get(), QStringLiteral("DBEditEmpNOME5"), fone);
+        dialogs->clear();
+        Ui::click(form.get(), QStringLiteral("BtnGravar"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Registro atualizado com sucesso!!"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT NOME5 FROM EMPRESA WHERE CODEMPRESA = 1")).toString(), fone);
+    }
 
     // Logo from a picture file; a file that is no picture changes nothing.
     const QString bmp = folder() + QStringLiteral("/logo.bmp");
@@ -532,4 +534,10 @@ TEST_F(Parametro, ReadOnlyViewsAndEditableGrids)
     aux->setData(aux->index(0, coluna), QStringLiteral("12345"));
     EXPECT_EQ(dialogs->shown().size(), 1u);
     EXPECT_EQ(scalar(QStringLiteral("SELECT QUANT FROM AUXILIOVENDA")).toString(), QStringLiteral("3"));
+    // After a purge the grid still writes.
+    exec(QStringLiteral("INSERT INTO COMISSAO (NRCUPOM) VALUES ('1')"));
+    dialogs->answerYes();
+    ASSERT_TRUE(form->ExcluirComissoesClick());
+    ASSERT_TRUE(aux->setData(aux->index(0, coluna), QStringLiteral("4")));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT QUANT FROM AUXILIOVENDA")).toString(), QStringLiteral("4"));
 }
