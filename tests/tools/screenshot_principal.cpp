@@ -1,6 +1,7 @@
 // Starts the back office's main window on a fresh copy of the test
 // databases, logs in as the seeded administrator through the login form and
 // saves a picture of the screen. Run under Xvfb by scripts/screenshot-main.sh.
+#include "Telas.h"
 #include "common/Config.h"
 #include "common/DataModule.h"
 #include "common/FrmLogin.h"
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
     Config::setProgramFolder(pasta.path());
 
     TFrmPrincipal principal;
+    registraTelasRetaguarda();
     DM = new TDM(&app);
     QString erro;
     if (!DM->conectaParametro(&erro)) {
