@@ -1,5 +1,7 @@
 #include "FrmPrincipal.h"
 
+#include "ParametroSistema.h"
+
 #include "Config.h"
 #include "DataModule.h"
 #include "Dialogs.h"
@@ -612,7 +614,7 @@ void TFrmPrincipal::criaMenus()
     comando({ut, QStringLiteral("Troca de Usuário")}, QKeySequence(Qt::Key_F11), [this] { TrocaUsuario(); });
     // The accent cleaning of the registers is wired once the text helpers
     // and the register tables it cleans are in place.
-    comando({ut, QStringLiteral("Retira Acento dos Cadastros para NFE")}, {}, {})->setEnabled(false);
+    comando({ut, QStringLiteral("Retira Acento dos Cadastros para NFE")}, {}, [this] { RetiraAcentoCadastros(); });
     item({ut, QStringLiteral("Sobre")}, {}, P("TFrmSobre", Modo::Modal));
 
     QAction *sair = menuBar()->addAction(QStringLiteral("Sair"));
@@ -858,6 +860,41 @@ bool TFrmPrincipal::ExcluiTabelasTemporarias(bool mostraProgresso, QString *erro
         ProgressBar1->hide();
         LBMensagemlimpezaCadastro->hide();
     }
+    return ok;
+}
+
+bool TFrmPrincipal::RetiraAcentoCadastros()
+{
+    if (!Atualiza())
+        return false;
+    const QHash<QString, QString> mensagens{
+        {QStringLiteral("PRODUTOS"), QStringLiteral("Retirando acento Cadastro de Produtos !!!")},
+        {QStringLiteral("CLIENTE"), QStringLiteral("Retirando acento Cadastro de Clientes !!!")},
+        {QStringLiteral("CFOP"), QStringLiteral("Retirando acento Cadastro de CFOP !!!")},
+        {QStringLiteral("TBFORNECEDOR"), QStringLiteral("Retirando acento Cadastro de Fornecedores !!!")},
+        {QStringLiteral("EMPRESA"), QStringLiteral("Retirando acento Cadastro de Empresa !!!")},
+    };
+    ProgressBar1->setValue(0);
+    ProgressBar1->show();
+    LBMensagemlimpezaCadastro->show();
+    QString erro;
+    const bool ok = ParametroSistema::RetiraAcentoCadastros(
+        [&](const QString &tabela, int linha, int linhas) {
+            LBMensagemlimpezaCadastro->setText(mensagens.value(tabela, tabela));
+            ProgressBar1->setRange(0, linhas);
+            ProgressBar1->setValue(linha);
+            QApplication::processEvents();
+        },
+        &erro);
+    ProgressBar1->setValue(0);
+    ProgressBar1->hide();
+    if (ok) {
+        Atualiza();
+        Dialogs::show(QStringLiteral("Operacao Concluida !!!"), QString(), this);
+    } else {
+        Dialogs::error(erro, QString(), this);
+    }
+    LBMensagemlimpezaCadastro->hide();
     return ok;
 }
 

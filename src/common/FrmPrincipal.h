@@ -165,6 +165,8 @@ private:
     void atualizaDisponibilidade();
     void RestaurarBackup();
     void Backup();
+    // Utilitários > Retira Acento dos Cadastros para NFE; all rows in one transaction.
+    bool RetiraAcentoCadastros();
     void RetornoBoletoBancario();
     void lerConfiguracao();
 

@@ -638,3 +638,15 @@ TEST_F(Principal, ShowingTheWindowReadsConfpIniOnce)
     EXPECT_EQ(QtdLinhaOrcamento, QStringLiteral("999"));
     EXPECT_EQ(PastasTEF, QStringList(8, QStringLiteral("C:\\")));
 }
+
+TEST_F(Principal, AccentCleaningOfTheRegistersReportsWhenDone)
+{
+    entra();
+    exec(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, NOME_CLI, CIDADE) VALUES (50, 'JOÃO D''ÁVILA', 'SÃO PAULO')"));
+    dialogs->clear();
+    principal->acao(QStringLiteral("Utilitários > Retira Acento dos Cadastros para NFE"))->trigger();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Operacao Concluida !!!"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NOME_CLI FROM CLIENTE WHERE COD_CLI = 50")).toString(), QStringLiteral("JOAO D'AVILA"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CIDADE FROM CLIENTE WHERE COD_CLI = 50")).toString(), QStringLiteral("SAO PAULO"));
+    EXPECT_FALSE(Ui::find<QWidget>(principal.get(), QStringLiteral("ProgressBar1"))->isVisible());
+}
