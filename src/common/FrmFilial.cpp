@@ -1,5 +1,6 @@
 #include "FrmFilial.h"
 
+#include "FormHelpers.h"
 #include "DataModule.h"
 #include "Dialogs.h"
 #include "ParametroSistema.h"
@@ -340,16 +341,9 @@ void TFrmFilial::mostraLogotipo()
 
 bool TFrmFilial::AlteraLogotipo(const QString &arquivo)
 {
-    QFile f(arquivo);
-    QByteArray dados;
-    if (f.open(QIODevice::ReadOnly))
-        dados = f.readAll();
-    QImage imagem;
-    if (dados.isEmpty() || !imagem.loadFromData(dados)) {
-        Dialogs::warning(QStringLiteral("O arquivo %1 não é uma imagem que o sistema consiga ler.").arg(arquivo),
-                         QString(), this);
+    const QByteArray dados = Form::leImagem(arquivo, this);
+    if (dados.isEmpty())
         return false;
-    }
     // Changing the logo edits the company, as any other field does.
     if (!tabela().emEdicao()) {
         if (!permitido(tagOf(BtnEditar)))

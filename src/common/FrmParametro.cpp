@@ -1,5 +1,6 @@
 #include "FrmParametro.h"
 
+#include "FormHelpers.h"
 #include "Config.h"
 #include "DataModule.h"
 #include "Dialogs.h"
@@ -1088,16 +1089,9 @@ bool TFrmParametro::AlteraLogotipo(const QString &arquivo)
 {
     if (!m_empresa || m_empresa->rowCount() == 0 || m_mapaEmpresa->currentIndex() < 0)
         return false;
-    QFile f(arquivo);
-    QByteArray dados;
-    if (f.open(QIODevice::ReadOnly))
-        dados = f.readAll();
-    QImage imagem;
-    if (dados.isEmpty() || !imagem.loadFromData(dados)) {
-        Dialogs::warning(QStringLiteral("O arquivo %1 não é uma imagem que o sistema consiga ler.").arg(arquivo),
-                         QString(), this);
+    const QByteArray dados = Form::leImagem(arquivo, this);
+    if (dados.isEmpty())
         return false;
-    }
     m_mapaEmpresa->submit();
     const int linha = m_mapaEmpresa->currentIndex();
     m_empresa->setData(m_empresa->index(linha, m_empresa->fieldIndex(QStringLiteral("LOGOMARCA"))), dados);

@@ -564,15 +564,9 @@ bool TFrmUsuarios::carregaFoto(const QString &arquivo)
 {
     if (!m_tabela->aberta() || m_tabela->vazia())
         return false;
-    QFile f(arquivo);
-    QByteArray dados;
-    if (f.open(QIODevice::ReadOnly))
-        dados = f.readAll();
-    QImage imagem;
-    if (dados.isEmpty() || !imagem.loadFromData(dados)) {
-        Dialogs::show(QStringLiteral("Não foi possível ler a imagem \"%1\".").arg(arquivo), QString(), this);
+    const QByteArray dados = Form::leImagem(arquivo, this);
+    if (dados.isEmpty())
         return false;
-    }
     if (m_tabela->emEdicao()) {
         // Saved with the row.
         m_tabela->setValor(QStringLiteral("FOTO"), dados);

@@ -5,23 +5,12 @@
 #include <QByteArray>
 #include <QDir>
 #include <cstring>
+#include "FirebirdStatus.h"
+
 #include <ibase.h>
 
 namespace ServicoFirebird {
 namespace {
-
-QString statusText(const ISC_STATUS *status)
-{
-    QString text;
-    char buffer[1024];
-    const ISC_STATUS *vector = status;
-    while (fb_interpret(buffer, sizeof buffer, &vector)) {
-        if (!text.isEmpty())
-            text += QLatin1Char('\n');
-        text += QString::fromUtf8(buffer);
-    }
-    return text;
-}
 
 bool hasCode(const ISC_STATUS *status, ISC_STATUS code)
 {
@@ -80,7 +69,7 @@ public:
         if (isc_service_attach(status, 0, name.constData(), &m_handle, static_cast<unsigned short>(spb.size()),
                                spb.constData())) {
             m_handle = 0;
-            r.erro = statusText(status);
+            r.erro = FirebirdStatusText(status);
             return false;
         }
         return true;
@@ -92,7 +81,7 @@ public:
         ISC_STATUS_ARRAY status{};
         if (isc_service_start(status, &m_handle, nullptr, static_cast<unsigned short>(action.size()),
                               action.constData())) {
-            r.erro = statusText(status);
+            r.erro = FirebirdStatusText(status);
             return false;
         }
         // Each query waits at most a second for a line, so the caller gets
@@ -108,7 +97,7 @@ public:
             if (isc_service_query(status, &m_handle, nullptr, sizeof send, send, sizeof items, items,
                                   sizeof buffer, buffer)) {
                 // The engine reports the service's failure here once it ended.
-                r.erro = statusText(status);
+                r.erro = FirebirdStatusText(status);
                 r.bancoExiste = hasCode(status, isc_gbak_db_exists);
                 return false;
             }

@@ -304,7 +304,7 @@ TEST_F(Usuarios, PhotoIsLoadedFromABitmapFile)
     form->escolheArquivoFoto = [&](QWidget *) { return escolhido; };
 
     clica("BtnFoto");
-    EXPECT_EQ(dialogs->last(), QStringLiteral("Não foi possível ler a imagem \"%1\".").arg(ruim));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("O arquivo %1 não é uma imagem que o sistema consiga ler.").arg(ruim));
     EXPECT_TRUE(coluna("FOTO", 1).isNull());
 
     escolhido = bmp;
