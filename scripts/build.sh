@@ -6,7 +6,12 @@ bash "$ROOT/scripts/setup.sh"
 export CCACHE_DIR="${CCACHE_DIR:-$ROOT/.ccache}"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 BUILD="${BUILD_DIR:-$ROOT/build}"
+# VENDRAL_SANITIZE=1 builds with the address and undefined-behaviour sanitizers.
 if [ ! -f "$BUILD/build.ninja" ]; then
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  if [ "${VENDRAL_SANITIZE:-0}" = 1 ]; then
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVENDRAL_SANITIZE=ON "$@" >/dev/null
+  else
+    cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  fi
 fi
 cmake --build "$BUILD" -j"$(nproc)"

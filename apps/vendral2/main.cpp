@@ -3,6 +3,9 @@
 #include "common/DataModule.h"
 #include "common/DatabaseCreator.h"
 #include "common/Dialogs.h"
+#include "common/FrmLogin.h"
+#include "common/FrmPrincipal.h"
+#include "Telas.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -126,20 +129,31 @@ int main(int argc, char *argv[])
     if (parser.isSet(create))
         return createFromCommandLine(parser.positionalArguments().value(0), parser.value(admin));
 
+    // A new installation gets its databases before anything else.
     QString error;
     if (!ensureDatabases(&error)) {
         Dialogs::error(error);
         return 1;
     }
+    registraTelasRetaguarda();
+
+    // Start-up order: the main window, stored disabled and maximised; the
+    // data module with the parameters database (the shop database is
+    // connected by the login, which re-points it anyway); the main window
+    // shown; the login, modally; then the message loop until the main
+    // window closes.
+    TFrmPrincipal principal;
     DM = new TDM(&app);
     if (!DM->conectaParametro(&error)) {
         Dialogs::error(error);
         return 1;
     }
-    if (!DM->conectaPrincipal(Config::databaseName(), &error)) {
-        Dialogs::error(error);
-        return 1;
+    principal.showMaximized();
+    {
+        TFrmLogin login(&principal, &principal);
+        login.exec();
     }
-    Dialogs::show(QStringLiteral("Conectado a %1").arg(DM->caminhoPrincipal()));
-    return 0;
+    if (principal.encerrado() || !principal.isVisible())
+        return 0;
+    return app.exec();
 }

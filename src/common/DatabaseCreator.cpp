@@ -12,23 +12,12 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
+#include "FirebirdStatus.h"
+
 #include <ibase.h>
 
 namespace DatabaseCreator {
 namespace {
-
-QString statusText(const ISC_STATUS *status)
-{
-    QString text;
-    char buffer[512];
-    const ISC_STATUS *vector = status;
-    while (fb_interpret(buffer, sizeof buffer, &vector)) {
-        if (!text.isEmpty())
-            text += QLatin1Char('\n');
-        text += QString::fromUtf8(buffer);
-    }
-    return text;
-}
 
 QString quoted(const QString &text)
 {
@@ -47,7 +36,7 @@ bool createEmpty(const QString &path, QString *errorText)
     isc_tr_handle tr = 0;
     if (isc_dsql_execute_immediate(status, &db, &tr, 0, bytes.constData(), 3, nullptr)) {
         if (errorText)
-            *errorText = QStringLiteral("Não foi possível criar o banco de dados %1:\n%2").arg(path, statusText(status));
+            *errorText = QStringLiteral("Não foi possível criar o banco de dados %1:\n%2").arg(path, FirebirdStatusText(status));
         return false;
     }
     isc_detach_database(status, &db);

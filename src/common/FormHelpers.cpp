@@ -1,4 +1,7 @@
 #include "FormHelpers.h"
+#include "Dialogs.h"
+#include <QImage>
+#include <QFile>
 
 #include "Permissoes.h"
 
@@ -136,6 +139,21 @@ QWidget *pagina(QTabWidget *paginas, const QString &nome, const QString &titulo)
     p->setObjectName(nome);
     paginas->addTab(p, titulo);
     return p;
+}
+
+QByteArray leImagem(const QString &arquivo, QWidget *parent)
+{
+    QFile f(arquivo);
+    QByteArray dados;
+    if (f.open(QIODevice::ReadOnly))
+        dados = f.readAll();
+    QImage imagem;
+    if (dados.isEmpty() || !imagem.loadFromData(dados)) {
+        Dialogs::warning(QStringLiteral("O arquivo %1 não é uma imagem que o sistema consiga ler.").arg(arquivo),
+                         QString(), parent);
+        return {};
+    }
+    return dados;
 }
 
 } // namespace Form

@@ -78,6 +78,10 @@ QWidget *painelBotoes(const QString &nome, bool vertical, std::initializer_list<
 
 // Pages: a QTabWidget and its named pages.
 QTabWidget *paginas(const QString &nome, QWidget *parent = nullptr);
+
+// The bytes of a picture file (logo, photo) ready for a blob column; a file
+// that cannot be read as a picture shows its message and gives nothing.
+QByteArray leImagem(const QString &arquivo, QWidget *parent = nullptr);
 QWidget *pagina(QTabWidget *paginas, const QString &nome, const QString &titulo);
 
 } // namespace Form

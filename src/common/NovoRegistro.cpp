@@ -95,14 +95,13 @@ QVariantMap Padroes(const QString &tabelaPedida)
     } else if (tabela == QLatin1String("ITENS_DEVMERC")) {
         maxMaisUm(QStringLiteral("I_CODIGO"));
     } else if (tabela == QLatin1String("CONTA")) {
-        const TextosPrincipal &t = textosPrincipal();
         maxMaisUm(QStringLiteral("CONT_CODIGO"));
         v.insert(QStringLiteral("CONT_DATAEMISSAO"), hoje);
         v.insert(QStringLiteral("CONT_DATAVENCIMENTO"), hoje);
-        v.insert(QStringLiteral("CONT_ESPECIECONTA"), inteiroDoTexto(t.CodEspecieConta));
+        v.insert(QStringLiteral("CONT_ESPECIECONTA"), inteiroDoTexto(CodEspecieConta));
         v.insert(QStringLiteral("CONT_CODEMPRESA"), empresa);
-        v.insert(QStringLiteral("CONT_TIPOCONTA"), inteiroDoTexto(t.CodTipoConta));
-        v.insert(QStringLiteral("CONT_SITUACAO"), t.SituacaoConta);
+        v.insert(QStringLiteral("CONT_TIPOCONTA"), inteiroDoTexto(CodTipoConta));
+        v.insert(QStringLiteral("CONT_SITUACAO"), SituacaoConta);
         for (const char *col : {"CONT_CODFORNECEDOR", "CONT_TRANSPORTRA", "CONT_CODFUNCIONARIO", "CONT_CODCLIENTE",
                                 "CONT_CODVENDA", "CONT_CODBANCO", "CONT_ESPECIFICACAO"})
             v.insert(QString::fromLatin1(col), 0);

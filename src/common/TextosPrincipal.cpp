@@ -1,7 +1,13 @@
 #include "TextosPrincipal.h"
 
-TextosPrincipal &textosPrincipal()
-{
-    static TextosPrincipal t;
-    return t;
-}
+#include "Config.h"
+
+QString QtdLinhaOrcamento = Config::DefaultQtdLinhaOrcamento;
+QStringList PastasTEF;
+bool NovoRegistroAutomatico = false;
+QString NotaConferencia;
+QString CodEspecieConta;
+QString CodTipoConta;
+QString SituacaoConta;
+QString VinculacaoConta;
+QString ChaveAcessoNFe;

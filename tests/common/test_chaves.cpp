@@ -47,9 +47,9 @@ TEST_F(Chaves_, KeysOfEmptyAndFilledTablesUnderEachRule)
     EXPECT_EQ(produto.value(QStringLiteral("CODCATEGORIA")).toInt(), 0);
 
     // A new title takes the account-kind texts of its opener.
-    textosPrincipal().CodEspecieConta = QStringLiteral("4");
-    textosPrincipal().CodTipoConta = QStringLiteral("2");
-    textosPrincipal().SituacaoConta = QStringLiteral("Nao Paga");
+    CodEspecieConta = QStringLiteral("4");
+    CodTipoConta = QStringLiteral("2");
+    SituacaoConta = QStringLiteral("Nao Paga");
     const QVariantMap conta = NovoRegistro::Padroes(QStringLiteral("CONTA"));
     EXPECT_EQ(conta.value(QStringLiteral("CONT_ESPECIECONTA")).toInt(), 4);
     EXPECT_EQ(conta.value(QStringLiteral("CONT_TIPOCONTA")).toInt(), 2);

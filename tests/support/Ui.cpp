@@ -27,7 +27,10 @@ void type(QWidget *root, const QString &name, const QString &text)
     if (!w)
         return;
     w->setFocus();
-    if (auto *edit = qobject_cast<QLineEdit *>(w)) {
+    QLineEdit *edit = qobject_cast<QLineEdit *>(w);
+    if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->isEditable())
+        edit = combo->lineEdit();
+    if (edit) {
         edit->selectAll();
         QTest::keyClick(edit, Qt::Key_Backspace);
     }

@@ -19,7 +19,8 @@ T *find(QWidget *root, const QString &name)
     return typed;
 }
 
-// Focuses the control, clears it and types `text` key by key.
+// Focuses the control, clears it (line edits, editable combo boxes) and types
+// `text` key by key.
 void type(QWidget *root, const QString &name, const QString &text);
 void click(QWidget *root, const QString &name);
 void key(QWidget *target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);

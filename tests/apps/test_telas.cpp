@@ -1,0 +1,49 @@
+// The back office's real screen list on the main window: every screen that
+// exists opens from its menu item, the others stay disabled.
+#include "Telas.h"
+#include "common/PrincipalTest.h"
+#include "support/Modal.h"
+
+#include <QAction>
+
+using TelasRetaguarda = PrincipalTest;
+
+TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
+{
+    entra();
+    registraTelasRetaguarda();
+    const struct {
+        const char *caminho;
+        const char *classe;
+    } itens[] = {
+        {"Cadastros > Cadastro de Produtos > Marca", "TFrmMarcas"},
+        {"Cadastros > Cadastro de Produtos > Categoria", "TFrmCategoriaProduto"},
+        {"Cadastros > Cadastro de Produtos > Sub Categoria", "TFrmSubCategoriaProduto"},
+        {"Cadastros > Cadastro de Produtos > Cores", "TFrmCores"},
+        {"Cadastros > Cadastro de Produtos > Tipos  e  Situação Tributária", "TFrmTipoProduto"},
+        {"Cadastros > Cadastro de Funcionários > Cargos", "TFrmCargos"},
+        {"Cadastros > Cadastro de Clientes > Categoria de Clientes", "TFrmCategoriaCliente"},
+        {"Cadastros > Cadastro de Filial", "TFrmFilial"},
+        {"Cadastros > Parâmetros do Sistema", "TFrmParametro"},
+        {"Cadastros > Cadastro de Usuários > Cadastro", "TFrmUsuarios"},
+        {"Cadastros > Cadastro de Usuários > Controle de Usuários", "TFrmControleUsuario"},
+        {"Cadastros > Cadastro de Usuários > Atualização de Telas", "TFrmVerificaTela"},
+        {"Cadastros > Cadastro de Clientes > Seleção de Email > Envio de Email", "TFrmEmail"},
+        {"Utilitários > Sobre", "TFrmSobre"},
+    };
+    for (const auto &i : itens) {
+        SCOPED_TRACE(i.caminho);
+        QAction *acao = principal->acao(QString::fromUtf8(i.caminho));
+        ASSERT_TRUE(acao);
+        ASSERT_TRUE(acao->isEnabled());
+        QString aberta;
+        Ui::quandoModal([&](QWidget *w) {
+            aberta = QString::fromLatin1(w->metaObject()->className());
+            w->close();
+        });
+        acao->trigger();
+        EXPECT_EQ(aberta, QString::fromLatin1(i.classe));
+    }
+    // A screen that is not built yet stays disabled.
+    EXPECT_FALSE(principal->acao(QStringLiteral("Cadastros > Cadastro de Clientes > Cadastro"))->isEnabled());
+}
