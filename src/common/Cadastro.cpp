@@ -663,9 +663,16 @@ void TFrmCadastroBase::configuraGrade()
                 else if (m_tabela->navegando())
                     m_tabela->vaiPara(atual.row());
             });
-    // Columns as wide as what they show, read again with the rows.
-    DBGrid1->resizeColumnsToContents();
-    connect(modelo, &QAbstractItemModel::modelReset, DBGrid1, &QTableView::resizeColumnsToContents);
+    // Columns as wide as what they show, read again with the rows (the name
+    // column keeps the width left).
+    auto ajustaColunas = [this] {
+        const QHeaderView *cab = DBGrid1->horizontalHeader();
+        for (int c = 0; c < cab->count(); ++c)
+            if (!cab->isSectionHidden(c) && cab->sectionResizeMode(c) != QHeaderView::Stretch)
+                DBGrid1->resizeColumnToContents(c);
+    };
+    ajustaColunas();
+    connect(modelo, &QAbstractItemModel::modelReset, DBGrid1, ajustaColunas);
     ajustaTamanhos();
     m_gradePronta = true;
 }

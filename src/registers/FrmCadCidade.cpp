@@ -57,7 +57,7 @@ TFrmCadCidade::TFrmCadCidade(QWidget *parent)
         .foco()
         .dica("Codigo Manual, Obedece cadastro do SEPRO")
         .verifica([this](bool gravando) { return verificaCodigo(gravando); });
-    campo("CIDADE", "EditDescricao", "Nome da Cidade").maiusculas().tamanho(35).verifica([this](bool) {
+    campo("CIDADE", "EditDescricao", "Nome da Cidade").maiusculas().tamanho(35).nome().verifica([this](bool) {
         if (!textoCampo("CIDADE").trimmed().isEmpty())
             return true;
         Dialogs::show(CampoVazio, QString(), this);

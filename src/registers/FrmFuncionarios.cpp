@@ -36,7 +36,7 @@ TFrmFuncionarios::TFrmFuncionarios(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmFuncionarios"));
     campo("CODIGO", "DBEdit1", "Código").somenteLeitura().largura(8);
-    campo("NOME", "DBEditNome", "Nome").maiusculas().foco();
+    campo("NOME", "DBEditNome", "Nome").maiusculas().foco().nome();
     campoConsulta("COD_CARGO", "DBLookupComboBox1", "Função / Cargo", "CARGOS", "C_CODIGO", "C_DESCRICAO");
     campo("RAMAL", "DBEdit3", "Ramal").largura(6);
     campo("ENDERECO", "DBEdit4", "Endereço");

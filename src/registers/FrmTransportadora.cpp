@@ -43,7 +43,7 @@ TFrmTransportadora::TFrmTransportadora(QWidget *parent)
     usaCampos(&g);
     campo("CONTROLE", "EditControle", "Código").somenteLeitura().largura(8);
     g.novaLinha();
-    campo("EMPRESA", "EditEmpresa", "Empresa", 2).maiusculas().tamanho(35).foco();
+    campo("EMPRESA", "EditEmpresa", "Empresa", 2).maiusculas().tamanho(35).foco().nome();
     campo("CONTATO", "EditContato", "Contato").maiusculas();
     campo("TELEFONE", "DBEdit1", "Telefone").maiusculas();
     campo("ENDERECO", "EditEndereco", "Endereço", 2).maiusculas();
