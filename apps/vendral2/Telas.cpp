@@ -12,13 +12,17 @@
 #include "common/TFrmBeckupRestore.h"
 #include "common/TFrmEmail.h"
 #include "common/TFrmSelecionaEmail.h"
+#include "registers/FrmCadCidade.h"
 #include "registers/FrmCargos.h"
 #include "registers/FrmCategoriaCliente.h"
 #include "registers/FrmCategoriaProduto.h"
 #include "registers/FrmCores.h"
+#include "registers/FrmFornecedores.h"
+#include "registers/FrmFuncionarios.h"
 #include "registers/FrmMarcas.h"
 #include "registers/FrmSubCategoriaProduto.h"
 #include "registers/FrmTipoProduto.h"
+#include "registers/FrmTransportadora.h"
 
 namespace {
 // A register with one global instance of its own (opened also by other
@@ -48,6 +52,10 @@ void registraTelasRetaguarda()
     TFrmPrincipal::registraTela<TFrmFilial>();
     TFrmPrincipal::registraTela<TFrmSobre>();
     TFrmPrincipal::registraTela<TFrmAlteraDataHora>();
+    TFrmPrincipal::registraTela<TFrmFornecedores>();
+    TFrmPrincipal::registraTela<TFrmTransportadora>();
+    TFrmPrincipal::registraTela<TFrmFuncionarios>();
+    TFrmPrincipal::registraTela<TFrmCadCidade>();
 
     registraUnica(&FrmCategoriaCliente);
     registraUnica(&FrmCargos);

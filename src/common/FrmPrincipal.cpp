@@ -949,7 +949,8 @@ void TFrmPrincipal::RetornoBoletoBancario()
 {
     // The grant of the financial reports (screen 52) governs the slip return.
     const QString nome = sessao().EditNomeUSU;
-    switch (permissaoTela(52, sessao().EditCodUSU)) {
+    QString erro;
+    switch (permissaoTela(52, sessao().EditCodUSU, &erro)) {
     case Permissao::Permitido:
         abreTela(QStringLiteral("TFrmRetornoBoletoBanco"), Modo::Modal);
         break;
@@ -959,6 +960,9 @@ void TFrmPrincipal::RetornoBoletoBancario()
     case Permissao::SemRegistro:
         Dialogs::show(QStringLiteral("Usuário sem Acesso definido para esta tela: ") + nome
                       + QStringLiteral(" sem permissão !"));
+        break;
+    case Permissao::Erro:
+        Dialogs::error(erro);
         break;
     case Permissao::Duplicado:
         break;

@@ -30,6 +30,10 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
         {"Cadastros > Cadastro de Usuários > Atualização de Telas", "TFrmVerificaTela"},
         {"Cadastros > Cadastro de Clientes > Seleção de Email > Envio de Email", "TFrmEmail"},
         {"Utilitários > Sobre", "TFrmSobre"},
+        {"Cadastros > Cadastro Fornecedores", "TFrmFornecedores"},
+        {"Cadastros > Cadastro Transportadora", "TFrmTransportadora"},
+        {"Cadastros > Cadastro de Funcionários > Cadastro...", "TFrmFuncionarios"},
+        {"Cadastros > Cadastro de Cidades", "TFrmCadCidade"},
     };
     for (const auto &i : itens) {
         SCOPED_TRACE(i.caminho);
