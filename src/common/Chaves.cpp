@@ -1,6 +1,5 @@
 #include "Chaves.h"
 
-#include "Clock.h"
 #include "DataModule.h"
 #include "Transaction.h"
 
@@ -31,13 +30,6 @@ QVariant maxMaisUm(const QString &tabela, const QString &campo, QSqlDatabase db)
     if (!q.exec(QStringLiteral("SELECT MAX(%1 + 1) FROM %2").arg(campo, tabela)))
         throw DbError(q.lastError().text());
     return q.next() ? q.value(0) : QVariant();
-}
-
-bool ehConflito(const QSqlError &error)
-{
-    const QString text = error.text().toLower();
-    return text.contains(QLatin1String("update conflicts")) || text.contains(QLatin1String("deadlock"))
-           || text.contains(QLatin1String("lock conflict"));
 }
 
 } // namespace
@@ -116,6 +108,17 @@ qint64 ProximoCodigoNext(const QString &colunaNext, const QString &campoChave, c
         if (!q.next())
             return valor;
     }
+}
+
+bool ehConflito(const QSqlError &error)
+{
+    const QString codigo = error.nativeErrorCode();
+    if (codigo == QLatin1String("-913") || codigo == QLatin1String("335544451") || codigo == QLatin1String("335544336")
+        || codigo == QLatin1String("335544345"))
+        return true;
+    const QString text = error.text().toLower();
+    return text.contains(QLatin1String("update conflict")) || text.contains(QLatin1String("deadlock"))
+           || text.contains(QLatin1String("lock conflict"));
 }
 
 QString mensagemChaveDuplicada()

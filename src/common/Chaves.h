@@ -8,6 +8,8 @@
 #include <QString>
 #include <QVariant>
 
+class QSqlError;
+
 namespace Chaves {
 
 // MAX(key + 1) of the table, 1 when the table is empty. `tabela` and `campo`
@@ -37,6 +39,10 @@ qint64 ProximoCodigoNext(const QString &colunaNext, const QString &campoChave, c
 
 // True when `name` is a plain SQL identifier (letters, digits, underscore).
 bool identificadorValido(const QString &name);
+
+// True when `error` says another workstation holds or changed the row at the
+// same moment (update conflict, lock conflict, deadlock): take it again.
+bool ehConflito(const QSqlError &error);
 
 // The text to show for a key violation when another workstation saved a row
 // with the same key first.

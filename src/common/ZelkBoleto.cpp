@@ -1,5 +1,7 @@
 #include "ZelkBoleto.h"
 
+#include "Chaves.h"
+
 #include "DataModule.h"
 #include "Session.h"
 
@@ -28,19 +30,6 @@ bool soDigitos(const QString &texto)
             return false;
     }
     return true;
-}
-
-// Another transaction changed NEXT at the same moment (update conflict or
-// lock conflict): the counter is simply taken again.
-bool conflito(const QSqlError &erro)
-{
-    const QString codigo = erro.nativeErrorCode();
-    if (codigo == QLatin1String("-913") || codigo == QLatin1String("335544451") || codigo == QLatin1String("335544336")
-        || codigo == QLatin1String("335544345"))
-        return true;
-    const QString texto = erro.text().toLower();
-    return texto.contains(QLatin1String("update conflict")) || texto.contains(QLatin1String("deadlock"))
-           || texto.contains(QLatin1String("lock conflict"));
 }
 
 // An amount as the slip screens pass it: digits with an optional decimal
@@ -124,7 +113,7 @@ QString ProximoNossoNumero(QSqlDatabase db)
         }
         QSqlQuery q(db);
         if (!q.exec(QStringLiteral("SELECT NOSSO_NUMERO FROM NEXT"))) {
-            if (conflito(q.lastError())) {
+            if (Chaves::ehConflito(q.lastError())) {
                 ultimoConflito = q.lastError().text();
                 continue;
             }
@@ -148,7 +137,7 @@ QString ProximoNossoNumero(QSqlDatabase db)
         u.addBindValue(novo);
         u.addBindValue(atual.toString());
         if (!u.exec()) {
-            if (conflito(u.lastError())) {
+            if (Chaves::ehConflito(u.lastError())) {
                 ultimoConflito = u.lastError().text();
                 continue;
             }
