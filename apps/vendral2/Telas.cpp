@@ -1,28 +1,34 @@
 #include "Telas.h"
 
-#include "common/FrmAlteraDataHora.h"
-#include "common/FrmControleUsuario.h"
-#include "common/FrmFilial.h"
-#include "common/FrmParametro.h"
-#include "common/FrmPrincipal.h"
-#include "common/FrmSobre.h"
-#include "common/FrmUsuarios.h"
-#include "common/FrmVerificaTela.h"
-#include "common/TFrmBeckup.h"
-#include "common/TFrmBeckupRestore.h"
-#include "common/TFrmEmail.h"
-#include "common/TFrmSelecionaEmail.h"
-#include "registers/FrmCadCidade.h"
-#include "registers/FrmCargos.h"
-#include "registers/FrmCategoriaCliente.h"
-#include "registers/FrmCategoriaProduto.h"
-#include "registers/FrmCores.h"
-#include "registers/FrmFornecedores.h"
-#include "registers/FrmFuncionarios.h"
-#include "registers/FrmMarcas.h"
-#include "registers/FrmSubCategoriaProduto.h"
-#include "registers/FrmTipoProduto.h"
-#include "registers/FrmTransportadora.h"
+#include "ui/RegistroTelas.h"
+#include "admin/logic/PadroesAdmin.h"
+#include "finance/logic/PadroesFinanceiro.h"
+#include "registers/logic/PadroesCadastros.h"
+#include "sales/logic/PadroesVendas.h"
+
+#include "admin/screens/TFrmAlteraDataHora.h"
+#include "admin/screens/TFrmControleUsuario.h"
+#include "admin/screens/TFrmFilial.h"
+#include "admin/screens/TFrmParametro.h"
+#include "vendral2/TFrmPrincipal.h"
+#include "admin/screens/TFrmSobre.h"
+#include "admin/screens/TFrmUsuarios.h"
+#include "admin/screens/TFrmVerificaTela.h"
+#include "admin/screens/TFrmBeckup.h"
+#include "admin/screens/TFrmBeckupRestore.h"
+#include "admin/screens/TFrmEmail.h"
+#include "admin/screens/TFrmSelecionaEmail.h"
+#include "registers/screens/TFrmCadCidade.h"
+#include "registers/screens/TFrmCargos.h"
+#include "registers/screens/TFrmCategoriaCliente.h"
+#include "registers/screens/TFrmCategoriaProduto.h"
+#include "registers/screens/TFrmCores.h"
+#include "registers/screens/TFrmFornecedores.h"
+#include "registers/screens/TFrmFuncionarios.h"
+#include "registers/screens/TFrmMarcas.h"
+#include "registers/screens/TFrmSubCategoriaProduto.h"
+#include "registers/screens/TFrmTipoProduto.h"
+#include "registers/screens/TFrmTransportadora.h"
 
 namespace {
 // A register with one global instance of its own (opened also by other
@@ -30,32 +36,38 @@ namespace {
 template <class T>
 void registraUnica(T *(*instancia)())
 {
-    TFrmPrincipal::registraTela(QString::fromLatin1(T::staticMetaObject.className()),
+    RegistroTelas::registra(QString::fromLatin1(T::staticMetaObject.className()),
                                 [instancia](QWidget *) -> QWidget * { return instancia(); });
 }
 } // namespace
 
 // One line per screen, by its class name:
-//     TFrmPrincipal::registraTela<TFrmMarcas>();
+//     RegistroTelas::registra<TFrmMarcas>();
 // A menu item or speed button whose screen is not listed here is shown
 // disabled.
 void registraTelasRetaguarda()
 {
-    TFrmPrincipal::registraTela<TFrmUsuarios>();
-    TFrmPrincipal::registraTela<TFrmControleUsuario>();
-    TFrmPrincipal::registraTela<TFrmVerificaTela>();
-    TFrmPrincipal::registraTela<TFrmBeckup>();
-    TFrmPrincipal::registraTela<TFrmBeckupRestore>();
-    TFrmPrincipal::registraTela<TFrmEmail>();
-    TFrmPrincipal::registraTela<TFrmSelecionaEmail>();
-    TFrmPrincipal::registraTela<TFrmParametro>();
-    TFrmPrincipal::registraTela<TFrmFilial>();
-    TFrmPrincipal::registraTela<TFrmSobre>();
-    TFrmPrincipal::registraTela<TFrmAlteraDataHora>();
-    TFrmPrincipal::registraTela<TFrmFornecedores>();
-    TFrmPrincipal::registraTela<TFrmTransportadora>();
-    TFrmPrincipal::registraTela<TFrmFuncionarios>();
-    TFrmPrincipal::registraTela<TFrmCadCidade>();
+    // The new-row defaults of every subsystem's tables.
+    declaraPadroesAdmin();
+    declaraPadroesCadastros();
+    declaraPadroesVendas();
+    declaraPadroesFinanceiro();
+
+    RegistroTelas::registra<TFrmUsuarios>();
+    RegistroTelas::registra<TFrmControleUsuario>();
+    RegistroTelas::registra<TFrmVerificaTela>();
+    RegistroTelas::registra<TFrmBeckup>();
+    RegistroTelas::registra<TFrmBeckupRestore>();
+    RegistroTelas::registra<TFrmEmail>();
+    RegistroTelas::registra<TFrmSelecionaEmail>();
+    RegistroTelas::registra<TFrmParametro>();
+    RegistroTelas::registra<TFrmFilial>();
+    RegistroTelas::registra<TFrmSobre>();
+    RegistroTelas::registra<TFrmAlteraDataHora>();
+    RegistroTelas::registra<TFrmFornecedores>();
+    RegistroTelas::registra<TFrmTransportadora>();
+    RegistroTelas::registra<TFrmFuncionarios>();
+    RegistroTelas::registra<TFrmCadCidade>();
 
     registraUnica(&FrmCategoriaCliente);
     registraUnica(&FrmCargos);
@@ -65,9 +77,4 @@ void registraTelasRetaguarda()
     registraUnica(&FrmCores);
     registraUnica(&FrmTipoProduto);
 
-    // "Verificação de telas" on the parameters screen opens the catalogue check.
-    TFrmParametro::setAbreVerificaTela([](QWidget *parent) {
-        TFrmVerificaTela verifica(parent);
-        verifica.exec();
-    });
 }

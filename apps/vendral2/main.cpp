@@ -1,10 +1,11 @@
 // VENDRAL2, the back office.
-#include "common/Config.h"
-#include "common/DataModule.h"
-#include "common/DatabaseCreator.h"
-#include "common/Dialogs.h"
-#include "common/FrmLogin.h"
-#include "common/FrmPrincipal.h"
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "core/DatabaseCreator.h"
+#include "core/Dialogs.h"
+#include "ui/ProvedoresPadrao.h"
+#include "admin/screens/TFrmLogin.h"
+#include "vendral2/TFrmPrincipal.h"
 #include "Telas.h"
 
 #include <QApplication>
@@ -109,6 +110,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VENDRAL"));
+    Ui::instalaProvedoresPadrao();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     QCommandLineParser parser;

@@ -1,7 +1,7 @@
 // The back office's real screen list on the main window: every screen that
 // exists opens from its menu item, the others stay disabled.
 #include "Telas.h"
-#include "common/PrincipalTest.h"
+#include "apps/PrincipalTest.h"
 #include "support/Modal.h"
 
 #include <QAction>

@@ -4,12 +4,12 @@
 //
 //   bench_relatorio [rows] [--memoria]   (default 50000 rows; --memoria: only
 //                                         the rows in memory, only PDF)
-#include "common/Clock.h"
-#include "common/Config.h"
-#include "common/DataModule.h"
-#include "common/RelatorioPagina.h"
-#include "common/RelatorioSaida.h"
-#include "common/Session.h"
+#include "core/Clock.h"
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "reports/RelatorioPagina.h"
+#include "reports/RelatorioSaida.h"
+#include "core/Session.h"
 #include "support/TestDb.h"
 
 #include <QApplication>

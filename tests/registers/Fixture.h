@@ -5,9 +5,9 @@
 #include "support/TestDb.h"
 #include "support/Ui.h"
 
-#include "common/FrmPesquisa.h"
-#include "common/Permissoes.h"
-#include "common/Session.h"
+#include "ui/TFrmPesquisa.h"
+#include "core/Permissoes.h"
+#include "core/Session.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -76,8 +76,8 @@ protected:
     static void tab() { Ui::key(QApplication::focusWidget(), Qt::Key_Tab); }
 };
 
-#include "common/RelatorioPagina.h"
-#include "common/RelatorioPreview.h"
+#include "reports/RelatorioPagina.h"
+#include "reports/RelatorioPreview.h"
 #include "support/Modal.h"
 
 // A register listing: letterhead, title, column titles, page and date on

@@ -3,9 +3,9 @@
 // code with the navigation that follows the list, closing and the grants.
 #include "registers/Fixture.h"
 
-#include "registers/FrmCadCidade.h"
+#include "registers/screens/TFrmCadCidade.h"
 
-#include "common/ListaPesquisa.h"
+#include "ui/ListaPesquisa.h"
 
 #include <QComboBox>
 #include <QTabWidget>

@@ -3,10 +3,10 @@
 // them, the grants, the listing.
 #include "registers/Fixture.h"
 
-#include "registers/FrmFornecedores.h"
+#include "registers/screens/TFrmFornecedores.h"
 
-#include "common/DataModule.h"
-#include "common/ListaPesquisa.h"
+#include "core/DataModule.h"
+#include "ui/ListaPesquisa.h"
 
 #include <QComboBox>
 #include <QLabel>

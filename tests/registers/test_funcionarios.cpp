@@ -2,11 +2,12 @@
 // close, the search by code and the search dialog, the job-title button, the
 // key map, the grants and the listing.
 #include "registers/Fixture.h"
+#include "ui/RegistroTelas.h"
 
-#include "registers/FrmCargos.h"
-#include "registers/FrmFuncionarios.h"
+#include "registers/screens/TFrmCargos.h"
+#include "registers/screens/TFrmFuncionarios.h"
 
-#include "common/DataModule.h"
+#include "core/DataModule.h"
 
 #include <QComboBox>
 #include <QSqlQueryModel>
@@ -24,14 +25,14 @@ protected:
         RegistrosTest::SetUp();
         exec("INSERT INTO CARGOS (C_CODIGO, C_DESCRICAO) VALUES (1, 'VENDEDOR')");
         exec("INSERT INTO CARGOS (C_CODIGO, C_DESCRICAO) VALUES (2, 'GERENTE')");
+        // As the program does: the button opens the one job-title register.
+        RegistroTelas::registra(QStringLiteral("TFrmCargos"), [](QWidget *) -> QWidget * { return FrmCargos(); });
     }
     void TearDown() override
     {
-        TFrmFuncionarios::abreCargos = m_abreCargos;
-        delete FrmCargos(); // its table belongs to this test's database
+        RegistroTelas::remove(QStringLiteral("TFrmCargos"));
         RegistrosTest::TearDown();
     }
-    const std::function<void(QWidget *)> m_abreCargos = TFrmFuncionarios::abreCargos;
     void funcionario(int codigo, const QString &nome, const QVariant &comissao = 1.5)
     {
         exec("INSERT INTO FUNCIONARIOS (CODIGO, NOME, COD_CARGO, COMISSAO, TELEFONE, CIDADE, UF, CPF) "
@@ -205,11 +206,13 @@ TEST_F(Funcionarios, JobTitleButtonOpensTheRegisterAndReadsItsListAgain)
     funcionario(1, "ANA");
     usuarioComBotoes(4, {}); // no grant at all: the button asks none
     int aberturas = 0;
-    TFrmFuncionarios::abreCargos = [&](QWidget *parent) {
+    RegistroTelas::registra(QStringLiteral("TFrmCargos"), [&](QWidget *parent) -> QWidget * {
         ++aberturas;
         EXPECT_TRUE(parent);
         exec("INSERT INTO CARGOS (C_CODIGO, C_DESCRICAO) VALUES (3, 'CAIXA')");
-    };
+        return new QDialog(parent);
+    });
+    Ui::quandoModal([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
     auto f = abre<TFrmFuncionarios>();
     auto *cargos = Ui::find<QComboBox>(f.get(), "DBLookupComboBox1");
     EXPECT_EQ(cargos->count(), 2);

@@ -3,9 +3,9 @@
 // and the listing.
 #include "registers/Fixture.h"
 
-#include "registers/FrmTransportadora.h"
+#include "registers/screens/TFrmTransportadora.h"
 
-#include "common/DataModule.h"
+#include "core/DataModule.h"
 
 #include <QLineEdit>
 #include <QTabWidget>

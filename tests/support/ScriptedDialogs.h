@@ -1,7 +1,7 @@
 #pragma once
 // Answers the program's message boxes and prompts by script and keeps what
 // they said, so tests check texts instead of clicking real boxes.
-#include "common/Dialogs.h"
+#include "core/Dialogs.h"
 
 #include <QStringList>
 #include <deque>

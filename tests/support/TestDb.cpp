@@ -1,11 +1,11 @@
 #include "support/TestDb.h"
 
-#include "common/Clock.h"
-#include "common/Config.h"
-#include "common/DataModule.h"
-#include "common/DatabaseCreator.h"
-#include "common/RawPrinter.h"
-#include "common/Session.h"
+#include "core/Clock.h"
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "core/DatabaseCreator.h"
+#include "core/RawPrinter.h"
+#include "core/Session.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,5 +1,10 @@
 // Entry point of every test program: offscreen Qt, no real pauses.
-#include "common/Clock.h"
+#include "admin/logic/PadroesAdmin.h"
+#include "core/Clock.h"
+#include "finance/logic/PadroesFinanceiro.h"
+#include "registers/logic/PadroesCadastros.h"
+#include "sales/logic/PadroesVendas.h"
+#include "ui/ProvedoresPadrao.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -12,6 +17,11 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("VENDRAL"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Clock::setPauseFactor(0);
+    Ui::instalaProvedoresPadrao();
+    declaraPadroesAdmin();
+    declaraPadroesCadastros();
+    declaraPadroesVendas();
+    declaraPadroesFinanceiro();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

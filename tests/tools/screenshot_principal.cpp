@@ -2,10 +2,11 @@
 // databases, logs in as the seeded administrator through the login form and
 // saves a picture of the screen. Run under Xvfb by scripts/screenshot-main.sh.
 #include "Telas.h"
-#include "common/Config.h"
-#include "common/DataModule.h"
-#include "common/FrmLogin.h"
-#include "common/FrmPrincipal.h"
+#include "ui/ProvedoresPadrao.h"
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "admin/screens/TFrmLogin.h"
+#include "vendral2/TFrmPrincipal.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -23,6 +24,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VENDRAL"));
+    Ui::instalaProvedoresPadrao();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     const QString saida = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("principal.png");
 

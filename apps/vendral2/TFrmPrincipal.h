@@ -1,0 +1,172 @@
+#pragma once
+#include "core/TextosPrincipal.h"
+#include "ui/JanelaPrincipal.h"
+// TFrmPrincipal: the back office's main window. Menu, speed bar, status bars
+// and logo; the session in the hidden edits EditCodUSU, EditNomeUSU and
+// EditCoEmpresa; every screen of the back office is opened from here.
+//
+// Screens are reached through the screen registry (ui/RegistroTelas.h): a
+// menu item or speed button whose screen is not registered is shown
+// disabled; once registered it opens with the pattern its own entry declares
+// (refresh first, CONTACESSO, button grant, till check, permission check,
+// kept/new/freed instance).
+#include <QMainWindow>
+#include <QPointer>
+#include <QStatusBar>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QScrollBar;
+class QShortcut;
+class QToolBar;
+class QToolButton;
+enum class ChecagemCaixa;
+
+
+// A status bar with numbered panels.
+class TStatusBarPaineis : public QStatusBar {
+    Q_OBJECT
+public:
+    TStatusBarPaineis(const QString &name, const QList<int> &larguras, QWidget *parent = nullptr);
+    QLabel *painel(int indice) const;
+    QString texto(int indice) const;
+    void setTexto(int indice, const QString &texto);
+
+private:
+    QList<QLabel *> m_paineis;
+};
+
+class TFrmPrincipal : public QMainWindow, public JanelaPrincipal {
+    Q_OBJECT
+public:
+    // How an item opens its screen.
+    enum class Modo {
+        Permissao,         // P: kept instance, AbreTelaComPermissao
+        PermissaoNova,     // P, new: a fresh instance at every opening
+        PermissaoLiberada, // P, freed: freed after it closes
+        Modal,             // M: kept instance, shown modally without a grant check
+    };
+
+    explicit TFrmPrincipal(QWidget *parent = nullptr);
+    ~TFrmPrincipal() override;
+
+    static inline const QString Titulo =
+        QStringLiteral("SISTEMA DE RETAGUARDA: VENDRAL VERSÃO TX7          Resolução de Video_: 1024 por 768   ");
+    static constexpr int CodigoTela = 2;
+
+    static bool telaRegistrada(const QString &classe);
+
+    // The instance of a screen (created when missing; null when the class is
+    // not registered).
+    QWidget *tela(const QString &classe);
+
+    // Menu items by their caption path, "Cadastros > Cadastro de Clientes >
+    // Cadastro" (this path is also the action's objectName).
+    QAction *acao(const QString &caminho) const;
+    QMenu *menu(const QString &caminho) const;
+    QToolButton *botao(const QString &nome) const;
+
+    // Session: written by the login, mirrored into sessao().
+    QLineEdit *EditCodUSU = nullptr;
+    QLineEdit *EditNomeUSU = nullptr;
+    QLineEdit *EditCoEmpresa = nullptr;
+    void gravaSessao(const QString &codUsuario, const QString &nomeUsuario, const QString &codEmpresa);
+
+    TStatusBarPaineis *StatusBar1 = nullptr;
+    TStatusBarPaineis *StatusBar2 = nullptr;
+    QLabel *Image1 = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QLabel *LBMensagemlimpezaCadastro = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QPlainTextEdit *MemoMenuItem = nullptr;
+    QPushButton *BtnConsulta = nullptr;
+    QToolBar *SpeedBar = nullptr;
+
+    // The sale document found by "Consultar Vendas por Controle".
+    QVariant IBTOrcamentoCODORCAMENTO;
+
+    // The login's end (JanelaPrincipal): session, status bar, logo, enabled.
+    QString tituloJanela() const override { return windowTitle(); }
+    void entrou(const QString &codUsuario, const QString &nomeUsuario, const QString &codEmpresa,
+                const QString &textoEmpresa) override;
+
+    // Loads "LogoMarca.jpg" of the program's folder into Image1, when present.
+    void carregaLogoMarca();
+
+    // One item per ESPECIE_CONTA row under "Financeiro > Contas a Pagar" and
+    // "Contas a Receber". Throws DbError when the kinds cannot be read.
+    void MontaMenuEspecieConta() override;
+    // The click of such an item: the kind is found by its description.
+    void EspecieContaMenuClick(const QString &descricao);
+
+    // Refresh step; shows the error and returns false when it fails.
+    bool Atualiza();
+    // CONTACESSO of the session user; shows the refusal.
+    bool VerificaAcessoUsuario();
+
+    // Utilitários > Indexar: empties AUXILIOVENDA, AUXILIO and COMISSAO after
+    // a confirmation. Returns true when they were emptied.
+    bool Indexar();
+    // The deletion itself, in one transaction; `mostraProgresso` drives the
+    // bar and label.
+    bool ExcluiTabelasTemporarias(bool mostraProgresso, QString *erro);
+    static QString perguntaExclusaoTemporarias();
+
+    // Utilitários > Troca de Usuário (F11).
+    void TrocaUsuario();
+    // Utilitários > Calculadora (Ctrl+F11).
+    void Calculadora();
+    // Starts an external program; tests replace it.
+    static std::function<bool(const QString &programa)> &iniciaPrograma();
+
+    // "Sair" of the speed bar: asks, then ends the program.
+    void BtnSairClick();
+    // Ends the program (closes the main window without asking).
+    void encerra() override;
+    bool encerrado() const { return m_encerrado; }
+
+    // Shift+F8 "Consultar Vendas por Controle".
+    void ConsultarVendasPorControle();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    struct Entrada;
+    struct Passos;
+    void criaControles();
+    void criaMenus();
+    void criaSpeedBar();
+    QMenu *garanteMenu(const QStringList &caminho);
+    QAction *adicionaItem(const QStringList &caminho, const QKeySequence &atalho, std::function<void()> acao,
+                          const QString &telaNecessaria = QString());
+    void abre(const Passos &passos);
+    bool abreTela(const QString &classe, Modo modo, const std::function<void(QWidget *)> &prepara = {});
+    void atualizaDisponibilidade();
+    void RestaurarBackup();
+    void Backup();
+    // Utilitários > Retira Acento dos Cadastros para NFE; all rows in one transaction.
+    bool RetiraAcentoCadastros();
+    void RetornoBoletoBancario();
+    void lerConfiguracao();
+
+    QHash<QString, QPointer<QWidget>> m_telas;
+    QHash<QString, QMenu *> m_menus;
+    QList<QPair<QPointer<QObject>, QString>> m_dependentes; // action or button, class it opens
+    QShortcut *m_consultaVendas = nullptr;
+    bool m_mostrada = false;
+    bool m_encerrado = false;
+    int m_avisoRegistro = 0;
+};
+
+// The single main window of the back office (null before it is created).
+extern TFrmPrincipal *FrmPrincipal;

@@ -1,0 +1,46 @@
+# cmake -DRAIZ=<src folder> -P VerificaInclusoes.cmake
+# Fails when a file includes a header of a layer above its own:
+#   core/                 core only
+#   reports/              core, reports
+#   ui/                   core, reports, ui
+#   <subsystem>/logic/    core and any subsystem's logic
+#   <subsystem>/screens/  anything under src/
+# Core and logic files may not include Qt Widgets, Gui or PrintSupport headers.
+if(NOT RAIZ)
+  message(FATAL_ERROR "RAIZ not given")
+endif()
+file(GLOB_RECURSE _arquivos "${RAIZ}/*.h" "${RAIZ}/*.cpp")
+set(_erros "")
+foreach(_arq ${_arquivos})
+  file(RELATIVE_PATH _rel "${RAIZ}" "${_arq}")
+  if(_rel MATCHES "^core/")
+    set(_permitido "^core/")
+    set(_logica TRUE)
+  elseif(_rel MATCHES "^reports/")
+    set(_permitido "^(core|reports)/")
+    set(_logica FALSE)
+  elseif(_rel MATCHES "^ui/")
+    set(_permitido "^(core|reports|ui)/")
+    set(_logica FALSE)
+  elseif(_rel MATCHES "^[a-z]+/logic/")
+    set(_permitido "^(core/|[a-z]+/logic/)")
+    set(_logica TRUE)
+  else()
+    continue()
+  endif()
+  file(STRINGS "${_arq}" _linhas REGEX "^[ \t]*#[ \t]*include")
+  foreach(_linha ${_linhas})
+    if(_linha MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+      set(_inc "${CMAKE_MATCH_1}")
+      if(NOT _inc MATCHES "${_permitido}")
+        list(APPEND _erros "${_rel}: ${_inc}")
+      endif()
+    elseif(_logica AND _linha MATCHES "#[ \t]*include[ \t]*<(QtWidgets|QtGui|QtPrintSupport|QtCharts)/")
+      list(APPEND _erros "${_rel}: ${_linha}")
+    endif()
+  endforeach()
+endforeach()
+if(_erros)
+  list(JOIN _erros "\n  " _texto)
+  message(FATAL_ERROR "A layer includes a header of a layer above it:\n  ${_texto}")
+endif()

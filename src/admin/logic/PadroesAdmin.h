@@ -1,0 +1,3 @@
+#pragma once
+// New-row defaults of the users' and grants' tables (core/NovoRegistro.h).
+void declaraPadroesAdmin();

@@ -1,0 +1,216 @@
+#include "admin/screens/TFrmBeckupRestore.h"
+
+#include "core/DataModule.h"
+#include "core/Dialogs.h"
+#include "core/EscolhaArquivo.h"
+#include "core/Permissoes.h"
+#include "admin/logic/ServicoFirebird.h"
+#include "admin/screens/TFrmBeckup.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString FiltroArquivos = QStringLiteral(
+    "Interbase (*.gdb), Firebird (*.fdb)|*.gdb;*.fdb|Backup (*.gbk)|*.gbk");
+
+QPushButton *botao(QWidget *parent, const QString &nome, const QString &texto)
+{
+    auto *b = new QPushButton(texto, parent);
+    b->setObjectName(nome);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit *edit(QWidget *parent, const QString &nome)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(nome);
+    return e;
+}
+} // namespace
+
+TFrmBeckupRestore::TFrmBeckupRestore(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmBeckupRestore"));
+    setWindowTitle(QStringLiteral("Restaura Backup do Banco de Dados"));
+    setTag(this, 26);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+
+    auto *layout = new QVBoxLayout(this);
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+
+    auto *paginaBackup = new QWidget;
+    paginaBackup->setObjectName(QStringLiteral("TabSheet1"));
+    auto *gb = new QGridLayout(paginaBackup);
+    Edit1 = edit(paginaBackup, QStringLiteral("Edit1"));
+    Button2 = botao(paginaBackup, QStringLiteral("Button2"), QStringLiteral("..."));
+    Button2->setFixedWidth(32);
+    Edit2 = edit(paginaBackup, QStringLiteral("Edit2"));
+    BitBtn1 = botao(paginaBackup, QStringLiteral("BitBtn1"), QStringLiteral("Backup"));
+    gb->addWidget(new QLabel(QStringLiteral("Local Banco"), paginaBackup), 0, 0);
+    gb->addWidget(Edit1, 0, 1);
+    gb->addWidget(Button2, 0, 2);
+    gb->addWidget(new QLabel(QStringLiteral("Local Backup"), paginaBackup), 1, 0);
+    gb->addWidget(Edit2, 1, 1);
+    gb->addWidget(BitBtn1, 2, 1, 1, 2, Qt::AlignRight);
+    gb->setColumnStretch(1, 1);
+    gb->setRowStretch(3, 1);
+    PageControl1->addTab(paginaBackup, QStringLiteral("Backup"));
+
+    auto *paginaRestore = new QWidget;
+    paginaRestore->setObjectName(QStringLiteral("TabSheet2"));
+    auto *gr = new QGridLayout(paginaRestore);
+    Edit3 = edit(paginaRestore, QStringLiteral("Edit3"));
+    Button1 = botao(paginaRestore, QStringLiteral("Button1"), QStringLiteral("..."));
+    Button1->setFixedWidth(32);
+    Edit4 = edit(paginaRestore, QStringLiteral("Edit4"));
+    BitBtn2 = botao(paginaRestore, QStringLiteral("BitBtn2"), QStringLiteral("Restore"));
+    gr->addWidget(new QLabel(QStringLiteral("Local Backup"), paginaRestore), 0, 0);
+    gr->addWidget(Edit3, 0, 1);
+    gr->addWidget(Button1, 0, 2);
+    gr->addWidget(new QLabel(QStringLiteral("Local Banco"), paginaRestore), 1, 0);
+    gr->addWidget(Edit4, 1, 1);
+    gr->addWidget(BitBtn2, 2, 1, 1, 2, Qt::AlignRight);
+    gr->setColumnStretch(1, 1);
+    gr->setRowStretch(3, 1);
+    PageControl1->addTab(paginaRestore, QStringLiteral("Restore"));
+
+    layout->addWidget(PageControl1);
+
+    MemoServico = new QPlainTextEdit(this);
+    MemoServico->setObjectName(QStringLiteral("MemoServico"));
+    MemoServico->setReadOnly(true);
+    MemoServico->setMaximumBlockCount(5000);
+    MemoServico->setFocusPolicy(Qt::NoFocus);
+    layout->addWidget(MemoServico, 1);
+
+    connect(PageControl1, &QTabWidget::currentChanged, this, &TFrmBeckupRestore::PageControl1Change);
+    connect(Button1, &QPushButton::clicked, this, &TFrmBeckupRestore::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TFrmBeckupRestore::Button2Click);
+    connect(BitBtn1, &QPushButton::clicked, this, &TFrmBeckupRestore::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFrmBeckupRestore::BitBtn2Click);
+
+    resize(620, 420);
+}
+
+void TFrmBeckupRestore::carregaParametros()
+{
+    Edit1->setText(DM->parametro(QStringLiteral("LOCALBEKUP")).toString());
+    Edit2->setText(DM->parametro(QStringLiteral("LOCALRESTORE")).toString());
+}
+
+void TFrmBeckupRestore::PageControl1Change(int index)
+{
+    if (index == 1) {
+        Edit3->setText(Edit2->text());
+        Edit4->setText(Edit1->text());
+    }
+}
+
+void TFrmBeckupRestore::Button1Click()
+{
+    const QString arquivo = EscolhaArquivo::abrir(this, FiltroArquivos);
+    if (!arquivo.isEmpty())
+        Edit3->setText(arquivo);
+}
+
+void TFrmBeckupRestore::Button2Click()
+{
+    const QString arquivo = EscolhaArquivo::abrir(this, FiltroArquivos);
+    if (!arquivo.isEmpty())
+        Edit1->setText(arquivo);
+}
+
+void TFrmBeckupRestore::inicia()
+{
+    m_rodando = true;
+    BitBtn1->setEnabled(false);
+    BitBtn2->setEnabled(false);
+    MemoServico->clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void TFrmBeckupRestore::termina()
+{
+    QApplication::restoreOverrideCursor();
+    MemoServico->moveCursor(QTextCursor::End);
+    MemoServico->ensureCursorVisible();
+    BitBtn1->setEnabled(true);
+    BitBtn2->setEnabled(true);
+    m_rodando = false;
+}
+
+void TFrmBeckupRestore::BitBtn1Click()
+{
+    if (m_rodando)
+        return;
+    if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty()) {
+        Dialogs::warning(QStringLiteral("Informe o banco de dados e o arquivo de backup."), QString(), this);
+        return;
+    }
+    inicia();
+    const ServicoFirebird::Resultado r = ServicoFirebird::backup(Edit1->text(), Edit2->text(),
+                                                                 ServicoFirebird::OpcoesBackup{},
+                                                                 progressoNoMemo(MemoServico));
+    termina();
+    if (r.ok)
+        Dialogs::show(QStringLiteral("Backup realizado com sucesso"), QString(), this);
+    else
+        Dialogs::error(r.erro, QString(), this);
+}
+
+void TFrmBeckupRestore::BitBtn2Click()
+{
+    if (m_rodando)
+        return;
+    const QString arquivo = Edit3->text();
+    const QString banco = Edit4->text();
+    if (arquivo.trimmed().isEmpty() || banco.trimmed().isEmpty()) {
+        Dialogs::warning(QStringLiteral("Informe o arquivo de backup e o banco de dados."), QString(), this);
+        return;
+    }
+    const QString pergunta = QStringLiteral("O banco de dados %1 já existe e será substituído pelo backup.\n"
+                                            "Deseja continuar?").arg(banco.trimmed());
+    // A local file is checked before; a server's file only the service can
+    // see, so a first run without replace tells whether it exists.
+    const ServicoFirebird::Destino destino = ServicoFirebird::destino(banco);
+    bool substitui = false;
+    if (!destino.remoto && QFileInfo::exists(destino.caminho)) {
+        if (!Dialogs::ask(pergunta, QString(), false, this))
+            return;
+        substitui = true;
+    }
+    const ServicoFirebird::Progresso progresso = progressoNoMemo(MemoServico);
+    inicia();
+    ServicoFirebird::Resultado r = ServicoFirebird::restore(arquivo, banco, substitui, progresso);
+    termina();
+    if (!r.ok && r.bancoExiste && !substitui) {
+        if (!Dialogs::ask(pergunta, QString(), false, this))
+            return;
+        inicia();
+        r = ServicoFirebird::restore(arquivo, banco, true, progresso);
+        termina();
+    }
+    if (r.ok)
+        Dialogs::show(QStringLiteral("Restore realizado com sucesso"), QString(), this);
+    else
+        Dialogs::error(r.erro, QString(), this);
+}
+
+void TFrmBeckupRestore::done(int result)
+{
+    if (m_rodando)
+        return;
+    QDialog::done(result);
+}

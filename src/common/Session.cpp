@@ -1,7 +1,0 @@
-#include "Session.h"
-
-Sessao &sessao()
-{
-    static Sessao s;
-    return s;
-}

@@ -1,0 +1,222 @@
+#include "core/DataModule.h"
+
+#include "core/Config.h"
+#include "core/Transaction.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+TDM *DM = nullptr;
+
+namespace {
+bool validColumn(const QString &name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+} // namespace
+
+TDM::TDM(QObject *parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("DM"));
+}
+
+TDM::~TDM()
+{
+    for (const QString &name : {MainConnection, ParameterConnection, CounterConnection}) {
+        if (QSqlDatabase::contains(name)) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(name, false);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
+        }
+    }
+    if (DM == this)
+        DM = nullptr;
+}
+
+QSqlDatabase TDM::openConnection(const QString &name, const QString &path, QString *errorText)
+{
+    QSqlDatabase db = QSqlDatabase::contains(name) ? QSqlDatabase::database(name, false)
+                                                   : QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), name);
+    if (!db.isValid()) {
+        if (errorText)
+            *errorText = QStringLiteral("O driver do Firebird (QIBASE) não está instalado.");
+        return db;
+    }
+    if (db.isOpen())
+        db.close();
+    if (!Config::isRemoteDatabase(path) && !QFileInfo::exists(path)) {
+        if (errorText)
+            *errorText = QStringLiteral("Banco de dados não encontrado: %1").arg(path);
+        return db;
+    }
+    db.setDatabaseName(path);
+    db.setUserName(Config::dbUser());
+    db.setPassword(Config::dbPassword());
+    db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8;ISC_DPB_SQL_ROLE_NAME="));
+    if (!db.open()) {
+        if (errorText)
+            *errorText = QStringLiteral("Não foi possível abrir o banco de dados %1:\n%2").arg(path, db.lastError().text());
+    }
+    return db;
+}
+
+QSqlDatabase TDM::IBDatabase1() const
+{
+    return QSqlDatabase::database(MainConnection, false);
+}
+
+QSqlDatabase TDM::IBDatabaseParametro() const
+{
+    return QSqlDatabase::database(ParameterConnection, false);
+}
+
+bool TDM::conectaPrincipal(const QString &databaseName, QString *errorText)
+{
+    const QString path = Config::resolveDatabasePath(databaseName);
+    fechaContador();
+    QSqlDatabase db = openConnection(MainConnection, path, errorText);
+    if (!db.isOpen())
+        return false;
+    m_mainPath = path;
+    return true;
+}
+
+void TDM::fechaContador()
+{
+    if (QSqlDatabase::contains(CounterConnection)) {
+        QSqlDatabase db = QSqlDatabase::database(CounterConnection, false);
+        if (db.isOpen())
+            db.close();
+    }
+    m_counterPath.clear();
+}
+
+QSqlDatabase TDM::conexaoContador(QString *errorText)
+{
+    if (m_mainPath.isEmpty()) {
+        if (errorText)
+            *errorText = QStringLiteral("Banco de dados não conectado.");
+        return {};
+    }
+    if (m_counterPath == m_mainPath && QSqlDatabase::contains(CounterConnection)) {
+        QSqlDatabase db = QSqlDatabase::database(CounterConnection, false);
+        if (db.isOpen())
+            return db;
+    }
+    QSqlDatabase db = openConnection(CounterConnection, m_mainPath, errorText);
+    if (db.isOpen())
+        m_counterPath = m_mainPath;
+    return db;
+}
+
+void TDM::desconectaPrincipal()
+{
+    fechaContador();
+    if (QSqlDatabase::contains(MainConnection)) {
+        QSqlDatabase db = IBDatabase1();
+        if (db.isOpen())
+            db.close();
+    }
+}
+
+bool TDM::principalConectado() const
+{
+    return QSqlDatabase::contains(MainConnection) && IBDatabase1().isOpen();
+}
+
+bool TDM::conectaParametro(QString *errorText)
+{
+    QSqlDatabase db = openConnection(ParameterConnection, Config::parameterDatabasePath(), errorText);
+    return db.isOpen();
+}
+
+bool TDM::parametroConectado() const
+{
+    return QSqlDatabase::contains(ParameterConnection) && IBDatabaseParametro().isOpen();
+}
+
+bool TDM::Atualiza(QString *errorText)
+{
+    QSqlDatabase db = IBDatabase1();
+    if (db.isOpen()) {
+        // A pending transaction would hide the others' rows: end it.
+        db.commit();
+        QSqlQuery probe(db);
+        if (probe.exec(QStringLiteral("SELECT 1 FROM RDB$DATABASE")))
+            return true;
+        db.close();
+    }
+    if (m_mainPath.isEmpty()) {
+        if (errorText)
+            *errorText = QStringLiteral("Banco de dados não conectado.");
+        return false;
+    }
+    return openConnection(MainConnection, m_mainPath, errorText).isOpen();
+}
+
+QVariantMap TDM::parametros() const
+{
+    QVariantMap values;
+    QSqlQuery q(IBDatabaseParametro());
+    if (q.exec(QStringLiteral("SELECT * FROM PARAMETROS ORDER BY CODPARAMETRO ROWS 1")) && q.next()) {
+        const QSqlRecord rec = q.record();
+        for (int i = 0; i < rec.count(); ++i)
+            values.insert(rec.fieldName(i).toUpper(), q.value(i));
+    }
+    return values;
+}
+
+QVariant TDM::parametro(const QString &column) const
+{
+    if (!validColumn(column))
+        return {};
+    QSqlQuery q(IBDatabaseParametro());
+    if (q.exec(QStringLiteral("SELECT %1 FROM PARAMETROS ORDER BY CODPARAMETRO ROWS 1").arg(column)) && q.next())
+        return q.value(0);
+    return {};
+}
+
+bool TDM::gravaParametros(const QVariantMap &values, QString *errorText)
+{
+    if (values.isEmpty())
+        return true;
+    QStringList sets;
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        if (!validColumn(it.key())) {
+            if (errorText)
+                *errorText = QStringLiteral("Coluna inválida: %1").arg(it.key());
+            return false;
+        }
+        sets << it.key() + QStringLiteral(" = ?");
+    }
+    try {
+        Transaction tx(IBDatabaseParametro());
+        QSqlQuery q(tx.db());
+        q.prepare(QStringLiteral("UPDATE PARAMETROS SET %1 WHERE CODPARAMETRO = "
+                                 "(SELECT MIN(CODPARAMETRO) FROM PARAMETROS)").arg(sets.join(QStringLiteral(", "))));
+        for (auto it = values.begin(); it != values.end(); ++it)
+            q.addBindValue(it.value());
+        if (!q.exec())
+            throw DbError(q.lastError().text());
+        if (q.numRowsAffected() != 1)
+            throw DbError(QStringLiteral("A tabela PARAMETROS não tem a sua linha."));
+        q.finish();
+        tx.commit();
+    } catch (const DbError &e) {
+        if (errorText)
+            *errorText = e.text();
+        return false;
+    }
+    return true;
+}
+
+bool TDM::gravaParametro(const QString &column, const QVariant &value, QString *errorText)
+{
+    return gravaParametros({{column, value}}, errorText);
+}

@@ -1,0 +1,92 @@
+#include "core/Dialogs.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace Dialogs {
+namespace {
+
+// Without a window system (a tool, a test that installed nothing) the texts
+// go to the standard error and questions take their default answer.
+class ConsoleProvider final : public Provider {
+public:
+    void show(Kind, const QString &title, const QString &text, QWidget *) override
+    {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(text));
+    }
+    bool ask(const QString &title, const QString &text, bool defaultYes, QWidget *) override
+    {
+        std::fprintf(stderr, "%s: %s [%s]\n", qPrintable(title), qPrintable(text), defaultYes ? "Sim" : "Não");
+        return defaultYes;
+    }
+    bool askText(const QString &, const QString &, QString &, bool, QWidget *) override { return false; }
+};
+
+std::shared_ptr<Provider> &standard()
+{
+    static std::shared_ptr<Provider> provider = std::make_shared<ConsoleProvider>();
+    return provider;
+}
+
+std::shared_ptr<Provider> &current()
+{
+    static std::shared_ptr<Provider> provider = standard();
+    return provider;
+}
+
+QString titleOr(const QString &title)
+{
+    return title.isEmpty() ? defaultTitle() : title;
+}
+
+} // namespace
+
+QString defaultTitle()
+{
+    QString name = QCoreApplication::applicationName();
+    return name.isEmpty() ? QStringLiteral("VENDRAL") : name;
+}
+
+void show(const QString &text, const QString &title, QWidget *parent)
+{
+    current()->show(Kind::Info, titleOr(title), text, parent);
+}
+
+void warning(const QString &text, const QString &title, QWidget *parent)
+{
+    current()->show(Kind::Warning, titleOr(title), text, parent);
+}
+
+void error(const QString &text, const QString &title, QWidget *parent)
+{
+    current()->show(Kind::Error, titleOr(title), text, parent);
+}
+
+bool ask(const QString &text, const QString &title, bool defaultYes, QWidget *parent)
+{
+    return current()->ask(titleOr(title), text, defaultYes, parent);
+}
+
+bool askText(const QString &label, QString &value, const QString &title, bool password,
+             QWidget *parent)
+{
+    return current()->askText(titleOr(title), label, value, password, parent);
+}
+
+void setStandardProvider(std::shared_ptr<Provider> provider)
+{
+    const bool wasStandard = current() == standard();
+    standard() = std::move(provider);
+    if (wasStandard)
+        current() = standard();
+}
+
+std::shared_ptr<Provider> setProvider(std::shared_ptr<Provider> provider)
+{
+    auto previous = current();
+    current() = provider ? std::move(provider) : standard();
+    return previous;
+}
+
+} // namespace Dialogs

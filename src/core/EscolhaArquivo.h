@@ -1,0 +1,28 @@
+#pragma once
+// The file dialogs of the screens ("..." buttons, attachments, exports). The
+// programs install the window system's dialogs (ui/ProvedoresPadrao.h);
+// tests install a chooser so that no real dialog opens.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace EscolhaArquivo {
+
+// Filters are given as the screens show them: "Descrição|*.a;*.b|Outra|*.c".
+// Returns the chosen file, or an empty text when the user cancelled.
+QString abrir(QWidget *parent, const QString &filtro, const QString &pasta = QString());
+// The same for a file to be written (`pasta` may name the proposed file).
+QString salvar(QWidget *parent, const QString &filtro, const QString &pasta = QString());
+
+// Converts "Descrição|*.a;*.b|Outra|*.c" into Qt's "Descrição (*.a *.b);;Outra (*.c)".
+QString filtroQt(const QString &filtro);
+
+using Escolhedor = std::function<QString(QWidget *parent, const QString &filtro, const QString &pasta)>;
+// Replaces the chooser of both (tests); an empty one restores the standard
+// dialogs.
+void setEscolhedor(Escolhedor escolhedor);
+// The standard dialogs (without them, nothing is chosen).
+void setPadrao(Escolhedor abrir, Escolhedor salvar);
+
+} // namespace EscolhaArquivo

@@ -1,0 +1,7 @@
+#include "core/Session.h"
+
+Sessao &sessao()
+{
+    static Sessao s;
+    return s;
+}

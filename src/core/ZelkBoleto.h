@@ -1,0 +1,62 @@
+#pragma once
+// Bank slips (boletos) in the FEBRABAN layout: the 44-digit bar code, its
+// 47-digit typeable line, the Interleaved 2 of 5 drawing, the modulo 10 and
+// modulo 11 check digits, and the slip number taken from NEXT.NOSSO_NUMERO.
+#include "core/Transaction.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <vector>
+
+
+// A slip that cannot be numbered or built (an amount or due date that is not
+// valid, a NOSSO_NUMERO that is not a number, the database refusing). The
+// text is ready to show. A DbError, so that callers that already catch
+// database errors around their transaction catch it too.
+class BoletoError : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// Modulo 10 check digit: weights 2, 1, 2, 1... from the right, the digits of
+// the products summed; 10 - (sum mod 10), 0 when the sum is a multiple of 10.
+QString CalculaModulo10(const QString &digitos);
+
+// Modulo 11: weights 2, 3... up to `pesoMaximo` from the right, then again
+// from 2. With `resto` the remainder of the sum by 11; otherwise the check
+// digit 11 - remainder, or 0 when that is above 9.
+QString CalculaModulo11(const QString &digitos, int pesoMaximo, bool resto);
+
+// Ten digits of the amount in cents (rounded to the cent).
+QString FormataValorBoleto(double valor);
+
+// Due-date factor, as text without padding: the days from 07/10/1997 up to
+// 21/02/2025 (9999); from 22/02/2025 on the count starts again at 1000, and
+// again every 9000 days, so the factor always has four digits.
+QString FatorVencimento(const QDate &vencimento);
+
+// The 44-digit bar code of a slip of `valor` (an amount typed with a decimal
+// comma, "123,45") due on `vencimento`, for the session company's bank.
+// An empty text when the company's bank (EMPRESA.CE_NUM_BANCO) is not "104";
+// otherwise takes the next NOSSO_NUMERO (one number per call), so it must be
+// called outside the caller's own transaction on IBDatabase1.
+// Throws BoletoError when the slip cannot be built; then no number is taken
+// unless the database failed after taking it.
+QString GeraCodigoBarrasBoleto(const QString &valor, const QDate &vencimento);
+
+// The typeable line of a bar code: five fields separated by blanks,
+// "AAAAA.AAAAA BBBBB.BBBBBB CCCCC.CCCCCC D EEEEEEEEEEEEEE".
+QString GeraLinhaDigitavel(const QString &codigoBarras);
+
+// The elements of `digitos` in Interleaved 2 of 5, bar first, true for a wide
+// one: the start pattern, one group per pair of digits (an odd last digit is
+// left out) and the stop pattern. Empty when the text holds anything but
+// digits. reports/CodigoBarras.h draws them.
+std::vector<bool> ElementosI25(const QString &digitos);
+
+// Increases NEXT.NOSSO_NUMERO by one in its own short transaction on `db`
+// and returns it (13 digits). A conflict with another workstation taking a
+// number at the same moment is retried, so no number is given twice.
+// Throws BoletoError when the counter cannot be taken.
+QString ProximoNossoNumero(QSqlDatabase db);

@@ -1,0 +1,49 @@
+#pragma once
+// Drawing laid-out report pages on a printer, into PDF, HTML and plain-text
+// files, and into images for the preview.
+#include "reports/RelatorioPagina.h"
+
+#include <optional>
+
+class QPrinter;
+
+namespace Relatorio {
+
+// Draws page `indice` (0-based) with the painter's origin at the page's
+// top-left corner, on a device of `dpi` dots per inch.
+void desenhaPagina(QPainter &painter, const Documento &doc, int indice, double dpi);
+// The page as a white image at `dpi`.
+QImage imagemDaPagina(const Documento &doc, int indice, double dpi);
+
+enum class Formato { Pdf, Html, Texto };
+
+// The export filters offered by every preview. Of the main window's filters
+// (spreadsheet, PDF, rich text, XML, plain text, HTML) these are the ones
+// written here; see docs/architecture.md for the others.
+struct Filtro {
+    Formato formato;
+    QString descricao; // "Arquivo PDF (*.pdf)"
+    QString extensao;  // "pdf"
+};
+const std::vector<Filtro> &filtros();
+QString filtrosDialogo(); // the filters joined for a file dialog
+// The format of a file name by its extension.
+std::optional<Formato> formatoDoArquivo(const QString &arquivo);
+
+// Each export writes the whole file or, on a failure or a cancel, leaves no
+// file behind. `erro` says why it failed.
+bool exportaPdf(const Documento &doc, const QString &arquivo, QString *erro = nullptr, const Progresso &progresso = {});
+bool exportaHtml(const Documento &doc, const QString &arquivo, QString *erro = nullptr, const Progresso &progresso = {});
+bool exportaTexto(const Documento &doc, const QString &arquivo, QString *erro = nullptr, const Progresso &progresso = {});
+bool exporta(const Documento &doc, const QString &arquivo, Formato formato, QString *erro = nullptr,
+             const Progresso &progresso = {});
+
+// The pages as plain text: each text at the line and column nearest its
+// place on the page, pages separated by a form feed.
+QString textoSimples(const Documento &doc);
+QString html(const Documento &doc);
+
+// Prints the pages (the printer's page range when one was chosen).
+bool imprime(const Documento &doc, QPrinter &printer, QString *erro = nullptr, const Progresso &progresso = {});
+
+} // namespace Relatorio

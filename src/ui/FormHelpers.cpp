@@ -1,0 +1,159 @@
+#include "ui/FormHelpers.h"
+#include "core/Dialogs.h"
+#include <QImage>
+#include <QFile>
+
+#include "core/Permissoes.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace Form {
+
+QLabel *rotulo(const QString &texto, QWidget *parent, const QString &nome)
+{
+    auto *l = new QLabel(texto, parent);
+    if (!nome.isEmpty())
+        l->setObjectName(nome);
+    return l;
+}
+
+QLineEdit *edit(const QString &nome, QWidget *parent)
+{
+    auto *e = new QLineEdit(parent);
+    e->setObjectName(nome);
+    return e;
+}
+
+QPushButton *botao(const QString &nome, const QString &texto, int tag, QWidget *parent)
+{
+    auto *b = new QPushButton(texto, parent);
+    b->setObjectName(nome);
+    if (tag)
+        setTag(b, tag);
+    return b;
+}
+
+void maiusculas(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &texto) {
+        const QString upper = texto.toUpper();
+        if (upper == texto)
+            return;
+        const int pos = edit->cursorPosition();
+        edit->setText(upper);
+        edit->setCursorPosition(pos);
+    });
+}
+
+void minusculas(QLineEdit *edit)
+{
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit](const QString &texto) {
+        const QString lower = texto.toLower();
+        if (lower == texto)
+            return;
+        const int pos = edit->cursorPosition();
+        edit->setText(lower);
+        edit->setCursorPosition(pos);
+    });
+}
+
+void amarelo(QWidget *control)
+{
+    QPalette p = control->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        p.setColor(group, QPalette::Base, QColor(Qt::yellow));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(Qt::black));
+    control->setPalette(p);
+    control->setAutoFillBackground(true);
+}
+
+Campos::Campos(QWidget *area, int pares) : m_area(area), m_pares(pares < 1 ? 1 : pares)
+{
+    m_grade = new QGridLayout(area);
+    for (int i = 0; i < m_pares; ++i)
+        m_grade->setColumnStretch(i * 2 + 1, 1);
+}
+
+void Campos::adiciona(const QString &texto, QWidget *controle, int span)
+{
+    if (span > m_pares)
+        span = m_pares;
+    if (m_par + span > m_pares)
+        novaLinha();
+    if (controle->parent() != m_area)
+        controle->setParent(m_area);
+    const int coluna = m_par * 2;
+    m_ultimoRotulo = nullptr;
+    if (!texto.isEmpty()) {
+        m_ultimoRotulo = new QLabel(texto, m_area);
+        m_ultimoRotulo->setBuddy(controle);
+        m_grade->addWidget(m_ultimoRotulo, m_linha, coluna);
+        m_grade->addWidget(controle, m_linha, coluna + 1, 1, span * 2 - 1);
+    } else {
+        m_grade->addWidget(controle, m_linha, coluna, 1, span * 2);
+    }
+    m_par += span;
+    if (m_par >= m_pares)
+        novaLinha();
+}
+
+void Campos::novaLinha()
+{
+    if (m_par == 0)
+        return;
+    ++m_linha;
+    m_par = 0;
+}
+
+QWidget *painelBotoes(const QString &nome, bool vertical, std::initializer_list<QAbstractButton *> botoes,
+                      QWidget *parent)
+{
+    auto *painel = new QWidget(parent);
+    painel->setObjectName(nome);
+    QBoxLayout *box = vertical ? static_cast<QBoxLayout *>(new QVBoxLayout(painel))
+                               : static_cast<QBoxLayout *>(new QHBoxLayout(painel));
+    box->setContentsMargins(0, 0, 0, 0);
+    for (QAbstractButton *b : botoes)
+        if (b)
+            box->addWidget(b);
+    box->addStretch(1);
+    return painel;
+}
+
+QTabWidget *paginas(const QString &nome, QWidget *parent)
+{
+    auto *t = new QTabWidget(parent);
+    t->setObjectName(nome);
+    return t;
+}
+
+QWidget *pagina(QTabWidget *paginas, const QString &nome, const QString &titulo)
+{
+    auto *p = new QWidget(paginas);
+    p->setObjectName(nome);
+    paginas->addTab(p, titulo);
+    return p;
+}
+
+QByteArray leImagem(const QString &arquivo, QWidget *parent)
+{
+    QFile f(arquivo);
+    QByteArray dados;
+    if (f.open(QIODevice::ReadOnly))
+        dados = f.readAll();
+    QImage imagem;
+    if (dados.isEmpty() || !imagem.loadFromData(dados)) {
+        Dialogs::warning(QStringLiteral("O arquivo %1 não é uma imagem que o sistema consiga ler.").arg(arquivo),
+                         QString(), parent);
+        return {};
+    }
+    return dados;
+}
+
+} // namespace Form

@@ -1,0 +1,58 @@
+#include "ui/ProvedoresPadrao.h"
+
+#include "core/Dialogs.h"
+#include "core/EscolhaArquivo.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+
+namespace Dialogs {
+
+class CaixasPadrao final : public Provider {
+public:
+    void show(Kind kind, const QString &title, const QString &text, QWidget *parent) override
+    {
+        switch (kind) {
+        case Kind::Warning: QMessageBox::warning(parent, title, text); break;
+        case Kind::Error: QMessageBox::critical(parent, title, text); break;
+        default: QMessageBox::information(parent, title, text); break;
+        }
+    }
+    bool ask(const QString &title, const QString &text, bool defaultYes, QWidget *parent) override
+    {
+        auto answer = QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                            defaultYes ? QMessageBox::Yes : QMessageBox::No);
+        return answer == QMessageBox::Yes;
+    }
+    bool askText(const QString &title, const QString &label, QString &value, bool password,
+                 QWidget *parent) override
+    {
+        bool ok = false;
+        QString typed = QInputDialog::getText(parent, title, label,
+                                              password ? QLineEdit::Password : QLineEdit::Normal,
+                                              value, &ok);
+        if (ok)
+            value = typed;
+        return ok;
+    }
+};
+
+} // namespace Dialogs
+
+namespace Ui {
+
+void instalaProvedoresPadrao()
+{
+    Dialogs::setStandardProvider(std::make_shared<Dialogs::CaixasPadrao>());
+    EscolhaArquivo::setPadrao(
+        [](QWidget *parent, const QString &filtro, const QString &pasta) {
+            return QFileDialog::getOpenFileName(parent, QString(), pasta, EscolhaArquivo::filtroQt(filtro));
+        },
+        [](QWidget *parent, const QString &filtro, const QString &pasta) {
+            return QFileDialog::getSaveFileName(parent, QString(), pasta, EscolhaArquivo::filtroQt(filtro));
+        });
+}
+
+} // namespace Ui

@@ -1,0 +1,1156 @@
+#include "ui/TFrmCadastroBase.h"
+
+#include "ui/ListaPesquisa.h"
+#include "core/NovoRegistro.h"
+#include "core/Transaction.h"
+
+#include "core/DataModule.h"
+#include "core/Dialogs.h"
+#include "core/Permissoes.h"
+#include "reports/RelatorioPreview.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlField>
+#include <QSqlQueryModel>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+#include <QStatusBar>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+// Grid cells of a number column with fixed decimals: "1.234,50", right-aligned.
+class DelegateDecimais : public QStyledItemDelegate {
+public:
+    DelegateDecimais(int casas, QObject *parent) : QStyledItemDelegate(parent), m_casas(casas) {}
+    QString displayText(const QVariant &valor, const QLocale &locale) const override
+    {
+        if (valor.isNull() || !valor.isValid())
+            return QString();
+        bool ok = false;
+        const double d = valor.toDouble(&ok);
+        return ok ? locale.toString(d, 'f', m_casas) : QStyledItemDelegate::displayText(valor, locale);
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        opcao->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+
+private:
+    int m_casas;
+};
+} // namespace
+
+// ---- CampoCadastro -----------------------------------------------------------
+
+CampoCadastro::CampoCadastro(QString coluna, QWidget *controle, QLabel *rotulo, QString texto)
+    : m_coluna(std::move(coluna)), m_controle(controle), m_rotulo(rotulo), m_texto(std::move(texto))
+{
+}
+
+CampoCadastro &CampoCadastro::somenteLeitura()
+{
+    if (auto *e = qobject_cast<QLineEdit *>(m_controle))
+        e->setReadOnly(true);
+    else if (auto *p = qobject_cast<QPlainTextEdit *>(m_controle))
+        p->setReadOnly(true);
+    else
+        m_controle->setProperty("SomenteLeitura", true);
+    if (qobject_cast<QComboBox *>(m_controle)) {
+        // A list has no read-only mode: it stays locked in edit mode as well.
+        m_controle->setProperty("Bloqueavel", false);
+        m_controle->setEnabled(false);
+    }
+    m_controle->setFocusPolicy(Qt::ClickFocus);
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::maiusculas()
+{
+    if (auto *e = qobject_cast<QLineEdit *>(m_controle))
+        Form::maiusculas(e);
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::minusculas()
+{
+    if (auto *e = qobject_cast<QLineEdit *>(m_controle))
+        Form::minusculas(e);
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::amarelo()
+{
+    Form::amarelo(m_controle);
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::mascara(const QString &mascara, bool soDigitos)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(m_controle)) {
+        e->setInputMask(mascara);
+        e->setProperty("SoDigitos", soDigitos);
+        m_tamanho = true;
+    }
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::obrigatorio(const QString &mensagem)
+{
+    m_obrigatorio = mensagem;
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::dica(const QString &texto)
+{
+    m_controle->setToolTip(texto);
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::decimais(int casas)
+{
+    m_controle->setProperty("Decimais", casas);
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::tamanho(int caracteres)
+{
+    if (auto *e = qobject_cast<QLineEdit *>(m_controle))
+        e->setMaxLength(caracteres);
+    m_tamanho = true;
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::largura(int caracteres)
+{
+    const int w = m_controle->fontMetrics().horizontalAdvance(QString(caracteres, QLatin1Char('0'))) + 16;
+    m_controle->setMaximumWidth(w);
+    m_controle->setMinimumWidth(w);
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::nome()
+{
+    m_nome = true;
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::foco()
+{
+    m_foco = true;
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::mensagem(const QString &texto)
+{
+    m_mensagem = texto;
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::verifica(std::function<bool(bool)> verificacao)
+{
+    m_verificacao = std::move(verificacao);
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::copia(const QList<QPair<QString, QString>> &origemDestino)
+{
+    m_copias = origemDestino;
+    return *this;
+}
+
+CampoCadastro &CampoCadastro::naListagem(const QString &titulo)
+{
+    m_tituloListagem = titulo;
+    return *this;
+}
+
+// ---- TFrmCadastroBase ---------------------------------------------------------
+
+TFrmCadastroBase::TFrmCadastroBase(const Definicao &definicao, QWidget *parent)
+    : QDialog(parent),
+      m_def(definicao),
+      m_tabela(new TabelaDados(definicao.tabela, definicao.chave, this)),
+      m_areaRegistro(new QWidget(this)),
+      m_camposPadrao(m_areaRegistro, definicao.paresPorLinha),
+      m_camposAtuais(&m_camposPadrao)
+{
+    setWindowTitle(m_def.titulo);
+    setTag(this, m_def.tela);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    m_areaRegistro->setObjectName(QStringLiteral("PnlRegistro"));
+    // Browsing shows the fields locked: keep their text easy to read.
+    QPalette paleta = palette();
+    paleta.setColor(QPalette::Disabled, QPalette::Text, QColor(0x30, 0x30, 0x30));
+    setPalette(paleta);
+    if (!m_def.ordem.isEmpty())
+        m_tabela->setOrdem(m_def.ordem);
+    if (!m_def.filtro.isEmpty())
+        m_tabela->setFiltro(m_def.filtro);
+
+    const bool direita = m_def.painel == Painel::Direita;
+    auto nav = [&](const char *nome, const QString &legenda, const QString &dica, QStyle::StandardPixmap icone) {
+        QPushButton *b = Form::botao(QString::fromLatin1(nome), direita ? legenda : QString(), 1, this);
+        b->setToolTip(dica);
+        if (!direita)
+            b->setIcon(style()->standardIcon(icone));
+        connect(b, &QPushButton::clicked, this, &TFrmCadastroBase::NavegaClick);
+        return b;
+    };
+    BtnPrimeiro = nav("BtnPrimeiro", QStringLiteral("&Primeiro"), QStringLiteral("Primeiro"), QStyle::SP_MediaSkipBackward);
+    BtnAnterior = nav("BtnAnterior", QStringLiteral("&Anterior"), QStringLiteral("Anterior"), QStyle::SP_MediaSeekBackward);
+    BtnProximo = nav("BtnProximo", QStringLiteral("P&róximo"), QStringLiteral("Próximo"), QStyle::SP_MediaSeekForward);
+    BtnUltimo = nav("BtnUltimo", QStringLiteral("&Ultimo"), QStringLiteral("Ultimo"), QStyle::SP_MediaSkipForward);
+
+    BtnNovo = Form::botao(QStringLiteral("BtnNovo"), QStringLiteral("&Novo"), 2, this);
+    BtnGravar = Form::botao(QStringLiteral("BtnGravar"), QStringLiteral("&Gravar"), 3, this);
+    BtnEditar = Form::botao(QStringLiteral("BtnEditar"), QStringLiteral("E&ditar"), 4, this);
+    BtnCancelar = Form::botao(QStringLiteral("BtnCancelar"), QStringLiteral("&Cancelar"), 5, this);
+    BtnLocalizar = Form::botao(QStringLiteral("BtnLocalizar"), m_def.rotuloLocalizar, 6, this);
+    BtnExcluir = Form::botao(QStringLiteral("BtnExcluir"), QStringLiteral("&Excluir"), 7, this);
+    if (m_def.imprimir)
+        BtnImprimir = Form::botao(QStringLiteral("BtnImprimir"), QStringLiteral("&Imprimir"), 8, this);
+    if (m_def.ajuda)
+        BtnAjuda = Form::botao(QStringLiteral("BtnAjuda"), QStringLiteral("Aju&da"), 0, this);
+    BtnFechar = Form::botao(QStringLiteral("BtnFechar"), QStringLiteral("&Fechar"), 0, this);
+
+    connect(BtnNovo, &QPushButton::clicked, this, &TFrmCadastroBase::BtnNovoClick);
+    connect(BtnGravar, &QPushButton::clicked, this, &TFrmCadastroBase::BtnGravarClick);
+    connect(BtnEditar, &QPushButton::clicked, this, &TFrmCadastroBase::BtnEditarClick);
+    connect(BtnCancelar, &QPushButton::clicked, this, &TFrmCadastroBase::BtnCancelarClick);
+    connect(BtnLocalizar, &QPushButton::clicked, this, &TFrmCadastroBase::BtnLocalizarClick);
+    connect(BtnExcluir, &QPushButton::clicked, this, &TFrmCadastroBase::BtnExcluirClick);
+    if (BtnImprimir)
+        connect(BtnImprimir, &QPushButton::clicked, this, &TFrmCadastroBase::BtnImprimirClick);
+    connect(BtnFechar, &QPushButton::clicked, this, &TFrmCadastroBase::BtnFecharClick);
+
+    for (QPushButton *b : findChildren<QPushButton *>())
+        b->setAutoDefault(false);
+
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setProperty("DataAware", true);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    for (int i = 0; i < 2; ++i)
+        StatusBar1->addWidget(new QLabel(StatusBar1), 1);
+
+    connect(m_tabela, &TabelaDados::linhaMudou, this, &TFrmCadastroBase::sincronizaGrade);
+}
+
+CampoCadastro &TFrmCadastroBase::adiciona(const QString &coluna, QWidget *controle, const QString &rotulo,
+                                          bool comRotulo, int pares)
+{
+    QLabel *label = nullptr;
+    if (m_camposAtuais) {
+        if (comRotulo) {
+            m_camposAtuais->add(rotulo, controle, pares);
+            label = m_camposAtuais->ultimoRotulo();
+        } else {
+            m_camposAtuais->sozinho(controle, pares);
+        }
+    }
+    controle->installEventFilter(this);
+    m_tabela->vincula(coluna, controle, rotulo);
+    m_campos.emplace_back(coluna, controle, label, rotulo);
+    return m_campos.back();
+}
+
+CampoCadastro &TFrmCadastroBase::campo(const QString &coluna, const QString &nomeControle, const QString &rotulo,
+                                       int pares)
+{
+    return adiciona(coluna, Form::edit(nomeControle, m_areaRegistro), rotulo, true, pares);
+}
+
+CampoCadastro &TFrmCadastroBase::campoMemo(const QString &coluna, const QString &nomeControle, const QString &rotulo,
+                                           int pares)
+{
+    auto *memo = new QPlainTextEdit(m_areaRegistro);
+    memo->setObjectName(nomeControle);
+    memo->setTabChangesFocus(true);
+    return adiciona(coluna, memo, rotulo, true, pares);
+}
+
+CampoCadastro &TFrmCadastroBase::campoLista(const QString &coluna, const QString &nomeControle,
+                                            const QString &rotulo, const QStringList &itens, int pares)
+{
+    auto *combo = new QComboBox(m_areaRegistro);
+    combo->setObjectName(nomeControle);
+    combo->addItems(itens);
+    return adiciona(coluna, combo, rotulo, true, pares);
+}
+
+CampoCadastro &TFrmCadastroBase::campoMarca(const QString &coluna, const QString &nomeControle, const QString &texto,
+                                            const QString &marcado, const QString &desmarcado)
+{
+    auto *marca = new QCheckBox(texto, m_areaRegistro);
+    marca->setObjectName(nomeControle);
+    marca->setProperty("ValorMarcado", marcado);
+    marca->setProperty("ValorDesmarcado", desmarcado);
+    return adiciona(coluna, marca, texto, false, 1);
+}
+
+CampoCadastro &TFrmCadastroBase::campoConsulta(const QString &coluna, const QString &nomeControle,
+                                               const QString &rotulo, const QString &tabela, const QString &chave,
+                                               const QString &exibe, int pares)
+{
+    auto *combo = new QComboBox(m_areaRegistro);
+    combo->setObjectName(nomeControle);
+    combo->setProperty("Consulta", true);
+    combo->setProperty("ConsultaTabela", tabela);
+    combo->setProperty("ConsultaChave", chave);
+    combo->setProperty("ConsultaExibe", exibe);
+    connect(combo, &QComboBox::activated, this, [this, coluna](int indice) { aoEscolher(coluna, indice); });
+    return adiciona(coluna, combo, rotulo, true, pares);
+}
+
+void TFrmCadastroBase::aoEscolher(const QString &coluna, int indice)
+{
+    const CampoCadastro *c = campoDe(coluna);
+    auto *combo = c ? qobject_cast<QComboBox *>(c->controle()) : nullptr;
+    if (!combo || indice < 0 || !m_tabela->emEdicao())
+        return;
+    // The copies land in the row; the controls bound to them follow.
+    for (int i = 0; i < c->copias().size(); ++i)
+        m_tabela->setValor(c->copias().at(i).second, combo->itemData(indice, Qt::UserRole + 1 + i));
+}
+
+QPushButton *TFrmCadastroBase::adicionaBotao(const QString &nome, const QString &texto, int tag,
+                                             QPushButton *depoisDe)
+{
+    QPushButton *b = Form::botao(nome, texto, tag, this);
+    b->setAutoDefault(false);
+    m_extras.append(BotaoExtra{b, depoisDe});
+    return b;
+}
+
+QLabel *TFrmCadastroBase::painelMensagem()
+{
+    if (!m_painelMensagem) {
+        m_painelMensagem = new QLabel(this);
+        m_painelMensagem->setObjectName(QStringLiteral("PanelMensagem"));
+        m_painelMensagem->setFrameShape(QFrame::StyledPanel);
+        m_painelMensagem->setFrameShadow(QFrame::Sunken);
+        m_painelMensagem->setMinimumHeight(m_painelMensagem->fontMetrics().height() + 10);
+        QPalette p = m_painelMensagem->palette();
+        p.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
+        m_painelMensagem->setPalette(p);
+    }
+    return m_painelMensagem;
+}
+
+void TFrmCadastroBase::mostraMensagem(const QString &texto)
+{
+    if (m_painelMensagem)
+        m_painelMensagem->setText(texto);
+}
+
+void TFrmCadastroBase::usaLista(ListaPesquisa *lista)
+{
+    m_lista = lista;
+    // A list read again (a search, a save) may be longer or shorter.
+    connect(lista->modelo(), &QAbstractItemModel::modelReset, this, [this] { estadosNavegacao(true, true, true, true); });
+    connect(lista, &ListaPesquisa::linhaMudou, this, [this](int linha) {
+        if (!m_gradePronta || DBGrid1->model() != m_lista->modelo())
+            return;
+        m_sincronizando = true;
+        if (linha >= 0) {
+            DBGrid1->selectRow(linha);
+            DBGrid1->scrollTo(DBGrid1->model()->index(linha, 0));
+        } else {
+            DBGrid1->clearSelection();
+        }
+        m_sincronizando = false;
+    });
+}
+
+bool TFrmCadastroBase::posicionaPelaLista()
+{
+    if (!m_lista || m_lista->linha() < 0 || !m_tabela->navegando())
+        return false;
+    return m_tabela->localiza(m_def.chave, m_lista->valor(m_def.chave));
+}
+
+void TFrmCadastroBase::sincronizaLista()
+{
+    if (!m_lista || m_tabela->vazia())
+        return;
+    const int l = m_lista->procura(m_def.chave, m_tabela->valor(m_def.chave));
+    if (l >= 0)
+        m_lista->setLinha(l);
+}
+
+void TFrmCadastroBase::depoisDeMudarLinhas()
+{
+    if (!m_lista)
+        return;
+    m_lista->reexecuta();
+    sincronizaLista();
+}
+
+CampoCadastro &TFrmCadastroBase::vincula(const QString &coluna, QWidget *controle, const QString &rotulo)
+{
+    m_tabela->vincula(coluna, controle, rotulo);
+    controle->installEventFilter(this);
+    m_campos.emplace_back(coluna, controle, nullptr, rotulo);
+    return m_campos.back();
+}
+
+CampoCadastro *TFrmCadastroBase::campoDe(const QString &coluna) const
+{
+    for (const CampoCadastro &c : m_campos)
+        if (c.coluna() == coluna)
+            return const_cast<CampoCadastro *>(&c);
+    return nullptr;
+}
+
+QString TFrmCadastroBase::textoCampo(const QString &coluna) const
+{
+    const CampoCadastro *c = campoDe(coluna);
+    QWidget *w = c ? c->controle() : nullptr;
+    if (auto *e = qobject_cast<QLineEdit *>(w))
+        return e->text();
+    if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+        return p->toPlainText();
+    if (auto *cb = qobject_cast<QComboBox *>(w))
+        return cb->currentText();
+    return QString();
+}
+
+QList<TFrmCadastroBase::ColunaGrade> TFrmCadastroBase::colunasGrade() const
+{
+    if (!m_colunasGrade.isEmpty())
+        return m_colunasGrade;
+    QList<ColunaGrade> l;
+    for (const CampoCadastro &c : m_campos)
+        l << ColunaGrade{c.coluna(), c.texto()};
+    return l;
+}
+
+QList<TFrmCadastroBase::ColunaGrade> TFrmCadastroBase::colunasListagem() const
+{
+    QList<ColunaGrade> l = colunasGrade();
+    for (ColunaGrade &c : l)
+        if (const CampoCadastro *campo = campoDe(c.first); campo && !campo->tituloListagem().isEmpty())
+            c.second = campo->tituloListagem();
+    return l;
+}
+
+Relatorio::Definicao TFrmCadastroBase::definicaoListagem() const
+{
+    using namespace Relatorio;
+    Relatorio::Definicao def = listagemDeCadastro(m_def.tituloListagem, {}, Dados());
+    const QSqlTableModel *modelo = m_tabela->modelo();
+    if (!modelo)
+        return def;
+    // Codes and numbers take a narrow column; the texts share the rest.
+    const QSqlRecord rec = modelo->record();
+    QStringList campos;
+    QList<int> indices;
+    std::vector<bool> texto;
+    double fixa = 0;
+    for (const ColunaGrade &col : colunasListagem()) {
+        const int i = rec.indexOf(col.first);
+        if (i < 0)
+            continue;
+        Coluna c(col.second, col.first, 0);
+        switch (rec.field(i).metaType().id()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::Short: c.largura = 25; break;
+        case QMetaType::Double:
+        case QMetaType::Float: {
+            c.largura = 30;
+            c.alinhamento = Qt::AlignRight;
+            const CampoCadastro *campo = campoDe(col.first);
+            const QVariant casas = campo ? campo->controle()->property("Decimais") : QVariant();
+            if (casas.isValid())
+                c.formato = casas.toInt() > 0 ? QStringLiteral("0.") + QString(casas.toInt(), QLatin1Char('0'))
+                                              : QStringLiteral("0");
+            break;
+        }
+        case QMetaType::QDate:
+        case QMetaType::QDateTime: c.largura = 25; break;
+        default: break;
+        }
+        texto.push_back(c.largura == 0);
+        fixa += c.largura;
+        def.colunas.push_back(c);
+        campos << col.first;
+        indices << i;
+    }
+    const int nTextos = int(std::count(texto.begin(), texto.end(), true));
+    if (nTextos > 0) {
+        const double resto = def.larguraUtil() - fixa - def.espacoColunas * double(def.colunas.size() - 1);
+        for (Coluna &c : def.colunas)
+            if (c.largura == 0)
+                c.largura = std::max(20.0, resto / nTextos);
+    }
+    QList<QVariantList> linhas;
+    linhas.reserve(modelo->rowCount());
+    for (int r = 0; r < modelo->rowCount(); ++r) {
+        QVariantList valores;
+        valores.reserve(indices.size());
+        for (int i : indices)
+            valores << modelo->data(modelo->index(r, i), Qt::EditRole);
+        linhas << valores;
+    }
+    def.dados = Dados::linhas(campos, linhas);
+    return def;
+}
+
+void TFrmCadastroBase::monta(QWidget *conteudo, QWidget *abaixoDaGrade)
+{
+    if (!conteudo)
+        conteudo = m_areaRegistro;
+    else if (conteudo != m_areaRegistro && !conteudo->isAncestorOf(m_areaRegistro))
+        m_areaRegistro->hide(); // the register laid its fields out elsewhere
+    m_camposAtuais = &m_camposPadrao; // a register's own grid may not outlive its constructor
+    const bool direita = m_def.painel == Painel::Direita;
+
+    auto *esquerda = new QVBoxLayout;
+    esquerda->addWidget(conteudo);
+    if (!conteudo->isAncestorOf(DBGrid1)) // a register may put the grid on a page of its own
+        esquerda->addWidget(DBGrid1, 1);
+    else
+        esquerda->setStretch(0, 1);
+    if (abaixoDaGrade)
+        esquerda->addWidget(abaixoDaGrade);
+
+    // The register's own buttons go after the button they name (default:
+    // before "&Fechar").
+    auto comExtras = [this](QList<QPushButton *> botoes) {
+        for (const BotaoExtra &e : m_extras) {
+            const int i = e.depoisDe ? botoes.indexOf(e.depoisDe) : -1;
+            botoes.insert(i >= 0 ? i + 1 : botoes.indexOf(BtnFechar), e.botao);
+        }
+        botoes.removeAll(nullptr);
+        return botoes;
+    };
+    QList<QPushButton *> ordemBotoes;
+    if (direita) {
+        ordemBotoes = comExtras({BtnNovo, BtnExcluir, BtnEditar, BtnLocalizar, BtnPrimeiro, BtnAnterior, BtnProximo,
+                                 BtnUltimo, BtnCancelar, BtnGravar, BtnImprimir, BtnAjuda, BtnFechar});
+        QWidget *painel = Form::painelBotoes(QStringLiteral("PnlBotoes"), true, {}, this);
+        auto *coluna = static_cast<QBoxLayout *>(painel->layout());
+        for (int i = 0; i < ordemBotoes.size(); ++i)
+            coluna->insertWidget(i, ordemBotoes.at(i));
+        auto *corpo = new QHBoxLayout;
+        corpo->addLayout(esquerda, 1);
+        corpo->addWidget(painel);
+        auto *box = new QVBoxLayout(this);
+        box->addLayout(corpo, 1);
+        box->addWidget(StatusBar1);
+    } else {
+        QWidget *navegacao = Form::painelBotoes(QStringLiteral("PnlNavegacao"), false,
+                                                {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo}, this);
+        auto *botoes = new QHBoxLayout;
+        botoes->addWidget(navegacao);
+        botoes->addSpacing(12);
+        const QList<QPushButton *> acoes = comExtras({BtnNovo, BtnGravar, BtnEditar, BtnCancelar, BtnLocalizar,
+                                                      BtnExcluir, BtnImprimir, BtnAjuda, BtnFechar});
+        for (QPushButton *b : acoes)
+            if (b != BtnFechar)
+                botoes->addWidget(b);
+        botoes->addStretch(1);
+        botoes->addWidget(BtnFechar);
+        auto *box = new QVBoxLayout(this);
+        box->addLayout(esquerda, 1);
+        box->addLayout(botoes);
+        box->addWidget(StatusBar1);
+        ordemBotoes = QList<QPushButton *>{BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo} + acoes;
+    }
+    // Tab order: the fields as declared, the grid, the buttons.
+    QWidget *anterior = nullptr;
+    auto encadeia = [&](QWidget *w) {
+        if (!w)
+            return;
+        if (anterior)
+            setTabOrder(anterior, w);
+        anterior = w;
+    };
+    for (const CampoCadastro &c : m_campos)
+        encadeia(c.controle());
+    encadeia(DBGrid1);
+    for (QWidget *b : ordemBotoes)
+        encadeia(b);
+
+    resize(direita ? 760 : 720, 480);
+}
+
+bool TFrmCadastroBase::abreTabela()
+{
+    carregaConsultas();
+    QString erro;
+    if (m_tabela->emEdicao())
+        return true;
+    if (!m_tabela->abre(&erro)) {
+        Dialogs::error(erro, QString(), this);
+        return false;
+    }
+    if (m_lista && !m_lista->executada())
+        m_lista->reexecuta();
+    if (!m_gradePronta)
+        configuraGrade();
+    sincronizaGrade(m_tabela->linha());
+    return true;
+}
+
+void TFrmCadastroBase::configuraGrade()
+{
+    QSqlQueryModel *modelo = m_lista ? m_lista->modelo() : m_tabela->modelo();
+    DBGrid1->setModel(modelo);
+    const QSqlRecord rec = modelo->record();
+    for (int c = 0; c < rec.count(); ++c)
+        DBGrid1->setColumnHidden(c, true);
+    QHeaderView *h = DBGrid1->horizontalHeader();
+    int visual = 0;
+    int colunaNome = -1;
+    for (const ColunaGrade &col : colunasGrade()) {
+        const int c = rec.indexOf(col.first);
+        if (c < 0)
+            continue;
+        DBGrid1->setColumnHidden(c, false);
+        modelo->setHeaderData(c, Qt::Horizontal, col.second);
+        h->moveSection(h->visualIndex(c), visual++);
+        if (const CampoCadastro *campo = campoDe(col.first)) {
+            if (campo->ehNome())
+                colunaNome = c;
+            // Numbers with fixed decimals show as their field does.
+            const QVariant casas = campo->controle()->property("Decimais");
+            if (casas.isValid())
+                DBGrid1->setItemDelegateForColumn(c, new DelegateDecimais(casas.toInt(), DBGrid1));
+        }
+    }
+    // The name column takes the width left by the others.
+    if (colunaNome >= 0) {
+        h->setStretchLastSection(false);
+        h->setSectionResizeMode(colunaNome, QHeaderView::Stretch);
+    }
+    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &atual) {
+                if (m_sincronizando || !atual.isValid())
+                    return;
+                if (m_lista)
+                    m_lista->setLinha(atual.row()); // the register brings the table there when it says so
+                else if (m_tabela->navegando())
+                    m_tabela->vaiPara(atual.row());
+            });
+    // Columns as wide as what they show, read again with the rows (the name
+    // column keeps the width left).
+    auto ajustaColunas = [this] {
+        const QHeaderView *cab = DBGrid1->horizontalHeader();
+        for (int c = 0; c < cab->count(); ++c)
+            if (!cab->isSectionHidden(c) && cab->sectionResizeMode(c) != QHeaderView::Stretch)
+                DBGrid1->resizeColumnToContents(c);
+    };
+    ajustaColunas();
+    connect(modelo, &QAbstractItemModel::modelReset, DBGrid1, ajustaColunas);
+    ajustaTamanhos();
+    m_gradePronta = true;
+}
+
+void TFrmCadastroBase::ajustaTamanhos()
+{
+    // Line edits take at most the characters their column holds (the
+    // database keeps text as UTF8: four bytes a character).
+    const QSqlRecord rec = m_tabela->modelo()->record();
+    for (const CampoCadastro &c : m_campos) {
+        auto *e = qobject_cast<QLineEdit *>(c.controle());
+        if (!e || c.tamanhoDefinido())
+            continue;
+        const int i = rec.indexOf(c.coluna());
+        if (i < 0)
+            continue;
+        const QSqlField f = rec.field(i);
+        if (f.metaType().id() == QMetaType::QString && f.length() > 0)
+            e->setMaxLength(f.length() / 4 > 0 ? int(f.length() / 4) : int(f.length()));
+    }
+}
+
+void TFrmCadastroBase::carregaConsultas()
+{
+    static const QRegularExpression nomeValido(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
+    for (const CampoCadastro &c : m_campos) {
+        auto *combo = qobject_cast<QComboBox *>(c.controle());
+        if (!combo || !combo->property("Consulta").toBool())
+            continue;
+        const QString tabela = combo->property("ConsultaTabela").toString();
+        const QString chave = combo->property("ConsultaChave").toString();
+        const QString exibe = combo->property("ConsultaExibe").toString();
+        QStringList colunas{chave, exibe};
+        for (const auto &copia : c.copias())
+            colunas << copia.first;
+        bool nomesValidos = nomeValido.match(tabela).hasMatch();
+        for (const QString &col : colunas)
+            nomesValidos = nomesValidos && nomeValido.match(col).hasMatch();
+        if (!nomesValidos)
+            continue;
+        QSqlQuery q(DM->IBDatabase1());
+        // Ordered by position: the key may also be the shown column.
+        if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY 2").arg(colunas.join(QStringLiteral(", ")), tabela)))
+            continue;
+        const QVariant atual = combo->currentData();
+        combo->clear();
+        while (q.next()) {
+            combo->addItem(q.value(1).toString(), q.value(0));
+            for (int i = 2; i < colunas.size(); ++i)
+                combo->setItemData(combo->count() - 1, q.value(i), Qt::UserRole + i - 1);
+        }
+        combo->setCurrentIndex(atual.isValid() ? combo->findData(atual) : -1);
+    }
+}
+
+void TFrmCadastroBase::sincronizaGrade(int linha)
+{
+    if (!m_gradePronta || m_lista)
+        return;
+    m_sincronizando = true;
+    if (linha >= 0) {
+        DBGrid1->selectRow(linha);
+        DBGrid1->scrollTo(DBGrid1->model()->index(linha, 0));
+    } else {
+        DBGrid1->clearSelection();
+    }
+    m_sincronizando = false;
+}
+
+bool TFrmCadastroBase::permitido(int tagBotao) const
+{
+    return VerificaPermissaoBotao(tagOf(this), tagBotao);
+}
+
+bool TFrmCadastroBase::recusaEmEdicao()
+{
+    if (!m_tabela->emEdicao())
+        return false;
+    Dialogs::show(Mensagens::GraveAntes, QString(), this);
+    return true;
+}
+
+void TFrmCadastroBase::focaControle(QWidget *controle)
+{
+    // The pages that hold the control come to the front first.
+    for (QWidget *w = controle; w && w != this; w = w->parentWidget()) {
+        auto *pilha = qobject_cast<QStackedWidget *>(w->parentWidget());
+        auto *paginas = pilha ? qobject_cast<QTabWidget *>(pilha->parentWidget()) : nullptr;
+        if (paginas && paginas->currentWidget() != w)
+            paginas->setCurrentWidget(w);
+    }
+    controle->setFocus();
+}
+
+void TFrmCadastroBase::focaPrimeiroCampo()
+{
+    QWidget *primeiro = nullptr;
+    for (const CampoCadastro &c : m_campos) {
+        QWidget *w = c.controle();
+        const auto *e = qobject_cast<const QLineEdit *>(w);
+        const bool editavel = w->isEnabled() && w->focusPolicy() != Qt::NoFocus && !(e && e->isReadOnly());
+        if (c.ehFoco()) {
+            primeiro = w;
+            break;
+        }
+        if (!primeiro && editavel)
+            primeiro = w;
+    }
+    if (primeiro)
+        primeiro->setFocus(); // on the page in view, if the register shows several
+}
+
+void TFrmCadastroBase::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!abreTabela() || m_tabela->emEdicao())
+        return;
+    if (m_lista) {
+        // Shown on the first row of the list, read again.
+        m_lista->reexecuta();
+        m_lista->setLinha(m_lista->linhas() > 0 ? 0 : -1);
+        posicionaPelaLista();
+    }
+    BloqueiaCampos(this);
+    if (m_def.novoAutomatico && DM->parametro(QStringLiteral("NOVOREGISTRO")).toString() == QLatin1String("SIM"))
+        BtnNovo->click();
+}
+
+void TFrmCadastroBase::reject()
+{
+    if (podeFechar())
+        QDialog::reject();
+}
+
+bool TFrmCadastroBase::eventFilter(QObject *objeto, QEvent *evento)
+{
+    const QEvent::Type tipo = evento->type();
+    if (tipo != QEvent::FocusIn && tipo != QEvent::FocusOut)
+        return QDialog::eventFilter(objeto, evento);
+    const CampoCadastro *campo = nullptr;
+    for (const CampoCadastro &c : m_campos)
+        if (c.controle() == objeto)
+            campo = &c;
+    if (!campo)
+        return QDialog::eventFilter(objeto, evento);
+    if (tipo == QEvent::FocusIn) {
+        m_campoComFoco = campo->controle();
+        if (!campo->textoMensagem().isEmpty())
+            mostraMensagem(campo->textoMensagem());
+        return QDialog::eventFilter(objeto, evento);
+    }
+    // Only the field that had the focus is left (a field that a check sends
+    // the focus back from never had it).
+    if (m_campoComFoco != campo->controle())
+        return QDialog::eventFilter(objeto, evento);
+    m_campoComFoco = nullptr;
+    mostraMensagem(QString());
+    // The check of a field left (Tab, Enter, a click on another field) while
+    // a row is inserted or edited. A button clicked or pressed by its key
+    // checks nothing here: save runs every check, and cancel or close must
+    // not be held up by one.
+    const auto reason = static_cast<QFocusEvent *>(evento)->reason();
+    QWidget *destino = QApplication::focusWidget();
+    const bool botaoAcionado = qobject_cast<QAbstractButton *>(destino)
+                               && (reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason);
+    if (campo->verificacao() && !m_verificando && m_tabela->emEdicao() && isVisible()
+        && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && destino
+        && destino != campo->controle() && destino->window() == this && !botaoAcionado) {
+        m_verificando = true;
+        const bool ok = campo->verificacao()(false);
+        m_verificando = false;
+        if (!ok)
+            focaControle(campo->controle());
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+bool TFrmCadastroBase::verificaCampos(QWidget **invalido)
+{
+    for (const CampoCadastro &c : m_campos) {
+        if (!c.verificacao())
+            continue;
+        m_verificando = true;
+        const bool ok = c.verificacao()(true);
+        m_verificando = false;
+        if (!ok) {
+            *invalido = c.controle();
+            return false;
+        }
+    }
+    return true;
+}
+
+void TFrmCadastroBase::keyPressEvent(QKeyEvent *event)
+{
+    const int k = event->key();
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        if (auto *b = qobject_cast<QPushButton *>(focusWidget())) {
+            b->click();
+            return;
+        }
+        if (m_def.enterComoTab) {
+            focusNextChild();
+            return;
+        }
+    }
+    QPushButton *alvo = nullptr;
+    switch (m_def.teclas) {
+    case Teclas::Simples:
+        alvo = k == Qt::Key_F9    ? BtnNovo
+               : k == Qt::Key_F10 ? BtnEditar
+               : k == Qt::Key_F11 ? BtnCancelar
+               : k == Qt::Key_F12 ? BtnGravar
+               : k == Qt::Key_F3  ? BtnLocalizar
+                                  : nullptr;
+        break;
+    case Teclas::F2F3F6:
+        alvo = k == Qt::Key_F2 ? BtnGravar : k == Qt::Key_F3 ? BtnLocalizar : k == Qt::Key_F6 ? BtnNovo : nullptr;
+        break;
+    case Teclas::F12F2F9:
+        alvo = k == Qt::Key_F12 ? BtnNovo : k == Qt::Key_F2 ? BtnGravar : k == Qt::Key_F9 ? BtnFechar : nullptr;
+        break;
+    case Teclas::Nenhuma: break;
+    }
+    if (alvo) {
+        if (alvo->isVisible() && alvo->isEnabled())
+            alvo->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// ---- the buttons ---------------------------------------------------------------
+
+void TFrmCadastroBase::NavegaClick()
+{
+    QObject *clicado = sender();
+    if (!permitido(1))
+        return;
+    navega(clicado);
+}
+
+void TFrmCadastroBase::estadosNavegacao(bool primeiro, bool anterior, bool proximo, bool ultimo)
+{
+    BtnPrimeiro->setEnabled(primeiro);
+    BtnAnterior->setEnabled(anterior);
+    BtnProximo->setEnabled(proximo);
+    BtnUltimo->setEnabled(ultimo);
+}
+
+void TFrmCadastroBase::navega(QObject *clicado)
+{
+    if (!m_lista) {
+        NavegaRegistros(*m_tabela, BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo, clicado);
+        return;
+    }
+    // Through the search list, as NavegaRegistros does through the table.
+    if (m_tabela->emEdicao()) {
+        Dialogs::show(mensagemNavegacaoEmEdicao(), QString(), this);
+        return;
+    }
+    const int n = m_lista->linhas();
+    const int l = m_lista->linha();
+    if (clicado == BtnPrimeiro) {
+        m_lista->setLinha(n > 0 ? 0 : -1);
+        estadosNavegacao(false, false, true, true);
+    } else if (clicado == BtnAnterior) {
+        m_lista->setLinha(n > 0 ? std::max(0, l - 1) : -1);
+        const bool inicio = m_lista->linha() <= 0;
+        estadosNavegacao(!inicio, !inicio, true, true);
+    } else if (clicado == BtnProximo) {
+        m_lista->setLinha(n > 0 ? std::min(n - 1, l + 1) : -1);
+        const bool fim = m_lista->linha() >= n - 1;
+        estadosNavegacao(true, true, !fim, !fim);
+    } else if (clicado == BtnUltimo) {
+        m_lista->setLinha(n - 1);
+        estadosNavegacao(true, true, false, false);
+    } else {
+        return;
+    }
+    posicionaPelaLista();
+}
+
+void TFrmCadastroBase::BtnNovoClick()
+{
+    if (!permitido(tagOf(BtnNovo)) || recusaEmEdicao())
+        return;
+    if (!m_tabela->aberta() && !abreTabela())
+        return;
+    // The table's own defaults (and its key, where the table has a rule of
+    // its own) come from the one place every "new" uses.
+    QVariantMap padroes;
+    try {
+        padroes = NovoRegistro::Padroes(m_def.tabela);
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    QString erro;
+    const QVariant chave = padroes.contains(m_def.chave.toUpper()) ? padroes.take(m_def.chave.toUpper())
+                                                                   : ProximoCodigoMax(m_def.tabela, m_def.chave, &erro);
+    if (!chave.isValid()) {
+        Dialogs::error(erro, QString(), this);
+        return;
+    }
+    if (!m_tabela->insere(chave))
+        return;
+    for (auto it = padroes.cbegin(); it != padroes.cend(); ++it)
+        m_tabela->setValor(it.key(), it.value());
+    novoRegistro();
+    LiberaCampos(this);
+    focaPrimeiroCampo();
+}
+
+void TFrmCadastroBase::BtnEditarClick()
+{
+    if (!permitido(tagOf(BtnEditar)))
+        return;
+    if (!m_tabela->emEdicao()) {
+        if (m_tabela->vazia()) {
+            Dialogs::show(Mensagens::TabelaSemRegistro, QString(), this);
+            return;
+        }
+        m_tabela->edita();
+        LiberaCampos(this);
+        focaPrimeiroCampo();
+        editaRegistro();
+        return;
+    }
+    LiberaCampos(this);
+    focaPrimeiroCampo();
+}
+
+void TFrmCadastroBase::BtnGravarClick()
+{
+    if (!permitido(tagOf(BtnGravar)))
+        return;
+    if (!m_tabela->aberta())
+        return;
+    if (m_tabela->navegando() && m_tabela->vazia()) {
+        Dialogs::show(Mensagens::TabelaSemRegistro, QString(), this);
+        return;
+    }
+    // Saving while browsing saves the current row as it is.
+    const bool eraNavegacao = m_tabela->navegando();
+    if (eraNavegacao)
+        m_tabela->edita();
+    auto desiste = [&](const QString &mensagem, QWidget *controle) {
+        if (!mensagem.isEmpty())
+            Dialogs::show(mensagem, QString(), this);
+        if (eraNavegacao) {
+            m_tabela->cancela();
+            BloqueiaCampos(this);
+        } else if (controle) {
+            focaControle(controle);
+        }
+    };
+    QString mensagem;
+    QWidget *invalido = nullptr;
+    if (!m_tabela->aplicaControles(&mensagem, &invalido)) {
+        desiste(mensagem, invalido);
+        return;
+    }
+    for (const CampoCadastro &c : m_campos) {
+        if (c.mensagemObrigatorio().isEmpty())
+            continue;
+        const QVariant v = m_tabela->valor(c.coluna());
+        if (v.isNull() || v.toString().trimmed().isEmpty()) {
+            desiste(c.mensagemObrigatorio(), c.controle());
+            return;
+        }
+    }
+    if (!verificaCampos(&invalido)) {
+        desiste(QString(), invalido);
+        return;
+    }
+    if (!antesDeGravar()) {
+        desiste(QString(), nullptr);
+        return;
+    }
+    switch (m_tabela->grava(&mensagem, &invalido)) {
+    case TabelaDados::Resultado::Gravado:
+        Dialogs::show(m_def.mensagemGravado, QString(), this);
+        BloqueiaCampos(this);
+        BtnNovo->setFocus();
+        depoisDeMudarLinhas();
+        depoisDeGravar();
+        return;
+    case TabelaDados::Resultado::ChaveDuplicada: Dialogs::warning(mensagem, QString(), this); return;
+    case TabelaDados::Resultado::SemRegistro:
+    case TabelaDados::Resultado::CampoInvalido: desiste(mensagem, invalido); return;
+    case TabelaDados::Resultado::Erro:
+        Dialogs::error(mensagem, QString(), this);
+        if (eraNavegacao) {
+            m_tabela->cancela();
+            BloqueiaCampos(this);
+        }
+        return;
+    }
+}
+
+void TFrmCadastroBase::BtnCancelarClick()
+{
+    if (!permitido(tagOf(BtnCancelar)))
+        return;
+    m_tabela->cancela();
+    BloqueiaCampos(this);
+}
+
+void TFrmCadastroBase::BtnLocalizarClick()
+{
+    if (!permitido(tagOf(BtnLocalizar)))
+        return;
+    if (m_tabela->emEdicao() && !localizaEmEdicao())
+        return;
+    localiza();
+}
+
+bool TFrmCadastroBase::localizaEmEdicao()
+{
+    return !recusaEmEdicao();
+}
+
+void TFrmCadastroBase::localiza()
+{
+    QString campoNome;
+    for (const CampoCadastro &c : m_campos)
+        if (c.ehNome())
+            campoNome = c.coluna();
+    if (campoNome.isEmpty())
+        for (const CampoCadastro &c : m_campos)
+            if (c.coluna() != m_def.chave) {
+                campoNome = c.coluna();
+                break;
+            }
+    PesquisaRegistro(m_def.chave, campoNome, *m_tabela);
+}
+
+void TFrmCadastroBase::BtnExcluirClick()
+{
+    if (!antesDeExcluir())
+        return;
+    if (!permitido(tagOf(BtnExcluir)) || recusaEmEdicao())
+        return;
+    if (!m_tabela->aberta() || m_tabela->vazia())
+        return;
+    if (!Dialogs::ask(m_def.perguntaExcluir, m_def.tituloExcluir, true, this))
+        return;
+    QString erro;
+    if (!m_tabela->exclui(&erro)) {
+        Dialogs::error(erro, QString(), this);
+    } else {
+        depoisDeMudarLinhas();
+        if (!m_def.mensagemExcluido.isEmpty())
+            Dialogs::show(m_def.mensagemExcluido, QString(), this);
+    }
+    BloqueiaCampos(this);
+}
+
+void TFrmCadastroBase::BtnImprimirClick()
+{
+    if (!BtnImprimir || (m_def.verificaImprimir && !permitido(tagOf(BtnImprimir))) || recusaEmEdicao())
+        return;
+    imprime();
+}
+
+void TFrmCadastroBase::imprime()
+{
+    if (m_listagem) {
+        m_listagem(*this);
+        return;
+    }
+    if (m_def.tituloListagem.isEmpty() || !abreTabela()) // reads the rows again
+        return;
+    RelatorioPreview::mostra(definicaoListagem(), Relatorio::OpcoesPreview::percentual(80), this);
+}
+
+void TFrmCadastroBase::BtnFecharClick()
+{
+    close();
+}

@@ -1,0 +1,293 @@
+#include "ui/TFrmPesquisa.h"
+#include "ui/FormularioUnico.h"
+
+#include "core/DataModule.h"
+#include "core/Dialogs.h"
+#include "ui/FormHelpers.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TFrmPesquisa::TFrmPesquisa(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmPesquisa"));
+    setWindowTitle(QStringLiteral("Vendral - PESQUISA"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+
+    CboChave = new QComboBox(this);
+    CboChave->setObjectName(QStringLiteral("CboChave"));
+    EdtNome = Form::edit(QStringLiteral("EdtNome"), this);
+    EdtNome->setMaxLength(100);
+    Form::maiusculas(EdtNome);
+    BotPesquisa = Form::botao(QStringLiteral("BotPesquisa"), QStringLiteral("&Pesquisar"), 0, this);
+    BotPesquisa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+
+    auto *LblChave = Form::rotulo(QStringLiteral("Chave de Pesquisa"), this, QStringLiteral("LblChave"));
+    LblChave->setBuddy(CboChave);
+    auto *Label1 = Form::rotulo(QStringLiteral("Nome"), this, QStringLiteral("Label1"));
+    Label1->setBuddy(EdtNome);
+    Label2 = Form::rotulo(QStringLiteral("Quantidade  para  Formação de KIT"), this, QStringLiteral("Label2"));
+    EditQtd = Form::edit(QStringLiteral("EditQtd"), this);
+    EditQtd->setText(QStringLiteral("1"));
+    EditQtd->setToolTip(QStringLiteral("Informe a quantidade a ser Vendida no PDV"));
+    Label2->setBuddy(EditQtd);
+
+    m_resultado = new QSqlQueryModel(this);
+    m_resultado->setObjectName(QStringLiteral("IBQyPesquisa"));
+    GrdPesquisa = new QTableView(this);
+    GrdPesquisa->setObjectName(QStringLiteral("GrdPesquisa"));
+    GrdPesquisa->setModel(m_resultado);
+    GrdPesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GrdPesquisa->setSelectionMode(QAbstractItemView::SingleSelection);
+    GrdPesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GrdPesquisa->verticalHeader()->hide();
+    GrdPesquisa->verticalHeader()->setDefaultSectionSize(GrdPesquisa->fontMetrics().height() + 6);
+
+    BotOk = Form::botao(QStringLiteral("BotOk"), QStringLiteral("&Ok"), 0, this);
+    BotCancelar = Form::botao(QStringLiteral("BotCancelar"), QStringLiteral("&Cancelar"), 0, this);
+    for (QPushButton *b : {BotPesquisa, BotOk, BotCancelar})
+        b->setAutoDefault(false);
+
+    auto *topo = new QGridLayout;
+    topo->addWidget(LblChave, 0, 0);
+    topo->addWidget(Label1, 0, 1);
+    topo->addWidget(CboChave, 1, 0);
+    topo->addWidget(EdtNome, 1, 1);
+    topo->addWidget(BotPesquisa, 1, 2);
+    topo->setColumnStretch(1, 1);
+    topo->setColumnMinimumWidth(0, 160);
+
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(Label2);
+    rodape->addWidget(EditQtd);
+    rodape->addStretch(1);
+    rodape->addWidget(BotOk);
+    rodape->addWidget(BotCancelar);
+
+    auto *box = new QVBoxLayout(this);
+    box->addLayout(topo);
+    box->addWidget(GrdPesquisa, 1);
+    box->addLayout(rodape);
+
+    setTabOrder(CboChave, EdtNome);
+    setTabOrder(EdtNome, BotPesquisa);
+    setTabOrder(BotPesquisa, GrdPesquisa);
+    setTabOrder(GrdPesquisa, EditQtd);
+    setTabOrder(EditQtd, BotOk);
+    setTabOrder(BotOk, BotCancelar);
+
+    EditQtd->hide();
+    Label2->hide();
+    resize(680, 440);
+
+    connect(BotPesquisa, &QPushButton::clicked, this, &TFrmPesquisa::BotPesquisaClick);
+    connect(BotOk, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BotCancelar, &QPushButton::clicked, this, &TFrmPesquisa::BotCancelarClick);
+}
+
+void TFrmPesquisa::setChaves(const QStringList &chaves, const QString &selecionada)
+{
+    CboChave->clear();
+    CboChave->addItems(chaves);
+    CboChave->setCurrentIndex(CboChave->findText(selecionada));
+}
+
+void TFrmPesquisa::mostraQuantidade()
+{
+    EditQtd->show();
+    Label2->show();
+}
+
+QString TFrmPesquisa::chave() const
+{
+    return CboChave->currentIndex() >= 0 ? CboChave->currentText() : QString();
+}
+
+QString TFrmPesquisa::texto() const
+{
+    return EdtNome->text().toUpper();
+}
+
+void TFrmPesquisa::BotPesquisaClick()
+{
+    if (m_consulta)
+        m_consulta(*this);
+}
+
+void TFrmPesquisa::BotCancelarClick()
+{
+    EditQtd->hide();
+    Label2->hide();
+    reject();
+}
+
+bool TFrmPesquisa::abreConsulta(const QString &sql, const QVariantList &valores, const QList<Coluna> &colunas)
+{
+    m_resultado->clear();
+    QSqlQuery q(DM->IBDatabase1());
+    q.setForwardOnly(false);
+    if (!q.prepare(sql)) {
+        Dialogs::error(q.lastError().text());
+        return false;
+    }
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        Dialogs::error(q.lastError().text());
+        return false;
+    }
+    m_resultado->setQuery(std::move(q));
+    while (m_resultado->canFetchMore())
+        m_resultado->fetchMore();
+    // Only the chosen columns, in the given order.
+    QHeaderView *h = GrdPesquisa->horizontalHeader();
+    const QSqlRecord rec = m_resultado->record();
+    for (int c = 0; c < rec.count(); ++c)
+        GrdPesquisa->setColumnHidden(c, true);
+    int visual = 0;
+    int ultima = -1;
+    for (const Coluna &col : colunas) {
+        if (visual >= 9)
+            break;
+        const int c = rec.indexOf(col.first);
+        if (c < 0)
+            continue;
+        GrdPesquisa->setColumnHidden(c, false);
+        m_resultado->setHeaderData(c, Qt::Horizontal, col.second.isEmpty() ? col.first : col.second);
+        h->moveSection(h->visualIndex(c), visual++);
+        h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        ultima = c;
+    }
+    if (ultima >= 0)
+        h->setSectionResizeMode(ultima, QHeaderView::Stretch); // the last column takes the rest
+    if (m_resultado->rowCount() > 0)
+        GrdPesquisa->selectRow(0);
+    GrdPesquisa->setFocus();
+    return true;
+}
+
+bool TFrmPesquisa::resultadoVazio() const
+{
+    return m_resultado->rowCount() == 0;
+}
+
+QSqlRecord TFrmPesquisa::registroEscolhido() const
+{
+    if (resultadoVazio())
+        return QSqlRecord();
+    const QModelIndex atual = GrdPesquisa->currentIndex();
+    return m_resultado->record(atual.isValid() ? atual.row() : 0);
+}
+
+QString TFrmPesquisa::quantidade() const
+{
+    return EditQtd->text();
+}
+
+void TFrmPesquisa::showEvent(QShowEvent *event)
+{
+    m_resultado->clear();
+    EdtNome->clear();
+    EditQtd->setText(QStringLiteral("1,000"));
+    QDialog::showEvent(event);
+    CboChave->setFocus();
+}
+
+void TFrmPesquisa::hideEvent(QHideEvent *event)
+{
+    EditQtd->hide();
+    Label2->hide();
+    QDialog::hideEvent(event);
+}
+
+void TFrmPesquisa::keyPressEvent(QKeyEvent *event)
+{
+    const int k = event->key();
+    if (k == Qt::Key_Escape) {
+        BotCancelar->click();
+        return;
+    }
+    if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+        QWidget *f = focusWidget();
+        if (f == CboChave) {
+            EdtNome->setFocus();
+            return;
+        }
+        if (f == EdtNome) {
+            BotPesquisa->setFocus();
+            return;
+        }
+        if (f == GrdPesquisa) {
+            BotOk->setFocus();
+            return;
+        }
+        if (f == EditQtd) {
+            GrdPesquisa->setFocus();
+            return;
+        }
+        if (auto *b = qobject_cast<QPushButton *>(f)) {
+            b->click();
+            return;
+        }
+    }
+    QDialog::keyPressEvent(event);
+}
+
+TFrmPesquisa *FrmPesquisa()
+{
+    return formularioUnico<TFrmPesquisa>();
+}
+
+TFrmPesquisa::Consulta ConsultaPorCodigoNome(const QString &tabela, const QString &campoChave,
+                                             const QString &campoNome)
+{
+    return [tabela, campoChave, campoNome](TFrmPesquisa &dlg) {
+        static const QRegularExpression nome(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
+        if (!nome.match(tabela).hasMatch() || !nome.match(campoChave).hasMatch()
+            || !nome.match(campoNome).hasMatch())
+            return;
+        const QString chave = dlg.chave();
+        const QList<TFrmPesquisa::Coluna> colunas{{campoChave, QStringLiteral("Código")},
+                                                  {campoNome, QStringLiteral("Nome")}};
+        if (chave == QStringLiteral("Código")) {
+            const QSqlField campo = DM->IBDatabase1().record(tabela).field(campoChave);
+            const int tipo = campo.metaType().id();
+            QVariant valor = dlg.texto().trimmed();
+            if (tipo == QMetaType::Int || tipo == QMetaType::LongLong || tipo == QMetaType::Short) {
+                bool ok = false;
+                const qlonglong n = dlg.texto().trimmed().toLongLong(&ok);
+                const bool cabe = tipo == QMetaType::LongLong
+                                  || (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max());
+                if (!ok || !cabe) {
+                    Dialogs::show(QStringLiteral("Para pesquisar por Código informe somente números!"));
+                    return;
+                }
+                valor = n;
+            }
+            dlg.abreConsulta(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE ") + campoChave
+                                 + QStringLiteral(" = ?"),
+                             {valor}, colunas);
+        } else if (chave == QStringLiteral("Nome")) {
+            dlg.abreConsulta(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE ") + campoNome
+                                 + QStringLiteral(" LIKE ?"),
+                             {QLatin1Char('%') + dlg.texto() + QLatin1Char('%')}, colunas);
+        } else {
+            Dialogs::show(QStringLiteral("Você não selecionou chave de pesquisa"));
+        }
+    };
+}

@@ -1,0 +1,395 @@
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "core/EscolhaArquivo.h"
+#include "core/Permissoes.h"
+#include "admin/logic/ServicoFirebird.h"
+#include "admin/screens/TFrmBeckup.h"
+#include "admin/screens/TFrmBeckupRestore.h"
+#include "support/JanelaDeTeste.h"
+#include "support/TestDb.h"
+#include "support/Ui.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace {
+
+QByteArray fileHash(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1);
+}
+
+// Every row of the tables, as text, in key order.
+QStringList conteudo(QSqlDatabase db)
+{
+    QStringList out;
+    const QStringList tabelas{QStringLiteral("EMPRESA"), QStringLiteral("USUARIO"), QStringLiteral("TELA"),
+                              QStringLiteral("TELA_BOTOES"), QStringLiteral("USUARIO_TELA"),
+                              QStringLiteral("USUARIO_BOTOES"), QStringLiteral("NEXT")};
+    for (const QString &t : tabelas) {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY 1").arg(t))) {
+            ADD_FAILURE() << t.toStdString() << ": " << q.lastError().text().toStdString();
+            continue;
+        }
+        while (q.next()) {
+            QStringList campos;
+            for (int i = 0; i < q.record().count(); ++i)
+                campos << q.value(i).toString();
+            out << t + QLatin1Char('|') + campos.join(QLatin1Char('|'));
+        }
+    }
+    return out;
+}
+
+QStringList conteudoDe(const QString &path)
+{
+    QStringList out;
+    {
+        QString erro;
+        QSqlDatabase db = TDM::openConnection(QStringLiteral("restaurado"), path, &erro);
+        EXPECT_TRUE(db.isOpen()) << erro.toStdString();
+        if (db.isOpen())
+            out = conteudo(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("restaurado"));
+    return out;
+}
+
+QString memo(QWidget *form)
+{
+    auto *m = Ui::find<QPlainTextEdit>(form, QStringLiteral("MemoServico"));
+    return m ? m->toPlainText() : QString();
+}
+
+class Backup : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        janela = std::make_unique<JanelaDeTeste>();
+    }
+    void TearDown() override
+    {
+        janela.reset();
+        EscolhaArquivo::setEscolhedor({});
+        DbTest::TearDown();
+    }
+    // Rows that the template does not bring, so a restore is seen to carry them.
+    void semeia()
+    {
+        exec(QStringLiteral("INSERT INTO EMPRESA (CODEMPRESA, NOME1, NOME2, SMTP, CE_DATA_REMESSA, CE_NUM_REMESSA) "
+                            "VALUES (2, 'FILIAL AÇUCENA', 'Rua São João, 10', 'smtp.loja.com.br', ?, 7)"),
+             {QDate(2026, 11, 30)});
+        exec(QStringLiteral("UPDATE NEXT SET CODORCARMENTO = 4321"));
+    }
+
+    std::unique_ptr<JanelaDeTeste> janela;
+};
+
+} // namespace
+
+TEST_F(Backup, ScreensBackUpAndRestoreIntoANewDatabaseWithTheSameRows)
+{
+    loginAdmin();
+    semeia();
+    QString erro;
+    ASSERT_TRUE(DM->gravaParametros({{QStringLiteral("LOCALBEKUP"), QStringLiteral("C:\\VENDRAL2\\VENDRAL.SQL")},
+                                     {QStringLiteral("LOCALRESTORE"), QStringLiteral("C:\\BACKUP\\Cópia ")}},
+                                    &erro))
+        << erro.toStdString();
+    ASSERT_TRUE(QDir().mkpath(Config::localPath(QStringLiteral("C:\\BACKUP\\"))));
+    const QString arquivo = Config::localPath(QStringLiteral("C:\\BACKUP\\Cópia 13122026100000.FDB"));
+
+    // The backup screen proposes today's file and ends the program afterwards.
+    {
+        TFrmBeckup tela;
+        tela.show();
+        EXPECT_EQ(tela.windowTitle(), QStringLiteral("Backup ativo"));
+        EXPECT_EQ(Ui::text(&tela, QStringLiteral("Edit1")), QStringLiteral("C:\\VENDRAL2\\VENDRAL.SQL"));
+        EXPECT_EQ(Ui::text(&tela, QStringLiteral("Edit2")), QStringLiteral("C:\\BACKUP\\Cópia 13122026100000.FDB"));
+        EXPECT_FALSE(Ui::find<QLineEdit>(&tela, QStringLiteral("Edit4"))->isVisible());
+        EXPECT_TRUE(Ui::text(&tela, QStringLiteral("Edit4")).isEmpty());
+        Ui::grab(&tela, QStringLiteral("/tmp/vendral-TFrmBeckup.png"));
+        Ui::click(&tela, QStringLiteral("Button1"));
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Backup realizado com sucesso")});
+        EXPECT_EQ(janela->encerramentos, 1);
+        EXPECT_FALSE(tela.isVisible());
+        EXPECT_TRUE(memo(&tela).contains(QStringLiteral("gbak:closing file, committing, and finishing")));
+        Ui::grab(&tela, QStringLiteral("/tmp/vendral-TFrmBeckup-feito.png"));
+    }
+    ASSERT_TRUE(QFileInfo(arquivo).size() > 0);
+
+    // The restore page takes the backup page's names; a new file asks nothing.
+    dialogs->clear();
+    TFrmBeckupRestore tela;
+    tela.carregaParametros();
+    tela.show();
+    EXPECT_EQ(Ui::text(&tela, QStringLiteral("Edit2")), QStringLiteral("C:\\BACKUP\\Cópia "));
+    // (QTest types only ASCII keys: the accented name is pasted.)
+    Ui::find<QLineEdit>(&tela, QStringLiteral("Edit2"))->setText(QStringLiteral("C:\\BACKUP\\Cópia 13122026100000.FDB"));
+    Ui::find<QTabWidget>(&tela, QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    EXPECT_EQ(Ui::text(&tela, QStringLiteral("Edit3")), QStringLiteral("C:\\BACKUP\\Cópia 13122026100000.FDB"));
+    EXPECT_EQ(Ui::text(&tela, QStringLiteral("Edit4")), QStringLiteral("C:\\VENDRAL2\\VENDRAL.SQL"));
+    Ui::type(&tela, QStringLiteral("Edit4"), QStringLiteral("C:\\RESTAURADO\\NOVO.SQL"));
+    ASSERT_TRUE(QDir().mkpath(Config::localPath(QStringLiteral("C:\\RESTAURADO\\"))));
+    Ui::click(&tela, QStringLiteral("BitBtn2"));
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Restore realizado com sucesso")});
+    EXPECT_TRUE(memo(&tela).contains(QStringLiteral("gbak:finishing, closing, and going home")));
+    Ui::grab(&tela, QStringLiteral("/tmp/vendral-TFrmBeckupRestore.png"));
+
+    const QStringList original = conteudo(db());
+    const QStringList restaurado = conteudoDe(Config::localPath(QStringLiteral("C:\\RESTAURADO\\NOVO.SQL")));
+    EXPECT_EQ(original.filter(QStringLiteral("EMPRESA|2|FILIAL AÇUCENA|Rua São João, 10|")).size(), 1);
+    EXPECT_GT(original.size(), 100);
+    EXPECT_EQ(restaurado, original);
+}
+
+TEST_F(Backup, RestoreOverAnExistingDatabaseAsksFirst)
+{
+    loginAdmin();
+    semeia();
+    const QString backup = folder() + QStringLiteral("/loja.gbk");
+    ASSERT_TRUE(ServicoFirebird::backup(mainPath(), backup, {}).ok);
+    const QString alvo = folder() + QStringLiteral("/outro.fdb");
+    ASSERT_TRUE(QFile::copy(TestDb::templateFolder() + QStringLiteral("/VENDRAL.SQL"), alvo));
+    const QByteArray antes = fileHash(alvo);
+
+    TFrmBeckupRestore tela;
+    tela.show();
+    Ui::find<QTabWidget>(&tela, QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    Ui::type(&tela, QStringLiteral("Edit3"), backup);
+    Ui::type(&tela, QStringLiteral("Edit4"), alvo);
+
+    dialogs->answerNo();
+    Ui::click(&tela, QStringLiteral("BitBtn2"));
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Question);
+    EXPECT_TRUE(dialogs->last().contains(alvo));
+    EXPECT_EQ(fileHash(alvo), antes);
+    EXPECT_TRUE(memo(&tela).isEmpty());
+
+    dialogs->clear();
+    dialogs->answerYes();
+    Ui::click(&tela, QStringLiteral("BitBtn2"));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Restore realizado com sucesso"));
+    EXPECT_EQ(conteudoDe(alvo), conteudo(db()));
+
+    // Without replace the service itself refuses an existing database.
+    const ServicoFirebird::Resultado r = ServicoFirebird::restore(backup, alvo, false);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.bancoExiste);
+}
+
+TEST_F(Backup, FailuresAreReportedAndNeverAsSuccess)
+{
+    loginAdmin();
+    // A folder that cannot be written: its parent is a plain file.
+    const QString bloqueio = folder() + QStringLiteral("/bloqueio");
+    {
+        QFile f(bloqueio);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QString impossivel = bloqueio + QStringLiteral("/copia.gbk");
+
+    {
+        TFrmBeckupRestore tela;
+        tela.show();
+        Ui::type(&tela, QStringLiteral("Edit1"), QStringLiteral("C:\\VENDRAL2\\VENDRAL.SQL"));
+        Ui::type(&tela, QStringLiteral("Edit2"), impossivel);
+        Ui::click(&tela, QStringLiteral("BitBtn1"));
+        ASSERT_EQ(dialogs->shown().size(), 1u);
+        EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Error);
+        EXPECT_TRUE(dialogs->last().contains(QStringLiteral("copia.gbk"))) << dialogs->last().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(impossivel));
+
+        // A file that is not a backup, and a missing database.
+        struct Caso {
+            QString backup, banco;
+        };
+        const Caso casos[] = {
+            {bloqueio, folder() + QStringLiteral("/x.fdb")},
+            {folder() + QStringLiteral("/naoexiste.gbk"), folder() + QStringLiteral("/y.fdb")},
+        };
+        Ui::find<QTabWidget>(&tela, QStringLiteral("PageControl1"))->setCurrentIndex(1);
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.backup.toStdString());
+            dialogs->clear();
+            Ui::type(&tela, QStringLiteral("Edit3"), c.backup);
+            Ui::type(&tela, QStringLiteral("Edit4"), c.banco);
+            Ui::click(&tela, QStringLiteral("BitBtn2"));
+            ASSERT_EQ(dialogs->shown().size(), 1u);
+            EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Error);
+            EXPECT_FALSE(QFileInfo::exists(c.banco));
+        }
+
+        dialogs->clear();
+        Ui::find<QTabWidget>(&tela, QStringLiteral("PageControl1"))->setCurrentIndex(0);
+        Ui::type(&tela, QStringLiteral("Edit1"), folder() + QStringLiteral("/naoexiste.fdb"));
+        Ui::type(&tela, QStringLiteral("Edit2"), folder() + QStringLiteral("/z.gbk"));
+        Ui::click(&tela, QStringLiteral("BitBtn1"));
+        ASSERT_EQ(dialogs->shown().size(), 1u);
+        EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Error);
+    }
+
+    // The backup screen shows the error and still ends the program.
+    dialogs->clear();
+    TFrmBeckup tela;
+    tela.show();
+    Ui::type(&tela, QStringLiteral("Edit1"), QStringLiteral("C:\\VENDRAL2\\VENDRAL.SQL"));
+    Ui::type(&tela, QStringLiteral("Edit2"), impossivel);
+    Ui::click(&tela, QStringLiteral("Button1"));
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Error);
+    EXPECT_EQ(janela->encerramentos, 1);
+}
+
+TEST_F(Backup, BackupScreenProposalsFileDialogsAndClosing)
+{
+    // An empty LOCALRESTORE proposes the date and time digits only.
+    EXPECT_EQ(TFrmBeckup::nomeBackupProposto(QString()), QStringLiteral("13122026100000.FDB"));
+    EXPECT_EQ(TFrmBeckup::nomeBackupProposto(QStringLiteral("D:\\BK\\VND")),
+              QStringLiteral("D:\\BK\\VND13122026100000.FDB"));
+
+    QString filtroPedido;
+    QString resposta;
+    EscolhaArquivo::setEscolhedor([&](QWidget *, const QString &filtro, const QString &) {
+        filtroPedido = filtro;
+        return resposta;
+    });
+    TFrmBeckup tela;
+    tela.show();
+    const QString proposto = Ui::text(&tela, QStringLiteral("Edit2"));
+    EXPECT_EQ(proposto, QStringLiteral("13122026100000.FDB"));
+
+    // Cancelling keeps the names; a chosen file replaces the edit beside it.
+    Ui::click(&tela, QStringLiteral("SpeedButton2"));
+    EXPECT_EQ(filtroPedido, QStringLiteral("Arquivo Beckup|*.gbk"));
+    EXPECT_EQ(Ui::text(&tela, QStringLiteral("Edit2")), proposto);
+    resposta = QStringLiteral("/dados/loja.SQL");
+    Ui::click(&tela, QStringLiteral("SpeedButton1"));
+    EXPECT_EQ(filtroPedido, QStringLiteral("Arquivo SQL|*.SQL|Arquivo GDB|*.gdb"));
+    EXPECT_EQ(Ui::text(&tela, QStringLiteral("Edit1")), resposta);
+    EXPECT_EQ(Ui::text(&tela, QStringLiteral("Edit2")), proposto);
+
+    // Closing without "Iniciar" still ends the program.
+    EXPECT_EQ(janela->encerramentos, 0);
+    tela.close();
+    EXPECT_EQ(janela->encerramentos, 1);
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+
+    // The restore screen's "..." buttons fill the first edit of their page.
+    TFrmBeckupRestore restore;
+    EXPECT_EQ(tagOf(&restore), 26);
+    restore.show();
+    resposta = QStringLiteral("/dados/loja.fdb");
+    Ui::click(&restore, QStringLiteral("Button2"));
+    EXPECT_EQ(filtroPedido, QStringLiteral("Interbase (*.gdb), Firebird (*.fdb)|*.gdb;*.fdb|Backup (*.gbk)|*.gbk"));
+    EXPECT_EQ(Ui::text(&restore, QStringLiteral("Edit1")), resposta);
+    Ui::find<QTabWidget>(&restore, QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    resposta = QStringLiteral("/dados/loja.gbk");
+    Ui::click(&restore, QStringLiteral("Button1"));
+    EXPECT_EQ(Ui::text(&restore, QStringLiteral("Edit3")), resposta);
+    EXPECT_EQ(Ui::text(&restore, QStringLiteral("Edit4")), QStringLiteral("/dados/loja.fdb"));
+}
+
+TEST(ServicoFirebirdDestino, LocalFilesUseTheEmbeddedManagerAndServerPathsTheirHost)
+{
+    struct Caso {
+        const char *nome;
+        const char *gerenciador;
+        const char *caminho;
+        bool remoto;
+    };
+    const Caso casos[] = {
+        {"servidor:C:\\VENDRAL2\\VENDRAL.SQL", "servidor:service_mgr", "C:\\VENDRAL2\\VENDRAL.SQL", true},
+        {"192.168.0.10:/srv/vendral.fdb", "192.168.0.10:service_mgr", "/srv/vendral.fdb", true},
+        {"srv/3051:/srv/v.fdb", "srv/3051:service_mgr", "/srv/v.fdb", true},
+        {"/dados/vendral.fdb", "service_mgr", "/dados/vendral.fdb", false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const auto d = ServicoFirebird::destino(QString::fromUtf8(c.nome));
+        EXPECT_EQ(d.gerenciador, QString::fromUtf8(c.gerenciador));
+        EXPECT_EQ(d.caminho, QString::fromUtf8(c.caminho));
+        EXPECT_EQ(d.remoto, c.remoto);
+    }
+    // A Windows path of this workstation goes under the drive's base folder.
+    const auto local = ServicoFirebird::destino(QStringLiteral("C:\\VENDRAL2\\VENDRAL.SQL"));
+    EXPECT_FALSE(local.remoto);
+    EXPECT_EQ(local.gerenciador, QStringLiteral("service_mgr"));
+    EXPECT_EQ(local.caminho, Config::localPath(QStringLiteral("C:\\VENDRAL2\\VENDRAL.SQL")));
+    EXPECT_EQ(ServicoFirebird::caminhoArquivo(QStringLiteral("C:\\BK\\x.gbk"), true), QStringLiteral("C:\\BK\\x.gbk"));
+}
+
+// On a server ("host:path") the screens talk to that server's service
+// manager; it alone sees whether the target database exists. Needs the local
+// server that scripts/test.sh starts.
+TEST_F(Backup, OnAServerTheServiceManagerOfThatServerDoesTheWork)
+{
+    const QString password = qEnvironmentVariable("VENDRAL_TEST_SERVER_PASSWORD");
+    if (password.isEmpty())
+        GTEST_SKIP() << "no local Firebird server";
+    // The server runs as its own user: give it a folder it can reach.
+    QTemporaryDir shared(QDir::tempPath() + QStringLiteral("/vendral-srv-XXXXXX"));
+    ASSERT_TRUE(shared.isValid());
+    const auto todos = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                       | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QFile::setPermissions(shared.path(), todos);
+    const QString loja = shared.path() + QStringLiteral("/LOJA.FDB");
+    ASSERT_TRUE(QFile::copy(mainPath(), loja));
+    QFile::setPermissions(loja, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                    | QFileDevice::WriteOther);
+    {
+        QFile settings(Config::settingsPath());
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("[BANCO]\nSENHA=" + password.toUtf8() + "\n");
+    }
+    const QString backup = shared.path() + QStringLiteral("/loja.gbk");
+    const QString nova = QStringLiteral("localhost:") + shared.path() + QStringLiteral("/NOVA.FDB");
+
+    TFrmBeckupRestore tela;
+    tela.show();
+    Ui::type(&tela, QStringLiteral("Edit1"), QStringLiteral("localhost:") + loja);
+    Ui::type(&tela, QStringLiteral("Edit2"), backup);
+    Ui::click(&tela, QStringLiteral("BitBtn1"));
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Backup realizado com sucesso")});
+    EXPECT_GT(QFileInfo(backup).size(), 0);
+
+    Ui::find<QTabWidget>(&tela, QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    Ui::type(&tela, QStringLiteral("Edit4"), nova);
+    dialogs->clear();
+    Ui::click(&tela, QStringLiteral("BitBtn2"));
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Restore realizado com sucesso")});
+
+    // Over the database it just made: asked once the server says it exists.
+    dialogs->clear();
+    dialogs->answerNo();
+    Ui::click(&tela, QStringLiteral("BitBtn2"));
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Question);
+    dialogs->clear();
+    dialogs->answerYes();
+    Ui::click(&tela, QStringLiteral("BitBtn2"));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Restore realizado com sucesso"));
+
+    EXPECT_EQ(conteudoDe(nova), conteudo(db()));
+}

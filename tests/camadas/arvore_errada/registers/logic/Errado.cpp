@@ -1,0 +1,2 @@
+// A logic file that reaches a screen: the layer check must refuse it.
+#include "registers/screens/TFrmMarcas.h"

@@ -1,0 +1,238 @@
+#include "core/Calculos.h"
+#include "core/Chaves.h"
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "core/NovoRegistro.h"
+#include "core/TextosPrincipal.h"
+#include "core/Transaction.h"
+#include "support/TestDb.h"
+
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <cmath>
+
+using Chaves_ = DbTest;
+
+TEST_F(Chaves_, KeysOfEmptyAndFilledTablesUnderEachRule)
+{
+    loginAdmin();
+    // MAX+1 gives 1 on an empty table, the largest + 1 after gaps.
+    EXPECT_EQ(Chaves::NovoRegistroCodigo(QStringLiteral("JANELAS"), QStringLiteral("COD_ID")), 1);
+    exec(QStringLiteral("INSERT INTO JANELAS (COD_ID, CODIGO) VALUES (2, 1)"));
+    exec(QStringLiteral("INSERT INTO JANELAS (COD_ID, CODIGO) VALUES (7, 1)"));
+    EXPECT_EQ(NovoRegistro::Padroes(QStringLiteral("JANELAS")).value(QStringLiteral("COD_ID")).toInt(), 8);
+
+    // The dedicated queries of the cash rows and inward lines give 0 when empty.
+    exec(QStringLiteral("DELETE FROM CAIXA"));
+    exec(QStringLiteral("DELETE FROM ITENS_ENTRADA"));
+    const QVariantMap caixa = NovoRegistro::Padroes(QStringLiteral("CAIXA"));
+    EXPECT_EQ(caixa.value(QStringLiteral("CODCAIXA")).toInt(), 0);
+    EXPECT_EQ(caixa.value(QStringLiteral("DATA")).toDate(), QDate(2026, 12, 13));
+    EXPECT_EQ(caixa.value(QStringLiteral("HORA")).toString(), QStringLiteral("10:00:00"));
+    EXPECT_EQ(caixa.value(QStringLiteral("CODEMPRESA")).toInt(), 1);
+    EXPECT_EQ(caixa.value(QStringLiteral("COD_USUARIO")).toInt(), 1);
+    EXPECT_EQ(NovoRegistro::Padroes(QStringLiteral("ITENS_ENTRADA")).value(QStringLiteral("COD_ID")).toInt(), 0);
+
+    // Products: the first of an empty table keeps an empty bar code.
+    exec(QStringLiteral("DELETE FROM PRODUTOS"));
+    QVariantMap produto = NovoRegistro::Padroes(QStringLiteral("PRODUTOS"));
+    EXPECT_EQ(produto.value(QStringLiteral("CODPRODUTO")).toInt(), 1);
+    EXPECT_FALSE(produto.contains(QStringLiteral("CODBARRAS")));
+    exec(QStringLiteral("INSERT INTO PRODUTOS (CODPRODUTO, CODBARRAS, DESCRICAO) VALUES (1, '7891234567895', 'CANETA')"));
+    produto = NovoRegistro::Padroes(QStringLiteral("PRODUTOS"));
+    EXPECT_EQ(produto.value(QStringLiteral("CODPRODUTO")).toInt(), 2);
+    EXPECT_EQ(produto.value(QStringLiteral("CODBARRAS")).toString(), QStringLiteral("0000000000"));
+    EXPECT_EQ(produto.value(QStringLiteral("CODCATEGORIA")).toInt(), 0);
+
+    // A new title takes the account-kind texts of its opener.
+    textosPrincipal().CodEspecieConta = QStringLiteral("4");
+    textosPrincipal().CodTipoConta = QStringLiteral("2");
+    textosPrincipal().SituacaoConta = QStringLiteral("Nao Paga");
+    const QVariantMap conta = NovoRegistro::Padroes(QStringLiteral("CONTA"));
+    EXPECT_EQ(conta.value(QStringLiteral("CONT_ESPECIECONTA")).toInt(), 4);
+    EXPECT_EQ(conta.value(QStringLiteral("CONT_TIPOCONTA")).toInt(), 2);
+    EXPECT_EQ(conta.value(QStringLiteral("CONT_SITUACAO")).toString(), QStringLiteral("Nao Paga"));
+    EXPECT_EQ(conta.value(QStringLiteral("CONT_CODCLIENTE")).toInt(), 0);
+    EXPECT_EQ(conta.value(QStringLiteral("CONT_DATAVENCIMENTO")).toDate(), QDate(2026, 12, 13));
+
+    EXPECT_THROW(Chaves::NovoRegistroCodigo(QStringLiteral("JANELAS; DROP TABLE X"), QStringLiteral("COD_ID")), DbError);
+}
+
+TEST_F(Chaves_, CountersLeaveGapsSkipHandKeyedValuesAndKeepTheirConvention)
+{
+    loginAdmin();
+    const int item = scalar(QStringLiteral("SELECT ITEM FROM NEXT")).toInt();
+    // ITEM holds the next id to give; a line that is never saved leaves a gap.
+    const QVariantMap linha = NovoRegistro::Padroes(QStringLiteral("ITENS"));
+    EXPECT_EQ(linha.value(QStringLiteral("COD_ID")).toInt(), item);
+    EXPECT_EQ(linha.value(QStringLiteral("QUANTIDADE")).toInt(), 1);
+    EXPECT_EQ(linha.value(QStringLiteral("CODEMRPRESA")).toInt(), 1);
+    EXPECT_EQ(NovoRegistro::Padroes(QStringLiteral("ITENS")).value(QStringLiteral("COD_ID")).toInt(), item + 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ITEM FROM NEXT")).toInt(), item + 2);
+
+    // GRADE-style counters hold the last value given, and skip keys typed by hand.
+    exec(QStringLiteral("UPDATE NEXT SET USUARIO = 0"));
+    exec(QStringLiteral("INSERT INTO USUARIO (CODUSUARIO, NOME) VALUES (2, 'MARIA')"));
+    exec(QStringLiteral("INSERT INTO USUARIO (CODUSUARIO, NOME) VALUES (3, 'JOSE')"));
+    EXPECT_EQ(Chaves::ProximoCodigoNext(QStringLiteral("USUARIO"), QStringLiteral("CODUSUARIO"), QStringLiteral("USUARIO")), 4);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT USUARIO FROM NEXT")).toInt(), 4);
+
+    // A counter taken while the screen's own transaction is open is committed
+    // at once, whatever happens to that transaction.
+    {
+        Transaction tela(db());
+        QSqlQuery q(db());
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO JANELAS (COD_ID, CODIGO) VALUES (50, 1)")));
+        EXPECT_EQ(Chaves::TomaContador(QStringLiteral("GRADE")).novo, 1);
+        q.finish();
+    } // rolled back
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GRADE FROM NEXT")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM JANELAS WHERE COD_ID = 50")).toInt(), 0);
+
+    EXPECT_THROW(Chaves::TomaContador(QStringLiteral("NAO_EXISTE")), DbError);
+}
+
+namespace {
+class Tomador : public QThread {
+public:
+    Tomador(QString path, QString name) : m_path(std::move(path)), m_name(std::move(name)) {}
+    void run() override
+    {
+        {
+            QString error;
+            QSqlDatabase db = TDM::openConnection(m_name, m_path, &error);
+            if (!db.isOpen()) {
+                erro = error;
+                return;
+            }
+            try {
+                for (int i = 0; i < 200; ++i)
+                    valores << Chaves::TomaContador(QStringLiteral("CODORCARMENTO"), db).novo;
+            } catch (const DbError &e) {
+                erro = e.text();
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QList<qint64> valores;
+    QString erro;
+
+private:
+    QString m_path, m_name;
+};
+} // namespace
+
+TEST_F(Chaves_, TwoWorkstationsTakingOneCounterNeverGetTheSameValue)
+{
+    const qint64 inicio = scalar(QStringLiteral("SELECT CODORCARMENTO FROM NEXT")).toLongLong();
+    Tomador a(DM->caminhoPrincipal(), QStringLiteral("estacao-a")), b(DM->caminhoPrincipal(), QStringLiteral("estacao-b"));
+    a.start();
+    b.start();
+    a.wait();
+    b.wait();
+    ASSERT_TRUE(a.erro.isEmpty()) << a.erro.toStdString();
+    ASSERT_TRUE(b.erro.isEmpty()) << b.erro.toStdString();
+    QSet<qint64> todos;
+    for (qint64 v : a.valores + b.valores)
+        todos.insert(v);
+    EXPECT_EQ(todos.size(), 400);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT CODORCARMENTO FROM NEXT")).toLongLong(), inicio + 400);
+}
+
+TEST_F(Chaves_, AMaxPlusOneKeyTakenFirstElsewhereIsAKeyViolationAndNothingIsWritten)
+{
+    QString error;
+    QSqlDatabase outra = TDM::openConnection(QStringLiteral("outra"), DM->caminhoPrincipal(), &error);
+    ASSERT_TRUE(outra.isOpen()) << error.toStdString();
+    const int aqui = Chaves::NovoRegistroCodigo(QStringLiteral("JANELAS"), QStringLiteral("COD_ID"));
+    const int la = Chaves::NovoRegistroCodigo(QStringLiteral("JANELAS"), QStringLiteral("COD_ID"), outra);
+    ASSERT_EQ(aqui, la);
+    {
+        QSqlQuery q(outra);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO JANELAS (COD_ID, JANELA) VALUES (%1, 'LA')").arg(la)));
+    }
+    outra.close();
+    QSqlDatabase::removeDatabase(QStringLiteral("outra"));
+
+    Transaction tx(db());
+    QSqlQuery q(db());
+    q.prepare(QStringLiteral("INSERT INTO JANELAS (COD_ID, JANELA) VALUES (?, 'AQUI')"));
+    q.addBindValue(aqui);
+    ASSERT_FALSE(q.exec());
+    EXPECT_TRUE(Chaves::ehViolacaoDeChave(q.lastError().text())) << q.lastError().text().toStdString();
+    EXPECT_EQ(Chaves::mensagemChaveDuplicada(), QStringLiteral("Chave Primária Inválida !"));
+    q.finish();
+    tx.rollback();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT LIST(JANELA) FROM JANELAS")).toString(), QStringLiteral("LA"));
+}
+
+TEST(Calculos, LineTotalsAndTaxesFromCommaPercentages)
+{
+    struct Caso {
+        double qtd, preco;
+        const char *percentual;
+        std::optional<double> esperado;
+        bool erro;
+    } casos[] = {
+        {2, 50, "12,00", 12.0, false}, {3, 10, "7,5", 2.25, false}, {1, 99.9, "", std::nullopt, false},
+        {1, 10, "  ", std::nullopt, false}, {5, 10, "0,00", 0.0, false}, {1, 10, "doze", std::nullopt, true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.percentual);
+        const auto r = Calculos::ValorImposto(c.qtd, c.preco, QString::fromUtf8(c.percentual));
+        EXPECT_EQ(!r.ok(), c.erro);
+        ASSERT_EQ(r.valor.has_value(), c.esperado.has_value());
+        if (c.esperado) {
+            EXPECT_NEAR(*r.valor, *c.esperado, 1e-9);
+        }
+    }
+    EXPECT_DOUBLE_EQ(Calculos::ValorTotalItem(3, 1.1), 3 * 1.1);
+    EXPECT_DOUBLE_EQ(Calculos::ValorTotalOrcamento(100, 10, 2.5), 92.5);
+    EXPECT_DOUBLE_EQ(Calculos::ValorTotalFechDup(100, 20, 10, 5), 75);
+
+    Calculos::TotaisEntrada nota;
+    nota.valorInicial = 1000, nota.seguro = 10, nota.totalIpi = 50, nota.valTroco = 1, nota.desconto = 20;
+    nota.despesas = 5, nota.valorFrete = 30;
+    nota.transportadora = 2;
+    EXPECT_DOUBLE_EQ(Calculos::ValorTotalEntrada(nota), 1046);
+    nota.transportadora = 1;
+    EXPECT_DOUBLE_EQ(Calculos::ValorTotalEntrada(nota), 1076);
+}
+
+TEST_F(Chaves_, DocumentSubtotalIsSummedAgainAfterEachLineChange)
+{
+    exec(QStringLiteral("INSERT INTO ORCAMENTO (CODORCAMENTO, VALORINICIAL) VALUES (10, 999)"));
+    exec(QStringLiteral("INSERT INTO ITENS (COD_ID, COD_ITE_OR, COD_ITEM, QUANTIDADE, PRECO_UNI) VALUES (1, 10, 1, 2, 10.5)"));
+    exec(QStringLiteral("INSERT INTO ITENS (COD_ID, COD_ITE_OR, COD_ITEM, QUANTIDADE, PRECO_UNI) VALUES (2, 10, 2, 3, 1.1)"));
+    exec(QStringLiteral("INSERT INTO ITENS (COD_ID, COD_ITE_OR, COD_ITEM, QUANTIDADE, PRECO_UNI) VALUES (3, 11, 2, 100, 1)"));
+    EXPECT_NEAR(Calculos::AtualizaValorInicialOrcamento(10), 24.3, 1e-9);
+    EXPECT_NEAR(scalar(QStringLiteral("SELECT VALORINICIAL FROM ORCAMENTO WHERE CODORCAMENTO = 10")).toDouble(), 24.3, 1e-9);
+    exec(QStringLiteral("DELETE FROM ITENS WHERE COD_ITE_OR = 10"));
+    EXPECT_EQ(Calculos::AtualizaValorInicialOrcamento(10), 0.0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT VALORINICIAL FROM ORCAMENTO WHERE CODORCAMENTO = 10")).toDouble(), 0.0);
+
+    exec(QStringLiteral("INSERT INTO ENTRADAMERCADORIA (CODENTRADA) VALUES (5)"));
+    exec(QStringLiteral("INSERT INTO ITENS_ENTRADA (COD_ITE_EN, COD_ITEM, COD_ID, QUANTIDADE, PRECO_UNI, VALOR_TOTAL) VALUES (5, 1, 1, 2, 3, 6)"));
+    exec(QStringLiteral("INSERT INTO ITENS_ENTRADA (COD_ITE_EN, COD_ITEM, COD_ID, QUANTIDADE, PRECO_UNI, VALOR_TOTAL) VALUES (5, 2, 2, 1, 4, 4)"));
+    EXPECT_DOUBLE_EQ(Calculos::AtualizaValorInicialEntrada(5), 10);
+    exec(QStringLiteral("DELETE FROM ITENS_ENTRADA"));
+    EXPECT_DOUBLE_EQ(Calculos::AtualizaValorInicialEntrada(5), 0);
+}
+
+TEST_F(Chaves_, CreditLeftIsComputedForTheClientAskedFor)
+{
+    exec(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, NOME_CLI, CREDITO) VALUES (10, 'ANA', 500)"));
+    exec(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, NOME_CLI, CREDITO) VALUES (11, 'BIA', 800)"));
+    exec(QStringLiteral("INSERT INTO TIPOVENDA (NUMERO, DESCRICAO) VALUES (90, 'CREDIARIO')"));
+    exec(QStringLiteral("INSERT INTO ORCAMENTO (CODORCAMENTO, CODCLIENTE, CODVENDA) VALUES (100, 10, 90)"));
+    exec(QStringLiteral("INSERT INTO ORCAMENTO (CODORCAMENTO, CODCLIENTE, CODVENDA) VALUES (101, 11, 90)"));
+    exec(QStringLiteral("INSERT INTO CARNE (COD_CARNE, NUM_PRES, VALOR_DEVI, SITUACAO) VALUES (100, 1, 120, 'Nao Paga')"));
+    exec(QStringLiteral("INSERT INTO CARNE (COD_CARNE, NUM_PRES, VALOR_DEVI, SITUACAO) VALUES (100, 2, 80, 'Paga')"));
+    exec(QStringLiteral("INSERT INTO CARNE (COD_CARNE, NUM_PRES, VALOR_DEVI, SITUACAO) VALUES (101, 1, 300, 'Nao Paga')"));
+    EXPECT_DOUBLE_EQ(Calculos::ValorLimite(10), 380);
+    EXPECT_DOUBLE_EQ(Calculos::ValorLimite(11), 500);
+    EXPECT_DOUBLE_EQ(Calculos::ValorLimite(12), 0);
+}
