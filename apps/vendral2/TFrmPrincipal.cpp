@@ -10,7 +10,7 @@
 #include "core/Permissoes.h"
 #include "ui/AbreTelaComPermissao.h"
 #include "ui/RegistroTelas.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 #include "core/Transaction.h"
 #include "core/VerificaCaixa.h"
 

@@ -3,7 +3,7 @@
 #include "core/Chaves.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 
 #include <QHash>
 #include <QSqlQuery>

@@ -2,7 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

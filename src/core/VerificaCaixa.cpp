@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 #include "core/Transaction.h"
 
 #include <QSqlError>

@@ -3,7 +3,7 @@
 #include "core/Chaves.h"
 
 #include "core/DataModule.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 
 #include <QRegularExpression>
 #include <QSqlError>

@@ -5,6 +5,7 @@
 // routines live in ZelkBoleto.h.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // The characters "0" to "9" of `texto`, in order.
 QString SoNumeros(const QString &texto);
@@ -59,3 +60,7 @@ bool ValidaInscricaoEstadual(const QString &inscricao, const QString &uf, bool p
 // Text in the single-byte code page of the printers and of the files for
 // banks and authorities (Windows-1252); characters it lacks become "?".
 QByteArray TextoWindows1252(const QString &texto);
+
+// The states' abbreviations in alphabetical order, after an empty entry
+// (the lists of every state box).
+const QStringList &SiglasUF();

@@ -2,7 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 
 #include <QFontMetricsF>
 #include <QLocale>

@@ -6,7 +6,7 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "ui/TFrmPesquisa.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -7,7 +7,7 @@
 #include "admin/screens/TFrmVerificaTela.h"
 #include "core/Permissoes.h"
 #include "ui/AbreTelaComPermissao.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 #include "core/Transaction.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"

@@ -3,7 +3,7 @@
 #include "ui/TFrmPesquisa.h"
 #include "core/Permissoes.h"
 #include "ui/TabelaDados.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
 

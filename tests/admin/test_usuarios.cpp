@@ -8,7 +8,7 @@
 #include "core/PasswordHash.h"
 #include "core/Permissoes.h"
 #include "ui/TabelaDados.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 #include "support/Modal.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"

@@ -6,7 +6,7 @@
 #include "vendral2/TFrmPrincipal.h"
 #include "core/PasswordHash.h"
 #include "core/Permissoes.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 #include "support/TestDb.h"
 #include "ui/RegistroTelas.h"
 #include "support/Ui.h"

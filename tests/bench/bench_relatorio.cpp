@@ -9,7 +9,7 @@
 #include "core/DataModule.h"
 #include "reports/RelatorioPagina.h"
 #include "reports/RelatorioSaida.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 #include "support/TestDb.h"
 
 #include <QApplication>

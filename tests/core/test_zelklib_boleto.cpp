@@ -1,7 +1,7 @@
 // Bank-slip routines: check digits, due-date factor, bar code, typeable line,
 // the slip number counter and the drawn Interleaved 2 of 5 bar code.
 #include "core/DataModule.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 #include "core/Transaction.h"
 #include "core/ZelkBoleto.h"
 #include "reports/CodigoBarras.h"

@@ -7,7 +7,7 @@
 
 #include "ui/TFrmPesquisa.h"
 #include "core/Permissoes.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 
 #include <QApplication>
 #include <QPushButton>

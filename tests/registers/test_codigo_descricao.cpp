@@ -10,7 +10,7 @@
 #include "core/Permissoes.h"
 #include "ui/AbreTelaComPermissao.h"
 #include "reports/RelatorioPreview.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 #include "registers/screens/TFrmCargos.h"
 #include "registers/screens/TFrmCategoriaCliente.h"
 #include "registers/screens/TFrmCategoriaProduto.h"

@@ -1,6 +1,6 @@
 #include "reports/RelatorioPagina.h"
 #include "reports/RelatorioSaida.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 #include "core/Transaction.h"
 #include "support/TestDb.h"
 

@@ -5,7 +5,7 @@
 #include "core/DataModule.h"
 #include "core/DatabaseCreator.h"
 #include "core/RawPrinter.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 
 #include <QCryptographicHash>
 #include <QDir>

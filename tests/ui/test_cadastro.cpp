@@ -9,7 +9,7 @@
 #include "core/Dialogs.h"
 #include "ui/TFrmPesquisa.h"
 #include "core/Permissoes.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -6,7 +6,7 @@
 #include "core/DataModule.h"
 #include "core/Permissoes.h"
 #include "ui/AbreTelaComPermissao.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -7,7 +7,7 @@
 #include "core/DataModule.h"
 #include "ui/TFrmPesquisa.h"
 #include "ui/TabelaDados.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -27,17 +27,6 @@ QMap<QString, int> TamanhosColunas(const QSqlDatabase &db, const QString &tabela
     return tamanhos;
 }
 
-const QStringList &SiglasUF()
-{
-    static const QStringList siglas{
-        QString(),          QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AM"), QStringLiteral("AP"),
-        QStringLiteral("BA"), QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"), QStringLiteral("GO"),
-        QStringLiteral("MA"), QStringLiteral("MG"), QStringLiteral("MS"), QStringLiteral("MT"), QStringLiteral("PA"),
-        QStringLiteral("PB"), QStringLiteral("PE"), QStringLiteral("PI"), QStringLiteral("PR"), QStringLiteral("RJ"),
-        QStringLiteral("RN"), QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("RS"), QStringLiteral("SC"),
-        QStringLiteral("SE"), QStringLiteral("SP"), QStringLiteral("TO")};
-    return siglas;
-}
 
 // ---- "Confp.ini" ---------------------------------------------------------------
 

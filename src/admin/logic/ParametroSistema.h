@@ -17,8 +17,6 @@ namespace ParametroSistema {
 // Declared size in characters of every text column of `tabela`.
 QMap<QString, int> TamanhosColunas(const QSqlDatabase &db, const QString &tabela);
 
-// The 27 state codes and the empty choice, as the "Estado" lists show them.
-const QStringList &SiglasUF();
 
 // ---- "Confp.ini" -----------------------------------------------------------
 // The nine keys the screen edits: the eight TEF folders (section TEF) and

@@ -181,7 +181,7 @@ TFrmFilial::TFrmFilial(QWidget *parent)
     campo(QStringLiteral("CODIGO_CEP"), QStringLiteral("DBEditCODIGO_CEP"), QStringLiteral("CEP"))
         .mascara(Form::Mascara::CEP);
     campoLista(QStringLiteral("SIGLA_UF"), QStringLiteral("DBComboSIGLA_UF"), QStringLiteral("Sigla da UF"),
-               ParametroSistema::SiglasUF());
+               SiglasUF());
     campo(QStringLiteral("NFECOD_ESTADO"), QStringLiteral("DBEditNFECOD_ESTADO"), QStringLiteral("Código do Estado"));
     campo(QStringLiteral("CODIGO_PAIS"), QStringLiteral("DBEditCODIGO_PAIS"), QStringLiteral("Código do País"));
     campo(QStringLiteral("NOME_PAIS"), QStringLiteral("DBEditNOME_PAIS"), QStringLiteral("Nome do Pais"));

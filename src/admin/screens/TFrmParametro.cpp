@@ -303,7 +303,7 @@ QWidget *TFrmParametro::montaPaginaParametros()
     g.add(QStringLiteral("Razão Social"), edit(QStringLiteral("NOMEFANT")));
     g.add(QStringLiteral("Endereço"), edit(QStringLiteral("ENDERECO")));
     g.add(QStringLiteral("Cidade "), edit(QStringLiteral("TEXTOFINAL")));
-    g.add(QStringLiteral("Estado"), lista(QStringLiteral("CIDADE"), ParametroSistema::SiglasUF()));
+    g.add(QStringLiteral("Estado"), lista(QStringLiteral("CIDADE"), SiglasUF()));
     g.add(QStringLiteral("Responsável"), edit(QStringLiteral("RESPONSAVEL")));
     QLineEdit *cgc = g.add(QStringLiteral("CNPJ"), edit(QStringLiteral("CGC")));
     cgc->setMaxLength(32767);

@@ -11,7 +11,7 @@
 #include "core/Permissoes.h"
 #include "ui/AbreTelaComPermissao.h"
 #include "ui/TabelaDados.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 #include "core/Transaction.h"
 
 #include <QApplication>

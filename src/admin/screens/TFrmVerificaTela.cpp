@@ -4,7 +4,7 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
-#include "core/Session.h"
+#include "core/Sessao.h"
 #include "core/Transaction.h"
 
 #include <QApplication>

@@ -5,18 +5,6 @@
 
 namespace Cadastros {
 
-const QStringList &UnidadesFederativas()
-{
-    static const QStringList ufs{QString(),          QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AM"),
-                                 QStringLiteral("AP"), QStringLiteral("BA"), QStringLiteral("CE"), QStringLiteral("DF"),
-                                 QStringLiteral("ES"), QStringLiteral("GO"), QStringLiteral("MA"), QStringLiteral("MG"),
-                                 QStringLiteral("MS"), QStringLiteral("MT"), QStringLiteral("PA"), QStringLiteral("PB"),
-                                 QStringLiteral("PE"), QStringLiteral("PI"), QStringLiteral("PR"), QStringLiteral("RJ"),
-                                 QStringLiteral("RN"), QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("RS"),
-                                 QStringLiteral("SC"), QStringLiteral("SE"), QStringLiteral("SP"), QStringLiteral("TO")};
-    return ufs;
-}
-
 bool VerificaCNPJ(const QString &texto)
 {
     if (ValidaCPFCNPJ(texto))

@@ -5,8 +5,6 @@
 
 namespace Cadastros {
 
-// The state list of the registers: an empty item and the 27 state acronyms.
-const QStringList &UnidadesFederativas();
 
 // Checks of the document fields, as the registers run them when a field is
 // left and on save: true when valid, else the message has been shown.

@@ -1,6 +1,7 @@
 #include "registers/screens/TFrmCadCidade.h"
 
 #include "registers/logic/CadastrosComuns.h"
+#include "core/ZelkLib.h"
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
@@ -63,7 +64,7 @@ TFrmCadCidade::TFrmCadCidade(QWidget *parent)
         Dialogs::show(CampoVazio, QString(), this);
         return false;
     });
-    campoLista("CODUF", "DBEdit1", "Unidade Federativa", Cadastros::UnidadesFederativas()).verifica([this](bool) {
+    campoLista("CODUF", "DBEdit1", "Unidade Federativa", SiglasUF()).verifica([this](bool) {
         if (!textoCampo("CODUF").isEmpty())
             return true;
         Dialogs::show(CampoVazio, QString(), this);

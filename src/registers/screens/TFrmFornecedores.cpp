@@ -1,6 +1,7 @@
 #include "registers/screens/TFrmFornecedores.h"
 
 #include "registers/logic/CadastrosComuns.h"
+#include "core/ZelkLib.h"
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
@@ -86,7 +87,7 @@ TFrmFornecedores::TFrmFornecedores(QWidget *parent)
     campoConsulta("CIDADE", "DBEDIT17", "Cidade", "CIDADES", "CIDADE", "CIDADE")
         .copia({{"CODIGOCID", "F_CODCIDADE"}, {"CODUF", "ESTADO"}});
     campo("F_CODCIDADE", "DBEdit13", "Cod. Cidade").somenteLeitura().largura(8);
-    campoLista("ESTADO", "DBComboBox2", "Estado", Cadastros::UnidadesFederativas()).somenteLeitura();
+    campoLista("ESTADO", "DBComboBox2", "Estado", SiglasUF()).somenteLeitura();
     campo("CEP", "DBEdit3", "CEP");
     campo("CGC", "EditCGC", "CNPJ")
         .mascara(Form::Mascara::CNPJ)

@@ -1,4 +1,4 @@
-#include "core/Session.h"
+#include "core/Sessao.h"
 
 Sessao &sessao()
 {
