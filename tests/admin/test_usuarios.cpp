@@ -3,6 +3,7 @@
 // grant editor and catalogue check opened on the register's current user.
 #include "admin/logic/Acessos.h"
 #include "admin/screens/TFrmControleUsuario.h"
+#include "core/EscolhaArquivo.h"
 #include "admin/screens/TFrmUsuarios.h"
 #include "admin/screens/TFrmVerificaTela.h"
 #include "core/PasswordHash.h"
@@ -301,7 +302,7 @@ TEST_F(Usuarios, PhotoIsLoadedFromABitmapFile)
         f.write("não é imagem");
     }
     QString escolhido = ruim;
-    form->escolheArquivoFoto = [&](QWidget *) { return escolhido; };
+    EscolhaArquivo::setEscolhedor([&](QWidget *, const QString &, const QString &) { return escolhido; });
 
     clica("BtnFoto");
     EXPECT_EQ(dialogs->last(), QStringLiteral("O arquivo %1 não é uma imagem que o sistema consiga ler.").arg(ruim));

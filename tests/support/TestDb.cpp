@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/DatabaseCreator.h"
+#include "core/EscolhaArquivo.h"
 #include "core/RawPrinter.h"
 #include "core/Sessao.h"
 
@@ -103,6 +104,7 @@ void DbTest::TearDown()
     delete DM;
     DM = nullptr;
     Dialogs::setProvider(nullptr);
+    EscolhaArquivo::setEscolhedor({});
     Clock::setFixed({});
     RawPrinter::setDevice({});
     Config::setProgramFolder({});

@@ -249,11 +249,6 @@ TFrmUsuarios::TFrmUsuarios(QWidget *parent)
     Edit1->installEventFilter(this);
     DBComboBox1->installEventFilter(this);
 
-    escolheArquivoFoto = [](QWidget *pai) {
-        return EscolhaArquivo::abrir(pai, QStringLiteral("Arquivos Bitmap|*.BMP;*.bmp"));
-    };
-    mostraControleUsuario = [](QDialog &form) { form.exec(); };
-    abreVerificaTela = [](QDialog &form) { AbreTelaComPermissao(&form); };
 }
 
 int TFrmUsuarios::usuarioAtual() const
@@ -554,9 +549,9 @@ void TFrmUsuarios::BtnExcluirClick()
 
 void TFrmUsuarios::BtnFotoClick()
 {
-    if (!m_tabela->aberta() || m_tabela->vazia() || !escolheArquivoFoto)
+    if (!m_tabela->aberta() || m_tabela->vazia())
         return;
-    const QString arquivo = escolheArquivoFoto(this);
+    const QString arquivo = EscolhaArquivo::abrir(this, QStringLiteral("Arquivos Bitmap|*.BMP;*.bmp"));
     if (!arquivo.isEmpty())
         carregaFoto(arquivo);
 }
@@ -593,7 +588,7 @@ void TFrmUsuarios::BtnControleUsuariosClick()
         return;
     TFrmControleUsuario form(this);
     form.setUsuario(usuarioAtual());
-    mostraControleUsuario(form);
+    form.exec();
 }
 
 void TFrmUsuarios::BtnVerificaTelaClick()
@@ -602,5 +597,5 @@ void TFrmUsuarios::BtnVerificaTelaClick()
         return;
     TFrmVerificaTela form(this);
     form.setUsuario(usuarioAtual());
-    abreVerificaTela(form);
+    AbreTelaComPermissao(&form);
 }

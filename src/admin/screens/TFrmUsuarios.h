@@ -30,12 +30,6 @@ public:
     // while browsing, with the row otherwise). False, with a message, when
     // the file is not a readable picture.
     bool carregaFoto(const QString &arquivo);
-    // Asks for the picture file (a file dialog; tests replace it).
-    std::function<QString(QWidget *)> escolheArquivoFoto;
-    // Opens the grant editor / the catalogue check (tests replace them to
-    // look at the form that would be shown).
-    std::function<void(QDialog &)> mostraControleUsuario;
-    std::function<void(QDialog &)> abreVerificaTela;
 
     QLineEdit *DBEdit1;     // CODUSUARIO
     QLineEdit *DBEdit2;     // NOME
