@@ -8,4 +8,12 @@ cd "$BUILD"
 # A local server lets the tests connect through "localhost:path" as well.
 VENDRAL_TEST_SERVER_PASSWORD="$(bash "$ROOT/scripts/start-firebird-server.sh" || true)"
 export VENDRAL_TEST_SERVER_PASSWORD
+# Under the sanitizers: leaks are reported (but for what the Firebird client
+# and system libraries keep for the life of the process), and undefined
+# behaviour stops the test.
+if [ "${VENDRAL_SANITIZE:-0}" = 1 ]; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/tests/lsan.supp}"
+  export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+fi
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@"
