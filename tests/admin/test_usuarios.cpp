@@ -10,6 +10,7 @@
 #include "ui/TabelaDados.h"
 #include "core/Session.h"
 #include "support/Modal.h"
+#include "support/Operacao.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
 
@@ -210,7 +211,7 @@ TEST_F(Usuarios, OnlyASessionUserWithContAcessoSimChangesIt)
 TEST_F(Usuarios, DeletingAUserTakesItsGrantsAndTheCodeComesBackClean)
 {
     novoUsuario(2, QStringLiteral("ANA"), QStringLiteral("NÃO"));
-    Acessos::AtualizaAcessos(2);
+    emUmaTransacao([](Transaction &tx) { return Acessos::AtualizaAcessos(tx, 2); });
     abre();
     clica("BtnUltimo");
     dialogs->answerNo();
@@ -241,7 +242,7 @@ TEST_F(Usuarios, GrantEditorAndCatalogueCheckOpenOnTheRegistersUser)
 {
     novoUsuario(2, QStringLiteral("ANAMARIA"), QStringLiteral("NÃO"));
     novoUsuario(3, QStringLiteral("ANA"), QStringLiteral("NÃO"));
-    Acessos::AtualizaAcessos(2);
+    emUmaTransacao([](Transaction &tx) { return Acessos::AtualizaAcessos(tx, 2); });
     abre();
     clica("BtnUltimo");
     EXPECT_EQ(texto("DBEdit2"), QStringLiteral("ANA"));
