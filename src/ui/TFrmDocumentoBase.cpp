@@ -276,8 +276,16 @@ void TFrmDocumentoBase::monta()
     meio->addWidget(Form::painelBotoes(QStringLiteral("PanelBotoes"), true,
                                        {BtnNovo, BtnIncluirItem, BtnExcluirItem, BtnGravar, BtnFechar}, this));
     principal->addLayout(meio, 1);
-    GrdItens->horizontalHeader()->setStretchLastSection(true);
+    // The first text column takes the width left (the description).
+    int estica = int(m_modelo->colunas.size()) - 1;
+    for (int i = 0; i < m_modelo->colunas.size(); ++i)
+        if (tipoDe(m_registroLinhas.field(m_modelo->colunas.at(i).coluna)) == Tipo::Texto) {
+            estica = i;
+            break;
+        }
     m_modelo->recarrega();
+    if (estica >= 0)
+        GrdItens->horizontalHeader()->setSectionResizeMode(estica, QHeaderView::Stretch);
     novo();
 }
 

@@ -174,8 +174,11 @@ TEST_F(DocumentoTela, TypedSavedReopenedChangedAndSavedAgain)
 
     const QString png = folder() + QStringLiteral("/documento.png");
     ASSERT_TRUE(Ui::grab(form.get(), png));
-    if (const char *copia = std::getenv("VENDRAL_DOCUMENTO_PNG"))
+    // VENDRAL_DOCUMENTO_PNG=file keeps the picture to look at.
+    if (const char *copia = std::getenv("VENDRAL_DOCUMENTO_PNG")) {
+        QFile::remove(QString::fromLocal8Bit(copia));
         QFile::copy(png, QString::fromLocal8Bit(copia));
+    }
 
     // Reopened: a line changed, one removed (asked first), saved again.
     Ui::click(form.get(), QStringLiteral("BtnNovo"));
