@@ -11,6 +11,10 @@
 // Reads that are part of no transaction of the caller (a screen filling a
 // list) use the connection form, which runs in the driver's own transaction
 // or in the one open on that connection.
+//
+// Beware: Qt's Firebird driver writes a NULL bound to a NOT NULL column as
+// zero or an empty text instead of letting the database refuse it; check
+// required values before writing (Documento does).
 #include "core/Transaction.h"
 
 #include <QSqlDatabase>
