@@ -235,6 +235,11 @@ TFrmDocumentoBase::TFrmDocumentoBase(Definicao definicao, QWidget *parent)
     BtnExcluirItem = Form::botao(QStringLiteral("BtnExcluirItem"), QStringLiteral("E&xcluir Item"), 0, this);
     BtnGravar = Form::botao(QStringLiteral("BtnGravar"), QStringLiteral("&Gravar"), 0, this);
     BtnFechar = Form::botao(QStringLiteral("BtnFechar"), QStringLiteral("&Fechar"), 0, this);
+    // The buttons leave the focus where it is (their keys are Alt+letter), so
+    // a cell being typed in is ended by the button's own action, which can
+    // stop when the typed value is refused.
+    for (QPushButton *b : {BtnNovo, BtnIncluirItem, BtnExcluirItem, BtnGravar, BtnFechar})
+        b->setFocusPolicy(Qt::NoFocus);
     connect(BtnNovo, &QPushButton::clicked, this, [this] { novo(); });
     connect(BtnIncluirItem, &QPushButton::clicked, this, [this] { incluiItem(); });
     connect(BtnExcluirItem, &QPushButton::clicked, this, [this] { excluiItem(); });
@@ -301,6 +306,7 @@ void TFrmDocumentoBase::campoEditado(const Campo &c)
     QString erro;
     const QVariant v = valor(c.edit->text(), f, c.edit->property("Rotulo").toString(), &erro);
     if (!erro.isEmpty()) {
+        m_valorRecusado = true;
         Dialogs::warning(erro, QString(), this);
         c.edit->setText(texto(m_doc.valor(c.coluna), f, c.casas));
         return;
@@ -316,6 +322,7 @@ bool TFrmDocumentoBase::celulaEditada(int linha, int col, const QString &digitad
     QString erro;
     const QVariant v = valor(digitado, f, c.titulo, &erro);
     if (!erro.isEmpty()) {
+        m_valorRecusado = true;
         Dialogs::warning(erro, QString(), this);
         return false;
     }
@@ -383,11 +390,15 @@ void TFrmDocumentoBase::excluiItem()
 
 bool TFrmDocumentoBase::grava()
 {
+    // A cell or header field still being typed in counts as left; a value
+    // refused there stops the save (its message was shown).
+    m_valorRecusado = false;
     GrdItens->confirma();
-    // A header field still being typed in counts as left.
     for (const auto &c : m_campos)
         if (c->edit->hasFocus())
             campoEditado(*c);
+    if (m_valorRecusado)
+        return false;
     if (!antesDeGravar(m_doc))
         return false;
     try {

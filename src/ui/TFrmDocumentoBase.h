@@ -34,7 +34,7 @@
 // cell in edit), BtnExcluirItem ("E&xcluir Item": asks, then removes the
 // current line), BtnGravar ("&Gravar") and BtnFechar ("&Fechar"). A value
 // that does not fit its column is refused with a message and changes
-// nothing. A save that fails shows the database's text; the document stays
+// nothing (and stops a save when it was still being typed). A save that fails shows the database's text; the document stays
 // as it was on the screen, to be corrected and saved again. The screen's
 // "Tag" is its screen code.
 //
@@ -176,4 +176,5 @@ private:
     QSqlRecord m_registroLinhas;
     std::vector<std::unique_ptr<Campo>> m_campos;
     ModeloLinhas *m_modelo = nullptr;
+    bool m_valorRecusado = false; // a typed value was refused since grava() began
 };

@@ -224,9 +224,29 @@ TEST_F(DocumentoTela, ASaveRefusedShowsTheReasonAndTheUserCorrectsAndSavesAgain)
     EXPECT_EQ(celula(1, Descricao), QStringLiteral("SEM CODIGO"));
     EXPECT_EQ(celula(2, Total), QStringLiteral("2,00"));
 
+    // A quantity still being typed when "&Gravar" is pressed is refused, and
+    // so is the save.
+    {
+        const QModelIndex qtde = form->GrdItens->model()->index(2, Qtde);
+        form->GrdItens->setFocus();
+        form->GrdItens->setCurrentIndex(qtde);
+        Ui::key(form->GrdItens, Qt::Key_F2);
+        auto *editor = qobject_cast<QLineEdit *>(form->GrdItens->indexWidget(qtde));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("1x"));
+    }
+    dialogs->clear();
+    Ui::click(form.get(), QStringLiteral("BtnGravar"));
+    ASSERT_EQ(dialogs->shown().size(), 1u) << dialogs->texts().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Qtde: \"1x\" não é um número válido."));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ENTRADAMERCADORIA")).toInt(), 0);
+    EXPECT_EQ(celula(2, Qtde), QStringLiteral("1,000"));
+
+    dialogs->clear();
     digita(1, Produto, QStringLiteral("11"));
     Ui::click(form.get(), QStringLiteral("BtnGravar"));
     EXPECT_EQ(linhasGravadas().toStdString(), "10:CANETA:2:3 11:SEM CODIGO:3:3 12:BORRACHA:1:2");
     EXPECT_EQ(Ui::text(form.get(), QStringLiteral("EditCodigo")), QStringLiteral("1"));
-    EXPECT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_TRUE(dialogs->shown().empty());
 }
