@@ -11,6 +11,7 @@
 #include "ui/AbreTelaComPermissao.h"
 #include "ui/RegistroTelas.h"
 #include "core/Sessao.h"
+#include "core/Sql.h"
 #include "core/Transaction.h"
 #include "core/VerificaCaixa.h"
 
@@ -742,12 +743,10 @@ void TFrmPrincipal::MontaMenuEspecieConta()
         return;
     for (const auto &[caminho, tipo] : grupos) {
         QMenu *sub = m_menus.value(caminho);
-        QSqlQuery q(DM->IBDatabase1());
-        q.prepare(QStringLiteral("SELECT EC_CODIGO, EC_DESCRICAO FROM ESPECIE_CONTA WHERE EC_COD_TIPO_CONTA = ? "
-                                 "ORDER BY EC_CODIGO"));
-        q.addBindValue(tipo);
-        if (!q.exec())
-            throw DbError(q.lastError().text());
+        QSqlQuery q = Sql::consulta(DM->IBDatabase1(),
+                                    QStringLiteral("SELECT EC_CODIGO, EC_DESCRICAO FROM ESPECIE_CONTA "
+                                                   "WHERE EC_COD_TIPO_CONTA = ? ORDER BY EC_CODIGO"),
+                                    {tipo});
         while (q.next()) {
             const QString descricao = q.value(1).toString();
             QAction *a = sub->addAction(escapaCaption(descricao));
@@ -811,7 +810,7 @@ QString TFrmPrincipal::perguntaExclusaoTemporarias()
                           "Execute-a somente com todos os caixas parados. Deseja continuar?");
 }
 
-bool TFrmPrincipal::ExcluiTabelasTemporarias(bool mostraProgresso, QString *erro)
+void TFrmPrincipal::ExcluiTabelasTemporarias(Transaction &tx, bool mostraProgresso)
 {
     struct Etapa {
         const char *tabela;
@@ -828,34 +827,30 @@ bool TFrmPrincipal::ExcluiTabelasTemporarias(bool mostraProgresso, QString *erro
         ProgressBar1->show();
         LBMensagemlimpezaCadastro->show();
     }
-    bool ok = true;
-    try {
-        // All three tables or none: a half-done purge would leave a till's
-        // sale headers without their lines.
-        Transaction tx(DM->IBDatabase1());
-        for (const Etapa &etapa : etapas) {
-            if (mostraProgresso) {
-                LBMensagemlimpezaCadastro->setText(etapa.mensagem);
-                QApplication::processEvents();
-            }
-            QSqlQuery q(tx.db());
-            if (!q.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(etapa.tabela))))
-                throw DbError(q.lastError().text());
-            if (mostraProgresso)
-                ProgressBar1->setValue(ProgressBar1->value() + 1);
+    // The progress goes away however the purge ends.
+    struct Esconde {
+        TFrmPrincipal *form;
+        bool ativo;
+        ~Esconde()
+        {
+            if (!ativo)
+                return;
+            form->ProgressBar1->setValue(0);
+            form->ProgressBar1->hide();
+            form->LBMensagemlimpezaCadastro->hide();
         }
-        tx.commit();
-    } catch (const DbError &e) {
-        if (erro)
-            *erro = e.text();
-        ok = false;
+    } esconde{this, mostraProgresso};
+    // All three tables or none (the caller's one transaction): a half-done
+    // purge would leave a till's sale headers without their lines.
+    for (const Etapa &etapa : etapas) {
+        if (mostraProgresso) {
+            LBMensagemlimpezaCadastro->setText(etapa.mensagem);
+            QApplication::processEvents();
+        }
+        Sql::executa(tx, QStringLiteral("DELETE FROM %1").arg(Sql::nome(QString::fromLatin1(etapa.tabela))));
+        if (mostraProgresso)
+            ProgressBar1->setValue(ProgressBar1->value() + 1);
     }
-    if (mostraProgresso) {
-        ProgressBar1->setValue(0);
-        ProgressBar1->hide();
-        LBMensagemlimpezaCadastro->hide();
-    }
-    return ok;
 }
 
 bool TFrmPrincipal::RetiraAcentoCadastros()
@@ -873,14 +868,21 @@ bool TFrmPrincipal::RetiraAcentoCadastros()
     ProgressBar1->show();
     LBMensagemlimpezaCadastro->show();
     QString erro;
-    const bool ok = ParametroSistema::RetiraAcentoCadastros(
-        [&](const QString &tabela, int linha, int linhas) {
+    bool ok = true;
+    try {
+        Transaction tx(DM->IBDatabase1());
+        ParametroSistema::RetiraAcentoCadastros(tx, [&](const QString &tabela, int linha, int linhas) {
             LBMensagemlimpezaCadastro->setText(mensagens.value(tabela, tabela));
             ProgressBar1->setRange(0, linhas);
             ProgressBar1->setValue(linha);
             QApplication::processEvents();
-        },
-        &erro);
+        });
+        tx.commit();
+        ParametroSistema::RetiraAcentoMensagem();
+    } catch (const DbError &e) {
+        erro = e.text();
+        ok = false;
+    }
     ProgressBar1->setValue(0);
     ProgressBar1->hide();
     if (ok) {
@@ -899,9 +901,12 @@ bool TFrmPrincipal::Indexar()
         return false;
     if (!Atualiza())
         return false;
-    QString erro;
-    if (!ExcluiTabelasTemporarias(true, &erro)) {
-        Dialogs::error(erro);
+    try {
+        Transaction tx(DM->IBDatabase1());
+        ExcluiTabelasTemporarias(tx, true);
+        tx.commit();
+    } catch (const DbError &e) {
+        Dialogs::error(e.text());
         return false;
     }
     Atualiza();
@@ -918,9 +923,12 @@ void TFrmPrincipal::Backup()
                                     "comissões?\n")
                          + perguntaExclusaoTemporarias(),
                      QString(), false)) {
-        QString erro;
-        if (!ExcluiTabelasTemporarias(false, &erro)) {
-            Dialogs::error(erro);
+        try {
+            Transaction tx(DM->IBDatabase1());
+            ExcluiTabelasTemporarias(tx, false);
+            tx.commit();
+        } catch (const DbError &e) {
+            Dialogs::error(e.text());
             return;
         }
     }

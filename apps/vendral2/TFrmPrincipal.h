@@ -18,6 +18,7 @@
 #include <functional>
 
 class QAction;
+class Transaction;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -115,9 +116,9 @@ public:
     // Utilitários > Indexar: empties AUXILIOVENDA, AUXILIO and COMISSAO after
     // a confirmation. Returns true when they were emptied.
     bool Indexar();
-    // The deletion itself, in one transaction; `mostraProgresso` drives the
-    // bar and label.
-    bool ExcluiTabelasTemporarias(bool mostraProgresso, QString *erro);
+    // The deletion itself, inside the caller's transaction; `mostraProgresso`
+    // drives the bar and label. Throws DbError.
+    void ExcluiTabelasTemporarias(Transaction &tx, bool mostraProgresso);
     static QString perguntaExclusaoTemporarias();
 
     // Utilitários > Troca de Usuário (F11).

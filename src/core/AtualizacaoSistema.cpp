@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
+#include "core/Sql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -39,30 +40,23 @@ void confirma(QSqlDatabase &db)
         DM->Atualiza();
 }
 
-bool executa(QSqlDatabase &db, const char *sql)
+// Each step is committed by itself (Firebird uses a new table or column
+// only after the statement that made it was committed). Throws DbError.
+void executa(QSqlDatabase &db, const char *sql)
 {
-    QSqlQuery q(db);
-    if (!q.exec(QString::fromLatin1(sql))) {
-        Dialogs::error(q.lastError().text());
-        return false;
-    }
-    q.finish();
+    Sql::consulta(db, QString::fromLatin1(sql)).finish();
     confirma(db);
-    return true;
 }
 
-// One step that creates a table after asking. Returns false on a failed
-// statement.
-bool criaTabela(QSqlDatabase &db, const QString &tabela, const char *sql, const QString &mensagem)
+// One step that creates a table after asking.
+void criaTabela(QSqlDatabase &db, const QString &tabela, const char *sql, const QString &mensagem)
 {
     if (existeTabela(db, tabela))
-        return true;
+        return;
     if (!Dialogs::ask(Pergunta, TituloPergunta))
-        return true;
-    if (!executa(db, sql))
-        return false;
+        return;
+    executa(db, sql);
     Dialogs::show(mensagem);
-    return true;
 }
 
 } // namespace
@@ -103,27 +97,26 @@ bool Executa(QSqlDatabase db)
     if (!db.isValid() && DM)
         db = DM->IBDatabase1();
 
-    if (!criaTabela(db, QStringLiteral("DEVOLUCAO_MERCADORIA"), SqlDevolucao,
-                    QStringLiteral("Tabela DEVOLUCAO_MERCADORIA foi Criada")))
+    // The user action: a failed step shows the database's text and ends it.
+    try {
+        criaTabela(db, QStringLiteral("DEVOLUCAO_MERCADORIA"), SqlDevolucao,
+                   QStringLiteral("Tabela DEVOLUCAO_MERCADORIA foi Criada"));
+        criaTabela(db, QStringLiteral("ITENS_DEVMERC"), SqlItensDevolucao,
+                   QStringLiteral("Tabela ITENS_DEVMERC foi Criada"));
+        if (!existeColuna(db, QStringLiteral("CLIENTE"), QStringLiteral("TIPO_CLIENTE"))) {
+            executa(db, SqlTipoCliente);
+            Dialogs::show(QStringLiteral("Tabela CLIENTE foi Alterada"));
+        }
+        if (tamanhoColuna(db, QStringLiteral("CLIENTE"), QStringLiteral("CPF")) == 15) {
+            executa(db, SqlCpf);
+            Dialogs::show(QStringLiteral("Foi Alterado o Tamanho do campo para CPF/CNPJ"));
+        }
+        criaTabela(db, QStringLiteral("ESTOQUE"), SqlEstoque, QStringLiteral("Tabela Estoque foi Criada"));
+    } catch (const DbError &e) {
+        Dialogs::error(e.text());
         return false;
-
-    if (!criaTabela(db, QStringLiteral("ITENS_DEVMERC"), SqlItensDevolucao,
-                    QStringLiteral("Tabela ITENS_DEVMERC foi Criada")))
-        return false;
-
-    if (!existeColuna(db, QStringLiteral("CLIENTE"), QStringLiteral("TIPO_CLIENTE"))) {
-        if (!executa(db, SqlTipoCliente))
-            return false;
-        Dialogs::show(QStringLiteral("Tabela CLIENTE foi Alterada"));
     }
-
-    if (tamanhoColuna(db, QStringLiteral("CLIENTE"), QStringLiteral("CPF")) == 15) {
-        if (!executa(db, SqlCpf))
-            return false;
-        Dialogs::show(QStringLiteral("Foi Alterado o Tamanho do campo para CPF/CNPJ"));
-    }
-
-    return criaTabela(db, QStringLiteral("ESTOQUE"), SqlEstoque, QStringLiteral("Tabela Estoque foi Criada"));
+    return true;
 }
 
 } // namespace AtualizacaoSistema

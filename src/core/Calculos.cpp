@@ -1,41 +1,12 @@
 #include "core/Calculos.h"
 
 #include "core/DataModule.h"
-#include "core/Transaction.h"
+#include "core/Sql.h"
 
 #include <QLocale>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace Calculos {
-namespace {
-
-QSqlDatabase principal(QSqlDatabase db)
-{
-    return db.isValid() ? db : DM->IBDatabase1();
-}
-
-double soma(const QString &sql, int codigo, QSqlDatabase db)
-{
-    QSqlQuery q(principal(db));
-    q.prepare(sql);
-    q.addBindValue(codigo);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    return q.next() ? q.value(0).toDouble() : 0.0;
-}
-
-void grava(const QString &sql, double valor, int codigo, QSqlDatabase db)
-{
-    QSqlQuery q(principal(db));
-    q.prepare(sql);
-    q.addBindValue(valor);
-    q.addBindValue(codigo);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-}
-
-} // namespace
 
 double ValorTotalOrcamento(double valorInicial, double desconto, double juros)
 {
@@ -85,44 +56,47 @@ double ValorTotalFechDup(double valorInicial, double entrada, double desconto, d
     return valorInicial - entrada - desconto + juros;
 }
 
-double ValorLimite(int codCliente, QSqlDatabase db)
+double ValorLimite(int codCliente)
 {
-    QSqlQuery q(principal(db));
-    q.prepare(QStringLiteral(
-        "SELECT CL.CREDITO, (SELECT SUM(C.VALOR_DEVI) FROM ORCAMENTO O "
-        "JOIN CARNE C ON C.COD_CARNE = O.CODORCAMENTO "
-        "JOIN TIPOVENDA V ON V.NUMERO = O.CODVENDA "
-        "WHERE O.CODCLIENTE = CL.COD_CLI AND C.SITUACAO = 'Nao Paga') "
-        "FROM CLIENTE CL WHERE CL.COD_CLI = ?"));
-    q.addBindValue(codCliente);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
+    QSqlQuery q = Sql::consulta(DM->IBDatabase1(),
+                                QStringLiteral("SELECT CL.CREDITO, (SELECT SUM(C.VALOR_DEVI) FROM ORCAMENTO O "
+                                               "JOIN CARNE C ON C.COD_CARNE = O.CODORCAMENTO "
+                                               "JOIN TIPOVENDA V ON V.NUMERO = O.CODVENDA "
+                                               "WHERE O.CODCLIENTE = CL.COD_CLI AND C.SITUACAO = 'Nao Paga') "
+                                               "FROM CLIENTE CL WHERE CL.COD_CLI = ?"),
+                                {codCliente});
     if (!q.next())
         return 0.0;
     return q.value(0).toDouble() - q.value(1).toDouble();
 }
 
-double SomaItensOrcamento(int codOrcamento, QSqlDatabase db)
+double SomaItensOrcamento(Transaction &tx, int codOrcamento)
 {
-    return soma(QStringLiteral("SELECT SUM(QUANTIDADE * PRECO_UNI) FROM ITENS WHERE COD_ITE_OR = ?"), codOrcamento, db);
+    return Sql::valor(tx, QStringLiteral("SELECT SUM(QUANTIDADE * PRECO_UNI) FROM ITENS WHERE COD_ITE_OR = ?"),
+                      {codOrcamento})
+        .toDouble();
 }
 
-double SomaItensEntrada(int codEntrada, QSqlDatabase db)
+double SomaItensEntrada(Transaction &tx, int codEntrada)
 {
-    return soma(QStringLiteral("SELECT SUM(VALOR_TOTAL) FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?"), codEntrada, db);
+    return Sql::valor(tx, QStringLiteral("SELECT SUM(VALOR_TOTAL) FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?"),
+                      {codEntrada})
+        .toDouble();
 }
 
-double AtualizaValorInicialOrcamento(int codOrcamento, QSqlDatabase db)
+double AtualizaValorInicialOrcamento(Transaction &tx, int codOrcamento)
 {
-    const double total = SomaItensOrcamento(codOrcamento, db);
-    grava(QStringLiteral("UPDATE ORCAMENTO SET VALORINICIAL = ? WHERE CODORCAMENTO = ?"), total, codOrcamento, db);
+    const double total = SomaItensOrcamento(tx, codOrcamento);
+    Sql::executa(tx, QStringLiteral("UPDATE ORCAMENTO SET VALORINICIAL = ? WHERE CODORCAMENTO = ?"),
+                 {total, codOrcamento});
     return total;
 }
 
-double AtualizaValorInicialEntrada(int codEntrada, QSqlDatabase db)
+double AtualizaValorInicialEntrada(Transaction &tx, int codEntrada)
 {
-    const double total = SomaItensEntrada(codEntrada, db);
-    grava(QStringLiteral("UPDATE ENTRADAMERCADORIA SET VALORINICIAL = ? WHERE CODENTRADA = ?"), total, codEntrada, db);
+    const double total = SomaItensEntrada(tx, codEntrada);
+    Sql::executa(tx, QStringLiteral("UPDATE ENTRADAMERCADORIA SET VALORINICIAL = ? WHERE CODENTRADA = ?"),
+                 {total, codEntrada});
     return total;
 }
 

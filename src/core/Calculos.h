@@ -3,9 +3,10 @@
 // line totals, the IPI/ICMS of a line, the unpaid-document total, the credit
 // left, and the subtotal of a document summed again from its lines.
 // Nothing is rounded here; screens round where they format.
-#include <QSqlDatabase>
 #include <QString>
 #include <optional>
+
+class Transaction;
 
 namespace Calculos {
 
@@ -40,18 +41,19 @@ double ValorTotalFechDup(double valorInicial, double entrada, double desconto, d
 
 // Credit left of one client: CLIENTE.CREDITO minus the open booklet debt
 // (CARNE.VALOR_DEVI of the client's documents still "Nao Paga").
-double ValorLimite(int codCliente, QSqlDatabase db = QSqlDatabase());
+// Read on the shop connection. Throws DbError.
+double ValorLimite(int codCliente);
 
 // Sum of the lines of a sale document (QUANTIDADE x PRECO_UNI of its ITENS)
 // and of a goods-inward note (the stored VALOR_TOTAL of its ITENS_ENTRADA);
-// 0 without lines.
-double SomaItensOrcamento(int codOrcamento, QSqlDatabase db = QSqlDatabase());
-double SomaItensEntrada(int codEntrada, QSqlDatabase db = QSqlDatabase());
+// 0 without lines. Read inside the caller's transaction (its unsaved lines
+// count).
+double SomaItensOrcamento(Transaction &tx, int codOrcamento);
+double SomaItensEntrada(Transaction &tx, int codEntrada);
 
 // After a line was posted or deleted: writes the sum into the parent's
-// VALORINICIAL (inside the caller's transaction when one is open) and
-// returns it.
-double AtualizaValorInicialOrcamento(int codOrcamento, QSqlDatabase db = QSqlDatabase());
-double AtualizaValorInicialEntrada(int codEntrada, QSqlDatabase db = QSqlDatabase());
+// VALORINICIAL inside the caller's transaction and returns it.
+double AtualizaValorInicialOrcamento(Transaction &tx, int codOrcamento);
+double AtualizaValorInicialEntrada(Transaction &tx, int codEntrada);
 
 } // namespace Calculos

@@ -1,9 +1,9 @@
 #include "core/Chaves.h"
 
 #include "core/DataModule.h"
+#include "core/Sql.h"
 #include "core/Transaction.h"
 
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
@@ -11,44 +11,34 @@
 namespace Chaves {
 namespace {
 
-QSqlDatabase principal(QSqlDatabase db)
+QString maxMaisUm(const QString &tabela, const QString &campo)
 {
-    return db.isValid() ? db : DM->IBDatabase1();
-}
-
-void exigeIdentificador(const QString &name)
-{
-    if (!identificadorValido(name))
-        throw DbError(QStringLiteral("Nome inválido: %1").arg(name));
-}
-
-QVariant maxMaisUm(const QString &tabela, const QString &campo, QSqlDatabase db)
-{
-    exigeIdentificador(tabela);
-    exigeIdentificador(campo);
-    QSqlQuery q(principal(db));
-    if (!q.exec(QStringLiteral("SELECT MAX(%1 + 1) FROM %2").arg(campo, tabela)))
-        throw DbError(q.lastError().text());
-    return q.next() ? q.value(0) : QVariant();
+    return QStringLiteral("SELECT MAX(%1 + 1) FROM %2").arg(Sql::nome(campo), Sql::nome(tabela));
 }
 
 } // namespace
 
-bool identificadorValido(const QString &name)
+int NovoRegistroCodigo(const QString &tabela, const QString &campo)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z][A-Za-z0-9_$]*$"));
-    return re.match(name).hasMatch();
-}
-
-int NovoRegistroCodigo(const QString &tabela, const QString &campo, QSqlDatabase db)
-{
-    const QVariant v = maxMaisUm(tabela, campo, db);
+    const QVariant v = Sql::valor(DM->IBDatabase1(), maxMaisUm(tabela, campo));
     return v.isNull() ? 1 : v.toInt();
 }
 
-int ProximaChaveOuZero(const QString &tabela, const QString &campo, QSqlDatabase db)
+int NovoRegistroCodigo(Transaction &tx, const QString &tabela, const QString &campo)
 {
-    const QVariant v = maxMaisUm(tabela, campo, db);
+    const QVariant v = Sql::valor(tx, maxMaisUm(tabela, campo));
+    return v.isNull() ? 1 : v.toInt();
+}
+
+int ProximaChaveOuZero(const QString &tabela, const QString &campo)
+{
+    const QVariant v = Sql::valor(DM->IBDatabase1(), maxMaisUm(tabela, campo));
+    return v.isNull() ? 0 : v.toInt();
+}
+
+int ProximaChaveOuZero(Transaction &tx, const QString &tabela, const QString &campo)
+{
+    const QVariant v = Sql::valor(tx, maxMaisUm(tabela, campo));
     return v.isNull() ? 0 : v.toInt();
 }
 
@@ -63,8 +53,8 @@ ValorContador TomaContador(const QString &coluna)
 
 ValorContador TomaContador(const QString &coluna, QSqlDatabase db)
 {
-    exigeIdentificador(coluna);
-    const QString sql = QStringLiteral("UPDATE NEXT SET %1 = COALESCE(%1, 0) + 1 RETURNING OLD.%1, NEW.%1").arg(coluna);
+    const QString sql =
+        QStringLiteral("UPDATE NEXT SET %1 = COALESCE(%1, 0) + 1 RETURNING OLD.%1, NEW.%1").arg(Sql::nome(coluna));
     constexpr int tentativas = 200;
     for (int i = 0; i < tentativas; ++i) {
         Transaction tx(db);
@@ -94,18 +84,13 @@ ValorContador TomaContador(const QString &coluna, QSqlDatabase db)
     throw DbError(QStringLiteral("O contador %1 está ocupado por outra estação; tente novamente.").arg(coluna));
 }
 
-qint64 ProximoCodigoNext(const QString &colunaNext, const QString &campoChave, const QString &tabela)
+qint64 ProximoCodigoNext(Transaction &tx, const QString &colunaNext, const QString &campoChave,
+                         const QString &tabela)
 {
-    exigeIdentificador(campoChave);
-    exigeIdentificador(tabela);
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(Sql::nome(tabela), Sql::nome(campoChave));
     for (;;) {
         const qint64 valor = TomaContador(colunaNext).novo;
-        QSqlQuery q(DM->IBDatabase1());
-        q.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(tabela, campoChave));
-        q.addBindValue(valor);
-        if (!q.exec())
-            throw DbError(q.lastError().text());
-        if (!q.next())
+        if (!Sql::valor(tx, sql, {valor}).isValid())
             return valor;
     }
 }

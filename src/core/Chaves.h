@@ -9,16 +9,21 @@
 #include <QVariant>
 
 class QSqlError;
+class Transaction;
 
 namespace Chaves {
 
 // MAX(key + 1) of the table, 1 when the table is empty. `tabela` and `campo`
-// are the program's own names (checked to be plain identifiers).
-int NovoRegistroCodigo(const QString &tabela, const QString &campo, QSqlDatabase db = QSqlDatabase());
+// are the program's own names (checked by Sql::nome). The first form reads on
+// the shop connection (a screen's new row), the second inside the caller's
+// transaction (a key taken while saving).
+int NovoRegistroCodigo(const QString &tabela, const QString &campo);
+int NovoRegistroCodigo(Transaction &tx, const QString &tabela, const QString &campo);
 
 // The dedicated next-key queries: MAX(key + 1), 0 when the table is empty
 // (the cash rows and the goods-inward lines).
-int ProximaChaveOuZero(const QString &tabela, const QString &campo, QSqlDatabase db = QSqlDatabase());
+int ProximaChaveOuZero(const QString &tabela, const QString &campo);
+int ProximaChaveOuZero(Transaction &tx, const QString &tabela, const QString &campo);
 
 struct ValorContador {
     qint64 anterior = 0; // the value read
@@ -33,12 +38,11 @@ ValorContador TomaContador(const QString &coluna);
 ValorContador TomaContador(const QString &coluna, QSqlDatabase db);
 
 // Next value of the NEXT counter `colunaNext` that is not yet a key of
-// `tabela` (compared on `campoChave`): skips values keyed by hand, taking one
-// counter value per used key it meets. The counter holds the last value given.
-qint64 ProximoCodigoNext(const QString &colunaNext, const QString &campoChave, const QString &tabela);
-
-// True when `name` is a plain SQL identifier (letters, digits, underscore).
-bool identificadorValido(const QString &name);
+// `tabela` (compared on `campoChave`, inside the caller's transaction): skips
+// values keyed by hand, taking one counter value per used key it meets. The
+// counter holds the last value given; its values are committed at once.
+qint64 ProximoCodigoNext(Transaction &tx, const QString &colunaNext, const QString &campoChave,
+                         const QString &tabela);
 
 // True when `error` says another workstation holds or changed the row at the
 // same moment (update conflict, lock conflict, deadlock): take it again.

@@ -1,23 +1,15 @@
 #include "core/DataModule.h"
 
 #include "core/Config.h"
+#include "core/Sql.h"
 #include "core/Transaction.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 TDM *DM = nullptr;
-
-namespace {
-bool validColumn(const QString &name)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Z][A-Z0-9_]*$"));
-    return re.match(name).hasMatch();
-}
-} // namespace
 
 TDM::TDM(QObject *parent) : QObject(parent)
 {
@@ -174,7 +166,7 @@ QVariantMap TDM::parametros() const
 
 QVariant TDM::parametro(const QString &column) const
 {
-    if (!validColumn(column))
+    if (!Sql::nomeValido(column))
         return {};
     QSqlQuery q(IBDatabaseParametro());
     if (q.exec(QStringLiteral("SELECT %1 FROM PARAMETROS ORDER BY CODPARAMETRO ROWS 1").arg(column)) && q.next())
@@ -188,7 +180,7 @@ bool TDM::gravaParametros(const QVariantMap &values, QString *errorText)
         return true;
     QStringList sets;
     for (auto it = values.begin(); it != values.end(); ++it) {
-        if (!validColumn(it.key())) {
+        if (!Sql::nomeValido(it.key())) {
             if (errorText)
                 *errorText = QStringLiteral("Coluna inválida: %1").arg(it.key());
             return false;

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Sessao.h"
+#include "core/Sql.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -38,6 +39,8 @@ void Novo::proximaOuZero(const QString &coluna)
 
 bool Novo::tabelaVazia() const
 {
+    if (!Sql::nomeValido(tabela))
+        return true;
     QSqlQuery q(DM->IBDatabase1());
     if (!q.exec(QStringLiteral("SELECT FIRST 1 1 FROM %1").arg(tabela)))
         return true;

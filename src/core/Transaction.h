@@ -2,6 +2,15 @@
 // One user action that writes several rows: everything between begin and
 // commit() reaches the database together, or nothing does. Whatever is not
 // committed when the guard goes out of scope is rolled back.
+//
+// Business operations take the caller's guard (`f(Transaction &tx, ...)`) and
+// never commit it: the screen, or the program's top level, opens one guard
+// per user action, calls the operations it needs and commits. Operations
+// report failures by throwing DbError (or a subclass) with a text ready to
+// show; the screen catches it at the user action and shows it. Qt's Firebird
+// driver keeps one transaction per connection, so a guard stands for the
+// whole connection while it is open, and reads on that connection see the
+// guard's uncommitted rows.
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -51,6 +60,7 @@ public:
         m_open = false;
     }
     QSqlDatabase &db() { return m_db; }
+    bool aberta() const { return m_open; }
 
 private:
     QSqlDatabase m_db;

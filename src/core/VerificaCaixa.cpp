@@ -4,21 +4,16 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Sessao.h"
-#include "core/Transaction.h"
+#include "core/Sql.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 SituacaoCaixa situacaoCaixa(const QDate &dia, int codEmpresa, int processo)
 {
-    QSqlQuery q(DM->IBDatabase1());
-    q.prepare(QStringLiteral("SELECT ABERTURA_FECH FROM CAIXA WHERE DATA = ? AND CODEMPRESA = ? AND PROCESSO = ? "
-                             "AND ABERTURA_FECH IN ('A', 'F')"));
-    q.addBindValue(dia);
-    q.addBindValue(codEmpresa);
-    q.addBindValue(processo);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
+    QSqlQuery q = Sql::consulta(DM->IBDatabase1(),
+                                QStringLiteral("SELECT ABERTURA_FECH FROM CAIXA WHERE DATA = ? AND CODEMPRESA = ? "
+                                               "AND PROCESSO = ? AND ABERTURA_FECH IN ('A', 'F')"),
+                                {dia, codEmpresa, processo});
     bool aberto = false;
     bool fechado = false;
     while (q.next()) {

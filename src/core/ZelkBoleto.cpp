@@ -1,9 +1,9 @@
 #include "core/ZelkBoleto.h"
 
 #include "core/Chaves.h"
-
 #include "core/DataModule.h"
 #include "core/Sessao.h"
+#include "core/Sql.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -158,11 +158,14 @@ QString ProximoNossoNumero(QSqlDatabase db)
 
 QString GeraCodigoBarrasBoleto(const QString &valor, const QDate &vencimento)
 {
-    QSqlQuery empresa(DM->IBDatabase1());
-    empresa.prepare(QStringLiteral("SELECT CE_NUM_BANCO, CE_COD_EMP_BANCO FROM EMPRESA WHERE CODEMPRESA = ?"));
-    empresa.addBindValue(sessao().EditCoEmpresa.trimmed().toInt());
-    if (!empresa.exec())
-        throw BoletoError(empresa.lastError().text());
+    QSqlQuery empresa;
+    try {
+        empresa = Sql::consulta(DM->IBDatabase1(),
+                                QStringLiteral("SELECT CE_NUM_BANCO, CE_COD_EMP_BANCO FROM EMPRESA WHERE CODEMPRESA = ?"),
+                                {sessao().EditCoEmpresa.trimmed().toInt()});
+    } catch (const DbError &e) {
+        throw BoletoError(e.text());
+    }
     if (!empresa.next())
         return {};
     const QString banco = empresa.value(0).toString();

@@ -39,8 +39,9 @@ QString FatorVencimento(const QDate &vencimento);
 // The 44-digit bar code of a slip of `valor` (an amount typed with a decimal
 // comma, "123,45") due on `vencimento`, for the session company's bank.
 // An empty text when the company's bank (EMPRESA.CE_NUM_BANCO) is not "104";
-// otherwise takes the next NOSSO_NUMERO (one number per call), so it must be
-// called outside the caller's own transaction on IBDatabase1.
+// otherwise takes the next NOSSO_NUMERO (one number per call) on the counter
+// connection, committed at once: the number stays taken even when the
+// caller's transaction on IBDatabase1 (where EMPRESA is read) rolls back.
 // Throws BoletoError when the slip cannot be built; then no number is taken
 // unless the database failed after taking it.
 QString GeraCodigoBarrasBoleto(const QString &valor, const QDate &vencimento);

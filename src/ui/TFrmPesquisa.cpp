@@ -3,6 +3,7 @@
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
+#include "core/Sql.h"
 #include "ui/FormHelpers.h"
 
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -257,9 +257,7 @@ TFrmPesquisa::Consulta ConsultaPorCodigoNome(const QString &tabela, const QStrin
                                              const QString &campoNome)
 {
     return [tabela, campoChave, campoNome](TFrmPesquisa &dlg) {
-        static const QRegularExpression nome(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
-        if (!nome.match(tabela).hasMatch() || !nome.match(campoChave).hasMatch()
-            || !nome.match(campoNome).hasMatch())
+        if (!Sql::nomeValido(tabela) || !Sql::nomeValido(campoChave) || !Sql::nomeValido(campoNome))
             return;
         const QString chave = dlg.chave();
         const QList<TFrmPesquisa::Coluna> colunas{{campoChave, QStringLiteral("Código")},

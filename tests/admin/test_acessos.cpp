@@ -9,6 +9,7 @@
 #include "ui/AbreTelaComPermissao.h"
 #include "core/Sessao.h"
 #include "core/Transaction.h"
+#include "support/Operacao.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
 
@@ -38,7 +39,7 @@ protected:
     {
         exec(QStringLiteral("INSERT INTO USUARIO (CODUSUARIO, NOME, CONTACESSO) VALUES (?, ?, 'NÃO')"), {codigo, nome});
         if (comAcessos)
-            ::Acessos::AtualizaAcessos(codigo);
+            emUmaTransacao([&](Transaction &tx) { return ::Acessos::AtualizaAcessos(tx, codigo); });
     }
     int telasDe(int usuario)
     {
@@ -155,7 +156,7 @@ TEST_F(Acessos, AtualizarAcessosWithOneGrantOrAnEmptyCatalogueAddsNothing)
     novoUsuario(2, QStringLiteral("ANA"), false);
     exec(QStringLiteral("INSERT INTO USUARIO_TELA (USU_TELA_CODIGO, USU_CODUSUARIO, CODTELA, DISPONIVEL) "
                         "VALUES (999, 2, 5, 'SIM')"));
-    EXPECT_TRUE(::Acessos::AtualizaAcessos(2).jaExistiam);
+    EXPECT_TRUE(emUmaTransacao([&](Transaction &tx) { return ::Acessos::AtualizaAcessos(tx, 2); }).jaExistiam);
     EXPECT_EQ(telasDe(2), 1);
     EXPECT_EQ(botoesDe(2), 0);
 
@@ -245,7 +246,7 @@ TEST_F(Acessos, ToggleChangesOnlyTheChosenUserAtOnce)
 TEST_F(Acessos, ToggleIsCommittedWhenMade)
 {
     novoUsuario(2, QStringLiteral("ANA"), true);
-    EXPECT_EQ(::Acessos::AlternaBotao(2, 20, 11), QStringLiteral("NAO"));
+    EXPECT_EQ(emUmaTransacao([&](Transaction &tx) { return ::Acessos::AlternaBotao(tx, 2, 20, 11); }), QStringLiteral("NAO"));
     // Committed: another workstation's connection sees it.
     QString erro;
     {
@@ -260,8 +261,8 @@ TEST_F(Acessos, ToggleIsCommittedWhenMade)
         outra.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("outra"));
-    EXPECT_THROW(::Acessos::AlternaBotao(2, 20, 999), DbError);
-    EXPECT_THROW(::Acessos::AlternaTela(7, 20), DbError);
+    EXPECT_THROW(emUmaTransacao([&](Transaction &tx) { return ::Acessos::AlternaBotao(tx, 2, 20, 999); }), DbError);
+    EXPECT_THROW(emUmaTransacao([&](Transaction &tx) { return ::Acessos::AlternaTela(tx, 7, 20); }), DbError);
 }
 
 TEST_F(Acessos, ExcluirAcessosRemovesTheUsersGrantsAndTheTreeForgetsThem)
@@ -308,7 +309,7 @@ TEST_F(Acessos, DeletedUsersCodeComesBackWithoutGrants)
                         "VALUES (9999, 5, ?, 99, 'SIM')"),
          {grant});
 
-    ::Acessos::ExcluiUsuario(2);
+    emUmaTransacao([&](Transaction &tx) { ::Acessos::ExcluiUsuario(tx, 2); });
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE CODUSUARIO = 2")).toInt(), 0);
     EXPECT_EQ(telasDe(2), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIO_BOTOES WHERE COD_USUARIOTELA = ?"), {grant}).toInt(),
@@ -382,7 +383,7 @@ TEST_F(Acessos, CatalogueCheckStopsOnEscapeAndKeepsWhatItAdded)
     ::Acessos::Acompanhamento acompanha;
     // Escape pressed while the third screen's buttons are checked.
     acompanha.escape = [&] { return ++chamadas > 10; };
-    const ::Acessos::Verificacao r = ::Acessos::VerificaTelas(2, true, acompanha);
+    const ::Acessos::Verificacao r = emUmaTransacao([&](Transaction &tx) { return ::Acessos::VerificaTelas(tx, 2, true, acompanha); });
     EXPECT_TRUE(r.interrompida);
     EXPECT_LT(r.telasIncluidas, telas);
     EXPECT_GT(r.telasIncluidas, 0);
@@ -390,12 +391,12 @@ TEST_F(Acessos, CatalogueCheckStopsOnEscapeAndKeepsWhatItAdded)
     EXPECT_EQ(botoesDe(2), r.botoesIncluidos);
 
     // Run again to the end: the rest is added, nothing twice.
-    const ::Acessos::Verificacao resto = ::Acessos::VerificaTelas(2, true);
+    const ::Acessos::Verificacao resto = emUmaTransacao([&](Transaction &tx) { return ::Acessos::VerificaTelas(tx, 2, true); });
     EXPECT_FALSE(resto.interrompida);
     EXPECT_EQ(telasDe(2), telas);
     EXPECT_EQ(botoesDe(2), botoes);
-    EXPECT_TRUE(::Acessos::VerificaTelas(2, false).log.isEmpty());
-    EXPECT_THROW(::Acessos::VerificaTelas(77, true), DbError);
+    EXPECT_TRUE(emUmaTransacao([&](Transaction &tx) { return ::Acessos::VerificaTelas(tx, 2, false); }).log.isEmpty());
+    EXPECT_THROW(emUmaTransacao([&](Transaction &tx) { return ::Acessos::VerificaTelas(tx, 77, true); }), DbError);
 }
 
 TEST_F(Acessos, ScreensOpenThroughTheScreenGrant)
@@ -425,3 +426,33 @@ TEST_F(Acessos, ScreensOpenThroughTheScreenGrant)
 }
 
 } // namespace
+
+TEST_F(Acessos, TwoOperationsOfOneUserActionAreStoredTogetherOrNotAtAll)
+{
+    novoUsuario(2, QStringLiteral("MARIA"), false);
+    // The grants of a new user, then a toggle of a screen the user has no
+    // grant for: the toggle fails and the grants are not stored either.
+    try {
+        Transaction tx(DM->IBDatabase1());
+        EXPECT_EQ(::Acessos::AtualizaAcessos(tx, 2).telas, telas);
+        EXPECT_EQ(::Acessos::AlternaTela(tx, 2, 20), QStringLiteral("NAO"));
+        ::Acessos::AlternaTela(tx, 2, 99999);
+        tx.commit();
+        ADD_FAILURE() << "the toggle of a missing grant went through";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Tela não encontrada!!"));
+    }
+    EXPECT_EQ(telasDe(2), 0);
+    EXPECT_EQ(botoesDe(2), 0);
+
+    // The same two operations without the failing one are stored together.
+    emUmaTransacao([](Transaction &tx) {
+        ::Acessos::AtualizaAcessos(tx, 2);
+        ::Acessos::AlternaTela(tx, 2, 20);
+    });
+    EXPECT_EQ(telasDe(2), telas);
+    EXPECT_EQ(botoesDe(2), botoes);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DISPONIVEL FROM USUARIO_TELA WHERE USU_CODUSUARIO = 2 AND CODTELA = 20"))
+                  .toString(),
+              QStringLiteral("NAO"));
+}

@@ -11,6 +11,7 @@
 #include "ui/TabelaDados.h"
 #include "core/Sessao.h"
 #include "support/Modal.h"
+#include "support/Operacao.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
 
@@ -211,7 +212,7 @@ TEST_F(Usuarios, OnlyASessionUserWithContAcessoSimChangesIt)
 TEST_F(Usuarios, DeletingAUserTakesItsGrantsAndTheCodeComesBackClean)
 {
     novoUsuario(2, QStringLiteral("ANA"), QStringLiteral("NÃO"));
-    Acessos::AtualizaAcessos(2);
+    emUmaTransacao([](Transaction &tx) { return Acessos::AtualizaAcessos(tx, 2); });
     abre();
     clica("BtnUltimo");
     dialogs->answerNo();
@@ -242,7 +243,7 @@ TEST_F(Usuarios, GrantEditorAndCatalogueCheckOpenOnTheRegistersUser)
 {
     novoUsuario(2, QStringLiteral("ANAMARIA"), QStringLiteral("NÃO"));
     novoUsuario(3, QStringLiteral("ANA"), QStringLiteral("NÃO"));
-    Acessos::AtualizaAcessos(2);
+    emUmaTransacao([](Transaction &tx) { return Acessos::AtualizaAcessos(tx, 2); });
     abre();
     clica("BtnUltimo");
     EXPECT_EQ(texto("DBEdit2"), QStringLiteral("ANA"));

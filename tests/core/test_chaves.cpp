@@ -76,7 +76,10 @@ TEST_F(Chaves_, CountersLeaveGapsSkipHandKeyedValuesAndKeepTheirConvention)
     exec(QStringLiteral("UPDATE NEXT SET USUARIO = 0"));
     exec(QStringLiteral("INSERT INTO USUARIO (CODUSUARIO, NOME) VALUES (2, 'MARIA')"));
     exec(QStringLiteral("INSERT INTO USUARIO (CODUSUARIO, NOME) VALUES (3, 'JOSE')"));
-    EXPECT_EQ(Chaves::ProximoCodigoNext(QStringLiteral("USUARIO"), QStringLiteral("CODUSUARIO"), QStringLiteral("USUARIO")), 4);
+    {
+        Transaction tx(db());
+        EXPECT_EQ(Chaves::ProximoCodigoNext(tx, QStringLiteral("USUARIO"), QStringLiteral("CODUSUARIO"), QStringLiteral("USUARIO")), 4);
+    }
     EXPECT_EQ(scalar(QStringLiteral("SELECT USUARIO FROM NEXT")).toInt(), 4);
 
     // A counter taken while the screen's own transaction is open is committed
@@ -148,7 +151,11 @@ TEST_F(Chaves_, AMaxPlusOneKeyTakenFirstElsewhereIsAKeyViolationAndNothingIsWrit
     QSqlDatabase outra = TDM::openConnection(QStringLiteral("outra"), DM->caminhoPrincipal(), &error);
     ASSERT_TRUE(outra.isOpen()) << error.toStdString();
     const int aqui = Chaves::NovoRegistroCodigo(QStringLiteral("JANELAS"), QStringLiteral("COD_ID"));
-    const int la = Chaves::NovoRegistroCodigo(QStringLiteral("JANELAS"), QStringLiteral("COD_ID"), outra);
+    int la = 0;
+    {
+        Transaction leitura(outra);
+        la = Chaves::NovoRegistroCodigo(leitura, QStringLiteral("JANELAS"), QStringLiteral("COD_ID"));
+    }
     ASSERT_EQ(aqui, la);
     {
         QSqlQuery q(outra);
@@ -204,22 +211,35 @@ TEST(Calculos, LineTotalsAndTaxesFromCommaPercentages)
 
 TEST_F(Chaves_, DocumentSubtotalIsSummedAgainAfterEachLineChange)
 {
+    // Each re-sum is a user action of its own: one transaction, committed.
+    auto atualizaOrcamento = [](int codigo) {
+        Transaction tx(DM->IBDatabase1());
+        const double total = Calculos::AtualizaValorInicialOrcamento(tx, codigo);
+        tx.commit();
+        return total;
+    };
+    auto atualizaEntrada = [](int codigo) {
+        Transaction tx(DM->IBDatabase1());
+        const double total = Calculos::AtualizaValorInicialEntrada(tx, codigo);
+        tx.commit();
+        return total;
+    };
     exec(QStringLiteral("INSERT INTO ORCAMENTO (CODORCAMENTO, VALORINICIAL) VALUES (10, 999)"));
     exec(QStringLiteral("INSERT INTO ITENS (COD_ID, COD_ITE_OR, COD_ITEM, QUANTIDADE, PRECO_UNI) VALUES (1, 10, 1, 2, 10.5)"));
     exec(QStringLiteral("INSERT INTO ITENS (COD_ID, COD_ITE_OR, COD_ITEM, QUANTIDADE, PRECO_UNI) VALUES (2, 10, 2, 3, 1.1)"));
     exec(QStringLiteral("INSERT INTO ITENS (COD_ID, COD_ITE_OR, COD_ITEM, QUANTIDADE, PRECO_UNI) VALUES (3, 11, 2, 100, 1)"));
-    EXPECT_NEAR(Calculos::AtualizaValorInicialOrcamento(10), 24.3, 1e-9);
+    EXPECT_NEAR(atualizaOrcamento(10), 24.3, 1e-9);
     EXPECT_NEAR(scalar(QStringLiteral("SELECT VALORINICIAL FROM ORCAMENTO WHERE CODORCAMENTO = 10")).toDouble(), 24.3, 1e-9);
     exec(QStringLiteral("DELETE FROM ITENS WHERE COD_ITE_OR = 10"));
-    EXPECT_EQ(Calculos::AtualizaValorInicialOrcamento(10), 0.0);
+    EXPECT_EQ(atualizaOrcamento(10), 0.0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT VALORINICIAL FROM ORCAMENTO WHERE CODORCAMENTO = 10")).toDouble(), 0.0);
 
     exec(QStringLiteral("INSERT INTO ENTRADAMERCADORIA (CODENTRADA) VALUES (5)"));
     exec(QStringLiteral("INSERT INTO ITENS_ENTRADA (COD_ITE_EN, COD_ITEM, COD_ID, QUANTIDADE, PRECO_UNI, VALOR_TOTAL) VALUES (5, 1, 1, 2, 3, 6)"));
     exec(QStringLiteral("INSERT INTO ITENS_ENTRADA (COD_ITE_EN, COD_ITEM, COD_ID, QUANTIDADE, PRECO_UNI, VALOR_TOTAL) VALUES (5, 2, 2, 1, 4, 4)"));
-    EXPECT_DOUBLE_EQ(Calculos::AtualizaValorInicialEntrada(5), 10);
+    EXPECT_DOUBLE_EQ(atualizaEntrada(5), 10);
     exec(QStringLiteral("DELETE FROM ITENS_ENTRADA"));
-    EXPECT_DOUBLE_EQ(Calculos::AtualizaValorInicialEntrada(5), 0);
+    EXPECT_DOUBLE_EQ(atualizaEntrada(5), 0);
 }
 
 TEST_F(Chaves_, CreditLeftIsComputedForTheClientAskedFor)

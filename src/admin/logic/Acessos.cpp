@@ -1,32 +1,17 @@
 #include "admin/logic/Acessos.h"
 
 #include "core/Chaves.h"
-#include "core/DataModule.h"
-#include "core/Transaction.h"
+#include "core/Sql.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVector>
 
 namespace Acessos {
 namespace {
 
-QSqlQuery executa(QSqlDatabase db, const QString &sql, const QVariantList &valores = {})
+void exigeUsuario(Transaction &tx, int codUsuario)
 {
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text());
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    return q;
-}
-
-void exigeUsuario(QSqlDatabase db, int codUsuario)
-{
-    QSqlQuery q = executa(db, QStringLiteral("SELECT 1 FROM USUARIO WHERE CODUSUARIO = ?"), {codUsuario});
+    QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT 1 FROM USUARIO WHERE CODUSUARIO = ?"), {codUsuario});
     if (!q.next())
         throw DbError(QStringLiteral("Usuário %1 não cadastrado!").arg(codUsuario));
 }
@@ -35,19 +20,19 @@ void exigeUsuario(QSqlDatabase db, int codUsuario)
 // once inside the transaction and then counted on.
 class NovaChave {
 public:
-    NovaChave(QSqlDatabase db, QString tabela, QString campo)
-        : m_db(std::move(db)), m_tabela(std::move(tabela)), m_campo(std::move(campo))
+    NovaChave(Transaction &tx, QString tabela, QString campo)
+        : m_tx(tx), m_tabela(std::move(tabela)), m_campo(std::move(campo))
     {
     }
     int proxima()
     {
         if (m_valor == 0)
-            m_valor = Chaves::NovoRegistroCodigo(m_tabela, m_campo, m_db);
+            m_valor = Chaves::NovoRegistroCodigo(m_tx, m_tabela, m_campo);
         return m_valor++;
     }
 
 private:
-    QSqlDatabase m_db;
+    Transaction &m_tx;
     QString m_tabela;
     QString m_campo;
     int m_valor = 0;
@@ -64,19 +49,19 @@ struct BotaoCatalogo {
     QString nomeBotao;
 };
 
-QVector<TelaCatalogo> telasDoCatalogo(QSqlDatabase db)
+QVector<TelaCatalogo> telasDoCatalogo(Transaction &tx)
 {
     QVector<TelaCatalogo> telas;
-    QSqlQuery q = executa(db, QStringLiteral("SELECT CODTELA, DESCTELA FROM TELA ORDER BY CODTELA"));
+    QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT CODTELA, DESCTELA FROM TELA ORDER BY CODTELA"));
     while (q.next())
         telas.append({q.value(0).toInt(), q.value(1).toString()});
     return telas;
 }
 
-QVector<BotaoCatalogo> botoesDoCatalogo(QSqlDatabase db, int codTela)
+QVector<BotaoCatalogo> botoesDoCatalogo(Transaction &tx, int codTela)
 {
     QVector<BotaoCatalogo> botoes;
-    QSqlQuery q = executa(db,
+    QSqlQuery q = Sql::executa(tx,
                           QStringLiteral("SELECT TAG_BOTAO, DESCBOTAO, NOMEBOTAO FROM TELA_BOTOES WHERE CODTELA = ? "
                                          "ORDER BY CODBOTOES"),
                           {codTela});
@@ -85,20 +70,20 @@ QVector<BotaoCatalogo> botoesDoCatalogo(QSqlDatabase db, int codTela)
     return botoes;
 }
 
-int insereTela(QSqlDatabase db, NovaChave &chave, int codUsuario, const TelaCatalogo &tela)
+int insereTela(Transaction &tx, NovaChave &chave, int codUsuario, const TelaCatalogo &tela)
 {
     const int codigo = chave.proxima();
-    executa(db,
+    Sql::executa(tx,
             QStringLiteral("INSERT INTO USUARIO_TELA (USU_TELA_CODIGO, USU_CODUSUARIO, CODTELA, DESCTELA, DISPONIVEL) "
                            "VALUES (?, ?, ?, ?, 'SIM')"),
             {codigo, codUsuario, tela.codTela, tela.descTela});
     return codigo;
 }
 
-void insereBotao(QSqlDatabase db, NovaChave &chave, int codUsuario, int codTela, int codUsuarioTela,
+void insereBotao(Transaction &tx, NovaChave &chave, int codUsuario, int codTela, int codUsuarioTela,
                  const BotaoCatalogo &botao)
 {
-    executa(db,
+    Sql::executa(tx,
             QStringLiteral("INSERT INTO USUARIO_BOTOES (CODBOTOES, CODTELA, COD_USUARIOTELA, TAG_BOTAO, DESCBOTAO, "
                            "NOMEBOTAO, DISPONIVEL, CODIGO_USUARIO) VALUES (?, ?, ?, ?, ?, ?, 'SIM', ?)"),
             {chave.proxima(), codTela, codUsuarioTela, botao.tag, botao.descBotao, botao.nomeBotao, codUsuario});
@@ -110,10 +95,10 @@ const QString BotoesDoUsuario = QStringLiteral(
     "DELETE FROM USUARIO_BOTOES WHERE CODIGO_USUARIO = ? OR (CODIGO_USUARIO IS NULL AND COD_USUARIOTELA IN "
     "(SELECT USU_TELA_CODIGO FROM USUARIO_TELA WHERE USU_CODUSUARIO = ?))");
 
-int excluiGrants(QSqlDatabase db, int codUsuario)
+int excluiGrants(Transaction &tx, int codUsuario)
 {
-    int linhas = executa(db, BotoesDoUsuario, {codUsuario, codUsuario}).numRowsAffected();
-    linhas += executa(db, QStringLiteral("DELETE FROM USUARIO_TELA WHERE USU_CODUSUARIO = ?"), {codUsuario})
+    int linhas = Sql::executa(tx, BotoesDoUsuario, {codUsuario, codUsuario}).numRowsAffected();
+    linhas += Sql::executa(tx, QStringLiteral("DELETE FROM USUARIO_TELA WHERE USU_CODUSUARIO = ?"), {codUsuario})
                   .numRowsAffected();
     return linhas;
 }
@@ -137,50 +122,43 @@ QString linhaBotaoAusente(const QString &descTela, const QVariant &tagBotao)
     return descTela + QStringLiteral("  Botão ") + tagBotao.toString() + QStringLiteral(" TAG não esta cadastrada");
 }
 
-Atualizacao AtualizaAcessos(int codUsuario)
+Atualizacao AtualizaAcessos(Transaction &tx, int codUsuario)
 {
-    Transaction tx(DM->IBDatabase1());
-    QSqlDatabase db = tx.db();
-    exigeUsuario(db, codUsuario);
+    exigeUsuario(tx, codUsuario);
     Atualizacao r;
     {
-        QSqlQuery q = executa(db, QStringLiteral("SELECT FIRST 1 1 FROM USUARIO_TELA WHERE USU_CODUSUARIO = ?"),
-                              {codUsuario});
+        QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT FIRST 1 1 FROM USUARIO_TELA WHERE USU_CODUSUARIO = ?"),
+                                   {codUsuario});
         if (q.next()) {
             r.jaExistiam = true;
             return r;
         }
     }
-    NovaChave chaveTela(db, QStringLiteral("USUARIO_TELA"), QStringLiteral("USU_TELA_CODIGO"));
-    NovaChave chaveBotao(db, QStringLiteral("USUARIO_BOTOES"), QStringLiteral("CODBOTOES"));
-    for (const TelaCatalogo &tela : telasDoCatalogo(db)) {
-        const int grant = insereTela(db, chaveTela, codUsuario, tela);
+    NovaChave chaveTela(tx, QStringLiteral("USUARIO_TELA"), QStringLiteral("USU_TELA_CODIGO"));
+    NovaChave chaveBotao(tx, QStringLiteral("USUARIO_BOTOES"), QStringLiteral("CODBOTOES"));
+    for (const TelaCatalogo &tela : telasDoCatalogo(tx)) {
+        const int grant = insereTela(tx, chaveTela, codUsuario, tela);
         ++r.telas;
-        for (const BotaoCatalogo &botao : botoesDoCatalogo(db, tela.codTela)) {
-            insereBotao(db, chaveBotao, codUsuario, tela.codTela, grant, botao);
+        for (const BotaoCatalogo &botao : botoesDoCatalogo(tx, tela.codTela)) {
+            insereBotao(tx, chaveBotao, codUsuario, tela.codTela, grant, botao);
             ++r.botoes;
         }
     }
-    tx.commit();
     return r;
 }
 
-int ExcluiAcessos(int codUsuario)
+int ExcluiAcessos(Transaction &tx, int codUsuario)
 {
-    Transaction tx(DM->IBDatabase1());
-    const int linhas = excluiGrants(tx.db(), codUsuario);
-    tx.commit();
-    return linhas;
+    return excluiGrants(tx, codUsuario);
 }
 
 namespace {
-QString alterna(const QString &tabela, const QString &filtro, const QVariantList &chaves, const QString &ausente)
+QString alterna(Transaction &tx, const QString &tabela, const QString &filtro, const QVariantList &chaves,
+                const QString &ausente)
 {
-    Transaction tx(DM->IBDatabase1());
-    QSqlDatabase db = tx.db();
     QString atual;
     {
-        QSqlQuery q = executa(db, QStringLiteral("SELECT DISPONIVEL FROM %1 WHERE %2").arg(tabela, filtro), chaves);
+        QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT DISPONIVEL FROM %1 WHERE %2").arg(tabela, filtro), chaves);
         if (!q.next())
             throw DbError(ausente);
         atual = q.value(0).toString();
@@ -188,34 +166,31 @@ QString alterna(const QString &tabela, const QString &filtro, const QVariantList
     const QString novo = alternado(atual);
     QVariantList valores{novo};
     valores << chaves;
-    executa(db, QStringLiteral("UPDATE %1 SET DISPONIVEL = ? WHERE %2").arg(tabela, filtro), valores);
-    tx.commit();
+    Sql::executa(tx, QStringLiteral("UPDATE %1 SET DISPONIVEL = ? WHERE %2").arg(tabela, filtro), valores);
     return novo;
 }
 } // namespace
 
-QString AlternaTela(int codUsuario, int codTela)
+QString AlternaTela(Transaction &tx, int codUsuario, int codTela)
 {
-    return alterna(QStringLiteral("USUARIO_TELA"), QStringLiteral("USU_CODUSUARIO = ? AND CODTELA = ?"),
+    return alterna(tx, QStringLiteral("USUARIO_TELA"), QStringLiteral("USU_CODUSUARIO = ? AND CODTELA = ?"),
                    {codUsuario, codTela}, QStringLiteral("Tela não encontrada!!"));
 }
 
-QString AlternaBotao(int codUsuario, int codTela, int tagBotao)
+QString AlternaBotao(Transaction &tx, int codUsuario, int codTela, int tagBotao)
 {
-    return alterna(QStringLiteral("USUARIO_BOTOES"),
+    return alterna(tx, QStringLiteral("USUARIO_BOTOES"),
                    QStringLiteral("CODIGO_USUARIO = ? AND CODTELA = ? AND TAG_BOTAO = ?"),
                    {codUsuario, codTela, tagBotao}, MsgBotaoNaoEncontrado);
 }
 
-void ExcluiUsuario(int codUsuario)
+void ExcluiUsuario(Transaction &tx, int codUsuario)
 {
-    Transaction tx(DM->IBDatabase1());
-    excluiGrants(tx.db(), codUsuario);
-    executa(tx.db(), QStringLiteral("DELETE FROM USUARIO WHERE CODUSUARIO = ?"), {codUsuario});
-    tx.commit();
+    excluiGrants(tx, codUsuario);
+    Sql::executa(tx, QStringLiteral("DELETE FROM USUARIO WHERE CODUSUARIO = ?"), {codUsuario});
 }
 
-Verificacao VerificaTelas(int codUsuario, bool atualizar, const Acompanhamento &acompanha)
+Verificacao VerificaTelas(Transaction &tx, int codUsuario, bool atualizar, const Acompanhamento &acompanha)
 {
     Verificacao r;
     auto registra = [&](const QString &linha) {
@@ -225,13 +200,11 @@ Verificacao VerificaTelas(int codUsuario, bool atualizar, const Acompanhamento &
     };
     auto escape = [&] { return acompanha.escape && acompanha.escape(); };
 
-    Transaction tx(DM->IBDatabase1());
-    QSqlDatabase db = tx.db();
-    exigeUsuario(db, codUsuario);
-    NovaChave chaveTela(db, QStringLiteral("USUARIO_TELA"), QStringLiteral("USU_TELA_CODIGO"));
-    NovaChave chaveBotao(db, QStringLiteral("USUARIO_BOTOES"), QStringLiteral("CODBOTOES"));
+    exigeUsuario(tx, codUsuario);
+    NovaChave chaveTela(tx, QStringLiteral("USUARIO_TELA"), QStringLiteral("USU_TELA_CODIGO"));
+    NovaChave chaveBotao(tx, QStringLiteral("USUARIO_BOTOES"), QStringLiteral("CODBOTOES"));
 
-    const QVector<TelaCatalogo> telas = telasDoCatalogo(db);
+    const QVector<TelaCatalogo> telas = telasDoCatalogo(tx);
     if (acompanha.telas)
         acompanha.telas(0, int(telas.size()));
     int feitas = 0;
@@ -239,7 +212,7 @@ Verificacao VerificaTelas(int codUsuario, bool atualizar, const Acompanhamento &
         // The user's grant for this screen (the first one, should there be two).
         QVariant grant;
         {
-            QSqlQuery q = executa(db,
+            QSqlQuery q = Sql::executa(tx,
                                   QStringLiteral("SELECT USU_TELA_CODIGO FROM USUARIO_TELA WHERE USU_CODUSUARIO = ? "
                                                  "AND CODTELA = ? ORDER BY USU_TELA_CODIGO"),
                                   {codUsuario, tela.codTela});
@@ -250,12 +223,12 @@ Verificacao VerificaTelas(int codUsuario, bool atualizar, const Acompanhamento &
             for (const QString &linha : linhasTelaAusente(tela.codTela))
                 registra(linha);
             if (atualizar) {
-                grant = insereTela(db, chaveTela, codUsuario, tela);
+                grant = insereTela(tx, chaveTela, codUsuario, tela);
                 ++r.telasIncluidas;
             }
         }
 
-        const QVector<BotaoCatalogo> botoes = botoesDoCatalogo(db, tela.codTela);
+        const QVector<BotaoCatalogo> botoes = botoesDoCatalogo(tx, tela.codTela);
         if (acompanha.botoes)
             acompanha.botoes(0, int(botoes.size()));
         if (escape()) {
@@ -264,14 +237,14 @@ Verificacao VerificaTelas(int codUsuario, bool atualizar, const Acompanhamento &
         }
         int feitos = 0;
         for (const BotaoCatalogo &botao : botoes) {
-            QSqlQuery q = executa(db,
+            QSqlQuery q = Sql::executa(tx,
                                   QStringLiteral("SELECT FIRST 1 1 FROM USUARIO_BOTOES WHERE CODIGO_USUARIO = ? AND "
                                                  "CODTELA = ? AND TAG_BOTAO IS NOT DISTINCT FROM ?"),
                                   {codUsuario, tela.codTela, botao.tag});
             if (!q.next()) {
                 registra(linhaBotaoAusente(tela.descTela, botao.tag));
                 if (atualizar && grant.isValid()) {
-                    insereBotao(db, chaveBotao, codUsuario, tela.codTela, grant.toInt(), botao);
+                    insereBotao(tx, chaveBotao, codUsuario, tela.codTela, grant.toInt(), botao);
                     ++r.botoesIncluidos;
                 }
             }
@@ -283,7 +256,6 @@ Verificacao VerificaTelas(int codUsuario, bool atualizar, const Acompanhamento &
         if (acompanha.telas)
             acompanha.telas(++feitas, int(telas.size()));
     }
-    tx.commit();
     return r;
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // Maintenance of the users' grants (USUARIO_TELA, USUARIO_BOTOES) from the
 // catalogue (TELA, TELA_BOTOES). Users, screens and buttons are matched by
-// their codes. Every function runs in its own transaction on the shop
-// database and commits before it returns: all or nothing. Database failures
-// throw DbError.
+// their codes. Every function works inside the caller's transaction on the
+// shop database (the screen opens one per user action and commits it).
+// Database failures throw DbError.
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+
+class Transaction;
 
 namespace Acessos {
 
@@ -29,20 +31,20 @@ struct Atualizacao {
 };
 // "Atualizar Acessos": a user without any screen grant gets one screen grant
 // per catalogue screen and one button grant per catalogue button, all "SIM".
-Atualizacao AtualizaAcessos(int codUsuario);
+Atualizacao AtualizaAcessos(Transaction &tx, int codUsuario);
 
 // "Excluir Acessos": removes every screen and button grant of the user.
 // Returns the number of rows removed.
-int ExcluiAcessos(int codUsuario);
+int ExcluiAcessos(Transaction &tx, int codUsuario);
 
 // Toggles DISPONIVEL of the user's grant for a screen / a button and returns
 // the new value. Throws DbError when the user has no such grant.
-QString AlternaTela(int codUsuario, int codTela);
-QString AlternaBotao(int codUsuario, int codTela, int tagBotao);
+QString AlternaTela(Transaction &tx, int codUsuario, int codTela);
+QString AlternaBotao(Transaction &tx, int codUsuario, int codTela, int tagBotao);
 
 // Deletes the user together with its grants, so that a user created later
 // with the same code starts without any.
-void ExcluiUsuario(int codUsuario);
+void ExcluiUsuario(Transaction &tx, int codUsuario);
 
 // The catalogue check: lists the catalogue screens and buttons that the user
 // has no grant for and, when `atualizar` holds, adds them ("SIM"). Existing
@@ -60,7 +62,7 @@ struct Verificacao {
     int botoesIncluidos = 0;
     bool interrompida = false; // Escape ended the check before its end
 };
-Verificacao VerificaTelas(int codUsuario, bool atualizar, const Acompanhamento &acompanha = {});
+Verificacao VerificaTelas(Transaction &tx, int codUsuario, bool atualizar, const Acompanhamento &acompanha = {});
 
 // The lines of the log: three for a missing screen, one for a missing button.
 QStringList linhasTelaAusente(int codTela);

@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/IniFile.h"
+#include "core/Sql.h"
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
 
@@ -111,53 +112,45 @@ bool ExisteEmpresa(const QString &codigo)
 
 // ---- invoice counter -----------------------------------------------------------
 
-std::optional<qint64> SequenciaNotaFiscal(QString *erro)
+namespace {
+QSqlDatabase contador()
 {
     if (!DM)
-        return std::nullopt;
-    QSqlDatabase db = DM->conexaoContador(erro);
+        throw DbError(QStringLiteral("Banco de dados não conectado."));
+    QString erro;
+    QSqlDatabase db = DM->conexaoContador(&erro);
     if (!db.isOpen())
-        return std::nullopt;
-    QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("SELECT CODIGODATA FROM NEXT")) || !q.next()) {
-        if (erro)
-            *erro = q.lastError().isValid() ? q.lastError().text() : QStringLiteral("A tabela NEXT não tem a sua linha.");
-        return std::nullopt;
-    }
+        throw DbError(erro);
+    return db;
+}
+} // namespace
+
+qint64 SequenciaNotaFiscal()
+{
+    QSqlQuery q = Sql::consulta(contador(), QStringLiteral("SELECT CODIGODATA FROM NEXT"));
+    if (!q.next())
+        throw DbError(QStringLiteral("A tabela NEXT não tem a sua linha."));
     return q.value(0).isNull() ? 0 : q.value(0).toLongLong();
 }
 
-bool GravaSequenciaNotaFiscal(qint64 anterior, qint64 novo, QString *erro)
+void GravaSequenciaNotaFiscal(qint64 anterior, qint64 novo)
 {
-    if (!DM)
-        return false;
-    try {
-        QSqlDatabase db = DM->conexaoContador(erro);
-        if (!db.isOpen())
-            return false;
-        Transaction tx(db);
-        QSqlQuery q(tx.db());
-        q.prepare(QStringLiteral("UPDATE NEXT SET CODIGODATA = ? WHERE COALESCE(CODIGODATA, 0) = ?"));
-        q.addBindValue(novo);
-        q.addBindValue(anterior);
-        if (!q.exec())
-            throw DbError(q.lastError().text());
-        if (q.numRowsAffected() != 1) {
-            q.finish();
-            tx.rollback();
-            const auto atual = SequenciaNotaFiscal();
-            throw DbError(QStringLiteral("A Sequencia Nota Fiscal foi alterada em outra estação (agora %1).\n"
-                                         "Confira o número e grave novamente.")
-                              .arg(atual ? QString::number(*atual) : QString()));
+    Transaction tx(contador());
+    const int linhas = Sql::executa(tx, QStringLiteral("UPDATE NEXT SET CODIGODATA = ? WHERE COALESCE(CODIGODATA, 0) = ?"),
+                                    {novo, anterior})
+                           .numRowsAffected();
+    if (linhas != 1) {
+        tx.rollback();
+        QString atual;
+        try {
+            atual = QString::number(SequenciaNotaFiscal());
+        } catch (const DbError &) {
         }
-        q.finish();
-        tx.commit();
-    } catch (const DbError &e) {
-        if (erro)
-            *erro = e.text();
-        return false;
+        throw DbError(QStringLiteral("A Sequencia Nota Fiscal foi alterada em outra estação (agora %1).\n"
+                                     "Confira o número e grave novamente.")
+                          .arg(atual));
     }
-    return true;
+    tx.commit();
 }
 
 // ---- header lines -------------------------------------------------------------
@@ -184,26 +177,6 @@ int conta(const char *sql)
     QSqlQuery q(DM->IBDatabase1());
     return q.exec(QString::fromLatin1(sql)) && q.next() ? q.value(0).toInt() : 0;
 }
-
-bool apaga(std::initializer_list<const char *> comandos, QString *erro)
-{
-    if (!DM)
-        return false;
-    try {
-        Transaction tx(DM->IBDatabase1());
-        for (const char *sql : comandos) {
-            QSqlQuery q(tx.db());
-            if (!q.exec(QString::fromLatin1(sql)))
-                throw DbError(q.lastError().text());
-        }
-        tx.commit();
-    } catch (const DbError &e) {
-        if (erro)
-            *erro = e.text();
-        return false;
-    }
-    return true;
-}
 } // namespace
 
 int LinhasAuxilioVendas()
@@ -216,14 +189,15 @@ int LinhasComissoes()
     return conta("SELECT COUNT(*) FROM COMISSAO");
 }
 
-bool ExcluiAuxilioVendas(QString *erro)
+void ExcluiAuxilioVendas(Transaction &tx)
 {
-    return apaga({"DELETE FROM AUXILIOVENDA", "DELETE FROM AUXILIO"}, erro);
+    Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIOVENDA"));
+    Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIO"));
 }
 
-bool ExcluiComissoes(QString *erro)
+void ExcluiComissoes(Transaction &tx)
 {
-    return apaga({"DELETE FROM COMISSAO"}, erro);
+    Sql::executa(tx, QStringLiteral("DELETE FROM COMISSAO"));
 }
 
 // ---- accent cleaning -----------------------------------------------------------
@@ -263,14 +237,14 @@ const std::vector<Cadastro> &cadastros()
     return lista;
 }
 
-void limpaCadastro(QSqlDatabase &db, const Cadastro &c, const ProgressoLimpeza &entreLinhas)
+void limpaCadastro(Transaction &tx, const Cadastro &c, const ProgressoLimpeza &entreLinhas)
 {
     const QString tabela = QString::fromLatin1(c.tabela);
     const QStringList lidas = c.chaves + c.colunas;
-    QSqlQuery leitura(db);
-    leitura.setForwardOnly(true);
-    if (!leitura.exec(QStringLiteral("SELECT %1 FROM %2").arg(lidas.join(QStringLiteral(", ")), tabela)))
-        throw DbError(leitura.lastError().text());
+    for (const QString &coluna : lidas)
+        Sql::nome(coluna);
+    QSqlQuery leitura =
+        Sql::executa(tx, QStringLiteral("SELECT %1 FROM %2").arg(lidas.join(QStringLiteral(", ")), Sql::nome(tabela)));
     std::vector<QVariantList> linhas;
     while (leitura.next()) {
         QVariantList linha;
@@ -288,9 +262,8 @@ void limpaCadastro(QSqlDatabase &db, const Cadastro &c, const ProgressoLimpeza &
     if (c.chaves.isEmpty())
         for (const QString &coluna : c.colunas)
             condicoes << coluna + QStringLiteral(" IS NOT DISTINCT FROM ?");
-    QSqlQuery grava(db);
-    grava.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                      .arg(tabela, sets.join(QStringLiteral(", ")), condicoes.join(QStringLiteral(" AND "))));
+    const QString atualiza = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                 .arg(tabela, sets.join(QStringLiteral(", ")), condicoes.join(QStringLiteral(" AND ")));
 
     const int nChaves = int(c.chaves.size());
     int numero = 0;
@@ -311,41 +284,34 @@ void limpaCadastro(QSqlDatabase &db, const Cadastro &c, const ProgressoLimpeza &
         }
         if (!mudou)
             continue;
-        int pos = 0;
-        for (const QVariant &v : novos)
-            grava.bindValue(pos++, v);
+        QVariantList valores = novos;
         // Rows of a table without a key are found by their old texts (equal
         // rows become equal again).
         const int nCondicoes = c.chaves.isEmpty() ? int(linha.size()) : nChaves;
         for (int i = 0; i < nCondicoes; ++i)
-            grava.bindValue(pos++, linha[i]);
-        if (!grava.exec())
-            throw DbError(grava.lastError().text());
+            valores << linha[i];
+        Sql::executa(tx, atualiza, valores);
     }
 }
 } // namespace
 
-bool RetiraAcentoCadastros(const ProgressoLimpeza &entreLinhas, QString *erro)
+void RetiraAcentoCadastros(Transaction &tx, const ProgressoLimpeza &entreLinhas)
+{
+    for (const Cadastro &c : cadastros())
+        limpaCadastro(tx, c, entreLinhas);
+}
+
+void RetiraAcentoMensagem()
 {
     if (!DM)
-        return false;
-    try {
-        Transaction tx(DM->IBDatabase1());
-        for (const Cadastro &c : cadastros())
-            limpaCadastro(tx.db(), c, entreLinhas);
-        tx.commit();
-    } catch (const DbError &e) {
-        if (erro)
-            *erro = e.text();
-        return false;
-    }
+        return;
     const QVariant mensagem = DM->parametro(QStringLiteral("MESSAGEM"));
-    if (!mensagem.isNull()) {
-        const QString limpa = RetiraAcentoCadastro(mensagem.toString());
-        if (limpa != mensagem.toString())
-            return DM->gravaParametro(QStringLiteral("MESSAGEM"), limpa, erro);
-    }
-    return true;
+    if (mensagem.isNull())
+        return;
+    const QString limpa = RetiraAcentoCadastro(mensagem.toString());
+    QString erro;
+    if (limpa != mensagem.toString() && !DM->gravaParametro(QStringLiteral("MESSAGEM"), limpa, &erro))
+        throw DbError(erro);
 }
 
 } // namespace ParametroSistema

@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+class Transaction;
+
 namespace ParametroSistema {
 
 // Declared size in characters of every text column of `tabela`.
@@ -38,12 +40,13 @@ bool ExistePlano(const QString &codigo);
 bool ExisteEmpresa(const QString &codigo);
 
 // ---- "Sequencia Nota Fiscal" (NEXT.CODIGODATA) ----------------------------
-// The last invoice number; empty when NEXT has no row.
-std::optional<qint64> SequenciaNotaFiscal(QString *erro = nullptr);
+// The last invoice number, read on the counter connection. Throws DbError
+// (NEXT without its row included).
+qint64 SequenciaNotaFiscal();
 // Moves the counter from `anterior` to `novo` in its own short transaction
-// on the counter connection. Refuses (false, with the reason) when another
+// on the counter connection. Refuses (DbError with the reason) when another
 // workstation moved the counter meanwhile.
-bool GravaSequenciaNotaFiscal(qint64 anterior, qint64 novo, QString *erro = nullptr);
+void GravaSequenciaNotaFiscal(qint64 anterior, qint64 novo);
 
 // ---- "Copiar Parâmetro" ----------------------------------------------------------
 // The five header lines of a company made from the parameters NOME,
@@ -53,21 +56,25 @@ QVariantMap LinhasCabecalho(const QVariantMap &parametros);
 // ---- purges of the tills' sale in progress ----------------------------
 int LinhasAuxilioVendas(); // rows of AUXILIOVENDA and AUXILIO together
 int LinhasComissoes();
-// Deletes every row of AUXILIOVENDA and AUXILIO (one transaction).
-bool ExcluiAuxilioVendas(QString *erro = nullptr);
-// Deletes every row of COMISSAO.
-bool ExcluiComissoes(QString *erro = nullptr);
+// Deletes every row of AUXILIOVENDA and AUXILIO inside the caller's
+// transaction. Throws DbError.
+void ExcluiAuxilioVendas(Transaction &tx);
+// Deletes every row of COMISSAO inside the caller's transaction.
+void ExcluiComissoes(Transaction &tx);
 
 // ---- accent cleaning -----------------------------------------------------------
 // RetiraAcento for the registers' texts: accents and the blanked symbols go,
 // apostrophes stay (D'ÁVILA becomes D'AVILA).
 QString RetiraAcentoCadastro(const QString &texto);
 // Cleans the listed text columns of every row of PRODUTOS, CLIENTE, CFOP,
-// TBFORNECEDOR and EMPRESA in one transaction (all or nothing), then
-// PARAMETROS.MESSAGEM. `entreLinhas` runs before each row with the table,
-// the row's number (from 1) and the table's row count (to paint progress).
-// Returns false with the database error.
+// TBFORNECEDOR and EMPRESA inside the caller's transaction (all or nothing).
+// `entreLinhas` runs before each row with the table, the row's number (from
+// 1) and the table's row count (to paint progress). Throws DbError.
 using ProgressoLimpeza = std::function<void(const QString &tabela, int linha, int linhas)>;
-bool RetiraAcentoCadastros(const ProgressoLimpeza &entreLinhas = {}, QString *erro = nullptr);
+void RetiraAcentoCadastros(Transaction &tx, const ProgressoLimpeza &entreLinhas = {});
+// PARAMETROS.MESSAGEM cleaned the same way, on the parameters database
+// (committed at once: run it after the shop transaction was committed).
+// Throws DbError.
+void RetiraAcentoMensagem();
 
 } // namespace ParametroSistema

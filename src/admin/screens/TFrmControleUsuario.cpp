@@ -5,6 +5,7 @@
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
+#include "core/Sql.h"
 #include "core/Transaction.h"
 
 #include <QApplication>
@@ -49,14 +50,7 @@ QLabel *texto(const QString &nome, QWidget *parent)
 
 QSqlQuery consulta(const QString &sql, const QVariantList &valores)
 {
-    QSqlQuery q(DM->IBDatabase1());
-    q.setForwardOnly(true);
-    q.prepare(sql);
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    return q;
+    return Sql::consulta(DM->IBDatabase1(), sql, valores);
 }
 } // namespace
 
@@ -358,7 +352,9 @@ void TFrmControleUsuario::ListView1DblClick(int linha)
     if (!ok)
         return;
     try {
-        Acessos::AlternaBotao(m_usuario, m_tela, tag);
+        Transaction tx(DM->IBDatabase1());
+        Acessos::AlternaBotao(tx, m_usuario, m_tela, tag);
+        tx.commit();
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
     }
@@ -370,7 +366,9 @@ void TFrmControleUsuario::TreeView1DblClick(QTreeWidgetItem *node)
     if (!node || !node->data(0, RoleTela).isValid())
         return;
     try {
-        Acessos::AlternaTela(node->data(0, RoleUsuario).toInt(), node->data(0, RoleTela).toInt());
+        Transaction tx(DM->IBDatabase1());
+        Acessos::AlternaTela(tx, node->data(0, RoleUsuario).toInt(), node->data(0, RoleTela).toInt());
+        tx.commit();
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
     }
@@ -390,7 +388,9 @@ void TFrmControleUsuario::BtnAtualizaBotoesClick()
 void TFrmControleUsuario::BitBtn3Click()
 {
     try {
-        const Acessos::Atualizacao r = Acessos::AtualizaAcessos(m_usuario);
+        Transaction tx(DM->IBDatabase1());
+        const Acessos::Atualizacao r = Acessos::AtualizaAcessos(tx, m_usuario);
+        tx.commit();
         if (r.jaExistiam) {
             Dialogs::show(Acessos::MsgJaExistem, QString(), this);
             return;
@@ -408,7 +408,9 @@ void TFrmControleUsuario::BitBtn1Click()
     if (!Dialogs::ask(Acessos::MsgConfirmaExclusao, Acessos::TituloConfirmaExclusao, true, this))
         return;
     try {
-        Acessos::ExcluiAcessos(m_usuario);
+        Transaction tx(DM->IBDatabase1());
+        Acessos::ExcluiAcessos(tx, m_usuario);
+        tx.commit();
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return;

@@ -389,8 +389,7 @@ void TFrmEmail::BtnNovoClick()
         return;
     if (recusaSeAlterando())
         return;
-    const int codigo = Chaves::NovoRegistroCodigo(QStringLiteral("EMAIL"), QStringLiteral("CODIGO_EMAIL"),
-                                                  DM->IBDatabase1());
+    const int codigo = Chaves::NovoRegistroCodigo(QStringLiteral("EMAIL"), QStringLiteral("CODIGO_EMAIL"));
     const int linha = m_email->rowCount();
     m_email->insertRow(linha);
     m_email->setData(m_email->index(linha, m_email->fieldIndex(QStringLiteral("CODIGO_EMAIL"))), codigo);

@@ -8,6 +8,7 @@
 #include "core/EscolhaArquivo.h"
 #include "admin/logic/ParametroSistema.h"
 #include "core/Permissoes.h"
+#include "core/Transaction.h"
 #include "ui/TabelaDados.h"
 #include "core/ZelkLib.h"
 #include "admin/logic/EnderecoLocal.h"
@@ -764,8 +765,11 @@ void TFrmParametro::leParametros()
         return;
     QVariantMap valores = DM->parametros();
     // The field shows the last invoice number, kept equal to the counter.
-    QString erro;
-    m_sequencia = ParametroSistema::SequenciaNotaFiscal(&erro);
+    try {
+        m_sequencia = ParametroSistema::SequenciaNotaFiscal();
+    } catch (const DbError &) {
+        m_sequencia.reset(); // the field then keeps what the parameters hold
+    }
     if (m_sequencia) {
         const QString texto = QString::number(*m_sequencia);
         if (valores.value(QStringLiteral("ULTMATRICULA")).toString() != texto
@@ -1204,10 +1208,11 @@ bool TFrmParametro::Gravar()
             focaComAtraso(campoSequencia);
             return false;
         }
-        QString erro;
-        const std::optional<qint64> atual = ParametroSistema::SequenciaNotaFiscal(&erro);
-        if (!atual) {
-            Dialogs::error(erro, QString(), this);
+        std::optional<qint64> atual;
+        try {
+            atual = ParametroSistema::SequenciaNotaFiscal();
+        } catch (const DbError &e) {
+            Dialogs::error(e.text(), QString(), this);
             return false;
         }
         if (novo < *atual
@@ -1220,8 +1225,10 @@ bool TFrmParametro::Gravar()
             focaComAtraso(campoSequencia);
             return false;
         }
-        if (!ParametroSistema::GravaSequenciaNotaFiscal(*m_sequencia, novo, &erro)) {
-            Dialogs::error(erro, QString(), this);
+        try {
+            ParametroSistema::GravaSequenciaNotaFiscal(*m_sequencia, novo);
+        } catch (const DbError &e) {
+            Dialogs::error(e.text(), QString(), this);
             focaComAtraso(campoSequencia);
             return false;
         }
@@ -1353,9 +1360,12 @@ bool TFrmParametro::ExcluirAuxilioVendasClick()
                                      "use somente quando nenhum caixa estiver vendendo."),
                       QStringLiteral("Excluir todo o auxilio de vendas"), false, this))
         return false;
-    QString erro;
-    if (!ParametroSistema::ExcluiAuxilioVendas(&erro)) {
-        Dialogs::error(erro, QString(), this);
+    try {
+        Transaction tx(DM->IBDatabase1());
+        ParametroSistema::ExcluiAuxilioVendas(tx);
+        tx.commit();
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
         return false;
     }
     if (m_auxilioVenda)
@@ -1373,9 +1383,12 @@ bool TFrmParametro::ExcluirComissoesClick()
                                      "Todas as linhas da tabela COMISSAO serão apagadas."),
                       QStringLiteral("Excluir todas as comissões"), false, this))
         return false;
-    QString erro;
-    if (!ParametroSistema::ExcluiComissoes(&erro)) {
-        Dialogs::error(erro, QString(), this);
+    try {
+        Transaction tx(DM->IBDatabase1());
+        ParametroSistema::ExcluiComissoes(tx);
+        tx.commit();
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
         return false;
     }
     m_comissao->setQuery(QStringLiteral("SELECT NRCUPOM FROM COMISSAO"), DM->IBDatabase1());
@@ -1386,14 +1399,18 @@ bool TFrmParametro::ExcluirComissoesClick()
 bool TFrmParametro::RetiraAcento()
 {
     BtnRetiraAcento->setEnabled(false);
-    QString erro;
-    const bool ok = ParametroSistema::RetiraAcentoCadastros(
-        [](const QString &, int, int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }, &erro);
-    BtnRetiraAcento->setEnabled(true);
-    if (!ok) {
-        Dialogs::error(erro, QString(), this);
+    try {
+        Transaction tx(DM->IBDatabase1());
+        ParametroSistema::RetiraAcentoCadastros(
+            tx, [](const QString &, int, int) { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+        tx.commit();
+        ParametroSistema::RetiraAcentoMensagem();
+    } catch (const DbError &e) {
+        BtnRetiraAcento->setEnabled(true);
+        Dialogs::error(e.text(), QString(), this);
         return false;
     }
+    BtnRetiraAcento->setEnabled(true);
     // The message on the screen follows the cleaned row.
     if (auto *mensagem = qobject_cast<QLineEdit *>(controle(QStringLiteral("MESSAGEM")))) {
         mensagem->setText(ParametroSistema::RetiraAcentoCadastro(mensagem->text()));

@@ -536,7 +536,9 @@ void TFrmUsuarios::BtnExcluirClick()
     if (!inserindo) {
         // The user and its grants go together.
         try {
-            Acessos::ExcluiUsuario(codigo);
+            Transaction tx(DM->IBDatabase1());
+            Acessos::ExcluiUsuario(tx, codigo);
+            tx.commit();
         } catch (const DbError &e) {
             Dialogs::error(e.text(), QString(), this);
         }

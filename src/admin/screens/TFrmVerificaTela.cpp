@@ -145,7 +145,9 @@ void TFrmVerificaTela::BitBtn1Click()
         return m_escape;
     };
     try {
-        Acessos::VerificaTelas(m_usuario, CheckBox1->isChecked(), acompanha);
+        Transaction tx(DM->IBDatabase1());
+        Acessos::VerificaTelas(tx, m_usuario, CheckBox1->isChecked(), acompanha);
+        tx.commit();
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
     }

@@ -1,0 +1,114 @@
+#pragma once
+// A document: a header row and its lines (goods-inward note, sale, pre-sale
+// closing, coupon, title with instalments), held in memory as values
+// (column -> value) while the screen edits it, and saved by one business
+// operation, Documento::Grava, inside the caller's transaction together with
+// whatever goes with it (stock moves, counters, titles, cash rows: the
+// definition's `gravaJunto` hook).
+//
+// A definition names the two tables and how they hang together:
+//
+//     Documento::Definicao d;
+//     d.tabela = "ENTRADAMERCADORIA";          // header
+//     d.chave = "CODENTRADA";
+//     d.colunas = {"CODENTRADA", "DATA", "NUM_DOC", "VALORINICIAL"};
+//     d.tabelaLinhas = "ITENS_ENTRADA";        // lines
+//     d.ligacao = "COD_ITE_EN";                // the line's column holding the header's key
+//     d.chavesLinha = {"COD_ITEM", "COD_ID"};  // with `ligacao`, what finds a stored line
+//     d.idLinha = "COD_ID";                    // numbered when a new line has none
+//     d.colunasLinhas = {"COD_ITEM", "COD_ID", "QUANTIDADE", "PRECO_UNI"};
+//     d.ordem = "COD_ID";
+//     d.gravaJunto = [](Transaction &tx, const Documento &doc) { ...stock, titles... };
+//
+// Saving (Grava) works on a copy: when anything throws, the caller's
+// transaction rolls back and the document it holds is unchanged, so the user
+// corrects it and saves again. After the commit the caller keeps the copy
+// Grava returned (keys filled, every line marked as stored).
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+class Transaction;
+
+class Documento {
+public:
+    struct Definicao {
+        QString tabela;            // header table
+        QString chave;             // header key column
+        QStringList colunas;       // header columns read and written (the key included)
+        QString tabelaLinhas;      // lines table
+        QString ligacao;           // column of a line that holds the header's key
+        QStringList chavesLinha;   // besides `ligacao`, the columns that find a stored line
+        QString idLinha;           // column numbered for a new line left empty (optional)
+        QStringList colunasLinhas; // line columns read and written (`ligacao` is added)
+        QString ordem;             // order of the lines when read (optional)
+        // Key of a new header whose key is empty; MAX+1 of the header table
+        // when not given.
+        std::function<QVariant(Transaction &)> novaChave;
+        // Number of a new line whose `idLinha` is empty; MAX+1 of the lines
+        // table when not given.
+        std::function<QVariant(Transaction &)> novoIdLinha;
+        // Runs inside the same transaction, after the header and the lines
+        // were written, with the document as stored (keys filled).
+        std::function<void(Transaction &, const Documento &)> gravaJunto;
+    };
+
+    struct Linha {
+        QVariantMap valores;  // what the line holds now
+        QVariantMap gravados; // what is stored (empty for a line never saved)
+        bool nova() const { return gravados.isEmpty(); }
+        bool alterada() const { return nova() || valores != gravados; }
+    };
+
+    Documento() = default;
+    explicit Documento(Definicao definicao);
+
+    const Definicao &definicao() const { return m_def; }
+
+    // ---- header
+    QVariant valor(const QString &coluna) const { return m_cabecalho.value(coluna); }
+    void define(const QString &coluna, const QVariant &valor) { m_cabecalho.insert(coluna, valor); }
+    const QVariantMap &cabecalho() const { return m_cabecalho; }
+    QVariant chave() const { return m_cabecalho.value(m_def.chave); }
+    // True until the header was stored.
+    bool novo() const { return m_cabecalhoGravado.isEmpty(); }
+    // True when something differs from what is stored.
+    bool alterado() const;
+
+    // ---- lines
+    int linhas() const { return int(m_linhas.size()); }
+    const Linha &linha(int i) const { return m_linhas.at(i); }
+    QVariant valor(int linha, const QString &coluna) const { return m_linhas.at(linha).valores.value(coluna); }
+    void define(int linha, const QString &coluna, const QVariant &valor);
+    // Appends a line (its values, or empty) and returns its index.
+    int adicionaLinha(const QVariantMap &valores = {});
+    // Removes a line; a stored one is deleted on the next save.
+    void removeLinha(int linha);
+    // Stored lines removed since the last save.
+    const QList<Linha> &removidas() const { return m_removidas; }
+
+private:
+    friend Documento AbreDocumento(QSqlDatabase, const Documento::Definicao &, const QVariant &);
+    friend Documento GravaDocumento(Transaction &, const Documento &);
+
+    Definicao m_def;
+    QVariantMap m_cabecalho;
+    QVariantMap m_cabecalhoGravado;
+    QList<Linha> m_linhas;
+    QList<Linha> m_removidas;
+};
+
+// Reads a stored document, header and lines, on `db` (inside whatever is
+// open on that connection). Throws DbError, also when there is no header
+// with that key.
+Documento AbreDocumento(QSqlDatabase db, const Documento::Definicao &definicao, const QVariant &chave);
+
+// The business operation: writes the header (insert or update), deletes the
+// removed lines, updates the changed ones, inserts the new ones, then runs
+// `gravaJunto`, all inside `tx`. Returns the document as stored; `doc` is
+// not touched. Throws DbError with the database's text.
+Documento GravaDocumento(Transaction &tx, const Documento &doc);

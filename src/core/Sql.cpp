@@ -1,0 +1,61 @@
+#include "core/Sql.h"
+
+#include <QRegularExpression>
+#include <QSqlError>
+
+namespace Sql {
+namespace {
+
+QSqlQuery roda(QSqlDatabase db, const QString &sql, const QVariantList &valores)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        throw DbError(q.lastError().text());
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    if (!q.exec())
+        throw DbError(q.lastError().text());
+    return q;
+}
+
+} // namespace
+
+QSqlQuery executa(Transaction &tx, const QString &sql, const QVariantList &valores)
+{
+    if (!tx.aberta())
+        throw DbError(QStringLiteral("A transação já foi encerrada."));
+    return roda(tx.db(), sql, valores);
+}
+
+QSqlQuery consulta(QSqlDatabase db, const QString &sql, const QVariantList &valores)
+{
+    return roda(std::move(db), sql, valores);
+}
+
+QVariant valor(Transaction &tx, const QString &sql, const QVariantList &valores)
+{
+    QSqlQuery q = executa(tx, sql, valores);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QVariant valor(QSqlDatabase db, const QString &sql, const QVariantList &valores)
+{
+    QSqlQuery q = consulta(std::move(db), sql, valores);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool nomeValido(const QString &nome)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Z][A-Z0-9_$]{0,30}$"));
+    return re.match(nome).hasMatch();
+}
+
+const QString &nome(const QString &n)
+{
+    if (!nomeValido(n))
+        throw DbError(QStringLiteral("Nome inválido: %1").arg(n));
+    return n;
+}
+
+} // namespace Sql
