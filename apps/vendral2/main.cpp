@@ -165,7 +165,10 @@ int main(int argc, char *argv[])
         TFrmLogin login(&principal, &principal);
         login.exec();
     }
-    if (principal.encerrado() || !principal.isVisible())
-        return 0;
-    return app.exec();
+    const int resultado = (principal.encerrado() || !principal.isVisible()) ? 0 : app.exec();
+    // The connections close here, while the application still lives (the
+    // parameters transaction commits with them).
+    delete DM;
+    DM = nullptr;
+    return resultado;
 }
