@@ -7,7 +7,7 @@ PACKAGES=(
   g++ cmake ninja-build ccache pkg-config
   qt6-base-dev libqt6sql6-ibase qt6-charts-dev libgl-dev
   firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
-  libzint-dev libssl-dev libcurl4-openssl-dev libsimpleini-dev
+  libzint-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev
   xvfb xauth python3-aiosmtpd
 )

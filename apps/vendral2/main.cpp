@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/DatabaseCreator.h"
 #include "core/Dialogs.h"
+#include "core/EncerramentoPorSinal.h"
 #include "ui/ProvedoresPadrao.h"
 #include "admin/screens/TFrmLogin.h"
 #include "vendral2/TFrmPrincipal.h"
@@ -150,12 +151,24 @@ int main(int argc, char *argv[])
         Dialogs::error(error);
         return 1;
     }
+    // After the client library's first use, which installs handlers of its
+    // own that would drop every connection and leave the program running:
+    // SIGTERM, SIGINT and SIGHUP end the program as "Sair" does, without
+    // questions (pending edits are not saved); the connections close as
+    // the program ends.
+    EncerramentoPorSinal::instala([&principal] {
+        principal.encerra();
+        QCoreApplication::exit(0);
+    });
     principal.showMaximized();
     {
         TFrmLogin login(&principal, &principal);
         login.exec();
     }
-    if (principal.encerrado() || !principal.isVisible())
-        return 0;
-    return app.exec();
+    const int resultado = (principal.encerrado() || !principal.isVisible()) ? 0 : app.exec();
+    // The connections close here, while the application still lives (the
+    // parameters transaction commits with them).
+    delete DM;
+    DM = nullptr;
+    return resultado;
 }

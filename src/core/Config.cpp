@@ -72,8 +72,19 @@ QString databaseName()
 bool setDatabaseName(const QString &name, QString *errorText)
 {
     IniFile ini(confpPath());
+    if (!ini.readable()) {
+        if (errorText)
+            *errorText = ini.readError();
+        return false;
+    }
     ini.setValue(QStringLiteral("CONFIG"), QStringLiteral("NAME"), name);
     return ini.save(errorText);
+}
+
+QString confpReadError()
+{
+    IniFile ini(confpPath());
+    return ini.readable() ? QString() : ini.readError();
 }
 
 QString localPath(const QString &windowsPath)
@@ -132,6 +143,15 @@ QString dbUser()
 QString dbPassword()
 {
     return setting(QStringLiteral("BANCO"), QStringLiteral("SENHA"), "ISC_PASSWORD");
+}
+
+int connectTimeoutSeconds()
+{
+    bool ok = false;
+    const int segundos = setting(QStringLiteral("BANCO"), QStringLiteral("TEMPO_CONEXAO"), nullptr).toInt(&ok);
+    if (!ok)
+        return 5;
+    return qMax(1, segundos);
 }
 
 QString rawPrinterDevice()

@@ -27,7 +27,11 @@ const QStringList &tefKeys(); // the eight keys of section TEF, in file order
 // CONFIG/NAME: the shop database as typed (a Windows path, a local path or
 // "host:path").
 QString databaseName();
+// Writes NAME only when it changed; an unreadable "Confp.ini" (see IniFile)
+// is never written: the call fails with the reason and the file stays as it is.
 bool setDatabaseName(const QString &name, QString *errorText = nullptr);
+// Empty when "Confp.ini" is missing or readable; else why it cannot be read.
+QString confpReadError();
 
 // Turns a database name into what the client library opens: a Windows drive
 // path ("C:\VENDRAL2\VENDRAL.SQL") becomes a file under that drive's base
@@ -46,6 +50,9 @@ QString schemaFolder();
 // vendral.ini (then db/defaults.ini)
 QString dbUser();
 QString dbPassword();
+// BANCO/TEMPO_CONEXAO: seconds that a database server has to answer a
+// connection (shipped default in db/defaults.ini; 1 at least).
+int connectTimeoutSeconds();
 QString rawPrinterDevice(); // IMPRESSORA/LPT1: a device or a file
 
 // "IPSERVIDOR.INI": the server address lines (empty when there is no file).

@@ -1,6 +1,7 @@
 #include "core/DataModule.h"
 
 #include "core/Config.h"
+#include "core/SondaServidor.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 
@@ -47,6 +48,11 @@ QSqlDatabase TDM::openConnection(const QString &name, const QString &path, QStri
             *errorText = QStringLiteral("Banco de dados não encontrado: %1").arg(path);
         return db;
     }
+    // A server is asked first, with a time limit and away from the window's
+    // thread: the driver's own connect would wait minutes for a server that
+    // accepts and never answers.
+    if (Config::isRemoteDatabase(path) && !SondaServidor::responde(path, Config::connectTimeoutSeconds(), errorText))
+        return db;
     db.setDatabaseName(path);
     db.setUserName(Config::dbUser());
     db.setPassword(Config::dbPassword());
@@ -150,6 +156,29 @@ bool TDM::Atualiza(QString *errorText)
         return false;
     }
     return openConnection(MainConnection, m_mainPath, errorText).isOpen();
+}
+
+int TDM::outrasConexoesPrincipal(QString *errorText) const
+{
+    // Our own connections share this connection's process and address (an
+    // embedded engine gives none: all its attachments are this program's).
+    QSqlQuery q(IBDatabase1());
+    if (!q.exec(QStringLiteral(
+            "SELECT COUNT(*) FROM MON$ATTACHMENTS A, MON$ATTACHMENTS EU "
+            "WHERE EU.MON$ATTACHMENT_ID = CURRENT_CONNECTION AND A.MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+            "AND COALESCE(A.MON$SYSTEM_FLAG, 0) = 0 "
+            "AND (A.MON$REMOTE_PID IS DISTINCT FROM EU.MON$REMOTE_PID "
+            "OR A.MON$REMOTE_ADDRESS IS DISTINCT FROM EU.MON$REMOTE_ADDRESS)"))
+        || !q.next()) {
+        if (errorText)
+            *errorText = q.lastError().text();
+        return -1;
+    }
+    const int n = q.value(0).toInt();
+    q.finish();
+    // The monitoring snapshot lives in the transaction: let it go.
+    IBDatabase1().commit();
+    return n;
 }
 
 QVariantMap TDM::parametros() const

@@ -33,6 +33,9 @@ public:
     void desconectaPrincipal();
     bool principalConectado() const;
     QString caminhoPrincipal() const { return m_mainPath; }
+    // Connections to the shop database that are not this program's (other
+    // workstations or programs on a server); -1 when it cannot be told.
+    int outrasConexoesPrincipal(QString *errorText = nullptr) const;
 
     // A second connection to the shop database, used only to take NEXT
     // counters in their own short transactions (whatever the screens have

@@ -1,5 +1,7 @@
 #include "core/Dialogs.h"
 
+#include "core/EncerramentoPorSinal.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -65,12 +67,17 @@ void error(const QString &text, const QString &title, QWidget *parent)
 
 bool ask(const QString &text, const QString &title, bool defaultYes, QWidget *parent)
 {
+    // Ending on a signal asks nothing and agrees to nothing.
+    if (EncerramentoPorSinal::pedido())
+        return false;
     return current()->ask(titleOr(title), text, defaultYes, parent);
 }
 
 bool askText(const QString &label, QString &value, const QString &title, bool password,
              QWidget *parent)
 {
+    if (EncerramentoPorSinal::pedido())
+        return false;
     return current()->askText(titleOr(title), label, value, password, parent);
 }
 

@@ -18,7 +18,15 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <csignal>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString &s, std::ostream *os)
@@ -133,7 +141,7 @@ TEST_F(Backup, ScreensBackUpAndRestoreIntoANewDatabaseWithTheSameRows)
         EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Backup realizado com sucesso")});
         EXPECT_EQ(janela->encerramentos, 1);
         EXPECT_FALSE(tela.isVisible());
-        EXPECT_TRUE(memo(&tela).contains(QStringLiteral("gbak:closing file, committing, and finishing")));
+        EXPECT_TRUE(memo(&tela).contains(QStringLiteral("Backup gravado: ")));
         Ui::grab(&tela, QStringLiteral("/tmp/vendral-TFrmBeckup-feito.png"));
     }
     ASSERT_TRUE(QFileInfo(arquivo).size() > 0);
@@ -337,7 +345,9 @@ TEST(ServicoFirebirdDestino, LocalFilesUseTheEmbeddedManagerAndServerPathsTheirH
     EXPECT_FALSE(local.remoto);
     EXPECT_EQ(local.gerenciador, QStringLiteral("service_mgr"));
     EXPECT_EQ(local.caminho, Config::localPath(QStringLiteral("C:\\VENDRAL2\\VENDRAL.SQL")));
-    EXPECT_EQ(ServicoFirebird::caminhoArquivo(QStringLiteral("C:\\BK\\x.gbk"), true), QStringLiteral("C:\\BK\\x.gbk"));
+    // The backup file is this workstation's, also for a database on a server.
+    EXPECT_EQ(ServicoFirebird::caminhoArquivo(QStringLiteral("C:\\BK\\x.gbk")),
+              Config::localPath(QStringLiteral("C:\\BK\\x.gbk")));
 }
 
 // On a server ("host:path") the screens talk to that server's service
@@ -392,4 +402,286 @@ TEST_F(Backup, OnAServerTheServiceManagerOfThatServerDoesTheWork)
     EXPECT_EQ(dialogs->last(), QStringLiteral("Restore realizado com sucesso"));
 
     EXPECT_EQ(conteudoDe(nova), conteudo(db()));
+}
+
+namespace {
+
+QStringList sobras(const QString &pasta)
+{
+    return QDir(pasta).entryList({QStringLiteral("*.restaurando-*"), QStringLiteral("*.parcial-*"),
+                                  QStringLiteral("*.anterior-*")},
+                                 QDir::Files | QDir::Hidden);
+}
+
+void grava(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+int modo(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// A small disk for the backup: a tmpfs of `bytes` when this test may mount
+// one (root), else a file-size limit on this process while it lives.
+class DiscoPequeno {
+public:
+    DiscoPequeno(const QString &pasta, qint64 bytes) : m_pasta(pasta)
+    {
+        const QByteArray opcoes = "size=" + QByteArray::number(bytes);
+        if (::geteuid() == 0
+            && ::mount("tmpfs", QFile::encodeName(pasta).constData(), "tmpfs", 0, opcoes.constData()) == 0) {
+            m_montado = true;
+            return;
+        }
+        ::getrlimit(RLIMIT_FSIZE, &m_antes);
+        struct rlimit limite = m_antes;
+        limite.rlim_cur = rlim_t(bytes);
+        m_sinal = std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &limite);
+    }
+    ~DiscoPequeno()
+    {
+        if (m_montado) {
+            ::umount(QFile::encodeName(m_pasta).constData());
+        } else {
+            ::setrlimit(RLIMIT_FSIZE, &m_antes);
+            std::signal(SIGXFSZ, m_sinal);
+        }
+    }
+    bool montado() const { return m_montado; }
+
+private:
+    QString m_pasta;
+    bool m_montado = false;
+    struct rlimit m_antes {};
+    void (*m_sinal)(int) = SIG_DFL;
+};
+
+} // namespace
+
+// A cut-off backup (killed half way, a copy cut short) never restores: the
+// failure is said, with the engine's message, and the target is untouched.
+TEST_F(Backup, TruncatedBackupFailsAndLeavesTheTargetUntouched)
+{
+    loginAdmin();
+    semeia();
+    const QString inteiro = folder() + QStringLiteral("/loja.gbk");
+    const ServicoFirebird::Resultado feito = ServicoFirebird::backup(mainPath(), inteiro, {});
+    ASSERT_TRUE(feito.ok) << feito.erro.toStdString();
+    QFile completo(inteiro);
+    ASSERT_TRUE(completo.open(QIODevice::ReadOnly));
+    const QByteArray bytes = completo.readAll();
+    ASSERT_GT(bytes.size(), 20000);
+    const QString cortado = folder() + QStringLiteral("/cortado.gbk");
+    grava(cortado, bytes.left(bytes.size() / 2));
+
+    const QString pasta = folder() + QStringLiteral("/alvo");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString alvo = pasta + QStringLiteral("/loja.fdb");
+    ASSERT_TRUE(QFile::copy(TestDb::templateFolder() + QStringLiteral("/VENDRAL.SQL"), alvo));
+    const QByteArray antes = fileHash(alvo);
+
+    QElapsedTimer tempo;
+    tempo.start();
+    const ServicoFirebird::Resultado r = ServicoFirebird::restore(cortado, alvo, true);
+    EXPECT_FALSE(r.ok);
+    EXPECT_LT(tempo.elapsed(), 60000);
+    EXPECT_TRUE(r.erro.startsWith(QStringLiteral("Não foi possível restaurar o backup"))) << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.contains(QStringLiteral("não foi alterado"))) << r.erro.toStdString();
+    EXPECT_EQ(fileHash(alvo), antes);
+    EXPECT_EQ(sobras(pasta), QStringList{});
+
+    // The screen says the same, never "sucesso"; a new target is not left behind.
+    TFrmBeckupRestore tela;
+    tela.show();
+    Ui::find<QTabWidget>(&tela, QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    Ui::type(&tela, QStringLiteral("Edit3"), cortado);
+    Ui::type(&tela, QStringLiteral("Edit4"), pasta + QStringLiteral("/nova.fdb"));
+    dialogs->clear();
+    Ui::click(&tela, QStringLiteral("BitBtn2"));
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Error);
+    EXPECT_FALSE(QFileInfo::exists(pasta + QStringLiteral("/nova.fdb")));
+    EXPECT_EQ(sobras(pasta), QStringList{});
+}
+
+// A file that is not a backup never costs the shop its database.
+TEST_F(Backup, GarbageFileLeavesTheTargetUntouched)
+{
+    const QString pasta = folder() + QStringLiteral("/alvo");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString alvo = pasta + QStringLiteral("/loja.fdb");
+    ASSERT_TRUE(QFile::copy(TestDb::templateFolder() + QStringLiteral("/VENDRAL.SQL"), alvo));
+    const QByteArray antes = fileHash(alvo);
+    QByteArray lixo;
+    for (int i = 0; i < 100000; ++i)
+        lixo.append(char((i * 7919 + 13) & 0xff));
+    const QString falso = folder() + QStringLiteral("/falso.gbk");
+    grava(falso, lixo);
+    for (const QString &arquivo : {falso, TestDb::templateFolder() + QStringLiteral("/VENDRAL.SQL")}) {
+        SCOPED_TRACE(arquivo.toStdString());
+        const ServicoFirebird::Resultado r = ServicoFirebird::restore(arquivo, alvo, true);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.erro.contains(QStringLiteral("não foi alterado"))) << r.erro.toStdString();
+        EXPECT_EQ(fileHash(alvo), antes);
+        EXPECT_EQ(sobras(pasta), QStringList{});
+    }
+    QString erro;
+    QSqlDatabase db = TDM::openConnection(QStringLiteral("conferencia"), alvo, &erro);
+    EXPECT_TRUE(db.isOpen()) << erro.toStdString();
+    db.close();
+    db = {};
+    QSqlDatabase::removeDatabase(QStringLiteral("conferencia"));
+}
+
+// A backup that fails (full disk) leaves the previous backup of that name as
+// it was; a backup that succeeds replaces it only after asking, and is
+// readable by its owner only.
+TEST_F(Backup, FullDiskKeepsTheOldBackupAndExistingFilesAreReplacedOnlyWhenAsked)
+{
+    loginAdmin();
+    const QString medida = folder() + QStringLiteral("/medida.gbk");
+    const ServicoFirebird::Resultado feito = ServicoFirebird::backup(mainPath(), medida, {});
+    ASSERT_TRUE(feito.ok) << feito.erro.toStdString();
+    EXPECT_EQ(modo(medida), 0600);
+    const qint64 tamanho = QFileInfo(medida).size();
+    ASSERT_GT(tamanho, 64 * 1024);
+
+    const QString pasta = folder() + QStringLiteral("/pendrive");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString arquivo = pasta + QStringLiteral("/loja.gbk");
+    const QByteArray velho(16 * 1024, 'v');
+    {
+        DiscoPequeno disco(pasta, (tamanho / 2 / 4096) * 4096);
+        SCOPED_TRACE(disco.montado() ? "tmpfs" : "RLIMIT_FSIZE");
+        grava(arquivo, velho);
+        const ServicoFirebird::Resultado r = ServicoFirebird::backup(mainPath(), arquivo, {false, false, true});
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.erro.contains(QStringLiteral("ficou como estava"))) << r.erro.toStdString();
+        QFile f(arquivo);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), velho);
+        EXPECT_EQ(sobras(pasta), QStringList{});
+    }
+
+    // Without leave to replace, an existing file is not touched.
+    const QString existente = folder() + QStringLiteral("/existente.gbk");
+    grava(existente, velho);
+    ServicoFirebird::Resultado r = ServicoFirebird::backup(mainPath(), existente, {});
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.arquivoExiste);
+    TFrmBeckupRestore tela;
+    tela.show();
+    Ui::type(&tela, QStringLiteral("Edit1"), QStringLiteral("C:\\VENDRAL2\\VENDRAL.SQL"));
+    Ui::type(&tela, QStringLiteral("Edit2"), existente);
+    dialogs->answerNo();
+    Ui::click(&tela, QStringLiteral("BitBtn1"));
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Question);
+    EXPECT_TRUE(dialogs->last().contains(existente));
+    QFile f(existente);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), velho);
+    f.close();
+    ::chmod(QFile::encodeName(existente).constData(), 0644);
+    dialogs->clear();
+    dialogs->answerYes();
+    Ui::click(&tela, QStringLiteral("BitBtn1"));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Backup realizado com sucesso"));
+    EXPECT_EQ(QFileInfo(existente).size(), tamanho);
+    EXPECT_EQ(modo(existente), 0600);
+    EXPECT_EQ(sobras(folder()), QStringList{});
+}
+
+// Restoring over the database that the program has open: it lets go of it,
+// restores, checks, and connects again.
+TEST_F(Backup, RestoreOverTheOpenDatabaseReconnects)
+{
+    loginAdmin();
+    semeia();
+    const QString backup = folder() + QStringLiteral("/loja.gbk");
+    ASSERT_TRUE(ServicoFirebird::backup(mainPath(), backup, {}).ok);
+    const QStringList noBackup = conteudo(db());
+    exec(QStringLiteral("INSERT INTO EMPRESA (CODEMPRESA, NOME1) VALUES (3, 'DEPOIS DO BACKUP')"));
+    ASSERT_NE(conteudo(db()), noBackup);
+
+    TFrmBeckupRestore tela;
+    tela.carregaParametros();
+    tela.show();
+    Ui::find<QTabWidget>(&tela, QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    Ui::type(&tela, QStringLiteral("Edit3"), backup);
+    Ui::type(&tela, QStringLiteral("Edit4"), QStringLiteral("C:\\VENDRAL2\\VENDRAL.SQL"));
+
+    // Declining leaves everything as it was.
+    dialogs->answerNo();
+    Ui::click(&tela, QStringLiteral("BitBtn2"));
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Question);
+    EXPECT_TRUE(dialogs->last().contains(QStringLiteral("o sistema está usando"))) << dialogs->last().toStdString();
+    EXPECT_TRUE(DM->principalConectado());
+    EXPECT_NE(conteudo(db()), noBackup);
+
+    dialogs->clear();
+    dialogs->answerYes();
+    Ui::click(&tela, QStringLiteral("BitBtn2"));
+    ASSERT_EQ(dialogs->shown().size(), 2u);
+    EXPECT_EQ(dialogs->shown()[1].kind, Dialogs::Kind::Info);
+    EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Restore realizado com sucesso"))) << dialogs->last().toStdString();
+    EXPECT_TRUE(dialogs->last().contains(QStringLiteral("reconectado")));
+    EXPECT_TRUE(DM->principalConectado());
+    EXPECT_EQ(DM->caminhoPrincipal(), mainPath());
+    EXPECT_EQ(conteudo(db()), noBackup);
+    EXPECT_EQ(sobras(QFileInfo(mainPath()).path()), QStringList{});
+
+    // A cut-off backup over the open database: refused, and the program is
+    // connected again to the database as it was.
+    QFile f(backup);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString cortado = folder() + QStringLiteral("/cortado.gbk");
+    grava(cortado, f.readAll().left(int(f.size() / 3)));
+    exec(QStringLiteral("INSERT INTO EMPRESA (CODEMPRESA, NOME1) VALUES (4, 'FICA')"));
+    const QStringList atual = conteudo(db());
+    Ui::type(&tela, QStringLiteral("Edit3"), cortado);
+    dialogs->clear();
+    dialogs->answerYes();
+    Ui::click(&tela, QStringLiteral("BitBtn2"));
+    EXPECT_EQ(dialogs->shown().back().kind, Dialogs::Kind::Error);
+    EXPECT_TRUE(dialogs->last().contains(QStringLiteral("reconectado"))) << dialogs->last().toStdString();
+    EXPECT_TRUE(DM->principalConectado());
+    EXPECT_EQ(conteudo(db()), atual);
+}
+
+// The engine's own tool reads the program's backups and the program restores
+// the tool's.
+TEST_F(Backup, BackupsAreInterchangeableWithTheEnginesGbak)
+{
+    const QString gbak = QStandardPaths::findExecutable(QStringLiteral("gbak"));
+    if (gbak.isEmpty())
+        GTEST_SKIP() << "gbak not installed (Debian package firebird3.0-utils)";
+    loginAdmin();
+    semeia();
+    const QString nosso = folder() + QStringLiteral("/nosso.gbk");
+    ASSERT_TRUE(ServicoFirebird::backup(mainPath(), nosso, {}).ok);
+    const QString peloGbak = folder() + QStringLiteral("/pelo-gbak.fdb");
+    QProcess p;
+    p.start(gbak, {QStringLiteral("-c"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), nosso, peloGbak});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString() << p.readAllStandardOutput().toStdString();
+    const QStringList original = conteudo(db());
+    EXPECT_EQ(conteudoDe(peloGbak), original);
+
+    // gbak's own backup (of a file not open here: embedded files are exclusive).
+    const QString doGbak = folder() + QStringLiteral("/do-gbak.gbk");
+    p.start(gbak, {QStringLiteral("-b"), QStringLiteral("-user"), QStringLiteral("SYSDBA"), peloGbak, doGbak});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    const QString pelaTela = folder() + QStringLiteral("/pela-tela.fdb");
+    const ServicoFirebird::Resultado r = ServicoFirebird::restore(doGbak, pelaTela, false);
+    ASSERT_TRUE(r.ok) << r.erro.toStdString();
+    EXPECT_EQ(conteudoDe(pelaTela), original);
 }

@@ -11,7 +11,11 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace {
 
@@ -266,4 +270,99 @@ TEST_F(Foundation, ConnectsThroughALocalServer)
     ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &error)) << error.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TELA")).toInt(), 58);
     DM->desconectaPrincipal();
+}
+
+// "Confp.ini" comes back byte for byte unless a value changed, and then only
+// that line changes, with the file's own line ends and encoding.
+TEST(ConfpIni, CrLfAndUtf16FilesComeBackByteForByte)
+{
+    QTemporaryDir dir;
+    Config::setProgramFolder(dir.path());
+    const QByteArray crlf = "; loja\r\n[CONFIG]\r\nNAME=D:\\Dados\\LOJA.FDB\r\nQTD_LINHA_ORCAMENTO=66\r\n\r\n"
+                            "[TEF]\r\nTEF_DIAL_REQ=C:\\TEF_DIAL\\REQ\\\r\n";
+    writeFile(Config::confpPath(), crlf);
+    EXPECT_EQ(Config::databaseName(), QStringLiteral("D:\\Dados\\LOJA.FDB"));
+    ASSERT_TRUE(Config::setDatabaseName(QStringLiteral("D:\\Dados\\LOJA.FDB")));
+    EXPECT_EQ(readAll(Config::confpPath()), crlf);
+    // A change rewrites that line only; a new key joins its section.
+    ASSERT_TRUE(Config::setDatabaseName(QStringLiteral("E:\\LOJA.FDB")));
+    {
+        IniFile ini(Config::confpPath());
+        ini.setValue(QStringLiteral("TEF"), QStringLiteral("HIPER_REQ"), QStringLiteral("C:\\HIPER\\"));
+        ASSERT_TRUE(ini.save());
+    }
+    EXPECT_EQ(readAll(Config::confpPath()),
+              QByteArray("; loja\r\n[CONFIG]\r\nNAME=E:\\LOJA.FDB\r\nQTD_LINHA_ORCAMENTO=66\r\n\r\n"
+                         "[TEF]\r\nTEF_DIAL_REQ=C:\\TEF_DIAL\\REQ\\\r\nHIPER_REQ=C:\\HIPER\\\r\n"));
+
+    // UTF-16 with its byte order mark, as Windows' Notepad saves "Unicode".
+    const QString texto = QStringLiteral("[CONFIG]\r\nNAME=C:\\São João\\LOJA.FDB\r\n[TEF]\r\nHIPER_REQ=C:\\\r\n");
+    QByteArray utf16("\xFF\xFE", 2);
+    utf16.append(reinterpret_cast<const char *>(texto.utf16()), texto.size() * 2);
+    writeFile(Config::confpPath(), utf16);
+    EXPECT_EQ(Config::confpReadError(), QString());
+    EXPECT_EQ(Config::databaseName(), QStringLiteral("C:\\São João\\LOJA.FDB"));
+    ASSERT_TRUE(Config::setDatabaseName(QStringLiteral("C:\\São João\\LOJA.FDB")));
+    EXPECT_EQ(readAll(Config::confpPath()), utf16);
+    ASSERT_TRUE(Config::setDatabaseName(QStringLiteral("C:\\Outra\\LOJA.FDB")));
+    const QByteArray salvo = readAll(Config::confpPath());
+    ASSERT_TRUE(salvo.startsWith("\xFF\xFE"));
+    EXPECT_EQ(QString::fromUtf16(reinterpret_cast<const char16_t *>(salvo.constData() + 2), (salvo.size() - 2) / 2),
+              QStringLiteral("[CONFIG]\r\nNAME=C:\\Outra\\LOJA.FDB\r\n[TEF]\r\nHIPER_REQ=C:\\\r\n"));
+    Config::setProgramFolder({});
+}
+
+// A file that is not readable text is said to be so and never written over.
+TEST(ConfpIni, UnreadableFileIsReportedAndLeftAsItIs)
+{
+    QTemporaryDir dir;
+    Config::setProgramFolder(dir.path());
+    QByteArray lixo;
+    for (int i = 0; i < 512; ++i)
+        lixo.append(char((i * 37 + 11) & 0xff));
+    // UTF-16 without its byte order mark reads as NUL bytes: not text either.
+    const QByteArray semBom("[\0C\0O\0N\0F\0I\0G\0]\0\r\0\n\0N\0A\0M\0E\0=\0X\0\r\0\n\0", 36);
+    for (const QByteArray &conteudo : {lixo, semBom}) {
+        writeFile(Config::confpPath(), conteudo);
+        EXPECT_FALSE(Config::confpReadError().isEmpty());
+        EXPECT_EQ(Config::databaseName(), Config::DefaultDatabaseName);
+        QString erro;
+        EXPECT_FALSE(Config::setDatabaseName(QStringLiteral("C:\\VENDRAL2\\VENDRAL.SQL"), &erro));
+        EXPECT_TRUE(erro.contains(QStringLiteral("não pôde ser lido"))) << erro.toStdString();
+        IniFile ini(Config::confpPath());
+        EXPECT_FALSE(ini.readable());
+        ini.setValue(QStringLiteral("TEF"), QStringLiteral("HIPER_REQ"), QStringLiteral("C:\\"));
+        EXPECT_FALSE(ini.save());
+        EXPECT_EQ(readAll(Config::confpPath()), conteudo);
+    }
+    Config::setProgramFolder({});
+}
+
+// A server that accepts the connection and never answers costs the setting's
+// seconds, not minutes, and the window's event loop keeps running meanwhile.
+TEST_F(Foundation, ASilentServerTimesOutWithinTheSettingAndTheLoopKeepsRunning)
+{
+    QTcpServer mudo;
+    ASSERT_TRUE(mudo.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0));
+    writeFile(Config::settingsPath(), "[BANCO]\nTEMPO_CONEXAO=2\n");
+    EXPECT_EQ(Config::connectTimeoutSeconds(), 2);
+    const QString servidor = QStringLiteral("127.0.0.1/%1").arg(mudo.serverPort());
+    int batidas = 0;
+    QTimer relogio;
+    QObject::connect(&relogio, &QTimer::timeout, [&batidas] { ++batidas; });
+    relogio.start(50);
+    QElapsedTimer tempo;
+    tempo.start();
+    QString error;
+    EXPECT_FALSE(DM->conectaPrincipal(servidor + QStringLiteral(":/srv/loja.fdb"), &error));
+    const qint64 gasto = tempo.elapsed();
+    EXPECT_LE(gasto, 3000);
+    EXPECT_GE(gasto, 1500);
+    EXPECT_TRUE(error.contains(QStringLiteral("O servidor de banco de dados %1 não respondeu").arg(servidor)))
+        << error.toStdString();
+    // The loop ran all along (a blocked thread would show one late tick).
+    EXPECT_GE(batidas, 20);
+    // The shipped default is a few seconds.
+    writeFile(Config::settingsPath(), "");
+    EXPECT_EQ(Config::connectTimeoutSeconds(), 5);
 }

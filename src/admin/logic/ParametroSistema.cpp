@@ -62,6 +62,18 @@ QMap<QString, QString> LeChavesConfp()
 bool GravaChavesConfp(const QMap<QString, QString> &valores, QString *erro)
 {
     IniFile ini(Config::confpPath());
+    if (!ini.readable()) {
+        // The screen showed the defaults: only a value typed over them is
+        // worth reporting that the file cannot take it.
+        for (const QString &chave : ChavesConfp()) {
+            if (valores.contains(chave) && valores.value(chave) != padraoDe(chave)) {
+                if (erro)
+                    *erro = ini.readError();
+                return false;
+            }
+        }
+        return true;
+    }
     bool mudou = !ini.exists();
     for (const QString &chave : ChavesConfp()) {
         if (!valores.contains(chave))

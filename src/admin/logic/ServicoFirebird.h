@@ -1,9 +1,22 @@
 #pragma once
 // Backup and restore of a database through the Firebird service manager
 // (gbak run by the engine): embedded when the database is a local file,
-// on the server of "host:path" otherwise. The service's output lines are
-// handed over as they come, and the call returns only when the service has
-// ended, with its error when it failed.
+// on the server of "host:path" otherwise.
+//
+// The backup file is always a file of this workstation, read and written by
+// the program while the engine streams it (backup to "stdout", restore from
+// "stdin"), so that nothing is lost on the way:
+// - a backup is written under a temporary name beside the file, readable by
+//   the owner only, and renamed over the file only when the service ended
+//   well and every byte is on the disk; an existing backup is replaced only
+//   when the caller says so (after asking);
+// - a restore reads the backup into a temporary database beside the target,
+//   checks it (it opens, the tables of the backup are there), and only then
+//   puts it in the target's place; the old database stays until the swap
+//   succeeded. A cut-off backup, a file that is not a backup or a full disk
+//   leave the target untouched.
+// Success is only the service's own successful end; anything else is a
+// failure with the engine's message in Portuguese words around it.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -16,20 +29,21 @@ namespace ServicoFirebird {
 struct Destino {
     QString gerenciador; // "service_mgr" (local) or "host:service_mgr"
     QString caminho;
+    QString servidor;    // "host" (empty when local)
     bool remoto = false;
 };
 Destino destino(const QString &nomeBanco);
 
-// A file name given beside a database (the backup file): on a server it
-// is passed as typed; locally a Windows path goes under its drive's base
-// folder and a relative name under the program's folder.
-QString caminhoArquivo(const QString &nome, bool remoto);
+// The backup file as this workstation opens it: a Windows path goes under
+// its drive's base folder and a relative name under the program's folder.
+QString caminhoArquivo(const QString &nome);
 
 struct Resultado {
     bool ok = false;
-    QString erro;             // the service's error text when it failed
-    QStringList linhas;       // every output line
-    bool bancoExiste = false; // a restore without replace met an existing database
+    QString erro;              // why it failed, in Portuguese, with the engine's message
+    QStringList linhas;        // every output line
+    bool bancoExiste = false;  // a restore without replace met an existing database
+    bool arquivoExiste = false; // a backup without replace met an existing file
 };
 
 // Called with each output line; also called with an empty text now and then
@@ -39,6 +53,7 @@ using Progresso = std::function<void(const QString &linha)>;
 struct OpcoesBackup {
     bool ignoraLimbo = false;       // IgnoreLimbo
     bool naoTransportavel = false;  // NonTransportable
+    bool substituiArquivo = false;  // an existing backup file may be replaced
 };
 
 // Backs up `banco` into the file `arquivo` (one file).
@@ -46,7 +61,8 @@ Resultado backup(const QString &banco, const QString &arquivo, const OpcoesBacku
                  const Progresso &progresso = {});
 
 // Restores the backup `arquivo` into `banco`. Without `substitui` an existing
-// database is left alone and the result says so (bancoExiste).
+// database is left alone and the result says so (bancoExiste). The target
+// must not be open (the caller disconnects first).
 Resultado restore(const QString &arquivo, const QString &banco, bool substitui,
                   const Progresso &progresso = {});
 

@@ -6,6 +6,7 @@
 #include "core/Dialogs.h"
 #include "ui/JanelaPrincipal.h"
 #include "core/EscolhaArquivo.h"
+#include "admin/screens/TFrmBeckupRestore.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -154,13 +155,17 @@ void TFrmBeckup::Button1Click()
         Dialogs::warning(QStringLiteral("Informe o banco de dados e o arquivo de backup."), QString(), this);
         return;
     }
+    ServicoFirebird::OpcoesBackup opcoes;
+    opcoes.ignoraLimbo = true;
+    opcoes.naoTransportavel = true;
+    // Declining to replace an existing backup starts nothing: the screen
+    // stays for another name.
+    if (!perguntaSubstituirBackup(Edit2->text(), this, &opcoes.substituiArquivo))
+        return;
     m_rodando = true;
     Button1->setEnabled(false);
     MemoServico->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ServicoFirebird::OpcoesBackup opcoes;
-    opcoes.ignoraLimbo = true;
-    opcoes.naoTransportavel = true;
     const ServicoFirebird::Resultado r =
         ServicoFirebird::backup(Edit1->text(), Edit2->text(), opcoes, progressoNoMemo(MemoServico));
     QApplication::restoreOverrideCursor();

@@ -1,6 +1,9 @@
 #include "admin/screens/TFrmBeckupRestore.h"
 
+#include "core/Config.h"
 #include "core/DataModule.h"
+#include "core/Transaction.h"
+#include "ui/JanelaPrincipal.h"
 #include "core/Dialogs.h"
 #include "core/EscolhaArquivo.h"
 #include "core/Permissoes.h"
@@ -151,6 +154,28 @@ void TFrmBeckupRestore::termina()
     m_rodando = false;
 }
 
+namespace {
+// An existing backup file is replaced only when the user says so.
+bool podeGravarBackup(const QString &arquivo, QWidget *parent, bool *substitui)
+{
+    const QString caminho = ServicoFirebird::caminhoArquivo(arquivo);
+    *substitui = false;
+    if (!QFileInfo::exists(caminho))
+        return true;
+    if (!Dialogs::ask(QStringLiteral("O arquivo de backup %1 já existe.\nDeseja substituí-lo pelo novo backup?")
+                          .arg(caminho),
+                      QString(), false, parent))
+        return false;
+    *substitui = true;
+    return true;
+}
+} // namespace
+
+bool perguntaSubstituirBackup(const QString &arquivo, QWidget *parent, bool *substitui)
+{
+    return podeGravarBackup(arquivo, parent, substitui);
+}
+
 void TFrmBeckupRestore::BitBtn1Click()
 {
     if (m_rodando)
@@ -159,10 +184,12 @@ void TFrmBeckupRestore::BitBtn1Click()
         Dialogs::warning(QStringLiteral("Informe o banco de dados e o arquivo de backup."), QString(), this);
         return;
     }
+    ServicoFirebird::OpcoesBackup opcoes;
+    if (!podeGravarBackup(Edit2->text(), this, &opcoes.substituiArquivo))
+        return;
     inicia();
-    const ServicoFirebird::Resultado r = ServicoFirebird::backup(Edit1->text(), Edit2->text(),
-                                                                 ServicoFirebird::OpcoesBackup{},
-                                                                 progressoNoMemo(MemoServico));
+    const ServicoFirebird::Resultado r =
+        ServicoFirebird::backup(Edit1->text(), Edit2->text(), opcoes, progressoNoMemo(MemoServico));
     termina();
     if (r.ok)
         Dialogs::show(QStringLiteral("Backup realizado com sucesso"), QString(), this);
@@ -180,18 +207,71 @@ void TFrmBeckupRestore::BitBtn2Click()
         Dialogs::warning(QStringLiteral("Informe o arquivo de backup e o banco de dados."), QString(), this);
         return;
     }
+    const ServicoFirebird::Destino destino = ServicoFirebird::destino(banco);
+    const QString caminho = Config::resolveDatabasePath(banco);
+    const ServicoFirebird::Progresso progresso = progressoNoMemo(MemoServico);
+
+    // The database that the program itself has open: it lets go of it,
+    // restores, and connects again; other users must leave first.
+    if (DM && DM->principalConectado() && caminho == DM->caminhoPrincipal()) {
+        QString erro;
+        const int outras = DM->outrasConexoesPrincipal(&erro);
+        if (outras != 0) {
+            Dialogs::warning(outras < 0 ? QStringLiteral("Não foi possível saber quem está usando o banco de dados "
+                                                         "%1:\n%2").arg(banco.trimmed(), erro)
+                                        : QStringLiteral("O banco de dados %1 está sendo usado por outras estações "
+                                                         "ou programas (%2 conexão(ões)).\nPeça que saiam do sistema "
+                                                         "antes de restaurar o backup sobre ele.")
+                                              .arg(banco.trimmed())
+                                              .arg(outras),
+                             QString(), this);
+            return;
+        }
+        if (!Dialogs::ask(QStringLiteral("O banco de dados %1 é o que o sistema está usando agora.\n"
+                                         "Para restaurar o backup sobre ele, o sistema se desconecta, restaura o "
+                                         "backup, confere o banco restaurado e se conecta de novo.\n"
+                                         "Deseja continuar?").arg(banco.trimmed()),
+                          QString(), false, this))
+            return;
+        const QString conectado = DM->caminhoPrincipal();
+        DM->desconectaPrincipal();
+        inicia();
+        const ServicoFirebird::Resultado r = ServicoFirebird::restore(arquivo, banco, true, progresso);
+        termina();
+        QString erroConexao;
+        const bool reconectou = DM->conectaPrincipal(conectado, &erroConexao);
+        if (reconectou) {
+            if (JanelaPrincipal *janela = janelaPrincipal()) {
+                try {
+                    janela->MontaMenuEspecieConta();
+                } catch (const DbError &) {
+                    // The menus stay as they were; the restore itself is done.
+                }
+            }
+        }
+        const QString conexao = reconectou
+                                    ? QStringLiteral("O sistema foi reconectado ao banco de dados.")
+                                    : QStringLiteral("O sistema não conseguiu se reconectar ao banco de dados:\n%1")
+                                          .arg(erroConexao);
+        if (r.ok && reconectou)
+            Dialogs::show(QStringLiteral("Restore realizado com sucesso.\n") + conexao, QString(), this);
+        else if (r.ok)
+            Dialogs::error(QStringLiteral("Restore realizado com sucesso.\n") + conexao, QString(), this);
+        else
+            Dialogs::error(r.erro + QLatin1Char('\n') + conexao, QString(), this);
+        return;
+    }
+
     const QString pergunta = QStringLiteral("O banco de dados %1 já existe e será substituído pelo backup.\n"
                                             "Deseja continuar?").arg(banco.trimmed());
-    // A local file is checked before; a server's file only the service can
-    // see, so a first run without replace tells whether it exists.
-    const ServicoFirebird::Destino destino = ServicoFirebird::destino(banco);
+    // A local file is checked before; a server's file only the server can
+    // see, so the restore itself tells first whether it exists.
     bool substitui = false;
     if (!destino.remoto && QFileInfo::exists(destino.caminho)) {
         if (!Dialogs::ask(pergunta, QString(), false, this))
             return;
         substitui = true;
     }
-    const ServicoFirebird::Progresso progresso = progressoNoMemo(MemoServico);
     inicia();
     ServicoFirebird::Resultado r = ServicoFirebird::restore(arquivo, banco, substitui, progresso);
     termina();

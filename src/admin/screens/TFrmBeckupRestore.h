@@ -2,11 +2,16 @@
 // "Restaura Backup do Banco de Dados" (screen 26): a backup page and a restore
 // page that run the database server's services and wait for them to end.
 #include <QDialog>
+#include <QString>
 
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+
+// Asks before an existing backup file is replaced: false when the user said
+// no; `substitui` tells whether the file may be replaced.
+bool perguntaSubstituirBackup(const QString &arquivo, QWidget *parent, bool *substitui);
 
 class TFrmBeckupRestore : public QDialog {
     Q_OBJECT

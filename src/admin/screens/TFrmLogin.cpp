@@ -188,6 +188,11 @@ void TFrmLogin::showEvent(QShowEvent *event)
     if (m_principal)
         setWindowTitle(m_principal->tituloJanela());
     Edit1->setText(Config::databaseName());
+    // An unreadable "Confp.ini" is said, used as if empty and left as it is.
+    m_erroConfp = Config::confpReadError();
+    if (!m_erroConfp.isEmpty())
+        Dialogs::warning(m_erroConfp + QStringLiteral("\nSerá usado o banco de dados %1.").arg(Edit1->text()),
+                         QString(), this);
     try {
         ConectaBanco();
     } catch (const DbError &e) {
@@ -411,7 +416,10 @@ void TFrmLogin::done(int resultado)
     if (!m_fechando) {
         m_fechando = true;
         QString erro;
-        if (!Config::setDatabaseName(Edit1->text(), &erro))
+        // The path goes back only when it changed (an unchanged file keeps
+        // its bytes); an unreadable file that was already reported is left.
+        const bool mudou = Edit1->text().trimmed() != Config::databaseName();
+        if ((mudou || m_erroConfp.isEmpty()) && !Config::setDatabaseName(Edit1->text(), &erro))
             Dialogs::warning(QStringLiteral("Não foi possível gravar o caminho do banco em Confp.ini:\n%1").arg(erro),
                              QString(), this);
     }

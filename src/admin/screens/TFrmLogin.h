@@ -71,4 +71,5 @@ private:
     JanelaPrincipal *m_principal = nullptr;
     bool m_mostrado = false;
     bool m_fechando = false;
+    QString m_erroConfp; // why "Confp.ini" could not be read (empty when it could)
 };

@@ -1,0 +1,20 @@
+#pragma once
+// SIGTERM, SIGINT and SIGHUP (logout, shutdown, Ctrl+C) end the program as
+// "Sair" does, without questions. The database client library installs its
+// own handlers for them, which close every connection and leave the program
+// running without a database; install() replaces them, so it must be called
+// after the library's first use (the first connection).
+//
+// The handler only writes a byte to a pipe; the function runs later in the
+// thread of the application object. A program that has not ended some
+// seconds after the first signal is ended by the alarm that signal set.
+#include <functional>
+
+namespace EncerramentoPorSinal {
+
+void instala(std::function<void()> aoReceber);
+
+// True once a signal arrived (long loops may look at it to stop early).
+bool pedido();
+
+} // namespace EncerramentoPorSinal
