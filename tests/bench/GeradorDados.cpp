@@ -1723,8 +1723,13 @@ int nucleos()
 
 QString cabecalhoBenchmark(const QString &programa, Escala escala, const QString &detalhes)
 {
+    return cabecalhoBenchmark(programa, nomeDaEscala(escala), detalhes);
+}
+
+QString cabecalhoBenchmark(const QString &programa, const QString &escala, const QString &detalhes)
+{
     QString linha = QStringLiteral("%1 | escala %2 | %3 núcleos | Qt %4")
-                        .arg(programa, nomeDaEscala(escala))
+                        .arg(programa, escala)
                         .arg(nucleos())
                         .arg(QString::fromLatin1(qVersion()));
     if (!detalhes.isEmpty())

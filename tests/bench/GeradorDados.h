@@ -90,5 +90,8 @@ int nucleos();
 // machine and the data set they came from:
 // "gera_dados | escala loja | 2 núcleos | Qt 6.4.2 | semente 1".
 QString cabecalhoBenchmark(const QString &programa, Escala escala, const QString &detalhes = QString());
+// The same for a benchmark whose scale is not one of the generator's
+// ("50000 linhas").
+QString cabecalhoBenchmark(const QString &programa, const QString &escala, const QString &detalhes = QString());
 
 } // namespace GeradorDados
