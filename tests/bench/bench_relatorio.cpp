@@ -4,6 +4,8 @@
 //
 //   bench_relatorio [rows] [--memoria]   (default 50000 rows; --memoria: only
 //                                         the rows in memory, only PDF)
+#include "GeradorDados.h"
+
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
@@ -141,7 +143,9 @@ int main(int argc, char **argv)
     const bool soMemoria = argc > 2 && qstrcmp(argv[2], "--memoria") == 0;
 
     QTemporaryDir pasta;
-    std::printf("bench_relatorio: %d rows\n", n);
+    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_relatorio"),
+                                                                    QStringLiteral("%1 linhas").arg(n),
+                                                                    soMemoria ? QStringLiteral("só memória") : QString())));
 
     QList<QVariantList> linhas;
     linhas.reserve(n);
