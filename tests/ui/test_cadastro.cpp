@@ -695,4 +695,43 @@ TEST_F(Cadastro, Screenshots)
     QApplication::processEvents();
     EXPECT_TRUE(Ui::grab(form.get(), pasta + "/cadastro-direita.png"));
 }
+// A register declared with a name the database lacks is not built, and the
+// failure names it.
+class TFrmTesteNomeErrado : public TFrmCadastroBase {
+public:
+    enum Erro { Campo, Grade, TabelaConsulta, ColunaConsulta, Copia, CampoDe };
+    explicit TFrmTesteNomeErrado(Erro erro)
+        : TFrmCadastroBase({.tabela = "TESTE_CAD", .chave = "CODIGO", .tela = 24, .titulo = "Nome errado"}, nullptr)
+    {
+        campo("CODIGO", "DBEdit1", "Código");
+        campo(erro == Campo ? "NOMEE" : "NOME", "DBEdit2", "Nome");
+        campoConsulta("CODEMPRESA", "DBLookupEmpresa", "Empresa", erro == TabelaConsulta ? "EMPRESAS" : "EMPRESA",
+                      "CODEMPRESA", erro == ColunaConsulta ? "NOME_1" : "NOME1")
+            .copia({{erro == Copia ? "CIDADEE" : "NOME2", "NOME"}});
+        if (erro == Grade)
+            grade({{"CODIGO", "Código"}, {"VALORR", "Valor"}});
+        if (erro == CampoDe)
+            campoDe("VALOR")->dica("não declarado");
+        monta();
+    }
+};
+
+TEST_F(Cadastro, ANameTheDatabaseOrTheRegisterLacksStopsTheRegisterAndIsNamed)
+{
+    using E = TFrmTesteNomeErrado;
+    const std::vector<std::pair<E::Erro, QString>> casos{
+        {E::Campo, "TESTE_CAD.NOMEE"},        {E::Grade, "TESTE_CAD.VALORR"}, {E::TabelaConsulta, "EMPRESAS"},
+        {E::ColunaConsulta, "EMPRESA.NOME_1"}, {E::Copia, "EMPRESA.CIDADEE"}, {E::CampoDe, "VALOR"}};
+    for (const auto &[erro, nome] : casos) {
+        SCOPED_TRACE(nome.toStdString());
+        try {
+            TFrmTesteNomeErrado f(erro);
+            ADD_FAILURE() << "the register was built";
+        } catch (const ErroDeclaracao &e) {
+            EXPECT_TRUE(e.texto().contains(nome)) << e.texto().toStdString();
+        }
+    }
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+}
+
 } // namespace
