@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 
 #include <QHash>
+#include <QSignalBlocker>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -26,6 +27,16 @@ public:
                 return r.value(c);
         }
         return QSqlQueryModel::data(item, role);
+    }
+    // Reads every row left as one reset of the model: a view told of each
+    // page in turn would redo its row headers for every page.
+    void leTudo()
+    {
+        beginResetModel();
+        const QSignalBlocker silencio(this);
+        while (canFetchMore())
+            fetchMore();
+        endResetModel();
     }
     void troca(int linha, const QSqlRecord &r)
     {
@@ -118,8 +129,8 @@ bool ListaPesquisa::leMais()
 
 void ListaPesquisa::leTudo()
 {
-    while (m_modelo->canFetchMore())
-        m_modelo->fetchMore();
+    if (m_modelo->canFetchMore())
+        static_cast<ModeloLista *>(m_modelo)->leTudo();
 }
 
 int ListaPesquisa::procura(const QString &coluna, const QVariant &procurado)
