@@ -97,7 +97,7 @@ void mede(const char *nome, const char *campoNome, const char *campoEditado, int
     f->BtnProximo->click(); // past the placeholder row, where there is one
     QApplication::processEvents();
     std::vector<double> gravacoes;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 11; ++i) {
         Ui::click(f.get(), QStringLiteral("BtnEditar"));
         Ui::type(f.get(), QString::fromLatin1(campoEditado), QStringLiteral("CONTATO %1").arg(i));
         QElapsedTimer t;
@@ -108,7 +108,9 @@ void mede(const char *nome, const char *campoNome, const char *campoEditado, int
         if (i == 0)
             std::printf("  saved: %s\n", qPrintable(dialogos().last()));
     }
-    std::printf("  save one edited row               %8.1f ms (median of 5)\n", mediana(gravacoes));
+    std::printf("  save one edited row               %8.1f ms (median of 11, fastest %.1f ms; each save is "
+                "committed, so the disk's flush counts)\n",
+                mediana(gravacoes), *std::min_element(gravacoes.begin(), gravacoes.end()));
 
     QElapsedTimer t;
     t.start();
