@@ -26,7 +26,6 @@
 #include <QSqlQueryModel>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSqlTableModel>
 #include <QStatusBar>
 #include <QStackedWidget>
 #include <QStyle>

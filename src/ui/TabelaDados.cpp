@@ -25,7 +25,6 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
-#include <QSqlTableModel>
 #include <QStyledItemDelegate>
 #include <QTextEdit>
 
@@ -1428,7 +1427,9 @@ bool GravaRegistro(TabelaDados &tabela)
         if (controle)
             controle->setFocus();
         return false;
-    case TabelaDados::Resultado::ChaveDuplicada: Dialogs::warning(mensagem); return false;
+    case TabelaDados::Resultado::ChaveDuplicada:
+    case TabelaDados::Resultado::AlteradoPorOutro:
+    case TabelaDados::Resultado::ExcluidoPorOutro: Dialogs::warning(mensagem); return false;
     case TabelaDados::Resultado::Erro: Dialogs::error(mensagem); return false;
     }
     return false;

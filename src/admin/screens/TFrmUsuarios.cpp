@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSqlTableModel>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
