@@ -10,6 +10,7 @@
 #include <QVariantList>
 
 class QSqlQueryModel;
+class QSqlRecord;
 
 class ListaPesquisa : public QObject {
     Q_OBJECT
@@ -27,13 +28,23 @@ public:
     bool reexecuta(const QString &coluna = QString());
     bool executada() const { return m_executada; }
 
+    // Rows read so far; whether more are left to read; reads the next
+    // rows / all of them.
     int linhas() const;
+    bool temMais() const;
+    bool leMais();
+    void leTudo();
     int linha() const { return m_linha; } // -1: none
     void setLinha(int linha);
     // Value of `coluna` in `linha` (the current row by default).
     QVariant valor(const QString &coluna, int linha = -1) const;
-    // The first row whose `coluna` holds `valor` (-1 when none).
-    int procura(const QString &coluna, const QVariant &valor) const;
+    // The first row whose `coluna` holds `valor`, reading on until it is
+    // found (-1 when none).
+    int procura(const QString &coluna, const QVariant &valor);
+    // A row saved by the register: the list shows `registro`'s columns in
+    // the row whose `coluna` holds `valor` (when it has been read), without
+    // running its statement again.
+    void atualizaLinha(const QString &coluna, const QVariant &valor, const QSqlRecord &registro);
 
 signals:
     void linhaMudou(int linha);

@@ -20,11 +20,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQueryModel>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSqlTableModel>
 #include <QStatusBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -74,11 +75,9 @@ CampoCadastro &CampoCadastro::somenteLeitura()
         e->setReadOnly(true);
     else if (auto *p = qobject_cast<QPlainTextEdit *>(m_controle))
         p->setReadOnly(true);
-    else
-        m_controle->setProperty("SomenteLeitura", true);
     if (qobject_cast<QComboBox *>(m_controle)) {
         // A list has no read-only mode: it stays locked in edit mode as well.
-        m_controle->setProperty("Bloqueavel", false);
+        Controles::setBloqueavel(m_controle, false);
         m_controle->setEnabled(false);
     }
     m_controle->setFocusPolicy(Qt::ClickFocus);
@@ -109,7 +108,7 @@ CampoCadastro &CampoCadastro::mascara(const QString &mascara, bool soDigitos)
 {
     if (auto *e = qobject_cast<QLineEdit *>(m_controle)) {
         e->setInputMask(mascara);
-        e->setProperty("SoDigitos", soDigitos);
+        Controles::setSoDigitos(e, soDigitos);
         m_tamanho = true;
     }
     return *this;
@@ -121,6 +120,24 @@ CampoCadastro &CampoCadastro::obrigatorio(const QString &mensagem)
     return *this;
 }
 
+CampoCadastro &CampoCadastro::naoVazio(const QString &mensagem)
+{
+    QWidget *controle = m_controle;
+    return verifica([controle, mensagem](bool) {
+        QString texto;
+        if (auto *e = qobject_cast<QLineEdit *>(controle))
+            texto = e->text();
+        else if (auto *p = qobject_cast<QPlainTextEdit *>(controle))
+            texto = p->toPlainText();
+        else if (auto *c = qobject_cast<QComboBox *>(controle))
+            texto = c->currentText();
+        if (!texto.trimmed().isEmpty())
+            return true;
+        Dialogs::show(mensagem, QString(), controle->window());
+        return false;
+    });
+}
+
 CampoCadastro &CampoCadastro::dica(const QString &texto)
 {
     m_controle->setToolTip(texto);
@@ -129,7 +146,7 @@ CampoCadastro &CampoCadastro::dica(const QString &texto)
 
 CampoCadastro &CampoCadastro::decimais(int casas)
 {
-    m_controle->setProperty("Decimais", casas);
+    Controles::setDecimais(m_controle, casas);
     return *this;
 }
 
@@ -195,6 +212,11 @@ TFrmCadastroBase::TFrmCadastroBase(const Definicao &definicao, QWidget *parent)
       m_camposPadrao(m_areaRegistro, definicao.paresPorLinha),
       m_camposAtuais(&m_camposPadrao)
 {
+    if (m_def.mensagensDelecao) {
+        m_def.perguntaExcluir = QStringLiteral("Deseja Deletar este Registro?");
+        m_def.tituloExcluir = QStringLiteral("Deleção de Registros");
+        m_def.mensagemExcluido = QStringLiteral("Registro eliminado com Sucesso!");
+    }
     setWindowTitle(m_def.titulo);
     setTag(this, m_def.tela);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -203,8 +225,6 @@ TFrmCadastroBase::TFrmCadastroBase(const Definicao &definicao, QWidget *parent)
     QPalette paleta = palette();
     paleta.setColor(QPalette::Disabled, QPalette::Text, QColor(0x30, 0x30, 0x30));
     setPalette(paleta);
-    if (!m_def.ordem.isEmpty())
-        m_tabela->setOrdem(m_def.ordem);
     if (!m_def.filtro.isEmpty())
         m_tabela->setFiltro(m_def.filtro);
 
@@ -249,7 +269,7 @@ TFrmCadastroBase::TFrmCadastroBase(const Definicao &definicao, QWidget *parent)
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setProperty("DataAware", true);
+    Controles::setDeDados(DBGrid1);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -312,8 +332,7 @@ CampoCadastro &TFrmCadastroBase::campoMarca(const QString &coluna, const QString
 {
     auto *marca = new QCheckBox(texto, m_areaRegistro);
     marca->setObjectName(nomeControle);
-    marca->setProperty("ValorMarcado", marcado);
-    marca->setProperty("ValorDesmarcado", desmarcado);
+    Controles::setValoresMarca(marca, marcado, desmarcado);
     return adiciona(coluna, marca, texto, false, 1);
 }
 
@@ -323,17 +342,14 @@ CampoCadastro &TFrmCadastroBase::campoConsulta(const QString &coluna, const QStr
 {
     auto *combo = new QComboBox(m_areaRegistro);
     combo->setObjectName(nomeControle);
-    combo->setProperty("Consulta", true);
-    combo->setProperty("ConsultaTabela", tabela);
-    combo->setProperty("ConsultaChave", chave);
-    combo->setProperty("ConsultaExibe", exibe);
+    Controles::setConsulta(combo, {tabela, chave, exibe});
     connect(combo, &QComboBox::activated, this, [this, coluna](int indice) { aoEscolher(coluna, indice); });
     return adiciona(coluna, combo, rotulo, true, pares);
 }
 
 void TFrmCadastroBase::aoEscolher(const QString &coluna, int indice)
 {
-    const CampoCadastro *c = campoDe(coluna);
+    const CampoCadastro *c = procuraCampo(coluna);
     auto *combo = c ? qobject_cast<QComboBox *>(c->controle()) : nullptr;
     if (!combo || indice < 0 || !m_tabela->emEdicao())
         return;
@@ -407,10 +423,15 @@ void TFrmCadastroBase::sincronizaLista()
         m_lista->setLinha(l);
 }
 
-void TFrmCadastroBase::depoisDeMudarLinhas()
+void TFrmCadastroBase::depoisDeMudarLinhas(bool soALinha)
 {
     if (!m_lista)
         return;
+    if (soALinha) {
+        // The list shows the saved row as it is now, without reading again.
+        m_lista->atualizaLinha(m_def.chave, m_tabela->valor(m_def.chave), m_tabela->registro());
+        return;
+    }
     m_lista->reexecuta();
     sincronizaLista();
 }
@@ -423,7 +444,7 @@ CampoCadastro &TFrmCadastroBase::vincula(const QString &coluna, QWidget *control
     return m_campos.back();
 }
 
-CampoCadastro *TFrmCadastroBase::campoDe(const QString &coluna) const
+CampoCadastro *TFrmCadastroBase::procuraCampo(const QString &coluna) const
 {
     for (const CampoCadastro &c : m_campos)
         if (c.coluna() == coluna)
@@ -431,9 +452,53 @@ CampoCadastro *TFrmCadastroBase::campoDe(const QString &coluna) const
     return nullptr;
 }
 
+CampoCadastro *TFrmCadastroBase::campoDe(const QString &coluna) const
+{
+    if (CampoCadastro *c = procuraCampo(coluna))
+        return c;
+    throw ErroDeclaracao(QStringLiteral("Cadastro %1: não há campo da coluna %2.").arg(m_def.tabela, coluna));
+}
+
+QString TFrmCadastroBase::verificaDeclaracao() const
+{
+    QSqlDatabase db = DM ? DM->IBDatabase1() : QSqlDatabase();
+    const QSqlRecord tabela = db.record(m_def.tabela);
+    if (tabela.isEmpty())
+        return QStringLiteral("Cadastro %1: a tabela %1 não existe no banco de dados.").arg(m_def.tabela);
+    QStringList faltam;
+    auto confere = [&](const QSqlRecord &rec, const QString &nomeTabela, const QString &coluna) {
+        if (rec.indexOf(coluna) < 0)
+            faltam << nomeTabela + QLatin1Char('.') + coluna;
+    };
+    confere(tabela, m_def.tabela, m_def.chave);
+    for (const CampoCadastro &c : m_campos) {
+        confere(tabela, m_def.tabela, c.coluna());
+        if (!Controles::ehConsulta(c.controle()))
+            continue;
+        const auto [outra, chave, exibe] = Controles::consulta(c.controle());
+        const QSqlRecord consultada = db.record(outra);
+        if (consultada.isEmpty()) {
+            faltam << outra;
+            continue;
+        }
+        confere(consultada, outra, chave);
+        confere(consultada, outra, exibe);
+        for (const auto &copia : c.copias()) {
+            confere(consultada, outra, copia.first);
+            confere(tabela, m_def.tabela, copia.second);
+        }
+    }
+    for (const ColunaGrade &col : m_colunasGrade)
+        confere(tabela, m_def.tabela, col.first);
+    if (faltam.isEmpty())
+        return QString();
+    return QStringLiteral("Cadastro %1: nome desconhecido no banco de dados: %2.")
+        .arg(m_def.tabela, faltam.join(QStringLiteral(", ")));
+}
+
 QString TFrmCadastroBase::textoCampo(const QString &coluna) const
 {
-    const CampoCadastro *c = campoDe(coluna);
+    const CampoCadastro *c = procuraCampo(coluna);
     QWidget *w = c ? c->controle() : nullptr;
     if (auto *e = qobject_cast<QLineEdit *>(w))
         return e->text();
@@ -458,7 +523,7 @@ QList<TFrmCadastroBase::ColunaGrade> TFrmCadastroBase::colunasListagem() const
 {
     QList<ColunaGrade> l = colunasGrade();
     for (ColunaGrade &c : l)
-        if (const CampoCadastro *campo = campoDe(c.first); campo && !campo->tituloListagem().isEmpty())
+        if (const CampoCadastro *campo = procuraCampo(c.first); campo && !campo->tituloListagem().isEmpty())
             c.second = campo->tituloListagem();
     return l;
 }
@@ -467,13 +532,12 @@ Relatorio::Definicao TFrmCadastroBase::definicaoListagem() const
 {
     using namespace Relatorio;
     Relatorio::Definicao def = listagemDeCadastro(m_def.tituloListagem, {}, Dados());
-    const QSqlTableModel *modelo = m_tabela->modelo();
+    const ModeloTabela *modelo = m_tabela->modelo();
     if (!modelo)
         return def;
     // Codes and numbers take a narrow column; the texts share the rest.
     const QSqlRecord rec = modelo->record();
     QStringList campos;
-    QList<int> indices;
     std::vector<bool> texto;
     double fixa = 0;
     for (const ColunaGrade &col : colunasListagem()) {
@@ -489,11 +553,10 @@ Relatorio::Definicao TFrmCadastroBase::definicaoListagem() const
         case QMetaType::Float: {
             c.largura = 30;
             c.alinhamento = Qt::AlignRight;
-            const CampoCadastro *campo = campoDe(col.first);
-            const QVariant casas = campo ? campo->controle()->property("Decimais") : QVariant();
-            if (casas.isValid())
-                c.formato = casas.toInt() > 0 ? QStringLiteral("0.") + QString(casas.toInt(), QLatin1Char('0'))
-                                              : QStringLiteral("0");
+            const CampoCadastro *campo = procuraCampo(col.first);
+            const int casas = campo ? Controles::decimais(campo->controle()) : -1;
+            if (casas >= 0)
+                c.formato = casas > 0 ? QStringLiteral("0.") + QString(casas, QLatin1Char('0')) : QStringLiteral("0");
             break;
         }
         case QMetaType::QDate:
@@ -504,7 +567,6 @@ Relatorio::Definicao TFrmCadastroBase::definicaoListagem() const
         fixa += c.largura;
         def.colunas.push_back(c);
         campos << col.first;
-        indices << i;
     }
     const int nTextos = int(std::count(texto.begin(), texto.end(), true));
     if (nTextos > 0) {
@@ -513,16 +575,8 @@ Relatorio::Definicao TFrmCadastroBase::definicaoListagem() const
             if (c.largura == 0)
                 c.largura = std::max(20.0, resto / nTextos);
     }
-    QList<QVariantList> linhas;
-    linhas.reserve(modelo->rowCount());
-    for (int r = 0; r < modelo->rowCount(); ++r) {
-        QVariantList valores;
-        valores.reserve(indices.size());
-        for (int i : indices)
-            valores << modelo->data(modelo->index(r, i), Qt::EditRole);
-        linhas << valores;
-    }
-    def.dados = Dados::linhas(campos, linhas);
+    // Every row of the table in key order, read as the listing is laid out.
+    def.dados = Dados::consulta(DM->IBDatabase1(), modelo->consultaCompleta());
     return def;
 }
 
@@ -603,10 +657,27 @@ void TFrmCadastroBase::monta(QWidget *conteudo, QWidget *abaixoDaGrade)
         encadeia(b);
 
     resize(direita ? 760 : 720, 480);
+
+    // A name the database lacks is a fault of the register: it is not built.
+    if (DM && DM->IBDatabase1().isOpen()) {
+        const QString falta = verificaDeclaracao();
+        if (!falta.isEmpty())
+            throw ErroDeclaracao(falta);
+        m_declaracaoVerificada = true;
+    }
 }
 
 bool TFrmCadastroBase::abreTabela()
 {
+    if (!m_declaracaoVerificada) {
+        // Built before the database was connected: checked on first use.
+        const QString falta = verificaDeclaracao();
+        if (!falta.isEmpty()) {
+            Dialogs::error(falta, QString(), this);
+            return false;
+        }
+        m_declaracaoVerificada = true;
+    }
     carregaConsultas();
     QString erro;
     if (m_tabela->emEdicao())
@@ -625,9 +696,10 @@ bool TFrmCadastroBase::abreTabela()
 
 void TFrmCadastroBase::configuraGrade()
 {
-    QSqlQueryModel *modelo = m_lista ? m_lista->modelo() : m_tabela->modelo();
+    QAbstractItemModel *modelo = m_lista ? static_cast<QAbstractItemModel *>(m_lista->modelo())
+                                         : static_cast<QAbstractItemModel *>(m_tabela->modelo());
     DBGrid1->setModel(modelo);
-    const QSqlRecord rec = modelo->record();
+    const QSqlRecord rec = m_lista ? m_lista->modelo()->record() : m_tabela->modelo()->record();
     for (int c = 0; c < rec.count(); ++c)
         DBGrid1->setColumnHidden(c, true);
     QHeaderView *h = DBGrid1->horizontalHeader();
@@ -640,13 +712,12 @@ void TFrmCadastroBase::configuraGrade()
         DBGrid1->setColumnHidden(c, false);
         modelo->setHeaderData(c, Qt::Horizontal, col.second);
         h->moveSection(h->visualIndex(c), visual++);
-        if (const CampoCadastro *campo = campoDe(col.first)) {
+        if (const CampoCadastro *campo = procuraCampo(col.first)) {
             if (campo->ehNome())
                 colunaNome = c;
             // Numbers with fixed decimals show as their field does.
-            const QVariant casas = campo->controle()->property("Decimais");
-            if (casas.isValid())
-                DBGrid1->setItemDelegateForColumn(c, new DelegateDecimais(casas.toInt(), DBGrid1));
+            if (const int casas = Controles::decimais(campo->controle()); casas >= 0)
+                DBGrid1->setItemDelegateForColumn(c, new DelegateDecimais(casas, DBGrid1));
         }
     }
     // The name column takes the width left by the others.
@@ -673,6 +744,21 @@ void TFrmCadastroBase::configuraGrade()
     };
     ajustaColunas();
     connect(modelo, &QAbstractItemModel::modelReset, DBGrid1, ajustaColunas);
+    if (!m_lista) {
+        // The table's rows are read a page at a time: scrolling to the top
+        // reads the rows above, keeping the ones in view where they are
+        // (the rows below are read by the view itself).
+        QScrollBar *barra = DBGrid1->verticalScrollBar();
+        connect(barra, &QScrollBar::valueChanged, this, [this, barra](int valor) {
+            if (valor != barra->minimum() || !m_tabela->navegando())
+                return;
+            const int lidas = m_tabela->leAcima();
+            if (lidas > 0)
+                barra->setValue(DBGrid1->verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                                    ? lidas
+                                    : lidas * DBGrid1->verticalHeader()->defaultSectionSize());
+        });
+    }
     ajustaTamanhos();
     m_gradePronta = true;
 }
@@ -700,11 +786,9 @@ void TFrmCadastroBase::carregaConsultas()
     static const QRegularExpression nomeValido(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
     for (const CampoCadastro &c : m_campos) {
         auto *combo = qobject_cast<QComboBox *>(c.controle());
-        if (!combo || !combo->property("Consulta").toBool())
+        if (!combo || !Controles::ehConsulta(combo))
             continue;
-        const QString tabela = combo->property("ConsultaTabela").toString();
-        const QString chave = combo->property("ConsultaChave").toString();
-        const QString exibe = combo->property("ConsultaExibe").toString();
+        const auto [tabela, chave, exibe] = Controles::consulta(combo);
         QStringList colunas{chave, exibe};
         for (const auto &copia : c.copias())
             colunas << copia.first;
@@ -712,11 +796,13 @@ void TFrmCadastroBase::carregaConsultas()
         for (const QString &col : colunas)
             nomesValidos = nomesValidos && nomeValido.match(col).hasMatch();
         if (!nomesValidos)
-            continue;
+            continue; // refused by verificaDeclaracao() already
         QSqlQuery q(DM->IBDatabase1());
         // Ordered by position: the key may also be the shown column.
-        if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY 2").arg(colunas.join(QStringLiteral(", ")), tabela)))
+        if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY 2").arg(colunas.join(QStringLiteral(", ")), tabela))) {
+            Dialogs::error(q.lastError().text(), QString(), this);
             continue;
+        }
         const QVariant atual = combo->currentData();
         combo->clear();
         while (q.next()) {
@@ -934,8 +1020,14 @@ void TFrmCadastroBase::navega(QObject *clicado)
         Dialogs::show(mensagemNavegacaoEmEdicao(), QString(), this);
         return;
     }
-    const int n = m_lista->linhas();
+    // The list reads its rows as the navigation reaches them ("&Ultimo"
+    // reads the rest).
     const int l = m_lista->linha();
+    if (clicado == BtnProximo && l + 1 >= m_lista->linhas())
+        m_lista->leMais();
+    else if (clicado == BtnUltimo)
+        m_lista->leTudo();
+    const int n = m_lista->linhas();
     if (clicado == BtnPrimeiro) {
         m_lista->setLinha(n > 0 ? 0 : -1);
         estadosNavegacao(false, false, true, true);
@@ -945,7 +1037,7 @@ void TFrmCadastroBase::navega(QObject *clicado)
         estadosNavegacao(!inicio, !inicio, true, true);
     } else if (clicado == BtnProximo) {
         m_lista->setLinha(n > 0 ? std::min(n - 1, l + 1) : -1);
-        const bool fim = m_lista->linha() >= n - 1;
+        const bool fim = m_lista->linha() >= n - 1 && !m_lista->temMais();
         estadosNavegacao(true, true, !fim, !fim);
     } else if (clicado == BtnUltimo) {
         m_lista->setLinha(n - 1);
@@ -1053,13 +1145,21 @@ void TFrmCadastroBase::BtnGravarClick()
         desiste(QString(), nullptr);
         return;
     }
+    const bool inserindo = m_tabela->estado() == TabelaDados::Estado::Inserindo;
     switch (m_tabela->grava(&mensagem, &invalido)) {
     case TabelaDados::Resultado::Gravado:
         Dialogs::show(m_def.mensagemGravado, QString(), this);
         BloqueiaCampos(this);
         BtnNovo->setFocus();
-        depoisDeMudarLinhas();
+        depoisDeMudarLinhas(!inserindo);
         depoisDeGravar();
+        return;
+    case TabelaDados::Resultado::AlteradoPorOutro:
+    case TabelaDados::Resultado::ExcluidoPorOutro:
+        // Nothing written; the row shows as stored now.
+        Dialogs::warning(mensagem, QString(), this);
+        BloqueiaCampos(this);
+        depoisDeMudarLinhas(false);
         return;
     case TabelaDados::Resultado::ChaveDuplicada: Dialogs::warning(mensagem, QString(), this); return;
     case TabelaDados::Resultado::SemRegistro:
@@ -1125,7 +1225,7 @@ void TFrmCadastroBase::BtnExcluirClick()
     if (!m_tabela->exclui(&erro)) {
         Dialogs::error(erro, QString(), this);
     } else {
-        depoisDeMudarLinhas();
+        depoisDeMudarLinhas(false);
         if (!m_def.mensagemExcluido.isEmpty())
             Dialogs::show(m_def.mensagemExcluido, QString(), this);
     }

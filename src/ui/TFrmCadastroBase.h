@@ -39,6 +39,7 @@
 #include <QPair>
 #include <deque>
 #include <functional>
+#include <stdexcept>
 
 class ListaPesquisa;
 class QLabel;
@@ -49,6 +50,18 @@ class TFrmCadastroBase;
 namespace Relatorio {
 struct Definicao;
 }
+
+// A register declared with a name the database or the register does not
+// have (a field's column, a grid column, a look-up's table or columns): the
+// register refuses to be built and says which name it is.
+class ErroDeclaracao : public std::logic_error {
+public:
+    explicit ErroDeclaracao(const QString &texto) : std::logic_error(texto.toStdString()), m_texto(texto) {}
+    const QString &texto() const { return m_texto; }
+
+private:
+    QString m_texto;
+};
 
 // One field of a register: a control bound to a column, with its label.
 // The setters return the field, so a declaration reads as one line.
@@ -66,6 +79,9 @@ public:
     // Checked on save, in declaration order: when empty, shows `mensagem`
     // and takes the focus.
     CampoCadastro &obrigatorio(const QString &mensagem);
+    // A check (see verifica) that the field is not left empty: shows
+    // `mensagem` and keeps the focus in it.
+    CampoCadastro &naoVazio(const QString &mensagem);
     CampoCadastro &dica(const QString &texto);
     CampoCadastro &decimais(int casas);
     CampoCadastro &tamanho(int caracteres); // most characters (default: the column's size)
@@ -141,8 +157,11 @@ public:
         bool verificaImprimir = false;                  // BtnImprimir asks its grant (8)
         bool ajuda = false;                             // has BtnAjuda "Aju&da" (no action)
         int paresPorLinha = 1;                          // label/control pairs per line
-        QStringList ordem{};                            // row order (default: the key)
         QString mensagemGravado = QStringLiteral("Registro atualizado com sucesso!!");
+        // The "Deleção" message set: "Deseja Deletar este Registro?" titled
+        // "Deleção de Registros", then "Registro eliminado com Sucesso!"
+        // (in place of the three texts below).
+        bool mensagensDelecao = false;
         QString perguntaExcluir = QStringLiteral("Deseja Excluir Este Registro?");
         QString tituloExcluir = QStringLiteral("Exclusão de Registros...");
         QString filtro{};           // fixed filter of the rows (program text, e.g. "CODIGO <> 0")
@@ -223,6 +242,7 @@ protected:
     // Call once, after the declarations.
     void monta(QWidget *conteudo = nullptr, QWidget *abaixoDaGrade = nullptr);
 
+    // The field of `coluna`; throws ErroDeclaracao when the register has none.
     CampoCadastro *campoDe(const QString &coluna) const;
     // The text the column's control shows now (typed, not yet saved).
     QString textoCampo(const QString &coluna) const;
@@ -295,7 +315,10 @@ private:
     bool recusaEmEdicao();
     bool verificaCampos(QWidget **invalido);
     void aoEscolher(const QString &coluna, int indice);
-    void depoisDeMudarLinhas();
+    void depoisDeMudarLinhas(bool soALinha);
+    CampoCadastro *procuraCampo(const QString &coluna) const;
+    // What the declaration names that the database lacks (empty: all there).
+    QString verificaDeclaracao() const;
 
     Definicao m_def;
     TabelaDados *m_tabela;
@@ -306,6 +329,7 @@ private:
     QList<ColunaGrade> m_colunasGrade;
     std::function<void(TFrmCadastroBase &)> m_listagem;
     bool m_gradePronta = false;
+    bool m_declaracaoVerificada = false;
     bool m_sincronizando = false;
     bool m_verificando = false;
     QWidget *m_campoComFoco = nullptr;

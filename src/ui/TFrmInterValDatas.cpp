@@ -1,4 +1,6 @@
 #include "ui/TFrmInterValDatas.h"
+
+#include "ui/TabelaDados.h"
 #include "ui/FormularioUnico.h"
 
 #include "core/Clock.h"
@@ -34,7 +36,7 @@ TFrmInterValDatas::TFrmInterValDatas(QWidget *parent) : QDialog(parent)
     EditCaixa->setToolTip(QStringLiteral("Informe o n° CAIXA "));
     DBLookupComboEmpresa = new QComboBox(this);
     DBLookupComboEmpresa->setObjectName(QStringLiteral("DBLookupComboEmpresa"));
-    DBLookupComboEmpresa->setProperty("DataAware", true);
+    Controles::setDeDados(DBLookupComboEmpresa);
     DBLookupComboEmpresa->setToolTip(
         QStringLiteral("Selecione a empresa ou Filial desejada - absorve o codigo do parametro"));
     DBLookupComboEmpresa->setMinimumContentsLength(30);

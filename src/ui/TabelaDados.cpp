@@ -25,11 +25,44 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
-#include <QSqlTableModel>
 #include <QStyledItemDelegate>
 #include <QTextEdit>
 
 namespace {
+
+// What a control of a form is set to, kept in the control itself.
+struct OpcoesControle {
+    bool bloqueavel = true;
+    bool deDados = false;
+    int decimais = -1;
+    bool soDigitos = false;
+    QString marcado = QStringLiteral("S");
+    QString desmarcado = QStringLiteral("N");
+    bool consulta = false;
+    Controles::Consulta tabelaConsulta;
+    QVariant foraDaLista; // a value the list lacks, shown and kept as the row holds it
+};
+
+} // namespace
+Q_DECLARE_METATYPE(OpcoesControle)
+
+namespace {
+
+const char *const PropriedadeOpcoes = "vendralOpcoes";
+
+OpcoesControle opcoes(const QWidget *w)
+{
+    const QVariant v = w ? w->property(PropriedadeOpcoes) : QVariant();
+    return v.isValid() ? v.value<OpcoesControle>() : OpcoesControle{};
+}
+
+template <class F>
+void mudaOpcoes(QWidget *w, F &&muda)
+{
+    OpcoesControle o = opcoes(w);
+    muda(o);
+    w->setProperty(PropriedadeOpcoes, QVariant::fromValue(o));
+}
 
 bool nomeValido(const QString &nome)
 {
@@ -67,9 +100,9 @@ QString textoDe(const QVariant &v, Tipo tipo, const QWidget *controle)
     const QLocale loc;
     switch (tipo) {
     case Tipo::Decimal: {
-        const QVariant dec = controle ? controle->property("Decimais") : QVariant();
-        if (dec.isValid())
-            return loc.toString(v.toDouble(), 'f', dec.toInt());
+        const int dec = opcoes(controle).decimais;
+        if (dec >= 0)
+            return loc.toString(v.toDouble(), 'f', dec);
         return loc.toString(v.toDouble(), 'g', QLocale::FloatingPointShortest);
     }
     case Tipo::Inteiro: return QString::number(v.toLongLong());
@@ -85,7 +118,7 @@ QString textoDe(const QVariant &v, Tipo tipo, const QWidget *controle)
 QString textoDoEdit(const QLineEdit *e)
 {
     QString t = e->text();
-    if (e->property("SoDigitos").toBool())
+    if (opcoes(e).soDigitos)
         return t.remove(QRegularExpression(QStringLiteral("[^0-9]")));
     if (!e->inputMask().isEmpty()) {
         bool temConteudo = false;
@@ -178,21 +211,19 @@ QVariant valorDoControle(QWidget *w, const QSqlField &f, bool *ok, QString *mens
     if (auto *t = qobject_cast<QTextEdit *>(w))
         return converteTexto(t->toPlainText(), f, ok, mensagem);
     if (auto *c = qobject_cast<QCheckBox *>(w)) {
-        const QVariant sim = w->property("ValorMarcado");
-        const QVariant nao = w->property("ValorDesmarcado");
-        return converteTexto(c->isChecked() ? (sim.isValid() ? sim.toString() : QStringLiteral("S"))
-                                            : (nao.isValid() ? nao.toString() : QStringLiteral("N")),
-                             f, ok, mensagem);
+        const OpcoesControle o = opcoes(w);
+        return converteTexto(c->isChecked() ? o.marcado : o.desmarcado, f, ok, mensagem);
     }
     if (auto *c = qobject_cast<QComboBox *>(w)) {
-        if (c->property("Consulta").toBool()) {
+        const OpcoesControle o = opcoes(w);
+        if (o.consulta) {
             QVariant d = c->currentIndex() >= 0 ? c->currentData() : QVariant();
             if (c->currentIndex() < 0)
-                d = c->property("ValorForaDaLista"); // kept as the row holds it
+                d = o.foraDaLista; // kept as the row holds it
             return d.isValid() && !d.isNull() ? converteTexto(d.toString(), f, ok, mensagem) : nulo(f);
         }
-        if (c->currentIndex() < 0 && !c->isEditable() && c->property("ValorForaDaLista").isValid())
-            return converteTexto(c->property("ValorForaDaLista").toString(), f, ok, mensagem);
+        if (c->currentIndex() < 0 && !c->isEditable() && o.foraDaLista.isValid())
+            return converteTexto(o.foraDaLista.toString(), f, ok, mensagem);
         return converteTexto(c->currentText(), f, ok, mensagem);
     }
     if (auto *d = qobject_cast<QDateEdit *>(w))
@@ -215,10 +246,9 @@ void mostraNoControle(QWidget *w, const QVariant &v, const QSqlField &f)
     } else if (auto *t = qobject_cast<QTextEdit *>(w)) {
         t->setPlainText(textoDe(v, tipo, w));
     } else if (auto *c = qobject_cast<QCheckBox *>(w)) {
-        const QVariant sim = w->property("ValorMarcado");
-        c->setChecked(textoDe(v, tipo, w) == (sim.isValid() ? sim.toString() : QStringLiteral("S")));
+        c->setChecked(textoDe(v, tipo, w) == opcoes(w).marcado);
     } else if (auto *c = qobject_cast<QComboBox *>(w)) {
-        if (c->property("Consulta").toBool()) {
+        if (opcoes(c).consulta) {
             int i = -1;
             if (!v.isNull()) {
                 const QString chave = v.toString();
@@ -232,7 +262,7 @@ void mostraNoControle(QWidget *w, const QVariant &v, const QSqlField &f)
             // A value the list lacks (a row deleted from the looked-up table,
             // an old typed text) is shown and kept, not silently cleared.
             const bool fora = i < 0 && !v.isNull();
-            c->setProperty("ValorForaDaLista", fora ? v : QVariant());
+            mudaOpcoes(c, [&](OpcoesControle &o) { o.foraDaLista = fora ? v : QVariant(); });
             c->setPlaceholderText(fora ? v.toString() : QString());
         } else {
             const QString texto = textoDe(v, tipo, w);
@@ -242,7 +272,7 @@ void mostraNoControle(QWidget *w, const QVariant &v, const QSqlField &f)
                 c->setEditText(texto);
             // A text the list lacks is shown and kept as well.
             const bool fora = i < 0 && !c->isEditable() && !texto.isEmpty();
-            c->setProperty("ValorForaDaLista", fora ? QVariant(texto) : QVariant());
+            mudaOpcoes(c, [&](OpcoesControle &o) { o.foraDaLista = fora ? QVariant(texto) : QVariant(); });
             c->setPlaceholderText(fora ? texto : QString());
         }
     } else if (auto *d = qobject_cast<QDateEdit *>(w)) {
@@ -261,7 +291,7 @@ void mostraNoControle(QWidget *w, const QVariant &v, const QSqlField &f)
 // through the conversions above.
 class DelegateCampos : public QStyledItemDelegate {
 public:
-    explicit DelegateCampos(QSqlTableModel *modelo, QObject *parent) : QStyledItemDelegate(parent), m_modelo(modelo) {}
+    explicit DelegateCampos(ModeloTabela *modelo, QObject *parent) : QStyledItemDelegate(parent), m_modelo(modelo) {}
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
     {
@@ -283,27 +313,11 @@ protected:
     bool eventFilter(QObject *, QEvent *) override { return false; }
 
 private:
-    QSqlTableModel *m_modelo;
+    ModeloTabela *m_modelo;
 };
 
-// The table model with an ORDER BY over several program-given columns.
-class ModeloTabela : public QSqlTableModel {
-public:
-    ModeloTabela(QObject *parent, const QSqlDatabase &db) : QSqlTableModel(parent, db) {}
-    QStringList ordem;
-
-protected:
-    QString orderByClause() const override
-    {
-        QStringList partes;
-        for (const QString &c : ordem)
-            if (nomeValido(c))
-                partes << c;
-        if (partes.isEmpty())
-            return QSqlTableModel::orderByClause();
-        return QStringLiteral("ORDER BY ") + partes.join(QStringLiteral(", "));
-    }
-};
+// Rows read per page of the window.
+constexpr int Pagina = 100;
 
 QString textoErro(const QSqlError &e)
 {
@@ -313,16 +327,353 @@ QString textoErro(const QSqlError &e)
 
 } // namespace
 
+// ---- ModeloTabela ----------------------------------------------------------
+
+ModeloTabela::ModeloTabela(const QSqlDatabase &db, const QString &tabela, const QString &chave,
+                           const QString &filtro, QObject *parent)
+    : QAbstractTableModel(parent), m_db(db), m_tabela(tabela), m_chave(chave), m_filtro(filtro)
+{
+    if (nomeValido(tabela) && nomeValido(chave)) {
+        // Only columns that need no quoting (every column of the schema).
+        const QSqlRecord todos = m_db.record(tabela);
+        for (int i = 0; i < todos.count(); ++i)
+            if (nomeValido(todos.fieldName(i)))
+                m_campos.append(todos.field(i));
+        m_colunaChave = m_campos.indexOf(chave);
+    }
+    if (m_colunaChave < 0)
+        m_campos = QSqlRecord();
+    for (int i = 0; i < m_campos.count(); ++i)
+        m_campos.setValue(i, QVariant(m_campos.field(i).metaType()));
+}
+
+QSqlRecord ModeloTabela::record(int linha) const
+{
+    QSqlRecord r = m_campos;
+    if (linha < 0 || linha >= m_linhas.size())
+        return r;
+    const QVector<QVariant> &v = m_linhas.at(linha);
+    for (int i = 0; i < r.count(); ++i)
+        r.setValue(i, v.value(i));
+    return r;
+}
+
+int ModeloTabela::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_linhas.size());
+}
+
+int ModeloTabela::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : m_campos.count();
+}
+
+QVariant ModeloTabela::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_linhas.size() || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return {};
+    return m_linhas.at(index.row()).value(index.column());
+}
+
+bool ModeloTabela::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || index.row() >= m_linhas.size() || role != Qt::EditRole)
+        return false;
+    QVariant &v = m_linhas[index.row()][index.column()];
+    if (v == value && v.isNull() == value.isNull())
+        return true;
+    v = value;
+    emit dataChanged(index, index);
+    return true;
+}
+
+QVariant ModeloTabela::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+        if (m_titulos.contains(section))
+            return m_titulos.value(section);
+        return section < m_campos.count() ? QVariant(m_campos.fieldName(section)) : QVariant();
+    }
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+bool ModeloTabela::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::EditRole))
+        return false;
+    m_titulos.insert(section, value);
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+Qt::ItemFlags ModeloTabela::flags(const QModelIndex &index) const
+{
+    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+}
+
+bool ModeloTabela::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && !m_noFim;
+}
+
+void ModeloTabela::fetchMore(const QModelIndex &parent)
+{
+    if (!parent.isValid())
+        leAbaixo();
+}
+
+QString ModeloTabela::colunasSelect() const
+{
+    QStringList l;
+    for (int i = 0; i < m_campos.count(); ++i)
+        l << m_campos.fieldName(i);
+    // The record version tells whether the row changed since it was read.
+    l << QStringLiteral("RDB$RECORD_VERSION");
+    return l.join(QStringLiteral(", "));
+}
+
+QString ModeloTabela::where(const QString &condicao) const
+{
+    QStringList partes;
+    if (!m_filtro.isEmpty())
+        partes << QLatin1Char('(') + m_filtro + QLatin1Char(')');
+    if (!condicao.isEmpty())
+        partes << condicao;
+    return partes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" AND "));
+}
+
+QString ModeloTabela::consultaCompleta() const
+{
+    QStringList l;
+    for (int i = 0; i < m_campos.count(); ++i)
+        l << m_campos.fieldName(i);
+    return QStringLiteral("SELECT %1 FROM %2%3 ORDER BY %4")
+        .arg(l.isEmpty() ? QStringLiteral("*") : l.join(QStringLiteral(", ")), m_tabela, where(QString()), m_chave);
+}
+
+bool ModeloTabela::le(const QString &sql, const QVariantList &valores, QVector<QVector<QVariant>> *linhas,
+                      QVector<QVariant> *versoes, int limite)
+{
+    if (m_campos.isEmpty()) {
+        m_erro = QStringLiteral("Tabela %1 não encontrada no banco de dados.").arg(m_tabela);
+        return false;
+    }
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    if (!q.prepare(QStringLiteral("SELECT FIRST %1 %2 FROM %3").arg(limite).arg(colunasSelect(), m_tabela) + sql)) {
+        m_erro = textoErro(q.lastError());
+        return false;
+    }
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        m_erro = textoErro(q.lastError());
+        return false;
+    }
+    const int n = m_campos.count();
+    while (q.next()) {
+        QVector<QVariant> l(n);
+        for (int i = 0; i < n; ++i)
+            l[i] = q.value(i);
+        linhas->append(l);
+        versoes->append(q.value(n));
+    }
+    return true;
+}
+
+void ModeloTabela::defineJanela(QVector<QVector<QVariant>> linhas, QVector<QVariant> versoes, bool noInicio,
+                                bool noFim)
+{
+    beginResetModel();
+    m_linhas = std::move(linhas);
+    m_versoes = std::move(versoes);
+    m_noInicio = noInicio;
+    m_noFim = noFim;
+    endResetModel();
+}
+
+bool ModeloTabela::leInicio()
+{
+    QVector<QVector<QVariant>> l;
+    QVector<QVariant> v;
+    if (!le(where(QString()) + QStringLiteral(" ORDER BY ") + m_chave, {}, &l, &v, Pagina + 1))
+        return false;
+    const bool fim = l.size() <= Pagina;
+    defineJanela(std::move(l), std::move(v), true, fim);
+    return true;
+}
+
+bool ModeloTabela::leFim()
+{
+    QVector<QVector<QVariant>> l;
+    QVector<QVariant> v;
+    if (!le(where(QString()) + QStringLiteral(" ORDER BY %1 DESC").arg(m_chave), {}, &l, &v, Pagina + 1))
+        return false;
+    const bool inicio = l.size() <= Pagina;
+    std::reverse(l.begin(), l.end());
+    std::reverse(v.begin(), v.end());
+    defineJanela(std::move(l), std::move(v), inicio, true);
+    return true;
+}
+
+bool ModeloTabela::leEm(const QVariant &chave)
+{
+    QVector<QVector<QVariant>> antes, depois;
+    QVector<QVariant> vAntes, vDepois;
+    const int metade = Pagina / 2;
+    if (!le(where(m_chave + QStringLiteral(" < ?")) + QStringLiteral(" ORDER BY %1 DESC").arg(m_chave), {chave},
+            &antes, &vAntes, metade + 1)
+        || !le(where(m_chave + QStringLiteral(" >= ?")) + QStringLiteral(" ORDER BY ") + m_chave, {chave}, &depois,
+               &vDepois, Pagina + 1))
+        return false;
+    const bool inicio = antes.size() <= metade;
+    if (!inicio) {
+        antes.removeLast();
+        vAntes.removeLast();
+    }
+    std::reverse(antes.begin(), antes.end());
+    std::reverse(vAntes.begin(), vAntes.end());
+    const bool fim = depois.size() <= Pagina;
+    defineJanela(antes + depois, vAntes + vDepois, inicio, fim);
+    return true;
+}
+
+int ModeloTabela::leAbaixo()
+{
+    if (m_noFim)
+        return 0;
+    if (m_linhas.isEmpty())
+        return leInicio() ? int(m_linhas.size()) : 0;
+    QVector<QVector<QVariant>> l;
+    QVector<QVariant> v;
+    const QVariant ultima = m_linhas.last().value(m_colunaChave);
+    if (!le(where(m_chave + QStringLiteral(" > ?")) + QStringLiteral(" ORDER BY ") + m_chave, {ultima}, &l, &v,
+            Pagina + 1))
+        return 0;
+    m_noFim = l.size() <= Pagina;
+    if (l.isEmpty())
+        return 0;
+    const int inicio = int(m_linhas.size());
+    beginInsertRows(QModelIndex(), inicio, inicio + int(l.size()) - 1);
+    m_linhas += l;
+    m_versoes += v;
+    endInsertRows();
+    return int(l.size());
+}
+
+int ModeloTabela::leAcima()
+{
+    if (m_noInicio || m_linhas.isEmpty())
+        return 0;
+    QVector<QVector<QVariant>> l;
+    QVector<QVariant> v;
+    const QVariant primeira = m_linhas.first().value(m_colunaChave);
+    if (!le(where(m_chave + QStringLiteral(" < ?")) + QStringLiteral(" ORDER BY %1 DESC").arg(m_chave), {primeira},
+            &l, &v, Pagina + 1))
+        return 0;
+    m_noInicio = l.size() <= Pagina;
+    if (l.isEmpty())
+        return 0;
+    std::reverse(l.begin(), l.end());
+    std::reverse(v.begin(), v.end());
+    beginInsertRows(QModelIndex(), 0, int(l.size()) - 1);
+    m_linhas = l + m_linhas;
+    m_versoes = v + m_versoes;
+    endInsertRows();
+    return int(l.size());
+}
+
+int ModeloTabela::linhaDaChave(const QVariant &chave) const
+{
+    if (chave.isNull() || !chave.isValid())
+        return -1;
+    const QString alvo = chave.toString();
+    for (int r = 0; r < m_linhas.size(); ++r) {
+        const QVariant &v = m_linhas.at(r).at(m_colunaChave);
+        if (!v.isNull() && v.toString() == alvo)
+            return r;
+    }
+    return -1;
+}
+
+QVariant ModeloTabela::chaveOnde(const QString &coluna, const QVariant &valor) const
+{
+    if (m_campos.indexOf(coluna) < 0 || valor.isNull())
+        return {};
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT FIRST 1 %1 FROM %2%3 ORDER BY %1")
+                  .arg(m_chave, m_tabela, where(coluna + QStringLiteral(" = ?"))));
+    q.addBindValue(valor);
+    if (q.exec() && q.next())
+        return q.value(0);
+    return {};
+}
+
+QVariant ModeloTabela::chaveQueComeca(const QString &coluna, const QString &inicio) const
+{
+    if (m_campos.indexOf(coluna) < 0 || inicio.isEmpty())
+        return {};
+    QSqlQuery q(m_db);
+    q.setForwardOnly(true);
+    q.prepare(QStringLiteral("SELECT FIRST 1 %1 FROM %2%3 ORDER BY %1")
+                  .arg(m_chave, m_tabela, where(QStringLiteral("UPPER(%1) STARTING WITH ?").arg(coluna))));
+    q.addBindValue(inicio.toUpper());
+    if (q.exec() && q.next())
+        return q.value(0);
+    return {};
+}
+
+bool ModeloTabela::releLinha(int linha, const QVariant &chave)
+{
+    QVector<QVector<QVariant>> l;
+    QVector<QVariant> v;
+    if (linha < 0 || linha >= m_linhas.size()
+        || !le(where(m_chave + QStringLiteral(" = ?")), {chave}, &l, &v, 1) || l.isEmpty())
+        return false;
+    m_versoes[linha] = v.first();
+    trocaLinha(linha, l.first());
+    return true;
+}
+
+void ModeloTabela::trocaLinha(int linha, const QVector<QVariant> &valores)
+{
+    if (linha < 0 || linha >= m_linhas.size())
+        return;
+    m_linhas[linha] = valores;
+    emit dataChanged(index(linha, 0), index(linha, columnCount() - 1));
+}
+
+int ModeloTabela::acrescentaLinha(const QVector<QVariant> &valores)
+{
+    const int r = int(m_linhas.size());
+    beginInsertRows(QModelIndex(), r, r);
+    m_linhas.append(valores);
+    m_versoes.append(QVariant());
+    endInsertRows();
+    return r;
+}
+
+void ModeloTabela::removeLinha(int linha)
+{
+    if (linha < 0 || linha >= m_linhas.size())
+        return;
+    beginRemoveRows(QModelIndex(), linha, linha);
+    m_linhas.removeAt(linha);
+    m_versoes.removeAt(linha);
+    endRemoveRows();
+}
+
 // ---- TabelaDados -----------------------------------------------------------
 
 TabelaDados::TabelaDados(const QString &tabela, const QString &chave, QObject *parent)
-    : QObject(parent), m_tabela(tabela), m_chave(chave), m_ordem{chave}
+    : QObject(parent), m_tabela(tabela), m_chave(chave)
 {
 }
 
 void TabelaDados::vincula(const QString &nomeColuna, QWidget *controle, const QString &rotulo)
 {
-    controle->setProperty("DataAware", true);
+    Controles::setDeDados(controle);
     m_vinculos.push_back({nomeColuna, controle, rotulo});
     if (m_mapa) {
         const int c = coluna(nomeColuna);
@@ -369,18 +720,13 @@ bool TabelaDados::preparaModelo(QString *erro)
             *erro = QStringLiteral("Tabela ou chave inválida: %1.%2").arg(m_tabela, m_chave);
         return false;
     }
-    auto *modelo = new ModeloTabela(this, DM->IBDatabase1());
-    modelo->ordem = m_ordem;
-    modelo->setEditStrategy(QSqlTableModel::OnManualSubmit);
-    modelo->setTable(m_tabela);
-    if (modelo->record().isEmpty() || modelo->record().indexOf(m_chave) < 0) {
+    auto *modelo = new ModeloTabela(DM->IBDatabase1(), m_tabela, m_chave, m_filtro, this);
+    if (modelo->record().isEmpty()) {
         if (erro)
             *erro = QStringLiteral("Tabela %1 não encontrada no banco de dados.").arg(m_tabela);
         delete modelo;
         return false;
     }
-    if (!m_filtro.isEmpty())
-        modelo->setFilter(m_filtro);
     m_modelo = modelo;
     m_mapa = new QDataWidgetMapper(this);
     m_mapa->setModel(m_modelo);
@@ -392,13 +738,6 @@ bool TabelaDados::preparaModelo(QString *erro)
             m_mapa->addMapping(v.controle, c);
     }
     connect(m_mapa, &QDataWidgetMapper::currentIndexChanged, this, &TabelaDados::linhaMudou);
-    return true;
-}
-
-bool TabelaDados::buscaTudo()
-{
-    while (m_modelo->canFetchMore())
-        m_modelo->fetchMore();
     return true;
 }
 
@@ -433,15 +772,21 @@ bool TabelaDados::abre(QString *erro)
     if (!preparaModelo(erro))
         return false;
     const QVariant chaveAtual = aberta() && !vazia() ? valor(m_chave) : QVariant();
-    if (!m_modelo->select()) {
+    const bool ok = chaveAtual.isValid() && !chaveAtual.isNull() ? m_modelo->leEm(chaveAtual) : m_modelo->leInicio();
+    if (!ok) {
         if (erro)
-            *erro = textoErro(m_modelo->lastError());
+            *erro = m_modelo->erro();
         return false;
     }
-    buscaTudo();
     setEstado(Estado::Navegando);
-    if (!(chaveAtual.isValid() && localiza(m_chave, chaveAtual)))
+    const int l = m_modelo->linhaDaChave(chaveAtual);
+    if (l >= 0) {
+        mostraLinha(l);
+    } else {
+        if (m_modelo->temAcima())
+            m_modelo->leInicio();
         mostraLinha(0);
+    }
     return true;
 }
 
@@ -459,12 +804,12 @@ int TabelaDados::linha() const
 
 bool TabelaDados::noInicio() const
 {
-    return vazia() || linha() <= 0;
+    return vazia() || (linha() <= 0 && !m_modelo->temAcima());
 }
 
 bool TabelaDados::noFim() const
 {
-    return vazia() || linha() >= linhas() - 1;
+    return vazia() || (linha() >= linhas() - 1 && !m_modelo->temAbaixo());
 }
 
 bool TabelaDados::vaiPara(int l)
@@ -475,25 +820,83 @@ bool TabelaDados::vaiPara(int l)
     return true;
 }
 
-bool TabelaDados::primeiro() { return vaiPara(0); }
-bool TabelaDados::ultimo() { return vaiPara(linhas() - 1); }
-bool TabelaDados::anterior() { return !noInicio() && vaiPara(linha() - 1); }
-bool TabelaDados::proximo() { return !noFim() && vaiPara(linha() + 1); }
+bool TabelaDados::primeiro()
+{
+    if (!navegando())
+        return false;
+    if (m_modelo->temAcima() && !m_modelo->leInicio())
+        return false;
+    return vaiPara(0);
+}
+
+bool TabelaDados::ultimo()
+{
+    if (!navegando())
+        return false;
+    if (m_modelo->temAbaixo() && !m_modelo->leFim())
+        return false;
+    return vaiPara(linhas() - 1);
+}
+
+bool TabelaDados::anterior()
+{
+    if (noInicio() || !navegando())
+        return false;
+    if (linha() <= 0)
+        m_modelo->leAcima(); // the current row moves down by the rows read
+    return vaiPara(linha() - 1);
+}
+
+bool TabelaDados::proximo()
+{
+    if (noFim() || !navegando())
+        return false;
+    if (linha() >= linhas() - 1)
+        m_modelo->leAbaixo();
+    return vaiPara(linha() + 1);
+}
+
+int TabelaDados::leAcima()
+{
+    return m_modelo && navegando() ? m_modelo->leAcima() : 0;
+}
+
+bool TabelaDados::vaiParaChave(const QVariant &chave)
+{
+    if (!chave.isValid() || chave.isNull())
+        return false;
+    int l = m_modelo->linhaDaChave(chave);
+    if (l < 0) {
+        if (!m_modelo->leEm(chave))
+            return false;
+        l = m_modelo->linhaDaChave(chave);
+    }
+    if (l < 0)
+        return false;
+    mostraLinha(l);
+    return true;
+}
 
 bool TabelaDados::localiza(const QString &nome, const QVariant &procurado)
 {
     const int c = coluna(nome);
-    if (c < 0 || !navegando() || procurado.isNull())
+    if (c < 0 || !navegando() || procurado.isNull() || !procurado.isValid())
         return false;
-    const QString alvo = procurado.toString();
-    for (int r = 0; r < m_modelo->rowCount(); ++r) {
-        const QVariant v = m_modelo->data(m_modelo->index(r, c), Qt::EditRole);
-        if (!v.isNull() && v.toString() == alvo) {
-            mostraLinha(r);
-            return true;
-        }
+    if (nome == m_chave) {
+        // A key that is not a number of the key's type is no row.
+        bool ok = false;
+        procurado.toString().trimmed().toLongLong(&ok);
+        return ok && vaiParaChave(procurado);
     }
-    return false;
+    // The first row in key order with that value, wherever it is.
+    return vaiParaChave(m_modelo->chaveOnde(nome, procurado));
+}
+
+bool TabelaDados::localizaInicio(const QString &nome, const QString &inicio)
+{
+    if (coluna(nome) < 0 || !navegando() || inicio.isEmpty())
+        return false;
+    return vaiParaChave(m_modelo->chaveQueComeca(nome, inicio));
 }
 
 QVariant TabelaDados::valor(const QString &nome) const
@@ -509,8 +912,11 @@ void TabelaDados::setValor(const QString &nome, const QVariant &v)
 {
     const int c = coluna(nome);
     const int l = linha();
-    if (c >= 0 && l >= 0)
-        m_modelo->setData(m_modelo->index(l, c), v, Qt::EditRole);
+    if (c < 0 || l < 0)
+        return;
+    m_modelo->setData(m_modelo->index(l, c), v, Qt::EditRole);
+    if (m_estado == Estado::Inserindo && c < m_alteradas.size())
+        m_alteradas[c] = true;
 }
 
 QSqlRecord TabelaDados::registro() const
@@ -523,12 +929,18 @@ bool TabelaDados::insere(const QVariant &chave)
 {
     if (!navegando())
         return false;
-    const int r = m_modelo->rowCount();
     const int antes = linha();
-    if (!m_modelo->insertRow(r))
-        return false;
+    const QSqlRecord rec = m_modelo->record();
+    QVector<QVariant> valores(rec.count());
+    for (int i = 0; i < rec.count(); ++i)
+        valores[i] = rec.value(i); // typed nulls
+    const int c = coluna(m_chave);
+    valores[c] = chave;
+    m_alteradas = QVector<bool>(rec.count(), false);
+    m_alteradas[c] = true;
+    m_original.clear();
+    const int r = m_modelo->acrescentaLinha(valores);
     m_linhaAntesDeInserir = antes;
-    m_modelo->setData(m_modelo->index(r, coluna(m_chave)), chave, Qt::EditRole);
     setEstado(Estado::Inserindo);
     m_mapa->setCurrentIndex(r);
     return true;
@@ -540,8 +952,20 @@ bool TabelaDados::edita()
         return true;
     if (!navegando() || vazia())
         return false;
+    m_original = m_modelo->valores(linha());
     setEstado(Estado::Editando);
     return true;
+}
+
+void TabelaDados::desfazLinha()
+{
+    const int l = linha();
+    if (m_estado == Estado::Inserindo)
+        m_modelo->removeLinha(l);
+    else if (m_estado == Estado::Editando && l >= 0 && !m_original.isEmpty())
+        m_modelo->trocaLinha(l, m_original);
+    m_original.clear();
+    m_alteradas.clear();
 }
 
 void TabelaDados::cancela()
@@ -550,7 +974,7 @@ void TabelaDados::cancela()
         return;
     const bool inserindo = m_estado == Estado::Inserindo;
     const int l = m_mapa->currentIndex();
-    m_modelo->revertAll();
+    desfazLinha();
     setEstado(Estado::Navegando);
     // Backing out of a new row goes back to the row shown before it.
     const int destino = inserindo ? m_linhaAntesDeInserir : l;
@@ -578,7 +1002,7 @@ bool TabelaDados::alterado() const
         if (textoDe(noControle, tipo, v.controle) != textoDe(naLinha, tipo, v.controle))
             return true;
     }
-    return m_modelo->isDirty();
+    return !m_original.isEmpty() && m_modelo->valores(linha()) != m_original;
 }
 
 bool TabelaDados::aplicaControles(QString *mensagem, QWidget **controleInvalido)
@@ -601,6 +1025,15 @@ bool TabelaDados::aplicaControles(QString *mensagem, QWidget **controleInvalido)
             return false;
         }
     }
+    if (m_estado == Estado::Inserindo) {
+        // Every bound column is written with a new row (an empty one as
+        // empty); the others keep the table's defaults.
+        for (const Vinculo &v : m_vinculos) {
+            const int c = rec.indexOf(v.coluna);
+            if (c >= 0 && c < m_alteradas.size())
+                m_alteradas[c] = true;
+        }
+    }
     m_mapa->submit();
     return true;
 }
@@ -611,6 +1044,71 @@ bool TabelaDados::chaveExiste(const QVariant &chave) const
     q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ?").arg(m_tabela, m_chave));
     q.addBindValue(chave);
     return q.exec() && q.next() && q.value(0).toInt() > 0;
+}
+
+// One row, one statement: the driver runs it in a transaction of its own,
+// committed when it succeeds and rolled back when it fails. An edit names the
+// record version it read: when another workstation changed or deleted the
+// row since, the statement touches no row and nothing is written.
+TabelaDados::Resultado TabelaDados::gravaNoBanco(bool inserindo, QString *mensagem)
+{
+    const int l = linha();
+    const QSqlRecord rec = m_modelo->record();
+    const QVector<QVariant> atual = m_modelo->valores(l);
+    QStringList colunas;
+    QVariantList valores;
+    for (int i = 0; i < rec.count(); ++i) {
+        const bool muda = inserindo ? (i < m_alteradas.size() && m_alteradas.at(i))
+                                    : (i < m_original.size()
+                                       && (atual.at(i) != m_original.at(i)
+                                           || atual.at(i).isNull() != m_original.at(i).isNull()));
+        if (muda) {
+            colunas << rec.fieldName(i);
+            valores << atual.at(i);
+        }
+    }
+    QSqlQuery q(DM->IBDatabase1());
+    if (inserindo) {
+        QStringList marcas;
+        for (int i = 0; i < colunas.size(); ++i)
+            marcas << QStringLiteral("?");
+        q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(m_tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))));
+    } else if (colunas.isEmpty()) {
+        // Nothing to write: the row must still be there as it was read.
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = ? AND RDB$RECORD_VERSION = ?")
+                      .arg(m_tabela, m_chave));
+    } else {
+        QStringList sets;
+        for (const QString &c : colunas)
+            sets << c + QStringLiteral(" = ?");
+        q.prepare(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = ? AND RDB$RECORD_VERSION = ?")
+                      .arg(m_tabela, sets.join(QStringLiteral(", ")), m_chave));
+    }
+    for (const QVariant &v : valores)
+        q.addBindValue(v);
+    if (!inserindo) {
+        q.addBindValue(m_original.value(coluna(m_chave)));
+        q.addBindValue(m_modelo->versao(l));
+    }
+    if (!q.exec()) {
+        const QSqlError falha = q.lastError();
+        // A save that waited for another workstation's save of the same row.
+        if (!inserindo && falha.nativeErrorCode() == QLatin1String("-913"))
+            return Resultado::AlteradoPorOutro;
+        if (mensagem)
+            *mensagem = textoErro(falha);
+        if (inserindo && falha.nativeErrorCode() == QLatin1String("-803"))
+            return Resultado::ChaveDuplicada;
+        return Resultado::Erro;
+    }
+    if (inserindo)
+        return Resultado::Gravado;
+    const int tocadas = colunas.isEmpty() ? (q.next() ? q.value(0).toInt() : 0) : q.numRowsAffected();
+    if (tocadas > 0)
+        return Resultado::Gravado;
+    return chaveExiste(m_original.value(coluna(m_chave))) ? Resultado::AlteradoPorOutro
+                                                         : Resultado::ExcluidoPorOutro;
 }
 
 TabelaDados::Resultado TabelaDados::grava(QString *mensagem, QWidget **controleInvalido)
@@ -627,11 +1125,11 @@ TabelaDados::Resultado TabelaDados::grava(QString *mensagem, QWidget **controleI
     }
     const bool eraNavegacao = navegando();
     if (eraNavegacao)
-        setEstado(Estado::Editando);
+        edita();
     const bool inserindo = m_estado == Estado::Inserindo;
     auto volta = [&] {
         if (eraNavegacao) {
-            m_modelo->revertAll();
+            desfazLinha();
             setEstado(Estado::Navegando);
             mostraLinha(linha());
         }
@@ -641,13 +1139,12 @@ TabelaDados::Resultado TabelaDados::grava(QString *mensagem, QWidget **controleI
         return Resultado::CampoInvalido;
     }
     const QVariant chave = valor(m_chave);
-    // One row, one statement: the driver runs it in a transaction of its
-    // own, committed when it succeeds and rolled back when it fails. (The
-    // model keeps its prepared statement from one save to the next, so it
-    // must not be tied to a transaction that ends in between.)
-    if (!m_modelo->submitAll()) {
-        const QSqlError falha = m_modelo->lastError();
-        if (inserindo && falha.nativeErrorCode() == QLatin1String("-803") && chaveExiste(chave)) {
+    QString falha;
+    const Resultado r = gravaNoBanco(inserindo, &falha);
+    switch (r) {
+    case Resultado::Gravado: break;
+    case Resultado::ChaveDuplicada:
+        if (chaveExiste(chave)) {
             const QVariant nova = ProximoCodigoMax(m_tabela, m_chave);
             if (nova.isValid()) {
                 setValor(m_chave, nova);
@@ -659,14 +1156,48 @@ TabelaDados::Resultado TabelaDados::grava(QString *mensagem, QWidget **controleI
             }
         }
         if (mensagem)
-            *mensagem = textoErro(falha);
+            *mensagem = falha;
+        return Resultado::Erro;
+    case Resultado::AlteradoPorOutro:
+    case Resultado::ExcluidoPorOutro: {
+        // Nothing written: the edit is dropped and the row shows as stored.
+        const int l = linha();
+        m_original.clear();
+        m_alteradas.clear();
+        setEstado(Estado::Navegando);
+        if (r == Resultado::AlteradoPorOutro && m_modelo->releLinha(l, chave)) {
+            mostraLinha(l);
+            if (mensagem)
+                *mensagem = Mensagens::AlteradoPorOutro;
+            return Resultado::AlteradoPorOutro;
+        }
+        m_modelo->removeLinha(l);
+        if (m_modelo->rowCount() == 0)
+            m_modelo->leInicio();
+        mostraLinha(std::min(l, linhas() - 1));
+        if (mensagem)
+            *mensagem = Mensagens::ExcluidoPorOutro;
+        return Resultado::ExcluidoPorOutro;
+    }
+    default:
+        if (mensagem)
+            *mensagem = falha;
         volta();
         return Resultado::Erro;
     }
-    buscaTudo();
+    // Only the saved row is read back (defaults and triggers of the
+    // database included); a new row shows among its neighbours.
+    m_original.clear();
+    m_alteradas.clear();
     setEstado(Estado::Navegando);
-    if (!localiza(m_chave, chave))
-        mostraLinha(0);
+    const int l = linha();
+    if (inserindo) {
+        if (!(m_modelo->leEm(chave) && vaiParaChave(chave)))
+            mostraLinha(0);
+    } else {
+        m_modelo->releLinha(l, chave);
+        mostraLinha(l);
+    }
     return Resultado::Gravado;
 }
 
@@ -675,18 +1206,80 @@ bool TabelaDados::exclui(QString *erro)
     if (!navegando() || vazia())
         return false;
     const int l = linha();
-    const bool ok = m_modelo->removeRow(l) && m_modelo->submitAll();
-    if (!ok) {
+    QSqlQuery q(DM->IBDatabase1());
+    q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_tabela, m_chave));
+    q.addBindValue(valor(m_chave));
+    if (!q.exec()) {
         if (erro)
-            *erro = textoErro(m_modelo->lastError());
-        m_modelo->revertAll();
+            *erro = textoErro(q.lastError());
         mostraLinha(l);
         return false;
     }
-    buscaTudo();
+    m_modelo->removeLinha(l);
+    if (l >= linhas() && m_modelo->temAbaixo())
+        m_modelo->leAbaixo();
+    if (linhas() == 0 && (m_modelo->temAcima() || m_modelo->temAbaixo()))
+        m_modelo->leInicio();
     mostraLinha(std::min(l, linhas() - 1));
     return true;
 }
+
+// ---- typed settings of the controls ------------------------------------------
+
+namespace Controles {
+
+void setBloqueavel(QWidget *controle, bool bloqueavel)
+{
+    mudaOpcoes(controle, [&](OpcoesControle &o) { o.bloqueavel = bloqueavel; });
+}
+
+void setDeDados(QWidget *controle)
+{
+    mudaOpcoes(controle, [&](OpcoesControle &o) { o.deDados = true; });
+}
+
+void setDecimais(QWidget *controle, int casas)
+{
+    mudaOpcoes(controle, [&](OpcoesControle &o) { o.decimais = casas; });
+}
+
+int decimais(const QWidget *controle)
+{
+    return opcoes(controle).decimais;
+}
+
+void setSoDigitos(QWidget *controle, bool soDigitos)
+{
+    mudaOpcoes(controle, [&](OpcoesControle &o) { o.soDigitos = soDigitos; });
+}
+
+void setValoresMarca(QWidget *controle, const QString &marcado, const QString &desmarcado)
+{
+    mudaOpcoes(controle, [&](OpcoesControle &o) {
+        o.marcado = marcado;
+        o.desmarcado = desmarcado;
+    });
+}
+
+void setConsulta(QWidget *controle, const Consulta &consulta)
+{
+    mudaOpcoes(controle, [&](OpcoesControle &o) {
+        o.consulta = true;
+        o.tabelaConsulta = consulta;
+    });
+}
+
+bool ehConsulta(const QWidget *controle)
+{
+    return opcoes(controle).consulta;
+}
+
+Consulta consulta(const QWidget *controle)
+{
+    return opcoes(controle).tabelaConsulta;
+}
+
+} // namespace Controles
 
 // ---- routines --------------------------------------------------------------
 
@@ -729,13 +1322,14 @@ bool ehEdit(const QWidget *w)
 bool ehComboDeDados(const QWidget *w)
 {
     auto *c = qobject_cast<const QComboBox *>(w);
-    return c && (c->property("DataAware").toBool() || qobject_cast<const QSqlQueryModel *>(c->model()));
+    return c && (opcoes(c).deDados || qobject_cast<const QSqlQueryModel *>(c->model()));
 }
 
 bool ehGradeDeDados(const QWidget *w)
 {
     auto *v = qobject_cast<const QAbstractItemView *>(w);
-    return v && (v->property("DataAware").toBool() || qobject_cast<const QSqlQueryModel *>(v->model()));
+    return v && (opcoes(v).deDados || qobject_cast<const QSqlQueryModel *>(v->model())
+                 || qobject_cast<const ModeloTabela *>(v->model()));
 }
 
 void alternaCampos(QWidget *form, bool edicao)
@@ -744,7 +1338,7 @@ void alternaCampos(QWidget *form, bool edicao)
         return;
     const auto filhos = form->findChildren<QWidget *>();
     for (QWidget *w : filhos) {
-        if (w->property("Bloqueavel").isValid() && !w->property("Bloqueavel").toBool())
+        if (!opcoes(w).bloqueavel)
             continue;
         if (parteDeOutro(w, form))
             continue;
@@ -833,7 +1427,9 @@ bool GravaRegistro(TabelaDados &tabela)
         if (controle)
             controle->setFocus();
         return false;
-    case TabelaDados::Resultado::ChaveDuplicada: Dialogs::warning(mensagem); return false;
+    case TabelaDados::Resultado::ChaveDuplicada:
+    case TabelaDados::Resultado::AlteradoPorOutro:
+    case TabelaDados::Resultado::ExcluidoPorOutro: Dialogs::warning(mensagem); return false;
     case TabelaDados::Resultado::Erro: Dialogs::error(mensagem); return false;
     }
     return false;

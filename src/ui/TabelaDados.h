@@ -3,12 +3,19 @@
 // every register calls from its buttons (lock/unlock the fields, navigate,
 // save, delete, search, the session's company, the two IIf helpers).
 //
-// `TabelaDados` plays the part of a table dataset: a QSqlTableModel
-// (OnManualSubmit) on the shop database with a QDataWidgetMapper that shows
-// the current row in the screen's controls. A row being inserted or edited
-// stays in the controls until it is saved: the save writes it in its own
-// transaction, all or nothing.
+// `TabelaDados` plays the part of a table dataset: a window of the table's
+// rows in key order (`ModeloTabela`, read a page at a time as the grid
+// scrolls or the navigation moves, so the size of the table never shows)
+// with a QDataWidgetMapper that shows the current row in the screen's
+// controls. A row being inserted or edited stays in the controls until it is
+// saved: the save writes that one row in its own transaction, all or
+// nothing, and reads back only that row. An edit is written only when the
+// row is still as it was read (its record version): a row that another
+// workstation changed or deleted meanwhile is not overwritten.
+#include <QAbstractTableModel>
+#include <QHash>
 #include <QObject>
+#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>
@@ -16,14 +23,94 @@
 
 class QAbstractButton;
 class QDataWidgetMapper;
-class QSqlTableModel;
 class QWidget;
+
+// The rows of a table in key order, a window of them at a time: the window
+// grows at either end as the grid scrolls, or is read again around a key.
+// Table, key and filter are names and text of the program; values are
+// always bound.
+class ModeloTabela : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    ModeloTabela(const QSqlDatabase &db, const QString &tabela, const QString &chave, const QString &filtro,
+                 QObject *parent = nullptr);
+
+    // The table's columns (no values); empty when the table does not exist.
+    QSqlRecord record() const { return m_campos; }
+    QSqlRecord record(int linha) const;
+    QString erro() const { return m_erro; }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool canFetchMore(const QModelIndex &parent = QModelIndex()) const override;
+    void fetchMore(const QModelIndex &parent = QModelIndex()) override;
+
+    // The window: the first rows, the last rows, or the rows around `chave`
+    // (false on a database error, see erro()).
+    bool leInicio();
+    bool leFim();
+    bool leEm(const QVariant &chave);
+    // More rows above / below the window; the number of rows read.
+    int leAcima();
+    int leAbaixo();
+    bool temAcima() const { return !m_noInicio; }
+    bool temAbaixo() const { return !m_noFim; }
+
+    // The row of the window holding `chave` (-1 when none).
+    int linhaDaChave(const QVariant &chave) const;
+    // The first key (in key order) whose `coluna` holds `valor`, or starts
+    // with `inicio` ignoring case; invalid when none.
+    QVariant chaveOnde(const QString &coluna, const QVariant &valor) const;
+    QVariant chaveQueComeca(const QString &coluna, const QString &inicio) const;
+
+    // The stored record version of a row of the window.
+    QVariant versao(int linha) const { return m_versoes.value(linha); }
+    // Reads row `chave` from the database into window row `linha`; false
+    // when the row is no longer stored.
+    bool releLinha(int linha, const QVariant &chave);
+    void trocaLinha(int linha, const QVector<QVariant> &valores);
+    QVector<QVariant> valores(int linha) const { return m_linhas.value(linha); }
+    int acrescentaLinha(const QVector<QVariant> &valores);
+    void removeLinha(int linha);
+
+    // The statement of the whole table in key order (for listings).
+    QString consultaCompleta() const;
+
+private:
+    QString colunasSelect() const;
+    QString where(const QString &condicao) const;
+    bool le(const QString &sql, const QVariantList &valores, QVector<QVector<QVariant>> *linhas,
+            QVector<QVariant> *versoes, int limite);
+    void defineJanela(QVector<QVector<QVariant>> linhas, QVector<QVariant> versoes, bool noInicio, bool noFim);
+
+    QSqlDatabase m_db;
+    QString m_tabela;
+    QString m_chave;
+    QString m_filtro;
+    int m_colunaChave = -1;
+    QSqlRecord m_campos;
+    QVector<QVector<QVariant>> m_linhas;
+    QVector<QVariant> m_versoes;
+    QHash<int, QVariant> m_titulos;
+    bool m_noInicio = true;
+    bool m_noFim = true;
+    QString m_erro;
+};
 
 class TabelaDados : public QObject {
     Q_OBJECT
 public:
     enum class Estado { Fechada, Navegando, Inserindo, Editando };
-    enum class Resultado { Gravado, SemRegistro, CampoInvalido, ChaveDuplicada, Erro };
+    // AlteradoPorOutro / ExcluidoPorOutro: another workstation changed or
+    // deleted the row after it was read; nothing was written and the row is
+    // shown as it is stored now.
+    enum class Resultado { Gravado, SemRegistro, CampoInvalido, ChaveDuplicada, AlteradoPorOutro, ExcluidoPorOutro, Erro };
 
     // `tabela` and `chave` are names written in the program, never typed text.
     TabelaDados(const QString &tabela, const QString &chave, QObject *parent = nullptr);
@@ -31,9 +118,8 @@ public:
     const QString &tabela() const { return m_tabela; }
     const QString &chave() const { return m_chave; }
 
-    // Order of the rows (column names of the program; default: the key) and
-    // an optional fixed filter (program text, no typed values).
-    void setOrdem(const QStringList &colunas) { m_ordem = colunas; }
+    // The rows go in key order; an optional fixed filter (program text, no
+    // typed values).
     void setFiltro(const QString &filtro) { m_filtro = filtro; }
 
     // Shows column `coluna` of the current row in `controle` (line edit, memo,
@@ -43,8 +129,8 @@ public:
     QString rotulo(const QString &coluna) const;
     QStringList colunasVinculadas() const;
 
-    // Reads the rows again; stays on the row with the current key when it
-    // still exists, else on the first row. Discards nothing being edited:
+    // Reads the rows again (the first page of them); stays on the row with
+    // the current key when it still exists, else on the first row. Discards nothing being edited:
     // refuses (false) while a row is inserted or edited.
     bool abre(QString *erro = nullptr);
     bool aberta() const { return m_estado != Estado::Fechada; }
@@ -53,6 +139,7 @@ public:
     bool navegando() const { return m_estado == Estado::Navegando; }
     bool emEdicao() const { return m_estado == Estado::Inserindo || m_estado == Estado::Editando; }
 
+    // Rows of the window read so far, and the current one's place in it.
     int linhas() const;
     bool vazia() const { return linhas() == 0; }
     int linha() const;
@@ -65,7 +152,14 @@ public:
     bool proximo();
     bool ultimo();
     bool vaiPara(int linha);
+    // Goes to the first row (in key order) whose `coluna` holds `valor`,
+    // reading it from the database when it is not in the window.
     bool localiza(const QString &coluna, const QVariant &valor);
+    // The same for the first row whose `coluna` starts with `inicio`,
+    // ignoring case.
+    bool localizaInicio(const QString &coluna, const QString &inicio);
+    // Reads more rows above the window (the grid scrolled to its top).
+    int leAcima();
 
     // Column of the current row as held by the model (what the controls
     // show once applied).
@@ -89,15 +183,18 @@ public:
     bool aplicaControles(QString *mensagem = nullptr, QWidget **controle = nullptr);
 
     // Saves the current row (an edit with no change when browsing) in one
-    // transaction and goes back to browsing on it. On failure nothing is
-    // written and the row stays as it was being inserted or edited;
-    // `mensagem` says why. A key that another workstation saved first gives
-    // ChaveDuplicada: the row gets the next free key and stays inserting.
+    // transaction, reads that row back and goes back to browsing on it. On
+    // failure nothing is written and the row stays as it was being inserted
+    // or edited; `mensagem` says why. A key that another workstation saved
+    // first gives ChaveDuplicada: the row gets the next free key and stays
+    // inserting. A row that another workstation changed or deleted since it
+    // was read gives AlteradoPorOutro / ExcluidoPorOutro: nothing written,
+    // browsing on the row as stored now (or on its neighbour).
     Resultado grava(QString *mensagem = nullptr, QWidget **controle = nullptr);
     // Deletes the current row in one transaction.
     bool exclui(QString *erro = nullptr);
 
-    QSqlTableModel *modelo() const { return m_modelo; }
+    ModeloTabela *modelo() const { return m_modelo; }
     QDataWidgetMapper *mapeador() const { return m_mapa; }
 
 signals:
@@ -111,22 +208,53 @@ private:
         QString rotulo;
     };
     bool preparaModelo(QString *erro);
-    bool buscaTudo();
     int coluna(const QString &nome) const;
     void setEstado(Estado e);
     void mostraLinha(int linha);
+    bool vaiParaChave(const QVariant &chave);
     bool chaveExiste(const QVariant &chave) const;
+    void desfazLinha();
+    Resultado gravaNoBanco(bool inserindo, QString *mensagem);
 
     QString m_tabela;
     QString m_chave;
-    QStringList m_ordem;
     QString m_filtro;
     QVector<Vinculo> m_vinculos;
-    QSqlTableModel *m_modelo = nullptr;
+    ModeloTabela *m_modelo = nullptr;
     QDataWidgetMapper *m_mapa = nullptr;
     Estado m_estado = Estado::Fechada;
     int m_linhaAntesDeInserir = -1;
+    QVector<QVariant> m_original;  // the row being edited as it was read
+    QVector<bool> m_alteradas;     // columns set while inserting
 };
+
+// Typed settings of a form's controls, read by the bindings and by
+// BloqueiaCampos / LiberaCampos (each control keeps them in one place).
+namespace Controles {
+// false: BloqueiaCampos / LiberaCampos leave the control as it is (a search
+// box, a reference grid, a list that stays locked).
+void setBloqueavel(QWidget *controle, bool bloqueavel);
+// A control showing data: locked while browsing (edits, lists) or while
+// editing (grids).
+void setDeDados(QWidget *controle);
+// A number shown with `casas` fixed decimals; decimais() is -1 when unset.
+void setDecimais(QWidget *controle, int casas);
+int decimais(const QWidget *controle);
+// A masked edit whose column keeps its digits only.
+void setSoDigitos(QWidget *controle, bool soDigitos);
+// The values a check box writes when checked and unchecked (default S/N).
+void setValoresMarca(QWidget *controle, const QString &marcado, const QString &desmarcado);
+// A look-up list of another table's rows: the column keeps the chosen row's
+// key (the item's data) and the list shows `exibe`.
+struct Consulta {
+    QString tabela;
+    QString chave;
+    QString exibe;
+};
+void setConsulta(QWidget *controle, const Consulta &consulta);
+bool ehConsulta(const QWidget *controle);
+Consulta consulta(const QWidget *controle);
+} // namespace Controles
 
 // MAX + 1 of the key column (1 for an empty table), read now. Table and key
 // are program names; anything else is refused (returns an invalid value).
@@ -165,4 +293,10 @@ namespace Mensagens {
 inline const QString GraveAntes =
     QStringLiteral("Grave primeiro, não pode usar esta função no modo de Edição ou Insersão!!");
 inline const QString TabelaSemRegistro = QStringLiteral("Tabela Não possui Registro!");
+inline const QString AlteradoPorOutro =
+    QStringLiteral("Este registro foi alterado por outra estação depois que você começou a editá-lo.\n"
+                   "Nada foi gravado. O registro é mostrado agora como está gravado: confira e, se preciso, "
+                   "faça a sua alteração novamente.");
+inline const QString ExcluidoPorOutro =
+    QStringLiteral("Este registro não existe mais: foi excluído por outra estação.\nNada foi gravado.");
 } // namespace Mensagens

@@ -669,7 +669,7 @@ TEST_F(CategoriaProdutoTest, CommissionIsEditedAndSavingGoesBackToTheFirstRow)
     Ui::click(form.get(), "BtnUltimo");
     EXPECT_EQ(texto("DBEdit9"), "4,00");
     // The grid shows the commission as the field does.
-    const int coluna = static_cast<QSqlTableModel *>(form->DBGrid1->model())->fieldIndex("COMISSAO");
+    const int coluna = form->tabela().modelo()->record().indexOf("COMISSAO");
     ASSERT_FALSE(form->DBGrid1->isColumnHidden(coluna));
     auto *delegate = qobject_cast<QStyledItemDelegate *>(form->DBGrid1->itemDelegateForColumn(coluna));
     ASSERT_TRUE(delegate);

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
@@ -695,4 +696,107 @@ TEST_F(Cadastro, Screenshots)
     QApplication::processEvents();
     EXPECT_TRUE(Ui::grab(form.get(), pasta + "/cadastro-direita.png"));
 }
+// A table longer than the rows the register reads at a time: the buttons,
+// the grid and the look-ups still reach every row, and a save changes and
+// shows only its row.
+TEST_F(Cadastro, ATableLongerThanAPageIsBrowsedWhole)
+{
+    db().transaction();
+    for (int i = 1; i <= 250; ++i)
+        linha(i, QStringLiteral("NOME %1").arg(i, 3, 10, QLatin1Char('0')));
+    db().commit();
+    abre();
+    auto *grade = form->DBGrid1;
+    EXPECT_LT(grade->model()->rowCount(), 250); // a page, not the table
+    EXPECT_EQ(texto("DBEdit1"), QStringLiteral("1"));
+
+    // "Próximo" goes on past the rows read.
+    for (int i = 0; i < 120; ++i)
+        Ui::click(form.get(), "BtnProximo");
+    EXPECT_EQ(texto("DBEdit2"), QStringLiteral("NOME 121"));
+    Ui::click(form.get(), "BtnUltimo");
+    EXPECT_EQ(texto("DBEdit1"), QStringLiteral("250"));
+    EXPECT_EQ(navegacao(), (std::vector<bool>{true, true, false, false}));
+    // The grid scrolled to its top reads the rows above, the shown row stays.
+    const int antes = grade->model()->rowCount();
+    grade->verticalScrollBar()->setValue(grade->verticalScrollBar()->minimum());
+    QApplication::processEvents();
+    EXPECT_GT(grade->model()->rowCount(), antes);
+    EXPECT_EQ(texto("DBEdit1"), QStringLiteral("250"));
+    Ui::click(form.get(), "BtnAnterior");
+    EXPECT_EQ(texto("DBEdit1"), QStringLiteral("249"));
+    Ui::click(form.get(), "BtnPrimeiro");
+    EXPECT_EQ(texto("DBEdit1"), QStringLiteral("1"));
+    EXPECT_EQ(navegacao(), (std::vector<bool>{false, false, true, true}));
+
+    // A row far from the ones read is found by key and by another column.
+    EXPECT_TRUE(form->tabela().localiza("CODIGO", 230));
+    EXPECT_EQ(texto("DBEdit2"), QStringLiteral("NOME 230"));
+    EXPECT_TRUE(form->tabela().localiza("NOME", QStringLiteral("NOME 007")));
+    EXPECT_EQ(texto("DBEdit1"), QStringLiteral("7"));
+    EXPECT_FALSE(form->tabela().localiza("NOME", QStringLiteral("NOME 999")));
+    EXPECT_EQ(texto("DBEdit1"), QStringLiteral("7"));
+
+    // Saved: the row in the database and in the grid; no other row touched.
+    exec("UPDATE TESTE_CAD SET NOME = 'MUDADO POR OUTRA' WHERE CODIGO = 8");
+    Ui::click(form.get(), "BtnEditar");
+    Ui::type(form.get(), "DBEdit2", "SETE");
+    Ui::click(form.get(), "BtnGravar");
+    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    EXPECT_EQ(scalar("SELECT NOME FROM TESTE_CAD WHERE CODIGO = 7").toString(), QStringLiteral("SETE"));
+    EXPECT_EQ(scalar("SELECT NOME FROM TESTE_CAD WHERE CODIGO = 8").toString(), QStringLiteral("MUDADO POR OUTRA"));
+    const int c = form->tabela().modelo()->record().indexOf("NOME");
+    EXPECT_EQ(grade->model()->index(form->tabela().linha(), c).data().toString(), QStringLiteral("SETE"));
+
+    // A new row is the last one, reached from the first as well.
+    dialogs->clear();
+    Ui::click(form.get(), "BtnNovo");
+    EXPECT_EQ(texto("DBEdit1"), QStringLiteral("251"));
+    Ui::type(form.get(), "DBEdit2", "NOVO");
+    Ui::click(form.get(), "BtnGravar");
+    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    ASSERT_TRUE(form->tabela().localiza("CODIGO", 1));
+    Ui::click(form.get(), "BtnUltimo");
+    EXPECT_EQ(texto("DBEdit2"), QStringLiteral("NOVO"));
+}
+
+
+// failure names it.
+class TFrmTesteNomeErrado : public TFrmCadastroBase {
+public:
+    enum Erro { Campo, Grade, TabelaConsulta, ColunaConsulta, Copia, CampoDe };
+    explicit TFrmTesteNomeErrado(Erro erro)
+        : TFrmCadastroBase({.tabela = "TESTE_CAD", .chave = "CODIGO", .tela = 24, .titulo = "Nome errado"}, nullptr)
+    {
+        campo("CODIGO", "DBEdit1", "Código");
+        campo(erro == Campo ? "NOMEE" : "NOME", "DBEdit2", "Nome");
+        campoConsulta("CODEMPRESA", "DBLookupEmpresa", "Empresa", erro == TabelaConsulta ? "EMPRESAS" : "EMPRESA",
+                      "CODEMPRESA", erro == ColunaConsulta ? "NOME_1" : "NOME1")
+            .copia({{erro == Copia ? "CIDADEE" : "NOME2", "NOME"}});
+        if (erro == Grade)
+            grade({{"CODIGO", "Código"}, {"VALORR", "Valor"}});
+        if (erro == CampoDe)
+            campoDe("VALOR")->dica("não declarado");
+        monta();
+    }
+};
+
+TEST_F(Cadastro, ANameTheDatabaseOrTheRegisterLacksStopsTheRegisterAndIsNamed)
+{
+    using E = TFrmTesteNomeErrado;
+    const std::vector<std::pair<E::Erro, QString>> casos{
+        {E::Campo, "TESTE_CAD.NOMEE"},        {E::Grade, "TESTE_CAD.VALORR"}, {E::TabelaConsulta, "EMPRESAS"},
+        {E::ColunaConsulta, "EMPRESA.NOME_1"}, {E::Copia, "EMPRESA.CIDADEE"}, {E::CampoDe, "VALOR"}};
+    for (const auto &[erro, nome] : casos) {
+        SCOPED_TRACE(nome.toStdString());
+        try {
+            TFrmTesteNomeErrado f(erro);
+            ADD_FAILURE() << "the register was built";
+        } catch (const ErroDeclaracao &e) {
+            EXPECT_TRUE(e.texto().contains(nome)) << e.texto().toStdString();
+        }
+    }
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+}
+
 } // namespace

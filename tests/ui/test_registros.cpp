@@ -111,7 +111,7 @@ TEST_F(Registros, LockAndUnlockTouchOnlyEditsDataCombosAndGrids)
     auto *comboEditavel = new QComboBox(&tela);
     comboEditavel->setEditable(true);
     auto *comboDados = new QComboBox(&tela);
-    comboDados->setProperty("DataAware", true);
+    Controles::setDeDados(comboDados);
     auto *marca = new QCheckBox(&tela);
     auto *botao = new QPushButton(&tela);
     auto *grade = new QTableView(&tela);
@@ -132,7 +132,7 @@ TEST_F(Registros, LockAndUnlockTouchOnlyEditsDataCombosAndGrids)
     EXPECT_FALSE(grade->isEnabled());
 
     // Left alone when the form says so.
-    edit->setProperty("Bloqueavel", false);
+    Controles::setBloqueavel(edit, false);
     BloqueiaCampos(&tela);
     EXPECT_TRUE(edit->isEnabled());
 }

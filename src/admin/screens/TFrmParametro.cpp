@@ -282,7 +282,7 @@ QComboBox *TFrmParametro::lista(const QString &coluna, const QStringList &itens)
     auto *c = new QComboBox;
     c->setObjectName(QStringLiteral("DBCombo") + coluna);
     c->addItems(itens);
-    c->setProperty("DataAware", true); // locked with the edits
+    Controles::setDeDados(c); // locked with the edits
     vincula(coluna, c);
     return c;
 }

@@ -29,7 +29,6 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QSqlTableModel>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -160,7 +159,7 @@ TFrmUsuarios::TFrmUsuarios(QWidget *parent)
     // ---- grid and buttons ----------------------------------------------------
     DBGrid2 = new QTableView(this);
     DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    DBGrid2->setProperty("DataAware", true);
+    Controles::setDeDados(DBGrid2);
     DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -258,7 +257,7 @@ int TFrmUsuarios::usuarioAtual() const
 
 void TFrmUsuarios::configuraGrade()
 {
-    QSqlTableModel *modelo = m_tabela->modelo();
+    ModeloTabela *modelo = m_tabela->modelo();
     DBGrid2->setModel(modelo);
     const QSqlRecord rec = modelo->record();
     // Only the three listed columns: the password hash and the picture never show.
@@ -502,6 +501,13 @@ void TFrmUsuarios::BtnGravarClick()
     case TabelaDados::Resultado::Gravado: break;
     case TabelaDados::Resultado::ChaveDuplicada:
         Dialogs::warning(mensagem, QString(), this);
+        return;
+    case TabelaDados::Resultado::AlteradoPorOutro:
+    case TabelaDados::Resultado::ExcluidoPorOutro:
+        // Nothing written; the user shows as stored now.
+        limpaSenhas();
+        Dialogs::warning(mensagem, QString(), this);
+        BloqueiaCampos(this);
         return;
     case TabelaDados::Resultado::CampoInvalido:
         Dialogs::show(mensagem, QString(), this);

@@ -33,10 +33,8 @@ TFrmCadCidade::TFrmCadCidade(QWidget *parent)
                         .rotuloLocalizar = "Consulta &Nome ",
                         .imprimir = false,
                         .mensagemGravado = "Registro Atualizado com Sucesso!!",
-                        .perguntaExcluir = "Deseja Deletar este Registro?",
-                        .tituloExcluir = "Deleção de Registros",
-                        .novoAutomatico = true,
-                        .mensagemExcluido = "Registro eliminado com Sucesso!"},
+                        .mensagensDelecao = true,
+                        .novoAutomatico = true},
                        parent),
       IBQyPesquisaTipoCidade(new ListaPesquisa(QStringLiteral("SELECT * FROM CIDADES ORDER BY CIDADE"), this))
 {
@@ -58,18 +56,8 @@ TFrmCadCidade::TFrmCadCidade(QWidget *parent)
         .foco()
         .dica("Codigo Manual, Obedece cadastro do SEPRO")
         .verifica([this](bool gravando) { return verificaCodigo(gravando); });
-    campo("CIDADE", "EditDescricao", "Nome da Cidade").maiusculas().tamanho(35).nome().verifica([this](bool) {
-        if (!textoCampo("CIDADE").trimmed().isEmpty())
-            return true;
-        Dialogs::show(CampoVazio, QString(), this);
-        return false;
-    });
-    campoLista("CODUF", "DBEdit1", "Unidade Federativa", SiglasUF()).verifica([this](bool) {
-        if (!textoCampo("CODUF").isEmpty())
-            return true;
-        Dialogs::show(CampoVazio, QString(), this);
-        return false;
-    });
+    campo("CIDADE", "EditDescricao", "Nome da Cidade").maiusculas().tamanho(35).nome().naoVazio(CampoVazio);
+    campoLista("CODUF", "DBEdit1", "Unidade Federativa", SiglasUF()).naoVazio(CampoVazio);
     campo("NOMEUF", "DBEdit5", "CEP").maiusculas().largura(12).verifica([this](bool gravando) {
         if (!gravando)
             BtnGravar->setFocus();
@@ -80,7 +68,7 @@ TFrmCadCidade::TFrmCadCidade(QWidget *parent)
     // ---- "Consulta Cidades"
     TabSheet2 = Form::pagina(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("Consulta Cidades"));
     Edit1 = Form::edit(QStringLiteral("Edit1"), TabSheet2);
-    Edit1->setProperty("Bloqueavel", false); // a search box, not a field
+    Controles::setBloqueavel(Edit1, false); // a search box, not a field
     Edit1->setMaxLength(50);
     Form::maiusculas(Edit1);
     auto *rotulo = Form::rotulo(QStringLiteral("Cidades_: Digite as Inicias da Cidade"), TabSheet2);
@@ -90,8 +78,8 @@ TFrmCadCidade::TFrmCadCidade(QWidget *parent)
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmCadCidade::BitBtn1Click);
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString &texto) {
         // The typed text is only ever a bound value.
-        IBQyPesquisaTipoCidade->executa(QStringLiteral("SELECT * FROM CIDADES WHERE CIDADE LIKE ? ORDER BY CIDADE"),
-                                        {texto + QLatin1Char('%')});
+        IBQyPesquisaTipoCidade->executa(
+            QStringLiteral("SELECT * FROM CIDADES WHERE CIDADE STARTING WITH ? ORDER BY CIDADE"), {texto});
     });
     auto *topo = new QHBoxLayout;
     topo->addWidget(rotulo);

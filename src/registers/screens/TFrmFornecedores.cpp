@@ -35,10 +35,8 @@ TFrmFornecedores::TFrmFornecedores(QWidget *parent)
                         .rotuloLocalizar = "&Consultar",
                         .paresPorLinha = 2,
                         .mensagemGravado = "Registro Atualizado com Sucesso!!",
-                        .perguntaExcluir = "Deseja Deletar este Registro?",
-                        .tituloExcluir = "Deleção de Registros",
-                        .novoAutomatico = true,
-                        .mensagemExcluido = "Registro eliminado com Sucesso!"},
+                        .mensagensDelecao = true,
+                        .novoAutomatico = true},
                        parent),
       IBQyPesquisaFornecedor(new ListaPesquisa(TodosPorEmpresa, this))
 {
@@ -60,12 +58,7 @@ TFrmFornecedores::TFrmFornecedores(QWidget *parent)
         .tamanho(35)
         .foco()
         .mensagem("Nome de Fantasia (Como é Conhecida a Empresa)")
-        .verifica([this](bool) {
-            if (!textoCampo("FANTASIA").trimmed().isEmpty())
-                return true;
-            Dialogs::show(QStringLiteral("Nome de Fantasia não Informado !"), QString(), this);
-            return false;
-        });
+        .naoVazio("Nome de Fantasia não Informado !");
     campoDe("FANTASIA")->rotulo()->setWordWrap(true);
     campoDe("FANTASIA")->rotulo()->setMaximumWidth(
         fontMetrics().horizontalAdvance(QStringLiteral("Correio Eeletronico - Email")) + 4);
@@ -73,12 +66,7 @@ TFrmFornecedores::TFrmFornecedores(QWidget *parent)
         .maiusculas()
         .tamanho(35)
         .mensagem("Informe a Razão Social do Fornecedor, Conforme Cadastro na Junta Comercial")
-        .verifica([this](bool) {
-            if (!textoCampo("EMPRESA").trimmed().isEmpty())
-                return true;
-            Dialogs::show(QStringLiteral("Razão Social não Informada !"), QString(), this);
-            return false;
-        });
+        .naoVazio("Razão Social não Informada !");
     campo("ATIVIDADE", "DBEdit10", "Atividade").mensagem("Atividade Comercial da Empresa ou CNAE");
     campo("CONTATO", "EditContato", "Contato").mensagem("A pessoa ou representante de Contato com a Empresa");
     campo("CELULAR1", "DBEdit8", "Celular").mensagem("Celular ou Telefone da Pessoa de Contato, Informe o DDD");
@@ -131,7 +119,7 @@ TFrmFornecedores::TFrmFornecedores(QWidget *parent)
     for (auto [caixa, texto] : {std::pair{Edit1, "Digite as Inicias do Fornecedor para Consultar"},
                                 std::pair{Edit2, "Fornecedor para Consultar por Trecho"},
                                 std::pair{Edit3, "Consultar por Nome de Fantasia"}}) {
-        caixa->setProperty("Bloqueavel", false); // search boxes, not fields
+        Controles::setBloqueavel(caixa, false); // search boxes, not fields
         caixa->setMaxLength(40);
         Form::maiusculas(caixa);
         caixa->installEventFilter(this);
@@ -217,13 +205,13 @@ void TFrmFornecedores::pesquisa(QLineEdit *caixa)
     const QString t = caixa->text();
     if (caixa == Edit1)
         IBQyPesquisaFornecedor->executa(
-            QStringLiteral("SELECT * FROM TBFORNECEDOR WHERE EMPRESA LIKE ? ORDER BY EMPRESA"), {t + QLatin1Char('%')});
+            QStringLiteral("SELECT * FROM TBFORNECEDOR WHERE EMPRESA STARTING WITH ? ORDER BY EMPRESA"), {t});
     else if (caixa == Edit2)
         IBQyPesquisaFornecedor->executa(QStringLiteral("SELECT * FROM TBFORNECEDOR WHERE EMPRESA LIKE ? ORDER BY EMPRESA"),
                                         {QLatin1Char('%') + t + QLatin1Char('%')});
     else
         IBQyPesquisaFornecedor->executa(
-            QStringLiteral("SELECT * FROM TBFORNECEDOR WHERE FANTASIA LIKE ? ORDER BY FANTASIA"), {t + QLatin1Char('%')});
+            QStringLiteral("SELECT * FROM TBFORNECEDOR WHERE FANTASIA STARTING WITH ? ORDER BY FANTASIA"), {t});
 }
 
 bool TFrmFornecedores::voltaDaPesquisa(bool avisa)

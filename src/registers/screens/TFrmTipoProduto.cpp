@@ -66,7 +66,7 @@ TFrmTipoProduto::TFrmTipoProduto(QWidget *parent)
     DBGrid2->setMinimumHeight(DBGrid2->fontMetrics().height() * 8);
     DBGrid2->horizontalHeader()->setSectionsClickable(false);
     DBGrid2->setFocusPolicy(Qt::NoFocus);
-    DBGrid2->setProperty("Bloqueavel", false); // locking and unlocking the fields leave it as it is
+    Controles::setBloqueavel(DBGrid2, false); // locking and unlocking the fields leave it as it is
     auto *box = new QVBoxLayout(GroupBox1);
     box->addWidget(DBGrid2);
     monta(nullptr, GroupBox1);

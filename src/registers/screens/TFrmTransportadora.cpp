@@ -10,8 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlTableModel>
-#include <QSqlRecord>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -26,11 +24,9 @@ TFrmTransportadora::TFrmTransportadora(QWidget *parent)
                         .painel = Painel::Direita,
                         .rotuloLocalizar = "&Consultar",
                         .paresPorLinha = 2,
-                        .perguntaExcluir = "Deseja Deletar este Registro?",
-                        .tituloExcluir = "Deleção de Registros",
+                        .mensagensDelecao = true,
                         .filtro = "CONTROLE <> 0",
-                        .novoAutomatico = true,
-                        .mensagemExcluido = "Registro eliminado com Sucesso!"},
+                        .novoAutomatico = true},
                        parent)
 {
     setObjectName(QStringLiteral("FrmTransportadora"));
@@ -78,7 +74,7 @@ TFrmTransportadora::TFrmTransportadora(QWidget *parent)
     // ---- "&Consulta Transportadora"
     TabSheet2 = Form::pagina(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("&Consulta Transportadora"));
     Edit1 = Form::edit(QStringLiteral("Edit1"), TabSheet2);
-    Edit1->setProperty("Bloqueavel", false); // a search box, not a field
+    Controles::setBloqueavel(Edit1, false); // a search box, not a field
     Edit1->setMaxLength(40);
     Form::maiusculas(Edit1);
     auto *rotulo = Form::rotulo(QStringLiteral("Digite as Inicias do Fornecedor para a Consulta"), TabSheet2);
@@ -122,17 +118,11 @@ void TFrmTransportadora::localiza()
 
 void TFrmTransportadora::BitBtn5Click()
 {
-    // Found in the rows already read, ignoring case: no typed text reaches SQL.
+    // The first carrier (by code) whose name starts with the initials,
+    // ignoring case; the typed text is only ever a bound value.
     const QString iniciais = Edit1->text().trimmed();
-    if (!iniciais.isEmpty() && tabela().navegando()) {
-        const QSqlQueryModel *m = tabela().modelo();
-        const int c = m->record().indexOf(QStringLiteral("EMPRESA"));
-        for (int r = 0; r < m->rowCount(); ++r)
-            if (m->index(r, c).data().toString().startsWith(iniciais, Qt::CaseInsensitive)) {
-                tabela().vaiPara(r);
-                break;
-            }
-    }
+    if (!iniciais.isEmpty() && tabela().navegando())
+        tabela().localizaInicio(QStringLiteral("EMPRESA"), iniciais);
     PageControl1->setCurrentWidget(TabSheet1);
 }
 
