@@ -24,7 +24,8 @@ namespace {
 const QString Consulta = QStringLiteral("SELECT * FROM ESPECIFICACAO_CONTA EC,  TIPO_CONTA TC  WHERE  "
                                         "EC.ESC_COD_TIPO_CONTA=TC.TC_CODIGO  ");
 
-// Where the printed columns sit (mm from the left margin).
+// Where the printed columns sit (mm from the left margin of a landscape
+// Letter page, 259 mm wide inside the margins).
 struct PosicaoColuna {
     const char *titulo;
     const char *campo;
@@ -32,10 +33,10 @@ struct PosicaoColuna {
 };
 const PosicaoColuna Colunas[] = {
     {"Cod.Sistema", "ESC_CODIGO", 0, 20},
-    {"Descrição Especificação", "ESC_DESCRICAO", 22, 68},
-    {"1(Débito)  2(Crédito)", "ESC_COD_TIPO_CONTA", 92, 28},
-    {"Cod.Grupo Classificação", "ESC_CONTA_CLASSIFIC", 122, 32},
-    {"Descrição Grupo  Classificação", "ESC_CLASSIFIC_DESC", 156, 39.9},
+    {"Descrição Especificação", "ESC_DESCRICAO", 22, 86},
+    {"1(Débito)  2(Crédito)", "ESC_COD_TIPO_CONTA", 110, 34},
+    {"Cod.Grupo Classificação", "ESC_CONTA_CLASSIFIC", 146, 41},
+    {"Descrição Grupo  Classificação", "ESC_CLASSIFIC_DESC", 189, 70},
 };
 
 QString assinatura()
@@ -175,6 +176,7 @@ Relatorio::Definicao TFrmEspecificacaoConta::listagem() const
 
     Relatorio::Definicao d = listagemDeCadastro(QStringLiteral("Relatório do Cadastro de Especificação de Conta"), {},
                                      Dados::consulta(DM->IBDatabase1(), Consulta + ordem));
+    d.orientacao = QPageLayout::Landscape; // the sub-groups print in full
     const double w = d.larguraUtil();
     const QFont normal = fonte(8);
     const QFont negrito = fonte(8, true);

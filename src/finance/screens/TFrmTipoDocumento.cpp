@@ -302,15 +302,15 @@ Relatorio::Definicao TFrmTipoDocumento::listagem() const
     return Relatorio::listagemDeCadastro(
         definicao().tituloListagem,
         {Coluna(QStringLiteral("Código"), QStringLiteral("CODIGO"), 12),
-         Coluna(QStringLiteral("Descrição Transação"), QStringLiteral("DESCRICAO"), 43),
+         Coluna(QStringLiteral("Descrição Transação"), QStringLiteral("DESCRICAO"), 40),
          Coluna(QStringLiteral("Sigla"), QStringLiteral("TIPO_NOTA"), 9),
          Coluna(QStringLiteral("Estoque"), QStringLiteral("ESTOQUE"), 15),
          Coluna(QStringLiteral("Emitente"), QStringLiteral("EMITENTE"), 19),
          Coluna(QStringLiteral("Forma"), QStringLiteral("FORMAPAGAMENTO"), 13),
          Coluna(QStringLiteral("Itens"), QStringLiteral("QTD_ITENS"), 9, Qt::AlignRight),
          Coluna(QStringLiteral("PREÇO"), QStringLiteral("PRECO"), 13),
-         Coluna(QStringLiteral("Contabil"), QStringLiteral("FISCAL"), 13),
-         Coluna(QStringLiteral("Serviço"), QStringLiteral("SERVICO"), 12),
+         Coluna(QStringLiteral("Contabil"), QStringLiteral("FISCAL"), 16),
+         Coluna(QStringLiteral("Serviço"), QStringLiteral("SERVICO"), 13),
          Coluna(QStringLiteral("CFOP"), QStringLiteral("DOC_CFOP"), 10)},
         Relatorio::Dados::consulta(DM->IBDatabase1(), QStringLiteral("SELECT * FROM TIPODOCUMENTO ORDER BY CODIGO")));
 }

@@ -342,11 +342,11 @@ Relatorio::Definicao TFrmTipoVenda::listagem() const
     return Relatorio::listagemDeCadastro(
         definicao().tituloListagem,
         {Coluna(QStringLiteral("Código"), QStringLiteral("NUMERO"), 15),
-         Coluna(QStringLiteral("Nome"), QStringLiteral("DESCRICAO"), 55),
-         Coluna(QStringLiteral("Envia Caixa"), QStringLiteral("ENVIA_CAIXA"), 18),
+         Coluna(QStringLiteral("Nome"), QStringLiteral("DESCRICAO"), 48),
+         Coluna(QStringLiteral("Envia Caixa"), QStringLiteral("ENVIA_CAIXA"), 21),
          Coluna(QStringLiteral("Fator"), QStringLiteral("FATOR"), 18, Qt::AlignRight, QStringLiteral("0.000")),
          Coluna(QStringLiteral("Finalizadora"), QStringLiteral("COD_FINALIZADORA"), 20, Qt::AlignRight),
-         Coluna(QStringLiteral("Codigo Especificação"), QStringLiteral("COD_ESPECIFICACAO"), 32, Qt::AlignRight),
+         Coluna(QStringLiteral("Codigo Especificação"), QStringLiteral("COD_ESPECIFICACAO"), 36, Qt::AlignRight),
          Coluna(QStringLiteral("Parcela"), QStringLiteral("PLANO_PARCELA"), 20, Qt::AlignRight)},
         Relatorio::Dados::consulta(DM->IBDatabase1(), QStringLiteral("SELECT * FROM TIPOVENDA ORDER BY NUMERO")));
 }
