@@ -583,6 +583,7 @@ void TFrmPrincipal::criaMenus()
     item({fin, QStringLiteral("Cobrança: Controle Fichario/Carta Cobrança")}, {}, R("TFrmControleCobranca"));
     item({fin, QStringLiteral("Cadastro: Especificação de Contas")}, {}, P("TFrmEspecificacaoConta"));
     item({fin, QStringLiteral("Cadastro: Bancos/Portadores")}, {}, P("TFrmBanco"));
+    item({fin, QStringLiteral("Cadastro: Espécie da Conta")}, {}, P("TFrmEspecieConta"));
     item({fin, QStringLiteral("Carta Cobrança")}, {}, R("TFrmControleCobranca"));
     comando({fin, QStringLiteral("Retorno Boleto Bancário")}, {}, [this] { RetornoBoletoBancario(); },
             QStringLiteral("TFrmRetornoBoletoBanco"));

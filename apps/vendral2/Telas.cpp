@@ -29,6 +29,12 @@
 #include "registers/screens/TFrmSubCategoriaProduto.h"
 #include "registers/screens/TFrmTipoProduto.h"
 #include "registers/screens/TFrmTransportadora.h"
+#include "finance/screens/TFrmBanco.h"
+#include "finance/screens/TFrmEspecieConta.h"
+#include "finance/screens/TFrmEspecificacaoConta.h"
+#include "finance/screens/TFrmOperadoraCartao.h"
+#include "finance/screens/TFrmTipoDocumento.h"
+#include "finance/screens/TFrmTipoVenda.h"
 
 namespace {
 // A register with one global instance of its own (opened also by other
@@ -76,5 +82,11 @@ void registraTelasRetaguarda()
     registraUnica(&FrmMarcas);
     registraUnica(&FrmCores);
     registraUnica(&FrmTipoProduto);
+    registraUnica(&FrmEspecificacaoConta);
+    registraUnica(&FrmEspecieConta);
+    registraUnica(&FrmBanco);
+    registraUnica(&FrmOperadoraCartao);
+    RegistroTelas::registra<TFrmTipoDocumento>();
+    RegistroTelas::registra<TFrmTipoVenda>();
 
 }

@@ -34,6 +34,13 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
         {"Cadastros > Cadastro Transportadora", "TFrmTransportadora"},
         {"Cadastros > Cadastro de Funcionários > Cadastro...", "TFrmFuncionarios"},
         {"Cadastros > Cadastro de Cidades", "TFrmCadCidade"},
+        {"Financeiro > Cadastro: Especificação de Contas", "TFrmEspecificacaoConta"},
+        {"Listagens > Relatório Cadastro Especificação de Contas", "TFrmEspecificacaoConta"},
+        {"Financeiro > Cadastro: Espécie da Conta", "TFrmEspecieConta"},
+        {"Financeiro > Cadastro: Bancos/Portadores", "TFrmBanco"},
+        {"Cadastros > Cadastro de Operadora de Cartões", "TFrmOperadoraCartao"},
+        {"Cadastros > Transações: Tipo de Documento", "TFrmTipoDocumento"},
+        {"Cadastros > Planos_: Tipos de Vendas", "TFrmTipoVenda"},
     };
     for (const auto &i : itens) {
         SCOPED_TRACE(i.caminho);

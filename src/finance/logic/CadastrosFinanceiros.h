@@ -1,0 +1,85 @@
+#pragma once
+// The rules of the finance registers without their windows: the fixed lists
+// they offer, the rows that keep a code in use (and so from being deleted),
+// and the save rules of transactions and sale plans with their messages.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace Financeiro {
+
+// Sub-groups offered for an account specification (the field also takes
+// other text). Two of them are longer than the column's 30 characters and
+// are stored cut.
+const QStringList &SubGruposEspecificacao();
+inline constexpr int TamanhoSubGrupo = 30;
+
+// Counterparts of an account kind's titles.
+const QStringList &VinculacoesEspecie();
+
+// Account kinds that fixed code relies on (supplier and client titles).
+bool EspecieDoSistema(int codigo);
+
+// Rows that use a code. Each answers true when at least one row refers to
+// it; a database failure throws DbError.
+bool EspecificacaoEmPlano(int codigo);  // TIPOVENDA.COD_ESPECIFICACAO
+bool EspecificacaoEmTitulo(int codigo); // CONTA.CONT_ESPECIFICACAO
+bool EspecieEmTitulo(int codigo);       // CONTA.CONT_ESPECIECONTA
+bool BancoEmTitulo(int codigo);         // CONTA.CONT_CODBANCO
+bool TipoDocumentoEmDocumento(int codigo); // ORCAMENTO / ENTRADAMERCADORIA.CODDOCUMENTO
+bool TipoVendaEmDocumento(int codigo);  // ORCAMENTO / ENTRADAMERCADORIA.CODVENDA
+bool TipoVendaEmTitulo(int codigo);     // CONTA.CONT_CODCOBRANCA
+
+// A CFOP of the list that a transaction with stock effect `estoque` offers
+// (entry codes for "ENTRADA", exit codes otherwise).
+QString TipoCfop(const QString &estoque);
+bool CfopDaLista(const QString &cfop, const QString &estoque);
+// An account specification that exists (the placeholder 0 does not count).
+bool EspecificacaoExiste(const QVariant &codigo);
+
+// What a failed save rule says and which column it concerns.
+struct Recusa {
+    int regra = 0; // 0: every rule passed
+    QString mensagem;
+    QString coluna;
+    explicit operator bool() const { return regra != 0; }
+};
+
+// A transaction as typed (texts as the edits hold them).
+struct TipoDocumento {
+    QString descricao, tipoNota, estoque, emitente, preco;
+    QVariant qtdItens;
+    QString formaPagamento, servico, fiscal, cfop;
+};
+
+inline const QStringList SiglasTransacao{"NF", "CF", "PV", "EF", "OR", "OE"};
+inline const QStringList EfeitosEstoque{"ENTRADA", "SAIDA", "ORCAMEN", "SERVICO"};
+inline const QStringList Emitentes{"CLIENTE", "FORNECEDOR"};
+inline const QStringList Precos{"VENDA", "INDEX", "COMPRA", "CUSTO"};
+inline const QStringList FormasPagamento{"AVISTA", "PRAZO"};
+
+// The thirteen save rules in their order; the CFOP rule reads the CFOP table.
+Recusa VerificaTipoDocumento(const TipoDocumento &t);
+// The messages of the price rules (supplier transactions take purchase or
+// cost prices only); empty when the pair is allowed.
+QString RecusaPrecoFornecedor(const QString &emitente, const QString &preco);
+
+// A sale plan as typed.
+struct TipoVenda {
+    QString descricao, enviaCaixa;
+    QVariant fator, finalizadora, especificacao;
+    QString planoDuplicata;
+};
+
+// Tenders the till knows: 1 cash, 2 card, 3 cheque, 4 credit.
+bool FinalizadoraValida(const QVariant &codigo);
+inline const QString FinalizadoraInvalida = QStringLiteral(
+    "Finalizadora inválida: informe 1 (Dinheiro), 2 (Cartão), 3 (Cheque) ou 4 (Prazo) ! ");
+inline const QString EspecificacaoInexistente =
+    QStringLiteral("Especificação de Conta não cadastrada, informe um código existente ! ");
+
+// The plan's save rules in their order; the specification rule reads the
+// account specifications.
+Recusa VerificaTipoVenda(const TipoVenda &t);
+
+} // namespace Financeiro
