@@ -4,6 +4,10 @@
 
 TextosPrincipal &textosPrincipal()
 {
-    static TextosPrincipal textos{.QtdLinhaOrcamento = Config::DefaultQtdLinhaOrcamento};
+    static TextosPrincipal textos = [] {
+        TextosPrincipal t;
+        t.QtdLinhaOrcamento = Config::DefaultQtdLinhaOrcamento;
+        return t;
+    }();
     return textos;
 }
