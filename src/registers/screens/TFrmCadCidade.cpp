@@ -88,9 +88,9 @@ TFrmCadCidade::TFrmCadCidade(QWidget *parent)
     BitBtn1->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmCadCidade::BitBtn1Click);
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString &texto) {
-        // The typed text is only ever a bound value.
-        IBQyPesquisaTipoCidade->executa(QStringLiteral("SELECT * FROM CIDADES WHERE CIDADE LIKE ? ORDER BY CIDADE"),
-                                        {texto + QLatin1Char('%')});
+        // The typed text is only ever a bound value, matched as typed.
+        IBQyPesquisaTipoCidade->executa(
+            QStringLiteral("SELECT * FROM CIDADES WHERE CIDADE STARTING WITH ? ORDER BY CIDADE"), {texto});
     });
     auto *topo = new QHBoxLayout;
     topo->addWidget(rotulo);
