@@ -119,6 +119,8 @@ public:
     // bar and label.
     bool ExcluiTabelasTemporarias(bool mostraProgresso, QString *erro);
     static QString perguntaExclusaoTemporarias();
+    // The question of "Backup": what "Sim" and "Não" do, both going on to the backup.
+    static QString perguntaExclusaoAntesDoBackup();
 
     // Utilitários > Troca de Usuário (F11).
     void TrocaUsuario();
