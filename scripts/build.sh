@@ -5,7 +5,8 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$ROOT/scripts/setup.sh"
 export CCACHE_DIR="${CCACHE_DIR:-$ROOT/.ccache}"
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
-BUILD="${BUILD_DIR:-$ROOT/build}"
+BUILD="${BUILD_DIR:-build}"
+case "$BUILD" in /*) ;; *) BUILD="$ROOT/$BUILD" ;; esac
 # VENDRAL_SANITIZE=1 builds with the address and undefined-behaviour sanitizers.
 if [ ! -f "$BUILD/build.ninja" ]; then
   if [ "${VENDRAL_SANITIZE:-0}" = 1 ]; then

@@ -811,6 +811,16 @@ QString TFrmPrincipal::perguntaExclusaoTemporarias()
                           "Execute-a somente com todos os caixas parados. Deseja continuar?");
 }
 
+QString TFrmPrincipal::perguntaExclusaoAntesDoBackup()
+{
+    return QStringLiteral("Antes do backup, excluir as vendas em andamento de todos os caixas (tabelas AUXILIO e "
+                          "AUXILIOVENDA) e a tabela de comissões?\n"
+                          "Um cupom aberto em um caixa não poderá mais ser recuperado: exclua somente com todos os "
+                          "caixas parados.\n\n"
+                          "Sim: exclui essas tabelas e faz o backup.\n"
+                          "Não: faz o backup sem excluir nada.");
+}
+
 void TFrmPrincipal::ExcluiTabelasTemporarias(Transaction &tx, bool mostraProgresso)
 {
     struct Etapa {
@@ -920,10 +930,7 @@ void TFrmPrincipal::Backup()
         return;
     // Emptying the tills' sales in progress is offered, not imposed: the
     // backup goes on either way.
-    if (Dialogs::ask(QStringLiteral("Antes do backup, excluir as vendas em andamento dos caixas e a tabela de "
-                                    "comissões?\n")
-                         + perguntaExclusaoTemporarias(),
-                     QString(), false)) {
+    if (Dialogs::ask(perguntaExclusaoAntesDoBackup(), QStringLiteral("Backup"), false)) {
         try {
             Transaction tx(DM->IBDatabase1());
             ExcluiTabelasTemporarias(tx, false);

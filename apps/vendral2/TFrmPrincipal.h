@@ -120,6 +120,8 @@ public:
     // drives the bar and label. Throws DbError.
     void ExcluiTabelasTemporarias(Transaction &tx, bool mostraProgresso);
     static QString perguntaExclusaoTemporarias();
+    // The question of "Backup": what "Sim" and "Não" do, both going on to the backup.
+    static QString perguntaExclusaoAntesDoBackup();
 
     // Utilitários > Troca de Usuário (F11).
     void TrocaUsuario();

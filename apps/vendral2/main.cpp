@@ -112,6 +112,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VENDRAL"));
     Ui::instalaProvedoresPadrao();
+    Ui::carregaTraducoesPadrao();
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
     QCommandLineParser parser;

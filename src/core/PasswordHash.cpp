@@ -42,6 +42,25 @@ bool looksHashed(const QString &stored)
     return stored.startsWith(QString::fromLatin1(kScheme) + QLatin1Char('$'));
 }
 
+bool verifyClear(const QString &password, const QString &stored)
+{
+    if (looksHashed(stored))
+        return false;
+    const auto digest = [](const QString &text) {
+        const QByteArray bytes = text.toUtf8();
+        QByteArray out(EVP_MAX_MD_SIZE, '\0');
+        unsigned int size = 0;
+        if (EVP_Digest(bytes.constData(), size_t(bytes.size()), reinterpret_cast<unsigned char *>(out.data()), &size,
+                       EVP_sha256(), nullptr) != 1)
+            throw std::runtime_error("SHA-256 failed");
+        out.truncate(int(size));
+        return out;
+    };
+    const QByteArray a = digest(password);
+    const QByteArray b = digest(stored);
+    return a.size() == b.size() && CRYPTO_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+}
+
 bool verify(const QString &password, const QString &stored)
 {
     const QStringList parts = stored.split(QLatin1Char('$'));

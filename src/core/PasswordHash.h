@@ -8,5 +8,10 @@ namespace PasswordHash {
 QString make(const QString &password);
 bool verify(const QString &password, const QString &stored);
 bool looksHashed(const QString &stored);
+// A password that an older installation stored in clear (anything that is
+// not one of our hashes): true when `password` is the same text. Both are
+// compared through their digests in constant time, so neither the length
+// nor the first differing character shows in the time taken.
+bool verifyClear(const QString &password, const QString &stored);
 
 } // namespace PasswordHash

@@ -286,12 +286,21 @@ const QImage &dispositivoMedida()
     return img;
 }
 
+} // namespace
+
 double larguraTexto(const QFont &f, const QString &texto)
 {
     QFontMetricsF fm(f, &dispositivoMedida());
     return fm.horizontalAdvance(texto) * 25.4 / 1200.0;
 }
-} // namespace
+
+double alturaTexto(const QFont &f, const QString &texto, double largura)
+{
+    QFontMetricsF fm(f, &dispositivoMedida());
+    const double k = 1200.0 / 25.4;
+    const QRectF r = fm.boundingRect(QRectF(0, 0, std::max(0.1, largura * 0.95) * k, 1e7), Qt::TextWordWrap, texto);
+    return std::max(r.height(), fm.height()) / k;
+}
 
 double alturaLinha(const QFont &f)
 {
@@ -766,7 +775,7 @@ std::vector<TextoColocado> Documento::textos(int pagina) const
         return r;
     for (const Item &it : paginas[size_t(pagina - 1)].itens) {
         if (it.tipo == Elemento::Tipo::Texto)
-            r.push_back({pagina, bandas.value(it.banda), it.texto, it.area});
+            r.push_back({pagina, bandas.value(it.banda), it.texto, it.area, fontes[it.fonte], it.quebraLinhas});
     }
     return r;
 }
@@ -906,9 +915,65 @@ struct Paginador::Estado {
         return c;
     }
 
-    void coloca(const BandaPronta &b, const Contexto &ctx, double x0, double y0)
+    // Each column at least as wide as its title; the columns with room to
+    // spare give way when the page is full.
+    void ajustaColunas()
     {
-        Pagina &pg = doc->paginas.back();
+        const size_t n = def.colunas.size();
+        QFont fb = def.fonteDetalhe;
+        fb.setBold(true);
+        const double util = def.larguraUtil() - def.espacoColunas * double(n - 1);
+        std::vector<double> minimo(n);
+        double soma = 0;
+        for (size_t i = 0; i < n; ++i) {
+            Coluna &c = def.colunas[i];
+            minimo[i] = larguraTexto(fb, c.titulo) + 0.5;
+            c.largura = std::max(c.largura, minimo[i]);
+            soma += c.largura;
+        }
+        if (soma <= util)
+            return;
+        double folga = 0;
+        for (size_t i = 0; i < n; ++i)
+            folga += def.colunas[i].largura - minimo[i];
+        if (folga <= 0)
+            return;
+        const double fator = std::min(1.0, (soma - util) / folga);
+        for (size_t i = 0; i < n; ++i)
+            def.colunas[i].largura -= (def.colunas[i].largura - minimo[i]) * fator;
+    }
+
+    // A text wider than its area is set smaller, down to three quarters of
+    // its size, then wrapped; a wrapped text's area grows to hold its lines.
+    void ajustaTexto(Item &it)
+    {
+        const double w = it.area.width();
+        if (w <= 0)
+            return;
+        if (!it.quebraLinhas) {
+            const QFont f = doc->fontes[it.fonte];
+            const double largura = larguraTexto(f, it.texto);
+            if (largura <= w)
+                return;
+            const double pontos = f.pointSizeF();
+            QFont menor = f;
+            menor.setPointSizeF(std::max(pontos * 0.75, pontos * w / largura * 0.98));
+            it.fonte = doc->indiceFonte(menor);
+            if (larguraTexto(menor, it.texto) <= w)
+                return;
+            it.quebraLinhas = true;
+        }
+        const double h = alturaTexto(doc->fontes[it.fonte], it.texto, w);
+        if (h > it.area.height())
+            it.area.setHeight(h);
+    }
+
+    // The band's items at (x0, y0), with the height the band takes there
+    // (more than its own when a fitted text grew).
+    std::vector<Item> monta(const BandaPronta &b, const Contexto &ctx, double x0, double y0, double *altura)
+    {
+        std::vector<Item> itens;
+        double fundo = y0 + b.altura;
         for (const ElementoPronto &ep : b.elementos) {
             const Elemento &e = *ep.e;
             Item it;
@@ -965,8 +1030,30 @@ struct Paginador::Estado {
                 break;
             }
             }
-            pg.itens.push_back(std::move(it));
+            if (def.ajustaTextos && !modoEtiquetas && it.tipo == Elemento::Tipo::Texto) {
+                ajustaTexto(it);
+                fundo = std::max(fundo, it.area.bottom());
+            }
+            itens.push_back(std::move(it));
         }
+        if (altura)
+            *altura = fundo - y0;
+        return itens;
+    }
+
+    void coloca(const BandaPronta &b, const Contexto &ctx, double x0, double y0)
+    {
+        std::vector<Item> itens = monta(b, ctx, x0, y0, nullptr);
+        Pagina &pg = doc->paginas.back();
+        for (Item &it : itens)
+            pg.itens.push_back(std::move(it));
+    }
+
+    void poe(std::vector<Item> &itens)
+    {
+        Pagina &pg = doc->paginas.back();
+        for (Item &it : itens)
+            pg.itens.push_back(std::move(it));
     }
 
     // Places a body band at the running position, starting a page when it
@@ -978,12 +1065,23 @@ struct Paginador::Estado {
         Contexto ctx = contexto(linha, nivel);
         if (b.banda->imprime && !b.banda->imprime(ctx))
             return;
-        if (y + b.altura > limite + 0.001 && corpoNaPagina) {
+        // A band whose texts may grow is laid out first to know its height.
+        double altura = b.altura;
+        std::vector<Item> itens;
+        bool montada = false;
+        if (def.ajustaTextos) {
+            itens = monta(b, ctx, def.margens.left(), y, &altura);
+            montada = true;
+        }
+        if (y + altura > limite + 0.001 && corpoNaPagina) {
             quebraPagina(linha);
             ctx = contexto(linha, nivel);
+            montada = false;
         }
-        coloca(b, ctx, def.margens.left(), y);
-        y += b.altura;
+        if (!montada)
+            itens = monta(b, ctx, def.margens.left(), y, &altura);
+        poe(itens);
+        y += altura;
         corpoNaPagina = true;
     }
 
@@ -994,8 +1092,10 @@ struct Paginador::Estado {
         const Contexto ctx = contexto(linha, -1);
         if (b.banda->imprime && !b.banda->imprime(ctx))
             return;
-        coloca(b, ctx, def.margens.left(), y);
-        y += b.altura;
+        double altura = b.altura;
+        std::vector<Item> itens = monta(b, ctx, def.margens.left(), y, &altura);
+        poe(itens);
+        y += altura;
     }
 
     void novaPagina(const Linha &linha)
@@ -1089,6 +1189,8 @@ struct Paginador::Estado {
         if (!def.cabecalho.vazia())
             cabecalho = prepara(def.cabecalho, QStringLiteral("Cabecalho"), def.fonteDetalhe);
 
+        if (def.ajustaTextos && !def.colunas.empty())
+            ajustaColunas();
         if (!def.colunas.empty()) {
             QFont fb = def.fonteDetalhe;
             fb.setBold(true);
@@ -1396,6 +1498,7 @@ Definicao listagemDeCadastro(const QString &titulo, std::vector<Coluna> colunas,
     d.colunas = std::move(colunas);
     d.dados = std::move(dados);
     d.finalDoRelatorio = true;
+    d.ajustaTextos = true;
     return d;
 }
 

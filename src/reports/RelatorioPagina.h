@@ -134,6 +134,12 @@ QFont fonte(double pontos = 8, bool negrito = false, const QString &familia = QS
 QFont fonteFixa(double pontos = 8, bool negrito = false); // "Courier New"
 // Height of one line of `f`, in millimetres.
 double alturaLinha(const QFont &f);
+// Width of `texto` on one line of `f`, in millimetres.
+double larguraTexto(const QFont &f, const QString &texto);
+// Height of `texto` in `f` wrapped at word boundaries inside `largura` mm,
+// measured a little narrower than `largura` so that whatever device draws
+// it needs no more lines than this.
+double alturaTexto(const QFont &f, const QString &texto, double largura);
 
 // Formats a value for printing. Numbers take masks such as "0.00",
 // "###,##0.00", "R$ 0.00" or "0.000" (thousands and decimal separators of
@@ -259,6 +265,11 @@ struct Definicao {
 
     std::vector<Coluna> colunas;              // column titles and the detail line
     double espacoColunas = 2;                 // mm between columns
+    // Texts are never cut: each column is at least as wide as its title (the
+    // others give way when the page is full), and a text wider than its area
+    // is set smaller (down to three quarters of its size), then wrapped, its
+    // line growing to hold it.
+    bool ajustaTextos = false;
 
     Dados dados;
     Banda detalhe;                            // more on each detail (or the whole detail without columns)
@@ -328,6 +339,8 @@ struct TextoColocado {
     QString banda;
     QString texto;
     QRectF area; // mm
+    QFont fonte;
+    bool quebraLinhas = false; // wrapped inside the area (else one line)
 };
 
 class Documento {

@@ -21,7 +21,9 @@ namespace Form {
 namespace Mascara {
 inline const QString CPF = QStringLiteral("999.999.999-99;_");
 inline const QString CNPJ = QStringLiteral("99.999.999/9999-99;_");
-inline const QString Telefone = QStringLiteral("(99)9999-9999;_");
+// Area code and 8 digits, or 9 (mobiles): the last digit is optional, so
+// every digit typed is kept either way.
+inline const QString Telefone = QStringLiteral("(99)9999-99990; ");
 inline const QString CEP = QStringLiteral("99999-999;_");
 inline const QString Data = QStringLiteral("99/99/9999;_");
 } // namespace Mascara

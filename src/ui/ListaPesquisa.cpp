@@ -49,6 +49,27 @@ protected:
 };
 } // namespace
 
+namespace Pesquisa {
+
+QString SemCuringas(const QString &texto)
+{
+    QString r;
+    r.reserve(texto.size() + 4);
+    for (const QChar c : texto) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            r += QLatin1Char('\\');
+        r += c;
+    }
+    return r;
+}
+
+QString Contem(const QString &texto)
+{
+    return QLatin1Char('%') + SemCuringas(texto) + QLatin1Char('%');
+}
+
+} // namespace Pesquisa
+
 ListaPesquisa::ListaPesquisa(const QString &sql, QObject *parent)
     : QObject(parent), m_modelo(new ModeloLista(this)), m_sql(sql)
 {

@@ -12,6 +12,18 @@
 class QSqlQueryModel;
 class QSqlRecord;
 
+// What the user types into a search is matched as typed: '%' and '_' are
+// letters like any other. Prefix searches use "STARTING WITH ?"; searches
+// for a fragment use LikeLiteral with the value from Contem().
+namespace Pesquisa {
+// " LIKE ? ESCAPE '\'": the pattern's '\' makes the next character literal.
+inline const QString LikeLiteral = QStringLiteral(" LIKE ? ESCAPE '\\'");
+// `texto` with '\', '%' and '_' escaped for LikeLiteral.
+QString SemCuringas(const QString &texto);
+// The pattern of LikeLiteral for rows that contain `texto` anywhere.
+QString Contem(const QString &texto);
+} // namespace Pesquisa
+
 class ListaPesquisa : public QObject {
     Q_OBJECT
 public:

@@ -3,10 +3,14 @@
 #include "core/Dialogs.h"
 #include "core/EscolhaArquivo.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
+#include <QTranslator>
 
 namespace Dialogs {
 
@@ -53,6 +57,22 @@ void instalaProvedoresPadrao()
         [](QWidget *parent, const QString &filtro, const QString &pasta) {
             return QFileDialog::getSaveFileName(parent, QString(), pasta, EscolhaArquivo::filtroQt(filtro));
         });
+}
+
+bool carregaTraducoesPadrao()
+{
+    static QTranslator *traducao = nullptr;
+    if (traducao)
+        return true;
+    auto *t = new QTranslator(QCoreApplication::instance());
+    if (!t->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete t;
+        return false;
+    }
+    QCoreApplication::installTranslator(t);
+    traducao = t;
+    return true;
 }
 
 } // namespace Ui

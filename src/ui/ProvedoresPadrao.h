@@ -4,4 +4,10 @@
 // programs install them at start-up; tests install their own.
 namespace Ui {
 void instalaProvedoresPadrao();
+
+// Qt's own Brazilian Portuguese texts ("Sim", "Não", "Cancelar", the file
+// dialog's captions) for every standard button and dialog; both programs
+// load them at start-up. False when the translation files are missing
+// (Debian package qt6-translations-l10n), which leaves those texts in English.
+bool carregaTraducoesPadrao();
 } // namespace Ui

@@ -304,6 +304,9 @@ public:
     void reject() override;
 
 protected:
+    // The field of `coluna`, or null while it is not declared yet (a filter
+    // that sees events during the declaration).
+    CampoCadastro *procuraCampo(const QString &coluna) const;
 
 private:
     CampoCadastro &adiciona(const QString &coluna, QWidget *controle, const QString &rotulo, bool comRotulo,
@@ -316,7 +319,6 @@ private:
     bool verificaCampos(QWidget **invalido);
     void aoEscolher(const QString &coluna, int indice);
     void depoisDeMudarLinhas(bool soALinha);
-    CampoCadastro *procuraCampo(const QString &coluna) const;
     // What the declaration names that the database lacks (empty: all there).
     QString verificaDeclaracao() const;
 

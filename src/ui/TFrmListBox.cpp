@@ -6,13 +6,12 @@
 #include "ui/FormHelpers.h"
 #include "core/RawPrinter.h"
 
+#include "reports/RelatorioPagina.h"
+#include "reports/RelatorioPreview.h"
+
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QPainter>
-#include <QPointer>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QStringEncoder>
 #include <QVBoxLayout>
@@ -92,41 +91,26 @@ QByteArray TFrmListBox::bytesImpressao(const QString &texto)
     return bytes;
 }
 
-void TFrmListBox::desenha(QPrinter *printer, const QStringList &linhas)
+Relatorio::Definicao TFrmListBox::previa() const
 {
-    QPainter p(printer);
-    QFont fonte = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fonte.setPointSize(9);
-    p.setFont(fonte);
-    const int altura = p.fontMetrics().lineSpacing();
-    const int pagina = int(printer->pageLayout().paintRectPixels(printer->resolution()).height());
-    int y = altura;
-    for (const QString &l : linhas) {
-        if (y > pagina - altura) {
-            printer->newPage();
-            y = altura;
-        }
-        p.drawText(0, y, l);
-        y += altura;
-    }
+    // One text field WIDTHCUPOM characters of the fixed font wide, as the
+    // receipt prints them.
+    const QFont fonte = Relatorio::fonteFixa(9);
+    const int largura = larguraCupom();
+    const double mm = Relatorio::larguraTexto(fonte, QString(largura, QLatin1Char('M')));
+    return Relatorio::textoCorrido(windowTitle(), quebraLinhas(linhas(), largura), mm, fonte);
 }
 
 void TFrmListBox::BitBtn1Click()
 {
-    const QStringList texto = quebraLinhas(linhas(), larguraCupom());
-    QPrinter printer(QPrinter::ScreenResolution);
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setWindowTitle(windowTitle());
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this, &texto](QPrinter *pr) { desenha(pr, texto); });
-    preview.exec();
+    RelatorioPreview::mostra(previa(), Relatorio::OpcoesPreview::percentual(100, false), this);
 }
 
 bool TFrmListBox::BitBtn2Click()
 {
-    QString texto;
-    for (const QString &l : linhas())
-        texto += l + QStringLiteral("\r\n");
+    // The lines joined by line ends: the printer's own line end follows the
+    // last one, so no blank line is added.
+    const QString texto = linhas().join(QStringLiteral("\r\n"));
     QString erro;
     if (!RawPrinter::write(bytesImpressao(texto), &erro)) {
         Dialogs::error(erro, QString(), this);

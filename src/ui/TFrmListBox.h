@@ -1,15 +1,17 @@
 #pragma once
 // The text preview: the opener fills ListBox1 with lines; "&Visualizar"
-// shows them as the receipt would look (PARAMETROS.WIDTHCUPOM characters
-// wide) and "&Imprimir" sends them raw to the matrix printer.
+// shows them in a page report as the receipt would look (a text field
+// PARAMETROS.WIDTHCUPOM characters wide) and "&Imprimir" sends them raw to
+// the matrix printer.
 #include <QByteArray>
 #include <QDialog>
 #include <QStringList>
 
 class QListWidget;
-class QPainter;
-class QPrinter;
 class QPushButton;
+namespace Relatorio {
+struct Definicao;
+}
 
 class TFrmListBox : public QDialog {
     Q_OBJECT
@@ -38,8 +40,10 @@ public slots:
     // True when the printer took the text; otherwise shows why.
     bool BitBtn2Click();
 
-private:
-    void desenha(QPrinter *printer, const QStringList &linhas);
+public:
+    // The page report that "&Visualizar" previews: the lines in one text
+    // field as wide as larguraCupom() characters.
+    Relatorio::Definicao previa() const;
 };
 
 // The one text preview of the program, created on first use and kept.

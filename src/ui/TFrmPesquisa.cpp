@@ -1,4 +1,6 @@
 #include "ui/TFrmPesquisa.h"
+
+#include "ui/ListaPesquisa.h"
 #include "ui/FormularioUnico.h"
 
 #include "core/DataModule.h"
@@ -281,9 +283,10 @@ TFrmPesquisa::Consulta ConsultaPorCodigoNome(const QString &tabela, const QStrin
                                  + QStringLiteral(" = ?"),
                              {valor}, colunas);
         } else if (chave == QStringLiteral("Nome")) {
+            // '%' and '_' typed are matched as themselves.
             dlg.abreConsulta(QStringLiteral("SELECT * FROM ") + tabela + QStringLiteral(" WHERE ") + campoNome
-                                 + QStringLiteral(" LIKE ?"),
-                             {QLatin1Char('%') + dlg.texto() + QLatin1Char('%')}, colunas);
+                                 + Pesquisa::LikeLiteral,
+                             {Pesquisa::Contem(dlg.texto())}, colunas);
         } else {
             Dialogs::show(QStringLiteral("Você não selecionou chave de pesquisa"));
         }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest/QTest>
+#include <tuple>
 
 namespace {
 
@@ -289,4 +290,46 @@ TEST_F(Filial, LogoFromAPictureFileAndDeletingTheSessionsCompany)
     EXPECT_EQ(dialogs->shown()[0].title, QStringLiteral("Deleção de Registros"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM EMPRESA")).toInt(), 0);
     EXPECT_EQ(sessao().EditCoEmpresa, QStringLiteral("1"));
+}
+
+// Initials typed in the city box and Tab choose the first city (by name)
+// that starts with them, as the box's hint promises.
+TEST_F(Filial, InitialsOfACityAndTabChooseTheFirstMatch)
+{
+    int seq = 0;
+    for (auto [codigo, cidade, uf] : {std::tuple{"3548906", "SAO CARLOS", "SP"}, std::tuple{"3550308", "SAO PAULO", "SP"},
+                                      std::tuple{"3548500", "SANTOS", "SP"}, std::tuple{"2111300", "SAO LUIS", "MA"}})
+        exec(QStringLiteral("INSERT INTO CIDADES (SEGUENCIA, CODIGOCID, CIDADE, CODUF, NOMEUF) VALUES (?, ?, ?, ?, ?)"),
+             {++seq, QString::fromLatin1(codigo), QString::fromLatin1(cidade), QString::fromLatin1(uf), QString()});
+    abre();
+    form->PageControl1->setCurrentIndex(2);
+    Ui::click(form.get(), QStringLiteral("BtnEditar"));
+    struct Caso {
+        const char *digitado, *cidade, *codigo, *uf;
+    };
+    for (const Caso &c : {Caso{"SAO", "SAO CARLOS", "3548906", "SP"}, Caso{"sao l", "SAO LUIS", "2111300", "MA"},
+                          Caso{"SAN", "SANTOS", "3548500", "SP"}}) {
+        SCOPED_TRACE(c.digitado);
+        dialogs->clear();
+        form->DBBoxCidade->setFocus();
+        espera();
+        form->DBBoxCidade->lineEdit()->selectAll();
+        QTest::keyClicks(form->DBBoxCidade->lineEdit(), QString::fromLatin1(c.digitado));
+        espera();
+        Ui::key(QApplication::focusWidget(), Qt::Key_Tab);
+        espera();
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+        EXPECT_NE(QApplication::focusWidget(), form->DBBoxCidade);
+        EXPECT_EQ(form->DBBoxCidade->currentText(), QString::fromLatin1(c.cidade));
+        EXPECT_EQ(texto(QStringLiteral("DBEditCODIGO_MUNICIPIO")), QString::fromLatin1(c.codigo));
+        EXPECT_EQ(texto(QStringLiteral("DBComboSIGLA_UF")), QString::fromLatin1(c.uf));
+    }
+    const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR");
+    if (!pasta.isEmpty()) {
+        form->resize(1024, 768);
+        Ui::grab(form.get(), pasta + QStringLiteral("/filial-cidade.png"));
+    }
+    Ui::click(form.get(), QStringLiteral("BtnGravar"));
+    EXPECT_EQ(coluna("NOME_MUNICIPIO").toString(), QStringLiteral("SANTOS"));
+    EXPECT_EQ(coluna("CODIGO_MUNICIPIO").toString(), QStringLiteral("3548500"));
 }

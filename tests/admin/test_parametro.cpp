@@ -46,7 +46,12 @@ protected:
     }
     static void espera() { QApplication::processEvents(); }
 
-    void planoUm() { exec(QStringLiteral("INSERT INTO TIPOVENDA (NUMERO, DESCRICAO, ENVIA_CAIXA, FATOR) VALUES (1, 'A VISTA', 'S', 1)")); }
+    // A new database brings plan 1; these put it back after a test removed it.
+    void semPlanos() { exec(QStringLiteral("DELETE FROM TIPOVENDA")); }
+    void planoUm()
+    {
+        exec(QStringLiteral("UPDATE OR INSERT INTO TIPOVENDA (NUMERO, DESCRICAO, ENVIA_CAIXA, FATOR) VALUES (1, 'A VISTA', 'S', 1)"));
+    }
 
     // Leaves `nome` by focusing another plain field.
     void sai(QWidget *form, const QString &nome)
@@ -180,6 +185,26 @@ TEST_F(Parametro, FieldsAreLockedUntilEditAndAfterSaving)
     EXPECT_FALSE(Ui::findWidget(form.get(), QStringLiteral("DBEditNOME"))->isEnabled());
 }
 
+// A new installation saves its parameters on the first day: the new
+// database brings the sale plan and the company the defaults name.
+TEST_F(Parametro, ANewDatabaseSavesItsParametersOnTheFirstDay)
+{
+    loginAdmin();
+    auto form = abre();
+    EXPECT_EQ(Ui::text(form.get(), QStringLiteral("DBEditTAXAINSC")), QStringLiteral("1"));
+    ASSERT_EQ(form->DBGridTipoVenda->model()->rowCount(), 1);
+    EXPECT_EQ(form->DBGridTipoVenda->model()->index(0, 1).data().toString(), QStringLiteral("A VISTA"));
+    Ui::click(form.get(), QStringLiteral("BtnEditar"));
+    Ui::type(form.get(), QStringLiteral("DBEditNOME"), QStringLiteral("LOJA NOVA"));
+    dialogs->answerYes();
+    Ui::click(form.get(), QStringLiteral("BitBtn2"));
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Deseja Gravar Estes Dados?")});
+    EXPECT_FALSE(Ui::findWidget(form.get(), QStringLiteral("DBEditNOME"))->isEnabled());
+    EXPECT_EQ(DM->parametro(QStringLiteral("NOME")).toString(), QStringLiteral("LOJA NOVA"));
+    reinicia();
+    EXPECT_EQ(DM->parametro(QStringLiteral("NOME")).toString(), QStringLiteral("LOJA NOVA"));
+}
+
 TEST_F(Parametro, SaveIsRefusedForAnUnknownPlanOrCompanyAndOtherwiseLastsAcrossARestart)
 {
     loginAdmin();
@@ -187,7 +212,8 @@ TEST_F(Parametro, SaveIsRefusedForAnUnknownPlanOrCompanyAndOtherwiseLastsAcrossA
     Ui::click(form.get(), QStringLiteral("BtnEditar"));
     Ui::type(form.get(), QStringLiteral("DBEditNOME"), QStringLiteral("LOJA DO ZE"));
 
-    // No sale plan 1 yet: refused even though every other field is valid.
+    // No sale plan 1: refused even though every other field is valid.
+    semPlanos();
     dialogs->answerYes();
     EXPECT_FALSE(form->Gravar());
     EXPECT_EQ(dialogs->last(), QStringLiteral("Planos_: Código do Tipo de Venda não encontrado !"));
@@ -508,7 +534,7 @@ TEST_F(Parametro, AccentCleaningCoversEveryRowAndKeepsApostrophes)
 TEST_F(Parametro, ReadOnlyViewsAndEditableGrids)
 {
     loginAdmin();
-    exec(QStringLiteral("INSERT INTO TIPOVENDA (NUMERO, DESCRICAO, ENVIA_CAIXA, FATOR) VALUES (1, 'A VISTA', 'S', 1)"));
+    planoUm();
     exec(QStringLiteral("INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA, EMITENTE) VALUES (1, 'VENDA', 'PV', 'TODOS')"));
     exec(QStringLiteral("INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA, EMITENTE) VALUES (2, 'COMPRA', 'EF', 'FORNECEDOR')"));
     exec(QStringLiteral("INSERT INTO AUXILIOVENDA (CODIGO, COD_ID, NUMERO, PRODUTO, QUANT) VALUES (1, 1, 1, 'CANETA', '1')"));

@@ -141,6 +141,24 @@ TEST_F(Usuarios, ConfirmationMustMatchWhatWasTyped)
     EXPECT_TRUE(PasswordHash::verify(QStringLiteral("abc"), coluna("SENHA", 2).toString()));
 }
 
+TEST_F(Usuarios, ANewUserNeedsAPassword)
+{
+    abre();
+    preencheNovo(QStringLiteral("ANA"), QString(), QString());
+    clica("BtnGravar");
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Senha não Informada !")});
+    EXPECT_EQ(QApplication::focusWidget(), w("DBEditSenha"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIO")).toInt(), 1);
+
+    // With one the user is saved.
+    dialogs->clear();
+    digita("DBEditSenha", QStringLiteral("abc"));
+    digita("Edit1", QStringLiteral("abc"));
+    clica("BtnGravar");
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Registro Atualizado com sucesso!!")});
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("abc"), coluna("SENHA", 2).toString()));
+}
+
 TEST_F(Usuarios, EditingNeverShowsTheStoredPasswordAndKeepsItWhenLeftEmpty)
 {
     novoUsuario(2, QStringLiteral("ANA"), QStringLiteral("NÃO"));

@@ -8,7 +8,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QScreen>
 #include <QProcessEnvironment>
 #include <QProcess>
 #include <QThread>
@@ -153,8 +155,15 @@ TEST_F(Login, NamesAndPasswordsMatchExactlyAndOnlyThroughTheHash)
         {QString(), 1, QStringLiteral("segredo"), SenhaInvalida},
         {QStringLiteral("SEMSENHA"), -1, QString(), {}},
         {QStringLiteral("SEMSENHA"), -1, QStringLiteral(" "), SenhaInvalida},
-        {QStringLiteral("ANTIGO"), -1, QStringLiteral("123"), SenhaInvalida},
-        {QStringLiteral("VAZIO"), -1, QString(), SenhaInvalida},
+        // Passwords an older installation kept in clear: compared exactly,
+        // accepted once and replaced by their hash (below).
+        {QStringLiteral("ANTIGO"), -1, QStringLiteral("12"), SenhaInvalida},
+        {QStringLiteral("ANTIGO"), -1, QStringLiteral("1234"), SenhaInvalida},
+        {QStringLiteral("ANTIGO"), -1, QStringLiteral("123"), {}},
+        {QStringLiteral("ANTIGO"), -1, QStringLiteral("123"), {}},
+        {QStringLiteral("ANTIGO"), -1, QStringLiteral("12"), SenhaInvalida},
+        {QStringLiteral("VAZIO"), -1, QStringLiteral("x"), SenhaInvalida},
+        {QStringLiteral("VAZIO"), -1, QString(), {}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome.toStdString() + "/" + std::to_string(c.indiceLista) + "/" + c.senha.toStdString());
@@ -181,7 +190,7 @@ TEST_F(Login, NamesAndPasswordsMatchExactlyAndOnlyThroughTheHash)
 
     // Nothing stored can be read back as a password.
     QSqlQuery q(db());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT NOME, SENHA FROM USUARIO WHERE CODUSUARIO IN (1, 2, 3)")));
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT NOME, SENHA FROM USUARIO WHERE CODUSUARIO IN (1, 2, 3, 4, 5)")));
     int linhas = 0;
     while (q.next()) {
         ++linhas;
@@ -189,7 +198,12 @@ TEST_F(Login, NamesAndPasswordsMatchExactlyAndOnlyThroughTheHash)
         EXPECT_TRUE(PasswordHash::looksHashed(senha)) << q.value(0).toString().toStdString();
         EXPECT_FALSE(senha.contains(TestDb::AdminPassword) || senha.contains(QStringLiteral("Segredo")));
     }
-    EXPECT_EQ(linhas, 3);
+    EXPECT_EQ(linhas, 5);
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("123"),
+                                     scalar(QStringLiteral("SELECT SENHA FROM USUARIO WHERE CODUSUARIO = 4")).toString()));
+    EXPECT_TRUE(PasswordHash::verify(QString(),
+                                     scalar(QStringLiteral("SELECT SENHA FROM USUARIO WHERE CODUSUARIO = 5")).toString()));
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
 }
 
 TEST_F(Login, UnreachableDatabaseLeavesThePickerUsableAndCancelEndsTheProgram)
@@ -344,3 +358,27 @@ TEST_F(Login, DISABLED_TerminationSignalsEndTheProgramCleanly)
     EXPECT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
 }
 #endif
+
+// Both the start-up login and the one of a change of user stand in the
+// middle of the screen, whatever the main window's size at that moment.
+TEST_F(Login, TheLoginIsCentredOnTheScreen)
+{
+    principal->move(0, 0);
+    principal->resize(300, 200); // not maximised yet, as at start-up
+    QPointer<TFrmLogin> login = abreLogin();
+    const QRect tela = login->screen()->availableGeometry();
+    const QPoint centro = login->frameGeometry().center();
+    EXPECT_LE(std::abs(centro.x() - tela.center().x()), 2) << centro.x() << " " << tela.center().x();
+    EXPECT_LE(std::abs(centro.y() - tela.center().y()), 2) << centro.y() << " " << tela.center().y();
+    const QString pasta = QProcessEnvironment::systemEnvironment().value(QStringLiteral("VENDRAL_GRAB_DIR"));
+    if (!pasta.isEmpty()) {
+        QPixmap tela1024(1024, 768);
+        tela1024.fill(Qt::darkGray);
+        QPainter p(&tela1024);
+        p.drawPixmap(principal->geometry().topLeft(), principal->grab());
+        p.drawPixmap(login->geometry().topLeft(), login->grab());
+        p.end();
+        tela1024.save(pasta + QStringLiteral("/login-centro.png"));
+    }
+    delete login;
+}

@@ -465,8 +465,13 @@ TEST_F(Principal, PurgesOfTheTillsSalesInProgressAskFirst)
     QAction *backup = principal->acao(QStringLiteral("Utilitários > Backup"));
     ASSERT_TRUE(backup->isEnabled());
     semeia();
+    dialogs->clear();
     dialogs->answerNo();
     backup->trigger();
+    // The question says what each answer does; "Não" still makes the backup.
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->shown()[0].text, TFrmPrincipal::perguntaExclusaoAntesDoBackup());
+    EXPECT_TRUE(dialogs->shown()[0].text.endsWith(QStringLiteral("Não: faz o backup sem excluir nada.")));
     EXPECT_EQ(linhas(), 4);
     EXPECT_EQ(TelaFalsa::abertas().value("TFrmBeckup"), 1);
     dialogs->answerYes();

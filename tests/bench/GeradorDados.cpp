@@ -664,6 +664,8 @@ void Gerador::cadastrosAuxiliares()
         return c.linhas();
     });
     tabela(QStringLiteral("TIPOVENDA"), [&] {
+        // The generated plans stand in for the new database's base plan.
+        sql(QStringLiteral("DELETE FROM TIPOVENDA"));
         Carga c(m_db, QStringLiteral("TIPOVENDA"),
                 {"NUMERO", "DESCRICAO", "ENVIA_CAIXA", "FATOR", "COD_FINALIZADORA", "COD_ESPECIFICACAO",
                  "PLANO_PARCELA", "DIA_VENCIMENTO1", "PLANO_DUPLICATA"});

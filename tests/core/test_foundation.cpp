@@ -118,6 +118,35 @@ TEST_F(Foundation, NewDatabaseBringsCatalogueBaseRowsAndAdministrator)
     EXPECT_FALSE(stored.contains(TestDb::AdminPassword));
     EXPECT_TRUE(PasswordHash::verify(TestDb::AdminPassword, stored));
     EXPECT_FALSE(PasswordHash::verify(QStringLiteral("errada"), stored));
+    // The new database brings the sale plan the parameters name by default.
+    EXPECT_EQ(scalar(QStringLiteral("SELECT DESCRICAO FROM TIPOVENDA WHERE NUMERO = ?"),
+                     {paramScalar(QStringLiteral("SELECT TAXAINSC FROM PARAMETROS")).toInt()})
+                  .toString(),
+              QStringLiteral("A VISTA"));
+}
+
+// A password kept in clear by an older installation matches only itself;
+// one of our hashes is never taken as clear text.
+TEST(PasswordHashClear, MatchesExactlyAndNeverAHash)
+{
+    const QString hash = PasswordHash::make(QStringLiteral("abc"));
+    struct Caso {
+        QString digitada, guardada;
+        bool confere;
+    } casos[] = {
+        {QStringLiteral("abc"), QStringLiteral("abc"), true},
+        {QStringLiteral("abc"), QStringLiteral("ABC"), false},
+        {QStringLiteral("abc"), QStringLiteral("abcd"), false},
+        {QStringLiteral("abcd"), QStringLiteral("abc"), false},
+        {QString(), QString(), true},
+        {QString(), QStringLiteral(" "), false},
+        {QStringLiteral("ção"), QStringLiteral("ção"), true},
+        {hash, hash, false},
+        {QStringLiteral("abc"), hash, false},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(PasswordHash::verifyClear(c.digitada, c.guardada), c.confere)
+            << c.digitada.toStdString() << " / " << c.guardada.toStdString();
 }
 
 TEST_F(Foundation, CreatingOverAnExistingDatabaseRefusesAndTouchesNothing)

@@ -32,6 +32,9 @@ protected:
     {
         DbTest::SetUp();
         loginAdmin();
+        // The cases number their own sale plans: the new database's base
+        // plan is not one of them.
+        exec("DELETE FROM TIPOVENDA");
     }
     void TearDown() override
     {

@@ -80,9 +80,11 @@ protected:
 #include "reports/RelatorioPreview.h"
 #include "support/Modal.h"
 
+#include "registers/TextosInteiros.h"
+
 // A register listing: letterhead, title, column titles, page and date on
 // its one page, `detalhe` as the detail texts (every row once, in order)
-// and the closing "Final do Relatorio".
+// and the closing "Final do Relatorio"; every text whole.
 inline void verificaListagem(const Relatorio::Definicao &def, const QString &titulo, const QStringList &colunas,
                              const QStringList &detalhe)
 {
@@ -97,6 +99,7 @@ inline void verificaListagem(const Relatorio::Definicao &def, const QString &tit
                                         QStringLiteral("Final do Relatorio")} + colunas)
         EXPECT_EQ(t.count(s), 1) << s.toStdString();
     EXPECT_EQ(doc->textosDaBanda(QStringLiteral("Detalhe")), detalhe);
+    verificaTextosInteiros(*doc);
 }
 
 // Clicks "&Imprimir" and checks that the preview opens on `titulo`.

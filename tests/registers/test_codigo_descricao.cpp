@@ -10,6 +10,7 @@
 #include "core/Permissoes.h"
 #include "ui/AbreTelaComPermissao.h"
 #include "reports/RelatorioPreview.h"
+#include "registers/TextosInteiros.h"
 #include "core/Sessao.h"
 #include "registers/screens/TFrmCargos.h"
 #include "registers/screens/TFrmCategoriaCliente.h"
@@ -568,6 +569,7 @@ TEST_P(RegistroTest, ListingPrintsLetterheadTitlePagesAndEveryRowOnce)
                 esperado << QStringLiteral("%1,50").arg(i);
         }
         EXPECT_EQ(doc->textosDaBanda("Detalhe"), esperado);
+        verificaTextosInteiros(*doc);
         const QStringList final = doc->textosDaBanda("Final");
         ASSERT_EQ(final.size(), 3);
         EXPECT_EQ(final[1], "Final do Relatorio");

@@ -89,7 +89,7 @@ TEST_F(Fornecedores, InvalidDocumentsShowTheirMessagesWhenLeftAndOnSave)
     };
     const std::vector<Caso> casos{
         {"EditCGC", "11222333000182", QStringLiteral("CNPJ inválido tente novamente!")},
-        {"EditCGC", "", QStringLiteral("CNPJ inválido tente novamente!")},
+        {"EditCGC", "1122233300018", QStringLiteral("CNPJ inválido tente novamente!")},
         {"DBEdit4", "110042491114", ieInvalida},
         {"DBEdit12", "52998224726", QStringLiteral("CPF inválido tente novamente!")},
         {"DBEdit9", "", QStringLiteral("Nome de Fantasia não Informado !")},
@@ -117,6 +117,68 @@ TEST_F(Fornecedores, InvalidDocumentsShowTheirMessagesWhenLeftAndOnSave)
         EXPECT_FALSE(Ui::findWidget(f.get(), "DBEdit9")->isEnabled());
     }
     EXPECT_EQ(linhas(), 0);
+}
+
+// The CNPJ may be left out; one typed must be valid.
+TEST_F(Fornecedores, ASupplierWithoutCnpjIsSavedOneWithAWrongCnpjIsNot)
+{
+    auto f = abre<TFrmFornecedores>();
+    struct Caso {
+        QString cnpj;
+        QStringList mensagens; // empty: saved
+        QVariant guardado;
+    };
+    const std::vector<Caso> casos{
+        {QString(), {Gravado}, QVariant()},
+        {QStringLiteral("11222333000182"), {QStringLiteral("CNPJ inválido tente novamente!")}, QVariant()},
+        {CnpjValido, {Gravado}, CnpjValido},
+    };
+    int controle = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.cnpj.toStdString());
+        novoPreenchido(f.get());
+        escolheCidade(f.get(), "SAO");
+        Ui::type(f.get(), "EditCGC", c.cnpj);
+        dialogs->clear();
+        clica(f.get(), "BtnGravar");
+        const QStringList vistas = dialogs->texts();
+        ASSERT_FALSE(vistas.isEmpty());
+        for (const QString &m : vistas)
+            EXPECT_EQ(m, c.mensagens[0]);
+        if (c.mensagens == QStringList{Gravado}) {
+            EXPECT_EQ(vistas.size(), 1);
+            ++controle;
+            EXPECT_EQ(linhas(), controle);
+            const QVariant cgc = scalar("SELECT CGC FROM TBFORNECEDOR WHERE CONTROLE = ?", {controle});
+            EXPECT_EQ(cgc.toString(), c.guardado.toString());
+        } else {
+            EXPECT_EQ(QApplication::focusWidget(), Ui::findWidget(f.get(), "EditCGC"));
+            EXPECT_EQ(linhas(), controle);
+            clica(f.get(), "BtnCancelar");
+        }
+    }
+}
+
+// "ISENTO", as the hint asks, is a state registration of every state.
+TEST_F(Fornecedores, IsentoIsAcceptedAsTheStateRegistration)
+{
+    auto f = abre<TFrmFornecedores>();
+    for (const char *cidade : {"", "SAO", "RIO"}) {
+        SCOPED_TRACE(cidade);
+        novoPreenchido(f.get());
+        if (*cidade)
+            escolheCidade(f.get(), cidade);
+        for (const char *digitado : {"ISENTO", "Isento", "isento"}) {
+            dialogs->clear();
+            Ui::type(f.get(), "DBEdit4", digitado);
+            tab();
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << digitado << " " << dialogs->last().toStdString();
+            EXPECT_EQ(texto(f.get(), "DBEdit4"), QStringLiteral("ISENTO"));
+        }
+        clica(f.get(), "BtnGravar");
+        EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBFORNECEDOR WHERE INSCRICAO = 'ISENTO'").toInt(), 3);
 }
 
 TEST_F(Fornecedores, ValidDocumentsAndThePartnersZerosAreAccepted)
@@ -225,7 +287,10 @@ TEST_F(Fornecedores, NavigationFollowsCompanyNamesThenTheLastSearch)
     fornecedor(3, "MEDEIROS E FILHOS", "MEDEIROS");
     fornecedor(4, "ALVORADA COMERCIO", "BETA");
     auto f = abre<TFrmFornecedores>();
-    // The placeholder supplier 0 (no name) comes first, then by name.
+    // The placeholder supplier 0 (no name) comes first, then by name; the
+    // screen opens on the first real supplier, "&Primeiro" reaches row 0.
+    EXPECT_EQ(texto(f.get(), "EditEmpresa"), QStringLiteral("ALFA COMERCIO"));
+    clica(f.get(), "BtnPrimeiro");
     EXPECT_EQ(texto(f.get(), "EditControle"), QStringLiteral("0"));
     QStringList vistos;
     for (int i = 0; i < 4; ++i) {
@@ -374,9 +439,62 @@ TEST_F(Fornecedores, ListingPrintsEverySupplier)
     auto f = abre<TFrmFornecedores>();
     verificaListagem(f->listagem(), QStringLiteral("Relatório do Cadastro de Fornecedores"),
                      {"Código", "Nome", "Telefone", "Cidade", "Estado", "CNPJ/CPF", "Contato"},
-                     {"0", "10", "ALFA D'OESTE", "1133334444", "SAO PAULO", "SP", CnpjValido, "JOSE", "20", "BETA",
+                     {"1", "ALFA D'OESTE", "1133334444", "SAO PAULO", "SP", CnpjValido, "JOSE", "2", "BETA",
                       "1133334444", "SAO PAULO", "SP", CnpjValido, "JOSE"});
     verificaPreview(f.get(), QStringLiteral("Relatório do Cadastro de Fornecedores"));
+}
+
+// Names, cities and contacts as long as their columns print whole.
+TEST_F(Fornecedores, ListingPrintsLongNamesWhole)
+{
+    const QString empresa = QStringLiteral("COMERCIAL DE MATERIAIS ELETRICOS PAULIST"); // 40, the column's size
+    const QString contato = QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA LIMA");
+    const QString cidade = QStringLiteral("SAO JOSE DOS CAMPOS DO NORTE PAULISTA"); // 30
+    ASSERT_EQ(empresa.size(), 40);
+    fornecedor(1, empresa, "ELETRICOS");
+    exec("UPDATE TBFORNECEDOR SET CONTATO = ?, CIDADE = ?, TELEFONE = '11987654321' WHERE CONTROLE = 1",
+         {contato, cidade.left(30)});
+    auto f = abre<TFrmFornecedores>();
+    verificaListagem(f->listagem(), QStringLiteral("Relatório do Cadastro de Fornecedores"),
+                     {"Código", "Nome", "Telefone", "Cidade", "Estado", "CNPJ/CPF", "Contato"},
+                     {"1", empresa, "11987654321", cidade.left(30), "SP", CnpjValido, contato});
+    const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR");
+    if (!pasta.isEmpty()) {
+        const auto doc = Relatorio::gera(f->listagem());
+        Relatorio::imagemDaPagina(*doc, 0, 110).save(pasta + QStringLiteral("/listagem-fornecedores.png"));
+        f->resize(1024, 768);
+        Ui::grab(f.get(), pasta + QStringLiteral("/fornecedores.png"));
+    }
+}
+
+// What is typed in a search is looked for as typed: '%' and '_' too.
+TEST_F(Fornecedores, SearchesTakeWildcardsLiterally)
+{
+    fornecedor(1, "TINTAS 50% MAIS", "PINTA_FACIL");
+    fornecedor(2, "TINTAS 500 CORES", "PINTAXFACIL");
+    fornecedor(3, "CASA 50% TINTAS", "CASA");
+    auto f = abre<TFrmFornecedores>();
+    clica(f.get(), "BtnLocalizar");
+    struct Caso {
+        const char *caixa, *texto;
+        QStringList empresas;
+    };
+    const std::vector<Caso> casos{
+        {"Edit1", "TINTAS 50%", {"TINTAS 50% MAIS"}},
+        {"Edit1", "TINTAS 50", {"TINTAS 50% MAIS", "TINTAS 500 CORES"}},
+        {"Edit2", "50%", {"CASA 50% TINTAS", "TINTAS 50% MAIS"}},
+        {"Edit2", "%", {"CASA 50% TINTAS", "TINTAS 50% MAIS"}},
+        {"Edit3", "PINTA_", {"TINTAS 50% MAIS"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.caixa) + " " + c.texto);
+        Ui::type(f.get(), c.caixa, QString::fromUtf8(c.texto));
+        QStringList achadas;
+        for (int r = 0; r < f->lista()->linhas(); ++r)
+            achadas << f->lista()->valor(QStringLiteral("EMPRESA"), r).toString();
+        EXPECT_EQ(achadas, c.empresas);
+    }
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
 }
 
 TEST_F(Fornecedores, NewRowAtOpeningWhenTheParameterSaysSo)

@@ -10,6 +10,7 @@
 #include "core/DataModule.h"
 
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QSqlQueryModel>
 #include <QTableView>
 
@@ -73,6 +74,42 @@ TEST_F(Funcionarios, NewEmployeeThroughTheKeys)
     EXPECT_EQ(texto(f.get(), "DBEdit9"), QStringLiteral("0"));
     EXPECT_FALSE(Ui::findWidget(f.get(), "DBEditNome")->isEnabled());
     EXPECT_DOUBLE_EQ(scalar("SELECT COMISSAO FROM FUNCIONARIOS WHERE CODIGO = 8").toDouble(), 0.0);
+}
+
+// Phones take the area code and 8 digits, or 9 (mobiles), and keep every
+// digit typed, in the database and on the screen.
+TEST_F(Funcionarios, PhonesKeepEveryDigit)
+{
+    auto f = abre<TFrmFuncionarios>();
+    struct Caso {
+        const char *caixa, *coluna, *digitado;
+    };
+    const std::vector<Caso> casos{
+        {"DBEdit8", "CELULAR", "11987654321"},
+        {"DBEdit7", "TELEFONE", "1133334444"},
+        {"DBEdit19", "TELEFONE1", "21999998888"},
+        {"DBEdit21", "TELEFONE2", "2133334444"},
+    };
+    tecla(Qt::Key_F9);
+    Ui::type(f.get(), "DBEditNome", "ANA");
+    for (const Caso &c : casos)
+        Ui::type(f.get(), c.caixa, QString::fromLatin1(c.digitado));
+    Ui::type(f.get(), "DBEdit9", "0");
+    tecla(Qt::Key_F12);
+    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.coluna);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM FUNCIONARIOS WHERE CODIGO = 1").arg(QLatin1String(c.coluna)))
+                      .toString(),
+                  QString::fromLatin1(c.digitado));
+        QString mostrado = texto(f.get(), c.caixa);
+        EXPECT_EQ(mostrado.remove(QRegularExpression(QStringLiteral("[^0-9]"))), QString::fromLatin1(c.digitado));
+    }
+    const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR");
+    if (!pasta.isEmpty()) {
+        f->resize(1024, 768);
+        Ui::grab(f.get(), pasta + QStringLiteral("/funcionarios.png"));
+    }
 }
 
 TEST_F(Funcionarios, AnEmptyCommissionBlocksSaveAndCloseWhileARowIsEdited)

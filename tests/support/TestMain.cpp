@@ -18,6 +18,7 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     Clock::setPauseFactor(0);
     Ui::instalaProvedoresPadrao();
+    Ui::carregaTraducoesPadrao();
     declaraPadroesAdmin();
     declaraPadroesCadastros();
     declaraPadroesVendas();

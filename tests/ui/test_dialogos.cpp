@@ -10,6 +10,15 @@
 #include "ui/TFrmListBox.h"
 #include "ui/TFrmPesquisa.h"
 #include "core/RawPrinter.h"
+#include "reports/RelatorioPagina.h"
+#include "ui/ProvedoresPadrao.h"
+
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -86,6 +95,32 @@ TEST_F(Pesquisa, TypedTextIsOnlyEverABoundValue)
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TESTE_PESQ").toInt(), 4);
     EXPECT_EQ(Ui::text(dlg, "EdtNome"), QStringLiteral("99"));
+}
+
+TEST_F(Pesquisa, WildcardsTypedAreMatchedAsThemselves)
+{
+    exec("INSERT INTO TESTE_PESQ VALUES (5, 'TINTA 50% OFF')");
+    exec("INSERT INTO TESTE_PESQ VALUES (6, 'TINTA 500 ML')");
+    exec("INSERT INTO TESTE_PESQ VALUES (7, 'CABO_USB')");
+    exec("INSERT INTO TESTE_PESQ VALUES (8, 'CABOXUSB')");
+    exec("INSERT INTO TESTE_PESQ VALUES (9, 'PASTA A\\B')");
+    struct Caso {
+        const char *texto;
+        QStringList nomes;
+    };
+    const std::vector<Caso> casos{
+        {"50%", {"TINTA 50% OFF"}},
+        {"%", {"TINTA 50% OFF"}},
+        {"o_u", {"CABO_USB"}},
+        {"_", {"CABO_USB"}},
+        {"a\\b", {"PASTA A\\B"}},
+        {"50", {"TINTA 50% OFF", "TINTA 500 ML"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        EXPECT_EQ(busca("Nome", QString::fromUtf8(c.texto)), c.nomes);
+        EXPECT_TRUE(dialogs->texts().isEmpty());
+    }
 }
 
 TEST_F(Pesquisa, LettersInACodeSearchGetAClearMessage)
@@ -221,7 +256,8 @@ TEST_F(DbTest, TextPreviewPrintsRawAndPreviewsAtTheCouponWidth)
     ASSERT_TRUE(dlg->BitBtn2Click());
     QFile saida(RawPrinter::device());
     ASSERT_TRUE(saida.open(QIODevice::ReadOnly));
-    QByteArray esperado("\x0f" "CUPOM 1\r\nA\xc7\xc3O \x80" "5\r\n\x12\r\n");
+    // The lines joined by line ends: no blank line before the end of condensed print.
+    QByteArray esperado("\x0f" "CUPOM 1\r\nA\xc7\xc3O \x80" "5\x12\r\n");
     for (int i = 0; i < 15; ++i)
         esperado += "\r\n";
     EXPECT_EQ(saida.readAll(), esperado);
@@ -240,16 +276,84 @@ TEST_F(DbTest, TextPreviewPrintsRawAndPreviewsAtTheCouponWidth)
     ASSERT_TRUE(DM->gravaParametro("WIDTHCUPOM", QVariant(QMetaType::fromType<int>()), &erro));
     EXPECT_EQ(TFrmListBox::larguraCupom(), 40);
 
+    // The preview is a page report: one text field as wide as WIDTHCUPOM
+    // characters, a line per line, the first at the top.
+    ASSERT_TRUE(DM->gravaParametro("WIDTHCUPOM", 10, &erro));
+    dlg->setLinhas({"CUPOM 1", "", "TOTAL R$ 10,00"});
+    const auto doc = Relatorio::gera(dlg->previa());
+    ASSERT_TRUE(doc->completo);
+    const auto textos = doc->textos();
+    QStringList impressas;
+    for (const auto &t : textos)
+        impressas << t.texto;
+    EXPECT_EQ(impressas, (QStringList{"CUPOM 1", "TOTAL R$ 1", "0,00"}));
+    ASSERT_EQ(textos.size(), 3u);
+    const double dez = Relatorio::larguraTexto(textos[0].fonte, QStringLiteral("MMMMMMMMMM"));
+    for (const auto &t : textos)
+        EXPECT_DOUBLE_EQ(t.area.width(), dez);
+    // The blank line keeps its place: the total is two lines under the first.
+    EXPECT_NEAR(textos[1].area.top() - textos[0].area.top(), 2 * Relatorio::alturaLinha(textos[0].fonte), 0.01);
+
     bool previa = false;
     Ui::quandoModal(
         [&](QWidget *d) {
             previa = true;
             d->close();
         },
-        "QPrintPreviewDialog");
+        "RelatorioPreview");
     Ui::click(dlg, "BitBtn1");
     EXPECT_TRUE(previa);
     delete dlg;
+}
+
+// ---- standard texts ------------------------------------------------------------
+
+// What a user meets in the program's own message boxes and file dialogs:
+// Qt's standard buttons and captions in Portuguese.
+TEST(TextosPadrao, StandardButtonsAndTheFileDialogSpeakPortuguese)
+{
+    ASSERT_TRUE(Ui::carregaTraducoesPadrao());
+    Dialogs::setProvider(nullptr); // the program's own boxes
+    QStringList botoes;
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            auto *caixa = qobject_cast<QMessageBox *>(w);
+            ASSERT_TRUE(caixa);
+            for (QAbstractButton *b : caixa->buttons())
+                botoes << b->text().remove(QLatin1Char('&'));
+            caixa->button(QMessageBox::No)->click();
+        },
+        "QMessageBox");
+    // Through the program's own provider, as every screen asks.
+    EXPECT_FALSE(Dialogs::ask(QStringLiteral("Deseja Gravar Estes Dados?"), QStringLiteral("Gravar")));
+    botoes.sort();
+    EXPECT_EQ(botoes, (QStringList{QStringLiteral("Não"), QStringLiteral("Sim")}));
+
+    QMessageBox tres(QMessageBox::Question, QStringLiteral("Vendral"), QStringLiteral("?"),
+                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(tres.button(QMessageBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Cancelar"));
+
+    QFileDialog arquivo(nullptr, QString(), QDir::tempPath());
+    arquivo.setOption(QFileDialog::DontUseNativeDialog);
+    arquivo.setAcceptMode(QFileDialog::AcceptOpen);
+    arquivo.show();
+    QStringList rotulos;
+    for (QLabel *l : arquivo.findChildren<QLabel *>())
+        rotulos << l->text().remove(QLatin1Char('&'));
+    for (const char *ingles : {"Look in:", "File name:", "Files of type:"})
+        EXPECT_FALSE(rotulos.contains(QString::fromLatin1(ingles))) << ingles;
+    auto *caixaBotoes = arquivo.findChild<QDialogButtonBox *>();
+    ASSERT_TRUE(caixaBotoes);
+    EXPECT_EQ(caixaBotoes->button(QDialogButtonBox::Open)->text().remove(QLatin1Char('&')), QStringLiteral("Abrir"));
+    EXPECT_EQ(caixaBotoes->button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Cancelar"));
+    arquivo.setAcceptMode(QFileDialog::AcceptSave);
+    EXPECT_EQ(caixaBotoes->button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')), QStringLiteral("Salvar"));
+    const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR");
+    if (!pasta.isEmpty()) {
+        arquivo.resize(1024, 768);
+        Ui::grab(&arquivo, pasta + QStringLiteral("/arquivo.png"));
+    }
+    arquivo.close();
 }
 
 // ---- wait notice ------------------------------------------------------------

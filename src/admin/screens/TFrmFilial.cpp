@@ -173,7 +173,10 @@ TFrmFilial::TFrmFilial(QWidget *parent)
     DBBoxCidade->setEditable(true);
     DBBoxCidade->setInsertPolicy(QComboBox::NoInsert);
     DBBoxCidade->setToolTip(QStringLiteral("Digite as as iniciais da Cidade que o Sistema Localiza e também a UF !"));
-    DBBoxCidade->completer()->setCompletionMode(QCompleter::PopupCompletion);
+    // Initials complete in the box itself (the first city in name order), so
+    // that Tab leaves it with the whole name; a pop-up list would take the
+    // focus and the box would be left without its check.
+    DBBoxCidade->completer()->setCompletionMode(QCompleter::InlineCompletion);
     DBBoxCidade->completer()->setCaseSensitivity(Qt::CaseInsensitive);
     nfe.add(QStringLiteral("Cidade"), DBBoxCidade);
     vincula(QStringLiteral("NOME_MUNICIPIO"), DBBoxCidade, QStringLiteral("Cidade"));
@@ -462,6 +465,9 @@ void TFrmFilial::CidadeExit()
     int i = DBBoxCidade->currentIndex();
     if (i < 0 || DBBoxCidade->itemText(i).compare(texto, Qt::CaseInsensitive) != 0)
         i = texto.isEmpty() ? -1 : DBBoxCidade->findText(texto, Qt::MatchFixedString);
+    // Typed initials choose the first city (in name order) that starts with them.
+    if (i < 0 && !texto.isEmpty())
+        i = DBBoxCidade->findText(texto, Qt::MatchStartsWith);
     if (i < 0) {
         Dialogs::show(QStringLiteral("É necessário informar a Cidade, digite as iniciais que o Sistema Localiza!!"),
                       QString(), this);
@@ -469,6 +475,7 @@ void TFrmFilial::CidadeExit()
         return;
     }
     DBBoxCidade->setCurrentIndex(i);
+    DBBoxCidade->setEditText(DBBoxCidade->itemText(i));
     const QString codigo = DBBoxCidade->itemData(i, CodigoCidade).toString();
     editDe(QStringLiteral("CODIGO_MUNICIPIO"))->setText(codigo);
     editDe(QStringLiteral("NFECOD_ESTADO"))->setText(codigo.left(2));

@@ -13,6 +13,7 @@
 #include <QCompleter>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHostAddress>
 #include <QKeyEvent>
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QNetworkInterface>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QToolButton>
@@ -177,6 +179,27 @@ QString TFrmLogin::enderecoLocal()
         if (a.protocol() == QAbstractSocket::IPv4Protocol && !a.isLoopback())
             return a.toString();
     return QHostAddress(QHostAddress::LocalHost).toString();
+}
+
+void TFrmLogin::centraNaTela()
+{
+    // Centred on the screen, at start-up as well: the main window behind it
+    // may not have its final (maximised) size yet.
+    QScreen *tela = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!tela)
+        return;
+    const QRect area = tela->availableGeometry();
+    const QSize tamanho = frameGeometry().size().expandedTo(sizeHint());
+    move(area.center() - QPoint(tamanho.width() / 2, tamanho.height() / 2));
+}
+
+void TFrmLogin::setVisible(bool visivel)
+{
+    if (visivel && !isVisible()) {
+        adjustSize();
+        centraNaTela();
+    }
+    QDialog::setVisible(visivel);
 }
 
 void TFrmLogin::showEvent(QShowEvent *event)
@@ -360,12 +383,18 @@ void TFrmLogin::BtnOkClick()
         recusa(QStringLiteral("Login Recusado, Usuário Desconhecido..."), EditNome);
         return;
     }
-    // USUARIO keeps only a salted hash: the typed password is checked
-    // against it, never compared in clear.
-    if (!PasswordHash::verify(EditSenha->text(), senhaGuardada)) {
+    // USUARIO keeps a salted hash. A database of an older installation may
+    // still hold the password in clear: it is accepted this once and
+    // replaced by its hash at once.
+    const bool emClaro = !PasswordHash::looksHashed(senhaGuardada);
+    const bool confere = emClaro ? PasswordHash::verifyClear(EditSenha->text(), senhaGuardada)
+                                 : PasswordHash::verify(EditSenha->text(), senhaGuardada);
+    if (!confere) {
         recusa(QStringLiteral("Login Recusado, Senha Inválida..."), EditSenha);
         return;
     }
+    if (emClaro)
+        guardaHashDaSenha(codUsuario, senhaGuardada, EditSenha->text());
 
     const QVariantMap parametros = DM->parametros();
     if (m_principal) {
@@ -377,6 +406,26 @@ void TFrmLogin::BtnOkClick()
                                 + parametros.value(QStringLiteral("IE")).toString());
     }
     accept();
+}
+
+void TFrmLogin::guardaHashDaSenha(const QString &codUsuario, const QString &guardada, const QString &senha)
+{
+    try {
+        Transaction tx(DM->IBDatabase1());
+        QSqlQuery q(tx.db());
+        // Only the row that still holds the clear text: another workstation
+        // may have hashed it meanwhile.
+        q.prepare(QStringLiteral("UPDATE USUARIO SET SENHA = ? WHERE CODUSUARIO = ? AND SENHA = ?"));
+        q.addBindValue(PasswordHash::make(senha));
+        q.addBindValue(codUsuario.toInt());
+        q.addBindValue(guardada);
+        if (!q.exec())
+            throw DbError(q.lastError().text());
+        tx.commit();
+    } catch (const DbError &e) {
+        // The login goes on; the password stays as it was until the next one.
+        Dialogs::error(QStringLiteral("Não foi possível proteger a senha gravada:\n%1").arg(e.text()), QString(), this);
+    }
 }
 
 void TFrmLogin::BtnCancelarClick()

@@ -53,6 +53,7 @@ public:
     static QString enderecoLocal();
 
     void reject() override;
+    void setVisible(bool visivel) override;
     void done(int resultado) override;
 
 protected:
@@ -66,6 +67,9 @@ private:
     void carregaEmpresas();
     void mostraFilial();
     void recusa(const QString &mensagem, QWidget *foco);
+    void centraNaTela();
+    // Replaces a password kept in clear by its hash.
+    void guardaHashDaSenha(const QString &codUsuario, const QString &guardada, const QString &senha);
     void encerraPrograma();
 
     JanelaPrincipal *m_principal = nullptr;

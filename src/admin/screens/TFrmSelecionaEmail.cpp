@@ -146,8 +146,8 @@ bool TFrmSelecionaEmail::consultaClientes(const QString &chave, const QString &t
         sql = cabeca + QStringLiteral("COD_CLI = ?");
         valores << codigo;
     } else if (chave == QLatin1String("Nome")) {
-        sql = cabeca + QStringLiteral("NOME_CLI LIKE ?");
-        valores << texto + QLatin1Char('%');
+        sql = cabeca + QStringLiteral("NOME_CLI STARTING WITH ?"); // '%' and '_' as typed
+        valores << texto;
     } else if (chave == QLatin1String("Identidade")) {
         sql = cabeca + QStringLiteral("IDENTIDADE = ?");
         valores << texto;

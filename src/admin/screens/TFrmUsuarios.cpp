@@ -476,6 +476,12 @@ void TFrmUsuarios::BtnGravarClick()
     }
     const bool eraNavegacao = m_tabela->navegando();
     const bool inserindo = m_tabela->estado() == TabelaDados::Estado::Inserindo;
+    // A new user needs a password (an edit with none keeps the stored one).
+    if (inserindo && DBEditSenha->text().isEmpty()) {
+        Dialogs::show(QStringLiteral("Senha não Informada !"), QString(), this);
+        DBEditSenha->setFocus();
+        return;
+    }
     if (DBEditSenha->text() != Edit1->text()) {
         Dialogs::show(MsgConfirmacao, QString(), this);
         Edit1->clear();

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
+#include "ui/TabelaDados.h"
 #include "ui/ListaPesquisa.h"
 
 #include <QFocusEvent>
@@ -35,7 +36,7 @@ TFrmCadastroConsulta::TFrmCadastroConsulta(const Definicao &definicao, const Tex
 
     TabSheet2 = Form::pagina(PageControl1, QStringLiteral("TabSheet2"), textos.paginaConsulta);
     Edit1 = Form::edit(QStringLiteral("Edit1"), TabSheet2);
-    Edit1->setProperty("Bloqueavel", false); // a search box, not a field
+    Controles::setBloqueavel(Edit1, false); // a search box, not a field
     Edit1->setMaxLength(35);
     Form::maiusculas(Edit1);
     auto *rotulo = Form::rotulo(textos.rotuloPesquisa, TabSheet2);

@@ -101,7 +101,7 @@ TFrmTipoDocumento::TFrmTipoDocumento(QWidget *parent)
     // The CFOP's description: chosen here or shown for the code typed.
     DBLookupComboBox1 = new QComboBox(TabSheet1);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
-    DBLookupComboBox1->setProperty("DataAware", true); // locked and unlocked with the fields
+    Controles::setDeDados(DBLookupComboBox1); // locked and unlocked with the fields
     DBLookupComboBox1->setMinimumContentsLength(30);
     DBLookupComboBox1->installEventFilter(this);
     g.sozinho(DBLookupComboBox1);
@@ -137,7 +137,7 @@ TFrmTipoDocumento::TFrmTipoDocumento(QWidget *parent)
 QWidget *TFrmTipoDocumento::controle(const char *coluna) const
 {
     // Null while the form is still being declared (events reach the filter then).
-    const CampoCadastro *c = campoDe(QString::fromLatin1(coluna));
+    const CampoCadastro *c = procuraCampo(QString::fromLatin1(coluna));
     return c ? c->controle() : nullptr;
 }
 

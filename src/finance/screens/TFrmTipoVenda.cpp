@@ -7,6 +7,7 @@
 #include "core/Permissoes.h"
 #include "core/Transaction.h"
 #include "reports/RelatorioPreview.h"
+#include "ui/TabelaDados.h"
 #include "ui/RegistroTelas.h"
 #include "ui/TFrmPesquisa.h"
 
@@ -99,14 +100,14 @@ TFrmTipoVenda::TFrmTipoVenda(QWidget *parent)
     // typed) and its account type.
     DBLookupEspecificacao = new QComboBox(TabSheet1);
     DBLookupEspecificacao->setObjectName(QStringLiteral("DBLookupEspecificacao"));
-    DBLookupEspecificacao->setProperty("DataAware", true); // locked and unlocked with the fields
+    Controles::setDeDados(DBLookupEspecificacao); // locked and unlocked with the fields
     DBLookupEspecificacao->setMinimumContentsLength(30);
     DBLookupEspecificacao->setToolTip(QStringLiteral("F8: Pesquisa"));
     DBLookupEspecificacao->installEventFilter(this);
     g.add(QStringLiteral("Especificação de Conta"), DBLookupEspecificacao);
     DBLookupComboBox1 = Form::edit(QStringLiteral("DBLookupComboBox1"), TabSheet1);
     DBLookupComboBox1->setReadOnly(true);
-    DBLookupComboBox1->setProperty("Bloqueavel", false);
+    Controles::setBloqueavel(DBLookupComboBox1, false);
     DBLookupComboBox1->setFocusPolicy(Qt::ClickFocus);
     DBLookupComboBox1->setMaximumWidth(60);
     Form::amarelo(DBLookupComboBox1);
@@ -163,7 +164,7 @@ TFrmTipoVenda::TFrmTipoVenda(QWidget *parent)
 QWidget *TFrmTipoVenda::controle(const char *coluna) const
 {
     // Null while the form is still being declared (events reach the filter then).
-    const CampoCadastro *c = campoDe(QString::fromLatin1(coluna));
+    const CampoCadastro *c = procuraCampo(QString::fromLatin1(coluna));
     return c ? c->controle() : nullptr;
 }
 

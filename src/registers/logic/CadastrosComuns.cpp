@@ -13,6 +13,11 @@ bool VerificaCNPJ(const QString &texto)
     return false;
 }
 
+bool VerificaCNPJOpcional(const QString &texto)
+{
+    return SoNumeros(texto).isEmpty() || VerificaCNPJ(texto);
+}
+
 bool VerificaCPFSocio(const QString &texto)
 {
     const QString n = SoNumeros(texto);

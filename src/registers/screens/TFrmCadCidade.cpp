@@ -77,7 +77,7 @@ TFrmCadCidade::TFrmCadCidade(QWidget *parent)
     BitBtn1->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmCadCidade::BitBtn1Click);
     connect(Edit1, &QLineEdit::textChanged, this, [this](const QString &texto) {
-        // The typed text is only ever a bound value.
+        // The typed text is only ever a bound value, matched as typed.
         IBQyPesquisaTipoCidade->executa(
             QStringLiteral("SELECT * FROM CIDADES WHERE CIDADE STARTING WITH ? ORDER BY CIDADE"), {texto});
     });

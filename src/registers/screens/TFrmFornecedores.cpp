@@ -80,7 +80,7 @@ TFrmFornecedores::TFrmFornecedores(QWidget *parent)
     campo("CGC", "EditCGC", "CNPJ")
         .mascara(Form::Mascara::CNPJ)
         .mensagem(Cadastros::DicaIsento)
-        .verifica([this](bool) { return Cadastros::VerificaCNPJ(textoCampo("CGC")); });
+        .verifica([this](bool) { return Cadastros::VerificaCNPJOpcional(textoCampo("CGC")); });
     campo("INSCRICAO", "DBEdit4", "Inscrição Estadual").maiusculas().verifica([this](bool gravando) {
         if (textoCampo("INSCRICAO").trimmed().isEmpty()) {
             tabela().setValor(QStringLiteral("INSCRICAO"), Cadastros::Isento);
@@ -168,6 +168,19 @@ TFrmFornecedores::TFrmFornecedores(QWidget *parent)
     resize(980, 580);
 }
 
+void TFrmFornecedores::showEvent(QShowEvent *event)
+{
+    TFrmCadastroBase::showEvent(event);
+    // The blank placeholder supplier 0 (no name) sorts first; the screen
+    // opens on the first real supplier, and "&Primeiro" still reaches it.
+    ListaPesquisa *l = IBQyPesquisaFornecedor;
+    if (tabela().navegando() && l->linha() == 0 && l->linhas() > 1
+        && l->valor(definicao().chave).toString() == QLatin1String("0")) {
+        l->setLinha(1);
+        posicionaPelaLista();
+    }
+}
+
 void TFrmFornecedores::novoRegistro()
 {
     PageControl1->setCurrentWidget(TabSheet1);
@@ -201,14 +214,15 @@ void TFrmFornecedores::mostraPesquisa()
 
 void TFrmFornecedores::pesquisa(QLineEdit *caixa)
 {
-    // The typed text is only ever a bound value.
     const QString t = caixa->text();
+    // The typed text is only ever a bound value, '%' and '_' included.
     if (caixa == Edit1)
         IBQyPesquisaFornecedor->executa(
             QStringLiteral("SELECT * FROM TBFORNECEDOR WHERE EMPRESA STARTING WITH ? ORDER BY EMPRESA"), {t});
     else if (caixa == Edit2)
-        IBQyPesquisaFornecedor->executa(QStringLiteral("SELECT * FROM TBFORNECEDOR WHERE EMPRESA LIKE ? ORDER BY EMPRESA"),
-                                        {QLatin1Char('%') + t + QLatin1Char('%')});
+        IBQyPesquisaFornecedor->executa(QStringLiteral("SELECT * FROM TBFORNECEDOR WHERE EMPRESA") + Pesquisa::LikeLiteral
+                                            + QStringLiteral(" ORDER BY EMPRESA"),
+                                        {Pesquisa::Contem(t)});
     else
         IBQyPesquisaFornecedor->executa(
             QStringLiteral("SELECT * FROM TBFORNECEDOR WHERE FANTASIA STARTING WITH ? ORDER BY FANTASIA"), {t});
@@ -253,14 +267,14 @@ Relatorio::Definicao TFrmFornecedores::listagem() const
     using Relatorio::Coluna;
     return Relatorio::listagemDeCadastro(
         definicao().tituloListagem,
-        {Coluna(QStringLiteral("Código"), QStringLiteral("CODIGO"), 14),
+        {Coluna(QStringLiteral("Código"), QStringLiteral("CONTROLE"), 14),
          Coluna(QStringLiteral("Nome"), QStringLiteral("EMPRESA"), 48),
          Coluna(QStringLiteral("Telefone"), QStringLiteral("TELEFONE"), 24),
          Coluna(QStringLiteral("Cidade"), QStringLiteral("CIDADE"), 28),
          Coluna(QStringLiteral("Estado"), QStringLiteral("ESTADO"), 10),
          Coluna(QStringLiteral("CNPJ/CPF"), QStringLiteral("CGC"), 28),
          Coluna(QStringLiteral("Contato"), QStringLiteral("CONTATO"), 30)},
-        Relatorio::Dados::consulta(DM->IBDatabase1(), QStringLiteral("SELECT * FROM TBFORNECEDOR ORDER BY CONTROLE")));
+        Relatorio::Dados::consulta(DM->IBDatabase1(), QStringLiteral("SELECT * FROM TBFORNECEDOR WHERE CONTROLE <> 0 ORDER BY CONTROLE")));
 }
 
 void TFrmFornecedores::imprime()

@@ -31,6 +31,7 @@ protected:
     void localiza() override;
     void imprime() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     bool voltaDaPesquisa(bool avisa);
