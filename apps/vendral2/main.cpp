@@ -167,6 +167,11 @@ int main(int argc, char *argv[])
         login.exec();
     }
     const int resultado = (principal.encerrado() || !principal.isVisible()) ? 0 : app.exec();
+    // Ended by a signal: the engine is shut down first, within a bound,
+    // closing every attachment (a plain detach after a signal can keep the
+    // embedded engine busy for many seconds).
+    if (EncerramentoPorSinal::pedido())
+        EncerramentoPorSinal::encerraBanco();
     // The connections close here, while the application still lives (the
     // parameters transaction commits with them).
     delete DM;

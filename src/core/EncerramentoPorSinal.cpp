@@ -1,6 +1,7 @@
 #include "core/EncerramentoPorSinal.h"
 
 #include <QCoreApplication>
+#include <ibase.h>
 #include <QSocketNotifier>
 #include <csignal>
 #include <fcntl.h>
@@ -61,6 +62,11 @@ void instala(std::function<void()> aoReceber)
 bool pedido()
 {
     return g_pedido != 0;
+}
+
+void encerraBanco()
+{
+    fb_shutdown(1000, fb_shutrsn_signal);
 }
 
 } // namespace EncerramentoPorSinal

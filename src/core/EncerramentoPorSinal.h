@@ -17,4 +17,8 @@ void instala(std::function<void()> aoReceber);
 // True once a signal arrived (long loops may look at it to stop early).
 bool pedido();
 
+// Shuts the database engine down (every attachment closed, what was not
+// committed rolled back) within about a second; for the end after a signal.
+void encerraBanco();
+
 } // namespace EncerramentoPorSinal

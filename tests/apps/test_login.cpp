@@ -314,11 +314,7 @@ bool temAberto(qint64 pid, const QString &path)
 
 // SIGTERM (logout, shutdown) and SIGINT end the real back office as "Sair"
 // does: at once, cleanly, with its database closed.
-// DISABLED: the program does end on these signals (no longer left running
-// without its database), but the embedded engine's detach of the parameters
-// database at the end takes ~10 s after a signal, so the alarm ends it; not
-// yet understood, so the 2 s bound is not met. See the hand-over report.
-TEST_F(Login, DISABLED_TerminationSignalsEndTheProgramCleanly)
+TEST_F(Login, TerminationSignalsEndTheProgramCleanly)
 {
     // The child opens the same embedded files, which one process at a time may hold.
     DM->desconectaPrincipal();
