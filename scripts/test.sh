@@ -6,12 +6,6 @@ bash "$ROOT/scripts/build.sh"
 BUILD="${BUILD_DIR:-build}"
 case "$BUILD" in /*) ;; *) BUILD="$ROOT/$BUILD" ;; esac
 cd "$BUILD"
-if [ "${VENDRAL_SANITIZE:-0}" = 1 ]; then
-  # The Firebird client and Qt's plugins keep allocations until exit, so the
-  # leak report is off; any other finding stops the test program.
-  export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
-  export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-fi
 # A local server lets the tests connect through "localhost:path" as well.
 VENDRAL_TEST_SERVER_PASSWORD="$(bash "$ROOT/scripts/start-firebird-server.sh" || true)"
 export VENDRAL_TEST_SERVER_PASSWORD
