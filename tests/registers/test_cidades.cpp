@@ -173,6 +173,9 @@ TEST_F(Cidades, NavigationFollowsNamesAndTheSearch)
     EXPECT_EQ(texto(f.get(), "EditCodigo"), QStringLiteral("3545803"));
 
     clica(f.get(), "BtnLocalizar");
+    // Typed in lower case, ending in a letter: found as the names are stored.
+    Ui::type(f.get(), "Edit1", "santos");
+    EXPECT_EQ(f->lista()->linhas(), 1);
     Ui::type(f.get(), "Edit1", "SA");
     EXPECT_EQ(f->lista()->linhas(), 3);
     f->DBGrid1->setFocus();

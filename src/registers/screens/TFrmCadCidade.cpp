@@ -76,10 +76,13 @@ TFrmCadCidade::TFrmCadCidade(QWidget *parent)
     BitBtn1 = Form::botao(QStringLiteral("BitBtn1"), QStringLiteral("Voltar"), 0, TabSheet2);
     BitBtn1->setAutoDefault(false);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmCadCidade::BitBtn1Click);
-    connect(Edit1, &QLineEdit::textChanged, this, [this](const QString &texto) {
-        // The typed text is only ever a bound value, matched as typed.
+    connect(Edit1, &QLineEdit::textChanged, this, [this] {
+        // The typed text is only ever a bound value, matched as typed. Names
+        // are stored in upper case; the signal's own text may still carry the
+        // last letter as typed, so the box's text is read in upper case.
         IBQyPesquisaTipoCidade->executa(
-            QStringLiteral("SELECT * FROM CIDADES WHERE CIDADE STARTING WITH ? ORDER BY CIDADE"), {texto});
+            QStringLiteral("SELECT * FROM CIDADES WHERE CIDADE STARTING WITH ? ORDER BY CIDADE"),
+            {Edit1->text().toUpper()});
     });
     auto *topo = new QHBoxLayout;
     topo->addWidget(rotulo);
