@@ -1,9 +1,9 @@
 #include "core/EncerramentoPorSinal.h"
 
 #include <QCoreApplication>
-#include <ibase.h>
 #include <QSocketNotifier>
 #include <csignal>
+#include <ibase.h>
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>

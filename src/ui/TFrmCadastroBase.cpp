@@ -1,6 +1,7 @@
 #include "ui/TFrmCadastroBase.h"
 
 #include "ui/ListaPesquisa.h"
+#include "core/Sql.h"
 #include "core/NovoRegistro.h"
 #include "core/Transaction.h"
 
@@ -783,7 +784,6 @@ void TFrmCadastroBase::ajustaTamanhos()
 
 void TFrmCadastroBase::carregaConsultas()
 {
-    static const QRegularExpression nomeValido(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
     for (const CampoCadastro &c : m_campos) {
         auto *combo = qobject_cast<QComboBox *>(c.controle());
         if (!combo || !Controles::ehConsulta(combo))
@@ -792,9 +792,9 @@ void TFrmCadastroBase::carregaConsultas()
         QStringList colunas{chave, exibe};
         for (const auto &copia : c.copias())
             colunas << copia.first;
-        bool nomesValidos = nomeValido.match(tabela).hasMatch();
+        bool nomesValidos = Sql::nomeValido(tabela);
         for (const QString &col : colunas)
-            nomesValidos = nomesValidos && nomeValido.match(col).hasMatch();
+            nomesValidos = nomesValidos && Sql::nomeValido(col);
         if (!nomesValidos)
             continue; // refused by verificaDeclaracao() already
         QSqlQuery q(DM->IBDatabase1());

@@ -1,5 +1,7 @@
 #include "ui/TabelaDados.h"
 
+#include "core/Sql.h"
+
 #include "core/Chaves.h"
 #include "core/Transaction.h"
 
@@ -64,11 +66,7 @@ void mudaOpcoes(QWidget *w, F &&muda)
     w->setProperty(PropriedadeOpcoes, QVariant::fromValue(o));
 }
 
-bool nomeValido(const QString &nome)
-{
-    static const QRegularExpression re(QStringLiteral("^[A-Z][A-Z0-9_$]*$"));
-    return re.match(nome).hasMatch();
-}
+using Sql::nomeValido;
 
 // ---- values between the controls and the columns ------------------------
 
