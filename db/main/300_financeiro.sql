@@ -1,5 +1,5 @@
 -- Finance: cash book, financial titles, transactions and sale plans, the
--- finance registers (account kinds, specifications, types, banks, card
+-- finance registers (account kinds, headings, types, banks, card
 -- operators), the bank-slip return rows, the Sintegra work rows and the
 -- fiscal summary rows of the tills.
 
@@ -307,7 +307,7 @@ CREATE INDEX IX_ITEM_OS_COD_OS ON ITEM_OS (IO_COD_OS);
 
 -- The two account types, the account kinds that fixed code relies on
 -- (1 supplier titles, 4 client titles) and the placeholder rows 0 of banks,
--- titles and account specifications.
+-- titles and account headings.
 INSERT INTO TIPO_CONTA (TC_CODIGO, TC_DESCRICAO) VALUES (1, 'Débito');
 INSERT INTO TIPO_CONTA (TC_CODIGO, TC_DESCRICAO) VALUES (2, 'Crédito');
 INSERT INTO ESPECIE_CONTA (EC_CODIGO, EC_COD_TIPO_CONTA, EC_DESCRICAO, EC_VINCULACAO) VALUES (1, 1, 'DUPLICATAS A PAGAR', 'Fornecedor');

@@ -44,7 +44,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 using Foundation = DbTest;
 
-// (table, column, Firebird type name, length) as the data models give them.
+// (table, column, Firebird type name, length) as the shop's tables define them.
 struct ColumnCase {
     const char *table;
     const char *column;

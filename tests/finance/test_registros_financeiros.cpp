@@ -1,4 +1,4 @@
-// The four finance registers (account specifications, account kinds, banks,
+// The four finance registers (account headings, account kinds, banks,
 // card operators) driven through their windows: one table of what each
 // declares and the cases run against every one, then what each has of its
 // own (the sub-group list, the linkage, the deletes refused while a row is
@@ -154,7 +154,7 @@ TEST_F(RegistrosFinanceiros, EveryButtonAsksItsGrant)
     }
 }
 
-// ---- account specifications -------------------------------------------------
+// ---- account headings -------------------------------------------------
 
 class Especificacoes : public FinanceiroTest {
 protected:
@@ -225,7 +225,7 @@ TEST_F(Especificacoes, SubGroupListShowsEveryItemAndTheColumnKeepsThirtyCharacte
     EXPECT_EQ(lista->count(), 19); // typed text is not added to the list
 }
 
-TEST_F(Especificacoes, DeleteIsRefusedWhileAPlanOrATitleUsesTheSpecification)
+TEST_F(Especificacoes, DeleteIsRefusedWhileAPlanOrATitleUsesTheHeading)
 {
     carrega();
     exec("INSERT INTO TIPOVENDA (NUMERO, DESCRICAO, COD_ESPECIFICACAO) VALUES (1, 'A VISTA', 2)");
@@ -322,7 +322,7 @@ TEST_F(Especificacoes, PrintedListGroupsByTypeAndSubGroupInEachOrdering)
         EXPECT_EQ(tipos, c.tipos);
         EXPECT_EQ(doc->textosDaBanda(QStringLiteral("CabecalhoGrupo2")), c.subGrupos);
         const QStringList detalhe = doc->textosDaBanda(QStringLiteral("Detalhe"));
-        ASSERT_EQ(detalhe.size(), 25); // five lines, five columns: the specification without a type is left out
+        ASSERT_EQ(detalhe.size(), 25); // five lines, five columns: the heading without a type is left out
         QStringList codigos;
         for (int i = 0; i < detalhe.size(); i += 5)
             codigos << detalhe.at(i);

@@ -1,5 +1,5 @@
 // Sale plans driven through their window: the save rules in order, the
-// tender that hides the instalment fields, the account specification typed,
+// tender that hides the instalment fields, the account heading typed,
 // chosen or searched with F8, the "Especificação" button, the deletes
 // refused while documents or titles use a plan, the printed list and the
 // grants.
@@ -195,7 +195,7 @@ TEST_F(TiposVenda, CashTenderHidesTheInstalmentFieldsUntilTheNextButton)
     EXPECT_EQ(foco(), Ui::findWidget(f.get(), "ComboBox1"));
 }
 
-TEST_F(TiposVenda, SpecificationIsChosenSearchedWithF8OrItsRegisterOpened)
+TEST_F(TiposVenda, HeadingIsChosenSearchedWithF8OrItsRegisterOpened)
 {
     auto f = abre<TFrmTipoVenda>();
     clica(f.get(), "BtnNovo");

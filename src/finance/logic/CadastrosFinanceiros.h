@@ -8,7 +8,7 @@
 
 namespace Financeiro {
 
-// Sub-groups offered for an account specification (the field also takes
+// Sub-groups offered for an account heading (the field also takes
 // other text). Two of them are longer than the column's 30 characters and
 // are stored cut.
 const QStringList &SubGruposEspecificacao();
@@ -34,7 +34,7 @@ bool TipoVendaEmTitulo(int codigo);     // CONTA.CONT_CODCOBRANCA
 // (entry codes for "ENTRADA", exit codes otherwise).
 QString TipoCfop(const QString &estoque);
 bool CfopDaLista(const QString &cfop, const QString &estoque);
-// An account specification that exists (the placeholder 0 does not count).
+// An account heading that exists (the placeholder 0 does not count).
 bool EspecificacaoExiste(const QVariant &codigo);
 
 // What a failed save rule says and which column it concerns.
@@ -78,8 +78,8 @@ inline const QString FinalizadoraInvalida = QStringLiteral(
 inline const QString EspecificacaoInexistente =
     QStringLiteral("Especificação de Conta não cadastrada, informe um código existente ! ");
 
-// The plan's save rules in their order; the specification rule reads the
-// account specifications.
+// The plan's save rules in their order; the heading rule reads the
+// account headings.
 Recusa VerificaTipoVenda(const TipoVenda &t);
 
 } // namespace Financeiro

@@ -1,5 +1,5 @@
 #pragma once
-// Account specifications (ESPECIFICACAO_CONTA), screen 56: the lines of the
+// Account headings (ESPECIFICACAO_CONTA), screen 56: the lines of the
 // shop's chart of accounts that cash rows, titles and sale plans carry. Every
 // row is shown (the placeholder 0 too); the sub-group is typed or chosen from
 // the fixed list; "&Imprimir" prints the list grouped by account type and
@@ -19,7 +19,7 @@ public:
     // The printed list in the checked ordering, and its order caption.
     Relatorio::Definicao listagem() const;
     QString legendaOrdem() const;
-    // True when the printed list has a row (specifications of a known type).
+    // True when the printed list has a row (headings of a known type).
     static bool listagemTemLinhas();
 
     QComboBox *DBEdit4;

@@ -96,7 +96,7 @@ TFrmTipoVenda::TFrmTipoVenda(QWidget *parent)
     auto *tenders = Form::rotulo(QStringLiteral("1-Dinheiro  2-Cartão  3-Cheque  4-Prazo"), TabSheet1);
     g.sozinho(tenders);
     campo("COD_ESPECIFICACAO", "DBEdit2", "Código Especificação").largura(8).dica("F8: Pesquisa");
-    // The specification's description (chosen here or shown for the code
+    // The heading's description (chosen here or shown for the code
     // typed) and its account type.
     DBLookupEspecificacao = new QComboBox(TabSheet1);
     DBLookupEspecificacao->setObjectName(QStringLiteral("DBLookupEspecificacao"));

@@ -1,8 +1,8 @@
 #pragma once
 // Sale plans (TIPOVENDA), screen 6: how a sale is paid (cash posting, price
-// factor, the till's tender, the account specification of its entries, the
+// factor, the till's tender, the account heading of its entries, the
 // proposed instalments). A cash plan (tender 1) hides the instalment fields
-// once the tender is left; F8 searches the account specifications and
+// once the tender is left; F8 searches the account headings and
 // "Especificação" opens their register.
 #include "finance/screens/TFrmCadastroConsulta.h"
 #include "reports/RelatorioPagina.h"
@@ -21,7 +21,7 @@ public:
     // True while the instalment fields are shown.
     bool parcelasVisiveis() const;
 
-    QComboBox *DBLookupEspecificacao = nullptr; // the specification's description, kept with DBEdit2
+    QComboBox *DBLookupEspecificacao = nullptr; // the heading's description, kept with DBEdit2
     QLineEdit *DBLookupComboBox1 = nullptr; // its account type
     QPushButton *BitBtn1 = nullptr; // "Especificação"
 
