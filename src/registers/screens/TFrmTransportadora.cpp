@@ -1,6 +1,7 @@
 #include "registers/screens/TFrmTransportadora.h"
 
 #include "registers/logic/CadastrosComuns.h"
+#include "registers/screens/ListagemEmpresas.h"
 
 #include "core/DataModule.h"
 #include "reports/RelatorioPreview.h"
@@ -128,18 +129,7 @@ void TFrmTransportadora::BitBtn5Click()
 
 Relatorio::Definicao TFrmTransportadora::listagem() const
 {
-    using Relatorio::Coluna;
-    return Relatorio::listagemDeCadastro(
-        definicao().tituloListagem,
-        {Coluna(QStringLiteral("Código"), QStringLiteral("CONTROLE"), 14),
-         Coluna(QStringLiteral("Nome"), QStringLiteral("EMPRESA"), 48),
-         Coluna(QStringLiteral("Telefone"), QStringLiteral("TELEFONE"), 24),
-         Coluna(QStringLiteral("Cidade"), QStringLiteral("CIDADE"), 28),
-         Coluna(QStringLiteral("Estado"), QStringLiteral("ESTADO"), 10),
-         Coluna(QStringLiteral("CNPJ/CPF"), QStringLiteral("CGC"), 28),
-         Coluna(QStringLiteral("Contato"), QStringLiteral("CONTATO"), 30)},
-        Relatorio::Dados::consulta(DM->IBDatabase1(),
-                                   QStringLiteral("SELECT * FROM TRANSPORTADORA WHERE CONTROLE <> 0 ORDER BY CONTROLE")));
+    return listagemDeEmpresas(definicao().tituloListagem, QStringLiteral("TRANSPORTADORA"));
 }
 
 void TFrmTransportadora::imprime()
