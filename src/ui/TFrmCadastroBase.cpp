@@ -1217,7 +1217,7 @@ void TFrmCadastroBase::BtnExcluirClick()
         return;
     if (!permitido(tagOf(BtnExcluir)) || recusaEmEdicao())
         return;
-    if (!m_tabela->aberta() || m_tabela->vazia())
+    if (!m_tabela->aberta() || m_tabela->vazia() || !podeExcluir())
         return;
     if (!Dialogs::ask(m_def.perguntaExcluir, m_def.tituloExcluir, true, this))
         return;

@@ -21,7 +21,7 @@
 // (3), BtnEditar (4), BtnCancelar (5), BtnLocalizar (6), BtnExcluir (7),
 // BtnImprimir (8); BtnFechar closes. Hooks: novoRegistro (defaults of a new
 // row), editaRegistro, antesDeGravar / depoisDeGravar, antesDeExcluir,
-// localiza, localizaEmEdicao, navega, imprime, podeFechar.
+// podeExcluir, localiza, localizaEmEdicao, navega, imprime, podeFechar.
 //
 // A register may also have a hint panel (painelMensagem, with each field's
 // mensagem), checks run when a field is left and again on save (verifica),
@@ -277,6 +277,9 @@ protected:
     virtual void depoisDeGravar() {}
     // Checks before deleting, before the permission check; false stops it.
     virtual bool antesDeExcluir() { return true; }
+    // Checks of the row about to be deleted, once the grant allowed it and
+    // before the confirmation (a row still in use); false stops it.
+    virtual bool podeExcluir() { return true; }
     // The search (default: "Código"/"Nome" over the key and the name field).
     virtual void localiza();
     // The search button pressed while a row is inserted or edited: true goes

@@ -28,12 +28,8 @@ TFrmBanco::TFrmBanco(QWidget *parent)
     monta();
 }
 
-bool TFrmBanco::antesDeExcluir()
+bool TFrmBanco::podeExcluir()
 {
-    if (!tabela().aberta() || tabela().vazia() || tabela().emEdicao())
-        return true; // the pattern answers these
-    if (!permitido(tagOf(BtnExcluir)))
-        return false;
     try {
         if (Financeiro::BancoEmTitulo(tabela().valor(definicao().chave).toInt())) {
             Dialogs::show(QStringLiteral("Impossíve excluir este cadastro VINCULADO "), QString(), this);

@@ -9,7 +9,7 @@ public:
     explicit TFrmBanco(QWidget *parent = nullptr);
 
 protected:
-    bool antesDeExcluir() override;
+    bool podeExcluir() override;
 };
 
 TFrmBanco *FrmBanco();

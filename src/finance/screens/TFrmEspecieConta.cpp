@@ -46,12 +46,8 @@ bool TFrmEspecieConta::antesDeGravar()
     return true;
 }
 
-bool TFrmEspecieConta::antesDeExcluir()
+bool TFrmEspecieConta::podeExcluir()
 {
-    if (!tabela().aberta() || tabela().vazia() || tabela().emEdicao())
-        return true; // the pattern answers these
-    if (!permitido(tagOf(BtnExcluir)))
-        return false;
     const int codigo = tabela().valor(definicao().chave).toInt();
     if (Financeiro::EspecieDoSistema(codigo)) {
         Dialogs::show(QStringLiteral("Espécie de conta usada pelo sistema (duplicatas de fornecedores e de "

@@ -13,7 +13,7 @@ public:
 protected:
     void editaRegistro() override;
     bool antesDeGravar() override;
-    bool antesDeExcluir() override;
+    bool podeExcluir() override;
 };
 
 TFrmEspecieConta *FrmEspecieConta();

@@ -107,12 +107,8 @@ TFrmEspecificacaoConta::TFrmEspecificacaoConta(QWidget *parent)
     resize(900, 560);
 }
 
-bool TFrmEspecificacaoConta::antesDeExcluir()
+bool TFrmEspecificacaoConta::podeExcluir()
 {
-    if (!tabela().aberta() || tabela().vazia() || tabela().emEdicao())
-        return true; // the pattern answers these
-    if (!permitido(tagOf(BtnExcluir)))
-        return false;
     const int codigo = tabela().valor(definicao().chave).toInt();
     try {
         if (Financeiro::EspecificacaoEmPlano(codigo)) {

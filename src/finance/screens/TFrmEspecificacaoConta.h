@@ -27,7 +27,7 @@ public:
     QRadioButton *RBCODIGO, *RBDESCRICAO, *RBTIPO, *RB_Descricao, *RB_CLASSIFICACAO;
 
 protected:
-    bool antesDeExcluir() override;
+    bool podeExcluir() override;
     void imprime() override;
 };
 

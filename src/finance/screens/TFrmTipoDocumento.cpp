@@ -234,12 +234,8 @@ bool TFrmTipoDocumento::antesDeGravar()
     return false;
 }
 
-bool TFrmTipoDocumento::antesDeExcluir()
+bool TFrmTipoDocumento::podeExcluir()
 {
-    if (!tabela().aberta() || tabela().vazia() || tabela().emEdicao())
-        return true; // the pattern answers these
-    if (!permitido(tagOf(BtnExcluir)))
-        return false;
     try {
         if (TipoDocumentoEmDocumento(tabela().valor(definicao().chave).toInt())) {
             Dialogs::show(QStringLiteral("Transação usada em vendas, orçamentos ou entradas de mercadorias, "

@@ -21,7 +21,7 @@ public:
 
 protected:
     bool antesDeGravar() override;
-    bool antesDeExcluir() override;
+    bool podeExcluir() override;
     void imprime() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 

@@ -316,12 +316,8 @@ void TFrmTipoVenda::depoisDeGravar()
     mostraParcelas(true);
 }
 
-bool TFrmTipoVenda::antesDeExcluir()
+bool TFrmTipoVenda::podeExcluir()
 {
-    if (!tabela().aberta() || tabela().vazia() || tabela().emEdicao())
-        return true; // the pattern answers these
-    if (!permitido(tagOf(BtnExcluir)))
-        return false;
     const int codigo = tabela().valor(definicao().chave).toInt();
     try {
         if (TipoVendaEmDocumento(codigo) || TipoVendaEmTitulo(codigo)) {

@@ -32,7 +32,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     bool antesDeGravar() override;
     void depoisDeGravar() override;
-    bool antesDeExcluir() override;
+    bool podeExcluir() override;
     void imprime() override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
