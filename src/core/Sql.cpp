@@ -1,6 +1,11 @@
 #include "core/Sql.h"
 
+#include "core/Chaves.h"
+
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QThread>
+#include <algorithm>
 #include <QSqlError>
 
 namespace Sql {
@@ -14,8 +19,11 @@ QSqlQuery roda(QSqlDatabase db, const QString &sql, const QVariantList &valores)
         throw DbError(q.lastError().text());
     for (const QVariant &v : valores)
         q.addBindValue(v);
-    if (!q.exec())
+    if (!q.exec()) {
+        if (Chaves::ehConflito(q.lastError()))
+            throw ConflitoConcorrente(q.lastError().text());
         throw DbError(q.lastError().text());
+    }
     return q;
 }
 
@@ -59,3 +67,23 @@ const QString &nome(const QString &n)
 }
 
 } // namespace Sql
+
+void emTransacao(QSqlDatabase db, const std::function<void(Transaction &)> &acao, int tentativas)
+{
+    for (int i = 1;; ++i) {
+        Transaction tx(db);
+        try {
+            acao(tx);
+            tx.commit();
+            return;
+        } catch (const ConflitoConcorrente &) {
+            tx.rollback();
+            if (i >= tentativas)
+                throw;
+            // The other workstation is usually running the same action in a
+            // loop: wait a moment of a random length so that one of the two
+            // gets through.
+            QThread::usleep(QRandomGenerator::global()->bounded(200u, 200u + 500u * unsigned(std::min(i, 20))));
+        }
+    }
+}

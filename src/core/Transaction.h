@@ -14,6 +14,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
+#include <functional>
 #include <stdexcept>
 
 class DbError : public std::runtime_error {
@@ -23,6 +24,15 @@ public:
 
 private:
     QString m_text;
+};
+
+// Another workstation changed or holds the same row at the same moment
+// (update conflict, lock conflict, deadlock). The program's transactions are
+// snapshots, so the whole action must run again in a new transaction:
+// emTransacao does that.
+class ConflitoConcorrente : public DbError {
+public:
+    using DbError::DbError;
 };
 
 class Transaction {
@@ -66,3 +76,11 @@ private:
     QSqlDatabase m_db;
     bool m_open = false;
 };
+
+// Runs `acao` in a new transaction on `db` and commits it. When another
+// workstation changed one of its rows at the same moment
+// (ConflitoConcorrente), the transaction is rolled back and `acao` runs again
+// from the start, up to `tentativas` times; then the conflict is thrown.
+// `acao` must only do database work (no message boxes), since it may run
+// more than once. Any other error rolls back and is thrown at once.
+void emTransacao(QSqlDatabase db, const std::function<void(Transaction &)> &acao, int tentativas = 50);

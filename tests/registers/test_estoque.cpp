@@ -1,0 +1,141 @@
+// The stock rows: one row per (product, company), moved atomically inside
+// the caller's transaction, and never losing a move when two workstations
+// move the same row at once.
+#include "registers/Fixture.h"
+
+#include "registers/logic/Estoque.h"
+
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "core/Sql.h"
+#include "support/Operacao.h"
+
+#include <QDate>
+#include <QSqlError>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class EstoqueTest : public RegistrosTest {
+protected:
+    double qtd(int produto, int empresa)
+    {
+        return scalar("SELECT EST_QUANTIDADE FROM ESTOQUE WHERE EST_CODIGO_PRO = ? AND EST_CODFILIAL = ?",
+                      {produto, empresa})
+            .toDouble();
+    }
+    int linhas(int produto)
+    {
+        return scalar("SELECT COUNT(*) FROM ESTOQUE WHERE EST_CODIGO_PRO = ?", {produto}).toInt();
+    }
+    // Runs `moves` moves of `delta` on `threads` workstations of their own at
+    // once; returns how many were refused for want of stock.
+    int emParalelo(int threads, int moves, double delta, bool recusaNegativo)
+    {
+        std::atomic<int> recusados{0};
+        std::atomic<int> falhas{0};
+        std::vector<std::thread> ts;
+        for (int t = 0; t < threads; ++t) {
+            ts.emplace_back([&, t] {
+                const QString nome = QStringLiteral("estacao%1").arg(t);
+                {
+                    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+                    c.setDatabaseName(mainPath());
+                    c.setUserName(Config::dbUser());
+                    c.setPassword(Config::dbPassword());
+                    c.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+                    if (!c.open()) {
+                        ++falhas;
+                    } else {
+                        for (int i = 0; i < moves; ++i) {
+                            try {
+                                emTransacao(c, [&](Transaction &tx) {
+                                    Estoque::Movimento m;
+                                    m.recusaNegativo = recusaNegativo;
+                                    Estoque::movimenta(tx, 7, 1, delta, m);
+                                });
+                            } catch (const Estoque::EstoqueInsuficiente &) {
+                                ++recusados;
+                            } catch (const DbError &e) {
+                                ADD_FAILURE() << e.text().toStdString();
+                                ++falhas;
+                            }
+                        }
+                        c.close();
+                    }
+                }
+                QSqlDatabase::removeDatabase(nome);
+            });
+        }
+        for (auto &t : ts)
+            t.join();
+        EXPECT_EQ(falhas.load(), 0);
+        return recusados.load();
+    }
+};
+
+TEST_F(EstoqueTest, MovesCreateStampAndRefuseAsAsked)
+{
+    const QDate dia(2026, 12, 1);
+    emUmaTransacao([&](Transaction &tx) {
+        // A missing row is created with quantity 0 and then moved.
+        EXPECT_DOUBLE_EQ(Estoque::movimenta(tx, 5, 1, 3, {Estoque::Carimbo::Entrada, dia}), 3);
+        EXPECT_DOUBLE_EQ(Estoque::movimenta(tx, 5, 1, 5, {}), 8);
+        EXPECT_DOUBLE_EQ(Estoque::movimenta(tx, 5, 1, -2, {Estoque::Carimbo::Venda, dia.addDays(1)}), 6);
+        // Another company's row is independent.
+        EXPECT_DOUBLE_EQ(Estoque::movimenta(tx, 5, 2, 1, {}), 1);
+    });
+    EXPECT_DOUBLE_EQ(qtd(5, 1), 6);
+    EXPECT_DOUBLE_EQ(qtd(5, 2), 1);
+    EXPECT_EQ(scalar("SELECT EST_DATA_ENTRADA FROM ESTOQUE WHERE EST_CODIGO_PRO = 5 AND EST_CODFILIAL = 1").toDate(), dia);
+    EXPECT_EQ(scalar("SELECT EST_DATA_VENDA FROM ESTOQUE WHERE EST_CODIGO_PRO = 5 AND EST_CODFILIAL = 1").toDate(),
+              dia.addDays(1));
+    EXPECT_EQ(scalar("SELECT EST_DATA_ALTERACAO FROM ESTOQUE WHERE EST_CODIGO_PRO = 5 AND EST_CODFILIAL = 1").toDate(),
+              dia);
+    EXPECT_NE(scalar("SELECT EST_CODIGO FROM ESTOQUE WHERE EST_CODIGO_PRO = 5 AND EST_CODFILIAL = 2").toInt(),
+              scalar("SELECT EST_CODIGO FROM ESTOQUE WHERE EST_CODIGO_PRO = 5 AND EST_CODFILIAL = 1").toInt());
+
+    // An exit below zero is refused and moves nothing; without the refusal it goes through.
+    Estoque::Movimento recusa;
+    recusa.recusaNegativo = true;
+    EXPECT_THROW(emUmaTransacao([&](Transaction &tx) { Estoque::movimenta(tx, 5, 1, -10, recusa); }),
+                 Estoque::EstoqueInsuficiente);
+    EXPECT_DOUBLE_EQ(qtd(5, 1), 6);
+    emUmaTransacao([&](Transaction &tx) { Estoque::movimenta(tx, 5, 1, -10, {}); });
+    EXPECT_DOUBLE_EQ(qtd(5, 1), -4);
+
+    // A move that must find its row creates nothing.
+    Estoque::Movimento semCriar;
+    semCriar.semLinha = Estoque::SemLinha::Recusa;
+    EXPECT_THROW(emUmaTransacao([&](Transaction &tx) { Estoque::movimenta(tx, 6, 1, 1, semCriar); }), DbError);
+    EXPECT_EQ(linhas(6), 0);
+
+    // A failure later in the same action takes the move back with it.
+    EXPECT_THROW(emUmaTransacao([&](Transaction &tx) {
+                     Estoque::movimenta(tx, 5, 2, 4, {});
+                     Sql::executa(tx, "INSERT INTO TABELA_QUE_NAO_EXISTE VALUES (1)");
+                 }),
+                 DbError);
+    EXPECT_DOUBLE_EQ(qtd(5, 2), 1);
+
+    emUmaTransacao([&](Transaction &tx) { Estoque::removeLinhasDoProduto(tx, 5); });
+    EXPECT_EQ(linhas(5), 0);
+}
+
+TEST_F(EstoqueTest, TwoWorkstationsMovingOneRowLoseNothing)
+{
+    exec("INSERT INTO ESTOQUE (EST_CODIGO_PRO, EST_CODIGO, EST_CODFILIAL, EST_QUANTIDADE) VALUES (7, 1, 1, 10)");
+    EXPECT_EQ(emParalelo(2, 500, 1, false), 0);
+    EXPECT_DOUBLE_EQ(qtd(7, 1), 1010);
+    EXPECT_EQ(linhas(7), 1);
+}
+
+TEST_F(EstoqueTest, TwoWorkstationsNeverTakeTheStockBelowZero)
+{
+    exec("INSERT INTO ESTOQUE (EST_CODIGO_PRO, EST_CODIGO, EST_CODFILIAL, EST_QUANTIDADE) VALUES (7, 1, 1, 60)");
+    EXPECT_EQ(emParalelo(2, 50, -1, true), 40);
+    EXPECT_DOUBLE_EQ(qtd(7, 1), 0);
+}
+
+} // namespace
