@@ -35,6 +35,8 @@
 #include "finance/screens/TFrmOperadoraCartao.h"
 #include "finance/screens/TFrmTipoDocumento.h"
 #include "finance/screens/TFrmTipoVenda.h"
+#include "finance/screens/TFrmGerenciaCaixa.h"
+#include "finance/screens/TFrmRelatorioCaixa.h"
 
 namespace {
 // A register with one global instance of its own (opened also by other
@@ -88,5 +90,7 @@ void registraTelasRetaguarda()
     registraUnica(&FrmOperadoraCartao);
     RegistroTelas::registra<TFrmTipoDocumento>();
     RegistroTelas::registra<TFrmTipoVenda>();
+    RegistroTelas::registra<TFrmGerenciaCaixa>();
+    RegistroTelas::registra<TFrmRelatorioCaixa>();
 
 }
