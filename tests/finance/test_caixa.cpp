@@ -16,6 +16,7 @@
 #include "core/Sql.h"
 #include <QSqlDatabase>
 #include <atomic>
+#include <mutex>
 #include <thread>
 
 namespace {
