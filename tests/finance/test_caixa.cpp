@@ -112,7 +112,7 @@ TEST_F(CaixaDia, RowsWrittenCarryTheDayOperationsPresets)
     EXPECT_EQ(a.value(7).toInt(), 1);
     // The list shows today's rows with the opening.
     EXPECT_EQ(f->linhasListadas(), 2);
-    EXPECT_EQ(texto(f.get(), "DBEdit4"), QStringLiteral("1.544,50"));
+    EXPECT_EQ(texto(f.get(), "DBEdit4"), QStringLiteral("454,50"));
 
     // Closing proposes the day's balance: 300,00 + 200,00 - 45,50.
     QString proposto;
