@@ -334,6 +334,18 @@ TEST_F(RelatorioCaixa, Screenshots)
     l.show();
     QApplication::processEvents();
     EXPECT_TRUE(Ui::grab(&l, pasta + "/lancacaixa.png"));
+    // The reports' first pages.
+    Caixa::Filtros filtros;
+    ASSERT_TRUE(r->filtros(&filtros));
+    const auto analitico = Relatorio::gera(r->analitico(filtros));
+    EXPECT_TRUE(Relatorio::imagemDaPagina(*analitico, 0, 90).save(pasta + "/caixa_analitico.png"));
+    const auto sintetico = Relatorio::gera(r->sintetico(filtros));
+    EXPECT_TRUE(Relatorio::imagemDaPagina(*sintetico, 0, 90).save(pasta + "/caixa_sintetico.png"));
+    l.preparaRecibo(Caixa::leLancamento(db(), 2));
+    const auto recibo = Relatorio::gera(l.recibo());
+    EXPECT_TRUE(Relatorio::imagemDaPagina(*recibo, 0, 90).save(pasta + "/caixa_recibo.png"));
+    const auto listagem = Relatorio::gera(g->listagem());
+    EXPECT_TRUE(Relatorio::imagemDaPagina(*listagem, 0, 90).save(pasta + "/caixa_listagem.png"));
 }
 
 } // namespace

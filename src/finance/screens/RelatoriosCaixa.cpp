@@ -141,28 +141,20 @@ Definicao analiticoDoCaixa(const Caixa::Filtros &f, const QString &periodo, cons
             .comFonte(negrito),
     };
     data.cabecalho.altura = h + 1.5;
-    const QRectF deb = d.coluna(3), cre = d.coluna(4);
+    // "Creditos:", "Débitos:" and "Saldo:" with their sums on one line.
     auto rodape = [&](const QString &titulo, bool geral, const QString &nome) {
         Banda b;
         b.nome = nome;
-        const double x0 = deb.left() - 62;
-        b.elementos = {
-            Elemento::traco(0.3, 0, w),
-            Elemento::rotulo(QRectF(0, 1, 30, h), titulo).comFonte(negrito),
-            Elemento::rotulo(QRectF(x0, 1, 18, h), QStringLiteral("Creditos:"), Qt::AlignRight).comFonte(negrito),
-            Elemento::calculado(QRectF(x0 + 19, 1, 24, h), somaEmReais(QStringLiteral("C"), geral), mascara,
-                                Qt::AlignRight)
-                .comFonte(negrito),
-            Elemento::rotulo(QRectF(cre.left() - 20, 1, 18, h), QStringLiteral("Débitos:"), Qt::AlignRight)
-                .comFonte(negrito),
-            Elemento::calculado(QRectF(cre.left(), 1, cre.width(), h), somaEmReais(QStringLiteral("D"), geral), mascara,
-                                Qt::AlignRight)
-                .comFonte(negrito),
-            Elemento::rotulo(QRectF(cre.right() + 4, 1, 14, h), QStringLiteral("Saldo:"), Qt::AlignRight)
-                .comFonte(negrito),
-            Elemento::calculado(QRectF(cre.right() + 19, 1, 30, h), saldoEmReais(geral), mascara, Qt::AlignLeft)
-                .comFonte(negrito),
+        auto par = [&](double x, const QString &rotulo, const Valor &valor) {
+            b.elementos.push_back(Elemento::rotulo(QRectF(x, 1, 17, h), rotulo, Qt::AlignRight).comFonte(negrito));
+            b.elementos.push_back(Elemento::calculado(QRectF(x + 18, 1, 28, h), valor, mascara, Qt::AlignRight)
+                                      .comFonte(negrito));
         };
+        b.elementos.push_back(Elemento::traco(0.3, 0, w));
+        b.elementos.push_back(Elemento::rotulo(QRectF(0, 1, 22, h), titulo).comFonte(negrito));
+        par(24, QStringLiteral("Creditos:"), somaEmReais(QStringLiteral("C"), geral));
+        par(74, QStringLiteral("Débitos:"), somaEmReais(QStringLiteral("D"), geral));
+        par(124, QStringLiteral("Saldo:"), saldoEmReais(geral));
         b.altura = h + 2;
         return b;
     };

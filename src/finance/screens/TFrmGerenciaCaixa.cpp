@@ -191,7 +191,14 @@ void TFrmGerenciaCaixa::mostraPeriodo(const Caixa::Periodo &p)
         QSqlQueryModel *m = m_lista->modelo();
         for (int i = 0; i < int(std::size(titulos)) && i < m->columnCount(); ++i)
             m->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(titulos[i]));
-        DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+        QHeaderView *h = DBGrid1->horizontalHeader();
+        h->setStretchLastSection(false);
+        static const int larguras[] = {105, 0, 70, 85, 70, 70, 55, 95, 95, 100};
+        for (int i = 0; i < int(std::size(larguras)) && i < m->columnCount(); ++i) {
+            h->setSectionResizeMode(i, larguras[i] ? QHeaderView::Interactive : QHeaderView::Stretch);
+            if (larguras[i])
+                h->resizeSection(i, larguras[i]);
+        }
         if (m->rowCount() > 0)
             DBGrid1->selectRow(0);
     }
@@ -343,10 +350,15 @@ Relatorio::Definicao TFrmGerenciaCaixa::listagem() const
     using namespace Relatorio;
     Definicao d;
     // The title names the till and company shown.
-    d.titulo = QStringLiteral("Relatório Caixa Período de:  ") + LblDatas->text() + QStringLiteral("   Caixa: ")
-               + m_periodo.processo.toString() + QStringLiteral("  Cod.Empresa: ") + m_periodo.empresa.toString();
+    const QString titulo = QStringLiteral("Relatório Caixa Período de:  ") + LblDatas->text()
+                           + QStringLiteral("   Caixa: ") + m_periodo.processo.toString()
+                           + QStringLiteral("  Cod.Empresa: ") + m_periodo.empresa.toString();
+    d.titulo = QStringLiteral("Relatório Caixa");
     d.papel = QPageSize(QPageSize::A4);
-    d.ajustaTextos = true;
+    // The whole title on a line of its own, under the letterhead.
+    d.cabecalho.elementos = {Elemento::rotulo(QRectF(0, 0, d.larguraUtil(), 6), titulo, Qt::AlignHCenter)
+                                 .comFonte(fonte(10, true))};
+    d.cabecalho.altura = 7;
     d.dados = Dados::consulta(DM->IBDatabase1(), Caixa::sqlListagem(), Caixa::valoresListagem(m_periodo));
     const QString mascara = QStringLiteral("###,##0.00");
     d.colunas = {

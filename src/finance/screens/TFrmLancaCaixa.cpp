@@ -453,18 +453,18 @@ Relatorio::Definicao TFrmLancaCaixa::recibo() const
     par(2, y + 1, w - 4, QStringLiteral("DESCRIÇÃO"), l.descricao);
     e.push_back(Elemento::rotulo(QRectF(2, y + 1 + 2 * h, w - 4, h), QStringLiteral("OBSERVAÇÕES")).comFonte(negrito));
     y += 4 * h + 6;
-    const double c = w / 4;
-    par(0, y, c, QStringLiteral("DATA DE PROCESSAMENTO"), Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
-    par(c, y, c, QStringLiteral("PARCELA"), inteiro(l.parcela));
-    par(2 * c, y, c, QStringLiteral("DOCUMENTO"), inteiro(l.documento));
-    par(3 * c, y, c, QStringLiteral("VENCIMENTO"), l.data.toString(QStringLiteral("dd/MM/yyyy")));
+    const double x1 = 0.3 * w, x2 = 0.55 * w, x3 = 0.78 * w;
+    par(0, y, x1 - 2, QStringLiteral("DATA DE PROCESSAMENTO"), Clock::today().toString(QStringLiteral("dd/MM/yyyy")));
+    par(x1, y, x2 - x1 - 2, QStringLiteral("PARCELA"), inteiro(l.parcela));
+    par(x2, y, x3 - x2 - 2, QStringLiteral("DOCUMENTO"), inteiro(l.documento));
+    par(x3, y, w - x3, QStringLiteral("VENCIMENTO"), l.data.toString(QStringLiteral("dd/MM/yyyy")));
     y += 2 * h + 2;
     e.push_back(Elemento::traco(y, 0, w));
     y += 1;
     const qint64 valor = l.credito - l.desconto; // the credit stored
-    par(0, y, c, QStringLiteral("Desconto"), l.desconto ? valorTexto(l.desconto) : QString());
-    par(c, y, c, QStringLiteral("NUMERO DO DOCUMENTO"), inteiro(l.documento));
-    par(2 * c, y, 2 * c, QStringLiteral("(=) VALOR DO DOCUMENTO"), valor ? valorTexto(valor) : QString());
+    par(0, y, x1 - 2, QStringLiteral("Desconto"), l.desconto ? valorTexto(l.desconto) : QString());
+    par(x1, y, x2 - x1 - 2, QStringLiteral("NUMERO DO DOCUMENTO"), inteiro(l.documento));
+    par(x2, y, w - x2, QStringLiteral("(=) VALOR DO DOCUMENTO"), valor ? valorTexto(valor) : QString());
     y += 2 * h + 2;
     // The client block: only the row's own client.
     if (!l.cliente.isNull() && l.cliente.isValid()) {
@@ -482,9 +482,9 @@ Relatorio::Definicao TFrmLancaCaixa::recibo() const
         }
         e.push_back(Elemento::traco(y, 0, w));
         y += 1;
-        par(0, y, 2 * c, QStringLiteral("Cliente"), nome);
-        par(2 * c, y, c, QStringLiteral("CPF:"), cpf);
-        par(3 * c, y, c, QStringLiteral("RG:"), rg);
+        par(0, y, x2 - 2, QStringLiteral("Cliente"), nome);
+        par(x2, y, x3 - x2 - 2, QStringLiteral("CPF:"), cpf);
+        par(x3, y, w - x3, QStringLiteral("RG:"), rg);
         y += 2 * h + 2;
     }
     d.detalhe.altura = y;
