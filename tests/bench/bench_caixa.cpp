@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -121,6 +122,22 @@ int main(int argc, char **argv)
                 mediana(inteiras), linhas, qPrintable(Caixa::textoDosCentavos(f->totais().creditos)),
                 qPrintable(Caixa::textoDosCentavos(f->totais().debitos)),
                 qPrintable(Caixa::textoDosCentavos(f->totais().saldo())));
+    {
+        std::vector<double> somas, consultas;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer t;
+            t.start();
+            Caixa::totais(DM->IBDatabase1(), mes);
+            somas.push_back(ms(t));
+            t.restart();
+            QSqlQuery q = Sql::consulta(DM->IBDatabase1(), Caixa::sqlListagem(), Caixa::valoresListagem(mes));
+            for (int n = 0; n < 256 && q.next(); ++n) {
+            }
+            consultas.push_back(ms(t));
+        }
+        std::printf("    of which the totals query        %8.1f ms, the listing's first 256 rows %.1f ms\n",
+                    mediana(somas), mediana(consultas));
+    }
     {
         QElapsedTimer t;
         t.start();
