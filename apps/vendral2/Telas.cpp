@@ -36,6 +36,8 @@
 #include "finance/screens/TFrmTipoDocumento.h"
 #include "finance/screens/TFrmTipoVenda.h"
 #include "finance/screens/TFrmRetornoBoletoBanco.h"
+#include "finance/screens/TFrmGerenciaCaixa.h"
+#include "finance/screens/TFrmRelatorioCaixa.h"
 
 namespace {
 // A register with one global instance of its own (opened also by other
@@ -90,5 +92,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmTipoDocumento>();
     RegistroTelas::registra<TFrmTipoVenda>();
     RegistroTelas::registra<TFrmRetornoBoletoBanco>();
+    RegistroTelas::registra<TFrmGerenciaCaixa>();
+    RegistroTelas::registra<TFrmRelatorioCaixa>();
 
 }

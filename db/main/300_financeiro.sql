@@ -35,6 +35,15 @@ CREATE TABLE CAIXA (
 
 CREATE INDEX IX_CAIXA_DATA ON CAIXA (DATA, CODEMPRESA, PROCESSO);
 CREATE INDEX IX_CAIXA_DOCUMENTO ON CAIXA (CODDOCUMENTO, CODPARCELA);
+-- The next key of a cash row (MAX + 1) without reading the whole table.
+CREATE DESCENDING INDEX IX_CAIXA_CODCAIXA_DESC ON CAIXA (CODCAIXA);
+-- One opening and one closing row per day, company and till: two
+-- workstations sharing a till cannot both open or both close the same day
+-- (other rows give NULL, which a unique index admits any number of times).
+CREATE UNIQUE INDEX UX_CAIXA_DIA ON CAIXA COMPUTED BY
+  (CASE WHEN ABERTURA_FECH IN ('A', 'F')
+        THEN ABERTURA_FECH || '|' || CODEMPRESA || '|' || PROCESSO || '|' || DATEDIFF(DAY FROM DATE '2000-01-01' TO DATA)
+   END);
 
 CREATE TABLE CONTA (
   CONT_CODIGO INTEGER NOT NULL,

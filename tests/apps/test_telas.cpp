@@ -41,6 +41,8 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
         {"Cadastros > Cadastro de Operadora de Cartões", "TFrmOperadoraCartao"},
         {"Cadastros > Transações: Tipo de Documento", "TFrmTipoDocumento"},
         {"Cadastros > Planos_: Tipos de Vendas", "TFrmTipoVenda"},
+        {"Caixa > Gerenciador do Caixa", "TFrmGerenciaCaixa"},
+        {"Listagens > Movimentação do Fluxo de Caixa", "TFrmRelatorioCaixa"},
     };
     for (const auto &i : itens) {
         SCOPED_TRACE(i.caminho);

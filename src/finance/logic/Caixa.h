@@ -1,0 +1,165 @@
+#pragma once
+// The cash book: the till day of one company and till (opening, closing,
+// withdrawals and supplies), the cash rows typed on the entry form, the
+// period totals, the summary by account heading and the statements of the
+// cash reports. Amounts are stored as DOUBLE PRECISION and summed here in
+// whole cents, so totals never drift.
+//
+// The day rows are checked and written inside the caller's transaction; the
+// database keeps one opening and one closing row per day, company and till
+// (index UX_CAIXA_DIA), so two workstations sharing a till cannot both open
+// or both close the same day even when both passed the check.
+#include "core/Transaction.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+namespace Caixa {
+
+// ---------------------------------------------------------------- amounts
+
+// "1.234,56", "1234,5", "12" -> cents. Empty text is 0. False for text that
+// is not an amount (letters, more than two decimals, a sign).
+bool centavosDoTexto(const QString &texto, qint64 *centavos);
+// 123456 -> "1.234,56".
+QString textoDosCentavos(qint64 centavos);
+// A stored amount (NULL counts 0) -> cents, rounded half away from zero.
+qint64 centavos(const QVariant &valor);
+
+// ---------------------------------------------------------------- the till day
+
+enum class Operacao { Abertura, Fechamento, Sangria, Suprimento };
+
+// What CAIXA holds for one day, company and till.
+struct Dia {
+    bool aberto = false;  // an "A" row
+    bool fechado = false; // an "F" row
+};
+Dia diaDoCaixa(Transaction &tx, const QDate &dia, int empresa, int processo);
+Dia diaDoCaixa(QSqlDatabase db, const QDate &dia, int empresa, int processo);
+
+// The message that refuses `operacao` on a day in state `dia`; empty when
+// the operation may go on.
+QString recusa(Operacao operacao, const Dia &dia);
+
+// A refusal of the till day (its text is the message the user sees).
+class Recusa : public DbError {
+public:
+    using DbError::DbError;
+};
+
+// One cash row as the entry form types it. Credit is the amount typed:
+// the row stores credit - discount.
+struct Lancamento {
+    int codigo = -1;           // CODCAIXA; -1 for a new row
+    QDate data;
+    QString descricao;         // at most 100 characters are kept
+    QVariant documento;        // CODDOCUMENTO
+    QVariant parcela;          // CODPARCELA
+    QVariant funcionario;      // CODFUNCIONARIO
+    qint64 credito = 0;        // cents, before the discount
+    qint64 debito = 0;         // cents
+    qint64 comissao = 0;       // cents
+    qint64 desconto = 0;       // cents
+    QVariant especificacao;    // CA_CODIGOCONTA
+    QString marca;             // ABERTURA_FECH ("A", "F", "S" or empty)
+    QVariant empresa;          // CODEMPRESA
+    QVariant processo;         // PROCESSO
+    QVariant usuario;          // COD_USUARIO
+    QVariant cliente;          // CODCLIENTE (read only)
+    QString hora;              // HORA
+};
+
+// The preset row of a day operation for `empresa` and `processo`
+// (description, document 0, row kind; the key and defaults come at save).
+Lancamento novoLancamento(Operacao operacao, int empresa, int processo);
+
+// Checks the day of `l` (today, its company and till) for `operacao` and
+// inserts the row with a new key; returns the key. Throws Recusa with the
+// day's message, or DbError. Another workstation writing the same day's
+// opening or closing at the same moment is refused by the database: the
+// action then throws ConflitoConcorrente, so that emTransacao runs it again
+// and the check gives the day's message.
+int registraOperacao(Transaction &tx, Operacao operacao, const Lancamento &l);
+
+// Writes an altered row back (by its key). Throws DbError ("Lançamento não
+// encontrado" when another workstation removed it).
+void alteraLancamento(Transaction &tx, const Lancamento &l);
+
+// The row of key `codigo` (credit shown before the discount); codigo -1
+// when there is none.
+Lancamento leLancamento(QSqlDatabase db, int codigo);
+
+// ---------------------------------------------------------------- period
+
+struct Periodo {
+    QDate inicio;
+    QDate fim;
+    QVariant empresa;  // CODEMPRESA
+    QVariant processo; // PROCESSO
+};
+
+struct Totais {
+    qint64 creditos = 0;
+    qint64 debitos = 0;
+    qint64 saldo() const { return creditos - debitos; }
+};
+Totais totais(QSqlDatabase db, const Periodo &p);
+Totais totais(Transaction &tx, const Periodo &p);
+
+// The listing's statement and its values (ordered by CODCAIXA, DATA).
+QString sqlListagem();
+QVariantList valoresListagem(const Periodo &p);
+
+// One line of the summary by account heading. Rows without a heading (or
+// with one that does not exist) make one line "(sem especificação)" with
+// a null code, so the lines add up to the totals.
+struct LinhaResumo {
+    QVariant codigo;
+    QString descricao;
+    int quantidade = 0;
+    qint64 entradas = 0;
+    qint64 saidas = 0;
+};
+inline const QString SemEspecificacao = QStringLiteral("(sem especificação)");
+
+// ---------------------------------------------------------------- reports
+
+// The filters of the cash reports; each unset one does not apply.
+struct Filtros {
+    QVariant lancamento;    // CODCAIXA
+    bool porData = false;
+    QDate inicio, fim;
+    QVariant empresa;       // CODEMPRESA
+    QVariant usuario;       // COD_USUARIO
+    QVariant especificacao; // CA_CODIGOCONTA
+    bool sangria = false;   // ABERTURA_FECH "S"
+    bool abertura = false;  // "A"
+    bool fechamento = false; // "F"
+    QVariant processo;      // PROCESSO
+};
+// The summary's filters: company, till, entry code and dates (the user,
+// heading and row kinds do not apply to it).
+Filtros filtrosDoPeriodo(const Periodo &p);
+
+struct Consulta {
+    QString sql;
+    QVariantList valores;
+};
+// The analytical rows: every column of CAIXA with the company's NOME1, the
+// user's NOME and the heading's ESC_DESCRICAO, ordered by DATA then
+// CODCAIXA. Rows whose user, heading or company is missing are listed too.
+Consulta consultaAnalitica(const Filtros &f);
+// True when the analytical report has at least one row.
+bool temLinhasAnaliticas(QSqlDatabase db, const Filtros &f);
+// The summary by heading: ESC_CODIGO, ESC_DESCRICAO, ENTRADAS, SAIDAS (in
+// cents) and QUANT_VENDAS, ordered by code with the rows without a heading
+// last.
+Consulta consultaResumo(const Filtros &f);
+QList<LinhaResumo> resumo(QSqlDatabase db, const Filtros &f);
+
+} // namespace Caixa
