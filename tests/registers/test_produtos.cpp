@@ -4,6 +4,7 @@
 #include "registers/ProdutosFixture.h"
 
 #include "registers/logic/Produtos.h"
+#include "registers/screens/TFrmFormacaoPreco.h"
 
 #include "core/Sessao.h"
 
@@ -336,6 +337,12 @@ TEST_F(ProdutosTest, Screenshot)
     f->PageControl1->setCurrentWidget(f->TS_SitTribut);
     QApplication::processEvents();
     Ui::grab(f.get(), qEnvironmentVariable("VENDRAL_SHOTS") + QStringLiteral("/produtos_sit.png"));
+    TFrmFormacaoPreco d({{"CODPRODUTO", 7}, {"CODBARRAS", "7890000000017"}, {"DESCRICAO", "CANETA AZUL"},
+                         {"CLAS_FISCAL", "N"}, {"ALIQUOTA", "17"}, {"PRECOCOMPRA", 100}, {"CREDITO_ICMS", 12},
+                         {"LUCRO_LIQUIDO", 30}, {"PRECOVENDA", 20}});
+    d.show();
+    QApplication::processEvents();
+    Ui::grab(&d, qEnvironmentVariable("VENDRAL_SHOTS") + QStringLiteral("/formacao_preco.png"));
 }
 
 } // namespace

@@ -150,9 +150,13 @@ TFrmFormacaoPreco::TFrmFormacaoPreco(const QVariantMap &produto, QWidget *parent
         *destinos[i] = e;
         ++i;
     }
-    g->addWidget(Form::rotulo(QStringLiteral("Custo Empresa &Normal_:  - C_ICMS + FRETE + IPI + DIF.ICMS/MARG."), campos),
-                 8, 0, 1, 4);
-    g->addWidget(Form::rotulo(QStringLiteral("Custo &Simples Nacional_:  + FRETE + IPI + DIF.ICMS/MARG."), campos), 9, 0, 1, 4);
+    // The two cost rules; their keys go to the cost edit.
+    auto *normal = Form::rotulo(QStringLiteral("Custo Empresa &Normal_:  - C_ICMS + FRETE + IPI + DIF.ICMS/MARG."), campos);
+    auto *simples = Form::rotulo(QStringLiteral("Custo &Simples Nacional_:  + FRETE + IPI + DIF.ICMS/MARG."), campos);
+    normal->setBuddy(DBEdit7);
+    simples->setBuddy(DBEdit7);
+    g->addWidget(normal, 8, 0, 1, 4);
+    g->addWidget(simples, 9, 0, 1, 4);
     g->addWidget(Form::rotulo(QStringLiteral("Preço Venda: Preço Bruto x Outros Indices"), campos), 7, 2, 1, 2);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(3, 1);

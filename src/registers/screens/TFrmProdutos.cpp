@@ -81,7 +81,7 @@ TFrmProdutos::TFrmProdutos(QWidget *parent)
         .foco()
         .naListagem("Cód. Barras/Ref.")
         .verifica([this](bool gravando) { return DBEdit9Exit(gravando); });
-    campo("DESCRICAO", "DBEdit2", "Descrição").maiusculas().amarelo().nome().naListagem("Descrição");
+    campo("DESCRICAO", "DBEdit2", "Descrição", 3).maiusculas().amarelo().nome().naListagem("Descrição");
     campo("CODFORNECEDOR", "DBEdit15", "Fornecedor").largura(8);
     DBLookupComboBox1 = new QComboBox(areaCampos);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
@@ -244,6 +244,7 @@ void TFrmProdutos::carregaListas()
                                   "ICMS PF", "DESC¨% PJ", "DESC¨% PF", "% Agregação", "Cod (N) NFE"};
         for (int i = 0; i < titulos.size(); ++i)
             m->setHeaderData(i, Qt::Horizontal, titulos.at(i));
+        DBGrid4->resizeColumnsToContents();
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
     }
