@@ -206,4 +206,33 @@ TEST_F(FormacaoPrecoTest, CloseHandsTheValuesBackToTheRegister)
     EXPECT_NEAR(scalar("SELECT PRECO_ANTERIOR FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 133.9, 1e-9);
 }
 
+// "&Confirmar" from the register stores the product as edited, with the
+// new prices, at once.
+TEST_F(FormacaoPrecoTest, ConfirmFromTheRegisterSavesTheProduct)
+{
+    produto(7, "7890000000017");
+    exec("UPDATE PRODUTOS SET PRECOCOMPRA = 100, CLAS_FISCAL = 'S', FRETE_EMBALAGENS = 5, IPI_S_PRECOCOMPRA = 10 "
+         "WHERE CODPRODUTO = 7");
+    auto f = abre<TFrmProdutos>();
+    clica(f.get(), "BtnEditar");
+    Ui::type(f.get(), QStringLiteral("DBEdit2"), QStringLiteral("CANETA VERMELHA"));
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            auto *d = qobject_cast<TFrmFormacaoPreco *>(w);
+            ASSERT_TRUE(d);
+            d->DBEdit11->setFocus();
+            for (int i = 0; i < 7; ++i) // to the cost, which is computed on entering
+                Ui::key(QApplication::focusWidget(), Qt::Key_Tab);
+            Ui::click(d, "BitBtn1");
+        },
+        "TFrmFormacaoPreco");
+    dialogs->clear();
+    clica(f.get(), "BitBtn5");
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Registro atualizado com sucesso!!")});
+    EXPECT_FALSE(f->tabela().emEdicao());
+    EXPECT_NEAR(scalar("SELECT PRECOCUSTO FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 115, 1e-9);
+    EXPECT_EQ(scalar("SELECT DESCRICAO FROM PRODUTOS WHERE CODPRODUTO = 7").toString(), QStringLiteral("CANETA VERMELHA"));
+    EXPECT_EQ(scalar("SELECT DEBITO_ICMS FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 17.0);
+}
+
 } // namespace
