@@ -26,6 +26,7 @@
 #include "registers/screens/TFrmFornecedores.h"
 #include "registers/screens/TFrmFuncionarios.h"
 #include "registers/screens/TFrmMarcas.h"
+#include "registers/screens/TFrmProdutos.h"
 #include "registers/screens/TFrmSubCategoriaProduto.h"
 #include "registers/screens/TFrmTipoProduto.h"
 #include "registers/screens/TFrmTransportadora.h"
@@ -77,6 +78,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmTransportadora>();
     RegistroTelas::registra<TFrmFuncionarios>();
     RegistroTelas::registra<TFrmCadCidade>();
+    RegistroTelas::registra<TFrmProdutos>();
 
     registraUnica(&FrmCategoriaCliente);
     registraUnica(&FrmCargos);

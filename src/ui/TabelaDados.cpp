@@ -298,7 +298,14 @@ public:
     void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
     {
         bool ok = false;
-        const QVariant v = valorDoControle(editor, m_modelo->record().field(index.column()), &ok, nullptr);
+        const QSqlField campo = m_modelo->record().field(index.column());
+        // A number shown with fewer decimals than it holds (a price of
+        // 148.16035 shown as "148,16") keeps its value while its text is
+        // left as shown.
+        if (auto *e = qobject_cast<QLineEdit *>(editor); e && tipoDe(campo) == Tipo::Decimal
+            && e->text() == textoDe(model->data(index, Qt::EditRole), Tipo::Decimal, editor))
+            return;
+        const QVariant v = valorDoControle(editor, campo, &ok, nullptr);
         if (ok)
             model->setData(index, v, Qt::EditRole);
     }

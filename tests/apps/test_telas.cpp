@@ -5,6 +5,7 @@
 #include "support/Modal.h"
 
 #include <QAction>
+#include <QToolButton>
 
 using TelasRetaguarda = PrincipalTest;
 
@@ -16,6 +17,7 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
         const char *caminho;
         const char *classe;
     } itens[] = {
+        {"Cadastros > Cadastro de Produtos > Cadastro", "TFrmProdutos"},
         {"Cadastros > Cadastro de Produtos > Marca", "TFrmMarcas"},
         {"Cadastros > Cadastro de Produtos > Categoria", "TFrmCategoriaProduto"},
         {"Cadastros > Cadastro de Produtos > Sub Categoria", "TFrmSubCategoriaProduto"},
@@ -57,6 +59,7 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
         acao->trigger();
         EXPECT_EQ(aberta, QString::fromLatin1(i.classe));
     }
+    EXPECT_TRUE(principal->botao(QStringLiteral("BtnProdutos"))->isEnabled());
     // A screen that is not built yet stays disabled.
     EXPECT_FALSE(principal->acao(QStringLiteral("Cadastros > Cadastro de Clientes > Cadastro"))->isEnabled());
 }

@@ -1,0 +1,169 @@
+// Benchmark of the product register (not a test): a shop database filled by
+// the data generator (100,000 products at the scale "loja"), then what the
+// user waits for: opening the register until the first product shows, a
+// search by the first letters of a name and by a bar code (each query), and
+// the resident memory with the register open.
+//
+//   bench_produtos [loja|pequena] [seed]
+#include "core/Clock.h"
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "core/Sessao.h"
+#include "GeradorDados.h"
+#include "registers/logic/Produtos.h"
+#include "registers/screens/TFrmProdutos.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDb.h"
+#include "support/Ui.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+double ms(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double maximo(const std::vector<double> &v)
+{
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+// Resident memory of this process, in MB.
+double memoriaResidente()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linha : f.readAll().split('\n'))
+        if (linha.startsWith("VmRSS:"))
+            return linha.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    GeradorDados::Opcoes opcoes;
+    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &opcoes.escala)) {
+        std::printf("usage: bench_produtos [loja|pequena] [seed]\n");
+        return 1;
+    }
+    if (argc > 2)
+        opcoes.semente = QString::fromLocal8Bit(argv[2]).toULongLong();
+    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_produtos"), opcoes.escala)));
+    QTemporaryDir pasta;
+    try {
+        TestDb::installTemplates(pasta.path());
+    } catch (const std::exception &e) {
+        std::printf("no database: %s\n", e.what());
+        return 0;
+    }
+    auto dialogos = ScriptedDialogs::install();
+    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+    Clock::setPauseFactor(0);
+    Config::setProgramFolder(pasta.path());
+    DM = new TDM;
+    QString erro;
+    if (!DM->conectaParametro(&erro) || !DM->conectaPrincipal(Config::databaseName(), &erro)) {
+        std::printf("no database: %s\n", qPrintable(erro));
+        return 0;
+    }
+    sessao().EditCodUSU = QStringLiteral("1");
+    sessao().EditNomeUSU = TestDb::AdminName;
+    sessao().EditCoEmpresa = QStringLiteral("1");
+    try {
+        const auto r = GeradorDados::gera(DM->IBDatabase1(), opcoes);
+        std::printf("  data generated in %.1f s\n", r.segundos);
+    } catch (const std::exception &e) {
+        std::printf("generation failed: %s\n", e.what());
+        return 1;
+    }
+    QSqlQuery n(DM->IBDatabase1());
+    n.exec(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS"));
+    n.next();
+    const int produtos = n.value(0).toInt();
+    std::printf("\n[product register, %d products]\n", produtos);
+    const double antes = memoriaResidente();
+
+    std::vector<double> aberturas;
+    std::unique_ptr<TFrmProdutos> f;
+    for (int i = 0; i < 3; ++i) {
+        f.reset();
+        QElapsedTimer t;
+        t.start();
+        f = std::make_unique<TFrmProdutos>();
+        f->show();
+        QApplication::processEvents();
+        const QString primeiro = Ui::text(f.get(), QStringLiteral("DBEdit2"));
+        aberturas.push_back(ms(t));
+        if (i == 0)
+            std::printf("  first row shown: %s (%d rows read)\n", qPrintable(primeiro), f->tabela().linhas());
+    }
+    std::printf("  open the register, first row shown %8.1f ms (median of 3, slowest %.1f ms; goal 500 ms)\n",
+                mediana(aberturas), maximo(aberturas));
+    std::printf("  resident memory, register open     %8.1f MB (%.1f MB before opening; goal 150 MB)\n",
+                memoriaResidente(), antes);
+
+    // Prefixes and bar codes of products spread over the table.
+    QStringList prefixos, codigos;
+    QSqlQuery q(DM->IBDatabase1());
+    q.exec(QStringLiteral("SELECT DESCRICAO, CODBARRAS FROM PRODUTOS WHERE MOD(CODPRODUTO, %1) = 0")
+               .arg(std::max(1, produtos / 50)));
+    while (q.next()) {
+        prefixos << q.value(0).toString().left(4 + prefixos.size() % 4);
+        codigos << q.value(1).toString();
+    }
+    std::vector<double> porNome, porCodigo, localiza;
+    int achados = 0;
+    for (const QString &p : prefixos) {
+        QElapsedTimer t;
+        t.start();
+        achados += int(Produtos::porNome(DM->IBDatabase1(), p, 100).size());
+        porNome.push_back(ms(t));
+    }
+    for (const QString &c : codigos) {
+        QElapsedTimer t;
+        t.start();
+        achados += int(Produtos::porCodigoBarras(DM->IBDatabase1(), c).size());
+        porCodigo.push_back(ms(t));
+        t.restart();
+        f->tabela().localiza(QStringLiteral("CODBARRAS"), c); // the register brought to it
+        QApplication::processEvents();
+        localiza.push_back(ms(t));
+    }
+    std::printf("  search by name prefix (first 100)  %8.2f ms per query (median of %zu, slowest %.2f ms; goal 30 ms)\n",
+                mediana(porNome), porNome.size(), maximo(porNome));
+    std::printf("  search by bar code                 %8.2f ms per query (median of %zu, slowest %.2f ms; goal 30 ms)\n",
+                mediana(porCodigo), porCodigo.size(), maximo(porCodigo));
+    std::printf("  register moved to a bar code       %8.2f ms per query (median of %zu, slowest %.2f ms)\n",
+                mediana(localiza), localiza.size(), maximo(localiza));
+    std::printf("  (%d rows found)\n", achados);
+    if (!dialogos->texts().isEmpty())
+        std::printf("  messages: %s\n", qPrintable(dialogos->texts().join(QStringLiteral(" | "))));
+    f.reset();
+    delete DM;
+    DM = nullptr;
+    return 0;
+}

@@ -1,0 +1,238 @@
+// Price formation: the computation as one table of cases, the dialog driven
+// through its edits (focus computes), its loss warning and its three
+// buttons, and the hand-back to the product register.
+#include "registers/ProdutosFixture.h"
+
+#include "registers/logic/FormacaoPreco.h"
+#include "registers/logic/Produtos.h"
+#include "registers/screens/TFrmFormacaoPreco.h"
+
+#include "support/Modal.h"
+
+namespace {
+
+using FormacaoPreco::Regime;
+
+struct Caso {
+    const char *nome;
+    FormacaoPreco::Entrada e;
+    FormacaoPreco::Precos atuais; // what the product holds before
+    double custo, bruto, venda, indexado;
+    bool prejuizo;
+};
+
+// C = 100, credit 12, freight 5, IPI 10, difference 0, profit 30, federal
+// 3.65, fixed 5, financial 2, index 10.
+FormacaoPreco::Entrada entrada(Regime r, double lucro)
+{
+    FormacaoPreco::Entrada e;
+    e.precoCompra = 100;
+    e.regime = r;
+    e.creditoIcms = 12;
+    e.frete = 5;
+    e.ipi = 10;
+    e.lucro = lucro;
+    e.impostosFederais = 3.65;
+    e.despesasFixas = 5;
+    e.custoFinanceiro = 2;
+    e.indice = 10;
+    return e;
+}
+
+const Caso Casos[] = {
+    {"normal", entrada(Regime::Normal, 30), {}, 103, 133.9, 148.16035, 162.976385, false},
+    {"simples", entrada(Regime::Simples, 30), {}, 115, 149.5, 149.5 * 1.1065, 149.5 * 1.1065 * 1.1, false},
+    // Profit 0: the gross and sale prices stay as they were.
+    {"lucro 0", entrada(Regime::Normal, 0), {50, 60, 70, 77, 77, 0, false}, 103, 60, 70, 77, true},
+    // Another regime: the cost stays.
+    {"regime X", entrada(Regime::Outro, 30), {90, 0, 0, 0, 0, 0, false}, 90, 117, 117 * 1.1065, 117 * 1.1065 * 1.1, false},
+    // A loss: the sale price below the cost.
+    {"prejuizo", entrada(Regime::Normal, -50), {}, 103, 51.5, 51.5 * 1.1065, 51.5 * 1.1065 * 1.1, true},
+};
+
+TEST(FormacaoPrecoCalculo, CasesOfBothRegimes)
+{
+    for (const Caso &c : Casos) {
+        SCOPED_TRACE(c.nome);
+        const auto p = FormacaoPreco::calcula(c.e, c.atuais);
+        EXPECT_NEAR(p.custo, c.custo, 1e-9);
+        EXPECT_NEAR(p.bruto, c.bruto, 1e-9);
+        EXPECT_NEAR(p.venda, c.venda, 1e-9);
+        EXPECT_NEAR(p.indexado, c.indexado, 1e-9);
+        EXPECT_NEAR(p.prazo, c.indexado, 1e-9);
+        EXPECT_NEAR(p.margem, c.venda - c.custo, 1e-9);
+        EXPECT_EQ(p.prejuizo, c.prejuizo);
+    }
+    EXPECT_EQ(FormacaoPreco::regimeDe("s"), Regime::Simples);
+    EXPECT_EQ(FormacaoPreco::regimeDe("n"), Regime::Normal);
+    EXPECT_EQ(FormacaoPreco::regimeDe("X"), Regime::Outro);
+}
+
+class FormacaoPrecoTest : public ProdutosTest {
+protected:
+    QVariantMap produtoDe(const Caso &c, const QString &regime)
+    {
+        return {{"CODPRODUTO", 7},
+                {"CODBARRAS", "7890000000017"},
+                {"DESCRICAO", "PRODUTO"},
+                {"CLAS_FISCAL", regime},
+                {"ALIQUOTA", "17"},
+                {"PRECOCOMPRA", c.e.precoCompra},
+                {"CREDITO_ICMS", c.e.creditoIcms},
+                {"FRETE_EMBALAGENS", c.e.frete},
+                {"IPI_S_PRECOCOMPRA", c.e.ipi},
+                {"DESCONTO_S_PRECOCOMPRA", c.e.diferencaIcms},
+                {"LUCRO_LIQUIDO", c.e.lucro},
+                {"PIS_CONF_IR_C_SOCIAL", c.e.impostosFederais},
+                {"DESPESAS_INDIRETAS", c.e.despesasFixas},
+                {"CUSTO_FINANCEIRO", c.e.custoFinanceiro},
+                {"VALOR_PARCELA", c.e.indice},
+                {"PRECOCUSTO", c.atuais.custo},
+                {"PRECO_ANTERIOR", c.atuais.bruto},
+                {"PRECOVENDA", c.atuais.venda},
+                {"PRECOATACADO", c.atuais.indexado},
+                {"VALOR_PRAZO", c.atuais.prazo}};
+    }
+    // Walks the focus through the edits as Tab does, then leaves the sale price.
+    static void percorre(TFrmFormacaoPreco &d)
+    {
+        d.DBEdit11->setFocus();
+        QApplication::processEvents();
+        for (int i = 0; i < 13; ++i)
+            tab();
+    }
+};
+
+// The same cases through the dialog: the focus computes, leaving the sale
+// price warns of a loss once; nothing is stored on opening.
+TEST_F(FormacaoPrecoTest, DialogComputesAsTheFocusMoves)
+{
+    produto(7, "7890000000017");
+    const char *regimes[] = {"N", "s", "N", "X", "n"};
+    int i = 0;
+    for (const Caso &c : Casos) {
+        SCOPED_TRACE(c.nome);
+        TFrmFormacaoPreco d(produtoDe(c, QString::fromLatin1(regimes[i++])));
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("VENDRAL  -   Formação Preço de Custo e Venda "));
+        EXPECT_EQ(d.valores().value("DEBITO_ICMS").toDouble(), 17.0);
+        dialogs->clear();
+        percorre(d);
+        EXPECT_EQ(QApplication::focusWidget(), d.BitBtn1);
+        const QVariantMap v = d.valores();
+        EXPECT_NEAR(v.value("PRECOCUSTO").toDouble(), c.custo, 1e-9);
+        EXPECT_NEAR(v.value("PRECO_ANTERIOR").toDouble(), c.bruto, 1e-9);
+        EXPECT_NEAR(v.value("PRECOVENDA").toDouble(), c.venda, 1e-9);
+        EXPECT_NEAR(v.value("PRECOATACADO").toDouble(), c.indexado, 1e-9);
+        EXPECT_NEAR(v.value("VALOR_PRAZO").toDouble(), c.indexado, 1e-9);
+        EXPECT_NEAR(v.value("MARLUCRO").toDouble(), c.venda - c.custo, 1e-9);
+        EXPECT_EQ(dialogs->texts(),
+                  c.prejuizo ? QStringList{FormacaoPreco::MensagemPrejuizo} : QStringList());
+        d.close();
+    }
+    // Opening and computing stored nothing.
+    EXPECT_EQ(scalar("SELECT PRECOVENDA FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 20.0);
+    EXPECT_TRUE(scalar("SELECT DEBITO_ICMS FROM PRODUTOS WHERE CODPRODUTO = 7").isNull());
+}
+
+TEST_F(FormacaoPrecoTest, ButtonsConfirmCancelAndClose)
+{
+    produto(7, "7890000000017");
+    // "Canc&elar" puts back the values it opened with and stays open.
+    {
+        TFrmFormacaoPreco d(produtoDe(Casos[0], "N"));
+        d.show();
+        QApplication::setActiveWindow(&d);
+        percorre(d);
+        Ui::click(&d, "BitBtn2");
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.valores().value("PRECOVENDA").toDouble(), 0.0);
+        EXPECT_EQ(d.DBEdit12->text(), QStringLiteral("0,00"));
+        // Letters in a price: a message, nothing handed back.
+        Ui::type(&d, "DBEdit11", "1OO");
+        dialogs->clear();
+        Ui::click(&d, "BitBtn3");
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("1OO NÃO é um número válido.")});
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.resultado(), TFrmFormacaoPreco::Resultado::Nenhum);
+    }
+    // "&Confirmar" stores the values in the product and commits.
+    {
+        TFrmFormacaoPreco d(produtoDe(Casos[0], "N"));
+        d.show();
+        QApplication::setActiveWindow(&d);
+        percorre(d);
+        Ui::click(&d, "BitBtn1");
+        EXPECT_EQ(d.resultado(), TFrmFormacaoPreco::Resultado::Confirmado);
+        EXPECT_NEAR(scalar("SELECT PRECOVENDA FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 148.16035, 1e-9);
+        EXPECT_NEAR(scalar("SELECT PRECOATACADO FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 162.976385, 1e-9);
+        EXPECT_NEAR(scalar("SELECT VALOR_PRAZO FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 162.976385, 1e-9);
+        EXPECT_NEAR(scalar("SELECT PRECOCUSTO FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 103, 1e-9);
+        EXPECT_NEAR(scalar("SELECT PRECO_ANTERIOR FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 133.9, 1e-9);
+        EXPECT_EQ(scalar("SELECT DEBITO_ICMS FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 17.0);
+    }
+}
+
+// From the register: "&Fechar" hands the values to the product being
+// edited, which stores them with its next "&Gravar".
+TEST_F(FormacaoPrecoTest, CloseHandsTheValuesBackToTheRegister)
+{
+    produto(7, "7890000000017");
+    exec("UPDATE PRODUTOS SET PRECOCOMPRA = 100, CLAS_FISCAL = 'N', CREDITO_ICMS = 12, FRETE_EMBALAGENS = 5, "
+         "IPI_S_PRECOCOMPRA = 10, LUCRO_LIQUIDO = 30, PIS_CONF_IR_C_SOCIAL = 3.65, DESPESAS_INDIRETAS = 5, "
+         "CUSTO_FINANCEIRO = 2, VALOR_PARCELA = 10 WHERE CODPRODUTO = 7");
+    auto f = abre<TFrmProdutos>();
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            auto *d = qobject_cast<TFrmFormacaoPreco *>(w);
+            ASSERT_TRUE(d);
+            d->DBEdit11->setFocus();
+            for (int i = 0; i < 13; ++i)
+                Ui::key(QApplication::focusWidget(), Qt::Key_Tab);
+            Ui::click(d, "BitBtn3");
+        },
+        "TFrmFormacaoPreco");
+    clica(f.get(), "BitBtn5");
+    EXPECT_TRUE(f->tabela().emEdicao());
+    EXPECT_EQ(texto(f.get(), "DBEdit4"), QStringLiteral("148,16"));
+    EXPECT_EQ(scalar("SELECT PRECOVENDA FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 20.0);
+    dialogs->clear();
+    clica(f.get(), "BtnGravar");
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Registro atualizado com sucesso!!")});
+    EXPECT_NEAR(scalar("SELECT PRECOVENDA FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 148.16035, 1e-6);
+    EXPECT_NEAR(scalar("SELECT PRECOATACADO FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 162.976385, 1e-6);
+    EXPECT_NEAR(scalar("SELECT PRECO_ANTERIOR FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 133.9, 1e-9);
+}
+
+// "&Confirmar" from the register stores the product as edited, with the
+// new prices, at once.
+TEST_F(FormacaoPrecoTest, ConfirmFromTheRegisterSavesTheProduct)
+{
+    produto(7, "7890000000017");
+    exec("UPDATE PRODUTOS SET PRECOCOMPRA = 100, CLAS_FISCAL = 'S', FRETE_EMBALAGENS = 5, IPI_S_PRECOCOMPRA = 10 "
+         "WHERE CODPRODUTO = 7");
+    auto f = abre<TFrmProdutos>();
+    clica(f.get(), "BtnEditar");
+    Ui::type(f.get(), QStringLiteral("DBEdit2"), QStringLiteral("CANETA VERMELHA"));
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            auto *d = qobject_cast<TFrmFormacaoPreco *>(w);
+            ASSERT_TRUE(d);
+            d->DBEdit11->setFocus();
+            for (int i = 0; i < 7; ++i) // to the cost, which is computed on entering
+                Ui::key(QApplication::focusWidget(), Qt::Key_Tab);
+            Ui::click(d, "BitBtn1");
+        },
+        "TFrmFormacaoPreco");
+    dialogs->clear();
+    clica(f.get(), "BitBtn5");
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Registro atualizado com sucesso!!")});
+    EXPECT_FALSE(f->tabela().emEdicao());
+    EXPECT_NEAR(scalar("SELECT PRECOCUSTO FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 115, 1e-9);
+    EXPECT_EQ(scalar("SELECT DESCRICAO FROM PRODUTOS WHERE CODPRODUTO = 7").toString(), QStringLiteral("CANETA VERMELHA"));
+    EXPECT_EQ(scalar("SELECT DEBITO_ICMS FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 17.0);
+}
+
+} // namespace
