@@ -349,6 +349,14 @@ bool TFrmDocumentoBase::abre(const QVariant &chave)
     return true;
 }
 
+void TFrmDocumentoBase::mostraDocumento(Documento d)
+{
+    GrdItens->confirma();
+    m_doc = std::move(d);
+    m_modelo->recarrega();
+    mostraCabecalho();
+}
+
 void TFrmDocumentoBase::novo()
 {
     m_doc = Documento(m_def.documento);
