@@ -230,8 +230,9 @@ TEST_F(Entrada, HeaderChecksOnLeavingAField)
         dialogs->clear();
         tab();
         EXPECT_EQ(dialogs->last(), c.mensagem) << c.campo;
-        if (c.ficaNoCampo)
+        if (c.ficaNoCampo) {
             EXPECT_EQ(QApplication::focusWidget(), Ui::findWidget(f.get(), c.campo)) << c.campo;
+        }
         // Put back a valid value before the next case.
         Ui::find<QLineEdit>(f.get(), c.campo)->setText(c.campo == QByteArray("DBEditCFOP")   ? "1102"
                                                        : c.campo == QByteArray("DBEdit6")    ? "1"

@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "core/TextosPrincipal.h"
+#include "core/Transaction.h"
 #include "registers/logic/Series.h"
 #include "ui/FormHelpers.h"
 #include "ui/RegistroTelas.h"
