@@ -138,6 +138,12 @@ protected:
         Ui::type(f.get(), "DBEdit11", "4455");
         return f;
     }
+    // Entering the supplier code marks the note as being entered.
+    static void NotaEmLancamentoN(TFrmEntradaMercadoria *f)
+    {
+        f->DBEditFornecedor->setFocus();
+        QApplication::processEvents();
+    }
     static void escolhe(QComboBox *c, int codigo)
     {
         c->setCurrentIndex(c->findData(QString::number(codigo)));
@@ -629,6 +635,32 @@ TEST_F(Entrada, ClosingNeverDeletesASavedNoteWithItems)
     dialogs->answerYes();
     clica(f.get(), "BitBtn3");
     EXPECT_EQ(scalar("SELECT NUM_DOC FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toString(), QStringLiteral("999"));
+}
+
+TEST_F(Entrada, TheStockEffectOfANoteWithItemsCannotChange)
+{
+    const int n = nota(10);
+    lanca(n, 1, 2);
+    auto f = abre<TFrmEntradaMercadoria>();
+    clica(f.get(), "BtnEditar");
+    escolhe(f->DBLookupComboBox3, 12); // no stock move: the 2 units would never be reversed
+    NotaEmLancamentoN(f.get());
+    dialogs->clear();
+    clica(f.get(), "BtnGravar");
+    EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Esta nota já tem itens lançados")));
+    EXPECT_EQ(scalar("SELECT CODDOCUMENTO FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toInt(), 10);
+
+    // Another transaction that also enters stock is fine.
+    transacao(13, "COMPRA 2", "ENTRADA", "CUSTO");
+    f = abre<TFrmEntradaMercadoria>();
+    clica(f.get(), "BtnEditar");
+    escolhe(f->DBLookupComboBox3, 13);
+    NotaEmLancamentoN(f.get());
+    dialogs->clear();
+    clica(f.get(), "BtnGravar");
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+    EXPECT_EQ(scalar("SELECT CODDOCUMENTO FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toInt(), 13);
+    EXPECT_FALSE(f->editando());
 }
 
 // ---- searches ----------------------------------------------------------------

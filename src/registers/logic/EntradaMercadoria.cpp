@@ -272,6 +272,21 @@ void ExcluiItem(Transaction &tx, int codEntrada, int codId, bool devolveEstoque)
     Calculos::AtualizaValorInicialEntrada(tx, codEntrada);
 }
 
+void ConfereCabecalho(Transaction &tx, int codEntrada, int codDocumento, int empresa)
+{
+    if (QuantidadeItens(tx, codEntrada) == 0)
+        return;
+    const NotaGravada nota = leNota(tx, codEntrada);
+    const auto t = LeTransacao(tx, codDocumento);
+    const QString estoque = t ? t->estoque : QString();
+    auto move = [](const QString &e) {
+        return e == QLatin1String("ENTRADA") || e == QLatin1String("SAIDA") ? e : QString();
+    };
+    if (empresa != nota.empresa || move(estoque) != move(nota.estoque))
+        throw DbError(QStringLiteral("Esta nota já tem itens lançados: a empresa e o efeito da transação no "
+                                     "estoque não podem mudar. Exclua os itens antes."));
+}
+
 int QuantidadeItens(Transaction &tx, int codEntrada)
 {
     return Sql::valor(tx, QStringLiteral("SELECT COUNT(*) FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?"), {codEntrada})

@@ -81,7 +81,12 @@ int LancaItem(Transaction &tx, int codEntrada, const Item &item, int empresaSess
 // stock stays and an item with serials is refused.
 void ExcluiItem(Transaction &tx, int codEntrada, int codId, bool devolveEstoque);
 
-// True when the note has items.
+// Before the header of a note with items is stored: refuses another company
+// or a transaction with another stock effect, since the items' stock moves
+// were made (and are reversed) under the stored ones.
+void ConfereCabecalho(Transaction &tx, int codEntrada, int codDocumento, int empresa);
+
+// How many items the note has.
 int QuantidadeItens(Transaction &tx, int codEntrada);
 
 // Deletes a note: every item's stock move reversed, its serial rows, its

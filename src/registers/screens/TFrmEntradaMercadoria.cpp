@@ -528,6 +528,19 @@ void TFrmEntradaMercadoria::recarrega()
     mostraNota();
 }
 
+bool TFrmEntradaMercadoria::antesDeGravar(Documento &d)
+{
+    try {
+        Transaction tx(DM->IBDatabase1());
+        EntradaMercadoria::ConfereCabecalho(tx, codEntrada(), d.valor(QStringLiteral("CODDOCUMENTO")).toInt(),
+                                            d.valor(QStringLiteral("CODEMPRESA")).toInt());
+    } catch (const DbError &e) {
+        Dialogs::warning(e.text(), QString(), this);
+        return false;
+    }
+    return true;
+}
+
 void TFrmEntradaMercadoria::depoisDeGravar()
 {
     mostraNota();
@@ -1003,6 +1016,9 @@ void TFrmEntradaMercadoria::LancaItemClick()
         Documento gravado;
         try {
             emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
+                EntradaMercadoria::ConfereCabecalho(tx, codEntrada(),
+                                                    documento().valor(QStringLiteral("CODDOCUMENTO")).toInt(),
+                                                    documento().valor(QStringLiteral("CODEMPRESA")).toInt());
                 gravado = GravaDocumento(tx, documento());
                 codId = EntradaMercadoria::LancaItem(tx, codEntrada(), item, sessao().EditCoEmpresa.toInt());
                 const auto t = EntradaMercadoria::LeTransacao(tx, gravado.valor(QStringLiteral("CODDOCUMENTO")).toInt());
