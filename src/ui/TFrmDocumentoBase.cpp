@@ -247,6 +247,14 @@ TFrmDocumentoBase::TFrmDocumentoBase(Definicao definicao, QWidget *parent)
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
 
+TFrmDocumentoBase::~TFrmDocumentoBase()
+{
+    // Destroyed with a field focused, the dialog hides after this class is
+    // gone and the field's focus-out must no longer reach campoEditado.
+    for (const auto &c : m_campos)
+        c->edit->disconnect(this);
+}
+
 TFrmDocumentoBase::Campo &TFrmDocumentoBase::campo(const QString &coluna, const QString &nomeObjeto,
                                                    const QString &rotulo)
 {

@@ -129,6 +129,7 @@ public:
     };
 
     TFrmDocumentoBase(Definicao definicao, QWidget *parent = nullptr);
+    ~TFrmDocumentoBase() override;
 
     const Documento &documento() const { return m_doc; }
     // Opens a stored document; shows the error and returns false when it

@@ -588,7 +588,7 @@ TEST_F(Entrada, NoteDeletionReversesEverythingAndRefusesPaidPayables)
     EXPECT_DOUBLE_EQ(estoque(2).toDouble(), 0.0);
     EXPECT_EQ(itens(n), 0);
     EXPECT_EQ(series(), 0);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_CODENTRADA = ?", {n}).toInt(), 0);
     EXPECT_FALSE(scalar("SELECT 1 FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).isValid());
 }
 

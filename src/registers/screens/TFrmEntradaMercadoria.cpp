@@ -230,6 +230,7 @@ void TFrmEntradaMercadoria::montaTela()
     pal.setColor(QPalette::AlternateBase, Qt::white);
     pal.setColor(QPalette::Text, Qt::black);
     GrdItens->setPalette(pal);
+    static_cast<ModeloLinhas *>(GrdItens->model())->recarrega();
     GrdItens->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     GrdItens->setContextMenuPolicy(Qt::ActionsContextMenu);
     ExcluirItem = new QAction(QStringLiteral("Excluir Item"), GrdItens);
