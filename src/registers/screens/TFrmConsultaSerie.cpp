@@ -98,6 +98,8 @@ void TFrmConsultaSerie::consulta()
             linha << new QStandardItem(t);
         m_modelo->appendRow(linha);
     }
+    DBGrid1->resizeColumnsToContents();
+    DBGrid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     if (m_modelo->rowCount() > 0)
         DBGrid1->selectRow(0);
 }

@@ -226,12 +226,14 @@ void TFrmEntradaMercadoria::montaTela()
     GrdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
     GrdItens->setAlternatingRowColors(true);
     QPalette pal = GrdItens->palette();
-    pal.setColor(QPalette::Base, Qt::cyan);
-    pal.setColor(QPalette::AlternateBase, Qt::white);
+    pal.setColor(QPalette::Base, Qt::white);
+    pal.setColor(QPalette::AlternateBase, Qt::cyan);
     pal.setColor(QPalette::Text, Qt::black);
     GrdItens->setPalette(pal);
     static_cast<ModeloLinhas *>(GrdItens->model())->recarrega();
     GrdItens->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    GrdItens->setColumnWidth(0, GrdItens->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 12);
+    GrdItens->setColumnWidth(3, 70);
     GrdItens->setContextMenuPolicy(Qt::ActionsContextMenu);
     ExcluirItem = new QAction(QStringLiteral("Excluir Item"), GrdItens);
     ExcluirItem->setObjectName(QStringLiteral("ExcluirItem"));
@@ -337,7 +339,7 @@ void TFrmEntradaMercadoria::montaTela()
     g->setContentsMargins(0, 0, 0, 0);
     int linha = 0, col = 0;
     auto poe = [&](const QString &rotulo, QWidget *w, int span = 1) {
-        if (col + span > 4) {
+        if (col + span > 3) {
             ++linha;
             col = 0;
         }
@@ -354,26 +356,31 @@ void TFrmEntradaMercadoria::montaTela()
         return w;
     };
     DBEdit2->setMaximumWidth(90);
-    DBEditFornecedor->setMaximumWidth(70);
-    DBEdit6->setMaximumWidth(50);
-    DBEditCFOP->setMaximumWidth(60);
+    DBEditFornecedor->setMaximumWidth(60);
+    DBEdit6->setMaximumWidth(40);
+    DBEditCFOP->setMaximumWidth(50);
+    for (QLineEdit *e : {DBEdit3, DBEditCodVendedor, DBEdit12})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
     poe(QStringLiteral("Controle"), DBEdit2);
     poe(QStringLiteral("Empresa/Filial"), DBLookupFilial);
     poe(QStringLiteral("Data Emissão"), DBEdit3);
     poe(QStringLiteral("Data Entrada"), DBEditCodVendedor);
-    poe(QStringLiteral("Código Fornc. / Nome Fornecedor"), dupla(DBEditFornecedor, DBLookupFornecedor), 2);
-    poe(QStringLiteral("Nome Transportadora"), DBLookupTransPortadora, 2);
-    poe(QStringLiteral("Tipo de venda/ Transação"), DBLookupComboBox3, 2);
-    poe(QStringLiteral("Cod. de Pagto / Tipo de pagamento"), dupla(DBEdit6, DBLookupComboBox4), 2);
-    poe(QStringLiteral("Tipo"), DBComboBox1);
-    poe(QStringLiteral("Documento"), DBEdit11);
-    poe(QStringLiteral("CFOP (Natureza Operação)"), dupla(DBEditCFOP, DBLookupComboBox1), 2);
-    poe(QStringLiteral("Valor Frete"), DBEditValorFrete);
-    poe(QStringLiteral("Indice Frete Compra %"), DBEdit9);
     poe(QStringLiteral("Data 1° Vencimento"), DBEdit12);
+    poe(QStringLiteral("Tipo"), DBComboBox1);
+    poe(QStringLiteral("Código Fornc. / Nome"), dupla(DBEditFornecedor, DBLookupFornecedor), 2);
+    poe(QStringLiteral("Documento"), DBEdit11);
+    poe(QStringLiteral("Nome Transportadora"), DBLookupTransPortadora, 2);
+    poe(QStringLiteral("Valor Frete"), DBEditValorFrete);
+    poe(QStringLiteral("Tipo de venda/ Transação"), DBLookupComboBox3, 2);
+    poe(QStringLiteral("Indice Frete Compra %"), DBEdit9);
+    poe(QStringLiteral("Cod. de Pagto / Tipo"), dupla(DBEdit6, DBLookupComboBox4), 2);
     poe(QStringLiteral("Série NF (2 Cha)"), DBE_Serie_NF);
-    poe(QStringLiteral("Chave de Acesso NFe"), DBE_Chave_Acesso, 3);
+    poe(QStringLiteral("CFOP (Natureza Operação)"), dupla(DBEditCFOP, DBLookupComboBox1), 2);
     poe(QStringLiteral("Modelo NF (3 Cha)"), DB_Modelo_NF);
+    poe(QStringLiteral("Chave de Acesso NFe"), DBE_Chave_Acesso, 3);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(3, 1);
+    g->setColumnStretch(5, 1);
     auto *le = new QVBoxLayout(entrada);
     le->addWidget(Cabecalho);
 
@@ -414,13 +421,17 @@ void TFrmEntradaMercadoria::montaTela()
     auto *nav = new QWidget(this);
     auto *ln = new QHBoxLayout(nav);
     ln->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton *b : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo})
+    for (QPushButton *b : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo}) {
+        b->setMaximumWidth(36);
         ln->addWidget(b);
+    }
     auto *botoes = Form::painelBotoes(QStringLiteral("PanelBotoes"), true,
                                       {BtnNovo, BtnGravar, BtnEditar, BtnLocalizar, BtnExcluir, BtnImprimir,
                                        BtnGerarParc, BtnLancar, BtnLocalizarCompras, BtnObs, BtnProdutos, BtnFornecedor,
                                        BtnTransportadora, BitBtn3},
                                       this);
+    botoes->setMaximumWidth(170);
+    GroupBoxObs->setMaximumWidth(170);
     auto *direita = new QVBoxLayout;
     direita->addWidget(nav);
     direita->addWidget(botoes, 1);

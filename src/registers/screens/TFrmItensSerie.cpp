@@ -71,6 +71,8 @@ void TFrmItensSerie::carrega()
         linha.first()->setData(s.codigo, Qt::UserRole);
         m_modelo->appendRow(linha);
     }
+    DBGrid1->resizeColumnsToContents();
+    DBGrid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     if (m_modelo->rowCount() > 0)
         DBGrid1->selectRow(0);
 }
