@@ -41,6 +41,8 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
         {"Cadastros > Cadastro de Operadora de Cartões", "TFrmOperadoraCartao"},
         {"Cadastros > Transações: Tipo de Documento", "TFrmTipoDocumento"},
         {"Cadastros > Planos_: Tipos de Vendas", "TFrmTipoVenda"},
+        {"Vendas/Compras > Entrada de Mercadorias > Lançamento de Mercadorias", "TFrmEntradaMercadoria"},
+        {"Vendas/Compras > Entrada de Mercadorias > Consulta Lançamento por Série", "TFrmConsultaSerie"},
     };
     for (const auto &i : itens) {
         SCOPED_TRACE(i.caminho);
