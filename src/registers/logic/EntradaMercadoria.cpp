@@ -215,7 +215,10 @@ int LancaItem(Transaction &tx, int codEntrada, const Item &item, int empresaSess
     if (!(item.quantidade > 0))
         throw DbError(QStringLiteral("Você deve informar a quantidade"));
     const NotaGravada nota = leNota(tx, codEntrada);
-    const int codId = Chaves::ProximaChaveOuZero(tx, TabelaItens, QStringLiteral("COD_ID"));
+    // The largest COD_ID plus one (0 for the first item of all), read through
+    // the descending index on COD_ID.
+    const QVariant maior = Sql::valor(tx, QStringLiteral("SELECT MAX(COD_ID) FROM ITENS_ENTRADA"));
+    const int codId = maior.isNull() ? 0 : maior.toInt() + 1;
     auto texto = [](const QString &s) { return s.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
     Sql::executa(tx,
                  QStringLiteral("INSERT INTO ITENS_ENTRADA (COD_ITE_EN, COD_ITEM, COD_ID, PRECO_UNI, VALOR_TOTAL, "
