@@ -120,6 +120,13 @@ int main(int argc, char **argv)
         std::printf("launching an item (item, stock move, note total; 200 launches): median %.2f ms, max %.2f ms\n",
                     mediana(lancamentos), *std::max_element(lancamentos.begin(), lancamentos.end()));
 
+        // The generated titles may name this key for a note of their own
+        // that does not exist: untied, so that the deletion is not refused.
+        {
+            Transaction tx(db);
+            Sql::executa(tx, QStringLiteral("UPDATE CONTA SET CONT_CODENTRADA = 0 WHERE CONT_CODENTRADA = ?"), {nota});
+            tx.commit();
+        }
         // Deleting the note of 200 items with the full reversal.
         QElapsedTimer t;
         t.start();

@@ -417,12 +417,16 @@ void TFrmEntradaMercadoria::montaTela()
     DBEdit19->setMinimumWidth(120);
     DBEditIPI->setMaximumWidth(50);
     DBEditICMS->setMaximumWidth(50);
+    DBEdit21->setMaximumWidth(90);
+    DBEdit22->setMaximumWidth(90);
+    for (QLineEdit *e : {DBEditTotalProdutos, DBEditDespesas, DBEditTotalIPI, DBEditDesconto, DBEditValorTotal})
+        e->setMaximumWidth(90);
 
     auto *nav = new QWidget(this);
     auto *ln = new QHBoxLayout(nav);
     ln->setContentsMargins(0, 0, 0, 0);
     for (QPushButton *b : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo}) {
-        b->setMaximumWidth(36);
+        b->setMaximumWidth(34);
         ln->addWidget(b);
     }
     auto *botoes = Form::painelBotoes(QStringLiteral("PanelBotoes"), true,
@@ -430,8 +434,8 @@ void TFrmEntradaMercadoria::montaTela()
                                        BtnGerarParc, BtnLancar, BtnLocalizarCompras, BtnObs, BtnProdutos, BtnFornecedor,
                                        BtnTransportadora, BitBtn3},
                                       this);
-    botoes->setMaximumWidth(170);
-    GroupBoxObs->setMaximumWidth(170);
+    botoes->setMaximumWidth(140);
+    GroupBoxObs->setMaximumWidth(140);
     auto *direita = new QVBoxLayout;
     direita->addWidget(nav);
     direita->addWidget(botoes, 1);
@@ -446,6 +450,7 @@ void TFrmEntradaMercadoria::montaTela()
     meio->addLayout(esquerda, 1);
     meio->addLayout(direita);
     auto *principal = new QVBoxLayout(this);
+    principal->setContentsMargins(6, 6, 6, 6);
     principal->addLayout(meio, 1);
     principal->addWidget(Panel3);
 
