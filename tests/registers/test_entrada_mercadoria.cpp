@@ -31,6 +31,7 @@
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTableView>
 #include <thread>
 
@@ -714,6 +715,42 @@ TEST_F(Entrada, NoteSearchByControlNumberAndByNumberSupplierAndType)
         "TFrmPesquisaNotaEntrada");
     Ui::key(f.get(), Qt::Key_F3);
     EXPECT_EQ(f->codEntrada(), a);
+}
+
+TEST_F(Entrada, SupplierAndPurchaseSearchesBindWhatIsTyped)
+{
+    nota(10, QStringLiteral("100"), 1);
+    nota(10, QStringLiteral("200"), 2);
+    exec("INSERT INTO TBFORNECEDOR (CONTROLE, CODIGO, EMPRESA, FANTASIA, ESTADO) VALUES (3, '3', '100% SUL', "
+         "'O''BRIEN', 'PR')");
+    auto linhas = [](const std::optional<EntradaMercadoria::Consulta> &c) {
+        QStringList r;
+        QSqlQuery q = Sql::consulta(DM->IBDatabase1(), c->sql, c->valores);
+        while (q.next())
+            r << q.value(q.record().indexOf(QStringLiteral("CONTROLE")) >= 0 ? q.record().indexOf(QStringLiteral("CONTROLE"))
+                                                                              : q.record().indexOf(QStringLiteral("NUM_DOC")))
+                     .toString();
+        return r;
+    };
+    struct Caso {
+        bool compras;
+        QString chave, texto;
+        QStringList esperado;
+    };
+    for (const Caso &c : {Caso{false, "Código", "2", {"2"}}, Caso{false, "Código", "x", {}},
+                          Caso{false, "Razão Social", "FORNECEDOR S", {"1", "2"}},
+                          Caso{false, "Razão Social por Trecho", "0%", {"3"}},
+                          Caso{false, "Fantasia por Trecho", "'BRI", {"3"}}, Caso{false, "UF", "SP", {"2"}},
+                          Caso{true, "Número NF", "200", {"200"}}, Caso{true, "Por Código Fornecedor", "1", {"100"}},
+                          Caso{true, "Por Nome   Fornecedor", "PAULI", {"200"}}}) {
+        const auto consulta = c.compras ? EntradaMercadoria::ConsultaCompras(c.chave, c.texto)
+                                        : EntradaMercadoria::ConsultaFornecedor(c.chave, c.texto);
+        ASSERT_TRUE(consulta) << c.chave.toStdString();
+        QStringList r = linhas(consulta);
+        r.sort();
+        EXPECT_EQ(r, c.esperado) << c.chave.toStdString() << " " << c.texto.toStdString();
+    }
+    EXPECT_FALSE(EntradaMercadoria::ConsultaFornecedor(QString(), QStringLiteral("X")));
 }
 
 TEST_F(Entrada, SerialLookupOpensTheNoteThatReceivedIt)

@@ -380,24 +380,24 @@ std::optional<Consulta> ConsultaFornecedor(const QString &chave, const QString &
     escapado.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
         .replace(QLatin1Char('%'), QStringLiteral("\\%"))
         .replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    if (chave == QLatin1String("Código")) {
+    if (chave == QStringLiteral("Código")) {
         bool ok = false;
         const int n = texto.trimmed().toInt(&ok);
         return Consulta{base + QStringLiteral("CONTROLE = ?"), {ok ? n : -1}};
     }
-    if (chave == QLatin1String("Razão Social") || chave == QLatin1String("Nome"))
+    if (chave == QStringLiteral("Razão Social") || chave == QStringLiteral("Nome"))
         return Consulta{base + QStringLiteral("EMPRESA") + like, {escapado + QLatin1Char('%')}};
-    if (chave == QLatin1String("TELEFONE"))
+    if (chave == QStringLiteral("TELEFONE"))
         return Consulta{base + QStringLiteral("TELEFONE = ?"), {texto}};
-    if (chave == QLatin1String("CIDADE"))
+    if (chave == QStringLiteral("CIDADE"))
         return Consulta{base + QStringLiteral("CIDADE = ?"), {texto}};
-    if (chave == QLatin1String("UF"))
+    if (chave == QStringLiteral("UF"))
         return Consulta{base + QStringLiteral("ESTADO = ?"), {texto}};
-    if (chave == QLatin1String("CPF/CNPJ"))
+    if (chave == QStringLiteral("CPF/CNPJ"))
         return Consulta{base + QStringLiteral("CGC = ?"), {texto}};
-    if (chave == QLatin1String("Razão Social por Trecho"))
+    if (chave == QStringLiteral("Razão Social por Trecho"))
         return Consulta{base + QStringLiteral("EMPRESA") + like, {QLatin1Char('%') + escapado + QLatin1Char('%')}};
-    if (chave == QLatin1String("Fantasia por Trecho"))
+    if (chave == QStringLiteral("Fantasia por Trecho"))
         return Consulta{base + QStringLiteral("FANTASIA") + like, {QLatin1Char('%') + escapado + QLatin1Char('%')}};
     return std::nullopt;
 }
@@ -407,12 +407,12 @@ std::optional<Consulta> ConsultaCompras(const QString &chave, const QString &tex
     const QString base = QStringLiteral("SELECT E.CODENTRADA, E.NUM_DOC, F.EMPRESA, F.FANTASIA, E.DATA, "
                                         "E.VALORINICIAL FROM ENTRADAMERCADORIA E JOIN TBFORNECEDOR F "
                                         "ON F.CONTROLE = E.CODFORNCEC WHERE ");
-    if (chave == QLatin1String("Por Código Fornecedor")) {
+    if (chave == QStringLiteral("Por Código Fornecedor")) {
         bool ok = false;
         const int n = texto.trimmed().toInt(&ok);
         return Consulta{base + QStringLiteral("F.CONTROLE = ? ORDER BY E.CODENTRADA"), {ok ? n : -1}};
     }
-    if (chave == QLatin1String("Por Nome   Fornecedor")) {
+    if (chave == QStringLiteral("Por Nome   Fornecedor")) {
         QString escapado = texto;
         escapado.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
             .replace(QLatin1Char('%'), QStringLiteral("\\%"))
@@ -420,7 +420,7 @@ std::optional<Consulta> ConsultaCompras(const QString &chave, const QString &tex
         return Consulta{base + QStringLiteral("F.FANTASIA LIKE ? ESCAPE '\\' ORDER BY E.CODENTRADA"),
                         {QLatin1Char('%') + escapado + QLatin1Char('%')}};
     }
-    if (chave == QLatin1String("Número NF"))
+    if (chave == QStringLiteral("Número NF"))
         return Consulta{base + QStringLiteral("E.NUM_DOC = ? ORDER BY E.CODENTRADA"), {texto}};
     return std::nullopt;
 }
