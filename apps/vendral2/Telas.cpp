@@ -22,7 +22,9 @@
 #include "registers/screens/TFrmCargos.h"
 #include "registers/screens/TFrmCategoriaCliente.h"
 #include "registers/screens/TFrmCategoriaProduto.h"
+#include "registers/screens/TFrmConsultaSerie.h"
 #include "registers/screens/TFrmCores.h"
+#include "registers/screens/TFrmEntradaMercadoria.h"
 #include "registers/screens/TFrmFornecedores.h"
 #include "registers/screens/TFrmFuncionarios.h"
 #include "registers/screens/TFrmMarcas.h"
@@ -79,6 +81,8 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmFuncionarios>();
     RegistroTelas::registra<TFrmCadCidade>();
     RegistroTelas::registra<TFrmProdutos>();
+    RegistroTelas::registra<TFrmEntradaMercadoria>();
+    RegistroTelas::registra<TFrmConsultaSerie>();
 
     registraUnica(&FrmCategoriaCliente);
     registraUnica(&FrmCargos);

@@ -247,6 +247,14 @@ TFrmDocumentoBase::TFrmDocumentoBase(Definicao definicao, QWidget *parent)
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::close);
 }
 
+TFrmDocumentoBase::~TFrmDocumentoBase()
+{
+    // Destroyed with a field focused, the dialog hides after this class is
+    // gone and the field's focus-out must no longer reach campoEditado.
+    for (const auto &c : m_campos)
+        c->edit->disconnect(this);
+}
+
 TFrmDocumentoBase::Campo &TFrmDocumentoBase::campo(const QString &coluna, const QString &nomeObjeto,
                                                    const QString &rotulo)
 {
@@ -347,6 +355,14 @@ bool TFrmDocumentoBase::abre(const QVariant &chave)
     m_modelo->recarrega();
     mostraCabecalho();
     return true;
+}
+
+void TFrmDocumentoBase::mostraDocumento(Documento d)
+{
+    GrdItens->confirma();
+    m_doc = std::move(d);
+    m_modelo->recarrega();
+    mostraCabecalho();
 }
 
 void TFrmDocumentoBase::novo()

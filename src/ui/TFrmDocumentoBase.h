@@ -129,6 +129,7 @@ public:
     };
 
     TFrmDocumentoBase(Definicao definicao, QWidget *parent = nullptr);
+    ~TFrmDocumentoBase() override;
 
     const Documento &documento() const { return m_doc; }
     // Opens a stored document; shows the error and returns false when it
@@ -161,6 +162,11 @@ protected:
 
     // Read and change the document being edited (hooks).
     Documento &doc() { return m_doc; }
+    // Puts `d` on the screen (a document read back after an operation that
+    // wrote it): grid and header fields.
+    void mostraDocumento(Documento d);
+    // Shows the header fields again from the document (a hook changed it).
+    void mostraCampos() { mostraCabecalho(); }
 
 private:
     friend class ModeloLinhas;

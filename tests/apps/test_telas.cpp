@@ -45,6 +45,8 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
         {"Cadastros > Planos_: Tipos de Vendas", "TFrmTipoVenda"},
         {"Caixa > Gerenciador do Caixa", "TFrmGerenciaCaixa"},
         {"Listagens > Movimentação do Fluxo de Caixa", "TFrmRelatorioCaixa"},
+        {"Vendas/Compras > Entrada de Mercadorias > Lançamento de Mercadorias", "TFrmEntradaMercadoria"},
+        {"Vendas/Compras > Entrada de Mercadorias > Consulta Lançamento por Série", "TFrmConsultaSerie"},
     };
     for (const auto &i : itens) {
         SCOPED_TRACE(i.caminho);

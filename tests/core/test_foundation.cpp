@@ -93,9 +93,10 @@ TEST_F(Foundation, NewDatabaseBringsCatalogueBaseRowsAndAdministrator)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TELA WHERE CODTELA BETWEEN 1 AND 49")).toInt(), 49);
     EXPECT_EQ(scalar(QStringLiteral("SELECT DESCTELA FROM TELA WHERE CODTELA = 11")).toString(), QStringLiteral("Parâmetro do Sistema"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TELA_BOTOES WHERE DISPONIVEL <> 'SIM'")).toInt(), 0);
-    // Screen 13 carries 1, 2, 6, 7 and print; screen 31 only its "Botao Confirmar".
+    // Screen 13 carries 1, 2, 6, 7, print and the till day's opening, closing
+    // and withdrawal; screen 31 only its "Botao Confirmar".
     EXPECT_EQ(scalar(QStringLiteral("SELECT LIST(TAG_BOTAO) FROM (SELECT TAG_BOTAO FROM TELA_BOTOES WHERE CODTELA = 13 ORDER BY TAG_BOTAO)")).toString(),
-              QStringLiteral("1,2,6,7,8"));
+              QStringLiteral("1,2,6,7,8,9,10,11"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT DESCBOTAO FROM TELA_BOTOES WHERE CODTELA = 31 AND TAG_BOTAO = 0")).toString(),
               QStringLiteral("Botao Confirmar"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT NOMEBOTAO FROM TELA_BOTOES WHERE CODTELA = 24 AND TAG_BOTAO = 7")).toString(),

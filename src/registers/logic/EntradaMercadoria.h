@@ -1,0 +1,128 @@
+#pragma once
+// Goods inward: a supplier's invoice (ENTRADAMERCADORIA) and its items
+// (ITENS_ENTRADA). The note is a document (core/Documento.h); items are
+// launched one at a time, each with its stock move, and deleted with or
+// without reversing it. Every operation runs inside the caller's transaction
+// and never commits it; failures throw DbError with the text to show.
+//
+// Stock follows the stock effect (TIPODOCUMENTO.ESTOQUE) of the note's
+// transaction, on the stock row of the note's company: "ENTRADA" adds,
+// "SAIDA" subtracts, anything else ("ORCAMEN", "SERVICO") moves nothing.
+#include "core/Documento.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+class Transaction;
+
+namespace EntradaMercadoria {
+
+// The note and its items as a document: header columns, item columns, lines
+// ordered by COD_ID.
+Documento::Definicao definicao();
+
+// Defaults of a new note (without its key).
+QVariantMap padroesNovaNota(const QDate &hoje, int empresa);
+
+// Stores a new note with its defaults and returns its key: the counter
+// NEXT.CODENTRADA plus one, the counter left at the key given (a key already
+// used is skipped).
+int NovaNota(Transaction &tx, const QDate &hoje, int empresa);
+
+// The note's transaction as the screen and the operations use it.
+struct Transacao {
+    int codigo = 0;
+    QString descricao, emitente, estoque, preco, tipoNota;
+};
+std::optional<Transacao> LeTransacao(QSqlDatabase db, int codigo);
+std::optional<Transacao> LeTransacao(Transaction &tx, int codigo);
+
+// An item as typed, filled from its product.
+struct Item {
+    int produto = 0;          // COD_ITEM
+    QString codBarras;        // CODBARRAS
+    QString descricao, unidade, serie; // copies of the product's
+    double quantidade = 1;
+    double precoUnitario = 0;
+    double valorTotal = 0;
+    QString ipi, icms;        // percentages as text, decimal comma
+};
+
+// The product of a bar code, and the item it fills: unit price by the
+// transaction's price basis ("COMPRA": PRECOCOMPRA, "CUSTO": PRECOCUSTO,
+// otherwise `precoAtual`), unit, description, serial flag, the credit ICMS
+// and the IPI on the purchase price as texts.
+std::optional<Item> ItemDoProduto(QSqlDatabase db, const QString &codBarras, const QString &basePreco,
+                                  double precoAtual = 0);
+
+// The zero fill of typed bar codes (PARAMETROS.CODIGOBARRA "SIM"): a text
+// shorter than 13 characters is read as a whole number and written with 13
+// digits. Throws DbError when it is not a whole number.
+QString CompletaCodigoBarras(const QString &digitado);
+
+// The quantity typed, read as a number (decimal comma). Refuses (DbError) an
+// empty text, anything not above zero, and a fraction for a unit counted in
+// whole pieces (every unit but weights, volumes and lengths) or a
+// serial-tracked product.
+double LeQuantidade(const QString &digitado, const QString &unidade, bool serial);
+bool UnidadeFracionada(const QString &unidade);
+
+// Launches an item: inserts it under the stored note (COD_ID: the largest
+// plus one, 0 for the first item of all), moves the stock by the note's
+// transaction (stamping the entry or exit date), updates the product's
+// DESCONTO_S_PRECOCOMPRA (DEBITO_ICMS - the item's ICMS, when DEBITO_ICMS > 0)
+// and the note's VALORINICIAL. Returns the item's COD_ID.
+int LancaItem(Transaction &tx, int codEntrada, const Item &item, int empresaSessao);
+
+// Deletes an item. With `devolveEstoque` the item's stock move is reversed
+// (stamping the reversal date) and its serial rows go with it; without, the
+// stock stays and an item with serials is refused.
+void ExcluiItem(Transaction &tx, int codEntrada, int codId, bool devolveEstoque);
+
+// Before the header of a note with items is stored: refuses another company
+// or a transaction with another stock effect, since the items' stock moves
+// were made (and are reversed) under the stored ones.
+void ConfereCabecalho(Transaction &tx, int codEntrada, int codDocumento, int empresa);
+
+// How many items the note has.
+int QuantidadeItens(Transaction &tx, int codEntrada);
+
+// Deletes a note: every item's stock move reversed, its serial rows, its
+// items, its payables not paid, the note. Refused while a payable of the
+// note is paid.
+void ExcluiNota(Transaction &tx, int codEntrada);
+
+// ---- searches (bound values only)
+
+// A supplier by CONTROLE: its state, or nothing when unknown.
+struct Fornecedor {
+    int controle = 0;
+    QString nome, estado;
+};
+std::optional<Fornecedor> LeFornecedor(QSqlDatabase db, int controle);
+
+// The note search dialog: by invoice number, supplier and type (all three
+// equal), or by control number.
+std::optional<int> LocalizaNota(QSqlDatabase db, const QString &numDoc, int fornecedor, const QString &tipo);
+std::optional<int> LocalizaNotaPorCodigo(QSqlDatabase db, int codEntrada);
+
+// Neighbours for the navigation buttons (nothing at either end).
+std::optional<int> PrimeiraNota(QSqlDatabase db);
+std::optional<int> UltimaNota(QSqlDatabase db);
+std::optional<int> NotaAnterior(QSqlDatabase db, int codEntrada);
+std::optional<int> ProximaNota(QSqlDatabase db, int codEntrada);
+
+// The supplier search's statement for a key of the search dialog.
+struct Consulta {
+    QString sql;
+    QVariantList valores;
+};
+std::optional<Consulta> ConsultaFornecedor(const QString &chave, const QString &texto);
+std::optional<Consulta> ConsultaCompras(const QString &chave, const QString &texto);
+
+// The statuses a saved note can have (the type list of the note search).
+QStringList Tipos();
+
+} // namespace EntradaMercadoria

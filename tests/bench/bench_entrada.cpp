@@ -1,0 +1,141 @@
+// Benchmark of goods inward (not a test): on a shop-sized database made by
+// the data generator, times what the user waits for when launching an item
+// (the item, its stock move and the note's total in one transaction) and
+// when deleting a note of 200 items with the full reversal of its stock.
+//
+//   bench_entrada [loja|pequena]   (default pequena)
+#include "core/Clock.h"
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "core/Sessao.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
+#include "GeradorDados.h"
+#include "registers/logic/EntradaMercadoria.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDb.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double ms(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    GeradorDados::Escala escala = GeradorDados::Escala::Pequena;
+    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
+        std::printf("escala: loja ou pequena\n");
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_entrada"), escala)));
+
+    QTemporaryDir pasta;
+    try {
+        TestDb::installTemplates(pasta.path());
+    } catch (const std::exception &e) {
+        std::printf("no database: %s\n", e.what());
+        return 0;
+    }
+    auto dialogos = ScriptedDialogs::install();
+    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+    Clock::setPauseFactor(0);
+    Config::setProgramFolder(pasta.path());
+    DM = new TDM;
+    QString erro;
+    if (!DM->conectaParametro(&erro) || !DM->conectaPrincipal(Config::databaseName(), &erro)) {
+        std::printf("no database: %s\n", qPrintable(erro));
+        return 0;
+    }
+    sessao().EditCodUSU = QStringLiteral("1");
+    sessao().EditNomeUSU = TestDb::AdminName;
+    sessao().EditCoEmpresa = QStringLiteral("1");
+    QSqlDatabase db = DM->IBDatabase1();
+    try {
+        GeradorDados::Opcoes o;
+        o.escala = escala;
+        const auto r = GeradorDados::gera(db, o);
+        std::printf("data generated in %.1f s\n", r.segundos);
+
+        {
+            Transaction tx(db);
+            Sql::executa(tx, QStringLiteral("INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA, ESTOQUE, "
+                                            "EMITENTE, PRECO) VALUES (990, 'COMPRA BENCH', 'NF', 'ENTRADA', "
+                                            "'FORNECEDOR', 'COMPRA')"));
+            tx.commit();
+        }
+        // The products the items take (bar code, unit...), read once.
+        std::vector<EntradaMercadoria::Item> produtos;
+        {
+            QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT FIRST 400 CODBARRAS FROM PRODUTOS ORDER BY CODPRODUTO"));
+            while (q.next())
+                if (const auto i = EntradaMercadoria::ItemDoProduto(db, q.value(0).toString(), QStringLiteral("COMPRA")))
+                    produtos.push_back(*i);
+        }
+        if (produtos.size() < 200) {
+            std::printf("too few products\n");
+            return 0;
+        }
+        auto novaNota = [&] {
+            Transaction tx(db);
+            const int n = EntradaMercadoria::NovaNota(tx, Clock::today(), 1);
+            Sql::executa(tx, QStringLiteral("UPDATE ENTRADAMERCADORIA SET CODDOCUMENTO = 990, NUM_DOC = 'B1', "
+                                            "CODFORNCEC = 1, CODTRANSPORT = 0 WHERE CODENTRADA = ?"),
+                         {n});
+            tx.commit();
+            return n;
+        };
+
+        // Launching an item: one user action, one transaction.
+        const int nota = novaNota();
+        std::vector<double> lancamentos;
+        for (size_t i = 0; i < 200; ++i) {
+            EntradaMercadoria::Item item = produtos[i];
+            item.quantidade = 2;
+            QElapsedTimer t;
+            t.start();
+            emTransacao(db, [&](Transaction &tx) { EntradaMercadoria::LancaItem(tx, nota, item, 1); });
+            lancamentos.push_back(ms(t));
+        }
+        std::printf("launching an item (item, stock move, note total; 200 launches): median %.2f ms, max %.2f ms\n",
+                    mediana(lancamentos), *std::max_element(lancamentos.begin(), lancamentos.end()));
+
+        // The generated titles may name this key for a note of their own
+        // that does not exist: untied, so that the deletion is not refused.
+        {
+            Transaction tx(db);
+            Sql::executa(tx, QStringLiteral("UPDATE CONTA SET CONT_CODENTRADA = 0 WHERE CONT_CODENTRADA = ?"), {nota});
+            tx.commit();
+        }
+        // Deleting the note of 200 items with the full reversal.
+        QElapsedTimer t;
+        t.start();
+        emTransacao(db, [&](Transaction &tx) { EntradaMercadoria::ExcluiNota(tx, nota); });
+        std::printf("deleting a note of 200 items with full reversal: %.1f ms\n", ms(t));
+    } catch (const DbError &e) {
+        std::printf("failed: %s\n", qPrintable(e.text()));
+    }
+    delete DM;
+    DM = nullptr;
+    return 0;
+}

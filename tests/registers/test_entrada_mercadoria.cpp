@@ -1,0 +1,817 @@
+// Goods inward: new notes, the header checks, items launched with their
+// stock move in one transaction, the three deletions and the note deletion
+// with full reversal, serial capture and the sale-side serial check, the
+// note search and the serial lookup; driven through the windows offscreen,
+// and the operations directly where the database has to refuse.
+#include "registers/Fixture.h"
+
+#include "registers/logic/EntradaMercadoria.h"
+#include "registers/logic/Series.h"
+#include "registers/screens/TFrmConsultaSerie.h"
+#include "registers/screens/TFrmEntradaMercadoria.h"
+#include "registers/screens/TFrmItensSerie.h"
+#include "registers/screens/TFrmNSerie.h"
+#include "registers/screens/TFrmPesquisaNotaEntrada.h"
+#include "registers/screens/TFrmSerie.h"
+
+#include "core/Clock.h"
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "core/Sql.h"
+#include "core/TextosPrincipal.h"
+#include "support/InsereLinha.h"
+#include "support/Modal.h"
+#include "support/Operacao.h"
+#include "ui/RegistroTelas.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <thread>
+
+namespace {
+
+const QString CodigoProduto = QStringLiteral("7890000000017");
+const QString CodigoSerial = QStringLiteral("7890000000024");
+const QString CodigoKg = QStringLiteral("7890000000031");
+const QDate Hoje(2026, 12, 13);
+
+class Entrada : public RegistrosTest {
+protected:
+    void SetUp() override
+    {
+        RegistrosTest::SetUp();
+        exec("INSERT INTO TBFORNECEDOR (CONTROLE, CODIGO, EMPRESA, FANTASIA, ESTADO) VALUES (1, '1', 'FORNECEDOR SUL', "
+             "'SUL', 'PR')");
+        exec("INSERT INTO TBFORNECEDOR (CONTROLE, CODIGO, EMPRESA, FANTASIA, ESTADO) VALUES (2, '2', 'FORNECEDOR SP', "
+             "'PAULISTA', 'SP')");
+        exec("INSERT INTO TRANSPORTADORA (CONTROLE, EMPRESA) VALUES (1, 'RAPIDO SUL')");
+        transacao(10, "COMPRA", "ENTRADA", "COMPRA");
+        transacao(11, "DEVOLUCAO", "SAIDA", "COMPRA");
+        transacao(12, "ORCAMENTO", "ORCAMEN", "CUSTO");
+        exec("INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_DESR) VALUES ('1102', 'E', 'COMPRA NO ESTADO')");
+        exec("INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_DESR) VALUES ('2102', 'E', 'COMPRA FORA DO ESTADO')");
+        exec("INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_DESR) VALUES ('5102', 'S', 'VENDA')");
+        produto(1, CodigoProduto, "PARAFUSO", "UN", "NAO");
+        produto(2, CodigoSerial, "FURADEIRA", "UN", "SIM");
+        produto(3, CodigoKg, "AREIA", "KG", "NAO");
+        parametro("CIDADE", "PR");
+        parametro("CODIGOBARRA", "NAO");
+    }
+    void TearDown() override
+    {
+        RegistroTelas::remove(QStringLiteral("TFrmEntradaMercadoria"));
+        RegistroTelas::remove(QStringLiteral("TFrmProdutos"));
+        textosPrincipal().NovoRegistroAutomatico = false;
+        RegistrosTest::TearDown();
+    }
+    void transacao(int codigo, const QString &descricao, const QString &estoque, const QString &preco)
+    {
+        exec("INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA, ESTOQUE, EMITENTE, PRECO) "
+             "VALUES (?, ?, 'NF', ?, 'FORNECEDOR', ?)",
+             {codigo, descricao, estoque, preco});
+    }
+    void produto(int codigo, const QString &barras, const QString &descricao, const QString &unidade,
+                 const QString &serie)
+    {
+        TestDb::insereLinha(QStringLiteral("PRODUTOS"),
+                            {{"CODPRODUTO", codigo},
+                             {"CODBARRAS", barras},
+                             {"DESCRICAO", descricao},
+                             {"UNIDADE", unidade},
+                             {"SERIE", serie},
+                             {"PRECOCOMPRA", 10.0},
+                             {"PRECOCUSTO", 12.5},
+                             {"CREDITO_ICMS", 12.0},
+                             {"IPI_S_PRECOCOMPRA", 5.0},
+                             {"DEBITO_ICMS", 18.0},
+                             {"DESCONTO_S_PRECOCOMPRA", 0.0}});
+    }
+    void parametro(const char *coluna, const QString &valor)
+    {
+        QSqlQuery q(paramDb());
+        ASSERT_TRUE(q.exec(QStringLiteral("UPDATE PARAMETROS SET %1 = '%2'").arg(QLatin1String(coluna), valor)))
+            << q.lastError().text().toStdString();
+    }
+    // A stored note of `transacao`, by the operations.
+    int nota(int transacao, const QString &numero = QStringLiteral("123"), int fornecedor = 1)
+    {
+        const int cod = emUmaTransacao([](Transaction &tx) { return EntradaMercadoria::NovaNota(tx, Hoje, 1); });
+        exec("UPDATE ENTRADAMERCADORIA SET CODDOCUMENTO = ?, NUM_DOC = ?, CODFORNCEC = ?, CODTRANSPORT = 1 "
+             "WHERE CODENTRADA = ?",
+             {transacao, numero, fornecedor, cod});
+        return cod;
+    }
+    int lanca(int nota, int produto, double quantidade, const QString &barras = CodigoProduto)
+    {
+        EntradaMercadoria::Item item;
+        item.produto = produto;
+        item.codBarras = barras;
+        item.quantidade = quantidade;
+        item.precoUnitario = 10;
+        item.icms = QStringLiteral("12");
+        return emUmaTransacao([&](Transaction &tx) { return EntradaMercadoria::LancaItem(tx, nota, item, 1); });
+    }
+    QVariant estoque(int produto, int empresa = 1)
+    {
+        return scalar("SELECT EST_QUANTIDADE FROM ESTOQUE WHERE EST_CODIGO_PRO = ? AND EST_CODFILIAL = ?",
+                      {produto, empresa});
+    }
+    int itens(int nota) { return scalar("SELECT COUNT(*) FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?", {nota}).toInt(); }
+    int series() { return scalar("SELECT COUNT(*) FROM SERIE").toInt(); }
+
+    // The screen on a new note whose header is filled as a user fills it.
+    std::unique_ptr<TFrmEntradaMercadoria> telaComNota(int transacao = 10, int fornecedor = 1)
+    {
+        auto f = abre<TFrmEntradaMercadoria>();
+        clica(f.get(), "BtnNovo");
+        escolhe(f->DBLookupComboBox3, transacao);
+        escolhe(f->DBLookupFornecedor, fornecedor);
+        escolhe(f->DBLookupTransPortadora, 1);
+        f->DBEdit11->setFocus();
+        QApplication::processEvents();
+        Ui::type(f.get(), "DBEdit11", "4455");
+        return f;
+    }
+    // Entering the supplier code marks the note as being entered.
+    static void NotaEmLancamentoN(TFrmEntradaMercadoria *f)
+    {
+        f->DBEditFornecedor->setFocus();
+        QApplication::processEvents();
+    }
+    static void escolhe(QComboBox *c, int codigo)
+    {
+        c->setCurrentIndex(c->findData(QString::number(codigo)));
+        emit c->activated(c->currentIndex());
+    }
+    // Types a bar code and a quantity into the item fields.
+    void digitaItem(TFrmEntradaMercadoria *f, const QString &barras, const QString &quantidade)
+    {
+        Ui::type(f, "DBEdit19", barras);
+        Ui::type(f, "DBEdit18", quantidade);
+        QApplication::processEvents();
+    }
+};
+
+// ---- new note and header -----------------------------------------------------
+
+TEST_F(Entrada, NewNoteTakesTheCounterPlusOneWithItsDefaults)
+{
+    exec("UPDATE NEXT SET CODENTRADA = 41");
+    exec("INSERT INTO ENTRADAMERCADORIA (CODENTRADA) VALUES (43)"); // keyed by hand: skipped
+    auto f = abre<TFrmEntradaMercadoria>();
+    EXPECT_EQ(f->windowTitle(), QStringLiteral("VENDRAL  -   Lançamento de Entrada de Mercadorias"));
+    EXPECT_EQ(texto(f.get(), "DBEdit2"), QStringLiteral("43")); // the last note
+    clica(f.get(), "BtnNovo");
+    EXPECT_EQ(texto(f.get(), "DBEdit2"), QStringLiteral("42"));
+    EXPECT_EQ(scalar("SELECT CODENTRADA FROM NEXT").toInt(), 42);
+    EXPECT_EQ(texto(f.get(), "DBEditCFOP"), QStringLiteral("1102"));
+    EXPECT_EQ(texto(f.get(), "DBE_Serie_NF"), QStringLiteral("1 "));
+    EXPECT_EQ(texto(f.get(), "DB_Modelo_NF"), QStringLiteral("55"));
+    EXPECT_EQ(texto(f.get(), "DBEdit3"), QStringLiteral("13/12/2026"));
+    EXPECT_EQ(texto(f.get(), "DBEdit12"), QStringLiteral("12/01/2027"));
+    EXPECT_EQ(f->DBComboBox1->currentText(), QStringLiteral("ENTRADA"));
+    EXPECT_EQ(scalar("SELECT EM_MODELO_NF || '|' || EM_SERIE_NF || '|' || STATUS || '|' || CFOP || '|' || "
+                     "CAST(CODVENDA AS VARCHAR(5)) || '|' || CAST(CODDOCUMENTO AS VARCHAR(5)) || '|' || "
+                     "CAST(CODEMPRESA AS VARCHAR(5)) FROM ENTRADAMERCADORIA WHERE CODENTRADA = 42")
+                  .toString(),
+              QStringLiteral("55|1 |ENTRADA|1102|1|0|1"));
+    EXPECT_EQ(scalar("SELECT DTPRIPARCELA FROM ENTRADAMERCADORIA WHERE CODENTRADA = 42").toDate(), Hoje.addDays(30));
+    EXPECT_TRUE(f->editando());
+
+    // While editing, F12 refuses.
+    dialogs->clear();
+    Ui::key(f.get(), Qt::Key_F12);
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Grave primeiro, não pode usar esta função no modo de Edição ou Insersão!!"));
+    clica(f.get(), "BitBtn3"); // no items: the note goes
+    EXPECT_FALSE(scalar("SELECT 1 FROM ENTRADAMERCADORIA WHERE CODENTRADA = 42").isValid());
+}
+
+TEST_F(Entrada, InterstateCfopOnlyWhileTheDefaultStands)
+{
+    struct Caso {
+        int fornecedor;
+        QString digitado;
+        QString esperado;
+    };
+    for (const Caso &c : {Caso{1, "1102", "1102"}, Caso{2, "1102", "2102"}, Caso{2, "", "2102"},
+                          Caso{2, "5102", "5102"}}) {
+        auto f = abre<TFrmEntradaMercadoria>();
+        clica(f.get(), "BtnNovo");
+        escolhe(f->DBLookupFornecedor, c.fornecedor);
+        f->DBEditCFOP->setText(c.digitado);
+        f->DBEditCFOP->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(f->DBEditCFOP->text(), c.esperado) << c.fornecedor << " " << c.digitado.toStdString();
+    }
+}
+
+TEST_F(Entrada, HeaderChecksOnLeavingAField)
+{
+    struct Caso {
+        const char *campo;
+        QString digitado;
+        QString mensagem;
+        bool ficaNoCampo;
+    };
+    const Caso casos[] = {
+        {"DBEdit11", "", "Documento deve ser informado!!", true},
+        {"DBE_Serie_NF", "", "A série do Documento deve ser informado!!", true},
+        {"DB_Modelo_NF", "", "O Modelo do Documento deve ser informado!!", true},
+        {"DBEditCFOP", "9999", "CFOP Não Compatível com a Transação!!", true},
+        {"DBEditCFOP", "5102", "CFOP Não Compatível com a Transação!!", true},
+        {"DBEditFornecedor", "77", "Fornecedor não encontrado!!", false},
+        {"DBEdit6", "", "Tipo de pagamento deve ser informado!!", true},
+    };
+    auto f = abre<TFrmEntradaMercadoria>();
+    clica(f.get(), "BtnNovo");
+    escolhe(f->DBLookupFornecedor, 1);
+    for (const Caso &c : casos) {
+        Ui::type(f.get(), c.campo, c.digitado);
+        dialogs->clear();
+        tab();
+        EXPECT_EQ(dialogs->last(), c.mensagem) << c.campo;
+        if (c.ficaNoCampo) {
+            EXPECT_EQ(QApplication::focusWidget(), Ui::findWidget(f.get(), c.campo)) << c.campo;
+        }
+        // Put back a valid value before the next case.
+        Ui::find<QLineEdit>(f.get(), c.campo)->setText(c.campo == QByteArray("DBEditCFOP")   ? "1102"
+                                                       : c.campo == QByteArray("DBEdit6")    ? "1"
+                                                       : c.campo == QByteArray("DBEditFornecedor") ? "1"
+                                                                                              : "X");
+        QApplication::processEvents();
+    }
+    // The supplier typed shows in the combo.
+    Ui::type(f.get(), "DBEditFornecedor", "2");
+    tab();
+    EXPECT_EQ(f->DBLookupFornecedor->currentText(), QStringLiteral("FORNECEDOR SP"));
+
+    // Entering the bar code checks the header first.
+    f->DBLookupComboBox3->setCurrentIndex(-1);
+    dialogs->clear();
+    f->DBEdit19->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Transação não Informada !!")});
+    EXPECT_FALSE(f->inserindoItem());
+}
+
+// ---- items and stock ---------------------------------------------------------
+
+TEST_F(Entrada, LaunchingAnItemMovesTheStockByTheTransaction)
+{
+    struct Caso {
+        int transacao;
+        QVariant esperado; // stock after launching 3 units (invalid: no row)
+        const char *carimbo;
+    };
+    for (const Caso &c : {Caso{10, 3.0, "EST_DATA_ENTRADA"}, Caso{11, -3.0, "EST_DATA_VENDA"}, Caso{12, QVariant(), ""}}) {
+        exec("DELETE FROM ESTOQUE");
+        const int n = nota(c.transacao);
+        lanca(n, 1, 3);
+        const QVariant q = estoque(1);
+        EXPECT_EQ(q.isValid(), c.esperado.isValid()) << c.transacao;
+        if (c.esperado.isValid()) {
+            EXPECT_DOUBLE_EQ(q.toDouble(), c.esperado.toDouble()) << c.transacao;
+            EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM ESTOQUE WHERE EST_CODIGO_PRO = 1").arg(c.carimbo)).toDate(),
+                      Hoje);
+            EXPECT_EQ(scalar("SELECT EST_DATA_ALTERACAO FROM ESTOQUE WHERE EST_CODIGO_PRO = 1").toDate(), Hoje);
+        }
+        EXPECT_DOUBLE_EQ(scalar("SELECT VALORINICIAL FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toDouble(), 30.0);
+        // Reversing the item puts the stock back exactly.
+        const int codId = scalar("SELECT COD_ID FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?", {n}).toInt();
+        emUmaTransacao([&](Transaction &tx) { EntradaMercadoria::ExcluiItem(tx, n, codId, true); });
+        if (c.esperado.isValid()) {
+            EXPECT_DOUBLE_EQ(estoque(1).toDouble(), 0.0);
+            EXPECT_EQ(scalar("SELECT EST_DATA_DEVOLUCAO FROM ESTOQUE WHERE EST_CODIGO_PRO = 1").toDate(), Hoje);
+        }
+        EXPECT_EQ(itens(n), 0);
+        EXPECT_DOUBLE_EQ(scalar("SELECT VALORINICIAL FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toDouble(), 0.0);
+    }
+    // The product's ICMS difference: debit 18 - the 12 typed.
+    EXPECT_DOUBLE_EQ(scalar("SELECT DESCONTO_S_PRECOCOMPRA FROM PRODUTOS WHERE CODPRODUTO = 1").toDouble(), 6.0);
+}
+
+TEST_F(Entrada, ItemThroughTheWindowWithPriceByTheTransaction)
+{
+    auto f = telaComNota(12); // "CUSTO" price basis, no stock move
+    digitaItem(f.get(), CodigoProduto, "4");
+    EXPECT_EQ(texto(f.get(), "DBEdit20"), QStringLiteral("PARAFUSO"));
+    EXPECT_EQ(texto(f.get(), "DBEdit21"), QStringLiteral("12,5"));
+    EXPECT_EQ(texto(f.get(), "DBEditICMS"), QStringLiteral("12"));
+    EXPECT_EQ(texto(f.get(), "DBEditIPI"), QStringLiteral("5"));
+    Ui::type(f.get(), "DBEdit21", "2,5");
+    tab();
+    EXPECT_EQ(texto(f.get(), "DBEdit22"), QStringLiteral("10,00"));
+    dialogs->clear();
+    dialogs->answerNo(); // "Deseja lançar outro item?"
+    clica(f.get(), "BtnLancarItens");
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Deseja lançar outro item?")});
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT QUANTIDADE, PRECO_UNI, VALOR_TOTAL, DESCRICAO, UNIDADE, ICMS, IPI "
+                                      "FROM ITENS_ENTRADA WHERE COD_ITE_EN = %1").arg(f->codEntrada())));
+    ASSERT_TRUE(q.next());
+    EXPECT_DOUBLE_EQ(q.value(0).toDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(q.value(1).toDouble(), 2.5);
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 10.0);
+    EXPECT_EQ(q.value(3).toString(), QStringLiteral("PARAFUSO"));
+    EXPECT_EQ(q.value(4).toString(), QStringLiteral("UN"));
+    EXPECT_EQ(q.value(5).toString(), QStringLiteral("12"));
+    EXPECT_EQ(q.value(6).toString(), QStringLiteral("5"));
+    EXPECT_FALSE(estoque(1).isValid());
+    EXPECT_EQ(f->GrdItens->model()->rowCount(), 1);
+    // The header typed went with the item.
+    EXPECT_EQ(scalar("SELECT NUM_DOC FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {f->codEntrada()}).toString(),
+              QStringLiteral("4455"));
+}
+
+TEST_F(Entrada, TypedBarCodesQuantitiesAndUnknownProducts)
+{
+    produto(4, QStringLiteral("0000000000789"), "PREGO", "UN", "NAO");
+    parametro("CODIGOBARRA", "SIM");
+    auto f = telaComNota(10);
+    Ui::type(f.get(), "DBEdit19", "789");
+    tab();
+    EXPECT_EQ(texto(f.get(), "DBEdit19"), QStringLiteral("0000000000789"));
+    EXPECT_EQ(texto(f.get(), "DBEdit20"), QStringLiteral("PREGO"));
+
+    // Quantities compared as numbers.
+    struct Caso {
+        QString quantidade;
+        QString unidade;
+        bool serial;
+        bool aceita;
+    };
+    for (const Caso &c : {Caso{"00", "UN", false, false}, Caso{"0", "UN", false, false}, Caso{"", "UN", false, false},
+                          Caso{"-1", "UN", false, false}, Caso{"abc", "UN", false, false},
+                          Caso{"0,5", "UN", false, false}, Caso{"0,5", "KG", false, true},
+                          Caso{"1,5", "KG", true, false}, Caso{"2", "UN", true, true}, Caso{"10", "UN", false, true}}) {
+        bool aceitou = true;
+        try {
+            EntradaMercadoria::LeQuantidade(c.quantidade, c.unidade, c.serial);
+        } catch (const DbError &) {
+            aceitou = false;
+        }
+        EXPECT_EQ(aceitou, c.aceita) << c.quantidade.toStdString() << " " << c.unidade.toStdString();
+    }
+    Ui::type(f.get(), "DBEdit18", "00");
+    dialogs->clear();
+    tab();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Você deve informar a quantidade"));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f->DBEdit19);
+
+    // An unknown product asks to register it; the product register is not
+    // there: said so, focus stays.
+    Ui::type(f.get(), "DBEdit19", "999");
+    dialogs->clear();
+    dialogs->answerYes();
+    tab();
+    EXPECT_EQ(dialogs->texts(), (QStringList{QStringLiteral("Produto não encontrado!!, Deseja Cadastrar?"),
+                                             QStringLiteral("Este cadastro não está disponível.")}));
+    EXPECT_EQ(dialogs->shown().front().title, QStringLiteral("Aviso"));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f->DBEdit19);
+
+    // A bar code left empty.
+    Ui::type(f.get(), "DBEdit19", "");
+    dialogs->clear();
+    tab();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("É preciso digitar o código"));
+    EXPECT_EQ(texto(f.get(), "DBEdit19"), QStringLiteral("0"));
+}
+
+TEST_F(Entrada, AnItemAbandonedLeavesNoRowAndNoStockMove)
+{
+    auto f = telaComNota(10);
+    digitaItem(f.get(), CodigoProduto, "5");
+    dialogs->clear();
+    dialogs->answerNo();
+    Ui::key(f->DBEdit18, Qt::Key_Escape);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Deseja lançar outro item?")});
+    EXPECT_EQ(itens(f->codEntrada()), 0);
+    EXPECT_FALSE(estoque(1).isValid());
+    EXPECT_FALSE(f->inserindoItem());
+}
+
+TEST_F(Entrada, TheDatabaseRefusingTheStockMoveStoresNeitherItemNorMove)
+{
+    exec("CREATE EXCEPTION E_SEM_ESTOQUE 'estoque bloqueado'");
+    exec("CREATE TRIGGER T_ESTOQUE_BLOQUEADO FOR ESTOQUE BEFORE UPDATE AS BEGIN EXCEPTION E_SEM_ESTOQUE; END");
+    auto f = telaComNota(10);
+    digitaItem(f.get(), CodigoProduto, "2");
+    dialogs->clear();
+    clica(f.get(), "BtnLancarItens");
+    ASSERT_FALSE(dialogs->texts().isEmpty());
+    EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Ocorreu um erro na digitação do código. Tente novamente!!")));
+    EXPECT_EQ(itens(f->codEntrada()), 0);
+    EXPECT_FALSE(estoque(1).isValid()); // the row created for the move went too
+    EXPECT_TRUE(f->inserindoItem());    // the item stays to be tried again
+}
+
+// ---- serials -----------------------------------------------------------------
+
+TEST_F(Entrada, ThreeUnitsAskThreeSerialsOnce)
+{
+    auto f = telaComNota(10);
+    digitaItem(f.get(), CodigoSerial, "3");
+    QStringList status;
+    bool fechou = false;
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            auto *s = qobject_cast<TFrmSerie *>(w);
+            ASSERT_TRUE(s);
+            for (const char *numero : {"abc1", "abc2", "ABC2", "abc3"}) {
+                s->DBEdit1->setText(QString::fromLatin1(numero));
+                s->BitBtn1Click();
+                status << s->StatusBar1->text();
+            }
+            fechou = !s->isVisible();
+        },
+        "TFrmSerie");
+    dialogs->answerNo(); // "Deseja lançar outro item?"
+    clica(f.get(), "BtnLancarItens");
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(status, (QStringList{" 1 de 3", " 2 de 3", " 2 de 3", " 3 de 3"}));
+    EXPECT_TRUE(dialogs->texts().contains(QStringLiteral("Número de série ABC2 já registrado para este produto!!")));
+    EXPECT_TRUE(dialogs->texts().contains(QStringLiteral("Lançamento concluído")));
+    EXPECT_EQ(scalar("SELECT LIST(SE_NUMERO_SERIE, ',') FROM (SELECT SE_NUMERO_SERIE FROM SERIE ORDER BY SE_CODSERIE)")
+                  .toString(),
+              QStringLiteral("ABC1,ABC2,ABC3"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SERIE WHERE SE_NUMERO_DOC = '4455' AND SE_CODFORNECEDOR = 1 AND "
+                     "SE_CODENTRADA = ? AND SE_CODBARRAS = ?",
+                     {f->codEntrada(), CodigoSerial})
+                  .toInt(),
+              3);
+    EXPECT_DOUBLE_EQ(estoque(2).toDouble(), 3.0);
+
+    // The item with serials cannot go without its stock reversal.
+    f->GrdItens->setCurrentIndex(f->GrdItens->model()->index(0, 0));
+    dialogs->clear();
+    f->ExcluirItem->trigger();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Exite série(s) registrada(s) para este PRODUTO \n"
+                                              "é nescessário (Excluir primeiro série(s))!!"));
+    EXPECT_EQ(itens(f->codEntrada()), 1);
+
+    // The serial list deletes one serial.
+    const int codId = scalar("SELECT COD_ID FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?", {f->codEntrada()}).toInt();
+    {
+        TFrmItensSerie lista(codId);
+        EXPECT_EQ(lista.DBGrid1->model()->rowCount(), 3);
+        lista.DBGrid1->selectRow(1);
+        dialogs->answerYes();
+        lista.BtnExcluirClick();
+        EXPECT_EQ(lista.DBGrid1->model()->rowCount(), 2);
+    }
+    EXPECT_EQ(series(), 2);
+
+    // With reversal the serials go with the item and the stock is back.
+    dialogs->clear();
+    dialogs->answerYes();
+    clica(f.get(), "BtnDevolucao");
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Deseja Excluir Este Item?")});
+    EXPECT_EQ(series(), 0);
+    EXPECT_DOUBLE_EQ(estoque(2).toDouble(), 0.0);
+}
+
+TEST_F(Entrada, SaleSideSerialCheck)
+{
+    const int n = nota(10);
+    const int codId = lanca(n, 2, 2, CodigoSerial);
+    emUmaTransacao([&](Transaction &tx) {
+        Series::RegistraSerie(tx, codId, QStringLiteral("S-1"));
+        Series::RegistraSerie(tx, codId, QStringLiteral("S-2"));
+    });
+    // Two sale lines of the serial product and one of another.
+    for (int id : {501, 502, 503})
+        TestDb::insereLinha(QStringLiteral("ITENS"),
+                            {{"COD_ITE_OR", 77}, {"COD_ITEM", id == 503 ? 1 : 2}, {"COD_ID", id}, {"QUANTIDADE", 1.0}});
+
+    TFrmNSerie dlg({.produto = 2, .codIdLinha = 501, .unidades = 1, .novaLinha = {}});
+    struct Caso {
+        QString numero;
+        QString mensagem;
+    };
+    for (const Caso &c : {Caso{"", "Número de série NÃO informado !!"},
+                          Caso{"X-9", "Número de série NÃO Cadastrado/Encontrado !!"}}) {
+        dialogs->clear();
+        dlg.DBEdit1->setText(c.numero);
+        dlg.BitBtn1Click();
+        EXPECT_EQ(dialogs->last(), c.mensagem);
+    }
+    // A serial of another product.
+    emUmaTransacao([&](Transaction &tx) {
+        Sql::executa(tx, QStringLiteral("INSERT INTO SERIE (SE_CODSERIE, SE_CODPRODUTO, SE_NUMERO_SERIE) VALUES (90, 1, 'P-1')"));
+    });
+    dialogs->clear();
+    dlg.DBEdit1->setText(QStringLiteral("P-1"));
+    dlg.BitBtn1Click();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Número de série NÃO pertence a este produto !!"));
+
+    dialogs->clear();
+    dlg.DBEdit1->setText(QStringLiteral("s-1"));
+    dlg.BitBtn1Click();
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+    EXPECT_EQ(dlg.QtdSeriesVenda(), 0);
+    EXPECT_EQ(scalar("SELECT N_SERIE FROM ITENS WHERE COD_ID = 501").toString(), QStringLiteral("S-1"));
+
+    // A serial already sold is refused for another line.
+    EXPECT_THROW(emUmaTransacao([&](Transaction &tx) { Series::VendeSerie(tx, 2, QStringLiteral("S-1"), 502); }),
+                 DbError);
+    // Two sales taking the same serial at the same moment: whichever way the
+    // two meet, the second one ends refused as sold.
+    Transaction primeira(DM->IBDatabase1());
+    Series::VendeSerie(primeira, 2, QStringLiteral("S-2"), 502);
+    QString resultado;
+    std::thread outra([&] {
+        const QString nome = QStringLiteral("outra_estacao");
+        {
+            QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
+            c.setDatabaseName(mainPath());
+            c.setUserName(Config::dbUser());
+            c.setPassword(Config::dbPassword());
+            c.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8"));
+            if (!c.open()) {
+                resultado = c.lastError().text();
+            } else {
+                try {
+                    emTransacao(c, [](Transaction &tx) { Series::VendeSerie(tx, 2, QStringLiteral("S-2"), 501); });
+                    resultado = QStringLiteral("vendido duas vezes");
+                } catch (const DbError &e) {
+                    resultado = e.text();
+                }
+                c.close();
+            }
+        }
+        QSqlDatabase::removeDatabase(nome);
+    });
+    primeira.commit();
+    outra.join();
+    EXPECT_EQ(resultado, QStringLiteral("Número de série já vendido !!"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS WHERE N_SERIE = 'S-2'").toInt(), 1);
+}
+
+// ---- deletions ---------------------------------------------------------------
+
+TEST_F(Entrada, NoteDeletionReversesEverythingAndRefusesPaidPayables)
+{
+    exec("INSERT INTO ESTOQUE (EST_CODIGO_PRO, EST_CODIGO, EST_CODFILIAL, EST_QUANTIDADE) VALUES (1, 1, 1, 7)");
+    const int n = nota(10);
+    lanca(n, 1, 2);
+    lanca(n, 1, 3);
+    const int codId = lanca(n, 2, 1, CodigoSerial);
+    emUmaTransacao([&](Transaction &tx) { Series::RegistraSerie(tx, codId, QStringLiteral("Z1")); });
+    EXPECT_DOUBLE_EQ(estoque(1).toDouble(), 12.0);
+    exec("INSERT INTO CONTA (CONT_CODIGO, CONT_CODENTRADA, CONT_SITUACAO) VALUES (1, ?, 'Paga')", {n});
+    exec("INSERT INTO CONTA (CONT_CODIGO, CONT_CODENTRADA, CONT_SITUACAO) VALUES (2, ?, 'Nao Paga')", {n});
+
+    auto f = abre<TFrmEntradaMercadoria>();
+    ASSERT_EQ(f->codEntrada(), n);
+    EXPECT_EQ(f->GrdItens->model()->rowCount(), 3);
+    dialogs->answerYes();
+    clica(f.get(), "BtnExcluir");
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Esta entrada tem conta a pagar já paga: não pode ser excluída."));
+    EXPECT_EQ(itens(n), 3);
+    EXPECT_DOUBLE_EQ(estoque(1).toDouble(), 12.0);
+
+    exec("UPDATE CONTA SET CONT_SITUACAO = 'Nao Paga' WHERE CONT_CODIGO = 1");
+    dialogs->clear();
+    dialogs->answerYes();
+    clica(f.get(), "BtnExcluir");
+    EXPECT_EQ(dialogs->texts(), (QStringList{QStringLiteral("Deseja Excluir Este Registro?"),
+                                             QStringLiteral("Entrada de mercadoria excluida com sucesso !!!")}));
+    EXPECT_DOUBLE_EQ(estoque(1).toDouble(), 7.0);
+    EXPECT_DOUBLE_EQ(estoque(2).toDouble(), 0.0);
+    EXPECT_EQ(itens(n), 0);
+    EXPECT_EQ(series(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_CODENTRADA = ?", {n}).toInt(), 0);
+    EXPECT_FALSE(scalar("SELECT 1 FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).isValid());
+}
+
+TEST_F(Entrada, ItemDeletionWithoutReversalKeepsTheStock)
+{
+    const int n = nota(10);
+    lanca(n, 1, 4);
+    auto f = abre<TFrmEntradaMercadoria>();
+    f->GrdItens->setCurrentIndex(f->GrdItens->model()->index(0, 0));
+    dialogs->answerYes();
+    f->ExcluirItem->trigger();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Deseja Excluir Este Item sem Devolver para o estoque?")});
+    EXPECT_EQ(itens(n), 0);
+    EXPECT_DOUBLE_EQ(estoque(1).toDouble(), 4.0);
+
+    // Nothing left to delete with reversal.
+    dialogs->clear();
+    clica(f.get(), "BtnEditar");
+    clica(f.get(), "BtnDevolucao");
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Não existe nenhum produto lançado!! "));
+}
+
+TEST_F(Entrada, ClosingNeverDeletesASavedNoteWithItems)
+{
+    const int n = nota(10);
+    lanca(n, 1, 1);
+    auto f = abre<TFrmEntradaMercadoria>();
+    clica(f.get(), "BtnEditar");
+    Ui::type(f.get(), "DBEdit11", "999");
+    tab();
+    dialogs->clear();
+    dialogs->answerNo(); // "Gravar alterações da nota?"
+    clica(f.get(), "BitBtn3");
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Gravar alterações da nota?")});
+    EXPECT_EQ(dialogs->shown().front().title, QStringLiteral("Dados Alterados"));
+    EXPECT_EQ(scalar("SELECT NUM_DOC FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toString(), QStringLiteral("123"));
+    EXPECT_EQ(itens(n), 1);
+
+    // Yes stores the header as typed.
+    f = abre<TFrmEntradaMercadoria>();
+    clica(f.get(), "BtnEditar");
+    Ui::type(f.get(), "DBEdit11", "999");
+    tab();
+    dialogs->answerYes();
+    clica(f.get(), "BitBtn3");
+    EXPECT_EQ(scalar("SELECT NUM_DOC FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toString(), QStringLiteral("999"));
+}
+
+TEST_F(Entrada, TheStockEffectOfANoteWithItemsCannotChange)
+{
+    const int n = nota(10);
+    lanca(n, 1, 2);
+    auto f = abre<TFrmEntradaMercadoria>();
+    clica(f.get(), "BtnEditar");
+    escolhe(f->DBLookupComboBox3, 12); // no stock move: the 2 units would never be reversed
+    NotaEmLancamentoN(f.get());
+    dialogs->clear();
+    clica(f.get(), "BtnGravar");
+    EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Esta nota já tem itens lançados")));
+    EXPECT_EQ(scalar("SELECT CODDOCUMENTO FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toInt(), 10);
+
+    // Another transaction that also enters stock is fine.
+    transacao(13, "COMPRA 2", "ENTRADA", "CUSTO");
+    f = abre<TFrmEntradaMercadoria>();
+    clica(f.get(), "BtnEditar");
+    escolhe(f->DBLookupComboBox3, 13);
+    NotaEmLancamentoN(f.get());
+    dialogs->clear();
+    clica(f.get(), "BtnGravar");
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+    EXPECT_EQ(scalar("SELECT CODDOCUMENTO FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toInt(), 13);
+    EXPECT_FALSE(f->editando());
+}
+
+// ---- searches ----------------------------------------------------------------
+
+TEST_F(Entrada, NoteSearchByControlNumberAndByNumberSupplierAndType)
+{
+    const int a = nota(10, QStringLiteral("100"), 1);
+    const int b = nota(10, QStringLiteral("100"), 2);
+    exec("UPDATE ENTRADAMERCADORIA SET STATUS = 'ORCAMEN' WHERE CODENTRADA = ?", {a});
+    TFrmPesquisaNotaEntrada p;
+    EXPECT_EQ(p.ComboBox1->count(), 3);
+    struct Caso {
+        QString numero;
+        int fornecedor;
+        QString tipo;
+        std::optional<int> nota;
+    };
+    for (const Caso &c : {Caso{"100", 2, "ENTRADA", b}, Caso{"100", 1, "ORCAMEN", a}, Caso{"100", 1, "ENTRADA", {}},
+                          Caso{"0100", 2, "ENTRADA", {}}, Caso{"100", 0, "ENTRADA", {}}}) {
+        p.notaEncontrada.reset();
+        p.EditNumero->setText(c.numero);
+        p.DBLookupComboBox1->setCurrentIndex(c.fornecedor ? p.DBLookupComboBox1->findData(c.fornecedor) : -1);
+        p.ComboBox1->setCurrentText(c.tipo);
+        dialogs->clear();
+        p.BtnConfirmarClick();
+        EXPECT_EQ(p.notaEncontrada, c.nota) << c.numero.toStdString() << " " << c.fornecedor;
+        EXPECT_EQ(dialogs->last(), c.nota ? QStringLiteral("NOTA Encontrada")
+                                          : QStringLiteral("Não existe nenhuma NOTA cadastrada com esse número para "
+                                                           "este fornecedor!!!"));
+    }
+    p.notaEncontrada.reset();
+    p.Edit1->setText(QString::number(a));
+    p.BitBtn3Click();
+    EXPECT_EQ(p.notaEncontrada, a);
+    p.Edit1->setText(QStringLiteral("999"));
+    dialogs->clear();
+    p.BitBtn3Click();
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Numero não encontrado!!"));
+
+    // F3 on the screen moves to the note found.
+    auto f = abre<TFrmEntradaMercadoria>();
+    EXPECT_EQ(f->codEntrada(), b);
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            auto *d = qobject_cast<TFrmPesquisaNotaEntrada *>(w);
+            ASSERT_TRUE(d);
+            d->Edit1->setText(QString::number(a));
+            d->BitBtn3Click();
+            d->accept();
+        },
+        "TFrmPesquisaNotaEntrada");
+    Ui::key(f.get(), Qt::Key_F3);
+    EXPECT_EQ(f->codEntrada(), a);
+}
+
+TEST_F(Entrada, SupplierAndPurchaseSearchesBindWhatIsTyped)
+{
+    nota(10, QStringLiteral("100"), 1);
+    nota(10, QStringLiteral("200"), 2);
+    exec("INSERT INTO TBFORNECEDOR (CONTROLE, CODIGO, EMPRESA, FANTASIA, ESTADO) VALUES (3, '3', '100% SUL', "
+         "'O''BRIEN', 'PR')");
+    auto linhas = [](const std::optional<EntradaMercadoria::Consulta> &c) {
+        QStringList r;
+        QSqlQuery q = Sql::consulta(DM->IBDatabase1(), c->sql, c->valores);
+        while (q.next())
+            r << q.value(q.record().indexOf(QStringLiteral("CONTROLE")) >= 0 ? q.record().indexOf(QStringLiteral("CONTROLE"))
+                                                                              : q.record().indexOf(QStringLiteral("NUM_DOC")))
+                     .toString();
+        return r;
+    };
+    struct Caso {
+        bool compras;
+        QString chave, texto;
+        QStringList esperado;
+    };
+    for (const Caso &c : {Caso{false, "Código", "2", {"2"}}, Caso{false, "Código", "x", {}},
+                          Caso{false, "Razão Social", "FORNECEDOR S", {"1", "2"}},
+                          Caso{false, "Razão Social por Trecho", "0%", {"3"}},
+                          Caso{false, "Fantasia por Trecho", "'BRI", {"3"}}, Caso{false, "UF", "SP", {"2"}},
+                          Caso{true, "Número NF", "200", {"200"}}, Caso{true, "Por Código Fornecedor", "1", {"100"}},
+                          Caso{true, "Por Nome   Fornecedor", "PAULI", {"200"}}}) {
+        const auto consulta = c.compras ? EntradaMercadoria::ConsultaCompras(c.chave, c.texto)
+                                        : EntradaMercadoria::ConsultaFornecedor(c.chave, c.texto);
+        ASSERT_TRUE(consulta) << c.chave.toStdString();
+        QStringList r = linhas(consulta);
+        r.sort();
+        EXPECT_EQ(r, c.esperado) << c.chave.toStdString() << " " << c.texto.toStdString();
+    }
+    EXPECT_FALSE(EntradaMercadoria::ConsultaFornecedor(QString(), QStringLiteral("X")));
+}
+
+TEST_F(Entrada, SerialLookupOpensTheNoteThatReceivedIt)
+{
+    RegistroTelas::registra<TFrmEntradaMercadoria>();
+    const int n = nota(10);
+    const int codId = lanca(n, 2, 1, CodigoSerial);
+    nota(10, QStringLiteral("555")); // a later note
+    emUmaTransacao([&](Transaction &tx) { Series::RegistraSerie(tx, codId, QStringLiteral("K-77")); });
+    textosPrincipal().NovoRegistroAutomatico = true;
+    auto f = abre<TFrmConsultaSerie>();
+    Ui::type(f.get(), "Edit1", "NAO-EXISTE");
+    dialogs->clear();
+    Ui::key(f->Edit1, Qt::Key_Return);
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Numéro de Série NÃO Encontrado!!"));
+    EXPECT_FALSE(textosPrincipal().NovoRegistroAutomatico);
+
+    int aberta = 0;
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            auto *e = qobject_cast<TFrmEntradaMercadoria *>(w);
+            ASSERT_TRUE(e);
+            aberta = e->codEntrada();
+            e->close();
+        },
+        "TFrmEntradaMercadoria");
+    Ui::type(f.get(), "Edit1", "K-77");
+    clica(f.get(), "BtnConfirmar");
+    EXPECT_EQ(aberta, n);
+    EXPECT_EQ(f->DBGrid1->model()->rowCount(), 1);
+}
+
+TEST_F(Entrada, Screenshots)
+{
+    const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "VENDRAL_SHOTS not set";
+    const int n = nota(10);
+    lanca(n, 1, 2);
+    lanca(n, 3, 1, CodigoKg);
+    auto f = abre<TFrmEntradaMercadoria>();
+    f->resize(1024, 768);
+    QApplication::processEvents();
+    EXPECT_TRUE(Ui::grab(f.get(), QDir(pasta).filePath(QStringLiteral("entrada_mercadoria.png"))));
+    TFrmPesquisaNotaEntrada p;
+    p.show();
+    EXPECT_TRUE(Ui::grab(&p, QDir(pasta).filePath(QStringLiteral("pesquisa_nota_entrada.png"))));
+    const int codId = lanca(n, 2, 2, CodigoSerial);
+    emUmaTransacao([&](Transaction &tx) { Series::RegistraSerie(tx, codId, QStringLiteral("A-1")); });
+    TFrmSerie s(codId, 2);
+    s.show();
+    EXPECT_TRUE(Ui::grab(&s, QDir(pasta).filePath(QStringLiteral("serie.png"))));
+    TFrmItensSerie l(codId);
+    l.show();
+    EXPECT_TRUE(Ui::grab(&l, QDir(pasta).filePath(QStringLiteral("itens_serie.png"))));
+    TFrmConsultaSerie c;
+    c.show();
+    EXPECT_TRUE(Ui::grab(&c, QDir(pasta).filePath(QStringLiteral("consulta_serie.png"))));
+    TFrmNSerie ns({.produto = 2, .codIdLinha = 1, .unidades = 1, .novaLinha = {}});
+    ns.show();
+    EXPECT_TRUE(Ui::grab(&ns, QDir(pasta).filePath(QStringLiteral("nserie.png"))));
+}
+
+} // namespace
