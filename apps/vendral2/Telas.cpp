@@ -19,6 +19,7 @@
 #include "admin/screens/TFrmEmail.h"
 #include "admin/screens/TFrmSelecionaEmail.h"
 #include "registers/screens/TFrmCadCidade.h"
+#include "registers/screens/TFrmCadCliente.h"
 #include "registers/screens/TFrmCargos.h"
 #include "registers/screens/TFrmCategoriaCliente.h"
 #include "registers/screens/TFrmCategoriaProduto.h"
@@ -74,6 +75,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmTransportadora>();
     RegistroTelas::registra<TFrmFuncionarios>();
     RegistroTelas::registra<TFrmCadCidade>();
+    RegistroTelas::registra<TFrmCadCliente>();
 
     registraUnica(&FrmCategoriaCliente);
     registraUnica(&FrmCargos);
