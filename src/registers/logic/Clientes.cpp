@@ -207,7 +207,7 @@ QString padraoContem(const QString &texto)
 Consulta ConsultaPesquisa(const QString &chave, const QString &texto)
 {
     const QString t = texto.trimmed();
-    if (chave == QLatin1String("Código")) {
+    if (chave == QStringLiteral("Código")) {
         bool ok = false;
         const qlonglong n = t.toLongLong(&ok);
         if (!ok || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())

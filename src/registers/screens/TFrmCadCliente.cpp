@@ -126,6 +126,7 @@ TFrmCadCliente::TFrmCadCliente(QWidget *parent)
             return true;
         edit("IDENTIDADE")->setText(QStringLiteral("ISENTO"));
         mostraMensagem(QStringLiteral("Para Pessoa Jurídica Isento, Digite: [Isento]"));
+        m_dicaIsento = true;
         return false; // stays in the box, showing "ISENTO"
     });
     campo("TELEFONE", "DBEdit14", "Telefone").mascara(Form::Mascara::Telefone).amarelo();
@@ -481,8 +482,9 @@ bool TFrmCadCliente::antesDeGravar()
     // A list shows a value it lacks as its placeholder: that value is there.
     for (const char *c : {"COD_FILIAL", "CIDADE", "UF", "TIPO_CLIENTE"}) {
         const QString coluna = QString::fromLatin1(c);
-        if (textos.value(coluna).trimmed().isEmpty() && !tabela().valor(coluna).toString().trimmed().isEmpty())
-            textos.insert(coluna, tabela().valor(coluna).toString());
+        const QVariant v = tabela().valor(coluna);
+        if (textos.value(coluna).trimmed().isEmpty() && !v.isNull() && !v.toString().trimmed().isEmpty())
+            textos.insert(coluna, v.toString());
     }
     if (const auto falha = Clientes::VerificaGravacao(textos)) {
         Dialogs::show(falha->mensagem, QString(), this);
@@ -676,7 +678,9 @@ bool TFrmCadCliente::eventFilter(QObject *objeto, QEvent *evento)
     if (tipo == QEvent::FocusIn && tabela().emEdicao()) {
         if (objeto == controleDe("IDENTIDADE") && textoCampo("TIPO_CLIENTE") == Juridica) {
             const bool r = TFrmCadastroBase::eventFilter(objeto, evento);
-            mostraMensagem(Clientes::DicaInscricao);
+            mostraMensagem(m_dicaIsento ? QStringLiteral("Para Pessoa Jurídica Isento, Digite: [Isento]")
+                                        : Clientes::DicaInscricao);
+            m_dicaIsento = false;
             return r;
         }
         if (objeto == controleDe("APELIDO") && textoCampo("APELIDO").trimmed().isEmpty())

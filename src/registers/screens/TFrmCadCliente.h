@@ -75,4 +75,5 @@ private:
     // saved: "&Fechar" removes it when it was left without a name.
     QVariant m_codigoNovo;
     bool m_statusPendente = false;
+    bool m_dicaIsento = false; // the ISENTO hint stays when the box is entered again
 };
