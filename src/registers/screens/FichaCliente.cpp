@@ -56,8 +56,8 @@ Relatorio::Definicao fichaCliente(QSqlDatabase db, std::optional<int> codigo)
         {"Cadastro:", "DATA_CAD", c2, 13 + 10 * linha, 30},
     };
     for (const Par &p : pares) {
-        e.push_back(Elemento::rotulo(QRectF(p.x, p.y, 20, 5), QString::fromUtf8(p.rotulo)).negrito());
-        e.push_back(Elemento::campoLinha(QRectF(p.x + 21, p.y, p.largura, 5), QString::fromLatin1(p.campo)));
+        e.push_back(Elemento::rotulo(QRectF(p.x, p.y, 24, 5), QString::fromUtf8(p.rotulo)).negrito());
+        e.push_back(Elemento::campoLinha(QRectF(p.x + 25, p.y, p.largura - 4, 5), QString::fromLatin1(p.campo)));
     }
     // The photo, right of the fields.
     const double xf = largura - foto - 2;

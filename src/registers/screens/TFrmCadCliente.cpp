@@ -170,7 +170,7 @@ TFrmCadCliente::TFrmCadCliente(QWidget *parent)
     usaCampos(&e);
     campo("RUA", "DBEdit15", "Endereço", 2).maiusculas();
     campo("BAIRRO", "DBEdit16", "Bairro").maiusculas();
-    campoConsulta("CIDADE", "DBEDIT17", "Cidade", "CIDADES", "CIDADE", "CIDADE")
+    campoConsulta("CIDADE", "DBEDIT17", "Cidade", "CIDADES", "CIDADE", "CIDADE", 2)
         .dica(QStringLiteral("Digite as as iniciais da Cidade que o Sistema Localiza e também a UF !"))
         .copia({{"CODUF", "UF"}, {"CODIGOCID", "CODCIDADE"}})
         .verifica([this](bool gravando) {
@@ -179,7 +179,7 @@ TFrmCadCliente::TFrmCadCliente(QWidget *parent)
             Dialogs::show(Clientes::MsgCidadeVazia, QString(), this);
             return false;
         });
-    campoLista("UF", "DBComboBox2", "Estado(UF)", SiglasUF()).verifica([this](bool gravando) {
+    campoLista("UF", "DBComboBox2", "Estado(UF)", SiglasUF()).largura(5).verifica([this](bool gravando) {
         if (gravando || textoCampo("TIPO_CLIENTE") != Juridica
             || ValidaInscricaoEstadual(textoCampo("IDENTIDADE"), textoCampo("UF")))
             return true;
@@ -190,7 +190,7 @@ TFrmCadCliente::TFrmCadCliente(QWidget *parent)
     campo("CODCIDADE", "DBEdit3", "Cod. Cidade").somenteLeitura().largura(8).dica(
         QStringLiteral("Codigo da Cidade: Fonte SEPRO"));
     campo("CEP", "DBEdit19", "Cep").mascara(Form::Mascara::CEP).largura(10);
-    campo("ROTA", "DBEdit26", "Rota", 2).maiusculas();
+    campo("ROTA", "DBEdit26", "Rota").maiusculas();
     auto &referencia = campoMemo("COMPLEMENTO", "DBMemo2", "Ponto de Referência", 3);
     auto *memoReferencia = qobject_cast<QPlainTextEdit *>(referencia.controle());
     memoReferencia->setMaximumHeight(fontMetrics().height() * 3 + 12);
