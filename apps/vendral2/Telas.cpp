@@ -19,6 +19,7 @@
 #include "admin/screens/TFrmEmail.h"
 #include "admin/screens/TFrmSelecionaEmail.h"
 #include "registers/screens/TFrmCadCidade.h"
+#include "registers/screens/TFrmCadCliente.h"
 #include "registers/screens/TFrmCargos.h"
 #include "registers/screens/TFrmCategoriaCliente.h"
 #include "registers/screens/TFrmCategoriaProduto.h"
@@ -83,6 +84,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmProdutos>();
     RegistroTelas::registra<TFrmEntradaMercadoria>();
     RegistroTelas::registra<TFrmConsultaSerie>();
+    RegistroTelas::registra<TFrmCadCliente>();
 
     registraUnica(&FrmCategoriaCliente);
     registraUnica(&FrmCargos);

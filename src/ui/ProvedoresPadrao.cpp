@@ -1,9 +1,11 @@
 #include "ui/ProvedoresPadrao.h"
 
+#include "core/AbreEndereco.h"
 #include "core/Dialogs.h"
 #include "core/EscolhaArquivo.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLibraryInfo>
@@ -57,6 +59,7 @@ void instalaProvedoresPadrao()
         [](QWidget *parent, const QString &filtro, const QString &pasta) {
             return QFileDialog::getSaveFileName(parent, QString(), pasta, EscolhaArquivo::filtroQt(filtro));
         });
+    AbreEndereco::setPadrao([](const QUrl &endereco) { return QDesktopServices::openUrl(endereco); });
 }
 
 bool carregaTraducoesPadrao()

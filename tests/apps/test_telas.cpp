@@ -36,6 +36,7 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
         {"Cadastros > Cadastro Transportadora", "TFrmTransportadora"},
         {"Cadastros > Cadastro de Funcionários > Cadastro...", "TFrmFuncionarios"},
         {"Cadastros > Cadastro de Cidades", "TFrmCadCidade"},
+        {"Cadastros > Cadastro de Clientes > Cadastro", "TFrmCadCliente"},
         {"Financeiro > Cadastro: Especificação de Contas", "TFrmEspecificacaoConta"},
         {"Listagens > Relatório Cadastro Especificação de Contas", "TFrmEspecificacaoConta"},
         {"Financeiro > Cadastro: Espécie da Conta", "TFrmEspecieConta"},
@@ -63,5 +64,5 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
     }
     EXPECT_TRUE(principal->botao(QStringLiteral("BtnProdutos"))->isEnabled());
     // A screen that is not built yet stays disabled.
-    EXPECT_FALSE(principal->acao(QStringLiteral("Cadastros > Cadastro de Clientes > Cadastro"))->isEnabled());
+    EXPECT_FALSE(principal->acao(QStringLiteral("Cadastros > Cadastro de Clientes > Ficha de Todos Clientes"))->isEnabled());
 }

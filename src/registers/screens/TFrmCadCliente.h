@@ -1,0 +1,79 @@
+#pragma once
+// The client register (CLIENTE), screen 3: persons ("F") and companies
+// ("J") with their labels, masks and fields, the code typed by hand or
+// taken at "&Novo" (PARAMETROS.CODIGO_DIGITADO), the save checks, the
+// CPF/CNPJ checks, the city choice, the search by seven keys and by name
+// (F8), the photo, the e-mail link and the record cards. Client 0
+// "CONSUMIDOR FINAL" is kept and never deleted.
+#include "ui/TFrmCadastroBase.h"
+
+#include <QVariant>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QTabWidget;
+
+class TFrmCadCliente : public TFrmCadastroBase {
+    Q_OBJECT
+public:
+    explicit TFrmCadCliente(QWidget *parent = nullptr);
+
+    // Puts the picture `dados` (a picture file's bytes, or null to remove
+    // it) into the current client: saved with the row being edited, else
+    // at once. False (with the reason shown) when it could not be saved.
+    bool gravaFoto(const QVariant &dados);
+
+    QTabWidget *PageControl1, *PageControl2;
+    QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet7, *TabSheet11;
+    QLabel *LblCliente, *Labelcliente2, *LblCPF_CNPJ, *LblRG_INSC, *LblNascimento, *LblSexo;
+    QLabel *DBImage1;
+    QPushButton *BtnEnviarEmail, *BtnOutrosDados, *BitBtnextrato;
+    QPushButton *BtnAdicionarFoto, *BtnRemoverFoto, *BtnColarFoto;
+    QRadioButton *RB_PessoaFisica, *RB_PessoaJuridica;
+    QMenu *PopupMenu1;
+    QAction *FichaIndividual, *FichaCompleta;
+
+public slots:
+    void BtnNovoClienteClick();
+    void BtnEnviarEmailClick();
+    void BtnAdicionarFotoClick();
+    void BtnRemoverFotoClick();
+    void BtnColarFotoClick();
+    void FichaIndividualClick();
+    void FichaCompletaClick();
+    // F8: the search by the start of the name.
+    void PesquisaPorNome();
+
+protected:
+    bool antesDeGravar() override;
+    void depoisDeGravar() override;
+    bool podeExcluir() override;
+    void localiza() override;
+    void imprime() override;
+    bool podeFechar() override;
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    bool codigoDigitado() const;
+    void fimDoCodigoDigitado();
+    void mostraTipoPessoa(bool peloTipo);
+    void mostraFoto();
+    void atualizaStatus();
+    void aplicaAbas();
+    void removeAcentos();
+    QWidget *controleDe(const QString &coluna) const;
+    QLineEdit *edit(const QString &coluna) const;
+    QComboBox *combo(const QString &coluna) const;
+
+    // The client that "&Novo" created with an automatic code, until it is
+    // saved: "&Fechar" removes it when it was left without a name.
+    QVariant m_codigoNovo;
+    bool m_statusPendente = false;
+    bool m_dicaIsento = false; // the ISENTO hint stays when the box is entered again
+};
