@@ -30,6 +30,7 @@
 #include "registers/screens/TFrmTipoProduto.h"
 #include "registers/screens/TFrmTransportadora.h"
 #include "finance/screens/TFrmBanco.h"
+#include "finance/screens/TFrmContaGenerica.h"
 #include "finance/screens/TFrmEspecieConta.h"
 #include "finance/screens/TFrmEspecificacaoConta.h"
 #include "finance/screens/TFrmOperadoraCartao.h"
@@ -88,5 +89,11 @@ void registraTelasRetaguarda()
     registraUnica(&FrmOperadoraCartao);
     RegistroTelas::registra<TFrmTipoDocumento>();
     RegistroTelas::registra<TFrmTipoVenda>();
+    // The direct finance entry frees itself when closed: each opening starts anew.
+    RegistroTelas::registra(QStringLiteral("TFrmContaGenerica"), [](QWidget *parent) -> QWidget * {
+        auto *f = new TFrmContaGenerica(parent);
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        return f;
+    });
 
 }
