@@ -41,6 +41,8 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
         {"Cadastros > Cadastro de Operadora de Cartões", "TFrmOperadoraCartao"},
         {"Cadastros > Transações: Tipo de Documento", "TFrmTipoDocumento"},
         {"Cadastros > Planos_: Tipos de Vendas", "TFrmTipoVenda"},
+        {"Financeiro > Contas a Pagar > DUPLICATAS A PAGAR", "TFrmContaGenerica"},
+        {"Financeiro > Contas a Receber > DUPLICATAS A RECEBER", "TFrmContaGenerica"},
     };
     for (const auto &i : itens) {
         SCOPED_TRACE(i.caminho);
