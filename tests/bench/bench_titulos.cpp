@@ -41,18 +41,17 @@ double mediana(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-// The statement run and read as the search grid reads it: the first 256
-// rows (the rest as the user scrolls), or all of them.
+// The statement run and read as the search grid reads it (the window's
+// ListaPesquisa): the first rows (the rest as the user scrolls), or all.
 int executa(const FiltroTitulos &f, bool tudo)
 {
     const CondicaoTitulos c = condicaoTitulos(f);
-    QSqlQueryModel modelo;
-    QSqlQuery q = Sql::consulta(DM->IBDatabase1(), sqlConsultaTitulos(c), c.valores);
-    modelo.setQuery(std::move(q));
+    ListaPesquisa lista(sqlConsultaTitulos(c));
+    if (!lista.executa(sqlConsultaTitulos(c), c.valores))
+        return -1;
     if (tudo)
-        while (modelo.canFetchMore())
-            modelo.fetchMore();
-    return modelo.rowCount();
+        lista.leTudo();
+    return lista.linhas();
 }
 
 } // namespace
@@ -100,6 +99,21 @@ int main(int argc, char **argv)
         const GeradorDados::Resultado r = GeradorDados::gera(DM->IBDatabase1(), o);
         const int titulos = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT COUNT(*) FROM CONTA")).toInt();
         std::printf("  data generated in %.1f s: %d titles\n", r.segundos, titulos);
+        // Titles whose counterpart names no row show in no search.
+        const char *contrapartes[][3] = {{"TBFORNECEDOR", "CONTROLE", "CONT_CODFORNECEDOR"},
+                                         {"TRANSPORTADORA", "CONTROLE", "CONT_TRANSPORTRA"},
+                                         {"FUNCIONARIOS", "CODIGO", "CONT_CODFUNCIONARIO"},
+                                         {"CLIENTE", "COD_CLI", "CONT_CODCLIENTE"},
+                                         {"TBANCOS", "CONTROLE", "CONT_CODBANCO"}};
+        for (const auto &c : contrapartes) {
+            const int orfaos =
+                Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT COUNT(*) FROM CONTA C WHERE NOT EXISTS (SELECT 1 FROM %1 X "
+                                                             "WHERE X.%2 = C.%3)")
+                                                  .arg(QLatin1String(c[0]), QLatin1String(c[1]), QLatin1String(c[2])))
+                    .toInt();
+            if (orfaos)
+                std::printf("  %d titles name no row of %s\n", orfaos, c[0]);
+        }
 
         // One client's open titles: the clients with the most titles, and
         // some with few.

@@ -48,8 +48,9 @@ TEST_F(ContaGenerica, OpensOnThePlaceholderTitleWithEditAndCancelInert)
     EXPECT_TRUE(dialogs->texts().isEmpty());
     EXPECT_TRUE(scalar("SELECT CONT_SITUACAO FROM CONTA WHERE CONT_CODIGO = 0").isNull());
 
-    // The next title of the kind has its party group enabled.
-    clica(f.get(), "SpeedButton1");
+    // The next title of the kind has its party group (and its arrows) enabled.
+    EXPECT_FALSE(Ui::findWidget(f.get(), "SpeedButton1")->isEnabled());
+    clica(f.get(), "NavProximo");
     EXPECT_EQ(texto(f.get(), "EditControle"), QStringLiteral("5"));
     EXPECT_TRUE(Ui::find<QGroupBox>(f.get(), "GroupBoxVinculacao")->isEnabled());
     EXPECT_EQ(Ui::find<QComboBox>(f.get(), "DBLookupFornecedor")->currentText(), QStringLiteral("ACME"));
@@ -164,8 +165,9 @@ TEST_F(ContaGenerica, SaveChecksStopAtTheFirstFailureInOrder)
         passo();
         clica(f.get(), "BtnGravar");
         EXPECT_EQ(dialogs->texts(), QStringList{mensagem});
-        if (mensagem != Gravado)
+        if (mensagem != Gravado) {
             EXPECT_EQ(linhas("CONTA"), 1); // only the placeholder
+        }
     }
     EXPECT_DOUBLE_EQ(coluna(1, "CONT_VALOR").toDouble(), 1234.5);
     EXPECT_EQ(coluna(1, "CONT_CODFORNECEDOR").toInt(), 10);
@@ -204,7 +206,7 @@ TEST_F(ContaGenerica, EditChangesWhatTheScreenShowsAndKeepsTheSettlementsColumns
     tituloDe(5, Fornecedor, {{"CONT_CODFORNECEDOR", 10}, {"CONT_CODCOBRANCA", 1}, {"CONT_ESPECIFICACAO", 1},
                              {"CONT_VALORJUROS", 3.5}, {"CONT_CODFUNCIONARIO", 1}});
     auto f = abreEspecie(Fornecedor);
-    clica(f.get(), "SpeedButton1");
+    clica(f.get(), "NavProximo");
     clica(f.get(), "BtnEditar");
     ASSERT_TRUE(f->emEntrada());
     EXPECT_FALSE(Ui::findWidget(f.get(), "DBComboSituacao")->isEnabled());
@@ -224,7 +226,7 @@ TEST_F(ContaGenerica, CancellingSendsAnUnpaidTitleToCanceladaAndRefusesAPaidOne)
     tituloDe(6, Fornecedor, {{"CONT_CODFORNECEDOR", 10}, {"CONT_SITUACAO", "Paga"},
                              {"CONT_DATAPAGA", QDate(2026, 12, 10)}, {"CONT_VALORJUROS", 10.0}});
     auto f = abreEspecie(Fornecedor);
-    clica(f.get(), "SpeedButton1");
+    clica(f.get(), "NavProximo");
     dialogs->answerNo();
     clica(f.get(), "BtnExcluir");
     EXPECT_EQ(dialogs->shown().back().title, QStringLiteral("Cancelamento de Registros"));
@@ -350,7 +352,7 @@ TEST_F(ContaGenerica, SettleWaitsForTheScreenAndChecksTheSessionTill)
         return d;
     });
     auto f = abreEspecie(Fornecedor);
-    clica(f.get(), "SpeedButton1");
+    clica(f.get(), "NavProximo");
     const QString indice = paramScalar("SELECT INDICE FROM PARAMETROS").toString().trimmed();
     const int caixa = indice.toInt();
     // Another company's opening does not count; the session company's does;
@@ -423,15 +425,17 @@ TEST_F(ContaGenerica, F8FindsClientsLiterallyAndNeverThePlaceholder)
         Ui::key(Ui::findWidget(f.get(), "DBEditCliente"), Qt::Key_F8);
         std::sort(achados.begin(), achados.end());
         EXPECT_EQ(achados, c.codigos);
-        if (!c.codigos.empty())
+        if (!c.codigos.empty()) {
             EXPECT_EQ(texto(f.get(), "DBEditCliente"), QString::number(c.codigos.front()));
+        }
     }
     // Letters under "Código" get a message.
     dialogs->clear();
     Ui::quandoModal(
         [](QWidget *w) {
             auto *chave = Ui::find<QComboBox>(w, "CboChave");
-            chave->setCurrentIndex(chave->findText("Código"));
+            chave->setCurrentIndex(chave->findText(QString::fromUtf8("Código")));
+            ASSERT_EQ(chave->currentIndex(), 0);
             Ui::type(w, "EdtNome", "ABC");
             Ui::click(w, "BotPesquisa");
             Ui::click(w, "BotCancelar");
@@ -463,7 +467,7 @@ TEST_F(ContaGenerica, ButtonsAskTheirGrants)
     tituloDe(5, Fornecedor, {});
     usuarioComBotoes(51, {{2, "NAO"}, {3, ""}, {4, "NAO"}, {6, "NAO"}, {7, "NAO"}});
     auto f = abreEspecie(Fornecedor);
-    clica(f.get(), "SpeedButton1");
+    clica(f.get(), "NavProximo");
     verificaRecusas(f.get(), {{"BtnNovo", negado()}, {"BtnGravar", semRegistro()}, {"BtnEditar", negado()},
                               {"BtnLocalizar", negado()}, {"BtnExcluir", negado()}});
     EXPECT_EQ(coluna(5, "CONT_SITUACAO").toString(), QStringLiteral("Nao Paga"));
@@ -479,7 +483,7 @@ TEST_F(ContaGenerica, Screenshot)
                              {"CONT_TIPODOC", "NF"}});
     auto f = abreEspecie(Fornecedor);
     f->resize(1024, 768);
-    clica(f.get(), "SpeedButton1");
+    clica(f.get(), "NavProximo");
     clica(f.get(), "BtnEditar");
     QApplication::processEvents();
     EXPECT_TRUE(Ui::grab(f.get(), pasta + "/contagenerica.png"));

@@ -175,7 +175,7 @@ std::optional<int> pesquisaCliente(QWidget *parent)
         const QString chave = d.chave();
         const QString texto = d.texto();
         QVariant v;
-        if (chave == QLatin1String("Código")) {
+        if (chave == QStringLiteral("Código")) {
             if (codigoDigitado(d, &v))
                 d.abreConsulta(base + QStringLiteral("COD_CLI = ?"), {v}, colunas);
         } else if (chave == QLatin1String("Nome")) {
@@ -222,7 +222,7 @@ std::optional<int> pesquisaFornecedor(QWidget *parent, bool trecho)
         const QString chave = d.chave();
         const QString texto = d.texto();
         QVariant v;
-        if (chave == QLatin1String("Código")) {
+        if (chave == QStringLiteral("Código")) {
             if (codigoDigitado(d, &v))
                 d.abreConsulta(base + QStringLiteral("CONTROLE = ?"), {v}, colunas);
         } else if (chave == QLatin1String("Nome")) {
