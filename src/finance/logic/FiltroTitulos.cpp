@@ -110,23 +110,37 @@ CondicaoTitulos condicaoTitulos(const FiltroTitulos &f)
     m.igual("C.CONT_CODCOBRANCA", f.cobranca);
     m.periodo("C.CONT_DT_DEPOSITO1", f.deposito, QStringLiteral("depósito"));
     m.igual("C.CONT_CODEMPRESA", f.empresa);
+    // Columns every row shares lead the order (it stays by due date) so that
+    // the index of kind, situation and due date gives the rows in order.
+    if (f.especieConta) {
+        c.ordemFixa = QStringLiteral("C.CONT_ESPECIECONTA, ");
+        if (situacao.isEmpty() || situacao == S::NaoPaga || situacao == S::Paga || situacao == S::Cancelada)
+            c.ordemFixa += QStringLiteral("C.CONT_SITUACAO, ");
+    }
     return c;
 }
 
 QString sqlConsultaTitulos(const CondicaoTitulos &condicao)
 {
+    // One table in the FROM, so the order is the statement's own and the
+    // engine can walk the index of kind, situation and due date: the
+    // counterparts are looked up per title, and a title shows only when all
+    // of them exist (as inner joins would do).
     return QStringLiteral(
-               "SELECT C.CONT_CODIGO, F.EMPRESA AS FORNECEDOR, CLI.NOME_CLI, EC.EC_DESCRICAO, C.CONT_VALOR, "
-               "C.CONT_DATAVENCIMENTO, C.CONT_SITUACAO, C.CONT_NUMERODOC, C.CONT_DATAPAGA, C.CONT_VALORJUROS, "
-               "C.CONT_DESCRICAO, C.NOSSO_NUMERO "
-               "FROM CONTA C "
-               "JOIN TIPO_CONTA TC ON TC.TC_CODIGO = C.CONT_TIPOCONTA "
-               "JOIN ESPECIE_CONTA EC ON EC.EC_CODIGO = C.CONT_ESPECIECONTA "
-               "JOIN TBFORNECEDOR F ON F.CONTROLE = C.CONT_CODFORNECEDOR "
-               "JOIN TRANSPORTADORA T ON T.CONTROLE = C.CONT_TRANSPORTRA "
-               "JOIN FUNCIONARIOS FUN ON FUN.CODIGO = C.CONT_CODFUNCIONARIO "
-               "JOIN CLIENTE CLI ON CLI.COD_CLI = C.CONT_CODCLIENTE "
-               "JOIN TBANCOS B ON B.CONTROLE = C.CONT_CODBANCO "
-               "WHERE 1 = 1")
-        + condicao.sql + QStringLiteral(" ORDER BY C.CONT_DATAVENCIMENTO, C.CONT_CODIGO");
+               "SELECT C.CONT_CODIGO, "
+               "(SELECT F.EMPRESA FROM TBFORNECEDOR F WHERE F.CONTROLE = C.CONT_CODFORNECEDOR) AS FORNECEDOR, "
+               "(SELECT CLI.NOME_CLI FROM CLIENTE CLI WHERE CLI.COD_CLI = C.CONT_CODCLIENTE) AS NOME_CLI, "
+               "(SELECT EC.EC_DESCRICAO FROM ESPECIE_CONTA EC WHERE EC.EC_CODIGO = C.CONT_ESPECIECONTA) AS EC_DESCRICAO, "
+               "C.CONT_VALOR, C.CONT_DATAVENCIMENTO, C.CONT_SITUACAO, C.CONT_NUMERODOC, C.CONT_DATAPAGA, "
+               "C.CONT_VALORJUROS, C.CONT_DESCRICAO, C.NOSSO_NUMERO "
+               "FROM CONTA C WHERE "
+               "EXISTS (SELECT 1 FROM TIPO_CONTA TC WHERE TC.TC_CODIGO = C.CONT_TIPOCONTA) "
+               "AND EXISTS (SELECT 1 FROM ESPECIE_CONTA EC WHERE EC.EC_CODIGO = C.CONT_ESPECIECONTA) "
+               "AND EXISTS (SELECT 1 FROM TBFORNECEDOR F WHERE F.CONTROLE = C.CONT_CODFORNECEDOR) "
+               "AND EXISTS (SELECT 1 FROM TRANSPORTADORA T WHERE T.CONTROLE = C.CONT_TRANSPORTRA) "
+               "AND EXISTS (SELECT 1 FROM FUNCIONARIOS FUN WHERE FUN.CODIGO = C.CONT_CODFUNCIONARIO) "
+               "AND EXISTS (SELECT 1 FROM CLIENTE CLI WHERE CLI.COD_CLI = C.CONT_CODCLIENTE) "
+               "AND EXISTS (SELECT 1 FROM TBANCOS B WHERE B.CONTROLE = C.CONT_CODBANCO)")
+        + condicao.sql + QStringLiteral(" ORDER BY ") + condicao.ordemFixa
+        + QStringLiteral("C.CONT_DATAVENCIMENTO, C.CONT_CODIGO");
 }

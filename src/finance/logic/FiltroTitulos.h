@@ -60,6 +60,7 @@ struct FiltroTitulos {
 struct CondicaoTitulos {
     QString sql;          // "" or conditions each preceded by " AND "
     QVariantList valores; // bound in order
+    QString ordemFixa;    // columns equal in every row, leading the order ("" or "C.X, ...")
 };
 
 // The condition of `filtro`, in the order the screens list the filters
@@ -68,8 +69,9 @@ struct CondicaoTitulos {
 // before it starts, or the situation is not one of the list.
 CondicaoTitulos condicaoTitulos(const FiltroTitulos &filtro);
 
-// The title search's statement: the titles joined to their account type,
-// kind, supplier, carrier, staff member, client and bank, narrowed by
+// The title search's statement: the titles whose account type, kind,
+// supplier, carrier, staff member, client and bank exist, with the
+// supplier's company name, the client's and the kind's names, narrowed by
 // `condicao`, earliest due date first (ties by code).
 QString sqlConsultaTitulos(const CondicaoTitulos &condicao);
 

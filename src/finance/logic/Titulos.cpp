@@ -273,13 +273,13 @@ std::optional<int> navega(QSqlDatabase db, int especie, int codigo, Movimento mo
     case Movimento::Proximo:
         v = Sql::valor(db,
                        QStringLiteral("SELECT FIRST 1 CONT_CODIGO FROM CONTA WHERE CONT_ESPECIECONTA = ? "
-                                      "AND CONT_CODIGO > ? ORDER BY CONT_ESPECIECONTA, CONT_CODIGO"),
+                                      "AND CONT_CODIGO > ? ORDER BY CONT_CODIGO"),
                        {especie, codigo});
         break;
     case Movimento::Anterior:
         v = Sql::valor(db,
-                       QStringLiteral("SELECT FIRST 1 CONT_CODIGO FROM CONTA WHERE CONT_ESPECIECONTA = ? "
-                                      "AND CONT_CODIGO < ? ORDER BY CONT_ESPECIECONTA DESC, CONT_CODIGO DESC"),
+                       QStringLiteral("SELECT MAX(CONT_CODIGO) FROM CONTA WHERE CONT_ESPECIECONTA = ? "
+                                      "AND CONT_CODIGO < ?"),
                        {especie, codigo});
         if ((!v.isValid() || v.isNull()) && codigo > 0 && temZero)
             return 0;

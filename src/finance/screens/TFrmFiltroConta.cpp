@@ -397,7 +397,7 @@ void TFrmFiltroConta::BitBtn1Click()
     }
     if (!m_lista->executa(sqlConsultaTitulos(c), c.valores))
         return;
-    static const int larguras[] = {60, 150, 150, 130, 80, 80, 70, 90, 80, 80, 200, 100};
+    static const int larguras[] = {65, 150, 150, 130, 80, 90, 75, 90, 85, 80, 200, 100};
     for (int i = 0; i < 12; ++i)
         DBGrid1->setColumnWidth(i, larguras[i]);
     if (m_lista->linhas() > 0)
