@@ -107,7 +107,7 @@ int main(int argc, char **argv)
                                          {"TBANCOS", "CONTROLE", "CONT_CODBANCO"}};
         for (const auto &c : contrapartes) {
             const int orfaos =
-                Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT COUNT(*) FROM CONTA C WHERE NOT EXISTS (SELECT 1 FROM %1 X "
+                Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT COUNT(*) FROM CONTA C WHERE C.CONT_CODIGO <> 0 AND NOT EXISTS (SELECT 1 FROM %1 X "
                                                              "WHERE X.%2 = C.%3)")
                                                   .arg(QLatin1String(c[0]), QLatin1String(c[1]), QLatin1String(c[2])))
                     .toInt();

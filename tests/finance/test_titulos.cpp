@@ -308,6 +308,19 @@ TEST_F(ContaGenerica, PlanChoosesItsHeadingAndHistoryDefaults)
     EXPECT_EQ(texto(f.get(), "EditHistorico"), QStringLiteral("ALUGUEL"));
     Ui::key(Ui::findWidget(f.get(), "EditHistorico"), Qt::Key_F1);
     EXPECT_EQ(texto(f.get(), "EditHistorico"), QStringLiteral("DUPLICATAS A PAGAR"));
+
+    // F1 on the heading searches the headings (never the row 0).
+    Ui::quandoModal(
+        [](QWidget *w) {
+            auto *dlg = static_cast<TFrmPesquisa *>(w);
+            Ui::type(w, "EdtNome", "PRA");
+            Ui::click(w, "BotPesquisa");
+            EXPECT_EQ(dlg->IBQyPesquisa()->rowCount(), 1);
+            Ui::click(w, "BotOk");
+        },
+        "TFrmPesquisa");
+    Ui::key(Ui::findWidget(f.get(), "DBLookupEspecificacao"), Qt::Key_F1);
+    EXPECT_EQ(Ui::find<QComboBox>(f.get(), "DBLookupEspecificacao")->currentText(), QStringLiteral("COMPRAS"));
 }
 
 TEST_F(ContaGenerica, LocateMovesToTheConfirmedTitleAndClosingKeepsTheCurrentOne)

@@ -254,4 +254,27 @@ std::optional<int> pesquisaFornecedor(QWidget *parent, bool trecho)
     return cod;
 }
 
+std::optional<int> pesquisaEspecificacao(QWidget *)
+{
+    TFrmPesquisa *dlg = FrmPesquisa();
+    dlg->setChaves({QStringLiteral("Código"), QStringLiteral("Nome")}, QStringLiteral("Nome"));
+    dlg->setConsulta([](TFrmPesquisa &d) {
+        static const QList<TFrmPesquisa::Coluna> colunas{{"ESC_CODIGO", "Código"}, {"ESC_DESCRICAO", "Nome"}};
+        const QString base = QStringLiteral("SELECT * FROM ESPECIFICACAO_CONTA WHERE ESC_CODIGO <> 0 AND ");
+        QVariant v;
+        if (d.chave() == QStringLiteral("Código")) {
+            if (codigoDigitado(d, &v))
+                d.abreConsulta(base + QStringLiteral("ESC_CODIGO = ?"), {v}, colunas);
+        } else if (d.chave() == QLatin1String("Nome")) {
+            d.abreConsulta(base + QStringLiteral("ESC_DESCRICAO") + Pesquisa::LikeLiteral +
+                               QStringLiteral(" ORDER BY ESC_DESCRICAO"),
+                           {Pesquisa::Contem(d.texto())}, colunas);
+        } else {
+            Dialogs::show(QStringLiteral("Você não selecionou chave de pesquisa"));
+        }
+    });
+    dlg->exec();
+    return escolhido(dlg, QStringLiteral("ESC_CODIGO"));
+}
+
 } // namespace CamposTitulo

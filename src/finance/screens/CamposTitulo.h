@@ -40,5 +40,7 @@ std::optional<double> leValor(const QString &texto);
 // `trecho`: the supplier keys include "Consulta por Trecho".
 std::optional<int> pesquisaCliente(QWidget *parent);
 std::optional<int> pesquisaFornecedor(QWidget *parent, bool trecho);
+// The account headings' search by "Código" or "Nome".
+std::optional<int> pesquisaEspecificacao(QWidget *parent);
 
 } // namespace CamposTitulo

@@ -143,6 +143,7 @@ TFrmContaGenerica::TFrmContaGenerica(QWidget *parent) : QDialog(parent)
     {
         auto *g = new QGridLayout(gEsp);
         DBLookupEspecificacao = lookup(QStringLiteral("DBLookupEspecificacao"), gEsp);
+        DBLookupEspecificacao->installEventFilter(this);
         EditHistorico = Form::edit(QStringLiteral("EditHistorico"), gEsp);
         EditHistorico->setMaxLength(70);
         Form::maiusculas(EditHistorico);
@@ -728,6 +729,13 @@ bool TFrmContaGenerica::eventFilter(QObject *obj, QEvent *event)
                     pesquisaParte(p.parte);
                     return true;
                 }
+        }
+        if (key == Qt::Key_F1 && obj == DBLookupEspecificacao) {
+            if (m_entrada && VerificaPermissaoBotao(Tela, tagOf(BtnLocalizar)))
+                if (const std::optional<int> c = CamposTitulo::pesquisaEspecificacao(this))
+                    CamposTitulo::escolhe(DBLookupEspecificacao, *c,
+                                          QStringLiteral("SELECT ESC_DESCRICAO FROM ESPECIFICACAO_CONTA WHERE ESC_CODIGO = ?"));
+            return true;
         }
         if (key == Qt::Key_F1 && obj == EditHistorico && m_entrada) {
             EditHistorico->setText(DBLookupEspecieConta->currentText().left(70));
