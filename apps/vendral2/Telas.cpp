@@ -34,6 +34,7 @@
 #include "registers/screens/TFrmTipoProduto.h"
 #include "registers/screens/TFrmTransportadora.h"
 #include "finance/screens/TFrmBanco.h"
+#include "finance/screens/TFrmContaGenerica.h"
 #include "finance/screens/TFrmEspecieConta.h"
 #include "finance/screens/TFrmEspecificacaoConta.h"
 #include "finance/screens/TFrmOperadoraCartao.h"
@@ -102,5 +103,11 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmRetornoBoletoBanco>();
     RegistroTelas::registra<TFrmGerenciaCaixa>();
     RegistroTelas::registra<TFrmRelatorioCaixa>();
+    // The direct finance entry frees itself when closed: each opening starts anew.
+    RegistroTelas::registra(QStringLiteral("TFrmContaGenerica"), [](QWidget *parent) -> QWidget * {
+        auto *f = new TFrmContaGenerica(parent);
+        f->setAttribute(Qt::WA_DeleteOnClose);
+        return f;
+    });
 
 }

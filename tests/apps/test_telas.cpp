@@ -48,6 +48,8 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
         {"Listagens > Movimentação do Fluxo de Caixa", "TFrmRelatorioCaixa"},
         {"Vendas/Compras > Entrada de Mercadorias > Lançamento de Mercadorias", "TFrmEntradaMercadoria"},
         {"Vendas/Compras > Entrada de Mercadorias > Consulta Lançamento por Série", "TFrmConsultaSerie"},
+        {"Financeiro > Contas a Pagar > DUPLICATAS A PAGAR", "TFrmContaGenerica"},
+        {"Financeiro > Contas a Receber > DUPLICATAS A RECEBER", "TFrmContaGenerica"},
     };
     for (const auto &i : itens) {
         SCOPED_TRACE(i.caminho);

@@ -1,0 +1,66 @@
+#pragma once
+// The title search ("VENDRAL - Consulta Conta"): the titles of the opener's
+// account kind narrowed by optional filters, earliest due date first;
+// "&Confirmar" hands the chosen title back. Each opening starts from the
+// opener's preset alone (nothing is kept from an earlier opening).
+//
+//     FiltroTitulos preset;
+//     preset.especieConta = 4;
+//     preset.cliente = codCliente;
+//     if (std::optional<int> titulo = TFrmFiltroConta::escolhe(this, preset)) ...
+#include "finance/logic/FiltroTitulos.h"
+
+#include <QDialog>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class ListaPesquisa;
+
+class TFrmFiltroConta : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmFiltroConta(QWidget *parent = nullptr);
+
+    // Shows the search modally with `preset` (its kind locked; every other
+    // member given ticks its filter) and returns the confirmed title.
+    static std::optional<int> escolhe(QWidget *parent, const FiltroTitulos &preset);
+
+    // Ticks and fills the filters of `preset`.
+    void aplica(const FiltroTitulos &preset);
+    // The filters as ticked and filled; throws DbError with a message to show
+    // when a ticked look-up has nothing chosen.
+    FiltroTitulos filtro() const;
+    std::optional<int> ContaSelecionada() const { return m_selecionada; }
+    ListaPesquisa *lista() const { return m_lista; }
+
+public slots:
+    void BitBtn1Click(); // search
+    void BitBtn2Click(); // confirm
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *obj, QEvent *event) override;
+
+private:
+    void FormShow();
+    QCheckBox *caixa(const QString &nome, const QString &texto);
+
+    std::optional<int> m_selecionada;
+    ListaPesquisa *m_lista;
+
+    QCheckBox *ChTipoConta, *ChEspecieConta, *ChCodigoConta, *ChFornecedor, *ChTransportadora, *ChFuncionario,
+        *ChCliente, *ChBanco, *ChAgencia, *ChNConta, *ChNCheque, *ChCodigoBarras, *ChTipoDoc, *ChNumeroDoc,
+        *CHNNUMERO, *ChVenda, *ChDataVencimento, *ChDataPagamento, *ChDataEmissao, *ChEspecificacao, *ChCobranca,
+        *ChDataDeposito, *ChFilial, *ChSituacao;
+    QComboBox *DBLookupTipoConta, *DBLookupEspecieConta, *DBLookupFornecedor, *DBLookupTransportadora,
+        *DBLookupFuncionario, *DBLookupCliente, *DBLookupBanco, *ComboTipoDoc, *DBLookupEspecificacao,
+        *DBLookupCobranca, *DBLookupComboEmpresa, *ComboSituacao;
+    QLineEdit *EditCodigoConta, *EditAgencia, *EditNConta, *EditNCheque, *EditCodigoBarras, *EditNumeroDoc,
+        *EditNossoNumero, *EditVenda, *Data1, *Data2, *Data3, *Data4, *Data5, *Data6, *Data7, *Data8;
+    QTableView *DBGrid1;
+    QPushButton *BitBtn1, *BitBtn2, *BitBtn3;
+};
