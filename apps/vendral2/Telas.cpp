@@ -23,6 +23,7 @@
 #include "registers/screens/TFrmCategoriaCliente.h"
 #include "registers/screens/TFrmCategoriaProduto.h"
 #include "registers/screens/TFrmCores.h"
+#include "registers/screens/TFrmEstoque.h"
 #include "registers/screens/TFrmFornecedores.h"
 #include "registers/screens/TFrmFuncionarios.h"
 #include "registers/screens/TFrmMarcas.h"
@@ -74,6 +75,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmTransportadora>();
     RegistroTelas::registra<TFrmFuncionarios>();
     RegistroTelas::registra<TFrmCadCidade>();
+    RegistroTelas::registra<TFrmEstoque>();
 
     registraUnica(&FrmCategoriaCliente);
     registraUnica(&FrmCargos);
