@@ -13,6 +13,7 @@
 
 #include <QChart>
 #include <QChartView>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -42,9 +43,9 @@ struct Produto {
 // Company 1's stock; product 5 is stocked only in company 2.
 const std::vector<Produto> Produtos{
     {1, "7890000000011", "ARROZ 5KG", 10.00, 15.50, 3, "060", 1, "AB-1"},
-    {2, "7890000000028", "FEIJAO 1KG", 4.333, 6.999, 2.5, "000", 2, "AB-2"},
+    {2, "7890000000028", "FEIJAO 1KG", 4.32, 6.98, 2.5, "000", 2, "AB-2"},
     {3, "7890000000035", "MACARRAO", 2.00, 3.00, 0, "060", 1, "CD-1"},
-    {4, "7890000000042", "OLEO", 5.10, 7.35, 12, "040", 2, "EF-1"},
+    {4, "7890000000042", "OLEO", 5.105, 7.355, 12, "040", 2, "EF-1"},
     {5, "7890000000059", "SABAO EM PO", 3.00, 4.00, std::nullopt, "060", 2, "AB-3"},
 };
 
@@ -67,6 +68,15 @@ protected:
             exec("INSERT INTO ESTOQUE (EST_CODIGO_PRO, EST_CODIGO, EST_CODFILIAL, EST_QUANTIDADE) VALUES (?, ?, 2, 40)",
                  {p.codigo, ++linha});
         }
+    }
+    // What the boxes said, leaving out the prompts asked.
+    QStringList avisos() const
+    {
+        QStringList r;
+        for (const auto &x : dialogs->shown())
+            if (x.kind != Dialogs::Kind::Input)
+                r << x.text;
+        return r;
     }
     QVariant qtd(int produto, int empresa = 1)
     {
@@ -173,7 +183,7 @@ TEST_F(TelaEstoque, LooseEntriesAndExitsMoveThroughTheStockService)
         }
         clica(f.get(), c.botao);
         EXPECT_FALSE(dialogs->pendingAnswers());
-        EXPECT_EQ(dialogs->texts(), c.mensagens);
+        EXPECT_EQ(avisos(), c.mensagens);
         EXPECT_DOUBLE_EQ(qtd(1).toDouble(), c.depois);
     }
     EXPECT_DOUBLE_EQ(qtd(1, 2).toDouble(), 40); // the other company's row is its own
@@ -182,12 +192,20 @@ TEST_F(TelaEstoque, LooseEntriesAndExitsMoveThroughTheStockService)
     vaiPara(f.get(), 1);
     EXPECT_DOUBLE_EQ(f->IBQyEstoque()->valor("EST_QUANTIDADE").toDouble(), 7);
 
-    // The prompts offer the current row's product and "0.00".
-    vaiPara(f.get(), 4);
+    // The prompts' titles and texts.
+    dialogs->clear();
+    dialogs->answerText("1");
+    dialogs->cancelText();
+    clica(f.get(), "Saida");
+    ASSERT_EQ(dialogs->shown().size(), 3u);
+    EXPECT_EQ(dialogs->shown()[0].title, QStringLiteral("Saída de Peça"));
+    EXPECT_EQ(dialogs->shown()[0].text, QStringLiteral("Referência da peça saída:"));
+    EXPECT_EQ(dialogs->shown()[1].text, QStringLiteral("Quantidade da saída:"));
     dialogs->clear();
     dialogs->cancelText();
     clica(f.get(), "Devolucao");
-    ASSERT_FALSE(dialogs->shown().empty());
+    EXPECT_EQ(dialogs->shown()[0].title, QStringLiteral("Entrada do Produto "));
+    EXPECT_EQ(dialogs->shown()[0].text, QStringLiteral("Código do produto para entrada avulsa:"));
 }
 
 TEST_F(TelaEstoque, MovesAndDeletionNeedTheAccessControlAndTheButtonsGrant)
@@ -214,7 +232,7 @@ TEST_F(TelaEstoque, MovesAndDeletionNeedTheAccessControlAndTheButtonsGrant)
     exec("UPDATE USUARIO SET CONTACESSO = 'SIM' WHERE CODUSUARIO = 2");
     dialogs->clear();
     clica(f.get(), "Devolucao");
-    EXPECT_TRUE(dialogs->texts().isEmpty());
+    EXPECT_TRUE(avisos().isEmpty());
     EXPECT_DOUBLE_EQ(qtd(1).toDouble(), 8);
 }
 
@@ -346,28 +364,28 @@ TEST_F(TelaEstoque, PricePanelSavesWithGravaAndDropsWhatVoltaLeaves)
     ASSERT_TRUE(f->PNLMUDAPRECO->isVisible());
     EXPECT_EQ(f->Label24->text(), QStringLiteral("7890000000042   4"));
     EXPECT_EQ(f->Label11->text(), QStringLiteral("OLEO"));
-    EXPECT_EQ(f->DBEdit2->text(), QStringLiteral("7,35"));
+    EXPECT_EQ(f->DBEdit2->text(), QStringLiteral("7,355")); // every decimal the price has
     EXPECT_EQ(QApplication::focusWidget(), f->DBEdit16);
     Ui::type(f.get(), "DBEdit2", "8,10");
     tab(); // leaving the sale price copies it to the indexed price
     EXPECT_EQ(f->DBEdit3->text(), QStringLiteral("8,10"));
     clica(f.get(), "Button5");
     EXPECT_FALSE(f->PNLMUDAPRECO->isVisible());
-    EXPECT_DOUBLE_EQ(preco("PRECOVENDA"), 7.35);
+    EXPECT_DOUBLE_EQ(preco("PRECOVENDA"), 7.355);
     // Nothing later stores them either.
     dialogs->answerText("4");
     dialogs->answerText("1");
     clica(f.get(), "Devolucao");
-    EXPECT_DOUBLE_EQ(preco("PRECOVENDA"), 7.35);
-    EXPECT_DOUBLE_EQ(preco("PRECOATACADO"), 7.35);
+    EXPECT_DOUBLE_EQ(preco("PRECOVENDA"), 7.355);
+    EXPECT_DOUBLE_EQ(preco("PRECOATACADO"), 7.355);
 
     duploClique();
-    EXPECT_EQ(f->DBEdit2->text(), QStringLiteral("7,35")); // read again
+    EXPECT_EQ(f->DBEdit2->text(), QStringLiteral("7,355")); // read again
     Ui::type(f.get(), "DBEdit1", "abc");
     dialogs->clear();
     clica(f.get(), "Button1");
     EXPECT_EQ(dialogs->texts(), QStringList{"Preço Custo inválido: abc"});
-    EXPECT_DOUBLE_EQ(preco("PRECOCUSTO"), 5.10);
+    EXPECT_DOUBLE_EQ(preco("PRECOCUSTO"), 5.105);
 
     Ui::type(f.get(), "DBEdit1", "5,5");
     Ui::type(f.get(), "DBEdit2", "9,99");
@@ -378,7 +396,7 @@ TEST_F(TelaEstoque, PricePanelSavesWithGravaAndDropsWhatVoltaLeaves)
     EXPECT_DOUBLE_EQ(preco("PRECOCUSTO"), 5.5);
     EXPECT_DOUBLE_EQ(preco("PRECOVENDA"), 9.99);
     EXPECT_DOUBLE_EQ(preco("PRECOATACADO"), 9.99);
-    EXPECT_DOUBLE_EQ(preco("PRECOCOMPRA"), 5.10);
+    EXPECT_DOUBLE_EQ(preco("PRECOCOMPRA"), 5.105);
     EXPECT_DOUBLE_EQ(f->IBQyEstoque()->valor("PRECOVENDA").toDouble(), 9.99);
     Ui::key(f->DBEdit16, Qt::Key_Escape);
     EXPECT_FALSE(f->PNLMUDAPRECO->isVisible());
