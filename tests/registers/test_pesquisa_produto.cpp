@@ -6,6 +6,7 @@
 
 #include "registers/screens/TFrmPesquisaProduto.h"
 
+#include "core/Transaction.h"
 #include "support/Modal.h"
 #include "ui/ListaPesquisa.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest/QTest>
@@ -91,7 +93,8 @@ TEST_F(PesquisaProduto, OpensWithEveryProductByDescriptionTheSupplierAndTheSessi
             QTableView *g = d->GrdPesquisa;
             auto mostrado = [&](const char *campo) {
                 const QModelIndex i = l->modelo()->index(2, rec.indexOf(campo));
-                return g->itemDelegateForIndex(i)->displayText(i.data(), QLocale());
+                auto *delegado = qobject_cast<QStyledItemDelegate *>(g->itemDelegateForIndex(i));
+                return delegado ? delegado->displayText(i.data(), QLocale()) : QString();
             };
             EXPECT_EQ(mostrado("PRECOVENDA"), QStringLiteral("R$ 1,50"));
             EXPECT_EQ(mostrado("ESTOQUE"), QStringLiteral("7,00"));
