@@ -287,12 +287,24 @@ TEST_F(TelaEstoque, SearchBoxesNarrowTheListWithTheTypedTextBound)
         EXPECT_EQ(codigos(f.get()), c.esperado);
         EXPECT_TRUE(dialogs->texts().isEmpty());
     }
+    // The product code's digits as typed: 47 finds 47, 471 and 4700, not 147.
+    for (int codigo : {47, 147, 471, 4700}) {
+        exec("INSERT INTO PRODUTOS (CODPRODUTO, CODBARRAS, DESCRICAO) VALUES (?, ?, 'X')",
+             {codigo, QString::number(codigo)});
+        exec("INSERT INTO ESTOQUE (EST_CODIGO_PRO, EST_CODIGO, EST_CODFILIAL, EST_QUANTIDADE) VALUES (?, ?, 1, 1)",
+             {codigo, codigo});
+    }
+    Ui::type(f.get(), "Edit3", "47");
+    EXPECT_EQ(codigos(f.get()), (QList<int>{47, 471, 4700}));
+    Ui::type(f.get(), "Edit3", "4A");
+    EXPECT_EQ(codigos(f.get()), QList<int>{});
+
     // Entering another box clears them all and lists everything again.
     Ui::type(f.get(), "Edit7", "AO");
     f->Edit3->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_TRUE(f->Edit7->text().isEmpty());
-    EXPECT_EQ(codigos(f.get()).size(), 4);
+    EXPECT_EQ(codigos(f.get()).size(), 8);
 
     // A supplier code must be a number.
     Ui::type(f.get(), "Edit6", "X1");

@@ -83,10 +83,25 @@ Consulta consulta(int empresa, Busca busca, const QString &texto)
         condicao(QStringLiteral("P.DESCRICAO STARTING WITH ") + Texto, texto);
         c.sql += QStringLiteral(" ORDER BY P.DESCRICAO");
         break;
-    case Busca::Codigo:
-        condicao(QStringLiteral("CAST(P.CODPRODUTO AS VARCHAR(11)) STARTING WITH ") + Texto, texto);
+    case Busca::Codigo: {
+        // The codes whose digits start with the text are ranges of the key
+        // (47 -> 47, 470..479, 4700..4799...), so the key's index serves.
+        static const QRegularExpression digitos(QStringLiteral("^[1-9][0-9]{0,9}$"));
+        const QString t = texto.trimmed();
+        if (!vazio && digitos.match(t).hasMatch()) {
+            QStringList faixas;
+            for (qint64 de = t.toLongLong(), ate = de; de <= std::numeric_limits<int>::max();
+                 de *= 10, ate = ate * 10 + 9) {
+                faixas << QStringLiteral("P.CODPRODUTO BETWEEN ? AND ?");
+                c.valores << int(de) << int(std::min<qint64>(ate, std::numeric_limits<int>::max()));
+            }
+            c.sql += QStringLiteral(" AND (") + faixas.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        } else {
+            condicao(QStringLiteral("CAST(P.CODPRODUTO AS VARCHAR(11)) STARTING WITH ") + Texto, texto);
+        }
         c.sql += QStringLiteral(" ORDER BY P.CODPRODUTO");
         break;
+    }
     case Busca::Barras:
         condicao(QStringLiteral("P.CODBARRAS = ") + Texto, texto);
         c.sql += QStringLiteral(" ORDER BY P.CODBARRAS");
