@@ -369,11 +369,14 @@ TEST_F(TelaEstoque, PricePanelSavesWithGravaAndDropsWhatVoltaLeaves)
     auto duploClique = [&] {
         vaiPara(f.get(), 4);
         QTableView *g = f->DBGrid1;
-        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->currentIndex()).center());
+        const QPoint ponto = g->visualRect(g->currentIndex()).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, ponto);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, ponto);
         QApplication::processEvents();
     };
     duploClique();
-    ASSERT_TRUE(f->PNLMUDAPRECO->isVisible());
+    ASSERT_TRUE(f->PNLMUDAPRECO->isVisible()) << dialogs->texts().join("|").toStdString() << " row "
+                                              << f->DBGrid1->currentIndex().row();
     EXPECT_EQ(f->Label24->text(), QStringLiteral("7890000000042   4"));
     EXPECT_EQ(f->Label11->text(), QStringLiteral("OLEO"));
     EXPECT_EQ(f->DBEdit2->text(), QStringLiteral("7,355")); // every decimal the price has
@@ -575,7 +578,7 @@ TEST_F(TelaEstoque, AsAPickerItHandsBackTheRowClosedOnWithFechar)
         "TFrmPesquisaProduto");
     clica(f.get(), "Pesquisa");
     EXPECT_EQ(f->CodProdutoEscolhido(), QStringLiteral("5"));
-    EXPECT_EQ(QApplication::focusWidget(), f->DBGrid1);
+    EXPECT_EQ(f->focusWidget(), f->DBGrid1);
 }
 
 TEST_F(TelaEstoque, Screenshots)
