@@ -172,22 +172,22 @@ TFrmEstoque::TFrmEstoque(QWidget *parent)
     Button5 = Form::botao(QStringLiteral("Button5"), QStringLiteral("<ESC> Volta"), 0, PNLMUDAPRECO);
     Button5->setToolTip(QStringLiteral("<ESC> Volta para o PDV"));
     auto *preco = new QGridLayout(PNLMUDAPRECO);
-    preco->addWidget(Label24, 0, 0, 1, 4);
-    preco->addWidget(Label11, 0, 4, 1, 6);
+    preco->addWidget(Label24, 0, 0, 1, 2);
+    preco->addWidget(Label11, 0, 2, 1, 4);
     int col = 0;
     for (auto [edit, rotulo] : {std::pair{DBEdit16, "Preço Compra"}, std::pair{DBEdit1, "Preço Custo"},
                                 std::pair{DBEdit2, "Preço Venda"}, std::pair{DBEdit3, "Preço Indexado"}}) {
         auto *r = Form::rotulo(QString::fromUtf8(rotulo), PNLMUDAPRECO);
         r->setBuddy(edit);
         edit->setAlignment(Qt::AlignRight);
-        edit->setMaximumWidth(110);
+        edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00.000,000")) + 16);
         edit->installEventFilter(this);
         preco->addWidget(r, 1, col);
-        preco->addWidget(edit, 1, col + 1);
-        col += 2;
+        preco->addWidget(edit, 2, col++);
     }
-    preco->addWidget(Button1, 1, 8);
-    preco->addWidget(Button5, 1, 9);
+    preco->addWidget(Button1, 2, 4);
+    preco->addWidget(Button5, 2, 5);
+    preco->setColumnStretch(6, 1);
     Button1->installEventFilter(this);
     Button5->installEventFilter(this);
     PNLMUDAPRECO->hide();
@@ -201,7 +201,7 @@ TFrmEstoque::TFrmEstoque(QWidget *parent)
     MskDatFim = Form::edit(QStringLiteral("MskDatFim"), PanelRanking);
     for (QLineEdit *d : {MskDatIni, MskDatFim}) {
         d->setInputMask(Form::Mascara::Data);
-        d->setMaximumWidth(100);
+        d->setFixedWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
     }
     RB1 = new QRadioButton(QStringLiteral("Produtos +(MAIS) vendidos "), PanelRanking);
     RB1->setObjectName(QStringLiteral("RB1"));
@@ -224,8 +224,11 @@ TFrmEstoque::TFrmEstoque(QWidget *parent)
     topoRanking->addWidget(lFim);
     topoRanking->addWidget(MskDatFim);
     topoRanking->addSpacing(12);
-    topoRanking->addWidget(RB1);
-    topoRanking->addWidget(RB2);
+    auto *tipos = new QVBoxLayout;
+    tipos->setSpacing(0);
+    tipos->addWidget(RB1);
+    tipos->addWidget(RB2);
+    topoRanking->addLayout(tipos);
     topoRanking->addStretch(1);
     topoRanking->addWidget(BtnRanking);
     topoRanking->addWidget(BitBtn1);
