@@ -201,6 +201,10 @@ int main(int argc, char **argv)
     std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_estoque"), escala)));
 
     QTemporaryDir pasta;
+    if (qEnvironmentVariableIsSet("VENDRAL_BENCH_MANTER")) { // keep the database to look at afterwards
+        pasta.setAutoRemove(false);
+        std::printf("  (database kept under %s)\n", qPrintable(pasta.path()));
+    }
     try {
         TestDb::installTemplates(pasta.path());
     } catch (const std::exception &e) {
@@ -226,6 +230,7 @@ int main(int argc, char **argv)
         o.escala = escala;
         const auto r = GeradorDados::gera(DM->IBDatabase1(), o);
         std::printf("  (data generated in %.1f s)\n", r.segundos);
+        std::fflush(stdout);
     } catch (const std::exception &e) {
         std::printf("generation failed: %s\n", e.what());
         return 0;
