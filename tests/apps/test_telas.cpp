@@ -34,6 +34,7 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
         {"Cadastros > Cadastro Transportadora", "TFrmTransportadora"},
         {"Cadastros > Cadastro de Funcionários > Cadastro...", "TFrmFuncionarios"},
         {"Cadastros > Cadastro de Cidades", "TFrmCadCidade"},
+        {"Cadastros > Controle de Estoque", "TFrmEstoque"},
         {"Financeiro > Cadastro: Especificação de Contas", "TFrmEspecificacaoConta"},
         {"Listagens > Relatório Cadastro Especificação de Contas", "TFrmEspecificacaoConta"},
         {"Financeiro > Cadastro: Espécie da Conta", "TFrmEspecieConta"},
