@@ -26,6 +26,7 @@
 #include "registers/screens/TFrmConsultaSerie.h"
 #include "registers/screens/TFrmCores.h"
 #include "registers/screens/TFrmEntradaMercadoria.h"
+#include "registers/screens/TFrmEstoque.h"
 #include "registers/screens/TFrmFornecedores.h"
 #include "registers/screens/TFrmFuncionarios.h"
 #include "registers/screens/TFrmMarcas.h"
@@ -86,6 +87,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmEntradaMercadoria>();
     RegistroTelas::registra<TFrmConsultaSerie>();
     RegistroTelas::registra<TFrmCadCliente>();
+    RegistroTelas::registra<TFrmEstoque>();
 
     registraUnica(&FrmCategoriaCliente);
     registraUnica(&FrmCargos);

@@ -37,6 +37,7 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
         {"Cadastros > Cadastro de Funcionários > Cadastro...", "TFrmFuncionarios"},
         {"Cadastros > Cadastro de Cidades", "TFrmCadCidade"},
         {"Cadastros > Cadastro de Clientes > Cadastro", "TFrmCadCliente"},
+        {"Cadastros > Controle de Estoque", "TFrmEstoque"},
         {"Financeiro > Cadastro: Especificação de Contas", "TFrmEspecificacaoConta"},
         {"Listagens > Relatório Cadastro Especificação de Contas", "TFrmEspecificacaoConta"},
         {"Financeiro > Cadastro: Espécie da Conta", "TFrmEspecieConta"},

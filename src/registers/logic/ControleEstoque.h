@@ -1,0 +1,77 @@
+#pragma once
+// The stock screen's rules: the list of the session company's stock rows
+// with its searches and listings, their value totals, the loose entries and
+// exits, the deletion of a stock row, the access check of those moves and
+// the price change of a product.
+#include "core/Transaction.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+
+namespace ControleEstoque {
+
+// What the list shows: the session company's stock rows, narrowed.
+enum class Busca {
+    Todos,             // opening: by product code
+    Descricao,         // Edit2: description starting with the text
+    Codigo,            // Edit3: product code starting with the digits
+    Barras,            // Edit4: exact bar code
+    SitTributaria,     // Edit5: tax situation starting with the text
+    Fornecedor,        // Edit6: supplier code (a number)
+    Trecho,            // Edit7: description containing the text
+    Original,          // Edit8: original number starting with the text
+    Quantidade,        // "Estoque =": stock equal to the number
+    ListagemCodigo,    // listing by bar code
+    ListagemDescricao, // listing by description
+};
+
+struct Consulta {
+    QString sql;
+    QVariantList valores;
+};
+
+// The list's statement for `texto` typed under `busca` (an empty text lists
+// every row in that search's order). Throws DbError with the message to
+// show when a number is expected and something else was typed.
+Consulta consulta(int empresa, Busca busca, const QString &texto = QString());
+
+// A typed quantity: "5", "2,5", "1.234,5" or "2.5"; nothing when it is not one.
+std::optional<double> leQuantidade(const QString &texto);
+
+// The listings' sums over the rows of a statement: quantity x sale price,
+// quantity x cost, (sale price - cost) x quantity, each row's value kept to
+// four decimals as the currency fields do, and the quantity.
+struct Totais {
+    double precoVenda = 0;
+    double precoCusto = 0;
+    double lucro = 0;
+    double quantidade = 0;
+    int linhas = 0;
+};
+Totais totaliza(QSqlDatabase db, const Consulta &c);
+// A row's value kept to four decimals.
+double moeda(double valor);
+
+// Only a user whose USUARIO.CONTACESSO is "SIM" may move or delete stock
+// rows and change prices here.
+bool temControleDeAcesso(QSqlDatabase db, const QString &codUsuario);
+
+// Whether the product exists (a code typed in the prompts).
+bool produtoExiste(QSqlDatabase db, int codigo);
+
+// A loose entry (positive) or exit (negative) on the product's row of the
+// company: refused with "O estoque não pode fica negativo" when it would
+// take the stock below zero (EstoqueInsuficiente), and with a message when
+// the company has no stock row of the product. Returns the new quantity.
+double movimentoAvulso(Transaction &tx, int produto, int empresa, double quantidade);
+
+// The product's four prices as shown in the price panel.
+struct Precos {
+    QVariant compra, custo, venda, indexado; // null when empty
+};
+Precos precos(QSqlDatabase db, int produto, const QString &codBarras);
+void gravaPrecos(Transaction &tx, int produto, const QString &codBarras, const Precos &p);
+
+} // namespace ControleEstoque

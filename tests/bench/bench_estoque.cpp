@@ -1,0 +1,254 @@
+// Benchmark of the product picker and the stock screen (not a test): fills
+// a shop database with the data generator, then times what the user waits
+// for: each keystroke's query of the picker (prefix, bar code, fragment;
+// median over a word typed letter by letter), opening the stock screen
+// until its first rows show, each of its searches, and the ranking of the
+// sale lines of the whole two years.
+//
+//   bench_estoque [loja|pequena]   (default loja: 100000 products, 1000000 sale lines)
+#include "core/Clock.h"
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "core/Sessao.h"
+#include "GeradorDados.h"
+#include "registers/logic/RankingVendas.h"
+#include "registers/screens/TFrmEstoque.h"
+#include "registers/screens/TFrmPesquisaProduto.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDb.h"
+#include "support/Ui.h"
+#include "ui/ListaPesquisa.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+double ms(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+QString texto(const QString &sql)
+{
+    QSqlQuery q(DM->IBDatabase1());
+    return q.exec(sql) && q.next() ? q.value(0).toString() : QString();
+}
+
+// Types `palavra` letter by letter into `edit`; the time of each keystroke
+// (the query it runs and the first rows read) and the rows shown at the end.
+std::vector<double> digita(QLineEdit *edit, const QString &palavra)
+{
+    edit->setFocus();
+    edit->clear();
+    QApplication::processEvents();
+    std::vector<double> tempos;
+    for (const QChar c : palavra) {
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(edit, char(c.unicode()));
+        QApplication::processEvents();
+        tempos.push_back(ms(t));
+    }
+    return tempos;
+}
+
+void picker(const QString &prefixo, const QString &barras, const QString &trecho)
+{
+    std::printf("\n[product picker, TFrmPesquisaProduto]\n");
+    std::vector<double> aberturas;
+    std::unique_ptr<TFrmPesquisaProduto> d;
+    TFrmPesquisaProduto::Opcoes o;
+    o.chaves = QStringList{"Código de Barras", "Nome", "PrecoVenda", "Consulta Por Código do Fornecedor",
+                           "Consulta por Trecho", "Consulta por Categoria"};
+    for (int i = 0; i < 3; ++i) {
+        d.reset();
+        QElapsedTimer t;
+        t.start();
+        d = std::make_unique<TFrmPesquisaProduto>();
+        d->setOpcoes(o);
+        d->show();
+        QApplication::processEvents();
+        aberturas.push_back(ms(t));
+    }
+    std::printf("  open, every product by description  %8.1f ms (median of 3; first: %s)\n", mediana(aberturas),
+                qPrintable(d->IBQyPesquisa()->valor("DESCRICAO", 0).toString()));
+    struct Chave {
+        const char *nome;
+        int indice;
+        QString palavra;
+    };
+    for (const Chave &c : {Chave{"name prefix", 1, prefixo}, Chave{"bar code", 0, barras},
+                           Chave{"fragment", 4, trecho}}) {
+        d->CboChave->setCurrentIndex(c.indice);
+        const auto tempos = digita(d->EdtNome, c.palavra);
+        std::printf("  %-12s \"%s\" letter by letter: median %6.1f ms, slowest %6.1f ms, %d rows read at the end\n",
+                    c.nome, qPrintable(c.palavra), mediana(tempos), *std::max_element(tempos.begin(), tempos.end()),
+                    d->IBQyPesquisa()->linhas());
+    }
+}
+
+void telaEstoque(const QString &prefixo, const QString &barras, const QString &trecho, const QString &fornecedor)
+{
+    std::printf("\n[stock screen, TFrmEstoque]\n");
+    std::vector<double> aberturas;
+    std::unique_ptr<TFrmEstoque> f;
+    for (int i = 0; i < 3; ++i) {
+        f.reset();
+        QElapsedTimer t;
+        t.start();
+        f = std::make_unique<TFrmEstoque>();
+        f->show();
+        QApplication::processEvents();
+        aberturas.push_back(ms(t));
+    }
+    std::printf("  open, first rows shown              %8.1f ms (median of 3; %d rows read)\n", mediana(aberturas),
+                f->IBQyEstoque()->linhas());
+    struct Busca {
+        const char *nome;
+        QLineEdit *caixa;
+        QString palavra;
+        bool aoSair;
+    };
+    for (const Busca &b : {Busca{"Edit2 description prefix", f->Edit2, prefixo, false},
+                           Busca{"Edit3 product code", f->Edit3, QStringLiteral("4711"), false},
+                           Busca{"Edit5 tax situation", f->Edit5, QStringLiteral("060"), false},
+                           Busca{"Edit7 fragment", f->Edit7, trecho, false},
+                           Busca{"Edit8 original number", f->Edit8, QStringLiteral("12"), false}}) {
+        const auto tempos = digita(b.caixa, b.palavra);
+        std::printf("  %-26s \"%s\": median %6.1f ms, slowest %6.1f ms per keystroke\n", b.nome,
+                    qPrintable(b.palavra), mediana(tempos), *std::max_element(tempos.begin(), tempos.end()));
+    }
+    for (const Busca &b : {Busca{"Edit4 bar code", f->Edit4, barras, true},
+                           Busca{"Edit6 supplier code", f->Edit6, fornecedor, true}}) {
+        std::vector<double> tempos;
+        for (int i = 0; i < 5; ++i) {
+            b.caixa->setFocus();
+            b.caixa->setText(b.palavra);
+            QApplication::processEvents();
+            QElapsedTimer t;
+            t.start();
+            QTest::keyClick(b.caixa, Qt::Key_Tab);
+            QApplication::processEvents();
+            tempos.push_back(ms(t));
+        }
+        std::printf("  %-26s \"%s\": median %6.1f ms (5 runs, %d rows)\n", b.nome, qPrintable(b.palavra),
+                    mediana(tempos), f->IBQyEstoque()->linhas());
+    }
+}
+
+void ranking()
+{
+    std::printf("\n[ranking of the best and worst sellers, whole two years]\n");
+    const QDate inicio = GeradorDados::Inicio, fim = GeradorDados::Hoje;
+    for (int empresa : {1, 2}) {
+        QSqlQuery q(DM->IBDatabase1());
+        q.prepare(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO O JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO "
+                                 "WHERE O.CODEMPRESA = ? AND O.DATA BETWEEN ? AND ?"));
+        q.addBindValue(empresa);
+        q.addBindValue(inicio);
+        q.addBindValue(fim);
+        q.exec();
+        q.next();
+        const qint64 linhas = q.value(0).toLongLong();
+        for (auto [tipo, nome] : {std::pair{RankingVendas::Tipo::MaisVendidos, "best"},
+                                  std::pair{RankingVendas::Tipo::MenosVendidos, "worst"}}) {
+            std::vector<double> tempos;
+            QVector<RankingVendas::Linha> r;
+            for (int i = 0; i < 3; ++i) {
+                QElapsedTimer t;
+                t.start();
+                r = RankingVendas::calcula(DM->IBDatabase1(), empresa, inicio, fim, tipo);
+                tempos.push_back(ms(t));
+            }
+            std::printf("  company %d (%lld sale lines in the period), %-5s: median %7.1f ms (3 runs; first %s = %lld)\n",
+                        empresa, linhas, nome, mediana(tempos), r.isEmpty() ? "-" : qPrintable(r.first().descricao),
+                        r.isEmpty() ? 0LL : r.first().quantidade);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
+    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
+        std::printf("usage: bench_estoque [loja|pequena]\n");
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_estoque"), escala)));
+
+    QTemporaryDir pasta;
+    if (qEnvironmentVariableIsSet("VENDRAL_BENCH_MANTER")) { // keep the database to look at afterwards
+        pasta.setAutoRemove(false);
+        std::printf("  (database kept under %s)\n", qPrintable(pasta.path()));
+    }
+    try {
+        TestDb::installTemplates(pasta.path());
+    } catch (const std::exception &e) {
+        std::printf("no database: %s\n", e.what());
+        return 0;
+    }
+    auto dialogos = ScriptedDialogs::install();
+    Clock::setFixed(QDateTime(GeradorDados::Hoje, QTime(10, 0)));
+    Clock::setPauseFactor(0);
+    Config::setProgramFolder(pasta.path());
+    DM = new TDM;
+    QString erro;
+    if (!DM->conectaParametro(&erro) || !DM->conectaPrincipal(Config::databaseName(), &erro)) {
+        std::printf("no database: %s\n", qPrintable(erro));
+        return 0;
+    }
+    sessao().EditCodUSU = QStringLiteral("1");
+    sessao().EditNomeUSU = TestDb::AdminName;
+    sessao().EditCoEmpresa = QStringLiteral("1");
+
+    try {
+        GeradorDados::Opcoes o;
+        o.escala = escala;
+        const auto r = GeradorDados::gera(DM->IBDatabase1(), o);
+        std::printf("  (data generated in %.1f s)\n", r.segundos);
+        std::fflush(stdout);
+    } catch (const std::exception &e) {
+        std::printf("generation failed: %s\n", e.what());
+        return 0;
+    }
+    // Words to type, taken from the generated rows.
+    const QString descricao = texto(QStringLiteral("SELECT FIRST 1 SKIP 4711 DESCRICAO FROM PRODUTOS ORDER BY CODPRODUTO"));
+    const QString prefixo = descricao.left(8);
+    const QStringList palavras = descricao.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString trecho = palavras.size() > 1 ? palavras.at(1).left(6) : descricao.mid(2, 5);
+    const QString barras = texto(QStringLiteral("SELECT FIRST 1 SKIP 4711 CODBARRAS FROM PRODUTOS ORDER BY CODPRODUTO"));
+    const QString fornecedor = texto(QStringLiteral("SELECT FIRST 1 SKIP 4711 CODFORNECEDOR FROM PRODUTOS ORDER BY CODPRODUTO"));
+
+    picker(prefixo, barras, trecho);
+    telaEstoque(prefixo, barras, trecho, fornecedor);
+    ranking();
+    if (!dialogos->texts().isEmpty())
+        std::printf("\nmessages: %s\n", qPrintable(dialogos->texts().join(QStringLiteral(" | "))));
+    delete DM;
+    DM = nullptr;
+    return 0;
+}
