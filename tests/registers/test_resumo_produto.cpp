@@ -11,6 +11,7 @@
 #include "registers/screens/RelatorioCompras.h"
 #include "registers/screens/TFrmResumoProduto.h"
 #include "reports/RelatorioPagina.h"
+#include "reports/RelatorioSaida.h"
 #include "support/InsereLinha.h"
 #include "ui/RegistroTelas.h"
 
@@ -529,11 +530,11 @@ TEST_F(ResumoProdutoTest, EscolhaPeloEstoqueEPreview)
     RegistroTelas::registra(QStringLiteral("TFrmEstoque"), [](QWidget *parent) -> QWidget * {
         auto *d = new QDialog(parent);
         setTag(d, 12); // the stock screen's code
-        QTimer::singleShot(0, d, [d] {
-            d->setProperty("CodProdutoEscolhido", QStringLiteral("7890000000028"));
-            d->accept();
-        });
         return d;
+    });
+    Ui::quandoModal([](QWidget *w) {
+        w->setProperty("CodProdutoEscolhido", QStringLiteral("7890000000028"));
+        static_cast<QDialog *>(w)->accept();
     });
     Ui::key(t.get(), Qt::Key_F10);
     RegistroTelas::remove(QStringLiteral("TFrmEstoque"));

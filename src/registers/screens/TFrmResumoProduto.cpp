@@ -570,7 +570,7 @@ std::optional<Relatorio::Definicao> TFrmResumoProduto::relatorio()
             const auto produtos = ResumoProduto::nuncaVendidos(db, emp, inicio, fim);
             QList<QVariantList> linhas;
             for (const auto &p : produtos)
-                linhas.append({p.codigoBarras, p.descricao, p.quantidade,
+                linhas.append(QVariantList{p.codigoBarras, p.descricao, p.quantidade,
                                p.dataEntrada.isValid() ? QVariant(p.dataEntrada) : QVariant()});
             Definicao d = listagemDeCadastro(
                 QStringLiteral("Listagem de Produtos"),
@@ -599,7 +599,7 @@ std::optional<Relatorio::Definicao> TFrmResumoProduto::relatorio()
             }
             QList<QVariantList> linhas;
             for (const auto &l : abc)
-                linhas.append({l.codigoBarras, l.descricao, l.quantidade, l.linhas, l.valor, l.percentual, l.custo,
+                linhas.append(QVariantList{l.codigoBarras, l.descricao, l.quantidade, l.linhas, l.valor, l.percentual, l.custo,
                                l.diferenca});
             Definicao d;
             d.titulo = ResumoProduto::tituloAbc(ordem);
@@ -642,7 +642,7 @@ std::optional<Relatorio::Definicao> TFrmResumoProduto::relatorio()
             }
             QList<QVariantList> linhas;
             for (const auto &l : linhasCategoria)
-                linhas.append({l.categoria, l.descricao, l.valores.total, l.valores.desconto, l.valores.liquido});
+                linhas.append(QVariantList{l.categoria, l.descricao, l.valores.total, l.valores.desconto, l.valores.liquido});
             Definicao d;
             d.titulo = QStringLiteral("Resumo de Vendas por Categoria, Período de ") + ini + QStringLiteral(" A ") + fi;
             d.subtitulo = QStringLiteral("Vendral - Curva ABC - Vendas por Categoria");
