@@ -4,9 +4,11 @@
 // fixture's own rows, not read back from the database.
 #include "Fixture.h"
 
+#include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
+#include "core/Transaction.h"
 #include "registers/logic/ResumoProduto.h"
 #include "registers/screens/RelatorioCompras.h"
 #include "registers/screens/TFrmResumoProduto.h"
@@ -94,7 +96,7 @@ const std::vector<Venda> &vendas()
         {3, 2, QDate(2026, 12, 6), "NF", "S", 30, 0, {{1, 6, 5, 3}, {5, 1, 2, 1}}}, // other company
         {4, 1, QDate(2026, 12, 7), "NF", "S", 20, 0, {{3, 4, 5, 2}}},
         {5, 1, QDate(2026, 11, 10), "NF", "S", 45, 0, {{1, 9, 5, 3}}},  // before the period
-        {6, 1, QDate(2026, 12, 8), "NF", "O", 5, 0, {{1, 1, 5, 3}}},   // printed, not settled
+        {6, 1, QDate(2026, 12, 13), "NF", "O", 5, 0, {{1, 1, 5, 3}}},   // printed, not settled
     };
     return v;
 }
@@ -557,6 +559,17 @@ TEST_F(ResumoProdutoTest, EscolhaPeloEstoqueEPreview)
         "RelatorioPreview");
     clica(t.get(), "BtnVisualizar");
     EXPECT_TRUE(aberto);
+
+    // The product register and the stock screen open it by name on a product.
+    RegistroTelas::registra<TFrmResumoProduto>();
+    double saidas = -1;
+    Ui::quandoModal([](QWidget *w) { static_cast<QDialog *>(w)->reject(); }, "TFrmResumoProduto");
+    EXPECT_TRUE(RegistroTelas::abre(
+        "TFrmResumoProduto", t.get(), true,
+        [](QWidget *w) { QMetaObject::invokeMethod(w, "mostraProduto", Q_ARG(int, 1)); },
+        [&](QWidget *w) { saidas = qobject_cast<TFrmResumoProduto *>(w)->movimento().quantidadeSaida; }));
+    RegistroTelas::remove("TFrmResumoProduto");
+    EXPECT_DOUBLE_EQ(saidas, esperado(1, 1, Clock::today(), Clock::today()).quantidadeSaida);
 
     const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
     if (!pasta.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
+#include "core/Transaction.h"
 #include "reports/RelatorioPreview.h"
 
 namespace RelatorioCompras {

@@ -26,6 +26,7 @@
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <memory>
 
 namespace {
 
@@ -567,6 +568,19 @@ std::optional<Relatorio::Definicao> TFrmResumoProduto::relatorio()
             return d;
         }
         if (RB3->isChecked()) {
+            // "Aguarde ..." over the form while every product is looked at.
+            auto *aguarde = nomeado(new QLabel(QStringLiteral("Aguarde ..."), this), "PanelAguarde");
+            aguarde->setAlignment(Qt::AlignCenter);
+            aguarde->setFrameShape(QFrame::Panel);
+            aguarde->setAutoFillBackground(true);
+            QFont f = aguarde->font();
+            f.setPointSize(16);
+            f.setBold(true);
+            aguarde->setFont(f);
+            aguarde->setGeometry(width() / 2 - 120, height() / 2 - 30, 240, 60);
+            aguarde->show();
+            aguarde->repaint();
+            const std::unique_ptr<QLabel> some(aguarde);
             const auto produtos = ResumoProduto::nuncaVendidos(db, emp, inicio, fim);
             QList<QVariantList> linhas;
             for (const auto &p : produtos)
