@@ -578,6 +578,16 @@ TEST_F(ResumoProdutoTest, EscolhaPeloEstoqueEPreview)
         Ui::grab(t.get(), pasta + QStringLiteral("/resumo-produto.png"));
         Ui::find<QRadioButton>(t.get(), "RB_04")->setChecked(true);
         Relatorio::imagemDaPagina(*Relatorio::gera(*t->relatorio()), 0, 110).save(pasta + "/resumo-abc.png");
+        Ui::find<QRadioButton>(t.get(), "RB2")->setChecked(true);
+        Relatorio::imagemDaPagina(*Relatorio::gera(*t->relatorio()), 0, 110).save(pasta + "/resumo-saidas.png");
+        ResumoProduto::SelecaoCompras s;
+        s.filtro = " AND EN.CODEMPRESA = ?";
+        s.valores = {1};
+        for (auto [layout, nome] : {std::pair{RelatorioCompras::Layout::Compras, "compras"},
+                                    std::pair{RelatorioCompras::Layout::ComprasEItens, "compras-itens"}})
+            Relatorio::imagemDaPagina(*Relatorio::gera(RelatorioCompras::definicao(db(), layout, s, "Relatório de Compra")),
+                                      0, 110)
+                .save(pasta + "/" + nome + ".png");
     }
 }
 

@@ -209,7 +209,10 @@ TFrmResumoProduto::TFrmResumoProduto(QWidget *parent) : QDialog(parent)
         ordem->addWidget(r);
     baixo->addWidget(GrpOrdenacao);
 
-    auto *botoes = new QVBoxLayout;
+    raiz->addLayout(baixo);
+
+    auto *botoes = new QHBoxLayout;
+    botoes->addStretch(1);
     BitBtn1 = nomeado(new QPushButton(QStringLiteral("2 - Movimento de ENTRADA e SAIDA"), this), "BitBtn1");
     BtnVisualizar = nomeado(new QPushButton(QStringLiteral("1 - Vi&sualizar Impressão"), this), "BtnVisualizar");
     BitBtn2 = nomeado(new QPushButton(QStringLiteral("F9 - &Fechar"), this), "BitBtn2");
@@ -217,9 +220,7 @@ TFrmResumoProduto::TFrmResumoProduto(QWidget *parent) : QDialog(parent)
         b->setAutoDefault(false);
         botoes->addWidget(b);
     }
-    botoes->addStretch(1);
-    baixo->addLayout(botoes);
-    raiz->addLayout(baixo);
+    raiz->addLayout(botoes);
 
     setTabOrder(DBLookupComboBox1, MskDatIni);
     setTabOrder(MskDatIni, MskDatFim);
@@ -624,7 +625,7 @@ std::optional<Relatorio::Definicao> TFrmResumoProduto::relatorio()
                                                                               + QStringLiteral(" a ") + fi)};
             d.cabecalho.altura = alturaLinha(fonte(8)) + 1;
             d.colunas = {Coluna(QStringLiteral("Código"), QStringLiteral("CODIGO"), 30),
-                         Coluna(QStringLiteral("Nome"), QStringLiteral("DESCRICAO"), 80),
+                         Coluna(QStringLiteral("Nome"), QStringLiteral("DESCRICAO"), 60),
                          Coluna(QStringLiteral("Qtd Venda"), QStringLiteral("CAMPO1"), 22, Qt::AlignRight, QStringLiteral("0.00")),
                          Coluna(QStringLiteral("Qtd por Nota"), QStringLiteral("CAMPO2"), 22, Qt::AlignRight, QStringLiteral("0")),
                          Coluna(QStringLiteral("Total Venda"), QStringLiteral("CAMPO3"), 28, Qt::AlignRight, Dinheiro),
