@@ -54,6 +54,7 @@ int linhas(const ResumoProduto::Consulta &c)
 
 int main(int argc, char **argv)
 {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // progress shows as it goes, also into a file
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("VENDRAL"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
@@ -91,8 +92,8 @@ int main(int argc, char **argv)
     sessao().EditCodUSU = QStringLiteral("1");
     sessao().EditNomeUSU = TestDb::AdminName;
     sessao().EditCoEmpresa = QStringLiteral("1");
-    QSqlDatabase db = DM->IBDatabase1();
     try {
+        QSqlDatabase db = DM->IBDatabase1();
         GeradorDados::Opcoes o;
         o.escala = escala;
         o.semente = semente;

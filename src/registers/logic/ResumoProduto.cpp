@@ -2,6 +2,7 @@
 
 #include "core/Sql.h"
 
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
@@ -19,10 +20,13 @@ const QString DeEntradas = QStringLiteral(
     " FROM ITENS_ENTRADA IE JOIN ENTRADAMERCADORIA EM ON EM.CODENTRADA = IE.COD_ITE_EN"
     " WHERE IE.COD_ITEM = ? AND EM.CODEMPRESA = ? AND EM.STATUS = 'ENTRADA' AND EM.DATA BETWEEN ? AND ?");
 
-// Closed documents of the company in the period, with their lines.
+// Closed documents of the company in the period, with their lines. The
+// product is joined on "I.COD_ITEM + 0" so that the engine walks the
+// period's documents (date index) and reaches the products by their key,
+// instead of reading every product and every line of each.
 const QString DeVendasFechadas = QStringLiteral(
     " FROM ORCAMENTO O JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO"
-    " JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM");
+    " JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM + 0");
 const QString CondicaoFechadas = QStringLiteral(
     " WHERE O.CODEMPRESA = ? AND O.DATA BETWEEN ? AND ? AND O.IMPRESSAO = 'NF' AND O.QUITADO = 'S'");
 
@@ -105,7 +109,7 @@ Consulta vendasPorProduto(int empresa, const QDate &inicio, const QDate &fim)
     return {QStringLiteral("SELECT P.CODPRODUTO, P.CODBARRAS, P.DESCRICAO, E.EST_QUANTIDADE, I.UNIDADE, I.PRECO_UNI, "
                            "I.QUANTIDADE, I.QUANTIDADE * I.PRECO_UNI AS VALOR_TOTAL, O.CODORCAMENTO AS COD_ITE_OR, O.DATA"
                            " FROM ORCAMENTO O JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO"
-                           " JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM"
+                           " JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM + 0"
                            " LEFT JOIN ESTOQUE E ON E.EST_CODIGO_PRO = P.CODPRODUTO AND E.EST_CODFILIAL = ?"
                            " WHERE O.CODEMPRESA = ? AND O.DATA BETWEEN ? AND ?"
                            " ORDER BY P.CODBARRAS, P.CODPRODUTO, O.CODORCAMENTO, I.COD_ID"),
@@ -114,19 +118,34 @@ Consulta vendasPorProduto(int empresa, const QDate &inicio, const QDate &fim)
 
 std::vector<NuncaVendido> nuncaVendidos(QSqlDatabase db, int empresa, const QDate &inicio, const QDate &fim)
 {
+    // The products sold in the period (walked from the period's documents),
+    // then every product with its stock row, kept when not among them: one
+    // pass over each, where a per-product lookup of the lines would read
+    // every line of every product.
+    QSet<int> vendidos;
+    {
+        QSqlQuery q = Sql::consulta(db,
+                                    QStringLiteral("SELECT DISTINCT I.COD_ITEM FROM ORCAMENTO O"
+                                                   " JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO"
+                                                   " WHERE O.CODEMPRESA = ? AND O.DATA BETWEEN ? AND ?"),
+                                    {empresa, inicio, fim});
+        while (q.next())
+            vendidos.insert(q.value(0).toInt());
+    }
     QSqlQuery q = Sql::consulta(
         db,
         QStringLiteral("SELECT P.CODPRODUTO, P.CODBARRAS, P.DESCRICAO, E.EST_QUANTIDADE, E.EST_DATA_ENTRADA"
                        " FROM PRODUTOS P"
                        " LEFT JOIN ESTOQUE E ON E.EST_CODIGO_PRO = P.CODPRODUTO AND E.EST_CODFILIAL = ?"
-                       " WHERE NOT EXISTS (SELECT 1 FROM ITENS I JOIN ORCAMENTO O ON O.CODORCAMENTO = I.COD_ITE_OR"
-                       "   WHERE I.COD_ITEM = P.CODPRODUTO AND O.CODEMPRESA = ? AND O.DATA BETWEEN ? AND ?)"
                        " ORDER BY P.CODBARRAS, P.CODPRODUTO"),
-        {empresa, empresa, inicio, fim});
+        {empresa});
     std::vector<NuncaVendido> r;
     while (q.next()) {
+        const int produto = q.value(0).toInt();
+        if (vendidos.contains(produto))
+            continue;
         NuncaVendido n;
-        n.produto = q.value(0).toInt();
+        n.produto = produto;
         n.codigoBarras = q.value(1).toString();
         n.descricao = q.value(2).toString();
         n.quantidade = int(std::lround(q.value(3).toDouble()));
@@ -138,16 +157,24 @@ std::vector<NuncaVendido> nuncaVendidos(QSqlDatabase db, int empresa, const QDat
 
 Consulta somasAbc(int empresa, const QDate &inicio, const QDate &fim)
 {
-    return {QStringLiteral("SELECT I.COD_ITEM, P.CODBARRAS, P.DESCRICAO, SUM(I.QUANTIDADE), COUNT(*), "
-                           "SUM(I.QUANTIDADE * I.PRECO_UNI), SUM(I.QUANTIDADE * I.CUSTO_UNI)")
-                + DeVendasFechadas + CondicaoFechadas + QStringLiteral(" GROUP BY I.COD_ITEM, P.CODBARRAS, P.DESCRICAO"),
+    return {QStringLiteral("SELECT I.COD_ITEM, SUM(I.QUANTIDADE) AS QUANTIDADE, COUNT(*) AS LINHAS, "
+                           "SUM(I.QUANTIDADE * I.PRECO_UNI) AS VALOR, SUM(I.QUANTIDADE * I.CUSTO_UNI) AS CUSTO"
+                           " FROM ORCAMENTO O JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO")
+                + CondicaoFechadas + QStringLiteral(" GROUP BY I.COD_ITEM"),
             {empresa, inicio, fim}};
 }
 
 std::vector<LinhaAbc> curvaAbc(QSqlDatabase db, int empresa, const QDate &inicio, const QDate &fim, OrdemAbc ordem)
 {
+    // The sums per product first, then the product's bar code and name by
+    // its key: one row per product code, so two products with one bar code
+    // are two rows.
     const Consulta c = somasAbc(empresa, inicio, fim);
-    QSqlQuery q = Sql::consulta(db, c.sql, c.valores);
+    QSqlQuery q = Sql::consulta(db,
+                                QStringLiteral("SELECT A.COD_ITEM, P.CODBARRAS, P.DESCRICAO, A.QUANTIDADE, A.LINHAS, "
+                                               "A.VALOR, A.CUSTO FROM (")
+                                    + c.sql + QStringLiteral(") A JOIN PRODUTOS P ON P.CODPRODUTO = A.COD_ITEM"),
+                                c.valores);
     std::vector<LinhaAbc> r;
     double total = 0;
     while (q.next()) {

@@ -104,8 +104,8 @@ std::vector<LinhaAbc> curvaAbc(QSqlDatabase db, int empresa, const QDate &inicio
 void ordena(std::vector<LinhaAbc> &linhas, OrdemAbc ordem);
 // The report's title for each order.
 QString tituloAbc(OrdemAbc ordem);
-// The same sums with the plain GROUP BY, without percentages or ordering
-// (what the listing costs beyond the query: see tests/bench).
+// The bare GROUP BY behind it: the sums per product code (COD_ITEM,
+// QUANTIDADE, LINHAS, VALOR, CUSTO), without names, shares or order.
 Consulta somasAbc(int empresa, const QDate &inicio, const QDate &fim);
 
 // ---------------------------------------------------------------- by category
