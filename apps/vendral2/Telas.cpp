@@ -36,6 +36,7 @@
 #include "finance/screens/TFrmOperadoraCartao.h"
 #include "finance/screens/TFrmTipoDocumento.h"
 #include "finance/screens/TFrmTipoVenda.h"
+#include "finance/screens/TFrmRetornoBoletoBanco.h"
 
 namespace {
 // A register with one global instance of its own (opened also by other
@@ -90,5 +91,6 @@ void registraTelasRetaguarda()
     registraUnica(&FrmOperadoraCartao);
     RegistroTelas::registra<TFrmTipoDocumento>();
     RegistroTelas::registra<TFrmTipoVenda>();
+    RegistroTelas::registra<TFrmRetornoBoletoBanco>();
 
 }
