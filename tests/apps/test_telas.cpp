@@ -41,6 +41,8 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
         {"Cadastros > Cadastro de Operadora de Cartões", "TFrmOperadoraCartao"},
         {"Cadastros > Transações: Tipo de Documento", "TFrmTipoDocumento"},
         {"Cadastros > Planos_: Tipos de Vendas", "TFrmTipoVenda"},
+        {"Listagens > Movimento por produto", "TFrmResumoProduto"},
+        {"Listagens > Curva ABC", "TFrmResumoProduto"},
     };
     for (const auto &i : itens) {
         SCOPED_TRACE(i.caminho);
