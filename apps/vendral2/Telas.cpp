@@ -31,6 +31,7 @@
 #include "registers/screens/TFrmFuncionarios.h"
 #include "registers/screens/TFrmMarcas.h"
 #include "registers/screens/TFrmProdutos.h"
+#include "registers/screens/TFrmResumoProduto.h"
 #include "registers/screens/TFrmSubCategoriaProduto.h"
 #include "registers/screens/TFrmTipoProduto.h"
 #include "registers/screens/TFrmTransportadora.h"
@@ -88,6 +89,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmConsultaSerie>();
     RegistroTelas::registra<TFrmCadCliente>();
     RegistroTelas::registra<TFrmEstoque>();
+    RegistroTelas::registra<TFrmResumoProduto>();
 
     registraUnica(&FrmCategoriaCliente);
     registraUnica(&FrmCargos);

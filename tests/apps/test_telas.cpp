@@ -51,6 +51,8 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
         {"Vendas/Compras > Entrada de Mercadorias > Consulta Lançamento por Série", "TFrmConsultaSerie"},
         {"Financeiro > Contas a Pagar > DUPLICATAS A PAGAR", "TFrmContaGenerica"},
         {"Financeiro > Contas a Receber > DUPLICATAS A RECEBER", "TFrmContaGenerica"},
+        {"Listagens > Movimento por produto", "TFrmResumoProduto"},
+        {"Listagens > Curva ABC", "TFrmResumoProduto"},
     };
     for (const auto &i : itens) {
         SCOPED_TRACE(i.caminho);

@@ -1,0 +1,148 @@
+// Benchmark of the product movement summary (not a test): on a generated
+// shop (1,000,000 sale lines at the scale "loja"), times what the user
+// waits for: one product's movement over a year (the sums, the stock and
+// both grids' rows), and the ABC listing of a month beside the bare
+// GROUP BY that computes the same sums, run alternately in the same process.
+//
+//   bench_resumo [loja|pequena] [--semente N]
+#include "core/Clock.h"
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "core/Sessao.h"
+#include "core/Sql.h"
+#include "GeradorDados.h"
+#include "registers/logic/ResumoProduto.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDb.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+template <class F>
+double mede(F &&f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
+
+int linhas(const ResumoProduto::Consulta &c)
+{
+    QSqlQuery q = Sql::consulta(DM->IBDatabase1(), c.sql, c.valores);
+    int n = 0;
+    while (q.next())
+        ++n;
+    return n;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // progress shows as it goes, also into a file
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("VENDRAL"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
+    std::uint64_t semente = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--semente") && i + 1 < argc)
+            semente = QString::fromLocal8Bit(argv[++i]).toULongLong();
+        else if (!GeradorDados::escalaDoNome(a, &escala)) {
+            std::printf("uso: bench_resumo [loja|pequena] [--semente N]\n");
+            return 1;
+        }
+    }
+    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_resumo"), escala,
+                                                                    QStringLiteral("semente %1").arg(semente))));
+
+    QTemporaryDir pasta;
+    try {
+        TestDb::installTemplates(pasta.path());
+    } catch (const std::exception &e) {
+        std::printf("no database: %s\n", e.what());
+        return 0;
+    }
+    auto dialogos = ScriptedDialogs::install();
+    Clock::setFixed(QDateTime(GeradorDados::Hoje, QTime(10, 0)));
+    Clock::setPauseFactor(0);
+    Config::setProgramFolder(pasta.path());
+    DM = new TDM;
+    QString erro;
+    if (!DM->conectaParametro(&erro) || !DM->conectaPrincipal(Config::databaseName(), &erro)) {
+        std::printf("no database: %s\n", qPrintable(erro));
+        return 0;
+    }
+    sessao().EditCodUSU = QStringLiteral("1");
+    sessao().EditNomeUSU = TestDb::AdminName;
+    sessao().EditCoEmpresa = QStringLiteral("1");
+    try {
+        QSqlDatabase db = DM->IBDatabase1();
+        GeradorDados::Opcoes o;
+        o.escala = escala;
+        o.semente = semente;
+        const auto r = GeradorDados::gera(db, o);
+        std::printf("data generated in %.1f s (%d sale lines)\n", r.segundos,
+                    GeradorDados::quantidades(escala).itensVenda);
+
+        const int empresa = 1;
+        // The product with most sale lines: the worst case of one summary.
+        QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT FIRST 1 COD_ITEM, COUNT(*) FROM ITENS "
+                                                       "GROUP BY COD_ITEM ORDER BY 2 DESC"));
+        q.next();
+        const int produto = q.value(0).toInt();
+        const QDate fim = GeradorDados::Hoje;
+        const QDate inicio = fim.addYears(-1).addDays(1);
+
+        std::printf("\n[one product's movement over a year: product %d, %s to %s, company %d]\n", produto,
+                    qPrintable(inicio.toString("dd/MM/yyyy")), qPrintable(fim.toString("dd/MM/yyyy")), empresa);
+        std::vector<double> tempos;
+        int saidas = 0, entradas = 0;
+        ResumoProduto::Movimento m;
+        for (int i = 0; i < 7; ++i)
+            tempos.push_back(mede([&] {
+                m = ResumoProduto::movimento(db, produto, empresa, inicio, fim);
+                saidas = linhas(ResumoProduto::saidas(produto, empresa, inicio, fim));
+                entradas = linhas(ResumoProduto::entradas(produto, empresa, inicio, fim));
+            }));
+        std::printf("  exits %d lines (qty %.0f), entries %d lines (qty %.0f), stock %.0f\n", saidas,
+                    m.quantidadeSaida, entradas, m.quantidadeEntrada, m.estoqueAtual);
+        std::printf("  first %.1f ms, median of 7 %.1f ms (target 200 ms)\n", tempos.front(), mediana(tempos));
+
+        const QDate mesIni(2026, 11, 1), mesFim(2026, 11, 30);
+        std::printf("\n[ABC of a month: %s to %s, company %d]\n", qPrintable(mesIni.toString("dd/MM/yyyy")),
+                    qPrintable(mesFim.toString("dd/MM/yyyy")), empresa);
+        std::vector<double> abc, bruto;
+        size_t produtos = 0;
+        int linhasBrutas = 0;
+        for (int i = 0; i < 5; ++i) {
+            abc.push_back(mede([&] { produtos = ResumoProduto::curvaAbc(db, empresa, mesIni, mesFim).size(); }));
+            bruto.push_back(mede([&] { linhasBrutas = linhas(ResumoProduto::somasAbc(empresa, mesIni, mesFim)); }));
+        }
+        std::printf("  %zu products listed (bare GROUP BY: %d rows)\n", produtos, linhasBrutas);
+        std::printf("  ABC listing: first %.1f ms, median of 5 %.1f ms (target 3000 ms)\n", abc.front(), mediana(abc));
+        std::printf("  bare GROUP BY: first %.1f ms, median of 5 %.1f ms\n", bruto.front(), mediana(bruto));
+        std::printf("  ratio ABC / GROUP BY: %.2f (target <= 2)\n", mediana(abc) / std::max(0.001, mediana(bruto)));
+    } catch (const DbError &e) {
+        std::printf("failed: %s\n", qPrintable(e.text()));
+    }
+    delete DM;
+    DM = nullptr;
+    return 0;
+}
