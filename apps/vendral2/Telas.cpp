@@ -26,6 +26,7 @@
 #include "registers/screens/TFrmFornecedores.h"
 #include "registers/screens/TFrmFuncionarios.h"
 #include "registers/screens/TFrmMarcas.h"
+#include "registers/screens/TFrmRelProdutos.h"
 #include "registers/screens/TFrmSubCategoriaProduto.h"
 #include "registers/screens/TFrmTipoProduto.h"
 #include "registers/screens/TFrmTransportadora.h"
@@ -74,6 +75,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmTransportadora>();
     RegistroTelas::registra<TFrmFuncionarios>();
     RegistroTelas::registra<TFrmCadCidade>();
+    RegistroTelas::registra<TFrmRelProdutos>();
 
     registraUnica(&FrmCategoriaCliente);
     registraUnica(&FrmCargos);
