@@ -20,6 +20,7 @@
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <optional>
 #include <vector>
 
@@ -139,6 +140,19 @@ protected:
                     preview->close();
                 },
                 "RelatorioPreview");
+        }
+        // A preview that should not open is closed (and fails the test)
+        // rather than left waiting for a user.
+        QTimer guarda;
+        if (!esperaPreview) {
+            guarda.setInterval(50);
+            QObject::connect(&guarda, &QTimer::timeout, [] {
+                if (auto *w = qobject_cast<RelatorioPreview *>(QApplication::activeModalWidget())) {
+                    ADD_FAILURE() << "a preview opened";
+                    w->close();
+                }
+            });
+            guarda.start();
         }
         Ui::click(form, QStringLiteral("BitBtn1"));
         return doc;

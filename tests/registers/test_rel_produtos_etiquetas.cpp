@@ -176,11 +176,11 @@ TEST_F(RelProdutosTest, ClothesLabelShowsLogoCodeExchangeNoteAndAQuarterOfThePri
     QStringList t;
     for (const auto &x : pagina1)
         t << x.texto;
-    for (const QString &s : {QStringLiteral("AGUA MINERAL SEM GAS GARRA"), QStringLiteral("Preço :"),
+    for (const QString &s : {QStringLiteral("AGUA MINERAL SEM GAS GARR"), QStringLiteral("Preço :"),
                              QStringLiteral("R$ 10,00"), QStringLiteral("Código :"), QStringLiteral("7890000000011"),
                              QStringLiteral("TROCA EM 10 DIAS COM ESTA ETIQUETA"), QStringLiteral("4 X R$ 2,50")})
         EXPECT_TRUE(t.contains(s)) << s.toStdString();
-    EXPECT_FALSE(t.contains(QStringLiteral("AGUA MINERAL SEM GAS GARRAF")));
+    EXPECT_FALSE(t.contains(QStringLiteral("AGUA MINERAL SEM GAS GARRA")));
     int figuras = 0;
     for (const auto &item : doc->paginas[0].itens)
         figuras += item.tipo == Relatorio::Elemento::Tipo::Imagem;

@@ -114,7 +114,7 @@ void TFrmRelProdutos::montaTela()
     gf->setVerticalSpacing(3);
     int l = 0;
     const auto linha = [&](QWidget *check, QWidget *controle) {
-        gf->addWidget(check, l, 0);
+        gf->addWidget(check, l, 0, Qt::AlignLeft);
         if (controle)
             gf->addWidget(controle, l, 1, 1, 3);
         ++l;
@@ -149,7 +149,7 @@ void TFrmRelProdutos::montaTela()
     EditCodigoBarras = Form::edit(QStringLiteral("EditCodigoBarras"));
     linha(ChCodigoBarras, EditCodigoBarras);
     const auto datas = [&](QCheckBox *check, QLineEdit *de, QLineEdit *ate) {
-        gf->addWidget(check, l, 0);
+        gf->addWidget(check, l, 0, Qt::AlignLeft);
         gf->addWidget(de, l, 1);
         gf->addWidget(new QLabel(QStringLiteral("a")), l, 2, Qt::AlignCenter);
         gf->addWidget(ate, l, 3);
@@ -167,16 +167,16 @@ void TFrmRelProdutos::montaTela()
     CheckBox1SALDOESTOQUE = caixa(QStringLiteral("CheckBox1SALDOESTOQUE"), QStringLiteral("Estoque Saldo : ->"));
     CheckBox1estoquenegativo = caixa(QStringLiteral("CheckBox1estoquenegativo"), QStringLiteral("Estoque Negativo: ->"));
     CheckBox1estoquezero = caixa(QStringLiteral("CheckBox1estoquezero"), QStringLiteral("Estoque Zero: ->"));
-    gf->addWidget(CheckBox1SALDOESTOQUE, l, 0);
-    gf->addWidget(CheckBox1estoquenegativo, l++, 1, 1, 3);
-    gf->addWidget(CheckBox1estoquezero, l++, 0);
+    gf->addWidget(CheckBox1SALDOESTOQUE, l, 0, Qt::AlignLeft);
+    gf->addWidget(CheckBox1estoquenegativo, l++, 1, 1, 3, Qt::AlignLeft);
+    gf->addWidget(CheckBox1estoquezero, l++, 0, Qt::AlignLeft);
     CheckBox1qunatestoque =
         caixa(QStringLiteral("CheckBox1qunatestoque"), QStringLiteral("Informe a Quantidade de Estoque: ->"));
     estoqueEdit1 = editCurto(QStringLiteral("estoqueEdit1"), QStringLiteral("0"), 86);
-    gf->addWidget(CheckBox1qunatestoque, l, 0);
+    gf->addWidget(CheckBox1qunatestoque, l, 0, Qt::AlignLeft);
     gf->addWidget(estoqueEdit1, l++, 1);
     CHMINIMO = caixa(QStringLiteral("CHMINIMO"), QStringLiteral("Opção para informar Situação do Estoque Mínimo ->"));
-    gf->addWidget(CHMINIMO, l++, 0, 1, 4);
+    gf->addWidget(CHMINIMO, l++, 0, 1, 4, Qt::AlignLeft);
     gf->setColumnStretch(3, 1);
 
     // ---- orderings
@@ -194,7 +194,7 @@ void TFrmRelProdutos::montaTela()
     int i = 0;
     for (QRadioButton *r : {RBORDEMFOR, RB21, RB22, RBLocalizacao, RB20, RBCodigoProduto}) {
         m_ordens->addButton(r);
-        go->addWidget(r, i % 3, i / 3);
+        go->addWidget(r, i % 3, i / 3, Qt::AlignLeft);
         ++i;
     }
     RB20->setChecked(true);
@@ -208,7 +208,7 @@ void TFrmRelProdutos::montaTela()
     int t = 0;
     const auto tipoLinha = [&](QRadioButton *rb, QWidget *extra) {
         m_tipos->addButton(rb);
-        gt->addWidget(rb, t, 0);
+        gt->addWidget(rb, t, 0, Qt::AlignLeft);
         if (extra)
             gt->addWidget(extra, t, 1, Qt::AlignLeft);
         ++t;
