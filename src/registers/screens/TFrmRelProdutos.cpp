@@ -50,7 +50,7 @@ QComboBox *lista(const QString &nome)
 {
     auto *c = new QComboBox;
     c->setObjectName(nome);
-    c->setMinimumContentsLength(18);
+    c->setMinimumContentsLength(12);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return c;
 }
@@ -62,7 +62,7 @@ QRadioButton *opcao(const QString &nome, const QString &texto)
     return r;
 }
 
-QLineEdit *editCurto(const QString &nome, const QString &texto, int largura = 48)
+QLineEdit *editCurto(const QString &nome, const QString &texto, int largura = 42)
 {
     QLineEdit *e = Form::edit(nome);
     e->setText(texto);
@@ -173,8 +173,8 @@ void TFrmRelProdutos::montaTela()
     CheckBox1qunatestoque =
         caixa(QStringLiteral("CheckBox1qunatestoque"), QStringLiteral("Informe a Quantidade de Estoque: ->"));
     estoqueEdit1 = editCurto(QStringLiteral("estoqueEdit1"), QStringLiteral("0"), 86);
-    gf->addWidget(CheckBox1qunatestoque, l, 0, Qt::AlignLeft);
-    gf->addWidget(estoqueEdit1, l++, 1);
+    gf->addWidget(CheckBox1qunatestoque, l, 0, 1, 3, Qt::AlignLeft);
+    gf->addWidget(estoqueEdit1, l++, 3);
     CHMINIMO = caixa(QStringLiteral("CHMINIMO"), QStringLiteral("Opção para informar Situação do Estoque Mínimo ->"));
     gf->addWidget(CHMINIMO, l++, 0, 1, 4, Qt::AlignLeft);
     gf->setColumnStretch(3, 1);
@@ -208,9 +208,12 @@ void TFrmRelProdutos::montaTela()
     int t = 0;
     const auto tipoLinha = [&](QRadioButton *rb, QWidget *extra) {
         m_tipos->addButton(rb);
-        gt->addWidget(rb, t, 0, Qt::AlignLeft);
-        if (extra)
+        if (extra) {
+            gt->addWidget(rb, t, 0, Qt::AlignLeft);
             gt->addWidget(extra, t, 1, Qt::AlignLeft);
+        } else {
+            gt->addWidget(rb, t, 0, 1, 2, Qt::AlignLeft);
+        }
         ++t;
     };
     RB1 = opcao(QStringLiteral("RB1"), QStringLiteral("Relatório Produtos Margem Bruta"));
@@ -264,7 +267,7 @@ void TFrmRelProdutos::montaTela()
     tipoLinha(RBSimplesConferencia, nullptr);
     tipoLinha(RB_Majora, Edit_Majora);
     tipoLinha(RB_Tabela_Preco, nullptr);
-    gt->setColumnStretch(2, 1);
+    gt->setColumnStretch(1, 1);
     RB1->setChecked(true);
 
     // ---- buttons, grid, wait panel
