@@ -32,6 +32,7 @@
 #include "registers/screens/TFrmMarcas.h"
 #include "registers/screens/TFrmProdutos.h"
 #include "registers/screens/TFrmResumoProduto.h"
+#include "registers/screens/TFrmRelProdutos.h"
 #include "registers/screens/TFrmSubCategoriaProduto.h"
 #include "registers/screens/TFrmTipoProduto.h"
 #include "registers/screens/TFrmTransportadora.h"
@@ -90,6 +91,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmCadCliente>();
     RegistroTelas::registra<TFrmEstoque>();
     RegistroTelas::registra<TFrmResumoProduto>();
+    RegistroTelas::registra<TFrmRelProdutos>();
 
     registraUnica(&FrmCategoriaCliente);
     registraUnica(&FrmCargos);

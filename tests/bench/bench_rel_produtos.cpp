@@ -1,0 +1,154 @@
+// Benchmark of the product reports (not a test): on a shop's products
+// (100,000 at the scale "loja"), times what the user waits for on the
+// product report screen: the inventory listing's first page in the preview
+// (the screen's grid query and the report's first page), the whole listing
+// laid out and written to PDF, and the same for the A4 label sheet.
+//
+//   bench_rel_produtos [pequena|loja] [PASTA]
+//
+// PASTA: a program folder already filled by gera_dados (else the data are
+// generated into a temporary folder first).
+#include "GeradorDados.h"
+
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "core/Sessao.h"
+#include "core/Sql.h"
+#include "registers/logic/RelatorioProdutos.h"
+#include "registers/screens/ImpressosProdutos.h"
+#include "reports/RelatorioSaida.h"
+#include "support/TestDb.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace RelatorioProdutos;
+
+namespace {
+
+double segundos(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e9;
+}
+
+void mede(const char *nome, const Consulta &grade, const Consulta &c, const std::function<Relatorio::Definicao(Relatorio::Dados)> &listagem,
+          const std::function<Relatorio::Etiquetas(Relatorio::Dados)> &etiquetas, const QString &pdf)
+{
+    std::printf("\n[%s]\n", nome);
+    QElapsedTimer t;
+    t.start();
+    {
+        // What "Visualizar" does before the preview shows its first page.
+        QSqlQuery q(DM->IBDatabase1());
+        q.prepare(grade.sql);
+        for (const QVariant &v : grade.valores)
+            q.addBindValue(v);
+        q.exec();
+        QSqlQueryModel modelo;
+        modelo.setQuery(std::move(q));
+        const int linhasGrade = modelo.rowCount();
+        const double tGrade = segundos(t);
+        const Relatorio::Dados dados = Relatorio::Dados::consulta(DM->IBDatabase1(), c.sql, c.valores);
+        std::unique_ptr<Relatorio::Paginador> p =
+            listagem ? std::make_unique<Relatorio::Paginador>(listagem(dados))
+                     : std::make_unique<Relatorio::Paginador>(etiquetas(dados));
+        while (!p->terminado() && p->documento()->numeroPaginas() < 2)
+            p->avanca(100);
+        std::printf("  grid query (%d rows fetched)  %8.3f s\n", linhasGrade, tGrade);
+        std::printf("  first page ready              %8.3f s\n", segundos(t));
+    }
+    t.restart();
+    const Relatorio::Dados dados = Relatorio::Dados::consulta(DM->IBDatabase1(), c.sql, c.valores);
+    const auto doc = listagem ? Relatorio::gera(listagem(dados)) : Relatorio::gera(etiquetas(dados));
+    if (!doc->erro.isEmpty()) {
+        std::printf("  layout failed: %s\n", qPrintable(doc->erro));
+        return;
+    }
+    const double layout = segundos(t);
+    QString erro;
+    if (!Relatorio::exportaPdf(*doc, pdf, &erro)) {
+        std::printf("  PDF failed: %s\n", qPrintable(erro));
+        return;
+    }
+    std::printf("  layout                        %8.3f s  (%d rows, %d pages)\n", layout, doc->linhas, doc->numeroPaginas());
+    std::printf("  whole report to PDF           %8.3f s  (%.1f MB)\n", segundos(t), QFileInfo(pdf).size() / 1048576.0);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
+    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
+        std::printf("escala: pequena ou loja\n");
+        return 2;
+    }
+    const QString existente = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_rel_produtos"), escala,
+                                                                    existente.isEmpty() ? QString() : existente)));
+    QTemporaryDir temporaria;
+    const QString pasta = existente.isEmpty() ? temporaria.path() : existente;
+    if (existente.isEmpty()) {
+        try {
+            TestDb::installTemplates(pasta);
+        } catch (const std::exception &e) {
+            std::printf("no database: %s\n", e.what());
+            return 1;
+        }
+    }
+    Config::setProgramFolder(pasta);
+    DM = new TDM;
+    QString erro;
+    if (!DM->conectaParametro(&erro) || !DM->conectaPrincipal(Config::databaseName(), &erro)) {
+        std::printf("no database: %s\n", qPrintable(erro));
+        return 1;
+    }
+    if (existente.isEmpty()) {
+        QElapsedTimer t;
+        t.start();
+        GeradorDados::Opcoes o;
+        o.escala = escala;
+        try {
+            GeradorDados::gera(DM->IBDatabase1(), o);
+        } catch (const DbError &e) {
+            std::printf("generator failed: %s\n", qPrintable(e.text()));
+            return 1;
+        }
+        std::printf("(data generated in %.1f s)\n", segundos(t));
+    }
+    sessao().EditCodUSU = QStringLiteral("1");
+    sessao().EditCoEmpresa = QStringLiteral("1");
+    std::printf("(%d products, %d listed for company 1)\n",
+                Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt(),
+                Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT COUNT(*) FROM ESTOQUE WHERE EST_CODFILIAL = 1")).toInt());
+
+    const Filtros nenhum;
+    mede("inventory (Inventário Padrão: Estoque x Custo), by product name",
+         consulta(nenhum, 1, Ordenacao::Produto, Agrupamento::Nenhum, Colunas::Grade),
+         consulta(nenhum, 1, Ordenacao::Produto),
+         [](Relatorio::Dados d) { return ImpressosProdutos::listagem(Tipo::Inventario, std::move(d)); }, {},
+         pasta + QStringLiteral("/inventario.pdf"));
+    mede("inventory by category for counting",
+         consulta(nenhum, 1, Ordenacao::CategoriaProduto, Agrupamento::Categoria, Colunas::Grade),
+         consulta(nenhum, 1, Ordenacao::CategoriaProduto, Agrupamento::Categoria),
+         [](Relatorio::Dados d) { return ImpressosProdutos::listagem(Tipo::InventarioCategoria, std::move(d)); }, {},
+         pasta + QStringLiteral("/inventario_categoria.pdf"));
+    mede("A4 labels with Code 39",
+         consulta(nenhum, 1, Ordenacao::CategoriaProduto, Agrupamento::Nenhum, Colunas::Grade),
+         consulta(nenhum, 1, Ordenacao::CategoriaProduto), {},
+         [](Relatorio::Dados d) { return ImpressosProdutos::etiquetas(Tipo::EtiquetaVarejo, std::move(d), 1); },
+         pasta + QStringLiteral("/etiquetas.pdf"));
+    delete DM;
+    DM = nullptr;
+    return 0;
+}
