@@ -9,6 +9,9 @@
 #include "registers/logic/Series.h"
 #include "registers/screens/TFrmConsultaSerie.h"
 #include "registers/screens/TFrmEntradaMercadoria.h"
+#include "registers/screens/TFrmEstoque.h"
+#include "registers/screens/TFrmPesquisaProduto.h"
+#include "ui/ListaPesquisa.h"
 #include "registers/screens/TFrmItensSerie.h"
 #include "registers/screens/TFrmNSerie.h"
 #include "registers/screens/TFrmPesquisaNotaEntrada.h"
@@ -384,6 +387,41 @@ TEST_F(Entrada, TypedBarCodesQuantitiesAndUnknownProducts)
     tab();
     EXPECT_EQ(dialogs->last(), QStringLiteral("É preciso digitar o código"));
     EXPECT_EQ(texto(f.get(), "DBEdit19"), QStringLiteral("0"));
+}
+
+// F8 picks the item's product in the product search, F10 in the stock screen.
+TEST_F(Entrada, F8AndF10PickTheItemsProduct)
+{
+    exec("INSERT INTO ESTOQUE (EST_CODIGO_PRO, EST_CODIGO, EST_CODFILIAL, EST_QUANTIDADE) VALUES (3, 1, 1, 5)");
+    auto f = telaComNota(12);
+    f->DBEdit19->setFocus();
+    QApplication::processEvents();
+    Ui::quandoModal(
+        [](QWidget *w) {
+            auto *d = qobject_cast<TFrmPesquisaProduto *>(w);
+            ASSERT_TRUE(d);
+            Ui::type(d, "EdtNome", "PARAF");
+            Ui::click(d, "BotOk");
+        },
+        "TFrmPesquisaProduto");
+    Ui::key(f->DBEdit19, Qt::Key_F8);
+    EXPECT_EQ(texto(f.get(), "DBEdit19"), CodigoProduto);
+    EXPECT_EQ(texto(f.get(), "DBEdit20"), QStringLiteral("PARAFUSO"));
+
+    Ui::quandoModal(
+        [](QWidget *w) {
+            auto *e = qobject_cast<TFrmEstoque *>(w);
+            ASSERT_TRUE(e);
+            ListaPesquisa *l = e->IBQyEstoque();
+            const int linha = l->procura(QStringLiteral("CODPRODUTO"), 3);
+            ASSERT_GE(linha, 0);
+            l->setLinha(linha);
+            Ui::click(e, "BtnFechar");
+        },
+        "TFrmEstoque");
+    Ui::key(f->DBEdit19, Qt::Key_F10);
+    EXPECT_EQ(texto(f.get(), "DBEdit19"), CodigoKg);
+    EXPECT_EQ(texto(f.get(), "DBEdit20"), QStringLiteral("AREIA"));
 }
 
 TEST_F(Entrada, AnItemAbandonedLeavesNoRowAndNoStockMove)

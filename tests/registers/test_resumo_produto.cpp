@@ -11,7 +11,9 @@
 #include "core/Transaction.h"
 #include "registers/logic/ResumoProduto.h"
 #include "registers/screens/RelatorioCompras.h"
+#include "registers/screens/TFrmEstoque.h"
 #include "registers/screens/TFrmResumoProduto.h"
+#include "ui/ListaPesquisa.h"
 #include "reports/RelatorioPagina.h"
 #include "reports/RelatorioSaida.h"
 #include "support/InsereLinha.h"
@@ -521,26 +523,24 @@ TEST_F(ResumoProdutoTest, VendasPorCategoria)
     EXPECT_TRUE(textosDe(*d, "Detalhe").isEmpty());
 }
 
-// F10 opens the stock screen as picker when the program has it, and says so
-// when it has not; the preview opens on the report.
+// F10 opens the stock screen as picker; the preview opens on the report.
 TEST_F(ResumoProdutoTest, EscolhaPeloEstoqueEPreview)
 {
     auto t = tela();
+    // F10: the stock screen as picker; the summary takes the row it closes on.
+    Ui::quandoModal(
+        [](QWidget *w) {
+            auto *f = qobject_cast<TFrmEstoque *>(w);
+            ASSERT_TRUE(f);
+            ListaPesquisa *l = f->IBQyEstoque();
+            const int linha = l->procura(QStringLiteral("CODPRODUTO"), 2);
+            ASSERT_GE(linha, 0);
+            l->setLinha(linha);
+            Ui::click(f, "BtnFechar");
+        },
+        "TFrmEstoque");
     Ui::key(t.get(), Qt::Key_F10);
-    EXPECT_EQ(dialogs->last(), QStringLiteral("A tela de estoque não está disponível nesta versão."));
-
-    RegistroTelas::registra(QStringLiteral("TFrmEstoque"), [](QWidget *parent) -> QWidget * {
-        auto *d = new QDialog(parent);
-        setTag(d, 12); // the stock screen's code
-        return d;
-    });
-    Ui::quandoModal([](QWidget *w) {
-        w->setProperty("CodProdutoEscolhido", QStringLiteral("7890000000028"));
-        static_cast<QDialog *>(w)->accept();
-    });
-    Ui::key(t.get(), Qt::Key_F10);
-    RegistroTelas::remove(QStringLiteral("TFrmEstoque"));
-    EXPECT_EQ(t->produto(), std::optional<int>(2)); // the first product of the bar code
+    EXPECT_EQ(t->produto(), std::optional<int>(2));
 
     Ui::find<QRadioButton>(t.get(), "RB2")->setChecked(true);
     bool aberto = false;

@@ -1,5 +1,7 @@
 #include "registers/screens/TFrmEntradaMercadoria.h"
 
+#include "registers/screens/TFrmEstoque.h"
+
 #include "core/Calculos.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
@@ -1190,16 +1192,10 @@ void TFrmEntradaMercadoria::escolheNoEstoque()
                          QString(), this);
         return;
     }
-    if (!RegistroTelas::registrada(QStringLiteral("TFrmEstoque"))) {
-        Dialogs::warning(QStringLiteral("A consulta de estoque não está disponível."), QString(), this);
+    const std::optional<ProdutoEscolhido> p = TFrmEstoque::escolhe(this);
+    if (!p)
         return;
-    }
-    QString escolhido;
-    RegistroTelas::abre(
-        QStringLiteral("TFrmEstoque"), this, true, [](QWidget *w) { w->setProperty("EscolhaProduto", true); },
-        [&escolhido](QWidget *w) { escolhido = w->property("CodProdutoEscolhido").toString(); });
-    if (escolhido.isEmpty())
-        return;
+    const QString escolhido = p->codigoBarras;
     DBEdit19->setText(escolhido);
     if (!saiCodigoBarras())
         foca(DBEdit19);

@@ -810,8 +810,14 @@ void TFrmEstoque::BtnMovimentoClick()
 {
     SincronizaProduto();
     const QString codigo = m_codProdutoEscolhido;
-    RegistroTelas::abre(QStringLiteral("TFrmResumoProduto"), this, true,
-                        [codigo](QWidget *f) { f->setProperty("CodProdutoEscolhido", codigo); });
+    // The summary opens on the product the screen is working on.
+    RegistroTelas::abre(QStringLiteral("TFrmResumoProduto"), this, true, [codigo](QWidget *f) {
+        f->setProperty("CodProdutoEscolhido", codigo);
+        bool ok = false;
+        const int produto = codigo.toInt(&ok);
+        if (ok)
+            QMetaObject::invokeMethod(f, "mostraProduto", Q_ARG(int, produto));
+    });
 }
 
 void TFrmEstoque::BtnFecharClick()

@@ -1,5 +1,7 @@
 #include "registers/screens/TFrmResumoProduto.h"
 
+#include "registers/screens/TFrmEstoque.h"
+
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
@@ -749,32 +751,8 @@ void TFrmResumoProduto::pesquisaProduto()
 
 void TFrmResumoProduto::escolheNoEstoque()
 {
-    const QString estoque = QStringLiteral("TFrmEstoque");
-    if (!RegistroTelas::registrada(estoque)) {
-        Dialogs::show(QStringLiteral("A tela de estoque não está disponível nesta versão."), QString(), this);
-        return;
-    }
-    // The stock screen, opened as picker, leaves the chosen product's bar
-    // code in its property "CodProdutoEscolhido".
-    QString codBarras;
-    RegistroTelas::abre(
-        estoque, this, true, [](QWidget *w) { w->setProperty("ModoEscolha", true); },
-        [&codBarras](QWidget *w) { codBarras = w->property("CodProdutoEscolhido").toString(); });
-    if (codBarras.trimmed().isEmpty())
-        return;
-    try {
-        const QVariant codigo = Sql::valor(DM->IBDatabase1(),
-                                           QStringLiteral("SELECT FIRST 1 CODPRODUTO FROM PRODUTOS WHERE CODBARRAS = ? "
-                                                          "ORDER BY CODPRODUTO"),
-                                           {codBarras.trimmed()});
-        if (!codigo.isValid()) {
-            Dialogs::show(QStringLiteral("Produto não encontrado!"), QString(), this);
-            return;
-        }
-        escolheProduto(codigo.toInt(), true);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    if (const std::optional<ProdutoEscolhido> p = TFrmEstoque::escolhe(this))
+        escolheProduto(p->codigo, true);
 }
 
 // ---------------------------------------------------------------- keys
