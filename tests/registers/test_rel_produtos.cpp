@@ -152,9 +152,10 @@ TEST_F(RelProdutosTest, StockBoxesExcludeOneAnotherAndKindsPresetTheirOrdering)
     EXPECT_TRUE(form->RB9->isChecked());
     Ui::click(form.get(), QStringLiteral("RB_1"));
     EXPECT_FALSE(form->RB9_SemBarras->isChecked());
-    // The bulk increase is not offered yet.
-    EXPECT_FALSE(form->RB_Majora->isEnabled());
-    EXPECT_FALSE(form->Edit_Majora->isEnabled());
+    // The bulk increase leaves the ordering as it was.
+    Ui::click(form.get(), QStringLiteral("RBCodigoProduto"));
+    Ui::click(form.get(), QStringLiteral("RB_Majora"));
+    EXPECT_TRUE(form->RBCodigoProduto->isChecked());
 }
 
 TEST_F(RelProdutosTest, MinimumStockListingDropsTheOtherFilters)

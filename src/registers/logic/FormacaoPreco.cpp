@@ -37,6 +37,11 @@ void venda(const Entrada &e, double bruto, Precos &p)
         return;
     const double b = bruto;
     p.venda = b * e.impostosFederais / 100 + b + b * e.despesasFixas / 100 + b * e.custoFinanceiro / 100;
+    indexa(e, p);
+}
+
+void indexa(const Entrada &e, Precos &p)
+{
     p.indexado = p.venda * e.indice / 100 + p.venda;
     p.prazo = p.indexado;
 }

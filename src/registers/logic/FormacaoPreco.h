@@ -54,6 +54,8 @@ double custo(const Entrada &e, double custoAtual);
 double bruto(const Entrada &e, double custo, double brutoAtual);
 // Sale, index and term prices from the gross price; unchanged with profit 0.
 void venda(const Entrada &e, double bruto, Precos &precos);
+// Index and term prices from the sale price already in `precos`.
+void indexa(const Entrada &e, Precos &precos);
 // Margin and loss flag of a cost and a sale price.
 void margem(Precos &precos);
 

@@ -5,6 +5,7 @@
 #include "core/Clock.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
+#include "registers/logic/MajoraPrecos.h"
 #include "core/ZelkLib.h"
 #include "registers/screens/ImpressosProdutos.h"
 #include "registers/screens/TFrmPesquisaProduto.h"
@@ -246,9 +247,7 @@ void TFrmRelProdutos::montaTela()
                                  QStringLiteral("Relatório Simples Conferência de Estoque e Estoque Mínimo"));
     RB_Majora = opcao(QStringLiteral("RB_Majora"), QStringLiteral("MAJORA PREÇO indice aplicado sobre o preço de compra:"));
     Edit_Majora = editCurto(QStringLiteral("Edit_Majora"), QStringLiteral("0"));
-    // The bulk increase waits for the price-formation routine.
-    RB_Majora->setEnabled(false);
-    Edit_Majora->setEnabled(false);
+    Edit_Majora->installEventFilter(this);
     RB_Tabela_Preco = opcao(QStringLiteral("RB_Tabela_Preco"),
                             QStringLiteral("Tabela de Preço: Cód.Barras, Descrição, Unidade, Preço, Preço Index"));
     tipoLinha(RB1, nullptr);
@@ -573,8 +572,10 @@ bool TFrmRelProdutos::abreGrade(const Consulta &c)
 void TFrmRelProdutos::BitBtn1Click()
 {
     const Tipo t = tipo();
-    if (t == Tipo::MajoraPreco)
-        return; // the bulk increase is not available yet
+    if (t == Tipo::MajoraPreco) {
+        majoraPreco();
+        return;
+    }
     std::optional<int> inicio;
     if (ehEtiqueta(t)) {
         QLineEdit *edit = t == Tipo::EtiquetaVarejo ? EditComecoEtiqueta
@@ -607,6 +608,65 @@ void TFrmRelProdutos::BitBtn1Click()
     else
         RelatorioPreview::mostra(ImpressosProdutos::listagem(t, dados, CBSemPreco->isChecked()), {}, this);
     mostraAguarde(false);
+}
+
+void TFrmRelProdutos::majoraPreco()
+{
+    const Sessao &s = sessao();
+    MajoraPrecos::Permissao permissao;
+    try {
+        permissao = MajoraPrecos::permissao(DM->IBDatabase1(), s.EditCodUSU.toInt());
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    if (permissao != MajoraPrecos::Permissao::Permitida) {
+        Dialogs::show(MajoraPrecos::mensagem(permissao, s.EditNomeUSU), QString(), this);
+        return;
+    }
+    const MajoraPrecos::Indice indice = MajoraPrecos::indice(Edit_Majora->text());
+    if (!indice.erro.isEmpty()) {
+        Dialogs::show(indice.erro, QString(), this);
+        Edit_Majora->setFocus();
+        return;
+    }
+    const auto f = filtros();
+    if (!f)
+        return;
+    const int empresa = s.EditCoEmpresa.toInt();
+    MajoraPrecos::Resultado r;
+    mostraAguarde(true);
+    try {
+        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { r = MajoraPrecos::majora(tx, *f, empresa, indice.valor); });
+    } catch (const DbError &e) {
+        mostraAguarde(false);
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    mostraAguarde(false);
+    if (r.listados == 0) {
+        Dialogs::show(MajoraPrecos::SemResultado, QString(), this);
+        return;
+    }
+    // The grid shows the raised products with their new prices.
+    abreGrade(consulta(*f, empresa, ordenacao(), Agrupamento::Nenhum, Colunas::Grade));
+    Dialogs::show(MajoraPrecos::mensagemConcluido(r.alterados), QString(), this);
+}
+
+void TFrmRelProdutos::saiMajora()
+{
+    const QString t = Edit_Majora->text().trimmed();
+    bool numero = false;
+    const int v = t.toInt(&numero);
+    if (numero && v < 0)
+        return; // refused when the increase runs
+    if (t.isEmpty() || numero)
+        RB_Majora->setChecked(true);
+    if (numero && v > 0)
+        return;
+    // Empty, 0 or not a number: back to the edit with the reason.
+    Edit_Majora->setFocus();
+    Dialogs::show(MajoraPrecos::indice(t).erro, QString(), this);
 }
 
 void TFrmRelProdutos::BitBtn4Click()
@@ -772,6 +832,11 @@ void TFrmRelProdutos::keyPressEvent(QKeyEvent *event)
 
 bool TFrmRelProdutos::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (evento->type() == QEvent::FocusOut && objeto == Edit_Majora) {
+        const auto motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason)
+            saiMajora();
+    }
     if (evento->type() == QEvent::FocusIn) {
         if (objeto == ComboBoxProdutos
             && static_cast<QFocusEvent *>(evento)->reason() != Qt::PopupFocusReason

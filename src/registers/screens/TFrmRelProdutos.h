@@ -2,10 +2,9 @@
 // "Vendral - Relatório de Produtos por Categoria e Fornecedor" (screen 48):
 // stock and price listings of the session company's products and shelf
 // labels, from one query narrowed by the ticked filters, in the chosen
-// order; and the fill of missing categories and suppliers.
-//
-// The bulk price increase (RB_Majora, Edit_Majora) is shown but disabled:
-// it waits for the price-formation routine of the product register.
+// order; the bulk price increase (RB_Majora, Edit_Majora) through the
+// grant of the price-formation screen (16); and the fill of missing
+// categories and suppliers.
 #include "registers/logic/RelatorioProdutos.h"
 
 #include <QDialog>
@@ -82,6 +81,8 @@ private:
     bool abreGrade(const RelatorioProdutos::Consulta &c);
     void carregaProdutos();
     std::optional<int> inicioEtiqueta(QLineEdit *edit);
+    void majoraPreco();
+    void saiMajora(); // leaving Edit_Majora checks the percentage
 
     QButtonGroup *m_tipos;
     QButtonGroup *m_ordens;
