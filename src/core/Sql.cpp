@@ -83,7 +83,7 @@ void emTransacao(QSqlDatabase db, const std::function<void(Transaction &)> &acao
             // The other workstation is usually running the same action in a
             // loop: wait a moment of a random length so that one of the two
             // gets through.
-            QThread::usleep(QRandomGenerator::global()->bounded(200u, 200u + 500u * unsigned(std::min(i, 20))));
+            QThread::usleep(QRandomGenerator::global()->bounded(200u, 200u + 1000u * unsigned(std::min(i, 25))));
         }
     }
 }

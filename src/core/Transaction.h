@@ -83,4 +83,4 @@ private:
 // from the start, up to `tentativas` times; then the conflict is thrown.
 // `acao` must only do database work (no message boxes), since it may run
 // more than once. Any other error rolls back and is thrown at once.
-void emTransacao(QSqlDatabase db, const std::function<void(Transaction &)> &acao, int tentativas = 50);
+void emTransacao(QSqlDatabase db, const std::function<void(Transaction &)> &acao, int tentativas = 100);
