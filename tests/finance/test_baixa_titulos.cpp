@@ -7,6 +7,7 @@
 #include "core/DataModule.h"
 #include "core/PasswordHash.h"
 #include "finance/logic/BaixaTitulos.h"
+#include "finance/logic/Caixa.h"
 #include "finance/screens/TFrmBaixaConta.h"
 
 #include <QDir>
@@ -174,12 +175,13 @@ TEST_F(BaixaTest, AmountsTakenAgainstTheExpectedAmount)
         {100, 10500, true, 10500, 0},    // more than expected: what was paid
         {0, 5000, true, 5000, 5300},     // no discount
     };
+    for (int conta = 101; conta <= 105; ++conta)
+        tituloDe(conta, Cliente, {{"CONT_CODCLIENTE", 40}, {"CONT_VALOR", 100.0},
+                                  {"CONT_DATAVENCIMENTO", QDate(2026, 12, 3)}});
     int conta = 100;
     for (const Caso2 &c : tabela) {
         SCOPED_TRACE(c.tomado);
         ++conta;
-        tituloDe(conta, Cliente, {{"CONT_CODCLIENTE", 40}, {"CONT_VALOR", 100.0},
-                                  {"CONT_DATAVENCIMENTO", QDate(2026, 12, 3)}});
         Baixa b = baixaDe(conta);
         b.desconto = c.desconto;
         b.tomado = c.tomado;
@@ -229,7 +231,8 @@ TEST_F(BaixaTest, CashRowsOfPayableAndReceivable)
         EXPECT_EQ(caixa("CCREDITO", c.conta).isNull(), !c.credito.isValid());
         if (c.credito.isValid())
             EXPECT_DOUBLE_EQ(caixa("CCREDITO", c.conta).toDouble(), c.credito.toDouble());
-        EXPECT_EQ(caixa("ABERTURA_FECH", c.conta), c.marca.isValid() ? c.marca : QVariant());
+        EXPECT_EQ(caixa("ABERTURA_FECH", c.conta).isNull(), !c.marca.isValid());
+        EXPECT_EQ(caixa("ABERTURA_FECH", c.conta).toString(), c.marca.toString());
         EXPECT_EQ(caixa("DESCRICAO", c.conta).toString(), c.descricao);
         EXPECT_EQ(caixa("CA_CODIGOCONTA", c.conta).toInt(), c.especificacao);
         EXPECT_EQ(caixa("COD_TIPO_VENDA", c.conta).toInt(), c.plano);
@@ -328,10 +331,12 @@ TEST_F(BaixaTest, TillChangeNeedsTheRightAndThePassword)
         if (!c.senha.isEmpty())
             dialogs->answerText(c.senha);
         auto f = abreConta(conta);
-        digita(f.get(), "Edit1CAIXA", "5");
+        EXPECT_EQ(f->Edit1CAIXA->isEnabled(), c.direito == "SIM");
+        f->Edit1CAIXA->setText("5"); // as if typed, also where the field refuses typing
+        f->Edit1CAIXA->setFocus();
         clica(f.get(), "Btnbaixar");
         if (c.processo) {
-            EXPECT_EQ(dialogs->texts().last(), "Conta Atualizada com sucesso!!");
+            EXPECT_EQ(dialogs->texts().value(dialogs->texts().size() - 1), "Conta Atualizada com sucesso!!");
             EXPECT_EQ(caixa("PROCESSO", conta).toInt(), c.processo);
         } else {
             EXPECT_TRUE(dialogs->texts().contains("Senha Administrador Errada"));

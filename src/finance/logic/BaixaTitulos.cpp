@@ -18,7 +18,11 @@ namespace {
 
 qint64 arredonda(double centavos) { return qint64(std::llround(centavos)); }
 double real(qint64 centavos) { return double(centavos) / 100.0; }
-QString reais(qint64 centavos) { return QString::asprintf("%.2f", real(centavos)); }
+// "0.00" as the shop reads it: decimal comma, no thousands separator.
+QString reais(qint64 centavos)
+{
+    return QString::asprintf("%.2f", real(centavos)).replace(QLatin1Char('.'), QLatin1Char(','));
+}
 
 QVariant nulo(QMetaType::Type t) { return QVariant(QMetaType(t)); }
 

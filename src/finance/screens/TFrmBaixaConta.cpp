@@ -32,7 +32,7 @@ QString dinheiro(qint64 centavos)
 {
     return QString::asprintf("%.2f", double(centavos) / 100.0).replace(QLatin1Char('.'), QLatin1Char(','));
 }
-QString data(const QVariant &v) { return v.toDate().isValid() ? v.toDate().toString("dd/MM/yyyy") : QString(); }
+QString dataTexto(const QVariant &v) { return v.toDate().isValid() ? v.toDate().toString("dd/MM/yyyy") : QString(); }
 
 QLineEdit *somenteLeitura(const QString &nome, QWidget *pai)
 {
@@ -278,7 +278,7 @@ void TFrmBaixaConta::mostraTitulo()
     } catch (const DbError &) {
     }
     m_parte->setText(parte);
-    m_vencimento->setText(data(t.value("CONT_DATAVENCIMENTO")));
+    m_vencimento->setText(dataTexto(t.value("CONT_DATAVENCIMENTO")));
     poeValor(m_principal, Caixa::centavos(t.value("CONT_VALOR")));
     poeValor(DBEdit2Desconto, m_descontoAceito);
     DBEdit2Desconto->setText(dinheiro(m_descontoAceito));
@@ -316,18 +316,26 @@ void TFrmBaixaConta::calcula(qint64 desconto)
 
 bool TFrmBaixaConta::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() == QEvent::FocusOut && !m_ocupado && !m_titulo.isEmpty() && isVisible()) {
+    // Leaving a field for another of this window (not for another window or a popup).
+    const auto saida = [evento] {
+        if (evento->type() != QEvent::FocusOut)
+            return false;
+        const Qt::FocusReason r = static_cast<QFocusEvent *>(evento)->reason();
+        return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+    };
+    if (saida() && !m_ocupado && !m_titulo.isEmpty() && isVisible()) {
         m_ocupado = true;
+        m_recusaAoSair = false;
         if (objeto == EditQuitacao)
             calcula(m_descontoAceito);
         else if (objeto == DBEdit2Desconto)
-            descontoSaiu();
+            m_recusaAoSair = !descontoSaiu();
         else if (objeto == NumTotalEncargos)
             totalSaiu();
         else if (objeto == NumEditValorREC)
             recebidoSaiu();
         else if (objeto == Edit1CAIXA)
-            caixaSaiu();
+            m_recusaAoSair = !caixaSaiu();
         m_ocupado = false;
     } else if (evento->type() == QEvent::KeyPress && objeto == EditQuitacao
                && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F1) {
@@ -431,10 +439,16 @@ bool TFrmBaixaConta::caixaSaiu()
     const QString caixa = Edit1CAIXA->text().trimmed();
     if (caixa == m_indice || caixa == m_caixaLiberado)
         return true;
+    if (!m_direitoCaixa) { // this workstation's till, whatever the field holds
+        Edit1CAIXA->setText(m_indice);
+        return true;
+    }
     bool ok = false;
     caixa.toInt(&ok);
-    if (!m_direitoCaixa || !ok) {
+    if (!ok) {
+        Dialogs::warning(QStringLiteral("Informe o numero do caixa - formato numerico"), QString(), this);
         Edit1CAIXA->setText(m_indice);
+        QTimer::singleShot(0, Edit1CAIXA, [this] { Edit1CAIXA->setFocus(); });
         return false;
     }
     const Senha s = pedeSenha(QStringLiteral("Digite Senha para alterar Numero Caixa:"));
@@ -475,7 +489,12 @@ void TFrmBaixaConta::BtnbaixarClick()
         EditQuitacao->setFocus();
         return;
     }
-    // A field left with the button's shortcut is checked now.
+    // The field the click left was refused just now (its message is shown);
+    // a field left otherwise (the button's shortcut) is checked here.
+    const bool recusado = m_recusaAoSair;
+    m_recusaAoSair = false;
+    if (recusado)
+        return;
     m_ocupado = true;
     const bool aceito = descontoSaiu() && caixaSaiu();
     m_ocupado = false;
@@ -491,7 +510,7 @@ void TFrmBaixaConta::BtnbaixarClick()
         b.recebido = valor(NumEditValorREC);
         b.parcialConfirmada = m_parcial;
     }
-    b.processo = Edit1CAIXA->text().trimmed().toInt();
+    b.processo = (m_direitoCaixa ? Edit1CAIXA->text() : m_indice).trimmed().toInt();
     b.usuario = sessao().EditCodUSU.trimmed().toInt();
     b.empresa = sessao().EditCoEmpresa.trimmed().toInt();
     b.juroMensal = DM->parametro("JURO").toDouble();
@@ -534,6 +553,10 @@ void TFrmBaixaConta::BtnDesfazerClick()
 void TFrmBaixaConta::BitBtn1Click()
 {
     if (m_titulo.isEmpty())
+        return;
+    const bool recusado = m_recusaAoSair;
+    m_recusaAoSair = false;
+    if (recusado)
         return;
     m_ocupado = true;
     const bool aceito = descontoSaiu();

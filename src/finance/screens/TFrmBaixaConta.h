@@ -75,4 +75,5 @@ private:
     QString m_caixaLiberado;
     QString m_indice;
     bool m_ocupado = false; // a message box of a field's exit is showing
+    bool m_recusaAoSair = false; // the last field left was refused
 };
