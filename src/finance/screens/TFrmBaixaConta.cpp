@@ -159,9 +159,9 @@ TFrmBaixaConta::TFrmBaixaConta(QWidget *parent) : QDialog(parent)
     BtnDesfazer = Form::botao(QStringLiteral("BtnDesfazer"), QStringLiteral("&Desfazer"), 2, this);
     BitBtn1 = Form::botao(QStringLiteral("BitBtn1"), QStringLiteral("Gravar Alterações"), 0, this);
     BitBtn3 = Form::botao(QStringLiteral("BitBtn3"), QStringLiteral("&Fechar"), 0, this);
+    layout->addStretch();
     layout->addWidget(Form::painelBotoes(QStringLiteral("PanelBotoes"), false, {Btnbaixar, BtnDesfazer, BitBtn1, BitBtn3},
                                          this));
-    layout->addStretch();
 
     connect(BitBtn4, &QPushButton::clicked, this, &TFrmBaixaConta::BitBtn4Click);
     connect(Btnbaixar, &QPushButton::clicked, this, &TFrmBaixaConta::BtnbaixarClick);
