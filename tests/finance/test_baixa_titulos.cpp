@@ -10,6 +10,8 @@
 #include "finance/logic/Caixa.h"
 #include "finance/screens/TFrmBaixaConta.h"
 
+#include "ui/RegistroTelas.h"
+
 #include <QDir>
 
 using namespace BaixaTitulos;
@@ -415,6 +417,33 @@ TEST_F(BaixaTest, RefusedCashRowLeavesTheTitleUnpaid)
     EXPECT_TRUE(coluna(7, "CONT_DATAPAGA").isNull());
     EXPECT_EQ(linhas("CAIXA"), 0);
     EXPECT_EQ(linhas("CONTA WHERE CONT_DESCRICAO STARTING WITH 'Saldo do Controle'"), 0);
+}
+
+// The direct entry's "&Baixar" opens the settlement on its title, with the
+// locating panel hidden; the entry then shows what the settlement wrote.
+TEST_F(BaixaTest, OpenedFromTheDirectEntry)
+{
+    RegistroTelas::registra<TFrmBaixaConta>();
+    exec("INSERT INTO CAIXA (CODCAIXA, DATA, CODEMPRESA, PROCESSO, ABERTURA_FECH) VALUES (1, ?, 1, 1, 'A')", {Hoje});
+    auto f = abreEspecie(Fornecedor);
+    clica(f.get(), "NavProximo");
+    ASSERT_EQ(f->tituloAtual(), 8);
+    QString conta;
+    bool painel = true;
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            conta = Ui::text(w, "EditConta");
+            painel = !Ui::findWidget(w, "Panel1")->isHidden();
+            Ui::click(w, "Btnbaixar");
+        },
+        "TFrmBaixaConta");
+    clica(f.get(), "BtnBaixar");
+    RegistroTelas::remove(QStringLiteral("TFrmBaixaConta"));
+    EXPECT_EQ(conta, "8");
+    EXPECT_FALSE(painel);
+    EXPECT_EQ(dialogs->texts(), QStringList{"Conta Atualizada com sucesso!!"});
+    EXPECT_EQ(coluna(8, "CONT_SITUACAO").toString(), "Paga");
+    EXPECT_DOUBLE_EQ(caixa("DEBITO", 8).toDouble(), 100.0);
 }
 
 TEST_F(BaixaTest, UnknownTitleAndScreenshot)
