@@ -123,11 +123,11 @@ Senha confereSenhaSupervisor(const QString &digitada)
     const QString armazenada = DM->parametro(QStringLiteral("SENHADESC")).toString();
     QString novo;
     const Senha s = confereSenha(digitada, armazenada, &novo);
-    if (!novo.isEmpty()) {
-        QString erro;
-        if (!DM->gravaParametro(QStringLiteral("SENHADESC"), novo, &erro))
-            throw DbError(erro);
-    }
+    // The clear text matched: its hash takes its place. A parameters file
+    // that cannot take the hash yet keeps the clear text; the password typed
+    // was right all the same.
+    if (!novo.isEmpty())
+        DM->gravaParametro(QStringLiteral("SENHADESC"), novo, nullptr);
     return s;
 }
 

@@ -57,7 +57,7 @@ enum class Senha { Certa, Errada, NaoDefinida };
 // caller stores it in its place.
 Senha confereSenha(const QString &digitada, const QString &armazenada, QString *novoHash = nullptr);
 // The same against the parameters database (the clear text found there is
-// replaced by its hash when it matched). Throws DbError.
+// replaced by its hash when it matched and the parameters file takes it).
 Senha confereSenhaSupervisor(const QString &digitada);
 // What the parameters screen stores for a typed password (empty stays empty).
 QString senhaParaGravar(const QString &digitada);
