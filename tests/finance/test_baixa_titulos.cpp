@@ -455,6 +455,10 @@ TEST_F(BaixaTest, UnknownTitleAndScreenshot)
     Ui::type(f.get(), "EditConta", "999");
     clica(f.get(), "BitBtn4");
     EXPECT_EQ(dialogs->texts(), QStringList{"Conta NÃO Encontrada!!"});
+    Ui::type(f.get(), "EditConta", "7");
+    Ui::key(f->EditConta, Qt::Key_Return);
+    EXPECT_FALSE(f->Panel1->isVisible());
+    EXPECT_EQ(f->LabelValTotal->text(), "R$ 103,00");
 
     const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
     if (pasta.isEmpty())

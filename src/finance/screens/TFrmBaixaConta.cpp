@@ -466,6 +466,10 @@ bool TFrmBaixaConta::caixaSaiu()
 void TFrmBaixaConta::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (focusWidget() == EditConta) {
+            BitBtn4Click();
+            return;
+        }
         if (qobject_cast<QLineEdit *>(focusWidget())) {
             focusNextChild();
             return;
