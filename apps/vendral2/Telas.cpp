@@ -44,6 +44,7 @@
 #include "finance/screens/TFrmTipoDocumento.h"
 #include "finance/screens/TFrmTipoVenda.h"
 #include "finance/screens/TFrmRetornoBoletoBanco.h"
+#include "finance/screens/TFrmBaixaConta.h"
 #include "finance/screens/TFrmGerenciaCaixa.h"
 #include "finance/screens/TFrmRelatorioCaixa.h"
 
@@ -107,6 +108,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmTipoDocumento>();
     RegistroTelas::registra<TFrmTipoVenda>();
     RegistroTelas::registra<TFrmRetornoBoletoBanco>();
+    RegistroTelas::registra<TFrmBaixaConta>();
     RegistroTelas::registra<TFrmGerenciaCaixa>();
     RegistroTelas::registra<TFrmRelatorioCaixa>();
     // The direct finance entry frees itself when closed: each opening starts anew.

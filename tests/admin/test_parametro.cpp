@@ -1,3 +1,4 @@
+#include "core/PasswordHash.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "admin/screens/TFrmParametro.h"
@@ -275,6 +276,26 @@ TEST_F(Parametro, SaveIsRefusedForAnUnknownPlanOrCompanyAndOtherwiseLastsAcrossA
     // Untouched columns keep their values.
     EXPECT_EQ(p.value(QStringLiteral("NOVOREGISTRO")).toString(), QStringLiteral("NAO"));
     EXPECT_TRUE(p.value(QStringLiteral("RESPONSAVEL")).isNull());
+}
+
+// The supervisor password is stored as a salted hash; saving again keeps it.
+TEST_F(Parametro, SupervisorPasswordIsStoredAsAHash)
+{
+    loginAdmin();
+    auto form = abre();
+    Ui::click(form.get(), QStringLiteral("BtnEditar"));
+    Ui::type(form.get(), QStringLiteral("DBEditSENHADESC"), QStringLiteral("segredo"));
+    dialogs->answerYes();
+    ASSERT_TRUE(form->Gravar()) << dialogs->last().toStdString();
+    const QString guardada = DM->parametro(QStringLiteral("SENHADESC")).toString();
+    EXPECT_TRUE(PasswordHash::looksHashed(guardada)) << guardada.toStdString();
+    EXPECT_TRUE(PasswordHash::verify(QStringLiteral("segredo"), guardada));
+
+    Ui::click(form.get(), QStringLiteral("BtnEditar"));
+    Ui::type(form.get(), QStringLiteral("DBEditNOME"), QStringLiteral("LOJA"));
+    dialogs->answerYes();
+    ASSERT_TRUE(form->Gravar()) << dialogs->last().toStdString();
+    EXPECT_EQ(DM->parametro(QStringLiteral("SENHADESC")).toString(), guardada);
 }
 
 TEST_F(Parametro, AReportPrinterModeInThePrinterColumnSurvivesASave)

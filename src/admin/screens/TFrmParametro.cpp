@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
+#include "core/PasswordHash.h"
+
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHostInfo>
@@ -1183,6 +1185,11 @@ bool TFrmParametro::Gravar()
         focaComAtraso(errado);
         return false;
     }
+    // The supervisor password is kept as a salted hash; the stored hash, shown
+    // back in the field, is kept as it is.
+    if (const QString senha = valores.value(QStringLiteral("SENHADESC")).toString();
+        !senha.isEmpty() && !PasswordHash::looksHashed(senha))
+        valores.insert(QStringLiteral("SENHADESC"), PasswordHash::make(senha));
     QWidget *outros = controle(QStringLiteral("OUTROS"));
     auto *plano = qobject_cast<QLineEdit *>(controle(QStringLiteral("TAXAINSC")));
     if (!ParametroSistema::ExistePlano(plano->text())) {

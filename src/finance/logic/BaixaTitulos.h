@@ -1,0 +1,113 @@
+#pragma once
+// Settling one financial title by hand: the late charges of a receivable,
+// the discount (on the charges of a receivable, under the supervisor
+// password; on the principal of a payable), the partial payment that leaves
+// a remainder title, the cash-book row of the settlement, the undo and the
+// supervisor password itself. Amounts in cents.
+//
+// A settlement works its charges out again from the stored title at the
+// moment it is written, and writes the title, its cash row and the
+// remainder title in the caller's transaction: either all of them reach
+// the database or none does.
+#include "core/Transaction.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace BaixaTitulos {
+
+inline const QString Paga = QStringLiteral("Paga");
+inline const QString NaoPaga = QStringLiteral("Nao Paga");
+inline const QString Cancelada = QStringLiteral("Cancelada");
+
+// A difference up to this many cents below the expected amount settles the
+// title in full at the expected amount.
+constexpr qint64 Tolerancia = 100;
+
+// Late charges: interest at juroMensal / 3000 a day (the monthly rate in per
+// cent over months of 30 days) and the fine of multa % once, both on the
+// principal. No charges when paid on or before the due date.
+struct Encargos {
+    int dias = 0;
+    qint64 juros = 0;
+    qint64 multa = 0;
+    qint64 total() const { return juros + multa; }
+};
+Encargos encargos(qint64 principal, const QDate &vencimento, const QDate &pagamento, double juroMensal, double multa);
+
+// The message that refuses `desconto` (empty when it may be given): a
+// payable's discount stays below the principal, a receivable's within the
+// charges.
+QString recusaDesconto(int tipoConta, qint64 principal, qint64 encargos, qint64 desconto);
+
+// True when `tomado` leaves more than the tolerance unpaid: the settlement
+// may then be partial.
+bool ehParcial(qint64 previsto, qint64 tomado);
+
+// The remainder title's due date: the later of the payment and due dates.
+QDate vencimentoDoSaldo(const QDate &pagamento, const QDate &vencimento);
+
+// ---------------------------------------------------------------- password
+
+enum class Senha { Certa, Errada, NaoDefinida };
+// Compares `digitada` with the stored PARAMETROS.SENHADESC, in the same time
+// whatever is typed. A stored text that is not one of our hashes is compared
+// as it stands and, when it matches, `*novoHash` receives its hash so the
+// caller stores it in its place.
+Senha confereSenha(const QString &digitada, const QString &armazenada, QString *novoHash = nullptr);
+// The same against the parameters database (the clear text found there is
+// replaced by its hash when it matched and the parameters file takes it).
+Senha confereSenhaSupervisor(const QString &digitada);
+// What the parameters screen stores for a typed password (empty stays empty).
+QString senhaParaGravar(const QString &digitada);
+QString mensagemSenhaNaoDefinida();
+
+// ---------------------------------------------------------------- settling
+
+struct Baixa {
+    int conta = 0;
+    QDate pagamento;
+    qint64 desconto = 0;     // CONT_DESCONTOJUROS
+    qint64 tomado = -1;      // amount the client pays (receivable); -1: the expected amount
+    bool parcialConfirmada = false;
+    qint64 recebido = -1;    // amount tendered (receivable); -1: the amount taken
+    int processo = 0;        // the till of the cash row
+    int usuario = 0;
+    int empresa = 0;
+    double juroMensal = 0;   // PARAMETROS.JURO
+    double multa = 0;        // PARAMETROS.MULTA
+};
+
+struct Resultado {
+    qint64 encargos = 0;
+    qint64 previsto = 0;
+    qint64 pago = 0;         // CONT_VALORJUROS stored
+    qint64 saldo = 0;        // remainder (0: none)
+    int caixa = 0;           // CODCAIXA written
+    int tituloSaldo = 0;     // remainder title (0: none)
+};
+
+// Settles the title: refuses one that is "Paga" or "Cancelada" (their
+// messages), or missing, or has no payment date; refuses a discount out of
+// bounds; writes "Paga", the cash row of its kind and, for a confirmed
+// partial payment of a receivable, the remainder title. Throws DbError.
+Resultado baixa(Transaction &tx, const Baixa &b);
+
+QString mensagemJaPaga();
+QString mensagemCancelada();
+
+// The cash row's description of a settlement.
+QString descricaoPagamento(int conta, const QString &fornecedor, bool parcial);
+QString descricaoRecebimento(int cliente, const QString &nome, qint64 recebido, qint64 troco, bool parcial);
+
+// Returns a paid title to "Nao Paga" (payment date, charges, discount and
+// amount paid cleared). Only a "Paga" title; its cash row stays. Throws DbError.
+void desfaz(Transaction &tx, int conta);
+QString mensagemDesfeita();
+
+// Stores the title's editable fields without settling (payment date and
+// discount as typed). Throws DbError.
+void gravaAlteracoes(Transaction &tx, int conta, const QVariant &pagamento, qint64 desconto);
+
+} // namespace BaixaTitulos

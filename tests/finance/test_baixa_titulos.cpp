@@ -1,0 +1,473 @@
+// Settling titles by hand: the charges of a late receivable, the discount
+// under the supervisor password, the partial payment and its remainder
+// title, the cash rows of payables and receivables, the till change, the
+// refusals, the undo, and a cash row the database refuses.
+#include "finance/FixtureTitulos.h"
+
+#include "core/DataModule.h"
+#include "core/PasswordHash.h"
+#include "finance/logic/BaixaTitulos.h"
+#include "finance/logic/Caixa.h"
+#include "finance/screens/TFrmBaixaConta.h"
+
+#include "ui/RegistroTelas.h"
+
+#include <QDir>
+
+using namespace BaixaTitulos;
+
+namespace {
+const QDate Hoje(2026, 12, 13);
+}
+
+class BaixaTest : public TitulosTest {
+protected:
+    void SetUp() override
+    {
+        TitulosTest::SetUp();
+        parametros({{"JURO", 3.0}, {"MULTA", 2.0}, {"INDICE", "1"}, {"SENHADESC", PasswordHash::make("segredo")}});
+        // A late receivable of client 40 and a payable of supplier 10.
+        tituloDe(7, Cliente, {{"CONT_CODCLIENTE", 40}, {"CONT_VALOR", 100.0}, {"CONT_DATAVENCIMENTO", QDate(2026, 12, 3)},
+                              {"CONT_ESPECIFICACAO", 2}, {"CONT_CODCOBRANCA", 2}, {"CONT_NUMCHEQUE", "000123"},
+                              {"CONT_DESCRICAO", "PARCELA 1"}});
+        tituloDe(8, Fornecedor, {{"CONT_CODFORNECEDOR", 10}, {"CONT_VALOR", 100.0},
+                                 {"CONT_DATAVENCIMENTO", QDate(2026, 12, 3)}, {"CONT_ESPECIFICACAO", 1},
+                                 {"CONT_CODCOBRANCA", 1}, {"CONT_NUMCHEQUE", "CH-77/B"}});
+    }
+
+    void parametros(const QVariantMap &v)
+    {
+        QString erro;
+        ASSERT_TRUE(DM->gravaParametros(v, &erro)) << erro.toStdString();
+    }
+
+    // The screen as the direct entry's "&Baixar" opens it.
+    std::unique_ptr<TFrmBaixaConta> abreConta(int codigo)
+    {
+        auto f = std::make_unique<TFrmBaixaConta>();
+        f->EditConta->setText(QString::number(codigo));
+        f->Panel1->hide();
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        QApplication::processEvents();
+        return f;
+    }
+
+    QVariant caixa(const char *col, int documento)
+    {
+        return scalar(QStringLiteral("SELECT ") + QLatin1String(col) + " FROM CAIXA WHERE CODDOCUMENTO = ?", {documento});
+    }
+
+    Baixa baixaDe(int conta)
+    {
+        Baixa b;
+        b.conta = conta;
+        b.pagamento = Hoje;
+        b.processo = 1;
+        b.usuario = 1;
+        b.empresa = 1;
+        b.juroMensal = 3;
+        b.multa = 2;
+        return b;
+    }
+};
+
+TEST(BaixaEncargos, InterestByTheDayAndTheFineOnce)
+{
+    struct Caso {
+        QDate vencimento, pagamento;
+        qint64 principal;
+        int dias;
+        qint64 juros, multa;
+    } casos[] = {
+        {QDate(2026, 12, 3), QDate(2026, 12, 13), 10000, 10, 100, 200}, // the worked example: 103.00
+        {QDate(2026, 12, 13), QDate(2026, 12, 13), 10000, 0, 0, 0},     // paid on the due date
+        {QDate(2026, 12, 20), QDate(2026, 12, 13), 10000, 0, 0, 0},     // paid early
+        {QDate(2026, 11, 13), QDate(2026, 12, 13), 3333, 30, 100, 67},  // a month late, rounded cents
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.vencimento.toString().toStdString());
+        const Encargos e = encargos(c.principal, c.vencimento, c.pagamento, 3, 2);
+        EXPECT_EQ(e.dias, c.dias);
+        EXPECT_EQ(e.juros, c.juros);
+        EXPECT_EQ(e.multa, c.multa);
+    }
+    EXPECT_EQ(vencimentoDoSaldo(QDate(2026, 12, 13), QDate(2026, 12, 3)), QDate(2026, 12, 13));
+    EXPECT_EQ(vencimentoDoSaldo(QDate(2026, 12, 13), QDate(2026, 12, 20)), QDate(2026, 12, 20));
+}
+
+TEST(BaixaSenha, WrongRightNotSetAndAClearTextReplacedByItsHash)
+{
+    const QString hash = PasswordHash::make("segredo");
+    QString novo;
+    EXPECT_EQ(confereSenha("errada", hash, &novo), Senha::Errada);
+    EXPECT_EQ(confereSenha("segredo", hash, &novo), Senha::Certa);
+    EXPECT_TRUE(novo.isEmpty());
+    EXPECT_EQ(confereSenha("", "", &novo), Senha::NaoDefinida);
+    EXPECT_EQ(confereSenha("qualquer", "", &novo), Senha::NaoDefinida);
+    EXPECT_EQ(confereSenha("segred", "segredo", &novo), Senha::Errada);
+    EXPECT_TRUE(novo.isEmpty());
+    EXPECT_EQ(confereSenha("segredo", "segredo", &novo), Senha::Certa);
+    EXPECT_TRUE(PasswordHash::looksHashed(novo));
+    EXPECT_TRUE(PasswordHash::verify("segredo", novo));
+    EXPECT_TRUE(PasswordHash::looksHashed(senhaParaGravar("abc")));
+    EXPECT_EQ(senhaParaGravar(""), QString());
+}
+
+// The worked example through the window: 103.00, a discount of 1.00 under
+// the password, 50.00 paid, the remainder 52.00.
+TEST_F(BaixaTest, WorkedExampleDiscountPartialPaymentAndRemainderTitle)
+{
+    auto f = abreConta(7);
+    EXPECT_FALSE(f->Panel1->isVisible());
+    EXPECT_EQ(f->Labeldiasatraso->text(), "10");
+    EXPECT_EQ(f->LabelJuros->text(), "R$ 1,00");
+    EXPECT_EQ(f->LabelMulta->text(), "R$ 2,00");
+    EXPECT_EQ(f->LabelValTotal->text(), "R$ 103,00");
+    EXPECT_EQ(f->NumTotalEncargos->text(), "R$ 103,00");
+
+    dialogs->answerText("segredo");
+    digita(f.get(), "DBEdit2Desconto", "1,00");
+    digita(f.get(), "NumTotalEncargos", "50,00");
+    EXPECT_EQ(dialogs->texts(),
+              (QStringList{"Digite Senha para alterar Desconto:", "Senha Administrador Correta - Desconto Liberado !"}));
+    dialogs->clear();
+    dialogs->answerYes();
+    digita(f.get(), "NumEditValorREC", "60,00");
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    EXPECT_TRUE(dialogs->texts().first().startsWith("Valor do débito inferior ao valor previsto"));
+    EXPECT_EQ(f->valorparcial->text(), "R$ 52,00");
+    f->Edit1CAIXA->setFocus();
+    EXPECT_EQ(f->NumEditTroco->text(), "R$ 10,00");
+
+    dialogs->clear();
+    clica(f.get(), "Btnbaixar");
+    EXPECT_EQ(dialogs->texts(), QStringList{"Conta Atualizada com sucesso!!"});
+
+    EXPECT_EQ(coluna(7, "CONT_SITUACAO").toString(), "Paga");
+    EXPECT_DOUBLE_EQ(coluna(7, "CONT_VALORJUROS").toDouble(), 50.0);
+    EXPECT_DOUBLE_EQ(coluna(7, "CONT_JUROS").toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(coluna(7, "CONT_DESCONTOJUROS").toDouble(), 1.0);
+    EXPECT_EQ(coluna(7, "CONT_DESCRICAO").toString(), "Baixa Parcial");
+    EXPECT_EQ(coluna(7, "CONT_DATAPAGA").toDate(), Hoje);
+    EXPECT_DOUBLE_EQ(caixa("CCREDITO", 7).toDouble(), 50.0);
+    EXPECT_EQ(caixa("DESCRICAO", 7).toString(), "Baixa Parcial [  - 40 ANA D'AV Rec.: 60,00 Troco: 10,00 ]");
+
+    const int saldo = scalar("SELECT CONT_CODIGO FROM CONTA WHERE CONT_DESCRICAO = 'Saldo do Controle: 7'").toInt();
+    ASSERT_GT(saldo, 8);
+    EXPECT_DOUBLE_EQ(coluna(saldo, "CONT_VALOR").toDouble(), 52.0);
+    EXPECT_EQ(coluna(saldo, "CONT_SITUACAO").toString(), "Nao Paga");
+    EXPECT_EQ(coluna(saldo, "CONT_DATAVENCIMENTO").toDate(), Hoje); // the later of paid and due
+    EXPECT_EQ(coluna(saldo, "CONT_CODCLIENTE").toInt(), 40);
+    EXPECT_EQ(coluna(saldo, "CONT_NUMCHEQUE").toString(), "000123");
+    EXPECT_EQ(coluna(saldo, "CONT_ESPECIFICACAO").toInt(), 0);
+}
+
+// The 1.00 tolerance, an overpayment and a partial payment the user refused.
+TEST_F(BaixaTest, AmountsTakenAgainstTheExpectedAmount)
+{
+    struct Caso2 {
+        qint64 desconto, tomado;
+        bool confirma;
+        qint64 pago, saldo;
+    } tabela[] = {
+        {100, 10100, true, 10200, 0},    // exactly 1.00 below: full at 102.00
+        {100, 10099, true, 10099, 101},  // 1.01 below: partial
+        {100, 10099, false, 10200, 0},   // partial refused: full at the expected amount
+        {100, 10500, true, 10500, 0},    // more than expected: what was paid
+        {0, 5000, true, 5000, 5300},     // no discount
+    };
+    for (int conta = 101; conta <= 105; ++conta)
+        tituloDe(conta, Cliente, {{"CONT_CODCLIENTE", 40}, {"CONT_VALOR", 100.0},
+                                  {"CONT_DATAVENCIMENTO", QDate(2026, 12, 3)}});
+    int conta = 100;
+    for (const Caso2 &c : tabela) {
+        SCOPED_TRACE(c.tomado);
+        ++conta;
+        Baixa b = baixaDe(conta);
+        b.desconto = c.desconto;
+        b.tomado = c.tomado;
+        b.parcialConfirmada = c.confirma;
+        Resultado r;
+        {
+            Transaction tx(db());
+            r = baixa(tx, b);
+            tx.commit();
+        }
+        EXPECT_EQ(r.pago, c.pago);
+        EXPECT_EQ(r.saldo, c.saldo);
+        EXPECT_EQ(Caixa::centavos(coluna(conta, "CONT_VALORJUROS")), c.pago);
+        EXPECT_EQ(Caixa::centavos(caixa("CCREDITO", conta)), c.pago);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_DESCRICAO = ?",
+                         {QStringLiteral("Saldo do Controle: %1").arg(conta)})
+                      .toInt(),
+                  c.saldo > 0 ? 1 : 0);
+    }
+}
+
+// The cash rows of a payable and of a receivable, settled through the window.
+TEST_F(BaixaTest, CashRowsOfPayableAndReceivable)
+{
+    struct Caso {
+        int conta;
+        QVariant debito, credito, marca;
+        QString descricao;
+        int especificacao, plano;
+        QVariant parcela;
+    } casos[] = {
+        {8, 100.0, QVariant(), "S", "Pagamento [ 8 - ACME COMERCIO LTDA ]", 1, 1, QVariant()}, // cheque "CH-77/B"
+        {7, QVariant(), 103.0, QVariant(), "Baixa [  - 40 ANA D'AVIL Rec.: 103,00 Troco: 0,00 ]", 2, 2, 123},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.conta);
+        dialogs->clear();
+        auto f = abreConta(c.conta);
+        EXPECT_EQ(f->NumTotalEncargos->isVisible(), c.credito.isValid()); // receivables only
+        clica(f.get(), "Btnbaixar");
+        EXPECT_EQ(dialogs->texts(), QStringList{"Conta Atualizada com sucesso!!"});
+        EXPECT_EQ(coluna(c.conta, "CONT_SITUACAO").toString(), "Paga");
+        EXPECT_EQ(coluna(c.conta, "CONT_CODFUNCIONARIO").toInt(), 1);
+        EXPECT_EQ(caixa("DEBITO", c.conta).isNull(), !c.debito.isValid());
+        if (c.debito.isValid())
+            EXPECT_DOUBLE_EQ(caixa("DEBITO", c.conta).toDouble(), c.debito.toDouble());
+        EXPECT_EQ(caixa("CCREDITO", c.conta).isNull(), !c.credito.isValid());
+        if (c.credito.isValid())
+            EXPECT_DOUBLE_EQ(caixa("CCREDITO", c.conta).toDouble(), c.credito.toDouble());
+        EXPECT_EQ(caixa("ABERTURA_FECH", c.conta).isNull(), !c.marca.isValid());
+        EXPECT_EQ(caixa("ABERTURA_FECH", c.conta).toString(), c.marca.toString());
+        EXPECT_EQ(caixa("DESCRICAO", c.conta).toString(), c.descricao);
+        EXPECT_EQ(caixa("CA_CODIGOCONTA", c.conta).toInt(), c.especificacao);
+        EXPECT_EQ(caixa("COD_TIPO_VENDA", c.conta).toInt(), c.plano);
+        EXPECT_EQ(caixa("CODPARCELA", c.conta).isNull(), !c.parcela.isValid());
+        if (c.parcela.isValid())
+            EXPECT_EQ(caixa("CODPARCELA", c.conta).toInt(), c.parcela.toInt());
+        EXPECT_EQ(caixa("PROCESSO", c.conta).toInt(), 1);
+        EXPECT_EQ(caixa("DATA", c.conta).toDate(), Hoje);
+        EXPECT_EQ(caixa("COD_USUARIO", c.conta).toInt(), 1);
+        EXPECT_EQ(caixa("CODEMPRESA", c.conta).toInt(), 1);
+    }
+}
+
+// A payable's discount stays below the principal.
+TEST_F(BaixaTest, PayableDiscountBelowThePrincipal)
+{
+    auto f = abreConta(8);
+    for (const QString &d : {QStringLiteral("100,00"), QStringLiteral("150,00")}) {
+        SCOPED_TRACE(d.toStdString());
+        dialogs->clear();
+        digita(f.get(), "DBEdit2Desconto", d);
+        f->Edit1CAIXA->setFocus();
+        EXPECT_EQ(dialogs->texts(), QStringList{"O valor do desconto não pode ser maior ou igual ao valor do débito!!!"});
+    }
+    dialogs->clear();
+    clica(f.get(), "Btnbaixar"); // the field still holds 150,00
+    EXPECT_EQ(dialogs->texts(), QStringList{"O valor do desconto não pode ser maior ou igual ao valor do débito!!!"});
+    EXPECT_EQ(coluna(8, "CONT_SITUACAO").toString(), "Nao Paga");
+    EXPECT_EQ(linhas("CAIXA"), 0);
+
+    dialogs->clear();
+    digita(f.get(), "DBEdit2Desconto", "99,99");
+    clica(f.get(), "Btnbaixar");
+    EXPECT_EQ(dialogs->texts(), QStringList{"Conta Atualizada com sucesso!!"});
+    EXPECT_DOUBLE_EQ(caixa("DEBITO", 8).toDouble(), 0.01);
+    EXPECT_DOUBLE_EQ(coluna(8, "CONT_VALORJUROS").toDouble(), 0.01);
+}
+
+// The receivable's discount: password wrong, not set, right (a stored clear
+// text is replaced by its hash), and above the charges.
+TEST_F(BaixaTest, DiscountUnderTheSupervisorPassword)
+{
+    struct Caso {
+        QString armazenada, digitada;
+        QStringList mensagens;
+        QString total;
+    } casos[] = {
+        {"segredo", "errada", {"Digite Senha para alterar Desconto:", "Senha Administrador Errada"}, "R$ 103,00"},
+        {"", "segredo", {"Digite Senha para alterar Desconto:", mensagemSenhaNaoDefinida()}, "R$ 103,00"},
+        {"segredo", "segredo", {"Digite Senha para alterar Desconto:",
+                                "Senha Administrador Correta - Desconto Liberado !"}, "R$ 102,00"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitada.toStdString() + " / " + c.armazenada.toStdString());
+        parametros({{"SENHADESC", c.armazenada}});
+        dialogs->clear();
+        dialogs->answerText(c.digitada);
+        auto f = abreConta(7);
+        digita(f.get(), "DBEdit2Desconto", "1,00");
+        f->NumTotalEncargos->setFocus();
+        EXPECT_EQ(dialogs->texts(), c.mensagens);
+        EXPECT_EQ(f->NumTotalEncargos->text(), c.total);
+    }
+    const QString guardada = DM->parametro("SENHADESC").toString();
+    EXPECT_TRUE(PasswordHash::looksHashed(guardada));
+    EXPECT_TRUE(PasswordHash::verify("segredo", guardada));
+
+    dialogs->clear();
+    auto f = abreConta(7);
+    digita(f.get(), "DBEdit2Desconto", "3,01");
+    f->NumTotalEncargos->setFocus();
+    EXPECT_EQ(dialogs->texts(), QStringList{"O valor do desconto não pode ser maior que o valor dos encargos !!!"});
+}
+
+// Another till: refused without the right, and without the password.
+TEST_F(BaixaTest, TillChangeNeedsTheRightAndThePassword)
+{
+    struct Caso {
+        QString direito; // grant of button 2
+        QString senha;   // typed ("" : no prompt expected)
+        int processo;    // till of the cash row, or 0: nothing written
+    } casos[] = {
+        {"NAO", "", 1},
+        {"SIM", "errada", 0},
+        {"SIM", "segredo", 5},
+    };
+    int conta = 200;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.direito.toStdString() + " " + c.senha.toStdString());
+        exec("DELETE FROM USUARIO_BOTOES");
+        exec("DELETE FROM USUARIO_TELA");
+        exec("DELETE FROM USUARIO WHERE CODUSUARIO = 2");
+        usuarioComBotoes(54, {{1, "SIM"}, {2, c.direito}});
+        tituloDe(++conta, Fornecedor, {{"CONT_CODFORNECEDOR", 10}, {"CONT_VALOR", 10.0}});
+        dialogs->clear();
+        if (!c.senha.isEmpty())
+            dialogs->answerText(c.senha);
+        auto f = abreConta(conta);
+        EXPECT_EQ(f->Edit1CAIXA->isEnabled(), c.direito == "SIM");
+        f->Edit1CAIXA->setText("5"); // as if typed, also where the field refuses typing
+        f->Edit1CAIXA->setFocus();
+        clica(f.get(), "Btnbaixar");
+        if (c.processo) {
+            EXPECT_EQ(dialogs->texts().value(dialogs->texts().size() - 1), "Conta Atualizada com sucesso!!");
+            EXPECT_EQ(caixa("PROCESSO", conta).toInt(), c.processo);
+        } else {
+            EXPECT_TRUE(dialogs->texts().contains("Senha Administrador Errada"));
+            EXPECT_EQ(coluna(conta, "CONT_SITUACAO").toString(), "Nao Paga");
+            EXPECT_FALSE(caixa("PROCESSO", conta).isValid());
+        }
+    }
+}
+
+// "Paga" and "Cancelada" are refused; the undo returns a paid title and
+// leaves its cash row; "Gravar Alterações" stores without settling.
+TEST_F(BaixaTest, RefusalsUndoAndStoreWithoutSettling)
+{
+    struct Caso {
+        QString situacao, mensagem;
+    } casos[] = {
+        {"Paga", mensagemJaPaga()},
+        {"Cancelada", mensagemCancelada()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.situacao.toStdString());
+        exec("UPDATE CONTA SET CONT_SITUACAO = ? WHERE CONT_CODIGO = 8", {c.situacao});
+        dialogs->clear();
+        auto f = abreConta(8);
+        clica(f.get(), "Btnbaixar");
+        EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
+        EXPECT_EQ(coluna(8, "CONT_SITUACAO").toString(), c.situacao);
+        EXPECT_EQ(linhas("CAIXA"), 0);
+    }
+
+    // Undo of a title that is not paid: refused.
+    exec("UPDATE CONTA SET CONT_SITUACAO = 'Cancelada' WHERE CONT_CODIGO = 8");
+    dialogs->clear();
+    auto f = abreConta(8);
+    clica(f.get(), "BtnDesfazer");
+    EXPECT_EQ(dialogs->texts(), QStringList{"Somente uma conta \"Paga\" pode ter a baixa desfeita."});
+    EXPECT_EQ(coluna(8, "CONT_SITUACAO").toString(), "Cancelada");
+
+    // Settle 7, then undo it.
+    dialogs->clear();
+    auto g = abreConta(7);
+    clica(g.get(), "Btnbaixar");
+    ASSERT_EQ(coluna(7, "CONT_SITUACAO").toString(), "Paga");
+    dialogs->clear();
+    auto h = abreConta(7);
+    clica(h.get(), "BtnDesfazer");
+    EXPECT_EQ(dialogs->texts(), QStringList{mensagemDesfeita()});
+    EXPECT_EQ(coluna(7, "CONT_SITUACAO").toString(), "Nao Paga");
+    EXPECT_TRUE(coluna(7, "CONT_DATAPAGA").isNull());
+    EXPECT_DOUBLE_EQ(coluna(7, "CONT_VALORJUROS").toDouble(), 0.0);
+    EXPECT_EQ(linhas("CAIXA"), 1); // the cash row stays, to be reversed in the cash book
+
+    dialogs->clear();
+    clica(h.get(), "BitBtn1");
+    EXPECT_EQ(dialogs->texts(), QStringList{"Conta Atualizada com Sucesso!!"});
+    EXPECT_EQ(coluna(7, "CONT_DATAPAGA").toDate(), Hoje);
+    EXPECT_EQ(coluna(7, "CONT_SITUACAO").toString(), "Nao Paga");
+}
+
+// The database refuses the cash row: the title stays "Nao Paga" and no
+// remainder title is left behind.
+TEST_F(BaixaTest, RefusedCashRowLeavesTheTitleUnpaid)
+{
+    exec("CREATE EXCEPTION E_SEM_CAIXA 'caixa recusado'");
+    exec("CREATE TRIGGER T_SEM_CAIXA FOR CAIXA BEFORE INSERT AS BEGIN EXCEPTION E_SEM_CAIXA; END");
+    auto f = abreConta(7);
+    dialogs->answerYes();
+    digita(f.get(), "NumTotalEncargos", "50,00");
+    f->NumEditValorREC->setFocus();
+    dialogs->clear();
+    clica(f.get(), "Btnbaixar");
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    EXPECT_NE(dialogs->texts().first(), "Conta Atualizada com sucesso!!");
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(coluna(7, "CONT_SITUACAO").toString(), "Nao Paga");
+    EXPECT_TRUE(coluna(7, "CONT_DATAPAGA").isNull());
+    EXPECT_EQ(linhas("CAIXA"), 0);
+    EXPECT_EQ(linhas("CONTA WHERE CONT_DESCRICAO STARTING WITH 'Saldo do Controle'"), 0);
+}
+
+// The direct entry's "&Baixar" opens the settlement on its title, with the
+// locating panel hidden; the entry then shows what the settlement wrote.
+TEST_F(BaixaTest, OpenedFromTheDirectEntry)
+{
+    RegistroTelas::registra<TFrmBaixaConta>();
+    exec("INSERT INTO CAIXA (CODCAIXA, DATA, CODEMPRESA, PROCESSO, ABERTURA_FECH) VALUES (1, ?, 1, 1, 'A')", {Hoje});
+    auto f = abreEspecie(Fornecedor);
+    clica(f.get(), "NavProximo");
+    ASSERT_EQ(f->tituloAtual(), 8);
+    QString conta;
+    bool painel = true;
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            conta = Ui::text(w, "EditConta");
+            painel = !Ui::findWidget(w, "Panel1")->isHidden();
+            Ui::click(w, "Btnbaixar");
+        },
+        "TFrmBaixaConta");
+    clica(f.get(), "BtnBaixar");
+    RegistroTelas::remove(QStringLiteral("TFrmBaixaConta"));
+    EXPECT_EQ(conta, "8");
+    EXPECT_FALSE(painel);
+    EXPECT_EQ(dialogs->texts(), QStringList{"Conta Atualizada com sucesso!!"});
+    EXPECT_EQ(coluna(8, "CONT_SITUACAO").toString(), "Paga");
+    EXPECT_DOUBLE_EQ(caixa("DEBITO", 8).toDouble(), 100.0);
+}
+
+TEST_F(BaixaTest, UnknownTitleAndScreenshot)
+{
+    auto f = std::make_unique<TFrmBaixaConta>();
+    f->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(f->Panel1->isVisible());
+    Ui::type(f.get(), "EditConta", "999");
+    clica(f.get(), "BitBtn4");
+    EXPECT_EQ(dialogs->texts(), QStringList{"Conta NÃO Encontrada!!"});
+    Ui::type(f.get(), "EditConta", "7");
+    Ui::key(f->EditConta, Qt::Key_Return);
+    EXPECT_FALSE(f->Panel1->isVisible());
+    EXPECT_EQ(f->LabelValTotal->text(), "R$ 103,00");
+
+    const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "VENDRAL_SHOTS not set";
+    QDir().mkpath(pasta);
+    for (int conta : {7, 8}) {
+        auto g = abreConta(conta);
+        g->resize(1024, 700);
+        QApplication::processEvents();
+        EXPECT_TRUE(Ui::grab(g.get(), pasta + QStringLiteral("/baixa_conta_%1.png").arg(conta)));
+    }
+}
