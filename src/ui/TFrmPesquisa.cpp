@@ -153,11 +153,14 @@ bool TFrmPesquisa::abreConsulta(const QString &sql, const QVariantList &valores,
         Dialogs::error(q.lastError().text());
         return false;
     }
+    // The rows are read as the user scrolls (the model fetches the next ones
+    // when the grid reaches them), so a search that matches thousands of rows
+    // shows its first ones at once.
     m_resultado->setQuery(std::move(q));
-    while (m_resultado->canFetchMore())
-        m_resultado->fetchMore();
     // Only the chosen columns, in the given order.
     QHeaderView *h = GrdPesquisa->horizontalHeader();
+    // Columns are sized to the first rows, not to every row read.
+    h->setResizeContentsPrecision(100);
     const QSqlRecord rec = m_resultado->record();
     for (int c = 0; c < rec.count(); ++c)
         GrdPesquisa->setColumnHidden(c, true);
