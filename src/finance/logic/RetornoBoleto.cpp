@@ -1,5 +1,7 @@
 #include "finance/logic/RetornoBoleto.h"
 
+#include "finance/logic/Caixa.h"
+
 #include "core/Chaves.h"
 #include "core/Sql.h"
 
@@ -195,7 +197,7 @@ ResultadoBaixas geraBaixas(Transaction &tx, int usuario, const QDate &hoje)
             recusa(QStringLiteral("Movimento %1 não é liquidação.").arg(l.movimento));
             continue;
         }
-        const qint64 centavos = l.valor.isNull() ? 0 : qRound64(l.valor.toDouble() * 100.0);
+        const qint64 centavos = Caixa::centavos(l.valor);
         if (l.data.isNull() || centavos <= 0) {
             recusa(QStringLiteral("Sem data de ocorrência ou valor pago."));
             continue;
@@ -212,7 +214,7 @@ ResultadoBaixas geraBaixas(Transaction &tx, int usuario, const QDate &hoje)
             if (conta == 0 || c < conta) {
                 conta = c;
                 situacao = titulo.value(1).toString();
-                valorTitulo = titulo.value(2).isNull() ? 0 : qRound64(titulo.value(2).toDouble() * 100.0);
+                valorTitulo = Caixa::centavos(titulo.value(2));
             }
         }
         titulo.finish();
