@@ -16,6 +16,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <vector>
+
 namespace TestDb {
 namespace {
 QByteArray schemaHash()
@@ -80,6 +82,18 @@ void installTemplates(const QString &programFolder)
     copy(source + QStringLiteral("/VENDRAL.SQL"), mainDir + QStringLiteral("/VENDRAL.SQL"));
     copy(source + QStringLiteral("/VDR_PAR.VDR"), programFolder + QStringLiteral("/VDR_PAR.VDR"));
 }
+
+void guardaAteOFim(std::unique_ptr<QTemporaryDir> dir)
+{
+    if (!dir)
+        return;
+    QDirIterator it(dir->path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        QFile::resize(it.next(), 0);
+    // Removed when the program ends, after every test has closed its files.
+    static std::vector<std::unique_ptr<QTemporaryDir>> guardadas;
+    guardadas.push_back(std::move(dir));
+}
 } // namespace TestDb
 
 void DbTest::SetUp()
@@ -108,7 +122,7 @@ void DbTest::TearDown()
     Clock::setFixed({});
     RawPrinter::setDevice({});
     Config::setProgramFolder({});
-    m_dir.reset();
+    TestDb::guardaAteOFim(std::move(m_dir));
 }
 
 QString DbTest::mainPath() const

@@ -21,6 +21,14 @@ QString templateFolder();
 // Copies both template files into `programFolder` (shop database under
 // C/VENDRAL2/VENDRAL.SQL, parameters database as VDR_PAR.VDR).
 void installTemplates(const QString &programFolder);
+
+// Empties every file of `dir` and keeps the folder until the program ends.
+// The embedded engine of one test program knows a database by its file's
+// inode; deleting a test database lets another program, running side by
+// side, create a new database on the same inode, and the first engine then
+// refuses it ("Database already opened with engine instance..."). Keeping
+// the emptied files holds their inodes while this program lives.
+void guardaAteOFim(std::unique_ptr<QTemporaryDir> dir);
 } // namespace TestDb
 
 class DbTest : public ::testing::Test {
