@@ -141,6 +141,10 @@ protected:
             },
             "RelatorioPreview");
         Ui::click(f, QStringLiteral("BtnVisualizar"));
+        // Back on the screen as after the preview closes (the offscreen
+        // platform does not activate it again by itself).
+        QApplication::setActiveWindow(f);
+        QApplication::processEvents();
         return doc;
     }
 

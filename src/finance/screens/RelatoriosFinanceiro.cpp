@@ -3,6 +3,8 @@
 #include "core/ZelkLib.h"
 #include "finance/logic/Caixa.h"
 
+#include <algorithm>
+
 using namespace Relatorio;
 using RelatorioFinanceiro::Tipo;
 
@@ -71,9 +73,10 @@ Coluna valor(bool colorido)
 // The common frame of a list: its title, side caption, page, period
 // captions and columns.
 Definicao lista(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p, const QString &titulo, const QString &lateral,
-                bool paisagem, bool periodo, std::vector<Coluna> colunas)
+                bool paisagem, bool periodo, std::vector<Coluna> colunas, const QFont &detalhe = fonte(8))
 {
     Definicao d;
+    d.fonteDetalhe = detalhe;
     d.titulo = titulo;
     d.subtitulo = lateral;
     d.papel = QPageSize(QPageSize::A4);
@@ -81,6 +84,12 @@ Definicao lista(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p, const Q
     d.ajustaTextos = true;
     d.dados = Dados::consulta(db, p.consulta.sql, p.consulta.valores);
     d.colunas = std::move(colunas);
+    // Each column as wide as its title already, so the totals placed under
+    // a column stay under it.
+    QFont negrito = d.fonteDetalhe;
+    negrito.setBold(true);
+    for (Coluna &c : d.colunas)
+        c.largura = std::max(c.largura, larguraTexto(negrito, c.titulo) + 0.5);
     if (periodo) {
         const double h = alturaLinha(fonte(8, true)) + 0.5;
         d.cabecalho.nome = QStringLiteral("Periodo");
@@ -117,7 +126,8 @@ Valor doCampo(const char *c)
 Banda total(const Definicao &d, const QString &rotulo, bool geral, const QString &nome)
 {
     const int ultima = int(d.colunas.size()) - 1;
-    const QRectF v = d.coluna(ultima);
+    QRectF v = d.coluna(ultima);
+    v.moveRight(std::min(v.right(), d.larguraUtil()));
     const double h = alturaLinha(fonte(8, true)) + 0.5;
     Banda b;
     b.nome = nome;
@@ -156,7 +166,7 @@ std::vector<Coluna> colunasBanco(bool colorido)
 
 // ---------------------------------------------------------------- charges
 
-// Label and value pairs laid out five to a line.
+// Label and value pairs laid out four to a line.
 struct Pares {
     std::vector<Elemento> elementos;
     double y = 1;
@@ -164,11 +174,11 @@ struct Pares {
     void par(const QString &rotulo, Valor v)
     {
         const double h = alturaLinha(fonte(7, true)) + 0.5;
-        const double x = (n % 5) * 55.0;
-        elementos.push_back(Elemento::rotulo(QRectF(x, y, 31, h), rotulo, Qt::AlignRight).comFonte(fonte(7, true)));
-        elementos.push_back(Elemento::calculado(QRectF(x + 32, y, 22, h), std::move(v), Moeda, Qt::AlignRight)
+        const double x = (n % 4) * 69.0;
+        elementos.push_back(Elemento::rotulo(QRectF(x, y, 42, h), rotulo, Qt::AlignRight).comFonte(fonte(7, true)));
+        elementos.push_back(Elemento::calculado(QRectF(x + 43, y, 25, h), std::move(v), Moeda, Qt::AlignRight)
                                 .comFonte(fonte(7, true)));
-        if (++n % 5 == 0)
+        if (++n % 4 == 0)
             y += h + 0.5;
     }
 };
@@ -197,7 +207,7 @@ Banda dezTotais(bool geral)
     b.nome = geral ? QStringLiteral("TotaisGerais") : QStringLiteral("TotaisCliente");
     b.elementos = std::move(p.elementos);
     b.elementos.insert(b.elementos.begin(), Elemento::traco(0.3, 0, 275));
-    b.altura = p.y + 1;
+    b.altura = p.y + (p.n % 4 ? alturaLinha(fonte(7, true)) + 0.5 : 0) + 1;
     return b;
 }
 
@@ -285,24 +295,25 @@ Definicao porVencimento(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
     const Calculo k{p.hoje, p.juroMensal, p.multa};
     Definicao d = lista(db, p, QStringLiteral("Relatório de Contas a Pagar e Receber por Vencimento"),
                         QStringLiteral("Vendral - Controle Contas a receber e pagar"), false, true,
-                        {texto(QStringLiteral("Controle"), "CONT_CODIGO", 14),
-                         texto(QStringLiteral("Nome do Cliente"), "NOME_CLI", 44),
-                         texto(QStringLiteral("Nosso Numero"), "NOSSO_NUMERO", 20),
-                         data(QStringLiteral("Vencimento"), "CONT_DATAVENCIMENTO"),
-                         data(QStringLiteral("Pagamento"), "CONT_DATAPAGA"),
-                         texto(QStringLiteral("Situação"), "CONT_SITUACAO", 14),
-                         Coluna(QStringLiteral("Valor Principal"), campo("CONT_VALOR"), 20, Qt::AlignRight, Moeda),
+                        {texto(QStringLiteral("Controle"), "CONT_CODIGO", 10),
+                         texto(QStringLiteral("Nome do Cliente"), "NOME_CLI", 34),
+                         texto(QStringLiteral("Nosso Numero"), "NOSSO_NUMERO", 18),
+                         Coluna(QStringLiteral("Vencimento"), campo("CONT_DATAVENCIMENTO"), 15),
+                         Coluna(QStringLiteral("Pagamento"), campo("CONT_DATAPAGA"), 15),
+                         texto(QStringLiteral("Situação"), "CONT_SITUACAO", 15),
+                         Coluna(QStringLiteral("Valor Principal"), campo("CONT_VALOR"), 18, Qt::AlignRight, Moeda),
                          Coluna(QStringLiteral("Dias"),
                                 [k](const Contexto &x) -> QVariant {
                                     const auto e = k.de(x);
                                     return e.dias ? QVariant(*e.dias) : QVariant();
                                 },
-                                8, Qt::AlignRight),
+                                6, Qt::AlignRight),
                          Coluna(QStringLiteral("Encargos"), [k](const Contexto &x) { return reais(k.de(x).encargos); },
-                                18, Qt::AlignRight, Moeda),
+                                14, Qt::AlignRight, Moeda),
                          Coluna(QStringLiteral("Valor Atualizado"),
-                                [k](const Contexto &x) { return reais(k.de(x).atualizado); }, 20, Qt::AlignRight,
-                                Moeda)});
+                                [k](const Contexto &x) { return reais(k.de(x).atualizado); }, 18, Qt::AlignRight,
+                                Moeda)},
+                        fonte(7));
     // Each title's totals follow its own state: a paid one adds the charges
     // and the amount it paid, an open one the charges and value worked out.
     d.somas = {
@@ -322,7 +333,9 @@ Definicao porVencimento(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
                  return double(RelatorioFinanceiro::encargos(t, k.hoje, k.juro, k.multa).atualizado.value_or(0));
              }),
     };
-    const QRectF pr = d.coluna(6), en = d.coluna(8), at = d.coluna(9);
+    // The columns may give way to fit the page: the block keeps to its edge.
+    QRectF at = d.coluna(9);
+    at.moveRight(std::min(at.right(), d.larguraUtil()));
     auto totais = [&](bool geral) {
         const double h = alturaLinha(fonte(8, true)) + 0.5;
         Banda b;
@@ -333,13 +346,13 @@ Definicao porVencimento(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
                   : QStringList{QStringLiteral("Total Valor Principal:"), QStringLiteral("Total Valor Encargos:"),
                                 QStringLiteral("Total Valor Atualizado:")};
         const QStringList somas{QStringLiteral("P"), QStringLiteral("E"), QStringLiteral("A")};
-        const QRectF areas[] = {pr, en, at};
-        b.elementos.push_back(Elemento::traco(0.3, pr.left(), at.right()));
+        // Three lines, the labels right-aligned before the updated value's column.
+        b.elementos.push_back(Elemento::traco(0.3, at.left() - 50, at.right()));
         for (int i = 0; i < 3; ++i) {
             const double y = 1 + i * h;
             b.elementos.push_back(
-                Elemento::rotulo(QRectF(areas[0].left() - 50, y, 48, h), rotulos[i], Qt::AlignRight).negrito());
-            b.elementos.push_back(Elemento::calculado(QRectF(areas[i].left(), y, areas[i].width(), h),
+                Elemento::rotulo(QRectF(at.left() - 50, y, 48, h), rotulos[i], Qt::AlignRight).negrito());
+            b.elementos.push_back(Elemento::calculado(QRectF(at.left() - 4, y, at.width() + 4, h),
                                                       somaReais(somas[i], geral), Moeda, Qt::AlignRight)
                                       .negrito());
         }

@@ -174,6 +174,7 @@ TFrmRelContaPagarReceber::TFrmRelContaPagarReceber(QWidget *parent) : QDialog(pa
         ++i;
     }
     // The cheques report has no layout: it stays off.
+    gt->setRowStretch(7, 1);
     RB10->setEnabled(false);
     RB10->setToolTip(QStringLiteral("Relatório não disponível."));
     RBVencimento->setChecked(true);
