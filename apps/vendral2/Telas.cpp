@@ -47,6 +47,7 @@
 #include "finance/screens/TFrmBaixaConta.h"
 #include "finance/screens/TFrmGerenciaCaixa.h"
 #include "finance/screens/TFrmRelatorioCaixa.h"
+#include "finance/screens/TFrmRelContaPagarReceber.h"
 
 namespace {
 // A register with one global instance of its own (opened also by other
@@ -111,6 +112,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmBaixaConta>();
     RegistroTelas::registra<TFrmGerenciaCaixa>();
     RegistroTelas::registra<TFrmRelatorioCaixa>();
+    RegistroTelas::registra<TFrmRelContaPagarReceber>();
     // The direct finance entry frees itself when closed: each opening starts anew.
     RegistroTelas::registra(QStringLiteral("TFrmContaGenerica"), [](QWidget *parent) -> QWidget * {
         auto *f = new TFrmContaGenerica(parent);

@@ -775,7 +775,8 @@ std::vector<TextoColocado> Documento::textos(int pagina) const
         return r;
     for (const Item &it : paginas[size_t(pagina - 1)].itens) {
         if (it.tipo == Elemento::Tipo::Texto)
-            r.push_back({pagina, bandas.value(it.banda), it.texto, it.area, fontes[it.fonte], it.quebraLinhas});
+            r.push_back({pagina, bandas.value(it.banda), it.texto, it.area, fontes[it.fonte], it.quebraLinhas,
+                            QColor::fromRgba(it.cor)});
     }
     return r;
 }
@@ -994,6 +995,8 @@ struct Paginador::Estado {
                 }
                 if (it.texto.isEmpty())
                     continue;
+                if (e.cor)
+                    it.cor = e.cor(ctx).rgba();
                 break;
             }
             case Elemento::Tipo::Traco:
@@ -1205,6 +1208,7 @@ struct Paginador::Estado {
                 Elemento e = c.valor ? Elemento::calculado(r, c.valor, c.formato, c.alinhamento | Qt::AlignVCenter)
                                      : Elemento::campoLinha(r, c.campo, c.formato, c.alinhamento | Qt::AlignVCenter);
                 e.fonteTexto = def.fonteDetalhe;
+                e.cor = c.cor;
                 bandaDetalhe.elementos.push_back(std::move(e));
             }
             bandaTitulos.elementos.push_back(Elemento::traco(h + 0.5, 0, w));

@@ -10,6 +10,7 @@
 // Every page report carries the letterhead of the session's company
 // (EMPRESA.NOME1..NOME5), its title, "Emitido em: " with today's date and
 // "Pagina: " with the page number.
+#include <QColor>
 #include <QDate>
 #include <QFont>
 #include <QHash>
@@ -168,6 +169,8 @@ struct Elemento {
     double espessura = 0.2;    // mm, rules and boxes
     QImage imagem;             // fixed picture
     Desenho desenho;
+    // The text's colour for the row being placed (black when empty).
+    std::function<QColor(const Contexto &)> cor;
 
     // Fixed text.
     static Elemento rotulo(const QRectF &area, const QString &texto, Qt::Alignment alinhamento = Qt::AlignLeft);
@@ -201,6 +204,7 @@ struct Elemento {
     Elemento &comFonte(const QFont &f) { fonteTexto = f; return *this; }
     Elemento &prefixo(const QString &p) { texto = p; return *this; }
     Elemento &multilinha() { quebraLinhas = true; return *this; }
+    Elemento &colorido(std::function<QColor(const Contexto &)> c) { cor = std::move(c); return *this; }
     QFont fonteEfetiva(const QFont &padrao) const;
 };
 
@@ -222,6 +226,7 @@ struct Coluna {
     Qt::Alignment alinhamento = Qt::AlignLeft;
     QString formato;
     Valor valor;
+    std::function<QColor(const Contexto &)> cor; // the detail text's colour (black when empty)
 
     Coluna() = default;
     Coluna(QString t, QString c, double l, Qt::Alignment a = Qt::AlignLeft, QString f = QString())
@@ -321,6 +326,7 @@ struct Item {
     double espessura = 0;
     QRectF area;       // mm from the page corner
     QString texto;
+    QRgb cor = 0xff000000; // texts
 };
 
 struct Extra {
@@ -341,6 +347,7 @@ struct TextoColocado {
     QRectF area; // mm
     QFont fonte;
     bool quebraLinhas = false; // wrapped inside the area (else one line)
+    QColor cor = Qt::black;
 };
 
 class Documento {

@@ -67,6 +67,7 @@ void desenhaPagina(QPainter &painter, const Documento &doc, int indice, double d
     std::vector<std::optional<QFontMetricsF>> metricas(doc.fontes.size());
     int fonteAtual = -1;
     double espessuraAtual = -1;
+    QRgb corAtual = 0xff000000;
     for (const Item &it : doc.paginas[size_t(indice)].itens) {
         const QRectF r = emPontos(it.area, k);
         switch (it.tipo) {
@@ -76,6 +77,11 @@ void desenhaPagina(QPainter &painter, const Documento &doc, int indice, double d
                 fonteAtual = it.fonte;
                 if (!metricas[it.fonte])
                     metricas[it.fonte].emplace(painter.font(), painter.device());
+            }
+            if (it.cor != corAtual) {
+                painter.setPen(QColor::fromRgba(it.cor));
+                corAtual = it.cor;
+                espessuraAtual = -1;
             }
             if (it.quebraLinhas) {
                 painter.drawText(r, it.alinhamento | Qt::TextWordWrap, it.texto);
@@ -92,6 +98,7 @@ void desenhaPagina(QPainter &painter, const Documento &doc, int indice, double d
                 pen.setWidthF(std::max(0.5, it.espessura * k));
                 painter.setPen(pen);
                 espessuraAtual = it.espessura;
+                corAtual = 0xff000000;
             }
             if (it.tipo == Elemento::Tipo::Traco)
                 painter.drawLine(QPointF(r.left(), r.top()), QPointF(r.right(), r.top()));
@@ -111,6 +118,7 @@ void desenhaPagina(QPainter &painter, const Documento &doc, int indice, double d
             painter.restore();
             fonteAtual = -1;
             espessuraAtual = -1;
+            corAtual = 0xff000000;
             painter.setPen(Qt::black);
             painter.setBrush(Qt::NoBrush);
             break;

@@ -1,0 +1,236 @@
+#include "finance/logic/RelatorioFinanceiro.h"
+
+#include "core/Sql.h"
+#include "finance/logic/BaixaTitulos.h"
+
+namespace RelatorioFinanceiro {
+
+namespace {
+
+// The columns every list and form prints. Where a name occurs in several
+// tables, EMPRESA is the supplier's company, NOME the staff member's, BANCO
+// the bank's; the carrier's company is EMPRESA_TRANSP.
+const QString ColunasTitulo = QStringLiteral(
+    "C.CONT_CODIGO, C.CONT_TIPOCONTA, C.CONT_ESPECIECONTA, C.CONT_CODFORNECEDOR, C.CONT_TRANSPORTRA, "
+    "C.CONT_CODFUNCIONARIO, C.CONT_CODCLIENTE, C.CONT_CODBANCO, C.CONT_ESPECIFICACAO, C.CONT_CODCOBRANCA, "
+    "C.CONT_AGENCIA, C.CONT_CONTA_CORR, C.CONT_NUMCHEQUE, C.CONT_TIPODOC, C.CONT_NUMERODOC, C.NOSSO_NUMERO, "
+    "C.CONT_DATAEMISSAO, C.CONT_DATAVENCIMENTO, C.CONT_DATAPAGA, C.CONT_VALOR, C.CONT_JUROS, C.CONT_VALORJUROS, "
+    "C.CONT_DESCRICAO, C.CONT_SITUACAO, TC.TC_CODIGO, TC.TC_DESCRICAO, EC.EC_CODIGO, EC.EC_DESCRICAO, "
+    "F.EMPRESA, F.FANTASIA, T.EMPRESA AS EMPRESA_TRANSP, FUN.NOME, CLI.COD_CLI, CLI.NOME_CLI, CLI.RUA, "
+    "CLI.BAIRRO, CLI.CIDADE, CLI.TELEFONE1, CLI.TELEFONE2, CLI.CPF, CLI.IDENTIDADE, B.BANCO, ESC.ESC_CODIGO, "
+    "ESC.ESC_DESCRICAO");
+
+// Inner joins: a title shows only when every counterpart it names exists
+// (the titles carry 0 where they have none, and the rows 0 exist).
+const QString JuncoesTitulo = QStringLiteral(
+    " FROM CONTA C "
+    "JOIN TIPO_CONTA TC ON TC.TC_CODIGO = C.CONT_TIPOCONTA "
+    "JOIN ESPECIE_CONTA EC ON EC.EC_CODIGO = C.CONT_ESPECIECONTA "
+    "JOIN TBFORNECEDOR F ON F.CONTROLE = C.CONT_CODFORNECEDOR "
+    "JOIN TRANSPORTADORA T ON T.CONTROLE = C.CONT_TRANSPORTRA "
+    "JOIN FUNCIONARIOS FUN ON FUN.CODIGO = C.CONT_CODFUNCIONARIO "
+    "JOIN CLIENTE CLI ON CLI.COD_CLI = C.CONT_CODCLIENTE "
+    "JOIN TBANCOS B ON B.CONTROLE = C.CONT_CODBANCO "
+    "JOIN ESPECIFICACAO_CONTA ESC ON ESC.ESC_CODIGO = C.CONT_ESPECIFICACAO");
+
+QString ordemTexto(Ordem o)
+{
+    switch (o) {
+    case Ordem::Controle:
+        return QStringLiteral(", C.CONT_CODIGO");
+    case Ordem::DataCadastro:
+        return QStringLiteral(", C.CONT_DATAEMISSAO");
+    case Ordem::DataPagamento:
+        return QStringLiteral(", C.CONT_DATAPAGA");
+    case Ordem::DataVencimento:
+        return QStringLiteral(", C.CONT_DATAVENCIMENTO");
+    }
+    return {};
+}
+
+struct Lista {
+    const char *ordem;
+    const char *grupo;
+};
+
+// The kind's own order and group column. The supplier's and client's lists
+// are ordered by name and then by code, so that two parties of the same
+// name still make two whole groups.
+Lista listaDe(Tipo t)
+{
+    switch (t) {
+    case Tipo::ContasPagarReceber:
+        return {"TC.TC_CODIGO", "TC_CODIGO"};
+    case Tipo::EspecieConta:
+        return {"EC.EC_CODIGO", "EC_CODIGO"};
+    case Tipo::Fornecedor:
+        return {"F.EMPRESA, C.CONT_CODFORNECEDOR", "CONT_CODFORNECEDOR"};
+    case Tipo::Transportadora:
+        return {"C.CONT_TRANSPORTRA", "CONT_TRANSPORTRA"};
+    case Tipo::Funcionario:
+        return {"C.CONT_CODFUNCIONARIO", "CONT_CODFUNCIONARIO"};
+    case Tipo::Cliente:
+        return {"CLI.NOME_CLI, C.CONT_CODCLIENTE", "CONT_CODCLIENTE"};
+    case Tipo::PagarPorVencimento:
+        return {"C.CONT_DATAVENCIMENTO, F.EMPRESA", "CONT_DATAVENCIMENTO"};
+    case Tipo::DuplicataBanco:
+    case Tipo::DuplicataCarteira:
+        return {"C.CONT_CODIGO", ""};
+    case Tipo::Especificacao:
+        return {"C.CONT_ESPECIFICACAO", "CONT_ESPECIFICACAO"};
+    case Tipo::Vencimento:
+        return {"C.CONT_DATAVENCIMENTO, CLI.NOME_CLI", "CONT_DATAVENCIMENTO"};
+    case Tipo::Cobranca:
+    case Tipo::ChequesClientes:
+    case Tipo::ResumoEspecificacao:
+        break;
+    }
+    return {"C.CONT_CODIGO", ""};
+}
+
+} // namespace
+
+Preset preset(Tipo tipo)
+{
+    switch (tipo) {
+    case Tipo::Fornecedor:
+    case Tipo::PagarPorVencimento:
+        return {Ordem::DataVencimento, true, 1};
+    case Tipo::Cliente:
+    case Tipo::DuplicataBanco:
+    case Tipo::ChequesClientes:
+    case Tipo::DuplicataCarteira:
+        return {Ordem::DataVencimento, true, 2};
+    case Tipo::Vencimento:
+        return {Ordem::Controle, true, 2};
+    default:
+        return {Ordem::DataVencimento, false, 0};
+    }
+}
+
+Consulta consulta(Tipo tipo, const CondicaoTitulos &condicao, Ordem ordem)
+{
+    Consulta q;
+    q.valores = condicao.valores;
+    if (tipo == Tipo::ChequesClientes)
+        throw DbError(QStringLiteral("O relatório de cheques de clientes não está disponível."));
+    if (tipo == Tipo::ResumoEspecificacao) {
+        // The same titles as the lists (every counterpart must exist), summed
+        // in whole cents so the totals do not drift.
+        q.existe = QStringLiteral("SELECT FIRST 1 1") + JuncoesTitulo + QStringLiteral(" WHERE 1 = 1") + condicao.sql;
+        q.sql = QStringLiteral("SELECT ESC.ESC_CODIGO, ESC.ESC_DESCRICAO, "
+                               "CAST(SUM(CAST(ROUND(COALESCE(C.CONT_VALOR, 0) * 100, 0) AS BIGINT)) AS DOUBLE PRECISION) "
+                               "/ 100 AS TOTALVENDAS, "
+                               "CAST(SUM(CAST(ROUND(COALESCE(C.CONT_VALORJUROS, 0) * 100, 0) AS BIGINT)) AS DOUBLE "
+                               "PRECISION) / 100 AS TOTALPAGO, "
+                               "COUNT(C.CONT_CODIGO) AS QUANT_VENDAS")
+                + JuncoesTitulo + QStringLiteral(" WHERE 1 = 1") + condicao.sql
+                + QStringLiteral(" GROUP BY ESC.ESC_CODIGO, ESC.ESC_DESCRICAO ORDER BY ESC.ESC_CODIGO");
+        q.grupo = QStringLiteral("ESC_CODIGO");
+        return q;
+    }
+    if (tipo == Tipo::Cobranca) {
+        // The collection list: the titles of a sale plan, with the plan's name.
+        q.sql = QStringLiteral("SELECT ") + ColunasTitulo + QStringLiteral(", TV.DESCRICAO AS COBRANCA_DESCRICAO")
+                + JuncoesTitulo + QStringLiteral(" JOIN TIPOVENDA TV ON TV.NUMERO = C.CONT_CODCOBRANCA WHERE 1 = 1")
+                + condicao.sql + QStringLiteral(" ORDER BY C.CONT_CODCOBRANCA") + ordemTexto(ordem);
+        q.grupo = QStringLiteral("CONT_CODCOBRANCA");
+        q.existe = QStringLiteral("SELECT FIRST 1 1") + JuncoesTitulo
+                   + QStringLiteral(" JOIN TIPOVENDA TV ON TV.NUMERO = C.CONT_CODCOBRANCA WHERE 1 = 1") + condicao.sql;
+        return q;
+    }
+    const Lista l = listaDe(tipo);
+    q.sql = QStringLiteral("SELECT ") + ColunasTitulo + JuncoesTitulo + QStringLiteral(" WHERE 1 = 1") + condicao.sql
+            + QStringLiteral(" ORDER BY ") + QLatin1String(l.ordem) + ordemTexto(ordem);
+    q.grupo = QLatin1String(l.grupo);
+    q.existe = QStringLiteral("SELECT FIRST 1 1") + JuncoesTitulo + QStringLiteral(" WHERE 1 = 1") + condicao.sql;
+    return q;
+}
+
+Periodo periodoDaLista(bool vencimentoMarcado, const QString &data1, const QString &data2)
+{
+    if (vencimentoMarcado)
+        return {data1, data2};
+    return {QStringLiteral("01/01/1990 "), QStringLiteral("indeterminado ")};
+}
+
+Periodo periodoDoResumo(bool vencimentoMarcado, const QString &data1, const QString &data2)
+{
+    return {vencimentoMarcado ? data1 : QStringLiteral("01/01/1990 "), data2};
+}
+
+bool situacaoPaga(const QString &s)
+{
+    return s == QLatin1String("Paga") || s == QLatin1String("PAGA");
+}
+
+bool situacaoAberta(const QString &s)
+{
+    return s == QLatin1String("Nao Paga") || s == QLatin1String("NAO PAGA");
+}
+
+Encargos encargos(const TituloEncargos &t, const QDate &hoje, double juroMensal, double multa)
+{
+    Encargos e;
+    if (t.tipoConta != 2)
+        return e;
+    const bool paga = situacaoPaga(t.situacao);
+    const bool aberta = situacaoAberta(t.situacao);
+    if (aberta)
+        e.principal = t.valor;
+    e.dias = 0;
+    if (paga) {
+        // The charges it paid, once; days only when it was paid late.
+        e.principalPago = t.valor;
+        e.encargos = t.juros;
+        e.atualizado = t.valorJuros;
+        if (t.vencimento.isValid() && t.pagamento.isValid() && t.pagamento > t.vencimento)
+            e.dias = int(t.vencimento.daysTo(t.pagamento));
+        return e;
+    }
+    e.encargos = 0;
+    e.atualizado = e.principal.value_or(0);
+    if (aberta && t.vencimento.isValid() && t.vencimento < hoje) {
+        const BaixaTitulos::Encargos x = BaixaTitulos::encargos(t.valor, t.vencimento, hoje, juroMensal, multa);
+        e.dias = x.dias;
+        e.encargos = x.total();
+        e.atualizado = t.valor + x.total();
+    }
+    return e;
+}
+
+qint64 encargosDoDebito(const TituloEncargos &t, const Encargos &e)
+{
+    return e.encargos ? *e.encargos : t.juros;
+}
+
+int garanteLinhasZero(Transaction &tx)
+{
+    struct Linha0 {
+        const char *tabela;
+        const char *chave;
+        const char *insere;
+    };
+    static const Linha0 linhas[] = {
+        {"TBFORNECEDOR", "CONTROLE", "INSERT INTO TBFORNECEDOR (CONTROLE, CODIGO) VALUES (0, '0')"},
+        {"TRANSPORTADORA", "CONTROLE", "INSERT INTO TRANSPORTADORA (CONTROLE) VALUES (0)"},
+        {"FUNCIONARIOS", "CODIGO", "INSERT INTO FUNCIONARIOS (CODIGO) VALUES (0)"},
+        {"CLIENTE", "COD_CLI", "INSERT INTO CLIENTE (COD_CLI) VALUES (0)"},
+        {"ORCAMENTO", "CODORCAMENTO", "INSERT INTO ORCAMENTO (CODORCAMENTO) VALUES (0)"},
+        {"TBANCOS", "CONTROLE", "INSERT INTO TBANCOS (CONTROLE) VALUES (0)"},
+        {"CONTA", "CONT_CODIGO", "INSERT INTO CONTA (CONT_CODIGO) VALUES (0)"},
+        {"ESPECIFICACAO_CONTA", "ESC_CODIGO", "INSERT INTO ESPECIFICACAO_CONTA (ESC_CODIGO) VALUES (0)"},
+    };
+    int feitas = 0;
+    for (const Linha0 &l : linhas) {
+        const QVariant existe = Sql::valor(tx, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 0")
+                                                   .arg(QLatin1String(l.tabela), QLatin1String(l.chave)));
+        if (existe.toInt() == 0) {
+            Sql::executa(tx, QLatin1String(l.insere));
+            ++feitas;
+        }
+    }
+    return feitas;
+}
+
+} // namespace RelatorioFinanceiro

@@ -1,0 +1,181 @@
+// Benchmark of the finance reports (not a test): fills a shop database with
+// the data generator (scale "loja": 300,000 titles) and times what the user
+// waits for after "&Visualizar": the first page of a report laid out (the
+// preview shows it while the rest is laid out), for the default report
+// (open receivables by due date, with the charges), the open titles by
+// account type and the open titles by client; then one month's titles of
+// every situation laid out whole and written to PDF.
+//
+//   bench_rel_financeiro [loja|pequena] [seed]
+#include "core/Clock.h"
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "core/Sessao.h"
+#include "core/Sql.h"
+#include "finance/logic/FiltroTitulos.h"
+#include "finance/logic/RelatorioFinanceiro.h"
+#include "finance/screens/RelatoriosFinanceiro.h"
+#include "GeradorDados.h"
+#include "reports/RelatorioSaida.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDb.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using RelatorioFinanceiro::Ordem;
+using RelatorioFinanceiro::Tipo;
+
+namespace {
+
+double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+ParametrosRelatorioFinanceiro parametros(Tipo tipo, const FiltroTitulos &f, Ordem ordem)
+{
+    ParametrosRelatorioFinanceiro p;
+    p.tipo = tipo;
+    p.consulta = RelatorioFinanceiro::consulta(tipo, condicaoTitulos(f), ordem);
+    p.periodo = RelatorioFinanceiro::periodoDaLista(false, QString(), QString());
+    p.hoje = Clock::today();
+    p.juroMensal = 3;
+    p.multa = 2;
+    return p;
+}
+
+// From the press of the button: the emptiness check, then the layout until
+// the first page is complete (the second one started, or the end).
+double primeiraPagina(const ParametrosRelatorioFinanceiro &p, int *linhas)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q = Sql::consulta(DM->IBDatabase1(), p.consulta.existe, p.consulta.valores);
+    if (!q.next())
+        return -1;
+    Relatorio::Paginador pag(relatorioFinanceiro(DM->IBDatabase1(), p));
+    while (!pag.avanca(100) && pag.documento()->numeroPaginas() < 2) {
+    }
+    *linhas = pag.documento()->linhas;
+    return ms(t);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
+    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
+        std::printf("escala desconhecida: %s\n", argv[1]);
+        return 1;
+    }
+    const std::uint64_t semente = argc > 2 ? QString::fromLocal8Bit(argv[2]).toULongLong() : 1;
+    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_rel_financeiro"), escala,
+                                                                    QStringLiteral("semente %1").arg(semente))));
+
+    QTemporaryDir pasta;
+    try {
+        TestDb::installTemplates(pasta.path());
+    } catch (const std::exception &e) {
+        std::printf("no database: %s\n", e.what());
+        return 0;
+    }
+    auto dialogos = ScriptedDialogs::install();
+    Clock::setFixed(QDateTime(GeradorDados::Hoje, QTime(10, 0)));
+    Clock::setPauseFactor(0);
+    Config::setProgramFolder(pasta.path());
+    DM = new TDM;
+    QString erro;
+    if (!DM->conectaParametro(&erro) || !DM->conectaPrincipal(Config::databaseName(), &erro)) {
+        std::printf("no database: %s\n", qPrintable(erro));
+        return 0;
+    }
+    sessao().EditCodUSU = QStringLiteral("1");
+    sessao().EditNomeUSU = TestDb::AdminName;
+    sessao().EditCoEmpresa = QStringLiteral("1");
+
+    try {
+        GeradorDados::Opcoes o;
+        o.escala = escala;
+        o.semente = semente;
+        const GeradorDados::Resultado r = GeradorDados::gera(DM->IBDatabase1(), o);
+        const int titulos = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT COUNT(*) FROM CONTA")).toInt();
+        std::printf("  data generated in %.1f s: %d titles\n", r.segundos, titulos);
+
+        struct Caso {
+            const char *nome;
+            Tipo tipo;
+            int tipoConta; // 0: both
+            Ordem ordem;
+        };
+        const Caso casos[] = {
+            {"open receivables by due date (the default)", Tipo::Vencimento, 2, Ordem::Controle},
+            {"open titles by account type", Tipo::ContasPagarReceber, 0, Ordem::DataVencimento},
+            {"open receivables by client", Tipo::Cliente, 2, Ordem::DataVencimento},
+        };
+        for (const Caso &c : casos) {
+            FiltroTitulos f;
+            if (c.tipoConta)
+                f.tipoConta = c.tipoConta;
+            const ParametrosRelatorioFinanceiro p = parametros(c.tipo, f, c.ordem);
+            std::vector<double> tempos;
+            int linhas = 0;
+            for (int i = 0; i < 4; ++i) {
+                const double t = primeiraPagina(p, &linhas);
+                if (i > 0) // the first run warms the engine's cache
+                    tempos.push_back(t);
+            }
+            const int total = Sql::valor(DM->IBDatabase1(),
+                                         QStringLiteral("SELECT COUNT(*) FROM (") + p.consulta.sql + QStringLiteral(")"),
+                                         p.consulta.valores)
+                                  .toInt();
+            std::printf("  first page of %s: %8.1f ms median of 3 (%d rows laid out of %d)\n", c.nome,
+                        mediana(tempos), linhas, total);
+        }
+
+        // One month of titles, every situation, by account type: laid out
+        // whole and written to PDF.
+        FiltroTitulos f;
+        f.situacao = SituacaoFiltro::Todos;
+        const QDate fim = GeradorDados::Hoje;
+        f.vencimento = PeriodoTitulos{QDate(fim.year(), fim.month(), 1), QDate(fim.year(), fim.month(), fim.daysInMonth())};
+        const ParametrosRelatorioFinanceiro p = parametros(Tipo::ContasPagarReceber, f, Ordem::DataVencimento);
+        QElapsedTimer t;
+        t.start();
+        const auto doc = Relatorio::gera(relatorioFinanceiro(DM->IBDatabase1(), p));
+        const double layout = ms(t);
+        const QString pdf = pasta.filePath(QStringLiteral("mes.pdf"));
+        QString erroPdf;
+        if (!Relatorio::exportaPdf(*doc, pdf, &erroPdf))
+            std::printf("  pdf failed: %s\n", qPrintable(erroPdf));
+        std::printf("  one month (%s to %s) by account type: %d titles, %d pages: layout %.1f ms, "
+                    "layout + PDF %.1f ms (%lld KiB)\n",
+                    qPrintable(f.vencimento->de.toString(QStringLiteral("dd/MM/yyyy"))),
+                    qPrintable(f.vencimento->ate.toString(QStringLiteral("dd/MM/yyyy"))), doc->linhas,
+                    doc->numeroPaginas(), layout, ms(t), QFileInfo(pdf).size() / 1024);
+        if (!doc->erro.isEmpty())
+            std::printf("  layout error: %s\n", qPrintable(doc->erro));
+        if (!dialogos->texts().isEmpty())
+            std::printf("  messages: %s\n", qPrintable(dialogos->texts().join(QStringLiteral(" | "))));
+    } catch (const DbError &e) {
+        std::printf("failed: %s\n", qPrintable(e.text()));
+    }
+    delete DM;
+    DM = nullptr;
+    return 0;
+}
