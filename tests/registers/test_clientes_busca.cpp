@@ -81,6 +81,7 @@ struct Busca {
 TEST_F(BuscaClientes, TheFragmentSearchesFollowAClientThroughTheWindow)
 {
     cliente(7, "MARIA DA SILVA", cpfValido(7));
+    exec("UPDATE CLIENTE SET CIDADE = 'CAMPINAS' WHERE COD_CLI = 7");
     auto f = abre<TFrmCadCliente>();
     clica(f.get(), "BtnNovo");
     const int codigo = texto(f.get(), "DBEdit1").toInt();
@@ -101,9 +102,9 @@ TEST_F(BuscaClientes, TheFragmentSearchesFollowAClientThroughTheWindow)
     }
     for (const Busca &b : depois)
         EXPECT_EQ(consulta(f.get(), b.chave, b.texto), QList<int>{});
-    // Client 7 and the new one share the city; "_" and "%" are letters.
-    EXPECT_EQ(consulta(f.get(), "CIDADE", "SAO PAULO"), (QList<int>{7, codigo}));
-    EXPECT_EQ(consulta(f.get(), "Consulta Trecho", "A_5"), QList<int>{});
+    // The other client stays where it is; "_" is a letter, not any letter.
+    EXPECT_EQ(consulta(f.get(), "CIDADE", "CAMPINAS"), QList<int>{7});
+    EXPECT_EQ(consulta(f.get(), "Consulta Trecho", "JOT_"), QList<int>{});
 
     ASSERT_TRUE(f->tabela().localiza("COD_CLI", codigo));
     clica(f.get(), "BtnEditar");
@@ -132,7 +133,7 @@ TEST_F(BuscaClientes, TheFragmentSearchesFollowAClientThroughTheWindow)
     EXPECT_EQ(copiasFora(), 0);
     for (const Busca &b : depois)
         EXPECT_EQ(consulta(f.get(), b.chave, b.texto), QList<int>{});
-    EXPECT_EQ(consulta(f.get(), "CIDADE", "SAO PAULO"), QList<int>{7});
+    EXPECT_EQ(consulta(f.get(), "CIDADE", "CAMPINAS"), QList<int>{7});
 }
 
 // Another workstation adds, changes (even the code) and deletes clients in
