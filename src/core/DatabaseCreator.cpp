@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -161,6 +162,20 @@ QStringList splitStatements(const QString &sql)
 {
     QStringList out;
     QString current;
+    // Triggers carry ';' inside their bodies: "SET TERM ^ ;" makes '^' the
+    // end of a statement until "SET TERM ; ^", as in isql.
+    QString terminador = QStringLiteral(";");
+    static const QRegularExpression setTerm(QStringLiteral("^SET\\s+TERM\\s+(\\S+)$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    auto termina = [&] {
+        const QString s = current.trimmed();
+        current.clear();
+        const auto m = setTerm.match(s);
+        if (m.hasMatch())
+            terminador = m.captured(1);
+        else if (!s.isEmpty())
+            out << s;
+    };
     const int n = sql.size();
     for (int i = 0; i < n; ++i) {
         const QChar c = sql[i];
@@ -191,18 +206,14 @@ QStringList splitStatements(const QString &sql)
             current += sql.mid(start, i - start + 1);
             continue;
         }
-        if (c == QLatin1Char(';')) {
-            const QString s = current.trimmed();
-            if (!s.isEmpty())
-                out << s;
-            current.clear();
+        if (QStringView(sql).mid(i).startsWith(terminador)) {
+            termina();
+            i += int(terminador.size()) - 1;
             continue;
         }
         current += c;
     }
-    const QString s = current.trimmed();
-    if (!s.isEmpty())
-        out << s;
+    termina();
     return out;
 }
 

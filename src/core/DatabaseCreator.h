@@ -20,7 +20,8 @@ bool createShopDatabase(const QString &path, const QString &adminName, const QSt
 bool createParameterDatabase(const QString &path, QString *errorText);
 
 // The statements of one SQL file: ';' ends a statement outside quotes and
-// comments; comments are dropped.
+// comments; comments are dropped. "SET TERM ^ ;" makes '^' the end of a
+// statement (for trigger bodies) until "SET TERM ; ^".
 QStringList splitStatements(const QString &sql);
 
 } // namespace DatabaseCreator

@@ -262,6 +262,19 @@ TEST(SchemaSql, StatementsSplitOutsideQuotesAndComments)
     EXPECT_EQ(parts[1], QStringLiteral("INSERT INTO A VALUES ('x;''y')"));
 }
 
+// A trigger's body keeps its ';' between "SET TERM ^ ;" and "SET TERM ; ^".
+TEST(SchemaSql, SetTermChangesTheEndOfAStatement)
+{
+    const auto parts = DatabaseCreator::splitStatements(QStringLiteral(
+        "CREATE TABLE A (X INTEGER);\nSET TERM ^ ;\nCREATE TRIGGER T FOR A AFTER INSERT AS\nBEGIN\n"
+        "  INSERT INTO B VALUES ('^;');\n  DELETE FROM C; -- a; comment\nEND^\nset term ; ^\nINSERT INTO A VALUES (1);"));
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[0], QStringLiteral("CREATE TABLE A (X INTEGER)"));
+    EXPECT_EQ(parts[1], QStringLiteral("CREATE TRIGGER T FOR A AFTER INSERT AS\nBEGIN\n  INSERT INTO B VALUES ('^;');\n"
+                                       "  DELETE FROM C; \nEND"));
+    EXPECT_EQ(parts[2], QStringLiteral("INSERT INTO A VALUES (1)"));
+}
+
 TEST(RawPrinterSink, BytesLandExactlyAndFailuresAreReported)
 {
     QTemporaryDir dir;

@@ -190,8 +190,19 @@ QString selecao()
         c << col.first;
     return QStringLiteral("SELECT ") + c.join(QStringLiteral(", ")) + QStringLiteral(" FROM CLIENTE WHERE ");
 }
+// A fragment can be anywhere, so no index serves it and every row is read:
+// the narrow copy CLIENTE_BUSCA (kept by a trigger) is read instead of the
+// client's rows, which are then fetched by key for the matches only.
+QString selecaoTrecho(const QString &coluna)
+{
+    QStringList c;
+    for (const auto &col : ColunasPesquisa())
+        c << QStringLiteral("C.") + col.first;
+    return QStringLiteral("SELECT ") + c.join(QStringLiteral(", "))
+           + QStringLiteral(" FROM CLIENTE_BUSCA B JOIN CLIENTE C ON C.COD_CLI = B.COD_CLI WHERE B.") + coluna
+           + QStringLiteral(" LIKE ? ESCAPE '\\' PLAN JOIN (B NATURAL, C INDEX (PK_CLIENTE))");
+}
 // The fragment searches: '%' and '_' typed are letters like any other.
-const QString Contem = QStringLiteral(" LIKE ? ESCAPE '\\'");
 QString padraoContem(const QString &texto)
 {
     QString r = QStringLiteral("%");
@@ -221,17 +232,17 @@ Consulta ConsultaPesquisa(const QString &chave, const QString &texto)
     if (chave == QLatin1String("TELEFONE")) {
         // Phones are kept as digits: the mask's punctuation typed is left out.
         const QString digitos = t.contains(QRegularExpression(QStringLiteral("\\d"))) ? SoNumeros(t) : t;
-        return {selecao() + QStringLiteral("TELEFONE") + Contem, {padraoContem(digitos)}, {}};
+        return {selecaoTrecho(QStringLiteral("TELEFONE")), {padraoContem(digitos)}, {}};
     }
     if (chave == QLatin1String("CIDADE"))
-        return {selecao() + QStringLiteral("CIDADE") + Contem, {padraoContem(t)}, {}};
+        return {selecaoTrecho(QStringLiteral("CIDADE")), {padraoContem(t)}, {}};
     if (chave == QLatin1String("CPF/CNPJ")) {
         // Kept as digits: "123.456.789-09" finds "12345678909".
         const QString digitos = SoNumeros(t).isEmpty() ? t : SoNumeros(t);
         return {selecao() + QStringLiteral("CPF = ?"), {digitos}, {}};
     }
     if (chave == QLatin1String("Consulta Trecho"))
-        return {selecao() + QStringLiteral("APELIDO") + Contem, {padraoContem(t)}, {}};
+        return {selecaoTrecho(QStringLiteral("APELIDO")), {padraoContem(t)}, {}};
     return {{}, {}, MsgSemChave};
 }
 

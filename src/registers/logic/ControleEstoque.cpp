@@ -126,6 +126,12 @@ Consulta consulta(int empresa, Busca busca, const QString &texto)
         break;
     case Busca::Original:
         condicao(QStringLiteral("P.PARCELA STARTING WITH ") + Texto, texto);
+        // The list is in manufacturer order, which no index gives, so the
+        // optimizer would read every stock row and sort; when most products
+        // carry no original number their index looks useless to it. The
+        // matches are few: take them through that index, then sort them.
+        if (!vazio)
+            c.sql += QStringLiteral(" PLAN SORT (JOIN (P INDEX (IX_PRODUTOS_PARCELA), E INDEX (IX_ESTOQUE_FILIAL)))");
         c.sql += QStringLiteral(" ORDER BY P.FABRICANTE");
         break;
     case Busca::Quantidade: {

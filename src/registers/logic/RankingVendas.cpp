@@ -26,7 +26,11 @@ QVector<Linha> calcula(QSqlDatabase db, int empresa, const QDate &inicio, const 
     if (mais)
         linhas += QStringLiteral("AND O.IMPRESSAO = 'NF' AND O.QUITADO = 'S' "
                                  "AND EXISTS (SELECT 1 FROM TIPODOCUMENTO TD WHERE TD.CODIGO = O.CODVENDA) ");
-    linhas += QStringLiteral("GROUP BY I.COD_ITEM, I.CODBARRAS");
+    // The company's documents of the period through their index, then each
+    // one's lines by key. Left to itself the optimizer may read every line of
+    // every company and look its document up, several times slower.
+    linhas += QStringLiteral("GROUP BY I.COD_ITEM, I.CODBARRAS "
+                             "PLAN SORT (JOIN (O INDEX (IX_ORCAMENTO_EMPRESA_DATA), I INDEX (PK_ITENS)))");
     const QString sql = QStringLiteral("SELECT FIRST %1 X.CODBARRAS, SUM(X.QTD) AS QTD, MAX(X.DATA) AS DATA, "
                                        "MAX(X.PRODUTO) AS PRODUTO FROM (%2) X "
                                        "WHERE EXISTS (SELECT 1 FROM PRODUTOS P WHERE P.CODPRODUTO = X.PRODUTO) "
