@@ -45,6 +45,7 @@
 #include "finance/screens/TFrmTipoVenda.h"
 #include "finance/screens/TFrmRetornoBoletoBanco.h"
 #include "finance/screens/TFrmBaixaConta.h"
+#include "finance/screens/TFrmDuplicataFornecedor.h"
 #include "finance/screens/TFrmGerenciaCaixa.h"
 #include "finance/screens/TFrmRelatorioCaixa.h"
 
@@ -109,6 +110,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmTipoVenda>();
     RegistroTelas::registra<TFrmRetornoBoletoBanco>();
     RegistroTelas::registra<TFrmBaixaConta>();
+    RegistroTelas::registra<TFrmDuplicataFornecedor>();
     RegistroTelas::registra<TFrmGerenciaCaixa>();
     RegistroTelas::registra<TFrmRelatorioCaixa>();
     // The direct finance entry frees itself when closed: each opening starts anew.
