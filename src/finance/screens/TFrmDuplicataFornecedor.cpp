@@ -135,9 +135,6 @@ void TFrmDuplicataFornecedor::montaTela()
     g4->addWidget(DBLookupTipoConta, 1);
     g4->addWidget(Form::rotulo(QStringLiteral("Especie da Conta :"), Panel4));
     g4->addWidget(DBLookupEspecieConta, 1);
-    for (QWidget *w : {static_cast<QWidget *>(EditControle), static_cast<QWidget *>(EditEmissao),
-                       static_cast<QWidget *>(DBLookupTipoConta), static_cast<QWidget *>(DBLookupEspecieConta)})
-        w->setParent(Panel4);
     Panel4->setEnabled(false);
 
     auto *fornecedor = new QHBoxLayout;

@@ -1231,6 +1231,7 @@ void TFrmEntradaMercadoria::BtnNovoClick()
     }
     if (!VerificaPermissaoBotao(CodigoTela, 2))
         return;
+    escondePainel();
     int cod = 0;
     try {
         Transaction tx(DM->IBDatabase1());
@@ -1255,6 +1256,7 @@ void TFrmEntradaMercadoria::BtnEditarClick()
     Panel3->clear();
     if (codEntrada() == 0)
         return;
+    escondePainel();
     copiaTransacao();
     libera();
     foca(DBEdit3);
