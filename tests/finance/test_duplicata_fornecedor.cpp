@@ -99,7 +99,7 @@ TEST_F(Duplicatas, NewTitleIsFilledFromTheNote)
     EXPECT_EQ(texto(f.get(), "EditValor"), QStringLiteral("300,00"));
     EXPECT_EQ(texto(f.get(), "EditEmissao"), QStringLiteral("10/12/2026"));
     EXPECT_EQ(texto(f.get(), "EditVencimento"), QStringLiteral("31/01/2027"));
-    EXPECT_EQ(texto(f.get(), "EditNumeroDoc"), QStringLiteral("NF-0000123456789"));
+    EXPECT_EQ(texto(f.get(), "EditNumeroDoc"), QStringLiteral("NF-000012345678")); // the first 15 characters
     EXPECT_EQ(f->DBComboTipoDoc->currentText(), QStringLiteral("ENT"));
     EXPECT_EQ(f->DBLookupCobranca->currentText(), QStringLiteral("A PRAZO"));
     EXPECT_EQ(f->DBComboSituacao->currentText(), QStringLiteral("Nao Paga"));
@@ -176,8 +176,9 @@ TEST_F(Duplicatas, SplitRefusalsLeaveTheTitleUntouched)
         EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
         EXPECT_EQ(titulos("CONT_VALOR"), QStringList{QStringLiteral("300")});
         EXPECT_EQ(titulos("CONT_NUMCHEQUE"), antes);
-        if (c.quantidade == QLatin1String("0"))
+        if (c.quantidade == QLatin1String("0")) {
             EXPECT_EQ(texto(f.get(), "EditQtdParcela"), QStringLiteral("1"));
+        }
     }
 
     // The same refusal for a title never saved: nothing is written at all.

@@ -179,7 +179,7 @@ TEST_F(Fechamento, DiscountIsSpreadIntoEachItemsCommission)
     // Items 2 x 15 and 7 x 10: products 100.
     for (const Caso &c : {Caso{10, 3, 7}, Caso{0, 0, 0}}) {
         SCOPED_TRACE(c.desconto);
-        const int n = nota(11, {{1, {2, 15}}, {2, {7, 10}}});
+        const int n = nota(11, {{1, {2, 15, "", ""}}, {2, {7, 10, "", ""}}});
         exec("UPDATE ENTRADAMERCADORIA SET DESCONTO = ? WHERE CODENTRADA = ?", {c.desconto, n});
         exec("UPDATE ITENS_ENTRADA SET COMISSAO = 99 WHERE COD_ITE_EN = ?", {n});
         grava(n);
@@ -324,8 +324,9 @@ TEST_F(Fechamento, RefusalsWriteNothing)
             grava(n);
             ADD_FAILURE() << "saved";
         } catch (const DbError &e) {
-            if (!c.mensagem.isEmpty())
+            if (!c.mensagem.isEmpty()) {
                 EXPECT_EQ(e.text(), c.mensagem);
+            }
         }
         EXPECT_EQ(precos(1), antes);
         EXPECT_DOUBLE_EQ(scalar("SELECT COMISSAO FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?", {n}).toDouble(), 5.0);

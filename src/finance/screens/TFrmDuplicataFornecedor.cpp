@@ -121,6 +121,13 @@ void TFrmDuplicataFornecedor::montaTela()
     });
 
     // ---- layout
+    const int largData = EditVencimento->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12;
+    for (QLineEdit *e : {EditEmissao, EditVencimento, EditQuitacao})
+        e->setMinimumWidth(largData);
+    EditValor->setMinimumWidth(EditValor->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 12);
+    EditNumeroDoc->setMinimumWidth(EditNumeroDoc->fontMetrics().horizontalAdvance(QStringLiteral("000000000000000")) + 12);
+    DBLookupEspecificacao->setMinimumContentsLength(24);
+    DBComboTipoDoc->setMinimumContentsLength(4);
     Panel4 = new QWidget(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     auto *g4 = new QHBoxLayout(Panel4);
@@ -212,9 +219,8 @@ void TFrmDuplicataFornecedor::montaTela()
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->verticalHeader()->hide();
     DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    DBGrid1->setColumnWidth(0, 120);
-    DBGrid1->setColumnWidth(1, 110);
-    DBGrid1->setColumnWidth(3, 100);
+    for (int c : {0, 1, 3, 4})
+        DBGrid1->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     connect(DBGrid1, &QTableWidget::cellClicked, this, [this](int linha, int) {
         if (!m_editando)
             mostra(linha);
@@ -229,10 +235,8 @@ void TFrmDuplicataFornecedor::montaTela()
     principal->addWidget(Panel4);
     principal->addLayout(fornecedor);
     principal->addWidget(dados);
-    auto *meio = new QHBoxLayout;
-    meio->addWidget(pagamento, 3);
-    meio->addWidget(documento, 2);
-    principal->addLayout(meio);
+    principal->addWidget(pagamento);
+    principal->addWidget(documento);
     principal->addWidget(especificacao);
     principal->addWidget(parcelas, 1);
     principal->addWidget(botoes);

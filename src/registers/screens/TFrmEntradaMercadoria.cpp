@@ -1705,11 +1705,13 @@ void TFrmEntradaMercadoria::montaPainel()
         if (*c.dica)
             e->setToolTip(QString::fromUtf8(c.dica));
         e->setReadOnly(!c.corrige);
-        if (!c.corrige)
+        if (!c.corrige) {
             e->setFocusPolicy(Qt::NoFocus);
+            e->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
+        }
         e->setAlignment(Qt::AlignRight);
         e->setMaximumWidth(110);
-        const int linha = i / 4, col = (i % 4) * 2;
+        const int linha = i / 3, col = (i % 3) * 2;
         g->addWidget(Form::rotulo(QString::fromUtf8(c.rotulo), Panel1), linha, col);
         g->addWidget(e, linha, col + 1);
         if (c.corrige && e != DBEdit24)
@@ -1770,6 +1772,8 @@ std::optional<FechamentoEntrada::Painel> TFrmEntradaMercadoria::lePainel()
         {DBEdit4, &p.totalIcms},    {DBEdit8, &p.valorFrete}, {DBEdit7, &p.porcenFrete},
         {DBEdit24, &p.desconto},    {DBEdit28, &p.baseSubstituicao}, {DBEdit29, &p.icmsSubstituicao}};
     for (const auto &[e, v] : campos) {
+        if (e->text() == dinheiro(*v))
+            continue; // as shown: the value unrounded
         const std::optional<double> n = leNumero(e->text());
         if (!n) {
             Dialogs::warning(QStringLiteral("Valor inválido: %1").arg(e->text()), QString(), this);
