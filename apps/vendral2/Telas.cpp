@@ -45,6 +45,7 @@
 #include "finance/screens/TFrmTipoVenda.h"
 #include "finance/screens/TFrmRetornoBoletoBanco.h"
 #include "finance/screens/TFrmBaixaConta.h"
+#include "finance/screens/TFrmDuplicataFornecedor.h"
 #include "finance/screens/TFrmGerenciaCaixa.h"
 #include "finance/screens/TFrmRelatorioCaixa.h"
 #include "finance/screens/TFrmRelContaPagarReceber.h"
@@ -110,6 +111,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmTipoVenda>();
     RegistroTelas::registra<TFrmRetornoBoletoBanco>();
     RegistroTelas::registra<TFrmBaixaConta>();
+    RegistroTelas::registra<TFrmDuplicataFornecedor>();
     RegistroTelas::registra<TFrmGerenciaCaixa>();
     RegistroTelas::registra<TFrmRelatorioCaixa>();
     RegistroTelas::registra<TFrmRelContaPagarReceber>();

@@ -1,7 +1,9 @@
 // Benchmark of goods inward (not a test): on a shop-sized database made by
 // the data generator, times what the user waits for when launching an item
 // (the item, its stock move and the note's total in one transaction) and
-// when deleting a note of 200 items with the full reversal of its stock.
+// when saving a note of 200 items (checks, discount shares, repricing of
+// every product, totals) and when deleting a note of 200 items with the full
+// reversal of its stock.
 //
 //   bench_entrada [loja|pequena]   (default pequena)
 #include "core/Clock.h"
@@ -12,6 +14,7 @@
 #include "core/Transaction.h"
 #include "GeradorDados.h"
 #include "registers/logic/EntradaMercadoria.h"
+#include "registers/logic/FechamentoEntrada.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
 
@@ -119,6 +122,31 @@ int main(int argc, char **argv)
         }
         std::printf("launching an item (item, stock move, note total; 200 launches): median %.2f ms, max %.2f ms\n",
                     mediana(lancamentos), *std::max_element(lancamentos.begin(), lancamentos.end()));
+
+        // Saving the note as a repricing entry: one transaction, every product repriced.
+        {
+            Transaction tx(db);
+            Sql::executa(tx, QStringLiteral("INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA, ESTOQUE, "
+                                            "EMITENTE, PRECO) VALUES (991, 'COMPRA FORMA PRECO', 'EF', 'ENTRADA', "
+                                            "'FORNECEDOR', 'COMPRA')"));
+            Sql::executa(tx, QStringLiteral("UPDATE ENTRADAMERCADORIA SET CODDOCUMENTO = 991, DESCONTO = 10, "
+                                            "VALORFRETE = 50, DESPESAS = 5, CODTRANSPORT = 1 WHERE CODENTRADA = ?"),
+                         {nota});
+            tx.commit();
+        }
+        std::vector<double> gravacoes;
+        int reprecificados = 0;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer t;
+            t.start();
+            emTransacao(db, [&](Transaction &tx) {
+                reprecificados = FechamentoEntrada::Grava(tx, nota, 1).produtosReprecificados;
+            });
+            gravacoes.push_back(ms(t));
+        }
+        std::printf("saving a note of 200 items (checks, discount shares, repricing of %d products, totals; 5 saves): "
+                    "median %.1f ms, max %.1f ms\n",
+                    reprecificados, mediana(gravacoes), *std::max_element(gravacoes.begin(), gravacoes.end()));
 
         // The generated titles may name this key for a note of their own
         // that does not exist: untied, so that the deletion is not refused.

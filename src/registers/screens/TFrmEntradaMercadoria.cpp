@@ -12,6 +12,8 @@
 #include "core/TextosPrincipal.h"
 #include "core/Transaction.h"
 #include "registers/logic/Series.h"
+#include "registers/screens/ImpressaoEntrada.h"
+#include "reports/RelatorioPreview.h"
 #include "registers/screens/TFrmItensSerie.h"
 #include "registers/screens/TFrmPesquisaNotaEntrada.h"
 #include "registers/screens/TFrmPesquisaProduto.h"
@@ -37,6 +39,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <iterator>
@@ -88,13 +91,26 @@ void enche(QComboBox *c, const QString &sql)
 } // namespace
 
 TFrmEntradaMercadoria::TFrmEntradaMercadoria(QWidget *parent)
-    : TFrmDocumentoBase({EntradaMercadoria::definicao(), CodigoTela,
+    : TFrmDocumentoBase({definicaoComFechamento(this), CodigoTela,
                          QStringLiteral("VENDRAL  -   Lançamento de Entrada de Mercadorias")},
                         parent)
 {
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     montaTela();
     bloqueia();
+}
+
+// "&Gravar F2" stores the header and closes the note (items' discount
+// shares, repricing, totals) in the same transaction: a refusal of the
+// closing stores nothing.
+Documento::Definicao TFrmEntradaMercadoria::definicaoComFechamento(TFrmEntradaMercadoria *tela)
+{
+    Documento::Definicao d = EntradaMercadoria::definicao();
+    d.gravaJunto = [tela](Transaction &tx, const Documento &doc) {
+        if (tela->m_fechando)
+            FechamentoEntrada::Grava(tx, doc.chave().toInt(), sessao().EditCoEmpresa.trimmed().toInt());
+    };
+    return d;
 }
 
 void TFrmEntradaMercadoria::montaTela()
@@ -448,6 +464,8 @@ void TFrmEntradaMercadoria::montaTela()
     esquerda->addWidget(totais);
     esquerda->addWidget(itens);
     esquerda->addWidget(GrdItens, 1);
+    montaPainel();
+    esquerda->addWidget(Panel1, 1);
     auto *meio = new QHBoxLayout;
     meio->addLayout(esquerda, 1);
     meio->addLayout(direita);
@@ -524,6 +542,7 @@ bool TFrmEntradaMercadoria::abreNota(int cod)
 {
     if (!abre(cod))
         return false;
+    escondePainel();
     cancelaItem();
     mostraNota();
     return true;
@@ -1212,6 +1231,7 @@ void TFrmEntradaMercadoria::BtnNovoClick()
     }
     if (!VerificaPermissaoBotao(CodigoTela, 2))
         return;
+    escondePainel();
     int cod = 0;
     try {
         Transaction tx(DM->IBDatabase1());
@@ -1236,6 +1256,7 @@ void TFrmEntradaMercadoria::BtnEditarClick()
     Panel3->clear();
     if (codEntrada() == 0)
         return;
+    escondePainel();
     copiaTransacao();
     libera();
     foca(DBEdit3);
@@ -1270,10 +1291,21 @@ void TFrmEntradaMercadoria::BtnGravarClick()
                                     "utilize a Opçâo(botão) <Fechar F9>, para  \n"
                                     "abandonar este Lançamento de Entrada !!!"),
                      BitBtn3);
-    if (grava()) {
-        cancelaItem();
-        bloqueia();
+    m_fechando = true;
+    const bool gravou = grava();
+    m_fechando = false;
+    if (!gravou)
+        return;
+    cancelaItem();
+    bloqueia();
+    try {
+        Transaction tx(DM->IBDatabase1());
+        mostraPainel(FechamentoEntrada::LePainel(tx, codEntrada()));
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
     }
+    DBEdit24->setFocus();
 }
 
 void TFrmEntradaMercadoria::BtnExcluirClick()
@@ -1505,7 +1537,20 @@ void TFrmEntradaMercadoria::BtnImprimirClick()
                                         "abandonar este Lançamento de Entrada !!!"),
                          QString(), this);
         foca(BitBtn3);
+        escondePainel();
+        return;
     }
+    try {
+        FechamentoEntrada::Painel p;
+        emTransacao(DM->IBDatabase1(),
+                    [&](Transaction &tx) { p = FechamentoEntrada::PreparaImpressao(tx, codEntrada()); });
+        abreNota(codEntrada());
+        mostraPainel(p);
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    DBEdit24->setFocus();
 }
 
 void TFrmEntradaMercadoria::abreCadastro(const QString &classe)
@@ -1585,4 +1630,225 @@ void TFrmEntradaMercadoria::closeEvent(QCloseEvent *event)
     bloqueia();
     m_mostrada = false;
     TFrmDocumentoBase::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- closing panel
+
+namespace {
+
+// A money or percentage value typed in the panel: "1.234,56", "1234,56" or
+// "1234.56"; empty is 0.
+std::optional<double> leNumero(const QString &digitado)
+{
+    QString t = digitado.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    if (t.contains(QLatin1Char(','))) {
+        t.remove(QLatin1Char('.'));
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    }
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+} // namespace
+
+void TFrmEntradaMercadoria::montaPainel()
+{
+    Panel1 = new QGroupBox(QStringLiteral("DADOS DO FECHAMENTO"), this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    auto *lp = new QVBoxLayout(Panel1);
+    auto *titulo = Form::rotulo(QStringLiteral("Calculos dos Impostos"), Panel1);
+    QFont f = titulo->font();
+    f.setBold(true);
+    titulo->setFont(f);
+    lp->addWidget(titulo);
+    auto *g = new QGridLayout;
+    lp->addLayout(g);
+    struct Campo {
+        QLineEdit **edit;
+        const char *nome;
+        const char *rotulo;
+        const char *dica;
+        bool corrige;
+    };
+    const Campo campos[] = {
+        {&DBEdit1, "DBEdit1", "Total dos Produtos",
+         "Soma do total dos produtos Lançados, (Liberado para Correção)", true},
+        {&DBEdit5, "DBEdit5", "Total do IPI",
+         "Valor Total do IPI (imposto sobre Produtos Industrializado), (Liberado para Correção)", true},
+        {&DBEdit14, "DBEdit14", "Produtos + IPI", "", false},
+        {&DBEdit13, "DBEdit13", "Base de Cálculo ICMS", "Soma dos prudutos tributáveis, (Liberado para Correção) ", true},
+        {&DBEdit4, "DBEdit4", "Valor do ICMS", "Valor do ICMS a Recolher, (Liberado para Correção)", true},
+        {&DBEdit8, "DBEdit8", "Valor do Frete", "Valor do Frete FOB, (Liberado para Correção) ", true},
+        {&DBEdit7, "DBEdit7", "% Frete",
+         "Percentual do Frete no total da Nota Fiscal (Liberado para Correção)", true},
+        {&DBEdit15, "DBEdit15", "Outras Despesas",
+         "Outras Despesas fixada na Nota Fiscal, soma no total da nota, mas não gera ICMS, (não liberado para "
+         "correção)",
+         false},
+        {&DBEdit30, "DBEdit30", "Seguro",
+         "(Seguro fixado na Nota Fiscal, soma no total da nota, mas não gera ICMS, (não liberado para correção)",
+         false},
+        {&DBEdit24, "DBEdit24", "Desconto", "", true},
+        {&DBEdit28, "DBEdit28", "Base ICMS Subst.", "Base de Calculo Icms Substituição Tributária", true},
+        {&DBEdit29, "DBEdit29", "Valor ICMS Subst.", "Valor do ICMS  Substituição Tributária", true},
+        {&DBEdit16, "DBEdit16", "Total da Nota", "", false},
+    };
+    int i = 0;
+    for (const Campo &c : campos) {
+        QLineEdit *e = Form::edit(QString::fromLatin1(c.nome), Panel1);
+        *c.edit = e;
+        if (*c.dica)
+            e->setToolTip(QString::fromUtf8(c.dica));
+        e->setReadOnly(!c.corrige);
+        if (!c.corrige) {
+            e->setFocusPolicy(Qt::NoFocus);
+            e->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
+        }
+        e->setAlignment(Qt::AlignRight);
+        e->setMaximumWidth(110);
+        const int linha = i / 3, col = (i % 3) * 2;
+        g->addWidget(Form::rotulo(QString::fromUtf8(c.rotulo), Panel1), linha, col);
+        g->addWidget(e, linha, col + 1);
+        if (c.corrige && e != DBEdit24)
+            connect(e, &QLineEdit::editingFinished, this, [this] { totaisPainel(); });
+        ++i;
+    }
+    connect(DBEdit24, &QLineEdit::editingFinished, this, [this] { descontoSaiu(); });
+    BitBtn4 = Form::botao(QStringLiteral("BitBtn4"), QStringLiteral("Con&firmar Dados "), 0, Panel1);
+    BitBtn9 = Form::botao(QStringLiteral("BitBtn9"), QStringLiteral("&Retorna para Editar Nota"), 0, Panel1);
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
+    connect(BitBtn9, &QPushButton::clicked, this, [this] { BitBtn9Click(); });
+    auto *lb = new QHBoxLayout;
+    lb->addStretch(1);
+    lb->addWidget(BitBtn4);
+    lb->addWidget(BitBtn9);
+    lp->addLayout(lb);
+    lp->addStretch(1);
+    Panel1->hide();
+}
+
+void TFrmEntradaMercadoria::mostraPainel(const FechamentoEntrada::Painel &p)
+{
+    m_painel = p;
+    const std::pair<QLineEdit *, double> valores[] = {
+        {DBEdit1, p.valorInicial}, {DBEdit5, p.totalIpi},        {DBEdit14, p.valorEntrada},
+        {DBEdit13, p.baseIcms},    {DBEdit4, p.totalIcms},       {DBEdit8, p.valorFrete},
+        {DBEdit7, p.porcenFrete},  {DBEdit15, p.despesas},       {DBEdit30, p.seguro},
+        {DBEdit24, p.desconto},    {DBEdit28, p.baseSubstituicao}, {DBEdit29, p.icmsSubstituicao}};
+    for (const auto &[e, v] : valores)
+        e->setText(dinheiro(v));
+    Calculos::TotaisEntrada t;
+    t.valorInicial = p.valorInicial;
+    t.seguro = p.seguro;
+    t.totalIpi = p.totalIpi;
+    t.valTroco = p.icmsSubstituicao;
+    t.desconto = p.desconto;
+    t.despesas = p.despesas;
+    t.valorFrete = p.valorFrete;
+    t.transportadora = p.transportadora;
+    DBEdit16->setText(dinheiro(Calculos::ValorTotalEntrada(t)));
+    GrdItens->hide();
+    Panel1->show();
+}
+
+void TFrmEntradaMercadoria::escondePainel()
+{
+    Panel1->hide();
+    GrdItens->show();
+}
+
+// The panel as typed; nothing (with the message shown) when a value is not a
+// number.
+std::optional<FechamentoEntrada::Painel> TFrmEntradaMercadoria::lePainel()
+{
+    FechamentoEntrada::Painel p = m_painel;
+    const std::pair<QLineEdit *, double *> campos[] = {
+        {DBEdit1, &p.valorInicial}, {DBEdit5, &p.totalIpi},   {DBEdit13, &p.baseIcms},
+        {DBEdit4, &p.totalIcms},    {DBEdit8, &p.valorFrete}, {DBEdit7, &p.porcenFrete},
+        {DBEdit24, &p.desconto},    {DBEdit28, &p.baseSubstituicao}, {DBEdit29, &p.icmsSubstituicao}};
+    for (const auto &[e, v] : campos) {
+        if (e->text() == dinheiro(*v))
+            continue; // as shown: the value unrounded
+        const std::optional<double> n = leNumero(e->text());
+        if (!n) {
+            Dialogs::warning(QStringLiteral("Valor inválido: %1").arg(e->text()), QString(), this);
+            e->setFocus();
+            return std::nullopt;
+        }
+        *v = *n;
+    }
+    p.valorEntrada = p.valorInicial + p.totalIpi;
+    return p;
+}
+
+// Products + IPI and the note's total follow what was corrected.
+void TFrmEntradaMercadoria::totaisPainel()
+{
+    if (const auto p = lePainel())
+        mostraPainel(*p);
+}
+
+void TFrmEntradaMercadoria::descontoSaiu()
+{
+    if (!Panel1->isVisible() || m_saindoDesconto)
+        return;
+    m_saindoDesconto = true;
+    const auto fim = qScopeGuard([this] { m_saindoDesconto = false; });
+    std::optional<FechamentoEntrada::Painel> p = lePainel();
+    if (!p)
+        return;
+    if (!(p->desconto > 0)) {
+        mostraPainel(*p);
+        return;
+    }
+    FechamentoEntrada::AplicaDesconto(*p);
+    try {
+        Transaction tx(DM->IBDatabase1());
+        FechamentoEntrada::GravaPainel(tx, codEntrada(), *p);
+        tx.commit();
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    abreNota(codEntrada()); // the screen's note as stored
+    mostraPainel(*p);
+}
+
+void TFrmEntradaMercadoria::BitBtn4Click()
+{
+    const int cod = codEntrada();
+    if (cod == 0)
+        return;
+    const std::optional<FechamentoEntrada::Painel> p = lePainel();
+    if (!p)
+        return;
+    try {
+        Transaction tx(DM->IBDatabase1());
+        FechamentoEntrada::GravaPainel(tx, cod, *p);
+        tx.commit();
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    abreNota(cod); // hides the panel, shows what is stored
+    bloqueia();
+    if (Dialogs::ask(QStringLiteral("Deseja Visualizar Documento?"), QStringLiteral("Impressão..."), true, this)) {
+        try {
+            RelatorioPreview::mostra(ImpressaoEntrada::definicao(DM->IBDatabase1(), cod), {}, this);
+        } catch (const DbError &e) {
+            Dialogs::error(e.text(), QString(), this);
+        }
+    }
+    BtnGerarParcClick();
+}
+
+void TFrmEntradaMercadoria::BitBtn9Click()
+{
+    escondePainel();
+    BtnEditarClick();
 }

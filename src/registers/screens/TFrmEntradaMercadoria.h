@@ -6,6 +6,7 @@
 // (registers/logic/EntradaMercadoria.h); "&Gravar F2" stores the header.
 // Serial-tracked items ask one serial per unit (TFrmSerie).
 #include "registers/logic/EntradaMercadoria.h"
+#include "registers/logic/FechamentoEntrada.h"
 #include "ui/TFrmDocumentoBase.h"
 
 class QAction;
@@ -52,6 +53,12 @@ public:
         *BtnProximo, *BtnUltimo;
     QGroupBox *GroupBoxObs;
     QPlainTextEdit *DBMemo1;
+    // The closing panel ("DADOS DO FECHAMENTO") shown by the save and by
+    // "&Imprimir".
+    QGroupBox *Panel1;
+    QLineEdit *DBEdit1, *DBEdit5, *DBEdit14, *DBEdit13, *DBEdit4, *DBEdit8, *DBEdit7, *DBEdit15, *DBEdit30,
+        *DBEdit24, *DBEdit28, *DBEdit29, *DBEdit16;
+    QPushButton *BitBtn4, *BitBtn9;
 
     // The commands, as the buttons and keys run them.
     void BtnNovoClick();
@@ -65,6 +72,8 @@ public:
     void BtnGerarParcClick();
     void BtnImprimirClick();
     void BitBtn3Click();
+    void BitBtn4Click();
+    void BitBtn9Click();
     void LancaItemClick();
     void BtnDevolucaoClick();
     void ExcluirItemClick();
@@ -81,7 +90,14 @@ protected:
     void depoisDeGravar() override;
 
 private:
+    static Documento::Definicao definicaoComFechamento(TFrmEntradaMercadoria *tela);
     void montaTela();
+    void montaPainel();
+    void mostraPainel(const FechamentoEntrada::Painel &p);
+    void escondePainel();
+    std::optional<FechamentoEntrada::Painel> lePainel();
+    void totaisPainel();
+    void descontoSaiu();
     void carregaListas();
     void mostraNota();
     void mostraTotais();
@@ -110,5 +126,8 @@ private:
     bool m_inserindo = false;
     bool m_verificando = false;
     bool m_mostrada = false;
+    bool m_fechando = false; // "&Gravar F2" is saving: the closing goes with the header
+    FechamentoEntrada::Painel m_painel;
+    bool m_saindoDesconto = false;
     EntradaMercadoria::Item m_item;
 };

@@ -1,0 +1,63 @@
+#pragma once
+// The supplier payables of one goods-inward note (CONTA titles with
+// CONT_CODENTRADA = the note): the first title pre-filled from the note,
+// saving and deleting a title, and the split of the one title into n
+// monthly instalments. Operations run inside the caller's transaction and
+// never commit; failures throw DbError with the text to show, before any
+// write.
+#include "core/Transaction.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+
+namespace DuplicatasFornecedor {
+
+// Sets the four account-kind texts of a supplier duplicate ("1", "1",
+// "Nao Paga", "Fornecedor") that a new title's defaults read.
+void preparaTextos();
+
+// A new title of the note: the defaults of a new CONTA row (key, today,
+// company, kind, type, situation, 0 counterparts) and, from the note, its
+// key, supplier, number (first 15 characters), entry date as the issue
+// date, total, first due date, status (first 3 characters) as the document
+// type and plan. Throws DbError when the note does not exist.
+QVariantMap NovoTitulo(QSqlDatabase db, int codEntrada);
+
+// The note's total as the payables take it (the note's calculated total).
+double TotalDaNota(QSqlDatabase db, int codEntrada);
+
+// The note's titles in code order.
+QList<QVariantMap> TitulosDaNota(QSqlDatabase db, int codEntrada);
+
+// Writes a title (insert when `novo`); returns its code.
+int Grava(Transaction &tx, const QVariantMap &titulo, bool novo);
+
+// Deletes a title; a paid title is refused (its settlement wrote the cash).
+void Exclui(Transaction &tx, int codigo);
+QString mensagemExcluiPaga();
+
+// Messages of the split.
+QString mensagemQuantidadeVazia();
+QString mensagemQuantidadeZero();
+QString mensagemJaParcelado();
+QString mensagemCheque();
+QString mensagemCodBarras();
+QString mensagemSucesso();
+
+// Numbers a digits-only text by adding `i` (as text, keeping its width):
+// "1000" + 2 = "1002"; a 44-digit bar code stays 44 digits. Empty for a
+// text whose value is 0.
+QString numera(const QString &digitos, int i);
+
+// "Gerar Parcelas": stores the title as the screen holds it (`novo` when it
+// was never saved), refuses a note that already has two titles or more, a
+// cheque or bar code with anything but digits, then divides the value by
+// `n` and appends the n - 1 other instalments, due month after month from
+// the title's due date (the month's last day when it is shorter), with
+// cheque and bar code numbered + i. Returns the first title's code.
+int GeraParcelas(Transaction &tx, const QVariantMap &titulo, bool novo, int n);
+
+} // namespace DuplicatasFornecedor

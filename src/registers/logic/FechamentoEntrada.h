@@ -1,0 +1,81 @@
+#pragma once
+// Closing a goods-inward note: "&Gravar F2" spreads the note's discount over
+// its items (COMISSAO), reprices the products of a repricing entry ("EF"
+// under stock effect "ENTRADA") through the price formation functions,
+// totals the IPI and ICMS of the items, sets the ICMS base, the status and
+// the freight percentage; the closing panel ("DADOS DO FECHAMENTO") then
+// shows the totals for correction and stores them.
+//
+// Every operation runs inside the caller's transaction and never commits;
+// all its checks run before its first write, so a refusal (DbError with the
+// text to show) writes nothing. Repricing is a function of the note and of
+// the product's own percentages only: saving the same note twice gives the
+// same prices.
+#include <QString>
+
+class Transaction;
+
+namespace FechamentoEntrada {
+
+// The messages of the checks that need the stored note.
+QString mensagemSemItens();
+QString mensagemTotalZero();
+
+// The values of the closing panel (ENTRADAMERCADORIA columns).
+struct Painel {
+    double valorInicial = 0;  // VALORINICIAL: products
+    double totalIpi = 0;      // TOTAL_IPI
+    double valorEntrada = 0;  // VALORENTRADA: products + IPI
+    double baseIcms = 0;      // VAL_PAGO: the ICMS base
+    double totalIcms = 0;     // TOTAL_ICMS
+    double valorFrete = 0;    // VALORFRETE
+    double porcenFrete = 0;   // PORCEN_FRETE
+    double despesas = 0;      // DESPESAS (not corrected here)
+    double seguro = 0;        // SEGURO (not corrected here)
+    double desconto = 0;      // DESCONTO
+    double baseSubstituicao = 0;  // VALORPARCELAS: tax substitution base
+    double icmsSubstituicao = 0;  // VAL_TROCO: tax substitution ICMS
+    int transportadora = 0;   // CODTRANSPORT (read only)
+    QString status;           // STATUS (read only)
+};
+
+// What a save did.
+struct Resultado {
+    Painel painel;
+    int produtosReprecificados = 0;
+};
+
+// The save: refuses a note without items and a note whose products total
+// 0 (and an item priced 0 under tax substitution, whose percentage would
+// divide by zero); then writes each item's COMISSAO and VALOR_TOTAL, the
+// repricing, and the note's VALORINICIAL, TOTAL_ICMS, VAL_PAGO, STATUS,
+// TOTAL_IPI, VALORENTRADA and PORCEN_FRETE. `empresa` is the session
+// company (its state decides tax substitution in or out of state).
+Resultado Grava(Transaction &tx, int codEntrada, int empresa);
+
+// The closing panel of a stored note.
+Painel LePainel(Transaction &tx, int codEntrada);
+
+// Stores what the panel shows (the corrected totals, freight, discount and
+// tax substitution values).
+void GravaPainel(Transaction &tx, int codEntrada, const Painel &painel);
+
+// "&Imprimir": the panel of a saved note with its freight percentage
+// written again on the products' total; the tax totals of the last save stay.
+Painel PreparaImpressao(Transaction &tx, int codEntrada);
+
+// Leaving the discount: with a discount and ICMS, the ICMS base becomes the
+// products (plus freight and expenses for carrier 1) less the discount, and
+// the ICMS keeps its effective rate on the new base. Changes nothing
+// without a discount or without ICMS.
+void AplicaDesconto(Painel &painel);
+
+// Freight as a percentage of the products, rounded to 2 decimals (0 when
+// there are no products).
+double PorcentagemFrete(double valorFrete, double valorInicial);
+
+// The ICMS base of the save: the products, plus freight and expenses when
+// the note's carrier is carrier 1.
+double BaseIcms(double valorInicial, double valorFrete, double despesas, int transportadora);
+
+} // namespace FechamentoEntrada
