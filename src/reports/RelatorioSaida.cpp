@@ -1,5 +1,7 @@
 #include "reports/RelatorioSaida.h"
 
+#include "reports/MedidaTexto.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -8,6 +10,8 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QTextLayout>
+#include <QThreadPool>
 #include <cmath>
 #include <map>
 
@@ -21,10 +25,11 @@ QRectF emPontos(const QRectF &mm, double k)
 }
 
 // Cuts a text that does not fit its field, as a fixed-width field would.
-QString cabe(const QFontMetricsF &fm, const QString &texto, double largura)
+QString cabe(MedidaTexto &medida, const QString &texto, double largura)
 {
-    if (fm.horizontalAdvance(texto) <= largura + 0.5)
+    if (medida.cabe(texto, largura + 0.5))
         return texto;
+    const QFontMetricsF &fm = medida.metricas();
     qsizetype lo = 0;
     qsizetype hi = texto.size();
     while (lo < hi) {
@@ -54,7 +59,103 @@ QString arquivoInvalido(const QString &arquivo, const QString &motivo)
 
 } // namespace
 
-void desenhaPagina(QPainter &painter, const Documento &doc, int indice, double dpi)
+namespace {
+
+// Each font's measures on the painter's device, kept from page to page of
+// one painting.
+using Medidas = std::vector<std::unique_ptr<MedidaTexto>>;
+
+// A one-line text of a page shaped ahead of drawing, laid out exactly as
+// QPainter::drawText(rect, flags | TextSingleLine | TextDontClip, text)
+// lays it out: the line and where it goes. Shaping is most of the time a
+// page takes to draw and needs no painter, so the PDF export shapes the
+// next pages on the other cores and only draws the lines here.
+struct LinhaPronta {
+    QPointF posicao;
+    std::shared_ptr<QTextLayout> layout;
+};
+// One per item of the page; items without a line are drawn the usual way.
+using PaginaPronta = std::vector<LinhaPronta>;
+
+// Lays `texto` out on one line of `fonte` (resolved to the device) inside
+// `r`; null when the text needs what only drawText does.
+std::shared_ptr<QTextLayout> linhaUnica(const QFont &fonte, const QRectF &r, int alinhamento, const QString &texto,
+                                        QPointF *posicao)
+{
+    QString t = texto;
+    for (QChar &c : t) {
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+        else if (c.unicode() == 0x9c) // a string of length variants
+            return nullptr;
+    }
+    auto layout = std::make_shared<QTextLayout>(t, fonte);
+    layout->setCacheEnabled(true);
+    QTextOption opcao;
+    opcao.setTextDirection(Qt::LeftToRight);
+    opcao.setAlignment(Qt::AlignLeft);
+    layout->setTextOption(opcao);
+    const QFontMetricsF fm(fonte);
+    const qreal entrelinha = fm.leading();
+    qreal altura = -entrelinha;
+    layout->beginLayout();
+    for (;;) {
+        QTextLine l = layout->createLine();
+        if (!l.isValid())
+            break;
+        l.setLineWidth(0x01000000);
+        altura += entrelinha;
+        altura = std::ceil(altura);
+        l.setPosition(QPointF(0, altura));
+        altura += l.ascent() + l.descent();
+    }
+    layout->endLayout();
+    if (layout->lineCount() != 1)
+        return nullptr;
+    qreal y = 0;
+    if (alinhamento & Qt::AlignBottom)
+        y = r.height() - altura;
+    else if (alinhamento & Qt::AlignVCenter)
+        y = (r.height() - altura) / 2;
+    const qreal avanco = layout->lineAt(0).horizontalAdvance();
+    qreal x = 0;
+    if (alinhamento & Qt::AlignRight)
+        x = r.width() - avanco;
+    else if (alinhamento & Qt::AlignHCenter)
+        x = (r.width() - avanco) / 2;
+    *posicao = QPointF(r.x() + x, r.y() + y);
+    return layout;
+}
+
+// The one-line texts of page `indice`, on a device of `dpi` of this thread.
+PaginaPronta preparaPagina(const Documento &doc, int indice, double dpi)
+{
+    QImage dispositivo(1, 1, QImage::Format_RGB32);
+    const int dpm = int(std::lround(dpi / 0.0254));
+    dispositivo.setDotsPerMeterX(dpm);
+    dispositivo.setDotsPerMeterY(dpm);
+    std::vector<std::unique_ptr<QFont>> fontes(doc.fontes.size());
+    Medidas medidas(doc.fontes.size());
+    const double k = dpi / 25.4;
+    const auto &itens = doc.paginas[size_t(indice)].itens;
+    PaginaPronta r(itens.size());
+    for (size_t i = 0; i < itens.size(); ++i) {
+        const Item &it = itens[i];
+        if (it.tipo != Elemento::Tipo::Texto || it.quebraLinhas)
+            continue;
+        if (!fontes[it.fonte]) {
+            fontes[it.fonte] = std::make_unique<QFont>(doc.fontes[it.fonte], &dispositivo);
+            medidas[it.fonte] = std::make_unique<MedidaTexto>(*fontes[it.fonte], &dispositivo);
+        }
+        const QRectF area = emPontos(it.area, k);
+        const QString t = cabe(*medidas[it.fonte], it.texto, area.width());
+        r[i].layout = linhaUnica(*fontes[it.fonte], area, it.alinhamento, t, &r[i].posicao);
+    }
+    return r;
+}
+
+void desenha(QPainter &painter, const Documento &doc, int indice, double dpi, Medidas &metricas,
+             const PaginaPronta *pronta = nullptr)
 {
     if (indice < 0 || indice >= doc.numeroPaginas())
         return;
@@ -64,10 +165,12 @@ void desenhaPagina(QPainter &painter, const Documento &doc, int indice, double d
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
-    std::vector<std::optional<QFontMetricsF>> metricas(doc.fontes.size());
+    metricas.resize(doc.fontes.size());
     int fonteAtual = -1;
     double espessuraAtual = -1;
-    for (const Item &it : doc.paginas[size_t(indice)].itens) {
+    const auto &itens = doc.paginas[size_t(indice)].itens;
+    for (size_t i = 0; i < itens.size(); ++i) {
+        const Item &it = itens[i];
         const QRectF r = emPontos(it.area, k);
         switch (it.tipo) {
         case Elemento::Tipo::Texto: {
@@ -75,9 +178,11 @@ void desenhaPagina(QPainter &painter, const Documento &doc, int indice, double d
                 painter.setFont(doc.fontes[it.fonte]);
                 fonteAtual = it.fonte;
                 if (!metricas[it.fonte])
-                    metricas[it.fonte].emplace(painter.font(), painter.device());
+                    metricas[it.fonte] = std::make_unique<MedidaTexto>(painter.font(), painter.device());
             }
-            if (it.quebraLinhas) {
+            if (pronta && (*pronta)[i].layout) {
+                (*pronta)[i].layout->lineAt(0).draw(&painter, (*pronta)[i].posicao);
+            } else if (it.quebraLinhas) {
                 painter.drawText(r, it.alinhamento | Qt::TextWordWrap, it.texto);
             } else {
                 const QString t = cabe(*metricas[it.fonte], it.texto, r.width());
@@ -118,6 +223,14 @@ void desenhaPagina(QPainter &painter, const Documento &doc, int indice, double d
         }
     }
     painter.restore();
+}
+
+} // namespace
+
+void desenhaPagina(QPainter &painter, const Documento &doc, int indice, double dpi)
+{
+    Medidas metricas;
+    desenha(painter, doc, indice, dpi, metricas);
 }
 
 QImage imagemDaPagina(const Documento &doc, int indice, double dpi)
@@ -174,6 +287,8 @@ bool exportaPdf(const Documento &doc, const QString &arquivo, QString *erro, con
     QSaveFile file(arquivo);
     if (motivo.isEmpty() && !file.open(QIODevice::WriteOnly))
         motivo = file.errorString();
+    QThreadPool nucleos;
+    nucleos.setExpiryTimeout(-1);
     if (motivo.isEmpty()) {
         QPdfWriter pdf(&file);
         pdf.setResolution(600);
@@ -184,13 +299,30 @@ bool exportaPdf(const Documento &doc, const QString &arquivo, QString *erro, con
         if (!painter.begin(&pdf)) {
             motivo = QStringLiteral("falha ao iniciar o PDF.");
         } else {
-            for (int i = 0; i < doc.numeroPaginas(); ++i) {
-                if (i > 0)
-                    pdf.newPage();
-                desenhaPagina(painter, doc, i, pdf.resolution());
-                if (progresso && !progresso(i + 1, doc.numeroPaginas())) {
-                    motivo = QStringLiteral("exportação cancelada.");
-                    break;
+            // Pages go in batches: the batch's texts are shaped on every
+            // core, then drawn here one page after the other. The two never
+            // overlap, as the fonts the shaping made are drawn with; the
+            // shaping threads live until the PDF is closed, as its fonts are
+            // embedded from theirs.
+            const double dpi = pdf.resolution();
+            const int lote = std::max(4, 4 * nucleos.maxThreadCount());
+            Medidas metricas;
+            bool cancelado = false;
+            for (int inicio = 0; inicio < doc.numeroPaginas() && !cancelado; inicio += lote) {
+                const int fim = std::min(doc.numeroPaginas(), inicio + lote);
+                std::vector<PaginaPronta> prontas(size_t(fim - inicio));
+                for (int i = inicio; i < fim; ++i)
+                    nucleos.start([&doc, &prontas, dpi, i, inicio] { prontas[size_t(i - inicio)] = preparaPagina(doc, i, dpi); });
+                nucleos.waitForDone();
+                for (int i = inicio; i < fim; ++i) {
+                    if (i > 0)
+                        pdf.newPage();
+                    desenha(painter, doc, i, dpi, metricas, &prontas[size_t(i - inicio)]);
+                    if (progresso && !progresso(i + 1, doc.numeroPaginas())) {
+                        motivo = QStringLiteral("exportação cancelada.");
+                        cancelado = true;
+                        break;
+                    }
                 }
             }
             painter.end();

@@ -134,16 +134,24 @@ Consulta consulta(const Filtros &f, int empresa, Ordenacao ordenacao, Agrupament
             break;
         }
     }
+    // Grouped listings take the group's key from the product's own column
+    // (the same value as the category's code or the supplier's) and, inside
+    // a group, the category's or supplier's name is one and the same: the
+    // whole ordering then lies on PRODUTOS, whose index on (key, name) hands
+    // the rows over in order, so the first page shows without sorting the
+    // whole join first.
     const QString ordem = colunasDaOrdem(ordenacao);
     switch (agrupamento) {
     case Agrupamento::Nenhum:
         c.sql += QStringLiteral(" ORDER BY ") + ordem;
         break;
     case Agrupamento::Categoria:
-        c.sql += QStringLiteral(" ORDER BY CP.CTG_PRO_CODIGO, ") + ordem;
+        c.sql += QStringLiteral(" ORDER BY P.CODCATEGORIA, ")
+            + (ordenacao == Ordenacao::CategoriaProduto ? QStringLiteral("P.DESCRICAO") : ordem);
         break;
     case Agrupamento::Fornecedor:
-        c.sql += QStringLiteral(" ORDER BY F.CONTROLE, ") + ordem;
+        c.sql += QStringLiteral(" ORDER BY P.CODFORNECEDOR, ")
+            + (ordenacao == Ordenacao::FornecedorProduto ? QStringLiteral("P.DESCRICAO") : ordem);
         break;
     }
     return c;
