@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QSemaphore>
 #include <QTextLayout>
 #include <QThreadPool>
 #include <cmath>
@@ -307,13 +308,20 @@ bool exportaPdf(const Documento &doc, const QString &arquivo, QString *erro, con
             const double dpi = pdf.resolution();
             const int lote = std::max(4, 4 * nucleos.maxThreadCount());
             Medidas metricas;
+            QSemaphore feitas;
             bool cancelado = false;
             for (int inicio = 0; inicio < doc.numeroPaginas() && !cancelado; inicio += lote) {
                 const int fim = std::min(doc.numeroPaginas(), inicio + lote);
                 std::vector<PaginaPronta> prontas(size_t(fim - inicio));
-                for (int i = inicio; i < fim; ++i)
-                    nucleos.start([&doc, &prontas, dpi, i, inicio] { prontas[size_t(i - inicio)] = preparaPagina(doc, i, dpi); });
-                nucleos.waitForDone();
+                for (int i = inicio; i < fim; ++i) {
+                    nucleos.start([&doc, &prontas, &feitas, dpi, i, inicio] {
+                        prontas[size_t(i - inicio)] = preparaPagina(doc, i, dpi);
+                        feitas.release();
+                    });
+                }
+                // Not waitForDone(): that ends the threads, and their fonts
+                // with them.
+                feitas.acquire(fim - inicio);
                 for (int i = inicio; i < fim; ++i) {
                     if (i > 0)
                         pdf.newPage();
