@@ -79,12 +79,16 @@ Consulta consulta(const Filtros &f, int empresa, Ordenacao ordenacao, Agrupament
                          "E.EST_DATA_ALTERACAO, E.EST_DATA_VENDA, E.EST_DATA_ENTRADA, E.EST_DATA_DEVOLUCAO, "
                          "CP.CTG_PRO_CODIGO, CP.CTG_PRO_DESCRICAO, F.CONTROLE, F.EMPRESA, F.FANTASIA, F.ENDERECO, "
                          "F.BAIRRO, F.CIDADE, F.ESTADO ");
+    // The products lead the join (outer joins keep that order) so that an
+    // ordering on PRODUTOS is read straight from its index and the first
+    // rows come at once; the WHERE keeps only products with a stock row of
+    // the company, a category and a supplier, as inner joins would.
     c.sql += QStringLiteral(
         "FROM PRODUTOS P "
-        "JOIN ESTOQUE E ON E.EST_CODIGO_PRO = P.CODPRODUTO "
-        "JOIN CATEG_PRODUTO CP ON CP.CTG_PRO_CODIGO = P.CODCATEGORIA "
-        "JOIN TBFORNECEDOR F ON F.CONTROLE = P.CODFORNECEDOR "
-        "WHERE E.EST_CODFILIAL = ?");
+        "LEFT JOIN ESTOQUE E ON E.EST_CODIGO_PRO = P.CODPRODUTO "
+        "LEFT JOIN CATEG_PRODUTO CP ON CP.CTG_PRO_CODIGO = P.CODCATEGORIA "
+        "LEFT JOIN TBFORNECEDOR F ON F.CONTROLE = P.CODFORNECEDOR "
+        "WHERE E.EST_CODFILIAL = ? AND CP.CTG_PRO_CODIGO IS NOT NULL AND F.CONTROLE IS NOT NULL");
     c.valores << empresa;
     const auto e = [&c](const QString &peca, const QVariant &valor) {
         c.sql += peca;
