@@ -3,8 +3,9 @@
 // thousands of cells in a handful of fonts, and shaping each text again is
 // most of the layout's time; these keep each font's metrics on its device
 // and the widths already measured, and answer "does it fit?" from the
-// characters' own widths when the text is plainly narrower than its room.
-// The answers are the ones QFontMetricsF gives: nothing is approximated.
+// characters' own widths when the text is plainly narrower than its room
+// (their sum and a twentieth more; shaping only pulls Latin pairs closer).
+// Every width handed out is the one QFontMetricsF measures.
 #include <QFont>
 #include <QFontMetricsF>
 #include <QHash>
