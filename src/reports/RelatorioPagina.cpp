@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Sessao.h"
+#include "reports/MedidaTexto.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -271,32 +272,14 @@ QFont fonteFixa(double pontos, bool negrito)
     return f;
 }
 
-namespace {
-// A fine device on which lengths are measured, so that the layout does not
-// depend on the screen.
-const QImage &dispositivoMedida()
-{
-    static const QImage img = [] {
-        QImage i(1, 1, QImage::Format_RGB32);
-        const int dpm = qRound(1200 / 0.0254);
-        i.setDotsPerMeterX(dpm);
-        i.setDotsPerMeterY(dpm);
-        return i;
-    }();
-    return img;
-}
-
-} // namespace
-
 double larguraTexto(const QFont &f, const QString &texto)
 {
-    QFontMetricsF fm(f, &dispositivoMedida());
-    return fm.horizontalAdvance(texto) * 25.4 / 1200.0;
+    return medidaDaFonte(f).largura(texto);
 }
 
 double alturaTexto(const QFont &f, const QString &texto, double largura)
 {
-    QFontMetricsF fm(f, &dispositivoMedida());
+    const QFontMetricsF &fm = medidaDaFonte(f).metricas();
     const double k = 1200.0 / 25.4;
     const QRectF r = fm.boundingRect(QRectF(0, 0, std::max(0.1, largura * 0.95) * k, 1e7), Qt::TextWordWrap, texto);
     return std::max(r.height(), fm.height()) / k;
@@ -304,8 +287,7 @@ double alturaTexto(const QFont &f, const QString &texto, double largura)
 
 double alturaLinha(const QFont &f)
 {
-    QFontMetricsF fm(f, &dispositivoMedida());
-    return fm.height() * 25.4 / 1200.0;
+    return medidaDaFonte(f).metricas().height() * 25.4 / 1200.0;
 }
 
 namespace {
@@ -953,14 +935,14 @@ struct Paginador::Estado {
             return;
         if (!it.quebraLinhas) {
             const QFont f = doc->fontes[it.fonte];
-            const double largura = larguraTexto(f, it.texto);
-            if (largura <= w)
+            if (medidaDaFonte(f).cabe(it.texto, w))
                 return;
+            const double largura = larguraTexto(f, it.texto);
             const double pontos = f.pointSizeF();
             QFont menor = f;
             menor.setPointSizeF(std::max(pontos * 0.75, pontos * w / largura * 0.98));
             it.fonte = doc->indiceFonte(menor);
-            if (larguraTexto(menor, it.texto) <= w)
+            if (medidaDaFonte(menor).cabe(it.texto, w))
                 return;
             it.quebraLinhas = true;
         }

@@ -1,5 +1,7 @@
 #include "reports/RelatorioSaida.h"
 
+#include "reports/MedidaTexto.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -21,10 +23,11 @@ QRectF emPontos(const QRectF &mm, double k)
 }
 
 // Cuts a text that does not fit its field, as a fixed-width field would.
-QString cabe(const QFontMetricsF &fm, const QString &texto, double largura)
+QString cabe(MedidaTexto &medida, const QString &texto, double largura)
 {
-    if (fm.horizontalAdvance(texto) <= largura + 0.5)
+    if (medida.cabe(texto, largura + 0.5))
         return texto;
+    const QFontMetricsF &fm = medida.metricas();
     qsizetype lo = 0;
     qsizetype hi = texto.size();
     while (lo < hi) {
@@ -54,7 +57,13 @@ QString arquivoInvalido(const QString &arquivo, const QString &motivo)
 
 } // namespace
 
-void desenhaPagina(QPainter &painter, const Documento &doc, int indice, double dpi)
+namespace {
+
+// Each font's measures on the painter's device, kept from page to page of
+// one painting.
+using Medidas = std::vector<std::unique_ptr<MedidaTexto>>;
+
+void desenha(QPainter &painter, const Documento &doc, int indice, double dpi, Medidas &metricas)
 {
     if (indice < 0 || indice >= doc.numeroPaginas())
         return;
@@ -64,7 +73,7 @@ void desenhaPagina(QPainter &painter, const Documento &doc, int indice, double d
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
-    std::vector<std::optional<QFontMetricsF>> metricas(doc.fontes.size());
+    metricas.resize(doc.fontes.size());
     int fonteAtual = -1;
     double espessuraAtual = -1;
     QRgb corAtual = 0xff000000;
@@ -76,7 +85,7 @@ void desenhaPagina(QPainter &painter, const Documento &doc, int indice, double d
                 painter.setFont(doc.fontes[it.fonte]);
                 fonteAtual = it.fonte;
                 if (!metricas[it.fonte])
-                    metricas[it.fonte].emplace(painter.font(), painter.device());
+                    metricas[it.fonte] = std::make_unique<MedidaTexto>(painter.font(), painter.device());
             }
             if (it.cor != corAtual) {
                 painter.setPen(QColor::fromRgba(it.cor));
@@ -126,6 +135,14 @@ void desenhaPagina(QPainter &painter, const Documento &doc, int indice, double d
         }
     }
     painter.restore();
+}
+
+} // namespace
+
+void desenhaPagina(QPainter &painter, const Documento &doc, int indice, double dpi)
+{
+    Medidas metricas;
+    desenha(painter, doc, indice, dpi, metricas);
 }
 
 QImage imagemDaPagina(const Documento &doc, int indice, double dpi)
@@ -192,10 +209,12 @@ bool exportaPdf(const Documento &doc, const QString &arquivo, QString *erro, con
         if (!painter.begin(&pdf)) {
             motivo = QStringLiteral("falha ao iniciar o PDF.");
         } else {
+            // The fonts' measures are kept from page to page.
+            Medidas metricas;
             for (int i = 0; i < doc.numeroPaginas(); ++i) {
                 if (i > 0)
                     pdf.newPage();
-                desenhaPagina(painter, doc, i, pdf.resolution());
+                desenha(painter, doc, i, pdf.resolution(), metricas);
                 if (progresso && !progresso(i + 1, doc.numeroPaginas())) {
                     motivo = QStringLiteral("exportação cancelada.");
                     break;

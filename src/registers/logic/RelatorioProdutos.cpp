@@ -79,12 +79,16 @@ Consulta consulta(const Filtros &f, int empresa, Ordenacao ordenacao, Agrupament
                          "E.EST_DATA_ALTERACAO, E.EST_DATA_VENDA, E.EST_DATA_ENTRADA, E.EST_DATA_DEVOLUCAO, "
                          "CP.CTG_PRO_CODIGO, CP.CTG_PRO_DESCRICAO, F.CONTROLE, F.EMPRESA, F.FANTASIA, F.ENDERECO, "
                          "F.BAIRRO, F.CIDADE, F.ESTADO ");
+    // The products lead the join (outer joins keep that order) so that an
+    // ordering on PRODUTOS is read straight from its index and the first
+    // rows come at once; the WHERE keeps only products with a stock row of
+    // the company, a category and a supplier, as inner joins would.
     c.sql += QStringLiteral(
         "FROM PRODUTOS P "
-        "JOIN ESTOQUE E ON E.EST_CODIGO_PRO = P.CODPRODUTO "
-        "JOIN CATEG_PRODUTO CP ON CP.CTG_PRO_CODIGO = P.CODCATEGORIA "
-        "JOIN TBFORNECEDOR F ON F.CONTROLE = P.CODFORNECEDOR "
-        "WHERE E.EST_CODFILIAL = ?");
+        "LEFT JOIN ESTOQUE E ON E.EST_CODIGO_PRO = P.CODPRODUTO "
+        "LEFT JOIN CATEG_PRODUTO CP ON CP.CTG_PRO_CODIGO = P.CODCATEGORIA "
+        "LEFT JOIN TBFORNECEDOR F ON F.CONTROLE = P.CODFORNECEDOR "
+        "WHERE E.EST_CODFILIAL = ? AND CP.CTG_PRO_CODIGO IS NOT NULL AND F.CONTROLE IS NOT NULL");
     c.valores << empresa;
     const auto e = [&c](const QString &peca, const QVariant &valor) {
         c.sql += peca;
@@ -134,16 +138,24 @@ Consulta consulta(const Filtros &f, int empresa, Ordenacao ordenacao, Agrupament
             break;
         }
     }
+    // Grouped listings take the group's key from the product's own column
+    // (the same value as the category's code or the supplier's) and, inside
+    // a group, the category's or supplier's name is one and the same: the
+    // whole ordering then lies on PRODUTOS, whose index on (key, name) hands
+    // the rows over in order, so the first page shows without sorting the
+    // whole join first.
     const QString ordem = colunasDaOrdem(ordenacao);
     switch (agrupamento) {
     case Agrupamento::Nenhum:
         c.sql += QStringLiteral(" ORDER BY ") + ordem;
         break;
     case Agrupamento::Categoria:
-        c.sql += QStringLiteral(" ORDER BY CP.CTG_PRO_CODIGO, ") + ordem;
+        c.sql += QStringLiteral(" ORDER BY P.CODCATEGORIA, ")
+            + (ordenacao == Ordenacao::CategoriaProduto ? QStringLiteral("P.DESCRICAO") : ordem);
         break;
     case Agrupamento::Fornecedor:
-        c.sql += QStringLiteral(" ORDER BY F.CONTROLE, ") + ordem;
+        c.sql += QStringLiteral(" ORDER BY P.CODFORNECEDOR, ")
+            + (ordenacao == Ordenacao::FornecedorProduto ? QStringLiteral("P.DESCRICAO") : ordem);
         break;
     }
     return c;
