@@ -1,0 +1,227 @@
+#include "finance/screens/PainelGrafico.h"
+
+#include "reports/RelatorioPreview.h"
+#include "ui/FormHelpers.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPushButton>
+#include <QValueAxis>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+using GraficosFinanceiros::Serie;
+
+const char *const NomeRotulo = "RotuloValor";
+
+// Places each value mark just above its bar (inside the plot's top when the
+// bar reaches it).
+void posicionaRotulos(QChart *chart)
+{
+    const auto series = chart->series();
+    if (series.isEmpty())
+        return;
+    QAbstractSeries *serie = series.first();
+    const QRectF area = chart->plotArea();
+    int mes = 0;
+    for (QGraphicsItem *item : chart->childItems()) {
+        auto *rotulo = dynamic_cast<QGraphicsSimpleTextItem *>(item);
+        if (!rotulo || rotulo->data(0).toString() != QLatin1String(NomeRotulo))
+            continue;
+        const double valor = rotulo->data(1).toDouble();
+        const QPointF topo = chart->mapToPosition(QPointF(mes, valor), serie);
+        const QRectF r = rotulo->boundingRect();
+        double y = topo.y() - r.height() - 2;
+        y = std::max(y, area.top());
+        rotulo->setPos(topo.x() - r.width() / 2, y);
+        ++mes;
+    }
+}
+
+// The bars of `s` on `chart`, with their marks.
+void montaGrafico(QChart *chart, const Serie &s, const QFont &fonte)
+{
+    chart->removeAllSeries();
+    for (QAbstractAxis *eixo : chart->axes()) {
+        chart->removeAxis(eixo);
+        delete eixo;
+    }
+    for (QGraphicsItem *item : chart->childItems())
+        if (item->data(0).toString() == QLatin1String(NomeRotulo))
+            delete item;
+
+    chart->setTitle(s.titulo);
+    QFont titulo = fonte;
+    titulo.setBold(true);
+    titulo.setPointSizeF(fonte.pointSizeF() * 1.3);
+    chart->setTitleFont(titulo);
+    chart->legend()->hide();
+    chart->setBackgroundRoundness(0);
+    // The value axis in the shop's numbers too ("1.000.000").
+    chart->setLocalizeNumbers(true);
+    chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+    auto *barras = new QBarSet(s.titulo);
+    barras->setObjectName(QStringLiteral("Series1"));
+    barras->setColor(QColor(30, 90, 170));
+    barras->setBorderColor(QColor(20, 60, 120));
+    double maior = 0;
+    for (qint64 c : s.centavos) {
+        const double reais = double(c) / 100.0;
+        barras->append(reais);
+        maior = std::max(maior, reais);
+    }
+    auto *serie = new QBarSeries(chart);
+    serie->append(barras);
+    serie->setBarWidth(0.7);
+    chart->addSeries(serie);
+
+    auto *meses = new QBarCategoryAxis(chart);
+    QStringList curtos;
+    for (const QString &m : s.meses)
+        curtos << m;
+    meses->append(curtos);
+    QFont pequena = fonte;
+    pequena.setPointSizeF(fonte.pointSizeF() * 0.85);
+    meses->setLabelsFont(pequena);
+    chart->addAxis(meses, Qt::AlignBottom);
+    serie->attachAxis(meses);
+
+    auto *valores = new QValueAxis(chart);
+    // Room above the tallest bar for its mark.
+    valores->setRange(0, maior > 0 ? maior * 1.12 : 1);
+    valores->setLabelFormat(QStringLiteral("%.0f"));
+    valores->setLabelsFont(pequena);
+    valores->applyNiceNumbers();
+    chart->addAxis(valores, Qt::AlignLeft);
+    serie->attachAxis(valores);
+
+    for (qint64 c : s.centavos) {
+        auto *rotulo = new QGraphicsSimpleTextItem(GraficosFinanceiros::rotulo(c), chart);
+        rotulo->setData(0, QLatin1String(NomeRotulo));
+        rotulo->setData(1, double(c) / 100.0);
+        rotulo->setFont(pequena);
+        rotulo->setZValue(10);
+    }
+    posicionaRotulos(chart);
+}
+
+} // namespace
+
+PainelGrafico::PainelGrafico(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("PainelGrafico"));
+    setAutoFillBackground(true);
+
+    DBChart1 = new QChartView(this);
+    DBChart1->setObjectName(QStringLiteral("DBChart1"));
+    DBChart1->setRenderHint(QPainter::Antialiasing);
+    QChart *chart = DBChart1->chart();
+    connect(chart, &QChart::plotAreaChanged, this, [chart] { posicionaRotulos(chart); });
+
+    Button1 = Form::botao(QStringLiteral("Button1"), QStringLiteral("<<"), 0, this);
+    Button2 = Form::botao(QStringLiteral("Button2"), QStringLiteral(">>"), 0, this);
+    Button3 = Form::botao(QStringLiteral("Button3"), QStringLiteral("I&mprimir"), 0, this);
+    Button4 = Form::botao(QStringLiteral("Button4"), QStringLiteral("F&echar"), 0, this);
+    auto *botoes = new QHBoxLayout;
+    for (QPushButton *b : {Button1, Button2, Button3, Button4}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    botoes->addStretch(1);
+
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(4, 4, 4, 4);
+    box->addLayout(botoes);
+    box->addWidget(DBChart1, 1);
+
+    connect(Button1, &QPushButton::clicked, this, &PainelGrafico::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &PainelGrafico::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &PainelGrafico::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &PainelGrafico::Button4Click);
+    hide();
+}
+
+QChart *PainelGrafico::grafico() const
+{
+    return DBChart1->chart();
+}
+
+void PainelGrafico::mostra(const GraficosFinanceiros::Serie &s)
+{
+    m_serie = s;
+    montaGrafico(DBChart1->chart(), s, font());
+    show();
+    raise();
+}
+
+QStringList PainelGrafico::rotulos() const
+{
+    QStringList r;
+    for (QGraphicsItem *item : DBChart1->chart()->childItems())
+        if (item->data(0).toString() == QLatin1String(NomeRotulo))
+            r << static_cast<QGraphicsSimpleTextItem *>(item)->text();
+    return r;
+}
+
+// The chart is drawn whole on one page: paging changes nothing.
+void PainelGrafico::Button1Click() {}
+void PainelGrafico::Button2Click() {}
+
+Relatorio::Definicao PainelGrafico::impressao() const
+{
+    Relatorio::Definicao d;
+    d.titulo = m_serie.titulo;
+    d.papel = QPageSize(QPageSize::A4);
+    d.orientacao = QPageLayout::Landscape;
+    // One row, so the chart's band is placed once.
+    d.dados = Relatorio::Dados::linhas({QStringLiteral("GRAFICO")}, {{1}});
+    const Serie serie = m_serie;
+    const double largura = d.larguraUtil();
+    const double altura = 150; // mm, under the letterhead of a landscape A4
+    Relatorio::Banda banda;
+    banda.altura = altura;
+    banda.elementos.push_back(Relatorio::Elemento::desenhoCalculado(
+        QRectF(0, 0, largura, altura), [](const Relatorio::Contexto &) { return QVariant(1); },
+        [serie](QPainter &painter, const QRectF &area, const QVariant &) {
+            // A chart of its own at screen size, laid out and then scaled
+            // into the area (fonts and bars keep their proportions).
+            QGraphicsScene cena;
+            auto *chart = new QChart;
+            cena.addItem(chart);
+            const QSizeF tamanho(1100, 1100 * area.height() / std::max(1.0, area.width()));
+            chart->setGeometry(QRectF(QPointF(0, 0), tamanho));
+            QFont fonte = Relatorio::fonte(9);
+            fonte.setPixelSize(13);
+            montaGrafico(chart, serie, fonte);
+            if (chart->layout())
+                chart->layout()->activate();
+            posicionaRotulos(chart);
+            cena.render(&painter, area, QRectF(QPointF(0, 0), tamanho));
+        }));
+    d.detalhe = banda;
+    return d;
+}
+
+void PainelGrafico::Button3Click()
+{
+    if (m_serie.centavos.isEmpty())
+        return;
+    RelatorioPreview::mostra(impressao(), Relatorio::OpcoesPreview::paginaInteira(), this);
+}
+
+void PainelGrafico::Button4Click()
+{
+    hide();
+    emit fechado();
+}
