@@ -15,6 +15,7 @@
 #include <QChartView>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <functional>
 
@@ -309,6 +310,9 @@ TEST_F(Graficos, CashBookChartButtonsShowTheChartOverTheScreen)
     f->resize(1024, 768);
     EXPECT_EQ(texto(f.get(), "BitBtn2"), QStringLiteral("&Grafico Creditos"));
     EXPECT_EQ(texto(f.get(), "BitBtn4"), QStringLiteral("Grafico &Débitos"));
+    const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR");
+    if (!pasta.isEmpty())
+        Ui::grab(f.get(), pasta + QStringLiteral("/grafico-caixa-tela.png"));
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.botao);
         clica(f.get(), c.botao);
@@ -323,7 +327,6 @@ TEST_F(Graficos, CashBookChartButtonsShowTheChartOverTheScreen)
         EXPECT_FALSE(f->BitBtn4->isVisible());
         EXPECT_FALSE(f->BtnImprimir->isEnabled());
         EXPECT_FALSE(f->DBGrid1->isEnabled());
-        const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR");
         if (!pasta.isEmpty())
             Ui::grab(f.get(), pasta + QStringLiteral("/grafico-caixa-%1.png").arg(QLatin1String(c.botao)));
 

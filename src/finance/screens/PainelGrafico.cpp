@@ -24,6 +24,16 @@ using GraficosFinanceiros::Serie;
 
 const char *const NomeRotulo = "RotuloValor";
 
+// `f` made `fator` times larger (fonts given in points or in pixels).
+QFont escalada(QFont f, double fator)
+{
+    if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * fator);
+    else if (f.pixelSize() > 0)
+        f.setPixelSize(std::max(1, int(std::lround(f.pixelSize() * fator))));
+    return f;
+}
+
 // Places each value mark just above its bar (inside the plot's top when the
 // bar reaches it).
 void posicionaRotulos(QChart *chart)
@@ -61,9 +71,8 @@ void montaGrafico(QChart *chart, const Serie &s, const QFont &fonte)
             delete item;
 
     chart->setTitle(s.titulo);
-    QFont titulo = fonte;
+    QFont titulo = escalada(fonte, 1.3);
     titulo.setBold(true);
-    titulo.setPointSizeF(fonte.pointSizeF() * 1.3);
     chart->setTitleFont(titulo);
     chart->legend()->hide();
     chart->setBackgroundRoundness(0);
@@ -91,9 +100,9 @@ void montaGrafico(QChart *chart, const Serie &s, const QFont &fonte)
     for (const QString &m : s.meses)
         curtos << m;
     meses->append(curtos);
-    QFont pequena = fonte;
-    pequena.setPointSizeF(fonte.pointSizeF() * 0.85);
-    meses->setLabelsFont(pequena);
+    const QFont pequena = escalada(fonte, 0.85);
+    // Room for the longest month name under its bar.
+    meses->setLabelsFont(escalada(fonte, 0.75));
     chart->addAxis(meses, Qt::AlignBottom);
     serie->attachAxis(meses);
 
@@ -199,11 +208,13 @@ Relatorio::Definicao PainelGrafico::impressao() const
             QGraphicsScene cena;
             auto *chart = new QChart;
             cena.addItem(chart);
-            const QSizeF tamanho(1100, 1100 * area.height() / std::max(1.0, area.width()));
+            const QSizeF tamanho(1300, 1300 * area.height() / std::max(1.0, area.width()));
             chart->setGeometry(QRectF(QPointF(0, 0), tamanho));
             QFont fonte = Relatorio::fonte(9);
             fonte.setPixelSize(13);
-            montaGrafico(chart, serie, fonte);
+            Serie semTitulo = serie; // the page's title says it
+            semTitulo.titulo.clear();
+            montaGrafico(chart, semTitulo, fonte);
             if (chart->layout())
                 chart->layout()->activate();
             posicionaRotulos(chart);
