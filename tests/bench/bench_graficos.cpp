@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -128,7 +129,11 @@ int main(int argc, char **argv)
     } catch (const DbError &e) {
         std::printf("failed: %s\n", qPrintable(e.text()));
     }
+    const QString banco = Config::databaseName();
     delete DM;
     DM = nullptr;
+    const QString copia = qEnvironmentVariable("BENCH_COPIA");
+    if (!copia.isEmpty())
+        QFile::copy(banco, copia);
     return 0;
 }

@@ -61,66 +61,80 @@ void posicionaRotulos(QChart *chart)
 // The bars of `s` on `chart`, with their marks.
 void montaGrafico(QChart *chart, const Serie &s, const QFont &fonte)
 {
-    chart->removeAllSeries();
-    for (QAbstractAxis *eixo : chart->axes()) {
-        chart->removeAxis(eixo);
-        delete eixo;
+    const QFont pequena = escalada(fonte, 0.85);
+    // The series, axes and marks are made once and refilled by each chart,
+    // so nothing of the previous chart stays on the panel.
+    QBarSeries *serie = nullptr;
+    QBarCategoryAxis *meses = nullptr;
+    QValueAxis *valores = nullptr;
+    if (chart->series().isEmpty()) {
+        QFont titulo = escalada(fonte, 1.3);
+        titulo.setBold(true);
+        chart->setTitleFont(titulo);
+        chart->legend()->hide();
+        chart->setBackgroundRoundness(0);
+        // The value axis in the shop's numbers too ("1.000.000").
+        chart->setLocalizeNumbers(true);
+        chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+
+        auto *barras = new QBarSet(QString());
+        barras->setObjectName(QStringLiteral("Series1"));
+        barras->setColor(QColor(30, 90, 170));
+        barras->setBorderColor(QColor(20, 60, 120));
+        serie = new QBarSeries(chart);
+        serie->append(barras);
+        serie->setBarWidth(0.7);
+        chart->addSeries(serie);
+
+        meses = new QBarCategoryAxis(chart);
+        // Room for the longest month name under its bar.
+        meses->setLabelsFont(escalada(fonte, 0.75));
+        chart->addAxis(meses, Qt::AlignBottom);
+        serie->attachAxis(meses);
+
+        valores = new QValueAxis(chart);
+        valores->setLabelFormat(QStringLiteral("%.0f"));
+        valores->setLabelsFont(pequena);
+        chart->addAxis(valores, Qt::AlignLeft);
+        serie->attachAxis(valores);
+
+        for (int i = 0; i < 12; ++i) {
+            auto *rotulo = new QGraphicsSimpleTextItem(chart);
+            rotulo->setData(0, QLatin1String(NomeRotulo));
+            rotulo->setFont(pequena);
+            rotulo->setZValue(10);
+        }
+    } else {
+        serie = qobject_cast<QBarSeries *>(chart->series().constFirst());
+        meses = qobject_cast<QBarCategoryAxis *>(chart->axes(Qt::Horizontal).constFirst());
+        valores = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).constFirst());
     }
-    for (QGraphicsItem *item : chart->childItems())
-        if (item->data(0).toString() == QLatin1String(NomeRotulo))
-            delete item;
-
     chart->setTitle(s.titulo);
-    QFont titulo = escalada(fonte, 1.3);
-    titulo.setBold(true);
-    chart->setTitleFont(titulo);
-    chart->legend()->hide();
-    chart->setBackgroundRoundness(0);
-    // The value axis in the shop's numbers too ("1.000.000").
-    chart->setLocalizeNumbers(true);
-    chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
 
-    auto *barras = new QBarSet(s.titulo);
-    barras->setObjectName(QStringLiteral("Series1"));
-    barras->setColor(QColor(30, 90, 170));
-    barras->setBorderColor(QColor(20, 60, 120));
+    QBarSet *barras = serie->barSets().constFirst();
+    barras->setLabel(s.titulo);
+    barras->remove(0, barras->count());
+    QList<qreal> alturas;
     double maior = 0;
     for (qint64 c : s.centavos) {
-        const double reais = double(c) / 100.0;
-        barras->append(reais);
-        maior = std::max(maior, reais);
+        alturas << double(c) / 100.0;
+        maior = std::max(maior, alturas.last());
     }
-    auto *serie = new QBarSeries(chart);
-    serie->append(barras);
-    serie->setBarWidth(0.7);
-    chart->addSeries(serie);
-
-    auto *meses = new QBarCategoryAxis(chart);
-    QStringList curtos;
-    for (const QString &m : s.meses)
-        curtos << m;
-    meses->append(curtos);
-    const QFont pequena = escalada(fonte, 0.85);
-    // Room for the longest month name under its bar.
-    meses->setLabelsFont(escalada(fonte, 0.75));
-    chart->addAxis(meses, Qt::AlignBottom);
-    serie->attachAxis(meses);
-
-    auto *valores = new QValueAxis(chart);
+    barras->append(alturas);
+    meses->setCategories(s.meses);
     // Room above the tallest bar for its mark.
     valores->setRange(0, maior > 0 ? maior * 1.12 : 1);
-    valores->setLabelFormat(QStringLiteral("%.0f"));
-    valores->setLabelsFont(pequena);
     valores->applyNiceNumbers();
-    chart->addAxis(valores, Qt::AlignLeft);
-    serie->attachAxis(valores);
 
-    for (qint64 c : s.centavos) {
-        auto *rotulo = new QGraphicsSimpleTextItem(GraficosFinanceiros::rotulo(c), chart);
-        rotulo->setData(0, QLatin1String(NomeRotulo));
+    int mes = 0;
+    for (QGraphicsItem *item : chart->childItems()) {
+        if (item->data(0).toString() != QLatin1String(NomeRotulo))
+            continue;
+        auto *rotulo = static_cast<QGraphicsSimpleTextItem *>(item);
+        const qint64 c = mes < s.centavos.size() ? s.centavos[mes] : 0;
+        rotulo->setText(GraficosFinanceiros::rotulo(c));
         rotulo->setData(1, double(c) / 100.0);
-        rotulo->setFont(pequena);
-        rotulo->setZValue(10);
+        ++mes;
     }
     posicionaRotulos(chart);
 }
