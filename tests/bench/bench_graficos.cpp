@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -129,11 +128,7 @@ int main(int argc, char **argv)
     } catch (const DbError &e) {
         std::printf("failed: %s\n", qPrintable(e.text()));
     }
-    const QString banco = Config::databaseName();
     delete DM;
     DM = nullptr;
-    const QString copia = qEnvironmentVariable("BENCH_COPIA");
-    if (!copia.isEmpty())
-        QFile::copy(banco, copia);
     return 0;
 }
