@@ -1,5 +1,6 @@
 #include "finance/screens/TFrmGerenciaCaixa.h"
 
+#include "finance/screens/PainelGrafico.h"
 #include "finance/screens/RelatoriosCaixa.h"
 #include "finance/screens/TFrmLancaCaixa.h"
 
@@ -115,9 +116,11 @@ TFrmGerenciaCaixa::TFrmGerenciaCaixa(QWidget *parent) : QDialog(parent)
     BtnExcluir = Form::botao(QStringLiteral("BtnExcluir"), QStringLiteral("E&xcluir"), 7, this);
     BtnImprimir = Form::botao(QStringLiteral("BtnImprimir"), QStringLiteral("&Impressão"), 8, this);
     BitBtn3 = Form::botao(QStringLiteral("BitBtn3"), QStringLiteral("&Fluxo de Caixa"), 8, this);
+    BitBtn2 = Form::botao(QStringLiteral("BitBtn2"), QStringLiteral("&Grafico Creditos"), 0, this);
+    BitBtn4 = Form::botao(QStringLiteral("BitBtn4"), QStringLiteral("Grafico &Débitos"), 0, this);
     BtnVoltar = Form::botao(QStringLiteral("BtnVoltar"), QStringLiteral("&Sair"), 0, this);
     for (QPushButton *b : {BtnLocalizar, BtnVisualizarResumo, BtnAbreCaixa, BtnFechaCaixa, BtnSangria, BitBtn1,
-                           BtnExcluir, BtnImprimir, BitBtn3, BtnVoltar})
+                           BtnExcluir, BtnImprimir, BitBtn3, BitBtn2, BitBtn4, BtnVoltar})
         b->setAutoDefault(false);
 
     auto *totais = new QWidget(this);
@@ -131,7 +134,7 @@ TFrmGerenciaCaixa::TFrmGerenciaCaixa(QWidget *parent) : QDialog(parent)
     periodo->addWidget(LblDatas, 1);
 
     QWidget *dia = Form::painelBotoes(QStringLiteral("PainelDia"), false,
-                                      {BtnAbreCaixa, BtnFechaCaixa, BtnSangria, BitBtn1}, this);
+                                      {BtnAbreCaixa, BtnFechaCaixa, BtnSangria, BitBtn1, BitBtn2, BitBtn4}, this);
     QWidget *outros = Form::painelBotoes(QStringLiteral("PainelBotoes"), false,
                                          {BtnLocalizar, BtnVisualizarResumo, BtnImprimir, BitBtn3, BtnExcluir,
                                           BtnVoltar},
@@ -144,6 +147,10 @@ TFrmGerenciaCaixa::TFrmGerenciaCaixa(QWidget *parent) : QDialog(parent)
     box->addWidget(outros);
     resize(1000, 640);
 
+    // The chart covers the whole screen while it is shown.
+    PainelDBChart1 = new PainelGrafico(this);
+    connect(PainelDBChart1, &PainelGrafico::fechado, this, &TFrmGerenciaCaixa::graficoFechado);
+
     connect(BtnLocalizar, &QPushButton::clicked, this, &TFrmGerenciaCaixa::BtnLocalizarClick);
     connect(BtnVisualizarResumo, &QPushButton::clicked, this, &TFrmGerenciaCaixa::BtnVisualizarResumoClick);
     connect(BtnAbreCaixa, &QPushButton::clicked, this, &TFrmGerenciaCaixa::BtnAbreCaixaClick);
@@ -153,6 +160,8 @@ TFrmGerenciaCaixa::TFrmGerenciaCaixa(QWidget *parent) : QDialog(parent)
     connect(BtnExcluir, &QPushButton::clicked, this, &TFrmGerenciaCaixa::BtnExcluirClick);
     connect(BtnImprimir, &QPushButton::clicked, this, &TFrmGerenciaCaixa::BtnImprimirClick);
     connect(BitBtn3, &QPushButton::clicked, this, &TFrmGerenciaCaixa::BitBtn3Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFrmGerenciaCaixa::BitBtn2Click);
+    connect(BitBtn4, &QPushButton::clicked, this, &TFrmGerenciaCaixa::BitBtn4Click);
     connect(BtnVoltar, &QPushButton::clicked, this, &TFrmGerenciaCaixa::BtnVoltarClick);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { DBGrid1DblClick(); });
     connect(Alteraremitindorecibo1, &QAction::triggered, this, &TFrmGerenciaCaixa::Alteraremitindorecibo1Click);
@@ -525,6 +534,57 @@ void TFrmGerenciaCaixa::BtnExcluirClick()
 void TFrmGerenciaCaixa::BitBtn3Click()
 {
     RegistroTelas::abre(QStringLiteral("TFrmRelatorioCaixa"), this, true);
+}
+
+// ---------------------------------------------------------------- charts
+
+void TFrmGerenciaCaixa::BitBtn2Click()
+{
+    mostraGrafico(GraficosFinanceiros::Grafico::CaixaCreditos);
+}
+
+void TFrmGerenciaCaixa::BitBtn4Click()
+{
+    mostraGrafico(GraficosFinanceiros::Grafico::CaixaDebitos);
+}
+
+void TFrmGerenciaCaixa::mostraGrafico(GraficosFinanceiros::Grafico g)
+{
+    GraficosFinanceiros::Serie s;
+    try {
+        s = GraficosFinanceiros::calcula(DM->IBDatabase1(), g, Clock::today().year());
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    // What lies behind the panel takes no keys or clicks until it closes.
+    if (m_desligados.isEmpty())
+        for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w != PainelDBChart1 && w->isEnabled() && !w->isWindow()) {
+                w->setEnabled(false);
+                m_desligados << w;
+            }
+    BitBtn2->hide();
+    BitBtn4->hide();
+    PainelDBChart1->setGeometry(rect());
+    PainelDBChart1->mostra(s);
+    PainelDBChart1->Button4->setFocus();
+}
+
+void TFrmGerenciaCaixa::graficoFechado()
+{
+    for (QWidget *w : std::as_const(m_desligados))
+        w->setEnabled(true);
+    m_desligados.clear();
+    BitBtn2->show();
+    BitBtn4->show();
+    BitBtn2->setFocus();
+}
+
+void TFrmGerenciaCaixa::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    PainelDBChart1->setGeometry(rect());
 }
 
 void TFrmGerenciaCaixa::BtnVoltarClick()

@@ -5,13 +5,16 @@
 // for the session company and this workstation's till; the period search,
 // the summary by account heading, the printed listing, a row altered by a
 // user with CONTACESSO "SIM", a row's receipt and the delete button's
-// explanation (cash rows are reversed, never deleted here).
+// explanation (cash rows are reversed, never deleted here), and the
+// current year's credits or debits by month as a bar chart over the screen.
 #include "finance/logic/Caixa.h"
+#include "finance/logic/GraficosFinanceiros.h"
 #include "reports/RelatorioPagina.h"
 
 #include <QDialog>
 
 class ListaPesquisa;
+class PainelGrafico;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -51,7 +54,10 @@ public:
     QPushButton *BtnExcluir;
     QPushButton *BtnImprimir;
     QPushButton *BitBtn3;
+    QPushButton *BitBtn2;
+    QPushButton *BitBtn4;
     QPushButton *BtnVoltar;
+    PainelGrafico *PainelDBChart1;
 
 public slots:
     void BtnLocalizarClick();
@@ -65,11 +71,14 @@ public slots:
     void BtnExcluirClick();
     void BtnImprimirClick();
     void BitBtn3Click();
+    void BitBtn2Click();
+    void BitBtn4Click();
     void BtnVoltarClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     bool permitido(int tag);
@@ -81,8 +90,11 @@ private:
     int codigoSelecionado() const;
     void mostraHoje();
     void atualizaTotais();
+    void mostraGrafico(GraficosFinanceiros::Grafico g);
+    void graficoFechado();
 
     ListaPesquisa *m_lista;
     Caixa::Periodo m_periodo;
     Caixa::Totais m_totais;
+    QList<QWidget *> m_desligados; // what the chart's panel disabled behind it
 };

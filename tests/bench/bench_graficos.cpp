@@ -1,0 +1,134 @@
+// Benchmark of the yearly finance charts (not a test): fills a shop database
+// with the data generator (scale "loja": 300,000 titles and the cash rows of
+// the period) and times each chart: its one grouped statement, and the
+// statement with the bars drawn on the panel, as the user waits for them.
+//
+//   bench_graficos [loja|pequena] [seed]
+#include "core/Clock.h"
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "core/Sessao.h"
+#include "core/Sql.h"
+#include "finance/logic/GraficosFinanceiros.h"
+#include "finance/screens/PainelGrafico.h"
+#include "GeradorDados.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDb.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double ms(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
+    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
+        std::printf("escala desconhecida: %s\n", argv[1]);
+        return 1;
+    }
+    const std::uint64_t semente = argc > 2 ? QString::fromLocal8Bit(argv[2]).toULongLong() : 1;
+    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_graficos"), escala,
+                                                                    QStringLiteral("semente %1").arg(semente))));
+
+    QTemporaryDir pasta;
+    try {
+        TestDb::installTemplates(pasta.path());
+    } catch (const std::exception &e) {
+        std::printf("no database: %s\n", e.what());
+        return 0;
+    }
+    auto dialogos = ScriptedDialogs::install();
+    Clock::setFixed(QDateTime(GeradorDados::Hoje, QTime(10, 0)));
+    Clock::setPauseFactor(0);
+    Config::setProgramFolder(pasta.path());
+    DM = new TDM;
+    QString erro;
+    if (!DM->conectaParametro(&erro) || !DM->conectaPrincipal(Config::databaseName(), &erro)) {
+        std::printf("no database: %s\n", qPrintable(erro));
+        return 0;
+    }
+    sessao().EditCodUSU = QStringLiteral("1");
+    sessao().EditNomeUSU = TestDb::AdminName;
+    sessao().EditCoEmpresa = QStringLiteral("1");
+
+    try {
+        GeradorDados::Opcoes o;
+        o.escala = escala;
+        o.semente = semente;
+        const GeradorDados::Resultado r = GeradorDados::gera(DM->IBDatabase1(), o);
+        QSqlDatabase db = DM->IBDatabase1();
+        const int titulos = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM CONTA")).toInt();
+        const int caixa = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toInt();
+        std::printf("  data generated in %.1f s: %d titles, %d cash rows\n", r.segundos, titulos, caixa);
+
+        using GraficosFinanceiros::Grafico;
+        const int ano = Clock::today().year();
+        const std::vector<std::pair<Grafico, const char *>> graficos{
+            {Grafico::ContasReceber, "all receivables by issue month"},
+            {Grafico::ContasPagar, "all payables by issue month"},
+            {Grafico::ReceberAberto, "open receivables by due month"},
+            {Grafico::PagarAberto, "open payables by due month"},
+            {Grafico::ReceberPagas, "paid receivables by payment month"},
+            {Grafico::ContasPagas, "paid payables by payment month"},
+            {Grafico::CaixaCreditos, "cash credits by month"},
+            {Grafico::CaixaDebitos, "cash debits by month"},
+        };
+        QWidget tela;
+        tela.resize(1024, 768);
+        auto *painel = new PainelGrafico(&tela);
+        painel->setGeometry(tela.rect());
+        tela.show();
+        double pior = 0;
+        for (const auto &[g, nome] : graficos) {
+            std::vector<double> consulta, desenho;
+            qint64 total = 0;
+            for (int i = 0; i < 5; ++i) {
+                QElapsedTimer t;
+                t.start();
+                const GraficosFinanceiros::Serie s = GraficosFinanceiros::calcula(db, g, ano);
+                consulta.push_back(ms(t));
+                painel->mostra(s);
+                painel->repaint();
+                QApplication::processEvents();
+                desenho.push_back(ms(t));
+                total = 0;
+                for (qint64 c : s.centavos)
+                    total += c;
+            }
+            pior = std::max(pior, *std::max_element(desenho.begin(), desenho.end()));
+            std::printf("  %-36s query %7.1f ms, drawn %7.1f ms (median of 5; year total R$ %s)\n", nome,
+                        mediana(consulta), mediana(desenho), qPrintable(GraficosFinanceiros::rotulo(total)));
+        }
+        std::printf("  slowest chart drawn: %.1f ms\n", pior);
+        if (!dialogos->texts().isEmpty())
+            std::printf("  messages: %s\n", qPrintable(dialogos->texts().join(QStringLiteral(" | "))));
+    } catch (const DbError &e) {
+        std::printf("failed: %s\n", qPrintable(e.text()));
+    }
+    delete DM;
+    DM = nullptr;
+    return 0;
+}
