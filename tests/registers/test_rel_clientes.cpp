@@ -158,6 +158,8 @@ TEST_F(RelClientes, SelectionsAsATableOfCases)
         {Busca::Aniversariantes, "", -1, Ordem::Codigo, {}}, // nothing chosen
         {Busca::Nome, "ANA 100%", -1, Ordem::Codigo, {2}},
         {Busca::Nome, "%", -1, Ordem::Codigo, {}}, // no wildcard
+        {Busca::Nome, "", -1, Ordem::Codigo, {0, 1, 2, 3, 4, 5, 6}}, // an empty key: everybody
+        {Busca::Classificacao, "", -1, Ordem::Codigo, {1, 2, 3, 4}},
         {Busca::Nome, "ZECA O'", -1, Ordem::Codigo, {5}},
         {Busca::Classificacao, "VAR", -1, Ordem::Codigo, {1, 3, 4}},
         {Busca::Classificacao, "ATACADO", -1, Ordem::Codigo, {2}},

@@ -72,11 +72,17 @@ Consulta Selecao(Busca busca, const QString &chave, int posicaoMes, Ordem ordem)
     case Busca::Cidade:
     case Busca::Endereco:
     case Busca::Bairro:
-    case Busca::Nome:
-        c.sql = Cabeca + QStringLiteral(" WHERE CL.%1 STARTING WITH ?")
-                             .arg(busca == Busca::Nome ? QStringLiteral("NOME_CLI") : colunaDe(busca));
-        c.valores << chave;
+    case Busca::Nome: {
+        const QString coluna = busca == Busca::Nome ? QStringLiteral("NOME_CLI") : colunaDe(busca);
+        // An empty key lists every client that has the value at all.
+        if (chave.isEmpty()) {
+            c.sql = Cabeca + QStringLiteral(" WHERE CL.%1 IS NOT NULL").arg(coluna);
+        } else {
+            c.sql = Cabeca + QStringLiteral(" WHERE CL.%1 STARTING WITH ?").arg(coluna);
+            c.valores << chave;
+        }
         break;
+    }
     case Busca::UF:
     case Busca::CEP:
     case Busca::Rota:
@@ -89,8 +95,12 @@ Consulta Selecao(Busca busca, const QString &chave, int posicaoMes, Ordem ordem)
         c.valores << posicaoMes;
         break;
     case Busca::Classificacao:
-        c.sql = Cabeca + QStringLiteral(" WHERE CC.CTG_CLI_DESCRICAO STARTING WITH ?");
-        c.valores << chave;
+        if (chave.isEmpty()) {
+            c.sql = Cabeca + QStringLiteral(" WHERE CC.CTG_CLI_DESCRICAO IS NOT NULL");
+        } else {
+            c.sql = Cabeca + QStringLiteral(" WHERE CC.CTG_CLI_DESCRICAO STARTING WITH ?");
+            c.valores << chave;
+        }
         break;
     }
     switch (ordem) {

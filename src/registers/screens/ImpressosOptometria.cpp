@@ -63,10 +63,11 @@ void bloco(std::vector<Elemento> &e, double x, double y, const QString &olho, co
 std::vector<Elemento> elementosTalao(double largura)
 {
     std::vector<Elemento> e;
-    const QStringList timbre = timbreDaEmpresa();
+    QStringList timbre = timbreDaEmpresa();
+    timbre.removeAll(QString());
     const QString loja = timbre.value(0);
     auto parte = [&](double y, bool canhoto) {
-        e.push_back(Elemento::caixa(QRectF(0, y, largura, canhoto ? 66 : 60)));
+        e.push_back(Elemento::caixa(QRectF(0, y, largura, canhoto ? 70 : 60)));
         e.push_back(Elemento::rotulo(QRectF(2, y + 1, largura - 60, 6), loja).negrito().tamanho(11));
         if (timbre.size() > 1)
             e.push_back(Elemento::rotulo(QRectF(2, y + 7, largura - 60, 5), timbre.mid(1).join(QStringLiteral(" - ")))
@@ -86,9 +87,9 @@ std::vector<Elemento> elementosTalao(double largura)
         else
             par(e, 2, l, 18, 26, QStringLiteral("Entrada:"), QStringLiteral("ENTRADA"), Dinheiro);
         par(e, 48, l, 32, 24, QStringLiteral("Entrada Prevista:"), QStringLiteral("ENTRADAPREVISTA"), Dinheiro);
-        par(e, 106, l, 28, 22, QStringLiteral("Entrega prevista"), QStringLiteral("DATA_ENTREGA"),
+        par(e, 104, l, 32, 22, QStringLiteral("Entrega prevista"), QStringLiteral("DATA_ENTREGA"),
             QStringLiteral("dd/mm/yyyy"));
-        par(e, 158, l, 10, 20, QStringLiteral("Hora"), QStringLiteral("HORA_ENTREGA"));
+        par(e, 160, l, 10, 20, QStringLiteral("Hora"), QStringLiteral("HORA_ENTREGA"));
         l += 6;
         par(e, 2, l, 20, 40, QStringLiteral("Lente tipo"), QStringLiteral("LENTE"));
         par(e, 66, l, 10, 36, QStringLiteral("Cor"), QStringLiteral("COR"));
@@ -126,7 +127,7 @@ std::vector<Elemento> elementosTalao(double largura)
     parte(5, false);
     e.push_back(Elemento::rotulo(QRectF(0, 67, largura, 4), corte, Qt::AlignHCenter).tamanho(7));
     parte(72, true);
-    e.push_back(Elemento::rotulo(QRectF(0, 139, largura, 4), corte, Qt::AlignHCenter).tamanho(7));
+    e.push_back(Elemento::rotulo(QRectF(0, 143, largura, 4), corte, Qt::AlignHCenter).tamanho(7));
     return e;
 }
 
@@ -167,7 +168,7 @@ Definicao avaliacaoVisual(const QVariantMap &linha, bool comTalao)
     def.detalhe = Banda(std::move(e), 155);
     def.detalhe.nome = QStringLiteral("Detalhe");
     if (comTalao) {
-        def.resumo = Banda(elementosTalao(largura), 145);
+        def.resumo = Banda(elementosTalao(largura), 148);
         def.resumo.nome = QStringLiteral("Talao");
     }
     return def;
@@ -177,7 +178,7 @@ Definicao talao(const QVariantMap &linha)
 {
     Definicao def = base(QStringLiteral("TALÃO DE PEDIDO"), linha);
     def.timbre = false; // each part carries the shop's name
-    def.detalhe = Banda(elementosTalao(def.larguraUtil()), 145);
+    def.detalhe = Banda(elementosTalao(def.larguraUtil()), 148);
     def.detalhe.nome = QStringLiteral("Talao");
     return def;
 }
