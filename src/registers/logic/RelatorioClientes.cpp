@@ -105,7 +105,9 @@ Consulta Selecao(Busca busca, const QString &chave, int posicaoMes, Ordem ordem)
     }
     switch (ordem) {
     case Ordem::Codigo: c.sql += QStringLiteral(" ORDER BY CL.COD_CLI"); break;
-    case Ordem::Nome: c.sql += QStringLiteral(" ORDER BY CL.NOME_CLI, CL.COD_CLI"); break;
+    // By the name alone, so that the name index serves the order and the
+    // first rows come at once.
+    case Ordem::Nome: c.sql += QStringLiteral(" ORDER BY CL.NOME_CLI"); break;
     case Ordem::DataCadastro: c.sql += QStringLiteral(" ORDER BY CL.DATA_CAD, CL.COD_CLI"); break;
     }
     return c;
