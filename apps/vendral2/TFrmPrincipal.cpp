@@ -511,7 +511,7 @@ void TFrmPrincipal::criaMenus()
     item({cad, cli, QStringLiteral("Cadastro")}, QKeySequence(Qt::CTRL | Qt::Key_A), P("TFrmCadCliente"));
     item({cad, cli, QStringLiteral("Categoria de Clientes")}, {}, P("TFrmCategoriaCliente"));
     item({cad, cli, QStringLiteral("Ficha de Todos Clientes")}, {}, P("TFrmQrpCadCli", Modo::Modal));
-    item({cad, cli, QStringLiteral("Rota e Classificação")}, {}, P("TFrmListCliRota", Modo::Modal));
+    item({cad, cli, QStringLiteral("Rota e Classificação")}, {}, P("TFrmListCliRota"));
     item({cad, cli, QStringLiteral("Relatório de Clientes")}, {}, P("TFrmRelClientes"));
     item({cad, cli, QStringLiteral("Seleção de Email"), QStringLiteral("Seleção")}, {}, P("TFrmSelecionaEmail"));
     item({cad, cli, QStringLiteral("Seleção de Email"), QStringLiteral("Envio de Email")}, {}, P("TFrmEmail"));

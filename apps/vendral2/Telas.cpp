@@ -33,6 +33,9 @@
 #include "registers/screens/TFrmProdutos.h"
 #include "registers/screens/TFrmResumoProduto.h"
 #include "registers/screens/TFrmRelProdutos.h"
+#include "registers/screens/TFrmRelClientes.h"
+#include "registers/screens/TFrmListCliRota.h"
+#include "finance/screens/TFrmFiltroConta.h"
 #include "registers/screens/TFrmSubCategoriaProduto.h"
 #include "registers/screens/TFrmTipoProduto.h"
 #include "registers/screens/TFrmTransportadora.h"
@@ -95,6 +98,8 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmEstoque>();
     RegistroTelas::registra<TFrmResumoProduto>();
     RegistroTelas::registra<TFrmRelProdutos>();
+    RegistroTelas::registra<TFrmRelClientes>();
+    RegistroTelas::registra<TFrmListCliRota>();
 
     registraUnica(&FrmCategoriaCliente);
     registraUnica(&FrmCargos);
@@ -115,6 +120,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmGerenciaCaixa>();
     RegistroTelas::registra<TFrmRelatorioCaixa>();
     RegistroTelas::registra<TFrmRelContaPagarReceber>();
+    RegistroTelas::registra<TFrmFiltroConta>(); // the client register's "Fi&nanceiro"
     // The direct finance entry frees itself when closed: each opening starts anew.
     RegistroTelas::registra(QStringLiteral("TFrmContaGenerica"), [](QWidget *parent) -> QWidget * {
         auto *f = new TFrmContaGenerica(parent);

@@ -250,6 +250,17 @@ std::optional<int> TFrmFiltroConta::escolhe(QWidget *parent, const FiltroTitulos
     return dlg.ContaSelecionada();
 }
 
+void TFrmFiltroConta::aplicaTitulosAbertos(int especie, int tipoConta, int cliente)
+{
+    FiltroTitulos p;
+    p.especieConta = especie;
+    if (tipoConta)
+        p.tipoConta = tipoConta;
+    if (cliente)
+        p.cliente = cliente;
+    aplica(p);
+}
+
 void TFrmFiltroConta::aplica(const FiltroTitulos &p)
 {
     auto lookupDe = [](QCheckBox *ch, QComboBox *c, const std::optional<int> &v, const QString &sqlNome = QString()) {

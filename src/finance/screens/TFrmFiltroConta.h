@@ -31,6 +31,10 @@ public:
 
     // Ticks and fills the filters of `preset`.
     void aplica(const FiltroTitulos &preset);
+    // For openers that reach this screen through the screen registry (the
+    // client register's "Fi&nanceiro"): the unpaid titles of account kind
+    // `especie`, narrowed to the account type and client when not 0.
+    Q_INVOKABLE void aplicaTitulosAbertos(int especie, int tipoConta, int cliente);
     // The filters as ticked and filled; throws DbError with a message to show
     // when a ticked look-up has nothing chosen.
     FiltroTitulos filtro() const;

@@ -2,7 +2,25 @@
 
 using namespace Relatorio;
 
+const QString &colunasFichaCliente()
+{
+    static const QString c = QStringLiteral(
+        "COD_CLI, NOME_CLI, CPF, IDENTIDADE, RUA, BAIRRO, CIDADE, UF, TELEFONE, CEP, CONTATO1, TELEFONE1, "
+        "CONTATO2, TELEFONE2, CONTATO3, TELEFONE3, EMAIL, DATA_NASC, DATA_CAD, FOTO");
+    return c;
+}
+
 Relatorio::Definicao fichaCliente(QSqlDatabase db, std::optional<int> codigo)
+{
+    const QString colunas = colunasFichaCliente();
+    return fichasClientes(codigo ? Dados::consulta(db, QStringLiteral("SELECT ") + colunas
+                                                         + QStringLiteral(" FROM CLIENTE WHERE COD_CLI = ?"),
+                                                 {*codigo})
+                                 : Dados::consulta(db, QStringLiteral("SELECT ") + colunas
+                                                         + QStringLiteral(" FROM CLIENTE ORDER BY COD_CLI")));
+}
+
+Relatorio::Definicao fichasClientes(Relatorio::Dados dados)
 {
     Definicao def;
     def.titulo = QStringLiteral("CADASTRO DE CLIENTES");
@@ -10,14 +28,7 @@ Relatorio::Definicao fichaCliente(QSqlDatabase db, std::optional<int> codigo)
     def.orientacao = QPageLayout::Portrait;
     def.timbre = false; // the card carries its own title
     def.fonteDetalhe = fonte(9);
-    const QString colunas = QStringLiteral(
-        "COD_CLI, NOME_CLI, CPF, IDENTIDADE, RUA, BAIRRO, CIDADE, UF, TELEFONE, CEP, CONTATO1, TELEFONE1, "
-        "CONTATO2, TELEFONE2, CONTATO3, TELEFONE3, EMAIL, DATA_NASC, DATA_CAD, FOTO");
-    def.dados = codigo ? Dados::consulta(db, QStringLiteral("SELECT ") + colunas
-                                                 + QStringLiteral(" FROM CLIENTE WHERE COD_CLI = ?"),
-                                         {*codigo})
-                       : Dados::consulta(db, QStringLiteral("SELECT ") + colunas
-                                                 + QStringLiteral(" FROM CLIENTE ORDER BY COD_CLI"));
+    def.dados = std::move(dados);
 
     const double largura = def.larguraUtil(); // 190 mm on A4
     const double linha = 6;

@@ -10,3 +10,8 @@
 // The card of client `codigo` ("Ficha Individual"), or of every client in
 // code order, the final consumer included ("Ficha Completa").
 Relatorio::Definicao fichaCliente(QSqlDatabase db, std::optional<int> codigo);
+
+// The same cards for the rows of `dados` (which hold the columns of
+// colunasFichaCliente()).
+Relatorio::Definicao fichasClientes(Relatorio::Dados dados);
+const QString &colunasFichaCliente();

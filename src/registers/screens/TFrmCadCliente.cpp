@@ -259,11 +259,12 @@ TFrmCadCliente::TFrmCadCliente(QWidget *parent)
     TabSheet3 = Form::pagina(PageControl1, QStringLiteral("TabSheet3"), QStringLiteral("Compras"));
     TabSheet7 = Form::pagina(PageControl1, QStringLiteral("TabSheet7"), QStringLiteral("Optometria"));
     TabSheet11 = Form::pagina(PageControl1, QStringLiteral("TabSheet11"), QStringLiteral("Pedidos Deletados"));
-    for (QWidget *p : {TabSheet2, TabSheet3, TabSheet7, TabSheet11})
-        p->setEnabled(false);
+    montaOutros();
+    montaHistorico();
+    montaOptometria();
 
     // ---- buttons of the register's own
-    BitBtnextrato = adicionaBotao(QStringLiteral("BitBtnextrato"), QStringLiteral("Fi&nanceiro"), 0, BtnImprimir);
+    BitBtnextrato = adicionaBotao(QStringLiteral("BitBtnextrato"), QStringLiteral("Fi&nanceiro"), 14, BtnImprimir);
     BitBtnextrato->setToolTip(QStringLiteral("EXTRATO CLIENTE, Verifica situação do Cliente no Financeiro"));
     BtnOutrosDados = adicionaBotao(QStringLiteral("BtnOutrosDados"), QStringLiteral("&Outros Dados"), 13, BitBtnextrato);
     BitBtnextrato->setEnabled(false);
@@ -292,6 +293,9 @@ TFrmCadCliente::TFrmCadCliente(QWidget *parent)
     connect(BtnAdicionarFoto, &QPushButton::clicked, this, &TFrmCadCliente::BtnAdicionarFotoClick);
     connect(BtnRemoverFoto, &QPushButton::clicked, this, &TFrmCadCliente::BtnRemoverFotoClick);
     connect(BtnColarFoto, &QPushButton::clicked, this, &TFrmCadCliente::BtnColarFotoClick);
+    connect(BtnOutrosDados, &QPushButton::clicked, this, &TFrmCadCliente::BtnOutrosDadosClick);
+    connect(BitBtnextrato, &QPushButton::clicked, this, &TFrmCadCliente::BitBtnextratoClick);
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { atualizaPagina(); });
 
     // Labels, masks and fields follow the person type of the row shown and
     // the type chosen while editing.
@@ -299,11 +303,22 @@ TFrmCadCliente::TFrmCadCliente(QWidget *parent)
         mostraTipoPessoa(false);
         mostraFoto();
         atualizaStatus();
+        if (!tabela().emEdicao())
+            carregaOptometria();
+        atualizaPagina();
     });
     connect(&tabela(), &TabelaDados::estadoMudou, this, [this] {
         mostraFoto();
-        if (tabela().navegando())
+        if (tabela().navegando()) {
             fimDoCodigoDigitado();
+            // Back to browsing: the prescription as stored (after a save has
+            // stored what was typed, or after a cancel).
+            QMetaObject::invokeMethod(this, [this] {
+                if (tabela().navegando())
+                    carregaOptometria();
+            }, Qt::QueuedConnection);
+        }
+        atualizaBotoesHistorico();
     });
     connect(combo("TIPO_CLIENTE"), &QComboBox::currentTextChanged, this, [this] {
         if (tabela().emEdicao())
@@ -496,6 +511,14 @@ bool TFrmCadCliente::antesDeGravar()
         focaControle(controleDe("CPF"));
         return false;
     }
+    // The prescription typed during the edit is stored with the client.
+    m_optometriaPendente.reset();
+    if (m_optometriaAlterada) {
+        const auto optometria = valoresOptometria();
+        if (!optometria)
+            return false;
+        m_optometriaPendente = optometria;
+    }
     mostraMensagem(QString());
     removeAcentos();
     return true;
@@ -507,6 +530,11 @@ void TFrmCadCliente::depoisDeGravar()
         m_codigoNovo = QVariant();
     fimDoCodigoDigitado();
     atualizaStatus();
+    if (m_optometriaPendente) {
+        if (gravaOptometria(*m_optometriaPendente))
+            m_optometriaAlterada = false;
+        m_optometriaPendente.reset();
+    }
 }
 
 // ---- delete -------------------------------------------------------------------------
@@ -612,8 +640,8 @@ void TFrmCadCliente::showEvent(QShowEvent *event)
         return;
     tabela().ultimo();
     BloqueiaCampos(this);
-    BitBtnextrato->setEnabled(false);
-    BtnOutrosDados->setEnabled(false);
+    carregaOptometria();
+    atualizaPagina();
     mostraTipoPessoa(false);
     mostraFoto();
     atualizaStatus();

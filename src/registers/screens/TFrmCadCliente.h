@@ -7,7 +7,12 @@
 // "CONSUMIDOR FINAL" is kept and never deleted.
 #include "ui/TFrmCadastroBase.h"
 
+#include <QHash>
+#include <QList>
+#include <QModelIndex>
 #include <QVariant>
+#include <QVariantMap>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -16,6 +21,9 @@ class QLineEdit;
 class QMenu;
 class QRadioButton;
 class QTabWidget;
+class QTableView;
+class QSqlQueryModel;
+class ModeloCompras;
 
 class TFrmCadCliente : public TFrmCadastroBase {
     Q_OBJECT
@@ -37,6 +45,28 @@ public:
     QMenu *PopupMenu1;
     QAction *FichaIndividual, *FichaCompleta;
 
+    // "Optometria": the evaluation, the order ticket and the technicians.
+    QTabWidget *PageControl3;
+    QWidget *TabSheet8, *TabSheet9, *TabSheet10;
+    QComboBox *DBLookupComboBox1;
+    QPushButton *BitBtn17, *BitBtn21, *BitBtn20, *BitBtn18, *BitBtn16, *BitBtn19;
+    QLineEdit *EditNomeTecnico, *EditConselhoTecnico;
+    QPushButton *BtnNovoTecnico, *BtnGravarTecnico, *BtnVoltarTecnico;
+    // "Compras" and "Pedidos Deletados".
+    QTableView *DBGridCompras, *DBGrid2;
+    QPushButton *BtnCores, *BtnExcluirSelecionado, *BtnImpressaoRegistros;
+    QPushButton *BtnPrimeiroDeletado, *BtnAnteriorDeletado, *BtnProximoDeletado, *BtnUltimoDeletado;
+    // "Outros" (a list kept on the screen only).
+    QTableView *GridOutros;
+    QLineEdit *EditOutrosDescricao, *EditOutrosQuantidade, *EditOutrosValor, *EditOutrosEntrada, *EditOutrosDevolucao;
+    QPushButton *BtnOutrosGravar, *BtnOutrosExcluir, *BtnOutrosVoltar, *BtnOutrosNovo;
+
+    // The prescription page's edit of `coluna` ("Avaliação" first, then
+    // "Recibo"); null when the page has none.
+    QLineEdit *campoOptometria(const QString &coluna, int pagina = 0) const;
+    // The client shown (null when none).
+    QVariant codigoAtual() const;
+
 public slots:
     void BtnNovoClienteClick();
     void BtnEnviarEmailClick();
@@ -47,6 +77,20 @@ public slots:
     void FichaCompletaClick();
     // F8: the search by the start of the name.
     void PesquisaPorNome();
+
+    // The prescription's print buttons: the row is stored (created on the
+    // first print), then the evaluation, the evaluation with the ticket, or
+    // the ticket is shown.
+    void ImprimeAvaliacao();
+    void ImprimeAvaliacaoETalao();
+    void ImprimeTalao();
+    void BtnOutrosDadosClick();
+    void BitBtnextratoClick();
+    void BtnCoresClick();
+    void BtnExcluirSelecionadoClick();
+    void BtnImpressaoRegistrosClick();
+    // Double click on the purchases grid: the pre-sale closing on that document.
+    void AbreFechamento(const QModelIndex &indice);
 
 protected:
     bool antesDeGravar() override;
@@ -70,6 +114,24 @@ private:
     QWidget *controleDe(const QString &coluna) const;
     QLineEdit *edit(const QString &coluna) const;
     QComboBox *combo(const QString &coluna) const;
+
+    void montaOptometria();
+    void montaHistorico();
+    void montaOutros();
+    void carregaOptometria();
+    // The prescription as typed, or nothing (with the reason shown) when a
+    // date or amount cannot be read.
+    std::optional<QVariantMap> valoresOptometria();
+    bool gravaOptometria(const QVariantMap &valores);
+    void imprimeOptometria(int tipo);
+    void atualizaPagina();
+    void atualizaBotoesHistorico();
+    bool registroGravado();
+
+    QHash<QString, QList<QLineEdit *>> m_optometria;
+    std::optional<QVariantMap> m_optometriaPendente;
+    bool m_optometriaAlterada = false; // typed since it was read
+    ModeloCompras *m_compras = nullptr, *m_deletados = nullptr;
 
     // The client that "&Novo" created with an automatic code, until it is
     // saved: "&Fechar" removes it when it was left without a name.

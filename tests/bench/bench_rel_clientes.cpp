@@ -1,0 +1,153 @@
+// Benchmark of the client reports (not a test): a shop-sized database
+// (50,000 clients at the "loja" scale of the data generator), then what the
+// user waits for on "R e l a t ó r i o   d e   C l i e n t e s": filling
+// the list of cities (every client walked), the search shown in the grid,
+// the first page of the preview and the whole report written to PDF, for
+// the list of every client by name, the record cards and a birthday month;
+// and the route listing of every client.
+//
+//   bench_rel_clientes [loja|pequena]   (default loja)
+#include "core/Clock.h"
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "core/Sessao.h"
+#include "GeradorDados.h"
+#include "registers/logic/PadroesCadastros.h"
+#include "registers/logic/RelatorioClientes.h"
+#include "registers/screens/ImpressosClientes.h"
+#include "reports/RelatorioSaida.h"
+#include "support/ScriptedDialogs.h"
+#include "support/TestDb.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace RelatorioClientes;
+
+namespace {
+
+double ms(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e6;
+}
+
+void mede(const QString &nome, const Relatorio::Definicao &def, const QString &pdf)
+{
+    QElapsedTimer t;
+    t.start();
+    Relatorio::Paginador p(def);
+    while (!p.terminado() && p.documento()->numeroPaginas() < 2)
+        p.avanca(50);
+    const double primeira = ms(t);
+    t.restart();
+    const auto doc = Relatorio::gera(def);
+    const double layout = ms(t);
+    t.restart();
+    QString erro;
+    const bool ok = Relatorio::exportaPdf(*doc, pdf, &erro);
+    const double escrita = ms(t);
+    std::printf("  %-34s first page %8.1f ms | whole layout %9.1f ms, %6d pages, %6d rows | PDF %9.1f ms (%.1f MB)%s\n",
+                qPrintable(nome), primeira, layout, doc->numeroPaginas(), doc->linhas, escrita,
+                QFileInfo(pdf).size() / 1048576.0, ok ? "" : qPrintable(QStringLiteral(" FAILED: ") + erro));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
+    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
+        std::printf("usage: bench_rel_clientes [loja|pequena]\n");
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_rel_clientes"), escala)));
+
+    QTemporaryDir pasta;
+    try {
+        TestDb::installTemplates(pasta.path());
+    } catch (const std::exception &e) {
+        std::printf("no database: %s\n", e.what());
+        return 0;
+    }
+    auto dialogos = ScriptedDialogs::install();
+    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+    Clock::setPauseFactor(0);
+    Config::setProgramFolder(pasta.path());
+    declaraPadroesCadastros();
+    DM = new TDM;
+    QString erro;
+    if (!DM->conectaParametro(&erro) || !DM->conectaPrincipal(Config::databaseName(), &erro)) {
+        std::printf("no database: %s\n", qPrintable(erro));
+        return 0;
+    }
+    sessao().EditCodUSU = QStringLiteral("1");
+    sessao().EditNomeUSU = TestDb::AdminName;
+    sessao().EditCoEmpresa = QStringLiteral("1");
+
+    try {
+        GeradorDados::Opcoes opcoes;
+        opcoes.escala = escala;
+        const auto r = GeradorDados::gera(DM->IBDatabase1(), opcoes);
+        std::printf("  (shop data generated in %.0f s)\n", r.segundos);
+    } catch (const std::exception &e) {
+        std::printf("generator failed: %s\n", e.what());
+        return 1;
+    }
+    QSqlDatabase db = DM->IBDatabase1();
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT COUNT(*) FROM CLIENTE"));
+        q.next();
+        std::printf("  clients: %s\n", qPrintable(q.value(0).toString()));
+    }
+
+    std::printf("\n[\"Opções de Busca\": the list of values]\n");
+    for (Busca b : {Busca::Cidade, Busca::Endereco, Busca::Classificacao}) {
+        QElapsedTimer t;
+        t.start();
+        const QStringList v = ValoresBusca(db, b);
+        std::printf("  %-34s %8.1f ms (%lld values)\n", qPrintable(TextosBusca().at(int(b))), ms(t),
+                    static_cast<long long>(v.size()));
+    }
+
+    std::printf("\n[the search shown in the grid (first rows fetched)]\n");
+    const Consulta todos = Selecao(Busca::Nome, QString(), -1, Ordem::Nome);
+    const Consulta dezembro = Selecao(Busca::Aniversariantes, QString(), 12, Ordem::Codigo);
+    for (const auto &[nome, c] : {std::pair{QStringLiteral("every client by name"), todos},
+                                  std::pair{QStringLiteral("born in December"), dezembro}}) {
+        QElapsedTimer t;
+        t.start();
+        QSqlQuery q(db);
+        q.prepare(c.sql);
+        for (const QVariant &v : c.valores)
+            q.addBindValue(v);
+        q.exec();
+        QSqlQueryModel m;
+        m.setQuery(std::move(q));
+        std::printf("  %-34s %8.1f ms (%d rows in the first fetch)\n", qPrintable(nome), ms(t), m.rowCount());
+    }
+
+    std::printf("\n[reports: first page of the preview, whole report to PDF]\n");
+    mede(QStringLiteral("synthetic, every client by name"),
+         ImpressosClientes::relatorio(db, ImpressosClientes::Tipo::Sintetico, todos), pasta.filePath("s.pdf"));
+    mede(QStringLiteral("birthdays of December"),
+         ImpressosClientes::relatorio(db, ImpressosClientes::Tipo::Aniversariantes, dezembro), pasta.filePath("a.pdf"));
+    mede(QStringLiteral("record cards, born in December"),
+         ImpressosClientes::relatorio(db, ImpressosClientes::Tipo::Analitico, dezembro), pasta.filePath("c.pdf"));
+    mede(QStringLiteral("route listing, every client"),
+         ImpressosClientes::listagemRota(db, ListagemRota(OpcaoRota::Todos, QString(), std::nullopt)),
+         pasta.filePath("r.pdf"));
+    delete DM;
+    DM = nullptr;
+    return 0;
+}
