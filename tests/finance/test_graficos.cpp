@@ -7,6 +7,7 @@
 #include "finance/logic/GraficosFinanceiros.h"
 #include "finance/screens/PainelGrafico.h"
 #include "finance/screens/TFrmGerenciaCaixa.h"
+#include "finance/screens/TFrmRelContaPagarReceber.h"
 
 #include "core/DataModule.h"
 #include "reports/RelatorioSaida.h"
@@ -339,4 +340,38 @@ TEST_F(Graficos, CashBookChartButtonsShowTheChartOverTheScreen)
     }
     // Nothing was written to the shared work table.
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM GRAFICO_CAIXA WHERE GC_MES_C <> 0 OR GC_MES_D <> 0").toInt(), 0);
+}
+
+TEST_F(Graficos, FinanceReportsChartButtonsShowEachChartOverTheScreen)
+{
+    insereTitulos();
+    auto f = abre<TFrmRelContaPagarReceber>();
+    f->resize(1024, 768);
+    const std::vector<Regra> todas = regras();
+    const char *botoes[] = {"BitBtn5", "BitBtn1", "BitBtn3", "BitBtn4", "BitBtn6", "BitBtn7"};
+    for (size_t i = 0; i < todas.size(); ++i) {
+        const Regra &r = todas[i];
+        SCOPED_TRACE(botoes[i]);
+        QVector<qint64> esperado(12, 0);
+        for (const Titulo &t : titulos()) {
+            const QDate d = r.data(t);
+            if (r.conta(t) && d.isValid() && d.year() == Ano)
+                esperado[d.month() - 1] += t.centavos;
+        }
+        clica(f.get(), botoes[i]);
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
+        auto *painel = f->findChild<PainelGrafico *>();
+        ASSERT_NE(painel, nullptr);
+        ASSERT_TRUE(painel->isVisible());
+        EXPECT_EQ(painel->geometry(), f->rect());
+        EXPECT_EQ(painel->grafico()->title(), QString::fromUtf8(r.titulo));
+        EXPECT_EQ(painel->serie().centavos, esperado);
+        EXPECT_FALSE(f->caixaBotoesGrafico->isVisible());
+        EXPECT_FALSE(f->BtnVisualizar->isEnabled());
+
+        Ui::click(painel, "Button4");
+        EXPECT_FALSE(painel->isVisible());
+        EXPECT_TRUE(f->caixaBotoesGrafico->isVisible());
+        EXPECT_TRUE(f->BtnVisualizar->isEnabled());
+    }
 }

@@ -1,6 +1,7 @@
 #include "finance/screens/TFrmRelContaPagarReceber.h"
 
 #include "finance/screens/CamposTitulo.h"
+#include "finance/screens/PainelGrafico.h"
 #include "finance/screens/RelatoriosFinanceiro.h"
 
 #include "core/Clock.h"
@@ -28,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <iterator>
 
 using RelatorioFinanceiro::Ordem;
 using RelatorioFinanceiro::Tipo;
@@ -432,7 +434,50 @@ void TFrmRelContaPagarReceber::BtnVisualizarClick()
 
 void TFrmRelContaPagarReceber::mostraGrafico(int qual)
 {
-    Q_UNUSED(qual); // the chart panel is wired in by the charts' own change
+    using G = GraficosFinanceiros::Grafico;
+    static const G graficos[] = {G::ContasReceber, G::ContasPagar, G::ReceberAberto,
+                                 G::PagarAberto,   G::ReceberPagas, G::ContasPagas};
+    if (qual < 0 || qual >= int(std::size(graficos)))
+        return;
+    GraficosFinanceiros::Serie s;
+    try {
+        s = GraficosFinanceiros::calcula(DM->IBDatabase1(), graficos[qual], Clock::today().year());
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    if (!m_painelGrafico) {
+        m_painelGrafico = new PainelGrafico(this);
+        connect(m_painelGrafico, &PainelGrafico::fechado, this, &TFrmRelContaPagarReceber::graficoFechado);
+    }
+    // What lies behind the panel takes no keys or clicks until it closes.
+    if (m_desligados.isEmpty())
+        for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w != m_painelGrafico && w->isEnabled() && !w->isWindow()) {
+                w->setEnabled(false);
+                m_desligados << w;
+            }
+    caixaBotoesGrafico->hide();
+    m_painelGrafico->setGeometry(rect());
+    m_painelGrafico->mostra(s);
+    m_painelGrafico->raise();
+    m_painelGrafico->Button4->setFocus();
+}
+
+void TFrmRelContaPagarReceber::graficoFechado()
+{
+    for (QWidget *w : std::as_const(m_desligados))
+        w->setEnabled(true);
+    m_desligados.clear();
+    caixaBotoesGrafico->show();
+    BitBtn5->setFocus();
+}
+
+void TFrmRelContaPagarReceber::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (m_painelGrafico)
+        m_painelGrafico->setGeometry(rect());
 }
 
 void TFrmRelContaPagarReceber::aplicaPreset(Tipo tipo)

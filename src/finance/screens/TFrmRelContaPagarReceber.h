@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <map>
 
+class PainelGrafico;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -57,6 +58,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
@@ -65,5 +67,11 @@ private:
     void aplicaPreset(RelatorioFinanceiro::Tipo tipo);
     void pesquisaParte(bool cliente);
 
+    void graficoFechado();
+
     std::map<QRadioButton *, RelatorioFinanceiro::Tipo> m_tipos;
+    // The yearly chart, over the whole screen while shown.
+    PainelGrafico *m_painelGrafico = nullptr;
+    // What the chart's panel disabled behind it, given back when it closes.
+    QList<QWidget *> m_desligados;
 };
