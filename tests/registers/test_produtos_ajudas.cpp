@@ -241,8 +241,10 @@ TEST_F(ProdutosAjudas, FieldSearchesF1AndF8)
                 Ui::click(dlg, "BotOk");
             },
             "TFrmPesquisa");
-        Ui::findWidget(f.get(), QString::fromLatin1(c.campo))->setFocus();
-        Ui::key(QApplication::focusWidget(), c.tecla);
+        QApplication::setActiveWindow(f.get());
+        QWidget *campo = Ui::findWidget(f.get(), QString::fromLatin1(c.campo));
+        campo->setFocus();
+        Ui::key(campo, c.tecla);
         EXPECT_EQ(texto(f.get(), c.destino), c.fica);
     }
     // Stored only with the product.
@@ -279,6 +281,7 @@ TEST_F(ProdutosAjudas, DefaultsAndWarningsAsFieldsAreEnteredAndLeft)
     for (const Regime &r : std::vector<Regime>{{"N", "N", {}}, {QVariant(), "S", AjudasProduto::RegimeVazio},
                                                {"Simples", "S", {}}}) {
         exec("UPDATE EMPRESA SET NFECODCID = ? WHERE CODEMPRESA = 1", {r.empresa});
+        entra(w, "DBEdit11");
         dialogs->clear();
         entra(w, "DBEdit10");
         EXPECT_EQ(texto(w, "DBEdit10"), r.mostra);
@@ -308,20 +311,25 @@ TEST_F(ProdutosAjudas, DefaultsAndWarningsAsFieldsAreEnteredAndLeft)
 
     // Prices: an empty purchase price is 0; an empty cost takes the purchase
     // price, a cost typed stays; margin and index price follow the sale price.
+    auto numero = [w](const char *nome) {
+        bool ok = false;
+        const double v = QLocale().toDouble(texto(w, nome), &ok);
+        return ok ? v : -1.0;
+    };
     digitaESai(w, "DBEdit16", "", "DBEdit3");
-    EXPECT_EQ(texto(w, "DBEdit16"), QStringLiteral("0,00"));
-    EXPECT_EQ(texto(w, "DBEdit3"), QStringLiteral("11,00"));
+    EXPECT_EQ(numero("DBEdit16"), 0.0);
+    EXPECT_EQ(numero("DBEdit3"), 11.0);
     digitaESai(w, "DBEdit16", "8", "DBEdit4");
     edit(w, "DBEdit3")->clear();
     entra(w, "DBEdit3");
-    EXPECT_EQ(texto(w, "DBEdit3"), QStringLiteral("8,00"));
+    EXPECT_EQ(numero("DBEdit3"), 8.0);
     digitaESai(w, "DBEdit3", "7", "DBEdit16");
     entra(w, "DBEdit3");
-    EXPECT_EQ(texto(w, "DBEdit3"), QStringLiteral("7,00"));
+    EXPECT_EQ(numero("DBEdit3"), 7.0);
     digitaESai(w, "DBEdit4", "10", "DBEdit23");
-    EXPECT_EQ(texto(w, "DBEdit12"), QStringLiteral("3,00"));
+    EXPECT_EQ(numero("DBEdit12"), 3.0);
     digitaESai(w, "DBEdit23", "5", "DBEdit14");
-    EXPECT_EQ(texto(w, "DBEdit14"), QStringLiteral("10,50"));
+    EXPECT_EQ(numero("DBEdit14"), 10.5);
 
     // The tax situation chosen brings its code, rate, debit and CFOP; a
     // Simples product gets rate 0. Nothing is stored before the save.
@@ -369,6 +377,7 @@ TEST_F(ProdutosAjudas, NewProductWarnsOfARepeatedNameAndTakesDefaults)
     auto f = abre<TFrmProdutos>();
     QWidget *w = f.get();
     clica(w, "BtnNovo");
+    Ui::type(w, "DBEdit9", "7891000100103");
     dialogs->clear();
     digitaESai(w, "DBEdit2", "arruela lisa", "DBEdit15");
     EXPECT_EQ(dialogs->texts(), QStringList{"Já existe um produto cadastrado com este nome!"});

@@ -115,6 +115,7 @@ private:
     void montaAjudas();
     void procuraPor(const QString &coluna, const QString &prompt, const QString &naoEncontrado);
     bool recusaSeEditando();
+    void vaiParaProduto(int codigo);
     void aoEntrar(QWidget *controle);
     void aoSair(QWidget *controle);
     void pesquisaDescricao();

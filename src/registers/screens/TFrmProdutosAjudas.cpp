@@ -122,10 +122,10 @@ void TFrmProdutos::localiza()
     const std::optional<ProdutoEscolhido> p = TFrmPesquisaProduto::escolhe(this, o);
     if (!p)
         return;
-    if (!tabela().aberta() && !abreTabela())
+    // Read again: another workstation may have changed or deleted products.
+    if (!abreTabela())
         return;
-    if (!tabela().localiza(QStringLiteral("CODPRODUTO"), p->codigo))
-        Dialogs::show(AjudasProduto::ConsultaNaoEncontrado, QString(), this);
+    vaiParaProduto(p->codigo);
 }
 
 void TFrmProdutos::BtnAjudaClick()
@@ -148,10 +148,21 @@ void TFrmProdutos::BitBtn17Click()
     const std::optional<ProdutoEscolhido> p = TFrmEstoque::escolhe(this);
     if (!p)
         return;
-    if (!tabela().aberta() && !abreTabela())
+    if (!abreTabela()) // prices and names may have changed there
         return;
-    if (!tabela().localiza(QStringLiteral("CODPRODUTO"), p->codigo))
-        Dialogs::show(AjudasProduto::ConsultaNaoEncontrado, QString(), this);
+    vaiParaProduto(p->codigo);
+}
+
+// Goes to the product chosen in a picker; one deleted meanwhile is not found
+// and the register stays where it was.
+void TFrmProdutos::vaiParaProduto(int codigo)
+{
+    const QVariant antes = tabela().valor(QStringLiteral("CODPRODUTO"));
+    if (tabela().localiza(QStringLiteral("CODPRODUTO"), codigo))
+        return;
+    if (antes.isValid() && !antes.isNull() && !tabela().localiza(QStringLiteral("CODPRODUTO"), antes))
+        tabela().primeiro();
+    Dialogs::show(AjudasProduto::ConsultaNaoEncontrado, QString(), this);
 }
 
 // ---------------------------------------------------------------- counter
