@@ -426,14 +426,16 @@ TEST_F(ProdutosAjudas, MovementSummaryAndStockButtons)
             auto *e = qobject_cast<TFrmEstoque *>(w);
             ASSERT_TRUE(e);
             ListaPesquisa *l = e->IBQyEstoque();
-            const int linha = l->procura(QStringLiteral("CODPRODUTO"), 9);
-            ASSERT_GE(linha, 0);
-            l->setLinha(linha);
+            const int linha = l->procura(QStringLiteral("CODPRODUTO"), 8);
+            EXPECT_GE(linha, 0);
+            if (linha >= 0)
+                l->setLinha(linha);
             Ui::click(e, "BtnFechar");
         },
         "TFrmEstoque");
+    ASSERT_TRUE(f->tabela().localiza("CODPRODUTO", 7));
     Ui::key(f.get(), Qt::Key_F10);
-    EXPECT_EQ(atual(f.get()), 9);
+    EXPECT_EQ(atual(f.get()), 8);
     EXPECT_EQ(texto(f.get(), "DBEdit19"), QStringLiteral("85171231"));
 
     // Both refuse while the product is edited.
