@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>

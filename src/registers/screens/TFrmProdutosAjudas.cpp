@@ -14,6 +14,8 @@
 #include "ui/RegistroTelas.h"
 #include "ui/TFrmPesquisa.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLabel>
@@ -369,9 +371,11 @@ bool TFrmProdutos::eventFilter(QObject *objeto, QEvent *evento)
     auto *w = qobject_cast<QWidget *>(objeto);
     if (w && (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) && tabela().emEdicao() && peloUsuario(evento)
         && isVisible()) {
+        // Leaving a field to press a button (save, close) is not leaving it
+        // for another field: the save runs its own checks.
         if (tipo == QEvent::FocusIn)
             aoEntrar(w);
-        else
+        else if (!qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
             aoSair(w);
     }
     return resultado;
