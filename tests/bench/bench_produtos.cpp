@@ -2,7 +2,8 @@
 // the data generator (100,000 products at the scale "loja"), then what the
 // user waits for: opening the register until the first product shows, a
 // search by the first letters of a name and by a bar code (each query), and
-// the resident memory with the register open.
+// the resident memory with the register open, and the next product with
+// the status bar's record counter.
 //
 //   bench_produtos [loja|pequena] [seed]
 #include "core/Clock.h"
@@ -20,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -159,6 +161,21 @@ int main(int argc, char **argv)
                 mediana(porCodigo), porCodigo.size(), maximo(porCodigo));
     std::printf("  register moved to a bar code       %8.2f ms per query (median of %zu, slowest %.2f ms)\n",
                 mediana(localiza), localiza.size(), maximo(localiza));
+    // "Anterior" from the last product as the user presses it: the move, the
+    // record counter of the status bar (the product's place, counted up to it,
+    // and the table's count) and the page shown.
+    std::vector<double> proximo;
+    f->tabela().ultimo();
+    for (int i = 0; i < 20; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f->BtnAnterior->click();
+        QApplication::processEvents();
+        proximo.push_back(ms(t));
+    }
+    std::printf("  previous product, record counter   %8.2f ms per move (median of %zu, slowest %.2f ms; counter %s)\n",
+                mediana(proximo), proximo.size(), maximo(proximo),
+                qPrintable(Ui::text(f.get(), QStringLiteral("Panel1"))));
     std::printf("  (%d rows found)\n", achados);
     if (!dialogos->texts().isEmpty())
         std::printf("  messages: %s\n", qPrintable(dialogos->texts().join(QStringLiteral(" | "))));

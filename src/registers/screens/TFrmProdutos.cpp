@@ -49,6 +49,7 @@ TFrmProdutos::TFrmProdutos(QWidget *parent)
                         .teclas = Teclas::F12F2F9,
                         .painel = Painel::Direita,
                         .rotuloLocalizar = "&Consulta (F7)",
+                        .ajuda = true,
                         .paresPorLinha = 3,
                         .novoAutomatico = true},
                        parent)
@@ -181,6 +182,11 @@ TFrmProdutos::TFrmProdutos(QWidget *parent)
 
     BitBtn5 = adicionaBotao(QStringLiteral("BitBtn5"), QStringLiteral("Formação de &Preços"));
     connect(BitBtn5, &QPushButton::clicked, this, &TFrmProdutos::BitBtn5Click);
+    BitBtn14 = adicionaBotao(QStringLiteral("BitBtn14"), QStringLiteral("Código (F3)"), 6);
+    BtnConsultafabricante = adicionaBotao(QStringLiteral("BtnConsultafabricante"), QStringLiteral("Fabricante(F5)"), 6);
+    BitBtn19 = adicionaBotao(QStringLiteral("BitBtn19"), QStringLiteral("N.Original(F6)"), 6);
+    BitBtn17 = adicionaBotao(QStringLiteral("BitBtn17"), QStringLiteral("Estoque (F10)"));
+    montaPaginas();
 
     grade({{"CODPRODUTO", "Código"},
            {"CODBARRAS", "Cód. Barras"},
@@ -209,6 +215,7 @@ TFrmProdutos::TFrmProdutos(QWidget *parent)
         emit tributo->activated(j);
     });
     connect(&tabela(), &TabelaDados::linhaMudou, this, [this] { mostraEstoque(); });
+    montaAjudas();
     resize(1010, 700);
 }
 
@@ -334,9 +341,45 @@ void TFrmProdutos::showEvent(QShowEvent *event)
 
 void TFrmProdutos::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F7 && event->modifiers() == Qt::NoModifier) {
-        BtnLocalizar->click();
-        return;
+    if (event->modifiers() == Qt::NoModifier) {
+        QWidget *foco = focusWidget();
+        const QString nome = foco ? foco->objectName() : QString();
+        switch (event->key()) {
+        case Qt::Key_F7:
+            BtnLocalizar->click();
+            return;
+        case Qt::Key_F3:
+            BitBtn14->click();
+            return;
+        case Qt::Key_F5:
+            BtnConsultafabricante->click();
+            return;
+        case Qt::Key_F6:
+            BitBtn19->click();
+            return;
+        case Qt::Key_F10:
+            // The key opens the stock screen even while editing; the button does not.
+            BitBtn17Click();
+            return;
+        case Qt::Key_F1:
+            if (nome == QLatin1String("DBEdit2")) {
+                pesquisaDescricao();
+                return;
+            }
+            break;
+        case Qt::Key_F8:
+            if (nome == QLatin1String("DBEdit15") || nome == QLatin1String("DBLookupComboBox1")) {
+                pesquisaFornecedor();
+                return;
+            }
+            if (nome == QLatin1String("DBEditCFOP")) {
+                pesquisaCfop();
+                return;
+            }
+            break;
+        default:
+            break;
+        }
     }
     TFrmCadastroBase::keyPressEvent(event);
 }
@@ -369,6 +412,7 @@ void TFrmProdutos::BtnNovoProdutoClick()
             Dialogs::error(erro, QString(), this);
         return;
     }
+    m_produtoNovo = true;
     PageControl1->setCurrentWidget(TabSheet1);
     LiberaCampos(this);
     tabela().setValor(QStringLiteral("CODBARRAS"), QString());
@@ -451,6 +495,8 @@ bool TFrmProdutos::antesDeGravar()
 
 void TFrmProdutos::depoisDeGravar()
 {
+    m_produtoNovo = false;
+    Timer1Timer();
     // The session company's stock row shows when the product was last altered.
     try {
         Transaction tx(DM->IBDatabase1());
@@ -505,11 +551,13 @@ void TFrmProdutos::BtnExcluirProdutoClick()
     }
     if (tabela().emEdicao())
         tabela().cancela();
+    m_produtoNovo = false;
     QString erro;
     if (!tabela().abre(&erro))
         Dialogs::error(erro, QString(), this);
     BloqueiaCampos(this);
     mostraEstoque();
+    Timer1Timer();
 }
 
 void TFrmProdutos::BitBtn5Click()

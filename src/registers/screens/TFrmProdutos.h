@@ -6,14 +6,22 @@
 // save runs the register's fourteen checks in order; a delete is refused
 // while the product is in use and takes its stock rows of every company
 // with it. The grant of the price-formation screen (16) shows or hides the
-// cost data.
+// cost data. Beside the record's life cycle it finds products by bar code,
+// manufacturer code and original number (F3, F5, F6) and through the product
+// picker (F7), helps single fields as they are entered and left, opens price
+// formation, the movement summary and the stock screen, counts its records,
+// and keeps four pages that hang off the product: the size grade, the
+// applications, the kit's components and the stock of every company.
 #include "ui/TFrmCadastroBase.h"
 
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QStandardItemModel;
 class QTabWidget;
 class QTableView;
+class QTimer;
 
 class TFrmProdutos : public TFrmCadastroBase {
     Q_OBJECT
@@ -29,6 +37,35 @@ public:
     QPushButton *BitBtn5;
     QLabel *DBText1, *DBText2, *DBText3, *DBText4;
 
+    // Finds and neighbouring screens.
+    QPushButton *BitBtn14, *BtnConsultafabricante, *BitBtn19, *BitBtn17;
+    // Status bar: the record counter ("Panel1") and the focused field's hint.
+    QLabel *Panel1;
+    QTimer *Timer2; // the status bar's double click: one product forward per tick
+
+    // "Grade Tamanho"
+    QLabel *LblNomeGrade, *LblReferenciaGrade;
+    QLineEdit *DBEdit24, *DBEdit25;
+    QComboBox *DBComboBoxTamanho;
+    QTableView *DBGridGrade; // the grade's grid ("DBGrid1" is the register's own)
+    QPushButton *BtnNovo2, *BtnGrava2, *BitBtn11;
+    QLabel *LblP, *LblM, *LblG, *LblGG;
+    QComboBox *ComboBox1;
+    QLineEdit *EditQtd, *EditNumero;
+    QPushButton *BitBtn8;
+    // "Kit Acessórios "
+    QTableView *DBGrid3;
+    QPushButton *BitBtn13, *BitBtn15, *BitBtn16;
+    QLabel *Label72, *LblProdutoKit;
+    // "Tipo Aplicação"
+    QTableView *DBGrid2;
+    QLineEdit *DBEdit27;
+    QPushButton *BitBtn9, *BitBtn10, *BitBtn12;
+    QLabel *LblProdutoAplicacao;
+    // "Estoque Total por Empresa"
+    QTableView *DBGrid5;
+    QLabel *LblProdutoEstoque;
+
     // Whether the cost data shows (the grant of screen 16, read on opening).
     bool custoVisivel() const { return m_custoVisivel; }
 
@@ -40,6 +77,29 @@ public slots:
     // focus in it.
     bool DBEdit9Exit(bool gravando = false);
 
+    // Finds.
+    void BitBtn14Click();
+    void BtnConsultafabricanteClick();
+    void BitBtn19Click();
+    void BtnAjudaClick();
+    void BitBtn17Click();
+    void Timer1Timer(); // the record counter
+    void Timer2Timer();
+
+    // "Grade Tamanho"
+    void BtnNovo2Click();
+    void BtnGrava2Click();
+    void BitBtn11Click();
+    void BitBtn8Click();
+    // "Kit Acessórios "
+    void BitBtn13Click();
+    void BitBtn15Click();
+    void BitBtn16Click();
+    // "Tipo Aplicação"
+    void BitBtn9Click();
+    void BitBtn10Click();
+    void BitBtn12Click();
+
 protected:
     void editaRegistro() override;
     bool antesDeGravar() override;
@@ -47,8 +107,39 @@ protected:
     bool podeFechar() override;
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void localiza() override;
 
 private:
+    // Finds and field aids.
+    void montaAjudas();
+    void procuraPor(const QString &coluna, const QString &prompt, const QString &naoEncontrado);
+    bool recusaSeEditando();
+    void vaiParaProduto(int codigo);
+    void aoEntrar(QWidget *controle);
+    void aoSair(QWidget *controle);
+    void pesquisaDescricao();
+    void pesquisaFornecedor();
+    void pesquisaCfop();
+    void aplicaTributo();
+    double numeroDe(const QString &coluna) const;
+    void defineNumero(const QString &coluna, double valor);
+    // The pages that hang off the product.
+    void montaPaginas();
+    void mostraPagina();
+    int produtoAtual() const;
+    void mostraGrade();
+    void mostraContagem(int p, int m, int g, int gg);
+    void mostraKit();
+    void mostraAplicacoes();
+    void mostraEstoques();
+    bool gradeDoProduto();
+    int linhaEscolhida(QTableView *grade) const;
+    QStandardItemModel *m_grade = nullptr, *m_kit = nullptr, *m_aplicacoes = nullptr, *m_estoques = nullptr;
+    bool m_unidadeNova = false;
+    bool m_aplicacaoNova = false;
+    bool m_produtoNovo = false; // a product stored by "Novo" and not yet saved
+
     void aplicaGrantCusto();
     void mostraEstoque();
     void sincronizaFornecedor();
