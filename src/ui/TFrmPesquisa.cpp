@@ -175,9 +175,14 @@ bool TFrmPesquisa::abreConsulta(const QString &sql, const QVariantList &valores,
         GrdPesquisa->setColumnHidden(c, false);
         m_resultado->setHeaderData(c, Qt::Horizontal, col.second.isEmpty() ? col.first : col.second);
         h->moveSection(h->visualIndex(c), visual++);
-        h->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+        h->setSectionResizeMode(c, QHeaderView::Interactive);
         ultima = c;
     }
+    // Measured once, on the first rows: a column kept sized to its contents
+    // would be measured again at every change of the grid.
+    for (int c = 0; c < rec.count(); ++c)
+        if (!GrdPesquisa->isColumnHidden(c) && c != ultima)
+            GrdPesquisa->resizeColumnToContents(c);
     if (ultima >= 0)
         h->setSectionResizeMode(ultima, QHeaderView::Stretch); // the last column takes the rest
     if (m_resultado->rowCount() > 0)

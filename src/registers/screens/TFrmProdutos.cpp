@@ -324,6 +324,7 @@ void TFrmProdutos::aplicaGrantCusto()
 
 void TFrmProdutos::showEvent(QShowEvent *event)
 {
+    m_totalProdutos = -1;
     if (DM) {
         try {
             Label82->setText(Produtos::rotuloRegime(DM->IBDatabase1(), empresaDaSessao()));
@@ -496,6 +497,7 @@ bool TFrmProdutos::antesDeGravar()
 void TFrmProdutos::depoisDeGravar()
 {
     m_produtoNovo = false;
+    m_totalProdutos = -1;
     Timer1Timer();
     // The session company's stock row shows when the product was last altered.
     try {
@@ -557,6 +559,7 @@ void TFrmProdutos::BtnExcluirProdutoClick()
         Dialogs::error(erro, QString(), this);
     BloqueiaCampos(this);
     mostraEstoque();
+    m_totalProdutos = -1;
     Timer1Timer();
 }
 

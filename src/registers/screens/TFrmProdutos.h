@@ -139,6 +139,9 @@ private:
     bool m_unidadeNova = false;
     bool m_aplicacaoNova = false;
     bool m_produtoNovo = false; // a product stored by "Novo" and not yet saved
+    // The products counted for the record counter, recounted when the
+    // register opens, saves or deletes (-1: to be counted).
+    int m_totalProdutos = -1;
 
     void aplicaGrantCusto();
     void mostraEstoque();

@@ -180,8 +180,11 @@ void TFrmProdutos::Timer1Timer()
         const int numero = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE CODPRODUTO <= ?"),
                                       {produtoAtual()})
                                .toInt();
-        const int total = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt();
-        Panel1->setText(QStringLiteral("%1/%2").arg(numero).arg(total));
+        // The table's count is kept between moves: counting it again on
+        // every move doubled the time a move takes on a large table.
+        if (m_totalProdutos < 0 || numero > m_totalProdutos)
+            m_totalProdutos = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt();
+        Panel1->setText(QStringLiteral("%1/%2").arg(numero).arg(m_totalProdutos));
     } catch (const DbError &) {
         Panel1->clear(); // only shown
     }
