@@ -7,6 +7,7 @@
 #include "ui/ListaPesquisa.h"
 #include "ui/TFrmPesquisa.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -275,6 +276,47 @@ std::optional<int> pesquisaEspecificacao(QWidget *)
     });
     dlg->exec();
     return escolhido(dlg, QStringLiteral("ESC_CODIGO"));
+}
+
+std::optional<int> escolhidoNoFiltro(const QCheckBox *ch, const QComboBox *c)
+{
+    if (!ch->isChecked())
+        return std::nullopt;
+    const QVariant v = codigo(c);
+    if (v.isNull()) {
+        QString rotulo = ch->text();
+        rotulo.remove(QStringLiteral("(F8)")).remove(QStringLiteral("F8)")).remove(QLatin1Char(':'));
+        throw DbError(QStringLiteral("Escolha um item em \"%1\" ou desmarque esse filtro.").arg(rotulo.trimmed()));
+    }
+    return v.toInt();
+}
+
+std::optional<QString> textoNoFiltro(const QCheckBox *ch, const QLineEdit *e)
+{
+    if (!ch->isChecked())
+        return std::nullopt;
+    return e->text();
+}
+
+QString numeroNoFiltro(const QCheckBox *ch, const QLineEdit *e)
+{
+    if (!ch->isChecked())
+        return QString();
+    QString rotulo = ch->text();
+    if (e->text().trimmed().isEmpty())
+        throw DbError(QStringLiteral("Informe o valor de \"%1\" ou desmarque esse filtro.")
+                          .arg(rotulo.remove(QLatin1Char(':')).trimmed()));
+    return e->text();
+}
+
+std::optional<PeriodoTitulos> periodoNoFiltro(const QCheckBox *ch, const QLineEdit *de, const QLineEdit *ate)
+{
+    if (!ch->isChecked())
+        return std::nullopt;
+    bool ok1 = false, ok2 = false;
+    const QVariant a = leData(de, &ok1);
+    const QVariant b = leData(ate, &ok2);
+    return PeriodoTitulos{ok1 ? a.toDate() : QDate(), ok2 ? b.toDate() : QDate()};
 }
 
 } // namespace CamposTitulo

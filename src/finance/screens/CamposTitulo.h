@@ -3,12 +3,15 @@
 // listing the placeholder rows 0), dd/mm/yyyy date edits (F1 puts today),
 // amounts typed with the decimal comma, and the F8 searches of a client
 // and of a supplier on the common search dialog.
+#include "finance/logic/FiltroTitulos.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QLineEdit;
 class QWidget;
@@ -42,5 +45,43 @@ std::optional<int> pesquisaCliente(QWidget *parent);
 std::optional<int> pesquisaFornecedor(QWidget *parent, bool trecho);
 // The account headings' search by "Código" or "Nome".
 std::optional<int> pesquisaEspecificacao(QWidget *parent);
+
+// One ticked field of a title filter screen: nothing when it is not ticked;
+// a DbError naming the field when it is ticked without a usable value.
+std::optional<int> escolhidoNoFiltro(const QCheckBox *ch, const QComboBox *c);
+std::optional<QString> textoNoFiltro(const QCheckBox *ch, const QLineEdit *e);
+QString numeroNoFiltro(const QCheckBox *ch, const QLineEdit *e);
+std::optional<PeriodoTitulos> periodoNoFiltro(const QCheckBox *ch, const QLineEdit *de, const QLineEdit *ate);
+
+// The filters the title search and the finance reports both have, read from
+// the fields of either screen (their fields carry the same names); the
+// company and the situation differ between them and are read by each.
+template <class Tela>
+void leFiltroComum(const Tela &t, FiltroTitulos &f)
+{
+    f.tipoConta = escolhidoNoFiltro(t.ChTipoConta, t.DBLookupTipoConta);
+    f.especieConta = escolhidoNoFiltro(t.ChEspecieConta, t.DBLookupEspecieConta);
+    f.codigoConta = numeroNoFiltro(t.ChCodigoConta, t.EditCodigoConta);
+    f.fornecedor = escolhidoNoFiltro(t.ChFornecedor, t.DBLookupFornecedor);
+    f.transportadora = escolhidoNoFiltro(t.ChTransportadora, t.DBLookupTransportadora);
+    f.funcionario = escolhidoNoFiltro(t.ChFuncionario, t.DBLookupFuncionario);
+    f.cliente = escolhidoNoFiltro(t.ChCliente, t.DBLookupCliente);
+    f.banco = escolhidoNoFiltro(t.ChBanco, t.DBLookupBanco);
+    f.agencia = textoNoFiltro(t.ChAgencia, t.EditAgencia);
+    f.numeroConta = textoNoFiltro(t.ChNConta, t.EditNConta);
+    f.numeroCheque = textoNoFiltro(t.ChNCheque, t.EditNCheque);
+    f.codigoBarras = textoNoFiltro(t.ChCodigoBarras, t.EditCodigoBarras);
+    if (t.ChTipoDoc->isChecked())
+        f.tipoDoc = t.ComboTipoDoc->currentText();
+    f.numeroDoc = textoNoFiltro(t.ChNumeroDoc, t.EditNumeroDoc);
+    f.nossoNumero = textoNoFiltro(t.CHNNUMERO, t.EditNossoNumero);
+    f.codigoVenda = numeroNoFiltro(t.ChVenda, t.EditVenda);
+    f.vencimento = periodoNoFiltro(t.ChDataVencimento, t.Data1, t.Data2);
+    f.pagamento = periodoNoFiltro(t.ChDataPagamento, t.Data3, t.Data4);
+    f.emissao = periodoNoFiltro(t.ChDataEmissao, t.Data5, t.Data6);
+    f.especificacao = escolhidoNoFiltro(t.ChEspecificacao, t.DBLookupEspecificacao);
+    f.cobranca = escolhidoNoFiltro(t.ChCobranca, t.DBLookupCobranca);
+    f.deposito = periodoNoFiltro(t.ChDataDeposito, t.Data7, t.Data8);
+}
 
 } // namespace CamposTitulo

@@ -20,6 +20,11 @@ class QPushButton;
 class QTableView;
 class ListaPesquisa;
 
+namespace CamposTitulo {
+template <class Tela>
+void leFiltroComum(const Tela &t, FiltroTitulos &f);
+}
+
 class TFrmFiltroConta : public QDialog {
     Q_OBJECT
 public:
@@ -50,6 +55,9 @@ protected:
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
+    // Reads the filter fields this screen shares with the finance reports.
+    template <class Tela>
+    friend void CamposTitulo::leFiltroComum(const Tela &t, FiltroTitulos &f);
     void FormShow();
     QCheckBox *caixa(const QString &nome, const QString &texto);
 

@@ -315,63 +315,8 @@ void TFrmRelContaPagarReceber::carregaListas()
 FiltroTitulos TFrmRelContaPagarReceber::filtro() const
 {
     FiltroTitulos f;
-    auto escolhido = [](QCheckBox *ch, QComboBox *c) -> std::optional<int> {
-        if (!ch->isChecked())
-            return std::nullopt;
-        const QVariant v = CamposTitulo::codigo(c);
-        if (v.isNull()) {
-            QString rotulo = ch->text();
-            rotulo.remove(QStringLiteral("(F8)")).remove(QLatin1Char(':'));
-            throw DbError(QStringLiteral("Escolha um item em \"%1\" ou desmarque esse filtro.").arg(rotulo.trimmed()));
-        }
-        return v.toInt();
-    };
-    auto texto = [](QCheckBox *ch, QLineEdit *e) -> std::optional<QString> {
-        if (!ch->isChecked())
-            return std::nullopt;
-        return e->text();
-    };
-    auto numero = [](QCheckBox *ch, QLineEdit *e) -> QString {
-        if (!ch->isChecked())
-            return QString();
-        QString rotulo = ch->text();
-        if (e->text().trimmed().isEmpty())
-            throw DbError(QStringLiteral("Informe o valor de \"%1\" ou desmarque esse filtro.")
-                              .arg(rotulo.remove(QLatin1Char(':')).trimmed()));
-        return e->text();
-    };
-    auto periodoDe = [](QCheckBox *ch, QLineEdit *de, QLineEdit *ate) -> std::optional<PeriodoTitulos> {
-        if (!ch->isChecked())
-            return std::nullopt;
-        bool ok1 = false, ok2 = false;
-        const QVariant a = CamposTitulo::leData(de, &ok1);
-        const QVariant b = CamposTitulo::leData(ate, &ok2);
-        return PeriodoTitulos{ok1 ? a.toDate() : QDate(), ok2 ? b.toDate() : QDate()};
-    };
-    f.tipoConta = escolhido(ChTipoConta, DBLookupTipoConta);
-    f.especieConta = escolhido(ChEspecieConta, DBLookupEspecieConta);
-    f.codigoConta = numero(ChCodigoConta, EditCodigoConta);
-    f.fornecedor = escolhido(ChFornecedor, DBLookupFornecedor);
-    f.transportadora = escolhido(ChTransportadora, DBLookupTransportadora);
-    f.funcionario = escolhido(ChFuncionario, DBLookupFuncionario);
-    f.cliente = escolhido(ChCliente, DBLookupCliente);
-    f.banco = escolhido(ChBanco, DBLookupBanco);
-    f.agencia = texto(ChAgencia, EditAgencia);
-    f.numeroConta = texto(ChNConta, EditNConta);
-    f.numeroCheque = texto(ChNCheque, EditNCheque);
-    f.codigoBarras = texto(ChCodigoBarras, EditCodigoBarras);
-    if (ChTipoDoc->isChecked())
-        f.tipoDoc = ComboTipoDoc->currentText();
-    f.numeroDoc = texto(ChNumeroDoc, EditNumeroDoc);
-    f.nossoNumero = texto(CHNNUMERO, EditNossoNumero);
-    f.codigoVenda = numero(ChVenda, EditVenda);
-    f.vencimento = periodoDe(ChDataVencimento, Data1, Data2);
-    f.pagamento = periodoDe(ChDataPagamento, Data3, Data4);
-    f.emissao = periodoDe(ChDataEmissao, Data5, Data6);
-    f.especificacao = escolhido(ChEspecificacao, DBLookupEspecificacao);
-    f.cobranca = escolhido(ChCobranca, DBLookupCobranca);
-    f.deposito = periodoDe(ChDataDeposito, Data7, Data8);
-    f.empresa = escolhido(ChEmpresa, DBLookupComboFilial);
+    CamposTitulo::leFiltroComum(*this, f);
+    f.empresa = CamposTitulo::escolhidoNoFiltro(ChEmpresa, DBLookupComboFilial);
     // Unticked: every situation; ticked with nothing chosen: the open titles.
     f.situacao = ChSituacao->isChecked() ? ComboSituacao->currentText() : SituacaoFiltro::Todos;
     return f;
