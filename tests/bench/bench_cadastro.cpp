@@ -8,6 +8,7 @@
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Sessao.h"
+#include "Bancada.h"
 #include "GeradorDados.h"
 #include "registers/screens/TFrmFornecedores.h"
 #include "registers/screens/TFrmTransportadora.h"
@@ -31,21 +32,13 @@
 
 namespace {
 
+using Bancada::ms;
+using Bancada::mediana;
+
 std::shared_ptr<ScriptedDialogs> g_dialogos;
 ScriptedDialogs &dialogos()
 {
     return *g_dialogos;
-}
-
-double ms(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 bool preenche(const QString &sql, int n, const std::function<QVariantList(int)> &linha)
@@ -139,25 +132,9 @@ int main(int argc, char **argv)
                              QStringLiteral("bench_cadastro"), QStringLiteral("%1 linhas por tabela").arg(n))));
 
     QTemporaryDir pasta;
-    try {
-        TestDb::installTemplates(pasta.path());
-    } catch (const std::exception &e) {
-        std::printf("no database: %s\n", e.what());
+    g_dialogos = Bancada::abreLoja(pasta.path());
+    if (!g_dialogos)
         return 0;
-    }
-    g_dialogos = ScriptedDialogs::install();
-    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
-    Clock::setPauseFactor(0);
-    Config::setProgramFolder(pasta.path());
-    DM = new TDM;
-    QString erro;
-    if (!DM->conectaParametro(&erro) || !DM->conectaPrincipal(Config::databaseName(), &erro)) {
-        std::printf("no database: %s\n", qPrintable(erro));
-        return 0;
-    }
-    sessao().EditCodUSU = QStringLiteral("1");
-    sessao().EditNomeUSU = TestDb::AdminName;
-    sessao().EditCoEmpresa = QStringLiteral("1");
 
     const bool ok =
         preenche(QStringLiteral("INSERT INTO TBFORNECEDOR (CONTROLE, CODIGO, EMPRESA, FANTASIA, CGC, INSCRICAO, "

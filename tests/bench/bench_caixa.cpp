@@ -15,6 +15,7 @@
 #include "finance/screens/TFrmGerenciaCaixa.h"
 #include "finance/screens/TFrmRelatorioCaixa.h"
 #include "reports/RelatorioSaida.h"
+#include "Bancada.h"
 #include "GeradorDados.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
@@ -35,13 +36,8 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e6; }
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using Bancada::ms;
+using Bancada::mediana;
 
 } // namespace
 
@@ -61,25 +57,9 @@ int main(int argc, char **argv)
                                                                    QStringLiteral("semente %1").arg(semente))));
 
     QTemporaryDir pasta;
-    try {
-        TestDb::installTemplates(pasta.path());
-    } catch (const std::exception &e) {
-        std::printf("no database: %s\n", e.what());
+    auto dialogos = Bancada::abreLoja(pasta.path());
+    if (!dialogos)
         return 0;
-    }
-    auto dialogos = ScriptedDialogs::install();
-    Clock::setFixed(QDateTime(GeradorDados::Hoje, QTime(10, 0)));
-    Clock::setPauseFactor(0);
-    Config::setProgramFolder(pasta.path());
-    DM = new TDM;
-    QString erro;
-    if (!DM->conectaParametro(&erro) || !DM->conectaPrincipal(Config::databaseName(), &erro)) {
-        std::printf("no database: %s\n", qPrintable(erro));
-        return 0;
-    }
-    sessao().EditCodUSU = QStringLiteral("1");
-    sessao().EditNomeUSU = TestDb::AdminName;
-    sessao().EditCoEmpresa = QStringLiteral("1");
 
     {
         QElapsedTimer t;
@@ -166,6 +146,7 @@ int main(int argc, char **argv)
         const auto doc = Relatorio::gera(r->analitico(filtros));
         const double layout = ms(t);
         const QString arquivo = pasta.path() + QStringLiteral("/analitico.pdf");
+        QString erro;
         if (!Relatorio::exportaPdf(*doc, arquivo, &erro)) {
             std::printf("PDF failed: %s\n", qPrintable(erro));
             return 1;

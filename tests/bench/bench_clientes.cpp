@@ -11,6 +11,7 @@
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Sessao.h"
+#include "Bancada.h"
 #include "GeradorDados.h"
 #include "registers/logic/Clientes.h"
 #include "registers/logic/PadroesCadastros.h"
@@ -37,16 +38,8 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using Bancada::ms;
+using Bancada::mediana;
 
 QString valor(const QString &sql)
 {
@@ -89,27 +82,11 @@ int main(int argc, char **argv)
     }
     std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_clientes"), escala)));
 
-    QTemporaryDir pasta;
-    try {
-        TestDb::installTemplates(pasta.path());
-    } catch (const std::exception &e) {
-        std::printf("no database: %s\n", e.what());
-        return 0;
-    }
-    auto dialogos = ScriptedDialogs::install();
-    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
-    Clock::setPauseFactor(0);
-    Config::setProgramFolder(pasta.path());
     declaraPadroesCadastros();
-    DM = new TDM;
-    QString erro;
-    if (!DM->conectaParametro(&erro) || !DM->conectaPrincipal(Config::databaseName(), &erro)) {
-        std::printf("no database: %s\n", qPrintable(erro));
+    QTemporaryDir pasta;
+    auto dialogos = Bancada::abreLoja(pasta.path());
+    if (!dialogos)
         return 0;
-    }
-    sessao().EditCodUSU = QStringLiteral("1");
-    sessao().EditNomeUSU = TestDb::AdminName;
-    sessao().EditCoEmpresa = QStringLiteral("1");
 
     try {
         GeradorDados::Opcoes opcoes;

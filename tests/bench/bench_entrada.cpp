@@ -12,6 +12,7 @@
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "Bancada.h"
 #include "GeradorDados.h"
 #include "registers/logic/EntradaMercadoria.h"
 #include "registers/logic/FechamentoEntrada.h"
@@ -29,16 +30,8 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using Bancada::ms;
+using Bancada::mediana;
 
 } // namespace
 
@@ -54,25 +47,9 @@ int main(int argc, char **argv)
     std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_entrada"), escala)));
 
     QTemporaryDir pasta;
-    try {
-        TestDb::installTemplates(pasta.path());
-    } catch (const std::exception &e) {
-        std::printf("no database: %s\n", e.what());
+    auto dialogos = Bancada::abreLoja(pasta.path());
+    if (!dialogos)
         return 0;
-    }
-    auto dialogos = ScriptedDialogs::install();
-    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
-    Clock::setPauseFactor(0);
-    Config::setProgramFolder(pasta.path());
-    DM = new TDM;
-    QString erro;
-    if (!DM->conectaParametro(&erro) || !DM->conectaPrincipal(Config::databaseName(), &erro)) {
-        std::printf("no database: %s\n", qPrintable(erro));
-        return 0;
-    }
-    sessao().EditCodUSU = QStringLiteral("1");
-    sessao().EditNomeUSU = TestDb::AdminName;
-    sessao().EditCoEmpresa = QStringLiteral("1");
     QSqlDatabase db = DM->IBDatabase1();
     try {
         GeradorDados::Opcoes o;

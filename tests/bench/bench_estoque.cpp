@@ -10,6 +10,7 @@
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Sessao.h"
+#include "Bancada.h"
 #include "GeradorDados.h"
 #include "registers/logic/RankingVendas.h"
 #include "registers/screens/TFrmEstoque.h"
@@ -35,16 +36,8 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using Bancada::ms;
+using Bancada::mediana;
 
 QString texto(const QString &sql)
 {
@@ -205,25 +198,9 @@ int main(int argc, char **argv)
         pasta.setAutoRemove(false);
         std::printf("  (database kept under %s)\n", qPrintable(pasta.path()));
     }
-    try {
-        TestDb::installTemplates(pasta.path());
-    } catch (const std::exception &e) {
-        std::printf("no database: %s\n", e.what());
+    auto dialogos = Bancada::abreLoja(pasta.path());
+    if (!dialogos)
         return 0;
-    }
-    auto dialogos = ScriptedDialogs::install();
-    Clock::setFixed(QDateTime(GeradorDados::Hoje, QTime(10, 0)));
-    Clock::setPauseFactor(0);
-    Config::setProgramFolder(pasta.path());
-    DM = new TDM;
-    QString erro;
-    if (!DM->conectaParametro(&erro) || !DM->conectaPrincipal(Config::databaseName(), &erro)) {
-        std::printf("no database: %s\n", qPrintable(erro));
-        return 0;
-    }
-    sessao().EditCodUSU = QStringLiteral("1");
-    sessao().EditNomeUSU = TestDb::AdminName;
-    sessao().EditCoEmpresa = QStringLiteral("1");
 
     try {
         GeradorDados::Opcoes o;

@@ -10,6 +10,7 @@
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Sessao.h"
+#include "Bancada.h"
 #include "GeradorDados.h"
 #include "registers/logic/Produtos.h"
 #include "registers/screens/TFrmProdutos.h"
@@ -31,21 +32,9 @@
 
 namespace {
 
-double ms(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
-
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-double maximo(const std::vector<double> &v)
-{
-    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
-}
+using Bancada::ms;
+using Bancada::mediana;
+using Bancada::maximo;
 
 // Resident memory of this process, in MB.
 double memoriaResidente()
@@ -76,25 +65,9 @@ int main(int argc, char **argv)
         opcoes.semente = QString::fromLocal8Bit(argv[2]).toULongLong();
     std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_produtos"), opcoes.escala)));
     QTemporaryDir pasta;
-    try {
-        TestDb::installTemplates(pasta.path());
-    } catch (const std::exception &e) {
-        std::printf("no database: %s\n", e.what());
+    auto dialogos = Bancada::abreLoja(pasta.path());
+    if (!dialogos)
         return 0;
-    }
-    auto dialogos = ScriptedDialogs::install();
-    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
-    Clock::setPauseFactor(0);
-    Config::setProgramFolder(pasta.path());
-    DM = new TDM;
-    QString erro;
-    if (!DM->conectaParametro(&erro) || !DM->conectaPrincipal(Config::databaseName(), &erro)) {
-        std::printf("no database: %s\n", qPrintable(erro));
-        return 0;
-    }
-    sessao().EditCodUSU = QStringLiteral("1");
-    sessao().EditNomeUSU = TestDb::AdminName;
-    sessao().EditCoEmpresa = QStringLiteral("1");
     try {
         const auto r = GeradorDados::gera(DM->IBDatabase1(), opcoes);
         std::printf("  data generated in %.1f s\n", r.segundos);

@@ -11,6 +11,7 @@
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Sessao.h"
+#include "Bancada.h"
 #include "GeradorDados.h"
 #include "registers/logic/PadroesCadastros.h"
 #include "registers/logic/RelatorioClientes.h"
@@ -32,10 +33,7 @@ using namespace RelatorioClientes;
 
 namespace {
 
-double ms(const QElapsedTimer &t)
-{
-    return t.nsecsElapsed() / 1e6;
-}
+using Bancada::ms;
 
 void mede(const QString &nome, const Relatorio::Definicao &def, const QString &pdf)
 {
@@ -72,27 +70,11 @@ int main(int argc, char **argv)
     }
     std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_rel_clientes"), escala)));
 
-    QTemporaryDir pasta;
-    try {
-        TestDb::installTemplates(pasta.path());
-    } catch (const std::exception &e) {
-        std::printf("no database: %s\n", e.what());
-        return 0;
-    }
-    auto dialogos = ScriptedDialogs::install();
-    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
-    Clock::setPauseFactor(0);
-    Config::setProgramFolder(pasta.path());
     declaraPadroesCadastros();
-    DM = new TDM;
-    QString erro;
-    if (!DM->conectaParametro(&erro) || !DM->conectaPrincipal(Config::databaseName(), &erro)) {
-        std::printf("no database: %s\n", qPrintable(erro));
+    QTemporaryDir pasta;
+    auto dialogos = Bancada::abreLoja(pasta.path());
+    if (!dialogos)
         return 0;
-    }
-    sessao().EditCodUSU = QStringLiteral("1");
-    sessao().EditNomeUSU = TestDb::AdminName;
-    sessao().EditCoEmpresa = QStringLiteral("1");
 
     try {
         GeradorDados::Opcoes opcoes;

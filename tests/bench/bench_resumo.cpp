@@ -10,6 +10,7 @@
 #include "core/DataModule.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
+#include "Bancada.h"
 #include "GeradorDados.h"
 #include "registers/logic/ResumoProduto.h"
 #include "support/ScriptedDialogs.h"
@@ -26,11 +27,7 @@
 
 namespace {
 
-double mediana(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using Bancada::mediana;
 
 template <class F>
 double mede(F &&f)
@@ -73,25 +70,9 @@ int main(int argc, char **argv)
                                                                     QStringLiteral("semente %1").arg(semente))));
 
     QTemporaryDir pasta;
-    try {
-        TestDb::installTemplates(pasta.path());
-    } catch (const std::exception &e) {
-        std::printf("no database: %s\n", e.what());
+    auto dialogos = Bancada::abreLoja(pasta.path());
+    if (!dialogos)
         return 0;
-    }
-    auto dialogos = ScriptedDialogs::install();
-    Clock::setFixed(QDateTime(GeradorDados::Hoje, QTime(10, 0)));
-    Clock::setPauseFactor(0);
-    Config::setProgramFolder(pasta.path());
-    DM = new TDM;
-    QString erro;
-    if (!DM->conectaParametro(&erro) || !DM->conectaPrincipal(Config::databaseName(), &erro)) {
-        std::printf("no database: %s\n", qPrintable(erro));
-        return 0;
-    }
-    sessao().EditCodUSU = QStringLiteral("1");
-    sessao().EditNomeUSU = TestDb::AdminName;
-    sessao().EditCoEmpresa = QStringLiteral("1");
     try {
         QSqlDatabase db = DM->IBDatabase1();
         GeradorDados::Opcoes o;

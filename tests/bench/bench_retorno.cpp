@@ -9,6 +9,7 @@
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "finance/logic/RetornoBoleto.h"
+#include "Bancada.h"
 #include "GeradorDados.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
@@ -42,23 +43,9 @@ int main(int argc, char **argv)
                              QStringLiteral("bench_retorno"),
                              QStringLiteral("%1 boletos pagos, %2 títulos").arg(n).arg(titulos))));
     QTemporaryDir pasta;
-    try {
-        TestDb::installTemplates(pasta.path());
-    } catch (const std::exception &e) {
-        std::printf("no database: %s\n", e.what());
+    auto dialogos = Bancada::abreLoja(pasta.path());
+    if (!dialogos)
         return 0;
-    }
-    auto dialogos = ScriptedDialogs::install();
-    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
-    Config::setProgramFolder(pasta.path());
-    DM = new TDM;
-    QString erro;
-    if (!DM->conectaParametro(&erro) || !DM->conectaPrincipal(Config::databaseName(), &erro)) {
-        std::printf("no database: %s\n", qPrintable(erro));
-        return 0;
-    }
-    sessao().EditCodUSU = QStringLiteral("1");
-    sessao().EditCoEmpresa = QStringLiteral("1");
 
     // Titles: every tenth one is paid by the file.
     QSqlDatabase db = DM->IBDatabase1();
