@@ -105,7 +105,7 @@ TEST_F(Duplicatas, NewTitleIsFilledFromTheNote)
     EXPECT_EQ(f->DBComboSituacao->currentText(), QStringLiteral("Nao Paga"));
     EXPECT_EQ(texto(f.get(), "EditQtdParcela"), QStringLiteral("1"));
 
-    // Entering the history takes the specification's description.
+    // Entering the history takes the account heading's description.
     f->DBLookupEspecificacao->setCurrentIndex(f->DBLookupEspecificacao->findText(QStringLiteral("Compra de mercadorias")));
     f->EditHistorico->setFocus();
     QApplication::processEvents();

@@ -368,6 +368,9 @@ TEST_F(Graficos, FinanceReportsChartButtonsShowEachChartOverTheScreen)
         EXPECT_EQ(painel->serie().centavos, esperado);
         EXPECT_FALSE(f->caixaBotoesGrafico->isVisible());
         EXPECT_FALSE(f->BtnVisualizar->isEnabled());
+        const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR");
+        if (!pasta.isEmpty())
+            Ui::grab(f.get(), pasta + QStringLiteral("/grafico-relatorio-%1.png").arg(QLatin1String(botoes[i])));
 
         Ui::click(painel, "Button4");
         EXPECT_FALSE(painel->isVisible());
