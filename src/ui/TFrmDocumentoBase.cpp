@@ -249,10 +249,12 @@ TFrmDocumentoBase::TFrmDocumentoBase(Definicao definicao, QWidget *parent)
 
 TFrmDocumentoBase::~TFrmDocumentoBase()
 {
-    // Destroyed with a field focused, the dialog hides after this class is
-    // gone and the field's focus-out must no longer reach campoEditado.
-    for (const auto &c : m_campos)
-        c->edit->disconnect(this);
+    // Destroyed with a field focused, the dialog hides after this class (and
+    // the screen built on it) is gone: the field's focus-out must no longer
+    // reach campoEditado, nor any handler the screen connected to its own
+    // fields (a panel's field that stores its value when left).
+    for (QObject *filho : findChildren<QObject *>())
+        filho->disconnect(this);
 }
 
 TFrmDocumentoBase::Campo &TFrmDocumentoBase::campo(const QString &coluna, const QString &nomeObjeto,
