@@ -794,12 +794,19 @@ QString Documento::dump() const
 
 quint16 Documento::indiceFonte(const QFont &f)
 {
-    for (size_t i = 0; i < fontes.size(); ++i) {
-        if (fontes[i] == f)
-            return quint16(i);
+    // Every text of a report asks for its font: a look-up, not a search.
+    if (m_indiceFontes.size() != qsizetype(fontes.size())) {
+        m_indiceFontes.clear();
+        for (size_t i = 0; i < fontes.size(); ++i)
+            m_indiceFontes.insert(fontes[i], quint16(i));
     }
+    const auto it = m_indiceFontes.constFind(f);
+    if (it != m_indiceFontes.cend())
+        return *it;
     fontes.push_back(f);
-    return quint16(fontes.size() - 1);
+    const quint16 i = quint16(fontes.size() - 1);
+    m_indiceFontes.insert(f, i);
+    return i;
 }
 
 quint16 Documento::indiceBanda(const QString &nome)
@@ -939,8 +946,10 @@ struct Paginador::Estado {
                 return;
             const double largura = larguraTexto(f, it.texto);
             const double pontos = f.pointSizeF();
+            // The smaller size in quarter points, rounded down: the texts of
+            // a long report share a few sizes instead of making a font each.
             QFont menor = f;
-            menor.setPointSizeF(std::max(pontos * 0.75, pontos * w / largura * 0.98));
+            menor.setPointSizeF(std::max(pontos * 0.75, std::floor(pontos * w / largura * 0.98 * 4) / 4));
             it.fonte = doc->indiceFonte(menor);
             if (medidaDaFonte(menor).cabe(it.texto, w))
                 return;

@@ -375,6 +375,9 @@ public:
 
     quint16 indiceFonte(const QFont &f);
     quint16 indiceBanda(const QString &nome);
+
+private:
+    QHash<QFont, quint16> m_indiceFontes; // rebuilt when `fontes` was changed directly
 };
 
 // Lays a report out a few rows at a time.

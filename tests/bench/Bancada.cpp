@@ -28,10 +28,11 @@ double maximo(const std::vector<double> &v)
     return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
 }
 
-std::shared_ptr<ScriptedDialogs> abreLoja(const QString &pasta)
+std::shared_ptr<ScriptedDialogs> abreLoja(const QString &pasta, bool preenchida)
 {
     try {
-        TestDb::installTemplates(pasta);
+        if (!preenchida)
+            TestDb::installTemplates(pasta);
     } catch (const std::exception &e) {
         std::printf("no database: %s\n", e.what());
         return nullptr;

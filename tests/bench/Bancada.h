@@ -19,6 +19,7 @@ double maximo(const std::vector<double> &v);
 // answered by a script, the clock fixed at 13/12/2026 10:00 (the generated
 // data's today), the data module connected and the administrator logged into
 // company 1. Prints why and returns null when there is no database.
-std::shared_ptr<ScriptedDialogs> abreLoja(const QString &pasta);
+// `preenchida`: `pasta` is a program folder already filled by gera_dados.
+std::shared_ptr<ScriptedDialogs> abreLoja(const QString &pasta, bool preenchida = false);
 
 } // namespace Bancada

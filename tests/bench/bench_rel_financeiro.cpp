@@ -6,7 +6,10 @@
 // account type and the open titles by client; then one month's titles of
 // every situation laid out whole and written to PDF.
 //
-//   bench_rel_financeiro [loja|pequena] [seed]
+//   bench_rel_financeiro [loja|pequena] [seed] [PASTA]
+//
+// PASTA: a program folder already filled by gera_dados (else the data are
+// generated into a temporary folder first).
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
@@ -22,6 +25,7 @@
 #include "support/TestDb.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLocale>
@@ -67,6 +71,16 @@ double primeiraPagina(const ParametrosRelatorioFinanceiro &p, int *linhas)
     return ms(t);
 }
 
+// The report's statement alone, until its first row.
+double primeiraLinha(const ParametrosRelatorioFinanceiro &p)
+{
+    QElapsedTimer t;
+    t.start();
+    QSqlQuery q = Sql::consulta(DM->IBDatabase1(), p.consulta.sql, p.consulta.valores);
+    q.next();
+    return ms(t);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -84,18 +98,26 @@ int main(int argc, char **argv)
     std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_rel_financeiro"), escala,
                                                                     QStringLiteral("semente %1").arg(semente))));
 
-    QTemporaryDir pasta;
-    auto dialogos = Bancada::abreLoja(pasta.path());
+    QTemporaryDir temporaria;
+    const QString existente = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    QDir pasta(existente.isEmpty() ? temporaria.path() : existente);
+    auto dialogos = Bancada::abreLoja(pasta.path(), !existente.isEmpty());
     if (!dialogos)
         return 0;
 
     try {
-        GeradorDados::Opcoes o;
-        o.escala = escala;
-        o.semente = semente;
-        const GeradorDados::Resultado r = GeradorDados::gera(DM->IBDatabase1(), o);
-        const int titulos = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT COUNT(*) FROM CONTA")).toInt();
-        std::printf("  data generated in %.1f s: %d titles\n", r.segundos, titulos);
+        const auto contaTitulos = [] {
+            return Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT COUNT(*) FROM CONTA")).toInt();
+        };
+        if (existente.isEmpty()) {
+            GeradorDados::Opcoes o;
+            o.escala = escala;
+            o.semente = semente;
+            const GeradorDados::Resultado r = GeradorDados::gera(DM->IBDatabase1(), o);
+            std::printf("  data generated in %.1f s: %d titles\n", r.segundos, contaTitulos());
+        } else {
+            std::printf("  data of %s: %d titles\n", qPrintable(existente), contaTitulos());
+        }
 
         struct Caso {
             const char *nome;
@@ -113,19 +135,23 @@ int main(int argc, char **argv)
             if (c.tipoConta)
                 f.tipoConta = c.tipoConta;
             const ParametrosRelatorioFinanceiro p = parametros(c.tipo, f, c.ordem);
-            std::vector<double> tempos;
+            std::vector<double> tempos, consultas;
             int linhas = 0;
             for (int i = 0; i < 4; ++i) {
                 const double t = primeiraPagina(p, &linhas);
-                if (i > 0) // the first run warms the engine's cache
+                const double c = primeiraLinha(p);
+                if (i > 0) { // the first run warms the engine's cache
                     tempos.push_back(t);
+                    consultas.push_back(c);
+                }
             }
             const int total = Sql::valor(DM->IBDatabase1(),
                                          QStringLiteral("SELECT COUNT(*) FROM (") + p.consulta.sql + QStringLiteral(")"),
                                          p.consulta.valores)
                                   .toInt();
-            std::printf("  first page of %s: %8.1f ms median of 3 (%d rows laid out of %d)\n", c.nome,
-                        mediana(tempos), linhas, total);
+            std::printf("  first page of %s: %8.1f ms median of 3 (%d rows laid out of %d; the statement's first "
+                        "row alone %.1f ms)\n",
+                        c.nome, mediana(tempos), linhas, total, mediana(consultas));
         }
 
         // One month of titles, every situation, by account type: laid out

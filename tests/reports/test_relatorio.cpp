@@ -503,6 +503,39 @@ TEST_F(RelatorioTest, LetterheadIsTheSessionCompanys)
     EXPECT_TRUE(timbreDaEmpresa().isEmpty());
 }
 
+TEST_F(RelatorioTest, TooWideTextsShareAFewSmallerSizes)
+{
+    // Two thousand names, each too wide for its column by a different amount:
+    // each one is set smaller (never below three quarters of the size) or
+    // wrapped, and the whole report keeps a handful of fonts instead of
+    // making one per text.
+    QList<QVariantList> linhas;
+    for (int i = 0; i < 2000; ++i)
+        linhas << QVariantList{QStringLiteral("%1 ").arg(i) + QString(24, QLatin1Char('M')) + QString(i % 31, QLatin1Char('i'))};
+    Definicao d;
+    d.titulo = QStringLiteral("Nomes");
+    d.colunas = {{QStringLiteral("Nome"), QStringLiteral("NOME"), 60}};
+    d.dados = Dados::linhas({QStringLiteral("NOME")}, linhas);
+    d.ajustaTextos = true;
+    const auto doc = gera(d);
+    ASSERT_TRUE(doc->completo) << doc->erro.toStdString();
+    EXPECT_LE(doc->fontes.size(), 16u);
+    int menores = 0;
+    QStringList nomes;
+    for (const TextoColocado &t : doc->textos()) {
+        if (t.banda != QLatin1String("Detalhe"))
+            continue;
+        nomes << t.texto;
+        EXPECT_GE(t.fonte.pointSizeF(), d.fonteDetalhe.pointSizeF() * 0.75) << t.texto.toStdString();
+        if (t.fonte.pointSizeF() < d.fonteDetalhe.pointSizeF())
+            ++menores;
+    }
+    EXPECT_GT(menores, 0);
+    ASSERT_EQ(nomes.size(), linhas.size());
+    for (int i = 0; i < nomes.size(); ++i)
+        EXPECT_EQ(nomes[i], linhas[i][0].toString());
+}
+
 TEST(RelatorioFormato, MasksOfNumbersAndDates)
 {
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
