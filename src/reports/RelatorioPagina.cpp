@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -1416,6 +1417,21 @@ int Paginador::totalLinhas() const
 std::shared_ptr<Documento> Paginador::documento() const
 {
     return d->doc;
+}
+
+bool Paginador::temDesenhos() const
+{
+    const auto tem = [](const Banda &b) {
+        return std::any_of(b.elementos.begin(), b.elementos.end(),
+                           [](const Elemento &e) { return e.tipo == Elemento::Tipo::Desenho; });
+    };
+    if (d->modoEtiquetas)
+        return tem(d->et.etiqueta);
+    const Definicao &def = d->def;
+    if (tem(def.cabecalho) || tem(def.detalhe) || tem(def.resumo) || tem(def.rodapePagina))
+        return true;
+    return std::any_of(def.grupos.begin(), def.grupos.end(),
+                       [&](const Grupo &g) { return tem(g.cabecalho) || tem(g.rodape); });
 }
 
 namespace {

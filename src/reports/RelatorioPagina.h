@@ -396,6 +396,9 @@ public:
     int linhasLidas() const;
     int totalLinhas() const; // -1 when the source does not know
     std::shared_ptr<Documento> documento() const;
+    // The report has drawings of its own (charts, bar codes): they run the
+    // caller's code and are drawn in the thread that laid the report out.
+    bool temDesenhos() const;
 
 private:
     struct Estado;

@@ -457,6 +457,13 @@ bool RelatorioPreview::exporta(const QString &arquivo, QString *erro)
             *erro = QStringLiteral("Formato de arquivo não suportado: %1. Use PDF, HTML ou texto.").arg(QFileInfo(arquivo).fileName());
         return false;
     }
+    if (*formato == Formato::Pdf && !paginacaoTerminada()) {
+        // The rest is laid out while the pages are written.
+        Progressao box(this, QStringLiteral("Exportando o relatório..."));
+        const bool ok = Relatorio::exportaPdf(*m_paginador, arquivo, erro, box.funcao());
+        atualizaEstado();
+        return ok;
+    }
     if (!terminaPaginacao()) {
         if (erro)
             *erro = m_doc->erro.isEmpty() ? QStringLiteral("Exportação cancelada.")

@@ -10,8 +10,14 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QSaveFile>
+#include <QThread>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 
 namespace Relatorio {
 
@@ -191,46 +197,267 @@ std::optional<Formato> formatoDoArquivo(const QString &arquivo)
     return std::nullopt;
 }
 
+namespace {
+
+// One PDF being written: the file shows up only once it is complete.
+class EscritorPdf {
+public:
+    explicit EscritorPdf(const QString &arquivo) : m_file(arquivo) {}
+
+    bool abre(const Documento &doc, QString *motivo)
+    {
+        if (!m_file.open(QIODevice::WriteOnly)) {
+            *motivo = m_file.errorString();
+            return false;
+        }
+        m_pdf = std::make_unique<QPdfWriter>(&m_file);
+        m_pdf->setResolution(600);
+        m_pdf->setTitle(doc.titulo);
+        m_pdf->setCreator(QStringLiteral("VENDRAL"));
+        m_pdf->setPageLayout(QPageLayout(doc.papel, doc.orientacao, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        if (!m_painter.begin(m_pdf.get())) {
+            *motivo = QStringLiteral("falha ao iniciar o PDF.");
+            return false;
+        }
+        return true;
+    }
+
+    void pagina(const Documento &doc, int indice)
+    {
+        if (m_paginas++ > 0)
+            m_pdf->newPage();
+        desenha(m_painter, doc, indice, m_pdf->resolution(), m_metricas);
+    }
+
+    // Writes the file when `grava`, else leaves none behind.
+    bool fecha(bool grava, QString *motivo)
+    {
+        if (m_painter.isActive())
+            m_painter.end();
+        m_metricas.clear();
+        if (grava && !m_file.commit()) {
+            *motivo = m_file.errorString();
+            grava = false;
+        }
+        if (!grava)
+            m_file.cancelWriting();
+        return grava;
+    }
+
+private:
+    QSaveFile m_file;
+    std::unique_ptr<QPdfWriter> m_pdf;
+    QPainter m_painter;
+    Medidas m_metricas; // the fonts' measures, kept from page to page
+    int m_paginas = 0;
+};
+
+// Laid-out pages on their way to the thread that writes the PDF, with the
+// fonts and pictures that came with them. Fonts go as their description, so
+// that the writer's fonts share nothing with the ones the layout measures.
+struct Lote {
+    std::vector<QString> fontes;
+    std::vector<QImage> imagens;
+    std::vector<Pagina> paginas;
+};
+
+struct Fila {
+    std::mutex m;
+    std::condition_variable haLote;
+    std::condition_variable escreveu;
+    std::deque<Lote> lotes;
+    bool fim = false;      // no more pages
+    bool cancela = false;  // stop and leave no file
+    bool acabou = false;   // the writer is done
+    bool gravou = false;
+    int escritas = 0;
+    QString motivo;
+};
+
+void escreveDaFila(Fila &fila, const QString &arquivo, const Documento &modelo)
+{
+    QString motivo;
+    bool gravou = false;
+    {
+        EscritorPdf pdf(arquivo);
+        Documento local; // only this thread's fonts
+        bool ok = pdf.abre(modelo, &motivo);
+        while (ok) {
+            Lote lote;
+            {
+                std::unique_lock<std::mutex> trava(fila.m);
+                fila.haLote.wait(trava, [&] { return !fila.lotes.empty() || fila.fim || fila.cancela; });
+                if (fila.cancela || fila.lotes.empty())
+                    break;
+                lote = std::move(fila.lotes.front());
+                fila.lotes.pop_front();
+            }
+            for (const QString &f : lote.fontes) {
+                QFont fonte;
+                fonte.fromString(f);
+                local.fontes.push_back(fonte);
+            }
+            for (QImage &img : lote.imagens)
+                local.extras.push_back(Extra{std::move(img), {}, {}});
+            for (Pagina &p : lote.paginas) {
+                local.paginas.push_back(std::move(p));
+                const int i = local.numeroPaginas() - 1;
+                pdf.pagina(local, i);
+                local.paginas[size_t(i)] = Pagina(); // drawn: its memory goes back
+                std::lock_guard<std::mutex> trava(fila.m);
+                ++fila.escritas;
+                fila.escreveu.notify_all();
+            }
+        }
+        bool cancelou;
+        {
+            std::lock_guard<std::mutex> trava(fila.m);
+            cancelou = fila.cancela;
+        }
+        gravou = pdf.fecha(ok && !cancelou, &motivo);
+        if (!gravou && motivo.isEmpty())
+            motivo = QStringLiteral("exportação cancelada.");
+    }
+    std::lock_guard<std::mutex> trava(fila.m);
+    fila.gravou = gravou;
+    fila.motivo = motivo;
+    fila.acabou = true;
+    fila.escreveu.notify_all();
+}
+
+} // namespace
+
 bool exportaPdf(const Documento &doc, const QString &arquivo, QString *erro, const Progresso &progresso)
 {
     QString motivo;
-    if (doc.numeroPaginas() == 0)
+    bool gravou = false;
+    if (doc.numeroPaginas() == 0) {
         motivo = QStringLiteral("o relatório não tem páginas.");
-    QSaveFile file(arquivo);
-    if (motivo.isEmpty() && !file.open(QIODevice::WriteOnly))
-        motivo = file.errorString();
-    if (motivo.isEmpty()) {
-        QPdfWriter pdf(&file);
-        pdf.setResolution(600);
-        pdf.setTitle(doc.titulo);
-        pdf.setCreator(QStringLiteral("VENDRAL"));
-        pdf.setPageLayout(QPageLayout(doc.papel, doc.orientacao, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-        QPainter painter;
-        if (!painter.begin(&pdf)) {
-            motivo = QStringLiteral("falha ao iniciar o PDF.");
-        } else {
-            // The fonts' measures are kept from page to page.
-            Medidas metricas;
-            for (int i = 0; i < doc.numeroPaginas(); ++i) {
-                if (i > 0)
-                    pdf.newPage();
-                desenha(painter, doc, i, pdf.resolution(), metricas);
-                if (progresso && !progresso(i + 1, doc.numeroPaginas())) {
-                    motivo = QStringLiteral("exportação cancelada.");
-                    break;
+    } else {
+        EscritorPdf pdf(arquivo);
+        bool ok = pdf.abre(doc, &motivo);
+        for (int i = 0; ok && i < doc.numeroPaginas(); ++i) {
+            pdf.pagina(doc, i);
+            if (progresso && !progresso(i + 1, doc.numeroPaginas())) {
+                motivo = QStringLiteral("exportação cancelada.");
+                ok = false;
+            }
+        }
+        gravou = pdf.fecha(ok, &motivo);
+    }
+    if (!gravou && erro)
+        *erro = arquivoInvalido(arquivo, motivo);
+    return gravou;
+}
+
+bool exportaPdf(Paginador &paginador, const QString &arquivo, QString *erro, const Progresso &progresso)
+{
+    const auto falha = [&](const QString &texto) {
+        if (erro)
+            *erro = texto;
+        return false;
+    };
+    const auto incompleto = [&](const Documento &doc) {
+        return falha(doc.erro.isEmpty() ? QStringLiteral("Exportação cancelada.")
+                                        : QStringLiteral("O relatório ficou incompleto: %1").arg(doc.erro));
+    };
+    const std::shared_ptr<Documento> doc = paginador.documento();
+    if (paginador.temDesenhos()) {
+        // Their drawings run the report's own code: laid out, then written,
+        // both here.
+        while (!paginador.avanca(1000)) {
+            if (progresso && !progresso(paginador.linhasLidas(), paginador.totalLinhas()))
+                return incompleto(*doc);
+        }
+        if (!doc->erro.isEmpty())
+            return incompleto(*doc);
+        return exportaPdf(*doc, arquivo, erro, progresso);
+    }
+
+    // The pages are written by another thread while the next ones are laid
+    // out: each page once the one after it has begun, the last at the end.
+    bool terminou = paginador.avanca(200);
+    if (!doc->erro.isEmpty())
+        return incompleto(*doc);
+    Fila fila;
+    Documento modelo;
+    modelo.titulo = doc->titulo;
+    modelo.papel = doc->papel;
+    modelo.orientacao = doc->orientacao;
+    std::unique_ptr<QThread> escritor(QThread::create([&fila, &modelo, arquivo] { escreveDaFila(fila, arquivo, modelo); }));
+    escritor->start();
+
+    size_t paginas = 0;
+    size_t fontes = 0;
+    size_t extras = 0;
+    const auto entrega = [&](bool todas) {
+        const size_t prontas = todas ? doc->paginas.size() : std::max<size_t>(doc->paginas.size(), 1) - 1;
+        if (prontas <= paginas)
+            return;
+        Lote lote;
+        for (; fontes < doc->fontes.size(); ++fontes)
+            lote.fontes.push_back(doc->fontes[fontes].toString());
+        for (; extras < doc->extras.size(); ++extras)
+            lote.imagens.push_back(doc->extras[extras].imagem);
+        lote.paginas.assign(doc->paginas.begin() + qsizetype(paginas), doc->paginas.begin() + qsizetype(prontas));
+        paginas = prontas;
+        std::lock_guard<std::mutex> trava(fila.m);
+        fila.lotes.push_back(std::move(lote));
+        fila.haLote.notify_one();
+    };
+    const auto escritorParou = [&] {
+        std::lock_guard<std::mutex> trava(fila.m);
+        return fila.acabou;
+    };
+
+    bool cancelar = false;
+    QString motivo;
+    for (;;) {
+        entrega(terminou);
+        if (terminou || escritorParou())
+            break;
+        if (progresso && !progresso(paginador.linhasLidas(), paginador.totalLinhas())) {
+            cancelar = true;
+            motivo = QStringLiteral("Exportação cancelada.");
+            break;
+        }
+        terminou = paginador.avanca(200);
+    }
+    if (!cancelar && terminou && !doc->erro.isEmpty()) {
+        cancelar = true;
+        motivo = QStringLiteral("O relatório ficou incompleto: %1").arg(doc->erro);
+    } else if (!cancelar && terminou && doc->numeroPaginas() == 0) {
+        cancelar = true;
+        motivo = arquivoInvalido(arquivo, QStringLiteral("o relatório não tem páginas."));
+    }
+    {
+        std::unique_lock<std::mutex> trava(fila.m);
+        if (cancelar)
+            fila.cancela = true;
+        else
+            fila.fim = true;
+        fila.haLote.notify_all();
+        const int total = int(paginas);
+        while (!fila.acabou) {
+            fila.escreveu.wait_for(trava, std::chrono::milliseconds(100));
+            if (!fila.acabou && !fila.cancela && progresso) {
+                const int feitas = fila.escritas;
+                trava.unlock();
+                const bool segue = progresso(feitas, total);
+                trava.lock();
+                if (!segue) {
+                    fila.cancela = true;
+                    fila.haLote.notify_all();
+                    motivo = QStringLiteral("Exportação cancelada.");
                 }
             }
-            painter.end();
         }
     }
-    if (motivo.isEmpty() && !file.commit())
-        motivo = file.errorString();
-    if (!motivo.isEmpty()) {
-        file.cancelWriting();
-        if (erro)
-            *erro = arquivoInvalido(arquivo, motivo);
-        return false;
-    }
+    escritor->wait();
+    if (!motivo.isEmpty())
+        return falha(motivo);
+    if (!fila.gravou)
+        return falha(arquivoInvalido(arquivo, fila.motivo));
     return true;
 }
 

@@ -33,6 +33,10 @@ std::optional<Formato> formatoDoArquivo(const QString &arquivo);
 // Each export writes the whole file or, on a failure or a cancel, leaves no
 // file behind. `erro` says why it failed.
 bool exportaPdf(const Documento &doc, const QString &arquivo, QString *erro = nullptr, const Progresso &progresso = {});
+// Lays the rest of the report out and writes it to PDF at the same time (the
+// pages are drawn by another thread as they come). A report that stops on an
+// error or is cancelled leaves no file.
+bool exportaPdf(Paginador &paginador, const QString &arquivo, QString *erro = nullptr, const Progresso &progresso = {});
 bool exportaHtml(const Documento &doc, const QString &arquivo, QString *erro = nullptr, const Progresso &progresso = {});
 bool exportaTexto(const Documento &doc, const QString &arquivo, QString *erro = nullptr, const Progresso &progresso = {});
 bool exporta(const Documento &doc, const QString &arquivo, Formato formato, QString *erro = nullptr,

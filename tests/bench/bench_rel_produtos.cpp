@@ -2,7 +2,9 @@
 // (100,000 at the scale "loja"), times what the user waits for on the
 // product report screen: the inventory listing's first page in the preview
 // (the screen's grid query and the report's first page), the whole listing
-// laid out and written to PDF, and the same for the A4 label sheet.
+// laid out, its pages written to PDF, and both at once as the preview's
+// "Exportar" does (from the press to the file); the same for the A4 label
+// sheet.
 //
 //   bench_rel_produtos [pequena|loja] [PASTA]
 //
@@ -72,11 +74,25 @@ void mede(const char *nome, const Consulta &grade, const Consulta &c, const std:
     }
     const double layout = segundos(t);
     QString erro;
+    t.restart();
     if (!Relatorio::exportaPdf(*doc, pdf, &erro)) {
         std::printf("  PDF failed: %s\n", qPrintable(erro));
         return;
     }
+    const double soPdf = segundos(t);
     std::printf("  layout                        %8.3f s  (%d rows, %d pages)\n", layout, doc->linhas, doc->numeroPaginas());
+    std::printf("  PDF of the laid-out pages     %8.3f s  (%.1f MB)\n", soPdf, QFileInfo(pdf).size() / 1048576.0);
+
+    // What "Exportar" does in the preview: the rest laid out while the pages
+    // are written.
+    t.restart();
+    {
+        Relatorio::Paginador p = listagem ? Relatorio::Paginador(listagem(dados)) : Relatorio::Paginador(etiquetas(dados));
+        if (!Relatorio::exportaPdf(p, pdf, &erro)) {
+            std::printf("  PDF failed: %s\n", qPrintable(erro));
+            return;
+        }
+    }
     std::printf("  whole report to PDF           %8.3f s  (%.1f MB)\n", segundos(t), QFileInfo(pdf).size() / 1048576.0);
 }
 

@@ -49,15 +49,14 @@ bool pdfPaginaAPagina(const Documento &doc, const QString &arquivo)
     return painter.end();
 }
 
-} // namespace
-
-TEST(ExportaPdf, WritesTheSamePdfAsDrawingEachTextInTurn)
+// Texts of every kind a report places: aligned left, right and centred, in
+// several fonts and sizes, kerned pairs and accents, trailing and leading
+// spaces, tabs and line breaks in a one-line field, texts cut to their
+// field, wrapped texts and rules (and a bar code drawn by the report's own
+// code when `comDesenho`); enough rows for many pages, so that the measures
+// kept from page to page are reused.
+Definicao relatorioVariado(bool comDesenho)
 {
-    // Texts of every kind a report places: aligned left, right and centred,
-    // in several fonts and sizes, kerned pairs and accents, trailing and
-    // leading spaces, tabs and line breaks in a one-line field, texts cut
-    // to their field, wrapped texts, a bar code and rules; enough rows for
-    // many pages, so that the measures kept from page to page are reused.
     QList<QVariantList> linhas;
     for (int i = 1; i <= 3000; ++i) {
         linhas << QVariantList{QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0')),
@@ -79,15 +78,24 @@ TEST(ExportaPdf, WritesTheSamePdfAsDrawingEachTextInTurn)
                              QStringLiteral("QTD"), QStringLiteral("OBS")},
                             linhas);
     d.detalhe = Banda({Elemento::campoLinha(QRectF(150, 4.5, 45, 4), QStringLiteral("OBS")).multilinha().tamanho(6),
-                       Elemento::desenhoCampo(QRectF(0, 4.5, 40, 6), QStringLiteral("CODIGO"),
-                                              [](QPainter &p, const QRectF &r, const QVariant &v) {
-                                                  DesenhaCode39(QLatin1Char('*') + v.toString() + QLatin1Char('*'), p, r);
-                                              }),
                        Elemento::rotulo(QRectF(60, 4.5, 40, 0), QStringLiteral("Conferido:  "), Qt::AlignRight).negrito(),
                        Elemento::traco(11, 0, 195)},
                       12);
+    if (comDesenho)
+        d.detalhe.elementos.push_back(Elemento::desenhoCampo(QRectF(0, 4.5, 40, 6), QStringLiteral("CODIGO"),
+                                                             [](QPainter &p, const QRectF &r, const QVariant &v) {
+                                                                 DesenhaCode39(QLatin1Char('*') + v.toString() + QLatin1Char('*'), p, r);
+                                                             }));
     d.somas = {Soma(QStringLiteral("PRECO"), QStringLiteral("PRECO"))};
     d.resumo = Banda({Elemento::soma(QRectF(100, 1, 40, 0), QStringLiteral("PRECO")).tamanho(14)});
+    return d;
+}
+
+} // namespace
+
+TEST(ExportaPdf, WritesTheSamePdfAsDrawingEachTextInTurn)
+{
+    const Definicao d = relatorioVariado(true);
     const auto doc = gera(d);
     ASSERT_TRUE(doc->completo) << doc->erro.toStdString();
     ASSERT_GT(doc->numeroPaginas(), 100);
@@ -103,4 +111,90 @@ TEST(ExportaPdf, WritesTheSamePdfAsDrawingEachTextInTurn)
     ASSERT_FALSE(a.isEmpty());
     EXPECT_EQ(a.size(), b.size());
     EXPECT_TRUE(a == b) << "the exported PDF differs from the pages drawn text by text";
+}
+
+TEST(ExportaPdf, LaidOutWhileWrittenGivesTheSameFile)
+{
+    // "Exportar" before the preview has laid everything out: the pages are
+    // written by another thread as they come, and the file is the one the
+    // whole report gives when written afterwards. A report with a drawing of
+    // its own is laid out first, then written, and gives its file too.
+    QTemporaryDir pasta;
+    for (const bool comDesenho : {false, true}) {
+        SCOPED_TRACE(comDesenho ? "with a bar code" : "texts only");
+        const Definicao d = relatorioVariado(comDesenho);
+        const auto doc = gera(d);
+        ASSERT_TRUE(doc->completo) << doc->erro.toStdString();
+        const QString depois = pasta.filePath(QStringLiteral("depois.pdf"));
+        const QString junto = pasta.filePath(QStringLiteral("junto.pdf"));
+        QString erro;
+        ASSERT_TRUE(exportaPdf(*doc, depois, &erro)) << erro.toStdString();
+        Paginador p(d);
+        ASSERT_FALSE(p.avanca(10)); // the preview's first page
+        int chamadas = 0;
+        ASSERT_TRUE(exportaPdf(p, junto, &erro, [&](int, int) { return ++chamadas > 0; })) << erro.toStdString();
+        EXPECT_TRUE(p.terminado());
+        EXPECT_EQ(p.documento()->numeroPaginas(), doc->numeroPaginas());
+        EXPECT_GT(chamadas, 0);
+        const QByteArray a = semData(depois);
+        ASSERT_FALSE(a.isEmpty());
+        EXPECT_TRUE(a == semData(junto)) << "the file written during the layout differs";
+    }
+}
+
+TEST(ExportaPdf, AFailureOrACancelWhileLayingOutLeavesNoFile)
+{
+    // Rows that stop coming half-way, a cancel from the progress box, and a
+    // folder that cannot be written: a message, no file, and no wait.
+    // 2,000 numbered rows; the source breaks down after `quebraEm` of them
+    // (0: never).
+    class Numeros : public Cursor {
+    public:
+        explicit Numeros(int quebraEm) : m_quebraEm(quebraEm) {}
+        bool abre(QString *) override { return true; }
+        bool proxima(Linha &l, QString *erro) override
+        {
+            if (++n > 2000)
+                return false;
+            if (m_quebraEm && n > m_quebraEm) {
+                *erro = QStringLiteral("conexão perdida");
+                return false;
+            }
+            static const auto campos = std::make_shared<const Linha::Campos>(Linha::Campos{{QStringLiteral("N"), 0}});
+            l = Linha(campos, {n});
+            return true;
+        }
+        int n = 0;
+        int m_quebraEm;
+    };
+    const auto definicao = [](int quebraEm) {
+        Definicao d;
+        d.titulo = QStringLiteral("Números");
+        d.colunas = {{QStringLiteral("N"), QStringLiteral("N"), 20}};
+        d.dados = Dados::cursor([quebraEm] { return std::make_unique<Numeros>(quebraEm); });
+        return d;
+    };
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("numeros.pdf"));
+    QString erro;
+    {
+        Paginador p(definicao(1500));
+        EXPECT_FALSE(exportaPdf(p, arquivo, &erro));
+        EXPECT_EQ(erro, QStringLiteral("O relatório ficou incompleto: conexão perdida"));
+        EXPECT_FALSE(QFile::exists(arquivo));
+    }
+    {
+        Paginador p(definicao(0));
+        int chamadas = 0;
+        EXPECT_FALSE(exportaPdf(p, arquivo, &erro, [&](int, int) { return ++chamadas < 3; }));
+        EXPECT_EQ(erro, QStringLiteral("Exportação cancelada."));
+        EXPECT_FALSE(QFile::exists(arquivo));
+    }
+    {
+        Paginador p(definicao(0));
+        const QString semPasta = pasta.filePath(QStringLiteral("nao/existe/numeros.pdf"));
+        EXPECT_FALSE(exportaPdf(p, semPasta, &erro));
+        EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar o arquivo"))) << erro.toStdString();
+        EXPECT_FALSE(QFile::exists(semPasta));
+    }
 }

@@ -152,6 +152,27 @@ TEST_F(RelatorioPreviewTest, LastPageAndPrintingWaitForTheWholeReport)
     EXPECT_EQ(paginasNoPdf(folder() + QStringLiteral("/intervalo.pdf")), 2);
 }
 
+TEST_F(RelatorioPreviewTest, ExportingBeforeTheLayoutEndsWritesEveryPage)
+{
+    // "Exportar" pressed while the preview is still laying the report out:
+    // the rest is laid out as the file is written, and both end complete.
+    loginAdmin();
+    RelatorioPreview preview(listagem(5000), OpcoesPreview::percentual(100, false));
+    preview.show();
+    ASSERT_FALSE(preview.paginacaoTerminada());
+    const QString arquivo = folder() + QStringLiteral("/junto.pdf");
+    preview.escolheArquivo = [&](QWidget *, const QString &) { return arquivo; };
+    Ui::click(&preview, QStringLiteral("BtnExportar"));
+    EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().toStdString();
+    ASSERT_TRUE(preview.paginacaoTerminada());
+    const auto doc = preview.documento();
+    EXPECT_TRUE(doc->completo);
+    EXPECT_EQ(doc->linhas, 5000);
+    EXPECT_EQ(paginasNoPdf(arquivo), doc->numeroPaginas());
+    EXPECT_EQ(Ui::text(&preview, QStringLiteral("LblPagina")), QStringLiteral("Página 1 de %1").arg(doc->numeroPaginas()));
+    EXPECT_TRUE(Ui::text(&preview, QStringLiteral("LblProgresso")).startsWith(QStringLiteral("Gravado em")));
+}
+
 TEST_F(RelatorioPreviewTest, AReportThatCannotBeReadOpensNoWindow)
 {
     Definicao d = listagem(0);
