@@ -84,6 +84,17 @@ protected:
         return r;
     }
 
+    std::vector<QVariantList> lidasEmLotes(const RelatorioFinanceiro::Consulta &q, int primeiro, int seguintes)
+    {
+        RelatorioFinanceiro::LeituraTitulos l(db(), q, primeiro, seguintes);
+        l.abre();
+        std::vector<QVariantList> r;
+        QVariantList v;
+        while (l.proxima(v))
+            r.push_back(v);
+        return r;
+    }
+
     std::vector<QVariantList> linhasDoComando(const RelatorioFinanceiro::Consulta &q)
     {
         std::vector<QVariantList> r;
@@ -169,6 +180,9 @@ TEST_F(OrdemRelatorioTest, EveryKindAndOrderingReadsThePlainStatementsRows)
                 ASSERT_LT(int(comando.size()), total);
                 EXPECT_EQ(codigos(relatorio), codigos(comando));
                 EXPECT_TRUE(relatorio == comando) << "the rows' columns differ";
+                // Small batches, so that runs of equal due dates or names
+                // cross from one batch to the next.
+                EXPECT_EQ(codigos(lidasEmLotes(q, 7, 13)), codigos(comando));
                 // Titles whose client, supplier, bank or sale plan is missing never show.
                 for (int ausente : semContraparte)
                     EXPECT_FALSE(codigos(relatorio).contains(ausente)) << ausente;

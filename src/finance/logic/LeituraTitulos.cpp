@@ -11,15 +11,6 @@
 
 namespace RelatorioFinanceiro {
 
-namespace {
-
-// The first batch fills the first page; the next ones are larger, so that
-// the whole report takes few statements.
-constexpr int PrimeiroLote = 100;
-constexpr int Lote = 500;
-
-} // namespace
-
 int comparaTexto(const QByteArray &a, const QByteArray &b)
 {
     const qsizetype n = std::max(a.size(), b.size());
@@ -51,7 +42,32 @@ int comparaValor(TermoOrdem::Tipo tipo, const QVariant &a, const QVariant &b)
     return comparaTexto(a.toString().toUtf8(), b.toString().toUtf8());
 }
 
-LeituraTitulos::LeituraTitulos(QSqlDatabase db, Consulta q) : m_db(std::move(db)), m_q(std::move(q)) {}
+QString prefixoDoIndice(const QString &nome)
+{
+    qsizetype fim = 0;
+    while (fim < nome.size() && nome.at(fim).unicode() >= 0x20)
+        ++fim;
+    while (fim > 0 && nome.at(fim - 1) == QLatin1Char(' '))
+        --fim;
+    return nome.left(fim);
+}
+
+namespace {
+
+// Two titles in the same run of the statement of codes.
+bool mesmaCorrida(TermoOrdem::Tipo tipo, const QVariant &a, const QVariant &b)
+{
+    if (tipo != TermoOrdem::Tipo::Texto || a.isNull() || b.isNull())
+        return comparaValor(tipo, a, b) == 0;
+    return prefixoDoIndice(a.toString()) == prefixoDoIndice(b.toString());
+}
+
+} // namespace
+
+LeituraTitulos::LeituraTitulos(QSqlDatabase db, Consulta q, int primeiroLote, int lote)
+    : m_db(std::move(db)), m_q(std::move(q)), m_primeiroLote(std::max(1, primeiroLote)), m_lote(std::max(1, lote))
+{
+}
 
 LeituraTitulos::~LeituraTitulos() = default;
 
@@ -62,7 +78,7 @@ void LeituraTitulos::abre()
     m_chaves = std::make_unique<QSqlQuery>(Sql::consulta(m_db, m_q.chaves, m_q.valores));
     m_seguinte.reset();
     m_fimChaves = false;
-    m_primeiroLote = true;
+    m_lotesLidos = 0;
     m_linhas.clear();
 }
 
@@ -112,8 +128,7 @@ QSqlQuery &LeituraTitulos::preparada(int tamanho)
 void LeituraTitulos::leLote()
 {
     // The codes of whole runs, at least a batch of them.
-    const size_t alvo = m_primeiroLote ? PrimeiroLote : Lote;
-    m_primeiroLote = false;
+    const size_t alvo = size_t(m_lotesLidos++ == 0 ? m_primeiroLote : m_lote);
     std::vector<int> codigos;
     std::vector<size_t> inicios; // where each run starts in `codigos`
     QVariantList corridaAtual;
@@ -126,7 +141,8 @@ void LeituraTitulos::leLote()
         }
         bool nova = codigos.empty();
         for (size_t j = 0; !nova && j < m_q.corrida.size(); ++j)
-            nova = comparaValor(m_q.corrida[j].tipo, corridaAtual.at(qsizetype(j)), m_seguinte->corrida.at(qsizetype(j))) != 0;
+            nova = !mesmaCorrida(m_q.corrida[j].tipo, corridaAtual.at(qsizetype(j)),
+                                 m_seguinte->corrida.at(qsizetype(j)));
         if (m_q.corrida.empty())
             nova = true;
         if (nova && codigos.size() >= alvo)
@@ -143,7 +159,7 @@ void LeituraTitulos::leLote()
 
     // Their rows, a statement per batch (a short one repeats its last code).
     QHash<int, QVariantList> porCodigo;
-    const int tamanho = codigos.size() <= size_t(PrimeiroLote) ? PrimeiroLote : Lote;
+    const int tamanho = codigos.size() <= size_t(m_primeiroLote) ? m_primeiroLote : m_lote;
     for (size_t de = 0; de < codigos.size(); de += size_t(tamanho)) {
         QSqlQuery &q = preparada(tamanho);
         const size_t ate = std::min(codigos.size(), de + size_t(tamanho));

@@ -31,13 +31,21 @@ namespace RelatorioFinanceiro {
 // count). `a` and `b` are UTF-8.
 int comparaTexto(const QByteArray &a, const QByteArray &b);
 
+// Where a client's name is walked by its index, the runs are the names
+// equal up to their first character below the space, trailing spaces
+// left out: the index keeps "X" before "X<TAB>Y" where the sort, padding
+// with spaces, puts it after; both keep the order of these prefixes.
+QString prefixoDoIndice(const QString &nome);
+
 // Compares two values of a column of the order: NULL first, then numbers,
 // dates or texts (comparaTexto) ascending.
 int comparaValor(TermoOrdem::Tipo tipo, const QVariant &a, const QVariant &b);
 
 class LeituraTitulos {
 public:
-    LeituraTitulos(QSqlDatabase db, Consulta q);
+    // The first batch of `primeiroLote` codes fills the first page; the
+    // next ones are larger, so that the whole report takes few statements.
+    LeituraTitulos(QSqlDatabase db, Consulta q, int primeiroLote = 100, int lote = 500);
     ~LeituraTitulos();
 
     // Runs the statement of codes. Throws DbError.
@@ -61,7 +69,8 @@ private:
     std::unique_ptr<QSqlQuery> m_chaves;
     std::optional<Chave> m_seguinte; // read, not yet in a batch
     bool m_fimChaves = false;
-    bool m_primeiroLote = true;
+    int m_primeiroLote, m_lote;
+    int m_lotesLidos = 0;
     std::deque<QVariantList> m_linhas;
     QStringList m_campos;
     std::vector<int> m_posicoesResto; // of `resto` in the report's row

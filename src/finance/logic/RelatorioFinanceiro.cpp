@@ -200,7 +200,10 @@ Consulta consulta(Tipo tipo, const CondicaoTitulos &condicao, Ordem ordem)
             chaves << QLatin1String(c.chave);
         if (i < corrida)
             q.corrida.push_back({c.tipo, int(i) + 1, QLatin1String(c.campo)});
-        else if (corrida > 0)
+        // The name's index and the sort can disagree where a name goes on,
+        // past another one's end, with a character below the space: the run
+        // holds them all (see LeituraTitulos.h), and sorts by the name too.
+        if (corrida > 0 && (i >= corrida || nome == 0))
             q.resto.push_back({c.tipo, 0, QLatin1String(c.campo)});
     }
     QString de = QStringLiteral(" FROM CONTA C");
