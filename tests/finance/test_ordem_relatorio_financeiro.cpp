@@ -117,7 +117,7 @@ protected:
     }
 };
 
-// Every kind and ordering over open titles, every title and the receivables:
+// Every kind and ordering over the open receivables and over every title:
 // the same rows in the same order as the plain statement, whose ORDER BY is
 // the kind's own order, the ordering chosen and the control number.
 TEST_F(OrdemRelatorioTest, EveryKindAndOrderingReadsThePlainStatementsRows)
@@ -144,13 +144,11 @@ TEST_F(OrdemRelatorioTest, EveryKindAndOrderingReadsThePlainStatementsRows)
                                                      {Ordem::DataCadastro, "C.CONT_DATAEMISSAO"},
                                                      {Ordem::DataPagamento, "C.CONT_DATAPAGA"},
                                                      {Ordem::DataVencimento, "C.CONT_DATAVENCIMENTO"}};
-    std::vector<std::pair<const char *, FiltroTitulos>> filtros(3);
-    filtros[0].first = "open titles";
+    std::vector<std::pair<const char *, FiltroTitulos>> filtros(2);
+    filtros[0].first = "open receivables";
+    filtros[0].second.tipoConta = 2;
     filtros[1].first = "every title";
     filtros[1].second.situacao = SituacaoFiltro::Todos;
-    filtros[2].first = "receivables of every situation";
-    filtros[2].second.situacao = SituacaoFiltro::Todos;
-    filtros[2].second.tipoConta = 2;
 
     const int total = scalar("SELECT COUNT(*) FROM CONTA").toInt();
     QList<int> semContraparte;
@@ -175,17 +173,27 @@ TEST_F(OrdemRelatorioTest, EveryKindAndOrderingReadsThePlainStatementsRows)
                 EXPECT_TRUE(q.sql.endsWith(esperada)) << q.sql.toStdString();
 
                 const auto comando = linhasDoComando(q);
-                const auto relatorio = linhasDoRelatorio(c.tipo, q);
                 ASSERT_GT(comando.size(), 5u);
                 ASSERT_LT(int(comando.size()), total);
-                EXPECT_EQ(codigos(relatorio), codigos(comando));
-                EXPECT_TRUE(relatorio == comando) << "the rows' columns differ";
-                // Small batches, so that runs of equal due dates or names
-                // cross from one batch to the next.
-                EXPECT_EQ(codigos(lidasEmLotes(q, 7, 13)), codigos(comando));
-                // Titles whose client, supplier, bank or sale plan is missing never show.
+                // The client's list walks the names' index over many titles
+                // and lets the database sort a few: both, here.
+                const int limites[] = {q.limiteSonda, 0};
+                for (int limite : limites) {
+                    SCOPED_TRACE(limite);
+                    RelatorioFinanceiro::Consulta lida = q;
+                    lida.limiteSonda = limite;
+                    const auto relatorio = linhasDoRelatorio(c.tipo, lida);
+                    EXPECT_EQ(codigos(relatorio), codigos(comando));
+                    EXPECT_TRUE(relatorio == comando) << "the rows' columns differ";
+                    // Small batches, so that runs of equal due dates or names
+                    // cross from one batch to the next.
+                    EXPECT_EQ(codigos(lidasEmLotes(lida, 7, 13)), codigos(comando));
+                    if (q.sonda.isEmpty())
+                        break;
+                }
+                // Titles whose client, supplier or bank is missing never show.
                 for (int ausente : semContraparte)
-                    EXPECT_FALSE(codigos(relatorio).contains(ausente)) << ausente;
+                    EXPECT_FALSE(codigos(comando).contains(ausente)) << ausente;
             }
         }
     }

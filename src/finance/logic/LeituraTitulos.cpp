@@ -73,8 +73,17 @@ LeituraTitulos::~LeituraTitulos() = default;
 
 void LeituraTitulos::abre()
 {
+    m_chaves.reset();
     if (m_q.chaves.isEmpty() || m_q.linhas.isEmpty())
         throw DbError(QStringLiteral("Este relatório não é lido por títulos."));
+    if (!m_q.sonda.isEmpty() && !m_q.chavesPoucas.isEmpty()) {
+        QSqlQuery sonda = Sql::consulta(m_db, m_q.sonda, m_q.valores);
+        if (sonda.next() && sonda.value(0).toInt() < m_q.limiteSonda) {
+            m_q.chaves = m_q.chavesPoucas;
+            m_q.corrida.clear();
+            m_q.resto.clear();
+        }
+    }
     m_chaves = std::make_unique<QSqlQuery>(Sql::consulta(m_db, m_q.chaves, m_q.valores));
     m_seguinte.reset();
     m_fimChaves = false;
@@ -84,7 +93,7 @@ void LeituraTitulos::abre()
 
 bool LeituraTitulos::proxima(QVariantList &valores)
 {
-    while (m_linhas.empty() && (m_seguinte || !m_fimChaves))
+    while (m_chaves && m_linhas.empty() && (m_seguinte || !m_fimChaves))
         leLote();
     if (m_linhas.empty())
         return false;

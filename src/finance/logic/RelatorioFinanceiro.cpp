@@ -45,6 +45,12 @@ struct ColunaOrdem {
 };
 
 using T = TermoOrdem::Tipo;
+
+// Under this many titles, a list walked by the client's name index is
+// sorted whole by the database instead (a few titles of one client would
+// otherwise walk every client).
+constexpr int LimiteSonda = 1000;
+
 const ColunaOrdem Codigo{"C.CONT_CODIGO", "C.CONT_CODIGO", "CONT_CODIGO", T::Numero};
 const ColunaOrdem TipoConta{"TC.TC_CODIGO", "C.CONT_TIPOCONTA", "TC_CODIGO", T::Numero};
 const ColunaOrdem EspecieConta{"EC.EC_CODIGO", "C.CONT_ESPECIECONTA", "EC_CODIGO", T::Numero};
@@ -211,6 +217,13 @@ Consulta consulta(Tipo tipo, const CondicaoTitulos &condicao, Ordem ordem)
         de += QStringLiteral(" JOIN TBFORNECEDOR F ON F.CONTROLE = C.CONT_CODFORNECEDOR");
     QString plano;
     if (nome == 0) {
+        const QString todas = ordemSql.join(QStringLiteral(", "));
+        q.limiteSonda = LimiteSonda;
+        q.sonda = QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST %1 C.CONT_CODIGO FROM CONTA C WHERE 1 = 1").arg(LimiteSonda)
+                  + condicao.sql + QStringLiteral(")");
+        q.chavesPoucas = QStringLiteral("SELECT C.CONT_CODIGO") + de
+                         + QStringLiteral(" JOIN CLIENTE CLI ON CLI.COD_CLI = C.CONT_CODCLIENTE WHERE 1 = 1")
+                         + condicao.sql + QStringLiteral(" ORDER BY ") + todas;
         de = QStringLiteral(" FROM CLIENTE CLI JOIN CONTA C ON C.CONT_CODCLIENTE = CLI.COD_CLI");
         plano = QStringLiteral(" PLAN JOIN (CLI ORDER IX_CLIENTE_NOME, C INDEX (IX_CONTA_CLIENTE))");
     }

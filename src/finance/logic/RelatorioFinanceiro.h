@@ -78,6 +78,12 @@ struct Consulta {
     // "?, ?..." in place of %1, gives the report's rows of a batch of codes.
     // Empty for the summary.
     QString chaves;
+    // Where `chaves` walks an index, the walk pays off only over many
+    // titles: `sonda` counts the filter's titles up to `limiteSonda`, and
+    // under it `chavesPoucas` gives the codes sorted whole by the database.
+    QString sonda;
+    int limiteSonda = 0;
+    QString chavesPoucas;
     std::vector<TermoOrdem> corrida;
     std::vector<TermoOrdem> resto;
     QString linhas;
