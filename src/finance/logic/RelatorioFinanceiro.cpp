@@ -187,7 +187,15 @@ Consulta consulta(Tipo tipo, const CondicaoTitulos &condicao, Ordem ordem)
             + QStringLiteral(" ORDER BY ") + ordemSql.join(QStringLiteral(", "));
     q.grupo = QLatin1String(l.grupo);
     q.existe = QStringLiteral("SELECT FIRST 1 1") + juncoes + QStringLiteral(" WHERE 1 = 1") + condicao.sql;
-    q.linhas = QStringLiteral("SELECT ") + colunas + juncoes + QStringLiteral(" WHERE C.CONT_CODIGO IN (%1)");
+    // The rows by their codes: each title by its key, then its counterparts
+    // by theirs (left to itself the optimizer starts from the smallest table
+    // and takes long to choose among nine).
+    q.linhas = QStringLiteral("SELECT ") + colunas + juncoes
+               + QStringLiteral(" WHERE C.CONT_CODIGO IN (%1) PLAN JOIN (C INDEX (PK_CONTA), TC INDEX (PK_TIPO_CONTA), "
+                                "EC INDEX (PK_ESPECIE_CONTA), F INDEX (PK_TBFORNECEDOR), T INDEX (PK_TRANSPORTADORA), "
+                                "FUN INDEX (PK_FUNCIONARIOS), CLI INDEX (PK_CLIENTE), B INDEX (PK_TBANCOS), "
+                                "ESC INDEX (PK_ESPECIFICACAO_CONTA)")
+               + (tipo == Tipo::Cobranca ? QStringLiteral(", TV INDEX (PK_TIPOVENDA))") : QStringLiteral(")"));
 
     // The codes: the database sorts them, narrow, by the columns of CONTA
     // and of the small supplier table; the client's name, whose table is
