@@ -212,6 +212,28 @@ TEST_F(OrdemRelatorioTest, SummaryReadsItsOwnStatementAndChequesHaveNone)
     EXPECT_THROW(RelatorioFinanceiro::consulta(Tipo::ChequesClientes, condicaoTitulos(f), Ordem::Controle), DbError);
 }
 
+// A title paid after the codes were read, before its row is, does not show
+// in the list of open titles (the rows are read in one snapshot of their own).
+TEST_F(OrdemRelatorioTest, ATitlePaidAfterTheCodesWereReadDoesNotShow)
+{
+    FiltroTitulos f;
+    f.tipoConta = 2;
+    const auto q = RelatorioFinanceiro::consulta(Tipo::Vencimento, condicaoTitulos(f), Ordem::Controle);
+    QList<int> esperados = codigos(linhasDoComando(q));
+    ASSERT_GT(esperados.size(), 10);
+    RelatorioFinanceiro::LeituraTitulos l(db(), q, 3, 3);
+    l.abre();
+    const int pago = esperados.takeAt(esperados.size() / 2);
+    EXPECT_EQ(exec("UPDATE CONTA SET CONT_SITUACAO = 'Paga' WHERE CONT_CODIGO = ?", {pago}), 1);
+    QList<int> lidos;
+    QVariantList v;
+    while (l.proxima(v)) {
+        EXPECT_EQ(v.value(23).toString(), QStringLiteral("Nao Paga"));
+        lidos << v.value(0).toInt();
+    }
+    EXPECT_EQ(lidos, esperados);
+}
+
 // Texts compare as the database's UTF8 collation orders them: by code
 // point, trailing spaces not counting (so a tab sorts before the end).
 TEST(ComparaTexto, AsTheDatabaseOrders)

@@ -174,6 +174,8 @@ void LeituraTitulos::leLote()
         const size_t ate = std::min(codigos.size(), de + size_t(tamanho));
         for (int i = 0; i < tamanho; ++i)
             q.bindValue(i, codigos[std::min(de + size_t(i), ate - 1)]);
+        for (qsizetype i = 0; i < m_q.valores.size(); ++i)
+            q.bindValue(tamanho + int(i), m_q.valores.at(i));
         if (!q.exec())
             throw DbError(q.lastError().text());
         const QSqlRecord rec = q.record();

@@ -189,9 +189,11 @@ Consulta consulta(Tipo tipo, const CondicaoTitulos &condicao, Ordem ordem)
     q.existe = QStringLiteral("SELECT FIRST 1 1") + juncoes + QStringLiteral(" WHERE 1 = 1") + condicao.sql;
     // The rows by their codes: each title by its key, then its counterparts
     // by theirs (left to itself the optimizer starts from the smallest table
-    // and takes long to choose among nine).
-    q.linhas = QStringLiteral("SELECT ") + colunas + juncoes
-               + QStringLiteral(" WHERE C.CONT_CODIGO IN (%1) PLAN JOIN (C INDEX (PK_CONTA), TC INDEX (PK_TIPO_CONTA), "
+    // and takes long to choose among nine). The filter again, so that a
+    // title changed since its code was read does not show unless it still
+    // belongs (its values follow the codes').
+    q.linhas = QStringLiteral("SELECT ") + colunas + juncoes + QStringLiteral(" WHERE C.CONT_CODIGO IN (%1)")
+               + condicao.sql + QStringLiteral(" PLAN JOIN (C INDEX (PK_CONTA), TC INDEX (PK_TIPO_CONTA), "
                                 "EC INDEX (PK_ESPECIE_CONTA), F INDEX (PK_TBFORNECEDOR), T INDEX (PK_TRANSPORTADORA), "
                                 "FUN INDEX (PK_FUNCIONARIOS), CLI INDEX (PK_CLIENTE), B INDEX (PK_TBANCOS), "
                                 "ESC INDEX (PK_ESPECIFICACAO_CONTA)")

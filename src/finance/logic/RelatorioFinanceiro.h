@@ -75,7 +75,8 @@ struct Consulta {
     // database sorts cheaply, or walks by an index. Consecutive titles equal
     // in `corrida` (its columns) make a run, which the program sorts by
     // `resto`, the rest of the order, on the report's rows. `linhas`, with
-    // "?, ?..." in place of %1, gives the report's rows of a batch of codes.
+    // "?, ?..." in place of %1 (the codes' values before `valores`), gives
+    // the report's rows of a batch of codes that still pass the filter.
     // Empty for the summary.
     QString chaves;
     // Where `chaves` walks an index, the walk pays off only over many
