@@ -33,23 +33,56 @@ const QString JuncoesTitulo = QStringLiteral(
     "JOIN TBANCOS B ON B.CONTROLE = C.CONT_CODBANCO "
     "JOIN ESPECIFICACAO_CONTA ESC ON ESC.ESC_CODIGO = C.CONT_ESPECIFICACAO");
 
-QString ordemTexto(Ordem o)
+// A column the lists are ordered by: as the report's statement names it,
+// as the statement of codes can read it (the CONTA column that holds the
+// same value in every row the report shows, the joins making them equal),
+// and as the report's row names it.
+struct ColunaOrdem {
+    const char *sql;
+    const char *chave;
+    const char *campo;
+    TermoOrdem::Tipo tipo;
+};
+
+using T = TermoOrdem::Tipo;
+
+// Under this many titles, a list walked by the client's name index is
+// sorted whole by the database instead (a few titles of one client would
+// otherwise walk every client).
+constexpr int LimiteSonda = 1000;
+
+const ColunaOrdem Codigo{"C.CONT_CODIGO", "C.CONT_CODIGO", "CONT_CODIGO", T::Numero};
+const ColunaOrdem TipoConta{"TC.TC_CODIGO", "C.CONT_TIPOCONTA", "TC_CODIGO", T::Numero};
+const ColunaOrdem EspecieConta{"EC.EC_CODIGO", "C.CONT_ESPECIECONTA", "EC_CODIGO", T::Numero};
+const ColunaOrdem EmpresaFornecedor{"F.EMPRESA", "F.EMPRESA", "EMPRESA", T::Texto};
+const ColunaOrdem CodFornecedor{"C.CONT_CODFORNECEDOR", "C.CONT_CODFORNECEDOR", "CONT_CODFORNECEDOR", T::Numero};
+const ColunaOrdem CodTransportadora{"C.CONT_TRANSPORTRA", "C.CONT_TRANSPORTRA", "CONT_TRANSPORTRA", T::Numero};
+const ColunaOrdem CodFuncionario{"C.CONT_CODFUNCIONARIO", "C.CONT_CODFUNCIONARIO", "CONT_CODFUNCIONARIO", T::Numero};
+const ColunaOrdem NomeCliente{"CLI.NOME_CLI", "CLI.NOME_CLI", "NOME_CLI", T::Texto};
+const ColunaOrdem CodCliente{"C.CONT_CODCLIENTE", "C.CONT_CODCLIENTE", "CONT_CODCLIENTE", T::Numero};
+const ColunaOrdem Vencimento{"C.CONT_DATAVENCIMENTO", "C.CONT_DATAVENCIMENTO", "CONT_DATAVENCIMENTO", T::Data};
+const ColunaOrdem Emissao{"C.CONT_DATAEMISSAO", "C.CONT_DATAEMISSAO", "CONT_DATAEMISSAO", T::Data};
+const ColunaOrdem Pagamento{"C.CONT_DATAPAGA", "C.CONT_DATAPAGA", "CONT_DATAPAGA", T::Data};
+const ColunaOrdem Especificacao{"C.CONT_ESPECIFICACAO", "C.CONT_ESPECIFICACAO", "CONT_ESPECIFICACAO", T::Numero};
+const ColunaOrdem Cobranca{"C.CONT_CODCOBRANCA", "C.CONT_CODCOBRANCA", "CONT_CODCOBRANCA", T::Numero};
+
+const ColunaOrdem &colunaDaOrdem(Ordem o)
 {
     switch (o) {
     case Ordem::Controle:
-        return QStringLiteral(", C.CONT_CODIGO");
+        return Codigo;
     case Ordem::DataCadastro:
-        return QStringLiteral(", C.CONT_DATAEMISSAO");
+        return Emissao;
     case Ordem::DataPagamento:
-        return QStringLiteral(", C.CONT_DATAPAGA");
+        return Pagamento;
     case Ordem::DataVencimento:
-        return QStringLiteral(", C.CONT_DATAVENCIMENTO");
+        break;
     }
-    return {};
+    return Vencimento;
 }
 
 struct Lista {
-    const char *ordem;
+    std::vector<ColunaOrdem> ordem;
     const char *grupo;
 };
 
@@ -60,32 +93,33 @@ Lista listaDe(Tipo t)
 {
     switch (t) {
     case Tipo::ContasPagarReceber:
-        return {"TC.TC_CODIGO", "TC_CODIGO"};
+        return {{TipoConta}, "TC_CODIGO"};
     case Tipo::EspecieConta:
-        return {"EC.EC_CODIGO", "EC_CODIGO"};
+        return {{EspecieConta}, "EC_CODIGO"};
     case Tipo::Fornecedor:
-        return {"F.EMPRESA, C.CONT_CODFORNECEDOR", "CONT_CODFORNECEDOR"};
+        return {{EmpresaFornecedor, CodFornecedor}, "CONT_CODFORNECEDOR"};
     case Tipo::Transportadora:
-        return {"C.CONT_TRANSPORTRA", "CONT_TRANSPORTRA"};
+        return {{CodTransportadora}, "CONT_TRANSPORTRA"};
     case Tipo::Funcionario:
-        return {"C.CONT_CODFUNCIONARIO", "CONT_CODFUNCIONARIO"};
+        return {{CodFuncionario}, "CONT_CODFUNCIONARIO"};
     case Tipo::Cliente:
-        return {"CLI.NOME_CLI, C.CONT_CODCLIENTE", "CONT_CODCLIENTE"};
+        return {{NomeCliente, CodCliente}, "CONT_CODCLIENTE"};
     case Tipo::PagarPorVencimento:
-        return {"C.CONT_DATAVENCIMENTO, F.EMPRESA", "CONT_DATAVENCIMENTO"};
+        return {{Vencimento, EmpresaFornecedor}, "CONT_DATAVENCIMENTO"};
     case Tipo::DuplicataBanco:
     case Tipo::DuplicataCarteira:
-        return {"C.CONT_CODIGO", ""};
+        return {{Codigo}, ""};
     case Tipo::Especificacao:
-        return {"C.CONT_ESPECIFICACAO", "CONT_ESPECIFICACAO"};
+        return {{Especificacao}, "CONT_ESPECIFICACAO"};
     case Tipo::Vencimento:
-        return {"C.CONT_DATAVENCIMENTO, CLI.NOME_CLI", "CONT_DATAVENCIMENTO"};
+        return {{Vencimento, NomeCliente}, "CONT_DATAVENCIMENTO"};
     case Tipo::Cobranca:
+        return {{Cobranca}, "CONT_CODCOBRANCA"};
     case Tipo::ChequesClientes:
     case Tipo::ResumoEspecificacao:
         break;
     }
-    return {"C.CONT_CODIGO", ""};
+    return {{Codigo}, ""};
 }
 
 } // namespace
@@ -129,21 +163,85 @@ Consulta consulta(Tipo tipo, const CondicaoTitulos &condicao, Ordem ordem)
         q.grupo = QStringLiteral("ESC_CODIGO");
         return q;
     }
+    // The lists: the kind's order, then the ordering chosen, then the
+    // control number, so that titles equal in every column of the order
+    // still come in one order, the same every time.
+    Lista l = listaDe(tipo);
+    l.ordem.push_back(colunaDaOrdem(ordem));
+    if (QLatin1String(l.ordem.back().sql) != QLatin1String(Codigo.sql))
+        l.ordem.push_back(Codigo);
+    QString juncoes = JuncoesTitulo;
+    QString colunas = ColunasTitulo;
     if (tipo == Tipo::Cobranca) {
         // The collection list: the titles of a sale plan, with the plan's name.
-        q.sql = QStringLiteral("SELECT ") + ColunasTitulo + QStringLiteral(", TV.DESCRICAO AS COBRANCA_DESCRICAO")
-                + JuncoesTitulo + QStringLiteral(" JOIN TIPOVENDA TV ON TV.NUMERO = C.CONT_CODCOBRANCA WHERE 1 = 1")
-                + condicao.sql + QStringLiteral(" ORDER BY C.CONT_CODCOBRANCA") + ordemTexto(ordem);
-        q.grupo = QStringLiteral("CONT_CODCOBRANCA");
-        q.existe = QStringLiteral("SELECT FIRST 1 1") + JuncoesTitulo
-                   + QStringLiteral(" JOIN TIPOVENDA TV ON TV.NUMERO = C.CONT_CODCOBRANCA WHERE 1 = 1") + condicao.sql;
-        return q;
+        juncoes += QStringLiteral(" JOIN TIPOVENDA TV ON TV.NUMERO = C.CONT_CODCOBRANCA");
+        colunas += QStringLiteral(", TV.DESCRICAO AS COBRANCA_DESCRICAO");
     }
-    const Lista l = listaDe(tipo);
-    q.sql = QStringLiteral("SELECT ") + ColunasTitulo + JuncoesTitulo + QStringLiteral(" WHERE 1 = 1") + condicao.sql
-            + QStringLiteral(" ORDER BY ") + QLatin1String(l.ordem) + ordemTexto(ordem);
+    QStringList ordemSql;
+    bool fornecedor = false;
+    for (const ColunaOrdem &c : l.ordem) {
+        ordemSql << QLatin1String(c.sql);
+        fornecedor = fornecedor || QLatin1String(c.chave).startsWith(QLatin1String("F."));
+    }
+    q.sql = QStringLiteral("SELECT ") + colunas + juncoes + QStringLiteral(" WHERE 1 = 1") + condicao.sql
+            + QStringLiteral(" ORDER BY ") + ordemSql.join(QStringLiteral(", "));
     q.grupo = QLatin1String(l.grupo);
-    q.existe = QStringLiteral("SELECT FIRST 1 1") + JuncoesTitulo + QStringLiteral(" WHERE 1 = 1") + condicao.sql;
+    q.existe = QStringLiteral("SELECT FIRST 1 1") + juncoes + QStringLiteral(" WHERE 1 = 1") + condicao.sql;
+    // The rows by their codes: each title by its key, then its counterparts
+    // by theirs (left to itself the optimizer starts from the smallest table
+    // and takes long to choose among nine). The filter again, so that a
+    // title changed since its code was read does not show unless it still
+    // belongs (its values follow the codes').
+    q.linhas = QStringLiteral("SELECT ") + colunas + juncoes + QStringLiteral(" WHERE C.CONT_CODIGO IN (%1)")
+               + condicao.sql + QStringLiteral(" PLAN JOIN (C INDEX (PK_CONTA), TC INDEX (PK_TIPO_CONTA), "
+                                "EC INDEX (PK_ESPECIE_CONTA), F INDEX (PK_TBFORNECEDOR), T INDEX (PK_TRANSPORTADORA), "
+                                "FUN INDEX (PK_FUNCIONARIOS), CLI INDEX (PK_CLIENTE), B INDEX (PK_TBANCOS), "
+                                "ESC INDEX (PK_ESPECIFICACAO_CONTA)")
+               + (tipo == Tipo::Cobranca ? QStringLiteral(", TV INDEX (PK_TIPOVENDA))") : QStringLiteral(")"));
+
+    // The codes: the database sorts them, narrow, by the columns of CONTA
+    // and of the small supplier table; the client's name, whose table is
+    // large, is not looked up per title. Where the order starts with it, the
+    // clients are walked in name order by its index and each one's titles
+    // found by theirs; where it comes later, the program sorts each run of
+    // titles equal in the columns before it.
+    size_t nome = 0;
+    while (nome < l.ordem.size() && QLatin1String(l.ordem[nome].chave) != QLatin1String(NomeCliente.chave))
+        ++nome;
+    QStringList chaves;
+    const size_t corrida = nome == 0 ? 1 : nome < l.ordem.size() ? nome : 0;
+    for (size_t i = 0; i < l.ordem.size(); ++i) {
+        const ColunaOrdem &c = l.ordem[i];
+        if (corrida == 0 || i < corrida)
+            chaves << QLatin1String(c.chave);
+        if (i < corrida)
+            q.corrida.push_back({c.tipo, int(i) + 1, QLatin1String(c.campo)});
+        // The name's index and the sort can disagree where a name goes on,
+        // past another one's end, with a character below the space: the run
+        // holds them all (see LeituraTitulos.h), and sorts by the name too.
+        if (corrida > 0 && (i >= corrida || nome == 0))
+            q.resto.push_back({c.tipo, 0, QLatin1String(c.campo)});
+    }
+    QString de = QStringLiteral(" FROM CONTA C");
+    if (fornecedor)
+        de += QStringLiteral(" JOIN TBFORNECEDOR F ON F.CONTROLE = C.CONT_CODFORNECEDOR");
+    QString plano;
+    if (nome == 0) {
+        const QString todas = ordemSql.join(QStringLiteral(", "));
+        q.limiteSonda = LimiteSonda;
+        q.sonda = QStringLiteral("SELECT COUNT(*) FROM (SELECT FIRST %1 C.CONT_CODIGO FROM CONTA C WHERE 1 = 1").arg(LimiteSonda)
+                  + condicao.sql + QStringLiteral(")");
+        q.chavesPoucas = QStringLiteral("SELECT C.CONT_CODIGO") + de
+                         + QStringLiteral(" JOIN CLIENTE CLI ON CLI.COD_CLI = C.CONT_CODCLIENTE WHERE 1 = 1")
+                         + condicao.sql + QStringLiteral(" ORDER BY ") + todas;
+        de = QStringLiteral(" FROM CLIENTE CLI JOIN CONTA C ON C.CONT_CODCLIENTE = CLI.COD_CLI");
+        plano = QStringLiteral(" PLAN JOIN (CLI ORDER IX_CLIENTE_NOME, C INDEX (IX_CONTA_CLIENTE))");
+    }
+    QString selecao = QStringLiteral("SELECT C.CONT_CODIGO");
+    if (corrida > 0)
+        selecao += QStringLiteral(", ") + chaves.join(QStringLiteral(", "));
+    q.chaves = selecao + de + QStringLiteral(" WHERE 1 = 1") + condicao.sql + plano + QStringLiteral(" ORDER BY ")
+               + chaves.join(QStringLiteral(", "));
     return q;
 }
 

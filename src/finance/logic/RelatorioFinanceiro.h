@@ -17,6 +17,7 @@
 #include <QString>
 #include <QVariant>
 #include <optional>
+#include <vector>
 
 namespace RelatorioFinanceiro {
 
@@ -51,6 +52,16 @@ struct Preset {
 };
 Preset preset(Tipo tipo);
 
+// One column of a list's order as the program compares it (ascending,
+// NULL first; texts by comparaTexto of LeituraTitulos.h): in the row of
+// Consulta::chaves by position, or in the report's row by name.
+struct TermoOrdem {
+    enum class Tipo { Numero, Data, Texto };
+    Tipo tipo = Tipo::Numero;
+    int coluna = 0;
+    QString campo;
+};
+
 // The report's statement with its values, and the column its layout
 // groups on ("" for none).
 struct Consulta {
@@ -58,6 +69,25 @@ struct Consulta {
     QVariantList valores;
     QString grupo;
     QString existe; // a row when the report has any (same values), without sorting them all
+    // The lists read the same rows in the same order in two steps (see
+    // LeituraTitulos.h). `chaves` (same values) gives the codes of the
+    // titles, narrow, ordered by the leading columns of the order: those the
+    // database sorts cheaply, or walks by an index. Consecutive titles equal
+    // in `corrida` (its columns) make a run, which the program sorts by
+    // `resto`, the rest of the order, on the report's rows. `linhas`, with
+    // "?, ?..." in place of %1 (the codes' values before `valores`), gives
+    // the report's rows of a batch of codes that still pass the filter.
+    // Empty for the summary.
+    QString chaves;
+    // Where `chaves` walks an index, the walk pays off only over many
+    // titles: `sonda` counts the filter's titles up to `limiteSonda`, and
+    // under it `chavesPoucas` gives the codes sorted whole by the database.
+    QString sonda;
+    int limiteSonda = 0;
+    QString chavesPoucas;
+    std::vector<TermoOrdem> corrida;
+    std::vector<TermoOrdem> resto;
+    QString linhas;
 };
 
 // The statement of `tipo` over the titles of `condicao`, in the kind's

@@ -2,6 +2,7 @@
 
 #include "core/ZelkLib.h"
 #include "finance/logic/Caixa.h"
+#include "finance/logic/LeituraTitulos.h"
 
 #include <algorithm>
 
@@ -27,6 +28,58 @@ RelatorioFinanceiro::TituloEncargos tituloDe(const Contexto &x)
     t.vencimento = x[campo("CONT_DATAVENCIMENTO")].toDate();
     t.pagamento = x[campo("CONT_DATAPAGA")].toDate();
     return t;
+}
+
+// The rows of a list, read as LeituraTitulos reads them.
+class CursorTitulos : public Cursor {
+public:
+    CursorTitulos(QSqlDatabase db, const RelatorioFinanceiro::Consulta &q) : m_leitura(std::move(db), q) {}
+
+    bool abre(QString *erro) override
+    {
+        try {
+            m_leitura.abre();
+            return true;
+        } catch (const DbError &e) {
+            *erro = e.text();
+            return false;
+        }
+    }
+    bool proxima(Linha &linha, QString *erro) override
+    {
+        QVariantList v;
+        try {
+            if (!m_leitura.proxima(v))
+                return false;
+        } catch (const DbError &e) {
+            *erro = e.text();
+            return false;
+        }
+        if (!m_campos) {
+            auto campos = std::make_shared<Linha::Campos>();
+            const QStringList &nomes = m_leitura.campos();
+            for (int i = 0; i < nomes.size(); ++i)
+                if (!campos->contains(nomes.at(i).toUpper()))
+                    campos->insert(nomes.at(i).toUpper(), i);
+            m_campos = std::move(campos);
+        }
+        linha = Linha(m_campos, std::move(v));
+        return true;
+    }
+
+private:
+    RelatorioFinanceiro::LeituraTitulos m_leitura;
+    std::shared_ptr<const Linha::Campos> m_campos;
+};
+
+// The report's rows: the lists and forms by their titles, the summary by
+// its own statement.
+Dados dadosDe(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
+{
+    if (p.consulta.chaves.isEmpty())
+        return Dados::consulta(db, p.consulta.sql, p.consulta.valores);
+    const RelatorioFinanceiro::Consulta q = p.consulta;
+    return Dados::cursor([db, q]() -> std::unique_ptr<Cursor> { return std::make_unique<CursorTitulos>(db, q); });
 }
 
 // The charge columns of the row being placed.
@@ -82,7 +135,7 @@ Definicao lista(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p, const Q
     d.papel = QPageSize(QPageSize::A4);
     d.orientacao = paisagem ? QPageLayout::Landscape : QPageLayout::Portrait;
     d.ajustaTextos = true;
-    d.dados = Dados::consulta(db, p.consulta.sql, p.consulta.valores);
+    d.dados = dadosDe(db, p);
     d.colunas = std::move(colunas);
     // Each column as wide as its title already, so the totals placed under
     // a column stay under it.
@@ -432,7 +485,7 @@ Definicao formulario(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p, co
     d.titulo = titulo;
     d.timbre = false;
     d.papel = QPageSize(QPageSize::A4);
-    d.dados = Dados::consulta(db, p.consulta.sql, p.consulta.valores);
+    d.dados = dadosDe(db, p);
     Grupo g;
     g.campo = campo("CONT_CODIGO");
     g.novaPagina = true;
