@@ -6,8 +6,6 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <algorithm>
-#include <QElapsedTimer>
-#include <cstdio>
 
 namespace RelatorioFinanceiro {
 
