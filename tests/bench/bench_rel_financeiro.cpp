@@ -71,7 +71,8 @@ double primeiraPagina(const ParametrosRelatorioFinanceiro &p, int *linhas)
     return ms(t);
 }
 
-// The report's statement alone, until its first row.
+// For comparison: the kind's plain statement (every title joined and sorted
+// wide by the database), until its first row.
 double primeiraLinha(const ParametrosRelatorioFinanceiro &p)
 {
     QElapsedTimer t;
@@ -149,8 +150,8 @@ int main(int argc, char **argv)
                                          QStringLiteral("SELECT COUNT(*) FROM (") + p.consulta.sql + QStringLiteral(")"),
                                          p.consulta.valores)
                                   .toInt();
-            std::printf("  first page of %s: %8.1f ms median of 3 (%d rows laid out of %d; the statement's first "
-                        "row alone %.1f ms)\n",
+            std::printf("  first page of %s: %8.1f ms median of 3 (%d rows laid out of %d; the plain statement "
+                        "alone %.1f ms)\n",
                         c.nome, mediana(tempos), linhas, total, mediana(consultas));
         }
 
