@@ -43,9 +43,11 @@ int comparaValor(TermoOrdem::Tipo tipo, const QVariant &a, const QVariant &b);
 
 class LeituraTitulos {
 public:
-    // The first batch of `primeiroLote` codes fills the first page; the
-    // next ones are larger, so that the whole report takes few statements.
-    LeituraTitulos(QSqlDatabase db, Consulta q, int primeiroLote = 100, int lote = 500);
+    // The first batch of `primeiroLote` codes fills the first page, and the
+    // next ones take `lote` each. Larger batches save statements but cost
+    // more than they save: the database handles a long list of codes
+    // slowly (a month's list took twice as long with batches of 500).
+    LeituraTitulos(QSqlDatabase db, Consulta q, int primeiroLote = 100, int lote = 100);
     ~LeituraTitulos();
 
     // Runs the statement of codes. Throws DbError.
