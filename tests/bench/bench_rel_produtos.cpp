@@ -10,16 +10,14 @@
 //
 // PASTA: a program folder already filled by gera_dados (else the data are
 // generated into a temporary folder first).
+#include "Bancada.h"
 #include "GeradorDados.h"
 
-#include "core/Config.h"
 #include "core/DataModule.h"
-#include "core/Sessao.h"
 #include "core/Sql.h"
 #include "registers/logic/RelatorioProdutos.h"
 #include "registers/screens/ImpressosProdutos.h"
 #include "reports/RelatorioSaida.h"
-#include "support/TestDb.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -114,21 +112,9 @@ int main(int argc, char **argv)
                                                                     existente.isEmpty() ? QString() : existente)));
     QTemporaryDir temporaria;
     const QString pasta = existente.isEmpty() ? temporaria.path() : existente;
-    if (existente.isEmpty()) {
-        try {
-            TestDb::installTemplates(pasta);
-        } catch (const std::exception &e) {
-            std::printf("no database: %s\n", e.what());
-            return 1;
-        }
-    }
-    Config::setProgramFolder(pasta);
-    DM = new TDM;
-    QString erro;
-    if (!DM->conectaParametro(&erro) || !DM->conectaPrincipal(Config::databaseName(), &erro)) {
-        std::printf("no database: %s\n", qPrintable(erro));
+    auto dialogos = Bancada::abreLoja(pasta, !existente.isEmpty());
+    if (!dialogos)
         return 1;
-    }
     if (existente.isEmpty()) {
         QElapsedTimer t;
         t.start();
@@ -142,8 +128,6 @@ int main(int argc, char **argv)
         }
         std::printf("(data generated in %.1f s)\n", segundos(t));
     }
-    sessao().EditCodUSU = QStringLiteral("1");
-    sessao().EditCoEmpresa = QStringLiteral("1");
     std::printf("(%d products, %d listed for company 1)\n",
                 Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt(),
                 Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT COUNT(*) FROM ESTOQUE WHERE EST_CODFILIAL = 1")).toInt());
