@@ -10,6 +10,7 @@ PACKAGES=(
   libzint-dev libssl-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev
   xvfb xauth python3-aiosmtpd
+  qpdf poppler-utils
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "reports/RelatorioSaida.h"
 
+#include "reports/JuntaPdf.h"
 #include "reports/MedidaTexto.h"
 
 #include <QBuffer>
@@ -11,6 +12,8 @@
 #include <QPrinter>
 #include <QSaveFile>
 #include <QThread>
+#include <algorithm>
+#include <functional>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -69,26 +72,25 @@ namespace {
 // one painting.
 using Medidas = std::vector<std::unique_ptr<MedidaTexto>>;
 
-void desenha(QPainter &painter, const Documento &doc, int indice, double dpi, Medidas &metricas)
+void desenha(QPainter &painter, const Pagina &pagina, const std::vector<QFont> &fontes, const std::vector<Extra> &extras,
+             double dpi, Medidas &metricas)
 {
-    if (indice < 0 || indice >= doc.numeroPaginas())
-        return;
     const double k = dpi / 25.4;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     painter.setPen(Qt::black);
     painter.setBrush(Qt::NoBrush);
-    metricas.resize(doc.fontes.size());
+    metricas.resize(fontes.size());
     int fonteAtual = -1;
     double espessuraAtual = -1;
     QRgb corAtual = 0xff000000;
-    for (const Item &it : doc.paginas[size_t(indice)].itens) {
+    for (const Item &it : pagina.itens) {
         const QRectF r = emPontos(it.area, k);
         switch (it.tipo) {
         case Elemento::Tipo::Texto: {
             if (it.fonte != fonteAtual) {
-                painter.setFont(doc.fontes[it.fonte]);
+                painter.setFont(fontes[it.fonte]);
                 fonteAtual = it.fonte;
                 if (!metricas[it.fonte])
                     metricas[it.fonte] = std::make_unique<MedidaTexto>(painter.font(), painter.device());
@@ -122,12 +124,12 @@ void desenha(QPainter &painter, const Documento &doc, int indice, double dpi, Me
             break;
         }
         case Elemento::Tipo::Imagem: {
-            const QImage &img = doc.extras[size_t(it.extra)].imagem;
+            const QImage &img = extras[size_t(it.extra)].imagem;
             painter.drawImage(areaDaFigura(r, img.size()), img);
             break;
         }
         case Elemento::Tipo::Desenho: {
-            const Extra &x = doc.extras[size_t(it.extra)];
+            const Extra &x = extras[size_t(it.extra)];
             painter.save();
             x.desenho(painter, r, x.valor);
             painter.restore();
@@ -147,8 +149,10 @@ void desenha(QPainter &painter, const Documento &doc, int indice, double dpi, Me
 
 void desenhaPagina(QPainter &painter, const Documento &doc, int indice, double dpi)
 {
+    if (indice < 0 || indice >= doc.numeroPaginas())
+        return;
     Medidas metricas;
-    desenha(painter, doc, indice, dpi, metricas);
+    desenha(painter, doc.paginas[size_t(indice)], doc.fontes, doc.extras, dpi, metricas);
 }
 
 QImage imagemDaPagina(const Documento &doc, int indice, double dpi)
@@ -199,158 +203,335 @@ std::optional<Formato> formatoDoArquivo(const QString &arquivo)
 
 namespace {
 
-// One PDF being written: the file shows up only once it is complete.
-class EscritorPdf {
-public:
-    explicit EscritorPdf(const QString &arquivo) : m_file(arquivo) {}
+// What every part of one report's PDF shares.
+struct Modelo {
+    QString titulo;
+    QPageSize papel;
+    QPageLayout::Orientation orientacao = QPageLayout::Portrait;
+};
 
-    bool abre(const Documento &doc, QString *motivo)
+Modelo modeloDe(const Documento &doc)
+{
+    return Modelo{doc.titulo, doc.papel, doc.orientacao};
+}
+
+// A run of consecutive pages, written as a PDF of its own. Fonts go as their
+// description, so that the thread that writes shares no font object with
+// the one that lays out or with another writer.
+struct Tarefa {
+    int numero = 0; // the part's place in the file
+    std::shared_ptr<const std::vector<QString>> fontes;
+    std::shared_ptr<const std::vector<Extra>> extras;
+    std::vector<Pagina> copias;      // pages copied while the layout goes on
+    const Pagina *paginas = nullptr; // else the report's own
+    int quantas = 0;
+};
+
+// Writes a part in memory; `segue` is asked after each page (false stops).
+bool escreveParte(const Modelo &modelo, const Tarefa &t, QByteArray &pdf, const std::function<bool()> &segue,
+                  QString *motivo)
+{
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    std::vector<QFont> fontes(t.fontes->size());
+    for (size_t i = 0; i < fontes.size(); ++i)
+        fontes[i].fromString((*t.fontes)[i]);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(600);
+    writer.setTitle(modelo.titulo);
+    writer.setCreator(QStringLiteral("VENDRAL"));
+    writer.setPageLayout(QPageLayout(modelo.papel, modelo.orientacao, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        *motivo = QStringLiteral("falha ao iniciar o PDF.");
+        return false;
+    }
+    Medidas metricas; // the fonts' measures, kept from page to page
+    const Pagina *paginas = t.paginas ? t.paginas : t.copias.data();
+    for (int i = 0; i < t.quantas; ++i) {
+        if (i > 0)
+            writer.newPage();
+        desenha(painter, paginas[i], fontes, *t.extras, writer.resolution(), metricas);
+        if (!segue()) {
+            painter.end();
+            return false;
+        }
+    }
+    if (!painter.end()) {
+        *motivo = QStringLiteral("falha ao terminar o PDF.");
+        return false;
+    }
+    return true;
+}
+
+// The threads that write the parts, and the parts they have written. With
+// no threads, the caller writes each part when it waits (a report whose
+// drawings run code of its own that may not be safe in another thread).
+class Oficina {
+public:
+    Oficina(const Modelo &modelo, int threads) : m_modelo(modelo)
+    {
+        for (int i = 0; i < threads; ++i) {
+            m_threads.emplace_back(QThread::create([this] { trabalha(); }));
+            m_threads.back()->start();
+        }
+    }
+    ~Oficina()
+    {
+        {
+            std::lock_guard<std::mutex> trava(m_m);
+            m_fim = true;
+            m_cancela = true;
+        }
+        m_haTarefa.notify_all();
+        for (auto &t : m_threads)
+            t->wait();
+    }
+
+    void entrega(Tarefa t)
+    {
+        {
+            std::lock_guard<std::mutex> trava(m_m);
+            m_fila.push_back(std::move(t));
+            ++m_entregues;
+        }
+        m_haTarefa.notify_one();
+    }
+    void semMais()
+    {
+        {
+            std::lock_guard<std::mutex> trava(m_m);
+            m_fim = true;
+        }
+        m_haTarefa.notify_all();
+    }
+    void cancela()
+    {
+        {
+            std::lock_guard<std::mutex> trava(m_m);
+            m_cancela = true;
+        }
+        m_haTarefa.notify_all();
+    }
+
+    // Waits up to `ms` for a part (or, with no threads, writes the next one
+    // here, asking `segue` after each page). Then hands over, in order, the
+    // parts written since. False once a part has failed or was cancelled.
+    bool espera(int ms, const std::function<bool(int paginas)> &segue, std::vector<QByteArray> &prontas)
+    {
+        if (m_threads.empty()) {
+            Tarefa t;
+            {
+                std::lock_guard<std::mutex> trava(m_m);
+                if (!m_fila.empty() && !m_cancela) {
+                    t = std::move(m_fila.front());
+                    m_fila.pop_front();
+                }
+            }
+            if (t.quantas > 0)
+                executa(t, [&] { return segue(m_escritas); });
+        } else {
+            std::unique_lock<std::mutex> trava(m_m);
+            m_mudou.wait_for(trava, std::chrono::milliseconds(ms),
+                             [&] { return m_prontas.count(m_proxima) > 0 || !m_motivo.isEmpty(); });
+        }
+        std::lock_guard<std::mutex> trava(m_m);
+        for (auto it = m_prontas.find(m_proxima); it != m_prontas.end(); it = m_prontas.find(++m_proxima)) {
+            prontas.push_back(std::move(it->second));
+            m_prontas.erase(it);
+        }
+        return m_motivo.isEmpty() && !m_cancela;
+    }
+    bool terminou()
+    {
+        std::lock_guard<std::mutex> trava(m_m);
+        return m_fim && m_proxima == m_entregues;
+    }
+    int escritas()
+    {
+        std::lock_guard<std::mutex> trava(m_m);
+        return m_escritas;
+    }
+    QString motivo()
+    {
+        std::lock_guard<std::mutex> trava(m_m);
+        return m_motivo;
+    }
+
+private:
+    void trabalha()
+    {
+        for (;;) {
+            Tarefa t;
+            {
+                std::unique_lock<std::mutex> trava(m_m);
+                m_haTarefa.wait(trava, [&] { return !m_fila.empty() || m_fim || m_cancela; });
+                if (m_cancela || m_fila.empty())
+                    return;
+                t = std::move(m_fila.front());
+                m_fila.pop_front();
+            }
+            executa(t, [] { return true; });
+        }
+    }
+
+    void executa(Tarefa &t, const std::function<bool()> &segue)
+    {
+        const int numero = t.numero;
+        QByteArray pdf;
+        QString motivo;
+        const bool ok = escreveParte(m_modelo, t, pdf,
+                                     [&] {
+                                         {
+                                             std::lock_guard<std::mutex> trava(m_m);
+                                             ++m_escritas;
+                                             if (m_cancela)
+                                                 return false;
+                                         }
+                                         return segue();
+                                     },
+                                     &motivo);
+        t = Tarefa(); // the pages' memory goes back at once
+        {
+            std::lock_guard<std::mutex> trava(m_m);
+            if (ok)
+                m_prontas.emplace(numero, std::move(pdf));
+            else if (!m_cancela && m_motivo.isEmpty())
+                m_motivo = motivo.isEmpty() ? QStringLiteral("exportação cancelada.") : motivo;
+            if (!ok && motivo.isEmpty())
+                m_cancela = true;
+        }
+        m_mudou.notify_all();
+    }
+
+    const Modelo m_modelo;
+    std::vector<std::unique_ptr<QThread>> m_threads;
+    std::mutex m_m;
+    std::condition_variable m_haTarefa;
+    std::condition_variable m_mudou;
+    std::deque<Tarefa> m_fila;
+    std::map<int, QByteArray> m_prontas; // written, not yet handed over
+    int m_entregues = 0;
+    int m_proxima = 0; // the next part to hand over
+    int m_escritas = 0;
+    bool m_fim = false;     // no more parts
+    bool m_cancela = false; // stop and keep nothing
+    QString m_motivo;       // why a part failed
+};
+
+// The file being written: parts joined as they come; it shows up only once
+// it is complete (left unfinished, it is thrown away).
+class ArquivoPdf {
+public:
+    explicit ArquivoPdf(const QString &arquivo) : m_file(arquivo), m_junta(m_file) {}
+
+    bool abre(QString *motivo)
     {
         if (!m_file.open(QIODevice::WriteOnly)) {
             *motivo = m_file.errorString();
             return false;
         }
-        m_pdf = std::make_unique<QPdfWriter>(&m_file);
-        m_pdf->setResolution(600);
-        m_pdf->setTitle(doc.titulo);
-        m_pdf->setCreator(QStringLiteral("VENDRAL"));
-        m_pdf->setPageLayout(QPageLayout(doc.papel, doc.orientacao, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-        if (!m_painter.begin(m_pdf.get())) {
-            *motivo = QStringLiteral("falha ao iniciar o PDF.");
-            return false;
-        }
         return true;
     }
-
-    void pagina(const Documento &doc, int indice)
+    bool junta(std::vector<QByteArray> &partes, QString *motivo)
     {
-        if (m_paginas++ > 0)
-            m_pdf->newPage();
-        desenha(m_painter, doc, indice, m_pdf->resolution(), m_metricas);
-    }
-
-    // Writes the file when `grava`, else leaves none behind.
-    bool fecha(bool grava, QString *motivo)
-    {
-        if (m_painter.isActive())
-            m_painter.end();
-        m_metricas.clear();
-        if (grava && !m_file.commit()) {
-            *motivo = m_file.errorString();
-            grava = false;
+        for (QByteArray &p : partes) {
+            const QByteArray parte = std::move(p);
+            if (!m_junta.acrescenta(parte, motivo))
+                return false;
         }
-        if (!grava)
-            m_file.cancelWriting();
-        return grava;
+        partes.clear();
+        return true;
+    }
+    bool fecha(QString *motivo)
+    {
+        if (m_junta.fecha(motivo) && m_file.commit())
+            return true;
+        if (motivo->isEmpty())
+            *motivo = m_file.errorString();
+        m_file.cancelWriting();
+        return false;
     }
 
 private:
     QSaveFile m_file;
-    std::unique_ptr<QPdfWriter> m_pdf;
-    QPainter m_painter;
-    Medidas m_metricas; // the fonts' measures, kept from page to page
-    int m_paginas = 0;
+    JuntaPdf m_junta;
 };
 
-// Laid-out pages on their way to the thread that writes the PDF, with the
-// fonts and pictures that came with them. Fonts go as their description, so
-// that the writer's fonts share nothing with the ones the layout measures.
-struct Lote {
-    std::vector<QString> fontes;
-    std::vector<QImage> imagens;
-    std::vector<Pagina> paginas;
-};
-
-struct Fila {
-    std::mutex m;
-    std::condition_variable haLote;
-    std::condition_variable escreveu;
-    std::deque<Lote> lotes;
-    bool fim = false;      // no more pages
-    bool cancela = false;  // stop and leave no file
-    bool acabou = false;   // the writer is done
-    bool gravou = false;
-    int escritas = 0;
-    QString motivo;
-};
-
-void escreveDaFila(Fila &fila, const QString &arquivo, const Documento &modelo)
+std::shared_ptr<const std::vector<QString>> descricoes(const std::vector<QFont> &fontes)
 {
-    QString motivo;
-    bool gravou = false;
-    {
-        EscritorPdf pdf(arquivo);
-        Documento local; // only this thread's fonts
-        bool ok = pdf.abre(modelo, &motivo);
-        while (ok) {
-            Lote lote;
-            {
-                std::unique_lock<std::mutex> trava(fila.m);
-                fila.haLote.wait(trava, [&] { return !fila.lotes.empty() || fila.fim || fila.cancela; });
-                if (fila.cancela || fila.lotes.empty())
-                    break;
-                lote = std::move(fila.lotes.front());
-                fila.lotes.pop_front();
-            }
-            for (const QString &f : lote.fontes) {
-                QFont fonte;
-                fonte.fromString(f);
-                local.fontes.push_back(fonte);
-            }
-            for (QImage &img : lote.imagens)
-                local.extras.push_back(Extra{std::move(img), {}, {}});
-            for (Pagina &p : lote.paginas) {
-                local.paginas.push_back(std::move(p));
-                const int i = local.numeroPaginas() - 1;
-                pdf.pagina(local, i);
-                local.paginas[size_t(i)] = Pagina(); // drawn: its memory goes back
-                std::lock_guard<std::mutex> trava(fila.m);
-                ++fila.escritas;
-                fila.escreveu.notify_all();
-            }
-        }
-        bool cancelou;
-        {
-            std::lock_guard<std::mutex> trava(fila.m);
-            cancelou = fila.cancela;
-        }
-        gravou = pdf.fecha(ok && !cancelou, &motivo);
-        if (!gravou && motivo.isEmpty())
-            motivo = QStringLiteral("exportação cancelada.");
-    }
-    std::lock_guard<std::mutex> trava(fila.m);
-    fila.gravou = gravou;
-    fila.motivo = motivo;
-    fila.acabou = true;
-    fila.escreveu.notify_all();
+    auto d = std::make_shared<std::vector<QString>>();
+    d->reserve(fontes.size());
+    for (const QFont &f : fontes)
+        d->push_back(f.toString());
+    return d;
+}
+
+int threadsParaEscrever(int outras)
+{
+    return std::clamp(QThread::idealThreadCount() - outras, 1, 8);
 }
 
 } // namespace
 
-bool exportaPdf(const Documento &doc, const QString &arquivo, QString *erro, const Progresso &progresso)
+bool exportaPdf(const Documento &doc, const QString &arquivo, QString *erro, const Progresso &progresso,
+                int paginasPorParte)
 {
+    const auto falha = [&](const QString &motivo) {
+        if (erro)
+            *erro = arquivoInvalido(arquivo, motivo);
+        return false;
+    };
+    if (doc.numeroPaginas() == 0)
+        return falha(QStringLiteral("o relatório não tem páginas."));
+    paginasPorParte = std::max(1, paginasPorParte);
     QString motivo;
-    bool gravou = false;
-    if (doc.numeroPaginas() == 0) {
-        motivo = QStringLiteral("o relatório não tem páginas.");
-    } else {
-        EscritorPdf pdf(arquivo);
-        bool ok = pdf.abre(doc, &motivo);
-        for (int i = 0; ok && i < doc.numeroPaginas(); ++i) {
-            pdf.pagina(doc, i);
-            if (progresso && !progresso(i + 1, doc.numeroPaginas())) {
-                motivo = QStringLiteral("exportação cancelada.");
-                ok = false;
-            }
-        }
-        gravou = pdf.fecha(ok, &motivo);
+    ArquivoPdf saida(arquivo);
+    if (!saida.abre(&motivo))
+        return falha(motivo);
+
+    // Drawings run the report's own code: they are drawn here, in turn.
+    const bool desenhos = std::any_of(doc.extras.begin(), doc.extras.end(), [](const Extra &x) { return bool(x.desenho); });
+    Oficina oficina(modeloDe(doc), desenhos ? 0 : threadsParaEscrever(0));
+    const auto fontes = descricoes(doc.fontes);
+    const std::shared_ptr<const std::vector<Extra>> extras(std::shared_ptr<void>(), &doc.extras);
+    for (int de = 0, n = 0; de < doc.numeroPaginas(); de += paginasPorParte, ++n) {
+        Tarefa t;
+        t.numero = n;
+        t.fontes = fontes;
+        t.extras = extras;
+        t.paginas = doc.paginas.data() + de;
+        t.quantas = std::min(paginasPorParte, doc.numeroPaginas() - de);
+        oficina.entrega(std::move(t));
     }
-    if (!gravou && erro)
-        *erro = arquivoInvalido(arquivo, motivo);
-    return gravou;
+    oficina.semMais();
+    bool cancelou = false;
+    const auto segue = [&](int paginas) {
+        if (progresso && !cancelou && !progresso(paginas, doc.numeroPaginas()))
+            cancelou = true;
+        return !cancelou;
+    };
+    std::vector<QByteArray> prontas;
+    while (!oficina.terminou()) {
+        const bool ok = oficina.espera(100, segue, prontas);
+        if (ok && !saida.junta(prontas, &motivo))
+            oficina.cancela();
+        else if (ok && !segue(oficina.escritas()))
+            oficina.cancela();
+        if (!ok || !motivo.isEmpty() || cancelou)
+            break;
+    }
+    if (cancelou)
+        return falha(QStringLiteral("exportação cancelada."));
+    if (motivo.isEmpty())
+        motivo = oficina.motivo();
+    if (!motivo.isEmpty() || !saida.fecha(&motivo))
+        return falha(motivo);
+    return true;
 }
 
-bool exportaPdf(Paginador &paginador, const QString &arquivo, QString *erro, const Progresso &progresso)
+bool exportaPdf(Paginador &paginador, const QString &arquivo, QString *erro, const Progresso &progresso,
+                int paginasPorParte)
 {
     const auto falha = [&](const QString &texto) {
         if (erro)
@@ -371,50 +552,63 @@ bool exportaPdf(Paginador &paginador, const QString &arquivo, QString *erro, con
         }
         if (!doc->erro.isEmpty())
             return incompleto(*doc);
-        return exportaPdf(*doc, arquivo, erro, progresso);
+        return exportaPdf(*doc, arquivo, erro, progresso, paginasPorParte);
     }
 
-    // The pages are written by another thread while the next ones are laid
-    // out: each page once the one after it has begun, the last at the end.
+    // Each run of pages is written by another thread while the next ones
+    // are laid out; a page is done once the one after it has begun.
+    paginasPorParte = std::max(1, paginasPorParte);
     bool terminou = paginador.avanca(200);
     if (!doc->erro.isEmpty())
         return incompleto(*doc);
-    Fila fila;
-    Documento modelo;
-    modelo.titulo = doc->titulo;
-    modelo.papel = doc->papel;
-    modelo.orientacao = doc->orientacao;
-    std::unique_ptr<QThread> escritor(QThread::create([&fila, &modelo, arquivo] { escreveDaFila(fila, arquivo, modelo); }));
-    escritor->start();
-
-    size_t paginas = 0;
-    size_t fontes = 0;
-    size_t extras = 0;
-    const auto entrega = [&](bool todas) {
-        const size_t prontas = todas ? doc->paginas.size() : std::max<size_t>(doc->paginas.size(), 1) - 1;
-        if (prontas <= paginas)
-            return;
-        Lote lote;
-        for (; fontes < doc->fontes.size(); ++fontes)
-            lote.fontes.push_back(doc->fontes[fontes].toString());
-        for (; extras < doc->extras.size(); ++extras)
-            lote.imagens.push_back(doc->extras[extras].imagem);
-        lote.paginas.assign(doc->paginas.begin() + qsizetype(paginas), doc->paginas.begin() + qsizetype(prontas));
-        paginas = prontas;
-        std::lock_guard<std::mutex> trava(fila.m);
-        fila.lotes.push_back(std::move(lote));
-        fila.haLote.notify_one();
-    };
-    const auto escritorParou = [&] {
-        std::lock_guard<std::mutex> trava(fila.m);
-        return fila.acabou;
-    };
-
-    bool cancelar = false;
     QString motivo;
+    ArquivoPdf saida(arquivo);
+    if (!saida.abre(&motivo))
+        return falha(arquivoInvalido(arquivo, motivo));
+    Oficina oficina(modeloDe(*doc), threadsParaEscrever(1));
+
+    int entregues = 0;
+    int partes = 0;
+    std::shared_ptr<const std::vector<QString>> fontes;
+    std::shared_ptr<const std::vector<Extra>> extras;
+    const auto entrega = [&](bool todas) {
+        const int prontas = todas ? doc->numeroPaginas() : std::max(doc->numeroPaginas(), 1) - 1;
+        while (prontas - entregues >= paginasPorParte || (todas && prontas > entregues)) {
+            if (!fontes || fontes->size() != doc->fontes.size())
+                fontes = descricoes(doc->fontes);
+            if (!extras || extras->size() != doc->extras.size()) {
+                auto e = std::make_shared<std::vector<Extra>>();
+                for (const Extra &x : doc->extras)
+                    e->push_back(Extra{x.imagem, {}, {}});
+                extras = e;
+            }
+            Tarefa t;
+            t.numero = partes++;
+            t.fontes = fontes;
+            t.extras = extras;
+            t.quantas = std::min(paginasPorParte, prontas - entregues);
+            t.copias.assign(doc->paginas.begin() + entregues, doc->paginas.begin() + entregues + t.quantas);
+            entregues += t.quantas;
+            oficina.entrega(std::move(t));
+        }
+    };
+
+    std::vector<QByteArray> prontas;
+    bool cancelar = false;
+    const auto junta = [&](int ms, const std::function<bool(int)> &segue) {
+        const bool ok = oficina.espera(ms, segue, prontas);
+        if (ok && saida.junta(prontas, &motivo))
+            return true;
+        if (motivo.isEmpty())
+            motivo = oficina.motivo();
+        motivo = arquivoInvalido(arquivo, motivo);
+        cancelar = true;
+        return false;
+    };
+    const auto sempre = [](int) { return true; };
     for (;;) {
         entrega(terminou);
-        if (terminou || escritorParou())
+        if (terminou || !junta(0, sempre))
             break;
         if (progresso && !progresso(paginador.linhasLidas(), paginador.totalLinhas())) {
             cancelar = true;
@@ -430,34 +624,23 @@ bool exportaPdf(Paginador &paginador, const QString &arquivo, QString *erro, con
         cancelar = true;
         motivo = arquivoInvalido(arquivo, QStringLiteral("o relatório não tem páginas."));
     }
-    {
-        std::unique_lock<std::mutex> trava(fila.m);
-        if (cancelar)
-            fila.cancela = true;
-        else
-            fila.fim = true;
-        fila.haLote.notify_all();
-        const int total = int(paginas);
-        while (!fila.acabou) {
-            fila.escreveu.wait_for(trava, std::chrono::milliseconds(100));
-            if (!fila.acabou && !fila.cancela && progresso) {
-                const int feitas = fila.escritas;
-                trava.unlock();
-                const bool segue = progresso(feitas, total);
-                trava.lock();
-                if (!segue) {
-                    fila.cancela = true;
-                    fila.haLote.notify_all();
-                    motivo = QStringLiteral("Exportação cancelada.");
-                }
-            }
+    if (cancelar) {
+        oficina.cancela();
+        return falha(motivo);
+    }
+    // The layout is done: what is left is writing.
+    oficina.semMais();
+    const auto segue = [&](int paginas) { return !progresso || progresso(paginas, entregues); };
+    while (!oficina.terminou()) {
+        if (!junta(100, segue))
+            return falha(motivo);
+        if (!segue(oficina.escritas())) {
+            oficina.cancela();
+            return falha(QStringLiteral("Exportação cancelada."));
         }
     }
-    escritor->wait();
-    if (!motivo.isEmpty())
-        return falha(motivo);
-    if (!fila.gravou)
-        return falha(arquivoInvalido(arquivo, fila.motivo));
+    if (!saida.fecha(&motivo))
+        return falha(arquivoInvalido(arquivo, motivo));
     return true;
 }
 

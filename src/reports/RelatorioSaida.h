@@ -32,11 +32,20 @@ std::optional<Formato> formatoDoArquivo(const QString &arquivo);
 
 // Each export writes the whole file or, on a failure or a cancel, leaves no
 // file behind. `erro` says why it failed.
-bool exportaPdf(const Documento &doc, const QString &arquivo, QString *erro = nullptr, const Progresso &progresso = {});
+//
+// A PDF is written in parts of `paginasPorParte` pages, by as many threads
+// as the machine has, and the parts are joined into one file: the same
+// pages and parts give the same file, however many threads wrote it. A
+// report whose drawings run code of its own is written in the caller's
+// thread.
+constexpr int PaginasPorParte = 100;
+bool exportaPdf(const Documento &doc, const QString &arquivo, QString *erro = nullptr, const Progresso &progresso = {},
+                int paginasPorParte = PaginasPorParte);
 // Lays the rest of the report out and writes it to PDF at the same time (the
-// pages are drawn by another thread as they come). A report that stops on an
+// pages are drawn by other threads as they come). A report that stops on an
 // error or is cancelled leaves no file.
-bool exportaPdf(Paginador &paginador, const QString &arquivo, QString *erro = nullptr, const Progresso &progresso = {});
+bool exportaPdf(Paginador &paginador, const QString &arquivo, QString *erro = nullptr, const Progresso &progresso = {},
+                int paginasPorParte = PaginasPorParte);
 bool exportaHtml(const Documento &doc, const QString &arquivo, QString *erro = nullptr, const Progresso &progresso = {});
 bool exportaTexto(const Documento &doc, const QString &arquivo, QString *erro = nullptr, const Progresso &progresso = {});
 bool exporta(const Documento &doc, const QString &arquivo, Formato formato, QString *erro = nullptr,

@@ -2,10 +2,13 @@
 #include "reports/RelatorioPagina.h"
 #include "reports/RelatorioSaida.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -55,10 +58,10 @@ bool pdfPaginaAPagina(const Documento &doc, const QString &arquivo)
 // field, wrapped texts and rules (and a bar code drawn by the report's own
 // code when `comDesenho`); enough rows for many pages, so that the measures
 // kept from page to page are reused.
-Definicao relatorioVariado(bool comDesenho)
+Definicao relatorioVariado(bool comDesenho, int quantas = 3000)
 {
     QList<QVariantList> linhas;
-    for (int i = 1; i <= 3000; ++i) {
+    for (int i = 1; i <= quantas; ++i) {
         linhas << QVariantList{QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0')),
                                i % 7 == 0 ? QStringLiteral("AVATAR WAVE TÊNIS\tCOM TAB\nE QUEBRA %1").arg(i)
                                           : QStringLiteral("  PRODUTO Nº %1 AÇÚCAR VAT  ").arg(i),
@@ -91,6 +94,25 @@ Definicao relatorioVariado(bool comDesenho)
     return d;
 }
 
+struct Saida {
+    int codigo = -1;
+    QString texto;
+};
+
+// Runs one of the PDF tools the suite reads files back with.
+Saida roda(const QString &programa, const QStringList &argumentos)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, argumentos);
+    if (!p.waitForStarted()) {
+        ADD_FAILURE() << programa.toStdString() << " is missing (Debian packages qpdf and poppler-utils)";
+        return {};
+    }
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAll())};
+}
+
 } // namespace
 
 TEST(ExportaPdf, WritesTheSamePdfAsDrawingEachTextInTurn)
@@ -100,17 +122,96 @@ TEST(ExportaPdf, WritesTheSamePdfAsDrawingEachTextInTurn)
     ASSERT_TRUE(doc->completo) << doc->erro.toStdString();
     ASSERT_GT(doc->numeroPaginas(), 100);
 
+    // Written as one part: the file is the PDF writer's own.
     QTemporaryDir pasta;
     const QString exportado = pasta.filePath(QStringLiteral("exportado.pdf"));
     const QString referencia = pasta.filePath(QStringLiteral("referencia.pdf"));
     QString erro;
-    ASSERT_TRUE(exportaPdf(*doc, exportado, &erro)) << erro.toStdString();
+    ASSERT_TRUE(exportaPdf(*doc, exportado, &erro, {}, doc->numeroPaginas())) << erro.toStdString();
     ASSERT_TRUE(pdfPaginaAPagina(*doc, referencia));
     const QByteArray a = semData(exportado);
     const QByteArray b = semData(referencia);
     ASSERT_FALSE(a.isEmpty());
     EXPECT_EQ(a.size(), b.size());
     EXPECT_TRUE(a == b) << "the exported PDF differs from the pages drawn text by text";
+}
+
+TEST(ExportaPdf, APdfWrittenInPartsReadsAsTheOneWrittenWhole)
+{
+    // Long reports are written in parts by several threads and the parts
+    // joined. Read by other programs (qpdf, poppler), the joined file is a
+    // sound PDF with the same pages, texts and look as the report written
+    // in one go: each part embeds its own subset of the fonts, and no two
+    // subsets share a name.
+    QTemporaryDir pasta;
+    for (const bool comDesenho : {false, true}) {
+        SCOPED_TRACE(comDesenho ? "with a bar code" : "texts only");
+        const Definicao d = relatorioVariado(comDesenho, 600);
+        const auto doc = gera(d);
+        ASSERT_TRUE(doc->completo) << doc->erro.toStdString();
+        ASSERT_GT(doc->numeroPaginas(), 4 * 7);
+        const QString inteiro = pasta.filePath(QStringLiteral("inteiro.pdf"));
+        const QString partes = pasta.filePath(QStringLiteral("partes.pdf"));
+        const QString junto = pasta.filePath(QStringLiteral("junto.pdf"));
+        QString erro;
+        ASSERT_TRUE(exportaPdf(*doc, inteiro, &erro, {}, doc->numeroPaginas())) << erro.toStdString();
+        ASSERT_TRUE(exportaPdf(*doc, partes, &erro, {}, 7)) << erro.toStdString();
+        Paginador p(d);
+        ASSERT_TRUE(exportaPdf(p, junto, &erro, {}, 7)) << erro.toStdString();
+        EXPECT_TRUE(semData(partes) == semData(junto)) << "written during the layout, the parts differ";
+
+        const Saida check = roda(QStringLiteral("qpdf"), {QStringLiteral("--check"), partes});
+        EXPECT_EQ(check.codigo, 0) << check.texto.toStdString();
+        EXPECT_FALSE(check.texto.contains(QLatin1String("WARNING"))) << check.texto.toStdString();
+        const Saida info = roda(QStringLiteral("pdfinfo"), {partes});
+        EXPECT_TRUE(info.texto.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(doc->numeroPaginas()))))
+            << info.texto.toStdString();
+        EXPECT_TRUE(info.texto.contains(QStringLiteral("Relatório de Conferência — AVATAR"))) << info.texto.toStdString();
+        const auto texto = [](const QString &pdf) {
+            return roda(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")}).texto;
+        };
+        const QString esperado = texto(inteiro);
+        ASSERT_TRUE(esperado.contains(QStringLiteral("PRODUTO Nº 599 AÇÚCAR VAT")));
+        EXPECT_TRUE(texto(partes) == esperado) << "the texts differ";
+        // A page of the last part looks as it does in the whole file.
+        const auto imagem = [&](const QString &pdf) {
+            const QString n = QString::number(doc->numeroPaginas() - 1);
+            const QString raiz = pdf + QStringLiteral(".pagina");
+            roda(QStringLiteral("pdftoppm"), {QStringLiteral("-f"), n, QStringLiteral("-l"), n, QStringLiteral("-r"),
+                                             QStringLiteral("60"), QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+                                             pdf, raiz});
+            QFile f(raiz + QStringLiteral(".pgm"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QByteArray pagina = imagem(inteiro);
+        ASSERT_FALSE(pagina.isEmpty());
+        EXPECT_TRUE(imagem(partes) == pagina) << "a page looks different";
+        QFile f(partes);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString bytes = QString::fromLatin1(f.readAll());
+        QStringList nomes;
+        for (auto it = QRegularExpression(QStringLiteral("/FontName /([A-Z]{6})\\+")).globalMatch(bytes); it.hasNext();)
+            nomes << it.next().captured(1);
+        EXPECT_GE(nomes.size(), (doc->numeroPaginas() + 6) / 7);
+        EXPECT_EQ(QSet<QString>(nomes.begin(), nomes.end()).size(), nomes.size()) << nomes.join(u' ').toStdString();
+    }
+}
+
+TEST(ExportaPdf, ACancelOrAnUnwritableFileWhileWritingPartsLeavesNoFile)
+{
+    const auto doc = gera(relatorioVariado(false, 600));
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("r.pdf"));
+    QString erro;
+    // "Cancelar" in the progress box.
+    EXPECT_FALSE(exportaPdf(*doc, arquivo, &erro, [](int, int) { return false; }, 7));
+    EXPECT_TRUE(erro.endsWith(QStringLiteral("exportação cancelada."))) << erro.toStdString();
+    EXPECT_FALSE(QFile::exists(arquivo));
+    const QString semPasta = pasta.filePath(QStringLiteral("nao/existe/r.pdf"));
+    EXPECT_FALSE(exportaPdf(*doc, semPasta, &erro, {}, 7));
+    EXPECT_TRUE(erro.startsWith(QStringLiteral("Não foi possível gravar o arquivo"))) << erro.toStdString();
+    EXPECT_FALSE(QFile::exists(semPasta));
+    EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty()) << "a temporary file was left behind";
 }
 
 TEST(ExportaPdf, LaidOutWhileWrittenGivesTheSameFile)

@@ -163,14 +163,15 @@ TEST_F(RelatorioTest, ListingExportsToPdfHtmlAndTextWithAllItsPages)
     ASSERT_TRUE(doc->completo);
 
     const QString pdf = folder() + QStringLiteral("/marcas.pdf");
-    int chamadas = 0;
+    // The progress box ends full.
+    std::pair<int, int> ultimo;
     QString erro;
-    ASSERT_TRUE(exportaPdf(*doc, pdf, &erro, [&chamadas](int, int) {
-        ++chamadas;
+    ASSERT_TRUE(exportaPdf(*doc, pdf, &erro, [&ultimo](int feito, int total) {
+        ultimo = {feito, total};
         return true;
     })) << erro.toStdString();
     EXPECT_EQ(paginasNoPdf(pdf), doc->numeroPaginas());
-    EXPECT_EQ(chamadas, doc->numeroPaginas());
+    EXPECT_EQ(ultimo, std::make_pair(doc->numeroPaginas(), doc->numeroPaginas()));
 
     const QString html = folder() + QStringLiteral("/marcas.html");
     ASSERT_TRUE(exportaHtml(*doc, html, &erro)) << erro.toStdString();
