@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Sessao.h"
+#include "reports/CodigoBarras.h"
 #include "reports/MedidaTexto.h"
 
 #include <QFontMetricsF>
@@ -644,6 +645,15 @@ Elemento Elemento::desenhoCalculado(const QRectF &area, Valor valor, Desenho des
     return e;
 }
 
+Elemento Elemento::code39Calculado(const QRectF &area, Valor valor)
+{
+    Elemento e = desenhoCalculado(area, std::move(valor), [](QPainter &p, const QRectF &a, const QVariant &v) {
+        DesenhaCode39(v.toString(), p, a);
+    });
+    e.code39 = true;
+    return e;
+}
+
 Elemento &Elemento::negrito(bool sim)
 {
     if (fonteTexto)
@@ -1021,7 +1031,7 @@ struct Paginador::Estado {
                     v = ctx.valor(e.campo);
                 it.texto = v.toString();
                 it.extra = int(doc->extras.size());
-                doc->extras.push_back({QImage(), e.desenho, v});
+                doc->extras.push_back({QImage(), e.desenho, v, e.code39});
                 break;
             }
             }
@@ -1423,7 +1433,7 @@ bool Paginador::temDesenhos() const
 {
     const auto tem = [](const Banda &b) {
         return std::any_of(b.elementos.begin(), b.elementos.end(),
-                           [](const Elemento &e) { return e.tipo == Elemento::Tipo::Desenho; });
+                           [](const Elemento &e) { return e.tipo == Elemento::Tipo::Desenho && !e.code39; });
     };
     if (d->modoEtiquetas)
         return tem(d->et.etiqueta);

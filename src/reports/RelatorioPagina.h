@@ -169,6 +169,7 @@ struct Elemento {
     double espessura = 0.2;    // mm, rules and boxes
     QImage imagem;             // fixed picture
     Desenho desenho;
+    bool code39 = false;       // the drawing is a Code 39 bar code of the value
     // The text's colour for the row being placed (black when empty).
     std::function<QColor(const Contexto &)> cor;
 
@@ -198,6 +199,10 @@ struct Elemento {
     // A drawing (bar code) of a field's value or of a computed value.
     static Elemento desenhoCampo(const QRectF &area, const QString &campo, Desenho desenho);
     static Elemento desenhoCalculado(const QRectF &area, Valor valor, Desenho desenho);
+    // A Code 39 bar code of a computed value (with its "*" start and stop),
+    // drawn by the reports themselves: unlike a drawing of the caller's own,
+    // it may be drawn by the threads that write a PDF.
+    static Elemento code39Calculado(const QRectF &area, Valor valor);
 
     Elemento &negrito(bool sim = true);
     Elemento &tamanho(double pontos);
@@ -333,6 +338,7 @@ struct Extra {
     QImage imagem;
     Desenho desenho;
     QVariant valor;
+    bool code39 = false; // a Code 39 bar code of `valor`, drawn by the reports
 };
 
 struct Pagina {
@@ -396,8 +402,9 @@ public:
     int linhasLidas() const;
     int totalLinhas() const; // -1 when the source does not know
     std::shared_ptr<Documento> documento() const;
-    // The report has drawings of its own (charts, bar codes): they run the
-    // caller's code and are drawn in the thread that laid the report out.
+    // The report has drawings of its own (charts, bank-slip bar codes): they
+    // run the caller's code and are drawn in the thread that laid the report
+    // out. Code 39 bar codes are the reports' own and do not count.
     bool temDesenhos() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "reports/RelatorioSaida.h"
 
+#include "reports/CodigoBarras.h"
 #include "reports/JuntaPdf.h"
 #include "reports/MedidaTexto.h"
 
@@ -131,7 +132,10 @@ void desenha(QPainter &painter, const Pagina &pagina, const std::vector<QFont> &
         case Elemento::Tipo::Desenho: {
             const Extra &x = extras[size_t(it.extra)];
             painter.save();
-            x.desenho(painter, r, x.valor);
+            if (x.code39)
+                DesenhaCode39(x.valor.toString(), painter, r);
+            else
+                x.desenho(painter, r, x.valor);
             painter.restore();
             fonteAtual = -1;
             espessuraAtual = -1;
@@ -467,9 +471,18 @@ std::shared_ptr<const std::vector<QString>> descricoes(const std::vector<QFont> 
     return d;
 }
 
-int threadsParaEscrever(int outras)
+// Threads that write a laid-out report's parts: one per core.
+int threadsParaEscrever()
 {
-    return std::clamp(QThread::idealThreadCount() - outras, 1, 8);
+    return std::clamp(QThread::idealThreadCount(), 1, 8);
+}
+
+// Threads that write while the caller lays the report out. The layout makes
+// pages about twice as fast as one thread writes them: past a few writers,
+// more only take cores from the layout, which the export waits for.
+int threadsAoLado()
+{
+    return std::clamp(QThread::idealThreadCount() - 1, 1, 3);
 }
 
 } // namespace
@@ -491,8 +504,9 @@ bool exportaPdf(const Documento &doc, const QString &arquivo, QString *erro, con
         return falha(motivo);
 
     // Drawings run the report's own code: they are drawn here, in turn.
-    const bool desenhos = std::any_of(doc.extras.begin(), doc.extras.end(), [](const Extra &x) { return bool(x.desenho); });
-    Oficina oficina(modeloDe(doc), desenhos ? 0 : threadsParaEscrever(0));
+    const bool desenhos =
+        std::any_of(doc.extras.begin(), doc.extras.end(), [](const Extra &x) { return x.desenho && !x.code39; });
+    Oficina oficina(modeloDe(doc), desenhos ? 0 : threadsParaEscrever());
     const auto fontes = descricoes(doc.fontes);
     const std::shared_ptr<const std::vector<Extra>> extras(std::shared_ptr<void>(), &doc.extras);
     for (int de = 0, n = 0; de < doc.numeroPaginas(); de += paginasPorParte, ++n) {
@@ -565,7 +579,7 @@ bool exportaPdf(Paginador &paginador, const QString &arquivo, QString *erro, con
     ArquivoPdf saida(arquivo);
     if (!saida.abre(&motivo))
         return falha(arquivoInvalido(arquivo, motivo));
-    Oficina oficina(modeloDe(*doc), threadsParaEscrever(1));
+    Oficina oficina(modeloDe(*doc), threadsAoLado());
 
     int entregues = 0;
     int partes = 0;
@@ -579,7 +593,7 @@ bool exportaPdf(Paginador &paginador, const QString &arquivo, QString *erro, con
             if (!extras || extras->size() != doc->extras.size()) {
                 auto e = std::make_shared<std::vector<Extra>>();
                 for (const Extra &x : doc->extras)
-                    e->push_back(Extra{x.imagem, {}, {}});
+                    e->push_back(Extra{x.imagem, {}, x.code39 ? x.valor : QVariant(), x.code39});
                 extras = e;
             }
             Tarefa t;

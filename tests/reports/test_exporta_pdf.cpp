@@ -197,6 +197,33 @@ TEST(ExportaPdf, APdfWrittenInPartsReadsAsTheOneWrittenWhole)
     }
 }
 
+TEST(ExportaPdf, Code39BarCodesAreWrittenByTheThreadsAsTheCallersDrawingIs)
+{
+    // The reports' own Code 39 may be drawn by the threads that write the
+    // parts, also while the report is laid out; it draws what a drawing of
+    // the caller's own, drawn in the caller's thread, would.
+    Definicao proprio = relatorioVariado(true, 600);
+    Definicao code39 = relatorioVariado(false, 600);
+    code39.detalhe.elementos.push_back(Elemento::code39Calculado(QRectF(0, 4.5, 40, 6), [](const Contexto &c) {
+        return QVariant(QLatin1Char('*') + c[QStringLiteral("CODIGO")].toString() + QLatin1Char('*'));
+    }));
+    EXPECT_TRUE(Paginador(proprio).temDesenhos());
+    EXPECT_FALSE(Paginador(code39).temDesenhos());
+    QTemporaryDir pasta;
+    const QString a = pasta.filePath(QStringLiteral("proprio.pdf"));
+    const QString b = pasta.filePath(QStringLiteral("code39.pdf"));
+    const QString c = pasta.filePath(QStringLiteral("code39-junto.pdf"));
+    QString erro;
+    ASSERT_TRUE(exportaPdf(*gera(proprio), a, &erro, {}, 7)) << erro.toStdString();
+    ASSERT_TRUE(exportaPdf(*gera(code39), b, &erro, {}, 7)) << erro.toStdString();
+    Paginador p(code39);
+    ASSERT_TRUE(exportaPdf(p, c, &erro, {}, 7)) << erro.toStdString();
+    const QByteArray esperado = semData(a);
+    ASSERT_FALSE(esperado.isEmpty());
+    EXPECT_TRUE(semData(b) == esperado);
+    EXPECT_TRUE(semData(c) == esperado);
+}
+
 TEST(ExportaPdf, ACancelOrAnUnwritableFileWhileWritingPartsLeavesNoFile)
 {
     const auto doc = gera(relatorioVariado(false, 600));

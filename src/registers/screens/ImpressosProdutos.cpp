@@ -1,8 +1,5 @@
 #include "registers/screens/ImpressosProdutos.h"
 
-#include "reports/CodigoBarras.h"
-
-#include <QPainter>
 
 using namespace Relatorio;
 using RelatorioProdutos::Tipo;
@@ -297,9 +294,8 @@ namespace {
 
 Elemento code39(const QRectF &area)
 {
-    return Elemento::desenhoCalculado(
-        area, [](const Contexto &c) { return QVariant(textoCode39(c[QStringLiteral("CODBARRAS")])); },
-        [](QPainter &p, const QRectF &a, const QVariant &v) { DesenhaCode39(v.toString(), p, a); });
+    return Elemento::code39Calculado(
+        area, [](const Contexto &c) { return QVariant(textoCode39(c[QStringLiteral("CODBARRAS")])); });
 }
 
 Elemento inicioDaDescricao(const QRectF &area, int caracteres)
