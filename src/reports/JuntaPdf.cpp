@@ -124,13 +124,13 @@ struct JuntaPdf::Lida {
     int maior = 0;
     std::vector<int> paginas;
 
+    std::vector<int> indice; // by object number: its place in `objetos`, or -1
+
     const Objeto *objeto(int numero) const
     {
-        for (const Objeto &o : objetos) {
-            if (o.numero == numero)
-                return &o;
-        }
-        return nullptr;
+        if (numero < 0 || size_t(numero) >= indice.size() || indice[size_t(numero)] < 0)
+            return nullptr;
+        return &objetos[size_t(indice[size_t(numero)])];
     }
 
     bool le(QString *motivo);
@@ -239,6 +239,9 @@ bool JuntaPdf::Lida::le(QString *motivo)
         maior = std::max(maior, o.numero);
         objetos.push_back(o);
     }
+    indice.assign(size_t(maior) + 1, -1);
+    for (size_t i = 0; i < objetos.size(); ++i)
+        indice[size_t(objetos[i].numero)] = int(i);
 
     // The page tree: one node whose kids are the pages, in order.
     const Objeto *catalogo = objeto(raiz);

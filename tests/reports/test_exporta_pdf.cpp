@@ -55,7 +55,7 @@ bool pdfPaginaAPagina(const Documento &doc, const QString &arquivo)
 // Texts of every kind a report places: aligned left, right and centred, in
 // several fonts and sizes, kerned pairs and accents, trailing and leading
 // spaces, tabs and line breaks in a one-line field, texts cut to their
-// field, wrapped texts and rules (and a bar code drawn by the report's own
+// field, wrapped texts, rules, a picture (and a bar code drawn by the report's own
 // code when `comDesenho`); enough rows for many pages, so that the measures
 // kept from page to page are reused.
 Definicao relatorioVariado(bool comDesenho, int quantas = 3000)
@@ -84,6 +84,12 @@ Definicao relatorioVariado(bool comDesenho, int quantas = 3000)
                        Elemento::rotulo(QRectF(60, 4.5, 40, 0), QStringLiteral("Conferido:  "), Qt::AlignRight).negrito(),
                        Elemento::traco(11, 0, 195)},
                       12);
+    // A picture on every row (a logo): each part of the PDF carries it.
+    QImage logo(24, 12, QImage::Format_RGB32);
+    for (int y = 0; y < logo.height(); ++y)
+        for (int x = 0; x < logo.width(); ++x)
+            logo.setPixel(x, y, qRgb(x * 10, y * 20, 128));
+    d.detalhe.elementos.push_back(Elemento::figura(QRectF(120, 4.5, 8, 4), logo));
     if (comDesenho)
         d.detalhe.elementos.push_back(Elemento::desenhoCampo(QRectF(0, 4.5, 40, 6), QStringLiteral("CODIGO"),
                                                              [](QPainter &p, const QRectF &r, const QVariant &v) {
