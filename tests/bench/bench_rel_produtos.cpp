@@ -4,7 +4,7 @@
 // (the screen's grid query and the report's first page), the whole listing
 // laid out, its pages written to PDF, and both at once as the preview's
 // "Exportar" does (from the press to the file); the same for the A4 label
-// sheet.
+// sheet. Each report reads only the columns it prints, as the screen does.
 //
 //   bench_rel_produtos [pequena|loja] [PASTA]
 //
@@ -135,17 +135,17 @@ int main(int argc, char **argv)
     const Filtros nenhum;
     mede("inventory (Inventário Padrão: Estoque x Custo), by product name",
          consulta(nenhum, 1, Ordenacao::Produto, Agrupamento::Nenhum, Colunas::Grade),
-         consulta(nenhum, 1, Ordenacao::Produto),
+         consulta(nenhum, 1, Ordenacao::Produto, Tipo::Inventario),
          [](Relatorio::Dados d) { return ImpressosProdutos::listagem(Tipo::Inventario, std::move(d)); }, {},
          pasta + QStringLiteral("/inventario.pdf"));
     mede("inventory by category for counting",
          consulta(nenhum, 1, Ordenacao::CategoriaProduto, Agrupamento::Categoria, Colunas::Grade),
-         consulta(nenhum, 1, Ordenacao::CategoriaProduto, Agrupamento::Categoria),
+         consulta(nenhum, 1, Ordenacao::CategoriaProduto, Tipo::InventarioCategoria),
          [](Relatorio::Dados d) { return ImpressosProdutos::listagem(Tipo::InventarioCategoria, std::move(d)); }, {},
          pasta + QStringLiteral("/inventario_categoria.pdf"));
     mede("A4 labels with Code 39",
          consulta(nenhum, 1, Ordenacao::CategoriaProduto, Agrupamento::Nenhum, Colunas::Grade),
-         consulta(nenhum, 1, Ordenacao::CategoriaProduto), {},
+         consulta(nenhum, 1, Ordenacao::CategoriaProduto, Tipo::EtiquetaVarejo), {},
          [](Relatorio::Dados d) { return ImpressosProdutos::etiquetas(Tipo::EtiquetaVarejo, std::move(d), 1); },
          pasta + QStringLiteral("/etiquetas.pdf"));
     delete DM;
