@@ -4,7 +4,8 @@
 // (the screen's grid query and the report's first page), the whole listing
 // laid out, its pages written to PDF, and both at once as the preview's
 // "Exportar" does (from the press to the file); the same for the A4 label
-// sheet.
+// sheet. Each report reads only the columns it prints, as the screen does;
+// its layout from the statement reading every column is shown beside.
 //
 //   bench_rel_produtos [pequena|loja] [PASTA]
 //
@@ -37,7 +38,10 @@ double segundos(const QElapsedTimer &t)
     return t.nsecsElapsed() / 1e9;
 }
 
-void mede(const char *nome, const Consulta &grade, const Consulta &c, const std::function<Relatorio::Definicao(Relatorio::Dados)> &listagem,
+// `larga`: the same report's statement reading every column, laid out once
+// for comparison.
+void mede(const char *nome, const Consulta &grade, const Consulta &c, const Consulta &larga,
+          const std::function<Relatorio::Definicao(Relatorio::Dados)> &listagem,
           const std::function<Relatorio::Etiquetas(Relatorio::Dados)> &etiquetas, const QString &pdf)
 {
     std::printf("\n[%s]\n", nome);
@@ -71,6 +75,12 @@ void mede(const char *nome, const Consulta &grade, const Consulta &c, const std:
         return;
     }
     const double layout = segundos(t);
+    t.restart();
+    {
+        const Relatorio::Dados todas = Relatorio::Dados::consulta(DM->IBDatabase1(), larga.sql, larga.valores);
+        const auto docLargo = listagem ? Relatorio::gera(listagem(todas)) : Relatorio::gera(etiquetas(todas));
+    }
+    const double layoutLargo = segundos(t);
     QString erro;
     t.restart();
     if (!Relatorio::exportaPdf(*doc, pdf, &erro)) {
@@ -79,6 +89,7 @@ void mede(const char *nome, const Consulta &grade, const Consulta &c, const std:
     }
     const double soPdf = segundos(t);
     std::printf("  layout                        %8.3f s  (%d rows, %d pages)\n", layout, doc->linhas, doc->numeroPaginas());
+    std::printf("  layout reading the whole row  %8.3f s  (for comparison)\n", layoutLargo);
     std::printf("  PDF of the laid-out pages     %8.3f s  (%.1f MB)\n", soPdf, QFileInfo(pdf).size() / 1048576.0);
 
     // What "Exportar" does in the preview: the rest laid out while the pages
@@ -135,16 +146,18 @@ int main(int argc, char **argv)
     const Filtros nenhum;
     mede("inventory (Inventário Padrão: Estoque x Custo), by product name",
          consulta(nenhum, 1, Ordenacao::Produto, Agrupamento::Nenhum, Colunas::Grade),
-         consulta(nenhum, 1, Ordenacao::Produto),
+         consulta(nenhum, 1, Ordenacao::Produto, Tipo::Inventario), consulta(nenhum, 1, Ordenacao::Produto),
          [](Relatorio::Dados d) { return ImpressosProdutos::listagem(Tipo::Inventario, std::move(d)); }, {},
          pasta + QStringLiteral("/inventario.pdf"));
     mede("inventory by category for counting",
          consulta(nenhum, 1, Ordenacao::CategoriaProduto, Agrupamento::Categoria, Colunas::Grade),
+         consulta(nenhum, 1, Ordenacao::CategoriaProduto, Tipo::InventarioCategoria),
          consulta(nenhum, 1, Ordenacao::CategoriaProduto, Agrupamento::Categoria),
          [](Relatorio::Dados d) { return ImpressosProdutos::listagem(Tipo::InventarioCategoria, std::move(d)); }, {},
          pasta + QStringLiteral("/inventario_categoria.pdf"));
     mede("A4 labels with Code 39",
          consulta(nenhum, 1, Ordenacao::CategoriaProduto, Agrupamento::Nenhum, Colunas::Grade),
+         consulta(nenhum, 1, Ordenacao::CategoriaProduto, Tipo::EtiquetaVarejo),
          consulta(nenhum, 1, Ordenacao::CategoriaProduto), {},
          [](Relatorio::Dados d) { return ImpressosProdutos::etiquetas(Tipo::EtiquetaVarejo, std::move(d), 1); },
          pasta + QStringLiteral("/etiquetas.pdf"));

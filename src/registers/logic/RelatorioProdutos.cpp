@@ -67,18 +67,24 @@ QString colunasDaOrdem(Ordenacao o)
     return QStringLiteral("P.DESCRICAO");
 }
 
-} // namespace
-
-Consulta consulta(const Filtros &f, int empresa, Ordenacao ordenacao, Agrupamento agrupamento, Colunas colunas)
+// The column list of `colunas`.
+QString selecao(Colunas colunas)
 {
-    Consulta c;
-    c.sql = colunas == Colunas::Grade
-        ? QStringLiteral("SELECT P.CODBARRAS, E.EST_CODIGO, P.DESCRICAO, E.EST_QUANTIDADE, E.EST_DATA_ALTERACAO, "
-                         "P.PRECOVENDA, P.PRECOATACADO ")
-        : QStringLiteral("SELECT P.*, E.EST_CODIGO, E.EST_CODIGO_PRO, E.EST_CODFILIAL, E.EST_QUANTIDADE, "
+    return colunas == Colunas::Grade
+        ? QStringLiteral("P.CODBARRAS, E.EST_CODIGO, P.DESCRICAO, E.EST_QUANTIDADE, E.EST_DATA_ALTERACAO, "
+                         "P.PRECOVENDA, P.PRECOATACADO")
+        : QStringLiteral("P.*, E.EST_CODIGO, E.EST_CODIGO_PRO, E.EST_CODFILIAL, E.EST_QUANTIDADE, "
                          "E.EST_DATA_ALTERACAO, E.EST_DATA_VENDA, E.EST_DATA_ENTRADA, E.EST_DATA_DEVOLUCAO, "
                          "CP.CTG_PRO_CODIGO, CP.CTG_PRO_DESCRICAO, F.CONTROLE, F.EMPRESA, F.FANTASIA, F.ENDERECO, "
-                         "F.BAIRRO, F.CIDADE, F.ESTADO ");
+                         "F.BAIRRO, F.CIDADE, F.ESTADO");
+}
+
+// The statement with `colunas` (a column list) as what it reads; the rest
+// is the same whatever is read.
+Consulta monta(const Filtros &f, int empresa, Ordenacao ordenacao, Agrupamento agrupamento, const QString &colunas)
+{
+    Consulta c;
+    c.sql = QStringLiteral("SELECT ") + colunas + QLatin1Char(' ');
     // The products lead the join (outer joins keep that order) so that an
     // ordering on PRODUTOS is read straight from its index and the first
     // rows come at once; the WHERE keeps only products with a stock row of
@@ -159,6 +165,86 @@ Consulta consulta(const Filtros &f, int empresa, Ordenacao ordenacao, Agrupament
         break;
     }
     return c;
+}
+
+} // namespace
+
+Consulta consulta(const Filtros &f, int empresa, Ordenacao ordenacao, Agrupamento agrupamento, Colunas colunas)
+{
+    return monta(f, empresa, ordenacao, agrupamento, selecao(colunas));
+}
+
+QStringList camposDoTipo(Tipo tipo)
+{
+    // Every kind sums the stock (EST_QUANTIDADE); the amounts worked out
+    // per product (cost x stock, price x stock, profit) read the sale price,
+    // the cost and the stock. The grouped kinds read their group's key and
+    // the name in its header.
+    const QStringList calculados = {QStringLiteral("P.PRECOVENDA"), QStringLiteral("P.PRECOCUSTO"),
+                                    QStringLiteral("E.EST_QUANTIDADE")};
+    const QStringList categoria = {QStringLiteral("CP.CTG_PRO_CODIGO"), QStringLiteral("CP.CTG_PRO_DESCRICAO")};
+    switch (tipo) {
+    case Tipo::MargemBruta:
+        return QStringList{QStringLiteral("P.CODBARRAS"), QStringLiteral("P.DESCRICAO"), QStringLiteral("P.MARLUCRO")}
+            + calculados;
+    case Tipo::PorCategoria:
+        return QStringList{QStringLiteral("P.CODBARRAS"), QStringLiteral("P.DESCRICAO"), QStringLiteral("P.MARLUCRO")}
+            + calculados + categoria;
+    case Tipo::InventarioCategoria:
+        return QStringList{QStringLiteral("P.CODBARRAS"), QStringLiteral("P.DESCRICAO")} + calculados + categoria;
+    case Tipo::Inventario:
+        return QStringList{QStringLiteral("P.CODPRODUTO"), QStringLiteral("P.CODBARRAS"), QStringLiteral("P.DESCRICAO"),
+                           QStringLiteral("P.UNIDADE")}
+            + calculados;
+    case Tipo::PorFornecedor:
+        return {QStringLiteral("P.CODBARRAS"),    QStringLiteral("P.DESCRICAO"),        QStringLiteral("P.UNIDADE"),
+                QStringLiteral("E.EST_QUANTIDADE"), QStringLiteral("CP.CTG_PRO_DESCRICAO"), QStringLiteral("P.LOCALIZACAO"),
+                QStringLiteral("P.LARGURA"),      QStringLiteral("P.PRECOVENDA"),       QStringLiteral("P.PRECOATACADO"),
+                QStringLiteral("F.CONTROLE"),     QStringLiteral("F.EMPRESA")};
+    case Tipo::Validade:
+        return QStringList{QStringLiteral("P.CODBARRAS"), QStringLiteral("P.DESCRICAO"), QStringLiteral("P.PRECOVENDA"),
+                           QStringLiteral("P.VALIDADE"), QStringLiteral("E.EST_QUANTIDADE")}
+            + categoria;
+    case Tipo::Fiscal:
+        return QStringList{QStringLiteral("P.CODBARRAS"),   QStringLiteral("P.DESCRICAO"),
+                           QStringLiteral("P.CREDITO_ICMS"), QStringLiteral("P.PRECOVENDA"),
+                           QStringLiteral("P.IPI_S_PRECOCOMPRA"), QStringLiteral("P.ALIQUOTA"),
+                           QStringLiteral("E.EST_QUANTIDADE")}
+            + categoria;
+    case Tipo::Geral: // the price, or "N.Original" (PARCELA) in its place
+        return {QStringLiteral("P.CODBARRAS"),       QStringLiteral("P.DESCRICAO"),   QStringLiteral("P.UNIDADE"),
+                QStringLiteral("E.EST_QUANTIDADE"),  QStringLiteral("CP.CTG_PRO_DESCRICAO"), QStringLiteral("P.ALIQUOTA"),
+                QStringLiteral("P.FABRICANTE"),      QStringLiteral("F.EMPRESA"),     QStringLiteral("P.LOCALIZACAO"),
+                QStringLiteral("P.PARCELA"),         QStringLiteral("P.PRECOVENDA")};
+    case Tipo::SimplesConferencia:
+        return {QStringLiteral("P.CODPRODUTO"), QStringLiteral("P.CODBARRAS"), QStringLiteral("P.DESCRICAO"),
+                QStringLiteral("P.UNIDADE"),    QStringLiteral("P.LARGURA"),   QStringLiteral("P.PARCELA"),
+                QStringLiteral("E.EST_QUANTIDADE"), QStringLiteral("P.ESTOQUEMIN")};
+    case Tipo::TabelaPreco:
+        return {QStringLiteral("P.CODBARRAS"), QStringLiteral("P.DESCRICAO"), QStringLiteral("P.UNIDADE"),
+                QStringLiteral("P.PRECOVENDA"), QStringLiteral("E.EST_QUANTIDADE")};
+    case Tipo::EtiquetaVarejo:
+        return {QStringLiteral("P.DESCRICAO"), QStringLiteral("P.PRECOATACADO"), QStringLiteral("P.CODFORNECEDOR"),
+                QStringLiteral("P.CODBARRAS")};
+    case Tipo::EtiquetaA4:
+        return {QStringLiteral("P.DESCRICAO"), QStringLiteral("P.PRECOVENDA"), QStringLiteral("P.PRECOATACADO"),
+                QStringLiteral("P.CODBARRAS")};
+    case Tipo::EtiquetaArgoxBijoux:
+        return {QStringLiteral("P.PRECOVENDA"), QStringLiteral("P.CODBARRAS")};
+    case Tipo::EtiquetaPrecos:
+    case Tipo::EtiquetaRoupas:
+        return {QStringLiteral("P.CODBARRAS"), QStringLiteral("P.DESCRICAO"), QStringLiteral("P.PRECOVENDA")};
+    case Tipo::MajoraPreco:
+        break;
+    }
+    return {};
+}
+
+Consulta consulta(const Filtros &f, int empresa, Ordenacao ordenacao, Tipo tipo)
+{
+    const QStringList campos = camposDoTipo(tipo);
+    return monta(f, empresa, ordenacao, agrupamento(tipo),
+                 campos.isEmpty() ? selecao(Colunas::Todas) : campos.join(QStringLiteral(", ")));
 }
 
 double moeda(double valor)

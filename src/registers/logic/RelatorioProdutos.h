@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <optional>
@@ -89,9 +90,9 @@ struct Consulta {
 };
 
 // What the statement reads: every column of the product, its stock row,
-// category and supplier, or only those the screen's grid shows (CODBARRAS,
-// EST_CODIGO, DESCRICAO, EST_QUANTIDADE, EST_DATA_ALTERACAO, PRECOVENDA,
-// PRECOATACADO).
+// category and supplier (the price increase needs the whole product), or
+// only those the screen's grid shows (CODBARRAS, EST_CODIGO, DESCRICAO,
+// EST_QUANTIDADE, EST_DATA_ALTERACAO, PRECOVENDA, PRECOATACADO).
 enum class Colunas { Todas, Grade };
 
 // The statement of the listing: products of `empresa` (ESTOQUE.EST_CODFILIAL)
@@ -99,6 +100,18 @@ enum class Colunas { Todas, Grade };
 // `agrupamento`). Every value is bound.
 Consulta consulta(const Filtros &filtros, int empresa, Ordenacao ordenacao,
                   Agrupamento agrupamento = Agrupamento::Nenhum, Colunas colunas = Colunas::Todas);
+
+// The statement of the printed report kind `tipo` (a listing or a label
+// sheet): the same products in the same order, grouped as the kind groups
+// (`agrupamento(tipo)`), reading only the fields its columns, bands, groups,
+// sums and computed amounts use (`camposDoTipo`). A kind that prints
+// nothing of its own (the price increase) reads every column.
+Consulta consulta(const Filtros &filtros, int empresa, Ordenacao ordenacao, Tipo tipo);
+
+// The columns the report kind `tipo` reads, qualified by the statement's
+// table aliases (P: PRODUTOS, E: ESTOQUE, CP: CATEG_PRODUTO, F: TBFORNECEDOR);
+// empty for a kind that reads every column.
+QStringList camposDoTipo(Tipo tipo);
 
 // An amount kept as the shop's currency type: four decimals.
 double moeda(double valor);

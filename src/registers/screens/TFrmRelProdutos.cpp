@@ -599,7 +599,7 @@ void TFrmRelProdutos::BitBtn1Click()
     const int empresa = sessao().EditCoEmpresa.toInt();
     if (!abreGrade(consulta(f, empresa, ordenacao(), agrupamento(t), Colunas::Grade)))
         return;
-    const Consulta c = consulta(f, empresa, ordenacao(), agrupamento(t));
+    const Consulta c = consulta(f, empresa, ordenacao(), t);
     const Relatorio::Dados dados = Relatorio::Dados::consulta(DM->IBDatabase1(), c.sql, c.valores);
     mostraAguarde(true);
     if (inicio)
