@@ -198,8 +198,9 @@ TEST_F(RelProdutosColunasTest, TheNarrowStatementKeepsTheFiltersBindingsAndOrder
         QStringList descricoes;
         while (q.next())
             descricoes << q.value(QStringLiteral("DESCRICAO")).toString();
-        if (i.tipo != Tipo::EtiquetaArgoxBijoux) // the 104 x 20 mm label prints no name
+        if (i.tipo != Tipo::EtiquetaArgoxBijoux) { // the 104 x 20 mm label prints no name
             EXPECT_EQ(descricoes, (QStringList{QStringLiteral("AGUA MINERAL")}));
+        }
     }
 }
 
