@@ -273,9 +273,11 @@ bool escreveParte(const Modelo &modelo, const Tarefa &t, QByteArray &pdf, const 
 // drawings run code of its own that may not be safe in another thread).
 class Oficina {
 public:
-    Oficina(const Modelo &modelo, int threads) : m_modelo(modelo)
+    Oficina(const Modelo &modelo, int threads) : m_modelo(modelo) { reforca(threads); }
+    // Brings the writers up to `threads` (the caller's thread only).
+    void reforca(int threads)
     {
-        for (int i = 0; i < threads; ++i) {
+        while (int(m_threads.size()) < threads) {
             m_threads.emplace_back(QThread::create([this] { trabalha(); }));
             m_threads.back()->start();
         }
@@ -642,8 +644,10 @@ bool exportaPdf(Paginador &paginador, const QString &arquivo, QString *erro, con
         oficina.cancela();
         return falha(motivo);
     }
-    // The layout is done: what is left is writing.
+    // The layout is done: what is left is writing, by as many threads as
+    // when the report was laid out beforehand.
     oficina.semMais();
+    oficina.reforca(threadsParaEscrever());
     const auto segue = [&](int paginas) { return !progresso || progresso(paginas, entregues); };
     while (!oficina.terminou()) {
         if (!junta(100, segue))
