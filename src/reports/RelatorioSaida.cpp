@@ -14,11 +14,11 @@
 #include <QSaveFile>
 #include <QThread>
 #include <algorithm>
-#include <functional>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -134,7 +134,7 @@ void desenha(QPainter &painter, const Pagina &pagina, const std::vector<QFont> &
             painter.save();
             if (x.code39)
                 DesenhaCode39(x.valor.toString(), painter, r);
-            else
+            else if (x.desenho)
                 x.desenho(painter, r, x.valor);
             painter.restore();
             fonteAtual = -1;
