@@ -29,8 +29,6 @@ public:
     // Writes the page tree, the catalogue and the cross-reference table.
     bool fecha(QString *motivo);
 
-    int paginas() const { return int(m_paginas.size()); }
-
 private:
     struct Lida;
     bool escreveParte(const Lida &parte, bool primeira, QString *motivo);
