@@ -1,0 +1,86 @@
+// The money type: reading stored doubles, typed text, rounding and splits.
+#include "core/Dinheiro.h"
+
+#include <QVariant>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+
+namespace {
+
+using A = Dinheiro::Arredonda;
+
+TEST(Dinheiro, ReadsStoredColumnsToTheNearestCent)
+{
+    const struct { QVariant coluna; qint64 centavos; } casos[] = {
+        {QVariant(1154.41), 115441},          // stored as 1154.40999…
+        {QVariant(3463.24), 346324},
+        {QVariant(0.1 + 0.2), 30},
+        {QVariant(-10.005), -1001},           // half away from zero
+        {QVariant(), 0},                      // NULL
+        {QVariant(QMetaType(QMetaType::Double)), 0},
+        {QVariant(std::nan("")), 0},
+        {QVariant(1e308), 0},                 // beyond any amount: not an amount
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(Dinheiro::doBanco(c.coluna).centavos(), c.centavos) << c.coluna.toString().toStdString();
+    EXPECT_DOUBLE_EQ(Dinheiro::deCentavos(115441).paraBanco().toDouble(), 1154.41);
+}
+
+TEST(Dinheiro, RoundsAsTheCallerNames)
+{
+    const struct { double reais; A modo; qint64 centavos; } casos[] = {
+        {0.125, A::MeioPar, 12},       {0.125, A::MeioParaLonge, 13},
+        {0.135, A::MeioPar, 14},       {0.135, A::MeioParaLonge, 14},
+        {-0.125, A::MeioPar, -12},     {-0.125, A::MeioParaLonge, -13},
+        {2.675, A::MeioPar, 268},      // 267.49999… in a double: still a half
+        {1.234, A::MeioPar, 123},      {1.236, A::MeioParaLonge, 124},
+    };
+    for (const auto &c : casos) {
+        const auto d = Dinheiro::deReais(c.reais, c.modo);
+        ASSERT_TRUE(d.has_value()) << c.reais;
+        EXPECT_EQ(d->centavos(), c.centavos) << c.reais;
+    }
+    EXPECT_FALSE(Dinheiro::deReais(std::numeric_limits<double>::infinity(), A::MeioPar));
+    EXPECT_FALSE(Dinheiro::deReais(std::nan(""), A::MeioPar));
+    EXPECT_FALSE(Dinheiro::deReais(1e308, A::MeioPar));
+    // 2% of 10,25 is 0,205: the rule decides the cent.
+    EXPECT_EQ(Dinheiro::deCentavos(1025).porcento(2, A::MeioPar)->centavos(), 20);
+    EXPECT_EQ(Dinheiro::deCentavos(1025).porcento(2, A::MeioParaLonge)->centavos(), 21);
+}
+
+TEST(Dinheiro, SplitsAddUpWithTheRemainderWhereAsked)
+{
+    auto cents = [](const QVector<Dinheiro> &v) {
+        std::vector<qint64> r;
+        for (auto d : v)
+            r.push_back(d.centavos());
+        return r;
+    };
+    EXPECT_EQ(cents(Dinheiro::deCentavos(346324).divide(3)), (std::vector<qint64>{115441, 115441, 115442}));
+    EXPECT_EQ(cents(Dinheiro::deCentavos(10000).divide(3)), (std::vector<qint64>{3333, 3333, 3334}));
+    EXPECT_EQ(cents(Dinheiro::deCentavos(10002).divide(3)), (std::vector<qint64>{3334, 3334, 3334}));
+    EXPECT_EQ(cents(Dinheiro::deCentavos(10001).divide(3, Dinheiro::Resto::NaPrimeira)), (std::vector<qint64>{3335, 3333, 3333}));
+    EXPECT_EQ(cents(Dinheiro::deCentavos(-10000).divide(3)), (std::vector<qint64>{-3333, -3333, -3334}));
+    EXPECT_EQ(cents(Dinheiro::deCentavos(2).divide(5)), (std::vector<qint64>{0, 0, 0, 0, 2}));
+    EXPECT_TRUE(Dinheiro::deCentavos(100).divide(0).isEmpty());
+}
+
+TEST(Dinheiro, TypedTextAndDisplay)
+{
+    const struct { const char *texto; std::optional<qint64> centavos; } casos[] = {
+        {"1.234,56", 123456}, {"1234,56", 123456}, {"1234.56", 123456}, {"1234,5", 123450},
+        {"-3", -300},         {"R$ 12,00", 1200},  {"0,01", 1},         {"1.234.567,89", 123456789},
+        {"", std::nullopt},   {"abc", std::nullopt}, {"1,234", std::nullopt}, {"1.23.4", std::nullopt},
+        {"nan", std::nullopt}, {"1e308", std::nullopt}, {"99999999999999999999", std::nullopt},
+    };
+    for (const auto &c : casos) {
+        const auto d = Dinheiro::doTexto(QString::fromUtf8(c.texto));
+        EXPECT_EQ(d ? std::optional<qint64>(d->centavos()) : std::nullopt, c.centavos) << c.texto;
+    }
+    EXPECT_EQ(Dinheiro::deCentavos(123456789).texto(), QStringLiteral("1.234.567,89"));
+    EXPECT_EQ(Dinheiro::deCentavos(-5).texto(), QStringLiteral("-0,05"));
+    EXPECT_EQ(Dinheiro::deCentavos(123456).textoSemMilhar(), QStringLiteral("1234,56"));
+}
+
+} // namespace
