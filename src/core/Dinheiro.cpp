@@ -51,31 +51,29 @@ Dinheiro Dinheiro::doBanco(const QVariant &coluna)
     return c ? Dinheiro(*c) : Dinheiro();
 }
 
-std::optional<Dinheiro> Dinheiro::doTexto(const QString &texto)
+std::optional<Dinheiro> Dinheiro::doTexto(const QString &texto, bool aceitaNegativo)
 {
     QString t = texto.trimmed();
-    t.remove(QStringLiteral("R$")).remove(QLatin1Char(' '));
-    static const QRegularExpression virgula(QStringLiteral("^([-+]?)(\\d{1,3}(?:\\.\\d{3})+|\\d+)(?:,(\\d{1,2}))?$"));
-    static const QRegularExpression ponto(QStringLiteral("^([-+]?)(\\d+)(?:\\.(\\d{1,2}))?$"));
-    QRegularExpressionMatch m = virgula.match(t);
-    QString inteiros;
-    if (m.hasMatch()) {
-        inteiros = m.captured(2).remove(QLatin1Char('.'));
-    } else {
-        m = ponto.match(t);
-        if (!m.hasMatch())
-            return std::nullopt;
-        inteiros = m.captured(2);
+    if (t.startsWith(QLatin1String("R$")))
+        t = t.mid(2).trimmed();
+    bool negativo = false;
+    if (aceitaNegativo && t.startsWith(QLatin1Char('-'))) {
+        negativo = true;
+        t = t.mid(1).trimmed();
     }
-    if (inteiros.size() > 14)
+    static const QRegularExpression re(QStringLiteral("^(\\d{1,3}(?:\\.\\d{3})+|\\d+)(?:,(\\d{1,2}))?$"));
+    const QRegularExpressionMatch m = re.match(t);
+    if (!m.hasMatch())
         return std::nullopt;
-    QString dec = m.captured(3);
+    QString inteiros = m.captured(1);
+    inteiros.remove(QLatin1Char('.'));
+    if (inteiros.size() > 13)
+        return std::nullopt;
+    QString dec = m.captured(2);
     while (dec.size() < 2)
         dec += QLatin1Char('0');
     const qint64 c = inteiros.toLongLong() * 100 + dec.toLongLong();
-    if (c > MaximoCentavos)
-        return std::nullopt;
-    return Dinheiro(m.captured(1) == QLatin1String("-") ? -c : c);
+    return Dinheiro(negativo ? -c : c);
 }
 
 QVariant Dinheiro::paraBanco() const { return QVariant(reais()); }

@@ -33,9 +33,10 @@ public:
     // A stored column: NULL (or not a number) reads as zero; a stored double
     // is the nearest cent, so 1154.41 stored as 1154.40999… reads 1154,41.
     static Dinheiro doBanco(const QVariant &coluna);
-    // Text as the shop types it: "1.234,56", "1234,56", "1234.56", "-3";
-    // at most two decimals. Anything else, nothing.
-    static std::optional<Dinheiro> doTexto(const QString &texto);
+    // Text as the shop types it: "1.234,56", "1234,56", "12", "R$ 3,5"; at
+    // most two decimals, a leading "-" only when asked. Anything else
+    // (letters, a decimal point, empty text), nothing.
+    static std::optional<Dinheiro> doTexto(const QString &texto, bool aceitaNegativo = false);
 
     constexpr qint64 centavos() const { return m_centavos; }
     double reais() const { return double(m_centavos) / 100.0; }

@@ -99,9 +99,9 @@ int main(int argc, char **argv)
     std::printf("  month's listing with totals shown  %8.1f ms (median of 5; first rows and the three totals)\n",
                 mediana(listagens));
     std::printf("  ... and every row of it read       %8.1f ms (%d rows; credits %s, debits %s, balance %s)\n",
-                mediana(inteiras), linhas, qPrintable(Caixa::textoDosCentavos(f->totais().creditos)),
-                qPrintable(Caixa::textoDosCentavos(f->totais().debitos)),
-                qPrintable(Caixa::textoDosCentavos(f->totais().saldo())));
+                mediana(inteiras), linhas, qPrintable(f->totais().creditos.texto()),
+                qPrintable(f->totais().debitos.texto()),
+                qPrintable(f->totais().saldo().texto()));
     {
         std::vector<double> somas, consultas;
         for (int i = 0; i < 5; ++i) {

@@ -68,14 +68,16 @@ TEST(Dinheiro, SplitsAddUpWithTheRemainderWhereAsked)
 
 TEST(Dinheiro, TypedTextAndDisplay)
 {
-    const struct { const char *texto; std::optional<qint64> centavos; } casos[] = {
-        {"1.234,56", 123456}, {"1234,56", 123456}, {"1234.56", 123456}, {"1234,5", 123450},
-        {"-3", -300},         {"R$ 12,00", 1200},  {"0,01", 1},         {"1.234.567,89", 123456789},
-        {"", std::nullopt},   {"abc", std::nullopt}, {"1,234", std::nullopt}, {"1.23.4", std::nullopt},
-        {"nan", std::nullopt}, {"1e308", std::nullopt}, {"99999999999999999999", std::nullopt},
+    const struct { const char *texto; bool negativo; std::optional<qint64> centavos; } casos[] = {
+        {"1.234,56", false, 123456}, {"1234,56", false, 123456}, {"1234,5", false, 123450},
+        {"R$ 12,00", false, 1200},   {"0,01", false, 1},         {"1.234.567,89", false, 123456789},
+        {"-3", true, -300},          {"-3", false, std::nullopt}, {"1.234", false, 123400},
+        {"1234.56", false, std::nullopt}, {"", false, std::nullopt}, {"abc", false, std::nullopt},
+        {"1,234", false, std::nullopt}, {"1.23.4", false, std::nullopt}, {"nan", false, std::nullopt},
+        {"1e308", false, std::nullopt}, {"99999999999999999999", false, std::nullopt},
     };
     for (const auto &c : casos) {
-        const auto d = Dinheiro::doTexto(QString::fromUtf8(c.texto));
+        const auto d = Dinheiro::doTexto(QString::fromUtf8(c.texto), c.negativo);
         EXPECT_EQ(d ? std::optional<qint64>(d->centavos()) : std::nullopt, c.centavos) << c.texto;
     }
     EXPECT_EQ(Dinheiro::deCentavos(123456789).texto(), QStringLiteral("1.234.567,89"));

@@ -196,8 +196,8 @@ TEST_F(BaixaTest, AmountsTakenAgainstTheExpectedAmount)
         }
         EXPECT_EQ(r.pago, c.pago);
         EXPECT_EQ(r.saldo, c.saldo);
-        EXPECT_EQ(Caixa::centavos(coluna(conta, "CONT_VALORJUROS")), c.pago);
-        EXPECT_EQ(Caixa::centavos(caixa("CCREDITO", conta)), c.pago);
+        EXPECT_EQ(Dinheiro::doBanco(coluna(conta, "CONT_VALORJUROS")).centavos(), c.pago);
+        EXPECT_EQ(Dinheiro::doBanco(caixa("CCREDITO", conta)).centavos(), c.pago);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_DESCRICAO = ?",
                          {QStringLiteral("Saldo do Controle: %1").arg(conta)})
                       .toInt(),
@@ -228,19 +228,22 @@ TEST_F(BaixaTest, CashRowsOfPayableAndReceivable)
         EXPECT_EQ(coluna(c.conta, "CONT_SITUACAO").toString(), "Paga");
         EXPECT_EQ(coluna(c.conta, "CONT_CODFUNCIONARIO").toInt(), 1);
         EXPECT_EQ(caixa("DEBITO", c.conta).isNull(), !c.debito.isValid());
-        if (c.debito.isValid())
+        if (c.debito.isValid()) {
             EXPECT_DOUBLE_EQ(caixa("DEBITO", c.conta).toDouble(), c.debito.toDouble());
+        }
         EXPECT_EQ(caixa("CCREDITO", c.conta).isNull(), !c.credito.isValid());
-        if (c.credito.isValid())
+        if (c.credito.isValid()) {
             EXPECT_DOUBLE_EQ(caixa("CCREDITO", c.conta).toDouble(), c.credito.toDouble());
+        }
         EXPECT_EQ(caixa("ABERTURA_FECH", c.conta).isNull(), !c.marca.isValid());
         EXPECT_EQ(caixa("ABERTURA_FECH", c.conta).toString(), c.marca.toString());
         EXPECT_EQ(caixa("DESCRICAO", c.conta).toString(), c.descricao);
         EXPECT_EQ(caixa("CA_CODIGOCONTA", c.conta).toInt(), c.especificacao);
         EXPECT_EQ(caixa("COD_TIPO_VENDA", c.conta).toInt(), c.plano);
         EXPECT_EQ(caixa("CODPARCELA", c.conta).isNull(), !c.parcela.isValid());
-        if (c.parcela.isValid())
+        if (c.parcela.isValid()) {
             EXPECT_EQ(caixa("CODPARCELA", c.conta).toInt(), c.parcela.toInt());
+        }
         EXPECT_EQ(caixa("PROCESSO", c.conta).toInt(), 1);
         EXPECT_EQ(caixa("DATA", c.conta).toDate(), Hoje);
         EXPECT_EQ(caixa("COD_USUARIO", c.conta).toInt(), 1);

@@ -157,7 +157,7 @@ TEST_F(CaixaDia, TillsAndCompaniesKeepTheirOwnDays)
 {
     auto abertura = [](int empresa, int processo) {
         Caixa::Lancamento l = Caixa::novoLancamento(Operacao::Abertura, empresa, processo);
-        l.credito = 10000;
+        l.credito = Dinheiro::deCentavos(10000);
         l.especificacao = int(Vendas);
         return emUmaTransacao([&](Transaction &tx) { return Caixa::registraOperacao(tx, Operacao::Abertura, l); });
     };
@@ -217,7 +217,7 @@ TEST_F(CaixaDia, TwoWorkstationsCannotBothOpenOrBothClose)
                         ++prontos;
                     } else {
                         Caixa::Lancamento l = Caixa::novoLancamento(op, 1, 1);
-                        l.credito = op == Operacao::Abertura ? 10000 : 0;
+                        l.credito = Dinheiro::deCentavos(op == Operacao::Abertura ? 10000 : 0);
                         l.especificacao = int(Vendas);
                         l.usuario = 1 + t;
                         // Both start their transaction before either writes.
@@ -300,8 +300,8 @@ protected:
         Caixa::Totais t;
         for (const Mov &m : movimentos())
             if (m.empresa == 1 && m.processo == 1 && m.data.month() == 11) {
-                t.creditos += m.credito;
-                t.debitos += m.debito;
+                t.creditos += Dinheiro::deCentavos(m.credito);
+                t.debitos += Dinheiro::deCentavos(m.debito);
             }
         return t;
     }
@@ -329,10 +329,10 @@ TEST_F(CaixaPeriodo, TotalsAndFinalBalanceOfThePeriodSearched)
     respondePeriodo();
     clica(f.get(), "BtnLocalizar");
     const Caixa::Totais t = esperado();
-    EXPECT_EQ(t.creditos, 123527326); // 0,10 + 0,20 + 1.234.567,89 + 700,07 + 5,00
+    EXPECT_EQ(t.creditos.centavos(), 123527326); // 0,10 + 0,20 + 1.234.567,89 + 700,07 + 5,00
     EXPECT_EQ(texto(f.get(), "DBEdit2"), QStringLiteral("1.235.273,26"));
-    EXPECT_EQ(texto(f.get(), "DBEdit3"), Caixa::textoDosCentavos(t.debitos));
-    EXPECT_EQ(texto(f.get(), "DBEdit4"), Caixa::textoDosCentavos(t.saldo()));
+    EXPECT_EQ(texto(f.get(), "DBEdit3"), t.debitos.texto());
+    EXPECT_EQ(texto(f.get(), "DBEdit4"), t.saldo().texto());
     EXPECT_EQ(f->totais().saldo(), t.saldo());
     EXPECT_EQ(f->linhasListadas(), 7);
     EXPECT_EQ(texto(f.get(), "LblDatas"), QStringLiteral("01/11/2026 a 30/11/2026"));
@@ -347,7 +347,7 @@ TEST_F(CaixaPeriodo, SummaryLinesAddUpToTheTotals)
 {
     Caixa::Periodo p{QDate(2026, 11, 1), QDate(2026, 11, 30), 1, 1};
     const QList<Caixa::LinhaResumo> linhas = Caixa::resumo(db(), Caixa::filtrosDoPeriodo(p));
-    qint64 entradas = 0, saidas = 0;
+    Dinheiro entradas, saidas;
     int quantidade = 0;
     QStringList descricoes;
     for (const Caixa::LinhaResumo &l : linhas) {
@@ -361,7 +361,7 @@ TEST_F(CaixaPeriodo, SummaryLinesAddUpToTheTotals)
     EXPECT_EQ(quantidade, 7);
     EXPECT_EQ(descricoes, (QStringList{"VENDAS", "DESPESAS", "SANGRIA DE CAIXA", Caixa::SemEspecificacao}));
     EXPECT_EQ(linhas.last().quantidade, 2);
-    EXPECT_EQ(linhas.last().entradas, 70507);
+    EXPECT_EQ(linhas.last().entradas.centavos(), 70507);
 
     // Through the screen: the summary for the confirmed period, in its preview.
     auto f = abre<TFrmGerenciaCaixa>();

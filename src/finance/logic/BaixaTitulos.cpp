@@ -179,7 +179,7 @@ Resultado baixa(Transaction &tx, const Baixa &b)
 
     const int tipo = t.value("CONT_TIPOCONTA").toInt();
     const bool receber = tipo == 2;
-    const qint64 principal = Caixa::centavos(t.value("CONT_VALOR"));
+    const qint64 principal = Dinheiro::doBanco(t.value("CONT_VALOR")).centavos();
 
     Resultado r;
     if (receber)

@@ -20,8 +20,6 @@ QString emCentavos(const QString &coluna)
     return QStringLiteral("SUM(CAST(ROUND(COALESCE(%1, 0) * 100, 0) AS BIGINT))").arg(coluna);
 }
 
-double real(qint64 centavos) { return double(centavos) / 100.0; }
-
 QVariant inteiroOuNulo(const QVariant &v)
 {
     if (v.isNull() || !v.isValid())
@@ -55,8 +53,8 @@ Totais leTotais(QSqlQuery &q)
 {
     Totais t;
     if (q.next()) {
-        t.creditos = q.value(0).toLongLong();
-        t.debitos = q.value(1).toLongLong();
+        t.creditos = Dinheiro::deCentavos(q.value(0).toLongLong());
+        t.debitos = Dinheiro::deCentavos(q.value(1).toLongLong());
     }
     return t;
 }
@@ -110,49 +108,6 @@ bool ehDoDia(const QString &erro)
 }
 
 } // namespace
-
-// ---------------------------------------------------------------- amounts
-
-bool centavosDoTexto(const QString &texto, qint64 *centavos)
-{
-    QString t = texto.trimmed();
-    if (t.startsWith(QLatin1String("R$")))
-        t = t.mid(2).trimmed();
-    if (t.isEmpty()) {
-        *centavos = 0;
-        return true;
-    }
-    static const QRegularExpression re(
-        QStringLiteral("^(\\d{1,3}(\\.\\d{3})+|\\d+)(,(\\d{1,2}))?$"));
-    const QRegularExpressionMatch m = re.match(t);
-    if (!m.hasMatch())
-        return false;
-    QString inteiros = m.captured(1);
-    inteiros.remove(QLatin1Char('.'));
-    if (inteiros.size() > 13)
-        return false;
-    QString dec = m.captured(4);
-    while (dec.size() < 2)
-        dec += QLatin1Char('0');
-    *centavos = inteiros.toLongLong() * 100 + dec.toLongLong();
-    return true;
-}
-
-QString textoDosCentavos(qint64 centavos)
-{
-    const bool negativo = centavos < 0;
-    const qint64 a = negativo ? -centavos : centavos;
-    QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    QString t = br.toString(a / 100) + QLatin1Char(',') + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
-    return negativo ? QLatin1Char('-') + t : t;
-}
-
-qint64 centavos(const QVariant &valor)
-{
-    if (valor.isNull() || !valor.isValid())
-        return 0;
-    return qint64(std::llround(valor.toDouble() * 100.0));
-}
 
 // ---------------------------------------------------------------- the till day
 
@@ -233,8 +188,8 @@ int registraOperacao(Transaction &tx, Operacao operacao, const Lancamento &l)
                                     "PROCESSO, DEBITO, CCREDITO, DESCRICAO, COMISSAO, DESCONTO, CODEMPRESA, COD_USUARIO, "
                                     "CA_CODIGOCONTA, ABERTURA_FECH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {codigo, inteiroOuNulo(l.documento), inteiroOuNulo(l.parcela), inteiroOuNulo(l.funcionario), l.data,
-                      hora, processo, real(l.debito), real(l.credito - l.desconto), textoOuNulo(l.descricao.left(100)),
-                      real(l.comissao), real(l.desconto), empresa, inteiroOuNulo(usuario), inteiroOuNulo(l.especificacao),
+                      hora, processo, l.debito.paraBanco(), (l.credito - l.desconto).paraBanco(), textoOuNulo(l.descricao.left(100)),
+                      l.comissao.paraBanco(), l.desconto.paraBanco(), empresa, inteiroOuNulo(usuario), inteiroOuNulo(l.especificacao),
                       textoOuNulo(l.marca)});
     } catch (const ConflitoConcorrente &) {
         throw;
@@ -257,8 +212,8 @@ void alteraLancamento(Transaction &tx, const Lancamento &l)
                                         "DESCRICAO = ?, CCREDITO = ?, DEBITO = ?, COMISSAO = ?, DESCONTO = ?, "
                                         "CA_CODIGOCONTA = ? WHERE CODCAIXA = ?"),
                          {l.data, inteiroOuNulo(l.documento), inteiroOuNulo(l.parcela), inteiroOuNulo(l.funcionario),
-                          textoOuNulo(l.descricao.left(100)), real(l.credito - l.desconto), real(l.debito),
-                          real(l.comissao), real(l.desconto), inteiroOuNulo(l.especificacao), l.codigo});
+                          textoOuNulo(l.descricao.left(100)), (l.credito - l.desconto).paraBanco(), l.debito.paraBanco(),
+                          l.comissao.paraBanco(), l.desconto.paraBanco(), inteiroOuNulo(l.especificacao), l.codigo});
     } catch (const ConflitoConcorrente &) {
         throw;
     } catch (const DbError &e) {
@@ -288,10 +243,10 @@ Lancamento leLancamento(QSqlDatabase db, int codigo)
     l.documento = q.value(3);
     l.parcela = q.value(4);
     l.funcionario = q.value(5);
-    l.desconto = centavos(q.value(9));
-    l.credito = centavos(q.value(6)) + l.desconto; // as typed, before the discount
-    l.debito = centavos(q.value(7));
-    l.comissao = centavos(q.value(8));
+    l.desconto = Dinheiro::doBanco(q.value(9));
+    l.credito = Dinheiro::doBanco(q.value(6)) + l.desconto; // as typed, before the discount
+    l.debito = Dinheiro::doBanco(q.value(7));
+    l.comissao = Dinheiro::doBanco(q.value(8));
     l.especificacao = q.value(10);
     l.marca = q.value(11).toString();
     l.empresa = q.value(12);
@@ -386,8 +341,8 @@ QList<LinhaResumo> resumo(QSqlDatabase db, const Filtros &f)
         LinhaResumo l;
         l.codigo = q.value(0);
         l.descricao = l.codigo.isNull() ? SemEspecificacao : q.value(1).toString();
-        l.entradas = q.value(2).toLongLong();
-        l.saidas = q.value(3).toLongLong();
+        l.entradas = Dinheiro::deCentavos(q.value(2).toLongLong());
+        l.saidas = Dinheiro::deCentavos(q.value(3).toLongLong());
         l.quantidade = q.value(4).toInt();
         linhas << l;
     }

@@ -9,6 +9,7 @@
 // database keeps one opening and one closing row per day, company and till
 // (index UX_CAIXA_DIA), so two workstations sharing a till cannot both open
 // or both close the same day even when both passed the check.
+#include "core/Dinheiro.h"
 #include "core/Transaction.h"
 
 #include <QDate>
@@ -19,16 +20,6 @@
 #include <QVariantList>
 
 namespace Caixa {
-
-// ---------------------------------------------------------------- amounts
-
-// "1.234,56", "1234,5", "12" -> cents. Empty text is 0. False for text that
-// is not an amount (letters, more than two decimals, a sign).
-bool centavosDoTexto(const QString &texto, qint64 *centavos);
-// 123456 -> "1.234,56".
-QString textoDosCentavos(qint64 centavos);
-// A stored amount (NULL counts 0) -> cents, rounded half away from zero.
-qint64 centavos(const QVariant &valor);
 
 // ---------------------------------------------------------------- the till day
 
@@ -61,10 +52,10 @@ struct Lancamento {
     QVariant documento;        // CODDOCUMENTO
     QVariant parcela;          // CODPARCELA
     QVariant funcionario;      // CODFUNCIONARIO
-    qint64 credito = 0;        // cents, before the discount
-    qint64 debito = 0;         // cents
-    qint64 comissao = 0;       // cents
-    qint64 desconto = 0;       // cents
+    Dinheiro credito;          // before the discount
+    Dinheiro debito;
+    Dinheiro comissao;
+    Dinheiro desconto;
     QVariant especificacao;    // CA_CODIGOCONTA
     QString marca;             // ABERTURA_FECH ("A", "F", "S" or empty)
     QVariant empresa;          // CODEMPRESA
@@ -104,9 +95,9 @@ struct Periodo {
 };
 
 struct Totais {
-    qint64 creditos = 0;
-    qint64 debitos = 0;
-    qint64 saldo() const { return creditos - debitos; }
+    Dinheiro creditos;
+    Dinheiro debitos;
+    Dinheiro saldo() const { return creditos - debitos; }
 };
 Totais totais(QSqlDatabase db, const Periodo &p);
 Totais totais(Transaction &tx, const Periodo &p);
@@ -122,8 +113,8 @@ struct LinhaResumo {
     QVariant codigo;
     QString descricao;
     int quantidade = 0;
-    qint64 entradas = 0;
-    qint64 saidas = 0;
+    Dinheiro entradas;
+    Dinheiro saidas;
 };
 inline const QString SemEspecificacao = QStringLiteral("(sem especificação)");
 

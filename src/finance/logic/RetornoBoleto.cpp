@@ -197,7 +197,7 @@ ResultadoBaixas geraBaixas(Transaction &tx, int usuario, const QDate &hoje)
             recusa(QStringLiteral("Movimento %1 não é liquidação.").arg(l.movimento));
             continue;
         }
-        const qint64 centavos = Caixa::centavos(l.valor);
+        const qint64 centavos = Dinheiro::doBanco(l.valor).centavos();
         if (l.data.isNull() || centavos <= 0) {
             recusa(QStringLiteral("Sem data de ocorrência ou valor pago."));
             continue;
@@ -214,7 +214,7 @@ ResultadoBaixas geraBaixas(Transaction &tx, int usuario, const QDate &hoje)
             if (conta == 0 || c < conta) {
                 conta = c;
                 situacao = titulo.value(1).toString();
-                valorTitulo = Caixa::centavos(titulo.value(2));
+                valorTitulo = Dinheiro::doBanco(titulo.value(2)).centavos();
             }
         }
         titulo.finish();

@@ -6,12 +6,11 @@ using namespace Relatorio;
 
 namespace {
 
-double emReais(double centavos) { return centavos / 100.0; }
-
+// The report sums the cash rows in whole cents.
 Valor somaEmReais(const QString &nome, bool geral)
 {
     return [nome, geral](const Contexto &x) -> QVariant {
-        return emReais(geral ? x.somaGeral(nome) : x.soma(nome));
+        return Dinheiro::deCentavos(qint64(geral ? x.somaGeral(nome) : x.soma(nome))).reais();
     };
 }
 
@@ -20,7 +19,7 @@ Valor saldoEmReais(bool geral)
     return [geral](const Contexto &x) -> QVariant {
         const double c = geral ? x.somaGeral(QStringLiteral("C")) : x.soma(QStringLiteral("C"));
         const double d = geral ? x.somaGeral(QStringLiteral("D")) : x.soma(QStringLiteral("D"));
-        return emReais(c - d);
+        return Dinheiro::deCentavos(qint64(c - d)).reais();
     };
 }
 
@@ -54,10 +53,10 @@ Definicao resumoDoCaixa(const QString &cabecalho, const QString &subtitulo, cons
                80),
         Coluna(QStringLiteral("Quantidade"), QStringLiteral("QUANT_VENDAS"), 20, Qt::AlignRight),
         Coluna(QStringLiteral("CREDITOS  (+)"),
-               [](const Contexto &x) -> QVariant { return emReais(x[QStringLiteral("ENTRADAS")].toDouble()); }, 30,
+               [](const Contexto &x) -> QVariant { return Dinheiro::deCentavos(x[QStringLiteral("ENTRADAS")].toLongLong()).reais(); }, 30,
                Qt::AlignRight, mascara),
         Coluna(QStringLiteral("DEBITOS  (-)"),
-               [](const Contexto &x) -> QVariant { return emReais(x[QStringLiteral("SAIDAS")].toDouble()); }, 30,
+               [](const Contexto &x) -> QVariant { return Dinheiro::deCentavos(x[QStringLiteral("SAIDAS")].toLongLong()).reais(); }, 30,
                Qt::AlignRight, mascara),
     };
     d.somas = {Soma(QStringLiteral("Q"), QStringLiteral("QUANT_VENDAS")),
@@ -123,8 +122,8 @@ Definicao analiticoDoCaixa(const Caixa::Filtros &f, const QString &periodo, cons
                },
                50),
     };
-    d.somas = {Soma(QStringLiteral("C"), [](const Contexto &x) { return double(Caixa::centavos(x[QStringLiteral("CCREDITO")])); }),
-               Soma(QStringLiteral("D"), [](const Contexto &x) { return double(Caixa::centavos(x[QStringLiteral("DEBITO")])); })};
+    d.somas = {Soma(QStringLiteral("C"), [](const Contexto &x) { return double(Dinheiro::doBanco(x[QStringLiteral("CCREDITO")]).centavos()); }),
+               Soma(QStringLiteral("D"), [](const Contexto &x) { return double(Dinheiro::doBanco(x[QStringLiteral("DEBITO")]).centavos()); })};
 
     // One group per date: the date, the till and the row's company.
     Grupo data;

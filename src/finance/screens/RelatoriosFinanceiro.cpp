@@ -22,9 +22,9 @@ RelatorioFinanceiro::TituloEncargos tituloDe(const Contexto &x)
     RelatorioFinanceiro::TituloEncargos t;
     t.tipoConta = x[campo("CONT_TIPOCONTA")].toInt();
     t.situacao = x[campo("CONT_SITUACAO")].toString();
-    t.valor = Caixa::centavos(x[campo("CONT_VALOR")]);
-    t.juros = Caixa::centavos(x[campo("CONT_JUROS")]);
-    t.valorJuros = Caixa::centavos(x[campo("CONT_VALORJUROS")]);
+    t.valor = Dinheiro::doBanco(x[campo("CONT_VALOR")]).centavos();
+    t.juros = Dinheiro::doBanco(x[campo("CONT_JUROS")]).centavos();
+    t.valorJuros = Dinheiro::doBanco(x[campo("CONT_VALORJUROS")]).centavos();
     t.vencimento = x[campo("CONT_DATAVENCIMENTO")].toDate();
     t.pagamento = x[campo("CONT_DATAPAGA")].toDate();
     return t;
@@ -110,7 +110,7 @@ Valor somaReais(const QString &nome, bool geral)
 Soma somaCentavos(const QString &nome, const char *coluna)
 {
     const QString c = campo(coluna);
-    return Soma(nome, [c](const Contexto &x) { return double(Caixa::centavos(x[c])); });
+    return Soma(nome, [c](const Contexto &x) { return double(Dinheiro::doBanco(x[c]).centavos()); });
 }
 
 Coluna texto(const QString &titulo, const char *c, double largura) { return Coluna(titulo, campo(c), largura); }
@@ -640,7 +640,7 @@ Definicao duplicatas(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
     e.push_back(Elemento::calculado(QRectF(3, y + 3.5, 184, 12),
                                     [](const Contexto &x) -> QVariant {
                                         return ValorPorExtenso(
-                                            double(Caixa::centavos(x[campo("CONT_VALOR")])) / 100.0);
+                                            double(Dinheiro::doBanco(x[campo("CONT_VALOR")]).centavos()) / 100.0);
                                     })
                     .multilinha()
                     .comFonte(fonte(9, true)));

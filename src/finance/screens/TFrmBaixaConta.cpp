@@ -220,10 +220,10 @@ qint64 TFrmBaixaConta::valor(QLineEdit *e) const
     QString t = e->text().trimmed();
     if (t.startsWith(QStringLiteral("R$")))
         t = t.mid(2).trimmed();
-    qint64 c = 0;
-    if (!Caixa::centavosDoTexto(t, &c))
-        return -1;
-    return c;
+    if (t.isEmpty())
+        return 0;
+    const auto c = Dinheiro::doTexto(t);
+    return c ? c->centavos() : -1;
 }
 
 void TFrmBaixaConta::poeValor(QLineEdit *e, qint64 centavos) { e->setText(Prefixo + dinheiro(centavos)); }
@@ -250,7 +250,7 @@ void TFrmBaixaConta::BitBtn4Click()
     EditQuitacao->setText(Clock::today().toString("dd/MM/yyyy"));
     Edit1CAIXA->setText(m_indice);
     m_caixaLiberado.clear();
-    m_descontoAceito = Caixa::centavos(t.value("CONT_DESCONTOJUROS"));
+    m_descontoAceito = Dinheiro::doBanco(t.value("CONT_DESCONTOJUROS")).centavos();
     mostraTitulo();
     calcula(m_descontoAceito);
     foca(EditQuitacao);
@@ -279,7 +279,7 @@ void TFrmBaixaConta::mostraTitulo()
     }
     m_parte->setText(parte);
     m_vencimento->setText(dataTexto(t.value("CONT_DATAVENCIMENTO")));
-    poeValor(m_principal, Caixa::centavos(t.value("CONT_VALOR")));
+    poeValor(m_principal, Dinheiro::doBanco(t.value("CONT_VALOR")).centavos());
     poeValor(DBEdit2Desconto, m_descontoAceito);
     DBEdit2Desconto->setText(dinheiro(m_descontoAceito));
     mostraReceber(rec);
@@ -292,7 +292,7 @@ void TFrmBaixaConta::calcula(qint64 desconto)
     if (m_titulo.isEmpty())
         return;
     const QDate pagamento = QDate::fromString(EditQuitacao->text(), "dd/MM/yyyy");
-    const qint64 principal = Caixa::centavos(m_titulo.value("CONT_VALOR"));
+    const qint64 principal = Dinheiro::doBanco(m_titulo.value("CONT_VALOR")).centavos();
     m_encargos = receber() ? encargos(principal, m_titulo.value("CONT_DATAVENCIMENTO").toDate(), pagamento,
                                       DM->parametro("JURO").toDouble(), DM->parametro("MULTA").toDouble())
                            : Encargos{};
@@ -374,7 +374,7 @@ bool TFrmBaixaConta::descontoSaiu()
         return volta();
     }
     const QString recusa = recusaDesconto(m_titulo.value("CONT_TIPOCONTA").toInt(),
-                                          Caixa::centavos(m_titulo.value("CONT_VALOR")), m_encargos.total(), desconto);
+                                          Dinheiro::doBanco(m_titulo.value("CONT_VALOR")).centavos(), m_encargos.total(), desconto);
     if (!recusa.isEmpty()) {
         Dialogs::warning(recusa, QString(), this);
         return volta();

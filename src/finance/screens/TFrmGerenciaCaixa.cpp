@@ -44,7 +44,7 @@ public:
     QString displayText(const QVariant &valor, const QLocale &locale) const override
     {
         if (valor.typeId() == QMetaType::Double)
-            return Caixa::textoDosCentavos(Caixa::centavos(valor));
+            return Dinheiro::doBanco(valor).texto();
         if (valor.typeId() == QMetaType::QDate)
             return valor.toDate().toString(QStringLiteral("dd/MM/yyyy"));
         return QStyledItemDelegate::displayText(valor, locale);
@@ -223,9 +223,9 @@ void TFrmGerenciaCaixa::atualizaTotais()
         m_totais = {};
         Dialogs::error(e.text(), QString(), this);
     }
-    DBEdit2->setText(Caixa::textoDosCentavos(m_totais.creditos));
-    DBEdit3->setText(Caixa::textoDosCentavos(m_totais.debitos));
-    DBEdit4->setText(Caixa::textoDosCentavos(m_totais.saldo()));
+    DBEdit2->setText(m_totais.creditos.texto());
+    DBEdit3->setText(m_totais.debitos.texto());
+    DBEdit4->setText(m_totais.saldo().texto());
 }
 
 int TFrmGerenciaCaixa::linhasListadas() const
@@ -386,12 +386,12 @@ Relatorio::Definicao TFrmGerenciaCaixa::listagem() const
     const Caixa::Totais t = m_totais;
     d.resumo.elementos = {
         Elemento::traco(0.5, 0, d.larguraUtil()),
-        Elemento::rotulo(QRectF(c.left(), 1.5, c.width(), h), Caixa::textoDosCentavos(t.creditos), Qt::AlignRight)
+        Elemento::rotulo(QRectF(c.left(), 1.5, c.width(), h), t.creditos.texto(), Qt::AlignRight)
             .comFonte(negrito),
-        Elemento::rotulo(QRectF(b.left(), 1.5, b.width(), h), Caixa::textoDosCentavos(t.debitos), Qt::AlignRight)
+        Elemento::rotulo(QRectF(b.left(), 1.5, b.width(), h), t.debitos.texto(), Qt::AlignRight)
             .comFonte(negrito),
         Elemento::rotulo(QRectF(0, 2 + h, c.left() - 2, h), QStringLiteral("Total:"), Qt::AlignRight).comFonte(negrito),
-        Elemento::rotulo(QRectF(c.left(), 2 + h, c.width(), h), Caixa::textoDosCentavos(t.saldo()), Qt::AlignRight)
+        Elemento::rotulo(QRectF(c.left(), 2 + h, c.width(), h), t.saldo().texto(), Qt::AlignRight)
             .comFonte(negrito),
     };
     return d;
@@ -423,7 +423,7 @@ void TFrmGerenciaCaixa::operacao(Operacao op)
         if (op == Operacao::Fechamento) {
             // The day's balance of this till is proposed as the closing debit.
             Caixa::Periodo dia{hoje, hoje, empresa, processo};
-            l.debito = std::max<qint64>(0, Caixa::totais(DM->IBDatabase1(), dia).saldo());
+            l.debito = std::max(Dinheiro(), Caixa::totais(DM->IBDatabase1(), dia).saldo());
         }
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);

@@ -38,8 +38,6 @@ QVariant inteiroDoTexto(const QString &t, bool *ok)
     return *ok ? QVariant(v) : QVariant();
 }
 
-QString valorTexto(qint64 centavos) { return Caixa::textoDosCentavos(centavos); }
-
 } // namespace
 
 TFrmLancaCaixa::TFrmLancaCaixa(QWidget *parent) : QDialog(parent)
@@ -222,10 +220,10 @@ void TFrmLancaCaixa::mostra(const Lancamento &l)
     DBEditDocumento->setText(textoInteiro(l.documento));
     DBEditDescricao->setText(l.descricao);
     DBEditVendedor->setText(textoInteiro(l.funcionario));
-    DBEditCredito->setText(valorTexto(l.credito));
-    DBEditDebito->setText(valorTexto(l.debito));
-    DBEditComissao->setText(valorTexto(l.comissao));
-    DBEditDesconto->setText(valorTexto(l.desconto));
+    DBEditCredito->setText(l.credito.texto());
+    DBEditDebito->setText(l.debito.texto());
+    DBEditComissao->setText(l.comissao.texto());
+    DBEditDesconto->setText(l.desconto.texto());
     DBEdit2->setText(textoInteiro(l.especificacao));
     codigoDigitado();
 }
@@ -335,12 +333,17 @@ bool TFrmLancaCaixa::leValores(Lancamento &l)
     struct Valor {
         QLineEdit *edit;
         const char *nome;
-        qint64 *destino;
+        Dinheiro *destino;
     };
     for (const Valor &v : {Valor{DBEditCredito, "Crédito", &l.credito}, Valor{DBEditDebito, "Débito", &l.debito},
                            Valor{DBEditComissao, "Comissão", &l.comissao},
                            Valor{DBEditDesconto, "Desconto", &l.desconto}}) {
-        if (!Caixa::centavosDoTexto(v.edit->text(), v.destino)) {
+        // An empty field is no amount.
+        const auto valor = v.edit->text().trimmed().isEmpty() ? std::optional<Dinheiro>(Dinheiro())
+                                                               : Dinheiro::doTexto(v.edit->text());
+        if (valor)
+            *v.destino = *valor;
+        else {
             Dialogs::show(QStringLiteral("Valor inválido em %1: %2").arg(QString::fromUtf8(v.nome), v.edit->text()),
                           QStringLiteral("Aviso"), this);
             v.edit->setFocus();
@@ -461,10 +464,10 @@ Relatorio::Definicao TFrmLancaCaixa::recibo() const
     y += 2 * h + 2;
     e.push_back(Elemento::traco(y, 0, w));
     y += 1;
-    const qint64 valor = l.credito - l.desconto; // the credit stored
-    par(0, y, x1 - 2, QStringLiteral("Desconto"), l.desconto ? valorTexto(l.desconto) : QString());
+    const Dinheiro valor = l.credito - l.desconto; // the credit stored
+    par(0, y, x1 - 2, QStringLiteral("Desconto"), !l.desconto.zero() ? l.desconto.texto() : QString());
     par(x1, y, x2 - x1 - 2, QStringLiteral("NUMERO DO DOCUMENTO"), inteiro(l.documento));
-    par(x2, y, w - x2, QStringLiteral("(=) VALOR DO DOCUMENTO"), valor ? valorTexto(valor) : QString());
+    par(x2, y, w - x2, QStringLiteral("(=) VALOR DO DOCUMENTO"), !valor.zero() ? valor.texto() : QString());
     y += 2 * h + 2;
     // The client block: only the row's own client.
     if (!l.cliente.isNull() && l.cliente.isValid()) {
