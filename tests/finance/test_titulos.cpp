@@ -87,18 +87,19 @@ TEST_F(ContaGenerica, NewTitleStartsWithTheKindsDefaultsAndSevenZeros)
 {
     auto f = abreEspecie(Cliente);
     clica(f.get(), "BtnNovo");
-    const QVariantMap &t = f->titulo();
-    EXPECT_EQ(t.value("CONT_CODIGO").toInt(), 1);
-    EXPECT_EQ(t.value("CONT_DATAEMISSAO").toDate(), QDate(2026, 12, 13));
-    EXPECT_EQ(t.value("CONT_DATAVENCIMENTO").toDate(), QDate(2026, 12, 13));
-    EXPECT_EQ(t.value("CONT_ESPECIECONTA").toInt(), 4);
-    EXPECT_EQ(t.value("CONT_TIPOCONTA").toInt(), 2);
-    EXPECT_EQ(t.value("CONT_CODEMPRESA").toInt(), 1);
-    EXPECT_EQ(t.value("CONT_SITUACAO").toString(), QStringLiteral("Nao Paga"));
-    EXPECT_EQ(t.value("CONT_CODFUNCIONARIO").toInt(), 1); // the session user
-    for (const char *c : {"CONT_CODFORNECEDOR", "CONT_TRANSPORTRA", "CONT_CODCLIENTE", "CONT_CODVENDA",
-                          "CONT_CODBANCO", "CONT_ESPECIFICACAO"})
-        EXPECT_EQ(t.value(QLatin1String(c)), QVariant(0)) << c;
+    const Titulos::Titulo &t = f->titulo();
+    EXPECT_EQ(t.codigo, 1);
+    EXPECT_EQ(t.emissao, QDate(2026, 12, 13));
+    EXPECT_EQ(t.vencimento, QDate(2026, 12, 13));
+    EXPECT_EQ(t.especie, 4);
+    EXPECT_EQ(t.tipoConta, 2);
+    EXPECT_EQ(t.empresa, 1);
+    EXPECT_EQ(t.situacao, QStringLiteral("Nao Paga"));
+    EXPECT_EQ(t.funcionario, 1); // the session user
+    for (const auto &[nome, c] : {std::pair{"fornecedor", t.fornecedor}, {"transportadora", t.transportadora},
+                                  {"cliente", t.cliente}, {"venda", t.venda}, {"banco", t.banco},
+                                  {"especificacao", t.especificacao}})
+        EXPECT_EQ(c, 0) << nome;
     EXPECT_EQ(texto(f.get(), "EditVencimento"), QStringLiteral("13/12/2026"));
     EXPECT_EQ(texto(f.get(), "DBEditCliente"), QStringLiteral("0"));
 
@@ -124,7 +125,7 @@ TEST_F(ContaGenerica, AStaffTitleKeepsTheStaffMemberChosen)
 {
     auto f = abreEspecie(Funcionario);
     clica(f.get(), "BtnNovo");
-    EXPECT_EQ(f->titulo().value("CONT_CODFUNCIONARIO").toInt(), 0);
+    EXPECT_EQ(f->titulo().funcionario.value_or(0), 0);
     escolhe(f.get(), "DBLookupFuncionario", "JOAO");
     EXPECT_EQ(texto(f.get(), "DBEditFuncionario"), QStringLiteral("30"));
     escolhe(f.get(), "DBLookupCobranca", "A VISTA");
@@ -193,12 +194,12 @@ TEST_F(ContaGenerica, APaidTitleWithoutPaymentDateIsRefused)
     QVariantMap t{{"CONT_CODIGO", 9}, {"CONT_CODFORNECEDOR", 10}, {"CONT_TRANSPORTRA", 0}, {"CONT_CODFUNCIONARIO", 1},
                   {"CONT_CODCLIENTE", 0}, {"CONT_CODVENDA", 0}, {"CONT_CODCOBRANCA", 1}, {"CONT_ESPECIFICACAO", 1},
                   {"CONT_VALOR", 5.0}, {"CONT_SITUACAO", "Paga"}};
-    auto falha = Titulos::verificaTitulo(db(), t, Titulos::Vinculacao::Fornecedor);
+    auto falha = Titulos::verificaTitulo(db(), Titulos::doRegistro(t), Titulos::Vinculacao::Fornecedor);
     ASSERT_TRUE(falha);
     EXPECT_EQ(falha->mensagem, QStringLiteral("Data do Pagamento da Conta NÃO informada!!"));
     EXPECT_EQ(falha->controle, QStringLiteral("EditQuitacao"));
     t.insert("CONT_DATAPAGA", QDate(2026, 12, 1));
-    EXPECT_FALSE(Titulos::verificaTitulo(db(), t, Titulos::Vinculacao::Fornecedor));
+    EXPECT_FALSE(Titulos::verificaTitulo(db(), Titulos::doRegistro(t), Titulos::Vinculacao::Fornecedor));
 }
 
 TEST_F(ContaGenerica, EditChangesWhatTheScreenShowsAndKeepsTheSettlementsColumns)

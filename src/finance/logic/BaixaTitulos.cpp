@@ -257,7 +257,7 @@ Resultado baixa(Transaction &tx, const Baixa &b)
         s.insert("CONT_DESCRICAO", QStringLiteral("Saldo do Controle: %1").arg(b.conta));
         s.insert("CONT_ESPECIFICACAO", 0);
         s.insert("CONT_CODIGO", 0);
-        r.tituloSaldo = Titulos::gravaTitulo(tx, s, true);
+        r.tituloSaldo = Titulos::gravaTitulo(tx, Titulos::doRegistro(s), true);
     }
     return r;
 }

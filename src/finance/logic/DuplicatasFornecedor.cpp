@@ -114,7 +114,7 @@ QList<QVariantMap> TitulosDaNota(QSqlDatabase db, int codEntrada)
 int Grava(Transaction &tx, const QVariantMap &titulo, bool novo)
 {
     if (novo)
-        return Titulos::gravaTitulo(tx, titulo, true);
+        return Titulos::gravaTitulo(tx, Titulos::doRegistro(titulo), true);
     const int codigo = titulo.value(QStringLiteral("CONT_CODIGO")).toInt();
     if (codigo == 0)
         throw DbError(QStringLiteral("O título 0 não pode ser alterado."));
@@ -222,7 +222,7 @@ int GeraParcelas(Transaction &tx, const QVariantMap &titulo, bool novo, int n)
         t.insert(QStringLiteral("CONT_DATAVENCIMENTO"), vencimento.isValid() ? QVariant(vencimento.addMonths(i)) : QVariant());
         t.insert(QStringLiteral("CONT_VALOR"), valor);
         t.insert(QStringLiteral("CONT_CODIGO"), 0); // the next free code inside this transaction
-        Titulos::gravaTitulo(tx, t, true);
+        Titulos::gravaTitulo(tx, Titulos::doRegistro(t), true);
     }
     return cod;
 }

@@ -17,11 +17,6 @@ namespace {
 
 const QString Chave = QStringLiteral("CONT_CODIGO");
 
-bool vazio(const QVariant &v)
-{
-    return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty();
-}
-
 struct Parte {
     const char *nome;
     const char *coluna;
@@ -55,7 +50,100 @@ QString moeda(double v)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
 }
 
+// Where each column of CONTA lives in a Titulo.
+const std::pair<const char *, std::optional<int> Titulo::*> Inteiros[] = {
+    {"CONT_CODFORNECEDOR", &Titulo::fornecedor}, {"CONT_TRANSPORTRA", &Titulo::transportadora},
+    {"CONT_CODFUNCIONARIO", &Titulo::funcionario}, {"CONT_CODCLIENTE", &Titulo::cliente},
+    {"CONT_CODVENDA", &Titulo::venda},           {"CONT_CODENTRADA", &Titulo::entrada},
+    {"CONT_CODEMPRESA", &Titulo::empresa},       {"CONT_CODBANCO", &Titulo::banco},
+    {"CONT_CODCOBRANCA", &Titulo::cobranca},     {"CONT_ESPECIFICACAO", &Titulo::especificacao},
+    {"CONT_TIPOCONTA", &Titulo::tipoConta},      {"CONT_ESPECIECONTA", &Titulo::especie},
+    {"CONT_CODDISPESAS", &Titulo::despesas},
+};
+const std::pair<const char *, QDate Titulo::*> Datas[] = {
+    {"CONT_DATAEMISSAO", &Titulo::emissao},     {"CONT_DATAVENCIMENTO", &Titulo::vencimento},
+    {"CONT_DATAPAGA", &Titulo::pagamento},      {"CONT_DT_DEPOSITO1", &Titulo::deposito1},
+    {"CONT_DT_DEVOLUOCAO", &Titulo::devolucao}, {"CONT_DT_DEPOSITO2", &Titulo::deposito2},
+    {"RETORNO_COBRANCA", &Titulo::retornoCobranca},
+};
+const std::pair<const char *, std::optional<Dinheiro> Titulo::*> Valores[] = {
+    {"CONT_VALOR", &Titulo::valor},
+    {"CONT_JUROS", &Titulo::juros},
+    {"CONT_VALORJUROS", &Titulo::valorPago},
+    {"CONT_DESCONTOJUROS", &Titulo::descontoJuros},
+};
+const std::pair<const char *, QString Titulo::*> Textos[] = {
+    {"CONT_DESCRICAO", &Titulo::descricao},   {"CONT_TIPODOC", &Titulo::tipoDoc},
+    {"CONT_NUMERODOC", &Titulo::numeroDoc},   {"CONT_CONTA_CORR", &Titulo::contaCorrente},
+    {"CONT_NUMCHEQUE", &Titulo::numCheque},   {"CONT_AGENCIA", &Titulo::agencia},
+    {"CONT_CODBARRAS", &Titulo::codBarras},   {"CONT_SITUACAO", &Titulo::situacao},
+    {"CONT_TIPO", &Titulo::tipo},             {"CONT_SAQUE", &Titulo::saque},
+    {"COD_BARRAS", &Titulo::codigoBarrasBoleto}, {"LINHA_DIG", &Titulo::linhaDigitavel},
+    {"NOSSO_NUMERO", &Titulo::nossoNumero},   {"SITUACAO_COBRANCA", &Titulo::situacaoCobranca},
+};
+
+bool nulo(const QVariant &v) { return !v.isValid() || v.isNull(); }
+
+std::optional<Titulo> doResultado(QSqlQuery &q)
+{
+    if (!q.next())
+        return std::nullopt;
+    const QSqlRecord r = q.record();
+    QVariantMap m;
+    for (int i = 0; i < r.count(); ++i)
+        m.insert(r.fieldName(i), q.value(i));
+    return doRegistro(m);
+}
+
 } // namespace
+
+std::optional<int> &Titulo::parte(const QString &nome)
+{
+    for (const auto &[coluna, membro] : Inteiros)
+        if (colunaDaParte(nome) == QLatin1String(coluna))
+            return this->*membro;
+    throw DbError(QStringLiteral("Parte de título desconhecida: %1").arg(nome));
+}
+
+std::optional<int> Titulo::parte(const QString &nome) const { return const_cast<Titulo *>(this)->parte(nome); }
+
+Titulo doRegistro(const QVariantMap &m)
+{
+    Titulo t;
+    t.codigo = m.value(Chave).toInt();
+    for (const auto &[coluna, membro] : Inteiros) {
+        const QVariant v = m.value(QLatin1String(coluna));
+        if (!nulo(v))
+            t.*membro = v.toInt();
+    }
+    for (const auto &[coluna, membro] : Datas)
+        t.*membro = m.value(QLatin1String(coluna)).toDate();
+    for (const auto &[coluna, membro] : Valores) {
+        const QVariant v = m.value(QLatin1String(coluna));
+        if (!nulo(v))
+            t.*membro = Dinheiro::doBanco(v);
+    }
+    for (const auto &[coluna, membro] : Textos) {
+        const QVariant v = m.value(QLatin1String(coluna));
+        t.*membro = nulo(v) ? QString() : v.toString();
+    }
+    return t;
+}
+
+QVariantMap registro(const Titulo &t)
+{
+    QVariantMap m;
+    m.insert(Chave, t.codigo);
+    for (const auto &[coluna, membro] : Inteiros)
+        m.insert(QLatin1String(coluna), (t.*membro) ? QVariant(*(t.*membro)) : QVariant(QMetaType(QMetaType::Int)));
+    for (const auto &[coluna, membro] : Datas)
+        m.insert(QLatin1String(coluna), (t.*membro).isValid() ? QVariant(t.*membro) : QVariant(QMetaType(QMetaType::QDate)));
+    for (const auto &[coluna, membro] : Valores)
+        m.insert(QLatin1String(coluna), (t.*membro) ? (t.*membro)->paraBanco() : QVariant(QMetaType(QMetaType::Double)));
+    for (const auto &[coluna, membro] : Textos)
+        m.insert(QLatin1String(coluna), (t.*membro).isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t.*membro));
+    return m;
+}
 
 Vinculacao vinculacaoDoTexto(const QString &texto)
 {
@@ -136,50 +224,46 @@ std::optional<Especie> leEspecie(QSqlDatabase db, int codigo)
     return Especie{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()};
 }
 
-QVariantMap novoTitulo(Vinculacao v)
+Titulo novoTitulo(Vinculacao v)
 {
-    QVariantMap t = NovoRegistro::Padroes(QStringLiteral("CONTA"));
+    Titulo t = doRegistro(NovoRegistro::Padroes(QStringLiteral("CONTA")));
     if (v != Vinculacao::Funcionario)
-        t.insert(QStringLiteral("CONT_CODFUNCIONARIO"), sessao().EditCodUSU.trimmed().toInt());
+        t.funcionario = sessao().EditCodUSU.trimmed().toInt();
     return t;
 }
 
-QVariantMap leTitulo(QSqlDatabase db, int codigo)
+std::optional<Titulo> leTitulo(QSqlDatabase db, int codigo)
 {
     QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT * FROM CONTA WHERE CONT_CODIGO = ?"), {codigo});
-    QVariantMap t;
-    if (!q.next())
-        return t;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i)
-        t.insert(r.fieldName(i), q.value(i));
-    return t;
+    return doResultado(q);
 }
 
-std::optional<Falha> verificaTitulo(QSqlDatabase db, const QVariantMap &t, Vinculacao v)
+std::optional<Titulo> leTitulo(Transaction &tx, int codigo)
+{
+    QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT * FROM CONTA WHERE CONT_CODIGO = ?"), {codigo});
+    return doResultado(q);
+}
+
+std::optional<Falha> verificaTitulo(QSqlDatabase db, const Titulo &t, Vinculacao v)
 {
     const QString propria = parteDaVinculacao(v);
     for (const Parte &p : PartesTitulo) {
-        const QVariant valor = t.value(QString::fromLatin1(p.coluna));
-        bool falta = vazio(valor);
+        const std::optional<int> valor = t.parte(QString::fromLatin1(p.nome));
+        bool falta = !valor;
         // The kind's own party must name a real row, never the placeholder 0.
         if (!falta && propria == QLatin1String(p.nome))
-            falta = valor.toString().trimmed() == QLatin1String("0") ||
-                    !existe(db, QString::fromLatin1(p.tabela), QString::fromLatin1(p.chave), valor);
+            falta = *valor == 0 || !existe(db, QString::fromLatin1(p.tabela), QString::fromLatin1(p.chave), *valor);
         if (falta)
             return Falha{QString::fromUtf8(p.mensagem), QStringLiteral("DBEdit") + QString::fromLatin1(p.nome)};
     }
-    const QVariant plano = t.value(QStringLiteral("CONT_CODCOBRANCA"));
-    if (vazio(plano) || !existe(db, QStringLiteral("TIPOVENDA"), QStringLiteral("NUMERO"), plano))
+    if (!t.cobranca || !existe(db, QStringLiteral("TIPOVENDA"), QStringLiteral("NUMERO"), *t.cobranca))
         return Falha{QStringLiteral("Cobrança não informada!!"), QStringLiteral("DBLookupCobranca")};
-    const QVariant esp = t.value(QStringLiteral("CONT_ESPECIFICACAO"));
-    if (vazio(esp) || esp.toInt() == 0 ||
-        !existe(db, QStringLiteral("ESPECIFICACAO_CONTA"), QStringLiteral("ESC_CODIGO"), esp))
+    if (!t.especificacao || *t.especificacao == 0 ||
+        !existe(db, QStringLiteral("ESPECIFICACAO_CONTA"), QStringLiteral("ESC_CODIGO"), *t.especificacao))
         return Falha{QStringLiteral("Especificação de conta não informada!!"), QStringLiteral("DBLookupEspecificacao")};
-    if (vazio(t.value(QStringLiteral("CONT_VALOR"))))
+    if (!t.valor)
         return Falha{QStringLiteral("Valor principal do Documento não informado"), QStringLiteral("EditValor")};
-    if (vazio(t.value(QStringLiteral("CONT_DATAPAGA"))) &&
-        t.value(QStringLiteral("CONT_SITUACAO")).toString() == QLatin1String("Paga"))
+    if (!t.pagamento.isValid() && t.situacao == QLatin1String("Paga"))
         return Falha{QStringLiteral("Data do Pagamento da Conta NÃO informada!!"), QStringLiteral("EditQuitacao")};
     return std::nullopt;
 }
@@ -194,9 +278,10 @@ const QStringList &ColunasEditaveis()
     return c;
 }
 
-int gravaTitulo(Transaction &tx, const QVariantMap &titulo, bool novo)
+int gravaTitulo(Transaction &tx, const Titulo &tituloGravado, bool novo)
 {
-    int codigo = titulo.value(Chave).toInt();
+    const QVariantMap titulo = registro(tituloGravado);
+    int codigo = tituloGravado.codigo;
     if (!novo) {
         if (codigo == 0)
             throw DbError(QStringLiteral("O título 0 não pode ser alterado."));
@@ -297,22 +382,21 @@ bool tituloDaEspecie(QSqlDatabase db, int especie, int codigo)
         .isValid();
 }
 
-QStringList avisosCredito(const QVariantMap &t)
+QStringList avisosCredito(const Titulo &t)
 {
-    if (t.value(QStringLiteral("CONT_TIPOCONTA")).toInt() != 2)
+    if (!t.receber())
         return {};
     if (DM->parametro(QStringLiteral("LIMITE_CREDITO")).toString().trimmed() != QLatin1String("SIM"))
         return {};
-    const QVariant valor = t.value(QStringLiteral("CONT_VALOR"));
-    if (vazio(valor))
+    if (!t.valor)
         return {};
-    const int cliente = t.value(QStringLiteral("CONT_CODCLIENTE")).toInt();
+    const int cliente = t.cliente.value_or(0);
     const double limite = Calculos::ValorLimite(cliente);
-    if (!(valor.toDouble() > limite))
+    if (!(t.valor->reais() > limite))
         return {};
     return {QStringLiteral("Cliente não possui \"Saldo\" para realizar a compra!!"),
             QStringLiteral("Código cliente é : ") + QString::number(cliente),
-            QStringLiteral("Lançamento é     : ") + moeda(valor.toDouble()),
+            QStringLiteral("Lançamento é     : ") + t.valor->texto(),
             QStringLiteral("Limite é         : ") + moeda(limite)};
 }
 

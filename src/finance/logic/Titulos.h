@@ -2,9 +2,10 @@
 // Financial titles (CONTA) kept by hand on the direct finance entry: what an
 // account kind binds a title to, a new title's values, the save checks with
 // their messages, saving, cancelling and moving among the titles of a kind.
-// A title is held as column -> value, as the screen edits it.
+#include "core/Dinheiro.h"
 #include "core/Transaction.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -12,6 +13,61 @@
 #include <optional>
 
 namespace Titulos {
+
+// One title (a row of CONTA). A code, date, amount or text that is NULL in
+// the row is empty here (nullopt, a null QDate, a null QString), and goes
+// back as NULL.
+struct Titulo {
+    int codigo = 0;                          // CONT_CODIGO
+    std::optional<int> fornecedor;           // CONT_CODFORNECEDOR
+    std::optional<int> transportadora;       // CONT_TRANSPORTRA
+    std::optional<int> funcionario;          // CONT_CODFUNCIONARIO
+    std::optional<int> cliente;              // CONT_CODCLIENTE
+    std::optional<int> venda;                // CONT_CODVENDA
+    std::optional<int> entrada;              // CONT_CODENTRADA (goods-inward note)
+    std::optional<int> empresa;              // CONT_CODEMPRESA
+    std::optional<int> banco;                // CONT_CODBANCO
+    std::optional<int> cobranca;             // CONT_CODCOBRANCA (sale plan)
+    std::optional<int> especificacao;        // CONT_ESPECIFICACAO (account heading)
+    std::optional<int> tipoConta;            // CONT_TIPOCONTA: 1 payable, 2 receivable
+    std::optional<int> especie;              // CONT_ESPECIECONTA
+    std::optional<int> despesas;             // CONT_CODDISPESAS
+    QDate emissao;                           // CONT_DATAEMISSAO
+    QDate vencimento;                        // CONT_DATAVENCIMENTO
+    QDate pagamento;                         // CONT_DATAPAGA
+    QDate deposito1, devolucao, deposito2;   // CONT_DT_DEPOSITO1, CONT_DT_DEVOLUOCAO, CONT_DT_DEPOSITO2
+    QDate retornoCobranca;                   // RETORNO_COBRANCA
+    std::optional<Dinheiro> valor;           // CONT_VALOR, the principal
+    std::optional<Dinheiro> juros;           // CONT_JUROS, interest and fine paid
+    std::optional<Dinheiro> valorPago;       // CONT_VALORJUROS, the amount paid
+    std::optional<Dinheiro> descontoJuros;   // CONT_DESCONTOJUROS
+    QString descricao;                       // CONT_DESCRICAO
+    QString tipoDoc;                         // CONT_TIPODOC
+    QString numeroDoc;                       // CONT_NUMERODOC
+    QString contaCorrente;                   // CONT_CONTA_CORR
+    QString numCheque;                       // CONT_NUMCHEQUE
+    QString agencia;                         // CONT_AGENCIA
+    QString codBarras;                       // CONT_CODBARRAS
+    QString situacao;                        // CONT_SITUACAO
+    QString tipo;                            // CONT_TIPO
+    QString saque;                           // CONT_SAQUE
+    QString codigoBarrasBoleto;              // COD_BARRAS
+    QString linhaDigitavel;                  // LINHA_DIG
+    QString nossoNumero;                     // NOSSO_NUMERO
+    QString situacaoCobranca;                // SITUACAO_COBRANCA
+
+    bool receber() const { return tipoConta.value_or(0) == 2; }
+    // The code of a party pair ("Fornecedor", "Cliente"...; see Partes()).
+    std::optional<int> &parte(const QString &nome);
+    std::optional<int> parte(const QString &nome) const;
+
+    bool operator==(const Titulo &) const = default;
+};
+
+// A stored row (every column of CONTA, by name) as a title, and back. The
+// row map is what the generic row code and the tests speak.
+Titulo doRegistro(const QVariantMap &colunas);
+QVariantMap registro(const Titulo &t);
 
 // The party an account kind's titles are bound to (ESPECIE_CONTA.EC_VINCULACAO).
 enum class Vinculacao { Fornecedor, Transportadora, Funcionario, Cliente, Despesa, Imobilizado, Venda, Nenhuma };
@@ -45,10 +101,11 @@ std::optional<Especie> leEspecie(QSqlDatabase db, int codigo);
 // situation, 0 in the seven counterpart columns); the session user in
 // CONT_CODFUNCIONARIO unless the kind is bound to a staff member, whose
 // title keeps the staff member chosen. Throws DbError.
-QVariantMap novoTitulo(Vinculacao v);
+Titulo novoTitulo(Vinculacao v);
 
-// The title `codigo` (empty map when it does not exist). Throws DbError.
-QVariantMap leTitulo(QSqlDatabase db, int codigo);
+// The title `codigo` (nullopt when it does not exist). Throws DbError.
+std::optional<Titulo> leTitulo(QSqlDatabase db, int codigo);
+std::optional<Titulo> leTitulo(Transaction &tx, int codigo);
 
 // The first failed save check, with its message and the control to focus.
 struct Falha {
@@ -59,14 +116,14 @@ struct Falha {
 // (a non-zero code naming a row), the sale plan, the account heading, the
 // principal, and a payment date for a paid title. Throws DbError when a
 // code cannot be looked up.
-std::optional<Falha> verificaTitulo(QSqlDatabase db, const QVariantMap &titulo, Vinculacao v);
+std::optional<Falha> verificaTitulo(QSqlDatabase db, const Titulo &titulo, Vinculacao v);
 
 // Writes the title inside the caller's transaction: a new title is inserted
 // whole (with the next free code when its code was taken meanwhile); a
 // stored one gets the columns the screen edits (ColunasEditaveis), so what
 // the settlement wrote stays. Returns the title's code. Title 0 is refused.
 // Throws DbError.
-int gravaTitulo(Transaction &tx, const QVariantMap &titulo, bool novo);
+int gravaTitulo(Transaction &tx, const Titulo &titulo, bool novo);
 const QStringList &ColunasEditaveis();
 
 // Sends the title to "Cancelada". Title 0 and unknown titles are refused;
@@ -86,6 +143,6 @@ bool tituloDaEspecie(QSqlDatabase db, int especie, int codigo);
 // The credit warnings of a receivable whose principal exceeds the client's
 // credit left, while PARAMETROS.LIMITE_CREDITO is "SIM": the four texts in
 // the order they are shown; empty when nothing is to be said. Throws DbError.
-QStringList avisosCredito(const QVariantMap &titulo);
+QStringList avisosCredito(const Titulo &titulo);
 
 } // namespace Titulos

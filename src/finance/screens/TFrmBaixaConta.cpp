@@ -235,7 +235,8 @@ void TFrmBaixaConta::BitBtn4Click()
     QVariantMap t;
     try {
         if (ok && codigo > 0)
-            t = Titulos::leTitulo(DM->IBDatabase1(), codigo);
+            if (const std::optional<Titulos::Titulo> lido = Titulos::leTitulo(DM->IBDatabase1(), codigo))
+                t = Titulos::registro(*lido);
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return;

@@ -55,12 +55,16 @@ void pinta(QWidget *w, const QColor &cor)
     w->setPalette(p);
 }
 
-QVariant inteiroOuNulo(const QString &texto)
+std::optional<int> inteiroOuNulo(const QString &texto)
 {
     bool ok = false;
     const int n = texto.trimmed().toInt(&ok);
-    return ok ? QVariant(n) : QVariant();
+    return ok ? std::optional<int>(n) : std::nullopt;
 }
+
+QVariant variante(const std::optional<int> &v) { return v ? QVariant(*v) : QVariant(); }
+QVariant variante(const QDate &d) { return d.isValid() ? QVariant(d) : QVariant(); }
+std::optional<int> codigoDe(const QVariant &v) { return v.isNull() || !v.isValid() ? std::nullopt : std::optional<int>(v.toInt()); }
 
 } // namespace
 
@@ -273,7 +277,7 @@ TFrmContaGenerica::TFrmContaGenerica(QWidget *parent) : QDialog(parent)
 
 int TFrmContaGenerica::tituloAtual() const
 {
-    return m_titulo.value(QStringLiteral("CONT_CODIGO")).toInt();
+    return m_titulo.codigo;
 }
 
 TFrmContaGenerica::Par *TFrmContaGenerica::par(const QString &parte)
@@ -387,12 +391,12 @@ void TFrmContaGenerica::aplicaVinculacao()
 
 void TFrmContaGenerica::vaiPara(int codigo)
 {
-    QVariantMap t = leTitulo(DM->IBDatabase1(), codigo);
-    if (t.isEmpty() && codigo == 0)
-        t.insert(QStringLiteral("CONT_CODIGO"), 0); // a database without the placeholder title
-    if (t.isEmpty())
+    std::optional<Titulo> t = leTitulo(DM->IBDatabase1(), codigo);
+    if (!t && codigo == 0)
+        t = Titulo(); // a database without the placeholder title
+    if (!t)
         return;
-    m_titulo = t;
+    m_titulo = *t;
     m_novo = false;
     estado(false);
     mostra();
@@ -412,39 +416,38 @@ void TFrmContaGenerica::navega(Movimento movimento)
 
 void TFrmContaGenerica::mostra()
 {
-    const QVariantMap &t = m_titulo;
-    auto texto = [&t](const char *c) { return t.value(QLatin1String(c)).toString(); };
-    EditControle->setText(texto("CONT_CODIGO"));
-    CamposTitulo::escolhe(DBLookupEspecieConta, t.value(QStringLiteral("CONT_ESPECIECONTA")));
-    CamposTitulo::mostraData(EditEmissao, t.value(QStringLiteral("CONT_DATAEMISSAO")));
-    CamposTitulo::escolhe(DBLookupTipoConta, t.value(QStringLiteral("CONT_TIPOCONTA")));
-    CamposTitulo::escolhe(DBLookupComboBox1, t.value(QStringLiteral("CONT_CODEMPRESA")));
-    DBComboTipoDoc->setCurrentIndex(std::max(0, DBComboTipoDoc->findText(texto("CONT_TIPODOC"))));
-    EditNumeroDoc->setText(texto("CONT_NUMERODOC"));
-    const int s = DBComboSituacao->findText(texto("CONT_SITUACAO"));
+    const Titulo &t = m_titulo;
+    EditControle->setText(QString::number(t.codigo));
+    CamposTitulo::escolhe(DBLookupEspecieConta, variante(t.especie));
+    CamposTitulo::mostraData(EditEmissao, variante(t.emissao));
+    CamposTitulo::escolhe(DBLookupTipoConta, variante(t.tipoConta));
+    CamposTitulo::escolhe(DBLookupComboBox1, variante(t.empresa));
+    DBComboTipoDoc->setCurrentIndex(std::max(0, DBComboTipoDoc->findText(t.tipoDoc)));
+    EditNumeroDoc->setText(t.numeroDoc);
+    const int s = DBComboSituacao->findText(t.situacao);
     DBComboSituacao->setCurrentIndex(s);
-    CamposTitulo::mostraData(EditVencimento, t.value(QStringLiteral("CONT_DATAVENCIMENTO")));
-    CamposTitulo::mostraData(EditQuitacao, t.value(QStringLiteral("CONT_DATAPAGA")));
-    EditValor->setText(CamposTitulo::moeda(t.value(QStringLiteral("CONT_VALOR"))));
+    CamposTitulo::mostraData(EditVencimento, variante(t.vencimento));
+    CamposTitulo::mostraData(EditQuitacao, variante(t.pagamento));
+    EditValor->setText(t.valor ? t.valor->texto() : QString());
     m_valorAvisado = EditValor->text();
-    CamposTitulo::escolhe(DBLookupBanco, t.value(QStringLiteral("CONT_CODBANCO")));
-    DBEditAgencia->setText(texto("CONT_AGENCIA"));
-    EditNumBanco->setText(texto("CONT_CONTA_CORR"));
-    EditNumCheque->setText(texto("CONT_NUMCHEQUE"));
-    DBEditCodBarras->setText(texto("CONT_CODBARRAS"));
-    CamposTitulo::escolhe(DBLookupCobranca, t.value(QStringLiteral("CONT_CODCOBRANCA")));
-    CamposTitulo::escolhe(DBLookupComboFilial, t.value(QStringLiteral("CONT_CODEMPRESA")));
-    CAMPO1->setText(texto("NOSSO_NUMERO"));
-    CamposTitulo::escolhe(DBLookupEspecificacao, t.value(QStringLiteral("CONT_ESPECIFICACAO")),
+    CamposTitulo::escolhe(DBLookupBanco, variante(t.banco));
+    DBEditAgencia->setText(t.agencia);
+    EditNumBanco->setText(t.contaCorrente);
+    EditNumCheque->setText(t.numCheque);
+    DBEditCodBarras->setText(t.codBarras);
+    CamposTitulo::escolhe(DBLookupCobranca, variante(t.cobranca));
+    CamposTitulo::escolhe(DBLookupComboFilial, variante(t.empresa));
+    CAMPO1->setText(t.nossoNumero);
+    CamposTitulo::escolhe(DBLookupEspecificacao, variante(t.especificacao),
                           QStringLiteral("SELECT ESC_DESCRICAO FROM ESPECIFICACAO_CONTA WHERE ESC_CODIGO = ?"));
-    EditHistorico->setText(texto("CONT_DESCRICAO"));
-    CAMPO2->setText(texto("CONT_TIPO"));
-    CAMPO3->setText(texto("CONT_CODDISPESAS"));
-    CAMPO4->setText(texto("LINHA_DIG"));
+    EditHistorico->setText(t.descricao);
+    CAMPO2->setText(t.tipo);
+    CAMPO3->setText(t.despesas ? QString::number(*t.despesas) : QString());
+    CAMPO4->setText(t.linhaDigitavel);
     for (Par &p : m_pares) {
-        const QVariant c = t.value(colunaDaParte(p.parte));
-        p.edit->setText(c.toString());
-        CamposTitulo::escolhe(p.lookup, c, p.sqlNome);
+        const std::optional<int> c = t.parte(p.parte);
+        p.edit->setText(c ? QString::number(*c) : QString());
+        CamposTitulo::escolhe(p.lookup, variante(c), p.sqlNome);
     }
     // The party group waits for a real title.
     GroupBoxVinculacao->setEnabled(tituloAtual() != 0 || m_novo);
@@ -466,7 +469,7 @@ void TFrmContaGenerica::estado(bool entrada)
 
 bool TFrmContaGenerica::coleta()
 {
-    QVariantMap &t = m_titulo;
+    Titulo &t = m_titulo;
     bool ok = true;
     const QVariant venc = CamposTitulo::leData(EditVencimento, &ok);
     if (!ok) {
@@ -474,22 +477,21 @@ bool TFrmContaGenerica::coleta()
         EditVencimento->setFocus();
         return false;
     }
-    QVariant valor;
+    std::optional<Dinheiro> valor;
     if (!EditValor->text().trimmed().isEmpty()) {
         const std::optional<double> v = CamposTitulo::leValor(EditValor->text());
-        if (!v) {
+        if (v)
+            valor = Dinheiro::deReais(*v, Dinheiro::Arredonda::MeioParaLonge);
+        if (!valor) {
             Dialogs::show(QStringLiteral("Valor inválido: \"%1\".").arg(EditValor->text()), QString(), this);
             EditValor->setFocus();
             return false;
         }
-        valor = *v;
-    } else {
-        valor = QVariant(QMetaType(QMetaType::Double));
     }
     for (const Par &p : std::as_const(m_pares)) {
         const QString texto = p.edit->text().trimmed();
         if (texto.isEmpty()) {
-            t.insert(colunaDaParte(p.parte), QVariant());
+            t.parte(p.parte).reset();
             continue;
         }
         bool numero = false;
@@ -499,26 +501,24 @@ bool TFrmContaGenerica::coleta()
             p.edit->setFocus();
             return false;
         }
-        t.insert(colunaDaParte(p.parte), n);
+        t.parte(p.parte) = n;
     }
-    auto textoOuNulo = [](const QString &s) { return s.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
-    t.insert(QStringLiteral("CONT_DATAVENCIMENTO"), venc);
-    t.insert(QStringLiteral("CONT_VALOR"), valor);
-    t.insert(QStringLiteral("CONT_TIPODOC"), textoOuNulo(DBComboTipoDoc->currentText()));
-    t.insert(QStringLiteral("CONT_NUMERODOC"), textoOuNulo(EditNumeroDoc->text()));
-    const QVariant banco = CamposTitulo::codigo(DBLookupBanco);
-    t.insert(QStringLiteral("CONT_CODBANCO"), banco.isNull() ? QVariant(0) : banco);
-    t.insert(QStringLiteral("CONT_AGENCIA"), textoOuNulo(DBEditAgencia->text()));
-    t.insert(QStringLiteral("CONT_CONTA_CORR"), textoOuNulo(EditNumBanco->text()));
-    t.insert(QStringLiteral("CONT_NUMCHEQUE"), textoOuNulo(EditNumCheque->text()));
-    t.insert(QStringLiteral("CONT_CODBARRAS"), textoOuNulo(DBEditCodBarras->text()));
-    t.insert(QStringLiteral("CONT_CODCOBRANCA"), CamposTitulo::codigo(DBLookupCobranca));
-    const QVariant filial = CamposTitulo::codigo(DBLookupComboFilial);
-    if (!filial.isNull())
-        t.insert(QStringLiteral("CONT_CODEMPRESA"), filial);
-    const QVariant esp = CamposTitulo::codigo(DBLookupEspecificacao);
-    t.insert(QStringLiteral("CONT_ESPECIFICACAO"), esp.isNull() ? QVariant(0) : esp);
-    t.insert(QStringLiteral("CONT_DESCRICAO"), textoOuNulo(EditHistorico->text()));
+    // An empty text is stored as NULL.
+    auto textoOuNulo = [](const QString &s) { return s.isEmpty() ? QString() : s; };
+    t.vencimento = venc.toDate();
+    t.valor = valor;
+    t.tipoDoc = textoOuNulo(DBComboTipoDoc->currentText());
+    t.numeroDoc = textoOuNulo(EditNumeroDoc->text());
+    t.banco = codigoDe(CamposTitulo::codigo(DBLookupBanco)).value_or(0);
+    t.agencia = textoOuNulo(DBEditAgencia->text());
+    t.contaCorrente = textoOuNulo(EditNumBanco->text());
+    t.numCheque = textoOuNulo(EditNumCheque->text());
+    t.codBarras = textoOuNulo(DBEditCodBarras->text());
+    t.cobranca = codigoDe(CamposTitulo::codigo(DBLookupCobranca));
+    if (const std::optional<int> filial = codigoDe(CamposTitulo::codigo(DBLookupComboFilial)))
+        t.empresa = filial;
+    t.especificacao = codigoDe(CamposTitulo::codigo(DBLookupEspecificacao)).value_or(0);
+    t.descricao = textoOuNulo(EditHistorico->text());
     return true;
 }
 
@@ -587,7 +587,7 @@ void TFrmContaGenerica::BtnExcluirClick()
         return;
     if (!VerificaPermissaoBotao(Tela, tagOf(BtnExcluir)))
         return;
-    if (m_titulo.value(QStringLiteral("CONT_SITUACAO")).toString() == QLatin1String("Paga")) {
+    if (m_titulo.situacao == QLatin1String("Paga")) {
         Dialogs::show(mensagemCanceladaPaga(), QString(), this);
         return;
     }
@@ -620,9 +620,8 @@ void TFrmContaGenerica::BtnLocalizarClick()
         else
             vaiPara(codigo);
         // The kind texts and the caption follow the title shown.
-        const QVariant kind = m_titulo.value(QStringLiteral("CONT_ESPECIECONTA"));
-        if (!kind.isNull()) {
-            if (const std::optional<Especie> e = leEspecie(DM->IBDatabase1(), kind.toInt())) {
+        if (const std::optional<int> kind = m_titulo.especie) {
+            if (const std::optional<Especie> e = leEspecie(DM->IBDatabase1(), *kind)) {
                 TextosPrincipal &t = textosPrincipal();
                 t.CodEspecieConta = QString::number(e->codigo);
                 t.CodTipoConta = QString::number(e->tipoConta);
@@ -675,9 +674,9 @@ void TFrmContaGenerica::avisaCredito()
     const std::optional<double> v = CamposTitulo::leValor(EditValor->text());
     if (!v)
         return;
-    QVariantMap t = m_titulo;
-    t.insert(QStringLiteral("CONT_VALOR"), *v);
-    t.insert(QStringLiteral("CONT_CODCLIENTE"), inteiroOuNulo(par(QStringLiteral("Cliente"))->edit->text()));
+    Titulo t = m_titulo;
+    t.valor = Dinheiro::deReais(*v, Dinheiro::Arredonda::MeioParaLonge);
+    t.cliente = inteiroOuNulo(par(QStringLiteral("Cliente"))->edit->text());
     try {
         const QStringList avisos = avisosCredito(t);
         for (const QString &a : avisos)

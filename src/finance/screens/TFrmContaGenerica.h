@@ -26,7 +26,7 @@ public:
     // The title shown (0: the placeholder).
     int tituloAtual() const;
     bool emEntrada() const { return m_entrada; }
-    const QVariantMap &titulo() const { return m_titulo; }
+    const Titulos::Titulo &titulo() const { return m_titulo; }
 
 public slots:
     void BtnNovoClick();
@@ -70,7 +70,7 @@ private:
 
     Titulos::Vinculacao m_vinculacao = Titulos::Vinculacao::Nenhuma;
     int m_especie = 0;
-    QVariantMap m_titulo;
+    Titulos::Titulo m_titulo;
     bool m_novo = false;
     bool m_entrada = false;
     QString m_valorAvisado;
