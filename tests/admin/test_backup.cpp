@@ -20,6 +20,7 @@
 #include <QTabWidget>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <csignal>
@@ -348,6 +349,46 @@ TEST(ServicoFirebirdDestino, LocalFilesUseTheEmbeddedManagerAndServerPathsTheirH
     // The backup file is this workstation's, also for a database on a server.
     EXPECT_EQ(ServicoFirebird::caminhoArquivo(QStringLiteral("C:\\BK\\x.gbk")),
               Config::localPath(QStringLiteral("C:\\BK\\x.gbk")));
+}
+
+// Two names reach the same database when they reach the same file, however
+// they spell it; a server elsewhere is never taken for a local file.
+TEST(ServicoFirebirdMesmoBanco, SameFileUnderAnyNameOfThisMachine)
+{
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString loja = pasta.path() + QStringLiteral("/LOJA.FDB");
+    const QString outra = pasta.path() + QStringLiteral("/OUTRA.FDB");
+    for (const QString &f : {loja, outra}) {
+        QFile arquivo(f);
+        ASSERT_TRUE(arquivo.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(pasta.path(), pasta.path() + QStringLiteral("/atalho")));
+    const QString dura = pasta.path() + QStringLiteral("/dura.fdb");
+    ASSERT_EQ(::link(QFile::encodeName(loja).constData(), QFile::encodeName(dura).constData()), 0);
+    struct Caso {
+        QString a, b;
+        bool mesmo;
+    };
+    const Caso casos[] = {
+        {loja, loja, true},
+        {loja, pasta.path() + QStringLiteral("/atalho/LOJA.FDB"), true},
+        {loja, pasta.path() + QStringLiteral("/./atalho/../LOJA.FDB"), true},
+        {loja, dura, true},
+        {loja, QStringLiteral("localhost:") + loja, true},
+        {QStringLiteral("127.0.0.1:") + loja,
+         QStringLiteral("localhost:") + pasta.path() + QStringLiteral("/atalho/LOJA.FDB"), true},
+        {loja, outra, false},
+        {QStringLiteral("localhost:") + loja, QStringLiteral("localhost:") + outra, false},
+        {loja, QStringLiteral("servidor-da-loja:") + loja, false},
+        {QStringLiteral("servidor:/dados/loja.fdb"), QStringLiteral("SERVIDOR:/dados/loja.fdb"), true},
+        {QStringLiteral("servidor:/dados/loja.fdb"), QStringLiteral("outro:/dados/loja.fdb"), false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE((c.a + QStringLiteral(" | ") + c.b).toStdString());
+        EXPECT_EQ(ServicoFirebird::mesmoBanco(c.a, c.b), c.mesmo);
+        EXPECT_EQ(ServicoFirebird::mesmoBanco(c.b, c.a), c.mesmo);
+    }
 }
 
 // On a server ("host:path") the screens talk to that server's service
@@ -684,4 +725,331 @@ TEST_F(Backup, BackupsAreInterchangeableWithTheEnginesGbak)
     const ServicoFirebird::Resultado r = ServicoFirebird::restore(doGbak, pelaTela, false);
     ASSERT_TRUE(r.ok) << r.erro.toStdString();
     EXPECT_EQ(conteudoDe(pelaTela), original);
+}
+
+namespace {
+
+// The local Firebird server that scripts/test.sh starts, with a folder that
+// the server (its own user) and this program can both reach, holding a copy
+// of the test's shop database.
+class NoServidor {
+public:
+    explicit NoServidor(const QString &origem)
+        : m_pasta(QDir::tempPath() + QStringLiteral("/vendral-srv-XXXXXX"))
+    {
+        m_senha = qEnvironmentVariable("VENDRAL_TEST_SERVER_PASSWORD");
+        if (m_senha.isEmpty() || !m_pasta.isValid())
+            return;
+        QFile::setPermissions(m_pasta.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                  | QFileDevice::ExeOwner | QFileDevice::ReadOther
+                                                  | QFileDevice::WriteOther | QFileDevice::ExeOther);
+        if (!QFile::copy(origem, loja()))
+            return;
+        QFile::setPermissions(loja(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther
+                                          | QFileDevice::WriteOther);
+        QFile settings(Config::settingsPath());
+        if (!settings.open(QIODevice::WriteOnly))
+            return;
+        settings.write("[BANCO]\nSENHA=" + m_senha.toUtf8() + "\n");
+        m_pronto = true;
+    }
+    bool pronto() const { return m_pronto; }
+    QString senha() const { return m_senha; }
+    QString pasta() const { return m_pasta.path(); }
+    QString loja() const { return pasta() + QStringLiteral("/LOJA.FDB"); }
+    QString lojaNoServidor() const { return QStringLiteral("localhost:") + loja(); }
+
+private:
+    QTemporaryDir m_pasta;
+    QString m_senha;
+    bool m_pronto = false;
+};
+
+// Another workstation: the engine's own isql in a process of its own,
+// attached through the server until it is told to leave.
+class OutraEstacao {
+public:
+    OutraEstacao(const QString &banco, const QString &senha)
+    {
+        const QString isql = QStandardPaths::findExecutable(QStringLiteral("isql-fb"));
+        const QString stdbuf = QStandardPaths::findExecutable(QStringLiteral("stdbuf"));
+        if (isql.isEmpty() || stdbuf.isEmpty())
+            return;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+        env.insert(QStringLiteral("ISC_PASSWORD"), senha);
+        m_isql.setProcessEnvironment(env);
+        m_isql.setProcessChannelMode(QProcess::MergedChannels);
+        // Line-buffered, so that each answer is seen as soon as it is printed.
+        m_isql.start(stdbuf, {QStringLiteral("-oL"), isql, QStringLiteral("-q"), banco});
+        m_existe = m_isql.waitForStarted();
+    }
+    ~OutraEstacao() { sai(); }
+    bool existe() const { return m_existe; }
+
+    // Runs `sql` and waits for its end (a marker printed after it).
+    bool roda(const QString &sql, const QString &marca)
+    {
+        m_isql.write((sql + QStringLiteral("\nSELECT '%1' FROM RDB$DATABASE;\n").arg(marca)).toUtf8());
+        while (!m_saida.contains(marca.toUtf8())) {
+            if (m_isql.state() != QProcess::Running || !m_isql.waitForReadyRead(120000))
+                return false;
+            m_saida += m_isql.readAll();
+        }
+        return true;
+    }
+    QString saida() const { return QString::fromUtf8(m_saida); }
+
+    void sai()
+    {
+        if (m_isql.state() == QProcess::NotRunning)
+            return;
+        m_isql.closeWriteChannel();
+        m_isql.waitForFinished(120000);
+        m_saida += m_isql.readAll();
+    }
+
+private:
+    QProcess m_isql;
+    QByteArray m_saida;
+    bool m_existe = false;
+};
+
+QString valor(const QString &banco, const QString &sql)
+{
+    QString resultado;
+    {
+        QString erro;
+        QSqlDatabase db = TDM::openConnection(QStringLiteral("consulta"), banco, &erro);
+        EXPECT_TRUE(db.isOpen()) << erro.toStdString();
+        QSqlQuery q(db);
+        if (db.isOpen() && q.exec(sql) && q.next())
+            resultado = q.value(0).toString().trimmed();
+        q.finish();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("consulta"));
+    return resultado;
+}
+
+bool algumSucesso(const ScriptedDialogs &dialogs)
+{
+    for (const auto &s : dialogs.shown())
+        if (s.text.contains(QStringLiteral("sucesso")))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// A restore never puts a file in the place of a database that another
+// workstation has open through the server, whatever name reaches that file:
+// the server's name, the plain path on the server's machine, or that path
+// through a linked folder. The other workstation's later save stays.
+TEST_F(Backup, RestoreIsRefusedWhileAnotherWorkstationHasTheServersDatabaseOpen)
+{
+    NoServidor servidor(mainPath());
+    if (!servidor.pronto())
+        GTEST_SKIP() << "no local Firebird server";
+    loginAdmin();
+    const QString backup = servidor.pasta() + QStringLiteral("/loja.gbk");
+    const ServicoFirebird::Resultado feito = ServicoFirebird::backup(servidor.lojaNoServidor(), backup, {});
+    ASSERT_TRUE(feito.ok) << feito.erro.toStdString();
+    const QString atalho = folder() + QStringLiteral("/atalho");
+    ASSERT_TRUE(QFile::link(servidor.pasta(), atalho));
+
+    // The program works on the server's database, and so does another workstation.
+    QString erro;
+    ASSERT_TRUE(DM->conectaPrincipal(servidor.lojaNoServidor(), &erro)) << erro.toStdString();
+    OutraEstacao estacao(servidor.lojaNoServidor(), servidor.senha());
+    if (!estacao.existe())
+        GTEST_SKIP() << "isql-fb not installed (Debian package firebird3.0-utils)";
+    ASSERT_TRUE(estacao.roda(QString(), QStringLiteral("CONECTADA"))) << estacao.saida().toStdString();
+
+    TFrmBeckupRestore tela;
+    tela.show();
+    Ui::find<QTabWidget>(&tela, QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    Ui::type(&tela, QStringLiteral("Edit3"), backup);
+    const QString nomes[] = {servidor.loja(), atalho + QStringLiteral("/LOJA.FDB"), servidor.lojaNoServidor()};
+    for (const QString &nome : nomes) {
+        SCOPED_TRACE(nome.toStdString());
+        dialogs->clear();
+        if (!dialogs->pendingAnswers())
+            dialogs->answerYes(); // whatever the screen asks, the user says yes
+        Ui::type(&tela, QStringLiteral("Edit4"), nome);
+        Ui::click(&tela, QStringLiteral("BitBtn2"));
+        ASSERT_FALSE(dialogs->shown().empty());
+        EXPECT_FALSE(algumSucesso(*dialogs)) << dialogs->texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_NE(dialogs->shown().back().kind, Dialogs::Kind::Info);
+        EXPECT_TRUE(dialogs->last().contains(QStringLiteral("sendo usado"))) << dialogs->last().toStdString();
+        EXPECT_TRUE(DM->principalConectado());
+    }
+    // The service itself refuses too, also for whoever calls it without the screen.
+    for (const QString &nome : {servidor.loja(), servidor.lojaNoServidor()}) {
+        SCOPED_TRACE(nome.toStdString());
+        const ServicoFirebird::Resultado r = ServicoFirebird::restore(backup, nome, true);
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.erro.contains(QStringLiteral("sendo usado"))) << r.erro.toStdString();
+        EXPECT_TRUE(r.erro.contains(QStringLiteral("não foi alterado"))) << r.erro.toStdString();
+    }
+
+    // The other workstation saves, is told it saved, and leaves.
+    ASSERT_TRUE(estacao.roda(QStringLiteral("INSERT INTO EMPRESA (CODEMPRESA, NOME1) VALUES (9, 'ESTACAO 2');\n"
+                                            "COMMIT;"),
+                             QStringLiteral("GRAVADO")))
+        << estacao.saida().toStdString();
+    estacao.sai();
+    DM->desconectaPrincipal();
+    EXPECT_EQ(valor(servidor.lojaNoServidor(), QStringLiteral("SELECT NOME1 FROM EMPRESA WHERE CODEMPRESA = 9")),
+              QStringLiteral("ESTACAO 2"));
+    EXPECT_EQ(sobras(servidor.pasta()), QStringList{});
+}
+
+// On the program's own machine (embedded) a linked folder reaches the open
+// database under another name: while any other connection has it open the
+// restore is refused and nothing is lost; alone, the program lets go of it,
+// restores and connects again.
+TEST_F(Backup, RestoreThroughALinkedFolderIsTheOpenDatabase)
+{
+    loginAdmin();
+    semeia();
+    const QString backup = folder() + QStringLiteral("/loja.gbk");
+    ASSERT_TRUE(ServicoFirebird::backup(mainPath(), backup, {}).ok);
+    const QStringList noBackup = conteudo(db());
+    exec(QStringLiteral("INSERT INTO EMPRESA (CODEMPRESA, NOME1) VALUES (3, 'DEPOIS DO BACKUP')"));
+    const QString atalho = folder() + QStringLiteral("/atalho");
+    ASSERT_TRUE(QFile::link(QFileInfo(mainPath()).path(), atalho));
+    const QString pelaLigacao = atalho + QStringLiteral("/VENDRAL.SQL");
+
+    TFrmBeckupRestore tela;
+    tela.show();
+    Ui::find<QTabWidget>(&tela, QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    Ui::type(&tela, QStringLiteral("Edit3"), backup);
+    Ui::type(&tela, QStringLiteral("Edit4"), pelaLigacao);
+    {
+        QString erro;
+        QSqlDatabase segunda = TDM::openConnection(QStringLiteral("segunda"), pelaLigacao, &erro);
+        ASSERT_TRUE(segunda.isOpen()) << erro.toStdString();
+        dialogs->answerYes();
+        Ui::click(&tela, QStringLiteral("BitBtn2"));
+        ASSERT_FALSE(dialogs->shown().empty());
+        EXPECT_FALSE(algumSucesso(*dialogs)) << dialogs->texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(dialogs->texts().join(QLatin1Char('\n')).contains(QStringLiteral("sendo usado")))
+            << dialogs->texts().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(DM->principalConectado());
+        QSqlQuery q(segunda);
+        EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO EMPRESA (CODEMPRESA, NOME1) VALUES (5, 'SEGUNDA CONEXAO')")))
+            << q.lastError().text().toStdString();
+        q.finish();
+        segunda.commit();
+        segunda.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("segunda"));
+    EXPECT_EQ(conteudoDe(pelaLigacao).filter(QRegularExpression(QStringLiteral("^EMPRESA\\|[35]\\|"))).size(), 2);
+    EXPECT_EQ(conteudo(db()).filter(QRegularExpression(QStringLiteral("^EMPRESA\\|[35]\\|"))).size(), 2);
+
+    // Alone on it, the program lets go, restores and connects again.
+    dialogs->clear();
+    dialogs->answerYes();
+    Ui::click(&tela, QStringLiteral("BitBtn2"));
+    ASSERT_FALSE(dialogs->shown().empty());
+    EXPECT_EQ(dialogs->shown().back().kind, Dialogs::Kind::Info) << dialogs->last().toStdString();
+    EXPECT_TRUE(dialogs->last().contains(QStringLiteral("reconectado"))) << dialogs->last().toStdString();
+    EXPECT_TRUE(DM->principalConectado());
+    EXPECT_EQ(conteudo(db()), noBackup);
+    EXPECT_EQ(conteudoDe(mainPath()), noBackup);
+    EXPECT_EQ(sobras(QFileInfo(mainPath()).path()), QStringList{});
+}
+
+// A restore on a server that fails removes the temporary database it made
+// there, whatever step failed, and leaves the target as it was.
+TEST_F(Backup, AFailedRestoreOnAServerLeavesNoTemporaryDatabase)
+{
+    NoServidor servidor(mainPath());
+    if (!servidor.pronto())
+        GTEST_SKIP() << "no local Firebird server";
+    loginAdmin();
+    const QString alvo = servidor.lojaNoServidor();
+    const QString backup = servidor.pasta() + QStringLiteral("/loja.gbk");
+    const ServicoFirebird::Resultado feito = ServicoFirebird::backup(alvo, backup, {});
+    ASSERT_TRUE(feito.ok) << feito.erro.toStdString();
+    QFile inteiro(backup);
+    ASSERT_TRUE(inteiro.open(QIODevice::ReadOnly));
+    const QString cortado = servidor.pasta() + QStringLiteral("/cortado.gbk");
+    grava(cortado, inteiro.readAll().left(int(inteiro.size() / 2)));
+    const QStringList antes = conteudoDe(alvo);
+    ASSERT_GT(antes.size(), 100);
+
+    struct Caso {
+        const char *nome;
+        QString arquivo;
+        bool entraDurante; // a workstation attaches while the restore runs
+    };
+    const Caso casos[] = {
+        {"a cut-off backup", cortado, false},
+        {"a workstation attaches during the restore", backup, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QStringList linhas;
+        bool entrou = false;
+        QString erroIntrusa;
+        const ServicoFirebird::Resultado r =
+            ServicoFirebird::restore(c.arquivo, alvo, true, [&](const QString &linha) {
+                linhas << linha;
+                if (c.entraDurante && !entrou && linha.contains(QStringLiteral("conferido")))
+                    entrou = TDM::openConnection(QStringLiteral("intrusa"), alvo, &erroIntrusa).isOpen();
+            });
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(entrou, c.entraDurante) << erroIntrusa.toStdString();
+        if (QSqlDatabase::contains(QStringLiteral("intrusa"))) {
+            QSqlDatabase::database(QStringLiteral("intrusa"), false).close();
+            QSqlDatabase::removeDatabase(QStringLiteral("intrusa"));
+        }
+        EXPECT_TRUE(r.erro.contains(QStringLiteral("não foi alterado"))) << r.erro.toStdString();
+        EXPECT_EQ(sobras(servidor.pasta()), QStringList{}) << r.erro.toStdString();
+        EXPECT_EQ(conteudoDe(alvo), antes);
+    }
+}
+
+// A backup that meets a full disk says so, naming the folder, and leaves the
+// previous backup of that name as it was.
+TEST_F(Backup, AFullDiskIsSaidWithItsFolder)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "mounting a small disk needs root";
+    loginAdmin();
+    const QString medida = folder() + QStringLiteral("/medida.gbk");
+    ASSERT_TRUE(ServicoFirebird::backup(mainPath(), medida, {}).ok);
+    const qint64 tamanho = QFileInfo(medida).size();
+
+    const QString pasta = folder() + QStringLiteral("/pendrive");
+    ASSERT_TRUE(QDir().mkpath(pasta));
+    const QString arquivo = pasta + QStringLiteral("/loja.gbk");
+    const QByteArray velho(16 * 1024, 'v');
+    DiscoPequeno disco(pasta, (tamanho / 2 / 4096) * 4096);
+    if (!disco.montado())
+        GTEST_SKIP() << "a tmpfs could not be mounted here";
+    grava(arquivo, velho);
+
+    TFrmBeckup tela;
+    tela.show();
+    Ui::type(&tela, QStringLiteral("Edit1"), QStringLiteral("C:\\VENDRAL2\\VENDRAL.SQL"));
+    Ui::type(&tela, QStringLiteral("Edit2"), arquivo);
+    dialogs->answerYes(); // replace the old backup
+    Ui::click(&tela, QStringLiteral("Button1"));
+    ASSERT_FALSE(dialogs->shown().empty());
+    const QString mensagem = dialogs->last();
+    EXPECT_EQ(dialogs->shown().back().kind, Dialogs::Kind::Error);
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("disco")) && mensagem.contains(QStringLiteral("cheio")))
+        << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(pasta)) << mensagem.toStdString();
+    EXPECT_FALSE(mensagem.contains(QStringLiteral("desconhecido"), Qt::CaseInsensitive)
+                 || mensagem.contains(QStringLiteral("Unknown error"), Qt::CaseInsensitive))
+        << mensagem.toStdString();
+    EXPECT_TRUE(mensagem.contains(QStringLiteral("ficou como estava"))) << mensagem.toStdString();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), velho);
+    EXPECT_EQ(sobras(pasta), QStringList{});
 }

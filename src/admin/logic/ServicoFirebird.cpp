@@ -13,13 +13,17 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryFile>
+#include <QThread>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <ibase.h>
@@ -89,12 +93,36 @@ QString textoServidor(const QString &servidor)
     return servidor.isEmpty() ? QStringLiteral("local") : servidor;
 }
 
+QString textoErro(int numero)
+{
+    return QString::fromLocal8Bit(std::strerror(numero));
+}
+
+// Writes all of `dados`: a write may take only part of it (a disk that
+// fills up takes what still fits, and the next write says why it stops).
+bool gravaTudo(int fd, const char *dados, qint64 tamanho, int *erro)
+{
+    while (tamanho > 0) {
+        const ssize_t n = ::write(fd, dados, size_t(tamanho));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            *erro = errno;
+            return false;
+        }
+        dados += n;
+        tamanho -= n;
+    }
+    return true;
+}
+
 // The two ends of the stream between the program and the engine.
 struct Fluxo {
     QFile *entrada = nullptr; // restore: the backup fed to the service's stdin
-    QFile *saida = nullptr;   // backup: receives the service's stdout
+    int saida = -1;           // backup: receives the service's stdout
     qint64 bytes = 0;
     QString erroArquivo;      // a read or write of ours that failed
+    int erroSaida = 0;        // the system's error number of a failed write
 };
 
 class Servico {
@@ -139,7 +167,7 @@ public:
         QByteArray items;
         if (fluxo.entrada)
             items.append(char(isc_info_svc_stdin));
-        items.append(char(fluxo.saida ? isc_info_svc_to_eof : isc_info_svc_line));
+        items.append(char(fluxo.saida >= 0 ? isc_info_svc_to_eof : isc_info_svc_line));
         items.append(char(isc_info_svc_running));
         std::unique_ptr<char[]> buffer(new char[TamanhoResposta]);
         quint32 pedido = 0; // bytes the service asked for on its stdin
@@ -153,8 +181,10 @@ public:
             QByteArray send;
             if (pedido > 0 && fluxo.entrada) {
                 // Each query carries at most 32 KB; an empty item is the end of the file.
-                QByteArray dados = fluxo.entrada->read(qMin<qint64>(pedido, 32768));
-                if (dados.isNull() && fluxo.entrada->error() != QFileDevice::NoError) {
+                QByteArray dados;
+                if (fluxo.erroArquivo.isEmpty())
+                    dados = fluxo.entrada->read(qMin<qint64>(pedido, 32768));
+                if (dados.isNull() && fluxo.entrada->error() != QFileDevice::NoError && fluxo.erroArquivo.isEmpty()) {
                     fluxo.erroArquivo = fluxo.entrada->errorString();
                     dados.clear();
                 }
@@ -200,8 +230,8 @@ public:
                     recebidos = len;
                     if (item == char(isc_info_svc_to_eof)) {
                         if (len > 0 && fluxo.erroArquivo.isEmpty()) {
-                            if (fluxo.saida->write(p, len) != len)
-                                fluxo.erroArquivo = fluxo.saida->errorString();
+                            if (!gravaTudo(fluxo.saida, p, len, &fluxo.erroSaida))
+                                fluxo.erroArquivo = textoErro(fluxo.erroSaida);
                             fluxo.bytes += len;
                         }
                     } else if (len > 0) {
@@ -234,13 +264,17 @@ public:
                 r.erro = QStringLiteral("Resposta inesperada do serviço do banco de dados.");
                 return false;
             }
-            if (!fluxo.erroArquivo.isEmpty()) {
+            if (!fluxo.erroArquivo.isEmpty() && fluxo.saida >= 0) {
                 // Our side of the stream failed (full disk): the service is
                 // left, which ends it, and the caller drops what was written.
+                // (A backup file that cannot be read is, for a restore, one
+                // that ends there: that service is served until it gives up,
+                // so that nothing of it still holds the database it was
+                // making when the caller drops it.)
                 r.erro = fluxo.erroArquivo;
                 return false;
             }
-            if (fluxo.saida && progresso && fluxo.bytes - ultimoAviso >= 4 * 1024 * 1024) {
+            if (fluxo.saida >= 0 && progresso && fluxo.bytes - ultimoAviso >= 4 * 1024 * 1024) {
                 ultimoAviso = fluxo.bytes;
                 const QString texto = QStringLiteral("%1 KB gravados").arg(fluxo.bytes / 1024);
                 r.linhas << texto;
@@ -252,8 +286,12 @@ public:
             // says that the service is no longer running. An empty line of a
             // running service (a quiet step, or gbak waiting for something)
             // is never the end.
-            if (rodando == 0)
-                return true;
+            if (rodando == 0) {
+                if (fluxo.erroArquivo.isEmpty())
+                    return true;
+                r.erro = fluxo.erroArquivo;
+                return false;
+            }
             if (progresso)
                 progresso(QString());
         }
@@ -348,16 +386,131 @@ int existeNoServidor(const QString &nome, QString *erro)
     return -1;
 }
 
-void apagaBanco(const Destino &d, const QString &caminho)
+// Attachments to a server's database other than the one that asks (the
+// engine's own workers aside); -1 when it cannot be told (erro says why).
+// The administrator account sees every user's attachments.
+int conexoesNoServidor(const QString &nome, QString *erro)
 {
-    if (!d.remoto) {
-        QFile::remove(caminho);
-        return;
+    const QString conexao = QStringLiteral("ServicoFirebird-conexoes-") + sufixoAleatorio();
+    int n = -1;
+    {
+        QSqlDatabase db = TDM::openConnection(conexao, nome, erro);
+        if (db.isOpen()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
+                                      "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
+                                      "AND COALESCE(MON$SYSTEM_FLAG, 0) = 0"))
+                && q.next())
+                n = q.value(0).toInt();
+            else if (erro)
+                *erro = q.lastError().text();
+            q.finish();
+            db.close();
+        }
     }
-    ISC_STATUS_ARRAY status{};
-    isc_db_handle handle = 0;
-    if (anexa(nomeDoBanco(d, caminho), &handle, status))
-        isc_drop_database(status, &handle);
+    QSqlDatabase::removeDatabase(conexao);
+    return n;
+}
+
+// Drops a database this restore made. On a server the engine may still be
+// closing it for a moment after its service failed: it is tried again for
+// a while. False when it is still there.
+bool apagaBanco(const Destino &d, const QString &caminho)
+{
+    if (!d.remoto)
+        return QFile::remove(caminho) || !QFileInfo::exists(caminho);
+    const QString nome = nomeDoBanco(d, caminho);
+    for (int tentativa = 0; tentativa < 40; ++tentativa) {
+        if (tentativa > 0)
+            QThread::msleep(250);
+        ISC_STATUS_ARRAY status{};
+        isc_db_handle handle = 0;
+        if (anexa(nome, &handle, status)) {
+            if (isc_drop_database(status, &handle) == 0)
+                return true;
+            isc_detach_database(status, &handle);
+            continue;
+        }
+        if (existeNoServidor(nome, nullptr) == 0)
+            return true;
+    }
+    return false;
+}
+
+// Whether a server's name ("host", "host/port") is this machine.
+bool servidorNestaMaquina(const QString &servidor)
+{
+    const QString host = servidor.section(QLatin1Char('/'), 0, 0).trimmed().toLower();
+    if (host == QLatin1String("localhost") || host.startsWith(QLatin1String("127.")))
+        return true;
+    char nome[256] = {};
+    if (::gethostname(nome, sizeof nome - 1) != 0)
+        return false;
+    const QString proprio = QString::fromLocal8Bit(nome).toLower();
+    return !proprio.isEmpty() && (host == proprio || host == proprio.section(QLatin1Char('.'), 0, 0));
+}
+
+// The file itself, whatever linked folders its name goes through: the
+// temporary database goes beside it and the swap replaces it, not a link.
+QString caminhoReal(const QString &caminho)
+{
+    const QFileInfo info(caminho);
+    if (info.exists())
+        return info.canonicalFilePath();
+    const QString pasta = info.absoluteDir().canonicalPath();
+    return pasta.isEmpty() ? caminho : QDir(pasta).filePath(info.fileName());
+}
+
+// Holds a database file while a restore replaces it. Firebird's engines
+// (this program's embedded one, a server on this machine, another
+// program's) lock every database file they have open (exclusively in the
+// default Super mode, shared in Classic), whatever name reached the file:
+// a lock of ours that is granted means that no connection has the file
+// open, and while it is held no engine can open it.
+class TravaBanco {
+public:
+    enum Situacao { Livre, EmUso, Indefinida };
+
+    ~TravaBanco()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    Situacao trava(const QString &caminho, QString *erro)
+    {
+        m_fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0) {
+            *erro = textoErro(errno);
+            return Indefinida;
+        }
+        // An engine whose last connection just left lets go of the file
+        // within moments.
+        for (int tentativa = 0;; ++tentativa) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+                return Livre;
+            if (errno != EWOULDBLOCK && errno != EINTR) {
+                *erro = textoErro(errno);
+                return Indefinida;
+            }
+            if (tentativa >= 20)
+                return EmUso;
+            QThread::msleep(100);
+        }
+    }
+
+private:
+    int m_fd = -1;
+};
+
+QString emUso(int conexoes)
+{
+    const QString quem =
+        conexoes > 0 ? QStringLiteral("por outras estações ou programas (%1 conexão(ões))").arg(conexoes)
+                     : QStringLiteral("por outra conexão (outra estação, outro programa ou este mesmo sistema)");
+    return QStringLiteral("o banco de dados está sendo usado %1.\nPeça que saiam do sistema antes de restaurar o "
+                          "backup sobre ele.")
+        .arg(quem);
 }
 
 // The tables that the restore said it restored, from its verbose lines.
@@ -420,21 +573,36 @@ bool trocaArquivos(const QString &novo, const QString &alvo, QString *erro)
 {
     const QByteArray n = QFile::encodeName(novo);
     const QByteArray a = QFile::encodeName(alvo);
-    if (!QFileInfo::exists(alvo)) {
+    struct stat antigo {};
+    if (::stat(a.constData(), &antigo) != 0) {
+#ifdef RENAME_NOREPLACE
+        // Never over a file that appeared meanwhile.
+        if (::renameat2(AT_FDCWD, n.constData(), AT_FDCWD, a.constData(), RENAME_NOREPLACE) == 0)
+            return true;
+        if (errno != EINVAL && errno != ENOSYS) {
+            *erro = textoErro(errno);
+            return false;
+        }
+#endif
         if (::rename(n.constData(), a.constData()) == 0)
             return true;
-        *erro = QString::fromLocal8Bit(std::strerror(errno));
+        *erro = textoErro(errno);
         return false;
     }
     QFile::setPermissions(novo, QFile::permissions(alvo));
+    // The new file keeps the old one's owner where this program may give it
+    // (a server that runs as its own user must still open it).
+    if (::chown(n.constData(), antigo.st_uid, antigo.st_gid) != 0) {
+        // not allowed: the file stays this program's, as files it makes do
+    }
 #ifdef RENAME_EXCHANGE
     if (::renameat2(AT_FDCWD, n.constData(), AT_FDCWD, a.constData(), RENAME_EXCHANGE) == 0) {
         QFile::remove(novo); // now the old database
         return true;
     }
 #endif
-    const QString antigo = alvo + QStringLiteral(".anterior-") + sufixoAleatorio();
-    const QByteArray o = QFile::encodeName(antigo);
+    const QString anterior = alvo + QStringLiteral(".anterior-") + sufixoAleatorio();
+    const QByteArray o = QFile::encodeName(anterior);
     if (::rename(a.constData(), o.constData()) != 0) {
         *erro = QString::fromLocal8Bit(std::strerror(errno));
         return false;
@@ -444,13 +612,14 @@ bool trocaArquivos(const QString &novo, const QString &alvo, QString *erro)
         ::rename(o.constData(), a.constData());
         return false;
     }
-    QFile::remove(antigo);
+    QFile::remove(anterior);
     return true;
 }
 
-bool fsyncArquivo(QFile &f)
+// The disk is full (or the user's share of it is used up).
+bool discoCheio(int erro)
 {
-    return f.flush() && ::fsync(f.handle()) == 0;
+    return erro == ENOSPC || erro == EDQUOT;
 }
 
 } // namespace
@@ -481,6 +650,37 @@ QString caminhoArquivo(const QString &nome)
     return QDir(Config::programFolder()).absoluteFilePath(local);
 }
 
+QString arquivoNestaMaquina(const QString &nomeBanco)
+{
+    const Destino d = destino(nomeBanco);
+    if (d.caminho.isEmpty())
+        return {};
+    if (!d.remoto)
+        return d.caminho;
+    if (servidorNestaMaquina(d.servidor) && d.caminho.startsWith(QLatin1Char('/')))
+        return d.caminho;
+    return {};
+}
+
+bool mesmoBanco(const QString &a, const QString &b)
+{
+    const QString fa = arquivoNestaMaquina(a);
+    const QString fb = arquivoNestaMaquina(b);
+    if (!fa.isEmpty() && !fb.isEmpty()) {
+        struct stat sa {};
+        struct stat sb {};
+        if (::stat(QFile::encodeName(fa).constData(), &sa) == 0 && ::stat(QFile::encodeName(fb).constData(), &sb) == 0)
+            return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+        return caminhoReal(fa) == caminhoReal(fb);
+    }
+    if (!fa.isEmpty() || !fb.isEmpty())
+        return false;
+    const Destino da = destino(a);
+    const Destino db = destino(b);
+    return da.remoto && db.remoto && da.servidor.compare(db.servidor, Qt::CaseInsensitive) == 0
+           && da.caminho == db.caminho;
+}
+
 Resultado backup(const QString &banco, const QString &arquivo, const OpcoesBackup &opcoes,
                  const Progresso &progresso)
 {
@@ -502,6 +702,9 @@ Resultado backup(const QString &banco, const QString &arquivo, const OpcoesBacku
                      .arg(caminho, info.dir().path());
         return r;
     }
+    const QString discoCheioTexto =
+        QStringLiteral("Não foi possível gravar o backup em %1: o disco da pasta %2 está cheio.")
+            .arg(caminho, info.dir().path());
     // The backup holds password hashes and the mail password: owner only,
     // from its first byte (QTemporaryFile creates it so).
     QTemporaryFile parcial(caminho + QStringLiteral(".parcial-XXXXXX"));
@@ -509,12 +712,6 @@ Resultado backup(const QString &banco, const QString &arquivo, const OpcoesBacku
     if (!parcial.open()) {
         r.erro = QStringLiteral("Não foi possível criar o arquivo de backup em %1: %2")
                      .arg(info.dir().path(), parcial.errorString());
-        return r;
-    }
-    QFile saida;
-    // Unbuffered, so that a full disk is seen at the write that meets it.
-    if (!saida.open(parcial.handle(), QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle)) {
-        r.erro = QStringLiteral("Não foi possível gravar o arquivo de backup %1: %2").arg(caminho, saida.errorString());
         return r;
     }
     QByteArray action;
@@ -533,19 +730,25 @@ Resultado backup(const QString &banco, const QString &arquivo, const OpcoesBacku
         r.linhas << texto;
         progresso(texto);
     }
+    // Written straight to the file, so that a full disk is seen at the
+    // write that meets it.
     Fluxo fluxo;
-    fluxo.saida = &saida;
+    fluxo.saida = parcial.handle();
     Resultado s = executa(d, action, progresso, fluxo);
     s.linhas = r.linhas + s.linhas;
+    if (discoCheio(fluxo.erroSaida))
+        s.erro = discoCheioTexto;
     if (s.ok && fluxo.bytes == 0) {
         s.ok = false;
         s.erro = QStringLiteral("O serviço não enviou nenhum dado.");
     }
-    if (s.ok && !fsyncArquivo(saida)) {
+    if (s.ok && ::fsync(parcial.handle()) != 0) {
+        const int erro = errno;
         s.ok = false;
-        s.erro = saida.errorString();
+        s.erro = discoCheio(erro)
+                     ? discoCheioTexto
+                     : QStringLiteral("Não foi possível gravar o backup em %1: %2").arg(caminho, textoErro(erro));
     }
-    saida.close();
     if (s.ok) {
         QString erro;
         if (!trocaArquivos(parcial.fileName(), caminho, &erro)) {
@@ -575,11 +778,18 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
     const Destino d = destino(banco);
     const QString caminhoBackup = caminhoArquivo(arquivo);
     const QString alvo = nomeDoBanco(d, d.caminho);
+    QString temporario;
+    // Every failure drops the temporary database made so far and says
+    // whether the target was left as it was.
     auto falha = [&](const QString &motivo, bool alvoIntacto = true) {
         r.ok = false;
         r.erro = QStringLiteral("Não foi possível restaurar o backup %1 em %2:\n%3").arg(caminhoBackup, alvo, motivo);
         if (alvoIntacto)
             r.erro += QStringLiteral("\nO banco de dados %1 não foi alterado.").arg(alvo);
+        if (!temporario.isEmpty() && !apagaBanco(d, temporario))
+            r.erro += QStringLiteral("\nNão foi possível apagar o banco temporário %1; apague-o quando ninguém "
+                                     "o estiver usando.")
+                          .arg(nomeDoBanco(d, temporario));
         return r;
     };
     if (d.caminho.isEmpty())
@@ -588,6 +798,10 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
     if (!QFileInfo(caminhoBackup).isFile() || !entrada.open(QIODevice::ReadOnly))
         return falha(QStringLiteral("o arquivo de backup não existe ou não pode ser lido."));
 
+    // A local target is the file itself (through any linked folder); it is
+    // held from here until it is replaced, so that nobody opens it meanwhile.
+    const QString caminho = d.remoto ? d.caminho : caminhoReal(d.caminho);
+    TravaBanco trava;
     bool existe = false;
     if (d.remoto) {
         QString erro;
@@ -596,44 +810,64 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
             return falha(erro);
         existe = e == 1;
     } else {
-        existe = QFileInfo::exists(d.caminho);
+        existe = QFileInfo::exists(caminho);
     }
     if (existe && !substitui) {
         r.bancoExiste = true;
         r.erro = QStringLiteral("O banco de dados %1 já existe.").arg(alvo);
         return r;
     }
+    if (existe) {
+        // A database that any connection has open is never replaced: the
+        // connection would go on with the old file and lose what it saves.
+        QString erro;
+        if (d.remoto) {
+            const int conexoes = conexoesNoServidor(alvo, &erro);
+            if (conexoes < 0)
+                return falha(
+                    QStringLiteral("não foi possível saber se o banco de dados está em uso:\n%1").arg(erro));
+            if (conexoes > 0)
+                return falha(emUso(conexoes));
+        } else {
+            switch (trava.trava(caminho, &erro)) {
+            case TravaBanco::Livre:
+                break;
+            case TravaBanco::EmUso:
+                return falha(emUso(0));
+            case TravaBanco::Indefinida:
+                return falha(QStringLiteral("não foi possível saber se o banco de dados está em uso: %1").arg(erro));
+            }
+        }
+    }
 
     // A temporary database beside the target.
-    const int barra = ultimaBarra(d.caminho);
-    if (!d.remoto && !QFileInfo(d.caminho.left(barra)).isDir())
-        return falha(QStringLiteral("a pasta %1 não existe.").arg(d.caminho.left(barra)));
-    QString temporario;
+    const int barra = ultimaBarra(caminho);
+    if (!d.remoto && !QFileInfo(caminho.left(barra)).isDir())
+        return falha(QStringLiteral("a pasta %1 não existe.").arg(caminho.left(barra)));
+    QString novo;
     do {
-        temporario = d.caminho + QStringLiteral(".restaurando-") + sufixoAleatorio();
-    } while (!d.remoto && QFileInfo::exists(temporario));
+        novo = caminho + QStringLiteral(".restaurando-") + sufixoAleatorio();
+    } while (!d.remoto && QFileInfo::exists(novo));
 
     QByteArray action;
     action.append(char(isc_action_svc_restore));
     addString(action, char(isc_spb_bkp_file), QByteArrayLiteral("stdin"));
-    addString(action, char(isc_spb_dbname), temporario.toUtf8());
+    addString(action, char(isc_spb_dbname), novo.toUtf8());
     addInt(action, char(isc_spb_options), isc_spb_res_create);
     action.append(char(isc_spb_verbose));
     Fluxo fluxo;
     fluxo.entrada = &entrada;
+    temporario = novo;
     Resultado s = executa(d, action, progresso, fluxo);
     r.linhas = s.linhas;
     if (!s.ok) {
-        apagaBanco(d, temporario);
         if (!fluxo.erroArquivo.isEmpty())
             return falha(QStringLiteral("erro ao ler o arquivo de backup: %1").arg(fluxo.erroArquivo));
         return falha(QStringLiteral("o banco de dados respondeu: %1").arg(s.erro));
     }
     QString erro;
-    if (!confere(nomeDoBanco(d, temporario), r.linhas, &erro)) {
-        apagaBanco(d, temporario);
+    if (!confere(nomeDoBanco(d, temporario), r.linhas, &erro))
         return falha(QStringLiteral("o banco restaurado não passou na conferência: %1").arg(erro));
-    }
     if (progresso) {
         const QString texto = QStringLiteral("Banco restaurado conferido.");
         r.linhas << texto;
@@ -641,17 +875,23 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
     }
 
     if (!d.remoto) {
-        if (!trocaArquivos(temporario, d.caminho, &erro)) {
-            QFile::remove(temporario);
+        if (!trocaArquivos(temporario, caminho, &erro))
             return falha(QStringLiteral("não foi possível pôr o banco restaurado no lugar: %1").arg(erro));
-        }
+        temporario.clear();
         r.ok = true;
         return r;
     }
 
     // A server offers no way to rename its files: the checked backup is
-    // restored again into the target, and the checked copy stays until that
-    // succeeded.
+    // restored again into the target by the server itself, whose replace
+    // refuses a database in use.
+    if (existe) {
+        const int conexoes = conexoesNoServidor(alvo, &erro);
+        if (conexoes != 0)
+            return falha(conexoes > 0 ? emUso(conexoes)
+                                      : QStringLiteral("não foi possível saber se o banco de dados está em uso:\n%1")
+                                            .arg(erro));
+    }
     entrada.seek(0);
     QByteArray final;
     final.append(char(isc_action_svc_restore));
@@ -663,12 +903,30 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
     segundo.entrada = &entrada;
     Resultado t = executa(d, final, progresso, segundo);
     r.linhas << t.linhas;
-    if (!t.ok || !confere(alvo, r.linhas, &erro)) {
-        return falha(QStringLiteral("%1\nO banco restaurado e conferido ficou em %2:%3.")
-                         .arg(t.ok ? erro : t.erro, d.servidor, temporario),
+    if (!t.ok) {
+        // The replace drops the old database first: while anyone has it
+        // open it is refused there, and the old database stays.
+        const int conexoes = existe ? conexoesNoServidor(alvo, nullptr) : 0;
+        if (conexoes > 0)
+            return falha(emUso(conexoes));
+        return falha(QStringLiteral("o banco de dados respondeu: %1\nO arquivo de backup %2 continua inteiro e "
+                                    "pode ser restaurado de novo.")
+                         .arg(t.erro, caminhoBackup),
                      false);
     }
-    apagaBanco(d, temporario);
+    if (!confere(alvo, r.linhas, &erro))
+        return falha(QStringLiteral("o banco restaurado não passou na conferência: %1\nO arquivo de backup %2 "
+                                    "continua inteiro e pode ser restaurado de novo.")
+                         .arg(erro, caminhoBackup),
+                     false);
+    if (!apagaBanco(d, temporario)) {
+        const QString texto = QStringLiteral("Não foi possível apagar o banco temporário %1.")
+                                  .arg(nomeDoBanco(d, temporario));
+        r.linhas << texto;
+        if (progresso)
+            progresso(texto);
+    }
+    temporario.clear();
     r.ok = true;
     return r;
 }

@@ -38,6 +38,16 @@ Destino destino(const QString &nomeBanco);
 // its drive's base folder and a relative name under the program's folder.
 QString caminhoArquivo(const QString &nome);
 
+// The file that a database name opens on this machine: a local path, or the
+// path of "host:path" when the host is this machine; empty when it cannot be
+// told (another machine, an alias of the server).
+QString arquivoNestaMaquina(const QString &nomeBanco);
+
+// Whether two database names reach the same database: the same file (device
+// and inode) however it is named (a local path, a server of this machine, a
+// linked folder), or the same path on the same server.
+bool mesmoBanco(const QString &a, const QString &b);
+
 struct Resultado {
     bool ok = false;
     QString erro;              // why it failed, in Portuguese, with the engine's message
@@ -61,8 +71,10 @@ Resultado backup(const QString &banco, const QString &arquivo, const OpcoesBacku
                  const Progresso &progresso = {});
 
 // Restores the backup `arquivo` into `banco`. Without `substitui` an existing
-// database is left alone and the result says so (bancoExiste). The target
-// must not be open (the caller disconnects first).
+// database is left alone and the result says so (bancoExiste). A database
+// that any connection has open (this program's, another workstation's
+// through a server, another program's) is never replaced: the restore is
+// refused and says so. The caller disconnects from it first.
 Resultado restore(const QString &arquivo, const QString &banco, bool substitui,
                   const Progresso &progresso = {});
 

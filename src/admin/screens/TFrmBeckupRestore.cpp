@@ -1,6 +1,5 @@
 #include "admin/screens/TFrmBeckupRestore.h"
 
-#include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Transaction.h"
 #include "ui/JanelaPrincipal.h"
@@ -208,12 +207,14 @@ void TFrmBeckupRestore::BitBtn2Click()
         return;
     }
     const ServicoFirebird::Destino destino = ServicoFirebird::destino(banco);
-    const QString caminho = Config::resolveDatabasePath(banco);
     const ServicoFirebird::Progresso progresso = progressoNoMemo(MemoServico);
 
-    // The database that the program itself has open: it lets go of it,
-    // restores, and connects again; other users must leave first.
-    if (DM && DM->principalConectado() && caminho == DM->caminhoPrincipal()) {
+    // The database that the program itself has open, under whatever name
+    // (its plain path when the program works through a server on this
+    // machine, a linked folder): it lets go of it, restores it under its
+    // own name (on a server, the server replaces it), and connects again;
+    // other users must leave first.
+    if (DM && DM->principalConectado() && ServicoFirebird::mesmoBanco(banco, DM->caminhoPrincipal())) {
         QString erro;
         const int outras = DM->outrasConexoesPrincipal(&erro);
         if (outras != 0) {
@@ -236,7 +237,7 @@ void TFrmBeckupRestore::BitBtn2Click()
         const QString conectado = DM->caminhoPrincipal();
         DM->desconectaPrincipal();
         inicia();
-        const ServicoFirebird::Resultado r = ServicoFirebird::restore(arquivo, banco, true, progresso);
+        const ServicoFirebird::Resultado r = ServicoFirebird::restore(arquivo, conectado, true, progresso);
         termina();
         QString erroConexao;
         const bool reconectou = DM->conectaPrincipal(conectado, &erroConexao);
