@@ -8,7 +8,6 @@
 
 #include <QHash>
 #include <QSqlQuery>
-#include <cmath>
 #include <optional>
 #include <vector>
 
