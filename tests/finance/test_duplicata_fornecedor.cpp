@@ -4,11 +4,13 @@
 // the goods-inward button grants, and "&Baixar" behind today's till.
 #include "finance/Fixture.h"
 
+#include "finance/logic/BaixaTitulos.h"
 #include "finance/logic/DuplicatasFornecedor.h"
 #include "finance/screens/TFrmBaixaConta.h"
 #include "finance/screens/TFrmDuplicataFornecedor.h"
 
 #include "core/DataModule.h"
+#include "core/Dinheiro.h"
 #include "core/Sql.h"
 #include "support/InsereLinha.h"
 #include "support/Modal.h"
@@ -17,6 +19,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -191,6 +195,189 @@ TEST_F(Duplicatas, SplitRefusalsLeaveTheTitleUntouched)
     clica(f.get(), "BtnGerarParcela");
     EXPECT_EQ(dialogs->texts(), QStringList{DuplicatasFornecedor::mensagemCheque()});
     EXPECT_TRUE(titulos("CONT_CODIGO").isEmpty());
+}
+
+// Instalments in whole cents, the cents left over on the last: the titles
+// add up to the note's total, and settling all of them posts exactly that
+// total to the cash book.
+TEST_F(Duplicatas, InstalmentsAreWholeCentsThatAddUpAndSettleToTheTotal)
+{
+    struct Caso {
+        double total;
+        int n;
+        QStringList grade;
+        std::vector<qint64> centavos;
+    };
+    const Caso casos[] = {
+        {3463.24, 3, {"1.154,41", "1.154,41", "1.154,42"}, {115441, 115441, 115442}},
+        {100.0, 3, {"33,33", "33,33", "33,34"}, {3333, 3333, 3334}},
+        {0.05, 7, {"0,00", "0,00", "0,00", "0,00", "0,00", "0,00", "0,05"}, {0, 0, 0, 0, 0, 0, 5}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.total);
+        exec("DELETE FROM CAIXA");
+        exec("DELETE FROM CONTA WHERE CONT_CODENTRADA = 5");
+        exec("UPDATE ENTRADAMERCADORIA SET VALORINICIAL = ? WHERE CODENTRADA = 5", {c.total});
+        auto f = comTitulo();
+        Ui::type(f.get(), "EditQtdParcela", QString::number(c.n));
+        dialogs->clear();
+        clica(f.get(), "BtnGerarParcela");
+        EXPECT_EQ(dialogs->texts(), QStringList{DuplicatasFornecedor::mensagemSucesso()});
+        ASSERT_EQ(f->DBGrid1->rowCount(), c.n);
+        QStringList grade;
+        for (int i = 0; i < c.n; ++i)
+            grade << f->DBGrid1->item(i, 3)->text();
+        EXPECT_EQ(grade, c.grade);
+
+        // Stored as whole cents (the double nearest to them), adding up.
+        QList<int> codigos;
+        qint64 soma = 0;
+        std::vector<qint64> centavos;
+        QSqlQuery q = Sql::consulta(db(), QStringLiteral("SELECT CONT_CODIGO, CONT_VALOR FROM CONTA "
+                                                         "WHERE CONT_CODENTRADA = 5 ORDER BY CONT_CODIGO"));
+        while (q.next()) {
+            codigos << q.value(0).toInt();
+            const Dinheiro d = Dinheiro::doBanco(q.value(1));
+            EXPECT_EQ(q.value(1).toDouble(), double(d.centavos()) / 100.0);
+            centavos.push_back(d.centavos());
+            soma += d.centavos();
+        }
+        EXPECT_EQ(centavos, c.centavos);
+        EXPECT_EQ(soma, std::llround(c.total * 100));
+
+        // Settling every instalment posts the total, to the cent.
+        for (int codigo : codigos) {
+            BaixaTitulos::Baixa b;
+            b.conta = codigo;
+            b.pagamento = QDate(2026, 12, 13);
+            b.processo = 1;
+            b.usuario = 1;
+            b.empresa = 1;
+            Transaction tx(db());
+            BaixaTitulos::baixa(tx, b);
+            tx.commit();
+        }
+        qint64 caixa = 0;
+        QSqlQuery d = Sql::consulta(db(), QStringLiteral("SELECT DEBITO FROM CAIXA"));
+        int linhas = 0;
+        while (d.next()) {
+            caixa += Dinheiro::doBanco(d.value(0)).centavos();
+            ++linhas;
+        }
+        EXPECT_EQ(linhas, c.n);
+        EXPECT_EQ(caixa, std::llround(c.total * 100));
+    }
+}
+
+// The instalment value typed: refused with the field named, nothing stored
+// or split; then values that must still pass.
+TEST_F(Duplicatas, ImpossibleValuesTypedAreRefused)
+{
+    const QString limite = QStringLiteral("90.000.000.000.000,00");
+    struct Caso {
+        QString digitado, mensagem;
+    };
+    const Caso casos[] = {
+        {"1e308", "Valor Parcela: \"1e308\" passa do limite de " + limite + "."},
+        {"nan", "Valor Parcela: \"nan\" não é um valor válido."},
+        {"inf", "Valor Parcela: \"inf\" não é um valor válido."},
+        {"-10", "Valor Parcela: \"-10\" não pode ser negativo."},
+        {"1,555", "Valor Parcela: \"1,555\" tem mais de duas casas decimais."},
+        {"100.000.000.000.000,00", "Valor Parcela: \"100.000.000.000.000,00\" passa do limite de " + limite + "."},
+        {"abc", "Valor Parcela: \"abc\" não é um valor válido."},
+        {"", DuplicatasFornecedor::mensagemValorVazio()},
+    };
+    auto f = comTitulo();
+    clica(f.get(), "BtnEditar");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        Ui::type(f.get(), "EditValor", c.digitado);
+        dialogs->clear();
+        clica(f.get(), "BtnGravar");
+        EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
+        EXPECT_TRUE(f->editando());
+        // "Gerar Parcelas" reads the same field.
+        Ui::type(f.get(), "EditQtdParcela", "2");
+        dialogs->clear();
+        clica(f.get(), "BtnGerarParcela");
+        EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
+        EXPECT_EQ(titulos("CONT_VALOR"), QStringList{QStringLiteral("300")});
+    }
+    struct Bom {
+        QString digitado;
+        QString armazenado;
+    };
+    for (const Bom &b : {Bom{"1.234,56", "1234.56"}, Bom{"1234.5", "1234.5"}, Bom{"0", "0"},
+                         Bom{"89.999.999.999.999,99", "89999999999999.99"}}) {
+        SCOPED_TRACE(b.digitado.toStdString());
+        if (!f->editando())
+            clica(f.get(), "BtnEditar");
+        Ui::type(f.get(), "EditValor", b.digitado);
+        dialogs->clear();
+        clica(f.get(), "BtnGravar");
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Registro Atualizado com Sucesso!")});
+        EXPECT_EQ(QString::number(scalar("SELECT CONT_VALOR FROM CONTA WHERE CONT_CODENTRADA = 5").toDouble(), 'f', 2),
+                  QString::number(b.armazenado.toDouble(), 'f', 2));
+    }
+}
+
+// The same values handed to the operations: refused before anything is
+// written.
+TEST_F(Duplicatas, TheOperationsRefuseImpossibleValues)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Caso {
+        QVariant valor;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {nan, "Valor Parcela: \"nan\" não é um valor válido."},
+        {inf, "Valor Parcela: \"inf\" não é um valor válido."},
+        {-10.0, "Valor Parcela: \"-10\" não pode ser negativo."},
+        {1e308, "Valor Parcela: \"1E+308\" passa do limite de 90.000.000.000.000,00."},
+        {1154.4133, "Valor Parcela: \"1.154,4133\" tem mais de duas casas decimais."},
+        {QVariant(QMetaType(QMetaType::Double)), DuplicatasFornecedor::mensagemValorVazio()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.mensagem.toStdString());
+        QVariantMap t = DuplicatasFornecedor::NovoTitulo(db(), 5);
+        t.insert(QStringLiteral("CONT_VALOR"), c.valor);
+        for (int parcelas : {0, 3}) {
+            try {
+                Transaction tx(db());
+                if (parcelas == 0)
+                    DuplicatasFornecedor::Grava(tx, t, true);
+                else
+                    DuplicatasFornecedor::GeraParcelas(tx, t, true, parcelas);
+                tx.commit();
+                ADD_FAILURE() << "stored";
+            } catch (const DbError &e) {
+                EXPECT_EQ(e.text(), c.mensagem);
+            }
+            EXPECT_TRUE(titulos("CONT_CODIGO").isEmpty());
+        }
+    }
+    // A stored title whose value is changed to one of them: the split is
+    // refused and the title stays as it was.
+    QVariantMap t = DuplicatasFornecedor::NovoTitulo(db(), 5);
+    {
+        Transaction tx(db());
+        t.insert(QStringLiteral("CONT_CODIGO"), DuplicatasFornecedor::Grava(tx, t, true));
+        tx.commit();
+    }
+    t.insert(QStringLiteral("CONT_VALOR"), -300.0);
+    EXPECT_THROW(
+        {
+            Transaction tx(db());
+            DuplicatasFornecedor::GeraParcelas(tx, t, false, 3);
+            tx.commit();
+        },
+        DbError);
+    EXPECT_EQ(titulos("CONT_VALOR"), QStringList{QStringLiteral("300")});
+    // The note's total is taken to the cent.
+    exec("UPDATE ENTRADAMERCADORIA SET VALORINICIAL = 3463.2449 WHERE CODENTRADA = 5");
+    EXPECT_EQ(DuplicatasFornecedor::NovoTitulo(db(), 5).value(QStringLiteral("CONT_VALOR")).toDouble(), 3463.24);
 }
 
 TEST_F(Duplicatas, NumberingAddsToTheDigitsAsText)

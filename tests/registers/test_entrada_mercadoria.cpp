@@ -30,12 +30,14 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -450,6 +452,245 @@ TEST_F(Entrada, TheDatabaseRefusingTheStockMoveStoresNeitherItemNorMove)
     EXPECT_EQ(itens(f->codEntrada()), 0);
     EXPECT_FALSE(estoque(1).isValid()); // the row created for the move went too
     EXPECT_TRUE(f->inserindoItem());    // the item stays to be tried again
+}
+
+// ---- impossible values --------------------------------------------------------
+
+const QString Limite = QStringLiteral("90.000.000.000.000");
+
+// Each value typed last into its field, then Insert launches the item: the
+// message names the field and neither the item nor its stock move is
+// stored; then values that must still pass.
+TEST_F(Entrada, ImpossibleItemValuesTypedAreRefusedAndStoreNothing)
+{
+    struct Caso {
+        const char *campo;
+        QString digitado;
+        QString mensagem;
+        QString barras = CodigoProduto;
+    };
+    const Caso casos[] = {
+        {"DBEdit18", "1e308", "Quant.: \"1e308\" passa do limite de " + Limite + "."},
+        {"DBEdit18", "nan", "Quant.: \"nan\" não é um número válido."},
+        {"DBEdit18", "inf", "Quant.: \"inf\" não é um número válido."},
+        {"DBEdit18", "-10", "Você deve informar a quantidade"},
+        {"DBEdit18", "1,5", "Quantidade fracionada não permitida para a unidade \"UN\"."},
+        {"DBEdit18", "1,5", "Quantidade fracionada não permitida para a unidade \"UN\".", CodigoSerial},
+        {"DBEdit21", "nan", "Preço Compra: \"nan\" não é um número válido."},
+        {"DBEdit21", "inf", "Preço Compra: \"inf\" não é um número válido."},
+        {"DBEdit21", "-10", "Preço Compra: \"-10\" não pode ser negativo."},
+        {"DBEdit21", "1e308", "Preço Compra: \"1e308\" passa do limite de " + Limite + "."},
+        {"DBEdit21", "100000000000000", "Preço Compra: \"100000000000000\" passa do limite de " + Limite + "."},
+        // 2 x 50 trillion: the item's total passes the limit.
+        {"DBEdit21", "50000000000000", "Valor Total: \"100.000.000.000.000\" passa do limite de " + Limite + "."},
+        {"DBEditIPI", "nan", "I.P.I.: \"nan\" não é um número válido."},
+        {"DBEditIPI", "inf", "I.P.I.: \"inf\" não é um número válido."},
+        {"DBEditICMS", "-10", "ICMS: \"-10\" não pode ser negativo."},
+        {"DBEditICMS", "1e30", "ICMS: \"1e30\" passa do limite de 9.999."},
+    };
+    auto f = telaComNota(10);
+    const QStringList ordem{"DBEdit18", "DBEdit21", "DBEditIPI", "DBEditICMS"};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.digitado.toStdString() + " " + c.barras.toStdString());
+        Ui::type(f.get(), "DBEdit19", c.barras);
+        tab();
+        QMap<QString, QString> valores{{"DBEdit18", "2"}, {"DBEdit21", "10"}, {"DBEditIPI", "5"}, {"DBEditICMS", "12"}};
+        for (const QString &campo : ordem)
+            if (campo != QLatin1String(c.campo))
+                Ui::type(f.get(), campo, valores.value(campo));
+        Ui::type(f.get(), QString::fromLatin1(c.campo), c.digitado);
+        dialogs->clear();
+        Ui::key(Ui::findWidget(f.get(), QString::fromLatin1(c.campo)), Qt::Key_Insert);
+        EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
+        EXPECT_EQ(itens(f->codEntrada()), 0);
+        EXPECT_FALSE(estoque(1).isValid());
+        EXPECT_FALSE(estoque(2).isValid());
+        EXPECT_TRUE(f->inserindoItem()); // the item stays to be corrected
+    }
+    EXPECT_DOUBLE_EQ(scalar("SELECT DESCONTO_S_PRECOCOMPRA FROM PRODUTOS WHERE CODPRODUTO = 1").toDouble(), 0.0);
+
+    // Leaving the item's total: refused, the price stays as it was.
+    for (const QString &total : {QStringLiteral("nan"), QStringLiteral("-10"), QStringLiteral("1e308")}) {
+        Ui::type(f.get(), "DBEdit21", "10");
+        Ui::type(f.get(), "DBEdit22", total);
+        dialogs->clear();
+        tab();
+        ASSERT_FALSE(dialogs->texts().isEmpty()) << total.toStdString();
+        EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Valor Total: \"") + total + QLatin1Char('"')))
+            << dialogs->last().toStdString();
+        EXPECT_EQ(texto(f.get(), "DBEdit21"), QStringLiteral("10"));
+    }
+
+    // Good values still pass: a fraction of a unit sold by weight, a price
+    // below a cent, a rate with decimals, zeros.
+    struct Bom {
+        QString barras, quantidade, preco, ipi, icms;
+        double q, p;
+    };
+    for (const Bom &b : {Bom{CodigoKg, "1,5", "0,125", "4,5", "0", 1.5, 0.125},
+                         Bom{CodigoProduto, "3", "0", "0", "", 3, 0},
+                         Bom{CodigoProduto, "1000000", "89999999", "9999", "18", 1000000, 89999999}}) {
+        SCOPED_TRACE(b.quantidade.toStdString());
+        if (!f->inserindoItem()) {
+            f->DBEdit19->setFocus();
+            QApplication::processEvents();
+        }
+        Ui::type(f.get(), "DBEdit19", b.barras);
+        tab();
+        Ui::type(f.get(), "DBEdit18", b.quantidade);
+        Ui::type(f.get(), "DBEdit21", b.preco);
+        Ui::type(f.get(), "DBEditIPI", b.ipi);
+        Ui::type(f.get(), "DBEditICMS", b.icms);
+        const int antes = itens(f->codEntrada());
+        dialogs->clear();
+        dialogs->answerNo(); // "Deseja lançar outro item?"
+        Ui::key(f->DBEditICMS, Qt::Key_Insert);
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Deseja lançar outro item?")});
+        ASSERT_EQ(itens(f->codEntrada()), antes + 1);
+        QSqlQuery q(db());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT QUANTIDADE, PRECO_UNI, VALOR_TOTAL FROM ITENS_ENTRADA "
+                                          "WHERE COD_ITE_EN = %1 ORDER BY COD_ID DESC").arg(f->codEntrada())));
+        ASSERT_TRUE(q.next());
+        EXPECT_DOUBLE_EQ(q.value(0).toDouble(), b.q);
+        EXPECT_DOUBLE_EQ(q.value(1).toDouble(), b.p);
+        EXPECT_DOUBLE_EQ(q.value(2).toDouble(), b.q * b.p);
+    }
+    EXPECT_DOUBLE_EQ(estoque(3).toDouble(), 1.5);
+}
+
+// The freight percentage typed in the header: "&Gravar F2" refuses it with
+// its field named and stores nothing of the header.
+TEST_F(Entrada, ImpossibleHeaderValuesStopTheSave)
+{
+    const int n = nota(10);
+    lanca(n, 1, 2);
+    auto f = abre<TFrmEntradaMercadoria>();
+    clica(f.get(), "BtnEditar");
+    NotaEmLancamentoN(f.get());
+    Ui::type(f.get(), "DBEdit11", "777");
+    tab();
+    struct Caso {
+        QString digitado, mensagem;
+    };
+    for (const Caso &c : {Caso{"nan", "Indice Frete Compra %: \"nan\" não é um número válido."},
+                          Caso{"inf", "Indice Frete Compra %: \"inf\" não é um número válido."},
+                          Caso{"-10", "Indice Frete Compra %: \"-10\" não pode ser negativo."},
+                          Caso{"1e308", "Indice Frete Compra %: \"1E+308\" passa do limite de " + Limite + "."}}) {
+        SCOPED_TRACE(c.digitado.toStdString());
+        Ui::type(f.get(), "DBEdit9", c.digitado);
+        dialogs->clear();
+        Ui::key(f->DBEdit9, Qt::Key_F2);
+        EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
+        EXPECT_FALSE(f->Panel1->isVisible());
+        EXPECT_EQ(scalar("SELECT NUM_DOC FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toString(),
+                  QStringLiteral("123"));
+        EXPECT_TRUE(scalar("SELECT PORCEN_FRETE FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).isNull());
+        EXPECT_TRUE(scalar("SELECT TOTAL_ICMS FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).isNull());
+    }
+    // A good percentage: saved, the closing panel shows.
+    Ui::type(f.get(), "DBEdit9", "2,5");
+    dialogs->clear();
+    Ui::key(f->DBEdit9, Qt::Key_F2);
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->last().toStdString();
+    EXPECT_TRUE(f->Panel1->isVisible());
+    EXPECT_EQ(scalar("SELECT NUM_DOC FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toString(), QStringLiteral("777"));
+}
+
+// The same values handed to the operations: refused with the same messages
+// before anything is written.
+TEST_F(Entrada, TheOperationsRefuseImpossibleValues)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const int n = nota(10);
+    struct Caso {
+        const char *nome;
+        double quantidade, preco;
+        QString unidade, serie, ipi, icms;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"quantity 1e308", 1e308, 10, "UN", "NAO", "", "", "Quant.: \"1E+308\" passa do limite de " + Limite + "."},
+        {"quantity nan", nan, 10, "UN", "NAO", "", "", "Quant.: \"nan\" não é um número válido."},
+        {"quantity inf", inf, 10, "KG", "NAO", "", "", "Quant.: \"inf\" não é um número válido."},
+        {"quantity -10", -10, 10, "UN", "NAO", "", "", "Você deve informar a quantidade"},
+        {"quantity 1,5 UN", 1.5, 10, "UN", "NAO", "", "", "Quantidade fracionada não permitida para a unidade \"UN\"."},
+        {"quantity 1,5 serial", 1.5, 10, "KG", "SIM", "", "",
+         "Quantidade fracionada não permitida para a unidade \"KG\"."},
+        {"price nan", 1, nan, "UN", "NAO", "", "", "Preço Compra: \"nan\" não é um número válido."},
+        {"price -10", 1, -10, "UN", "NAO", "", "", "Preço Compra: \"-10\" não pode ser negativo."},
+        {"price beyond", 1, 1e14, "UN", "NAO", "", "", "Preço Compra: \"100.000.000.000.000\" passa do limite de " + Limite + "."},
+        {"total beyond", 3, 4e13, "UN", "NAO", "", "", "Valor Total: \"120.000.000.000.000\" passa do limite de " + Limite + "."},
+        {"IPI nan", 1, 10, "UN", "NAO", "nan", "", "I.P.I.: \"nan\" não é um número válido."},
+        {"IPI 5 characters", 1, 10, "UN", "NAO", "10000", "", "I.P.I.: no máximo 4 caracteres."},
+        {"ICMS inf", 1, 10, "UN", "NAO", "", "inf", "ICMS: \"inf\" não é um número válido."},
+        {"ICMS -10", 1, 10, "UN", "NAO", "", "-10", "ICMS: \"-10\" não pode ser negativo."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EntradaMercadoria::Item item;
+        item.produto = 1;
+        item.codBarras = CodigoProduto;
+        item.unidade = c.unidade;
+        item.serie = c.serie;
+        item.quantidade = c.quantidade;
+        item.precoUnitario = c.preco;
+        item.ipi = c.ipi;
+        item.icms = c.icms;
+        try {
+            emUmaTransacao([&](Transaction &tx) { return EntradaMercadoria::LancaItem(tx, n, item, 1); });
+            ADD_FAILURE() << "launched";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.text(), c.mensagem);
+        }
+        EXPECT_EQ(itens(n), 0);
+        EXPECT_FALSE(estoque(1).isValid());
+    }
+    EXPECT_DOUBLE_EQ(scalar("SELECT DESCONTO_S_PRECOCOMPRA FROM PRODUTOS WHERE CODPRODUTO = 1").toDouble(), 0.0);
+
+    // The header saved as a document.
+    struct Cabecalho {
+        const char *coluna;
+        double valor;
+        QString mensagem;
+    };
+    for (const Cabecalho &c : {Cabecalho{"PORCEN_FRETE", nan, "Indice Frete Compra %: \"nan\" não é um número válido."},
+                               Cabecalho{"DESCONTO", -10, "Desconto: \"-10\" não pode ser negativo."},
+                               Cabecalho{"VALORFRETE", 1e308, "Valor Frete: \"1E+308\" passa do limite de " + Limite + "."},
+                               Cabecalho{"SEGURO", inf, "Seguro: \"inf\" não é um número válido."}}) {
+        SCOPED_TRACE(c.coluna);
+        Documento d = AbreDocumento(db(), EntradaMercadoria::definicao(), n);
+        d.define(QStringLiteral("NUM_DOC"), QStringLiteral("888"));
+        d.define(QString::fromLatin1(c.coluna), c.valor);
+        try {
+            emUmaTransacao([&](Transaction &tx) { return GravaDocumento(tx, d); });
+            ADD_FAILURE() << "saved";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.text(), c.mensagem);
+        }
+        EXPECT_EQ(scalar("SELECT NUM_DOC FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toString(), QStringLiteral("123"));
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT %1 FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?").arg(QLatin1String(c.coluna)),
+                           {n})
+                        .isNull());
+    }
+
+    // Good values pass.
+    EntradaMercadoria::Item item;
+    item.produto = 3;
+    item.codBarras = CodigoKg;
+    item.unidade = QStringLiteral("KG");
+    item.quantidade = 0.25;
+    item.precoUnitario = 0.125;
+    item.ipi = QStringLiteral("0");
+    item.icms = QStringLiteral("9999");
+    emUmaTransacao([&](Transaction &tx) { return EntradaMercadoria::LancaItem(tx, n, item, 1); });
+    EXPECT_EQ(itens(n), 1);
+    EXPECT_DOUBLE_EQ(estoque(3).toDouble(), 0.25);
+    Documento d = AbreDocumento(db(), EntradaMercadoria::definicao(), n);
+    d.define(QStringLiteral("PORCEN_FRETE"), 2.5);
+    d.define(QStringLiteral("DESCONTO"), 0.0);
+    emUmaTransacao([&](Transaction &tx) { return GravaDocumento(tx, d); });
+    EXPECT_DOUBLE_EQ(scalar("SELECT PORCEN_FRETE FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toDouble(), 2.5);
 }
 
 // ---- serials -----------------------------------------------------------------

@@ -362,6 +362,113 @@ TEST_F(Fechamento, DiscountExitKeepsTheEffectiveRateOnTheNewBase)
     }
 }
 
+// The freight percentage keeps two decimals, half away from zero, on the
+// value the shop means: 20,10 on 2.000,00 is 1,005 %, which a double holds
+// as 1,00499…
+TEST_F(Fechamento, FreightPercentageRoundsTheHalfAwayFromZero)
+{
+    struct Caso {
+        double frete, produtos, porcento;
+    };
+    for (const Caso &c : {Caso{20.1, 2000, 1.01}, Caso{10, 300, 3.33}, Caso{20, 300, 6.67}, Caso{5, 100, 5},
+                          Caso{7, 0, 0}})
+        EXPECT_DOUBLE_EQ(FechamentoEntrada::PorcentagemFrete(c.frete, c.produtos), c.porcento) << c.frete;
+}
+
+// Values the screen no longer lets through, stored by other means: the save
+// refuses them naming the item and the field, and writes nothing.
+TEST_F(Fechamento, TheSaveRefusesImpossibleStoredValues)
+{
+    produto(1, {"N", "1", 18});
+    struct Caso {
+        const char *sql;
+        QVariant valor;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"UPDATE ITENS_ENTRADA SET PRECO_UNI = ? WHERE COD_ITE_EN = ?", -10.0,
+         "Item 1, Preço Compra: \"-10\" não pode ser negativo."},
+        {"UPDATE ITENS_ENTRADA SET QUANTIDADE = ? WHERE COD_ITE_EN = ?", 1e300,
+         "Item 1, Quant.: \"1E+300\" passa do limite de 90.000.000.000.000."},
+        {"UPDATE ITENS_ENTRADA SET ICMS = ? WHERE COD_ITE_EN = ?", "-1", "Item 1, ICMS: \"-1\" não pode ser negativo."},
+        {"UPDATE ITENS_ENTRADA SET IPI = ? WHERE COD_ITE_EN = ?", "nan", "Item 1, I.P.I.: \"nan\" não é um número válido."},
+        {"UPDATE ENTRADAMERCADORIA SET DESCONTO = ? WHERE CODENTRADA = ?", -5.0, "Desconto: \"-5\" não pode ser negativo."},
+        {"UPDATE ENTRADAMERCADORIA SET VALORFRETE = ? WHERE CODENTRADA = ?", 1e200,
+         "Valor Frete: \"1E+200\" passa do limite de 90.000.000.000.000."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.sql);
+        const int n = nota(10, {{1, {2, 50, "10", "12"}}});
+        exec(c.sql, {c.valor, n});
+        const QStringList antes = precos(1);
+        try {
+            grava(n);
+            ADD_FAILURE() << "saved";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.text(), c.mensagem);
+        }
+        EXPECT_EQ(precos(1), antes);
+        EXPECT_TRUE(nota("TOTAL_ICMS", n).isNull());
+        EXPECT_TRUE(scalar("SELECT COMISSAO FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?", {n}).isNull());
+    }
+}
+
+// The closing panel: each value typed, then "Con&firmar Dados ": refused
+// with the field named, nothing stored, no print offered; then a good one.
+TEST_F(Fechamento, ThePanelRefusesImpossibleValues)
+{
+    produto(1, {"N", "1", 18, 0, 20});
+    const int n = nota(10, {{1, {2, 50, "10", "12"}}});
+    auto f = telaEditando(n);
+    clica(f.get(), "BtnGravar");
+    ASSERT_TRUE(f->Panel1->isVisible());
+    const QStringList colunas{"VALORINICIAL", "TOTAL_IPI", "VAL_PAGO", "TOTAL_ICMS", "VALORFRETE",
+                              "PORCEN_FRETE", "DESCONTO", "VALORPARCELAS", "VAL_TROCO"};
+    auto armazenado = [&] {
+        QStringList l;
+        for (const QString &c : colunas)
+            l << nota(c.toLatin1().constData(), n).toString();
+        return l;
+    };
+    const QStringList antes = armazenado();
+    const QString limite = QStringLiteral("90.000.000.000.000");
+    struct Caso {
+        const char *campo;
+        QString digitado, mensagem;
+    };
+    const Caso casos[] = {
+        {"DBEdit24", "nan", "Desconto: \"nan\" não é um número válido."},
+        {"DBEdit24", "-10", "Desconto: \"-10\" não pode ser negativo."},
+        {"DBEdit29", "inf", "Valor ICMS Subst.: \"inf\" não é um número válido."},
+        {"DBEdit8", "1e308", "Valor do Frete: \"1e308\" passa do limite de " + limite + "."},
+        {"DBEdit7", "-0,5", "% Frete: \"-0,5\" não pode ser negativo."},
+        {"DBEdit1", "100.000.000.000.000,00", "Total dos Produtos: \"100.000.000.000.000,00\" passa do limite de " + limite + "."},
+        {"DBEdit28", "abc", "Base ICMS Subst.: \"abc\" não é um número válido."},
+        // Each value fits, their sum does not.
+        {"DBEdit5", "89.999.999.999.999", "Produtos + IPI: \"90.000.000.000.099\" passa do limite de " + limite + "."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.digitado.toStdString());
+        auto *campo = Ui::find<QLineEdit>(f.get(), QString::fromLatin1(c.campo));
+        const QString mostrado = campo->text();
+        Ui::type(f.get(), QString::fromLatin1(c.campo), c.digitado);
+        dialogs->clear();
+        clica(f.get(), "BitBtn4");
+        ASSERT_FALSE(dialogs->texts().isEmpty());
+        for (const QString &t : dialogs->texts())
+            EXPECT_EQ(t, c.mensagem);
+        EXPECT_TRUE(f->Panel1->isVisible());
+        EXPECT_EQ(armazenado(), antes);
+        campo->setText(mostrado);
+    }
+    Ui::type(f.get(), "DBEdit29", "7,5");
+    dialogs->clear();
+    dialogs->answerNo();
+    clica(f.get(), "BitBtn4");
+    EXPECT_EQ(dialogs->texts().value(0), QStringLiteral("Deseja Visualizar Documento?"));
+    EXPECT_DOUBLE_EQ(nota("VAL_TROCO", n).toDouble(), 7.5);
+}
+
 // ---- the screen --------------------------------------------------------------------
 
 TEST_F(Fechamento, SaveShowsThePanelAndConfirmStoresItThenOffersThePrint)

@@ -6,8 +6,10 @@
 #include "core/TextosPrincipal.h"
 #include "finance/logic/Titulos.h"
 
+#include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <cmath>
 
 namespace DuplicatasFornecedor {
 
@@ -44,7 +46,66 @@ const QStringList &ColunasTitulo()
     return c;
 }
 
+const QString RotuloValor = QStringLiteral("Valor Parcela");
+
+QString limite()
+{
+    return Dinheiro::deCentavos(Dinheiro::MaximoCentavos).texto();
+}
+
+// The title with its value as stored: whole cents.
+QVariantMap comValorConferido(const QVariantMap &titulo)
+{
+    QVariantMap t = titulo;
+    t.insert(QStringLiteral("CONT_VALOR"), ValorDoTitulo(titulo.value(QStringLiteral("CONT_VALOR"))).paraBanco());
+    return t;
+}
+
 } // namespace
+
+QString mensagemValorVazio() { return QStringLiteral("Valor principal do Documento não informado"); }
+
+Dinheiro LeValor(const QString &digitado)
+{
+    const QString t = digitado.trimmed();
+    if (t.isEmpty())
+        throw DbError(mensagemValorVazio());
+    if (const std::optional<Dinheiro> d = Dinheiro::doTexto(t)) {
+        if (d->negativo())
+            throw DbError(QStringLiteral("%1: \"%2\" não pode ser negativo.").arg(RotuloValor, t));
+        return *d;
+    }
+    // Not an amount: a number too large, one with more than two decimals,
+    // or no number at all.
+    bool ok = false;
+    double v = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(t, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(t, &ok);
+    if (ok && std::isfinite(v) && std::fabs(v) > double(Dinheiro::MaximoCentavos) / 100.0)
+        throw DbError(QStringLiteral("%1: \"%2\" passa do limite de %3.").arg(RotuloValor, t, limite()));
+    if (ok && std::isfinite(v))
+        throw DbError(QStringLiteral("%1: \"%2\" tem mais de duas casas decimais.").arg(RotuloValor, t));
+    throw DbError(QStringLiteral("%1: \"%2\" não é um valor válido.").arg(RotuloValor, t));
+}
+
+Dinheiro ValorDoTitulo(const QVariant &valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        throw DbError(mensagemValorVazio());
+    bool ok = false;
+    const double v = valor.toDouble(&ok);
+    const QString citado = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'g', QLocale::FloatingPointShortest);
+    if (!ok || !std::isfinite(v))
+        throw DbError(QStringLiteral("%1: \"%2\" não é um valor válido.").arg(RotuloValor, ok ? citado : valor.toString()));
+    if (v < 0)
+        throw DbError(QStringLiteral("%1: \"%2\" não pode ser negativo.").arg(RotuloValor, citado));
+    const std::optional<Dinheiro> d = Dinheiro::deReais(v, Dinheiro::Arredonda::MeioParaLonge);
+    if (!d)
+        throw DbError(QStringLiteral("%1: \"%2\" passa do limite de %3.").arg(RotuloValor, citado, limite()));
+    if (std::fabs(v * 100.0 - double(d->centavos())) > 1e-6)
+        throw DbError(QStringLiteral("%1: \"%2\" tem mais de duas casas decimais.").arg(RotuloValor, citado));
+    return *d;
+}
 
 void preparaTextos()
 {
@@ -92,7 +153,13 @@ QVariantMap NovoTitulo(QSqlDatabase db, int codEntrada)
     t.insert(QStringLiteral("CONT_DATAVENCIMENTO"), q.value(3));
     t.insert(QStringLiteral("CONT_TIPODOC"), q.value(4).toString().trimmed().left(3));
     t.insert(QStringLiteral("CONT_CODCOBRANCA"), q.value(5));
-    t.insert(QStringLiteral("CONT_VALOR"), TotalDaNota(db, codEntrada));
+    const double total = TotalDaNota(db, codEntrada);
+    const std::optional<Dinheiro> valor = Dinheiro::deReais(total, Dinheiro::Arredonda::MeioParaLonge);
+    if (!valor || valor->negativo())
+        throw DbError(QStringLiteral("O total da entrada de mercadoria %1 não é um valor válido para a conta: %2.")
+                          .arg(codEntrada)
+                          .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total, 'g', QLocale::FloatingPointShortest)));
+    t.insert(QStringLiteral("CONT_VALOR"), valor->paraBanco());
     return t;
 }
 
@@ -111,8 +178,9 @@ QList<QVariantMap> TitulosDaNota(QSqlDatabase db, int codEntrada)
     return l;
 }
 
-int Grava(Transaction &tx, const QVariantMap &titulo, bool novo)
+int Grava(Transaction &tx, const QVariantMap &entrada, bool novo)
 {
+    const QVariantMap titulo = comValorConferido(entrada);
     if (novo)
         return Titulos::gravaTitulo(tx, Titulos::doRegistro(titulo), true);
     const int codigo = titulo.value(QStringLiteral("CONT_CODIGO")).toInt();
@@ -199,9 +267,11 @@ int GeraParcelas(Transaction &tx, const QVariantMap &titulo, bool novo, int n)
     if (!soDigitos(barras))
         throw DbError(mensagemCodBarras());
 
+    // Whole cents that add up to the title's value, the cents left over on
+    // the last instalment.
+    const QVector<Dinheiro> parcelas = ValorDoTitulo(titulo.value(QStringLiteral("CONT_VALOR"))).divide(n);
     QVariantMap primeiro = titulo;
-    const double valor = numero(titulo.value(QStringLiteral("CONT_VALOR"))) / n;
-    primeiro.insert(QStringLiteral("CONT_VALOR"), valor);
+    primeiro.insert(QStringLiteral("CONT_VALOR"), parcelas.at(0).paraBanco());
     const int cod = Grava(tx, primeiro, novo);
 
     preparaTextos();
@@ -220,7 +290,7 @@ int GeraParcelas(Transaction &tx, const QVariantMap &titulo, bool novo, int n)
         if (!b.isEmpty())
             t.insert(QStringLiteral("CONT_CODBARRAS"), b);
         t.insert(QStringLiteral("CONT_DATAVENCIMENTO"), vencimento.isValid() ? QVariant(vencimento.addMonths(i)) : QVariant());
-        t.insert(QStringLiteral("CONT_VALOR"), valor);
+        t.insert(QStringLiteral("CONT_VALOR"), parcelas.at(i).paraBanco());
         t.insert(QStringLiteral("CONT_CODIGO"), 0); // the next free code inside this transaction
         Titulos::gravaTitulo(tx, Titulos::doRegistro(t), true);
     }

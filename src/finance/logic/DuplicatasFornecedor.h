@@ -5,6 +5,7 @@
 // monthly instalments. Operations run inside the caller's transaction and
 // never commit; failures throw DbError with the text to show, before any
 // write.
+#include "core/Dinheiro.h"
 #include "core/Transaction.h"
 
 #include <QDate>
@@ -22,8 +23,9 @@ void preparaTextos();
 // A new title of the note: the defaults of a new CONTA row (key, today,
 // company, kind, type, situation, 0 counterparts) and, from the note, its
 // key, supplier, number (first 15 characters), entry date as the issue
-// date, total, first due date, status (first 3 characters) as the document
-// type and plan. Throws DbError when the note does not exist.
+// date, total (to the cent, half away from zero), first due date, status
+// (first 3 characters) as the document type and plan. Throws DbError when
+// the note does not exist.
 QVariantMap NovoTitulo(QSqlDatabase db, int codEntrada);
 
 // The note's total as the payables take it (the note's calculated total).
@@ -32,7 +34,18 @@ double TotalDaNota(QSqlDatabase db, int codEntrada);
 // The note's titles in code order.
 QList<QVariantMap> TitulosDaNota(QSqlDatabase db, int codEntrada);
 
-// Writes a title (insert when `novo`); returns its code.
+// The title's value ("Valor Parcela"): an amount in whole cents, not
+// negative, up to the largest amount a column keeps to the cent. LeValor
+// reads it as typed ("1.234,56", "1234,56", "1234.56"; an empty text is
+// mensagemValorVazio()); ValorDoTitulo checks the CONT_VALOR a caller hands
+// in (a double within a millionth of a cent of a whole cent). Both throw
+// DbError naming the field.
+Dinheiro LeValor(const QString &digitado);
+Dinheiro ValorDoTitulo(const QVariant &valor);
+QString mensagemValorVazio();
+
+// Writes a title (insert when `novo`), its value checked as ValorDoTitulo
+// checks it; returns its code.
 int Grava(Transaction &tx, const QVariantMap &titulo, bool novo);
 
 // Deletes a title; a paid title is refused (its settlement wrote the cash).
@@ -54,10 +67,13 @@ QString numera(const QString &digitos, int i);
 
 // "Gerar Parcelas": stores the title as the screen holds it (`novo` when it
 // was never saved), refuses a note that already has two titles or more, a
-// cheque or bar code with anything but digits, then divides the value by
-// `n` and appends the n - 1 other instalments, due month after month from
-// the title's due date (the month's last day when it is shorter), with
-// cheque and bar code numbered + i. Returns the first title's code.
+// cheque or bar code with anything but digits and a value ValorDoTitulo
+// refuses, then splits the value into `n` instalments of whole cents that
+// add up to it exactly (the cents left over on the last: 100,00 in 3 is
+// 33,33 + 33,33 + 33,34) and appends the n - 1 other instalments, due
+// month after month from the title's due date (the month's last day when
+// it is shorter), with cheque and bar code numbered + i. Returns the first
+// title's code.
 int GeraParcelas(Transaction &tx, const QVariantMap &titulo, bool novo, int n);
 
 } // namespace DuplicatasFornecedor

@@ -350,7 +350,8 @@ void TFrmDuplicataFornecedor::mostraTitulo()
 }
 
 // What the fields hold, into the title; false (with the message shown) when
-// a date or the value cannot be read.
+// a date cannot be read or the value is not an amount in cents, not
+// negative, within its column.
 bool TFrmDuplicataFornecedor::coleta()
 {
     bool ok = true;
@@ -360,9 +361,11 @@ bool TFrmDuplicataFornecedor::coleta()
         EditVencimento->setFocus();
         return false;
     }
-    const std::optional<double> valor = CamposTitulo::leValor(EditValor->text());
-    if (!valor) {
-        Dialogs::warning(QStringLiteral("Valor principal do Documento não informado"), QString(), this);
+    Dinheiro valor;
+    try {
+        valor = DuplicatasFornecedor::LeValor(EditValor->text());
+    } catch (const DbError &e) {
+        Dialogs::warning(e.text(), QString(), this);
         EditValor->setFocus();
         return false;
     }
@@ -382,7 +385,7 @@ bool TFrmDuplicataFornecedor::coleta()
     t.insert(QStringLiteral("CONT_CODBARRAS"), DBEditCodBarras->text().trimmed());
     t.insert(QStringLiteral("CONT_CODCOBRANCA"), CamposTitulo::codigo(DBLookupCobranca));
     t.insert(QStringLiteral("CONT_DATAVENCIMENTO"), vencimento);
-    t.insert(QStringLiteral("CONT_VALOR"), *valor);
+    t.insert(QStringLiteral("CONT_VALOR"), valor.paraBanco());
     t.insert(QStringLiteral("CONT_TIPODOC"), DBComboTipoDoc->currentText().trimmed().left(3));
     t.insert(QStringLiteral("CONT_NUMERODOC"), EditNumeroDoc->text().trimmed());
     t.insert(QStringLiteral("CONT_ESPECIFICACAO"), ouZero(CamposTitulo::codigo(DBLookupEspecificacao)));

@@ -3,12 +3,14 @@
 #include "core/Calculos.h"
 #include "core/Chaves.h"
 #include "core/Clock.h"
+#include "core/Dinheiro.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "registers/logic/Estoque.h"
 
 #include <QLocale>
 #include <QSqlQuery>
+#include <cmath>
 
 namespace EntradaMercadoria {
 
@@ -69,6 +71,69 @@ std::optional<int> inteiro(const QVariant &v)
     return v.toInt();
 }
 
+const QLocale &brasil()
+{
+    static const QLocale l(QLocale::Portuguese, QLocale::Brazil);
+    return l;
+}
+
+const QString SemQuantidade = QStringLiteral("Você deve informar a quantidade");
+const QString RotuloQuantidade = QStringLiteral("Quant.");
+
+// What the message quotes: the text typed, or the number handed in as the
+// shop writes it ("120.000.000.000.000", "0,125"; "1E+308" when huge).
+QString citado(double valor, const QString &digitado)
+{
+    const QString t = digitado.trimmed();
+    if (!t.isEmpty())
+        return t;
+    const bool grande = !std::isfinite(valor) || std::fabs(valor) >= 1e21;
+    return brasil().toString(valor, grande ? 'g' : 'f', QLocale::FloatingPointShortest);
+}
+
+QString naoNumero(const QString &rotulo, const QString &citado)
+{
+    return QStringLiteral("%1: \"%2\" não é um número válido.").arg(rotulo, citado);
+}
+
+void confere(double valor, double maximo, const QString &rotulo, const QString &digitado)
+{
+    if (!std::isfinite(valor))
+        throw DbError(naoNumero(rotulo, citado(valor, digitado)));
+    if (valor < 0)
+        throw DbError(QStringLiteral("%1: \"%2\" não pode ser negativo.").arg(rotulo, citado(valor, digitado)));
+    if (valor > maximo)
+        throw DbError(QStringLiteral("%1: \"%2\" passa do limite de %3.")
+                          .arg(rotulo, citado(valor, digitado), brasil().toString(maximo, 'f', 0)));
+}
+
+// The text as a number: the shop's way ("1.234,56"), else with a decimal
+// point ("1234.56").
+std::optional<double> numero(const QString &texto)
+{
+    bool ok = false;
+    double v = brasil().toDouble(texto, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(texto, &ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+// The header's amounts and percentages with the captions of their fields.
+const QList<std::pair<QString, QString>> &ValoresCabecalho()
+{
+    static const QList<std::pair<QString, QString>> v{
+        {QStringLiteral("VALORINICIAL"), QStringLiteral("Total dos Produtos")},
+        {QStringLiteral("DESCONTO"), QStringLiteral("Desconto")},
+        {QStringLiteral("VALORFRETE"), QStringLiteral("Valor Frete")},
+        {QStringLiteral("DESPESAS"), QStringLiteral("Despesas Acessórios")},
+        {QStringLiteral("TOTAL_ICMS"), QStringLiteral("Valor do ICMS")},
+        {QStringLiteral("TOTAL_IPI"), QStringLiteral("Total do IPI")},
+        {QStringLiteral("PORCEN_FRETE"), QStringLiteral("Indice Frete Compra %")},
+        {QStringLiteral("SEGURO"), QStringLiteral("Seguro")},
+        {QStringLiteral("VAL_TROCO"), QStringLiteral("Valor ICMS Substituição")}};
+    return v;
+}
+
 } // namespace
 
 Documento::Definicao definicao()
@@ -94,6 +159,7 @@ Documento::Definicao definicao()
                        QStringLiteral("PRECO_UNI"), QStringLiteral("IPI"),        QStringLiteral("ICMS"),
                        QStringLiteral("VALOR_TOTAL"), QStringLiteral("SERIE"),    QStringLiteral("CODEMRPRESA")};
     d.ordem = QStringLiteral("COD_ID");
+    d.gravaJunto = [](Transaction &, const Documento &nota) { ConfereValores(nota); };
     return d;
 }
 
@@ -184,36 +250,104 @@ QString CompletaCodigoBarras(const QString &digitado)
     return QStringLiteral("%1").arg(n, 13, 10, QLatin1Char('0'));
 }
 
+double MaximoValor()
+{
+    return double(Dinheiro::MaximoCentavos) / 100.0;
+}
+
+void ConfereValor(double valor, const QString &rotulo, const QString &digitado)
+{
+    confere(valor, MaximoValor(), rotulo, digitado);
+}
+
+double LeValor(const QString &digitado, const QString &rotulo)
+{
+    const QString t = digitado.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    const std::optional<double> v = numero(t);
+    if (!v)
+        throw DbError(naoNumero(rotulo, t));
+    ConfereValor(*v, rotulo, t);
+    return *v;
+}
+
+std::optional<double> LeTaxa(const QString &digitado, const QString &rotulo)
+{
+    const QString t = digitado.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (t.size() > 4)
+        throw DbError(QStringLiteral("%1: no máximo 4 caracteres.").arg(rotulo));
+    const std::optional<double> v = numero(t);
+    if (!v)
+        throw DbError(naoNumero(rotulo, t));
+    confere(*v, MaximoTaxa, rotulo, t);
+    return v;
+}
+
 bool UnidadeFracionada(const QString &unidade)
 {
-    static const QStringList fracionadas{QStringLiteral("KG"), QStringLiteral("G"),  QStringLiteral("MG"),
-                                         QStringLiteral("L"),  QStringLiteral("LT"), QStringLiteral("ML"),
-                                         QStringLiteral("M"),  QStringLiteral("MT"), QStringLiteral("CM"),
-                                         QStringLiteral("M2"), QStringLiteral("M3"), QStringLiteral("TON")};
+    static const QStringList fracionadas{QStringLiteral("KG"), QStringLiteral("G"),  QStringLiteral("GR"),
+                                         QStringLiteral("MG"), QStringLiteral("L"),  QStringLiteral("LT"),
+                                         QStringLiteral("ML"), QStringLiteral("M"),  QStringLiteral("MT"),
+                                         QStringLiteral("CM"), QStringLiteral("M2"), QStringLiteral("M3"),
+                                         QStringLiteral("TON")};
     return fracionadas.contains(unidade.trimmed().toUpper());
+}
+
+void ConfereQuantidade(double q, const QString &unidade, bool serial, const QString &digitado)
+{
+    if (!std::isfinite(q))
+        throw DbError(naoNumero(RotuloQuantidade, citado(q, digitado)));
+    if (!(q > 0))
+        throw DbError(SemQuantidade);
+    ConfereValor(q, RotuloQuantidade, digitado);
+    if (q != std::floor(q) && (serial || !UnidadeFracionada(unidade)))
+        throw DbError(QStringLiteral("Quantidade fracionada não permitida para a unidade \"%1\".").arg(unidade.trimmed()));
 }
 
 double LeQuantidade(const QString &digitado, const QString &unidade, bool serial)
 {
-    const QString semQuantidade = QStringLiteral("Você deve informar a quantidade");
     const QString t = digitado.trimmed();
     if (t.isEmpty())
-        throw DbError(semQuantidade);
+        throw DbError(SemQuantidade);
     bool ok = false;
-    const double q = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(t, &ok);
-    if (!ok || !(q > 0))
-        throw DbError(semQuantidade);
-    if (q != double(qint64(q)) && (serial || !UnidadeFracionada(unidade)))
-        throw DbError(QStringLiteral("Quantidade fracionada não permitida para a unidade \"%1\".").arg(unidade.trimmed()));
+    const double q = brasil().toDouble(t, &ok);
+    if (!ok)
+        throw DbError(SemQuantidade);
+    ConfereQuantidade(q, unidade, serial, t);
     return q;
+}
+
+void ConfereItem(const Item &item)
+{
+    ConfereQuantidade(item.quantidade, item.unidade, item.serie.trimmed() == QLatin1String("SIM"));
+    ConfereValor(item.precoUnitario, QStringLiteral("Preço Compra"));
+    ConfereValor(item.quantidade * item.precoUnitario, QStringLiteral("Valor Total"));
+    LeTaxa(item.ipi, QStringLiteral("I.P.I."));
+    LeTaxa(item.icms, QStringLiteral("ICMS"));
+}
+
+void ConfereValores(const Documento &nota)
+{
+    for (const auto &[coluna, rotulo] : ValoresCabecalho()) {
+        const QVariant v = nota.valor(coluna);
+        if (!v.isValid() || v.isNull())
+            continue;
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok)
+            throw DbError(naoNumero(rotulo, v.toString()));
+        ConfereValor(d, rotulo);
+    }
 }
 
 int LancaItem(Transaction &tx, int codEntrada, const Item &item, int empresaSessao)
 {
     if (item.produto <= 0)
         throw DbError(QStringLiteral("Produto não encontrado!"));
-    if (!(item.quantidade > 0))
-        throw DbError(QStringLiteral("Você deve informar a quantidade"));
+    ConfereItem(item);
     const NotaGravada nota = leNota(tx, codEntrada);
     // The largest COD_ID plus one (0 for the first item of all), read through
     // the descending index on COD_ID.
@@ -235,16 +369,11 @@ int LancaItem(Transaction &tx, int codEntrada, const Item &item, int empresaSess
                            {Estoque::Carimbo::Venda, Clock::today()});
 
     // The ICMS difference of the product (debit minus the credit typed).
-    if (!item.icms.trimmed().isEmpty()) {
-        bool ok = false;
-        const double credito = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(item.icms.trimmed(), &ok);
-        if (!ok)
-            throw DbError(QStringLiteral("ICMS: \"%1\" não é um número válido.").arg(item.icms));
+    if (const std::optional<double> credito = LeTaxa(item.icms, QStringLiteral("ICMS")))
         Sql::executa(tx,
                      QStringLiteral("UPDATE PRODUTOS SET DESCONTO_S_PRECOCOMPRA = DEBITO_ICMS - ? "
                                     "WHERE CODPRODUTO = ? AND DEBITO_ICMS > 0"),
-                     {credito, item.produto});
-    }
+                     {*credito, item.produto});
     Calculos::AtualizaValorInicialEntrada(tx, codEntrada);
     return codId;
 }

@@ -20,7 +20,8 @@ class Transaction;
 namespace EntradaMercadoria {
 
 // The note and its items as a document: header columns, item columns, lines
-// ordered by COD_ID.
+// ordered by COD_ID. Saving it refuses the header's amounts as
+// ConfereValores does (its `gravaJunto`), so nothing is written.
 Documento::Definicao definicao();
 
 // Defaults of a new note (without its key).
@@ -62,18 +63,54 @@ std::optional<Item> ItemDoProduto(QSqlDatabase db, const QString &codBarras, con
 // digits. Throws DbError when it is not a whole number.
 QString CompletaCodigoBarras(const QString &digitado);
 
-// The quantity typed, read as a number (decimal comma). Refuses (DbError) an
-// empty text, anything not above zero, and a fraction for a unit counted in
-// whole pieces (every unit but weights, volumes and lengths) or a
-// serial-tracked product.
-double LeQuantidade(const QString &digitado, const QString &unidade, bool serial);
+// ---- amounts, quantities and rates
+//
+// Every amount, unit price, quantity and percentage of a note is a finite
+// number, not negative, within what its column keeps: the DOUBLE PRECISION
+// columns up to MaximoValor(), the largest amount a column keeps to the cent
+// (90.000.000.000.000); the IPI and ICMS rates, texts of 4 characters, up to
+// MaximoTaxa. A refusal throws DbError with a message that names the field
+// by its caption (`rotulo`) and quotes what was typed (`digitado`; when
+// empty, the number itself).
+double MaximoValor();
+constexpr double MaximoTaxa = 9999;
+
+void ConfereValor(double valor, const QString &rotulo, const QString &digitado = QString());
+
+// A number typed in an amount, price or percentage field: "1.234,56",
+// "1234,56" or "1234.56"; empty is 0. Checked as ConfereValor.
+double LeValor(const QString &digitado, const QString &rotulo);
+
+// An IPI or ICMS rate as typed ("12", "4,5"): empty is no rate (nothing);
+// otherwise a number from 0 to MaximoTaxa.
+std::optional<double> LeTaxa(const QString &digitado, const QString &rotulo);
+
+// The quantity of an item: above zero (else "Você deve informar a
+// quantidade"), finite, up to MaximoValor(), and whole for a unit counted in
+// pieces (every unit but weights, volumes and lengths) or a serial-tracked
+// product.
+void ConfereQuantidade(double quantidade, const QString &unidade, bool serial, const QString &digitado = QString());
 bool UnidadeFracionada(const QString &unidade);
 
-// Launches an item: inserts it under the stored note (COD_ID: the largest
-// plus one, 0 for the first item of all), moves the stock by the note's
-// transaction (stamping the entry or exit date), updates the product's
-// DESCONTO_S_PRECOCOMPRA (DEBITO_ICMS - the item's ICMS, when DEBITO_ICMS > 0)
-// and the note's VALORINICIAL. Returns the item's COD_ID.
+// The quantity typed, read as a number (decimal comma) and checked as
+// ConfereQuantidade; an empty text is refused.
+double LeQuantidade(const QString &digitado, const QString &unidade, bool serial);
+
+// An item as it will be stored: its quantity for its unit, unit price,
+// total (quantity x price) and rates.
+void ConfereItem(const Item &item);
+
+// The amounts and percentages of a note's header as the document holds them
+// (NULL passes): products, discount, freight, expenses, ICMS, IPI, freight
+// percentage, insurance and tax-substitution ICMS.
+void ConfereValores(const Documento &nota);
+
+// Launches an item, refused as ConfereItem refuses it: inserts it under the
+// stored note (COD_ID: the largest plus one, 0 for the first item of all),
+// moves the stock by the note's transaction (stamping the entry or exit
+// date), updates the product's DESCONTO_S_PRECOCOMPRA (DEBITO_ICMS - the
+// item's ICMS, when DEBITO_ICMS > 0) and the note's VALORINICIAL. Returns
+// the item's COD_ID.
 int LancaItem(Transaction &tx, int codEntrada, const Item &item, int empresaSessao);
 
 // Deletes an item. With `devolveEstoque` the item's stock move is reversed

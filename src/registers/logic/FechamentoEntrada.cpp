@@ -1,13 +1,13 @@
 #include "registers/logic/FechamentoEntrada.h"
 
-#include "core/Calculos.h"
+#include "core/Dinheiro.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "registers/logic/EntradaMercadoria.h"
 #include "registers/logic/FormacaoPreco.h"
 
 #include <QHash>
 #include <QSqlQuery>
-#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -23,18 +23,28 @@ double numero(const QVariant &v)
     return v.isNull() || !v.isValid() ? 0.0 : v.toDouble();
 }
 
-double arredonda2(double v)
+// A percentage with the two decimals of the "0.00" format it is written
+// with: half away from zero, on the value the shop means (1,005 % is 1,01,
+// although 1.005 is 1.00499… in a double). The money type rounds it as it
+// rounds reais to cents.
+double duasCasas(double v, const QString &rotulo)
 {
-    return std::round(v * 100.0) / 100.0;
+    const std::optional<Dinheiro> d = Dinheiro::deReais(v, Dinheiro::Arredonda::MeioParaLonge);
+    if (!d)
+        EntradaMercadoria::ConfereValor(v, rotulo); // throws: not finite or too large
+    return d ? d->reais() : 0.0;
+}
+
+// The field of item n, as the messages name it: "Item 2, Preço Compra".
+QString doItem(int item, const char *campo)
+{
+    return QStringLiteral("Item %1, %2").arg(item).arg(QString::fromUtf8(campo));
 }
 
 // An item's tax rate as typed ("12,00"); empty is 0.
 double taxa(const QString &texto, int item, const char *nome)
 {
-    const Calculos::Percentual p = Calculos::LePercentual(texto);
-    if (!p.ok())
-        throw DbError(QStringLiteral("O %1 do item %2 não é um número: %3").arg(QLatin1String(nome)).arg(item).arg(texto));
-    return p.valor.value_or(0.0);
+    return EntradaMercadoria::LeTaxa(texto, doItem(item, nome)).value_or(0.0);
 }
 
 struct Nota {
@@ -59,6 +69,9 @@ Nota leNota(Transaction &tx, int codEntrada)
     n.seguro = numero(q.value(3));
     n.temFrete = !q.value(4).isNull();
     n.valorFrete = numero(q.value(4));
+    for (const auto &[v, rotulo] : {std::pair{n.desconto, "Desconto"}, std::pair{n.despesas, "Despesas Acessórios"},
+                                    std::pair{n.seguro, "Seguro"}, std::pair{n.valorFrete, "Valor Frete"}})
+        EntradaMercadoria::ConfereValor(v, QString::fromUtf8(rotulo));
     n.documento = q.value(5).toInt();
     n.fornecedor = q.value(6).toInt();
     n.transportadora = q.value(7).toInt();
@@ -86,7 +99,10 @@ std::vector<ItemNota> leItens(Transaction &tx, int codEntrada)
         i.quantidade = numero(q.value(2));
         i.preco = numero(q.value(3));
         const int n = int(itens.size()) + 1;
-        i.ipi = taxa(q.value(4).toString(), n, "IPI");
+        EntradaMercadoria::ConfereValor(i.quantidade, doItem(n, "Quant."));
+        EntradaMercadoria::ConfereValor(i.preco, doItem(n, "Preço Compra"));
+        EntradaMercadoria::ConfereValor(i.quantidade * i.preco, doItem(n, "Valor Total"));
+        i.ipi = taxa(q.value(4).toString(), n, "I.P.I.");
         i.icms = taxa(q.value(5).toString(), n, "ICMS");
         i.valorIpi = i.quantidade * i.preco * i.ipi / 100;
         i.valorIcms = i.quantidade * i.preco * i.icms / 100;
@@ -131,7 +147,8 @@ public:
         r.precoCompra = p;
         r.creditoIcms = item.icms;
         r.ipi = item.ipi;
-        r.frete = m_nota.temFrete ? arredonda2(m_nota.valorFrete / v * 100) : numero(q.value(2));
+        r.frete = m_nota.temFrete ? duasCasas(m_nota.valorFrete / v * 100, QStringLiteral("Indice Frete Compra %"))
+                                  : numero(q.value(2));
 
         FormacaoPreco::Entrada e;
         e.precoCompra = p;
@@ -255,7 +272,7 @@ QString mensagemTotalZero()
 
 double PorcentagemFrete(double valorFrete, double valorInicial)
 {
-    return valorInicial == 0 ? 0.0 : arredonda2(valorFrete / valorInicial * 100);
+    return valorInicial == 0 ? 0.0 : duasCasas(valorFrete / valorInicial * 100, QStringLiteral("Indice Frete Compra %"));
 }
 
 double BaseIcms(double valorInicial, double valorFrete, double despesas, int transportadora)
@@ -273,6 +290,7 @@ Resultado Grava(Transaction &tx, int codEntrada, int empresa)
     double valorInicial = 0;
     for (const ItemNota &i : itens)
         valorInicial += i.quantidade * i.preco;
+    EntradaMercadoria::ConfereValor(valorInicial, QStringLiteral("Total dos Produtos"));
     if (valorInicial == 0)
         throw DbError(mensagemTotalZero());
     nota.valorInicial = valorInicial;
@@ -303,18 +321,9 @@ Resultado Grava(Transaction &tx, int codEntrada, int empresa)
 
     double somaIpi = 0, somaIcms = 0;
     for (const ItemNota &i : itens) {
-        const double g = i.quantidade * i.preco;
-        const double comissao = nota.desconto > 0 ? g * nota.desconto / valorInicial : 0.0;
-        Sql::executa(tx,
-                     QStringLiteral("UPDATE ITENS_ENTRADA SET COMISSAO = ?, VALOR_TOTAL = ? "
-                                    "WHERE COD_ITE_EN = ? AND COD_ITEM = ? AND COD_ID = ?"),
-                     {comissao, g, codEntrada, i.produto, i.id});
         somaIpi += i.valorIpi;
         somaIcms += i.valorIcms;
     }
-    for (const Reprecificacao &r : produtos)
-        gravaProduto(tx, nota.fornecedor, r);
-
     QString status = QStringLiteral("ORCAMEN");
     if (emitente == QLatin1String("FORNECEDOR") && (estoque == QLatin1String("ENTRADA") || estoque == QLatin1String("SAIDA")))
         status = estoque;
@@ -328,6 +337,21 @@ Resultado Grava(Transaction &tx, int codEntrada, int empresa)
     p.valorEntrada = valorInicial + somaIpi;
     p.porcenFrete = PorcentagemFrete(nota.valorFrete, valorInicial);
     p.status = status;
+    for (const auto &[v, rotulo] : {std::pair{p.totalIcms, "Valor do ICMS"}, std::pair{p.baseIcms, "Base de Cálculo ICMS"},
+                                    std::pair{p.totalIpi, "Total do IPI"}, std::pair{p.valorEntrada, "Produtos + IPI"}})
+        EntradaMercadoria::ConfereValor(v, QString::fromUtf8(rotulo));
+
+    for (const ItemNota &i : itens) {
+        const double g = i.quantidade * i.preco;
+        const double comissao = nota.desconto > 0 ? g * nota.desconto / valorInicial : 0.0;
+        Sql::executa(tx,
+                     QStringLiteral("UPDATE ITENS_ENTRADA SET COMISSAO = ?, VALOR_TOTAL = ? "
+                                    "WHERE COD_ITE_EN = ? AND COD_ITEM = ? AND COD_ID = ?"),
+                     {comissao, g, codEntrada, i.produto, i.id});
+    }
+    for (const Reprecificacao &r : produtos)
+        gravaProduto(tx, nota.fornecedor, r);
+
     Sql::executa(tx,
                  QStringLiteral("UPDATE ENTRADAMERCADORIA SET VALORINICIAL = ?, TOTAL_ICMS = ?, VAL_PAGO = ?, "
                                 "STATUS = ?, TOTAL_IPI = ?, VALORENTRADA = ?, PORCEN_FRETE = ? WHERE CODENTRADA = ?"),
@@ -364,12 +388,20 @@ Painel LePainel(Transaction &tx, int codEntrada)
     return p;
 }
 
+void ConferePainel(const Painel &p)
+{
+    for (const auto &[v, rotulo] :
+         {std::pair{p.valorInicial, "Total dos Produtos"}, std::pair{p.totalIpi, "Total do IPI"},
+          std::pair{p.valorEntrada, "Produtos + IPI"}, std::pair{p.baseIcms, "Base de Cálculo ICMS"},
+          std::pair{p.totalIcms, "Valor do ICMS"}, std::pair{p.valorFrete, "Valor do Frete"},
+          std::pair{p.porcenFrete, "% Frete"}, std::pair{p.desconto, "Desconto"},
+          std::pair{p.baseSubstituicao, "Base ICMS Subst."}, std::pair{p.icmsSubstituicao, "Valor ICMS Subst."}})
+        EntradaMercadoria::ConfereValor(v, QString::fromUtf8(rotulo));
+}
+
 void GravaPainel(Transaction &tx, int codEntrada, const Painel &p)
 {
-    for (double v : {p.valorInicial, p.totalIpi, p.valorEntrada, p.baseIcms, p.totalIcms, p.valorFrete, p.porcenFrete,
-                     p.desconto, p.baseSubstituicao, p.icmsSubstituicao})
-        if (v < 0)
-            throw DbError(QStringLiteral("Os valores do fechamento não podem ser negativos."));
+    ConferePainel(p);
     QSqlQuery q = Sql::executa(tx,
                                QStringLiteral("UPDATE ENTRADAMERCADORIA SET VALORINICIAL = ?, TOTAL_IPI = ?, "
                                               "VALORENTRADA = ?, VAL_PAGO = ?, TOTAL_ICMS = ?, VALORFRETE = ?, "

@@ -47,7 +47,8 @@ struct Resultado {
 
 // The save: refuses a note without items and a note whose products total
 // 0 (and an item priced 0 under tax substitution, whose percentage would
-// divide by zero); then writes each item's COMISSAO and VALOR_TOTAL, the
+// divide by zero), an item's quantity, price or rate and a note's amount
+// that is not a finite number, negative or beyond its column; then writes each item's COMISSAO and VALOR_TOTAL, the
 // repricing, and the note's VALORINICIAL, TOTAL_ICMS, VAL_PAGO, STATUS,
 // TOTAL_IPI, VALORENTRADA and PORCEN_FRETE. `empresa` is the session
 // company (its state decides tax substitution in or out of state).
@@ -56,8 +57,13 @@ Resultado Grava(Transaction &tx, int codEntrada, int empresa);
 // The closing panel of a stored note.
 Painel LePainel(Transaction &tx, int codEntrada);
 
+// The panel's values: each a finite number, not negative, up to the largest
+// amount a column keeps to the cent; a refusal (DbError) names the field by
+// its caption in the panel ("Desconto", "% Frete").
+void ConferePainel(const Painel &painel);
+
 // Stores what the panel shows (the corrected totals, freight, discount and
-// tax substitution values).
+// tax substitution values), refused as ConferePainel refuses it.
 void GravaPainel(Transaction &tx, int codEntrada, const Painel &painel);
 
 // "&Imprimir": the panel of a saved note with its freight percentage
@@ -70,8 +76,8 @@ Painel PreparaImpressao(Transaction &tx, int codEntrada);
 // without a discount or without ICMS.
 void AplicaDesconto(Painel &painel);
 
-// Freight as a percentage of the products, rounded to 2 decimals (0 when
-// there are no products).
+// Freight as a percentage of the products, rounded to 2 decimals half away
+// from zero (0 when there are no products).
 double PorcentagemFrete(double valorFrete, double valorInicial);
 
 // The ICMS base of the save: the products, plus freight and expenses when

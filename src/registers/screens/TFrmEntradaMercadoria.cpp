@@ -42,6 +42,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -569,6 +570,7 @@ void TFrmEntradaMercadoria::recarrega()
 bool TFrmEntradaMercadoria::antesDeGravar(Documento &d)
 {
     try {
+        EntradaMercadoria::ConfereValores(d);
         Transaction tx(DM->IBDatabase1());
         EntradaMercadoria::ConfereCabecalho(tx, codEntrada(), d.valor(QStringLiteral("CODDOCUMENTO")).toInt(),
                                             d.valor(QStringLiteral("CODEMPRESA")).toInt());
@@ -884,14 +886,20 @@ bool TFrmEntradaMercadoria::sai(QWidget *w)
         return true;
     }
     if (w == DBEdit21 || w == DBEdit22) {
-        bool okq = false, okv = false;
-        const double q = br().toDouble(DBEdit18->text().trimmed(), &okq);
-        const double v = br().toDouble((w == DBEdit21 ? DBEdit21 : DBEdit22)->text().trimmed(), &okv);
-        if (!okv && !(w == DBEdit21 ? DBEdit21 : DBEdit22)->text().trimmed().isEmpty()) {
-            avisa(QStringLiteral("\"%1\" não é um número válido.").arg((w == DBEdit21 ? DBEdit21 : DBEdit22)->text()));
+        auto *campo = static_cast<QLineEdit *>(w);
+        if (campo->text().trimmed().isEmpty())
+            return true;
+        double v = 0;
+        try {
+            v = EntradaMercadoria::LeValor(campo->text(),
+                                           w == DBEdit21 ? QStringLiteral("Preço Compra") : QStringLiteral("Valor Total"));
+        } catch (const DbError &e) {
+            avisa(e.text());
             return false;
         }
-        if (okq && okv) {
+        bool okq = false;
+        const double q = br().toDouble(DBEdit18->text().trimmed(), &okq);
+        if (okq && std::isfinite(q)) {
             if (w == DBEdit21)
                 DBEdit22->setText(dinheiro(q * v));
             else if (q > 0)
@@ -1027,27 +1035,31 @@ void TFrmEntradaMercadoria::LancaItemClick()
             item.quantidade =
                 EntradaMercadoria::LeQuantidade(DBEdit18->text(), item.unidade, item.serie == QLatin1String("SIM"));
         } catch (const DbError &e) {
+            // The quantity is corrected where it was typed (leaving the field
+            // would only show the same message again).
             Dialogs::warning(e.text(), QString(), this);
-            foca(DBEdit19);
+            foca(DBEdit18);
             return;
         }
-        bool ok = false;
-        item.precoUnitario = DBEdit21->text().trimmed().isEmpty() ? 0.0 : br().toDouble(DBEdit21->text().trimmed(), &ok);
-        if (!DBEdit21->text().trimmed().isEmpty() && !ok) {
-            Dialogs::warning(QStringLiteral("Preço Compra: \"%1\" não é um número válido.").arg(DBEdit21->text()),
-                             QString(), this);
-            foca(DBEdit21);
+        // Each value typed, then the item as a whole (its total) and the
+        // header's amounts that go with it: refused here, nothing is written.
+        QWidget *campo = DBEdit21;
+        try {
+            item.precoUnitario = EntradaMercadoria::LeValor(DBEdit21->text(), QStringLiteral("Preço Compra"));
+            item.ipi = DBEditIPI->text().trimmed();
+            campo = DBEditIPI;
+            EntradaMercadoria::LeTaxa(item.ipi, QStringLiteral("I.P.I."));
+            item.icms = DBEditICMS->text().trimmed();
+            campo = DBEditICMS;
+            EntradaMercadoria::LeTaxa(item.icms, QStringLiteral("ICMS"));
+            campo = DBEdit21;
+            EntradaMercadoria::ConfereItem(item);
+            campo = DBEdit9;
+            EntradaMercadoria::ConfereValores(documento());
+        } catch (const DbError &e) {
+            Dialogs::warning(e.text(), QString(), this);
+            foca(campo);
             return;
-        }
-        item.ipi = DBEditIPI->text().trimmed();
-        item.icms = DBEditICMS->text().trimmed();
-        for (const QString &p : {item.ipi, item.icms}) {
-            if (!p.isEmpty() && !br().toDouble(p, &ok)) {
-                if (!ok) {
-                    Dialogs::warning(QStringLiteral("\"%1\" não é um percentual válido.").arg(p), QString(), this);
-                    return;
-                }
-            }
         }
         int codId = 0;
         QString estoque;
@@ -1634,28 +1646,6 @@ void TFrmEntradaMercadoria::closeEvent(QCloseEvent *event)
 
 // ---------------------------------------------------------------- closing panel
 
-namespace {
-
-// A money or percentage value typed in the panel: "1.234,56", "1234,56" or
-// "1234.56"; empty is 0.
-std::optional<double> leNumero(const QString &digitado)
-{
-    QString t = digitado.trimmed();
-    if (t.isEmpty())
-        return 0.0;
-    if (t.contains(QLatin1Char(','))) {
-        t.remove(QLatin1Char('.'));
-        t.replace(QLatin1Char(','), QLatin1Char('.'));
-    }
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
-}
-
-} // namespace
-
 void TFrmEntradaMercadoria::montaPainel()
 {
     Panel1 = new QGroupBox(QStringLiteral("DADOS DO FECHAMENTO"), this);
@@ -1702,6 +1692,7 @@ void TFrmEntradaMercadoria::montaPainel()
     for (const Campo &c : campos) {
         QLineEdit *e = Form::edit(QString::fromLatin1(c.nome), Panel1);
         *c.edit = e;
+        e->setProperty("Rotulo", QString::fromUtf8(c.rotulo)); // what a refusal names
         if (*c.dica)
             e->setToolTip(QString::fromUtf8(c.dica));
         e->setReadOnly(!c.corrige);
@@ -1763,7 +1754,7 @@ void TFrmEntradaMercadoria::escondePainel()
 }
 
 // The panel as typed; nothing (with the message shown) when a value is not a
-// number.
+// number, is negative or passes its column's limit.
 std::optional<FechamentoEntrada::Painel> TFrmEntradaMercadoria::lePainel()
 {
     FechamentoEntrada::Painel p = m_painel;
@@ -1774,15 +1765,21 @@ std::optional<FechamentoEntrada::Painel> TFrmEntradaMercadoria::lePainel()
     for (const auto &[e, v] : campos) {
         if (e->text() == dinheiro(*v))
             continue; // as shown: the value unrounded
-        const std::optional<double> n = leNumero(e->text());
-        if (!n) {
-            Dialogs::warning(QStringLiteral("Valor inválido: %1").arg(e->text()), QString(), this);
+        try {
+            *v = EntradaMercadoria::LeValor(e->text(), e->property("Rotulo").toString());
+        } catch (const DbError &erro) {
+            Dialogs::warning(erro.text(), QString(), this);
             e->setFocus();
             return std::nullopt;
         }
-        *v = *n;
     }
     p.valorEntrada = p.valorInicial + p.totalIpi;
+    try {
+        FechamentoEntrada::ConferePainel(p);
+    } catch (const DbError &erro) {
+        Dialogs::warning(erro.text(), QString(), this);
+        return std::nullopt;
+    }
     return p;
 }
 
