@@ -3,7 +3,10 @@
 #include "Carga.h"
 #include "Documentos.h"
 #include "Palavras.h"
+#include "core/Dinheiro.h"
 #include "core/Transaction.h"
+#include "core/ZelkBoleto.h"
+#include "core/ZelkLib.h"
 
 #include <QCryptographicHash>
 #include <QElapsedTimer>
@@ -17,6 +20,7 @@
 #include <QTime>
 #include <QVector>
 #include <algorithm>
+#include <array>
 #include <ibase.h>
 
 namespace GeradorDados {
@@ -40,8 +44,9 @@ bool escalaDoNome(const QString &nome, Escala *escala)
 Quantidades quantidades(Escala escala)
 {
     if (escala == Escala::Loja)
-        return {100000, 50000, 2000, 5000, 20000, 200000, 300000, 1000000, 300000, 200000};
-    return {1000, 500, 20, 50, 200, 2000, 3000, 10000, 3000, 2000};
+        return {100000, 50000, 2000, 5000, 20000, 200000, 300000, 1000000, 300000, 200000,
+                20000, 100000, 1000, 5000, 5000};
+    return {1000, 500, 20, 50, 200, 2000, 3000, 10000, 3000, 2000, 200, 1000, 10, 50, 50};
 }
 
 const QStringList &tabelasGeradas()
@@ -50,7 +55,8 @@ const QStringList &tabelasGeradas()
         "EMPRESA", "CATEG_PRODUTO", "SUB_CATEG_PRODUTO", "MARCA", "CORES", "TIPO_PRODUTO", "CARGOS",
         "CATEGORIA_CLIENTE", "CFOP", "TIPO_TRIBUTO", "TIPODOCUMENTO", "TIPOVENDA", "ESPECIFICACAO_CONTA", "TBANCOS",
         "OPERADORA_CARTAO", "FUNCIONARIOS", "TRANSPORTADORA", "CIDADES", "TBFORNECEDOR", "PRODUTOS", "ESTOQUE",
-        "CLIENTE", "ENTRADAMERCADORIA", "ITENS_ENTRADA", "ORCAMENTO", "ITENS", "CONTA", "CAIXA", "NEXT"};
+        "CLIENTE", "ENTRADAMERCADORIA", "ITENS_ENTRADA", "ORCAMENTO", "ITENS", "CONTA", "CARNE", "CAIXA",
+        "INADIPLENTES", "RECIBO", "PROPOSTA", "TCONTASP", "NEXT"};
     return t;
 }
 
@@ -71,19 +77,25 @@ struct DadosPlano {
     int finalizadora; // 1 cash, 2 card, 3 cheque, 4 credit
     int especificacao;
     int parcelas;
+    bool duplicata; // opens receivable titles (CONTA); the booklet plan has
+                    // its instalments in CARNE instead
 };
 const DadosPlano Planos[] = {
     {},
-    {"DINHEIRO", true, 1, EsVendaVista, 1},
-    {"CARTAO DE CREDITO", true, 2, EsVendaVista, 1},
-    {"CARTAO DE DEBITO", true, 2, EsVendaVista, 1},
-    {"CHEQUE A VISTA", true, 3, EsVendaVista, 1},
-    {"CREDIARIO", false, 4, EsVendaPrazo, 3},
-    {"CARNE", false, 4, EsVendaPrazo, 5},
-    {"FATURADO 30/60/90", false, 4, EsCompra, 3},
+    {"DINHEIRO", true, 1, EsVendaVista, 1, false},
+    {"CARTAO DE CREDITO", true, 2, EsVendaVista, 1, false},
+    {"CARTAO DE DEBITO", true, 2, EsVendaVista, 1, false},
+    {"CHEQUE A VISTA", true, 3, EsVendaVista, 1, false},
+    {"CREDIARIO", false, 4, EsVendaPrazo, 3, true},
+    {"CARNE", false, 4, EsVendaPrazo, 5, false},
+    {"FATURADO 30/60/90", false, 4, EsCompra, 3, true},
 };
 const char *const TextoFinalizadora[] = {"", "1-Dinheiro", "2-Cartão", "3-Cheque", "4-Prazo"};
 
+// The tills' fiscal printers total their sales by these situations: the
+// rates are among the printers' ICMS totalizers (17, 12, 25 and 30 %), which
+// the Z-reduction rows keep one column each.
+enum Totalizador { Tot17, Tot12, Tot25, TotSubstituicao, TotIsento, TotNaoTributado, TotDesconto, Totalizadores };
 struct SituacaoTributaria {
     const char *autoCodigo; // TT_CODIGO_AUTO, kept in PRODUTOS.CODBARRA
     const char *ecf;        // TT_CODIGO, kept in PRODUTOS.SIT_TRIBUTARIA
@@ -92,14 +104,15 @@ struct SituacaoTributaria {
     const char *descricaoNf;
     const char *cfop;
     int aliquota;
+    Totalizador totalizador;
 };
 const SituacaoTributaria Situacoes[] = {
-    {"1", "T18", "TRIBUTADO 18%", "000", "TRIBUTADA INTEGRALMENTE", "5102", 18},
-    {"2", "T12", "TRIBUTADO 12%", "000", "TRIBUTADA INTEGRALMENTE", "5102", 12},
-    {"3", "T07", "TRIBUTADO 7%", "000", "TRIBUTADA INTEGRALMENTE", "5102", 7},
-    {"4", "FF", "SUBSTITUICAO TRIBUTARIA", "060", "ICMS COBRADO ANTERIORMENTE ST", "5405", 0},
-    {"5", "II", "ISENTO", "040", "ISENTA", "5102", 0},
-    {"6", "NN", "NAO TRIBUTADO", "041", "NAO TRIBUTADA", "5102", 0},
+    {"1", "T17", "TRIBUTADO 17%", "000", "TRIBUTADA INTEGRALMENTE", "5102", 17, Tot17},
+    {"2", "T12", "TRIBUTADO 12%", "000", "TRIBUTADA INTEGRALMENTE", "5102", 12, Tot12},
+    {"3", "T25", "TRIBUTADO 25%", "000", "TRIBUTADA INTEGRALMENTE", "5102", 25, Tot25},
+    {"4", "FF", "SUBSTITUICAO TRIBUTARIA", "060", "ICMS COBRADO ANTERIORMENTE ST", "5405", 0, TotSubstituicao},
+    {"5", "II", "ISENTO", "040", "ISENTA", "5102", 0, TotIsento},
+    {"6", "NN", "NAO TRIBUTADO", "041", "NAO TRIBUTADA", "5102", 0, TotNaoTributado},
 };
 
 struct UfInfo {
@@ -304,6 +317,8 @@ struct Venda {
     qint64 subtotal = 0, desconto = 0, entrada = 0;
     int parcelas = 0;
     bool aberta = false; // pre-sale or quotation not closed
+    bool carne = false;  // a booklet sale: its instalments are CARNE rows
+    bool quitada = false; // a booklet sale whose instalments are all paid
     QString numDoc, sigla;
     int coo = 0;
 };
@@ -326,6 +341,25 @@ struct Titulo {
     QDate pagamento;
     qint64 recebido = 0; // amount with charges, when paid at the till
     int empresa, cliente, plano, ordem, parcelas, documento;
+    QString numero; // CONT_NUMERODOC
+};
+
+// One instalment of a booklet sale.
+struct ParcelaCarne {
+    int venda, numero, parcelas;
+    QDate vencimento;
+    QDate pagamento;      // null while open
+    qint64 valor = 0;     // cents
+    qint64 encargos = 0;  // late fine and interest paid with it
+    int dias = 0;         // days late when paid
+};
+
+// A title or booklet instalment left unpaid past its due date: what puts a
+// client on the defaulters' list.
+struct Vencido {
+    int cliente;
+    QDate vencimento;
+    QString motivo;
 };
 
 class Gerador {
@@ -360,10 +394,18 @@ private:
     void clientes();
     void entradas();
     void vendas();
+    void escolheCarnes();
     void planejaParcelas();
+    void planejaCarnes();
     void contas();
+    void carnes();
     void caixa();
+    void inadimplentes();
+    void recibos();
+    void propostas();
+    void reducoes();
     void contadores();
+    QString codigoBarrasBoleto(int empresa, qint64 centavos, const QDate &vencimento, qint64 nossoNumero) const;
 
     QSqlDatabase m_db;
     Opcoes m_opcoes;
@@ -384,6 +426,18 @@ private:
     QVector<Venda> m_vendas;
     QVector<LinhaVenda> m_linhasVenda;
     QVector<Titulo> m_recebidos; // receivable titles paid, for the cash rows
+    QVector<ParcelaCarne> m_parcelasCarne; // in the order of sale and instalment
+    QVector<Vencido> m_vencidos;
+    QVector<QString> m_nomeCliente;   // per client code
+    QVector<QString> m_pagadorCliente; // per client code: name, documents and address as a receipt names the payer
+    QString m_cedente[Empresas + 1];   // each company's code at its bank (EMPRESA.CE_COD_EMP_BANCO)
+    // COO of each day's Z reduction on each company's fiscal printer, and
+    // the COO before the first day's first document.
+    QVector<int> m_cooReducao[Empresas + 1];
+    int m_cooAntes[Empresas + 1] = {};
+    qint64 m_nossoNumero = 0;     // the last bank-slip number given
+    qint64 m_maiorCodEntrada = 0; // the largest CONT_CODENTRADA written
+    qint64 m_reducoes = 0;        // TCONTASP rows
     int m_notaFiscal = 0, m_preVenda = 0;
     qint64 m_itensEntrada = 0;
     QStringList m_marcas;
@@ -434,7 +488,12 @@ Resultado Gerador::executa()
     entradas();
     vendas();
     contas();
+    carnes();
     caixa();
+    inadimplentes();
+    recibos();
+    propostas();
+    reducoes();
     contadores();
     tabela(QStringLiteral("(índices refeitos)"), [&] {
         indices(true);
@@ -673,7 +732,7 @@ void Gerador::cadastrosAuxiliares()
             const DadosPlano &d = Planos[p];
             c.linha({p, QString::fromLatin1(d.descricao), d.enviaCaixa ? QStringLiteral("S") : QStringLiteral("N"), 1.0,
                     d.finalizadora, d.especificacao, d.parcelas, 30,
-                    d.finalizadora == 4 ? QStringLiteral("S") : QStringLiteral("N")});
+                    d.duplicata ? QStringLiteral("S") : QStringLiteral("N")});
         }
         c.termina();
         return c.linhas();
@@ -837,6 +896,21 @@ void Gerador::empresas()
                                    "?, ?, ?, ?, 'N', 'S')"),
                     valores);
             }
+        }
+        // Both companies issue their bank slips through the bank 104, the
+        // one whose bar codes the receivables carry.
+        Aleatorio b = fluxo("BANCO_EMPRESA");
+        for (int e = 1; e <= Empresas; ++e) {
+            m_cedente[e] = b.digitos(6);
+            const QString agencia = b.digitos(4);
+            const QString digitoAgencia = b.digitos(1);
+            const QString conta = b.digitos(8);
+            const QString digitoConta = b.digitos(1);
+            sql(QStringLiteral("UPDATE EMPRESA SET CE_NUM_BANCO = '104', CE_NOME_BANCO = 'CAIXA', CE_CARTEIRA = '24', "
+                               "CE_COD_EMP_BANCO = ?, CE_RAZAO = ?, CE_AGENCIA_SEM_DGTO = ?, CE_DGTO_AGENCIA = ?, "
+                               "CE_CONTA_CORRENTE = ?, CE_DGTO_C_CORRENTE = ? WHERE CODEMPRESA = ?"),
+                {m_cedente[e], cortaPalavras(QStringLiteral("%1 COMERCIO DE VARIEDADES LTDA").arg(semAcento(sobrenome)), 30),
+                 agencia, digitoAgencia, conta, digitoConta, e});
         }
         return qint64(Empresas);
     });
@@ -1020,6 +1094,10 @@ void Gerador::clientes()
     const QVector<Momento> cadastro = espalha(a, m_q.clientes, pesos, 0, 0);
     m_diaCadastroCliente.resize(m_q.clientes + 1);
     m_diaCadastroCliente[0] = -antes;
+    m_nomeCliente.resize(m_q.clientes + 1);
+    m_pagadorCliente.resize(m_q.clientes + 1);
+    m_nomeCliente[0] = QStringLiteral("CONSUMIDOR FINAL");
+    m_pagadorCliente[0] = m_nomeCliente[0];
     tabela(QStringLiteral("CLIENTE"), [&] {
         Carga c(m_db, QStringLiteral("CLIENTE"),
                 {"COD_CLI", "NOME_CLI", "APELIDO", "TIPO_CLIENTE", "CPF", "IDENTIDADE", "DATA_NASC", "SEXO", "DATA_CAD",
@@ -1054,11 +1132,23 @@ void Gerador::clientes()
                 cargo = a.escolhe(cargos);
             }
             const bool celular = a.chance(700);
+            // Drawn in the order of the columns.
+            const int filial = a.chance(700) ? 1 : 2;
+            const int categoria = juridica ? (a.chance(500) ? 2 : 5) : (a.chance(900) ? 1 : int(a.entre(3, 4)));
+            const QString rua = endereco(a, 45);
+            const QVariant complemento = a.chance(300) ? QVariant(a.escolhe(complementos)) : QVariant();
+            const QString bairro = a.escolhe(Palavras::bairros());
+            const QString cep = zeros(cid.cep, 5) + a.digitos(3);
+            m_nomeCliente[i] = nome;
+            // The payer of a receipt, as the receipt screen writes it from the client.
+            m_pagadorCliente[i] = cortaPalavras(
+                nome + QStringLiteral(" CPF/ CNPJ : ") + documento + QStringLiteral(" RG/ I. Est. : ") + identidade +
+                    QStringLiteral(",  ") + rua + QStringLiteral(" Bairro : ") + bairro + QStringLiteral(" CEP : ") + cep +
+                    QStringLiteral(" Cidade : ") + cid.nome + QStringLiteral(" UF : ") + cid.uf,
+                200);
             c.linha({i, nome, apelido, juridica ? QStringLiteral("J") : QStringLiteral("F"), documento, identidade,
-                    nascimento, sexo, Inicio.addDays(dia), a.chance(700) ? 1 : 2,
-                    juridica ? (a.chance(500) ? 2 : 5) : (a.chance(900) ? 1 : int(a.entre(3, 4))), endereco(a, 45),
-                    a.chance(300) ? QVariant(a.escolhe(complementos)) : QVariant(), a.escolhe(Palavras::bairros()),
-                    cid.nome, cid.uf, cid.codigo, zeros(cid.cep, 5) + a.digitos(3), telefone(a, cid.uf, celular),
+                    nascimento, sexo, Inicio.addDays(dia), filial, categoria, rua, complemento, bairro,
+                    cid.nome, cid.uf, cid.codigo, cep, telefone(a, cid.uf, celular),
                     a.chance(300) ? QVariant(telefone(a, cid.uf, true)) : QVariant(),
                     a.chance(750) ? QVariant(email(juridica ? apelido : nome, a)) : QVariant(),
                     dinheiro(qint64(sorteiaPeso(a, {20, 30, 25, 15, 10})) * 50000), renda, trabalho, cargo,
@@ -1189,7 +1279,18 @@ void Gerador::vendas()
             ++c;
         clientesAte[d] = c;
     }
+    // Each company's fiscal printer numbers its coupons and, at the end of
+    // every day, its Z reduction with one counter (COO).
     int coo[Empresas + 1] = {0, int(a.entre(1000, 5000)), int(a.entre(1000, 5000))};
+    int diaDoCoo[Empresas + 1] = {};
+    for (int e = 1; e <= Empresas; ++e) {
+        m_cooAntes[e] = coo[e];
+        m_cooReducao[e].resize(dias);
+    }
+    auto reduzAte = [&](int e, int dia) {
+        while (diaDoCoo[e] < dia)
+            m_cooReducao[e][diaDoCoo[e]++] = ++coo[e];
+    };
     m_notaFiscal = int(a.entre(100, 900));
     m_preVenda = int(a.entre(100, 900));
 
@@ -1231,6 +1332,7 @@ void Gerador::vendas()
             v.entrada = total * a.entre(10, 30) / 100;
         switch (v.transacao) {
         case TrCupom:
+            reduzAte(v.empresa, v.dia);
             v.coo = ++coo[v.empresa];
             v.numDoc = zeros(v.coo, 6);
             v.sigla = QStringLiteral("CF");
@@ -1250,7 +1352,12 @@ void Gerador::vendas()
         }
     }
 
+    for (int e = 1; e <= Empresas; ++e)
+        reduzAte(e, dias);
+
+    escolheCarnes();
     planejaParcelas();
+    planejaCarnes();
 
     tabela(QStringLiteral("ORCAMENTO"), [&] {
         Carga c(m_db, QStringLiteral("ORCAMENTO"),
@@ -1271,7 +1378,7 @@ void Gerador::vendas()
             c.linha({i, data, dinheiro(v.subtotal), dinheiro(v.desconto), dinheiro(v.subtotal - v.desconto), v.vendedor,
                     v.plano, v.transacao, v.cliente, prazo ? QVariant(v.parcelas) : QVariant(), prazo ? 2.99 : 0.0,
                     prazo ? QVariant(data.addDays(30)) : QVariant(), 0.0,
-                    paga ? QStringLiteral("Pago") : QStringLiteral("Nao Pago"), v.empresa,
+                    paga || v.quitada ? QStringLiteral("Pago") : QStringLiteral("Nao Pago"), v.empresa,
                     v.numDoc.isEmpty() ? QVariant() : QVariant(v.numDoc), cupom ? QVariant(v.numDoc) : QVariant(),
                     horaTexto(v.segundo), QString::fromUtf8(TextoFinalizadora[plano.finalizadora]),
                     v.aberta ? QStringLiteral("OR") : QStringLiteral("NF"), dinheiro(v.entrada), 1, data,
@@ -1313,16 +1420,60 @@ void Gerador::vendas()
 
 // ---------------------------------------------------------------- titles
 
+// Takes `quantos` (at most as many as there are) of `itens`, spread evenly
+// over them, in their order.
+QVector<int> espalhados(const QVector<int> &itens, qint64 quantos)
+{
+    QVector<int> r;
+    const qint64 n = itens.size();
+    for (qint64 k = 0; k < quantos && n > 0; ++k)
+        r << itens[int(k * n / quantos)];
+    return r;
+}
+
+// The booklet sales: the closed credit sales whose plan is the booklet,
+// exactly as many as the scale asks. Surplus booklet sales become
+// instalment-plan sales, or instalment-plan sales become booklet sales,
+// spread evenly over the period.
+void Gerador::escolheCarnes()
+{
+    QVector<int> carnes, crediario;
+    for (int i = 1; i <= m_q.vendas; ++i) {
+        const Venda &v = m_vendas[i];
+        if (v.aberta || Planos[v.plano].finalizadora != 4)
+            continue;
+        if (v.plano == PlCarne)
+            carnes << i;
+        else if (v.plano == PlCrediario)
+            crediario << i;
+    }
+    const qint64 alvo = m_q.vendasCarne;
+    if (carnes.size() > alvo) {
+        for (int i : espalhados(carnes, carnes.size() - alvo))
+            m_vendas[i].plano = PlCrediario;
+    } else if (carnes.size() < alvo) {
+        if (crediario.size() < alvo - carnes.size())
+            throw DbError(QStringLiteral("%1 vendas a prazo não bastam para %2 carnês").arg(crediario.size()).arg(alvo));
+        for (int i : espalhados(crediario, alvo - carnes.size()))
+            m_vendas[i].plano = PlCarne;
+    }
+    for (int i = 1; i <= m_q.vendas; ++i) {
+        Venda &v = m_vendas[i];
+        v.carne = !v.aberta && v.plano == PlCarne;
+    }
+}
+
 // How many titles each goods-inward note and each credit sale gets.
 void Gerador::planejaParcelas()
 {
     // Payables: one series per goods-inward note. Receivables: one series
-    // per credit sale, sharing out the titles left so the total is exact.
+    // per credit sale whose plan opens titles, sharing out the titles left
+    // so the total is exact.
     Aleatorio a = fluxo("PARCELAS");
     QVector<int> aPrazo;
     for (int i = 1; i <= m_q.vendas; ++i) {
         const Venda &v = m_vendas[i];
-        if (Planos[v.plano].finalizadora == 4 && !v.aberta)
+        if (Planos[v.plano].finalizadora == 4 && !v.aberta && Planos[v.plano].duplicata)
             aPrazo << i;
     }
     qint64 pagar = 0;
@@ -1344,12 +1495,70 @@ void Gerador::planejaParcelas()
         m_vendas[aPrazo[k]].parcelas = parcelas[k];
 }
 
+// Late receipts pay a 2 % fine and 1 % a month (over 30 days) of interest.
+qint64 encargos(qint64 valor, int atraso)
+{
+    return atraso > 0 ? valor * 2 / 100 + valor * atraso / 3000 : 0;
+}
+
+// The booklets: each booklet sale's financed amount (total less the down
+// payment) in monthly instalments of whole cents, the cents that do not
+// divide evenly on the last; the first due 30 days after the sale. Most
+// instalments due before today have been paid, some late with charges.
+void Gerador::planejaCarnes()
+{
+    Aleatorio a = fluxo("CARNE");
+    QVector<int> carnes;
+    for (int i = 1; i <= m_q.vendas; ++i)
+        if (m_vendas[i].carne)
+            carnes << i;
+    const QVector<int> parcelas = distribui(a, int(carnes.size()), carnes.isEmpty() ? 0 : m_q.parcelasCarne, 12,
+                                            [](Aleatorio &x) { return int(x.entre(2, 8)); });
+    m_parcelasCarne.reserve(m_q.parcelasCarne);
+    for (int k = 0; k < carnes.size(); ++k) {
+        Venda &v = m_vendas[carnes[k]];
+        v.parcelas = parcelas[k];
+        const Dinheiro financiado = Dinheiro::deCentavos(v.subtotal - v.desconto - v.entrada);
+        const QVector<Dinheiro> valores = financiado.divide(v.parcelas, Dinheiro::Resto::NaUltima);
+        const QDate emissao = Inicio.addDays(v.dia);
+        bool todas = true;
+        for (int n = 1; n <= v.parcelas; ++n) {
+            ParcelaCarne p{carnes[k], n, v.parcelas, emissao.addDays(30).addMonths(n - 1), QDate(),
+                           valores[n - 1].centavos(), 0, 0};
+            if (p.vencimento < Hoje && !a.chance(80)) {
+                const int atraso = int(a.entre(-5, 25));
+                p.pagamento = std::min(p.vencimento.addDays(atraso), Hoje);
+                p.dias = std::max(0, int(p.vencimento.daysTo(p.pagamento)));
+                p.encargos = encargos(p.valor, p.dias);
+            } else {
+                todas = false;
+            }
+            m_parcelasCarne.append(p);
+        }
+        v.quitada = todas;
+    }
+}
+
+// The 44-digit bar code of a slip of the bank 104 for `empresa`, as the
+// receivables screen makes it: bank, currency 9, check digit, due-date
+// factor, amount in cents (10 digits) and the free field "1", the company's
+// code at the bank, "24000" and the 13-digit slip number.
+QString Gerador::codigoBarrasBoleto(int empresa, qint64 centavos, const QDate &vencimento, qint64 nossoNumero) const
+{
+    const QString fator = zeros(FatorVencimento(vencimento).toInt(), 4);
+    const QString campoLivre = QStringLiteral("1") + m_cedente[empresa] + QStringLiteral("24000") + zeros(nossoNumero, 13);
+    const QString corpo = QStringLiteral("1049") + fator + zeros(centavos, 10) + campoLivre;
+    const int digito = 11 - CalculaModulo11(corpo, 9, true).toInt();
+    const QString geral = (digito == 0 || digito == 10 || digito == 11) ? QStringLiteral("1") : QString::number(digito);
+    return QStringLiteral("1049") + geral + fator + zeros(centavos, 10) + campoLivre;
+}
+
 void Gerador::contas()
 {
     Aleatorio a = fluxo("CONTAS");
     QVector<int> aPrazo;
     for (int i = 1; i <= m_q.vendas; ++i)
-        if (m_vendas[i].parcelas > 0)
+        if (m_vendas[i].parcelas > 0 && !m_vendas[i].carne)
             aPrazo << i;
 
     tabela(QStringLiteral("CONTA"), [&] {
@@ -1358,7 +1567,8 @@ void Gerador::contas()
                  "CONT_VALOR", "CONT_JUROS", "CONT_DESCRICAO", "CONT_TIPODOC", "CONT_NUMERODOC", "CONT_CODBANCO",
                  "CONT_CODEMPRESA", "CONT_VALORJUROS", "CONT_SITUACAO", "CONT_TIPO", "CONT_CODFUNCIONARIO",
                  "CONT_CODDISPESAS", "CONT_CODCLIENTE", "CONT_ESPECIFICACAO", "CONT_TIPOCONTA", "CONT_ESPECIECONTA",
-                 "CONT_TRANSPORTRA", "CONT_CODVENDA", "CONT_CODCOBRANCA", "CONT_CODENTRADA", "CONT_DESCONTOJUROS"});
+                 "CONT_TRANSPORTRA", "CONT_CODVENDA", "CONT_CODCOBRANCA", "CONT_CODENTRADA", "CONT_DESCONTOJUROS",
+                 "COD_BARRAS", "LINHA_DIG", "NOSSO_NUMERO"});
         int codigo = 0;
         auto serie = [&](bool receber, int documento) {
             const int dia = receber ? m_vendas[documento].dia : m_entradas[documento].dia;
@@ -1367,8 +1577,13 @@ void Gerador::contas()
             const qint64 total = receber ? m_vendas[documento].subtotal - m_vendas[documento].desconto -
                                                m_vendas[documento].entrada
                                          : m_entradas[documento].total;
+            // Whole cents; what does not divide evenly goes on the last.
+            const QVector<Dinheiro> valores = Dinheiro::deCentavos(total).divide(n, Dinheiro::Resto::NaUltima);
+            // A receivable names its sale as the document it comes from, a
+            // payable its goods-inward note.
+            m_maiorCodEntrada = std::max<qint64>(m_maiorCodEntrada, documento);
             for (int k = 1; k <= n; ++k) {
-                const qint64 valor = total / n + (k == 1 ? total % n : 0);
+                const qint64 valor = valores[k - 1].centavos();
                 const QDate vencimento = emissao.addDays(30).addMonths(k - 1);
                 QVariant paga;
                 qint64 juros = 0;
@@ -1378,25 +1593,33 @@ void Gerador::contas()
                     const QDate dia = std::min(vencimento.addDays(atraso), Hoje);
                     paga = dia;
                     situacao = QStringLiteral("Paga");
-                    // Late receivables: 2 % fine and 1 % a month.
-                    if (receber && atraso > 0)
-                        juros = valor * 2 / 100 + valor * atraso / 3000;
+                    if (receber)
+                        juros = encargos(valor, atraso);
                 } else if (receber && a.chance(10)) {
                     situacao = QStringLiteral("Cancelada");
                 }
                 ++codigo;
                 if (receber) {
                     const Venda &v = m_vendas[documento];
-                    const QString numero = (v.numDoc.isEmpty() ? QString::number(documento) : v.numDoc) +
-                                           QLatin1Char('/') + QString::number(k);
+                    const QString numero = corta((v.numDoc.isEmpty() ? QString::number(documento) : v.numDoc) +
+                                                     QLatin1Char('/') + QString::number(k),
+                                                 15);
+                    const QString barras = codigoBarrasBoleto(v.empresa, valor, vencimento, ++m_nossoNumero);
                     c.linha({codigo, 0, emissao, vencimento, paga, dinheiro(valor), dinheiro(juros),
                             QStringLiteral("VENDA %1 - PARCELA %2/%3").arg(documento).arg(k).arg(n),
-                            v.sigla, corta(numero, 15), 0, v.empresa,
+                            v.sigla, numero, 0, v.empresa,
                             paga.isNull() ? 0.0 : dinheiro(valor + juros).toDouble(), situacao, QString::number(k),
-                            v.vendedor, n, v.cliente, EsVendaPrazo, 2, 4, 0, documento, v.plano, documento, 0.0});
+                            v.vendedor, n, v.cliente, EsVendaPrazo, 2, 4, 0, documento, v.plano, documento, 0.0,
+                            barras, GeraLinhaDigitavel(barras), barras.mid(26, 18)});
                     if (!paga.isNull())
                         m_recebidos.append({codigo, dia, paga.toDate(), valor + juros, v.empresa, v.cliente, v.plano, k, n,
-                                            documento});
+                                            documento, numero});
+                    else if (situacao == QLatin1String("Nao Paga") && vencimento < Hoje)
+                        m_vencidos.append({v.cliente, vencimento,
+                                           QStringLiteral("DUPLICATA %1 DA VENDA %2 VENCIDA EM %3 E NAO PAGA")
+                                               .arg(numero)
+                                               .arg(documento)
+                                               .arg(vencimento.toString(QStringLiteral("dd/MM/yyyy")))});
                 } else {
                     const Entrada &e = m_entradas[documento];
                     c.linha({codigo, e.fornecedor, emissao, vencimento, paga, dinheiro(valor), 0.0,
@@ -1404,7 +1627,7 @@ void Gerador::contas()
                             corta(e.numDoc + QLatin1Char('/') + QString::number(k), 15),
                             paga.isNull() ? 0 : int(a.entre(1, 4)), e.empresa,
                             paga.isNull() ? 0.0 : dinheiro(valor).toDouble(), situacao, QString::number(k), 1, n, 0,
-                            EsCompra, 1, 1, 0, 0, PlFaturado, documento, 0.0});
+                            EsCompra, 1, 1, 0, 0, PlFaturado, documento, 0.0, QVariant(), QVariant(), QVariant()});
                 }
             }
         };
@@ -1422,34 +1645,77 @@ void Gerador::contas()
     });
 }
 
+// ---------------------------------------------------------------- booklets
+
+void Gerador::carnes()
+{
+    tabela(QStringLiteral("CARNE"), [&] {
+        Carga c(m_db, QStringLiteral("CARNE"),
+                {"COD_CARNE", "NUM_PRES", "DATA_VENC", "DATA_PAG", "VALOR_PRES", "VALOR_PAGO", "SITUACAO", "TOTAL",
+                 "JUROS", "DIAS", "DISCONTO", "SALDO", "VALOR_DEVI", "DATA_EMISSAO", "ULT_PAGAME", "CODIGO_BARR",
+                 "USUARIO", "HORA", "TOTALPARCELAS", "MULTA", "CODEMPRESA"});
+        for (const ParcelaCarne &p : m_parcelasCarne) {
+            const Venda &v = m_vendas[p.venda];
+            const bool paga = !p.pagamento.isNull();
+            const QVariant pagamento = paga ? QVariant(p.pagamento) : QVariant();
+            // A paid instalment as the payment leaves it: nothing due, charges
+            // settled; an open one owes its value.
+            c.linha({p.venda, p.numero, p.vencimento, pagamento, dinheiro(p.valor),
+                     paga ? dinheiro(p.valor + p.encargos) : QVariant(),
+                     paga ? QStringLiteral("Paga") : QStringLiteral("Nao Paga"),
+                     dinheiro(v.subtotal - v.desconto - v.entrada), 0.0, p.dias, 0.0, paga ? QVariant(0.0) : QVariant(),
+                     paga ? 0.0 : dinheiro(p.valor).toDouble(), Inicio.addDays(v.dia), pagamento,
+                     zeros(p.venda, 10) + zeros(p.numero, 2), QStringLiteral("ADMIN"), horaTexto(v.segundo).left(5),
+                     p.parcelas, 0.0, v.empresa});
+            if (!paga && p.vencimento < Hoje)
+                m_vencidos.append({v.cliente, p.vencimento,
+                                   QStringLiteral("PARCELA %1/%2 DO CARNE DA VENDA %3 VENCIDA EM %4 E NAO PAGA")
+                                       .arg(p.numero)
+                                       .arg(p.parcelas)
+                                       .arg(p.venda)
+                                       .arg(p.vencimento.toString(QStringLiteral("dd/MM/yyyy")))});
+        }
+        c.termina();
+        return c.linhas();
+    });
+}
+
 // ---------------------------------------------------------------- cash book
 
 void Gerador::caixa()
 {
     Aleatorio a = fluxo("CAIXA");
-    // Candidates: the sales whose plan posts to the cash book and the
-    // receivables paid at the till. Picked evenly so that, with the opening
-    // and closing rows of each day that has a movement, the count is exact.
+    // Candidates: the sales whose plan posts to the cash book, the
+    // receivables paid at the till and the booklet instalments paid. Picked
+    // evenly so that, with the opening and closing rows of each day that has
+    // a movement, the count is exact.
     struct Movimento {
         int dia, segundo, empresa;
         int venda;  // or 0
         int titulo; // index in m_recebidos, or -1
+        int carne;  // index in m_parcelasCarne, or -1
     };
     QVector<Movimento> candidatos;
     for (int i = 1; i <= m_q.vendas; ++i) {
         const Venda &v = m_vendas[i];
         if (Planos[v.plano].enviaCaixa && !v.aberta)
-            candidatos.append({v.dia, v.segundo, v.empresa, i, -1});
+            candidatos.append({v.dia, v.segundo, v.empresa, i, -1, -1});
     }
     for (int t = 0; t < m_recebidos.size(); ++t) {
         const Titulo &r = m_recebidos[t];
         const int dia = int(Inicio.daysTo(r.pagamento));
         if (dia >= 0)
-            candidatos.append({dia, int(a.entre(8 * 3600, 18 * 3600)), r.empresa, 0, t});
+            candidatos.append({dia, int(a.entre(8 * 3600, 18 * 3600)), r.empresa, 0, t, -1});
+    }
+    for (int k = 0; k < m_parcelasCarne.size(); ++k) {
+        const ParcelaCarne &p = m_parcelasCarne[k];
+        if (!p.pagamento.isNull())
+            candidatos.append({int(Inicio.daysTo(p.pagamento)), int(a.entre(8 * 3600, 18 * 3600)),
+                               m_vendas[p.venda].empresa, 0, -1, k});
     }
     std::sort(candidatos.begin(), candidatos.end(), [](const Movimento &x, const Movimento &y) {
-        return std::tie(x.dia, x.segundo, x.empresa, x.venda, x.titulo) <
-               std::tie(y.dia, y.segundo, y.empresa, y.venda, y.titulo);
+        return std::tie(x.dia, x.segundo, x.empresa, x.venda, x.titulo, x.carne) <
+               std::tie(y.dia, y.segundo, y.empresa, y.venda, y.titulo, y.carne);
     });
     const qint64 c = candidatos.size();
     auto escolhido = [&](qint64 m, qint64 i) { return (i + 1) * m / c > i * m / c; };
@@ -1489,7 +1755,7 @@ void Gerador::caixa()
                     {"CODCAIXA", "CODDOCUMENTO", "CODPARCELA", "CODFUNCIONARIO", "DATA", "HORA", "PROCESSO", "DEBITO",
                      "CCREDITO", "DESCRICAO", "COMISSAO", "DESCONTO", "CODCLIENTE", "CODEMPRESA", "COD_USUARIO",
                      "COD_TIPO_VENDA", "CA_CODIGOCONTA", "ABERTURA_FECH", "CX_PAF_COO", "CX_PAF_TIPO",
-                     "CX_PAF_NUM_CAIXA"});
+                     "CX_PAF_NUM_CAIXA", "VALOR", "COMISSAO_COBRADOR", "PORCENT_COBRADOR"});
         int codigo = 0;
         qint64 i = 0;
         while (i < c) {
@@ -1508,7 +1774,7 @@ void Gerador::caixa()
                 qint64 saldo = troco;
                 carga.linha({++codigo, 0, 0, 0, data, QStringLiteral("07:50:00"), 1, 0.0, dinheiro(troco),
                             QStringLiteral("ABERTURA DO CAIXA"), 0.0, 0.0, 0, e, 1, 0, EsAbertura, QStringLiteral("A"),
-                            QVariant(), QVariant(), QVariant()});
+                            QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
                 for (qint64 j = i; j < fim; ++j) {
                     const Movimento &mv = candidatos[j];
                     if (mv.empresa != e || !escolhido(m, j))
@@ -1523,7 +1789,23 @@ void Gerador::caixa()
                                     dinheiro(valor / 100), dinheiro(v.desconto), v.cliente, e, 1, v.plano,
                                     Planos[v.plano].especificacao, cupom ? QVariant("S") : QVariant(),
                                     cupom ? QVariant(v.numDoc) : QVariant(), cupom ? QVariant("C") : QVariant(),
-                                    cupom ? QVariant(zeros(e, 2)) : QVariant()});
+                                    cupom ? QVariant(zeros(e, 2)) : QVariant(), QVariant(), QVariant(), QVariant()});
+                    } else if (mv.carne >= 0) {
+                        // A booklet payment, as the payment screen writes it:
+                        // no cash account, no opening mark.
+                        const ParcelaCarne &p = m_parcelasCarne[mv.carne];
+                        const Venda &v = m_vendas[p.venda];
+                        const qint64 valor = p.valor + p.encargos;
+                        saldo += valor;
+                        carga.linha({++codigo, p.venda, p.numero, v.vendedor, data, horaTexto(mv.segundo), 1, 0.0,
+                                    dinheiro(valor),
+                                    cortaPalavras(QStringLiteral("Parcela Nº %1  cliente Nº %2 %3")
+                                                      .arg(p.numero)
+                                                      .arg(v.cliente)
+                                                      .arg(m_nomeCliente[v.cliente]),
+                                                  102),
+                                    0.0, 0.0, v.cliente, e, 1, QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                                    QVariant(), dinheiro(valor), 0.0, 0.0});
                     } else {
                         const Titulo &t = m_recebidos[mv.titulo];
                         saldo += t.recebido;
@@ -1531,7 +1813,7 @@ void Gerador::caixa()
                                     dinheiro(t.recebido),
                                     QStringLiteral("RECEBIMENTO PARCELA %1/%2 VENDA %3").arg(t.ordem).arg(t.parcelas).arg(t.documento),
                                     0.0, 0.0, t.cliente, e, 1, t.plano, EsRecebimento, QVariant(), QVariant(), QVariant(),
-                                    QVariant()});
+                                    QVariant(), QVariant(), QVariant(), QVariant()});
                     }
                 }
                 const qint64 sangrias = sobra / diasAbertos + (diaAberto < sobra % diasAbertos ? 1 : 0);
@@ -1541,11 +1823,11 @@ void Gerador::caixa()
                     saldo -= valor;
                     carga.linha({++codigo, 0, 0, 0, data, QStringLiteral("19:00:00"), 1, dinheiro(valor), 0.0,
                                 QStringLiteral("SANGRIA"), 0.0, 0.0, 0, e, 1, 0, EsSangria, QStringLiteral("S"), QVariant(),
-                                QVariant(), QVariant()});
+                                QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
                 }
                 carga.linha({++codigo, 0, 0, 0, data, QStringLiteral("19:10:00"), 1, dinheiro(saldo), 0.0,
                             QStringLiteral("FECHAMENTO DO CAIXA"), 0.0, 0.0, 0, e, 1, 0, EsAbertura, QStringLiteral("F"),
-                            QVariant(), QVariant(), QVariant()});
+                            QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
             }
             i = fim;
         }
@@ -1554,17 +1836,278 @@ void Gerador::caixa()
     });
 }
 
+// ---------------------------------------------------------------- defaulters, receipts, proposals
+
+// Clients with a title or booklet instalment left unpaid past its due date
+// enter the list a month or two after it; a client on the list buys nothing
+// more on credit, so the entry comes after the client's last credit sale.
+void Gerador::inadimplentes()
+{
+    Aleatorio a = fluxo("INADIPLENTES");
+    QVector<int> ultimaAPrazo(m_q.clientes + 1, -1); // day of each client's last credit sale
+    for (int i = 1; i <= m_q.vendas; ++i) {
+        const Venda &v = m_vendas[i];
+        if (!v.aberta && Planos[v.plano].finalizadora == 4)
+            ultimaAPrazo[v.cliente] = std::max(ultimaAPrazo[v.cliente], v.dia);
+    }
+    // Each client's first debt left unpaid.
+    QVector<int> primeiro(m_q.clientes + 1, -1);
+    for (int k = 0; k < m_vencidos.size(); ++k) {
+        const Vencido &d = m_vencidos[k];
+        int &p = primeiro[d.cliente];
+        if (d.cliente > 0 && (p < 0 || std::tie(d.vencimento, k) < std::tie(m_vencidos[p].vencimento, p)))
+            p = k;
+    }
+    struct Registro {
+        QDate data;
+        int cliente, vencido;
+    };
+    QVector<Registro> candidatos;
+    for (int c = 1; c <= m_q.clientes; ++c) {
+        if (primeiro[c] < 0)
+            continue;
+        const QDate depoisDaDivida = m_vencidos[primeiro[c]].vencimento.addDays(a.entre(30, 60));
+        const QDate data = std::max(depoisDaDivida, Inicio.addDays(ultimaAPrazo[c] + 1));
+        if (data <= Hoje)
+            candidatos.append({data, c, primeiro[c]});
+    }
+    if (candidatos.size() < m_q.inadimplentes)
+        throw DbError(QStringLiteral("%1 clientes com dívidas vencidas não bastam para %2 inadimplentes")
+                          .arg(candidatos.size())
+                          .arg(m_q.inadimplentes));
+    QVector<int> indices(candidatos.size());
+    for (int k = 0; k < indices.size(); ++k)
+        indices[k] = k;
+    QVector<Registro> lista;
+    for (int k : espalhados(indices, m_q.inadimplentes))
+        lista.append(candidatos[k]);
+    // Keys in the order the clients entered the list.
+    std::sort(lista.begin(), lista.end(),
+              [](const Registro &x, const Registro &y) { return std::tie(x.data, x.cliente) < std::tie(y.data, y.cliente); });
+    tabela(QStringLiteral("INADIPLENTES"), [&] {
+        Carga c(m_db, QStringLiteral("INADIPLENTES"), {"CODIGO", "CODCLIENTE", "DATADAENTRADA", "MOTIVO"});
+        for (int k = 0; k < lista.size(); ++k)
+            c.linha({k + 1, lista[k].cliente, lista[k].data, m_vencidos[lista[k].vencido].motivo});
+        c.termina();
+        return c.linhas();
+    });
+}
+
+// Receipts given for payments: of receivable titles and of booklet
+// instalments, spread over the period, numbered in date order.
+void Gerador::recibos()
+{
+    struct Pagamento {
+        QDate data;
+        int tipo;   // 0 title, 1 booklet instalment
+        int indice; // in m_recebidos or m_parcelasCarne
+    };
+    QVector<Pagamento> pagamentos;
+    for (int t = 0; t < m_recebidos.size(); ++t)
+        pagamentos.append({m_recebidos[t].pagamento, 0, t});
+    for (int k = 0; k < m_parcelasCarne.size(); ++k)
+        if (!m_parcelasCarne[k].pagamento.isNull())
+            pagamentos.append({m_parcelasCarne[k].pagamento, 1, k});
+    std::sort(pagamentos.begin(), pagamentos.end(), [](const Pagamento &x, const Pagamento &y) {
+        return std::tie(x.data, x.tipo, x.indice) < std::tie(y.data, y.tipo, y.indice);
+    });
+    QVector<int> indices(pagamentos.size());
+    for (int k = 0; k < indices.size(); ++k)
+        indices[k] = k;
+    if (pagamentos.size() < m_q.recibos)
+        throw DbError(QStringLiteral("%1 pagamentos não bastam para %2 recibos").arg(pagamentos.size()).arg(m_q.recibos));
+    const QVector<int> escolhidos = espalhados(indices, m_q.recibos);
+    tabela(QStringLiteral("RECIBO"), [&] {
+        Carga c(m_db, QStringLiteral("RECIBO"),
+                {"R_CODIGO", "R_VALOR", "R_VALOR_EXTENSO", "R_CLIENTE", "R_REFERENTE", "R_DATA"});
+        int codigo = 0;
+        for (int k : escolhidos) {
+            const Pagamento &p = pagamentos[k];
+            qint64 valor;
+            int cliente;
+            QString referente;
+            if (p.tipo == 0) {
+                const Titulo &t = m_recebidos[p.indice];
+                valor = t.recebido;
+                cliente = t.cliente;
+                referente = QStringLiteral("PAGAMENTO DA PARCELA %1/%2 DA VENDA %3, DUPLICATA %4")
+                                .arg(t.ordem)
+                                .arg(t.parcelas)
+                                .arg(t.documento)
+                                .arg(t.numero);
+            } else {
+                const ParcelaCarne &pc = m_parcelasCarne[p.indice];
+                valor = pc.valor + pc.encargos;
+                cliente = m_vendas[pc.venda].cliente;
+                referente = QStringLiteral("PAGAMENTO DA PARCELA %1/%2 DO CARNE DA VENDA %3, VENCIDA EM %4")
+                                .arg(pc.numero)
+                                .arg(pc.parcelas)
+                                .arg(pc.venda)
+                                .arg(pc.vencimento.toString(QStringLiteral("dd/MM/yyyy")));
+            }
+            c.linha({++codigo, dinheiro(valor), ValorPorExtenso(double(valor) / 100.0), m_pagadorCliente[cliente],
+                     referente, p.data});
+        }
+        c.termina();
+        return c.linhas();
+    });
+}
+
+// Proposal letters of quotations made to registered clients, as the
+// letter screen starts them: the shop's town and the quotation's date, the
+// salutation to the client, the opening and closing texts.
+void Gerador::propostas()
+{
+    QVector<int> orcamentos;
+    for (int i = 1; i <= m_q.vendas; ++i)
+        if (m_vendas[i].transacao == TrOrcamento && m_vendas[i].cliente > 0)
+            orcamentos << i;
+    if (orcamentos.size() < m_q.propostas)
+        throw DbError(QStringLiteral("%1 orçamentos não bastam para %2 propostas").arg(orcamentos.size()).arg(m_q.propostas));
+    const QVector<int> escolhidos = espalhados(orcamentos, m_q.propostas);
+    static const char *const meses[] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho", "julho",
+                                        "agosto", "setembro", "outubro", "novembro", "dezembro"};
+    const QString cidade = m_cidades[m_cidadeLoja].nome;
+    tabela(QStringLiteral("PROPOSTA"), [&] {
+        Carga c(m_db, QStringLiteral("PROPOSTA"),
+                {"PR_CODIGO", "PR_CODORCAMENTO", "PR_CIDADE_DATA", "PR_LINHA1", "PR_LINHA2", "PR_LINHA3", "PR_LINHA4",
+                 "PR_MEMO1", "PR_MEMO2"});
+        int codigo = 0;
+        for (int i : escolhidos) {
+            const Venda &v = m_vendas[i];
+            const QDate d = Inicio.addDays(v.dia);
+            const QString data = QStringLiteral("%1 de %2 de %3")
+                                     .arg(zeros(d.day(), 2), QString::fromUtf8(meses[d.month() - 1]))
+                                     .arg(d.year());
+            c.linha({++codigo, i, corta(cidade, 50 - int(data.size()) - 1) + QLatin1Char(' ') + data,
+                     QStringLiteral("A(o)"), QStringLiteral("Sr.(a) ") + m_nomeCliente[v.cliente],
+                     QStringLiteral("Ref.: orçamento nº %1").arg(v.numDoc), QVariant(),
+                     QStringLiteral("Atendendo à sua solicitação, apresentamos nossa proposta para o fornecimento "
+                                    "dos itens relacionados abaixo."),
+                     QStringLiteral("Preços válidos por 10 dias a partir desta data. Pagamento à vista ou no "
+                                    "crediário da loja, sujeito à aprovação de cadastro. Agradecemos a preferência e "
+                                    "ficamos à disposição.")});
+        }
+        c.termina();
+        return c.linhas();
+    });
+}
+
+// ---------------------------------------------------------------- Z reductions
+
+// The Sintegra rows that each till keeps after its daily Z reduction: for
+// every day of the movements and every company (one fiscal printer each),
+// a 60M row with the printer's counters, the day's gross sales and the
+// grand total, and a 60A row per totalizer with an amount. The printer
+// spreads a coupon's discount over its totalizers (cents that do not divide
+// evenly on the last), so the day's net totalizers and its discounts add up
+// to its gross sales.
+void Gerador::reducoes()
+{
+    Aleatorio a = fluxo("TCONTASP");
+    const int dias = int(Inicio.daysTo(Hoje)) + 1;
+    QVector<std::array<qint64, Totalizadores>> porDia[Empresas + 1];
+    QVector<qint64> bruta[Empresas + 1];
+    for (int e = 1; e <= Empresas; ++e) {
+        porDia[e].fill(std::array<qint64, Totalizadores>{}, dias);
+        bruta[e].fill(0, dias);
+    }
+    for (int i = 1; i <= m_q.vendas; ++i) {
+        const Venda &v = m_vendas[i];
+        if (v.transacao != TrCupom)
+            continue;
+        std::array<qint64, Totalizadores> linhas{};
+        for (int k = 0; k < v.linhas; ++k) {
+            const LinhaVenda &l = m_linhasVenda[v.primeiraLinha + k];
+            const Produto &p = m_produtos[l.produto];
+            linhas[Situacoes[p.situacao].totalizador] += qint64(l.quantidade) * p.venda;
+        }
+        int ultimo = 0;
+        for (int t = 0; t < TotDesconto; ++t)
+            if (linhas[t] > 0)
+                ultimo = t;
+        qint64 repartido = 0;
+        for (int t = 0; t < TotDesconto; ++t) {
+            qint64 parte = v.subtotal > 0 ? v.desconto * linhas[t] / v.subtotal : 0;
+            if (t == ultimo)
+                parte = v.desconto - repartido;
+            repartido += parte;
+            porDia[v.empresa][v.dia][t] += linhas[t] - parte;
+        }
+        porDia[v.empresa][v.dia][TotDesconto] += v.desconto;
+        bruta[v.empresa][v.dia] += v.subtotal;
+    }
+    // The 60A columns of each totalizer.
+    static const char *const colunasA[Totalizadores] = {"S60_01", "S60_02", "S60_03", "S60_SUBSTI",
+                                                        "S60_ISENTO", "S60_NAOTRI", "S60_DESCON"};
+    const QStringList colunas = {
+        "CONTROLE", "EMISSAO", "S60_REGISTRO", "S60_SUBTIPO", "S60_DATA", "S60_SERIE", "S60_NRCAIXA", "S60_DOCFISC",
+        "S60_COOINICIAL", "S60_COOFINAL", "S60_CONTRED", "S60_REIOPER", "S60_VENDABRUTA", "S60_TOTALIZADOR",
+        "S60_R2_CCRZ", "S60_R2_CCOORZ", "S60_R2_CCRO", "S60_R2_CDATAMOVIMENTO", "S60_R2_CDATAREDUCAO",
+        "S60_R2_CHORAREDUCAO", "S60_R2_CVENDABRUTA", colunasA[0], colunasA[1], colunasA[2], colunasA[3],
+        colunasA[4], colunasA[5], colunasA[6]};
+
+    QString serie[Empresas + 1];
+    int crz[Empresas + 1], cro[Empresas + 1];
+    qint64 gt[Empresas + 1];
+    for (int e = 1; e <= Empresas; ++e) {
+        serie[e] = QStringLiteral("BE") + a.digitos(18);
+        crz[e] = int(a.entre(100, 900));
+        cro[e] = int(a.entre(1, 3));
+        gt[e] = a.entre(1000000, 90000000) * 100;
+    }
+    tabela(QStringLiteral("TCONTASP"), [&] {
+        Carga c(m_db, QStringLiteral("TCONTASP"), colunas);
+        int codigo = 0;
+        for (int d = 0; d < dias; ++d) {
+            const QDate data = Inicio.addDays(d);
+            const QString ddmmaa = data.toString(QStringLiteral("ddMMyy"));
+            for (int e = 1; e <= Empresas; ++e) {
+                const qint64 vb = bruta[e][d];
+                gt[e] += vb;
+                const int cooZ = m_cooReducao[e][d];
+                const int cooInicial = (d == 0 ? m_cooAntes[e] : m_cooReducao[e][d - 1]) + 1;
+                const int contador = crz[e] + d + 1;
+                const QString hora = horaTexto(int(a.entre(21 * 3600, 22 * 3600)));
+                c.linha({++codigo, data, QStringLiteral("60M"), QStringLiteral("M"), ddmmaa, serie[e], zeros(e, 4),
+                         QStringLiteral("2D"), zeros(cooInicial, 6), zeros(cooZ, 6), zeros(contador, 4),
+                         zeros(cro[e], 4), dinheiro(vb), dinheiro(gt[e]), zeros(contador, 4), zeros(cooZ, 6),
+                         zeros(cro[e], 4), ddmmaa, ddmmaa, QString(hora).remove(QLatin1Char(':')), zeros(vb, 14),
+                         QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant()});
+                for (int t = 0; t < Totalizadores; ++t) {
+                    const qint64 valor = porDia[e][d][t];
+                    if (valor <= 0)
+                        continue;
+                    QVariant quantias[Totalizadores];
+                    quantias[t] = dinheiro(valor);
+                    c.linha({++codigo, data, QStringLiteral("60A"), QStringLiteral("A"), ddmmaa, serie[e], QVariant(),
+                             QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                             QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(),
+                             quantias[0], quantias[1], quantias[2], quantias[3], quantias[4], quantias[5],
+                             quantias[6]});
+                }
+            }
+        }
+        m_reducoes = codigo;
+        c.termina();
+        return c.linhas();
+    });
+}
+
 // ---------------------------------------------------------------- counters
 
 // The counters of the keys that this data used now hold the last key given
 // ("ITEM" holds the next line id, as its users take the value and then
 // increase it), so a screen that takes a counter never meets a used key.
+// A counter also passes every number that rows refer to: the goods-inward
+// counter passes the originating documents of the titles, which for a
+// receivable is its sale, so a new note finds no titles already naming it.
 void Gerador::contadores()
 {
     tabela(QStringLiteral("NEXT"), [&] {
         const QList<std::pair<const char *, qint64>> valores = {
             {"CODORCARMENTO", m_q.vendas},
-            {"CODENTRADA", m_q.entradas},
+            {"CODENTRADA", std::max<qint64>(m_q.entradas, m_maiorCodEntrada)},
             {"ITEM", qint64(m_linhasVenda.size()) + 1},
             {"ITEM_ENTRADA", m_itensEntrada},
             {"CODIGODATA", m_notaFiscal},
@@ -1589,6 +2132,10 @@ void Gerador::contadores()
             {"OPERADORA_CARTAO", 4},
             {"TIPO_DOCUMENTO", TrEntrada},
             {"TIPO_VENDA", PlFaturado},
+            {"INADIPLENTES", m_q.inadimplentes},
+            {"RECIBO", m_q.recibos},
+            {"PROPOSTA", m_q.propostas},
+            {"CONTAS_P", m_reducoes},
         };
         QStringList atribuicoes;
         QVariantList parametros;
@@ -1596,6 +2143,9 @@ void Gerador::contadores()
             atribuicoes << QStringLiteral("%1 = ?").arg(QLatin1String(coluna));
             parametros << int(valor);
         }
+        // The last bank-slip number given, 13 digits as the slips take it.
+        atribuicoes << QStringLiteral("NOSSO_NUMERO = ?");
+        parametros << zeros(m_nossoNumero, 13);
         sql(QStringLiteral("UPDATE NEXT SET ") + atribuicoes.join(QStringLiteral(", ")), parametros);
         return qint64(1);
     });

@@ -2,8 +2,10 @@
 // Shop-sized data for benchmarks: fills a new shop database (made from the
 // schema, with only the base rows) with products and their stock in two
 // companies, clients, suppliers, cities, goods-inward notes, sale documents,
-// financial titles and cash rows, plus the small registers they point to,
-// and moves the NEXT counters past the keys it used.
+// financial titles with their bank slips, booklet instalments, cash rows,
+// defaulters, receipts, proposal letters and the tills' daily Z-reduction
+// rows, plus the small registers they point to, and moves the NEXT counters
+// past every key and number it used or referred to.
 //
 // The rows depend only on the seed and the scale: the random source is our
 // own and all amounts are whole cents, so the same seed gives the same rows
@@ -39,6 +41,14 @@ struct Quantidades {
     int itensVenda;   // ITENS
     int contas;       // CONTA (besides the placeholder 0)
     int caixa;        // CAIXA
+    int vendasCarne;  // booklet sales: the distinct CARNE.COD_CARNE
+    int parcelasCarne; // CARNE
+    int inadimplentes; // INADIPLENTES
+    int recibos;      // RECIBO
+    int propostas;    // PROPOSTA
+    // TCONTASP holds one 60M row per day of the movements and company (each
+    // company's till has its fiscal printer) and a 60A row per totalizer of
+    // that day with an amount: its count follows from the sales.
 };
 Quantidades quantidades(Escala escala);
 constexpr int Empresas = 2; // EMPRESA rows 1 and 2

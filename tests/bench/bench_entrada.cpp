@@ -125,13 +125,6 @@ int main(int argc, char **argv)
                     "median %.1f ms, max %.1f ms\n",
                     reprecificados, mediana(gravacoes), *std::max_element(gravacoes.begin(), gravacoes.end()));
 
-        // The generated titles may name this key for a note of their own
-        // that does not exist: untied, so that the deletion is not refused.
-        {
-            Transaction tx(db);
-            Sql::executa(tx, QStringLiteral("UPDATE CONTA SET CONT_CODENTRADA = 0 WHERE CONT_CODENTRADA = ?"), {nota});
-            tx.commit();
-        }
         // Deleting the note of 200 items with the full reversal.
         QElapsedTimer t;
         t.start();
