@@ -1,6 +1,7 @@
 #include "ui/TFrmCadastroBase.h"
 
 #include "ui/ListaPesquisa.h"
+#include "ui/ListaConsulta.h"
 #include "core/Sql.h"
 #include "core/NovoRegistro.h"
 #include "core/Transaction.h"
@@ -22,10 +23,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
-#include <QSqlError>
 #include <QSqlField>
 #include <QSqlQueryModel>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStatusBar>
 #include <QStackedWidget>
@@ -784,34 +783,28 @@ void TFrmCadastroBase::ajustaTamanhos()
 
 void TFrmCadastroBase::carregaConsultas()
 {
+    QList<QComboBox *> combos;
     for (const CampoCadastro &c : m_campos) {
         auto *combo = qobject_cast<QComboBox *>(c.controle());
         if (!combo || !Controles::ehConsulta(combo))
             continue;
         const auto [tabela, chave, exibe] = Controles::consulta(combo);
-        QStringList colunas{chave, exibe};
+        QStringList outras;
         for (const auto &copia : c.copias())
-            colunas << copia.first;
-        bool nomesValidos = Sql::nomeValido(tabela);
-        for (const QString &col : colunas)
+            outras << copia.first;
+        bool nomesValidos = Sql::nomeValido(tabela) && Sql::nomeValido(chave) && Sql::nomeValido(exibe);
+        for (const QString &col : outras)
             nomesValidos = nomesValidos && Sql::nomeValido(col);
         if (!nomesValidos)
             continue; // refused by verificaDeclaracao() already
-        QSqlQuery q(DM->IBDatabase1());
-        // Ordered by position: the key may also be the shown column.
-        if (!q.exec(QStringLiteral("SELECT %1 FROM %2 ORDER BY 2").arg(colunas.join(QStringLiteral(", ")), tabela))) {
-            Dialogs::error(q.lastError().text(), QString(), this);
-            continue;
-        }
-        const QVariant atual = combo->currentData();
-        combo->clear();
-        while (q.next()) {
-            combo->addItem(q.value(1).toString(), q.value(0));
-            for (int i = 2; i < colunas.size(); ++i)
-                combo->setItemData(combo->count() - 1, q.value(i), Qt::UserRole + i - 1);
-        }
-        combo->setCurrentIndex(atual.isValid() ? combo->findData(atual) : -1);
+        // The copied columns go with each item, from Qt::UserRole + 1 on.
+        ListaConsulta::Opcoes opcoes;
+        for (int i = 0; i < outras.size(); ++i)
+            opcoes.papeis.append({i + 2, Qt::UserRole + 1 + i});
+        ListaConsulta::liga(combo, Listas::daTabela(tabela, chave, exibe, outras), opcoes);
+        combos << combo;
     }
+    ListaConsulta::atualiza(combos, this);
 }
 
 void TFrmCadastroBase::sincronizaGrade(int linha)

@@ -5,7 +5,9 @@
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "core/Transaction.h"
 #include "ui/FormHelpers.h"
+#include "ui/ListaConsulta.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -14,7 +16,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 TFrmInterValDatas::TFrmInterValDatas(QWidget *parent) : QDialog(parent)
@@ -90,11 +91,12 @@ void TFrmInterValDatas::propoeValores()
     const QVariantMap p = DM->parametros();
     EditCaixa->setText(p.value(QStringLiteral("INDICE")).toString());
 
-    DBLookupComboEmpresa->clear();
-    QSqlQuery q(DM->IBDatabase1());
-    if (q.exec(QStringLiteral("SELECT CODEMPRESA, NOME1 FROM EMPRESA ORDER BY CODEMPRESA")))
-        while (q.next())
-            DBLookupComboEmpresa->addItem(q.value(1).toString(), q.value(0));
+    ListaConsulta::liga(DBLookupComboEmpresa, Listas::empresas(), {.atual = ListaConsulta::Atual::Livre});
+    try {
+        ListaConsulta::atualiza({DBLookupComboEmpresa});
+    } catch (const DbError &) {
+        // a list that cannot be read keeps what it had
+    }
     const QString loja = p.value(QStringLiteral("NRLOJA")).toString().trimmed();
     int escolhida = -1;
     for (int i = 0; i < DBLookupComboEmpresa->count(); ++i)

@@ -3,9 +3,11 @@
 #include "core/Chaves.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
+#include "ui/ListaConsulta.h"
 #include "ui/TFrmPesquisa.h"
 #include "core/EscolhaArquivo.h"
 #include "core/Permissoes.h"
+#include "core/Transaction.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -277,13 +279,12 @@ void TFrmEmail::abreTabelas()
 
 void TFrmEmail::carregaContas()
 {
-    DBLookupComboBox1->clear();
-    QSqlQuery q(DM->IBDatabase1());
-    if (q.exec(QStringLiteral("SELECT CODEMPRESA, EMAIL FROM EMPRESA ORDER BY CODEMPRESA"))) {
-        while (q.next())
-            DBLookupComboBox1->addItem(q.value(1).toString(), q.value(0));
+    ListaConsulta::liga(DBLookupComboBox1, Listas::emailsDasEmpresas(), {.atual = ListaConsulta::Atual::Nenhum});
+    try {
+        ListaConsulta::atualiza({DBLookupComboBox1});
+    } catch (const DbError &) {
+        // the companies only fill in the sender's account, which can be typed
     }
-    DBLookupComboBox1->setCurrentIndex(-1);
 }
 
 QVariant TFrmEmail::codigoAtual() const

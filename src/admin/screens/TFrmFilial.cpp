@@ -1,11 +1,13 @@
 #include "admin/screens/TFrmFilial.h"
 
 #include "ui/FormHelpers.h"
+#include "ui/ListaConsulta.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/EscolhaArquivo.h"
 #include "admin/logic/ParametroSistema.h"
 #include "core/Permissoes.h"
+#include "core/Transaction.h"
 #include "ui/TabelaDados.h"
 #include "core/ZelkLib.h"
 
@@ -21,7 +23,6 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -317,16 +318,16 @@ void TFrmFilial::carregaCidades()
         return;
     const QString atual = DBBoxCidade->currentText();
     DBBoxCidade->blockSignals(true);
-    DBBoxCidade->clear();
-    QSqlQuery q(DM->IBDatabase1());
-    if (q.exec(QStringLiteral("SELECT CIDADE, CODIGOCID, CODUF FROM CIDADES ORDER BY CIDADE, CODUF"))) {
-        while (q.next()) {
-            DBBoxCidade->addItem(q.value(0).toString());
-            const int i = DBBoxCidade->count() - 1;
-            DBBoxCidade->setItemData(i, q.value(1).toString(), CodigoCidade);
-            DBBoxCidade->setItemData(i, q.value(2).toString(), UfCidade);
-            DBBoxCidade->setItemData(i, q.value(2).toString(), Qt::ToolTipRole);
-        }
+    // The city's code and state go with its name.
+    ListaConsulta::liga(DBBoxCidade, Listas::cidades(),
+                        {.atual = ListaConsulta::Atual::Livre,
+                         .chave = ListaConsulta::Chave::Nenhuma,
+                         .texto = 0,
+                         .papeis = {{1, CodigoCidade}, {2, UfCidade}, {2, Qt::ToolTipRole}}});
+    try {
+        ListaConsulta::atualiza({DBBoxCidade});
+    } catch (const DbError &) {
+        // the city can still be typed
     }
     DBBoxCidade->setCurrentIndex(DBBoxCidade->findText(atual));
     DBBoxCidade->setEditText(atual);

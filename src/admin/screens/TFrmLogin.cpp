@@ -4,6 +4,7 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "ui/JanelaPrincipal.h"
+#include "ui/ListaConsulta.h"
 #include "core/EscolhaArquivo.h"
 #include "core/PasswordHash.h"
 #include "core/Permissoes.h"
@@ -255,27 +256,19 @@ void TFrmLogin::ConectaBanco()
 
 void TFrmLogin::carregaUsuarios()
 {
-    QSqlQuery q(DM->IBDatabase1());
-    if (!q.exec(QStringLiteral("SELECT NOME FROM USUARIO ORDER BY CODUSUARIO")))
-        throw DbError(q.lastError().text());
     const QString digitado = EditNome->currentText();
     QSignalBlocker bloqueio(EditNome);
-    EditNome->clear();
-    while (q.next())
-        EditNome->addItem(q.value(0).toString());
-    EditNome->setCurrentIndex(-1);
+    ListaConsulta::liga(EditNome, Listas::nomesUsuarios(),
+                        {.atual = ListaConsulta::Atual::Nenhum, .chave = ListaConsulta::Chave::Nenhuma, .texto = 0});
+    ListaConsulta::atualiza({EditNome});
     EditNome->setEditText(digitado);
 }
 
 void TFrmLogin::carregaEmpresas()
 {
-    QSqlQuery q(DM->IBDatabase1());
-    if (!q.exec(QStringLiteral("SELECT CODEMPRESA, NOME1 FROM EMPRESA ORDER BY CODEMPRESA")))
-        throw DbError(q.lastError().text());
     QSignalBlocker bloqueio(DBLookupComboBox1);
-    DBLookupComboBox1->clear();
-    while (q.next())
-        DBLookupComboBox1->addItem(q.value(1).toString(), q.value(0));
+    ListaConsulta::liga(DBLookupComboBox1, Listas::empresas(), {.atual = ListaConsulta::Atual::Livre});
+    ListaConsulta::atualiza({DBLookupComboBox1});
 }
 
 void TFrmLogin::mostraFilial()

@@ -2,8 +2,10 @@
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
+#include "ui/ListaConsulta.h"
 #include "ui/TFrmPesquisa.h"
 #include "core/Permissoes.h"
+#include "core/Transaction.h"
 #include "ui/AbreTelaComPermissao.h"
 #include "admin/screens/TFrmEmail.h"
 
@@ -119,15 +121,15 @@ TFrmSelecionaEmail::TFrmSelecionaEmail(QWidget *parent) : QDialog(parent)
             [this](const QPoint &pos) { PopupMenu1->popup(SrcList->viewport()->mapToGlobal(pos)); });
 
     // Companies by their mail address, messages by their recipients.
-    QSqlQuery q(DM->IBDatabase1());
-    if (q.exec(QStringLiteral("SELECT CODEMPRESA, EMAIL FROM EMPRESA ORDER BY CODEMPRESA")))
-        while (q.next())
-            DBLookupComboBox1->addItem(q.value(1).toString(), q.value(0));
-    if (q.exec(QStringLiteral("SELECT CODIGO_EMAIL, PARA FROM EMAIL ORDER BY CODIGO_EMAIL")))
-        while (q.next())
-            DBLookupComboBox2->addItem(q.value(1).toString(), q.value(0));
-    DBLookupComboBox1->setCurrentIndex(-1);
-    DBLookupComboBox2->setCurrentIndex(-1);
+    const ListaConsulta::Opcoes nenhum{.atual = ListaConsulta::Atual::Nenhum};
+    for (QComboBox *c : {ListaConsulta::liga(DBLookupComboBox1, Listas::emailsDasEmpresas(), nenhum),
+                         ListaConsulta::liga(DBLookupComboBox2, Listas::mensagensEmail(), nenhum)}) {
+        try {
+            ListaConsulta::atualiza({c});
+        } catch (const DbError &) {
+            // a list that cannot be read stays empty: sending asks for a choice
+        }
+    }
 
     atualizaBotoes();
     resize(720, 520);

@@ -74,20 +74,6 @@ std::optional<int> escolhido(TFrmPesquisa *dlg, const QString &chave)
 
 } // namespace
 
-void preenche(QComboBox *combo, QSqlDatabase db, const QString &sql, const QVariantList &valores)
-{
-    const QVariant atual = codigo(combo);
-    combo->blockSignals(true);
-    combo->clear();
-    combo->addItem(QString(), QVariant());
-    QSqlQuery q = Sql::consulta(db, sql, valores);
-    while (q.next())
-        combo->addItem(q.value(1).toString(), q.value(0));
-    combo->setCurrentIndex(0);
-    combo->blockSignals(false);
-    escolhe(combo, atual);
-}
-
 void escolhe(QComboBox *combo, const QVariant &cod, const QString &sqlNome)
 {
     int indice = 0;

@@ -1,12 +1,13 @@
 #pragma once
-// Pieces the title screens share: look-up combos of code and text (never
+// Pieces the title screens share: choosing in the look-up combos of code and
+// text (bound through ui/ListaConsulta.h with an empty first entry, never
 // listing the placeholder rows 0), dd/mm/yyyy date edits (F1 puts today),
 // amounts typed with the decimal comma, and the F8 searches of a client
 // and of a supplier on the common search dialog.
 #include "finance/logic/FiltroTitulos.h"
+#include "ui/ListaConsulta.h"
 
 #include <QDate>
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -18,9 +19,6 @@ class QWidget;
 
 namespace CamposTitulo {
 
-// Fills `combo` with an empty item (nothing chosen) and the rows of `sql`
-// (code, text), keeping the chosen code when it is still listed.
-void preenche(QComboBox *combo, QSqlDatabase db, const QString &sql, const QVariantList &valores = {});
 // Chooses `codigo`; a code not listed is looked up with `sqlNome` (its text
 // by code) and added when found; 0, empty or unknown choose nothing.
 void escolhe(QComboBox *combo, const QVariant &codigo, const QString &sqlNome = QString());
@@ -52,6 +50,23 @@ std::optional<int> escolhidoNoFiltro(const QCheckBox *ch, const QComboBox *c);
 std::optional<QString> textoNoFiltro(const QCheckBox *ch, const QLineEdit *e);
 QString numeroNoFiltro(const QCheckBox *ch, const QLineEdit *e);
 std::optional<PeriodoTitulos> periodoNoFiltro(const QCheckBox *ch, const QLineEdit *de, const QLineEdit *ate);
+
+// The look-ups of the filters the title search and the finance reports both
+// have, bound as every title look-up is; the company's is each screen's own.
+template <class Tela>
+QList<QComboBox *> listasDoFiltro(const Tela &t)
+{
+    using ListaConsulta::liga;
+    const ListaConsulta::Opcoes o{.vazio = true};
+    return {liga(t.DBLookupTipoConta, Listas::tiposConta(), o),
+            liga(t.DBLookupEspecieConta, Listas::especiesConta(), o),
+            liga(t.DBLookupFornecedor, Listas::fornecedores(Listas::NomeFornecedor::Fantasia), o),
+            liga(t.DBLookupTransportadora, Listas::transportadoras(), o),
+            liga(t.DBLookupFuncionario, Listas::funcionarios(), o),
+            liga(t.DBLookupBanco, Listas::bancos(), o),
+            liga(t.DBLookupEspecificacao, Listas::especificacoes(), o),
+            liga(t.DBLookupCobranca, Listas::tiposVenda(Listas::Ordem::Nome), o)};
+}
 
 // The filters the title search and the finance reports both have, read from
 // the fields of either screen (their fields carry the same names); the

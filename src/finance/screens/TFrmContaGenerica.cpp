@@ -334,26 +334,22 @@ void TFrmContaGenerica::aplicaEspecie()
 
 void TFrmContaGenerica::carregaListas()
 {
-    QSqlDatabase db = DM->IBDatabase1();
-    CamposTitulo::preenche(DBLookupEspecieConta, db,
-                           QStringLiteral("SELECT EC_CODIGO, EC_DESCRICAO FROM ESPECIE_CONTA ORDER BY EC_CODIGO"));
-    CamposTitulo::preenche(DBLookupTipoConta, db,
-                           QStringLiteral("SELECT TC_CODIGO, TC_DESCRICAO FROM TIPO_CONTA ORDER BY TC_CODIGO"));
-    for (QComboBox *c : {DBLookupComboBox1, DBLookupComboFilial})
-        CamposTitulo::preenche(c, db, QStringLiteral("SELECT CODEMPRESA, NOME1 FROM EMPRESA ORDER BY CODEMPRESA"));
-    CamposTitulo::preenche(DBLookupBanco, db,
-                           QStringLiteral("SELECT CONTROLE, BANCO FROM TBANCOS WHERE CONTROLE <> 0 ORDER BY BANCO"));
-    CamposTitulo::preenche(DBLookupCobranca, db,
-                           QStringLiteral("SELECT NUMERO, DESCRICAO FROM TIPOVENDA ORDER BY DESCRICAO"));
+    using ListaConsulta::liga;
+    const ListaConsulta::Opcoes o{.vazio = true};
     // Carriers and staff are few: listed whole. Suppliers, clients and
     // sales are many: the look-up holds the chosen one, F8 or the code
     // edit chooses another.
-    CamposTitulo::preenche(par(QStringLiteral("Transportadora"))->lookup, db,
-                           QStringLiteral("SELECT CONTROLE, EMPRESA FROM TRANSPORTADORA WHERE CONTROLE <> 0 ORDER BY EMPRESA"));
-    CamposTitulo::preenche(par(QStringLiteral("Funcionario"))->lookup, db,
-                           QStringLiteral("SELECT CODIGO, NOME FROM FUNCIONARIOS WHERE CODIGO <> 0 ORDER BY NOME"));
-    CamposTitulo::preenche(par(QStringLiteral("Fornecedor"))->lookup, db,
-                           QStringLiteral("SELECT CONTROLE, FANTASIA FROM TBFORNECEDOR WHERE CONTROLE <> 0 ORDER BY FANTASIA"));
+    ListaConsulta::atualiza({
+        liga(DBLookupEspecieConta, Listas::especiesConta(), o),
+        liga(DBLookupTipoConta, Listas::tiposConta(), o),
+        liga(DBLookupComboBox1, Listas::empresas(), o),
+        liga(DBLookupComboFilial, Listas::empresas(), o),
+        liga(DBLookupBanco, Listas::bancos(), o),
+        liga(DBLookupCobranca, Listas::tiposVenda(Listas::Ordem::Nome), o),
+        liga(par(QStringLiteral("Transportadora"))->lookup, Listas::transportadoras(), o),
+        liga(par(QStringLiteral("Funcionario"))->lookup, Listas::funcionarios(), o),
+        liga(par(QStringLiteral("Fornecedor"))->lookup, Listas::fornecedores(Listas::NomeFornecedor::Fantasia), o),
+    });
     for (const char *p : {"Cliente", "Venda"}) {
         QComboBox *c = par(QLatin1String(p))->lookup;
         c->clear();
@@ -366,14 +362,8 @@ void TFrmContaGenerica::carregaEspecificacoes()
     const std::optional<int> tipo = tipoDasEspecificacoes(m_vinculacao);
     if (!tipo && DBLookupEspecificacao->count() > 0)
         return; // a sale's title keeps the list it has
-    QString sql = QStringLiteral("SELECT ESC_CODIGO, ESC_DESCRICAO FROM ESPECIFICACAO_CONTA WHERE ESC_CODIGO <> 0");
-    QVariantList valores;
-    if (tipo && *tipo != 0) {
-        sql += QStringLiteral(" AND ESC_COD_TIPO_CONTA = ?");
-        valores << *tipo;
-    }
-    CamposTitulo::preenche(DBLookupEspecificacao, DM->IBDatabase1(), sql + QStringLiteral(" ORDER BY ESC_DESCRICAO"),
-                           valores);
+    ListaConsulta::liga(DBLookupEspecificacao, Listas::especificacoes(tipo.value_or(0)), {.vazio = true});
+    ListaConsulta::atualiza({DBLookupEspecificacao});
 }
 
 void TFrmContaGenerica::aplicaVinculacao()

@@ -246,20 +246,16 @@ void TFrmDuplicataFornecedor::montaTela()
 void TFrmDuplicataFornecedor::carregaListas()
 {
     try {
-        QSqlDatabase db = banco();
-        CamposTitulo::preenche(DBLookupTipoConta, db,
-                               QStringLiteral("SELECT TC_CODIGO, TC_DESCRICAO FROM TIPO_CONTA ORDER BY TC_CODIGO"));
-        CamposTitulo::preenche(DBLookupEspecieConta, db,
-                               QStringLiteral("SELECT EC_CODIGO, EC_DESCRICAO FROM ESPECIE_CONTA ORDER BY EC_CODIGO"));
-        CamposTitulo::preenche(DBLookupFornecedor, db,
-                               QStringLiteral("SELECT CONTROLE, EMPRESA FROM TBFORNECEDOR WHERE CONTROLE <> 0 "
-                                              "ORDER BY EMPRESA"));
-        CamposTitulo::preenche(DBLookupBanco, db, QStringLiteral("SELECT CONTROLE, BANCO FROM TBANCOS ORDER BY BANCO"));
-        CamposTitulo::preenche(DBLookupCobranca, db,
-                               QStringLiteral("SELECT NUMERO, DESCRICAO FROM TIPOVENDA ORDER BY NUMERO"));
-        CamposTitulo::preenche(DBLookupEspecificacao, db,
-                               QStringLiteral("SELECT ESC_CODIGO, ESC_DESCRICAO FROM ESPECIFICACAO_CONTA "
-                                              "WHERE ESC_CODIGO <> 0 ORDER BY ESC_DESCRICAO"));
+        using ListaConsulta::liga;
+        const ListaConsulta::Opcoes o{.vazio = true};
+        ListaConsulta::atualiza({
+            liga(DBLookupTipoConta, Listas::tiposConta(), o),
+            liga(DBLookupEspecieConta, Listas::especiesConta(), o),
+            liga(DBLookupFornecedor, Listas::fornecedores(Listas::NomeFornecedor::RazaoSocial), o),
+            liga(DBLookupBanco, Listas::bancos(Listas::Zero::Lista), o),
+            liga(DBLookupCobranca, Listas::tiposVenda(Listas::Ordem::Codigo), o),
+            liga(DBLookupEspecificacao, Listas::especificacoes(), o),
+        });
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
     }

@@ -23,6 +23,8 @@ class ListaPesquisa;
 namespace CamposTitulo {
 template <class Tela>
 void leFiltroComum(const Tela &t, FiltroTitulos &f);
+template <class Tela>
+QList<QComboBox *> listasDoFiltro(const Tela &t);
 }
 
 class TFrmFiltroConta : public QDialog {
@@ -58,6 +60,9 @@ private:
     // Reads the filter fields this screen shares with the finance reports.
     template <class Tela>
     friend void CamposTitulo::leFiltroComum(const Tela &t, FiltroTitulos &f);
+    // Binds the look-ups it shares with them.
+    template <class Tela>
+    friend QList<QComboBox *> CamposTitulo::listasDoFiltro(const Tela &t);
     void FormShow();
     QCheckBox *caixa(const QString &nome, const QString &texto);
 

@@ -6,6 +6,7 @@
 #include "core/Sql.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
+#include "ui/ListaConsulta.h"
 #include "ui/ListaPesquisa.h"
 #include "ui/TFrmPesquisa.h"
 
@@ -233,22 +234,8 @@ void TFrmLancaCaixa::mostra(const Lancamento &l)
 void TFrmLancaCaixa::carregaEspecificacoes(int tipo)
 {
     m_tipoEspecificacao = tipo;
-    DBLookupEspecificacao->clear();
-    QString sql = QStringLiteral("SELECT ESC_CODIGO, ESC_DESCRICAO FROM ESPECIFICACAO_CONTA WHERE ESC_CODIGO <> 0");
-    QVariantList v;
-    if (tipo) {
-        sql += QStringLiteral(" AND ESC_COD_TIPO_CONTA = ?");
-        v << tipo;
-    }
-    sql += QStringLiteral(" ORDER BY ESC_DESCRICAO");
-    try {
-        QSqlQuery q = Sql::consulta(DM->IBDatabase1(), sql, v);
-        while (q.next())
-            DBLookupEspecificacao->addItem(q.value(1).toString(), q.value(0).toInt());
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
-    DBLookupEspecificacao->setCurrentIndex(-1);
+    ListaConsulta::liga(DBLookupEspecificacao, Listas::especificacoes(tipo), {.atual = ListaConsulta::Atual::Nenhum});
+    ListaConsulta::atualiza({DBLookupEspecificacao}, this);
 }
 
 void TFrmLancaCaixa::codigoDigitado()

@@ -291,25 +291,11 @@ void TFrmRelContaPagarReceber::FormShow()
 
 void TFrmRelContaPagarReceber::carregaListas()
 {
-    QSqlDatabase db = DM->IBDatabase1();
-    using CamposTitulo::preenche;
-    preenche(DBLookupTipoConta, db, QStringLiteral("SELECT TC_CODIGO, TC_DESCRICAO FROM TIPO_CONTA ORDER BY TC_CODIGO"));
-    preenche(DBLookupEspecieConta, db,
-             QStringLiteral("SELECT EC_CODIGO, EC_DESCRICAO FROM ESPECIE_CONTA ORDER BY EC_CODIGO"));
-    preenche(DBLookupFornecedor, db,
-             QStringLiteral("SELECT CONTROLE, FANTASIA FROM TBFORNECEDOR WHERE CONTROLE <> 0 ORDER BY FANTASIA"));
-    preenche(DBLookupTransportadora, db,
-             QStringLiteral("SELECT CONTROLE, EMPRESA FROM TRANSPORTADORA WHERE CONTROLE <> 0 ORDER BY EMPRESA"));
-    preenche(DBLookupFuncionario, db,
-             QStringLiteral("SELECT CODIGO, NOME FROM FUNCIONARIOS WHERE CODIGO <> 0 ORDER BY NOME"));
+    QList<QComboBox *> listas = CamposTitulo::listasDoFiltro(*this);
+    listas << ListaConsulta::liga(DBLookupComboFilial, Listas::empresas(), {.vazio = true});
     if (DBLookupCliente->count() == 0)
         DBLookupCliente->addItem(QString(), QVariant()); // clients are many: F8 chooses one
-    preenche(DBLookupBanco, db, QStringLiteral("SELECT CONTROLE, BANCO FROM TBANCOS WHERE CONTROLE <> 0 ORDER BY BANCO"));
-    preenche(DBLookupEspecificacao, db,
-             QStringLiteral("SELECT ESC_CODIGO, ESC_DESCRICAO FROM ESPECIFICACAO_CONTA WHERE ESC_CODIGO <> 0 "
-                            "ORDER BY ESC_DESCRICAO"));
-    preenche(DBLookupCobranca, db, QStringLiteral("SELECT NUMERO, DESCRICAO FROM TIPOVENDA ORDER BY DESCRICAO"));
-    preenche(DBLookupComboFilial, db, QStringLiteral("SELECT CODEMPRESA, NOME1 FROM EMPRESA ORDER BY CODEMPRESA"));
+    ListaConsulta::atualiza(listas);
 }
 
 FiltroTitulos TFrmRelContaPagarReceber::filtro() const

@@ -10,6 +10,7 @@
 #include "core/ZelkLib.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
+#include "ui/ListaConsulta.h"
 #include "ui/ListaPesquisa.h"
 #include "ui/TFrmPesquisa.h"
 
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
@@ -40,20 +40,6 @@ QComboBox *lista(const QString &nome, QWidget *parent)
     c->setObjectName(nome);
     c->setMinimumContentsLength(28);
     return c;
-}
-
-void preenche(QComboBox *c, const QString &sql)
-{
-    const QVariant antes = c->currentData();
-    c->clear();
-    try {
-        QSqlQuery q = Sql::consulta(DM->IBDatabase1(), sql);
-        while (q.next())
-            c->addItem(q.value(1).toString(), q.value(0));
-    } catch (const DbError &e) {
-        Dialogs::error(e.text());
-    }
-    c->setCurrentIndex(antes.isValid() ? c->findData(antes) : (c->count() ? 0 : -1));
 }
 
 // A whole number typed in a ticked filter; the message otherwise.
@@ -148,10 +134,12 @@ TFrmRelatorioCaixa::TFrmRelatorioCaixa(QWidget *parent) : QDialog(parent)
 
 void TFrmRelatorioCaixa::carregaListas()
 {
-    preenche(DBLookupComboEmpresa, QStringLiteral("SELECT CODEMPRESA, NOME1 FROM EMPRESA ORDER BY NOME1"));
-    preenche(DBLookupUsuario, QStringLiteral("SELECT CODUSUARIO, NOME FROM USUARIO ORDER BY NOME"));
-    preenche(BoxEspecificacao, QStringLiteral("SELECT ESC_CODIGO, ESC_DESCRICAO FROM ESPECIFICACAO_CONTA "
-                                              "WHERE ESC_CODIGO <> 0 ORDER BY ESC_DESCRICAO"));
+    using ListaConsulta::liga;
+    const ListaConsulta::Opcoes o{.atual = ListaConsulta::Atual::MantemOuPrimeiro};
+    ListaConsulta::atualiza({liga(DBLookupComboEmpresa, Listas::empresas(Listas::Ordem::Nome), o),
+                             liga(DBLookupUsuario, Listas::usuarios(), o),
+                             liga(BoxEspecificacao, Listas::especificacoes(), o)},
+                            nullptr);
 }
 
 void TFrmRelatorioCaixa::showEvent(QShowEvent *event)

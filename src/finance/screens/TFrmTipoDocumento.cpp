@@ -7,6 +7,7 @@
 #include "core/Permissoes.h"
 #include "core/Transaction.h"
 #include "reports/RelatorioPreview.h"
+#include "ui/ListaConsulta.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 
 using namespace Financeiro;
 
@@ -255,13 +255,15 @@ void TFrmTipoDocumento::carregaCfop()
     // Entry codes for an "ENTRADA" transaction, exit codes otherwise.
     const QString tipo = TipoCfop(textoCampo("ESTOQUE"));
     if (DBLookupComboBox1->property("TipoCarregado").toString() != tipo || DBLookupComboBox1->count() == 0) {
-        DBLookupComboBox1->clear();
-        QSqlQuery q(DM->IBDatabase1());
-        q.prepare(QStringLiteral("SELECT CFO_CODI, CFO_DESR FROM CFOP WHERE CFO_TIPO = ? ORDER BY CFO_CODI"));
-        q.addBindValue(tipo);
-        if (q.exec())
-            while (q.next())
-                DBLookupComboBox1->addItem(q.value(1).toString(), q.value(0).toString().trimmed());
+        ListaConsulta::liga(DBLookupComboBox1, Listas::cfops(tipo),
+                            {.atual = ListaConsulta::Atual::Livre, .chave = ListaConsulta::Chave::TextoAparado});
+        try {
+            ListaConsulta::atualiza({DBLookupComboBox1});
+        } catch (const DbError &) {
+            // The list only shows the description of the code typed beside
+            // it; no codes of the other kind stay in it.
+            DBLookupComboBox1->clear();
+        }
         DBLookupComboBox1->setProperty("TipoCarregado", tipo);
     }
     mostraCfop();

@@ -7,6 +7,7 @@
 #include "core/Permissoes.h"
 #include "core/Transaction.h"
 #include "reports/RelatorioPreview.h"
+#include "ui/ListaConsulta.h"
 #include "ui/TabelaDados.h"
 #include "ui/RegistroTelas.h"
 #include "ui/TFrmPesquisa.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 using namespace Financeiro;
@@ -217,14 +217,16 @@ bool TFrmTipoVenda::verificaFinalizadora(QWidget *deixado)
 
 void TFrmTipoVenda::carregaEspecificacoes()
 {
-    DBLookupEspecificacao->clear();
-    QSqlQuery q(DM->IBDatabase1());
-    if (q.exec(QStringLiteral("SELECT ESC_CODIGO, ESC_DESCRICAO, ESC_COD_TIPO_CONTA FROM ESPECIFICACAO_CONTA "
-                              "WHERE ESC_CODIGO <> 0 ORDER BY ESC_DESCRICAO")))
-        while (q.next()) {
-            DBLookupEspecificacao->addItem(q.value(1).toString(), q.value(0).toString());
-            DBLookupEspecificacao->setItemData(DBLookupEspecificacao->count() - 1, q.value(2), Qt::UserRole + 1);
-        }
+    // The heading's account type goes with each item.
+    ListaConsulta::liga(DBLookupEspecificacao, Listas::especificacoes(),
+                        {.atual = ListaConsulta::Atual::Livre,
+                         .chave = ListaConsulta::Chave::Texto,
+                         .papeis = {{2, Qt::UserRole + 1}}});
+    try {
+        ListaConsulta::atualiza({DBLookupEspecificacao});
+    } catch (const DbError &) {
+        // the list only shows the heading of the code typed beside it
+    }
     mostraEspecificacao();
 }
 

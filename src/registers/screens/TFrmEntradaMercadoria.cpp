@@ -19,6 +19,7 @@
 #include "registers/screens/TFrmPesquisaProduto.h"
 #include "registers/screens/TFrmSerie.h"
 #include "ui/FormHelpers.h"
+#include "ui/ListaConsulta.h"
 #include "ui/RegistroTelas.h"
 #include "ui/TFrmPesquisa.h"
 
@@ -71,22 +72,6 @@ bool vazio(QComboBox *c)
 void selecionaDado(QComboBox *c, const QVariant &v)
 {
     c->setCurrentIndex(v.isNull() || !v.isValid() ? -1 : c->findData(v.toString()));
-}
-
-// A combo of (key, text) rows; the key kept as text so that any numeric type
-// finds it.
-void enche(QComboBox *c, const QString &sql)
-{
-    const QVariant atual = c->currentData();
-    c->clear();
-    try {
-        QSqlQuery q = Sql::consulta(DM->IBDatabase1(), sql);
-        while (q.next())
-            c->addItem(q.value(1).toString(), q.value(0).toString());
-    } catch (const DbError &e) {
-        Dialogs::error(e.text());
-    }
-    selecionaDado(c, atual);
 }
 
 } // namespace
@@ -493,16 +478,16 @@ void TFrmEntradaMercadoria::montaTela()
 
 void TFrmEntradaMercadoria::carregaListas()
 {
-    enche(DBLookupFilial, QStringLiteral("SELECT CODEMPRESA, NOME1 FROM EMPRESA ORDER BY CODEMPRESA"));
-    enche(DBLookupFornecedor,
-          QStringLiteral("SELECT CONTROLE, EMPRESA FROM TBFORNECEDOR WHERE CONTROLE <> 0 ORDER BY EMPRESA"));
-    enche(DBLookupTransPortadora,
-          QStringLiteral("SELECT CONTROLE, EMPRESA FROM TRANSPORTADORA WHERE CONTROLE <> 0 ORDER BY EMPRESA"));
-    enche(DBLookupComboBox3, QStringLiteral("SELECT CODIGO, DESCRICAO FROM TIPODOCUMENTO "
-                                            "WHERE EMITENTE = 'FORNECEDOR' AND ESTOQUE <> 'SAIDA' ORDER BY DESCRICAO"));
-    enche(DBLookupComboBox4, QStringLiteral("SELECT NUMERO, DESCRICAO FROM TIPOVENDA ORDER BY NUMERO"));
-    enche(DBLookupComboBox1,
-          QStringLiteral("SELECT CFO_CODI, CFO_DESR FROM CFOP WHERE CFO_TIPO = 'E' ORDER BY CFO_CODI"));
+    // The keys kept as text, so that a code of any numeric type finds them.
+    using ListaConsulta::liga;
+    const ListaConsulta::Opcoes o{.chave = ListaConsulta::Chave::Texto};
+    ListaConsulta::atualiza({liga(DBLookupFilial, Listas::empresas(), o),
+                             liga(DBLookupFornecedor, Listas::fornecedores(Listas::NomeFornecedor::RazaoSocial), o),
+                             liga(DBLookupTransPortadora, Listas::transportadoras(), o),
+                             liga(DBLookupComboBox3, Listas::transacoesDeEntrada(), o),
+                             liga(DBLookupComboBox4, Listas::tiposVenda(Listas::Ordem::Codigo), o),
+                             liga(DBLookupComboBox1, Listas::cfops(QStringLiteral("E")), o)},
+                            nullptr);
 }
 
 void TFrmEntradaMercadoria::showEvent(QShowEvent *event)

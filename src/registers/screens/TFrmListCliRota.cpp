@@ -7,6 +7,7 @@
 #include "core/Sql.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
+#include "ui/ListaConsulta.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 using namespace RelatorioClientes;
@@ -73,16 +73,8 @@ TFrmListCliRota::TFrmListCliRota(QWidget *parent) : QDialog(parent)
 void TFrmListCliRota::showEvent(QShowEvent *event)
 {
     // The categories as they are now, the last one chosen.
-    DBLookupComboBox2->clear();
-    try {
-        QSqlQuery q = Sql::consulta(DM->IBDatabase1(), QStringLiteral("SELECT CTG_CLI_CODIGO, CTG_CLI_DESCRICAO FROM "
-                                                                      "CATEGORIA_CLIENTE ORDER BY CTG_CLI_CODIGO"));
-        while (q.next())
-            DBLookupComboBox2->addItem(q.value(1).toString(), q.value(0));
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
-    DBLookupComboBox2->setCurrentIndex(DBLookupComboBox2->count() - 1);
+    ListaConsulta::liga(DBLookupComboBox2, Listas::categoriasCliente(), {.atual = ListaConsulta::Atual::Ultimo});
+    ListaConsulta::atualiza({DBLookupComboBox2}, this);
     QDialog::showEvent(event);
 }
 

@@ -5,6 +5,7 @@
 #include "core/Sql.h"
 #include "registers/logic/EntradaMercadoria.h"
 #include "ui/FormHelpers.h"
+#include "ui/ListaConsulta.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -12,7 +13,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 TFrmPesquisaNotaEntrada::TFrmPesquisaNotaEntrada(QWidget *parent) : QDialog(parent)
@@ -54,16 +54,9 @@ TFrmPesquisaNotaEntrada::TFrmPesquisaNotaEntrada(QWidget *parent) : QDialog(pare
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(BtnFechar, &QPushButton::clicked, this, &QDialog::accept);
 
-    try {
-        QSqlQuery q = Sql::consulta(DM->IBDatabase1(),
-                                    QStringLiteral("SELECT CONTROLE, EMPRESA FROM TBFORNECEDOR WHERE CONTROLE <> 0 "
-                                                   "ORDER BY EMPRESA"));
-        while (q.next())
-            DBLookupComboBox1->addItem(q.value(1).toString(), q.value(0));
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
-    DBLookupComboBox1->setCurrentIndex(-1);
+    ListaConsulta::liga(DBLookupComboBox1, Listas::fornecedores(Listas::NomeFornecedor::RazaoSocial),
+                        {.atual = ListaConsulta::Atual::Nenhum});
+    ListaConsulta::atualiza({DBLookupComboBox1}, this);
     resize(460, 220);
 }
 

@@ -12,6 +12,7 @@
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
 #include "ui/AbreTelaComPermissao.h"
+#include "ui/ListaConsulta.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -228,20 +229,16 @@ void TFrmProdutos::carregaListas()
 {
     QSqlDatabase db = DM->IBDatabase1();
     try {
-        DBLookupComboBox1->clear();
-        QSqlQuery f = Sql::consulta(db, QStringLiteral("SELECT CONTROLE, FANTASIA FROM TBFORNECEDOR ORDER BY FANTASIA"));
-        while (f.next())
-            DBLookupComboBox1->addItem(f.value(1).toString(), f.value(0));
-        DBLookupComboBox8->clear();
-        BoxNFE->clear();
-        BoxPAF_ECF->clear();
-        QSqlQuery t = Sql::consulta(
-            db, QStringLiteral("SELECT TT_CODIGO_AUTO, TT_DESCRI_NF, TT_COD_NF, TT_CODIGO FROM TIPO_TRIBUTO ORDER BY 2"));
-        while (t.next()) {
-            DBLookupComboBox8->addItem(t.value(1).toString(), t.value(0));
-            BoxNFE->addItem(t.value(2).toString(), t.value(0));
-            BoxPAF_ECF->addItem(t.value(3).toString(), t.value(0));
-        }
+        // The three views of the tax situation share one reading of its rows;
+        // the items shown are chosen below, from the row's codes.
+        using ListaConsulta::liga;
+        using ListaConsulta::Atual;
+        ListaConsulta::atualiza(
+            {liga(DBLookupComboBox1, Listas::fornecedores(Listas::NomeFornecedor::Fantasia, Listas::Zero::Lista),
+                  {.atual = Atual::Livre}),
+             liga(DBLookupComboBox8, Listas::situacoesTributarias(), {.atual = Atual::Livre, .texto = 1}),
+             liga(BoxNFE, Listas::situacoesTributarias(), {.atual = Atual::Livre, .texto = 2}),
+             liga(BoxPAF_ECF, Listas::situacoesTributarias(), {.atual = Atual::Livre, .texto = 3})});
         auto *m = static_cast<QSqlQueryModel *>(DBGrid4->model());
         m->setQuery(QStringLiteral("SELECT TT_CODIGO, TT_DESCRICAO, TT_COD_NF, TT_DESCRI_NF, TT_CFOP_NF, TT_ICMS_NF_PJ, "
                                    "TT_ICMS_NF_PF, TT_PERC_DESC_PJ, TT_PERC_DESC_PF, TT_PERC_AGREGAD, TT_COD_NSITTRIB "

@@ -11,6 +11,7 @@
 #include "registers/screens/TFrmPesquisaProduto.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
+#include "ui/ListaConsulta.h"
 #include "ui/TFrmPesquisa.h"
 
 #include <QApplication>
@@ -77,20 +78,6 @@ QLineEdit *editData(const QString &nome)
     e->setInputMask(Form::Mascara::Data);
     e->setFixedWidth(86);
     return e;
-}
-
-// Fills a look-up with the rows of a register: the key as the item's data.
-void carregaLista(QComboBox *c, const QString &sql)
-{
-    c->clear();
-    try {
-        QSqlQuery q = Sql::consulta(DM->IBDatabase1(), sql);
-        while (q.next())
-            c->addItem(q.value(1).toString(), q.value(0));
-    } catch (const DbError &e) {
-        Dialogs::error(e.text());
-    }
-    c->setCurrentIndex(-1);
 }
 
 } // namespace
@@ -696,14 +683,13 @@ void TFrmRelProdutos::mostraAguarde(bool mostra)
 
 void TFrmRelProdutos::FormShow()
 {
-    carregaLista(DBLookupFornecedor,
-                 QStringLiteral("SELECT CONTROLE, EMPRESA FROM TBFORNECEDOR WHERE CONTROLE <> 0 ORDER BY EMPRESA"));
-    carregaLista(DBLookupCategoria,
-                 QStringLiteral("SELECT CTG_PRO_CODIGO, CTG_PRO_DESCRICAO FROM CATEG_PRODUTO ORDER BY CTG_PRO_DESCRICAO"));
-    carregaLista(DBLookupSubCategoria, QStringLiteral("SELECT SUB_CTG_PRO_CODIGO, SUB_CTG_PRO_DESCRICAO "
-                                                      "FROM SUB_CATEG_PRODUTO ORDER BY SUB_CTG_PRO_DESCRICAO"));
-    carregaLista(DBLookupMarca, QStringLiteral("SELECT MAR_CODIGO, MAR_DESCRICAO FROM MARCA ORDER BY MAR_DESCRICAO"));
-    carregaLista(DBLookupCor, QStringLiteral("SELECT COR_CODIGO, COR_DESCRICAO FROM CORES ORDER BY COR_DESCRICAO"));
+    using ListaConsulta::liga;
+    const ListaConsulta::Opcoes o{.atual = ListaConsulta::Atual::Nenhum};
+    ListaConsulta::atualiza({liga(DBLookupFornecedor, Listas::fornecedores(Listas::NomeFornecedor::RazaoSocial), o),
+                             liga(DBLookupCategoria, Listas::categoriasProduto(), o),
+                             liga(DBLookupSubCategoria, Listas::subcategoriasProduto(), o),
+                             liga(DBLookupMarca, Listas::marcas(), o), liga(DBLookupCor, Listas::cores(), o)},
+                            nullptr);
     const QString hoje = Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
     for (QLineEdit *e : {Data1, Data2, data3, data4})
         e->setText(hoje);
@@ -713,16 +699,9 @@ void TFrmRelProdutos::carregaProdutos()
 {
     m_mudandoProduto = true;
     const QString texto = ComboBoxProdutos->currentText();
-    ComboBoxProdutos->clear();
-    try {
-        QSqlQuery q = Sql::consulta(DM->IBDatabase1(), QStringLiteral("SELECT DESCRICAO FROM PRODUTOS ORDER BY CODPRODUTO"));
-        QStringList nomes;
-        while (q.next())
-            nomes << q.value(0).toString();
-        ComboBoxProdutos->addItems(nomes);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    ListaConsulta::liga(ComboBoxProdutos, Listas::nomesProdutos(),
+                        {.atual = ListaConsulta::Atual::Livre, .chave = ListaConsulta::Chave::Nenhuma, .texto = 0});
+    ListaConsulta::atualiza({ComboBoxProdutos}, this);
     ComboBoxProdutos->setEditText(texto);
     m_mudandoProduto = false;
 }

@@ -11,6 +11,7 @@
 #include "core/ZelkLib.h"
 #include "registers/screens/TFrmPesquisaProduto.h"
 #include "reports/RelatorioPreview.h"
+#include "ui/ListaConsulta.h"
 #include "ui/RegistroTelas.h"
 
 #include <QComboBox>
@@ -339,14 +340,9 @@ void TFrmResumoProduto::produtosPorNome(const QString &digitado)
     if (t.isEmpty() || (atual >= 0 && DBLookupComboBox1->itemText(atual) == digitado))
         return;
     try {
-        QSqlQuery q = Sql::consulta(DM->IBDatabase1(),
-                                    QStringLiteral("SELECT FIRST 50 CODPRODUTO, DESCRICAO FROM PRODUTOS "
-                                                   "WHERE UPPER(DESCRICAO) STARTING WITH ? ORDER BY DESCRICAO, CODPRODUTO"),
-                                    {t});
+        ListaConsulta::liga(DBLookupComboBox1, Listas::produtosQueComecam(t), {.atual = ListaConsulta::Atual::Livre});
         const QSignalBlocker bloqueio(DBLookupComboBox1);
-        DBLookupComboBox1->clear();
-        while (q.next())
-            DBLookupComboBox1->addItem(q.value(1).toString(), q.value(0).toInt());
+        ListaConsulta::atualiza({DBLookupComboBox1});
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return;
