@@ -67,12 +67,14 @@ std::optional<Dinheiro> Dinheiro::doTexto(const QString &texto, bool aceitaNegat
         return std::nullopt;
     QString inteiros = m.captured(1);
     inteiros.remove(QLatin1Char('.'));
-    if (inteiros.size() > 13)
+    if (inteiros.size() > 14)
         return std::nullopt;
     QString dec = m.captured(2);
     while (dec.size() < 2)
         dec += QLatin1Char('0');
     const qint64 c = inteiros.toLongLong() * 100 + dec.toLongLong();
+    if (c > MaximoCentavos)
+        return std::nullopt;
     return Dinheiro(negativo ? -c : c);
 }
 

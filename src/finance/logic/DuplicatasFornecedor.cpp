@@ -7,6 +7,7 @@
 #include "finance/logic/Titulos.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <cmath>
@@ -70,7 +71,10 @@ Dinheiro LeValor(const QString &digitado)
     const QString t = digitado.trimmed();
     if (t.isEmpty())
         throw DbError(mensagemValorVazio());
-    if (const std::optional<Dinheiro> d = Dinheiro::doTexto(t)) {
+    // The payables screen has always taken a decimal point as well.
+    static const QRegularExpression ponto(QStringLiteral("^-?\\d+\\.\\d{1,2}$"));
+    const QString comVirgula = ponto.match(t).hasMatch() ? QString(t).replace(QLatin1Char('.'), QLatin1Char(',')) : t;
+    if (const std::optional<Dinheiro> d = Dinheiro::doTexto(comVirgula, true)) {
         if (d->negativo())
             throw DbError(QStringLiteral("%1: \"%2\" não pode ser negativo.").arg(RotuloValor, t));
         return *d;
