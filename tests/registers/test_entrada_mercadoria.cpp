@@ -872,6 +872,27 @@ TEST_F(Entrada, NoteDeletionReversesEverythingAndRefusesPaidPayables)
     EXPECT_FALSE(scalar("SELECT 1 FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).isValid());
 }
 
+// A receivable names its sale in the column that names a payable's note, so
+// a sale and a note may share the number: deleting the note leaves the
+// sale's titles alone, paid or not.
+TEST_F(Entrada, NoteDeletionLeavesTheReceivablesOfASaleWithTheSameNumber)
+{
+    const int n = nota(10);
+    lanca(n, 1, 2);
+    exec("INSERT INTO CONTA (CONT_CODIGO, CONT_CODENTRADA, CONT_TIPOCONTA, CONT_SITUACAO) VALUES (1, ?, 1, 'Nao Paga')", {n});
+    exec("INSERT INTO CONTA (CONT_CODIGO, CONT_CODENTRADA, CONT_TIPOCONTA, CONT_SITUACAO) VALUES (2, ?, 2, 'Paga')", {n});
+    exec("INSERT INTO CONTA (CONT_CODIGO, CONT_CODENTRADA, CONT_TIPOCONTA, CONT_SITUACAO) VALUES (3, ?, 2, 'Nao Paga')", {n});
+
+    auto f = abre<TFrmEntradaMercadoria>();
+    ASSERT_EQ(f->codEntrada(), n);
+    dialogs->answerYes();
+    clica(f.get(), "BtnExcluir");
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Entrada de mercadoria excluida com sucesso !!!"));
+    EXPECT_FALSE(scalar("SELECT 1 FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).isValid());
+    EXPECT_FALSE(scalar("SELECT 1 FROM CONTA WHERE CONT_CODIGO = 1").isValid());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_CODIGO IN (2, 3)").toInt(), 2);
+}
+
 TEST_F(Entrada, ItemDeletionWithoutReversalKeepsTheStock)
 {
     const int n = nota(10);

@@ -169,7 +169,9 @@ QVariantMap NovoTitulo(QSqlDatabase db, int codEntrada)
 
 QList<QVariantMap> TitulosDaNota(QSqlDatabase db, int codEntrada)
 {
-    QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT * FROM CONTA WHERE CONT_CODENTRADA = ? ORDER BY CONT_CODIGO"),
+    QSqlQuery q = Sql::consulta(db, // A receivable keeps its sale's key in the same column: not a note's.
+                                QStringLiteral("SELECT * FROM CONTA WHERE CONT_CODENTRADA = ? "
+                                               "AND COALESCE(CONT_TIPOCONTA, 1) <> 2 ORDER BY CONT_CODIGO"),
                                 {codEntrada});
     QList<QVariantMap> l;
     while (q.next()) {
@@ -259,7 +261,8 @@ int GeraParcelas(Transaction &tx, const QVariantMap &titulo, bool novo, int n)
     const int codigo = novo ? 0 : titulo.value(QStringLiteral("CONT_CODIGO")).toInt();
     // Titles of the note besides this one: a split was made already.
     const int outros = Sql::valor(tx,
-                                  QStringLiteral("SELECT COUNT(*) FROM CONTA WHERE CONT_CODENTRADA = ? AND CONT_CODIGO <> ?"),
+                                  QStringLiteral("SELECT COUNT(*) FROM CONTA WHERE CONT_CODENTRADA = ? AND CONT_CODIGO <> ? "
+                                                 "AND COALESCE(CONT_TIPOCONTA, 1) <> 2"),
                                   {nota, codigo})
                            .toInt();
     if (outros >= 1)

@@ -425,11 +425,17 @@ int QuantidadeItens(Transaction &tx, int codEntrada)
         .toInt();
 }
 
+// A receivable keeps its sale's key in CONT_CODENTRADA, the column that
+// names a payable's note: a note's titles are the ones that are not
+// receivables.
+const QString SoPagar = QStringLiteral("COALESCE(CONT_TIPOCONTA, 1) <> 2");
+
 void ExcluiNota(Transaction &tx, int codEntrada)
 {
     const NotaGravada nota = leNota(tx, codEntrada);
     if (Sql::valor(tx,
-                   QStringLiteral("SELECT FIRST 1 1 FROM CONTA WHERE CONT_CODENTRADA = ? AND CONT_SITUACAO = 'Paga'"),
+                   QStringLiteral("SELECT FIRST 1 1 FROM CONTA WHERE CONT_CODENTRADA = ? AND CONT_SITUACAO = 'Paga' AND ") +
+                       SoPagar,
                    {codEntrada})
             .isValid())
         throw DbError(QStringLiteral("Esta entrada tem conta a pagar já paga: não pode ser excluída."));
@@ -451,7 +457,7 @@ void ExcluiNota(Transaction &tx, int codEntrada)
                  {codEntrada});
     Sql::executa(tx, QStringLiteral("DELETE FROM SERIE WHERE SE_CODENTRADA = ?"), {codEntrada});
     Sql::executa(tx, QStringLiteral("DELETE FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?"), {codEntrada});
-    Sql::executa(tx, QStringLiteral("DELETE FROM CONTA WHERE CONT_CODENTRADA = ? AND CONT_SITUACAO <> 'Paga'"),
+    Sql::executa(tx, QStringLiteral("DELETE FROM CONTA WHERE CONT_CODENTRADA = ? AND CONT_SITUACAO <> 'Paga' AND ") + SoPagar,
                  {codEntrada});
     Sql::executa(tx, QStringLiteral("DELETE FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?"), {codEntrada});
 }
