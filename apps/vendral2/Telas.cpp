@@ -50,6 +50,7 @@
 #include "finance/screens/TFrmBaixaConta.h"
 #include "finance/screens/TFrmDuplicataFornecedor.h"
 #include "finance/screens/TFrmGerenciaCaixa.h"
+#include "finance/screens/TFrmLancaCaixa.h"
 #include "finance/screens/TFrmRelatorioCaixa.h"
 #include "finance/screens/TFrmRelContaPagarReceber.h"
 
@@ -121,6 +122,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmRelatorioCaixa>();
     RegistroTelas::registra<TFrmRelContaPagarReceber>();
     RegistroTelas::registra<TFrmFiltroConta>(); // the client register's "Fi&nanceiro"
+    RegistroTelas::registra<TFrmLancaCaixa>();  // a sale's cash row and its receipt
     // The direct finance entry frees itself when closed: each opening starts anew.
     RegistroTelas::registra(QStringLiteral("TFrmContaGenerica"), [](QWidget *parent) -> QWidget * {
         auto *f = new TFrmContaGenerica(parent);

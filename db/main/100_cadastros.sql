@@ -641,3 +641,34 @@ INSERT INTO CLIENTE (COD_CLI, NOME_CLI) VALUES (0, 'CONSUMIDOR FINAL');
 INSERT INTO TBFORNECEDOR (CONTROLE, CODIGO) VALUES (0, '0');
 INSERT INTO TRANSPORTADORA (CONTROLE) VALUES (0);
 INSERT INTO FUNCIONARIOS (CODIGO) VALUES (0);
+
+-- The fiscal operation codes that the sale and goods-inward rules produce or
+-- offer (entries 1 and 2, exits 5 and 6; in state 1 and 5, out of state 2 and 6),
+-- with the descriptions of the official CFOP table, so that a new shop can sell
+-- and receive goods. CFO_DESR is the short text the look-ups list.
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('1102', 'E', 'S', 'Compra para comercialização', 'COMPRA P/ COMERCIALIZAÇÃO');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('1202', 'E', 'S', 'Devolução de venda de mercadoria adquirida ou recebida de terceiros', 'DEVOLUÇÃO DE VENDA');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('1403', 'E', 'S', 'Compra para comercialização em operação com mercadoria sujeita ao regime de substituição tributária', 'COMPRA COMERC. SUBST. TRIB.');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('1949', 'E', 'S', 'Outra entrada de mercadoria ou prestação de serviço não especificada', 'OUTRA ENTRADA');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('2102', 'E', 'S', 'Compra para comercialização', 'COMPRA COMERC. FORA DO ESTADO');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('2202', 'E', 'S', 'Devolução de venda de mercadoria adquirida ou recebida de terceiros', 'DEVOL. VENDA FORA DO ESTADO');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('2403', 'E', 'S', 'Compra para comercialização em operação com mercadoria sujeita ao regime de substituição tributária', 'COMPRA SUBST. TRIB. FORA UF');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('2949', 'E', 'S', 'Outra entrada de mercadoria ou prestação de serviço não especificada', 'OUTRA ENTRADA FORA DO ESTADO');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('5102', 'S', 'S', 'Venda de mercadoria adquirida ou recebida de terceiros', 'VENDA DE MERCADORIA');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('5202', 'S', 'S', 'Devolução de compra para comercialização', 'DEVOLUÇÃO DE COMPRA');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('5403', 'S', 'S', 'Venda de mercadoria adquirida ou recebida de terceiros em operação com mercadoria sujeita ao regime de substituição tributária, na condição de contribuinte substituto', 'VENDA SUBST. TRIB. SUBSTITUTO');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('5405', 'S', 'S', 'Venda de mercadoria adquirida ou recebida de terceiros em operação com mercadoria sujeita ao regime de substituição tributária, na condição de contribuinte substituído', 'VENDA SUBST. TRIB. SUBSTITUÍDO');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('5910', 'S', 'S', 'Remessa em bonificação, doação ou brinde', 'BONIFICAÇÃO, DOAÇÃO OU BRINDE');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('5912', 'S', 'S', 'Remessa de mercadoria ou bem para demonstração', 'REMESSA P/ DEMONSTRAÇÃO');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('5915', 'S', 'S', 'Remessa de mercadoria ou bem para conserto ou reparo', 'REMESSA P/ CONSERTO');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('5929', 'S', 'S', 'Lançamento efetuado em decorrência de emissão de documento fiscal relativo a operação ou prestação também registrada em equipamento Emissor de Cupom Fiscal - ECF', 'NF RELATIVA A CUPOM FISCAL');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('5949', 'S', 'S', 'Outra saída de mercadoria ou prestação de serviço não especificado', 'OUTRA SAÍDA');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('6102', 'S', 'S', 'Venda de mercadoria adquirida ou recebida de terceiros', 'VENDA FORA DO ESTADO');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('6202', 'S', 'S', 'Devolução de compra para comercialização', 'DEVOL. COMPRA FORA DO ESTADO');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('6403', 'S', 'S', 'Venda de mercadoria adquirida ou recebida de terceiros em operação com mercadoria sujeita ao regime de substituição tributária, na condição de contribuinte substituto', 'VENDA SUBST. TRIB. FORA UF');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('6404', 'S', 'S', 'Venda de mercadoria sujeita ao regime de substituição tributária, cujo imposto já tenha sido retido anteriormente', 'VENDA C/ IMPOSTO JÁ RETIDO');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('6910', 'S', 'S', 'Remessa em bonificação, doação ou brinde', 'BONIFICAÇÃO FORA DO ESTADO');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('6912', 'S', 'S', 'Remessa de mercadoria ou bem para demonstração', 'DEMONSTRAÇÃO FORA DO ESTADO');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('6915', 'S', 'S', 'Remessa de mercadoria ou bem para conserto ou reparo', 'CONSERTO FORA DO ESTADO');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('6929', 'S', 'S', 'Lançamento efetuado em decorrência de emissão de documento fiscal relativo a operação ou prestação também registrada em equipamento Emissor de Cupom Fiscal - ECF', 'NF DE CUPOM FISCAL FORA UF');
+INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_ATIV, CFO_DESC, CFO_DESR) VALUES ('6949', 'S', 'S', 'Outra saída de mercadoria ou prestação de serviço não especificado', 'OUTRA SAÍDA FORA DO ESTADO');

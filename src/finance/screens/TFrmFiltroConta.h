@@ -46,6 +46,8 @@ public:
     // when a ticked look-up has nothing chosen.
     FiltroTitulos filtro() const;
     std::optional<int> ContaSelecionada() const { return m_selecionada; }
+    // The same for openers through the screen registry: 0 when none.
+    Q_INVOKABLE int codigoContaSelecionada() const { return m_selecionada.value_or(0); }
     ListaPesquisa *lista() const { return m_lista; }
 
 public slots:

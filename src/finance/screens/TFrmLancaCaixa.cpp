@@ -215,6 +215,27 @@ void TFrmLancaCaixa::preparaRecibo(const Lancamento &l)
     BtnRecibo->setFocus();
 }
 
+bool TFrmLancaCaixa::mostraRecibo(int codigo)
+{
+    Lancamento l;
+    try {
+        l = Caixa::leLancamento(DM->IBDatabase1(), codigo);
+        if (l.codigo < 0)
+            Dialogs::show(QStringLiteral("Lançamento não encontrado: outra estação pode tê-lo excluído."), QString(),
+                          this);
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        l.codigo = -1;
+    }
+    if (l.codigo < 0) {
+        // Nothing to show: the form closes as soon as it is shown.
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+        return false;
+    }
+    preparaRecibo(l);
+    return true;
+}
+
 void TFrmLancaCaixa::mostra(const Lancamento &l)
 {
     DBEditData->setText(l.data.isValid() ? l.data.toString(QStringLiteral("dd/MM/yyyy")) : QString());

@@ -27,6 +27,9 @@ public:
     void preparaAlteracao(const Caixa::Lancamento &l);
     // An existing row, read-only, with "&Imprimir Recibo".
     void preparaRecibo(const Caixa::Lancamento &l);
+    // The same for openers through the screen registry (the sale screens):
+    // the row of key `codigo`; false (after its message) when it is gone.
+    Q_INVOKABLE bool mostraRecibo(int codigo);
 
     // The key of the row written (-1 while nothing was written).
     int codigoGravado() const { return m_gravado; }

@@ -1,0 +1,63 @@
+#pragma once
+// The cash rows (CAIXA) that sales append themselves: the sale posted to the
+// cash book by its first save, the down payment, the pre-sale closing. Each
+// is written inside the caller's transaction with the next key (MAX + 1 of
+// CODCAIXA, 0 for the first row), taken again when another workstation
+// wrote that key first.
+//
+// A sale's own row is the one of its key (CODDOCUMENTO = CODORCAMENTO) with
+// its plan (COD_TIPO_VENDA) and no row kind (ABERTURA_FECH empty): the down
+// payment ("S") and the booklet payments (no plan) of the same document are
+// other rows.
+#include "core/Dinheiro.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class Transaction;
+
+namespace Venda {
+
+struct LancamentoVenda {
+    int codigo = -1;                 // CODCAIXA (-1: a new row)
+    QDate data;                      // DATA
+    QString hora;                    // HORA
+    int documento = 0;               // CODDOCUMENTO: the sale's key
+    std::optional<int> parcela;      // CODPARCELA: the document number, when it is one
+    int funcionario = 0;             // CODFUNCIONARIO: the seller
+    Dinheiro credito;                // CCREDITO: the amount received
+    Dinheiro comissao;               // COMISSAO
+    QString descricao;               // DESCRICAO (at most 100 characters are kept)
+    int empresa = 0;                 // CODEMPRESA
+    int processo = 0;                // PROCESSO: the till
+    int usuario = 0;                 // COD_USUARIO
+    std::optional<int> tipoVenda;    // COD_TIPO_VENDA: the plan
+    std::optional<int> contaCaixa;   // CA_CODIGOCONTA: the cash account
+    QString marca;                   // ABERTURA_FECH ("S" for a down payment)
+};
+
+// " " + plan + " - " + the client's name (20 characters) + " - Doc.: " + number.
+QString descricaoVenda(const QString &plano, const QString &cliente, const QString &numDoc);
+// "ENTRADA DO CLIENTE " + the client code (16 characters) + " " + code and
+// name + " - Doc.: " + number.
+QString descricaoEntrada(int cliente, const QString &nomeCliente, const QString &numDoc);
+// " " + plan + " - " + the client's name (14 characters) + " Fecha NF - Doc.: " + number.
+QString descricaoFechamento(const QString &plano, const QString &cliente, const QString &numDoc);
+
+// NUM_DOC as the integer CODPARCELA takes; nothing when it is not one.
+std::optional<int> parcelaDoDocumento(const QString &numDoc);
+
+// The sale's own cash row, if it has one.
+std::optional<int> lancamentoDaVenda(Transaction &tx, int codOrcamento);
+// Appends the row with the next key; returns it.
+int insereLancamento(Transaction &tx, const LancamentoVenda &l);
+// Rewrites what a later save changes in the sale's row (not its date, time
+// or user). Throws DbError when the row is gone.
+void atualizaLancamento(Transaction &tx, const LancamentoVenda &l);
+// Removes the sale's row of plan `plano`; true when there was one.
+bool excluiLancamentoDaVenda(Transaction &tx, int codOrcamento, int plano);
+// True when a cash row of the document holds exactly `credito`.
+bool temLancamentoDeValor(Transaction &tx, int codOrcamento, Dinheiro credito);
+
+} // namespace Venda

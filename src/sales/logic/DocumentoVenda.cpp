@@ -1,0 +1,734 @@
+#include "sales/logic/DocumentoVenda.h"
+
+#include "core/Chaves.h"
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/NovoRegistro.h"
+#include "core/Sessao.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
+#include "registers/logic/Estoque.h"
+#include "sales/logic/CaixaVenda.h"
+#include "sales/logic/NumeracaoVenda.h"
+#include "sales/logic/RegrasVenda.h"
+
+#include <QHash>
+#include <QSqlQuery>
+#include <map>
+#include <tuple>
+
+namespace Venda {
+namespace {
+
+const QString Tabela = QStringLiteral("ORCAMENTO");
+const QString TabelaLinhas = QStringLiteral("ITENS");
+
+// ---- column values
+
+QVariant texto(const QString &t)
+{
+    return t.isNull() ? QVariant() : QVariant(t);
+}
+
+QVariant data(const QDate &d)
+{
+    return d.isValid() ? QVariant(d) : QVariant();
+}
+
+QVariant opcional(const std::optional<int> &v)
+{
+    return v ? QVariant(*v) : QVariant();
+}
+
+std::optional<int> inteiroOpcional(const QVariant &v)
+{
+    return v.isNull() || !v.isValid() ? std::nullopt : std::optional<int>(v.toInt());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- the machinery
+
+Documento::Definicao definicao()
+{
+    Documento::Definicao d;
+    d.tabela = Tabela;
+    d.chave = QStringLiteral("CODORCAMENTO");
+    d.colunas = colunasCabecalho(Cabecalho{}).keys();
+    d.tabelaLinhas = TabelaLinhas;
+    d.ligacao = QStringLiteral("COD_ITE_OR");
+    d.chavesLinha = {QStringLiteral("COD_ITEM"), QStringLiteral("COD_ID")};
+    d.idLinha = QStringLiteral("COD_ID");
+    d.colunasLinhas = colunasLinha(Linha{}).keys();
+    d.ordem = QStringLiteral("COD_ID");
+    // NEXT.ITEM holds the next id to give: use it, then increase it.
+    d.novoIdLinha = [](Transaction &) { return QVariant(Chaves::TomaContador(QStringLiteral("ITEM")).anterior); };
+    return d;
+}
+
+QVariantMap colunasCabecalho(const Cabecalho &c)
+{
+    return {
+        {QStringLiteral("CODORCAMENTO"), c.codigo > 0 ? QVariant(c.codigo) : QVariant()},
+        {QStringLiteral("DATA"), data(c.data)},
+        {QStringLiteral("VALORINICIAL"), c.valorInicial.paraBanco()},
+        {QStringLiteral("DESCONTO"), c.desconto.paraBanco()},
+        {QStringLiteral("VALORTOTAL"), c.valorTotal.paraBanco()},
+        {QStringLiteral("CODVENDEDOR"), c.vendedor},
+        {QStringLiteral("CODVENDA"), c.plano},
+        {QStringLiteral("CODDOCUMENTO"), c.transacao},
+        {QStringLiteral("CODCLIENTE"), c.cliente},
+        {QStringLiteral("QTDPARCELAS"), opcional(c.qtdParcelas)},
+        {QStringLiteral("TAXAJUROS"), c.taxaJuros},
+        {QStringLiteral("DTPRIPARCELA"), data(c.dtPriParcela)},
+        {QStringLiteral("COMIISAO"), c.comissao.paraBanco()},
+        {QStringLiteral("STATUS"), texto(c.status)},
+        {QStringLiteral("CODEMPRESA"), c.empresa},
+        {QStringLiteral("NUM_DOC"), texto(c.numDoc)},
+        {QStringLiteral("HORAVENDA"), texto(c.horaVenda)},
+        {QStringLiteral("TIPOVENDA"), texto(c.tipoVenda)},
+        {QStringLiteral("IMPRESSAO"), texto(c.impressao)},
+        {QStringLiteral("ENTRADA"), c.entrada.paraBanco()},
+        {QStringLiteral("CODFORNCEC"), c.fornecedor},
+        {QStringLiteral("ENTRADA_SAIDA"), data(c.entradaSaida)},
+        {QStringLiteral("CFOP"), texto(c.cfop)},
+        {QStringLiteral("CODTRANSPORT"), c.transportadora},
+        {QStringLiteral("OBS"), texto(c.obs)},
+        {QStringLiteral("COD_USUARIO"), c.usuario},
+        {QStringLiteral("JUROS"), c.juros.paraBanco()},
+        {QStringLiteral("COD_COBRADOR"), opcional(c.cobrador)},
+        {QStringLiteral("COD_OPERADORA"), c.operadora},
+        {QStringLiteral("QUITADO"), texto(c.quitado)},
+        {QStringLiteral("QTDE_ITENS"), c.qtdeItens},
+        {QStringLiteral("PAF_CCF"), texto(c.pafCcf)},
+        {QStringLiteral("PAF_COD_FINALIZADORA"), opcional(c.pafCodFinalizadora)},
+        {QStringLiteral("PAF_NUM_CAIXA"), texto(c.pafNumCaixa)},
+        {QStringLiteral("PAF_DOC_PV"), opcional(c.pafDocPv)},
+    };
+}
+
+Cabecalho cabecalhoDe(const QVariantMap &v)
+{
+    auto s = [&](const char *c) { return v.value(QLatin1String(c)).toString(); };
+    auto i = [&](const char *c) { return v.value(QLatin1String(c)).toInt(); };
+    auto d = [&](const char *c) { return v.value(QLatin1String(c)).toDate(); };
+    auto m = [&](const char *c) { return Dinheiro::doBanco(v.value(QLatin1String(c))); };
+    Cabecalho c;
+    c.codigo = i("CODORCAMENTO");
+    c.data = d("DATA");
+    c.valorInicial = m("VALORINICIAL");
+    c.desconto = m("DESCONTO");
+    c.valorTotal = m("VALORTOTAL");
+    c.vendedor = i("CODVENDEDOR");
+    c.plano = i("CODVENDA");
+    c.transacao = i("CODDOCUMENTO");
+    c.cliente = i("CODCLIENTE");
+    c.qtdParcelas = inteiroOpcional(v.value(QStringLiteral("QTDPARCELAS")));
+    c.taxaJuros = v.value(QStringLiteral("TAXAJUROS")).toDouble();
+    c.dtPriParcela = d("DTPRIPARCELA");
+    c.comissao = m("COMIISAO");
+    c.status = s("STATUS");
+    c.empresa = i("CODEMPRESA");
+    c.numDoc = s("NUM_DOC");
+    c.horaVenda = s("HORAVENDA");
+    c.tipoVenda = s("TIPOVENDA");
+    c.impressao = s("IMPRESSAO");
+    c.entrada = m("ENTRADA");
+    c.fornecedor = i("CODFORNCEC");
+    c.entradaSaida = d("ENTRADA_SAIDA");
+    c.cfop = s("CFOP");
+    c.transportadora = i("CODTRANSPORT");
+    c.obs = s("OBS");
+    c.usuario = i("COD_USUARIO");
+    c.juros = m("JUROS");
+    c.cobrador = inteiroOpcional(v.value(QStringLiteral("COD_COBRADOR")));
+    c.operadora = i("COD_OPERADORA");
+    c.quitado = s("QUITADO");
+    c.qtdeItens = i("QTDE_ITENS");
+    c.pafCcf = s("PAF_CCF");
+    c.pafCodFinalizadora = inteiroOpcional(v.value(QStringLiteral("PAF_COD_FINALIZADORA")));
+    c.pafNumCaixa = s("PAF_NUM_CAIXA");
+    c.pafDocPv = inteiroOpcional(v.value(QStringLiteral("PAF_DOC_PV")));
+    return c;
+}
+
+QVariantMap colunasLinha(const Linha &l)
+{
+    return {
+        {QStringLiteral("COD_ITEM"), l.produto},
+        {QStringLiteral("COD_ID"), l.id > 0 ? QVariant(l.id) : QVariant()},
+        {QStringLiteral("PRECO_UNI"), l.precoUnitario},
+        {QStringLiteral("VALOR_TOTAL"), l.valorTotal.paraBanco()},
+        {QStringLiteral("COMISSAO"), l.comissao},
+        {QStringLiteral("CODEMRPRESA"), l.empresa},
+        {QStringLiteral("CODBARRAS"), texto(l.codBarras)},
+        {QStringLiteral("QUANTIDADE"), l.quantidade},
+        {QStringLiteral("IPI"), texto(l.ipi)},
+        {QStringLiteral("ICMS"), texto(l.icms)},
+        {QStringLiteral("DESCRICAO"), texto(l.descricao)},
+        {QStringLiteral("UNIDADE"), texto(l.unidade)},
+        {QStringLiteral("SERIE"), texto(l.serie)},
+        {QStringLiteral("N_SERIE"), texto(l.numeroSerie)},
+        {QStringLiteral("COR_VENDA"), texto(l.cor)},
+        {QStringLiteral("CUSTO_UNI"), l.custoUnitario},
+        {QStringLiteral("I_CFOP"), texto(l.cfop)},
+        {QStringLiteral("I_COD_TRIB"), texto(l.codTrib)},
+    };
+}
+
+Linha linhaDe(const QVariantMap &v)
+{
+    auto s = [&](const char *c) { return v.value(QLatin1String(c)).toString(); };
+    auto r = [&](const char *c) { return v.value(QLatin1String(c)).toDouble(); };
+    Linha l;
+    l.produto = v.value(QStringLiteral("COD_ITEM")).toInt();
+    l.id = v.value(QStringLiteral("COD_ID")).toInt();
+    l.precoUnitario = r("PRECO_UNI");
+    l.valorTotal = Dinheiro::doBanco(v.value(QStringLiteral("VALOR_TOTAL")));
+    l.comissao = r("COMISSAO");
+    l.empresa = v.value(QStringLiteral("CODEMRPRESA")).toInt();
+    l.codBarras = s("CODBARRAS");
+    l.quantidade = r("QUANTIDADE");
+    l.ipi = s("IPI");
+    l.icms = s("ICMS");
+    l.descricao = s("DESCRICAO");
+    l.unidade = s("UNIDADE");
+    l.serie = s("SERIE");
+    l.numeroSerie = s("N_SERIE");
+    l.cor = s("COR_VENDA");
+    l.custoUnitario = r("CUSTO_UNI");
+    l.cfop = s("I_CFOP");
+    l.codTrib = s("I_COD_TRIB");
+    return l;
+}
+
+DocumentoVenda deDocumento(const Documento &d)
+{
+    DocumentoVenda v;
+    v.cabecalho = cabecalhoDe(d.cabecalho());
+    for (int i = 0; i < d.linhas(); ++i)
+        v.linhas << linhaDe(d.linha(i).valores);
+    return v;
+}
+
+void aplicaEm(Documento &d, const DocumentoVenda &v)
+{
+    const QVariantMap cab = colunasCabecalho(v.cabecalho);
+    for (auto it = cab.cbegin(); it != cab.cend(); ++it)
+        d.define(it.key(), it.value());
+
+    QHash<int, int> porId; // COD_ID -> index of the typed line
+    for (int i = 0; i < v.linhas.size(); ++i)
+        if (v.linhas[i].id > 0)
+            porId.insert(v.linhas[i].id, i);
+    for (int i = d.linhas() - 1; i >= 0; --i)
+        if (!porId.contains(d.valor(i, QStringLiteral("COD_ID")).toInt()))
+            d.removeLinha(i);
+    QHash<int, int> existentes; // COD_ID -> index in the document
+    for (int i = 0; i < d.linhas(); ++i)
+        existentes.insert(d.valor(i, QStringLiteral("COD_ID")).toInt(), i);
+    for (const Linha &l : v.linhas) {
+        const QVariantMap colunas = colunasLinha(l);
+        const auto it = l.id > 0 ? existentes.constFind(l.id) : existentes.constEnd();
+        const int i = it != existentes.constEnd() ? it.value() : d.adicionaLinha();
+        for (auto c = colunas.cbegin(); c != colunas.cend(); ++c)
+            d.define(i, c.key(), c.value());
+    }
+}
+
+// ---------------------------------------------------------------- values
+
+Dinheiro totalLinha(double quantidade, double precoUnitario)
+{
+    return Dinheiro::deReais(quantidade * precoUnitario, Dinheiro::Arredonda::MeioParaLonge).value_or(Dinheiro());
+}
+
+void totaliza(DocumentoVenda &v)
+{
+    Dinheiro soma;
+    for (Linha &l : v.linhas) {
+        l.valorTotal = totalLinha(l.quantidade, l.precoUnitario);
+        soma += l.valorTotal;
+    }
+    Cabecalho &c = v.cabecalho;
+    c.valorInicial = soma;
+    c.valorTotal = c.valorInicial - c.desconto + c.juros;
+    c.qtdeItens = int(v.linhas.size());
+}
+
+Ambiente ambienteDaSessao()
+{
+    Ambiente a;
+    if (DM && DM->parametroConectado())
+        a.parametros = leParametros(DM->parametros());
+    a.hoje = Clock::today();
+    a.hora = NovoRegistro::horaTexto();
+    a.empresa = sessao().EditCoEmpresa.trimmed().toInt();
+    a.usuario = sessao().EditCodUSU.trimmed().toInt();
+    if (DM) {
+        QString erro;
+        a.contador = DM->conexaoContador(&erro);
+        if (!a.contador.isOpen())
+            throw DbError(erro);
+    }
+    return a;
+}
+
+Cabecalho novoCabecalho(int codigo, const Ambiente &a)
+{
+    Cabecalho c;
+    c.codigo = codigo;
+    c.data = a.hoje;
+    c.entradaSaida = a.hoje;
+    c.horaVenda = a.hora;
+    c.status = Status::NaoPago;
+    c.plano = a.parametros.planoPadrao;
+    c.cliente = 0;
+    c.transacao = a.parametros.transacaoPadrao;
+    c.operadora = 0;
+    c.empresa = a.empresa;
+    c.usuario = a.usuario;
+    c.vendedor = 1;
+    c.fornecedor = 1;
+    c.transportadora = 1;
+    c.cfop = QStringLiteral("5102");
+    c.qtdeItens = 0;
+    if (a.parametros.tipoEstabelecimento == QLatin1String("F"))
+        c.dtPriParcela = a.hoje.addDays(30);
+    c.taxaJuros = a.parametros.taxaJuros;
+    return c;
+}
+
+void aplicaSituacao(Cabecalho &c, const Situacao &s)
+{
+    c.status = s.status;
+    c.impressao = s.impressao;
+    c.quitado = s.quitado;
+}
+
+void aplicaPrimeiraGravacao(Cabecalho &c, const Plano &p, const Parametros &par)
+{
+    c.pafNumCaixa = par.numCaixa;
+    c.pafCodFinalizadora = p.codFinalizadora;
+    if (const std::optional<QString> t = textoFinalizadora(p.codFinalizadora))
+        c.tipoVenda = *t;
+    c.pafCcf = QStringLiteral("000000");
+}
+
+// ---------------------------------------------------------------- reading
+
+DocumentoVenda AbreVenda(QSqlDatabase db, int codigo)
+{
+    return deDocumento(AbreDocumento(db, definicao(), codigo));
+}
+
+DocumentoVenda AbreVenda(Transaction &tx, int codigo)
+{
+    return deDocumento(AbreDocumento(tx.db(), definicao(), codigo));
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+bool existe(Transaction &tx, int codigo)
+{
+    return Sql::valor(tx, QStringLiteral("SELECT 1 FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {codigo}).isValid();
+}
+
+// A document about to be written, with what the database holds of it.
+struct Escrita {
+    DocumentoVenda doc;
+    std::optional<Documento> gravado;  // as stored (AbreDocumento), when it is
+    DocumentoVenda antes;              // its typed values (empty when new)
+    std::optional<Transacao> transacao;
+    std::optional<Transacao> transacaoAntes;
+    std::optional<Plano> plano;
+    bool reprecificado = false;
+};
+
+QString efeitoDe(const std::optional<Transacao> &t)
+{
+    return t ? t->estoque : QString();
+}
+
+// Reprices every line from its product's basis at the plan's factor.
+bool reprecifica(Transaction &tx, DocumentoVenda &v, const Transacao &t, double fator)
+{
+    const BasePreco base = basePreco(t.preco);
+    bool mudou = false;
+    for (Linha &l : v.linhas) {
+        const std::optional<Produto> p = leProduto(tx, l.produto);
+        if (!p)
+            continue;
+        const std::optional<double> b =
+            precoBase(Precos{p->precoCompra, p->precoCusto, p->precoVenda, p->precoAtacado}, base, t.estoque);
+        if (!b)
+            continue;
+        l.precoUnitario = precoLinha(*b, fator);
+        mudou = true;
+    }
+    return mudou;
+}
+
+// The document's number: an invoice's must be a whole number of up to nine
+// digits, and neither an invoice's nor a pre-sale's may be used by another
+// document of the same transaction and company.
+void confereNumero(Transaction &tx, const Cabecalho &c, const Transacao &t)
+{
+    if (t.sigla == Sigla::PreVenda && c.pafDocPv) {
+        if (Sql::valor(tx,
+                       QStringLiteral("SELECT FIRST 1 1 FROM ORCAMENTO WHERE PAF_DOC_PV = ? AND CODDOCUMENTO = ? "
+                                      "AND CODEMPRESA = ? AND CODORCAMENTO <> ?"),
+                       {*c.pafDocPv, c.transacao, c.empresa, c.codigo})
+                .isValid())
+            throw DbError(Mensagem::PreVendaRepetida);
+    }
+    if (t.sigla == Sigla::NotaFiscal) {
+        bool ok = false;
+        const qint64 n = c.numDoc.trimmed().toLongLong(&ok);
+        if (!ok || n < 1 || n > 999999999)
+            throw DbError(Mensagem::NotaNaoNumerica);
+        if (Sql::valor(tx,
+                       QStringLiteral("SELECT FIRST 1 1 FROM ORCAMENTO WHERE NUM_DOC = ? AND CODDOCUMENTO = ? "
+                                      "AND CODEMPRESA = ? AND CODORCAMENTO <> ?"),
+                       {c.numDoc.trimmed(), c.transacao, c.empresa, c.codigo})
+                .isValid())
+            throw DbError(Mensagem::NotaRepetida);
+    }
+}
+
+// Reads what is stored, keys the document, checks its new lines, reprices
+// at a new factor and totals it.
+Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
+{
+    Escrita e;
+    e.doc = v;
+    Cabecalho &c = e.doc.cabecalho;
+    if (c.codigo <= 0)
+        c.codigo = NovaChaveOrcamento(tx, a.contador);
+    if (c.empresa <= 0)
+        c.empresa = a.empresa;
+    if (c.transacao > 0)
+        e.transacao = leTransacao(tx, c.transacao);
+    if (c.plano > 0)
+        e.plano = lePlano(tx, c.plano);
+    if (existe(tx, c.codigo)) {
+        e.gravado = AbreDocumento(tx.db(), definicao(), c.codigo);
+        e.antes = deDocumento(*e.gravado);
+        if (e.antes.cabecalho.transacao > 0)
+            e.transacaoAntes = e.antes.cabecalho.transacao == c.transacao
+                                   ? e.transacao
+                                   : leTransacao(tx, e.antes.cabecalho.transacao);
+    }
+
+    if (e.transacao && !e.doc.linhas.isEmpty())
+        confereNumero(tx, c, *e.transacao);
+
+    // The stock of the stored lines was moved by the stored transaction's
+    // effect: another effect is refused while they stay (removing them all
+    // gives their stock back by the effect they were posted with).
+    if (!e.antes.linhas.isEmpty() && !e.doc.linhas.isEmpty() && efeitoDe(e.transacaoAntes) != efeitoDe(e.transacao))
+        throw DbError(Mensagem::TransacaoComItens);
+
+    // A change of the plan's factor reprices every line from its basis.
+    if (e.gravado && e.transacao && e.plano && !e.doc.linhas.isEmpty()) {
+        const std::optional<Plano> antes = e.antes.cabecalho.plano == c.plano
+                                               ? e.plano
+                                               : lePlano(tx, e.antes.cabecalho.plano);
+        const double fatorAntes = antes ? antes->fator : 1.0;
+        if (fatorAntes != e.plano->fator)
+            e.reprecificado = reprecifica(tx, e.doc, *e.transacao, e.plano->fator);
+    }
+
+    // New lines.
+    QList<Linha *> novas;
+    for (Linha &l : e.doc.linhas)
+        if (l.id <= 0)
+            novas << &l;
+    if (!novas.isEmpty()) {
+        if (c.numDoc.trimmed().isEmpty())
+            throw DbError(Mensagem::SemDocumento);
+        if (e.transacao && e.transacao->sigla == Sigla::NotaFiscal && c.cfop.trimmed().isEmpty())
+            throw DbError(Mensagem::SemCfop);
+        if (!e.transacao || e.transacao->qtdItens <= 0)
+            throw DbError(Mensagem::TransacaoSemItens);
+        if (e.transacao->estoque.isEmpty())
+            throw DbError(Mensagem::SemEfeito);
+        if (e.gravado && temParcelas(tx, c.codigo))
+            throw DbError(Mensagem::ComCarne);
+        for (const Linha *l : novas) {
+            if (!(l->quantidade > 0))
+                throw DbError(Mensagem::SemQuantidade);
+            if (!(l->precoUnitario > 0))
+                throw DbError(Mensagem::PrecoZero);
+        }
+    }
+    if (e.transacao && e.doc.linhas.size() > e.transacao->qtdItens && e.doc.linhas.size() > e.antes.linhas.size())
+        throw DbError(Mensagem::ItensAcimaDoFormulario);
+
+    for (Linha &l : e.doc.linhas)
+        if (l.empresa <= 0)
+            l.empresa = a.empresa > 0 ? a.empresa : c.empresa;
+    totaliza(e.doc);
+    return e;
+}
+
+// The stock moves between what is stored and what is written.
+struct ChaveMovimento {
+    int produto;
+    int empresa;
+    Estoque::Carimbo carimbo;
+    bool operator<(const ChaveMovimento &o) const
+    {
+        return std::tie(produto, empresa, carimbo) < std::tie(o.produto, o.empresa, o.carimbo);
+    }
+};
+
+std::map<ChaveMovimento, double> movimentos(const Escrita &e)
+{
+    std::map<ChaveMovimento, double> m;
+    auto soma = [&](AcaoEstoque acao, const QString &efeito, const Linha &l, int empresa) {
+        const EfeitoEstoque ef = efeitoEstoque(acao, efeito);
+        if (ef.sinal != 0 && l.quantidade != 0)
+            m[ChaveMovimento{l.produto, empresa, ef.carimbo}] += ef.sinal * l.quantidade;
+    };
+    auto lanca = [](const Linha &l) {
+        return l.serie.trimmed() == QLatin1String("SIM") ? AcaoEstoque::LinhaSerie : AcaoEstoque::LancaLinha;
+    };
+    const QString efeitoAntes = efeitoDe(e.transacaoAntes);
+    const QString efeitoAgora = efeitoDe(e.transacao);
+    const int empresaAntes = e.antes.cabecalho.empresa;
+    const int empresaAgora = e.doc.cabecalho.empresa;
+    QHash<int, const Linha *> agora;
+    for (const Linha &l : e.doc.linhas)
+        if (l.id > 0)
+            agora.insert(l.id, &l);
+    for (const Linha &antes : e.antes.linhas) {
+        const Linha *l = agora.value(antes.id);
+        const bool igual = l && l->produto == antes.produto && l->quantidade == antes.quantidade
+                           && empresaAntes == empresaAgora && efeitoAntes == efeitoAgora;
+        if (igual)
+            continue;
+        soma(AcaoEstoque::ExcluiLinha, efeitoAntes, antes, empresaAntes);
+        if (l)
+            soma(lanca(*l), efeitoAgora, *l, empresaAgora);
+    }
+    QHash<int, bool> guardadas;
+    for (const Linha &antes : e.antes.linhas)
+        guardadas.insert(antes.id, true);
+    for (const Linha &l : e.doc.linhas)
+        if (l.id <= 0 || !guardadas.contains(l.id))
+            soma(lanca(l), efeitoAgora, l, empresaAgora);
+    return m;
+}
+
+// Writes header, lines and their stock moves; returns the document as stored.
+DocumentoVenda conclui(Transaction &tx, Escrita &e, const Ambiente &a)
+{
+    const std::map<ChaveMovimento, double> moves = movimentos(e);
+    for (Linha &l : e.doc.linhas)
+        if (l.id <= 0)
+            l.id = int(Chaves::TomaContador(QStringLiteral("ITEM"), a.contador).anterior);
+
+    Documento d = e.gravado ? *e.gravado : Documento(definicao());
+    aplicaEm(d, e.doc);
+    const DocumentoVenda gravado = deDocumento(GravaDocumento(tx, d));
+
+    const bool confere = a.parametros.confereEstoque && e.transacao && e.transacao->estoque != Efeito::Entrada
+                         && e.transacao->sigla != Sigla::Orcamento;
+    for (const auto &[k, delta] : moves) {
+        if (delta == 0)
+            continue;
+        Estoque::Movimento m;
+        m.carimbo = k.carimbo;
+        m.data = a.hoje;
+        if (confere && delta < 0) {
+            m.semLinha = Estoque::SemLinha::Recusa;
+            m.recusaNegativo = true;
+            const std::optional<double> atual = Estoque::quantidade(tx, k.produto, k.empresa);
+            if (!atual)
+                throw DbError(Mensagem::SemEstoque);
+            try {
+                Estoque::movimenta(tx, k.produto, k.empresa, delta, m);
+            } catch (const Estoque::EstoqueInsuficiente &) {
+                throw DbError(Mensagem::estoqueInsuficiente(*atual));
+            }
+            continue;
+        }
+        Estoque::movimenta(tx, k.produto, k.empresa, delta, m);
+    }
+    return gravado;
+}
+
+} // namespace
+
+DocumentoVenda GravaItens(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
+{
+    Escrita e = prepara(tx, v, a);
+    return conclui(tx, e, a);
+}
+
+ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool primeiraGravacao, const Ambiente &a)
+{
+    ResultadoGravacao r;
+    const Cabecalho &dig = v.cabecalho;
+    std::optional<Transacao> transacao = dig.transacao > 0 ? leTransacao(tx, dig.transacao) : std::nullopt;
+    std::optional<Plano> plano = dig.plano > 0 ? lePlano(tx, dig.plano) : std::nullopt;
+
+    DocumentoVenda totalizado = v;
+    totaliza(totalizado);
+    DadosGravacao dados;
+    dados.temTransacao = transacao.has_value();
+    dados.temPlano = plano.has_value();
+    dados.vendedorExiste = vendedorExiste(tx, dig.vendedor);
+    dados.clienteExiste = leCliente(tx, dig.cliente).has_value();
+    dados.formaPagamento = transacao ? transacao->formaPagamento : QString();
+    dados.cliente = dig.cliente;
+    dados.clienteInadimplente = dig.cliente > 0 && clienteInadimplente(tx, dig.cliente);
+    dados.entradaCentavos = totalizado.cabecalho.entrada.centavos();
+    dados.totalCentavos = totalizado.cabecalho.valorTotal.centavos();
+    // Without lines the total is not known yet: the down payment is judged
+    // once there are lines.
+    if (v.linhas.isEmpty())
+        dados.entradaCentavos = 0;
+    const QString recusa = recusaGravacao(dados);
+    if (!recusa.isEmpty())
+        throw DbError(recusa);
+
+    if (v.linhas.isEmpty()) {
+        if (dig.codigo > 0 && existe(tx, dig.codigo)) {
+            // Lines removed since they were stored give their stock back first.
+            Escrita e = prepara(tx, v, a);
+            conclui(tx, e, a);
+            Sql::executa(tx, QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {dig.codigo});
+        }
+        r.excluidoSemItens = true;
+        r.documento = v;
+        return r;
+    }
+
+    std::optional<qint64> numeroNota;
+    if (transacao->sigla == Sigla::NotaFiscal)
+        numeroNota = dig.numDoc.trimmed().toLongLong();
+    Escrita e = prepara(tx, v, a);
+    r.reprecificado = e.reprecificado;
+    Cabecalho &c = e.doc.cabecalho;
+
+    // The commission is the sum of the lines' commission values, which the
+    // back office does not compute: it stays 0.
+    c.comissao = Dinheiro();
+
+    const std::optional<int> caixa = lancamentoDaVenda(tx, c.codigo);
+    const Situacao s = situacaoAoGravar(transacao->sigla, transacao->estoque, plano->enviaCaixa, primeiraGravacao,
+                                        caixa.has_value());
+    aplicaSituacao(c, s);
+    if (primeiraGravacao)
+        aplicaPrimeiraGravacao(c, *plano, a.parametros);
+
+    r.documento = conclui(tx, e, a);
+
+    if (caixa || s.lancaNoCaixa) {
+        const std::optional<Cliente> cliente = leCliente(tx, c.cliente);
+        LancamentoVenda l;
+        l.codigo = caixa.value_or(-1);
+        l.data = a.hoje;
+        l.hora = a.hora;
+        l.documento = c.codigo;
+        l.parcela = parcelaDoDocumento(c.numDoc);
+        l.funcionario = c.vendedor;
+        l.credito = c.valorTotal;
+        l.comissao = c.comissao;
+        l.descricao = descricaoVenda(plano->descricao, cliente ? cliente->nome : QString(), c.numDoc);
+        l.empresa = c.empresa;
+        l.processo = a.parametros.processo;
+        l.usuario = a.usuario;
+        l.tipoVenda = c.plano;
+        l.contaCaixa = plano->codEspecificacao;
+        if (caixa) {
+            atualizaLancamento(tx, l);
+            r.caixa = caixa;
+        } else {
+            r.caixa = insereLancamento(tx, l);
+            r.lancadoNoCaixa = true;
+        }
+    }
+    // Last, once everything else went through: the number is taken on the
+    // counter connection and stays taken.
+    if (numeroNota)
+        RegistraNumeroNota(a.contador, *numeroNota);
+    return r;
+}
+
+ResultadoExclusao ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a)
+{
+    const DocumentoVenda v = AbreVenda(tx, codigo);
+    const Cabecalho &c = v.cabecalho;
+    ResultadoExclusao r;
+    if (v.linhas.isEmpty()) {
+        Sql::executa(tx, QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {codigo});
+        r.exclusao = Exclusao::SemItens;
+        return r;
+    }
+    if (temParcelas(tx, codigo))
+        throw DbError(Mensagem::ComParcelas);
+    if (c.status.trimmed() == Status::Cancelada)
+        throw DbError(Mensagem::JaCancelada);
+    const std::optional<Transacao> t = leTransacao(tx, c.transacao);
+    r.caixaExcluido = excluiLancamentoDaVenda(tx, codigo, c.plano);
+    if (t && cancelaAoExcluir(t->sigla)) {
+        Sql::executa(tx,
+                     QStringLiteral("UPDATE ORCAMENTO SET CODVENDEDOR = 0, STATUS = ?, QUITADO = ? WHERE CODORCAMENTO = ?"),
+                     {Status::Cancelada, QuitadoCancelado, codigo});
+        r.exclusao = Exclusao::Cancelada;
+        return r;
+    }
+    const QString efeito = t ? t->estoque : QString();
+    std::map<std::pair<int, int>, double> moves;
+    const EfeitoEstoque ef = efeitoEstoque(AcaoEstoque::ExcluiDocumento, efeito);
+    for (const Linha &l : v.linhas)
+        if (ef.sinal != 0)
+            moves[{l.produto, c.empresa}] += ef.sinal * l.quantidade;
+    for (const auto &[k, delta] : moves)
+        if (delta != 0)
+            Estoque::movimenta(tx, k.first, k.second, delta, Estoque::Movimento{ef.carimbo, a.hoje, Estoque::SemLinha::Cria, false});
+    Sql::executa(tx, QStringLiteral("DELETE FROM ITENS WHERE COD_ITE_OR = ?"), {codigo});
+    Sql::executa(tx, QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {codigo});
+    r.exclusao = Exclusao::Excluida;
+    return r;
+}
+
+std::optional<int> LancaEntrada(Transaction &tx, int codigo, const Ambiente &a)
+{
+    QSqlQuery q = Sql::executa(tx,
+                               QStringLiteral("SELECT ENTRADA, CODVENDEDOR, COMIISAO, NUM_DOC, CODCLIENTE FROM ORCAMENTO "
+                                              "WHERE CODORCAMENTO = ?"),
+                               {codigo});
+    if (!q.next())
+        throw DbError(QStringLiteral("Documento %1 não encontrado em ORCAMENTO.").arg(codigo));
+    const Dinheiro entrada = Dinheiro::doBanco(q.value(0));
+    if (!(entrada > Dinheiro()))
+        return std::nullopt;
+    if (temLancamentoDeValor(tx, codigo, entrada))
+        throw DbError(Mensagem::JaNoCaixa);
+    const QString numDoc = q.value(3).toString();
+    const int codCliente = q.value(4).toInt();
+    const std::optional<Cliente> cliente = leCliente(tx, codCliente);
+    LancamentoVenda l;
+    l.data = a.hoje;
+    l.hora = a.hora;
+    l.documento = codigo;
+    l.credito = entrada;
+    l.funcionario = q.value(1).toInt();
+    l.comissao = Dinheiro::doBanco(q.value(2));
+    l.processo = a.parametros.processo;
+    l.empresa = a.empresa;
+    l.usuario = a.usuario;
+    l.descricao = descricaoEntrada(codCliente, cliente ? cliente->nome : QString(), numDoc);
+    l.parcela = parcelaDoDocumento(numDoc);
+    l.contaCaixa = 1;
+    l.marca = QStringLiteral("S");
+    return insereLancamento(tx, l);
+}
+
+} // namespace Venda

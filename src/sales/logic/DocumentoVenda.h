@@ -1,0 +1,225 @@
+#pragma once
+// The sale document: one ORCAMENTO row (the header) and its ITENS rows (the
+// lines, tied by COD_ITE_OR = CODORCAMENTO). Quotations, pre-sales, delivery
+// notes, invoices and the till's coupons are all kept this way; what a
+// document is comes from its transaction (TIPODOCUMENTO) and its plan
+// (TIPOVENDA), see RegrasVenda.h.
+//
+// The screens hold a document on the document machinery (core/Documento.h,
+// `definicao()`); the operations here take and return it as typed values
+// (Cabecalho, Linha) and write it inside the caller's transaction:
+//
+//     Venda::Ambiente a = Venda::ambienteDaSessao();
+//     Venda::DocumentoVenda v;
+//     emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
+//         v.cabecalho = Venda::novoCabecalho(Venda::NovaChaveOrcamento(tx, a.contador), a);
+//     });
+//     ...the user picks the transaction, plan, client, types the number...
+//     v.linhas << linha;                                        // a line posted:
+//     emTransacao(db, [&](Transaction &tx) { v = Venda::GravaItens(tx, v, a); });   // stock moves now
+//     emTransacao(db, [&](Transaction &tx) { r = Venda::GravaVenda(tx, v, true, a); }); // "&Gravar"
+//
+// Stock follows the lines as they reach or leave the database, by the
+// transaction's stock effect on the document's company (efeitoEstoque):
+// writing a new line posts it, removing a stored line gives it back, a line
+// whose product or quantity changed (or a document whose company changed) is
+// given back as stored and posted as it is now. A save that only rewrites
+// the same lines moves nothing.
+//
+// Amounts that are summed (line totals, subtotal, discount, interest, total,
+// down payment, commission) are money (core/Dinheiro.h); unit prices and
+// costs stay the doubles the table stores. The legacy column names are kept
+// as stored: ORCAMENTO.COMIISAO, CODFORNCEC; ITENS.CODEMRPRESA.
+#include "core/Dinheiro.h"
+#include "core/Documento.h"
+#include "sales/logic/RegrasVenda.h"
+#include "sales/logic/TabelasVenda.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+class Transaction;
+
+namespace Venda {
+
+struct Cabecalho {
+    int codigo = 0;           // CODORCAMENTO (0: not keyed yet)
+    QDate data;               // DATA
+    Dinheiro valorInicial;    // VALORINICIAL: the sum of the line totals
+    Dinheiro desconto;        // DESCONTO
+    Dinheiro valorTotal;      // VALORTOTAL = VALORINICIAL - DESCONTO + JUROS
+    int vendedor = 1;         // CODVENDEDOR
+    int plano = 0;            // CODVENDA (TIPOVENDA.NUMERO)
+    int transacao = 0;        // CODDOCUMENTO (TIPODOCUMENTO.CODIGO)
+    int cliente = 0;          // CODCLIENTE
+    std::optional<int> qtdParcelas; // QTDPARCELAS
+    double taxaJuros = 0;     // TAXAJUROS (percent)
+    QDate dtPriParcela;       // DTPRIPARCELA
+    Dinheiro comissao;        // COMIISAO
+    QString status;           // STATUS
+    int empresa = 0;          // CODEMPRESA
+    QString numDoc;           // NUM_DOC
+    QString horaVenda;        // HORAVENDA
+    QString tipoVenda;        // TIPOVENDA: the tender text ("1-Dinheiro"...)
+    QString impressao;        // IMPRESSAO
+    Dinheiro entrada;         // ENTRADA: the down payment
+    int fornecedor = 1;       // CODFORNCEC
+    QDate entradaSaida;       // ENTRADA_SAIDA
+    QString cfop;             // CFOP
+    int transportadora = 1;   // CODTRANSPORT
+    QString obs;              // OBS
+    int usuario = 0;          // COD_USUARIO
+    Dinheiro juros;           // JUROS
+    std::optional<int> cobrador; // COD_COBRADOR
+    int operadora = 0;        // COD_OPERADORA
+    QString quitado;          // QUITADO
+    int qtdeItens = 0;        // QTDE_ITENS
+    QString pafCcf;           // PAF_CCF
+    std::optional<int> pafCodFinalizadora; // PAF_COD_FINALIZADORA
+    QString pafNumCaixa;      // PAF_NUM_CAIXA
+    std::optional<int> pafDocPv; // PAF_DOC_PV: the pre-sale number
+};
+
+struct Linha {
+    int produto = 0;          // COD_ITEM
+    int id = 0;               // COD_ID (0: a new line, numbered from NEXT.ITEM when written)
+    double precoUnitario = 0; // PRECO_UNI
+    Dinheiro valorTotal;      // VALOR_TOTAL = QUANTIDADE x PRECO_UNI, to the cent
+    double comissao = 0;      // COMISSAO: the product's commission percent
+    int empresa = 0;          // CODEMRPRESA
+    QString codBarras;        // CODBARRAS
+    double quantidade = 1;    // QUANTIDADE
+    QString ipi;              // IPI rate text
+    QString icms;             // ICMS rate text
+    QString descricao;        // DESCRICAO
+    QString unidade;          // UNIDADE
+    QString serie;            // SERIE: "SIM" serial-tracked
+    QString numeroSerie;      // N_SERIE
+    QString cor;              // COR_VENDA
+    double custoUnitario = 0; // CUSTO_UNI
+    QString cfop;             // I_CFOP
+    QString codTrib;          // I_COD_TRIB
+};
+
+struct DocumentoVenda {
+    Cabecalho cabecalho;
+    QList<Linha> linhas;
+};
+
+// ---------------------------------------------------------------- the machinery
+
+// The sale as a document of core/Documento.h: ORCAMENTO keyed by
+// CODORCAMENTO, its ITENS tied by COD_ITE_OR, found by (COD_ITEM, COD_ID),
+// ordered by COD_ID; a new line's COD_ID from the counter NEXT.ITEM.
+Documento::Definicao definicao();
+
+// Typed values and the machinery's columns.
+QVariantMap colunasCabecalho(const Cabecalho &c);
+Cabecalho cabecalhoDe(const QVariantMap &colunas);
+QVariantMap colunasLinha(const Linha &l);
+Linha linhaDe(const QVariantMap &colunas);
+DocumentoVenda deDocumento(const Documento &d);
+// Puts `v` into `d` (a document opened by AbreDocumento, or a new one): the
+// header's columns, the lines found by COD_ID changed, the others removed,
+// the new ones (COD_ID 0) appended.
+void aplicaEm(Documento &d, const DocumentoVenda &v);
+
+// ---------------------------------------------------------------- values
+
+// A line's total to the cent (half away from zero): quantity x unit price.
+Dinheiro totalLinha(double quantidade, double precoUnitario);
+// Line totals, VALORINICIAL (their sum), VALORTOTAL and QTDE_ITENS.
+void totaliza(DocumentoVenda &v);
+
+// What the operations need besides the document: the parameters, today and
+// the time, the session's company and user, and the connection on which
+// NEXT counters are taken (a short transaction of their own).
+struct Ambiente {
+    Parametros parametros;
+    QDate hoje;
+    QString hora;
+    int empresa = 0;
+    int usuario = 0;
+    QSqlDatabase contador;
+};
+// The program's: DM's parameters and counter connection, the clock, the session.
+Ambiente ambienteDaSessao();
+
+// A new document's header (the sale screen's "&Novo"): today in DATA and
+// ENTRADA_SAIDA, the time, "Nao Pago", the default plan (PARAMETROS.TAXAINSC,
+// else 1) and transaction (PARAMETROS.CONT), client 0, seller, supplier and
+// carrier 1, operator 0, the session's company and user, CFOP "5102", no
+// lines, the interest rate of the parameters and, for an establishment of
+// type "F", the first due date in 30 days.
+Cabecalho novoCabecalho(int codigo, const Ambiente &a);
+
+// The situation words of a save (situacaoAoGravar) put into the header.
+void aplicaSituacao(Cabecalho &c, const Situacao &s);
+// The fields of a document's first save: the till (PARAMETROS.R1_NUM_CAIXA),
+// the plan's tender code and text (kept as it was for a tender other than 1
+// to 4) and the coupon counter "000000".
+void aplicaPrimeiraGravacao(Cabecalho &c, const Plano &p, const Parametros &par);
+
+// ---------------------------------------------------------------- reading
+
+// Header and lines of a stored document; throws DbError when there is none.
+DocumentoVenda AbreVenda(QSqlDatabase db, int codigo);
+DocumentoVenda AbreVenda(Transaction &tx, int codigo);
+
+// ---------------------------------------------------------------- writing
+
+// Posting lines: writes the header as it stands and the lines, moving the
+// stock of the lines that changed (see the top), inside `tx`. New lines are
+// checked first (document number, an invoice's CFOP, the transaction's item
+// limit and stock effect, instalments, quantity and price, the stock when
+// PARAMETROS.ESTOQUEN is "NAO"); the number (an invoice's a whole number,
+// neither an invoice's nor a pre-sale's used by another document of the same
+// transaction and company); a change of the plan's factor reprices
+// every line from its product's basis; changing to a transaction of another
+// stock effect while lines are stored is refused. A document without a key
+// takes one (NEXT.CODORCARMENTO). Returns the document as stored.
+DocumentoVenda GravaItens(Transaction &tx, const DocumentoVenda &v, const Ambiente &a);
+
+struct ResultadoGravacao {
+    DocumentoVenda documento;   // as stored
+    bool excluidoSemItens = false; // there were no lines: the document was deleted
+    std::optional<int> caixa;   // CODCAIXA of the sale's cash row, when it has one
+    bool lancadoNoCaixa = false; // this save appended that row
+    bool reprecificado = false; // the lines were repriced at the new plan's factor
+};
+
+// "&Gravar": the save's checks (RegrasVenda recusaGravacao, the pre-sale or
+// invoice number already used for the same transaction and company), the
+// lines and their stock as GravaItens, the commission, the situation words,
+// the fields of the first save (till, tender, coupon counter), the invoice
+// number recorded (NEXT.CODIGODATA and PARAMETROS.ULTMATRICULA, only ever
+// forward), the sale's cash row updated or, when due, appended. A document
+// without lines is deleted instead (excluidoSemItens). Throws DbError with the
+// refusal; nothing is written then (the counter moved for an invoice stays).
+ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool primeiraGravacao, const Ambiente &a);
+
+enum class Exclusao {
+    SemItens,  // a document without lines: deleted
+    Cancelada, // an invoice or coupon: cancelled, its lines and stock kept
+    Excluida,  // deleted with its lines, their stock given back
+};
+struct ResultadoExclusao {
+    Exclusao exclusao = Exclusao::Excluida;
+    bool caixaExcluido = false; // the sale's cash row was removed
+};
+// "&Excluir (F4)": refused while the document has booklet instalments or is
+// already cancelled; otherwise its cash row goes and it is cancelled or
+// deleted by its acronym.
+ResultadoExclusao ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a);
+
+// The down payment (ENTRADA) of a stored document as a cash row of the
+// session's company ("S", cash account 1); nothing when there is none.
+// Refused ("Esta nota já foi para o caixa!!") when a cash row of the
+// document with that amount exists. Returns the cash row's key.
+std::optional<int> LancaEntrada(Transaction &tx, int codigo, const Ambiente &a);
+
+} // namespace Venda

@@ -1,0 +1,49 @@
+#include "sales/screens/AberturasFinanceiro.h"
+
+#include "ui/RegistroTelas.h"
+
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QWidget>
+
+namespace Venda {
+
+bool abreLancamentoDireto(QWidget *parent, const LancamentoDireto &l)
+{
+    aplicaTextosConta(l);
+    return RegistroTelas::abre(QStringLiteral("TFrmContaGenerica"), parent, true);
+}
+
+bool abreBaixa(QWidget *parent, int conta)
+{
+    return RegistroTelas::abre(QStringLiteral("TFrmBaixaConta"), parent, true, [conta](QWidget *f) {
+        if (auto *e = f->findChild<QLineEdit *>(QStringLiteral("EditConta")))
+            e->setText(QString::number(conta));
+        if (auto *p = f->findChild<QWidget *>(QStringLiteral("Panel1")))
+            p->hide();
+    });
+}
+
+bool abreLancamentoCaixa(QWidget *parent, int codCaixa)
+{
+    return RegistroTelas::abre(QStringLiteral("TFrmLancaCaixa"), parent, false, [codCaixa](QWidget *f) {
+        QMetaObject::invokeMethod(f, "mostraRecibo", Q_ARG(int, codCaixa));
+    });
+}
+
+std::optional<int> escolheTitulo(QWidget *parent, const FiltroTitulos &preset)
+{
+    int escolhido = 0;
+    const bool aberta = RegistroTelas::abre(
+        QStringLiteral("TFrmFiltroConta"), parent, false,
+        [&](QWidget *f) {
+            QMetaObject::invokeMethod(f, "aplicaTitulosAbertos", Q_ARG(int, preset.especieConta.value_or(0)),
+                                      Q_ARG(int, preset.tipoConta.value_or(0)), Q_ARG(int, preset.cliente.value_or(0)));
+        },
+        [&](QWidget *f) { QMetaObject::invokeMethod(f, "codigoContaSelecionada", Q_RETURN_ARG(int, escolhido)); });
+    if (!aberta || escolhido <= 0)
+        return std::nullopt;
+    return escolhido;
+}
+
+} // namespace Venda
