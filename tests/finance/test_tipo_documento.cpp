@@ -38,6 +38,8 @@ protected:
     void SetUp() override
     {
         FinanceiroTest::SetUp();
+        // The shop's own list in place of the base rows of a new database.
+        exec("DELETE FROM CFOP");
         cfop("5102", "S", "VENDA DE MERCADORIA");
         cfop("5405", "S", "VENDA SUBST TRIBUTARIA");
         cfop("1102", "E", "COMPRA PARA COMERCIALIZACAO");
