@@ -89,6 +89,8 @@ CREATE TABLE CONTA (
 );
 
 CREATE INDEX IX_CONTA_ENTRADA ON CONTA (CONT_CODENTRADA);
+-- The next key of a title (MAX + 1) without reading the whole table.
+CREATE DESCENDING INDEX IX_CONTA_CODIGO_DESC ON CONTA (CONT_CODIGO);
 CREATE INDEX IX_CONTA_NOSSO_NUMERO ON CONTA (NOSSO_NUMERO);
 -- The titles of one client, and those of one kind by situation and due date
 -- in the order the title search lists them.

@@ -1,45 +1,56 @@
 #include "core/Chaves.h"
 
+#include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
+
+#include <limits>
 
 namespace Chaves {
 namespace {
 
-QString maxMaisUm(const QString &tabela, const QString &campo)
+// The largest key of the table: MAX of the bare column, so that a
+// descending index on it gives the answer at once.
+QString maiorChave(const QString &tabela, const QString &campo)
 {
-    return QStringLiteral("SELECT MAX(%1 + 1) FROM %2").arg(Sql::nome(campo), Sql::nome(tabela));
+    return QStringLiteral("SELECT MAX(%1) FROM %2").arg(Sql::nome(campo), Sql::nome(tabela));
+}
+
+// The largest key plus one, or `vazia` when the table has no row.
+int seguinte(const QVariant &maior, int vazia, const QString &tabela)
+{
+    if (!maior.isValid() || maior.isNull())
+        return vazia;
+    const qint64 chave = maior.toLongLong() + 1;
+    if (chave > std::numeric_limits<int>::max())
+        throw DbError(QStringLiteral("Não há mais códigos livres na tabela %1.").arg(tabela));
+    return int(chave);
 }
 
 } // namespace
 
 int NovoRegistroCodigo(const QString &tabela, const QString &campo)
 {
-    const QVariant v = Sql::valor(DM->IBDatabase1(), maxMaisUm(tabela, campo));
-    return v.isNull() ? 1 : v.toInt();
+    return seguinte(Sql::valor(DM->IBDatabase1(), maiorChave(tabela, campo)), 1, tabela);
 }
 
 int NovoRegistroCodigo(Transaction &tx, const QString &tabela, const QString &campo)
 {
-    const QVariant v = Sql::valor(tx, maxMaisUm(tabela, campo));
-    return v.isNull() ? 1 : v.toInt();
+    return seguinte(Sql::valor(tx, maiorChave(tabela, campo)), 1, tabela);
 }
 
 int ProximaChaveOuZero(const QString &tabela, const QString &campo)
 {
-    const QVariant v = Sql::valor(DM->IBDatabase1(), maxMaisUm(tabela, campo));
-    return v.isNull() ? 0 : v.toInt();
+    return seguinte(Sql::valor(DM->IBDatabase1(), maiorChave(tabela, campo)), 0, tabela);
 }
 
 int ProximaChaveOuZero(Transaction &tx, const QString &tabela, const QString &campo)
 {
-    const QVariant v = Sql::valor(tx, maxMaisUm(tabela, campo));
-    return v.isNull() ? 0 : v.toInt();
+    return seguinte(Sql::valor(tx, maiorChave(tabela, campo)), 0, tabela);
 }
 
 ValorContador TomaContador(const QString &coluna)
@@ -67,7 +78,7 @@ ValorContador TomaContador(const QString &coluna, QSqlDatabase db)
                 // Another workstation holds the counter: try again at once,
                 // then with a short pause.
                 if (i > 5)
-                    QThread::msleep(1 + (i % 7));
+                    Clock::pause(1 + (i % 7));
                 continue;
             }
             throw DbError(error.text());

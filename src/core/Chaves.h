@@ -1,7 +1,12 @@
 #pragma once
 // Keys of new rows. The database has no generators: a new row takes the
 // largest key plus one (MAX+1), or the next value of a counter of the one-row
-// table NEXT. A counter is read, increased and committed in its own short
+// table NEXT. The largest key is read as MAX of the bare key column, which
+// Firebird answers from a descending index on it without reading the table
+// (it walks an ascending index only for MIN, and an expression such as
+// MAX(key + 1) from no index at all); the tables that grow have one
+// (db/README.md). Every new key of a table is taken here, so two callers
+// never disagree on the key of an empty table. A counter is read, increased and committed in its own short
 // transaction on a connection of its own, so a sale being saved never holds
 // it and two workstations never get the same value.
 #include <QSqlDatabase>
@@ -13,15 +18,16 @@ class Transaction;
 
 namespace Chaves {
 
-// MAX(key + 1) of the table, 1 when the table is empty. `tabela` and `campo`
-// are the program's own names (checked by Sql::nome). The first form reads on
-// the shop connection (a screen's new row), the second inside the caller's
-// transaction (a key taken while saving).
+// The largest integer key of the table plus one, 1 when the table is empty.
+// `tabela` and `campo` are the program's own names (checked by Sql::nome).
+// The first form reads on the shop connection (a screen's new row), the
+// second inside the caller's transaction (a key taken while saving). Throws
+// DbError when the key would pass the largest integer.
 int NovoRegistroCodigo(const QString &tabela, const QString &campo);
 int NovoRegistroCodigo(Transaction &tx, const QString &tabela, const QString &campo);
 
-// The dedicated next-key queries: MAX(key + 1), 0 when the table is empty
-// (the cash rows and the goods-inward lines).
+// The dedicated next-key queries: the largest key plus one, 0 when the
+// table is empty (the cash rows and the goods-inward lines).
 int ProximaChaveOuZero(const QString &tabela, const QString &campo);
 int ProximaChaveOuZero(Transaction &tx, const QString &tabela, const QString &campo);
 
@@ -31,7 +37,8 @@ struct ValorContador {
 };
 
 // Takes the NEXT counter `coluna`: reads it, writes it increased by one and
-// commits. Retries when another workstation took it at the same moment.
+// commits. Retries when another workstation took it at the same moment
+// (after a few tries, with a short pause of Clock::pause).
 // Throws DbError when the counter cannot be taken (no NEXT row, bad column).
 ValorContador TomaContador(const QString &coluna);
 // The same on a given connection (another workstation's, in tests).

@@ -1,5 +1,7 @@
 #include "core/EscolhaArquivo.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace EscolhaArquivo {
@@ -14,10 +16,22 @@ Escolhedor &padraoAbrir()
     static Escolhedor escolhedor;
     return escolhedor;
 }
-Escolhedor &padraoSalvar()
+EscolhedorSalvar &padraoSalvar()
 {
-    static Escolhedor escolhedor;
+    static EscolhedorSalvar escolhedor;
     return escolhedor;
+}
+
+// The extensions of a list of patterns ("*.a;*.b" or "*.a *.b"), in order,
+// lower case.
+QStringList extensoes(const QString &padroes)
+{
+    QStringList r;
+    for (const QString &p : padroes.split(QRegularExpression(QStringLiteral("[; ]")), Qt::SkipEmptyParts)) {
+        if (p.startsWith(QLatin1String("*.")) && p.size() > 2)
+            r << p.mid(2).toLower();
+    }
+    return r;
 }
 } // namespace
 
@@ -47,10 +61,35 @@ QString salvar(QWidget *parent, const QString &filtro, const QString &pasta)
 {
     if (atual())
         return atual()(parent, filtro, pasta);
-    return padraoSalvar() ? padraoSalvar()(parent, filtro, pasta) : QString();
+    return padraoSalvar() ? padraoSalvar()(parent, filtro, pasta, QString(), nullptr) : QString();
 }
 
-void setPadrao(Escolhedor abrir, Escolhedor salvar)
+QString salvarNoFormato(QWidget *parent, const QString &filtro, const QString &titulo, const QString &pasta)
+{
+    if (atual())
+        return atual()(parent, filtro, pasta);
+    if (!padraoSalvar())
+        return QString();
+    QString escolhido;
+    const QString nome = padraoSalvar()(parent, filtro, pasta, titulo, &escolhido);
+    if (nome.isEmpty())
+        return nome;
+    QStringList todas;
+    const QStringList partes = filtro.split(QLatin1Char('|'));
+    for (int i = 1; i < partes.size(); i += 2)
+        todas << extensoes(partes[i]);
+    if (todas.contains(QFileInfo(nome).suffix().toLower()))
+        return nome;
+    // The patterns of the chosen filter are in its last parenthesis.
+    const int abre = escolhido.lastIndexOf(QLatin1Char('('));
+    const int fecha = escolhido.lastIndexOf(QLatin1Char(')'));
+    const QStringList doEscolhido =
+        abre >= 0 && fecha > abre ? extensoes(escolhido.mid(abre + 1, fecha - abre - 1)) : QStringList();
+    const QString extensao = !doEscolhido.isEmpty() ? doEscolhido.first() : todas.value(0);
+    return extensao.isEmpty() ? nome : nome + QLatin1Char('.') + extensao;
+}
+
+void setPadrao(Escolhedor abrir, EscolhedorSalvar salvar)
 {
     padraoAbrir() = std::move(abrir);
     padraoSalvar() = std::move(salvar);

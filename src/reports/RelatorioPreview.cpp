@@ -1,18 +1,18 @@
 #include "reports/RelatorioPreview.h"
 
 #include "core/Dialogs.h"
+#include "core/EscolhaArquivo.h"
+#include "core/EscolhaImpressora.h"
 #include "reports/RelatorioSaida.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QProgressDialog>
@@ -53,20 +53,6 @@ OpcoesPreview OpcoesPreview::larguraDaPagina(bool maximizado)
 namespace {
 constexpr int ZoomPagina = -1;
 constexpr int ZoomLargura = -2;
-
-QString escolheArquivoPadrao(QWidget *parent, const QString &filtrosTexto)
-{
-    QString filtro;
-    QString nome = QFileDialog::getSaveFileName(parent, QStringLiteral("Exportar relatório"), QString(), filtrosTexto,
-                                                &filtro);
-    if (nome.isEmpty() || formatoDoArquivo(nome))
-        return nome;
-    for (const Filtro &f : filtros()) {
-        if (f.descricao == filtro)
-            return nome + QLatin1Char('.') + f.extensao;
-    }
-    return nome + QStringLiteral(".pdf");
-}
 
 // Runs a long step under a progress box that appears after half a second.
 class Progressao {
@@ -158,7 +144,6 @@ void RelatorioPreview::montaTela()
     setObjectName(QStringLiteral("RelatorioPreview"));
     setWindowTitle(m_opcoes.titulo.isEmpty() ? QStringLiteral("Visualização de Impressão") : m_opcoes.titulo);
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint);
-    escolheArquivo = escolheArquivoPadrao;
 
     auto botao = [this](const QString &nome, const QString &texto, QStyle::StandardPixmap icone, const QString &dica) {
         auto *b = new QPushButton(texto, this);
@@ -492,10 +477,7 @@ void RelatorioPreview::BtnImprimirClick()
     printer.setPageLayout(QPageLayout(m_doc->papel, m_doc->orientacao, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
     printer.setDocName(m_doc->titulo);
     printer.setFromTo(0, 0);
-    QPrintDialog dialogo(&printer, this);
-    dialogo.setOption(QAbstractPrintDialog::PrintPageRange, true);
-    dialogo.setMinMax(1, std::max(1, m_doc->numeroPaginas()));
-    if (dialogo.exec() != QDialog::Accepted)
+    if (!EscolhaImpressora::escolhe(this, printer, m_doc->numeroPaginas()))
         return;
     QString erro;
     if (!imprime(printer, &erro))
@@ -504,7 +486,8 @@ void RelatorioPreview::BtnImprimirClick()
 
 void RelatorioPreview::BtnExportarClick()
 {
-    const QString arquivo = escolheArquivo ? escolheArquivo(this, filtrosDialogo()) : QString();
+    const QString arquivo =
+        EscolhaArquivo::salvarNoFormato(this, filtrosDialogo(), QStringLiteral("Exportar relatório"));
     if (arquivo.isEmpty())
         return;
     QString erro;

@@ -2,7 +2,8 @@
 // The preview of page reports: opens on the first page while the rest is
 // still being laid out (a bar shows how far it got), pages through, zooms,
 // prints to any installed printer and exports to the formats of
-// RelatorioSaida. And the preview of text reports, printed raw.
+// RelatorioSaida (the printer and the file are chosen through the providers
+// EscolhaImpressora and EscolhaArquivo). And the preview of text reports, printed raw.
 #include "reports/RelatorioPagina.h"
 #include "reports/RelatorioTexto.h"
 
@@ -66,10 +67,6 @@ public:
 
     bool exporta(const QString &arquivo, QString *erro = nullptr);
     bool imprime(QPrinter &printer, QString *erro = nullptr);
-
-    // Picks the file of "Exportar" (a save dialog with the filters by
-    // default); an empty name cancels.
-    std::function<QString(QWidget *parent, const QString &filtros)> escolheArquivo;
 
 public slots:
     void BtnImprimirClick();

@@ -178,9 +178,9 @@ QImage imagemDaPagina(const Documento &doc, int indice, double dpi)
 const std::vector<Filtro> &filtros()
 {
     static const std::vector<Filtro> f = {
-        {Formato::Pdf, QStringLiteral("Arquivo PDF (*.pdf)"), QStringLiteral("pdf")},
-        {Formato::Html, QStringLiteral("Página HTML (*.html *.htm)"), QStringLiteral("html")},
-        {Formato::Texto, QStringLiteral("Texto (*.txt)"), QStringLiteral("txt")},
+        {Formato::Pdf, QStringLiteral("Arquivo PDF"), QStringLiteral("*.pdf"), QStringLiteral("pdf")},
+        {Formato::Html, QStringLiteral("Página HTML"), QStringLiteral("*.html;*.htm"), QStringLiteral("html")},
+        {Formato::Texto, QStringLiteral("Texto"), QStringLiteral("*.txt"), QStringLiteral("txt")},
     };
     return f;
 }
@@ -189,8 +189,8 @@ QString filtrosDialogo()
 {
     QStringList r;
     for (const Filtro &f : filtros())
-        r << f.descricao;
-    return r.join(QStringLiteral(";;"));
+        r << f.descricao << f.padroes;
+    return r.join(QLatin1Char('|'));
 }
 
 std::optional<Formato> formatoDoArquivo(const QString &arquivo)

@@ -22,11 +22,14 @@ enum class Formato { Pdf, Html, Texto };
 // written here; see docs/architecture.md for the others.
 struct Filtro {
     Formato formato;
-    QString descricao; // "Arquivo PDF (*.pdf)"
+    QString descricao; // "Arquivo PDF"
+    QString padroes;   // "*.pdf"
     QString extensao;  // "pdf"
 };
 const std::vector<Filtro> &filtros();
-QString filtrosDialogo(); // the filters joined for a file dialog
+// The filters joined for a file dialog, as EscolhaArquivo takes them
+// ("Arquivo PDF|*.pdf|Página HTML|*.html;*.htm|Texto|*.txt").
+QString filtrosDialogo();
 // The format of a file name by its extension.
 std::optional<Formato> formatoDoArquivo(const QString &arquivo);
 

@@ -3,6 +3,7 @@
 #include "core/AbreEndereco.h"
 #include "core/Dialogs.h"
 #include "core/EscolhaArquivo.h"
+#include "core/EscolhaImpressora.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -12,7 +13,11 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTranslator>
+
+#include <algorithm>
 
 namespace Dialogs {
 
@@ -56,9 +61,15 @@ void instalaProvedoresPadrao()
         [](QWidget *parent, const QString &filtro, const QString &pasta) {
             return QFileDialog::getOpenFileName(parent, QString(), pasta, EscolhaArquivo::filtroQt(filtro));
         },
-        [](QWidget *parent, const QString &filtro, const QString &pasta) {
-            return QFileDialog::getSaveFileName(parent, QString(), pasta, EscolhaArquivo::filtroQt(filtro));
+        [](QWidget *parent, const QString &filtro, const QString &pasta, const QString &titulo, QString *escolhido) {
+            return QFileDialog::getSaveFileName(parent, titulo, pasta, EscolhaArquivo::filtroQt(filtro), escolhido);
         });
+    EscolhaImpressora::setPadrao([](QWidget *parent, QPrinter &printer, int paginas) {
+        QPrintDialog dialogo(&printer, parent);
+        dialogo.setOption(QAbstractPrintDialog::PrintPageRange, true);
+        dialogo.setMinMax(1, std::max(1, paginas));
+        return dialogo.exec() == QDialog::Accepted;
+    });
     AbreEndereco::setPadrao([](const QUrl &endereco) { return QDesktopServices::openUrl(endereco); });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The window system behind the program's providers: QMessageBox and
 // QInputDialog behind Dialogs, QFileDialog behind EscolhaArquivo,
-// QDesktopServices behind AbreEndereco. Both
+// QPrintDialog behind EscolhaImpressora, QDesktopServices behind AbreEndereco. Both
 // programs install them at start-up; tests install their own.
 namespace Ui {
 void instalaProvedoresPadrao();

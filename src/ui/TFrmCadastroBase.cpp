@@ -8,6 +8,8 @@
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
+#include "core/ModeloTabela.h"
+#include "core/RotinasRegistro.h"
 #include "core/Permissoes.h"
 #include "reports/RelatorioPreview.h"
 

@@ -1,107 +1,30 @@
 #pragma once
 // Browsing and editing one table from a screen, and the record routines that
 // every register calls from its buttons (lock/unlock the fields, navigate,
-// save, delete, search, the session's company, the two IIf helpers).
+// save, delete, search).
 //
-// `TabelaDados` plays the part of a table dataset: a window of the table's
-// rows in key order (`ModeloTabela`, read a page at a time as the grid
-// scrolls or the navigation moves, so the size of the table never shows)
-// with a QDataWidgetMapper that shows the current row in the screen's
-// controls. A row being inserted or edited stays in the controls until it is
-// saved: the save writes that one row in its own transaction, all or
-// nothing, and reads back only that row. An edit is written only when the
-// row is still as it was read (its record version): a row that another
-// workstation changed or deleted meanwhile is not overwritten.
-#include <QAbstractTableModel>
-#include <QHash>
+// `TabelaDados` plays the part of a table dataset: the table's rows
+// (`ModeloTabela`, core/ModeloTabela.h: a window of them in key order, read a
+// page at a time as the grid scrolls or the navigation moves, and the
+// versioned writes of one row) with a QDataWidgetMapper that shows the
+// current row in the screen's controls. A row being inserted or edited stays
+// in the controls until it is saved: the save writes that one row in its own
+// transaction, all or nothing, and reads back only that row. An edit is
+// written only when the row is still as it was read (its record version): a
+// row that another workstation changed or deleted meanwhile is not
+// overwritten. The routines without a window (the next key, the session's
+// company, the two IIf helpers) are in core/RotinasRegistro.h.
 #include <QObject>
-#include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVector>
 
+class ModeloTabela;
 class QAbstractButton;
 class QDataWidgetMapper;
 class QWidget;
-
-// The rows of a table in key order, a window of them at a time: the window
-// grows at either end as the grid scrolls, or is read again around a key.
-// Table, key and filter are names and text of the program; values are
-// always bound.
-class ModeloTabela : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    ModeloTabela(const QSqlDatabase &db, const QString &tabela, const QString &chave, const QString &filtro,
-                 QObject *parent = nullptr);
-
-    // The table's columns (no values); empty when the table does not exist.
-    QSqlRecord record() const { return m_campos; }
-    QSqlRecord record(int linha) const;
-    QString erro() const { return m_erro; }
-
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
-    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
-    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
-    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
-                       int role = Qt::EditRole) override;
-    Qt::ItemFlags flags(const QModelIndex &index) const override;
-    bool canFetchMore(const QModelIndex &parent = QModelIndex()) const override;
-    void fetchMore(const QModelIndex &parent = QModelIndex()) override;
-
-    // The window: the first rows, the last rows, or the rows around `chave`
-    // (false on a database error, see erro()).
-    bool leInicio();
-    bool leFim();
-    bool leEm(const QVariant &chave);
-    // More rows above / below the window; the number of rows read.
-    int leAcima();
-    int leAbaixo();
-    bool temAcima() const { return !m_noInicio; }
-    bool temAbaixo() const { return !m_noFim; }
-
-    // The row of the window holding `chave` (-1 when none).
-    int linhaDaChave(const QVariant &chave) const;
-    // The first key (in key order) whose `coluna` holds `valor`, or starts
-    // with `inicio` ignoring case; invalid when none.
-    QVariant chaveOnde(const QString &coluna, const QVariant &valor) const;
-    QVariant chaveQueComeca(const QString &coluna, const QString &inicio) const;
-
-    // The stored record version of a row of the window.
-    QVariant versao(int linha) const { return m_versoes.value(linha); }
-    // Reads row `chave` from the database into window row `linha`; false
-    // when the row is no longer stored.
-    bool releLinha(int linha, const QVariant &chave);
-    void trocaLinha(int linha, const QVector<QVariant> &valores);
-    QVector<QVariant> valores(int linha) const { return m_linhas.value(linha); }
-    int acrescentaLinha(const QVector<QVariant> &valores);
-    void removeLinha(int linha);
-
-    // The statement of the whole table in key order (for listings).
-    QString consultaCompleta() const;
-
-private:
-    QString colunasSelect() const;
-    QString where(const QString &condicao) const;
-    bool le(const QString &sql, const QVariantList &valores, QVector<QVector<QVariant>> *linhas,
-            QVector<QVariant> *versoes, int limite);
-    void defineJanela(QVector<QVector<QVariant>> linhas, QVector<QVariant> versoes, bool noInicio, bool noFim);
-
-    QSqlDatabase m_db;
-    QString m_tabela;
-    QString m_chave;
-    QString m_filtro;
-    int m_colunaChave = -1;
-    QSqlRecord m_campos;
-    QVector<QVector<QVariant>> m_linhas;
-    QVector<QVariant> m_versoes;
-    QHash<int, QVariant> m_titulos;
-    bool m_noInicio = true;
-    bool m_noFim = true;
-    QString m_erro;
-};
 
 class TabelaDados : public QObject {
     Q_OBJECT
@@ -212,7 +135,6 @@ private:
     void setEstado(Estado e);
     void mostraLinha(int linha);
     bool vaiParaChave(const QVariant &chave);
-    bool chaveExiste(const QVariant &chave) const;
     void desfazLinha();
     Resultado gravaNoBanco(bool inserindo, QString *mensagem);
 
@@ -256,10 +178,6 @@ bool ehConsulta(const QWidget *controle);
 Consulta consulta(const QWidget *controle);
 } // namespace Controles
 
-// MAX + 1 of the key column (1 for an empty table), read now. Table and key
-// are program names; anything else is refused (returns an invalid value).
-QVariant ProximoCodigoMax(const QString &tabela, const QString &chave, QString *erro = nullptr);
-
 // Browse mode: disables every edit of the form (line edits, memos, date and
 // number boxes) and every data combo box, enables every data grid. Plain
 // combo boxes, buttons and check boxes are left alone. LiberaCampos: the
@@ -281,12 +199,6 @@ bool ExcluiRegistro(TabelaDados &tabela);
 // Search dialog by "Código" (the key) and "Nome" (campoNome); moves the table
 // to the chosen row and returns its key as text (empty when nothing chosen).
 QString PesquisaRegistro(const QString &campoChave, const QString &campoNome, TabelaDados &tabela);
-
-// The EMPRESA row of the session's company (empty record when none).
-QSqlRecord LocalizaEmpresaAtual();
-
-QString IIfTexto(bool condicao, const QString &verdadeiro, const QString &falso);
-QString IIfVariant(bool condicao, const QVariant &verdadeiro, const QVariant &falso);
 
 // Texts shared by the registers.
 namespace Mensagens {

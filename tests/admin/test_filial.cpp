@@ -2,7 +2,7 @@
 #include "admin/screens/TFrmFilial.h"
 #include "ui/TFrmPesquisa.h"
 #include "core/Permissoes.h"
-#include "ui/TabelaDados.h"
+#include "core/RotinasRegistro.h"
 #include "core/Sessao.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"

@@ -4,7 +4,13 @@
 #include "core/DataModule.h"
 #include "core/NovoRegistro.h"
 #include "core/TextosPrincipal.h"
+#include "core/Sql.h"
 #include "core/Transaction.h"
+#include "finance/logic/BaixaTitulos.h"
+#include "finance/logic/Caixa.h"
+#include "registers/logic/Clientes.h"
+#include "registers/logic/EntradaMercadoria.h"
+#include "support/InsereLinha.h"
 #include "support/TestDb.h"
 
 #include <QSet>
@@ -12,6 +18,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <cmath>
+#include <functional>
 
 using Chaves_ = DbTest;
 
@@ -174,6 +181,117 @@ TEST_F(Chaves_, AMaxPlusOneKeyTakenFirstElsewhereIsAKeyViolationAndNothingIsWrit
     q.finish();
     tx.rollback();
     EXPECT_EQ(scalar(QStringLiteral("SELECT LIST(JANELA) FROM JANELAS")).toString(), QStringLiteral("LA"));
+}
+
+// Every taker of a new key goes through the two rules: the cash rows and the
+// goods-inward lines start at 0 on an empty table, the other tables at 1,
+// and the largest key plus one after it. The cash book and the settlement
+// used to disagree on the first cash row (0 and 1); now both write 0.
+TEST_F(Chaves_, EveryKeyTakerFollowsItsRuleOnEmptyAndFilledTables)
+{
+    loginAdmin();
+    TestDb::insereLinha(QStringLiteral("CONTA"), {{"CONT_CODIGO", 8}, {"CONT_TIPOCONTA", 1}, {"CONT_ESPECIECONTA", 1},
+                                                  {"CONT_VALOR", 100.0}, {"CONT_SITUACAO", "Nao Paga"},
+                                                  {"CONT_DATAVENCIMENTO", QDate(2026, 12, 3)}});
+    int nota = 0;
+    {
+        Transaction tx(db());
+        nota = EntradaMercadoria::NovaNota(tx, QDate(2026, 12, 13), 1);
+        tx.commit();
+    }
+    struct Caso {
+        const char *quem;
+        QString tabela, chave;
+        int vazia;
+        std::function<int(Transaction &)> toma;
+        QString linha; // a row of the table with key ? (for the filled table)
+    };
+    const Caso casos[] = {
+        {"abertura do caixa", "CAIXA", "CODCAIXA", 0,
+         [](Transaction &tx) {
+             return Caixa::registraOperacao(tx, Caixa::Operacao::Abertura, Caixa::novoLancamento(Caixa::Operacao::Abertura, 1, 1));
+         },
+         "INSERT INTO CAIXA (CODCAIXA, DATA, CODEMPRESA, PROCESSO) VALUES (?, '2026-12-01', 1, 1)"},
+        {"baixa de um título", "CAIXA", "CODCAIXA", 0,
+         [](Transaction &tx) {
+             BaixaTitulos::Baixa b;
+             b.conta = 8;
+             b.pagamento = QDate(2026, 12, 13);
+             b.processo = b.usuario = b.empresa = 1;
+             return BaixaTitulos::baixa(tx, b).caixa;
+         },
+         "INSERT INTO CAIXA (CODCAIXA, DATA, CODEMPRESA, PROCESSO) VALUES (?, '2026-12-01', 1, 1)"},
+        {"cliente automático", "CLIENTE", "COD_CLI", 1,
+         [](Transaction &tx) {
+             return Clientes::NovoClienteAutomatico(tx, Clientes::PadroesNovoCliente(QDate(2026, 12, 13), 1, {}, {}));
+         },
+         "INSERT INTO CLIENTE (COD_CLI, NOME_CLI) VALUES (?, 'ANA')"},
+        {"item da entrada", "ITENS_ENTRADA", "COD_ID", 0,
+         [nota](Transaction &tx) {
+             EntradaMercadoria::Item item;
+             item.produto = 1;
+             item.quantidade = 2;
+             return EntradaMercadoria::LancaItem(tx, nota, item, 1);
+         },
+         "INSERT INTO ITENS_ENTRADA (COD_ITE_EN, COD_ITEM, COD_ID) VALUES (1, 1, ?)"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.quem);
+        auto regra = [&c](Transaction &tx) {
+            return c.vazia == 0 ? Chaves::ProximaChaveOuZero(tx, c.tabela, c.chave)
+                                : Chaves::NovoRegistroCodigo(tx, c.tabela, c.chave);
+        };
+        {
+            Transaction tx(db());
+            Sql::executa(tx, QStringLiteral("DELETE FROM ") + c.tabela);
+            EXPECT_EQ(regra(tx), c.vazia);
+            EXPECT_EQ(c.toma(tx), c.vazia);
+        } // rolled back
+        {
+            Transaction tx(db());
+            Sql::executa(tx, QStringLiteral("DELETE FROM ") + c.tabela);
+            for (int chave : {41, 3})
+                Sql::executa(tx, c.linha, {chave});
+            EXPECT_EQ(regra(tx), 42);
+            EXPECT_EQ(c.toma(tx), 42);
+            EXPECT_EQ(regra(tx), 43); // the row just written counts
+        }
+    }
+}
+
+// The tables whose rows grow with the shop's work answer their largest key
+// (the next key, the register's last page) from a descending index on it.
+TEST_F(Chaves_, GrowingTablesHaveADescendingIndexOnTheirKey)
+{
+    const std::pair<const char *, const char *> chaves[] = {
+        {"PRODUTOS", "CODPRODUTO"}, {"CLIENTE", "COD_CLI"},       {"TBFORNECEDOR", "CONTROLE"},
+        {"TRANSPORTADORA", "CONTROLE"}, {"FUNCIONARIOS", "CODIGO"}, {"CIDADES", "SEGUENCIA"},
+        {"ESTOQUE", "EST_CODIGO"},  {"ITENS_ENTRADA", "COD_ID"}, {"CAIXA", "CODCAIXA"},
+        {"CONTA", "CONT_CODIGO"},   {"SERIE", "SE_CODSERIE"},
+    };
+    for (const auto &[tabela, chave] : chaves) {
+        SCOPED_TRACE(tabela);
+        EXPECT_EQ(scalar(QStringLiteral(
+                             "SELECT COUNT(*) FROM RDB$INDICES I "
+                             "JOIN RDB$INDEX_SEGMENTS S ON S.RDB$INDEX_NAME = I.RDB$INDEX_NAME "
+                             "WHERE I.RDB$RELATION_NAME = ? AND I.RDB$INDEX_TYPE = 1 AND I.RDB$SEGMENT_COUNT = 1 "
+                             "AND COALESCE(I.RDB$INDEX_INACTIVE, 0) = 0 AND TRIM(S.RDB$FIELD_NAME) = ?"),
+                         {QString::fromLatin1(tabela), QString::fromLatin1(chave)})
+                      .toInt(),
+                  1);
+    }
+}
+
+// A key past the largest integer is refused with a message, never wrapped.
+TEST_F(Chaves_, NoKeyPastTheLargestInteger)
+{
+    exec(QStringLiteral("INSERT INTO JANELAS (COD_ID, CODIGO) VALUES (2147483647, 1)"));
+    try {
+        Chaves::NovoRegistroCodigo(QStringLiteral("JANELAS"), QStringLiteral("COD_ID"));
+        ADD_FAILURE() << "a key past the largest integer was given";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Não há mais códigos livres na tabela JANELAS."));
+    }
 }
 
 TEST(Calculos, LineTotalsAndTaxesFromCommaPercentages)

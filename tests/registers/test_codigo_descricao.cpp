@@ -6,6 +6,7 @@
 #include "support/Ui.h"
 
 #include "core/DataModule.h"
+#include "core/ModeloTabela.h"
 #include "ui/TFrmPesquisa.h"
 #include "core/Permissoes.h"
 #include "ui/AbreTelaComPermissao.h"

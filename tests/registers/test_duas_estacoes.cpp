@@ -9,6 +9,7 @@
 
 #include "core/Config.h"
 #include "core/DataModule.h"
+#include "core/ModeloTabela.h"
 #include "ui/ListaPesquisa.h"
 
 #include <QSqlError>

@@ -73,6 +73,7 @@ protected:
     {
         RegistroTelas::remove(QStringLiteral("TFrmEntradaMercadoria"));
         RegistroTelas::remove(QStringLiteral("TFrmProdutos"));
+        RegistroTelas::remove(QStringLiteral("TFrmEstoque"));
         textosPrincipal().NovoRegistroAutomatico = false;
         RegistrosTest::TearDown();
     }
@@ -410,6 +411,7 @@ TEST_F(Entrada, F8AndF10PickTheItemsProduct)
     EXPECT_EQ(texto(f.get(), "DBEdit19"), CodigoProduto);
     EXPECT_EQ(texto(f.get(), "DBEdit20"), QStringLiteral("PARAFUSO"));
 
+    RegistroTelas::registra<TFrmEstoque>();
     Ui::quandoModal(
         [](QWidget *w) {
             auto *e = qobject_cast<TFrmEstoque *>(w);

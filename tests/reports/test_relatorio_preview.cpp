@@ -1,3 +1,5 @@
+#include "core/EscolhaArquivo.h"
+#include "core/EscolhaImpressora.h"
 #include "reports/RelatorioPreview.h"
 #include "reports/RelatorioSaida.h"
 #include "support/TestDb.h"
@@ -102,10 +104,10 @@ TEST_F(RelatorioPreviewTest, OpensOnTheFirstPageWhileTheRestIsLaidOut)
     // "Exportar" writes the chosen file.
     QString filtrosOferecidos;
     QString arquivo = folder() + QStringLiteral("/marcas.pdf");
-    preview.escolheArquivo = [&](QWidget *, const QString &filtros) {
+    EscolhaArquivo::setEscolhedor([&](QWidget *, const QString &filtros, const QString &) {
         filtrosOferecidos = filtros;
         return arquivo;
-    };
+    });
     Ui::click(&preview, QStringLiteral("BtnExportar"));
     EXPECT_TRUE(filtrosOferecidos.contains(QStringLiteral("*.pdf")));
     EXPECT_TRUE(filtrosOferecidos.contains(QStringLiteral("*.html")));
@@ -152,6 +154,44 @@ TEST_F(RelatorioPreviewTest, LastPageAndPrintingWaitForTheWholeReport)
     EXPECT_EQ(paginasNoPdf(folder() + QStringLiteral("/intervalo.pdf")), 2);
 }
 
+// "&Imprimir" asks the print chooser for the printer and the pages (the
+// whole report offered) and prints what was chosen; a cancel prints nothing.
+TEST_F(RelatorioPreviewTest, PrintingAsksThePrintChooserForPrinterAndPages)
+{
+    loginAdmin();
+    RelatorioPreview preview(listagem(300), OpcoesPreview::percentual(100, false));
+    preview.show();
+    ASSERT_TRUE(esperaPaginacao(preview));
+    const int n = preview.documento()->numeroPaginas();
+    ASSERT_GE(n, 3);
+    const QString arquivo = folder() + QStringLiteral("/escolhida.pdf");
+    int oferecidas = 0;
+    bool aceita = false;
+    EscolhaImpressora::setEscolhedor([&](QWidget *, QPrinter &printer, int paginas) {
+        oferecidas = paginas;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(arquivo);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        return aceita;
+    });
+    Ui::click(&preview, QStringLiteral("BtnImprimir"));
+    EXPECT_EQ(oferecidas, n);
+    EXPECT_FALSE(QFile::exists(arquivo));
+
+    aceita = true;
+    Ui::click(&preview, QStringLiteral("BtnImprimir"));
+    EXPECT_EQ(paginasNoPdf(arquivo), 2);
+    EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().toStdString();
+}
+
+// The export dialog offers the formats that are written, as Qt shows them.
+TEST(RelatorioSaidaFiltros, TheExportDialogOffersTheWrittenFormats)
+{
+    EXPECT_EQ(EscolhaArquivo::filtroQt(filtrosDialogo()),
+              QStringLiteral("Arquivo PDF (*.pdf);;Página HTML (*.html *.htm);;Texto (*.txt)"));
+}
+
 TEST_F(RelatorioPreviewTest, ExportingBeforeTheLayoutEndsWritesEveryPage)
 {
     // "Exportar" pressed while the preview is still laying the report out:
@@ -161,7 +201,7 @@ TEST_F(RelatorioPreviewTest, ExportingBeforeTheLayoutEndsWritesEveryPage)
     preview.show();
     ASSERT_FALSE(preview.paginacaoTerminada());
     const QString arquivo = folder() + QStringLiteral("/junto.pdf");
-    preview.escolheArquivo = [&](QWidget *, const QString &) { return arquivo; };
+    EscolhaArquivo::setEscolhedor([&](QWidget *, const QString &, const QString &) { return arquivo; });
     Ui::click(&preview, QStringLiteral("BtnExportar"));
     EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().toStdString();
     ASSERT_TRUE(preview.paginacaoTerminada());
@@ -208,7 +248,8 @@ TEST_F(RelatorioPreviewTest, AReportThatCannotBeReadOpensNoWindow)
     EXPECT_GT(preview.documento()->numeroPaginas(), 1);
     EXPECT_EQ(dialogs->last(), QStringLiteral("O relatório ficou incompleto: conexão perdida"));
     EXPECT_TRUE(Ui::text(&preview, QStringLiteral("LblProgresso")).contains(QStringLiteral("incompleto")));
-    preview.escolheArquivo = [this](QWidget *, const QString &) { return folder() + QStringLiteral("/parcial.pdf"); };
+    EscolhaArquivo::setEscolhedor(
+        [this](QWidget *, const QString &, const QString &) { return folder() + QStringLiteral("/parcial.pdf"); });
     Ui::click(&preview, QStringLiteral("BtnExportar"));
     EXPECT_EQ(dialogs->last(), QStringLiteral("O relatório ficou incompleto: conexão perdida"));
     EXPECT_FALSE(QFile::exists(folder() + QStringLiteral("/parcial.pdf")));

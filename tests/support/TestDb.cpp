@@ -5,6 +5,7 @@
 #include "core/DataModule.h"
 #include "core/DatabaseCreator.h"
 #include "core/EscolhaArquivo.h"
+#include "core/EscolhaImpressora.h"
 #include "core/RawPrinter.h"
 #include "core/Sessao.h"
 
@@ -119,6 +120,7 @@ void DbTest::TearDown()
     DM = nullptr;
     Dialogs::setProvider(nullptr);
     EscolhaArquivo::setEscolhedor({});
+    EscolhaImpressora::setEscolhedor({});
     Clock::setFixed({});
     RawPrinter::setDevice({});
     Config::setProgramFolder({});

@@ -7,6 +7,7 @@
 #include "ui/TFrmCadastroBase.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
+#include "core/ModeloTabela.h"
 #include "ui/TFrmPesquisa.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"

@@ -1,11 +1,12 @@
 // The record routines on their own: lock/unlock, save and delete with their
-// generic messages, the search routine, the session's company, IIf.
+// generic messages, the search routine.
 #include "support/Modal.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
 
 #include "core/DataModule.h"
 #include "ui/TFrmPesquisa.h"
+#include "core/RotinasRegistro.h"
 #include "ui/TabelaDados.h"
 #include "core/Sessao.h"
 
@@ -172,23 +173,6 @@ TEST_F(Registros, SearchRoutineReturnsTheChosenKeyOrNothing)
     EXPECT_EQ(PesquisaRegistro("CODIGO", "NOME", *tabela), QString());
     EXPECT_EQ(codigo->text(), QStringLiteral("7"));
     EXPECT_TRUE(dialogs->texts().isEmpty());
-}
-
-TEST_F(Registros, SessionCompany)
-{
-    EXPECT_EQ(LocalizaEmpresaAtual().value("NOME1").toString(), QStringLiteral("EMPRESA"));
-    for (const char *codigo : {"99", "", "1 OR 1=1"}) {
-        sessao().EditCoEmpresa = codigo;
-        EXPECT_TRUE(LocalizaEmpresaAtual().isEmpty()) << codigo;
-    }
-}
-
-TEST(IIf, ChoosesByTheCondition)
-{
-    EXPECT_EQ(IIfTexto(true, "SIM", "NAO"), QStringLiteral("SIM"));
-    EXPECT_EQ(IIfTexto(false, "SIM", "NAO"), QStringLiteral("NAO"));
-    EXPECT_EQ(IIfVariant(true, 12, "x"), QStringLiteral("12"));
-    EXPECT_EQ(IIfVariant(false, 12, 2.5), QStringLiteral("2.5"));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/EscolhaArquivo.h"
+#include "core/ModeloTabela.h"
+#include "core/RotinasRegistro.h"
 #include "ui/FormHelpers.h"
 #include "admin/screens/TFrmControleUsuario.h"
 #include "admin/screens/TFrmVerificaTela.h"

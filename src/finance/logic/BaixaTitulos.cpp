@@ -226,8 +226,7 @@ Resultado baixa(Transaction &tx, const Baixa &b)
                 .toString();
         texto = descricaoPagamento(b.conta, fornecedor, parcial);
     }
-    const QVariant maior = Sql::valor(tx, QStringLiteral("SELECT MAX(CODCAIXA) FROM CAIXA"));
-    r.caixa = maior.isNull() ? 1 : maior.toInt() + 1;
+    r.caixa = Chaves::ProximaChaveOuZero(tx, QStringLiteral("CAIXA"), QStringLiteral("CODCAIXA"));
     try {
         Sql::executa(tx,
                      QStringLiteral("INSERT INTO CAIXA (CODCAIXA, DATA, HORA, CODEMPRESA, COD_USUARIO, DEBITO, CCREDITO, "

@@ -178,8 +178,7 @@ int registraOperacao(Transaction &tx, Operacao operacao, const Lancamento &l)
     if (!motivo.isEmpty())
         throw Recusa(motivo);
 
-    const QVariant maior = Sql::valor(tx, QStringLiteral("SELECT MAX(CODCAIXA) FROM CAIXA"));
-    const int codigo = maior.isNull() ? 0 : maior.toInt() + 1;
+    const int codigo = Chaves::ProximaChaveOuZero(tx, QStringLiteral("CAIXA"), QStringLiteral("CODCAIXA"));
     const QVariant usuario = l.usuario;
     const QString hora = l.hora.isEmpty() ? NovoRegistro::horaTexto() : l.hora;
     try {

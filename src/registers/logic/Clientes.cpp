@@ -99,13 +99,10 @@ QVariantMap PadroesNovoCliente(const QDate &hoje, const QVariant &empresa, const
 
 int NovoClienteAutomatico(Transaction &tx, const QVariantMap &padroes)
 {
-    const QVariant maior = Sql::valor(tx, QStringLiteral("SELECT MAX(COD_CLI) FROM CLIENTE"));
-    const qlonglong codigo = maior.isNull() || !maior.isValid() ? 1 : maior.toLongLong() + 1;
-    if (codigo > std::numeric_limits<int>::max())
-        throw DbError(QStringLiteral("Não há mais códigos livres para clientes."));
+    const int codigo = Chaves::NovoRegistroCodigo(tx, QStringLiteral("CLIENTE"), QStringLiteral("COD_CLI"));
     QStringList colunas{QStringLiteral("COD_CLI")};
     QStringList marcas{QStringLiteral("?")};
-    QVariantList valores{int(codigo)};
+    QVariantList valores{codigo};
     for (auto it = padroes.cbegin(); it != padroes.cend(); ++it) {
         if (it.value().isNull() || !it.value().isValid())
             continue;
@@ -117,7 +114,7 @@ int NovoClienteAutomatico(Transaction &tx, const QVariantMap &padroes)
                  QStringLiteral("INSERT INTO CLIENTE (%1) VALUES (%2)")
                      .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                  valores);
-    return int(codigo);
+    return codigo;
 }
 
 bool ehCodigoTomado(const DbError &erro)

@@ -351,8 +351,7 @@ int LancaItem(Transaction &tx, int codEntrada, const Item &item, int empresaSess
     const NotaGravada nota = leNota(tx, codEntrada);
     // The largest COD_ID plus one (0 for the first item of all), read through
     // the descending index on COD_ID.
-    const QVariant maior = Sql::valor(tx, QStringLiteral("SELECT MAX(COD_ID) FROM ITENS_ENTRADA"));
-    const int codId = maior.isNull() ? 0 : maior.toInt() + 1;
+    const int codId = Chaves::ProximaChaveOuZero(tx, TabelaItens, QStringLiteral("COD_ID"));
     auto texto = [](const QString &s) { return s.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
     Sql::executa(tx,
                  QStringLiteral("INSERT INTO ITENS_ENTRADA (COD_ITE_EN, COD_ITEM, COD_ID, PRECO_UNI, VALOR_TOTAL, "

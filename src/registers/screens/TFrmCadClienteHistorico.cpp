@@ -8,6 +8,7 @@
 #include "registers/screens/TFrmOutrosDados.h"
 
 #include "core/DataModule.h"
+#include "core/ModeloTabela.h"
 #include "core/Permissoes.h"
 #include "core/Dialogs.h"
 #include "core/Sql.h"

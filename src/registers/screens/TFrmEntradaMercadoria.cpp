@@ -1,7 +1,5 @@
 #include "registers/screens/TFrmEntradaMercadoria.h"
 
-#include "registers/screens/TFrmEstoque.h"
-
 #include "core/Calculos.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
@@ -1208,11 +1206,19 @@ void TFrmEntradaMercadoria::escolheNoEstoque()
                          QString(), this);
         return;
     }
-    const std::optional<ProdutoEscolhido> p = TFrmEstoque::escolhe(this);
-    if (!p)
+    const QString estoque = QStringLiteral("TFrmEstoque");
+    if (!RegistroTelas::registrada(estoque)) {
+        Dialogs::warning(QStringLiteral("A consulta de estoque não está disponível."), QString(), this);
         return;
-    const QString escolhido = p->codigoBarras;
-    DBEdit19->setText(escolhido);
+    }
+    // The stock screen as picker leaves the chosen product's bar code in its
+    // property "CodBarrasEscolhido" (none when it was closed without a choice).
+    QVariant escolhido;
+    RegistroTelas::abre(estoque, this, true, {},
+                        [&escolhido](QWidget *w) { escolhido = w->property("CodBarrasEscolhido"); });
+    if (!escolhido.isValid())
+        return;
+    DBEdit19->setText(escolhido.toString());
     if (!saiCodigoBarras())
         foca(DBEdit19);
 }

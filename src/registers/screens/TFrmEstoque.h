@@ -5,9 +5,11 @@
 // the movement summary and the ranking of the best or worst sellers of a
 // period as a pie chart.
 //
-// It is also a product picker: goods inward (F10) and the product register
+// It is also a product picker: the product register and the movement summary
 // open it with escolhe(), which returns the product of the row the user
-// closed it on with "&Fechar (F9)" (nothing when closed any other way).
+// closed it on with "&Fechar (F9)" (nothing when closed any other way);
+// goods inward (F10) opens it through the screen registry and reads that
+// product's bar code in the property "CodBarrasEscolhido".
 #include "registers/logic/ControleEstoque.h"
 #include "registers/logic/RankingVendas.h"
 #include "registers/screens/TFrmPesquisaProduto.h"
@@ -30,6 +32,7 @@ class QTimer;
 
 class TFrmEstoque : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(QVariant CodBarrasEscolhido READ CodBarrasEscolhido)
 public:
     explicit TFrmEstoque(QWidget *parent = nullptr);
     ~TFrmEstoque() override;
@@ -40,6 +43,8 @@ public:
     // The product chosen by "&Fechar (F9)" (nothing until then, or when the
     // list was empty).
     std::optional<ProdutoEscolhido> escolhido() const { return m_escolhido; }
+    // Its bar code as text; invalid while nothing was chosen.
+    QVariant CodBarrasEscolhido() const { return m_escolhido ? QVariant(m_escolhido->codigoBarras) : QVariant(); }
     // The product code the screen is working on (the current row's, or the
     // one the product search found), as handed to the product register and
     // the movement summary in their "CodProdutoEscolhido" property.
