@@ -4,8 +4,12 @@
 
 #include "core/Transaction.h"
 #include "ui/ListaConsulta.h"
+#include "ui/TFrmCadastroBase.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace {
 
@@ -203,6 +207,48 @@ TEST_F(ListaConsulta_, AListThatCannotBeReadLeavesItsComboAsItWas)
     solta.addItem("FIXO");
     ListaConsulta::atualiza({&solta});
     EXPECT_EQ(textos(solta), QStringList{"FIXO"});
+}
+
+// A register with a look-up, as the registers declare them.
+class TFrmComEmpresa : public TFrmCadastroBase {
+public:
+    TFrmComEmpresa()
+        : TFrmCadastroBase({.tabela = "TESTE_LISTA", .chave = "CODIGO", .tela = 24, .titulo = "Lista"}, nullptr)
+    {
+        campo("CODIGO", "DBEdit1", "Código").somenteLeitura();
+        campoConsulta("CODEMPRESA", "DBLookupEmpresa", "Empresa", "EMPRESA", "CODEMPRESA", "NOME1")
+            .copia({{"CODEMPRESA", "COPIA"}});
+        campo("COPIA", "DBEdit2", "Cópia");
+        monta();
+    }
+};
+
+TEST_F(ListaConsulta_, ARegistersLookUpShowsACompanyAddedMeanwhileWhenShownAgain)
+{
+    loginAdmin();
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec("CREATE TABLE TESTE_LISTA (CODIGO INTEGER NOT NULL PRIMARY KEY, CODEMPRESA INTEGER, "
+                       "COPIA INTEGER)"))
+        << q.lastError().text().toStdString();
+    exec("INSERT INTO TESTE_LISTA (CODIGO, CODEMPRESA) VALUES (1, 1)");
+    TFrmComEmpresa form;
+    form.show();
+    QApplication::processEvents();
+    auto *empresa = form.findChild<QComboBox *>("DBLookupEmpresa");
+    ASSERT_NE(empresa, nullptr);
+    EXPECT_EQ(textos(*empresa), QStringList{"EMPRESA"});
+    EXPECT_EQ(empresa->currentText(), "EMPRESA");
+
+    // Another workstation adds a company whose name sorts first.
+    exec("INSERT INTO EMPRESA (CODEMPRESA, NOME1) VALUES (2, 'ALFA LTDA')");
+    form.hide();
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(textos(*empresa), (QStringList{"ALFA LTDA", "EMPRESA"}));
+    EXPECT_EQ(empresa->currentText(), "EMPRESA");
+    EXPECT_EQ(empresa->currentData(), QVariant(1));
+    EXPECT_EQ(empresa->itemData(0, Qt::UserRole + 1), QVariant(2)) << "the copied column goes with the item";
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join('|').toStdString();
 }
 
 } // namespace
