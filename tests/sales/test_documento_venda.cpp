@@ -183,6 +183,18 @@ TEST_F(DocumentoVendaTest, TheCheckedStockRefusesAnExitAboveTheStockButNotQuotat
     v = posta(v);
     EXPECT_EQ(estoque(Furadeira), 0);
 
+    // A larger quantity takes only the difference, checked against what is left.
+    DocumentoVenda p = novo(TrVenda, PlVista);
+    p.linhas << linha(p, Parafuso, 95);
+    p = posta(p);
+    EXPECT_EQ(estoque(Parafuso), 5);
+    p.linhas[0].quantidade = 98;
+    p = posta(p);
+    EXPECT_EQ(estoque(Parafuso), 2);
+    p.linhas[0].quantidade = 120;
+    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, p, a); }), Venda::Mensagem::estoqueInsuficiente(2));
+    EXPECT_EQ(estoque(Parafuso), 2);
+
     // A product without a stock row of the company.
     exec("DELETE FROM ESTOQUE WHERE EST_CODIGO_PRO = 1");
     DocumentoVenda w = novo(TrVenda, PlVista);

@@ -13,9 +13,9 @@
 #include "sales/logic/RegrasVenda.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <map>
-#include <tuple>
 
 namespace Venda {
 namespace {
@@ -474,24 +474,28 @@ Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
     return e;
 }
 
-// The stock moves between what is stored and what is written.
-struct ChaveMovimento {
-    int produto;
-    int empresa;
-    Estoque::Carimbo carimbo;
-    bool operator<(const ChaveMovimento &o) const
-    {
-        return std::tie(produto, empresa, carimbo) < std::tie(o.produto, o.empresa, o.carimbo);
-    }
+// The stock moves between what is stored and what is written: one net
+// quantity per stock row (product, company), so a line whose quantity went
+// from 5 to 6 takes 1 more, not 6 against a stock that has 5 already out.
+// The date stamped is that of the moves in the net direction.
+struct Movimento {
+    double delta = 0;
+    Estoque::Carimbo carimboSaida = Estoque::Carimbo::Nenhum;   // of the quantities taken out
+    Estoque::Carimbo carimboEntrada = Estoque::Carimbo::Nenhum; // of the quantities put back in
+    Estoque::Carimbo carimbo() const { return delta < 0 ? carimboSaida : carimboEntrada; }
 };
 
-std::map<ChaveMovimento, double> movimentos(const Escrita &e)
+std::map<std::pair<int, int>, Movimento> movimentos(const Escrita &e)
 {
-    std::map<ChaveMovimento, double> m;
+    std::map<std::pair<int, int>, Movimento> m;
     auto soma = [&](AcaoEstoque acao, const QString &efeito, const Linha &l, int empresa) {
         const EfeitoEstoque ef = efeitoEstoque(acao, efeito);
-        if (ef.sinal != 0 && l.quantidade != 0)
-            m[ChaveMovimento{l.produto, empresa, ef.carimbo}] += ef.sinal * l.quantidade;
+        if (ef.sinal == 0 || l.quantidade == 0)
+            return;
+        Movimento &mv = m[{l.produto, empresa}];
+        const double q = ef.sinal * l.quantidade;
+        mv.delta += q;
+        (q < 0 ? mv.carimboSaida : mv.carimboEntrada) = ef.carimbo;
     };
     auto lanca = [](const Linha &l) {
         return l.serie.trimmed() == QLatin1String("SIM") ? AcaoEstoque::LinhaSerie : AcaoEstoque::LancaLinha;
@@ -504,7 +508,9 @@ std::map<ChaveMovimento, double> movimentos(const Escrita &e)
     for (const Linha &l : e.doc.linhas)
         if (l.id > 0)
             agora.insert(l.id, &l);
+    QSet<int> guardadas;
     for (const Linha &antes : e.antes.linhas) {
+        guardadas.insert(antes.id);
         const Linha *l = agora.value(antes.id);
         const bool igual = l && l->produto == antes.produto && l->quantidade == antes.quantidade
                            && empresaAntes == empresaAgora && efeitoAntes == efeitoAgora;
@@ -514,9 +520,6 @@ std::map<ChaveMovimento, double> movimentos(const Escrita &e)
         if (l)
             soma(lanca(*l), efeitoAgora, *l, empresaAgora);
     }
-    QHash<int, bool> guardadas;
-    for (const Linha &antes : e.antes.linhas)
-        guardadas.insert(antes.id, true);
     for (const Linha &l : e.doc.linhas)
         if (l.id <= 0 || !guardadas.contains(l.id))
             soma(lanca(l), efeitoAgora, l, empresaAgora);
@@ -526,7 +529,7 @@ std::map<ChaveMovimento, double> movimentos(const Escrita &e)
 // Writes header, lines and their stock moves; returns the document as stored.
 DocumentoVenda conclui(Transaction &tx, Escrita &e, const Ambiente &a)
 {
-    const std::map<ChaveMovimento, double> moves = movimentos(e);
+    const std::map<std::pair<int, int>, Movimento> moves = movimentos(e);
     for (Linha &l : e.doc.linhas)
         if (l.id <= 0)
             l.id = int(Chaves::TomaContador(QStringLiteral("ITEM"), a.contador).anterior);
@@ -537,26 +540,28 @@ DocumentoVenda conclui(Transaction &tx, Escrita &e, const Ambiente &a)
 
     const bool confere = a.parametros.confereEstoque && e.transacao && e.transacao->estoque != Efeito::Entrada
                          && e.transacao->sigla != Sigla::Orcamento;
-    for (const auto &[k, delta] : moves) {
+    for (const auto &[k, mv] : moves) {
+        const auto &[produto, empresa] = k;
+        const double delta = mv.delta;
         if (delta == 0)
             continue;
         Estoque::Movimento m;
-        m.carimbo = k.carimbo;
+        m.carimbo = mv.carimbo();
         m.data = a.hoje;
         if (confere && delta < 0) {
             m.semLinha = Estoque::SemLinha::Recusa;
             m.recusaNegativo = true;
-            const std::optional<double> atual = Estoque::quantidade(tx, k.produto, k.empresa);
+            const std::optional<double> atual = Estoque::quantidade(tx, produto, empresa);
             if (!atual)
                 throw DbError(Mensagem::SemEstoque);
             try {
-                Estoque::movimenta(tx, k.produto, k.empresa, delta, m);
+                Estoque::movimenta(tx, produto, empresa, delta, m);
             } catch (const Estoque::EstoqueInsuficiente &) {
                 throw DbError(Mensagem::estoqueInsuficiente(*atual));
             }
             continue;
         }
-        Estoque::movimenta(tx, k.produto, k.empresa, delta, m);
+        Estoque::movimenta(tx, produto, empresa, delta, m);
     }
     return gravado;
 }
