@@ -211,11 +211,26 @@ DocumentoVenda deDocumento(const Documento &d)
     return v;
 }
 
+namespace {
+
+// The same stored value: NULL read back (a typed null) and NULL written
+// (no value) are one, so a line read and written back unchanged is not
+// written again.
+bool mesmoValor(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+} // namespace
+
 void aplicaEm(Documento &d, const DocumentoVenda &v)
 {
     const QVariantMap cab = colunasCabecalho(v.cabecalho);
     for (auto it = cab.cbegin(); it != cab.cend(); ++it)
-        d.define(it.key(), it.value());
+        if (!mesmoValor(d.valor(it.key()), it.value()))
+            d.define(it.key(), it.value());
 
     QHash<int, int> porId; // COD_ID -> index of the typed line
     for (int i = 0; i < v.linhas.size(); ++i)
@@ -232,7 +247,8 @@ void aplicaEm(Documento &d, const DocumentoVenda &v)
         const auto it = l.id > 0 ? existentes.constFind(l.id) : existentes.constEnd();
         const int i = it != existentes.constEnd() ? it.value() : d.adicionaLinha();
         for (auto c = colunas.cbegin(); c != colunas.cend(); ++c)
-            d.define(i, c.key(), c.value());
+            if (!mesmoValor(d.valor(i, c.key()), c.value()))
+                d.define(i, c.key(), c.value());
     }
 }
 
@@ -356,11 +372,16 @@ QString efeitoDe(const std::optional<Transacao> &t)
 bool reprecifica(Transaction &tx, DocumentoVenda &v, const Transacao &t, double fator)
 {
     const BasePreco base = basePreco(t.preco);
+    QList<int> codigos;
+    for (const Linha &l : v.linhas)
+        codigos << l.produto;
+    const QHash<int, Produto> produtos = leProdutos(tx, codigos);
     bool mudou = false;
     for (Linha &l : v.linhas) {
-        const std::optional<Produto> p = leProduto(tx, l.produto);
-        if (!p)
+        const auto it = produtos.constFind(l.produto);
+        if (it == produtos.constEnd())
             continue;
+        const Produto *p = &it.value();
         const std::optional<double> b =
             precoBase(Precos{p->precoCompra, p->precoCusto, p->precoVenda, p->precoAtacado}, base, t.estoque);
         if (!b)
