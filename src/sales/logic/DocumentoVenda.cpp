@@ -15,6 +15,7 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlQuery>
+#include <cmath>
 #include <map>
 
 namespace Venda {
@@ -443,9 +444,6 @@ Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
                                    : leTransacao(tx, e.antes.cabecalho.transacao);
     }
 
-    if (e.transacao && !e.doc.linhas.isEmpty())
-        confereNumero(tx, c, *e.transacao);
-
     // The stock of the stored lines was moved by the stored transaction's
     // effect: another effect is refused while they stay (removing them all
     // gives their stock back by the effect they were posted with).
@@ -487,6 +485,8 @@ Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
     }
     if (e.transacao && e.doc.linhas.size() > e.transacao->qtdItens && e.doc.linhas.size() > e.antes.linhas.size())
         throw DbError(Mensagem::ItensAcimaDoFormulario);
+    if (e.transacao && !e.doc.linhas.isEmpty())
+        confereNumero(tx, c, *e.transacao);
 
     for (Linha &l : e.doc.linhas)
         if (l.empresa <= 0)
@@ -564,7 +564,7 @@ DocumentoVenda conclui(Transaction &tx, Escrita &e, const Ambiente &a)
     for (const auto &[k, mv] : moves) {
         const auto &[produto, empresa] = k;
         const double delta = mv.delta;
-        if (delta == 0)
+        if (std::abs(delta) < 1e-9) // what was given back is taken again (fractions of a unit included)
             continue;
         Estoque::Movimento m;
         m.carimbo = mv.carimbo();
@@ -602,8 +602,6 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
     std::optional<Transacao> transacao = dig.transacao > 0 ? leTransacao(tx, dig.transacao) : std::nullopt;
     std::optional<Plano> plano = dig.plano > 0 ? lePlano(tx, dig.plano) : std::nullopt;
 
-    DocumentoVenda totalizado = v;
-    totaliza(totalizado);
     DadosGravacao dados;
     dados.temTransacao = transacao.has_value();
     dados.temPlano = plano.has_value();
@@ -612,14 +610,9 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
     dados.formaPagamento = transacao ? transacao->formaPagamento : QString();
     dados.cliente = dig.cliente;
     dados.clienteInadimplente = dig.cliente > 0 && clienteInadimplente(tx, dig.cliente);
-    dados.entradaCentavos = totalizado.cabecalho.entrada.centavos();
-    dados.totalCentavos = totalizado.cabecalho.valorTotal.centavos();
-    // Without lines the total is not known yet: the down payment is judged
-    // once there are lines.
-    if (v.linhas.isEmpty())
-        dados.entradaCentavos = 0;
-    const QString recusa = recusaGravacao(dados);
-    if (!recusa.isEmpty())
+    // The down payment is judged below, against the total as it will be
+    // stored (the lines repriced at a new plan).
+    if (const QString recusa = recusaGravacao(dados); !recusa.isEmpty())
         throw DbError(recusa);
 
     if (v.linhas.isEmpty()) {
@@ -640,6 +633,10 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
     Escrita e = prepara(tx, v, a);
     r.reprecificado = e.reprecificado;
     Cabecalho &c = e.doc.cabecalho;
+    dados.entradaCentavos = c.entrada.centavos();
+    dados.totalCentavos = c.valorTotal.centavos();
+    if (const QString recusa = recusaGravacao(dados); !recusa.isEmpty())
+        throw DbError(recusa);
 
     // The commission is the sum of the lines' commission values, which the
     // back office does not compute: it stays 0.
