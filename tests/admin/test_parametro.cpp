@@ -519,7 +519,8 @@ TEST_F(Parametro, AccentCleaningCoversEveryRowAndKeepsApostrophes)
     exec(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, NOME_CLI, APELIDO, CIDADE, BAIRRO) "
                         "VALUES (7, 'JOÃO D''ÁVILA', 'JÃO', 'SÃO PAULO', 'CONSOLAÇÃO')"));
     exec(QStringLiteral("INSERT INTO PRODUTOS (CODPRODUTO, CODBARRAS, DESCRICAO) VALUES (1, '789', 'CAFÉ \"ESPECIAL\"')"));
-    exec(QStringLiteral("DELETE FROM CFOP")); // only the rows below, not the base rows
+    // The shop's CFOP table holds these rows only (not the ones a new database brings).
+    exec(QStringLiteral("DELETE FROM CFOP"));
     exec(QStringLiteral("INSERT INTO CFOP (CFO_CODI, CFO_DESC, CFO_DESR) VALUES ('5102', 'VENDA DE MERCADORIA ADQUIRIDA', 'VENDA SAÍDA')"));
     exec(QStringLiteral("INSERT INTO CFOP (CFO_CODI, CFO_DESC, CFO_DESR) VALUES ('5102', 'VENDA DE MERCADORIA ADQUIRIDA', 'VENDA SAÍDA')"));
     exec(QStringLiteral("INSERT INTO CFOP (CFO_CODI, CFO_DESC, CFO_DESR) VALUES ('5405', 'SUBSTITUIÇÃO', NULL)"));

@@ -57,8 +57,8 @@ int main(int argc, char **argv)
     auto dialogos = Bancada::abreLoja(pasta.path());
     if (!dialogos)
         return 0;
-    QSqlDatabase db = DM->IBDatabase1();
     try {
+        QSqlDatabase db = DM->IBDatabase1();
         GeradorDados::Opcoes o;
         o.escala = escala;
         const auto r = GeradorDados::gera(db, o);

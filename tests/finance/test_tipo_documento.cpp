@@ -38,7 +38,8 @@ protected:
     void SetUp() override
     {
         FinanceiroTest::SetUp();
-        // The shop's own list in place of the base rows of a new database.
+        // The shop's CFOP table holds these three codes only (not the ones a
+        // new database brings).
         exec("DELETE FROM CFOP");
         cfop("5102", "S", "VENDA DE MERCADORIA");
         cfop("5405", "S", "VENDA SUBST TRIBUTARIA");

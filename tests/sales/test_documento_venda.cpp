@@ -66,10 +66,21 @@ TEST_F(DocumentoVendaTest, SavedReopenedAndSavedAgainKeepsItsLinesTotalsAndLegac
     EXPECT_EQ(aberto.linhas[1].serie, QStringLiteral("SIM"));
     EXPECT_EQ(aberto.linhas[0].id, salvo.linhas[0].id);
     const double parafusos = estoque(Parafuso), furadeiras = estoque(Furadeira);
+    auto versoes = [&] {
+        QStringList v;
+        QSqlQuery q(db());
+        q.exec(QStringLiteral("SELECT RDB$RECORD_VERSION FROM ITENS WHERE COD_ITE_OR = %1 ORDER BY COD_ID").arg(cod));
+        while (q.next())
+            v << q.value(0).toString();
+        return v;
+    };
+    const QStringList versoesAntes = versoes();
+    ASSERT_EQ(versoesAntes.size(), 2);
 
-    // Saved again unchanged: the same lines and totals, no stock moved, the
-    // cash row updated and not duplicated.
+    // Saved again unchanged: the same lines and totals, no line rewritten, no
+    // stock moved, the cash row updated and not duplicated.
     const Venda::ResultadoGravacao r = grava(aberto, false);
+    EXPECT_EQ(versoes(), versoesAntes);
     EXPECT_FALSE(r.lancadoNoCaixa);
     const DocumentoVenda outra = Venda::AbreVenda(db(), cod);
     ASSERT_EQ(outra.linhas.size(), 2);
@@ -182,6 +193,18 @@ TEST_F(DocumentoVendaTest, TheCheckedStockRefusesAnExitAboveTheStockButNotQuotat
     v.linhas.removeLast();
     v = posta(v);
     EXPECT_EQ(estoque(Furadeira), 0);
+
+    // A larger quantity takes only the difference, checked against what is left.
+    DocumentoVenda p = novo(TrVenda, PlVista);
+    p.linhas << linha(p, Parafuso, 95);
+    p = posta(p);
+    EXPECT_EQ(estoque(Parafuso), 5);
+    p.linhas[0].quantidade = 98;
+    p = posta(p);
+    EXPECT_EQ(estoque(Parafuso), 2);
+    p.linhas[0].quantidade = 120;
+    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, p, a); }), Venda::Mensagem::estoqueInsuficiente(2));
+    EXPECT_EQ(estoque(Parafuso), 2);
 
     // A product without a stock row of the company.
     exec("DELETE FROM ESTOQUE WHERE EST_CODIGO_PRO = 1");

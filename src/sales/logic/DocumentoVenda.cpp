@@ -13,9 +13,10 @@
 #include "sales/logic/RegrasVenda.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
+#include <cmath>
 #include <map>
-#include <tuple>
 
 namespace Venda {
 namespace {
@@ -211,11 +212,26 @@ DocumentoVenda deDocumento(const Documento &d)
     return v;
 }
 
+namespace {
+
+// The same stored value: NULL read back (a typed null) and NULL written
+// (no value) are one, so a line read and written back unchanged is not
+// written again.
+bool mesmoValor(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+} // namespace
+
 void aplicaEm(Documento &d, const DocumentoVenda &v)
 {
     const QVariantMap cab = colunasCabecalho(v.cabecalho);
     for (auto it = cab.cbegin(); it != cab.cend(); ++it)
-        d.define(it.key(), it.value());
+        if (!mesmoValor(d.valor(it.key()), it.value()))
+            d.define(it.key(), it.value());
 
     QHash<int, int> porId; // COD_ID -> index of the typed line
     for (int i = 0; i < v.linhas.size(); ++i)
@@ -232,7 +248,8 @@ void aplicaEm(Documento &d, const DocumentoVenda &v)
         const auto it = l.id > 0 ? existentes.constFind(l.id) : existentes.constEnd();
         const int i = it != existentes.constEnd() ? it.value() : d.adicionaLinha();
         for (auto c = colunas.cbegin(); c != colunas.cend(); ++c)
-            d.define(i, c.key(), c.value());
+            if (!mesmoValor(d.valor(i, c.key()), c.value()))
+                d.define(i, c.key(), c.value());
     }
 }
 
@@ -356,11 +373,16 @@ QString efeitoDe(const std::optional<Transacao> &t)
 bool reprecifica(Transaction &tx, DocumentoVenda &v, const Transacao &t, double fator)
 {
     const BasePreco base = basePreco(t.preco);
+    QList<int> codigos;
+    for (const Linha &l : v.linhas)
+        codigos << l.produto;
+    const QHash<int, Produto> produtos = leProdutos(tx, codigos);
     bool mudou = false;
     for (Linha &l : v.linhas) {
-        const std::optional<Produto> p = leProduto(tx, l.produto);
-        if (!p)
+        const auto it = produtos.constFind(l.produto);
+        if (it == produtos.constEnd())
             continue;
+        const Produto *p = &it.value();
         const std::optional<double> b =
             precoBase(Precos{p->precoCompra, p->precoCusto, p->precoVenda, p->precoAtacado}, base, t.estoque);
         if (!b)
@@ -422,9 +444,6 @@ Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
                                    : leTransacao(tx, e.antes.cabecalho.transacao);
     }
 
-    if (e.transacao && !e.doc.linhas.isEmpty())
-        confereNumero(tx, c, *e.transacao);
-
     // The stock of the stored lines was moved by the stored transaction's
     // effect: another effect is refused while they stay (removing them all
     // gives their stock back by the effect they were posted with).
@@ -466,6 +485,8 @@ Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
     }
     if (e.transacao && e.doc.linhas.size() > e.transacao->qtdItens && e.doc.linhas.size() > e.antes.linhas.size())
         throw DbError(Mensagem::ItensAcimaDoFormulario);
+    if (e.transacao && !e.doc.linhas.isEmpty())
+        confereNumero(tx, c, *e.transacao);
 
     for (Linha &l : e.doc.linhas)
         if (l.empresa <= 0)
@@ -474,24 +495,28 @@ Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
     return e;
 }
 
-// The stock moves between what is stored and what is written.
-struct ChaveMovimento {
-    int produto;
-    int empresa;
-    Estoque::Carimbo carimbo;
-    bool operator<(const ChaveMovimento &o) const
-    {
-        return std::tie(produto, empresa, carimbo) < std::tie(o.produto, o.empresa, o.carimbo);
-    }
+// The stock moves between what is stored and what is written: one net
+// quantity per stock row (product, company), so a line whose quantity went
+// from 5 to 6 takes 1 more, not 6 against a stock that has 5 already out.
+// The date stamped is that of the moves in the net direction.
+struct Movimento {
+    double delta = 0;
+    Estoque::Carimbo carimboSaida = Estoque::Carimbo::Nenhum;   // of the quantities taken out
+    Estoque::Carimbo carimboEntrada = Estoque::Carimbo::Nenhum; // of the quantities put back in
+    Estoque::Carimbo carimbo() const { return delta < 0 ? carimboSaida : carimboEntrada; }
 };
 
-std::map<ChaveMovimento, double> movimentos(const Escrita &e)
+std::map<std::pair<int, int>, Movimento> movimentos(const Escrita &e)
 {
-    std::map<ChaveMovimento, double> m;
+    std::map<std::pair<int, int>, Movimento> m;
     auto soma = [&](AcaoEstoque acao, const QString &efeito, const Linha &l, int empresa) {
         const EfeitoEstoque ef = efeitoEstoque(acao, efeito);
-        if (ef.sinal != 0 && l.quantidade != 0)
-            m[ChaveMovimento{l.produto, empresa, ef.carimbo}] += ef.sinal * l.quantidade;
+        if (ef.sinal == 0 || l.quantidade == 0)
+            return;
+        Movimento &mv = m[{l.produto, empresa}];
+        const double q = ef.sinal * l.quantidade;
+        mv.delta += q;
+        (q < 0 ? mv.carimboSaida : mv.carimboEntrada) = ef.carimbo;
     };
     auto lanca = [](const Linha &l) {
         return l.serie.trimmed() == QLatin1String("SIM") ? AcaoEstoque::LinhaSerie : AcaoEstoque::LancaLinha;
@@ -504,7 +529,9 @@ std::map<ChaveMovimento, double> movimentos(const Escrita &e)
     for (const Linha &l : e.doc.linhas)
         if (l.id > 0)
             agora.insert(l.id, &l);
+    QSet<int> guardadas;
     for (const Linha &antes : e.antes.linhas) {
+        guardadas.insert(antes.id);
         const Linha *l = agora.value(antes.id);
         const bool igual = l && l->produto == antes.produto && l->quantidade == antes.quantidade
                            && empresaAntes == empresaAgora && efeitoAntes == efeitoAgora;
@@ -514,9 +541,6 @@ std::map<ChaveMovimento, double> movimentos(const Escrita &e)
         if (l)
             soma(lanca(*l), efeitoAgora, *l, empresaAgora);
     }
-    QHash<int, bool> guardadas;
-    for (const Linha &antes : e.antes.linhas)
-        guardadas.insert(antes.id, true);
     for (const Linha &l : e.doc.linhas)
         if (l.id <= 0 || !guardadas.contains(l.id))
             soma(lanca(l), efeitoAgora, l, empresaAgora);
@@ -526,7 +550,7 @@ std::map<ChaveMovimento, double> movimentos(const Escrita &e)
 // Writes header, lines and their stock moves; returns the document as stored.
 DocumentoVenda conclui(Transaction &tx, Escrita &e, const Ambiente &a)
 {
-    const std::map<ChaveMovimento, double> moves = movimentos(e);
+    const std::map<std::pair<int, int>, Movimento> moves = movimentos(e);
     for (Linha &l : e.doc.linhas)
         if (l.id <= 0)
             l.id = int(Chaves::TomaContador(QStringLiteral("ITEM"), a.contador).anterior);
@@ -537,26 +561,28 @@ DocumentoVenda conclui(Transaction &tx, Escrita &e, const Ambiente &a)
 
     const bool confere = a.parametros.confereEstoque && e.transacao && e.transacao->estoque != Efeito::Entrada
                          && e.transacao->sigla != Sigla::Orcamento;
-    for (const auto &[k, delta] : moves) {
-        if (delta == 0)
+    for (const auto &[k, mv] : moves) {
+        const auto &[produto, empresa] = k;
+        const double delta = mv.delta;
+        if (std::abs(delta) < 1e-9) // what was given back is taken again (fractions of a unit included)
             continue;
         Estoque::Movimento m;
-        m.carimbo = k.carimbo;
+        m.carimbo = mv.carimbo();
         m.data = a.hoje;
         if (confere && delta < 0) {
             m.semLinha = Estoque::SemLinha::Recusa;
             m.recusaNegativo = true;
-            const std::optional<double> atual = Estoque::quantidade(tx, k.produto, k.empresa);
+            const std::optional<double> atual = Estoque::quantidade(tx, produto, empresa);
             if (!atual)
                 throw DbError(Mensagem::SemEstoque);
             try {
-                Estoque::movimenta(tx, k.produto, k.empresa, delta, m);
+                Estoque::movimenta(tx, produto, empresa, delta, m);
             } catch (const Estoque::EstoqueInsuficiente &) {
                 throw DbError(Mensagem::estoqueInsuficiente(*atual));
             }
             continue;
         }
-        Estoque::movimenta(tx, k.produto, k.empresa, delta, m);
+        Estoque::movimenta(tx, produto, empresa, delta, m);
     }
     return gravado;
 }
@@ -576,8 +602,6 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
     std::optional<Transacao> transacao = dig.transacao > 0 ? leTransacao(tx, dig.transacao) : std::nullopt;
     std::optional<Plano> plano = dig.plano > 0 ? lePlano(tx, dig.plano) : std::nullopt;
 
-    DocumentoVenda totalizado = v;
-    totaliza(totalizado);
     DadosGravacao dados;
     dados.temTransacao = transacao.has_value();
     dados.temPlano = plano.has_value();
@@ -586,14 +610,9 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
     dados.formaPagamento = transacao ? transacao->formaPagamento : QString();
     dados.cliente = dig.cliente;
     dados.clienteInadimplente = dig.cliente > 0 && clienteInadimplente(tx, dig.cliente);
-    dados.entradaCentavos = totalizado.cabecalho.entrada.centavos();
-    dados.totalCentavos = totalizado.cabecalho.valorTotal.centavos();
-    // Without lines the total is not known yet: the down payment is judged
-    // once there are lines.
-    if (v.linhas.isEmpty())
-        dados.entradaCentavos = 0;
-    const QString recusa = recusaGravacao(dados);
-    if (!recusa.isEmpty())
+    // The down payment is judged below, against the total as it will be
+    // stored (the lines repriced at a new plan).
+    if (const QString recusa = recusaGravacao(dados); !recusa.isEmpty())
         throw DbError(recusa);
 
     if (v.linhas.isEmpty()) {
@@ -614,6 +633,10 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
     Escrita e = prepara(tx, v, a);
     r.reprecificado = e.reprecificado;
     Cabecalho &c = e.doc.cabecalho;
+    dados.entradaCentavos = c.entrada.centavos();
+    dados.totalCentavos = c.valorTotal.centavos();
+    if (const QString recusa = recusaGravacao(dados); !recusa.isEmpty())
+        throw DbError(recusa);
 
     // The commission is the sum of the lines' commission values, which the
     // back office does not compute: it stays 0.

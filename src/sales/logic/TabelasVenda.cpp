@@ -4,6 +4,8 @@
 #include "core/Transaction.h"
 
 #include <QSqlQuery>
+#include <QStringList>
+#include <algorithm>
 
 namespace Venda {
 namespace {
@@ -89,9 +91,10 @@ std::optional<Cliente> cliente(C &&c, int codigo)
     return cl;
 }
 
-const QString SqlProduto = QStringLiteral(
-    "SELECT FIRST 1 CODPRODUTO, CODBARRAS, DESCRICAO, UNIDADE, SERIE, IPI, ALIQUOTA, CLAS_FISCAL, SIT_TRIBUTARIA, "
-    "CODBARRA, PRECOCOMPRA, PRECOCUSTO, PRECOVENDA, PRECOATACADO, COMIISAO FROM PRODUTOS WHERE %1 = ?");
+const QString ColunasProduto = QStringLiteral(
+    "CODPRODUTO, CODBARRAS, DESCRICAO, UNIDADE, SERIE, IPI, ALIQUOTA, CLAS_FISCAL, SIT_TRIBUTARIA, "
+    "CODBARRA, PRECOCOMPRA, PRECOCUSTO, PRECOVENDA, PRECOATACADO, COMIISAO");
+const QString SqlProduto = QStringLiteral("SELECT FIRST 1 ") + ColunasProduto + QStringLiteral(" FROM PRODUTOS WHERE %1 = ?");
 
 std::optional<Produto> produto(QSqlQuery &q)
 {
@@ -151,6 +154,28 @@ std::optional<Produto> leProduto(QSqlDatabase db, int codigo)
 {
     QSqlQuery q = Sql::consulta(db, SqlProduto.arg(QStringLiteral("CODPRODUTO")), {codigo});
     return produto(q);
+}
+
+QHash<int, Produto> leProdutos(Transaction &tx, const QList<int> &codigos)
+{
+    QList<int> unicos = codigos;
+    std::sort(unicos.begin(), unicos.end());
+    unicos.erase(std::unique(unicos.begin(), unicos.end()), unicos.end());
+    QHash<int, Produto> r;
+    constexpr int Lote = 100;
+    for (qsizetype i = 0; i < unicos.size(); i += Lote) {
+        const QList<int> lote = unicos.mid(i, Lote);
+        QVariantList valores;
+        for (int c : lote)
+            valores << c;
+        QSqlQuery q = Sql::executa(tx,
+                                   QStringLiteral("SELECT %1 FROM PRODUTOS WHERE CODPRODUTO IN (%2)")
+                                       .arg(ColunasProduto, QStringList(lote.size(), QStringLiteral("?")).join(',')),
+                                   valores);
+        while (std::optional<Produto> p = produto(q))
+            r.insert(p->codigo, *p);
+    }
+    return r;
 }
 
 std::optional<Produto> leProdutoPorCodBarras(QSqlDatabase db, const QString &codBarras)

@@ -4,6 +4,8 @@
 // lines and their tax types, and the parameters the sale rules read. Reads
 // take the caller's transaction (inside a save) or a plain connection.
 #include <QDate>
+#include <QHash>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
@@ -95,6 +97,8 @@ std::optional<Cliente> leCliente(QSqlDatabase db, int codigo);
 std::optional<Produto> leProduto(Transaction &tx, int codigo);
 std::optional<Produto> leProduto(QSqlDatabase db, int codigo);
 std::optional<Produto> leProdutoPorCodBarras(QSqlDatabase db, const QString &codBarras);
+// Several products at once (a hundred codes a statement), by code.
+QHash<int, Produto> leProdutos(Transaction &tx, const QList<int> &codigos);
 std::optional<TipoTributo> leTipoTributo(QSqlDatabase db, const QString &codigoAuto);
 
 // True when a staff member with that code exists (the seller's lookup).
