@@ -108,6 +108,7 @@ TEST_F(EsperaBloqueioTest, AHeldRowIsWaitedForNoLongerThanTheLimit)
 // with the conflict, and the action, run again, sees the committed row.
 TEST_F(EsperaBloqueioTest, ACommitOfTheOtherSideEndsTheWaitAndTheActionRunsAgain)
 {
+    limite(QStringLiteral("60")); // the other side's commit, not the limit, ends the wait
     OutraEstacao outra(mainPath());
     ASSERT_EQ(outra.executa([](Transaction &tx) {
         Sql::executa(tx, QStringLiteral("UPDATE JANELAS SET JANELA = 'OUTRA' WHERE COD_ID = 1"));

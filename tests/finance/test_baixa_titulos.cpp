@@ -67,6 +67,18 @@ protected:
         return scalar(QStringLiteral("SELECT ") + QLatin1String(col) + " FROM CAIXA WHERE CODDOCUMENTO = ?", {documento});
     }
 
+    // The lock wait of "vendral.ini", taken as a workstation takes it: when it
+    // connects.
+    void esperaBloqueio(int segundos)
+    {
+        IniFile ini(Config::settingsPath());
+        ini.setValue(QStringLiteral("BANCO"), QStringLiteral("TEMPO_BLOQUEIO"), QString::number(segundos));
+        ASSERT_TRUE(ini.save());
+        QString erro;
+        ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
+        ASSERT_EQ(EsperaBloqueio::segundos(), segundos);
+    }
+
     Baixa baixaDe(int conta)
     {
         Baixa b;
@@ -487,13 +499,7 @@ TEST_F(BaixaTest, UnknownTitleAndScreenshot)
 // once the other side lets go the same click goes through.
 TEST_F(BaixaTest, ATitleHeldByAnotherWorkstationIsRefusedWithinTheLockWait)
 {
-    {
-        IniFile ini(Config::settingsPath());
-        ini.setValue(QStringLiteral("BANCO"), QStringLiteral("TEMPO_BLOQUEIO"), QStringLiteral("1"));
-        ASSERT_TRUE(ini.save());
-        QString erro;
-        ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
-    }
+    esperaBloqueio(1);
     const struct {
         const char *botao;
         int conta;
@@ -536,7 +542,6 @@ TEST_F(BaixaTest, ATitleHeldByAnotherWorkstationIsRefusedWithinTheLockWait)
     EXPECT_EQ(coluna(8, "CONT_SITUACAO").toString(), "Paga");
     EXPECT_EQ(coluna(7, "CONT_SITUACAO").toString(), "Nao Paga");
     EXPECT_EQ(linhas("CAIXA"), 1);
-    EsperaBloqueio::define(EsperaBloqueio::PadraoSegundos);
 }
 
 // Two workstations settle one title. The one that comes second reads that the
@@ -548,7 +553,8 @@ TEST_F(BaixaTest, TwoWorkstationsSettlingOneTitleTheSecondReadsThatItIsSettled)
     const QString outraBaixou = mensagemJaPaga() + QStringLiteral("\nOutra estação baixou esta conta enquanto ela estava nesta tela.");
 
     // On the screen: the other workstation settles while this one waits for
-    // the title's row.
+    // the title's row (its commit, not the lock wait, ends the wait).
+    esperaBloqueio(60);
     {
         auto f = abreConta(8);
         OutraEstacao outra(mainPath());
