@@ -7,6 +7,7 @@
 #include "ui/ProvedoresPadrao.h"
 #include "admin/screens/TFrmLogin.h"
 #include "vendral2/TFrmPrincipal.h"
+#include "Encerramento.h"
 #include "Telas.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QLocale>
 #include <QTextStream>
 #include <cstdio>
+#include <memory>
 #include <termios.h>
 #include <unistd.h>
 
@@ -146,7 +148,7 @@ int main(int argc, char *argv[])
     // connected by the login, which re-points it anyway); the main window
     // shown; the login, modally; then the message loop until the main
     // window closes.
-    TFrmPrincipal principal;
+    auto principal = std::make_unique<TFrmPrincipal>();
     DM = new TDM(&app);
     if (!DM->conectaParametro(&error)) {
         Dialogs::error(error);
@@ -157,24 +159,19 @@ int main(int argc, char *argv[])
     // SIGTERM, SIGINT and SIGHUP end the program as "Sair" does, without
     // questions (pending edits are not saved); the connections close as
     // the program ends.
-    EncerramentoPorSinal::instala([&principal] {
-        principal.encerra();
+    TFrmPrincipal *janela = principal.get();
+    EncerramentoPorSinal::instala([janela] {
+        janela->encerra();
         QCoreApplication::exit(0);
     });
-    principal.showMaximized();
+    principal->showMaximized();
     {
-        TFrmLogin login(&principal, &principal);
+        TFrmLogin login(janela, janela);
         login.exec();
     }
-    const int resultado = (principal.encerrado() || !principal.isVisible()) ? 0 : app.exec();
-    // Ended by a signal: the engine is shut down first, within a bound,
-    // closing every attachment (a plain detach after a signal can keep the
-    // embedded engine busy for many seconds).
-    if (EncerramentoPorSinal::pedido())
-        EncerramentoPorSinal::encerraBanco();
-    // The connections close here, while the application still lives (the
-    // parameters transaction commits with them).
-    delete DM;
-    DM = nullptr;
+    const int resultado = (principal->encerrado() || !principal->isVisible()) ? 0 : app.exec();
+    // Windows, then connections, then (after a signal) the engine, while the
+    // application still lives.
+    encerraRetaguarda(std::move(principal));
     return resultado;
 }

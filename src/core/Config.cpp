@@ -1,5 +1,6 @@
 #include "core/Config.h"
 
+#include "core/EsperaBloqueio.h"
 #include "core/IniFile.h"
 
 #include <QCoreApplication>
@@ -151,6 +152,15 @@ int connectTimeoutSeconds()
     const int segundos = setting(QStringLiteral("BANCO"), QStringLiteral("TEMPO_CONEXAO"), nullptr).toInt(&ok);
     if (!ok)
         return 5;
+    return qMax(1, segundos);
+}
+
+int lockWaitSeconds()
+{
+    bool ok = false;
+    const int segundos = setting(QStringLiteral("BANCO"), QStringLiteral("TEMPO_BLOQUEIO"), nullptr).toInt(&ok);
+    if (!ok)
+        return EsperaBloqueio::PadraoSegundos;
     return qMax(1, segundos);
 }
 

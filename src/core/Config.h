@@ -53,6 +53,10 @@ QString dbPassword();
 // BANCO/TEMPO_CONEXAO: seconds that a database server has to answer a
 // connection (shipped default in db/defaults.ini; 1 at least).
 int connectTimeoutSeconds();
+// BANCO/TEMPO_BLOQUEIO: seconds that a transaction waits for a row another
+// workstation holds before it gives up (core/EsperaBloqueio.h; shipped
+// default in db/defaults.ini; 1 at least).
+int lockWaitSeconds();
 QString rawPrinterDevice(); // IMPRESSORA/LPT1: a device or a file
 
 // "IPSERVIDOR.INI": the server address lines (empty when there is no file).

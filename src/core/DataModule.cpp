@@ -1,6 +1,7 @@
 #include "core/DataModule.h"
 
 #include "core/Config.h"
+#include "core/EsperaBloqueio.h"
 #include "core/SondaServidor.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
@@ -19,10 +20,17 @@ TDM::TDM(QObject *parent) : QObject(parent)
 
 TDM::~TDM()
 {
+    emit fechando();
+    // The screens' queries and models are gone by now (the program frees its
+    // windows first). What a connection still has pending is rolled back, so
+    // that its detach goes through: the client library refuses to detach a
+    // connection with an open transaction and would keep it to the end.
     for (const QString &name : {MainConnection, ParameterConnection, CounterConnection}) {
         if (QSqlDatabase::contains(name)) {
             {
                 QSqlDatabase db = QSqlDatabase::database(name, false);
+                if (db.isOpen())
+                    db.rollback();
                 db.close();
             }
             QSqlDatabase::removeDatabase(name);
@@ -53,6 +61,8 @@ QSqlDatabase TDM::openConnection(const QString &name, const QString &path, QStri
     // accepts and never answers.
     if (Config::isRemoteDatabase(path) && !SondaServidor::responde(path, Config::connectTimeoutSeconds(), errorText))
         return db;
+    // The lock wait of the transactions to come, as the settings say now.
+    EsperaBloqueio::define(Config::lockWaitSeconds());
     db.setDatabaseName(path);
     db.setUserName(Config::dbUser());
     db.setPassword(Config::dbPassword());

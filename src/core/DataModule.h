@@ -58,6 +58,12 @@ public:
     bool gravaParametros(const QVariantMap &values, QString *errorText);
     bool gravaParametro(const QString &column, const QVariant &value, QString *errorText);
 
+signals:
+    // The data module is going: emitted before its connections close, so
+    // that what shows their rows (the kept single instances of screens) goes
+    // first.
+    void fechando();
+
 private:
     void fechaContador();
     QString m_mainPath;

@@ -1,9 +1,11 @@
 #include "core/Sql.h"
 
 #include "core/Chaves.h"
+#include "core/EsperaBloqueio.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QThread>
 #include <algorithm>
 #include <QSqlError>
@@ -41,16 +43,28 @@ QSqlQuery consulta(QSqlDatabase db, const QString &sql, const QVariantList &valo
     return roda(std::move(db), sql, valores);
 }
 
+bool proxima(QSqlQuery &q)
+{
+    if (q.next())
+        return true;
+    const QSqlError erro = q.lastError();
+    if (!erro.isValid())
+        return false;
+    if (Chaves::ehConflito(erro))
+        throw ConflitoConcorrente(erro.text());
+    throw DbError(erro.text());
+}
+
 QVariant valor(Transaction &tx, const QString &sql, const QVariantList &valores)
 {
     QSqlQuery q = executa(tx, sql, valores);
-    return q.next() ? q.value(0) : QVariant();
+    return proxima(q) ? q.value(0) : QVariant();
 }
 
 QVariant valor(QSqlDatabase db, const QString &sql, const QVariantList &valores)
 {
     QSqlQuery q = consulta(std::move(db), sql, valores);
-    return q.next() ? q.value(0) : QVariant();
+    return proxima(q) ? q.value(0) : QVariant();
 }
 
 bool nomeValido(const QString &nome)
@@ -70,6 +84,12 @@ const QString &nome(const QString &n)
 
 void emTransacao(QSqlDatabase db, const std::function<void(Transaction &)> &acao, int tentativas)
 {
+    // The engine ends a wait for a held row after the lock wait with the same
+    // update conflict as when the other side committed; past that time since
+    // the first try, the row is taken to be held and the action gives up.
+    QElapsedTimer desde;
+    desde.start();
+    const qint64 limite = qint64(EsperaBloqueio::segundos()) * 1000;
     for (int i = 1;; ++i) {
         Transaction tx(db);
         try {
@@ -78,8 +98,8 @@ void emTransacao(QSqlDatabase db, const std::function<void(Transaction &)> &acao
             return;
         } catch (const ConflitoConcorrente &) {
             tx.rollback();
-            if (i >= tentativas)
-                throw;
+            if (i >= tentativas || desde.elapsed() >= limite)
+                throw RegistroOcupado(EsperaBloqueio::mensagemOcupado());
             // The other workstation is usually running the same action in a
             // loop: wait a moment of a random length so that one of the two
             // gets through.

@@ -29,6 +29,12 @@ namespace Sql {
 QSqlQuery executa(Transaction &tx, const QString &sql, const QVariantList &valores = {});
 // Runs `sql` on a plain connection (reads). Throws DbError.
 QSqlQuery consulta(QSqlDatabase db, const QString &sql, const QVariantList &valores = {});
+// Moves `q` to its next row: false after the last one. A row the database
+// could not hand over is not the end of the rows: a lock met while fetching
+// (SELECT ... WITH LOCK on a row another workstation changed) throws
+// ConflitoConcorrente, any other failure DbError.
+bool proxima(QSqlQuery &q);
+
 // First column of the first row; an invalid QVariant when there is no row.
 QVariant valor(Transaction &tx, const QString &sql, const QVariantList &valores = {});
 QVariant valor(QSqlDatabase db, const QString &sql, const QVariantList &valores = {});

@@ -35,6 +35,15 @@ public:
     using DbError::DbError;
 };
 
+// Another workstation kept a row this action needs for longer than the
+// program waits for a lock ([BANCO] TEMPO_BLOQUEIO, core/EsperaBloqueio.h),
+// or kept changing it while the action ran again: emTransacao gave up. The
+// text asks the user to try again; nothing of the action was written.
+class RegistroOcupado : public DbError {
+public:
+    using DbError::DbError;
+};
+
 class Transaction {
 public:
     explicit Transaction(QSqlDatabase db) : m_db(std::move(db))
@@ -78,9 +87,12 @@ private:
 };
 
 // Runs `acao` in a new transaction on `db` and commits it. When another
-// workstation changed one of its rows at the same moment
-// (ConflitoConcorrente), the transaction is rolled back and `acao` runs again
-// from the start, up to `tentativas` times; then the conflict is thrown.
-// `acao` must only do database work (no message boxes), since it may run
-// more than once. Any other error rolls back and is thrown at once.
+// workstation changed one of its rows at the same moment, or held it longer
+// than the lock wait (ConflitoConcorrente either way), the transaction is
+// rolled back and `acao` runs again from the start, up to `tentativas` times
+// and while the lock wait has not passed since the first try; then
+// RegistroOcupado is thrown ("another workstation is busy with this record;
+// try again"), so a window waits at most about twice the lock wait. `acao`
+// must only do database work (no message boxes), since it may run more than
+// once. Any other error rolls back and is thrown at once.
 void emTransacao(QSqlDatabase db, const std::function<void(Transaction &)> &acao, int tentativas = 100);

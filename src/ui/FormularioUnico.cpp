@@ -7,7 +7,7 @@ void guarda(QObject *form)
     form->setProperty("formularioUnico", true);
     if (DM) {
         QPointer<QObject> alvo(form);
-        QObject::connect(DM, &QObject::destroyed, form, [alvo] { delete alvo.data(); });
+        QObject::connect(DM, &TDM::fechando, form, [alvo] { delete alvo.data(); });
     }
 }
 

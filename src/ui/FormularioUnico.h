@@ -1,7 +1,8 @@
 #pragma once
 // A screen with one global instance, created on first use and kept while
 // the data module lives (every opener shows the same instance). It goes
-// with the data module, so no instance outlives the connections it shows.
+// when the data module goes, before its connections close, so no instance
+// outlives the connections it shows.
 #include "core/DataModule.h"
 
 #include <QObject>
@@ -9,7 +10,7 @@
 
 namespace FormularioUnico {
 // Marks `form` as a kept instance (RegistroTelas::abre does not free it) and
-// frees it when the data module goes.
+// frees it when the data module goes (TDM::fechando).
 void guarda(QObject *form);
 } // namespace FormularioUnico
 

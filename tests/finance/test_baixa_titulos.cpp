@@ -1,18 +1,27 @@
 // Settling titles by hand: the charges of a late receivable, the discount
 // under the supervisor password, the partial payment and its remainder
 // title, the cash rows of payables and receivables, the till change, the
-// refusals, the undo, and a cash row the database refuses.
+// refusals, the undo, a cash row the database refuses, and two workstations
+// on one title.
 #include "finance/FixtureTitulos.h"
 
+#include "core/Config.h"
 #include "core/DataModule.h"
+#include "core/EsperaBloqueio.h"
+#include "core/IniFile.h"
 #include "core/PasswordHash.h"
 #include "finance/logic/BaixaTitulos.h"
 #include "finance/logic/Caixa.h"
 #include "finance/screens/TFrmBaixaConta.h"
 
+#include "support/OutraEstacao.h"
 #include "ui/RegistroTelas.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <barrier>
+#include <thread>
 
 using namespace BaixaTitulos;
 
@@ -56,6 +65,18 @@ protected:
     QVariant caixa(const char *col, int documento)
     {
         return scalar(QStringLiteral("SELECT ") + QLatin1String(col) + " FROM CAIXA WHERE CODDOCUMENTO = ?", {documento});
+    }
+
+    // The lock wait of "vendral.ini", taken as a workstation takes it: when it
+    // connects.
+    void esperaBloqueio(int segundos)
+    {
+        IniFile ini(Config::settingsPath());
+        ini.setValue(QStringLiteral("BANCO"), QStringLiteral("TEMPO_BLOQUEIO"), QString::number(segundos));
+        ASSERT_TRUE(ini.save());
+        QString erro;
+        ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
+        ASSERT_EQ(EsperaBloqueio::segundos(), segundos);
     }
 
     Baixa baixaDe(int conta)
@@ -472,5 +493,156 @@ TEST_F(BaixaTest, UnknownTitleAndScreenshot)
         g->resize(1024, 700);
         QApplication::processEvents();
         EXPECT_TRUE(Ui::grab(g.get(), pasta + QStringLiteral("/baixa_conta_%1.png").arg(conta)));
+    }
+}
+
+// Another workstation holds the title (changed, not committed): "&Baixar" and
+// "Gravar Alterações" wait no longer than the lock wait of the settings, say
+// that another workstation is busy and write nothing; the window goes on, and
+// once the other side lets go the same click goes through.
+TEST_F(BaixaTest, ATitleHeldByAnotherWorkstationIsRefusedWithinTheLockWait)
+{
+    esperaBloqueio(1);
+    const struct {
+        const char *botao;
+        int conta;
+        const char *feito;
+    } casos[] = {{"Btnbaixar", 8, "Conta Atualizada com sucesso!!"}, {"BitBtn1", 7, "Conta Atualizada com Sucesso!!"}};
+    auto estado = [this](int conta) {
+        return QStringList{coluna(conta, "CONT_SITUACAO").toString(), coluna(conta, "CONT_DATAPAGA").toString(),
+                           coluna(conta, "CONT_NUMERODOC").toString(), QString::number(linhas("CAIXA")),
+                           QString::number(linhas("CONTA"))};
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.botao);
+        auto f = abreConta(c.conta);
+        const QStringList antes = estado(c.conta);
+        OutraEstacao outra(mainPath());
+        ASSERT_EQ(outra.executa([&c](Transaction &tx) {
+            Sql::executa(tx, QStringLiteral("UPDATE CONTA SET CONT_NUMERODOC = 'EM USO' WHERE CONT_CODIGO = ?"),
+                         {c.conta});
+        }),
+                  QString());
+        bool laco = false;
+        QTimer::singleShot(0, [&laco] { laco = true; });
+        dialogs->clear();
+        QElapsedTimer tempo;
+        tempo.start();
+        clica(f.get(), c.botao);
+        EXPECT_LT(tempo.elapsed(), 10000);
+        EXPECT_EQ(dialogs->texts(), QStringList{EsperaBloqueio::mensagemOcupado()});
+        QApplication::processEvents();
+        EXPECT_TRUE(laco);
+        EXPECT_TRUE(f->isVisible());
+        outra.desfaz();
+        EXPECT_EQ(estado(c.conta), antes);
+
+        dialogs->clear();
+        clica(f.get(), c.botao);
+        EXPECT_EQ(dialogs->texts(), QStringList{QString::fromUtf8(c.feito)});
+        EXPECT_EQ(coluna(c.conta, "CONT_DATAPAGA").toDate(), Hoje);
+    }
+    EXPECT_EQ(coluna(8, "CONT_SITUACAO").toString(), "Paga");
+    EXPECT_EQ(coluna(7, "CONT_SITUACAO").toString(), "Nao Paga");
+    EXPECT_EQ(linhas("CAIXA"), 1);
+}
+
+// Two workstations settle one title. The one that comes second reads that the
+// title was already settled, whether it waited for the first one's row or
+// began before the first one committed; the title is settled once, with one
+// cash row.
+TEST_F(BaixaTest, TwoWorkstationsSettlingOneTitleTheSecondReadsThatItIsSettled)
+{
+    const QString outraBaixou = mensagemJaPaga() + QStringLiteral("\nOutra estação baixou esta conta enquanto ela estava nesta tela.");
+
+    // On the screen: the other workstation settles while this one waits for
+    // the title's row (its commit, not the lock wait, ends the wait).
+    esperaBloqueio(60);
+    {
+        auto f = abreConta(8);
+        OutraEstacao outra(mainPath());
+        ASSERT_EQ(outra.executa([this](Transaction &tx) { baixa(tx, baixaDe(8)); }), QString());
+        outra.confirmaQuandoEsperando(QStringLiteral("WITH LOCK"));
+        dialogs->clear();
+        clica(f.get(), "Btnbaixar");
+        outra.aguarda();
+        EXPECT_TRUE(outra.viuEspera());
+        EXPECT_EQ(dialogs->texts(), QStringList{outraBaixou});
+        EXPECT_EQ(Ui::text(f.get(), "DBComboSituacao"), "Paga");
+        EXPECT_TRUE(f->isVisible());
+    }
+    EXPECT_EQ(coluna(8, "CONT_SITUACAO").toString(), "Paga");
+    EXPECT_EQ(linhas("CAIXA WHERE CODDOCUMENTO = 8"), 1);
+
+    // In the settlement itself: this one's transaction began before the other
+    // one committed.
+    {
+        OutraEstacao outra(mainPath());
+        bool primeira = true;
+        QString erro;
+        try {
+            emTransacao(db(), [&](Transaction &tx) {
+                if (primeira) {
+                    primeira = false;
+                    ASSERT_EQ(outra.executa([this](Transaction &t) { baixa(t, baixaDe(7)); }), QString());
+                    ASSERT_EQ(outra.confirma(), QString());
+                }
+                baixa(tx, baixaDe(7));
+            });
+        } catch (const DbError &e) {
+            erro = e.text();
+        }
+        EXPECT_EQ(erro, mensagemJaPaga());
+    }
+    EXPECT_EQ(coluna(7, "CONT_SITUACAO").toString(), "Paga");
+    EXPECT_EQ(linhas("CAIXA WHERE CODDOCUMENTO = 7"), 1);
+}
+
+// Thirty titles, two workstations settling each at the same moment: every
+// title is settled once with one cash row, and the other workstation always
+// reads that it was already settled.
+TEST_F(BaixaTest, ThirtyRacesOfTwoWorkstationsSettleEachTitleOnce)
+{
+    constexpr int Titulos = 30;
+    for (int i = 0; i < Titulos; ++i)
+        tituloDe(100 + i, Fornecedor, {{"CONT_CODFORNECEDOR", 10}, {"CONT_VALOR", 10.0 + i}});
+    std::barrier largada(2);
+    QStringList resultados[2];
+    std::vector<std::thread> estacoes;
+    for (int e = 0; e < 2; ++e) {
+        estacoes.emplace_back([&, e] {
+            const QString nome = QStringLiteral("estacao%1").arg(e);
+            {
+                QString erro;
+                QSqlDatabase c = TDM::openConnection(nome, mainPath(), &erro);
+                for (int i = 0; i < Titulos; ++i) {
+                    largada.arrive_and_wait();
+                    if (!c.isOpen()) {
+                        resultados[e] << erro;
+                        continue;
+                    }
+                    try {
+                        emTransacao(c, [&](Transaction &tx) { baixa(tx, baixaDe(100 + i)); });
+                        resultados[e] << QStringLiteral("baixou");
+                    } catch (const DbError &x) {
+                        resultados[e] << x.text();
+                    }
+                }
+                c.close();
+            }
+            QSqlDatabase::removeDatabase(nome);
+        });
+    }
+    for (auto &t : estacoes)
+        t.join();
+    ASSERT_EQ(resultados[0].size(), Titulos);
+    ASSERT_EQ(resultados[1].size(), Titulos);
+    for (int i = 0; i < Titulos; ++i) {
+        SCOPED_TRACE(i);
+        QStringList par{resultados[0][i], resultados[1][i]};
+        par.sort();
+        EXPECT_EQ(par, (QStringList{mensagemJaPaga(), QStringLiteral("baixou")}));
+        EXPECT_EQ(coluna(100 + i, "CONT_SITUACAO").toString(), "Paga");
+        EXPECT_EQ(linhas(QStringLiteral("CAIXA WHERE CODDOCUMENTO = %1").arg(100 + i)), 1);
     }
 }

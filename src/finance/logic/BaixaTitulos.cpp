@@ -54,10 +54,13 @@ const QStringList &ColunasCopiadas()
 
 QVariantMap leParaBaixa(Transaction &tx, int conta)
 {
-    // WITH LOCK: a second workstation settling the same title waits here.
+    // WITH LOCK: a second workstation settling the same title waits here
+    // (for the lock wait at most). When the first one commits, the row comes
+    // back as an update conflict, not as a missing row: the action runs again
+    // and then reads the title as it was left ("Paga").
     QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT * FROM CONTA WHERE CONT_CODIGO = ? WITH LOCK"), {conta});
     QVariantMap t;
-    if (!q.next())
+    if (!Sql::proxima(q))
         return t;
     const QSqlRecord r = q.record();
     for (int i = 0; i < r.count(); ++i)

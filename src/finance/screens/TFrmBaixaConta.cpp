@@ -526,7 +526,15 @@ void TFrmBaixaConta::BtnbaixarClick()
             tx.commit();
         });
     } catch (const DbError &e) {
-        Dialogs::warning(e.text(), QString(), this);
+        QString texto = e.text();
+        // Shown unpaid here, found paid when it was written: another
+        // workstation settled it meanwhile.
+        if (texto == mensagemJaPaga() && m_titulo.value("CONT_SITUACAO").toString() != Paga) {
+            texto += QStringLiteral("\nOutra estação baixou esta conta enquanto ela estava nesta tela.");
+            m_titulo.insert(QStringLiteral("CONT_SITUACAO"), Paga);
+            m_situacao->setText(Paga);
+        }
+        Dialogs::warning(texto, QString(), this);
         EditQuitacao->setText(Clock::today().toString("dd/MM/yyyy"));
         BitBtn3->setFocus();
         return;
