@@ -3,8 +3,8 @@
 #   core/                 core only
 #   reports/              core, reports
 #   ui/                   core, reports, ui
-#   <subsystem>/logic/    core and any subsystem's logic
-#   <subsystem>/screens/  anything under src/
+#   <subsystem>/[feature/]logic/    core and any subsystem's logic
+#   <subsystem>/[feature/]screens/  anything under src/
 # Core and logic files may not include Qt Widgets, Gui or PrintSupport headers.
 if(NOT RAIZ)
   message(FATAL_ERROR "RAIZ not given")
@@ -22,8 +22,8 @@ foreach(_arq ${_arquivos})
   elseif(_rel MATCHES "^ui/")
     set(_permitido "^(core|reports|ui)/")
     set(_logica FALSE)
-  elseif(_rel MATCHES "^[a-z]+/logic/")
-    set(_permitido "^(core/|[a-z]+/logic/)")
+  elseif(_rel MATCHES "^[a-z]+/([a-z]+/)?logic/")
+    set(_permitido "^(core/|[a-z]+/([a-z]+/)?logic/)")
     set(_logica TRUE)
   else()
     continue()

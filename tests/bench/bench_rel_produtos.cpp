@@ -16,8 +16,8 @@
 
 #include "core/DataModule.h"
 #include "core/Sql.h"
-#include "registers/logic/RelatorioProdutos.h"
-#include "registers/screens/ImpressosProdutos.h"
+#include "registers/products/logic/RelatorioProdutos.h"
+#include "registers/products/screens/ImpressosProdutos.h"
 #include "reports/RelatorioSaida.h"
 
 #include <QApplication>

@@ -12,7 +12,7 @@
 #include "core/Sql.h"
 #include "Bancada.h"
 #include "GeradorDados.h"
-#include "registers/logic/ResumoProduto.h"
+#include "registers/stock/logic/ResumoProduto.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
 

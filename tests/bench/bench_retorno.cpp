@@ -8,7 +8,7 @@
 #include "core/DataModule.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
-#include "finance/logic/RetornoBoleto.h"
+#include "finance/settlement/logic/RetornoBoleto.h"
 #include "Bancada.h"
 #include "GeradorDados.h"
 #include "support/ScriptedDialogs.h"

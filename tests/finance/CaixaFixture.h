@@ -4,8 +4,8 @@
 // user answers it.
 #include "finance/Fixture.h"
 
-#include "finance/logic/Caixa.h"
-#include "finance/screens/TFrmLancaCaixa.h"
+#include "finance/cash/logic/Caixa.h"
+#include "finance/cash/screens/TFrmLancaCaixa.h"
 
 #include <QLineEdit>
 

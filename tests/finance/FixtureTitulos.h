@@ -6,7 +6,7 @@
 
 #include "core/Sql.h"
 #include "core/TextosPrincipal.h"
-#include "finance/screens/TFrmContaGenerica.h"
+#include "finance/titles/screens/TFrmContaGenerica.h"
 
 #include <QComboBox>
 #include <QLineEdit>

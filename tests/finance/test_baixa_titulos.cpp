@@ -10,9 +10,9 @@
 #include "core/EsperaBloqueio.h"
 #include "core/IniFile.h"
 #include "core/PasswordHash.h"
-#include "finance/logic/BaixaTitulos.h"
-#include "finance/logic/Caixa.h"
-#include "finance/screens/TFrmBaixaConta.h"
+#include "finance/settlement/logic/BaixaTitulos.h"
+#include "finance/cash/logic/Caixa.h"
+#include "finance/settlement/screens/TFrmBaixaConta.h"
 
 #include "support/OutraEstacao.h"
 #include "ui/RegistroTelas.h"

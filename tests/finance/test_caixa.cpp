@@ -4,7 +4,7 @@
 // moment; the period totals and the summary by account heading.
 #include "finance/CaixaFixture.h"
 
-#include "finance/screens/TFrmGerenciaCaixa.h"
+#include "finance/cash/screens/TFrmGerenciaCaixa.h"
 
 #include "core/Config.h"
 #include "core/DataModule.h"

@@ -3,8 +3,8 @@
 // row's own client, and both reports under their filters, to PDF.
 #include "finance/CaixaFixture.h"
 
-#include "finance/screens/TFrmGerenciaCaixa.h"
-#include "finance/screens/TFrmRelatorioCaixa.h"
+#include "finance/cash/screens/TFrmGerenciaCaixa.h"
+#include "finance/cash/screens/TFrmRelatorioCaixa.h"
 
 #include "reports/RelatorioSaida.h"
 

@@ -4,10 +4,10 @@
 // the goods-inward button grants, and "&Baixar" behind today's till.
 #include "finance/Fixture.h"
 
-#include "finance/logic/BaixaTitulos.h"
-#include "finance/logic/DuplicatasFornecedor.h"
-#include "finance/screens/TFrmBaixaConta.h"
-#include "finance/screens/TFrmDuplicataFornecedor.h"
+#include "finance/settlement/logic/BaixaTitulos.h"
+#include "finance/titles/logic/DuplicatasFornecedor.h"
+#include "finance/settlement/screens/TFrmBaixaConta.h"
+#include "finance/titles/screens/TFrmDuplicataFornecedor.h"
 
 #include "core/DataModule.h"
 #include "core/Dinheiro.h"

@@ -4,8 +4,8 @@
 // (locked kind, presets, "&Confirmar", its messages).
 #include "finance/FixtureTitulos.h"
 
-#include "finance/logic/FiltroTitulos.h"
-#include "finance/screens/TFrmFiltroConta.h"
+#include "finance/titles/logic/FiltroTitulos.h"
+#include "finance/titles/screens/TFrmFiltroConta.h"
 
 #include "core/Sql.h"
 #include "ui/ListaPesquisa.h"

@@ -4,10 +4,10 @@
 // two chart buttons as the user presses them.
 #include "finance/CaixaFixture.h"
 
-#include "finance/logic/GraficosFinanceiros.h"
-#include "finance/screens/PainelGrafico.h"
-#include "finance/screens/TFrmGerenciaCaixa.h"
-#include "finance/screens/TFrmRelContaPagarReceber.h"
+#include "finance/reports/logic/GraficosFinanceiros.h"
+#include "finance/reports/screens/PainelGrafico.h"
+#include "finance/cash/screens/TFrmGerenciaCaixa.h"
+#include "finance/reports/screens/TFrmRelContaPagarReceber.h"
 
 #include "core/DataModule.h"
 #include "reports/RelatorioSaida.h"

@@ -5,9 +5,9 @@
 #include "finance/FixtureTitulos.h"
 
 #include "core/Sql.h"
-#include "finance/logic/LeituraTitulos.h"
-#include "finance/logic/RelatorioFinanceiro.h"
-#include "finance/screens/RelatoriosFinanceiro.h"
+#include "finance/titles/logic/LeituraTitulos.h"
+#include "finance/reports/logic/RelatorioFinanceiro.h"
+#include "finance/reports/screens/RelatoriosFinanceiro.h"
 
 namespace {
 

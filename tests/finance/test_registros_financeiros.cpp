@@ -5,10 +5,10 @@
 // in use, the picture, the grouped printed list in its five orderings).
 #include "finance/Fixture.h"
 
-#include "finance/screens/TFrmBanco.h"
-#include "finance/screens/TFrmEspecieConta.h"
-#include "finance/screens/TFrmEspecificacaoConta.h"
-#include "finance/screens/TFrmOperadoraCartao.h"
+#include "finance/common/screens/TFrmBanco.h"
+#include "finance/common/screens/TFrmEspecieConta.h"
+#include "finance/common/screens/TFrmEspecificacaoConta.h"
+#include "finance/common/screens/TFrmOperadoraCartao.h"
 
 #include "core/EscolhaArquivo.h"
 #include "reports/RelatorioSaida.h"

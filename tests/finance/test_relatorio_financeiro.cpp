@@ -5,8 +5,8 @@
 #include "finance/FixtureTitulos.h"
 
 #include "core/DataModule.h"
-#include "finance/logic/RelatorioFinanceiro.h"
-#include "finance/screens/TFrmRelContaPagarReceber.h"
+#include "finance/reports/logic/RelatorioFinanceiro.h"
+#include "finance/reports/screens/TFrmRelContaPagarReceber.h"
 #include "reports/RelatorioSaida.h"
 #include "ui/RegistroTelas.h"
 

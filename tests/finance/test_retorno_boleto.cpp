@@ -4,8 +4,8 @@
 // with the reason, and a line that cannot be read is refused, never settled.
 #include "finance/Fixture.h"
 
-#include "finance/logic/RetornoBoleto.h"
-#include "finance/screens/TFrmRetornoBoletoBanco.h"
+#include "finance/settlement/logic/RetornoBoleto.h"
+#include "finance/settlement/screens/TFrmRetornoBoletoBanco.h"
 
 #include "core/Clock.h"
 #include "core/EscolhaArquivo.h"

@@ -1,12 +1,12 @@
 // Renders the finance registers to PNGs under $VENDRAL_SHOTS (skipped when unset).
 #include "finance/Fixture.h"
 
-#include "finance/screens/TFrmBanco.h"
-#include "finance/screens/TFrmEspecieConta.h"
-#include "finance/screens/TFrmEspecificacaoConta.h"
-#include "finance/screens/TFrmOperadoraCartao.h"
-#include "finance/screens/TFrmTipoDocumento.h"
-#include "finance/screens/TFrmTipoVenda.h"
+#include "finance/common/screens/TFrmBanco.h"
+#include "finance/common/screens/TFrmEspecieConta.h"
+#include "finance/common/screens/TFrmEspecificacaoConta.h"
+#include "finance/common/screens/TFrmOperadoraCartao.h"
+#include "finance/common/screens/TFrmTipoDocumento.h"
+#include "finance/common/screens/TFrmTipoVenda.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // the grants.
 #include "finance/Fixture.h"
 
-#include "finance/screens/TFrmTipoDocumento.h"
+#include "finance/common/screens/TFrmTipoDocumento.h"
 
 #include "ui/ListaPesquisa.h"
 

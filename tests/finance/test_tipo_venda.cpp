@@ -5,7 +5,7 @@
 // grants.
 #include "finance/Fixture.h"
 
-#include "finance/screens/TFrmTipoVenda.h"
+#include "finance/common/screens/TFrmTipoVenda.h"
 
 #include "ui/RegistroTelas.h"
 

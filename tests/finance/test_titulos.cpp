@@ -4,8 +4,8 @@
 // the kind, the credit warnings, "&Localizar", "&Baixar" and the F8 searches.
 #include "finance/FixtureTitulos.h"
 
-#include "finance/logic/Titulos.h"
-#include "finance/screens/TFrmFiltroConta.h"
+#include "finance/titles/logic/Titulos.h"
+#include "finance/titles/screens/TFrmFiltroConta.h"
 
 #include "core/Clock.h"
 #include "support/Operacao.h"

@@ -3,7 +3,7 @@
 // into the table, valid CPFs, and a new client filled in through the window.
 #include "registers/Fixture.h"
 
-#include "registers/screens/TFrmCadCliente.h"
+#include "registers/clients/screens/TFrmCadCliente.h"
 
 #include "core/DataModule.h"
 #include "core/ZelkLib.h"

@@ -4,7 +4,7 @@
 // shown as the main window shows it.
 #include "registers/Fixture.h"
 
-#include "registers/screens/TFrmProdutos.h"
+#include "registers/products/screens/TFrmProdutos.h"
 
 #include "core/DataModule.h"
 

@@ -6,7 +6,7 @@
 // driven as the user drives it and the preview it opens is read back.
 #include "registers/Fixture.h"
 #include "core/Sql.h"
-#include "registers/screens/TFrmRelProdutos.h"
+#include "registers/products/screens/TFrmRelProdutos.h"
 #include "reports/RelatorioSaida.h"
 #include "support/InsereLinha.h"
 

@@ -3,7 +3,7 @@
 // code with the navigation that follows the list, closing and the grants.
 #include "registers/Fixture.h"
 
-#include "registers/screens/TFrmCadCidade.h"
+#include "registers/common/screens/TFrmCadCidade.h"
 
 #include "ui/ListaPesquisa.h"
 

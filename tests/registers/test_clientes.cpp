@@ -3,7 +3,7 @@
 // closing after "&Novo", deleting, the person type, the opening.
 #include "registers/ClientesFixture.h"
 
-#include "registers/logic/Clientes.h"
+#include "registers/clients/logic/Clientes.h"
 
 #include "core/Config.h"
 #include "core/Sql.h"

@@ -4,7 +4,7 @@
 // and the searches find what the client rows hold.
 #include "registers/ClientesFixture.h"
 
-#include "registers/logic/Clientes.h"
+#include "registers/clients/logic/Clientes.h"
 #include "ui/TFrmPesquisa.h"
 
 #include "core/Config.h"

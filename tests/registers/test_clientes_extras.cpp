@@ -2,9 +2,9 @@
 // driven through the window; and its picture at 1024x768 on request.
 #include "registers/ClientesFixture.h"
 
-#include "registers/logic/Clientes.h"
-#include "registers/screens/FichaCliente.h"
-#include "registers/screens/TF_PesquisaCli.h"
+#include "registers/clients/logic/Clientes.h"
+#include "registers/clients/screens/FichaCliente.h"
+#include "registers/clients/screens/TF_PesquisaCli.h"
 
 #include "core/AbreEndereco.h"
 #include "core/EscolhaArquivo.h"

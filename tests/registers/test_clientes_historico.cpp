@@ -3,9 +3,9 @@
 // "Fi&nanceiro", driven through the register as the user drives it.
 #include "registers/ClientesFixture.h"
 
-#include "registers/logic/HistoricoCliente.h"
-#include "registers/screens/ImpressosOptometria.h"
-#include "registers/screens/TFrmOutrosDados.h"
+#include "registers/clients/logic/HistoricoCliente.h"
+#include "registers/clients/screens/ImpressosOptometria.h"
+#include "registers/clients/screens/TFrmOutrosDados.h"
 
 #include "core/TextosPrincipal.h"
 #include "reports/RelatorioPreview.h"

@@ -13,13 +13,13 @@
 #include "reports/RelatorioPreview.h"
 #include "registers/TextosInteiros.h"
 #include "core/Sessao.h"
-#include "registers/screens/TFrmCargos.h"
-#include "registers/screens/TFrmCategoriaCliente.h"
-#include "registers/screens/TFrmCategoriaProduto.h"
-#include "registers/screens/TFrmCores.h"
-#include "registers/screens/TFrmMarcas.h"
-#include "registers/screens/TFrmSubCategoriaProduto.h"
-#include "registers/screens/TFrmTipoProduto.h"
+#include "registers/common/screens/TFrmCargos.h"
+#include "registers/clients/screens/TFrmCategoriaCliente.h"
+#include "registers/products/screens/TFrmCategoriaProduto.h"
+#include "registers/products/screens/TFrmCores.h"
+#include "registers/products/screens/TFrmMarcas.h"
+#include "registers/products/screens/TFrmSubCategoriaProduto.h"
+#include "registers/products/screens/TFrmTipoProduto.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -4,8 +4,8 @@
 // first workstation is driven through a register screen.
 #include "registers/Fixture.h"
 
-#include "registers/screens/TFrmFornecedores.h"
-#include "registers/screens/TFrmTransportadora.h"
+#include "registers/common/screens/TFrmFornecedores.h"
+#include "registers/common/screens/TFrmTransportadora.h"
 
 #include "core/Config.h"
 #include "core/DataModule.h"

@@ -3,7 +3,7 @@
 // move the same row at once.
 #include "registers/Fixture.h"
 
-#include "registers/logic/Estoque.h"
+#include "registers/stock/logic/Estoque.h"
 
 #include "core/Config.h"
 #include "core/DataModule.h"

@@ -6,10 +6,10 @@
 // tax totals, and the note print rendered to PDF.
 #include "registers/Fixture.h"
 
-#include "registers/logic/EntradaMercadoria.h"
-#include "registers/logic/FechamentoEntrada.h"
-#include "registers/screens/ImpressaoEntrada.h"
-#include "registers/screens/TFrmEntradaMercadoria.h"
+#include "registers/inward/logic/EntradaMercadoria.h"
+#include "registers/inward/logic/FechamentoEntrada.h"
+#include "registers/inward/screens/ImpressaoEntrada.h"
+#include "registers/inward/screens/TFrmEntradaMercadoria.h"
 
 #include "core/Sql.h"
 #include "reports/RelatorioPagina.h"

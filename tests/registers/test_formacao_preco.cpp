@@ -3,9 +3,9 @@
 // buttons, and the hand-back to the product register.
 #include "registers/ProdutosFixture.h"
 
-#include "registers/logic/FormacaoPreco.h"
-#include "registers/logic/Produtos.h"
-#include "registers/screens/TFrmFormacaoPreco.h"
+#include "registers/products/logic/FormacaoPreco.h"
+#include "registers/products/logic/Produtos.h"
+#include "registers/products/screens/TFrmFormacaoPreco.h"
 
 #include "support/Modal.h"
 

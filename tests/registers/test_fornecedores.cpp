@@ -3,7 +3,7 @@
 // them, the grants, the listing.
 #include "registers/Fixture.h"
 
-#include "registers/screens/TFrmFornecedores.h"
+#include "registers/common/screens/TFrmFornecedores.h"
 
 #include "core/DataModule.h"
 #include "ui/ListaPesquisa.h"

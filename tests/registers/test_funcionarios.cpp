@@ -4,8 +4,8 @@
 #include "registers/Fixture.h"
 #include "ui/RegistroTelas.h"
 
-#include "registers/screens/TFrmCargos.h"
-#include "registers/screens/TFrmFuncionarios.h"
+#include "registers/common/screens/TFrmCargos.h"
+#include "registers/common/screens/TFrmFuncionarios.h"
 
 #include "core/DataModule.h"
 

@@ -4,7 +4,7 @@
 // and what Enter, the arrows and Escape hand back.
 #include "registers/Fixture.h"
 
-#include "registers/screens/TFrmPesquisaProduto.h"
+#include "registers/products/screens/TFrmPesquisaProduto.h"
 
 #include "core/Transaction.h"
 #include "support/Modal.h"

@@ -3,8 +3,8 @@
 // order, the cost data behind the grant of screen 16, deletes, bad input.
 #include "registers/ProdutosFixture.h"
 
-#include "registers/logic/Produtos.h"
-#include "registers/screens/TFrmFormacaoPreco.h"
+#include "registers/products/logic/Produtos.h"
+#include "registers/products/screens/TFrmFormacaoPreco.h"
 
 #include "core/Sessao.h"
 

@@ -6,10 +6,10 @@
 // record counter.
 #include "registers/ProdutosFixture.h"
 
-#include "registers/logic/AjudasProduto.h"
-#include "registers/screens/TFrmEstoque.h"
-#include "registers/screens/TFrmPesquisaProduto.h"
-#include "registers/screens/TFrmResumoProduto.h"
+#include "registers/products/logic/AjudasProduto.h"
+#include "registers/stock/screens/TFrmEstoque.h"
+#include "registers/products/screens/TFrmPesquisaProduto.h"
+#include "registers/stock/screens/TFrmResumoProduto.h"
 
 #include "core/Sessao.h"
 #include "core/Sql.h"

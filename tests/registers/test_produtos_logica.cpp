@@ -2,7 +2,7 @@
 // at once never share a code, the zero fill, the searches.
 #include "registers/ProdutosFixture.h"
 
-#include "registers/logic/Produtos.h"
+#include "registers/products/logic/Produtos.h"
 
 #include "core/Config.h"
 #include "core/Sql.h"

@@ -5,9 +5,9 @@
 // every company.
 #include "registers/ProdutosFixture.h"
 
-#include "registers/logic/GradeProduto.h"
-#include "registers/logic/KitProduto.h"
-#include "registers/screens/TFrmPesquisaProduto.h"
+#include "registers/products/logic/GradeProduto.h"
+#include "registers/products/logic/KitProduto.h"
+#include "registers/products/screens/TFrmPesquisaProduto.h"
 
 #include "core/Sql.h"
 #include "support/Modal.h"

@@ -3,10 +3,10 @@
 // listing's five options, driven through the screens.
 #include "registers/ClientesFixture.h"
 
-#include "registers/logic/RelatorioClientes.h"
-#include "registers/screens/ImpressosClientes.h"
-#include "registers/screens/TFrmListCliRota.h"
-#include "registers/screens/TFrmRelClientes.h"
+#include "registers/clients/logic/RelatorioClientes.h"
+#include "registers/clients/screens/ImpressosClientes.h"
+#include "registers/clients/screens/TFrmListCliRota.h"
+#include "registers/clients/screens/TFrmRelClientes.h"
 
 #include "core/Sql.h"
 #include "reports/RelatorioPreview.h"

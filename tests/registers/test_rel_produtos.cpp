@@ -4,7 +4,7 @@
 // the controls preset one another as the shop expects.
 #include "registers/RelProdutosFixture.h"
 
-#include "registers/logic/RelatorioProdutos.h"
+#include "registers/products/logic/RelatorioProdutos.h"
 #include "support/Operacao.h"
 
 #include <QApplication>

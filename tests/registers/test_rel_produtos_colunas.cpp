@@ -7,8 +7,8 @@
 // also covers the fields the computed amounts and bar codes read).
 #include "registers/RelProdutosFixture.h"
 
-#include "registers/logic/RelatorioProdutos.h"
-#include "registers/screens/ImpressosProdutos.h"
+#include "registers/products/logic/RelatorioProdutos.h"
+#include "registers/products/screens/ImpressosProdutos.h"
 
 #include <QSqlRecord>
 #include <functional>

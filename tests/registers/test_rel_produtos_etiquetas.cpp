@@ -4,7 +4,7 @@
 // the clothes label ("4 X" a quarter of the price) and the price label.
 #include "registers/RelProdutosFixture.h"
 
-#include "registers/screens/ImpressosProdutos.h"
+#include "registers/products/screens/ImpressosProdutos.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -5,7 +5,7 @@
 // every price as it was.
 #include "registers/RelProdutosFixture.h"
 
-#include "registers/logic/MajoraPrecos.h"
+#include "registers/products/logic/MajoraPrecos.h"
 
 #include <QApplication>
 #include <cmath>

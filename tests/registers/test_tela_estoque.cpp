@@ -4,8 +4,8 @@
 // totals, the ranking of a period and the picker role.
 #include "registers/Fixture.h"
 
-#include "registers/logic/RankingVendas.h"
-#include "registers/screens/TFrmEstoque.h"
+#include "registers/stock/logic/RankingVendas.h"
+#include "registers/stock/screens/TFrmEstoque.h"
 
 #include "core/Config.h"
 #include "support/Modal.h"

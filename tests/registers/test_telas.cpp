@@ -1,10 +1,10 @@
 // Renders the registers to PNGs under $VENDRAL_SHOTS (skipped when unset).
 #include "registers/Fixture.h"
 
-#include "registers/screens/TFrmCadCidade.h"
-#include "registers/screens/TFrmFornecedores.h"
-#include "registers/screens/TFrmFuncionarios.h"
-#include "registers/screens/TFrmTransportadora.h"
+#include "registers/common/screens/TFrmCadCidade.h"
+#include "registers/common/screens/TFrmFornecedores.h"
+#include "registers/common/screens/TFrmFuncionarios.h"
+#include "registers/common/screens/TFrmTransportadora.h"
 
 #include <QTabWidget>
 

@@ -3,7 +3,7 @@
 // and the listing.
 #include "registers/Fixture.h"
 
-#include "registers/screens/TFrmTransportadora.h"
+#include "registers/common/screens/TFrmTransportadora.h"
 
 #include "core/DataModule.h"
 

@@ -1,8 +1,8 @@
 // Entry point of every test program: offscreen Qt, no real pauses.
 #include "admin/logic/PadroesAdmin.h"
 #include "core/Clock.h"
-#include "finance/logic/PadroesFinanceiro.h"
-#include "registers/logic/PadroesCadastros.h"
+#include "finance/common/logic/PadroesFinanceiro.h"
+#include "registers/common/logic/PadroesCadastros.h"
 #include "sales/logic/PadroesVendas.h"
 #include "ui/ProvedoresPadrao.h"
 

@@ -7,7 +7,7 @@
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "registers/logic/Estoque.h"
+#include "registers/stock/logic/Estoque.h"
 #include "sales/logic/CaixaVenda.h"
 #include "sales/logic/NumeracaoVenda.h"
 #include "sales/logic/RegrasVenda.h"

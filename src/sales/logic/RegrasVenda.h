@@ -11,7 +11,7 @@
 // - the CFOP of a document and of a line, and the ICMS rate of a line;
 // - the NF-e access key;
 // - the checks of a save, in the order the user meets them.
-#include "registers/logic/Estoque.h"
+#include "registers/stock/logic/Estoque.h"
 
 #include <QDate>
 #include <QString>

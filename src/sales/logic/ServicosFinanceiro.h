@@ -11,7 +11,7 @@
 //   receipt).
 // The NF-e import text of an invoice is written by an EscritorTextoNFe
 // (TextoNFe.h).
-#include "finance/logic/FiltroTitulos.h"
+#include "finance/titles/logic/FiltroTitulos.h"
 
 #include <QSqlDatabase>
 #include <QString>

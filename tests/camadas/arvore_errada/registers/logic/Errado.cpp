@@ -1,2 +1,2 @@
 // A logic file that reaches a screen: the layer check must refuse it.
-#include "registers/screens/TFrmMarcas.h"
+#include "registers/products/screens/TFrmMarcas.h"

@@ -1,0 +1,471 @@
+#include "finance/reports/screens/TFrmRelContaPagarReceber.h"
+
+#include "finance/titles/screens/CamposTitulo.h"
+#include "finance/reports/screens/PainelGrafico.h"
+#include "finance/reports/screens/RelatoriosFinanceiro.h"
+
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/Dialogs.h"
+#include "core/Permissoes.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
+#include "reports/RelatorioPreview.h"
+#include "ui/FormHelpers.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+#include <array>
+#include <iterator>
+
+using RelatorioFinanceiro::Ordem;
+using RelatorioFinanceiro::Tipo;
+
+namespace {
+
+QComboBox *lookup(const QString &nome)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(nome);
+    c->setMinimumContentsLength(12);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return c;
+}
+
+QWidget *periodo(QLineEdit *de, QLineEdit *ate)
+{
+    auto *w = new QWidget;
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(de);
+    h->addWidget(new QLabel(QStringLiteral("a")));
+    h->addWidget(ate);
+    h->addStretch();
+    return w;
+}
+
+QRadioButton *radio(const QString &nome, const QString &texto)
+{
+    auto *r = new QRadioButton(texto);
+    r->setObjectName(nome);
+    return r;
+}
+
+const QString NomeCliente = QStringLiteral("SELECT NOME_CLI FROM CLIENTE WHERE COD_CLI = ?");
+const QString NomeFornecedor = QStringLiteral("SELECT FANTASIA FROM TBFORNECEDOR WHERE CONTROLE = ?");
+const QString DicaF8 = QStringLiteral("Presione F8 para localizar");
+
+} // namespace
+
+TFrmRelContaPagarReceber::TFrmRelContaPagarReceber(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FrmRelContaPagarReceber"));
+    setWindowTitle(QStringLiteral("Relatório Financeiro"));
+    setTag(this, 52);
+
+    auto *raiz = new QVBoxLayout(this);
+    raiz->setSpacing(4);
+
+    // The filters, three to a line.
+    auto *painel = new QGroupBox(QStringLiteral("Filtros"), this);
+    painel->setObjectName(QStringLiteral("PanelFiltro"));
+    auto *g = new QGridLayout(painel);
+    g->setVerticalSpacing(2);
+    g->setHorizontalSpacing(6);
+    int linha = 0, coluna = 0;
+    auto caixa = [&](const char *nome, const QString &texto, QWidget *valor) {
+        auto *ch = new QCheckBox(texto, this);
+        ch->setObjectName(QString::fromLatin1(nome));
+        g->addWidget(ch, linha, coluna * 2);
+        g->addWidget(valor, linha, coluna * 2 + 1);
+        if (++coluna == 3) {
+            coluna = 0;
+            ++linha;
+        }
+        return ch;
+    };
+    using CamposTitulo::data;
+    ChTipoConta = caixa("ChTipoConta", QStringLiteral("Tipo de Conta :"), DBLookupTipoConta = lookup(QStringLiteral("DBLookupTipoConta")));
+    ChEspecieConta = caixa("ChEspecieConta", QStringLiteral("Especie da Conta :"),
+                           DBLookupEspecieConta = lookup(QStringLiteral("DBLookupEspecieConta")));
+    ChCodigoConta = caixa("ChCodigoConta", QStringLiteral("Por Controle :"),
+                          EditCodigoConta = Form::edit(QStringLiteral("EditCodigoConta")));
+    ChFornecedor = caixa("ChFornecedor", QStringLiteral("Fornecedor (F8) :"),
+                         DBLookupFornecedor = lookup(QStringLiteral("DBLookupFornecedor")));
+    ChTransportadora = caixa("ChTransportadora", QStringLiteral("Transportadora :"),
+                             DBLookupTransportadora = lookup(QStringLiteral("DBLookupTransportadora")));
+    ChFuncionario = caixa("ChFuncionario", QStringLiteral("Funcionário :"),
+                          DBLookupFuncionario = lookup(QStringLiteral("DBLookupFuncionario")));
+    ChCliente = caixa("ChCliente", QStringLiteral("Cliente (F8):"), DBLookupCliente = lookup(QStringLiteral("DBLookupCliente")));
+    ChBanco = caixa("ChBanco", QStringLiteral("Banco :"), DBLookupBanco = lookup(QStringLiteral("DBLookupBanco")));
+    ChAgencia = caixa("ChAgencia", QStringLiteral("Agência :"), EditAgencia = Form::edit(QStringLiteral("EditAgencia")));
+    ChNConta = caixa("ChNConta", QStringLiteral("Nº da Conta :"), EditNConta = Form::edit(QStringLiteral("EditNConta")));
+    ChNCheque = caixa("ChNCheque", QStringLiteral("Núm. Cheque :"), EditNCheque = Form::edit(QStringLiteral("EditNCheque")));
+    ChCodigoBarras = caixa("ChCodigoBarras", QStringLiteral("Código de Barras :"),
+                           EditCodigoBarras = Form::edit(QStringLiteral("EditCodigoBarras")));
+    EditCodigoBarras->setToolTip(QStringLiteral("Código de Barras do Cheque"));
+    ChTipoDoc = caixa("ChTipoDoc", QStringLiteral("Tipo Doc :"), ComboTipoDoc = lookup(QStringLiteral("ComboTipoDoc")));
+    ComboTipoDoc->addItems({"AT", "CO", "DP", "IM", "NC", "NF", "VE", "CF", "PV", "NC", "OE", "OR", "EF"});
+    ChNumeroDoc = caixa("ChNumeroDoc", QStringLiteral("Documento:"), EditNumeroDoc = Form::edit(QStringLiteral("EditNumeroDoc")));
+    CHNNUMERO = caixa("CHNNUMERO", QStringLiteral("Nosso Numero:"), EditNossoNumero = Form::edit(QStringLiteral("EditNossoNumero")));
+    ChVenda = caixa("ChVenda", QStringLiteral("Código Venda :"), EditVenda = Form::edit(QStringLiteral("EditVenda")));
+    ChDataVencimento = caixa("ChDataVencimento", QStringLiteral("Dt. Vencimento"),
+                             periodo(Data1 = data(QStringLiteral("Data1")), Data2 = data(QStringLiteral("Data2"))));
+    ChDataPagamento = caixa("ChDataPagamento", QStringLiteral("Dt. Pagamento :"),
+                            periodo(Data3 = data(QStringLiteral("Data3")), Data4 = data(QStringLiteral("Data4"))));
+    ChDataEmissao = caixa("ChDataEmissao", QStringLiteral("Dt. Emissão :"),
+                          periodo(Data5 = data(QStringLiteral("Data5")), Data6 = data(QStringLiteral("Data6"))));
+    ChEspecificacao = caixa("ChEspecificacao", QStringLiteral("Especificação :"),
+                            DBLookupEspecificacao = lookup(QStringLiteral("DBLookupEspecificacao")));
+    ChCobranca = caixa("ChCobranca", QStringLiteral("Cobrança :"), DBLookupCobranca = lookup(QStringLiteral("DBLookupCobranca")));
+    ChDataDeposito = caixa("ChDataDeposito", QStringLiteral("Dt. Deposito"),
+                           periodo(Data7 = data(QStringLiteral("Data7")), Data8 = data(QStringLiteral("Data8"))));
+    ChEmpresa = caixa("ChEmpresa", QStringLiteral("Empresa/Filial :"),
+                      DBLookupComboFilial = lookup(QStringLiteral("DBLookupComboFilial")));
+    ChSituacao = caixa("ChSituacao", QStringLiteral("Situação :"), ComboSituacao = lookup(QStringLiteral("ComboSituacao")));
+    ComboSituacao->addItems({"Nao Paga", "Paga", "Ativo", "Cancelada", ""});
+    ComboSituacao->setCurrentIndex(4);
+    ComboSituacao->setToolTip(QStringLiteral("Consulta Padrão: movimento em aberto."));
+    for (int c : {1, 3, 5})
+        g->setColumnStretch(c, 1);
+    raiz->addWidget(painel);
+
+    // The report kinds and the orderings.
+    auto *meio = new QHBoxLayout;
+    auto *tipos = new QGroupBox(QStringLiteral("Relatórios"), this);
+    tipos->setObjectName(QStringLiteral("GroupTipos"));
+    auto *gt = new QGridLayout(tipos);
+    gt->setVerticalSpacing(1);
+    auto *grupoTipos = new QButtonGroup(this);
+    const std::pair<QRadioButton **, std::pair<const char *, QString>> kinds[] = {
+        {&RB1, {"RB1", QStringLiteral("Relatório de Contas Pagar e Receber")}},
+        {&RB2, {"RB2", QStringLiteral("Relatório de Contas Especie de Conta")}},
+        {&RB3, {"RB3", QStringLiteral("Relatório de Contas por Fornecedor")}},
+        {&RB4, {"RB4", QStringLiteral("Relatório de Contas por Transportadora")}},
+        {&RB5, {"RB5", QStringLiteral("Relatório de Contas por Funcionários")}},
+        {&RB6, {"RB6", QStringLiteral("Relatório de Contas a Receber por Cliente")}},
+        {&RB7, {"RB7", QStringLiteral("Relatório de Contas a Pagar por Vencimento")}},
+        {&RB8, {"RB8", QStringLiteral("Relatório de Contas por Cobrança")}},
+        {&RB9, {"RB9", QStringLiteral("Relatório de Emissão de Duplicatas Banco")}},
+        {&RB10, {"RB10", QStringLiteral("Relatório de Cheques de Clientes")}},
+        {&RB11, {"RB11", QStringLiteral("Relatório de Especie de Conta e Especificação.")}},
+        {&RBVencimento, {"RBVencimento", QStringLiteral("Relatório por Data de Vencimento")}},
+        {&RBDupCarteira, {"RBDupCarteira", QStringLiteral("Relatório de Emissão de Duplicata Carteira")}},
+        {&RBResumoEspecificacao, {"RBResumoEspecificacao", QStringLiteral("RESUMO por Conta e Especificação.")}},
+    };
+    int i = 0;
+    for (const auto &[rb, dados] : kinds) {
+        *rb = radio(QString::fromLatin1(dados.first), dados.second);
+        grupoTipos->addButton(*rb);
+        gt->addWidget(*rb, i % 7, i / 7);
+        m_tipos[*rb] = Tipo(i);
+        (*rb)->installEventFilter(this);
+        ++i;
+    }
+    // The cheques report has no layout: it stays off.
+    gt->setRowStretch(7, 1);
+    RB10->setEnabled(false);
+    RB10->setToolTip(QStringLiteral("Relatório não disponível."));
+    RBVencimento->setChecked(true);
+    meio->addWidget(tipos, 1);
+
+    auto *ordens = new QGroupBox(QStringLiteral("Ordenar por"), this);
+    ordens->setObjectName(QStringLiteral("GroupOrdem"));
+    auto *go = new QVBoxLayout(ordens);
+    go->setSpacing(1);
+    auto *grupoOrdem = new QButtonGroup(this);
+    RB30 = radio(QStringLiteral("RB30"), QStringLiteral("Controle"));
+    RB31 = radio(QStringLiteral("RB31"), QStringLiteral("Data Cadastro"));
+    RB32 = radio(QStringLiteral("RB32"), QStringLiteral("Data Pagamento"));
+    RB33 = radio(QStringLiteral("RB33"), QStringLiteral("Data Vencimento"));
+    for (QRadioButton *r : {RB30, RB31, RB32, RB33}) {
+        grupoOrdem->addButton(r);
+        go->addWidget(r);
+    }
+    go->addStretch();
+    RB30->setChecked(true);
+    meio->addWidget(ordens);
+    raiz->addLayout(meio);
+
+    // The chart buttons.
+    caixaBotoesGrafico = new QFrame(this);
+    caixaBotoesGrafico->setObjectName(QStringLiteral("caixaBotoesGrafico"));
+    auto *gg = new QGridLayout(caixaBotoesGrafico);
+    gg->setContentsMargins(0, 0, 0, 0);
+    gg->setSpacing(4);
+    const std::pair<QPushButton **, std::array<QString, 3>> graficos[] = {
+        {&BitBtn5,
+         {QStringLiteral("BitBtn5"), QStringLiteral("Grafico Contas a &Receber"),
+          QStringLiteral("Todas as Contas a Receber: Tanto em aberto como Pago por Data de Emissão")}},
+        {&BitBtn1,
+         {QStringLiteral("BitBtn1"), QStringLiteral("Grafico Contas a &Pagar"),
+          QStringLiteral("Todas as Contas a Pagar: Tanto em aberto como Pago por Data de Emissão")}},
+        {&BitBtn3,
+         {QStringLiteral("BitBtn3"), QStringLiteral("Grafico Receber &Aberto"),
+          QStringLiteral("Contas a Receber em Aberto por Data de Vencimento")}},
+        {&BitBtn4,
+         {QStringLiteral("BitBtn4"), QStringLiteral("Grafico Pa&gar Aberto"),
+          QStringLiteral("Contas a Pagar em aberto por Data de Vencimento")}},
+        {&BitBtn6,
+         {QStringLiteral("BitBtn6"), QStringLiteral("Grafico Receber P&aga"),
+          QStringLiteral("Contas Receber Pagas por Data de Pagamento")}},
+        {&BitBtn7,
+         {QStringLiteral("BitBtn7"), QStringLiteral("Grafic&o Contas Paga"),
+          QStringLiteral("Contas Pagas por Data de Pagamento")}},
+    };
+    i = 0;
+    for (const auto &[botao, t] : graficos) {
+        *botao = Form::botao(t[0], t[1]);
+        (*botao)->setToolTip(t[2]);
+        (*botao)->setAutoDefault(false);
+        gg->addWidget(*botao, 0, i);
+        const int qual = i;
+        connect(*botao, &QPushButton::clicked, this, [this, qual] { mostraGrafico(qual); });
+        ++i;
+    }
+    raiz->addWidget(caixaBotoesGrafico);
+
+    // The hint panel and the buttons.
+    auto *baixo = new QHBoxLayout;
+    PanelProcesso = new QLabel(this);
+    PanelProcesso->setObjectName(QStringLiteral("PanelProcesso"));
+    PanelProcesso->setFrameShape(QFrame::StyledPanel);
+    PanelProcesso->setMinimumHeight(24);
+    baixo->addWidget(PanelProcesso, 1);
+    BtnVisualizar = Form::botao(QStringLiteral("BtnVisualizar"), QStringLiteral("&Visualizar"));
+    BitBtn2 = Form::botao(QStringLiteral("BitBtn2"), QStringLiteral("&Fechar"));
+    for (QPushButton *b : {BtnVisualizar, BitBtn2}) {
+        b->setAutoDefault(false);
+        baixo->addWidget(b);
+    }
+    raiz->addLayout(baixo);
+    connect(BtnVisualizar, &QPushButton::clicked, this, &TFrmRelContaPagarReceber::BtnVisualizarClick);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
+
+    // F8 searches and the hint panel follow the focus.
+    for (QCheckBox *c : findChildren<QCheckBox *>())
+        c->installEventFilter(this);
+    for (QWidget *w : {static_cast<QWidget *>(DBLookupFornecedor), static_cast<QWidget *>(DBLookupCliente),
+                       static_cast<QWidget *>(BtnVisualizar)})
+        w->installEventFilter(this);
+    resize(1000, 700);
+}
+
+void TFrmRelContaPagarReceber::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TFrmRelContaPagarReceber::FormShow()
+{
+    const QString hoje = Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
+    for (QLineEdit *d : {Data1, Data2, Data3, Data4, Data5, Data6, Data7, Data8})
+        d->setText(hoje);
+    RB30->setChecked(true);
+    ChSituacao->setChecked(true);
+    try {
+        // The titles' reports join every party table: the rows 0 must be there.
+        Transaction tx(DM->IBDatabase1());
+        RelatorioFinanceiro::garanteLinhasZero(tx);
+        tx.commit();
+        carregaListas();
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+    }
+}
+
+void TFrmRelContaPagarReceber::carregaListas()
+{
+    QList<QComboBox *> listas = CamposTitulo::listasDoFiltro(*this);
+    listas << ListaConsulta::liga(DBLookupComboFilial, Listas::empresas(), {.vazio = true});
+    if (DBLookupCliente->count() == 0)
+        DBLookupCliente->addItem(QString(), QVariant()); // clients are many: F8 chooses one
+    ListaConsulta::atualiza(listas);
+}
+
+FiltroTitulos TFrmRelContaPagarReceber::filtro() const
+{
+    FiltroTitulos f;
+    CamposTitulo::leFiltroComum(*this, f);
+    f.empresa = CamposTitulo::escolhidoNoFiltro(ChEmpresa, DBLookupComboFilial);
+    // Unticked: every situation; ticked with nothing chosen: the open titles.
+    f.situacao = ChSituacao->isChecked() ? ComboSituacao->currentText() : SituacaoFiltro::Todos;
+    return f;
+}
+
+Tipo TFrmRelContaPagarReceber::tipoEscolhido() const
+{
+    for (const auto &[rb, tipo] : m_tipos)
+        if (rb->isChecked())
+            return tipo;
+    return Tipo::Vencimento;
+}
+
+Ordem TFrmRelContaPagarReceber::ordemEscolhida() const
+{
+    if (RB31->isChecked())
+        return Ordem::DataCadastro;
+    if (RB32->isChecked())
+        return Ordem::DataPagamento;
+    if (RB33->isChecked())
+        return Ordem::DataVencimento;
+    return Ordem::Controle;
+}
+
+void TFrmRelContaPagarReceber::BtnVisualizarClick()
+{
+    const Tipo tipo = tipoEscolhido();
+    ParametrosRelatorioFinanceiro p;
+    p.tipo = tipo;
+    QSqlDatabase db = DM->IBDatabase1();
+    try {
+        const CondicaoTitulos c = condicaoTitulos(filtro());
+        p.consulta = RelatorioFinanceiro::consulta(tipo, c, ordemEscolhida());
+        QSqlQuery q = Sql::consulta(db, p.consulta.existe, p.consulta.valores);
+        if (!q.next()) {
+            Dialogs::show(QStringLiteral("Consulta vazia..."), QString(), this);
+            return;
+        }
+    } catch (const DbError &e) {
+        Dialogs::show(e.text(), QString(), this);
+        return;
+    }
+    const bool vencimento = ChDataVencimento->isChecked();
+    if (tipo == Tipo::ResumoEspecificacao) {
+        p.periodo = RelatorioFinanceiro::periodoDoResumo(vencimento, Data1->text(), Data2->text());
+        if (ChTipoConta->isChecked())
+            p.tipoConta = DBLookupTipoConta->currentText();
+        if (ChTipoDoc->isChecked())
+            p.tipoDoc = ComboTipoDoc->currentText();
+        if (ChEspecieConta->isChecked())
+            p.especie = DBLookupEspecieConta->currentText();
+    } else {
+        p.periodo = RelatorioFinanceiro::periodoDaLista(vencimento, Data1->text(), Data2->text());
+    }
+    p.hoje = Clock::today();
+    p.juroMensal = DM->parametro(QStringLiteral("JURO")).toDouble();
+    p.multa = DM->parametro(QStringLiteral("MULTA")).toDouble();
+    RelatorioPreview::mostra(relatorioFinanceiro(db, p), Relatorio::OpcoesPreview::percentual(80), this);
+}
+
+void TFrmRelContaPagarReceber::mostraGrafico(int qual)
+{
+    using G = GraficosFinanceiros::Grafico;
+    static const G graficos[] = {G::ContasReceber, G::ContasPagar, G::ReceberAberto,
+                                 G::PagarAberto,   G::ReceberPagas, G::ContasPagas};
+    if (qual < 0 || qual >= int(std::size(graficos)))
+        return;
+    GraficosFinanceiros::Serie s;
+    try {
+        s = GraficosFinanceiros::calcula(DM->IBDatabase1(), graficos[qual], Clock::today().year());
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    if (!m_painelGrafico) {
+        m_painelGrafico = new PainelGrafico(this);
+        connect(m_painelGrafico, &PainelGrafico::fechado, this, &TFrmRelContaPagarReceber::graficoFechado);
+    }
+    // What lies behind the panel takes no keys or clicks until it closes.
+    if (m_desligados.isEmpty())
+        for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w != m_painelGrafico && w->isEnabled() && !w->isWindow()) {
+                w->setEnabled(false);
+                m_desligados << w;
+            }
+    caixaBotoesGrafico->hide();
+    m_painelGrafico->setGeometry(rect());
+    m_painelGrafico->mostra(s);
+    m_painelGrafico->raise();
+    m_painelGrafico->Button4->setFocus();
+}
+
+void TFrmRelContaPagarReceber::graficoFechado()
+{
+    for (QWidget *w : std::as_const(m_desligados))
+        w->setEnabled(true);
+    m_desligados.clear();
+    caixaBotoesGrafico->show();
+    BitBtn5->setFocus();
+}
+
+void TFrmRelContaPagarReceber::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    if (m_painelGrafico)
+        m_painelGrafico->setGeometry(rect());
+}
+
+void TFrmRelContaPagarReceber::aplicaPreset(Tipo tipo)
+{
+    const RelatorioFinanceiro::Preset p = RelatorioFinanceiro::preset(tipo);
+    ChSituacao->setChecked(true);
+    switch (p.ordem) {
+    case Ordem::Controle:
+        RB30->setChecked(true);
+        break;
+    case Ordem::DataCadastro:
+        RB31->setChecked(true);
+        break;
+    case Ordem::DataPagamento:
+        RB32->setChecked(true);
+        break;
+    case Ordem::DataVencimento:
+        RB33->setChecked(true);
+        break;
+    }
+    ChTipoConta->setChecked(p.marcaTipoConta);
+    CamposTitulo::escolhe(DBLookupTipoConta, p.tipoConta);
+    if (tipo == Tipo::EspecieConta)
+        PanelProcesso->clear();
+}
+
+void TFrmRelContaPagarReceber::pesquisaParte(bool cliente)
+{
+    if (cliente) {
+        if (const std::optional<int> c = CamposTitulo::pesquisaCliente(this))
+            CamposTitulo::escolhe(DBLookupCliente, *c, NomeCliente);
+    } else if (const std::optional<int> c = CamposTitulo::pesquisaFornecedor(this, true)) {
+        CamposTitulo::escolhe(DBLookupFornecedor, *c, NomeFornecedor);
+    }
+}
+
+bool TFrmRelContaPagarReceber::eventFilter(QObject *obj, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (auto *rb = qobject_cast<QRadioButton *>(obj)) {
+            const auto it = m_tipos.find(rb);
+            if (it != m_tipos.end())
+                aplicaPreset(it->second);
+        } else if (obj == ChFornecedor || obj == ChCliente) {
+            PanelProcesso->setText(DicaF8);
+        } else if (obj == BtnVisualizar || (qobject_cast<QCheckBox *>(obj) && obj != ChDataDeposito)) {
+            PanelProcesso->clear();
+        }
+    } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F8) {
+        if (obj == ChCliente || obj == DBLookupCliente) {
+            pesquisaParte(true);
+            return true;
+        }
+        if (obj == ChFornecedor || obj == DBLookupFornecedor) {
+            pesquisaParte(false);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(obj, event);
+}

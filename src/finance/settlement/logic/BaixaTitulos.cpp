@@ -1,0 +1,296 @@
+#include "finance/settlement/logic/BaixaTitulos.h"
+
+#include "core/Chaves.h"
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/NovoRegistro.h"
+#include "core/PasswordHash.h"
+#include "core/Sql.h"
+#include "finance/cash/logic/Caixa.h"
+#include "finance/titles/logic/Titulos.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace BaixaTitulos {
+namespace {
+
+qint64 arredonda(double centavos) { return qint64(std::llround(centavos)); }
+double real(qint64 centavos) { return double(centavos) / 100.0; }
+// "0.00" as the shop reads it: decimal comma, no thousands separator.
+QString reais(qint64 centavos)
+{
+    return QString::asprintf("%.2f", real(centavos)).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QVariant nulo(QMetaType::Type t) { return QVariant(QMetaType(t)); }
+
+// The cheque number is free text: it goes into CAIXA.CODPARCELA (an integer)
+// only when it is a whole number that fits.
+QVariant parcelaDoCheque(const QVariant &cheque)
+{
+    const QString t = cheque.toString().trimmed();
+    bool ok = false;
+    const int n = t.toInt(&ok);
+    if (!ok || t.isEmpty())
+        return nulo(QMetaType::Int);
+    for (QChar c : t)
+        if (!c.isDigit())
+            return nulo(QMetaType::Int);
+    return n;
+}
+
+// The columns a remainder title copies from the settled one.
+const QStringList &ColunasCopiadas()
+{
+    static const QStringList c{
+        "CONT_DATAEMISSAO", "CONT_TIPOCONTA",     "CONT_ESPECIECONTA", "CONT_CODEMPRESA", "CONT_CODFORNECEDOR",
+        "CONT_TRANSPORTRA", "CONT_CODFUNCIONARIO", "CONT_CODCLIENTE",  "CONT_CODVENDA",   "CONT_CODBANCO",
+        "CONT_AGENCIA",     "CONT_CONTA_CORR",    "CONT_NUMCHEQUE",    "CONT_CODBARRAS",  "CONT_CODCOBRANCA",
+        "CONT_TIPODOC",     "CONT_NUMERODOC"};
+    return c;
+}
+
+QVariantMap leParaBaixa(Transaction &tx, int conta)
+{
+    // WITH LOCK: a second workstation settling the same title waits here
+    // (for the lock wait at most). When the first one commits, the row comes
+    // back as an update conflict, not as a missing row: the action runs again
+    // and then reads the title as it was left ("Paga").
+    QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT * FROM CONTA WHERE CONT_CODIGO = ? WITH LOCK"), {conta});
+    QVariantMap t;
+    if (!Sql::proxima(q))
+        return t;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        t.insert(r.fieldName(i), q.value(i));
+    return t;
+}
+
+} // namespace
+
+Encargos encargos(qint64 principal, const QDate &vencimento, const QDate &pagamento, double juroMensal, double multa)
+{
+    Encargos e;
+    if (!vencimento.isValid() || !pagamento.isValid() || vencimento >= pagamento)
+        return e;
+    e.dias = int(vencimento.daysTo(pagamento));
+    e.juros = arredonda(double(principal) * juroMensal / 3000.0 * e.dias);
+    e.multa = arredonda(double(principal) * multa / 100.0);
+    return e;
+}
+
+QString recusaDesconto(int tipoConta, qint64 principal, qint64 encargos, qint64 desconto)
+{
+    if (desconto < 0)
+        return QStringLiteral("O valor do desconto não pode ser negativo.");
+    if (tipoConta == 1) {
+        if (desconto >= principal && desconto > 0)
+            return QStringLiteral("O valor do desconto não pode ser maior ou igual ao valor do débito!!!");
+        return {};
+    }
+    if (desconto > encargos)
+        return QStringLiteral("O valor do desconto não pode ser maior que o valor dos encargos !!!");
+    return {};
+}
+
+bool ehParcial(qint64 previsto, qint64 tomado) { return previsto > tomado + Tolerancia; }
+
+QDate vencimentoDoSaldo(const QDate &pagamento, const QDate &vencimento)
+{
+    if (!vencimento.isValid())
+        return pagamento;
+    if (!pagamento.isValid())
+        return vencimento;
+    return qMax(pagamento, vencimento);
+}
+
+// ---------------------------------------------------------------- password
+
+Senha confereSenha(const QString &digitada, const QString &armazenada, QString *novoHash)
+{
+    if (armazenada.isEmpty())
+        return Senha::NaoDefinida;
+    if (PasswordHash::looksHashed(armazenada))
+        return PasswordHash::verify(digitada, armazenada) ? Senha::Certa : Senha::Errada;
+    if (!PasswordHash::verifyClear(digitada, armazenada))
+        return Senha::Errada;
+    if (novoHash)
+        *novoHash = PasswordHash::make(armazenada);
+    return Senha::Certa;
+}
+
+Senha confereSenhaSupervisor(const QString &digitada)
+{
+    const QString armazenada = DM->parametro(QStringLiteral("SENHADESC")).toString();
+    QString novo;
+    const Senha s = confereSenha(digitada, armazenada, &novo);
+    // The clear text matched: its hash takes its place. A parameters file
+    // that cannot take the hash yet keeps the clear text; the password typed
+    // was right all the same.
+    if (!novo.isEmpty())
+        DM->gravaParametro(QStringLiteral("SENHADESC"), novo, nullptr);
+    return s;
+}
+
+QString senhaParaGravar(const QString &digitada)
+{
+    if (digitada.isEmpty() || PasswordHash::looksHashed(digitada))
+        return digitada;
+    return PasswordHash::make(digitada);
+}
+
+QString mensagemSenhaNaoDefinida()
+{
+    return QStringLiteral("A senha do administrador não está definida nos parâmetros: desconto não permitido.");
+}
+
+// ---------------------------------------------------------------- settling
+
+QString mensagemJaPaga() { return QStringLiteral("a Duplicata informada encontra-se já liquidada !!!"); }
+QString mensagemCancelada()
+{
+    return QStringLiteral("a Duplicata informada encontra-se Cancelada, Impossível realizar a Baixa !!!");
+}
+
+QString descricaoPagamento(int conta, const QString &fornecedor, bool parcial)
+{
+    return (parcial ? QStringLiteral("Pg Parcial [ ") : QStringLiteral("Pagamento [ ")) + QString::number(conta) +
+           QStringLiteral(" - ") + fornecedor + QStringLiteral(" ]");
+}
+
+QString descricaoRecebimento(int cliente, const QString &nome, qint64 recebido, qint64 troco, bool parcial)
+{
+    return (parcial ? QStringLiteral("Baixa Parcial [  - ") : QStringLiteral("Baixa [  - ")) + QString::number(cliente) +
+           QStringLiteral(" ") + nome.left(parcial ? 8 : 10) + QStringLiteral(" Rec.: ") + reais(recebido) +
+           QStringLiteral(" Troco: ") + reais(troco) + QStringLiteral(" ]");
+}
+
+Resultado baixa(Transaction &tx, const Baixa &b)
+{
+    const QVariantMap t = leParaBaixa(tx, b.conta);
+    if (t.isEmpty() || b.conta == 0)
+        throw DbError(QStringLiteral("Conta NÃO Encontrada!!"));
+    if (!b.pagamento.isValid())
+        throw DbError(QStringLiteral("Verifique se a Data do Pagamento estar informado"));
+    const QString situacao = t.value("CONT_SITUACAO").toString();
+    if (situacao == Paga)
+        throw DbError(mensagemJaPaga());
+    if (situacao == Cancelada)
+        throw DbError(mensagemCancelada());
+
+    const int tipo = t.value("CONT_TIPOCONTA").toInt();
+    const bool receber = tipo == 2;
+    const qint64 principal = Dinheiro::doBanco(t.value("CONT_VALOR")).centavos();
+
+    Resultado r;
+    if (receber)
+        r.encargos = encargos(principal, t.value("CONT_DATAVENCIMENTO").toDate(), b.pagamento, b.juroMensal, b.multa)
+                         .total();
+    const QString recusa = recusaDesconto(tipo, principal, r.encargos, b.desconto);
+    if (!recusa.isEmpty())
+        throw DbError(recusa);
+    r.previsto = principal + r.encargos - b.desconto;
+
+    const qint64 tomado = receber && b.tomado >= 0 ? b.tomado : r.previsto;
+    if (receber && tomado <= 0)
+        throw DbError(QStringLiteral("o Valor do débito não pode ser igual ou menor que zero(0)"));
+    const bool parcial = receber && b.parcialConfirmada && ehParcial(r.previsto, tomado);
+    r.saldo = parcial ? r.previsto - tomado : 0;
+    r.pago = (tomado > r.previsto || parcial) ? tomado : r.previsto;
+    const qint64 recebido = b.recebido >= 0 ? b.recebido : tomado;
+
+    QString descricao = t.value("CONT_DESCRICAO").toString();
+    if (parcial)
+        descricao = QStringLiteral("Baixa Parcial");
+    QSqlQuery u = Sql::executa(
+        tx,
+        QStringLiteral("UPDATE CONTA SET CONT_SITUACAO = ?, CONT_CODFUNCIONARIO = ?, CONT_DATAPAGA = ?, CONT_JUROS = ?, "
+                       "CONT_DESCONTOJUROS = ?, CONT_VALORJUROS = ?, CONT_DESCRICAO = ? "
+                       "WHERE CONT_CODIGO = ? AND CONT_SITUACAO IS DISTINCT FROM ? "
+                       "AND CONT_SITUACAO IS DISTINCT FROM ?"),
+        {Paga, b.usuario, b.pagamento, real(r.encargos), real(b.desconto), real(r.pago), descricao, b.conta, Paga,
+         Cancelada});
+    if (u.numRowsAffected() != 1)
+        throw ConflitoConcorrente(QStringLiteral("O título %1 foi alterado em outra estação.").arg(b.conta));
+
+    // The cash row of the settlement.
+    QString texto;
+    if (receber) {
+        const int cliente = t.value("CONT_CODCLIENTE").toInt();
+        const QString nome = Sql::valor(tx, QStringLiteral("SELECT NOME_CLI FROM CLIENTE WHERE COD_CLI = ?"), {cliente})
+                                 .toString();
+        texto = descricaoRecebimento(cliente, nome, recebido, recebido - tomado, parcial);
+    } else {
+        const QString fornecedor =
+            Sql::valor(tx, QStringLiteral("SELECT EMPRESA FROM TBFORNECEDOR WHERE CONTROLE = ?"),
+                       {t.value("CONT_CODFORNECEDOR").toInt()})
+                .toString();
+        texto = descricaoPagamento(b.conta, fornecedor, parcial);
+    }
+    r.caixa = Chaves::ProximaChaveOuZero(tx, QStringLiteral("CAIXA"), QStringLiteral("CODCAIXA"));
+    try {
+        Sql::executa(tx,
+                     QStringLiteral("INSERT INTO CAIXA (CODCAIXA, DATA, HORA, CODEMPRESA, COD_USUARIO, DEBITO, CCREDITO, "
+                                    "ABERTURA_FECH, DESCRICAO, CODDOCUMENTO, CA_CODIGOCONTA, COD_TIPO_VENDA, CODPARCELA, "
+                                    "PROCESSO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {r.caixa, Clock::today(), NovoRegistro::horaTexto(), b.empresa, b.usuario,
+                      receber ? nulo(QMetaType::Double) : QVariant(real(r.pago)),
+                      receber ? QVariant(real(r.pago)) : nulo(QMetaType::Double),
+                      receber ? nulo(QMetaType::QString) : QVariant(QStringLiteral("S")), texto.left(100), b.conta,
+                      t.value("CONT_ESPECIFICACAO"), t.value("CONT_CODCOBRANCA"), parcelaDoCheque(t.value("CONT_NUMCHEQUE")),
+                      b.processo});
+    } catch (const ConflitoConcorrente &) {
+        throw;
+    } catch (const DbError &e) {
+        if (Chaves::ehViolacaoDeChave(e.text()))
+            throw ConflitoConcorrente(e.text());
+        throw;
+    }
+
+    if (r.saldo > 0) {
+        QVariantMap s = NovoRegistro::Padroes(QStringLiteral("CONTA"));
+        for (const QString &c : ColunasCopiadas())
+            s.insert(c, t.value(c));
+        s.insert("CONT_DATAVENCIMENTO", vencimentoDoSaldo(b.pagamento, t.value("CONT_DATAVENCIMENTO").toDate()));
+        s.insert("CONT_VALOR", real(r.saldo));
+        s.insert("CONT_SITUACAO", NaoPaga);
+        s.insert("CONT_DESCRICAO", QStringLiteral("Saldo do Controle: %1").arg(b.conta));
+        s.insert("CONT_ESPECIFICACAO", 0);
+        s.insert("CONT_CODIGO", 0);
+        r.tituloSaldo = Titulos::gravaTitulo(tx, Titulos::doRegistro(s), true);
+    }
+    return r;
+}
+
+void desfaz(Transaction &tx, int conta)
+{
+    const QVariantMap t = leParaBaixa(tx, conta);
+    if (t.isEmpty() || conta == 0)
+        throw DbError(QStringLiteral("Conta NÃO Encontrada!!"));
+    if (t.value("CONT_SITUACAO").toString() != Paga)
+        throw DbError(QStringLiteral("Somente uma conta \"Paga\" pode ter a baixa desfeita."));
+    Sql::executa(tx,
+                 QStringLiteral("UPDATE CONTA SET CONT_DATAPAGA = NULL, CONT_SITUACAO = ?, CONT_JUROS = 0, "
+                                "CONT_DESCONTOJUROS = 0, CONT_VALORJUROS = 0 WHERE CONT_CODIGO = ?"),
+                 {NaoPaga, conta});
+}
+
+QString mensagemDesfeita()
+{
+    return QStringLiteral("Conta Desfeita com sucesso, o Usuário deverá realizar no caixa uma rotina de estorno!!! ");
+}
+
+void gravaAlteracoes(Transaction &tx, int conta, const QVariant &pagamento, qint64 desconto)
+{
+    QSqlQuery q = Sql::executa(tx,
+                               QStringLiteral("UPDATE CONTA SET CONT_DATAPAGA = ?, CONT_DESCONTOJUROS = ? "
+                                              "WHERE CONT_CODIGO = ?"),
+                               {pagamento.isValid() && !pagamento.isNull() ? pagamento : nulo(QMetaType::QDate),
+                                real(desconto), conta});
+    if (q.numRowsAffected() != 1 || conta == 0)
+        throw DbError(QStringLiteral("Conta NÃO Encontrada!!"));
+}
+
+} // namespace BaixaTitulos

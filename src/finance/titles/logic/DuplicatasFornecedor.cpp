@@ -1,0 +1,307 @@
+#include "finance/titles/logic/DuplicatasFornecedor.h"
+
+#include "core/Calculos.h"
+#include "core/NovoRegistro.h"
+#include "core/Sql.h"
+#include "core/TextosPrincipal.h"
+#include "finance/titles/logic/Titulos.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+
+namespace DuplicatasFornecedor {
+
+namespace {
+
+double numero(const QVariant &v)
+{
+    return v.isNull() || !v.isValid() ? 0.0 : v.toDouble();
+}
+
+bool soDigitos(const QString &t)
+{
+    for (QChar c : t)
+        if (!c.isDigit() || c.unicode() > 127)
+            return false;
+    return true;
+}
+
+bool zero(const QString &digitos)
+{
+    for (QChar c : digitos)
+        if (c != QLatin1Char('0'))
+            return false;
+    return true;
+}
+
+// The columns a screen edits and an instalment copies.
+const QStringList &ColunasTitulo()
+{
+    static const QStringList c{
+        "CONT_CODFORNECEDOR", "CONT_CODENTRADA",  "CONT_TIPODOC",   "CONT_NUMERODOC",   "CONT_DATAEMISSAO",
+        "CONT_DATAVENCIMENTO", "CONT_VALOR",      "CONT_CODBANCO",  "CONT_AGENCIA",     "CONT_CONTA_CORR",
+        "CONT_NUMCHEQUE",     "CONT_CODBARRAS",   "CONT_CODCOBRANCA", "CONT_ESPECIFICACAO", "CONT_DESCRICAO"};
+    return c;
+}
+
+const QString RotuloValor = QStringLiteral("Valor Parcela");
+
+QString limite()
+{
+    return Dinheiro::deCentavos(Dinheiro::MaximoCentavos).texto();
+}
+
+// The title with its value as stored: whole cents.
+QVariantMap comValorConferido(const QVariantMap &titulo)
+{
+    QVariantMap t = titulo;
+    t.insert(QStringLiteral("CONT_VALOR"), ValorDoTitulo(titulo.value(QStringLiteral("CONT_VALOR"))).paraBanco());
+    return t;
+}
+
+} // namespace
+
+QString mensagemValorVazio() { return QStringLiteral("Valor principal do Documento não informado"); }
+
+Dinheiro LeValor(const QString &digitado)
+{
+    const QString t = digitado.trimmed();
+    if (t.isEmpty())
+        throw DbError(mensagemValorVazio());
+    // The payables screen has always taken a decimal point as well.
+    static const QRegularExpression ponto(QStringLiteral("^-?\\d+\\.\\d{1,2}$"));
+    const QString comVirgula = ponto.match(t).hasMatch() ? QString(t).replace(QLatin1Char('.'), QLatin1Char(',')) : t;
+    if (const std::optional<Dinheiro> d = Dinheiro::doTexto(comVirgula, true)) {
+        if (d->negativo())
+            throw DbError(QStringLiteral("%1: \"%2\" não pode ser negativo.").arg(RotuloValor, t));
+        return *d;
+    }
+    // Not an amount: a number too large, one with more than two decimals,
+    // or no number at all.
+    bool ok = false;
+    double v = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(t, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(t, &ok);
+    if (ok && std::isfinite(v) && std::fabs(v) > double(Dinheiro::MaximoCentavos) / 100.0)
+        throw DbError(QStringLiteral("%1: \"%2\" passa do limite de %3.").arg(RotuloValor, t, limite()));
+    if (ok && std::isfinite(v))
+        throw DbError(QStringLiteral("%1: \"%2\" tem mais de duas casas decimais.").arg(RotuloValor, t));
+    throw DbError(QStringLiteral("%1: \"%2\" não é um valor válido.").arg(RotuloValor, t));
+}
+
+Dinheiro ValorDoTitulo(const QVariant &valor)
+{
+    if (!valor.isValid() || valor.isNull())
+        throw DbError(mensagemValorVazio());
+    bool ok = false;
+    const double v = valor.toDouble(&ok);
+    const QString citado = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'g', QLocale::FloatingPointShortest);
+    if (!ok || !std::isfinite(v))
+        throw DbError(QStringLiteral("%1: \"%2\" não é um valor válido.").arg(RotuloValor, ok ? citado : valor.toString()));
+    if (v < 0)
+        throw DbError(QStringLiteral("%1: \"%2\" não pode ser negativo.").arg(RotuloValor, citado));
+    const std::optional<Dinheiro> d = Dinheiro::deReais(v, Dinheiro::Arredonda::MeioParaLonge);
+    if (!d)
+        throw DbError(QStringLiteral("%1: \"%2\" passa do limite de %3.").arg(RotuloValor, citado, limite()));
+    if (std::fabs(v * 100.0 - double(d->centavos())) > 1e-6)
+        throw DbError(QStringLiteral("%1: \"%2\" tem mais de duas casas decimais.").arg(RotuloValor, citado));
+    return *d;
+}
+
+void preparaTextos()
+{
+    TextosPrincipal &t = textosPrincipal();
+    t.CodTipoConta = QStringLiteral("1");
+    t.CodEspecieConta = QStringLiteral("1");
+    t.SituacaoConta = QStringLiteral("Nao Paga");
+    t.VinculacaoConta = QStringLiteral("Fornecedor");
+}
+
+double TotalDaNota(QSqlDatabase db, int codEntrada)
+{
+    QSqlQuery q = Sql::consulta(db,
+                                QStringLiteral("SELECT VALORINICIAL, SEGURO, TOTAL_IPI, VAL_TROCO, DESCONTO, DESPESAS, "
+                                               "VALORFRETE, CODTRANSPORT FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?"),
+                                {codEntrada});
+    if (!q.next())
+        throw DbError(QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada));
+    Calculos::TotaisEntrada t;
+    t.valorInicial = numero(q.value(0));
+    t.seguro = numero(q.value(1));
+    t.totalIpi = numero(q.value(2));
+    t.valTroco = numero(q.value(3));
+    t.desconto = numero(q.value(4));
+    t.despesas = numero(q.value(5));
+    t.valorFrete = numero(q.value(6));
+    t.transportadora = q.value(7).toInt();
+    return Calculos::ValorTotalEntrada(t);
+}
+
+QVariantMap NovoTitulo(QSqlDatabase db, int codEntrada)
+{
+    QSqlQuery q = Sql::consulta(db,
+                                QStringLiteral("SELECT CODFORNCEC, NUM_DOC, ENTRADA_SAIDA, DTPRIPARCELA, STATUS, CODVENDA "
+                                               "FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?"),
+                                {codEntrada});
+    if (!q.next())
+        throw DbError(QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada));
+    preparaTextos();
+    QVariantMap t = NovoRegistro::Padroes(QStringLiteral("CONTA"));
+    t.insert(QStringLiteral("CONT_CODENTRADA"), codEntrada);
+    t.insert(QStringLiteral("CONT_CODFORNECEDOR"), q.value(0));
+    t.insert(QStringLiteral("CONT_NUMERODOC"), q.value(1).toString().left(15));
+    t.insert(QStringLiteral("CONT_DATAEMISSAO"), q.value(2));
+    t.insert(QStringLiteral("CONT_DATAVENCIMENTO"), q.value(3));
+    t.insert(QStringLiteral("CONT_TIPODOC"), q.value(4).toString().trimmed().left(3));
+    t.insert(QStringLiteral("CONT_CODCOBRANCA"), q.value(5));
+    const double total = TotalDaNota(db, codEntrada);
+    const std::optional<Dinheiro> valor = Dinheiro::deReais(total, Dinheiro::Arredonda::MeioParaLonge);
+    if (!valor || valor->negativo())
+        throw DbError(QStringLiteral("O total da entrada de mercadoria %1 não é um valor válido para a conta: %2.")
+                          .arg(codEntrada)
+                          .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total, 'g', QLocale::FloatingPointShortest)));
+    t.insert(QStringLiteral("CONT_VALOR"), valor->paraBanco());
+    return t;
+}
+
+QList<QVariantMap> TitulosDaNota(QSqlDatabase db, int codEntrada)
+{
+    QSqlQuery q = Sql::consulta(db, // A receivable keeps its sale's key in the same column: not a note's.
+                                QStringLiteral("SELECT * FROM CONTA WHERE CONT_CODENTRADA = ? "
+                                               "AND COALESCE(CONT_TIPOCONTA, 1) <> 2 ORDER BY CONT_CODIGO"),
+                                {codEntrada});
+    QList<QVariantMap> l;
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QVariantMap t;
+        for (int i = 0; i < r.count(); ++i)
+            t.insert(r.fieldName(i), q.value(i));
+        l << t;
+    }
+    return l;
+}
+
+int Grava(Transaction &tx, const QVariantMap &entrada, bool novo)
+{
+    const QVariantMap titulo = comValorConferido(entrada);
+    if (novo)
+        return Titulos::gravaTitulo(tx, Titulos::doRegistro(titulo), true);
+    const int codigo = titulo.value(QStringLiteral("CONT_CODIGO")).toInt();
+    if (codigo == 0)
+        throw DbError(QStringLiteral("O título 0 não pode ser alterado."));
+    QStringList sets;
+    QVariantList valores;
+    for (const QString &c : ColunasTitulo()) {
+        sets << c + QStringLiteral(" = ?");
+        valores << titulo.value(c);
+    }
+    valores << codigo;
+    QSqlQuery q = Sql::executa(tx,
+                               QStringLiteral("UPDATE CONTA SET ") + sets.join(QStringLiteral(", ")) +
+                                   QStringLiteral(" WHERE CONT_CODIGO = ?"),
+                               valores);
+    if (q.numRowsAffected() == 0)
+        throw DbError(QStringLiteral("O título %1 não existe mais.").arg(codigo));
+    return codigo;
+}
+
+QString mensagemExcluiPaga()
+{
+    return QStringLiteral("Esta conta já está paga e não pode ser excluída.\nEstorne a baixa antes de excluí-la.");
+}
+
+void Exclui(Transaction &tx, int codigo)
+{
+    const QVariant situacao =
+        Sql::valor(tx, QStringLiteral("SELECT COALESCE(CONT_SITUACAO, '') FROM CONTA WHERE CONT_CODIGO = ?"), {codigo});
+    if (!situacao.isValid())
+        return;
+    if (situacao.toString().trimmed() == QLatin1String("Paga"))
+        throw DbError(mensagemExcluiPaga());
+    Sql::executa(tx, QStringLiteral("DELETE FROM CONTA WHERE CONT_CODIGO = ? AND CONT_SITUACAO IS DISTINCT FROM 'Paga'"),
+                 {codigo});
+}
+
+QString mensagemQuantidadeVazia() { return QStringLiteral("Quantidade de parcelas NÃO informada!!"); }
+QString mensagemQuantidadeZero() { return QStringLiteral("O usuário não pode informar valor = 0 [ZERO] !"); }
+QString mensagemJaParcelado()
+{
+    return QStringLiteral("Já foi lançado as parcelas só pode gerar por base de uma é nescessário excluir as parcelas!!");
+}
+QString mensagemCheque() { return QStringLiteral("Cheque dever conter apenas números."); }
+QString mensagemCodBarras() { return QStringLiteral("Código de barras dever conter apenas números."); }
+QString mensagemSucesso() { return QStringLiteral("Lançamento Efetuado com Sucesso!!"); }
+
+QString numera(const QString &digitos, int i)
+{
+    if (digitos.isEmpty() || zero(digitos))
+        return QString();
+    // Decimal addition on the text, so that bar codes far beyond an
+    // integer's range are numbered whole.
+    QString r = digitos;
+    int vaiUm = i;
+    for (int k = r.size() - 1; k >= 0 && vaiUm > 0; --k) {
+        const int s = r.at(k).digitValue() + vaiUm % 10;
+        vaiUm = vaiUm / 10 + s / 10;
+        r[k] = QChar(u'0' + s % 10);
+    }
+    if (vaiUm > 0)
+        r.prepend(QString::number(vaiUm));
+    return r;
+}
+
+int GeraParcelas(Transaction &tx, const QVariantMap &titulo, bool novo, int n)
+{
+    if (n <= 0)
+        throw DbError(mensagemQuantidadeZero());
+    const int nota = titulo.value(QStringLiteral("CONT_CODENTRADA")).toInt();
+    const int codigo = novo ? 0 : titulo.value(QStringLiteral("CONT_CODIGO")).toInt();
+    // Titles of the note besides this one: a split was made already.
+    const int outros = Sql::valor(tx,
+                                  QStringLiteral("SELECT COUNT(*) FROM CONTA WHERE CONT_CODENTRADA = ? AND CONT_CODIGO <> ? "
+                                                 "AND COALESCE(CONT_TIPOCONTA, 1) <> 2"),
+                                  {nota, codigo})
+                           .toInt();
+    if (outros >= 1)
+        throw DbError(mensagemJaParcelado());
+    const QString cheque = titulo.value(QStringLiteral("CONT_NUMCHEQUE")).toString().trimmed();
+    const QString barras = titulo.value(QStringLiteral("CONT_CODBARRAS")).toString().trimmed();
+    if (!soDigitos(cheque))
+        throw DbError(mensagemCheque());
+    if (!soDigitos(barras))
+        throw DbError(mensagemCodBarras());
+
+    // Whole cents that add up to the title's value, the cents left over on
+    // the last instalment.
+    const QVector<Dinheiro> parcelas = ValorDoTitulo(titulo.value(QStringLiteral("CONT_VALOR"))).divide(n);
+    QVariantMap primeiro = titulo;
+    primeiro.insert(QStringLiteral("CONT_VALOR"), parcelas.at(0).paraBanco());
+    const int cod = Grava(tx, primeiro, novo);
+
+    preparaTextos();
+    const QDate vencimento = titulo.value(QStringLiteral("CONT_DATAVENCIMENTO")).toDate();
+    for (int i = 1; i < n; ++i) {
+        QVariantMap t = NovoRegistro::Padroes(QStringLiteral("CONTA"));
+        for (const char *c : {"CONT_CODENTRADA", "CONT_CODFORNECEDOR", "CONT_CODBANCO", "CONT_AGENCIA",
+                              "CONT_CONTA_CORR", "CONT_CODCOBRANCA", "CONT_TIPODOC", "CONT_NUMERODOC",
+                              "CONT_ESPECIFICACAO", "CONT_DESCRICAO"}) {
+            const QString col = QString::fromLatin1(c);
+            t.insert(col, titulo.value(col));
+        }
+        const QString c = numera(cheque, i), b = numera(barras, i);
+        if (!c.isEmpty())
+            t.insert(QStringLiteral("CONT_NUMCHEQUE"), c);
+        if (!b.isEmpty())
+            t.insert(QStringLiteral("CONT_CODBARRAS"), b);
+        t.insert(QStringLiteral("CONT_DATAVENCIMENTO"), vencimento.isValid() ? QVariant(vencimento.addMonths(i)) : QVariant());
+        t.insert(QStringLiteral("CONT_VALOR"), parcelas.at(i).paraBanco());
+        t.insert(QStringLiteral("CONT_CODIGO"), 0); // the next free code inside this transaction
+        Titulos::gravaTitulo(tx, Titulos::doRegistro(t), true);
+    }
+    return cod;
+}
+
+} // namespace DuplicatasFornecedor

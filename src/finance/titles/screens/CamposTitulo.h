@@ -1,0 +1,102 @@
+#pragma once
+// Pieces the title screens share: choosing in the look-up combos of code and
+// text (bound through ui/ListaConsulta.h with an empty first entry, never
+// listing the placeholder rows 0), dd/mm/yyyy date edits (F1 puts today),
+// amounts typed with the decimal comma, and the F8 searches of a client
+// and of a supplier on the common search dialog.
+#include "finance/titles/logic/FiltroTitulos.h"
+#include "ui/ListaConsulta.h"
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+namespace CamposTitulo {
+
+// Chooses `codigo`; a code not listed is looked up with `sqlNome` (its text
+// by code) and added when found; 0, empty or unknown choose nothing.
+void escolhe(QComboBox *combo, const QVariant &codigo, const QString &sqlNome = QString());
+// The chosen code (null when nothing is chosen).
+QVariant codigo(const QComboBox *combo);
+
+// A date edit "dd/mm/yyyy" named `nome`; F1 puts today's date.
+QLineEdit *data(const QString &nome, QWidget *parent = nullptr);
+void mostraData(QLineEdit *edit, const QVariant &data);
+// The typed date: null when the edit is blank, invalid when it is not a date.
+QVariant leData(const QLineEdit *edit, bool *ok);
+
+// Amounts: shown with two decimals and the comma; read from "1.234,56",
+// "1234,56" or "1234.56" (nullopt when it is not a number).
+QString moeda(const QVariant &valor);
+std::optional<double> leValor(const QString &texto);
+
+// The F8 searches: the chosen client's / supplier's code (nullopt when the
+// user gave up or chose nothing; the message when the code is gone).
+// `trecho`: the supplier keys include "Consulta por Trecho".
+std::optional<int> pesquisaCliente(QWidget *parent);
+std::optional<int> pesquisaFornecedor(QWidget *parent, bool trecho);
+// The account headings' search by "Código" or "Nome".
+std::optional<int> pesquisaEspecificacao(QWidget *parent);
+
+// One ticked field of a title filter screen: nothing when it is not ticked;
+// a DbError naming the field when it is ticked without a usable value.
+std::optional<int> escolhidoNoFiltro(const QCheckBox *ch, const QComboBox *c);
+std::optional<QString> textoNoFiltro(const QCheckBox *ch, const QLineEdit *e);
+QString numeroNoFiltro(const QCheckBox *ch, const QLineEdit *e);
+std::optional<PeriodoTitulos> periodoNoFiltro(const QCheckBox *ch, const QLineEdit *de, const QLineEdit *ate);
+
+// The look-ups of the filters the title search and the finance reports both
+// have, bound as every title look-up is; the company's is each screen's own.
+template <class Tela>
+QList<QComboBox *> listasDoFiltro(const Tela &t)
+{
+    using ListaConsulta::liga;
+    const ListaConsulta::Opcoes o{.vazio = true};
+    return {liga(t.DBLookupTipoConta, Listas::tiposConta(), o),
+            liga(t.DBLookupEspecieConta, Listas::especiesConta(), o),
+            liga(t.DBLookupFornecedor, Listas::fornecedores(Listas::NomeFornecedor::Fantasia), o),
+            liga(t.DBLookupTransportadora, Listas::transportadoras(), o),
+            liga(t.DBLookupFuncionario, Listas::funcionarios(), o),
+            liga(t.DBLookupBanco, Listas::bancos(), o),
+            liga(t.DBLookupEspecificacao, Listas::especificacoes(), o),
+            liga(t.DBLookupCobranca, Listas::tiposVenda(Listas::Ordem::Nome), o)};
+}
+
+// The filters the title search and the finance reports both have, read from
+// the fields of either screen (their fields carry the same names); the
+// company and the situation differ between them and are read by each.
+template <class Tela>
+void leFiltroComum(const Tela &t, FiltroTitulos &f)
+{
+    f.tipoConta = escolhidoNoFiltro(t.ChTipoConta, t.DBLookupTipoConta);
+    f.especieConta = escolhidoNoFiltro(t.ChEspecieConta, t.DBLookupEspecieConta);
+    f.codigoConta = numeroNoFiltro(t.ChCodigoConta, t.EditCodigoConta);
+    f.fornecedor = escolhidoNoFiltro(t.ChFornecedor, t.DBLookupFornecedor);
+    f.transportadora = escolhidoNoFiltro(t.ChTransportadora, t.DBLookupTransportadora);
+    f.funcionario = escolhidoNoFiltro(t.ChFuncionario, t.DBLookupFuncionario);
+    f.cliente = escolhidoNoFiltro(t.ChCliente, t.DBLookupCliente);
+    f.banco = escolhidoNoFiltro(t.ChBanco, t.DBLookupBanco);
+    f.agencia = textoNoFiltro(t.ChAgencia, t.EditAgencia);
+    f.numeroConta = textoNoFiltro(t.ChNConta, t.EditNConta);
+    f.numeroCheque = textoNoFiltro(t.ChNCheque, t.EditNCheque);
+    f.codigoBarras = textoNoFiltro(t.ChCodigoBarras, t.EditCodigoBarras);
+    if (t.ChTipoDoc->isChecked())
+        f.tipoDoc = t.ComboTipoDoc->currentText();
+    f.numeroDoc = textoNoFiltro(t.ChNumeroDoc, t.EditNumeroDoc);
+    f.nossoNumero = textoNoFiltro(t.CHNNUMERO, t.EditNossoNumero);
+    f.codigoVenda = numeroNoFiltro(t.ChVenda, t.EditVenda);
+    f.vencimento = periodoNoFiltro(t.ChDataVencimento, t.Data1, t.Data2);
+    f.pagamento = periodoNoFiltro(t.ChDataPagamento, t.Data3, t.Data4);
+    f.emissao = periodoNoFiltro(t.ChDataEmissao, t.Data5, t.Data6);
+    f.especificacao = escolhidoNoFiltro(t.ChEspecificacao, t.DBLookupEspecificacao);
+    f.cobranca = escolhidoNoFiltro(t.ChCobranca, t.DBLookupCobranca);
+    f.deposito = periodoNoFiltro(t.ChDataDeposito, t.Data7, t.Data8);
+}
+
+} // namespace CamposTitulo

@@ -1,0 +1,138 @@
+#include "registers/common/screens/TFrmTransportadora.h"
+
+#include "registers/common/logic/CadastrosComuns.h"
+#include "registers/common/screens/ListagemEmpresas.h"
+
+#include "core/DataModule.h"
+#include "reports/RelatorioPreview.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TFrmTransportadora::TFrmTransportadora(QWidget *parent)
+    : TFrmCadastroBase({.tabela = "TRANSPORTADORA",
+                        .chave = "CONTROLE",
+                        .tela = 7,
+                        .titulo = "Cadastro de Transportadoras",
+                        .tituloListagem = "Relatório do Cadastro de Transportadora",
+                        .teclas = Teclas::Nenhuma,
+                        .painel = Painel::Direita,
+                        .rotuloLocalizar = "&Consultar",
+                        .paresPorLinha = 2,
+                        .mensagensDelecao = true,
+                        .filtro = "CONTROLE <> 0",
+                        .novoAutomatico = true},
+                       parent)
+{
+    setObjectName(QStringLiteral("FrmTransportadora"));
+    PageControl1 = Form::paginas(QStringLiteral("PageControl1"), this);
+    PageControl1->setTabPosition(QTabWidget::South);
+
+    // ---- "C&adastro"
+    TabSheet1 = Form::pagina(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("C&adastro"));
+    Form::Campos g(TabSheet1, 2);
+    usaCampos(&g);
+    campo("CONTROLE", "EditControle", "Código").somenteLeitura().largura(8);
+    g.novaLinha();
+    campo("EMPRESA", "EditEmpresa", "Empresa", 2).maiusculas().tamanho(35).foco().nome();
+    campo("CONTATO", "EditContato", "Contato").maiusculas();
+    campo("TELEFONE", "DBEdit1", "Telefone").maiusculas();
+    campo("ENDERECO", "EditEndereco", "Endereço", 2).maiusculas();
+    campo("BAIRRO", "EditBairro", "Bairro").maiusculas();
+    campo("CIDADE", "EditCidade", "Cidade").maiusculas();
+    campo("ESTADO", "DBEdit2", "Estado").maiusculas().largura(4);
+    campo("CEP", "DBEdit3", "CEP").maiusculas();
+    campo("CGC", "EditCGC", "CNPJ").mascara(Form::Mascara::CNPJ).verifica([this](bool) {
+        if (!Cadastros::VerificaCNPJ(textoCampo("CGC")))
+            return false;
+        mostraMensagem(Cadastros::DicaIsento); // the hint of the next box
+        return true;
+    });
+    campo("INSCRICAO", "DBEdit4", "Inscrição Estadual").maiusculas().verifica([this](bool gravando) {
+        if (textoCampo("INSCRICAO").trimmed().isEmpty()) {
+            mostraMensagem(Cadastros::DicaIsento);
+            tabela().setValor(QStringLiteral("INSCRICAO"), Cadastros::Isento);
+            if (!gravando)
+                return false; // stays in the box, showing "ISENTO"
+        }
+        if (!Cadastros::VerificaInscricao(textoCampo("INSCRICAO"), textoCampo("ESTADO")))
+            return false;
+        if (!gravando)
+            BtnGravar->setFocus();
+        return true;
+    });
+    g.add(QStringLiteral("Mensagem:"), painelMensagem(), 2);
+    g.grade()->setRowStretch(g.grade()->rowCount(), 1);
+    connect(findChild<QLineEdit *>(QStringLiteral("EditEmpresa")), &QLineEdit::textEdited, this,
+            [this] { mostraMensagem(QString()); });
+
+    // ---- "&Consulta Transportadora"
+    TabSheet2 = Form::pagina(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("&Consulta Transportadora"));
+    Edit1 = Form::edit(QStringLiteral("Edit1"), TabSheet2);
+    Controles::setBloqueavel(Edit1, false); // a search box, not a field
+    Edit1->setMaxLength(40);
+    Form::maiusculas(Edit1);
+    auto *rotulo = Form::rotulo(QStringLiteral("Digite as Inicias do Fornecedor para a Consulta"), TabSheet2);
+    rotulo->setBuddy(Edit1);
+    BitBtn5 = Form::botao(QStringLiteral("BitBtn5"), QStringLiteral("Voltar"), 0, TabSheet2);
+    BitBtn5->setAutoDefault(false);
+    connect(BitBtn5, &QPushButton::clicked, this, &TFrmTransportadora::BitBtn5Click);
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(rotulo);
+    topo->addWidget(Edit1, 1);
+    topo->addWidget(BitBtn5);
+    auto *consulta = new QVBoxLayout(TabSheet2);
+    consulta->addLayout(topo);
+    consulta->addWidget(DBGrid1, 1);
+    connect(DBGrid1, &QTableView::doubleClicked, this, [this] { PageControl1->setCurrentWidget(TabSheet1); });
+
+    grade({{"CONTROLE", "Controle"}, {"EMPRESA", "Empresa"}, {"CONTATO", "Contato"}});
+    monta(PageControl1);
+    connect(&tabela(), &TabelaDados::estadoMudou, this,
+            [this] { PageControl1->setTabEnabled(1, !tabela().emEdicao()); });
+    resize(860, 440);
+}
+
+void TFrmTransportadora::novoRegistro()
+{
+    mostraMensagem(QString());
+}
+
+void TFrmTransportadora::editaRegistro()
+{
+    mostraMensagem(QString());
+}
+
+void TFrmTransportadora::localiza()
+{
+    mostraMensagem(QString());
+    PageControl1->setCurrentWidget(TabSheet2);
+    Edit1->clear();
+    Edit1->setFocus();
+}
+
+void TFrmTransportadora::BitBtn5Click()
+{
+    // The first carrier (by code) whose name starts with the initials,
+    // ignoring case; the typed text is only ever a bound value.
+    const QString iniciais = Edit1->text().trimmed();
+    if (!iniciais.isEmpty() && tabela().navegando())
+        tabela().localizaInicio(QStringLiteral("EMPRESA"), iniciais);
+    PageControl1->setCurrentWidget(TabSheet1);
+}
+
+Relatorio::Definicao TFrmTransportadora::listagem() const
+{
+    return listagemDeEmpresas(definicao().tituloListagem, QStringLiteral("TRANSPORTADORA"));
+}
+
+void TFrmTransportadora::imprime()
+{
+    RelatorioPreview::mostra(listagem(), Relatorio::OpcoesPreview::larguraDaPagina(), this);
+}

@@ -1,0 +1,567 @@
+#include "registers/inward/logic/EntradaMercadoria.h"
+
+#include "core/Calculos.h"
+#include "core/Chaves.h"
+#include "core/Clock.h"
+#include "core/Dinheiro.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
+#include "registers/stock/logic/Estoque.h"
+
+#include <QLocale>
+#include <QSqlQuery>
+#include <cmath>
+
+namespace EntradaMercadoria {
+
+namespace {
+
+const QString Tabela = QStringLiteral("ENTRADAMERCADORIA");
+const QString TabelaItens = QStringLiteral("ITENS_ENTRADA");
+
+std::optional<Transacao> transacaoDe(QSqlQuery &q)
+{
+    if (!q.next())
+        return std::nullopt;
+    Transacao t;
+    t.codigo = q.value(0).toInt();
+    t.descricao = q.value(1).toString();
+    t.emitente = q.value(2).toString().trimmed();
+    t.estoque = q.value(3).toString().trimmed();
+    t.preco = q.value(4).toString().trimmed();
+    t.tipoNota = q.value(5).toString().trimmed();
+    return t;
+}
+
+const QString SqlTransacao = QStringLiteral(
+    "SELECT CODIGO, DESCRICAO, EMITENTE, ESTOQUE, PRECO, TIPO_NOTA FROM TIPODOCUMENTO WHERE CODIGO = ?");
+
+// The stored note's company and stock effect.
+struct NotaGravada {
+    int empresa = 0;
+    QString estoque;
+};
+
+NotaGravada leNota(Transaction &tx, int codEntrada)
+{
+    QSqlQuery q = Sql::executa(tx,
+                               QStringLiteral("SELECT E.CODEMPRESA, T.ESTOQUE FROM ENTRADAMERCADORIA E "
+                                              "LEFT JOIN TIPODOCUMENTO T ON T.CODIGO = E.CODDOCUMENTO "
+                                              "WHERE E.CODENTRADA = ?"),
+                               {codEntrada});
+    if (!q.next())
+        throw DbError(QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada));
+    return {q.value(0).toInt(), q.value(1).toString().trimmed()};
+}
+
+// Reverses one item's move: "ENTRADA" subtracts, "SAIDA" adds back.
+void desfazMovimento(Transaction &tx, const NotaGravada &nota, int produto, double quantidade,
+                     Estoque::Carimbo carimboEntrada, Estoque::Carimbo carimboSaida)
+{
+    if (nota.estoque == QLatin1String("ENTRADA"))
+        Estoque::movimenta(tx, produto, nota.empresa, -quantidade, {carimboEntrada, Clock::today()});
+    else if (nota.estoque == QLatin1String("SAIDA"))
+        Estoque::movimenta(tx, produto, nota.empresa, quantidade, {carimboSaida, Clock::today()});
+}
+
+std::optional<int> inteiro(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toInt();
+}
+
+const QLocale &brasil()
+{
+    static const QLocale l(QLocale::Portuguese, QLocale::Brazil);
+    return l;
+}
+
+const QString SemQuantidade = QStringLiteral("Você deve informar a quantidade");
+const QString RotuloQuantidade = QStringLiteral("Quant.");
+
+// What the message quotes: the text typed, or the number handed in as the
+// shop writes it ("120.000.000.000.000", "0,125"; "1E+308" when huge).
+QString citado(double valor, const QString &digitado)
+{
+    const QString t = digitado.trimmed();
+    if (!t.isEmpty())
+        return t;
+    const bool grande = !std::isfinite(valor) || std::fabs(valor) >= 1e21;
+    return brasil().toString(valor, grande ? 'g' : 'f', QLocale::FloatingPointShortest);
+}
+
+QString naoNumero(const QString &rotulo, const QString &citado)
+{
+    return QStringLiteral("%1: \"%2\" não é um número válido.").arg(rotulo, citado);
+}
+
+void confere(double valor, double maximo, const QString &rotulo, const QString &digitado)
+{
+    if (!std::isfinite(valor))
+        throw DbError(naoNumero(rotulo, citado(valor, digitado)));
+    if (valor < 0)
+        throw DbError(QStringLiteral("%1: \"%2\" não pode ser negativo.").arg(rotulo, citado(valor, digitado)));
+    if (valor > maximo)
+        throw DbError(QStringLiteral("%1: \"%2\" passa do limite de %3.")
+                          .arg(rotulo, citado(valor, digitado), brasil().toString(maximo, 'f', 0)));
+}
+
+// The text as a number: the shop's way ("1.234,56"), else with a decimal
+// point ("1234.56").
+std::optional<double> numero(const QString &texto)
+{
+    bool ok = false;
+    double v = brasil().toDouble(texto, &ok);
+    if (!ok)
+        v = QLocale::c().toDouble(texto, &ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+// The header's amounts and percentages with the captions of their fields.
+const QList<std::pair<QString, QString>> &ValoresCabecalho()
+{
+    static const QList<std::pair<QString, QString>> v{
+        {QStringLiteral("VALORINICIAL"), QStringLiteral("Total dos Produtos")},
+        {QStringLiteral("DESCONTO"), QStringLiteral("Desconto")},
+        {QStringLiteral("VALORFRETE"), QStringLiteral("Valor Frete")},
+        {QStringLiteral("DESPESAS"), QStringLiteral("Despesas Acessórios")},
+        {QStringLiteral("TOTAL_ICMS"), QStringLiteral("Valor do ICMS")},
+        {QStringLiteral("TOTAL_IPI"), QStringLiteral("Total do IPI")},
+        {QStringLiteral("PORCEN_FRETE"), QStringLiteral("Indice Frete Compra %")},
+        {QStringLiteral("SEGURO"), QStringLiteral("Seguro")},
+        {QStringLiteral("VAL_TROCO"), QStringLiteral("Valor ICMS Substituição")}};
+    return v;
+}
+
+} // namespace
+
+Documento::Definicao definicao()
+{
+    Documento::Definicao d;
+    d.tabela = Tabela;
+    d.chave = QStringLiteral("CODENTRADA");
+    d.colunas = {QStringLiteral("CODENTRADA"),     QStringLiteral("DATA"),          QStringLiteral("VALORINICIAL"),
+                 QStringLiteral("DESCONTO"),       QStringLiteral("CODVENDA"),      QStringLiteral("CODDOCUMENTO"),
+                 QStringLiteral("DTPRIPARCELA"),   QStringLiteral("STATUS"),        QStringLiteral("CODEMPRESA"),
+                 QStringLiteral("NUM_DOC"),        QStringLiteral("CODFORNCEC"),    QStringLiteral("ENTRADA_SAIDA"),
+                 QStringLiteral("CFOP"),           QStringLiteral("CODTRANSPORT"),  QStringLiteral("VALORFRETE"),
+                 QStringLiteral("DESPESAS"),       QStringLiteral("TOTAL_ICMS"),    QStringLiteral("TOTAL_IPI"),
+                 QStringLiteral("PORCEN_FRETE"),   QStringLiteral("OBS"),           QStringLiteral("SEGURO"),
+                 QStringLiteral("VAL_TROCO"),      QStringLiteral("EM_CHAVEACESSO_NF"), QStringLiteral("EM_SERIE_NF"),
+                 QStringLiteral("EM_MODELO_NF")};
+    d.tabelaLinhas = TabelaItens;
+    d.ligacao = QStringLiteral("COD_ITE_EN");
+    d.chavesLinha = {QStringLiteral("COD_ITEM"), QStringLiteral("COD_ID")};
+    d.idLinha = QStringLiteral("COD_ID");
+    d.colunasLinhas = {QStringLiteral("COD_ITEM"),  QStringLiteral("COD_ID"),     QStringLiteral("CODBARRAS"),
+                       QStringLiteral("QUANTIDADE"), QStringLiteral("DESCRICAO"), QStringLiteral("UNIDADE"),
+                       QStringLiteral("PRECO_UNI"), QStringLiteral("IPI"),        QStringLiteral("ICMS"),
+                       QStringLiteral("VALOR_TOTAL"), QStringLiteral("SERIE"),    QStringLiteral("CODEMRPRESA")};
+    d.ordem = QStringLiteral("COD_ID");
+    d.gravaJunto = [](Transaction &, const Documento &nota) { ConfereValores(nota); };
+    return d;
+}
+
+QVariantMap padroesNovaNota(const QDate &hoje, int empresa)
+{
+    return {{QStringLiteral("DATA"), hoje},
+            {QStringLiteral("ENTRADA_SAIDA"), hoje},
+            {QStringLiteral("DTPRIPARCELA"), hoje.addDays(30)},
+            {QStringLiteral("STATUS"), QStringLiteral("ENTRADA")},
+            {QStringLiteral("CODEMPRESA"), empresa},
+            {QStringLiteral("CODDOCUMENTO"), 0},
+            {QStringLiteral("CODVENDA"), 1},
+            {QStringLiteral("CFOP"), QStringLiteral("1102")},
+            {QStringLiteral("EM_SERIE_NF"), QStringLiteral("1 ")},
+            {QStringLiteral("EM_MODELO_NF"), QStringLiteral("55")}};
+}
+
+int NovaNota(Transaction &tx, const QDate &hoje, int empresa)
+{
+    const int codigo =
+        int(Chaves::ProximoCodigoNext(tx, QStringLiteral("CODENTRADA"), QStringLiteral("CODENTRADA"), Tabela));
+    QVariantMap v = padroesNovaNota(hoje, empresa);
+    v.insert(QStringLiteral("CODENTRADA"), codigo);
+    QStringList colunas = v.keys();
+    QVariantList valores;
+    for (const QString &c : colunas)
+        valores << v.value(c);
+    Sql::executa(tx,
+                 QStringLiteral("INSERT INTO ENTRADAMERCADORIA (%1) VALUES (%2)")
+                     .arg(colunas.join(QStringLiteral(", ")),
+                          QStringList(colunas.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                 valores);
+    return codigo;
+}
+
+std::optional<Transacao> LeTransacao(QSqlDatabase db, int codigo)
+{
+    QSqlQuery q = Sql::consulta(db, SqlTransacao, {codigo});
+    return transacaoDe(q);
+}
+
+std::optional<Transacao> LeTransacao(Transaction &tx, int codigo)
+{
+    QSqlQuery q = Sql::executa(tx, SqlTransacao, {codigo});
+    return transacaoDe(q);
+}
+
+std::optional<Item> ItemDoProduto(QSqlDatabase db, const QString &codBarras, const QString &basePreco,
+                                  double precoAtual)
+{
+    QSqlQuery q = Sql::consulta(db,
+                                QStringLiteral("SELECT CODPRODUTO, CODBARRAS, DESCRICAO, UNIDADE, SERIE, PRECOCOMPRA, "
+                                               "PRECOCUSTO, CREDITO_ICMS, IPI_S_PRECOCOMPRA FROM PRODUTOS "
+                                               "WHERE CODBARRAS = ?"),
+                                {codBarras});
+    if (!q.next())
+        return std::nullopt;
+    const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    auto percentual = [&](const QVariant &v) {
+        return v.isNull() ? QString() : br.toString(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    };
+    Item i;
+    i.produto = q.value(0).toInt();
+    i.codBarras = q.value(1).toString();
+    i.descricao = q.value(2).toString();
+    i.unidade = q.value(3).toString();
+    i.serie = q.value(4).toString().trimmed();
+    i.precoUnitario = precoAtual;
+    if (basePreco == QLatin1String("COMPRA"))
+        i.precoUnitario = q.value(5).toDouble();
+    else if (basePreco == QLatin1String("CUSTO"))
+        i.precoUnitario = q.value(6).toDouble();
+    i.icms = percentual(q.value(7)).left(4);
+    i.ipi = percentual(q.value(8)).left(4);
+    i.valorTotal = i.quantidade * i.precoUnitario;
+    return i;
+}
+
+QString CompletaCodigoBarras(const QString &digitado)
+{
+    const QString t = digitado.trimmed();
+    if (t.size() >= 13)
+        return t;
+    bool ok = false;
+    const qlonglong n = t.toLongLong(&ok);
+    if (!ok || n < 0)
+        throw DbError(QStringLiteral("Código de barras inválido: \"%1\".").arg(digitado));
+    return QStringLiteral("%1").arg(n, 13, 10, QLatin1Char('0'));
+}
+
+double MaximoValor()
+{
+    return double(Dinheiro::MaximoCentavos) / 100.0;
+}
+
+void ConfereValor(double valor, const QString &rotulo, const QString &digitado)
+{
+    confere(valor, MaximoValor(), rotulo, digitado);
+}
+
+double LeValor(const QString &digitado, const QString &rotulo)
+{
+    const QString t = digitado.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    const std::optional<double> v = numero(t);
+    if (!v)
+        throw DbError(naoNumero(rotulo, t));
+    ConfereValor(*v, rotulo, t);
+    return *v;
+}
+
+std::optional<double> LeTaxa(const QString &digitado, const QString &rotulo)
+{
+    const QString t = digitado.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (t.size() > 4)
+        throw DbError(QStringLiteral("%1: no máximo 4 caracteres.").arg(rotulo));
+    const std::optional<double> v = numero(t);
+    if (!v)
+        throw DbError(naoNumero(rotulo, t));
+    confere(*v, MaximoTaxa, rotulo, t);
+    return v;
+}
+
+bool UnidadeFracionada(const QString &unidade)
+{
+    static const QStringList fracionadas{QStringLiteral("KG"), QStringLiteral("G"),  QStringLiteral("GR"),
+                                         QStringLiteral("MG"), QStringLiteral("L"),  QStringLiteral("LT"),
+                                         QStringLiteral("ML"), QStringLiteral("M"),  QStringLiteral("MT"),
+                                         QStringLiteral("CM"), QStringLiteral("M2"), QStringLiteral("M3"),
+                                         QStringLiteral("TON")};
+    return fracionadas.contains(unidade.trimmed().toUpper());
+}
+
+void ConfereQuantidade(double q, const QString &unidade, bool serial, const QString &digitado)
+{
+    if (!std::isfinite(q))
+        throw DbError(naoNumero(RotuloQuantidade, citado(q, digitado)));
+    if (!(q > 0))
+        throw DbError(SemQuantidade);
+    ConfereValor(q, RotuloQuantidade, digitado);
+    if (q != std::floor(q) && (serial || !UnidadeFracionada(unidade)))
+        throw DbError(QStringLiteral("Quantidade fracionada não permitida para a unidade \"%1\".").arg(unidade.trimmed()));
+}
+
+double LeQuantidade(const QString &digitado, const QString &unidade, bool serial)
+{
+    const QString t = digitado.trimmed();
+    if (t.isEmpty())
+        throw DbError(SemQuantidade);
+    bool ok = false;
+    const double q = brasil().toDouble(t, &ok);
+    if (!ok)
+        throw DbError(SemQuantidade);
+    ConfereQuantidade(q, unidade, serial, t);
+    return q;
+}
+
+void ConfereItem(const Item &item)
+{
+    ConfereQuantidade(item.quantidade, item.unidade, item.serie.trimmed() == QLatin1String("SIM"));
+    ConfereValor(item.precoUnitario, QStringLiteral("Preço Compra"));
+    ConfereValor(item.quantidade * item.precoUnitario, QStringLiteral("Valor Total"));
+    LeTaxa(item.ipi, QStringLiteral("I.P.I."));
+    LeTaxa(item.icms, QStringLiteral("ICMS"));
+}
+
+void ConfereValores(const Documento &nota)
+{
+    for (const auto &[coluna, rotulo] : ValoresCabecalho()) {
+        const QVariant v = nota.valor(coluna);
+        if (!v.isValid() || v.isNull())
+            continue;
+        bool ok = false;
+        const double d = v.toDouble(&ok);
+        if (!ok)
+            throw DbError(naoNumero(rotulo, v.toString()));
+        ConfereValor(d, rotulo);
+    }
+}
+
+int LancaItem(Transaction &tx, int codEntrada, const Item &item, int empresaSessao)
+{
+    if (item.produto <= 0)
+        throw DbError(QStringLiteral("Produto não encontrado!"));
+    ConfereItem(item);
+    const NotaGravada nota = leNota(tx, codEntrada);
+    // The largest COD_ID plus one (0 for the first item of all), read through
+    // the descending index on COD_ID.
+    const int codId = Chaves::ProximaChaveOuZero(tx, TabelaItens, QStringLiteral("COD_ID"));
+    auto texto = [](const QString &s) { return s.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(s); };
+    Sql::executa(tx,
+                 QStringLiteral("INSERT INTO ITENS_ENTRADA (COD_ITE_EN, COD_ITEM, COD_ID, PRECO_UNI, VALOR_TOTAL, "
+                                "CODEMRPRESA, CODBARRAS, QUANTIDADE, IPI, ICMS, DESCRICAO, UNIDADE, SERIE) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 {codEntrada, item.produto, codId, item.precoUnitario, item.quantidade * item.precoUnitario,
+                  empresaSessao, texto(item.codBarras), item.quantidade, texto(item.ipi), texto(item.icms),
+                  texto(item.descricao), texto(item.unidade), texto(item.serie)});
+    if (nota.estoque == QLatin1String("ENTRADA"))
+        Estoque::movimenta(tx, item.produto, nota.empresa, item.quantidade,
+                           {Estoque::Carimbo::Entrada, Clock::today()});
+    else if (nota.estoque == QLatin1String("SAIDA"))
+        Estoque::movimenta(tx, item.produto, nota.empresa, -item.quantidade,
+                           {Estoque::Carimbo::Venda, Clock::today()});
+
+    // The ICMS difference of the product (debit minus the credit typed).
+    if (const std::optional<double> credito = LeTaxa(item.icms, QStringLiteral("ICMS")))
+        Sql::executa(tx,
+                     QStringLiteral("UPDATE PRODUTOS SET DESCONTO_S_PRECOCOMPRA = DEBITO_ICMS - ? "
+                                    "WHERE CODPRODUTO = ? AND DEBITO_ICMS > 0"),
+                     {*credito, item.produto});
+    Calculos::AtualizaValorInicialEntrada(tx, codEntrada);
+    return codId;
+}
+
+void ExcluiItem(Transaction &tx, int codEntrada, int codId, bool devolveEstoque)
+{
+    QSqlQuery q = Sql::executa(tx,
+                               QStringLiteral("SELECT COD_ITEM, QUANTIDADE FROM ITENS_ENTRADA "
+                                              "WHERE COD_ITE_EN = ? AND COD_ID = ?"),
+                               {codEntrada, codId});
+    if (!q.next())
+        throw DbError(QStringLiteral("Não existe nenhum produto lançado!! "));
+    const int produto = q.value(0).toInt();
+    const double quantidade = q.value(1).toDouble();
+    const bool temSeries =
+        Sql::valor(tx, QStringLiteral("SELECT FIRST 1 1 FROM SERIE WHERE SE_CODITEM_ID = ?"), {codId}).isValid();
+    if (devolveEstoque) {
+        const NotaGravada nota = leNota(tx, codEntrada);
+        desfazMovimento(tx, nota, produto, quantidade, Estoque::Carimbo::Devolucao, Estoque::Carimbo::Devolucao);
+        Sql::executa(tx, QStringLiteral("DELETE FROM SERIE WHERE SE_CODITEM_ID = ? AND SE_CODPRODUTO = ?"),
+                     {codId, produto});
+    } else if (temSeries) {
+        throw DbError(QStringLiteral("Exite série(s) registrada(s) para este PRODUTO \n"
+                                     "é nescessário (Excluir primeiro série(s))!!"));
+    }
+    Sql::executa(tx, QStringLiteral("DELETE FROM ITENS_ENTRADA WHERE COD_ITE_EN = ? AND COD_ID = ?"),
+                 {codEntrada, codId});
+    Calculos::AtualizaValorInicialEntrada(tx, codEntrada);
+}
+
+void ConfereCabecalho(Transaction &tx, int codEntrada, int codDocumento, int empresa)
+{
+    if (QuantidadeItens(tx, codEntrada) == 0)
+        return;
+    const NotaGravada nota = leNota(tx, codEntrada);
+    const auto t = LeTransacao(tx, codDocumento);
+    const QString estoque = t ? t->estoque : QString();
+    auto move = [](const QString &e) {
+        return e == QLatin1String("ENTRADA") || e == QLatin1String("SAIDA") ? e : QString();
+    };
+    if (empresa != nota.empresa || move(estoque) != move(nota.estoque))
+        throw DbError(QStringLiteral("Esta nota já tem itens lançados: a empresa e o efeito da transação no "
+                                     "estoque não podem mudar. Exclua os itens antes."));
+}
+
+int QuantidadeItens(Transaction &tx, int codEntrada)
+{
+    return Sql::valor(tx, QStringLiteral("SELECT COUNT(*) FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?"), {codEntrada})
+        .toInt();
+}
+
+// A receivable keeps its sale's key in CONT_CODENTRADA, the column that
+// names a payable's note: a note's titles are the ones that are not
+// receivables.
+const QString SoPagar = QStringLiteral("COALESCE(CONT_TIPOCONTA, 1) <> 2");
+
+void ExcluiNota(Transaction &tx, int codEntrada)
+{
+    const NotaGravada nota = leNota(tx, codEntrada);
+    if (Sql::valor(tx,
+                   QStringLiteral("SELECT FIRST 1 1 FROM CONTA WHERE CONT_CODENTRADA = ? AND CONT_SITUACAO = 'Paga' AND ") +
+                       SoPagar,
+                   {codEntrada})
+            .isValid())
+        throw DbError(QStringLiteral("Esta entrada tem conta a pagar já paga: não pode ser excluída."));
+
+    // One move per product and company: the sum of its items.
+    QSqlQuery q = Sql::executa(tx,
+                               QStringLiteral("SELECT COD_ITEM, SUM(QUANTIDADE) FROM ITENS_ENTRADA "
+                                              "WHERE COD_ITE_EN = ? GROUP BY COD_ITEM"),
+                               {codEntrada});
+    QList<std::pair<int, double>> produtos;
+    while (q.next())
+        produtos.append({q.value(0).toInt(), q.value(1).toDouble()});
+    for (const auto &[produto, quantidade] : produtos)
+        desfazMovimento(tx, nota, produto, quantidade, Estoque::Carimbo::Entrada, Estoque::Carimbo::Venda);
+
+    Sql::executa(tx,
+                 QStringLiteral("DELETE FROM SERIE WHERE SE_CODITEM_ID IN "
+                                "(SELECT COD_ID FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?)"),
+                 {codEntrada});
+    Sql::executa(tx, QStringLiteral("DELETE FROM SERIE WHERE SE_CODENTRADA = ?"), {codEntrada});
+    Sql::executa(tx, QStringLiteral("DELETE FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?"), {codEntrada});
+    Sql::executa(tx, QStringLiteral("DELETE FROM CONTA WHERE CONT_CODENTRADA = ? AND CONT_SITUACAO <> 'Paga' AND ") + SoPagar,
+                 {codEntrada});
+    Sql::executa(tx, QStringLiteral("DELETE FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?"), {codEntrada});
+}
+
+std::optional<Fornecedor> LeFornecedor(QSqlDatabase db, int controle)
+{
+    QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT CONTROLE, EMPRESA, ESTADO FROM TBFORNECEDOR WHERE CONTROLE = ?"),
+                                {controle});
+    if (!q.next())
+        return std::nullopt;
+    return Fornecedor{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString().trimmed()};
+}
+
+std::optional<int> LocalizaNota(QSqlDatabase db, const QString &numDoc, int fornecedor, const QString &tipo)
+{
+    return inteiro(Sql::valor(db,
+                              QStringLiteral("SELECT MIN(CODENTRADA) FROM ENTRADAMERCADORIA "
+                                             "WHERE NUM_DOC = ? AND CODFORNCEC = ? AND STATUS = ?"),
+                              {numDoc, fornecedor, tipo}));
+}
+
+std::optional<int> LocalizaNotaPorCodigo(QSqlDatabase db, int codEntrada)
+{
+    return inteiro(Sql::valor(db, QStringLiteral("SELECT CODENTRADA FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?"),
+                              {codEntrada}));
+}
+
+std::optional<int> PrimeiraNota(QSqlDatabase db)
+{
+    return inteiro(Sql::valor(db, QStringLiteral("SELECT MIN(CODENTRADA) FROM ENTRADAMERCADORIA")));
+}
+
+std::optional<int> UltimaNota(QSqlDatabase db)
+{
+    return inteiro(Sql::valor(db, QStringLiteral("SELECT MAX(CODENTRADA) FROM ENTRADAMERCADORIA")));
+}
+
+std::optional<int> NotaAnterior(QSqlDatabase db, int codEntrada)
+{
+    return inteiro(
+        Sql::valor(db, QStringLiteral("SELECT MAX(CODENTRADA) FROM ENTRADAMERCADORIA WHERE CODENTRADA < ?"), {codEntrada}));
+}
+
+std::optional<int> ProximaNota(QSqlDatabase db, int codEntrada)
+{
+    return inteiro(
+        Sql::valor(db, QStringLiteral("SELECT MIN(CODENTRADA) FROM ENTRADAMERCADORIA WHERE CODENTRADA > ?"), {codEntrada}));
+}
+
+std::optional<Consulta> ConsultaFornecedor(const QString &chave, const QString &texto)
+{
+    const QString base = QStringLiteral("SELECT * FROM TBFORNECEDOR WHERE ");
+    const QString like = QStringLiteral(" LIKE ? ESCAPE '\\'");
+    QString escapado = texto;
+    escapado.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    if (chave == QStringLiteral("Código")) {
+        bool ok = false;
+        const int n = texto.trimmed().toInt(&ok);
+        return Consulta{base + QStringLiteral("CONTROLE = ?"), {ok ? n : -1}};
+    }
+    if (chave == QStringLiteral("Razão Social") || chave == QStringLiteral("Nome"))
+        return Consulta{base + QStringLiteral("EMPRESA") + like, {escapado + QLatin1Char('%')}};
+    if (chave == QStringLiteral("TELEFONE"))
+        return Consulta{base + QStringLiteral("TELEFONE = ?"), {texto}};
+    if (chave == QStringLiteral("CIDADE"))
+        return Consulta{base + QStringLiteral("CIDADE = ?"), {texto}};
+    if (chave == QStringLiteral("UF"))
+        return Consulta{base + QStringLiteral("ESTADO = ?"), {texto}};
+    if (chave == QStringLiteral("CPF/CNPJ"))
+        return Consulta{base + QStringLiteral("CGC = ?"), {texto}};
+    if (chave == QStringLiteral("Razão Social por Trecho"))
+        return Consulta{base + QStringLiteral("EMPRESA") + like, {QLatin1Char('%') + escapado + QLatin1Char('%')}};
+    if (chave == QStringLiteral("Fantasia por Trecho"))
+        return Consulta{base + QStringLiteral("FANTASIA") + like, {QLatin1Char('%') + escapado + QLatin1Char('%')}};
+    return std::nullopt;
+}
+
+std::optional<Consulta> ConsultaCompras(const QString &chave, const QString &texto)
+{
+    const QString base = QStringLiteral("SELECT E.CODENTRADA, E.NUM_DOC, F.EMPRESA, F.FANTASIA, E.DATA, "
+                                        "E.VALORINICIAL FROM ENTRADAMERCADORIA E JOIN TBFORNECEDOR F "
+                                        "ON F.CONTROLE = E.CODFORNCEC WHERE ");
+    if (chave == QStringLiteral("Por Código Fornecedor")) {
+        bool ok = false;
+        const int n = texto.trimmed().toInt(&ok);
+        return Consulta{base + QStringLiteral("F.CONTROLE = ? ORDER BY E.CODENTRADA"), {ok ? n : -1}};
+    }
+    if (chave == QStringLiteral("Por Nome   Fornecedor")) {
+        QString escapado = texto;
+        escapado.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+            .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+        return Consulta{base + QStringLiteral("F.FANTASIA LIKE ? ESCAPE '\\' ORDER BY E.CODENTRADA"),
+                        {QLatin1Char('%') + escapado + QLatin1Char('%')}};
+    }
+    if (chave == QStringLiteral("Número NF"))
+        return Consulta{base + QStringLiteral("E.NUM_DOC = ? ORDER BY E.CODENTRADA"), {texto}};
+    return std::nullopt;
+}
+
+QStringList Tipos()
+{
+    return {QStringLiteral("ENTRADA"), QStringLiteral("SAIDA"), QStringLiteral("ORCAMEN")};
+}
+
+} // namespace EntradaMercadoria

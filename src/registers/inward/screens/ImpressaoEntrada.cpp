@@ -1,0 +1,127 @@
+#include "registers/inward/screens/ImpressaoEntrada.h"
+
+#include "core/Calculos.h"
+#include "core/DataModule.h"
+#include "core/Sql.h"
+
+#include <QSqlQuery>
+
+namespace ImpressaoEntrada {
+
+namespace {
+
+double numero(const QVariant &v)
+{
+    return v.isNull() || !v.isValid() ? 0.0 : v.toDouble();
+}
+
+QString texto(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
+} // namespace
+
+Relatorio::Definicao definicao(QSqlDatabase db, int codEntrada)
+{
+    using Relatorio::Elemento;
+    QSqlQuery q = Sql::consulta(
+        db,
+        QStringLiteral("SELECT E.CODENTRADA, E.NUM_DOC, E.DATA, E.CFOP, E.VALORFRETE, E.VALORINICIAL, E.DESCONTO, "
+                       "E.PORCEN_FRETE, E.OBS, E.SEGURO, E.TOTAL_IPI, E.VAL_TROCO, E.DESPESAS, E.CODTRANSPORT, "
+                       "F.EMPRESA, F.ENDERECO, F.BAIRRO, T.EMPRESA "
+                       "FROM ENTRADAMERCADORIA E LEFT JOIN TBFORNECEDOR F ON F.CONTROLE = E.CODFORNCEC "
+                       "LEFT JOIN TRANSPORTADORA T ON T.CONTROLE = E.CODTRANSPORT WHERE E.CODENTRADA = ?"),
+        {codEntrada});
+    if (!q.next())
+        throw DbError(QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada));
+    Calculos::TotaisEntrada tot;
+    tot.valorInicial = numero(q.value(5));
+    tot.desconto = numero(q.value(6));
+    tot.valorFrete = numero(q.value(4));
+    tot.seguro = numero(q.value(9));
+    tot.totalIpi = numero(q.value(10));
+    tot.valTroco = numero(q.value(11));
+    tot.despesas = numero(q.value(12));
+    tot.transportadora = q.value(13).toInt();
+    const QString dinheiro = QStringLiteral("###,##0.00");
+
+    Relatorio::Definicao d;
+    d.titulo = Titulo;
+    d.fonteDetalhe = Relatorio::fonte(8);
+
+    // Header: the logo when the shop shows it, then the note.
+    auto &c = d.cabecalho.elementos;
+    double y = 0;
+    if (texto(DM->parametro(QStringLiteral("EXIBE_LOGOMARCA"))) == QLatin1String("SIM")) {
+        const QImage logo = Relatorio::logomarcaDaEmpresa();
+        if (!logo.isNull()) {
+            c.push_back(Elemento::figura(QRectF(0, 0, 40, 16), logo));
+            y = 17;
+        }
+    }
+    auto par = [&](double x, double largura, const QString &rotulo, const QString &valor) {
+        const double lr = Relatorio::larguraTexto(Relatorio::fonte(8, true), rotulo) + 1.5;
+        c.push_back(Elemento::rotulo(QRectF(x, y, lr, 0), rotulo).negrito());
+        c.push_back(Elemento::rotulo(QRectF(x + lr, y, largura - lr, 0), valor));
+    };
+    const double linha = 4.5;
+    par(0, 45, QStringLiteral("Controle_:"), QString::number(q.value(0).toInt()));
+    c.push_back(Elemento::rotulo(QRectF(50, y, 145, 0), texto(q.value(14))).negrito());
+    y += linha;
+    par(0, 120, QStringLiteral("ENDEREÇO:"), texto(q.value(15)));
+    par(125, 70, QStringLiteral("BAIRRO:"), texto(q.value(16)));
+    y += linha;
+    par(0, 45, QStringLiteral("DATA:"), Relatorio::formata(q.value(2)));
+    par(50, 70, QStringLiteral("DOCUMENTO:"), texto(q.value(1)));
+    par(125, 70, QStringLiteral("CFOP:"), texto(q.value(3)));
+    y += linha;
+    par(0, 120, QStringLiteral("TRANSPORTADORA"), texto(q.value(17)));
+    par(125, 70, QStringLiteral("FRETE:"), Relatorio::formata(numero(q.value(4)), dinheiro));
+    y += linha;
+    c.push_back(Elemento::traco(y + 1, 0, d.larguraUtil()));
+
+    d.colunas = {
+        {QStringLiteral("Código"), QStringLiteral("CODBARRAS"), 28},
+        {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 58},
+        {QStringLiteral("UN"), QStringLiteral("UNIDADE"), 10},
+        {QStringLiteral("Qtd."), QStringLiteral("QUANTIDADE"), 18, Qt::AlignRight, QStringLiteral("###,##0.000")},
+        {QStringLiteral("Valor"), QStringLiteral("PRECO_UNI"), 22, Qt::AlignRight, dinheiro},
+        {QStringLiteral("Total"), QStringLiteral("VALOR_TOTAL"), 22, Qt::AlignRight, dinheiro},
+        {QStringLiteral("Localizacao"), QStringLiteral("LOCALIZACAO"), 25},
+    };
+    d.ajustaTextos = true;
+    d.dados = Relatorio::Dados::consulta(
+        db,
+        QStringLiteral("SELECT I.CODBARRAS, I.DESCRICAO, I.UNIDADE, I.QUANTIDADE, I.PRECO_UNI, I.VALOR_TOTAL, "
+                       "P.LOCALIZACAO FROM ITENS_ENTRADA I LEFT JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM "
+                       "WHERE I.COD_ITE_EN = ? ORDER BY I.COD_ID"),
+        {codEntrada});
+
+    // Totals on the right, the remarks under them.
+    auto &r = d.resumo.elementos;
+    const double direita = d.larguraUtil();
+    r.push_back(Elemento::traco(1, 0, direita));
+    double yr = 2.5;
+    auto total = [&](const QString &rotulo, double valor, const QString &mascara) {
+        r.push_back(Elemento::rotulo(QRectF(direita - 75, yr, 45, 0), rotulo, Qt::AlignRight).negrito());
+        r.push_back(Elemento::rotulo(QRectF(direita - 28, yr, 28, 0), Relatorio::formata(valor, mascara), Qt::AlignRight));
+        yr += 4.5;
+    };
+    total(QStringLiteral("Sub Total"), tot.valorInicial, dinheiro);
+    total(QStringLiteral("Desconto"), tot.desconto, dinheiro);
+    total(QStringLiteral("Valor Frete %"), numero(q.value(7)), dinheiro);
+    total(QStringLiteral("Total Frete"), tot.valorFrete, dinheiro);
+    total(QStringLiteral("Total"), Calculos::ValorTotalEntrada(tot), dinheiro);
+    const double lo = Relatorio::larguraTexto(Relatorio::fonte(8, true), QStringLiteral("Obs_:")) + 1.5;
+    r.push_back(Elemento::rotulo(QRectF(0, yr + 1, lo, 0), QStringLiteral("Obs_:")).negrito());
+    r.push_back(Elemento::rotulo(QRectF(lo, yr + 1, direita - lo, 0), texto(q.value(8))).multilinha());
+
+    auto &p = d.rodapePagina.elementos;
+    p.push_back(Elemento::traco(8, 0, 80));
+    p.push_back(Elemento::rotulo(QRectF(0, 9, 80, 0), QStringLiteral("Assinatura do Cliente"), Qt::AlignHCenter));
+    p.push_back(Elemento::rotulo(QRectF(90, 9, 20, 0), QStringLiteral("OBS:")).negrito());
+    return d;
+}
+
+} // namespace ImpressaoEntrada

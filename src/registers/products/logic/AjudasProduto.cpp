@@ -1,0 +1,113 @@
+#include "registers/products/logic/AjudasProduto.h"
+
+#include "core/Sql.h"
+
+#include <QRegularExpression>
+
+namespace AjudasProduto {
+
+const QStringList &chavesConsulta()
+{
+    static const QStringList c{QStringLiteral("Cód: Barras/REF."),
+                               QStringLiteral("Nome"),
+                               QStringLiteral("Preço Venda"),
+                               QStringLiteral("Consulta Por Código do Fornecedor"),
+                               QStringLiteral("Consulta por Trecho"),
+                               QStringLiteral("Consulta por Categoria"),
+                               QStringLiteral("Consulta por Fabricante"),
+                               QStringLiteral("Consulta por N.Orginal")};
+    return c;
+}
+
+const QStringList &chavesKit()
+{
+    static const QStringList c{QStringLiteral("Código Barras"), QStringLiteral("Nome"), QStringLiteral("Preço Venda"),
+                               QStringLiteral("Consulta Por Código do Fornecedor"),
+                               QStringLiteral("Consulta por Trecho")};
+    return c;
+}
+
+std::optional<ConsultaProdutos> consulta(int chave, const QString &texto, int empresa)
+{
+    if (chave < 0 || chave > PesquisaProdutos::Original)
+        throw DbError(SemChave);
+    if (texto.trimmed().isEmpty())
+        return PesquisaProdutos::todos(empresa);
+    if (chave == PesquisaProdutos::Fabricante || chave == PesquisaProdutos::Original) {
+        const QString coluna = chave == PesquisaProdutos::Fabricante ? QStringLiteral("P.LARGURA")
+                                                                     : QStringLiteral("P.PARCELA");
+        return ConsultaProdutos{QStringLiteral("SELECT ") + PesquisaProdutos::colunas()
+                                    + QStringLiteral(" FROM PRODUTOS P WHERE ") + coluna
+                                    + QStringLiteral(" = CAST(? AS VARCHAR(102)) ORDER BY P.DESCRICAO"),
+                                {empresa, texto.trimmed()}};
+    }
+    return PesquisaProdutos::porChave(chave, texto, empresa);
+}
+
+bool nomeDeOutroProduto(QSqlDatabase db, const QString &descricao, int produto)
+{
+    const QString d = descricao.trimmed();
+    if (d.isEmpty())
+        return false;
+    return Sql::valor(db,
+                      QStringLiteral("SELECT FIRST 1 CODPRODUTO FROM PRODUTOS WHERE DESCRICAO = CAST(? AS VARCHAR(102)) "
+                                     "AND CODPRODUTO <> ?"),
+                      {d, produto})
+        .isValid();
+}
+
+Regime regimeDaEmpresa(QSqlDatabase db, int empresa)
+{
+    const QString r =
+        Sql::valor(db, QStringLiteral("SELECT NFECODCID FROM EMPRESA WHERE CODEMPRESA = ?"), {empresa}).toString().trimmed();
+    if (r.isEmpty())
+        return {QStringLiteral("S"), true};
+    return {r.left(1), false};
+}
+
+bool regimeValido(const QString &texto)
+{
+    static const QStringList validos{QStringLiteral("S"), QStringLiteral("s"), QStringLiteral("N"), QStringLiteral("n")};
+    return validos.contains(texto);
+}
+
+std::optional<Tributo> tributo(QSqlDatabase db, const QString &codigoAuto, const QString &clasFiscal)
+{
+    QSqlQuery q = Sql::consulta(db,
+                                QStringLiteral("SELECT FIRST 1 TT_CODIGO, TT_ICMS_NF_PJ, TT_CFOP_NF FROM TIPO_TRIBUTO "
+                                               "WHERE TT_CODIGO_AUTO = CAST(? AS VARCHAR(10))"),
+                                {codigoAuto});
+    if (!q.next())
+        return std::nullopt;
+    Tributo t;
+    t.sitTributaria = q.value(0).toString();
+    t.debitoIcms = q.value(1).toDouble();
+    // ALIQUOTA holds four characters: "17", "7.5", "12.3".
+    t.aliquota = QString::number(t.debitoIcms);
+    if (t.aliquota.size() > 4)
+        t.aliquota = QString::number(t.debitoIcms, 'f', 1);
+    if (t.aliquota.size() > 4)
+        t.aliquota = QString::number(qRound(t.debitoIcms));
+    t.cfop = q.value(2).toString().trimmed();
+    if (t.cfop.isEmpty())
+        t.cfop = QStringLiteral("5102");
+    if (clasFiscal.trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) {
+        t.debitoIcms = 0;
+        t.aliquota = QStringLiteral("0");
+    }
+    return t;
+}
+
+bool cfopCadastrado(QSqlDatabase db, const QString &codigo)
+{
+    return Sql::valor(db, QStringLiteral("SELECT FIRST 1 1 FROM CFOP WHERE CFO_CODI = CAST(? AS VARCHAR(10))"),
+                      {codigo.trimmed()})
+        .isValid();
+}
+
+double precoIndexado(double precoVenda, double indice)
+{
+    return precoVenda * indice / 100 + precoVenda;
+}
+
+} // namespace AjudasProduto

@@ -1,0 +1,109 @@
+#include "registers/products/logic/KitProduto.h"
+
+#include "core/Chaves.h"
+#include "core/Sql.h"
+
+#include <cmath>
+
+namespace KitProduto {
+
+QList<Componente> componentes(QSqlDatabase db, int kit)
+{
+    QSqlQuery q = Sql::consulta(db,
+                                QStringLiteral("SELECT K.PK_CODIGO, K.PK_CODPRODUTO, P.DESCRICAO, K.PK_UNIDA, K.PK_QUANT, "
+                                               "K.PK_PRECO, K.PK_TOTAL FROM PRODUTO_KIT K LEFT JOIN PRODUTOS P "
+                                               "ON P.CODPRODUTO = K.PK_CODPRODUTO WHERE K.PK_COD_PRODUTO_FK = ? "
+                                               "ORDER BY K.PK_CODIGO"),
+                                {kit});
+    QList<Componente> r;
+    while (q.next())
+        r.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
+                  q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toDouble()});
+    return r;
+}
+
+double total(QSqlDatabase db, int kit)
+{
+    return Sql::valor(db, QStringLiteral("SELECT COALESCE(SUM(PK_TOTAL), 0) FROM PRODUTO_KIT WHERE PK_COD_PRODUTO_FK = ?"),
+                      {kit})
+        .toDouble();
+}
+
+double quantidadeGuardada(double quantidade)
+{
+    return std::round(quantidade * 100.0) / 100.0;
+}
+
+int inclui(Transaction &tx, int kit, int produto, double quantidade)
+{
+    const double q = quantidadeGuardada(quantidade);
+    if (!(q > 0) || !std::isfinite(q))
+        throw DbError(QuantidadeInvalida);
+    if (Sql::valor(tx, QStringLiteral("SELECT FIRST 1 1 FROM PRODUTO_KIT WHERE PK_COD_PRODUTO_FK = ? AND PK_CODPRODUTO = ?"),
+                   {kit, produto})
+            .isValid())
+        throw DbError(JaCadastrado);
+    QSqlQuery p = Sql::executa(tx, QStringLiteral("SELECT UNIDADE, PRECOCUSTO FROM PRODUTOS WHERE CODPRODUTO = ?"),
+                               {produto});
+    if (!p.next())
+        throw DbError(QStringLiteral("Produto %1 não encontrado.").arg(produto));
+    const QString unidade = p.value(0).toString();
+    const double preco = p.value(1).toDouble();
+    const int codigo = Chaves::NovoRegistroCodigo(tx, QStringLiteral("PRODUTO_KIT"), QStringLiteral("PK_CODIGO"));
+    Sql::executa(tx,
+                 QStringLiteral("INSERT INTO PRODUTO_KIT (PK_CODIGO, PK_COD_PRODUTO_FK, PK_CODPRODUTO, PK_UNIDA, PK_QUANT, "
+                                "PK_PRECO, PK_TOTAL) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                 {codigo, kit, produto, unidade, q, preco, preco * q});
+    return codigo;
+}
+
+void exclui(Transaction &tx, int codigo)
+{
+    Sql::executa(tx, QStringLiteral("DELETE FROM PRODUTO_KIT WHERE PK_CODIGO = ?"), {codigo});
+}
+
+} // namespace KitProduto
+
+namespace AplicacoesProduto {
+namespace {
+QString confere(const QString &descricao)
+{
+    const QString d = descricao.trimmed().toUpper();
+    if (d.isEmpty())
+        throw DbError(DescricaoVazia);
+    return d.left(TamanhoDescricao);
+}
+} // namespace
+
+QList<Aplicacao> aplicacoes(QSqlDatabase db, int produto)
+{
+    QSqlQuery q = Sql::consulta(
+        db, QStringLiteral("SELECT TA_CODIGO, TA_DESCRICAO FROM TIPO_APLICACAO WHERE TA_COD_PRODUTO = ? ORDER BY TA_CODIGO"),
+        {produto});
+    QList<Aplicacao> r;
+    while (q.next())
+        r.append({q.value(0).toInt(), q.value(1).toString()});
+    return r;
+}
+
+int inclui(Transaction &tx, int produto, const QString &descricao)
+{
+    const QString d = confere(descricao);
+    const int codigo = Chaves::NovoRegistroCodigo(tx, QStringLiteral("TIPO_APLICACAO"), QStringLiteral("TA_CODIGO"));
+    Sql::executa(tx, QStringLiteral("INSERT INTO TIPO_APLICACAO (TA_CODIGO, TA_COD_PRODUTO, TA_DESCRICAO) VALUES (?, ?, ?)"),
+                 {codigo, produto, d});
+    return codigo;
+}
+
+void altera(Transaction &tx, int codigo, const QString &descricao)
+{
+    Sql::executa(tx, QStringLiteral("UPDATE TIPO_APLICACAO SET TA_DESCRICAO = ? WHERE TA_CODIGO = ?"),
+                 {confere(descricao), codigo});
+}
+
+void exclui(Transaction &tx, int codigo)
+{
+    Sql::executa(tx, QStringLiteral("DELETE FROM TIPO_APLICACAO WHERE TA_CODIGO = ?"), {codigo});
+}
+
+} // namespace AplicacoesProduto

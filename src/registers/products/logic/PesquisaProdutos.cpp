@@ -1,0 +1,117 @@
+#include "registers/products/logic/PesquisaProdutos.h"
+
+#include "core/Transaction.h"
+
+#include <QRegularExpression>
+#include <limits>
+
+namespace PesquisaProdutos {
+namespace {
+
+// The typed text is cast to a text wider than any column compared, so a
+// text longer than the column finds nothing instead of failing.
+const QString Texto = QStringLiteral("CAST(? AS VARCHAR(%1))").arg(TamanhoTexto * 2 + 2);
+
+QString semCuringas(const QString &texto)
+{
+    QString r;
+    for (const QChar c : texto) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            r += QLatin1Char('\\');
+        r += c;
+    }
+    return r;
+}
+
+ConsultaProdutos com(int empresa, const QString &condicao, const QVariant &valor)
+{
+    return {QStringLiteral("SELECT ") + colunas() + QStringLiteral(" FROM PRODUTOS P WHERE ") + condicao
+                + QStringLiteral(" ORDER BY P.DESCRICAO"),
+            {empresa, valor}};
+}
+
+// A whole number for an integer column; a message when it is not one.
+int leInteiro(const QString &texto, const QString &mensagem)
+{
+    static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
+    bool ok = false;
+    const qlonglong n = texto.toLongLong(&ok);
+    if (!digitos.match(texto).hasMatch() || !ok || n > std::numeric_limits<int>::max())
+        throw DbError(mensagem);
+    return int(n);
+}
+
+} // namespace
+
+QString colunas()
+{
+    return QStringLiteral(
+        "P.CODPRODUTO, P.CODBARRAS, P.DESCRICAO, P.UNIDADE, P.PRECOVENDA, P.LOCALIZACAO, P.FABRICANTE, "
+        "P.CODFORNECEDOR, (SELECT F.EMPRESA FROM TBFORNECEDOR F WHERE F.CONTROLE = P.CODFORNECEDOR) AS FORNECEDOR, "
+        "(SELECT FIRST 1 E.EST_QUANTIDADE FROM ESTOQUE E WHERE E.EST_CODIGO_PRO = P.CODPRODUTO "
+        "AND E.EST_CODFILIAL = ? ORDER BY E.EST_CODIGO) AS ESTOQUE");
+}
+
+ConsultaProdutos todos(int empresa)
+{
+    return {QStringLiteral("SELECT ") + colunas() + QStringLiteral(" FROM PRODUTOS P ORDER BY P.DESCRICAO"),
+            {empresa}};
+}
+
+std::optional<double> lePreco(const QString &texto)
+{
+    QString t = texto.trimmed();
+    static const QRegularExpression comVirgula(QStringLiteral("^[0-9.]*,[0-9]*$"));
+    static const QRegularExpression comPonto(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
+    if (comVirgula.match(t).hasMatch())
+        t = t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    else if (!comPonto.match(t).hasMatch())
+        return std::nullopt;
+    if (t.isEmpty() || t == QLatin1String("."))
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
+}
+
+std::optional<ConsultaProdutos> porChave(int chave, const QString &texto, int empresa)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    switch (chave) {
+    case CodigoBarras:
+        return com(empresa, QStringLiteral("P.CODBARRAS = ") + Texto, texto);
+    case Nome:
+        return com(empresa, QStringLiteral("P.DESCRICAO STARTING WITH ") + Texto, texto);
+    case Trecho:
+        return com(empresa, QStringLiteral("P.DESCRICAO LIKE ") + Texto + QStringLiteral(" ESCAPE '\\'"),
+                   QLatin1Char('%') + semCuringas(texto) + QLatin1Char('%'));
+    case PrecoVenda: {
+        static const QRegularExpression numero(QStringLiteral("^[0-9.,]+$"));
+        if (!numero.match(t).hasMatch())
+            throw DbError(QStringLiteral("Para pesquisar por Preço de Venda informe somente números!"));
+        const auto preco = lePreco(t);
+        if (!preco) {
+            // Still being typed ("12,") or more than one comma.
+            if (t.count(QLatin1Char(',')) > 1)
+                throw DbError(QStringLiteral("Para pesquisar por Preço de Venda informe somente números!"));
+            return std::nullopt;
+        }
+        return com(empresa, QStringLiteral("P.PRECOVENDA = ?"), *preco);
+    }
+    case Fornecedor:
+        return com(empresa, QStringLiteral("P.CODFORNECEDOR = ?"),
+                   leInteiro(t, QStringLiteral("Para pesquisar por Código do Fornecedor informe somente números!")));
+    case Categoria:
+        return com(empresa, QStringLiteral("P.CODCATEGORIA = ?"),
+                   leInteiro(t, QStringLiteral("Para pesquisar por Categoria informe o código da categoria, "
+                                               "somente números!")));
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace PesquisaProdutos

@@ -1,0 +1,122 @@
+#include "registers/products/logic/Series.h"
+
+#include "core/Chaves.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
+
+#include <QSqlQuery>
+
+namespace Series {
+
+namespace {
+
+const QString Colunas = QStringLiteral("SE_CODSERIE, SE_CODITEM_ID, SE_CODPRODUTO, SE_CODBARRAS, SE_NUMERO_SERIE, "
+                                       "SE_NUMERO_DOC, SE_CODENTRADA, SE_CODFORNECEDOR");
+
+QList<Serie> le(QSqlQuery &q)
+{
+    QList<Serie> r;
+    while (q.next())
+        r.append(Serie{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toString(),
+                       q.value(4).toString(), q.value(5).toString(), q.value(6).toInt(), q.value(7).toInt()});
+    return r;
+}
+
+} // namespace
+
+int RegistraSerie(Transaction &tx, int codItemId, const QString &digitado)
+{
+    const QString numero = digitado.trimmed().toUpper();
+    if (numero.isEmpty())
+        throw DbError(QStringLiteral("Número de série NÃO Informado!!"));
+    if (numero.size() > 45)
+        throw DbError(QStringLiteral("Número de série: no máximo 45 caracteres."));
+    QSqlQuery q = Sql::executa(tx,
+                               QStringLiteral("SELECT I.COD_ITEM, I.CODBARRAS, E.NUM_DOC, E.CODENTRADA, E.CODFORNCEC "
+                                              "FROM ITENS_ENTRADA I JOIN ENTRADAMERCADORIA E "
+                                              "ON E.CODENTRADA = I.COD_ITE_EN WHERE I.COD_ID = ?"),
+                               {codItemId});
+    if (!q.next())
+        throw DbError(QStringLiteral("Item %1 da entrada não encontrado.").arg(codItemId));
+    const int produto = q.value(0).toInt();
+    if (Sql::valor(tx, QStringLiteral("SELECT FIRST 1 1 FROM SERIE WHERE SE_NUMERO_SERIE = ? AND SE_CODPRODUTO = ?"),
+                   {numero, produto})
+            .isValid())
+        throw DbError(QStringLiteral("Número de série %1 já registrado para este produto!!").arg(numero));
+    const int codigo = Chaves::NovoRegistroCodigo(tx, QStringLiteral("SERIE"), QStringLiteral("SE_CODSERIE"));
+    Sql::executa(tx,
+                 QStringLiteral("INSERT INTO SERIE (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(Colunas),
+                 {codigo, codItemId, produto, q.value(1), numero, q.value(2), q.value(3), q.value(4)});
+    return codigo;
+}
+
+int QuantidadeSeries(Transaction &tx, int codItemId)
+{
+    return Sql::valor(tx, QStringLiteral("SELECT COUNT(*) FROM SERIE WHERE SE_CODITEM_ID = ?"), {codItemId}).toInt();
+}
+
+int QuantidadeSeries(QSqlDatabase db, int codItemId)
+{
+    return Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM SERIE WHERE SE_CODITEM_ID = ?"), {codItemId}).toInt();
+}
+
+QList<Serie> SeriesDoItem(QSqlDatabase db, int codItemId)
+{
+    QSqlQuery q = Sql::consulta(
+        db, QStringLiteral("SELECT %1 FROM SERIE WHERE SE_CODITEM_ID = ? ORDER BY SE_CODSERIE").arg(Colunas), {codItemId});
+    return le(q);
+}
+
+QList<Serie> SeriesPorNumero(QSqlDatabase db, const QString &numero)
+{
+    QSqlQuery q = Sql::consulta(
+        db, QStringLiteral("SELECT %1 FROM SERIE WHERE SE_NUMERO_SERIE = ? ORDER BY SE_CODSERIE").arg(Colunas),
+        {numero});
+    return le(q);
+}
+
+void ExcluiSerie(Transaction &tx, int codSerie, int produto)
+{
+    Sql::executa(tx, QStringLiteral("DELETE FROM SERIE WHERE SE_CODSERIE = ? AND SE_CODPRODUTO = ?"), {codSerie, produto});
+}
+
+void VendeSerie(Transaction &tx, int produto, const QString &digitado, int codIdLinha)
+{
+    const QString numero = digitado.trimmed().toUpper();
+    if (numero.isEmpty())
+        throw DbError(QStringLiteral("Número de série NÃO informado !!"));
+    QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT SE_CODSERIE, SE_CODPRODUTO FROM SERIE WHERE SE_NUMERO_SERIE = ?"),
+                               {numero});
+    bool existe = false;
+    bool doProduto = false;
+    int codigo = 0;
+    while (q.next()) {
+        existe = true;
+        if (q.value(1).toInt() == produto) {
+            doProduto = true;
+            codigo = q.value(0).toInt();
+        }
+    }
+    if (!existe)
+        throw DbError(QStringLiteral("Número de série NÃO Cadastrado/Encontrado !!"));
+    if (!doProduto)
+        throw DbError(QStringLiteral("Número de série NÃO pertence a este produto !!"));
+    // Holds the serial's row for this transaction: another sale taking it now
+    // gets an update conflict.
+    Sql::executa(tx, QStringLiteral("UPDATE SERIE SET SE_NUMERO_SERIE = SE_NUMERO_SERIE "
+                                    "WHERE SE_CODSERIE = ? AND SE_CODPRODUTO = ?"),
+                 {codigo, produto});
+    if (Sql::valor(tx,
+                   QStringLiteral("SELECT FIRST 1 1 FROM ITENS WHERE COD_ITEM = ? AND N_SERIE = ? AND COD_ID <> ?"),
+                   {produto, numero, codIdLinha})
+            .isValid())
+        throw DbError(QStringLiteral("Número de série já vendido !!"));
+    const int linhas =
+        Sql::executa(tx, QStringLiteral("UPDATE ITENS SET N_SERIE = ? WHERE COD_ID = ? AND COD_ITEM = ?"),
+                     {numero, codIdLinha, produto})
+            .numRowsAffected();
+    if (linhas < 1)
+        throw DbError(QStringLiteral("Item da venda não encontrado."));
+}
+
+} // namespace Series

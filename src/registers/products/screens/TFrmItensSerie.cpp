@@ -1,0 +1,140 @@
+#include "registers/products/screens/TFrmItensSerie.h"
+
+#include "core/DataModule.h"
+#include "core/Dialogs.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
+#include "registers/products/logic/Series.h"
+#include "reports/RelatorioPagina.h"
+#include "reports/RelatorioPreview.h"
+#include "ui/FormHelpers.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TFrmItensSerie::TFrmItensSerie(int codItemId, QWidget *parent) : QDialog(parent), m_item(codItemId)
+{
+    setObjectName(QStringLiteral("TFrmItensSerie"));
+    setWindowTitle(QStringLiteral("Séries do Produto"));
+    m_modelo = new QStandardItemModel(0, 7, this);
+    m_modelo->setHorizontalHeaderLabels({QStringLiteral("Código Item"), QStringLiteral("Código Produto"),
+                                         QStringLiteral("Codigo de Barras"), QStringLiteral("Número de Série"),
+                                         QStringLiteral("Número do Documento"), QStringLiteral("Código Entrada"),
+                                         QStringLiteral("Código Fornecedor")});
+    DBGrid1 = new QTableView(this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setModel(m_modelo);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    BtnVisualizar = Form::botao(QStringLiteral("BtnVisualizar"), QStringLiteral("&Visualizar"), 0, this);
+    BtnImprimir = Form::botao(QStringLiteral("BtnImprimir"), QStringLiteral("&Imprimir"), 0, this);
+    BtnExcluir = Form::botao(QStringLiteral("BtnExcluir"), QStringLiteral("&Excluir"), 0, this);
+    BtnFechar = Form::botao(QStringLiteral("BtnFechar"), QStringLiteral("&Fechar"), 0, this);
+    auto *botoes = new QHBoxLayout;
+    for (QPushButton *b : {BtnVisualizar, BtnImprimir, BtnExcluir, BtnFechar}) {
+        b->setAutoDefault(false);
+        botoes->addWidget(b);
+    }
+    auto *l = new QVBoxLayout(this);
+    l->addWidget(DBGrid1, 1);
+    l->addLayout(botoes);
+    connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
+    connect(BtnVisualizar, &QPushButton::clicked, this, [this] { BtnVisualizarClick(); });
+    // The preview prints too.
+    connect(BtnImprimir, &QPushButton::clicked, this, [this] { BtnVisualizarClick(); });
+    connect(BtnFechar, &QPushButton::clicked, this, &QDialog::accept);
+    resize(900, 400);
+    carrega();
+}
+
+void TFrmItensSerie::carrega()
+{
+    m_modelo->removeRows(0, m_modelo->rowCount());
+    QList<Series::Serie> series;
+    try {
+        series = Series::SeriesDoItem(DM->IBDatabase1(), m_item);
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+    }
+    for (const Series::Serie &s : series) {
+        QList<QStandardItem *> linha;
+        for (const QString &t : {QString::number(s.item), QString::number(s.produto), s.codBarras, s.numero,
+                                 s.numeroDoc, QString::number(s.entrada), QString::number(s.fornecedor)})
+            linha << new QStandardItem(t);
+        linha.first()->setData(s.codigo, Qt::UserRole);
+        m_modelo->appendRow(linha);
+    }
+    DBGrid1->resizeColumnsToContents();
+    DBGrid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    if (m_modelo->rowCount() > 0)
+        DBGrid1->selectRow(0);
+}
+
+void TFrmItensSerie::BtnExcluirClick()
+{
+    const int linha = DBGrid1->currentIndex().row();
+    if (linha < 0 || linha >= m_modelo->rowCount())
+        return;
+    if (!Dialogs::ask(QStringLiteral("Deseja Excluir Este Registro?"), QStringLiteral("Exclusão de Registros..."), false,
+                      this))
+        return;
+    const int codigo = m_modelo->item(linha, 0)->data(Qt::UserRole).toInt();
+    const int produto = m_modelo->item(linha, 1)->text().toInt();
+    try {
+        Transaction tx(DM->IBDatabase1());
+        Series::ExcluiSerie(tx, codigo, produto);
+        tx.commit();
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    carrega();
+}
+
+void TFrmItensSerie::BtnVisualizarClick()
+{
+    QSqlDatabase db = DM->IBDatabase1();
+    QString cabecalho[7];
+    try {
+        QSqlQuery q = Sql::consulta(db,
+                                    QStringLiteral("SELECT E.DATA, E.CODENTRADA, E.NUM_DOC, F.EMPRESA, F.ENDERECO, "
+                                                   "F.BAIRRO, E.VALORFRETE, T.EMPRESA FROM ITENS_ENTRADA I "
+                                                   "JOIN ENTRADAMERCADORIA E ON E.CODENTRADA = I.COD_ITE_EN "
+                                                   "LEFT JOIN TBFORNECEDOR F ON F.CONTROLE = E.CODFORNCEC "
+                                                   "LEFT JOIN TRANSPORTADORA T ON T.CONTROLE = E.CODTRANSPORT "
+                                                   "WHERE I.COD_ID = ?"),
+                                    {m_item});
+        if (q.next()) {
+            cabecalho[0] = QStringLiteral("DATA: ") + q.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            cabecalho[1] = QStringLiteral("SEQUENCIA ") + q.value(1).toString() + QStringLiteral("   DOCUMENTO: ")
+                           + q.value(2).toString();
+            cabecalho[2] = QStringLiteral("FORNECEDOR: ") + q.value(3).toString();
+            cabecalho[3] = QStringLiteral("ENDEREÇO: ") + q.value(4).toString() + QStringLiteral("   BAIRRO: ")
+                           + q.value(5).toString();
+            cabecalho[4] = QStringLiteral("FRETE: ") + QLocale().toString(q.value(6).toDouble(), 'f', 2)
+                           + QStringLiteral("   TRANSPORTADORA ") + q.value(7).toString();
+        }
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    Relatorio::Definicao d;
+    d.titulo = QStringLiteral("============== Entrada de Mercadorias Listagem de Nºs de Série=============");
+    std::vector<Relatorio::Elemento> linhas;
+    for (int i = 0; i < 5; ++i)
+        linhas.push_back(Relatorio::Elemento::rotulo(QRectF(0, i * 5.0, 180, 5), cabecalho[i]));
+    d.cabecalho = Relatorio::Banda(linhas);
+    d.colunas = {Relatorio::Coluna(QStringLiteral("Código Produto"), QStringLiteral("SE_CODBARRAS"), 40),
+                 Relatorio::Coluna(QStringLiteral("Nº de Série"), QStringLiteral("SE_NUMERO_SERIE"), 100)};
+    d.dados = Relatorio::Dados::consulta(
+        db, QStringLiteral("SELECT SE_CODBARRAS, SE_NUMERO_SERIE FROM SERIE WHERE SE_CODITEM_ID = ? ORDER BY SE_CODSERIE"),
+        {m_item});
+    RelatorioPreview::mostra(d, {}, this);
+}

@@ -1,0 +1,602 @@
+#include "registers/products/screens/TFrmProdutos.h"
+
+#include "registers/products/logic/Produtos.h"
+#include "registers/products/screens/TFrmFormacaoPreco.h"
+
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/Dialogs.h"
+#include "core/Permissoes.h"
+#include "core/Sessao.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
+#include "core/ZelkLib.h"
+#include "ui/AbreTelaComPermissao.h"
+#include "ui/ListaConsulta.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+const QStringList Unidades{"CX", "FC", "FD", "GR", "KG", "KIT", "LT", "M2", "M3", "MIL", "ML", "MT",
+                           "PAR", "PED", "TOL", "TON", "UN"};
+const QStringList SimNao{"SIM", "NAO"};
+const QString MensagemSairEmEdicao =
+    QStringLiteral("Para sair do modo de edição, é necessário que grave ou exclua o registro  !!!");
+
+int empresaDaSessao()
+{
+    return sessao().EditCoEmpresa.toInt();
+}
+} // namespace
+
+TFrmProdutos::TFrmProdutos(QWidget *parent)
+    : TFrmCadastroBase({.tabela = "PRODUTOS",
+                        .chave = "CODPRODUTO",
+                        .tela = 5,
+                        .titulo = "VENDRAL  -  C a d a s t r o    d e    p r o d u t o s ",
+                        .tituloListagem = "Relatório do Cadastro de Produtos",
+                        .teclas = Teclas::F12F2F9,
+                        .painel = Painel::Direita,
+                        .rotuloLocalizar = "&Consulta (F7)",
+                        .ajuda = true,
+                        .paresPorLinha = 3,
+                        .novoAutomatico = true},
+                       parent)
+{
+    setObjectName(QStringLiteral("FrmProdutos"));
+    BtnNovo->setText(QStringLiteral("&Novo (F12)"));
+    BtnGravar->setText(QStringLiteral("&Gravar (F2)"));
+    BtnFechar->setText(QStringLiteral("&Fechar (F9)"));
+    // A new product is stored at once and its stock row goes with a delete:
+    // both buttons run the register's own actions.
+    disconnect(BtnNovo, &QPushButton::clicked, nullptr, nullptr);
+    connect(BtnNovo, &QPushButton::clicked, this, &TFrmProdutos::BtnNovoProdutoClick);
+    disconnect(BtnExcluir, &QPushButton::clicked, nullptr, nullptr);
+    connect(BtnExcluir, &QPushButton::clicked, this, &TFrmProdutos::BtnExcluirProdutoClick);
+
+    PageControl1 = Form::paginas(QStringLiteral("PageControl1"), this);
+    PageControl1->setTabPosition(QTabWidget::South);
+
+    // ---- "Cadastro"
+    TabSheet1 = Form::pagina(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("Cadastro"));
+    auto *pagina1 = new QVBoxLayout(TabSheet1);
+    auto *areaCampos = new QWidget(TabSheet1);
+    pagina1->addWidget(areaCampos);
+    Form::Campos g(areaCampos, 3);
+    usaCampos(&g);
+    campo("CODPRODUTO", "DBEdit1", "Código").somenteLeitura().amarelo().naListagem("Código");
+    campo("CODBARRAS", "DBEdit9", "Código Barras / Referência")
+        .maiusculas()
+        .amarelo()
+        .foco()
+        .naListagem("Cód. Barras/Ref.")
+        .verifica([this](bool gravando) { return DBEdit9Exit(gravando); });
+    campo("DESCRICAO", "DBEdit2", "Descrição", 3).maiusculas().amarelo().nome().naListagem("Descrição");
+    campo("CODFORNECEDOR", "DBEdit15", "Fornecedor").largura(8);
+    DBLookupComboBox1 = new QComboBox(areaCampos);
+    DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
+    Controles::setDeDados(DBLookupComboBox1);
+    g.sozinho(DBLookupComboBox1, 2);
+    campo("PRECOCOMPRA", "DBEdit16", "Preço Fábrica").decimais(2);
+    campo("PRECOCUSTO", "DBEdit3", "Preço Custo").decimais(2);
+    campo("MARLUCRO", "DBEdit12", "Marg.Bruta").somenteLeitura().decimais(2);
+    campo("PRECOVENDA", "DBEdit4", "Preço").decimais(2).amarelo().naListagem("Preço Venda");
+    campo("VALOR_PARCELA", "DBEdit23", "Indice Preço%").decimais(2);
+    campo("PRECOATACADO", "DBEdit14", "Preço Indexado").decimais(2);
+    campo("ESTOQUEMIN", "DBEdit5", "Estoque Min");
+    campoLista("UNIDADE", "DBComboBox1", "Unidade", Unidades).naListagem("Un.");
+    campo("COMIISAO", "DBEdit8", "Comissão").decimais(2);
+    campo("CLAS_FISCAL", "DBEdit10", "Clas.Fisc (S/N)").maiusculas().largura(4);
+    campo("ALIQUOTA", "DBEdit11", "Aliq. ICMS %").largura(6);
+    campo("IPI_S_PRECOCOMPRA", "DBEdit13", "IPI%").decimais(2);
+    campoLista("SERIE", "DBComboBox12", "Possui nº Série", SimNao);
+    campoLista("GRADE", "DBComboBox2", "Possui Grade", SimNao);
+    campoLista("PRODUTO_KIT", "DBComboBox3", "Possui Kit", SimNao);
+    campoConsulta("CODCATEGORIA", "DBLookupComboBox2", "Categoria", "CATEG_PRODUTO", "CTG_PRO_CODIGO",
+                  "CTG_PRO_DESCRICAO");
+    campoConsulta("COD_SUBCATEGORIA", "DBLookupComboBox3", "Sub-Categoria", "SUB_CATEG_PRODUTO",
+                  "SUB_CTG_PRO_CODIGO", "SUB_CTG_PRO_DESCRICAO");
+    campoConsulta("CODMARCA", "DBLookupComboBox4", "Marca", "MARCA", "MAR_CODIGO", "MAR_DESCRICAO");
+    campoConsulta("CODCOR", "DBLookupComboBox5", "Cor", "CORES", "COR_CODIGO", "COR_DESCRICAO");
+    campoConsulta("COD_TIPO", "DBLookupComboBox6", "Tipo do Produto", "TIPO_PRODUTO", "TP_CODIGO", "TP_DESCRICAO");
+    campo("FABRICANTE", "DBEdit19", "NCM (Mercosul)");
+    campo("TAMANHO", "DBEdit17", "Dimensão");
+    campo("VALIDADE", "DBEdit20", "Validade").largura(10);
+    campo("VOLUME", "DBEdit21", "Volume");
+    campo("PARCELA", "DBEdit22", "N.ORIGINAL");
+    campo("LARGURA", "DBEditFabricante", "FABRICANTE");
+    campo("LOCALIZACAO", "DBEdit26", "Localização").maiusculas();
+    campo("QUANT", "DBEdit6", "Peso");
+    campo("CODUNIDADE", "DBEditCFOP", "CFOP").largura(6);
+    campo("CODBARRAREF", "DBEditAplicacao", "Aplicação Principal do Produto", 3).maiusculas();
+    // The tax situation: the fiscal printer's list keeps the key in CODBARRA
+    // and copies the situation's code into SIT_TRIBUTARIA; the invoice's
+    // list and the two code boxes show the same situation.
+    campoConsulta("CODBARRA", "DBLookupComboBox7", "Sit. Tributária PAF/ECF", "TIPO_TRIBUTO", "TT_CODIGO_AUTO",
+                  "TT_DESCRICAO")
+        .copia({{"TT_CODIGO", "SIT_TRIBUTARIA"}});
+    DBLookupComboBox8 = new QComboBox(areaCampos);
+    DBLookupComboBox8->setObjectName(QStringLiteral("DBLookupComboBox8"));
+    Controles::setDeDados(DBLookupComboBox8);
+    g.add(QStringLiteral("Sit. Tributária Nota Fiscal"), DBLookupComboBox8);
+    BoxNFE = new QComboBox(areaCampos);
+    BoxNFE->setObjectName(QStringLiteral("BoxNFE"));
+    BoxPAF_ECF = new QComboBox(areaCampos);
+    BoxPAF_ECF->setObjectName(QStringLiteral("BoxPAF_ECF"));
+    for (QComboBox *c : {BoxNFE, BoxPAF_ECF}) {
+        Controles::setBloqueavel(c, false);
+        c->setEnabled(false);
+    }
+    g.add(QStringLiteral("Sit. NFE"), BoxNFE);
+    campoConsulta("SIT_TRIBUTARIA", "BoxAgreg", "Sit. PAF/ECF - % Agreg.", "TIPO_TRIBUTO", "TT_CODIGO",
+                  "TT_PERC_AGREGAD")
+        .somenteLeitura();
+    g.add(QStringLiteral("Sit. PAF/ECF"), BoxPAF_ECF);
+
+    // The stock row of the session company.
+    auto *datas = new QHBoxLayout;
+    QLabel **textos[] = {&DBText1, &DBText2, &DBText3, &DBText4};
+    const char *titulos[] = {"Última Alteração :", "Última Venda :", "Última Compra :", "Última Devolução :"};
+    for (int i = 0; i < 4; ++i) {
+        datas->addWidget(Form::rotulo(QString::fromUtf8(titulos[i]), TabSheet1));
+        *textos[i] = Form::rotulo(QString(), TabSheet1, QStringLiteral("DBText%1").arg(i + 1));
+        (*textos[i])->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
+        datas->addWidget(*textos[i]);
+    }
+    datas->addStretch(1);
+    pagina1->addLayout(datas);
+    pagina1->addWidget(DBGrid1, 1);
+
+    // ---- the pages of the size grade, applications, kit and stock per
+    // company (their contents come with those functions)
+    TabSheet2 = Form::pagina(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("Grade Tamanho"));
+    TabSheet3 = Form::pagina(PageControl1, QStringLiteral("TabSheet3"), QStringLiteral("Tipo Aplicação"));
+    TabSheet4 = Form::pagina(PageControl1, QStringLiteral("TabSheet4"), QStringLiteral("Kit Acessórios "));
+    TabSheet5 = Form::pagina(PageControl1, QStringLiteral("TabSheet5"), QStringLiteral("Estoque Total por Empresa"));
+
+    // ---- "Cadastro Sit. Tributária"
+    TS_SitTribut = Form::pagina(PageControl1, QStringLiteral("TS_SitTribut"), QStringLiteral("Cadastro Sit. Tributária"));
+    auto *trib = new QVBoxLayout(TS_SitTribut);
+    Label82 = Form::rotulo(QString(), TS_SitTribut, QStringLiteral("Label82"));
+    QFont negrito = Label82->font();
+    negrito.setBold(true);
+    Label82->setFont(negrito);
+    trib->addWidget(Label82);
+    DBGrid4 = new QTableView(TS_SitTribut);
+    DBGrid4->setObjectName(QStringLiteral("DBGrid4"));
+    DBGrid4->setModel(new QSqlQueryModel(DBGrid4));
+    DBGrid4->setEnabled(false);
+    DBGrid4->horizontalHeader()->setStretchLastSection(true);
+    trib->addWidget(DBGrid4, 1);
+
+    BitBtn5 = adicionaBotao(QStringLiteral("BitBtn5"), QStringLiteral("Formação de &Preços"));
+    connect(BitBtn5, &QPushButton::clicked, this, &TFrmProdutos::BitBtn5Click);
+    BitBtn14 = adicionaBotao(QStringLiteral("BitBtn14"), QStringLiteral("Código (F3)"), 6);
+    BtnConsultafabricante = adicionaBotao(QStringLiteral("BtnConsultafabricante"), QStringLiteral("Fabricante(F5)"), 6);
+    BitBtn19 = adicionaBotao(QStringLiteral("BitBtn19"), QStringLiteral("N.Original(F6)"), 6);
+    BitBtn17 = adicionaBotao(QStringLiteral("BitBtn17"), QStringLiteral("Estoque (F10)"));
+    montaPaginas();
+
+    grade({{"CODPRODUTO", "Código"},
+           {"CODBARRAS", "Cód. Barras"},
+           {"DESCRICAO", "Descrição"},
+           {"UNIDADE", "Un."},
+           {"PRECOVENDA", "Preço"}});
+    monta(PageControl1);
+    // The register has no "&Cancelar": only "&Gravar" (or "&Excluir") ends an edit.
+    BtnCancelar->hide();
+    DBGrid1->setMaximumHeight(fontMetrics().height() * 9);
+
+    // The supplier's code and name, and the three views of the tax situation, move together.
+    auto *fornecedor = qobject_cast<QLineEdit *>(controle(QStringLiteral("DBEdit15")));
+    connect(fornecedor, &QLineEdit::textChanged, this, [this] { sincronizaFornecedor(); });
+    connect(DBLookupComboBox1, &QComboBox::activated, this, [this, fornecedor](int i) {
+        if (i >= 0 && tabela().emEdicao())
+            fornecedor->setText(DBLookupComboBox1->itemData(i).toString());
+    });
+    auto *tributo = qobject_cast<QComboBox *>(controle(QStringLiteral("DBLookupComboBox7")));
+    connect(tributo, &QComboBox::currentIndexChanged, this, [this] { sincronizaTributo(); });
+    connect(DBLookupComboBox8, &QComboBox::activated, this, [this, tributo](int i) {
+        if (i < 0 || !tabela().emEdicao())
+            return;
+        const int j = tributo->findData(DBLookupComboBox8->itemData(i));
+        tributo->setCurrentIndex(j);
+        emit tributo->activated(j);
+    });
+    connect(&tabela(), &TabelaDados::linhaMudou, this, [this] { mostraEstoque(); });
+    montaAjudas();
+    resize(1010, 700);
+}
+
+QWidget *TFrmProdutos::controle(const QString &nome) const
+{
+    return findChild<QWidget *>(nome);
+}
+
+void TFrmProdutos::carregaListas()
+{
+    QSqlDatabase db = DM->IBDatabase1();
+    try {
+        // The three views of the tax situation share one reading of its rows;
+        // the items shown are chosen below, from the row's codes.
+        using ListaConsulta::liga;
+        using ListaConsulta::Atual;
+        ListaConsulta::atualiza(
+            {liga(DBLookupComboBox1, Listas::fornecedores(Listas::NomeFornecedor::Fantasia, Listas::Zero::Lista),
+                  {.atual = Atual::Livre}),
+             liga(DBLookupComboBox8, Listas::situacoesTributarias(), {.atual = Atual::Livre, .texto = 1}),
+             liga(BoxNFE, Listas::situacoesTributarias(), {.atual = Atual::Livre, .texto = 2}),
+             liga(BoxPAF_ECF, Listas::situacoesTributarias(), {.atual = Atual::Livre, .texto = 3})});
+        auto *m = static_cast<QSqlQueryModel *>(DBGrid4->model());
+        m->setQuery(QStringLiteral("SELECT TT_CODIGO, TT_DESCRICAO, TT_COD_NF, TT_DESCRI_NF, TT_CFOP_NF, TT_ICMS_NF_PJ, "
+                                   "TT_ICMS_NF_PF, TT_PERC_DESC_PJ, TT_PERC_DESC_PF, TT_PERC_AGREGAD, TT_COD_NSITTRIB "
+                                   "FROM TIPO_TRIBUTO ORDER BY TT_CODIGO"),
+                    db);
+        const QStringList titulos{"Sit._ECF", "Descrição SIT.PAF/ECF", "Sit._NFE", "Descrição SIT.NFE", "CFOP", "ICMS PJ",
+                                  "ICMS PF", "DESC¨% PJ", "DESC¨% PF", "% Agregação", "Cod (N) NFE"};
+        for (int i = 0; i < titulos.size(); ++i)
+            m->setHeaderData(i, Qt::Horizontal, titulos.at(i));
+        DBGrid4->resizeColumnsToContents();
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+    }
+    sincronizaFornecedor();
+    sincronizaTributo();
+}
+
+void TFrmProdutos::sincronizaFornecedor()
+{
+    const QString codigo = qobject_cast<QLineEdit *>(controle(QStringLiteral("DBEdit15")))->text().trimmed();
+    int i = -1;
+    for (int k = 0; k < DBLookupComboBox1->count() && !codigo.isEmpty(); ++k)
+        if (DBLookupComboBox1->itemData(k).toString() == codigo) {
+            i = k;
+            break;
+        }
+    DBLookupComboBox1->setCurrentIndex(i);
+}
+
+void TFrmProdutos::sincronizaTributo()
+{
+    auto *tributo = qobject_cast<QComboBox *>(controle(QStringLiteral("DBLookupComboBox7")));
+    const QVariant chave = tributo->currentIndex() >= 0 ? tributo->currentData() : QVariant();
+    for (QComboBox *c : {DBLookupComboBox8, BoxNFE, BoxPAF_ECF})
+        c->setCurrentIndex(chave.isValid() ? c->findData(chave) : -1);
+}
+
+void TFrmProdutos::mostraEstoque()
+{
+    QString d[4];
+    if (DM && !tabela().vazia()) {
+        try {
+            QSqlQuery q = Sql::consulta(DM->IBDatabase1(),
+                                        QStringLiteral("SELECT EST_DATA_ALTERACAO, EST_DATA_VENDA, EST_DATA_ENTRADA, "
+                                                       "EST_DATA_DEVOLUCAO FROM ESTOQUE WHERE EST_CODIGO_PRO = ? AND "
+                                                       "EST_CODFILIAL = ?"),
+                                        {tabela().valor(QStringLiteral("CODPRODUTO")), empresaDaSessao()});
+            if (q.next())
+                for (int i = 0; i < 4; ++i)
+                    d[i] = q.value(i).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        } catch (const DbError &) {
+            // the dates are only shown
+        }
+    }
+    DBText1->setText(d[0]);
+    DBText2->setText(d[1]);
+    DBText3->setText(d[2]);
+    DBText4->setText(d[3]);
+}
+
+void TFrmProdutos::aplicaGrantCusto()
+{
+    bool mostra = false;
+    try {
+        mostra = Produtos::mostraCusto(DM->IBDatabase1(), sessao().EditCodUSU);
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+    }
+    m_custoVisivel = mostra;
+    for (const char *nome : {"PRECOCOMPRA", "PRECOCUSTO", "MARLUCRO"}) {
+        CampoCadastro *c = campoDe(QString::fromLatin1(nome));
+        c->controle()->setVisible(mostra);
+        if (c->rotulo())
+            c->rotulo()->setVisible(mostra);
+    }
+    for (const char *nome : {"PRECOVENDA", "VALOR_PARCELA", "PRECOATACADO"})
+        if (auto *e = qobject_cast<QLineEdit *>(campoDe(QString::fromLatin1(nome))->controle()))
+            e->setReadOnly(!mostra);
+}
+
+void TFrmProdutos::showEvent(QShowEvent *event)
+{
+    m_totalProdutos = -1;
+    if (DM) {
+        try {
+            Label82->setText(Produtos::rotuloRegime(DM->IBDatabase1(), empresaDaSessao()));
+        } catch (const DbError &e) {
+            Dialogs::error(e.text(), QString(), this);
+        }
+        aplicaGrantCusto();
+        carregaListas();
+    }
+    TFrmCadastroBase::showEvent(event); // opens the table; a new product when NOVOREGISTRO is "SIM"
+    mostraEstoque();
+    if (!tabela().emEdicao())
+        BtnNovo->setFocus();
+}
+
+void TFrmProdutos::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() == Qt::NoModifier) {
+        QWidget *foco = focusWidget();
+        const QString nome = foco ? foco->objectName() : QString();
+        switch (event->key()) {
+        case Qt::Key_F7:
+            BtnLocalizar->click();
+            return;
+        case Qt::Key_F3:
+            BitBtn14->click();
+            return;
+        case Qt::Key_F5:
+            BtnConsultafabricante->click();
+            return;
+        case Qt::Key_F6:
+            BitBtn19->click();
+            return;
+        case Qt::Key_F10:
+            // The key opens the stock screen even while editing; the button does not.
+            BitBtn17Click();
+            return;
+        case Qt::Key_F1:
+            if (nome == QLatin1String("DBEdit2")) {
+                pesquisaDescricao();
+                return;
+            }
+            break;
+        case Qt::Key_F8:
+            if (nome == QLatin1String("DBEdit15") || nome == QLatin1String("DBLookupComboBox1")) {
+                pesquisaFornecedor();
+                return;
+            }
+            if (nome == QLatin1String("DBEditCFOP")) {
+                pesquisaCfop();
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    TFrmCadastroBase::keyPressEvent(event);
+}
+
+void TFrmProdutos::BtnNovoProdutoClick()
+{
+    if (tabela().emEdicao()) {
+        Dialogs::show(Mensagens::GraveAntes, QString(), this);
+        BtnGravar->setFocus();
+        return;
+    }
+    if (!permitido(tagOf(BtnNovo)))
+        return;
+    if (!tabela().aberta() && !abreTabela())
+        return;
+    // The product and its stock row of the session company are stored now,
+    // together; then the product is edited.
+    int codigo = 0;
+    try {
+        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
+            codigo = Produtos::novoProduto(tx, empresaDaSessao(), Clock::today());
+        });
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    QString erro;
+    if (!tabela().abre(&erro) || !tabela().localiza(QStringLiteral("CODPRODUTO"), codigo) || !tabela().edita()) {
+        if (!erro.isEmpty())
+            Dialogs::error(erro, QString(), this);
+        return;
+    }
+    m_produtoNovo = true;
+    PageControl1->setCurrentWidget(TabSheet1);
+    LiberaCampos(this);
+    tabela().setValor(QStringLiteral("CODBARRAS"), QString());
+    mostraEstoque();
+    focaControle(controle(QStringLiteral("DBEdit9")));
+}
+
+bool TFrmProdutos::DBEdit9Exit(bool gravando)
+{
+    auto *e = qobject_cast<QLineEdit *>(controle(QStringLiteral("DBEdit9")));
+    const QString digitado = e->text().trimmed();
+    if (digitado.isEmpty()) {
+        if (gravando)
+            return true; // the save's own check names the missing code
+        Dialogs::show(Produtos::MensagemCodigoVazio, QString(), this);
+        return false;
+    }
+    // Ten zeros are a new product's placeholder, never a code.
+    if (digitado == Produtos::DezZeros) {
+        Dialogs::show(Produtos::MensagemCodigoInvalido, QString(), this);
+        tabela().setValor(QStringLiteral("CODBARRAS"), QString());
+        e->clear();
+        return false;
+    }
+    const bool preencher = DM->parametro(QStringLiteral("CODIGOBARRA")).toString().trimmed() == QLatin1String("SIM");
+    const QString codigo = Produtos::preencheCodigo(digitado, preencher);
+    if (codigo != e->text())
+        e->setText(codigo);
+    bool duplicado = false;
+    try {
+        duplicado = Produtos::codigoDeOutroProduto(DM->IBDatabase1(), codigo,
+                                                   tabela().valor(QStringLiteral("CODPRODUTO")).toInt());
+    } catch (const DbError &erro) {
+        Dialogs::error(erro.text(), QString(), this);
+        return false;
+    }
+    if (duplicado) {
+        Dialogs::show(Produtos::MensagemCodigoDuplicado, QString(), this);
+        tabela().setValor(QStringLiteral("CODBARRAS"), QString());
+        e->clear();
+        return false;
+    }
+    return true;
+}
+
+QVariantMap TFrmProdutos::valoresDigitados() const
+{
+    QVariantMap v;
+    const QSqlRecord r = const_cast<TFrmProdutos *>(this)->tabela().registro();
+    for (int i = 0; i < r.count(); ++i)
+        v.insert(r.fieldName(i), r.value(i));
+    return v;
+}
+
+bool TFrmProdutos::antesDeGravar()
+{
+    const QVariantMap v = valoresDigitados();
+    try {
+        if (const auto falta = Produtos::primeiraFalta(DM->IBDatabase1(), v)) {
+            Dialogs::show(falta->mensagem, QString(), this);
+            if (QWidget *w = controle(falta->controle))
+                focaControle(w);
+            return false;
+        }
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return false;
+    }
+    for (const QString &coluna : Produtos::colunasNaoNegativas()) {
+        if (v.value(coluna).isNull() || v.value(coluna).toDouble() >= 0)
+            continue;
+        CampoCadastro *c = campoDe(coluna);
+        Dialogs::show(Produtos::MensagemNegativo.arg(c->texto()), QString(), this);
+        focaControle(c->controle());
+        return false;
+    }
+    tabela().setValor(QStringLiteral("DESCRICAO"), RetiraAcento(v.value(QStringLiteral("DESCRICAO")).toString()));
+    return true;
+}
+
+void TFrmProdutos::depoisDeGravar()
+{
+    m_produtoNovo = false;
+    m_totalProdutos = -1;
+    Timer1Timer();
+    // The session company's stock row shows when the product was last altered.
+    try {
+        Transaction tx(DM->IBDatabase1());
+        Produtos::carimbaEstoque(tx, tabela().valor(QStringLiteral("CODPRODUTO")).toInt(), empresaDaSessao(),
+                                 Clock::today());
+        tx.commit();
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+    }
+    mostraEstoque();
+}
+
+void TFrmProdutos::editaRegistro()
+{
+    focaControle(campoDe(QStringLiteral("PRECOVENDA"))->controle());
+}
+
+bool TFrmProdutos::podeFechar()
+{
+    if (!tabela().emEdicao())
+        return true;
+    Dialogs::show(MensagemSairEmEdicao, QString(), this);
+    BtnGravar->setFocus();
+    return false;
+}
+
+void TFrmProdutos::BtnExcluirProdutoClick()
+{
+    if (!permitido(tagOf(BtnExcluir)))
+        return;
+    if (!tabela().aberta() || tabela().vazia())
+        return;
+    // A product being edited (a new one above all) may be deleted too: that
+    // is how one leaves a new product that is not wanted.
+    const int codigo = tabela().valor(QStringLiteral("CODPRODUTO")).toInt();
+    try {
+        if (const auto motivo = Produtos::motivoParaNaoExcluir(DM->IBDatabase1(), codigo)) {
+            Dialogs::show(*motivo, QString(), this);
+            return;
+        }
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    if (!Dialogs::ask(definicao().perguntaExcluir, definicao().tituloExcluir, true, this))
+        return;
+    try {
+        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { Produtos::exclui(tx, codigo); });
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    if (tabela().emEdicao())
+        tabela().cancela();
+    m_produtoNovo = false;
+    QString erro;
+    if (!tabela().abre(&erro))
+        Dialogs::error(erro, QString(), this);
+    BloqueiaCampos(this);
+    mostraEstoque();
+    m_totalProdutos = -1;
+    Timer1Timer();
+}
+
+void TFrmProdutos::BitBtn5Click()
+{
+    auto *compra = qobject_cast<QLineEdit *>(campoDe(QStringLiteral("PRECOCOMPRA"))->controle());
+    if (compra->text().trimmed().isEmpty()) {
+        Dialogs::show(QStringLiteral("É preciso colocar o preço de compra/Fábrica !!!"), QString(), this);
+        if (!tabela().emEdicao())
+            BtnEditar->click();
+        focaControle(compra);
+        return;
+    }
+    // The values go back to the product being edited, so it is put in edit.
+    if (!tabela().emEdicao()) {
+        BtnEditar->click();
+        if (!tabela().emEdicao())
+            return;
+    }
+    QString mensagem;
+    QWidget *invalido = nullptr;
+    if (!tabela().aplicaControles(&mensagem, &invalido)) {
+        Dialogs::show(mensagem, QString(), this);
+        if (invalido)
+            focaControle(invalido);
+        return;
+    }
+    TFrmFormacaoPreco dialogo(valoresDigitados(), this);
+    auto devolve = [this](const QVariantMap &valores) {
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+            tabela().setValor(it.key(), it.value());
+    };
+    // "&Confirmar" stores the product as edited, with the new prices.
+    dialogo.setConfirma([this, devolve](const QVariantMap &valores) {
+        devolve(valores);
+        BtnGravar->click();
+        return !tabela().emEdicao();
+    });
+    if (!AbreTelaComPermissao(&dialogo))
+        return;
+    if (dialogo.resultado() == TFrmFormacaoPreco::Resultado::Fechado)
+        devolve(dialogo.valores());
+}

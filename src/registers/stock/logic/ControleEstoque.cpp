@@ -1,0 +1,227 @@
+#include "registers/stock/logic/ControleEstoque.h"
+
+#include "registers/stock/logic/Estoque.h"
+
+#include "core/Sql.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace ControleEstoque {
+namespace {
+
+const QString Base = QStringLiteral(
+    "SELECT P.CODPRODUTO, P.CODBARRAS, P.DESCRICAO, P.UNIDADE, P.PRECOVENDA, P.PRECOATACADO, E.EST_QUANTIDADE, "
+    "P.ESTOQUEMIN, P.SIT_TRIBUTARIA, P.CODFORNECEDOR, P.FABRICANTE, P.PARCELA, P.LOCALIZACAO, P.PRECOCUSTO, "
+    "P.PRECOCOMPRA FROM PRODUTOS P JOIN ESTOQUE E ON P.CODPRODUTO = E.EST_CODIGO_PRO WHERE E.EST_CODFILIAL = ?");
+
+// Wider than any column compared, so a long text finds nothing instead of failing.
+const QString Texto = QStringLiteral("CAST(? AS VARCHAR(102))");
+
+QString semCuringas(const QString &texto)
+{
+    QString r;
+    for (const QChar c : texto) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            r += QLatin1Char('\\');
+        r += c;
+    }
+    return r;
+}
+
+qint64 decimosMilesimos(double v)
+{
+    return std::llround(v * 10000.0);
+}
+
+} // namespace
+
+double moeda(double valor)
+{
+    return double(decimosMilesimos(valor)) / 10000.0;
+}
+
+std::optional<double> leQuantidade(const QString &texto)
+{
+    QString t = texto.trimmed();
+    bool negativo = false;
+    if (t.startsWith(QLatin1Char('-'))) {
+        negativo = true;
+        t = t.mid(1).trimmed();
+    }
+    static const QRegularExpression comVirgula(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})*,[0-9]*$|^[0-9]*,[0-9]*$"));
+    static const QRegularExpression comPonto(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
+    if (comVirgula.match(t).hasMatch())
+        t = t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    else if (!comPonto.match(t).hasMatch())
+        return std::nullopt;
+    if (t.isEmpty() || t == QLatin1String("."))
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return negativo ? -v : v;
+}
+
+Consulta consulta(int empresa, Busca busca, const QString &texto)
+{
+    Consulta c{Base, {empresa}};
+    const bool vazio = texto.isEmpty();
+    auto condicao = [&](const QString &sql, const QVariant &valor) {
+        if (vazio)
+            return;
+        c.sql += QStringLiteral(" AND ") + sql;
+        c.valores << valor;
+    };
+    switch (busca) {
+    case Busca::Todos:
+        c.sql += QStringLiteral(" ORDER BY P.CODPRODUTO");
+        break;
+    case Busca::Descricao:
+        condicao(QStringLiteral("P.DESCRICAO STARTING WITH ") + Texto, texto);
+        c.sql += QStringLiteral(" ORDER BY P.DESCRICAO");
+        break;
+    case Busca::Codigo: {
+        // The codes whose digits start with the text are ranges of the key
+        // (47 -> 47, 470..479, 4700..4799...), so the key's index serves.
+        static const QRegularExpression digitos(QStringLiteral("^[1-9][0-9]{0,9}$"));
+        const QString t = texto.trimmed();
+        if (!vazio && digitos.match(t).hasMatch()) {
+            QStringList faixas;
+            for (qint64 de = t.toLongLong(), ate = de; de <= std::numeric_limits<int>::max();
+                 de *= 10, ate = ate * 10 + 9) {
+                faixas << QStringLiteral("P.CODPRODUTO BETWEEN ? AND ?");
+                c.valores << int(de) << int(std::min<qint64>(ate, std::numeric_limits<int>::max()));
+            }
+            c.sql += QStringLiteral(" AND (") + faixas.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        } else {
+            condicao(QStringLiteral("CAST(P.CODPRODUTO AS VARCHAR(11)) STARTING WITH ") + Texto, texto);
+        }
+        c.sql += QStringLiteral(" ORDER BY P.CODPRODUTO");
+        break;
+    }
+    case Busca::Barras:
+        condicao(QStringLiteral("P.CODBARRAS = ") + Texto, texto);
+        c.sql += QStringLiteral(" ORDER BY P.CODBARRAS");
+        break;
+    case Busca::SitTributaria:
+        condicao(QStringLiteral("P.SIT_TRIBUTARIA STARTING WITH ") + Texto, texto);
+        c.sql += QStringLiteral(" ORDER BY P.DESCRICAO");
+        break;
+    case Busca::Fornecedor:
+        if (!vazio) {
+            static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,9}$"));
+            if (!digitos.match(texto.trimmed()).hasMatch())
+                throw DbError(QStringLiteral("Informe somente números no código do fornecedor!"));
+            condicao(QStringLiteral("P.CODFORNECEDOR = ?"), texto.trimmed().toInt());
+        }
+        c.sql += QStringLiteral(" ORDER BY P.DESCRICAO");
+        break;
+    case Busca::Trecho:
+        condicao(QStringLiteral("P.DESCRICAO LIKE ") + Texto + QStringLiteral(" ESCAPE '\\'"),
+                 QLatin1Char('%') + semCuringas(texto) + QLatin1Char('%'));
+        c.sql += QStringLiteral(" ORDER BY P.DESCRICAO");
+        break;
+    case Busca::Original:
+        condicao(QStringLiteral("P.PARCELA STARTING WITH ") + Texto, texto);
+        // The list is in manufacturer order, which no index gives, so the
+        // optimizer would read every stock row and sort; when most products
+        // carry no original number their index looks useless to it. The
+        // matches are few: take them through that index, then sort them.
+        if (!vazio)
+            c.sql += QStringLiteral(" PLAN SORT (JOIN (P INDEX (IX_PRODUTOS_PARCELA), E INDEX (IX_ESTOQUE_FILIAL)))");
+        c.sql += QStringLiteral(" ORDER BY P.FABRICANTE");
+        break;
+    case Busca::Quantidade: {
+        const auto q = leQuantidade(vazio ? QStringLiteral("0") : texto);
+        if (!q)
+            throw DbError(QStringLiteral("Informe a quantidade do estoque em números!"));
+        c.sql += QStringLiteral(" AND E.EST_QUANTIDADE = ?");
+        c.valores << *q;
+        break;
+    }
+    case Busca::ListagemCodigo:
+        c.sql += QStringLiteral(" ORDER BY P.CODBARRAS");
+        break;
+    case Busca::ListagemDescricao:
+        c.sql += QStringLiteral(" ORDER BY P.DESCRICAO");
+        break;
+    }
+    return c;
+}
+
+Totais totaliza(QSqlDatabase db, const Consulta &c)
+{
+    QSqlQuery q = Sql::consulta(db, c.sql, c.valores);
+    qint64 venda = 0, custo = 0, lucro = 0;
+    double quantidade = 0;
+    Totais t;
+    while (q.next()) {
+        const double qtd = q.value(QStringLiteral("EST_QUANTIDADE")).toDouble();
+        const double pv = q.value(QStringLiteral("PRECOVENDA")).toDouble();
+        const double pc = q.value(QStringLiteral("PRECOCUSTO")).toDouble();
+        venda += decimosMilesimos(qtd * pv);
+        custo += decimosMilesimos(qtd * pc);
+        lucro += decimosMilesimos((pv - pc) * qtd);
+        quantidade += qtd;
+        ++t.linhas;
+    }
+    t.precoVenda = double(venda) / 10000.0;
+    t.precoCusto = double(custo) / 10000.0;
+    t.lucro = double(lucro) / 10000.0;
+    t.quantidade = quantidade;
+    return t;
+}
+
+bool temControleDeAcesso(QSqlDatabase db, const QString &codUsuario)
+{
+    bool ok = false;
+    const int codigo = codUsuario.toInt(&ok);
+    if (!ok)
+        return false;
+    const QVariant v = Sql::valor(db, QStringLiteral("SELECT CONTACESSO FROM USUARIO WHERE CODUSUARIO = ?"), {codigo});
+    return v.toString().trimmed() == QLatin1String("SIM");
+}
+
+bool produtoExiste(QSqlDatabase db, int codigo)
+{
+    return Sql::valor(db, QStringLiteral("SELECT FIRST 1 1 FROM PRODUTOS WHERE CODPRODUTO = ?"), {codigo}).isValid();
+}
+
+double movimentoAvulso(Transaction &tx, int produto, int empresa, double quantidade)
+{
+    Estoque::Movimento m;
+    m.semLinha = Estoque::SemLinha::Recusa;
+    m.recusaNegativo = true;
+    try {
+        return Estoque::movimenta(tx, produto, empresa, quantidade, m);
+    } catch (const Estoque::EstoqueInsuficiente &) {
+        throw Estoque::EstoqueInsuficiente(QStringLiteral("O estoque não pode fica negativo"));
+    }
+}
+
+Precos precos(QSqlDatabase db, int produto, const QString &codBarras)
+{
+    QSqlQuery q = Sql::consulta(db,
+                                QStringLiteral("SELECT PRECOCOMPRA, PRECOCUSTO, PRECOVENDA, PRECOATACADO FROM PRODUTOS "
+                                               "WHERE CODPRODUTO = ? AND CODBARRAS = ?"),
+                                {produto, codBarras});
+    if (!q.next())
+        throw DbError(QStringLiteral("Produto não encontrado!"));
+    return {q.value(0), q.value(1), q.value(2), q.value(3)};
+}
+
+void gravaPrecos(Transaction &tx, int produto, const QString &codBarras, const Precos &p)
+{
+    auto valor = [](const QVariant &v) { return v.isNull() ? QVariant(QMetaType(QMetaType::Double)) : v; };
+    QSqlQuery q = Sql::executa(tx,
+                               QStringLiteral("UPDATE PRODUTOS SET PRECOCOMPRA = ?, PRECOCUSTO = ?, PRECOVENDA = ?, "
+                                              "PRECOATACADO = ? WHERE CODPRODUTO = ? AND CODBARRAS = ?"),
+                               {valor(p.compra), valor(p.custo), valor(p.venda), valor(p.indexado), produto, codBarras});
+    if (q.numRowsAffected() <= 0)
+        throw DbError(QStringLiteral("Produto não encontrado!"));
+}
+
+} // namespace ControleEstoque

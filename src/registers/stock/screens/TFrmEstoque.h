@@ -1,0 +1,127 @@
+#pragma once
+// The stock screen (screen 12): the session company's stock rows with their
+// live searches, loose entries and exits, the deletion of a stock row, the
+// product search, the price panel, the three listings with their totals,
+// the movement summary and the ranking of the best or worst sellers of a
+// period as a pie chart.
+//
+// It is also a product picker: the product register and the movement summary
+// open it with escolhe(), which returns the product of the row the user
+// closed it on with "&Fechar (F9)" (nothing when closed any other way);
+// goods inward (F10) opens it through the screen registry and reads that
+// product's bar code in the property "CodBarrasEscolhido".
+#include "registers/stock/logic/ControleEstoque.h"
+#include "registers/stock/logic/RankingVendas.h"
+#include "registers/products/screens/TFrmPesquisaProduto.h"
+#include "reports/RelatorioPagina.h"
+
+#include <QDialog>
+#include <optional>
+
+class ListaPesquisa;
+class QChart;
+class QChartView;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QStackedWidget;
+class QTableView;
+class QTimer;
+
+class TFrmEstoque : public QDialog {
+    Q_OBJECT
+    Q_PROPERTY(QVariant CodBarrasEscolhido READ CodBarrasEscolhido)
+public:
+    explicit TFrmEstoque(QWidget *parent = nullptr);
+    ~TFrmEstoque() override;
+
+    // Opens the screen modally under the user's grant as a product picker.
+    static std::optional<ProdutoEscolhido> escolhe(QWidget *parent);
+
+    // The product chosen by "&Fechar (F9)" (nothing until then, or when the
+    // list was empty).
+    std::optional<ProdutoEscolhido> escolhido() const { return m_escolhido; }
+    // Its bar code as text; invalid while nothing was chosen.
+    QVariant CodBarrasEscolhido() const { return m_escolhido ? QVariant(m_escolhido->codigoBarras) : QVariant(); }
+    // The product code the screen is working on (the current row's, or the
+    // one the product search found), as handed to the product register and
+    // the movement summary in their "CodProdutoEscolhido" property.
+    QString CodProdutoEscolhido() const { return m_codProdutoEscolhido; }
+
+    ListaPesquisa *IBQyEstoque() const { return m_lista; }
+    // The listing of the last "Estoque =" or "Listagem de produtos" run.
+    const Relatorio::Definicao &ultimaListagem() const { return m_listagem; }
+    ControleEstoque::Totais ultimosTotais() const { return m_totais; }
+    // The slices of the last ranking.
+    const QVector<RankingVendas::Linha> &ranking() const { return m_ranking; }
+    QChart *grafico() const;
+
+    QLabel *LblFilial;
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8;
+    QTableView *DBGrid1;
+    QPushButton *b_new, *ExcluirItem, *Devolucao, *Saida, *Pesquisa, *EstoqueBaixo, *ProdutosOrdemCodigo, *BtnPreco,
+        *BtnMovimento, *BitBtn2, *BtnFechar;
+    QLabel *PanelAguarde;
+    QGroupBox *PNLMUDAPRECO;
+    QLabel *Label24, *Label11;
+    QLineEdit *DBEdit16, *DBEdit1, *DBEdit2, *DBEdit3;
+    QPushButton *Button1, *Button5;
+    QWidget *PanelRanking;
+    QLineEdit *MskDatIni, *MskDatFim;
+    QRadioButton *RB1, *RB2;
+    QPushButton *BtnRanking, *BitBtn1;
+    QChartView *DBChart1;
+
+public slots:
+    void b_newClick();
+    void ExcluirItemClick();
+    void DevolucaoClick();
+    void SaidaClick();
+    void PesquisaClick();
+    void EstoqueBaixoClick();
+    void ProdutosOrdemCodigoClick();
+    void BtnPrecoClick();
+    void BtnMovimentoClick();
+    void BitBtn2Click();
+    void BtnRankingClick();
+    void BitBtn1Click();
+    void BtnFecharClick();
+    void DBGrid1DblClick();
+    void Button1Click();
+    void Button5Click();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    struct CampoBusca;
+    void busca(ControleEstoque::Busca b, const QString &texto);
+    void limpaBuscas(QLineEdit *entrando);
+    void saiDaBusca(QLineEdit *campo);
+    void SincronizaProduto();
+    bool verificaAcesso();
+    void movimentoAvulso(bool entrada);
+    void listagem(int tag, ControleEstoque::Busca b, const QString &texto);
+    Relatorio::Definicao definicaoListagem(const ControleEstoque::Consulta &c, const ControleEstoque::Totais &t) const;
+    void mostraAguarde(bool mostra);
+    void fechaPainelPreco(bool atualiza);
+    void atualizaLista();
+    int empresa() const;
+
+    ListaPesquisa *m_lista;
+    QStackedWidget *m_area;
+    QTimer *Timer1;
+    std::vector<CampoBusca> m_campos;
+    QString m_codProdutoEscolhido;
+    std::optional<ProdutoEscolhido> m_escolhido;
+    Relatorio::Definicao m_listagem;
+    ControleEstoque::Totais m_totais;
+    QVector<RankingVendas::Linha> m_ranking;
+    int m_precoProduto = 0;
+    QString m_precoBarras;
+};
