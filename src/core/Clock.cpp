@@ -43,6 +43,11 @@ void pause(int ms)
     }
 }
 
+void backOff(unsigned microseconds)
+{
+    QThread::usleep(microseconds);
+}
+
 void setPauseFactor(double factor)
 {
     g_pauseFactor = factor < 0 ? 0 : factor;

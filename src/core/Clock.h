@@ -1,6 +1,7 @@
 #pragma once
 // Today's date and the time of day for the whole program, and the one pause
-// used between device calls. Tests fix the clock and turn the pauses off.
+// used between device calls (and the back-off between transaction retries).
+// Tests fix the clock and turn the device pauses off.
 #include <QDate>
 #include <QDateTime>
 #include <QTime>
@@ -18,5 +19,11 @@ void setFixed(const QDateTime &moment);
 // the factor that tests set to 0.
 void pause(int ms);
 void setPauseFactor(double factor);
+
+// Backs off for `microseconds` without handling events: the short random
+// wait between two tries of a transaction that met another workstation's
+// write. Not scaled, since it orders two workstations rather than waiting
+// for a device.
+void backOff(unsigned microseconds);
 
 } // namespace Clock

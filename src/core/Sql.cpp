@@ -1,12 +1,13 @@
 #include "core/Sql.h"
 
+#include "core/Clock.h"
+
 #include "core/Chaves.h"
 #include "core/EsperaBloqueio.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QElapsedTimer>
-#include <QThread>
 #include <algorithm>
 #include <QSqlError>
 
@@ -103,7 +104,7 @@ void emTransacao(QSqlDatabase db, const std::function<void(Transaction &)> &acao
             // The other workstation is usually running the same action in a
             // loop: wait a moment of a random length so that one of the two
             // gets through.
-            QThread::usleep(QRandomGenerator::global()->bounded(200u, 200u + 1000u * unsigned(std::min(i, 25))));
+            Clock::backOff(QRandomGenerator::global()->bounded(200u, 200u + 1000u * unsigned(std::min(i, 25))));
         }
     }
 }

@@ -1,4 +1,6 @@
 #include "ui/FormHelpers.h"
+#include <QHBoxLayout>
+#include <QComboBox>
 #include "core/Dialogs.h"
 #include <QImage>
 #include <QFile>
@@ -21,6 +23,27 @@ QLabel *rotulo(const QString &texto, QWidget *parent, const QString &nome)
     if (!nome.isEmpty())
         l->setObjectName(nome);
     return l;
+}
+
+QComboBox *lista(const QString &nome, int largura, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(nome);
+    c->setMinimumContentsLength(largura);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return c;
+}
+
+QWidget *periodo(QLineEdit *de, QLineEdit *ate)
+{
+    auto *w = new QWidget;
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(de);
+    h->addWidget(new QLabel(QStringLiteral("a")));
+    h->addWidget(ate);
+    h->addStretch();
+    return w;
 }
 
 QLineEdit *edit(const QString &nome, QWidget *parent)

@@ -10,6 +10,7 @@ class QAbstractButton;
 class QBoxLayout;
 class QGridLayout;
 class QLabel;
+class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -31,6 +32,10 @@ inline const QString Data = QStringLiteral("99/99/9999;_");
 QLabel *rotulo(const QString &texto, QWidget *parent = nullptr, const QString &nome = QString());
 QLineEdit *edit(const QString &nome, QWidget *parent = nullptr);
 QPushButton *botao(const QString &nome, const QString &texto, int tag = 0, QWidget *parent = nullptr);
+// A look-up list at least `largura` characters wide.
+QComboBox *lista(const QString &nome, int largura, QWidget *parent = nullptr);
+// "de a ate": a period of two date boxes on one line.
+QWidget *periodo(QLineEdit *de, QLineEdit *ate);
 
 // Everything typed into the edit becomes upper case, keeping the cursor.
 void maiusculas(QLineEdit *edit);

@@ -1249,3 +1249,17 @@ void TFrmCadastroBase::BtnFecharClick()
 {
     close();
 }
+
+bool TFrmCadastroBase::livreParaExcluir(const std::function<bool()> &emUso, const QString &mensagem)
+{
+    try {
+        if (emUso()) {
+            Dialogs::show(mensagem, QString(), this);
+            return false;
+        }
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return false;
+    }
+    return true;
+}

@@ -280,6 +280,10 @@ protected:
     // Checks of the row about to be deleted, once the grant allowed it and
     // before the confirmation (a row still in use); false stops it.
     virtual bool podeExcluir() { return true; }
+    // For podeExcluir: false, with `mensagem` shown, while `emUso` says that
+    // other rows name the current one; false with the error when that cannot
+    // be asked.
+    bool livreParaExcluir(const std::function<bool()> &emUso, const QString &mensagem);
     // The search (default: "Código"/"Nome" over the key and the name field).
     virtual void localiza();
     // The search button pressed while a row is inserted or edited: true goes

@@ -300,3 +300,8 @@ TFrmPesquisa::Consulta ConsultaPorCodigoNome(const QString &tabela, const QStrin
         }
     };
 }
+
+void avisaSemChavePesquisa(QWidget *tela)
+{
+    Dialogs::warning(QStringLiteral("Você não selecionou chave de pesquisa"), QString(), tela);
+}

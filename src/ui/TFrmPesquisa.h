@@ -67,6 +67,9 @@ private:
     Consulta m_consulta;
 };
 
+// "Você não selecionou chave de pesquisa", over `tela`.
+void avisaSemChavePesquisa(QWidget *tela);
+
 // The one search dialog of the program, created on first use and kept.
 TFrmPesquisa *FrmPesquisa();
 
@@ -76,3 +79,19 @@ TFrmPesquisa *FrmPesquisa();
 // names; the typed text is only ever a bound parameter.
 TFrmPesquisa::Consulta ConsultaPorCodigoNome(const QString &tabela, const QString &campoChave,
                                              const QString &campoNome);
+
+// The search of a logic routine that turns the chosen key and the typed text
+// into a statement and its bound values (`gera(chave, texto)` gives an
+// optional with `sql` and `valores`; nothing when no key was chosen, and the
+// user reads so over `tela`).
+template <class Gera>
+TFrmPesquisa::Consulta ConsultaGerada(QWidget *tela, Gera gera, QList<TFrmPesquisa::Coluna> colunas)
+{
+    return [tela, gera = std::move(gera), colunas = std::move(colunas)](TFrmPesquisa &d) {
+        if (const auto c = gera(d.chave(), d.texto()))
+            d.abreConsulta(c->sql, c->valores, colunas);
+        else
+            avisaSemChavePesquisa(tela);
+    };
+}
+

@@ -434,7 +434,9 @@ TEST_F(ProdutosAjudas, MovementSummaryAndStockButtons)
         },
         "TFrmEstoque");
     ASSERT_TRUE(f->tabela().localiza("CODPRODUTO", 7));
+    RegistroTelas::registra<TFrmEstoque>();
     Ui::key(f.get(), Qt::Key_F10);
+    RegistroTelas::remove("TFrmEstoque");
     EXPECT_EQ(atual(f.get()), 8);
     EXPECT_EQ(texto(f.get(), "DBEdit19"), QStringLiteral("85171231"));
 

@@ -12,6 +12,7 @@
 #include "registers/stock/logic/ResumoProduto.h"
 #include "registers/inward/screens/RelatorioCompras.h"
 #include "registers/stock/screens/TFrmEstoque.h"
+#include <QScopeGuard>
 #include "registers/stock/screens/TFrmResumoProduto.h"
 #include "ui/ListaPesquisa.h"
 #include "reports/RelatorioPagina.h"
@@ -527,7 +528,10 @@ TEST_F(ResumoProdutoTest, VendasPorCategoria)
 TEST_F(ResumoProdutoTest, EscolhaPeloEstoqueEPreview)
 {
     auto t = tela();
-    // F10: the stock screen as picker; the summary takes the row it closes on.
+    // F10: the stock screen as picker, through the screen registry; the
+    // summary takes the row it closes on.
+    RegistroTelas::registra<TFrmEstoque>();
+    const auto semEstoque = qScopeGuard([] { RegistroTelas::remove(QStringLiteral("TFrmEstoque")); });
     Ui::quandoModal(
         [](QWidget *w) {
             auto *f = qobject_cast<TFrmEstoque *>(w);

@@ -55,18 +55,9 @@ bool TFrmEspecieConta::podeExcluir()
                       QString(), this);
         return false;
     }
-    try {
-        if (Financeiro::EspecieEmTitulo(codigo)) {
-            Dialogs::show(QStringLiteral("Espécie de conta vinculada a títulos do financeiro (contas a "
-                                         "pagar/receber), não pode ser excluída ! "),
-                          QString(), this);
-            return false;
-        }
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-        return false;
-    }
-    return true;
+    return livreParaExcluir([codigo] { return Financeiro::EspecieEmTitulo(codigo); },
+                            QStringLiteral("Espécie de conta vinculada a títulos do financeiro (contas a "
+                                           "pagar/receber), não pode ser excluída ! "));
 }
 
 TFrmEspecieConta *FrmEspecieConta()

@@ -236,18 +236,10 @@ bool TFrmTipoDocumento::antesDeGravar()
 
 bool TFrmTipoDocumento::podeExcluir()
 {
-    try {
-        if (TipoDocumentoEmDocumento(tabela().valor(definicao().chave).toInt())) {
-            Dialogs::show(QStringLiteral("Transação usada em vendas, orçamentos ou entradas de mercadorias, "
-                                         "não pode ser excluída ! "),
-                          QString(), this);
-            return false;
-        }
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-        return false;
-    }
-    return true;
+    const int codigo = tabela().valor(definicao().chave).toInt();
+    return livreParaExcluir([codigo] { return TipoDocumentoEmDocumento(codigo); },
+                            QStringLiteral("Transação usada em vendas, orçamentos ou entradas de mercadorias, "
+                                           "não pode ser excluída ! "));
 }
 
 void TFrmTipoDocumento::carregaCfop()

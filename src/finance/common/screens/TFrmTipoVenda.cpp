@@ -321,18 +321,9 @@ void TFrmTipoVenda::depoisDeGravar()
 bool TFrmTipoVenda::podeExcluir()
 {
     const int codigo = tabela().valor(definicao().chave).toInt();
-    try {
-        if (TipoVendaEmDocumento(codigo) || TipoVendaEmTitulo(codigo)) {
-            Dialogs::show(QStringLiteral("Plano usado em vendas, entradas de mercadorias ou títulos do financeiro, "
-                                         "não pode ser excluído ! "),
-                          QString(), this);
-            return false;
-        }
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-        return false;
-    }
-    return true;
+    return livreParaExcluir([codigo] { return TipoVendaEmDocumento(codigo) || TipoVendaEmTitulo(codigo); },
+                            QStringLiteral("Plano usado em vendas, entradas de mercadorias ou títulos do "
+                                           "financeiro, não pode ser excluído ! "));
 }
 
 Relatorio::Definicao TFrmTipoVenda::listagem() const

@@ -38,23 +38,7 @@ namespace {
 
 QComboBox *lookup(const QString &nome)
 {
-    auto *c = new QComboBox;
-    c->setObjectName(nome);
-    c->setMinimumContentsLength(12);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    return c;
-}
-
-QWidget *periodo(QLineEdit *de, QLineEdit *ate)
-{
-    auto *w = new QWidget;
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(de);
-    h->addWidget(new QLabel(QStringLiteral("a")));
-    h->addWidget(ate);
-    h->addStretch();
-    return w;
+    return Form::lista(nome, 12);
 }
 
 QRadioButton *radio(const QString &nome, const QString &texto)
@@ -123,16 +107,16 @@ TFrmRelContaPagarReceber::TFrmRelContaPagarReceber(QWidget *parent) : QDialog(pa
     CHNNUMERO = caixa("CHNNUMERO", QStringLiteral("Nosso Numero:"), EditNossoNumero = Form::edit(QStringLiteral("EditNossoNumero")));
     ChVenda = caixa("ChVenda", QStringLiteral("Código Venda :"), EditVenda = Form::edit(QStringLiteral("EditVenda")));
     ChDataVencimento = caixa("ChDataVencimento", QStringLiteral("Dt. Vencimento"),
-                             periodo(Data1 = data(QStringLiteral("Data1")), Data2 = data(QStringLiteral("Data2"))));
+                             Form::periodo(Data1 = data(QStringLiteral("Data1")), Data2 = data(QStringLiteral("Data2"))));
     ChDataPagamento = caixa("ChDataPagamento", QStringLiteral("Dt. Pagamento :"),
-                            periodo(Data3 = data(QStringLiteral("Data3")), Data4 = data(QStringLiteral("Data4"))));
+                            Form::periodo(Data3 = data(QStringLiteral("Data3")), Data4 = data(QStringLiteral("Data4"))));
     ChDataEmissao = caixa("ChDataEmissao", QStringLiteral("Dt. Emissão :"),
-                          periodo(Data5 = data(QStringLiteral("Data5")), Data6 = data(QStringLiteral("Data6"))));
+                          Form::periodo(Data5 = data(QStringLiteral("Data5")), Data6 = data(QStringLiteral("Data6"))));
     ChEspecificacao = caixa("ChEspecificacao", QStringLiteral("Especificação :"),
                             DBLookupEspecificacao = lookup(QStringLiteral("DBLookupEspecificacao")));
     ChCobranca = caixa("ChCobranca", QStringLiteral("Cobrança :"), DBLookupCobranca = lookup(QStringLiteral("DBLookupCobranca")));
     ChDataDeposito = caixa("ChDataDeposito", QStringLiteral("Dt. Deposito"),
-                           periodo(Data7 = data(QStringLiteral("Data7")), Data8 = data(QStringLiteral("Data8"))));
+                           Form::periodo(Data7 = data(QStringLiteral("Data7")), Data8 = data(QStringLiteral("Data8"))));
     ChEmpresa = caixa("ChEmpresa", QStringLiteral("Empresa/Filial :"),
                       DBLookupComboFilial = lookup(QStringLiteral("DBLookupComboFilial")));
     ChSituacao = caixa("ChSituacao", QStringLiteral("Situação :"), ComboSituacao = lookup(QStringLiteral("ComboSituacao")));

@@ -34,11 +34,7 @@ const QColor AzulCeu(0xA6, 0xCA, 0xF0);
 
 QComboBox *lookup(const QString &nome, QWidget *parent)
 {
-    auto *c = new QComboBox(parent);
-    c->setObjectName(nome);
-    c->setMinimumContentsLength(12);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    return c;
+    return Form::lista(nome, 12, parent);
 }
 
 QLineEdit *somenteLeitura(QLineEdit *e)

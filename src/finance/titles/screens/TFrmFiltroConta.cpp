@@ -56,23 +56,7 @@ public:
 
 QComboBox *lookup(const QString &nome)
 {
-    auto *c = new QComboBox;
-    c->setObjectName(nome);
-    c->setMinimumContentsLength(14);
-    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    return c;
-}
-
-QWidget *periodo(QLineEdit *de, QLineEdit *ate)
-{
-    auto *w = new QWidget;
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(de);
-    h->addWidget(new QLabel(QStringLiteral("a")));
-    h->addWidget(ate);
-    h->addStretch();
-    return w;
+    return Form::lista(nome, 14);
 }
 
 const QString NomeCliente = QStringLiteral("SELECT NOME_CLI FROM CLIENTE WHERE COD_CLI = ?");
@@ -149,16 +133,16 @@ TFrmFiltroConta::TFrmFiltroConta(QWidget *parent) : QDialog(parent)
     ChCobranca = caixa(QStringLiteral("ChCobranca"), QStringLiteral("Cobrança :"));
     add(ChCobranca, DBLookupCobranca = lookup(QStringLiteral("DBLookupCobranca")));
     ChDataVencimento = caixa(QStringLiteral("ChDataVencimento"), QStringLiteral("Dt. Vencimento :"));
-    add(ChDataVencimento, periodo(Data1 = CamposTitulo::data(QStringLiteral("Data1")),
+    add(ChDataVencimento, Form::periodo(Data1 = CamposTitulo::data(QStringLiteral("Data1")),
                                   Data2 = CamposTitulo::data(QStringLiteral("Data2"))));
     ChDataPagamento = caixa(QStringLiteral("ChDataPagamento"), QStringLiteral("Dt. Pagamento :"));
-    add(ChDataPagamento, periodo(Data3 = CamposTitulo::data(QStringLiteral("Data3")),
+    add(ChDataPagamento, Form::periodo(Data3 = CamposTitulo::data(QStringLiteral("Data3")),
                                  Data4 = CamposTitulo::data(QStringLiteral("Data4"))));
     ChDataEmissao = caixa(QStringLiteral("ChDataEmissao"), QStringLiteral("Dt. Emissão :"));
-    add(ChDataEmissao, periodo(Data5 = CamposTitulo::data(QStringLiteral("Data5")),
+    add(ChDataEmissao, Form::periodo(Data5 = CamposTitulo::data(QStringLiteral("Data5")),
                                Data6 = CamposTitulo::data(QStringLiteral("Data6"))));
     ChDataDeposito = caixa(QStringLiteral("ChDataDeposito"), QStringLiteral("Dt. Deposito:"));
-    add(ChDataDeposito, periodo(Data7 = CamposTitulo::data(QStringLiteral("Data7")),
+    add(ChDataDeposito, Form::periodo(Data7 = CamposTitulo::data(QStringLiteral("Data7")),
                                 Data8 = CamposTitulo::data(QStringLiteral("Data8"))));
     ChFilial = caixa(QStringLiteral("ChFilial"), QStringLiteral("Filial :"));
     add(ChFilial, DBLookupComboEmpresa = lookup(QStringLiteral("DBLookupComboEmpresa")));

@@ -101,6 +101,7 @@ private:
     void carregaListas();
     void mostraNota();
     void mostraTotais();
+    void habilitaEdicao(bool sim);
     void bloqueia();
     void libera();
     void define(const QString &coluna, const QVariant &valor);

@@ -4,7 +4,6 @@
 #include "registers/products/screens/TFrmProdutos.h"
 
 #include "registers/products/logic/AjudasProduto.h"
-#include "registers/stock/screens/TFrmEstoque.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 
 #include "core/DataModule.h"
@@ -147,12 +146,14 @@ void TFrmProdutos::BitBtn17Click()
         return;
     // The stock screen as picker: the register goes to the product chosen
     // there (nothing is copied into any field).
-    const std::optional<ProdutoEscolhido> p = TFrmEstoque::escolhe(this);
-    if (!p)
+    QVariant escolhido;
+    RegistroTelas::abre(QStringLiteral("TFrmEstoque"), this, true, {},
+                        [&escolhido](QWidget *w) { escolhido = w->property("CodigoEscolhido"); });
+    if (!escolhido.isValid())
         return;
     if (!abreTabela()) // prices and names may have changed there
         return;
-    vaiParaProduto(p->codigo);
+    vaiParaProduto(escolhido.toInt());
 }
 
 // Goes to the product chosen in a picker; one deleted meanwhile is not found

@@ -9,7 +9,8 @@
 // open it with escolhe(), which returns the product of the row the user
 // closed it on with "&Fechar (F9)" (nothing when closed any other way);
 // goods inward (F10) opens it through the screen registry and reads that
-// product's bar code in the property "CodBarrasEscolhido".
+// product's bar code in the property "CodBarrasEscolhido" and its code in
+// "CodigoEscolhido".
 #include "registers/stock/logic/ControleEstoque.h"
 #include "registers/stock/logic/RankingVendas.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
@@ -33,6 +34,7 @@ class QTimer;
 class TFrmEstoque : public QDialog {
     Q_OBJECT
     Q_PROPERTY(QVariant CodBarrasEscolhido READ CodBarrasEscolhido)
+    Q_PROPERTY(QVariant CodigoEscolhido READ CodigoEscolhido)
 public:
     explicit TFrmEstoque(QWidget *parent = nullptr);
     ~TFrmEstoque() override;
@@ -45,6 +47,7 @@ public:
     std::optional<ProdutoEscolhido> escolhido() const { return m_escolhido; }
     // Its bar code as text; invalid while nothing was chosen.
     QVariant CodBarrasEscolhido() const { return m_escolhido ? QVariant(m_escolhido->codigoBarras) : QVariant(); }
+    QVariant CodigoEscolhido() const { return m_escolhido ? QVariant(m_escolhido->codigo) : QVariant(); }
     // The product code the screen is working on (the current row's, or the
     // one the product search found), as handed to the product register and
     // the movement summary in their "CodProdutoEscolhido" property.

@@ -1,6 +1,5 @@
 #include "registers/stock/screens/TFrmResumoProduto.h"
 
-#include "registers/stock/screens/TFrmEstoque.h"
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
@@ -747,8 +746,11 @@ void TFrmResumoProduto::pesquisaProduto()
 
 void TFrmResumoProduto::escolheNoEstoque()
 {
-    if (const std::optional<ProdutoEscolhido> p = TFrmEstoque::escolhe(this))
-        escolheProduto(p->codigo, true);
+    QVariant escolhido;
+    RegistroTelas::abre(QStringLiteral("TFrmEstoque"), this, true, {},
+                        [&escolhido](QWidget *w) { escolhido = w->property("CodigoEscolhido"); });
+    if (escolhido.isValid())
+        escolheProduto(escolhido.toInt(), true);
 }
 
 // ---------------------------------------------------------------- keys

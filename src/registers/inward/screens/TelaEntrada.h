@@ -1,0 +1,37 @@
+#pragma once
+// What the files of the goods-inward screen share: its fixed texts and the
+// small conversions between its widgets and the note's values.
+#include <QComboBox>
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+
+namespace TelaEntrada {
+
+inline const QString GraveAntes = QStringLiteral("Grave primeiro, não pode usar esta função no modo de Edição ou Insersão!!");
+inline const QString DicaFornecedor = QStringLiteral("Para localizar fornecedor pressione F8");
+inline const QString DicaProduto = QStringLiteral("Para localizar produto pressione F8");
+inline const QString DicaSerie = QStringLiteral("Número de série da N.F., padrão 2 caracteres.");
+inline const QString DicaModelo = QStringLiteral("Número de Modelo da N.F., padrão 3 caracteres.");
+
+inline QLocale br()
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
+inline QString dinheiro(double v)
+{
+    return br().toString(v, 'f', 2);
+}
+
+inline bool vazio(QComboBox *c)
+{
+    return c->currentIndex() < 0 || !c->currentData().isValid() || c->currentData().isNull();
+}
+
+inline void selecionaDado(QComboBox *c, const QVariant &v)
+{
+    c->setCurrentIndex(v.isNull() || !v.isValid() ? -1 : c->findData(v.toString()));
+}
+
+} // namespace TelaEntrada
