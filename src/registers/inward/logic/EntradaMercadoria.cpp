@@ -1,4 +1,5 @@
 #include "registers/inward/logic/EntradaMercadoria.h"
+#include <QSqlRecord>
 
 #include "core/Calculos.h"
 #include "core/Chaves.h"
@@ -161,6 +162,77 @@ Documento::Definicao definicao()
     d.ordem = QStringLiteral("COD_ID");
     d.gravaJunto = [](Transaction &, const Documento &nota) { ConfereValores(nota); };
     return d;
+}
+
+double Nota::total() const
+{
+    Calculos::TotaisEntrada t;
+    t.valorInicial = valorInicial;
+    t.seguro = seguro;
+    t.totalIpi = totalIpi;
+    t.valTroco = valTroco;
+    t.desconto = desconto;
+    t.despesas = despesas;
+    t.valorFrete = valorFrete;
+    t.transportadora = transportadora;
+    return Calculos::ValorTotalEntrada(t);
+}
+
+namespace {
+
+template <class Valor>
+Nota notaDosValores(Valor valor)
+{
+    auto texto = [&](const char *c) { return valor(c).toString(); };
+    auto numero = [&](const char *c) { return valor(c).toDouble(); };
+    auto chave = [&](const char *c) { return valor(c).toInt(); };
+    Nota n;
+    n.codigo = chave("CODENTRADA");
+    n.data = valor("DATA").toDate();
+    n.entradaSaida = valor("ENTRADA_SAIDA").toDate();
+    n.dtPriParcela = valor("DTPRIPARCELA").toDate();
+    n.numDoc = texto("NUM_DOC");
+    n.status = texto("STATUS").trimmed();
+    n.cfop = texto("CFOP").trimmed();
+    n.obs = texto("OBS");
+    n.chaveAcesso = texto("EM_CHAVEACESSO_NF");
+    n.serieNf = texto("EM_SERIE_NF");
+    n.modeloNf = texto("EM_MODELO_NF");
+    n.empresa = chave("CODEMPRESA");
+    n.fornecedor = chave("CODFORNCEC");
+    n.transportadora = chave("CODTRANSPORT");
+    n.transacao = chave("CODDOCUMENTO");
+    n.plano = chave("CODVENDA");
+    n.valorInicial = numero("VALORINICIAL");
+    n.desconto = numero("DESCONTO");
+    n.valorFrete = numero("VALORFRETE");
+    n.despesas = numero("DESPESAS");
+    n.totalIcms = numero("TOTAL_ICMS");
+    n.totalIpi = numero("TOTAL_IPI");
+    n.porcenFrete = numero("PORCEN_FRETE");
+    n.seguro = numero("SEGURO");
+    n.valTroco = numero("VAL_TROCO");
+    return n;
+}
+
+} // namespace
+
+Nota notaDe(const Documento &documento)
+{
+    return notaDosValores([&](const char *c) { return documento.valor(QString::fromLatin1(c)); });
+}
+
+std::optional<Nota> leNota(QSqlDatabase db, int codEntrada)
+{
+    const Documento::Definicao d = definicao();
+    QSqlQuery q = Sql::consulta(db,
+                                QStringLiteral("SELECT ") + d.colunas.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?"),
+                                {codEntrada});
+    if (!q.next())
+        return std::nullopt;
+    const QSqlRecord r = q.record();
+    return notaDosValores([&](const char *c) { return q.value(r.indexOf(QString::fromLatin1(c))); });
 }
 
 QVariantMap padroesNovaNota(const QDate &hoje, int empresa)

@@ -24,6 +24,48 @@ namespace EntradaMercadoria {
 // ConfereValores does (its `gravaJunto`), so nothing is written.
 Documento::Definicao definicao();
 
+// The note's header as typed values: what the screen shows and the checks
+// and totals read. NULL amounts are 0, NULL keys 0, NULL texts empty.
+struct Nota {
+    int codigo = 0;           // CODENTRADA
+    QDate data;               // DATA
+    QDate entradaSaida;       // ENTRADA_SAIDA
+    QDate dtPriParcela;       // DTPRIPARCELA
+    QString numDoc;           // NUM_DOC
+    QString status;           // STATUS
+    QString cfop;             // CFOP
+    QString obs;              // OBS
+    QString chaveAcesso;      // EM_CHAVEACESSO_NF
+    QString serieNf;          // EM_SERIE_NF
+    QString modeloNf;         // EM_MODELO_NF
+    int empresa = 0;          // CODEMPRESA
+    int fornecedor = 0;       // CODFORNCEC
+    int transportadora = 0;   // CODTRANSPORT
+    int transacao = 0;        // CODDOCUMENTO (TIPODOCUMENTO.CODIGO)
+    int plano = 0;            // CODVENDA (TIPOVENDA.NUMERO)
+    // Amounts as stored (unrounded: the closing spreads them over the
+    // items' costs).
+    double valorInicial = 0;  // VALORINICIAL: the sum of the items
+    double desconto = 0;      // DESCONTO
+    double valorFrete = 0;    // VALORFRETE
+    double despesas = 0;      // DESPESAS
+    double totalIcms = 0;     // TOTAL_ICMS
+    double totalIpi = 0;      // TOTAL_IPI
+    double porcenFrete = 0;   // PORCEN_FRETE
+    double seguro = 0;        // SEGURO
+    double valTroco = 0;      // VAL_TROCO: tax-substitution ICMS
+
+    // The note's total: products + insurance + IPI + substitution -
+    // discount + expenses, and the freight when the carrier is 1 (the
+    // supplier's own).
+    double total() const;
+};
+// The header of the document (after ConfereValores: a text that is not a
+// number reads as 0).
+Nota notaDe(const Documento &documento);
+// The stored note; nothing when there is none. Throws DbError.
+std::optional<Nota> leNota(QSqlDatabase db, int codEntrada);
+
 // Defaults of a new note (without its key).
 QVariantMap padroesNovaNota(const QDate &hoje, int empresa);
 

@@ -528,8 +528,8 @@ bool TFrmEntradaMercadoria::antesDeGravar(Documento &d)
     try {
         EntradaMercadoria::ConfereValores(d);
         Transaction tx(DM->IBDatabase1());
-        EntradaMercadoria::ConfereCabecalho(tx, codEntrada(), d.valor(QStringLiteral("CODDOCUMENTO")).toInt(),
-                                            d.valor(QStringLiteral("CODEMPRESA")).toInt());
+        const EntradaMercadoria::Nota n = EntradaMercadoria::notaDe(d);
+        EntradaMercadoria::ConfereCabecalho(tx, codEntrada(), n.transacao, n.empresa);
     } catch (const DbError &e) {
         Dialogs::warning(e.text(), QString(), this);
         return false;
@@ -544,31 +544,22 @@ void TFrmEntradaMercadoria::depoisDeGravar()
 
 void TFrmEntradaMercadoria::mostraNota()
 {
+    const EntradaMercadoria::Nota n = EntradaMercadoria::notaDe(documento());
     const Documento &d = documento();
     selecionaDado(DBLookupFilial, d.valor(QStringLiteral("CODEMPRESA")));
     selecionaDado(DBLookupFornecedor, d.valor(QStringLiteral("CODFORNCEC")));
     selecionaDado(DBLookupTransPortadora, d.valor(QStringLiteral("CODTRANSPORT")));
     selecionaDado(DBLookupComboBox3, d.valor(QStringLiteral("CODDOCUMENTO")));
     selecionaDado(DBLookupComboBox4, d.valor(QStringLiteral("CODVENDA")));
-    selecionaDado(DBLookupComboBox1, d.valor(QStringLiteral("CFOP")).toString().trimmed());
-    DBComboBox1->setCurrentIndex(DBComboBox1->findText(d.valor(QStringLiteral("STATUS")).toString().trimmed()));
-    DBMemo1->setPlainText(d.valor(QStringLiteral("OBS")).toString());
+    selecionaDado(DBLookupComboBox1, n.cfop);
+    DBComboBox1->setCurrentIndex(DBComboBox1->findText(n.status));
+    DBMemo1->setPlainText(n.obs);
     mostraTotais();
 }
 
 void TFrmEntradaMercadoria::mostraTotais()
 {
-    const Documento &d = documento();
-    Calculos::TotaisEntrada t;
-    t.valorInicial = d.valor(QStringLiteral("VALORINICIAL")).toDouble();
-    t.seguro = d.valor(QStringLiteral("SEGURO")).toDouble();
-    t.totalIpi = d.valor(QStringLiteral("TOTAL_IPI")).toDouble();
-    t.valTroco = d.valor(QStringLiteral("VAL_TROCO")).toDouble();
-    t.desconto = d.valor(QStringLiteral("DESCONTO")).toDouble();
-    t.despesas = d.valor(QStringLiteral("DESPESAS")).toDouble();
-    t.valorFrete = d.valor(QStringLiteral("VALORFRETE")).toDouble();
-    t.transportadora = d.valor(QStringLiteral("CODTRANSPORT")).toInt();
-    DBEditValorTotal->setText(dinheiro(Calculos::ValorTotalEntrada(t)));
+    DBEditValorTotal->setText(dinheiro(EntradaMercadoria::notaDe(documento()).total()));
 }
 
 void TFrmEntradaMercadoria::define(const QString &coluna, const QVariant &valor)
