@@ -177,8 +177,9 @@ TEST_F(Inadiplentes_, EachDefaulterSearchKeyFindsItsRowsAndTakesTheTextLiterally
                                              Inadiplentes::ChavesInadiplentes(), QStringLiteral("Codinome/Fantasia"));
         EXPECT_EQ(achados, c.codigos);
         // OK stands on the first row found; an empty result changes nothing.
-        if (!c.codigos.isEmpty())
+        if (!c.codigos.isEmpty()) {
             EXPECT_EQ(texto(f.get(), "DBEdit1"), c.codigos.first());
+        }
     }
     EXPECT_TRUE(dialogs->texts().isEmpty());
 }
@@ -236,8 +237,9 @@ TEST_F(Inadiplentes_, F8FindsAClientByEachKeyAndPutsItsCode)
                                        Inadiplentes::ChavesCliente(), QStringLiteral("Codinome/Fantasia"));
         achados.sort();
         EXPECT_EQ(achados, c.clientes);
-        if (!c.clientes.isEmpty())
+        if (!c.clientes.isEmpty()) {
             EXPECT_FALSE(f->DBEdit2->text().isEmpty());
+        }
     }
     // From the name's list as well.
     f->DBLookupComboBox1->setFocus();
@@ -259,8 +261,9 @@ TEST_F(Inadiplentes_, ListingPrintsEveryRowWithTheNameAndTheCount)
     for (const auto &x : doc->textos(1))
         t << x.texto;
     for (const char *s : {"Listagem de Inadiplentes", "Código Cliente", "Nome", "Data Entrada", "Pagina: 1",
-                          "Emitido em: 13/12/2026", "Total de Registros"})
+                          "Emitido em: 13/12/2026", "Total de Registros"}) {
         EXPECT_TRUE(t.contains(QString::fromUtf8(s))) << s;
+    }
     EXPECT_EQ(doc->textosDaBanda(QStringLiteral("Detalhe")),
               (QStringList{"6", "BETO D'AVILA", "01/03/2026", "5", "ANA SOUZA", "02/03/2026"}));
     EXPECT_TRUE(t.contains(QStringLiteral("2")));

@@ -136,7 +136,7 @@ void TFrmInadiplentes::keyPressEvent(QKeyEvent *event)
 Relatorio::Definicao TFrmInadiplentes::listagem() const
 {
     using namespace Relatorio;
-    Definicao d;
+    Relatorio::Definicao d;
     d.titulo = QStringLiteral("Listagem de Inadiplentes");
     d.papel = QPageSize(QPageSize::Letter);
     d.orientacao = QPageLayout::Portrait;

@@ -249,11 +249,11 @@ Relatorio::Definicao TFrmRecibo::recibo() const
     c.recebemos = DBMemoRecebemos->toPlainText();
     c.extenso = DBMemoValorExtenso->toPlainText();
     c.referente = DBMemoReferente->toPlainText();
-    const QVariant data = tabela().valor(QStringLiteral("R_DATA"));
-    c.data = data.toDate();
+    // The table is only read here.
+    c.data = const_cast<TFrmRecibo *>(this)->tabela().valor(QStringLiteral("R_DATA")).toDate();
     const Recibos::Textos t = Recibos::TextosImpressao(o, c);
 
-    Definicao d;
+    Relatorio::Definicao d;
     d.titulo = QStringLiteral("Recibo");
     d.papel = QPageSize(QPageSize::Letter);
     d.orientacao = QPageLayout::Portrait;
@@ -308,8 +308,8 @@ Relatorio::Definicao TFrmRecibo::recibo() const
     // Place and date: "<final text>, 13 de dezembro de 2026".
     y += 6;
     const QString local = DM->parametro(QStringLiteral("TEXTOFINAL")).toString().trimmed();
-    const QString data = QStringLiteral("%1 %2 de %3 de %4").arg(local.isEmpty() ? QString() : local + QLatin1Char(','), t.dia, t.mes, t.ano);
-    e.push_back(Elemento::rotulo(QRectF(0, y, w, h11), data.trimmed(), Qt::AlignRight).comFonte(f11));
+    const QString linhaData = QStringLiteral("%1 %2 de %3 de %4").arg(local.isEmpty() ? QString() : local + QLatin1Char(','), t.dia, t.mes, t.ano);
+    e.push_back(Elemento::rotulo(QRectF(0, y, w, h11), linhaData.trimmed(), Qt::AlignRight).comFonte(f11));
     y += h11 + 22;
 
     // Signature.
