@@ -375,8 +375,9 @@ TEST_F(Inadiplentes_, ScreenPicture)
     EXPECT_LE(f->width(), 1024);
     EXPECT_LE(f->height(), 768);
     const QString dir = qEnvironmentVariable("VENDRAL_PNG_DIR");
-    if (!dir.isEmpty())
+    if (!dir.isEmpty()) {
         EXPECT_TRUE(Ui::grab(f.get(), dir + QStringLiteral("/inadiplentes.png")));
+    }
 }
 
 } // namespace
