@@ -1,52 +1,16 @@
 #pragma once
-// What the tests of the sales area's registers share: the shop database with
-// the administrator logged in, clients, a user whose grants a test sets, a
-// form shown as the main window shows it, and the common search dialog
-// driven by key and text.
-#include "support/Modal.h"
-#include "support/TestDb.h"
-#include "support/Ui.h"
+// What the tests of the sales area's registers add to the registers' own
+// fixture: clients, grants for every button at once, the preview a button
+// opens, and the common search dialog driven by key and text.
+#include "registers/Fixture.h"
 
-#include "core/Permissoes.h"
-#include "core/Sessao.h"
-#include "ui/TFrmPesquisa.h"
-
-#include <QApplication>
 #include <QComboBox>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
-#include <map>
-#include <memory>
-#include <ostream>
+#include <functional>
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
-class RegistrosVendaTest : public DbTest {
+class RegistrosVendaTest : public RegistrosTest {
 protected:
-    void SetUp() override
-    {
-        DbTest::SetUp();
-        loginAdmin();
-    }
-    void TearDown() override
-    {
-        delete FrmPesquisa(); // its last result belongs to this test's database
-        DbTest::TearDown();
-    }
-
-    template <class F>
-    std::unique_ptr<F> abre()
-    {
-        auto f = std::make_unique<F>();
-        f->show();
-        QApplication::setActiveWindow(f.get());
-        QApplication::processEvents();
-        return f;
-    }
-
     struct Cliente {
         int codigo;
         QString nome, apelido, cpf, identidade, rua, bairro, cep, cidade, uf, telefone;
@@ -60,30 +24,33 @@ protected:
               v(c.uf), v(c.telefone)});
     }
 
-    // User 2 "MARIA" with the screen `tela` granted; each button of `botoes`
-    // (tag -> "SIM" or "NAO").
-    void usuarioComBotoes(int tela, const std::map<int, QString> &botoes)
+    // The buttons 1 to 7 of a register, all "SIM" or all "NAO".
+    static std::map<int, QString> botoes(const char *disponivel)
     {
-        exec("INSERT INTO USUARIO (CODUSUARIO, NOME) VALUES (2, 'MARIA')");
-        exec("INSERT INTO USUARIO_TELA (USU_TELA_CODIGO, USU_CODUSUARIO, CODTELA, DISPONIVEL) VALUES (900, 2, ?, 'SIM')",
-             {tela});
-        int cod = 900;
-        for (const auto &[tag, disponivel] : botoes)
-            exec("INSERT INTO USUARIO_BOTOES (CODBOTOES, CODTELA, COD_USUARIOTELA, TAG_BOTAO, DISPONIVEL, "
-                 "CODIGO_USUARIO) VALUES (?, ?, 900, ?, ?, 2)",
-                 {++cod, tela, tag, disponivel});
-        sessao().EditCodUSU = "2";
-        sessao().EditNomeUSU = "MARIA";
+        std::map<int, QString> b;
+        for (int tag = 1; tag <= 7; ++tag)
+            b[tag] = QString::fromLatin1(disponivel);
+        return b;
     }
-    static QString negado() { return mensagemSemPermissao(QStringLiteral("MARIA")); }
 
-    static void clica(QWidget *f, const char *nome) { Ui::click(f, QString::fromLatin1(nome)); }
-    static QString texto(QWidget *f, const char *nome) { return Ui::text(f, QString::fromLatin1(nome)); }
-    static void tab() { Ui::key(QApplication::focusWidget(), Qt::Key_Tab); }
+    // Clicks `botao` and says whether it opened the report preview (closed
+    // at once).
+    static bool abrePrevia(QWidget *f, const char *botao)
+    {
+        bool aberta = false;
+        Ui::quandoModal(
+            [&](QWidget *w) {
+                aberta = true;
+                w->close();
+            },
+            "RelatorioPreview");
+        clica(f, botao);
+        return aberta;
+    }
 
     // What a search finds: the dialog that `abrir` opens checks its keys
-    // and their first choice, searches `chave` for `texto` and confirms.
-    // The values of `campo` in the rows found, in order.
+    // and their first choice (when given), searches `chave` for `texto` and
+    // confirms. The values of `campo` in the rows found, in order.
     static QStringList pesquisa(const std::function<void()> &abrir, const QString &chave, const QString &texto,
                                 const QString &campo, const QStringList &chaves = {},
                                 const QString &primeira = QString())

@@ -324,10 +324,7 @@ TEST_F(Inadiplentes_, EveryButtonButPrintAndCloseAsksItsGrant)
     };
     const Caso casos[] = {{"BtnNovo", 2},     {"BtnGravar", 3},    {"BtnEditar", 4}, {"BtnCancelar", 5},
                           {"BtnLocalizar", 6}, {"BtnExcluir", 7},  {"BtnProximo", 1}, {"BtnUltimo", 1}};
-    std::map<int, QString> nenhum;
-    for (int tag = 1; tag <= 7; ++tag)
-        nenhum[tag] = QStringLiteral("NAO");
-    usuarioComBotoes(10, nenhum);
+    usuarioComBotoes(10, botoes("NAO"));
     auto f = abre<TFrmInadiplentes>();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.botao);
@@ -340,20 +337,14 @@ TEST_F(Inadiplentes_, EveryButtonButPrintAndCloseAsksItsGrant)
     EXPECT_EQ(linhas(), 2);
     // Printing and closing ask none.
     dialogs->clear();
-    bool previa = false;
-    Ui::quandoModal([&](QWidget *w) { previa = true; w->close(); }, "RelatorioPreview");
-    clica(f.get(), "BtnImprimir");
-    EXPECT_TRUE(previa);
+    EXPECT_TRUE(abrePrevia(f.get(), "BtnImprimir"));
     EXPECT_TRUE(dialogs->texts().isEmpty());
 }
 
 TEST_F(Inadiplentes_, GrantedButtonsWork)
 {
     linha(1, 6, QDate(2026, 3, 1));
-    std::map<int, QString> todos;
-    for (int tag = 1; tag <= 7; ++tag)
-        todos[tag] = QStringLiteral("SIM");
-    usuarioComBotoes(10, todos);
+    usuarioComBotoes(10, botoes("SIM"));
     auto f = abre<TFrmInadiplentes>();
     clica(f.get(), "BtnEditar");
     EXPECT_TRUE(f->DBEdit2->isEnabled());

@@ -239,10 +239,7 @@ TEST_F(Recibo, PrintingTakesWhatTheScreenShowsWithoutSaving)
     clica(f.get(), "BtnNovo");
     Ui::type(f.get(), "DBEdit2", "7,25");
     Ui::type(f.get(), "DBMemoRecebemos", "JOAO");
-    bool previa = false;
-    Ui::quandoModal([&](QWidget *w) { previa = true; w->close(); }, "RelatorioPreview");
-    clica(f.get(), "BtnImprimir");
-    EXPECT_TRUE(previa);
+    EXPECT_TRUE(abrePrevia(f.get(), "BtnImprimir"));
     EXPECT_TRUE(impresso(*f).contains(QStringLiteral("Recebemos de : JOAO")));
     EXPECT_EQ(recibos(), 0);
 }
@@ -250,10 +247,7 @@ TEST_F(Recibo, PrintingTakesWhatTheScreenShowsWithoutSaving)
 TEST_F(Recibo, ButtonsAskTheirGrantsButPrintAndClose)
 {
     exec("INSERT INTO RECIBO (R_CODIGO, R_VALOR, R_DATA) VALUES (1, 5, '2026-01-02')");
-    std::map<int, QString> nenhum;
-    for (int tag = 1; tag <= 7; ++tag)
-        nenhum[tag] = QStringLiteral("NAO");
-    usuarioComBotoes(27, nenhum);
+    usuarioComBotoes(27, botoes("NAO"));
     auto f = abre<TFrmRecibo>();
     for (const char *b : {"BtnNovo", "BtnGravar", "BtnEditar", "BtnLocalizar", "BtnExcluir", "BtnPrimeiro"}) {
         SCOPED_TRACE(b);
@@ -263,10 +257,7 @@ TEST_F(Recibo, ButtonsAskTheirGrantsButPrintAndClose)
     }
     EXPECT_EQ(recibos(), 1);
     dialogs->clear();
-    bool previa = false;
-    Ui::quandoModal([&](QWidget *w) { previa = true; w->close(); }, "RelatorioPreview");
-    clica(f.get(), "BtnImprimir");
-    EXPECT_TRUE(previa);
+    EXPECT_TRUE(abrePrevia(f.get(), "BtnImprimir"));
     EXPECT_TRUE(dialogs->texts().isEmpty());
 }
 

@@ -137,28 +137,11 @@ const QStringList &ChavesCliente()
     return chaves;
 }
 
-const QList<QPair<QString, QString>> &ColunasClientes()
-{
-    // The search grid shows nine columns: the identity is left out.
-    static const QList<QPair<QString, QString>> colunas{
-        {QStringLiteral("COD_CLI"), QStringLiteral("Código")},
-        {QStringLiteral("NOME_CLI"), QStringLiteral("Nome/Razão Social")},
-        {QStringLiteral("APELIDO"), QStringLiteral("Codinome/Fantasia")},
-        {QStringLiteral("TELEFONE"), QStringLiteral("Telefone")},
-        {QStringLiteral("CIDADE"), QStringLiteral("Cidade")},
-        {QStringLiteral("UF"), QStringLiteral("UF")},
-        {QStringLiteral("RUA"), QStringLiteral("Endereço")},
-        {QStringLiteral("BAIRRO"), QStringLiteral("Bairro")},
-        {QStringLiteral("CPF"), QStringLiteral("CPF/CNPJ")},
-    };
-    return colunas;
-}
-
 Consulta ConsultaClientes(const QString &chave, const QString &texto)
 {
     const QString t = texto.trimmed();
     const QString base =
-        QStringLiteral("SELECT ") + lista(ColunasClientes(), QString()) + QStringLiteral(" FROM CLIENTE WHERE ");
+        QStringLiteral("SELECT ") + lista(Clientes::ColunasPesquisa(), QString()) + QStringLiteral(" FROM CLIENTE WHERE ");
     auto sql = [&](const QString &condicao, const QVariant &valor, const QString &ordem = QString()) {
         return Consulta{base + condicao + (ordem.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordem),
                         {valor},

@@ -51,9 +51,9 @@ const QStringList &ChavesCliente();
 inline const QString ChavePadraoCliente = QStringLiteral("Codinome/Fantasia");
 // "Código" the code, "Nome/Razão Social" and "Codinome/Fantasia" the start
 // of the text, "TELEFONE", "CIDADE" and "Consulta por Trecho" (nickname) a
-// fragment, "UF" and "CPF/CNPJ" the whole text. Each row carries COD_CLI.
+// fragment, "UF" and "CPF/CNPJ" the whole text. Each row carries the
+// columns of Clientes::ColunasPesquisa().
 Consulta ConsultaClientes(const QString &chave, const QString &texto);
-const QList<QPair<QString, QString>> &ColunasClientes();
 
 // The client's name (empty when the code is not a client's).
 QString NomeCliente(QSqlDatabase db, const QVariant &codCliente);

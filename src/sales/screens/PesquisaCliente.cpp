@@ -37,7 +37,7 @@ std::optional<int> pesquisaCliente(QWidget *parent)
 {
     const std::optional<int> cod =
         pesquisa(Inadiplentes::ChavesCliente(), Inadiplentes::ChavePadraoCliente, &Inadiplentes::ConsultaClientes,
-                 Inadiplentes::ColunasClientes(), QStringLiteral("COD_CLI"));
+                 Clientes::ColunasPesquisa(), QStringLiteral("COD_CLI"));
     if (!cod)
         return std::nullopt;
     try {
