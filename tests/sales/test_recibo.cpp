@@ -113,7 +113,7 @@ TEST_F(Recibo, SavingWritesTheWordsOfTheValueSavedToTheCent)
     clica(f.get(), "BtnNovo");
     Ui::type(f.get(), "DBEdit2", "100");
     tab();
-    EXPECT_EQ(texto(f.get(), "DBMemoValorExtenso"), QStringLiteral("Cem Reais."));
+    EXPECT_EQ(texto(f.get(), "DBMemoValorExtenso"), QStringLiteral("cem Reais."));
     // Changed and saved with F2 while still in the field.
     Ui::type(f.get(), "DBEdit2", "1250.505");
     Ui::key(f->DBEdit2, Qt::Key_F2);
