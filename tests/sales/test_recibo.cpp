@@ -115,7 +115,7 @@ TEST_F(Recibo, SavingWritesTheWordsOfTheValueSavedToTheCent)
     tab();
     EXPECT_EQ(texto(f.get(), "DBMemoValorExtenso"), QStringLiteral("cem Reais."));
     // Changed and saved with F2 while still in the field.
-    Ui::type(f.get(), "DBEdit2", "1250.505");
+    Ui::type(f.get(), "DBEdit2", "1250,505");
     Ui::key(f->DBEdit2, Qt::Key_F2);
     EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
     EXPECT_DOUBLE_EQ(scalar("SELECT R_VALOR FROM RECIBO").toDouble(), 1250.51);
