@@ -199,7 +199,8 @@ TEST_F(Recibo, CalendarEnterAsksAndSetsTheReceiptsDate)
 
 TEST_F(Recibo, EachPrintOptionChangesThePrintedPage)
 {
-    exec("UPDATE PARAMETROS SET TEXTOFINAL = 'CURITIBA'");
+    QSqlQuery parametros(paramDb());
+    ASSERT_TRUE(parametros.exec("UPDATE PARAMETROS SET TEXTOFINAL = 'CURITIBA'"));
     exec("INSERT INTO RECIBO (R_CODIGO, R_VALOR, R_VALOR_EXTENSO, R_CLIENTE, R_REFERENTE, R_DATA) VALUES "
          "(1, 1250.5, ?, 'ANA SOUZA', 'ALUGUEL DE NOVEMBRO', '2026-11-30')",
          {Extenso1250});

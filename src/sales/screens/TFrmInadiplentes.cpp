@@ -22,7 +22,8 @@ TFrmInadiplentes::TFrmInadiplentes(QWidget *parent)
                         .titulo = QStringLiteral("...::: Cadastro de Inadiplentes:::..."),
                         .teclas = Teclas::Nenhuma,
                         .painel = Painel::Direita,
-                        .rotuloLocalizar = QStringLiteral("&Consultar")},
+                        .rotuloLocalizar = QStringLiteral("&Consultar"),
+                        .mensagemGravado = Inadiplentes::MsgGravado},
                        parent)
 {
     setObjectName(QStringLiteral("FrmInadiplentes"));
