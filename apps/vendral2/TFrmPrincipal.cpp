@@ -533,9 +533,9 @@ void TFrmPrincipal::criaMenus()
     item({cad, usu, QStringLiteral("Cadastro")}, {}, A("TFrmUsuarios"));
     item({cad, usu, QStringLiteral("Controle de Usuários")}, {}, A("TFrmControleUsuario"));
     item({cad, usu, QStringLiteral("Atualização de Telas")}, {}, A("TFrmVerificaTela"));
-    item({cad, QStringLiteral("Cadastro de Inadiplentes")}, {}, P("TFrmInadiplentes"));
+    item({cad, QStringLiteral("Cadastro de Inadiplentes")}, {}, P("TFrmInadiplentes", Modo::PermissaoLiberada));
     item({cad, QStringLiteral("Cadastro de Filial")}, {}, P("TFrmFilial"));
-    item({cad, QStringLiteral("Cadastro de Recibo")}, QKeySequence(Qt::CTRL | Qt::Key_R), P("TFrmRecibo"));
+    item({cad, QStringLiteral("Cadastro de Recibo")}, QKeySequence(Qt::CTRL | Qt::Key_R), P("TFrmRecibo", Modo::PermissaoLiberada));
     item({cad, QStringLiteral("Cadastro de Operadora de Cartões")}, {}, P("TFrmOperadoraCartao"));
     item({cad, QStringLiteral("Parâmetros do Sistema")}, {}, A("TFrmParametro", Modo::PermissaoNova));
     item({cad, QStringLiteral("Transações: Tipo de Documento")}, {}, P("TFrmTipoDocumento"));

@@ -53,6 +53,8 @@
 #include "finance/cash/screens/TFrmLancaCaixa.h"
 #include "finance/cash/screens/TFrmRelatorioCaixa.h"
 #include "finance/reports/screens/TFrmRelContaPagarReceber.h"
+#include "sales/screens/TFrmInadiplentes.h"
+#include "sales/screens/TFrmRecibo.h"
 
 namespace {
 // A register with one global instance of its own (opened also by other
@@ -101,6 +103,10 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmRelProdutos>();
     RegistroTelas::registra<TFrmRelClientes>();
     RegistroTelas::registra<TFrmListCliRota>();
+    // Freed when closed: each opening starts anew (the sale screen opens the
+    // defaulters read-only, and the next opening shows every button again).
+    RegistroTelas::registra<TFrmInadiplentes>();
+    RegistroTelas::registra<TFrmRecibo>();
 
     registraUnica(&FrmCategoriaCliente);
     registraUnica(&FrmCargos);

@@ -17,4 +17,8 @@ void declaraPadroesVendas()
         n.maxMaisUm(QStringLiteral("CODIGO"));
         n.define(QStringLiteral("DATADAENTRADA"), n.hoje);
     });
+    NovoRegistro::declara(QStringLiteral("RECIBO"), [](Novo &n) {
+        n.maxMaisUm(QStringLiteral("R_CODIGO"));
+        n.define(QStringLiteral("R_DATA"), n.hoje);
+    });
 }

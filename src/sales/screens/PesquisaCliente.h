@@ -1,0 +1,33 @@
+#pragma once
+// The client searches of the sales screens on the common search dialog: the
+// statements come from the sales rules (always with the typed text bound),
+// the dialog shows their rows.
+#include "registers/clients/logic/Clientes.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace Venda {
+
+using ConsultaPorChave = std::function<Clientes::Consulta(const QString &chave, const QString &texto)>;
+
+// Shows the search dialog with `chaves` (`selecionada` at first), running
+// `consulta` for the key and text of each search into the grid's
+// `colunas`; a statement that cannot run shows its message. After OK on a
+// row: its `campo` (an integer). Nothing when the user gave up or the
+// result was empty.
+std::optional<int> pesquisa(const QStringList &chaves, const QString &selecionada,
+                            ConsultaPorChave consulta, const QList<QPair<QString, QString>> &colunas,
+                            const QString &campo);
+
+// F8 of the defaulters register (and the screens that repeat it): a client by
+// the eight client keys. The chosen client's code; "Cliente não encontrado!"
+// when it is gone meanwhile.
+std::optional<int> pesquisaCliente(QWidget *parent);
+
+} // namespace Venda
