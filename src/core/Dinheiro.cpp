@@ -10,7 +10,7 @@ namespace {
 
 // x in cents (already scaled), to a whole cent. A value within a millionth
 // of a cent of a half counts as the half: 0.125 * 100 is 12.499999… in a
-// double, and the shop means 12.5.
+// double, and the shop means 12.5 (except for MeioParaLongeExato).
 std::optional<qint64> arredondaCentavos(double x, Dinheiro::Arredonda modo)
 {
     if (!std::isfinite(x) || std::fabs(x) > double(Dinheiro::MaximoCentavos))
@@ -18,7 +18,7 @@ std::optional<qint64> arredondaCentavos(double x, Dinheiro::Arredonda modo)
     const double baixo = std::floor(x);
     const double fracao = x - baixo;
     double r;
-    if (std::fabs(fracao - 0.5) < 1e-6) {
+    if (modo != Dinheiro::Arredonda::MeioParaLongeExato && std::fabs(fracao - 0.5) < 1e-6) {
         if (modo == Dinheiro::Arredonda::MeioPar)
             r = std::fmod(baixo, 2.0) == 0.0 ? baixo : baixo + 1.0;
         else
@@ -33,9 +33,12 @@ std::optional<qint64> arredondaCentavos(double x, Dinheiro::Arredonda modo)
 
 std::optional<Dinheiro> Dinheiro::deReais(double reais, Arredonda modo)
 {
-    if (!std::isfinite(reais))
-        return std::nullopt;
-    const auto c = arredondaCentavos(reais * 100.0, modo);
+    return deCentavos(reais * 100.0, modo);
+}
+
+std::optional<Dinheiro> Dinheiro::deCentavos(double centavos, Arredonda modo)
+{
+    const auto c = arredondaCentavos(centavos, modo);
     return c ? std::optional<Dinheiro>(Dinheiro(*c)) : std::nullopt;
 }
 
@@ -97,10 +100,7 @@ QString Dinheiro::textoSemMilhar() const
 
 std::optional<Dinheiro> Dinheiro::vezes(double fator, Arredonda modo) const
 {
-    if (!std::isfinite(fator))
-        return std::nullopt;
-    const auto c = arredondaCentavos(double(m_centavos) * fator, modo);
-    return c ? std::optional<Dinheiro>(Dinheiro(*c)) : std::nullopt;
+    return deCentavos(double(m_centavos) * fator, modo);
 }
 
 QVector<Dinheiro> Dinheiro::divide(int partes, Resto resto) const

@@ -20,6 +20,10 @@ public:
     enum class Arredonda {
         MeioPar,       // half to even (the bankers' rule)
         MeioParaLonge, // half away from zero (the till's and the forms' rule)
+        // Half away from zero on the double exactly as it stands (std::llround):
+        // no allowance for a half the double just missed, so 61.4999… is 61.
+        // For formulas whose stored results have always been rounded so.
+        MeioParaLongeExato,
     };
     // Where the cents that do not divide evenly go when an amount is split.
     enum class Resto { NaUltima, NaPrimeira };
@@ -30,6 +34,9 @@ public:
     // rounded to the cent as named. Not finite or beyond ±90 trillion reais:
     // nothing (the caller says what was wrong).
     static std::optional<Dinheiro> deReais(double reais, Arredonda modo);
+    // The same for an amount the caller worked out in cents, in the order its
+    // formula gives (no scaling, so the double rounded is the formula's own).
+    static std::optional<Dinheiro> deCentavos(double centavos, Arredonda modo);
     // A stored column: NULL (or not a number) reads as zero; a stored double
     // is the nearest cent, so 1154.41 stored as 1154.40999… reads 1154,41.
     static Dinheiro doBanco(const QVariant &coluna);

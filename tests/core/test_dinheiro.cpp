@@ -49,6 +49,35 @@ TEST(Dinheiro, RoundsAsTheCallerNames)
     EXPECT_EQ(Dinheiro::deCentavos(1025).porcento(2, A::MeioParaLonge)->centavos(), 21);
 }
 
+// An amount the caller worked out in cents: the rules above, and the exact
+// one, which takes the double as it stands (std::llround).
+TEST(Dinheiro, CentsWorkedOutByTheCaller)
+{
+    const double quaseMeio = 2050.0 * 3 / 3000.0 * 30; // 61.4999… (the half 61,5 missed)
+    const struct { double centavos; A modo; qint64 esperado; } casos[] = {
+        {quaseMeio, A::MeioParaLonge, 62},      {quaseMeio, A::MeioPar, 62},
+        {quaseMeio, A::MeioParaLongeExato, 61}, {-quaseMeio, A::MeioParaLongeExato, -61},
+        {12.5, A::MeioParaLongeExato, 13},      {-12.5, A::MeioParaLongeExato, -13}, // a true half: away from zero
+        {12.4, A::MeioParaLongeExato, 12},      {12.6, A::MeioParaLongeExato, 13},
+        {0.0, A::MeioParaLongeExato, 0},
+    };
+    for (const auto &c : casos) {
+        const auto d = Dinheiro::deCentavos(c.centavos, c.modo);
+        ASSERT_TRUE(d.has_value()) << c.centavos;
+        EXPECT_EQ(d->centavos(), c.esperado) << c.centavos;
+        if (c.modo == A::MeioParaLongeExato) {
+            EXPECT_EQ(d->centavos(), std::llround(c.centavos)) << c.centavos;
+        }
+    }
+    EXPECT_FALSE(Dinheiro::deCentavos(std::nan(""), A::MeioParaLongeExato));
+    EXPECT_FALSE(Dinheiro::deCentavos(1e300, A::MeioParaLonge));
+    // The exact rule through deReais and vezes too: 1,005 is 100.4999… cents
+    // in a double.
+    EXPECT_EQ(Dinheiro::deReais(1.005, A::MeioParaLongeExato)->centavos(), 100);
+    EXPECT_EQ(Dinheiro::deReais(1.005, A::MeioParaLonge)->centavos(), 101);
+    EXPECT_EQ(Dinheiro::deCentavos(1025).porcento(2, A::MeioParaLongeExato)->centavos(), 21);
+}
+
 TEST(Dinheiro, SplitsAddUpWithTheRemainderWhereAsked)
 {
     auto cents = [](const QVector<Dinheiro> &v) {

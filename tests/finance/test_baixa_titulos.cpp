@@ -21,6 +21,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <barrier>
+#include <cmath>
 #include <thread>
 
 using namespace BaixaTitulos;
@@ -105,13 +106,20 @@ TEST(BaixaEncargos, InterestByTheDayAndTheFineOnce)
         {QDate(2026, 12, 13), QDate(2026, 12, 13), 10000, 0, 0, 0},     // paid on the due date
         {QDate(2026, 12, 20), QDate(2026, 12, 13), 10000, 0, 0, 0},     // paid early
         {QDate(2026, 11, 13), QDate(2026, 12, 13), 3333, 30, 100, 67},  // a month late, rounded cents
+        // 20,50 at 3 % for 30 days: 61.4999… cents in the formula's doubles,
+        // rounded as they stand (not as the half 61,5 the shop would mean).
+        {QDate(2026, 11, 13), QDate(2026, 12, 13), 2050, 30, 61, 41},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(c.vencimento.toString().toStdString());
-        const Encargos e = encargos(c.principal, c.vencimento, c.pagamento, 3, 2);
+        SCOPED_TRACE(c.vencimento.toString().toStdString() + " " + std::to_string(c.principal));
+        const Encargos e = encargos(Dinheiro::deCentavos(c.principal), c.vencimento, c.pagamento, 3, 2);
         EXPECT_EQ(e.dias, c.dias);
-        EXPECT_EQ(e.juros, c.juros);
-        EXPECT_EQ(e.multa, c.multa);
+        EXPECT_EQ(e.juros.centavos(), c.juros);
+        EXPECT_EQ(e.multa.centavos(), c.multa);
+        // The same as the formula's product in this order, rounded half away
+        // from zero as it stands.
+        EXPECT_EQ(e.juros.centavos(), std::llround(double(c.principal) * 3 / 3000.0 * c.dias));
+        EXPECT_EQ(e.multa.centavos(), c.dias > 0 ? std::llround(double(c.principal) * 2 / 100.0) : 0);
     }
     EXPECT_EQ(vencimentoDoSaldo(QDate(2026, 12, 13), QDate(2026, 12, 3)), QDate(2026, 12, 13));
     EXPECT_EQ(vencimentoDoSaldo(QDate(2026, 12, 13), QDate(2026, 12, 20)), QDate(2026, 12, 20));
@@ -206,8 +214,8 @@ TEST_F(BaixaTest, AmountsTakenAgainstTheExpectedAmount)
         SCOPED_TRACE(c.tomado);
         ++conta;
         Baixa b = baixaDe(conta);
-        b.desconto = c.desconto;
-        b.tomado = c.tomado;
+        b.desconto = Dinheiro::deCentavos(c.desconto);
+        b.tomado = Dinheiro::deCentavos(c.tomado);
         b.parcialConfirmada = c.confirma;
         Resultado r;
         {
@@ -215,8 +223,8 @@ TEST_F(BaixaTest, AmountsTakenAgainstTheExpectedAmount)
             r = baixa(tx, b);
             tx.commit();
         }
-        EXPECT_EQ(r.pago, c.pago);
-        EXPECT_EQ(r.saldo, c.saldo);
+        EXPECT_EQ(r.pago.centavos(), c.pago);
+        EXPECT_EQ(r.saldo.centavos(), c.saldo);
         EXPECT_EQ(Dinheiro::doBanco(coluna(conta, "CONT_VALORJUROS")).centavos(), c.pago);
         EXPECT_EQ(Dinheiro::doBanco(caixa("CCREDITO", conta)).centavos(), c.pago);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_DESCRICAO = ?",

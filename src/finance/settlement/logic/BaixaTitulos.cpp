@@ -11,18 +11,9 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <cmath>
 
 namespace BaixaTitulos {
 namespace {
-
-qint64 arredonda(double centavos) { return qint64(std::llround(centavos)); }
-double real(qint64 centavos) { return double(centavos) / 100.0; }
-// "0.00" as the shop reads it: decimal comma, no thousands separator.
-QString reais(qint64 centavos)
-{
-    return QString::asprintf("%.2f", real(centavos)).replace(QLatin1Char('.'), QLatin1Char(','));
-}
 
 QVariant nulo(QMetaType::Type t) { return QVariant(QMetaType(t)); }
 
@@ -70,23 +61,29 @@ QVariantMap leParaBaixa(Transaction &tx, int conta)
 
 } // namespace
 
-Encargos encargos(qint64 principal, const QDate &vencimento, const QDate &pagamento, double juroMensal, double multa)
+Encargos encargos(Dinheiro principal, const QDate &vencimento, const QDate &pagamento, double juroMensal, double multa)
 {
     Encargos e;
     if (!vencimento.isValid() || !pagamento.isValid() || vencimento >= pagamento)
         return e;
     e.dias = int(vencimento.daysTo(pagamento));
-    e.juros = arredonda(double(principal) * juroMensal / 3000.0 * e.dias);
-    e.multa = arredonda(double(principal) * multa / 100.0);
+    // In cents, in this order, rounded on the double as it stands: 20,50 at
+    // 3 % for 30 days is 61.4999… cents and stays 61, as it always was. A
+    // rate that gives no amount (not a number, beyond any amount) charges
+    // nothing.
+    constexpr auto Exato = Dinheiro::Arredonda::MeioParaLongeExato;
+    const double centavos = double(principal.centavos());
+    e.juros = Dinheiro::deCentavos(centavos * juroMensal / 3000.0 * e.dias, Exato).value_or(Dinheiro());
+    e.multa = Dinheiro::deCentavos(centavos * multa / 100.0, Exato).value_or(Dinheiro());
     return e;
 }
 
-QString recusaDesconto(int tipoConta, qint64 principal, qint64 encargos, qint64 desconto)
+QString recusaDesconto(int tipoConta, Dinheiro principal, Dinheiro encargos, Dinheiro desconto)
 {
-    if (desconto < 0)
+    if (desconto.negativo())
         return QStringLiteral("O valor do desconto não pode ser negativo.");
     if (tipoConta == 1) {
-        if (desconto >= principal && desconto > 0)
+        if (desconto >= principal && !desconto.zero())
             return QStringLiteral("O valor do desconto não pode ser maior ou igual ao valor do débito!!!");
         return {};
     }
@@ -95,7 +92,7 @@ QString recusaDesconto(int tipoConta, qint64 principal, qint64 encargos, qint64 
     return {};
 }
 
-bool ehParcial(qint64 previsto, qint64 tomado) { return previsto > tomado + Tolerancia; }
+bool ehParcial(Dinheiro previsto, Dinheiro tomado) { return previsto > tomado + Tolerancia; }
 
 QDate vencimentoDoSaldo(const QDate &pagamento, const QDate &vencimento)
 {
@@ -160,11 +157,11 @@ QString descricaoPagamento(int conta, const QString &fornecedor, bool parcial)
            QStringLiteral(" - ") + fornecedor + QStringLiteral(" ]");
 }
 
-QString descricaoRecebimento(int cliente, const QString &nome, qint64 recebido, qint64 troco, bool parcial)
+QString descricaoRecebimento(int cliente, const QString &nome, Dinheiro recebido, Dinheiro troco, bool parcial)
 {
     return (parcial ? QStringLiteral("Baixa Parcial [  - ") : QStringLiteral("Baixa [  - ")) + QString::number(cliente) +
-           QStringLiteral(" ") + nome.left(parcial ? 8 : 10) + QStringLiteral(" Rec.: ") + reais(recebido) +
-           QStringLiteral(" Troco: ") + reais(troco) + QStringLiteral(" ]");
+           QStringLiteral(" ") + nome.left(parcial ? 8 : 10) + QStringLiteral(" Rec.: ") + recebido.textoSemMilhar() +
+           QStringLiteral(" Troco: ") + troco.textoSemMilhar() + QStringLiteral(" ]");
 }
 
 Resultado baixa(Transaction &tx, const Baixa &b)
@@ -182,7 +179,7 @@ Resultado baixa(Transaction &tx, const Baixa &b)
 
     const int tipo = t.value("CONT_TIPOCONTA").toInt();
     const bool receber = tipo == 2;
-    const qint64 principal = Dinheiro::doBanco(t.value("CONT_VALOR")).centavos();
+    const Dinheiro principal = Dinheiro::doBanco(t.value("CONT_VALOR"));
 
     Resultado r;
     if (receber)
@@ -193,13 +190,13 @@ Resultado baixa(Transaction &tx, const Baixa &b)
         throw DbError(recusa);
     r.previsto = principal + r.encargos - b.desconto;
 
-    const qint64 tomado = receber && b.tomado >= 0 ? b.tomado : r.previsto;
-    if (receber && tomado <= 0)
+    const Dinheiro tomado = receber && b.tomado && !b.tomado->negativo() ? *b.tomado : r.previsto;
+    if (receber && tomado <= Dinheiro())
         throw DbError(QStringLiteral("o Valor do débito não pode ser igual ou menor que zero(0)"));
     const bool parcial = receber && b.parcialConfirmada && ehParcial(r.previsto, tomado);
-    r.saldo = parcial ? r.previsto - tomado : 0;
+    r.saldo = parcial ? r.previsto - tomado : Dinheiro();
     r.pago = (tomado > r.previsto || parcial) ? tomado : r.previsto;
-    const qint64 recebido = b.recebido >= 0 ? b.recebido : tomado;
+    const Dinheiro recebido = b.recebido && !b.recebido->negativo() ? *b.recebido : tomado;
 
     QString descricao = t.value("CONT_DESCRICAO").toString();
     if (parcial)
@@ -210,8 +207,8 @@ Resultado baixa(Transaction &tx, const Baixa &b)
                        "CONT_DESCONTOJUROS = ?, CONT_VALORJUROS = ?, CONT_DESCRICAO = ? "
                        "WHERE CONT_CODIGO = ? AND CONT_SITUACAO IS DISTINCT FROM ? "
                        "AND CONT_SITUACAO IS DISTINCT FROM ?"),
-        {Paga, b.usuario, b.pagamento, real(r.encargos), real(b.desconto), real(r.pago), descricao, b.conta, Paga,
-         Cancelada});
+        {Paga, b.usuario, b.pagamento, r.encargos.paraBanco(), b.desconto.paraBanco(), r.pago.paraBanco(), descricao,
+         b.conta, Paga, Cancelada});
     if (u.numRowsAffected() != 1)
         throw ConflitoConcorrente(QStringLiteral("O título %1 foi alterado em outra estação.").arg(b.conta));
 
@@ -236,8 +233,8 @@ Resultado baixa(Transaction &tx, const Baixa &b)
                                     "ABERTURA_FECH, DESCRICAO, CODDOCUMENTO, CA_CODIGOCONTA, COD_TIPO_VENDA, CODPARCELA, "
                                     "PROCESSO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {r.caixa, Clock::today(), NovoRegistro::horaTexto(), b.empresa, b.usuario,
-                      receber ? nulo(QMetaType::Double) : QVariant(real(r.pago)),
-                      receber ? QVariant(real(r.pago)) : nulo(QMetaType::Double),
+                      receber ? nulo(QMetaType::Double) : r.pago.paraBanco(),
+                      receber ? r.pago.paraBanco() : nulo(QMetaType::Double),
                       receber ? nulo(QMetaType::QString) : QVariant(QStringLiteral("S")), texto.left(100), b.conta,
                       t.value("CONT_ESPECIFICACAO"), t.value("CONT_CODCOBRANCA"), parcelaDoCheque(t.value("CONT_NUMCHEQUE")),
                       b.processo});
@@ -249,12 +246,12 @@ Resultado baixa(Transaction &tx, const Baixa &b)
         throw;
     }
 
-    if (r.saldo > 0) {
+    if (r.saldo > Dinheiro()) {
         QVariantMap s = NovoRegistro::Padroes(QStringLiteral("CONTA"));
         for (const QString &c : ColunasCopiadas())
             s.insert(c, t.value(c));
         s.insert("CONT_DATAVENCIMENTO", vencimentoDoSaldo(b.pagamento, t.value("CONT_DATAVENCIMENTO").toDate()));
-        s.insert("CONT_VALOR", real(r.saldo));
+        s.insert("CONT_VALOR", r.saldo.paraBanco());
         s.insert("CONT_SITUACAO", NaoPaga);
         s.insert("CONT_DESCRICAO", QStringLiteral("Saldo do Controle: %1").arg(b.conta));
         s.insert("CONT_ESPECIFICACAO", 0);
@@ -282,13 +279,13 @@ QString mensagemDesfeita()
     return QStringLiteral("Conta Desfeita com sucesso, o Usuário deverá realizar no caixa uma rotina de estorno!!! ");
 }
 
-void gravaAlteracoes(Transaction &tx, int conta, const QVariant &pagamento, qint64 desconto)
+void gravaAlteracoes(Transaction &tx, int conta, const QVariant &pagamento, Dinheiro desconto)
 {
     QSqlQuery q = Sql::executa(tx,
                                QStringLiteral("UPDATE CONTA SET CONT_DATAPAGA = ?, CONT_DESCONTOJUROS = ? "
                                               "WHERE CONT_CODIGO = ?"),
                                {pagamento.isValid() && !pagamento.isNull() ? pagamento : nulo(QMetaType::QDate),
-                                real(desconto), conta});
+                                desconto.paraBanco(), conta});
     if (q.numRowsAffected() != 1 || conta == 0)
         throw DbError(QStringLiteral("Conta NÃO Encontrada!!"));
 }

@@ -28,9 +28,12 @@ namespace {
 constexpr int Tela = 54;
 const QString Prefixo = QStringLiteral("R$ ");
 
-QString dinheiro(qint64 centavos)
+// A rate of the parameters in per cent, to the hundredth: "3,00 %".
+QString taxa(const QVariant &percentual)
 {
-    return QString::asprintf("%.2f", double(centavos) / 100.0).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::asprintf("%.2f", double(qRound64(percentual.toDouble() * 100)) / 100.0)
+               .replace(QLatin1Char('.'), QLatin1Char(','))
+           + QStringLiteral(" %");
 }
 QString dataTexto(const QVariant &v) { return v.toDate().isValid() ? v.toDate().toString("dd/MM/yyyy") : QString(); }
 
@@ -189,8 +192,8 @@ void TFrmBaixaConta::showEvent(QShowEvent *event)
     m_direitoCaixa = permissaoBotao(Tela, 2, sessao().EditCodUSU) == Permissao::Permitido;
     Edit1CAIXA->setReadOnly(!m_direitoCaixa);
     Edit1CAIXA->setEnabled(m_direitoCaixa);
-    LabelTaxaJuros->setText(dinheiro(qRound64(DM->parametro("JURO").toDouble() * 100)) + QStringLiteral(" %"));
-    Labeltaxamulta->setText(dinheiro(qRound64(DM->parametro("MULTA").toDouble() * 100)) + QStringLiteral(" %"));
+    LabelTaxaJuros->setText(taxa(DM->parametro("JURO")));
+    Labeltaxamulta->setText(taxa(DM->parametro("MULTA")));
     mostraReceber(true);
     // An opener that hid the panel put the title's code in EditConta.
     if (!EditConta->text().trimmed().isEmpty())
@@ -215,18 +218,18 @@ void TFrmBaixaConta::mostraReceber(bool mostra)
     NumEditTroco->setEnabled(mostra);
 }
 
-qint64 TFrmBaixaConta::valor(QLineEdit *e) const
+// The amount in a field: empty is zero; text that is not an amount, nothing.
+std::optional<Dinheiro> TFrmBaixaConta::valor(QLineEdit *e) const
 {
     QString t = e->text().trimmed();
     if (t.startsWith(QStringLiteral("R$")))
         t = t.mid(2).trimmed();
     if (t.isEmpty())
-        return 0;
-    const auto c = Dinheiro::doTexto(t);
-    return c ? c->centavos() : -1;
+        return Dinheiro();
+    return Dinheiro::doTexto(t);
 }
 
-void TFrmBaixaConta::poeValor(QLineEdit *e, qint64 centavos) { e->setText(Prefixo + dinheiro(centavos)); }
+void TFrmBaixaConta::poeValor(QLineEdit *e, Dinheiro v) { e->setText(Prefixo + v.textoSemMilhar()); }
 
 void TFrmBaixaConta::BitBtn4Click()
 {
@@ -251,7 +254,7 @@ void TFrmBaixaConta::BitBtn4Click()
     EditQuitacao->setText(Clock::today().toString("dd/MM/yyyy"));
     Edit1CAIXA->setText(m_indice);
     m_caixaLiberado.clear();
-    m_descontoAceito = Dinheiro::doBanco(t.value("CONT_DESCONTOJUROS")).centavos();
+    m_descontoAceito = Dinheiro::doBanco(t.value("CONT_DESCONTOJUROS"));
     mostraTitulo();
     calcula(m_descontoAceito);
     foca(EditQuitacao);
@@ -280,36 +283,35 @@ void TFrmBaixaConta::mostraTitulo()
     }
     m_parte->setText(parte);
     m_vencimento->setText(dataTexto(t.value("CONT_DATAVENCIMENTO")));
-    poeValor(m_principal, Dinheiro::doBanco(t.value("CONT_VALOR")).centavos());
-    poeValor(DBEdit2Desconto, m_descontoAceito);
-    DBEdit2Desconto->setText(dinheiro(m_descontoAceito));
+    poeValor(m_principal, Dinheiro::doBanco(t.value("CONT_VALOR")));
+    DBEdit2Desconto->setText(m_descontoAceito.textoSemMilhar());
     mostraReceber(rec);
 }
 
 // The charges for the payment date typed and `desconto`; the amounts taken
 // and tendered start at the expected amount.
-void TFrmBaixaConta::calcula(qint64 desconto)
+void TFrmBaixaConta::calcula(Dinheiro desconto)
 {
     if (m_titulo.isEmpty())
         return;
     const QDate pagamento = QDate::fromString(EditQuitacao->text(), "dd/MM/yyyy");
-    const qint64 principal = Dinheiro::doBanco(m_titulo.value("CONT_VALOR")).centavos();
+    const Dinheiro principal = Dinheiro::doBanco(m_titulo.value("CONT_VALOR"));
     m_encargos = receber() ? encargos(principal, m_titulo.value("CONT_DATAVENCIMENTO").toDate(), pagamento,
                                       DM->parametro("JURO").toDouble(), DM->parametro("MULTA").toDouble())
                            : Encargos{};
-    const qint64 previsto = principal + m_encargos.total() - desconto;
+    const Dinheiro previsto = principal + m_encargos.total() - desconto;
     Labeldiasatraso->setText(QString::number(m_encargos.dias));
-    LabelJuros->setText(Prefixo + dinheiro(m_encargos.juros));
-    LabelMulta->setText(Prefixo + dinheiro(m_encargos.multa));
-    LabelPrincipal->setText(Prefixo + dinheiro(principal));
-    LabelValTotal->setText(Prefixo + dinheiro(principal + m_encargos.total()));
+    LabelJuros->setText(Prefixo + m_encargos.juros.textoSemMilhar());
+    LabelMulta->setText(Prefixo + m_encargos.multa.textoSemMilhar());
+    LabelPrincipal->setText(Prefixo + principal.textoSemMilhar());
+    LabelValTotal->setText(Prefixo + (principal + m_encargos.total()).textoSemMilhar());
     poeValor(m_juros, m_encargos.total());
     poeValor(m_valorPago, previsto);
     poeValor(valorprevisto, previsto);
-    poeValor(valorparcial, 0);
+    poeValor(valorparcial, Dinheiro());
     poeValor(NumTotalEncargos, previsto);
     poeValor(NumEditValorREC, previsto);
-    poeValor(NumEditTroco, 0);
+    poeValor(NumEditTroco, Dinheiro());
     m_parcial = false;
 }
 
@@ -363,24 +365,24 @@ BaixaTitulos::Senha TFrmBaixaConta::pedeSenha(const QString &prompt)
 // charges (receivable, under the supervisor password). True when accepted.
 bool TFrmBaixaConta::descontoSaiu()
 {
-    const qint64 desconto = valor(DBEdit2Desconto);
+    const std::optional<Dinheiro> desconto = valor(DBEdit2Desconto);
     if (desconto == m_descontoAceito)
         return true;
     auto volta = [this] {
         QTimer::singleShot(0, DBEdit2Desconto, [this] { DBEdit2Desconto->setFocus(); });
         return false;
     };
-    if (desconto < 0) {
+    if (!desconto) {
         Dialogs::warning(QStringLiteral("Valor do desconto inválido."), QString(), this);
         return volta();
     }
     const QString recusa = recusaDesconto(m_titulo.value("CONT_TIPOCONTA").toInt(),
-                                          Dinheiro::doBanco(m_titulo.value("CONT_VALOR")).centavos(), m_encargos.total(), desconto);
+                                          Dinheiro::doBanco(m_titulo.value("CONT_VALOR")), m_encargos.total(), *desconto);
     if (!recusa.isEmpty()) {
         Dialogs::warning(recusa, QString(), this);
         return volta();
     }
-    if (receber() && desconto > 0) {
+    if (receber() && !desconto->zero()) {
         switch (pedeSenha(QStringLiteral("Digite Senha para alterar Desconto:"))) {
         case Senha::NaoDefinida:
             Dialogs::warning(mensagemSenhaNaoDefinida(), QString(), this);
@@ -393,8 +395,8 @@ bool TFrmBaixaConta::descontoSaiu()
             break;
         }
     }
-    m_descontoAceito = desconto;
-    calcula(desconto);
+    m_descontoAceito = *desconto;
+    calcula(*desconto);
     return true;
 }
 
@@ -402,36 +404,37 @@ bool TFrmBaixaConta::descontoSaiu()
 // the settlement may be partial.
 void TFrmBaixaConta::totalSaiu()
 {
-    const qint64 previsto = valor(valorprevisto);
-    const qint64 tomado = valor(NumTotalEncargos);
+    // The expected amount as calcula() left it (negative for a negative principal).
+    const Dinheiro previsto = Dinheiro::doTexto(valorprevisto->text(), true).value_or(Dinheiro());
+    const std::optional<Dinheiro> tomado = valor(NumTotalEncargos);
     m_parcial = false;
-    poeValor(valorparcial, 0);
-    if (tomado <= 0) {
+    poeValor(valorparcial, Dinheiro());
+    if (!tomado || *tomado <= Dinheiro()) {
         Dialogs::warning(QStringLiteral("o Valor do débito não pode ser igual ou menor que zero(0)"), QString(), this);
         poeValor(NumTotalEncargos, previsto);
         QTimer::singleShot(0, NumTotalEncargos, [this] { NumTotalEncargos->setFocus(); });
         return;
     }
-    if (ehParcial(previsto, tomado)
+    if (ehParcial(previsto, *tomado)
         && Dialogs::ask(QStringLiteral("Valor do débito inferior ao valor previsto, \n portanto, deseja efetuar baixa "
                                        "parcial !\n\nConfirma ?"),
                         QString(), true, this)) {
         m_parcial = true;
-        poeValor(valorparcial, previsto - tomado);
+        poeValor(valorparcial, previsto - *tomado);
     }
-    poeValor(NumEditValorREC, tomado);
-    poeValor(NumEditTroco, 0);
+    poeValor(NumEditValorREC, *tomado);
+    poeValor(NumEditTroco, Dinheiro());
 }
 
 void TFrmBaixaConta::recebidoSaiu()
 {
-    const qint64 recebido = valor(NumEditValorREC);
-    const qint64 tomado = valor(NumTotalEncargos);
-    if (recebido < 0) {
+    const std::optional<Dinheiro> recebido = valor(NumEditValorREC);
+    const Dinheiro tomado = valor(NumTotalEncargos).value_or(Dinheiro());
+    if (!recebido) {
         poeValor(NumEditValorREC, tomado);
         return;
     }
-    poeValor(NumEditTroco, recebido - tomado);
+    poeValor(NumEditTroco, *recebido - tomado);
 }
 
 // A till other than this workstation's needs the supervisor password.

@@ -52,15 +52,15 @@ protected:
 
 private:
     void mostraTitulo();
-    void calcula(qint64 desconto);
+    void calcula(Dinheiro desconto);
     bool descontoSaiu();
     void totalSaiu();
     void recebidoSaiu();
     bool caixaSaiu();
     BaixaTitulos::Senha pedeSenha(const QString &prompt);
     void mostraReceber(bool receber);
-    qint64 valor(QLineEdit *e) const;
-    void poeValor(QLineEdit *e, qint64 centavos);
+    std::optional<Dinheiro> valor(QLineEdit *e) const;
+    void poeValor(QLineEdit *e, Dinheiro v);
     bool receber() const;
     void foca(QWidget *w);
 
@@ -69,7 +69,7 @@ private:
         *m_parte, *m_tipoConta, *m_documento;
     QList<QWidget *> m_soReceber;
     BaixaTitulos::Encargos m_encargos;
-    qint64 m_descontoAceito = 0;
+    Dinheiro m_descontoAceito;
     bool m_parcial = false;
     bool m_direitoCaixa = false;
     QString m_caixaLiberado;
