@@ -10,7 +10,6 @@
 #include "finance/titles/logic/Titulos.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 namespace BaixaTitulos {
 namespace {
@@ -19,9 +18,9 @@ QVariant nulo(QMetaType::Type t) { return QVariant(QMetaType(t)); }
 
 // The cheque number is free text: it goes into CAIXA.CODPARCELA (an integer)
 // only when it is a whole number that fits.
-QVariant parcelaDoCheque(const QVariant &cheque)
+QVariant parcelaDoCheque(const QString &cheque)
 {
-    const QString t = cheque.toString().trimmed();
+    const QString t = cheque.trimmed();
     bool ok = false;
     const int n = t.toInt(&ok);
     if (!ok || t.isEmpty())
@@ -32,31 +31,42 @@ QVariant parcelaDoCheque(const QVariant &cheque)
     return n;
 }
 
-// The columns a remainder title copies from the settled one.
-const QStringList &ColunasCopiadas()
+QVariant codigo(const std::optional<int> &c) { return c ? QVariant(*c) : nulo(QMetaType::Int); }
+
+// The remainder title: the settled one's issue date, kind, parties, bank,
+// cheque, bar code, plan and document, on the defaults of a new title.
+Titulos::Titulo tituloDoSaldo(const Titulos::Titulo &t)
 {
-    static const QStringList c{
-        "CONT_DATAEMISSAO", "CONT_TIPOCONTA",     "CONT_ESPECIECONTA", "CONT_CODEMPRESA", "CONT_CODFORNECEDOR",
-        "CONT_TRANSPORTRA", "CONT_CODFUNCIONARIO", "CONT_CODCLIENTE",  "CONT_CODVENDA",   "CONT_CODBANCO",
-        "CONT_AGENCIA",     "CONT_CONTA_CORR",    "CONT_NUMCHEQUE",    "CONT_CODBARRAS",  "CONT_CODCOBRANCA",
-        "CONT_TIPODOC",     "CONT_NUMERODOC"};
-    return c;
+    Titulos::Titulo s = Titulos::doRegistro(NovoRegistro::Padroes(QStringLiteral("CONTA")));
+    s.emissao = t.emissao;
+    s.tipoConta = t.tipoConta;
+    s.especie = t.especie;
+    s.empresa = t.empresa;
+    s.fornecedor = t.fornecedor;
+    s.transportadora = t.transportadora;
+    s.funcionario = t.funcionario;
+    s.cliente = t.cliente;
+    s.venda = t.venda;
+    s.banco = t.banco;
+    s.agencia = t.agencia;
+    s.contaCorrente = t.contaCorrente;
+    s.numCheque = t.numCheque;
+    s.codBarras = t.codBarras;
+    s.cobranca = t.cobranca;
+    s.tipoDoc = t.tipoDoc;
+    s.numeroDoc = t.numeroDoc;
+    return s;
 }
 
-QVariantMap leParaBaixa(Transaction &tx, int conta)
+// The title, locked (see Titulos::leTituloTravado): a second workstation
+// settling it waits here; once the first one commits, the action runs again
+// and reads the title as it was left ("Paga").
+Titulos::Titulo leParaBaixa(Transaction &tx, int conta)
 {
-    // WITH LOCK: a second workstation settling the same title waits here
-    // (for the lock wait at most). When the first one commits, the row comes
-    // back as an update conflict, not as a missing row: the action runs again
-    // and then reads the title as it was left ("Paga").
-    QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT * FROM CONTA WHERE CONT_CODIGO = ? WITH LOCK"), {conta});
-    QVariantMap t;
-    if (!Sql::proxima(q))
-        return t;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i)
-        t.insert(r.fieldName(i), q.value(i));
-    return t;
+    std::optional<Titulos::Titulo> t = Titulos::leTituloTravado(tx, conta);
+    if (!t || conta == 0)
+        throw DbError(QStringLiteral("Conta NÃO Encontrada!!"));
+    return *t;
 }
 
 } // namespace
@@ -166,25 +176,21 @@ QString descricaoRecebimento(int cliente, const QString &nome, Dinheiro recebido
 
 Resultado baixa(Transaction &tx, const Baixa &b)
 {
-    const QVariantMap t = leParaBaixa(tx, b.conta);
-    if (t.isEmpty() || b.conta == 0)
-        throw DbError(QStringLiteral("Conta NÃO Encontrada!!"));
+    const Titulos::Titulo t = leParaBaixa(tx, b.conta);
     if (!b.pagamento.isValid())
         throw DbError(QStringLiteral("Verifique se a Data do Pagamento estar informado"));
-    const QString situacao = t.value("CONT_SITUACAO").toString();
-    if (situacao == Paga)
+    if (t.situacao == Paga)
         throw DbError(mensagemJaPaga());
-    if (situacao == Cancelada)
+    if (t.situacao == Cancelada)
         throw DbError(mensagemCancelada());
 
-    const int tipo = t.value("CONT_TIPOCONTA").toInt();
-    const bool receber = tipo == 2;
-    const Dinheiro principal = Dinheiro::doBanco(t.value("CONT_VALOR"));
+    const int tipo = t.tipoConta.value_or(0);
+    const bool receber = t.receber();
+    const Dinheiro principal = t.valor.value_or(Dinheiro());
 
     Resultado r;
     if (receber)
-        r.encargos = encargos(principal, t.value("CONT_DATAVENCIMENTO").toDate(), b.pagamento, b.juroMensal, b.multa)
-                         .total();
+        r.encargos = encargos(principal, t.vencimento, b.pagamento, b.juroMensal, b.multa).total();
     const QString recusa = recusaDesconto(tipo, principal, r.encargos, b.desconto);
     if (!recusa.isEmpty())
         throw DbError(recusa);
@@ -198,7 +204,7 @@ Resultado baixa(Transaction &tx, const Baixa &b)
     r.pago = (tomado > r.previsto || parcial) ? tomado : r.previsto;
     const Dinheiro recebido = b.recebido && !b.recebido->negativo() ? *b.recebido : tomado;
 
-    QString descricao = t.value("CONT_DESCRICAO").toString();
+    QString descricao = t.descricao;
     if (parcial)
         descricao = QStringLiteral("Baixa Parcial");
     QSqlQuery u = Sql::executa(
@@ -215,14 +221,14 @@ Resultado baixa(Transaction &tx, const Baixa &b)
     // The cash row of the settlement.
     QString texto;
     if (receber) {
-        const int cliente = t.value("CONT_CODCLIENTE").toInt();
+        const int cliente = t.cliente.value_or(0);
         const QString nome = Sql::valor(tx, QStringLiteral("SELECT NOME_CLI FROM CLIENTE WHERE COD_CLI = ?"), {cliente})
                                  .toString();
         texto = descricaoRecebimento(cliente, nome, recebido, recebido - tomado, parcial);
     } else {
         const QString fornecedor =
             Sql::valor(tx, QStringLiteral("SELECT EMPRESA FROM TBFORNECEDOR WHERE CONTROLE = ?"),
-                       {t.value("CONT_CODFORNECEDOR").toInt()})
+                       {t.fornecedor.value_or(0)})
                 .toString();
         texto = descricaoPagamento(b.conta, fornecedor, parcial);
     }
@@ -236,8 +242,7 @@ Resultado baixa(Transaction &tx, const Baixa &b)
                       receber ? nulo(QMetaType::Double) : r.pago.paraBanco(),
                       receber ? r.pago.paraBanco() : nulo(QMetaType::Double),
                       receber ? nulo(QMetaType::QString) : QVariant(QStringLiteral("S")), texto.left(100), b.conta,
-                      t.value("CONT_ESPECIFICACAO"), t.value("CONT_CODCOBRANCA"), parcelaDoCheque(t.value("CONT_NUMCHEQUE")),
-                      b.processo});
+                      codigo(t.especificacao), codigo(t.cobranca), parcelaDoCheque(t.numCheque), b.processo});
     } catch (const ConflitoConcorrente &) {
         throw;
     } catch (const DbError &e) {
@@ -247,26 +252,21 @@ Resultado baixa(Transaction &tx, const Baixa &b)
     }
 
     if (r.saldo > Dinheiro()) {
-        QVariantMap s = NovoRegistro::Padroes(QStringLiteral("CONTA"));
-        for (const QString &c : ColunasCopiadas())
-            s.insert(c, t.value(c));
-        s.insert("CONT_DATAVENCIMENTO", vencimentoDoSaldo(b.pagamento, t.value("CONT_DATAVENCIMENTO").toDate()));
-        s.insert("CONT_VALOR", r.saldo.paraBanco());
-        s.insert("CONT_SITUACAO", NaoPaga);
-        s.insert("CONT_DESCRICAO", QStringLiteral("Saldo do Controle: %1").arg(b.conta));
-        s.insert("CONT_ESPECIFICACAO", 0);
-        s.insert("CONT_CODIGO", 0);
-        r.tituloSaldo = Titulos::gravaTitulo(tx, Titulos::doRegistro(s), true);
+        Titulos::Titulo s = tituloDoSaldo(t);
+        s.vencimento = vencimentoDoSaldo(b.pagamento, t.vencimento);
+        s.valor = r.saldo;
+        s.situacao = NaoPaga;
+        s.descricao = QStringLiteral("Saldo do Controle: %1").arg(b.conta);
+        s.especificacao = 0;
+        s.codigo = 0;
+        r.tituloSaldo = Titulos::gravaTitulo(tx, s, true);
     }
     return r;
 }
 
 void desfaz(Transaction &tx, int conta)
 {
-    const QVariantMap t = leParaBaixa(tx, conta);
-    if (t.isEmpty() || conta == 0)
-        throw DbError(QStringLiteral("Conta NÃO Encontrada!!"));
-    if (t.value("CONT_SITUACAO").toString() != Paga)
+    if (leParaBaixa(tx, conta).situacao != Paga)
         throw DbError(QStringLiteral("Somente uma conta \"Paga\" pode ter a baixa desfeita."));
     Sql::executa(tx,
                  QStringLiteral("UPDATE CONTA SET CONT_DATAPAGA = NULL, CONT_SITUACAO = ?, CONT_JUROS = 0, "

@@ -35,7 +35,7 @@ QString taxa(const QVariant &percentual)
                .replace(QLatin1Char('.'), QLatin1Char(','))
            + QStringLiteral(" %");
 }
-QString dataTexto(const QVariant &v) { return v.toDate().isValid() ? v.toDate().toString("dd/MM/yyyy") : QString(); }
+QString dataTexto(const QDate &d) { return d.isValid() ? d.toString("dd/MM/yyyy") : QString(); }
 
 QLineEdit *somenteLeitura(const QString &nome, QWidget *pai)
 {
@@ -182,7 +182,7 @@ TFrmBaixaConta::TFrmBaixaConta(QWidget *parent) : QDialog(parent)
 void TFrmBaixaConta::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_titulo.isEmpty())
+    if (m_titulo)
         return;
     m_indice = DM->parametro(QStringLiteral("INDICE")).toString().trimmed();
     LabelUsuario->setText(sessao().EditNomeUSU);
@@ -207,7 +207,9 @@ void TFrmBaixaConta::foca(QWidget *w)
     w->setFocus();
 }
 
-bool TFrmBaixaConta::receber() const { return m_titulo.value("CONT_TIPOCONTA").toInt() == 2; }
+bool TFrmBaixaConta::receber() const { return m_titulo && m_titulo->receber(); }
+
+Dinheiro TFrmBaixaConta::principal() const { return m_titulo ? m_titulo->valor.value_or(Dinheiro()) : Dinheiro(); }
 
 void TFrmBaixaConta::mostraReceber(bool mostra)
 {
@@ -235,16 +237,15 @@ void TFrmBaixaConta::BitBtn4Click()
 {
     bool ok = false;
     const int codigo = EditConta->text().trimmed().toInt(&ok);
-    QVariantMap t;
+    std::optional<Titulos::Titulo> t;
     try {
         if (ok && codigo > 0)
-            if (const std::optional<Titulos::Titulo> lido = Titulos::leTitulo(DM->IBDatabase1(), codigo))
-                t = Titulos::registro(*lido);
+            t = Titulos::leTitulo(DM->IBDatabase1(), codigo);
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return;
     }
-    if (t.isEmpty()) {
+    if (!t) {
         Dialogs::warning(QStringLiteral("Conta NÃO Encontrada!!"), QString(), this);
         foca(EditConta);
         return;
@@ -254,7 +255,7 @@ void TFrmBaixaConta::BitBtn4Click()
     EditQuitacao->setText(Clock::today().toString("dd/MM/yyyy"));
     Edit1CAIXA->setText(m_indice);
     m_caixaLiberado.clear();
-    m_descontoAceito = Dinheiro::doBanco(t.value("CONT_DESCONTOJUROS"));
+    m_descontoAceito = t->descontoJuros.value_or(Dinheiro());
     mostraTitulo();
     calcula(m_descontoAceito);
     foca(EditQuitacao);
@@ -262,28 +263,28 @@ void TFrmBaixaConta::BitBtn4Click()
 
 void TFrmBaixaConta::mostraTitulo()
 {
-    const QVariantMap &t = m_titulo;
+    const Titulos::Titulo &t = *m_titulo;
     const bool rec = receber();
     m_tipoConta->setText(rec ? QStringLiteral("Crédito") : QStringLiteral("Débito"));
-    m_especie->setText(t.value("CONT_ESPECIECONTA").toString());
-    m_situacao->setText(t.value("CONT_SITUACAO").toString());
-    m_descricao->setText(t.value("CONT_DESCRICAO").toString());
-    m_documento->setText(t.value("CONT_TIPODOC").toString() + QLatin1Char(' ') + t.value("CONT_NUMERODOC").toString());
+    m_especie->setText(QString::number(t.especie.value_or(0)));
+    m_situacao->setText(t.situacao);
+    m_descricao->setText(t.descricao);
+    m_documento->setText(t.tipoDoc + QLatin1Char(' ') + t.numeroDoc);
     QString parte;
     try {
         if (rec)
             parte = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT NOME_CLI FROM CLIENTE WHERE COD_CLI = ?"),
-                               {t.value("CONT_CODCLIENTE").toInt()})
+                               {t.cliente.value_or(0)})
                         .toString();
         else
             parte = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT EMPRESA FROM TBFORNECEDOR WHERE CONTROLE = ?"),
-                               {t.value("CONT_CODFORNECEDOR").toInt()})
+                               {t.fornecedor.value_or(0)})
                         .toString();
     } catch (const DbError &) {
     }
     m_parte->setText(parte);
-    m_vencimento->setText(dataTexto(t.value("CONT_DATAVENCIMENTO")));
-    poeValor(m_principal, Dinheiro::doBanco(t.value("CONT_VALOR")));
+    m_vencimento->setText(dataTexto(t.vencimento));
+    poeValor(m_principal, principal());
     DBEdit2Desconto->setText(m_descontoAceito.textoSemMilhar());
     mostraReceber(rec);
 }
@@ -292,11 +293,11 @@ void TFrmBaixaConta::mostraTitulo()
 // and tendered start at the expected amount.
 void TFrmBaixaConta::calcula(Dinheiro desconto)
 {
-    if (m_titulo.isEmpty())
+    if (!m_titulo)
         return;
     const QDate pagamento = QDate::fromString(EditQuitacao->text(), "dd/MM/yyyy");
-    const Dinheiro principal = Dinheiro::doBanco(m_titulo.value("CONT_VALOR"));
-    m_encargos = receber() ? encargos(principal, m_titulo.value("CONT_DATAVENCIMENTO").toDate(), pagamento,
+    const Dinheiro principal = this->principal();
+    m_encargos = receber() ? encargos(principal, m_titulo->vencimento, pagamento,
                                       DM->parametro("JURO").toDouble(), DM->parametro("MULTA").toDouble())
                            : Encargos{};
     const Dinheiro previsto = principal + m_encargos.total() - desconto;
@@ -326,7 +327,7 @@ bool TFrmBaixaConta::eventFilter(QObject *objeto, QEvent *evento)
         const Qt::FocusReason r = static_cast<QFocusEvent *>(evento)->reason();
         return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
     };
-    if (saida() && !m_ocupado && !m_titulo.isEmpty() && isVisible()) {
+    if (saida() && !m_ocupado && m_titulo && isVisible()) {
         m_ocupado = true;
         m_recusaAoSair = false;
         if (objeto == EditQuitacao)
@@ -376,8 +377,7 @@ bool TFrmBaixaConta::descontoSaiu()
         Dialogs::warning(QStringLiteral("Valor do desconto inválido."), QString(), this);
         return volta();
     }
-    const QString recusa = recusaDesconto(m_titulo.value("CONT_TIPOCONTA").toInt(),
-                                          Dinheiro::doBanco(m_titulo.value("CONT_VALOR")), m_encargos.total(), *desconto);
+    const QString recusa = recusaDesconto(m_titulo->tipoConta.value_or(0), principal(), m_encargos.total(), *desconto);
     if (!recusa.isEmpty()) {
         Dialogs::warning(recusa, QString(), this);
         return volta();
@@ -486,7 +486,7 @@ void TFrmBaixaConta::keyPressEvent(QKeyEvent *event)
 
 void TFrmBaixaConta::BtnbaixarClick()
 {
-    if (m_titulo.isEmpty())
+    if (!m_titulo)
         return;
     if (!VerificaPermissaoBotao(Tela, 1))
         return;
@@ -510,7 +510,7 @@ void TFrmBaixaConta::BtnbaixarClick()
         return;
 
     Baixa b;
-    b.conta = m_titulo.value("CONT_CODIGO").toInt();
+    b.conta = m_titulo->codigo;
     b.pagamento = pagamento;
     b.desconto = m_descontoAceito;
     if (receber()) {
@@ -532,9 +532,9 @@ void TFrmBaixaConta::BtnbaixarClick()
         QString texto = e.text();
         // Shown unpaid here, found paid when it was written: another
         // workstation settled it meanwhile.
-        if (texto == mensagemJaPaga() && m_titulo.value("CONT_SITUACAO").toString() != Paga) {
+        if (texto == mensagemJaPaga() && m_titulo->situacao != Paga) {
             texto += QStringLiteral("\nOutra estação baixou esta conta enquanto ela estava nesta tela.");
-            m_titulo.insert(QStringLiteral("CONT_SITUACAO"), Paga);
+            m_titulo->situacao = Paga;
             m_situacao->setText(Paga);
         }
         Dialogs::warning(texto, QString(), this);
@@ -548,11 +548,11 @@ void TFrmBaixaConta::BtnbaixarClick()
 
 void TFrmBaixaConta::BtnDesfazerClick()
 {
-    if (m_titulo.isEmpty())
+    if (!m_titulo)
         return;
     if (!VerificaPermissaoBotao(Tela, 2))
         return;
-    const int conta = m_titulo.value("CONT_CODIGO").toInt();
+    const int conta = m_titulo->codigo;
     try {
         emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
             desfaz(tx, conta);
@@ -568,7 +568,7 @@ void TFrmBaixaConta::BtnDesfazerClick()
 
 void TFrmBaixaConta::BitBtn1Click()
 {
-    if (m_titulo.isEmpty())
+    if (!m_titulo)
         return;
     const bool recusado = m_recusaAoSair;
     m_recusaAoSair = false;
@@ -580,7 +580,7 @@ void TFrmBaixaConta::BitBtn1Click()
     if (!aceito)
         return;
     const QDate pagamento = QDate::fromString(EditQuitacao->text(), "dd/MM/yyyy");
-    const int conta = m_titulo.value("CONT_CODIGO").toInt();
+    const int conta = m_titulo->codigo;
     try {
         emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
             gravaAlteracoes(tx, conta, pagamento.isValid() ? QVariant(pagamento) : QVariant(), m_descontoAceito);
