@@ -33,9 +33,12 @@ std::optional<qint64> arredondaCentavos(double x, Dinheiro::Arredonda modo)
 
 std::optional<Dinheiro> Dinheiro::deReais(double reais, Arredonda modo)
 {
-    if (!std::isfinite(reais))
-        return std::nullopt;
-    const auto c = arredondaCentavos(reais * 100.0, modo);
+    return deCentavos(reais * 100.0, modo);
+}
+
+std::optional<Dinheiro> Dinheiro::deCentavos(double centavos, Arredonda modo)
+{
+    const auto c = arredondaCentavos(centavos, modo);
     return c ? std::optional<Dinheiro>(Dinheiro(*c)) : std::nullopt;
 }
 
@@ -97,10 +100,7 @@ QString Dinheiro::textoSemMilhar() const
 
 std::optional<Dinheiro> Dinheiro::vezes(double fator, Arredonda modo) const
 {
-    if (!std::isfinite(fator))
-        return std::nullopt;
-    const auto c = arredondaCentavos(double(m_centavos) * fator, modo);
-    return c ? std::optional<Dinheiro>(Dinheiro(*c)) : std::nullopt;
+    return deCentavos(double(m_centavos) * fator, modo);
 }
 
 QVector<Dinheiro> Dinheiro::divide(int partes, Resto resto) const

@@ -30,6 +30,9 @@ public:
     // rounded to the cent as named. Not finite or beyond ±90 trillion reais:
     // nothing (the caller says what was wrong).
     static std::optional<Dinheiro> deReais(double reais, Arredonda modo);
+    // The same for an amount the caller worked out in cents, in the order its
+    // formula gives (no scaling, so the double rounded is the formula's own).
+    static std::optional<Dinheiro> deCentavos(double centavos, Arredonda modo);
     // A stored column: NULL (or not a number) reads as zero; a stored double
     // is the nearest cent, so 1154.41 stored as 1154.40999… reads 1154,41.
     static Dinheiro doBanco(const QVariant &coluna);

@@ -49,6 +49,25 @@ TEST(Dinheiro, RoundsAsTheCallerNames)
     EXPECT_EQ(Dinheiro::deCentavos(1025).porcento(2, A::MeioParaLonge)->centavos(), 21);
 }
 
+// An amount the caller worked out in cents, under the same rules: a half
+// that the double just misses still counts as the half.
+TEST(Dinheiro, CentsWorkedOutByTheCaller)
+{
+    const double quaseMeio = 2050.0 * 3 / 3000.0 * 30; // 61.4999… (the half 61,5 missed)
+    const struct { double centavos; A modo; qint64 esperado; } casos[] = {
+        {quaseMeio, A::MeioParaLonge, 62}, {quaseMeio, A::MeioPar, 62}, {-quaseMeio, A::MeioParaLonge, -62},
+        {12.5, A::MeioParaLonge, 13},      {12.5, A::MeioPar, 12},      {-12.5, A::MeioParaLonge, -13},
+        {12.4, A::MeioParaLonge, 12},      {12.6, A::MeioParaLonge, 13}, {0.0, A::MeioParaLonge, 0},
+    };
+    for (const auto &c : casos) {
+        const auto d = Dinheiro::deCentavos(c.centavos, c.modo);
+        ASSERT_TRUE(d.has_value()) << c.centavos;
+        EXPECT_EQ(d->centavos(), c.esperado) << c.centavos;
+    }
+    EXPECT_FALSE(Dinheiro::deCentavos(std::nan(""), A::MeioParaLonge));
+    EXPECT_FALSE(Dinheiro::deCentavos(1e300, A::MeioParaLonge));
+}
+
 TEST(Dinheiro, SplitsAddUpWithTheRemainderWhereAsked)
 {
     auto cents = [](const QVector<Dinheiro> &v) {

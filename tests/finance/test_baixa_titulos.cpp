@@ -105,13 +105,16 @@ TEST(BaixaEncargos, InterestByTheDayAndTheFineOnce)
         {QDate(2026, 12, 13), QDate(2026, 12, 13), 10000, 0, 0, 0},     // paid on the due date
         {QDate(2026, 12, 20), QDate(2026, 12, 13), 10000, 0, 0, 0},     // paid early
         {QDate(2026, 11, 13), QDate(2026, 12, 13), 3333, 30, 100, 67},  // a month late, rounded cents
+        // 20,50 at 3 % for 30 days: 61,5 cents, 61.4999… in a double; the
+        // half goes up.
+        {QDate(2026, 11, 13), QDate(2026, 12, 13), 2050, 30, 62, 41},
     };
     for (const Caso &c : casos) {
-        SCOPED_TRACE(c.vencimento.toString().toStdString());
-        const Encargos e = encargos(c.principal, c.vencimento, c.pagamento, 3, 2);
+        SCOPED_TRACE(c.vencimento.toString().toStdString() + " " + std::to_string(c.principal));
+        const Encargos e = encargos(Dinheiro::deCentavos(c.principal), c.vencimento, c.pagamento, 3, 2);
         EXPECT_EQ(e.dias, c.dias);
-        EXPECT_EQ(e.juros, c.juros);
-        EXPECT_EQ(e.multa, c.multa);
+        EXPECT_EQ(e.juros.centavos(), c.juros);
+        EXPECT_EQ(e.multa.centavos(), c.multa);
     }
     EXPECT_EQ(vencimentoDoSaldo(QDate(2026, 12, 13), QDate(2026, 12, 3)), QDate(2026, 12, 13));
     EXPECT_EQ(vencimentoDoSaldo(QDate(2026, 12, 13), QDate(2026, 12, 20)), QDate(2026, 12, 20));
@@ -206,8 +209,8 @@ TEST_F(BaixaTest, AmountsTakenAgainstTheExpectedAmount)
         SCOPED_TRACE(c.tomado);
         ++conta;
         Baixa b = baixaDe(conta);
-        b.desconto = c.desconto;
-        b.tomado = c.tomado;
+        b.desconto = Dinheiro::deCentavos(c.desconto);
+        b.tomado = Dinheiro::deCentavos(c.tomado);
         b.parcialConfirmada = c.confirma;
         Resultado r;
         {
@@ -215,8 +218,8 @@ TEST_F(BaixaTest, AmountsTakenAgainstTheExpectedAmount)
             r = baixa(tx, b);
             tx.commit();
         }
-        EXPECT_EQ(r.pago, c.pago);
-        EXPECT_EQ(r.saldo, c.saldo);
+        EXPECT_EQ(r.pago.centavos(), c.pago);
+        EXPECT_EQ(r.saldo.centavos(), c.saldo);
         EXPECT_EQ(Dinheiro::doBanco(coluna(conta, "CONT_VALORJUROS")).centavos(), c.pago);
         EXPECT_EQ(Dinheiro::doBanco(caixa("CCREDITO", conta)).centavos(), c.pago);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_DESCRICAO = ?",

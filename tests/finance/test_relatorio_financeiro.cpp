@@ -311,9 +311,24 @@ TEST_F(RelatorioFinanceiroTest, DueDateTotalsFollowEachTitlesState)
 // The charge columns of one title, in cents.
 TEST(EncargosDoTitulo, ChargeColumnsPerCase)
 {
+    // The title's amounts in cents.
+    struct Titulo {
+        int tipoConta;
+        QString situacao;
+        qint64 valor, juros, valorJuros;
+        QDate vencimento, pagamento;
+        TituloEncargos paraEncargos() const
+        {
+            return {tipoConta, situacao, Dinheiro::deCentavos(valor), Dinheiro::deCentavos(juros),
+                    Dinheiro::deCentavos(valorJuros), vencimento, pagamento};
+        }
+    };
+    const auto centavos = [](const std::optional<Dinheiro> &d) -> std::optional<qint64> {
+        return d ? std::optional<qint64>(d->centavos()) : std::nullopt;
+    };
     struct Caso {
         const char *nome;
-        TituloEncargos t;
+        Titulo t;
         std::optional<int> dias;
         std::optional<qint64> encargos, atualizado, principal, principalPago;
     };
@@ -331,12 +346,12 @@ TEST(EncargosDoTitulo, ChargeColumnsPerCase)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        const Encargos e = RelatorioFinanceiro::encargos(c.t, Hoje, 3.0, 2.0);
+        const Encargos e = RelatorioFinanceiro::encargos(c.t.paraEncargos(), Hoje, 3.0, 2.0);
         EXPECT_EQ(e.dias, c.dias);
-        EXPECT_EQ(e.encargos, c.encargos);
-        EXPECT_EQ(e.atualizado, c.atualizado);
-        EXPECT_EQ(e.principal, c.principal);
-        EXPECT_EQ(e.principalPago, c.principalPago);
+        EXPECT_EQ(centavos(e.encargos), c.encargos);
+        EXPECT_EQ(centavos(e.atualizado), c.atualizado);
+        EXPECT_EQ(centavos(e.principal), c.principal);
+        EXPECT_EQ(centavos(e.principalPago), c.principalPago);
     }
 }
 

@@ -286,8 +286,8 @@ Encargos encargos(const TituloEncargos &t, const QDate &hoje, double juroMensal,
             e.dias = int(t.vencimento.daysTo(t.pagamento));
         return e;
     }
-    e.encargos = 0;
-    e.atualizado = e.principal.value_or(0);
+    e.encargos = Dinheiro();
+    e.atualizado = e.principal.value_or(Dinheiro());
     if (aberta && t.vencimento.isValid() && t.vencimento < hoje) {
         const BaixaTitulos::Encargos x = BaixaTitulos::encargos(t.valor, t.vencimento, hoje, juroMensal, multa);
         e.dias = x.dias;
@@ -297,7 +297,7 @@ Encargos encargos(const TituloEncargos &t, const QDate &hoje, double juroMensal,
     return e;
 }
 
-qint64 encargosDoDebito(const TituloEncargos &t, const Encargos &e)
+Dinheiro encargosDoDebito(const TituloEncargos &t, const Encargos &e)
 {
     return e.encargos ? *e.encargos : t.juros;
 }

@@ -11,6 +11,7 @@
 //     Sql::consulta(db, q.sql, q.valores);
 #include "finance/titles/logic/FiltroTitulos.h"
 
+#include "core/Dinheiro.h"
 #include "core/Transaction.h"
 
 #include <QDate>
@@ -109,13 +110,13 @@ Periodo periodoDoResumo(bool vencimentoMarcado, const QString &data1, const QStr
 bool situacaoPaga(const QString &situacao);   // "Paga" / "PAGA"
 bool situacaoAberta(const QString &situacao); // "Nao Paga" / "NAO PAGA"
 
-// A title as the charge columns see it; amounts in cents.
+// A title as the charge columns see it.
 struct TituloEncargos {
     int tipoConta = 0;
     QString situacao;
-    qint64 valor = 0;      // CONT_VALOR
-    qint64 juros = 0;      // CONT_JUROS, interest and fine paid
-    qint64 valorJuros = 0; // CONT_VALORJUROS, amount paid
+    Dinheiro valor;        // CONT_VALOR
+    Dinheiro juros;        // CONT_JUROS, interest and fine paid
+    Dinheiro valorJuros;   // CONT_VALORJUROS, amount paid
     QDate vencimento, pagamento;
 };
 
@@ -126,16 +127,16 @@ struct TituloEncargos {
 // date shows 0 days; a cancelled or returned title has no charges.
 struct Encargos {
     std::optional<int> dias;
-    std::optional<qint64> encargos;
-    std::optional<qint64> atualizado;
-    std::optional<qint64> principal;
-    std::optional<qint64> principalPago;
+    std::optional<Dinheiro> encargos;
+    std::optional<Dinheiro> atualizado;
+    std::optional<Dinheiro> principal;
+    std::optional<Dinheiro> principalPago;
 };
 Encargos encargos(const TituloEncargos &t, const QDate &hoje, double juroMensal, double multa);
 
 // The charges that go into a line's debit, counted once: the receivable's
 // charge column, the interest paid of any other title.
-qint64 encargosDoDebito(const TituloEncargos &t, const Encargos &e);
+Dinheiro encargosDoDebito(const TituloEncargos &t, const Encargos &e);
 
 // ---------------------------------------------------------------- rows 0
 

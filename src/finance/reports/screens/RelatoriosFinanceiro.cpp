@@ -15,16 +15,14 @@ const QString Moeda = QStringLiteral("R$ 0.00");
 
 QString campo(const char *nome) { return QString::fromLatin1(nome); }
 
-double emReais(qint64 centavos) { return double(centavos) / 100.0; }
-
 RelatorioFinanceiro::TituloEncargos tituloDe(const Contexto &x)
 {
     RelatorioFinanceiro::TituloEncargos t;
     t.tipoConta = x[campo("CONT_TIPOCONTA")].toInt();
     t.situacao = x[campo("CONT_SITUACAO")].toString();
-    t.valor = Dinheiro::doBanco(x[campo("CONT_VALOR")]).centavos();
-    t.juros = Dinheiro::doBanco(x[campo("CONT_JUROS")]).centavos();
-    t.valorJuros = Dinheiro::doBanco(x[campo("CONT_VALORJUROS")]).centavos();
+    t.valor = Dinheiro::doBanco(x[campo("CONT_VALOR")]);
+    t.juros = Dinheiro::doBanco(x[campo("CONT_JUROS")]);
+    t.valorJuros = Dinheiro::doBanco(x[campo("CONT_VALORJUROS")]);
     t.vencimento = x[campo("CONT_DATAVENCIMENTO")].toDate();
     t.pagamento = x[campo("CONT_DATAPAGA")].toDate();
     return t;
@@ -92,7 +90,15 @@ struct Calculo {
     }
 };
 
-QVariant reais(const std::optional<qint64> &c) { return c ? QVariant(emReais(*c)) : QVariant(); }
+// A charge column of the row being placed, in reais; empty where the line
+// has none.
+Valor encargo(const Calculo &k, std::optional<Dinheiro> RelatorioFinanceiro::Encargos::*coluna)
+{
+    return [k, coluna](const Contexto &x) -> QVariant {
+        const std::optional<Dinheiro> v = k.de(x).*coluna;
+        return v ? QVariant(v->reais()) : QVariant();
+    };
+}
 
 // Red for a payable title, blue for any other.
 QColor corDoValor(const Contexto &x)
@@ -285,16 +291,15 @@ Definicao porCliente(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
                                     return e.dias ? QVariant(*e.dias) : QVariant();
                                 },
                                 10, Qt::AlignRight),
-                         Coluna(QStringLiteral("Encargos"), [k](const Contexto &x) { return reais(k.de(x).encargos); },
-                                20, Qt::AlignRight, Moeda),
-                         Coluna(QStringLiteral("Valor Atualizado"),
-                                [k](const Contexto &x) { return reais(k.de(x).atualizado); }, 24, Qt::AlignRight,
-                                Moeda)});
-    auto s = [k](std::function<qint64(const RelatorioFinanceiro::TituloEncargos &,
-                                       const RelatorioFinanceiro::Encargos &)> f) {
+                         Coluna(QStringLiteral("Encargos"), encargo(k, &RelatorioFinanceiro::Encargos::encargos), 20,
+                                Qt::AlignRight, Moeda),
+                         Coluna(QStringLiteral("Valor Atualizado"), encargo(k, &RelatorioFinanceiro::Encargos::atualizado),
+                                24, Qt::AlignRight, Moeda)});
+    auto s = [k](std::function<Dinheiro(const RelatorioFinanceiro::TituloEncargos &,
+                                         const RelatorioFinanceiro::Encargos &)> f) {
         return [k, f](const Contexto &x) {
             const auto t = tituloDe(x);
-            return double(f(t, RelatorioFinanceiro::encargos(t, k.hoje, k.juro, k.multa)));
+            return double(f(t, RelatorioFinanceiro::encargos(t, k.hoje, k.juro, k.multa)).centavos());
         };
     };
     using TE = RelatorioFinanceiro::TituloEncargos;
@@ -302,10 +307,10 @@ Definicao porCliente(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
     auto debito = [](const TE &t, const EN &e) { return t.valor + RelatorioFinanceiro::encargosDoDebito(t, e); };
     d.somas = {
         Soma(QStringLiteral("P"), s([](const TE &t, const EN &) { return t.valor; })),
-        Soma(QStringLiteral("PA"), s([](const TE &, const EN &e) { return e.principal.value_or(0); })),
-        Soma(QStringLiteral("EV"), s([](const TE &, const EN &e) { return e.encargos.value_or(0); })),
-        Soma(QStringLiteral("VA"), s([](const TE &, const EN &e) { return e.atualizado.value_or(0); })),
-        Soma(QStringLiteral("PP"), s([](const TE &, const EN &e) { return e.principalPago.value_or(0); })),
+        Soma(QStringLiteral("PA"), s([](const TE &, const EN &e) { return e.principal.value_or(Dinheiro()); })),
+        Soma(QStringLiteral("EV"), s([](const TE &, const EN &e) { return e.encargos.value_or(Dinheiro()); })),
+        Soma(QStringLiteral("VA"), s([](const TE &, const EN &e) { return e.atualizado.value_or(Dinheiro()); })),
+        Soma(QStringLiteral("PP"), s([](const TE &, const EN &e) { return e.principalPago.value_or(Dinheiro()); })),
         Soma(QStringLiteral("EP"), s([](const TE &t, const EN &) { return t.juros; })),
         Soma(QStringLiteral("AP"), s([](const TE &t, const EN &) { return t.valorJuros; })),
         Soma(QStringLiteral("TD"), s(debito)),
@@ -361,11 +366,10 @@ Definicao porVencimento(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
                                     return e.dias ? QVariant(*e.dias) : QVariant();
                                 },
                                 6, Qt::AlignRight),
-                         Coluna(QStringLiteral("Encargos"), [k](const Contexto &x) { return reais(k.de(x).encargos); },
-                                14, Qt::AlignRight, Moeda),
-                         Coluna(QStringLiteral("Valor Atualizado"),
-                                [k](const Contexto &x) { return reais(k.de(x).atualizado); }, 18, Qt::AlignRight,
-                                Moeda)},
+                         Coluna(QStringLiteral("Encargos"), encargo(k, &RelatorioFinanceiro::Encargos::encargos), 14,
+                                Qt::AlignRight, Moeda),
+                         Coluna(QStringLiteral("Valor Atualizado"), encargo(k, &RelatorioFinanceiro::Encargos::atualizado),
+                                18, Qt::AlignRight, Moeda)},
                         fonte(7));
     // Each title's totals follow its own state: a paid one adds the charges
     // and the amount it paid, an open one the charges and value worked out.
@@ -375,15 +379,17 @@ Definicao porVencimento(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
              [k](const Contexto &x) {
                  const auto t = tituloDe(x);
                  if (RelatorioFinanceiro::situacaoPaga(t.situacao))
-                     return double(t.juros);
-                 return double(RelatorioFinanceiro::encargos(t, k.hoje, k.juro, k.multa).encargos.value_or(0));
+                     return double(t.juros.centavos());
+                 return double(
+                     RelatorioFinanceiro::encargos(t, k.hoje, k.juro, k.multa).encargos.value_or(Dinheiro()).centavos());
              }),
         Soma(QStringLiteral("A"),
              [k](const Contexto &x) {
                  const auto t = tituloDe(x);
                  if (RelatorioFinanceiro::situacaoPaga(t.situacao))
-                     return double(t.valorJuros);
-                 return double(RelatorioFinanceiro::encargos(t, k.hoje, k.juro, k.multa).atualizado.value_or(0));
+                     return double(t.valorJuros.centavos());
+                 return double(
+                     RelatorioFinanceiro::encargos(t, k.hoje, k.juro, k.multa).atualizado.value_or(Dinheiro()).centavos());
              }),
     };
     // The columns may give way to fit the page: the block keeps to its edge.
@@ -639,8 +645,7 @@ Definicao duplicatas(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
     e.push_back(Elemento::rotulo(QRectF(3, y + 0.3, 60, 2.6), QStringLiteral("Valor por Extenso")).comFonte(fonte(5.5)));
     e.push_back(Elemento::calculado(QRectF(3, y + 3.5, 184, 12),
                                     [](const Contexto &x) -> QVariant {
-                                        return ValorPorExtenso(
-                                            double(Dinheiro::doBanco(x[campo("CONT_VALOR")]).centavos()) / 100.0);
+                                        return ValorPorExtenso(Dinheiro::doBanco(x[campo("CONT_VALOR")]).reais());
                                     })
                     .multilinha()
                     .comFonte(fonte(9, true)));

@@ -10,27 +10,17 @@
 #include "finance/titles/logic/Titulos.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
-#include <cmath>
 
 namespace BaixaTitulos {
 namespace {
-
-qint64 arredonda(double centavos) { return qint64(std::llround(centavos)); }
-double real(qint64 centavos) { return double(centavos) / 100.0; }
-// "0.00" as the shop reads it: decimal comma, no thousands separator.
-QString reais(qint64 centavos)
-{
-    return QString::asprintf("%.2f", real(centavos)).replace(QLatin1Char('.'), QLatin1Char(','));
-}
 
 QVariant nulo(QMetaType::Type t) { return QVariant(QMetaType(t)); }
 
 // The cheque number is free text: it goes into CAIXA.CODPARCELA (an integer)
 // only when it is a whole number that fits.
-QVariant parcelaDoCheque(const QVariant &cheque)
+QVariant parcelaDoCheque(const QString &cheque)
 {
-    const QString t = cheque.toString().trimmed();
+    const QString t = cheque.trimmed();
     bool ok = false;
     const int n = t.toInt(&ok);
     if (!ok || t.isEmpty())
@@ -41,52 +31,69 @@ QVariant parcelaDoCheque(const QVariant &cheque)
     return n;
 }
 
-// The columns a remainder title copies from the settled one.
-const QStringList &ColunasCopiadas()
+QVariant codigo(const std::optional<int> &c) { return c ? QVariant(*c) : nulo(QMetaType::Int); }
+
+// The remainder title: the settled one's issue date, kind, parties, bank,
+// cheque, bar code, plan and document, on the defaults of a new title.
+Titulos::Titulo tituloDoSaldo(const Titulos::Titulo &t)
 {
-    static const QStringList c{
-        "CONT_DATAEMISSAO", "CONT_TIPOCONTA",     "CONT_ESPECIECONTA", "CONT_CODEMPRESA", "CONT_CODFORNECEDOR",
-        "CONT_TRANSPORTRA", "CONT_CODFUNCIONARIO", "CONT_CODCLIENTE",  "CONT_CODVENDA",   "CONT_CODBANCO",
-        "CONT_AGENCIA",     "CONT_CONTA_CORR",    "CONT_NUMCHEQUE",    "CONT_CODBARRAS",  "CONT_CODCOBRANCA",
-        "CONT_TIPODOC",     "CONT_NUMERODOC"};
-    return c;
+    Titulos::Titulo s = Titulos::doRegistro(NovoRegistro::Padroes(QStringLiteral("CONTA")));
+    s.emissao = t.emissao;
+    s.tipoConta = t.tipoConta;
+    s.especie = t.especie;
+    s.empresa = t.empresa;
+    s.fornecedor = t.fornecedor;
+    s.transportadora = t.transportadora;
+    s.funcionario = t.funcionario;
+    s.cliente = t.cliente;
+    s.venda = t.venda;
+    s.banco = t.banco;
+    s.agencia = t.agencia;
+    s.contaCorrente = t.contaCorrente;
+    s.numCheque = t.numCheque;
+    s.codBarras = t.codBarras;
+    s.cobranca = t.cobranca;
+    s.tipoDoc = t.tipoDoc;
+    s.numeroDoc = t.numeroDoc;
+    return s;
 }
 
-QVariantMap leParaBaixa(Transaction &tx, int conta)
+// The title, locked (see Titulos::leTituloTravado): a second workstation
+// settling it waits here; once the first one commits, the action runs again
+// and reads the title as it was left ("Paga").
+Titulos::Titulo leParaBaixa(Transaction &tx, int conta)
 {
-    // WITH LOCK: a second workstation settling the same title waits here
-    // (for the lock wait at most). When the first one commits, the row comes
-    // back as an update conflict, not as a missing row: the action runs again
-    // and then reads the title as it was left ("Paga").
-    QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT * FROM CONTA WHERE CONT_CODIGO = ? WITH LOCK"), {conta});
-    QVariantMap t;
-    if (!Sql::proxima(q))
-        return t;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i)
-        t.insert(r.fieldName(i), q.value(i));
-    return t;
+    std::optional<Titulos::Titulo> t = Titulos::leTituloTravado(tx, conta);
+    if (!t || conta == 0)
+        throw DbError(QStringLiteral("Conta NÃO Encontrada!!"));
+    return *t;
 }
 
 } // namespace
 
-Encargos encargos(qint64 principal, const QDate &vencimento, const QDate &pagamento, double juroMensal, double multa)
+Encargos encargos(Dinheiro principal, const QDate &vencimento, const QDate &pagamento, double juroMensal, double multa)
 {
     Encargos e;
     if (!vencimento.isValid() || !pagamento.isValid() || vencimento >= pagamento)
         return e;
     e.dias = int(vencimento.daysTo(pagamento));
-    e.juros = arredonda(double(principal) * juroMensal / 3000.0 * e.dias);
-    e.multa = arredonda(double(principal) * multa / 100.0);
+    // In cents, half away from zero, a half that the double just misses
+    // included: 20,50 at 3 % for 30 days is 61.4999… cents in a double and
+    // the customer owes 0,62. A rate that gives no amount (not a number,
+    // beyond any amount) charges nothing.
+    constexpr auto Regra = Dinheiro::Arredonda::MeioParaLonge;
+    const double centavos = double(principal.centavos());
+    e.juros = Dinheiro::deCentavos(centavos * juroMensal / 3000.0 * e.dias, Regra).value_or(Dinheiro());
+    e.multa = Dinheiro::deCentavos(centavos * multa / 100.0, Regra).value_or(Dinheiro());
     return e;
 }
 
-QString recusaDesconto(int tipoConta, qint64 principal, qint64 encargos, qint64 desconto)
+QString recusaDesconto(int tipoConta, Dinheiro principal, Dinheiro encargos, Dinheiro desconto)
 {
-    if (desconto < 0)
+    if (desconto.negativo())
         return QStringLiteral("O valor do desconto não pode ser negativo.");
     if (tipoConta == 1) {
-        if (desconto >= principal && desconto > 0)
+        if (desconto >= principal && !desconto.zero())
             return QStringLiteral("O valor do desconto não pode ser maior ou igual ao valor do débito!!!");
         return {};
     }
@@ -95,7 +102,7 @@ QString recusaDesconto(int tipoConta, qint64 principal, qint64 encargos, qint64 
     return {};
 }
 
-bool ehParcial(qint64 previsto, qint64 tomado) { return previsto > tomado + Tolerancia; }
+bool ehParcial(Dinheiro previsto, Dinheiro tomado) { return previsto > tomado + Tolerancia; }
 
 QDate vencimentoDoSaldo(const QDate &pagamento, const QDate &vencimento)
 {
@@ -160,48 +167,44 @@ QString descricaoPagamento(int conta, const QString &fornecedor, bool parcial)
            QStringLiteral(" - ") + fornecedor + QStringLiteral(" ]");
 }
 
-QString descricaoRecebimento(int cliente, const QString &nome, qint64 recebido, qint64 troco, bool parcial)
+QString descricaoRecebimento(int cliente, const QString &nome, Dinheiro recebido, Dinheiro troco, bool parcial)
 {
     return (parcial ? QStringLiteral("Baixa Parcial [  - ") : QStringLiteral("Baixa [  - ")) + QString::number(cliente) +
-           QStringLiteral(" ") + nome.left(parcial ? 8 : 10) + QStringLiteral(" Rec.: ") + reais(recebido) +
-           QStringLiteral(" Troco: ") + reais(troco) + QStringLiteral(" ]");
+           QStringLiteral(" ") + nome.left(parcial ? 8 : 10) + QStringLiteral(" Rec.: ") + recebido.textoSemMilhar() +
+           QStringLiteral(" Troco: ") + troco.textoSemMilhar() + QStringLiteral(" ]");
 }
 
 Resultado baixa(Transaction &tx, const Baixa &b)
 {
-    const QVariantMap t = leParaBaixa(tx, b.conta);
-    if (t.isEmpty() || b.conta == 0)
-        throw DbError(QStringLiteral("Conta NÃO Encontrada!!"));
+    const Titulos::Titulo t = leParaBaixa(tx, b.conta);
     if (!b.pagamento.isValid())
         throw DbError(QStringLiteral("Verifique se a Data do Pagamento estar informado"));
-    const QString situacao = t.value("CONT_SITUACAO").toString();
-    if (situacao == Paga)
+    if (t.situacao == Paga)
         throw DbError(mensagemJaPaga());
-    if (situacao == Cancelada)
+    if (t.situacao == Cancelada)
         throw DbError(mensagemCancelada());
 
-    const int tipo = t.value("CONT_TIPOCONTA").toInt();
-    const bool receber = tipo == 2;
-    const qint64 principal = Dinheiro::doBanco(t.value("CONT_VALOR")).centavos();
+    const int tipo = t.tipoConta.value_or(0);
+    const bool receber = t.receber();
+    const Dinheiro principal = t.valor.value_or(Dinheiro());
 
     Resultado r;
     if (receber)
-        r.encargos = encargos(principal, t.value("CONT_DATAVENCIMENTO").toDate(), b.pagamento, b.juroMensal, b.multa)
-                         .total();
+        r.encargos = encargos(principal, t.vencimento, b.pagamento, b.juroMensal, b.multa).total();
     const QString recusa = recusaDesconto(tipo, principal, r.encargos, b.desconto);
     if (!recusa.isEmpty())
         throw DbError(recusa);
     r.previsto = principal + r.encargos - b.desconto;
 
-    const qint64 tomado = receber && b.tomado >= 0 ? b.tomado : r.previsto;
-    if (receber && tomado <= 0)
+    const Dinheiro tomado = receber && b.tomado && !b.tomado->negativo() ? *b.tomado : r.previsto;
+    if (receber && tomado <= Dinheiro())
         throw DbError(QStringLiteral("o Valor do débito não pode ser igual ou menor que zero(0)"));
     const bool parcial = receber && b.parcialConfirmada && ehParcial(r.previsto, tomado);
-    r.saldo = parcial ? r.previsto - tomado : 0;
+    r.saldo = parcial ? r.previsto - tomado : Dinheiro();
     r.pago = (tomado > r.previsto || parcial) ? tomado : r.previsto;
-    const qint64 recebido = b.recebido >= 0 ? b.recebido : tomado;
+    const Dinheiro recebido = b.recebido && !b.recebido->negativo() ? *b.recebido : tomado;
 
-    QString descricao = t.value("CONT_DESCRICAO").toString();
+    QString descricao = t.descricao;
     if (parcial)
         descricao = QStringLiteral("Baixa Parcial");
     QSqlQuery u = Sql::executa(
@@ -210,22 +213,22 @@ Resultado baixa(Transaction &tx, const Baixa &b)
                        "CONT_DESCONTOJUROS = ?, CONT_VALORJUROS = ?, CONT_DESCRICAO = ? "
                        "WHERE CONT_CODIGO = ? AND CONT_SITUACAO IS DISTINCT FROM ? "
                        "AND CONT_SITUACAO IS DISTINCT FROM ?"),
-        {Paga, b.usuario, b.pagamento, real(r.encargos), real(b.desconto), real(r.pago), descricao, b.conta, Paga,
-         Cancelada});
+        {Paga, b.usuario, b.pagamento, r.encargos.paraBanco(), b.desconto.paraBanco(), r.pago.paraBanco(), descricao,
+         b.conta, Paga, Cancelada});
     if (u.numRowsAffected() != 1)
         throw ConflitoConcorrente(QStringLiteral("O título %1 foi alterado em outra estação.").arg(b.conta));
 
     // The cash row of the settlement.
     QString texto;
     if (receber) {
-        const int cliente = t.value("CONT_CODCLIENTE").toInt();
+        const int cliente = t.cliente.value_or(0);
         const QString nome = Sql::valor(tx, QStringLiteral("SELECT NOME_CLI FROM CLIENTE WHERE COD_CLI = ?"), {cliente})
                                  .toString();
         texto = descricaoRecebimento(cliente, nome, recebido, recebido - tomado, parcial);
     } else {
         const QString fornecedor =
             Sql::valor(tx, QStringLiteral("SELECT EMPRESA FROM TBFORNECEDOR WHERE CONTROLE = ?"),
-                       {t.value("CONT_CODFORNECEDOR").toInt()})
+                       {t.fornecedor.value_or(0)})
                 .toString();
         texto = descricaoPagamento(b.conta, fornecedor, parcial);
     }
@@ -236,11 +239,10 @@ Resultado baixa(Transaction &tx, const Baixa &b)
                                     "ABERTURA_FECH, DESCRICAO, CODDOCUMENTO, CA_CODIGOCONTA, COD_TIPO_VENDA, CODPARCELA, "
                                     "PROCESSO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                      {r.caixa, Clock::today(), NovoRegistro::horaTexto(), b.empresa, b.usuario,
-                      receber ? nulo(QMetaType::Double) : QVariant(real(r.pago)),
-                      receber ? QVariant(real(r.pago)) : nulo(QMetaType::Double),
+                      receber ? nulo(QMetaType::Double) : r.pago.paraBanco(),
+                      receber ? r.pago.paraBanco() : nulo(QMetaType::Double),
                       receber ? nulo(QMetaType::QString) : QVariant(QStringLiteral("S")), texto.left(100), b.conta,
-                      t.value("CONT_ESPECIFICACAO"), t.value("CONT_CODCOBRANCA"), parcelaDoCheque(t.value("CONT_NUMCHEQUE")),
-                      b.processo});
+                      codigo(t.especificacao), codigo(t.cobranca), parcelaDoCheque(t.numCheque), b.processo});
     } catch (const ConflitoConcorrente &) {
         throw;
     } catch (const DbError &e) {
@@ -249,27 +251,22 @@ Resultado baixa(Transaction &tx, const Baixa &b)
         throw;
     }
 
-    if (r.saldo > 0) {
-        QVariantMap s = NovoRegistro::Padroes(QStringLiteral("CONTA"));
-        for (const QString &c : ColunasCopiadas())
-            s.insert(c, t.value(c));
-        s.insert("CONT_DATAVENCIMENTO", vencimentoDoSaldo(b.pagamento, t.value("CONT_DATAVENCIMENTO").toDate()));
-        s.insert("CONT_VALOR", real(r.saldo));
-        s.insert("CONT_SITUACAO", NaoPaga);
-        s.insert("CONT_DESCRICAO", QStringLiteral("Saldo do Controle: %1").arg(b.conta));
-        s.insert("CONT_ESPECIFICACAO", 0);
-        s.insert("CONT_CODIGO", 0);
-        r.tituloSaldo = Titulos::gravaTitulo(tx, Titulos::doRegistro(s), true);
+    if (r.saldo > Dinheiro()) {
+        Titulos::Titulo s = tituloDoSaldo(t);
+        s.vencimento = vencimentoDoSaldo(b.pagamento, t.vencimento);
+        s.valor = r.saldo;
+        s.situacao = NaoPaga;
+        s.descricao = QStringLiteral("Saldo do Controle: %1").arg(b.conta);
+        s.especificacao = 0;
+        s.codigo = 0;
+        r.tituloSaldo = Titulos::gravaTitulo(tx, s, true);
     }
     return r;
 }
 
 void desfaz(Transaction &tx, int conta)
 {
-    const QVariantMap t = leParaBaixa(tx, conta);
-    if (t.isEmpty() || conta == 0)
-        throw DbError(QStringLiteral("Conta NÃO Encontrada!!"));
-    if (t.value("CONT_SITUACAO").toString() != Paga)
+    if (leParaBaixa(tx, conta).situacao != Paga)
         throw DbError(QStringLiteral("Somente uma conta \"Paga\" pode ter a baixa desfeita."));
     Sql::executa(tx,
                  QStringLiteral("UPDATE CONTA SET CONT_DATAPAGA = NULL, CONT_SITUACAO = ?, CONT_JUROS = 0, "
@@ -282,13 +279,13 @@ QString mensagemDesfeita()
     return QStringLiteral("Conta Desfeita com sucesso, o Usuário deverá realizar no caixa uma rotina de estorno!!! ");
 }
 
-void gravaAlteracoes(Transaction &tx, int conta, const QVariant &pagamento, qint64 desconto)
+void gravaAlteracoes(Transaction &tx, int conta, const QVariant &pagamento, Dinheiro desconto)
 {
     QSqlQuery q = Sql::executa(tx,
                                QStringLiteral("UPDATE CONTA SET CONT_DATAPAGA = ?, CONT_DESCONTOJUROS = ? "
                                               "WHERE CONT_CODIGO = ?"),
                                {pagamento.isValid() && !pagamento.isNull() ? pagamento : nulo(QMetaType::QDate),
-                                real(desconto), conta});
+                                desconto.paraBanco(), conta});
     if (q.numRowsAffected() != 1 || conta == 0)
         throw DbError(QStringLiteral("Conta NÃO Encontrada!!"));
 }

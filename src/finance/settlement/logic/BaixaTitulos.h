@@ -3,17 +3,19 @@
 // the discount (on the charges of a receivable, under the supervisor
 // password; on the principal of a payable), the partial payment that leaves
 // a remainder title, the cash-book row of the settlement, the undo and the
-// supervisor password itself. Amounts in cents.
+// supervisor password itself.
 //
 // A settlement works its charges out again from the stored title at the
 // moment it is written, and writes the title, its cash row and the
 // remainder title in the caller's transaction: either all of them reach
 // the database or none does.
+#include "core/Dinheiro.h"
 #include "core/Transaction.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace BaixaTitulos {
 
@@ -21,29 +23,31 @@ inline const QString Paga = QStringLiteral("Paga");
 inline const QString NaoPaga = QStringLiteral("Nao Paga");
 inline const QString Cancelada = QStringLiteral("Cancelada");
 
-// A difference up to this many cents below the expected amount settles the
-// title in full at the expected amount.
-constexpr qint64 Tolerancia = 100;
+// A difference up to this much below the expected amount settles the title
+// in full at the expected amount.
+constexpr Dinheiro Tolerancia = Dinheiro::deCentavos(100);
 
 // Late charges: interest at juroMensal / 3000 a day (the monthly rate in per
 // cent over months of 30 days) and the fine of multa % once, both on the
-// principal. No charges when paid on or before the due date.
+// principal. No charges when paid on or before the due date. Each is
+// worked out in cents in the formula's own order and rounded half away from
+// zero on the double as it stands, as the settlements stored so far were.
 struct Encargos {
     int dias = 0;
-    qint64 juros = 0;
-    qint64 multa = 0;
-    qint64 total() const { return juros + multa; }
+    Dinheiro juros;
+    Dinheiro multa;
+    Dinheiro total() const { return juros + multa; }
 };
-Encargos encargos(qint64 principal, const QDate &vencimento, const QDate &pagamento, double juroMensal, double multa);
+Encargos encargos(Dinheiro principal, const QDate &vencimento, const QDate &pagamento, double juroMensal, double multa);
 
 // The message that refuses `desconto` (empty when it may be given): a
 // payable's discount stays below the principal, a receivable's within the
 // charges.
-QString recusaDesconto(int tipoConta, qint64 principal, qint64 encargos, qint64 desconto);
+QString recusaDesconto(int tipoConta, Dinheiro principal, Dinheiro encargos, Dinheiro desconto);
 
 // True when `tomado` leaves more than the tolerance unpaid: the settlement
 // may then be partial.
-bool ehParcial(qint64 previsto, qint64 tomado);
+bool ehParcial(Dinheiro previsto, Dinheiro tomado);
 
 // The remainder title's due date: the later of the payment and due dates.
 QDate vencimentoDoSaldo(const QDate &pagamento, const QDate &vencimento);
@@ -68,10 +72,10 @@ QString mensagemSenhaNaoDefinida();
 struct Baixa {
     int conta = 0;
     QDate pagamento;
-    qint64 desconto = 0;     // CONT_DESCONTOJUROS
-    qint64 tomado = -1;      // amount the client pays (receivable); -1: the expected amount
+    Dinheiro desconto;                // CONT_DESCONTOJUROS
+    std::optional<Dinheiro> tomado;   // amount the client pays (receivable); none or negative: the expected amount
     bool parcialConfirmada = false;
-    qint64 recebido = -1;    // amount tendered (receivable); -1: the amount taken
+    std::optional<Dinheiro> recebido; // amount tendered (receivable); none or negative: the amount taken
     int processo = 0;        // the till of the cash row
     int usuario = 0;
     int empresa = 0;
@@ -80,10 +84,10 @@ struct Baixa {
 };
 
 struct Resultado {
-    qint64 encargos = 0;
-    qint64 previsto = 0;
-    qint64 pago = 0;         // CONT_VALORJUROS stored
-    qint64 saldo = 0;        // remainder (0: none)
+    Dinheiro encargos;
+    Dinheiro previsto;
+    Dinheiro pago;           // CONT_VALORJUROS stored
+    Dinheiro saldo;          // remainder (0: none)
     int caixa = 0;           // CODCAIXA written
     int tituloSaldo = 0;     // remainder title (0: none)
 };
@@ -99,7 +103,7 @@ QString mensagemCancelada();
 
 // The cash row's description of a settlement.
 QString descricaoPagamento(int conta, const QString &fornecedor, bool parcial);
-QString descricaoRecebimento(int cliente, const QString &nome, qint64 recebido, qint64 troco, bool parcial);
+QString descricaoRecebimento(int cliente, const QString &nome, Dinheiro recebido, Dinheiro troco, bool parcial);
 
 // Returns a paid title to "Nao Paga" (payment date, charges, discount and
 // amount paid cleared). Only a "Paga" title; its cash row stays. Throws DbError.
@@ -108,6 +112,6 @@ QString mensagemDesfeita();
 
 // Stores the title's editable fields without settling (payment date and
 // discount as typed). Throws DbError.
-void gravaAlteracoes(Transaction &tx, int conta, const QVariant &pagamento, qint64 desconto);
+void gravaAlteracoes(Transaction &tx, int conta, const QVariant &pagamento, Dinheiro desconto);
 
 } // namespace BaixaTitulos

@@ -28,11 +28,14 @@ namespace {
 constexpr int Tela = 54;
 const QString Prefixo = QStringLiteral("R$ ");
 
-QString dinheiro(qint64 centavos)
+// A rate of the parameters in per cent, to the hundredth: "3,00 %".
+QString taxa(const QVariant &percentual)
 {
-    return QString::asprintf("%.2f", double(centavos) / 100.0).replace(QLatin1Char('.'), QLatin1Char(','));
+    return QString::asprintf("%.2f", double(qRound64(percentual.toDouble() * 100)) / 100.0)
+               .replace(QLatin1Char('.'), QLatin1Char(','))
+           + QStringLiteral(" %");
 }
-QString dataTexto(const QVariant &v) { return v.toDate().isValid() ? v.toDate().toString("dd/MM/yyyy") : QString(); }
+QString dataTexto(const QDate &d) { return d.isValid() ? d.toString("dd/MM/yyyy") : QString(); }
 
 QLineEdit *somenteLeitura(const QString &nome, QWidget *pai)
 {
@@ -179,7 +182,7 @@ TFrmBaixaConta::TFrmBaixaConta(QWidget *parent) : QDialog(parent)
 void TFrmBaixaConta::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!m_titulo.isEmpty())
+    if (m_titulo)
         return;
     m_indice = DM->parametro(QStringLiteral("INDICE")).toString().trimmed();
     LabelUsuario->setText(sessao().EditNomeUSU);
@@ -189,8 +192,8 @@ void TFrmBaixaConta::showEvent(QShowEvent *event)
     m_direitoCaixa = permissaoBotao(Tela, 2, sessao().EditCodUSU) == Permissao::Permitido;
     Edit1CAIXA->setReadOnly(!m_direitoCaixa);
     Edit1CAIXA->setEnabled(m_direitoCaixa);
-    LabelTaxaJuros->setText(dinheiro(qRound64(DM->parametro("JURO").toDouble() * 100)) + QStringLiteral(" %"));
-    Labeltaxamulta->setText(dinheiro(qRound64(DM->parametro("MULTA").toDouble() * 100)) + QStringLiteral(" %"));
+    LabelTaxaJuros->setText(taxa(DM->parametro("JURO")));
+    Labeltaxamulta->setText(taxa(DM->parametro("MULTA")));
     mostraReceber(true);
     // An opener that hid the panel put the title's code in EditConta.
     if (!EditConta->text().trimmed().isEmpty())
@@ -204,7 +207,9 @@ void TFrmBaixaConta::foca(QWidget *w)
     w->setFocus();
 }
 
-bool TFrmBaixaConta::receber() const { return m_titulo.value("CONT_TIPOCONTA").toInt() == 2; }
+bool TFrmBaixaConta::receber() const { return m_titulo && m_titulo->receber(); }
+
+Dinheiro TFrmBaixaConta::principal() const { return m_titulo ? m_titulo->valor.value_or(Dinheiro()) : Dinheiro(); }
 
 void TFrmBaixaConta::mostraReceber(bool mostra)
 {
@@ -215,33 +220,32 @@ void TFrmBaixaConta::mostraReceber(bool mostra)
     NumEditTroco->setEnabled(mostra);
 }
 
-qint64 TFrmBaixaConta::valor(QLineEdit *e) const
+// The amount in a field: empty is zero; text that is not an amount, nothing.
+std::optional<Dinheiro> TFrmBaixaConta::valor(QLineEdit *e) const
 {
     QString t = e->text().trimmed();
     if (t.startsWith(QStringLiteral("R$")))
         t = t.mid(2).trimmed();
     if (t.isEmpty())
-        return 0;
-    const auto c = Dinheiro::doTexto(t);
-    return c ? c->centavos() : -1;
+        return Dinheiro();
+    return Dinheiro::doTexto(t);
 }
 
-void TFrmBaixaConta::poeValor(QLineEdit *e, qint64 centavos) { e->setText(Prefixo + dinheiro(centavos)); }
+void TFrmBaixaConta::poeValor(QLineEdit *e, Dinheiro v) { e->setText(Prefixo + v.textoSemMilhar()); }
 
 void TFrmBaixaConta::BitBtn4Click()
 {
     bool ok = false;
     const int codigo = EditConta->text().trimmed().toInt(&ok);
-    QVariantMap t;
+    std::optional<Titulos::Titulo> t;
     try {
         if (ok && codigo > 0)
-            if (const std::optional<Titulos::Titulo> lido = Titulos::leTitulo(DM->IBDatabase1(), codigo))
-                t = Titulos::registro(*lido);
+            t = Titulos::leTitulo(DM->IBDatabase1(), codigo);
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return;
     }
-    if (t.isEmpty()) {
+    if (!t) {
         Dialogs::warning(QStringLiteral("Conta NÃO Encontrada!!"), QString(), this);
         foca(EditConta);
         return;
@@ -251,7 +255,7 @@ void TFrmBaixaConta::BitBtn4Click()
     EditQuitacao->setText(Clock::today().toString("dd/MM/yyyy"));
     Edit1CAIXA->setText(m_indice);
     m_caixaLiberado.clear();
-    m_descontoAceito = Dinheiro::doBanco(t.value("CONT_DESCONTOJUROS")).centavos();
+    m_descontoAceito = t->descontoJuros.value_or(Dinheiro());
     mostraTitulo();
     calcula(m_descontoAceito);
     foca(EditQuitacao);
@@ -259,57 +263,56 @@ void TFrmBaixaConta::BitBtn4Click()
 
 void TFrmBaixaConta::mostraTitulo()
 {
-    const QVariantMap &t = m_titulo;
+    const Titulos::Titulo &t = *m_titulo;
     const bool rec = receber();
     m_tipoConta->setText(rec ? QStringLiteral("Crédito") : QStringLiteral("Débito"));
-    m_especie->setText(t.value("CONT_ESPECIECONTA").toString());
-    m_situacao->setText(t.value("CONT_SITUACAO").toString());
-    m_descricao->setText(t.value("CONT_DESCRICAO").toString());
-    m_documento->setText(t.value("CONT_TIPODOC").toString() + QLatin1Char(' ') + t.value("CONT_NUMERODOC").toString());
+    m_especie->setText(QString::number(t.especie.value_or(0)));
+    m_situacao->setText(t.situacao);
+    m_descricao->setText(t.descricao);
+    m_documento->setText(t.tipoDoc + QLatin1Char(' ') + t.numeroDoc);
     QString parte;
     try {
         if (rec)
             parte = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT NOME_CLI FROM CLIENTE WHERE COD_CLI = ?"),
-                               {t.value("CONT_CODCLIENTE").toInt()})
+                               {t.cliente.value_or(0)})
                         .toString();
         else
             parte = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT EMPRESA FROM TBFORNECEDOR WHERE CONTROLE = ?"),
-                               {t.value("CONT_CODFORNECEDOR").toInt()})
+                               {t.fornecedor.value_or(0)})
                         .toString();
     } catch (const DbError &) {
     }
     m_parte->setText(parte);
-    m_vencimento->setText(dataTexto(t.value("CONT_DATAVENCIMENTO")));
-    poeValor(m_principal, Dinheiro::doBanco(t.value("CONT_VALOR")).centavos());
-    poeValor(DBEdit2Desconto, m_descontoAceito);
-    DBEdit2Desconto->setText(dinheiro(m_descontoAceito));
+    m_vencimento->setText(dataTexto(t.vencimento));
+    poeValor(m_principal, principal());
+    DBEdit2Desconto->setText(m_descontoAceito.textoSemMilhar());
     mostraReceber(rec);
 }
 
 // The charges for the payment date typed and `desconto`; the amounts taken
 // and tendered start at the expected amount.
-void TFrmBaixaConta::calcula(qint64 desconto)
+void TFrmBaixaConta::calcula(Dinheiro desconto)
 {
-    if (m_titulo.isEmpty())
+    if (!m_titulo)
         return;
     const QDate pagamento = QDate::fromString(EditQuitacao->text(), "dd/MM/yyyy");
-    const qint64 principal = Dinheiro::doBanco(m_titulo.value("CONT_VALOR")).centavos();
-    m_encargos = receber() ? encargos(principal, m_titulo.value("CONT_DATAVENCIMENTO").toDate(), pagamento,
+    const Dinheiro principal = this->principal();
+    m_encargos = receber() ? encargos(principal, m_titulo->vencimento, pagamento,
                                       DM->parametro("JURO").toDouble(), DM->parametro("MULTA").toDouble())
                            : Encargos{};
-    const qint64 previsto = principal + m_encargos.total() - desconto;
+    const Dinheiro previsto = principal + m_encargos.total() - desconto;
     Labeldiasatraso->setText(QString::number(m_encargos.dias));
-    LabelJuros->setText(Prefixo + dinheiro(m_encargos.juros));
-    LabelMulta->setText(Prefixo + dinheiro(m_encargos.multa));
-    LabelPrincipal->setText(Prefixo + dinheiro(principal));
-    LabelValTotal->setText(Prefixo + dinheiro(principal + m_encargos.total()));
+    LabelJuros->setText(Prefixo + m_encargos.juros.textoSemMilhar());
+    LabelMulta->setText(Prefixo + m_encargos.multa.textoSemMilhar());
+    LabelPrincipal->setText(Prefixo + principal.textoSemMilhar());
+    LabelValTotal->setText(Prefixo + (principal + m_encargos.total()).textoSemMilhar());
     poeValor(m_juros, m_encargos.total());
     poeValor(m_valorPago, previsto);
     poeValor(valorprevisto, previsto);
-    poeValor(valorparcial, 0);
+    poeValor(valorparcial, Dinheiro());
     poeValor(NumTotalEncargos, previsto);
     poeValor(NumEditValorREC, previsto);
-    poeValor(NumEditTroco, 0);
+    poeValor(NumEditTroco, Dinheiro());
     m_parcial = false;
 }
 
@@ -324,7 +327,7 @@ bool TFrmBaixaConta::eventFilter(QObject *objeto, QEvent *evento)
         const Qt::FocusReason r = static_cast<QFocusEvent *>(evento)->reason();
         return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
     };
-    if (saida() && !m_ocupado && !m_titulo.isEmpty() && isVisible()) {
+    if (saida() && !m_ocupado && m_titulo && isVisible()) {
         m_ocupado = true;
         m_recusaAoSair = false;
         if (objeto == EditQuitacao)
@@ -363,24 +366,23 @@ BaixaTitulos::Senha TFrmBaixaConta::pedeSenha(const QString &prompt)
 // charges (receivable, under the supervisor password). True when accepted.
 bool TFrmBaixaConta::descontoSaiu()
 {
-    const qint64 desconto = valor(DBEdit2Desconto);
+    const std::optional<Dinheiro> desconto = valor(DBEdit2Desconto);
     if (desconto == m_descontoAceito)
         return true;
     auto volta = [this] {
         QTimer::singleShot(0, DBEdit2Desconto, [this] { DBEdit2Desconto->setFocus(); });
         return false;
     };
-    if (desconto < 0) {
+    if (!desconto) {
         Dialogs::warning(QStringLiteral("Valor do desconto inválido."), QString(), this);
         return volta();
     }
-    const QString recusa = recusaDesconto(m_titulo.value("CONT_TIPOCONTA").toInt(),
-                                          Dinheiro::doBanco(m_titulo.value("CONT_VALOR")).centavos(), m_encargos.total(), desconto);
+    const QString recusa = recusaDesconto(m_titulo->tipoConta.value_or(0), principal(), m_encargos.total(), *desconto);
     if (!recusa.isEmpty()) {
         Dialogs::warning(recusa, QString(), this);
         return volta();
     }
-    if (receber() && desconto > 0) {
+    if (receber() && !desconto->zero()) {
         switch (pedeSenha(QStringLiteral("Digite Senha para alterar Desconto:"))) {
         case Senha::NaoDefinida:
             Dialogs::warning(mensagemSenhaNaoDefinida(), QString(), this);
@@ -393,8 +395,8 @@ bool TFrmBaixaConta::descontoSaiu()
             break;
         }
     }
-    m_descontoAceito = desconto;
-    calcula(desconto);
+    m_descontoAceito = *desconto;
+    calcula(*desconto);
     return true;
 }
 
@@ -402,36 +404,37 @@ bool TFrmBaixaConta::descontoSaiu()
 // the settlement may be partial.
 void TFrmBaixaConta::totalSaiu()
 {
-    const qint64 previsto = valor(valorprevisto);
-    const qint64 tomado = valor(NumTotalEncargos);
+    // The expected amount as calcula() left it (negative for a negative principal).
+    const Dinheiro previsto = Dinheiro::doTexto(valorprevisto->text(), true).value_or(Dinheiro());
+    const std::optional<Dinheiro> tomado = valor(NumTotalEncargos);
     m_parcial = false;
-    poeValor(valorparcial, 0);
-    if (tomado <= 0) {
+    poeValor(valorparcial, Dinheiro());
+    if (!tomado || *tomado <= Dinheiro()) {
         Dialogs::warning(QStringLiteral("o Valor do débito não pode ser igual ou menor que zero(0)"), QString(), this);
         poeValor(NumTotalEncargos, previsto);
         QTimer::singleShot(0, NumTotalEncargos, [this] { NumTotalEncargos->setFocus(); });
         return;
     }
-    if (ehParcial(previsto, tomado)
+    if (ehParcial(previsto, *tomado)
         && Dialogs::ask(QStringLiteral("Valor do débito inferior ao valor previsto, \n portanto, deseja efetuar baixa "
                                        "parcial !\n\nConfirma ?"),
                         QString(), true, this)) {
         m_parcial = true;
-        poeValor(valorparcial, previsto - tomado);
+        poeValor(valorparcial, previsto - *tomado);
     }
-    poeValor(NumEditValorREC, tomado);
-    poeValor(NumEditTroco, 0);
+    poeValor(NumEditValorREC, *tomado);
+    poeValor(NumEditTroco, Dinheiro());
 }
 
 void TFrmBaixaConta::recebidoSaiu()
 {
-    const qint64 recebido = valor(NumEditValorREC);
-    const qint64 tomado = valor(NumTotalEncargos);
-    if (recebido < 0) {
+    const std::optional<Dinheiro> recebido = valor(NumEditValorREC);
+    const Dinheiro tomado = valor(NumTotalEncargos).value_or(Dinheiro());
+    if (!recebido) {
         poeValor(NumEditValorREC, tomado);
         return;
     }
-    poeValor(NumEditTroco, recebido - tomado);
+    poeValor(NumEditTroco, *recebido - tomado);
 }
 
 // A till other than this workstation's needs the supervisor password.
@@ -483,7 +486,7 @@ void TFrmBaixaConta::keyPressEvent(QKeyEvent *event)
 
 void TFrmBaixaConta::BtnbaixarClick()
 {
-    if (m_titulo.isEmpty())
+    if (!m_titulo)
         return;
     if (!VerificaPermissaoBotao(Tela, 1))
         return;
@@ -507,7 +510,7 @@ void TFrmBaixaConta::BtnbaixarClick()
         return;
 
     Baixa b;
-    b.conta = m_titulo.value("CONT_CODIGO").toInt();
+    b.conta = m_titulo->codigo;
     b.pagamento = pagamento;
     b.desconto = m_descontoAceito;
     if (receber()) {
@@ -529,9 +532,9 @@ void TFrmBaixaConta::BtnbaixarClick()
         QString texto = e.text();
         // Shown unpaid here, found paid when it was written: another
         // workstation settled it meanwhile.
-        if (texto == mensagemJaPaga() && m_titulo.value("CONT_SITUACAO").toString() != Paga) {
+        if (texto == mensagemJaPaga() && m_titulo->situacao != Paga) {
             texto += QStringLiteral("\nOutra estação baixou esta conta enquanto ela estava nesta tela.");
-            m_titulo.insert(QStringLiteral("CONT_SITUACAO"), Paga);
+            m_titulo->situacao = Paga;
             m_situacao->setText(Paga);
         }
         Dialogs::warning(texto, QString(), this);
@@ -545,11 +548,11 @@ void TFrmBaixaConta::BtnbaixarClick()
 
 void TFrmBaixaConta::BtnDesfazerClick()
 {
-    if (m_titulo.isEmpty())
+    if (!m_titulo)
         return;
     if (!VerificaPermissaoBotao(Tela, 2))
         return;
-    const int conta = m_titulo.value("CONT_CODIGO").toInt();
+    const int conta = m_titulo->codigo;
     try {
         emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
             desfaz(tx, conta);
@@ -565,7 +568,7 @@ void TFrmBaixaConta::BtnDesfazerClick()
 
 void TFrmBaixaConta::BitBtn1Click()
 {
-    if (m_titulo.isEmpty())
+    if (!m_titulo)
         return;
     const bool recusado = m_recusaAoSair;
     m_recusaAoSair = false;
@@ -577,7 +580,7 @@ void TFrmBaixaConta::BitBtn1Click()
     if (!aceito)
         return;
     const QDate pagamento = QDate::fromString(EditQuitacao->text(), "dd/MM/yyyy");
-    const int conta = m_titulo.value("CONT_CODIGO").toInt();
+    const int conta = m_titulo->codigo;
     try {
         emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
             gravaAlteracoes(tx, conta, pagamento.isValid() ? QVariant(pagamento) : QVariant(), m_descontoAceito);

@@ -7,9 +7,10 @@
 // cash row in one transaction; "&Desfazer" undoes a settlement; "Gravar
 // Alterações" stores the payment date and discount without settling.
 #include "finance/settlement/logic/BaixaTitulos.h"
+#include "finance/titles/logic/Titulos.h"
 
 #include <QDialog>
-#include <QVariantMap>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -52,24 +53,25 @@ protected:
 
 private:
     void mostraTitulo();
-    void calcula(qint64 desconto);
+    void calcula(Dinheiro desconto);
     bool descontoSaiu();
     void totalSaiu();
     void recebidoSaiu();
     bool caixaSaiu();
     BaixaTitulos::Senha pedeSenha(const QString &prompt);
     void mostraReceber(bool receber);
-    qint64 valor(QLineEdit *e) const;
-    void poeValor(QLineEdit *e, qint64 centavos);
+    std::optional<Dinheiro> valor(QLineEdit *e) const;
+    void poeValor(QLineEdit *e, Dinheiro v);
     bool receber() const;
+    Dinheiro principal() const;
     void foca(QWidget *w);
 
-    QVariantMap m_titulo;
+    std::optional<Titulos::Titulo> m_titulo; // the title on the screen (none before one is found)
     QLineEdit *m_vencimento, *m_principal, *m_valorPago, *m_juros, *m_situacao, *m_descricao, *m_especie,
         *m_parte, *m_tipoConta, *m_documento;
     QList<QWidget *> m_soReceber;
     BaixaTitulos::Encargos m_encargos;
-    qint64 m_descontoAceito = 0;
+    Dinheiro m_descontoAceito;
     bool m_parcial = false;
     bool m_direitoCaixa = false;
     QString m_caixaLiberado;

@@ -84,15 +84,21 @@ const std::pair<const char *, QString Titulo::*> Textos[] = {
 
 bool nulo(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
-std::optional<Titulo> doResultado(QSqlQuery &q)
+// The query's current row as a title.
+Titulo daLinha(const QSqlQuery &q)
 {
-    if (!q.next())
-        return std::nullopt;
     const QSqlRecord r = q.record();
     QVariantMap m;
     for (int i = 0; i < r.count(); ++i)
         m.insert(r.fieldName(i), q.value(i));
     return doRegistro(m);
+}
+
+std::optional<Titulo> doResultado(QSqlQuery &q)
+{
+    if (!q.next())
+        return std::nullopt;
+    return daLinha(q);
 }
 
 } // namespace
@@ -242,6 +248,15 @@ std::optional<Titulo> leTitulo(Transaction &tx, int codigo)
 {
     QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT * FROM CONTA WHERE CONT_CODIGO = ?"), {codigo});
     return doResultado(q);
+}
+
+std::optional<Titulo> leTituloTravado(Transaction &tx, int codigo)
+{
+    QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT * FROM CONTA WHERE CONT_CODIGO = ? WITH LOCK"), {codigo});
+    // The conflict comes with the fetch: thrown, not taken for a missing row.
+    if (!Sql::proxima(q))
+        return std::nullopt;
+    return daLinha(q);
 }
 
 std::optional<Falha> verificaTitulo(QSqlDatabase db, const Titulo &t, Vinculacao v)

@@ -106,6 +106,10 @@ Titulo novoTitulo(Vinculacao v);
 // The title `codigo` (nullopt when it does not exist). Throws DbError.
 std::optional<Titulo> leTitulo(QSqlDatabase db, int codigo);
 std::optional<Titulo> leTitulo(Transaction &tx, int codigo);
+// The same, the row locked for the rest of the transaction (WITH LOCK): a
+// second workstation writing it waits for this one (for the lock wait at
+// most) and, once this one commits, meets an update conflict.
+std::optional<Titulo> leTituloTravado(Transaction &tx, int codigo);
 
 // The first failed save check, with its message and the control to focus.
 struct Falha {
