@@ -7,6 +7,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 

@@ -7,6 +7,7 @@
 #include "fiscal/logic/DarumaApi.h"
 #include "fiscal/logic/Retornos.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace Ecf;

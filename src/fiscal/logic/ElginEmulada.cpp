@@ -225,6 +225,10 @@ int ElginEmulada::Elgin_RelatorioGerencial(const char *texto)
 int ElginEmulada::Elgin_FechaRelatorioGerencial()
 {
     ECF_PORTA();
+    // Ends the open non-fiscal document: the report, or the card voucher
+    // (the till closes both with this call).
+    if (m_ecf.estado().aberto == Estado::Documento::Vinculado)
+        return resultado(m_ecf.fechaVinculado());
     if (m_relatorioPedido && m_ecf.estado().aberto == Estado::Documento::Nenhum) {
         // Opened and closed without a line: an empty report.
         const Falha f = m_ecf.linhaRelatorio(QString());

@@ -173,7 +173,7 @@ QDataStream &operator>>(QDataStream &s, Reducao &r)
     return s;
 }
 
-void grava(QDataStream &s, const Estado &e)
+void gravaEstado(QDataStream &s, const Estado &e)
 {
     const Identidade &id = e.id;
     s << qint32(id.fabricante) << id.serie << id.marca << id.modelo << id.tipo << id.firmware
@@ -191,7 +191,7 @@ void grava(QDataStream &s, const Estado &e)
         s << r;
 }
 
-void le(QDataStream &s, Estado &e)
+void leEstado(QDataStream &s, Estado &e)
 {
     Identidade &id = e.id;
     qint32 fab = 0;
@@ -411,20 +411,10 @@ bool EmuladorEcf::abre(Fabricante fabricante, const QString &serie, QString *err
     m_trava->setStaleLockTime(0); // only a dead holder frees it
     if (!m_trava->tryLock(0))
         return falhaCom(QStringLiteral("A impressora fiscal desta pasta está em uso por outro programa."));
-    QFile f(QDir(m_pasta).filePath(ArquivoEstado));
-    if (f.exists()) {
-        if (!f.open(QIODevice::ReadOnly))
-            return falhaCom(QStringLiteral("A memória da impressora fiscal não pôde ser lida: %1").arg(f.errorString()));
-        QDataStream s(&f);
-        quint32 marca = 0;
-        qint32 versao = 0;
-        s >> marca >> versao;
-        Estado e;
-        if (marca == MarcaEstado && versao == VersaoEstado)
-            le(s, e);
-        if (marca != MarcaEstado || versao != VersaoEstado || s.status() != QDataStream::Ok)
-            return falhaCom(QStringLiteral("A memória da impressora fiscal está danificada: %1").arg(f.fileName()));
-        m_estado = e;
+    if (QFile::exists(QDir(m_pasta).filePath(ArquivoEstado))) {
+        QString motivo;
+        if (!carrega(&motivo))
+            return falhaCom(motivo);
     } else {
         m_estado = Estado();
         m_estado.id = Identidade::padrao(fabricante, serie);
@@ -436,6 +426,41 @@ bool EmuladorEcf::abre(Fabricante fabricante, const QString &serie, QString *err
     }
     m_aberto = true;
     m_falhasTamanho = -1;
+    falhas();
+    return true;
+}
+
+bool EmuladorEcf::carrega(QString *erro)
+{
+    QFile f(QDir(m_pasta).filePath(ArquivoEstado));
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (erro)
+            *erro = f.exists() ? QStringLiteral("A memória da impressora fiscal não pôde ser lida: %1").arg(f.errorString())
+                               : QStringLiteral("Não há impressora fiscal na pasta %1").arg(m_pasta);
+        return false;
+    }
+    QDataStream s(&f);
+    quint32 marca = 0;
+    qint32 versao = 0;
+    s >> marca >> versao;
+    Estado e;
+    if (marca == MarcaEstado && versao == VersaoEstado)
+        leEstado(s, e);
+    if (marca != MarcaEstado || versao != VersaoEstado || s.status() != QDataStream::Ok) {
+        if (erro)
+            *erro = QStringLiteral("A memória da impressora fiscal está danificada: %1").arg(f.fileName());
+        return false;
+    }
+    m_estado = e;
+    return true;
+}
+
+bool EmuladorEcf::le(QString *erro)
+{
+    if (m_aberto)
+        return true;
+    if (!carrega(erro))
+        return false;
     falhas();
     return true;
 }
@@ -455,7 +480,7 @@ bool EmuladorEcf::salva()
         return false;
     QDataStream s(&f);
     s << MarcaEstado << VersaoEstado;
-    grava(s, m_estado);
+    gravaEstado(s, m_estado);
     return s.status() == QDataStream::Ok && f.commit();
 }
 
@@ -1296,14 +1321,16 @@ Falha EmuladorEcf::reducaoZ()
 Falha EmuladorEcf::leituraMemoriaFiscal(QDate de, QDate ate, int crzDe, int crzAte, bool porData,
                                         bool simplificada, QStringList *texto)
 {
-    if (Falha f = inicio(texto == nullptr); f != Falha::Nenhuma)
+    // Allowed with the day closed or pending: the memory is only read.
+    if (Falha f = inicio(false); f != Falha::Nenhuma)
         return f;
+    if (!texto && m_estado.aberto != Estado::Documento::Nenhum)
+        return m_ultima = Falha::DocumentoAberto;
     if (porData ? (!de.isValid() || !ate.isValid() || de > ate) : (crzDe < 1 || crzAte < crzDe))
         return m_ultima = Falha::ParametroInvalido;
     const int w = largura();
     QStringList l;
     if (!texto) {
-        iniciaMovimento();
         ++m_estado.coo;
         m_estado.ultimo = Estado::Ultimo::NaoFiscal;
         m_estado.momentoUltimoDocumento = agora();

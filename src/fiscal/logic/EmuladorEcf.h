@@ -206,6 +206,10 @@ public:
     bool abre(Fabricante fabricante, const QString &serie = QString(), QString *erro = nullptr);
     bool aberto() const { return m_aberto; }
     void fecha();
+    // Reads the memory without taking the printer (for looking only: every
+    // command answers SemComunicacao). False, with the reason, when the
+    // folder has no printer or its memory cannot be read.
+    bool le(QString *erro = nullptr);
 
     const QString &pasta() const { return m_pasta; }
     const Estado &estado() const { return m_estado; }
@@ -290,6 +294,7 @@ public:
     QStringList bobina() const;
 
 private:
+    bool carrega(QString *erro);
     Falha inicio(bool fiscal, bool aceitaDocumentoAberto = false);
     Falha fim(Falha f);
     bool salva();
