@@ -176,7 +176,7 @@ TEST_F(Bematech, ReadsTheLastReductionAndWritesTheType60Reports)
 
     ASSERT_EQ(b.Bematech_FI_RelatorioTipo60Mestre(), 1);
     const QStringList mestre = linhasDe(b.arquivoRetorno());
-    auto linha = [](const QStringList &l, const QString &inicio, int de, int ate) {
+    auto linha = [](const QStringList &l, const QString &inicio, int de, int) {
         for (const QString &x : l)
             if (x.mid(de - 1, inicio.size()) == inicio)
                 return x;

@@ -273,11 +273,12 @@ TEST_F(Dataregis, TheScriptedCouponOverTheEmulatedDriver)
 
     ASSERT_EQ(d.EmiteReducaoZ("", ""), 0);
     EXPECT_EQ(d.EmiteLeituraX("", ""), numeroFalha(Falha::DiaEncerrado));
-    ASSERT_EQ(d.LeInteiro("Indicadores", indicadores), 0);
-    EXPECT_EQ(indicadores.toInt() & Indicador::DiaEncerrado, Indicador::DiaEncerrado);
     QString nome, circunstancia;
     d.ObtemErro(nome, circunstancia);
     EXPECT_EQ(nome, QStringLiteral("ErroMovimentoEncerrado"));
+    EXPECT_EQ(circunstancia, QStringLiteral("movimento do dia encerrado"));
+    ASSERT_EQ(d.LeInteiro("Indicadores", indicadores), 0);
+    EXPECT_EQ(indicadores.toInt() & Indicador::DiaEncerrado, Indicador::DiaEncerrado);
     // The fiscal-memory reading of a new object goes on handle 0 unopened.
     clDataregis leitura(driver);
     EXPECT_EQ(leitura.EmiteLeituraMF("10/03/2026", "10/03/2026", "", "", "I", "False", ""), 0);

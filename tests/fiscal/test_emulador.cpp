@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -187,7 +189,7 @@ TEST_F(Emulador, ADamagedMemoryIsReportedAndNothingIsOverwritten)
 {
     const QString caixa = pasta.filePath(QStringLiteral("caixa"));
     QDir().mkpath(caixa);
-    QFile f(QDir(caixa).filePath(QStringLiteral("ecf_estado.dat")));
+    QFile f(QDir(caixa).filePath(QStringLiteral("ecf_estado.0.dat")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("lixo");
     f.close();
@@ -198,6 +200,35 @@ TEST_F(Emulador, ADamagedMemoryIsReportedAndNothingIsOverwritten)
     EXPECT_EQ(e.abreCupom(QString()), Falha::SemComunicacao);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("lixo"));
+}
+
+TEST_F(Emulador, AWriteCutShortLeavesTheMemoryOfTheCommandBefore)
+{
+    abre(Fabricante::Bematech);
+    ASSERT_EQ(ecf->abreCupom(QString()), Falha::Nenhuma);
+    ASSERT_EQ(ecf->vendeItem("1", "A", "01", "1", "1,00", "UN"), Falha::Nenhuma);
+    ASSERT_EQ(ecf->vendeItem("2", "B", "01", "1", "2,00", "UN"), Falha::Nenhuma);
+    ecf.reset();
+    // The last command went to one of the two slots: cut it in the middle.
+    const QDir caixa(pasta.filePath(QStringLiteral("caixa")));
+    auto sequencia = [&](const char *nome) {
+        QFile s(caixa.filePath(QString::fromLatin1(nome)));
+        return s.open(QIODevice::ReadOnly) ? qFromBigEndian<quint64>(s.read(12).constData() + 4) : 0;
+    };
+    QFile f(caixa.filePath(sequencia("ecf_estado.0.dat") > sequencia("ecf_estado.1.dat") ? "ecf_estado.0.dat"
+                                                                                          : "ecf_estado.1.dat"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(60));
+    f.write("cortado no meio");
+    f.close();
+    EmuladorEcf &e = abre(Fabricante::Bematech);
+    ASSERT_TRUE(e.estado().cupom);
+    EXPECT_EQ(e.estado().cupom->itens.size(), 1);
+    EXPECT_EQ(e.estado().grandeTotal.centavos(), 100);
+    // And carries on from there.
+    EXPECT_EQ(e.vendeItem("2", "B", "01", "1", "2,00", "UN"), Falha::Nenhuma);
+    ecf.reset();
+    EXPECT_EQ(abre(Fabricante::Bematech).estado().cupom->itens.size(), 2);
 }
 
 TEST_F(Emulador, TwoProgramsNeverDriveOnePrinter)

@@ -10,13 +10,18 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <QCryptographicHash>
 #include <QSaveFile>
+#include <QtEndian>
 
 namespace Ecf {
 
 namespace {
 
-const QString ArquivoEstado = QStringLiteral("ecf_estado.dat");
+// The memory alternates between two slots, each with its sequence number,
+// length and digest; the valid slot with the higher number is the memory.
+const QString ArquivosEstado[2] = {QStringLiteral("ecf_estado.0.dat"), QStringLiteral("ecf_estado.1.dat")};
+constexpr int CabecalhoSlot = 4 + 8 + 4 + 16;
 const QString ArquivoTrava = QStringLiteral("ecf.lock");
 const QString ArquivoFalhas = QStringLiteral("ecf_falhas.json");
 const QString ArquivoBobina = QStringLiteral("bobina.txt");
@@ -411,7 +416,8 @@ bool EmuladorEcf::abre(Fabricante fabricante, const QString &serie, QString *err
     m_trava->setStaleLockTime(0); // only a dead holder frees it
     if (!m_trava->tryLock(0))
         return falhaCom(QStringLiteral("A impressora fiscal desta pasta está em uso por outro programa."));
-    if (QFile::exists(QDir(m_pasta).filePath(ArquivoEstado))) {
+    if (QFile::exists(QDir(m_pasta).filePath(ArquivosEstado[0])) ||
+        QFile::exists(QDir(m_pasta).filePath(ArquivosEstado[1]))) {
         QString motivo;
         if (!carrega(&motivo))
             return falhaCom(motivo);
@@ -432,26 +438,57 @@ bool EmuladorEcf::abre(Fabricante fabricante, const QString &serie, QString *err
 
 bool EmuladorEcf::carrega(QString *erro)
 {
-    QFile f(QDir(m_pasta).filePath(ArquivoEstado));
-    if (!f.open(QIODevice::ReadOnly)) {
+    // The valid slot with the higher sequence number.
+    QByteArray melhor;
+    quint64 maior = 0;
+    int melhorSlot = -1;
+    bool algum = false;
+    QString motivo;
+    for (int i = 0; i < 2; ++i) {
+        QFile f(QDir(m_pasta).filePath(ArquivosEstado[i]));
+        if (!f.exists())
+            continue;
+        algum = true;
+        if (!f.open(QIODevice::ReadOnly)) {
+            motivo = QStringLiteral("A memória da impressora fiscal não pôde ser lida: %1").arg(f.errorString());
+            continue;
+        }
+        const QByteArray cab = f.read(CabecalhoSlot);
+        if (cab.size() != CabecalhoSlot || qFromBigEndian<quint32>(cab.constData()) != MarcaEstado)
+            continue;
+        const quint64 seq = qFromBigEndian<quint64>(cab.constData() + 4);
+        const quint32 tamanho = qFromBigEndian<quint32>(cab.constData() + 12);
+        const QByteArray dados = f.read(tamanho);
+        if (dados.size() != qsizetype(tamanho) ||
+            QCryptographicHash::hash(dados, QCryptographicHash::Md5) != cab.mid(16, 16))
+            continue;
+        if (melhorSlot < 0 || seq > maior) {
+            melhor = dados;
+            maior = seq;
+            melhorSlot = i;
+        }
+    }
+    if (melhorSlot < 0) {
         if (erro)
-            *erro = f.exists() ? QStringLiteral("A memória da impressora fiscal não pôde ser lida: %1").arg(f.errorString())
-                               : QStringLiteral("Não há impressora fiscal na pasta %1").arg(m_pasta);
+            *erro = !algum ? QStringLiteral("Não há impressora fiscal na pasta %1").arg(m_pasta)
+                    : !motivo.isEmpty() ? motivo
+                                        : QStringLiteral("A memória da impressora fiscal está danificada: %1").arg(m_pasta);
         return false;
     }
-    QDataStream s(&f);
-    quint32 marca = 0;
+    QDataStream s(melhor);
     qint32 versao = 0;
-    s >> marca >> versao;
+    s >> versao;
     Estado e;
-    if (marca == MarcaEstado && versao == VersaoEstado)
+    if (versao == VersaoEstado)
         leEstado(s, e);
-    if (marca != MarcaEstado || versao != VersaoEstado || s.status() != QDataStream::Ok) {
+    if (versao != VersaoEstado || s.status() != QDataStream::Ok) {
         if (erro)
-            *erro = QStringLiteral("A memória da impressora fiscal está danificada: %1").arg(f.fileName());
+            *erro = QStringLiteral("A memória da impressora fiscal está danificada: %1").arg(m_pasta);
         return false;
     }
     m_estado = e;
+    m_sequencia = maior;
+    m_slot = melhorSlot;
     return true;
 }
 
@@ -475,13 +512,34 @@ void EmuladorEcf::fecha()
 
 bool EmuladorEcf::salva()
 {
-    QSaveFile f(QDir(m_pasta).filePath(ArquivoEstado));
-    if (!f.open(QIODevice::WriteOnly))
+    // Written over the older of the two slots, in place: a program killed in
+    // the middle of the write leaves that slot invalid and the other one
+    // whole. Neither a rename nor a sync per command (each would cost
+    // milliseconds an item on a busy disk), so a power cut may lose the last
+    // commands.
+    QByteArray dados;
+    {
+        QDataStream s(&dados, QIODevice::WriteOnly);
+        s << VersaoEstado;
+        gravaEstado(s, m_estado);
+        if (s.status() != QDataStream::Ok)
+            return false;
+    }
+    QByteArray cab(CabecalhoSlot, '\0');
+    qToBigEndian<quint32>(MarcaEstado, cab.data());
+    qToBigEndian<quint64>(m_sequencia + 1, cab.data() + 4);
+    qToBigEndian<quint32>(quint32(dados.size()), cab.data() + 12);
+    cab.replace(16, 16, QCryptographicHash::hash(dados, QCryptographicHash::Md5));
+    const int slot = 1 - m_slot;
+    QFile f(QDir(m_pasta).filePath(ArquivosEstado[slot]));
+    if (!f.open(QIODevice::ReadWrite))
         return false;
-    QDataStream s(&f);
-    s << MarcaEstado << VersaoEstado;
-    gravaEstado(s, m_estado);
-    return s.status() == QDataStream::Ok && f.commit();
+    if (f.write(cab + dados) != CabecalhoSlot + dados.size() || !f.flush())
+        return false;
+    f.close();
+    ++m_sequencia;
+    m_slot = slot;
+    return true;
 }
 
 QDateTime EmuladorEcf::agora() const

@@ -6,9 +6,12 @@
 // outcome into its own result codes and status bytes.
 //
 // Files in the till's folder:
-//   ecf_estado.dat   the printer's memory, rewritten atomically after every
-//                    command (a program killed in the middle of a coupon
-//                    finds it open, with its items, on restart);
+//   ecf_estado.0.dat, ecf_estado.1.dat
+//                    the printer's memory, written after every command
+//                    into the older of two slots (a program killed in the
+//                    middle of a coupon finds it open, with its items, on
+//                    restart; one killed in the middle of a write finds the
+//                    memory as it was before that command);
 //   ecf.lock         held while a program drives the printer, so that two
 //                    programs never drive the same one;
 //   ecf_falhas.json  faults set for tests and training (ecfctl), read
@@ -317,6 +320,8 @@ private:
     qint64 m_falhasTamanho = -1;
     Falha m_ultima = Falha::Nenhuma;
     bool m_ultimaNak = false;
+    quint64 m_sequencia = 0;
+    int m_slot = 1; // the slot last written
 };
 
 QString textoFalha(Falha f);

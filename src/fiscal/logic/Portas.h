@@ -1,13 +1,12 @@
 #pragma once
-// What the till needs from the machine around the fiscal printer: the fixed
-// pauses between printer calls and the computer's clock setter. Tests put
-// zero pauses and a recording setter in their place.
-#include <QDateTime>
-#include <memory>
+// The fixed pauses the till makes between fiscal-printer calls (100 ms,
+// 200 ms ...), behind one port so that tests run them as zero. The other
+// ports the till needs exist in core: Clock (today, now) and RelogioMaquina
+// (the computer's clock, set from the printer at the login; a refusal is
+// ignored).
 
 namespace Ecf {
 
-// The fixed pauses the till makes before printer calls (100 ms, 200 ms ...).
 class Delay {
 public:
     virtual ~Delay() = default;
@@ -24,21 +23,6 @@ public:
 class DelayZero : public Delay {
 public:
     void pausa(int) override {}
-};
-
-// Sets the computer's clock. The till tries once and carries on when the
-// system refuses (the program usually lacks the right to do it).
-class AjusteRelogio {
-public:
-    virtual ~AjusteRelogio() = default;
-    // True when the clock was set.
-    virtual bool ajusta(const QDateTime &momento) = 0;
-};
-
-// The real setter: asks the system (clock_settime); false when refused.
-class AjusteRelogioSistema : public AjusteRelogio {
-public:
-    bool ajusta(const QDateTime &momento) override;
 };
 
 } // namespace Ecf
