@@ -91,14 +91,6 @@ int BematechEmulada::Bematech_FI_AtivaDesativaTratamentoONOFFLineMFD(int flag)
 
 // ---------------------------------------------------------------- identity
 
-#define ECF_CONSULTA(expr)   \
-    ECF_FORCADO();           \
-    const int r_ = consulta(); \
-    if (r_ == 1) {           \
-        expr;                \
-    }                        \
-    return r_;
-
 int BematechEmulada::Bematech_FI_NumeroSerie(char *serie)
 {
     ECF_CONSULTA(copiaBuffer(serie, m_ecf.estado().id.serie, 15));
@@ -430,16 +422,14 @@ int BematechEmulada::Bematech_FI_DadosUltimaReducao(char *dados)
         return r;
     // Counters at the start, the date of the last reduction at 596-601.
     const Estado &e = m_ecf.estado();
-    QString b(631, QLatin1Char('0'));
-    auto poe = [&](int posicao, const QString &v) { b.replace(posicao - 1, v.size(), v); };
-    auto num = [](qint64 n, int w) { return QStringLiteral("%1").arg(n, w, 10, QLatin1Char('0')); };
-    poe(3, num(e.cro, 4));
-    poe(7, num(e.crz, 4));
-    poe(11, num(e.coo, 6));
-    poe(17, num(e.gnf, 6));
-    poe(23, num(e.ccf, 6));
-    poe(29, num(e.grandeTotal.centavos(), 18));
-    poe(596, e.momentoUltimaZ.isValid() ? e.momentoUltimaZ.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000"));
+    const QString b = bloco(631, {{3, zeros(e.cro, 4)},
+                                  {7, zeros(e.crz, 4)},
+                                  {11, zeros(e.coo, 6)},
+                                  {17, zeros(e.gnf, 6)},
+                                  {23, zeros(e.ccf, 6)},
+                                  {29, zeros(e.grandeTotal.centavos(), 18)},
+                                  {596, e.momentoUltimaZ.isValid() ? e.momentoUltimaZ.toString(QStringLiteral("ddMMyy"))
+                                                                   : QStringLiteral("000000")}});
     copiaBuffer(dados, b, 631);
     return r;
 }
@@ -451,14 +441,12 @@ int BematechEmulada::Bematech_FI_DadosUltimaReducaoMFD(char *dados)
     if (r != 1)
         return r;
     const Estado &e = m_ecf.estado();
-    QString b(1278, QLatin1Char('0'));
-    auto poe = [&](int posicao, const QString &v) { b.replace(posicao - 1, v.size(), v); };
-    auto num = [](qint64 n, int w) { return QStringLiteral("%1").arg(n, w, 10, QLatin1Char('0')); };
     const Reducao ultima = e.memoriaFiscal.isEmpty() ? Reducao() : e.memoriaFiscal.last();
-    poe(4, num(e.cro, 4));
-    poe(14, num(ultima.coo, 6));
-    poe(330, num(ultima.crz, 4));
-    poe(1273, ultima.movimento.isValid() ? ultima.movimento.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000"));
+    const QString b = bloco(1278, {{4, zeros(e.cro, 4)},
+                                   {14, zeros(ultima.coo, 6)},
+                                   {330, zeros(ultima.crz, 4)},
+                                   {1273, ultima.movimento.isValid() ? ultima.movimento.toString(QStringLiteral("ddMMyy"))
+                                                                     : QStringLiteral("000000")}});
     copiaBuffer(dados, b, 1278);
     return r;
 }

@@ -48,14 +48,6 @@ int DarumaEmulada::Daruma_FI_RetornaErroExtendido(char *erro)
     return m_ecf.aberto() ? 1 : 0;
 }
 
-#define ECF_CONSULTA(expr)     \
-    ECF_FORCADO();             \
-    const int r_ = consulta(); \
-    if (r_ == 1) {             \
-        expr;                  \
-    }                          \
-    return r_;
-
 int DarumaEmulada::Daruma_FIR_VersaoFirmware(char *versao)
 {
     ECF_CONSULTA(copiaBuffer(versao, m_ecf.estado().id.firmware, 4));

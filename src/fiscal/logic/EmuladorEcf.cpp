@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/ZelkLib.h"
+#include "fiscal/logic/Retornos.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -27,11 +28,6 @@ const QString ArquivoFalhas = QStringLiteral("ecf_falhas.json");
 const QString ArquivoBobina = QStringLiteral("bobina.txt");
 constexpr quint32 MarcaEstado = 0x45434631; // "ECF1"
 constexpr qint32 VersaoEstado = 1;
-
-QString zeros(qint64 n, int largura)
-{
-    return QStringLiteral("%1").arg(n, largura, 10, QLatin1Char('0'));
-}
 
 QString centro(const QString &t, int largura)
 {

@@ -24,7 +24,7 @@ void copiaBuffer(char *destino, const QString &texto, int largura, char enchimen
 
 void copiaNumero(char *destino, qint64 numero, int largura)
 {
-    copiaBuffer(destino, QStringLiteral("%1").arg(numero, largura, 10, QLatin1Char('0')).right(largura), largura);
+    copiaBuffer(destino, zeros(numero, largura).right(largura), largura);
 }
 
 BytesStatus bytesStatus(const EmuladorEcf &ecf, Falha f)
@@ -79,6 +79,19 @@ BytesStatus bytesStatus(const EmuladorEcf &ecf, Falha f)
     if (f == Falha::Nenhuma && ecf.zPendente())
         b.st3 = 66;
     return b;
+}
+
+QString zeros(qint64 numero, int largura)
+{
+    return QStringLiteral("%1").arg(numero, largura, 10, QLatin1Char('0'));
+}
+
+QString bloco(int tamanho, const QVector<QPair<int, QString>> &campos)
+{
+    QString b(tamanho, QLatin1Char('0'));
+    for (const auto &c : campos)
+        b.replace(c.first - 1, c.second.size(), c.second);
+    return b.left(tamanho);
 }
 
 QDate dataDe(const QString &texto)

@@ -3,13 +3,25 @@
 // status bytes and codes each vendor gives for an outcome of the printer.
 #include "fiscal/logic/EmuladorEcf.h"
 
+#include <QPair>
 #include <QString>
+#include <QVector>
 
 // In a vendor call of an emulated library: the one-shot result set for the
 // call by a fault, if any, is returned before anything else.
 #define ECF_FORCADO()                                                   \
     if (auto forcado_ = m_ecf.resultadoForcado(QLatin1String(__func__))) \
         return *forcado_;
+
+// In a status query of an emulated library (a class with consulta()): runs
+// `expr` to fill the caller's buffers only when the printer answered.
+#define ECF_CONSULTA(expr)     \
+    ECF_FORCADO();             \
+    const int r_ = consulta(); \
+    if (r_ == 1) {             \
+        expr;                  \
+    }                          \
+    return r_;
 
 namespace Ecf {
 
@@ -44,6 +56,12 @@ constexpr int ZPendente = 0x80;
 constexpr int SemPapel = 0x100;
 } // namespace Indicador
 int indicadores(EmuladorEcf &ecf);
+
+// A number right-aligned with zeros in `largura` characters.
+QString zeros(qint64 numero, int largura);
+// A data block of `tamanho` zeros with each field written at its position
+// (counted from 1).
+QString bloco(int tamanho, const QVector<QPair<int, QString>> &campos);
 
 // A date as the libraries take it: "dd/mm/yy", "dd/mm/yyyy", "ddmmyy" or
 // "ddmmyyyy" (two-digit years are 20yy). Invalid when it is none of them.
