@@ -1,0 +1,174 @@
+// ecfctl: sets the faults of the emulated fiscal printer of a till folder
+// (for tests and for training) and prints its counters and journal.
+//
+//   ecfctl PASTA estado
+//   ecfctl PASTA bobina [LINHAS]
+//   ecfctl PASTA cria FABRICANTE [SERIE]
+//   ecfctl PASTA falha desligada|nak|sem-papel|pouco-papel|erro|z-pendente on|off
+//   ecfctl PASTA falha ocupada VEZES
+//   ecfctl PASTA falha relogio SEGUNDOS
+//   ecfctl PASTA falha proximo CHAMADA RESULTADO
+//   ecfctl PASTA falha limpa
+#include "fiscal/logic/EmuladorEcf.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+#include <cstdio>
+
+using namespace Ecf;
+
+namespace {
+
+void escreve(FILE *saida, const QString &texto)
+{
+    std::fputs(texto.toUtf8().constData(), saida);
+    std::fputc('\n', saida);
+}
+
+int uso()
+{
+    escreve(stderr, QStringLiteral(
+        "uso: ecfctl PASTA estado\n"
+        "     ecfctl PASTA bobina [LINHAS]\n"
+        "     ecfctl PASTA cria bematech|daruma|elgin|sweda|dataregis [SERIE]\n"
+        "     ecfctl PASTA falha desligada|nak|sem-papel|pouco-papel|erro|z-pendente on|off\n"
+        "     ecfctl PASTA falha ocupada VEZES\n"
+        "     ecfctl PASTA falha relogio SEGUNDOS\n"
+        "     ecfctl PASTA falha proximo CHAMADA RESULTADO\n"
+        "     ecfctl PASTA falha limpa"));
+    return 2;
+}
+
+int falha(EmuladorEcf &ecf, const QStringList &a)
+{
+    Falhas f = ecf.falhas();
+    const QString qual = a.value(0);
+    bool ok = true;
+    if (qual == QLatin1String("limpa") && a.size() == 1) {
+        f = Falhas();
+    } else if (a.size() == 2 && (a[1] == QLatin1String("on") || a[1] == QLatin1String("off"))) {
+        const bool liga = a[1] == QLatin1String("on");
+        if (qual == QLatin1String("desligada"))
+            f.desligada = liga;
+        else if (qual == QLatin1String("nak"))
+            f.nak = liga;
+        else if (qual == QLatin1String("sem-papel"))
+            f.semPapel = liga;
+        else if (qual == QLatin1String("pouco-papel"))
+            f.poucoPapel = liga;
+        else if (qual == QLatin1String("erro"))
+            f.erro = liga;
+        else if (qual == QLatin1String("z-pendente"))
+            f.zPendente = liga;
+        else
+            return uso();
+    } else if (qual == QLatin1String("ocupada") && a.size() == 2) {
+        f.ocupada = a[1].toInt(&ok);
+        ok = ok && f.ocupada >= 0;
+    } else if (qual == QLatin1String("relogio") && a.size() == 2) {
+        f.deslocamentoSegundos = a[1].toLongLong(&ok);
+    } else if (qual == QLatin1String("proximo") && a.size() == 3 && !a[1].isEmpty()) {
+        f.proximoResultado.insert(a[1], a[2].toInt(&ok));
+    } else {
+        return uso();
+    }
+    if (!ok) {
+        escreve(stderr, QStringLiteral("ecfctl: número inválido"));
+        return 2;
+    }
+    QString erro;
+    if (!ecf.gravaFalhas(f, &erro)) {
+        escreve(stderr, QStringLiteral("ecfctl: as falhas não foram gravadas: %1").arg(erro));
+        return 1;
+    }
+    return 0;
+}
+
+int estado(EmuladorEcf &ecf)
+{
+    QString erro;
+    if (!ecf.le(&erro)) {
+        escreve(stderr, QStringLiteral("ecfctl: %1").arg(erro));
+        return 1;
+    }
+    const Estado &e = ecf.estado();
+    const Falhas &f = ecf.falhas();
+    auto data = [](const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-"); };
+    QStringList l;
+    l << QStringLiteral("fabricante: %1 %2 %3").arg(nomeFabricante(e.id.fabricante), e.id.marca, e.id.modelo)
+      << QStringLiteral("serie: %1  caixa: %2").arg(e.id.serie, e.id.numeroCaixa)
+      << QStringLiteral("COO: %1  CCF: %2  GNF: %3  CRZ: %4  CRO: %5").arg(e.coo).arg(e.ccf).arg(e.gnf).arg(e.crz).arg(e.cro)
+      << QStringLiteral("grande total: %1").arg(e.grandeTotal.texto())
+      << QStringLiteral("movimento: %1  leitura X: %2  ultima Z: %3").arg(data(e.movimento), e.xFeita ? "sim" : "nao",
+                                                                          data(e.movimentoUltimaZ))
+      << QStringLiteral("venda bruta do dia: %1").arg(e.vendaBrutaDia.texto());
+    QString doc = QStringLiteral("nenhum");
+    if (e.aberto == Estado::Documento::Cupom && e.cupom)
+        doc = QStringLiteral("cupom %1 com %2 itens, subtotal %3").arg(e.cupom->coo).arg(e.cupom->itens.size()).arg(
+            e.cupom->subtotal().texto());
+    else if (e.aberto == Estado::Documento::Vinculado)
+        doc = QStringLiteral("comprovante vinculado");
+    else if (e.aberto == Estado::Documento::Relatorio)
+        doc = QStringLiteral("relatorio gerencial");
+    l << QStringLiteral("documento aberto: %1").arg(doc)
+      << QStringLiteral("gaveta acionada: %1 vezes").arg(e.gavetaAcionamentos);
+    QStringList fs;
+    if (f.desligada) fs << QStringLiteral("desligada");
+    if (f.nak) fs << QStringLiteral("nak");
+    if (f.semPapel) fs << QStringLiteral("sem-papel");
+    if (f.poucoPapel) fs << QStringLiteral("pouco-papel");
+    if (f.erro) fs << QStringLiteral("erro");
+    if (f.zPendente) fs << QStringLiteral("z-pendente");
+    if (f.ocupada) fs << QStringLiteral("ocupada %1").arg(f.ocupada);
+    if (f.deslocamentoSegundos) fs << QStringLiteral("relogio %1").arg(f.deslocamentoSegundos);
+    for (auto it = f.proximoResultado.begin(); it != f.proximoResultado.end(); ++it)
+        fs << QStringLiteral("proximo %1 %2").arg(it.key()).arg(it.value());
+    l << QStringLiteral("falhas: %1").arg(fs.isEmpty() ? QStringLiteral("nenhuma") : fs.join(QStringLiteral(", ")));
+    escreve(stdout, l.join(QLatin1Char('\n')));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList a = app.arguments().mid(1);
+    if (a.size() < 2)
+        return uso();
+    EmuladorEcf ecf(a[0]);
+    const QString comando = a[1];
+    if (comando == QLatin1String("estado") && a.size() == 2)
+        return estado(ecf);
+    if (comando == QLatin1String("bobina") && a.size() <= 3) {
+        QStringList l = ecf.bobina();
+        if (a.size() == 3) {
+            bool ok = false;
+            const int n = a[2].toInt(&ok);
+            if (!ok || n < 0)
+                return uso();
+            l = l.mid(std::max<qsizetype>(0, l.size() - n));
+        }
+        for (const QString &x : l)
+            escreve(stdout, x);
+        return 0;
+    }
+    if (comando == QLatin1String("cria") && (a.size() == 3 || a.size() == 4)) {
+        const auto f = fabricantePorNome(a[2]);
+        if (!f)
+            return uso();
+        QString erro;
+        if (ecf.le()) {
+            escreve(stderr, QStringLiteral("ecfctl: a pasta já tem uma impressora %1").arg(nomeFabricante(ecf.fabricante())));
+            return 1;
+        }
+        if (!ecf.abre(*f, a.value(3), &erro)) {
+            escreve(stderr, QStringLiteral("ecfctl: %1").arg(erro));
+            return 1;
+        }
+        return 0;
+    }
+    if (comando == QLatin1String("falha"))
+        return falha(ecf, a.mid(2));
+    return uso();
+}

@@ -1,0 +1,128 @@
+#include "fiscal/logic/Retornos.h"
+
+#include "core/ZelkLib.h"
+
+#include <cstring>
+
+namespace Ecf {
+
+QString textoDe(const char *p)
+{
+    return p ? QString::fromLatin1(p) : QString();
+}
+
+void copiaBuffer(char *destino, const QString &texto, int largura, char enchimento)
+{
+    if (!destino || largura < 0)
+        return;
+    QByteArray b = TextoWindows1252(texto).left(largura);
+    while (b.size() < largura)
+        b.append(enchimento);
+    std::memcpy(destino, b.constData(), size_t(largura));
+    destino[largura] = '\0';
+}
+
+void copiaNumero(char *destino, qint64 numero, int largura)
+{
+    copiaBuffer(destino, zeros(numero, largura).right(largura), largura);
+}
+
+BytesStatus bytesStatus(const EmuladorEcf &ecf, Falha f)
+{
+    BytesStatus b;
+    if (f == Falha::SemComunicacao || f == Falha::Ocupada) {
+        b.ack = 0;
+        return b;
+    }
+    if (f == Falha::Nak || ecf.nak()) {
+        b.ack = 21;
+        return b;
+    }
+    if (ecf.semPapel())
+        b.st1 |= 128;
+    if (ecf.poucoPapel())
+        b.st1 |= 64;
+    if (ecf.emErro())
+        b.st1 |= 16;
+    switch (f) {
+    case Falha::Nenhuma:
+        break;
+    case Falha::SemPapel:
+    case Falha::ErroImpressora:
+    case Falha::ForaDeSequencia:
+    case Falha::DiaEncerrado:
+        b.st2 |= 1;
+        break;
+    case Falha::ZPendente:
+        b.st2 |= 1;
+        b.st3 = 66;
+        break;
+    case Falha::DocumentoAberto:
+        b.st1 |= 2;
+        b.st2 |= 1;
+        break;
+    case Falha::ParametroInvalido:
+        b.st2 |= 128 | 1;
+        break;
+    case Falha::AliquotaNaoProgramada:
+        b.st2 |= 16 | 1;
+        break;
+    case Falha::FormaNaoProgramada:
+        b.st2 |= 1;
+        break;
+    case Falha::CancelamentoNaoPermitido:
+        b.st2 |= 4 | 1;
+        break;
+    default:
+        break;
+    }
+    if (f == Falha::Nenhuma && ecf.zPendente())
+        b.st3 = 66;
+    return b;
+}
+
+QString zeros(qint64 numero, int largura)
+{
+    return QStringLiteral("%1").arg(numero, largura, 10, QLatin1Char('0'));
+}
+
+QString bloco(int tamanho, const QVector<QPair<int, QString>> &campos)
+{
+    QString b(tamanho, QLatin1Char('0'));
+    for (const auto &c : campos)
+        b.replace(c.first - 1, c.second.size(), c.second);
+    return b.left(tamanho);
+}
+
+QDate dataDe(const QString &texto)
+{
+    QString t = texto.trimmed();
+    t.remove(QLatin1Char('/'));
+    t.remove(QLatin1Char('.'));
+    t.remove(QLatin1Char('-'));
+    if (t.size() == 6)
+        t.insert(4, QStringLiteral("20"));
+    if (t.size() != 8)
+        return QDate();
+    return QDate::fromString(t, QStringLiteral("ddMMyyyy"));
+}
+
+int indicadores(EmuladorEcf &ecf)
+{
+    int v = 0;
+    if (ecf.estado().aberto != Estado::Documento::Nenhum)
+        v |= Indicador::DocumentoAberto;
+    if (ecf.emErro())
+        v |= Indicador::Erro;
+    if (ecf.diaEncerrado())
+        v |= Indicador::DiaEncerrado;
+    if (ecf.poucoPapel())
+        v |= Indicador::PoucoPapel;
+    if (ecf.zPendente())
+        v |= Indicador::ZPendente;
+    if (ecf.semPapel())
+        v |= Indicador::SemPapel;
+    return v;
+}
+
+} // namespace Ecf

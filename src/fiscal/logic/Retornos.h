@@ -1,0 +1,74 @@
+#pragma once
+// What the five vendor layers share: the caller's text buffers, and the
+// status bytes and codes each vendor gives for an outcome of the printer.
+#include "fiscal/logic/EmuladorEcf.h"
+
+#include <QPair>
+#include <QString>
+#include <QVector>
+
+// In a vendor call of an emulated library: the one-shot result set for the
+// call by a fault, if any, is returned before anything else.
+#define ECF_FORCADO()                                                   \
+    if (auto forcado_ = m_ecf.resultadoForcado(QLatin1String(__func__))) \
+        return *forcado_;
+
+// In a status query of an emulated library (a class with consulta()): runs
+// `expr` to fill the caller's buffers only when the printer answered.
+#define ECF_CONSULTA(expr)     \
+    ECF_FORCADO();             \
+    const int r_ = consulta(); \
+    if (r_ == 1) {             \
+        expr;                  \
+    }                          \
+    return r_;
+
+namespace Ecf {
+
+// Text arguments arrive as NUL-terminated Windows-1252 strings; a null
+// pointer is an empty text.
+QString textoDe(const char *p);
+// Writes `texto` into the caller's buffer as exactly `largura` characters
+// (cut, or padded on the right with `enchimento`) followed by a NUL: the
+// buffer must hold largura + 1 bytes. A null buffer is left alone.
+void copiaBuffer(char *destino, const QString &texto, int largura, char enchimento = ' ');
+// Digits right-aligned with zeros.
+void copiaNumero(char *destino, qint64 numero, int largura);
+
+// ACK and the two status bytes used by the Bematech and Daruma printers,
+// plus the extended byte of the printers with fiscal-document memory.
+struct BytesStatus {
+    int ack = 6;
+    int st1 = 0;
+    int st2 = 0;
+    int st3 = 0;
+};
+BytesStatus bytesStatus(const EmuladorEcf &ecf, Falha f);
+
+// Bits of the printer's state flags read by "Indicadores" (Dataregis) and
+// Elgin_LeIndicadores.
+namespace Indicador {
+constexpr int DocumentoAberto = 0x02;
+constexpr int Erro = 0x10;
+constexpr int DiaEncerrado = 0x20;
+constexpr int PoucoPapel = 0x40;
+constexpr int ZPendente = 0x80;
+constexpr int SemPapel = 0x100;
+} // namespace Indicador
+int indicadores(EmuladorEcf &ecf);
+
+// A number right-aligned with zeros in `largura` characters.
+QString zeros(qint64 numero, int largura);
+// A data block of `tamanho` zeros with each field written at its position
+// (counted from 1).
+QString bloco(int tamanho, const QVector<QPair<int, QString>> &campos);
+
+// A date as the libraries take it: "dd/mm/yy", "dd/mm/yyyy", "ddmmyy" or
+// "ddmmyyyy" (two-digit years are 20yy). Invalid when it is none of them.
+QDate dataDe(const QString &texto);
+
+// A vendor-neutral number for an outcome (the Daruma extended error, the
+// Elgin error number, the Dataregis error code): its place in Falha.
+inline int numeroFalha(Falha f) { return int(f); }
+
+} // namespace Ecf
