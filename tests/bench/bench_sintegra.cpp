@@ -66,7 +66,8 @@ int main(int argc, char **argv)
                     qPrintable(fim.toString(QStringLiteral("dd/MM/yyyy"))), r.qt50, r.qt54, r.qt60, r.qt75,
                     qlonglong(r.erros.size()));
         if (!r.erros.isEmpty())
-            std::printf("  primeiro erro: %s\n", qPrintable(r.erros.first()));
+            for (int i = 0; i < r.erros.size() && i < 5; ++i)
+                std::printf("  erro: %s\n", qPrintable(r.erros[i]));
         std::printf("  arquivo do mês, 5 vezes: mediana %.1f ms, maior %.1f ms (meta 5000 ms)\n",
                     Bancada::mediana(tempos), Bancada::maximo(tempos));
     } catch (const DbError &e) {

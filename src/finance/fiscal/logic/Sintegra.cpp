@@ -98,7 +98,10 @@ QString descricao(const Documento50 &d)
 // CNPJ, or "000" + CPF for a person: 14 digits.
 QString cnpjCpf(const Documento50 &d)
 {
+    // A party without a document (a final consumer) is written as zeros.
     const QString n = SoNumeros(d.cnpjCpf);
+    if (n.isEmpty())
+        return QStringLiteral("0");
     return d.pessoa ? QStringLiteral("000") + n : n;
 }
 
