@@ -567,7 +567,7 @@ void TFrmPrincipal::criaMenus()
             mensagem(QStringLiteral("Opção não devinida, Utilize a Transação devolução de entrada")));
     item({vc, QStringLiteral("Fecha Notas")}, QKeySequence(Qt::Key_F3),
          Passos{.tela = QStringLiteral("TF_Baixa"), .atualiza = true, .caixa = ChecagemCaixa::FechaNotas});
-    item({vc, QStringLiteral("Gerar Arquivo Sintegra")}, {}, P("TFrmGerarSintegra", Modo::Modal));
+    item({vc, QStringLiteral("Gerar Arquivo Sintegra")}, {}, P("TFrmGerarSintegra"));
 
     const QString cx = QStringLiteral("Caixa");
     oculto({cx, QStringLiteral("Contas a Pagar")});

@@ -47,6 +47,7 @@
 #include "finance/common/screens/TFrmTipoDocumento.h"
 #include "finance/common/screens/TFrmTipoVenda.h"
 #include "finance/settlement/screens/TFrmRetornoBoletoBanco.h"
+#include "finance/fiscal/screens/TFrmGerarSintegra.h"
 #include "finance/settlement/screens/TFrmBaixaConta.h"
 #include "finance/titles/screens/TFrmDuplicataFornecedor.h"
 #include "finance/cash/screens/TFrmGerenciaCaixa.h"
@@ -122,6 +123,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmTipoDocumento>();
     RegistroTelas::registra<TFrmTipoVenda>();
     RegistroTelas::registra<TFrmRetornoBoletoBanco>();
+    RegistroTelas::registra<TFrmGerarSintegra>();
     RegistroTelas::registra<TFrmBaixaConta>();
     RegistroTelas::registra<TFrmDuplicataFornecedor>();
     RegistroTelas::registra<TFrmGerenciaCaixa>();

@@ -160,7 +160,8 @@ TEST_F(Principal, RegisteredScreensOpenKeptNewOrFreedWithTheirChecks)
     registra(QStringLiteral("TFrmMarcas"), 24);
     registra(QStringLiteral("TFrmParametro"), 11);
     registra(QStringLiteral("TFrmDataResumoVenda"), 41);
-    registra(QStringLiteral("TFrmGerarSintegra"), 0);
+    registra(QStringLiteral("TFrmGerarSintegra"), 62);
+    registra(QStringLiteral("TFrmQrpCadCli"), 0);
     registra(QStringLiteral("TFrmEstoque"), 12);
     auto &criadas = TelaFalsa::criadas();
     auto &abertas = TelaFalsa::abertas();
@@ -199,8 +200,13 @@ TEST_F(Principal, RegisteredScreensOpenKeptNewOrFreedWithTheirChecks)
     marca->trigger();
     EXPECT_EQ(abertas["TFrmMarcas"], 2);
     EXPECT_EQ(dialogs->last(), mensagemSemRegistro(QStringLiteral("ANA")));
+    principal->acao(QStringLiteral("Cadastros > Cadastro de Clientes > Ficha de Todos Clientes"))->trigger();
+    EXPECT_EQ(abertas["TFrmQrpCadCli"], 1);
+    // The Sintegra file is granted like any screen.
+    dialogs->clear();
     principal->acao(QStringLiteral("Vendas/Compras > Gerar Arquivo Sintegra"))->trigger();
-    EXPECT_EQ(abertas["TFrmGerarSintegra"], 1);
+    EXPECT_EQ(abertas["TFrmGerarSintegra"], 0);
+    EXPECT_EQ(dialogs->last(), mensagemSemRegistro(QStringLiteral("ANA")));
 
     // B: the speed button's own grant (Tag 8 on screen 2) comes first.
     concedeTudo(8);

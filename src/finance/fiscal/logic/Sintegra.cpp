@@ -1,0 +1,532 @@
+#include "finance/fiscal/logic/Sintegra.h"
+
+#include "core/Config.h"
+#include "core/Dinheiro.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
+#include "core/ZelkLib.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <algorithm>
+#include <cmath>
+
+namespace Sintegra {
+
+namespace {
+
+constexpr int Largura = 126;
+
+// One record built field by field: texts are cut or filled with blanks on
+// the right, numbers filled with zeros on the left; a number that does not
+// fit its width, or a text that should be a number and is not, is noted.
+class Registro {
+public:
+    explicit Registro(const char *tipo) : m_texto(QLatin1String(tipo)) {}
+
+    Registro &fixo(const QString &t)
+    {
+        m_texto += t;
+        return *this;
+    }
+    Registro &texto(const QString &t, int largura)
+    {
+        QString v = t;
+        for (QChar &c : v)
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                c = QLatin1Char(' ');
+        m_texto += v.left(largura).leftJustified(largura, QLatin1Char(' '));
+        return *this;
+    }
+    Registro &brancos(int largura) { return fixo(QString(largura, QLatin1Char(' '))); }
+    // Digits of a stored text ("55", "001", "0123"), filled to the width.
+    Registro &digitos(const QString &t, int largura, const char *campo)
+    {
+        const QString v = t.trimmed();
+        if (v.isEmpty() || SoNumeros(v) != v) {
+            m_erros << QStringLiteral("%1 \"%2\" não é um número").arg(QString::fromUtf8(campo), v);
+            m_texto += QString(largura, QLatin1Char('0'));
+            return *this;
+        }
+        return numero(v, largura, campo);
+    }
+    Registro &valor(qint64 v, int largura, const char *campo)
+    {
+        if (v < 0) {
+            m_erros << QStringLiteral("%1 negativo").arg(QString::fromUtf8(campo));
+            v = 0;
+        }
+        return numero(QString::number(v), largura, campo);
+    }
+    Registro &data(const QDate &d, const char *campo)
+    {
+        if (!d.isValid())
+            m_erros << QStringLiteral("%1 sem data").arg(QString::fromUtf8(campo));
+        m_texto += d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QStringLiteral("00000000");
+        return *this;
+    }
+    const QString &texto() const { return m_texto; }
+    const QStringList &erros() const { return m_erros; }
+
+private:
+    Registro &numero(const QString &digitos, int largura, const char *campo)
+    {
+        QString v = digitos;
+        while (v.size() > largura && v.startsWith(QLatin1Char('0')))
+            v.remove(0, 1);
+        if (v.size() > largura) {
+            m_erros << QStringLiteral("%1 %2 não cabe em %3 dígitos").arg(QString::fromUtf8(campo), v).arg(largura);
+            v = v.right(largura);
+        }
+        m_texto += v.rightJustified(largura, QLatin1Char('0'));
+        return *this;
+    }
+
+    QString m_texto;
+    QStringList m_erros;
+};
+
+QString descricao(const Documento50 &d)
+{
+    return (d.tipo == Documento50::Venda ? QStringLiteral("Nota fiscal de venda %1 (controle %2)")
+                                         : QStringLiteral("Nota de entrada %1 (controle %2)"))
+        .arg(d.numero.trimmed())
+        .arg(d.codigo);
+}
+
+// CNPJ, or "000" + CPF for a person: 14 digits.
+QString cnpjCpf(const Documento50 &d)
+{
+    // A party without a document (a final consumer) is written as zeros.
+    const QString n = SoNumeros(d.cnpjCpf);
+    if (n.isEmpty())
+        return QStringLiteral("0");
+    return d.pessoa ? QStringLiteral("000") + n : n;
+}
+
+QString inscricao(const Documento50 &d)
+{
+    if (d.pessoa || d.inscricao.trimmed().toUpper() == QLatin1String("ISENTO"))
+        return QStringLiteral("ISENTO");
+    return SoNumeros(d.inscricao);
+}
+
+qint64 centavos(const QVariant &v)
+{
+    return Dinheiro::doBanco(v).centavos();
+}
+
+QString telefone10(const QString &t)
+{
+    return SoNumeros(t).right(10);
+}
+
+} // namespace
+
+Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Finalidade finalidade,
+              bool bematech, const Progresso &progresso)
+{
+    Dados d;
+    d.inicio = inicio;
+    d.fim = fim;
+    d.finalidade = finalidade;
+    d.bematech = bematech;
+    if (!inicio.isValid() || !fim.isValid())
+        throw DbError(QStringLiteral("Período inválido."));
+    if (fim < inicio)
+        throw DbError(QStringLiteral("A data final é anterior à data inicial."));
+    auto passo = [&](int feito, int total) {
+        if (progresso && !progresso(feito, total))
+            throw Cancelado();
+    };
+    constexpr int Passos = 7;
+    passo(0, Passos);
+
+    QSqlQuery e = Sql::consulta(db,
+                                QStringLiteral("SELECT CNPJ, ISC_ESTADUAL, RAZAO, NOME_MUNICIPIO, SIGLA_UF, TELEFONE, "
+                                               "ENDERECO, NUMERO, COMPLEMENTO, BAIRRO, CODIGO_CEP FROM EMPRESA "
+                                               "WHERE CODEMPRESA = ?"),
+                                {empresa});
+    if (!Sql::proxima(e))
+        throw DbError(QStringLiteral("Empresa %1 não cadastrada.").arg(empresa));
+    d.empresa = {e.value(0).toString(), e.value(1).toString(), e.value(2).toString(), e.value(3).toString(),
+                 e.value(4).toString(), e.value(5).toString(), e.value(6).toString(), e.value(7).toString(),
+                 e.value(8).toString(), e.value(9).toString(), e.value(10).toString()};
+    passo(1, Passos);
+
+    // Sales: settled fiscal invoices of the company in the period.
+    const QString vendas = QStringLiteral("FROM ORCAMENTO O JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO "
+                                          "WHERE T.FISCAL = 'S' AND T.TIPO_NOTA = 'NF' AND O.QUITADO = 'S' "
+                                          "AND O.DATA BETWEEN ? AND ? AND O.CODEMPRESA = ?");
+    QHash<int, int> porVenda, porEntrada; // code -> index in d.documentos
+    QSqlQuery v = Sql::consulta(db,
+                                QStringLiteral("SELECT O.CODORCAMENTO, O.DATA, O.NUM_DOC, O.CFOP, O.VALORINICIAL, "
+                                               "O.DESCONTO, O.VAL_PAGO, O.TOTAL_ICMS, O.SM_SERIE_NF, O.SM_MODELO_NF, "
+                                               "C.TIPO_CLIENTE, C.CPF, C.IDENTIDADE, C.UF ")
+                                    + vendas.left(vendas.indexOf(QLatin1String(" WHERE")))
+                                    + QStringLiteral(" LEFT JOIN CLIENTE C ON C.COD_CLI = O.CODCLIENTE")
+                                    + vendas.mid(vendas.indexOf(QLatin1String(" WHERE"))),
+                                {inicio, fim, empresa});
+    QHash<int, bool> comDesconto;
+    while (Sql::proxima(v)) {
+        Documento50 x;
+        x.tipo = Documento50::Venda;
+        x.codigo = v.value(0).toInt();
+        x.data = v.value(1).toDate();
+        x.numero = v.value(2).toString();
+        x.cfop = v.value(3).toString();
+        const qint64 inicial = centavos(v.value(4));
+        const qint64 desconto = centavos(v.value(5));
+        x.valorContabil = inicial - desconto;
+        x.baseIcms = centavos(v.value(6));
+        x.icms = centavos(v.value(7));
+        x.isentas = x.baseIcms == 0 ? x.valorContabil : 0;
+        x.serie = v.value(8).toString();
+        x.modelo = v.value(9).toString();
+        x.pessoa = v.value(10).toString().trimmed().toUpper() == QLatin1String("F");
+        x.cnpjCpf = v.value(11).toString();
+        x.inscricao = v.value(12).toString();
+        x.uf = v.value(13).toString();
+        comDesconto.insert(x.codigo, desconto > 0);
+        porVenda.insert(x.codigo, int(d.documentos.size()));
+        d.documentos.push_back(x);
+    }
+    passo(2, Passos);
+    // Their lines whose product exists; the value is price x quantity.
+    QSqlQuery vi = Sql::consulta(db,
+                                 QStringLiteral("SELECT I.COD_ITE_OR, I.COD_ITEM, I.I_COD_TRIB, I.QUANTIDADE, "
+                                                "I.PRECO_UNI, I.COMISSAO FROM ITENS I JOIN ORCAMENTO O "
+                                                "ON O.CODORCAMENTO = I.COD_ITE_OR JOIN TIPODOCUMENTO T "
+                                                "ON T.CODIGO = O.CODDOCUMENTO WHERE T.FISCAL = 'S' "
+                                                "AND T.TIPO_NOTA = 'NF' AND O.QUITADO = 'S' AND O.DATA BETWEEN ? AND ? "
+                                                "AND O.CODEMPRESA = ? AND EXISTS (SELECT 1 FROM PRODUTOS P "
+                                                "WHERE P.CODPRODUTO = I.COD_ITEM) ORDER BY I.COD_ITE_OR, I.COD_ID"),
+                                 {inicio, fim, empresa});
+    while (Sql::proxima(vi)) {
+        const auto i = porVenda.constFind(vi.value(0).toInt());
+        if (i == porVenda.cend())
+            continue;
+        Linha54 l;
+        l.codItem = vi.value(1).toInt();
+        l.sitTributaria = vi.value(2).toString();
+        l.quantidade = vi.value(3).toDouble();
+        l.valor = Dinheiro::deReais(vi.value(4).toDouble() * l.quantidade, Dinheiro::Arredonda::MeioParaLonge)
+                      .value_or(Dinheiro())
+                      .centavos();
+        l.desconto = comDesconto.value(vi.value(0).toInt()) ? centavos(vi.value(5)) : 0;
+        d.documentos[*i].linhas.push_back(l);
+    }
+    passo(3, Passos);
+
+    // Goods inward: fiscal notes of the company in the period.
+    QSqlQuery en = Sql::consulta(db,
+                                 QStringLiteral("SELECT E.CODENTRADA, E.DATA, E.NUM_DOC, E.CFOP, E.VALORINICIAL, "
+                                                "E.DESCONTO, E.VAL_PAGO, E.TOTAL_ICMS, E.EM_SERIE_NF, E.EM_MODELO_NF, "
+                                                "F.CGC, F.INSCRICAO, F.ESTADO FROM ENTRADAMERCADORIA E "
+                                                "JOIN TIPODOCUMENTO T ON T.CODIGO = E.CODDOCUMENTO "
+                                                "LEFT JOIN TBFORNECEDOR F ON F.CONTROLE = E.CODFORNCEC "
+                                                "WHERE T.FISCAL = 'S' AND E.STATUS = 'ENTRADA' AND E.DATA BETWEEN ? AND ? "
+                                                "AND E.CODEMPRESA = ?"),
+                                 {inicio, fim, empresa});
+    while (Sql::proxima(en)) {
+        Documento50 x;
+        x.tipo = Documento50::Entrada;
+        x.codigo = en.value(0).toInt();
+        x.data = en.value(1).toDate();
+        x.numero = en.value(2).toString();
+        x.cfop = en.value(3).toString();
+        x.valorContabil = centavos(en.value(4)) - centavos(en.value(5));
+        x.baseIcms = centavos(en.value(6));
+        x.icms = centavos(en.value(7));
+        x.isentas = x.baseIcms == 0 ? x.valorContabil : 0;
+        x.serie = en.value(8).toString();
+        x.modelo = en.value(9).toString();
+        x.cnpjCpf = en.value(10).toString();
+        x.inscricao = en.value(11).toString();
+        x.uf = en.value(12).toString();
+        porEntrada.insert(x.codigo, int(d.documentos.size()));
+        d.documentos.push_back(x);
+    }
+    passo(4, Passos);
+    QSqlQuery ei = Sql::consulta(db,
+                                 QStringLiteral("SELECT I.COD_ITE_EN, I.COD_ITEM, I.QUANTIDADE, I.VALOR_TOTAL, "
+                                                "I.COMISSAO, I.ICMS, I.PRECO_UNI FROM ITENS_ENTRADA I "
+                                                "JOIN ENTRADAMERCADORIA E ON E.CODENTRADA = I.COD_ITE_EN "
+                                                "JOIN TIPODOCUMENTO T ON T.CODIGO = E.CODDOCUMENTO "
+                                                "WHERE T.FISCAL = 'S' AND E.STATUS = 'ENTRADA' AND E.DATA BETWEEN ? AND ? "
+                                                "AND E.CODEMPRESA = ? AND EXISTS (SELECT 1 FROM PRODUTOS P "
+                                                "WHERE P.CODPRODUTO = I.COD_ITEM) ORDER BY I.COD_ITE_EN, I.COD_ID"),
+                                 {inicio, fim, empresa});
+    while (Sql::proxima(ei)) {
+        const auto i = porEntrada.constFind(ei.value(0).toInt());
+        if (i == porEntrada.cend())
+            continue;
+        Documento50 &doc = d.documentos[*i];
+        Linha54 l;
+        l.codItem = ei.value(1).toInt();
+        l.sitTributaria = QStringLiteral("000");
+        l.quantidade = ei.value(2).toDouble();
+        l.valor = centavos(ei.value(3));
+        l.desconto = centavos(ei.value(4));
+        // The ICMS base is price x quantity when the line's rate, as a whole
+        // number, is 1 or more.
+        const QString icms = ei.value(5).toString().trimmed();
+        bool ok = icms.isEmpty();
+        const double aliquota = ok ? 0.0 : QString(icms).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+        if (!ok)
+            doc.erro = QStringLiteral("alíquota de ICMS \"%1\" do produto %2 não é um número").arg(icms).arg(l.codItem);
+        if (ok && std::trunc(aliquota) >= 1)
+            l.baseIcms = Dinheiro::deReais(ei.value(6).toDouble() * l.quantidade, Dinheiro::Arredonda::MeioParaLonge)
+                             .value_or(Dinheiro())
+                             .centavos();
+        doc.linhas.push_back(l);
+    }
+    passo(5, Passos);
+    // By date; on one date the sales first, then by number.
+    std::stable_sort(d.documentos.begin(), d.documentos.end(), [](const Documento50 &a, const Documento50 &b) {
+        if (a.data != b.data)
+            return a.data < b.data;
+        if (a.tipo != b.tipo)
+            return a.tipo < b.tipo;
+        return a.numero.trimmed() < b.numero.trimmed();
+    });
+
+    // The tills' reductions of the period. The point of sale leaves
+    // NUMEMPRESA empty; rows that carry another company stay out.
+    QSqlQuery r = Sql::consulta(db,
+                                QStringLiteral("SELECT S60_REGISTRO, EMISSAO, S60_SERIE, S60_NRCAIXA, S60_DOCFISC, "
+                                               "S60_COOINICIAL, S60_COOFINAL, S60_CONTRED, S60_REIOPER, S60_VENDABRUTA, "
+                                               "S60_TOTALIZADOR, S60_CANCEL, S60_SUBSTI, S60_ISENTO, S60_NAOTRI, S60_01, "
+                                               "S60_02, S60_03, S60_04, S60_DESCON FROM TCONTASP "
+                                               "WHERE EMISSAO BETWEEN ? AND ? AND S60_REGISTRO IS NOT NULL "
+                                               "AND (NUMEMPRESA IS NULL OR NUMEMPRESA = ?) ORDER BY EMISSAO, CONTROLE"),
+                                {inicio, fim, empresa});
+    while (Sql::proxima(r)) {
+        Reducao60 x;
+        x.registro = r.value(0).toString().trimmed();
+        x.emissao = r.value(1).toDate();
+        x.serie = r.value(2).toString();
+        x.caixa = r.value(3).toString();
+        x.docFiscal = r.value(4).toString();
+        x.cooInicial = r.value(5).toString();
+        x.cooFinal = r.value(6).toString();
+        x.contadorReducao = r.value(7).toString();
+        x.reinicio = r.value(8).toString();
+        x.vendaBruta = centavos(r.value(9));
+        x.grandeTotal = centavos(r.value(10));
+        for (int i = 0; i < 9; ++i)
+            x.totalizadores[i] = centavos(r.value(11 + i));
+        d.reducoes.push_back(x);
+    }
+    passo(6, Passos);
+
+    // The products of the period's lines.
+    QSet<int> codigos;
+    for (const Documento50 &doc : d.documentos)
+        for (const Linha54 &l : doc.linhas)
+            codigos.insert(l.codItem);
+    QList<int> ordem(codigos.begin(), codigos.end());
+    std::sort(ordem.begin(), ordem.end());
+    QHash<int, Produto75> produtos;
+    // In slices, each bound, so the statement stays small.
+    for (qsizetype i = 0; i < ordem.size(); i += 200) {
+        const QList<int> fatia = ordem.mid(i, 200);
+        QStringList marcas;
+        QVariantList valores;
+        for (int c : fatia) {
+            marcas << QStringLiteral("?");
+            valores << c;
+        }
+        QSqlQuery p = Sql::consulta(db,
+                                    QStringLiteral("SELECT CODPRODUTO, DESCRICAO, UNIDADE FROM PRODUTOS WHERE CODPRODUTO "
+                                                   "IN (%1) ORDER BY CODPRODUTO, CODBARRAS")
+                                        .arg(marcas.join(QLatin1Char(','))),
+                                    valores);
+        while (Sql::proxima(p)) {
+            const int c = p.value(0).toInt();
+            if (!produtos.contains(c))
+                produtos.insert(c, {c, p.value(1).toString(), p.value(2).toString()});
+        }
+    }
+    for (int c : ordem)
+        d.produtos.push_back(produtos.value(c, {c, QString(), QString()}));
+    passo(Passos, Passos);
+    return d;
+}
+
+Resultado geraRegistros(const Dados &d)
+{
+    Resultado r;
+    if (d.documentos.isEmpty() && d.reducoes.isEmpty())
+        return r;
+    const Empresa &e = d.empresa;
+    QStringList &R = r.registros;
+    auto guarda = [&](const Registro &x, const QString &de) {
+        for (const QString &erro : x.erros())
+            r.erros << QStringLiteral("%1: registro %2: %3").arg(de, x.texto().left(2), erro);
+        if (x.erros().isEmpty() && x.texto().size() != Largura)
+            r.erros << QStringLiteral("%1: registro %2 com %3 caracteres").arg(de, x.texto().left(2)).arg(x.texto().size());
+        R << x.texto();
+    };
+    const QString daEmpresa = QStringLiteral("Empresa");
+
+    guarda(Registro("10")
+               .digitos(SoNumeros(e.cnpj), 14, "CNPJ")
+               .texto(e.inscricao.trimmed(), 14)
+               .texto(e.razao, 35)
+               .texto(e.municipio, 30)
+               .texto(e.uf, 2)
+               .digitos(telefone10(e.telefone).isEmpty() ? QStringLiteral("0") : telefone10(e.telefone), 10, "Telefone")
+               .data(d.inicio, "Data inicial")
+               .data(d.fim, "Data final")
+               .fixo(QStringLiteral("33"))
+               .fixo(QString::number(int(d.finalidade))),
+           daEmpresa);
+    const QString numero = SoNumeros(e.numero);
+    guarda(Registro("11")
+               .texto(e.endereco, 34)
+               .digitos(numero.isEmpty() ? QStringLiteral("0") : numero, 5, "Número")
+               .texto(e.complemento.trimmed(), 22)
+               .texto(e.bairro, 15)
+               .digitos(SoNumeros(e.cep).isEmpty() ? QStringLiteral("0") : SoNumeros(e.cep), 8, "CEP")
+               .texto(QStringLiteral("CONTATO"), 28)
+               .digitos(QStringLiteral("00") + telefone10(e.telefone).rightJustified(10, QLatin1Char('0')), 12, "Telefone"),
+           daEmpresa);
+
+    for (const Documento50 &doc : d.documentos) {
+        const QString de = descricao(doc);
+        if (!doc.erro.isEmpty())
+            r.erros << de + QStringLiteral(": ") + doc.erro;
+        const QString cfop = doc.cfop.trimmed();
+        guarda(Registro("50")
+                   .digitos(cnpjCpf(doc), 14, "CNPJ/CPF")
+                   .texto(inscricao(doc), 14)
+                   .data(doc.data, "Data")
+                   .texto(doc.uf.trimmed(), 2)
+                   .digitos(doc.modelo, 2, "Modelo")
+                   .digitos(doc.serie, 3, "Série")
+                   .digitos(doc.numero, 6, "Número")
+                   .texto(cfop, 4)
+                   .fixo(cfop.startsWith(QLatin1Char('5')) || cfop.startsWith(QLatin1Char('6')) ? QStringLiteral("P")
+                                                                                               : QStringLiteral("T"))
+                   .valor(doc.valorContabil, 13, "Valor total")
+                   .valor(doc.baseIcms, 13, "Base do ICMS")
+                   .valor(doc.icms, 13, "ICMS")
+                   .valor(doc.isentas, 13, "Isentas")
+                   .valor(doc.outras, 13, "Outras")
+                   .fixo(QStringLiteral("0000N")),
+               de);
+        ++r.qt50;
+    }
+    for (const Documento50 &doc : d.documentos) {
+        const QString de = descricao(doc);
+        int item = 0;
+        for (const Linha54 &l : doc.linhas) {
+            guarda(Registro("54")
+                       .digitos(cnpjCpf(doc), 14, "CNPJ/CPF")
+                       .digitos(doc.modelo, 2, "Modelo")
+                       .digitos(doc.serie, 3, "Série")
+                       .digitos(doc.numero, 6, "Número")
+                       .texto(doc.cfop.trimmed(), 4)
+                       .texto(l.sitTributaria.trimmed(), 3)
+                       .valor(++item, 3, "Item")
+                       .valor(l.codItem, 14, "Produto")
+                       .valor(qint64(std::llround(l.quantidade * 1000.0)), 11, "Quantidade")
+                       .valor(l.valor, 12, "Valor")
+                       .valor(l.desconto, 12, "Desconto")
+                       .valor(l.baseIcms, 12, "Base do ICMS")
+                       .fixo(QString(24, QLatin1Char('0')) + QStringLiteral("0000")),
+                   de);
+            ++r.qt54;
+        }
+    }
+    static const char *const codigos[9] = {"CANC", "F   ", "I   ", "N   ", "1700", "1200", "2500", "3000", "DESC"};
+    for (const Reducao60 &z : d.reducoes) {
+        const QString de = QStringLiteral("Redução de %1 do ECF %2").arg(z.emissao.toString(QStringLiteral("dd/MM/yyyy")),
+                                                                         z.serie.trimmed());
+        if (z.registro == QLatin1String("60M")) {
+            const QString caixa = d.bematech ? z.caixa.mid(1, 3) : z.caixa.left(3);
+            const QString cro = d.bematech ? z.reinicio.mid(1, 3) : QStringLiteral("0") + z.reinicio.mid(1, 3);
+            guarda(Registro("60M")
+                       .data(z.emissao, "Data")
+                       .texto(z.serie, 20)
+                       .digitos(caixa, 3, "Caixa")
+                       .texto(z.docFiscal, 2)
+                       .digitos(z.cooInicial, 6, "COO inicial")
+                       .digitos(z.cooFinal, 6, "COO final")
+                       .digitos(QStringLiteral("00") + z.contadorReducao.trimmed(), 6, "CRZ")
+                       .digitos(cro, 3, "CRO")
+                       .valor(z.vendaBruta, 16, "Venda bruta")
+                       .valor(z.grandeTotal, 16, "Grande total")
+                       .brancos(37),
+                   de);
+            ++r.qt60;
+            continue;
+        }
+        for (int i = 0; i < 9; ++i) {
+            if (z.totalizadores[i] <= 0)
+                continue;
+            guarda(Registro("60A")
+                       .data(z.emissao, "Data")
+                       .texto(z.serie, 20)
+                       .fixo(QLatin1String(codigos[i]))
+                       .valor(z.totalizadores[i], 12, "Totalizador")
+                       .brancos(79),
+                   de);
+            ++r.qt60;
+        }
+    }
+    for (const Produto75 &p : d.produtos) {
+        guarda(Registro("75")
+                   .data(d.inicio, "Data inicial")
+                   .data(d.fim, "Data final")
+                   .valor(p.codigo, 14, "Produto")
+                   .brancos(8)
+                   .texto(p.descricao, 53)
+                   .texto(p.unidade.trimmed().isEmpty() ? QStringLiteral("UN") : p.unidade.trimmed(), 6)
+                   .fixo(QStringLiteral("00000") + QStringLiteral("0000") + QStringLiteral("00000")
+                         + QString(13, QLatin1Char('0'))),
+               QStringLiteral("Produto %1").arg(p.codigo));
+        ++r.qt75;
+    }
+    const QString cabeca90 = SoNumeros(e.cnpj).rightJustified(14, QLatin1Char('0')).right(14)
+                             + e.inscricao.trimmed().left(14).leftJustified(14, QLatin1Char(' '));
+    auto conta = [](int n) { return QString::number(n).rightJustified(8, QLatin1Char('0')); };
+    guarda(Registro("90")
+               .fixo(cabeca90)
+               .fixo(QStringLiteral("50") + conta(r.qt50) + QStringLiteral("54") + conta(r.qt54) + QStringLiteral("60")
+                     + conta(r.qt60) + QStringLiteral("70") + conta(0) + QStringLiteral("75") + conta(r.qt75))
+               .brancos(45)
+               .fixo(QStringLiteral("2")),
+           daEmpresa);
+    const int total = r.qt50 + r.qt54 + r.qt60 + r.qt75 + 4;
+    guarda(Registro("90").fixo(cabeca90).fixo(QStringLiteral("99") + conta(total)).brancos(85).fixo(QStringLiteral("2")),
+           daEmpresa);
+    if (!r.erros.isEmpty())
+        r.registros.clear();
+    return r;
+}
+
+QByteArray bytes(const QStringList &registros)
+{
+    QByteArray b;
+    b.reserve(registros.size() * (Largura + 2));
+    for (const QString &l : registros) {
+        b += TextoWindows1252(l);
+        b += "\r\n";
+    }
+    return b;
+}
+
+QString nomePadrao(int empresa, const QDate &inicio)
+{
+    return QStringLiteral("VDR_%1_%2.TXT").arg(empresa).arg(inicio.toString(QStringLiteral("MMyy")));
+}
+
+QString pastaPadrao()
+{
+    return Config::localPath(QStringLiteral("C:\\VENDRAL2\\SINTEGRA"));
+}
+
+} // namespace Sintegra

@@ -1,0 +1,104 @@
+// Benchmark of the NF-e import text (not a test): an invoice of N lines is
+// read, computed, written back and saved as its file, as the sale screen's
+// NF-e button does it; the median and the largest of several runs.
+//
+//   bench_nfe [lines]   (default 100)
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "core/Sql.h"
+#include "sales/logic/GeradorTextoNFe.h"
+#include "Bancada.h"
+#include "GeradorDados.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int n = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100;
+    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_nfe"),
+                                                                    QStringLiteral("nota de %1 itens").arg(n))));
+    QTemporaryDir pasta;
+    auto dialogos = Bancada::abreLoja(pasta.path());
+    if (!dialogos)
+        return 0;
+
+    QSqlDatabase db = DM->IBDatabase1();
+    {
+        Transaction tx(db);
+        Sql::executa(tx, QStringLiteral("UPDATE EMPRESA SET RAZAO = 'LOJA', CNPJ = '11222333000181', SIGLA_UF = 'PR', "
+                                        "NFECOD_ESTADO = '41', NFEA1 = 'A|2.00|NFe', "
+                                        "NFEB1 = '4106902|1|1|0|2|1|3|2.0.0', CHAVE_ACESSO = '0155' WHERE CODEMPRESA = 1"));
+        Sql::executa(tx, QStringLiteral("INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA, ESTOQUE, "
+                                        "FORMAPAGAMENTO) VALUES (900, 'NOTA', 'NF', 'SAIDA', 'PRAZO')"));
+        Sql::executa(tx, QStringLiteral("INSERT INTO CLIENTE (COD_CLI, NOME_CLI, UF, TIPO_CLIENTE, CIDADE, CPF) "
+                                        "VALUES (900000, 'CLIENTE', 'PR', 'F', 'CURITIBA', '52998224725')"));
+        Sql::executa(tx, QStringLiteral("INSERT INTO TIPO_TRIBUTO (TT_CODIGO, TT_CODIGO_AUTO, TT_COD_NF, "
+                                        "TT_COD_NSITTRIB, TT_PERC_DESC_PF) VALUES ('900', '900', '20', '20', 10)"));
+        Sql::executa(tx, QStringLiteral("INSERT INTO ORCAMENTO (CODORCAMENTO, DATA, CODDOCUMENTO, CODCLIENTE, "
+                                        "CODVENDA, NUM_DOC, CFOP, VALORINICIAL, DESCONTO, CODEMPRESA) "
+                                        "VALUES (900000, '2026-12-13', 900, 900000, 1, '900000', '5102', ?, 7.77, 1)"),
+                     {n * 12.34});
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO ITENS (COD_ITE_OR, COD_ITEM, COD_ID, CODBARRAS, DESCRICAO, UNIDADE, "
+                                 "QUANTIDADE, PRECO_UNI, VALOR_TOTAL, ICMS, I_CFOP) "
+                                 "VALUES (900000, ?, ?, '789', 'PRODUTO DE TESTE', 'UN', 1, 12.34, 12.34, '18', '5102')"));
+        for (int i = 1; i <= n; ++i) {
+            q.addBindValue(900000 + i);
+            q.addBindValue(i);
+            if (!q.exec()) {
+                std::printf("insert failed\n");
+                return 1;
+            }
+        }
+        tx.commit();
+    }
+
+    const QString chave = Venda::chaveAcessoDoDocumento(db, 900000, [](quint32) { return 42u; });
+    std::vector<double> tempos;
+    qint64 bytes = 0;
+    for (int r = 0; r < 11; ++r) {
+        QElapsedTimer t;
+        t.start();
+        Venda::GeradorTextoNFe g;
+        const QString arquivo = g.escreve(db, 900000, chave);
+        tempos.push_back(Bancada::ms(t));
+        bytes = QFileInfo(arquivo).size();
+    }
+    // The parts: reading, computing, the rows written back (rolled back).
+    std::vector<double> leitura, calculo;
+    for (int r = 0; r < 11; ++r) {
+        Transaction tx(db);
+        QElapsedTimer t;
+        t.start();
+        const Venda::DadosTextoNFe d = Venda::leDadosTextoNFe(tx, 900000);
+        leitura.push_back(Bancada::ms(t));
+        t.restart();
+        const auto c = Venda::calculaTextoNFe(d, chave, Venda::OpcoesTextoNFe::retaguarda());
+        calculo.push_back(Bancada::ms(t));
+    }
+    // What one commit of one changed row costs on this disk (the floor of
+    // any user action that writes).
+    std::vector<double> commit;
+    for (int r = 0; r < 11; ++r) {
+        QElapsedTimer t;
+        t.start();
+        Transaction tx(db);
+        Sql::executa(tx, QStringLiteral("UPDATE ORCAMENTO SET TOTAL_ICMS = ? WHERE CODORCAMENTO = 900000"), {r});
+        tx.commit();
+        commit.push_back(Bancada::ms(t));
+    }
+    std::printf("uma linha gravada e confirmada: mediana %.1f ms\n", Bancada::mediana(commit));
+    std::printf("leitura: mediana %.1f ms; cálculo: mediana %.1f ms\n", Bancada::mediana(leitura),
+                Bancada::mediana(calculo));
+    std::printf("arquivo de %d itens (%lld bytes), 11 vezes: mediana %.1f ms, maior %.1f ms (meta 50 ms)\n", n,
+                qlonglong(bytes), Bancada::mediana(tempos), Bancada::maximo(tempos));
+    delete DM;
+    return 0;
+}

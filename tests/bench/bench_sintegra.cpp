@@ -1,0 +1,79 @@
+// Benchmark of the back office's Sintegra file (not a test): one month of
+// the generated shop (invoices, goods-inward notes, the tills' reductions)
+// read, its records made and its bytes written to a file.
+//
+//   bench_sintegra [loja|pequena] [seed] [PASTA]
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/Sql.h"
+#include "finance/fiscal/logic/Sintegra.h"
+#include "Bancada.h"
+#include "GeradorDados.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
+    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
+        std::printf("escala desconhecida: %s\n", argv[1]);
+        return 1;
+    }
+    const std::uint64_t semente = argc > 2 ? QString::fromLocal8Bit(argv[2]).toULongLong() : 1;
+    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_sintegra"), escala,
+                                                                    QStringLiteral("semente %1").arg(semente))));
+    QTemporaryDir temporaria;
+    const QString existente = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    QDir pasta(existente.isEmpty() ? temporaria.path() : existente);
+    auto dialogos = Bancada::abreLoja(pasta.path(), !existente.isEmpty());
+    if (!dialogos)
+        return 0;
+    try {
+        if (existente.isEmpty()) {
+            GeradorDados::Opcoes o;
+            o.escala = escala;
+            o.semente = semente;
+            const GeradorDados::Resultado r = GeradorDados::gera(DM->IBDatabase1(), o);
+            std::printf("  dados gerados em %.1f s\n", r.segundos);
+        }
+        // The month before the generated data's today.
+        const QDate hoje = Clock::today();
+        const QDate inicio = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);
+        const QDate fim = inicio.addMonths(1).addDays(-1);
+        std::vector<double> tempos;
+        Sintegra::Resultado r;
+        for (int i = 0; i < 5; ++i) {
+            QElapsedTimer t;
+            t.start();
+            const Sintegra::Dados d =
+                Sintegra::leDados(DM->IBDatabase1(), inicio, fim, 1, Sintegra::Finalidade::Normal, false);
+            r = Sintegra::geraRegistros(d);
+            QFile f(pasta.filePath(QStringLiteral("SINTEGRA.TXT")));
+            f.open(QIODevice::WriteOnly);
+            f.write(Sintegra::bytes(r.registros));
+            f.close();
+            tempos.push_back(Bancada::ms(t));
+        }
+        std::printf("  %s a %s: %d registros 50, %d 54, %d 60, %d 75; %lld erros\n",
+                    qPrintable(inicio.toString(QStringLiteral("dd/MM/yyyy"))),
+                    qPrintable(fim.toString(QStringLiteral("dd/MM/yyyy"))), r.qt50, r.qt54, r.qt60, r.qt75,
+                    qlonglong(r.erros.size()));
+        if (!r.erros.isEmpty())
+            for (int i = 0; i < r.erros.size() && i < 5; ++i)
+                std::printf("  erro: %s\n", qPrintable(r.erros[i]));
+        std::printf("  arquivo do mês, 5 vezes: mediana %.1f ms, maior %.1f ms (meta 5000 ms)\n",
+                    Bancada::mediana(tempos), Bancada::maximo(tempos));
+    } catch (const DbError &e) {
+        std::printf("erro: %s\n", qPrintable(e.text()));
+        return 1;
+    }
+    delete DM;
+    return 0;
+}
