@@ -53,6 +53,7 @@
 #include "finance/cash/screens/TFrmLancaCaixa.h"
 #include "finance/cash/screens/TFrmRelatorioCaixa.h"
 #include "finance/reports/screens/TFrmRelContaPagarReceber.h"
+#include "sales/screens/TFrmOrcamento.h"
 
 namespace {
 // A register with one global instance of its own (opened also by other
@@ -94,6 +95,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmCadCidade>();
     RegistroTelas::registra<TFrmProdutos>();
     RegistroTelas::registra<TFrmEntradaMercadoria>();
+    RegistroTelas::registra<TFrmOrcamento>();
     RegistroTelas::registra<TFrmConsultaSerie>();
     RegistroTelas::registra<TFrmCadCliente>();
     RegistroTelas::registra<TFrmEstoque>();
