@@ -16,10 +16,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QThread>
+#include <QTimer>
 
 namespace {
 
@@ -57,12 +60,7 @@ protected:
     void SetUp() override
     {
         VendaTest::SetUp();
-        exec("INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_DESR, CFO_DESC) VALUES ('5102', 'S', 'VENDA', 'VENDA')");
-        exec("INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_DESR, CFO_DESC) VALUES ('6102', 'S', 'VENDA FORA', 'VENDA')");
-        exec("INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_DESR, CFO_DESC) VALUES ('5949', 'S', 'OUTRA', "
-             "'OUTRA SAIDA NAO ESPECIFICADA')");
-        exec("INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_DESR, CFO_DESC) VALUES ('1102', 'E', 'COMPRA', 'COMPRA')");
-        exec("INSERT INTO CFOP (CFO_CODI, CFO_TIPO, CFO_DESR, CFO_DESC) VALUES ('2102', 'E', 'COMPRA FORA', 'COMPRA')");
+        // The CFOP table comes with the database (5102, 6102, 5949, 1102, 2102...).
         exec("UPDATE USUARIO SET TIPO = NULL WHERE CODUSUARIO = 1");
         parametro("SENHADESC", PasswordHash::make(QStringLiteral("segredo")));
         InadimplentesFalso::abertas = 0;
@@ -95,8 +93,12 @@ protected:
     // Types into a header field and leaves it with Tab.
     static void digita(TFrmOrcamento *f, const char *campo, const QString &texto)
     {
+        auto *e = Ui::find<QLineEdit>(f, QString::fromLatin1(campo));
         Ui::type(f, QString::fromLatin1(campo), texto);
-        Ui::key(QApplication::focusWidget(), Qt::Key_Tab);
+        if (e->hasFocus())
+            Ui::key(e, Qt::Key_Tab);
+        else
+            emit e->editingFinished();
         QApplication::processEvents();
     }
     static void entra(QWidget *w)
@@ -221,12 +223,13 @@ TEST_F(Orcamento, InvoiceNumberProposedAndAChangeNeedsTheSupervisorPassword)
         QString numero;
         QStringList mensagens;
     };
+    const QString Pede = QStringLiteral("Digite Senha para alterar Nr. Documento:");
     const Caso casos[] = {
         {"proposed kept", false, "121", std::nullopt, "121", {}},
         {"exempt user", true, "150", std::nullopt, "150", {}},
-        {"wrong password", false, "150", QStringLiteral("errada"), "121", {"Senha Administrador Errada"}},
-        {"cancelled", false, "150", std::nullopt, "121", {"Senha Administrador Errada"}},
-        {"right password", false, "150", QStringLiteral("segredo"), "150", {"Sequencia da Nota Fiscal Alterada"}},
+        {"wrong password", false, "150", QStringLiteral("errada"), "121", {Pede, "Senha Administrador Errada"}},
+        {"cancelled", false, "150", std::nullopt, "121", {Pede, "Senha Administrador Errada"}},
+        {"right password", false, "150", QStringLiteral("segredo"), "150", {Pede, "Sequencia da Nota Fiscal Alterada"}},
     };
     exec("UPDATE NEXT SET CODIGODATA = 120");
     for (const Caso &c : casos) {
@@ -256,9 +259,9 @@ TEST_F(Orcamento, ANumberInUseIsRefusedAndTheFieldKeepsTheFocus)
 {
     exec("UPDATE NEXT SET CODIGODATA = 120, PEDIDO_CLIENTE = 9");
     const int nota = gravado(TrNota, PlVista, "121");
+    exec("UPDATE NEXT SET CODIGODATA = 120");
     const int pv = gravado(TrPreVenda, PlVista, "10");
     exec("UPDATE ORCAMENTO SET PAF_DOC_PV = 10 WHERE CODORCAMENTO = ?", {pv});
-    exec("UPDATE NEXT SET CODIGODATA = 120");
     ASSERT_GT(nota, 0);
     for (auto [transacao, mensagem] : {std::pair{TrNota, Venda::Mensagem::NotaRepetida},
                                        std::pair{TrPreVenda, Venda::Mensagem::PreVendaRepetida}}) {
@@ -306,7 +309,7 @@ TEST_F(Orcamento, ACfopOfOtherOperationsNamesItselfInTheObservations)
     EXPECT_TRUE(f->DBEditCFOP->isVisibleTo(f.get()));
     f->DBLookupComboBox1->setCurrentIndex(f->DBLookupComboBox1->findData(QStringLiteral("5949")));
     emit f->DBLookupComboBox1->activated(f->DBLookupComboBox1->currentIndex());
-    EXPECT_EQ(cab(f.get(), "OBS").toString(), QStringLiteral("CFOP: OUTRA SAIDA NAO ESPECIFICADA"));
+    EXPECT_EQ(cab(f.get(), "OBS").toString(), QStringLiteral("CFOP: Outra saída de mercadoria ou prestação de serviço não especificado"));
     // A code that is not an exit CFOP is refused.
     dialogs->clear();
     f->DBEditCFOP->setFocus();
@@ -448,7 +451,11 @@ TEST_F(Orcamento, SearchesFindTheirDocumentWithQuotesAndPercentTakenLiterally)
         dialogs->answerText(k.digitado);
         Ui::key(f.get(), k.tecla);
         EXPECT_EQ(f->codOrcamento(), k.documento.value_or(antes)) << k.digitado.toStdString();
-        EXPECT_EQ(dialogs->last(), k.mensagem) << k.digitado.toStdString();
+        // The prompt, then the message when nothing was found.
+        EXPECT_EQ(dialogs->texts().size(), k.mensagem.isEmpty() ? 1 : 2) << k.digitado.toStdString();
+        if (!k.mensagem.isEmpty()) {
+            EXPECT_EQ(dialogs->last(), k.mensagem) << k.digitado.toStdString();
+        }
     }
 
     // The unpaid sales of the clients a key finds.
@@ -563,9 +570,11 @@ TEST_F(Orcamento, TwoWorkstationsNeverSaveTheSameInvoiceNumber)
                 a.contador = c;
                 a.registraParametros = false;
                 try {
-                    salvo[i] = emTransacao(d, [&](Transaction &tx) {
-                                   return Venda::GravaVenda(tx, base[i], true, a);
-                               }).documento.cabecalho.codigo;
+                    int codigo = 0;
+                    emTransacao(d, [&](Transaction &tx) {
+                        codigo = Venda::GravaVenda(tx, base[i], true, a).documento.cabecalho.codigo;
+                    });
+                    salvo[i] = codigo;
                 } catch (const DbError &ex) {
                     erros[i] = ex.text();
                 }
@@ -597,6 +606,8 @@ TEST_F(Orcamento, Screenshots)
     auto f = abre();
     f->resize(1024, 768);
     QApplication::processEvents();
+    EXPECT_LE(f->minimumSizeHint().width(), 1024);
+    EXPECT_EQ(f->width(), 1024);
     EXPECT_TRUE(Ui::grab(f.get(), QDir(pasta).filePath(QStringLiteral("orcamento.png"))));
     Ui::key(f.get(), Qt::Key_F12);
     QApplication::processEvents();

@@ -49,7 +49,7 @@ std::optional<int> LocalizaVenda(QSqlDatabase db, CampoPesquisa campo, const QSt
 
 std::optional<int> PrimeiraVenda(QSqlDatabase db)
 {
-    return inteiro(Sql::valor(db, QStringLiteral("SELECT MIN(CODORCAMENTO) FROM ORCAMENTO")));
+    return inteiro(Sql::valor(db, QStringLiteral("SELECT MIN(CODORCAMENTO) FROM ORCAMENTO WHERE CODORCAMENTO > 0")));
 }
 
 std::optional<int> UltimaVenda(QSqlDatabase db)
@@ -60,7 +60,8 @@ std::optional<int> UltimaVenda(QSqlDatabase db)
 std::optional<int> VendaAnterior(QSqlDatabase db, int codigo)
 {
     return inteiro(Sql::valor(
-        db, QStringLiteral("SELECT FIRST 1 CODORCAMENTO FROM ORCAMENTO WHERE CODORCAMENTO < ? ORDER BY CODORCAMENTO DESC"),
+        db, QStringLiteral("SELECT FIRST 1 CODORCAMENTO FROM ORCAMENTO WHERE CODORCAMENTO < ? AND CODORCAMENTO > 0 "
+                       "ORDER BY CODORCAMENTO DESC"),
         {codigo}));
 }
 

@@ -22,6 +22,7 @@ enum class CampoPesquisa {
 // nothing when there is none or the text cannot be that number.
 std::optional<int> LocalizaVenda(QSqlDatabase db, CampoPesquisa campo, const QString &texto);
 
+// The documents in key order; the placeholder row 0 is none.
 std::optional<int> PrimeiraVenda(QSqlDatabase db);
 std::optional<int> UltimaVenda(QSqlDatabase db);
 // The document before / after `codigo` (nothing at either end).

@@ -486,8 +486,18 @@ Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
     }
     if (e.transacao && e.doc.linhas.size() > e.transacao->qtdItens && e.doc.linhas.size() > e.antes.linhas.size())
         throw DbError(Mensagem::ItensAcimaDoFormulario);
-    if (e.transacao && !e.doc.linhas.isEmpty())
+    if (e.transacao && !e.doc.linhas.isEmpty()) {
+        // Invoices and pre-sales of one transaction are numbered one save at
+        // a time: the transaction's row is held until this one ends, so a
+        // second workstation saving the same number waits, meets the change
+        // as a conflict and runs again (emTransacao), when the check below
+        // sees this document. (NEXT cannot serve: the lines' counters move
+        // it on the counter connection while the save runs.)
+        if (e.transacao->sigla == Sigla::NotaFiscal || e.transacao->sigla == Sigla::PreVenda)
+            Sql::executa(tx, QStringLiteral("UPDATE TIPODOCUMENTO SET CODIGO = CODIGO WHERE CODIGO = ?"),
+                         {e.transacao->codigo});
         ConfereNumero(tx, c, *e.transacao);
+    }
 
     for (Linha &l : e.doc.linhas)
         if (l.empresa <= 0)
@@ -677,10 +687,10 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
             r.lancadoNoCaixa = true;
         }
     }
-    // Last, once everything else went through: the number is recorded in
-    // this transaction, which also keeps a second invoice save waiting.
+    // Last, once everything else went through: the number is recorded on the
+    // counter connection.
     if (numeroNota)
-        RegistraNumeroNota(tx, *numeroNota, a.registraParametros);
+        RegistraNumeroNota(a.contador, *numeroNota, a.registraParametros);
     return r;
 }
 

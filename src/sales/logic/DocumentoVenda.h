@@ -211,7 +211,9 @@ struct ResultadoGravacao {
 // number recorded (NEXT.CODIGODATA and PARAMETROS.ULTMATRICULA, only ever
 // forward), the sale's cash row updated or, when due, appended. A document
 // without lines is deleted instead (excluidoSemItens). Throws DbError with the
-// refusal; nothing is written then, the invoice counter included.
+// refusal; nothing is written then (the counter moved for an invoice stays).
+// Two workstations saving one invoice or pre-sale number of one transaction
+// at once: the second is refused with the number check.
 ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool primeiraGravacao, const Ambiente &a);
 
 enum class Exclusao {

@@ -27,12 +27,12 @@ qint64 NumeroNotaProposto(QSqlDatabase contador)
     return (v.isNull() ? 0 : v.toLongLong()) + 1;
 }
 
-void RegistraNumeroNota(Transaction &tx, qint64 numero, bool parametros)
+void RegistraNumeroNota(QSqlDatabase contador, qint64 numero, bool parametros)
 {
-    Sql::executa(tx,
-                 QStringLiteral("UPDATE NEXT SET CODIGODATA = CASE WHEN COALESCE(CODIGODATA, 0) < ? THEN ? "
-                                "ELSE CODIGODATA END"),
-                 {numero, numero});
+    emTransacao(contador, [&](Transaction &tx) {
+        Sql::executa(tx, QStringLiteral("UPDATE NEXT SET CODIGODATA = ? WHERE COALESCE(CODIGODATA, 0) < ?"),
+                     {numero, numero});
+    });
     if (!parametros || !DM || !DM->parametroConectado())
         return;
     bool ok = false;

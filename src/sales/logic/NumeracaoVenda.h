@@ -7,9 +7,8 @@
 // - the pre-sale number (NUM_DOC and PAF_DOC_PV of "PV" and "OR" documents)
 //   from NEXT.PEDIDO_CLIENTE, advanced at once;
 // - the invoice number: NEXT.CODIGODATA + 1 proposed, and the number saved
-//   recorded in NEXT.CODIGODATA (in the save's own transaction) and
-//   PARAMETROS.ULTMATRICULA only when it is larger, so the sequence never
-//   runs backwards.
+//   recorded in NEXT.CODIGODATA and PARAMETROS.ULTMATRICULA only when it is
+//   larger, so the sequence never runs backwards.
 #include <QSqlDatabase>
 
 class Transaction;
@@ -27,15 +26,13 @@ int TomaNumeroPreVenda(QSqlDatabase contador);
 // NEXT.CODIGODATA + 1, not taken.
 qint64 NumeroNotaProposto(QSqlDatabase contador);
 
-// Records the invoice number saved, inside the save's transaction `tx`:
-// NEXT.CODIGODATA moves to `numero` when it is larger, and the NEXT row is
-// written in any case, so two workstations saving invoices at once are
-// taken one after the other: the second meets the first's change as a
-// conflict and runs again (emTransacao), when the number check sees the
-// first's document. It must be the save's last use of NEXT (the counter
-// connection waits for the row until the save ends). Then, when
-// `parametros` and the parameters database is connected,
-// PARAMETROS.ULTMATRICULA, only forward.
-void RegistraNumeroNota(Transaction &tx, qint64 numero, bool parametros = true);
+// Records the invoice number saved: NEXT.CODIGODATA (in its own transaction
+// on `contador`, again when another workstation moved it at the same moment)
+// and, when `parametros` and the parameters database is connected,
+// PARAMETROS.ULTMATRICULA, each only when `numero` is larger than what it
+// holds. The save calls it last, once everything else went through; that
+// two workstations never save one number is the save's own lock (see
+// GravaVenda), not this counter.
+void RegistraNumeroNota(QSqlDatabase contador, qint64 numero, bool parametros = true);
 
 } // namespace Venda

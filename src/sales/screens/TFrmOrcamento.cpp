@@ -30,6 +30,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -91,7 +92,9 @@ void TFrmOrcamento::montaTela()
     };
     DBEdit2 = edit(Col::Codigo, "DBEdit2", QStringLiteral("Controle"), true);
     DBEdit3 = edit(Col::Data, "DBEdit3", QStringLiteral("Data"));
-    DBEditCli = edit(Col::Cliente, "DBEditCli", QStringLiteral("Código cliente"));
+    m_campoCliente = &campo(Col::Cliente, QStringLiteral("DBEditCli"), QStringLiteral("Código cliente"));
+    DBEditCli = m_campoCliente->edit;
+    DBEditCli->installEventFilter(this);
     DBEditCodVendedor = edit(Col::Vendedor, "DBEditCodVendedor", QStringLiteral("Cod. Vendedor"));
     DBEdit5 = edit(Col::Transacao, "DBEdit5", QStringLiteral("Transação"));
     DBEdit6 = edit(Col::Plano, "DBEdit6", QStringLiteral("Plano"));
@@ -127,7 +130,7 @@ void TFrmOrcamento::montaTela()
     auto combo = [this](const char *nome) {
         auto *c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(nome));
-        c->setMinimumContentsLength(10);
+        c->setMinimumContentsLength(3);
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         c->installEventFilter(this);
         return c;
@@ -309,10 +312,14 @@ void TFrmOrcamento::montaTela()
     auto rot = [this](const QString &t) { return Form::rotulo(t, Cabecalho); };
     for (QLineEdit *e : {DBEdit2, DBEditCli, DBEditCodVendedor, DBEdit5, DBEdit6, DBEditCFOP, DBEdit34, DBEdit39})
         e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
-    DBEdit3->setMaximumWidth(DBEdit3->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12);
-    DBEditEntradaSaida->setMaximumWidth(DBEdit3->maximumWidth());
-    DBEHora->setMaximumWidth(DBEdit3->maximumWidth());
+    const int largData = DBEdit3->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12;
+    for (QLineEdit *e : {DBEdit3, DBEditEntradaSaida})
+        e->setMinimumWidth(largData);
+    DBEHora->setMinimumWidth(DBEHora->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 12);
+    for (QLineEdit *e : {DBEditCFOP, DBEdit34, DBEdit39, DBEdit6, DBEditCodVendedor})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
     DBEdit33->setMaximumWidth(70);
+    DBLookupCliente->setMinimumWidth(80);
     DBEdit11->setMaximumWidth(DBEdit11->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")) + 12);
     // Row 0: control, date, time, company, situation.
     g->addWidget(rot(QStringLiteral("Controle")), 0, 0);
@@ -343,7 +350,7 @@ void TFrmOrcamento::montaTela()
     // Row 3: number, pre-sale, coupon, factor, CFOP.
     g->addWidget(rot(QStringLiteral("Documento")), 3, 0);
     g->addWidget(DBEdit11, 3, 1);
-    g->addWidget(rot(QStringLiteral("Pré-Venda / CCF")), 3, 2);
+    g->addWidget(rot(QStringLiteral("PV / CCF")), 3, 2);
     g->addWidget(par(DBEdit34, DBEdit39), 3, 3);
     g->addWidget(rot(QStringLiteral("Fator Index")), 3, 4);
     g->addWidget(DBEdit33, 3, 5, Qt::AlignLeft);
@@ -385,8 +392,8 @@ void TFrmOrcamento::montaTela()
                                        BTNPREVENDA, BtnGerarParc, BtnLocalizaVendasNaoPaga, BtnOBS, BtnProposta,
                                        BtnCliente, BtnProdutos, BtnVenda, BtnFechar},
                                       this);
-    botoes->setMaximumWidth(170);
-    GroupBoxObs->setMaximumWidth(170);
+    botoes->setMaximumWidth(150);
+    GroupBoxObs->setMaximumWidth(150);
     auto *direita = new QVBoxLayout;
     direita->addWidget(nav);
     direita->addWidget(botoes, 1);
@@ -497,6 +504,11 @@ void TFrmOrcamento::mostraVenda()
     selecionaDado(DBLookupTransPortadora, d.valor(Col::Transportadora));
     DBComboBox1->clear();
     DBComboBox1->addItem(textoDe(d.valor(Col::Status)));
+    GrdItens->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    GrdItens->setColumnWidth(0, GrdItens->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 16);
+    for (auto [coluna, largura] : {std::pair{1, 80}, std::pair{3, 50}, std::pair{4, 45}, std::pair{5, 45},
+                                   std::pair{6, 85}, std::pair{7, 90}, std::pair{8, 60}})
+        GrdItens->setColumnWidth(coluna, largura);
     {
         const QSignalBlocker b(DBMemo1);
         DBMemo1->setPlainText(d.valor(Col::Obs).toString());
@@ -524,9 +536,6 @@ void TFrmOrcamento::mostraNomes()
     } catch (const DbError &) {
     }
     DBLookupCliente->setText(nome);
-    if (EmitenteTransacao == QLatin1String("FORNECEDOR") && EstoqueTransacao != Efeito::Saida
-        && EstoqueTransacao != Efeito::Orcamento)
-        DBEditCli->setText(textoDe(d.valor(Col::Fornecedor)));
 }
 
 // The state texts of transaction `t` and the controls that depend on it.
@@ -568,8 +577,10 @@ void TFrmOrcamento::layoutEmitente()
     LblTransportadora->setVisible(fornecedor);
     LblCliente->setText(fornecedor ? QStringLiteral("Cód.For:") : QStringLiteral("Código cliente"));
     LblNomeCliente->setText(fornecedor ? QStringLiteral("Nome For:") : QStringLiteral("Nome cliente"));
+    // The code field is bound to the supplier or to the client.
     DBEditCli->setProperty("Fornecedor", fornecedor);
-    DBEditCli->setText(textoDe(documento().valor(fornecedor ? Col::Fornecedor : Col::Cliente)));
+    m_campoCliente->coluna = fornecedor ? Col::Fornecedor : Col::Cliente;
+    DBEditCli->setText(textoDe(documento().valor(m_campoCliente->coluna)));
 }
 
 void TFrmOrcamento::define(const QString &coluna, const QVariant &valor)
@@ -646,8 +657,10 @@ void TFrmOrcamento::BtnNovoClick()
         return;
     try {
         const Ambiente a = ambienteDaSessao();
-        const int chave =
-            emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { return NovaChaveOrcamento(tx, a.contador); });
+        int chave = 0;
+        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
+            chave = NovaChaveOrcamento(tx, a.contador);
+        });
         m_novo = colunasCabecalho(cabecalhoNovo(chave, a));
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
@@ -718,7 +731,9 @@ void TFrmOrcamento::BtnGravarClick()
     ResultadoGravacao r;
     try {
         const Ambiente a = ambienteDaSessao();
-        r = emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { return GravaVenda(tx, v, m_inserindo, a); });
+        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
+            r = GravaVenda(tx, v, m_inserindo, a);
+        });
     } catch (const DbError &e) {
         Dialogs::warning(e.text(), QString(), this);
         return;
@@ -865,12 +880,7 @@ void TFrmOrcamento::clienteSaiu()
     PanelMensagem->clear();
     if (DBEditCli->property("Fornecedor").toBool()) {
         // The supplier layout: the code field holds the supplier.
-        bool ok = false;
-        const int f = DBEditCli->text().trimmed().toInt(&ok);
-        if (ok) {
-            define(Col::Fornecedor, f);
-            selecionaDado(DBLookupComboBox5, f);
-        }
+        selecionaDado(DBLookupComboBox5, documento().valor(Col::Fornecedor));
         return;
     }
     const int cliente = documento().valor(Col::Cliente).toInt();
@@ -1152,7 +1162,7 @@ void TFrmOrcamento::PesquisaCliente()
 {
     if (!VerificaPermissaoBotao(CodigoTela, 6))
         return;
-    const std::optional<int> cod = pesquisaCliente(this);
+    const std::optional<int> cod = CamposTitulo::pesquisaCliente(this);
     if (!cod || !editando())
         return;
     define(Col::Cliente, *cod);

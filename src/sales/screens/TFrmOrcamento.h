@@ -138,6 +138,7 @@ private:
     void abreInadimplentes(int cliente);
     bool fecha();
 
+    Campo *m_campoCliente = nullptr; // DBEditCli: the client's or the supplier's code
     QVariantMap m_novo;
     bool m_inserindo = false;
     bool m_editando = false;
