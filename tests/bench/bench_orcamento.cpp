@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
