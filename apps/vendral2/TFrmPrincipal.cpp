@@ -1029,5 +1029,6 @@ void TFrmPrincipal::ConsultarVendasPorControle()
     }
     IBTOrcamentoCODORCAMENTO = cod;
     textosPrincipal().NovoRegistroAutomatico = false;
-    abreTela(QStringLiteral("TFrmOrcamento"), Modo::Permissao);
+    abreTela(QStringLiteral("TFrmOrcamento"), Modo::Permissao,
+             [cod](QWidget *f) { f->setProperty("CodOrcamentoInicial", cod); });
 }

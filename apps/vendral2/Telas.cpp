@@ -56,6 +56,7 @@
 #include "finance/reports/screens/TFrmRelContaPagarReceber.h"
 #include "sales/screens/TFrmInadiplentes.h"
 #include "sales/screens/TFrmRecibo.h"
+#include "sales/screens/TFrmOrcamento.h"
 
 namespace {
 // A register with one global instance of its own (opened also by other
@@ -97,6 +98,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmCadCidade>();
     RegistroTelas::registra<TFrmProdutos>();
     RegistroTelas::registra<TFrmEntradaMercadoria>();
+    RegistroTelas::registra<TFrmOrcamento>();
     RegistroTelas::registra<TFrmConsultaSerie>();
     RegistroTelas::registra<TFrmCadCliente>();
     RegistroTelas::registra<TFrmEstoque>();

@@ -163,6 +163,13 @@ Consulta transacoesDeEntrada()
             {QStringLiteral("FORNECEDOR"), QStringLiteral("SAIDA")}};
 }
 
+Consulta transacoesDeVenda()
+{
+    return {QStringLiteral("SELECT CODIGO, DESCRICAO FROM TIPODOCUMENTO WHERE COALESCE(EMITENTE, '') <> ? "
+                           "ORDER BY DESCRICAO"),
+            {QStringLiteral("TODOS")}};
+}
+
 Consulta cfops(const QString &tipo)
 {
     return {QStringLiteral("SELECT CFO_CODI, CFO_DESR FROM CFOP WHERE CFO_TIPO = ? ORDER BY CFO_CODI"), {tipo}};

@@ -83,6 +83,9 @@ Consulta situacoesTributarias();
 // Transactions a supplier's goods-inward note may take: CODIGO, DESCRICAO,
 // by description.
 Consulta transacoesDeEntrada();
+// Transactions the sale screen offers (issuer other than "TODOS"):
+// CODIGO, DESCRICAO, by description.
+Consulta transacoesDeVenda();
 // CFOP codes of one kind ("E" entry, "S" exit): CFO_CODI, CFO_DESR, by code.
 Consulta cfops(const QString &tipo);
 

@@ -393,10 +393,9 @@ bool reprecifica(Transaction &tx, DocumentoVenda &v, const Transacao &t, double 
     return mudou;
 }
 
-// The document's number: an invoice's must be a whole number of up to nine
-// digits, and neither an invoice's nor a pre-sale's may be used by another
-// document of the same transaction and company.
-void confereNumero(Transaction &tx, const Cabecalho &c, const Transacao &t)
+} // namespace
+
+void ConfereNumero(Transaction &tx, const Cabecalho &c, const Transacao &t)
 {
     if (t.sigla == Sigla::PreVenda && c.pafDocPv) {
         if (Sql::valor(tx,
@@ -419,6 +418,8 @@ void confereNumero(Transaction &tx, const Cabecalho &c, const Transacao &t)
             throw DbError(Mensagem::NotaRepetida);
     }
 }
+
+namespace {
 
 // Reads what is stored, keys the document, checks its new lines, reprices
 // at a new factor and totals it.
@@ -485,8 +486,18 @@ Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
     }
     if (e.transacao && e.doc.linhas.size() > e.transacao->qtdItens && e.doc.linhas.size() > e.antes.linhas.size())
         throw DbError(Mensagem::ItensAcimaDoFormulario);
-    if (e.transacao && !e.doc.linhas.isEmpty())
-        confereNumero(tx, c, *e.transacao);
+    if (e.transacao && !e.doc.linhas.isEmpty()) {
+        // Invoices and pre-sales of one transaction are numbered one save at
+        // a time: the transaction's row is held until this one ends, so a
+        // second workstation saving the same number waits, meets the change
+        // as a conflict and runs again (emTransacao), when the check below
+        // sees this document. (NEXT cannot serve: the lines' counters move
+        // it on the counter connection while the save runs.)
+        if (e.transacao->sigla == Sigla::NotaFiscal || e.transacao->sigla == Sigla::PreVenda)
+            Sql::executa(tx, QStringLiteral("UPDATE TIPODOCUMENTO SET CODIGO = CODIGO WHERE CODIGO = ?"),
+                         {e.transacao->codigo});
+        ConfereNumero(tx, c, *e.transacao);
+    }
 
     for (Linha &l : e.doc.linhas)
         if (l.empresa <= 0)
@@ -676,10 +687,10 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
             r.lancadoNoCaixa = true;
         }
     }
-    // Last, once everything else went through: the number is taken on the
-    // counter connection and stays taken.
+    // Last, once everything else went through: the number is recorded on the
+    // counter connection.
     if (numeroNota)
-        RegistraNumeroNota(a.contador, *numeroNota);
+        RegistraNumeroNota(a.contador, *numeroNota, a.registraParametros);
     return r;
 }
 

@@ -145,6 +145,10 @@ struct Ambiente {
     int empresa = 0;
     int usuario = 0;
     QSqlDatabase contador;
+    // Whether the save records the invoice number in the workstation's
+    // parameters database too (the data module's connection, usable from
+    // the program's main thread only).
+    bool registraParametros = true;
 };
 // The program's: DM's parameters and counter connection, the clock, the session.
 Ambiente ambienteDaSessao();
@@ -184,6 +188,14 @@ DocumentoVenda AbreVenda(Transaction &tx, int codigo);
 // takes one (NEXT.CODORCARMENTO). Returns the document as stored.
 DocumentoVenda GravaItens(Transaction &tx, const DocumentoVenda &v, const Ambiente &a);
 
+// The document's number against transaction `t`: an invoice's must be a
+// whole number of up to nine digits, and neither an invoice's nor a
+// pre-sale's may be used by another document of the same transaction and
+// company. Throws DbError with the refusal (Mensagem::NotaRepetida,
+// PreVendaRepetida, NotaNaoNumerica). The saves run it; the sale screen runs
+// it when the number field is left.
+void ConfereNumero(Transaction &tx, const Cabecalho &c, const Transacao &t);
+
 struct ResultadoGravacao {
     DocumentoVenda documento;   // as stored
     bool excluidoSemItens = false; // there were no lines: the document was deleted
@@ -200,6 +212,8 @@ struct ResultadoGravacao {
 // forward), the sale's cash row updated or, when due, appended. A document
 // without lines is deleted instead (excluidoSemItens). Throws DbError with the
 // refusal; nothing is written then (the counter moved for an invoice stays).
+// Two workstations saving one invoice or pre-sale number of one transaction
+// at once: the second is refused with the number check.
 ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool primeiraGravacao, const Ambiente &a);
 
 enum class Exclusao {

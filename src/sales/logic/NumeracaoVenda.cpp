@@ -27,13 +27,13 @@ qint64 NumeroNotaProposto(QSqlDatabase contador)
     return (v.isNull() ? 0 : v.toLongLong()) + 1;
 }
 
-void RegistraNumeroNota(QSqlDatabase contador, qint64 numero)
+void RegistraNumeroNota(QSqlDatabase contador, qint64 numero, bool parametros)
 {
     emTransacao(contador, [&](Transaction &tx) {
         Sql::executa(tx, QStringLiteral("UPDATE NEXT SET CODIGODATA = ? WHERE COALESCE(CODIGODATA, 0) < ?"),
                      {numero, numero});
     });
-    if (!DM || !DM->parametroConectado())
+    if (!parametros || !DM || !DM->parametroConectado())
         return;
     bool ok = false;
     const qint64 atual = DM->parametro(QStringLiteral("ULTMATRICULA")).toString().trimmed().toLongLong(&ok);

@@ -28,8 +28,11 @@ qint64 NumeroNotaProposto(QSqlDatabase contador);
 
 // Records the invoice number saved: NEXT.CODIGODATA (in its own transaction
 // on `contador`, again when another workstation moved it at the same moment)
-// and, when the parameters database is connected, PARAMETROS.ULTMATRICULA,
-// each only when `numero` is larger than what it holds.
-void RegistraNumeroNota(QSqlDatabase contador, qint64 numero);
+// and, when `parametros` and the parameters database is connected,
+// PARAMETROS.ULTMATRICULA, each only when `numero` is larger than what it
+// holds. The save calls it last, once everything else went through; that
+// two workstations never save one number is the save's own lock (see
+// GravaVenda), not this counter.
+void RegistraNumeroNota(QSqlDatabase contador, qint64 numero, bool parametros = true);
 
 } // namespace Venda

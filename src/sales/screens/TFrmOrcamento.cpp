@@ -1,0 +1,1312 @@
+#include "sales/screens/TFrmOrcamento.h"
+
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/Dialogs.h"
+#include "core/Permissoes.h"
+#include "core/Sessao.h"
+#include "core/Sql.h"
+#include "core/TextosPrincipal.h"
+#include "core/Transaction.h"
+#include "finance/titles/screens/CamposTitulo.h"
+#include "sales/logic/ConsultasVenda.h"
+#include "sales/logic/NumeracaoVenda.h"
+#include "sales/logic/PreVenda.h"
+#include "sales/logic/SenhaVenda.h"
+#include "ui/FormHelpers.h"
+#include "ui/ListaConsulta.h"
+#include "ui/RegistroTelas.h"
+#include "ui/TFrmPesquisa.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Venda;
+
+namespace {
+
+const QString DicaCliente = QStringLiteral("Presione F8 para localizar o cliente");
+
+// The columns of the header fields.
+namespace Col {
+const QString Codigo = QStringLiteral("CODORCAMENTO");
+const QString Data = QStringLiteral("DATA");
+const QString Cliente = QStringLiteral("CODCLIENTE");
+const QString Fornecedor = QStringLiteral("CODFORNCEC");
+const QString Vendedor = QStringLiteral("CODVENDEDOR");
+const QString Transacao = QStringLiteral("CODDOCUMENTO");
+const QString Plano = QStringLiteral("CODVENDA");
+const QString NumDoc = QStringLiteral("NUM_DOC");
+const QString PreVenda = QStringLiteral("PAF_DOC_PV");
+const QString Cfop = QStringLiteral("CFOP");
+const QString Obs = QStringLiteral("OBS");
+const QString Empresa = QStringLiteral("CODEMPRESA");
+const QString Transportadora = QStringLiteral("CODTRANSPORT");
+const QString Status = QStringLiteral("STATUS");
+const QString Vencimento = QStringLiteral("DTPRIPARCELA");
+} // namespace Col
+
+void selecionaDado(QComboBox *c, const QVariant &v)
+{
+    c->setCurrentIndex(v.isNull() || !v.isValid() ? -1 : c->findData(v.toString().trimmed()));
+}
+
+QString textoDe(const QVariant &v)
+{
+    return v.isNull() || !v.isValid() ? QString() : v.toString().trimmed();
+}
+
+} // namespace
+
+TFrmOrcamento::TFrmOrcamento(QWidget *parent)
+    : TFrmDocumentoBase({Venda::definicao(), CodigoTela, QStringLiteral("VENDRAL  -  Lançamento de Vendas")}, parent)
+{
+    setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+                   & ~(Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint));
+    montaTela();
+    bloqueia();
+}
+
+void TFrmOrcamento::montaTela()
+{
+    auto edit = [this](const QString &coluna, const char *nome, const QString &rotulo, bool leitura = false) {
+        Campo &c = campo(coluna, QString::fromLatin1(nome), rotulo);
+        if (leitura)
+            c.somenteLeitura();
+        c.edit->installEventFilter(this);
+        return c.edit;
+    };
+    DBEdit2 = edit(Col::Codigo, "DBEdit2", QStringLiteral("Controle"), true);
+    DBEdit3 = edit(Col::Data, "DBEdit3", QStringLiteral("Data"));
+    m_campoCliente = &campo(Col::Cliente, QStringLiteral("DBEditCli"), QStringLiteral("Código cliente"));
+    DBEditCli = m_campoCliente->edit;
+    DBEditCli->installEventFilter(this);
+    DBEditCodVendedor = edit(Col::Vendedor, "DBEditCodVendedor", QStringLiteral("Cod. Vendedor"));
+    DBEdit5 = edit(Col::Transacao, "DBEdit5", QStringLiteral("Transação"));
+    DBEdit6 = edit(Col::Plano, "DBEdit6", QStringLiteral("Plano"));
+    DBEdit11 = edit(Col::NumDoc, "DBEdit11", QStringLiteral("Documento"));
+    DBEditCFOP = edit(Col::Cfop, "DBEditCFOP", QStringLiteral("CFOP"));
+    DBEditEntradaSaida = edit(QStringLiteral("ENTRADA_SAIDA"), "DBEditEntradaSaida", QStringLiteral("Entrada/Saída"));
+    DBEditVenc = edit(Col::Vencimento, "DBEditVenc", QStringLiteral("1º Vencimento"));
+    DBEdit34 = edit(Col::PreVenda, "DBEdit34", QStringLiteral("Pré-Venda"), true);
+    DBEdit39 = edit(QStringLiteral("PAF_CCF"), "DBEdit39", QStringLiteral("CCF"), true);
+    DBEHora = edit(QStringLiteral("HORAVENDA"), "DBEHora", QStringLiteral("Hora"), true);
+    DBEdit12 = edit(QStringLiteral("TAXAJUROS"), "DBEdit12", QStringLiteral("Juros %"));
+    DBEdit10 = campo(QStringLiteral("VALORINICIAL"), QStringLiteral("DBEdit10"), QStringLiteral("Sub-Total"))
+                   .somenteLeitura()
+                   .decimais(2)
+                   .edit;
+    DBEdit25 = campo(QStringLiteral("DESCONTO"), QStringLiteral("DBEdit25"), QStringLiteral("Desconto")).decimais(2).edit;
+    DBEdit26 = campo(QStringLiteral("VALORTOTAL"), QStringLiteral("DBEdit26"), QStringLiteral("Total"))
+                   .somenteLeitura()
+                   .decimais(2)
+                   .edit;
+    DBEdit11->setMaxLength(10);
+    DBEdit3->setMaxLength(10);
+    DBEditVenc->hide();
+    DBEdit12->hide();
+    DBEdit2->setToolTip(QStringLiteral("Controle Automático"));
+    DBEdit33 = Form::edit(QStringLiteral("DBEdit33"), this);
+    DBEdit33->setReadOnly(true);
+    DBLookupCliente = Form::edit(QStringLiteral("DBLookupCliente"), this);
+    DBLookupCliente->setReadOnly(true);
+    DBLookupCliente->setToolTip(DicaCliente);
+    DBLookupCliente->installEventFilter(this);
+
+    auto combo = [this](const char *nome) {
+        auto *c = new QComboBox(this);
+        c->setObjectName(QString::fromLatin1(nome));
+        c->setMinimumContentsLength(3);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        c->installEventFilter(this);
+        return c;
+    };
+    DBLookupVendedor = combo("DBLookupVendedor");
+    DBLookupComboBox3 = combo("DBLookupComboBox3");
+    DBLookupComboBox4 = combo("DBLookupComboBox4");
+    DBLookupComboBox1 = combo("DBLookupComboBox1");
+    DBLookupFilial = combo("DBLookupFilial");
+    DBLookupComboBox5 = combo("DBLookupComboBox5");
+    DBLookupTransPortadora = combo("DBLookupTransPortadora");
+    DBComboBox1 = combo("DBComboBox1");
+    DBComboBox1->setEnabled(false);
+
+    connect(DBLookupVendedor, &QComboBox::activated, this, [this] {
+        define(Col::Vendedor, DBLookupVendedor->currentData().toInt());
+    });
+    connect(DBLookupComboBox3, &QComboBox::activated, this,
+            [this] { transacaoSaiu(DBLookupComboBox3->currentData().toString()); });
+    connect(DBLookupComboBox4, &QComboBox::activated, this, [this] {
+        define(Col::Plano, DBLookupComboBox4->currentData().toInt());
+        planoSaiu();
+    });
+    connect(DBLookupComboBox1, &QComboBox::activated, this, [this] {
+        define(Col::Cfop, DBLookupComboBox1->currentData().toString());
+        cfopEscolhido();
+    });
+    connect(DBLookupFilial, &QComboBox::activated, this, [this] {
+        define(Col::Empresa, DBLookupFilial->currentData().toInt());
+        foca(DBEdit5);
+    });
+    connect(DBLookupComboBox5, &QComboBox::activated, this, [this] {
+        define(Col::Fornecedor, DBLookupComboBox5->currentData().toInt());
+        if (EmitenteTransacao == QLatin1String("FORNECEDOR"))
+            DBEditCli->setText(DBLookupComboBox5->currentData().toString());
+    });
+    connect(DBLookupTransPortadora, &QComboBox::activated, this,
+            [this] { define(Col::Transportadora, DBLookupTransPortadora->currentData().toInt()); });
+
+    // Checks as each field is left (after the base stored what was typed).
+    connect(DBEdit3, &QLineEdit::editingFinished, this, [this] { dataSaiu(); });
+    connect(DBEdit5, &QLineEdit::editingFinished, this, [this] { transacaoSaiu(DBEdit5->text().trimmed()); });
+    connect(DBEdit6, &QLineEdit::editingFinished, this, [this] { planoSaiu(); });
+    connect(DBEditCli, &QLineEdit::editingFinished, this, [this] { clienteSaiu(); });
+    connect(DBEditCodVendedor, &QLineEdit::editingFinished, this, [this] { vendedorSaiu(); });
+    connect(DBEditCFOP, &QLineEdit::editingFinished, this, [this] { cfopSaiu(); });
+    connect(DBEdit11, &QLineEdit::editingFinished, this, [this] { numeroSaiu(); });
+
+    // The lines: their fields and posting are added by the line entry.
+    GroupBox2 = new QGroupBox(QStringLiteral("Itens"), this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    BtnLancaItem = Form::botao(QStringLiteral("BtnLancaItem"), QStringLiteral("&Lançar Itens"), 0, this);
+    BtnDevolveItem = Form::botao(QStringLiteral("BtnDevolveItem"), QStringLiteral("&Exclui Itens"), 19, this);
+    BtnLancaItens = Form::botao(QStringLiteral("BtnLancaItens"), QStringLiteral("OK"), 20, this);
+    connect(BtnLancaItem, &QPushButton::clicked, this, [this] { BtnLancaItemClick(); });
+    connect(BtnLancaItens, &QPushButton::clicked, this, [this] { BtnLancaItemClick(); });
+    connect(BtnDevolveItem, &QPushButton::clicked, this, [this] { BtnDevolveItemClick(); });
+    auto *li = new QHBoxLayout(GroupBox2);
+    li->addStretch(1);
+    li->addWidget(BtnLancaItem);
+    li->addWidget(BtnLancaItens);
+    li->addWidget(BtnDevolveItem);
+
+    GrdItens->setObjectName(QStringLiteral("DBGrid2"));
+    coluna(QStringLiteral("CODBARRAS"), QStringLiteral("Cod. Barras")).somenteLeitura();
+    coluna(QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade"), 3).somenteLeitura();
+    coluna(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")).somenteLeitura();
+    coluna(QStringLiteral("I_CFOP"), QStringLiteral("CFOP")).somenteLeitura();
+    coluna(QStringLiteral("IPI"), QStringLiteral("IPI")).somenteLeitura();
+    coluna(QStringLiteral("ICMS"), QStringLiteral("ICMS")).somenteLeitura();
+    coluna(QStringLiteral("PRECO_UNI"), QStringLiteral("Preço Unit."), 2).somenteLeitura();
+    coluna(QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total"), 2).somenteLeitura();
+    coluna(QStringLiteral("N_SERIE"), QStringLiteral("Série")).somenteLeitura();
+    GrdItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GrdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
+    static_cast<ModeloLinhas *>(GrdItens->model())->recarrega();
+    GrdItens->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+
+    // The base's buttons under this screen's captions and keys.
+    for (QPushButton *b : {BtnNovo, BtnGravar, BtnFechar, BtnIncluirItem, BtnExcluirItem})
+        b->disconnect(this);
+    BtnIncluirItem->hide();
+    BtnExcluirItem->hide();
+    BtnNovo->setText(QStringLiteral("&Novo F12"));
+    setTag(BtnNovo, 2);
+    BtnGravar->setText(QStringLiteral("&Gravar F2"));
+    setTag(BtnGravar, 3);
+    BtnFechar->setText(QStringLiteral("&Fechar F9"));
+    connect(BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(); });
+    connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
+    connect(BtnFechar, &QPushButton::clicked, this, [this] { BtnFecharClick(); });
+
+    auto botao = [this](const char *nome, const QString &texto, int tag, std::function<void()> acao) {
+        QPushButton *b = Form::botao(QString::fromLatin1(nome), texto, tag, this);
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, std::move(acao));
+        return b;
+    };
+    BtnEditar = botao("BtnEditar", QStringLiteral("E&ditar"), 4, [this] { BtnEditarClick(); });
+    BtnExcluir = botao("BtnExcluir", QStringLiteral("&Excluir (F4)"), 7, [this] { BtnExcluirClick(); });
+    BtnImprimir = botao("BtnImprimir", QStringLiteral("&Imprimir F5"), 8, [this] { BtnImprimirClick(); });
+    BtnImprimir->setToolTip(QStringLiteral("Imprime somente transações NF por formulário contínuo"));
+    BitBtn12 = botao("BitBtn12", QStringLiteral("Lista por Controle F3"), 6, [this] { BitBtn12Click(); });
+    BitBtn11 = botao("BitBtn11", QStringLiteral("Lista Documento F6"), 6, [this] { BitBtn11Click(); });
+    BTNPREVENDA = botao("BTNPREVENDA", QStringLiteral("Lista Pré Venda  F11"), 6, [this] { BTNPREVENDAClick(); });
+    BtnGerarParc = botao("BtnGerarParc", QStringLiteral("Parcela F7"), 10, [this] { BtnGerarParcClick(); });
+    BtnVenda = botao("BtnVenda", QStringLiteral("Funcionários"), 11,
+                     [this] { abreCadastro(QStringLiteral("TFrmFuncionarios"), 0, true); });
+    BtnCliente = botao("BtnCliente", QStringLiteral("Cliente"), 12,
+                       [this] { abreCadastro(QStringLiteral("TFrmCadCliente"), 12, true); });
+    BtnLocalizaVendasNaoPaga = botao("BtnLocalizaVendasNaoPaga", QStringLiteral("Lista Situação Não PG."), 13,
+                                     [this] { PesquisaVendasNaoPagas(); });
+    BtnOBS = botao("BtnOBS", QStringLiteral("Observações"), 14, [this] { BtnOBSClick(); });
+    BtnProdutos = botao("BtnProdutos", QStringLiteral("Produtos"), 15,
+                        [this] { abreCadastro(QStringLiteral("TFrmProdutos"), 15, false); });
+    BtnProposta = botao("BtnProposta", QStringLiteral("&Proposta"), 16, [this] { BtnPropostaClick(); });
+    BtnPrimeiro = Form::botao(QStringLiteral("BtnPrimeiro"), QStringLiteral("<<"), 1, this);
+    BtnAnterior = Form::botao(QStringLiteral("BtnAnterior"), QStringLiteral("<"), 1, this);
+    BtnProximo = Form::botao(QStringLiteral("BtnProximo"), QStringLiteral(">"), 1, this);
+    BtnUltimo = Form::botao(QStringLiteral("BtnUltimo"), QStringLiteral(">>"), 1, this);
+    BtnPrimeiro->setToolTip(QStringLiteral("Primeiro"));
+    BtnAnterior->setToolTip(QStringLiteral("Anterior"));
+    BtnProximo->setToolTip(QStringLiteral("Próximo"));
+    BtnUltimo->setToolTip(QStringLiteral("Último"));
+    for (QPushButton *b : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QPushButton::clicked, this, [this, b] { navega(b); });
+    }
+
+    PanelMensagem = new QLabel(this);
+    PanelMensagem->setObjectName(QStringLiteral("PanelMensagem"));
+    PanelMensagem->setFrameShape(QFrame::StyledPanel);
+    PanelMensagem->setMinimumHeight(PanelMensagem->fontMetrics().height() + 8);
+
+    GroupBoxObs = new QGroupBox(QStringLiteral("Observações"), this);
+    GroupBoxObs->setObjectName(QStringLiteral("GroupBoxObs"));
+    DBMemo1 = new QPlainTextEdit(GroupBoxObs);
+    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
+    BitBtn14 = Form::botao(QStringLiteral("BitBtn14"), QStringLiteral("Fechar"), 0, GroupBoxObs);
+    auto *lo = new QVBoxLayout(GroupBoxObs);
+    lo->addWidget(DBMemo1);
+    lo->addWidget(BitBtn14);
+    GroupBoxObs->hide();
+    connect(DBMemo1, &QPlainTextEdit::textChanged, this, [this] {
+        if (!DBMemo1->hasFocus())
+            return;
+        QString t = DBMemo1->toPlainText();
+        const int limite = DM->IBDatabase1().record(QStringLiteral("ORCAMENTO")).field(Col::Obs).length();
+        if (limite > 0 && t.size() > limite) {
+            t.truncate(limite);
+            DBMemo1->setPlainText(t);
+        }
+        define(Col::Obs, t);
+    });
+    connect(BitBtn14, &QPushButton::clicked, this, [this] {
+        GroupBoxObs->hide();
+        BtnGravar->setFocus();
+    });
+
+    // ---- layout
+    LblCliente = Form::rotulo(QStringLiteral("Código cliente"), Cabecalho, QStringLiteral("LblCliente"));
+    LblNomeCliente = Form::rotulo(QStringLiteral("Nome cliente"), Cabecalho, QStringLiteral("LblNomeCliente"));
+    LblCodVendedor = Form::rotulo(QStringLiteral("Cod. Vendedor"), Cabecalho, QStringLiteral("LblCodVendedor"));
+    LblVendedor = Form::rotulo(QStringLiteral("Vendedor"), Cabecalho, QStringLiteral("LblVendedor"));
+    LblCFOP = Form::rotulo(QStringLiteral("CFOP"), Cabecalho, QStringLiteral("LblCFOP"));
+    LblEntradaSaida = Form::rotulo(QStringLiteral("Entrada/Saída"), Cabecalho, QStringLiteral("LblEntradaSaida"));
+    LblTransportadora =
+        Form::rotulo(QStringLiteral("Transportadora"), Cabecalho, QStringLiteral("LblTransportadora"));
+    auto *g = new QGridLayout(Cabecalho);
+    g->setContentsMargins(0, 0, 0, 0);
+    auto par = [this](QWidget *a, QWidget *b) {
+        auto *w = new QWidget(Cabecalho);
+        auto *h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(a);
+        h->addWidget(b, 1);
+        return w;
+    };
+    auto rot = [this](const QString &t) { return Form::rotulo(t, Cabecalho); };
+    for (QLineEdit *e : {DBEdit2, DBEditCli, DBEditCodVendedor, DBEdit5, DBEdit6, DBEditCFOP, DBEdit34, DBEdit39})
+        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
+    const int largData = DBEdit3->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12;
+    for (QLineEdit *e : {DBEdit3, DBEditEntradaSaida})
+        e->setMinimumWidth(largData);
+    DBEHora->setMinimumWidth(DBEHora->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 12);
+    for (QLineEdit *e : {DBEditCFOP, DBEdit34, DBEdit39, DBEdit6, DBEditCodVendedor})
+        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
+    DBEdit33->setMaximumWidth(70);
+    DBLookupCliente->setMinimumWidth(80);
+    DBEdit11->setMaximumWidth(DBEdit11->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")) + 12);
+    // Row 0: control, date, time, company, situation.
+    g->addWidget(rot(QStringLiteral("Controle")), 0, 0);
+    g->addWidget(DBEdit2, 0, 1);
+    g->addWidget(rot(QStringLiteral("Data")), 0, 2);
+    g->addWidget(par(DBEdit3, DBEHora), 0, 3);
+    g->addWidget(rot(QStringLiteral("Empresa")), 0, 4);
+    g->addWidget(DBLookupFilial, 0, 5);
+    g->addWidget(rot(QStringLiteral("Situação")), 0, 6);
+    g->addWidget(DBComboBox1, 0, 7);
+    // Row 1: client (or supplier) and seller (or entry date and carrier).
+    g->addWidget(LblCliente, 1, 0);
+    g->addWidget(DBEditCli, 1, 1);
+    g->addWidget(LblNomeCliente, 1, 2);
+    g->addWidget(par(DBLookupCliente, DBLookupComboBox5), 1, 3, 1, 3);
+    g->addWidget(LblCodVendedor, 1, 6);
+    g->addWidget(par(DBEditCodVendedor, DBEditEntradaSaida), 1, 7);
+    g->addWidget(LblVendedor, 2, 6);
+    g->addWidget(par(DBLookupVendedor, DBLookupTransPortadora), 2, 7);
+    g->addWidget(LblEntradaSaida, 1, 6);
+    g->addWidget(LblTransportadora, 2, 6);
+    // Row 2: transaction and plan.
+    g->addWidget(rot(QStringLiteral("Transação")), 2, 0);
+    g->addWidget(DBEdit5, 2, 1);
+    g->addWidget(DBLookupComboBox3, 2, 2, 1, 2);
+    g->addWidget(rot(QStringLiteral("Plano")), 2, 4);
+    g->addWidget(par(DBEdit6, DBLookupComboBox4), 2, 5);
+    // Row 3: number, pre-sale, coupon, factor, CFOP.
+    g->addWidget(rot(QStringLiteral("Documento")), 3, 0);
+    g->addWidget(DBEdit11, 3, 1);
+    g->addWidget(rot(QStringLiteral("PV / CCF")), 3, 2);
+    g->addWidget(par(DBEdit34, DBEdit39), 3, 3);
+    g->addWidget(rot(QStringLiteral("Fator Index")), 3, 4);
+    g->addWidget(DBEdit33, 3, 5, Qt::AlignLeft);
+    g->addWidget(LblCFOP, 3, 6);
+    g->addWidget(par(DBEditCFOP, DBLookupComboBox1), 3, 7);
+    g->setColumnStretch(3, 2);
+    g->setColumnStretch(5, 1);
+    g->setColumnStretch(7, 2);
+    auto *grupo = new QGroupBox(QStringLiteral("Venda"), this);
+    grupo->setObjectName(QStringLiteral("GroupBox1"));
+    Cabecalho->setParent(grupo);
+    (new QVBoxLayout(grupo))->addWidget(Cabecalho);
+
+    auto *totais = new QWidget(this);
+    auto *lt = new QHBoxLayout(totais);
+    lt->setContentsMargins(0, 0, 0, 0);
+    LabelDESC = new QLabel(QStringLiteral("%"), totais);
+    LabelDESC->setObjectName(QStringLiteral("LabelDESC"));
+    lt->addStretch(1);
+    for (auto [r, e] : {std::pair{QStringLiteral("Sub-Total"), DBEdit10}, std::pair{QStringLiteral("Desconto"), DBEdit25}}) {
+        lt->addWidget(Form::rotulo(r, totais));
+        e->setMaximumWidth(110);
+        lt->addWidget(e);
+    }
+    lt->addWidget(LabelDESC);
+    lt->addWidget(Form::rotulo(QStringLiteral("Total"), totais));
+    DBEdit26->setMaximumWidth(110);
+    lt->addWidget(DBEdit26);
+
+    auto *nav = new QWidget(this);
+    auto *ln = new QHBoxLayout(nav);
+    ln->setContentsMargins(0, 0, 0, 0);
+    for (QPushButton *b : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo}) {
+        b->setMaximumWidth(34);
+        ln->addWidget(b);
+    }
+    auto *botoes = Form::painelBotoes(QStringLiteral("PanelBotoes"), true,
+                                      {BtnNovo, BtnGravar, BtnEditar, BtnExcluir, BtnImprimir, BitBtn12, BitBtn11,
+                                       BTNPREVENDA, BtnGerarParc, BtnLocalizaVendasNaoPaga, BtnOBS, BtnProposta,
+                                       BtnCliente, BtnProdutos, BtnVenda, BtnFechar},
+                                      this);
+    botoes->setMaximumWidth(150);
+    GroupBoxObs->setMaximumWidth(150);
+    auto *direita = new QVBoxLayout;
+    direita->addWidget(nav);
+    direita->addWidget(botoes, 1);
+    direita->addWidget(GroupBoxObs, 1);
+
+    auto *esquerda = new QVBoxLayout;
+    esquerda->addWidget(grupo);
+    esquerda->addWidget(GroupBox2);
+    esquerda->addWidget(GrdItens, 1);
+    esquerda->addWidget(totais);
+    auto *meio = new QHBoxLayout;
+    meio->addLayout(esquerda, 1);
+    meio->addLayout(direita);
+    auto *principal = new QVBoxLayout(this);
+    principal->setContentsMargins(6, 6, 6, 6);
+    principal->addLayout(meio, 1);
+    principal->addWidget(PanelMensagem);
+
+    QWidget *ordem[] = {DBEdit3,       DBLookupFilial,    DBEdit5,           DBLookupComboBox3,
+                        DBEdit6,       DBLookupComboBox4, DBEditCli,         DBLookupComboBox5,
+                        DBEditCodVendedor, DBEditEntradaSaida, DBLookupVendedor, DBLookupTransPortadora,
+                        DBEdit11,      DBEditCFOP,        DBLookupComboBox1, DBEdit25};
+    for (size_t i = 1; i < std::size(ordem); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+    for (QWidget *w : std::initializer_list<QWidget *>{DBEdit2, DBEdit33, DBEdit34, DBEdit39, DBEHora, DBEdit10,
+                                                        DBEdit26, DBLookupCliente})
+        w->setFocusPolicy(Qt::NoFocus);
+    layoutEmitente();
+    resize(1010, 700);
+}
+
+void TFrmOrcamento::carregaListas()
+{
+    using ListaConsulta::liga;
+    const ListaConsulta::Opcoes o{.chave = ListaConsulta::Chave::Texto};
+    ListaConsulta::atualiza({liga(DBLookupFilial, Listas::empresas(), o),
+                             liga(DBLookupVendedor, Listas::funcionarios(), o),
+                             liga(DBLookupComboBox3, Listas::transacoesDeVenda(), o),
+                             liga(DBLookupComboBox4, Listas::tiposVenda(Listas::Ordem::Codigo), o),
+                             liga(DBLookupComboBox1, Listas::cfops(QStringLiteral("S")), o),
+                             liga(DBLookupComboBox5, Listas::fornecedores(Listas::NomeFornecedor::RazaoSocial), o),
+                             liga(DBLookupTransPortadora, Listas::transportadoras(), o)},
+                            this);
+}
+
+void TFrmOrcamento::showEvent(QShowEvent *event)
+{
+    TFrmDocumentoBase::showEvent(event);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    LabelDESC->setText(QStringLiteral("%"));
+    EstoqueTransacao.clear();
+    EstoqueTransacaoAnterior.clear();
+    CodTransacao.clear();
+    CodTransacaoAnterior.clear();
+    SiglaTransacao.clear();
+    PrecoTransacao.clear();
+    QtdItensTransacao = 0;
+    FatorPlano = 1;
+    FatorCabecalho = 0;
+    FatorEscolhido = 0;
+    NumeroPreVendaProposto.clear();
+    NumeroNotaProposto.clear();
+    DBEdit25->setToolTip(DM->parametro(QStringLiteral("NAOIMPRIMIR")).toString().trimmed() == QLatin1String("P")
+                             ? QStringLiteral("Desconto em %(Percentual): informe a %, e o mesmo transforma em R$")
+                             : QStringLiteral("Desconto em R$(Valor): informe o R$, tomando como base a % do Parametro."));
+    carregaListas();
+    bloqueia();
+    const QVariant inicial = property("CodOrcamentoInicial");
+    std::optional<int> cod;
+    try {
+        cod = inicial.isValid() ? std::optional<int>(inicial.toInt()) : UltimaVenda(DM->IBDatabase1());
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+    }
+    if (cod)
+        abreVenda(*cod);
+    if (!inicial.isValid() && textosPrincipal().NovoRegistroAutomatico)
+        QTimer::singleShot(0, this, [this] { BtnNovoClick(); });
+}
+
+int TFrmOrcamento::codOrcamento() const
+{
+    const QVariant c = documento().chave();
+    return c.isNull() || !c.isValid() ? 0 : c.toInt();
+}
+
+bool TFrmOrcamento::abreVenda(int codigo)
+{
+    if (!abre(codigo))
+        return false;
+    m_inserindo = false;
+    bloqueia();
+    mostraVenda();
+    return true;
+}
+
+void TFrmOrcamento::mostraVenda()
+{
+    const Documento &d = documento();
+    selecionaDado(DBLookupFilial, d.valor(Col::Empresa));
+    selecionaDado(DBLookupVendedor, d.valor(Col::Vendedor));
+    selecionaDado(DBLookupComboBox3, d.valor(Col::Transacao));
+    selecionaDado(DBLookupComboBox4, d.valor(Col::Plano));
+    selecionaDado(DBLookupComboBox1, d.valor(Col::Cfop));
+    selecionaDado(DBLookupComboBox5, d.valor(Col::Fornecedor));
+    selecionaDado(DBLookupTransPortadora, d.valor(Col::Transportadora));
+    DBComboBox1->clear();
+    DBComboBox1->addItem(textoDe(d.valor(Col::Status)));
+    GrdItens->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    GrdItens->setColumnWidth(0, GrdItens->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 16);
+    for (auto [coluna, largura] : {std::pair{1, 80}, std::pair{3, 50}, std::pair{4, 45}, std::pair{5, 45},
+                                   std::pair{6, 85}, std::pair{7, 90}, std::pair{8, 60}})
+        GrdItens->setColumnWidth(coluna, largura);
+    {
+        const QSignalBlocker b(DBMemo1);
+        DBMemo1->setPlainText(d.valor(Col::Obs).toString());
+    }
+    try {
+        const QSqlDatabase db = DM->IBDatabase1();
+        const std::optional<Transacao> t = Venda::leTransacao(db, d.valor(Col::Transacao).toInt());
+        leTransacao(t);
+        const std::optional<Plano> p = lePlano(db, d.valor(Col::Plano).toInt());
+        FatorPlano = p ? p->fator : 1;
+        DBEdit33->setText(QLocale().toString(FatorPlano, 'f', 4));
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+    }
+    mostraNomes();
+}
+
+void TFrmOrcamento::mostraNomes()
+{
+    const Documento &d = documento();
+    QString nome;
+    try {
+        if (const auto c = leCliente(DM->IBDatabase1(), d.valor(Col::Cliente).toInt()))
+            nome = c->nome;
+    } catch (const DbError &) {
+    }
+    DBLookupCliente->setText(nome);
+}
+
+// The state texts of transaction `t` and the controls that depend on it.
+void TFrmOrcamento::leTransacao(const std::optional<Transacao> &t)
+{
+    EstoqueTransacao = t ? t->estoque : QString();
+    CodTransacao = t ? QString::number(t->codigo) : QString();
+    SiglaTransacao = t ? t->sigla : QString();
+    PrecoTransacao = t ? t->preco : QString();
+    EmitenteTransacao = t ? t->emitente : QString();
+    QtdItensTransacao = t ? t->qtdItens : 0;
+    const bool nota = SiglaTransacao == Sigla::NotaFiscal;
+    for (QWidget *w : std::initializer_list<QWidget *>{LblCFOP, DBEditCFOP, DBLookupComboBox1})
+        w->setVisible(nota);
+    layoutEmitente();
+}
+
+// The supplier layout: a transaction of another effect than exit and
+// quotation issued by the supplier shows the supplier, carrier and entry
+// date in place of the client and seller.
+void TFrmOrcamento::layoutEmitente()
+{
+    bool fornecedor;
+    if (EstoqueTransacao == Efeito::Saida || EstoqueTransacao == Efeito::Orcamento || EstoqueTransacao.isEmpty())
+        fornecedor = false;
+    else if (EmitenteTransacao == QLatin1String("FORNECEDOR"))
+        fornecedor = true;
+    else
+        return;
+    DBLookupCliente->setVisible(!fornecedor);
+    DBLookupVendedor->setVisible(!fornecedor);
+    DBEditCodVendedor->setVisible(!fornecedor);
+    LblCodVendedor->setVisible(!fornecedor);
+    LblVendedor->setVisible(!fornecedor);
+    DBLookupComboBox5->setVisible(fornecedor);
+    DBLookupTransPortadora->setVisible(fornecedor);
+    DBEditEntradaSaida->setVisible(fornecedor);
+    LblEntradaSaida->setVisible(fornecedor);
+    LblTransportadora->setVisible(fornecedor);
+    LblCliente->setText(fornecedor ? QStringLiteral("Cód.For:") : QStringLiteral("Código cliente"));
+    LblNomeCliente->setText(fornecedor ? QStringLiteral("Nome For:") : QStringLiteral("Nome cliente"));
+    // The code field is bound to the supplier or to the client.
+    DBEditCli->setProperty("Fornecedor", fornecedor);
+    m_campoCliente->coluna = fornecedor ? Col::Fornecedor : Col::Cliente;
+    DBEditCli->setText(textoDe(documento().valor(m_campoCliente->coluna)));
+}
+
+void TFrmOrcamento::define(const QString &coluna, const QVariant &valor)
+{
+    const QVariant atual = documento().valor(coluna);
+    if (atual.isNull() == valor.isNull() && atual.toString() == valor.toString())
+        return;
+    doc().define(coluna, valor);
+    mostraCampos();
+}
+
+void TFrmOrcamento::bloqueia()
+{
+    m_editando = false;
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             DBEdit3, DBEditCli, DBEditCodVendedor, DBEdit5, DBEdit6, DBEdit11, DBEditCFOP, DBEditEntradaSaida,
+             DBEdit25, DBLookupVendedor, DBLookupComboBox3, DBLookupComboBox4, DBLookupComboBox1, DBLookupFilial,
+             DBLookupComboBox5, DBLookupTransPortadora, DBMemo1, BtnLancaItem, BtnDevolveItem, BtnLancaItens})
+        w->setEnabled(false);
+}
+
+void TFrmOrcamento::libera()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             DBEdit3, DBEditCli, DBEditCodVendedor, DBEdit5, DBEdit6, DBEdit11, DBEditCFOP, DBEditEntradaSaida,
+             DBEdit25, DBLookupVendedor, DBLookupComboBox3, DBLookupComboBox4, DBLookupComboBox1, DBLookupFilial,
+             DBLookupComboBox5, DBLookupTransPortadora, DBMemo1, BtnLancaItem, BtnDevolveItem, BtnLancaItens})
+        w->setEnabled(true);
+    GrdItens->setEnabled(true);
+}
+
+void TFrmOrcamento::foca(QWidget *w)
+{
+    // After the focus change in progress.
+    QTimer::singleShot(0, w, [w] { w->setFocus(Qt::OtherFocusReason); });
+}
+
+bool TFrmOrcamento::recusaEmEdicao(QWidget *foco)
+{
+    if (!editando())
+        return false;
+    Dialogs::warning(GraveAntes, QString(), this);
+    foca(foco);
+    return true;
+}
+
+// ---- new document and editing ------------------------------------------------
+
+Cabecalho TFrmOrcamento::cabecalhoNovo(int codigo, const Ambiente &a)
+{
+    return novoCabecalho(codigo, a);
+}
+
+bool TFrmOrcamento::aceitaTransacao(const Transacao &t)
+{
+    if (t.sigla != Sigla::CupomFiscal)
+        return true;
+    Dialogs::warning(QStringLiteral("As Transações com Sigla [CF] CUPOM FISCAL, \nnão pode ser Incluída, utilize "
+                                    "módulo PDV. \nMude a Transação para outro documento !"),
+                     QString(), this);
+    return false;
+}
+
+void TFrmOrcamento::BtnNovoClick()
+{
+    NumeroPreVendaProposto.clear();
+    NumeroNotaProposto.clear();
+    EstoqueTransacaoAnterior.clear();
+    CodTransacaoAnterior.clear();
+    LabelDESC->setText(QStringLiteral("%"));
+    if (recusaEmEdicao(DBEdit3))
+        return;
+    if (!VerificaPermissaoBotao(CodigoTela, 2))
+        return;
+    try {
+        const Ambiente a = ambienteDaSessao();
+        int chave = 0;
+        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
+            chave = NovaChaveOrcamento(tx, a.contador);
+        });
+        m_novo = colunasCabecalho(cabecalhoNovo(chave, a));
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    novo();
+    m_novo.clear();
+    m_inserindo = true;
+    FatorCabecalho = 1;
+    FatorEscolhido = 1;
+    libera();
+    mostraVenda();
+    foca(DBEdit3);
+}
+
+void TFrmOrcamento::BtnEditarClick()
+{
+    if (!VerificaPermissaoBotao(CodigoTela, 4))
+        return;
+    LabelDESC->setText(QStringLiteral("%"));
+    FatorCabecalho = FatorEscolhido = 1;
+    EstoqueTransacaoAnterior.clear();
+    CodTransacaoAnterior.clear();
+    NumeroPreVendaProposto.clear();
+    NumeroNotaProposto.clear();
+    if (m_inserindo && SiglaTransacao == Sigla::NotaFiscal) {
+        Dialogs::warning(QStringLiteral("As Transações com Sigla [NF] Nota Fiscal, \nnão podem ser Editadas, quando "
+                                        "Inseridas."),
+                         QString(), this);
+        foca(BitBtn12);
+        return;
+    }
+    if (SiglaTransacao == Sigla::NotaFiscal || SiglaTransacao == Sigla::CupomFiscal) {
+        Dialogs::warning(
+            QStringLiteral("As Transações com Sigla [NF] NOTA FISCAL, [CF] CUPOM FISCAL, \n"
+                           "não podem ser editadas, em caso de NF Exclua ou realize      \n"
+                           "procedimento de devolução de cliente. Para transação [CF],   \n"
+                           "somente proceda com a transação devolução de cliente."),
+            QString(), this);
+        foca(BitBtn12);
+        return;
+    }
+    if (codOrcamento() <= 0)
+        return;
+    try {
+        const std::optional<Plano> p = lePlano(DM->IBDatabase1(), documento().valor(Col::Plano).toInt());
+        FatorPlano = p ? p->fator : 1;
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    FatorCabecalho = FatorEscolhido = FatorPlano;
+    define(QStringLiteral("QTDE_ITENS"), documento().linhas());
+    libera();
+    m_editando = true;
+    foca(DBLookupFilial);
+}
+
+// "&Gravar F2": the sale's save (sales/logic GravaVenda) in one transaction.
+void TFrmOrcamento::BtnGravarClick()
+{
+    if (!editando())
+        return;
+    if (!VerificaPermissaoBotao(CodigoTela, 3))
+        return;
+    GrdItens->confirma();
+    const DocumentoVenda v = venda();
+    ResultadoGravacao r;
+    try {
+        const Ambiente a = ambienteDaSessao();
+        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
+            r = GravaVenda(tx, v, m_inserindo, a);
+        });
+    } catch (const DbError &e) {
+        Dialogs::warning(e.text(), QString(), this);
+        return;
+    }
+    m_inserindo = false;
+    m_editando = false;
+    if (r.excluidoSemItens) {
+        Dialogs::warning(Mensagem::SemItens, QString(), this);
+        m_fechando = true;
+        close();
+        return;
+    }
+    abreVenda(r.documento.cabecalho.codigo);
+}
+
+// ---- header fields ----------------------------------------------------------
+
+bool TFrmOrcamento::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w)
+        return TFrmDocumentoBase::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        entra(w);
+    } else if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_F8 && (w == DBEditCli || w == DBLookupCliente)) {
+            PesquisaCliente();
+            return true;
+        }
+        if (k->key() == Qt::Key_F1 && w == DBEditVenc) {
+            define(Col::Vencimento, Clock::today().addDays(30));
+            return true;
+        }
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && qobject_cast<QLineEdit *>(w)) {
+            focusNextChild();
+            return true;
+        }
+    }
+    return TFrmDocumentoBase::eventFilter(watched, event);
+}
+
+void TFrmOrcamento::entra(QWidget *w)
+{
+    if (w == DBEditCli || w == DBLookupCliente) {
+        PanelMensagem->setText(DicaCliente);
+    } else if (w == DBEdit5 || w == DBLookupComboBox3) {
+        // The transaction in force when the field is entered.
+        EstoqueTransacaoAnterior = EstoqueTransacao;
+        CodTransacaoAnterior = CodTransacao;
+    } else if (w == DBEditCFOP) {
+        cfopEntrou();
+    } else if (w == DBEdit11) {
+        numeroEntrou();
+    }
+}
+
+void TFrmOrcamento::dataSaiu()
+{
+    if (!editando())
+        return;
+    const QDate data = documento().valor(Col::Data).toDate();
+    if (data.isValid())
+        define(Col::Vencimento, data.addDays(30));
+    FatorCabecalho = FatorPlano;
+}
+
+void TFrmOrcamento::transacaoSaiu(const QString &codigo)
+{
+    if (!editando() || m_saindo)
+        return;
+    std::optional<Transacao> t;
+    try {
+        bool ok = false;
+        const int cod = codigo.toInt(&ok);
+        if (ok)
+            t = Venda::leTransacao(DM->IBDatabase1(), cod);
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    if (!t) {
+        selecionaDado(DBLookupComboBox3, documento().valor(Col::Transacao));
+        DBEdit5->setText(textoDe(documento().valor(Col::Transacao)));
+        return;
+    }
+    if (QString::number(t->codigo) == CodTransacao && documento().valor(Col::Transacao).toInt() == t->codigo)
+        return;
+    // Lines whose stock moved by the previous effect keep their transaction.
+    if (documento().linhas() > 0 && !CodTransacao.isEmpty() && t->estoque != EstoqueTransacao) {
+        Dialogs::warning(Mensagem::TransacaoComItens, QString(), this);
+        define(Col::Transacao, CodTransacao.toInt());
+        selecionaDado(DBLookupComboBox3, CodTransacao);
+        DBEdit5->setText(CodTransacao);
+        foca(DBEdit5);
+        return;
+    }
+    if (!aceitaTransacao(*t)) {
+        define(Col::Transacao, CodTransacao.isEmpty() ? QVariant() : QVariant(CodTransacao.toInt()));
+        selecionaDado(DBLookupComboBox3, CodTransacao);
+        DBEdit5->setText(CodTransacao);
+        foca(DBEdit5);
+        return;
+    }
+    define(Col::Transacao, t->codigo);
+    selecionaDado(DBLookupComboBox3, t->codigo);
+    leTransacao(t);
+    define(Col::Cfop, t->docCfop);
+    aplicaCfopDoCliente();
+    ListaConsulta::atualiza({ListaConsulta::liga(DBLookupComboBox1,
+                                                 Listas::cfops(t->estoque == Efeito::Entrada ? QStringLiteral("E")
+                                                                                             : QStringLiteral("S")),
+                                                 {.chave = ListaConsulta::Chave::Texto})},
+                            this);
+    selecionaDado(DBLookupComboBox1, documento().valor(Col::Cfop));
+    mostraNomes();
+}
+
+void TFrmOrcamento::planoSaiu()
+{
+    if (!editando())
+        return;
+    std::optional<Plano> p;
+    try {
+        p = lePlano(DM->IBDatabase1(), documento().valor(Col::Plano).toInt());
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    if (!p) {
+        Dialogs::warning(QStringLiteral("Planos_: Código do Tipo de Venda não encontrado !"), QString(), this);
+        foca(DBEdit6);
+        return;
+    }
+    FatorPlano = FatorEscolhido = p->fator;
+    DBEdit33->setText(QLocale().toString(FatorPlano, 'f', 4));
+    selecionaDado(DBLookupComboBox4, p->numero);
+}
+
+void TFrmOrcamento::clienteSaiu()
+{
+    if (!editando())
+        return;
+    PanelMensagem->clear();
+    if (DBEditCli->property("Fornecedor").toBool()) {
+        // The supplier layout: the code field holds the supplier.
+        selecionaDado(DBLookupComboBox5, documento().valor(Col::Fornecedor));
+        return;
+    }
+    const int cliente = documento().valor(Col::Cliente).toInt();
+    try {
+        for (const QString &aviso : AvisosDebito(DM->IBDatabase1(), cliente))
+            Dialogs::warning(aviso, QString(), this);
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+    }
+    mostraNomes();
+    if (!clientePrazo())
+        return;
+    aplicaCfopDoCliente();
+}
+
+// A term sale needs a client who is not a defaulter.
+bool TFrmOrcamento::clientePrazo()
+{
+    const int cliente = documento().valor(Col::Cliente).toInt();
+    try {
+        QSqlDatabase db = DM->IBDatabase1();
+        const std::optional<Transacao> t = Venda::leTransacao(db, documento().valor(Col::Transacao).toInt());
+        if (!t || t->formaPagamento.trimmed() != QLatin1String("PRAZO"))
+            return true;
+        if (cliente <= 0) {
+            Dialogs::warning(Mensagem::PrazoSemCliente, QString(), this);
+            foca(DBEditCli);
+            return false;
+        }
+        Transaction tx(db);
+        if (clienteInadimplente(tx, cliente)) {
+            tx.rollback();
+            Dialogs::warning(Mensagem::ClienteComRestricao, QString(), this);
+            abreInadimplentes(cliente);
+            foca(DBEditCli);
+            return false;
+        }
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return false;
+    }
+    return true;
+}
+
+// The defaulters register, read-only, on the client's row.
+void TFrmOrcamento::abreInadimplentes(int cliente)
+{
+    RegistroTelas::abre(QStringLiteral("TFrmInadiplentes"), this, false, [cliente](QWidget *f) {
+        f->setProperty("CodClienteInicial", cliente);
+        f->setProperty("SomenteLeitura", true);
+        for (const char *nome : {"BtnGravar", "BtnExcluir", "BtnNovo", "BtnLocalizar", "BtnCancelar", "BtnEditar",
+                                 "BtnConsulta"})
+            if (auto *b = f->findChild<QWidget *>(QString::fromLatin1(nome)))
+                b->hide();
+    });
+}
+
+void TFrmOrcamento::vendedorSaiu()
+{
+    if (!editando())
+        return;
+    const QVariant v = documento().valor(Col::Vendedor);
+    selecionaDado(DBLookupVendedor, v);
+    if (v.isNull() || DBLookupVendedor->currentIndex() < 0) {
+        Dialogs::warning(Mensagem::SemVendedor, QString(), this);
+        foca(DBEditCodVendedor);
+    }
+}
+
+// The document's CFOP from the transaction's, for a client of another state.
+void TFrmOrcamento::aplicaCfopDoCliente()
+{
+    try {
+        QSqlDatabase db = DM->IBDatabase1();
+        const std::optional<Transacao> t = Venda::leTransacao(db, documento().valor(Col::Transacao).toInt());
+        if (!t)
+            return;
+        const std::optional<Cliente> c = leCliente(db, documento().valor(Col::Cliente).toInt());
+        const QString uf = DM->parametro(QStringLiteral("CIDADE")).toString().trimmed();
+        define(Col::Cfop, cfopDocumento(t->docCfop, uf, c ? c->uf.trimmed() : QString(), t->estoque));
+        selecionaDado(DBLookupComboBox1, documento().valor(Col::Cfop));
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+    }
+}
+
+void TFrmOrcamento::cfopEntrou()
+{
+    if (editando())
+        aplicaCfopDoCliente();
+}
+
+void TFrmOrcamento::cfopSaiu()
+{
+    if (!editando())
+        return;
+    const QString cfop = textoDe(documento().valor(Col::Cfop));
+    const QString tipo = EstoqueTransacao == Efeito::Entrada ? QStringLiteral("E") : QStringLiteral("S");
+    QVariant achou;
+    try {
+        achou = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT 1 FROM CFOP WHERE CFO_CODI = ? AND CFO_TIPO = ?"),
+                           {cfop, tipo});
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    if (!achou.isValid()) {
+        Dialogs::warning(QStringLiteral("CFOP Não Compatível com a Transação!!"), QString(), this);
+        foca(DBEditCFOP);
+        return;
+    }
+    selecionaDado(DBLookupComboBox1, cfop);
+    cfopEscolhido();
+}
+
+// A CFOP of "other" operations (second digit 9) names itself in the
+// observations.
+void TFrmOrcamento::cfopEscolhido()
+{
+    const QString cfop = textoDe(documento().valor(Col::Cfop));
+    if (!cfopSemIcms(cfop))
+        return;
+    try {
+        const QString desc = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT CFO_DESC FROM CFOP WHERE CFO_CODI = ?"),
+                                        {cfop})
+                                 .toString()
+                                 .trimmed();
+        define(Col::Obs, observacaoCfop(desc));
+        const QSignalBlocker b(DBMemo1);
+        DBMemo1->setPlainText(documento().valor(Col::Obs).toString());
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+    }
+}
+
+// ---- numbering --------------------------------------------------------------
+
+void TFrmOrcamento::numeroEntrou()
+{
+    DBEdit11->setReadOnly(!m_inserindo && SiglaTransacao == Sigla::NotaFiscal);
+    if (!m_inserindo)
+        return;
+    try {
+        const Ambiente a = ambienteDaSessao();
+        const std::optional<Transacao> t =
+            Venda::leTransacao(DM->IBDatabase1(), documento().valor(Col::Transacao).toInt());
+        if (!t)
+            return;
+        if (t->sigla == Sigla::PreVenda || t->sigla == Sigla::Orcamento) {
+            const int n = TomaNumeroPreVenda(a.contador);
+            NumeroPreVendaProposto = QString::number(n);
+            Venda::Cabecalho c;
+            numeraPreVenda(c, n);
+            define(Col::PreVenda, n);
+            define(Col::NumDoc, c.numDoc);
+        } else if (t->sigla == Sigla::NotaFiscal) {
+            NumeroNotaProposto = QString::number(Venda::NumeroNotaProposto(a.contador));
+            define(Col::NumDoc, NumeroNotaProposto);
+        }
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+    }
+}
+
+void TFrmOrcamento::numeroSaiu()
+{
+    if (!m_inserindo)
+        return;
+    const DocumentoVenda v = venda();
+    try {
+        QSqlDatabase db = DM->IBDatabase1();
+        const std::optional<Transacao> t = Venda::leTransacao(db, v.cabecalho.transacao);
+        if (!t || (t->sigla != Sigla::PreVenda && t->sigla != Sigla::NotaFiscal))
+            return;
+        Venda::Cabecalho c = v.cabecalho;
+        if (c.empresa <= 0)
+            c.empresa = sessao().EditCoEmpresa.trimmed().toInt();
+        Transaction tx(db);
+        ConfereNumero(tx, c, *t);
+        tx.rollback();
+        if (t->sigla == Sigla::NotaFiscal && !NumeroNotaProposto.isEmpty()) {
+            const QString numero = ConfirmaNumeroNota(db, sessao().EditCodUSU.trimmed().toInt(), NumeroNotaProposto,
+                                                      c.numDoc.trimmed());
+            define(Col::NumDoc, numero);
+            if (numero != c.numDoc.trimmed())
+                foca(DBEdit5);
+        }
+    } catch (const DbError &e) {
+        // A number in use: the field keeps the focus to be corrected.
+        Dialogs::warning(e.text(), QString(), this);
+        foca(DBEdit11);
+    }
+}
+
+// ---- searches and navigation -------------------------------------------------
+
+void TFrmOrcamento::pesquisaPorNumero(int campo, const QString &prompt, const QString &naoAchou)
+{
+    if (recusaEmEdicao(DBEdit3))
+        return;
+    if (!VerificaPermissaoBotao(CodigoTela, 6))
+        return;
+    QString texto;
+    if (!Dialogs::askText(prompt, texto, QStringLiteral("Pesquisa"), false, this))
+        return;
+    std::optional<int> cod;
+    try {
+        cod = LocalizaVenda(DM->IBDatabase1(), static_cast<CampoPesquisa>(campo), texto);
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    if (!cod) {
+        Dialogs::show(naoAchou, QString(), this);
+        return;
+    }
+    abreVenda(*cod);
+}
+
+void TFrmOrcamento::BitBtn12Click()
+{
+    pesquisaPorNumero(int(CampoPesquisa::Controle), QStringLiteral("Código do Controle_: "),
+                      QStringLiteral("Movimento não encontrado!!"));
+}
+
+void TFrmOrcamento::BitBtn11Click()
+{
+    pesquisaPorNumero(int(CampoPesquisa::Documento), QStringLiteral("Número Documento_: "),
+                      QStringLiteral("Movimento não encontrado!!"));
+}
+
+void TFrmOrcamento::BTNPREVENDAClick()
+{
+    pesquisaPorNumero(int(CampoPesquisa::PreVenda), QStringLiteral("Número PRÉ VENDA_: "),
+                      QStringLiteral("Movimento de PRÉ VENDA não encontrado!!"));
+}
+
+void TFrmOrcamento::PesquisaVendasNaoPagas()
+{
+    if (!VerificaPermissaoBotao(CodigoTela, 13))
+        return;
+    if (recusaEmEdicao(DBEdit3))
+        return;
+    TFrmPesquisa *dlg = FrmPesquisa();
+    dlg->setChaves(ChavesPesquisaCliente(), QStringLiteral("Nome"));
+    dlg->setConsulta([](TFrmPesquisa &d) {
+        const std::optional<ConsultaVenda> c = ConsultaVendasNaoPagas(d.chave(), d.texto());
+        if (!c) {
+            if (d.chave().isEmpty())
+                Dialogs::show(QStringLiteral("Você não selecionou chave de pesquisa"), QString(), &d);
+            return;
+        }
+        d.abreConsulta(c->sql, c->valores,
+                       {{QStringLiteral("NUM_DOC"), QStringLiteral("Documento")},
+                        {QStringLiteral("NOME_CLI"), QStringLiteral("Nome")},
+                        {QStringLiteral("VALORINICIAL"), QStringLiteral("Valor")},
+                        {QStringLiteral("STATUS"), QStringLiteral("Situação")},
+                        {QStringLiteral("DATA"), QStringLiteral("Data")}});
+    });
+    if (dlg->exec() != QDialog::Accepted || dlg->resultadoVazio())
+        return;
+    const QVariant cod = dlg->registroEscolhido().value(QStringLiteral("CODORCAMENTO"));
+    std::optional<int> achou;
+    try {
+        if (cod.isValid() && !cod.isNull())
+            achou = LocalizaVenda(DM->IBDatabase1(), CampoPesquisa::Controle, cod.toString());
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    if (!achou) {
+        Dialogs::show(QStringLiteral("Cliente não encontrado!"), QString(), this);
+        return;
+    }
+    abreVenda(*achou);
+}
+
+void TFrmOrcamento::PesquisaCliente()
+{
+    if (!VerificaPermissaoBotao(CodigoTela, 6))
+        return;
+    const std::optional<int> cod = CamposTitulo::pesquisaCliente(this);
+    if (!cod || !editando())
+        return;
+    define(Col::Cliente, *cod);
+    DBEditCli->setText(QString::number(*cod));
+    clienteSaiu();
+}
+
+void TFrmOrcamento::navega(QPushButton *botao)
+{
+    LabelDESC->setText(QStringLiteral("%"));
+    if (!VerificaPermissaoBotao(CodigoTela, 1))
+        return;
+    if (recusaEmEdicao(DBEdit3))
+        return;
+    std::optional<int> destino;
+    try {
+        QSqlDatabase db = DM->IBDatabase1();
+        const int atual = codOrcamento();
+        if (botao == BtnPrimeiro)
+            destino = PrimeiraVenda(db);
+        else if (botao == BtnUltimo)
+            destino = UltimaVenda(db);
+        else if (botao == BtnAnterior)
+            destino = VendaAnterior(db, atual);
+        else
+            destino = ProximaVenda(db, atual);
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    if (destino)
+        abreVenda(*destino);
+}
+
+// ---- the remaining commands -------------------------------------------------
+
+void TFrmOrcamento::BtnOBSClick()
+{
+    if (!VerificaPermissaoBotao(CodigoTela, 14))
+        return;
+    GroupBoxObs->show();
+    DBMemo1->setEnabled(true);
+    DBMemo1->setReadOnly(!editando());
+    DBMemo1->setFocus();
+}
+
+void TFrmOrcamento::BtnPropostaClick()
+{
+    if (recusaEmEdicao(DBEdit3))
+        return;
+    if (!VerificaPermissaoBotao(CodigoTela, 16))
+        return;
+    const int cod = codOrcamento();
+    RegistroTelas::abre(QStringLiteral("TFrmQrpProposta"), this, false,
+                        [cod](QWidget *f) { f->setProperty("CodOrcamento", cod); });
+}
+
+void TFrmOrcamento::abreCadastro(const QString &classe, int tag, bool comPermissao)
+{
+    if (tag > 0 && !VerificaPermissaoBotao(CodigoTela, tag))
+        return;
+    RegistroTelas::abre(classe, this, comPermissao);
+    // What the register changed shows in the look-ups and names.
+    carregaListas();
+    mostraVenda();
+}
+
+// ---- keys and closing ---------------------------------------------------------
+
+void TFrmOrcamento::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Insert:
+        BtnEditarClick();
+        if (BtnLancaItens->isEnabled())
+            BtnLancaItemClick();
+        return;
+    case Qt::Key_F2: BtnGravarClick(); return;
+    case Qt::Key_F3: BitBtn12Click(); return;
+    case Qt::Key_F4: BtnExcluirClick(); return;
+    case Qt::Key_F5: BtnImprimirClick(); return;
+    case Qt::Key_F6: BitBtn11Click(); return;
+    case Qt::Key_F7: BtnGerarParcClick(); return;
+    case Qt::Key_F9: BtnFecharClick(); return;
+    case Qt::Key_F11: BTNPREVENDAClick(); return;
+    case Qt::Key_F12: BtnNovoClick(); return;
+    case Qt::Key_Escape: return; // the screen closes by "&Fechar F9" only
+    default: break;
+    }
+    TFrmDocumentoBase::keyPressEvent(event);
+}
+
+// Unsaved changes: "Gravar alterações da nota?" - Yes saves (and stays when
+// the save is refused), No leaves them unsaved. A stored document without
+// lines goes.
+bool TFrmOrcamento::fecha()
+{
+    EstoqueTransacaoAnterior.clear();
+    CodTransacaoAnterior.clear();
+    LabelDESC->setText(QStringLiteral("%"));
+    GrdItens->confirma();
+    if (editando() && documento().alterado()) {
+        if (Dialogs::ask(QStringLiteral("Gravar alterações da nota?"), QStringLiteral("Dados Alterados"), false, this)) {
+            BtnGravarClick();
+            if (editando())
+                return false;
+            return true;
+        }
+        return true;
+    }
+    const int cod = codOrcamento();
+    if (!m_inserindo && cod > 0 && documento().linhas() == 0) {
+        try {
+            const Ambiente a = ambienteDaSessao();
+            emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
+                if (Sql::valor(tx, QStringLiteral("SELECT 1 FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {cod}).isValid()
+                    && !Sql::valor(tx, QStringLiteral("SELECT FIRST 1 1 FROM ITENS WHERE COD_ITE_OR = ?"), {cod})
+                            .isValid())
+                    ExcluiVenda(tx, cod, a);
+            });
+        } catch (const DbError &e) {
+            Dialogs::warning(e.text(), QString(), this);
+        }
+    }
+    return true;
+}
+
+void TFrmOrcamento::BtnFecharClick()
+{
+    if (!fecha())
+        return;
+    m_fechando = true;
+    close();
+}
+
+void TFrmOrcamento::closeEvent(QCloseEvent *event)
+{
+    if (!m_fechando && !fecha()) {
+        event->ignore();
+        return;
+    }
+    m_fechando = false;
+    m_inserindo = false;
+    m_editando = false;
+    m_mostrada = false;
+    TFrmDocumentoBase::closeEvent(event);
+}

@@ -1,0 +1,148 @@
+#pragma once
+// The sale screen (screen 20): every sale document of the back office
+// (quotation, pre-sale, delivery note, invoice) with its header above the
+// grid of its lines. The document is held on the document base
+// (ui/TFrmDocumentoBase.h) as the sale's definition
+// (sales/logic/DocumentoVenda.h) and written only through the sale's
+// operations (GravaItens, GravaVenda), so the rules live in sales/logic.
+//
+// Browse state (fields locked) -> "&Novo F12" (a new key, the defaults of a
+// new document, nothing stored yet) or "E&ditar" -> the header's checks as
+// the user leaves each field -> "&Gravar F2" -> browse. Searches, navigation
+// and "&Proposta" refuse to run while a document is being inserted or edited.
+//
+// The point of sale's sale entry derives from this class: the commands and
+// the points where it differs are virtual (cabecalhoNovo, aceitaTransacao,
+// the commands' Click handlers).
+#include "sales/logic/DocumentoVenda.h"
+#include "ui/TFrmDocumentoBase.h"
+
+#include <optional>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class TFrmOrcamento : public TFrmDocumentoBase {
+    Q_OBJECT
+public:
+    static constexpr int CodigoTela = 20;
+    static inline const QString GraveAntes =
+        QStringLiteral("Grave primeiro, não pode usar esta função no modo de Edição ou Insersão!!");
+
+    explicit TFrmOrcamento(QWidget *parent = nullptr);
+
+    // Puts a stored document on the screen in browse state (false when it
+    // cannot be read).
+    bool abreVenda(int codigo);
+    int codOrcamento() const;
+    bool inserindo() const { return m_inserindo; }
+    bool editando() const { return m_inserindo || m_editando; }
+    // The document as typed values.
+    Venda::DocumentoVenda venda() const { return Venda::deDocumento(documento()); }
+
+    // The screen state kept between events (see the header fields).
+    QString EstoqueTransacao, EstoqueTransacaoAnterior, CodTransacao, CodTransacaoAnterior, SiglaTransacao,
+        PrecoTransacao, EmitenteTransacao;
+    int QtdItensTransacao = 0;
+    double FatorPlano = 1, FatorCabecalho = 0, FatorEscolhido = 0;
+    QString NumeroPreVendaProposto, NumeroNotaProposto;
+
+    // Header
+    QLineEdit *DBEdit2, *DBEdit3, *DBEditCli, *DBEditCodVendedor, *DBEdit5, *DBEdit6, *DBEdit33, *DBEdit11,
+        *DBEditCFOP, *DBEditEntradaSaida, *DBEditVenc, *DBEdit34, *DBEdit39, *DBEHora, *DBEdit12;
+    QLineEdit *DBLookupCliente; // the client's name (F8 searches)
+    QComboBox *DBLookupVendedor, *DBLookupComboBox3, *DBLookupComboBox4, *DBLookupComboBox1, *DBLookupFilial,
+        *DBLookupComboBox5, *DBLookupTransPortadora, *DBComboBox1;
+    QLabel *LblCliente, *LblNomeCliente, *LblVendedor, *LblCodVendedor, *LblCFOP, *LblEntradaSaida,
+        *LblTransportadora;
+    // Totals
+    QLineEdit *DBEdit10, *DBEdit25, *DBEdit26;
+    QLabel *LabelDESC;
+    // Lines (the line fields and their buttons)
+    QGroupBox *GroupBox2;
+    QPushButton *BtnLancaItem, *BtnDevolveItem, *BtnLancaItens;
+    // Commands
+    QPushButton *BtnEditar, *BtnExcluir, *BtnImprimir, *BitBtn12, *BitBtn11, *BTNPREVENDA, *BtnGerarParc, *BtnVenda,
+        *BtnCliente, *BtnLocalizaVendasNaoPaga, *BtnOBS, *BtnProdutos, *BtnProposta, *BtnPrimeiro, *BtnAnterior,
+        *BtnProximo, *BtnUltimo;
+    QGroupBox *GroupBoxObs;
+    QPlainTextEdit *DBMemo1;
+    QPushButton *BitBtn14;
+    QLabel *PanelMensagem;
+
+    // The commands, as the buttons and keys run them.
+    virtual void BtnNovoClick();
+    virtual void BtnEditarClick();
+    virtual void BtnGravarClick();
+    virtual void BtnExcluirClick() {}
+    virtual void BtnImprimirClick() {}
+    virtual void BtnGerarParcClick() {}
+    virtual void BtnLancaItemClick() {}
+    virtual void BtnDevolveItemClick() {}
+    void BtnFecharClick();
+    void BitBtn12Click(); // "Lista por Controle F3"
+    void BitBtn11Click(); // "Lista Documento F6"
+    void BTNPREVENDAClick(); // "Lista Pré Venda  F11"
+    void PesquisaVendasNaoPagas();
+    void PesquisaCliente();
+    void BtnOBSClick();
+    void BtnPropostaClick();
+    void navega(QPushButton *botao);
+
+protected:
+    // The header of a new document with key `codigo`.
+    virtual Venda::Cabecalho cabecalhoNovo(int codigo, const Venda::Ambiente &a);
+    // Whether this screen takes documents of transaction `t`; refuses with
+    // its own message (the back office leaves coupons to the point of sale).
+    virtual bool aceitaTransacao(const Venda::Transacao &t);
+
+    QVariantMap novoDocumento() override { return m_novo; }
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+    // The header column `coluna` set to `valor` (and shown).
+    void define(const QString &coluna, const QVariant &valor);
+    void bloqueia();
+    void libera();
+    void foca(QWidget *w);
+    bool recusaEmEdicao(QWidget *foco);
+    void mostraVenda();
+    void carregaListas();
+
+private:
+    void montaTela();
+    void entra(QWidget *w);
+    void dataSaiu();
+    void transacaoSaiu(const QString &codigo);
+    void planoSaiu();
+    void clienteSaiu();
+    bool clientePrazo();
+    void vendedorSaiu();
+    void cfopEntrou();
+    void cfopSaiu();
+    void cfopEscolhido();
+    void numeroEntrou();
+    void numeroSaiu();
+    void aplicaCfopDoCliente();
+    void leTransacao(const std::optional<Venda::Transacao> &t);
+    void layoutEmitente();
+    void mostraNomes();
+    void pesquisaPorNumero(int campo, const QString &prompt, const QString &naoAchou);
+    void abreCadastro(const QString &classe, int tag, bool comPermissao);
+    void abreInadimplentes(int cliente);
+    bool fecha();
+
+    Campo *m_campoCliente = nullptr; // DBEditCli: the client's or the supplier's code
+    QVariantMap m_novo;
+    bool m_inserindo = false;
+    bool m_editando = false;
+    bool m_mostrada = false;
+    bool m_fechando = false;
+    bool m_saindo = false;
+};
