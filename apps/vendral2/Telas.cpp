@@ -48,6 +48,7 @@
 #include "finance/common/screens/TFrmTipoVenda.h"
 #include "finance/settlement/screens/TFrmRetornoBoletoBanco.h"
 #include "finance/settlement/screens/TFrmBaixaConta.h"
+#include "finance/titles/screens/TFrmDuplicataCliente.h"
 #include "finance/titles/screens/TFrmDuplicataFornecedor.h"
 #include "finance/cash/screens/TFrmGerenciaCaixa.h"
 #include "finance/cash/screens/TFrmLancaCaixa.h"
@@ -118,6 +119,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmRetornoBoletoBanco>();
     RegistroTelas::registra<TFrmBaixaConta>();
     RegistroTelas::registra<TFrmDuplicataFornecedor>();
+    RegistroTelas::registra<TFrmDuplicataCliente>();
     RegistroTelas::registra<TFrmGerenciaCaixa>();
     RegistroTelas::registra<TFrmRelatorioCaixa>();
     RegistroTelas::registra<TFrmRelContaPagarReceber>();

@@ -156,50 +156,73 @@ QString ProximoNossoNumero(QSqlDatabase db)
                       + ultimoConflito);
 }
 
-QString GeraCodigoBarrasBoleto(const QString &valor, const QDate &vencimento)
+std::optional<CedenteBoleto> CedenteDaEmpresa(QSqlDatabase db, int empresa)
 {
-    QSqlQuery empresa;
+    QSqlQuery q;
     try {
-        empresa = Sql::consulta(DM->IBDatabase1(),
-                                QStringLiteral("SELECT CE_NUM_BANCO, CE_COD_EMP_BANCO FROM EMPRESA WHERE CODEMPRESA = ?"),
-                                {sessao().EditCoEmpresa.trimmed().toInt()});
+        q = Sql::consulta(db, QStringLiteral("SELECT CE_NUM_BANCO, CE_COD_EMP_BANCO FROM EMPRESA WHERE CODEMPRESA = ?"),
+                          {empresa});
     } catch (const DbError &e) {
         throw BoletoError(e.text());
     }
-    if (!empresa.next())
-        return {};
-    const QString banco = empresa.value(0).toString();
-    const QString codigoEmpresa = empresa.value(1).toString();
-    empresa.finish();
-    if (banco != QLatin1String("104"))
-        return {};
-    if (!soDigitos(codigoEmpresa))
-        throw BoletoError(QStringLiteral("Código da empresa no banco (%1) deve ter apenas números.").arg(codigoEmpresa));
+    if (!q.next())
+        return std::nullopt;
+    CedenteBoleto c{q.value(0).toString(), q.value(1).toString()};
+    q.finish();
+    return c;
+}
 
-    double quantia = 0;
-    if (!leValor(valor, &quantia))
-        throw BoletoError(QStringLiteral("'%1' não é um valor válido para o boleto.").arg(valor));
-    const QString valorCampo = FormataValorBoleto(quantia);
-    if (valorCampo.size() != 10 || !soDigitos(valorCampo))
-        throw BoletoError(QStringLiteral("Valor do boleto fora do limite: %1").arg(valor));
+void ConfereBoleto(const CedenteBoleto &cedente, Dinheiro valor, const QDate &vencimento)
+{
+    if (!soDigitos(cedente.codigoEmpresa))
+        throw BoletoError(
+            QStringLiteral("Código da empresa no banco (%1) deve ter apenas números.").arg(cedente.codigoEmpresa));
+    if (valor.negativo() || valor.centavos() > 9'999'999'999LL)
+        throw BoletoError(QStringLiteral("Valor do boleto fora do limite: %1").arg(valor.texto()));
     if (!vencimento.isValid() || vencimento < DataBaseFator)
         throw BoletoError(QStringLiteral("Data de vencimento inválida para o boleto: %1")
                               .arg(vencimento.toString(QStringLiteral("dd/MM/yyyy"))));
-    const QString fator = QStringLiteral("%1").arg(FatorVencimento(vencimento).toInt(), 4, 10, QLatin1Char('0'));
+}
 
+QString MontaCodigoBarrasBoleto(const CedenteBoleto &cedente, Dinheiro valor, const QDate &vencimento,
+                                const QString &nossoNumero)
+{
+    const QString valorCampo = QStringLiteral("%1").arg(valor.centavos(), 10, 10, QLatin1Char('0'));
+    const QString fator = QStringLiteral("%1").arg(FatorVencimento(vencimento).toInt(), 4, 10, QLatin1Char('0'));
+    const QString campoLivre = QStringLiteral("1") + cedente.codigoEmpresa + QStringLiteral("24000") + nossoNumero;
+    const QString corpo = cedente.banco + QStringLiteral("9") + fator + valorCampo + campoLivre;
+    const int digito = 11 - CalculaModulo11(corpo, 9, true).toInt();
+    const QString geral = (digito == 0 || digito == 10 || digito == 11) ? QStringLiteral("1") : QString::number(digito);
+    return cedente.banco + QStringLiteral("9") + geral + fator + valorCampo + campoLivre;
+}
+
+QString ProximoNossoNumero()
+{
     // The number is taken on the counter connection, in its own short
     // transaction, whatever the caller has pending on the shop connection.
     QString erroConexao;
     QSqlDatabase contador = DM->conexaoContador(&erroConexao);
     if (!contador.isOpen())
         throw BoletoError(erroConexao);
-    const QString nossoNumero = ProximoNossoNumero(contador);
+    return ProximoNossoNumero(contador);
+}
 
-    const QString campoLivre = QStringLiteral("1") + codigoEmpresa + QStringLiteral("24000") + nossoNumero;
-    const QString corpo = banco + QStringLiteral("9") + fator + valorCampo + campoLivre;
-    const int digito = 11 - CalculaModulo11(corpo, 9, true).toInt();
-    const QString geral = (digito == 0 || digito == 10 || digito == 11) ? QStringLiteral("1") : QString::number(digito);
-    return banco + QStringLiteral("9") + geral + fator + valorCampo + campoLivre;
+QString GeraCodigoBarrasBoleto(const QString &valor, const QDate &vencimento)
+{
+    const std::optional<CedenteBoleto> cedente =
+        CedenteDaEmpresa(DM->IBDatabase1(), sessao().EditCoEmpresa.trimmed().toInt());
+    if (!cedente || !cedente->temLeiaute())
+        return {};
+
+    double quantia = 0;
+    if (!leValor(valor, &quantia))
+        throw BoletoError(QStringLiteral("'%1' não é um valor válido para o boleto.").arg(valor));
+    const std::optional<Dinheiro> emCentavos = Dinheiro::deReais(quantia, Dinheiro::Arredonda::MeioParaLonge);
+    if (!emCentavos)
+        throw BoletoError(QStringLiteral("Valor do boleto fora do limite: %1").arg(valor));
+    ConfereBoleto(*cedente, *emCentavos, vencimento);
+
+    return MontaCodigoBarrasBoleto(*cedente, *emCentavos, vencimento, ProximoNossoNumero());
 }
 
 QString GeraLinhaDigitavel(const QString &codigoBarras)

@@ -84,15 +84,20 @@ const std::pair<const char *, QString Titulo::*> Textos[] = {
 
 bool nulo(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
-std::optional<Titulo> doResultado(QSqlQuery &q)
+Titulo daLinha(const QSqlQuery &q)
 {
-    if (!q.next())
-        return std::nullopt;
     const QSqlRecord r = q.record();
     QVariantMap m;
     for (int i = 0; i < r.count(); ++i)
         m.insert(r.fieldName(i), q.value(i));
     return doRegistro(m);
+}
+
+std::optional<Titulo> doResultado(QSqlQuery &q)
+{
+    if (!q.next())
+        return std::nullopt;
+    return daLinha(q);
 }
 
 } // namespace
@@ -242,6 +247,14 @@ std::optional<Titulo> leTitulo(Transaction &tx, int codigo)
 {
     QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT * FROM CONTA WHERE CONT_CODIGO = ?"), {codigo});
     return doResultado(q);
+}
+
+QList<Titulo> leTitulos(QSqlQuery &q)
+{
+    QList<Titulo> l;
+    while (q.next())
+        l << daLinha(q);
+    return l;
 }
 
 std::optional<Falha> verificaTitulo(QSqlDatabase db, const Titulo &t, Vinculacao v)

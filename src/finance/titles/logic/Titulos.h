@@ -6,7 +6,9 @@
 #include "core/Transaction.h"
 
 #include <QDate>
+#include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -106,6 +108,8 @@ Titulo novoTitulo(Vinculacao v);
 // The title `codigo` (nullopt when it does not exist). Throws DbError.
 std::optional<Titulo> leTitulo(QSqlDatabase db, int codigo);
 std::optional<Titulo> leTitulo(Transaction &tx, int codigo);
+// Every row left in `q` (a SELECT * FROM CONTA ...) as titles, in order.
+QList<Titulo> leTitulos(QSqlQuery &q);
 
 // The first failed save check, with its message and the control to focus.
 struct Falha {

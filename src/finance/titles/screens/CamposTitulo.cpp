@@ -4,6 +4,8 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Sql.h"
+#include "core/VerificaCaixa.h"
+#include "ui/RegistroTelas.h"
 #include "ui/ListaPesquisa.h"
 #include "ui/TFrmPesquisa.h"
 
@@ -303,6 +305,27 @@ std::optional<PeriodoTitulos> periodoNoFiltro(const QCheckBox *ch, const QLineEd
     const QVariant a = leData(de, &ok1);
     const QVariant b = leData(ate, &ok2);
     return PeriodoTitulos{ok1 ? a.toDate() : QDate(), ok2 ? b.toDate() : QDate()};
+}
+
+bool abreBaixa(QWidget *parent, int conta)
+{
+    return RegistroTelas::abre(QStringLiteral("TFrmBaixaConta"), parent, true, [conta](QWidget *f) {
+        if (auto *e = f->findChild<QLineEdit *>(QStringLiteral("EditConta")))
+            e->setText(QString::number(conta));
+        if (auto *p = f->findChild<QWidget *>(QStringLiteral("Panel1")))
+            p->hide();
+    });
+}
+
+void baixa(QWidget *parent, int conta)
+{
+    if (!RegistroTelas::registrada(QStringLiteral("TFrmBaixaConta"))) {
+        Dialogs::warning(QStringLiteral("A baixa de contas não está disponível."), QString(), parent);
+        return;
+    }
+    if (!VerificaCaixa(ChecagemCaixa::Quitacao))
+        return;
+    abreBaixa(parent, conta);
 }
 
 } // namespace CamposTitulo

@@ -44,6 +44,15 @@ std::optional<int> pesquisaFornecedor(QWidget *parent, bool trecho);
 // The account headings' search by "Código" or "Nome".
 std::optional<int> pesquisaEspecificacao(QWidget *parent);
 
+// The settlement (TFrmBaixaConta) of title `conta` through the screen
+// registry: the number in its EditConta, its Panel1 hidden, under the user's
+// grant. False when it is not registered or the grant refused it.
+bool abreBaixa(QWidget *parent, int conta);
+// "&Baixar" of the title screens: a message when the settlement is not
+// available, today's till checked (the settlements' messages), then
+// abreBaixa.
+void baixa(QWidget *parent, int conta);
+
 // One ticked field of a title filter screen: nothing when it is not ticked;
 // a DbError naming the field when it is ticked without a usable value.
 std::optional<int> escolhidoNoFiltro(const QCheckBox *ch, const QComboBox *c);

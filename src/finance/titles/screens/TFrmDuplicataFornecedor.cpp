@@ -5,11 +5,9 @@
 #include "core/Permissoes.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "core/VerificaCaixa.h"
 #include "finance/titles/logic/DuplicatasFornecedor.h"
 #include "finance/titles/screens/CamposTitulo.h"
 #include "ui/FormHelpers.h"
-#include "ui/RegistroTelas.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,8 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString TelaBaixa = QStringLiteral("TFrmBaixaConta");
 
 QSqlDatabase banco()
 {
@@ -525,19 +521,8 @@ void TFrmDuplicataFornecedor::BtnBaixarClick()
 {
     if (m_editando || m_titulo.isEmpty())
         return;
-    if (!RegistroTelas::registrada(TelaBaixa)) {
-        Dialogs::warning(QStringLiteral("A baixa de contas não está disponível."), QString(), this);
-        return;
-    }
-    if (!VerificaCaixa(ChecagemCaixa::Quitacao))
-        return;
     const int codigo = m_titulo.value(QStringLiteral("CONT_CODIGO")).toInt();
-    RegistroTelas::abre(TelaBaixa, this, true, [codigo](QWidget *f) {
-        if (auto *e = f->findChild<QLineEdit *>(QStringLiteral("EditConta")))
-            e->setText(QString::number(codigo));
-        if (auto *p = f->findChild<QWidget *>(QStringLiteral("Panel1")))
-            p->hide();
-    });
+    CamposTitulo::baixa(this, codigo);
     carregaTitulos(codigo); // what the settlement wrote
 }
 
