@@ -190,8 +190,9 @@ TEST(DuplicatasClienteSplit, ValuesDueDatesOrdersAndNumbers)
         EXPECT_EQ(documentos, c.documentos);
         EXPECT_EQ(cheques, c.cheques);
         EXPECT_EQ(codigos, c.codigos);
-        if (c.n > 0)
+        if (c.n > 0) {
             EXPECT_EQ(soma, c.centavos);
+        }
     }
 }
 
