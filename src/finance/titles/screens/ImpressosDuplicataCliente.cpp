@@ -169,21 +169,26 @@ Definicao boleto(const Empresa &emp)
         e.push_back(texto(QRectF(x + 0.8, y + 3, w - 1.6, a - 3.3), valor, 8, true));
     };
 
+    // The lines both parts begin with: where to pay, the cedent, the document.
+    auto tresLinhas = [&](double &y) {
+        fixo(0, y, R, QStringLiteral("Local de Pagamento"), local);
+        caixa(e, QRectF(R, y, L - R, a), QStringLiteral("Vencimento"), "CONT_DATAVENCIMENTO", Data, Qt::AlignRight);
+        y += a;
+        fixo(0, y, R, QStringLiteral("Cedente"), cedente);
+        caixa(e, QRectF(R, y, L - R, a), QStringLiteral("Agência /   DV     Código Cedente  /  DV"), "AGENCIA_CEDENTE",
+              QString(), Qt::AlignRight);
+        y += a;
+        caixa(e, QRectF(0, y, 28, a), QStringLiteral("Data do Documento"), "CONT_DATAEMISSAO", Data);
+        caixa(e, QRectF(28, y, 42, a), QStringLiteral("Número do Documento"), "CONT_NUMERODOC");
+        fixo(70, y, 22, QStringLiteral("Espécie Doc."), QStringLiteral("DM"));
+    };
+
     // The client's receipt.
     double y = 0;
     cabecalhoBanco(e, y, logo, numero, texto(QRectF(100, y, 90, 8), QStringLiteral("Recibo do Sacado"), 10, true,
                                              Qt::AlignRight | Qt::AlignVCenter));
     y += 9;
-    fixo(0, y, R, QStringLiteral("Local de Pagamento"), local);
-    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("Vencimento"), "CONT_DATAVENCIMENTO", Data, Qt::AlignRight);
-    y += a;
-    fixo(0, y, R, QStringLiteral("Cedente"), cedente);
-    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("Agência /   DV     Código Cedente  /  DV"), "AGENCIA_CEDENTE",
-          QString(), Qt::AlignRight);
-    y += a;
-    caixa(e, QRectF(0, y, 28, a), QStringLiteral("Data do Documento"), "CONT_DATAEMISSAO", Data);
-    caixa(e, QRectF(28, y, 42, a), QStringLiteral("Número do Documento"), "CONT_NUMERODOC");
-    fixo(70, y, 22, QStringLiteral("Espécie Doc."), QStringLiteral("DM"));
+    tresLinhas(y);
     caixa(e, QRectF(92, y, 16, a), QStringLiteral("Parcela"), "ORDEM");
     caixa(e, QRectF(108, y, 32, a), QStringLiteral("Data do Processamento"), "DATA_PROCESSAMENTO", Data);
     caixa(e, QRectF(R, y, L - R, a), QStringLiteral("Nosso Número"), "NOSSO_NUMERO_DV", QString(), Qt::AlignRight);
@@ -205,16 +210,7 @@ Definicao boleto(const Empresa &emp)
                                         Qt::AlignRight | Qt::AlignVCenter)
                        .comFonte(fonte(10.5, true)));
     y += 9;
-    fixo(0, y, R, QStringLiteral("Local de Pagamento"), local);
-    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("Vencimento"), "CONT_DATAVENCIMENTO", Data, Qt::AlignRight);
-    y += a;
-    fixo(0, y, R, QStringLiteral("Cedente"), cedente);
-    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("Agência /   DV     Código Cedente  /  DV"), "AGENCIA_CEDENTE",
-          QString(), Qt::AlignRight);
-    y += a;
-    caixa(e, QRectF(0, y, 28, a), QStringLiteral("Data do Documento"), "CONT_DATAEMISSAO", Data);
-    caixa(e, QRectF(28, y, 42, a), QStringLiteral("Número do Documento"), "CONT_NUMERODOC");
-    fixo(70, y, 22, QStringLiteral("Espécie Doc."), QStringLiteral("DM"));
+    tresLinhas(y);
     fixo(92, y, 16, QStringLiteral("Aceite"), QStringLiteral("N"));
     caixa(e, QRectF(108, y, 32, a), QStringLiteral("Data do Processamento"), "DATA_PROCESSAMENTO", Data);
     caixa(e, QRectF(R, y, L - R, a), QStringLiteral("Nosso Número"), "NOSSO_NUMERO_DV", QString(), Qt::AlignRight);

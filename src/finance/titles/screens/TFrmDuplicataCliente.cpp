@@ -46,13 +46,7 @@ TFrmDuplicataCliente::TFrmDuplicataCliente(QWidget *parent) : QDialog(parent)
 
 void TFrmDuplicataCliente::montaTela()
 {
-    auto combo = [this](const char *nome) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(nome));
-        c->setMinimumContentsLength(10);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        return c;
-    };
+    auto combo = [this](const char *nome) { return CamposTitulo::combo(nome, this); };
     auto edit = [this](const char *nome, int tamanho = 0) {
         QLineEdit *e = Form::edit(QString::fromLatin1(nome), this);
         if (tamanho > 0)
@@ -151,16 +145,7 @@ void TFrmDuplicataCliente::montaTela()
     for (QLineEdit *e : {EditControle, DBEdit3, DBEdit4, DBEdit5})
         e->setMaximumWidth(80);
 
-    auto grade = [](QGroupBox *g, const QList<std::pair<QString, QWidget *>> &campos, int porLinha) {
-        auto *l = new QGridLayout(g);
-        for (int i = 0; i < campos.size(); ++i) {
-            const int linha = i / porLinha, col = (i % porLinha) * 2;
-            l->addWidget(Form::rotulo(campos[i].first, g), linha, col);
-            l->addWidget(campos[i].second, linha, col + 1);
-            l->setColumnStretch(col + 1, 1);
-        }
-        return l;
-    };
+    using CamposTitulo::grade;
     auto *controle = new QGroupBox(QStringLiteral("Controle Financeiiro"), this);
     controle->setObjectName(QStringLiteral("Panel4"));
     Panel4 = controle;
@@ -602,14 +587,7 @@ void TFrmDuplicataCliente::keyPressEvent(QKeyEvent *event)
 
 bool TFrmDuplicataCliente::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == EditHistorico && evento->type() == QEvent::FocusIn && EditHistorico->text().isEmpty() &&
-        !CamposTitulo::codigo(DBLookupEspecificacao).isNull())
-        EditHistorico->setText(DBLookupEspecificacao->currentText().toUpper().left(70));
-    if (objeto == DBLookupEspecificacao && evento->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F1 && m_editando) {
-        if (const std::optional<int> c = CamposTitulo::pesquisaEspecificacao(this))
-            CamposTitulo::escolhe(DBLookupEspecificacao, *c);
+    if (CamposTitulo::filtroEspecificacao(objeto, evento, EditHistorico, DBLookupEspecificacao, m_editando, this))
         return true;
-    }
     return QDialog::eventFilter(objeto, evento);
 }
