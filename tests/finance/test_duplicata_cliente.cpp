@@ -209,7 +209,7 @@ TEST(DuplicatasClienteImpressos, ChargesOrdersAndTexts)
     const QString nosso = QStringLiteral("240000000000000007");
     EXPECT_EQ(DuplicatasCliente::nossoNumeroImpresso(nosso), QStringLiteral("24000000000000007"));
     EXPECT_EQ(DuplicatasCliente::digitoNossoNumero(nosso), QStringLiteral("-") + CalculaModulo11(nosso, 9, false));
-    EXPECT_EQ(DuplicatasCliente::extenso(v), QStringLiteral("duzentos reais"));
+    EXPECT_EQ(DuplicatasCliente::extenso(v), QStringLiteral("Duzentos Reais."));
     Titulos::Titulo t;
     t.codigo = 15;
     t.tipo = QStringLiteral("2");
@@ -221,7 +221,7 @@ TEST(DuplicatasClienteImpressos, ChargesOrdersAndTexts)
     EXPECT_EQ(DuplicatasCliente::ordem(t), QStringLiteral("2/3"));
     EXPECT_EQ(DuplicatasCliente::totalCarteira(t), QStringLiteral("R$ 600,00"));
     EXPECT_EQ(DuplicatasCliente::recebemosDe(QStringLiteral("MARIA"), 7), QStringLiteral("Recebemos de : MARIA  Codigo:7"));
-    EXPECT_EQ(DuplicatasCliente::importancia(v), QStringLiteral("A importância de: R$ 200,00  duzentos reais"));
+    EXPECT_EQ(DuplicatasCliente::importancia(v), QStringLiteral("A importância de: R$ 200,00  Duzentos Reais."));
     EXPECT_EQ(DuplicatasCliente::referente(t),
               QStringLiteral("Referente a Controle Nr.15  Duplicata nr.000123/2  Emitido: 05/03/2026 Vencimento:05/04/2026"));
 }
@@ -473,14 +473,14 @@ TEST_F(DuplicatasClienteTest, TheFourPrintsReadAsTheirTexts)
         EXPECT_TRUE(carne.contains(t)) << t.toStdString() << "\n" << carne.toStdString();
 
     const QString carteira = textoDoPdf(T::Carteira, 44);
-    for (const QString &t : {QStringLiteral("DUPLICATA"), QStringLiteral("duzentos reais"), QStringLiteral("R$ 200,00"),
+    for (const QString &t : {QStringLiteral("DUPLICATA"), QStringLiteral("Duzentos Reais."), QStringLiteral("R$ 200,00"),
                              QStringLiteral("1/1"), QStringLiteral("MARIA DA CONCEICAO SOUZA"), QStringLiteral("1234567"),
                              QStringLiteral("123.456.789-09")})
         EXPECT_TRUE(carteira.contains(t)) << t.toStdString() << "\n" << carteira.toStdString();
 
     const QString recibo = textoDoPdf(T::Recibo, 44);
     for (const QString &t : {QStringLiteral("Recebemos de : MARIA DA CONCEICAO SOUZA  Codigo:7"),
-                             QStringLiteral("A importância de: R$ 200,00  duzentos reais"),
+                             QStringLiteral("A importância de: R$ 200,00  Duzentos Reais."),
                              QStringLiteral("Referente a Controle Nr.") + codigo, QStringLiteral("05"),
                              QStringLiteral("março"), QStringLiteral("2026"), QStringLiteral("OBRIGADO PELA PREFERENCIA"),
                              QStringLiteral("Assinatura")})
