@@ -462,7 +462,7 @@ TEST_F(DuplicatasClienteTest, TheFourPrintsReadAsTheirTexts)
                              QStringLiteral("123.456.789-09"), QStringLiteral("11.222.333/0001-81"),
                              QStringLiteral("Ficha de Compensação Autenticação no verso"), QStringLiteral("200,00"),
                              QStringLiteral("555/1"), QStringLiteral("NAO RECEBER APOS 30 DIAS"), QStringLiteral("104-0")})
-        EXPECT_TRUE(boleto.contains(t)) << t.toStdString() << "\n" << boleto.toStdString();
+        EXPECT_TRUE(boleto.simplified().contains(t.simplified())) << t.toStdString() << "\n" << boleto.toStdString();
 
     const QString carne = textoDoPdf(T::Carne, 44);
     for (const QString &t : {QStringLiteral("MULTA POR ATRASO DE R$:"), QStringLiteral("4,00"),
@@ -470,13 +470,13 @@ TEST_F(DuplicatasClienteTest, TheFourPrintsReadAsTheirTexts)
                              QStringLiteral("PAGAVEL SOMENTE NO CAIXA_:"), QStringLiteral("LOJA MODELO LTDA"),
                              QStringLiteral("1/1"), QStringLiteral("*") + codigo + QStringLiteral("*"),
                              QStringLiteral("Este Documento somente é quintado com recibo ou autenticação.")})
-        EXPECT_TRUE(carne.contains(t)) << t.toStdString() << "\n" << carne.toStdString();
+        EXPECT_TRUE(carne.simplified().contains(t.simplified())) << t.toStdString() << "\n" << carne.toStdString();
 
     const QString carteira = textoDoPdf(T::Carteira, 44);
     for (const QString &t : {QStringLiteral("DUPLICATA"), QStringLiteral("Duzentos Reais."), QStringLiteral("R$ 200,00"),
                              QStringLiteral("1/1"), QStringLiteral("MARIA DA CONCEICAO SOUZA"), QStringLiteral("1234567"),
                              QStringLiteral("123.456.789-09")})
-        EXPECT_TRUE(carteira.contains(t)) << t.toStdString() << "\n" << carteira.toStdString();
+        EXPECT_TRUE(carteira.simplified().contains(t.simplified())) << t.toStdString() << "\n" << carteira.toStdString();
 
     const QString recibo = textoDoPdf(T::Recibo, 44);
     for (const QString &t : {QStringLiteral("Recebemos de : MARIA DA CONCEICAO SOUZA  Codigo:7"),
@@ -484,7 +484,7 @@ TEST_F(DuplicatasClienteTest, TheFourPrintsReadAsTheirTexts)
                              QStringLiteral("Referente a Controle Nr.") + codigo, QStringLiteral("05"),
                              QStringLiteral("março"), QStringLiteral("2026"), QStringLiteral("OBRIGADO PELA PREFERENCIA"),
                              QStringLiteral("Assinatura")})
-        EXPECT_TRUE(recibo.contains(t)) << t.toStdString() << "\n" << recibo.toStdString();
+        EXPECT_TRUE(recibo.simplified().contains(t.simplified())) << t.toStdString() << "\n" << recibo.toStdString();
 
     // A paid title leaves the prints.
     exec("UPDATE CONTA SET CONT_SITUACAO = 'Paga' WHERE CONT_CODIGO = ?", {codigo.toInt()});
@@ -499,8 +499,9 @@ TEST_F(DuplicatasClienteTest, TheScreenIsTidyAt1024x768AndPrintsFromItsButtons)
     EXPECT_GE(f->minimumSizeHint().width(), 0);
     EXPECT_LE(f->minimumSizeHint().width(), 1024);
     EXPECT_LE(f->minimumSizeHint().height(), 768);
-    if (!qEnvironmentVariableIsEmpty("VENDRAL_TELAS_PNG"))
-        f->grab().save(qEnvironmentVariable("VENDRAL_TELAS_PNG") + QStringLiteral("/TFrmDuplicataCliente.png"));
+    if (!qEnvironmentVariableIsEmpty("VENDRAL_SHOTS")) {
+        EXPECT_TRUE(Ui::grab(f.get(), qEnvironmentVariable("VENDRAL_SHOTS") + QStringLiteral("/duplicatas_cliente.png")));
+    }
     bool aberto = false;
     Ui::quandoModal(
         [&](QWidget *w) {

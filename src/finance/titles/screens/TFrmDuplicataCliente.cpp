@@ -132,7 +132,7 @@ void TFrmDuplicataCliente::montaTela()
         DBEditCliente->setText(c.isNull() ? QString() : c.toString());
     });
     connect(DBEditCliente, &QLineEdit::editingFinished, this, [this] {
-        CamposTitulo::escolhe(DBLookupFornecedor, DBEditCliente->text().trimmed(), NomeCliente);
+        CamposTitulo::escolhe(DBLookupFornecedor, DBEditCliente->text().trimmed().toInt(), NomeCliente);
     });
 
     // ---- layout
@@ -390,8 +390,9 @@ bool TFrmDuplicataCliente::coleta()
     }
     auto inteiro = [](const QVariant &v) { return v.isNull() ? std::optional<int>(0) : std::optional<int>(v.toInt()); };
     Titulos::Titulo &t = m_titulo;
-    const QVariant cliente = CamposTitulo::codigo(DBLookupFornecedor);
-    t.cliente = cliente.isNull() ? std::optional<int>() : std::optional<int>(cliente.toInt());
+    bool numero = false;
+    const int cliente = DBEditCliente->text().trimmed().toInt(&numero);
+    t.cliente = numero ? std::optional<int>(cliente) : std::optional<int>();
     t.contaCorrente = EditNumBanco->text().trimmed();
     t.numCheque = EditNumCheque->text().trimmed();
     t.banco = inteiro(CamposTitulo::codigo(DBLookupBanco));
