@@ -98,8 +98,10 @@ QString FatorVencimento(const QDate &vencimento)
     return QString::number(FatorReinicio + (dias - DiasAteReinicio) % CicloFator);
 }
 
-QString ProximoNossoNumero(QSqlDatabase db)
+QStringList ProximosNossoNumeros(QSqlDatabase db, int quantidade)
 {
+    if (quantidade < 1)
+        return {};
     QString ultimoConflito;
     for (int tentativa = 0; tentativa < TentativasNossoNumero; ++tentativa) {
         std::optional<Transaction> t;
@@ -127,9 +129,9 @@ QString ProximoNossoNumero(QSqlDatabase db)
         const qlonglong numero = ok ? texto.toLongLong(&ok) : 0;
         if (!ok)
             throw BoletoError(QStringLiteral("'%1' não é um NOSSO_NUMERO válido (tabela NEXT).").arg(atual.toString()));
-        if (numero >= 9999999999999LL)
+        if (numero > 9999999999999LL - quantidade)
             throw BoletoError(QStringLiteral("NOSSO_NUMERO chegou ao último número de 13 dígitos (tabela NEXT)."));
-        const QString novo = QStringLiteral("%1").arg(numero + 1, 13, 10, QLatin1Char('0'));
+        const QString novo = QStringLiteral("%1").arg(numero + quantidade, 13, 10, QLatin1Char('0'));
 
         QSqlQuery u(db);
         u.prepare(QStringLiteral("UPDATE NEXT SET NOSSO_NUMERO = ? WHERE NOSSO_NUMERO = ?"));
@@ -149,7 +151,10 @@ QString ProximoNossoNumero(QSqlDatabase db)
         } catch (const DbError &e) {
             throw BoletoError(e.text());
         }
-        return novo;
+        QStringList numeros;
+        for (int i = 1; i <= quantidade; ++i)
+            numeros << QStringLiteral("%1").arg(numero + i, 13, 10, QLatin1Char('0'));
+        return numeros;
     }
     throw BoletoError(QStringLiteral("Não foi possível tirar o número do boleto: outra estação está usando "
                                      "o contador NEXT.NOSSO_NUMERO. Tente novamente.\n")
@@ -196,7 +201,12 @@ QString MontaCodigoBarrasBoleto(const CedenteBoleto &cedente, Dinheiro valor, co
     return cedente.banco + QStringLiteral("9") + geral + fator + valorCampo + campoLivre;
 }
 
-QString ProximoNossoNumero()
+QString ProximoNossoNumero(QSqlDatabase db)
+{
+    return ProximosNossoNumeros(db, 1).constFirst();
+}
+
+QStringList ProximosNossoNumeros(int quantidade)
 {
     // The number is taken on the counter connection, in its own short
     // transaction, whatever the caller has pending on the shop connection.
@@ -204,7 +214,7 @@ QString ProximoNossoNumero()
     QSqlDatabase contador = DM->conexaoContador(&erroConexao);
     if (!contador.isOpen())
         throw BoletoError(erroConexao);
-    return ProximoNossoNumero(contador);
+    return ProximosNossoNumeros(contador, quantidade);
 }
 
 QString GeraCodigoBarrasBoleto(const QString &valor, const QDate &vencimento)
@@ -222,7 +232,7 @@ QString GeraCodigoBarrasBoleto(const QString &valor, const QDate &vencimento)
         throw BoletoError(QStringLiteral("Valor do boleto fora do limite: %1").arg(valor));
     ConfereBoleto(*cedente, *emCentavos, vencimento);
 
-    return MontaCodigoBarrasBoleto(*cedente, *emCentavos, vencimento, ProximoNossoNumero());
+    return MontaCodigoBarrasBoleto(*cedente, *emCentavos, vencimento, ProximosNossoNumeros(1).constFirst());
 }
 
 QString GeraLinhaDigitavel(const QString &codigoBarras)

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -87,5 +88,8 @@ std::vector<bool> ElementosI25(const QString &digitos);
 // number at the same moment is retried, so no number is given twice.
 // Throws BoletoError when the counter cannot be taken.
 QString ProximoNossoNumero(QSqlDatabase db);
+// `quantidade` numbers at once (NEXT.NOSSO_NUMERO increased by that many in
+// one short transaction), in order.
+QStringList ProximosNossoNumeros(QSqlDatabase db, int quantidade);
 // The same on the data module's counter connection (DM->conexaoContador()).
-QString ProximoNossoNumero();
+QStringList ProximosNossoNumeros(int quantidade);

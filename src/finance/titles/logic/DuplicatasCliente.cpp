@@ -1,5 +1,6 @@
 #include "finance/titles/logic/DuplicatasCliente.h"
 
+#include "core/Clock.h"
 #include "core/NovoRegistro.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
@@ -208,6 +209,15 @@ Geracao geraParcelas(Transaction &tx, int codVenda, const Pagamento &pagamento)
     preparaTextos();
     Titulos::Titulo base = Titulos::doRegistro(NovoRegistro::Padroes(QStringLiteral("CONTA")));
     base.codigo = 0; // the next free code inside this transaction
+    // What the defaults give a client duplicate, said here as well: a title
+    // without them would not be one of the sale's receivables.
+    base.tipoConta = TipoReceber;
+    base.especie = EspecieCliente;
+    base.situacao = QStringLiteral("Nao Paga");
+    if (!base.empresa)
+        base.empresa = empresa;
+    if (!base.emissao.isValid())
+        base.emissao = Clock::today(); // the titles after the first: the day they are made
     base.entrada = v.codigo;
     base.cliente = v.cliente;
     base.tipoDoc = v.tipoNota.left(TamanhoTipoDoc);
@@ -221,6 +231,8 @@ Geracao geraParcelas(Transaction &tx, int codVenda, const Pagamento &pagamento)
     base.agencia = pagamento.agencia.trimmed();
     base.contaCorrente = pagamento.contaCorrente.trimmed();
 
+    // One short counter transaction takes the numbers of all the slips.
+    const QStringList numeros = g.semBoleto ? QStringList() : ProximosNossoNumeros(int(parcelas.size()));
     for (const Parcela &p : parcelas) {
         Titulos::Titulo t = base;
         if (p.ordem == 1)
@@ -232,7 +244,7 @@ Geracao geraParcelas(Transaction &tx, int codVenda, const Pagamento &pagamento)
         t.numCheque = p.cheque;
         t.codBarras = p.codBarras;
         if (!g.semBoleto) {
-            t.codigoBarrasBoleto = MontaCodigoBarrasBoleto(*cedente, p.valor, p.vencimento, ProximoNossoNumero());
+            t.codigoBarrasBoleto = MontaCodigoBarrasBoleto(*cedente, p.valor, p.vencimento, numeros.at(p.ordem - 1));
             t.linhaDigitavel = GeraLinhaDigitavel(t.codigoBarrasBoleto);
             t.nossoNumero = t.codigoBarrasBoleto.mid(26, 18);
         }

@@ -233,11 +233,11 @@ Definicao boleto(const Empresa &emp)
         e.push_back(campoTexto(QRectF(1, yi, R - 2, h), c, 7.5));
         yi += h;
     }
-    e.push_back(texto(QRectF(1, yi, 52, h), QStringLiteral("Após o vencimento cobrar multa de"), 7.5, true));
-    e.push_back(campoTexto(QRectF(53, yi, 40, h), "MULTA_TEXTO", 7.5, true));
+    e.push_back(texto(QRectF(1, yi, 62, h), QStringLiteral("Após o vencimento cobrar multa de"), 7.5, true));
+    e.push_back(campoTexto(QRectF(64, yi, 40, h), "MULTA_TEXTO", 7.5, true));
     yi += h;
-    e.push_back(texto(QRectF(1, yi, 52, h), QStringLiteral("e juros de mora de"), 7.5, true));
-    e.push_back(campoTexto(QRectF(53, yi, 60, h), "JUROS_TEXTO", 7.5, true));
+    e.push_back(texto(QRectF(1, yi, 62, h), QStringLiteral("e juros de mora de"), 7.5, true));
+    e.push_back(campoTexto(QRectF(64, yi, 60, h), "JUROS_TEXTO", 7.5, true));
     yi += h;
     e.push_back(texto(QRectF(1, yi, R - 2, h),
                       QStringLiteral("Recebimento através do cheque nº                "
