@@ -49,6 +49,7 @@
 #include "finance/settlement/screens/TFrmRetornoBoletoBanco.h"
 #include "finance/fiscal/screens/TFrmGerarSintegra.h"
 #include "finance/settlement/screens/TFrmBaixaConta.h"
+#include "finance/titles/screens/TFrmDuplicataCliente.h"
 #include "finance/titles/screens/TFrmDuplicataFornecedor.h"
 #include "finance/cash/screens/TFrmGerenciaCaixa.h"
 #include "finance/cash/screens/TFrmLancaCaixa.h"
@@ -128,6 +129,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmGerarSintegra>();
     RegistroTelas::registra<TFrmBaixaConta>();
     RegistroTelas::registra<TFrmDuplicataFornecedor>();
+    RegistroTelas::registra<TFrmDuplicataCliente>();
     RegistroTelas::registra<TFrmGerenciaCaixa>();
     RegistroTelas::registra<TFrmRelatorioCaixa>();
     RegistroTelas::registra<TFrmRelContaPagarReceber>();

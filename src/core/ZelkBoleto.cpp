@@ -98,8 +98,10 @@ QString FatorVencimento(const QDate &vencimento)
     return QString::number(FatorReinicio + (dias - DiasAteReinicio) % CicloFator);
 }
 
-QString ProximoNossoNumero(QSqlDatabase db)
+QStringList ProximosNossoNumeros(QSqlDatabase db, int quantidade)
 {
+    if (quantidade < 1)
+        return {};
     QString ultimoConflito;
     for (int tentativa = 0; tentativa < TentativasNossoNumero; ++tentativa) {
         std::optional<Transaction> t;
@@ -127,9 +129,9 @@ QString ProximoNossoNumero(QSqlDatabase db)
         const qlonglong numero = ok ? texto.toLongLong(&ok) : 0;
         if (!ok)
             throw BoletoError(QStringLiteral("'%1' não é um NOSSO_NUMERO válido (tabela NEXT).").arg(atual.toString()));
-        if (numero >= 9999999999999LL)
+        if (numero > 9999999999999LL - quantidade)
             throw BoletoError(QStringLiteral("NOSSO_NUMERO chegou ao último número de 13 dígitos (tabela NEXT)."));
-        const QString novo = QStringLiteral("%1").arg(numero + 1, 13, 10, QLatin1Char('0'));
+        const QString novo = QStringLiteral("%1").arg(numero + quantidade, 13, 10, QLatin1Char('0'));
 
         QSqlQuery u(db);
         u.prepare(QStringLiteral("UPDATE NEXT SET NOSSO_NUMERO = ? WHERE NOSSO_NUMERO = ?"));
@@ -149,57 +151,88 @@ QString ProximoNossoNumero(QSqlDatabase db)
         } catch (const DbError &e) {
             throw BoletoError(e.text());
         }
-        return novo;
+        QStringList numeros;
+        for (int i = 1; i <= quantidade; ++i)
+            numeros << QStringLiteral("%1").arg(numero + i, 13, 10, QLatin1Char('0'));
+        return numeros;
     }
     throw BoletoError(QStringLiteral("Não foi possível tirar o número do boleto: outra estação está usando "
                                      "o contador NEXT.NOSSO_NUMERO. Tente novamente.\n")
                       + ultimoConflito);
 }
 
-QString GeraCodigoBarrasBoleto(const QString &valor, const QDate &vencimento)
+std::optional<CedenteBoleto> CedenteDaEmpresa(QSqlDatabase db, int empresa)
 {
-    QSqlQuery empresa;
+    QSqlQuery q;
     try {
-        empresa = Sql::consulta(DM->IBDatabase1(),
-                                QStringLiteral("SELECT CE_NUM_BANCO, CE_COD_EMP_BANCO FROM EMPRESA WHERE CODEMPRESA = ?"),
-                                {sessao().EditCoEmpresa.trimmed().toInt()});
+        q = Sql::consulta(db, QStringLiteral("SELECT CE_NUM_BANCO, CE_COD_EMP_BANCO FROM EMPRESA WHERE CODEMPRESA = ?"),
+                          {empresa});
     } catch (const DbError &e) {
         throw BoletoError(e.text());
     }
-    if (!empresa.next())
-        return {};
-    const QString banco = empresa.value(0).toString();
-    const QString codigoEmpresa = empresa.value(1).toString();
-    empresa.finish();
-    if (banco != QLatin1String("104"))
-        return {};
-    if (!soDigitos(codigoEmpresa))
-        throw BoletoError(QStringLiteral("Código da empresa no banco (%1) deve ter apenas números.").arg(codigoEmpresa));
+    if (!q.next())
+        return std::nullopt;
+    CedenteBoleto c{q.value(0).toString(), q.value(1).toString()};
+    q.finish();
+    return c;
+}
 
-    double quantia = 0;
-    if (!leValor(valor, &quantia))
-        throw BoletoError(QStringLiteral("'%1' não é um valor válido para o boleto.").arg(valor));
-    const QString valorCampo = FormataValorBoleto(quantia);
-    if (valorCampo.size() != 10 || !soDigitos(valorCampo))
-        throw BoletoError(QStringLiteral("Valor do boleto fora do limite: %1").arg(valor));
+void ConfereBoleto(const CedenteBoleto &cedente, Dinheiro valor, const QDate &vencimento)
+{
+    if (!soDigitos(cedente.codigoEmpresa))
+        throw BoletoError(
+            QStringLiteral("Código da empresa no banco (%1) deve ter apenas números.").arg(cedente.codigoEmpresa));
+    if (valor.negativo() || valor.centavos() > 9'999'999'999LL)
+        throw BoletoError(QStringLiteral("Valor do boleto fora do limite: %1").arg(valor.texto()));
     if (!vencimento.isValid() || vencimento < DataBaseFator)
         throw BoletoError(QStringLiteral("Data de vencimento inválida para o boleto: %1")
                               .arg(vencimento.toString(QStringLiteral("dd/MM/yyyy"))));
-    const QString fator = QStringLiteral("%1").arg(FatorVencimento(vencimento).toInt(), 4, 10, QLatin1Char('0'));
+}
 
+QString MontaCodigoBarrasBoleto(const CedenteBoleto &cedente, Dinheiro valor, const QDate &vencimento,
+                                const QString &nossoNumero)
+{
+    const QString valorCampo = QStringLiteral("%1").arg(valor.centavos(), 10, 10, QLatin1Char('0'));
+    const QString fator = QStringLiteral("%1").arg(FatorVencimento(vencimento).toInt(), 4, 10, QLatin1Char('0'));
+    const QString campoLivre = QStringLiteral("1") + cedente.codigoEmpresa + QStringLiteral("24000") + nossoNumero;
+    const QString corpo = cedente.banco + QStringLiteral("9") + fator + valorCampo + campoLivre;
+    const int digito = 11 - CalculaModulo11(corpo, 9, true).toInt();
+    const QString geral = (digito == 0 || digito == 10 || digito == 11) ? QStringLiteral("1") : QString::number(digito);
+    return cedente.banco + QStringLiteral("9") + geral + fator + valorCampo + campoLivre;
+}
+
+QString ProximoNossoNumero(QSqlDatabase db)
+{
+    return ProximosNossoNumeros(db, 1).constFirst();
+}
+
+QStringList ProximosNossoNumeros(int quantidade)
+{
     // The number is taken on the counter connection, in its own short
     // transaction, whatever the caller has pending on the shop connection.
     QString erroConexao;
     QSqlDatabase contador = DM->conexaoContador(&erroConexao);
     if (!contador.isOpen())
         throw BoletoError(erroConexao);
-    const QString nossoNumero = ProximoNossoNumero(contador);
+    return ProximosNossoNumeros(contador, quantidade);
+}
 
-    const QString campoLivre = QStringLiteral("1") + codigoEmpresa + QStringLiteral("24000") + nossoNumero;
-    const QString corpo = banco + QStringLiteral("9") + fator + valorCampo + campoLivre;
-    const int digito = 11 - CalculaModulo11(corpo, 9, true).toInt();
-    const QString geral = (digito == 0 || digito == 10 || digito == 11) ? QStringLiteral("1") : QString::number(digito);
-    return banco + QStringLiteral("9") + geral + fator + valorCampo + campoLivre;
+QString GeraCodigoBarrasBoleto(const QString &valor, const QDate &vencimento)
+{
+    const std::optional<CedenteBoleto> cedente =
+        CedenteDaEmpresa(DM->IBDatabase1(), sessao().EditCoEmpresa.trimmed().toInt());
+    if (!cedente || !cedente->temLeiaute())
+        return {};
+
+    double quantia = 0;
+    if (!leValor(valor, &quantia))
+        throw BoletoError(QStringLiteral("'%1' não é um valor válido para o boleto.").arg(valor));
+    const std::optional<Dinheiro> emCentavos = Dinheiro::deReais(quantia, Dinheiro::Arredonda::MeioParaLonge);
+    if (!emCentavos)
+        throw BoletoError(QStringLiteral("Valor do boleto fora do limite: %1").arg(valor));
+    ConfereBoleto(*cedente, *emCentavos, vencimento);
+
+    return MontaCodigoBarrasBoleto(*cedente, *emCentavos, vencimento, ProximosNossoNumeros(1).constFirst());
 }
 
 QString GeraLinhaDigitavel(const QString &codigoBarras)

@@ -2,11 +2,14 @@
 // Bank slips (boletos) in the FEBRABAN layout: the 44-digit bar code, its
 // 47-digit typeable line, the Interleaved 2 of 5 drawing, the modulo 10 and
 // modulo 11 check digits, and the slip number taken from NEXT.NOSSO_NUMERO.
+#include "core/Dinheiro.h"
 #include "core/Transaction.h"
 
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <optional>
 #include <vector>
 
 
@@ -46,6 +49,30 @@ QString FatorVencimento(const QDate &vencimento);
 // unless the database failed after taking it.
 QString GeraCodigoBarrasBoleto(const QString &valor, const QDate &vencimento);
 
+// The company's data a slip is built with: its bank (EMPRESA.CE_NUM_BANCO)
+// and its code at that bank (CE_COD_EMP_BANCO). Only bank "104" has a
+// bar-code layout here.
+struct CedenteBoleto {
+    QString banco;
+    QString codigoEmpresa;
+    bool temLeiaute() const { return banco == QLatin1String("104"); }
+};
+
+// The slip data of company `empresa`, read on `db` (nullopt when the company
+// does not exist). Throws BoletoError when it cannot be read.
+std::optional<CedenteBoleto> CedenteDaEmpresa(QSqlDatabase db, int empresa);
+
+// Checks what a slip of `valor` due on `vencimento` needs before its number
+// is taken: a company code of digits, an amount of at most ten digits in
+// cents, not negative, and a due date from 07/10/1997 on. Throws BoletoError
+// with the reason.
+void ConfereBoleto(const CedenteBoleto &cedente, Dinheiro valor, const QDate &vencimento);
+
+// The bar code of a slip checked by ConfereBoleto, numbered `nossoNumero`
+// (13 digits, from ProximoNossoNumero). Takes nothing from the database.
+QString MontaCodigoBarrasBoleto(const CedenteBoleto &cedente, Dinheiro valor, const QDate &vencimento,
+                                const QString &nossoNumero);
+
 // The typeable line of a bar code: five fields separated by blanks,
 // "AAAAA.AAAAA BBBBB.BBBBBB CCCCC.CCCCCC D EEEEEEEEEEEEEE".
 QString GeraLinhaDigitavel(const QString &codigoBarras);
@@ -61,3 +88,8 @@ std::vector<bool> ElementosI25(const QString &digitos);
 // number at the same moment is retried, so no number is given twice.
 // Throws BoletoError when the counter cannot be taken.
 QString ProximoNossoNumero(QSqlDatabase db);
+// `quantidade` numbers at once (NEXT.NOSSO_NUMERO increased by that many in
+// one short transaction), in order.
+QStringList ProximosNossoNumeros(QSqlDatabase db, int quantidade);
+// The same on the data module's counter connection (DM->conexaoContador()).
+QStringList ProximosNossoNumeros(int quantidade);

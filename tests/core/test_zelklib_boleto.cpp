@@ -5,6 +5,7 @@
 #include "core/Transaction.h"
 #include "core/ZelkBoleto.h"
 #include "reports/CodigoBarras.h"
+#include "support/ConfereBoleto.h"
 #include "support/TestDb.h"
 
 #include <QImage>
@@ -21,23 +22,6 @@
 namespace {
 
 std::string s(const QString &t) { return t.toStdString(); }
-
-// The bar code written back from a typeable line (how a bank reads it).
-QString codigoDaLinha(const QString &linha)
-{
-    const QString L = QString(linha).remove(QLatin1Char(' ')).remove(QLatin1Char('.'));
-    if (L.size() != 47)
-        return {};
-    return L.mid(0, 4) + L.mid(32, 1) + L.mid(33, 14) + L.mid(4, 5) + L.mid(10, 10) + L.mid(21, 10);
-}
-
-// Checks the three modulo-10 digits of a typeable line.
-bool digitosDaLinhaConferem(const QString &linha)
-{
-    const QString L = QString(linha).remove(QLatin1Char(' ')).remove(QLatin1Char('.'));
-    return L.size() == 47 && CalculaModulo10(L.mid(0, 9)) == L.mid(9, 1)
-           && CalculaModulo10(L.mid(10, 10)) == L.mid(20, 1) && CalculaModulo10(L.mid(21, 10)) == L.mid(31, 1);
-}
 
 } // namespace
 
@@ -201,9 +185,7 @@ TEST_F(Boleto, SlipsBeforeAndAfterTheFactorRestart)
         EXPECT_EQ(codigo.mid(19, 12), QStringLiteral("112345624000"));
         EXPECT_EQ(codigo.mid(31), QStringLiteral("%1").arg(n, 13, 10, QLatin1Char('0')));
         // The general digit checks the whole code (remainder 0 and 1 give 1).
-        const QString corpo = codigo.left(4) + codigo.mid(5);
-        const int r = CalculaModulo11(corpo, 9, true).toInt();
-        EXPECT_EQ(codigo.mid(4, 1), r <= 1 ? QStringLiteral("1") : QString::number(11 - r));
+        EXPECT_TRUE(digitoGeralConfere(codigo));
         numeros.insert(codigo.mid(26, 18));
 
         const QString linha = GeraLinhaDigitavel(codigo);

@@ -7,6 +7,7 @@
 #include "core/TextosPrincipal.h"
 #include "finance/settlement/screens/TFrmBaixaConta.h"
 #include "finance/titles/screens/TFrmContaGenerica.h"
+#include "finance/titles/screens/TFrmDuplicataCliente.h"
 #include "finance/titles/screens/TFrmFiltroConta.h"
 #include "finance/cash/screens/TFrmLancaCaixa.h"
 #include "sales/screens/AberturasFinanceiro.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 
 using namespace VendaTeste;
 
@@ -25,7 +27,7 @@ class AberturasFinanceiro : public VendaTest {
 protected:
     void TearDown() override
     {
-        for (const char *c : {"TFrmContaGenerica", "TFrmBaixaConta", "TFrmLancaCaixa", "TFrmFiltroConta"})
+        for (const char *c : {"TFrmContaGenerica", "TFrmBaixaConta", "TFrmLancaCaixa", "TFrmFiltroConta", "TFrmDuplicataCliente"})
             RegistroTelas::remove(QString::fromLatin1(c));
         textosPrincipal() = TextosPrincipal{};
         VendaTest::TearDown();
@@ -100,6 +102,25 @@ TEST_F(AberturasFinanceiro, TheSettlementOpensOnTheTitle)
         },
         "TFrmBaixaConta");
     EXPECT_TRUE(Venda::abreBaixa(nullptr, 10));
+    EXPECT_TRUE(vista);
+}
+
+TEST_F(AberturasFinanceiro, TheClientReceivablesOpenOnTheSale)
+{
+    EXPECT_FALSE(Venda::abreDuplicatasCliente(nullptr, 999)); // not registered
+    RegistroTelas::registra<TFrmDuplicataCliente>();
+    bool vista = false;
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            auto *f = qobject_cast<TFrmDuplicataCliente *>(w);
+            ASSERT_TRUE(f);
+            vista = true;
+            EXPECT_EQ(f->codVenda(), 999);
+            EXPECT_EQ(f->DBGrid1->rowCount(), 0);
+            f->reject();
+        },
+        "TFrmDuplicataCliente");
+    EXPECT_TRUE(Venda::abreDuplicatasCliente(nullptr, 999));
     EXPECT_TRUE(vista);
 }
 

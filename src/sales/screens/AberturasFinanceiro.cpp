@@ -1,5 +1,6 @@
 #include "sales/screens/AberturasFinanceiro.h"
 
+#include "finance/titles/screens/CamposTitulo.h"
 #include "ui/RegistroTelas.h"
 
 #include <QLineEdit>
@@ -16,11 +17,13 @@ bool abreLancamentoDireto(QWidget *parent, const LancamentoDireto &l)
 
 bool abreBaixa(QWidget *parent, int conta)
 {
-    return RegistroTelas::abre(QStringLiteral("TFrmBaixaConta"), parent, true, [conta](QWidget *f) {
-        if (auto *e = f->findChild<QLineEdit *>(QStringLiteral("EditConta")))
-            e->setText(QString::number(conta));
-        if (auto *p = f->findChild<QWidget *>(QStringLiteral("Panel1")))
-            p->hide();
+    return CamposTitulo::abreBaixa(parent, conta);
+}
+
+bool abreDuplicatasCliente(QWidget *parent, int codVenda)
+{
+    return RegistroTelas::abre(QStringLiteral("TFrmDuplicataCliente"), parent, true, [codVenda](QWidget *f) {
+        f->setProperty("CodVendaDuplicata", QString::number(codVenda));
     });
 }
 

@@ -20,6 +20,11 @@ bool abreLancamentoDireto(QWidget *parent, const LancamentoDireto &l);
 // panel Panel1 hidden, under the user's grant.
 bool abreBaixa(QWidget *parent, int conta);
 
+// The client receivables of sale `codVenda` ("Duplicatas Contas a
+// Receber"), under the user's grant of its own screen: the plan's
+// instalments and slips are made at once when the plan says so.
+bool abreDuplicatasCliente(QWidget *parent, int codVenda);
+
 // The cash entry on the cash row `codCaixa` (a row the sale wrote, its
 // receipt offered).
 bool abreLancamentoCaixa(QWidget *parent, int codCaixa);

@@ -499,19 +499,6 @@ Definicao formulario(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p, co
     return d;
 }
 
-// A labelled box of the slip: its caption above, the value below.
-void caixa(std::vector<Elemento> &e, const QRectF &r, const QString &rotulo, const QString &c = QString(),
-           const QString &formato = QString(), Qt::Alignment a = Qt::AlignLeft)
-{
-    e.push_back(Elemento::caixa(r, 0.15));
-    e.push_back(Elemento::rotulo(QRectF(r.left() + 0.8, r.top() + 0.3, r.width() - 1.6, 2.6), rotulo)
-                    .comFonte(fonte(5.5)));
-    if (!c.isEmpty())
-        e.push_back(Elemento::campoLinha(QRectF(r.left() + 0.8, r.top() + 3, r.width() - 1.6, r.height() - 3.3), c,
-                                         formato, a | Qt::AlignVCenter)
-                        .comFonte(fonte(8, true)));
-}
-
 Definicao boletos(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
 {
     Definicao d = formulario(db, p, QStringLiteral("Relatório de Emissão de Duplicatas Banco"));
@@ -524,21 +511,21 @@ Definicao boletos(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
     e.push_back(Elemento::rotulo(QRectF(100, 0, 90, 7), QStringLiteral("Recibo do Sacado"), Qt::AlignRight)
                     .comFonte(fonte(10, true)));
     double y = 8;
-    caixa(e, QRectF(0, y, R, a), QStringLiteral("Local de Pagamento"));
-    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("Vencimento"), campo("CONT_DATAVENCIMENTO"), data, Qt::AlignRight);
+    caixaDeFormulario(e, QRectF(0, y, R, a), QStringLiteral("Local de Pagamento"));
+    caixaDeFormulario(e, QRectF(R, y, L - R, a), QStringLiteral("Vencimento"), campo("CONT_DATAVENCIMENTO"), data, Qt::AlignRight);
     y += a;
-    caixa(e, QRectF(0, y, R, a), QStringLiteral("Cedente"));
-    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("Agência/Código Cedente"), campo("CONT_AGENCIA"), QString(),
+    caixaDeFormulario(e, QRectF(0, y, R, a), QStringLiteral("Cedente"));
+    caixaDeFormulario(e, QRectF(R, y, L - R, a), QStringLiteral("Agência/Código Cedente"), campo("CONT_AGENCIA"), QString(),
           Qt::AlignRight);
     y += a;
-    caixa(e, QRectF(0, y, R, a), QStringLiteral("Sacado"), campo("NOME_CLI"));
-    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("Nosso Número"), campo("CONT_NUMERODOC"), QString(), Qt::AlignRight);
+    caixaDeFormulario(e, QRectF(0, y, R, a), QStringLiteral("Sacado"), campo("NOME_CLI"));
+    caixaDeFormulario(e, QRectF(R, y, L - R, a), QStringLiteral("Nosso Número"), campo("CONT_NUMERODOC"), QString(), Qt::AlignRight);
     y += a;
-    caixa(e, QRectF(0, y, R, a), QStringLiteral("Código de Baixa"));
-    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("(=) Valor do Documento"), campo("CONT_VALOR"), Moeda,
+    caixaDeFormulario(e, QRectF(0, y, R, a), QStringLiteral("Código de Baixa"));
+    caixaDeFormulario(e, QRectF(R, y, L - R, a), QStringLiteral("(=) Valor do Documento"), campo("CONT_VALOR"), Moeda,
           Qt::AlignRight);
     y += a;
-    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("(=) Valor Cobrado"), campo("CONT_VALOR"), Moeda, Qt::AlignRight);
+    caixaDeFormulario(e, QRectF(R, y, L - R, a), QStringLiteral("(=) Valor Cobrado"), campo("CONT_VALOR"), Moeda, Qt::AlignRight);
     y += a + 2;
     for (double x = 0; x < L; x += 3)
         e.push_back(Elemento::traco(y, x, x + 1.5, 0.1)); // cut here
@@ -546,41 +533,41 @@ Definicao boletos(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
     // The compensation part.
     e.push_back(Elemento::campoLinha(QRectF(0, y, 80, 7), campo("BANCO")).comFonte(fonte(12, true)));
     y += 8;
-    caixa(e, QRectF(0, y, R, a), QStringLiteral("Local de Pagamento"));
-    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("Vencimento"), campo("CONT_DATAVENCIMENTO"), data, Qt::AlignRight);
+    caixaDeFormulario(e, QRectF(0, y, R, a), QStringLiteral("Local de Pagamento"));
+    caixaDeFormulario(e, QRectF(R, y, L - R, a), QStringLiteral("Vencimento"), campo("CONT_DATAVENCIMENTO"), data, Qt::AlignRight);
     y += a;
-    caixa(e, QRectF(0, y, R, a), QStringLiteral("Cedente"));
-    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("Agência/Código Cedente"), campo("CONT_AGENCIA"), QString(),
+    caixaDeFormulario(e, QRectF(0, y, R, a), QStringLiteral("Cedente"));
+    caixaDeFormulario(e, QRectF(R, y, L - R, a), QStringLiteral("Agência/Código Cedente"), campo("CONT_AGENCIA"), QString(),
           Qt::AlignRight);
     y += a;
-    caixa(e, QRectF(0, y, 28, a), QStringLiteral("Data do Documento"), campo("CONT_DATAEMISSAO"), data);
-    caixa(e, QRectF(28, y, 42, a), QStringLiteral("Número do Documento"), campo("CONT_NUMERODOC"));
-    caixa(e, QRectF(70, y, 22, a), QStringLiteral("Espécie Doc."));
-    caixa(e, QRectF(92, y, 16, a), QStringLiteral("Aceite"));
-    caixa(e, QRectF(108, y, 32, a), QStringLiteral("Data do Processamento"));
-    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("Nosso Número"), campo("CONT_NUMERODOC"), QString(), Qt::AlignRight);
+    caixaDeFormulario(e, QRectF(0, y, 28, a), QStringLiteral("Data do Documento"), campo("CONT_DATAEMISSAO"), data);
+    caixaDeFormulario(e, QRectF(28, y, 42, a), QStringLiteral("Número do Documento"), campo("CONT_NUMERODOC"));
+    caixaDeFormulario(e, QRectF(70, y, 22, a), QStringLiteral("Espécie Doc."));
+    caixaDeFormulario(e, QRectF(92, y, 16, a), QStringLiteral("Aceite"));
+    caixaDeFormulario(e, QRectF(108, y, 32, a), QStringLiteral("Data do Processamento"));
+    caixaDeFormulario(e, QRectF(R, y, L - R, a), QStringLiteral("Nosso Número"), campo("CONT_NUMERODOC"), QString(), Qt::AlignRight);
     y += a;
-    caixa(e, QRectF(0, y, 28, a), QStringLiteral("Uso do Banco"));
-    caixa(e, QRectF(28, y, 22, a), QStringLiteral("Carteira"));
-    caixa(e, QRectF(50, y, 20, a), QStringLiteral("Espécie"));
-    caixa(e, QRectF(70, y, 38, a), QStringLiteral("Quantidade"));
-    caixa(e, QRectF(108, y, 32, a), QStringLiteral("Valor"));
-    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("(=) Valor do Documento"));
+    caixaDeFormulario(e, QRectF(0, y, 28, a), QStringLiteral("Uso do Banco"));
+    caixaDeFormulario(e, QRectF(28, y, 22, a), QStringLiteral("Carteira"));
+    caixaDeFormulario(e, QRectF(50, y, 20, a), QStringLiteral("Espécie"));
+    caixaDeFormulario(e, QRectF(70, y, 38, a), QStringLiteral("Quantidade"));
+    caixaDeFormulario(e, QRectF(108, y, 32, a), QStringLiteral("Valor"));
+    caixaDeFormulario(e, QRectF(R, y, L - R, a), QStringLiteral("(=) Valor do Documento"));
     y += a;
     e.push_back(Elemento::caixa(QRectF(0, y, R, 3 * a), 0.15));
     e.push_back(Elemento::rotulo(QRectF(0.8, y + 0.3, R - 1.6, 2.6),
                                  QStringLiteral("Instruções (Todas as informações deste bloqueto são de exclusiva "
                                                 "responsabilidade do cedente.)"))
                     .comFonte(fonte(5.5)));
-    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("(-) Desconto/Abatimento"));
-    caixa(e, QRectF(R, y + a, L - R, a), QStringLiteral("(+) Mora/Multa"));
-    caixa(e, QRectF(R, y + 2 * a, L - R, a), QStringLiteral("(=) Valor Cobrado"), campo("CONT_VALOR"), Moeda,
+    caixaDeFormulario(e, QRectF(R, y, L - R, a), QStringLiteral("(-) Desconto/Abatimento"));
+    caixaDeFormulario(e, QRectF(R, y + a, L - R, a), QStringLiteral("(+) Mora/Multa"));
+    caixaDeFormulario(e, QRectF(R, y + 2 * a, L - R, a), QStringLiteral("(=) Valor Cobrado"), campo("CONT_VALOR"), Moeda,
           Qt::AlignRight);
     y += 3 * a;
-    caixa(e, QRectF(0, y, R, a), QStringLiteral("Sacado"), campo("NOME_CLI"));
-    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("CPF/CNPJ do Sacado"));
+    caixaDeFormulario(e, QRectF(0, y, R, a), QStringLiteral("Sacado"), campo("NOME_CLI"));
+    caixaDeFormulario(e, QRectF(R, y, L - R, a), QStringLiteral("CPF/CNPJ do Sacado"));
     y += a;
-    caixa(e, QRectF(0, y, L, a), QStringLiteral("Código de Baixa"));
+    caixaDeFormulario(e, QRectF(0, y, L, a), QStringLiteral("Código de Baixa"));
     y += a + 1;
     e.push_back(Elemento::rotulo(QRectF(100, y, 90, 4), QStringLiteral("Ficha de Compensação Autenticação no verso"),
                                  Qt::AlignRight)
@@ -607,12 +594,12 @@ Definicao duplicatas(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
     e.push_back(Elemento::rotulo(QRectF(150, 10, 18, h), QStringLiteral("Emissão:")));
     e.push_back(Elemento::campoLinha(QRectF(168, 10, 20, h), campo("CONT_DATAEMISSAO")));
     double y = 26;
-    caixa(e, QRectF(2, y, 36, 10), QStringLiteral("Fatura Valor R$"), campo("CONT_VALOR"), QStringLiteral("###,##0.00"),
+    caixaDeFormulario(e, QRectF(2, y, 36, 10), QStringLiteral("Fatura Valor R$"), campo("CONT_VALOR"), QStringLiteral("###,##0.00"),
           Qt::AlignRight);
-    caixa(e, QRectF(38, y, 30, 10), QStringLiteral("Fatura Nº"), campo("CONT_NUMERODOC"));
-    caixa(e, QRectF(68, y, 36, 10), QStringLiteral("Duplicata Valor R$"), campo("CONT_VALOR"),
+    caixaDeFormulario(e, QRectF(38, y, 30, 10), QStringLiteral("Fatura Nº"), campo("CONT_NUMERODOC"));
+    caixaDeFormulario(e, QRectF(68, y, 36, 10), QStringLiteral("Duplicata Valor R$"), campo("CONT_VALOR"),
           QStringLiteral("###,##0.00"), Qt::AlignRight);
-    caixa(e, QRectF(104, y, 30, 10), QStringLiteral("Nº de Ordem"), campo("CONT_NUMERODOC"));
+    caixaDeFormulario(e, QRectF(104, y, 30, 10), QStringLiteral("Nº de Ordem"), campo("CONT_NUMERODOC"));
     e.push_back(Elemento::caixa(QRectF(134, y, 54, 10), 0.15));
     e.push_back(Elemento::rotulo(QRectF(135, y + 0.3, 52, 2.6), QStringLiteral("Vencimento")).comFonte(fonte(5.5)));
     e.push_back(Elemento::calculado(QRectF(135, y + 3, 52, 6.7),
@@ -623,12 +610,12 @@ Definicao duplicatas(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
                                     QString(), Qt::AlignHCenter | Qt::AlignVCenter)
                     .comFonte(fonte(9, true)));
     y += 12;
-    caixa(e, QRectF(2, y, 30, 9), QStringLiteral("Controle"), campo("CONT_CODIGO"));
-    caixa(e, QRectF(32, y, 40, 9), QStringLiteral("Cheque"), campo("CONT_NUMCHEQUE"));
+    caixaDeFormulario(e, QRectF(2, y, 30, 9), QStringLiteral("Controle"), campo("CONT_CODIGO"));
+    caixaDeFormulario(e, QRectF(32, y, 40, 9), QStringLiteral("Cheque"), campo("CONT_NUMCHEQUE"));
     e.push_back(Elemento::caixa(QRectF(72, y, 20, 9), 0.15));
     e.push_back(Elemento::rotulo(QRectF(73, y + 0.3, 18, 2.6), QStringLiteral("Tipo")).comFonte(fonte(5.5)));
     e.push_back(Elemento::rotulo(QRectF(73, y + 3, 18, 5.7), QStringLiteral("NF")).comFonte(fonte(8, true)));
-    caixa(e, QRectF(92, y, 40, 9), QStringLiteral("Conta"), campo("CONT_CONTA_CORR"));
+    caixaDeFormulario(e, QRectF(92, y, 40, 9), QStringLiteral("Conta"), campo("CONT_CONTA_CORR"));
     y += 12;
     e.push_back(Elemento::rotulo(QRectF(2, y, 40, h), QStringLiteral("Nome do Sacado:")).negrito());
     e.push_back(Elemento::campoLinha(QRectF(42, y, 140, h), campo("NOME_CLI")));
@@ -667,6 +654,18 @@ Definicao duplicatas(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
 }
 
 } // namespace
+
+void caixaDeFormulario(std::vector<Elemento> &e, const QRectF &r, const QString &rotulo, const QString &c,
+                       const QString &formato, Qt::Alignment a)
+{
+    e.push_back(Elemento::caixa(r, 0.15));
+    e.push_back(Elemento::rotulo(QRectF(r.left() + 0.8, r.top() + 0.3, r.width() - 1.6, 2.6), rotulo)
+                    .comFonte(fonte(5.5)));
+    if (!c.isEmpty())
+        e.push_back(Elemento::campoLinha(QRectF(r.left() + 0.8, r.top() + 3, r.width() - 1.6, r.height() - 3.3), c,
+                                         formato, a | Qt::AlignVCenter)
+                        .comFonte(fonte(8, true)));
+}
 
 Definicao relatorioFinanceiro(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
 {

@@ -259,6 +259,14 @@ std::optional<Titulo> leTituloTravado(Transaction &tx, int codigo)
     return daLinha(q);
 }
 
+QList<Titulo> leTitulos(QSqlQuery &q)
+{
+    QList<Titulo> l;
+    while (q.next())
+        l << daLinha(q);
+    return l;
+}
+
 std::optional<Falha> verificaTitulo(QSqlDatabase db, const Titulo &t, Vinculacao v)
 {
     const QString propria = parteDaVinculacao(v);

@@ -6,7 +6,9 @@
 #include "core/Transaction.h"
 
 #include <QDate>
+#include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -110,6 +112,9 @@ std::optional<Titulo> leTitulo(Transaction &tx, int codigo);
 // second workstation writing it waits for this one (for the lock wait at
 // most) and, once this one commits, meets an update conflict.
 std::optional<Titulo> leTituloTravado(Transaction &tx, int codigo);
+
+// Every row left in `q` (a SELECT * FROM CONTA ...) as titles, in order.
+QList<Titulo> leTitulos(QSqlQuery &q);
 
 // The first failed save check, with its message and the control to focus.
 struct Falha {

@@ -4,11 +4,16 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Sql.h"
+#include "core/VerificaCaixa.h"
+#include "ui/RegistroTelas.h"
+#include "ui/FormHelpers.h"
 #include "ui/ListaPesquisa.h"
 #include "ui/TFrmPesquisa.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -303,6 +308,62 @@ std::optional<PeriodoTitulos> periodoNoFiltro(const QCheckBox *ch, const QLineEd
     const QVariant a = leData(de, &ok1);
     const QVariant b = leData(ate, &ok2);
     return PeriodoTitulos{ok1 ? a.toDate() : QDate(), ok2 ? b.toDate() : QDate()};
+}
+
+QComboBox *combo(const char *nome, QWidget *parent)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setMinimumContentsLength(10);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return c;
+}
+
+void grade(QGroupBox *g, const QList<std::pair<QString, QWidget *>> &campos, int porLinha)
+{
+    auto *l = new QGridLayout(g);
+    for (int i = 0; i < campos.size(); ++i) {
+        const int linha = i / porLinha, col = (i % porLinha) * 2;
+        l->addWidget(Form::rotulo(campos[i].first, g), linha, col);
+        l->addWidget(campos[i].second, linha, col + 1);
+        l->setColumnStretch(col + 1, 1);
+    }
+}
+
+bool filtroEspecificacao(QObject *objeto, QEvent *evento, QLineEdit *historico, QComboBox *especificacao,
+                         bool editando, QWidget *parent)
+{
+    if (objeto == historico && evento->type() == QEvent::FocusIn && historico->text().isEmpty() &&
+        !codigo(especificacao).isNull())
+        historico->setText(especificacao->currentText().toUpper().left(70));
+    if (objeto == especificacao && evento->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F1 && editando) {
+        if (const std::optional<int> c = pesquisaEspecificacao(parent))
+            escolhe(especificacao, *c);
+        return true;
+    }
+    return false;
+}
+
+bool abreBaixa(QWidget *parent, int conta)
+{
+    return RegistroTelas::abre(QStringLiteral("TFrmBaixaConta"), parent, true, [conta](QWidget *f) {
+        if (auto *e = f->findChild<QLineEdit *>(QStringLiteral("EditConta")))
+            e->setText(QString::number(conta));
+        if (auto *p = f->findChild<QWidget *>(QStringLiteral("Panel1")))
+            p->hide();
+    });
+}
+
+void baixa(QWidget *parent, int conta)
+{
+    if (!RegistroTelas::registrada(QStringLiteral("TFrmBaixaConta"))) {
+        Dialogs::warning(QStringLiteral("A baixa de contas não está disponível."), QString(), parent);
+        return;
+    }
+    if (!VerificaCaixa(ChecagemCaixa::Quitacao))
+        return;
+    abreBaixa(parent, conta);
 }
 
 } // namespace CamposTitulo

@@ -8,12 +8,16 @@
 #include "ui/ListaConsulta.h"
 
 #include <QDate>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <optional>
 
 class QCheckBox;
 class QComboBox;
+class QEvent;
+class QGroupBox;
+class QObject;
 class QLineEdit;
 class QWidget;
 
@@ -43,6 +47,25 @@ std::optional<int> pesquisaCliente(QWidget *parent);
 std::optional<int> pesquisaFornecedor(QWidget *parent, bool trecho);
 // The account headings' search by "Código" or "Nome".
 std::optional<int> pesquisaEspecificacao(QWidget *parent);
+
+// The pieces of the title screens' forms: a look-up combo named `nome`, a
+// group of labelled fields `porLinha` pairs to a line, and the account
+// heading's pair: entering an empty history takes the heading's text, F1
+// on the heading (while `editando`) searches it. `filtroEspecificacao`
+// returns true when it took the event.
+QComboBox *combo(const char *nome, QWidget *parent);
+void grade(QGroupBox *g, const QList<std::pair<QString, QWidget *>> &campos, int porLinha);
+bool filtroEspecificacao(QObject *objeto, QEvent *evento, QLineEdit *historico, QComboBox *especificacao,
+                         bool editando, QWidget *parent);
+
+// The settlement (TFrmBaixaConta) of title `conta` through the screen
+// registry: the number in its EditConta, its Panel1 hidden, under the user's
+// grant. False when it is not registered or the grant refused it.
+bool abreBaixa(QWidget *parent, int conta);
+// "&Baixar" of the title screens: a message when the settlement is not
+// available, today's till checked (the settlements' messages), then
+// abreBaixa.
+void baixa(QWidget *parent, int conta);
 
 // One ticked field of a title filter screen: nothing when it is not ticked;
 // a DbError naming the field when it is ticked without a usable value.

@@ -5,11 +5,9 @@
 #include "core/Permissoes.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "core/VerificaCaixa.h"
 #include "finance/titles/logic/DuplicatasFornecedor.h"
 #include "finance/titles/screens/CamposTitulo.h"
 #include "ui/FormHelpers.h"
-#include "ui/RegistroTelas.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -25,8 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString TelaBaixa = QStringLiteral("TFrmBaixaConta");
 
 QSqlDatabase banco()
 {
@@ -46,13 +42,7 @@ TFrmDuplicataFornecedor::TFrmDuplicataFornecedor(QWidget *parent) : QDialog(pare
 
 void TFrmDuplicataFornecedor::montaTela()
 {
-    auto combo = [this](const char *nome) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(nome));
-        c->setMinimumContentsLength(10);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        return c;
-    };
+    auto combo = [this](const char *nome) { return CamposTitulo::combo(nome, this); };
     auto edit = [this](const char *nome) { return Form::edit(QString::fromLatin1(nome), this); };
 
     EditControle = edit("EditControle");
@@ -149,16 +139,7 @@ void TFrmDuplicataFornecedor::montaTela()
     fornecedor->addWidget(DBEditFornecedor);
     fornecedor->addWidget(DBLookupFornecedor, 1);
 
-    auto grade = [](QGroupBox *g, const QList<std::pair<QString, QWidget *>> &campos, int porLinha) {
-        auto *l = new QGridLayout(g);
-        for (int i = 0; i < campos.size(); ++i) {
-            const int linha = i / porLinha, col = (i % porLinha) * 2;
-            l->addWidget(Form::rotulo(campos[i].first, g), linha, col);
-            l->addWidget(campos[i].second, linha, col + 1);
-            l->setColumnStretch(col + 1, 1);
-        }
-        return l;
-    };
+    using CamposTitulo::grade;
     auto *dados = new QGroupBox(QStringLiteral("Dados do Pagamento"), this);
     dados->setObjectName(QStringLiteral("GroupBoxPagamento"));
     grade(dados,
@@ -525,19 +506,8 @@ void TFrmDuplicataFornecedor::BtnBaixarClick()
 {
     if (m_editando || m_titulo.isEmpty())
         return;
-    if (!RegistroTelas::registrada(TelaBaixa)) {
-        Dialogs::warning(QStringLiteral("A baixa de contas não está disponível."), QString(), this);
-        return;
-    }
-    if (!VerificaCaixa(ChecagemCaixa::Quitacao))
-        return;
     const int codigo = m_titulo.value(QStringLiteral("CONT_CODIGO")).toInt();
-    RegistroTelas::abre(TelaBaixa, this, true, [codigo](QWidget *f) {
-        if (auto *e = f->findChild<QLineEdit *>(QStringLiteral("EditConta")))
-            e->setText(QString::number(codigo));
-        if (auto *p = f->findChild<QWidget *>(QStringLiteral("Panel1")))
-            p->hide();
-    });
+    CamposTitulo::baixa(this, codigo);
     carregaTitulos(codigo); // what the settlement wrote
 }
 
@@ -572,16 +542,9 @@ void TFrmDuplicataFornecedor::mousePressEvent(QMouseEvent *event)
 
 bool TFrmDuplicataFornecedor::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == EditHistorico && evento->type() == QEvent::FocusIn && EditHistorico->text().isEmpty() &&
-        !CamposTitulo::codigo(DBLookupEspecificacao).isNull())
-        EditHistorico->setText(DBLookupEspecificacao->currentText().toUpper().left(70));
     if (objeto == EditQtdParcela && evento->type() == QEvent::FocusOut)
         quantidadeSaiu();
-    if (objeto == DBLookupEspecificacao && evento->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F1 && m_editando) {
-        if (const std::optional<int> c = CamposTitulo::pesquisaEspecificacao(this))
-            CamposTitulo::escolhe(DBLookupEspecificacao, *c);
+    if (CamposTitulo::filtroEspecificacao(objeto, evento, EditHistorico, DBLookupEspecificacao, m_editando, this))
         return true;
-    }
     return QDialog::eventFilter(objeto, evento);
 }

@@ -1,0 +1,136 @@
+// Benchmark of a sale's client receivables (not a test): a shop database from
+// the data generator, then what the user waits for after saving a sale on a
+// plan of 12 instalments: the 12 titles written with their bank slips (one
+// NEXT.NOSSO_NUMERO each), and the booklet of the 12 laid out and written to
+// PDF. With a folder as third argument the four prints of the last sale are
+// left there as PDF.
+//
+//   bench_duplicata_cliente [loja|pequena] [seed] [folder]
+#include "core/DataModule.h"
+#include "core/Sql.h"
+#include "finance/titles/logic/DuplicatasCliente.h"
+#include "finance/titles/screens/ImpressosDuplicataCliente.h"
+#include "reports/RelatorioSaida.h"
+#include "Bancada.h"
+#include "GeradorDados.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Bancada::maximo;
+using Bancada::mediana;
+using Bancada::ms;
+
+constexpr int Vezes = 9;
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
+    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
+        std::printf("escala desconhecida: %s\n", argv[1]);
+        return 1;
+    }
+    const std::uint64_t semente = argc > 2 ? QString::fromLocal8Bit(argv[2]).toULongLong() : 1;
+    const QString saida = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_duplicata_cliente"), escala,
+                                                                    QStringLiteral("semente %1, 12 parcelas").arg(semente))));
+
+    QTemporaryDir pasta;
+    auto dialogos = Bancada::abreLoja(pasta.path());
+    if (!dialogos)
+        return 0;
+    try {
+        QSqlDatabase db = DM->IBDatabase1();
+        GeradorDados::Opcoes o;
+        o.escala = escala;
+        o.semente = semente;
+        const GeradorDados::Resultado r = GeradorDados::gera(db, o);
+        std::printf("  data generated in %.1f s: %d titles, %d sales\n", r.segundos,
+                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM CONTA")).toInt(),
+                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO")).toInt());
+
+        // A plan of 12 monthly instalments, the company's bank with a slip layout.
+        {
+            Transaction tx(db);
+            Sql::executa(tx, QStringLiteral("UPDATE EMPRESA SET CE_NUM_BANCO = '104', CE_COD_EMP_BANCO = '123456', "
+                                            "CE_RAZAO = 'LOJA', RAZAO = 'LOJA' WHERE CODEMPRESA = 1"));
+            Sql::executa(tx, QStringLiteral("INSERT INTO TIPOVENDA (NUMERO, DESCRICAO, PLANO_PARCELA, DIA_VENCIMENTO1, "
+                                            "PLANO_DUPLICATA) VALUES (9901, 'CREDIARIO 12X', 12, 30, 'S')"));
+            tx.commit();
+        }
+        const int cliente = Sql::valor(db, QStringLiteral("SELECT MAX(COD_CLI) FROM CLIENTE")).toInt();
+        const int base = Sql::valor(db, QStringLiteral("SELECT MAX(CODORCAMENTO) FROM ORCAMENTO")).toInt() + 1;
+        std::vector<double> geracao, carne;
+        int ultima = 0;
+        for (int i = 0; i < Vezes; ++i) {
+            const int venda = base + i;
+            {
+                Transaction tx(db);
+                Sql::executa(tx,
+                             QStringLiteral("INSERT INTO ORCAMENTO (CODORCAMENTO, DATA, VALORINICIAL, ENTRADA, DESCONTO, "
+                                            "CODVENDA, CODCLIENTE, CODEMPRESA, NUM_DOC) "
+                                            "VALUES (?, '2026-12-13', 1234.56, 100, 0, 9901, ?, 1, ?)"),
+                             {venda, cliente, QString::number(venda)});
+                tx.commit();
+            }
+            QElapsedTimer t;
+            t.start();
+            Transaction tx(db);
+            const DuplicatasCliente::Geracao g = DuplicatasCliente::geraParcelas(tx, venda);
+            tx.commit();
+            geracao.push_back(ms(t));
+            if (g.codigos.size() != 12 || g.semBoleto) {
+                std::printf("failed: %lld titles, slips %s\n", static_cast<long long>(g.codigos.size()),
+                            g.semBoleto ? "no" : "yes");
+                return 1;
+            }
+
+            t.start();
+            const auto doc =
+                Relatorio::gera(ImpressosDuplicataCliente::definicao(ImpressosDuplicataCliente::Tipo::Carne, venda));
+            QString erro;
+            if (!doc->completo || !Relatorio::exportaPdf(*doc, pasta.filePath(QStringLiteral("carne.pdf")), &erro)) {
+                std::printf("failed: %s\n", qPrintable(doc->erro + erro));
+                return 1;
+            }
+            carne.push_back(ms(t));
+            ultima = venda;
+        }
+        std::printf("  12 titles with their slips written      %8.1f ms median, %.1f ms slowest, of %d sales\n",
+                    mediana(geracao), maximo(geracao), Vezes);
+        std::printf("  booklet of 12 laid out and written to PDF %6.1f ms median, %.1f ms slowest, of %d\n",
+                    mediana(carne), maximo(carne), Vezes);
+
+        if (!saida.isEmpty()) {
+            QDir().mkpath(saida);
+            using T = ImpressosDuplicataCliente::Tipo;
+            const std::pair<T, const char *> impressos[] = {
+                {T::Boleto, "boleto"}, {T::Carne, "carne"}, {T::Carteira, "carteira"}, {T::Recibo, "recibo"}};
+            for (const auto &[tipo, nome] : impressos) {
+                const auto doc = Relatorio::gera(ImpressosDuplicataCliente::definicao(tipo, ultima));
+                Relatorio::exportaPdf(*doc, QDir(saida).filePath(QString::fromLatin1(nome) + QStringLiteral(".pdf")));
+            }
+            std::printf("  the four prints of sale %d are in %s\n", ultima, qPrintable(saida));
+        }
+        if (!dialogos->texts().isEmpty())
+            std::printf("  messages: %s\n", qPrintable(dialogos->texts().join(QStringLiteral(" | "))));
+    } catch (const DbError &e) {
+        std::printf("failed: %s\n", qPrintable(e.text()));
+        return 1;
+    }
+    return 0;
+}
