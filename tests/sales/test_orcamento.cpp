@@ -38,10 +38,18 @@ public:
                               "BtnConsulta", "BtnPrimeiro", "BtnImprimir", "BtnFechar"})
             (new QPushButton(this))->setObjectName(QString::fromLatin1(n));
     }
+    // The read-only mode the sale screen asks for, as the register gives it.
+    Q_INVOKABLE bool mostraSomenteConsulta(int codCliente)
+    {
+        cliente = codCliente;
+        for (const char *n : {"BtnGravar", "BtnExcluir", "BtnNovo", "BtnLocalizar", "BtnCancelar", "BtnEditar",
+                              "BtnConsulta"})
+            findChild<QWidget *>(QString::fromLatin1(n))->hide();
+        return true;
+    }
     void showEvent(QShowEvent *e) override
     {
         QDialog::showEvent(e);
-        cliente = property("CodClienteInicial").toInt();
         visiveis.clear();
         for (QPushButton *b : findChildren<QPushButton *>())
             if (!b->isHidden())

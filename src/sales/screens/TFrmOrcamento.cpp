@@ -928,13 +928,10 @@ bool TFrmOrcamento::clientePrazo()
 // The defaulters register, read-only, on the client's row.
 void TFrmOrcamento::abreInadimplentes(int cliente)
 {
+    // The register shows only navigation, print and close, on the client's
+    // first row.
     RegistroTelas::abre(QStringLiteral("TFrmInadiplentes"), this, false, [cliente](QWidget *f) {
-        f->setProperty("CodClienteInicial", cliente);
-        f->setProperty("SomenteLeitura", true);
-        for (const char *nome : {"BtnGravar", "BtnExcluir", "BtnNovo", "BtnLocalizar", "BtnCancelar", "BtnEditar",
-                                 "BtnConsulta"})
-            if (auto *b = f->findChild<QWidget *>(QString::fromLatin1(nome)))
-                b->hide();
+        QMetaObject::invokeMethod(f, "mostraSomenteConsulta", Q_ARG(int, cliente));
     });
 }
 
