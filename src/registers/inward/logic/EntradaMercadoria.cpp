@@ -1,5 +1,4 @@
 #include "registers/inward/logic/EntradaMercadoria.h"
-#include <QSqlRecord>
 
 #include "core/Calculos.h"
 #include "core/Chaves.h"
@@ -220,19 +219,6 @@ Nota notaDosValores(Valor valor)
 Nota notaDe(const Documento &documento)
 {
     return notaDosValores([&](const char *c) { return documento.valor(QString::fromLatin1(c)); });
-}
-
-std::optional<Nota> leNota(QSqlDatabase db, int codEntrada)
-{
-    const Documento::Definicao d = definicao();
-    QSqlQuery q = Sql::consulta(db,
-                                QStringLiteral("SELECT ") + d.colunas.join(QStringLiteral(", ")) +
-                                    QStringLiteral(" FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?"),
-                                {codEntrada});
-    if (!q.next())
-        return std::nullopt;
-    const QSqlRecord r = q.record();
-    return notaDosValores([&](const char *c) { return q.value(r.indexOf(QString::fromLatin1(c))); });
 }
 
 QVariantMap padroesNovaNota(const QDate &hoje, int empresa)

@@ -63,8 +63,6 @@ struct Nota {
 // The header of the document (after ConfereValores: a text that is not a
 // number reads as 0).
 Nota notaDe(const Documento &documento);
-// The stored note; nothing when there is none. Throws DbError.
-std::optional<Nota> leNota(QSqlDatabase db, int codEntrada);
 
 // Defaults of a new note (without its key).
 QVariantMap padroesNovaNota(const QDate &hoje, int empresa);
