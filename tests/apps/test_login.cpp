@@ -324,6 +324,12 @@ TEST_F(Login, TerminationSignalsEndTheProgramCleanly)
         QProcess vendral;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // Under the sanitizers the leak check at exit stops every thread with a
+        // ptrace tracer, which some containers kill; what is tested here is the
+        // clean exit, and the leaks are checked in this process's own tests.
+        const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
+        env.insert(QStringLiteral("ASAN_OPTIONS"),
+                   asan.isEmpty() ? QStringLiteral("detect_leaks=0") : asan + QStringLiteral(":detect_leaks=0"));
         vendral.setProcessEnvironment(env);
         vendral.setProcessChannelMode(QProcess::ForwardedChannels);
         vendral.start(QStringLiteral(VENDRAL2_BINARY), {QStringLiteral("--pasta"), folder()});
