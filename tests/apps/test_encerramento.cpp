@@ -14,6 +14,7 @@
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/IniFile.h"
+#include "support/Programa.h"
 #include "core/Sql.h"
 #include "support/InsereLinha.h"
 
@@ -246,9 +247,7 @@ TEST_F(EncerramentoServidor, TheRealProgramEndsCleanlyOnSignalsAfterTheCashScree
         SCOPED_TRACE(sinal == SIGTERM ? "SIGTERM" : "SIGINT");
         const quint16 porta = portaLivre();
         QProcess vendral;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("vnc:size=1024x768:port=%1").arg(porta));
-        vendral.setProcessEnvironment(env);
+        vendral.setProcessEnvironment(ambienteDoPrograma(QStringLiteral("vnc:size=1024x768:port=%1").arg(porta)));
         vendral.setProcessChannelMode(QProcess::ForwardedChannels);
         vendral.start(QStringLiteral(VENDRAL2_BINARY), {QStringLiteral("--pasta"), folder()});
         ASSERT_TRUE(vendral.waitForStarted(10000));

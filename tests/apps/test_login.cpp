@@ -4,6 +4,7 @@
 #include "core/EscolhaArquivo.h"
 #include "core/DataModule.h"
 #include "core/IniFile.h"
+#include "support/Programa.h"
 
 #include <QDir>
 #include <QFile>
@@ -322,15 +323,7 @@ TEST_F(Login, TerminationSignalsEndTheProgramCleanly)
     for (int sinal : {SIGTERM, SIGINT}) {
         SCOPED_TRACE(sinal == SIGTERM ? "SIGTERM" : "SIGINT");
         QProcess vendral;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        // Under the sanitizers the leak check at exit stops every thread with a
-        // ptrace tracer, which some containers kill; what is tested here is the
-        // clean exit, and the leaks are checked in this process's own tests.
-        const QString asan = env.value(QStringLiteral("ASAN_OPTIONS"));
-        env.insert(QStringLiteral("ASAN_OPTIONS"),
-                   asan.isEmpty() ? QStringLiteral("detect_leaks=0") : asan + QStringLiteral(":detect_leaks=0"));
-        vendral.setProcessEnvironment(env);
+        vendral.setProcessEnvironment(ambienteDoPrograma(QStringLiteral("offscreen")));
         vendral.setProcessChannelMode(QProcess::ForwardedChannels);
         vendral.start(QStringLiteral(VENDRAL2_BINARY), {QStringLiteral("--pasta"), folder()});
         ASSERT_TRUE(vendral.waitForStarted(10000));
