@@ -1365,7 +1365,8 @@ void Gerador::vendas()
                  "CODDOCUMENTO", "CODCLIENTE", "QTDPARCELAS", "TAXAJUROS", "DTPRIPARCELA", "COMIISAO", "STATUS",
                  "CODEMPRESA", "NUM_DOC", "NRCUPOM", "HORAVENDA", "TIPOVENDA", "IMPRESSAO", "ENTRADA", "CODFORNCEC",
                  "ENTRADA_SAIDA", "CFOP", "CODTRANSPORT", "COD_USUARIO", "ENVIADO_CAIXA", "JUROS", "COD_OPERADORA",
-                 "QUITADO", "QTDE_ITENS", "PAF_CCF", "PAF_COD_FINALIZADORA", "PAF_NUM_CAIXA", "PAF_DOC_PV"});
+                 "QUITADO", "QTDE_ITENS", "PAF_CCF", "PAF_COD_FINALIZADORA", "PAF_NUM_CAIXA", "PAF_DOC_PV",
+                 "SM_SERIE_NF", "SM_MODELO_NF"});
         int ccf[Empresas + 1] = {0, 0, 0};
         for (int i = 1; i <= m_q.vendas; ++i) {
             const Venda &v = m_vendas[i];
@@ -1375,6 +1376,8 @@ void Gerador::vendas()
             const bool paga = plano.enviaCaixa && !v.aberta;
             const QDate data = Inicio.addDays(v.dia);
             const bool preVenda = v.transacao == TrPreVenda || v.transacao == TrOrcamento;
+            // An issued invoice carries the series and model its NF-e text gave it.
+            const bool notaEmitida = v.transacao == TrNotaFiscal && !v.aberta;
             c.linha({i, data, dinheiro(v.subtotal), dinheiro(v.desconto), dinheiro(v.subtotal - v.desconto), v.vendedor,
                     v.plano, v.transacao, v.cliente, prazo ? QVariant(v.parcelas) : QVariant(), prazo ? 2.99 : 0.0,
                     prazo ? QVariant(data.addDays(30)) : QVariant(), 0.0,
@@ -1386,7 +1389,9 @@ void Gerador::vendas()
                     plano.finalizadora == 2 ? int(a.entre(1, 2)) : 0,
                     v.aberta ? QStringLiteral("O") : QStringLiteral("S"), v.linhas,
                     cupom ? zeros(++ccf[v.empresa], 6) : QStringLiteral("000000"), plano.finalizadora,
-                    zeros(v.empresa, 2), preVenda ? QVariant(v.numDoc.toInt()) : QVariant()});
+                    zeros(v.empresa, 2), preVenda ? QVariant(v.numDoc.toInt()) : QVariant(),
+                    notaEmitida ? QVariant(QStringLiteral("1")) : QVariant(),
+                    notaEmitida ? QVariant(QStringLiteral("55")) : QVariant()});
         }
         c.termina();
         return c.linhas();

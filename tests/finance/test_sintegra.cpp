@@ -121,6 +121,21 @@ TEST_F(SintegraTest, ExemploDoisItensUmaReducao)
     EXPECT_EQ(b.mid(126, 2), QByteArray("\r\n"));
 }
 
+// A period of more documents than one read takes: every invoice keeps its
+// lines, and each product gives one record 75.
+TEST_F(SintegraTest, MuitasNotasGuardamSuasLinhas)
+{
+    for (int n = 1; n <= 450; ++n) {
+        venda(1000 + n, 5, QByteArray::number(n).constData(), "2026-12-05", 10, 0, 10, 1.8);
+        item(1000 + n, 1, n % 2 ? 1 : 2, 1, 10);
+    }
+    const Sintegra::Resultado r = gera();
+    ASSERT_TRUE(r.erros.isEmpty()) << r.erros.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(r.qt50, 450);
+    EXPECT_EQ(r.qt54, 450);
+    EXPECT_EQ(r.qt75, 2);
+}
+
 // Record 50 field by field: the party, the issuer by CFOP, a document
 // without ICMS base, and the purpose of record 10.
 TEST_F(SintegraTest, CamposDoRegistro50)

@@ -18,6 +18,27 @@ namespace {
 
 constexpr int Largura = 126;
 
+// Runs `sql`, whose "%1" is a list of bound markers, over `codigos` in slices
+// of 200, so the statement stays small and each slice is read through the
+// index of its key (a join of the period's documents to their lines let the
+// optimizer read every line of the table).
+template<typename Fn>
+void emFatias(const QSqlDatabase &db, const QString &sql, const QList<int> &codigos, Fn &&linha)
+{
+    for (qsizetype i = 0; i < codigos.size(); i += 200) {
+        const QList<int> fatia = codigos.mid(i, 200);
+        QStringList marcas;
+        QVariantList valores;
+        for (int c : fatia) {
+            marcas << QStringLiteral("?");
+            valores << c;
+        }
+        QSqlQuery q = Sql::consulta(db, sql.arg(marcas.join(QLatin1Char(','))), valores);
+        while (Sql::proxima(q))
+            linha(q);
+    }
+}
+
 // One record built field by field: texts are cut or filled with blanks on
 // the right, numbers filled with zeros on the left; a number that does not
 // fit its width, or a text that should be a number and is not, is noted.
@@ -194,29 +215,24 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
     }
     passo(2, Passos);
     // Their lines whose product exists; the value is price x quantity.
-    QSqlQuery vi = Sql::consulta(db,
-                                 QStringLiteral("SELECT I.COD_ITE_OR, I.COD_ITEM, I.I_COD_TRIB, I.QUANTIDADE, "
-                                                "I.PRECO_UNI, I.COMISSAO FROM ITENS I JOIN ORCAMENTO O "
-                                                "ON O.CODORCAMENTO = I.COD_ITE_OR JOIN TIPODOCUMENTO T "
-                                                "ON T.CODIGO = O.CODDOCUMENTO WHERE T.FISCAL = 'S' "
-                                                "AND T.TIPO_NOTA = 'NF' AND O.QUITADO = 'S' AND O.DATA BETWEEN ? AND ? "
-                                                "AND O.CODEMPRESA = ? AND EXISTS (SELECT 1 FROM PRODUTOS P "
-                                                "WHERE P.CODPRODUTO = I.COD_ITEM) ORDER BY I.COD_ITE_OR, I.COD_ID"),
-                                 {inicio, fim, empresa});
-    while (Sql::proxima(vi)) {
-        const auto i = porVenda.constFind(vi.value(0).toInt());
-        if (i == porVenda.cend())
-            continue;
-        Linha54 l;
-        l.codItem = vi.value(1).toInt();
-        l.sitTributaria = vi.value(2).toString();
-        l.quantidade = vi.value(3).toDouble();
-        l.valor = Dinheiro::deReais(vi.value(4).toDouble() * l.quantidade, Dinheiro::Arredonda::MeioParaLonge)
-                      .value_or(Dinheiro())
-                      .centavos();
-        l.desconto = comDesconto.value(vi.value(0).toInt()) ? centavos(vi.value(5)) : 0;
-        d.documentos[*i].linhas.push_back(l);
-    }
+    QList<int> vendasLidas = porVenda.keys();
+    std::sort(vendasLidas.begin(), vendasLidas.end());
+    emFatias(db,
+             QStringLiteral("SELECT I.COD_ITE_OR, I.COD_ITEM, I.I_COD_TRIB, I.QUANTIDADE, I.PRECO_UNI, I.COMISSAO "
+                            "FROM ITENS I WHERE I.COD_ITE_OR IN (%1) AND EXISTS (SELECT 1 FROM PRODUTOS P "
+                            "WHERE P.CODPRODUTO = I.COD_ITEM) ORDER BY I.COD_ITE_OR, I.COD_ID"),
+             vendasLidas, [&](QSqlQuery &vi) {
+                 const auto i = porVenda.constFind(vi.value(0).toInt());
+                 Linha54 l;
+                 l.codItem = vi.value(1).toInt();
+                 l.sitTributaria = vi.value(2).toString();
+                 l.quantidade = vi.value(3).toDouble();
+                 l.valor = Dinheiro::deReais(vi.value(4).toDouble() * l.quantidade, Dinheiro::Arredonda::MeioParaLonge)
+                               .value_or(Dinheiro())
+                               .centavos();
+                 l.desconto = comDesconto.value(vi.value(0).toInt()) ? centavos(vi.value(5)) : 0;
+                 d.documentos[*i].linhas.push_back(l);
+             });
     passo(3, Passos);
 
     // Goods inward: fiscal notes of the company in the period.
@@ -249,39 +265,37 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
         d.documentos.push_back(x);
     }
     passo(4, Passos);
-    QSqlQuery ei = Sql::consulta(db,
-                                 QStringLiteral("SELECT I.COD_ITE_EN, I.COD_ITEM, I.QUANTIDADE, I.VALOR_TOTAL, "
-                                                "I.COMISSAO, I.ICMS, I.PRECO_UNI FROM ITENS_ENTRADA I "
-                                                "JOIN ENTRADAMERCADORIA E ON E.CODENTRADA = I.COD_ITE_EN "
-                                                "JOIN TIPODOCUMENTO T ON T.CODIGO = E.CODDOCUMENTO "
-                                                "WHERE T.FISCAL = 'S' AND E.STATUS = 'ENTRADA' AND E.DATA BETWEEN ? AND ? "
-                                                "AND E.CODEMPRESA = ? AND EXISTS (SELECT 1 FROM PRODUTOS P "
-                                                "WHERE P.CODPRODUTO = I.COD_ITEM) ORDER BY I.COD_ITE_EN, I.COD_ID"),
-                                 {inicio, fim, empresa});
-    while (Sql::proxima(ei)) {
-        const auto i = porEntrada.constFind(ei.value(0).toInt());
-        if (i == porEntrada.cend())
-            continue;
-        Documento50 &doc = d.documentos[*i];
-        Linha54 l;
-        l.codItem = ei.value(1).toInt();
-        l.sitTributaria = QStringLiteral("000");
-        l.quantidade = ei.value(2).toDouble();
-        l.valor = centavos(ei.value(3));
-        l.desconto = centavos(ei.value(4));
-        // The ICMS base is price x quantity when the line's rate, as a whole
-        // number, is 1 or more.
-        const QString icms = ei.value(5).toString().trimmed();
-        bool ok = icms.isEmpty();
-        const double aliquota = ok ? 0.0 : QString(icms).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-        if (!ok)
-            doc.erro = QStringLiteral("alíquota de ICMS \"%1\" do produto %2 não é um número").arg(icms).arg(l.codItem);
-        if (ok && std::trunc(aliquota) >= 1)
-            l.baseIcms = Dinheiro::deReais(ei.value(6).toDouble() * l.quantidade, Dinheiro::Arredonda::MeioParaLonge)
+    QList<int> entradasLidas = porEntrada.keys();
+    std::sort(entradasLidas.begin(), entradasLidas.end());
+    emFatias(db,
+             QStringLiteral("SELECT I.COD_ITE_EN, I.COD_ITEM, I.QUANTIDADE, I.VALOR_TOTAL, I.COMISSAO, I.ICMS, "
+                            "I.PRECO_UNI FROM ITENS_ENTRADA I WHERE I.COD_ITE_EN IN (%1) AND EXISTS (SELECT 1 "
+                            "FROM PRODUTOS P WHERE P.CODPRODUTO = I.COD_ITEM) ORDER BY I.COD_ITE_EN, I.COD_ID"),
+             entradasLidas, [&](QSqlQuery &ei) {
+                 Documento50 &doc = d.documentos[porEntrada.value(ei.value(0).toInt())];
+                 Linha54 l;
+                 l.codItem = ei.value(1).toInt();
+                 l.sitTributaria = QStringLiteral("000");
+                 l.quantidade = ei.value(2).toDouble();
+                 l.valor = centavos(ei.value(3));
+                 l.desconto = centavos(ei.value(4));
+                 // The ICMS base is price x quantity when the line's rate, as a
+                 // whole number, is 1 or more.
+                 const QString icms = ei.value(5).toString().trimmed();
+                 bool ok = icms.isEmpty();
+                 const double aliquota =
+                     ok ? 0.0 : QString(icms).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+                 if (!ok)
+                     doc.erro = QStringLiteral("alíquota de ICMS \"%1\" do produto %2 não é um número")
+                                    .arg(icms)
+                                    .arg(l.codItem);
+                 if (ok && std::trunc(aliquota) >= 1)
+                     l.baseIcms =
+                         Dinheiro::deReais(ei.value(6).toDouble() * l.quantidade, Dinheiro::Arredonda::MeioParaLonge)
                              .value_or(Dinheiro())
                              .centavos();
-        doc.linhas.push_back(l);
-    }
+                 doc.linhas.push_back(l);
+             });
     passo(5, Passos);
     // By date; on one date the sales first, then by number.
     std::stable_sort(d.documentos.begin(), d.documentos.end(), [](const Documento50 &a, const Documento50 &b) {
@@ -329,26 +343,11 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
     QList<int> ordem(codigos.begin(), codigos.end());
     std::sort(ordem.begin(), ordem.end());
     QHash<int, Produto75> produtos;
-    // In slices, each bound, so the statement stays small.
-    for (qsizetype i = 0; i < ordem.size(); i += 200) {
-        const QList<int> fatia = ordem.mid(i, 200);
-        QStringList marcas;
-        QVariantList valores;
-        for (int c : fatia) {
-            marcas << QStringLiteral("?");
-            valores << c;
-        }
-        QSqlQuery p = Sql::consulta(db,
-                                    QStringLiteral("SELECT CODPRODUTO, DESCRICAO, UNIDADE FROM PRODUTOS WHERE CODPRODUTO "
-                                                   "IN (%1) ORDER BY CODPRODUTO, CODBARRAS")
-                                        .arg(marcas.join(QLatin1Char(','))),
-                                    valores);
-        while (Sql::proxima(p)) {
-            const int c = p.value(0).toInt();
-            if (!produtos.contains(c))
-                produtos.insert(c, {c, p.value(1).toString(), p.value(2).toString()});
-        }
-    }
+    emFatias(db, QStringLiteral("SELECT CODPRODUTO, DESCRICAO, UNIDADE FROM PRODUTOS WHERE CODPRODUTO IN (%1)"), ordem,
+             [&](QSqlQuery &p) {
+                 const int c = p.value(0).toInt();
+                 produtos.insert(c, {c, p.value(1).toString(), p.value(2).toString()});
+             });
     for (int c : ordem)
         d.produtos.push_back(produtos.value(c, {c, QString(), QString()}));
     passo(Passos, Passos);
