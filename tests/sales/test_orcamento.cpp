@@ -555,52 +555,87 @@ TEST_F(Orcamento, ObservationsAndRegisterButtonsOpenTheirScreens)
 }
 
 // Two workstations saving invoices with the same number at the same moment:
-// one is stored, the other is refused; never two documents with one number.
+// never two documents with one number. A number the user typed is refused
+// at the second; the number both were proposed moves the second to the next
+// free one.
 TEST_F(Orcamento, TwoWorkstationsNeverSaveTheSameInvoiceNumber)
 {
-    exec("UPDATE NEXT SET CODIGODATA = 200");
-    Venda::DocumentoVenda base[2] = {novo(TrNota, PlVista, ClientePR, "201"), novo(TrNota, PlVista, ClientePR, "201")};
-    for (auto &v : base)
-        v.linhas << linha(v, Parafuso, 1);
-    const Venda::Ambiente comum = ambiente();
-    const QString caminho = db().databaseName();
-    QString erros[2];
-    std::optional<int> salvo[2];
-    std::vector<std::unique_ptr<QThread>> estacoes;
-    for (int i = 0; i < 2; ++i)
-        estacoes.emplace_back(QThread::create([&, i] {
-            const QString nome = QStringLiteral("estacao-%1").arg(i);
-            {
-                QString e;
-                QSqlDatabase d = TDM::openConnection(nome, caminho, &e);
-                QSqlDatabase c = TDM::openConnection(nome + QStringLiteral("-c"), caminho, &e);
-                Venda::Ambiente a = comum;
-                a.contador = c;
-                a.registraParametros = false;
-                try {
-                    int codigo = 0;
-                    emTransacao(d, [&](Transaction &tx) {
-                        codigo = Venda::GravaVenda(tx, base[i], true, a).documento.cabecalho.codigo;
-                    });
-                    salvo[i] = codigo;
-                } catch (const DbError &ex) {
-                    erros[i] = ex.text();
+    for (const bool proposto : {false, true}) {
+        SCOPED_TRACE(proposto ? "proposed" : "typed");
+        exec("DELETE FROM ITENS");
+        exec("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 0");
+        exec("UPDATE NEXT SET CODIGODATA = 200");
+        Venda::DocumentoVenda base[2] = {novo(TrNota, PlVista, ClientePR, "201"),
+                                         novo(TrNota, PlVista, ClientePR, "201")};
+        for (auto &v : base) {
+            v.linhas << linha(v, Parafuso, 1);
+            v.numeroProposto = proposto;
+        }
+        const Venda::Ambiente comum = ambiente();
+        const QString caminho = db().databaseName();
+        QString erros[2];
+        std::optional<QString> salvo[2];
+        std::vector<std::unique_ptr<QThread>> estacoes;
+        for (int i = 0; i < 2; ++i)
+            estacoes.emplace_back(QThread::create([&, i] {
+                const QString nome = QStringLiteral("estacao-%1").arg(i);
+                {
+                    QString e;
+                    QSqlDatabase d = TDM::openConnection(nome, caminho, &e);
+                    QSqlDatabase c = TDM::openConnection(nome + QStringLiteral("-c"), caminho, &e);
+                    Venda::Ambiente a = comum;
+                    a.contador = c;
+                    a.registraParametros = false;
+                    try {
+                        QString numero;
+                        emTransacao(d, [&](Transaction &tx) {
+                            numero = Venda::GravaVenda(tx, base[i], true, a).documento.cabecalho.numDoc;
+                        });
+                        salvo[i] = numero;
+                    } catch (const DbError &ex) {
+                        erros[i] = ex.text();
+                    }
+                    d.close();
+                    c.close();
                 }
-                d.close();
-                c.close();
-            }
-            QSqlDatabase::removeDatabase(nome);
-            QSqlDatabase::removeDatabase(nome + QStringLiteral("-c"));
-        }));
-    for (auto &t : estacoes)
-        t->start();
-    for (auto &t : estacoes)
-        t->wait();
-    EXPECT_EQ(int(salvo[0].has_value()) + int(salvo[1].has_value()), 1) << erros[0].toStdString() << erros[1].toStdString();
-    const QString erro = salvo[0] ? erros[1] : erros[0];
-    EXPECT_EQ(erro, Venda::Mensagem::NotaRepetida);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORCAMENTO WHERE NUM_DOC = '201' AND CODDOCUMENTO = ?", {TrNota}).toInt(), 1);
-    EXPECT_EQ(scalar("SELECT CODIGODATA FROM NEXT").toInt(), 201);
+                QSqlDatabase::removeDatabase(nome);
+                QSqlDatabase::removeDatabase(nome + QStringLiteral("-c"));
+            }));
+        for (auto &t : estacoes)
+            t->start();
+        for (auto &t : estacoes)
+            t->wait();
+        if (proposto) {
+            ASSERT_TRUE(salvo[0] && salvo[1]) << erros[0].toStdString() << erros[1].toStdString();
+            EXPECT_EQ(QStringList({*salvo[0], *salvo[1]}).join(QLatin1Char(',')),
+                      salvo[0] == QStringLiteral("201") ? QStringLiteral("201,202") : QStringLiteral("202,201"));
+            EXPECT_EQ(scalar("SELECT CODIGODATA FROM NEXT").toInt(), 202);
+        } else {
+            EXPECT_EQ(int(salvo[0].has_value()) + int(salvo[1].has_value()), 1)
+                << erros[0].toStdString() << erros[1].toStdString();
+            EXPECT_EQ(salvo[0] ? erros[1] : erros[0], Venda::Mensagem::NotaRepetida);
+            EXPECT_EQ(scalar("SELECT CODIGODATA FROM NEXT").toInt(), 201);
+        }
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORCAMENTO WHERE NUM_DOC = '201' AND CODDOCUMENTO = ?", {TrNota}).toInt(), 1);
+    }
+}
+
+// At the window: the number proposed and left goes to the save as proposed
+// (free to move on); a number typed over it does not.
+TEST_F(Orcamento, TheSaveKnowsWhetherTheInvoiceNumberWasProposed)
+{
+    exec("UPDATE NEXT SET CODIGODATA = 300");
+    exec("UPDATE USUARIO SET TIPO = 'A' WHERE CODUSUARIO = 1");
+    auto f = abreNovo();
+    digita(f.get(), "DBEdit5", QString::number(TrNota));
+    entra(f->DBEdit11);
+    EXPECT_EQ(Ui::text(f.get(), "DBEdit11"), QStringLiteral("301"));
+    EXPECT_TRUE(f->venda().numeroProposto);
+    digita(f.get(), "DBEdit11", QStringLiteral("305"));
+    EXPECT_EQ(cab(f.get(), "NUM_DOC").toString(), QStringLiteral("305"));
+    EXPECT_FALSE(f->venda().numeroProposto);
+    dialogs->answerNo();
+    Ui::click(f.get(), "BtnFechar");
 }
 
 TEST_F(Orcamento, Screenshots)

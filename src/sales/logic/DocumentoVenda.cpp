@@ -421,6 +421,24 @@ void ConfereNumero(Transaction &tx, const Cabecalho &c, const Transacao &t)
 
 namespace {
 
+// The document's invoice number, or the first one after it that no other
+// document of its transaction and company holds.
+qint64 numeroLivre(Transaction &tx, const Cabecalho &c)
+{
+    bool ok = false;
+    qint64 n = c.numDoc.trimmed().toLongLong(&ok);
+    if (!ok || n < 1)
+        return n;
+    while (n < 999999999
+           && Sql::valor(tx,
+                         QStringLiteral("SELECT FIRST 1 1 FROM ORCAMENTO WHERE NUM_DOC = ? AND CODDOCUMENTO = ? "
+                                        "AND CODEMPRESA = ? AND CODORCAMENTO <> ?"),
+                         {QString::number(n), c.transacao, c.empresa, c.codigo})
+                  .isValid())
+        ++n;
+    return n;
+}
+
 // Reads what is stored, keys the document, checks its new lines, reprices
 // at a new factor and totals it.
 Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
@@ -496,6 +514,8 @@ Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
         if (e.transacao->sigla == Sigla::NotaFiscal || e.transacao->sigla == Sigla::PreVenda)
             Sql::executa(tx, QStringLiteral("UPDATE TIPODOCUMENTO SET CODIGO = CODIGO WHERE CODIGO = ?"),
                          {e.transacao->codigo});
+        if (e.transacao->sigla == Sigla::NotaFiscal && v.numeroProposto)
+            c.numDoc = QString::number(numeroLivre(tx, c));
         ConfereNumero(tx, c, *e.transacao);
     }
 
@@ -638,12 +658,13 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
         return r;
     }
 
-    std::optional<qint64> numeroNota;
-    if (transacao->sigla == Sigla::NotaFiscal)
-        numeroNota = dig.numDoc.trimmed().toLongLong();
     Escrita e = prepara(tx, v, a);
     r.reprecificado = e.reprecificado;
     Cabecalho &c = e.doc.cabecalho;
+    // The number as prepared: a proposed one may have moved on.
+    std::optional<qint64> numeroNota;
+    if (transacao->sigla == Sigla::NotaFiscal)
+        numeroNota = c.numDoc.trimmed().toLongLong();
     dados.entradaCentavos = c.entrada.centavos();
     dados.totalCentavos = c.valorTotal.centavos();
     if (const QString recusa = recusaGravacao(dados); !recusa.isEmpty())

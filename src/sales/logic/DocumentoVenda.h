@@ -108,6 +108,10 @@ struct Linha {
 struct DocumentoVenda {
     Cabecalho cabecalho;
     QList<Linha> linhas;
+    // The invoice number is the one the screen proposed (NEXT.CODIGODATA + 1)
+    // and the user left it: when another workstation saved that number
+    // meanwhile, the save takes the next free one instead of refusing.
+    bool numeroProposto = false;
 };
 
 // ---------------------------------------------------------------- the machinery
@@ -213,7 +217,9 @@ struct ResultadoGravacao {
 // without lines is deleted instead (excluidoSemItens). Throws DbError with the
 // refusal; nothing is written then (the counter moved for an invoice stays).
 // Two workstations saving one invoice or pre-sale number of one transaction
-// at once: the second is refused with the number check.
+// at once: the second is refused with the number check, or, for a proposed
+// invoice number (DocumentoVenda::numeroProposto), saved with the next free
+// number (the stored document says which).
 ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool primeiraGravacao, const Ambiente &a);
 
 enum class Exclusao {

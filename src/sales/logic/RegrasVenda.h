@@ -247,6 +247,9 @@ inline const QString ComCarne = QStringLiteral("Não é possível existe Carnê 
 inline const QString SemEstoque = QStringLiteral("Estoque insuficiente para este produto!!");
 inline const QString PreVendaRepetida = QStringLiteral("Já existe uma pré-venda  registrada com esse número !");
 inline const QString NotaRepetida = QStringLiteral("Já existe uma nota cadastrada com esse número !");
+// The proposed invoice number was saved by another workstation meanwhile.
+inline const QString NotaRenumerada =
+    QStringLiteral("O número %1 foi gravado por outra estação: esta nota foi gravada com o número %2.");
 inline const QString NotaNaoNumerica = QStringLiteral("O número da nota fiscal deve ser um número inteiro.");
 inline const QString TransacaoComItens = QStringLiteral(
     "             A T E N Ç Ã O                  \n  Está transação não pode ser alterada,     \n"

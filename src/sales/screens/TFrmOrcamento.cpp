@@ -747,6 +747,10 @@ void TFrmOrcamento::BtnGravarClick()
         return;
     }
     abreVenda(r.documento.cabecalho.codigo);
+    if (r.documento.cabecalho.numDoc.trimmed() != v.cabecalho.numDoc.trimmed())
+        Dialogs::show(Mensagem::NotaRenumerada.arg(v.cabecalho.numDoc.trimmed(),
+                                                          r.documento.cabecalho.numDoc.trimmed()),
+                             QString(), this);
 }
 
 // ---- header fields ----------------------------------------------------------
@@ -1014,6 +1018,14 @@ void TFrmOrcamento::cfopEscolhido()
 }
 
 // ---- numbering --------------------------------------------------------------
+
+Venda::DocumentoVenda TFrmOrcamento::venda() const
+{
+    Venda::DocumentoVenda v = deDocumento(documento());
+    v.numeroProposto =
+        m_inserindo && !NumeroNotaProposto.isEmpty() && v.cabecalho.numDoc.trimmed() == NumeroNotaProposto;
+    return v;
+}
 
 void TFrmOrcamento::numeroEntrou()
 {

@@ -42,7 +42,7 @@ public:
     bool inserindo() const { return m_inserindo; }
     bool editando() const { return m_inserindo || m_editando; }
     // The document as typed values.
-    Venda::DocumentoVenda venda() const { return Venda::deDocumento(documento()); }
+    Venda::DocumentoVenda venda() const;
 
     // The screen state kept between events (see the header fields).
     QString EstoqueTransacao, EstoqueTransacaoAnterior, CodTransacao, CodTransacaoAnterior, SiglaTransacao,
