@@ -5,6 +5,10 @@
 
 #include "core/Config.h"
 #include "sales/logic/GeradorTextoNFe.h"
+#include "sales/screens/TFrmOrcamento.h"
+#include "support/Ui.h"
+
+#include <QApplication>
 
 #include <QDir>
 #include <QFile>
@@ -486,4 +490,59 @@ TEST_F(TextoNFeTest, SeparadorEQuebraDeLinhaNosTextos)
     EXPECT_EQ(r[6], QStringLiteral("E|MARIA   DA SILVA|ISENTO|"));
     EXPECT_TRUE(r.contains(QStringLiteral("Z|LINHA 1  LINHA 2 FIM|OBRIGADO PELA PREFERENCIA")));
     EXPECT_EQ(r[10].section(QLatin1Char('|'), 3, 3), QStringLiteral("PARAFUSO SEXTAVADO   1/4"));
+}
+
+// The sale screen's NF-e button: only on a saved invoice; the text written
+// with the document's own key and "Texto concluído com sucesso !!!! "; a
+// refusal gives its message alone and writes nothing.
+TEST_F(TextoNFeTest, BotaoDaTelaDeVendas)
+{
+    exec("INSERT INTO CLIENTE (COD_CLI, NOME_CLI, UF, TIPO_CLIENTE) VALUES (9, 'SEM CIDADE', 'PR', 'F')");
+    documento(100, VendaTeste::ClientePR, VendaTeste::PlVista, "123", 10, 0);
+    item(100, 1, 1, 1, 10.0, "18");
+    documento(101, 9, VendaTeste::PlVista, "124", 10, 0);
+    item(101, 1, 1, 1, 10.0, "18", 9.0);
+    documento(102, VendaTeste::ClientePR, VendaTeste::PlVista, "5", 10, 0, 0, QString(), VendaTeste::TrVenda);
+    item(102, 1, 1, 1, 10.0, "18");
+    auto f = std::make_unique<TFrmOrcamento>();
+    f->show();
+    QApplication::processEvents();
+    ASSERT_EQ(f->codOrcamento(), 102);
+    const QString SomenteNFe = QStringLiteral("Função somente para Nota Fiscal Eletronica, Sigla: NF");
+    const QString Concluido = QStringLiteral("Texto concluído com sucesso !!!! ");
+
+    dialogs->clear();
+    Ui::click(f.get(), "ImageNFETXT");
+    EXPECT_EQ(dialogs->texts(), QStringList{SomenteNFe});
+
+    Ui::click(f.get(), "BtnAnterior");
+    ASSERT_EQ(f->codOrcamento(), 101);
+    dialogs->clear();
+    Ui::click(f.get(), "ImageNFETXT");
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Nome da cidade no IBGE não esta cadastrada!!")});
+    EXPECT_TRUE(scalar("SELECT SM_CHAVEACESSO_NF FROM ORCAMENTO WHERE CODORCAMENTO = 101").isNull());
+    EXPECT_TRUE(QDir(pasta()).entryList(QDir::Files).isEmpty());
+
+    Ui::click(f.get(), "BtnAnterior");
+    ASSERT_EQ(f->codOrcamento(), 100);
+    dialogs->clear();
+    Ui::click(f.get(), "ImageNFETXT");
+    EXPECT_EQ(dialogs->texts(), QStringList{Concluido});
+    const QString chave = scalar("SELECT SM_CHAVEACESSO_NF FROM ORCAMENTO WHERE CODORCAMENTO = 100").toString();
+    EXPECT_EQ(chave.size(), 44);
+    EXPECT_EQ(chave.mid(25, 9), QStringLiteral("000000123"));
+    const QStringList r = registros(le(arquivo(QStringLiteral("123"))));
+    ASSERT_GT(r.size(), 2);
+    EXPECT_EQ(r[1], QStringLiteral("A|2.00|NFe") + chave);
+
+    // While a document is being made.
+    Ui::key(f.get(), Qt::Key_F12);
+    QApplication::processEvents();
+    dialogs->clear();
+    Ui::click(f.get(), "ImageNFETXT");
+    EXPECT_EQ(dialogs->texts(),
+              QStringList{QStringLiteral("Grave primeiro, não pode usar esta função no modo de Edição ou Insersão!!")});
+    EXPECT_EQ(QApplication::focusWidget(), f->BtnGravar);
+    dialogs->answerNo();
+    Ui::key(f.get(), Qt::Key_F9);
 }

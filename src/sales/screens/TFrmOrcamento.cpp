@@ -247,6 +247,10 @@ void TFrmOrcamento::montaTela()
     BtnProdutos = botao("BtnProdutos", QStringLiteral("Produtos"), 15,
                         [this] { abreCadastro(QStringLiteral("TFrmProdutos"), 15, false); });
     BtnProposta = botao("BtnProposta", QStringLiteral("&Proposta"), 16, [this] { BtnPropostaClick(); });
+    ImageNFETXT = botao("ImageNFETXT", QStringLiteral("NF-e &TXT"), 0, [this] { ImageNFETXTClick(); });
+    ImageNFETXT->setToolTip(QStringLiteral("Nota Fiscal Eletrônica modelo 55 Série 1"));
+    LblEmissaoNota = new QLabel(QStringLiteral("Emissão Nota Fiscal"), this);
+    LblEmissaoNota->setAlignment(Qt::AlignHCenter);
     BtnPrimeiro = Form::botao(QStringLiteral("BtnPrimeiro"), QStringLiteral("<<"), 1, this);
     BtnAnterior = Form::botao(QStringLiteral("BtnAnterior"), QStringLiteral("<"), 1, this);
     BtnProximo = Form::botao(QStringLiteral("BtnProximo"), QStringLiteral(">"), 1, this);
@@ -394,9 +398,13 @@ void TFrmOrcamento::montaTela()
                                       this);
     botoes->setMaximumWidth(150);
     GroupBoxObs->setMaximumWidth(150);
+    LblEmissaoNota->setMaximumWidth(150);
+    ImageNFETXT->setMaximumWidth(150);
     auto *direita = new QVBoxLayout;
     direita->addWidget(nav);
     direita->addWidget(botoes, 1);
+    direita->addWidget(LblEmissaoNota);
+    direita->addWidget(ImageNFETXT);
     direita->addWidget(GroupBoxObs, 1);
 
     auto *esquerda = new QVBoxLayout;

@@ -69,6 +69,9 @@ public:
     QPushButton *BtnEditar, *BtnExcluir, *BtnImprimir, *BitBtn12, *BitBtn11, *BTNPREVENDA, *BtnGerarParc, *BtnVenda,
         *BtnCliente, *BtnLocalizaVendasNaoPaga, *BtnOBS, *BtnProdutos, *BtnProposta, *BtnPrimeiro, *BtnAnterior,
         *BtnProximo, *BtnUltimo;
+    // NF-e text: the button under its caption
+    QLabel *LblEmissaoNota;
+    QPushButton *ImageNFETXT;
     QGroupBox *GroupBoxObs;
     QPlainTextEdit *DBMemo1;
     QPushButton *BitBtn14;
@@ -91,6 +94,7 @@ public:
     void PesquisaCliente();
     void BtnOBSClick();
     void BtnPropostaClick();
+    void ImageNFETXTClick(); // the NF-e text of the saved invoice
     void navega(QPushButton *botao);
 
 protected:
