@@ -10,6 +10,9 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -147,6 +150,75 @@ QWidget *painelBotoes(const QString &nome, bool vertical, std::initializer_list<
             box->addWidget(b);
     box->addStretch(1);
     return painel;
+}
+
+Navegacao navegacao(QWidget *parent, std::function<void(QPushButton *)> navega)
+{
+    Navegacao n;
+    n.barra = new QWidget(parent);
+    auto *linha = new QHBoxLayout(n.barra);
+    linha->setContentsMargins(0, 0, 0, 0);
+    const struct {
+        QPushButton **botao;
+        const char *nome, *texto, *dica;
+    } botoes[] = {{&n.primeiro, "BtnPrimeiro", "<<", "Primeiro"},
+                  {&n.anterior, "BtnAnterior", "<", "Anterior"},
+                  {&n.proximo, "BtnProximo", ">", "Próximo"},
+                  {&n.ultimo, "BtnUltimo", ">>", "Último"}};
+    for (const auto &b : botoes) {
+        QPushButton *p = botao(QString::fromLatin1(b.nome), QString::fromLatin1(b.texto), 1, parent);
+        p->setToolTip(QString::fromUtf8(b.dica));
+        p->setFocusPolicy(Qt::NoFocus);
+        p->setMaximumWidth(34);
+        QObject::connect(p, &QPushButton::clicked, p, [navega, p] { navega(p); });
+        linha->addWidget(p);
+        *b.botao = p;
+    }
+    return n;
+}
+
+QLabel *painelMensagem(const QString &nome, QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setObjectName(nome);
+    l->setFrameShape(QFrame::StyledPanel);
+    l->setMinimumHeight(l->fontMetrics().height() + 8);
+    return l;
+}
+
+Observacoes observacoes(const QString &nomeFechar, QWidget *parent, std::function<int()> limite,
+                        std::function<void(const QString &)> mudou, QWidget *aoFechar)
+{
+    Observacoes o;
+    o.grupo = new QGroupBox(QStringLiteral("Observações"), parent);
+    o.grupo->setObjectName(QStringLiteral("GroupBoxObs"));
+    o.memo = new QPlainTextEdit(o.grupo);
+    o.memo->setObjectName(QStringLiteral("DBMemo1"));
+    o.fechar = botao(nomeFechar, QStringLiteral("Fechar"), 0, o.grupo);
+    auto *caixa = new QVBoxLayout(o.grupo);
+    caixa->addWidget(o.memo);
+    caixa->addWidget(o.fechar);
+    o.grupo->hide();
+    QPlainTextEdit *memo = o.memo;
+    // Only what the user types counts: the screen filling the memo is not a change.
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, limite, mudou] {
+        if (!memo->isEnabled() || !memo->hasFocus())
+            return;
+        QString t = memo->toPlainText();
+        const int maximo = limite ? limite() : 0;
+        if (maximo > 0 && t.size() > maximo) {
+            t.truncate(maximo);
+            memo->setPlainText(t);
+        }
+        mudou(t);
+    });
+    QGroupBox *grupo = o.grupo;
+    QObject::connect(o.fechar, &QPushButton::clicked, grupo, [grupo, aoFechar] {
+        grupo->hide();
+        if (aoFechar)
+            aoFechar->setFocus();
+    });
+    return o;
 }
 
 QTabWidget *paginas(const QString &nome, QWidget *parent)

@@ -4,11 +4,14 @@
 // objectName (the name tests and readers look for) and, for guarded buttons,
 // its Tag.
 #include <QString>
+#include <functional>
 #include <initializer_list>
 
 class QAbstractButton;
 class QBoxLayout;
 class QGridLayout;
+class QGroupBox;
+class QPlainTextEdit;
 class QLabel;
 class QComboBox;
 class QLineEdit;
@@ -82,6 +85,29 @@ private:
 // panel keeps its buttons at the top.
 QWidget *painelBotoes(const QString &nome, bool vertical, std::initializer_list<QAbstractButton *> botoes,
                       QWidget *parent = nullptr);
+
+// The "<< < > >>" bar of a document screen. The buttons take no focus (the
+// keys serve) and each hands itself to `navega` when clicked.
+struct Navegacao {
+    QWidget *barra;
+    QPushButton *primeiro, *anterior, *proximo, *ultimo;
+};
+Navegacao navegacao(QWidget *parent, std::function<void(QPushButton *)> navega);
+
+// The framed one-line message strip at the foot of a screen.
+QLabel *painelMensagem(const QString &nome, QWidget *parent);
+
+// A document's observations box, hidden until shown: its memo keeps at most
+// `limite()` characters (0: no limit) and hands each text the user typed to
+// `mudou`; its "Fechar" button (named `nomeFechar`) hides the box and puts
+// the focus on `aoFechar`.
+struct Observacoes {
+    QGroupBox *grupo;
+    QPlainTextEdit *memo;
+    QPushButton *fechar;
+};
+Observacoes observacoes(const QString &nomeFechar, QWidget *parent, std::function<int()> limite,
+                        std::function<void(const QString &)> mudou, QWidget *aoFechar);
 
 // Pages: a QTabWidget and its named pages.
 QTabWidget *paginas(const QString &nome, QWidget *parent = nullptr);

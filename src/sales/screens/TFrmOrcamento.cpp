@@ -251,48 +251,22 @@ void TFrmOrcamento::montaTela()
     ImageNFETXT->setToolTip(QStringLiteral("Nota Fiscal Eletrônica modelo 55 Série 1"));
     LblEmissaoNota = new QLabel(QStringLiteral("Emissão Nota Fiscal"), this);
     LblEmissaoNota->setAlignment(Qt::AlignHCenter);
-    BtnPrimeiro = Form::botao(QStringLiteral("BtnPrimeiro"), QStringLiteral("<<"), 1, this);
-    BtnAnterior = Form::botao(QStringLiteral("BtnAnterior"), QStringLiteral("<"), 1, this);
-    BtnProximo = Form::botao(QStringLiteral("BtnProximo"), QStringLiteral(">"), 1, this);
-    BtnUltimo = Form::botao(QStringLiteral("BtnUltimo"), QStringLiteral(">>"), 1, this);
-    BtnPrimeiro->setToolTip(QStringLiteral("Primeiro"));
-    BtnAnterior->setToolTip(QStringLiteral("Anterior"));
-    BtnProximo->setToolTip(QStringLiteral("Próximo"));
-    BtnUltimo->setToolTip(QStringLiteral("Último"));
-    for (QPushButton *b : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, b] { navega(b); });
-    }
+    const Form::Navegacao nav = Form::navegacao(this, [this](QPushButton *b) { navega(b); });
+    BarraNavegacao = nav.barra;
+    BtnPrimeiro = nav.primeiro;
+    BtnAnterior = nav.anterior;
+    BtnProximo = nav.proximo;
+    BtnUltimo = nav.ultimo;
 
-    PanelMensagem = new QLabel(this);
-    PanelMensagem->setObjectName(QStringLiteral("PanelMensagem"));
-    PanelMensagem->setFrameShape(QFrame::StyledPanel);
-    PanelMensagem->setMinimumHeight(PanelMensagem->fontMetrics().height() + 8);
+    PanelMensagem = Form::painelMensagem(QStringLiteral("PanelMensagem"), this);
 
-    GroupBoxObs = new QGroupBox(QStringLiteral("Observações"), this);
-    GroupBoxObs->setObjectName(QStringLiteral("GroupBoxObs"));
-    DBMemo1 = new QPlainTextEdit(GroupBoxObs);
-    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    BitBtn14 = Form::botao(QStringLiteral("BitBtn14"), QStringLiteral("Fechar"), 0, GroupBoxObs);
-    auto *lo = new QVBoxLayout(GroupBoxObs);
-    lo->addWidget(DBMemo1);
-    lo->addWidget(BitBtn14);
-    GroupBoxObs->hide();
-    connect(DBMemo1, &QPlainTextEdit::textChanged, this, [this] {
-        if (!DBMemo1->hasFocus())
-            return;
-        QString t = DBMemo1->toPlainText();
-        const int limite = DM->IBDatabase1().record(QStringLiteral("ORCAMENTO")).field(Col::Obs).length();
-        if (limite > 0 && t.size() > limite) {
-            t.truncate(limite);
-            DBMemo1->setPlainText(t);
-        }
-        define(Col::Obs, t);
-    });
-    connect(BitBtn14, &QPushButton::clicked, this, [this] {
-        GroupBoxObs->hide();
-        BtnGravar->setFocus();
-    });
+    const Form::Observacoes obs = Form::observacoes(
+        QStringLiteral("BitBtn14"), this,
+        [] { return DM->IBDatabase1().record(QStringLiteral("ORCAMENTO")).field(Col::Obs).length(); },
+        [this](const QString &t) { define(Col::Obs, t); }, BtnGravar);
+    GroupBoxObs = obs.grupo;
+    DBMemo1 = obs.memo;
+    BitBtn14 = obs.fechar;
 
     // ---- layout
     LblCliente = Form::rotulo(QStringLiteral("Código cliente"), Cabecalho, QStringLiteral("LblCliente"));
@@ -384,13 +358,6 @@ void TFrmOrcamento::montaTela()
     DBEdit26->setMaximumWidth(110);
     lt->addWidget(DBEdit26);
 
-    auto *nav = new QWidget(this);
-    auto *ln = new QHBoxLayout(nav);
-    ln->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton *b : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo}) {
-        b->setMaximumWidth(34);
-        ln->addWidget(b);
-    }
     auto *botoes = Form::painelBotoes(QStringLiteral("PanelBotoes"), true,
                                       {BtnNovo, BtnGravar, BtnEditar, BtnExcluir, BtnImprimir, BitBtn12, BitBtn11,
                                        BTNPREVENDA, BtnGerarParc, BtnLocalizaVendasNaoPaga, BtnOBS, BtnProposta,
@@ -401,7 +368,7 @@ void TFrmOrcamento::montaTela()
     LblEmissaoNota->setMaximumWidth(150);
     ImageNFETXT->setMaximumWidth(150);
     auto *direita = new QVBoxLayout;
-    direita->addWidget(nav);
+    direita->addWidget(BarraNavegacao);
     direita->addWidget(botoes, 1);
     direita->addWidget(LblEmissaoNota);
     direita->addWidget(ImageNFETXT);

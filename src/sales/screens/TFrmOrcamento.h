@@ -69,6 +69,7 @@ public:
     QPushButton *BtnEditar, *BtnExcluir, *BtnImprimir, *BitBtn12, *BitBtn11, *BTNPREVENDA, *BtnGerarParc, *BtnVenda,
         *BtnCliente, *BtnLocalizaVendasNaoPaga, *BtnOBS, *BtnProdutos, *BtnProposta, *BtnPrimeiro, *BtnAnterior,
         *BtnProximo, *BtnUltimo;
+    QWidget *BarraNavegacao;
     // NF-e text: the button under its caption
     QLabel *LblEmissaoNota;
     QPushButton *ImageNFETXT;

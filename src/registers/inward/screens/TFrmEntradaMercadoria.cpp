@@ -264,47 +264,20 @@ void TFrmEntradaMercadoria::montaTela()
             if (VerificaPermissaoBotao(CodigoTela, tagOf(b)))
                 abreCadastro(classe);
         });
-    BtnPrimeiro = Form::botao(QStringLiteral("BtnPrimeiro"), QStringLiteral("<<"), 1, this);
-    BtnAnterior = Form::botao(QStringLiteral("BtnAnterior"), QStringLiteral("<"), 1, this);
-    BtnProximo = Form::botao(QStringLiteral("BtnProximo"), QStringLiteral(">"), 1, this);
-    BtnUltimo = Form::botao(QStringLiteral("BtnUltimo"), QStringLiteral(">>"), 1, this);
-    BtnPrimeiro->setToolTip(QStringLiteral("Primeiro"));
-    BtnAnterior->setToolTip(QStringLiteral("Anterior"));
-    BtnProximo->setToolTip(QStringLiteral("Próximo"));
-    BtnUltimo->setToolTip(QStringLiteral("Ultimo"));
-    for (QPushButton *b : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, [this, b] { navega(b); });
-    }
+    const Form::Navegacao nav = Form::navegacao(this, [this](QPushButton *b) { navega(b); });
+    BarraNavegacao = nav.barra;
+    BtnPrimeiro = nav.primeiro;
+    BtnAnterior = nav.anterior;
+    BtnProximo = nav.proximo;
+    BtnUltimo = nav.ultimo;
 
-    Panel3 = new QLabel(this);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
-    Panel3->setFrameShape(QFrame::StyledPanel);
-    Panel3->setMinimumHeight(Panel3->fontMetrics().height() + 8);
+    Panel3 = Form::painelMensagem(QStringLiteral("Panel3"), this);
 
-    GroupBoxObs = new QGroupBox(QStringLiteral("Observações"), this);
-    GroupBoxObs->setObjectName(QStringLiteral("GroupBoxObs"));
-    DBMemo1 = new QPlainTextEdit(GroupBoxObs);
-    DBMemo1->setObjectName(QStringLiteral("DBMemo1"));
-    auto *fecharObs = Form::botao(QStringLiteral("BtnFecharObs"), QStringLiteral("Fechar"), 0, GroupBoxObs);
-    auto *lo = new QVBoxLayout(GroupBoxObs);
-    lo->addWidget(DBMemo1);
-    lo->addWidget(fecharObs);
-    GroupBoxObs->hide();
-    connect(DBMemo1, &QPlainTextEdit::textChanged, this, [this] {
-        if (!DBMemo1->isEnabled() || !DBMemo1->hasFocus())
-            return;
-        QString t = DBMemo1->toPlainText();
-        if (t.size() > 200) {
-            t.truncate(200);
-            DBMemo1->setPlainText(t);
-        }
-        define(QStringLiteral("OBS"), t);
-    });
-    connect(fecharObs, &QPushButton::clicked, this, [this] {
-        GroupBoxObs->hide();
-        BtnGravar->setFocus();
-    });
+    const Form::Observacoes obs = Form::observacoes(
+        QStringLiteral("BtnFecharObs"), this, [] { return 200; },
+        [this](const QString &t) { define(QStringLiteral("OBS"), t); }, BtnGravar);
+    GroupBoxObs = obs.grupo;
+    DBMemo1 = obs.memo;
 
     // ---- layout
     auto *entrada = new QGroupBox(QStringLiteral("Entrada"), this);
@@ -397,13 +370,6 @@ void TFrmEntradaMercadoria::montaTela()
     for (QLineEdit *e : {DBEditTotalProdutos, DBEditDespesas, DBEditTotalIPI, DBEditDesconto, DBEditValorTotal})
         e->setMaximumWidth(90);
 
-    auto *nav = new QWidget(this);
-    auto *ln = new QHBoxLayout(nav);
-    ln->setContentsMargins(0, 0, 0, 0);
-    for (QPushButton *b : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo}) {
-        b->setMaximumWidth(34);
-        ln->addWidget(b);
-    }
     auto *botoes = Form::painelBotoes(QStringLiteral("PanelBotoes"), true,
                                       {BtnNovo, BtnGravar, BtnEditar, BtnLocalizar, BtnExcluir, BtnImprimir,
                                        BtnGerarParc, BtnLancar, BtnLocalizarCompras, BtnObs, BtnProdutos, BtnFornecedor,
@@ -412,7 +378,7 @@ void TFrmEntradaMercadoria::montaTela()
     botoes->setMaximumWidth(140);
     GroupBoxObs->setMaximumWidth(140);
     auto *direita = new QVBoxLayout;
-    direita->addWidget(nav);
+    direita->addWidget(BarraNavegacao);
     direita->addWidget(botoes, 1);
     direita->addWidget(GroupBoxObs, 1);
 

@@ -51,6 +51,7 @@ public:
     QPushButton *BtnEditar, *BtnLocalizar, *BtnExcluir, *BtnImprimir, *BitBtn3, *BtnGerarParc, *BtnTransportadora,
         *BtnLancar, *BtnLocalizarCompras, *BtnObs, *BtnProdutos, *BtnFornecedor, *BtnPrimeiro, *BtnAnterior,
         *BtnProximo, *BtnUltimo;
+    QWidget *BarraNavegacao;
     QGroupBox *GroupBoxObs;
     QPlainTextEdit *DBMemo1;
     // The closing panel ("DADOS DO FECHAMENTO") shown by the save and by
