@@ -4,6 +4,8 @@
 // objectName (the name tests and readers look for) and, for guarded buttons,
 // its Tag.
 #include <QString>
+
+class QFocusEvent;
 #include <initializer_list>
 
 class QAbstractButton;
@@ -90,5 +92,10 @@ QTabWidget *paginas(const QString &nome, QWidget *parent = nullptr);
 // that cannot be read as a picture shows its message and gives nothing.
 QByteArray leImagem(const QString &arquivo, QWidget *parent = nullptr);
 QWidget *pagina(QTabWidget *paginas, const QString &nome, const QString &titulo);
+
+// True when the focus event `evento` of `campo` leaves it for another
+// control of the same window: not for the field's own list or another
+// popup, not for another window, not when the window loses the focus.
+bool saidaParaOutroCampo(QWidget *campo, QFocusEvent *evento);
 
 } // namespace Form
