@@ -18,6 +18,7 @@
 #include "ui/RegistroTelas.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <barrier>

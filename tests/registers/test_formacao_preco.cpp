@@ -181,8 +181,9 @@ TEST_F(FormacaoPrecoTest, EmptyPricesStayEmptyWhenNotComputed)
         EXPECT_EQ(scalar("SELECT PRECOATACADO FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 20.0);
         const QVariant custo = scalar("SELECT PRECOCUSTO FROM PRODUTOS WHERE CODPRODUTO = 7");
         EXPECT_EQ(custo.isNull(), c.custoDepois.isNull());
-        if (!c.custoDepois.isNull())
+        if (!c.custoDepois.isNull()) {
             EXPECT_DOUBLE_EQ(custo.toDouble(), c.custoDepois.toDouble());
+        }
     }
 }
 
