@@ -78,7 +78,7 @@ QSet<QString> linhasBase(QSqlDatabase db)
         while (q.next()) {
             QStringList campos;
             for (int i = 0; i < q.record().count(); ++i)
-                campos << q.value(i).toString();
+                campos << q.value(i).toString().trimmed();
             linhas.insert(campos.join(QLatin1Char('|')));
         }
     }
