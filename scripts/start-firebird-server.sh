@@ -8,11 +8,14 @@ set -uo pipefail
 PWFILE=/etc/firebird/3.0/SYSDBA.password
 SUDO=""
 [ "$(id -u)" -ne 0 ] && SUDO="sudo -n"
-if ! pgrep -x firebird >/dev/null 2>&1; then
+# A server is there when the port answers: a process named "firebird" may be
+# another instance listening elsewhere (or none at all).
+answers() { (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null; }
+if ! answers; then
   $SUDO mkdir -p /run/firebird3.0 && $SUDO chown firebird:firebird /run/firebird3.0
   $SUDO su -s /bin/sh firebird -c "/usr/sbin/fbguard -daemon -forever" >/dev/null 2>&1 || exit 0
   for _ in $(seq 1 20); do
-    (exec 3<>/dev/tcp/127.0.0.1/3050) 2>/dev/null && break
+    answers && break
     sleep 0.25
   done
 fi

@@ -1,4 +1,5 @@
 // VENDRAL2, the back office.
+#include "core/AtualizacaoEsquema.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/DatabaseCreator.h"
@@ -153,6 +154,16 @@ int main(int argc, char *argv[])
     if (!DM->conectaParametro(&error)) {
         Dialogs::error(error);
         return 1;
+    }
+    // The parameters database of an earlier version gets this one's schema.
+    {
+        const AtualizacaoEsquema::Resultado r = AtualizacaoEsquema::executa(DM->IBDatabaseParametro(), QStringLiteral("param"));
+        if (!r.ok()) {
+            Dialogs::error(AtualizacaoEsquema::mensagem(r));
+            return 1;
+        }
+        if (!r.feitos.isEmpty())
+            Dialogs::show(AtualizacaoEsquema::mensagem(r));
     }
     // After the client library's first use, which installs handlers of its
     // own that would drop every connection and leave the program running:

@@ -83,6 +83,8 @@ CREATE INDEX IX_ORCAMENTO_DATA ON ORCAMENTO (DATA);
 -- One company's documents of a period (the sales ranking).
 CREATE INDEX IX_ORCAMENTO_EMPRESA_DATA ON ORCAMENTO (CODEMPRESA, DATA);
 CREATE INDEX IX_ORCAMENTO_PAF_DOC_PV ON ORCAMENTO (PAF_DOC_PV);
+-- The card operator's delete looks for a sale that uses it.
+CREATE INDEX IX_ORCAMENTO_OPERADORA ON ORCAMENTO (COD_OPERADORA);
 -- An invoice number already used (the save's check) and the search by number.
 CREATE INDEX IX_ORCAMENTO_NUM_DOC ON ORCAMENTO (NUM_DOC);
 -- The sale screen's "last" and "previous" documents.

@@ -8,6 +8,8 @@
 #include "core/Permissoes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -249,6 +251,19 @@ QByteArray leImagem(const QString &arquivo, QWidget *parent)
         return {};
     }
     return dados;
+}
+
+bool saidaParaOutroCampo(QWidget *campo, QFocusEvent *evento)
+{
+    if (!campo || !evento || evento->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason r = evento->reason();
+    if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason)
+        return false;
+    // The widget taking the focus already holds it while the old one hears
+    // that it lost it.
+    QWidget *destino = QApplication::focusWidget();
+    return destino && destino != campo && !campo->isAncestorOf(destino) && destino->window() == campo->window();
 }
 
 } // namespace Form

@@ -5,6 +5,8 @@
 // its Tag.
 #include <QString>
 #include <functional>
+
+class QFocusEvent;
 #include <initializer_list>
 
 class QAbstractButton;
@@ -116,5 +118,10 @@ QTabWidget *paginas(const QString &nome, QWidget *parent = nullptr);
 // that cannot be read as a picture shows its message and gives nothing.
 QByteArray leImagem(const QString &arquivo, QWidget *parent = nullptr);
 QWidget *pagina(QTabWidget *paginas, const QString &nome, const QString &titulo);
+
+// True when the focus event `evento` of `campo` leaves it for another
+// control of the same window: not for the field's own list or another
+// popup, not for another window, not when the window loses the focus.
+bool saidaParaOutroCampo(QWidget *campo, QFocusEvent *evento);
 
 } // namespace Form

@@ -18,6 +18,7 @@
 #include "ui/RegistroTelas.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <barrier>
@@ -184,7 +185,61 @@ TEST_F(BaixaTest, WorkedExampleDiscountPartialPaymentAndRemainderTitle)
     EXPECT_EQ(coluna(saldo, "CONT_DATAVENCIMENTO").toDate(), Hoje); // the later of paid and due
     EXPECT_EQ(coluna(saldo, "CONT_CODCLIENTE").toInt(), 40);
     EXPECT_EQ(coluna(saldo, "CONT_NUMCHEQUE").toString(), "000123");
-    EXPECT_EQ(coluna(saldo, "CONT_ESPECIFICACAO").toInt(), 0);
+    // The remainder keeps the settled title's account heading, so it and the
+    // cash row of its own settlement are reported under it.
+    EXPECT_EQ(coluna(saldo, "CONT_ESPECIFICACAO").toInt(), 2);
+    EXPECT_EQ(caixa("CA_CODIGOCONTA", 7).toInt(), 2);
+
+    // Opened again, the settled title shows the amount that was received and
+    // stored, not what settling it today would take.
+    dialogs->clear();
+    auto g = abreConta(7);
+    EXPECT_EQ(g->findChild<QLineEdit *>("DBEditValorJuros")->text(), "R$ 50,00");
+    EXPECT_EQ(g->findChild<QLineEdit *>("DBEditJuros")->text(), "R$ 3,00");
+}
+
+// Undoing a settlement reverses all of it in one go: the title is unpaid
+// again, its cash row and its unpaid remainder title are gone, and rows of
+// other documents stay. Once the remainder is paid the undo is refused.
+TEST_F(BaixaTest, UndoReversesTheWholeSettlement)
+{
+    // A sale's cash row that happens to carry the same document number.
+    exec("INSERT INTO CAIXA (CODCAIXA, DATA, CODDOCUMENTO, CCREDITO, DESCRICAO) VALUES (900, ?, 7, 10, ' A VISTA - X')",
+         {Hoje});
+    Baixa b = baixaDe(7);
+    b.tomado = Dinheiro::deCentavos(5000);
+    b.parcialConfirmada = true;
+    Resultado r;
+    {
+        Transaction tx(db());
+        r = baixa(tx, b);
+        tx.commit();
+    }
+    ASSERT_GT(r.tituloSaldo, 0);
+    ASSERT_EQ(linhas("CAIXA"), 2);
+
+    struct Caso {
+        bool saldoPago;
+        QStringList mensagens;
+        const char *situacao;
+        int caixas;
+        bool saldoFica;
+    } casos[] = {
+        {true, {mensagemSaldoPago(r.tituloSaldo)}, "Paga", 2, true},
+        {false, {mensagemDesfeita()}, "Nao Paga", 1, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.saldoPago);
+        exec("UPDATE CONTA SET CONT_SITUACAO = ? WHERE CONT_CODIGO = ?", {c.saldoPago ? "Paga" : "Nao Paga", r.tituloSaldo});
+        dialogs->clear();
+        auto f = abreConta(7);
+        clica(f.get(), "BtnDesfazer");
+        EXPECT_EQ(dialogs->texts(), c.mensagens);
+        EXPECT_EQ(coluna(7, "CONT_SITUACAO").toString(), c.situacao);
+        EXPECT_EQ(linhas("CAIXA"), c.caixas);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_CODIGO = ?", {r.tituloSaldo}).toInt(), c.saldoFica ? 1 : 0);
+    }
+    EXPECT_EQ(scalar("SELECT CODCAIXA FROM CAIXA").toInt(), 900);
 }
 
 // The 1.00 tolerance, an overpayment and a partial payment the user refused.
@@ -193,15 +248,18 @@ TEST_F(BaixaTest, AmountsTakenAgainstTheExpectedAmount)
     struct Caso2 {
         qint64 desconto, tomado;
         bool confirma;
-        qint64 pago, saldo;
+        qint64 pago, saldo, descontoGravado;
     } tabela[] = {
-        {100, 10100, true, 10200, 0},    // exactly 1.00 below: full at 102.00
-        {100, 10099, true, 10099, 101},  // 1.01 below: partial
-        {100, 10099, false, 10200, 0},   // partial refused: full at the expected amount
-        {100, 10500, true, 10500, 0},    // more than expected: what was paid
-        {0, 5000, true, 5000, 5300},     // no discount
+        // Within the tolerance the title is settled in full: the cash book
+        // gets what was received, the difference adds to the discount.
+        {100, 10100, true, 10100, 0, 200},   // exactly 1.00 below
+        {100, 10150, true, 10150, 0, 150},   // 0.50 below
+        {100, 10099, true, 10099, 101, 100}, // 1.01 below: partial
+        {100, 10099, false, 10200, 0, 100},  // partial refused: full at the expected amount
+        {100, 10500, true, 10500, 0, 100},   // more than expected: what was paid
+        {0, 5000, true, 5000, 5300, 0},      // no discount
     };
-    for (int conta = 101; conta <= 105; ++conta)
+    for (int conta = 101; conta <= 106; ++conta)
         tituloDe(conta, Cliente, {{"CONT_CODCLIENTE", 40}, {"CONT_VALOR", 100.0},
                                   {"CONT_DATAVENCIMENTO", QDate(2026, 12, 3)}});
     int conta = 100;
@@ -222,6 +280,7 @@ TEST_F(BaixaTest, AmountsTakenAgainstTheExpectedAmount)
         EXPECT_EQ(r.saldo.centavos(), c.saldo);
         EXPECT_EQ(Dinheiro::doBanco(coluna(conta, "CONT_VALORJUROS")).centavos(), c.pago);
         EXPECT_EQ(Dinheiro::doBanco(caixa("CCREDITO", conta)).centavos(), c.pago);
+        EXPECT_EQ(Dinheiro::doBanco(coluna(conta, "CONT_DESCONTOJUROS")).centavos(), c.descontoGravado);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_DESCRICAO = ?",
                          {QStringLiteral("Saldo do Controle: %1").arg(conta)})
                       .toInt(),
@@ -416,7 +475,7 @@ TEST_F(BaixaTest, RefusalsUndoAndStoreWithoutSettling)
     EXPECT_EQ(coluna(7, "CONT_SITUACAO").toString(), "Nao Paga");
     EXPECT_TRUE(coluna(7, "CONT_DATAPAGA").isNull());
     EXPECT_DOUBLE_EQ(coluna(7, "CONT_VALORJUROS").toDouble(), 0.0);
-    EXPECT_EQ(linhas("CAIXA"), 1); // the cash row stays, to be reversed in the cash book
+    EXPECT_EQ(linhas("CAIXA"), 0); // the settlement's cash row went with it
 
     dialogs->clear();
     clica(h.get(), "BitBtn1");

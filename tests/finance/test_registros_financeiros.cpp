@@ -451,6 +451,32 @@ TEST_F(RegistrosFinanceiros, BankInUseIsKeptAndThePlaceholderStaysHidden)
 
 // ---- card operators ------------------------------------------------------------
 
+TEST_F(RegistrosFinanceiros, OperatorUsedBySalesIsKept)
+{
+    exec("INSERT INTO OPERADORA_CARTAO (OC_CODIGO, OC_DESCRICAO) VALUES (1, 'REDE')");
+    exec("INSERT INTO OPERADORA_CARTAO (OC_CODIGO, OC_DESCRICAO) VALUES (2, 'CIELO')");
+    exec("INSERT INTO ORCAMENTO (CODORCAMENTO, COD_OPERADORA) VALUES (50, 1)");
+    auto f = abre<TFrmOperadoraCartao>();
+    struct Caso {
+        int codigo;
+        QString mensagem;
+        bool excluido;
+    };
+    for (const Caso &c : std::vector<Caso>{
+             {1, QStringLiteral("Operadora de cartão usada em vendas, não pode ser excluída ! "), false},
+             {2, QStringLiteral("Deseja Excluir Este Registro?"), true}}) {
+        SCOPED_TRACE(c.codigo);
+        ASSERT_TRUE(f->tabela().localiza("OC_CODIGO", c.codigo));
+        dialogs->clear();
+        if (c.excluido)
+            dialogs->answerYes();
+        clica(f.get(), "BtnExcluir");
+        EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM OPERADORA_CARTAO WHERE OC_CODIGO = ?", {c.codigo}).toInt(),
+                  c.excluido ? 0 : 1);
+    }
+}
+
 TEST_F(RegistrosFinanceiros, OperatorPictureIsStoredAndShown)
 {
     exec("INSERT INTO OPERADORA_CARTAO (OC_CODIGO, OC_DESCRICAO) VALUES (1, 'REDE')");

@@ -9,6 +9,9 @@
 
 #include "support/Modal.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace {
 
 using FormacaoPreco::Regime;
@@ -135,6 +138,53 @@ TEST_F(FormacaoPrecoTest, DialogComputesAsTheFocusMoves)
     // Opening and computing stored nothing.
     EXPECT_EQ(scalar("SELECT PRECOVENDA FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 20.0);
     EXPECT_TRUE(scalar("SELECT DEBITO_ICMS FROM PRODUTOS WHERE CODPRODUTO = 7").isNull());
+}
+
+// A price nobody formed stays empty through the dialog unless a step
+// computes it: no 0 lands in a price the user never priced.
+TEST_F(FormacaoPrecoTest, EmptyPricesStayEmptyWhenNotComputed)
+{
+    struct Caso {
+        const char *regime;
+        QVariant custoAntes;
+        QVariant custoDepois; // empty: stays empty
+    } casos[] = {
+        {"S", 11.0, 10.0},         // Simples: the cost is computed from the purchase price
+        {"X", QVariant(), QVariant()}, // another regime: nothing computes the empty cost
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.regime);
+        exec("DELETE FROM PRODUTOS");
+        produto(7, "7890000000017");
+        exec("UPDATE PRODUTOS SET CLAS_FISCAL = ?, PRECOCUSTO = ? WHERE CODPRODUTO = 7",
+             {QString::fromLatin1(c.regime), c.custoAntes.isNull() ? QVariant(QMetaType::fromType<double>()) : c.custoAntes});
+        QSqlQuery q(db());
+        ASSERT_TRUE(q.exec("SELECT * FROM PRODUTOS WHERE CODPRODUTO = 7") && q.next());
+        QVariantMap registro;
+        for (int i = 0; i < q.record().count(); ++i)
+            registro.insert(q.record().fieldName(i), q.value(i));
+        q.finish();
+
+        TFrmFormacaoPreco d(registro);
+        d.show();
+        QApplication::setActiveWindow(&d);
+        EXPECT_EQ(d.DBEdit8->text(), QString()); // the gross price was never formed
+        dialogs->clear();
+        percorre(d);
+        EXPECT_EQ(d.DBEdit8->text(), QString());
+        Ui::click(&d, "BitBtn1");
+        ASSERT_EQ(d.resultado(), TFrmFormacaoPreco::Resultado::Confirmado);
+        EXPECT_TRUE(scalar("SELECT PRECO_ANTERIOR FROM PRODUTOS WHERE CODPRODUTO = 7").isNull());
+        EXPECT_TRUE(scalar("SELECT VALOR_PRAZO FROM PRODUTOS WHERE CODPRODUTO = 7").isNull());
+        EXPECT_TRUE(scalar("SELECT LUCRO_LIQUIDO FROM PRODUTOS WHERE CODPRODUTO = 7").isNull());
+        EXPECT_EQ(scalar("SELECT PRECOVENDA FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 20.0);
+        EXPECT_EQ(scalar("SELECT PRECOATACADO FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 20.0);
+        const QVariant custo = scalar("SELECT PRECOCUSTO FROM PRODUTOS WHERE CODPRODUTO = 7");
+        EXPECT_EQ(custo.isNull(), c.custoDepois.isNull());
+        if (!c.custoDepois.isNull()) {
+            EXPECT_DOUBLE_EQ(custo.toDouble(), c.custoDepois.toDouble());
+        }
+    }
 }
 
 TEST_F(FormacaoPrecoTest, ButtonsConfirmCancelAndClose)

@@ -1,5 +1,6 @@
 #include "admin/screens/TFrmLogin.h"
 
+#include "core/AtualizacaoEsquema.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
@@ -242,6 +243,15 @@ void TFrmLogin::ConectaBanco()
         QString erro;
         if (!DM->conectaPrincipal(nome, &erro))
             throw DbError(erro);
+        // A database made by an earlier version is brought to this one's
+        // schema before anything reads it; the user is told what changed.
+        const AtualizacaoEsquema::Resultado r = AtualizacaoEsquema::executa(DM->IBDatabase1());
+        if (!r.ok()) {
+            DM->desconectaPrincipal();
+            throw DbError(AtualizacaoEsquema::mensagem(r));
+        }
+        if (!r.feitos.isEmpty())
+            Dialogs::show(AtualizacaoEsquema::mensagem(r), QString(), this);
     }
     Edit1->setEnabled(false);
     SpdFind->setEnabled(false);

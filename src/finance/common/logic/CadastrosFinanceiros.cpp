@@ -132,6 +132,11 @@ bool TipoVendaEmTitulo(int codigo)
     return existe(QStringLiteral("SELECT FIRST 1 1 FROM CONTA WHERE CONT_CODCOBRANCA = ?"), codigo);
 }
 
+bool OperadoraEmVenda(int codigo)
+{
+    return existe(QStringLiteral("SELECT FIRST 1 1 FROM ORCAMENTO WHERE COD_OPERADORA = ?"), codigo);
+}
+
 QString TipoCfop(const QString &estoque)
 {
     return estoque.trimmed() == QLatin1String("ENTRADA") ? QStringLiteral("E") : QStringLiteral("S");

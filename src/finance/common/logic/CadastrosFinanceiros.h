@@ -29,6 +29,7 @@ bool BancoEmTitulo(int codigo);         // CONTA.CONT_CODBANCO
 bool TipoDocumentoEmDocumento(int codigo); // ORCAMENTO / ENTRADAMERCADORIA.CODDOCUMENTO
 bool TipoVendaEmDocumento(int codigo);  // ORCAMENTO / ENTRADAMERCADORIA.CODVENDA
 bool TipoVendaEmTitulo(int codigo);     // CONTA.CONT_CODCOBRANCA
+bool OperadoraEmVenda(int codigo);      // ORCAMENTO.COD_OPERADORA
 
 // A CFOP of the list that a transaction with stock effect `estoque` offers
 // (entry codes for "ENTRADA", exit codes otherwise).

@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "core/EscolhaArquivo.h"
+#include "finance/common/logic/CadastrosFinanceiros.h"
 #include "ui/FormularioUnico.h"
 
 #include <QHBoxLayout>
@@ -61,6 +62,13 @@ void TFrmOperadoraCartao::mostraGravura()
     DBImage1->setPixmap(imagem.isNull() ? imagem
                                         : imagem.scaled(DBImage1->size() - QSize(4, 4), Qt::KeepAspectRatio,
                                                         Qt::SmoothTransformation));
+}
+
+bool TFrmOperadoraCartao::podeExcluir()
+{
+    const int codigo = tabela().valor(definicao().chave).toInt();
+    return livreParaExcluir([codigo] { return Financeiro::OperadoraEmVenda(codigo); },
+                            QStringLiteral("Operadora de cartão usada em vendas, não pode ser excluída ! "));
 }
 
 void TFrmOperadoraCartao::BitBtn1Click()

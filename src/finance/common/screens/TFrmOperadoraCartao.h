@@ -21,6 +21,9 @@ public:
 public slots:
     void BitBtn1Click();
 
+protected:
+    bool podeExcluir() override;
+
 private:
     void mostraGravura();
 };

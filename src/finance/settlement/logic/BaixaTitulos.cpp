@@ -202,6 +202,14 @@ Resultado baixa(Transaction &tx, const Baixa &b)
     const bool parcial = receber && b.parcialConfirmada && ehParcial(r.previsto, tomado);
     r.saldo = parcial ? r.previsto - tomado : Dinheiro();
     r.pago = (tomado > r.previsto || parcial) ? tomado : r.previsto;
+    // Short of the expected amount within the tolerance: the title is settled
+    // in full, the cash book gets what was received and the difference is
+    // the title's discount.
+    Dinheiro desconto = b.desconto;
+    if (receber && !parcial && tomado < r.previsto && !ehParcial(r.previsto, tomado)) {
+        desconto += r.previsto - tomado;
+        r.pago = tomado;
+    }
     const Dinheiro recebido = b.recebido && !b.recebido->negativo() ? *b.recebido : tomado;
 
     QString descricao = t.descricao;
@@ -213,7 +221,7 @@ Resultado baixa(Transaction &tx, const Baixa &b)
                        "CONT_DESCONTOJUROS = ?, CONT_VALORJUROS = ?, CONT_DESCRICAO = ? "
                        "WHERE CONT_CODIGO = ? AND CONT_SITUACAO IS DISTINCT FROM ? "
                        "AND CONT_SITUACAO IS DISTINCT FROM ?"),
-        {Paga, b.usuario, b.pagamento, r.encargos.paraBanco(), b.desconto.paraBanco(), r.pago.paraBanco(), descricao,
+        {Paga, b.usuario, b.pagamento, r.encargos.paraBanco(), desconto.paraBanco(), r.pago.paraBanco(), descricao,
          b.conta, Paga, Cancelada});
     if (u.numRowsAffected() != 1)
         throw ConflitoConcorrente(QStringLiteral("O título %1 foi alterado em outra estação.").arg(b.conta));
@@ -256,18 +264,42 @@ Resultado baixa(Transaction &tx, const Baixa &b)
         s.vencimento = vencimentoDoSaldo(b.pagamento, t.vencimento);
         s.valor = r.saldo;
         s.situacao = NaoPaga;
-        s.descricao = QStringLiteral("Saldo do Controle: %1").arg(b.conta);
-        s.especificacao = 0;
+        s.descricao = descricaoSaldo(b.conta);
+        s.especificacao = t.especificacao;
         s.codigo = 0;
         r.tituloSaldo = Titulos::gravaTitulo(tx, s, true);
     }
     return r;
 }
 
+QString descricaoSaldo(int conta) { return QStringLiteral("Saldo do Controle: %1").arg(conta); }
+
 void desfaz(Transaction &tx, int conta)
 {
     if (leParaBaixa(tx, conta).situacao != Paga)
         throw DbError(QStringLiteral("Somente uma conta \"Paga\" pode ter a baixa desfeita."));
+    // The remainder title of a partial settlement goes with it, unless it was
+    // paid meanwhile: that settlement is undone first.
+    QSqlQuery saldos = Sql::executa(
+        tx, QStringLiteral("SELECT CONT_CODIGO, CONT_SITUACAO FROM CONTA WHERE CONT_DESCRICAO = ? WITH LOCK"),
+        {descricaoSaldo(conta)});
+    QList<int> apagar;
+    while (saldos.next()) {
+        const int saldo = saldos.value(0).toInt();
+        if (saldos.value(1).toString() == Paga)
+            throw DbError(mensagemSaldoPago(saldo));
+        apagar << saldo;
+    }
+    for (int saldo : apagar)
+        Sql::executa(tx, QStringLiteral("DELETE FROM CONTA WHERE CONT_CODIGO = ?"), {saldo});
+    // The settlement's cash row: the latest row of this title written by a
+    // settlement (a sale's rows share the document column with other codes).
+    Sql::executa(tx,
+                 QStringLiteral("DELETE FROM CAIXA WHERE CODCAIXA = (SELECT MAX(CODCAIXA) FROM CAIXA "
+                                "WHERE CODDOCUMENTO = ? AND (DESCRICAO STARTING WITH 'Baixa [' "
+                                "OR DESCRICAO STARTING WITH 'Baixa Parcial [' OR DESCRICAO STARTING WITH ? "
+                                "OR DESCRICAO STARTING WITH ?))"),
+                 {conta, QStringLiteral("Pagamento [ %1 - ").arg(conta), QStringLiteral("Pg Parcial [ %1 - ").arg(conta)});
     Sql::executa(tx,
                  QStringLiteral("UPDATE CONTA SET CONT_DATAPAGA = NULL, CONT_SITUACAO = ?, CONT_JUROS = 0, "
                                 "CONT_DESCONTOJUROS = 0, CONT_VALORJUROS = 0 WHERE CONT_CODIGO = ?"),
@@ -276,7 +308,12 @@ void desfaz(Transaction &tx, int conta)
 
 QString mensagemDesfeita()
 {
-    return QStringLiteral("Conta Desfeita com sucesso, o Usuário deverá realizar no caixa uma rotina de estorno!!! ");
+    return QStringLiteral("Conta Desfeita com sucesso: o lançamento no caixa e o título do saldo foram excluídos!!");
+}
+
+QString mensagemSaldoPago(int saldo)
+{
+    return QStringLiteral("O saldo desta baixa (conta %1) já foi pago: desfaça primeiro a baixa do saldo.").arg(saldo);
 }
 
 void gravaAlteracoes(Transaction &tx, int conta, const QVariant &pagamento, Dinheiro desconto)

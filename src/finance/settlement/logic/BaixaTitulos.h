@@ -24,7 +24,7 @@ inline const QString NaoPaga = QStringLiteral("Nao Paga");
 inline const QString Cancelada = QStringLiteral("Cancelada");
 
 // A difference up to this much below the expected amount settles the title
-// in full at the expected amount.
+// in full: the amount received is what is paid, the difference a discount.
 constexpr Dinheiro Tolerancia = Dinheiro::deCentavos(100);
 
 // Late charges: interest at juroMensal / 3000 a day (the monthly rate in per
@@ -106,9 +106,14 @@ QString descricaoPagamento(int conta, const QString &fornecedor, bool parcial);
 QString descricaoRecebimento(int cliente, const QString &nome, Dinheiro recebido, Dinheiro troco, bool parcial);
 
 // Returns a paid title to "Nao Paga" (payment date, charges, discount and
-// amount paid cleared). Only a "Paga" title; its cash row stays. Throws DbError.
+// amount paid cleared) and removes, in the same transaction, the cash row of
+// its settlement and the unpaid remainder title of a partial settlement.
+// Only a "Paga" title; refused while the remainder title is paid. Throws DbError.
 void desfaz(Transaction &tx, int conta);
 QString mensagemDesfeita();
+QString mensagemSaldoPago(int saldo);
+// The description of the remainder title a partial settlement of `conta` leaves.
+QString descricaoSaldo(int conta);
 
 // Stores the title's editable fields without settling (payment date and
 // discount as typed). Throws DbError.

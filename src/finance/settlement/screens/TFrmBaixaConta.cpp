@@ -306,8 +306,11 @@ void TFrmBaixaConta::calcula(Dinheiro desconto)
     LabelMulta->setText(Prefixo + m_encargos.multa.textoSemMilhar());
     LabelPrincipal->setText(Prefixo + principal.textoSemMilhar());
     LabelValTotal->setText(Prefixo + (principal + m_encargos.total()).textoSemMilhar());
-    poeValor(m_juros, m_encargos.total());
-    poeValor(m_valorPago, previsto);
+    // A settled title shows what its settlement stored, not what settling
+    // it today would take.
+    const bool paga = m_titulo->situacao == Paga;
+    poeValor(m_juros, paga ? m_titulo->juros.value_or(Dinheiro()) : m_encargos.total());
+    poeValor(m_valorPago, paga ? m_titulo->valorPago.value_or(Dinheiro()) : previsto);
     poeValor(valorprevisto, previsto);
     poeValor(valorparcial, Dinheiro());
     poeValor(NumTotalEncargos, previsto);

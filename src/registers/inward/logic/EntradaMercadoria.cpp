@@ -528,6 +528,16 @@ std::optional<Fornecedor> LeFornecedor(QSqlDatabase db, int controle)
     return Fornecedor{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString().trimmed()};
 }
 
+QString EstadoDaLoja(QSqlDatabase db, const QString &parametroCidade, int empresa)
+{
+    const QString uf = parametroCidade.trimmed();
+    if (!uf.isEmpty())
+        return uf;
+    return Sql::valor(db, QStringLiteral("SELECT SIGLA_UF FROM EMPRESA WHERE CODEMPRESA = ?"), {empresa})
+        .toString()
+        .trimmed();
+}
+
 std::optional<int> LocalizaNota(QSqlDatabase db, const QString &numDoc, int fornecedor, const QString &tipo)
 {
     return inteiro(Sql::valor(db,

@@ -179,6 +179,9 @@ struct Fornecedor {
     QString nome, estado;
 };
 std::optional<Fornecedor> LeFornecedor(QSqlDatabase db, int controle);
+// The shop's state for the interstate CFOP: the parameters' CIDADE, or the
+// state (SIGLA_UF) of company `empresa` when the parameters have none.
+QString EstadoDaLoja(QSqlDatabase db, const QString &parametroCidade, int empresa);
 
 // The note search dialog: by invoice number, supplier and type (all three
 // equal), or by control number.

@@ -58,8 +58,9 @@ bool TFrmEntradaMercadoria::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn) {
         entra(w);
     } else if (event->type() == QEvent::FocusOut) {
-        const auto razao = static_cast<QFocusEvent *>(event)->reason();
-        if (m_editando && !m_verificando && razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
+        // Checked when the user leaves for another field of this window: not
+        // when the field's own list opens, nor for another window.
+        if (m_editando && !m_verificando && Form::saidaParaOutroCampo(w, static_cast<QFocusEvent *>(event))) {
             m_verificando = true;
             const bool ok = sai(w);
             m_verificando = false;
@@ -120,7 +121,9 @@ void TFrmEntradaMercadoria::entra(QWidget *w)
         if (cfop == QLatin1String("1102") && !vazio(DBLookupFornecedor)) {
             try {
                 const auto f = EntradaMercadoria::LeFornecedor(DM->IBDatabase1(), DBLookupFornecedor->currentData().toInt());
-                const QString uf = DM->parametro(QStringLiteral("CIDADE")).toString().trimmed();
+                const QString uf = EntradaMercadoria::EstadoDaLoja(DM->IBDatabase1(),
+                                                                   DM->parametro(QStringLiteral("CIDADE")).toString(),
+                                                                   sessao().EditCoEmpresa.trimmed().toInt());
                 if (f && !f->estado.isEmpty() && !uf.isEmpty() && f->estado.compare(uf, Qt::CaseInsensitive) != 0)
                     cfop = QStringLiteral("2102");
             } catch (const DbError &e) {

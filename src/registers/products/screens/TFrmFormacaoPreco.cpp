@@ -60,6 +60,15 @@ double numero(const QVariant &v)
     }
     return v.toDouble();
 }
+
+// A value the product holds, or an empty one when the column is empty: a
+// price nobody formed stays empty unless a step computes it.
+QVariant valorOuVazio(const QVariant &v)
+{
+    if (v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()))
+        return {};
+    return numero(v);
+}
 } // namespace
 
 TFrmFormacaoPreco::TFrmFormacaoPreco(const QVariantMap &produto, QWidget *parent)
@@ -70,9 +79,9 @@ TFrmFormacaoPreco::TFrmFormacaoPreco(const QVariantMap &produto, QWidget *parent
     setTag(this, 16);
 
     for (const Coluna &c : Colunas)
-        m_valores.insert(QString::fromLatin1(c.coluna), numero(produto.value(QString::fromLatin1(c.coluna))));
+        m_valores.insert(QString::fromLatin1(c.coluna), valorOuVazio(produto.value(QString::fromLatin1(c.coluna))));
     for (const char *c : Calculadas)
-        m_valores.insert(QString::fromLatin1(c), numero(produto.value(QString::fromLatin1(c))));
+        m_valores.insert(QString::fromLatin1(c), valorOuVazio(produto.value(QString::fromLatin1(c))));
     // The ICMS debit on sale is the product's rate (shown, not stored until
     // the values are confirmed or handed back).
     m_valores.insert(QStringLiteral("DEBITO_ICMS"), numero(produto.value(QStringLiteral("ALIQUOTA"))));
@@ -137,10 +146,10 @@ TFrmFormacaoPreco::TFrmFormacaoPreco(const QVariantMap &produto, QWidget *parent
             if (!t.isEmpty() && !ok)
                 d = QLocale::c().toDouble(t, &ok);
             if (t.isEmpty())
-                ok = true; // an empty percentage counts as 0
+                ok = true; // an empty field counts as 0 and is stored empty
             if (ok) {
                 m_invalidas.remove(coluna);
-                m_valores.insert(coluna, d);
+                m_valores.insert(coluna, t.isEmpty() ? QVariant() : QVariant(d));
             } else {
                 m_invalidas.insert(coluna);
             }
@@ -200,6 +209,11 @@ void TFrmFormacaoPreco::mostra(const QString &coluna)
     QLineEdit *e = m_edits.value(coluna);
     if (!e)
         return;
+    m_invalidas.remove(coluna);
+    if (m_valores.value(coluna).isNull()) {
+        e->clear();
+        return;
+    }
     // Shown rounded; the value itself keeps every decimal.
     const double d = v(coluna);
     QString t = QLocale().toString(d, 'f', 6);
@@ -227,14 +241,20 @@ FormacaoPreco::Entrada TFrmFormacaoPreco::entrada() const
     return Produtos::entradaDe(p);
 }
 
+// Each step writes its price only when it computes one: a price it leaves
+// alone keeps what it holds, empty included.
 void TFrmFormacaoPreco::DBEdit7Enter()
 {
+    if (entrada().regime == FormacaoPreco::Regime::Outro)
+        return;
     m_valores.insert(QStringLiteral("PRECOCUSTO"), FormacaoPreco::custo(entrada(), v(QStringLiteral("PRECOCUSTO"))));
     mostra(QStringLiteral("PRECOCUSTO"));
 }
 
 void TFrmFormacaoPreco::DBEdit8Enter()
 {
+    if (entrada().lucro == 0)
+        return;
     m_valores.insert(QStringLiteral("PRECO_ANTERIOR"),
                      FormacaoPreco::bruto(entrada(), v(QStringLiteral("PRECOCUSTO")), v(QStringLiteral("PRECO_ANTERIOR"))));
     mostra(QStringLiteral("PRECO_ANTERIOR"));
@@ -246,6 +266,8 @@ void TFrmFormacaoPreco::DBEdit12Enter()
     p.venda = v(QStringLiteral("PRECOVENDA"));
     p.indexado = v(QStringLiteral("PRECOATACADO"));
     p.prazo = v(QStringLiteral("VALOR_PRAZO"));
+    if (entrada().lucro == 0)
+        return;
     FormacaoPreco::venda(entrada(), v(QStringLiteral("PRECO_ANTERIOR")), p);
     m_valores.insert(QStringLiteral("PRECOVENDA"), p.venda);
     m_valores.insert(QStringLiteral("PRECOATACADO"), p.indexado);
@@ -318,8 +340,13 @@ bool TFrmFormacaoPreco::valoresValidos()
 QVariantMap TFrmFormacaoPreco::valores() const
 {
     QVariantMap r = m_valores;
-    // The margin follows the prices as they stand.
-    r.insert(QStringLiteral("MARLUCRO"), v(QStringLiteral("PRECOVENDA")) - v(QStringLiteral("PRECOCUSTO")));
+    // The margin follows the prices as they stand (none while both are empty).
+    if (!r.value(QStringLiteral("PRECOVENDA")).isNull() || !r.value(QStringLiteral("PRECOCUSTO")).isNull())
+        r.insert(QStringLiteral("MARLUCRO"), v(QStringLiteral("PRECOVENDA")) - v(QStringLiteral("PRECOCUSTO")));
+    // Empty values are stored as empty numbers.
+    for (auto it = r.begin(); it != r.end(); ++it)
+        if (it.value().isNull())
+            it.value() = QVariant(QMetaType::fromType<double>());
     return r;
 }
 
