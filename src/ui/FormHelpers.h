@@ -5,11 +5,10 @@
 // its Tag.
 #include <QString>
 #include <functional>
-
-class QFocusEvent;
 #include <initializer_list>
 
 class QAbstractButton;
+class QFocusEvent;
 class QBoxLayout;
 class QGridLayout;
 class QGroupBox;
