@@ -1,0 +1,139 @@
+// Benchmark of the sale's save and deletion (not a test): on a generated
+// shop, a sale of 50 lines is posted (not timed), then timed: its first save
+// with its cash row and down payment (checks, situation words, the cash
+// rows, all in one transaction) and its deletion (both cash rows found by the
+// document and their kind, every line's stock given back, lines and
+// document removed).
+//
+//   bench_gravacao_venda [loja|pequena] [documents]   (default loja, 20)
+#include "core/DataModule.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
+#include "Bancada.h"
+#include "GeradorDados.h"
+#include "sales/logic/DocumentoVenda.h"
+#include "sales/logic/NumeracaoVenda.h"
+#include "sales/logic/PreVenda.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Bancada::maximo;
+using Bancada::mediana;
+using Bancada::ms;
+
+constexpr int Linhas = 50;
+
+void imprime(const char *oque, const std::vector<double> &v)
+{
+    std::printf("%-66s median %8.2f ms, max %8.2f ms\n", oque, mediana(v), maximo(v));
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("VENDRAL"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
+    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
+        std::printf("escala: loja ou pequena\n");
+        return 1;
+    }
+    const int documentos = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 20;
+    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(
+                            QStringLiteral("bench_gravacao_venda"), escala,
+                            QStringLiteral("%1 sales of %2 lines saved and deleted").arg(documentos).arg(Linhas))));
+
+    QTemporaryDir pasta;
+    auto dialogos = Bancada::abreLoja(pasta.path());
+    if (!dialogos)
+        return 0;
+    try {
+        QSqlDatabase db = DM->IBDatabase1();
+        GeradorDados::Opcoes o;
+        o.escala = escala;
+        const auto r = GeradorDados::gera(db, o);
+        std::printf("data generated in %.1f s; cash book rows: %d\n", r.segundos,
+                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toInt());
+        {
+            Transaction tx(db);
+            Sql::executa(tx, QStringLiteral("INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA, ESTOQUE, EMITENTE, "
+                                            "PRECO, QTD_ITENS, FORMAPAGAMENTO, DOC_CFOP) VALUES (991, 'VENDA CAIXA BENCH', "
+                                            "'OE', 'SAIDA', 'CLIENTE', 'VENDA', 500, 'AVISTA', '5102')"));
+            Sql::executa(tx, QStringLiteral("INSERT INTO TIPOVENDA (NUMERO, DESCRICAO, ENVIA_CAIXA, FATOR, "
+                                            "COD_FINALIZADORA, COD_ESPECIFICACAO) VALUES (991, 'BENCH CAIXA', 'S', 1, 1, 1)"));
+            tx.commit();
+        }
+        const Venda::Ambiente a = Venda::ambienteDaSessao();
+        const Venda::Transacao transacao = *Venda::leTransacao(db, 991);
+        std::vector<Venda::Produto> produtos;
+        {
+            QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT FIRST 400 CODPRODUTO FROM PRODUTOS "
+                                                           "WHERE COALESCE(PRECOVENDA, 0) > 0 ORDER BY CODPRODUTO"));
+            while (q.next())
+                if (const auto p = Venda::leProduto(db, q.value(0).toInt()))
+                    produtos.push_back(*p);
+        }
+        if (produtos.size() < size_t(Linhas)) {
+            std::printf("too few products\n");
+            return 0;
+        }
+        const int cliente = Sql::valor(db, QStringLiteral("SELECT MAX(COD_CLI) FROM CLIENTE")).toInt();
+
+        std::vector<double> gravacoes, exclusoes;
+        for (int d = 0; d < documentos; ++d) {
+            Venda::DocumentoVenda v;
+            emTransacao(db, [&](Transaction &tx) {
+                v.cabecalho = Venda::novoCabecalho(Venda::NovaChaveOrcamento(tx, a.contador), a);
+            });
+            v.cabecalho.transacao = 991;
+            v.cabecalho.plano = 991;
+            v.cabecalho.cliente = cliente;
+            v.cabecalho.numDoc = QString::number(Venda::TomaNumeroPreVenda(a.contador));
+            v.cabecalho.entrada = Dinheiro::deCentavos(1000);
+            Venda::DadosLinha dl;
+            dl.transacao = transacao;
+            dl.ufEmpresa = a.parametros.ufEmpresa;
+            dl.cfopDocumento = v.cabecalho.cfop;
+            for (int i = 0; i < Linhas; ++i)
+                v.linhas << Venda::linhaDoProduto(produtos[size_t((d * 7 + i) % produtos.size())], 1 + i % 3, dl);
+            emTransacao(db, [&](Transaction &tx) { v = Venda::GravaItens(tx, v, a); });
+
+            QElapsedTimer t;
+            t.start();
+            Venda::ResultadoGravacao g;
+            emTransacao(db, [&](Transaction &tx) { g = Venda::GravaVenda(tx, v, true, a); });
+            gravacoes.push_back(ms(t));
+            if (!g.lancadoNoCaixa || g.entrada.entrada != Venda::Entrada::Lancada) {
+                std::printf("the save wrote no cash rows\n");
+                return 1;
+            }
+
+            t.restart();
+            Venda::ResultadoExclusao e;
+            emTransacao(db, [&](Transaction &tx) { e = Venda::ExcluiVenda(tx, v.cabecalho.codigo, a); });
+            exclusoes.push_back(ms(t));
+            if (e.exclusao != Venda::Exclusao::Excluida || !e.caixaExcluido) {
+                std::printf("the sale was not deleted with its cash rows\n");
+                return 1;
+            }
+        }
+        imprime("first save of a sale of 50 lines with its cash row and down payment:", gravacoes);
+        imprime("deleting it (cash rows, stock of 50 lines given back):", exclusoes);
+    } catch (const DbError &e) {
+        std::printf("failed: %s\n", qPrintable(e.text()));
+    }
+    delete DM;
+    DM = nullptr;
+    return 0;
+}
