@@ -155,7 +155,7 @@ TEST_F(OrcamentoGravacao, SaveTableOfSituationWordsAndTheSalesCashRow)
         {"counter sale, cheque plan without cash book", TrVenda, PlCheque, "Nao Pago|NF|S", false, true},
         {"quotation, plan to the cash book", TrOrcamento, PlVista, "Nao Pago|OR|O", false, true},
         {"pre-sale", TrPreVenda, PlCartao, "Nao Pago|OR|O", false, true},
-        {"service", TrServico, PlVista, "Pago|NF|S", true, true},
+        {"pre-sale that takes the stock at once", TrPreVendaSaida, PlVista, "Pago|NF|S", true, true},
         {"invoice, plan to the cash book", TrNota, PlVista, "NotaFiscal|NF|S", true, false},
     };
     for (const Caso &c : casos) {

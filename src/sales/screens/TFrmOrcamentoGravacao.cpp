@@ -280,6 +280,12 @@ void TFrmOrcamento::DBEdit35Exit()
 {
     if (!editando())
         return;
+    // Judged once per value typed: leaving the field again as the focus
+    // comes and goes says nothing new (the save checks it anyway).
+    const QVariant entrada = documento().valor(QStringLiteral("ENTRADA"));
+    if (entrada == m_entradaJulgada)
+        return;
+    m_entradaJulgada = entrada;
     DocumentoVenda v = venda();
     totaliza(v);
     if (v.cabecalho.entrada > v.cabecalho.valorTotal) {
