@@ -142,7 +142,6 @@ private:
     QWidget *focoDaRecusa(const QString &mensagem);
     void mostraPainel();
     void comandosDoPainel(bool visiveis);
-    QVariant m_entradaJulgada; // the down payment last judged as its field was left
     void entra(QWidget *w);
     void dataSaiu();
     void transacaoSaiu(const QString &codigo);

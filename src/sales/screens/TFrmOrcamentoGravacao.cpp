@@ -280,12 +280,11 @@ void TFrmOrcamento::DBEdit35Exit()
 {
     if (!editando())
         return;
-    // Judged once per value typed: leaving the field again as the focus
-    // comes and goes says nothing new (the save checks it anyway).
-    const QVariant entrada = documento().valor(QStringLiteral("ENTRADA"));
-    if (entrada == m_entradaJulgada)
+    // Judged when the user typed in it: the focus passing through says
+    // nothing new (the save checks it anyway).
+    if (!DBEdit35->isModified())
         return;
-    m_entradaJulgada = entrada;
+    DBEdit35->setModified(false);
     DocumentoVenda v = venda();
     totaliza(v);
     if (v.cabecalho.entrada > v.cabecalho.valorTotal) {
@@ -301,8 +300,11 @@ void TFrmOrcamento::DBEdit35Exit()
 // supervisor password, and without it no discount is applied.
 void TFrmOrcamento::DBEdit25Exit()
 {
-    if (!editando())
+    // Only when the user typed in it: the focus passing through the field
+    // changes nothing.
+    if (!editando() || !DBEdit25->isModified())
         return;
+    DBEdit25->setModified(false);
     LabelDESC->setText(QStringLiteral("%"));
     auto aplica = [this](Dinheiro desconto) {
         define(QStringLiteral("DESCONTO"), desconto.paraBanco());
