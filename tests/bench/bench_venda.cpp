@@ -1,8 +1,9 @@
 // Benchmark of the sale document (not a test): on a generated shop, times
 // what the user waits for with a sale of 50 lines: each line posted (the
 // document, the line and its stock move in one transaction), the first save
-// (checks, situation, cash row), reopening it, saving it again unchanged,
-// and saving it at another plan (every line repriced).
+// (checks, situation, the sale's cash row and its down payment's), reopening
+// it, saving it again unchanged, saving it at another plan (every line
+// repriced) and deleting it (its cash rows, every line's stock given back).
 //
 //   bench_venda [pequena|loja] [documents]   (default pequena, 10)
 #include "core/DataModule.h"
@@ -88,7 +89,7 @@ int main(int argc, char **argv)
         }
         const int cliente = Sql::valor(db, QStringLiteral("SELECT MAX(COD_CLI) FROM CLIENTE")).toInt();
 
-        std::vector<double> postagens, gravacoes, aberturas, regravacoes, reprecificacoes;
+        std::vector<double> postagens, gravacoes, aberturas, regravacoes, reprecificacoes, exclusoes;
         for (int d = 0; d < documentos; ++d) {
             Venda::DocumentoVenda v;
             emTransacao(db, [&](Transaction &tx) {
@@ -98,6 +99,7 @@ int main(int argc, char **argv)
             v.cabecalho.plano = 1;
             v.cabecalho.cliente = cliente;
             v.cabecalho.numDoc = QString::number(Venda::TomaNumeroPreVenda(a.contador));
+            v.cabecalho.entrada = Dinheiro::deCentavos(1000);
             Venda::DadosLinha dl;
             dl.transacao = transacao;
             dl.ufEmpresa = a.parametros.ufEmpresa;
@@ -112,8 +114,14 @@ int main(int argc, char **argv)
             }
             QElapsedTimer t;
             t.start();
-            emTransacao(db, [&](Transaction &tx) { v = Venda::GravaVenda(tx, v, true, a).documento; });
+            Venda::ResultadoGravacao g;
+            emTransacao(db, [&](Transaction &tx) { g = Venda::GravaVenda(tx, v, true, a); });
             gravacoes.push_back(ms(t));
+            v = g.documento;
+            if (!g.lancadoNoCaixa || g.entrada.entrada != Venda::Entrada::Lancada) {
+                std::printf("the first save wrote no cash rows\n");
+                return 1;
+            }
 
             t.restart();
             v = Venda::AbreVenda(db, v.cabecalho.codigo);
@@ -131,12 +139,22 @@ int main(int argc, char **argv)
             t.restart();
             emTransacao(db, [&](Transaction &tx) { v = Venda::GravaVenda(tx, v, false, a).documento; });
             reprecificacoes.push_back(ms(t));
+
+            t.restart();
+            Venda::ResultadoExclusao e;
+            emTransacao(db, [&](Transaction &tx) { e = Venda::ExcluiVenda(tx, v.cabecalho.codigo, a); });
+            exclusoes.push_back(ms(t));
+            if (e.exclusao != Venda::Exclusao::Excluida || !e.caixaExcluido) {
+                std::printf("the sale was not deleted with its cash rows\n");
+                return 1;
+            }
         }
         imprime("posting one line (document, line, stock move; each line):", postagens);
-        imprime("first save of a sale of 50 lines (checks, situation, cash row):", gravacoes);
+        imprime("first save of a sale of 50 lines (checks, situation, cash rows):", gravacoes);
         imprime("reopening a sale of 50 lines:", aberturas);
         imprime("saving it again unchanged:", regravacoes);
         imprime("saving it at another plan (50 lines repriced):", reprecificacoes);
+        imprime("deleting it (cash rows, stock of 50 lines given back):", exclusoes);
     } catch (const DbError &e) {
         std::printf("failed: %s\n", qPrintable(e.text()));
     }

@@ -554,18 +554,18 @@ TEST_F(DocumentoVendaTest, DeletingGivesStockBackCancelsInvoicesAndIsRefusedWith
     EXPECT_FALSE(scalar("SELECT 1 FROM ORCAMENTO WHERE CODORCAMENTO = ?", {vazio.cabecalho.codigo}).isValid());
 }
 
-TEST_F(DocumentoVendaTest, TheDownPaymentIsACashRowOfItsOwnPostedOncePerAmount)
+TEST_F(DocumentoVendaTest, TheDownPaymentIsOneCashRowOfItsOwnThatFollowsItsAmount)
 {
     DocumentoVenda v = novo(TrVendaPrazo, PlPrazo, ClientePR, QStringLiteral("55"));
     v.linhas << linha(v, Parafuso, 10); // 110,00 at the 1.10 plan
     v.cabecalho.entrada = reais("30,00");
-    v = grava(posta(v), true).documento;
-    const Venda::Ambiente a = ambiente();
+    Venda::ResultadoGravacao r = grava(posta(v), true);
     const int cod = v.cabecalho.codigo;
-    const std::optional<int> caixa =
-        emUmaTransacao([&](Transaction &tx) { return Venda::LancaEntrada(tx, cod, a); });
-    ASSERT_TRUE(caixa.has_value());
-    const QVariantMap cx = registro("SELECT * FROM CAIXA WHERE CODCAIXA = ?", {*caixa});
+    EXPECT_EQ(r.entrada.entrada, Venda::Entrada::Lancada);
+    ASSERT_TRUE(r.entrada.caixa.has_value());
+    const int caixa = *r.entrada.caixa;
+    const QVariantMap cx = registro("SELECT * FROM CAIXA WHERE CODCAIXA = ?", {caixa});
+    EXPECT_EQ(cx.value("CODDOCUMENTO").toInt(), cod);
     EXPECT_EQ(cx.value("CCREDITO").toDouble(), 30.0);
     EXPECT_EQ(cx.value("ABERTURA_FECH").toString(), QStringLiteral("S"));
     EXPECT_EQ(cx.value("CA_CODIGOCONTA").toInt(), 1);
@@ -574,16 +574,32 @@ TEST_F(DocumentoVendaTest, TheDownPaymentIsACashRowOfItsOwnPostedOncePerAmount)
     EXPECT_EQ(cx.value("CODEMPRESA").toInt(), 1);
     EXPECT_EQ(cx.value("PROCESSO").toInt(), 3);
     EXPECT_TRUE(cx.value("COD_TIPO_VENDA").isNull());
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::LancaEntrada(tx, cod, a); }), Venda::Mensagem::JaNoCaixa);
     // The sale's own cash row is another: a term sale has none.
     EXPECT_FALSE(emUmaTransacao([&](Transaction &tx) { return Venda::lancamentoDaVenda(tx, cod); }).has_value());
-    // A changed amount is another down payment.
-    exec("UPDATE ORCAMENTO SET ENTRADA = 40 WHERE CODORCAMENTO = ?", {cod});
-    EXPECT_TRUE(emUmaTransacao([&](Transaction &tx) { return Venda::LancaEntrada(tx, cod, a); }).has_value());
-    EXPECT_EQ(linhasDeCaixa(cod), 2);
-    // No down payment, no row.
-    exec("UPDATE ORCAMENTO SET ENTRADA = 0 WHERE CODORCAMENTO = ?", {cod});
-    EXPECT_FALSE(emUmaTransacao([&](Transaction &tx) { return Venda::LancaEntrada(tx, cod, a); }).has_value());
+
+    // Saved again, or posted on its own, with the same amount: the row is
+    // there already and stays as it is.
+    const Venda::Ambiente a = ambiente();
+    r = grava(r.documento, false);
+    EXPECT_EQ(r.entrada.entrada, Venda::Entrada::JaNoCaixa);
+    EXPECT_EQ(emUmaTransacao([&](Transaction &tx) { return Venda::LancaEntrada(tx, cod, a); }).entrada,
+              Venda::Entrada::JaNoCaixa);
+    EXPECT_EQ(linhasDeCaixa(cod), 1);
+
+    // A changed amount updates that one row; taken away, the row goes.
+    DocumentoVenda w = r.documento;
+    w.cabecalho.entrada = reais("40,00");
+    r = grava(w, false);
+    EXPECT_EQ(r.entrada.entrada, Venda::Entrada::Atualizada);
+    EXPECT_EQ(r.entrada.caixa, caixa);
+    EXPECT_EQ(linhasDeCaixa(cod), 1);
+    EXPECT_EQ(scalar("SELECT CCREDITO FROM CAIXA WHERE CODCAIXA = ?", {caixa}).toDouble(), 40.0);
+    w.cabecalho.entrada = Dinheiro();
+    r = grava(w, false);
+    EXPECT_EQ(r.entrada.entrada, Venda::Entrada::Retirada);
+    EXPECT_EQ(linhasDeCaixa(cod), 0);
+    EXPECT_EQ(emUmaTransacao([&](Transaction &tx) { return Venda::LancaEntrada(tx, cod, a); }).entrada,
+              Venda::Entrada::Nenhuma);
 }
 
 TEST_F(DocumentoVendaTest, ANewKeySkipsDocumentsAlreadyThereAndLeavesTheCounterOnIt)

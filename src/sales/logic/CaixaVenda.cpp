@@ -19,6 +19,12 @@ QVariant textoOuNulo(const QString &t)
     return t.isEmpty() ? QVariant() : QVariant(t);
 }
 
+// The two kinds of a document's rows (see the header); each binds the key.
+const QString DaVenda = QStringLiteral("CODDOCUMENTO = ? AND COD_TIPO_VENDA IS NOT NULL "
+                                       "AND COALESCE(ABERTURA_FECH, '') = '' AND DESCRICAO STARTING WITH ' '");
+const QString DaEntrada = QStringLiteral("CODDOCUMENTO = ? AND ABERTURA_FECH = 'S' AND COD_TIPO_VENDA IS NULL "
+                                         "AND DESCRICAO STARTING WITH 'ENTRADA DO CLIENTE '");
+
 } // namespace
 
 QString descricaoVenda(const QString &plano, const QString &cliente, const QString &numDoc)
@@ -48,12 +54,21 @@ std::optional<int> parcelaDoDocumento(const QString &numDoc)
 
 std::optional<int> lancamentoDaVenda(Transaction &tx, int codOrcamento)
 {
-    const QVariant v = Sql::valor(tx,
-                                  QStringLiteral("SELECT FIRST 1 CODCAIXA FROM CAIXA WHERE CODDOCUMENTO = ? "
-                                                 "AND COD_TIPO_VENDA IS NOT NULL AND COALESCE(ABERTURA_FECH, '') = '' "
-                                                 "ORDER BY CODCAIXA"),
-                                  {codOrcamento});
+    const QVariant v = Sql::valor(
+        tx, QStringLiteral("SELECT FIRST 1 CODCAIXA FROM CAIXA WHERE ") + DaVenda + QStringLiteral(" ORDER BY CODCAIXA"),
+        {codOrcamento});
     return v.isValid() ? std::optional<int>(v.toInt()) : std::nullopt;
+}
+
+std::optional<LancamentoEntrada> lancamentoDeEntrada(Transaction &tx, int codOrcamento)
+{
+    QSqlQuery q = Sql::executa(
+        tx,
+        QStringLiteral("SELECT FIRST 1 CODCAIXA, CCREDITO FROM CAIXA WHERE ") + DaEntrada + QStringLiteral(" ORDER BY CODCAIXA"),
+        {codOrcamento});
+    if (!q.next())
+        return std::nullopt;
+    return LancamentoEntrada{q.value(0).toInt(), Dinheiro::doBanco(q.value(1))};
 }
 
 int insereLancamento(Transaction &tx, const LancamentoVenda &l)
@@ -88,21 +103,18 @@ void atualizaLancamento(Transaction &tx, const LancamentoVenda &l)
         throw DbError(QStringLiteral("Lançamento do caixa não encontrado: outra estação pode tê-lo excluído."));
 }
 
-bool excluiLancamentoDaVenda(Transaction &tx, int codOrcamento, int plano)
+int excluiLancamentosDaVenda(Transaction &tx, int codOrcamento)
 {
     return Sql::executa(tx,
-                        QStringLiteral("DELETE FROM CAIXA WHERE CODDOCUMENTO = ? AND COD_TIPO_VENDA = ? "
-                                       "AND COALESCE(ABERTURA_FECH, '') = ''"),
-                        {codOrcamento, plano})
-               .numRowsAffected()
-           > 0;
+                        QStringLiteral("DELETE FROM CAIXA WHERE (") + DaVenda + QStringLiteral(") OR (") + DaEntrada
+                            + QStringLiteral(")"),
+                        {codOrcamento, codOrcamento})
+        .numRowsAffected();
 }
 
-bool temLancamentoDeValor(Transaction &tx, int codOrcamento, Dinheiro credito)
+void excluiLancamento(Transaction &tx, int codCaixa)
 {
-    return Sql::valor(tx, QStringLiteral("SELECT FIRST 1 1 FROM CAIXA WHERE CODDOCUMENTO = ? AND CCREDITO = ?"),
-                      {codOrcamento, credito.paraBanco()})
-        .isValid();
+    Sql::executa(tx, QStringLiteral("DELETE FROM CAIXA WHERE CODCAIXA = ?"), {codCaixa});
 }
 
 } // namespace Venda

@@ -5,10 +5,14 @@
 // CODCAIXA, 0 for the first row), taken again when another workstation
 // wrote that key first.
 //
-// A sale's own row is the one of its key (CODDOCUMENTO = CODORCAMENTO) with
-// its plan (COD_TIPO_VENDA) and no row kind (ABERTURA_FECH empty): the down
-// payment ("S") and the booklet payments (no plan) of the same document are
-// other rows.
+// A document's rows are found by its key (CODDOCUMENTO = CODORCAMENTO) and
+// their kind, never by the key alone nor by the day and till (other rows
+// carry the same number in CODDOCUMENTO: booklet payments, the settlement of
+// a title whose number equals the key):
+// - the sale's own row: a plan (COD_TIPO_VENDA), no row kind (ABERTURA_FECH
+//   empty) and the sale's description (" " + plan + ...);
+// - the down payment: kind "S", no plan, the description "ENTRADA DO
+//   CLIENTE ...". A document has at most one of each.
 #include "core/Dinheiro.h"
 
 #include <QDate>
@@ -37,6 +41,19 @@ struct LancamentoVenda {
     QString marca;                   // ABERTURA_FECH ("S" for a down payment)
 };
 
+// What a save did with the document's down payment (ENTRADA).
+enum class Entrada {
+    Nenhuma,    // no down payment, no row
+    Lancada,    // its row appended
+    Atualizada, // its one row now holds the changed amount
+    Retirada,   // the down payment was taken away: its row removed
+    JaNoCaixa,  // its row already holds that amount ("Esta nota já foi para o caixa!!")
+};
+struct ResultadoEntrada {
+    Entrada entrada = Entrada::Nenhuma;
+    std::optional<int> caixa; // CODCAIXA of its row, while it has one
+};
+
 // " " + plan + " - " + the client's name (20 characters) + " - Doc.: " + number.
 QString descricaoVenda(const QString &plano, const QString &cliente, const QString &numDoc);
 // "ENTRADA DO CLIENTE " + the client code (16 characters) + " " + code and
@@ -50,14 +67,21 @@ std::optional<int> parcelaDoDocumento(const QString &numDoc);
 
 // The sale's own cash row, if it has one.
 std::optional<int> lancamentoDaVenda(Transaction &tx, int codOrcamento);
+// The down payment's cash row (its key and amount), if it has one.
+struct LancamentoEntrada {
+    int codigo = 0;
+    Dinheiro credito;
+};
+std::optional<LancamentoEntrada> lancamentoDeEntrada(Transaction &tx, int codOrcamento);
 // Appends the row with the next key; returns it.
 int insereLancamento(Transaction &tx, const LancamentoVenda &l);
 // Rewrites what a later save changes in the sale's row (not its date, time
 // or user). Throws DbError when the row is gone.
 void atualizaLancamento(Transaction &tx, const LancamentoVenda &l);
-// Removes the sale's row of plan `plano`; true when there was one.
-bool excluiLancamentoDaVenda(Transaction &tx, int codOrcamento, int plano);
-// True when a cash row of the document holds exactly `credito`.
-bool temLancamentoDeValor(Transaction &tx, int codOrcamento, Dinheiro credito);
+// Removes the document's sale and down-payment rows, whatever their day,
+// till or plan; the number removed.
+int excluiLancamentosDaVenda(Transaction &tx, int codOrcamento);
+// Removes one row by its key.
+void excluiLancamento(Transaction &tx, int codCaixa);
 
 } // namespace Venda

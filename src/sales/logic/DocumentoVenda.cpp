@@ -7,6 +7,7 @@
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "finance/titles/logic/DuplicatasCliente.h"
 #include "registers/stock/logic/Estoque.h"
 #include "sales/logic/CaixaVenda.h"
 #include "sales/logic/NumeracaoVenda.h"
@@ -620,6 +621,54 @@ DocumentoVenda conclui(Transaction &tx, Escrita &e, const Ambiente &a)
 
 } // namespace
 
+namespace {
+
+// The down payment of header `c` (as stored) in its one cash row.
+ResultadoEntrada lancaEntradaDe(Transaction &tx, const Cabecalho &c, const Ambiente &a)
+{
+    ResultadoEntrada r;
+    const std::optional<LancamentoEntrada> atual = lancamentoDeEntrada(tx, c.codigo);
+    if (!(c.entrada > Dinheiro())) {
+        if (atual) {
+            excluiLancamento(tx, atual->codigo);
+            r.entrada = Entrada::Retirada;
+        }
+        return r;
+    }
+    if (atual && atual->credito == c.entrada) {
+        r.entrada = Entrada::JaNoCaixa;
+        r.caixa = atual->codigo;
+        return r;
+    }
+    const std::optional<Cliente> cliente = leCliente(tx, c.cliente);
+    LancamentoVenda l;
+    l.codigo = atual ? atual->codigo : -1;
+    l.data = a.hoje;
+    l.hora = a.hora;
+    l.documento = c.codigo;
+    l.credito = c.entrada;
+    l.funcionario = c.vendedor;
+    l.comissao = c.comissao;
+    l.processo = a.parametros.processo;
+    l.empresa = a.empresa;
+    l.usuario = a.usuario;
+    l.descricao = descricaoEntrada(c.cliente, cliente ? cliente->nome : QString(), c.numDoc);
+    l.parcela = parcelaDoDocumento(c.numDoc);
+    l.contaCaixa = 1;
+    l.marca = QStringLiteral("S");
+    if (atual) {
+        atualizaLancamento(tx, l);
+        r.caixa = atual->codigo;
+        r.entrada = Entrada::Atualizada;
+    } else {
+        r.caixa = insereLancamento(tx, l);
+        r.entrada = Entrada::Lancada;
+    }
+    return r;
+}
+
+} // namespace
+
 DocumentoVenda GravaItens(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
 {
     Escrita e = prepara(tx, v, a);
@@ -708,11 +757,19 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
             r.lancadoNoCaixa = true;
         }
     }
+    r.entrada = lancaEntradaDe(tx, r.documento.cabecalho, a);
     // Last, once everything else went through: the number is recorded on the
     // counter connection.
     if (numeroNota)
         RegistraNumeroNota(a.contador, *numeroNota, a.registraParametros);
     return r;
+}
+
+QString recusaExclusao(Transaction &tx, int codigo)
+{
+    if (temParcelas(tx, codigo) || DuplicatasCliente::temTitulos(tx, codigo))
+        return Mensagem::ComParcelas;
+    return {};
 }
 
 ResultadoExclusao ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a)
@@ -721,16 +778,17 @@ ResultadoExclusao ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a)
     const Cabecalho &c = v.cabecalho;
     ResultadoExclusao r;
     if (v.linhas.isEmpty()) {
+        r.caixaExcluido = excluiLancamentosDaVenda(tx, codigo) > 0;
         Sql::executa(tx, QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {codigo});
         r.exclusao = Exclusao::SemItens;
         return r;
     }
-    if (temParcelas(tx, codigo))
-        throw DbError(Mensagem::ComParcelas);
+    if (const QString recusa = recusaExclusao(tx, codigo); !recusa.isEmpty())
+        throw DbError(recusa);
     if (c.status.trimmed() == Status::Cancelada)
         throw DbError(Mensagem::JaCancelada);
     const std::optional<Transacao> t = leTransacao(tx, c.transacao);
-    r.caixaExcluido = excluiLancamentoDaVenda(tx, codigo, c.plano);
+    r.caixaExcluido = excluiLancamentosDaVenda(tx, codigo) > 0;
     if (t && cancelaAoExcluir(t->sigla)) {
         Sql::executa(tx,
                      QStringLiteral("UPDATE ORCAMENTO SET CODVENDEDOR = 0, STATUS = ?, QUITADO = ? WHERE CODORCAMENTO = ?"),
@@ -753,7 +811,7 @@ ResultadoExclusao ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a)
     return r;
 }
 
-std::optional<int> LancaEntrada(Transaction &tx, int codigo, const Ambiente &a)
+ResultadoEntrada LancaEntrada(Transaction &tx, int codigo, const Ambiente &a)
 {
     QSqlQuery q = Sql::executa(tx,
                                QStringLiteral("SELECT ENTRADA, CODVENDEDOR, COMIISAO, NUM_DOC, CODCLIENTE FROM ORCAMENTO "
@@ -761,29 +819,14 @@ std::optional<int> LancaEntrada(Transaction &tx, int codigo, const Ambiente &a)
                                {codigo});
     if (!q.next())
         throw DbError(QStringLiteral("Documento %1 não encontrado em ORCAMENTO.").arg(codigo));
-    const Dinheiro entrada = Dinheiro::doBanco(q.value(0));
-    if (!(entrada > Dinheiro()))
-        return std::nullopt;
-    if (temLancamentoDeValor(tx, codigo, entrada))
-        throw DbError(Mensagem::JaNoCaixa);
-    const QString numDoc = q.value(3).toString();
-    const int codCliente = q.value(4).toInt();
-    const std::optional<Cliente> cliente = leCliente(tx, codCliente);
-    LancamentoVenda l;
-    l.data = a.hoje;
-    l.hora = a.hora;
-    l.documento = codigo;
-    l.credito = entrada;
-    l.funcionario = q.value(1).toInt();
-    l.comissao = Dinheiro::doBanco(q.value(2));
-    l.processo = a.parametros.processo;
-    l.empresa = a.empresa;
-    l.usuario = a.usuario;
-    l.descricao = descricaoEntrada(codCliente, cliente ? cliente->nome : QString(), numDoc);
-    l.parcela = parcelaDoDocumento(numDoc);
-    l.contaCaixa = 1;
-    l.marca = QStringLiteral("S");
-    return insereLancamento(tx, l);
+    Cabecalho c;
+    c.codigo = codigo;
+    c.entrada = Dinheiro::doBanco(q.value(0));
+    c.vendedor = q.value(1).toInt();
+    c.comissao = Dinheiro::doBanco(q.value(2));
+    c.numDoc = q.value(3).toString();
+    c.cliente = q.value(4).toInt();
+    return lancaEntradaDe(tx, c, a);
 }
 
 } // namespace Venda

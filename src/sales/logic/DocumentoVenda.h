@@ -32,6 +32,7 @@
 // as stored: ORCAMENTO.COMIISAO, CODFORNCEC; ITENS.CODEMRPRESA.
 #include "core/Dinheiro.h"
 #include "core/Documento.h"
+#include "sales/logic/CaixaVenda.h"
 #include "sales/logic/RegrasVenda.h"
 #include "sales/logic/TabelasVenda.h"
 
@@ -206,6 +207,7 @@ struct ResultadoGravacao {
     std::optional<int> caixa;   // CODCAIXA of the sale's cash row, when it has one
     bool lancadoNoCaixa = false; // this save appended that row
     bool reprecificado = false; // the lines were repriced at the new plan's factor
+    ResultadoEntrada entrada;   // the down payment's cash row
 };
 
 // "&Gravar": the save's checks (RegrasVenda recusaGravacao, the pre-sale or
@@ -231,15 +233,20 @@ struct ResultadoExclusao {
     Exclusao exclusao = Exclusao::Excluida;
     bool caixaExcluido = false; // the sale's cash row was removed
 };
-// "&Excluir (F4)": refused while the document has booklet instalments or is
-// already cancelled; otherwise its cash row goes and it is cancelled or
-// deleted by its acronym.
+// Why document `codigo` cannot be deleted: booklet instalments (CARNE) or
+// receivable titles of the sale (Mensagem::ComParcelas); empty when it can.
+QString recusaExclusao(Transaction &tx, int codigo);
+
+// "&Excluir (F4)": refused (recusaExclusao) while the document has booklet
+// instalments or receivable titles, and when it is already cancelled;
+// otherwise its sale and down-payment cash rows go, wherever they are, and
+// it is cancelled or deleted by its acronym.
 ResultadoExclusao ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a);
 
-// The down payment (ENTRADA) of a stored document as a cash row of the
-// session's company ("S", cash account 1); nothing when there is none.
-// Refused ("Esta nota já foi para o caixa!!") when a cash row of the
-// document with that amount exists. Returns the cash row's key.
-std::optional<int> LancaEntrada(Transaction &tx, int codigo, const Ambiente &a);
+// The down payment (ENTRADA) of a stored document as its one cash row of
+// the session's company ("S", cash account 1): appended when there is
+// none, the same row updated when the amount changed, left alone (JaNoCaixa)
+// when it already holds the amount, removed when the down payment went.
+ResultadoEntrada LancaEntrada(Transaction &tx, int codigo, const Ambiente &a);
 
 } // namespace Venda

@@ -29,18 +29,28 @@ bool senhaSupervisorCerta(const QString &digitada)
     return BaixaTitulos::confereSenhaSupervisor(digitada) == BaixaTitulos::Senha::Certa;
 }
 
+bool LiberaComSenha(QSqlDatabase db, int usuario, const QString &titulo, const QString &prompt, const QString &errada,
+                    const QString &certa)
+{
+    if (usuarioDispensaSenha(db, usuario))
+        return true;
+    if (!senhaSupervisorCerta(PedeSenha(titulo, prompt))) {
+        Dialogs::warning(errada);
+        return false;
+    }
+    Dialogs::show(certa);
+    return true;
+}
+
 QString ConfirmaNumeroNota(QSqlDatabase db, int usuario, const QString &proposto, const QString &digitado)
 {
-    if (digitado.trimmed() == proposto.trimmed() || usuarioDispensaSenha(db, usuario))
+    if (digitado.trimmed() == proposto.trimmed())
         return digitado;
-    const QString senha = PedeSenha(QStringLiteral("Senha Parâmetro, Alterar Documento "),
-                                    QStringLiteral("Digite Senha para alterar Nr. Documento:"));
-    if (!senhaSupervisorCerta(senha)) {
-        Dialogs::warning(QStringLiteral("Senha Administrador Errada"));
-        return proposto;
-    }
-    Dialogs::show(QStringLiteral("Sequencia da Nota Fiscal Alterada"));
-    return digitado;
+    return LiberaComSenha(db, usuario, QStringLiteral("Senha Parâmetro, Alterar Documento "),
+                          QStringLiteral("Digite Senha para alterar Nr. Documento:"),
+                          QStringLiteral("Senha Administrador Errada"), QStringLiteral("Sequencia da Nota Fiscal Alterada"))
+               ? digitado
+               : proposto;
 }
 
 } // namespace Venda

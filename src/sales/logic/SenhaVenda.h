@@ -18,6 +18,13 @@ QString PedeSenha(const QString &titulo, const QString &prompt);
 // The typed text is the supervisor password (an empty password never is).
 bool senhaSupervisorCerta(const QString &digitada);
 
+// The supervisor password for an action that needs it: a user without TIPO
+// is asked (caption `titulo`, prompt `prompt`); a wrong answer (or none)
+// shows `errada`, the right one `certa`. True when the user is exempt or
+// gave the right password.
+bool LiberaComSenha(QSqlDatabase db, int usuario, const QString &titulo, const QString &prompt, const QString &errada,
+                    const QString &certa);
+
 // A changed invoice number (the number field left with a number other than
 // the one proposed): a user without TIPO gives the supervisor password
 // ("Senha Parâmetro, Alterar Documento "); a wrong one says "Senha

@@ -357,6 +357,7 @@ void TFrmOrcamento::montaTela()
     lt->addWidget(Form::rotulo(QStringLiteral("Total"), totais));
     DBEdit26->setMaximumWidth(110);
     lt->addWidget(DBEdit26);
+    montaGravacao(lt);
 
     auto *botoes = Form::painelBotoes(QStringLiteral("PanelBotoes"), true,
                                       {BtnNovo, BtnGravar, BtnEditar, BtnExcluir, BtnImprimir, BitBtn12, BitBtn11,
@@ -390,7 +391,8 @@ void TFrmOrcamento::montaTela()
     QWidget *ordem[] = {DBEdit3,       DBLookupFilial,    DBEdit5,           DBLookupComboBox3,
                         DBEdit6,       DBLookupComboBox4, DBEditCli,         DBLookupComboBox5,
                         DBEditCodVendedor, DBEditEntradaSaida, DBLookupVendedor, DBLookupTransPortadora,
-                        DBEdit11,      DBEditCFOP,        DBLookupComboBox1, DBEdit25};
+                        DBEdit11,      DBEditCFOP,        DBLookupComboBox1, DBEdit25,
+                        DBEdit35};
     for (size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
     for (QWidget *w : std::initializer_list<QWidget *>{DBEdit2, DBEdit33, DBEdit34, DBEdit39, DBEHora, DBEdit10,
@@ -573,7 +575,8 @@ void TFrmOrcamento::bloqueia()
     for (QWidget *w : std::initializer_list<QWidget *>{
              DBEdit3, DBEditCli, DBEditCodVendedor, DBEdit5, DBEdit6, DBEdit11, DBEditCFOP, DBEditEntradaSaida,
              DBEdit25, DBLookupVendedor, DBLookupComboBox3, DBLookupComboBox4, DBLookupComboBox1, DBLookupFilial,
-             DBLookupComboBox5, DBLookupTransPortadora, DBMemo1, BtnLancaItem, BtnDevolveItem, BtnLancaItens})
+             DBLookupComboBox5, DBLookupTransPortadora, DBMemo1, BtnLancaItem, BtnDevolveItem, BtnLancaItens,
+             DBEdit35})
         w->setEnabled(false);
 }
 
@@ -582,7 +585,8 @@ void TFrmOrcamento::libera()
     for (QWidget *w : std::initializer_list<QWidget *>{
              DBEdit3, DBEditCli, DBEditCodVendedor, DBEdit5, DBEdit6, DBEdit11, DBEditCFOP, DBEditEntradaSaida,
              DBEdit25, DBLookupVendedor, DBLookupComboBox3, DBLookupComboBox4, DBLookupComboBox1, DBLookupFilial,
-             DBLookupComboBox5, DBLookupTransPortadora, DBMemo1, BtnLancaItem, BtnDevolveItem, BtnLancaItens})
+             DBLookupComboBox5, DBLookupTransPortadora, DBMemo1, BtnLancaItem, BtnDevolveItem, BtnLancaItens,
+             DBEdit35})
         w->setEnabled(true);
     GrdItens->setEnabled(true);
 }
@@ -692,40 +696,6 @@ void TFrmOrcamento::BtnEditarClick()
     libera();
     m_editando = true;
     foca(DBLookupFilial);
-}
-
-// "&Gravar F2": the sale's save (sales/logic GravaVenda) in one transaction.
-void TFrmOrcamento::BtnGravarClick()
-{
-    if (!editando())
-        return;
-    if (!VerificaPermissaoBotao(CodigoTela, 3))
-        return;
-    GrdItens->confirma();
-    const DocumentoVenda v = venda();
-    ResultadoGravacao r;
-    try {
-        const Ambiente a = ambienteDaSessao();
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            r = GravaVenda(tx, v, m_inserindo, a);
-        });
-    } catch (const DbError &e) {
-        Dialogs::warning(e.text(), QString(), this);
-        return;
-    }
-    m_inserindo = false;
-    m_editando = false;
-    if (r.excluidoSemItens) {
-        Dialogs::warning(Mensagem::SemItens, QString(), this);
-        m_fechando = true;
-        close();
-        return;
-    }
-    abreVenda(r.documento.cabecalho.codigo);
-    if (r.documento.cabecalho.numDoc.trimmed() != v.cabecalho.numDoc.trimmed())
-        Dialogs::show(Mensagem::NotaRenumerada.arg(v.cabecalho.numDoc.trimmed(),
-                                                          r.documento.cabecalho.numDoc.trimmed()),
-                             QString(), this);
 }
 
 // ---- header fields ----------------------------------------------------------

@@ -19,6 +19,7 @@
 
 #include <optional>
 
+class QBoxLayout;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -82,9 +83,9 @@ public:
     virtual void BtnNovoClick();
     virtual void BtnEditarClick();
     virtual void BtnGravarClick();
-    virtual void BtnExcluirClick() {}
+    virtual void BtnExcluirClick();
     virtual void BtnImprimirClick() {}
-    virtual void BtnGerarParcClick() {}
+    virtual void BtnGerarParcClick();
     virtual void BtnLancaItemClick() {}
     virtual void BtnDevolveItemClick() {}
     void BtnFecharClick();
@@ -98,6 +99,23 @@ public:
     void ImageNFETXTClick(); // the NF-e text of the saved invoice
     void navega(QPushButton *botao);
 
+    // Saving: the down payment, the header discount, the instalment panel
+    // and the down payment's receipt (TFrmOrcamentoGravacao.cpp).
+    QLineEdit *DBEdit35 = nullptr; // ENTRADA, in the totals under the lines
+    QWidget *Panel3 = nullptr;     // the instalment panel ("Parcela F7")
+    QLabel *Label50 = nullptr, *Label19 = nullptr;
+    QLineEdit *DBEdit17 = nullptr, *DBEdit9 = nullptr, *DBEdit23 = nullptr, *DBEditEntrada = nullptr,
+              *DBEdit27 = nullptr, *DBEdit36 = nullptr, *DBEdit37 = nullptr, *DBEdit38 = nullptr;
+    QComboBox *DBLookupComboBox2 = nullptr, *DBLookupComboBox6 = nullptr, *DBLookupComboBox7 = nullptr,
+              *DBLookupComboBox8 = nullptr;
+    QPushButton *BtnParcFechar = nullptr, *BitBtn2 = nullptr, *BitBtn5 = nullptr;
+    void DBEdit25Exit();
+    void DBEdit35Exit();
+    void BtnParcFecharClick();
+    void BitBtn2Click(); // "&Recibo Entrada"
+    void BitBtn5Click(); // "Financ&eiro"
+    QStringList MontaReciboEntrada();
+
 protected:
     // The header of a new document with key `codigo`.
     virtual Venda::Cabecalho cabecalhoNovo(int codigo, const Venda::Ambiente &a);
@@ -110,6 +128,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override; // Saving: the instalment panel fills the screen
 
     // The header column `coluna` set to `valor` (and shown).
     void define(const QString &coluna, const QVariant &valor);
@@ -122,6 +141,12 @@ protected:
 
 private:
     void montaTela();
+    // Saving: the down-payment field beside the totals and the instalment panel.
+    void montaGravacao(QBoxLayout *totais);
+    void planoDoPainel(QComboBox *lista);
+    QWidget *focoDaRecusa(const QString &mensagem);
+    void mostraPainel();
+    void comandosDoPainel(bool visiveis);
     void entra(QWidget *w);
     void dataSaiu();
     void transacaoSaiu(const QString &codigo);

@@ -136,6 +136,11 @@ QList<Titulos::Titulo> titulosDaVenda(QSqlDatabase db, int codVenda, bool soAber
     return Titulos::leTitulos(q);
 }
 
+bool temTitulos(Transaction &tx, int codVenda)
+{
+    return Sql::valor(tx, QStringLiteral("SELECT FIRST 1 1 FROM CONTA WHERE ") + DaVenda, {codVenda}).isValid();
+}
+
 void preparaTextos()
 {
     TextosPrincipal &t = textosPrincipal();
@@ -180,7 +185,7 @@ Geracao geraParcelas(Transaction &tx, int codVenda, const Pagamento &pagamento)
     const Venda &v = *venda;
 
     // Every refusal comes before a slip number is taken or a row written.
-    if (Sql::valor(tx, QStringLiteral("SELECT COUNT(*) FROM CONTA WHERE ") + DaVenda, {codVenda}).toInt() > 0)
+    if (temTitulos(tx, codVenda))
         throw DbError(mensagemJaLancadas());
     if (v.parcelas < 1)
         throw DbError(mensagemSemParcelas(v.plano));

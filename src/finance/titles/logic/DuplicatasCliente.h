@@ -84,6 +84,8 @@ struct Pagamento {
 // The sale's receivable titles in code order; `soAbertos`: only those still
 // "Nao Paga" (what the prints show). Throws DbError.
 QList<Titulos::Titulo> titulosDaVenda(QSqlDatabase db, int codVenda, bool soAbertos = false);
+// True when the sale has receivable titles (paid or not).
+bool temTitulos(Transaction &tx, int codVenda);
 
 // What a split did.
 struct Geracao {
