@@ -431,11 +431,13 @@ void TFrmEntradaMercadoria::montaTela()
     principal->addLayout(meio, 1);
     principal->addWidget(Panel3);
 
-    // Tab order: header, then the item fields.
+    // Tab (and Enter) order: header, then the item fields as a scanner user
+    // fills them: the bar code (which starts the item), its quantity, price,
+    // total, taxes and "OK".
     QWidget *ordem[] = {DBLookupFilial, DBEdit3, DBEditCodVendedor, DBEditFornecedor, DBLookupFornecedor,
                         DBLookupTransPortadora, DBLookupComboBox3, DBEdit6, DBLookupComboBox4, DBComboBox1,
                         DBEdit11, DBEditCFOP, DBLookupComboBox1, DBEdit9, DBEdit12, DBE_Serie_NF,
-                        DBE_Chave_Acesso, DB_Modelo_NF, DBEdit18, DBEdit19, DBEdit21, DBEdit22, DBEditIPI,
+                        DBE_Chave_Acesso, DB_Modelo_NF, DBEdit19, DBEdit18, DBEdit21, DBEdit22, DBEditIPI,
                         DBEditICMS, BtnLancarItens};
     for (size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
@@ -869,6 +871,10 @@ void TFrmEntradaMercadoria::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
         if (qobject_cast<QLineEdit *>(focusWidget()) || qobject_cast<QComboBox *>(focusWidget())) {
             focusNextChild();
+            return;
+        }
+        if (focusWidget() == BtnLancarItens) { // the last Enter of an item launches it
+            BtnLancarItens->click();
             return;
         }
         break;
