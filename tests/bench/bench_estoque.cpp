@@ -16,6 +16,7 @@
 #include "core/Sessao.h"
 #include "Bancada.h"
 #include "GeradorDados.h"
+#include "registers/stock/logic/ControleEstoque.h"
 #include "registers/stock/logic/RankingVendas.h"
 #include "registers/stock/screens/TFrmEstoque.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
@@ -190,6 +191,19 @@ void listagens()
                     l.nome, mediana(tempos), *std::max_element(tempos.begin(), tempos.end()), paginas,
                     f->IBQyEstoque()->linhas());
     }
+    // For comparison: a pass over every listed row, as the totals took
+    // before the first page when they were added up ahead of the listing.
+    std::vector<double> passes;
+    ControleEstoque::Totais t;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer c;
+        c.start();
+        t = ControleEstoque::totaliza(DM->IBDatabase1(),
+                                      ControleEstoque::consulta(1, ControleEstoque::Busca::ListagemCodigo));
+        passes.push_back(ms(c));
+    }
+    std::printf("  (a pass over all %d listed rows for the totals alone: median %7.1f ms)\n", t.linhas,
+                mediana(passes));
 }
 
 void ranking()
