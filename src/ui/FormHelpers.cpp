@@ -175,8 +175,10 @@ int primeiraPosicaoVazia(const QLineEdit *edit)
 void mascara(QLineEdit *edit, const QString &mascara)
 {
     edit->setInputMask(mascara);
-    if (!edit->findChild<CursorNaMascara *>(QString(), Qt::FindDirectChildrenOnly))
+    if (!edit->property("vendralCursorMascara").toBool()) {
+        edit->setProperty("vendralCursorMascara", true);
         new CursorNaMascara(edit);
+    }
     if (mascara == Mascara::Telefone) {
         edit->setProperty("vendralMascaraTelefone", mascara);
         QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { ajustaTelefone(edit); });

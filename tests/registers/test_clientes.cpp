@@ -9,6 +9,7 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
+#include "ui/FormHelpers.h"
 
 #include <QLabel>
 #include <QRadioButton>

@@ -37,6 +37,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QtTest/QTest>
 #include <limits>
 #include <thread>
 

@@ -431,13 +431,11 @@ void TFrmEntradaMercadoria::montaTela()
     principal->addLayout(meio, 1);
     principal->addWidget(Panel3);
 
-    // Tab (and Enter) order: header, then the item fields as a scanner user
-    // fills them: the bar code (which starts the item), its quantity, price,
-    // total, taxes and "OK".
+    // Tab order: header, then the item fields.
     QWidget *ordem[] = {DBLookupFilial, DBEdit3, DBEditCodVendedor, DBEditFornecedor, DBLookupFornecedor,
                         DBLookupTransPortadora, DBLookupComboBox3, DBEdit6, DBLookupComboBox4, DBComboBox1,
                         DBEdit11, DBEditCFOP, DBLookupComboBox1, DBEdit9, DBEdit12, DBE_Serie_NF,
-                        DBE_Chave_Acesso, DB_Modelo_NF, DBEdit19, DBEdit18, DBEdit21, DBEdit22, DBEditIPI,
+                        DBE_Chave_Acesso, DB_Modelo_NF, DBEdit18, DBEdit19, DBEdit21, DBEdit22, DBEditIPI,
                         DBEditICMS, BtnLancarItens};
     for (size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
@@ -869,6 +867,16 @@ void TFrmEntradaMercadoria::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // Enter walks an item as a scanner user fills it: the bar code
+        // (which starts the item), its quantity, then on as Tab does.
+        if (focusWidget() == DBEdit19) {
+            DBEdit18->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        if (focusWidget() == DBEdit18 && m_inserindo) {
+            DBEdit21->setFocus(Qt::TabFocusReason);
+            return;
+        }
         if (qobject_cast<QLineEdit *>(focusWidget()) || qobject_cast<QComboBox *>(focusWidget())) {
             focusNextChild();
             return;
