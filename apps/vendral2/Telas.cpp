@@ -35,6 +35,7 @@
 #include "registers/products/screens/TFrmRelProdutos.h"
 #include "registers/clients/screens/TFrmRelClientes.h"
 #include "registers/clients/screens/TFrmListCliRota.h"
+#include "registers/clients/screens/TFrmQrpCadCli.h"
 #include "finance/titles/screens/TFrmFiltroConta.h"
 #include "registers/products/screens/TFrmSubCategoriaProduto.h"
 #include "registers/products/screens/TFrmTipoProduto.h"
@@ -107,6 +108,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmRelProdutos>();
     RegistroTelas::registra<TFrmRelClientes>();
     RegistroTelas::registra<TFrmListCliRota>();
+    RegistroTelas::registra<TFrmQrpCadCli>();
     // Freed when closed: each opening starts anew (the sale screen opens the
     // defaulters read-only, and the next opening shows every button again).
     RegistroTelas::registra<TFrmInadiplentes>();

@@ -23,6 +23,37 @@ QString SoNumeros(const QString &texto)
     return digitos;
 }
 
+namespace {
+// Whether `texto` holds letters (a note such as "ramal 2" is printed as typed).
+bool temLetras(const QString &texto)
+{
+    for (const QChar c : texto)
+        if (c.isLetter())
+            return true;
+    return false;
+}
+} // namespace
+
+QString FormataTelefone(const QString &texto)
+{
+    if (temLetras(texto))
+        return texto;
+    const QString d = SoNumeros(texto);
+    switch (d.size()) {
+    case 8: return d.left(4) + QLatin1Char('-') + d.mid(4);
+    case 9: return d.left(5) + QLatin1Char('-') + d.mid(5);
+    case 10: return QLatin1Char('(') + d.left(2) + QLatin1Char(')') + d.mid(2, 4) + QLatin1Char('-') + d.mid(6);
+    case 11: return QLatin1Char('(') + d.left(2) + QLatin1Char(')') + d.mid(2, 5) + QLatin1Char('-') + d.mid(7);
+    default: return texto;
+    }
+}
+
+QString FormataCEP(const QString &texto)
+{
+    const QString d = SoNumeros(texto);
+    return d.size() == 8 && !temLetras(texto) ? d.left(5) + QLatin1Char('-') + d.mid(5) : texto;
+}
+
 QString CompletaTexto(const QString &texto, int tamanho, const QString &preenchimento)
 {
     if (tamanho < 0)

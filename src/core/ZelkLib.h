@@ -10,6 +10,14 @@
 // The characters "0" to "9" of `texto`, in order.
 QString SoNumeros(const QString &texto);
 
+// A phone number as shown and printed: "(85)3876-5432" (area code and 8
+// digits), "(85)98765-4321" (a mobile's 9), "3876-5432" and "98765-4321"
+// without the area code. A text of any other length of digits stays as it
+// is.
+QString FormataTelefone(const QString &texto);
+// A CEP of 8 digits as "60000-000"; any other text stays as it is.
+QString FormataCEP(const QString &texto);
+
 // True when `texto` is a date in the program's format dd/mm/yyyy (day and
 // month may have one digit; a two-digit year is taken within fifty years of
 // today, a missing year is this year). Otherwise shows `texto` +

@@ -867,6 +867,17 @@ struct Paginador::Estado {
     Banda bandaTimbre, bandaTitulos, bandaDetalhe, bandaFinal;
     BandaPronta timbre, cabecalho, titulos, detalhe, resumo, final, rodapePagina, etiqueta;
     std::vector<BandaPronta> cabecalhosGrupo, rodapesGrupo;
+    // Where the last detail went: its page (1-based count), its items
+    // [inicio, fim), the running position before it and whether the page
+    // held body bands before it.
+    struct UltimoDetalhe {
+        size_t pagina = 0;
+        size_t inicio = 0;
+        double y = 0;
+        bool corpoAntes = false;
+        size_t fim = 0;
+    };
+    UltimoDetalhe ultimoDetalhe;
 
     double y = 0;
     double limite = 0;
@@ -1085,9 +1096,28 @@ struct Paginador::Estado {
         }
         if (!montada)
             itens = monta(b, ctx, def.margens.left(), y, &altura);
+        const bool ehDetalhe = &b == &detalhe;
+        if (ehDetalhe)
+            ultimoDetalhe = {doc->paginas.size(), doc->paginas.back().itens.size(), y, corpoNaPagina};
         poe(itens);
         y += altura;
         corpoNaPagina = true;
+        if (ehDetalhe)
+            ultimoDetalhe.fim = doc->paginas.back().itens.size();
+    }
+
+    // Height of a body band for this row (0 when it does not print).
+    double alturaCorpo(const BandaPronta &b, const Linha &linha, int nivel)
+    {
+        if (!b.existe())
+            return 0;
+        const Contexto ctx = contexto(linha, nivel);
+        if (b.banda->imprime && !b.banda->imprime(ctx))
+            return 0;
+        double altura = b.altura;
+        if (def.ajustaTextos)
+            monta(b, ctx, def.margens.left(), y, &altura);
+        return altura;
     }
 
     void colocaCabecalho(const BandaPronta &b, const Linha &linha)
@@ -1140,8 +1170,23 @@ struct Paginador::Estado {
         return linha.valor(g.campo);
     }
 
+    // Closes the groups from level `desde` in. Footers that no longer fit
+    // under the group's last row take that row along to the next page, so
+    // a subtotal never stands alone at the top of a page.
     void fechaGrupos(size_t desde)
     {
+        double rodapes = 0;
+        for (size_t n = desde; n < def.grupos.size(); ++n)
+            rodapes += alturaCorpo(rodapesGrupo[n], anterior, int(n));
+        const UltimoDetalhe &u = ultimoDetalhe;
+        if (rodapes > 0 && y + rodapes > limite + 0.001 && u.corpoAntes && u.pagina == doc->paginas.size()
+            && u.fim == doc->paginas.back().itens.size()) {
+            auto &itens = doc->paginas.back().itens;
+            itens.erase(itens.begin() + std::ptrdiff_t(u.inicio), itens.end());
+            y = u.y;
+            quebraPagina(anterior);
+            colocaCorpo(detalhe, anterior, -1);
+        }
         for (size_t n = def.grupos.size(); n-- > desde;)
             colocaCorpo(rodapesGrupo[n], anterior, int(n));
     }

@@ -9,7 +9,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QFocusEvent>
+#include <QMouseEvent>
 #include <QBoxLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,7 +20,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
+
+#include <algorithm>
+#include <vector>
 
 namespace Form {
 
@@ -65,6 +71,137 @@ QPushButton *botao(const QString &nome, const QString &texto, int tag, QWidget *
     if (tag)
         setTag(b, tag);
     return b;
+}
+
+namespace {
+
+// Which display positions of a mask take a character (the others are its
+// literal characters), and its blank character.
+struct PosicoesMascara {
+    std::vector<bool> editaveis;
+    QChar branco = QLatin1Char(' ');
+};
+
+PosicoesMascara posicoes(const QString &mascara)
+{
+    PosicoesMascara p;
+    const int fim = mascara.indexOf(QLatin1Char(';'));
+    if (fim >= 0 && fim + 1 < mascara.size())
+        p.branco = mascara.at(fim + 1);
+    const QString m = fim >= 0 ? mascara.left(fim) : mascara;
+    static const QString especiais = QStringLiteral("AaNnXx90DdHhBb#");
+    for (int i = 0; i < m.size(); ++i) {
+        const QChar c = m.at(i);
+        if (c == QLatin1Char('>') || c == QLatin1Char('<') || c == QLatin1Char('!') || c == QLatin1Char('[')
+            || c == QLatin1Char(']') || c == QLatin1Char('{') || c == QLatin1Char('}'))
+            continue;
+        if (c == QLatin1Char('\\')) {
+            ++i;
+            p.editaveis.push_back(false);
+            continue;
+        }
+        p.editaveis.push_back(especiais.contains(c));
+    }
+    return p;
+}
+
+// Puts the cursor at the first empty position when a click left it after it.
+class CursorNaMascara final : public QObject {
+public:
+    explicit CursorNaMascara(QLineEdit *edit) : QObject(edit), m_edit(edit) { edit->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_edit && event->type() == QEvent::MouseButtonRelease && !m_edit->inputMask().isEmpty()
+            && !m_edit->hasSelectedText()) {
+            const int vazia = primeiraPosicaoVazia(m_edit);
+            if (m_edit->cursorPosition() > vazia)
+                m_edit->setCursorPosition(vazia);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QLineEdit *m_edit;
+};
+
+int contaDigitos(const QString &texto, int ate = -1)
+{
+    int n = 0;
+    const int fim = ate < 0 ? int(texto.size()) : std::min(ate, int(texto.size()));
+    for (int i = 0; i < fim; ++i)
+        if (texto.at(i).isDigit())
+            ++n;
+    return n;
+}
+
+// Switches a phone box between the 10- and the 11-digit mask by the digits
+// it holds, keeping the digits and the cursor after the same digit.
+void ajustaTelefone(QLineEdit *edit)
+{
+    if (edit->property("vendralAjustandoTelefone").toBool())
+        return;
+    QString digitos = edit->text();
+    digitos.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    const QString desejada = digitos.size() == 11 ? Mascara::Celular : Mascara::Telefone;
+    if (edit->property("vendralMascaraTelefone").toString() == desejada)
+        return;
+    const int antes = contaDigitos(edit->displayText(), edit->cursorPosition());
+    edit->setProperty("vendralAjustandoTelefone", true);
+    edit->setProperty("vendralMascaraTelefone", desejada);
+    const bool bloqueado = edit->blockSignals(true);
+    edit->setInputMask(desejada);
+    edit->blockSignals(bloqueado);
+    edit->setText(digitos);
+    const QString mostrado = edit->displayText();
+    int pos = 0;
+    for (int n = 0; pos < mostrado.size() && n < antes; ++pos)
+        if (mostrado.at(pos).isDigit())
+            ++n;
+    edit->setCursorPosition(std::min(pos, primeiraPosicaoVazia(edit)));
+    edit->setProperty("vendralAjustandoTelefone", false);
+}
+
+} // namespace
+
+int primeiraPosicaoVazia(const QLineEdit *edit)
+{
+    const QString mostrado = edit->displayText();
+    if (edit->inputMask().isEmpty())
+        return int(edit->text().size());
+    const PosicoesMascara p = posicoes(edit->inputMask());
+    for (int i = 0; i < int(mostrado.size()) && i < int(p.editaveis.size()); ++i)
+        if (p.editaveis[size_t(i)] && mostrado.at(i) == p.branco)
+            return i;
+    return int(mostrado.size());
+}
+
+void mascara(QLineEdit *edit, const QString &mascara)
+{
+    edit->setInputMask(mascara);
+    if (!edit->property("vendralCursorMascara").toBool()) {
+        edit->setProperty("vendralCursorMascara", true);
+        new CursorNaMascara(edit);
+    }
+    if (mascara == Mascara::Telefone) {
+        edit->setProperty("vendralMascaraTelefone", mascara);
+        QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] { ajustaTelefone(edit); });
+    }
+}
+
+bool enterConfirma(QWidget *janela, QLineEdit *campo, QAbstractButton *confirma)
+{
+    QWidget *foco = janela->focusWidget();
+    if (foco == campo) {
+        confirma->click();
+        return true;
+    }
+    if (auto *b = qobject_cast<QAbstractButton *>(foco)) {
+        b->click();
+        return true;
+    }
+    return false;
 }
 
 void maiusculas(QLineEdit *edit)

@@ -27,8 +27,10 @@ namespace Mascara {
 inline const QString CPF = QStringLiteral("999.999.999-99;_");
 inline const QString CNPJ = QStringLiteral("99.999.999/9999-99;_");
 // Area code and 8 digits, or 9 (mobiles): the last digit is optional, so
-// every digit typed is kept either way.
+// every digit typed is kept either way. A box given it through
+// Form::mascara shows a mobile's 11 digits as (85)98765-4321.
 inline const QString Telefone = QStringLiteral("(99)9999-99990; ");
+inline const QString Celular = QStringLiteral("(99)99999-9999; ");
 inline const QString CEP = QStringLiteral("99999-999;_");
 inline const QString Data = QStringLiteral("99/99/9999;_");
 } // namespace Mascara
@@ -40,6 +42,20 @@ QPushButton *botao(const QString &nome, const QString &texto, int tag = 0, QWidg
 QComboBox *lista(const QString &nome, int largura, QWidget *parent = nullptr);
 // "de a ate": a period of two date boxes on one line.
 QWidget *periodo(QLineEdit *de, QLineEdit *ate);
+
+// Gives the edit an input mask. A click into the box that falls after its
+// first empty position puts the cursor there, so the digits typed fill the
+// box from its start; a phone box (Mascara::Telefone) shows 10 digits as
+// (85)3876-5432 and 11 as (85)98765-4321, switching as they are typed.
+void mascara(QLineEdit *edit, const QString &mascara);
+// The first position of a masked edit that holds no character yet (the
+// text's length when it is full or has no mask).
+int primeiraPosicaoVazia(const QLineEdit *edit);
+
+// Enter in a capture dialog, as a cashier with a scanner expects: in
+// `campo` it clicks `confirma`, on a button it clicks that button (true);
+// elsewhere it does nothing (false) and the dialog moves to the next control.
+bool enterConfirma(QWidget *janela, QLineEdit *campo, QAbstractButton *confirma);
 
 // Everything typed into the edit becomes upper case, keeping the cursor.
 void maiusculas(QLineEdit *edit);

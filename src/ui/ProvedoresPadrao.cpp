@@ -73,11 +73,43 @@ void instalaProvedoresPadrao()
     AbreEndereco::setPadrao([](const QUrl &endereco) { return QDesktopServices::openUrl(endereco); });
 }
 
+namespace {
+
+// Texts that Qt's own Portuguese file lacks: the file dialog's type column
+// ("Folder") comes from the icon provider, whose texts it does not carry.
+class TraducoesComplementares final : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char *contexto, const char *texto, const char *, int) const override
+    {
+        if (qstrcmp(contexto, "QAbstractFileIconProvider") != 0 && qstrcmp(contexto, "QFileIconProvider") != 0)
+            return QString();
+        static const struct {
+            const char *ingles;
+            const char *portugues;
+        } textos[] = {{"Folder", "Pasta"},     {"File Folder", "Pasta de arquivos"}, {"Drive", "Unidade"},
+                      {"File", "Arquivo"},     {"Shortcut", "Atalho"},               {"Alias", "Atalho"},
+                      {"Unknown", "Desconhecido"}};
+        for (const auto &t : textos)
+            if (qstrcmp(texto, t.ingles) == 0)
+                return QString::fromUtf8(t.portugues);
+        return QString();
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
 bool carregaTraducoesPadrao()
 {
     static QTranslator *traducao = nullptr;
     if (traducao)
         return true;
+    static QTranslator *complemento = nullptr;
+    if (!complemento) {
+        complemento = new TraducoesComplementares(QCoreApplication::instance());
+        QCoreApplication::installTranslator(complemento);
+    }
     auto *t = new QTranslator(QCoreApplication::instance());
     if (!t->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -109,7 +109,7 @@ CampoCadastro &CampoCadastro::amarelo()
 CampoCadastro &CampoCadastro::mascara(const QString &mascara, bool soDigitos)
 {
     if (auto *e = qobject_cast<QLineEdit *>(m_controle)) {
-        e->setInputMask(mascara);
+        Form::mascara(e, mascara);
         Controles::setSoDigitos(e, soDigitos);
         m_tamanho = true;
     }

@@ -215,7 +215,9 @@ void TFrmPesquisa::showEvent(QShowEvent *event)
     EdtNome->clear();
     EditQtd->setText(QStringLiteral("1,000"));
     QDialog::showEvent(event);
-    CboChave->setFocus();
+    // The text box takes what is typed at once; the key stays a click (or a
+    // Shift+Tab) away.
+    EdtNome->setFocus();
 }
 
 void TFrmPesquisa::hideEvent(QHideEvent *event)
@@ -238,12 +240,13 @@ void TFrmPesquisa::keyPressEvent(QKeyEvent *event)
             EdtNome->setFocus();
             return;
         }
-        if (f == EdtNome) {
-            BotPesquisa->setFocus();
+        if (f == EdtNome) { // Enter searches
+            BotPesquisa->click();
             return;
         }
-        if (f == GrdPesquisa) {
-            BotOk->setFocus();
+        if (f == GrdPesquisa) { // Enter on a row picks it
+            if (!resultadoVazio())
+                BotOk->click();
             return;
         }
         if (f == EditQtd) {

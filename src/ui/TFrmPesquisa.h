@@ -1,7 +1,8 @@
 #pragma once
 // The generic search dialog. It carries no query of its own: the opener
 // fills the key list and hands over the query builder that "search" runs;
-// after an OK result the opener reads the chosen row.
+// after an OK result the opener reads the chosen row. It opens with the
+// focus in the text box: Enter there searches, Enter on a row picks it.
 #include <QDialog>
 #include <QSqlRecord>
 #include <QStringList>

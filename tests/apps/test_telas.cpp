@@ -25,6 +25,7 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
         {"Cadastros > Cadastro de Produtos > Tipos  e  Situação Tributária", "TFrmTipoProduto"},
         {"Cadastros > Cadastro de Funcionários > Cargos", "TFrmCargos"},
         {"Cadastros > Cadastro de Clientes > Categoria de Clientes", "TFrmCategoriaCliente"},
+        {"Cadastros > Cadastro de Clientes > Ficha de Todos Clientes", "TFrmQrpCadCli"},
         {"Cadastros > Cadastro de Filial", "TFrmFilial"},
         {"Cadastros > Parâmetros do Sistema", "TFrmParametro"},
         {"Cadastros > Cadastro de Usuários > Cadastro", "TFrmUsuarios"},
@@ -69,5 +70,5 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
     }
     EXPECT_TRUE(principal->botao(QStringLiteral("BtnProdutos"))->isEnabled());
     // A screen that is not built yet stays disabled.
-    EXPECT_FALSE(principal->acao(QStringLiteral("Cadastros > Cadastro de Clientes > Ficha de Todos Clientes"))->isEnabled());
+    EXPECT_FALSE(principal->acao(QStringLiteral("Cadastros > Cadastro de Funcionários > Comissão para cobrador"))->isEnabled());
 }

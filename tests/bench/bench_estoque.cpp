@@ -3,22 +3,29 @@
 // for: each keystroke's query of the picker (prefix, bar code, fragment;
 // median over a word typed letter by letter), opening the stock screen
 // until its first rows show, each of its searches, and the ranking of the
-// sale lines of the whole two years.
+// sale lines of the whole two years, and the screen's three listings from
+// the click until the preview shows its first page.
 //
-//   bench_estoque [loja|pequena]   (default loja: 100000 products, 1000000 sale lines)
+//   bench_estoque [loja|pequena] [PASTA]   (default loja: 100000 products, 1000000 sale lines)
+//
+// PASTA: a program folder already filled by gera_dados (else the data are
+// generated into a temporary folder first).
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Sessao.h"
 #include "Bancada.h"
 #include "GeradorDados.h"
+#include "registers/stock/logic/ControleEstoque.h"
 #include "registers/stock/logic/RankingVendas.h"
 #include "registers/stock/screens/TFrmEstoque.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
+#include "support/Modal.h"
 #include "support/Ui.h"
 #include "ui/ListaPesquisa.h"
+#include "reports/RelatorioPreview.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -147,6 +154,58 @@ void telaEstoque(const QString &prefixo, const QString &barras, const QString &t
     }
 }
 
+// The stock screen's listings: from the click until the preview is up with
+// its first page (median of 3; the preview is closed at once).
+void listagens()
+{
+    std::printf("\n[stock screen listings, click until the first page of the preview]\n");
+    auto f = std::make_unique<TFrmEstoque>();
+    f->show();
+    QApplication::processEvents();
+    f->Edit1->setText(QStringLiteral("5"));
+    struct Listagem {
+        const char *botao;
+        const char *nome;
+    };
+    for (const Listagem &l : {Listagem{"ProdutosOrdemCodigo", "every product by bar code"},
+                              Listagem{"BtnPreco", "every product by description"},
+                              Listagem{"EstoqueBaixo", "stock equal to 5"}}) {
+        std::vector<double> tempos;
+        int paginas = 0;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            double primeira = 0;
+            Ui::quandoModal(
+                [&](QWidget *w) {
+                    primeira = ms(t);
+                    if (auto *p = qobject_cast<RelatorioPreview *>(w))
+                        paginas = p->documento()->numeroPaginas();
+                    w->close();
+                },
+                "RelatorioPreview");
+            Ui::click(f.get(), QString::fromLatin1(l.botao));
+            tempos.push_back(primeira);
+        }
+        std::printf("  %-30s median %7.1f ms, slowest %7.1f ms (%d pages laid out when shown, %d rows in the grid)\n",
+                    l.nome, mediana(tempos), *std::max_element(tempos.begin(), tempos.end()), paginas,
+                    f->IBQyEstoque()->linhas());
+    }
+    // For comparison: a pass over every listed row, as the totals took
+    // before the first page when they were added up ahead of the listing.
+    std::vector<double> passes;
+    ControleEstoque::Totais t;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer c;
+        c.start();
+        t = ControleEstoque::totaliza(DM->IBDatabase1(),
+                                      ControleEstoque::consulta(1, ControleEstoque::Busca::ListagemCodigo));
+        passes.push_back(ms(c));
+    }
+    std::printf("  (a pass over all %d listed rows for the totals alone: median %7.1f ms)\n", t.linhas,
+                mediana(passes));
+}
+
 void ranking()
 {
     std::printf("\n[ranking of the best and worst sellers, whole two years]\n");
@@ -188,9 +247,10 @@ int main(int argc, char **argv)
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     GeradorDados::Escala escala = GeradorDados::Escala::Loja;
     if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
-        std::printf("usage: bench_estoque [loja|pequena]\n");
+        std::printf("usage: bench_estoque [loja|pequena] [PASTA]\n");
         return 1;
     }
+    const QString existente = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_estoque"), escala)));
 
     QTemporaryDir pasta;
@@ -198,19 +258,24 @@ int main(int argc, char **argv)
         pasta.setAutoRemove(false);
         std::printf("  (database kept under %s)\n", qPrintable(pasta.path()));
     }
-    auto dialogos = Bancada::abreLoja(pasta.path());
+    auto dialogos = Bancada::abreLoja(existente.isEmpty() ? pasta.path() : existente, !existente.isEmpty());
     if (!dialogos)
         return 0;
 
-    try {
-        GeradorDados::Opcoes o;
-        o.escala = escala;
-        const auto r = GeradorDados::gera(DM->IBDatabase1(), o);
-        std::printf("  (data generated in %.1f s)\n", r.segundos);
-        std::fflush(stdout);
-    } catch (const std::exception &e) {
-        std::printf("generation failed: %s\n", e.what());
-        return 0;
+    if (existente.isEmpty()) {
+        try {
+            GeradorDados::Opcoes o;
+            o.escala = escala;
+            const auto r = GeradorDados::gera(DM->IBDatabase1(), o);
+            std::printf("  (data generated in %.1f s)\n", r.segundos);
+            std::fflush(stdout);
+        } catch (const std::exception &e) {
+            std::printf("generation failed: %s\n", e.what());
+            return 0;
+        }
+    } else {
+        std::printf("  (data of %s: %s products)\n", qPrintable(existente),
+                    qPrintable(texto(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS"))));
     }
     // Words to type, taken from the generated rows.
     const QString descricao = texto(QStringLiteral("SELECT FIRST 1 SKIP 4711 DESCRICAO FROM PRODUTOS ORDER BY CODPRODUTO"));
@@ -220,9 +285,14 @@ int main(int argc, char **argv)
     const QString barras = texto(QStringLiteral("SELECT FIRST 1 SKIP 4711 CODBARRAS FROM PRODUTOS ORDER BY CODPRODUTO"));
     const QString fornecedor = texto(QStringLiteral("SELECT FIRST 1 SKIP 4711 CODFORNECEDOR FROM PRODUTOS ORDER BY CODPRODUTO"));
 
-    picker(prefixo, barras, trecho);
-    telaEstoque(prefixo, barras, trecho, fornecedor);
-    ranking();
+    if (qEnvironmentVariable("VENDRAL_BENCH_SO") == QLatin1String("listagens")) { // only the listings
+        listagens();
+    } else {
+        picker(prefixo, barras, trecho);
+        telaEstoque(prefixo, barras, trecho, fornecedor);
+        listagens();
+        ranking();
+    }
     if (!dialogos->texts().isEmpty())
         std::printf("\nmessages: %s\n", qPrintable(dialogos->texts().join(QStringLiteral(" | "))));
     delete DM;

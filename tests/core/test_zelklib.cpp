@@ -282,6 +282,31 @@ TEST_F(ZelkLib, TextRoutines)
     EXPECT_EQ(TextoWindows1252(QStringLiteral("Ação €–漢")), QByteArray("A\xE7\xE3o \x80\x96?"));
 }
 
+// Phones and CEPs as printed: a mobile's nine digits split 5 + 4, a fixed
+// line's eight 4 + 4; anything else printed as stored.
+TEST_F(ZelkLib, PhonesAndCepsArePrintedInTheirFormat)
+{
+    const struct {
+        const char *guardado, *telefone, *cep;
+    } casos[] = {
+        {"85987654321", "(85)98765-4321", "85987654321"},
+        {"8538765432", "(85)3876-5432", "8538765432"},
+        {"(85)9876-54321", "(85)98765-4321", "(85)9876-54321"},
+        {"987654321", "98765-4321", "987654321"},
+        {"38765432", "3876-5432", "38765-432"},
+        {"60000000", "6000-0000", "60000-000"},
+        {"60000-000", "6000-0000", "60000-000"},
+        {"0800 123 4567 ramal 2", "0800 123 4567 ramal 2", "0800 123 4567 ramal 2"},
+        {"123", "123", "123"},
+        {"", "", ""},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.guardado);
+        EXPECT_EQ(s(FormataTelefone(QString::fromLatin1(c.guardado))), c.telefone);
+        EXPECT_EQ(s(FormataCEP(QString::fromLatin1(c.guardado))), c.cep);
+    }
+}
+
 TEST_F(ZelkLib, IPLocalIsAnAddressOfThisWorkstation)
 {
     const QString ip = IPLocal();

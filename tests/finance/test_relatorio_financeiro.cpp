@@ -412,6 +412,14 @@ TEST_F(RelatorioFinanceiroTest, SummaryByAccountHeading)
                               "R$ 103,00"}));
     EXPECT_EQ(doc->textosDaBanda(QStringLiteral("Filtros")),
               (QStringList{"Tipo Doc :", "Todos", "Crédito", "Todas as Espécie de Contas"}));
+
+    // Nothing paid yet: the totals print "R$ 0,00", never "R$ ,00".
+    exec("UPDATE CONTA SET CONT_VALORJUROS = 0");
+    const auto zerado = visualiza(f.get());
+    ASSERT_TRUE(zerado);
+    EXPECT_EQ(zerado->textosDaBanda(QStringLiteral("TotalGeral")),
+              (QStringList{"Tot.Qtde.Lançamentos :", "4", "Total Previsto_:", "R$ 480,00", "Total Pago :", "R$ 0,00"}));
+    EXPECT_EQ(zerado->textosDaBanda(QStringLiteral("Especificacao")).last(), QStringLiteral("R$ 0,00"));
 }
 
 // Nothing to list shows "Consulta vazia..."; a bad filter value its message;

@@ -8,6 +8,8 @@
 #include "core/Config.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "core/ZelkLib.h"
+#include "ui/FormHelpers.h"
 
 #include <QLabel>
 #include <QRadioButton>
@@ -16,6 +18,7 @@
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QtTest/QTest>
 
 #include <functional>
 
@@ -405,6 +408,63 @@ TEST_F(CadCliente, DeleteRefusedForTheFinalConsumerAndClientsWithDocuments)
     }
     EXPECT_EQ(dialogs->shown().back().title, QStringLiteral("Exclusão de Registros..."));
     EXPECT_EQ(clientes(), 2);
+}
+
+// Phone boxes show a mobile's 11 digits as (85)98765-4321 and a fixed
+// line's 10 as (85)3876-5432, read back or typed (switching as digits come
+// and go); the column keeps the digits. A click into an empty masked box
+// puts the cursor at its first position, wherever it falls, so every digit
+// typed lands.
+TEST_F(CadCliente, PhonesShowTheirFormatAndClicksIntoEmptyMaskedBoxesKeepTheDigits)
+{
+    cliente(7, "MARIA", cpfValido(7), "F");
+    exec("UPDATE CLIENTE SET TELEFONE = '85987654321', TELEFONE1 = '8538765432' WHERE COD_CLI = 7");
+    auto f = abre<TFrmCadCliente>();
+    EXPECT_EQ(caixa(f.get(), "DBEdit14")->text(), QStringLiteral("(85)98765-4321"));
+    EXPECT_EQ(caixa(f.get(), "DBEdit2")->text().trimmed(), QStringLiteral("(85)3876-5432"));
+    clica(f.get(), "BtnEditar");
+
+    // Clicked at the far right of the emptied box, then typed.
+    auto digitaClicando = [&](const char *nome, const QString &digitos) {
+        QLineEdit *e = caixa(f.get(), nome);
+        e->clear();
+        QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(e->width() - 3, e->height() / 2));
+        EXPECT_EQ(QApplication::focusWidget(), e);
+        QTest::keyClicks(e, digitos);
+        return e->text().trimmed();
+    };
+    struct Caso {
+        const char *caixa;
+        QString digitos;
+        const char *mostrado;
+    };
+    const Caso casos[] = {
+        {"DBEdit18", QStringLiteral("85912345678"), "(85)91234-5678"},
+        {"DBEdit18", QStringLiteral("8532221111"), "(85)3222-1111"},
+        {"DBEdit10", QStringLiteral("11987654321"), "(11)98765-4321"},
+        {"DBEdit9", cpfValido(7), nullptr},
+        {"DBEdit19", QStringLiteral("60000000"), "60000-000"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caixa);
+        const QString mostrado = digitaClicando(c.caixa, c.digitos);
+        if (c.mostrado)
+            EXPECT_EQ(mostrado, QString::fromLatin1(c.mostrado));
+        EXPECT_EQ(SoNumeros(mostrado), c.digitos);
+    }
+    // A digit taken back from a mobile turns it into a fixed line's format.
+    QLineEdit *fax = caixa(f.get(), "DBEdit18");
+    digitaClicando("DBEdit18", QStringLiteral("85912345678"));
+    QTest::keyClick(fax, Qt::Key_Backspace);
+    EXPECT_EQ(fax->text().trimmed(), QStringLiteral("(85)9123-4567"));
+    QTest::keyClick(fax, Qt::Key_8);
+    EXPECT_EQ(fax->text(), QStringLiteral("(85)91234-5678"));
+
+    clica(f.get(), "BtnGravar");
+    EXPECT_EQ(coluna(7, "FAX").toString(), QStringLiteral("85912345678"));
+    EXPECT_EQ(coluna(7, "TELEFONE2").toString(), QStringLiteral("11987654321"));
+    EXPECT_EQ(coluna(7, "CEP").toString(), QStringLiteral("60000000"));
+    EXPECT_EQ(coluna(7, "TELEFONE").toString(), QStringLiteral("85987654321"));
 }
 
 // Labels, fields and the CPF/CNPJ mask follow the person type of the row

@@ -5,6 +5,7 @@
 #include "registers/clients/logic/Clientes.h"
 #include "registers/clients/screens/FichaCliente.h"
 #include "registers/clients/screens/TF_PesquisaCli.h"
+#include "registers/clients/screens/TFrmQrpCadCli.h"
 
 #include "core/AbreEndereco.h"
 #include "core/EscolhaArquivo.h"
@@ -247,7 +248,8 @@ TEST_F(ClienteExtras, RecordCards)
 {
     for (int i = 1; i <= 6; ++i)
         cliente(i, QStringLiteral("CLIENTE %1").arg(i), cpfValido(i));
-    exec("UPDATE CLIENTE SET EMAIL = 'c3@loja.com', CONTATO3 = 'SERIE 77' WHERE COD_CLI = 3");
+    exec("UPDATE CLIENTE SET EMAIL = 'c3@loja.com', CONTATO3 = 'SERIE 77', TELEFONE1 = '11988887777', "
+         "TELEFONE2 = '1133334444', CEP = '60000000' WHERE COD_CLI = 3");
     auto individual = Relatorio::gera(fichaCliente(db(), 3));
     ASSERT_TRUE(individual->completo) << individual->erro.toStdString();
     EXPECT_EQ(individual->numeroPaginas(), 1);
@@ -255,8 +257,10 @@ TEST_F(ClienteExtras, RecordCards)
     for (const QString &t : {QStringLiteral("CADASTRO DE CLIENTES"), QStringLiteral("3"), QStringLiteral("CLIENTE 3"),
                              cpfValido(3), QStringLiteral("c3@loja.com"), QStringLiteral("SERIE 77"),
                              QStringLiteral("FOTO DO CLIENTE"), QStringLiteral("OBS:"), QStringLiteral("CPF/ CNPJ :"),
-                             QStringLiteral("RG/ IE :")})
+                             QStringLiteral("RG/ IE :"), QStringLiteral("(11)98888-7777"),
+                             QStringLiteral("(11)3333-4444"), QStringLiteral("60000-000")})
         EXPECT_TRUE(textos.contains(t)) << t.toStdString();
+    EXPECT_FALSE(textos.contains(QStringLiteral("11988887777")));
     EXPECT_FALSE(textos.contains(QStringLiteral("CLIENTE 4")));
 
     auto completa = Relatorio::gera(fichaCliente(db(), std::nullopt));
@@ -267,6 +271,20 @@ TEST_F(ClienteExtras, RecordCards)
 
     auto f = abre<TFrmCadCliente>();
     verificaPreview(f.get(), QStringLiteral("CADASTRO DE CLIENTES"));
+
+    // "Ficha de Todos Clientes" (main menu): every card, read afresh at each
+    // opening, so a client added meanwhile is in the next one.
+    for (int clientes : {7, 8}) {
+        SCOPED_TRACE(clientes);
+        TFrmQrpCadCli ficha;
+        ASSERT_TRUE(ficha.terminaPaginacao());
+        const QStringList t = ficha.documento()->textosDaBanda(QStringLiteral("Detalhe"));
+        EXPECT_EQ(t.count(QStringLiteral("CADASTRO DE CLIENTES")), clientes);
+        EXPECT_EQ(t.contains(QStringLiteral("CLIENTE NOVO")), clientes == 8);
+        EXPECT_EQ(ficha.windowTitle(), QStringLiteral("CADASTRO DE CLIENTES"));
+        if (clientes == 7)
+            cliente(9, QStringLiteral("CLIENTE NOVO"), cpfValido(9));
+    }
 }
 
 // Renders the register to PNGs under $VENDRAL_SHOTS (skipped when unset).

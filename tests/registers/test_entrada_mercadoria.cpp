@@ -37,6 +37,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
+#include <QtTest/QTest>
 #include <limits>
 #include <thread>
 
@@ -758,6 +759,69 @@ TEST_F(Entrada, ThreeUnitsAskThreeSerialsOnce)
     EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Deseja Excluir Este Item?")});
     EXPECT_EQ(series(), 0);
     EXPECT_DOUBLE_EQ(estoque(2).toDouble(), 0.0);
+}
+
+// A scanner user keys a whole item with Enter: the bar code, then its
+// quantity, price, total, taxes and "OK"; each serial read ends with Enter
+// and is confirmed at once.
+TEST_F(Entrada, EnterWalksTheItemAndConfirmsEachSerialRead)
+{
+    auto f = telaComNota(10);
+    f->DBEdit19->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(f->DBEdit19, CodigoSerial);
+    QStringList caminho;
+    auto enter = [&caminho] {
+        Ui::key(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        caminho << QApplication::focusWidget()->objectName();
+    };
+    enter();
+    QTest::keyClicks(f->DBEdit18, "2"); // Enter selected what the box held
+    for (int i = 0; i < 5; ++i)
+        enter();
+    EXPECT_EQ(caminho, (QStringList{"DBEdit18", "DBEdit21", "DBEdit22", "DBEditIPI", "DBEditICMS", "BtnLancarItens"}));
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(" | ").toStdString();
+
+    QStringList status;
+    bool fechou = false;
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            auto *s = qobject_cast<TFrmSerie *>(w);
+            ASSERT_TRUE(s);
+            for (const char *numero : {"sn-1", "sn-2"}) {
+                EXPECT_EQ(QApplication::focusWidget(), s->DBEdit1);
+                QTest::keyClicks(QApplication::focusWidget(), numero);
+                Ui::key(QApplication::focusWidget(), Qt::Key_Return);
+                status << s->StatusBar1->text();
+            }
+            fechou = !s->isVisible();
+        },
+        "TFrmSerie");
+    dialogs->answerNo(); // "Deseja lançar outro item?"
+    Ui::key(f->BtnLancarItens, Qt::Key_Return);
+    EXPECT_TRUE(fechou);
+    EXPECT_EQ(status, (QStringList{" 1 de 2", " 2 de 2"}));
+    EXPECT_EQ(scalar("SELECT QUANTIDADE FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?", {f->codEntrada()}).toDouble(), 2.0);
+    EXPECT_EQ(scalar("SELECT LIST(SE_NUMERO_SERIE, ',') FROM (SELECT SE_NUMERO_SERIE FROM SERIE ORDER BY SE_CODSERIE)")
+                  .toString(),
+              QStringLiteral("SN-1,SN-2"));
+    EXPECT_DOUBLE_EQ(estoque(2).toDouble(), 2.0);
+
+    // Enter on an empty serial box confirms nothing and says so; on "&Fechar"
+    // it closes.
+    const int codId = scalar("SELECT COD_ID FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?", {f->codEntrada()}).toInt();
+    TFrmSerie serie(codId, 3);
+    serie.show();
+    QApplication::setActiveWindow(&serie);
+    serie.DBEdit1->setFocus();
+    dialogs->clear();
+    Ui::key(serie.DBEdit1, Qt::Key_Return);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Número de série NÃO Informado!!")});
+    EXPECT_EQ(series(), 2);
+    serie.BitBtn3->setFocus();
+    Ui::key(serie.BitBtn3, Qt::Key_Return);
+    EXPECT_FALSE(serie.isVisible());
 }
 
 TEST_F(Entrada, SaleSideSerialCheck)

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
@@ -247,6 +248,18 @@ TEST_F(RelClientes, SearchAndTheThreeReports)
         for (const char *nome : {"MARIA SOUZA", "ANA 100% SILVA", "JOAO SEM CATEGORIA"})
             EXPECT_TRUE(t.contains(QString::fromLatin1(nome))) << nome;
         EXPECT_FALSE(t.contains(QStringLiteral("CARLOS LIMA")));
+        // The phone and the CEP are printed in their format, never as the
+        // bare digits stored.
+        EXPECT_FALSE(t.contains(QStringLiteral("1133334444")));
+        if (QLatin1String(c.radio) != QLatin1String("RB3")) {
+            EXPECT_TRUE(t.contains(QStringLiteral("(11)3333-4444")));
+            EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](const QString &x) {
+                return QRegularExpression(QStringLiteral("^\\d{5}-\\d{3}$")).match(x).hasMatch();
+            }));
+            EXPECT_FALSE(std::any_of(t.begin(), t.end(), [](const QString &x) {
+                return QRegularExpression(QStringLiteral("^\\d{8}$")).match(x).hasMatch();
+            }));
+        }
         if (c.contagem) {
             EXPECT_TRUE(t.contains(QStringLiteral("Total de Clientes Listados :")));
             EXPECT_TRUE(doc->textosDaBanda(QStringLiteral("Resumo")).contains(QStringLiteral("3")));

@@ -323,6 +323,55 @@ TEST_F(RelatorioTest, GroupFootersAndSummaryMatchTheSumsOfSql)
     EXPECT_EQ(bandas, ordem);
 }
 
+// A group's footer stays with its group: when it no longer fits under the
+// group's last row, that row goes along to the next page, wherever the page
+// break falls (every length of the first group around a page's worth of
+// rows); no row is lost or printed twice.
+TEST_F(RelatorioTest, GroupFooterNeverStandsAloneAtThePageTop)
+{
+    int movidos = 0;
+    for (int n = 40; n <= 100; ++n) {
+        SCOPED_TRACE(n);
+        QList<QVariantList> linhas;
+        for (int i = 1; i <= n; ++i)
+            linhas << QVariantList{1, QStringLiteral("A%1").arg(i)};
+        for (int i = 1; i <= 3; ++i)
+            linhas << QVariantList{2, QStringLiteral("B%1").arg(i)};
+        Definicao d;
+        d.titulo = QStringLiteral("Subtotais");
+        d.papel = QPageSize(QPageSize::A4);
+        d.colunas = {{QStringLiteral("Item"), QStringLiteral("ITEM"), 40}};
+        d.dados = Dados::linhas({QStringLiteral("GRUPO"), QStringLiteral("ITEM")}, linhas);
+        Grupo g;
+        g.campo = QStringLiteral("GRUPO");
+        g.rodape.elementos = {Elemento::rotulo(QRectF(0, 0, 30, 0), QStringLiteral("Subtotal")),
+                              Elemento::contagem(QRectF(30, 0, 20, 0))};
+        g.rodape.altura = 12;
+        d.grupos = {g};
+        const auto doc = gera(d);
+        ASSERT_TRUE(doc->completo) << doc->erro.toStdString();
+        for (int p = 1; p <= doc->numeroPaginas(); ++p) {
+            for (const TextoColocado &t : doc->textos(p)) {
+                if (t.banda == QLatin1String("Detalhe") || t.banda == QLatin1String("RodapeGrupo1")) {
+                    EXPECT_EQ(t.banda, QStringLiteral("Detalhe")) << "page " << p << " starts with " << t.texto.toStdString();
+                    break;
+                }
+            }
+        }
+        QStringList itens = doc->textosDaBanda(QStringLiteral("Detalhe"));
+        EXPECT_EQ(itens.size(), n + 3);
+        itens.removeDuplicates();
+        EXPECT_EQ(itens.size(), n + 3);
+        EXPECT_EQ(doc->textosDaBanda(QStringLiteral("RodapeGrupo1")),
+                  (QStringList{QStringLiteral("Subtotal"), QString::number(n), QStringLiteral("Subtotal"), QStringLiteral("3")}));
+        // Where the footer went to the second page, the group's last row is there too.
+        for (const TextoColocado &t : doc->textos(2))
+            if (t.banda == QLatin1String("RodapeGrupo1") && t.texto == QString::number(n))
+                ++movidos;
+    }
+    EXPECT_GT(movidos, 0); // the range covers a break before the footer
+}
+
 TEST_F(RelatorioTest, LabelSheetStartsAtTheGivenSlotAndFillsAcrossThenDown)
 {
     QList<QVariantList> linhas;

@@ -27,6 +27,10 @@
 #include <QListWidget>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QTemporaryDir>
+#include <QFileSystemModel>
+#include <QFileInfo>
+#include <QAbstractFileIconProvider>
 #include <QTableView>
 #include <QTextEdit>
 #include <QtTest/QTest>
@@ -139,7 +143,7 @@ TEST_F(Pesquisa, LettersInACodeSearchGetAClearMessage)
     EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Você não selecionou chave de pesquisa")});
 }
 
-TEST_F(Pesquisa, EachShowingStartsEmptyAndEnterWalksTheDialog)
+TEST_F(Pesquisa, EachShowingStartsEmptyTypingGoesToTheTextAndEnterSearchesThenPicks)
 {
     busca("Nome", "ANA");
     ASSERT_EQ(dlg->IBQyPesquisa()->rowCount(), 1);
@@ -148,30 +152,47 @@ TEST_F(Pesquisa, EachShowingStartsEmptyAndEnterWalksTheDialog)
     dlg->hide();
     EXPECT_FALSE(Ui::findWidget(dlg, "EditQtd")->isVisible());
 
+    // Each showing: typed at once into the text box, Enter searches, Enter
+    // on the row picks it (two Enters in all).
     dlg->hide();
-    for (int vez = 0; vez < 2; ++vez) {
-        Ui::quandoModal([](QWidget *d) {
+    struct Caso {
+        const char *digitado;
+        const char *escolhido;
+    };
+    for (const Caso &c : {Caso{"ana", "ANA"}, Caso{"silva", "JOSÉ DA SILVA"}}) {
+        SCOPED_TRACE(c.digitado);
+        Ui::quandoModal([&c](QWidget *d) {
             auto *p = static_cast<TFrmPesquisa *>(d);
             EXPECT_EQ(Ui::text(d, "EdtNome"), QString());
             EXPECT_TRUE(p->resultadoVazio());
             EXPECT_EQ(Ui::text(d, "EditQtd"), QStringLiteral("1,000"));
             EXPECT_FALSE(Ui::findWidget(d, "EditQtd")->isVisible());
-            EXPECT_EQ(QApplication::focusWidget(), Ui::findWidget(d, "CboChave"));
-            Ui::key(QApplication::focusWidget(), Qt::Key_Return);
             EXPECT_EQ(QApplication::focusWidget(), Ui::findWidget(d, "EdtNome"));
-            QTest::keyClicks(QApplication::focusWidget(), "ana");
-            Ui::key(QApplication::focusWidget(), Qt::Key_Return);
-            EXPECT_EQ(QApplication::focusWidget(), Ui::findWidget(d, "BotPesquisa"));
-            Ui::key(QApplication::focusWidget(), Qt::Key_Return); // clicks it
+            QTest::keyClicks(QApplication::focusWidget(), c.digitado);
+            EXPECT_EQ(Ui::text(d, "EdtNome"), QString::fromUtf8(c.digitado).toUpper());
+            Ui::key(QApplication::focusWidget(), Qt::Key_Return); // searches
             EXPECT_EQ(p->IBQyPesquisa()->rowCount(), 1);
             EXPECT_EQ(QApplication::focusWidget(), Ui::findWidget(d, "GrdPesquisa"));
-            Ui::key(QApplication::focusWidget(), Qt::Key_Return);
-            EXPECT_EQ(QApplication::focusWidget(), Ui::findWidget(d, "BotOk"));
-            Ui::key(QApplication::focusWidget(), Qt::Key_Return); // "&Ok"
+            Ui::key(QApplication::focusWidget(), Qt::Key_Return); // picks the row
         });
         EXPECT_EQ(dlg->exec(), QDialog::Accepted);
-        EXPECT_EQ(dlg->registroEscolhido().value("NOME").toString(), QStringLiteral("ANA"));
+        EXPECT_EQ(dlg->registroEscolhido().value("NOME").toString(), QString::fromUtf8(c.escolhido));
     }
+
+    // Enter on an empty result picks nothing; the key list still hands Enter
+    // on to the text box.
+    Ui::quandoModal([](QWidget *d) {
+        QTest::keyClicks(QApplication::focusWidget(), "NINGUEM");
+        Ui::key(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), Ui::findWidget(d, "GrdPesquisa"));
+        Ui::key(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        Ui::findWidget(d, "CboChave")->setFocus();
+        Ui::key(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), Ui::findWidget(d, "EdtNome"));
+        Ui::key(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    EXPECT_EQ(dlg->exec(), QDialog::Rejected);
 
     // Escape anywhere clicks "&Cancelar".
     Ui::quandoModal([](QWidget *d) {
@@ -348,6 +369,13 @@ TEST(TextosPadrao, StandardButtonsAndTheFileDialogSpeakPortuguese)
     EXPECT_EQ(caixaBotoes->button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Cancelar"));
     arquivo.setAcceptMode(QFileDialog::AcceptSave);
     EXPECT_EQ(caixaBotoes->button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')), QStringLiteral("Salvar"));
+    // The type column names a folder in Portuguese too.
+    ASSERT_TRUE(arquivo.iconProvider());
+    QTemporaryDir pastaTemporaria;
+    EXPECT_EQ(arquivo.iconProvider()->type(QFileInfo(pastaTemporaria.path())), QStringLiteral("Pasta"));
+    const auto *modelo = arquivo.findChild<QFileSystemModel *>();
+    ASSERT_TRUE(modelo);
+    EXPECT_EQ(modelo->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Tipo"));
     const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR");
     if (!pasta.isEmpty()) {
         arquivo.resize(1024, 768);

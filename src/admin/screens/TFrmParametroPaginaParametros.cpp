@@ -71,7 +71,7 @@ QWidget *TFrmParametro::montaPaginaParametros()
     g.add(QStringLiteral("Responsável"), edit(QStringLiteral("RESPONSAVEL")));
     QLineEdit *cgc = g.add(QStringLiteral("CNPJ"), edit(QStringLiteral("CGC")));
     cgc->setMaxLength(32767);
-    cgc->setInputMask(QStringLiteral("99.999.999/9999-99;_"));
+    Form::mascara(cgc, Form::Mascara::CNPJ);
     g.add(QStringLiteral("Inscrição Estadual"), edit(QStringLiteral("IE")));
     g.add(QStringLiteral("Telefone /Fax"), edit(QStringLiteral("TELEFONE")));
     g.add(QStringLiteral("Celular"), edit(QStringLiteral("FONE")));

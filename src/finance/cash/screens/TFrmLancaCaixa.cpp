@@ -473,8 +473,10 @@ Relatorio::Definicao TFrmLancaCaixa::recibo() const
     e.push_back(Elemento::traco(y, 0, w));
     y += 1;
     const Dinheiro valor = l.credito - l.desconto; // the credit stored
-    par(0, y, x1 - 2, QStringLiteral("Desconto"), !l.desconto.zero() ? l.desconto.texto() : QString());
-    par(x1, y, x2 - x1 - 2, QStringLiteral("NUMERO DO DOCUMENTO"), inteiro(l.documento));
+    // The document number's caption takes the room the discount leaves.
+    const double xd = 0.22 * w;
+    par(0, y, xd - 2, QStringLiteral("Desconto"), !l.desconto.zero() ? l.desconto.texto() : QString());
+    par(xd, y, x2 - xd - 2, QStringLiteral("NUMERO DO DOCUMENTO"), inteiro(l.documento));
     par(x2, y, w - x2, QStringLiteral("(=) VALOR DO DOCUMENTO"), !valor.zero() ? valor.texto() : QString());
     y += 2 * h + 2;
     // The client block: only the row's own client.

@@ -12,6 +12,8 @@ using RelatorioFinanceiro::Tipo;
 namespace {
 
 const QString Moeda = QStringLiteral("R$ 0.00");
+// The summary's totals: thousands grouped, and zero printed "R$ 0,00".
+const QString MoedaResumo = QStringLiteral("R$ ###,##0.00");
 
 QString campo(const char *nome) { return QString::fromLatin1(nome); }
 
@@ -454,10 +456,10 @@ Definicao resumoPorEspecificacao(QSqlDatabase db, const ParametrosRelatorioFinan
         Elemento::rotulo(QRectF(10, 1 + h, 40, h), QStringLiteral("Qtde. de Lançamentos:")),
         Elemento::campoLinha(QRectF(50, 1 + h, 20, h), campo("QUANT_VENDAS"), QString(), Qt::AlignRight),
         Elemento::rotulo(QRectF(74, 1 + h, 28, h), QStringLiteral("Total Previsto:")),
-        Elemento::campoLinha(QRectF(102, 1 + h, 30, h), campo("TOTALVENDAS"), QStringLiteral("R$ ,###.00"),
+        Elemento::campoLinha(QRectF(102, 1 + h, 30, h), campo("TOTALVENDAS"), MoedaResumo,
                              Qt::AlignRight),
         Elemento::rotulo(QRectF(136, 1 + h, 22, h), QStringLiteral("Total Pago_:")),
-        Elemento::campoLinha(QRectF(158, 1 + h, 30, h), campo("TOTALPAGO"), QStringLiteral("R$ ,###.00"),
+        Elemento::campoLinha(QRectF(158, 1 + h, 30, h), campo("TOTALPAGO"), MoedaResumo,
                              Qt::AlignRight),
         Elemento::traco(2 * h + 2, 0, 190, 0.1),
     };
@@ -470,11 +472,11 @@ Definicao resumoPorEspecificacao(QSqlDatabase db, const ParametrosRelatorioFinan
                             QString(), Qt::AlignRight)
             .negrito(),
         Elemento::rotulo(QRectF(72, 1, 30, h), QStringLiteral("Total Previsto_:")).negrito(),
-        Elemento::calculado(QRectF(102, 1, 30, h), somaReais(QStringLiteral("V"), true), QStringLiteral("R$ ,###.00"),
+        Elemento::calculado(QRectF(102, 1, 30, h), somaReais(QStringLiteral("V"), true), MoedaResumo,
                             Qt::AlignRight)
             .negrito(),
         Elemento::rotulo(QRectF(136, 1, 22, h), QStringLiteral("Total Pago :")).negrito(),
-        Elemento::calculado(QRectF(158, 1, 30, h), somaReais(QStringLiteral("G"), true), QStringLiteral("R$ ,###.00"),
+        Elemento::calculado(QRectF(158, 1, 30, h), somaReais(QStringLiteral("G"), true), MoedaResumo,
                             Qt::AlignRight)
             .negrito(),
     };

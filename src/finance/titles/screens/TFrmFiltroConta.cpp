@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -326,6 +327,11 @@ void TFrmFiltroConta::BitBtn1Click()
     static const int larguras[] = {65, 150, 150, 130, 80, 90, 75, 90, 85, 80, 200, 100};
     for (int i = 0; i < 12; ++i)
         DBGrid1->setColumnWidth(i, larguras[i]);
+    // A client's full name shows (the column the bookkeeper reads most).
+    const int nome = m_lista->modelo()->record().indexOf(QStringLiteral("NOME_CLI"));
+    if (nome >= 0)
+        DBGrid1->setColumnWidth(
+            nome, DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA")) + 16);
     if (m_lista->linhas() > 0)
         DBGrid1->selectRow(0);
 }

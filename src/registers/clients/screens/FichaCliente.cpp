@@ -1,5 +1,7 @@
 #include "registers/clients/screens/FichaCliente.h"
 
+#include "core/ZelkLib.h"
+
 using namespace Relatorio;
 
 const QString &colunasFichaCliente()
@@ -68,7 +70,19 @@ Relatorio::Definicao fichasClientes(Relatorio::Dados dados)
     };
     for (const Par &p : pares) {
         e.push_back(Elemento::rotulo(QRectF(p.x, p.y, 24, 5), QString::fromUtf8(p.rotulo)).negrito());
-        e.push_back(Elemento::campoLinha(QRectF(p.x + 25, p.y, p.largura - 4, 5), QString::fromLatin1(p.campo)));
+        const QString campo = QString::fromLatin1(p.campo);
+        const QRectF area(p.x + 25, p.y, p.largura - 4, 5);
+        // Phones and the CEP are stored as digits and printed in their format.
+        if (campo.startsWith(QLatin1String("TELEFONE")))
+            e.push_back(Elemento::calculado(area, [campo](const Contexto &x) {
+                return FormataTelefone(x[campo].toString());
+            }));
+        else if (campo == QLatin1String("CEP"))
+            e.push_back(Elemento::calculado(area, [](const Contexto &x) {
+                return FormataCEP(x[QStringLiteral("CEP")].toString());
+            }));
+        else
+            e.push_back(Elemento::campoLinha(area, campo));
     }
     // The photo, right of the fields.
     const double xf = largura - foto - 2;

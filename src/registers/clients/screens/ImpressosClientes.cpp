@@ -2,6 +2,8 @@
 
 #include "registers/clients/screens/FichaCliente.h"
 
+#include "core/ZelkLib.h"
+
 using namespace Relatorio;
 
 namespace ImpressosClientes {
@@ -40,8 +42,11 @@ Definicao relatorio(QSqlDatabase db, Tipo tipo, const RelatorioClientes::Consult
                        {QStringLiteral("Bairro:"), QStringLiteral("BAIRRO"), 30},
                        {QStringLiteral("Cidade:"), QStringLiteral("CIDADE"), 34},
                        {QStringLiteral("UF:"), QStringLiteral("UF"), 7},
-                       {QStringLiteral("Fone:"), QStringLiteral("TELEFONE"), 22},
-                       {QStringLiteral("CEP:"), QStringLiteral("CEP"), 16}};
+                       {QStringLiteral("Fone:"),
+                        [](const Contexto &x) { return FormataTelefone(x[QStringLiteral("TELEFONE")].toString()); },
+                        24},
+                       {QStringLiteral("CEP:"),
+                        [](const Contexto &x) { return FormataCEP(x[QStringLiteral("CEP")].toString()); }, 16}};
     } else {
         def.titulo = QStringLiteral("RELATÓRIO DE CLIENTES ANIVERSARIANTES");
         def.orientacao = QPageLayout::Portrait;

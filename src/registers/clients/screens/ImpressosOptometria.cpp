@@ -67,11 +67,14 @@ std::vector<Elemento> elementosTalao(double largura)
     timbre.removeAll(QString());
     const QString loja = timbre.value(0);
     auto parte = [&](double y, bool canhoto) {
-        e.push_back(Elemento::caixa(QRectF(0, y, largura, canhoto ? 70 : 60)));
+        // The frame holds the measurement boxes, 62 mm down from its top.
+        e.push_back(Elemento::caixa(QRectF(0, y, largura, canhoto ? 70 : 64)));
         e.push_back(Elemento::rotulo(QRectF(2, y + 1, largura - 60, 6), loja).negrito().tamanho(11));
+        // The address lines wrap on two lines rather than being cut.
         if (timbre.size() > 1)
-            e.push_back(Elemento::rotulo(QRectF(2, y + 7, largura - 60, 5), timbre.mid(1).join(QStringLiteral(" - ")))
-                            .tamanho(7));
+            e.push_back(Elemento::rotulo(QRectF(2, y + 7, largura - 60, 7), timbre.mid(1).join(QStringLiteral(" - ")))
+                            .tamanho(7)
+                            .multilinha());
         par(e, largura - 50, y + 2, 8, 40, QStringLiteral("Nº"), QStringLiteral("DOCUMENTO"));
         double l = y + 14;
         par(e, 2, l, 16, 110, QStringLiteral("Nome:"), QStringLiteral("NOME_CLI"));
@@ -125,9 +128,9 @@ std::vector<Elemento> elementosTalao(double largura)
     const QString corte = QString(QStringLiteral("- ")).repeated(70).trimmed();
     e.push_back(Elemento::rotulo(QRectF(0, 0, largura, 4), corte, Qt::AlignHCenter).tamanho(7));
     parte(5, false);
-    e.push_back(Elemento::rotulo(QRectF(0, 67, largura, 4), corte, Qt::AlignHCenter).tamanho(7));
-    parte(72, true);
-    e.push_back(Elemento::rotulo(QRectF(0, 143, largura, 4), corte, Qt::AlignHCenter).tamanho(7));
+    e.push_back(Elemento::rotulo(QRectF(0, 70, largura, 4), corte, Qt::AlignHCenter).tamanho(7));
+    parte(75, true);
+    e.push_back(Elemento::rotulo(QRectF(0, 146, largura, 4), corte, Qt::AlignHCenter).tamanho(7));
     return e;
 }
 
@@ -168,7 +171,7 @@ Definicao avaliacaoVisual(const QVariantMap &linha, bool comTalao)
     def.detalhe = Banda(std::move(e), 155);
     def.detalhe.nome = QStringLiteral("Detalhe");
     if (comTalao) {
-        def.resumo = Banda(elementosTalao(largura), 148);
+        def.resumo = Banda(elementosTalao(largura), 151);
         def.resumo.nome = QStringLiteral("Talao");
     }
     return def;
@@ -178,7 +181,7 @@ Definicao talao(const QVariantMap &linha)
 {
     Definicao def = base(QStringLiteral("TALÃO DE PEDIDO"), linha);
     def.timbre = false; // each part carries the shop's name
-    def.detalhe = Banda(elementosTalao(def.larguraUtil()), 148);
+    def.detalhe = Banda(elementosTalao(def.larguraUtil()), 151);
     def.detalhe.nome = QStringLiteral("Talao");
     return def;
 }

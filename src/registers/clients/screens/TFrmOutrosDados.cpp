@@ -57,9 +57,9 @@ TFrmOutrosDados::TFrmOutrosDados(int cliente, QWidget *parent) : QDialog(parent)
         } else {
             QLineEdit *e = texto(c);
             if (Datas.contains(c))
-                e->setInputMask(Form::Mascara::Data);
+                Form::mascara(e, Form::Mascara::Data);
             else if (c == QLatin1String("CB_HORA"))
-                e->setInputMask(QStringLiteral("99:99;_"));
+                Form::mascara(e, QStringLiteral("99:99;_"));
             else if (!Valores.contains(c))
                 Form::maiusculas(e);
             w = e;

@@ -833,8 +833,22 @@ void TFrmEntradaMercadoria::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        // Enter walks an item as a scanner user fills it: the bar code
+        // (which starts the item), its quantity, then on as Tab does.
+        if (focusWidget() == DBEdit19) {
+            DBEdit18->setFocus(Qt::TabFocusReason);
+            return;
+        }
+        if (focusWidget() == DBEdit18 && m_inserindo) {
+            DBEdit21->setFocus(Qt::TabFocusReason);
+            return;
+        }
         if (qobject_cast<QLineEdit *>(focusWidget()) || qobject_cast<QComboBox *>(focusWidget())) {
             focusNextChild();
+            return;
+        }
+        if (focusWidget() == BtnLancarItens) { // the last Enter of an item launches it
+            BtnLancarItens->click();
             return;
         }
         break;

@@ -82,7 +82,9 @@ void TFrmSerie::BitBtn1Click()
 void TFrmSerie::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        focusNextChild();
+        // A serial read by the scanner ends with Enter: it is confirmed.
+        if (!Form::enterConfirma(this, DBEdit1, BitBtn1))
+            focusNextChild();
         return;
     }
     QDialog::keyPressEvent(event);

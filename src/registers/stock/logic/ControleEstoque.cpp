@@ -142,11 +142,16 @@ Consulta consulta(int empresa, Busca busca, const QString &texto)
         c.valores << *q;
         break;
     }
+    // Every product: read in the order of the product index and joined to
+    // its stock row, so the first rows come at once; the optimizer would
+    // otherwise read and sort the whole join before the first row.
     case Busca::ListagemCodigo:
-        c.sql += QStringLiteral(" ORDER BY P.CODBARRAS");
+        c.sql += QStringLiteral(" PLAN JOIN (P ORDER IX_PRODUTOS_CODBARRAS, E INDEX (IX_ESTOQUE_FILIAL))"
+                                " ORDER BY P.CODBARRAS");
         break;
     case Busca::ListagemDescricao:
-        c.sql += QStringLiteral(" ORDER BY P.DESCRICAO");
+        c.sql += QStringLiteral(" PLAN JOIN (P ORDER IX_PRODUTOS_DESCRICAO, E INDEX (IX_ESTOQUE_FILIAL))"
+                                " ORDER BY P.DESCRICAO");
         break;
     }
     return c;

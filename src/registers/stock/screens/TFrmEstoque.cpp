@@ -693,14 +693,24 @@ void TFrmEstoque::mostraAguarde(bool mostra)
     }
 }
 
-Relatorio::Definicao TFrmEstoque::definicaoListagem(const ControleEstoque::Consulta &c,
-                                                    const ControleEstoque::Totais &t) const
+Relatorio::Definicao TFrmEstoque::definicaoListagem(const ControleEstoque::Consulta &c) const
 {
     using Relatorio::Coluna;
     using Relatorio::Contexto;
     using Relatorio::Elemento;
+    using Relatorio::Soma;
     auto numero = [](const Contexto &x, const char *campo) { return x[QString::fromLatin1(campo)].toDouble(); };
+    auto venda = [numero](const Contexto &x) {
+        return ControleEstoque::moeda(numero(x, "EST_QUANTIDADE") * numero(x, "PRECOVENDA"));
+    };
+    auto custo = [numero](const Contexto &x) {
+        return ControleEstoque::moeda(numero(x, "EST_QUANTIDADE") * numero(x, "PRECOCUSTO"));
+    };
+    auto lucro = [numero](const Contexto &x) {
+        return ControleEstoque::moeda((numero(x, "PRECOVENDA") - numero(x, "PRECOCUSTO")) * numero(x, "EST_QUANTIDADE"));
+    };
     const auto direita = Qt::AlignRight;
+    const QString mascara = QStringLiteral("###,##0.00");
     Relatorio::Definicao d;
     d.titulo = QStringLiteral("Listagem de Produtos");
     d.papel = QPageSize(QPageSize::A4);
@@ -709,48 +719,42 @@ Relatorio::Definicao TFrmEstoque::definicaoListagem(const ControleEstoque::Consu
     d.colunas = {
         Coluna(QStringLiteral("Código"), QStringLiteral("CODBARRAS"), 24),
         Coluna(QStringLiteral("Nome"), QStringLiteral("DESCRICAO"), 50),
-        Coluna(QStringLiteral("Estoque"), QStringLiteral("EST_QUANTIDADE"), 14, direita, QStringLiteral("###,##0.00")),
-        Coluna(QStringLiteral("Preço Custo"), QStringLiteral("PRECOCUSTO"), 15, direita, QStringLiteral("###,##0.00")),
-        Coluna(QStringLiteral("Preço Venda"), QStringLiteral("PRECOVENDA"), 15, direita, QStringLiteral("###,##0.00")),
-        Coluna(QStringLiteral("Qtd. x Preço Venda"),
-               [numero](const Contexto &x) {
-                   return ControleEstoque::moeda(numero(x, "EST_QUANTIDADE") * numero(x, "PRECOVENDA"));
-               },
-               18, direita, QStringLiteral("###,##0.00")),
+        Coluna(QStringLiteral("Estoque"), QStringLiteral("EST_QUANTIDADE"), 14, direita, mascara),
+        Coluna(QStringLiteral("Preço Custo"), QStringLiteral("PRECOCUSTO"), 15, direita, mascara),
+        Coluna(QStringLiteral("Preço Venda"), QStringLiteral("PRECOVENDA"), 15, direita, mascara),
+        Coluna(QStringLiteral("Qtd. x Preço Venda"), venda, 18, direita, mascara),
         Coluna(QStringLiteral("Lucro"),
                [numero](const Contexto &x) {
                    return ControleEstoque::moeda(numero(x, "PRECOVENDA") - numero(x, "PRECOCUSTO"));
                },
-               14, direita, QStringLiteral("###,##0.00")),
-        Coluna(QStringLiteral("Lucro x Quant"),
-               [numero](const Contexto &x) {
-                   return ControleEstoque::moeda((numero(x, "PRECOVENDA") - numero(x, "PRECOCUSTO"))
-                                                 * numero(x, "EST_QUANTIDADE"));
-               },
-               16, direita, QStringLiteral("###,##0.00")),
+               14, direita, mascara),
+        Coluna(QStringLiteral("Lucro x Quant"), lucro, 16, direita, mascara),
     };
     d.dados = Relatorio::Dados::consulta(DM->IBDatabase1(), c.sql, c.valores);
+    // The totals are added up as the rows are laid out: the first page shows
+    // without a pass over every row first.
+    d.somas = {Soma(QStringLiteral("custo"), custo), Soma(QStringLiteral("venda"), venda),
+               Soma(QStringLiteral("lucro"), lucro), Soma(QStringLiteral("quantidade"), QStringLiteral("EST_QUANTIDADE"))};
     const double w = d.larguraUtil();
-    auto linha = [&](double y, const QString &rotulo, double valor) {
-        std::vector<Elemento> e;
-        e.push_back(Elemento::rotulo(QRectF(w - 150, y, 110, 0), rotulo, direita).negrito());
-        e.push_back(Elemento::rotulo(QRectF(w - 38, y, 38, 0), Relatorio::formata(valor, QStringLiteral("###,##0.00")),
-                                     direita)
-                        .negrito());
-        return e;
-    };
     std::vector<Elemento> resumo{Elemento::traco(1, 0, w)};
-    for (auto &e : linha(3, QStringLiteral("Valor Total Preço de Custo X Quant. R$:"), t.precoCusto))
-        resumo.push_back(e);
-    for (auto &e : linha(8, QStringLiteral("Valor Total Preço de Venda X Quant. R$:"), t.precoVenda))
-        resumo.push_back(e);
-    for (auto &e : linha(13, QStringLiteral("Valor Total Lucro X Quantidade R$:"), t.lucro))
-        resumo.push_back(e);
-    for (auto &e : linha(18, QStringLiteral("Quantidade Total"), t.quantidade))
-        resumo.push_back(e);
+    auto linha = [&](double y, const QString &rotulo, const QString &soma) {
+        resumo.push_back(Elemento::rotulo(QRectF(w - 150, y, 110, 0), rotulo, direita).negrito());
+        resumo.push_back(Elemento::soma(QRectF(w - 38, y, 38, 0), soma, mascara, direita).negrito());
+    };
+    linha(3, QStringLiteral("Valor Total Preço de Custo X Quant. R$:"), QStringLiteral("custo"));
+    linha(8, QStringLiteral("Valor Total Preço de Venda X Quant. R$:"), QStringLiteral("venda"));
+    linha(13, QStringLiteral("Valor Total Lucro X Quantidade R$:"), QStringLiteral("lucro"));
+    linha(18, QStringLiteral("Quantidade Total"), QStringLiteral("quantidade"));
     d.resumo = Relatorio::Banda(resumo, 24);
     d.resumo.nome = QStringLiteral("Resumo");
     return d;
+}
+
+ControleEstoque::Totais TFrmEstoque::ultimosTotais() const
+{
+    if (m_consultaListagem.sql.isEmpty())
+        return {};
+    return ControleEstoque::totaliza(DM->IBDatabase1(), m_consultaListagem);
 }
 
 void TFrmEstoque::listagem(int tag, Busca b, const QString &texto)
@@ -765,15 +769,9 @@ void TFrmEstoque::listagem(int tag, Busca b, const QString &texto)
         return;
     }
     busca(b, texto); // the grid shows the listed rows
+    m_consultaListagem = c;
+    m_listagem = definicaoListagem(c);
     mostraAguarde(true);
-    try {
-        m_totais = ControleEstoque::totaliza(DM->IBDatabase1(), c);
-    } catch (const DbError &e) {
-        mostraAguarde(false);
-        Dialogs::error(e.text(), QString(), this);
-        return;
-    }
-    m_listagem = definicaoListagem(c, m_totais);
     RelatorioPreview::mostra(m_listagem, Relatorio::OpcoesPreview::paginaInteira(), this);
     mostraAguarde(false);
 }

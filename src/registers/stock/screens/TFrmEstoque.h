@@ -56,7 +56,9 @@ public:
     ListaPesquisa *IBQyEstoque() const { return m_lista; }
     // The listing of the last "Estoque =" or "Listagem de produtos" run.
     const Relatorio::Definicao &ultimaListagem() const { return m_listagem; }
-    ControleEstoque::Totais ultimosTotais() const { return m_totais; }
+    // The totals of the last listing's rows, added up afresh (the listing
+    // adds them up itself as it lays its rows out).
+    ControleEstoque::Totais ultimosTotais() const;
     // The slices of the last ranking.
     const QVector<RankingVendas::Linha> &ranking() const { return m_ranking; }
     QChart *grafico() const;
@@ -110,7 +112,7 @@ private:
     bool verificaAcesso();
     void movimentoAvulso(bool entrada);
     void listagem(int tag, ControleEstoque::Busca b, const QString &texto);
-    Relatorio::Definicao definicaoListagem(const ControleEstoque::Consulta &c, const ControleEstoque::Totais &t) const;
+    Relatorio::Definicao definicaoListagem(const ControleEstoque::Consulta &c) const;
     void mostraAguarde(bool mostra);
     void fechaPainelPreco(bool atualiza);
     void atualizaLista();
@@ -123,7 +125,7 @@ private:
     QString m_codProdutoEscolhido;
     std::optional<ProdutoEscolhido> m_escolhido;
     Relatorio::Definicao m_listagem;
-    ControleEstoque::Totais m_totais;
+    ControleEstoque::Consulta m_consultaListagem;
     QVector<RankingVendas::Linha> m_ranking;
     int m_precoProduto = 0;
     QString m_precoBarras;
