@@ -188,11 +188,7 @@ void TFrmOrcamento::montaTela()
     connect(BtnLancaItem, &QPushButton::clicked, this, [this] { BtnLancaItemClick(); });
     connect(BtnLancaItens, &QPushButton::clicked, this, [this] { BtnLancaItemClick(); });
     connect(BtnDevolveItem, &QPushButton::clicked, this, [this] { BtnDevolveItemClick(); });
-    auto *li = new QHBoxLayout(GroupBox2);
-    li->addStretch(1);
-    li->addWidget(BtnLancaItem);
-    li->addWidget(BtnLancaItens);
-    li->addWidget(BtnDevolveItem);
+    montaLinhas();
 
     GrdItens->setObjectName(QStringLiteral("DBGrid2"));
     coluna(QStringLiteral("CODBARRAS"), QStringLiteral("Cod. Barras")).somenteLeitura();
@@ -600,6 +596,7 @@ void TFrmOrcamento::bloqueia()
              DBEdit25, DBLookupVendedor, DBLookupComboBox3, DBLookupComboBox4, DBLookupComboBox1, DBLookupFilial,
              DBLookupComboBox5, DBLookupTransPortadora, DBMemo1, BtnLancaItem, BtnDevolveItem, BtnLancaItens})
         w->setEnabled(false);
+    habilitaLinhas(false);
 }
 
 void TFrmOrcamento::libera()
@@ -610,6 +607,7 @@ void TFrmOrcamento::libera()
              DBLookupComboBox5, DBLookupTransPortadora, DBMemo1, BtnLancaItem, BtnDevolveItem, BtnLancaItens})
         w->setEnabled(true);
     GrdItens->setEnabled(true);
+    habilitaLinhas(true);
 }
 
 void TFrmOrcamento::foca(QWidget *w)
@@ -756,6 +754,8 @@ bool TFrmOrcamento::eventFilter(QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w)
         return TFrmDocumentoBase::eventFilter(watched, event);
+    if (filtraLinha(w, event))
+        return true;
     if (event->type() == QEvent::FocusIn) {
         entra(w);
     } else if (event->type() == QEvent::KeyPress) {
