@@ -562,40 +562,12 @@ TEST_F(Orcamento, TwoWorkstationsNeverSaveTheSameInvoiceNumber)
     Venda::DocumentoVenda base[2] = {novo(TrNota, PlVista, ClientePR, "201"), novo(TrNota, PlVista, ClientePR, "201")};
     for (auto &v : base)
         v.linhas << linha(v, Parafuso, 1);
-    const Venda::Ambiente comum = ambiente();
-    const QString caminho = db().databaseName();
-    QString erros[2];
     std::optional<int> salvo[2];
-    std::vector<std::unique_ptr<QThread>> estacoes;
-    for (int i = 0; i < 2; ++i)
-        estacoes.emplace_back(QThread::create([&, i] {
-            const QString nome = QStringLiteral("estacao-%1").arg(i);
-            {
-                QString e;
-                QSqlDatabase d = TDM::openConnection(nome, caminho, &e);
-                QSqlDatabase c = TDM::openConnection(nome + QStringLiteral("-c"), caminho, &e);
-                Venda::Ambiente a = comum;
-                a.contador = c;
-                a.registraParametros = false;
-                try {
-                    int codigo = 0;
-                    emTransacao(d, [&](Transaction &tx) {
-                        codigo = Venda::GravaVenda(tx, base[i], true, a).documento.cabecalho.codigo;
-                    });
-                    salvo[i] = codigo;
-                } catch (const DbError &ex) {
-                    erros[i] = ex.text();
-                }
-                d.close();
-                c.close();
-            }
-            QSqlDatabase::removeDatabase(nome);
-            QSqlDatabase::removeDatabase(nome + QStringLiteral("-c"));
-        }));
-    for (auto &t : estacoes)
-        t->start();
-    for (auto &t : estacoes)
-        t->wait();
+    const auto erros = duasEstacoes(ambiente(), [&](int i, QSqlDatabase d, const Venda::Ambiente &a) {
+        int codigo = 0;
+        emTransacao(d, [&](Transaction &tx) { codigo = Venda::GravaVenda(tx, base[i], true, a).documento.cabecalho.codigo; });
+        salvo[i] = codigo;
+    });
     EXPECT_EQ(int(salvo[0].has_value()) + int(salvo[1].has_value()), 1) << erros[0].toStdString() << erros[1].toStdString();
     const QString erro = salvo[0] ? erros[1] : erros[0];
     EXPECT_EQ(erro, Venda::Mensagem::NotaRepetida);

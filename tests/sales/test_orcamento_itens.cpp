@@ -7,6 +7,8 @@
 #include "sales/VendaFixture.h"
 
 #include "core/PasswordHash.h"
+#include "core/Permissoes.h"
+#include "core/Sessao.h"
 #include "registers/products/screens/TFrmNSerie.h"
 #include "sales/logic/ItensVenda.h"
 #include "sales/screens/TFrmOrcamento.h"
@@ -17,7 +19,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QThread>
 
 namespace {
 
@@ -290,6 +291,16 @@ TEST_F(OrcamentoItens, DeletingALineGivesItsStockBackAndClearsTheDiscount)
         EXPECT_DOUBLE_EQ(estoque(Parafuso), c.depoisDeLancar);
         exec("UPDATE ORCAMENTO SET DESCONTO = 5 WHERE CODORCAMENTO = ?", {f->codOrcamento()});
         f->GrdItens->setCurrentIndex(f->GrdItens->model()->index(0, 0));
+        // Without the grant of "&Exclui Itens" neither deletes.
+        exec("UPDATE USUARIO_BOTOES SET DISPONIVEL = 'NAO' WHERE CODTELA = 20 AND TAG_BOTAO = 19");
+        dialogs->clear();
+        if (c.menu)
+            f->ExcluirItem->trigger();
+        else
+            Ui::click(f.get(), "BtnDevolveItem");
+        EXPECT_EQ(dialogs->texts(), QStringList{mensagemSemPermissao(sessao().EditNomeUSU)});
+        EXPECT_EQ(linhas(f->codOrcamento()), 1);
+        exec("UPDATE USUARIO_BOTOES SET DISPONIVEL = 'SIM' WHERE CODTELA = 20 AND TAG_BOTAO = 19");
         dialogs->clear();
         dialogs->answerYes();
         if (c.menu)
@@ -490,36 +501,11 @@ TEST_F(OrcamentoItens, TwoWorkstationsNeverTakeTheStockBelowZero)
     exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 3 WHERE EST_CODIGO_PRO = 1");
     Venda::DocumentoVenda base[2] = {novo(TrVenda, PlVista), novo(TrVenda, PlVista)};
     const Venda::Linha l = linha(base[0], Parafuso, 2);
-    const Venda::Ambiente comum = ambiente();
-    const QString caminho = db().databaseName();
-    QString erros[2];
     bool lancou[2] = {false, false};
-    std::vector<std::unique_ptr<QThread>> estacoes;
-    for (int i = 0; i < 2; ++i)
-        estacoes.emplace_back(QThread::create([&, i] {
-            const QString nome = QStringLiteral("caixa-%1").arg(i);
-            {
-                QString e;
-                QSqlDatabase d = TDM::openConnection(nome, caminho, &e);
-                QSqlDatabase c = TDM::openConnection(nome + QStringLiteral("-c"), caminho, &e);
-                Venda::Ambiente a = comum;
-                a.contador = c;
-                try {
-                    emTransacao(d, [&](Transaction &tx) { Venda::LancaLinha(tx, base[i], l, true, a); });
-                    lancou[i] = true;
-                } catch (const DbError &ex) {
-                    erros[i] = ex.text();
-                }
-                d.close();
-                c.close();
-            }
-            QSqlDatabase::removeDatabase(nome);
-            QSqlDatabase::removeDatabase(nome + QStringLiteral("-c"));
-        }));
-    for (auto &t : estacoes)
-        t->start();
-    for (auto &t : estacoes)
-        t->wait();
+    const auto erros = duasEstacoes(ambiente(), [&](int i, QSqlDatabase d, const Venda::Ambiente &a) {
+        emTransacao(d, [&](Transaction &tx) { Venda::LancaLinha(tx, base[i], l, true, a); });
+        lancou[i] = true;
+    });
     EXPECT_EQ(int(lancou[0]) + int(lancou[1]), 1) << erros[0].toStdString() << erros[1].toStdString();
     EXPECT_TRUE((lancou[0] ? erros[1] : erros[0]).startsWith(QStringLiteral("Quantidade Insuficiente")))
         << erros[0].toStdString() << erros[1].toStdString();

@@ -157,6 +157,7 @@ private:
     void cancelaLinha();
     void mostraLinha();
     void mostraContagem();
+    bool documentoAceitaLinhas(bool comFoco);
     void codigoBarrasEntrou();
     bool codigoBarrasSaiu();
     bool preencheLinha(double quantidade);

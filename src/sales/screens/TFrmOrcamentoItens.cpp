@@ -292,20 +292,31 @@ bool TFrmOrcamento::filtraLinha(QWidget *w, QEvent *event)
     return false;
 }
 
+// The document has its number and, an invoice, its CFOP; otherwise says so
+// (and, with `comFoco`, sends the focus to the field to fill in).
+bool TFrmOrcamento::documentoAceitaLinhas(bool comFoco)
+{
+    if (documento().valor(QStringLiteral("NUM_DOC")).toString().trimmed().isEmpty()) {
+        Dialogs::warning(Mensagem::SemDocumento, QString(), this);
+        if (comFoco)
+            foca(DBEdit3);
+        return false;
+    }
+    if (SiglaTransacao == Sigla::NotaFiscal && DBLookupComboBox1->currentIndex() < 0) {
+        Dialogs::warning(Mensagem::SemCfop, QString(), this);
+        if (comFoco)
+            foca(DBEditCli);
+        return false;
+    }
+    return true;
+}
+
 void TFrmOrcamento::codigoBarrasEntrou()
 {
     if (!editando() || m_noLinha)
         return;
-    if (documento().valor(QStringLiteral("NUM_DOC")).toString().trimmed().isEmpty()) {
-        Dialogs::warning(Mensagem::SemDocumento, QString(), this);
-        foca(DBEdit3);
+    if (!documentoAceitaLinhas(true))
         return;
-    }
-    if (SiglaTransacao == Sigla::NotaFiscal && DBLookupComboBox1->currentIndex() < 0) {
-        Dialogs::warning(Mensagem::SemCfop, QString(), this);
-        foca(DBEditCli);
-        return;
-    }
     BtnLancaItem->setEnabled(false);
     BtnDevolveItem->setEnabled(false);
     GrdItens->setEnabled(true);
@@ -639,16 +650,8 @@ void TFrmOrcamento::BtnLancaItemClick()
         return;
     if (!VerificaPermissaoBotao(CodigoTela, 20))
         return;
-    if (documento().valor(QStringLiteral("NUM_DOC")).toString().trimmed().isEmpty()) {
-        Dialogs::warning(Mensagem::SemDocumento, QString(), this);
-        foca(DBEdit3);
+    if (!documentoAceitaLinhas(true))
         return;
-    }
-    if (SiglaTransacao == Sigla::NotaFiscal && DBLookupComboBox1->currentIndex() < 0) {
-        Dialogs::warning(Mensagem::SemCfop, QString(), this);
-        foca(DBEditCli);
-        return;
-    }
     if (m_linhaNova) {
         // Each field as if the user had left it: the product, the quantity
         // against the stock, the price against the discount limit.
@@ -755,14 +758,8 @@ void TFrmOrcamento::BtnDevolveItemClick()
 {
     if (!editando())
         return;
-    if (documento().valor(QStringLiteral("NUM_DOC")).toString().trimmed().isEmpty()) {
-        Dialogs::warning(Mensagem::SemDocumento, QString(), this);
+    if (!documentoAceitaLinhas(false))
         return;
-    }
-    if (SiglaTransacao == Sigla::NotaFiscal && DBLookupComboBox1->currentIndex() < 0) {
-        Dialogs::warning(Mensagem::SemCfop, QString(), this);
-        return;
-    }
     const int linha = GrdItens->currentIndex().row();
     if (linha < 0 || linha >= documento().linhas()
         || documento().valor(linha, QStringLiteral("DESCRICAO")).toString().trimmed().isEmpty()) {
