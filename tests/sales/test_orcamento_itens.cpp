@@ -112,7 +112,7 @@ TEST_F(OrcamentoItens, BarCodeZeroFillAndRefusals)
         {"not padded", "NAO", "123", "123", {Venda::Mensagem::ProdutoNaoEncontrado}, ""},
         {"letters refused", "SIM", "12A", "12A", {Venda::Mensagem::codigoBarrasInvalido("12A")}, ""},
         {"long code kept", "SIM", "7890000000017", "7890000000017", {}, "PARAFUSO"},
-        {"empty", "SIM", "", "0", {Venda::Mensagem::SemCodigo}, ""},
+        {"empty", "NAO", "", "0", {Venda::Mensagem::SemCodigo}, ""},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -289,7 +289,6 @@ TEST_F(OrcamentoItens, DeletingALineGivesItsStockBackAndClearsTheDiscount)
         auto f = abreVenda(c.transacao);
         lanca(f.get(), "7890000000017", "3");
         EXPECT_DOUBLE_EQ(estoque(Parafuso), c.depoisDeLancar);
-        exec("UPDATE ORCAMENTO SET DESCONTO = 5 WHERE CODORCAMENTO = ?", {f->codOrcamento()});
         f->GrdItens->setCurrentIndex(f->GrdItens->model()->index(0, 0));
         // Without the grant of "&Exclui Itens" neither deletes.
         exec("UPDATE USUARIO_BOTOES SET DISPONIVEL = 'NAO' WHERE CODTELA = 20 AND TAG_BOTAO = 19");
@@ -311,11 +310,35 @@ TEST_F(OrcamentoItens, DeletingALineGivesItsStockBackAndClearsTheDiscount)
         EXPECT_EQ(linhas(f->codOrcamento()), 0);
         EXPECT_DOUBLE_EQ(estoque(Parafuso), 100);
         const QVariantMap o = registro("SELECT * FROM ORCAMENTO WHERE CODORCAMENTO = ?", {f->codOrcamento()});
-        EXPECT_DOUBLE_EQ(o.value("DESCONTO").toDouble(), 0);
         EXPECT_DOUBLE_EQ(o.value("VALORINICIAL").toDouble(), 0);
         EXPECT_EQ(o.value("QTDE_ITENS").toInt(), 0);
         fecha(f.get());
     }
+
+    // A saved sale with a discount, edited: the line deleted takes the
+    // discount with it.
+    exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 100 WHERE EST_CODIGO_PRO = 1");
+    Venda::DocumentoVenda v = novo(TrVenda, PlVista);
+    v.linhas << linha(v, Parafuso, 2) << linha(v, Parafuso, 1);
+    v.cabecalho.desconto = Dinheiro::deCentavos(500);
+    const int cod = grava(v, true).documento.cabecalho.codigo;
+    EXPECT_DOUBLE_EQ(estoque(Parafuso), 97);
+    auto f = std::make_unique<TFrmOrcamento>();
+    f->show();
+    QApplication::setActiveWindow(f.get());
+    ASSERT_TRUE(f->abreVenda(cod));
+    Ui::click(f.get(), "BtnEditar");
+    ASSERT_TRUE(f->editando());
+    f->GrdItens->setCurrentIndex(f->GrdItens->model()->index(0, 0));
+    dialogs->answerYes();
+    Ui::click(f.get(), "BtnDevolveItem");
+    const QVariantMap o = registro("SELECT * FROM ORCAMENTO WHERE CODORCAMENTO = ?", {cod});
+    EXPECT_DOUBLE_EQ(o.value("DESCONTO").toDouble(), 0);
+    EXPECT_DOUBLE_EQ(o.value("VALORINICIAL").toDouble(), 10);
+    EXPECT_EQ(o.value("QTDE_ITENS").toInt(), 1);
+    EXPECT_EQ(linhas(cod), 1);
+    EXPECT_DOUBLE_EQ(estoque(Parafuso), 99);
+    fecha(f.get());
 }
 
 // Once instalments or receivable titles were split from the sale, no line

@@ -433,17 +433,23 @@ bool TFrmOrcamento::quantidadeSaiu()
     }
     if (!m_produto)
         return true;
-    const double preco = m_linha.precoUnitario;
-    const bool mantemPreco = m_precoAceito.has_value();
-    if (!preencheLinha(*q))
-        return false;
-    if (mantemPreco) {
-        // A price already typed and passed stays.
-        m_linha.precoUnitario = preco;
-        m_precoAceito = preco;
-        m_linha.valorTotal = totalLinha(m_linha.quantidade, preco);
-        mostraLinha();
+    if (*q != m_linha.quantidade) {
+        // The fill again for the new quantity (its stock checks); a price
+        // already typed and passed stays, released or not.
+        const std::optional<double> aceito = m_precoAceito;
+        const bool liberado = m_precoLiberado;
+        if (!preencheLinha(*q))
+            return false;
+        if (aceito) {
+            m_linha.precoUnitario = *aceito;
+            m_precoAceito = aceito;
+            m_precoLiberado = liberado;
+            mostraLinha();
+        }
     }
+    m_linha.quantidade = *q;
+    m_linha.valorTotal = totalLinha(m_linha.quantidade, m_linha.precoUnitario);
+    DBEdit22->setText(m_linha.valorTotal.texto());
     std::optional<QString> recusa;
     try {
         const std::optional<Transacao> t = Venda::leTransacao(DM->IBDatabase1(), venda().cabecalho.transacao);
