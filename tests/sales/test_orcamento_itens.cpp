@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -47,6 +48,9 @@ protected:
         QApplication::processEvents();
         sai(f.get(), "DBEdit5", QString::number(transacao));
         sai(f.get(), "DBEditCli", QString::number(cliente));
+        // Entering the number proposes it for invoices and pre-sales.
+        f->DBEdit11->setFocus();
+        QApplication::processEvents();
         if (f->documento().valor(QStringLiteral("NUM_DOC")).toString().isEmpty())
             sai(f.get(), "DBEdit11", QStringLiteral("900"));
         dialogs->clear();
@@ -534,6 +538,24 @@ TEST_F(OrcamentoItens, TwoWorkstationsNeverTakeTheStockBelowZero)
         << erros[0].toStdString() << erros[1].toStdString();
     EXPECT_DOUBLE_EQ(estoque(Parafuso), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS").toInt(), 1);
+}
+
+TEST_F(OrcamentoItens, Screenshots)
+{
+    const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "VENDRAL_SHOTS not set";
+    exec("UPDATE NEXT SET CODIGODATA = 500");
+    auto f = abreVenda(TrNota, ClienteSP);
+    f->resize(1024, 768);
+    lanca(f.get(), "7890000000017", "3");
+    digitaLinha(f.get(), "7890000000017", "2");
+    QApplication::processEvents();
+    EXPECT_TRUE(Ui::grab(f.get(), QDir(pasta).filePath(QStringLiteral("orcamento_itens.png"))));
+    dialogs->clear();
+    dialogs->answerNo();
+    Ui::key(f->DBEdit19, Qt::Key_Escape);
+    fecha(f.get());
 }
 
 } // namespace

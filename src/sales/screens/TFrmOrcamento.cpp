@@ -547,6 +547,7 @@ void TFrmOrcamento::leTransacao(const std::optional<Transacao> &t)
     for (QWidget *w : std::initializer_list<QWidget *>{LblCFOP, DBEditCFOP, DBLookupComboBox1})
         w->setVisible(nota);
     layoutEmitente();
+    mostraContagem();
 }
 
 // The supplier layout: a transaction of another effect than exit and

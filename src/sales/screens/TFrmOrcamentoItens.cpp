@@ -86,7 +86,7 @@ void TFrmOrcamento::montaLinhas()
     DBEdit22->setReadOnly(true);
     DBEdit1 = edit("DBEdit1", 4);
     DBEdit30 = edit("DBEdit30", 4);
-    DBEditCFOPITEM = edit("DBEditCFOPITEM", 5);
+    DBEditCFOPITEM = edit("DBEditCFOPITEM", 7);
     DBEditCFOPITEM->setMaxLength(4);
     DBEdit31 = edit("DBEdit31", 4);
     DBEdit32 = edit("DBEdit32", 4);
