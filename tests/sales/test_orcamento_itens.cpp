@@ -10,10 +10,12 @@
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
 #include "registers/products/screens/TFrmNSerie.h"
+#include "registers/EscolhaProduto.h"
 #include "sales/logic/ItensVenda.h"
 #include "sales/screens/TFrmOrcamento.h"
 #include "support/Modal.h"
 #include "support/Ui.h"
+#include "ui/RegistroTelas.h"
 
 #include <QAction>
 #include <QApplication>
@@ -538,6 +540,33 @@ TEST_F(OrcamentoItens, TwoWorkstationsNeverTakeTheStockBelowZero)
         << erros[0].toStdString() << erros[1].toStdString();
     EXPECT_DOUBLE_EQ(estoque(Parafuso), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS").toInt(), 1);
+}
+
+// F8 searches the products, F10 picks one on the stock screen; both only
+// while a line is being entered.
+TEST_F(OrcamentoItens, ProductSearchAndStockPickerFillTheBarCode)
+{
+    auto f = abreVenda(TrVenda);
+    Ui::key(f->DBEdit19, Qt::Key_F8);
+    EXPECT_EQ(dialogs->last(), QStringLiteral("É preciso lancar o item antes de localizar!! \n"
+                                              "Para sair da escolha do produto tecle [esc]. "));
+    f->DBEdit19->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(f->linhaEmInsercao());
+    EscolhaProduto::pesquisa(QStringLiteral("PARAF"));
+    Ui::key(f->DBEdit19, Qt::Key_F8);
+    EXPECT_EQ(Ui::text(f.get(), "DBEdit19"), QStringLiteral("7890000000017"));
+    EXPECT_EQ(Ui::text(f.get(), "DBEdit20"), QStringLiteral("PARAFUSO"));
+
+    RegistroTelas::registra<TFrmEstoque>();
+    EscolhaProduto::noEstoque(Furadeira);
+    Ui::key(f->DBEdit19, Qt::Key_F10);
+    RegistroTelas::remove(QStringLiteral("TFrmEstoque"));
+    EXPECT_EQ(Ui::text(f.get(), "DBEdit19"), QStringLiteral("7890000000024"));
+    EXPECT_EQ(Ui::text(f.get(), "DBEdit20"), QStringLiteral("FURADEIRA"));
+    dialogs->answerNo();
+    Ui::key(f->DBEdit19, Qt::Key_Escape);
+    fecha(f.get());
 }
 
 TEST_F(OrcamentoItens, Screenshots)
