@@ -17,6 +17,8 @@
 #include "registers/inward/screens/TFrmPesquisaNotaEntrada.h"
 #include "registers/products/screens/TFrmSerie.h"
 
+#include "registers/EscolhaProduto.h"
+
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
@@ -400,30 +402,13 @@ TEST_F(Entrada, F8AndF10PickTheItemsProduct)
     auto f = telaComNota(12);
     f->DBEdit19->setFocus();
     QApplication::processEvents();
-    Ui::quandoModal(
-        [](QWidget *w) {
-            auto *d = qobject_cast<TFrmPesquisaProduto *>(w);
-            ASSERT_TRUE(d);
-            Ui::type(d, "EdtNome", "PARAF");
-            Ui::click(d, "BotOk");
-        },
-        "TFrmPesquisaProduto");
+    EscolhaProduto::pesquisa(QStringLiteral("PARAF"));
     Ui::key(f->DBEdit19, Qt::Key_F8);
     EXPECT_EQ(texto(f.get(), "DBEdit19"), CodigoProduto);
     EXPECT_EQ(texto(f.get(), "DBEdit20"), QStringLiteral("PARAFUSO"));
 
     RegistroTelas::registra<TFrmEstoque>();
-    Ui::quandoModal(
-        [](QWidget *w) {
-            auto *e = qobject_cast<TFrmEstoque *>(w);
-            ASSERT_TRUE(e);
-            ListaPesquisa *l = e->IBQyEstoque();
-            const int linha = l->procura(QStringLiteral("CODPRODUTO"), 3);
-            ASSERT_GE(linha, 0);
-            l->setLinha(linha);
-            Ui::click(e, "BtnFechar");
-        },
-        "TFrmEstoque");
+    EscolhaProduto::noEstoque(3);
     Ui::key(f->DBEdit19, Qt::Key_F10);
     EXPECT_EQ(texto(f.get(), "DBEdit19"), CodigoKg);
     EXPECT_EQ(texto(f.get(), "DBEdit20"), QStringLiteral("AREIA"));

@@ -14,9 +14,14 @@
 #include "sales/logic/PreVenda.h"
 
 #include <QSqlError>
+#include <QThread>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <array>
+#include <functional>
+#include <memory>
 #include <ostream>
+#include <vector>
 
 inline void PrintTo(const QString &s, std::ostream *os)
 {
@@ -184,6 +189,43 @@ protected:
             for (int i = 0; i < q.record().count(); ++i)
                 r.insert(q.record().fieldName(i), q.value(i));
         return r;
+    }
+
+    // Runs `acao(i, connection, environment)` on two workstations at once,
+    // each on its own connections to the shop (the counters' too) with a copy
+    // of `comum`; what each one threw (empty when it went through).
+    std::array<QString, 2> duasEstacoes(const Venda::Ambiente &comum,
+                                        const std::function<void(int, QSqlDatabase, const Venda::Ambiente &)> &acao)
+    {
+        const QString caminho = db().databaseName();
+        std::array<QString, 2> erros;
+        std::vector<std::unique_ptr<QThread>> estacoes;
+        for (int i = 0; i < 2; ++i)
+            estacoes.emplace_back(QThread::create([&, i] {
+                const QString nome = QStringLiteral("estacao-%1").arg(i);
+                {
+                    QString e;
+                    QSqlDatabase d = TDM::openConnection(nome, caminho, &e);
+                    QSqlDatabase c = TDM::openConnection(nome + QStringLiteral("-c"), caminho, &e);
+                    Venda::Ambiente a = comum;
+                    a.contador = c;
+                    a.registraParametros = false;
+                    try {
+                        acao(i, d, a);
+                    } catch (const DbError &ex) {
+                        erros[i] = ex.text();
+                    }
+                    d.close();
+                    c.close();
+                }
+                QSqlDatabase::removeDatabase(nome);
+                QSqlDatabase::removeDatabase(nome + QStringLiteral("-c"));
+            }));
+        for (auto &t : estacoes)
+            t->start();
+        for (auto &t : estacoes)
+            t->wait();
+        return erros;
     }
 
     double estoque(int produto, int empresa = 1)

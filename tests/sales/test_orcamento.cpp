@@ -571,40 +571,14 @@ TEST_F(Orcamento, TwoWorkstationsNeverSaveTheSameInvoiceNumber)
             v.linhas << linha(v, Parafuso, 1);
             v.numeroProposto = proposto;
         }
-        const Venda::Ambiente comum = ambiente();
-        const QString caminho = db().databaseName();
-        QString erros[2];
         std::optional<QString> salvo[2];
-        std::vector<std::unique_ptr<QThread>> estacoes;
-        for (int i = 0; i < 2; ++i)
-            estacoes.emplace_back(QThread::create([&, i] {
-                const QString nome = QStringLiteral("estacao-%1").arg(i);
-                {
-                    QString e;
-                    QSqlDatabase d = TDM::openConnection(nome, caminho, &e);
-                    QSqlDatabase c = TDM::openConnection(nome + QStringLiteral("-c"), caminho, &e);
-                    Venda::Ambiente a = comum;
-                    a.contador = c;
-                    a.registraParametros = false;
-                    try {
-                        QString numero;
-                        emTransacao(d, [&](Transaction &tx) {
-                            numero = Venda::GravaVenda(tx, base[i], true, a).documento.cabecalho.numDoc;
-                        });
-                        salvo[i] = numero;
-                    } catch (const DbError &ex) {
-                        erros[i] = ex.text();
-                    }
-                    d.close();
-                    c.close();
-                }
-                QSqlDatabase::removeDatabase(nome);
-                QSqlDatabase::removeDatabase(nome + QStringLiteral("-c"));
-            }));
-        for (auto &t : estacoes)
-            t->start();
-        for (auto &t : estacoes)
-            t->wait();
+        const auto erros = duasEstacoes(ambiente(), [&](int i, QSqlDatabase d, const Venda::Ambiente &a) {
+            QString numero;
+            emTransacao(d, [&](Transaction &tx) {
+                numero = Venda::GravaVenda(tx, base[i], true, a).documento.cabecalho.numDoc;
+            });
+            salvo[i] = numero;
+        });
         if (proposto) {
             ASSERT_TRUE(salvo[0] && salvo[1]) << erros[0].toStdString() << erros[1].toStdString();
             EXPECT_EQ(QStringList({*salvo[0], *salvo[1]}).join(QLatin1Char(',')),

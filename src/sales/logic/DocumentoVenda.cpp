@@ -10,6 +10,7 @@
 #include "finance/titles/logic/DuplicatasCliente.h"
 #include "registers/stock/logic/Estoque.h"
 #include "sales/logic/CaixaVenda.h"
+#include "sales/logic/ItensVenda.h"
 #include "sales/logic/NumeracaoVenda.h"
 #include "sales/logic/RegrasVenda.h"
 
@@ -694,6 +695,7 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
     // stored (the lines repriced at a new plan).
     if (const QString recusa = recusaGravacao(dados); !recusa.isEmpty())
         throw DbError(recusa);
+    conferePrecosLinhas(tx, v, a);
 
     if (v.linhas.isEmpty()) {
         if (dig.codigo > 0 && existe(tx, dig.codigo)) {

@@ -212,7 +212,8 @@ struct ResultadoGravacao {
 
 // "&Gravar": the save's checks (RegrasVenda recusaGravacao, the pre-sale or
 // invoice number already used for the same transaction and company), the
-// lines and their stock as GravaItens, the commission, the situation words,
+// line prices against the discount limit (ItensVenda.h conferePrecosLinhas),
+// the lines and their stock as GravaItens, the commission, the situation words,
 // the fields of the first save (till, tender, coupon counter), the invoice
 // number recorded (NEXT.CODIGODATA and PARAMETROS.ULTMATRICULA, only ever
 // forward), the sale's cash row updated or, when due, appended. A document

@@ -134,6 +134,8 @@ Parametros leParametros(const QVariantMap &v)
     p.processo = v.value(QStringLiteral("INDICE")).toString().trimmed().toInt();
     p.confereEstoque = v.value(QStringLiteral("ESTOQUEN")).toString().trimmed() == QLatin1String("NAO");
     p.transacaoBaixa = v.value(QStringLiteral("NUMPROVAS")).toString().trimmed().toInt();
+    p.modoDesconto = v.value(QStringLiteral("NAOIMPRIMIR")).toString().trimmed();
+    p.limiteDesconto = int(v.value(QStringLiteral("VALORDESCONTO")).toDouble());
     return p;
 }
 

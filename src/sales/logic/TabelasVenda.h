@@ -85,6 +85,10 @@ struct Parametros {
     int processo = 0;         // INDICE: this workstation's till
     bool confereEstoque = false; // ESTOQUEN "NAO": an exit above the stock is refused
     int transacaoBaixa = 0;   // NUMPROVAS: the pre-sale closing's transaction
+    // The line prices' discount: the mode (NAOIMPRIMIR, "V" allows none on
+    // the unit price) and the limit in percent (VALORDESCONTO).
+    QString modoDesconto;
+    int limiteDesconto = 0;
 };
 Parametros leParametros(const QVariantMap &parametros);
 

@@ -188,11 +188,7 @@ void TFrmOrcamento::montaTela()
     connect(BtnLancaItem, &QPushButton::clicked, this, [this] { BtnLancaItemClick(); });
     connect(BtnLancaItens, &QPushButton::clicked, this, [this] { BtnLancaItemClick(); });
     connect(BtnDevolveItem, &QPushButton::clicked, this, [this] { BtnDevolveItemClick(); });
-    auto *li = new QHBoxLayout(GroupBox2);
-    li->addStretch(1);
-    li->addWidget(BtnLancaItem);
-    li->addWidget(BtnLancaItens);
-    li->addWidget(BtnDevolveItem);
+    montaLinhas();
 
     GrdItens->setObjectName(QStringLiteral("DBGrid2"));
     coluna(QStringLiteral("CODBARRAS"), QStringLiteral("Cod. Barras")).somenteLeitura();
@@ -528,6 +524,7 @@ void TFrmOrcamento::leTransacao(const std::optional<Transacao> &t)
     for (QWidget *w : std::initializer_list<QWidget *>{LblCFOP, DBEditCFOP, DBLookupComboBox1})
         w->setVisible(nota);
     layoutEmitente();
+    mostraContagem();
 }
 
 // The supplier layout: a transaction of another effect than exit and
@@ -578,6 +575,7 @@ void TFrmOrcamento::bloqueia()
              DBLookupComboBox5, DBLookupTransPortadora, DBMemo1, BtnLancaItem, BtnDevolveItem, BtnLancaItens,
              DBEdit35})
         w->setEnabled(false);
+    habilitaLinhas(false);
 }
 
 void TFrmOrcamento::libera()
@@ -589,6 +587,7 @@ void TFrmOrcamento::libera()
              DBEdit35})
         w->setEnabled(true);
     GrdItens->setEnabled(true);
+    habilitaLinhas(true);
 }
 
 void TFrmOrcamento::foca(QWidget *w)
@@ -705,6 +704,8 @@ bool TFrmOrcamento::eventFilter(QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w)
         return TFrmDocumentoBase::eventFilter(watched, event);
+    if (filtraLinha(w, event))
+        return true;
     if (event->type() == QEvent::FocusIn) {
         entra(w);
     } else if (event->type() == QEvent::KeyPress) {

@@ -19,6 +19,7 @@
 
 #include <optional>
 
+class QAction;
 class QBoxLayout;
 class QComboBox;
 class QGroupBox;
@@ -66,6 +67,16 @@ public:
     // Lines (the line fields and their buttons)
     QGroupBox *GroupBox2;
     QPushButton *BtnLancaItem, *BtnDevolveItem, *BtnLancaItens;
+    // Lines: the line being entered (TFrmOrcamentoItens.cpp). The bar code,
+    // quantity, description, unit price, line total, ICMS, IPI and line CFOP
+    // (the last three for invoices), the colour (PARAMETROS.COR_VENDA "SIM"),
+    // the count of lines and the transaction's limit; the grid's pop-up.
+    QLineEdit *DBEdit19, *DBEdit18, *DBEdit20, *DBEdit21, *DBEdit22, *DBEdit1, *DBEdit30, *DBEditCFOPITEM, *DBEdit31,
+        *DBEdit32;
+    QComboBox *DBComboBoxCor;
+    QAction *ExcluirItem;
+    bool linhaEmInsercao() const { return m_linhaNova; }
+    void PesquisaProdutoVenda(); // F8 in the bar code
     // Commands
     QPushButton *BtnEditar, *BtnExcluir, *BtnImprimir, *BitBtn12, *BitBtn11, *BTNPREVENDA, *BtnGerarParc, *BtnVenda,
         *BtnCliente, *BtnLocalizaVendasNaoPaga, *BtnOBS, *BtnProdutos, *BtnProposta, *BtnPrimeiro, *BtnAnterior,
@@ -86,8 +97,8 @@ public:
     virtual void BtnExcluirClick();
     virtual void BtnImprimirClick() {}
     virtual void BtnGerarParcClick();
-    virtual void BtnLancaItemClick() {}
-    virtual void BtnDevolveItemClick() {}
+    virtual void BtnLancaItemClick();
+    virtual void BtnDevolveItemClick();
     void BtnFecharClick();
     void BitBtn12Click(); // "Lista por Controle F3"
     void BitBtn11Click(); // "Lista Documento F6"
@@ -167,6 +178,35 @@ private:
     void abreCadastro(const QString &classe, int tag, bool comPermissao);
     void abreInadimplentes(int cliente);
     bool fecha();
+
+    // Lines
+    void montaLinhas();
+    void habilitaLinhas(bool habilita);
+    bool filtraLinha(QWidget *w, QEvent *event);
+    void novaLinhaVenda();
+    void cancelaLinha();
+    void mostraLinha();
+    void mostraContagem();
+    bool documentoAceitaLinhas(bool comFoco);
+    void codigoBarrasEntrou();
+    bool codigoBarrasSaiu();
+    bool preencheLinha(double quantidade);
+    bool quantidadeSaiu();
+    bool precoSaiu();
+    void precoDoIndex();
+    void escolheNoEstoque();
+    void corEntrou();
+    bool cfopLinhaSaiu();
+    void perguntaOutroItem();
+    void recarregaVenda();
+    void lancaSeries(const Venda::Linha &linha, int codId, int unidades, bool liberada);
+    Venda::Linha m_linha;                 // the line being entered
+    std::optional<Venda::Produto> m_produto; // its product, once found
+    bool m_linhaNova = false;             // a line is being entered
+    double m_precoBase = 0;               // the price the line was filled with
+    std::optional<double> m_precoAceito;  // the price that passed the discount check
+    bool m_precoLiberado = false;         // ...released by the supervisor
+    bool m_noLinha = false;               // a line handler is running (no re-entry from focus changes)
 
     Campo *m_campoCliente = nullptr; // DBEditCli: the client's or the supplier's code
     QVariantMap m_novo;

@@ -1,0 +1,228 @@
+#include "sales/logic/ItensVenda.h"
+
+#include "core/Sql.h"
+#include "core/Transaction.h"
+#include "registers/inward/logic/EntradaMercadoria.h"
+#include "registers/stock/logic/Estoque.h"
+#include "sales/logic/RegrasVenda.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace Venda {
+
+QString Mensagem::codigoBarrasInvalido(const QString &digitado)
+{
+    return QStringLiteral("Código de barras inválido: \"%1\". Digite somente números.").arg(digitado.trimmed());
+}
+
+// ---------------------------------------------------------------- the bar code
+
+QString codigoBarras(const QString &digitado, bool completa)
+{
+    const QString t = digitado.trimmed();
+    if (t.isEmpty())
+        throw DbError(Mensagem::SemCodigo);
+    if (!completa || t.size() >= 13)
+        return t;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            throw DbError(Mensagem::codigoBarrasInvalido(t));
+    return EntradaMercadoria::CompletaCodigoBarras(t);
+}
+
+// ---------------------------------------------------------------- the fill
+
+DadosLinha dadosLinha(QSqlDatabase db, const Cabecalho &c, const Transacao &t, double fator, const QString &ufEmpresa,
+                      const Produto &p)
+{
+    DadosLinha d;
+    d.transacao = t;
+    d.fator = fator;
+    d.ufEmpresa = ufEmpresa;
+    if (const std::optional<Cliente> cli = leCliente(db, c.cliente)) {
+        d.ufCliente = cli->uf.trimmed();
+        d.tipoCliente = cli->tipo;
+        d.identidade = cli->identidade;
+    }
+    d.cfopDocumento = c.cfop;
+    d.tipoTributo = leTipoTributo(db, p.tipoTributo);
+    return d;
+}
+
+QString confereEstoqueDoProduto(Transaction &tx, int produto, const Cabecalho &c, int transacao, bool confere,
+                                int empresaSessao, double quantidade, const QDate &hoje)
+{
+    if (!confere) {
+        if (empresaSessao > 0)
+            Estoque::garanteLinha(tx, produto, empresaSessao, hoje);
+        return {};
+    }
+    const std::optional<double> atual = Estoque::quantidade(tx, produto, c.empresa);
+    if (!atual)
+        return Mensagem::SemLinhaEstoque;
+    if (transacao == 1 && *atual < quantidade)
+        return Mensagem::SemQuantidadeEstoque;
+    return {};
+}
+
+std::optional<QString> recusaQuantidade(Transaction &tx, const Transacao &t, bool confere, int produto,
+                                        int empresa, double quantidade)
+{
+    if (!confere || t.estoque == Efeito::Entrada || t.sigla == Sigla::Orcamento)
+        return std::nullopt;
+    const std::optional<double> atual = Estoque::quantidade(tx, produto, empresa);
+    if (!atual)
+        return Mensagem::SemEstoque;
+    if (quantidade > *atual)
+        return Mensagem::estoqueInsuficiente(*atual);
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- the price
+
+ConferenciaPreco conferePreco(double preco, double base, const QString &modo, int limite, bool dispensado)
+{
+    using R = ConferenciaPreco::Resultado;
+    ConferenciaPreco c;
+    if (!(preco > 0)) {
+        c.resultado = R::PrecoZero;
+        return c;
+    }
+    if (dispensado)
+        return c;
+    if (!(base > 0)) {
+        c.resultado = R::PrecoZero;
+        return c;
+    }
+    c.desconto = preco == base ? 0.0 : 100.0 - preco / base * 100.0;
+    // Prices are typed to the cent: a hair of binary rounding is no discount.
+    constexpr double Folga = 1e-9;
+    if (modo.trimmed() == QLatin1String("V") && preco < base - Folga)
+        c.resultado = R::VoltaABase;
+    else if (c.desconto > limite + Folga)
+        c.resultado = R::PedeSenha;
+    return c;
+}
+
+std::optional<double> precoDaLinha(const Produto &p, const Transacao &t, double fator)
+{
+    const std::optional<double> b =
+        precoBase(Precos{p.precoCompra, p.precoCusto, p.precoVenda, p.precoAtacado}, basePreco(t.preco), t.estoque);
+    if (!b)
+        return std::nullopt;
+    return precoLinha(*b, fator);
+}
+
+namespace {
+
+bool usuarioDispensado(Transaction &tx, int usuario)
+{
+    return !Sql::valor(tx, QStringLiteral("SELECT TIPO FROM USUARIO WHERE CODUSUARIO = ?"), {usuario})
+                .toString()
+                .trimmed()
+                .isEmpty();
+}
+
+// The lines of `linhas` whose discount the limit refuses.
+void confereLinhas(Transaction &tx, const Cabecalho &c, const QList<const Linha *> &linhas, const Ambiente &a)
+{
+    if (linhas.isEmpty() || usuarioDispensado(tx, a.usuario))
+        return;
+    const std::optional<Transacao> t = c.transacao > 0 ? leTransacao(tx, c.transacao) : std::nullopt;
+    if (!t)
+        return;
+    const std::optional<Plano> p = c.plano > 0 ? lePlano(tx, c.plano) : std::nullopt;
+    const double fator = p ? p->fator : 1.0;
+    QList<int> codigos;
+    for (const Linha *l : linhas)
+        codigos << l->produto;
+    const QHash<int, Produto> produtos = leProdutos(tx, codigos);
+    for (const Linha *l : linhas) {
+        const auto it = produtos.constFind(l->produto);
+        if (it == produtos.constEnd())
+            continue;
+        const std::optional<double> base = precoDaLinha(it.value(), *t, fator);
+        if (!base)
+            continue;
+        const ConferenciaPreco r =
+            conferePreco(l->precoUnitario, *base, a.parametros.modoDesconto, a.parametros.limiteDesconto, false);
+        if (r.resultado == ConferenciaPreco::Resultado::PedeSenha
+            || r.resultado == ConferenciaPreco::Resultado::VoltaABase)
+            throw DbError(Mensagem::DescontoAcimaDoLimite.arg(l->descricao.trimmed()).arg(a.parametros.limiteDesconto));
+    }
+}
+
+} // namespace
+
+void conferePrecosLinhas(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
+{
+    QHash<int, double> guardados; // COD_ID -> the price stored
+    if (v.cabecalho.codigo > 0) {
+        QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT COD_ID, PRECO_UNI FROM ITENS WHERE COD_ITE_OR = ?"),
+                                   {v.cabecalho.codigo});
+        while (q.next())
+            guardados.insert(q.value(0).toInt(), q.value(1).toDouble());
+    }
+    QList<const Linha *> novas;
+    for (const Linha &l : v.linhas) {
+        const auto it = l.id > 0 ? guardados.constFind(l.id) : guardados.constEnd();
+        if (it == guardados.constEnd() || it.value() != l.precoUnitario)
+            novas << &l;
+    }
+    confereLinhas(tx, v.cabecalho, novas, a);
+}
+
+// ---------------------------------------------------------------- posting and deleting
+
+void confereLinhasLivres(Transaction &tx, int codigo)
+{
+    if (codigo <= 0)
+        return;
+    if (temParcelas(tx, codigo))
+        throw DbError(Mensagem::ComCarne);
+    // The client receivables split from the sale (their CONT_CODENTRADA is
+    // the sale's key).
+    if (Sql::valor(tx,
+                   QStringLiteral("SELECT FIRST 1 1 FROM CONTA WHERE CONT_CODENTRADA = ? AND CONT_TIPOCONTA = 2 "
+                                  "AND CONT_ESPECIECONTA = 4"),
+                   {codigo})
+            .isValid())
+        throw DbError(Mensagem::ComDuplicatas);
+}
+
+LinhaLancada LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha &linha, bool liberada,
+                        const Ambiente &a)
+{
+    confereLinhasLivres(tx, v.cabecalho.codigo);
+    if (!liberada)
+        confereLinhas(tx, v.cabecalho, {&linha}, a);
+    DocumentoVenda novo = v;
+    Linha l = linha;
+    l.id = 0;
+    novo.linhas << l;
+    QSet<int> antes;
+    for (const Linha &x : v.linhas)
+        antes.insert(x.id);
+    LinhaLancada r;
+    r.documento = GravaItens(tx, novo, a);
+    for (const Linha &x : r.documento.linhas)
+        if (!antes.contains(x.id))
+            r.codId = x.id;
+    return r;
+}
+
+DocumentoVenda ExcluiLinha(Transaction &tx, const DocumentoVenda &v, int codId, const Ambiente &a)
+{
+    confereLinhasLivres(tx, v.cabecalho.codigo);
+    DocumentoVenda novo = v;
+    for (qsizetype i = 0; i < novo.linhas.size(); ++i)
+        if (novo.linhas[i].id == codId) {
+            novo.linhas.removeAt(i);
+            break;
+        }
+    novo.cabecalho.desconto = Dinheiro();
+    return GravaItens(tx, novo, a);
+}
+
+} // namespace Venda

@@ -1,0 +1,791 @@
+#include "sales/screens/TFrmOrcamento.h"
+
+#include "core/DataModule.h"
+#include "core/Dialogs.h"
+#include "core/Permissoes.h"
+#include "core/Sessao.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
+#include "registers/products/logic/PesquisaProdutos.h"
+#include "registers/products/screens/TFrmNSerie.h"
+#include "registers/products/screens/TFrmPesquisaProduto.h"
+#include "sales/logic/ItensVenda.h"
+#include "sales/logic/SenhaVenda.h"
+#include "ui/FormHelpers.h"
+#include "ui/RegistroTelas.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+// The lines of the sale screen: the line being entered (bar code, product
+// search and stock picker, quantity, price with its discount check), its
+// posting with the stock move, serial products, and deleting a line with
+// its stock given back. The rules are sales/logic/ItensVenda.h.
+
+using namespace Venda;
+
+namespace {
+
+const QString DicaCodigo =
+    QStringLiteral("Informe o Código Barras ou as tecla F8 e F10 para Consulta. O [ESC] Sai do Lançamento");
+const QString DicaPreco = QStringLiteral("[F8] Muda Preço para o INDEX, desconto no preço somente com preço. ");
+const QString ErroLancamento = QStringLiteral("Ocorreu um erro na digitação do código. Tente novamente!!");
+const QString LanceAntes = QStringLiteral("É preciso lancar o item antes de localizar!! \n"
+                                          "Para sair da escolha do produto tecle [esc]. ");
+
+QLocale br()
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
+// A number typed on a line field (decimal comma; a point is taken too).
+std::optional<double> numero(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    bool ok = false;
+    double v = br().toDouble(t, &ok);
+    if (!ok)
+        v = t.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+QString parametro(const char *nome)
+{
+    return DM->parametro(QString::fromLatin1(nome)).toString().trimmed();
+}
+
+} // namespace
+
+void TFrmOrcamento::montaLinhas()
+{
+    auto edit = [this](const char *nome, int largura) {
+        QLineEdit *e = Form::edit(QString::fromLatin1(nome), GroupBox2);
+        if (largura > 0)
+            e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QString(largura, QLatin1Char('0'))) + 14);
+        e->installEventFilter(this);
+        return e;
+    };
+    DBEdit19 = edit("DBEdit19", 14);
+    Form::maiusculas(DBEdit19);
+    DBEdit19->setToolTip(QStringLiteral("Código Barras -> As tecla F8 e F10 para Consulta. O [ESC] Sai do Lançamento."));
+    DBEdit18 = edit("DBEdit18", 7);
+    DBEdit20 = edit("DBEdit20", 0);
+    DBEdit20->setReadOnly(true);
+    DBEdit21 = edit("DBEdit21", 10);
+    DBEdit22 = edit("DBEdit22", 11);
+    DBEdit22->setReadOnly(true);
+    DBEdit1 = edit("DBEdit1", 4);
+    DBEdit30 = edit("DBEdit30", 4);
+    DBEditCFOPITEM = edit("DBEditCFOPITEM", 7);
+    DBEditCFOPITEM->setMaxLength(4);
+    DBEdit31 = edit("DBEdit31", 4);
+    DBEdit32 = edit("DBEdit32", 4);
+    for (QLineEdit *e : {DBEdit31, DBEdit32}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    DBComboBoxCor = new QComboBox(GroupBox2);
+    DBComboBoxCor->setObjectName(QStringLiteral("DBComboBoxCor"));
+    DBComboBoxCor->setEditable(true);
+    DBComboBoxCor->installEventFilter(this);
+    auto *lblCor = Form::rotulo(QStringLiteral("Cor"), GroupBox2, QStringLiteral("LblCor"));
+    const bool cor = parametro("COR_VENDA") == QLatin1String("SIM");
+    lblCor->setVisible(cor);
+    DBComboBoxCor->setVisible(cor);
+
+    // Two rows: the product and quantity; the invoice's taxes, the price, the
+    // total, the count of lines against the limit and the buttons.
+    auto *lay = new QVBoxLayout(GroupBox2);
+    lay->setContentsMargins(6, 4, 6, 4);
+    auto *linha1 = new QHBoxLayout;
+    auto *linha2 = new QHBoxLayout;
+    lay->addLayout(linha1);
+    lay->addLayout(linha2);
+    auto par = [this](QHBoxLayout *l, const QString &rotulo, QWidget *w, const QString &nomeRotulo = QString(),
+                      int estica = 0) {
+        l->addWidget(Form::rotulo(rotulo, GroupBox2, nomeRotulo));
+        l->addWidget(w, estica);
+    };
+    par(linha1, QStringLiteral("Cód. Barras"), DBEdit19);
+    par(linha1, QStringLiteral("Qtde"), DBEdit18);
+    par(linha1, QStringLiteral("Descrição"), DBEdit20, QString(), 1);
+    linha1->addWidget(lblCor);
+    linha1->addWidget(DBComboBoxCor);
+    // The invoice's fields and their labels show for invoices only.
+    par(linha2, QStringLiteral("ICMS"), DBEdit1, QStringLiteral("LblICMS"));
+    par(linha2, QStringLiteral("IPI"), DBEdit30, QStringLiteral("LblIPI"));
+    par(linha2, QStringLiteral("CFOP"), DBEditCFOPITEM, QStringLiteral("LblCFOPITEM"));
+    par(linha2, QStringLiteral("Preço Unit."), DBEdit21);
+    par(linha2, QStringLiteral("Total"), DBEdit22);
+    par(linha2, QStringLiteral("Qtde Itens_:"), DBEdit31);
+    par(linha2, QStringLiteral("/"), DBEdit32);
+    linha2->addStretch(1);
+    linha2->addWidget(BtnLancaItem);
+    linha2->addWidget(BtnLancaItens);
+    linha2->addWidget(BtnDevolveItem);
+
+    connect(DBEdit19, &QLineEdit::editingFinished, this, [this] {
+        if (!m_noLinha && m_linhaNova)
+            codigoBarrasSaiu();
+    });
+    connect(DBEdit18, &QLineEdit::editingFinished, this, [this] {
+        if (!m_noLinha && m_linhaNova)
+            quantidadeSaiu();
+    });
+    connect(DBEdit21, &QLineEdit::editingFinished, this, [this] {
+        if (!m_noLinha && m_linhaNova && m_produto)
+            precoSaiu();
+    });
+    connect(DBEditCFOPITEM, &QLineEdit::editingFinished, this, [this] {
+        if (!m_noLinha && m_linhaNova)
+            cfopLinhaSaiu();
+    });
+    connect(DBEdit20, &QLineEdit::editingFinished, this, [this] {
+        if (m_linhaNova && !DBEdit20->isReadOnly()) {
+            m_linha.descricao = DBEdit20->text();
+            foca(DBEdit21);
+        }
+    });
+
+    ExcluirItem = new QAction(QStringLiteral("Excluir Item"), GrdItens);
+    ExcluirItem->setObjectName(QStringLiteral("ExcluirItem"));
+    GrdItens->setContextMenuPolicy(Qt::ActionsContextMenu);
+    GrdItens->addAction(ExcluirItem);
+    connect(ExcluirItem, &QAction::triggered, this, [this] { BtnDevolveItemClick(); });
+    connect(GrdItens, &QAbstractItemView::clicked, this, [this] {
+        if (editando())
+            for (QPushButton *b : {BtnLancaItem, BtnDevolveItem, BtnLancaItens})
+                b->setEnabled(true);
+    });
+    QWidget::setTabOrder(DBEdit19, DBEdit18);
+    QWidget::setTabOrder(DBEdit18, DBEdit20);
+    QWidget::setTabOrder(DBEdit20, DBEdit1);
+    QWidget::setTabOrder(DBEdit1, DBEdit30);
+    QWidget::setTabOrder(DBEdit30, DBEditCFOPITEM);
+    QWidget::setTabOrder(DBEditCFOPITEM, DBEdit21);
+    QWidget::setTabOrder(DBEdit21, BtnLancaItens);
+}
+
+void TFrmOrcamento::habilitaLinhas(bool habilita)
+{
+    if (!habilita)
+        cancelaLinha();
+    for (QWidget *w : std::initializer_list<QWidget *>{DBEdit19, DBEdit18, DBEdit20, DBEdit21, DBEdit22, DBEdit1,
+                                                        DBEdit30, DBEditCFOPITEM, DBComboBoxCor})
+        w->setEnabled(habilita);
+    ExcluirItem->setEnabled(habilita);
+    mostraContagem();
+}
+
+// The count of lines against the transaction's limit, and the invoice's
+// line fields shown for invoices only.
+void TFrmOrcamento::mostraContagem()
+{
+    DBEdit31->setText(QString::number(documento().linhas()));
+    DBEdit32->setText(QString::number(QtdItensTransacao));
+    const bool nota = SiglaTransacao == Sigla::NotaFiscal;
+    for (QWidget *w : std::initializer_list<QWidget *>{DBEdit1, DBEdit30, DBEditCFOPITEM})
+        w->setVisible(nota);
+    for (const char *n : {"LblICMS", "LblIPI", "LblCFOPITEM"})
+        if (auto *l = GroupBox2->findChild<QLabel *>(QString::fromLatin1(n)))
+            l->setVisible(nota);
+}
+
+// ---- the line being entered ----------------------------------------------------
+
+void TFrmOrcamento::novaLinhaVenda()
+{
+    m_linhaNova = true;
+    m_linha = Linha();
+    m_produto.reset();
+    m_precoBase = 0;
+    m_precoAceito.reset();
+    m_precoLiberado = false;
+    DBEdit19->setReadOnly(false);
+    // The price is typed only when the discount is typed as a percentage.
+    DBEdit21->setReadOnly(parametro("NAOIMPRIMIR") != QLatin1String("P"));
+    mostraLinha();
+}
+
+void TFrmOrcamento::cancelaLinha()
+{
+    m_linhaNova = false;
+    m_linha = Linha();
+    m_produto.reset();
+    m_precoAceito.reset();
+    m_precoLiberado = false;
+    mostraLinha();
+    DBEdit18->clear();
+}
+
+void TFrmOrcamento::mostraLinha()
+{
+    DBEdit19->setText(m_linha.codBarras);
+    DBEdit18->setText(br().toString(m_linha.quantidade, 'g', QLocale::FloatingPointShortest));
+    DBEdit20->setText(m_linha.descricao);
+    const bool preco = m_linhaNova && m_produto;
+    DBEdit21->setText(preco ? br().toString(m_linha.precoUnitario, 'f', 2) : QString());
+    DBEdit22->setText(preco ? totalLinha(m_linha.quantidade, m_linha.precoUnitario).texto() : QString());
+    DBEdit1->setText(m_linha.icms);
+    DBEdit30->setText(m_linha.ipi);
+    DBEditCFOPITEM->setText(m_linha.cfop);
+    DBComboBoxCor->setCurrentText(m_linha.cor);
+}
+
+bool TFrmOrcamento::filtraLinha(QWidget *w, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (w == DBEdit19)
+            codigoBarrasEntrou();
+        else if (w == DBEdit21) {
+            PanelMensagem->setText(DicaPreco);
+            DBEdit21->setReadOnly(!m_linhaNova || parametro("NAOIMPRIMIR") != QLatin1String("P"));
+        } else if (w == DBEdit1) {
+            if (m_linhaNova && cfopSemIcms(documento().valor(QStringLiteral("CFOP")).toString())) {
+                m_linha.icms = QStringLiteral("0");
+                DBEdit1->setText(m_linha.icms);
+            }
+        } else if (w == DBComboBoxCor) {
+            corEntrou();
+        } else if (w == DBEditCFOPITEM && m_linhaNova && m_produto) {
+            // The line's codes again (the document's CFOP may have changed).
+            if (m_linha.cfop.trimmed().isEmpty())
+                preencheLinha(m_linha.quantidade);
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int tecla = static_cast<QKeyEvent *>(event)->key();
+    if (w == DBEdit19 || w == DBEdit18) {
+        if (tecla == Qt::Key_Escape) {
+            cancelaLinha();
+            BtnLancaItemClick();
+            return true;
+        }
+        if (w == DBEdit19 && (tecla == Qt::Key_F8 || tecla == Qt::Key_F10)) {
+            if (!m_linhaNova) {
+                Dialogs::warning(LanceAntes, QString(), this);
+                return true;
+            }
+            if (tecla == Qt::Key_F8)
+                PesquisaProdutoVenda();
+            else
+                escolheNoEstoque();
+            return true;
+        }
+    }
+    if (w == DBEdit21 && tecla == Qt::Key_F8) {
+        precoDoIndex();
+        return true;
+    }
+    return false;
+}
+
+// The document has its number and, an invoice, its CFOP; otherwise says so
+// (and, with `comFoco`, sends the focus to the field to fill in).
+bool TFrmOrcamento::documentoAceitaLinhas(bool comFoco)
+{
+    if (documento().valor(QStringLiteral("NUM_DOC")).toString().trimmed().isEmpty()) {
+        Dialogs::warning(Mensagem::SemDocumento, QString(), this);
+        if (comFoco)
+            foca(DBEdit3);
+        return false;
+    }
+    if (SiglaTransacao == Sigla::NotaFiscal && DBLookupComboBox1->currentIndex() < 0) {
+        Dialogs::warning(Mensagem::SemCfop, QString(), this);
+        if (comFoco)
+            foca(DBEditCli);
+        return false;
+    }
+    return true;
+}
+
+void TFrmOrcamento::codigoBarrasEntrou()
+{
+    if (!editando() || m_noLinha)
+        return;
+    if (!documentoAceitaLinhas(true))
+        return;
+    BtnLancaItem->setEnabled(false);
+    BtnDevolveItem->setEnabled(false);
+    GrdItens->setEnabled(true);
+    mostraContagem();
+    PanelMensagem->setText(DicaCodigo);
+    if (!m_linhaNova && DBEdit20->text().isEmpty() && DBEdit19->text().isEmpty())
+        novaLinhaVenda();
+    DBEdit19->setReadOnly(!m_linhaNova);
+}
+
+bool TFrmOrcamento::codigoBarrasSaiu()
+{
+    m_noLinha = true;
+    const auto fim = qScopeGuard([this] { m_noLinha = false; });
+    PanelMensagem->clear();
+    if (QtdItensTransacao == 0) {
+        Dialogs::warning(Mensagem::TransacaoSemItens, QString(), this);
+        foca(DBEdit5);
+        return false;
+    }
+    if (!m_linhaNova)
+        return true;
+    if (documento().linhas() >= QtdItensTransacao) {
+        Dialogs::warning(Mensagem::ItensAcimaDoFormulario + QStringLiteral("\nTECLE [ESC] PARA SAIR DO LANÇAMENTO"),
+                         QString(), this);
+        DBEdit19->setText(QStringLiteral("0"));
+        foca(DBEdit19);
+        return false;
+    }
+    if (EstoqueTransacao.isEmpty()) {
+        Dialogs::warning(Mensagem::SemEfeito, QString(), this);
+        foca(DBEdit5);
+        return false;
+    }
+    QString codigo;
+    try {
+        codigo = codigoBarras(DBEdit19->text(), parametro("CODIGOBARRA") == QLatin1String("SIM"));
+    } catch (const DbError &e) {
+        Dialogs::warning(e.text(), QString(), this);
+        if (DBEdit19->text().trimmed().isEmpty())
+            DBEdit19->setText(QStringLiteral("0"));
+        foca(DBEdit19);
+        return false;
+    }
+    DBEdit19->setText(codigo);
+    std::optional<Produto> p;
+    try {
+        p = leProdutoPorCodBarras(DM->IBDatabase1(), codigo);
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return false;
+    }
+    if (!p) {
+        Dialogs::warning(Mensagem::ProdutoNaoEncontrado, QString(), this);
+        foca(DBEdit19);
+        return false;
+    }
+    m_produto = p;
+    const std::optional<double> q = numero(DBEdit18->text());
+    return preencheLinha(q && *q > 0 ? *q : 1);
+}
+
+// The fill of the line from its product: the stock checks of the fill, then
+// price, cost, description, unit, taxes and codes.
+bool TFrmOrcamento::preencheLinha(double quantidade)
+{
+    if (!m_produto)
+        return false;
+    const Venda::DocumentoVenda v = venda();
+    QString recusa;
+    std::optional<Transacao> t;
+    try {
+        QSqlDatabase db = DM->IBDatabase1();
+        t = Venda::leTransacao(db, v.cabecalho.transacao);
+        if (!t)
+            throw DbError(Mensagem::SemEfeito);
+        const Ambiente a = ambienteDaSessao();
+        emTransacao(db, [&](Transaction &tx) {
+            recusa = confereEstoqueDoProduto(tx, m_produto->codigo, v.cabecalho, t->codigo, a.parametros.confereEstoque,
+                                             a.empresa, quantidade, a.hoje);
+        });
+        if (recusa.isEmpty()) {
+            const QString cor = DBComboBoxCor->currentText();
+            m_linha = linhaDoProduto(*m_produto, quantidade,
+                                     dadosLinha(db, v.cabecalho, *t, FatorPlano, a.parametros.ufEmpresa, *m_produto));
+            m_linha.cor = cor;
+        }
+    } catch (const DbError &e) {
+        Dialogs::warning(e.text(), QString(), this);
+        foca(DBEdit19);
+        return false;
+    }
+    if (!recusa.isEmpty()) {
+        Dialogs::warning(recusa, QString(), this);
+        foca(DBEdit19);
+        return false;
+    }
+    m_precoBase = m_linha.precoUnitario;
+    m_precoAceito.reset();
+    m_precoLiberado = false;
+    mostraLinha();
+    return true;
+}
+
+bool TFrmOrcamento::quantidadeSaiu()
+{
+    m_noLinha = true;
+    auto fim = qScopeGuard([this] { m_noLinha = false; });
+    const std::optional<double> q = numero(DBEdit18->text());
+    if (!q || !(*q > 0)) {
+        Dialogs::warning(Mensagem::SemQuantidade, QString(), this);
+        foca(DBEdit18);
+        return false;
+    }
+    if (!m_produto)
+        return true;
+    if (*q != m_linha.quantidade) {
+        // The fill again for the new quantity (its stock checks); a price
+        // already typed and passed stays, released or not.
+        const std::optional<double> aceito = m_precoAceito;
+        const bool liberado = m_precoLiberado;
+        if (!preencheLinha(*q))
+            return false;
+        if (aceito) {
+            m_linha.precoUnitario = *aceito;
+            m_precoAceito = aceito;
+            m_precoLiberado = liberado;
+            mostraLinha();
+        }
+    }
+    m_linha.quantidade = *q;
+    m_linha.valorTotal = totalLinha(m_linha.quantidade, m_linha.precoUnitario);
+    DBEdit22->setText(m_linha.valorTotal.texto());
+    std::optional<QString> recusa;
+    try {
+        const std::optional<Transacao> t = Venda::leTransacao(DM->IBDatabase1(), venda().cabecalho.transacao);
+        Transaction tx(DM->IBDatabase1());
+        if (t)
+            recusa = recusaQuantidade(tx, *t, parametro("ESTOQUEN") == QLatin1String("NAO"), m_linha.produto,
+                                      sessao().EditCoEmpresa.trimmed().toInt(), *q);
+        tx.rollback();
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return false;
+    }
+    if (recusa) {
+        if (*recusa == Mensagem::SemEstoque)
+            Dialogs::warning(*recusa, QString(), this);
+        else
+            Dialogs::show(*recusa, QString(), this);
+        cancelaLinha();
+        DBEdit18->setText(QStringLiteral("01"));
+        fim.dismiss();
+        m_noLinha = false;
+        BtnLancaItemClick();
+        return false;
+    }
+    if (EstoqueTransacao == Efeito::Orcamento) {
+        DBEdit20->setReadOnly(false);
+        foca(DBEdit20);
+    }
+    return true;
+}
+
+bool TFrmOrcamento::precoSaiu()
+{
+    m_noLinha = true;
+    const auto fim = qScopeGuard([this] { m_noLinha = false; });
+    const double antes = m_linha.precoUnitario;
+    const std::optional<double> p = numero(DBEdit21->text());
+    const double preco = p.value_or(0);
+    bool dispensado = false;
+    try {
+        dispensado = usuarioDispensaSenha(DM->IBDatabase1(), sessao().EditCodUSU.trimmed().toInt());
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return false;
+    }
+    const ConferenciaPreco c = conferePreco(preco, m_precoBase, parametro("NAOIMPRIMIR"),
+                                            DM->parametro(QStringLiteral("VALORDESCONTO")).toInt(), dispensado);
+    using R = ConferenciaPreco::Resultado;
+    auto volta = [&](double valor) {
+        m_linha.precoUnitario = valor;
+        m_linha.valorTotal = totalLinha(m_linha.quantidade, valor);
+        mostraLinha();
+        foca(DBEdit21);
+    };
+    switch (c.resultado) {
+    case R::PrecoZero:
+        Dialogs::warning(Mensagem::PrecoZero, QString(), this);
+        volta(antes);
+        foca(DBEdit19);
+        return false;
+    case R::VoltaABase:
+        Dialogs::warning(QStringLiteral("Se no parâmentro o tipo de desconto estiver configurado em \n"
+                                        "[V] por Valor. Não será permititido o desconto no preço Unitário, \n"
+                                        " Caso deseje entre em contato com o administrador do sistema. \n"
+                                        "Obrigado!"),
+                         QString(), this);
+        volta(m_precoBase);
+        return false;
+    case R::PedeSenha: {
+        const QString senha = PedeSenha(QStringLiteral("Senha Parâmetro, Desconto não Permitido"),
+                                        QStringLiteral("Digite Senha para alterar Preço:"));
+        if (!senhaSupervisorCerta(senha)) {
+            Dialogs::warning(QStringLiteral("Senha Administrador Errada"), QString(), this);
+            volta(antes);
+            return false;
+        }
+        Dialogs::show(QStringLiteral("Senha Administrador Correta - Desconto Liberado !"), QString(), this);
+        m_precoLiberado = true;
+        break;
+    }
+    case R::Aceito:
+        m_precoLiberado = false;
+        break;
+    }
+    m_linha.precoUnitario = preco;
+    m_linha.valorTotal = totalLinha(m_linha.quantidade, preco);
+    m_precoAceito = preco;
+    mostraLinha();
+    return true;
+}
+
+// F8 in the price: the product's index price (PRECOATACADO) at the plan's
+// factor, checked as a typed price when the field is left.
+void TFrmOrcamento::precoDoIndex()
+{
+    if (!m_linhaNova || !m_produto)
+        return;
+    if (!Dialogs::ask(QStringLiteral("Deseja mudar o preço ?"), QStringLiteral("Confirmação!"), true, this))
+        return;
+    try {
+        if (const auto p = leProdutoPorCodBarras(DM->IBDatabase1(), m_linha.codBarras))
+            m_produto = p;
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    DBEdit21->setText(br().toString(precoLinha(m_produto->precoAtacado, FatorPlano), 'f', 2));
+    m_linha.custoUnitario = m_produto->precoCusto;
+    precoSaiu();
+    DBEdit22->setFocus();
+}
+
+void TFrmOrcamento::corEntrou()
+{
+    const QString atual = DBComboBoxCor->currentText();
+    DBComboBoxCor->clear();
+    try {
+        QSqlQuery q = Sql::consulta(DM->IBDatabase1(), QStringLiteral("SELECT COR_DESCRICAO FROM CORES ORDER BY COR_DESCRICAO"));
+        while (q.next())
+            DBComboBoxCor->addItem(q.value(0).toString().trimmed());
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+    }
+    DBComboBoxCor->setCurrentText(atual);
+}
+
+bool TFrmOrcamento::cfopLinhaSaiu()
+{
+    const QString cfop = DBEditCFOPITEM->text().trimmed();
+    QVariant achou;
+    try {
+        achou = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT 1 FROM CFOP WHERE CFO_CODI = ?"), {cfop});
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return false;
+    }
+    if (!achou.isValid()) {
+        Dialogs::warning(QStringLiteral("AVISO: CFOP Não Cadastrado !!"), QString(), this);
+        foca(DBEditCFOPITEM);
+        return false;
+    }
+    m_linha.cfop = cfop;
+    return true;
+}
+
+// ---- searches ---------------------------------------------------------------------
+
+void TFrmOrcamento::PesquisaProdutoVenda()
+{
+    TFrmPesquisaProduto::Opcoes o;
+    o.chaves = {QStringLiteral("Código Barras"),
+                QStringLiteral("Nome"),
+                QStringLiteral("PrecoVenda"),
+                QStringLiteral("Consulta Por Código do Fornecedor"),
+                QStringLiteral("Consulta por Trecho"),
+                QStringLiteral("Consulta por Categoria")};
+    o.chave = PesquisaProdutos::Nome;
+    const int empresa = sessao().EditCoEmpresa.trimmed().toInt();
+    o.pesquisa = [empresa](int chave, const QString &texto) -> std::optional<ConsultaProdutos> {
+        if (chave < PesquisaProdutos::CodigoBarras || chave > PesquisaProdutos::Categoria)
+            throw DbError(QStringLiteral("Você não selecionou chave de pesquisa"));
+        return PesquisaProdutos::porChave(chave, texto, empresa);
+    };
+    const std::optional<ProdutoEscolhido> p = TFrmPesquisaProduto::escolhe(this, o);
+    if (!p)
+        return;
+    DBEdit19->setText(p->codigoBarras);
+    if (m_linhaNova && !codigoBarrasSaiu())
+        foca(DBEdit19);
+}
+
+void TFrmOrcamento::escolheNoEstoque()
+{
+    // The stock screen as picker leaves the chosen product's bar code in
+    // its property "CodBarrasEscolhido" (none when closed without a choice).
+    QVariant escolhido;
+    if (!RegistroTelas::abre(QStringLiteral("TFrmEstoque"), this, true, {},
+                             [&escolhido](QWidget *w) { escolhido = w->property("CodBarrasEscolhido"); })
+        || !escolhido.isValid())
+        return;
+    DBEdit19->setText(escolhido.toString());
+    if (!codigoBarrasSaiu())
+        foca(DBEdit19);
+}
+
+// ---- posting and deleting -------------------------------------------------------------
+
+void TFrmOrcamento::recarregaVenda()
+{
+    const int cod = codOrcamento();
+    try {
+        mostraDocumento(AbreDocumento(DM->IBDatabase1(), Venda::definicao(), cod));
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+    }
+    mostraContagem();
+}
+
+// "&Lançar Itens" and "OK": the line being entered is posted with its stock
+// move; then "Deseja lançar outro item?".
+void TFrmOrcamento::BtnLancaItemClick()
+{
+    if (m_noLinha)
+        return;
+    if (!VerificaPermissaoBotao(CodigoTela, 20))
+        return;
+    if (!documentoAceitaLinhas(true))
+        return;
+    if (m_linhaNova) {
+        // Each field as if the user had left it: the product, the quantity
+        // against the stock, the price against the discount limit.
+        if (!m_produto || DBEdit19->text().trimmed() != m_linha.codBarras) {
+            if (!codigoBarrasSaiu())
+                return;
+        }
+        if (!quantidadeSaiu())
+            return;
+        const std::optional<double> preco = numero(DBEdit21->text());
+        if (!m_precoAceito || !preco || *preco != *m_precoAceito) {
+            if (!precoSaiu())
+                return;
+        }
+        if (SiglaTransacao == Sigla::NotaFiscal) {
+            m_linha.icms = DBEdit1->text().trimmed();
+            m_linha.ipi = DBEdit30->text().trimmed();
+            if (!cfopLinhaSaiu())
+                return;
+        }
+        if (DBComboBoxCor->isVisible())
+            m_linha.cor = DBComboBoxCor->currentText().trimmed();
+        if (!DBEdit20->isReadOnly())
+            m_linha.descricao = DBEdit20->text();
+
+        // A serial product is posted one unit a line; the serial dialog
+        // takes the serial of each unit and posts the others.
+        Linha linha = m_linha;
+        int unidades = 0;
+        if (linha.serie.trimmed() == QLatin1String("SIM")) {
+            unidades = int(linha.quantidade);
+            linha.quantidade = 1;
+            linha.valorTotal = totalLinha(1, linha.precoUnitario);
+        }
+        LinhaLancada r;
+        try {
+            const Ambiente a = ambienteDaSessao();
+            emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
+                r = LancaLinha(tx, venda(), linha, m_precoLiberado, a);
+            });
+        } catch (const DbError &e) {
+            Dialogs::error(ErroLancamento + QLatin1Char('\n') + e.text(), QString(), this);
+            return;
+        }
+        const bool liberada = m_precoLiberado;
+        cancelaLinha();
+        recarregaVenda();
+        if (unidades >= 1)
+            lancaSeries(linha, r.codId, unidades, liberada);
+    }
+    if (DBEdit19->isEnabled())
+        perguntaOutroItem();
+}
+
+void TFrmOrcamento::lancaSeries(const Linha &linha, int codId, int unidades, bool liberada)
+{
+    const int cod = codOrcamento();
+    Ambiente a;
+    try {
+        a = ambienteDaSessao();
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    TFrmNSerie::Venda s;
+    s.produto = linha.produto;
+    s.codIdLinha = codId;
+    s.unidades = unidades;
+    s.novaLinha = [cod, linha, liberada, a](Transaction &tx) {
+        return LancaLinha(tx, AbreVenda(tx, cod), linha, liberada, a).codId;
+    };
+    TFrmNSerie dlg(s, this);
+    dlg.exec();
+    recarregaVenda();
+}
+
+void TFrmOrcamento::perguntaOutroItem()
+{
+    const bool outro =
+        Dialogs::ask(QStringLiteral("Deseja lançar outro item?"), QStringLiteral("Lançamento de item..."), true, this);
+    if (outro) {
+        try {
+            Transaction tx(DM->IBDatabase1());
+            confereLinhasLivres(tx, codOrcamento());
+            tx.rollback();
+        } catch (const DbError &e) {
+            Dialogs::warning(e.text(), QString(), this);
+            return;
+        }
+    }
+    for (QPushButton *b : {BtnLancaItem, BtnDevolveItem, BtnLancaItens})
+        b->setEnabled(true);
+    if (outro) {
+        novaLinhaVenda();
+        foca(DBEdit19);
+    } else {
+        foca(BtnGravar);
+    }
+}
+
+// "&Exclui Itens" (and the grid's "Excluir Item"): the current line goes,
+// its stock given back, the document re-summed without its discount.
+void TFrmOrcamento::BtnDevolveItemClick()
+{
+    if (!editando())
+        return;
+    if (!documentoAceitaLinhas(false))
+        return;
+    const int linha = GrdItens->currentIndex().row();
+    if (linha < 0 || linha >= documento().linhas()
+        || documento().valor(linha, QStringLiteral("DESCRICAO")).toString().trimmed().isEmpty()) {
+        Dialogs::warning(QStringLiteral("Não existe nenhum produto lançado!! "), QString(), this);
+        foca(DBEdit3);
+        return;
+    }
+    if (!VerificaPermissaoBotao(CodigoTela, 19))
+        return;
+    if (!Dialogs::ask(QStringLiteral("Deseja cancelar este item?"), QStringLiteral("Exclusão de Registros..."), false,
+                      this))
+        return;
+    const int codId = documento().valor(linha, QStringLiteral("COD_ID")).toInt();
+    try {
+        const Ambiente a = ambienteDaSessao();
+        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { ExcluiLinha(tx, venda(), codId, a); });
+    } catch (const DbError &e) {
+        Dialogs::warning(e.text(), QString(), this);
+        return;
+    }
+    cancelaLinha();
+    recarregaVenda();
+}

@@ -1,0 +1,145 @@
+// Benchmark of the sale screen's lines (not a test): on a generated shop,
+// times what the cashier waits for on TFrmOrcamento: a bar code scanned
+// (typed, the field left, "OK") until the line is stored with its stock move
+// and the next line is ready, over 200 lines of one document, and deleting a
+// line ("&Exclui Itens", its stock given back).
+//
+//   bench_orcamento_itens [pequena|loja]   (default pequena)
+#include "Bancada.h"
+#include "GeradorDados.h"
+#include "core/DataModule.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
+#include "sales/screens/TFrmOrcamento.h"
+#include "support/Ui.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+using Bancada::maximo;
+using Bancada::mediana;
+using Bancada::ms;
+
+constexpr int Linhas = 200;
+constexpr int Exclusoes = 50;
+
+void imprime(const char *oque, const std::vector<double> &v)
+{
+    std::printf("%-60s median %8.2f ms, max %8.2f ms (%zu runs)\n", oque, mediana(v), maximo(v), v.size());
+}
+
+void sai(TFrmOrcamento *f, const char *campo, const QString &texto)
+{
+    Ui::type(f, QString::fromLatin1(campo), texto);
+    Ui::key(Ui::find<QWidget>(f, QString::fromLatin1(campo)), Qt::Key_Tab);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("VENDRAL"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    GeradorDados::Escala escala = GeradorDados::Escala::Pequena;
+    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
+        std::printf("escala: loja ou pequena\n");
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(
+                            QStringLiteral("bench_orcamento_itens"), escala,
+                            QStringLiteral("%1 lines scanned into one sale, %2 deleted").arg(Linhas).arg(Exclusoes))));
+    QTemporaryDir pasta;
+    auto dialogos = Bancada::abreLoja(pasta.path());
+    if (!dialogos)
+        return 0;
+    try {
+        QSqlDatabase db = DM->IBDatabase1();
+        GeradorDados::Opcoes o;
+        o.escala = escala;
+        const auto r = GeradorDados::gera(db, o);
+        std::printf("data generated in %.1f s\n", r.segundos);
+        std::printf("%d products, %d documents, %d lines\n",
+                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt(),
+                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO")).toInt(),
+                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt());
+        {
+            Transaction tx(db);
+            Sql::executa(tx, QStringLiteral("INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA, ESTOQUE, EMITENTE, "
+                                            "PRECO, QTD_ITENS, FORMAPAGAMENTO, DOC_CFOP) VALUES (990, 'VENDA BENCH', "
+                                            "'OE', 'SAIDA', 'CLIENTE', 'VENDA', 500, 'AVISTA', '5102')"));
+            tx.commit();
+        }
+        // Bar codes of products with a price, not serial-tracked, spread over the catalogue.
+        QStringList codigos;
+        {
+            QSqlQuery q = Sql::consulta(
+                db, QStringLiteral("SELECT CODBARRAS FROM PRODUTOS WHERE COALESCE(PRECOVENDA, 0) > 0 AND "
+                                   "CODBARRAS IS NOT NULL AND COALESCE(SERIE, 'NAO') <> 'SIM' ORDER BY CODPRODUTO"));
+            QStringList todos;
+            while (q.next())
+                todos << q.value(0).toString().trimmed();
+            const qsizetype passo = std::max<qsizetype>(1, todos.size() / Linhas);
+            for (qsizetype i = 0; i < todos.size() && codigos.size() < Linhas; i += passo)
+                codigos << todos[i];
+        }
+        if (codigos.size() < Linhas) {
+            std::printf("not enough products with a bar code (%lld)\n", qint64(codigos.size()));
+            return 1;
+        }
+
+        auto f = std::make_unique<TFrmOrcamento>();
+        f->resize(1024, 768);
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        QApplication::processEvents();
+        Ui::key(f.get(), Qt::Key_F12);
+        QApplication::processEvents();
+        sai(f.get(), "DBEdit5", QStringLiteral("990"));
+        sai(f.get(), "DBEdit11", QStringLiteral("123456"));
+        f->DBEdit19->setFocus();
+        QApplication::processEvents();
+
+        std::vector<double> lancamento;
+        for (int i = 0; i < Linhas; ++i) {
+            dialogos->answerYes(); // "Deseja lançar outro item?"
+            QElapsedTimer t;
+            t.start();
+            sai(f.get(), "DBEdit19", codigos[i]);
+            Ui::click(f.get(), "BtnLancaItens");
+            QApplication::processEvents();
+            lancamento.push_back(ms(t));
+        }
+        const int cod = f->codOrcamento();
+        const int gravadas = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?"), {cod}).toInt();
+        std::printf("lines stored: %d (last message: %s)\n", gravadas, qPrintable(dialogos->last()));
+        imprime("bar code scanned to the line stored with its stock move", lancamento);
+
+        std::vector<double> exclusao;
+        for (int i = 0; i < Exclusoes; ++i) {
+            f->GrdItens->setCurrentIndex(f->GrdItens->model()->index(0, 0));
+            dialogos->answerYes(); // "Deseja cancelar este item?"
+            QElapsedTimer t;
+            t.start();
+            Ui::click(f.get(), "BtnDevolveItem");
+            QApplication::processEvents();
+            exclusao.push_back(ms(t));
+        }
+        std::printf("lines left: %d\n",
+                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?"), {cod}).toInt());
+        imprime("a line deleted, its stock given back", exclusao);
+    } catch (const DbError &e) {
+        std::printf("error: %s\n", qPrintable(e.text()));
+        return 1;
+    }
+    return 0;
+}
