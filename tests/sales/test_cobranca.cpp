@@ -79,21 +79,6 @@ protected:
         Ui::type(f, QString::fromLatin1(de), QString::fromLatin1(inicio));
         Ui::type(f, QString::fromLatin1(ate), QString::fromLatin1(fim));
     }
-    // The text of a report as pdftotext reads its PDF.
-    QString textoPdf(const Relatorio::Definicao &def, int *paginas = nullptr)
-    {
-        const auto doc = Relatorio::gera(def);
-        EXPECT_TRUE(doc->completo) << doc->erro.toStdString();
-        if (paginas)
-            *paginas = doc->numeroPaginas();
-        const QString pdf = folder() + QStringLiteral("/relatorio.pdf");
-        QString erro;
-        EXPECT_TRUE(Relatorio::exportaPdf(*doc, pdf, &erro)) << erro.toStdString();
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-    }
 };
 
 TEST_F(Cobrancas, EachFilterSelectsItsInstalments)
@@ -248,7 +233,8 @@ TEST_F(Cobrancas, TheFourPrintoutsShowTheListing)
     EXPECT_TRUE(t.contains(QStringLiteral("Controle Cobrança"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Endereço : RUA DA COBRANCA 9"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Bairro : CENTRO"))) << t.toStdString();
-    EXPECT_FALSE(t.contains(QStringLiteral("CURITIBA UF")));
+    EXPECT_TRUE(t.contains(QStringLiteral("Cidade : UF: PR"))) << t.toStdString();         // the empty billing city
+    EXPECT_TRUE(t.contains(QStringLiteral("Cidade : CURITIBA UF: PR"))) << t.toStdString(); // no billing block
     EXPECT_TRUE(t.contains(QStringLiteral("Turno Cobrança: MANHA"))) << t.toStdString();
     EXPECT_EQ(t.count(QStringLiteral("Assinatura do Cobrador")), 3);
     EXPECT_EQ(t.count(QStringLiteral("Produto(s)")), 3);

@@ -2,6 +2,9 @@
 
 #include "core/Sql.h"
 
+#include <QSqlQuery>
+#include <QSqlRecord>
+
 namespace Cobranca {
 namespace {
 
@@ -25,6 +28,31 @@ QVariant dataOuNulo(const QDate &d)
 }
 
 } // namespace
+
+QVariant Listagem::valor(int linha, const QString &campo) const
+{
+    const int i = int(campos.indexOf(campo));
+    if (linha < 0 || linha >= linhas.size() || i < 0)
+        return {};
+    return linhas[linha].value(i);
+}
+
+Listagem le(QSqlDatabase db, const Consulta &c)
+{
+    Listagem l;
+    QSqlQuery q = Sql::consulta(db, c.sql, c.valores);
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        l.campos << r.fieldName(i);
+    while (Sql::proxima(q)) {
+        QVariantList linha;
+        linha.reserve(r.count());
+        for (int i = 0; i < r.count(); ++i)
+            linha << q.value(i);
+        l.linhas << linha;
+    }
+    return l;
+}
 
 Consulta listagem(const Filtro &f, Ordem ordem)
 {

@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QList>
 #include <QPair>
+#include <QSqlDatabase>
+#include <QStringList>
 #include <QString>
 #include <QVariantList>
 #include <optional>
@@ -19,6 +21,15 @@ struct Consulta {
     QString sql;
     QVariantList valores;
 };
+
+// Rows read whole into memory, with their column names: the screens show
+// them and print exactly them.
+struct Listagem {
+    QStringList campos;
+    QList<QVariantList> linhas;
+    QVariant valor(int linha, const QString &campo) const;
+};
+Listagem le(QSqlDatabase db, const Consulta &c);
 
 using Periodo = QPair<QDate, QDate>;
 

@@ -42,7 +42,7 @@ TFrmComissaoCobrador::TFrmComissaoCobrador(QWidget *parent) : QDialog(parent)
 
     auto *gCobrador = new QGroupBox(QStringLiteral("Cobrador"), this);
     auto *lc = new QVBoxLayout(gCobrador);
-    Form::Campos cc(gCobrador);
+    Form::Campos cc(new QWidget(gCobrador));
     LblNome = cc.add(QStringLiteral("Nome:"), Form::rotulo(QString(), gCobrador, QStringLiteral("LblNome")));
     LblEndereco = cc.add(QStringLiteral("Endereço:"), Form::rotulo(QString(), gCobrador, QStringLiteral("LblEndereco")));
     LblBairro = cc.add(QStringLiteral("Bairro:"), Form::rotulo(QString(), gCobrador, QStringLiteral("LblBairro")));
@@ -51,7 +51,7 @@ TFrmComissaoCobrador::TFrmComissaoCobrador(QWidget *parent) : QDialog(parent)
     lc->addWidget(cc.area());
     layout->addWidget(gCobrador);
 
-    Form::Campos cp(this, 2);
+    Form::Campos cp(new QWidget(this), 2);
     DBEdit2 = cp.add(QStringLiteral("Código Venda"), somenteLeitura(QStringLiteral("DBEdit2"), this));
     DBEdit3 = cp.add(QStringLiteral("Código da Parcela"), somenteLeitura(QStringLiteral("DBEdit3"), this));
     DBEdit1 = cp.add(QStringLiteral("Valor Prestação"), somenteLeitura(QStringLiteral("DBEdit1"), this));
@@ -60,7 +60,7 @@ TFrmComissaoCobrador::TFrmComissaoCobrador(QWidget *parent) : QDialog(parent)
 
     auto *gCalculo = new QGroupBox(QStringLiteral("Cálculo da Comissão"), this);
     auto *lk = new QVBoxLayout(gCalculo);
-    Form::Campos ck(gCalculo, 3);
+    Form::Campos ck(new QWidget(gCalculo), 3);
     DBEdit5 = ck.add(QStringLiteral("Valor Pago"), somenteLeitura(QStringLiteral("DBEdit5"), gCalculo));
     DBEdit6 = ck.add(QStringLiteral("Comissão %"), Form::edit(QStringLiteral("DBEdit6"), gCalculo));
     DBEdit7 = ck.add(QStringLiteral("Valor Comissão"), somenteLeitura(QStringLiteral("DBEdit7"), gCalculo));
@@ -122,8 +122,10 @@ bool TFrmComissaoCobrador::DBEdit6Exit()
         Dialogs::show(QStringLiteral("Informe a comissão em %, de 0 a 100."), QString(), this);
         DBEdit6->setText(percentualTexto(m_percentual));
         DBEdit6->setFocus();
+        m_valido = false;
         return false;
     }
+    m_valido = true;
     m_percentual = p;
     DBEdit7->setText(Carne::comissaoCobrador(m_credito, p).texto());
     return true;
@@ -132,7 +134,8 @@ bool TFrmComissaoCobrador::DBEdit6Exit()
 void TFrmComissaoCobrador::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (focusWidget() == DBEdit6 && !DBEdit6Exit())
+        // Leaving the percentage has worked it out already (or refused it).
+        if (focusWidget() == DBEdit6 && !m_valido)
             return;
         focusNextChild();
         return;

@@ -42,4 +42,5 @@ private:
     Dinheiro m_credito;
     double m_percentual = 0;
     double m_percentualGravado = 0;
+    bool m_valido = true;
 };

@@ -8,6 +8,7 @@
 #include "core/Sql.h"
 #include "reports/RelatorioPreview.h"
 #include "sales/logic/Inadiplentes.h"
+#include "sales/screens/GradeListagem.h"
 #include "sales/screens/ImpressosCobranca.h"
 #include "sales/screens/PesquisaCliente.h"
 #include "ui/FormHelpers.h"
@@ -28,12 +29,13 @@
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
 const QString Formato = QStringLiteral("dd/MM/yyyy");
 
-QLineEdit *data(const QString &nome, QWidget *pai)
+QLineEdit *campoData(const QString &nome, QWidget *pai)
 {
     QLineEdit *e = Form::edit(nome, pai);
     e->setInputMask(Form::Mascara::Data);
@@ -42,9 +44,9 @@ QLineEdit *data(const QString &nome, QWidget *pai)
 }
 
 // The grid's columns: field and title.
-const QList<QPair<QString, QString>> &colunas()
+const GradeListagem::Colunas &colunas()
 {
-    static const QList<QPair<QString, QString>> c{
+    static const GradeListagem::Colunas c{
         {QStringLiteral("CODORCAMENTO"), QStringLiteral("Código Venda")},
         {QStringLiteral("DATA"), QStringLiteral("Data Venda")},
         {QStringLiteral("VALORTOTAL"), QStringLiteral("Valor Venda")},
@@ -60,17 +62,6 @@ const QList<QPair<QString, QString>> &colunas()
         {QStringLiteral("RETORNO_COBRANCA"), QStringLiteral("Dt. Retorno Cobrança")},
     };
     return c;
-}
-
-QString textoCelula(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate().toString(Formato);
-    if (v.metaType().id() == QMetaType::Double)
-        return Dinheiro::doBanco(v).texto();
-    return v.toString();
 }
 
 } // namespace
@@ -98,7 +89,7 @@ TFrmControleCobranca::TFrmControleCobranca(QWidget *parent) : QDialog(parent)
             g->addWidget(w, linha, col++);
         ++linha;
     };
-    DBLookupFilial = Form::lista(QStringLiteral("DBLookupFilial"), 200, opcoes);
+    DBLookupFilial = Form::lista(QStringLiteral("DBLookupFilial"), 30, opcoes);
     filtro(ChFilial, QStringLiteral("ChFilial"), QStringLiteral("Filial"), {DBLookupFilial});
     DBLookupCliente = Form::edit(QStringLiteral("DBLookupCliente"), opcoes);
     DBLookupCliente->setToolTip(QStringLiteral("Procura cliente (F8) Consulta"));
@@ -106,22 +97,22 @@ TFrmControleCobranca::TFrmControleCobranca(QWidget *parent) : QDialog(parent)
     LblNomeCliente = Form::rotulo(QString(), opcoes, QStringLiteral("LblNomeCliente"));
     filtro(ChCliente, QStringLiteral("ChCliente"), QStringLiteral("Cliente"), {DBLookupCliente, LblNomeCliente});
     ChCliente->setToolTip(QStringLiteral("Marca para selecionar cliente (F8) Consulta"));
-    Data1 = data(QStringLiteral("Data1"), opcoes);
-    Data2 = data(QStringLiteral("Data2"), opcoes);
+    Data1 = campoData(QStringLiteral("Data1"), opcoes);
+    Data2 = campoData(QStringLiteral("Data2"), opcoes);
     filtro(ChDataVenda, QStringLiteral("ChDataVenda"), QStringLiteral("Data Venda"), {Data1, Data2});
-    Data3 = data(QStringLiteral("Data3"), opcoes);
-    Data4 = data(QStringLiteral("Data4"), opcoes);
+    Data3 = campoData(QStringLiteral("Data3"), opcoes);
+    Data4 = campoData(QStringLiteral("Data4"), opcoes);
     filtro(ChDataVencimento, QStringLiteral("ChDataVencimento"), QStringLiteral("Data Vencimento"), {Data3, Data4});
-    Data5 = data(QStringLiteral("Data5"), opcoes);
-    Data6 = data(QStringLiteral("Data6"), opcoes);
+    Data5 = campoData(QStringLiteral("Data5"), opcoes);
+    Data6 = campoData(QStringLiteral("Data6"), opcoes);
     filtro(ChDataCobranca, QStringLiteral("ChDataCobranca"), QStringLiteral("Data Cobrança"), {Data5, Data6});
-    Data7 = data(QStringLiteral("Data7"), opcoes);
-    Data8 = data(QStringLiteral("Data8"), opcoes);
+    Data7 = campoData(QStringLiteral("Data7"), opcoes);
+    Data8 = campoData(QStringLiteral("Data8"), opcoes);
     filtro(ChDtRetornoCobranca, QStringLiteral("ChDtRetornoCobranca"), QStringLiteral("Dt. Retorno Cobrança"),
            {Data7, Data8});
-    DBLookupVendedor = Form::lista(QStringLiteral("DBLookupVendedor"), 200, opcoes);
+    DBLookupVendedor = Form::lista(QStringLiteral("DBLookupVendedor"), 30, opcoes);
     filtro(ChVendedor, QStringLiteral("ChVendedor"), QStringLiteral("Vendedor"), {DBLookupVendedor});
-    DBLookupCobrador = Form::lista(QStringLiteral("DBLookupCobrador"), 200, opcoes);
+    DBLookupCobrador = Form::lista(QStringLiteral("DBLookupCobrador"), 30, opcoes);
     filtro(CHCobrador, QStringLiteral("CHCobrador"), QStringLiteral("Cobrador"), {DBLookupCobrador});
     EditCodigoVenda = Form::edit(QStringLiteral("EditCodigoVenda"), opcoes);
     EditCodigoVenda->setMaximumWidth(90);
@@ -129,10 +120,10 @@ TFrmControleCobranca::TFrmControleCobranca(QWidget *parent) : QDialog(parent)
     EditCodigoParcela = Form::edit(QStringLiteral("EditCodigoParcela"), opcoes);
     EditCodigoParcela->setMaximumWidth(90);
     filtro(ChParcela, QStringLiteral("ChParcela"), QStringLiteral("Parcela"), {EditCodigoParcela});
-    ComboBoxSituacao = Form::lista(QStringLiteral("ComboBoxSituacao"), 120, opcoes);
+    ComboBoxSituacao = Form::lista(QStringLiteral("ComboBoxSituacao"), 12, opcoes);
     ComboBoxSituacao->addItems({QStringLiteral("Paga"), QStringLiteral("Nao Paga")});
     filtro(ChSituacao, QStringLiteral("ChSituacao"), QStringLiteral("Situação"), {ComboBoxSituacao});
-    ComboBoxSituacaoCobranca = Form::lista(QStringLiteral("ComboBoxSituacaoCobranca"), 120, opcoes);
+    ComboBoxSituacaoCobranca = Form::lista(QStringLiteral("ComboBoxSituacaoCobranca"), 12, opcoes);
     ComboBoxSituacaoCobranca->addItems(Cobranca::situacoesCobranca());
     filtro(ChSituacaoCobranca, QStringLiteral("ChSituacaoCobranca"), QStringLiteral("Situação da Cobrança"),
            {ComboBoxSituacaoCobranca});
@@ -177,17 +168,7 @@ TFrmControleCobranca::TFrmControleCobranca(QWidget *parent) : QDialog(parent)
 
     PanelRegistros = Form::rotulo(QString(), this, QStringLiteral("PanelRegistros"));
     layout->addWidget(PanelRegistros);
-    DBGrid1 = new QTableWidget(0, int(colunas().size()), this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    QStringList titulos;
-    for (const auto &c : colunas())
-        titulos << c.second;
-    DBGrid1->setHorizontalHeaderLabels(titulos);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->setTabKeyNavigation(false);
+    DBGrid1 = GradeListagem::cria(QStringLiteral("DBGrid1"), colunas(), this);
     layout->addWidget(DBGrid1, 1);
 
     // The one-instalment editor, over the grid while it is open.
@@ -195,7 +176,7 @@ TFrmControleCobranca::TFrmControleCobranca(QWidget *parent) : QDialog(parent)
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setAutoFillBackground(true);
     auto *lp = new QVBoxLayout(Panel3);
-    Form::Campos cp(Panel3, 2);
+    Form::Campos cp(new QWidget(Panel3), 2);
     LblVenda = cp.add(QStringLiteral("Venda :"), Form::rotulo(QString(), Panel3, QStringLiteral("LblVenda")));
     LblParcela = cp.add(QStringLiteral("Parcela :"), Form::rotulo(QString(), Panel3, QStringLiteral("LblParcela")));
     LblVencimento = cp.add(QStringLiteral("Vencimento :"), Form::rotulo(QString(), Panel3, QStringLiteral("LblVencimento")));
@@ -204,10 +185,10 @@ TFrmControleCobranca::TFrmControleCobranca(QWidget *parent) : QDialog(parent)
     LblValorDebito =
         cp.add(QStringLiteral("Vl. Débito :"), Form::rotulo(QString(), Panel3, QStringLiteral("LblValorDebito")));
     cp.novaLinha();
-    DBEditDataCobranca = cp.add(QStringLiteral("Data Cobrança"), data(QStringLiteral("DBEditDataCobranca"), Panel3));
-    DBEditRetorno = cp.add(QStringLiteral("Dt. Retorno Cobrança"), data(QStringLiteral("DBEditRetorno"), Panel3));
+    DBEditDataCobranca = cp.add(QStringLiteral("Data Cobrança"), campoData(QStringLiteral("DBEditDataCobranca"), Panel3));
+    DBEditRetorno = cp.add(QStringLiteral("Dt. Retorno Cobrança"), campoData(QStringLiteral("DBEditRetorno"), Panel3));
     DBEditRetorno->setToolTip(QStringLiteral("F1: hoje; Esc: sem data"));
-    DBComboSituacao = cp.add(QStringLiteral("Situação da Cobrança"), Form::lista(QStringLiteral("DBComboSituacao"), 120, Panel3));
+    DBComboSituacao = cp.add(QStringLiteral("Situação da Cobrança"), Form::lista(QStringLiteral("DBComboSituacao"), 12, Panel3));
     DBComboSituacao->addItem(QString());
     DBComboSituacao->addItems(Cobranca::situacoesRetorno());
     lp->addWidget(cp.area());
@@ -362,62 +343,17 @@ void TFrmControleCobranca::BitBtn2Click()
                 : RB7->isChecked() ? Cobranca::Ordem::Vencimento
                 : RB8->isChecked() ? Cobranca::Ordem::ClienteParcela
                                    : Cobranca::Ordem::Venda;
-    const Cobranca::Consulta c = Cobranca::listagem(f, ordem);
-    QStringList campos;
-    QList<QVariantList> linhas;
     try {
-        QSqlQuery q = Sql::consulta(DM->IBDatabase1(), c.sql, c.valores);
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < r.count(); ++i)
-            campos << r.fieldName(i);
-        while (Sql::proxima(q)) {
-            QVariantList l;
-            l.reserve(r.count());
-            for (int i = 0; i < r.count(); ++i)
-                l << q.value(i);
-            linhas << l;
-        }
+        m_listagem = Cobranca::le(DM->IBDatabase1(), Cobranca::listagem(f, ordem));
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return;
     }
-    m_campos = campos;
-    m_linhas = linhas;
     Panel3->hide();
-    mostraLinhas();
-    PanelRegistros->setText(QStringLiteral("Total de Registros Listados : %1").arg(m_linhas.size()));
-    if (m_linhas.isEmpty())
+    GradeListagem::mostra(DBGrid1, colunas(), m_listagem);
+    PanelRegistros->setText(QStringLiteral("Total de Registros Listados : %1").arg(m_listagem.linhas.size()));
+    if (m_listagem.linhas.isEmpty())
         Dialogs::show(QStringLiteral("Consulta Vasia..."), QString(), this);
-}
-
-void TFrmControleCobranca::mostraLinhas()
-{
-    QList<int> indices;
-    for (const auto &c : colunas())
-        indices << int(m_campos.indexOf(c.first));
-    DBGrid1->setUpdatesEnabled(false);
-    DBGrid1->setRowCount(int(m_linhas.size()));
-    for (int r = 0; r < m_linhas.size(); ++r)
-        for (int k = 0; k < indices.size(); ++k) {
-            const QVariant v = indices[k] >= 0 ? m_linhas[r].value(indices[k]) : QVariant();
-            auto *item = new QTableWidgetItem(textoCelula(v));
-            if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Int)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            DBGrid1->setItem(r, k, item);
-        }
-    DBGrid1->setUpdatesEnabled(true);
-    if (!m_linhas.isEmpty()) {
-        DBGrid1->resizeColumnsToContents();
-        DBGrid1->selectRow(0);
-    }
-}
-
-QVariant TFrmControleCobranca::valor(int linha, const QString &campo) const
-{
-    const int i = int(m_campos.indexOf(campo));
-    if (linha < 0 || linha >= m_linhas.size() || i < 0)
-        return {};
-    return m_linhas[linha].value(i);
 }
 
 // ---------------------------------------------------------------- collection
@@ -427,8 +363,8 @@ void TFrmControleCobranca::BitBtn3Click()
     if (!VerificaPermissaoBotao(Tela, 3))
         return;
     QList<QPair<int, int>> parcelas;
-    for (int i = 0; i < m_linhas.size(); ++i)
-        parcelas << qMakePair(valor(i, QStringLiteral("COD_CARNE")).toInt(), valor(i, QStringLiteral("NUM_PRES")).toInt());
+    for (int i = 0; i < m_listagem.linhas.size(); ++i)
+        parcelas << qMakePair(m_listagem.valor(i, QStringLiteral("COD_CARNE")).toInt(), m_listagem.valor(i, QStringLiteral("NUM_PRES")).toInt());
     try {
         Transaction tx(DM->IBDatabase1());
         Cobranca::marcaCobranca(tx, parcelas, Clock::today());
@@ -441,7 +377,7 @@ void TFrmControleCobranca::BitBtn3Click()
 void TFrmControleCobranca::BitBtn7Click()
 {
     const int linha = DBGrid1->currentRow();
-    if (m_linhas.isEmpty() || linha < 0)
+    if (m_listagem.linhas.isEmpty() || linha < 0)
         return;
     if (!VerificaPermissaoBotao(Tela, 4))
         return;
@@ -450,19 +386,19 @@ void TFrmControleCobranca::BitBtn7Click()
                                     QStringLiteral("SELECT DATA_VENC, VALOR_PRES, VALOR_DEVI, DATA_COBRANCA, "
                                                    "RETORNO_COBRANCA, SITUACAO_COBRANCA FROM CARNE "
                                                    "WHERE COD_CARNE = ? AND NUM_PRES = ?"),
-                                    {valor(linha, QStringLiteral("COD_CARNE")), valor(linha, QStringLiteral("NUM_PRES"))});
+                                    {m_listagem.valor(linha, QStringLiteral("COD_CARNE")), m_listagem.valor(linha, QStringLiteral("NUM_PRES"))});
         if (!Sql::proxima(q)) {
             Dialogs::show(QStringLiteral("Parcela não encontrada: outra estação a excluiu."), QString(), this);
             return;
         }
         m_linhaEditada = linha;
-        LblVenda->setText(valor(linha, QStringLiteral("COD_CARNE")).toString());
-        LblParcela->setText(valor(linha, QStringLiteral("NUM_PRES")).toString());
-        LblVencimento->setText(textoCelula(q.value(0).toDate()));
+        LblVenda->setText(m_listagem.valor(linha, QStringLiteral("COD_CARNE")).toString());
+        LblParcela->setText(m_listagem.valor(linha, QStringLiteral("NUM_PRES")).toString());
+        LblVencimento->setText(q.value(0).toDate().toString(Formato));
         LblValorParcela->setText(Dinheiro::doBanco(q.value(1)).texto());
         LblValorDebito->setText(Dinheiro::doBanco(q.value(2)).texto());
-        DBEditDataCobranca->setText(textoCelula(q.value(3).toDate()));
-        DBEditRetorno->setText(textoCelula(q.value(4).toDate()));
+        DBEditDataCobranca->setText(q.value(3).toDate().toString(Formato));
+        DBEditRetorno->setText(q.value(4).toDate().toString(Formato));
         DBComboSituacao->setCurrentText(q.value(5).toString());
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
@@ -493,8 +429,8 @@ void TFrmControleCobranca::BitBtn5Click()
     r.situacao = DBComboSituacao->currentText();
     try {
         Transaction tx(DM->IBDatabase1());
-        Cobranca::registraRetorno(tx, valor(m_linhaEditada, QStringLiteral("COD_CARNE")).toInt(),
-                                  valor(m_linhaEditada, QStringLiteral("NUM_PRES")).toInt(), r);
+        Cobranca::registraRetorno(tx, m_listagem.valor(m_linhaEditada, QStringLiteral("COD_CARNE")).toInt(),
+                                  m_listagem.valor(m_linhaEditada, QStringLiteral("NUM_PRES")).toInt(), r);
         tx.commit();
     } catch (const DbError &e) {
         Dialogs::show(e.text(), QString(), this);
@@ -515,12 +451,12 @@ void TFrmControleCobranca::BitBtn4Click()
 Relatorio::Definicao TFrmControleCobranca::relatorio() const
 {
     if (RB3->isChecked())
-        return ImpressosCobranca::fichaCobrador(m_campos, m_linhas, false);
+        return ImpressosCobranca::fichaCobrador(m_listagem.campos, m_listagem.linhas, false);
     if (RB2->isChecked())
-        return ImpressosCobranca::cartaCobranca(m_campos, m_linhas, false);
+        return ImpressosCobranca::cartaCobranca(m_listagem.campos, m_listagem.linhas, false);
     if (RB4->isChecked())
-        return ImpressosCobranca::cartaCobranca(m_campos, m_linhas, true);
-    return ImpressosCobranca::fichaCobrador(m_campos, m_linhas, true);
+        return ImpressosCobranca::cartaCobranca(m_listagem.campos, m_listagem.linhas, true);
+    return ImpressosCobranca::fichaCobrador(m_listagem.campos, m_listagem.linhas, true);
 }
 
 void TFrmControleCobranca::BitBtn1Click()

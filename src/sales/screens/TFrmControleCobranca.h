@@ -50,8 +50,8 @@ public:
     QPushButton *BitBtn5;
 
     // The listing as last run.
-    const QStringList &campos() const { return m_campos; }
-    const QList<QVariantList> &linhas() const { return m_linhas; }
+    const QStringList &campos() const { return m_listagem.campos; }
+    const QList<QVariantList> &linhas() const { return m_listagem.linhas; }
     // The report the checked choice prints, over the listing.
     Relatorio::Definicao relatorio() const;
 
@@ -69,11 +69,8 @@ protected:
 
 private:
     bool filtro(Cobranca::Filtro &f);
-    void mostraLinhas();
     void pesquisaCliente();
-    QVariant valor(int linha, const QString &campo) const;
 
-    QStringList m_campos;
-    QList<QVariantList> m_linhas;
+    Cobranca::Listagem m_listagem;
     int m_linhaEditada = -1;
 };

@@ -8,6 +8,7 @@
 #include "core/Sql.h"
 #include "reports/RelatorioPreview.h"
 #include "sales/logic/Cobranca.h"
+#include "sales/screens/GradeListagem.h"
 #include "sales/screens/ImpressosCobranca.h"
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
@@ -25,14 +26,15 @@
 #include <QSqlRecord>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 
 const QString Formato = QStringLiteral("dd/MM/yyyy");
 
-const QList<QPair<QString, QString>> &colunas()
+const GradeListagem::Colunas &colunas()
 {
-    static const QList<QPair<QString, QString>> c{
+    static const GradeListagem::Colunas c{
         {QStringLiteral("CODORCAMENTO"), QStringLiteral("Código Venda")},
         {QStringLiteral("DATA"), QStringLiteral("Data Venda")},
         {QStringLiteral("VALORTOTAL"), QStringLiteral("Valor Venda")},
@@ -47,17 +49,6 @@ const QList<QPair<QString, QString>> &colunas()
         {QStringLiteral("COMISSAO_COBRADOR"), QStringLiteral("Comissão para cobrador")},
     };
     return c;
-}
-
-QString textoCelula(const QVariant &v, const QString &campo)
-{
-    if (v.isNull())
-        return {};
-    if (v.metaType().id() == QMetaType::QDate)
-        return v.toDate().toString(Formato);
-    if (v.metaType().id() == QMetaType::Double && campo != QLatin1String("PORCENT_COBRADOR"))
-        return Dinheiro::doBanco(v).texto();
-    return v.toString();
 }
 
 } // namespace
@@ -82,7 +73,7 @@ TFrmControleComisCobrador::TFrmControleComisCobrador(QWidget *parent) : QDialog(
     };
     ChCobrador = new QCheckBox(QStringLiteral("Cobrador :"), filtros);
     ChCobrador->setObjectName(QStringLiteral("ChCobrador"));
-    DBLookupCobrador = Form::lista(QStringLiteral("DBLookupCobrador"), 240, filtros);
+    DBLookupCobrador = Form::lista(QStringLiteral("DBLookupCobrador"), 30, filtros);
     g->addWidget(ChCobrador, 0, 0);
     g->addWidget(DBLookupCobrador, 0, 1, 1, 2);
     ChDataVenda = new QCheckBox(QStringLiteral("Data Venda :"), filtros);
@@ -119,16 +110,7 @@ TFrmControleComisCobrador::TFrmControleComisCobrador(QWidget *parent) : QDialog(
         b->setAutoDefault(false);
     layout->addWidget(Form::painelBotoes(QStringLiteral("Panel1"), false, {BitBtn1, BitBtn2}));
 
-    DBGrid1 = new QTableWidget(0, int(colunas().size()), this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    QStringList titulos;
-    for (const auto &c : colunas())
-        titulos << c.second;
-    DBGrid1->setHorizontalHeaderLabels(titulos);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->setTabKeyNavigation(false);
+    DBGrid1 = GradeListagem::cria(QStringLiteral("DBGrid1"), colunas(), this);
     layout->addWidget(DBGrid1, 1);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmControleComisCobrador::BitBtn1Click);
@@ -193,39 +175,21 @@ bool TFrmControleComisCobrador::lista()
         }
         *destino = Cobranca::Periodo(a, b);
     }
-    const Cobranca::Consulta c =
-        Cobranca::listagemComissao(f, RB2->isChecked() ? Cobranca::OrdemComissao::Pagamento : Cobranca::OrdemComissao::Venda);
     try {
-        QSqlQuery q = Sql::consulta(DM->IBDatabase1(), c.sql, c.valores);
-        const QSqlRecord r = q.record();
-        m_campos.clear();
-        m_linhas.clear();
-        for (int i = 0; i < r.count(); ++i)
-            m_campos << r.fieldName(i);
-        while (Sql::proxima(q)) {
-            QVariantList l;
-            for (int i = 0; i < r.count(); ++i)
-                l << q.value(i);
-            m_linhas << l;
-        }
+        m_listagem = Cobranca::le(DM->IBDatabase1(), Cobranca::listagemComissao(f, RB2->isChecked()
+                                                                                      ? Cobranca::OrdemComissao::Pagamento
+                                                                                      : Cobranca::OrdemComissao::Venda));
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return false;
     }
-    DBGrid1->setRowCount(int(m_linhas.size()));
-    for (int row = 0; row < m_linhas.size(); ++row)
-        for (int k = 0; k < colunas().size(); ++k) {
-            const QString campo = colunas()[k].first;
-            const QVariant v = m_linhas[row].value(int(m_campos.indexOf(campo)));
-            DBGrid1->setItem(row, k, new QTableWidgetItem(textoCelula(v, campo)));
-        }
-    DBGrid1->resizeColumnsToContents();
+    GradeListagem::mostra(DBGrid1, colunas(), m_listagem, {QStringLiteral("PORCENT_COBRADOR")});
     return true;
 }
 
 Relatorio::Definicao TFrmControleComisCobrador::relatorio() const
 {
-    return ImpressosCobranca::comissoes(m_campos, m_linhas, ChCobrador->isChecked() ? DBLookupCobrador->currentText()
+    return ImpressosCobranca::comissoes(m_listagem.campos, m_listagem.linhas, ChCobrador->isChecked() ? DBLookupCobrador->currentText()
                                                                                      : QString());
 }
 
@@ -233,7 +197,7 @@ void TFrmControleComisCobrador::BitBtn1Click()
 {
     if (!lista())
         return;
-    if (m_linhas.isEmpty()) {
+    if (m_listagem.linhas.isEmpty()) {
         Dialogs::show(QStringLiteral("Consulta vasia..."), QString(), this);
         return;
     }

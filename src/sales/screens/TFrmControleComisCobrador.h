@@ -2,6 +2,8 @@
 // "Controle de Comissão para Cobrador": the cash rows of the sales of a
 // collector, by sale or payment period, and the collector's commission
 // report with the count of rows and the total commission.
+#include "sales/logic/Cobranca.h"
+
 #include <QDialog>
 #include <QList>
 #include <QStringList>
@@ -31,7 +33,7 @@ public:
     QPushButton *BitBtn1, *BitBtn2;
     QTableWidget *DBGrid1;
 
-    const QList<QVariantList> &linhas() const { return m_linhas; }
+    const QList<QVariantList> &linhas() const { return m_listagem.linhas; }
     Relatorio::Definicao relatorio() const;
 
     // Lists and, with rows, previews the report.
@@ -45,7 +47,6 @@ protected:
 private:
     bool lista();
 
-    QStringList m_campos;
-    QList<QVariantList> m_linhas;
+    Cobranca::Listagem m_listagem;
     bool m_mostrado = false;
 };

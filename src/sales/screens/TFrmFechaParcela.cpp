@@ -37,8 +37,8 @@ TFrmFechaParcela::TFrmFechaParcela(const Carne::Parcela &parcela, QWidget *paren
     auto *layout = new QVBoxLayout(this);
     LblParcela = Form::rotulo(QStringLiteral("Parcela Nº %1").arg(parcela.numero), this, QStringLiteral("LblParcela"));
     layout->addWidget(LblParcela);
-    Form::Campos c(this);
-    DBComboBox1 = c.add(QStringLiteral("Situação"), Form::lista(QStringLiteral("DBComboBox1"), 120, this));
+    Form::Campos c(new QWidget(this));
+    DBComboBox1 = c.add(QStringLiteral("Situação"), Form::lista(QStringLiteral("DBComboBox1"), 10, this));
     DBComboBox1->addItems({Carne::Paga, Carne::NaoPaga});
     DBComboBox1->setCurrentText(parcela.situacao);
     DBEdit1 = c.add(QStringLiteral("Débito Atual"), Form::edit(QStringLiteral("DBEdit1"), this));

@@ -9,6 +9,7 @@
 #include "core/Sql.h"
 #include "finance/cash/logic/Caixa.h"
 #include "sales/logic/Inadiplentes.h"
+#include "sales/screens/GradeListagem.h"
 #include "sales/screens/PesquisaCliente.h"
 #include "sales/screens/TFrmComissaoCobrador.h"
 #include "sales/screens/TFrmFechaParcela.h"
@@ -40,17 +41,14 @@ QTableWidgetItem *celula(const QString &texto, Qt::Alignment alinhamento = Qt::A
     return i;
 }
 
+// A grid of the screen: its titles, no fields (the screen fills it).
 QTableWidget *grade(const QString &nome, const QStringList &titulos, QWidget *pai)
 {
-    auto *g = new QTableWidget(0, int(titulos.size()), pai);
-    g->setObjectName(nome);
-    g->setHorizontalHeaderLabels(titulos);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
+    GradeListagem::Colunas colunas;
+    for (const QString &t : titulos)
+        colunas << qMakePair(QString(), t);
+    QTableWidget *g = GradeListagem::cria(nome, colunas, pai);
     g->horizontalHeader()->setStretchLastSection(true);
-    g->setTabKeyNavigation(false);
     return g;
 }
 
@@ -133,7 +131,7 @@ TFrmPgtDuplicata::TFrmPgtDuplicata(QWidget *parent) : QDialog(parent)
                     gPgto);
     GrdPgto->setContextMenuPolicy(Qt::CustomContextMenu);
     lpg->addWidget(GrdPgto);
-    Form::Campos tot(gPgto, 2);
+    Form::Campos tot(new QWidget(gPgto), 2);
     LblValorPago = tot.add(QStringLiteral("Valor Pago"), Form::rotulo(QString(), gPgto, QStringLiteral("LblValorPago")));
     LblValorDebito =
         tot.add(QStringLiteral("Valor Débito"), Form::rotulo(QString(), gPgto, QStringLiteral("LblValorDebito")));
@@ -142,7 +140,7 @@ TFrmPgtDuplicata::TFrmPgtDuplicata(QWidget *parent) : QDialog(parent)
 
     auto *gEntrada = new QGroupBox(QStringLiteral("Pagamento"), this);
     auto *le = new QVBoxLayout(gEntrada);
-    Form::Campos ce(gEntrada);
+    Form::Campos ce(new QWidget(gEntrada));
     EdtDataPgto = ce.add(QStringLiteral("Data Pagamento"), Form::edit(QStringLiteral("EdtDataPgto"), gEntrada));
     EdtDataPgto->setInputMask(Form::Mascara::Data);
     EdtValPgto = ce.add(QStringLiteral("Valor"), Form::edit(QStringLiteral("EdtValPgto"), gEntrada));
