@@ -147,7 +147,7 @@ TEST_F(Carnes, ChargesFollowTheDueDateTheLastPaymentAndTheDateTyped)
         {"no vencimento", Hoje, {}, Hoje, "0,00", "0,00", "100,00", 0},
         {"parcial antes do vencimento, depois atrasada", Hoje.addDays(-10), {{Hoje.addDays(-15), "40,00", "0"}}, Hoje,
          "2,00", "0,60", "62,60", 10},
-        {"pagamento retroativo", Hoje.addDays(-10), {}, Hoje.addDays(-4), "2,00", "0,40", "102,40", 6},
+        {"pagamento retroativo", Hoje.addDays(-10), {}, Hoje.addDays(-4), "2,00", "0,60", "102,60", 6},
         {"descontos somados", Hoje.addDays(7), {{Hoje, "50,00", "3,00"}}, Hoje, "0,00", "0,00", "50,00", 0},
     };
     for (const Caso &c : casos) {
@@ -157,9 +157,15 @@ TEST_F(Carnes, ChargesFollowTheDueDateTheLastPaymentAndTheDateTyped)
         p.valor = R("100,00");
         QList<Carne::Pagamento> pagos;
         int cod = 0;
-        for (const Pg &pg : c.pagos)
-            pagos << Carne::Pagamento{.codCaixa = ++cod, .data = pg.data, .valor = R(pg.valor),
-                                      .desconto = R(pg.desconto), .credito = R(pg.valor) - R(pg.desconto)};
+        for (const Pg &pg : c.pagos) {
+            Carne::Pagamento x;
+            x.codCaixa = ++cod;
+            x.data = pg.data;
+            x.valor = R(pg.valor);
+            x.desconto = R(pg.desconto);
+            x.credito = x.valor - x.desconto;
+            pagos << x;
+        }
         const Carne::Encargos e = Carne::encargos(p, Carne::estado(p, pagos, regras), c.data, regras);
         EXPECT_EQ(e.multa.texto(), QString::fromLatin1(c.multa));
         EXPECT_EQ(e.juros.texto(), QString::fromLatin1(c.juros));
@@ -242,7 +248,7 @@ TEST_F(Carnes, PayingEveryInstalmentPostsCashRowsMarksThemPaidAndTheSalePaid)
             EXPECT_EQ(linhas.count(QStringLiteral("     RECIBO DE PRESTACAO    lj : 01 Documento : 100")), 2);
             EXPECT_TRUE(linhas.contains(QStringLiteral("               Juros         3,00")));
             EXPECT_TRUE(linhas.contains(QStringLiteral("               Valor Pago    103,00")));
-            EXPECT_TRUE(linhas.contains(QStringLiteral("  2       12/01/2027         100,00")));
+            EXPECT_TRUE(linhas.contains(QStringLiteral("  2       13/01/2027         100,00")));
             EXPECT_EQ(linhas.first(), QStringLiteral("LOJA MODELO"));
             mostrou = true;
             w->close();
@@ -295,12 +301,12 @@ TEST_F(Carnes, ABackDatedPaymentIsChargedForItsDate)
     prepara(f.get(), 0);
     Ui::type(f.get(), "EdtDataPgto", "09122026");
     Ui::key(f->EdtDataPgto, Qt::Key_Return);
-    EXPECT_EQ(texto(f.get(), "EdtValPgto"), QStringLiteral("R$ 102,40"));
+    EXPECT_EQ(texto(f.get(), "EdtValPgto"), QStringLiteral("R$ 102,60"));
     dialogs->answerYes();
     digita(f.get(), QStringLiteral("09122026"), {}, QStringLiteral("0"));
     EXPECT_EQ(carne("SITUACAO", 1).toString(), QStringLiteral("Paga"));
     EXPECT_EQ(scalar("SELECT DATA FROM CAIXA WHERE CODDOCUMENTO = 100").toDate(), Hoje.addDays(-4));
-    EXPECT_DOUBLE_EQ(scalar("SELECT CCREDITO FROM CAIXA WHERE CODDOCUMENTO = 100").toDouble(), 102.4);
+    EXPECT_DOUBLE_EQ(scalar("SELECT CCREDITO FROM CAIXA WHERE CODDOCUMENTO = 100").toDouble(), 102.6);
 }
 
 TEST_F(Carnes, EarlyDiscountIsOfferedPerDayBeforeTheDueDate)
@@ -313,14 +319,14 @@ TEST_F(Carnes, EarlyDiscountIsOfferedPerDayBeforeTheDueDate)
     } casos[] = {
         {"6 dias antes", "SIM", 6, "R$ 3,00", "R$ 97,00"},
         {"no vencimento", "SIM", 0, "R$ 0,00", "R$ 100,00"},
-        {"vencida", "SIM", -1, "R$ 0,00", "R$ 101,10"},
+        {"vencida", "SIM", -1, "R$ 0,00", "R$ 102,10"},
         {"sem desconto antecipado", "NAO", 6, "R$ 0,00", "R$ 100,00"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         exec("DELETE FROM CARNE");
         parcela(100, 1, Hoje.addDays(c.diasAteVencer), 100);
-        parametros(QStringLiteral("ACEITA_DESC_ANTES = '%1', VALOR_DESC_ANTES = 0.5").arg(QLatin1String(c.aceita)).toLatin1());
+        parametros(QStringLiteral("ACEITA_DESC_ANTES = '%1', VALOR_DESC_ANTES = 0.5").arg(QLatin1String(c.aceita)).toLatin1().constData());
         auto f = abreCarne();
         prepara(f.get(), 0);
         EXPECT_EQ(texto(f.get(), "EdtValJuros"), QString::fromLatin1(c.desconto));

@@ -32,8 +32,8 @@ void linhaParcela(Banda &b, double y, bool comCarne)
                 {QStringLiteral("Valor Parcela"), QStringLiteral("VALOR_PRES"), Moeda, 20, 26, Qt::AlignRight},
                 {QStringLiteral("Data Vencimento"), QStringLiteral("DATA_VENC"), QString(), 50, 28, Qt::AlignLeft},
                 {QStringLiteral("Valor Débito"), QStringLiteral("VALOR_DEVI"), Moeda, 80, 26, Qt::AlignRight},
-                {QStringLiteral("Dt. Ult. Pagamento"), QStringLiteral("ULT_PAGAME"), QString(), 110, 30, Qt::AlignLeft},
-                {QStringLiteral("Situação"), QStringLiteral("SITUACAO"), QString(), 144, 22, Qt::AlignLeft}};
+                {QStringLiteral("Dt. Ult. Pagamento"), QStringLiteral("ULT_PAGAME"), QString(), 110, 34, Qt::AlignLeft},
+                {QStringLiteral("Situação"), QStringLiteral("SITUACAO"), QString(), 146, 22, Qt::AlignLeft}};
     if (comCarne)
         cs << C{QStringLiteral("Carnet"), QStringLiteral("COD_CARNE"), QString(), 170, 20, Qt::AlignRight};
     for (const C &c : cs) {

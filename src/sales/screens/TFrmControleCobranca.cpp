@@ -99,17 +99,17 @@ TFrmControleCobranca::TFrmControleCobranca(QWidget *parent) : QDialog(parent)
     ChCliente->setToolTip(QStringLiteral("Marca para selecionar cliente (F8) Consulta"));
     Data1 = campoData(QStringLiteral("Data1"), opcoes);
     Data2 = campoData(QStringLiteral("Data2"), opcoes);
-    filtro(ChDataVenda, QStringLiteral("ChDataVenda"), QStringLiteral("Data Venda"), {Data1, Data2});
+    filtro(ChDataVenda, QStringLiteral("ChDataVenda"), QStringLiteral("Data Venda"), {Form::periodo(Data1, Data2)});
     Data3 = campoData(QStringLiteral("Data3"), opcoes);
     Data4 = campoData(QStringLiteral("Data4"), opcoes);
-    filtro(ChDataVencimento, QStringLiteral("ChDataVencimento"), QStringLiteral("Data Vencimento"), {Data3, Data4});
+    filtro(ChDataVencimento, QStringLiteral("ChDataVencimento"), QStringLiteral("Data Vencimento"), {Form::periodo(Data3, Data4)});
     Data5 = campoData(QStringLiteral("Data5"), opcoes);
     Data6 = campoData(QStringLiteral("Data6"), opcoes);
-    filtro(ChDataCobranca, QStringLiteral("ChDataCobranca"), QStringLiteral("Data Cobrança"), {Data5, Data6});
+    filtro(ChDataCobranca, QStringLiteral("ChDataCobranca"), QStringLiteral("Data Cobrança"), {Form::periodo(Data5, Data6)});
     Data7 = campoData(QStringLiteral("Data7"), opcoes);
     Data8 = campoData(QStringLiteral("Data8"), opcoes);
     filtro(ChDtRetornoCobranca, QStringLiteral("ChDtRetornoCobranca"), QStringLiteral("Dt. Retorno Cobrança"),
-           {Data7, Data8});
+           {Form::periodo(Data7, Data8)});
     DBLookupVendedor = Form::lista(QStringLiteral("DBLookupVendedor"), 30, opcoes);
     filtro(ChVendedor, QStringLiteral("ChVendedor"), QStringLiteral("Vendedor"), {DBLookupVendedor});
     DBLookupCobrador = Form::lista(QStringLiteral("DBLookupCobrador"), 30, opcoes);

@@ -382,6 +382,7 @@ void TFrmPgtDuplicata::mostraPagamentos()
         GrdPgto->setItem(i, 3, celula(pg.credito.texto(), Direita));
         total += pg.credito;
     }
+    GrdPgto->resizeColumnsToContents();
     if (!lista.isEmpty())
         GrdPgto->selectRow(int(lista.size()) - 1);
     LblValorPago->setText(moeda(total));
