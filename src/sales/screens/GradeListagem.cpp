@@ -21,6 +21,9 @@ QTableWidget *cria(const QString &nome, const Colunas &colunas, QWidget *pai)
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->verticalHeader()->hide();
     g->setTabKeyNavigation(false);
+    // Column widths from the first rows: measuring a month of rows would cost
+    // more than reading them.
+    g->horizontalHeader()->setResizeContentsPrecision(50);
     return g;
 }
 
