@@ -573,18 +573,19 @@ void TFrmPrincipal::criaMenus()
     oculto({cx, QStringLiteral("Contas a Pagar")});
     item({cx, QStringLiteral("Gerenciador do Caixa")}, QKeySequence(Qt::CTRL | Qt::Key_G), R("TFrmGerenciaCaixa"));
     item({cx, QStringLiteral("Quitação de Duplicatas")}, QKeySequence(Qt::CTRL | Qt::Key_F3),
-         Passos{.tela = QStringLiteral("TFrmPgtDuplicata"), .atualiza = true, .caixa = ChecagemCaixa::Quitacao});
+         Passos{.tela = QStringLiteral("TFrmPgtDuplicata"), .modo = Modo::PermissaoLiberada, .atualiza = true,
+                .caixa = ChecagemCaixa::Quitacao});
     item({cx, QStringLiteral("Quitação Financeiro")}, QKeySequence(Qt::CTRL | Qt::Key_F2),
          Passos{.tela = QStringLiteral("TFrmBaixaConta"), .atualiza = true, .caixa = ChecagemCaixa::Quitacao});
 
     const QString fin = QStringLiteral("Financeiro");
     garanteMenu({fin, QStringLiteral("Contas a Pagar")});
     garanteMenu({fin, QStringLiteral("Contas a Receber")});
-    item({fin, QStringLiteral("Cobrança: Controle Fichario/Carta Cobrança")}, {}, R("TFrmControleCobranca"));
+    item({fin, QStringLiteral("Cobrança: Controle Fichario/Carta Cobrança")}, {}, R("TFrmControleCobranca", Modo::PermissaoLiberada));
     item({fin, QStringLiteral("Cadastro: Especificação de Contas")}, {}, P("TFrmEspecificacaoConta"));
     item({fin, QStringLiteral("Cadastro: Bancos/Portadores")}, {}, P("TFrmBanco"));
     item({fin, QStringLiteral("Cadastro: Espécie da Conta")}, {}, P("TFrmEspecieConta"));
-    item({fin, QStringLiteral("Carta Cobrança")}, {}, R("TFrmControleCobranca"));
+    item({fin, QStringLiteral("Carta Cobrança")}, {}, R("TFrmControleCobranca", Modo::PermissaoLiberada));
     comando({fin, QStringLiteral("Retorno Boleto Bancário")}, {}, [this] { RetornoBoletoBancario(); },
             QStringLiteral("TFrmRetornoBoletoBanco"));
 

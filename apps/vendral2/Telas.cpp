@@ -56,7 +56,10 @@
 #include "finance/cash/screens/TFrmLancaCaixa.h"
 #include "finance/cash/screens/TFrmRelatorioCaixa.h"
 #include "finance/reports/screens/TFrmRelContaPagarReceber.h"
+#include "sales/screens/TFrmControleCobranca.h"
+#include "sales/screens/TFrmControleComisCobrador.h"
 #include "sales/screens/TFrmInadiplentes.h"
+#include "sales/screens/TFrmPgtDuplicata.h"
 #include "sales/screens/TFrmRecibo.h"
 #include "sales/screens/TFrmOrcamento.h"
 
@@ -113,6 +116,9 @@ void registraTelasRetaguarda()
     // defaulters read-only, and the next opening shows every button again).
     RegistroTelas::registra<TFrmInadiplentes>();
     RegistroTelas::registra<TFrmRecibo>();
+    RegistroTelas::registra<TFrmPgtDuplicata>();
+    RegistroTelas::registra<TFrmControleCobranca>();
+    RegistroTelas::registra<TFrmControleComisCobrador>(); // kept: its inputs stay between openings
 
     registraUnica(&FrmCategoriaCliente);
     registraUnica(&FrmCargos);

@@ -4,7 +4,10 @@
 // opens, and the common search dialog driven by key and text.
 #include "registers/Fixture.h"
 
+#include "reports/RelatorioSaida.h"
+
 #include <QComboBox>
+#include <QProcess>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
 #include <functional>
@@ -83,5 +86,22 @@ protected:
         abrir();
         EXPECT_TRUE(aberto);
         return achados;
+    }
+
+    // The text of a printout as pdftotext reads its PDF (blanks folded), and
+    // its page count.
+    QString textoPdf(const Relatorio::Definicao &def, int *paginas = nullptr)
+    {
+        const auto doc = Relatorio::gera(def);
+        EXPECT_TRUE(doc->completo) << doc->erro.toStdString();
+        if (paginas)
+            *paginas = doc->numeroPaginas();
+        const QString pdf = folder() + QStringLiteral("/impresso.pdf");
+        QString erro;
+        EXPECT_TRUE(Relatorio::exportaPdf(*doc, pdf, &erro)) << erro.toStdString();
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
     }
 };

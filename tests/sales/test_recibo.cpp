@@ -37,16 +37,10 @@ protected:
     // The text of the printed receipt, as pdftotext reads the PDF.
     QString impresso(TFrmRecibo &f)
     {
-        const auto doc = Relatorio::gera(f.recibo());
-        EXPECT_TRUE(doc->completo);
-        EXPECT_EQ(doc->numeroPaginas(), 1);
-        const QString pdf = folder() + QStringLiteral("/recibo.pdf");
-        QString erro;
-        EXPECT_TRUE(Relatorio::exportaPdf(*doc, pdf, &erro)) << erro.toStdString();
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        int paginas = 0;
+        const QString t = textoPdf(f.recibo(), &paginas);
+        EXPECT_EQ(paginas, 1);
+        return t;
     }
 };
 

@@ -1,0 +1,190 @@
+#pragma once
+// Booklet instalments (CARNE): the late charges of an instalment, its
+// payments at the shop (each one a cash row), the undo of a payment and the
+// hand edit of an instalment.
+//
+// An instalment's state is worked out from its value and its own payment
+// rows, in date order: each payment first takes the charges due on its date
+// (the fine once, when it is the first payment after the due date; interest
+// on the balance from the later of the due date and the last payment), then
+// lowers the balance by the value paid (cash received plus discount). So the
+// amount due always counts every discount and every payment, and undoing a
+// payment gives the instalment exactly as the other payments leave it.
+// Amounts are whole cents; charges are rounded half away from zero, as the
+// settlements' charges are.
+#include "core/Dinheiro.h"
+#include "core/Transaction.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+
+namespace Carne {
+
+inline const QString Paga = QStringLiteral("Paga");
+inline const QString NaoPaga = QStringLiteral("Nao Paga");
+
+// The parameters that price a payment.
+struct Regras {
+    double multa = 0;           // PARAMETROS.MULTA, % of the instalment, once
+    double juroMensal = 0;      // PARAMETROS.JURO, % a month of 30 days
+    bool aceitaDescAntes = false; // PARAMETROS.ACEITA_DESC_ANTES "SIM"
+    double descAntes = 0;       // PARAMETROS.VALOR_DESC_ANTES, % per day before the due date
+};
+
+// One payment row of an instalment (CAIXA).
+struct Pagamento {
+    int codCaixa = -1;
+    QDate data;
+    QString hora;
+    Dinheiro valor;    // VALOR: what the payment takes off the debt
+    Dinheiro desconto; // DESCONTO
+    Dinheiro credito;  // CCREDITO: the cash received (valor - desconto)
+    double porcentCobrador = 0;  // PORCENT_COBRADOR
+    Dinheiro comissaoCobrador;   // COMISSAO_COBRADOR
+};
+
+struct Parcela {
+    int carne = 0;  // COD_CARNE: the sale
+    int numero = 0; // NUM_PRES
+    QDate vencimento;
+    Dinheiro valor; // VALOR_PRES
+    QString situacao;
+    QDate ultimoPagamento;
+    Dinheiro devido; // VALOR_DEVI as stored
+    Dinheiro juros;  // JUROS as stored
+    Dinheiro multa;  // MULTA as stored
+    QVariant dias;   // DIAS as stored
+    QVariant valorPago; // VALOR_PAGO as stored (null before any payment)
+    bool paga() const { return situacao == Paga; }
+};
+
+// Where the instalment stands after its payments.
+struct Estado {
+    Dinheiro saldo;        // still owed, before the charges of a new date
+    QDate ultimoPagamento; // empty before any payment
+    bool multaCobrada = false;
+    int pagamentos = 0;
+    int ultimoCaixa = -1;  // the last payment's cash row
+    Dinheiro ultimoCredito, ultimoDesconto;
+    bool quitada() const { return pagamentos > 0 && saldo <= Dinheiro(); }
+};
+Estado estado(const Parcela &p, QList<Pagamento> pagamentos, const Regras &r);
+
+// The charges of a payment made on `data`.
+struct Encargos {
+    int dias = 0;      // days of interest
+    Dinheiro multa;
+    Dinheiro juros;
+    Dinheiro devido;   // balance + fine + interest
+    Dinheiro descontoAntecipado; // offered when paid before the due date
+    Dinheiro total() const { return multa + juros; }
+};
+Encargos encargos(const Parcela &p, const Estado &e, const QDate &data, const Regras &r);
+
+// The parameters of this workstation.
+Regras regrasDosParametros();
+
+// ---------------------------------------------------------------- reading
+
+// The client's sales with open instalments, in order.
+QList<int> carnesDoCliente(QSqlDatabase db, int cliente);
+// The client of a sale that has instalments; nothing when there is none.
+std::optional<int> clienteDoCarne(QSqlDatabase db, int carne);
+QList<Parcela> parcelas(QSqlDatabase db, int carne);
+// The payment rows of one instalment, in date order.
+QList<Pagamento> pagamentos(QSqlDatabase db, int carne, int numero);
+// The payment rows of every instalment of the sale, by instalment number.
+QHash<int, QList<Pagamento>> pagamentosDoCarne(QSqlDatabase db, int carne);
+
+// Stores the charges worked out for a date on the instalment (JUROS, MULTA,
+// DIAS, VALOR_DEVI), as the screen shows them.
+void gravaEncargos(Transaction &tx, int carne, int numero, const Encargos &e);
+
+// ---------------------------------------------------------------- payment
+
+struct Pedido {
+    int carne = 0;
+    int numero = 0;
+    QDate data;        // payment date typed
+    Dinheiro valor;    // value typed
+    Dinheiro desconto; // discount typed
+    int pagamentosVistos = 0; // payments the screen showed when it prepared this one
+    int ultimoCaixaVisto = -1;
+    // Who and where.
+    int empresa = 0;
+    int processo = 0; // the till (PARAMETROS.INDICE)
+    int usuario = 0;
+    QString hora;     // "hh:mm:ss"
+    Regras regras;
+    QDate hoje;
+};
+
+struct Resultado {
+    int codCaixa = -1;
+    Encargos encargos;    // charged by this payment
+    Dinheiro credito;     // cash received
+    Estado depois;
+    bool paga = false;    // the instalment is paid
+    bool vendaPaga = false; // the sale has no open instalment left
+    int cliente = 0;
+    QString nomeCliente;
+    std::optional<int> cobrador;
+};
+
+// The refusals of a payment typed (empty text when it may go on).
+QString recusaValor(Dinheiro valor, Dinheiro devido);
+QString recusaDesconto(Dinheiro valor, Dinheiro desconto);
+QString recusaData(const QDate &data, const Estado &e, const QDate &hoje);
+
+// Records one payment in the caller's transaction: today's till must be open
+// for the company and till; the instalment is held against other
+// workstations and must still be as the screen showed it; the charges are
+// worked out again for the date typed; the cash row, the instalment and
+// (when nothing is left open) the sale are written. Throws Caixa::Recusa,
+// DbError with the message to show, or ConflitoConcorrente.
+Resultado registraPagamento(Transaction &tx, const Pedido &p);
+
+// Undoes one payment: removes its cash row and works the instalment out
+// again from the payments left; a sale marked paid is reopened when the
+// instalment reopens. Throws DbError.
+void desfazPagamento(Transaction &tx, int codCaixa, const Regras &r);
+
+// The hand edit of an instalment.
+struct Alteracao {
+    QString situacao;
+    std::optional<Dinheiro> devido;    // VALOR_DEVI (empty: null)
+    QDate ultimoPagamento;
+    std::optional<Dinheiro> valorPago; // VALOR_PAGO
+    std::optional<Dinheiro> juros;
+    std::optional<int> dias;
+    std::optional<Dinheiro> multa;
+};
+void alteraParcela(Transaction &tx, int carne, int numero, const Alteracao &a);
+
+// The collector's commission of one payment: `percentual` of the cash
+// received, in cents. Returns the commission written.
+Dinheiro comissaoCobrador(Dinheiro credito, double percentual);
+Dinheiro alteraComissao(Transaction &tx, int codCaixa, double percentual);
+
+// ---------------------------------------------------------------- receipt
+
+struct DadosRecibo {
+    QString nome, endereco, cnpj, ie, telefone, loja; // PARAMETROS
+    int carne = 0, numero = 0;
+    int cliente = 0;
+    QString nomeCliente;
+    QDate vencimento;
+    Dinheiro valorParcela;
+    Dinheiro encargos, desconto, credito;
+    QDateTime emitido;
+};
+QStringList recibo(const DadosRecibo &d);
+
+} // namespace Carne
