@@ -55,6 +55,7 @@
 #include "finance/cash/screens/TFrmLancaCaixa.h"
 #include "finance/cash/screens/TFrmRelatorioCaixa.h"
 #include "finance/reports/screens/TFrmRelContaPagarReceber.h"
+#include "sales/screens/TFrmDataResumoVenda.h"
 #include "sales/screens/TFrmInadiplentes.h"
 #include "sales/screens/TFrmRecibo.h"
 #include "sales/screens/TFrmOrcamento.h"
@@ -110,6 +111,7 @@ void registraTelasRetaguarda()
     // Freed when closed: each opening starts anew (the sale screen opens the
     // defaulters read-only, and the next opening shows every button again).
     RegistroTelas::registra<TFrmInadiplentes>();
+    RegistroTelas::registra<TFrmDataResumoVenda>(); // also the client register's deleted-orders printout
     RegistroTelas::registra<TFrmRecibo>();
 
     registraUnica(&FrmCategoriaCliente);
