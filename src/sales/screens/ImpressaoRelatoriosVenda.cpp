@@ -114,7 +114,6 @@ Definicao listagem(Tipo tipo, const Textos &t)
     somaCentavos(d, QStringLiteral("T"), totalVenda);
     somaCentavos(d, QStringLiteral("E"), [](const Contexto &x) { return dinheiro(x, "ENTRADA"); });
     somaCentavos(d, QStringLiteral("D"), [](const Contexto &x) { return dinheiro(x, "DESCONTO"); });
-    std::vector<std::tuple<double, QString, bool>> rotulos;
     if (tipo == Tipo::ComissaoAnalitica) {
         somaCentavos(d, QStringLiteral("V"), [](const Contexto &x) { return dinheiro(x, "VALORINICIAL"); });
         somaCentavos(d, QStringLiteral("C"), [](const Contexto &x) {

@@ -343,7 +343,10 @@ void TFrmDataResumoVenda::BitBtn1Click()
                                          QStringLiteral("Relatório de Compra ") + d1 + QStringLiteral(" a ") + d2, this);
             return;
         }
-        const auto q = RelatoriosVenda::consulta(tipo, f, ordemEscolhida(), leData(Data1), leData(Data2));
+        // The movement per product always covers the period typed.
+        const bool periodoSempre = tipo == Tipo::MovimentoProduto;
+        const auto q = RelatoriosVenda::consulta(tipo, f, ordemEscolhida(), periodoSempre ? leData(Data1) : QDate(),
+                                                 periodoSempre ? leData(Data2) : QDate());
         if (RelatoriosVenda::avisaVazio(tipo)) {
             QSqlQuery existe = Sql::consulta(db, q.sql, q.valores);
             if (!existe.next()) {
