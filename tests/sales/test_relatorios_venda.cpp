@@ -17,7 +17,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
 
@@ -505,8 +507,9 @@ TEST_F(RelatoriosVendaTest, ScreenKeysAndPicture)
     f->ChFilial->setFocus();
     Ui::key(f->ChFilial, Qt::Key_Return);
     EXPECT_NE(QApplication::focusWidget(), f->ChFilial);
-    if (const QByteArray dir = qgetenv("VENDRAL_CAPTURAS"); !dir.isEmpty())
-        EXPECT_TRUE(Ui::grab(f.get(), QString::fromLocal8Bit(dir) + QStringLiteral("/resumo-venda.png")));
+    if (const QString dir = qEnvironmentVariable("VENDRAL_PNG_DIR"); !dir.isEmpty()) {
+        EXPECT_TRUE(Ui::grab(f.get(), dir + QStringLiteral("/resumo-venda.png")));
+    }
     Ui::key(f.get(), Qt::Key_F9);
     EXPECT_FALSE(f->isVisible());
 }
