@@ -16,6 +16,14 @@ QString campo(const char *nome) { return QString::fromLatin1(nome); }
 
 Dinheiro dinheiro(const Contexto &x, const char *c) { return Dinheiro::doBanco(x[campo(c)]); }
 
+// QUANTIDADE x PRECO_UNI of a line, to the cent.
+Dinheiro valorDaLinha(const Contexto &x)
+{
+    return Dinheiro::deReais(x[campo("QUANTIDADE")].toDouble() * x[campo("PRECO_UNI")].toDouble(),
+                             Dinheiro::Arredonda::MeioParaLonge)
+        .value_or(Dinheiro());
+}
+
 // VALORINICIAL - DESCONTO of the sale.
 Dinheiro totalVenda(const Contexto &x) { return dinheiro(x, "VALORINICIAL") - dinheiro(x, "DESCONTO"); }
 
@@ -343,10 +351,7 @@ Definicao vendasItens(const Textos &t)
         Elemento::campoLinha(QRectF(20, 0, 80, h), campo("ITEM_DESCRICAO")),
         Elemento::campoLinha(QRectF(102, 0, 20, h), campo("PRECO_UNI"), Valor2, Qt::AlignRight),
         Elemento::campoLinha(QRectF(124, 0, 16, h), campo("QUANTIDADE"), QStringLiteral("0.00"), Qt::AlignRight),
-        Elemento::calculado(QRectF(142, 0, 22, h), dinheiroDe([](const Contexto &x) {
-                                return Dinheiro::deReais(x[campo("QUANTIDADE")].toDouble() * x[campo("PRECO_UNI")].toDouble(),
-                                                         Dinheiro::Arredonda::MeioParaLonge).value_or(Dinheiro());
-                            }), Valor2, Qt::AlignRight),
+        Elemento::calculado(QRectF(142, 0, 22, h), dinheiroDe(valorDaLinha), Valor2, Qt::AlignRight),
         Elemento::calculado(QRectF(166, 0, 18, h), dinheiroDe(lucro), Valor2, Qt::AlignRight),
         Elemento::campoLinha(QRectF(186, 0, 10, h), campo("UNIDADE")),
     };
@@ -472,10 +477,8 @@ Definicao pedidosExcluidos(QSqlDatabase db, int cliente, bool logomarca, bool as
             d.detalhe.elementos.push_back(
                 Elemento::campoLinha(QRectF(c.x, 0, c.largura, h), campo(c.campo), QString::fromLatin1(c.mascara), a));
         else
-            d.detalhe.elementos.push_back(Elemento::calculado(QRectF(c.x, 0, c.largura, h), dinheiroDe([](const Contexto &x) {
-                return Dinheiro::deReais(x[campo("QUANTIDADE")].toDouble() * x[campo("PRECO_UNI")].toDouble(),
-                                         Dinheiro::Arredonda::MeioParaLonge).value_or(Dinheiro());
-            }), QString::fromLatin1(c.mascara), a));
+            d.detalhe.elementos.push_back(Elemento::calculado(QRectF(c.x, 0, c.largura, h), dinheiroDe(valorDaLinha),
+                                                              QString::fromLatin1(c.mascara), a));
     }
     b.altura = yItens + h + 0.5;
     d.detalhe.altura = h + 0.3;

@@ -418,25 +418,12 @@ void TFrmDataResumoVenda::mostraGrafico(bool vendas)
         m_painelGrafico = new PainelGrafico(this);
         connect(m_painelGrafico, &PainelGrafico::fechado, this, &TFrmDataResumoVenda::graficoFechado);
     }
-    // What lies behind the panel takes no keys or clicks until it closes.
-    if (m_desligados.isEmpty())
-        for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-            if (w != m_painelGrafico && w->isEnabled() && !w->isWindow()) {
-                w->setEnabled(false);
-                m_desligados << w;
-            }
     m_caixaGrafico->hide();
-    m_painelGrafico->setGeometry(rect());
-    m_painelGrafico->mostra(s);
-    m_painelGrafico->raise();
-    m_painelGrafico->Button4->setFocus();
+    m_painelGrafico->cobre(s);
 }
 
 void TFrmDataResumoVenda::graficoFechado()
 {
-    for (QWidget *w : std::as_const(m_desligados))
-        w->setEnabled(true);
-    m_desligados.clear();
     m_caixaGrafico->show();
     BitBtn5->setFocus();
 }
@@ -447,13 +434,6 @@ void TFrmDataResumoVenda::imprimePedidosExcluidos(int cliente)
     const bool assinatura = DM->parametro(QStringLiteral("TIPO_ESTABELECIMENTO")).toString().trimmed() != QLatin1String("F");
     RelatorioPreview::mostra(ImpressaoRelatoriosVenda::pedidosExcluidos(DM->IBDatabase1(), cliente, logo, assinatura),
                              Relatorio::OpcoesPreview::paginaInteira(true), parentWidget());
-}
-
-void TFrmDataResumoVenda::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    if (m_painelGrafico)
-        m_painelGrafico->setGeometry(rect());
 }
 
 void TFrmDataResumoVenda::keyPressEvent(QKeyEvent *event)

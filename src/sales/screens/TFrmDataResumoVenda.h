@@ -54,7 +54,6 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
@@ -66,5 +65,4 @@ private:
     std::map<QRadioButton *, RelatoriosVenda::Tipo> m_tipos;
     QFrame *m_caixaGrafico = nullptr;
     PainelGrafico *m_painelGrafico = nullptr;
-    QList<QWidget *> m_desligados;
 };
