@@ -8,6 +8,7 @@
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "finance/reports/screens/PainelGrafico.h"
+#include "finance/titles/screens/CamposTitulo.h"
 #include "registers/clients/screens/TFrmCadCliente.h"
 #include "reports/RelatorioSaida.h"
 #include "sales/logic/RelatoriosVenda.h"
@@ -62,10 +63,10 @@ protected:
         exec("INSERT INTO FUNCIONARIOS (CODIGO, NOME, COMISSAO) VALUES (21, 'DORA', 10)");
         exec("INSERT INTO CATEG_PRODUTO (CTG_PRO_CODIGO, CTG_PRO_DESCRICAO, COMISSAO) VALUES (1, 'PAPELARIA', 3)");
         exec("INSERT INTO CATEG_PRODUTO (CTG_PRO_CODIGO, CTG_PRO_DESCRICAO, COMISSAO) VALUES (2, 'CADERNOS', 8)");
-        exec("INSERT INTO PRODUTOS (CODPRODUTO, DESCRICAO, UNIDADE, CODCATEGORIA, LOCALIZACAO, LARGURA, MARLUCRO, "
-             "PRECOVENDA) VALUES (100, 'CANETA', 'UN', 1, 'A1', 'BIC', 10, 30)");
-        exec("INSERT INTO PRODUTOS (CODPRODUTO, DESCRICAO, UNIDADE, CODCATEGORIA, LOCALIZACAO, LARGURA, MARLUCRO, "
-             "PRECOVENDA) VALUES (101, 'CADERNO', 'UN', 2, 'B2', 'TILIBRA', 15, 40)");
+        exec("INSERT INTO PRODUTOS (CODPRODUTO, CODBARRAS, DESCRICAO, UNIDADE, CODCATEGORIA, LOCALIZACAO, LARGURA, "
+             "MARLUCRO, PRECOVENDA) VALUES (100, '100', 'CANETA', 'UN', 1, 'A1', 'BIC', 10, 30)");
+        exec("INSERT INTO PRODUTOS (CODPRODUTO, CODBARRAS, DESCRICAO, UNIDADE, CODCATEGORIA, LOCALIZACAO, LARGURA, "
+             "MARLUCRO, PRECOVENDA) VALUES (101, '101', 'CADERNO', 'UN', 2, 'B2', 'TILIBRA', 15, 40)");
         exec("INSERT INTO OPERADORA_CARTAO (OC_CODIGO, OC_DESCRICAO) VALUES (7, 'VISA')");
         const QVariant sem;
         vendas = {
@@ -191,8 +192,8 @@ TEST_F(RelatoriosVendaTest, TickedFiltersSelectTheirDocuments)
          }, {"2", "6"}},
         {"client", [&](TFrmDataResumoVenda *f) {
              marca(f->ChCliente);
-             f->DBLookupCliente->clear();
-             f->DBLookupCliente->addItem("BRUNO 50%", 11);
+             // As the F8 search leaves it.
+             CamposTitulo::escolhe(f->DBLookupCliente, 11, QStringLiteral("SELECT NOME_CLI FROM CLIENTE WHERE COD_CLI = ?"));
          }, {"2", "4"}},
         {"plan", [&](TFrmDataResumoVenda *f) {
              todos(f);

@@ -176,7 +176,7 @@ TFrmDataResumoVenda::TFrmDataResumoVenda(QWidget *parent) : QDialog(parent)
     for (const auto &[rb, nome, rotulo, tipo] : kinds) {
         *rb = radio(nome, rotulo);
         grupoTipos->addButton(*rb);
-        gt->addWidget(*rb, i % 6, i / 6);
+        gt->addWidget(*rb, i % 6, i / 6, Qt::AlignLeft); // a click beside the caption chooses nothing
         m_tipos[*rb] = tipo;
         (*rb)->installEventFilter(this);
         ++i;
@@ -194,7 +194,7 @@ TFrmDataResumoVenda::TFrmDataResumoVenda(QWidget *parent) : QDialog(parent)
     RB12 = radio("RB12", QStringLiteral("Nome do Cliente/ Fornecedor"));
     for (QRadioButton *r : {RB10, RB11, RB12}) {
         grupoOrdem->addButton(r);
-        go->addWidget(r);
+        go->addWidget(r, 0, Qt::AlignLeft);
     }
     go->addStretch();
     RB10->setChecked(true);
