@@ -58,6 +58,7 @@
 #include "finance/reports/screens/TFrmRelContaPagarReceber.h"
 #include "sales/screens/TFrmControleCobranca.h"
 #include "sales/screens/TFrmControleComisCobrador.h"
+#include "sales/screens/TFrmDataResumoVenda.h"
 #include "sales/screens/TFrmInadiplentes.h"
 #include "sales/screens/TFrmPgtDuplicata.h"
 #include "sales/screens/TFrmRecibo.h"
@@ -115,6 +116,7 @@ void registraTelasRetaguarda()
     // Freed when closed: each opening starts anew (the sale screen opens the
     // defaulters read-only, and the next opening shows every button again).
     RegistroTelas::registra<TFrmInadiplentes>();
+    RegistroTelas::registra<TFrmDataResumoVenda>(); // also the client register's deleted-orders printout
     RegistroTelas::registra<TFrmRecibo>();
     RegistroTelas::registra<TFrmPgtDuplicata>();
     RegistroTelas::registra<TFrmControleCobranca>();

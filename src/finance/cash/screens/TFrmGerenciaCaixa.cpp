@@ -558,34 +558,16 @@ void TFrmGerenciaCaixa::mostraGrafico(GraficosFinanceiros::Grafico g)
         Dialogs::error(e.text(), QString(), this);
         return;
     }
-    // What lies behind the panel takes no keys or clicks until it closes.
-    if (m_desligados.isEmpty())
-        for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-            if (w != PainelDBChart1 && w->isEnabled() && !w->isWindow()) {
-                w->setEnabled(false);
-                m_desligados << w;
-            }
     BitBtn2->hide();
     BitBtn4->hide();
-    PainelDBChart1->setGeometry(rect());
-    PainelDBChart1->mostra(s);
-    PainelDBChart1->Button4->setFocus();
+    PainelDBChart1->cobre(s);
 }
 
 void TFrmGerenciaCaixa::graficoFechado()
 {
-    for (QWidget *w : std::as_const(m_desligados))
-        w->setEnabled(true);
-    m_desligados.clear();
     BitBtn2->show();
     BitBtn4->show();
     BitBtn2->setFocus();
-}
-
-void TFrmGerenciaCaixa::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    PainelDBChart1->setGeometry(rect());
 }
 
 void TFrmGerenciaCaixa::BtnVoltarClick()

@@ -78,7 +78,6 @@ public slots:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     bool permitido(int tag);
@@ -96,5 +95,4 @@ private:
     ListaPesquisa *m_lista;
     Caixa::Periodo m_periodo;
     Caixa::Totais m_totais;
-    QList<QWidget *> m_desligados; // what the chart's panel disabled behind it
 };

@@ -42,6 +42,12 @@ Definicao definicao(Grafico g)
         return {"CAIXA", "CCREDITO", "DATA", "CODDOCUMENTO IS NOT NULL", {}};
     case Grafico::CaixaDebitos:
         return {"CAIXA", "DEBITO", "DATA", "CODDOCUMENTO IS NOT NULL", {}};
+    case Grafico::Vendas:
+        return {"ORCAMENTO", "VALORINICIAL", "DATA", "CODORCAMENTO IS NOT NULL AND QUITADO = ? AND IMPRESSAO = ?",
+                {QStringLiteral("S"), QStringLiteral("NF")}};
+    case Grafico::Entradas:
+        return {"ENTRADAMERCADORIA", "VALORINICIAL", "DATA", "CODENTRADA IS NOT NULL AND STATUS = ?",
+                {QStringLiteral("ENTRADA")}};
     }
     return {"CAIXA", "CCREDITO", "DATA", "1 = 0", {}};
 }
@@ -94,6 +100,10 @@ QString tituloDe(Grafico g)
         return QStringLiteral("Fluxo de Caixa - Gráfico de Créditos Anual");
     case Grafico::CaixaDebitos:
         return QStringLiteral("Fluxo de Caixa - Gráfico de Débitos Anual");
+    case Grafico::Vendas:
+        return QStringLiteral("VENDAS DE MERCADORIAS - Gráfico de Vendas Anual");
+    case Grafico::Entradas:
+        return QStringLiteral("COMPRAS DE MERCADORIAS - Gráfico de Entradas Anual");
     }
     return QString();
 }

@@ -13,6 +13,10 @@
 //
 // The cash charts add up the rows of every company and till of the year
 // that carry a document code (CODDOCUMENTO not null).
+//
+// The sales-report screen draws two more: the settled closed sale documents
+// (QUITADO "S", IMPRESSAO "NF") and the goods-inward notes whose STATUS is
+// "ENTRADA", by the month of their date, summing VALORINICIAL.
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -29,6 +33,8 @@ enum class Grafico {
     ContasPagas,   // paid payables by payment month
     CaixaCreditos, // cash credits by month
     CaixaDebitos,  // cash debits by month
+    Vendas,        // settled closed sales by month
+    Entradas,      // goods inward by month
 };
 
 struct Serie {

@@ -8,6 +8,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
 #include <QGraphicsLayout>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
@@ -188,6 +189,30 @@ void PainelGrafico::mostra(const GraficosFinanceiros::Serie &s)
     raise();
 }
 
+void PainelGrafico::cobre(const GraficosFinanceiros::Serie &s)
+{
+    QWidget *tela = parentWidget();
+    if (tela && m_desligados.isEmpty()) {
+        for (QWidget *w : tela->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
+            if (w != this && w->isEnabled() && !w->isWindow()) {
+                w->setEnabled(false);
+                m_desligados << w;
+            }
+        tela->installEventFilter(this);
+    }
+    if (tela)
+        setGeometry(tela->rect());
+    mostra(s);
+    Button4->setFocus();
+}
+
+bool PainelGrafico::eventFilter(QObject *obj, QEvent *event)
+{
+    if (obj == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(obj, event);
+}
+
 QStringList PainelGrafico::rotulos() const
 {
     QStringList r;
@@ -248,5 +273,10 @@ void PainelGrafico::Button3Click()
 void PainelGrafico::Button4Click()
 {
     hide();
+    for (QWidget *w : std::as_const(m_desligados))
+        w->setEnabled(true);
+    m_desligados.clear();
+    if (parentWidget())
+        parentWidget()->removeEventFilter(this);
     emit fechado();
 }

@@ -21,6 +21,10 @@ public:
 
     // Draws `s` and shows the panel.
     void mostra(const GraficosFinanceiros::Serie &s);
+    // Draws `s` over the whole of the parent screen, "F&echar" focused: what
+    // lies behind takes no keys or clicks until the panel closes, and the
+    // panel follows the screen's size.
+    void cobre(const GraficosFinanceiros::Serie &s);
 
     const GraficosFinanceiros::Serie &serie() const { return m_serie; }
     QChart *grafico() const;
@@ -44,6 +48,10 @@ public slots:
     void Button3Click();
     void Button4Click();
 
+protected:
+    bool eventFilter(QObject *obj, QEvent *event) override;
+
 private:
     GraficosFinanceiros::Serie m_serie;
+    QList<QWidget *> m_desligados; // what cobre() disabled behind the panel
 };

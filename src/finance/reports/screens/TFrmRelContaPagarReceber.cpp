@@ -365,34 +365,14 @@ void TFrmRelContaPagarReceber::mostraGrafico(int qual)
         m_painelGrafico = new PainelGrafico(this);
         connect(m_painelGrafico, &PainelGrafico::fechado, this, &TFrmRelContaPagarReceber::graficoFechado);
     }
-    // What lies behind the panel takes no keys or clicks until it closes.
-    if (m_desligados.isEmpty())
-        for (QWidget *w : findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly))
-            if (w != m_painelGrafico && w->isEnabled() && !w->isWindow()) {
-                w->setEnabled(false);
-                m_desligados << w;
-            }
     caixaBotoesGrafico->hide();
-    m_painelGrafico->setGeometry(rect());
-    m_painelGrafico->mostra(s);
-    m_painelGrafico->raise();
-    m_painelGrafico->Button4->setFocus();
+    m_painelGrafico->cobre(s);
 }
 
 void TFrmRelContaPagarReceber::graficoFechado()
 {
-    for (QWidget *w : std::as_const(m_desligados))
-        w->setEnabled(true);
-    m_desligados.clear();
     caixaBotoesGrafico->show();
     BitBtn5->setFocus();
-}
-
-void TFrmRelContaPagarReceber::resizeEvent(QResizeEvent *event)
-{
-    QDialog::resizeEvent(event);
-    if (m_painelGrafico)
-        m_painelGrafico->setGeometry(rect());
 }
 
 void TFrmRelContaPagarReceber::aplicaPreset(Tipo tipo)

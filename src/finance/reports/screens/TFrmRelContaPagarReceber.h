@@ -58,7 +58,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
@@ -73,5 +72,4 @@ private:
     // The yearly chart, over the whole screen while shown.
     PainelGrafico *m_painelGrafico = nullptr;
     // What the chart's panel disabled behind it, given back when it closes.
-    QList<QWidget *> m_desligados;
 };

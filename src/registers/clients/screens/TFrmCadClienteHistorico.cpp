@@ -639,8 +639,10 @@ void TFrmCadCliente::BtnImpressaoRegistrosClick()
     const QVariant cliente = codigoAtual();
     if (cliente.isNull())
         return;
-    RegistroTelas::abre(QStringLiteral("TFrmDataResumoVenda"), this, false,
-                        [cliente](QWidget *f) { f->setProperty("CodClientePedidosDeletados", cliente); });
+    // The sales-report screen prints them without showing itself.
+    std::unique_ptr<QWidget> f(RegistroTelas::cria(QStringLiteral("TFrmDataResumoVenda"), this));
+    if (f)
+        QMetaObject::invokeMethod(f.get(), "imprimePedidosExcluidos", Q_ARG(int, cliente.toInt()));
 }
 
 // ---- further data and finance ------------------------------------------------------------

@@ -1,0 +1,160 @@
+// Benchmark of the sales reports (not a test): fills a shop database with
+// the data generator and times, for the last month of sales, the first page
+// of each report kind (its statement run and laid out until the first page
+// is complete, as the preview shows it), the whole sales-with-items report
+// written to a PDF, and the two yearly charts.
+//
+//   bench_relvendas [loja|pequena] [seed]
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/Sql.h"
+#include "finance/reports/logic/GraficosFinanceiros.h"
+#include "registers/inward/screens/RelatorioCompras.h"
+#include "reports/RelatorioSaida.h"
+#include "sales/logic/RelatoriosVenda.h"
+#include "sales/screens/ImpressaoRelatoriosVenda.h"
+#include "Bancada.h"
+#include "GeradorDados.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Bancada::ms;
+using Bancada::mediana;
+using RelatoriosVenda::Tipo;
+
+// Lays `d` out until its first page is complete; the pages laid out.
+int primeiraPagina(const Relatorio::Definicao &d)
+{
+    Relatorio::Paginador p(d);
+    while (!p.terminado() && p.documento()->numeroPaginas() < 2)
+        p.avanca(100);
+    return p.documento()->numeroPaginas();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
+    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
+        std::printf("escala desconhecida: %s\n", argv[1]);
+        return 1;
+    }
+    const std::uint64_t semente = argc > 2 ? QString::fromLocal8Bit(argv[2]).toULongLong() : 1;
+    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_relvendas"), escala,
+                                                                    QStringLiteral("semente %1").arg(semente))));
+    QTemporaryDir pasta;
+    auto dialogos = Bancada::abreLoja(pasta.path());
+    if (!dialogos)
+        return 0;
+    try {
+        GeradorDados::Opcoes o;
+        o.escala = escala;
+        o.semente = semente;
+        const GeradorDados::Resultado r = GeradorDados::gera(DM->IBDatabase1(), o);
+        QSqlDatabase db = DM->IBDatabase1();
+        const QDate fim = Clock::today();
+        const QDate inicio = fim.addMonths(-1);
+        const int vendas = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO")).toInt();
+        const int linhas = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt();
+        const int doMes = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE DATA BETWEEN ? AND ?"),
+                                     {inicio, fim})
+                              .toInt();
+        std::printf("  data generated in %.1f s: %d sale documents (%d in the month %s to %s), %d lines\n", r.segundos,
+                    vendas, doMes, qPrintable(inicio.toString(QStringLiteral("dd/MM/yyyy"))),
+                    qPrintable(fim.toString(QStringLiteral("dd/MM/yyyy"))), linhas);
+
+        RelatoriosVenda::Filtro f;
+        f.data = {{inicio, fim}};
+        f.tipoNota = QString(); // as on opening: closed documents
+        ImpressaoRelatoriosVenda::Textos t;
+        t.periodoDe = inicio.toString(QStringLiteral("dd/MM/yyyy"));
+        t.periodoAte = fim.toString(QStringLiteral("dd/MM/yyyy"));
+        t.base = RelatoriosVenda::baseComissaoDaEmpresa(db);
+
+        const std::vector<std::pair<Tipo, const char *>> tipos{
+            {Tipo::VendasItens, "sales with items"},
+            {Tipo::Compras, "purchases"},
+            {Tipo::ComprasItens, "purchases with items"},
+            {Tipo::PorPlano, "by plan"},
+            {Tipo::PorOperadora, "by card operator"},
+            {Tipo::ComissaoSintetica, "synthetic commission"},
+            {Tipo::PorTransacao, "by transaction"},
+            {Tipo::ResumoTransacao, "totals per transaction"},
+            {Tipo::ResumoPlano, "totals per plan"},
+            {Tipo::ResumoVendedor, "totals per seller"},
+            {Tipo::ComissaoAnalitica, "analytic commission"},
+            {Tipo::MovimentoProduto, "movement per product"},
+        };
+        double pior = 0;
+        for (const auto &[tipo, nome] : tipos) {
+            std::vector<double> tempos;
+            int paginas = 0;
+            for (int i = 0; i < 3; ++i) {
+                QElapsedTimer c;
+                c.start();
+                Relatorio::Definicao d;
+                if (tipo == Tipo::Compras || tipo == Tipo::ComprasItens) {
+                    RelatoriosVenda::Filtro compras = f;
+                    compras.tipoNota.reset();
+                    d = RelatorioCompras::definicao(db,
+                                                    tipo == Tipo::Compras ? RelatorioCompras::Layout::Compras
+                                                                          : RelatorioCompras::Layout::ComprasEItens,
+                                                    RelatoriosVenda::selecaoCompras(compras, RelatoriosVenda::Ordem::Codigo),
+                                                    QStringLiteral("Relatório de Compra"));
+                } else {
+                    d = ImpressaoRelatoriosVenda::relatorio(
+                        db, tipo, RelatoriosVenda::consulta(tipo, f, RelatoriosVenda::Ordem::Codigo, inicio, fim), t);
+                }
+                paginas = primeiraPagina(d);
+                tempos.push_back(ms(c));
+            }
+            pior = std::max(pior, mediana(tempos));
+            std::printf("  first page %-24s %8.1f ms (median of 3; %d page(s) laid out)\n", nome, mediana(tempos), paginas);
+        }
+        std::printf("  slowest first page: %.1f ms\n", pior);
+
+        {
+            QElapsedTimer c;
+            c.start();
+            const auto doc = Relatorio::gera(ImpressaoRelatoriosVenda::relatorio(
+                db, Tipo::VendasItens, RelatoriosVenda::consulta(Tipo::VendasItens, f, RelatoriosVenda::Ordem::Codigo), t));
+            const double layout = ms(c);
+            QString erro;
+            const bool ok = Relatorio::exportaPdf(*doc, pasta.filePath(QStringLiteral("vendas.pdf")), &erro);
+            std::printf("  one month of sales with items to PDF: %.1f ms (laid out in %.1f ms; %d pages, %d rows)%s\n",
+                        ms(c), layout, doc->numeroPaginas(), doc->linhas, ok ? "" : qPrintable(" failed: " + erro));
+        }
+
+        for (const auto &[g, nome] : {std::pair{GraficosFinanceiros::Grafico::Vendas, "sales chart"},
+                                      std::pair{GraficosFinanceiros::Grafico::Entradas, "goods-inward chart"}}) {
+            std::vector<double> tempos;
+            for (int i = 0; i < 5; ++i) {
+                QElapsedTimer c;
+                c.start();
+                GraficosFinanceiros::calcula(db, g, fim.year());
+                tempos.push_back(ms(c));
+            }
+            std::printf("  %-24s %8.1f ms (median of 5)\n", nome, mediana(tempos));
+        }
+        if (!dialogos->texts().isEmpty())
+            std::printf("  messages: %s\n", qPrintable(dialogos->texts().join(QStringLiteral(" | "))));
+    } catch (const DbError &e) {
+        std::printf("failed: %s\n", qPrintable(e.text()));
+    }
+    delete DM;
+    DM = nullptr;
+    return 0;
+}

@@ -1,0 +1,518 @@
+// The sales-report screen: the filters a user ticks and the documents they
+// select (quotes and "%" taken literally), each report kind's lines, groups
+// and totals against sums worked out here, the commission and profit
+// arithmetic, the yearly charts and the deleted-orders printout the client
+// register asks for.
+#include "sales/RegistrosVendaFixture.h"
+
+#include "core/DataModule.h"
+#include "core/Sql.h"
+#include "finance/reports/screens/PainelGrafico.h"
+#include "finance/titles/screens/CamposTitulo.h"
+#include "registers/clients/screens/TFrmCadCliente.h"
+#include "reports/RelatorioSaida.h"
+#include "sales/logic/RelatoriosVenda.h"
+#include "sales/screens/TFrmDataResumoVenda.h"
+#include "support/Modal.h"
+#include "ui/RegistroTelas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSqlQuery>
+
+namespace {
+
+using RelatoriosVenda::Tipo;
+
+QString reais(double v) { return Relatorio::formata(v, QStringLiteral("R$ ,###.00")); }
+
+// One sale document of the fixture and its lines (product, quantity, price, cost).
+struct Linha {
+    int produto;
+    double quantidade, preco, custo;
+};
+struct Venda {
+    int codigo;
+    QDate data;
+    double valor, desconto, entrada;
+    int cliente;
+    QVariant vendedor;
+    int transacao, plano;
+    QVariant operadora;
+    QString impressao, quitado, status, documento;
+    std::vector<Linha> linhas;
+};
+
+class RelatoriosVendaTest : public RegistrosVendaTest {
+protected:
+    std::vector<Venda> vendas;
+
+    void SetUp() override
+    {
+        RegistrosVendaTest::SetUp();
+        cliente({10, "ANA D'AVILA", "ANA", "", "", "RUA A", "CENTRO", "", "LAGES", "SC", ""});
+        cliente({11, "BRUNO 50%", "BRU", "", "", "", "", "", "", "", ""});
+        exec("INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO) VALUES (1, 'VENDA')");
+        exec("INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO) VALUES (2, 'ATACADO')");
+        exec("INSERT INTO TIPOVENDA (NUMERO, DESCRICAO) VALUES (2, 'PRAZO')");
+        exec("INSERT INTO FUNCIONARIOS (CODIGO, NOME, COMISSAO) VALUES (20, 'CARLOS', 5)");
+        exec("INSERT INTO FUNCIONARIOS (CODIGO, NOME, COMISSAO) VALUES (21, 'DORA', 10)");
+        exec("INSERT INTO CATEG_PRODUTO (CTG_PRO_CODIGO, CTG_PRO_DESCRICAO, COMISSAO) VALUES (1, 'PAPELARIA', 3)");
+        exec("INSERT INTO CATEG_PRODUTO (CTG_PRO_CODIGO, CTG_PRO_DESCRICAO, COMISSAO) VALUES (2, 'CADERNOS', 8)");
+        exec("INSERT INTO PRODUTOS (CODPRODUTO, CODBARRAS, DESCRICAO, UNIDADE, CODCATEGORIA, LOCALIZACAO, LARGURA, "
+             "MARLUCRO, PRECOVENDA) VALUES (100, '100', 'CANETA', 'UN', 1, 'A1', 'BIC', 10, 30)");
+        exec("INSERT INTO PRODUTOS (CODPRODUTO, CODBARRAS, DESCRICAO, UNIDADE, CODCATEGORIA, LOCALIZACAO, LARGURA, "
+             "MARLUCRO, PRECOVENDA) VALUES (101, '101', 'CADERNO', 'UN', 2, 'B2', 'TILIBRA', 15, 40)");
+        exec("INSERT INTO OPERADORA_CARTAO (OC_CODIGO, OC_DESCRICAO) VALUES (7, 'VISA')");
+        const QVariant sem;
+        vendas = {
+            {1, {2026, 3, 5}, 100, 10, 0, 10, 20, 1, 1, sem, "NF", "S", "NotaFiscal", "N'1", {{100, 2, 30, 20}, {101, 1, 40, 25}}},
+            {2, {2026, 3, 10}, 50, 0, 10, 11, 21, 2, 2, 7, "NF", "S", "NotaFiscal", "50%", {{101, 5, 10, 6}}},
+            {3, {2026, 3, 12}, 80, 0, 0, 10, 20, 1, 2, sem, "OR", "N", "Orcamento", "X3", {{100, 4, 20, 15}}},
+            {4, {2026, 3, 15}, 0, 0, 0, 11, 20, 1, 1, sem, "NF", "S", "NotaFiscal", "X4", {{100, 1, 0, 0}}},
+            {5, {2026, 3, 20}, 70, 0, 0, 10, sem, 2, 1, sem, "NF", "N", "Pendente", "X5", {{100, 1, 70, 50}}},
+            {6, {2025, 7, 1}, 200, 0, 0, 10, 21, 1, 1, sem, "NF", "S", "NotaFiscal", "X6", {{101, 10, 20, 12}}},
+        };
+        for (const Venda &v : vendas) {
+            exec("INSERT INTO ORCAMENTO (CODORCAMENTO, DATA, VALORINICIAL, DESCONTO, ENTRADA, JUROS, CODCLIENTE, "
+                 "CODVENDEDOR, CODDOCUMENTO, CODVENDA, COD_OPERADORA, COD_USUARIO, CODEMPRESA, IMPRESSAO, QUITADO, "
+                 "STATUS, NUM_DOC, DTPRIPARCELA) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, 1, 1, ?, ?, ?, ?, ?)",
+                 {v.codigo, v.data, v.valor, v.desconto, v.entrada, v.cliente,
+                  v.vendedor.isValid() ? v.vendedor : QVariant(QMetaType(QMetaType::Int)), v.transacao, v.plano,
+                  v.operadora.isValid() ? v.operadora : QVariant(QMetaType(QMetaType::Int)), v.impressao, v.quitado,
+                  v.status, v.documento, v.data.addDays(30)});
+            int id = 0;
+            for (const Linha &l : v.linhas)
+                exec("INSERT INTO ITENS (COD_ITE_OR, COD_ITEM, COD_ID, DESCRICAO, UNIDADE, QUANTIDADE, PRECO_UNI, "
+                     "CUSTO_UNI) VALUES (?, ?, ?, ?, 'UN', ?, ?, ?)",
+                     {v.codigo, l.produto, ++id, l.produto == 100 ? "CANETA" : "CADERNO", l.quantidade, l.preco, l.custo});
+        }
+    }
+
+    std::unique_ptr<TFrmDataResumoVenda> tela() { return abre<TFrmDataResumoVenda>(); }
+
+    static void marca(QCheckBox *c, bool sim = true)
+    {
+        if (c->isChecked() != sim)
+            c->click();
+    }
+
+    // The documents the screen's filter selects for the listing by
+    // transaction (the kind shown first), by code.
+    QStringList selecionados(TFrmDataResumoVenda *f)
+    {
+        QStringList r;
+        const auto q = RelatoriosVenda::consulta(Tipo::PorTransacao, f->filtro(), RelatoriosVenda::Ordem::Codigo);
+        QSqlQuery s = Sql::consulta(db(), q.sql, q.valores);
+        while (s.next())
+            r << s.value(0).toString();
+        r.sort();
+        return r;
+    }
+
+    // Chooses the kind as the user does and presses "&Visualizar": the
+    // previewed document (null when none opened).
+    static std::shared_ptr<const Relatorio::Documento> visualiza(TFrmDataResumoVenda *f, const char *radio)
+    {
+        Ui::click(f, QString::fromLatin1(radio));
+        EXPECT_TRUE(Ui::find<QRadioButton>(f, QString::fromLatin1(radio))->isChecked());
+        std::shared_ptr<const Relatorio::Documento> doc;
+        Ui::quandoModal(
+            [&](QWidget *w) {
+                auto *p = qobject_cast<RelatorioPreview *>(w);
+                if (!p) {
+                    w->close();
+                    return;
+                }
+                EXPECT_TRUE(p->terminaPaginacao());
+                doc = p->documento();
+                p->close();
+            },
+            nullptr);
+        Ui::click(f, QStringLiteral("BitBtn1"));
+        QApplication::setActiveWindow(f);
+        QApplication::processEvents();
+        return doc;
+    }
+
+    // The period 01/03/2026 to 31/03/2026 typed and ticked.
+    static void marco(TFrmDataResumoVenda *f)
+    {
+        f->Data1->setText(QStringLiteral("01/03/2026"));
+        f->Data2->setText(QStringLiteral("31/03/2026"));
+        marca(f->ChDataVenda);
+    }
+
+    // The text of the printed document, as pdftotext reads the PDF.
+    QString impresso(const Relatorio::Documento &doc, const QString &nome)
+    {
+        const QString pdf = folder() + QLatin1Char('/') + nome + QStringLiteral(".pdf");
+        QString erro;
+        EXPECT_TRUE(Relatorio::exportaPdf(doc, pdf, &erro)) << erro.toStdString();
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    }
+};
+
+// The filters as the user ticks them, each with the documents it leaves in
+// the listing by transaction (which joins the seller: document 5 has none).
+TEST_F(RelatoriosVendaTest, TickedFiltersSelectTheirDocuments)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(TFrmDataResumoVenda *)> marca;
+        QStringList esperados;
+    };
+    auto tipo = [](const char *t) {
+        return [t](TFrmDataResumoVenda *f) { f->ComboBoxTipoNota->setCurrentText(QString::fromLatin1(t)); };
+    };
+    auto todos = tipo("TODOS");
+    const std::vector<Caso> casos = {
+        {"opening: closed documents only", [](TFrmDataResumoVenda *) {}, {"1", "2", "4", "6"}},
+        {"ORCAMEN", tipo("ORCAMEN"), {"3"}},
+        {"TODOS", todos, {"1", "2", "3", "4", "6"}},
+        {"document with a quote", [&](TFrmDataResumoVenda *f) { marca(f->ChDocumento); Ui::type(f, "EditDocumento", "N'1"); }, {"1"}},
+        {"document with %", [&](TFrmDataResumoVenda *f) { marca(f->ChDocumento); Ui::type(f, "EditDocumento", "50%"); }, {"2"}},
+        {"a bare %", [&](TFrmDataResumoVenda *f) { marca(f->ChDocumento); Ui::type(f, "EditDocumento", "%"); }, {}},
+        {"sale date", [&](TFrmDataResumoVenda *f) {
+             todos(f);
+             f->Data1->setText("01/03/2026");
+             f->Data2->setText("11/03/2026");
+             marca(f->ChDataVenda);
+         }, {"1", "2"}},
+        {"seller", [&](TFrmDataResumoVenda *f) {
+             marca(f->ChVendedor);
+             f->DBLookupVendedor->setCurrentIndex(f->DBLookupVendedor->findText("DORA"));
+         }, {"2", "6"}},
+        {"client", [&](TFrmDataResumoVenda *f) {
+             marca(f->ChCliente);
+             // As the F8 search leaves it.
+             CamposTitulo::escolhe(f->DBLookupCliente, 11, QStringLiteral("SELECT NOME_CLI FROM CLIENTE WHERE COD_CLI = ?"));
+         }, {"2", "4"}},
+        {"plan", [&](TFrmDataResumoVenda *f) {
+             todos(f);
+             marca(f->ChTipoPagamento);
+             f->DBLookupTipoPagamento->setCurrentIndex(f->DBLookupTipoPagamento->findText("PRAZO"));
+         }, {"2", "3"}},
+        {"card operator", [&](TFrmDataResumoVenda *f) {
+             marca(f->ChOperadoraCartao);
+             f->DBLookupOperadoraCartao->setCurrentIndex(f->DBLookupOperadoraCartao->findText("VISA"));
+         }, {"2"}},
+        {"transaction", [&](TFrmDataResumoVenda *f) {
+             marca(f->ChTipoTransacao);
+             f->DBLookupTipoTransacao->setCurrentIndex(f->DBLookupTipoTransacao->findText("ATACADO"));
+         }, {"2"}},
+        {"status ticked, none chosen", [&](TFrmDataResumoVenda *f) { todos(f); marca(f->ChStatus); }, {"1", "2", "4", "6"}},
+        {"status Orcamento", [&](TFrmDataResumoVenda *f) {
+             todos(f);
+             marca(f->ChStatus);
+             f->CBOStatus->setCurrentText("Orcamento");
+         }, {"3"}},
+        {"sale code", [&](TFrmDataResumoVenda *f) { marca(f->ChVenda); Ui::type(f, "EditCodigoVenda", "4"); }, {"4"}},
+        {"first due date", [&](TFrmDataResumoVenda *f) {
+             f->Data3->setText("01/04/2026");
+             f->Data4->setText("10/04/2026");
+             marca(f->ChDataVencimento);
+         }, {"1", "2"}},
+        {"transaction kind unticked", [&](TFrmDataResumoVenda *f) { marca(f->ChTipoNota, false); }, {"1", "2", "3", "4", "6"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto f = tela();
+        EXPECT_TRUE(f->ChTipoNota->isChecked());
+        EXPECT_TRUE(f->RB_Transacao->isChecked());
+        c.marca(f.get());
+        EXPECT_EQ(selecionados(f.get()), c.esperados);
+    }
+
+    // A sale code that is not a number: said, no report.
+    auto f = tela();
+    marca(f->ChVenda);
+    Ui::type(f.get(), "EditCodigoVenda", "1 OR 1=1");
+    Ui::click(f.get(), QStringLiteral("BitBtn1"));
+    EXPECT_TRUE(dialogs->last().contains(QStringLiteral("Código de venda inválido")));
+}
+
+// The commission arithmetic: 100,00 less 10,00 over lines of 60 and 40 at
+// 5 %; a sale of 0 gives nothing.
+TEST_F(RelatoriosVendaTest, CommissionSpreadsTheDiscountOverTheLines)
+{
+    struct Caso {
+        double valor, desconto, quantidade, preco, percentual;
+        qint64 bruto, desconto_, liquido, comissao;
+    };
+    const Caso casos[] = {
+        {100, 10, 1, 60, 5, 6000, 600, 5400, 270},
+        {100, 10, 1, 40, 5, 4000, 400, 3600, 180},
+        {50, 0, 5, 10, 10, 5000, 0, 5000, 500},
+        {0, 0, 1, 0, 5, 0, 0, 0, 0},
+        {0, 0, 2, 15, 5, 0, 0, 0, 0},
+    };
+    for (const Caso &c : casos) {
+        const auto l = RelatoriosVenda::linhaVendida(c.valor, c.desconto, c.quantidade, c.preco);
+        EXPECT_EQ(l.bruto.centavos(), c.bruto);
+        EXPECT_EQ(l.desconto.centavos(), c.desconto_);
+        EXPECT_EQ(l.liquido.centavos(), c.liquido);
+        EXPECT_EQ(RelatoriosVenda::comissao(l, c.percentual).centavos(), c.comissao);
+    }
+}
+
+// The synthetic commission per seller, by the seller's percentage ("N")
+// and by the category's ("S"): only settled sales, the lines' totals.
+TEST_F(RelatoriosVendaTest, SyntheticCommissionBySellerOrCategory)
+{
+    struct Caso {
+        const char *base;
+        QStringList totais; // per seller: gross, discount, net, commission
+    };
+    // CARLOS: sale 1 (60 + 40, discount 10) and sale 4 (0); DORA: sale 2.
+    const Caso casos[] = {
+        {"N", {reais(100), reais(10), reais(90), reais(4.50), reais(50), reais(0), reais(50), reais(5)}},
+        {"S", {reais(100), reais(10), reais(90), reais(1.62 + 2.88), reais(50), reais(0), reais(50), reais(4)}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.base);
+        exec("UPDATE EMPRESA SET NFENUMERO = ? WHERE CODEMPRESA = 1", {QString::fromLatin1(c.base)});
+        auto f = tela();
+        marco(f.get());
+        const auto doc = visualiza(f.get(), "RB9");
+        ASSERT_TRUE(doc);
+        QStringList v;
+        for (const QString &t : doc->textosDaBanda(QStringLiteral("Total")))
+            if (t.startsWith(QLatin1String("R$")))
+                v << t;
+        EXPECT_EQ(v, c.totais);
+        const QString pdf = impresso(*doc, QStringLiteral("comissao"));
+        EXPECT_TRUE(pdf.contains(QStringLiteral("Por Categoria S/N ?: ") + QLatin1String(c.base)));
+        EXPECT_TRUE(pdf.contains(QStringLiteral("Funcionário: 20 - CARLOS")));
+    }
+}
+
+// Sales with items: the profit of each line is what it sold for, less its
+// share of the discount, less its stored cost; a later price or margin
+// change leaves the report as it was.
+TEST_F(RelatoriosVendaTest, SalesWithItemsProfitDoesNotMoveWithPrices)
+{
+    auto imprime = [this] {
+        auto f = tela();
+        marco(f.get());
+        const auto doc = visualiza(f.get(), "RB2");
+        EXPECT_TRUE(doc);
+        return doc ? doc->textosDaBanda(QStringLiteral("Total")) : QStringList();
+    };
+    // Sale 1: (60 - 6 - 40) + (40 - 4 - 25) = 25; sale 2: 50 - 30 = 20; sale 4: 0.
+    const QStringList esperado = {QStringLiteral("Lucro da Nota : R$ 25.00"), QStringLiteral("Lucro Total: R$ 25.00"),
+                                  QStringLiteral("Lucro da Nota : R$ 20.00"), QStringLiteral("Lucro Total: R$ 45.00"),
+                                  QStringLiteral("Lucro da Nota : R$ 0.00"), QStringLiteral("Lucro Total: R$ 45.00")};
+    QStringList antes = imprime();
+    for (QString &t : antes)
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    EXPECT_EQ(antes, esperado);
+    exec("UPDATE PRODUTOS SET PRECOVENDA = 99, MARLUCRO = 80");
+    QStringList depois = imprime();
+    for (QString &t : depois)
+        t.replace(QLatin1Char(','), QLatin1Char('.'));
+    EXPECT_EQ(depois, antes);
+}
+
+// The listings by plan and by transaction and the synthetic totals: the
+// group sums and grand totals against the test's own sums; an empty result
+// says "Consulta vazia...".
+TEST_F(RelatoriosVendaTest, ListingsAndSyntheticTotals)
+{
+    auto f = tela();
+    marco(f.get());
+    // By plan (no seller joined, so document 5 counts): A VISTA (1, 4, 5),
+    // PRAZO (2): totals VALORINICIAL - DESCONTO, entries, discounts.
+    auto doc = visualiza(f.get(), "RB7");
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->textosDaBanda(QStringLiteral("Total")),
+              (QStringList{"Total : " + reais(160), "Total Entrada_: " + reais(0), "Total Desconto_: " + reais(10),
+                           "Total : " + reais(50), "Total Entrada_: " + reais(10), "Total Desconto_: " + reais(0)}));
+    EXPECT_TRUE(doc->textosDaBanda(QStringLiteral("TotalGeral")).contains("Total : " + reais(210)));
+
+    // Totals per plan: one line each, and the grand totals.
+    doc = visualiza(f.get(), "RB_RESUMO_PLANO");
+    ASSERT_TRUE(doc);
+    const QString texto = impresso(*doc, QStringLiteral("resumo-plano"));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total Geral : ") + reais(210))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Tot.Qtde.Vendas : 4")));
+    EXPECT_TRUE(texto.contains(QStringLiteral("Período : 01/03/2026 A 31/03/2026")));
+
+    // Movement per product: settled sales of the period, by product.
+    doc = visualiza(f.get(), "RB_Mov_Produto");
+    ASSERT_TRUE(doc);
+    const QString mov = impresso(*doc, QStringLiteral("movimento"));
+    EXPECT_TRUE(mov.contains(QStringLiteral("Volumes: 9,00"))) << mov.toStdString(); // 2 + 1 + 5 + 1
+    EXPECT_TRUE(mov.contains(QStringLiteral("Total Vendas ") + reais(150)));
+
+    // Nothing in the period: said, no report.
+    f->Data1->setText(QStringLiteral("01/01/2020"));
+    f->Data2->setText(QStringLiteral("31/01/2020"));
+    Ui::click(f.get(), QStringLiteral("RB7"));
+    Ui::click(f.get(), QStringLiteral("BitBtn1"));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Consulta vazia..."));
+}
+
+// Entering a kind presets the filters; entering the transaction kind ticks it.
+TEST_F(RelatoriosVendaTest, KindsPresetTheFilters)
+{
+    auto f = tela();
+    marca(f->ChDataVenda, false);
+    Ui::click(f.get(), QStringLiteral("RB3"));
+    EXPECT_TRUE(f->ChDataVenda->isChecked());
+    EXPECT_FALSE(f->ChTipoNota->isChecked());
+    marca(f->ChDataVenda, false);
+    f->RB12->setChecked(true);
+    Ui::click(f.get(), QStringLiteral("RB_VENDEDOR_ANALITICO"));
+    EXPECT_TRUE(f->ChDataVenda->isChecked());
+    EXPECT_TRUE(f->ChTipoNota->isChecked());
+    EXPECT_TRUE(f->RB10->isChecked());
+}
+
+// The purchases kinds list the notes through the purchases report; an
+// emptied supplier filter lists the notes without a supplier.
+TEST_F(RelatoriosVendaTest, PurchasesListTheSelectedNotes)
+{
+    exec("INSERT INTO TBFORNECEDOR (CONTROLE, CODIGO, EMPRESA, FANTASIA) VALUES (5, '5', 'ACME LTDA', 'ACME')");
+    exec("INSERT INTO ENTRADAMERCADORIA (CODENTRADA, DATA, VALORINICIAL, DESCONTO, ENTRADA, CODFORNCEC, STATUS, "
+         "CODEMPRESA) VALUES (1, '2026-03-02', 300, 0, 0, 5, 'ENTRADA', 1)");
+    exec("INSERT INTO ENTRADAMERCADORIA (CODENTRADA, DATA, VALORINICIAL, DESCONTO, ENTRADA, CODFORNCEC, STATUS, "
+         "CODEMPRESA) VALUES (2, '2026-03-03', 120, 20, 0, NULL, 'ENTRADA', 1)");
+    auto f = tela();
+    marco(f.get());
+    auto doc = visualiza(f.get(), "RB3");
+    ASSERT_TRUE(doc);
+    QString t = impresso(*doc, QStringLiteral("compras"));
+    EXPECT_TRUE(t.contains(QStringLiteral("Relatório de Compra 01/03/2026 a 31/03/2026"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(QStringLiteral("ACME LTDA")));
+    EXPECT_TRUE(t.contains(QStringLiteral("400,00"))) << t.toStdString();
+
+    marca(f->ChFornecedor);
+    f->DBLookupFornecedor->setCurrentIndex(0); // nothing chosen
+    doc = visualiza(f.get(), "RB3");
+    ASSERT_TRUE(doc);
+    t = impresso(*doc, QStringLiteral("compras-sem"));
+    EXPECT_FALSE(t.contains(QStringLiteral("ACME LTDA")));
+    EXPECT_TRUE(t.contains(QStringLiteral("100,00"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(QStringLiteral("400,00")));
+}
+
+// The charts: twelve monthly sums of the base date's year (settled closed
+// sales; notes with STATUS "ENTRADA"), zeros for a year without any.
+TEST_F(RelatoriosVendaTest, YearlyChartsOfTheBaseDatesYear)
+{
+    exec("INSERT INTO ENTRADAMERCADORIA (CODENTRADA, DATA, VALORINICIAL, STATUS) VALUES (1, '2026-02-02', 300, 'ENTRADA')");
+    exec("INSERT INTO ENTRADAMERCADORIA (CODENTRADA, DATA, VALORINICIAL, STATUS) VALUES (2, '2026-02-20', 45.5, 'ENTRADA')");
+    exec("INSERT INTO ENTRADAMERCADORIA (CODENTRADA, DATA, VALORINICIAL, STATUS) VALUES (3, '2026-05-02', 99, 'ORCAMEN')");
+    // The test's own rule over the fixture.
+    auto vendasDoAno = [this](int ano) {
+        QVector<qint64> m(12, 0);
+        for (const Venda &v : vendas)
+            if (v.data.year() == ano && v.quitado == QLatin1String("S") && v.impressao == QLatin1String("NF"))
+                m[v.data.month() - 1] += qint64(v.valor * 100);
+        return m;
+    };
+    struct Caso {
+        const char *botao;
+        QString base;
+        QVector<qint64> esperado;
+    };
+    QVector<qint64> entradas(12, 0);
+    entradas[1] = 34550;
+    const std::vector<Caso> casos = {
+        {"BitBtn5", QStringLiteral("13/12/2026"), vendasDoAno(2026)},
+        {"BitBtn5", QStringLiteral("13/12/2025"), vendasDoAno(2025)},
+        {"BitBtn5", QStringLiteral("13/12/2020"), QVector<qint64>(12, 0)},
+        {"BitBtn6", QStringLiteral("13/12/2026"), entradas},
+    };
+    auto f = tela();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.botao) + " " + c.base.toStdString());
+        f->data_Grafico->setText(c.base);
+        Ui::click(f.get(), QString::fromLatin1(c.botao));
+        PainelGrafico *p = f->painelGrafico();
+        ASSERT_TRUE(p && p->isVisible());
+        EXPECT_EQ(p->serie().centavos, c.esperado);
+        EXPECT_EQ(p->serie().titulo, QLatin1String(c.botao) == QLatin1String("BitBtn5")
+                                         ? QStringLiteral("VENDAS DE MERCADORIAS - Gráfico de Vendas Anual")
+                                         : QStringLiteral("COMPRAS DE MERCADORIAS - Gráfico de Entradas Anual"));
+        EXPECT_FALSE(f->BitBtn5->isVisible());
+        Ui::click(p, QStringLiteral("Button4"));
+        EXPECT_TRUE(f->BitBtn5->isVisible());
+    }
+    // Nothing was written to the work table.
+    EXPECT_EQ(scalar("SELECT SUM(GC_MES_C) FROM GRAFICO_CAIXA").toDouble(), 0.0);
+}
+
+// The client register's "Impressão de Registros": the client's deleted
+// orders with their lines and totals; the signature footer goes with an
+// establishment of kind "F".
+TEST_F(RelatoriosVendaTest, DeletedOrdersPrintoutFromTheClientRegister)
+{
+    cliente({12, "ZECA", "", "123.456.789-09", "", "RUA Z", "", "", "", "", ""});
+    exec("INSERT INTO ORCAMENTO_DELETADO (CODORCAMENTO, CODCLIENTE, CODDOCUMENTO, DATA, VALORINICIAL, DESCONTO, "
+         "ENTRADA, JUROS, NUM_DOC) VALUES ('41', 12, 1, '2026-03-01', 100, 5, 10, 2, 'D41')");
+    exec("INSERT INTO ITENS_DELETADO (COD_ITE_OR, COD_ITEM, COD_ID, CODBARRAS, DESCRICAO, UNIDADE, QUANTIDADE, "
+         "PRECO_UNI) VALUES ('41', '100', '1', '789', 'CANETA', 'UN', 4, 25)");
+    exec("INSERT INTO ORCAMENTO_DELETADO (CODORCAMENTO, CODCLIENTE, CODDOCUMENTO, VALORINICIAL) VALUES ('42', 10, 1, 7)");
+    RegistroTelas::registra<TFrmDataResumoVenda>();
+    struct Caso {
+        const char *tipo;
+        bool assinatura;
+    };
+    for (const Caso c : {Caso{"F", false}, Caso{"J", true}}) {
+        SCOPED_TRACE(c.tipo);
+        QString erro;
+        ASSERT_TRUE(DM->gravaParametros({{"TIPO_ESTABELECIMENTO", QString::fromLatin1(c.tipo)},
+                                         {"EXIBE_LOGOMARCA", QStringLiteral("NAO")}},
+                                        &erro))
+            << erro.toStdString();
+        auto cad = abre<TFrmCadCliente>();
+        cad->PageControl1->setCurrentWidget(cad->TabSheet11);
+        ASSERT_TRUE(cad->BtnImpressaoRegistros->isEnabled());
+        std::shared_ptr<const Relatorio::Documento> doc;
+        Ui::quandoModal(
+            [&](QWidget *w) {
+                auto *p = qobject_cast<RelatorioPreview *>(w);
+                ASSERT_TRUE(p);
+                EXPECT_TRUE(p->terminaPaginacao());
+                doc = p->documento();
+                p->close();
+            },
+            "RelatorioPreview");
+        clica(cad.get(), "BtnImpressaoRegistros");
+        ASSERT_TRUE(doc);
+        const QString t = impresso(*doc, QStringLiteral("excluidos"));
+        EXPECT_TRUE(t.contains(QStringLiteral("CLIENTE: ZECA"))) << t.toStdString();
+        EXPECT_TRUE(t.contains(QStringLiteral("SEQUENCIA: 41")));
+        EXPECT_TRUE(t.contains(QStringLiteral("CANETA")));
+        EXPECT_TRUE(t.contains(QStringLiteral("Total 87,00"))); // 100 - 10 - 5 + 2
+        EXPECT_FALSE(t.contains(QStringLiteral("SEQUENCIA: 42")));
+        EXPECT_EQ(t.contains(QStringLiteral("Assinatura do Cliente")), c.assinatura);
+    }
+    RegistroTelas::remove(QStringLiteral("TFrmDataResumoVenda"));
+}
+
+// The screen at 1024x768 and reachable by keys: Enter moves on, F9 closes.
+TEST_F(RelatoriosVendaTest, ScreenKeysAndPicture)
+{
+    auto f = tela();
+    f->resize(1024, 768);
+    f->ChFilial->setFocus();
+    Ui::key(f->ChFilial, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), f->ChFilial);
+    if (const QString dir = qEnvironmentVariable("VENDRAL_PNG_DIR"); !dir.isEmpty()) {
+        EXPECT_TRUE(Ui::grab(f.get(), dir + QStringLiteral("/resumo-venda.png")));
+    }
+    Ui::key(f.get(), Qt::Key_F9);
+    EXPECT_FALSE(f->isVisible());
+}
+
+} // namespace
