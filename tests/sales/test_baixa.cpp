@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQueryModel>
@@ -240,7 +241,8 @@ TEST_F(Baixa, IssuingAnInvoiceFromAPreSale)
         EXPECT_EQ(Ui::text(f.get(), "DBEdit13"), QString::number(++esperado));
         entra(f->DBEdit10);
         Ui::key(f->DBEdit10, Qt::Key_F1);
-        EXPECT_EQ(Ui::text(f.get(), "DBEdit10"), QDate(2026, 12, 13).addDays(30).toString("dd/MM/yyyy"));
+        const QDate vencimento = documento(cod).value("DATA").toDate().addDays(30);
+        EXPECT_EQ(Ui::text(f.get(), "DBEdit10"), vencimento.toString("dd/MM/yyyy"));
         dialogs->clear();
         Ui::click(f.get(), "BitBtn1");
         EXPECT_EQ(dialogs->texts(), QStringList{Impressao});
@@ -249,7 +251,7 @@ TEST_F(Baixa, IssuingAnInvoiceFromAPreSale)
         EXPECT_EQ(d.value("CODDOCUMENTO").toInt(), TrNota);
         EXPECT_EQ(d.value("CFOP").toString(), QString::fromLatin1(c.cfop));
         EXPECT_EQ(d.value("NUM_DOC").toString(), QString::number(esperado));
-        EXPECT_EQ(d.value("DTPRIPARCELA").toDate(), QDate(2026, 12, 13).addDays(30));
+        EXPECT_EQ(d.value("DTPRIPARCELA").toDate(), vencimento);
         EXPECT_EQ(d.value("IMPRESSAO").toString(), QStringLiteral("NF"));
         EXPECT_EQ(d.value("QUITADO").toString(), QStringLiteral("S"));
         EXPECT_EQ(d.value("STATUS").toString(), Status::NaoPago);
@@ -414,6 +416,22 @@ TEST_F(Baixa, OpenedFromTheClientRegisterUnderGrantAndTill)
         "TF_Baixa");
     cad->AbreFechamento(m->index(linha, 0));
     EXPECT_EQ(aberto, cod);
+}
+
+TEST_F(Baixa, Screenshots)
+{
+    const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "VENDRAL_SHOTS not set";
+    const int cod = preVenda(TrPreVenda, PlVista, ClienteSP, QStringLiteral("1234"));
+    auto f = abre(cod);
+    f->resize(1024, 768);
+    QApplication::processEvents();
+    EXPECT_LE(f->minimumSizeHint().width(), 1024);
+    EXPECT_TRUE(Ui::grab(f.get(), QDir(pasta).filePath(QStringLiteral("baixa.png"))));
+    Ui::click(f.get(), "BtnEditar");
+    QApplication::processEvents();
+    EXPECT_TRUE(Ui::grab(f.get(), QDir(pasta).filePath(QStringLiteral("baixa_nota.png"))));
 }
 
 } // namespace
