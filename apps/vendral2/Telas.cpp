@@ -63,6 +63,7 @@
 #include "sales/screens/TFrmPgtDuplicata.h"
 #include "sales/screens/TFrmRecibo.h"
 #include "sales/screens/TFrmOrcamento.h"
+#include "sales/screens/TF_Baixa.h"
 
 namespace {
 // A register with one global instance of its own (opened also by other
@@ -105,6 +106,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmProdutos>();
     RegistroTelas::registra<TFrmEntradaMercadoria>();
     RegistroTelas::registra<TFrmOrcamento>();
+    RegistroTelas::registra<TF_Baixa>();
     RegistroTelas::registra<TFrmConsultaSerie>();
     RegistroTelas::registra<TFrmCadCliente>();
     RegistroTelas::registra<TFrmEstoque>();

@@ -79,12 +79,12 @@ QStringList ChavesPesquisaCliente()
             QStringLiteral("Consulta por Trecho")};
 }
 
-std::optional<ConsultaVenda> ConsultaVendasNaoPagas(const QString &chave, const QString &texto)
+namespace {
+
+// The client condition of the key and text (the text always bound); nothing
+// for an unknown key or a code that is not a number.
+std::optional<ConsultaVenda> condicaoCliente(const QString &chave, const QString &texto)
 {
-    const QString base = QStringLiteral(
-        "SELECT O.NUM_DOC, CL.NOME_CLI, O.VALORINICIAL, O.STATUS, O.DATA, O.CODORCAMENTO, CL.COD_CLI "
-        "FROM CLIENTE CL JOIN ORCAMENTO O ON CL.COD_CLI = O.CODCLIENTE WHERE O.STATUS = 'Nao Pago' AND ");
-    const QString ordem = QStringLiteral(" ORDER BY O.CODORCAMENTO");
     const QStringList chaves = ChavesPesquisaCliente();
     const QString t = texto.trimmed();
     switch (chaves.indexOf(chave)) {
@@ -93,17 +93,43 @@ std::optional<ConsultaVenda> ConsultaVendasNaoPagas(const QString &chave, const 
         const int n = t.toInt(&ok);
         if (!ok)
             return std::nullopt;
-        return ConsultaVenda{base + QStringLiteral("CL.COD_CLI = ?") + ordem, {n}};
+        return ConsultaVenda{QStringLiteral("CL.COD_CLI = ?"), {n}};
     }
-    case 1: return ConsultaVenda{base + QStringLiteral("CL.NOME_CLI STARTING WITH ?") + ordem, {t}};
-    case 2: return ConsultaVenda{base + QStringLiteral("CL.TELEFONE = ?") + ordem, {t}};
-    case 3: return ConsultaVenda{base + QStringLiteral("CL.CIDADE = ?") + ordem, {t}};
-    case 4: return ConsultaVenda{base + QStringLiteral("CL.UF = ?") + ordem, {t}};
-    case 5: return ConsultaVenda{base + QStringLiteral("CL.CPF = ?") + ordem, {t}};
-    case 6:
-        return ConsultaVenda{base + QStringLiteral("CL.NOME_CLI LIKE ? ESCAPE '\\'") + ordem, {padraoContem(t)}};
+    case 1: return ConsultaVenda{QStringLiteral("CL.NOME_CLI STARTING WITH ?"), {t}};
+    case 2: return ConsultaVenda{QStringLiteral("CL.TELEFONE = ?"), {t}};
+    case 3: return ConsultaVenda{QStringLiteral("CL.CIDADE = ?"), {t}};
+    case 4: return ConsultaVenda{QStringLiteral("CL.UF = ?"), {t}};
+    case 5: return ConsultaVenda{QStringLiteral("CL.CPF = ?"), {t}};
+    case 6: return ConsultaVenda{QStringLiteral("CL.NOME_CLI LIKE ? ESCAPE '\\'"), {padraoContem(t)}};
     default: return std::nullopt;
     }
+}
+
+std::optional<ConsultaVenda> consultaComCliente(const QString &base, const QString &chave, const QString &texto)
+{
+    std::optional<ConsultaVenda> c = condicaoCliente(chave, texto);
+    if (c)
+        c->sql = base + c->sql + QStringLiteral(" ORDER BY O.CODORCAMENTO");
+    return c;
+}
+
+} // namespace
+
+std::optional<ConsultaVenda> ConsultaVendasNaoPagas(const QString &chave, const QString &texto)
+{
+    return consultaComCliente(
+        QStringLiteral("SELECT O.NUM_DOC, CL.NOME_CLI, O.VALORINICIAL, O.STATUS, O.DATA, O.CODORCAMENTO, CL.COD_CLI "
+                       "FROM CLIENTE CL JOIN ORCAMENTO O ON CL.COD_CLI = O.CODCLIENTE WHERE O.STATUS = 'Nao Pago' AND "),
+        chave, texto);
+}
+
+std::optional<ConsultaVenda> ConsultaVendasNaoQuitadas(const QString &chave, const QString &texto)
+{
+    return consultaComCliente(
+        QStringLiteral("SELECT CL.COD_CLI, CL.NOME_CLI, O.DATA, O.CODDOCUMENTO, O.VALORINICIAL, O.NUM_DOC, O.STATUS, "
+                       "O.CODORCAMENTO FROM CLIENTE CL JOIN ORCAMENTO O ON CL.COD_CLI = O.CODCLIENTE "
+                       "WHERE COALESCE(O.QUITADO, '') <> 'S' AND "),
+        chave, texto);
 }
 
 QStringList AvisosDebito(QSqlDatabase db, int cliente)

@@ -39,6 +39,10 @@ struct ConsultaVenda {
 // the client's columns: NUM_DOC, NOME_CLI, VALORINICIAL, STATUS, DATA,
 // CODORCAMENTO. Nothing for an unknown key or a code that is not a number.
 std::optional<ConsultaVenda> ConsultaVendasNaoPagas(const QString &chave, const QString &texto);
+// The unsettled documents (QUITADO not "S": pre-sales and quotations not yet
+// closed) of the clients the key and text give: COD_CLI, NOME_CLI, DATA,
+// CODDOCUMENTO, VALORINICIAL, NUM_DOC, STATUS, CODORCAMENTO.
+std::optional<ConsultaVenda> ConsultaVendasNaoQuitadas(const QString &chave, const QString &texto);
 
 // The warnings of a client's open booklet instalments (CARNE "Nao Paga" of
 // sale documents, with their plan), in this order and each only when there
