@@ -18,6 +18,7 @@
 #include <QLocale>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <cstdio>
 
 namespace {
@@ -124,9 +125,15 @@ int main(int argc, char **argv)
         std::printf("lines stored: %d (last message: %s)\n", gravadas, qPrintable(dialogos->last()));
         imprime("bar code scanned to the line stored with its stock move", lancamento);
 
+        // The line being entered is left (Esc, "Deseja lançar outro item?" No).
+        dialogos->answerNo();
+        Ui::key(f->DBEdit19, Qt::Key_Escape);
         std::vector<double> exclusao;
         for (int i = 0; i < Exclusoes; ++i) {
-            f->GrdItens->setCurrentIndex(f->GrdItens->model()->index(0, 0));
+            // A click on the line (the line buttons come back on).
+            const QModelIndex linha = f->GrdItens->model()->index(0, 0);
+            f->GrdItens->setCurrentIndex(linha);
+            QTest::mouseClick(f->GrdItens->viewport(), Qt::LeftButton, {}, f->GrdItens->visualRect(linha).center());
             dialogos->answerYes(); // "Deseja cancelar este item?"
             QElapsedTimer t;
             t.start();

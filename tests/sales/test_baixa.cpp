@@ -80,7 +80,7 @@ protected:
     {
         w->setFocus();
         QApplication::processEvents();
-        f->BitBtn4->setFocus(); // any control outside the invoice fields
+        f->BitBtn1->setFocus(); // any control outside the invoice fields
         QApplication::processEvents();
     }
 };

@@ -621,7 +621,7 @@ void TF_Baixa::BitBtn4Click()
     if (m_emitindo)
         return;
     QString texto;
-    if (!Dialogs::askText(QStringLiteral("Código da Pré Venda_: "), texto, QStringLiteral("Vendral - Pesquisa"), this))
+    if (!Dialogs::askText(QStringLiteral("Código da Pré Venda_: "), texto, QStringLiteral("Vendral - Pesquisa"), false, this))
         return;
     std::optional<int> c;
     try {
