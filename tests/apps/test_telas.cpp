@@ -54,6 +54,7 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
         {"Financeiro > Contas a Receber > DUPLICATAS A RECEBER", "TFrmContaGenerica"},
         {"Listagens > Movimento por produto", "TFrmResumoProduto"},
         {"Listagens > Curva ABC", "TFrmResumoProduto"},
+        {"Cadastros > Cadastro de Funcionários > Comissão para cobrador", "TFrmControleComisCobrador"},
     };
     for (const auto &i : itens) {
         SCOPED_TRACE(i.caminho);
@@ -69,6 +70,4 @@ TEST_F(TelasRetaguarda, BuiltScreensOpenFromTheirMenuItems)
         EXPECT_EQ(aberta, QString::fromLatin1(i.classe));
     }
     EXPECT_TRUE(principal->botao(QStringLiteral("BtnProdutos"))->isEnabled());
-    // A screen that is not built yet stays disabled.
-    EXPECT_FALSE(principal->acao(QStringLiteral("Cadastros > Cadastro de Funcionários > Comissão para cobrador"))->isEnabled());
 }

@@ -11,6 +11,7 @@
 #include "core/Sessao.h"
 #include "registers/clients/screens/TFrmCadCliente.h"
 #include "sales/logic/BaixaPreVenda.h"
+#include "sales/logic/CaixaVenda.h"
 #include "sales/screens/ImpressaoVenda.h"
 #include "sales/screens/TF_Baixa.h"
 #include "support/Modal.h"
@@ -124,8 +125,10 @@ TEST_F(Baixa, ClosingTable)
         if (c.status)
             exec("UPDATE ORCAMENTO SET STATUS = ? WHERE CODORCAMENTO = ?", {QString::fromLatin1(c.status), cod});
         if (c.caixaAntes)
-            exec("INSERT INTO CAIXA (CODCAIXA, DATA, CODDOCUMENTO, COD_TIPO_VENDA, CCREDITO) VALUES (?, ?, ?, ?, 1)",
-                 {5000 + numero, Clock::today(), cod, c.plano});
+            exec("INSERT INTO CAIXA (CODCAIXA, DATA, CODDOCUMENTO, COD_TIPO_VENDA, CCREDITO, DESCRICAO) "
+                 "VALUES (?, ?, ?, ?, 1, ?)",
+                 {5000 + numero, Clock::today(), cod, c.plano,
+                  Venda::descricaoVenda(QStringLiteral("A VISTA"), QStringLiteral("CLIENTE"), QString::number(numero))});
         const QVariantMap antes = documento(cod);
         auto f = abre(cod);
         ASSERT_EQ(f->codOrcamento(), cod);
