@@ -209,15 +209,22 @@ TEST_F(Entrada, InterstateCfopOnlyWhileTheDefaultStands)
         QString digitado;
         QString esperado;
     };
-    for (const Caso &c : {Caso{1, "1102", "1102"}, Caso{2, "1102", "2102"}, Caso{2, "", "2102"},
-                          Caso{2, "5102", "5102"}}) {
-        auto f = abre<TFrmEntradaMercadoria>();
-        clica(f.get(), "BtnNovo");
-        escolhe(f->DBLookupFornecedor, c.fornecedor);
-        f->DBEditCFOP->setText(c.digitado);
-        f->DBEditCFOP->setFocus();
-        QApplication::processEvents();
-        EXPECT_EQ(f->DBEditCFOP->text(), c.esperado) << c.fornecedor << " " << c.digitado.toStdString();
+    // The shop's state is PARAMETROS.CIDADE, or, when that is empty, the
+    // session company's.
+    exec("UPDATE EMPRESA SET SIGLA_UF = 'PR' WHERE CODEMPRESA = 1");
+    for (const char *cidade : {"PR", ""}) {
+        parametro("CIDADE", cidade);
+        for (const Caso &c : {Caso{1, "1102", "1102"}, Caso{2, "1102", "2102"}, Caso{2, "", "2102"},
+                              Caso{2, "5102", "5102"}}) {
+            auto f = abre<TFrmEntradaMercadoria>();
+            clica(f.get(), "BtnNovo");
+            escolhe(f->DBLookupFornecedor, c.fornecedor);
+            f->DBEditCFOP->setText(c.digitado);
+            f->DBEditCFOP->setFocus();
+            QApplication::processEvents();
+            EXPECT_EQ(f->DBEditCFOP->text(), c.esperado)
+                << "CIDADE '" << cidade << "' " << c.fornecedor << " " << c.digitado.toStdString();
+        }
     }
 }
 
