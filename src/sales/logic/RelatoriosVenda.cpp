@@ -204,11 +204,15 @@ Consulta consulta(Tipo tipo, const Filtro &f, Ordem ordem, const QDate &inicio, 
         break;
     case Tipo::ComissaoSintetica:
         // One row per sold line; the client only for the order by name.
+        // "+ 0" keeps the sale's key from serving as a way in, so the
+        // sales of the period are read first and their lines through the
+        // lines' key (otherwise every line of the table was read, product
+        // by product). The same for the movement per product.
         q.sql = QStringLiteral("SELECT O.CODORCAMENTO, O.DATA, O.NUM_DOC, O.VALORINICIAL, O.DESCONTO, O.CODVENDEDOR, "
                                "FUN.NOME AS VENDEDOR, FUN.COMISSAO AS PERC_VENDEDOR, CP.COMISSAO AS PERC_CATEGORIA, "
                                "I.COD_ITEM, I.PRECO_UNI, I.QUANTIDADE FROM ORCAMENTO O")
             + JuncaoVendedor
-            + QStringLiteral(" JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO"
+            + QStringLiteral(" JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO + 0"
                              " JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM"
                              " JOIN CATEG_PRODUTO CP ON CP.CTG_PRO_CODIGO = P.CODCATEGORIA"
                              " LEFT JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE WHERE 1 = 1")
@@ -234,7 +238,7 @@ Consulta consulta(Tipo tipo, const Filtro &f, Ordem ordem, const QDate &inicio, 
         q.sql = QStringLiteral("SELECT I.COD_ITEM, P.DESCRICAO, P.CODFORNECEDOR, P.UNIDADE, P.LOCALIZACAO, P.LARGURA, "
                                "SUM(I.QUANTIDADE) AS TOTALVENDAS, SUM(I.QUANTIDADE * I.CUSTO_UNI) AS TOTALDESCONTO, "
                                "SUM(I.QUANTIDADE * I.PRECO_UNI) AS TOTALENTRADAS, COUNT(O.CODORCAMENTO) AS TOTAL_VENDAS "
-                               "FROM ORCAMENTO O JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO "
+                               "FROM ORCAMENTO O JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO + 0 "
                                "JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM WHERE O.DATA BETWEEN ? AND ?")
             + c.sql
             + QStringLiteral(" GROUP BY I.COD_ITEM, P.DESCRICAO, P.CODFORNECEDOR, P.UNIDADE, P.LOCALIZACAO, P.LARGURA "
