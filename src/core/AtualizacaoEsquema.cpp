@@ -316,6 +316,11 @@ private:
             }
             sql = QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2")
                       .arg(Sql::nome(tabela), condicoes.join(QStringLiteral(" AND ")));
+            // The keys the table holds are read once; a key found there needs
+            // no query of its own (one that is not, is asked as written, so a
+            // value spelt otherwise than stored is still found).
+            if (chavesGravadas(tabela, chave).contains(textoChave(binds)))
+                return;
         }
         if (Sql::consulta(m_db, sql, binds).next())
             return;
@@ -325,7 +330,36 @@ private:
         ++m_linhasIncluidas[tabela];
     }
 
+    static QString textoChave(const QVariantList &valores)
+    {
+        QStringList partes;
+        for (const QVariant &v : valores)
+            partes << v.toString().trimmed();
+        return partes.join(QChar(0x1F));
+    }
+
+    const QSet<QString> &chavesGravadas(const QString &tabela, const QStringList &chave)
+    {
+        auto i = m_chavesGravadas.find(tabela);
+        if (i != m_chavesGravadas.end())
+            return *i;
+        QStringList colunas;
+        for (const QString &k : chave)
+            colunas << Sql::nome(k);
+        QSet<QString> chaves;
+        QSqlQuery q = Sql::consulta(
+            m_db, QStringLiteral("SELECT %1 FROM %2").arg(colunas.join(QLatin1Char(',')), Sql::nome(tabela)));
+        while (q.next()) {
+            QVariantList valores;
+            for (int c = 0; c < colunas.size(); ++c)
+                valores << q.value(c);
+            chaves.insert(textoChave(valores));
+        }
+        return *m_chavesGravadas.insert(tabela, chaves);
+    }
+
     QSqlDatabase m_db;
+    QHash<QString, QSet<QString>> m_chavesGravadas; // table -> its keys, read once
     QSet<QString> m_tabelas, m_indices, m_gatilhos;
     QHash<QString, QHash<QString, int>> m_colunas; // table -> column -> text length (0: not text)
     QHash<QString, QStringList> m_chaves;
