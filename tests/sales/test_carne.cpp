@@ -498,3 +498,17 @@ TEST_F(Carnes, TwoWorkstationsPayingOneInstalmentStoreOnePayment)
     EXPECT_EQ(carne("SITUACAO", 1).toString(), QStringLiteral("Paga"));
     EXPECT_EQ(celula(f->GrdNP, 0, 7), QStringLiteral("Paga"));
 }
+
+// Pictures of the payment screen at 1024x768, for review (VENDRAL_SHOTS).
+TEST_F(Carnes, Screenshots)
+{
+    const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "VENDRAL_SHOTS not set";
+    parcela(100, 1, Hoje.addDays(-10), 100);
+    parcela(100, 2, Hoje.addDays(31), 100);
+    auto f = abreCarne();
+    f->resize(1024, 768);
+    QApplication::processEvents();
+    EXPECT_TRUE(Ui::grab(f.get(), QDir(pasta).filePath(QStringLiteral("carne.png"))));
+}

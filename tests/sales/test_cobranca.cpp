@@ -313,3 +313,15 @@ TEST_F(Cobrancas, CommissionReportTotalsTheCollectorsCommissions)
     clica(f.get(), "BitBtn1");
     EXPECT_EQ(dialogs->last(), QStringLiteral("Consulta vasia..."));
 }
+
+// Pictures of the collection screen at 1024x768, for review (VENDRAL_SHOTS).
+TEST_F(Cobrancas, Screenshots)
+{
+    const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "VENDRAL_SHOTS not set";
+    auto f = abre<TFrmControleCobranca>();
+    f->resize(1024, 768);
+    QApplication::processEvents();
+    EXPECT_TRUE(Ui::grab(f.get(), QDir(pasta).filePath(QStringLiteral("cobranca.png"))));
+}
