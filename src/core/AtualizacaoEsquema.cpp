@@ -124,6 +124,11 @@ public:
         q = Sql::consulta(m_db, QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS"));
         while (q.next())
             m_gatilhos.insert(q.value(0).toString());
+        if (m_tabelas.contains(QLatin1String(Registro))) {
+            q = Sql::consulta(m_db, QStringLiteral("SELECT TABELA, CHAVE FROM LINHA_BASE"));
+            while (q.next())
+                m_registradas.insert(q.value(0).toString() + QChar(0x1F) + q.value(1).toString());
+        }
     }
 
     // One statement of the schema files. Throws DbError.
@@ -289,7 +294,29 @@ private:
         return colunas;
     }
 
+    // The table that records which keyed base rows were placed, once it exists.
+    static constexpr const char *Registro = "LINHA_BASE";
+    bool registra() const { return m_tabelas.contains(QLatin1String(Registro)); }
+
+public:
+    // Records the base rows found in place (at the end of each file).
+    void registraPendentes()
+    {
+        if (m_pendentes.isEmpty())
+            return;
+        Transaction tx(m_db);
+        for (const auto &[tabela, chave] : std::as_const(m_pendentes))
+            Sql::executa(tx, QStringLiteral("INSERT INTO LINHA_BASE (TABELA, CHAVE) VALUES (?, ?)"), {tabela, chave});
+        tx.commit();
+        m_pendentes.clear();
+    }
+
+private:
+
     // A base row of the schema, added when the table has no row with its key.
+    // A keyed row is added once: the update records it, so a row the shop
+    // deleted later stays deleted. A one-row table without a key gets its
+    // row back whenever it is empty (the programs cannot run without it).
     void linhaBase(const QString &tabela, const QStringList &colunasTexto, const QStringList &valores,
                    const QString &comando, const QHash<QString, int> &linhasBase)
     {
@@ -316,26 +343,58 @@ private:
             }
             sql = QStringLiteral("SELECT FIRST 1 1 FROM %1 WHERE %2")
                       .arg(Sql::nome(tabela), condicoes.join(QStringLiteral(" AND ")));
+            const QString texto = textoChave(binds);
+            const QString registro = textoChave(binds, QLatin1Char('|')).left(100);
+            if (registra() && m_registradas.contains(tabela + QChar(0x1F) + registro))
+                return;
             // The keys the table holds are read once; a key found there needs
             // no query of its own (one that is not, is asked as written, so a
             // value spelt otherwise than stored is still found).
-            if (chavesGravadas(tabela, chave).contains(textoChave(binds)))
+            if (chavesGravadas(tabela, chave).contains(texto) || Sql::consulta(m_db, sql, binds).next()) {
+                if (registra()) {
+                    m_pendentes << std::make_pair(tabela, registro);
+                    m_registradas.insert(tabela + QChar(0x1F) + registro);
+                }
                 return;
+            }
+            insereRegistrada(tabela, registro, comando);
+            return;
         }
         if (Sql::consulta(m_db, sql, binds).next())
             return;
         executa(comando);
+        contaLinha(tabela);
+    }
+
+    // The row and its record in one transaction.
+    void insereRegistrada(const QString &tabela, const QString &registro, const QString &comando)
+    {
+        Transaction tx(m_db);
+        QSqlQuery q(m_db);
+        if (!q.exec(comando))
+            throw DbError(QStringLiteral("%1\n%2").arg(q.lastError().text(), comando.left(200)));
+        q.finish();
+        if (registra()) {
+            Sql::executa(tx, QStringLiteral("INSERT INTO LINHA_BASE (TABELA, CHAVE) VALUES (?, ?)"), {tabela, registro});
+            m_registradas.insert(tabela + QChar(0x1F) + registro);
+        }
+        tx.commit();
+        contaLinha(tabela);
+    }
+
+    void contaLinha(const QString &tabela)
+    {
         if (!m_linhasIncluidas.contains(tabela))
             m_ordemLinhas << tabela;
         ++m_linhasIncluidas[tabela];
     }
 
-    static QString textoChave(const QVariantList &valores)
+    static QString textoChave(const QVariantList &valores, QChar separador = QChar(0x1F))
     {
         QStringList partes;
         for (const QVariant &v : valores)
             partes << v.toString().trimmed();
-        return partes.join(QChar(0x1F));
+        return partes.join(separador);
     }
 
     const QSet<QString> &chavesGravadas(const QString &tabela, const QStringList &chave)
@@ -365,6 +424,8 @@ private:
     QHash<QString, QStringList> m_chaves;
     QHash<QString, int> m_linhasIncluidas;
     QStringList m_ordemLinhas;
+    QSet<QString> m_registradas;                    // "table\x1Fkey" of the recorded base rows
+    QList<std::pair<QString, QString>> m_pendentes; // rows found in place, recorded at the end of a file
 };
 
 } // namespace
@@ -400,6 +461,7 @@ Resultado executa(QSqlDatabase db, const QString &subpasta)
         for (const QStringList &doArquivo : std::as_const(comandos)) {
             for (const QString &c : doArquivo)
                 a.aplica(c, linhasBase);
+            a.registraPendentes();
             a.resumeLinhas();
         }
     } catch (const DbError &e) {

@@ -1,5 +1,7 @@
 #include "core/DatabaseCreator.h"
 
+#include "core/AtualizacaoEsquema.h"
+
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/PasswordHash.h"
@@ -106,6 +108,16 @@ bool applySchema(const QString &path, const QString &subfolder, QString *errorTe
                 if (!applyStatements(db, splitStatements(QString::fromUtf8(f.readAll())), file, errorText)) {
                     ok = false;
                     break;
+                }
+            }
+            // The system update records the base rows just placed, so that
+            // one the shop deletes is not put back later.
+            if (ok) {
+                const AtualizacaoEsquema::Resultado r = AtualizacaoEsquema::executa(db, subfolder);
+                if (!r.ok()) {
+                    ok = false;
+                    if (errorText)
+                        *errorText = r.erro;
                 }
             }
             db.close();

@@ -218,7 +218,28 @@ TEST_F(AtualizacaoEsquemaTest, AnEarlierShopDatabaseReachesTheCurrentSchemaAndKe
         const AtualizacaoEsquema::Resultado outra = AtualizacaoEsquema::executa(antigo);
         EXPECT_TRUE(outra.ok()) << outra.erro.toStdString();
         EXPECT_EQ(outra.feitos, QStringList());
+
+        // From the upgrade on, a base row the shop deletes stays deleted.
+        executa(antigo, "DELETE FROM CFOP WHERE CFO_CODI = '1102'");
+        EXPECT_EQ(AtualizacaoEsquema::executa(antigo).feitos, QStringList());
+        EXPECT_FALSE(valor(antigo, "SELECT 1 FROM CFOP WHERE CFO_CODI = '1102'").isValid());
     }
+}
+
+TEST_F(AtualizacaoEsquemaTest, ABaseRowTheShopDeletedIsNotPutBack)
+{
+    QSqlDatabase banco = db();
+    executa(banco, "DELETE FROM CFOP WHERE CFO_CODI IN ('1102', '1202')");
+    executa(banco, "DELETE FROM TIPO_CONTA WHERE TC_CODIGO = 2");
+    // A one-row table without a key is the exception: the programs need its row.
+    executa(banco, "DELETE FROM NEXT");
+    const AtualizacaoEsquema::Resultado r = AtualizacaoEsquema::executa(banco);
+    ASSERT_TRUE(r.ok()) << r.erro.toStdString();
+    EXPECT_FALSE(valor(banco, "SELECT 1 FROM CFOP WHERE CFO_CODI = '1102'").isValid());
+    EXPECT_FALSE(valor(banco, "SELECT 1 FROM TIPO_CONTA WHERE TC_CODIGO = 2").isValid());
+    EXPECT_TRUE(valor(banco, "SELECT 1 FROM TIPO_CONTA WHERE TC_CODIGO = 1").isValid());
+    EXPECT_EQ(valor(banco, "SELECT COUNT(*) FROM NEXT").toInt(), 1);
+    EXPECT_EQ(r.feitos, QStringList{"Tabela NEXT: 1 linha base incluída"});
 }
 
 TEST_F(AtualizacaoEsquemaTest, AnEarlierParametersDatabaseGetsTheWiderColumns)
