@@ -3,11 +3,8 @@
 // printer, the printer state fresh, the sale screen's message panel and the
 // program's end observed instead of acted on.
 #include "fiscal/EcfTeste.h"
-#include "fiscal/logic/BematechApi.h"
 #include "pos/logic/RetornoBematech.h"
 
-#include <array>
-#include <deque>
 #include <functional>
 #include <map>
 
@@ -27,54 +24,7 @@ public:
     }
 };
 
-// The emulated library with the status bytes and the coupon-number results
-// given by script, in order (the last one repeats).
-class Roteiro : public Ecf::BematechEmulada {
-public:
-    using Ecf::BematechEmulada::BematechEmulada;
-    std::deque<std::array<int, 4>> bytes{{6, 0, 0, 0}};
-    std::deque<int> numeroCupom{1};
-    int leituras = 0;
-    int habilitacoes = 0;
-
-    int Bematech_FI_RetornoImpressora(int &ack, int &st1, int &st2) override
-    {
-        int st3 = 0;
-        return le(ack, st1, st2, st3);
-    }
-    int Bematech_FI_RetornoImpressoraMFD(int &ack, int &st1, int &st2, int &st3) override
-    {
-        return le(ack, st1, st2, st3);
-    }
-    int Bematech_FI_HabilitaDesabilitaRetornoEstendidoMFD(const char *flag) override
-    {
-        ++habilitacoes;
-        return Ecf::BematechEmulada::Bematech_FI_HabilitaDesabilitaRetornoEstendidoMFD(flag);
-    }
-    int Bematech_FI_NumeroCupom(char *cupom) override
-    {
-        const int r = numeroCupom.front();
-        if (numeroCupom.size() > 1)
-            numeroCupom.pop_front();
-        if (r == 1)
-            return Ecf::BematechEmulada::Bematech_FI_NumeroCupom(cupom);
-        return r;
-    }
-
-private:
-    int le(int &ack, int &st1, int &st2, int &st3)
-    {
-        ++leituras;
-        const auto b = bytes.front();
-        if (bytes.size() > 1)
-            bytes.pop_front();
-        ack = b[0];
-        st1 = b[1];
-        st2 = b[2];
-        st3 = b[3];
-        return 1;
-    }
-};
+using Roteiro = EcfTeste::RoteiroBematech;
 
 class Base : public EcfTeste::Base {
 protected:
@@ -104,6 +54,19 @@ protected:
     }
 
     void usaRoteiro() { Pdv::usaBematech(roteiro.get()); }
+
+    // A fresh state with `status` as the last status word, the printer
+    // answering `bytes` in turn, no box shown yet.
+    void preparaLeitura(std::deque<std::array<int, 4>> bytes, const QString &status = QString())
+    {
+        estado() = Pdv::EstadoEcf();
+        estado().StatusECF = status;
+        roteiro->bytes = std::move(bytes);
+        roteiro->leituras = 0;
+        roteiro->habilitacoes = 0;
+        caixas->clear();
+        painel.clear();
+    }
 
     // The texts of the boxes shown so far, each with its kind and title
     // when it is not a plain box.

@@ -63,14 +63,10 @@ TEST_F(RetornoBematech, TheReturnCodeAndTheStatusBytesDecideWhetherTheCallerGoes
     usaRoteiro();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        estado() = Pdv::EstadoEcf();
-        estado().StatusECF = antes;
-        roteiro->bytes = c.bytes;
+        preparaLeitura(c.bytes, antes);
         roteiro->numeroCupom = c.numeroCupom;
         for (bool r : c.respostas)
             r ? caixas->answerYes() : caixas->answerNo();
-        caixas->clear();
-        painel.clear();
 
         EXPECT_EQ(Pdv::VerificaRetornoBematech(c.codigo), c.resultado);
         EXPECT_EQ(estado().StatusECF, c.status);
@@ -221,11 +217,7 @@ TEST_F(RetornoBematech, TheExtendedStatusFillsTheRegister)
     usaRoteiro();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        estado() = Pdv::EstadoEcf();
-        estado().StatusECF = antes;
-        roteiro->bytes = c.bytes;
-        roteiro->habilitacoes = 0;
-        caixas->clear();
+        preparaLeitura(c.bytes, antes);
 
         Pdv::VerificaStatusBematechMFD();
         const Pdv::RegistroStatus &r = estado().registro;
@@ -324,10 +316,7 @@ TEST_F(RetornoBematech, TheStandardStatusWaitsForPaperAndReportsAnOpenCoupon)
     usaRoteiro();
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        estado() = Pdv::EstadoEcf();
-        roteiro->bytes = c.bytes;
-        roteiro->leituras = 0;
-        caixas->clear();
+        preparaLeitura(c.bytes);
 
         Pdv::VerificaStatusBematech();
         EXPECT_EQ(estado().StatusECF, c.status);
