@@ -6,12 +6,12 @@
 
 namespace Ecf {
 
-int AnaliseBematech::leNumeroCupom()
+int AnaliseBematech::leNumeroCupom(BematechApi &api, QString &numero)
 {
     QByteArray buffer(7, ' ');
     buffer[6] = '\0';
-    const int r = m_api.Bematech_FI_NumeroCupom(buffer.data());
-    NumeroCupomECF = QString::fromLatin1(buffer.constData(), 6);
+    const int r = api.Bematech_FI_NumeroCupom(buffer.data());
+    numero = QString::fromLatin1(buffer.constData(), 6);
     return r;
 }
 
@@ -30,7 +30,7 @@ bool AnaliseBematech::VerificaRetornoBematech(int codigo)
             StatusECF = QStringLiteral("ERRO");
             return true;
         }
-        codigo = leNumeroCupom();
+        codigo = leNumeroCupom(m_api, NumeroCupomECF);
         StatusECF = QStringLiteral("ERRO");
         VerificaRetornoBematech(codigo);
     }
@@ -90,7 +90,7 @@ bool AnaliseBematech::VerificaRetornoBematech(int codigo)
         FimPapelECF = QStringLiteral("Fim Papel");
         StatusECF = QStringLiteral("Fim de Papel");
         Dialogs::show(QStringLiteral("Verifica Retorno Funcao Impressora: Sem Papel na Impressora Bematech !"));
-        const int novo = leNumeroCupom();
+        const int novo = leNumeroCupom(m_api, NumeroCupomECF);
         semPapel = false;
         falha = false;
         StatusECF = QStringLiteral("Fim de Papel");

@@ -4,7 +4,6 @@
 #include "fiscal/logic/AnaliseBematech.h"
 #include "fiscal/logic/BematechApi.h"
 
-#include <QByteArray>
 #include <QCoreApplication>
 #include <QThread>
 #include <cstdlib>
@@ -38,16 +37,6 @@ void fimPadrao()
 void avisa()
 {
     emit avisoRegistro().mudou();
-}
-
-// Bematech_FI_NumeroCupom into NumeroCupomECF (6 characters).
-int leNumeroCupom(Ecf::BematechApi &api)
-{
-    QByteArray buffer(7, ' ');
-    buffer[6] = '\0';
-    const int r = api.Bematech_FI_NumeroCupom(buffer.data());
-    estadoEcf().NumeroCupomECF = QString::fromLatin1(buffer.constData(), 6);
-    return r;
 }
 
 // The texts of the status routines per set bit, from bit 7 down; null: the
@@ -270,7 +259,7 @@ void VerificaStatusBematechMFD()
         if (!estadoEcf().registro.st1[BitErro])
             break;
         Dialogs::show(QStringLiteral("Erro na Impressora Bematech ! "));
-        estadoEcf().RetornoBematech = leNumeroCupom(*api);
+        estadoEcf().RetornoBematech = Ecf::AnaliseBematech::leNumeroCupom(*api, estadoEcf().NumeroCupomECF);
     }
     avisa();
 }
@@ -288,7 +277,7 @@ void VerificaStatusBematech()
             break;
         e.StatusECF = QStringLiteral("Retorno Impressora Fim de Papel");
         Dialogs::show(QStringLiteral("Retorno Impressora: Verifique o Papel da Impressora"));
-        e.RetornoBematech = leNumeroCupom(*api);
+        e.RetornoBematech = Ecf::AnaliseBematech::leNumeroCupom(*api, estadoEcf().NumeroCupomECF);
     }
     if (e.registro.st1[BitCupomAberto]) {
         e.StatusECF = QStringLiteral("Cupom Aberto !!!");
