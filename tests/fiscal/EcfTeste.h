@@ -3,10 +3,13 @@
 // and the "C:\" folder mapped inside the till folder.
 #include "core/Clock.h"
 #include "core/Config.h"
+#include "fiscal/logic/BematechApi.h"
 #include "fiscal/logic/EmuladorEcf.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
+#include <array>
+#include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -56,6 +59,55 @@ protected:
 
 private:
     QString m_programaAntes;
+};
+
+// The emulated library with the status bytes and the coupon-number results
+// given by script, in order (the last one repeats).
+class RoteiroBematech : public Ecf::BematechEmulada {
+public:
+    using Ecf::BematechEmulada::BematechEmulada;
+    std::deque<std::array<int, 4>> bytes{{6, 0, 0, 0}};
+    std::deque<int> numeroCupom{1};
+    int leituras = 0;
+    int habilitacoes = 0;
+
+    int Bematech_FI_RetornoImpressora(int &ack, int &st1, int &st2) override
+    {
+        int st3 = 0;
+        return le(ack, st1, st2, st3);
+    }
+    int Bematech_FI_RetornoImpressoraMFD(int &ack, int &st1, int &st2, int &st3) override
+    {
+        return le(ack, st1, st2, st3);
+    }
+    int Bematech_FI_HabilitaDesabilitaRetornoEstendidoMFD(const char *flag) override
+    {
+        ++habilitacoes;
+        return Ecf::BematechEmulada::Bematech_FI_HabilitaDesabilitaRetornoEstendidoMFD(flag);
+    }
+    int Bematech_FI_NumeroCupom(char *cupom) override
+    {
+        const int r = numeroCupom.front();
+        if (numeroCupom.size() > 1)
+            numeroCupom.pop_front();
+        if (r == 1)
+            return Ecf::BematechEmulada::Bematech_FI_NumeroCupom(cupom);
+        return r;
+    }
+
+private:
+    int le(int &ack, int &st1, int &st2, int &st3)
+    {
+        ++leituras;
+        const auto b = bytes.front();
+        if (bytes.size() > 1)
+            bytes.pop_front();
+        ack = b[0];
+        st1 = b[1];
+        st2 = b[2];
+        st3 = b[3];
+        return 1;
+    }
 };
 
 // Counters to compare before and after a script.

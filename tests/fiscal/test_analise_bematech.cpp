@@ -3,9 +3,6 @@
 
 #include "fiscal/logic/AnaliseBematech.h"
 
-#include <array>
-#include <deque>
-
 using namespace Ecf;
 
 namespace {
@@ -80,27 +77,12 @@ TEST_F(AnaliseBematechTeste, ACommunicationFailureAsksWhetherToGoOn)
 TEST_F(AnaliseBematechTeste, PaperOutKeepsTheCashierInNoticesUntilThePaperIsBack)
 {
     // The status bytes of successive reads: paper out, then back.
-    class Roteiro : public BematechEmulada {
-    public:
-        using BematechEmulada::BematechEmulada;
-        std::deque<std::array<int, 3>> bytes;
-        int Bematech_FI_RetornoImpressora(int &ack, int &st1, int &st2) override
-        {
-            const auto b = bytes.front();
-            if (bytes.size() > 1)
-                bytes.pop_front();
-            ack = b[0];
-            st1 = b[1];
-            st2 = b[2];
-            return 1;
-        }
-    };
     struct Caso {
         int st1Inicial;
         bool resultado;
     };
     for (const Caso &c : {Caso{128, false}, Caso{128 | 64, true}}) {
-        Roteiro roteiro(*ecf);
+        EcfTeste::RoteiroBematech roteiro(*ecf);
         roteiro.bytes = {{6, c.st1Inicial, 1}, {6, 128, 1}, {6, 0, 0}};
         QStringList textos;
         AnaliseBematech a(roteiro, [&](const QString &t) { textos << t; });

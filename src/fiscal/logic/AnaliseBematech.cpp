@@ -6,12 +6,12 @@
 
 namespace Ecf {
 
-int AnaliseBematech::leNumeroCupom()
+int AnaliseBematech::leNumeroCupom(BematechApi &api, QString &numero)
 {
     QByteArray buffer(7, ' ');
     buffer[6] = '\0';
-    const int r = m_api.Bematech_FI_NumeroCupom(buffer.data());
-    NumeroCupomECF = QString::fromLatin1(buffer.constData(), 6);
+    const int r = api.Bematech_FI_NumeroCupom(buffer.data());
+    numero = QString::fromLatin1(buffer.constData(), 6);
     return r;
 }
 
@@ -30,7 +30,7 @@ bool AnaliseBematech::VerificaRetornoBematech(int codigo)
             StatusECF = QStringLiteral("ERRO");
             return true;
         }
-        codigo = leNumeroCupom();
+        codigo = leNumeroCupom(m_api, NumeroCupomECF);
         StatusECF = QStringLiteral("ERRO");
         VerificaRetornoBematech(codigo);
     }
@@ -90,7 +90,7 @@ bool AnaliseBematech::VerificaRetornoBematech(int codigo)
         FimPapelECF = QStringLiteral("Fim Papel");
         StatusECF = QStringLiteral("Fim de Papel");
         Dialogs::show(QStringLiteral("Verifica Retorno Funcao Impressora: Sem Papel na Impressora Bematech !"));
-        const int novo = leNumeroCupom();
+        const int novo = leNumeroCupom(m_api, NumeroCupomECF);
         semPapel = false;
         falha = false;
         StatusECF = QStringLiteral("Fim de Papel");
@@ -103,6 +103,13 @@ bool AnaliseBematech::VerificaRetornoBematech(int codigo)
 }
 
 void AnaliseBematech::MostraErroImpressoraFiscal()
+{
+    const QString generica = mostraErro(RetornoBematech);
+    if (!generica.isEmpty())
+        MensagemErroECF = generica;
+}
+
+QString AnaliseBematech::mostraErro(int codigo)
 {
     struct Mensagem {
         int codigo;
@@ -131,17 +138,18 @@ void AnaliseBematech::MostraErroImpressoraFiscal()
         {-28, "Não há Informações para serem Impressas !", false},
     };
     for (const Mensagem &m : tabela) {
-        if (m.codigo != RetornoBematech)
+        if (m.codigo != codigo)
             continue;
         if (m.erro)
             Dialogs::error(QString::fromUtf8(m.texto), QStringLiteral("Erro"));
         else
             Dialogs::show(QString::fromUtf8(m.texto), QStringLiteral("Atenção"));
     }
-    if (RetornoBematech <= 0) {
-        MensagemErroECF = QStringLiteral("Impressora Fiscal em Erro, Verifique se a mesma está conectada !!!");
-        Dialogs::show(MensagemErroECF);
-    }
+    if (codigo > 0)
+        return QString();
+    const QString generica = QStringLiteral("Impressora Fiscal em Erro, Verifique se a mesma está conectada !!!");
+    Dialogs::show(generica);
+    return generica;
 }
 
 QString AnaliseBematech::FormataNumeroZeros(const QString &texto, int largura, int decimais)

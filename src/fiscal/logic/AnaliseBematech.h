@@ -4,8 +4,9 @@
 // two text helpers for printer commands. The findings are kept in the
 // fields the callers read before going on with a fiscal action.
 //
-// The status register of the main window (the bit labels) and the status
-// routines that end the program on NAK belong to the till's screens.
+// The till's program-wide printer state, the status register of its main
+// window (the bit labels) and the status routines that end the program on
+// NAK are in pos/logic/RetornoBematech.h, over this reading.
 #include "fiscal/logic/BematechApi.h"
 
 #include <QString>
@@ -36,6 +37,9 @@ public:
     // The message of the code in RetornoBematech; for 0 and below also the
     // generic text, kept in MensagemErroECF.
     void MostraErroImpressoraFiscal();
+    // The same for any code, without a printer: shows the boxes and returns
+    // the generic text for 0 and below (empty otherwise).
+    static QString mostraErro(int codigo);
 
     // Digits only: "12,5", 15, 2 gives "000000000001250"; the decimals are
     // cut, not rounded; a longer integer part is kept whole.
@@ -44,9 +48,10 @@ public:
     // longer one is unchanged).
     static QString CompletaEspacos(const QString &texto, int largura);
 
-private:
-    int leNumeroCupom();
+    // Bematech_FI_NumeroCupom into `numero` (6 characters); its result.
+    static int leNumeroCupom(BematechApi &api, QString &numero);
 
+private:
     BematechApi &m_api;
     std::function<void(const QString &)> m_painel;
 };
