@@ -1,0 +1,66 @@
+#include "pos/screens/TFrmLoginPdv.h"
+
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "core/Dialogs.h"
+#include "fiscal/logic/Dllg2Api.h"
+#include "fiscal/logic/Portas.h"
+#include "pos/logic/ImpressoraCaixa.h"
+#include "pos/logic/ImpressoraNoLogin.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+int tipoImpressora()
+{
+    return DM ? DM->parametro(QStringLiteral("TIPOIMPRES")).toInt() : 0;
+}
+} // namespace
+
+TFrmLoginPdv::TFrmLoginPdv(JanelaPrincipal *principal, QWidget *parent) : TFrmLogin(principal, parent)
+{
+    LblLocalMD5 = new QLabel(this);
+    LblLocalMD5->setObjectName(QStringLiteral("LblLocalMD5"));
+    LblLocalMD5->setWordWrap(true);
+    if (auto *raiz = qobject_cast<QVBoxLayout *>(layout()))
+        raiz->insertWidget(1, LblLocalMD5);
+}
+
+void TFrmLoginPdv::aposConectar()
+{
+    // The till's own company comes first.
+    const QString loja = DM->parametro(QStringLiteral("NRLOJA")).toString().trimmed();
+    for (int i = 0; !loja.isEmpty() && i < DBLookupComboBox1->count(); ++i) {
+        if (DBLookupComboBox1->itemData(i).toString().trimmed() == loja) {
+            DBLookupComboBox1->setCurrentIndex(i);
+            break;
+        }
+    }
+    LblLocalMD5->setText(Config::programFile(QStringLiteral("arquivos/md5_relacao.txt")));
+    if (tipoImpressora() == Pdv::ImpressoraBematech) {
+        Ecf::DelayRelogio espera;
+        Pdv::preparaBematechNoLogin(espera);
+    }
+}
+
+void TFrmLoginPdv::antesDeEntrar()
+{
+    if (tipoImpressora() != Pdv::ImpressoraBematech)
+        return;
+    Ecf::DelayRelogio espera;
+    Pdv::confereBematechNoLogin(DM->parametro(QStringLiteral("R1_NUMERO_FABRICACAO")).toString(), espera);
+}
+
+void TFrmLoginPdv::aoFechar()
+{
+    if (tipoImpressora() != Pdv::ImpressoraDataregis)
+        return;
+    Ecf::clDataregis *driver = Pdv::impressoraCaixa().DriverDataregis();
+    if (!driver)
+        return;
+    driver->EncerraDriver();
+    if (driver->IniciaDriver(QStringLiteral("COM1")) != 0)
+        Dialogs::show(QStringLiteral("Dataregis Erro na inicialização do canal"), QString(), this);
+}
