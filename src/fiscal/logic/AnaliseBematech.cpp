@@ -104,6 +104,13 @@ bool AnaliseBematech::VerificaRetornoBematech(int codigo)
 
 void AnaliseBematech::MostraErroImpressoraFiscal()
 {
+    const QString generica = mostraErro(RetornoBematech);
+    if (!generica.isEmpty())
+        MensagemErroECF = generica;
+}
+
+QString AnaliseBematech::mostraErro(int codigo)
+{
     struct Mensagem {
         int codigo;
         const char *texto;
@@ -131,17 +138,18 @@ void AnaliseBematech::MostraErroImpressoraFiscal()
         {-28, "Não há Informações para serem Impressas !", false},
     };
     for (const Mensagem &m : tabela) {
-        if (m.codigo != RetornoBematech)
+        if (m.codigo != codigo)
             continue;
         if (m.erro)
             Dialogs::error(QString::fromUtf8(m.texto), QStringLiteral("Erro"));
         else
             Dialogs::show(QString::fromUtf8(m.texto), QStringLiteral("Atenção"));
     }
-    if (RetornoBematech <= 0) {
-        MensagemErroECF = QStringLiteral("Impressora Fiscal em Erro, Verifique se a mesma está conectada !!!");
-        Dialogs::show(MensagemErroECF);
-    }
+    if (codigo > 0)
+        return QString();
+    const QString generica = QStringLiteral("Impressora Fiscal em Erro, Verifique se a mesma está conectada !!!");
+    Dialogs::show(generica);
+    return generica;
 }
 
 QString AnaliseBematech::FormataNumeroZeros(const QString &texto, int largura, int decimais)

@@ -36,6 +36,9 @@ public:
     // The message of the code in RetornoBematech; for 0 and below also the
     // generic text, kept in MensagemErroECF.
     void MostraErroImpressoraFiscal();
+    // The same for any code, without a printer: shows the boxes and returns
+    // the generic text for 0 and below (empty otherwise).
+    static QString mostraErro(int codigo);
 
     // Digits only: "12,5", 15, 2 gives "000000000001250"; the decimals are
     // cut, not rounded; a longer integer part is kept whole.

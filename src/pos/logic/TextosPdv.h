@@ -1,0 +1,16 @@
+#pragma once
+// Text helpers of the till.
+#include <QString>
+
+// Accented letters become plain ones ("Ç" "c", "Ã" "A" ...) and the
+// apostrophe a double quote; every other character, punctuation included,
+// is kept (the back office's RetiraAcento also blanks punctuation). The
+// till's client register uses this one before saving.
+QString RetiraAcentoPDV(const QString &texto);
+
+// Field `n` (from 1) of `texto` split at `separador`. A text ending with the
+// separator has an empty last field; an `n` beyond the fields, or of 0 and
+// below, gives the text after the last separator. The separator is compared
+// with single characters, so one of several characters never matches and
+// the whole text comes back.
+QString PegaCampo(const QString &texto, const QString &separador, int n);
