@@ -14,6 +14,7 @@
 #include "pos/logic/EstadoPdv.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/RetornoBematech.h"
+#include "pos/screens/PainelRetornoImpressora.h"
 #include "pos/screens/TFrmLoginPdv.h"
 #include "ui/AbreTelaComPermissao.h"
 #include "ui/RegistroTelas.h"
@@ -116,7 +117,10 @@ void TFrmPrincipal::criaControles()
     criaImagemEStatus(central);
     layout->addWidget(Image1, 1);
 
-    GroupBox1 = nullptr;
+    // The printer-status register of the status checks, kept hidden.
+    GroupBox1 = new PainelRetornoImpressora(central);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->hide();
 
     ProgressBar1 = new QProgressBar(central);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));

@@ -6,6 +6,7 @@
 #include "core/Dialogs.h"
 #include "core/EncerramentoPorSinal.h"
 #include "pos/logic/ImpressoraCaixa.h"
+#include "pos/logic/RetornoBematech.h"
 #include "pos/screens/TFrmLoginPdv.h"
 #include "ui/EncerramentoPrograma.h"
 #include "ui/ProvedoresPadrao.h"
@@ -74,12 +75,23 @@ int main(int argc, char *argv[])
         janela->encerra();
         QCoreApplication::exit(0);
     });
+    // A NAK of the fiscal printer ends the program: the main window closes
+    // and every running loop (a modal box's, the login's) returns.
+    bool abortado = false;
+    Pdv::usaFimPrograma([janela, &abortado] {
+        abortado = true;
+        janela->encerra();
+        QCoreApplication::exit(1);
+    });
     principal->showMaximized();
     {
         TFrmLoginPdv login(janela, janela);
         login.exec();
     }
-    const int resultado = (principal->encerrado() || !principal->isVisible()) ? 0 : app.exec();
+    int resultado = (principal->encerrado() || !principal->isVisible()) ? 0 : app.exec();
+    if (abortado)
+        resultado = 1;
+    Pdv::usaFimPrograma({});
     encerraProgramaPrincipal(std::move(principal));
     Pdv::impressoraCaixa().fecha();
     return resultado;

@@ -47,13 +47,14 @@ public:
     QString recusa;
 };
 
-// A screen that counts its openings and closes itself.
+// A screen that counts its openings and closes itself; its screen code is
+// one the administrator is granted (the sale document's).
 class TelaDeTeste : public QDialog {
 public:
     TelaDeTeste(QWidget *parent, const QString &classe) : QDialog(parent)
     {
         setObjectName(classe);
-        setTag(this, 0);
+        setTag(this, 20);
     }
     static int &abertas()
     {

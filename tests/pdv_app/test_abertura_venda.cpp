@@ -54,6 +54,7 @@ TEST_F(PdvTest, SaleScreenOpensOnlyWithTodaysOpeningAndNoClosingOfTheSessionsCom
         Pdv::estadoPdv().NumeroCaixa = 0;
         TelaDeTeste::abertas() = 0;
         // F2, as the cashier opens it.
+        QApplication::setActiveWindow(principal.get());
         Ui::key(principal.get(), Qt::Key_F2);
         QApplication::processEvents();
         if (c.mensagem.isEmpty()) {

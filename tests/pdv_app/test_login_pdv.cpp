@@ -172,3 +172,36 @@ TEST_F(PdvTest, DataregisDriverStartsWhenTheLoginCloses)
         Pdv::impressoraCaixa().fecha();
     }
 }
+
+// A printer that answers NAK when the login shows: the status check says so
+// and the program ends (the login and the main window close); a printer
+// that answers ACK lets the login wait for the user.
+TEST_F(PdvTest, NakWhenTheLoginShowsEndsTheProgram)
+{
+    for (const bool nak : {false, true}) {
+        SCOPED_TRACE(nak ? "NAK" : "ACK");
+        impressora(Pdv::ImpressoraBematech, [nak](Ecf::Falhas &f) { f.nak = nak; });
+        dialogs->clear();
+        TFrmLogin::zeraTentativas();
+        criaJanela();
+        mostraJanela();
+        QPointer<TFrmLoginPdv> login = abreLogin();
+        QApplication::processEvents();
+        QApplication::processEvents();
+        if (nak) {
+            const QString texto = QStringLiteral("A Impressora retornou NAK. O programa será abortado!");
+            EXPECT_TRUE(dialogs->texts().contains(texto)) << dialogs->texts().join('|').toStdString();
+            EXPECT_TRUE(login.isNull() || !login->isVisible());
+            EXPECT_TRUE(principal->encerrado());
+            EXPECT_FALSE(principal->isVisible());
+        } else {
+            EXPECT_TRUE(dialogs->shown().empty()) << dialogs->texts().join('|').toStdString();
+            ASSERT_FALSE(login.isNull());
+            EXPECT_TRUE(login->isVisible());
+            EXPECT_FALSE(principal->encerrado());
+            delete login.data();
+        }
+        principal.reset();
+        Pdv::impressoraCaixa().fecha();
+    }
+}

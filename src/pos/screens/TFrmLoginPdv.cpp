@@ -7,9 +7,11 @@
 #include "fiscal/logic/Portas.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/ImpressoraNoLogin.h"
+#include "pos/logic/RetornoBematech.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,8 +42,15 @@ void TFrmLoginPdv::aposConectar()
     }
     LblLocalMD5->setText(Config::programFile(QStringLiteral("arquivos/md5_relacao.txt")));
     if (tipoImpressora() == Pdv::ImpressoraBematech) {
+        // A NAK ends the program. The form is still being shown: it closes
+        // (as "Cancelar" closes it, with the main window) once it runs.
+        bool fim = false;
+        auto anterior = Pdv::usaFimPrograma([&fim] { fim = true; });
         Ecf::DelayRelogio espera;
         Pdv::preparaBematechNoLogin(espera);
+        Pdv::usaFimPrograma(std::move(anterior));
+        if (fim)
+            QTimer::singleShot(0, this, [this] { BtnCancelarClick(); });
     }
 }
 
