@@ -10,6 +10,7 @@
 #include "pos/logic/RetornoBematech.h"
 
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -26,7 +27,12 @@ TFrmLoginPdv::TFrmLoginPdv(JanelaPrincipal *principal, QWidget *parent) : TFrmLo
     LblLocalMD5 = new QLabel(this);
     LblLocalMD5->setObjectName(QStringLiteral("LblLocalMD5"));
     LblLocalMD5->setWordWrap(true);
-    if (auto *raiz = qobject_cast<QVBoxLayout *>(layout()))
+    // Below the workstation's address, in the form's fields.
+    auto *raiz = qobject_cast<QVBoxLayout *>(layout());
+    auto *campos = raiz && raiz->count() > 0 ? qobject_cast<QFormLayout *>(raiz->itemAt(0)->layout()) : nullptr;
+    if (campos)
+        campos->addRow(QStringLiteral("Lista MD5"), LblLocalMD5);
+    else if (raiz)
         raiz->insertWidget(1, LblLocalMD5);
 }
 
