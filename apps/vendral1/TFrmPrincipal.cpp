@@ -78,20 +78,10 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent) : TJanelaPrincipalBase(parent)
     criaControles();
     criaToolBar();
     criaMenus();
-    setJanelaPrincipal(this);
-    m_avisoRegistro = RegistroTelas::aoMudar([this] { atualizaDisponibilidade(); });
-    atualizaDisponibilidade();
-    // Nothing can be used until a login succeeds.
-    setEnabled(false);
-    setWindowState(Qt::WindowMaximized);
+    preparaJanela();
 }
 
-TFrmPrincipal::~TFrmPrincipal()
-{
-    RegistroTelas::esquece(m_avisoRegistro);
-    if (janelaPrincipal() == this)
-        setJanelaPrincipal(nullptr);
-}
+TFrmPrincipal::~TFrmPrincipal() = default;
 
 // ---------------------------------------------------------------- controls
 

@@ -91,7 +91,7 @@ private:
     void criaToolBar();
     QAction *item(const QStringList &caminho, const QKeySequence &atalho, std::function<void()> acao,
                   std::function<bool()> disponivel = {});
-    void atualizaDisponibilidade();
+    void atualizaDisponibilidade() override;
     void FormShow();
     // Opens the registered screen `classe` through the screen permission;
     // `liberar` frees it when it closes.
@@ -110,7 +110,6 @@ private:
     bool m_mostrada = false;
     bool m_encerrado = false;
     bool m_semFechamento = false;
-    int m_avisoRegistro = 0;
 };
 
 } // namespace Pdv

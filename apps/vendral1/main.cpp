@@ -1,5 +1,4 @@
 // VENDRAL1, the point of sale.
-#include "core/AtualizacaoEsquema.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/DatabaseCreator.h"
@@ -9,6 +8,7 @@
 #include "pos/logic/RetornoBematech.h"
 #include "pos/screens/TFrmLoginPdv.h"
 #include "ui/EncerramentoPrograma.h"
+#include "ui/InicioPrograma.h"
 #include "ui/ProvedoresPadrao.h"
 #include "vendral1/TFrmPrincipal.h"
 #include "Telas.h"
@@ -54,20 +54,8 @@ int main(int argc, char *argv[])
     // reads "Confp.ini"; the login, modally; then the message loop until the
     // main window closes.
     auto principal = std::make_unique<Pdv::TFrmPrincipal>();
-    DM = new TDM(&app);
-    if (!DM->conectaParametro(&error)) {
-        Dialogs::error(error);
+    if (!Ui::abreDataModuleComParametros(&app))
         return 1;
-    }
-    {
-        const AtualizacaoEsquema::Resultado r = AtualizacaoEsquema::executa(DM->IBDatabaseParametro(), QStringLiteral("param"));
-        if (!r.ok()) {
-            Dialogs::error(AtualizacaoEsquema::mensagem(r));
-            return 1;
-        }
-        if (!r.feitos.isEmpty())
-            Dialogs::show(AtualizacaoEsquema::mensagem(r));
-    }
     // SIGTERM, SIGINT and SIGHUP end the program without questions, as the
     // back office does.
     Pdv::TFrmPrincipal *janela = principal.get();

@@ -180,19 +180,11 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent) : TJanelaPrincipalBase(parent)
     criaMenus();
     criaSpeedBar();
     FrmPrincipal = this;
-    setJanelaPrincipal(this);
-    m_avisoRegistro = RegistroTelas::aoMudar([this] { atualizaDisponibilidade(); });
-    atualizaDisponibilidade();
-    // Nothing can be used until a login succeeds.
-    setEnabled(false);
-    setWindowState(Qt::WindowMaximized);
+    preparaJanela();
 }
 
 TFrmPrincipal::~TFrmPrincipal()
 {
-    RegistroTelas::esquece(m_avisoRegistro);
-    if (janelaPrincipal() == this)
-        setJanelaPrincipal(nullptr);
     if (FrmPrincipal == this)
         FrmPrincipal = nullptr;
 }

@@ -113,7 +113,7 @@ private:
                           const QString &telaNecessaria = QString());
     void abre(const Passos &passos);
     bool abreTela(const QString &classe, Modo modo, const std::function<void(QWidget *)> &prepara = {});
-    void atualizaDisponibilidade();
+    void atualizaDisponibilidade() override;
     void RestaurarBackup();
     void Backup();
     // Utilitários > Retira Acento dos Cadastros para NFE; all rows in one transaction.
@@ -126,7 +126,6 @@ private:
     QShortcut *m_consultaVendas = nullptr;
     bool m_mostrada = false;
     bool m_encerrado = false;
-    int m_avisoRegistro = 0;
 };
 
 // The single main window of the back office (null before it is created).

@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "core/Dialogs.h"
 #include "core/Sessao.h"
+#include "ui/RegistroTelas.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -17,6 +18,24 @@ const QString Separador = QStringLiteral(" > ");
 }
 
 TJanelaPrincipalBase::TJanelaPrincipalBase(QWidget *parent) : QMainWindow(parent) {}
+
+TJanelaPrincipalBase::~TJanelaPrincipalBase()
+{
+    if (m_avisoRegistro >= 0)
+        RegistroTelas::esquece(m_avisoRegistro);
+    if (janelaPrincipal() == this)
+        setJanelaPrincipal(nullptr);
+}
+
+void TJanelaPrincipalBase::preparaJanela()
+{
+    setJanelaPrincipal(this);
+    m_avisoRegistro = RegistroTelas::aoMudar([this] { atualizaDisponibilidade(); });
+    atualizaDisponibilidade();
+    // Nothing can be used until a login succeeds.
+    setEnabled(false);
+    setWindowState(Qt::WindowMaximized);
+}
 
 QAction *TJanelaPrincipalBase::acao(const QString &caminho) const
 {

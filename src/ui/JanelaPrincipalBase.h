@@ -19,6 +19,7 @@ class TJanelaPrincipalBase : public QMainWindow, public JanelaPrincipal {
     Q_OBJECT
 public:
     explicit TJanelaPrincipalBase(QWidget *parent = nullptr);
+    ~TJanelaPrincipalBase() override;
 
     // Menu items by their caption path, "Cadastros > Cadastro de Clientes >
     // Cadastro" (this path is also the action's objectName), menus likewise,
@@ -52,6 +53,13 @@ public:
     static std::function<bool(const QString &programa)> &iniciaPrograma();
 
 protected:
+    // The end of a derived window's construction: the program's main window
+    // from now on, its items following the screen registry
+    // (atualizaDisponibilidade), disabled until a login, maximised.
+    void preparaJanela();
+    // Enables the items whose screen is registered.
+    virtual void atualizaDisponibilidade() {}
+
     // The hidden session edits, children of `pai`.
     void criaEditsSessao(QWidget *pai);
     // Image1 and the two status bars, children of `pai`, for the caller's layout.
@@ -64,4 +72,5 @@ protected:
 
 private:
     QHash<QString, QMenu *> m_menus;
+    int m_avisoRegistro = -1;
 };

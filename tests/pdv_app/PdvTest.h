@@ -14,6 +14,7 @@
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/RetornoBematech.h"
 #include "pos/screens/TFrmLoginPdv.h"
+#include "support/RelogioDeTeste.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
 #include "ui/RegistroTelas.h"
@@ -32,20 +33,6 @@ inline void PrintTo(const QString &text, std::ostream *os)
     *os << '"' << text.toStdString() << '"';
 }
 
-// Stands for the operating system's clock: records what it was asked and
-// refuses when told to.
-class RelogioDeTeste : public RelogioMaquina {
-public:
-    bool ajusta(const QDateTime &momento, QString *erro) override
-    {
-        pedidos.push_back(momento);
-        if (!recusa.isEmpty() && erro)
-            *erro = recusa;
-        return recusa.isEmpty();
-    }
-    std::vector<QDateTime> pedidos;
-    QString recusa;
-};
 
 // A screen that counts its openings and closes itself; its screen code is
 // one the administrator is granted (the sale document's).

@@ -12,6 +12,7 @@
 #include "core/Config.h"
 #include "core/IniFile.h"
 #include "core/Sql.h"
+#include "support/Conexoes.h"
 #include "support/Programa.h"
 
 #include <QDir>
@@ -30,30 +31,6 @@ QString senhaServidor()
     return qEnvironmentVariable("VENDRAL_TEST_SERVER_PASSWORD");
 }
 
-// Attachments of process `pid` to `banco`, seen from a connection of the
-// test's own.
-int conexoesDe(const QString &banco, qint64 pid)
-{
-    const QString nome = QStringLiteral("observador_pdv");
-    int n = -1;
-    {
-        QString erro;
-        QSqlDatabase db = TDM::openConnection(nome, banco, &erro);
-        if (db.isOpen()) {
-            try {
-                n = Sql::valor(db,
-                               QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$REMOTE_PID = ? "
-                                              "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION"),
-                               {pid})
-                        .toInt();
-            } catch (const DbError &) {
-            }
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(nome);
-    return n;
-}
 
 void aponta(const QString &pasta, const QString &banco)
 {
