@@ -6,7 +6,6 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "admin/screens/TFrmLogin.h"
-#include "core/IniFile.h"
 #include "core/Permissoes.h"
 #include "ui/AbreTelaComPermissao.h"
 #include "ui/RegistroTelas.h"
@@ -50,37 +49,6 @@ const QString ContaGenerica = QStringLiteral("TFrmContaGenerica");
 const QString MenuContasPagar = QStringLiteral("Financeiro > Contas a Pagar");
 const QString MenuContasReceber = QStringLiteral("Financeiro > Contas a Receber");
 
-// The shop's logo: centred, scaled to the space it has.
-class TImagem : public QLabel {
-public:
-    explicit TImagem(QWidget *parent) : QLabel(parent)
-    {
-        setAlignment(Qt::AlignCenter);
-        setMinimumSize(1, 1);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
-    }
-    void carrega(const QPixmap &pixmap)
-    {
-        m_original = pixmap;
-        ajusta();
-    }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        ajusta();
-    }
-
-private:
-    void ajusta()
-    {
-        if (!m_original.isNull())
-            setPixmap(m_original.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    }
-    QPixmap m_original;
-};
-
 bool tabelaExiste(const QString &tabela)
 {
     QSqlQuery q(DM->IBDatabase1());
@@ -100,46 +68,6 @@ void novoRegistroDosParametros()
 }
 
 } // namespace
-
-// ---------------------------------------------------------------- status bar
-
-TStatusBarPaineis::TStatusBarPaineis(const QString &name, const QList<int> &larguras, QWidget *parent)
-    : QStatusBar(parent)
-{
-    setObjectName(name);
-    setSizeGripEnabled(false);
-    for (int i = 0; i < larguras.size(); ++i) {
-        auto *painel = new QLabel(this);
-        painel->setObjectName(name + QStringLiteral("Painel") + QString::number(i));
-        painel->setFrameShape(QFrame::Panel);
-        painel->setFrameShadow(QFrame::Sunken);
-        painel->setContentsMargins(4, 0, 4, 0);
-        if (larguras[i] > 0) {
-            painel->setMinimumWidth(larguras[i]);
-            addWidget(painel);
-        } else {
-            addWidget(painel, 1);
-        }
-        m_paineis << painel;
-    }
-}
-
-QLabel *TStatusBarPaineis::painel(int indice) const
-{
-    return m_paineis.value(indice);
-}
-
-QString TStatusBarPaineis::texto(int indice) const
-{
-    QLabel *p = painel(indice);
-    return p ? p->text() : QString();
-}
-
-void TStatusBarPaineis::setTexto(int indice, const QString &texto)
-{
-    if (QLabel *p = painel(indice))
-        p->setText(texto);
-}
 
 // ---------------------------------------------------------------- opening patterns
 
@@ -243,7 +171,7 @@ void TFrmPrincipal::atualizaDisponibilidade()
 
 // ---------------------------------------------------------------- window
 
-TFrmPrincipal::TFrmPrincipal(QWidget *parent) : QMainWindow(parent)
+TFrmPrincipal::TFrmPrincipal(QWidget *parent) : TJanelaPrincipalBase(parent)
 {
     setObjectName(QStringLiteral("FrmPrincipal"));
     setTag(this, CodigoTela);
@@ -252,32 +180,15 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent) : QMainWindow(parent)
     criaMenus();
     criaSpeedBar();
     FrmPrincipal = this;
-    setJanelaPrincipal(this);
-    m_avisoRegistro = RegistroTelas::aoMudar([this] { atualizaDisponibilidade(); });
-    atualizaDisponibilidade();
-    // Nothing can be used until a login succeeds.
-    setEnabled(false);
-    setWindowState(Qt::WindowMaximized);
+    preparaJanela();
 }
 
 TFrmPrincipal::~TFrmPrincipal()
 {
-    RegistroTelas::esquece(m_avisoRegistro);
-    if (janelaPrincipal() == this)
-        setJanelaPrincipal(nullptr);
     if (FrmPrincipal == this)
         FrmPrincipal = nullptr;
 }
 
-void TFrmPrincipal::entrou(const QString &codUsuario, const QString &nomeUsuario, const QString &codEmpresa,
-                           const QString &textoEmpresa)
-{
-    setEnabled(true);
-    StatusBar1->setTexto(1, nomeUsuario);
-    StatusBar1->setTexto(2, textoEmpresa);
-    gravaSessao(codUsuario, nomeUsuario, codEmpresa);
-    carregaLogoMarca();
-}
 
 void TFrmPrincipal::criaControles()
 {
@@ -287,9 +198,7 @@ void TFrmPrincipal::criaControles()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    auto *imagem = new TImagem(central);
-    imagem->setObjectName(QStringLiteral("Image1"));
-    Image1 = imagem;
+    criaImagemEStatus(central);
     layout->addWidget(Image1, 1);
 
     LBMensagemlimpezaCadastro = new QLabel(central);
@@ -314,11 +223,7 @@ void TFrmPrincipal::criaControles()
     MemoMenuItem->setObjectName(QStringLiteral("MemoMenuItem"));
     MemoMenuItem->hide();
 
-    StatusBar1 = new TStatusBarPaineis(QStringLiteral("StatusBar1"), {90, 200, 0}, central);
-    StatusBar1->setTexto(0, QStringLiteral("USUÁRIO_:"));
     layout->addWidget(StatusBar1);
-    StatusBar2 = new TStatusBarPaineis(QStringLiteral("StatusBar2"), {90, 0}, central);
-    StatusBar2->setTexto(0, QStringLiteral("SISTEMA_:"));
     layout->addWidget(StatusBar2);
 
     setCentralWidget(central);
@@ -344,24 +249,11 @@ void TFrmPrincipal::criaSpeedBar()
         w->setObjectName(QString::fromLatin1(nome));
         w->hide();
     };
-    EditNomeUSU = new QLineEdit(SpeedBar);
-    oculto(EditNomeUSU, "EditNomeUSU");
-    EditCodUSU = new QLineEdit(SpeedBar);
-    oculto(EditCodUSU, "EditCodUSU");
-    EditCoEmpresa = new QLineEdit(SpeedBar);
-    oculto(EditCoEmpresa, "EditCoEmpresa");
+    criaEditsSessao(SpeedBar);
     BtnConsulta = new QPushButton(SpeedBar);
     oculto(BtnConsulta, "BtnConsulta");
     oculto(new QLabel(SpeedBar), "Label_Usuario");
     oculto(new QScrollBar(SpeedBar), "ScrollBar1");
-
-    // Whoever writes the hidden edits writes the session that every module reads.
-    connect(EditCodUSU, &QLineEdit::textChanged, this, [](const QString &t) { sessao().EditCodUSU = t; });
-    connect(EditNomeUSU, &QLineEdit::textChanged, this, [](const QString &t) { sessao().EditNomeUSU = t; });
-    connect(EditCoEmpresa, &QLineEdit::textChanged, this, [](const QString &t) { sessao().EditCoEmpresa = t; });
-    EditCodUSU->setText(sessao().EditCodUSU);
-    EditNomeUSU->setText(sessao().EditNomeUSU);
-    EditCoEmpresa->setText(sessao().EditCoEmpresa);
 
     const Passos vendas{.tela = QStringLiteral("TFrmOrcamento"), .atualiza = true, .caixa = ChecagemCaixa::Venda,
                         .antes = [] {
@@ -445,37 +337,11 @@ void TFrmPrincipal::criaSpeedBar()
     }
 }
 
-QMenu *TFrmPrincipal::garanteMenu(const QStringList &caminho)
-{
-    const QString chave = caminho.join(Separador);
-    if (QMenu *m = m_menus.value(chave))
-        return m;
-    QMenu *menu = nullptr;
-    if (caminho.size() == 1) {
-        menu = menuBar()->addMenu(caminho.first());
-    } else {
-        QMenu *pai = garanteMenu(caminho.mid(0, caminho.size() - 1));
-        menu = pai->addMenu(caminho.last());
-    }
-    menu->setObjectName(chave);
-    menu->menuAction()->setObjectName(chave);
-    m_menus.insert(chave, menu);
-    return menu;
-}
 
 QAction *TFrmPrincipal::adicionaItem(const QStringList &caminho, const QKeySequence &atalho,
                                      std::function<void()> acao, const QString &telaNecessaria)
 {
-    QMenu *pai = garanteMenu(caminho.mid(0, caminho.size() - 1));
-    QAction *a = pai->addAction(caminho.last());
-    a->setObjectName(caminho.join(Separador));
-    if (!atalho.isEmpty()) {
-        a->setShortcut(atalho);
-        a->setShortcutContext(Qt::WindowShortcut);
-        addAction(a); // the shortcut answers while the menu is closed
-    }
-    if (acao)
-        connect(a, &QAction::triggered, this, std::move(acao));
+    QAction *a = itemDeMenu(caminho, atalho, std::move(acao));
     if (!telaNecessaria.isEmpty())
         m_dependentes.append({a, telaNecessaria});
     return a;
@@ -624,28 +490,12 @@ void TFrmPrincipal::criaMenus()
     connect(m_consultaVendas, &QShortcut::activated, this, [this] { ConsultarVendasPorControle(); });
 }
 
-QAction *TFrmPrincipal::acao(const QString &caminho) const
-{
-    const auto acoes = findChildren<QAction *>(caminho);
-    for (QAction *a : acoes)
-        if (!a->menu())
-            return a;
-    return nullptr;
-}
 
-QMenu *TFrmPrincipal::menu(const QString &caminho) const
-{
-    return m_menus.value(caminho);
-}
 
-QToolButton *TFrmPrincipal::botao(const QString &nome) const
-{
-    return findChild<QToolButton *>(nome);
-}
 
 void TFrmPrincipal::showEvent(QShowEvent *event)
 {
-    QMainWindow::showEvent(event);
+    TJanelaPrincipalBase::showEvent(event);
     if (m_mostrada)
         return;
     m_mostrada = true;
@@ -656,18 +506,13 @@ void TFrmPrincipal::showEvent(QShowEvent *event)
 
 void TFrmPrincipal::lerConfiguracao()
 {
-    IniFile ini(Config::confpPath());
-    textosPrincipal().PastasTEF.clear();
-    for (const QString &chave : Config::tefKeys())
-        textosPrincipal().PastasTEF << ini.value(QStringLiteral("TEF"), chave, Config::DefaultTefFolder);
-    textosPrincipal().QtdLinhaOrcamento =
-        ini.value(QStringLiteral("CONFIG"), QStringLiteral("QTD_LINHA_ORCAMENTO"), Config::DefaultQtdLinhaOrcamento);
+    textosPrincipal().leConfp();
 }
 
 void TFrmPrincipal::closeEvent(QCloseEvent *event)
 {
     m_encerrado = true;
-    QMainWindow::closeEvent(event);
+    TJanelaPrincipalBase::closeEvent(event);
 }
 
 void TFrmPrincipal::encerra()
@@ -684,24 +529,7 @@ void TFrmPrincipal::BtnSairClick()
 
 // ---------------------------------------------------------------- session
 
-void TFrmPrincipal::gravaSessao(const QString &codUsuario, const QString &nomeUsuario, const QString &codEmpresa)
-{
-    EditCodUSU->setText(codUsuario);
-    EditNomeUSU->setText(nomeUsuario);
-    EditCoEmpresa->setText(codEmpresa);
-    // setText does not signal when the text is unchanged: keep both in step.
-    sessao() = Sessao{codUsuario, nomeUsuario, codEmpresa};
-}
 
-void TFrmPrincipal::carregaLogoMarca()
-{
-    const QString arquivo = Config::programFile(QStringLiteral("LogoMarca.jpg"));
-    if (!QFileInfo::exists(arquivo))
-        return;
-    QPixmap logo;
-    if (logo.load(arquivo))
-        static_cast<TImagem *>(Image1)->carrega(logo);
-}
 
 bool TFrmPrincipal::Atualiza()
 {
@@ -737,14 +565,14 @@ void TFrmPrincipal::MontaMenuEspecieConta()
     const bool ativo = telaRegistrada(ContaGenerica);
     const std::pair<QString, int> grupos[] = {{MenuContasPagar, 1}, {MenuContasReceber, 2}};
     for (const auto &[caminho, tipo] : grupos) {
-        QMenu *sub = m_menus.value(caminho);
+        QMenu *sub = menu(caminho);
         sub->clear();
         m_dependentes.removeIf([](const auto &d) { return d.first.isNull(); });
     }
     if (!tabelaExiste(QStringLiteral("ESPECIE_CONTA")))
         return;
     for (const auto &[caminho, tipo] : grupos) {
-        QMenu *sub = m_menus.value(caminho);
+        QMenu *sub = menu(caminho);
         QSqlQuery q = Sql::consulta(DM->IBDatabase1(),
                                     QStringLiteral("SELECT EC_CODIGO, EC_DESCRICAO FROM ESPECIE_CONTA "
                                                    "WHERE EC_COD_TIPO_CONTA = ? ORDER BY EC_CODIGO"),
@@ -981,22 +809,7 @@ void TFrmPrincipal::RetornoBoletoBancario()
     }
 }
 
-std::function<bool(const QString &)> &TFrmPrincipal::iniciaPrograma()
-{
-    static std::function<bool(const QString &)> inicia = [](const QString &programa) {
-        return QProcess::startDetached(programa, {});
-    };
-    return inicia;
-}
 
-void TFrmPrincipal::Calculadora()
-{
-    const QString windows = Config::localPath(QStringLiteral("C:\\WINDOWS\\CALC.EXE"));
-    const QString programa =
-        QFileInfo::exists(windows) ? windows : Config::localPath(QStringLiteral("c:\\windows\\System32\\CALC.EXE"));
-    if (!iniciaPrograma()(programa))
-        Dialogs::warning(QStringLiteral("Não foi possível iniciar a calculadora:\n%1").arg(programa));
-}
 
 void TFrmPrincipal::TrocaUsuario()
 {

@@ -1,6 +1,6 @@
 #pragma once
 #include "core/TextosPrincipal.h"
-#include "ui/JanelaPrincipal.h"
+#include "ui/JanelaPrincipalBase.h"
 // TFrmPrincipal: the back office's main window. Menu, speed bar, status bars
 // and logo; the session in the hidden edits EditCodUSU, EditNomeUSU and
 // EditCoEmpresa; every screen of the back office is opened from here.
@@ -32,20 +32,7 @@ class QToolButton;
 enum class ChecagemCaixa;
 
 
-// A status bar with numbered panels.
-class TStatusBarPaineis : public QStatusBar {
-    Q_OBJECT
-public:
-    TStatusBarPaineis(const QString &name, const QList<int> &larguras, QWidget *parent = nullptr);
-    QLabel *painel(int indice) const;
-    QString texto(int indice) const;
-    void setTexto(int indice, const QString &texto);
-
-private:
-    QList<QLabel *> m_paineis;
-};
-
-class TFrmPrincipal : public QMainWindow, public JanelaPrincipal {
+class TFrmPrincipal : public TJanelaPrincipalBase {
     Q_OBJECT
 public:
     // How an item opens its screen.
@@ -69,21 +56,6 @@ public:
     // not registered).
     QWidget *tela(const QString &classe);
 
-    // Menu items by their caption path, "Cadastros > Cadastro de Clientes >
-    // Cadastro" (this path is also the action's objectName).
-    QAction *acao(const QString &caminho) const;
-    QMenu *menu(const QString &caminho) const;
-    QToolButton *botao(const QString &nome) const;
-
-    // Session: written by the login, mirrored into sessao().
-    QLineEdit *EditCodUSU = nullptr;
-    QLineEdit *EditNomeUSU = nullptr;
-    QLineEdit *EditCoEmpresa = nullptr;
-    void gravaSessao(const QString &codUsuario, const QString &nomeUsuario, const QString &codEmpresa);
-
-    TStatusBarPaineis *StatusBar1 = nullptr;
-    TStatusBarPaineis *StatusBar2 = nullptr;
-    QLabel *Image1 = nullptr;
     QProgressBar *ProgressBar1 = nullptr;
     QLabel *LBMensagemlimpezaCadastro = nullptr;
     QPlainTextEdit *Memo1 = nullptr;
@@ -93,14 +65,6 @@ public:
 
     // The sale document found by "Consultar Vendas por Controle".
     QVariant IBTOrcamentoCODORCAMENTO;
-
-    // The login's end (JanelaPrincipal): session, status bar, logo, enabled.
-    QString tituloJanela() const override { return windowTitle(); }
-    void entrou(const QString &codUsuario, const QString &nomeUsuario, const QString &codEmpresa,
-                const QString &textoEmpresa) override;
-
-    // Loads "LogoMarca.jpg" of the program's folder into Image1, when present.
-    void carregaLogoMarca();
 
     // One item per ESPECIE_CONTA row under "Financeiro > Contas a Pagar" and
     // "Contas a Receber". Throws DbError when the kinds cannot be read.
@@ -125,10 +89,6 @@ public:
 
     // Utilitários > Troca de Usuário (F11).
     void TrocaUsuario();
-    // Utilitários > Calculadora (Ctrl+F11).
-    void Calculadora();
-    // Starts an external program; tests replace it.
-    static std::function<bool(const QString &programa)> &iniciaPrograma();
 
     // "Sair" of the speed bar: asks, then ends the program.
     void BtnSairClick();
@@ -149,12 +109,11 @@ private:
     void criaControles();
     void criaMenus();
     void criaSpeedBar();
-    QMenu *garanteMenu(const QStringList &caminho);
     QAction *adicionaItem(const QStringList &caminho, const QKeySequence &atalho, std::function<void()> acao,
                           const QString &telaNecessaria = QString());
     void abre(const Passos &passos);
     bool abreTela(const QString &classe, Modo modo, const std::function<void(QWidget *)> &prepara = {});
-    void atualizaDisponibilidade();
+    void atualizaDisponibilidade() override;
     void RestaurarBackup();
     void Backup();
     // Utilitários > Retira Acento dos Cadastros para NFE; all rows in one transaction.
@@ -163,12 +122,10 @@ private:
     void lerConfiguracao();
 
     QHash<QString, QPointer<QWidget>> m_telas;
-    QHash<QString, QMenu *> m_menus;
     QList<QPair<QPointer<QObject>, QString>> m_dependentes; // action or button, class it opens
     QShortcut *m_consultaVendas = nullptr;
     bool m_mostrada = false;
     bool m_encerrado = false;
-    int m_avisoRegistro = 0;
 };
 
 // The single main window of the back office (null before it is created).

@@ -1,10 +1,10 @@
 // VENDRAL2, the back office.
-#include "core/AtualizacaoEsquema.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/DatabaseCreator.h"
 #include "core/Dialogs.h"
 #include "core/EncerramentoPorSinal.h"
+#include "ui/InicioPrograma.h"
 #include "ui/ProvedoresPadrao.h"
 #include "admin/screens/TFrmLogin.h"
 #include "vendral2/TFrmPrincipal.h"
@@ -150,21 +150,9 @@ int main(int argc, char *argv[])
     // shown; the login, modally; then the message loop until the main
     // window closes.
     auto principal = std::make_unique<TFrmPrincipal>();
-    DM = new TDM(&app);
-    if (!DM->conectaParametro(&error)) {
-        Dialogs::error(error);
-        return 1;
-    }
     // The parameters database of an earlier version gets this one's schema.
-    {
-        const AtualizacaoEsquema::Resultado r = AtualizacaoEsquema::executa(DM->IBDatabaseParametro(), QStringLiteral("param"));
-        if (!r.ok()) {
-            Dialogs::error(AtualizacaoEsquema::mensagem(r));
-            return 1;
-        }
-        if (!r.feitos.isEmpty())
-            Dialogs::show(AtualizacaoEsquema::mensagem(r));
-    }
+    if (!Ui::abreDataModuleComParametros(&app))
+        return 1;
     // After the client library's first use, which installs handlers of its
     // own that would drop every connection and leave the program running:
     // SIGTERM, SIGINT and SIGHUP end the program as "Sair" does, without

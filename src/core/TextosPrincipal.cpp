@@ -1,6 +1,7 @@
 #include "core/TextosPrincipal.h"
 
 #include "core/Config.h"
+#include "core/IniFile.h"
 
 TextosPrincipal &textosPrincipal()
 {
@@ -10,4 +11,14 @@ TextosPrincipal &textosPrincipal()
         return t;
     }();
     return textos;
+}
+
+void TextosPrincipal::leConfp()
+{
+    IniFile ini(Config::confpPath());
+    PastasTEF.clear();
+    for (const QString &chave : Config::tefKeys())
+        PastasTEF << ini.value(QStringLiteral("TEF"), chave, Config::DefaultTefFolder);
+    QtdLinhaOrcamento =
+        ini.value(QStringLiteral("CONFIG"), QStringLiteral("QTD_LINHA_ORCAMENTO"), Config::DefaultQtdLinhaOrcamento);
 }

@@ -15,6 +15,10 @@ struct TextosPrincipal {
     QString SituacaoConta;          // "Nao Paga"
     QString VinculacaoConta;        // EC_VINCULACAO
     QString ChaveAcessoNFe;
+
+    // Reads the TEF folders and the note length from "Confp.ini" (each
+    // missing key takes its default), as both main windows do when shown.
+    void leConfp();
 };
 
 // The program's one set of these texts.

@@ -1,6 +1,7 @@
 #include "core/DataModule.h"
 #include "admin/screens/TFrmAlteraDataHora.h"
 #include "core/RelogioMaquina.h"
+#include "support/RelogioDeTeste.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
 
@@ -8,20 +9,6 @@
 #include <QTimeEdit>
 
 namespace {
-// Stands for the operating system's clock: records what it was asked and
-// refuses when told to.
-class RelogioDeTeste : public RelogioMaquina {
-public:
-    bool ajusta(const QDateTime &momento, QString *erro) override
-    {
-        pedidos.push_back(momento);
-        if (!recusa.isEmpty() && erro)
-            *erro = recusa;
-        return recusa.isEmpty();
-    }
-    std::vector<QDateTime> pedidos;
-    QString recusa;
-};
 
 class AlteraDataHora : public DbTest {
 protected:

@@ -16,6 +16,7 @@
 #include "core/IniFile.h"
 #include "support/Programa.h"
 #include "core/Sql.h"
+#include "support/Conexoes.h"
 #include "support/InsereLinha.h"
 
 #include <QAction>
@@ -53,34 +54,6 @@ QString valida(const QString &banco, bool noServidor)
     if (gfix.exitStatus() != QProcess::NormalExit || gfix.exitCode() != 0 || !saida.isEmpty())
         return QStringLiteral("gfix %1: %2").arg(gfix.exitCode()).arg(saida);
     return {};
-}
-
-// Attachments to `banco` of process `pid` (any process when `pid` is 0: an
-// embedded engine gives no process), seen from a connection of its own, which
-// is left out.
-int conexoesDe(const QString &banco, qint64 pid)
-{
-    const QString nome = QStringLiteral("observador");
-    int n = -1;
-    {
-        QString erro;
-        QSqlDatabase db = TDM::openConnection(nome, banco, &erro);
-        if (db.isOpen()) {
-            try {
-                n = Sql::valor(db,
-                               QStringLiteral("SELECT COUNT(*) FROM MON$ATTACHMENTS "
-                                              "WHERE (MON$REMOTE_PID = ? OR ? = 0) "
-                                              "AND MON$ATTACHMENT_ID <> CURRENT_CONNECTION "
-                                              "AND COALESCE(MON$SYSTEM_FLAG, 0) = 0"),
-                               {pid, pid})
-                        .toInt();
-            } catch (const DbError &) {
-            }
-            db.close();
-        }
-    }
-    QSqlDatabase::removeDatabase(nome);
-    return n;
 }
 
 } // namespace

@@ -227,6 +227,7 @@ void TFrmLogin::showEvent(QShowEvent *event)
         return;
     }
     Label6->setText(enderecoLocal());
+    aposConectar();
 }
 
 void TFrmLogin::ConectaBanco()
@@ -300,6 +301,10 @@ bool TFrmLogin::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         if (watched == EditSenha) {
+            if (enterNaSenhaConfirma()) {
+                BtnOk->click();
+                return true;
+            }
             DBLookupComboBox1->setFocus();
             return true;
         }
@@ -398,6 +403,7 @@ void TFrmLogin::BtnOkClick()
     }
     if (emClaro)
         guardaHashDaSenha(codUsuario, senhaGuardada, EditSenha->text());
+    antesDeEntrar();
 
     const QVariantMap parametros = DM->parametros();
     if (m_principal) {
@@ -474,6 +480,7 @@ void TFrmLogin::done(int resultado)
         if ((mudou || m_erroConfp.isEmpty()) && !Config::setDatabaseName(Edit1->text(), &erro))
             Dialogs::warning(QStringLiteral("Não foi possível gravar o caminho do banco em Confp.ini:\n%1").arg(erro),
                              QString(), this);
+        aoFechar();
     }
     QDialog::done(resultado);
 }

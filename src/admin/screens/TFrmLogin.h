@@ -57,6 +57,17 @@ public:
     void done(int resultado) override;
 
 protected:
+    // What a program adds to the shared login (the point of sale prepares
+    // its fiscal printer and checks it at every login):
+    // after the database is connected and the form filled, when shown;
+    virtual void aposConectar() {}
+    // after the user and password are accepted, before the session opens;
+    virtual void antesDeEntrar() {}
+    // Enter in the password field submits instead of moving to the company;
+    virtual bool enterNaSenhaConfirma() const { return false; }
+    // when the form closes, whatever the way, after the path is written back.
+    virtual void aoFechar() {}
+
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

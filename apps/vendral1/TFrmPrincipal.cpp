@@ -1,0 +1,529 @@
+#include "vendral1/TFrmPrincipal.h"
+
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "core/Dialogs.h"
+#include "core/Permissoes.h"
+#include "core/Sessao.h"
+#include "core/Sql.h"
+#include "core/TextosPrincipal.h"
+#include "core/VerificaCaixa.h"
+#include "fiscal/logic/Dllg2Api.h"
+#include "fiscal/logic/ElginApi.h"
+#include "fiscal/logic/SwedaSerialApi.h"
+#include "pos/logic/EstadoPdv.h"
+#include "pos/logic/ImpressoraCaixa.h"
+#include "pos/logic/RetornoBematech.h"
+#include "pos/screens/PainelRetornoImpressora.h"
+#include "pos/screens/TFrmLoginPdv.h"
+#include "ui/AbreTelaComPermissao.h"
+#include "ui/RegistroTelas.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Pdv {
+
+namespace {
+
+// The till's screens by the class names the registry knows them by.
+const QString TelaVenda = QStringLiteral("TFormPDV");
+const QString TelaEstoque = QStringLiteral("TFrmEstoque");
+const QString TelaLancaCaixa = QStringLiteral("TFrmLancaCaixa");
+const QString TelaGerenciaCaixa = QStringLiteral("TFrmGerenciaCaixa");
+const QString TelaOrcamento = QStringLiteral("TFrmOrcamento");
+const QString TelaCliente = QStringLiteral("TFrmCadCliente");
+const QString TelaProdutos = QStringLiteral("TFrmProdutos");
+const QString TelaFechaNotas = QStringLiteral("TF_Baixa");
+const QString TelaMenuFiscal = QStringLiteral("TFrmVendralPed");
+const QString TelaCartao = QStringLiteral("TFrmCartao");
+const QString TelaArquivos = QStringLiteral("TFrmArquivosEletronicos");
+
+std::function<bool()> registrada(const QString &classe)
+{
+    return [classe] { return RegistroTelas::registrada(classe); };
+}
+
+std::function<bool()> instalado(std::function<void()> PassosFiscais::*passo)
+{
+    return [passo] { return bool(passosFiscais().*passo); };
+}
+
+int tipoImpressora()
+{
+    return DM ? DM->parametro(QStringLiteral("TIPOIMPRES")).toInt() : 0;
+}
+
+} // namespace
+
+TFrmPrincipal::TFrmPrincipal(QWidget *parent) : TJanelaPrincipalBase(parent)
+{
+    setObjectName(QStringLiteral("FrmPrincipal"));
+    setTag(this, CodigoTela);
+    setWindowTitle(Titulo);
+    criaControles();
+    criaToolBar();
+    criaMenus();
+    preparaJanela();
+}
+
+TFrmPrincipal::~TFrmPrincipal() = default;
+
+// ---------------------------------------------------------------- controls
+
+void TFrmPrincipal::criaControles()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("PainelCentral"));
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    BtnMsn_Configuracao = new QPushButton(TextoAguarde, central);
+    BtnMsn_Configuracao->setObjectName(QStringLiteral("BtnMsn_Configuracao"));
+    QFont negrito = BtnMsn_Configuracao->font();
+    negrito.setBold(true);
+    negrito.setPointSizeF(negrito.pointSizeF() * 1.4);
+    BtnMsn_Configuracao->setFont(negrito);
+    BtnMsn_Configuracao->setMinimumHeight(48);
+    BtnMsn_Configuracao->setFocusPolicy(Qt::NoFocus);
+    BtnMsn_Configuracao->hide();
+    layout->addWidget(BtnMsn_Configuracao);
+
+    criaImagemEStatus(central);
+    layout->addWidget(Image1, 1);
+
+    // The printer-status register of the status checks, kept hidden.
+    GroupBox1 = new PainelRetornoImpressora(central);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->hide();
+
+    ProgressBar1 = new QProgressBar(central);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setToolTip(QStringLiteral("Projeção dos dados em andamento."));
+    ProgressBar1->hide();
+    layout->addWidget(ProgressBar1);
+
+    Memo1 = new QPlainTextEdit(central);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->hide();
+
+    layout->addWidget(StatusBar1);
+    layout->addWidget(StatusBar2);
+    setCentralWidget(central);
+
+    // Hidden controls that other screens read or click.
+    auto oculto = [](QWidget *w, const char *nome) {
+        w->setObjectName(QString::fromLatin1(nome));
+        w->hide();
+        return w;
+    };
+    criaEditsSessao(central);
+
+    BtnConsulta = new QPushButton(central);
+    oculto(BtnConsulta, "BtnConsulta");
+    Btn_Verifica_GT_Serie = new QPushButton(central);
+    oculto(Btn_Verifica_GT_Serie, "Btn_Verifica_GT_Serie");
+    connect(Btn_Verifica_GT_Serie, &QPushButton::clicked, this, [] {
+        if (passosFiscais().verificaGtSerie)
+            passosFiscais().verificaGtSerie();
+    });
+    BTNSINTEGRA = new QPushButton(QStringLiteral("BEMATECH SINTEGRA 60 M e A"), central);
+    oculto(BTNSINTEGRA, "BTNSINTEGRA");
+    BTN_DARAUMA_SINTEGRA = new QPushButton(central);
+    oculto(BTN_DARAUMA_SINTEGRA, "BTN_DARAUMA_SINTEGRA");
+    SpeedButton1 = new QPushButton(QStringLiteral("INDEXA GLOBAL"), central);
+    oculto(SpeedButton1, "SpeedButton1");
+    connect(SpeedButton1, &QPushButton::clicked, this, [] { AtualizaArquivosEletronicos(); });
+}
+
+void TFrmPrincipal::criaToolBar()
+{
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    ToolBar1->setFloatable(false);
+    ToolBar1->setIconSize(QSize(32, 32));
+    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
+
+    struct Botao {
+        const char *nome;
+        int tag;
+        QString texto;
+        QString dica;
+        QStyle::StandardPixmap icone;
+        std::function<void()> comando;
+        std::function<bool()> disponivel;
+    };
+    const QList<Botao> botoes{
+        {"BtnGerenciaCaixa", 0, QStringLiteral("(LX) Leitura X"), QStringLiteral("Leitura X (Ctrl+Alt+X)"),
+         QStyle::SP_FileDialogDetailedView,
+         [] {
+             if (liberadoPeloFiscal())
+                 passosFiscais().leituraX();
+         },
+         instalado(&PassosFiscais::leituraX)},
+        {"BtnSair", 0, QStringLiteral("SAIR SISTEMA VENDRAL"), QStringLiteral("Sair do sistema"),
+         QStyle::SP_DialogCloseButton, [this] { BtnSairClick(); }, {}},
+        {"BtnRelAberatas", 0, QStringLiteral("PDV (Vendas)"), QStringLiteral("Vendas ECF/TEF (F2)"),
+         QStyle::SP_DialogApplyButton, [this] { BtnRelAberatasClick(); }, registrada(TelaVenda)},
+        {"BtnEstoque", 8, QStringLiteral("Controle Estoque"), QStringLiteral("Controle de Estoque"),
+         QStyle::SP_DirIcon, [this] { BtnEstoqueClick(8); }, registrada(TelaEstoque)},
+        {"SpeedButton3", 0, QStringLiteral("CAIXA"), QStringLiteral("Gerenciador do Caixa (Ctrl+G)"),
+         QStyle::SP_DialogSaveButton, [this] { GerenciadordoCaixa1Click(); },
+         [] { return RegistroTelas::registrada(TelaLancaCaixa) && RegistroTelas::registrada(TelaGerenciaCaixa); }},
+        {"SpeedButton6", 0, QStringLiteral("Troca de Usuário (F11)"), QStringLiteral("Troca de Usuário (F11)"),
+         QStyle::SP_BrowserReload, [this] { TrocaUsuario(); }, {}},
+        {"SpeedButton7", 0, QStringLiteral("Notas Fiscais"), QStringLiteral("Notas Fiscais"),
+         QStyle::SP_FileIcon, [this] { SpeedButton7Click(); }, registrada(TelaOrcamento)},
+        {"SpeedButton8", 0, QStringLiteral("MENU FISCAL"), QStringLiteral("Menu Fiscal"),
+         QStyle::SP_FileDialogContentsView, [this] { abreMenuFiscal(true); }, registrada(TelaMenuFiscal)},
+    };
+    for (const Botao &b : botoes) {
+        auto *botao = new QToolButton(ToolBar1);
+        botao->setObjectName(QString::fromLatin1(b.nome));
+        if (b.tag)
+            setTag(botao, b.tag);
+        botao->setText(b.texto);
+        botao->setToolTip(b.dica);
+        botao->setIcon(style()->standardIcon(b.icone));
+        botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        botao->setAutoRaise(true);
+        botao->setMinimumWidth(110);
+        connect(botao, &QToolButton::clicked, this, b.comando);
+        if (b.disponivel)
+            m_dependentes.append({botao, b.disponivel});
+        ToolBar1->addWidget(botao);
+    }
+}
+
+
+QAction *TFrmPrincipal::item(const QStringList &caminho, const QKeySequence &atalho, std::function<void()> acao,
+                             std::function<bool()> disponivel)
+{
+    QAction *a = itemDeMenu(caminho, atalho, std::move(acao));
+    if (disponivel)
+        m_dependentes.append({a, std::move(disponivel)});
+    return a;
+}
+
+void TFrmPrincipal::criaMenus()
+{
+    const QString cad = QStringLiteral("Cadastros");
+    item({cad, QStringLiteral("Cadastro de Clientes"), QStringLiteral("Cadastro")}, QKeySequence(Qt::CTRL | Qt::Key_A),
+         [this] { abreTela(TelaCliente, true); }, registrada(TelaCliente));
+    item({cad, QStringLiteral("Cadastro de Produtos"), QStringLiteral("Cadastro")}, QKeySequence(Qt::CTRL | Qt::Key_P),
+         [this] {
+             if (atualizaBanco())
+                 abreTela(TelaProdutos, false);
+         },
+         registrada(TelaProdutos));
+    item({cad, QStringLiteral("Controle de Estoque")}, QKeySequence(Qt::Key_F10), [this] { abreTela(TelaEstoque, false); },
+         registrada(TelaEstoque));
+    item({cad, QStringLiteral("Sair")}, QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Sair1Click(); });
+
+    const QString vendas = QStringLiteral("Vendas: (PAF/ECF/TEF)");
+    const QString pdv = QStringLiteral("PDV");
+    item({vendas, QStringLiteral("Fecha Notas")}, QKeySequence(Qt::Key_F3),
+         [this] {
+             if (VerificaCaixa(ChecagemCaixa::FechaNotas))
+                 abreTela(TelaFechaNotas, true);
+         },
+         registrada(TelaFechaNotas));
+    item({vendas, pdv, QStringLiteral("Vendas ECF/TEF...")}, QKeySequence(Qt::Key_F2),
+         [this] { botao(QStringLiteral("BtnRelAberatas"))->click(); }, registrada(TelaVenda));
+    item({vendas, pdv, QStringLiteral("Administrativo TEF")}, QKeySequence(Qt::Key_F7),
+         [this] {
+             if (!liberadoPeloFiscal())
+                 return;
+             if (QPointer<QWidget> tela = RegistroTelas::cria(TelaCartao, this)) {
+                 if (auto *d = qobject_cast<QDialog *>(tela.data()))
+                     d->exec();
+                 delete tela.data();
+             }
+         },
+         registrada(TelaCartao));
+    item({vendas, pdv, QStringLiteral("Leitura X")}, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X),
+         [] {
+             if (liberadoPeloFiscal())
+                 passosFiscais().leituraX();
+         },
+         instalado(&PassosFiscais::leituraX))
+        ->setVisible(false);
+    item({vendas, pdv, QStringLiteral("Memoria Fiscal")}, {}, [] { passosFiscais().memoriaFiscal(); },
+         instalado(&PassosFiscais::memoriaFiscal))
+        ->setVisible(false);
+    item({vendas, pdv, QStringLiteral("Relatório Sintegra")}, {},
+         [] { Dialogs::show(QStringLiteral("Comando não executado ! Utilize o Menu Fiscal")); });
+    item({vendas, pdv, QStringLiteral("Menu Fiscal")}, {}, [this] { abreMenuFiscal(false); }, registrada(TelaMenuFiscal));
+    m_configuraImpressora = item({vendas, pdv, QStringLiteral("Configura Impressora Fiscal")}, {},
+                                 [] { passosFiscais().configuraImpressora(); },
+                                 [this] { return m_contaAcesso && bool(passosFiscais().configuraImpressora); });
+    m_configuraImpressora->setVisible(false);
+
+    item({QStringLiteral("Caixa"), QStringLiteral("Gerenciador do Caixa")}, QKeySequence(Qt::CTRL | Qt::Key_G),
+         [this] { GerenciadordoCaixa1Click(); },
+         [] { return RegistroTelas::registrada(TelaLancaCaixa) && RegistroTelas::registrada(TelaGerenciaCaixa); });
+
+    const QString util = QStringLiteral("Utilitários");
+    item({util, QStringLiteral("Calculadora  ")}, QKeySequence(Qt::CTRL | Qt::Key_F11), [this] { Calculadora(); });
+    item({util, QStringLiteral("Troca de Usuário")}, QKeySequence(Qt::Key_F11), [this] { TrocaUsuario(); });
+    item({util, QStringLiteral("Arquivos Eletronicos")}, {},
+         [this] {
+             QPointer<QWidget> &tela = m_telas[TelaArquivos];
+             if (!tela)
+                 tela = RegistroTelas::cria(TelaArquivos, this);
+             if (auto *d = qobject_cast<QDialog *>(tela.data()))
+                 d->exec();
+         },
+         registrada(TelaArquivos));
+    item({util, QStringLiteral("Grava Série da Impressora Bematech")}, {}, [] { passosFiscais().gravaSerieBematech(); },
+         instalado(&PassosFiscais::gravaSerieBematech));
+
+    item({QStringLiteral("Menu Fiscal")}, {}, [this] { abreMenuFiscal(false); }, registrada(TelaMenuFiscal));
+    item({QStringLiteral("Sair")}, {}, [this] { botao(QStringLiteral("BtnSair"))->click(); });
+}
+
+void TFrmPrincipal::atualizaDisponibilidade()
+{
+    for (const auto &[objeto, disponivel] : std::as_const(m_dependentes)) {
+        if (!objeto)
+            continue;
+        const bool ativo = disponivel();
+        if (auto *a = qobject_cast<QAction *>(objeto))
+            a->setEnabled(ativo);
+        else if (auto *w = qobject_cast<QWidget *>(objeto))
+            w->setEnabled(ativo);
+    }
+    if (m_configuraImpressora)
+        m_configuraImpressora->setVisible(m_contaAcesso);
+}
+
+
+
+// ---------------------------------------------------------------- start and end
+
+void TFrmPrincipal::showEvent(QShowEvent *event)
+{
+    TJanelaPrincipalBase::showEvent(event);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    FormShow();
+}
+
+void TFrmPrincipal::FormShow()
+{
+    // The printer (and with it the Dataregis driver object), as the
+    // parameters name it.
+    const int tipo = tipoImpressora();
+    QString erro;
+    if (!impressoraCaixa().abre(tipo, pastaImpressoraFiscal(), &erro))
+        qWarning().noquote() << QStringLiteral("Impressora fiscal em %1: %2").arg(pastaImpressoraFiscal(), erro);
+    if (tipo == ImpressoraSweda) {
+        Ecf::SwedaSerialApi *sweda = impressoraCaixa().sweda();
+        sweda->ECFCloseSerial();
+        if (sweda->ECFOpenSerial(1, 9600, 10, 1, 1, "serial") != 0)
+            Dialogs::show(QStringLiteral("Erro na Abertura da Porta!"), QString(), this);
+    }
+    textosPrincipal().leConfp();
+    StatusBar2->setTexto(1, TextoCreditos);
+    atualizaDisponibilidade();
+}
+
+void TFrmPrincipal::entrou(const QString &codUsuario, const QString &nomeUsuario, const QString &codEmpresa,
+                           const QString &textoEmpresa)
+{
+    TJanelaPrincipalBase::entrou(codUsuario, nomeUsuario, codEmpresa, textoEmpresa);
+    StatusBar2->setTexto(1, TextoCreditos);
+    mostraConfiguraImpressora(codUsuario);
+}
+
+void TFrmPrincipal::mostraConfiguraImpressora(const QString &codUsuario)
+{
+    m_contaAcesso = false;
+    try {
+        QSqlQuery q = Sql::consulta(DM->IBDatabase1(), QStringLiteral("SELECT CONTACESSO FROM USUARIO WHERE CODUSUARIO = ?"),
+                                    {codUsuario.trimmed().toInt()});
+        m_contaAcesso = q.next() && q.value(0).toString() == QLatin1String("SIM");
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+    }
+    atualizaDisponibilidade();
+}
+
+void TFrmPrincipal::mostraAguarde(const QString &texto)
+{
+    BtnMsn_Configuracao->setText(texto.isEmpty() ? TextoAguarde : texto);
+    BtnMsn_Configuracao->setVisible(!texto.isEmpty());
+    BtnMsn_Configuracao->setEnabled(!texto.isEmpty());
+    BtnMsn_Configuracao->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TFrmPrincipal::BtnSairClick()
+{
+    if (!Dialogs::ask(QStringLiteral("Deseja sair do Sistema Vendral ?"), QStringLiteral("Finalizando Vendral !!! ")))
+        return;
+    mostraAguarde(QStringLiteral("AGUARDE: INTEGRAÇÃO COM RETAQUARDA !!!"));
+    AtualizaArquivosEletronicos();
+    mostraAguarde(QString());
+    // The program ends here: the window's close handler does not run.
+    m_encerrado = true;
+    m_semFechamento = true;
+    close();
+}
+
+void TFrmPrincipal::Sair1Click()
+{
+    close();
+}
+
+void TFrmPrincipal::encerra()
+{
+    m_encerrado = true;
+    close();
+}
+
+void TFrmPrincipal::closeEvent(QCloseEvent *event)
+{
+    m_encerrado = true;
+    if (!m_semFechamento) {
+        // The printer's port or channel is let go; its answer is not acted on.
+        const int tipo = tipoImpressora();
+        if (tipo == ImpressoraDataregis) {
+            if (Ecf::clDataregis *driver = impressoraCaixa().DriverDataregis())
+                driver->EncerraDriver();
+        } else if (tipo == ImpressoraElgin) {
+            if (Ecf::AcessoElgin *elgin = impressoraCaixa().acessoElgin())
+                elgin->ElginAnalisaRetorno(elgin->ElginFechaPortaSerial());
+        }
+    }
+    TJanelaPrincipalBase::closeEvent(event);
+}
+
+// ---------------------------------------------------------------- openers
+
+bool TFrmPrincipal::atualizaBanco()
+{
+    QString erro;
+    if (DM->Atualiza(&erro))
+        return true;
+    Dialogs::error(erro, QString(), this);
+    return false;
+}
+
+bool TFrmPrincipal::abreTela(const QString &classe, bool liberar)
+{
+    if (!RegistroTelas::registrada(classe))
+        return false;
+    QPointer<QWidget> &form = m_telas[classe];
+    if (!form)
+        form = RegistroTelas::cria(classe, this);
+    if (!form)
+        return false;
+    const bool aberta = AbreTelaComPermissao(form);
+    if (liberar)
+        delete form.data();
+    return aberta;
+}
+
+void TFrmPrincipal::BtnRelAberatasClick()
+{
+    if (!liberadoPeloFiscal())
+        return; // the gate has said why
+    if (!atualizaBanco())
+        return;
+    // Today's opening row and no closing row, for the session's company and
+    // this till (bound parameters).
+    if (!VerificaCaixa(ChecagemCaixa::Venda))
+        return;
+    estadoPdv().NumeroCaixa = DM->parametro(QStringLiteral("INDICE")).toString().trimmed().toInt();
+    if (!atualizaBanco())
+        return;
+    // A sale screen left by another screen is used once and then freed.
+    abreTela(TelaVenda, true);
+}
+
+void TFrmPrincipal::BtnEstoqueClick(int tag)
+{
+    if (!liberadoPeloFiscal())
+        return;
+    estadoPdv().TagBotaoEstoque = tag;
+    if (!VerificaPermissaoBotao(CodigoTela, tag))
+        return;
+    abreTela(TelaEstoque, false);
+}
+
+void TFrmPrincipal::GerenciadordoCaixa1Click()
+{
+    if (!liberadoPeloFiscal() || !atualizaBanco())
+        return;
+    // A new cash-entry form at every opening; its hidden button issues a
+    // pending Z reduction before the manager opens.
+    QPointer<QWidget> lanca = RegistroTelas::cria(TelaLancaCaixa, this);
+    EstadoEcf &ecf = estadoEcf();
+    ecf.StatusECF.clear();
+    ecf.MensagemErroECF.clear();
+    ecf.FimPapelECF.clear();
+    estadoPdv().BloqueioFiscal.clear();
+    mostraAguarde(QStringLiteral("AGUARDE. Verificando Pendências !!!"));
+    if (lanca) {
+        if (auto *pendente = lanca->findChild<QAbstractButton *>(QStringLiteral("BTN_REDUCAO_Z_PENDENTE")))
+            pendente->click();
+    }
+    mostraAguarde(QString());
+    if (!atualizaBanco())
+        return;
+    abreTela(TelaGerenciaCaixa, false);
+}
+
+void TFrmPrincipal::SpeedButton7Click()
+{
+    if (!liberadoPeloFiscal() || !atualizaBanco())
+        return;
+    abreTela(TelaOrcamento, false);
+    // The form lives for the run: its next opening shows these again (the
+    // options menu of the sale screen hides them for its own opening).
+    if (QWidget *form = m_telas.value(TelaOrcamento)) {
+        for (const char *nome : {"BtnNovo", "BtnEditar", "BtnGravar", "BtnImprimir"})
+            if (auto *b = form->findChild<QWidget *>(QString::fromLatin1(nome)))
+                b->setVisible(true);
+    }
+}
+
+void TFrmPrincipal::abreMenuFiscal(bool liberar)
+{
+    QPointer<QWidget> &form = m_telas[TelaMenuFiscal];
+    if (!form)
+        form = RegistroTelas::cria(TelaMenuFiscal, this);
+    if (auto *d = qobject_cast<QDialog *>(form.data()))
+        d->exec();
+    if (liberar)
+        delete form.data();
+}
+
+void TFrmPrincipal::TrocaUsuario()
+{
+    TFrmLoginPdv login(this, this);
+    login.exec();
+}
+
+
+
+} // namespace Pdv

@@ -1,0 +1,115 @@
+#pragma once
+// The till's main window: a frame of menus and toolbar buttons from which
+// the cashier opens the sale screen, the cash manager, the registers and the
+// fiscal menu. It keeps the session (hidden edits written by the login), the
+// status bars, the logo, a wait banner, the printer-status panel and the
+// hidden buttons that other screens click as procedures.
+//
+// Stored disabled: only a login enables it. Items whose screen (or fiscal
+// step) the till does not have yet are shown disabled; they enable once the
+// screen is registered (ui/RegistroTelas.h) or the step installed
+// (pos/logic/EstadoPdv.h).
+#include "ui/JanelaPrincipalBase.h"
+
+#include <QHash>
+#include <QList>
+#include <QPair>
+#include <QMainWindow>
+#include <QPointer>
+#include <functional>
+
+class QAction;
+class QGroupBox;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+
+namespace Pdv {
+
+class TFrmPrincipal : public TJanelaPrincipalBase {
+    Q_OBJECT
+public:
+    explicit TFrmPrincipal(QWidget *parent = nullptr);
+    ~TFrmPrincipal() override;
+
+    static inline const QString Titulo =
+        QStringLiteral("VENDRAL  -   Versão: ZEPH7 - PAF, ECF, TEF - PAF (Programa Aplicativo Fiscal)"
+                       "                    Resolução Video_: 1024 por 768");
+    static constexpr int CodigoTela = 2;
+    static inline const QString TextoAguarde = QStringLiteral("AGUARDE:  Configurando Impressora Fiscal  !!!");
+    static inline const QString TextoCreditos =
+        QStringLiteral("VENDRAL - Ponto de Venda PAF-ECF para o Comércio   ");
+
+    QPushButton *BtnMsn_Configuracao = nullptr;
+    QProgressBar *ProgressBar1 = nullptr;
+    QWidget *GroupBox1 = nullptr;
+    QPushButton *BtnConsulta = nullptr;
+    QPushButton *Btn_Verifica_GT_Serie = nullptr;
+    QPushButton *BTNSINTEGRA = nullptr;
+    QPushButton *BTN_DARAUMA_SINTEGRA = nullptr;
+    QPushButton *SpeedButton1 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
+    QToolBar *ToolBar1 = nullptr;
+
+    // JanelaPrincipal: what the login writes and calls (the till has no
+    // account-kind menus).
+    void MontaMenuEspecieConta() override {}
+    void entrou(const QString &codUsuario, const QString &nomeUsuario, const QString &codEmpresa,
+                const QString &textoEmpresa) override;
+    void encerra() override;
+    bool encerrado() const { return m_encerrado; }
+
+    // "PDV (Vendas)" and F2: the fiscal gate, then today's till of the
+    // session company must be open and not closed; the sale screen opens
+    // under the screen permission and is freed when it closes.
+    void BtnRelAberatasClick();
+    // "SAIR SISTEMA VENDRAL" and the top-level "Sair": asks, refreshes the
+    // electronic files and ends the program (without the close handler).
+    void BtnSairClick();
+    // Ctrl+Z: closes the window (the close handler releases the printer).
+    void Sair1Click();
+    // Utilitários > Troca de Usuário (F11): a new login form.
+    void TrocaUsuario();
+
+    // The wait banner with `texto`, repainted at once; an empty text hides it.
+    void mostraAguarde(const QString &texto);
+
+    // The program's own start-up work that FormShow does once.
+    bool mostrada() const { return m_mostrada; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void criaControles();
+    void criaMenus();
+    void criaToolBar();
+    QAction *item(const QStringList &caminho, const QKeySequence &atalho, std::function<void()> acao,
+                  std::function<bool()> disponivel = {});
+    void atualizaDisponibilidade() override;
+    void FormShow();
+    // Opens the registered screen `classe` through the screen permission;
+    // `liberar` frees it when it closes.
+    bool abreTela(const QString &classe, bool liberar);
+    bool atualizaBanco();
+    void BtnEstoqueClick(int tag);
+    void GerenciadordoCaixa1Click();
+    void SpeedButton7Click();
+    void abreMenuFiscal(bool liberar);
+    void mostraConfiguraImpressora(const QString &codUsuario);
+
+    QHash<QString, QPointer<QWidget>> m_telas;
+    QList<QPair<QPointer<QObject>, std::function<bool()>>> m_dependentes;
+    QAction *m_configuraImpressora = nullptr;
+    bool m_contaAcesso = false;
+    bool m_mostrada = false;
+    bool m_encerrado = false;
+    bool m_semFechamento = false;
+};
+
+} // namespace Pdv

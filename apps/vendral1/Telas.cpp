@@ -1,0 +1,21 @@
+#include "Telas.h"
+
+#include "admin/logic/PadroesAdmin.h"
+#include "finance/common/logic/PadroesFinanceiro.h"
+#include "registers/common/logic/PadroesCadastros.h"
+#include "sales/logic/PadroesVendas.h"
+
+// One line per screen of the till, by its class name:
+//     RegistroTelas::registra<TFormPDV>();
+// A menu item or toolbar button whose screen is not listed here is shown
+// disabled. The till's own builds of the shared screens (sale screen, cash
+// entry and manager, stock, products, client register, sale entry, pre-sale
+// closing, fiscal menu, electronic files) join this list as they are made.
+void registraTelasPdv()
+{
+    // The new-row defaults of every subsystem's tables.
+    declaraPadroesAdmin();
+    declaraPadroesCadastros();
+    declaraPadroesVendas();
+    declaraPadroesFinanceiro();
+}

@@ -1,0 +1,4 @@
+#pragma once
+// Registers every screen that the point of sale has, so that the main
+// window's menu items and toolbar buttons that open them become enabled.
+void registraTelasPdv();

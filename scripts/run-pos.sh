@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Builds and starts the point of sale on the back office's shop database
+# (var/C/VENDRAL2/VENDRAL.SQL, the default of scripts/run-backoffice.sh),
+# through the local Firebird server, so that both programs can run side by
+# side. The till's program folder is var/pdv (its own Confp.ini, vendral.ini
+# and parameters database VDR_PAR.VDR); its fiscal printer is the emulated
+# one in var/pdv/ECF (drive it with build/apps/ecfctl/ecfctl var/pdv/ECF ...).
+#
+#   bash scripts/run-pos.sh                 the till alone
+#   bash scripts/run-pos.sh --retaguarda    the back office too, side by side
+#
+# Both folders' "Confp.ini" are pointed at "localhost:<the database>"; the
+# server's administrator password is handed to the programs in the
+# environment (ISC_USER/ISC_PASSWORD), never written to a file.
+set -euo pipefail
+ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+RETAGUARDA=0
+if [ "${1:-}" = "--retaguarda" ]; then
+  RETAGUARDA=1
+  shift
+fi
+bash "$ROOT/scripts/build.sh"
+BUILD="${BUILD_DIR:-$ROOT/build}"
+VENDRAL1="$BUILD/apps/vendral1/VENDRAL1"
+VENDRAL2="$BUILD/apps/vendral2/VENDRAL2"
+
+PW="$(bash "$ROOT/scripts/start-firebird-server.sh")"
+if [ -z "$PW" ]; then
+  echo "O servidor Firebird local não está disponível (scripts/start-firebird-server.sh)." >&2
+  exit 1
+fi
+export ISC_USER=SYSDBA ISC_PASSWORD="$PW"
+
+RET="$ROOT/var"
+PDV="$ROOT/var/pdv"
+BANCO="$RET/C/VENDRAL2/VENDRAL.SQL"
+mkdir -p "$RET" "$PDV"
+if [ ! -f "$BANCO" ]; then
+  echo "Criando o banco de dados da loja em $BANCO"
+  mkdir -p "$(dirname "$BANCO")"
+  "$VENDRAL2" --pasta "$RET" --criar-banco "$BANCO"
+fi
+# The server runs as its own user: it needs to reach the file.
+chmod o+rw "$BANCO"
+d="$(dirname "$BANCO")"
+while [ "$d" != "/" ]; do
+  chmod o+x "$d" 2>/dev/null || true
+  d="$(dirname "$d")"
+done
+
+# CONFIG/NAME of a "Confp.ini" set to the server's path, other keys kept.
+aponta() {
+  local ini="$1/Confp.ini" nome="localhost:$BANCO"
+  if [ -f "$ini" ] && grep -q '^\[CONFIG\]' "$ini"; then
+    if awk '/^\[/{s=$0} s=="[CONFIG]" && /^NAME=/{f=1} END{exit !f}' "$ini"; then
+      awk -v n="$nome" '/^\[/{s=$0} s=="[CONFIG]" && /^NAME=/{print "NAME=" n; next} {print}' "$ini" >"$ini.novo"
+    else
+      awk -v n="$nome" '{print} /^\[CONFIG\]/{print "NAME=" n}' "$ini" >"$ini.novo"
+    fi
+    mv "$ini.novo" "$ini"
+  else
+    printf '[CONFIG]\r\nNAME=%s\r\n' "$nome" >>"$ini"
+  fi
+}
+aponta "$PDV"
+if [ "$RETAGUARDA" = 1 ]; then
+  aponta "$RET"
+  (cd "$RET" && "$VENDRAL2" --pasta "$RET") &
+fi
+cd "$PDV"
+exec "$VENDRAL1" --pasta "$PDV" "$@"

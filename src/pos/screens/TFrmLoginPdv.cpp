@@ -1,0 +1,81 @@
+#include "pos/screens/TFrmLoginPdv.h"
+
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "core/Dialogs.h"
+#include "fiscal/logic/Dllg2Api.h"
+#include "fiscal/logic/Portas.h"
+#include "pos/logic/ImpressoraCaixa.h"
+#include "pos/logic/ImpressoraNoLogin.h"
+#include "pos/logic/RetornoBematech.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+int tipoImpressora()
+{
+    return DM ? DM->parametro(QStringLiteral("TIPOIMPRES")).toInt() : 0;
+}
+} // namespace
+
+TFrmLoginPdv::TFrmLoginPdv(JanelaPrincipal *principal, QWidget *parent) : TFrmLogin(principal, parent)
+{
+    LblLocalMD5 = new QLabel(this);
+    LblLocalMD5->setObjectName(QStringLiteral("LblLocalMD5"));
+    LblLocalMD5->setWordWrap(true);
+    // Below the workstation's address, in the form's fields.
+    auto *raiz = qobject_cast<QVBoxLayout *>(layout());
+    auto *campos = raiz && raiz->count() > 0 ? qobject_cast<QFormLayout *>(raiz->itemAt(0)->layout()) : nullptr;
+    if (campos)
+        campos->addRow(QStringLiteral("Lista MD5"), LblLocalMD5);
+    else if (raiz)
+        raiz->insertWidget(1, LblLocalMD5);
+}
+
+void TFrmLoginPdv::aposConectar()
+{
+    // The till's own company comes first.
+    const QString loja = DM->parametro(QStringLiteral("NRLOJA")).toString().trimmed();
+    for (int i = 0; !loja.isEmpty() && i < DBLookupComboBox1->count(); ++i) {
+        if (DBLookupComboBox1->itemData(i).toString().trimmed() == loja) {
+            DBLookupComboBox1->setCurrentIndex(i);
+            break;
+        }
+    }
+    LblLocalMD5->setText(Config::programFile(QStringLiteral("arquivos/md5_relacao.txt")));
+    if (tipoImpressora() == Pdv::ImpressoraBematech) {
+        // A NAK ends the program. The form is still being shown: it closes
+        // (as "Cancelar" closes it, with the main window) once it runs.
+        bool fim = false;
+        auto anterior = Pdv::usaFimPrograma([&fim] { fim = true; });
+        Ecf::DelayRelogio espera;
+        Pdv::preparaBematechNoLogin(espera);
+        Pdv::usaFimPrograma(std::move(anterior));
+        if (fim)
+            QTimer::singleShot(0, this, [this] { BtnCancelarClick(); });
+    }
+}
+
+void TFrmLoginPdv::antesDeEntrar()
+{
+    if (tipoImpressora() != Pdv::ImpressoraBematech)
+        return;
+    Ecf::DelayRelogio espera;
+    Pdv::confereBematechNoLogin(DM->parametro(QStringLiteral("R1_NUMERO_FABRICACAO")).toString(), espera);
+}
+
+void TFrmLoginPdv::aoFechar()
+{
+    if (tipoImpressora() != Pdv::ImpressoraDataregis)
+        return;
+    Ecf::clDataregis *driver = Pdv::impressoraCaixa().DriverDataregis();
+    if (!driver)
+        return;
+    driver->EncerraDriver();
+    if (driver->IniciaDriver(QStringLiteral("COM1")) != 0)
+        Dialogs::show(QStringLiteral("Dataregis Erro na inicialização do canal"), QString(), this);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Start-up steps that both programs take in the same way.
+class QObject;
+
+namespace Ui {
+
+// Creates the data module (owned by `dono`) and connects it to the
+// workstation's parameters database, bringing a database of an earlier
+// version to this one's schema (what changed is said). Shows the error and
+// returns false when the program cannot go on.
+bool abreDataModuleComParametros(QObject *dono);
+
+} // namespace Ui

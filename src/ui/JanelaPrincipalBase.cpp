@@ -1,0 +1,157 @@
+#include "ui/JanelaPrincipalBase.h"
+
+#include "core/Config.h"
+#include "core/Dialogs.h"
+#include "core/Sessao.h"
+#include "ui/RegistroTelas.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProcess>
+#include <QToolButton>
+
+namespace {
+const QString Separador = QStringLiteral(" > ");
+}
+
+TJanelaPrincipalBase::TJanelaPrincipalBase(QWidget *parent) : QMainWindow(parent) {}
+
+TJanelaPrincipalBase::~TJanelaPrincipalBase()
+{
+    if (m_avisoRegistro >= 0)
+        RegistroTelas::esquece(m_avisoRegistro);
+    if (janelaPrincipal() == this)
+        setJanelaPrincipal(nullptr);
+}
+
+void TJanelaPrincipalBase::preparaJanela()
+{
+    setJanelaPrincipal(this);
+    m_avisoRegistro = RegistroTelas::aoMudar([this] { atualizaDisponibilidade(); });
+    atualizaDisponibilidade();
+    // Nothing can be used until a login succeeds.
+    setEnabled(false);
+    setWindowState(Qt::WindowMaximized);
+}
+
+QAction *TJanelaPrincipalBase::acao(const QString &caminho) const
+{
+    const auto acoes = findChildren<QAction *>(caminho);
+    for (QAction *a : acoes)
+        if (!a->menu())
+            return a;
+    return nullptr;
+}
+
+QMenu *TJanelaPrincipalBase::menu(const QString &caminho) const
+{
+    return m_menus.value(caminho);
+}
+
+QToolButton *TJanelaPrincipalBase::botao(const QString &nome) const
+{
+    return findChild<QToolButton *>(nome);
+}
+
+void TJanelaPrincipalBase::criaEditsSessao(QWidget *pai)
+{
+    auto edit = [pai](const char *nome) {
+        auto *e = new QLineEdit(pai);
+        e->setObjectName(QString::fromLatin1(nome));
+        e->hide();
+        return e;
+    };
+    EditNomeUSU = edit("EditNomeUSU");
+    EditCodUSU = edit("EditCodUSU");
+    EditCoEmpresa = edit("EditCoEmpresa");
+    // Whoever writes the hidden edits writes the session that every module reads.
+    connect(EditCodUSU, &QLineEdit::textChanged, this, [](const QString &t) { sessao().EditCodUSU = t; });
+    connect(EditNomeUSU, &QLineEdit::textChanged, this, [](const QString &t) { sessao().EditNomeUSU = t; });
+    connect(EditCoEmpresa, &QLineEdit::textChanged, this, [](const QString &t) { sessao().EditCoEmpresa = t; });
+    EditCodUSU->setText(sessao().EditCodUSU);
+    EditNomeUSU->setText(sessao().EditNomeUSU);
+    EditCoEmpresa->setText(sessao().EditCoEmpresa);
+}
+
+void TJanelaPrincipalBase::criaImagemEStatus(QWidget *pai)
+{
+    Image1 = new TImagemLogo(pai);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    StatusBar1 = new TStatusBarPaineis(QStringLiteral("StatusBar1"), {90, 200, 0}, pai);
+    StatusBar1->setTexto(0, QStringLiteral("USUÁRIO_:"));
+    StatusBar2 = new TStatusBarPaineis(QStringLiteral("StatusBar2"), {90, 0}, pai);
+    StatusBar2->setTexto(0, QStringLiteral("SISTEMA_:"));
+}
+
+void TJanelaPrincipalBase::gravaSessao(const QString &codUsuario, const QString &nomeUsuario, const QString &codEmpresa)
+{
+    EditCodUSU->setText(codUsuario);
+    EditNomeUSU->setText(nomeUsuario);
+    EditCoEmpresa->setText(codEmpresa);
+    // setText does not signal when the text is unchanged: keep both in step.
+    sessao() = Sessao{codUsuario, nomeUsuario, codEmpresa};
+}
+
+void TJanelaPrincipalBase::carregaLogoMarca()
+{
+    Image1->carregaLogoMarca();
+}
+
+void TJanelaPrincipalBase::entrou(const QString &codUsuario, const QString &nomeUsuario, const QString &codEmpresa,
+                                  const QString &textoEmpresa)
+{
+    setEnabled(true);
+    StatusBar1->setTexto(1, nomeUsuario);
+    StatusBar1->setTexto(2, textoEmpresa);
+    gravaSessao(codUsuario, nomeUsuario, codEmpresa);
+    carregaLogoMarca();
+}
+
+QMenu *TJanelaPrincipalBase::garanteMenu(const QStringList &caminho)
+{
+    const QString chave = caminho.join(Separador);
+    if (QMenu *m = m_menus.value(chave))
+        return m;
+    QMenu *menu = caminho.size() == 1 ? menuBar()->addMenu(caminho.first())
+                                      : garanteMenu(caminho.mid(0, caminho.size() - 1))->addMenu(caminho.last());
+    menu->setObjectName(chave);
+    menu->menuAction()->setObjectName(chave);
+    m_menus.insert(chave, menu);
+    return menu;
+}
+
+QAction *TJanelaPrincipalBase::itemDeMenu(const QStringList &caminho, const QKeySequence &atalho,
+                                          std::function<void()> acao)
+{
+    QAction *a = caminho.size() == 1 ? menuBar()->addAction(caminho.first())
+                                     : garanteMenu(caminho.mid(0, caminho.size() - 1))->addAction(caminho.last());
+    a->setObjectName(caminho.join(Separador));
+    if (!atalho.isEmpty()) {
+        a->setShortcut(atalho);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a); // the shortcut answers while the menu is closed
+    }
+    if (acao)
+        connect(a, &QAction::triggered, this, std::move(acao));
+    return a;
+}
+
+std::function<bool(const QString &)> &TJanelaPrincipalBase::iniciaPrograma()
+{
+    static std::function<bool(const QString &)> inicia = [](const QString &programa) {
+        return QProcess::startDetached(programa, {});
+    };
+    return inicia;
+}
+
+void TJanelaPrincipalBase::Calculadora()
+{
+    const QString windows = Config::localPath(QStringLiteral("C:\\WINDOWS\\CALC.EXE"));
+    const QString programa =
+        QFileInfo::exists(windows) ? windows : Config::localPath(QStringLiteral("c:\\windows\\System32\\CALC.EXE"));
+    if (!iniciaPrograma()(programa))
+        Dialogs::warning(QStringLiteral("Não foi possível iniciar a calculadora:\n%1").arg(programa));
+}

@@ -1,0 +1,76 @@
+#pragma once
+// What the back office's and the point of sale's main windows share: the
+// session in the hidden edits EditCodUSU, EditNomeUSU and EditCoEmpresa
+// (mirrored into sessao()), the two status bars, the logo, menus built by
+// their caption path, the end of a login and the calculator.
+#include "ui/JanelaPrincipal.h"
+#include "ui/PaineisPrincipal.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <functional>
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QToolButton;
+
+class TJanelaPrincipalBase : public QMainWindow, public JanelaPrincipal {
+    Q_OBJECT
+public:
+    explicit TJanelaPrincipalBase(QWidget *parent = nullptr);
+    ~TJanelaPrincipalBase() override;
+
+    // Menu items by their caption path, "Cadastros > Cadastro de Clientes >
+    // Cadastro" (this path is also the action's objectName), menus likewise,
+    // buttons by name.
+    QAction *acao(const QString &caminho) const;
+    QMenu *menu(const QString &caminho) const;
+    QToolButton *botao(const QString &nome) const;
+
+    // Session: written by the login, mirrored into sessao().
+    QLineEdit *EditCodUSU = nullptr;
+    QLineEdit *EditNomeUSU = nullptr;
+    QLineEdit *EditCoEmpresa = nullptr;
+    void gravaSessao(const QString &codUsuario, const QString &nomeUsuario, const QString &codEmpresa);
+
+    // StatusBar1: "USUÁRIO_:", the user, the company; StatusBar2:
+    // "SISTEMA_:", the program's line.
+    TStatusBarPaineis *StatusBar1 = nullptr;
+    TStatusBarPaineis *StatusBar2 = nullptr;
+    TImagemLogo *Image1 = nullptr;
+    // Loads "LogoMarca.jpg" of the program's folder into Image1, when present.
+    void carregaLogoMarca();
+
+    // The login's end: session, status bar, logo, the window enabled.
+    QString tituloJanela() const override { return windowTitle(); }
+    void entrou(const QString &codUsuario, const QString &nomeUsuario, const QString &codEmpresa,
+                const QString &textoEmpresa) override;
+
+    // Utilitários > Calculadora (Ctrl+F11).
+    void Calculadora();
+    // Starts an external program; tests replace it.
+    static std::function<bool(const QString &programa)> &iniciaPrograma();
+
+protected:
+    // The end of a derived window's construction: the program's main window
+    // from now on, its items following the screen registry
+    // (atualizaDisponibilidade), disabled until a login, maximised.
+    void preparaJanela();
+    // Enables the items whose screen is registered.
+    virtual void atualizaDisponibilidade() {}
+
+    // The hidden session edits, children of `pai`.
+    void criaEditsSessao(QWidget *pai);
+    // Image1 and the two status bars, children of `pai`, for the caller's layout.
+    void criaImagemEStatus(QWidget *pai);
+    // The menu of a caption path, made with its parents when missing.
+    QMenu *garanteMenu(const QStringList &caminho);
+    // An item at the end of a caption path (a top-level item for a path of
+    // one); its shortcut answers while the menu is closed.
+    QAction *itemDeMenu(const QStringList &caminho, const QKeySequence &atalho, std::function<void()> acao);
+
+private:
+    QHash<QString, QMenu *> m_menus;
+    int m_avisoRegistro = -1;
+};

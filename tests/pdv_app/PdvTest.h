@@ -1,0 +1,178 @@
+#pragma once
+// Fixture for the till's start-up, main window and login: the window as
+// start-up builds it (disabled, not yet shown), the emulated printer in the
+// program folder ("ECF"), users with hashed passwords, a computer clock that
+// records what it is asked, the log kept, and stand-in screens for the
+// registry.
+#include "core/DataModule.h"
+#include "core/PasswordHash.h"
+#include "core/Permissoes.h"
+#include "core/RelogioMaquina.h"
+#include "core/Sessao.h"
+#include "fiscal/logic/EmuladorEcf.h"
+#include "pos/logic/EstadoPdv.h"
+#include "pos/logic/ImpressoraCaixa.h"
+#include "pos/logic/RetornoBematech.h"
+#include "pos/screens/TFrmLoginPdv.h"
+#include "support/RelogioDeTeste.h"
+#include "support/TestDb.h"
+#include "support/Ui.h"
+#include "ui/RegistroTelas.h"
+#include "vendral1/TFrmPrincipal.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QTimer>
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+
+// A screen that counts its openings and closes itself; its screen code is
+// one the administrator is granted (the sale document's).
+class TelaDeTeste : public QDialog {
+public:
+    TelaDeTeste(QWidget *parent, const QString &classe) : QDialog(parent)
+    {
+        setObjectName(classe);
+        setTag(this, 20);
+    }
+    static int &abertas()
+    {
+        static int n = 0;
+        return n;
+    }
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        ++abertas();
+        QTimer::singleShot(0, this, &QDialog::accept);
+    }
+};
+
+class PdvTest : public DbTest {
+protected:
+    void SetUp() override
+    {
+        DbTest::SetUp();
+        TFrmLogin::zeraTentativas();
+        TelaDeTeste::abertas() = 0;
+        Pdv::estadoEcf() = Pdv::EstadoEcf();
+        Pdv::estadoPdv() = Pdv::EstadoPdv();
+        relogio = std::make_shared<RelogioDeTeste>();
+        setRelogioMaquina(relogio);
+        log().clear();
+        m_manipuladorAnterior = qInstallMessageHandler(&PdvTest::guardaLog);
+    }
+    void TearDown() override
+    {
+        qInstallMessageHandler(m_manipuladorAnterior);
+        for (const QString &c : std::as_const(registradas))
+            RegistroTelas::remove(c);
+        Pdv::passosFiscais() = Pdv::PassosFiscais();
+        principal.reset();
+        Pdv::impressoraCaixa().fecha();
+        setRelogioMaquina(nullptr);
+        DbTest::TearDown();
+    }
+
+    static QStringList &log()
+    {
+        static QStringList l;
+        return l;
+    }
+    static void guardaLog(QtMsgType, const QMessageLogContext &, const QString &texto) { log() << texto; }
+
+    // PARAMETROS columns, committed.
+    void parametros(const QVariantMap &valores)
+    {
+        QString erro;
+        ASSERT_TRUE(DM->gravaParametros(valores, &erro)) << erro.toStdString();
+    }
+    QString pastaEcf() const { return folder() + QStringLiteral("/ECF"); }
+    // A printer of `tipo` in the till's folder, with `muda` applied to its faults.
+    void impressora(int tipo, const std::function<void(Ecf::Falhas &)> &muda = {})
+    {
+        parametros({{QStringLiteral("TIPOIMPRES"), tipo}});
+        if (!muda)
+            return;
+        Ecf::EmuladorEcf ecf(pastaEcf());
+        Ecf::Falhas f;
+        muda(f);
+        ASSERT_TRUE(ecf.gravaFalhas(f));
+    }
+
+    // The main window as start-up makes it, then shown (its first showing
+    // takes the printer and reads "Confp.ini").
+    void criaJanela()
+    {
+        principal = std::make_unique<Pdv::TFrmPrincipal>();
+        principal->setWindowState(Qt::WindowNoState);
+        principal->resize(1024, 768);
+    }
+    void mostraJanela()
+    {
+        if (!principal)
+            criaJanela();
+        principal->show();
+        QApplication::setActiveWindow(principal.get());
+        QApplication::processEvents();
+    }
+
+    void criaUsuario(int codigo, const QString &nome, const QString &senha, const QString &contacesso = "NAO")
+    {
+        exec(QStringLiteral("INSERT INTO USUARIO (CODUSUARIO, NOME, SENHA, TIPO, CONTACESSO) VALUES (?, ?, ?, '', ?)"),
+             {codigo, nome, PasswordHash::make(senha), contacesso});
+    }
+
+    // A login form as start-up shows it (not blocking the test).
+    TFrmLoginPdv *abreLogin()
+    {
+        auto *login = new TFrmLoginPdv(principal.get(), principal.get());
+        login->setAttribute(Qt::WA_DeleteOnClose);
+        login->show();
+        QApplication::setActiveWindow(login);
+        QApplication::processEvents();
+        return login;
+    }
+    // Types the user and the password and presses Enter in the password.
+    static void tenta(QWidget *login, const QString &nome, const QString &senha)
+    {
+        Ui::type(login, QStringLiteral("EditNome"), nome);
+        Ui::type(login, QStringLiteral("EditSenha"), senha);
+        Ui::key(Ui::find<QWidget>(login, QStringLiteral("EditSenha")), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // Shows the window and logs in as the administrator; fails the test
+    // when the login is refused.
+    void entra(const QString &nome = TestDb::AdminName, const QString &senha = TestDb::AdminPassword)
+    {
+        mostraJanela();
+        QPointer<TFrmLoginPdv> login = abreLogin();
+        tenta(login, nome, senha);
+        ASSERT_TRUE(login.isNull() || !login->isVisible())
+            << "login refused: " << (login ? login->pnlMensagem->text().toStdString() : std::string());
+        QApplication::setActiveWindow(principal.get());
+    }
+
+    void registraTela(const QString &classe)
+    {
+        RegistroTelas::registra(classe, [classe](QWidget *parent) -> QWidget * { return new TelaDeTeste(parent, classe); });
+        registradas << classe;
+    }
+
+    std::unique_ptr<Pdv::TFrmPrincipal> principal;
+    std::shared_ptr<RelogioDeTeste> relogio;
+    QStringList registradas;
+
+private:
+    QtMessageHandler m_manipuladorAnterior = nullptr;
+};
