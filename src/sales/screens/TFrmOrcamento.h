@@ -19,6 +19,10 @@
 
 #include <optional>
 
+namespace Venda {
+struct ResultadoLinha;
+}
+
 class QAction;
 class QBoxLayout;
 class QComboBox;
@@ -199,6 +203,7 @@ private:
     bool cfopLinhaSaiu();
     void perguntaOutroItem();
     void recarregaVenda();
+    void mostraResultado(const Venda::ResultadoLinha &r, int excluida);
     void lancaSeries(const Venda::Linha &linha, int codId, int unidades, bool liberada);
     Venda::Linha m_linha;                 // the line being entered
     std::optional<Venda::Produto> m_produto; // its product, once found

@@ -648,6 +648,31 @@ void TFrmOrcamento::recarregaVenda()
     mostraContagem();
 }
 
+// What posting (`excluida` -1) or deleting the line at row `excluida` wrote:
+// the one row added to or taken from the grid and the header's totals, or,
+// when the whole document was written, the document read back.
+void TFrmOrcamento::mostraResultado(const ResultadoLinha &r, int excluida)
+{
+    if (r.documento) {
+        recarregaVenda();
+        return;
+    }
+    const QVariantMap cab = colunasCabecalho(r.cabecalho);
+    QVariantMap colunas;
+    for (const char *c : {"VALORINICIAL", "DESCONTO", "VALORTOTAL", "QTDE_ITENS", "CODEMPRESA"}) {
+        const QString coluna = QString::fromLatin1(c);
+        colunas.insert(coluna, cab.value(coluna));
+    }
+    if (excluida >= 0) {
+        linhaGravadaExcluida(excluida, colunas);
+    } else {
+        QVariantMap valores = colunasLinha(r.linha);
+        valores.insert(QStringLiteral("COD_ITE_OR"), r.cabecalho.codigo);
+        linhaGravadaIncluida(valores, colunas);
+    }
+    mostraContagem();
+}
+
 // "&Lançar Itens" and "OK": the line being entered is posted with its stock
 // move; then "Deseja lançar outro item?".
 void TFrmOrcamento::BtnLancaItemClick()
@@ -692,19 +717,18 @@ void TFrmOrcamento::BtnLancaItemClick()
             linha.quantidade = 1;
             linha.valorTotal = totalLinha(1, linha.precoUnitario);
         }
-        LinhaLancada r;
+        ResultadoLinha r;
         try {
             const Ambiente a = ambienteDaSessao();
-            emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-                r = LancaLinha(tx, venda(), linha, m_precoLiberado, a);
-            });
+            const DocumentoVenda v = venda();
+            emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { r = LancaLinha(tx, v, linha, m_precoLiberado, a); });
         } catch (const DbError &e) {
             Dialogs::error(ErroLancamento + QLatin1Char('\n') + e.text(), QString(), this);
             return;
         }
         const bool liberada = m_precoLiberado;
         cancelaLinha();
-        recarregaVenda();
+        mostraResultado(r, -1);
         if (unidades >= 1)
             lancaSeries(linha, r.codId, unidades, liberada);
     }
@@ -779,13 +803,15 @@ void TFrmOrcamento::BtnDevolveItemClick()
                       this))
         return;
     const int codId = documento().valor(linha, QStringLiteral("COD_ID")).toInt();
+    ResultadoLinha r;
     try {
         const Ambiente a = ambienteDaSessao();
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { ExcluiLinha(tx, venda(), codId, a); });
+        const DocumentoVenda v = venda();
+        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { r = ExcluiLinha(tx, v, codId, a); });
     } catch (const DbError &e) {
         Dialogs::warning(e.text(), QString(), this);
         return;
     }
     cancelaLinha();
-    recarregaVenda();
+    mostraResultado(r, linha);
 }
