@@ -385,23 +385,24 @@ bool TFrmOrcamento::preencheLinha(double quantidade)
 {
     if (!m_produto)
         return false;
-    const Venda::DocumentoVenda v = venda();
+    // The header is all the fill needs (not the lines).
+    const Venda::Cabecalho cab = cabecalhoDe(documento().cabecalho());
     QString recusa;
     std::optional<Transacao> t;
     try {
         QSqlDatabase db = DM->IBDatabase1();
-        t = Venda::leTransacao(db, v.cabecalho.transacao);
+        t = Venda::leTransacao(db, cab.transacao);
         if (!t)
             throw DbError(Mensagem::SemEfeito);
         const Ambiente a = ambienteDaSessao();
         emTransacao(db, [&](Transaction &tx) {
-            recusa = confereEstoqueDoProduto(tx, m_produto->codigo, v.cabecalho, t->codigo, a.parametros.confereEstoque,
+            recusa = confereEstoqueDoProduto(tx, m_produto->codigo, cab, t->codigo, a.parametros.confereEstoque,
                                              a.empresa, quantidade, a.hoje);
         });
         if (recusa.isEmpty()) {
             const QString cor = DBComboBoxCor->currentText();
             m_linha = linhaDoProduto(*m_produto, quantidade,
-                                     dadosLinha(db, v.cabecalho, *t, FatorPlano, a.parametros.ufEmpresa, *m_produto));
+                                     dadosLinha(db, cab, *t, FatorPlano, a.parametros.ufEmpresa, *m_produto));
             m_linha.cor = cor;
         }
     } catch (const DbError &e) {
@@ -452,7 +453,7 @@ bool TFrmOrcamento::quantidadeSaiu()
     DBEdit22->setText(m_linha.valorTotal.texto());
     std::optional<QString> recusa;
     try {
-        const std::optional<Transacao> t = Venda::leTransacao(DM->IBDatabase1(), venda().cabecalho.transacao);
+        const std::optional<Transacao> t = Venda::leTransacao(DM->IBDatabase1(), cabecalhoDe(documento().cabecalho()).transacao);
         Transaction tx(DM->IBDatabase1());
         if (t)
             recusa = recusaQuantidade(tx, *t, parametro("ESTOQUEN") == QLatin1String("NAO"), m_linha.produto,
