@@ -226,10 +226,10 @@ std::optional<Cabecalho> cabecalhoGuardado(Transaction &tx, const DocumentoVenda
                                {c.codigo});
     if (!q.next())
         return std::nullopt;
-    const std::optional<int> preVenda =
-        q.value(4).isNull() ? std::nullopt : std::optional<int>(q.value(4).toInt());
+    const bool mesmaPreVenda =
+        q.value(4).isNull() ? !c.pafDocPv.has_value() : c.pafDocPv.has_value() && *c.pafDocPv == q.value(4).toInt();
     if (q.value(0).toInt() != c.transacao || q.value(1).toInt() != c.plano || q.value(2).toInt() != c.empresa
-        || q.value(3).toString() != c.numDoc || preVenda != c.pafDocPv)
+        || q.value(3).toString() != c.numDoc || !mesmaPreVenda)
         return std::nullopt;
     return c;
 }
