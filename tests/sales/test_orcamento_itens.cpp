@@ -527,44 +527,34 @@ TEST_F(OrcamentoItens, TheDiscountRule)
 TEST_F(OrcamentoItens, TwoWorkstationsNeverTakeTheStockBelowZero)
 {
     parametro("ESTOQUEN", "NAO");
-    exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 3 WHERE EST_CODIGO_PRO = 1");
-    Venda::DocumentoVenda base[2] = {novo(TrVenda, PlVista), novo(TrVenda, PlVista)};
-    const Venda::Linha l = linha(base[0], Parafuso, 2);
-    bool lancou[2] = {false, false};
-    const auto erros = duasEstacoes(ambiente(), [&](int i, QSqlDatabase d, const Venda::Ambiente &a) {
-        emTransacao(d, [&](Transaction &tx) { Venda::LancaLinha(tx, base[i], l, true, a); });
-        lancou[i] = true;
-    });
-    EXPECT_EQ(int(lancou[0]) + int(lancou[1]), 1) << erros[0].toStdString() << erros[1].toStdString();
-    EXPECT_TRUE((lancou[0] ? erros[1] : erros[0]).startsWith(QStringLiteral("Quantidade Insuficiente")))
-        << erros[0].toStdString() << erros[1].toStdString();
-    EXPECT_DOUBLE_EQ(estoque(Parafuso), 1);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS").toInt(), 1);
-
-    // The same on two stored documents, where only the line is written.
-    exec("DELETE FROM ITENS");
-    exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 3 WHERE EST_CODIGO_PRO = 1");
-    exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 10 WHERE EST_CODIGO_PRO = 2");
-    Venda::DocumentoVenda guardados[2];
-    for (int i = 0; i < 2; ++i) {
-        Venda::DocumentoVenda v = novo(TrVenda, PlVista, ClientePR, QString::number(901 + i));
-        v.linhas << linha(v, Furadeira, 1);
-        guardados[i] = posta(v);
-    }
-    lancou[0] = lancou[1] = false;
-    const auto errosGuardados = duasEstacoes(ambiente(), [&](int i, QSqlDatabase d, const Venda::Ambiente &a) {
-        emTransacao(d, [&](Transaction &tx) {
-            const Venda::ResultadoLinha r = Venda::LancaLinha(tx, guardados[i], l, true, a);
-            if (r.documento)
-                throw DbError(QStringLiteral("the whole document was written"));
+    // Two new documents (stored whole with their first line), then two
+    // stored documents, where only the line and the header are written.
+    for (const bool guardados : {false, true}) {
+        SCOPED_TRACE(guardados ? "stored documents" : "new documents");
+        exec("DELETE FROM ITENS");
+        exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 3 WHERE EST_CODIGO_PRO = 1");
+        Venda::DocumentoVenda base[2] = {novo(TrVenda, PlVista), novo(TrVenda, PlVista)};
+        if (guardados)
+            for (Venda::DocumentoVenda &v : base) {
+                v.linhas << linha(v, Furadeira, 1);
+                v = posta(v);
+            }
+        const Venda::Linha l = linha(base[0], Parafuso, 2);
+        bool lancou[2] = {false, false};
+        const auto erros = duasEstacoes(ambiente(), [&](int i, QSqlDatabase d, const Venda::Ambiente &a) {
+            emTransacao(d, [&](Transaction &tx) {
+                const Venda::ResultadoLinha r = Venda::LancaLinha(tx, base[i], l, true, a);
+                if (r.documento.has_value() == guardados)
+                    throw DbError(QStringLiteral("the document was not written as expected"));
+            });
+            lancou[i] = true;
         });
-        lancou[i] = true;
-    });
-    EXPECT_EQ(int(lancou[0]) + int(lancou[1]), 1) << errosGuardados[0].toStdString() << errosGuardados[1].toStdString();
-    EXPECT_TRUE((lancou[0] ? errosGuardados[1] : errosGuardados[0]).startsWith(QStringLiteral("Quantidade Insuficiente")))
-        << errosGuardados[0].toStdString() << errosGuardados[1].toStdString();
-    EXPECT_DOUBLE_EQ(estoque(Parafuso), 1);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS WHERE COD_ITEM = 1").toInt(), 1);
+        EXPECT_EQ(int(lancou[0]) + int(lancou[1]), 1) << erros[0].toStdString() << erros[1].toStdString();
+        EXPECT_TRUE((lancou[0] ? erros[1] : erros[0]).startsWith(QStringLiteral("Quantidade Insuficiente")))
+            << erros[0].toStdString() << erros[1].toStdString();
+        EXPECT_DOUBLE_EQ(estoque(Parafuso), 1);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS").toInt(), guardados ? 3 : 1);
+    }
 }
 
 // Once the document is stored, posting and deleting a line write that line,
