@@ -37,6 +37,17 @@ void Documento::removeLinha(int linha)
         m_removidas.append(l);
 }
 
+int Documento::acrescentaGravada(const QVariantMap &valores)
+{
+    m_linhas.append(Linha{valores, valores});
+    return int(m_linhas.size()) - 1;
+}
+
+void Documento::retiraGravada(int linha)
+{
+    m_linhas.removeAt(linha);
+}
+
 namespace {
 
 // Every name the definition pastes into SQL, checked once.
@@ -144,7 +155,47 @@ void exigeObrigatorios(const QSqlRecord &registro, const QString &tabela, const 
     }
 }
 
+// The columns that find a stored line: `ligacao` first.
+QStringList chavesDasLinhas(const Documento::Definicao &d)
+{
+    QStringList chaves = d.chavesLinha;
+    chaves.removeAll(d.ligacao);
+    chaves.prepend(d.ligacao);
+    return chaves;
+}
+
 } // namespace
+
+void InsereLinhaGravada(Transaction &tx, const Documento::Definicao &d, const QVariant &chave, const QVariantMap &valores)
+{
+    confereNomes(d);
+    const QStringList lin = colunasDasLinhas(d);
+    QVariantMap v = valores;
+    v.insert(d.ligacao, chave);
+    exigeObrigatorios(tx.db().record(d.tabelaLinhas), d.tabelaLinhas, lin, v, 0);
+    insere(tx, d.tabelaLinhas, lin, v);
+}
+
+bool RemoveLinhaGravada(Transaction &tx, const Documento::Definicao &d, const QVariant &chave, const QVariantMap &valores)
+{
+    confereNomes(d);
+    const QStringList chaves = chavesDasLinhas(d);
+    QVariantMap v = valores;
+    v.insert(d.ligacao, chave);
+    return Sql::executa(tx,
+                        QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.tabelaLinhas, pares(chaves, QStringLiteral(" AND "))),
+                        valoresDe(v, chaves))
+               .numRowsAffected()
+           > 0;
+}
+
+void AtualizaCabecalhoGravado(Transaction &tx, const Documento::Definicao &d, const QVariantMap &valores)
+{
+    confereNomes(d);
+    const QStringList cab = colunasDoCabecalho(d);
+    exigeObrigatorios(tx.db().record(d.tabela), d.tabela, cab, valores, 0);
+    atualiza(tx, d.tabela, cab, valores, {d.chave}, valores);
+}
 
 Documento AbreDocumento(QSqlDatabase db, const Documento::Definicao &d, const QVariant &chave)
 {
@@ -196,9 +247,7 @@ Documento GravaDocumento(Transaction &tx, const Documento &original)
     // Lines: removed ones first (their keys may come back in new lines),
     // then the changed ones, then the new ones.
     const QStringList lin = colunasDasLinhas(d);
-    QStringList chaves = d.chavesLinha;
-    chaves.removeAll(d.ligacao);
-    chaves.prepend(d.ligacao);
+    const QStringList chaves = chavesDasLinhas(d);
     for (const Documento::Linha &l : doc.m_removidas)
         Sql::executa(tx,
                      QStringLiteral("DELETE FROM %1 WHERE %2").arg(d.tabelaLinhas, pares(chaves, QStringLiteral(" AND "))),

@@ -91,6 +91,16 @@ public:
     // Stored lines removed since the last save.
     const QList<Linha> &removidas() const { return m_removidas; }
 
+    // ---- what an operation wrote on its own (one line at a time, see
+    // InsereLinhaGravada below), followed without reading the document back
+    // Appends a line the database already holds; returns its index.
+    int acrescentaGravada(const QVariantMap &valores);
+    // Takes out a stored line the database no longer holds (nothing is left
+    // for the next save to delete).
+    void retiraGravada(int linha);
+    // The header as it stands is what the database holds.
+    void marcaCabecalhoGravado() { m_cabecalhoGravado = m_cabecalho; }
+
 private:
     friend Documento AbreDocumento(QSqlDatabase, const Documento::Definicao &, const QVariant &);
     friend Documento GravaDocumento(Transaction &, const Documento &);
@@ -106,6 +116,23 @@ private:
 // open on that connection). Throws DbError, also when there is no header
 // with that key.
 Documento AbreDocumento(QSqlDatabase db, const Documento::Definicao &definicao, const QVariant &chave);
+
+// One line or the header of a stored document written on its own, inside
+// `tx`: a screen that posts lines one at a time writes the one line and the
+// header's totals instead of the whole document. The required columns are
+// checked as GravaDocumento checks them.
+//
+// Inserts line `valores` of the document keyed `chave` (its `ligacao` is
+// filled in; `idLinha` must be).
+void InsereLinhaGravada(Transaction &tx, const Documento::Definicao &definicao, const QVariant &chave,
+                        const QVariantMap &valores);
+// Deletes the line of the document keyed `chave` found by the values of
+// `chavesLinha` in `valores`; false when there was none.
+bool RemoveLinhaGravada(Transaction &tx, const Documento::Definicao &definicao, const QVariant &chave,
+                        const QVariantMap &valores);
+// Updates the stored header with `valores` (its key among them); DbError
+// when it is no longer there.
+void AtualizaCabecalhoGravado(Transaction &tx, const Documento::Definicao &definicao, const QVariantMap &valores);
 
 // The business operation: writes the header (insert or update), deletes the
 // removed lines, updates the changed ones, inserts the new ones, then runs

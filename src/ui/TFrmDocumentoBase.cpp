@@ -367,6 +367,31 @@ void TFrmDocumentoBase::mostraDocumento(Documento d)
     mostraCabecalho();
 }
 
+void TFrmDocumentoBase::linhaGravadaIncluida(const QVariantMap &valores, const QVariantMap &colunas)
+{
+    GrdItens->confirma();
+    m_modelo->linhaIncluida(m_doc.acrescentaGravada(valores));
+    cabecalhoGravado(colunas);
+}
+
+void TFrmDocumentoBase::linhaGravadaExcluida(int linha, const QVariantMap &colunas)
+{
+    GrdItens->confirma();
+    m_doc.retiraGravada(linha);
+    m_modelo->linhaRemovida(linha);
+    cabecalhoGravado(colunas);
+}
+
+void TFrmDocumentoBase::cabecalhoGravado(const QVariantMap &colunas)
+{
+    for (auto it = colunas.cbegin(); it != colunas.cend(); ++it)
+        m_doc.define(it.key(), it.value());
+    m_doc.marcaCabecalhoGravado();
+    GrdItens->setCurrentIndex(QModelIndex());
+    GrdItens->clearSelection();
+    mostraCabecalho();
+}
+
 void TFrmDocumentoBase::novo()
 {
     m_doc = Documento(m_def.documento);

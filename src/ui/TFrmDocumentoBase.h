@@ -167,12 +167,19 @@ protected:
     void mostraDocumento(Documento d);
     // Shows the header fields again from the document (a hook changed it).
     void mostraCampos() { mostraCabecalho(); }
+    // An operation wrote one line, or deleted one, and the header's columns
+    // `colunas` on its own (Documento.h InsereLinhaGravada): the document,
+    // the grid and the fields follow without reading it all back. As after
+    // mostraDocumento, no line is current.
+    void linhaGravadaIncluida(const QVariantMap &valores, const QVariantMap &colunas);
+    void linhaGravadaExcluida(int linha, const QVariantMap &colunas);
 
 private:
     friend class ModeloLinhas;
     void mostraCabecalho();
     void campoEditado(const Campo &c);
     bool celulaEditada(int linha, int coluna, const QString &texto);
+    void cabecalhoGravado(const QVariantMap &colunas);
     void incluiItem();
     void excluiItem();
 

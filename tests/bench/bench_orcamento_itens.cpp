@@ -2,14 +2,20 @@
 // times what the cashier waits for on TFrmOrcamento: a bar code scanned
 // (typed, the field left, "OK") until the line is stored with its stock move
 // and the next line is ready, over 200 lines of one document, and deleting a
-// line ("&Exclui Itens", its stock given back).
+// line ("&Exclui Itens", its stock given back). Then, to show where that
+// time goes, the same posting and deleting through the sale's operations
+// alone (no screen), taking a line key from NEXT.ITEM on the counter
+// connection alone, and committing an empty transaction: what the disk
+// asks of every action, whatever it writes.
 //
 //   bench_orcamento_itens [pequena|loja]   (default pequena)
 #include "Bancada.h"
 #include "GeradorDados.h"
 #include "core/DataModule.h"
 #include "core/Sql.h"
+#include "core/Chaves.h"
 #include "core/Transaction.h"
+#include "sales/logic/ItensVenda.h"
 #include "sales/screens/TFrmOrcamento.h"
 #include "support/Ui.h"
 
@@ -144,6 +150,51 @@ int main(int argc, char **argv)
         std::printf("lines left: %d\n",
                     Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?"), {cod}).toInt());
         imprime("a line deleted, its stock given back", exclusao);
+
+        // The operations alone, on a document of their own.
+        const Venda::Ambiente a = Venda::ambienteDaSessao();
+        Venda::DocumentoVenda v = Venda::AbreVenda(db, cod);
+        v.cabecalho.codigo = 0;
+        v.linhas.clear();
+        Venda::DadosLinha dados;
+        dados.transacao = *Venda::leTransacao(db, v.cabecalho.transacao);
+        std::vector<double> operacao;
+        for (int i = 0; i < Linhas; ++i) {
+            const std::optional<Venda::Produto> produto = Venda::leProdutoPorCodBarras(db, codigos[i]);
+            if (!produto)
+                return 1;
+            const Venda::Linha linha = Venda::linhaDoProduto(*produto, 1, dados);
+            QElapsedTimer t;
+            t.start();
+            Venda::ResultadoLinha r;
+            emTransacao(db, [&](Transaction &tx) { r = Venda::LancaLinha(tx, v, linha, true, a); });
+            operacao.push_back(ms(t));
+            if (r.documento)
+                v = *r.documento;
+        }
+        imprime("LancaLinha alone (line, stock move, header; committed)", operacao);
+        v = Venda::AbreVenda(db, v.cabecalho.codigo);
+        std::vector<double> exclusaoOperacao;
+        for (int i = 0; i < Exclusoes; ++i) {
+            QElapsedTimer t;
+            t.start();
+            emTransacao(db, [&](Transaction &tx) { Venda::ExcluiLinha(tx, v, v.linhas[i].id, a); });
+            exclusaoOperacao.push_back(ms(t));
+        }
+        imprime("ExcluiLinha alone (line, stock back, header; committed)", exclusaoOperacao);
+        std::vector<double> contador, vazia;
+        for (int i = 0; i < Exclusoes; ++i) {
+            QElapsedTimer t;
+            t.start();
+            Chaves::TomaContador(QStringLiteral("ITEM"), a.contador);
+            contador.push_back(ms(t));
+            t.restart();
+            Transaction tx(db);
+            tx.commit();
+            vazia.push_back(ms(t));
+        }
+        imprime("NEXT.ITEM taken on the counter connection (committed)", contador);
+        imprime("an empty transaction committed", vazia);
     } catch (const DbError &e) {
         std::printf("error: %s\n", qPrintable(e.text()));
         return 1;

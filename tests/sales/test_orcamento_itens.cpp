@@ -527,19 +527,159 @@ TEST_F(OrcamentoItens, TheDiscountRule)
 TEST_F(OrcamentoItens, TwoWorkstationsNeverTakeTheStockBelowZero)
 {
     parametro("ESTOQUEN", "NAO");
-    exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 3 WHERE EST_CODIGO_PRO = 1");
-    Venda::DocumentoVenda base[2] = {novo(TrVenda, PlVista), novo(TrVenda, PlVista)};
-    const Venda::Linha l = linha(base[0], Parafuso, 2);
-    bool lancou[2] = {false, false};
-    const auto erros = duasEstacoes(ambiente(), [&](int i, QSqlDatabase d, const Venda::Ambiente &a) {
-        emTransacao(d, [&](Transaction &tx) { Venda::LancaLinha(tx, base[i], l, true, a); });
-        lancou[i] = true;
-    });
-    EXPECT_EQ(int(lancou[0]) + int(lancou[1]), 1) << erros[0].toStdString() << erros[1].toStdString();
-    EXPECT_TRUE((lancou[0] ? erros[1] : erros[0]).startsWith(QStringLiteral("Quantidade Insuficiente")))
-        << erros[0].toStdString() << erros[1].toStdString();
-    EXPECT_DOUBLE_EQ(estoque(Parafuso), 1);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS").toInt(), 1);
+    // Two new documents (stored whole with their first line), then two
+    // stored documents, where only the line and the header are written.
+    for (const bool guardados : {false, true}) {
+        SCOPED_TRACE(guardados ? "stored documents" : "new documents");
+        exec("DELETE FROM ITENS");
+        exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 3 WHERE EST_CODIGO_PRO = 1");
+        Venda::DocumentoVenda base[2] = {novo(TrVenda, PlVista), novo(TrVenda, PlVista)};
+        if (guardados)
+            for (Venda::DocumentoVenda &v : base) {
+                v.linhas << linha(v, Furadeira, 1);
+                v = posta(v);
+            }
+        const Venda::Linha l = linha(base[0], Parafuso, 2);
+        bool lancou[2] = {false, false};
+        const auto erros = duasEstacoes(ambiente(), [&](int i, QSqlDatabase d, const Venda::Ambiente &a) {
+            emTransacao(d, [&](Transaction &tx) {
+                const Venda::ResultadoLinha r = Venda::LancaLinha(tx, base[i], l, true, a);
+                if (r.documento.has_value() == guardados)
+                    throw DbError(QStringLiteral("the document was not written as expected"));
+            });
+            lancou[i] = true;
+        });
+        EXPECT_EQ(int(lancou[0]) + int(lancou[1]), 1) << erros[0].toStdString() << erros[1].toStdString();
+        EXPECT_TRUE((lancou[0] ? erros[1] : erros[0]).startsWith(QStringLiteral("Quantidade Insuficiente")))
+            << erros[0].toStdString() << erros[1].toStdString();
+        EXPECT_DOUBLE_EQ(estoque(Parafuso), 1);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS").toInt(), guardados ? 3 : 1);
+    }
+}
+
+// Once the document is stored, posting and deleting a line write that line,
+// its stock move and the header (its totals summed from the stored lines);
+// the first line, or a header whose plan changed, writes the whole document.
+// Either way the database ends as a whole-document save leaves it.
+TEST_F(OrcamentoItens, LineByLineStoresWhatTheWholeDocumentWould)
+{
+    struct Caso {
+        const char *nome;
+        int transacao;
+        double porUnidade; // the stock move of one unit posted
+    };
+    for (const Caso &c : {Caso{"exit", TrVenda, -1}, Caso{"entry", TrEntrada, +1}, Caso{"quotation", TrOrcamento, 0},
+                          Caso{"two lines at most", TrPoucosItens, -1}}) {
+        SCOPED_TRACE(c.nome);
+        exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 100 WHERE EST_CODIGO_PRO = 1");
+        const Venda::Ambiente a = ambiente();
+        Venda::DocumentoVenda v = novo(c.transacao, PlVista);
+        v.cabecalho.desconto = Dinheiro::deCentavos(150);
+        // The unit price of the transaction's basis at the plan's factor.
+        const double p = linha(v, Parafuso, 1).precoUnitario;
+        auto reais = [](double r) { return Venda::totalLinha(1, r); };
+        auto lancaNa = [&](double quantidade) {
+            const Venda::Linha l = linha(v, Parafuso, quantidade);
+            return emUmaTransacao([&](Transaction &tx) { return Venda::LancaLinha(tx, v, l, true, a); });
+        };
+        // The first line stores the document whole.
+        Venda::ResultadoLinha r = lancaNa(2);
+        ASSERT_TRUE(r.documento.has_value());
+        const int cod = r.cabecalho.codigo;
+        v = Venda::AbreVenda(db(), cod);
+        // The second one on its own.
+        r = lancaNa(3);
+        EXPECT_FALSE(r.documento.has_value());
+        EXPECT_GT(r.codId, 0);
+        EXPECT_EQ(r.linha.valorTotal, reais(3 * p));
+        EXPECT_EQ(linhas(cod), 2);
+        EXPECT_EQ(scalar("SELECT SUM(QUANTIDADE) FROM ITENS WHERE COD_ITE_OR = ? AND COD_ID = ?", {cod, r.codId}).toDouble(), 3);
+        EXPECT_DOUBLE_EQ(estoque(Parafuso), 100 + 5 * c.porUnidade);
+        QVariantMap o = registro("SELECT * FROM ORCAMENTO WHERE CODORCAMENTO = ?", {cod});
+        EXPECT_DOUBLE_EQ(o.value("VALORINICIAL").toDouble(), 5 * p);
+        EXPECT_DOUBLE_EQ(o.value("VALORTOTAL").toDouble(), 5 * p - 1.5);
+        EXPECT_EQ(o.value("QTDE_ITENS").toInt(), 2);
+        EXPECT_EQ(r.cabecalho.valorTotal, reais(5 * p - 1.5));
+        v = Venda::AbreVenda(db(), cod);
+        if (c.transacao == TrPoucosItens) {
+            // A third line is over the transaction's limit: nothing is written.
+            EXPECT_EQ(recusa([&](Transaction &tx) { Venda::LancaLinha(tx, v, linha(v, Parafuso, 1), true, a); }),
+                      Venda::Mensagem::ItensAcimaDoFormulario);
+            EXPECT_EQ(linhas(cod), 2);
+            EXPECT_DOUBLE_EQ(estoque(Parafuso), 95);
+        }
+        // Deleting the first line on its own: its stock back, the discount gone.
+        const int primeira = v.linhas.first().id;
+        r = emUmaTransacao([&](Transaction &tx) { return Venda::ExcluiLinha(tx, v, primeira, a); });
+        EXPECT_FALSE(r.documento.has_value());
+        EXPECT_EQ(r.codId, primeira);
+        EXPECT_EQ(linhas(cod), 1);
+        EXPECT_DOUBLE_EQ(estoque(Parafuso), 100 + 3 * c.porUnidade);
+        o = registro("SELECT * FROM ORCAMENTO WHERE CODORCAMENTO = ?", {cod});
+        EXPECT_DOUBLE_EQ(o.value("VALORINICIAL").toDouble(), 3 * p);
+        EXPECT_DOUBLE_EQ(o.value("DESCONTO").toDouble(), 0);
+        EXPECT_DOUBLE_EQ(o.value("VALORTOTAL").toDouble(), 3 * p);
+        EXPECT_EQ(o.value("QTDE_ITENS").toInt(), 1);
+
+        // At another plan the stored line is repriced: the whole document again.
+        v = Venda::AbreVenda(db(), cod);
+        v.cabecalho.plano = PlCheque;
+        const double p110 = linha(v, Parafuso, 1).precoUnitario;
+        ASSERT_NE(p110, p);
+        r = lancaNa(1);
+        EXPECT_TRUE(r.documento.has_value());
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ? AND PRECO_UNI = ?", {cod, p110}).toInt(), 2);
+        EXPECT_DOUBLE_EQ(scalar("SELECT VALORINICIAL FROM ORCAMENTO WHERE CODORCAMENTO = ?", {cod}).toDouble(),
+                         reais(4 * p110).reais());
+        EXPECT_DOUBLE_EQ(estoque(Parafuso), 100 + 4 * c.porUnidade);
+    }
+}
+
+// The screen adds or takes the one row it shows: what it shows after
+// posting and deleting lines is what the document shows when opened afresh,
+// and nothing is left to save.
+TEST_F(OrcamentoItens, TheScreenShowsWhatIsStoredAfterEachLine)
+{
+    exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 100 WHERE EST_CODIGO_PRO = 1");
+    auto f = abreVenda(TrVenda);
+    for (const char *q : {"1", "2", "3", "4"})
+        lanca(f.get(), "7890000000017", QString::fromLatin1(q));
+    // The second and the last lines deleted (the last by the pop-up).
+    const int cod = f->codOrcamento();
+    for (int linha : {1, 2}) {
+        f->GrdItens->setCurrentIndex(f->GrdItens->model()->index(linha, 0));
+        dialogs->answerYes();
+        if (linha == 2)
+            f->ExcluirItem->trigger();
+        else
+            Ui::click(f.get(), "BtnDevolveItem");
+        EXPECT_FALSE(f->GrdItens->currentIndex().isValid());
+    }
+    // Then one line more.
+    lanca(f.get(), "7890000000017", "5");
+    EXPECT_EQ(linhas(cod), 3);
+    EXPECT_DOUBLE_EQ(estoque(Parafuso), 100 - 1 - 3 - 5);
+    EXPECT_EQ(Ui::text(f.get(), "DBEdit31"), QStringLiteral("3"));
+
+    auto aberta = std::make_unique<TFrmOrcamento>();
+    ASSERT_TRUE(aberta->abreVenda(cod));
+    const QAbstractItemModel *agora = f->GrdItens->model();
+    const QAbstractItemModel *relida = aberta->GrdItens->model();
+    ASSERT_EQ(agora->rowCount(), 3);
+    ASSERT_EQ(relida->rowCount(), 3);
+    for (int r = 0; r < 3; ++r)
+        for (int col = 0; col < relida->columnCount(); ++col)
+            EXPECT_EQ(agora->index(r, col).data().toString(), relida->index(r, col).data().toString())
+                << "row " << r << " column " << col;
+    for (const char *campo : {"DBEdit10", "DBEdit25", "DBEdit26"})
+        EXPECT_EQ(Ui::text(f.get(), campo), Ui::text(aberta.get(), campo)) << campo;
+    EXPECT_EQ(Ui::text(f.get(), "DBEdit10"), QStringLiteral("90,00"));
+    Ui::click(aberta.get(), "BtnFechar");
+
+    // Nothing to save: closing asks nothing.
+    dialogs->clear();
+    Ui::click(f.get(), "BtnFechar");
+    EXPECT_EQ(dialogs->texts(), QStringList{});
 }
 
 // F8 searches the products, F10 picks one on the stock screen; both only

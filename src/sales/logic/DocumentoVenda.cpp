@@ -487,22 +487,11 @@ Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
         if (l.id <= 0)
             novas << &l;
     if (!novas.isEmpty()) {
-        if (c.numDoc.trimmed().isEmpty())
-            throw DbError(Mensagem::SemDocumento);
-        if (e.transacao && e.transacao->sigla == Sigla::NotaFiscal && c.cfop.trimmed().isEmpty())
-            throw DbError(Mensagem::SemCfop);
-        if (!e.transacao || e.transacao->qtdItens <= 0)
-            throw DbError(Mensagem::TransacaoSemItens);
-        if (e.transacao->estoque.isEmpty())
-            throw DbError(Mensagem::SemEfeito);
+        confereDocumentoParaLinhas(c, e.transacao);
         if (e.gravado && temParcelas(tx, c.codigo))
             throw DbError(Mensagem::ComCarne);
-        for (const Linha *l : novas) {
-            if (!(l->quantidade > 0))
-                throw DbError(Mensagem::SemQuantidade);
-            if (!(l->precoUnitario > 0))
-                throw DbError(Mensagem::PrecoZero);
-        }
+        for (const Linha *l : novas)
+            confereLinhaNova(*l);
     }
     if (e.transacao && e.doc.linhas.size() > e.transacao->qtdItens && e.doc.linhas.size() > e.antes.linhas.size())
         throw DbError(Mensagem::ItensAcimaDoFormulario);
@@ -551,9 +540,6 @@ std::map<std::pair<int, int>, Movimento> movimentos(const Escrita &e)
         mv.delta += q;
         (q < 0 ? mv.carimboSaida : mv.carimboEntrada) = ef.carimbo;
     };
-    auto lanca = [](const Linha &l) {
-        return l.serie.trimmed() == QLatin1String("SIM") ? AcaoEstoque::LinhaSerie : AcaoEstoque::LancaLinha;
-    };
     const QString efeitoAntes = efeitoDe(e.transacaoAntes);
     const QString efeitoAgora = efeitoDe(e.transacao);
     const int empresaAntes = e.antes.cabecalho.empresa;
@@ -572,11 +558,11 @@ std::map<std::pair<int, int>, Movimento> movimentos(const Escrita &e)
             continue;
         soma(AcaoEstoque::ExcluiLinha, efeitoAntes, antes, empresaAntes);
         if (l)
-            soma(lanca(*l), efeitoAgora, *l, empresaAgora);
+            soma(acaoAoLancar(*l), efeitoAgora, *l, empresaAgora);
     }
     for (const Linha &l : e.doc.linhas)
         if (l.id <= 0 || !guardadas.contains(l.id))
-            soma(lanca(l), efeitoAgora, l, empresaAgora);
+            soma(acaoAoLancar(l), efeitoAgora, l, empresaAgora);
     return m;
 }
 
@@ -592,35 +578,71 @@ DocumentoVenda conclui(Transaction &tx, Escrita &e, const Ambiente &a)
     aplicaEm(d, e.doc);
     const DocumentoVenda gravado = deDocumento(GravaDocumento(tx, d));
 
-    const bool confere = a.parametros.confereEstoque && e.transacao && e.transacao->estoque != Efeito::Entrada
-                         && e.transacao->sigla != Sigla::Orcamento;
+    const bool confere = confereSaidas(e.transacao, a);
     for (const auto &[k, mv] : moves) {
         const auto &[produto, empresa] = k;
-        const double delta = mv.delta;
-        if (std::abs(delta) < 1e-9) // what was given back is taken again (fractions of a unit included)
+        if (std::abs(mv.delta) < 1e-9) // what was given back is taken again (fractions of a unit included)
             continue;
-        Estoque::Movimento m;
-        m.carimbo = mv.carimbo();
-        m.data = a.hoje;
-        if (confere && delta < 0) {
-            m.semLinha = Estoque::SemLinha::Recusa;
-            m.recusaNegativo = true;
-            const std::optional<double> atual = Estoque::quantidade(tx, produto, empresa);
-            if (!atual)
-                throw DbError(Mensagem::SemEstoque);
-            try {
-                Estoque::movimenta(tx, produto, empresa, delta, m);
-            } catch (const Estoque::EstoqueInsuficiente &) {
-                throw DbError(Mensagem::estoqueInsuficiente(*atual));
-            }
-            continue;
-        }
-        Estoque::movimenta(tx, produto, empresa, delta, m);
+        movimentaEstoque(tx, produto, empresa, mv.delta, mv.carimbo(), confere, a);
     }
     return gravado;
 }
 
 } // namespace
+
+void confereDocumentoParaLinhas(const Cabecalho &c, const std::optional<Transacao> &t)
+{
+    if (c.numDoc.trimmed().isEmpty())
+        throw DbError(Mensagem::SemDocumento);
+    if (t && t->sigla == Sigla::NotaFiscal && c.cfop.trimmed().isEmpty())
+        throw DbError(Mensagem::SemCfop);
+    if (!t || t->qtdItens <= 0)
+        throw DbError(Mensagem::TransacaoSemItens);
+    if (t->estoque.isEmpty())
+        throw DbError(Mensagem::SemEfeito);
+}
+
+void confereLinhaNova(const Linha &l)
+{
+    if (!(l.quantidade > 0))
+        throw DbError(Mensagem::SemQuantidade);
+    if (!(l.precoUnitario > 0))
+        throw DbError(Mensagem::PrecoZero);
+}
+
+AcaoEstoque acaoAoLancar(const Linha &l)
+{
+    return l.serie.trimmed() == QLatin1String("SIM") ? AcaoEstoque::LinhaSerie : AcaoEstoque::LancaLinha;
+}
+
+bool confereSaidas(const std::optional<Transacao> &t, const Ambiente &a)
+{
+    return a.parametros.confereEstoque && t && t->estoque != Efeito::Entrada && t->sigla != Sigla::Orcamento;
+}
+
+void movimentaEstoque(Transaction &tx, int produto, int empresa, double delta, Estoque::Carimbo carimbo, bool confere,
+                      const Ambiente &a)
+{
+    Estoque::Movimento m;
+    m.carimbo = carimbo;
+    m.data = a.hoje;
+    if (confere && delta < 0) {
+        // The check and the move are one guarded statement (Estoque::movimenta
+        // with recusaNegativo): two workstations never take it below zero.
+        m.semLinha = Estoque::SemLinha::Recusa;
+        m.recusaNegativo = true;
+        const std::optional<double> atual = Estoque::quantidade(tx, produto, empresa);
+        if (!atual)
+            throw DbError(Mensagem::SemEstoque);
+        try {
+            Estoque::movimenta(tx, produto, empresa, delta, m);
+        } catch (const Estoque::EstoqueInsuficiente &) {
+            throw DbError(Mensagem::estoqueInsuficiente(*atual));
+        }
+        return;
+    }
+    Estoque::movimenta(tx, produto, empresa, delta, m);
+}
 
 namespace {
 

@@ -201,6 +201,29 @@ DocumentoVenda GravaItens(Transaction &tx, const DocumentoVenda &v, const Ambien
 // it when the number field is left.
 void ConfereNumero(Transaction &tx, const Cabecalho &c, const Transacao &t);
 
+// ---------------------------------------------------------------- line by line
+// The pieces of GravaItens that posting or deleting one line (ItensVenda.h)
+// runs on its own, so both check and move stock alike.
+
+// Before new lines reach document `c` of transaction `t`: its number, an
+// invoice's CFOP, the transaction's item limit above 0 and its stock effect
+// (DbError with the refusal).
+void confereDocumentoParaLinhas(const Cabecalho &c, const std::optional<Transacao> &t);
+// A new line's quantity and unit price above 0.
+void confereLinhaNova(const Linha &l);
+// What reaching the database is for line `l`: a serial product's line or another.
+AcaoEstoque acaoAoLancar(const Linha &l);
+// Whether exits of transaction `t` are held by the stock on hand
+// (PARAMETROS.ESTOQUEN "NAO", an effect other than "ENTRADA", an acronym
+// other than "OR").
+bool confereSaidas(const std::optional<Transacao> &t, const Ambiente &a);
+// Moves the stock row (produto, empresa) by `delta`, stamping `carimbo` with
+// today. With `confere`, an exit needs the row (Mensagem::SemEstoque) and
+// never takes it below zero (Mensagem::estoqueInsuficiente): the check and
+// the move are one statement.
+void movimentaEstoque(Transaction &tx, int produto, int empresa, double delta, Estoque::Carimbo carimbo, bool confere,
+                      const Ambiente &a);
+
 struct ResultadoGravacao {
     DocumentoVenda documento;   // as stored
     bool excluidoSemItens = false; // there were no lines: the document was deleted

@@ -1,5 +1,6 @@
 #include "sales/logic/ItensVenda.h"
 
+#include "core/Chaves.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "registers/inward/logic/EntradaMercadoria.h"
@@ -8,6 +9,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QSqlQuery>
 
 namespace Venda {
 
@@ -124,16 +126,19 @@ bool usuarioDispensado(Transaction &tx, int usuario)
                 .isEmpty();
 }
 
-// The lines of `linhas` whose discount the limit refuses.
-void confereLinhas(Transaction &tx, const Cabecalho &c, const QList<const Linha *> &linhas, const Ambiente &a)
+double fatorDoPlano(Transaction &tx, const Cabecalho &c)
 {
-    if (linhas.isEmpty() || usuarioDispensado(tx, a.usuario))
-        return;
-    const std::optional<Transacao> t = c.transacao > 0 ? leTransacao(tx, c.transacao) : std::nullopt;
-    if (!t)
-        return;
     const std::optional<Plano> p = c.plano > 0 ? lePlano(tx, c.plano) : std::nullopt;
-    const double fator = p ? p->fator : 1.0;
+    return p ? p->fator : 1.0;
+}
+
+// The lines of `linhas` whose discount the limit refuses, on transaction `t`
+// at the plan's factor `fator`.
+void confereLinhas(Transaction &tx, const std::optional<Transacao> &t, double fator,
+                   const QList<const Linha *> &linhas, const Ambiente &a)
+{
+    if (linhas.isEmpty() || !t || usuarioDispensado(tx, a.usuario))
+        return;
     QList<int> codigos;
     for (const Linha *l : linhas)
         codigos << l->produto;
@@ -151,6 +156,15 @@ void confereLinhas(Transaction &tx, const Cabecalho &c, const QList<const Linha 
             || r.resultado == ConferenciaPreco::Resultado::VoltaABase)
             throw DbError(Mensagem::DescontoAcimaDoLimite.arg(l->descricao.trimmed()).arg(a.parametros.limiteDesconto));
     }
+}
+
+void confereLinhas(Transaction &tx, const Cabecalho &c, const QList<const Linha *> &linhas, const Ambiente &a)
+{
+    if (linhas.isEmpty())
+        return;
+    const std::optional<Transacao> t = c.transacao > 0 ? leTransacao(tx, c.transacao) : std::nullopt;
+    if (t)
+        confereLinhas(tx, t, fatorDoPlano(tx, c), linhas, a);
 }
 
 } // namespace
@@ -191,38 +205,167 @@ void confereLinhasLivres(Transaction &tx, int codigo)
         throw DbError(Mensagem::ComDuplicatas);
 }
 
-LinhaLancada LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha &linha, bool liberada,
-                        const Ambiente &a)
+namespace {
+
+// The header of `v` as it will be written line by line: nothing when the
+// document must be written whole instead (see ResultadoLinha), that is when
+// it is not stored yet or the stored header differs in transaction, plan,
+// company, number or pre-sale number. An unchanged number was checked when
+// it was stored, and the stored lines are priced at this plan and moved on
+// this company's stock.
+std::optional<Cabecalho> cabecalhoGuardado(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
 {
-    confereLinhasLivres(tx, v.cabecalho.codigo);
-    if (!liberada)
-        confereLinhas(tx, v.cabecalho, {&linha}, a);
-    DocumentoVenda novo = v;
-    Linha l = linha;
-    l.id = 0;
-    novo.linhas << l;
-    QSet<int> antes;
-    for (const Linha &x : v.linhas)
-        antes.insert(x.id);
-    LinhaLancada r;
-    r.documento = GravaItens(tx, novo, a);
-    for (const Linha &x : r.documento.linhas)
-        if (!antes.contains(x.id))
-            r.codId = x.id;
+    Cabecalho c = v.cabecalho;
+    if (c.codigo <= 0)
+        return std::nullopt;
+    if (c.empresa <= 0)
+        c.empresa = a.empresa;
+    QSqlQuery q = Sql::executa(tx,
+                               QStringLiteral("SELECT CODDOCUMENTO, CODVENDA, CODEMPRESA, NUM_DOC, PAF_DOC_PV "
+                                              "FROM ORCAMENTO WHERE CODORCAMENTO = ?"),
+                               {c.codigo});
+    if (!q.next())
+        return std::nullopt;
+    const bool mesmaPreVenda =
+        q.value(4).isNull() ? !c.pafDocPv.has_value() : c.pafDocPv.has_value() && *c.pafDocPv == q.value(4).toInt();
+    if (q.value(0).toInt() != c.transacao || q.value(1).toInt() != c.plano || q.value(2).toInt() != c.empresa
+        || q.value(3).toString() != c.numDoc || !mesmaPreVenda)
+        return std::nullopt;
+    return c;
+}
+
+// The header written as it stands with the totals of its stored lines
+// (one aggregate over the lines' key).
+void gravaCabecalho(Transaction &tx, Cabecalho &c)
+{
+    QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT COUNT(*), SUM(VALOR_TOTAL) FROM ITENS WHERE COD_ITE_OR = ?"),
+                               {c.codigo});
+    q.next();
+    c.qtdeItens = q.value(0).toInt();
+    c.valorInicial = Dinheiro::doBanco(q.value(1));
+    c.valorTotal = c.valorInicial - c.desconto + c.juros;
+    AtualizaCabecalhoGravado(tx, definicao(), colunasCabecalho(c));
+}
+
+int linhasGravadas(Transaction &tx, int codigo)
+{
+    return Sql::valor(tx, QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?"), {codigo}).toInt();
+}
+
+// The whole document written (GravaItens) with `linhas`; `id` is the line
+// posted or deleted.
+ResultadoLinha gravaInteiro(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
+{
+    ResultadoLinha r;
+    r.documento = GravaItens(tx, v, a);
+    r.cabecalho = r.documento->cabecalho;
     return r;
 }
 
-DocumentoVenda ExcluiLinha(Transaction &tx, const DocumentoVenda &v, int codId, const Ambiente &a)
+} // namespace
+
+ResultadoLinha LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha &linha, bool liberada,
+                          const Ambiente &a)
 {
     confereLinhasLivres(tx, v.cabecalho.codigo);
-    DocumentoVenda novo = v;
-    for (qsizetype i = 0; i < novo.linhas.size(); ++i)
-        if (novo.linhas[i].id == codId) {
-            novo.linhas.removeAt(i);
-            break;
+    std::optional<Cabecalho> guardado = cabecalhoGuardado(tx, v, a);
+    if (!guardado) {
+        if (!liberada)
+            confereLinhas(tx, v.cabecalho, {&linha}, a);
+        DocumentoVenda novo = v;
+        Linha l = linha;
+        l.id = 0;
+        novo.linhas << l;
+        QSet<int> antes;
+        for (const Linha &x : v.linhas)
+            antes.insert(x.id);
+        ResultadoLinha r = gravaInteiro(tx, novo, a);
+        for (const Linha &x : r.documento->linhas)
+            if (!antes.contains(x.id)) {
+                r.linha = x;
+                r.codId = x.id;
+            }
+        return r;
+    }
+
+    // Only the line and the header's totals: the checks GravaItens runs on a
+    // new line, the line's row and its stock move.
+    Cabecalho &c = *guardado;
+    const std::optional<Transacao> t = leTransacao(tx, c.transacao);
+    if (!liberada)
+        confereLinhas(tx, t, fatorDoPlano(tx, c), {&linha}, a);
+    confereDocumentoParaLinhas(c, t);
+    confereLinhaNova(linha);
+    if (linhasGravadas(tx, c.codigo) + 1 > t->qtdItens)
+        throw DbError(Mensagem::ItensAcimaDoFormulario);
+
+    ResultadoLinha r;
+    Linha &l = r.linha;
+    l = linha;
+    if (l.empresa <= 0)
+        l.empresa = a.empresa > 0 ? a.empresa : c.empresa;
+    l.valorTotal = totalLinha(l.quantidade, l.precoUnitario);
+    l.id = int(Chaves::TomaContador(QStringLiteral("ITEM"), a.contador).anterior);
+    r.codId = l.id;
+    InsereLinhaGravada(tx, definicao(), c.codigo, colunasLinha(l));
+    const EfeitoEstoque ef = efeitoEstoque(acaoAoLancar(l), t->estoque);
+    if (ef.sinal != 0 && l.quantidade != 0)
+        movimentaEstoque(tx, l.produto, c.empresa, ef.sinal * l.quantidade, ef.carimbo, confereSaidas(t, a), a);
+    gravaCabecalho(tx, c);
+    r.cabecalho = c;
+    return r;
+}
+
+ResultadoLinha ExcluiLinha(Transaction &tx, const DocumentoVenda &v, int codId, const Ambiente &a)
+{
+    confereLinhasLivres(tx, v.cabecalho.codigo);
+    std::optional<Cabecalho> guardado = cabecalhoGuardado(tx, v, a);
+    std::optional<Linha> gravada;
+    if (guardado) {
+        QSqlQuery q = Sql::executa(
+            tx, QStringLiteral("SELECT COD_ITEM, QUANTIDADE, SERIE FROM ITENS WHERE COD_ITE_OR = ? AND COD_ID = ?"),
+            {guardado->codigo, codId});
+        if (q.next()) {
+            gravada = Linha();
+            gravada->id = codId;
+            gravada->produto = q.value(0).toInt();
+            gravada->quantidade = q.value(1).toDouble();
+            gravada->serie = q.value(2).toString();
         }
-    novo.cabecalho.desconto = Dinheiro();
-    return GravaItens(tx, novo, a);
+    }
+    if (!gravada) {
+        DocumentoVenda novo = v;
+        ResultadoLinha r;
+        for (qsizetype i = 0; i < novo.linhas.size(); ++i)
+            if (novo.linhas[i].id == codId) {
+                r.linha = novo.linhas.takeAt(i);
+                break;
+            }
+        novo.cabecalho.desconto = Dinheiro();
+        const Linha excluida = r.linha;
+        r = gravaInteiro(tx, novo, a);
+        r.linha = excluida;
+        r.codId = codId;
+        return r;
+    }
+
+    // Only the line and the header's totals: the row deleted, its stock
+    // given back by the effect it was posted with (the stored transaction,
+    // the same as the screen's), the discount cleared.
+    Cabecalho &c = *guardado;
+    const std::optional<Transacao> t = leTransacao(tx, c.transacao);
+    ResultadoLinha r;
+    r.linha = *gravada;
+    r.codId = codId;
+    RemoveLinhaGravada(tx, definicao(), c.codigo, colunasLinha(r.linha));
+    const EfeitoEstoque ef = efeitoEstoque(AcaoEstoque::ExcluiLinha, t ? t->estoque : QString());
+    if (ef.sinal != 0 && r.linha.quantidade != 0)
+        movimentaEstoque(tx, r.linha.produto, c.empresa, ef.sinal * r.linha.quantidade, ef.carimbo,
+                         confereSaidas(t, a), a);
+    c.desconto = Dinheiro();
+    gravaCabecalho(tx, c);
+    r.cabecalho = c;
+    return r;
 }
 
 } // namespace Venda

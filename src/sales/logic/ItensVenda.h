@@ -4,8 +4,8 @@
 // transaction's basis at the plan's factor, taxes, codes), the stock checks
 // of the fill and of the quantity, the unit-price discount against the
 // limit of the parameters, and posting or deleting one line with its stock
-// move in the caller's transaction (through GravaItens, so the stock follows
-// the line as everywhere else).
+// move in the caller's transaction (the stock moved as GravaItens moves it,
+// the one line written without rewriting the others).
 //
 //     Venda::Linha l = Venda::linhaDoProduto(produto, quantidade, Venda::dadosLinha(db, cab, t, fator, par));
 //     ...the user types the price: Venda::conferePreco(...) says whether it stands...
@@ -108,18 +108,31 @@ void conferePrecosLinhas(Transaction &tx, const DocumentoVenda &v, const Ambient
 // `codigo` has booklet instalments or receivable titles.
 void confereLinhasLivres(Transaction &tx, int codigo);
 
-struct LinhaLancada {
-    DocumentoVenda documento; // as stored
-    int codId = 0;            // the new line's COD_ID
+// What posting or deleting one line wrote. When the stored header is the
+// one on the screen in its transaction, plan, company and numbers, only the
+// line (its ITENS row and its stock move) and the header (as it stands, with
+// its totals summed from the stored lines) are written, and `documento` is
+// empty: the screen adds or removes the one row it shows. Otherwise (the
+// document's first line, or a header change that reaches the lines: another
+// plan reprices them, another company moves their stock, another number is
+// checked) the whole document is written by GravaItens and `documento`
+// holds it as stored.
+struct ResultadoLinha {
+    Cabecalho cabecalho;                      // the header as stored
+    Linha linha;                              // the line posted or deleted, as stored
+    int codId = 0;                            // its COD_ID
+    std::optional<DocumentoVenda> documento;  // the whole document, when it was written whole
 };
+using LinhaLancada = ResultadoLinha;
+
 // Posts `linha` on `v`: the header as it stands, the line and its stock
 // move. A line released by the supervisor (`liberada`) is not held by the
 // discount limit. DbError with the refusal; nothing is written then.
-LinhaLancada LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha &linha, bool liberada,
-                        const Ambiente &a);
+ResultadoLinha LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha &linha, bool liberada,
+                          const Ambiente &a);
 
 // Deletes the line `codId` of `v`: its stock given back, the document
 // re-summed with its header discount cleared. DbError with the refusal.
-DocumentoVenda ExcluiLinha(Transaction &tx, const DocumentoVenda &v, int codId, const Ambiente &a);
+ResultadoLinha ExcluiLinha(Transaction &tx, const DocumentoVenda &v, int codId, const Ambiente &a);
 
 } // namespace Venda

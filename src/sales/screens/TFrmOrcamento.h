@@ -19,6 +19,10 @@
 
 #include <optional>
 
+namespace Venda {
+struct ResultadoLinha;
+}
+
 class QAction;
 class QBoxLayout;
 class QComboBox;
@@ -197,8 +201,9 @@ private:
     void escolheNoEstoque();
     void corEntrou();
     bool cfopLinhaSaiu();
-    void perguntaOutroItem();
+    void perguntaOutroItem(bool livresConferidas = false);
     void recarregaVenda();
+    void mostraResultado(const Venda::ResultadoLinha &r, int excluida);
     void lancaSeries(const Venda::Linha &linha, int codId, int unidades, bool liberada);
     Venda::Linha m_linha;                 // the line being entered
     std::optional<Venda::Produto> m_produto; // its product, once found
@@ -207,6 +212,10 @@ private:
     std::optional<double> m_precoAceito;  // the price that passed the discount check
     bool m_precoLiberado = false;         // ...released by the supervisor
     bool m_noLinha = false;               // a line handler is running (no re-entry from focus changes)
+    std::optional<std::pair<int, double>> m_quantidadeConferida; // product and quantity the stock check passed
+    std::optional<Venda::Ambiente> m_ambienteLinha; // parameters and session, read once a line
+    const Venda::Ambiente &ambienteDaLinha();
+    bool descontoPorPercentual(); // PARAMETROS.NAOIMPRIMIR "P": the unit price may be typed
 
     Campo *m_campoCliente = nullptr; // DBEditCli: the client's or the supplier's code
     QVariantMap m_novo;

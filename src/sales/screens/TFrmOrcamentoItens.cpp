@@ -2,6 +2,8 @@
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
+#include "core/Clock.h"
+#include "core/NovoRegistro.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
@@ -203,6 +205,25 @@ void TFrmOrcamento::mostraContagem()
 
 // ---- the line being entered ----------------------------------------------------
 
+// The parameters and the session as the line being entered reads them: once
+// a line, not at every field (each read of the parameters is a query).
+const Ambiente &TFrmOrcamento::ambienteDaLinha()
+{
+    if (!m_ambienteLinha)
+        m_ambienteLinha = ambienteDaSessao();
+    return *m_ambienteLinha;
+}
+
+bool TFrmOrcamento::descontoPorPercentual()
+{
+    try {
+        return ambienteDaLinha().parametros.modoDesconto == QLatin1String("P");
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+        return false;
+    }
+}
+
 void TFrmOrcamento::novaLinhaVenda()
 {
     m_linhaNova = true;
@@ -211,9 +232,11 @@ void TFrmOrcamento::novaLinhaVenda()
     m_precoBase = 0;
     m_precoAceito.reset();
     m_precoLiberado = false;
+    m_quantidadeConferida.reset();
+    m_ambienteLinha.reset();
     DBEdit19->setReadOnly(false);
     // The price is typed only when the discount is typed as a percentage.
-    DBEdit21->setReadOnly(parametro("NAOIMPRIMIR") != QLatin1String("P"));
+    DBEdit21->setReadOnly(!descontoPorPercentual());
     mostraLinha();
 }
 
@@ -224,6 +247,8 @@ void TFrmOrcamento::cancelaLinha()
     m_produto.reset();
     m_precoAceito.reset();
     m_precoLiberado = false;
+    m_quantidadeConferida.reset();
+    m_ambienteLinha.reset();
     mostraLinha();
     DBEdit18->clear();
 }
@@ -249,7 +274,7 @@ bool TFrmOrcamento::filtraLinha(QWidget *w, QEvent *event)
             codigoBarrasEntrou();
         else if (w == DBEdit21) {
             PanelMensagem->setText(DicaPreco);
-            DBEdit21->setReadOnly(!m_linhaNova || parametro("NAOIMPRIMIR") != QLatin1String("P"));
+            DBEdit21->setReadOnly(!m_linhaNova || !descontoPorPercentual());
         } else if (w == DBEdit1) {
             if (m_linhaNova && cfopSemIcms(documento().valor(QStringLiteral("CFOP")).toString())) {
                 m_linha.icms = QStringLiteral("0");
@@ -385,23 +410,25 @@ bool TFrmOrcamento::preencheLinha(double quantidade)
 {
     if (!m_produto)
         return false;
-    const Venda::DocumentoVenda v = venda();
+    // The header is all the fill needs (not the lines).
+    const Venda::Cabecalho cab = cabecalhoDe(documento().cabecalho());
     QString recusa;
-    std::optional<Transacao> t;
     try {
-        QSqlDatabase db = DM->IBDatabase1();
-        t = Venda::leTransacao(db, v.cabecalho.transacao);
-        if (!t)
-            throw DbError(Mensagem::SemEfeito);
-        const Ambiente a = ambienteDaSessao();
-        emTransacao(db, [&](Transaction &tx) {
-            recusa = confereEstoqueDoProduto(tx, m_produto->codigo, v.cabecalho, t->codigo, a.parametros.confereEstoque,
+        const Ambiente &a = ambienteDaLinha();
+        // The reads and the stock row the fill may create, in one transaction.
+        std::optional<DadosLinha> dados;
+        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
+            const std::optional<Transacao> t = Venda::leTransacao(tx, cab.transacao);
+            if (!t)
+                throw DbError(Mensagem::SemEfeito);
+            recusa = confereEstoqueDoProduto(tx, m_produto->codigo, cab, t->codigo, a.parametros.confereEstoque,
                                              a.empresa, quantidade, a.hoje);
+            if (recusa.isEmpty())
+                dados = dadosLinha(tx.db(), cab, *t, FatorPlano, a.parametros.ufEmpresa, *m_produto);
         });
-        if (recusa.isEmpty()) {
+        if (dados) {
             const QString cor = DBComboBoxCor->currentText();
-            m_linha = linhaDoProduto(*m_produto, quantidade,
-                                     dadosLinha(db, v.cabecalho, *t, FatorPlano, a.parametros.ufEmpresa, *m_produto));
+            m_linha = linhaDoProduto(*m_produto, quantidade, *dados);
             m_linha.cor = cor;
         }
     } catch (const DbError &e) {
@@ -452,11 +479,11 @@ bool TFrmOrcamento::quantidadeSaiu()
     DBEdit22->setText(m_linha.valorTotal.texto());
     std::optional<QString> recusa;
     try {
-        const std::optional<Transacao> t = Venda::leTransacao(DM->IBDatabase1(), venda().cabecalho.transacao);
+        const Ambiente &a = ambienteDaLinha();
         Transaction tx(DM->IBDatabase1());
+        const std::optional<Transacao> t = Venda::leTransacao(tx, cabecalhoDe(documento().cabecalho()).transacao);
         if (t)
-            recusa = recusaQuantidade(tx, *t, parametro("ESTOQUEN") == QLatin1String("NAO"), m_linha.produto,
-                                      sessao().EditCoEmpresa.trimmed().toInt(), *q);
+            recusa = recusaQuantidade(tx, *t, a.parametros.confereEstoque, m_linha.produto, a.empresa, *q);
         tx.rollback();
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
@@ -474,6 +501,7 @@ bool TFrmOrcamento::quantidadeSaiu()
         BtnLancaItemClick();
         return false;
     }
+    m_quantidadeConferida = std::pair{m_linha.produto, *q};
     if (EstoqueTransacao == Efeito::Orcamento) {
         DBEdit20->setReadOnly(false);
         foca(DBEdit20);
@@ -488,15 +516,18 @@ bool TFrmOrcamento::precoSaiu()
     const double antes = m_linha.precoUnitario;
     const std::optional<double> p = numero(DBEdit21->text());
     const double preco = p.value_or(0);
-    bool dispensado = false;
+    ConferenciaPreco c;
     try {
-        dispensado = usuarioDispensaSenha(DM->IBDatabase1(), sessao().EditCodUSU.trimmed().toInt());
+        const Parametros &par = ambienteDaLinha().parametros;
+        c = conferePreco(preco, m_precoBase, par.modoDesconto, par.limiteDesconto, false);
+        // Whether the user is exempt matters only for a price the limit holds.
+        if (c.resultado != ConferenciaPreco::Resultado::Aceito && preco > 0
+            && usuarioDispensaSenha(DM->IBDatabase1(), sessao().EditCodUSU.trimmed().toInt()))
+            c = conferePreco(preco, m_precoBase, par.modoDesconto, par.limiteDesconto, true);
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return false;
     }
-    const ConferenciaPreco c = conferePreco(preco, m_precoBase, parametro("NAOIMPRIMIR"),
-                                            DM->parametro(QStringLiteral("VALORDESCONTO")).toInt(), dispensado);
     using R = ConferenciaPreco::Resultado;
     auto volta = [&](double valor) {
         m_linha.precoUnitario = valor;
@@ -648,6 +679,31 @@ void TFrmOrcamento::recarregaVenda()
     mostraContagem();
 }
 
+// What posting (`excluida` -1) or deleting the line at row `excluida` wrote:
+// the one row added to or taken from the grid and the header's totals, or,
+// when the whole document was written, the document read back.
+void TFrmOrcamento::mostraResultado(const ResultadoLinha &r, int excluida)
+{
+    if (r.documento) {
+        recarregaVenda();
+        return;
+    }
+    const QVariantMap cab = colunasCabecalho(r.cabecalho);
+    QVariantMap colunas;
+    for (const char *c : {"VALORINICIAL", "DESCONTO", "VALORTOTAL", "QTDE_ITENS", "CODEMPRESA"}) {
+        const QString coluna = QString::fromLatin1(c);
+        colunas.insert(coluna, cab.value(coluna));
+    }
+    if (excluida >= 0) {
+        linhaGravadaExcluida(excluida, colunas);
+    } else {
+        QVariantMap valores = colunasLinha(r.linha);
+        valores.insert(QStringLiteral("COD_ITE_OR"), r.cabecalho.codigo);
+        linhaGravadaIncluida(valores, colunas);
+    }
+    mostraContagem();
+}
+
 // "&Lançar Itens" and "OK": the line being entered is posted with its stock
 // move; then "Deseja lançar outro item?".
 void TFrmOrcamento::BtnLancaItemClick()
@@ -658,6 +714,7 @@ void TFrmOrcamento::BtnLancaItemClick()
         return;
     if (!documentoAceitaLinhas(true))
         return;
+    bool lancou = false;
     if (m_linhaNova) {
         // Each field as if the user had left it: the product, the quantity
         // against the stock, the price against the discount limit.
@@ -665,8 +722,13 @@ void TFrmOrcamento::BtnLancaItemClick()
             if (!codigoBarrasSaiu())
                 return;
         }
-        if (!quantidadeSaiu())
-            return;
+        // The quantity against the stock again only when it (or the product)
+        // changed since it was checked; the posting holds the stock anyway.
+        const std::optional<double> quantidade = numero(DBEdit18->text());
+        if (!quantidade || m_quantidadeConferida != std::pair{m_linha.produto, *quantidade}) {
+            if (!quantidadeSaiu())
+                return;
+        }
         const std::optional<double> preco = numero(DBEdit21->text());
         if (!m_precoAceito || !preco || *preco != *m_precoAceito) {
             if (!precoSaiu())
@@ -692,24 +754,26 @@ void TFrmOrcamento::BtnLancaItemClick()
             linha.quantidade = 1;
             linha.valorTotal = totalLinha(1, linha.precoUnitario);
         }
-        LinhaLancada r;
+        ResultadoLinha r;
         try {
-            const Ambiente a = ambienteDaSessao();
-            emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-                r = LancaLinha(tx, venda(), linha, m_precoLiberado, a);
-            });
+            Ambiente a = ambienteDaLinha();
+            a.hoje = Clock::today();
+            a.hora = NovoRegistro::horaTexto();
+            const DocumentoVenda v = venda();
+            emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { r = LancaLinha(tx, v, linha, m_precoLiberado, a); });
         } catch (const DbError &e) {
             Dialogs::error(ErroLancamento + QLatin1Char('\n') + e.text(), QString(), this);
             return;
         }
         const bool liberada = m_precoLiberado;
         cancelaLinha();
-        recarregaVenda();
+        mostraResultado(r, -1);
         if (unidades >= 1)
             lancaSeries(linha, r.codId, unidades, liberada);
+        lancou = true;
     }
     if (DBEdit19->isEnabled())
-        perguntaOutroItem();
+        perguntaOutroItem(lancou);
 }
 
 void TFrmOrcamento::lancaSeries(const Linha &linha, int codId, int unidades, bool liberada)
@@ -734,11 +798,12 @@ void TFrmOrcamento::lancaSeries(const Linha &linha, int codId, int unidades, boo
     recarregaVenda();
 }
 
-void TFrmOrcamento::perguntaOutroItem()
+void TFrmOrcamento::perguntaOutroItem(bool livresConferidas)
 {
     const bool outro =
         Dialogs::ask(QStringLiteral("Deseja lançar outro item?"), QStringLiteral("Lançamento de item..."), true, this);
-    if (outro) {
+    // A line just posted found the document without instalments or titles.
+    if (outro && !livresConferidas) {
         try {
             Transaction tx(DM->IBDatabase1());
             confereLinhasLivres(tx, codOrcamento());
@@ -779,13 +844,15 @@ void TFrmOrcamento::BtnDevolveItemClick()
                       this))
         return;
     const int codId = documento().valor(linha, QStringLiteral("COD_ID")).toInt();
+    ResultadoLinha r;
     try {
         const Ambiente a = ambienteDaSessao();
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { ExcluiLinha(tx, venda(), codId, a); });
+        const DocumentoVenda v = venda();
+        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { r = ExcluiLinha(tx, v, codId, a); });
     } catch (const DbError &e) {
         Dialogs::warning(e.text(), QString(), this);
         return;
     }
     cancelaLinha();
-    recarregaVenda();
+    mostraResultado(r, linha);
 }
