@@ -77,8 +77,10 @@ bool imprimeDocumentoVenda(QWidget *parent, int codOrcamento)
     if (d.sigla != Sigla::PreVenda)
         return false;
     const QString matricial = DM->parametro(QStringLiteral("IMPRIMATRICIAL")).toString().trimmed();
-    if (!matricial.isEmpty() && matricial != QLatin1String("NAO"))
-        return NotaTexto::imprime(parent, db, codOrcamento);
+    if (!matricial.isEmpty() && matricial != QLatin1String("NAO")) {
+        NotaTexto::imprime(parent, d);
+        return true;
+    }
     // "Exija a Nota Fiscal..." once the closing gave the pre-sale a
     // transaction that moves the stock.
     return TFrmQrpOrcamento::previa(parent, db, codOrcamento, d.estoque != Efeito::Orcamento);

@@ -4,7 +4,6 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/TextosPrincipal.h"
-#include "core/Transaction.h"
 #include "reports/RelatorioPagina.h"
 #include "reports/RelatorioPreview.h"
 
@@ -118,25 +117,17 @@ Relatorio::RelatorioTexto nota(const ImpressosVenda::Documento &d, bool conferen
     return r;
 }
 
-bool imprime(QWidget *parent, QSqlDatabase db, int codigo)
+void imprime(QWidget *parent, const ImpressosVenda::Documento &d)
 {
     textosPrincipal().NotaConferencia = QStringLiteral("NAO");
-    ImpressosVenda::Documento d;
-    try {
-        d = ImpressosVenda::leDocumento(db, codigo);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), parent);
-        return false;
-    }
     const int linhas = ImpressosVenda::linhasPorPaginaNota(textosPrincipal().QtdLinhaOrcamento);
     RelatorioTextoPreview::mostra(nota(d, false, linhas, Clock::today()), Titulo, parent);
     if (DM->parametro(QStringLiteral("MENSAGEMFINAL")).toString().trimmed() != QLatin1String("SIM"))
-        return true;
+        return;
     if (!Dialogs::ask(PerguntaConferencia, TituloConferencia, true, parent))
-        return true;
+        return;
     textosPrincipal().NotaConferencia = QStringLiteral("SIM");
     RelatorioTextoPreview::mostra(nota(d, true, linhas, Clock::today()), Titulo, parent);
-    return true;
 }
 
 } // namespace NotaTexto

@@ -10,7 +10,6 @@
 #include "sales/logic/ImpressosVenda.h"
 
 #include <QDate>
-#include <QSqlDatabase>
 
 class QWidget;
 
@@ -28,10 +27,9 @@ inline const QString NotaConferencia = QStringLiteral("* NOTA CONFERENCIA *");
 Relatorio::RelatorioTexto nota(const ImpressosVenda::Documento &d, bool conferencia, int linhasPorPagina,
                                const QDate &impressao);
 
-// Prints the note of document `codigo`: its preview (from which it goes to
-// the printer) and, when PARAMETROS.MENSAGEMFINAL is "SIM" and the user
-// wants it, the conference copy's. False when the document cannot be read
-// (the reason shown).
-bool imprime(QWidget *parent, QSqlDatabase db, int codigo);
+// Prints the note of `d`: its preview (from which it goes to the printer)
+// and, when PARAMETROS.MENSAGEMFINAL is "SIM" and the user wants it, the
+// conference copy's.
+void imprime(QWidget *parent, const ImpressosVenda::Documento &d);
 
 } // namespace NotaTexto

@@ -18,6 +18,19 @@ using namespace Venda;
 
 namespace {
 const QString SomenteFormulario = QStringLiteral("Função somente permitida para nota fiscal por formulário contínuo !!");
+
+// Whether transaction `codigo` is an invoice's; nothing when it cannot be
+// read (the reason shown).
+std::optional<bool> eNotaFiscal(QWidget *parent, int codigo)
+{
+    try {
+        const std::optional<Transacao> t = Venda::leTransacao(DM->IBDatabase1(), codigo);
+        return t && t->sigla == Sigla::NotaFiscal;
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), parent);
+        return std::nullopt;
+    }
+}
 } // namespace
 
 void TFrmOrcamento::BtnImprimirClick()
@@ -27,14 +40,10 @@ void TFrmOrcamento::BtnImprimirClick()
     const int codigo = codOrcamento();
     if (codigo <= 0)
         return;
-    std::optional<Transacao> t;
-    try {
-        t = Venda::leTransacao(DM->IBDatabase1(), venda().cabecalho.transacao);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    const std::optional<bool> nota = eNotaFiscal(this, venda().cabecalho.transacao);
+    if (!nota)
         return;
-    }
-    if (!t || t->sigla != Sigla::NotaFiscal) {
+    if (!*nota) {
         Dialogs::warning(SomenteFormulario, QString(), this);
         return;
     }
@@ -48,13 +57,6 @@ void TFrmOrcamento::ImprimeVenda()
         return;
     textosPrincipal().NotaConferencia = QStringLiteral("NAO");
     const int codigo = codOrcamento();
-    std::optional<Transacao> t;
-    try {
-        t = Venda::leTransacao(DM->IBDatabase1(), venda().cabecalho.transacao);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-        return;
-    }
-    if (t && t->sigla == Sigla::NotaFiscal)
+    if (eNotaFiscal(this, venda().cabecalho.transacao).value_or(false))
         imprimeNotaFiscal(this, codigo, ModoImpressaoNota);
 }

@@ -126,6 +126,19 @@ Relatorio::Definicao base(const ImpressosVenda::Documento &d, const TFrmQrpOrcam
     return def;
 }
 
+// The rule and the three totals on the right of the summary; where the
+// next line starts.
+double totais(std::vector<Elemento> &r, const ImpressosVenda::Documento &d, double direita)
+{
+    r.push_back(Elemento::traco(1, 0, direita));
+    double y = 2.5;
+    for (const auto &[rotulo, valor] : {std::pair{QStringLiteral("Sub Total"), d.valorInicial},
+                                        std::pair{QStringLiteral("Desconto"), d.desconto},
+                                        std::pair{QStringLiteral("Total"), d.valorTotalGravado}})
+        ImpressaoEntrada::total(r, direita, y, rotulo, Relatorio::formata(valor.reais(), Mascara));
+    return y;
+}
+
 } // namespace
 
 double TFrmQrpOrcamento::empresa(std::vector<Relatorio::Elemento> &c, const ImpressosVenda::Documento &d,
@@ -160,11 +173,7 @@ Relatorio::Definicao TFrmQrpOrcamento::venda(const ImpressosVenda::Documento &d,
     Relatorio::Definicao def = base(d, o, logo, Tipo::Venda);
     const double direita = def.larguraUtil();
     auto &r = def.resumo.elementos;
-    r.push_back(Elemento::traco(1, 0, direita));
-    double y = 2.5;
-    ImpressaoEntrada::total(r, direita, y, QStringLiteral("Sub Total"), Relatorio::formata(d.valorInicial.reais(), Mascara));
-    ImpressaoEntrada::total(r, direita, y, QStringLiteral("Desconto"), Relatorio::formata(d.desconto.reais(), Mascara));
-    ImpressaoEntrada::total(r, direita, y, QStringLiteral("Total"), Relatorio::formata(d.valorTotalGravado.reais(), Mascara));
+    double y = totais(r, d, direita);
     double yEsq = 2.5;
     rotuloValor(r, 0, yEsq, 110, QStringLiteral("Cond.Pagamento :"),
                 (d.planoDescricao + QLatin1Char(' ') + d.planoPagamento).trimmed());
@@ -189,11 +198,7 @@ Relatorio::Definicao TFrmQrpOrcamento::comParcelas(const ImpressosVenda::Documen
     Relatorio::Definicao def = base(d, o, logo, Tipo::Parcelas);
     const double direita = def.larguraUtil();
     auto &r = def.resumo.elementos;
-    r.push_back(Elemento::traco(1, 0, direita));
-    double y = 2.5;
-    ImpressaoEntrada::total(r, direita, y, QStringLiteral("Sub Total"), Relatorio::formata(d.valorInicial.reais(), Mascara));
-    ImpressaoEntrada::total(r, direita, y, QStringLiteral("Desconto"), Relatorio::formata(d.desconto.reais(), Mascara));
-    ImpressaoEntrada::total(r, direita, y, QStringLiteral("Total"), Relatorio::formata(d.valorTotalGravado.reais(), Mascara));
+    double y = totais(r, d, direita);
     if (!parcelas.empty()) {
         y += 2;
         r.push_back(Elemento::rotulo(QRectF(0, y, 80, 0), QStringLiteral("Cheques / Duplicatas")).negrito());
