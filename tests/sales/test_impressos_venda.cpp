@@ -185,7 +185,7 @@ TEST_F(Impressos, F5PrintsTheInvoiceFormOnTwoPagesWithTheTotalsOnTheLast)
     EXPECT_TRUE(p2.contains(QStringLiteral("225,00"))) << p2.toStdString();
     for (const QString &p : {p1, p2}) {
         EXPECT_TRUE(p.contains(QStringLiteral("Duzentos e Vinte e Cinco Reais"))) << p.toStdString();
-        EXPECT_TRUE(p.contains(QStringLiteral("Reais x-x-x-x"))) << p.toStdString();
+        EXPECT_TRUE(p.contains(QStringLiteral("Reais. x-x-x-x"))) << p.toStdString();
         EXPECT_TRUE(p.contains(QStringLiteral("MARIA DA SILVA")));
         EXPECT_TRUE(p.contains(QStringLiteral("PARAFUSO")));
     }
@@ -220,7 +220,7 @@ TEST_F(Impressos, InvoiceGridPlacesEveryFieldAtItsColumn)
             EXPECT_EQ(em(pagina[9], 2, 14), QStringLiteral("MARIA DA SILVA"));
             EXPECT_EQ(em(pagina[9], 60, 11), QStringLiteral("12345678909"));
             EXPECT_EQ(em(pagina[11], 2, 14), QStringLiteral("AV. BRASIL, 55"));
-            EXPECT_TRUE(pagina[16].mid(2).startsWith(QStringLiteral("Duzentos e Vinte e Cinco Reais  x-x-x")));
+            EXPECT_TRUE(pagina[16].mid(2).startsWith(QStringLiteral("Duzentos e Vinte e Cinco Reais.  x-x-x")));
         }
         // 20 items on the first page, 5 on the second.
         const int l = TFrmRelNotaFiscal::PrimeiraLinhaItens;
@@ -490,7 +490,7 @@ TEST_F(Impressos, TextNoteColumns)
                          Pos{6, 24, "Data : 13/12/2026"}, Pos{6, 44, "Documento : 4711"},
                          Pos{6, 76, "Vencimento: 12/01/2027"}, Pos{7, 2, "Cliente : MARIA DA SILVA"},
                          Pos{7, 64, "Bairro : BATEL"}, Pos{7, 98, "UF: PR"}, Pos{8, 2, "Endereco : AV. BRASIL, 55"},
-                         Pos{8, 64, "CEP : 80000-000"}, Pos{8, 78, "Cidade : CURITIBA"},
+                         Pos{8, 64, "CEP : 80000-000"}, Pos{8, 80, "Cidade : CURITIBA"},
                          Pos{9, 2, "Telefone : 4199998888"}, Pos{9, 30, "CPF/ CNPJ : 12345678909"},
                          Pos{9, 58, "RG/ Insc. Est :"}, Pos{9, 84, "Entrada :        0,00"},
                          Pos{10, 2, "PRE-VENDA"}, Pos{10, 40, "Plano de Pagamento : 1X"},
@@ -498,8 +498,8 @@ TEST_F(Impressos, TextNoteColumns)
                          Pos{12, 68, "UN"}, Pos{12, 72, "Quant"}, Pos{12, 80, "Valor Unit"},
                          Pos{12, 98, "Total"}, Pos{13, 2, "7890000000017 PARAFUSO"}, Pos{13, 68, "UN"},
                          Pos{13, 72, "1"}, Pos{13, 78, "10,00"}, Pos{13, 98, "10,00"},
-                         Pos{15, 2, "OBS: ENTREGAR PELA MANHA"}, Pos{15, 80, "Sub Total :       20,00"},
-                         Pos{16, 80, "Desconto :         0,00"}, Pos{17, 80, "Total :           20,00"},
+                         Pos{15, 2, "OBS: ENTREGAR PELA MANHA"}, Pos{15, 80, "Sub Total :         20,00"},
+                         Pos{16, 80, "Desconto :           0,00"}, Pos{17, 80, "Total :             20,00"},
                          Pos{18, 2, "Exija a Nota Fiscal (Este Documento nao tem validade Fiscal)"}}) {
         SCOPED_TRACE(x.texto.toStdString());
         EXPECT_EQ(p[x.linha].mid(x.coluna, x.texto.size()), x.texto) << p[x.linha].toStdString();

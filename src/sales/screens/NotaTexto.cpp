@@ -44,8 +44,8 @@ QStringList cabecalho(const ImpressosVenda::Documento &d, bool conferencia, cons
     l[7].coloca(64, QStringLiteral("Bairro : ") + d.bairro, 33);
     l[7].coloca(98, QStringLiteral("UF: ") + d.uf, 7);
     l[8].coloca(2, QStringLiteral("Endereco : ") + d.rua, 61);
-    l[8].coloca(64, QStringLiteral("CEP : ") + d.cep, 13);
-    l[8].coloca(78, QStringLiteral("Cidade : ") + d.cidade, 27);
+    l[8].coloca(64, QStringLiteral("CEP : ") + d.cep, 15);
+    l[8].coloca(80, QStringLiteral("Cidade : ") + d.cidade, 25);
     l[9].coloca(2, QStringLiteral("Telefone : ") + d.telefone, 27);
     l[9].coloca(30, QStringLiteral("CPF/ CNPJ : ") + d.cpf, 27);
     l[9].coloca(58, QStringLiteral("RG/ Insc. Est : ") + d.identidade, 25);
