@@ -707,9 +707,7 @@ TEST_F(Impressos, Screenshots)
     TFrmRelNotaFiscal n;
     n.prepara(db(), nota);
     const auto formulario = n.relatorio();
-    for (int p = 0; p < 2; ++p)
-        EXPECT_TRUE(Relatorio::imagemDaPagina(*formulario, p, 100).save(
-            QDir(pasta).filePath(QStringLiteral("nota_fiscal_%1.png").arg(p + 1))));
+    EXPECT_TRUE(Relatorio::exportaPdf(*formulario, QDir(pasta).filePath(QStringLiteral("nota_fiscal.pdf"))));
     parametro("UTILIZA_SERIE", QStringLiteral("SIM"));
     parametro("COR_VENDA", QStringLiteral("SIM"));
     parametro("EXIBE_OBS", QStringLiteral("SIM"));
@@ -717,7 +715,18 @@ TEST_F(Impressos, Screenshots)
     exec("UPDATE ITENS SET N_SERIE = 'SN-1', COR_VENDA = 'AZUL' WHERE COD_ITE_OR = ?", {venda});
     const auto pagina = Relatorio::gera(TFrmQrpOrcamento::venda(ImpressosVenda::leDocumento(db(), venda),
                                                                 TFrmQrpOrcamento::Opcoes::doSistema()));
-    EXPECT_TRUE(Relatorio::imagemDaPagina(*pagina, 0, 100).save(QDir(pasta).filePath(QStringLiteral("venda.png"))));
+    EXPECT_TRUE(Relatorio::exportaPdf(*pagina, QDir(pasta).filePath(QStringLiteral("venda.pdf"))));
+    const ImpressosVenda::Documento dv = ImpressosVenda::leDocumento(db(), venda);
+    EXPECT_TRUE(Relatorio::exportaPdf(
+        *Relatorio::gera(TFrmQrpOrcamento::comParcelas(dv, {{1, QDate(2027, 1, 10), Dinheiro::deCentavos(2000)}},
+                                                       TFrmQrpOrcamento::Opcoes::doSistema())),
+        QDir(pasta).filePath(QStringLiteral("venda_parcelas.pdf"))));
+    ImpressosVenda::Proposta carta = ImpressosVenda::novaProposta(venda, QStringLiteral("CURITIBA"), QDate(2026, 12, 13),
+                                                                  dv.cliente, folder());
+    carta.memo1 = QStringLiteral("Temos o prazer de apresentar nossa proposta para o fornecimento dos itens abaixo.");
+    carta.memo2 = QStringLiteral("Validade da proposta: 10 dias. Atenciosamente,");
+    EXPECT_TRUE(Relatorio::exportaPdf(*Relatorio::gera(TFrmQrpProposta::relatorio(dv, carta, false)),
+                                      QDir(pasta).filePath(QStringLiteral("proposta.pdf"))));
     RelatorioPreview pv(pagina);
     pv.resize(1024, 768);
     pv.show();

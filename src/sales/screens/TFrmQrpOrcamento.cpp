@@ -80,7 +80,7 @@ std::vector<Relatorio::Coluna> colunas(const TFrmQrpOrcamento::Opcoes &o, Tipo t
     using Relatorio::Coluna;
     const double u = TFrmQrpOrcamento::Unidade;
     std::vector<Coluna> c{
-        {QStringLiteral("Código"), QStringLiteral("CODBARRAS"), 26},
+        {QStringLiteral("Código"), QStringLiteral("CODBARRAS"), 24},
         {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"),
          (o.serie ? TFrmQrpOrcamento::DescricaoComSerie : TFrmQrpOrcamento::DescricaoSemSerie) * u},
         {QStringLiteral("UN"), QStringLiteral("UNIDADE"), 8},
@@ -93,7 +93,7 @@ std::vector<Relatorio::Coluna> colunas(const TFrmQrpOrcamento::Opcoes &o, Tipo t
                      QStringLiteral("N_SERIE"),
                      (TFrmQrpOrcamento::DescricaoSemSerie - TFrmQrpOrcamento::DescricaoComSerie) * u - 1});
     if (o.cor)
-        c.push_back({QStringLiteral("Cor"), QStringLiteral("COR_VENDA"), 16});
+        c.push_back({QStringLiteral("Cor"), QStringLiteral("COR_VENDA"), 14});
     return c;
 }
 
@@ -118,7 +118,7 @@ Relatorio::Definicao base(const ImpressosVenda::Documento &d, const TFrmQrpOrcam
     def.titulo = d.transacaoDescricao.isEmpty() ? QStringLiteral("Documento %1").arg(d.codigo) : d.transacaoDescricao;
     def.timbre = false;
     def.margens = QMarginsF(8, 8, 8, 8);
-    def.espacoColunas = 1;
+    def.espacoColunas = 1.5;
     def.fonteDetalhe = Relatorio::fonte(8);
     def.cabecalho = cabecalho(d, o, logo, def.larguraUtil(), tipo);
     def.colunas = colunas(o, tipo);

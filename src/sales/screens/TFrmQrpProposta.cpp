@@ -71,7 +71,6 @@ TFrmQrpProposta::TFrmQrpProposta(QWidget *parent) : QDialog(parent)
                                         QStringLiteral("Produto")});
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     DBGrid1->verticalHeader()->hide();
     raiz->addWidget(DBGrid1, 1);
 
@@ -131,6 +130,7 @@ void TFrmQrpProposta::carrega()
             DBGrid1->setItem(r, c, new QTableWidgetItem(v.at(c)));
     }
     DBGrid1->resizeColumnsToContents();
+    DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     if (m_cartas.empty()) {
         Proposta p;
         p.codOrcamento = m_codOrcamento;
