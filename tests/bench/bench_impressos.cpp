@@ -68,7 +68,7 @@ int main(int argc, char **argv)
     opcoes.serie = true;
     opcoes.rodape = true;
     const QString pdf = pasta.filePath(QStringLiteral("venda.pdf"));
-    std::vector<double> pagina, nota, texto;
+    std::vector<double> pagina, nota, texto, leiaute;
     int paginas = 0, paginasNota = 0, linhasTexto = 0;
     for (int r = 0; r < 11; ++r) {
         QElapsedTimer t;
@@ -98,6 +98,13 @@ int main(int argc, char **argv)
             NotaTexto::nota(ImpressosVenda::leDocumento(db, cod), false, 66, QDate(2026, 12, 13)).bytes();
         texto.push_back(Bancada::ms(t));
         linhasTexto = int(bytes.count('\n'));
+
+        const ImpressosVenda::Documento lido = ImpressosVenda::leDocumento(db, cod);
+        t.restart();
+        const QByteArray soTexto = NotaTexto::nota(lido, false, 66, QDate(2026, 12, 13)).bytes();
+        leiaute.push_back(Bancada::ms(t));
+        if (soTexto.isEmpty())
+            return 1;
     }
     std::printf("impressão da venda em PDF (%d páginas), 11 vezes: mediana %.1f ms, maior %.1f ms (meta 1000 ms)\n",
                 paginas, Bancada::mediana(pagina), Bancada::maximo(pagina));
@@ -105,6 +112,8 @@ int main(int argc, char **argv)
                 paginasNota, Bancada::mediana(nota), Bancada::maximo(nota));
     std::printf("nota em texto (%d linhas, páginas de 66), 11 vezes: mediana %.2f ms, maior %.2f ms (meta 50 ms)\n",
                 linhasTexto, Bancada::mediana(texto), Bancada::maximo(texto));
+    std::printf("  dos quais o leiaute e os bytes, sem a leitura: mediana %.2f ms, maior %.2f ms\n",
+                Bancada::mediana(leiaute), Bancada::maximo(leiaute));
     delete DM;
     return 0;
 }
