@@ -64,6 +64,7 @@
 #include "sales/screens/TFrmRecibo.h"
 #include "sales/screens/TFrmOrcamento.h"
 #include "sales/screens/TF_Baixa.h"
+#include "sales/screens/TFrmQrpProposta.h"
 
 namespace {
 // A register with one global instance of its own (opened also by other
@@ -107,6 +108,7 @@ void registraTelasRetaguarda()
     RegistroTelas::registra<TFrmEntradaMercadoria>();
     RegistroTelas::registra<TFrmOrcamento>();
     RegistroTelas::registra<TF_Baixa>();
+    RegistroTelas::registra<TFrmQrpProposta>();
     RegistroTelas::registra<TFrmConsultaSerie>();
     RegistroTelas::registra<TFrmCadCliente>();
     RegistroTelas::registra<TFrmEstoque>();

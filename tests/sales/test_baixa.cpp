@@ -33,7 +33,29 @@ namespace {
 using namespace VendaTeste;
 using namespace Venda;
 
-const QString Impressao = QString::fromUtf8(ImpressaoIndisponivel);
+// What "&Imprimir" shows: an invoice asks before printing (answered No
+// here); an open pre-sale previews its page print; other documents print
+// nothing.
+enum class Impresso { Pergunta, Previa, Nada };
+
+// Clicks "&Imprimir" and checks what came out.
+void imprime(QWidget *f, ScriptedDialogs &dialogs, Impresso esperado)
+{
+    bool previa = false;
+    if (esperado == Impresso::Previa)
+        Ui::quandoModal(
+            [&](QWidget *w) {
+                previa = true;
+                w->close();
+            },
+            "RelatorioPreview");
+    if (esperado == Impresso::Pergunta)
+        dialogs.answerNo();
+    dialogs.clear();
+    Ui::click(f, "BitBtn1");
+    EXPECT_EQ(dialogs.texts(), esperado == Impresso::Pergunta ? QStringList{PerguntaImprimeNota} : QStringList{});
+    EXPECT_EQ(previa, esperado == Impresso::Previa);
+}
 
 class Baixa : public VendaTest {
 protected:
@@ -246,9 +268,7 @@ TEST_F(Baixa, IssuingAnInvoiceFromAPreSale)
         Ui::key(f->DBEdit10, Qt::Key_F1);
         const QDate vencimento = documento(cod).value("DATA").toDate().addDays(30);
         EXPECT_EQ(Ui::text(f.get(), "DBEdit10"), vencimento.toString("dd/MM/yyyy"));
-        dialogs->clear();
-        Ui::click(f.get(), "BitBtn1");
-        EXPECT_EQ(dialogs->texts(), QStringList{Impressao});
+        imprime(f.get(), *dialogs, Impresso::Pergunta);
         EXPECT_FALSE(f->emitindo());
         const QVariantMap d = documento(cod);
         EXPECT_EQ(d.value("CODDOCUMENTO").toInt(), TrNota);
@@ -312,14 +332,15 @@ TEST_F(Baixa, PrintingMarksOnlyClosedDocumentsAndInvoices)
         int cod;
         const char *quitado;
         int contador;
+        Impresso impresso;
     };
-    for (const Caso &c : {Caso{"open pre-sale", aberta, "O", 700}, Caso{"closed pre-sale", fechada, "S", 700},
-                          Caso{"older invoice", antiga, "S", 700}, Caso{"newer invoice", nova, "S", 705}}) {
+    for (const Caso &c : {Caso{"open pre-sale", aberta, "O", 700, Impresso::Previa},
+                          Caso{"closed pre-sale", fechada, "S", 700, Impresso::Nada},
+                          Caso{"older invoice", antiga, "S", 700, Impresso::Pergunta},
+                          Caso{"newer invoice", nova, "S", 705, Impresso::Pergunta}}) {
         SCOPED_TRACE(c.nome);
         auto f = abre(c.cod);
-        dialogs->clear();
-        Ui::click(f.get(), "BitBtn1");
-        EXPECT_EQ(dialogs->texts(), QStringList{Impressao});
+        imprime(f.get(), *dialogs, c.impresso);
         EXPECT_EQ(documento(c.cod).value("QUITADO").toString(), QString::fromLatin1(c.quitado));
         EXPECT_EQ(scalar("SELECT CODIGODATA FROM NEXT").toInt(), c.contador);
     }

@@ -99,7 +99,7 @@ public:
     virtual void BtnEditarClick();
     virtual void BtnGravarClick();
     virtual void BtnExcluirClick();
-    virtual void BtnImprimirClick() {}
+    virtual void BtnImprimirClick(); // F5: the invoice form (TFrmOrcamentoImpressao.cpp)
     virtual void BtnGerarParcClick();
     virtual void BtnLancaItemClick();
     virtual void BtnDevolveItemClick();
@@ -112,6 +112,11 @@ public:
     void BtnOBSClick();
     void BtnPropostaClick();
     void ImageNFETXTClick(); // the NF-e text of the saved invoice
+    // Prints the document shown when its transaction is an invoice ("NF"),
+    // in the mode ModoImpressaoNota: "N" asks and prints, empty only
+    // prepares. Under the print button's grant.
+    void ImprimeVenda();
+    QString ModoImpressaoNota;
     void navega(QPushButton *botao);
 
     // Saving: the down payment, the header discount, the instalment panel

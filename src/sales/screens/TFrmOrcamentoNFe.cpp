@@ -46,4 +46,7 @@ void TFrmOrcamento::ImageNFETXTClick()
     // The key, totals and model/series written back are shown.
     abreVenda(codigo);
     Dialogs::show(TextoConcluido, QString(), this);
+    // The invoice form is made ready for the same document, without output.
+    ModoImpressaoNota.clear();
+    ImprimeVenda();
 }

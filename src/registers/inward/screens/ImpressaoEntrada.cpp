@@ -22,6 +22,24 @@ QString texto(const QVariant &v)
 
 } // namespace
 
+void rotuloValor(std::vector<Relatorio::Elemento> &banda, double x, double y, double largura, const QString &rotulo,
+                 const QString &valor)
+{
+    using Relatorio::Elemento;
+    const double lr = Relatorio::larguraTexto(Relatorio::fonte(8, true), rotulo) + 1.5;
+    banda.push_back(Elemento::rotulo(QRectF(x, y, lr, 0), rotulo).negrito());
+    banda.push_back(Elemento::rotulo(QRectF(x + lr, y, largura - lr, 0), valor));
+}
+
+void total(std::vector<Relatorio::Elemento> &banda, double direita, double &y, const QString &rotulo,
+           const QString &valor)
+{
+    using Relatorio::Elemento;
+    banda.push_back(Elemento::rotulo(QRectF(direita - 75, y, 45, 0), rotulo, Qt::AlignRight).negrito());
+    banda.push_back(Elemento::rotulo(QRectF(direita - 28, y, 28, 0), valor, Qt::AlignRight));
+    y += 4.5;
+}
+
 Relatorio::Definicao definicao(QSqlDatabase db, int codEntrada)
 {
     using Relatorio::Elemento;
@@ -61,9 +79,7 @@ Relatorio::Definicao definicao(QSqlDatabase db, int codEntrada)
         }
     }
     auto par = [&](double x, double largura, const QString &rotulo, const QString &valor) {
-        const double lr = Relatorio::larguraTexto(Relatorio::fonte(8, true), rotulo) + 1.5;
-        c.push_back(Elemento::rotulo(QRectF(x, y, lr, 0), rotulo).negrito());
-        c.push_back(Elemento::rotulo(QRectF(x + lr, y, largura - lr, 0), valor));
+        rotuloValor(c, x, y, largura, rotulo, valor);
     };
     const double linha = 4.5;
     par(0, 45, QStringLiteral("Controle_:"), QString::number(q.value(0).toInt()));
@@ -103,16 +119,14 @@ Relatorio::Definicao definicao(QSqlDatabase db, int codEntrada)
     const double direita = d.larguraUtil();
     r.push_back(Elemento::traco(1, 0, direita));
     double yr = 2.5;
-    auto total = [&](const QString &rotulo, double valor, const QString &mascara) {
-        r.push_back(Elemento::rotulo(QRectF(direita - 75, yr, 45, 0), rotulo, Qt::AlignRight).negrito());
-        r.push_back(Elemento::rotulo(QRectF(direita - 28, yr, 28, 0), Relatorio::formata(valor, mascara), Qt::AlignRight));
-        yr += 4.5;
+    auto linhaTotal = [&](const QString &rotulo, double valor) {
+        total(r, direita, yr, rotulo, Relatorio::formata(valor, dinheiro));
     };
-    total(QStringLiteral("Sub Total"), tot.valorInicial, dinheiro);
-    total(QStringLiteral("Desconto"), tot.desconto, dinheiro);
-    total(QStringLiteral("Valor Frete %"), numero(q.value(7)), dinheiro);
-    total(QStringLiteral("Total Frete"), tot.valorFrete, dinheiro);
-    total(QStringLiteral("Total"), Calculos::ValorTotalEntrada(tot), dinheiro);
+    linhaTotal(QStringLiteral("Sub Total"), tot.valorInicial);
+    linhaTotal(QStringLiteral("Desconto"), tot.desconto);
+    linhaTotal(QStringLiteral("Valor Frete %"), numero(q.value(7)));
+    linhaTotal(QStringLiteral("Total Frete"), tot.valorFrete);
+    linhaTotal(QStringLiteral("Total"), Calculos::ValorTotalEntrada(tot));
     const double lo = Relatorio::larguraTexto(Relatorio::fonte(8, true), QStringLiteral("Obs_:")) + 1.5;
     r.push_back(Elemento::rotulo(QRectF(0, yr + 1, lo, 0), QStringLiteral("Obs_:")).negrito());
     r.push_back(Elemento::rotulo(QRectF(lo, yr + 1, direita - lo, 0), texto(q.value(8))).multilinha());
