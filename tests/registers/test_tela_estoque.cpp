@@ -587,7 +587,6 @@ TEST_F(TelaEstoque, Screenshots)
     if (pasta.isEmpty())
         GTEST_SKIP() << "VENDRAL_SHOTS not set";
     exec("INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA) VALUES (1, 'VENDA', 'NF')");
-    venda(1, QDate(2026, 12, 13), 1, "NF", "S", 1, {{1, 3}, {2, 5}, {3, 2}, {4, 9}});
     // Descriptions as long as the register takes, for the ranking's labels.
     const std::pair<int, const char *> longas[] = {
         {1, "ARROZ AGULHINHA TIPO 1 PACOTE 5KG MARCA PREMIUM"},
@@ -597,6 +596,7 @@ TEST_F(TelaEstoque, Screenshots)
     };
     for (const auto &[codigo, descricao] : longas)
         exec("UPDATE PRODUTOS SET DESCRICAO = ? WHERE CODPRODUTO = ?", {QString::fromLatin1(descricao), codigo});
+    venda(1, QDate(2026, 12, 13), 1, "NF", "S", 1, {{1, 3}, {2, 5}, {3, 2}, {4, 9}});
     auto f = abre<TFrmEstoque>();
     f->resize(1024, 768);
     QApplication::processEvents();
