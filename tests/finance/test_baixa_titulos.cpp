@@ -5,6 +5,7 @@
 // on one title.
 #include "finance/FixtureTitulos.h"
 
+#include "core/Clock.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/EsperaBloqueio.h"
@@ -19,6 +20,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <barrier>
@@ -240,6 +242,106 @@ TEST_F(BaixaTest, UndoReversesTheWholeSettlement)
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_CODIGO = ?", {r.tituloSaldo}).toInt(), c.saldoFica ? 1 : 0);
     }
     EXPECT_EQ(scalar("SELECT CODCAIXA FROM CAIXA").toInt(), 900);
+}
+
+// A settlement made on a day whose till was closed since: that day's rows
+// stay as closed, and the undo reverses the cash row on today's till, which
+// must be open; otherwise the undo is refused and nothing changes.
+TEST_F(BaixaTest, UndoAfterTheSettlementsTillWasClosedReversesOnTodaysTill)
+{
+    const QDate ontem = Hoje.addDays(-1);
+    auto diaDoCaixa = [this](int codigo, const QDate &dia, const char *letra) {
+        exec("INSERT INTO CAIXA (CODCAIXA, DATA, CODEMPRESA, PROCESSO, ABERTURA_FECH, DESCRICAO, CCREDITO, DEBITO) "
+             "VALUES (?, ?, 1, 1, ?, 'DIA', 0, 0)",
+             {codigo, dia, letra});
+    };
+    auto somaDoDia = [this](const QDate &dia) {
+        return scalar("SELECT SUM(COALESCE(CCREDITO, 0) - COALESCE(DEBITO, 0)) FROM CAIXA WHERE DATA = ?", {dia})
+            .toDouble();
+    };
+    // Yesterday: the till opened, the receivable 7 partly paid (50,00 of
+    // 102,00) and the payable 8 paid in full (100,00), the till closed.
+    Clock::setFixed(QDateTime(ontem, QTime(10, 0)));
+    diaDoCaixa(1, ontem, "A");
+    Resultado parcial, pagamento;
+    {
+        Transaction tx(db());
+        Baixa b = baixaDe(7);
+        b.pagamento = ontem;
+        b.tomado = Dinheiro::deCentavos(5000);
+        b.parcialConfirmada = true;
+        parcial = baixa(tx, b);
+        b = baixaDe(8);
+        b.pagamento = ontem;
+        pagamento = baixa(tx, b);
+        tx.commit();
+    }
+    ASSERT_GT(parcial.tituloSaldo, 0);
+    diaDoCaixa(50, ontem, "F");
+    Clock::setFixed(QDateTime(Hoje, QTime(10, 0)));
+    const double fechadoOntem = somaDoDia(ontem);
+    const int linhasOntem = scalar("SELECT COUNT(*) FROM CAIXA WHERE DATA = ?", {ontem}).toInt();
+
+    // Today's till not opened, then closed: refused, nothing changes.
+    struct Recusa {
+        const char *letras;
+        QString mensagem;
+    } recusas[] = {
+        {"", QStringLiteral("Caixa não foi aberto ainda...")},
+        {"AF", QStringLiteral("Caixa já foi fechado...")},
+    };
+    int codigo = 60;
+    for (const Recusa &r : recusas) {
+        SCOPED_TRACE(r.letras);
+        exec("DELETE FROM CAIXA WHERE DATA = ?", {Hoje});
+        for (const char *l = r.letras; *l; ++l)
+            diaDoCaixa(++codigo, Hoje, QByteArray(1, *l).constData());
+        dialogs->clear();
+        auto f = abreConta(7);
+        clica(f.get(), "BtnDesfazer");
+        EXPECT_EQ(dialogs->texts(), QStringList{r.mensagem});
+        EXPECT_EQ(coluna(7, "CONT_SITUACAO").toString(), "Paga");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_CODIGO = ?", {parcial.tituloSaldo}).toInt(), 1);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM CAIXA WHERE DATA = ?", {Hoje}).toInt(), int(qstrlen(r.letras)));
+    }
+
+    // Today's till open: each undo writes its reversal there.
+    exec("DELETE FROM CAIXA WHERE DATA = ?", {Hoje});
+    diaDoCaixa(70, Hoje, "A");
+    struct Caso {
+        int conta;
+        int linhaDaBaixa;
+        double debito, credito; // of the reversal
+    } casos[] = {
+        {7, parcial.caixa, 50.0, 0.0},
+        {8, pagamento.caixa, 0.0, 100.0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.conta);
+        dialogs->clear();
+        auto f = abreConta(c.conta);
+        clica(f.get(), "BtnDesfazer");
+        EXPECT_EQ(dialogs->texts(), QStringList{mensagemEstornada(ontem)});
+        EXPECT_EQ(coluna(c.conta, "CONT_SITUACAO").toString(), "Nao Paga");
+        const QString descricao =
+            scalar("SELECT DESCRICAO FROM CAIXA WHERE CODCAIXA = ?", {c.linhaDaBaixa}).toString();
+        ASSERT_FALSE(descricao.isEmpty()) << "the settlement's row stays on its closed day";
+        QSqlQuery q = Sql::consulta(db(), QStringLiteral("SELECT DEBITO, CCREDITO, DESCRICAO, CODEMPRESA, PROCESSO, CA_CODIGOCONTA FROM CAIXA "
+                               "WHERE DATA = ? AND CODDOCUMENTO = ?"),
+                                    {Hoje, c.conta});
+        ASSERT_TRUE(q.next());
+        EXPECT_DOUBLE_EQ(q.value(0).toDouble(), c.debito);
+        EXPECT_DOUBLE_EQ(q.value(1).toDouble(), c.credito);
+        EXPECT_EQ(q.value(2).toString(), (QStringLiteral("Estorno ") + descricao).left(100));
+        EXPECT_EQ(q.value(3).toInt(), 1);
+        EXPECT_EQ(q.value(4).toInt(), 1);
+        EXPECT_EQ(q.value(5), coluna(c.conta, "CONT_ESPECIFICACAO"));
+        EXPECT_FALSE(q.next());
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_CODIGO = ?", {parcial.tituloSaldo}).toInt(), 0);
+    EXPECT_DOUBLE_EQ(somaDoDia(ontem), fechadoOntem);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CAIXA WHERE DATA = ?", {ontem}).toInt(), linhasOntem);
+    EXPECT_DOUBLE_EQ(somaDoDia(Hoje), -50.0 + 100.0);
 }
 
 // The 1.00 tolerance, an overpayment and a partial payment the user refused.

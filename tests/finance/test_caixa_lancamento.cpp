@@ -344,8 +344,10 @@ TEST_F(RelatorioCaixa, Screenshots)
     l.preparaRecibo(Caixa::leLancamento(db(), 2));
     const auto recibo = Relatorio::gera(l.recibo());
     EXPECT_TRUE(Relatorio::imagemDaPagina(*recibo, 0, 90).save(pasta + "/caixa_recibo.png"));
+    EXPECT_TRUE(Relatorio::exportaPdf(*recibo, pasta + "/caixa_recibo.pdf"));
     const auto listagem = Relatorio::gera(g->listagem());
     EXPECT_TRUE(Relatorio::imagemDaPagina(*listagem, 0, 90).save(pasta + "/caixa_listagem.png"));
+    EXPECT_TRUE(Relatorio::exportaPdf(*listagem, pasta + "/caixa_listagem.pdf"));
 }
 
 } // namespace

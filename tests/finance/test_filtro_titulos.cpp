@@ -267,14 +267,22 @@ TEST_F(ConsultaConta, Screenshot)
     const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
     if (pasta.isEmpty())
         GTEST_SKIP() << "VENDRAL_SHOTS not set";
-    FiltroTitulos preset;
-    preset.especieConta = Fornecedor;
-    consulta(preset, [&](TFrmFiltroConta *f) {
-        f->resize(1024, 768);
-        QApplication::processEvents();
-        EXPECT_TRUE(Ui::grab(f, pasta + "/filtroconta.png"));
-        Ui::click(f, "BitBtn3");
-    });
+    // A client with a name as long as the register takes.
+    exec("INSERT INTO CLIENTE (COD_CLI, NOME_CLI, CREDITO, CIDADE) VALUES (42, "
+         "'MARIA APARECIDA DOS SANTOS OLIVEIRA DE ALBUQUERQUE', 0, 'ITU')");
+    tituloDe(9, Cliente, {{"CONT_CODCLIENTE", 42}, {"CONT_DATAVENCIMENTO", QDate(2026, 12, 11)}});
+    const std::pair<int, const char *> telas[] = {{Fornecedor, "/filtroconta.png"},
+                                                  {Cliente, "/filtroconta-clientes.png"}};
+    for (const auto &[especie, arquivo] : telas) {
+        FiltroTitulos preset;
+        preset.especieConta = especie;
+        consulta(preset, [&](TFrmFiltroConta *f) {
+            f->resize(1024, 768);
+            QApplication::processEvents();
+            EXPECT_TRUE(Ui::grab(f, pasta + arquivo));
+            Ui::click(f, "BitBtn3");
+        });
+    }
 }
 
 } // namespace

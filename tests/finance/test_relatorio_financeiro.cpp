@@ -602,6 +602,9 @@ TEST_F(RelatorioFinanceiroTest, Screenshots)
     const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
     if (pasta.isEmpty())
         GTEST_SKIP() << "VENDRAL_SHOTS not set";
+    // Bank numbers as long as the bank slips write them.
+    exec("UPDATE CONTA SET NOSSO_NUMERO = '24000000001234567-8' WHERE CONT_CODIGO IN (4, 5)");
+    exec("UPDATE CONTA SET NOSSO_NUMERO = '17/00012345678-9' WHERE CONT_CODIGO IN (6, 7)");
     auto f = tela();
     f->resize(1024, 768);
     QApplication::processEvents();
@@ -612,6 +615,7 @@ TEST_F(RelatorioFinanceiroTest, Screenshots)
         const auto doc = visualiza(f.get());
         ASSERT_TRUE(doc);
         EXPECT_TRUE(Relatorio::imagemDaPagina(*doc, 0, 90).save(pasta + "/relfin_" + radio + ".png"));
+        EXPECT_TRUE(Relatorio::exportaPdf(*doc, pasta + "/relfin_" + radio + ".pdf"));
     }
 }
 

@@ -277,6 +277,48 @@ TEST_F(Entrada, HeaderChecksOnLeavingAField)
     EXPECT_FALSE(f->inserindoItem());
 }
 
+// The first click into an empty list opens the list: its check waits until
+// the user leaves the list for another field of the note.
+TEST_F(Entrada, AnEmptyListOpensOnTheFirstClickAndIsCheckedOnLeavingIt)
+{
+    struct Caso {
+        const char *lista;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"DBLookupTransPortadora", QStringLiteral("Transportadora deve ser informada!!")},
+        {"DBLookupComboBox3", QStringLiteral("Transação não Informada !!")},
+    };
+    for (const Caso &c : casos) {
+        auto f = telaComNota();
+        auto *lista = Ui::find<QComboBox>(f.get(), QString::fromLatin1(c.lista));
+        ASSERT_TRUE(lista);
+        lista->setCurrentIndex(-1);
+        ASSERT_EQ(QApplication::focusWidget(), f->DBEdit11) << c.lista;
+        dialogs->clear();
+
+        QTest::mouseClick(lista, Qt::LeftButton, {}, lista->rect().center());
+        QApplication::processEvents();
+        EXPECT_TRUE(lista->view()->isVisible()) << c.lista << ": the list opens";
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << c.lista << ": " << dialogs->texts().join('|').toStdString();
+
+        // Closed without a choice, the focus is back on the list: still nothing.
+        Ui::key(lista->view(), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_FALSE(lista->view()->isVisible()) << c.lista;
+        EXPECT_EQ(QApplication::focusWidget(), lista) << c.lista;
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << c.lista << ": " << dialogs->texts().join('|').toStdString();
+
+        // Leaving it empty for another field says so and keeps the user there.
+        tab();
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem}) << c.lista;
+        EXPECT_EQ(QApplication::focusWidget(), lista) << c.lista;
+        f.reset();
+        QApplication::processEvents();
+    }
+}
+
 // ---- items and stock ---------------------------------------------------------
 
 TEST_F(Entrada, LaunchingAnItemMovesTheStockByTheTransaction)

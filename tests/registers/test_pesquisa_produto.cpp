@@ -296,6 +296,10 @@ TEST_F(PesquisaProduto, Screenshot)
     const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
     if (pasta.isEmpty())
         GTEST_SKIP() << "VENDRAL_SHOTS not set";
+    // The longest texts of a description, a location and a supplier.
+    exec("INSERT INTO TBFORNECEDOR (CONTROLE, EMPRESA) VALUES (3, 'DISTRIBUIDORA DE FERRAGENS NORDESTE LTDA')");
+    produto(7, "7890000000073", "CHAVE DE FENDA PHILLIPS 3/16 X 6 CABO EMBORRACHADO", 19.90, 3, 3);
+    exec("UPDATE PRODUTOS SET LOCALIZACAO = 'CORREDOR 12 PRATELEIRA B-04' WHERE CODPRODUTO = 7");
     Ui::quandoModal(
         [&](QWidget *w) {
             EXPECT_TRUE(Ui::grab(w, pasta + "/pesquisa-produto.png"));

@@ -329,9 +329,14 @@ TEST_F(ProdutosTest, Screenshot)
 {
     if (qEnvironmentVariableIsEmpty("VENDRAL_SHOTS"))
         GTEST_SKIP() << "set VENDRAL_SHOTS to save the pictures";
-    produto(7, "7890000000017", "CANETA AZUL");
+    // The longest texts the lists hold, as a shop's tax table names them.
+    exec("INSERT INTO TIPO_TRIBUTO (TT_CODIGO, TT_DESCRICAO, TT_COD_NF, TT_DESCRI_NF, TT_CFOP_NF, TT_ICMS_NF_PJ, "
+         "TT_PERC_AGREGAD, TT_CODIGO_AUTO) VALUES ('02', 'TRIBUTADO 18% COM REDUCAO BASE', '020', "
+         "'COM REDUCAO DE BASE DE CALCULO', '5102', 18, 0, '002')");
+    produto(7, "7890000000017", "CANETA ESFEROGRAFICA AZUL PONTA FINA 0,7MM CX 50");
+    exec("UPDATE PRODUTOS SET CODBARRA = '002', SIT_TRIBUTARIA = '02' WHERE CODPRODUTO = 7");
     auto f = abre<TFrmProdutos>();
-    f->resize(1010, 700);
+    f->resize(1024, 768);
     QApplication::processEvents();
     Ui::grab(f.get(), qEnvironmentVariable("VENDRAL_SHOTS") + QStringLiteral("/produtos.png"));
     f->PageControl1->setCurrentWidget(f->TS_SitTribut);

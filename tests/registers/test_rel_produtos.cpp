@@ -8,6 +8,7 @@
 #include "support/Operacao.h"
 
 #include <QApplication>
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -281,4 +282,18 @@ TEST_F(RelProdutosTest, TheStatementBindsEveryTypedValue)
     QSqlQuery q = Sql::consulta(db(), c.sql, c.valores);
     EXPECT_FALSE(q.next());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM PRODUTOS").toInt(), int(produtosFixos().size()));
+}
+
+// The report window at the smallest screen it serves, with a listing shown.
+TEST_F(RelProdutosTest, Screenshot)
+{
+    const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "VENDRAL_SHOTS not set";
+    auto form = abre<TFrmRelProdutos>();
+    visualiza(form.get());
+    std::printf("product report window: minimum %d px, frame %d px wide\n", form->minimumSizeHint().width(),
+                form->frameGeometry().width());
+    EXPECT_LE(form->frameGeometry().width(), 1024);
+    EXPECT_TRUE(Ui::grab(form.get(), pasta + "/rel-produtos.png"));
 }

@@ -587,6 +587,15 @@ TEST_F(TelaEstoque, Screenshots)
     if (pasta.isEmpty())
         GTEST_SKIP() << "VENDRAL_SHOTS not set";
     exec("INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA) VALUES (1, 'VENDA', 'NF')");
+    // Descriptions as long as the register takes, for the ranking's labels.
+    const std::pair<int, const char *> longas[] = {
+        {1, "ARROZ AGULHINHA TIPO 1 PACOTE 5KG MARCA PREMIUM"},
+        {2, "FEIJAO CARIOCA TIPO 1 PACOTE 1KG SELECIONADO"},
+        {3, "MACARRAO ESPAGUETE COM OVOS N 8 PACOTE 500G"},
+        {4, "OLEO DE SOJA REFINADO GARRAFA PET 900ML CAIXA"},
+    };
+    for (const auto &[codigo, descricao] : longas)
+        exec("UPDATE PRODUTOS SET DESCRICAO = ? WHERE CODPRODUTO = ?", {QString::fromLatin1(descricao), codigo});
     venda(1, QDate(2026, 12, 13), 1, "NF", "S", 1, {{1, 3}, {2, 5}, {3, 2}, {4, 9}});
     auto f = abre<TFrmEstoque>();
     f->resize(1024, 768);

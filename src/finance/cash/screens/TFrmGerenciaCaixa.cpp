@@ -373,13 +373,13 @@ Relatorio::Definicao TFrmGerenciaCaixa::listagem() const
     d.colunas = {
         Coluna(QStringLiteral("Data"), QStringLiteral("DATA"), 18),
         Coluna(QStringLiteral("Controle"), QStringLiteral("CODDOCUMENTO"), 14, Qt::AlignRight),
-        Coluna(QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 58),
+        Coluna(QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 55),
         Coluna(QStringLiteral("Crédito"), QStringLiteral("CCREDITO"), 22, Qt::AlignRight, mascara),
         Coluna(QStringLiteral("Débito"), QStringLiteral("DEBITO"), 22, Qt::AlignRight, mascara),
         // Each title fits its column on paper.
         Coluna(QStringLiteral("Caixa"), QStringLiteral("PROCESSO"), 10, Qt::AlignRight),
         Coluna(QStringLiteral("Nr.Doc."), QStringLiteral("CODPARCELA"), 14, Qt::AlignRight),
-        Coluna(QStringLiteral("Cod. Espec."), QStringLiteral("CA_CODIGOCONTA"), 18, Qt::AlignRight),
+        Coluna(QStringLiteral("Cod. Espec."), QStringLiteral("CA_CODIGOCONTA"), 21, Qt::AlignRight),
     };
     const QFont negrito = fonte(8, true);
     const double h = alturaLinha(negrito) + 0.5;

@@ -355,12 +355,13 @@ Definicao porVencimento(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
     const Calculo k{p.hoje, p.juroMensal, p.multa};
     Definicao d = lista(db, p, QStringLiteral("Relatório de Contas a Pagar e Receber por Vencimento"),
                         QStringLiteral("Vendral - Controle Contas a receber e pagar"), false, true,
+                        // A slip's number (up to 20 digits and marks) prints whole.
                         {texto(QStringLiteral("Controle"), "CONT_CODIGO", 10),
-                         texto(QStringLiteral("Nome do Cliente"), "NOME_CLI", 34),
-                         texto(QStringLiteral("Nosso Numero"), "NOSSO_NUMERO", 18),
+                         texto(QStringLiteral("Nome do Cliente"), "NOME_CLI", 30),
+                         texto(QStringLiteral("Nosso Numero"), "NOSSO_NUMERO", 30),
                          Coluna(QStringLiteral("Vencimento"), campo("CONT_DATAVENCIMENTO"), 15),
                          Coluna(QStringLiteral("Pagamento"), campo("CONT_DATAPAGA"), 15),
-                         texto(QStringLiteral("Situação"), "CONT_SITUACAO", 15),
+                         texto(QStringLiteral("Situação"), "CONT_SITUACAO", 14),
                          Coluna(QStringLiteral("Valor Principal"), campo("CONT_VALOR"), 18, Qt::AlignRight, Moeda),
                          Coluna(QStringLiteral("Dias"),
                                 [k](const Contexto &x) -> QVariant {

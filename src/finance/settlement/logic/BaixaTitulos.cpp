@@ -274,7 +274,7 @@ Resultado baixa(Transaction &tx, const Baixa &b)
 
 QString descricaoSaldo(int conta) { return QStringLiteral("Saldo do Controle: %1").arg(conta); }
 
-void desfaz(Transaction &tx, int conta)
+Desfeita desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje)
 {
     if (leParaBaixa(tx, conta).situacao != Paga)
         throw DbError(QStringLiteral("Somente uma conta \"Paga\" pode ter a baixa desfeita."));
@@ -290,25 +290,63 @@ void desfaz(Transaction &tx, int conta)
             throw DbError(mensagemSaldoPago(saldo));
         apagar << saldo;
     }
-    for (int saldo : apagar)
-        Sql::executa(tx, QStringLiteral("DELETE FROM CONTA WHERE CONT_CODIGO = ?"), {saldo});
+
     // The settlement's cash row: the latest row of this title written by a
     // settlement (a sale's rows share the document column with other codes).
-    Sql::executa(tx,
-                 QStringLiteral("DELETE FROM CAIXA WHERE CODCAIXA = (SELECT MAX(CODCAIXA) FROM CAIXA "
-                                "WHERE CODDOCUMENTO = ? AND (DESCRICAO STARTING WITH 'Baixa [' "
-                                "OR DESCRICAO STARTING WITH 'Baixa Parcial [' OR DESCRICAO STARTING WITH ? "
-                                "OR DESCRICAO STARTING WITH ?))"),
-                 {conta, QStringLiteral("Pagamento [ %1 - ").arg(conta), QStringLiteral("Pg Parcial [ %1 - ").arg(conta)});
+    QSqlQuery linha = Sql::executa(
+        tx,
+        QStringLiteral("SELECT CODCAIXA, DATA, CODEMPRESA, PROCESSO, DEBITO, CCREDITO, ABERTURA_FECH, DESCRICAO, "
+                       "CA_CODIGOCONTA, COD_TIPO_VENDA, CODPARCELA FROM CAIXA WHERE CODCAIXA = (SELECT MAX(CODCAIXA) "
+                       "FROM CAIXA WHERE CODDOCUMENTO = ? AND (DESCRICAO STARTING WITH 'Baixa [' "
+                       "OR DESCRICAO STARTING WITH 'Baixa Parcial [' OR DESCRICAO STARTING WITH ? "
+                       "OR DESCRICAO STARTING WITH ?))"),
+        {conta, QStringLiteral("Pagamento [ %1 - ").arg(conta), QStringLiteral("Pg Parcial [ %1 - ").arg(conta)});
+    Desfeita d;
+    if (linha.next()) {
+        d.diaDaBaixa = linha.value(1).toDate();
+        const Caixa::Dia dia =
+            Caixa::diaDoCaixa(tx, d.diaDaBaixa, linha.value(2).toInt(), linha.value(3).toInt());
+        if (!dia.fechado) {
+            Sql::executa(tx, QStringLiteral("DELETE FROM CAIXA WHERE CODCAIXA = ?"), {linha.value(0)});
+        } else {
+            // That day's till is closed: its rows and totals stay as they were
+            // closed, and today's open till takes the reversal.
+            const QString recusa = Caixa::recusa(Caixa::Operacao::Sangria,
+                                                 Caixa::diaDoCaixa(tx, Clock::today(), hoje.empresa, hoje.processo));
+            if (!recusa.isEmpty())
+                throw Caixa::Recusa(recusa);
+            d.estornada = true;
+            d.estorno = Chaves::ProximaChaveOuZero(tx, QStringLiteral("CAIXA"), QStringLiteral("CODCAIXA"));
+            Sql::executa(tx,
+                         QStringLiteral("INSERT INTO CAIXA (CODCAIXA, DATA, HORA, CODEMPRESA, COD_USUARIO, DEBITO, "
+                                        "CCREDITO, ABERTURA_FECH, DESCRICAO, CODDOCUMENTO, CA_CODIGOCONTA, "
+                                        "COD_TIPO_VENDA, CODPARCELA, PROCESSO) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {d.estorno, Clock::today(), NovoRegistro::horaTexto(), hoje.empresa, hoje.usuario,
+                          linha.value(5), linha.value(4), linha.value(6),
+                          (QStringLiteral("Estorno ") + linha.value(7).toString()).left(100), conta, linha.value(8),
+                          linha.value(9), linha.value(10), hoje.processo});
+        }
+    }
+    for (int saldo : apagar)
+        Sql::executa(tx, QStringLiteral("DELETE FROM CONTA WHERE CONT_CODIGO = ?"), {saldo});
     Sql::executa(tx,
                  QStringLiteral("UPDATE CONTA SET CONT_DATAPAGA = NULL, CONT_SITUACAO = ?, CONT_JUROS = 0, "
                                 "CONT_DESCONTOJUROS = 0, CONT_VALORJUROS = 0 WHERE CONT_CODIGO = ?"),
                  {NaoPaga, conta});
+    return d;
 }
 
 QString mensagemDesfeita()
 {
     return QStringLiteral("Conta Desfeita com sucesso: o lançamento no caixa e o título do saldo foram excluídos!!");
+}
+
+QString mensagemEstornada(const QDate &diaDaBaixa)
+{
+    return QStringLiteral("Conta Desfeita com sucesso: o caixa de %1 já estava fechado, o estorno foi lançado no "
+                          "caixa de hoje!!")
+        .arg(diaDaBaixa.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 QString mensagemSaldoPago(int saldo)

@@ -105,12 +105,32 @@ QString mensagemCancelada();
 QString descricaoPagamento(int conta, const QString &fornecedor, bool parcial);
 QString descricaoRecebimento(int cliente, const QString &nome, Dinheiro recebido, Dinheiro troco, bool parcial);
 
+// The till of the workstation undoing a settlement: where the reversal of a
+// cash row of a closed day goes.
+struct CaixaDeHoje {
+    int empresa = 0;
+    int processo = 0;
+    int usuario = 0;
+};
+
+struct Desfeita {
+    bool estornada = false; // the settlement's day was closed: a reversal row was written
+    QDate diaDaBaixa;       // the day of the settlement's cash row
+    int estorno = 0;        // CODCAIXA of the reversal row (0: none)
+};
+
 // Returns a paid title to "Nao Paga" (payment date, charges, discount and
-// amount paid cleared) and removes, in the same transaction, the cash row of
-// its settlement and the unpaid remainder title of a partial settlement.
-// Only a "Paga" title; refused while the remainder title is paid. Throws DbError.
-void desfaz(Transaction &tx, int conta);
+// amount paid cleared) and removes, in the same transaction, the unpaid
+// remainder title of a partial settlement and the cash row of its
+// settlement. A closed till day never changes: when the settlement's row
+// lies on one, it stays and a reversal row (the same amount on the other
+// side, "Estorno " and its description) goes on today's till of `hoje`,
+// which must be open ("Caixa não foi aberto ainda..." / "Caixa já foi
+// fechado..." otherwise, and nothing changes). Only a "Paga" title; refused
+// while the remainder title is paid. Throws DbError.
+Desfeita desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje);
 QString mensagemDesfeita();
+QString mensagemEstornada(const QDate &diaDaBaixa);
 QString mensagemSaldoPago(int saldo);
 // The description of the remainder title a partial settlement of `conta` leaves.
 QString descricaoSaldo(int conta);

@@ -556,16 +556,22 @@ void TFrmBaixaConta::BtnDesfazerClick()
     if (!VerificaPermissaoBotao(Tela, 2))
         return;
     const int conta = m_titulo->codigo;
+    // A reversal, when one is needed, goes on this workstation's till.
+    CaixaDeHoje hoje;
+    hoje.empresa = sessao().EditCoEmpresa.trimmed().toInt();
+    hoje.processo = m_indice.toInt();
+    hoje.usuario = sessao().EditCodUSU.trimmed().toInt();
+    Desfeita d;
     try {
         emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            desfaz(tx, conta);
+            d = desfaz(tx, conta, hoje);
             tx.commit();
         });
     } catch (const DbError &e) {
         Dialogs::warning(e.text(), QString(), this);
         return;
     }
-    Dialogs::show(mensagemDesfeita(), QString(), this);
+    Dialogs::show(d.estornada ? mensagemEstornada(d.diaDaBaixa) : mensagemDesfeita(), QString(), this);
     BitBtn4Click();
 }
 

@@ -18,6 +18,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -327,11 +328,14 @@ void TFrmFiltroConta::BitBtn1Click()
     static const int larguras[] = {65, 150, 150, 130, 80, 90, 75, 90, 85, 80, 200, 100};
     for (int i = 0; i < 12; ++i)
         DBGrid1->setColumnWidth(i, larguras[i]);
-    // A client's full name shows (the column the bookkeeper reads most).
-    const int nome = m_lista->modelo()->record().indexOf(QStringLiteral("NOME_CLI"));
-    if (nome >= 0)
-        DBGrid1->setColumnWidth(
-            nome, DBGrid1->fontMetrics().horizontalAdvance(QStringLiteral("MARIA APARECIDA DOS SANTOS OLIVEIRA")) + 16);
+    // The names and the kind show whole (the columns the bookkeeper reads
+    // most): as wide as the longest of the first rows, never narrower than
+    // the fixed width; the grid scrolls sideways for the rest.
+    DBGrid1->horizontalHeader()->setResizeContentsPrecision(100);
+    for (int c = 1; c <= 3; ++c) {
+        DBGrid1->resizeColumnToContents(c);
+        DBGrid1->setColumnWidth(c, std::max(larguras[c], DBGrid1->columnWidth(c) + 8));
+    }
     if (m_lista->linhas() > 0)
         DBGrid1->selectRow(0);
 }

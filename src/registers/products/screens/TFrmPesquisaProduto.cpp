@@ -86,6 +86,10 @@ TFrmPesquisaProduto::TFrmPesquisaProduto(QWidget *parent)
     GrdPesquisa = grade(QStringLiteral("GrdPesquisa"), TabSheet1);
     GrdPesquisa->setModel(m_lista->modelo());
     GrdPesquisa->installEventFilter(this);
+    // Rows of two lines: a long description, location or supplier wraps
+    // instead of being cut, and every column stays in view at 1024 pixels.
+    GrdPesquisa->setWordWrap(true);
+    GrdPesquisa->verticalHeader()->setDefaultSectionSize(2 * GrdPesquisa->fontMetrics().lineSpacing() + 6);
 
     auto *Label2 = Form::rotulo(QStringLiteral("Quantidade para o PDV"), TabSheet1, QStringLiteral("Label2"));
     EditQtd = Form::edit(QStringLiteral("EditQtd"), TabSheet1);
@@ -169,7 +173,7 @@ TFrmPesquisaProduto::TFrmPesquisaProduto(QWidget *parent)
                     m_lista->setLinha(atual.row());
             });
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { atualizaAplicacoes(); });
-    resize(900, 520);
+    resize(1000, 640);
 }
 
 TFrmPesquisaProduto::~TFrmPesquisaProduto() = default;
@@ -264,9 +268,10 @@ void TFrmPesquisaProduto::mostraColunas()
     largura("CODBARRAS", "7890000000000");
     largura("UNIDADE", "Und");
     largura("PRECOVENDA", "R$ 10.000,00");
-    largura("LOCALIZACAO", "Localização");
-    largura("FORNECEDOR", "FORNECEDOR DE NOME");
     largura("ESTOQUE", "10.000,00");
+    // The longest location and half the longest supplier name on a line.
+    largura("LOCALIZACAO", "CORREDOR 00 PRAT 00");
+    largura("FORNECEDOR", "DISTRIBUIDORA DE FERRAGENS");
 }
 
 void TFrmPesquisaProduto::EdtNomeChange(const QString &texto)

@@ -124,13 +124,15 @@ TFrmProdutos::TFrmProdutos(QWidget *parent)
     // The tax situation: the fiscal printer's list keeps the key in CODBARRA
     // and copies the situation's code into SIT_TRIBUTARIA; the invoice's
     // list and the two code boxes show the same situation.
+    // Both situation lists take two columns: their descriptions are long.
     campoConsulta("CODBARRA", "DBLookupComboBox7", "Sit. Tributária PAF/ECF", "TIPO_TRIBUTO", "TT_CODIGO_AUTO",
-                  "TT_DESCRICAO")
+                  "TT_DESCRICAO", 2)
         .copia({{"TT_CODIGO", "SIT_TRIBUTARIA"}});
     DBLookupComboBox8 = new QComboBox(areaCampos);
     DBLookupComboBox8->setObjectName(QStringLiteral("DBLookupComboBox8"));
     Controles::setDeDados(DBLookupComboBox8);
-    g.add(QStringLiteral("Sit. Tributária Nota Fiscal"), DBLookupComboBox8);
+    g.novaLinha();
+    g.add(QStringLiteral("Sit. Tributária Nota Fiscal"), DBLookupComboBox8, 2);
     BoxNFE = new QComboBox(areaCampos);
     BoxNFE->setObjectName(QStringLiteral("BoxNFE"));
     BoxPAF_ECF = new QComboBox(areaCampos);

@@ -251,7 +251,17 @@ void TFrmRelProdutos::montaTela()
     tipoLinha(RBInventario, nullptr);
     tipoLinha(RBGeral1, CBSemPreco);
     tipoLinha(RBSimplesConferencia, nullptr);
-    tipoLinha(RB_Majora, Edit_Majora);
+    {
+        // The longest caption keeps its box right beside it, so that the
+        // column of boxes stays narrow and the window fits 1024 pixels.
+        auto *majora = new QWidget;
+        auto *hm = new QHBoxLayout(majora);
+        hm->setContentsMargins(0, 0, 0, 0);
+        hm->addWidget(RB_Majora);
+        hm->addWidget(Edit_Majora);
+        m_tipos->addButton(RB_Majora);
+        gt->addWidget(majora, t++, 0, 1, 2, Qt::AlignLeft);
+    }
     tipoLinha(RB_Tabela_Preco, nullptr);
     gt->setColumnStretch(1, 1);
     RB1->setChecked(true);

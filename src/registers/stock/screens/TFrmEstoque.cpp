@@ -957,13 +957,28 @@ void TFrmEstoque::BtnRankingClick()
     chart->removeAllSeries();
     auto *Series1 = new QPieSeries(chart);
     Series1->setObjectName(QStringLiteral("Series1"));
+    // A long description goes on up to three short lines beside its slice,
+    // so that nine labels fit around a smaller pie whole; the labels say
+    // everything, so the legend (which could only cut them) stays hidden.
+    const auto rotulo = [](const QString &descricao, int quantidade) {
+        const QString texto = descricao.simplified() + QStringLiteral(" (") + QString::number(quantidade) + QLatin1Char(')');
+        QStringList linhas;
+        for (const QString &palavra : texto.split(QLatin1Char(' '))) {
+            if (!linhas.isEmpty() && linhas.size() < 3 && linhas.last().size() + 1 + palavra.size() > 22)
+                linhas << palavra;
+            else if (linhas.isEmpty())
+                linhas << palavra;
+            else
+                linhas.last() += QLatin1Char(' ') + palavra;
+        }
+        return linhas.join(QStringLiteral("<br>"));
+    };
     for (const RankingVendas::Linha &l : m_ranking) {
-        QPieSlice *fatia = Series1->append(l.descricao + QStringLiteral(" (") + QString::number(l.quantidade)
-                                               + QLatin1Char(')'),
-                                           double(l.quantidade));
+        QPieSlice *fatia = Series1->append(rotulo(l.descricao, l.quantidade), double(l.quantidade));
         fatia->setLabelVisible(true);
     }
-    Series1->setPieSize(0.6);
+    chart->legend()->hide();
+    Series1->setPieSize(0.5);
     chart->addSeries(Series1);
     chart->setTitle(RankingVendas::titulo(MskDatIni->text(), MskDatFim->text()));
 }
