@@ -45,6 +45,7 @@ namespace {
 
 using Bancada::ms;
 using Bancada::mediana;
+using Bancada::maximo;
 
 QString texto(const QString &sql)
 {
@@ -100,7 +101,7 @@ void picker(const QString &prefixo, const QString &barras, const QString &trecho
         d->CboChave->setCurrentIndex(c.indice);
         const auto tempos = digita(d->EdtNome, c.palavra);
         std::printf("  %-12s \"%s\" letter by letter: median %6.1f ms, slowest %6.1f ms, %d rows read at the end\n",
-                    c.nome, qPrintable(c.palavra), mediana(tempos), *std::max_element(tempos.begin(), tempos.end()),
+                    c.nome, qPrintable(c.palavra), mediana(tempos), maximo(tempos),
                     d->IBQyPesquisa()->linhas());
     }
 }
@@ -134,7 +135,7 @@ void telaEstoque(const QString &prefixo, const QString &barras, const QString &t
                            Busca{"Edit8 original number", f->Edit8, QStringLiteral("12"), false}}) {
         const auto tempos = digita(b.caixa, b.palavra);
         std::printf("  %-26s \"%s\": median %6.1f ms, slowest %6.1f ms per keystroke\n", b.nome,
-                    qPrintable(b.palavra), mediana(tempos), *std::max_element(tempos.begin(), tempos.end()));
+                    qPrintable(b.palavra), mediana(tempos), maximo(tempos));
     }
     for (const Busca &b : {Busca{"Edit4 bar code", f->Edit4, barras, true},
                            Busca{"Edit6 supplier code", f->Edit6, fornecedor, true}}) {
