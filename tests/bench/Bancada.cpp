@@ -131,10 +131,11 @@ std::optional<double> geraDadosOuAvisa(GeradorDados::Escala escala, quint64 seme
     }
 }
 
-Loja abreLojaGerada(const QString &pasta, const Argumentos &a)
+Loja abreLojaGerada(const Argumentos &a)
 {
     Loja loja;
-    auto dialogos = abreLoja(pasta);
+    loja.pasta = std::make_unique<QTemporaryDir>();
+    auto dialogos = abreLoja(loja.pasta->path());
     if (!dialogos)
         return loja;
     const auto segundos = geraDadosOuAvisa(a.escala, a.semente);

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QString>
+#include <QTemporaryDir>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -63,14 +64,16 @@ double geraDados(GeradorDados::Escala escala, quint64 semente = 1);
 std::optional<double> geraDadosOuAvisa(GeradorDados::Escala escala, quint64 semente = 1,
                                        const char *falha = "generator failed");
 
-// The shop a benchmark runs on: abreLoja in `pasta`, then the data set of
-// `a` generated into it ("generator failed: why" printed when it fails).
+// The shop a benchmark runs on: abreLoja in a temporary folder of its own,
+// then the data set of `a` generated into it ("generator failed: why"
+// printed when it fails).
 struct Loja {
+    std::unique_ptr<QTemporaryDir> pasta;      // removed when the shop goes
     std::shared_ptr<ScriptedDialogs> dialogos; // null when there is no shop
     double segundos = 0;                       // how long the data set took
     int saida = 0; // with no shop, the program's exit status: 0 no database, 1 the generator failed
 };
-Loja abreLojaGerada(const QString &pasta, const Argumentos &a);
+Loja abreLojaGerada(const Argumentos &a);
 
 // Prints what the message boxes said during the run ("  messages: a | b"),
 // when they said anything.

@@ -48,8 +48,7 @@ int main(int argc, char **argv)
     if (!args)
         return 1;
 
-    QTemporaryDir pasta;
-    const Bancada::Loja loja = Bancada::abreLojaGerada(pasta.path(), *args);
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
     if (!loja.dialogos)
         return loja.saida;
     try {

@@ -49,8 +49,7 @@ int main(int argc, char **argv)
     if (!args)
         return 1;
 
-    QTemporaryDir pasta;
-    const Bancada::Loja loja = Bancada::abreLojaGerada(pasta.path(), *args);
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
     if (!loja.dialogos)
         return loja.saida;
 
@@ -125,7 +124,7 @@ int main(int argc, char **argv)
         t.start();
         const auto doc = Relatorio::gera(r->analitico(filtros));
         const double layout = ms(t);
-        const QString arquivo = pasta.path() + QStringLiteral("/analitico.pdf");
+        const QString arquivo = loja.pasta->path() + QStringLiteral("/analitico.pdf");
         QString erro;
         if (!Relatorio::exportaPdf(*doc, arquivo, &erro)) {
             std::printf("PDF failed: %s\n", qPrintable(erro));

@@ -78,8 +78,7 @@ int main(int argc, char **argv)
         return 1;
 
     declaraPadroesCadastros();
-    QTemporaryDir pasta;
-    const Bancada::Loja loja = Bancada::abreLojaGerada(pasta.path(), *args);
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
     if (!loja.dialogos)
         return loja.saida;
 

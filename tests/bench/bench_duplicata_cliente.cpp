@@ -43,8 +43,7 @@ int main(int argc, char **argv)
     if (!args)
         return 1;
 
-    QTemporaryDir pasta;
-    const Bancada::Loja loja = Bancada::abreLojaGerada(pasta.path(), *args);
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
     if (!loja.dialogos)
         return loja.saida;
     try {
@@ -93,7 +92,8 @@ int main(int argc, char **argv)
             const auto doc =
                 Relatorio::gera(ImpressosDuplicataCliente::definicao(ImpressosDuplicataCliente::Tipo::Carne, venda));
             QString erro;
-            if (!doc->completo || !Relatorio::exportaPdf(*doc, pasta.filePath(QStringLiteral("carne.pdf")), &erro)) {
+            const QString pdf = loja.pasta->filePath(QStringLiteral("carne.pdf"));
+            if (!doc->completo || !Relatorio::exportaPdf(*doc, pdf, &erro)) {
                 std::printf("failed: %s\n", qPrintable(doc->erro + erro));
                 return 1;
             }

@@ -59,8 +59,7 @@ int main(int argc, char **argv)
                                           QStringLiteral("%1 lines scanned into one sale, %2 deleted").arg(Linhas).arg(Exclusoes));
     if (!args)
         return 1;
-    QTemporaryDir pasta;
-    const Bancada::Loja loja = Bancada::abreLojaGerada(pasta.path(), *args);
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
     if (!loja.dialogos)
         return loja.saida;
     try {

@@ -66,8 +66,7 @@ int main(int argc, char **argv)
         return 1;
 
     declaraPadroesCadastros();
-    QTemporaryDir pasta;
-    const Bancada::Loja loja = Bancada::abreLojaGerada(pasta.path(), *args);
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
     if (!loja.dialogos)
         return loja.saida;
 
@@ -108,14 +107,15 @@ int main(int argc, char **argv)
 
     std::printf("\n[reports: first page of the preview, whole report to PDF]\n");
     mede(QStringLiteral("synthetic, every client by name"),
-         ImpressosClientes::relatorio(db, ImpressosClientes::Tipo::Sintetico, todos), pasta.filePath("s.pdf"));
+         ImpressosClientes::relatorio(db, ImpressosClientes::Tipo::Sintetico, todos), loja.pasta->filePath("s.pdf"));
     mede(QStringLiteral("birthdays of December"),
-         ImpressosClientes::relatorio(db, ImpressosClientes::Tipo::Aniversariantes, dezembro), pasta.filePath("a.pdf"));
+         ImpressosClientes::relatorio(db, ImpressosClientes::Tipo::Aniversariantes, dezembro),
+         loja.pasta->filePath("a.pdf"));
     mede(QStringLiteral("record cards, born in December"),
-         ImpressosClientes::relatorio(db, ImpressosClientes::Tipo::Analitico, dezembro), pasta.filePath("c.pdf"));
+         ImpressosClientes::relatorio(db, ImpressosClientes::Tipo::Analitico, dezembro), loja.pasta->filePath("c.pdf"));
     mede(QStringLiteral("route listing, every client"),
          ImpressosClientes::listagemRota(db, ListagemRota(OpcaoRota::Todos, QString(), std::nullopt)),
-         pasta.filePath("r.pdf"));
+         loja.pasta->filePath("r.pdf"));
     Bancada::fechaLoja();
     return 0;
 }

@@ -48,8 +48,7 @@ int main(int argc, char **argv)
                                           QStringLiteral("escala desconhecida: %1"), true);
     if (!args)
         return 1;
-    QTemporaryDir pasta;
-    const Bancada::Loja loja = Bancada::abreLojaGerada(pasta.path(), *args);
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
     if (!loja.dialogos)
         return loja.saida;
     try {
@@ -61,8 +60,8 @@ int main(int argc, char **argv)
         const int doMes = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE DATA BETWEEN ? AND ?"),
                                      {inicio, fim})
                               .toInt();
-        std::printf("  data generated in %.1f s: %d sale documents (%d in the month %s to %s), %d lines\n", loja.segundos,
-                    vendas, doMes, qPrintable(inicio.toString(QStringLiteral("dd/MM/yyyy"))),
+        std::printf("  data generated in %.1f s: %d sale documents (%d in the month %s to %s), %d lines\n",
+                    loja.segundos, vendas, doMes, qPrintable(inicio.toString(QStringLiteral("dd/MM/yyyy"))),
                     qPrintable(fim.toString(QStringLiteral("dd/MM/yyyy"))), linhas);
 
         RelatoriosVenda::Filtro f;
@@ -122,7 +121,7 @@ int main(int argc, char **argv)
                 db, Tipo::VendasItens, RelatoriosVenda::consulta(Tipo::VendasItens, f, RelatoriosVenda::Ordem::Codigo), t));
             const double layout = ms(c);
             QString erro;
-            const bool ok = Relatorio::exportaPdf(*doc, pasta.filePath(QStringLiteral("vendas.pdf")), &erro);
+            const bool ok = Relatorio::exportaPdf(*doc, loja.pasta->filePath(QStringLiteral("vendas.pdf")), &erro);
             std::printf("  one month of sales with items to PDF: %.1f ms (laid out in %.1f ms; %d pages, %d rows)%s\n",
                         ms(c), layout, doc->numeroPaginas(), doc->linhas, ok ? "" : qPrintable(" failed: " + erro));
         }

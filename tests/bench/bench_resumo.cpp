@@ -66,8 +66,7 @@ int main(int argc, char **argv)
     }
     Bancada::cabecalho(QStringLiteral("bench_resumo"), args.escala, QStringLiteral("semente %1").arg(args.semente));
 
-    QTemporaryDir pasta;
-    const Bancada::Loja loja = Bancada::abreLojaGerada(pasta.path(), args);
+    const Bancada::Loja loja = Bancada::abreLojaGerada(args);
     if (!loja.dialogos)
         return loja.saida;
     try {
