@@ -7,6 +7,8 @@
 #include "core/Sessao.h"
 #include "support/TestDb.h"
 
+#include <QApplication>
+#include <QLocale>
 #include <algorithm>
 #include <cstdio>
 
@@ -26,6 +28,64 @@ double mediana(std::vector<double> v)
 double maximo(const std::vector<double> &v)
 {
     return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
+
+std::unique_ptr<QCoreApplication> aplicacao(int &argc, char **argv, bool telas)
+{
+    std::unique_ptr<QCoreApplication> app;
+    if (telas) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("VENDRAL"));
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    return app;
+}
+
+bool leEscala(int argc, char **argv, GeradorDados::Escala *escala, const QString &uso)
+{
+    if (argc < 2)
+        return true;
+    const QString nome = QString::fromLocal8Bit(argv[1]);
+    if (GeradorDados::escalaDoNome(nome, escala))
+        return true;
+    std::printf("%s\n", qPrintable(QString(uso).replace(QLatin1String("%1"), nome)));
+    return false;
+}
+
+quint64 semente(int argc, char **argv, int i)
+{
+    return argc > i ? QString::fromLocal8Bit(argv[i]).toULongLong() : 1;
+}
+
+void cabecalho(const QString &programa, GeradorDados::Escala escala, const QString &detalhes)
+{
+    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(programa, escala, detalhes)));
+}
+
+void cabecalho(const QString &programa, const QString &escala, const QString &detalhes)
+{
+    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(programa, escala, detalhes)));
+}
+
+std::optional<Argumentos> argumentos(int argc, char **argv, const QString &programa, GeradorDados::Escala padrao,
+                                     const QString &uso, bool comSemente, const QString &detalhes)
+{
+    Argumentos a;
+    a.escala = padrao;
+    if (!leEscala(argc, argv, &a.escala, uso))
+        return std::nullopt;
+    QString texto = detalhes;
+    if (comSemente) {
+        a.semente = semente(argc, argv);
+        texto = QStringLiteral("semente %1").arg(a.semente);
+        if (!detalhes.isEmpty())
+            texto += QStringLiteral(", ") + detalhes;
+    }
+    cabecalho(programa, a.escala, texto);
+    return a;
 }
 
 std::shared_ptr<ScriptedDialogs> abreLoja(const QString &pasta, bool preenchida)
@@ -51,6 +111,53 @@ std::shared_ptr<ScriptedDialogs> abreLoja(const QString &pasta, bool preenchida)
     sessao().EditNomeUSU = TestDb::AdminName;
     sessao().EditCoEmpresa = QStringLiteral("1");
     return dialogos;
+}
+
+double geraDados(GeradorDados::Escala escala, quint64 semente)
+{
+    GeradorDados::Opcoes o;
+    o.escala = escala;
+    o.semente = semente;
+    return GeradorDados::gera(DM->IBDatabase1(), o).segundos;
+}
+
+std::optional<double> geraDadosOuAvisa(GeradorDados::Escala escala, quint64 semente, const char *falha)
+{
+    try {
+        return geraDados(escala, semente);
+    } catch (const std::exception &e) {
+        std::printf("%s: %s\n", falha, e.what());
+        return std::nullopt;
+    }
+}
+
+Loja abreLojaGerada(const Argumentos &a)
+{
+    Loja loja;
+    loja.pasta = std::make_unique<QTemporaryDir>();
+    auto dialogos = abreLoja(loja.pasta->path());
+    if (!dialogos)
+        return loja;
+    const auto segundos = geraDadosOuAvisa(a.escala, a.semente);
+    if (!segundos) {
+        loja.saida = 1;
+        return loja;
+    }
+    loja.dialogos = std::move(dialogos);
+    loja.segundos = *segundos;
+    return loja;
+}
+
+void mostraMensagens(const ScriptedDialogs &dialogos)
+{
+    if (!dialogos.texts().isEmpty())
+        std::printf("  messages: %s\n", qPrintable(dialogos.texts().join(QStringLiteral(" | "))));
+}
+
+void fechaLoja()
+{
+    delete DM;
+    DM = nullptr;
 }
 
 } // namespace Bancada

@@ -40,29 +40,20 @@ void imprime(const char *oque, const std::vector<double> &v)
 int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    GeradorDados::Escala escala = GeradorDados::Escala::Pequena;
-    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
-        std::printf("escala: loja ou pequena\n");
-        return 1;
-    }
+    const auto app = Bancada::aplicacao(argc, argv, false);
     const int documentos = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 10;
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(
-                            QStringLiteral("bench_baixa"), escala,
-                            QStringLiteral("closing %1 pre-sales of %2 lines").arg(documentos).arg(Linhas))));
+    const auto args = Bancada::argumentos(argc, argv, QStringLiteral("bench_baixa"), GeradorDados::Escala::Pequena,
+                                          QStringLiteral("escala: loja ou pequena"), false,
+                                          QStringLiteral("closing %1 pre-sales of %2 lines").arg(documentos).arg(Linhas));
+    if (!args)
+        return 1;
 
-    QTemporaryDir pasta;
-    auto dialogos = Bancada::abreLoja(pasta.path());
-    if (!dialogos)
-        return 0;
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
+    if (!loja.dialogos)
+        return loja.saida;
     try {
         QSqlDatabase db = DM->IBDatabase1();
-        GeradorDados::Opcoes o;
-        o.escala = escala;
-        const auto r = GeradorDados::gera(db, o);
-        std::printf("data generated in %.1f s\n", r.segundos);
+        std::printf("data generated in %.1f s\n", loja.segundos);
         {
             Transaction tx(db);
             Sql::executa(tx, QStringLiteral("INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA, ESTOQUE, EMITENTE, "
@@ -129,7 +120,6 @@ int main(int argc, char **argv)
     } catch (const DbError &e) {
         std::printf("failed: %s\n", qPrintable(e.text()));
     }
-    delete DM;
-    DM = nullptr;
+    Bancada::fechaLoja();
     return 0;
 }

@@ -123,13 +123,9 @@ void mede(const char *nome, const char *campoNome, const char *campoEditado, int
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const auto app = Bancada::aplicacao(argc, argv, true);
     const int n = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(
-                             QStringLiteral("bench_cadastro"), QStringLiteral("%1 linhas por tabela").arg(n))));
+    Bancada::cabecalho(QStringLiteral("bench_cadastro"), QStringLiteral("%1 linhas por tabela").arg(n));
 
     QTemporaryDir pasta;
     g_dialogos = Bancada::abreLoja(pasta.path());
@@ -157,8 +153,7 @@ int main(int argc, char **argv)
         mede<TFrmFornecedores>("suppliers (TFrmFornecedores, list by company name)", "EditEmpresa", "EditContato", n);
         mede<TFrmTransportadora>("carriers (TFrmTransportadora, table by key)", "EditEmpresa", "EditContato", n);
     }
-    delete DM;
-    DM = nullptr;
+    Bancada::fechaLoja();
     g_dialogos.reset();
     return 0;
 }

@@ -43,38 +43,17 @@ using Bancada::mediana;
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
-    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
-        std::printf("usage: bench_caixa [loja|pequena] [seed]\n");
+    const auto app = Bancada::aplicacao(argc, argv, true);
+    const auto args = Bancada::argumentos(argc, argv, QStringLiteral("bench_caixa"), GeradorDados::Escala::Loja,
+                                          QStringLiteral("usage: bench_caixa [loja|pequena] [seed]"), true);
+    if (!args)
         return 1;
-    }
-    const quint64 semente = argc > 2 ? QString::fromLocal8Bit(argv[2]).toULongLong() : 1;
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_caixa"), escala,
-                                                                   QStringLiteral("semente %1").arg(semente))));
 
-    QTemporaryDir pasta;
-    auto dialogos = Bancada::abreLoja(pasta.path());
-    if (!dialogos)
-        return 0;
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
+    if (!loja.dialogos)
+        return loja.saida;
 
-    {
-        QElapsedTimer t;
-        t.start();
-        GeradorDados::Opcoes o;
-        o.escala = escala;
-        o.semente = semente;
-        try {
-            GeradorDados::gera(DM->IBDatabase1(), o);
-        } catch (const DbError &e) {
-            std::printf("generator failed: %s\n", qPrintable(e.text()));
-            return 1;
-        }
-        std::printf("  data generated in %.1f s\n", t.nsecsElapsed() / 1e9);
-    }
+    std::printf("  data generated in %.1f s\n", loja.segundos);
     const int total = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toInt();
     const QDate inicio(2026, 11, 1), fim(2026, 11, 30);
     const Caixa::Periodo mes{inicio, fim, 1, 1};
@@ -136,7 +115,7 @@ int main(int argc, char **argv)
     r->DBLookupComboEmpresa->setCurrentIndex(r->DBLookupComboEmpresa->findData(1));
     Caixa::Filtros filtros;
     if (!r->filtros(&filtros)) {
-        std::printf("filters refused: %s\n", qPrintable(dialogos->texts().join(QStringLiteral(" | "))));
+        std::printf("filters refused: %s\n", qPrintable(loja.dialogos->texts().join(QStringLiteral(" | "))));
         return 1;
     }
     std::vector<double> relatorios;
@@ -145,7 +124,7 @@ int main(int argc, char **argv)
         t.start();
         const auto doc = Relatorio::gera(r->analitico(filtros));
         const double layout = ms(t);
-        const QString arquivo = pasta.path() + QStringLiteral("/analitico.pdf");
+        const QString arquivo = loja.pasta->path() + QStringLiteral("/analitico.pdf");
         QString erro;
         if (!Relatorio::exportaPdf(*doc, arquivo, &erro)) {
             std::printf("PDF failed: %s\n", qPrintable(erro));
@@ -160,7 +139,6 @@ int main(int argc, char **argv)
 
     f.reset();
     r.reset();
-    delete DM;
-    DM = nullptr;
+    Bancada::fechaLoja();
     return 0;
 }

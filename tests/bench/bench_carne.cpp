@@ -39,37 +39,16 @@ using Bancada::ms;
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
-    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
-        std::printf("usage: bench_carne [loja|pequena] [seed]\n");
+    const auto app = Bancada::aplicacao(argc, argv, true);
+    const auto args = Bancada::argumentos(argc, argv, QStringLiteral("bench_carne"), GeradorDados::Escala::Loja,
+                                          QStringLiteral("usage: bench_carne [loja|pequena] [seed]"), true);
+    if (!args)
         return 1;
-    }
-    const quint64 semente = argc > 2 ? QString::fromLocal8Bit(argv[2]).toULongLong() : 1;
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_carne"), escala,
-                                                                   QStringLiteral("semente %1").arg(semente))));
 
-    QTemporaryDir pasta;
-    auto dialogos = Bancada::abreLoja(pasta.path());
-    if (!dialogos)
-        return 0;
-    {
-        QElapsedTimer t;
-        t.start();
-        GeradorDados::Opcoes o;
-        o.escala = escala;
-        o.semente = semente;
-        try {
-            GeradorDados::gera(DM->IBDatabase1(), o);
-        } catch (const DbError &e) {
-            std::printf("generator failed: %s\n", qPrintable(e.text()));
-            return 1;
-        }
-        std::printf("  data generated in %.1f s\n", t.nsecsElapsed() / 1e9);
-    }
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
+    if (!loja.dialogos)
+        return loja.saida;
+    std::printf("  data generated in %.1f s\n", loja.segundos);
     QSqlDatabase db = DM->IBDatabase1();
     const int parcelas = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM CARNE")).toInt();
     const int abertas = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM CARNE WHERE SITUACAO = 'Nao Paga'")).toInt();
@@ -131,7 +110,7 @@ int main(int argc, char **argv)
         f->GrdNP->setFocus();
         f->GrdNP->selectRow(linha);
         Ui::key(f->GrdNP, Qt::Key_Return);
-        dialogos->answerYes();
+        loja.dialogos->answerYes();
         t.restart();
         Ui::key(f->EdtDataPgto, Qt::Key_Return);
         Ui::key(f->EdtValPgto, Qt::Key_Return);
@@ -145,7 +124,7 @@ int main(int argc, char **argv)
                 maximo(carnes));
     std::printf("  payment with cash row and receipt  %8.1f ms median, %.1f ms max (%d receipt lines)\n",
                 mediana(pagamentos), maximo(pagamentos), recibos);
-    const QStringList textos = dialogos->texts();
+    const QStringList textos = loja.dialogos->texts();
     if (!textos.filter(QStringLiteral("Deseja efetuar pagamento?")).isEmpty()
         && textos.size() != textos.filter(QStringLiteral("Deseja efetuar pagamento?")).size())
         std::printf("  messages: %s\n", qPrintable(textos.join(QStringLiteral(" | "))));

@@ -71,32 +71,18 @@ void pesquisa(TFrmPesquisa *dlg, const QString &chave, const QString &texto)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
-    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
-        std::printf("usage: bench_clientes [loja|pequena]\n");
+    const auto app = Bancada::aplicacao(argc, argv, true);
+    const auto args = Bancada::argumentos(argc, argv, QStringLiteral("bench_clientes"), GeradorDados::Escala::Loja,
+                                          QStringLiteral("usage: bench_clientes [loja|pequena]"), false);
+    if (!args)
         return 1;
-    }
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_clientes"), escala)));
 
     declaraPadroesCadastros();
-    QTemporaryDir pasta;
-    auto dialogos = Bancada::abreLoja(pasta.path());
-    if (!dialogos)
-        return 0;
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
+    if (!loja.dialogos)
+        return loja.saida;
 
-    try {
-        GeradorDados::Opcoes opcoes;
-        opcoes.escala = escala;
-        const auto r = GeradorDados::gera(DM->IBDatabase1(), opcoes);
-        std::printf("  (shop data generated in %.0f s)\n", r.segundos);
-    } catch (const std::exception &e) {
-        std::printf("generator failed: %s\n", e.what());
-        return 1;
-    }
+    std::printf("  (shop data generated in %.0f s)\n", loja.segundos);
     std::printf("  clients: %s\n", qPrintable(valor(QStringLiteral("SELECT COUNT(*) FROM CLIENTE"))));
 
     std::printf("\n[opening the register]\n");
@@ -185,11 +171,9 @@ int main(int argc, char **argv)
     std::printf("  \"&Novo\" until the new client shows  %8.1f ms (median of 5; the row is committed, so the "
                 "disk's flush counts)\n",
                 mediana(novos));
-    if (!dialogos->texts().isEmpty())
-        std::printf("  messages: %s\n", qPrintable(dialogos->texts().join(QStringLiteral(" | "))));
+    Bancada::mostraMensagens(*loja.dialogos);
 
     f.reset();
-    delete DM;
-    DM = nullptr;
+    Bancada::fechaLoja();
     return 0;
 }

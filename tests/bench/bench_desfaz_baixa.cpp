@@ -72,28 +72,19 @@ void linha(const char *nome, const std::vector<double> &t)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
-    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
-        std::printf("escala desconhecida: %s\n", argv[1]);
-        return 1;
-    }
+    const auto app = Bancada::aplicacao(argc, argv, true);
     const int n = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 20;
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_desfaz_baixa"), escala,
-                                                                    QStringLiteral("%1 titles").arg(n))));
+    const auto args = Bancada::argumentos(argc, argv, QStringLiteral("bench_desfaz_baixa"), GeradorDados::Escala::Loja,
+                                          QStringLiteral("escala desconhecida: %1"), false,
+                                          QStringLiteral("%1 titles").arg(n));
+    if (!args)
+        return 1;
 
-    QTemporaryDir pasta;
-    auto dialogos = Bancada::abreLoja(pasta.path());
-    if (!dialogos)
-        return 0;
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
+    if (!loja.dialogos)
+        return loja.saida;
     try {
-        GeradorDados::Opcoes o;
-        o.escala = escala;
-        const GeradorDados::Resultado g = GeradorDados::gera(DM->IBDatabase1(), o);
-        std::printf("  data generated in %.1f s: %d titles, %d cash rows\n", g.segundos,
+        std::printf("  data generated in %.1f s: %d titles, %d cash rows\n", loja.segundos,
                     Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT COUNT(*) FROM CONTA")).toInt(),
                     Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toInt());
 
@@ -146,12 +137,10 @@ int main(int argc, char **argv)
         linha("partial settlement (title, cash row, remainder)", baixas);
         linha("undo, the day open (cash row and remainder go)", desfeitas);
         linha("undo, the day closed (reversal on today's till)", estornadas);
-        if (!dialogos->texts().isEmpty())
-            std::printf("  messages: %s\n", qPrintable(dialogos->texts().join(QStringLiteral(" | "))));
+        Bancada::mostraMensagens(*loja.dialogos);
     } catch (const DbError &e) {
         std::printf("failed: %s\n", qPrintable(e.text()));
     }
-    delete DM;
-    DM = nullptr;
+    Bancada::fechaLoja();
     return 0;
 }

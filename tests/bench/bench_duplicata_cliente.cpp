@@ -35,31 +35,20 @@ constexpr int Vezes = 9;
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
-    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
-        std::printf("escala desconhecida: %s\n", argv[1]);
-        return 1;
-    }
-    const std::uint64_t semente = argc > 2 ? QString::fromLocal8Bit(argv[2]).toULongLong() : 1;
+    const auto app = Bancada::aplicacao(argc, argv, true);
     const QString saida = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_duplicata_cliente"), escala,
-                                                                    QStringLiteral("semente %1, 12 parcelas").arg(semente))));
+    const auto args =
+        Bancada::argumentos(argc, argv, QStringLiteral("bench_duplicata_cliente"), GeradorDados::Escala::Loja,
+                            QStringLiteral("escala desconhecida: %1"), true, QStringLiteral("12 parcelas"));
+    if (!args)
+        return 1;
 
-    QTemporaryDir pasta;
-    auto dialogos = Bancada::abreLoja(pasta.path());
-    if (!dialogos)
-        return 0;
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
+    if (!loja.dialogos)
+        return loja.saida;
     try {
         QSqlDatabase db = DM->IBDatabase1();
-        GeradorDados::Opcoes o;
-        o.escala = escala;
-        o.semente = semente;
-        const GeradorDados::Resultado r = GeradorDados::gera(db, o);
-        std::printf("  data generated in %.1f s: %d titles, %d sales\n", r.segundos,
+        std::printf("  data generated in %.1f s: %d titles, %d sales\n", loja.segundos,
                     Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM CONTA")).toInt(),
                     Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO")).toInt());
 
@@ -103,7 +92,8 @@ int main(int argc, char **argv)
             const auto doc =
                 Relatorio::gera(ImpressosDuplicataCliente::definicao(ImpressosDuplicataCliente::Tipo::Carne, venda));
             QString erro;
-            if (!doc->completo || !Relatorio::exportaPdf(*doc, pasta.filePath(QStringLiteral("carne.pdf")), &erro)) {
+            const QString pdf = loja.pasta->filePath(QStringLiteral("carne.pdf"));
+            if (!doc->completo || !Relatorio::exportaPdf(*doc, pdf, &erro)) {
                 std::printf("failed: %s\n", qPrintable(doc->erro + erro));
                 return 1;
             }
@@ -126,8 +116,7 @@ int main(int argc, char **argv)
             }
             std::printf("  the four prints of sale %d are in %s\n", ultima, qPrintable(saida));
         }
-        if (!dialogos->texts().isEmpty())
-            std::printf("  messages: %s\n", qPrintable(dialogos->texts().join(QStringLiteral(" | "))));
+        Bancada::mostraMensagens(*loja.dialogos);
     } catch (const DbError &e) {
         std::printf("failed: %s\n", qPrintable(e.text()));
         return 1;

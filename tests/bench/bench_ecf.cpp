@@ -59,9 +59,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 300;
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(
-                             QStringLiteral("bench_ecf"), QStringLiteral("%1 itens por fabricante").arg(n),
-                             QStringLiteral("um item por comando, memória e bobina gravadas a cada um"))));
+    Bancada::cabecalho(QStringLiteral("bench_ecf"), QStringLiteral("%1 itens por fabricante").arg(n),
+                       QStringLiteral("um item por comando, memória e bobina gravadas a cada um"));
     Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
     QTemporaryDir pasta;
     auto emulador = [&](const char *nome, Fabricante f) {

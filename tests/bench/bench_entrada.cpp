@@ -40,11 +40,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
     GeradorDados::Escala escala = GeradorDados::Escala::Pequena;
-    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
-        std::printf("escala: loja ou pequena\n");
+    if (!Bancada::leEscala(argc, argv, &escala, QStringLiteral("escala: loja ou pequena")))
         return 1;
-    }
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_entrada"), escala)));
+    Bancada::cabecalho(QStringLiteral("bench_entrada"), escala);
 
     QTemporaryDir pasta;
     auto dialogos = Bancada::abreLoja(pasta.path());
@@ -52,10 +50,8 @@ int main(int argc, char **argv)
         return 0;
     QSqlDatabase db = DM->IBDatabase1();
     try {
-        GeradorDados::Opcoes o;
-        o.escala = escala;
-        const auto r = GeradorDados::gera(db, o);
-        std::printf("data generated in %.1f s\n", r.segundos);
+        const double segundos = Bancada::geraDados(escala);
+        std::printf("data generated in %.1f s\n", segundos);
 
         {
             Transaction tx(db);
@@ -133,7 +129,6 @@ int main(int argc, char **argv)
     } catch (const DbError &e) {
         std::printf("failed: %s\n", qPrintable(e.text()));
     }
-    delete DM;
-    DM = nullptr;
+    Bancada::fechaLoja();
     return 0;
 }

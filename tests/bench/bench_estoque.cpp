@@ -45,6 +45,7 @@ namespace {
 
 using Bancada::ms;
 using Bancada::mediana;
+using Bancada::maximo;
 
 QString texto(const QString &sql)
 {
@@ -100,7 +101,7 @@ void picker(const QString &prefixo, const QString &barras, const QString &trecho
         d->CboChave->setCurrentIndex(c.indice);
         const auto tempos = digita(d->EdtNome, c.palavra);
         std::printf("  %-12s \"%s\" letter by letter: median %6.1f ms, slowest %6.1f ms, %d rows read at the end\n",
-                    c.nome, qPrintable(c.palavra), mediana(tempos), *std::max_element(tempos.begin(), tempos.end()),
+                    c.nome, qPrintable(c.palavra), mediana(tempos), maximo(tempos),
                     d->IBQyPesquisa()->linhas());
     }
 }
@@ -134,7 +135,7 @@ void telaEstoque(const QString &prefixo, const QString &barras, const QString &t
                            Busca{"Edit8 original number", f->Edit8, QStringLiteral("12"), false}}) {
         const auto tempos = digita(b.caixa, b.palavra);
         std::printf("  %-26s \"%s\": median %6.1f ms, slowest %6.1f ms per keystroke\n", b.nome,
-                    qPrintable(b.palavra), mediana(tempos), *std::max_element(tempos.begin(), tempos.end()));
+                    qPrintable(b.palavra), mediana(tempos), maximo(tempos));
     }
     for (const Busca &b : {Busca{"Edit4 bar code", f->Edit4, barras, true},
                            Busca{"Edit6 supplier code", f->Edit6, fornecedor, true}}) {
@@ -241,17 +242,12 @@ void ranking()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const auto app = Bancada::aplicacao(argc, argv, true);
     GeradorDados::Escala escala = GeradorDados::Escala::Loja;
-    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
-        std::printf("usage: bench_estoque [loja|pequena] [PASTA]\n");
+    if (!Bancada::leEscala(argc, argv, &escala, QStringLiteral("usage: bench_estoque [loja|pequena] [PASTA]")))
         return 1;
-    }
     const QString existente = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_estoque"), escala)));
+    Bancada::cabecalho(QStringLiteral("bench_estoque"), escala);
 
     QTemporaryDir pasta;
     if (qEnvironmentVariableIsSet("VENDRAL_BENCH_MANTER")) { // keep the database to look at afterwards
@@ -263,16 +259,11 @@ int main(int argc, char **argv)
         return 0;
 
     if (existente.isEmpty()) {
-        try {
-            GeradorDados::Opcoes o;
-            o.escala = escala;
-            const auto r = GeradorDados::gera(DM->IBDatabase1(), o);
-            std::printf("  (data generated in %.1f s)\n", r.segundos);
-            std::fflush(stdout);
-        } catch (const std::exception &e) {
-            std::printf("generation failed: %s\n", e.what());
+        const auto segundos = Bancada::geraDadosOuAvisa(escala, 1, "generation failed");
+        if (!segundos)
             return 0;
-        }
+        std::printf("  (data generated in %.1f s)\n", *segundos);
+        std::fflush(stdout);
     } else {
         std::printf("  (data of %s: %s products)\n", qPrintable(existente),
                     qPrintable(texto(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS"))));
@@ -295,7 +286,6 @@ int main(int argc, char **argv)
     }
     if (!dialogos->texts().isEmpty())
         std::printf("\nmessages: %s\n", qPrintable(dialogos->texts().join(QStringLiteral(" | "))));
-    delete DM;
-    DM = nullptr;
+    Bancada::fechaLoja();
     return 0;
 }

@@ -33,33 +33,21 @@ using Bancada::mediana;
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
-    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
-        std::printf("escala desconhecida: %s\n", argv[1]);
+    const auto app = Bancada::aplicacao(argc, argv, true);
+    const auto args = Bancada::argumentos(argc, argv, QStringLiteral("bench_graficos"), GeradorDados::Escala::Loja,
+                                          QStringLiteral("escala desconhecida: %1"), true);
+    if (!args)
         return 1;
-    }
-    const std::uint64_t semente = argc > 2 ? QString::fromLocal8Bit(argv[2]).toULongLong() : 1;
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_graficos"), escala,
-                                                                    QStringLiteral("semente %1").arg(semente))));
 
-    QTemporaryDir pasta;
-    auto dialogos = Bancada::abreLoja(pasta.path());
-    if (!dialogos)
-        return 0;
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
+    if (!loja.dialogos)
+        return loja.saida;
 
     try {
-        GeradorDados::Opcoes o;
-        o.escala = escala;
-        o.semente = semente;
-        const GeradorDados::Resultado r = GeradorDados::gera(DM->IBDatabase1(), o);
         QSqlDatabase db = DM->IBDatabase1();
         const int titulos = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM CONTA")).toInt();
         const int caixa = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toInt();
-        std::printf("  data generated in %.1f s: %d titles, %d cash rows\n", r.segundos, titulos, caixa);
+        std::printf("  data generated in %.1f s: %d titles, %d cash rows\n", loja.segundos, titulos, caixa);
 
         using GraficosFinanceiros::Grafico;
         const int ano = Clock::today().year();
@@ -100,12 +88,10 @@ int main(int argc, char **argv)
                         mediana(consulta), mediana(desenho), qPrintable(GraficosFinanceiros::rotulo(total)));
         }
         std::printf("  slowest chart drawn: %.1f ms\n", pior);
-        if (!dialogos->texts().isEmpty())
-            std::printf("  messages: %s\n", qPrintable(dialogos->texts().join(QStringLiteral(" | "))));
+        Bancada::mostraMensagens(*loja.dialogos);
     } catch (const DbError &e) {
         std::printf("failed: %s\n", qPrintable(e.text()));
     }
-    delete DM;
-    DM = nullptr;
+    Bancada::fechaLoja();
     return 0;
 }

@@ -22,8 +22,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100;
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_nfe"),
-                                                                    QStringLiteral("nota de %1 itens").arg(n))));
+    Bancada::cabecalho(QStringLiteral("bench_nfe"), QStringLiteral("nota de %1 itens").arg(n));
     QTemporaryDir pasta;
     auto dialogos = Bancada::abreLoja(pasta.path());
     if (!dialogos)

@@ -37,27 +37,18 @@ void imprime(const char *oque, const std::vector<double> &v)
 int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    GeradorDados::Escala escala = GeradorDados::Escala::Pequena;
-    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
-        std::printf("escala: loja ou pequena\n");
+    const auto app = Bancada::aplicacao(argc, argv, true);
+    const auto args = Bancada::argumentos(argc, argv, QStringLiteral("bench_orcamento"), GeradorDados::Escala::Pequena,
+                                          QStringLiteral("escala: loja ou pequena"), false,
+                                          QStringLiteral("the sale screen"));
+    if (!args)
         return 1;
-    }
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_orcamento"), escala,
-                                                                     QStringLiteral("the sale screen"))));
-    QTemporaryDir pasta;
-    auto dialogos = Bancada::abreLoja(pasta.path());
-    if (!dialogos)
-        return 0;
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
+    if (!loja.dialogos)
+        return loja.saida;
     try {
         QSqlDatabase db = DM->IBDatabase1();
-        GeradorDados::Opcoes o;
-        o.escala = escala;
-        const auto r = GeradorDados::gera(db, o);
-        std::printf("data generated in %.1f s\n", r.segundos);
+        std::printf("data generated in %.1f s\n", loja.segundos);
         std::printf("%d documents, %d lines\n", Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO")).toInt(),
                     Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt());
 
@@ -99,7 +90,7 @@ int main(int argc, char **argv)
             Ui::key(f.get(), Qt::Key_F12);
             QApplication::processEvents();
             novo.push_back(ms(t));
-            dialogos->answerNo();
+            loja.dialogos->answerNo();
             f->BtnFecharClick();
             f->show();
             QApplication::processEvents();
@@ -110,7 +101,7 @@ int main(int argc, char **argv)
             std::vector<double> v;
             for (int i = 0; i < 20; ++i) {
                 f->abreVenda(meio - 1 - i);
-                dialogos->answerText(texto);
+                loja.dialogos->answerText(texto);
                 QElapsedTimer t;
                 t.start();
                 Ui::key(f.get(), tecla);
@@ -118,7 +109,7 @@ int main(int argc, char **argv)
                 v.push_back(ms(t));
             }
             if (f->codOrcamento() != meio)
-                std::printf("  (%s did not find %d: %s)\n", oque, meio, qPrintable(dialogos->last()));
+                std::printf("  (%s did not find %d: %s)\n", oque, meio, qPrintable(loja.dialogos->last()));
             imprime(oque, v);
         };
         pesquisa("F3: search by control number", Qt::Key_F3, QString::number(meio));

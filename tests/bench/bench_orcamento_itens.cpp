@@ -53,28 +53,18 @@ void sai(TFrmOrcamento *f, const char *campo, const QString &texto)
 int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    GeradorDados::Escala escala = GeradorDados::Escala::Pequena;
-    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
-        std::printf("escala: loja ou pequena\n");
+    const auto app = Bancada::aplicacao(argc, argv, true);
+    const auto args = Bancada::argumentos(argc, argv, QStringLiteral("bench_orcamento_itens"), GeradorDados::Escala::Pequena,
+                                          QStringLiteral("escala: loja ou pequena"), false,
+                                          QStringLiteral("%1 lines scanned into one sale, %2 deleted").arg(Linhas).arg(Exclusoes));
+    if (!args)
         return 1;
-    }
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(
-                            QStringLiteral("bench_orcamento_itens"), escala,
-                            QStringLiteral("%1 lines scanned into one sale, %2 deleted").arg(Linhas).arg(Exclusoes))));
-    QTemporaryDir pasta;
-    auto dialogos = Bancada::abreLoja(pasta.path());
-    if (!dialogos)
-        return 0;
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
+    if (!loja.dialogos)
+        return loja.saida;
     try {
         QSqlDatabase db = DM->IBDatabase1();
-        GeradorDados::Opcoes o;
-        o.escala = escala;
-        const auto r = GeradorDados::gera(db, o);
-        std::printf("data generated in %.1f s\n", r.segundos);
+        std::printf("data generated in %.1f s\n", loja.segundos);
         std::printf("%d products, %d documents, %d lines\n",
                     Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt(),
                     Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO")).toInt(),
@@ -118,7 +108,7 @@ int main(int argc, char **argv)
 
         std::vector<double> lancamento;
         for (int i = 0; i < Linhas; ++i) {
-            dialogos->answerYes(); // "Deseja lançar outro item?"
+            loja.dialogos->answerYes(); // "Deseja lançar outro item?"
             QElapsedTimer t;
             t.start();
             sai(f.get(), "DBEdit19", codigos[i]);
@@ -128,11 +118,11 @@ int main(int argc, char **argv)
         }
         const int cod = f->codOrcamento();
         const int gravadas = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?"), {cod}).toInt();
-        std::printf("lines stored: %d (last message: %s)\n", gravadas, qPrintable(dialogos->last()));
+        std::printf("lines stored: %d (last message: %s)\n", gravadas, qPrintable(loja.dialogos->last()));
         imprime("bar code scanned to the line stored with its stock move", lancamento);
 
         // The line being entered is left (Esc, "Deseja lançar outro item?" No).
-        dialogos->answerNo();
+        loja.dialogos->answerNo();
         Ui::key(f->DBEdit19, Qt::Key_Escape);
         std::vector<double> exclusao;
         for (int i = 0; i < Exclusoes; ++i) {
@@ -140,7 +130,7 @@ int main(int argc, char **argv)
             const QModelIndex linha = f->GrdItens->model()->index(0, 0);
             f->GrdItens->setCurrentIndex(linha);
             QTest::mouseClick(f->GrdItens->viewport(), Qt::LeftButton, {}, f->GrdItens->visualRect(linha).center());
-            dialogos->answerYes(); // "Deseja cancelar este item?"
+            loja.dialogos->answerYes(); // "Deseja cancelar este item?"
             QElapsedTimer t;
             t.start();
             Ui::click(f.get(), "BtnDevolveItem");

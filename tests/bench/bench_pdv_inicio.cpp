@@ -53,9 +53,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rodadas = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10;
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(
-                             QStringLiteral("bench_pdv_inicio"), QStringLiteral("banco novo do esquema"),
-                             QStringLiteral("impressora Bematech emulada, %1 rodadas").arg(rodadas))));
+    Bancada::cabecalho(QStringLiteral("bench_pdv_inicio"), QStringLiteral("banco novo do esquema"),
+                       QStringLiteral("impressora Bematech emulada, %1 rodadas").arg(rodadas));
     QTemporaryDir pasta;
     auto dialogos = Bancada::abreLoja(pasta.path());
     if (!dialogos)

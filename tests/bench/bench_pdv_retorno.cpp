@@ -60,10 +60,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int itens = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 300;
     const int linhas = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 100000;
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(
-                             QStringLiteral("bench_pdv_retorno"),
-                             QStringLiteral("%1 itens num cupom; %2 linhas de 20 campos; %2 nomes").arg(itens).arg(linhas),
-                             QStringLiteral("impressora Bematech emulada, memória e bobina gravadas a cada comando"))));
+    Bancada::cabecalho(QStringLiteral("bench_pdv_retorno"),
+                       QStringLiteral("%1 itens num cupom; %2 linhas de 20 campos; %2 nomes").arg(itens).arg(linhas),
+                       QStringLiteral("impressora Bematech emulada, memória e bobina gravadas a cada comando"));
     Clock::setFixed(QDateTime(QDate(2026, 3, 10), QTime(10, 0)));
     auto caixas = ScriptedDialogs::install();
     QTemporaryDir pasta;

@@ -52,29 +52,20 @@ double memoriaResidente()
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    GeradorDados::Opcoes opcoes;
-    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &opcoes.escala)) {
-        std::printf("usage: bench_produtos [loja|pequena] [seed]\n");
+    const auto app = Bancada::aplicacao(argc, argv, true);
+    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
+    if (!Bancada::leEscala(argc, argv, &escala, QStringLiteral("usage: bench_produtos [loja|pequena] [seed]")))
         return 1;
-    }
-    if (argc > 2)
-        opcoes.semente = QString::fromLocal8Bit(argv[2]).toULongLong();
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_produtos"), opcoes.escala)));
+    const quint64 semente = Bancada::semente(argc, argv);
+    Bancada::cabecalho(QStringLiteral("bench_produtos"), escala);
     QTemporaryDir pasta;
     auto dialogos = Bancada::abreLoja(pasta.path());
     if (!dialogos)
         return 0;
-    try {
-        const auto r = GeradorDados::gera(DM->IBDatabase1(), opcoes);
-        std::printf("  data generated in %.1f s\n", r.segundos);
-    } catch (const std::exception &e) {
-        std::printf("generation failed: %s\n", e.what());
+    const auto segundos = Bancada::geraDadosOuAvisa(escala, semente, "generation failed");
+    if (!segundos)
         return 1;
-    }
+    std::printf("  data generated in %.1f s\n", *segundos);
     QSqlQuery n(DM->IBDatabase1());
     n.exec(QStringLiteral("SELECT COUNT(*) FROM PRODUTOS"));
     n.next();
@@ -150,10 +141,8 @@ int main(int argc, char **argv)
                 mediana(proximo), proximo.size(), maximo(proximo),
                 qPrintable(Ui::text(f.get(), QStringLiteral("Panel1"))));
     std::printf("  (%d rows found)\n", achados);
-    if (!dialogos->texts().isEmpty())
-        std::printf("  messages: %s\n", qPrintable(dialogos->texts().join(QStringLiteral(" | "))));
+    Bancada::mostraMensagens(*dialogos);
     f.reset();
-    delete DM;
-    DM = nullptr;
+    Bancada::fechaLoja();
     return 0;
 }

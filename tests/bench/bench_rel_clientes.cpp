@@ -59,32 +59,18 @@ void mede(const QString &nome, const Relatorio::Definicao &def, const QString &p
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
-    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
-        std::printf("usage: bench_rel_clientes [loja|pequena]\n");
+    const auto app = Bancada::aplicacao(argc, argv, true);
+    const auto args = Bancada::argumentos(argc, argv, QStringLiteral("bench_rel_clientes"), GeradorDados::Escala::Loja,
+                                          QStringLiteral("usage: bench_rel_clientes [loja|pequena]"), false);
+    if (!args)
         return 1;
-    }
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_rel_clientes"), escala)));
 
     declaraPadroesCadastros();
-    QTemporaryDir pasta;
-    auto dialogos = Bancada::abreLoja(pasta.path());
-    if (!dialogos)
-        return 0;
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
+    if (!loja.dialogos)
+        return loja.saida;
 
-    try {
-        GeradorDados::Opcoes opcoes;
-        opcoes.escala = escala;
-        const auto r = GeradorDados::gera(DM->IBDatabase1(), opcoes);
-        std::printf("  (shop data generated in %.0f s)\n", r.segundos);
-    } catch (const std::exception &e) {
-        std::printf("generator failed: %s\n", e.what());
-        return 1;
-    }
+    std::printf("  (shop data generated in %.0f s)\n", loja.segundos);
     QSqlDatabase db = DM->IBDatabase1();
     {
         QSqlQuery q(db);
@@ -121,15 +107,15 @@ int main(int argc, char **argv)
 
     std::printf("\n[reports: first page of the preview, whole report to PDF]\n");
     mede(QStringLiteral("synthetic, every client by name"),
-         ImpressosClientes::relatorio(db, ImpressosClientes::Tipo::Sintetico, todos), pasta.filePath("s.pdf"));
+         ImpressosClientes::relatorio(db, ImpressosClientes::Tipo::Sintetico, todos), loja.pasta->filePath("s.pdf"));
     mede(QStringLiteral("birthdays of December"),
-         ImpressosClientes::relatorio(db, ImpressosClientes::Tipo::Aniversariantes, dezembro), pasta.filePath("a.pdf"));
+         ImpressosClientes::relatorio(db, ImpressosClientes::Tipo::Aniversariantes, dezembro),
+         loja.pasta->filePath("a.pdf"));
     mede(QStringLiteral("record cards, born in December"),
-         ImpressosClientes::relatorio(db, ImpressosClientes::Tipo::Analitico, dezembro), pasta.filePath("c.pdf"));
+         ImpressosClientes::relatorio(db, ImpressosClientes::Tipo::Analitico, dezembro), loja.pasta->filePath("c.pdf"));
     mede(QStringLiteral("route listing, every client"),
          ImpressosClientes::listagemRota(db, ListagemRota(OpcaoRota::Todos, QString(), std::nullopt)),
-         pasta.filePath("r.pdf"));
-    delete DM;
-    DM = nullptr;
+         loja.pasta->filePath("r.pdf"));
+    Bancada::fechaLoja();
     return 0;
 }

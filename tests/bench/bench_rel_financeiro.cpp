@@ -86,18 +86,12 @@ double primeiraLinha(const ParametrosRelatorioFinanceiro &p)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const auto app = Bancada::aplicacao(argc, argv, true);
     GeradorDados::Escala escala = GeradorDados::Escala::Loja;
-    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
-        std::printf("escala desconhecida: %s\n", argv[1]);
+    if (!Bancada::leEscala(argc, argv, &escala, QStringLiteral("escala desconhecida: %1")))
         return 1;
-    }
-    const std::uint64_t semente = argc > 2 ? QString::fromLocal8Bit(argv[2]).toULongLong() : 1;
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_rel_financeiro"), escala,
-                                                                    QStringLiteral("semente %1").arg(semente))));
+    const quint64 semente = Bancada::semente(argc, argv);
+    Bancada::cabecalho(QStringLiteral("bench_rel_financeiro"), escala, QStringLiteral("semente %1").arg(semente));
 
     QTemporaryDir temporaria;
     const QString existente = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
@@ -111,11 +105,8 @@ int main(int argc, char **argv)
             return Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT COUNT(*) FROM CONTA")).toInt();
         };
         if (existente.isEmpty()) {
-            GeradorDados::Opcoes o;
-            o.escala = escala;
-            o.semente = semente;
-            const GeradorDados::Resultado r = GeradorDados::gera(DM->IBDatabase1(), o);
-            std::printf("  data generated in %.1f s: %d titles\n", r.segundos, contaTitulos());
+            const double segundos = Bancada::geraDados(escala, semente);
+            std::printf("  data generated in %.1f s: %d titles\n", segundos, contaTitulos());
         } else {
             std::printf("  data of %s: %d titles\n", qPrintable(existente), contaTitulos());
         }
@@ -177,12 +168,10 @@ int main(int argc, char **argv)
                     doc->numeroPaginas(), layout, ms(t), QFileInfo(pdf).size() / 1024);
         if (!doc->erro.isEmpty())
             std::printf("  layout error: %s\n", qPrintable(doc->erro));
-        if (!dialogos->texts().isEmpty())
-            std::printf("  messages: %s\n", qPrintable(dialogos->texts().join(QStringLiteral(" | "))));
+        Bancada::mostraMensagens(*dialogos);
     } catch (const DbError &e) {
         std::printf("failed: %s\n", qPrintable(e.text()));
     }
-    delete DM;
-    DM = nullptr;
+    Bancada::fechaLoja();
     return 0;
 }

@@ -109,35 +109,22 @@ void mede(const char *nome, const Consulta &grade, const Consulta &c, const Cons
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const auto app = Bancada::aplicacao(argc, argv, true);
     GeradorDados::Escala escala = GeradorDados::Escala::Loja;
-    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
-        std::printf("escala: pequena ou loja\n");
+    if (!Bancada::leEscala(argc, argv, &escala, QStringLiteral("escala: pequena ou loja")))
         return 2;
-    }
     const QString existente = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_rel_produtos"), escala,
-                                                                    existente.isEmpty() ? QString() : existente)));
+    Bancada::cabecalho(QStringLiteral("bench_rel_produtos"), escala, existente.isEmpty() ? QString() : existente);
     QTemporaryDir temporaria;
     const QString pasta = existente.isEmpty() ? temporaria.path() : existente;
     auto dialogos = Bancada::abreLoja(pasta, !existente.isEmpty());
     if (!dialogos)
         return 1;
     if (existente.isEmpty()) {
-        QElapsedTimer t;
-        t.start();
-        GeradorDados::Opcoes o;
-        o.escala = escala;
-        try {
-            GeradorDados::gera(DM->IBDatabase1(), o);
-        } catch (const DbError &e) {
-            std::printf("generator failed: %s\n", qPrintable(e.text()));
+        const auto gerados = Bancada::geraDadosOuAvisa(escala);
+        if (!gerados)
             return 1;
-        }
-        std::printf("(data generated in %.1f s)\n", segundos(t));
+        std::printf("(data generated in %.1f s)\n", *gerados);
     }
     std::printf("(%d products, %d listed for company 1)\n",
                 Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt(),
@@ -161,7 +148,6 @@ int main(int argc, char **argv)
          consulta(nenhum, 1, Ordenacao::CategoriaProduto), {},
          [](Relatorio::Dados d) { return ImpressosProdutos::etiquetas(Tipo::EtiquetaVarejo, std::move(d), 1); },
          pasta + QStringLiteral("/etiquetas.pdf"));
-    delete DM;
-    DM = nullptr;
+    Bancada::fechaLoja();
     return 0;
 }

@@ -4,6 +4,7 @@
 //
 //   bench_relatorio [rows] [--memoria]   (default 50000 rows; --memoria: only
 //                                         the rows in memory, only PDF)
+#include "Bancada.h"
 #include "GeradorDados.h"
 
 #include "core/Clock.h"
@@ -135,17 +136,13 @@ void mede(const char *nome, Dados dados, const QString &pasta, bool todasSaidas)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    const auto app = Bancada::aplicacao(argc, argv, true);
     const int n = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 50000;
     const bool soMemoria = argc > 2 && qstrcmp(argv[2], "--memoria") == 0;
 
     QTemporaryDir pasta;
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_relatorio"),
-                                                                    QStringLiteral("%1 linhas").arg(n),
-                                                                    soMemoria ? QStringLiteral("só memória") : QString())));
+    Bancada::cabecalho(QStringLiteral("bench_relatorio"), QStringLiteral("%1 linhas").arg(n),
+                       soMemoria ? QStringLiteral("só memória") : QString());
 
     QList<QVariantList> linhas;
     linhas.reserve(n);
@@ -197,7 +194,6 @@ int main(int argc, char **argv)
                                             "ORDER BY CTG_PRO_CODIGO, DESCRICAO"),
                          {0}),
          pasta.path(), false);
-    delete DM;
-    DM = nullptr;
+    Bancada::fechaLoja();
     return 0;
 }

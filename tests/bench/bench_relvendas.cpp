@@ -43,27 +43,15 @@ int primeiraPagina(const Relatorio::Definicao &d)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
-    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
-        std::printf("escala desconhecida: %s\n", argv[1]);
+    const auto app = Bancada::aplicacao(argc, argv, true);
+    const auto args = Bancada::argumentos(argc, argv, QStringLiteral("bench_relvendas"), GeradorDados::Escala::Loja,
+                                          QStringLiteral("escala desconhecida: %1"), true);
+    if (!args)
         return 1;
-    }
-    const std::uint64_t semente = argc > 2 ? QString::fromLocal8Bit(argv[2]).toULongLong() : 1;
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_relvendas"), escala,
-                                                                    QStringLiteral("semente %1").arg(semente))));
-    QTemporaryDir pasta;
-    auto dialogos = Bancada::abreLoja(pasta.path());
-    if (!dialogos)
-        return 0;
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
+    if (!loja.dialogos)
+        return loja.saida;
     try {
-        GeradorDados::Opcoes o;
-        o.escala = escala;
-        o.semente = semente;
-        const GeradorDados::Resultado r = GeradorDados::gera(DM->IBDatabase1(), o);
         QSqlDatabase db = DM->IBDatabase1();
         const QDate fim = Clock::today();
         const QDate inicio = fim.addMonths(-1);
@@ -72,8 +60,8 @@ int main(int argc, char **argv)
         const int doMes = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE DATA BETWEEN ? AND ?"),
                                      {inicio, fim})
                               .toInt();
-        std::printf("  data generated in %.1f s: %d sale documents (%d in the month %s to %s), %d lines\n", r.segundos,
-                    vendas, doMes, qPrintable(inicio.toString(QStringLiteral("dd/MM/yyyy"))),
+        std::printf("  data generated in %.1f s: %d sale documents (%d in the month %s to %s), %d lines\n",
+                    loja.segundos, vendas, doMes, qPrintable(inicio.toString(QStringLiteral("dd/MM/yyyy"))),
                     qPrintable(fim.toString(QStringLiteral("dd/MM/yyyy"))), linhas);
 
         RelatoriosVenda::Filtro f;
@@ -133,7 +121,7 @@ int main(int argc, char **argv)
                 db, Tipo::VendasItens, RelatoriosVenda::consulta(Tipo::VendasItens, f, RelatoriosVenda::Ordem::Codigo), t));
             const double layout = ms(c);
             QString erro;
-            const bool ok = Relatorio::exportaPdf(*doc, pasta.filePath(QStringLiteral("vendas.pdf")), &erro);
+            const bool ok = Relatorio::exportaPdf(*doc, loja.pasta->filePath(QStringLiteral("vendas.pdf")), &erro);
             std::printf("  one month of sales with items to PDF: %.1f ms (laid out in %.1f ms; %d pages, %d rows)%s\n",
                         ms(c), layout, doc->numeroPaginas(), doc->linhas, ok ? "" : qPrintable(" failed: " + erro));
         }
@@ -149,12 +137,10 @@ int main(int argc, char **argv)
             }
             std::printf("  %-24s %8.1f ms (median of 5)\n", nome, mediana(tempos));
         }
-        if (!dialogos->texts().isEmpty())
-            std::printf("  messages: %s\n", qPrintable(dialogos->texts().join(QStringLiteral(" | "))));
+        Bancada::mostraMensagens(*loja.dialogos);
     } catch (const DbError &e) {
         std::printf("failed: %s\n", qPrintable(e.text()));
     }
-    delete DM;
-    DM = nullptr;
+    Bancada::fechaLoja();
     return 0;
 }

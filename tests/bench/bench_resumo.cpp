@@ -52,35 +52,27 @@ int linhas(const ResumoProduto::Consulta &c)
 int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // progress shows as it goes, also into a file
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
-    std::uint64_t semente = 1;
+    const auto app = Bancada::aplicacao(argc, argv, false);
+    // Its own command line: the seed goes after "--semente", anywhere.
+    Bancada::Argumentos args;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         if (a == QLatin1String("--semente") && i + 1 < argc)
-            semente = QString::fromLocal8Bit(argv[++i]).toULongLong();
-        else if (!GeradorDados::escalaDoNome(a, &escala)) {
+            args.semente = QString::fromLocal8Bit(argv[++i]).toULongLong();
+        else if (!GeradorDados::escalaDoNome(a, &args.escala)) {
             std::printf("uso: bench_resumo [loja|pequena] [--semente N]\n");
             return 1;
         }
     }
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_resumo"), escala,
-                                                                    QStringLiteral("semente %1").arg(semente))));
+    Bancada::cabecalho(QStringLiteral("bench_resumo"), args.escala, QStringLiteral("semente %1").arg(args.semente));
 
-    QTemporaryDir pasta;
-    auto dialogos = Bancada::abreLoja(pasta.path());
-    if (!dialogos)
-        return 0;
+    const Bancada::Loja loja = Bancada::abreLojaGerada(args);
+    if (!loja.dialogos)
+        return loja.saida;
     try {
         QSqlDatabase db = DM->IBDatabase1();
-        GeradorDados::Opcoes o;
-        o.escala = escala;
-        o.semente = semente;
-        const auto r = GeradorDados::gera(db, o);
-        std::printf("data generated in %.1f s (%d sale lines)\n", r.segundos,
-                    GeradorDados::quantidades(escala).itensVenda);
+        std::printf("data generated in %.1f s (%d sale lines)\n", loja.segundos,
+                    GeradorDados::quantidades(args.escala).itensVenda);
 
         const int empresa = 1;
         // The product with most sale lines: the worst case of one summary.
@@ -123,7 +115,6 @@ int main(int argc, char **argv)
     } catch (const DbError &e) {
         std::printf("failed: %s\n", qPrintable(e.text()));
     }
-    delete DM;
-    DM = nullptr;
+    Bancada::fechaLoja();
     return 0;
 }

@@ -39,9 +39,8 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int n = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 10000;
     const int titulos = n * 10;
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(
-                             QStringLiteral("bench_retorno"),
-                             QStringLiteral("%1 boletos pagos, %2 títulos").arg(n).arg(titulos))));
+    Bancada::cabecalho(QStringLiteral("bench_retorno"),
+                       QStringLiteral("%1 boletos pagos, %2 títulos").arg(n).arg(titulos));
     QTemporaryDir pasta;
     auto dialogos = Bancada::abreLoja(pasta.path());
     if (!dialogos)

@@ -22,13 +22,10 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     GeradorDados::Escala escala = GeradorDados::Escala::Loja;
-    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
-        std::printf("escala desconhecida: %s\n", argv[1]);
+    if (!Bancada::leEscala(argc, argv, &escala, QStringLiteral("escala desconhecida: %1")))
         return 1;
-    }
-    const std::uint64_t semente = argc > 2 ? QString::fromLocal8Bit(argv[2]).toULongLong() : 1;
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_sintegra"), escala,
-                                                                    QStringLiteral("semente %1").arg(semente))));
+    const quint64 semente = Bancada::semente(argc, argv);
+    Bancada::cabecalho(QStringLiteral("bench_sintegra"), escala, QStringLiteral("semente %1").arg(semente));
     QTemporaryDir temporaria;
     const QString existente = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
     QDir pasta(existente.isEmpty() ? temporaria.path() : existente);
@@ -37,11 +34,8 @@ int main(int argc, char **argv)
         return 0;
     try {
         if (existente.isEmpty()) {
-            GeradorDados::Opcoes o;
-            o.escala = escala;
-            o.semente = semente;
-            const GeradorDados::Resultado r = GeradorDados::gera(DM->IBDatabase1(), o);
-            std::printf("  dados gerados em %.1f s\n", r.segundos);
+            const double segundos = Bancada::geraDados(escala, semente);
+            std::printf("  dados gerados em %.1f s\n", segundos);
         }
         // The month before the generated data's today.
         const QDate hoje = Clock::today();

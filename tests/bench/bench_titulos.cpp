@@ -51,31 +51,19 @@ int executa(const FiltroTitulos &f, bool tudo)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
-    if (argc > 1 && !GeradorDados::escalaDoNome(QString::fromLocal8Bit(argv[1]), &escala)) {
-        std::printf("escala desconhecida: %s\n", argv[1]);
+    const auto app = Bancada::aplicacao(argc, argv, true);
+    const auto args = Bancada::argumentos(argc, argv, QStringLiteral("bench_titulos"), GeradorDados::Escala::Loja,
+                                          QStringLiteral("escala desconhecida: %1"), true);
+    if (!args)
         return 1;
-    }
-    const std::uint64_t semente = argc > 2 ? QString::fromLocal8Bit(argv[2]).toULongLong() : 1;
-    std::printf("%s\n", qPrintable(GeradorDados::cabecalhoBenchmark(QStringLiteral("bench_titulos"), escala,
-                                                                    QStringLiteral("semente %1").arg(semente))));
 
-    QTemporaryDir pasta;
-    auto dialogos = Bancada::abreLoja(pasta.path());
-    if (!dialogos)
-        return 0;
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
+    if (!loja.dialogos)
+        return loja.saida;
 
     try {
-        GeradorDados::Opcoes o;
-        o.escala = escala;
-        o.semente = semente;
-        const GeradorDados::Resultado r = GeradorDados::gera(DM->IBDatabase1(), o);
         const int titulos = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT COUNT(*) FROM CONTA")).toInt();
-        std::printf("  data generated in %.1f s: %d titles\n", r.segundos, titulos);
+        std::printf("  data generated in %.1f s: %d titles\n", loja.segundos, titulos);
         // Titles whose counterpart names no row show in no search.
         const char *contrapartes[][3] = {{"TBFORNECEDOR", "CONTROLE", "CONT_CODFORNECEDOR"},
                                          {"TRANSPORTADORA", "CONTROLE", "CONT_TRANSPORTRA"},
@@ -159,12 +147,10 @@ int main(int argc, char **argv)
             janela.push_back(tempo);
         }
         std::printf("  search window of kind 4 shown with its rows %8.1f ms median of 3\n", mediana(janela));
-        if (!dialogos->texts().isEmpty())
-            std::printf("  messages: %s\n", qPrintable(dialogos->texts().join(QStringLiteral(" | "))));
+        Bancada::mostraMensagens(*loja.dialogos);
     } catch (const DbError &e) {
         std::printf("failed: %s\n", qPrintable(e.text()));
     }
-    delete DM;
-    DM = nullptr;
+    Bancada::fechaLoja();
     return 0;
 }
