@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <functional>
 #include <optional>
 
 namespace AtualizacaoEsquema {
@@ -127,7 +128,7 @@ public:
         if (m_tabelas.contains(QLatin1String(Registro))) {
             q = Sql::consulta(m_db, QStringLiteral("SELECT TABELA, CHAVE FROM LINHA_BASE"));
             while (q.next())
-                m_registradas.insert(q.value(0).toString() + QChar(0x1F) + q.value(1).toString());
+                m_registradas.insert(registrada(q.value(0).toString(), q.value(1).toString()));
         }
     }
 
@@ -215,13 +216,16 @@ public:
     QStringList m_feitos;
 
 private:
-    void executa(const QString &comando)
+    // `comando` in a transaction of its own, with what `junto` writes.
+    void executa(const QString &comando, const std::function<void(Transaction &)> &junto = {})
     {
         Transaction tx(m_db);
         QSqlQuery q(m_db);
         if (!q.exec(comando))
             throw DbError(QStringLiteral("%1\n%2").arg(q.lastError().text(), comando.left(200)));
         q.finish();
+        if (junto)
+            junto(tx);
         tx.commit();
     }
 
@@ -345,7 +349,7 @@ private:
                       .arg(Sql::nome(tabela), condicoes.join(QStringLiteral(" AND ")));
             const QString texto = textoChave(binds);
             const QString registro = textoChave(binds, QLatin1Char('|')).left(100);
-            if (registra() && m_registradas.contains(tabela + QChar(0x1F) + registro))
+            if (registra() && m_registradas.contains(registrada(tabela, registro)))
                 return;
             // The keys the table holds are read once; a key found there needs
             // no query of its own (one that is not, is asked as written, so a
@@ -353,7 +357,7 @@ private:
             if (chavesGravadas(tabela, chave).contains(texto) || Sql::consulta(m_db, sql, binds).next()) {
                 if (registra()) {
                     m_pendentes << std::make_pair(tabela, registro);
-                    m_registradas.insert(tabela + QChar(0x1F) + registro);
+                    m_registradas.insert(registrada(tabela, registro));
                 }
                 return;
             }
@@ -369,16 +373,13 @@ private:
     // The row and its record in one transaction.
     void insereRegistrada(const QString &tabela, const QString &registro, const QString &comando)
     {
-        Transaction tx(m_db);
-        QSqlQuery q(m_db);
-        if (!q.exec(comando))
-            throw DbError(QStringLiteral("%1\n%2").arg(q.lastError().text(), comando.left(200)));
-        q.finish();
-        if (registra()) {
-            Sql::executa(tx, QStringLiteral("INSERT INTO LINHA_BASE (TABELA, CHAVE) VALUES (?, ?)"), {tabela, registro});
-            m_registradas.insert(tabela + QChar(0x1F) + registro);
-        }
-        tx.commit();
+        executa(comando, [&](Transaction &tx) {
+            if (registra())
+                Sql::executa(tx, QStringLiteral("INSERT INTO LINHA_BASE (TABELA, CHAVE) VALUES (?, ?)"),
+                             {tabela, registro});
+        });
+        if (registra())
+            m_registradas.insert(registrada(tabela, registro));
         contaLinha(tabela);
     }
 
@@ -388,6 +389,9 @@ private:
             m_ordemLinhas << tabela;
         ++m_linhasIncluidas[tabela];
     }
+
+    // A recorded base row as m_registradas keeps it.
+    static QString registrada(const QString &tabela, const QString &chave) { return tabela + QChar(0x1F) + chave; }
 
     static QString textoChave(const QVariantList &valores, QChar separador = QChar(0x1F))
     {
