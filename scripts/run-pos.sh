@@ -14,6 +14,8 @@
 # environment (ISC_USER/ISC_PASSWORD), never written to a file.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=pdv-passos.sh
+source "$ROOT/scripts/pdv-passos.sh"
 RETAGUARDA=0
 if [ "${1:-}" = "--retaguarda" ]; then
   RETAGUARDA=1
@@ -40,28 +42,11 @@ if [ ! -f "$BANCO" ]; then
   mkdir -p "$(dirname "$BANCO")"
   "$VENDRAL2" --pasta "$RET" --criar-banco "$BANCO"
 fi
-# The server runs as its own user: it needs to reach the file.
-chmod o+rw "$BANCO"
-d="$(dirname "$BANCO")"
-while [ "$d" != "/" ]; do
-  chmod o+x "$d" 2>/dev/null || true
-  d="$(dirname "$d")"
-done
+# The server runs as its own user: the file becomes its (and nobody
+# else's); the programs reach it through the server.
+entrega_banco "$BANCO"
 
-# CONFIG/NAME of a "Confp.ini" set to the server's path, other keys kept.
-aponta() {
-  local ini="$1/Confp.ini" nome="localhost:$BANCO"
-  if [ -f "$ini" ] && grep -q '^\[CONFIG\]' "$ini"; then
-    if awk '/^\[/{s=$0} s=="[CONFIG]" && /^NAME=/{f=1} END{exit !f}' "$ini"; then
-      awk -v n="$nome" '/^\[/{s=$0} s=="[CONFIG]" && /^NAME=/{print "NAME=" n; next} {print}' "$ini" >"$ini.novo"
-    else
-      awk -v n="$nome" '{print} /^\[CONFIG\]/{print "NAME=" n}' "$ini" >"$ini.novo"
-    fi
-    mv "$ini.novo" "$ini"
-  else
-    printf '[CONFIG]\r\nNAME=%s\r\n' "$nome" >>"$ini"
-  fi
-}
+aponta() { aponta_confp "$1" "localhost:$BANCO"; }
 aponta "$PDV"
 if [ "$RETAGUARDA" = 1 ]; then
   aponta "$RET"

@@ -2,6 +2,8 @@
 # Installs what is missing, builds and runs the whole test suite.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+# shellcheck source=test-passos.sh
+source "$ROOT/scripts/test-passos.sh"
 bash "$ROOT/scripts/build.sh"
 BUILD="${BUILD_DIR:-build}"
 case "$BUILD" in /*) ;; *) BUILD="$ROOT/$BUILD" ;; esac
@@ -16,10 +18,15 @@ if [ "${VENDRAL_SANITIZE:-0}" = 1 ]; then
   export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
   export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/tests/lsan.supp}"
   export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
-  # The leak checker's own tracer now and then dies of a segmentation fault
-  # as a test program exits ("Tracer caught signal 11"), after every test
-  # passed. A program that fails is run once more: what the sanitizers find
-  # in our code fails both times.
-  set -- --repeat until-pass:2 "$@"
 fi
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@"
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@" && exit 0
+# The leak checker's own tracer now and then dies of a segmentation fault as
+# a test program exits ("Tracer caught signal 11"), after every test passed.
+# Only then are the programs that failed run once more; any other failure
+# (a failed test, a sanitizer's report, a time-out) fails the run at once.
+if [ "${VENDRAL_SANITIZE:-0}" = 1 ] && falhas_so_do_rastreador "$BUILD"; then
+  echo "O rastreador do verificador de vazamentos morreu ao fim de um programa: executando-o de novo." >&2
+  QT_QPA_PLATFORM=offscreen ctest --output-on-failure --rerun-failed "$@"
+  exit
+fi
+exit 1

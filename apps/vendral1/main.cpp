@@ -17,6 +17,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <memory>
 
 int main(int argc, char *argv[])
@@ -38,13 +39,29 @@ int main(int argc, char *argv[])
     if (parser.isSet(folder))
         Config::setProgramFolder(parser.value(folder));
 
+    // SIGTERM, SIGINT and SIGHUP end the program without questions, as the
+    // back office does, from the first box on: every running loop (a box's,
+    // the login's, the program's) returns and the main window, once it
+    // exists, is closed.
+    static QPointer<Pdv::TFrmPrincipal> janela;
+    EncerramentoPorSinal::instala([] {
+        if (janela)
+            janela->encerra();
+        QCoreApplication::exit(0);
+    });
+
     // The workstation's parameters database is made when missing; the shop
     // database is the back office's (the login names another when it fails).
     QString error;
     const QString param = Config::parameterDatabasePath();
-    if (!QFileInfo::exists(param) && !DatabaseCreator::createParameterDatabase(param, &error)) {
-        Dialogs::error(error);
-        return 1;
+    if (!QFileInfo::exists(param)) {
+        const bool criado = DatabaseCreator::createParameterDatabase(param, &error);
+        // The database client library's first use put its own handlers in.
+        EncerramentoPorSinal::reforca();
+        if (!criado) {
+            Dialogs::error(error);
+            return EncerramentoPorSinal::pedido() ? 0 : 1;
+        }
     }
     registraTelasPdv();
 
@@ -54,26 +71,21 @@ int main(int argc, char *argv[])
     // reads "Confp.ini"; the login, modally; then the message loop until the
     // main window closes.
     auto principal = std::make_unique<Pdv::TFrmPrincipal>();
-    if (!Ui::abreDataModuleComParametros(&app))
-        return 1;
-    // SIGTERM, SIGINT and SIGHUP end the program without questions, as the
-    // back office does.
-    Pdv::TFrmPrincipal *janela = principal.get();
-    EncerramentoPorSinal::instala([janela] {
-        janela->encerra();
-        QCoreApplication::exit(0);
-    });
+    janela = principal.get();
+    if (!Ui::abreDataModuleComParametros(&app) || EncerramentoPorSinal::pedido())
+        return EncerramentoPorSinal::pedido() ? 0 : 1;
     // A NAK of the fiscal printer ends the program: the main window closes
     // and every running loop (a modal box's, the login's) returns.
     bool abortado = false;
-    Pdv::usaFimPrograma([janela, &abortado] {
+    Pdv::usaFimPrograma([&abortado] {
         abortado = true;
-        janela->encerra();
+        if (janela)
+            janela->encerra();
         QCoreApplication::exit(1);
     });
     principal->showMaximized();
     {
-        TFrmLoginPdv login(janela, janela);
+        TFrmLoginPdv login(principal.get(), principal.get());
         login.exec();
     }
     int resultado = (principal->encerrado() || !principal->isVisible()) ? 0 : app.exec();

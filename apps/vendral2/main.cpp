@@ -15,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTextStream>
 #include <cstdio>
 #include <memory>
@@ -87,8 +88,14 @@ int createFromCommandLine(const QString &target, const QString &adminName)
 bool ensureDatabases(QString *error)
 {
     const QString param = Config::parameterDatabasePath();
-    if (!QFileInfo::exists(param) && !DatabaseCreator::createParameterDatabase(param, error))
-        return false;
+    if (!QFileInfo::exists(param)) {
+        const bool criado = DatabaseCreator::createParameterDatabase(param, error);
+        // The database client library's first attachment put its signal
+        // handlers in place of the program's: they go back before a box.
+        EncerramentoPorSinal::reforca();
+        if (!criado)
+            return false;
+    }
     const QString name = Config::databaseName();
     const QString path = Config::resolveDatabasePath(name);
     if (Config::isRemoteDatabase(path) || QFileInfo::exists(path))
@@ -136,12 +143,29 @@ int main(int argc, char *argv[])
     if (parser.isSet(create))
         return createFromCommandLine(parser.positionalArguments().value(0), parser.value(admin));
 
+    // SIGTERM, SIGINT and SIGHUP end the program as "Sair" does, without
+    // questions (pending edits are not saved), from the first box on: every
+    // running loop returns and the main window, once it exists, is closed;
+    // the connections close as the program ends. The database client
+    // library's first attachment puts its own handlers in (they would drop
+    // every connection and leave the program running): ours go back after it.
+    static QPointer<TFrmPrincipal> janela;
+    EncerramentoPorSinal::instala([] {
+        if (janela)
+            janela->encerra();
+        QCoreApplication::exit(0);
+    });
+
     // A new installation gets its databases before anything else.
     QString error;
-    if (!ensureDatabases(&error)) {
+    const bool bancos = ensureDatabases(&error);
+    EncerramentoPorSinal::reforca();
+    if (!bancos) {
         Dialogs::error(error);
-        return 1;
+        return EncerramentoPorSinal::pedido() ? 0 : 1;
     }
+    if (EncerramentoPorSinal::pedido())
+        return 0;
     registraTelasRetaguarda();
 
     // Start-up order: the main window, stored disabled and maximised; the
@@ -150,22 +174,13 @@ int main(int argc, char *argv[])
     // shown; the login, modally; then the message loop until the main
     // window closes.
     auto principal = std::make_unique<TFrmPrincipal>();
+    janela = principal.get();
     // The parameters database of an earlier version gets this one's schema.
-    if (!Ui::abreDataModuleComParametros(&app))
-        return 1;
-    // After the client library's first use, which installs handlers of its
-    // own that would drop every connection and leave the program running:
-    // SIGTERM, SIGINT and SIGHUP end the program as "Sair" does, without
-    // questions (pending edits are not saved); the connections close as
-    // the program ends.
-    TFrmPrincipal *janela = principal.get();
-    EncerramentoPorSinal::instala([janela] {
-        janela->encerra();
-        QCoreApplication::exit(0);
-    });
+    if (!Ui::abreDataModuleComParametros(&app) || EncerramentoPorSinal::pedido())
+        return EncerramentoPorSinal::pedido() ? 0 : 1;
     principal->showMaximized();
     {
-        TFrmLogin login(janela, janela);
+        TFrmLogin login(principal.get(), principal.get());
         login.exec();
     }
     const int resultado = (principal->encerrado() || !principal->isVisible()) ? 0 : app.exec();

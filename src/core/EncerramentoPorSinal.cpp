@@ -28,6 +28,20 @@ void aoSinal(int)
     [[maybe_unused]] const ssize_t n = ::write(g_par[0], &c, 1);
 }
 
+void ligaManipuladores()
+{
+    struct sigaction acao {};
+    acao.sa_handler = aoSinal;
+    sigemptyset(&acao.sa_mask);
+    acao.sa_flags = SA_RESTART;
+    for (int sinal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(sinal, &acao, nullptr);
+    struct sigaction padrao {};
+    padrao.sa_handler = SIG_DFL;
+    sigemptyset(&padrao.sa_mask);
+    ::sigaction(SIGALRM, &padrao, nullptr);
+}
+
 } // namespace
 
 void instala(std::function<void()> aoReceber)
@@ -47,16 +61,13 @@ void instala(std::function<void()> aoReceber)
                 g_aoReceber();
         });
     }
-    struct sigaction acao {};
-    acao.sa_handler = aoSinal;
-    sigemptyset(&acao.sa_mask);
-    acao.sa_flags = SA_RESTART;
-    for (int sinal : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(sinal, &acao, nullptr);
-    struct sigaction padrao {};
-    padrao.sa_handler = SIG_DFL;
-    sigemptyset(&padrao.sa_mask);
-    ::sigaction(SIGALRM, &padrao, nullptr);
+    ligaManipuladores();
+}
+
+void reforca()
+{
+    if (g_par[0] >= 0)
+        ligaManipuladores();
 }
 
 bool pedido()

@@ -1,9 +1,10 @@
 #pragma once
 // SIGTERM, SIGINT and SIGHUP (logout, shutdown, Ctrl+C) end the program as
-// "Sair" does, without questions. The database client library installs its
-// own handlers for them, which close every connection and leave the program
-// running without a database; install() replaces them, so it must be called
-// after the library's first use (the first connection).
+// "Sair" does, without questions, whatever box or window is up. The database
+// client library installs its own handlers for them at its first attachment
+// (made or refused), which close every connection and leave the program
+// running without a database: instala() is called at the program's start,
+// and reforca() right after that first attachment, before any box can show.
 //
 // The handler only writes a byte to a pipe; the function runs later in the
 // thread of the application object. A program that has not ended some
@@ -13,6 +14,10 @@
 namespace EncerramentoPorSinal {
 
 void instala(std::function<void()> aoReceber);
+
+// Puts this program's handlers back in place of the database client
+// library's; nothing when instala() was not called.
+void reforca();
 
 // True once a signal arrived (long loops may look at it to stop early).
 bool pedido();

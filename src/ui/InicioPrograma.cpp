@@ -3,6 +3,9 @@
 #include "core/AtualizacaoEsquema.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
+#include "core/EncerramentoPorSinal.h"
+
+#include <QDebug>
 
 namespace Ui {
 
@@ -10,12 +13,19 @@ bool abreDataModuleComParametros(QObject *dono)
 {
     DM = new TDM(dono);
     QString error;
-    if (!DM->conectaParametro(&error)) {
+    const bool conectado = DM->conectaParametro(&error);
+    // The database client library has just put its signal handlers in place
+    // of the program's: they go back before any box can show.
+    EncerramentoPorSinal::reforca();
+    if (!conectado) {
+        // Also in the log: the box may be on a screen nobody looks at.
+        qWarning().noquote() << error;
         Dialogs::error(error);
         return false;
     }
     const AtualizacaoEsquema::Resultado r = AtualizacaoEsquema::executa(DM->IBDatabaseParametro(), QStringLiteral("param"));
     if (!r.ok()) {
+        qWarning().noquote() << AtualizacaoEsquema::mensagem(r);
         Dialogs::error(AtualizacaoEsquema::mensagem(r));
         return false;
     }

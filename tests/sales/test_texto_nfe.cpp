@@ -294,6 +294,28 @@ TEST_F(TextoNFeTest, ParcelasSomamODescontoEASegundaVezDaOMesmoArquivo)
     EXPECT_EQ(escreve(104), primeira);
 }
 
+// The text carries the client's data: only its owner reads it, on the first
+// writing and when an older file of the same name is replaced (even one that
+// every user could read).
+TEST_F(TextoNFeTest, OnlyItsOwnerReadsTheFile)
+{
+    documento(105, VendaTeste::ClientePR, VendaTeste::PlVista, "128", 0, 0);
+    item(105, 1, 1, 1, 10.0, "18");
+    const QFileDevice::Permissions dono = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    const QFileDevice::Permissions outros = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const char *vez : {"first", "replacing a file everyone reads"}) {
+        SCOPED_TRACE(vez);
+        if (QFileInfo::exists(arquivo(QStringLiteral("128"))))
+            ASSERT_TRUE(QFile::setPermissions(arquivo(QStringLiteral("128")), dono | QFileDevice::ReadGroup
+                                                                                 | QFileDevice::ReadOther));
+        EXPECT_FALSE(escreve(105).isEmpty());
+        const QFileDevice::Permissions p = QFile::permissions(arquivo(QStringLiteral("128")));
+        EXPECT_EQ(p & outros, QFileDevice::Permissions()) << std::hex << int(p);
+        EXPECT_EQ(p & dono, dono);
+    }
+}
+
 // The rounding of the file: units of 0.0001 to the cent, halves to even;
 // the ICMS of a line rounded in units first.
 TEST(TextoNFeNumeros, MeiosParaOPar)

@@ -49,7 +49,7 @@ void preparaBematechNoLogin(Ecf::Delay &espera)
     VerificaStatusBematechMFD();
 }
 
-void confereBematechNoLogin(const QString &serieRegistrada, Ecf::Delay &espera)
+void confereBematechNoLogin(const QString &serieRegistrada, Ecf::Delay &espera, bool podeGravarSerie)
 {
     Ecf::BematechApi *api = bematech();
     if (!api)
@@ -59,10 +59,18 @@ void confereBematechNoLogin(const QString &serieRegistrada, Ecf::Delay &espera)
     espera.pausa(200);
     char data[7] = "000000";
     char hora[7] = "000000";
-    estadoEcf().RetornoBematech = api->Bematech_FI_DataHoraImpressora(data, hora);
+    const int retornoData = api->Bematech_FI_DataHoraImpressora(data, hora);
+    estadoEcf().RetornoBematech = retornoData;
     const QString ddmmyy = QString::fromLatin1(data);
     const QString hhmmss = QString::fromLatin1(hora);
-    if (dataDaImpressora(ddmmyy) != hoje) {
+    // A printer that is off or does not answer gave no date: that is what
+    // the cashier is told (its error, as the status checks give it), not
+    // that the dates differ.
+    const bool semResposta = retornoData != 1;
+    if (semResposta) {
+        MostraErroImpressoraFiscal();
+        Dialogs::show(MensagemDataNaoLida);
+    } else if (dataDaImpressora(ddmmyy) != hoje) {
         Dialogs::show(MensagemDataImpressora);
         const QDateTime momento = momentoDaImpressora(ddmmyy, hhmmss);
         QString erro;
@@ -82,9 +90,12 @@ void confereBematechNoLogin(const QString &serieRegistrada, Ecf::Delay &espera)
     // Serial number against the one registered for the till.
     limpaTextosStatus();
     char serie[21] = {};
-    estadoEcf().RetornoBematech = api->Bematech_FI_NumeroSerieMFD(serie);
-    if (QString::fromLatin1(serie) != serieRegistrada)
-        Dialogs::show(MensagemSerieImpressora);
+    const int retornoSerie = api->Bematech_FI_NumeroSerieMFD(serie);
+    estadoEcf().RetornoBematech = retornoSerie;
+    // A serial that was not read differs from nothing (the printer's
+    // silence was said above).
+    if (retornoSerie == 1 && QString::fromLatin1(serie) != serieRegistrada)
+        Dialogs::show(podeGravarSerie ? MensagemSerieImpressora : MensagemSerieSemCadastro);
 }
 
 } // namespace Pdv

@@ -28,6 +28,19 @@ inline const QString MensagemSerieImpressora = QStringLiteral(
     "isso fará o cadastro da série no Sistema Vendral.\n"
     "Em caso de dúvida, procure o suporte técnico do Sistema Vendral.");
 
+// Said after the printer's own error when the printer did not answer the
+// date read: nothing is compared and the clock is left as it is.
+inline const QString MensagemDataNaoLida = QStringLiteral(
+    "A Impressora Fiscal Bematech não respondeu: a data da impressora não foi lida\n"
+    "e a data do sistema não foi alterada.");
+
+// The serial message without the way to register the serial, for a till
+// whose menu cannot record it.
+inline const QString MensagemSerieSemCadastro = QStringLiteral(
+    "O Sistema [Vendral] Informa_: ! \n"
+    "A série da impressora Bematech está diferente do Cadastro do Programa.\n"
+    "Em caso de dúvida, procure o suporte técnico do Sistema Vendral.");
+
 // The printer's date ("ddmmyy") as the login compares it: "dd/mm/20yy".
 QString dataDaImpressora(const QString &ddmmyy);
 // The moment to set the computer's clock to; invalid when the printer's
@@ -38,7 +51,9 @@ QDateTime momentoDaImpressora(const QString &ddmmyy, const QString &hhmmss);
 // When the login form shows.
 void preparaBematechNoLogin(Ecf::Delay &espera);
 // After the user and password are accepted; `serieRegistrada` is
-// PARAMETROS.R1_NUMERO_FABRICACAO.
-void confereBematechNoLogin(const QString &serieRegistrada, Ecf::Delay &espera);
+// PARAMETROS.R1_NUMERO_FABRICACAO. `podeGravarSerie`: the main window has
+// the item that records the printer's serial, which the serial message
+// sends the user to (without it the message names no menu item).
+void confereBematechNoLogin(const QString &serieRegistrada, Ecf::Delay &espera, bool podeGravarSerie = true);
 
 } // namespace Pdv

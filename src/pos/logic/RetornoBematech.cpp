@@ -1,6 +1,7 @@
 #include "pos/logic/RetornoBematech.h"
 
 #include "core/Dialogs.h"
+#include "core/EncerramentoPorSinal.h"
 #include "fiscal/logic/AnaliseBematech.h"
 #include "fiscal/logic/BematechApi.h"
 
@@ -255,8 +256,9 @@ void VerificaStatusBematechMFD()
         if (!leStatusMfd(*api))
             return;
         // The cashier cannot leave until the printer stops reporting the
-        // error.
-        if (!estadoEcf().registro.st1[BitErro])
+        // error (or the program is being ended by a signal: its boxes no
+        // longer wait).
+        if (!estadoEcf().registro.st1[BitErro] || EncerramentoPorSinal::pedido())
             break;
         Dialogs::show(QStringLiteral("Erro na Impressora Bematech ! "));
         estadoEcf().RetornoBematech = Ecf::AnaliseBematech::leNumeroCupom(*api, estadoEcf().NumeroCupomECF);
@@ -273,7 +275,7 @@ void VerificaStatusBematech()
     for (;;) {
         if (!leStatus(*api))
             return;
-        if (!e.registro.st1[BitFimPapel])
+        if (!e.registro.st1[BitFimPapel] || EncerramentoPorSinal::pedido())
             break;
         e.StatusECF = QStringLiteral("Retorno Impressora Fim de Papel");
         Dialogs::show(QStringLiteral("Retorno Impressora: Verifique o Papel da Impressora"));

@@ -5,6 +5,7 @@
 #include "core/Dialogs.h"
 #include "fiscal/logic/Dllg2Api.h"
 #include "fiscal/logic/Portas.h"
+#include "pos/logic/EstadoPdv.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/ImpressoraNoLogin.h"
 #include "pos/logic/RetornoBematech.h"
@@ -65,7 +66,10 @@ void TFrmLoginPdv::antesDeEntrar()
     if (tipoImpressora() != Pdv::ImpressoraBematech)
         return;
     Ecf::DelayRelogio espera;
-    Pdv::confereBematechNoLogin(DM->parametro(QStringLiteral("R1_NUMERO_FABRICACAO")).toString(), espera);
+    // The serial message sends the user to "Grava Série da Impressora
+    // Bematech", which the main window enables only once that step exists.
+    Pdv::confereBematechNoLogin(DM->parametro(QStringLiteral("R1_NUMERO_FABRICACAO")).toString(), espera,
+                                bool(Pdv::passosFiscais().gravaSerieBematech));
 }
 
 void TFrmLoginPdv::aoFechar()

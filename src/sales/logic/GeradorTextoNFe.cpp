@@ -279,7 +279,10 @@ QString GeradorTextoNFe::escreve(QSqlDatabase db, int codOrcamento, const QStrin
             QFile::rename(anterior, arquivo);
     };
     QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
+    // The client's data are the shop's: the file is readable by its owner
+    // only, from its first byte on (the permissions go with the rename).
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || f.write(bytes) != bytes.size() || !f.commit()) {
         const QString erro = f.errorString();
         f.cancelWriting();
         if (guardado)
