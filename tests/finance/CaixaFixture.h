@@ -23,7 +23,7 @@ protected:
                                                              {Suprimentos, "SUPRIMENTO DE CAIXA", 2},
                                                              {Despesas, "DESPESAS", 1},
                                                              {Sangrias, "SANGRIA DE CAIXA", 1}})
-            exec("INSERT INTO ESPECIFICACAO_CONTA (ESC_CODIGO, ESC_DESCRICAO, ESC_COD_TIPO_CONTA) VALUES (?, ?, ?)",
+            exec("UPDATE OR INSERT INTO ESPECIFICACAO_CONTA (ESC_CODIGO, ESC_DESCRICAO, ESC_COD_TIPO_CONTA) VALUES (?, ?, ?)",
                  {codigo, QString::fromUtf8(descricao), tipo});
         exec("INSERT INTO EMPRESA (CODEMPRESA, NOME1) VALUES (2, 'FILIAL DOIS')");
         exec("UPDATE EMPRESA SET NOME1 = 'LOJA MATRIZ' WHERE CODEMPRESA = 1");

@@ -35,7 +35,7 @@ protected:
         FinanceiroTest::SetUp();
         exec("INSERT INTO TBFORNECEDOR (CONTROLE, CODIGO, EMPRESA, ESTADO) VALUES (1, '1', 'FORNECEDOR SUL', 'PR')");
         exec("INSERT INTO TIPOVENDA (NUMERO, DESCRICAO) VALUES (1, 'A PRAZO')");
-        exec("INSERT INTO ESPECIFICACAO_CONTA (ESC_CODIGO, ESC_DESCRICAO, ESC_COD_TIPO_CONTA) VALUES (3, 'Compra de mercadorias', 1)");
+        exec("UPDATE OR INSERT INTO ESPECIFICACAO_CONTA (ESC_CODIGO, ESC_DESCRICAO, ESC_COD_TIPO_CONTA) VALUES (3, 'Compra de mercadorias', 1)");
         // Note 5: products 300 (freight on carrier 2 does not count), first due date 31/01.
         TestDb::insereLinha(QStringLiteral("ENTRADAMERCADORIA"),
                             {{"CODENTRADA", 5},

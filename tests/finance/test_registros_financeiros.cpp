@@ -161,7 +161,7 @@ protected:
     void especificacao(int codigo, const QString &descricao, const QVariant &tipo, const QString &classific,
                        const QString &subGrupo)
     {
-        exec("INSERT INTO ESPECIFICACAO_CONTA (ESC_CODIGO, ESC_DESCRICAO, ESC_COD_TIPO_CONTA, ESC_CONTA_CLASSIFIC, "
+        exec("UPDATE OR INSERT INTO ESPECIFICACAO_CONTA (ESC_CODIGO, ESC_DESCRICAO, ESC_COD_TIPO_CONTA, ESC_CONTA_CLASSIFIC, "
              "ESC_CLASSIFIC_DESC) VALUES (?, ?, ?, ?, ?)",
              {codigo, descricao, tipo, classific, subGrupo});
     }

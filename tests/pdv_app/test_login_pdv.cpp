@@ -9,6 +9,7 @@
 #include "pos/logic/ImpressoraNoLogin.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -133,6 +134,8 @@ TEST_F(PdvTest, BematechDateDifferenceIsSaidAndSetsTheComputersClock)
 // session opens anyway; the registered one says nothing.
 TEST_F(PdvTest, BematechSerialMismatchIsSaidAndTheSessionOpens)
 {
+    // The main window's item that records the serial is there.
+    Pdv::passosFiscais().gravaSerieBematech = [] {};
     for (const bool difere : {true, false}) {
         SCOPED_TRACE(difere ? "different serial" : "registered serial");
         impressora(Pdv::ImpressoraBematech);
@@ -150,6 +153,64 @@ TEST_F(PdvTest, BematechSerialMismatchIsSaidAndTheSessionOpens)
         principal.reset();
         Pdv::impressoraCaixa().fecha();
     }
+}
+
+// Until the till has the step that records the printer's serial, its menu
+// item is disabled: the serial message then sends nobody there (a new shop
+// has no serial registered, so every login says it).
+TEST_F(PdvTest, TheSerialMessageNamesOnlyAMenuItemTheUserCanReach)
+{
+    for (const bool podeGravar : {false, true}) {
+        SCOPED_TRACE(podeGravar ? "the item records the serial" : "no step to record it");
+        Pdv::passosFiscais() = Pdv::PassosFiscais();
+        if (podeGravar)
+            Pdv::passosFiscais().gravaSerieBematech = [] {};
+        impressora(Pdv::ImpressoraBematech);
+        dialogs->clear();
+        criaJanela();
+        entra();
+        QAction *grava = principal->acao(QStringLiteral("Utilitários > Grava Série da Impressora Bematech"));
+        ASSERT_NE(grava, nullptr);
+        EXPECT_EQ(grava->isEnabled(), podeGravar);
+        const QString esperado = podeGravar ? Pdv::MensagemSerieImpressora : Pdv::MensagemSerieSemCadastro;
+        const QString outro = podeGravar ? Pdv::MensagemSerieSemCadastro : Pdv::MensagemSerieImpressora;
+        EXPECT_TRUE(dialogs->texts().contains(esperado)) << dialogs->texts().join('|').toStdString();
+        EXPECT_FALSE(dialogs->texts().contains(outro));
+        EXPECT_EQ(esperado.contains(QStringLiteral("MENU UTILITÁRIO")), podeGravar);
+        EXPECT_TRUE(principal->isEnabled());
+        principal.reset();
+        Pdv::impressoraCaixa().fecha();
+    }
+}
+
+// A printer that is off at the login: the cashier is told that it does not
+// answer (its error, as the status checks give it, and that its date was not
+// read), not that the dates differ; the clock is not touched, no serial is
+// said to differ, and the session opens.
+TEST_F(PdvTest, APrinterThatIsOffAtTheLoginIsSaidToNotAnswer)
+{
+    impressora(Pdv::ImpressoraBematech);
+    criaJanela();
+    mostraJanela();
+    char buffer[21] = {};
+    Pdv::bematech()->Bematech_FI_NumeroSerieMFD(buffer);
+    parametros({{QStringLiteral("R1_NUMERO_FABRICACAO"), QString::fromLatin1(buffer)}});
+    // Switched off after the login form showed.
+    impressora(Pdv::ImpressoraBematech, [](Ecf::Falhas &f) { f.desligada = true; });
+    dialogs->clear();
+    relogio->pedidos.clear();
+    entra();
+    const QStringList textos = dialogs->texts();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Impressora Desligada ou Desconectada"))) << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains(QStringLiteral("Impressora Fiscal em Erro, Verifique se a mesma está conectada !!!")))
+        << textos.join('|').toStdString();
+    EXPECT_TRUE(textos.contains(Pdv::MensagemDataNaoLida)) << textos.join('|').toStdString();
+    EXPECT_FALSE(textos.contains(Pdv::MensagemDataImpressora));
+    EXPECT_FALSE(textos.contains(Pdv::MensagemSerieImpressora));
+    EXPECT_FALSE(textos.contains(Pdv::MensagemSerieSemCadastro));
+    EXPECT_TRUE(relogio->pedidos.empty());
+    EXPECT_FALSE(Pdv::estadoEcf().MensagemErroECF.isEmpty());
+    EXPECT_TRUE(principal->isEnabled());
 }
 
 // A Dataregis printer: the login's close starts the driver on "COM1"; a

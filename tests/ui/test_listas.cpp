@@ -165,8 +165,8 @@ TEST_F(ListaConsulta_, ColumnsShownAndKeptWithTheItems)
     EXPECT_EQ(cidade.itemData(0, Qt::ToolTipRole), QVariant("PE"));
 
     // Bound again with new values: the next refresh reads those.
-    exec("INSERT INTO ESPECIFICACAO_CONTA (ESC_CODIGO, ESC_DESCRICAO, ESC_COD_TIPO_CONTA) VALUES (1, 'LUZ', 1)");
-    exec("INSERT INTO ESPECIFICACAO_CONTA (ESC_CODIGO, ESC_DESCRICAO, ESC_COD_TIPO_CONTA) VALUES (2, 'VENDAS', 2)");
+    exec("UPDATE OR INSERT INTO ESPECIFICACAO_CONTA (ESC_CODIGO, ESC_DESCRICAO, ESC_COD_TIPO_CONTA) VALUES (1, 'LUZ', 1)");
+    exec("UPDATE OR INSERT INTO ESPECIFICACAO_CONTA (ESC_CODIGO, ESC_DESCRICAO, ESC_COD_TIPO_CONTA) VALUES (2, 'VENDAS', 2)");
     QComboBox especificacao;
     ListaConsulta::liga(&especificacao, Listas::especificacoes(1));
     ListaConsulta::atualiza({&especificacao});
