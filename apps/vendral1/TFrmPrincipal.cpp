@@ -268,8 +268,10 @@ void TFrmPrincipal::criaMenus()
     item({vendas, pdv, QStringLiteral("Memoria Fiscal")}, {}, [] { passosFiscais().memoriaFiscal(); },
          instalado(&PassosFiscais::memoriaFiscal))
         ->setVisible(false);
+    // It only sends the user to the fiscal menu: there while that menu is.
     item({vendas, pdv, QStringLiteral("Relatório Sintegra")}, {},
-         [] { Dialogs::show(QStringLiteral("Comando não executado ! Utilize o Menu Fiscal")); });
+         [] { Dialogs::show(QStringLiteral("Comando não executado ! Utilize o Menu Fiscal")); },
+         registrada(TelaMenuFiscal));
     item({vendas, pdv, QStringLiteral("Menu Fiscal")}, {}, [this] { abreMenuFiscal(false); }, registrada(TelaMenuFiscal));
     m_configuraImpressora = item({vendas, pdv, QStringLiteral("Configura Impressora Fiscal")}, {},
                                  [] { passosFiscais().configuraImpressora(); },

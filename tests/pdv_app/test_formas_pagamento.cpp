@@ -104,7 +104,7 @@ TEST_F(PdvTest, ANewParametersRowPaysElginAndDataregisCouponsWithTheVendorsCodes
                 if (elgin->ElginTerminaFechamentoCupom(QStringLiteral("MD5: x")) != 1)
                     elgin->ElginCancelaCupom();
             } else if (dataregis->EncerraDocumento(QString(), QStringLiteral("x")) != 0) {
-                caixa.emulador()->cancelaCupom();
+                (void)caixa.emulador()->cancelaCupom();
             }
         }
         caixa.fecha();

@@ -135,7 +135,7 @@ TEST_F(PdvTest, MenuAndToolbarFollowTheScreensAndTheUsersAccess)
         {"SpeedButton8", false},
         {"BtnGerenciaCaixa", false},
         {"Vendas: (PAF/ECF/TEF) > PDV > Vendas ECF/TEF...", false},
-        {"Vendas: (PAF/ECF/TEF) > PDV > Relatório Sintegra", true},
+        {"Vendas: (PAF/ECF/TEF) > PDV > Relatório Sintegra", false},
         {"Caixa > Gerenciador do Caixa", false},
         {"Cadastros > Sair", true},
         {"Utilitários > Troca de Usuário", true},
@@ -155,8 +155,13 @@ TEST_F(PdvTest, MenuAndToolbarFollowTheScreensAndTheUsersAccess)
     EXPECT_TRUE(principal->acao(venda)->isEnabled());
     EXPECT_TRUE(principal->botao(QStringLiteral("BtnRelAberatas"))->isEnabled());
 
-    // "Relatório Sintegra" sends the user to the fiscal menu.
-    principal->acao(QStringLiteral("Vendas: (PAF/ECF/TEF) > PDV > Relatório Sintegra"))->trigger();
+    // "Relatório Sintegra" sends the user to the fiscal menu, so it is
+    // there only while the fiscal menu is.
+    registraTela(QStringLiteral("TFrmVendralPed"));
+    QAction *sintegra = principal->acao(QStringLiteral("Vendas: (PAF/ECF/TEF) > PDV > Relatório Sintegra"));
+    EXPECT_TRUE(sintegra->isEnabled());
+    EXPECT_TRUE(principal->botao(QStringLiteral("SpeedButton8"))->isEnabled());
+    sintegra->trigger();
     EXPECT_EQ(dialogs->last(), QStringLiteral("Comando não executado ! Utilize o Menu Fiscal"));
 
     // The printer set-up item: only for CONTACESSO "SIM" (the administrator

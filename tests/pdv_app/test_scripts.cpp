@@ -126,7 +126,8 @@ TEST(ScriptRunPos, TheShopDatabaseIsTheServersOnly)
         EXPECT_TRUE(sd.st_mode & S_IXOTH) << d.toStdString();
     }
     // Given back, so the temporary folder can go.
-    ::chown(QFile::encodeName(banco).constData(), ::geteuid(), ::getegid());
+    if (::chown(QFile::encodeName(banco).constData(), ::geteuid(), ::getegid()) != 0)
+        ADD_FAILURE() << "could not take the file back";
 }
 
 // The sanitizer run retries a failed test program only when the leak
