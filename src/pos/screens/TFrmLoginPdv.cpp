@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 int tipoImpressora()
@@ -48,17 +49,44 @@ void TFrmLoginPdv::aposConectar()
         }
     }
     LblLocalMD5->setText(Config::programFile(QStringLiteral("arquivos/md5_relacao.txt")));
-    if (tipoImpressora() == Pdv::ImpressoraBematech) {
-        // A NAK ends the program. The form is still being shown: it closes
-        // (as "Cancelar" closes it, with the main window) once it runs.
-        bool fim = false;
-        auto anterior = Pdv::usaFimPrograma([&fim] { fim = true; });
-        Ecf::DelayRelogio espera;
-        Pdv::preparaBematechNoLogin(espera);
-        Pdv::usaFimPrograma(std::move(anterior));
-        if (fim)
-            QTimer::singleShot(0, this, [this] { BtnCancelarClick(); });
+    if (tipoImpressora() != Pdv::ImpressoraBematech)
+        return;
+    // After the form is drawn on the screen (its window exposed); a window
+    // the platform never exposes gets it all the same.
+    QWindow *janela = windowHandle();
+    if (janela && janela->isExposed())
+        QTimer::singleShot(0, this, &TFrmLoginPdv::preparaImpressora);
+    else if (janela)
+        janela->installEventFilter(this);
+    QTimer::singleShot(janela ? 1000 : 0, this, &TFrmLoginPdv::preparaImpressora);
+}
+
+bool TFrmLoginPdv::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        // Once the exposure is handled, that is once the form is drawn.
+        QTimer::singleShot(0, this, &TFrmLoginPdv::preparaImpressora);
     }
+    return TFrmLogin::eventFilter(watched, event);
+}
+
+void TFrmLoginPdv::preparaImpressora()
+{
+    if (m_preparada)
+        return;
+    m_preparada = true;
+    if (QWindow *janela = windowHandle())
+        janela->removeEventFilter(this);
+    // A NAK ends the program: the form closes (as "Cancelar" closes it,
+    // with the main window) once the check is over.
+    bool fim = false;
+    auto anterior = Pdv::usaFimPrograma([&fim] { fim = true; });
+    Ecf::DelayRelogio espera;
+    Pdv::preparaBematechNoLogin(espera);
+    Pdv::usaFimPrograma(std::move(anterior));
+    if (fim)
+        QTimer::singleShot(0, this, [this] { BtnCancelarClick(); });
 }
 
 void TFrmLoginPdv::antesDeEntrar()

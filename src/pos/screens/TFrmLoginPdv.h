@@ -7,6 +7,10 @@
 // checked (date, state, serial) at every accepted login, the Dataregis
 // driver started on "COM1" when the form closes, and Enter in the password
 // logging in at once.
+//
+// The printer's preparation (with its pause) runs once the form is on the
+// screen, so the cashier sees the login at once; its keys wait until the
+// preparation is over.
 #include "admin/screens/TFrmLogin.h"
 
 class TFrmLoginPdv : public TFrmLogin {
@@ -21,4 +25,10 @@ protected:
     void antesDeEntrar() override;
     bool enterNaSenhaConfirma() const override { return true; }
     void aoFechar() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void preparaImpressora();
+
+    bool m_preparada = false;
 };
