@@ -10,6 +10,9 @@
 // X server inherit them.
 //
 //   bench_pdv_inicio [rounds]   (default 10)
+//
+// VENDRAL_BENCH_VENDRAL1 names another VENDRAL1 to start (another build, to
+// compare).
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
@@ -204,6 +207,8 @@ int main(int argc, char **argv)
     imprime("janela principal até o login (no processo)", tempos);
 
     // The real program: its own embedded engine needs the files free.
+    const QString binario = qEnvironmentVariable("VENDRAL_BENCH_VENDRAL1", QStringLiteral(VENDRAL1_BINARY));
+    std::printf("programa: %s\n", qPrintable(binario));
     const QString banco = Config::resolveDatabasePath(Config::databaseName());
     DM->desconectaPrincipal();
     DM->IBDatabaseParametro().close();
@@ -213,7 +218,7 @@ int main(int argc, char **argv)
         vendral.setProcessEnvironment(ambienteDoPrograma(QStringLiteral("offscreen")));
         QElapsedTimer t;
         t.start();
-        vendral.start(QStringLiteral(VENDRAL1_BINARY), {QStringLiteral("--pasta"), pasta.path()});
+        vendral.start(binario, {QStringLiteral("--pasta"), pasta.path()});
         if (!vendral.waitForStarted(10000)) {
             std::printf("VENDRAL1 did not start\n");
             return 1;
@@ -244,7 +249,7 @@ int main(int argc, char **argv)
         vendral.setProcessEnvironment(env);
         QElapsedTimer t;
         t.start();
-        vendral.start(QStringLiteral(VENDRAL1_BINARY), {QStringLiteral("--pasta"), pasta.path()});
+        vendral.start(binario, {QStringLiteral("--pasta"), pasta.path()});
         if (!vendral.waitForStarted(10000)) {
             std::printf("VENDRAL1 did not start\n");
             return 1;
