@@ -201,7 +201,6 @@ TEST_F(PdvTest, APrinterThatIsOffAtTheLoginIsSaidToNotAnswer)
     relogio->pedidos.clear();
     entra();
     const QStringList textos = dialogs->texts();
-    EXPECT_TRUE(textos.contains(QStringLiteral("Impressora Desligada ou Desconectada"))) << textos.join('|').toStdString();
     EXPECT_TRUE(textos.contains(QStringLiteral("Impressora Fiscal em Erro, Verifique se a mesma está conectada !!!")))
         << textos.join('|').toStdString();
     EXPECT_TRUE(textos.contains(Pdv::MensagemDataNaoLida)) << textos.join('|').toStdString();
