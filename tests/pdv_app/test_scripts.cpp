@@ -83,8 +83,9 @@ TEST(ScriptRunPos, ConfpNameIsWrittenOnceAndTheRestOfTheFileKept)
         SCOPED_TRACE(c.descricao);
         QTemporaryDir pasta;
         const QString ini = pasta.filePath(QStringLiteral("Confp.ini"));
-        if (!c.antes.isNull())
+        if (!c.antes.isNull()) {
             ASSERT_TRUE(grava(ini, c.antes));
+        }
         for (int vez = 1; vez <= 2; ++vez) {
             SCOPED_TRACE(vez);
             const Saida s = roda("pdv-passos.sh", QStringLiteral("aponta_confp"), {pasta.path(), QString::fromUtf8(nome)});
@@ -183,8 +184,9 @@ TEST(ScriptTeste, OnlyTheLeakTracersDeathIsRetried)
                 falhas += QByteArray::number(i) + ":" + p.nome + "\n";
         }
         ASSERT_TRUE(grava(temp + QStringLiteral("/LastTest.log"), log));
-        if (!falhas.isEmpty())
+        if (!falhas.isEmpty()) {
             ASSERT_TRUE(grava(temp + QStringLiteral("/LastTestsFailed.log"), falhas));
+        }
         const Saida s = roda("test-passos.sh", QStringLiteral("falhas_so_do_rastreador"), {build.path()});
         EXPECT_EQ(s.codigo == 0 ? 0 : 1, c.esperado) << s.erro.toStdString();
     }

@@ -306,9 +306,10 @@ TEST_F(TextoNFeTest, OnlyItsOwnerReadsTheFile)
                                             | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     for (const char *vez : {"first", "replacing a file everyone reads"}) {
         SCOPED_TRACE(vez);
-        if (QFileInfo::exists(arquivo(QStringLiteral("128"))))
+        if (QFileInfo::exists(arquivo(QStringLiteral("128")))) {
             ASSERT_TRUE(QFile::setPermissions(arquivo(QStringLiteral("128")), dono | QFileDevice::ReadGroup
                                                                                  | QFileDevice::ReadOther));
+        }
         EXPECT_FALSE(escreve(105).isEmpty());
         const QFileDevice::Permissions p = QFile::permissions(arquivo(QStringLiteral("128")));
         EXPECT_EQ(p & outros, QFileDevice::Permissions()) << std::hex << int(p);
