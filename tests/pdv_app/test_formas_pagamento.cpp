@@ -63,9 +63,9 @@ TEST_F(PdvTest, ANewParametersRowPaysElginAndDataregisCouponsWithTheVendorsCodes
         ASSERT_TRUE(caixa.abre(tipo, pastaEcf(), &erro)) << erro.toStdString();
         Ecf::clDataregis *dataregis = caixa.DriverDataregis();
         Ecf::AcessoElgin *elgin = caixa.acessoElgin();
-        if (tipo == Pdv::ImpressoraDataregis)
+        if (tipo == Pdv::ImpressoraDataregis) {
             ASSERT_EQ(dataregis->IniciaDriver(QStringLiteral("COM1")), 0);
-        else {
+        } else {
             ASSERT_NE(elgin, nullptr);
             ASSERT_EQ(elgin->ElginAbrePortaSerial(), 1);
         }
