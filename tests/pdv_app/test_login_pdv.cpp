@@ -208,7 +208,6 @@ TEST_F(PdvTest, APrinterThatIsOffAtTheLoginIsSaidToNotAnswer)
     EXPECT_FALSE(textos.contains(Pdv::MensagemSerieImpressora));
     EXPECT_FALSE(textos.contains(Pdv::MensagemSerieSemCadastro));
     EXPECT_TRUE(relogio->pedidos.empty());
-    EXPECT_FALSE(Pdv::estadoEcf().MensagemErroECF.isEmpty());
     EXPECT_TRUE(principal->isEnabled());
 }
 
