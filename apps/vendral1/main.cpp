@@ -1,4 +1,5 @@
 // VENDRAL1, the point of sale.
+#include "core/AquecimentoBanco.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/DatabaseCreator.h"
@@ -20,8 +21,32 @@
 #include <QPointer>
 #include <memory>
 
+namespace {
+
+// The program folder of the command line ("--pasta DIR" or "--pasta=DIR"),
+// read before the application exists; empty when none is given.
+QString pastaDosArgumentos(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--pasta") && i + 1 < argc)
+            return QString::fromLocal8Bit(argv[i + 1]);
+        if (a.startsWith(QLatin1String("--pasta=")))
+            return a.mid(8);
+    }
+    return {};
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
+    // The database engine's slow first attachment (to the parameters
+    // database, when there is one) runs while the application and the
+    // windows are made; the data module waits for it.
+    Config::setProgramFolder(pastaDosArgumentos(argc, argv));
+    AquecimentoBanco::inicia(Config::parameterDatabasePath());
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VENDRAL"));
     Ui::instalaProvedoresPadrao();

@@ -1,5 +1,6 @@
 #include "ui/InicioPrograma.h"
 
+#include "core/AquecimentoBanco.h"
 #include "core/AtualizacaoEsquema.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
@@ -11,6 +12,8 @@ namespace Ui {
 
 bool abreDataModuleComParametros(QObject *dono)
 {
+    // The engine's first attachment, when the program started it ahead.
+    AquecimentoBanco::espera();
     DM = new TDM(dono);
     QString error;
     const bool conectado = DM->conectaParametro(&error);
