@@ -179,8 +179,9 @@ TEST_F(Bobinas, KilledAtRandomPointsTheRollNeverHoldsALineTheMemoryDoesNot)
         ASSERT_EQ(cabecalhos, s.ccf) << "coupon headers against the memory's CCF, kill " << volta;
         const bool aberto = s.aberto == Estado::Documento::Cupom;
         ASSERT_EQ(rodapes + cancelados + (aberto ? 1 : 0), s.ccf) << "footers, kill " << volta;
-        if (aberto)
+        if (aberto) {
             ASSERT_EQ(itensDoAberto, s.cupom->itens.size()) << "items of the open coupon, kill " << volta;
+        }
     }
     EXPECT_EQ(mortas, Mortes);
 }

@@ -238,7 +238,7 @@ TEST_F(Emulador, ADamagedMemoryIsReportedAndNothingIsOverwritten)
 // only a printer made on purpose replaces it (the damaged memory kept aside).
 TEST_F(Emulador, ADamagedOrMissingMemoryPutsThePrinterInErrorUntilANewOneIsMade)
 {
-    const QDir caixa(pastaCaixa());
+    QDir caixa(pastaCaixa());
     const QString memoria = caixa.filePath(QStringLiteral("ecf_memoria.dat"));
     struct Caso {
         const char *dano;
@@ -303,7 +303,7 @@ TEST_F(Emulador, TwoProgramsNeverDriveOnePrinter)
     abre(Fabricante::Bematech);
     EmuladorEcf outro(pasta.filePath(QStringLiteral("caixa")));
     QString erro;
-    EXPECT_FALSE(outro.abre(Fabricante::Bematech, QString(), &erro));
+    EXPECT_FALSE(outro.abre(&erro));
     EXPECT_EQ(erro, QStringLiteral("A impressora fiscal desta pasta está em uso por outro programa."));
     BematechEmulada b(outro);
     char coo[7];
@@ -312,7 +312,7 @@ TEST_F(Emulador, TwoProgramsNeverDriveOnePrinter)
     EXPECT_EQ(d.Daruma_FI_NumeroCupom(coo), 0);
     // Released, the printer can be taken.
     ecf.reset();
-    EXPECT_TRUE(outro.abre(Fabricante::Bematech, QString(), &erro));
+    EXPECT_TRUE(outro.abre(&erro));
 }
 
 TEST_F(Emulador, AProgramKilledInTheMiddleOfACouponFindsItOpenOnRestart)

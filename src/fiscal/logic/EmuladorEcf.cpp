@@ -318,6 +318,9 @@ Falha EmuladorEcf::consulta()
     if (!m_erroMemoria.isEmpty())
         return m_ultima = Falha::ErroImpressora;
     aplicaRelogio();
+    // What a command that follows may change or print, from here.
+    m_antes = m_estado;
+    m_impressao.clear();
     return m_ultima = Falha::Nenhuma;
 }
 
@@ -326,8 +329,6 @@ Falha EmuladorEcf::inicio(bool documentoNovo, bool aceitaDocumentoAberto)
     const Falha f = consulta();
     if (f != Falha::Nenhuma)
         return f;
-    m_antes = m_estado;
-    m_impressao.clear();
     if (m_falhas.atuais().erro)
         return m_ultima = Falha::ErroImpressora;
     if (m_falhas.atuais().semPapel)
@@ -346,6 +347,8 @@ Falha EmuladorEcf::inicio(bool documentoNovo, bool aceitaDocumentoAberto)
 Falha EmuladorEcf::fim(Falha f)
 {
     m_ultima = f;
+    if (f != Falha::Nenhuma)
+        m_impressao.clear();
     if (f == Falha::Nenhuma && !salva()) {
         // Not kept, not printed: the printer is as before the command.
         m_estado = m_antes;
