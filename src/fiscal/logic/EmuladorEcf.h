@@ -20,9 +20,9 @@
 //                    programs never drive the same one;
 //   ecf_falhas.json  faults set for tests and training (ecfctl), read
 //                    before every command.
-// A folder whose memory is missing or damaged holds a printer in error:
-// every command is refused, and the reason names the file. Only cria (ecfctl
-// PASTA cria) makes a new printer.
+// A folder (that exists) whose memory is missing or damaged holds a printer
+// in error: every command is refused, and the reason names the file. Only
+// cria (ecfctl PASTA cria) makes a new printer.
 #include "fiscal/logic/BobinaEcf.h"
 #include "fiscal/logic/EstadoEcf.h"
 #include "fiscal/logic/FalhasEcf.h"
@@ -57,7 +57,8 @@ public:
     // with the reason, when another program holds it (every command then
     // answers SemComunicacao), or when the memory is missing or damaged:
     // the printer is then in error (every command answers ErroImpressora,
-    // erroMemoria() names the file) until a new one is made.
+    // erroMemoria() names the file) until a new one is made. A folder that
+    // does not exist holds no printer at all: it answers as one that is off.
     bool abre(QString *erro = nullptr);
     bool aberto() const { return m_aberto; }
     void fecha();
