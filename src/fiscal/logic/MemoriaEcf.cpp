@@ -255,7 +255,6 @@ bool grava(const QString &pasta, const Estado &e, QString *erro)
     const QString arquivo = caminho(pasta);
     const QString novo = arquivo + QStringLiteral(".novo");
     QFile f(novo);
-    QFile::remove(novo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate, SoDoUsuario) ||
         f.write(cab + dados) != cab.size() + dados.size() || !f.flush()) {
         if (erro)
