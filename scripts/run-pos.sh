@@ -37,6 +37,11 @@ RET="$ROOT/var"
 PDV="$ROOT/var/pdv"
 BANCO="$RET/C/VENDRAL2/VENDRAL.SQL"
 mkdir -p "$RET" "$PDV"
+# The till's printer is made once, as an installer would (ecfctl PASTA cria);
+# a folder whose printer lost its memory is left in error, never made again.
+if [ ! -e "$PDV/ECF" ]; then
+  "$BUILD/apps/ecfctl/ecfctl" "$PDV/ECF" cria bematech
+fi
 if [ ! -f "$BANCO" ]; then
   echo "Criando o banco de dados da loja em $BANCO"
   mkdir -p "$(dirname "$BANCO")"

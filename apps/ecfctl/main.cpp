@@ -4,11 +4,17 @@
 //   ecfctl PASTA estado
 //   ecfctl PASTA bobina [LINHAS]
 //   ecfctl PASTA cria FABRICANTE [SERIE]
+//   ecfctl PASTA relogio [DD/MM/AAAA HH:MM:SS]
 //   ecfctl PASTA falha desligada|nak|sem-papel|pouco-papel|erro|z-pendente on|off
 //   ecfctl PASTA falha ocupada VEZES
-//   ecfctl PASTA falha relogio SEGUNDOS
+//   ecfctl PASTA falha relogio SEGUNDOS   (once: the printer's clock set to
+//                                          the computer's plus SEGUNDOS)
 //   ecfctl PASTA falha proximo CHAMADA RESULTADO
 //   ecfctl PASTA falha limpa
+//
+// Every command but cria refuses a folder without a printer, so that a
+// mistyped folder is never made; cria is the only way to a new printer
+// (a damaged memory and the old roll are moved aside, never deleted).
 #include "fiscal/logic/EmuladorEcf.h"
 
 #include <QCoreApplication>
@@ -31,6 +37,7 @@ int uso()
         "uso: ecfctl PASTA estado\n"
         "     ecfctl PASTA bobina [LINHAS]\n"
         "     ecfctl PASTA cria bematech|daruma|elgin|sweda|dataregis [SERIE]\n"
+        "     ecfctl PASTA relogio [DD/MM/AAAA HH:MM:SS]\n"
         "     ecfctl PASTA falha desligada|nak|sem-papel|pouco-papel|erro|z-pendente on|off\n"
         "     ecfctl PASTA falha ocupada VEZES\n"
         "     ecfctl PASTA falha relogio SEGUNDOS\n"
@@ -93,12 +100,14 @@ int estado(EmuladorEcf &ecf)
     }
     const Estado &e = ecf.estado();
     const Falhas &f = ecf.falhas();
+    const QString momento = QStringLiteral("dd/MM/yyyy hh:mm:ss");
     auto data = [](const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("-"); };
     QStringList l;
     l << QStringLiteral("fabricante: %1 %2 %3").arg(nomeFabricante(e.id.fabricante), e.id.marca, e.id.modelo)
       << QStringLiteral("serie: %1  caixa: %2").arg(e.id.serie, e.id.numeroCaixa)
       << QStringLiteral("COO: %1  CCF: %2  GNF: %3  CRZ: %4  CRO: %5").arg(e.coo).arg(e.ccf).arg(e.gnf).arg(e.crz).arg(e.cro)
       << QStringLiteral("grande total: %1").arg(e.grandeTotal.texto())
+      << QStringLiteral("relogio: %1").arg(ecf.agora().toString(momento))
       << QStringLiteral("movimento: %1  leitura X: %2  ultima Z: %3").arg(data(e.movimento), e.xFeita ? "sim" : "nao",
                                                                           data(e.movimentoUltimaZ))
       << QStringLiteral("venda bruta do dia: %1").arg(e.vendaBrutaDia.texto());
@@ -121,10 +130,49 @@ int estado(EmuladorEcf &ecf)
     if (f.zPendente) fs << QStringLiteral("z-pendente");
     if (f.ocupada) fs << QStringLiteral("ocupada %1").arg(f.ocupada);
     if (f.deslocamentoSegundos) fs << QStringLiteral("relogio %1").arg(f.deslocamentoSegundos);
+    if (f.acertoRelogio.isValid()) fs << QStringLiteral("relogio em %1").arg(f.acertoRelogio.toString(momento));
     for (auto it = f.proximoResultado.begin(); it != f.proximoResultado.end(); ++it)
         fs << QStringLiteral("proximo %1 %2").arg(it.key()).arg(it.value());
     l << QStringLiteral("falhas: %1").arg(fs.isEmpty() ? QStringLiteral("nenhuma") : fs.join(QStringLiteral(", ")));
     escreve(stdout, l.join(QLatin1Char('\n')));
+    return 0;
+}
+
+// Shows the printer's clock, or sets it: at once when no program drives the
+// printer, else at its next command.
+int relogio(EmuladorEcf &ecf, const QStringList &a)
+{
+    const QString formato = QStringLiteral("dd/MM/yyyy hh:mm:ss");
+    QString erro;
+    if (!a.isEmpty()) {
+        const QDateTime novo = QDateTime::fromString(a.join(QLatin1Char(' ')), formato);
+        if (a.size() != 2 || !novo.isValid()) {
+            escreve(stderr, QStringLiteral("ecfctl: data e hora inválidas (DD/MM/AAAA HH:MM:SS)"));
+            return 2;
+        }
+        Falhas f = ecf.falhas();
+        f.acertoRelogio = novo;
+        f.deslocamentoSegundos = 0;
+        if (!ecf.gravaFalhas(f, &erro)) {
+            escreve(stderr, QStringLiteral("ecfctl: o relógio não foi acertado: %1").arg(erro));
+            return 1;
+        }
+        if (ecf.abre(&erro)) {
+            ecf.consulta();
+            ecf.fecha();
+        } else if (!ecf.erroMemoria().isEmpty()) {
+            escreve(stderr, QStringLiteral("ecfctl: %1").arg(erro));
+            return 1;
+        } else {
+            escreve(stdout, QStringLiteral("a impressora está em uso: o relógio será acertado no próximo comando"));
+            return 0;
+        }
+    }
+    if (!ecf.le(&erro)) {
+        escreve(stderr, QStringLiteral("ecfctl: %1").arg(erro));
+        return 1;
+    }
+    escreve(stdout, ecf.agora().toString(formato));
     return 0;
 }
 
@@ -138,6 +186,12 @@ int main(int argc, char **argv)
         return uso();
     EmuladorEcf ecf(a[0]);
     const QString comando = a[1];
+    if (comando != QLatin1String("cria") && !EmuladorEcf::temImpressora(a[0])) {
+        escreve(stderr, QStringLiteral("ecfctl: não há impressora fiscal na pasta %1 (para criar uma: ecfctl %1 cria "
+                                       "FABRICANTE)")
+                            .arg(a[0]));
+        return 1;
+    }
     if (comando == QLatin1String("estado") && a.size() == 2)
         return estado(ecf);
     if (comando == QLatin1String("bobina") && a.size() <= 3) {
@@ -158,16 +212,16 @@ int main(int argc, char **argv)
         if (!f)
             return uso();
         QString erro;
-        if (ecf.le()) {
-            escreve(stderr, QStringLiteral("ecfctl: a pasta já tem uma impressora %1").arg(nomeFabricante(ecf.fabricante())));
-            return 1;
-        }
-        if (!ecf.abre(*f, a.value(3), &erro)) {
+        if (!ecf.cria(*f, a.value(3), &erro)) {
+            if (!erro.isEmpty())
+                erro[0] = erro[0].toLower();
             escreve(stderr, QStringLiteral("ecfctl: %1").arg(erro));
             return 1;
         }
         return 0;
     }
+    if (comando == QLatin1String("relogio"))
+        return relogio(ecf, a.mid(2));
     if (comando == QLatin1String("falha"))
         return falha(ecf, a.mid(2));
     return uso();

@@ -65,7 +65,7 @@ int main(int argc, char **argv)
     QTemporaryDir pasta;
     auto emulador = [&](const char *nome, Fabricante f) {
         auto e = std::make_unique<EmuladorEcf>(QDir(pasta.path()).filePath(QString::fromLatin1(nome)));
-        e->abre(f);
+        e->cria(f);
         return e;
     };
 

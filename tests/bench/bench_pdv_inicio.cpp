@@ -16,6 +16,7 @@
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
+#include "fiscal/logic/EmuladorEcf.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/screens/TFrmLoginPdv.h"
 #include "vendral1/TFrmPrincipal.h"
@@ -181,6 +182,11 @@ int main(int argc, char **argv)
     QString erro;
     if (!DM->gravaParametros({{QStringLiteral("TIPOIMPRES"), 2}}, &erro)) {
         std::printf("parameters: %s\n", qPrintable(erro));
+        return 1;
+    }
+    // The till's printer, as ecfctl makes it.
+    if (!Ecf::EmuladorEcf(Pdv::pastaImpressoraFiscal()).cria(Ecf::Fabricante::Bematech, QString(), &erro)) {
+        std::printf("printer: %s\n", qPrintable(erro));
         return 1;
     }
 

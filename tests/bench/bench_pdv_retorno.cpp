@@ -73,14 +73,14 @@ int main(int argc, char **argv)
     };
     {
         EmuladorEcf e(QDir(pasta.path()).filePath(QStringLiteral("sem")));
-        e.abre(Fabricante::Bematech);
+        e.cria(Fabricante::Bematech);
         BematechEmulada b(e);
         b.Bematech_FI_AbreCupom("");
         mostra("item sem as verificações", mede(itens, [&] { return vende(b) == 1; }), "");
     }
     {
         EmuladorEcf e(QDir(pasta.path()).filePath(QStringLiteral("com")));
-        e.abre(Fabricante::Bematech);
+        e.cria(Fabricante::Bematech);
         BematechEmulada b(e);
         Pdv::usaBematech(&b);
         b.Bematech_FI_AbreCupom("");

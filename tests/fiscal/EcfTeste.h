@@ -1,10 +1,12 @@
 #pragma once
-// A fresh till folder with an emulated printer of one vendor, the clock fixed
-// and the "C:\" folder mapped inside the till folder.
+// A fresh till folder with an emulated printer of one vendor, the computer's
+// clock fixed, the printer's running time standing still until a test moves
+// it, and the "C:\" folder mapped inside the till folder.
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "fiscal/logic/BematechApi.h"
 #include "fiscal/logic/EmuladorEcf.h"
+#include "fiscal/logic/RelogioEcf.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QTemporaryDir>
@@ -26,21 +28,30 @@ protected:
         m_programaAntes = Config::programFolder();
         Config::setProgramFolder(pasta.path());
         Clock::setFixed(Agora);
+        Ecf::Relogio::usaCorrido([this] { return corrido; });
         dialogos = ScriptedDialogs::install();
     }
     void TearDown() override
     {
         ecf.reset();
+        Ecf::Relogio::usaCorrido({});
         Clock::setFixed(QDateTime());
         Config::setProgramFolder(m_programaAntes);
     }
 
-    // The printer of the till folder, opened for `f`.
+    QString pastaCaixa() const { return pasta.filePath(QStringLiteral("caixa")); }
+
+    // The printer of the till folder, opened; a folder without one gets a
+    // new printer of `f` (as ecfctl makes it).
     Ecf::EmuladorEcf &abre(Ecf::Fabricante f)
     {
-        ecf = std::make_unique<Ecf::EmuladorEcf>(pasta.filePath(QStringLiteral("caixa")));
+        ecf.reset();
+        ecf = std::make_unique<Ecf::EmuladorEcf>(pastaCaixa());
         QString erro;
-        EXPECT_TRUE(ecf->abre(f, QString(), &erro)) << erro.toStdString();
+        if (Ecf::EmuladorEcf::temImpressora(pastaCaixa()))
+            EXPECT_TRUE(ecf->abre(&erro)) << erro.toStdString();
+        else
+            EXPECT_TRUE(ecf->cria(f, QString(), &erro)) << erro.toStdString();
         return *ecf;
     }
 
@@ -55,6 +66,7 @@ protected:
 
     QTemporaryDir pasta;
     std::unique_ptr<Ecf::EmuladorEcf> ecf;
+    qint64 corrido = 0; // the printer's running time, in milliseconds
     std::shared_ptr<ScriptedDialogs> dialogos;
 
 private:

@@ -4,6 +4,7 @@
 
 #include "fiscal/logic/BematechApi.h"
 
+#include <QFileInfo>
 #include <QProcess>
 
 using namespace Ecf;
@@ -72,4 +73,43 @@ TEST_F(EcfCtl, SetsFaultsThatTheRunningPrinterObeysAndPrintsItsState)
     EXPECT_EQ(roda({"falha", "ocupada", "muitas"}).codigo, 2);
     EXPECT_EQ(roda({"voa"}).codigo, 2);
     EXPECT_EQ(e.falhas(), Falhas());
+}
+
+// A mistyped folder is refused, never made: only "cria" makes a printer.
+// The printer's own clock is set and shown, at once when no program holds
+// the printer, else at its next command.
+TEST_F(EcfCtl, RefusesAFolderWithoutAPrinterAndSetsAndShowsThePrintersClock)
+{
+    const QString caixa = pasta.filePath(QStringLiteral("caixa"));
+    for (const QStringList &args : {QStringList{"estado"}, QStringList{"bobina"}, QStringList{"falha", "nak", "on"},
+                                    QStringList{"falha", "limpa"}, QStringList{"relogio"}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const Saida s = roda(args);
+        EXPECT_EQ(s.codigo, 1);
+        EXPECT_TRUE(s.erro.contains(QStringLiteral("não há impressora fiscal na pasta %1").arg(caixa))) << s.erro.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(caixa)) << "the folder was made";
+    }
+    ASSERT_EQ(roda({"cria", "sweda"}).codigo, 0);
+
+    const Saida acerto = roda({"relogio", "01/02/2027", "08:30:00"});
+    ASSERT_EQ(acerto.codigo, 0) << acerto.erro.toStdString();
+    EXPECT_TRUE(acerto.texto.startsWith(QStringLiteral("01/02/2027 08:3"))) << acerto.texto.toStdString();
+    EXPECT_TRUE(roda({"relogio"}).texto.startsWith(QStringLiteral("01/02/2027 08:3")));
+    EXPECT_TRUE(roda({"estado"}).texto.contains(QStringLiteral("relogio: 01/02/2027 08:3")));
+    EXPECT_EQ(roda({"relogio", "31/02/2027", "10:00:00"}).codigo, 2);
+    EXPECT_EQ(roda({"relogio", "amanha"}).codigo, 2);
+
+    // While a till holds the printer: at its next command.
+    EmuladorEcf &e = abre(Fabricante::Bematech);
+    EXPECT_EQ(e.fabricante(), Fabricante::Sweda);
+    EXPECT_EQ(e.agora().date(), QDate(2027, 2, 1));
+    const Saida depois = roda({"relogio", "05/02/2027", "12:00:00"});
+    EXPECT_EQ(depois.codigo, 0);
+    EXPECT_TRUE(depois.texto.contains(QStringLiteral("próximo comando"))) << depois.texto.toStdString();
+    EXPECT_EQ(e.agora().date(), QDate(2027, 2, 1));
+    ASSERT_EQ(e.consulta(), Falha::Nenhuma);
+    EXPECT_EQ(e.agora(), QDateTime(QDate(2027, 2, 5), QTime(12, 0)));
+    // Setting the computer's clock does not move it.
+    Clock::setFixed(QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
+    EXPECT_EQ(e.agora(), QDateTime(QDate(2027, 2, 5), QTime(12, 0)));
 }

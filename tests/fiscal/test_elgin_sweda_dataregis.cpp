@@ -537,7 +537,7 @@ TEST_F(Elgin, CancelsTheLastCouponOnceAndReadsTheFiscalMemoryToAFile)
 
     ASSERT_EQ(elgin.ElginReducaoZ("", ""), 1);
     ASSERT_EQ(elgin.ElginLeituraMemoriaFiscalSerialData("01/03/26", "10/03/26", "c"), 1);
-    QFile f(QDir(e.pasta()).filePath("impr.txt"));
+    QFile f(pasta.filePath("impr.txt"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.startsWith("\x1b" "E"));

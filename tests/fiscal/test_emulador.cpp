@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QtEndian>
 #include <csignal>
+#include <cstring>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,7 +130,7 @@ TEST_F(Emulador, TheDayEndsWithItsZAndAMissedZBlocksTheNextDay)
     EXPECT_FALSE(e.zPendente());
 
     // The next morning without a Z: the day is pending.
-    Clock::setFixed(EcfTeste::Agora.addDays(1));
+    ASSERT_TRUE(e.acertaRelogio(EcfTeste::Agora.addDays(1)));
     EXPECT_TRUE(e.zPendente());
     EXPECT_EQ(e.abreCupom(QString()), Falha::ZPendente);
     EXPECT_EQ(e.leituraX(), Falha::ZPendente);
@@ -152,20 +153,50 @@ TEST_F(Emulador, TheDayEndsWithItsZAndAMissedZBlocksTheNextDay)
     EXPECT_TRUE(e.diaEncerrado());
     EXPECT_EQ(e.abreCupom(QString()), Falha::DiaEncerrado);
     EXPECT_EQ(e.reducaoZ(), Falha::DiaEncerrado);
-    Clock::setFixed(EcfTeste::Agora.addDays(2));
+    ASSERT_TRUE(e.acertaRelogio(EcfTeste::Agora.addDays(2)));
     EXPECT_EQ(e.abreCupom(QString()), Falha::Nenhuma);
 }
 
-TEST_F(Emulador, ThePrinterClockIsTheComputersPlusTheOffset)
+// The printer keeps a clock of its own: it runs with the computer's running
+// time, it is kept in its memory, and setting the computer's clock (as the
+// till's login does from the printer's) never moves it. Faults and ecfctl
+// set it.
+TEST_F(Emulador, ThePrinterKeepsItsOwnClock)
 {
     EmuladorEcf &e = abre(Fabricante::Daruma);
-    falhas([](Falhas &f) { f.deslocamentoSegundos = -86400; });
-    EXPECT_EQ(e.agora(), EcfTeste::Agora.addDays(-1));
+    EXPECT_EQ(e.agora(), EcfTeste::Agora) << "a new printer starts at the computer's time";
+    corrido += 90'000;
+    EXPECT_EQ(e.agora(), EcfTeste::Agora.addSecs(90));
+
+    // The computer's clock is set a day back: the printer's stays.
+    Clock::setFixed(EcfTeste::Agora.addDays(-1));
+    EXPECT_EQ(e.agora(), EcfTeste::Agora.addSecs(90));
     DarumaEmulada d(e);
     char data[7], hora[7];
     ASSERT_EQ(d.Daruma_FI_DataHoraImpressora(data, hora), 1);
+    EXPECT_STREQ(data, "100326");
+    EXPECT_STREQ(hora, "100130");
+
+    // Kept in its memory: a restart goes on from where it was.
+    ASSERT_EQ(e.leituraX(), Falha::Nenhuma);
+    corrido += 30'000;
+    abre(Fabricante::Daruma);
+    EXPECT_EQ(ecf->agora(), EcfTeste::Agora.addSecs(120));
+
+    // A fault sets it once, from the computer's clock, at the next command.
+    falhas([](Falhas &f) { f.deslocamentoSegundos = -3600; });
+    DarumaEmulada d2(*ecf);
+    ASSERT_EQ(d2.Daruma_FI_DataHoraImpressora(data, hora), 1);
     EXPECT_STREQ(data, "090326");
-    EXPECT_STREQ(hora, "100000");
+    EXPECT_STREQ(hora, "090000");
+    EXPECT_EQ(ecf->falhas(), Falhas()) << "the setting is used once";
+    Clock::setFixed(EcfTeste::Agora);
+    ASSERT_EQ(d2.Daruma_FI_DataHoraImpressora(data, hora), 1);
+    EXPECT_STREQ(hora, "090000");
+    falhas([](Falhas &f) { f.acertoRelogio = QDateTime(QDate(2026, 3, 11), QTime(7, 30)); });
+    ASSERT_EQ(d2.Daruma_FI_DataHoraImpressora(data, hora), 1);
+    EXPECT_STREQ(data, "110326");
+    EXPECT_STREQ(hora, "073000");
 }
 
 TEST_F(Emulador, TheMemoryIsWrittenAfterEveryCommandAndReadOnTheNextStart)
@@ -189,46 +220,82 @@ TEST_F(Emulador, ADamagedMemoryIsReportedAndNothingIsOverwritten)
 {
     const QString caixa = pasta.filePath(QStringLiteral("caixa"));
     QDir().mkpath(caixa);
-    QFile f(QDir(caixa).filePath(QStringLiteral("ecf_estado.0.dat")));
+    QFile f(QDir(caixa).filePath(QStringLiteral("ecf_memoria.dat")));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("lixo");
     f.close();
     EmuladorEcf e(caixa);
     QString erro;
-    EXPECT_FALSE(e.abre(Fabricante::Bematech, QString(), &erro));
-    EXPECT_TRUE(erro.contains(QStringLiteral("danificada")));
-    EXPECT_EQ(e.abreCupom(QString()), Falha::SemComunicacao);
+    EXPECT_FALSE(e.abre(&erro));
+    EXPECT_TRUE(erro.contains(QStringLiteral("danificada"))) << erro.toStdString();
+    EXPECT_EQ(e.abreCupom(QString()), Falha::ErroImpressora);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("lixo"));
 }
 
-TEST_F(Emulador, AWriteCutShortLeavesTheMemoryOfTheCommandBefore)
+// A fiscal printer's counters and grand total never go back: a memory that
+// was damaged or deleted puts the printer in error, saying which file, and
+// only a printer made on purpose replaces it (the damaged memory kept aside).
+TEST_F(Emulador, ADamagedOrMissingMemoryPutsThePrinterInErrorUntilANewOneIsMade)
 {
-    abre(Fabricante::Bematech);
-    ASSERT_EQ(ecf->abreCupom(QString()), Falha::Nenhuma);
-    ASSERT_EQ(ecf->vendeItem("1", "A", "01", "1", "1,00", "UN"), Falha::Nenhuma);
-    ASSERT_EQ(ecf->vendeItem("2", "B", "01", "1", "2,00", "UN"), Falha::Nenhuma);
-    ecf.reset();
-    // The last command went to one of the two slots: cut it in the middle.
-    const QDir caixa(pasta.filePath(QStringLiteral("caixa")));
-    auto sequencia = [&](const char *nome) {
-        QFile s(caixa.filePath(QString::fromLatin1(nome)));
-        return s.open(QIODevice::ReadOnly) ? qFromBigEndian<quint64>(s.read(12).constData() + 4) : 0;
+    QDir caixa(pastaCaixa());
+    const QString memoria = caixa.filePath(QStringLiteral("ecf_memoria.dat"));
+    struct Caso {
+        const char *dano;
+        std::function<void()> estraga;
+        const char *motivo;
     };
-    QFile f(caixa.filePath(sequencia("ecf_estado.0.dat") > sequencia("ecf_estado.1.dat") ? "ecf_estado.0.dat"
-                                                                                          : "ecf_estado.1.dat"));
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(f.seek(60));
-    f.write("cortado no meio");
-    f.close();
-    EmuladorEcf &e = abre(Fabricante::Bematech);
-    ASSERT_TRUE(e.estado().cupom);
-    EXPECT_EQ(e.estado().cupom->itens.size(), 1);
-    EXPECT_EQ(e.estado().grandeTotal.centavos(), 100);
-    // And carries on from there.
-    EXPECT_EQ(e.vendeItem("2", "B", "01", "1", "2,00", "UN"), Falha::Nenhuma);
-    ecf.reset();
-    EXPECT_EQ(abre(Fabricante::Bematech).estado().cupom->itens.size(), 2);
+    const std::vector<Caso> casos = {
+        {"a byte changed", [&] {
+             QFile f(memoria);
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(f.seek(60));
+             f.write("x");
+         }, "danificada"},
+        {"cut short", [&] { QFile(memoria).resize(QFileInfo(memoria).size() - 3); }, "danificada"},
+        {"deleted", [&] { QFile::remove(memoria); }, "não existe"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.dano);
+        ecf.reset();
+        caixa.removeRecursively();
+        abre(Fabricante::Bematech);
+        ASSERT_EQ(ecf->abreCupom(QString()), Falha::Nenhuma);
+        ASSERT_EQ(ecf->vendeItem("1", "A", "01", "1", "10,00", "UN"), Falha::Nenhuma);
+        ASSERT_EQ(ecf->vendeItem("2", "B", "01", "1", "11,00", "UN"), Falha::Nenhuma);
+        ecf.reset();
+        c.estraga();
+
+        EmuladorEcf e(pastaCaixa());
+        QString erro;
+        EXPECT_FALSE(e.abre(&erro));
+        EXPECT_TRUE(erro.contains(QString::fromUtf8(c.motivo))) << erro.toStdString();
+        EXPECT_TRUE(erro.contains(QDir::toNativeSeparators(memoria))) << erro.toStdString();
+        EXPECT_EQ(e.erroMemoria(), erro);
+        EXPECT_TRUE(e.emErro());
+        // Nothing goes on, nothing is made again behind the till's back.
+        EXPECT_EQ(e.abreCupom(QString()), Falha::ErroImpressora);
+        EXPECT_EQ(e.textoUltimaFalha(), erro);
+        BematechEmulada b(e);
+        char coo[8] = "ninguem";
+        EXPECT_EQ(b.Bematech_FI_NumeroCupom(coo), 1);
+        EXPECT_STREQ(coo, "ninguem") << "a printer in error answers no counter";
+        int ack = 0, st1 = 0, st2 = 0;
+        b.Bematech_FI_RetornoImpressora(ack, st1, st2);
+        EXPECT_EQ(st1 & 16, 16);
+        e.fecha();
+        EmuladorEcf outra(pastaCaixa());
+        EXPECT_FALSE(outra.abre());
+        EXPECT_FALSE(EmuladorEcf(pastaCaixa()).le());
+
+        // Only a new printer, made on purpose, ends it; nothing is lost.
+        ASSERT_TRUE(outra.cria(Fabricante::Bematech, QString(), &erro)) << erro.toStdString();
+        EXPECT_EQ(outra.estado().grandeTotal, Dinheiro());
+        const QStringList guardados = caixa.entryList({QStringLiteral("ecf_memoria.dat.danificada-*")});
+        EXPECT_EQ(guardados.size(), QString::fromUtf8(c.motivo) == QStringLiteral("danificada") ? 1 : 0);
+        EXPECT_EQ(caixa.entryList({QStringLiteral("bobina-*.txt")}).size(), 1) << "the old roll is kept aside";
+        EXPECT_TRUE(outra.bobina().isEmpty());
+    }
 }
 
 TEST_F(Emulador, TwoProgramsNeverDriveOnePrinter)
@@ -236,7 +303,7 @@ TEST_F(Emulador, TwoProgramsNeverDriveOnePrinter)
     abre(Fabricante::Bematech);
     EmuladorEcf outro(pasta.filePath(QStringLiteral("caixa")));
     QString erro;
-    EXPECT_FALSE(outro.abre(Fabricante::Bematech, QString(), &erro));
+    EXPECT_FALSE(outro.abre(&erro));
     EXPECT_EQ(erro, QStringLiteral("A impressora fiscal desta pasta está em uso por outro programa."));
     BematechEmulada b(outro);
     char coo[7];
@@ -245,7 +312,7 @@ TEST_F(Emulador, TwoProgramsNeverDriveOnePrinter)
     EXPECT_EQ(d.Daruma_FI_NumeroCupom(coo), 0);
     // Released, the printer can be taken.
     ecf.reset();
-    EXPECT_TRUE(outro.abre(Fabricante::Bematech, QString(), &erro));
+    EXPECT_TRUE(outro.abre(&erro));
 }
 
 TEST_F(Emulador, AProgramKilledInTheMiddleOfACouponFindsItOpenOnRestart)
@@ -259,7 +326,7 @@ TEST_F(Emulador, AProgramKilledInTheMiddleOfACouponFindsItOpenOnRestart)
         close(canal[0]);
         EmuladorEcf e(caixa);
         BematechEmulada b(e);
-        bool ok = e.abre(Fabricante::Bematech);
+        bool ok = e.cria(Fabricante::Bematech);
         ok = ok && b.Bematech_FI_AbreCupom("529.982.247-25") == 1;
         ok = ok && b.Bematech_FI_VendeItemDepartamento("1", "ARROZ", "01", "10,000", "1,000", "0", "0", "03", "UN") == 1;
         ok = ok && b.Bematech_FI_VendeItemDepartamento("2", "FEIJAO", "02", "7,500", "2,000", "0", "0", "03", "UN") == 1;
@@ -311,14 +378,16 @@ TEST_F(Emulador, EncipheredValuesAreReversibleAndNeverAllDigits)
     EmuladorEcf &e = abre(Fabricante::Bematech);
     tresItens(e);
     BematechEmulada b(e);
-    char cifrado[19], claro[22];
+    char cifrado[22], claro[22];
     ASSERT_EQ(b.Bematech_FI_GrandeTotalCriptografado(cifrado), 1);
     ASSERT_EQ(b.Bematech_FI_GrandeTotalDescriptografado(cifrado, claro), 1);
     EXPECT_STREQ(claro, "000000000000000003997");
-    char serie[21], serieClara[33];
+    EXPECT_EQ(std::strlen(cifrado), 21u) << "the enciphered grand total has 21 characters";
+    char serie[17], serieClara[33];
     ASSERT_EQ(b.Bematech_FI_NumeroSerieCriptografado(serie), 1);
     ASSERT_EQ(b.Bematech_FI_NumeroSerieDescriptografado(serie, serieClara), 1);
-    EXPECT_EQ(QString::fromLatin1(serieClara).trimmed(), e.estado().id.serie);
+    // The 16 characters the fiscal menu reads, of which the gate compares 15.
+    EXPECT_EQ(QString::fromLatin1(serieClara).trimmed(), e.estado().id.serie.left(16));
 }
 
 TEST_F(Emulador, AmountTextsAreReadAsTheVendorsSendThem)

@@ -10,6 +10,7 @@
 #include "core/RelogioMaquina.h"
 #include "core/Sessao.h"
 #include "fiscal/logic/EmuladorEcf.h"
+#include "fiscal/logic/RelogioEcf.h"
 #include "pos/logic/EstadoPdv.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/RetornoBematech.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -69,6 +71,10 @@ protected:
         Pdv::estadoPdv() = Pdv::EstadoPdv();
         relogio = std::make_shared<RelogioDeTeste>();
         setRelogioMaquina(relogio);
+        // The printer's clock stands still unless a test sets it.
+        Ecf::Relogio::usaCorrido([] { return qint64(0); });
+        // The till's printer as installed: a Bematech (the parameters' own).
+        criaImpressora(Pdv::ImpressoraBematech);
         log().clear();
         m_manipuladorAnterior = qInstallMessageHandler(&PdvTest::guardaLog);
     }
@@ -81,6 +87,7 @@ protected:
         principal.reset();
         Pdv::impressoraCaixa().fecha();
         setRelogioMaquina(nullptr);
+        Ecf::Relogio::usaCorrido({});
         DbTest::TearDown();
     }
 
@@ -98,10 +105,25 @@ protected:
         ASSERT_TRUE(DM->gravaParametros(valores, &erro)) << erro.toStdString();
     }
     QString pastaEcf() const { return folder() + QStringLiteral("/ECF"); }
+    // A printer of `tipo` in the till's folder, as ecfctl makes it; one of
+    // another vendor is replaced.
+    void criaImpressora(int tipo)
+    {
+        if (tipo != Pdv::ImpressoraDataregis && tipo != Pdv::ImpressoraBematech && tipo != Pdv::ImpressoraDaruma &&
+            tipo != Pdv::ImpressoraSweda && tipo != Pdv::ImpressoraElgin)
+            return;
+        Ecf::EmuladorEcf ecf(pastaEcf());
+        if (ecf.le() && int(ecf.fabricante()) == tipo)
+            return;
+        QDir(pastaEcf()).removeRecursively();
+        QString erro;
+        ASSERT_TRUE(ecf.cria(static_cast<Ecf::Fabricante>(tipo), QString(), &erro)) << erro.toStdString();
+    }
     // A printer of `tipo` in the till's folder, with `muda` applied to its faults.
     void impressora(int tipo, const std::function<void(Ecf::Falhas &)> &muda = {})
     {
         parametros({{QStringLiteral("TIPOIMPRES"), tipo}});
+        criaImpressora(tipo);
         if (!muda)
             return;
         Ecf::EmuladorEcf ecf(pastaEcf());

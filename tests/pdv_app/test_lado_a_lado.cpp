@@ -67,6 +67,11 @@ TEST_F(PdvTest, BothProgramsRunSideBySideOnOneServerDatabase)
     ASSERT_TRUE(QFile::copy(Config::parameterDatabasePath(), pdv.filePath(QStringLiteral("VDR_PAR.VDR"))));
     aponta(folder(), banco);
     aponta(pdv.path(), banco);
+    // The till's printer, as ecfctl makes it.
+    {
+        Ecf::EmuladorEcf ecf(pdv.filePath(QStringLiteral("ECF")));
+        ASSERT_TRUE(ecf.cria(Ecf::Fabricante::Bematech));
+    }
     // The observer's own connection reads the password from the fixture's settings.
     {
         IniFile ini(Config::settingsPath());

@@ -264,3 +264,35 @@ TEST_F(PdvTest, NakWhenTheLoginShowsEndsTheProgram)
         Pdv::impressoraCaixa().fecha();
     }
 }
+
+// The printer keeps its own clock: once the login has set the computer's
+// clock from it, the next login finds the same date and says nothing (the
+// printer's clock does not run off again with the computer's).
+TEST_F(PdvTest, BematechDateIsSetOnceAndTheNextLoginFindsTheSameDate)
+{
+    impressora(Pdv::ImpressoraBematech, [](Ecf::Falhas &f) { f.deslocamentoSegundos = 2 * 86400; });
+    const QDateTime impressora = Clock::now().addDays(2);
+    for (int login = 1; login <= 2; ++login) {
+        SCOPED_TRACE(login);
+        relogio->pedidos.clear();
+        dialogs->clear();
+        criaJanela();
+        mostraJanela();
+        char buffer[21] = {};
+        Pdv::bematech()->Bematech_FI_NumeroSerieMFD(buffer);
+        parametros({{QStringLiteral("R1_NUMERO_FABRICACAO"), QString::fromLatin1(buffer)}});
+        entra();
+        if (login == 1) {
+            EXPECT_EQ(dialogs->texts(), QStringList{Pdv::MensagemDataImpressora});
+            ASSERT_EQ(relogio->pedidos.size(), 1u);
+            EXPECT_EQ(relogio->pedidos[0].date(), impressora.date());
+            // The system takes the new time.
+            Clock::setFixed(relogio->pedidos[0]);
+        } else {
+            EXPECT_TRUE(dialogs->shown().empty()) << dialogs->texts().join('|').toStdString();
+            EXPECT_TRUE(relogio->pedidos.empty());
+        }
+        principal.reset();
+        Pdv::impressoraCaixa().fecha();
+    }
+}

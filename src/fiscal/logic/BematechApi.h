@@ -46,8 +46,8 @@ public:
     virtual int Bematech_FI_SubTotal(char *subtotal /*14*/) = 0;
 
     // Enciphered values.
-    virtual int Bematech_FI_GrandeTotalCriptografado(char *gt /*18*/) = 0;
-    virtual int Bematech_FI_NumeroSerieCriptografado(char *serie /*20*/) = 0;
+    virtual int Bematech_FI_GrandeTotalCriptografado(char *gt /*21*/) = 0;
+    virtual int Bematech_FI_NumeroSerieCriptografado(char *serie /*16*/) = 0;
     virtual int Bematech_FI_GrandeTotalDescriptografado(const char *cifrado, char *gt /*21*/) = 0;
     virtual int Bematech_FI_NumeroSerieDescriptografado(const char *cifrado, char *serie /*32*/) = 0;
 
@@ -79,7 +79,9 @@ public:
     virtual int Bematech_FI_AcionaGaveta() = 0;
 
     // Readings and reductions. Readings to file land in MFD\RETORNO.TXT
-    // under the program folder.
+    // under the program folder (core/Config's program folder); a file the
+    // caller names is under the program folder too, or under the mapped
+    // base folder of its drive ("C:\...").
     virtual int Bematech_FI_LeituraX() = 0;
     virtual int Bematech_FI_LeituraXSerial() = 0;
     virtual int Bematech_FI_ReducaoZ(const char *data, const char *hora) = 0;
@@ -196,7 +198,7 @@ public:
                                               const char *aliquotaCofins, const char *empresa,
                                               const char *municipio) override;
 
-    // MFD\RETORNO.TXT under the printer's (the till's) folder.
+    // MFD\RETORNO.TXT under the program folder.
     QString arquivoRetorno() const;
 
 private:

@@ -1,5 +1,6 @@
 #include "fiscal/logic/BematechApi.h"
 
+#include "core/Config.h"
 #include "fiscal/logic/Retornos.h"
 
 #include <QDir>
@@ -27,7 +28,7 @@ int BematechEmulada::consulta()
 
 QString BematechEmulada::arquivoRetorno() const
 {
-    return QDir(m_ecf.pasta()).filePath(QStringLiteral("MFD/RETORNO.TXT"));
+    return Config::programFile(QStringLiteral("MFD/RETORNO.TXT"));
 }
 
 int BematechEmulada::escreveRetorno(const QStringList &linhas)
@@ -78,7 +79,7 @@ int BematechEmulada::Bematech_FI_ModeloImpressora(char *modelo)
 {
     ECF_FORCADO();
     const int r = consulta();
-    if (r == 1)
+    if (r == 1 && m_ultima == Falha::Nenhuma)
         copiaBuffer(modelo, m_ecf.estado().id.modelo, 10);
     return r;
 }
@@ -176,7 +177,7 @@ int BematechEmulada::Bematech_FI_SubTotal(char *subtotal)
 {
     ECF_FORCADO();
     const int r = consulta();
-    if (r != 1)
+    if (r != 1 || m_ultima != Falha::Nenhuma)
         return r;
     const Estado &e = m_ecf.estado();
     if (e.aberto != Estado::Documento::Cupom || !e.cupom)
@@ -187,14 +188,14 @@ int BematechEmulada::Bematech_FI_SubTotal(char *subtotal)
 
 int BematechEmulada::Bematech_FI_GrandeTotalCriptografado(char *gt)
 {
-    ECF_CONSULTA(copiaBuffer(gt, EmuladorEcf::cifra(QStringLiteral("%1").arg(m_ecf.estado().grandeTotal.centavos(), 18,
-                                                                            10, QLatin1Char('0'))),
-                             18));
+    ECF_CONSULTA(copiaBuffer(gt, EmuladorEcf::cifra(zeros(m_ecf.estado().grandeTotal.centavos(), 21)), 21));
 }
 
 int BematechEmulada::Bematech_FI_NumeroSerieCriptografado(char *serie)
 {
-    ECF_CONSULTA(copiaBuffer(serie, EmuladorEcf::cifra(m_ecf.estado().id.serie.leftJustified(20)), 20));
+    // The first 16 characters of the serial: the fiscal menu passes 16
+    // blanks, and the gate compares the first 15 of the plain serial.
+    ECF_CONSULTA(copiaBuffer(serie, EmuladorEcf::cifra(m_ecf.estado().id.serie.leftJustified(16, QLatin1Char(' '), true)), 16));
 }
 
 int BematechEmulada::Bematech_FI_GrandeTotalDescriptografado(const char *cifrado, char *gt)
@@ -418,7 +419,7 @@ int BematechEmulada::Bematech_FI_DadosUltimaReducao(char *dados)
 {
     ECF_FORCADO();
     const int r = consulta();
-    if (r != 1)
+    if (r != 1 || m_ultima != Falha::Nenhuma)
         return r;
     // Counters at the start, the date of the last reduction at 596-601.
     const Estado &e = m_ecf.estado();
@@ -438,7 +439,7 @@ int BematechEmulada::Bematech_FI_DadosUltimaReducaoMFD(char *dados)
 {
     ECF_FORCADO();
     const int r = consulta();
-    if (r != 1)
+    if (r != 1 || m_ultima != Falha::Nenhuma)
         return r;
     const Estado &e = m_ecf.estado();
     const Reducao ultima = e.memoriaFiscal.isEmpty() ? Reducao() : e.memoriaFiscal.last();
@@ -455,7 +456,7 @@ int BematechEmulada::Bematech_FI_DataHoraReducao(char *data, char *hora)
 {
     ECF_FORCADO();
     const int r = consulta();
-    if (r != 1)
+    if (r != 1 || m_ultima != Falha::Nenhuma)
         return r;
     const QDateTime z = m_ecf.estado().momentoUltimaZ;
     copiaBuffer(data, z.isValid() ? z.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000"), 6);
@@ -467,7 +468,7 @@ int BematechEmulada::Bematech_FI_RelatorioTipo60Mestre()
 {
     ECF_FORCADO();
     const int r = consulta();
-    if (r != 1)
+    if (r != 1 || m_ultima != Falha::Nenhuma)
         return r;
     const QStringList l = m_ecf.relatorio60Mestre();
     if (l.isEmpty())
@@ -479,7 +480,7 @@ int BematechEmulada::Bematech_FI_RelatorioTipo60Analitico()
 {
     ECF_FORCADO();
     const int r = consulta();
-    if (r != 1)
+    if (r != 1 || m_ultima != Falha::Nenhuma)
         return r;
     const QStringList l = m_ecf.relatorio60Analitico();
     if (l.isEmpty())
@@ -544,11 +545,15 @@ QStringList memoriaEmTexto(EmuladorEcf &ecf, QDate de, QDate ate)
     return texto;
 }
 
-QString caminhoLocal(EmuladorEcf &ecf, const QString &arquivo)
+// A file the program names: a Windows drive path under its mapped base
+// folder, a relative one under the program folder.
+QString caminhoLocal(const QString &arquivo)
 {
     QString a = arquivo.trimmed();
+    if (a.size() >= 2 && a.at(1) == QLatin1Char(':'))
+        return Config::localPath(a);
     a.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir(ecf.pasta()).filePath(a);
+    return QDir(Config::programFolder()).filePath(a);
 }
 
 } // namespace
@@ -557,11 +562,11 @@ int BematechEmulada::Bematech_FI_DownloadMF(const char *arquivo)
 {
     ECF_FORCADO();
     const int r = consulta();
-    if (r != 1)
+    if (r != 1 || m_ultima != Falha::Nenhuma)
         return r;
     if (textoDe(arquivo).trimmed().isEmpty())
         return -2;
-    return EmuladorEcf::escreveArquivo(caminhoLocal(m_ecf, textoDe(arquivo)), memoriaEmTexto(m_ecf, {}, {})) ? 1 : -8;
+    return EmuladorEcf::escreveArquivo(caminhoLocal(textoDe(arquivo)), memoriaEmTexto(m_ecf, {}, {})) ? 1 : -8;
 }
 
 int BematechEmulada::Bematech_FI_DownloadMFD(const char *arquivo, const char *tipo, const char *inicial,
@@ -569,13 +574,13 @@ int BematechEmulada::Bematech_FI_DownloadMFD(const char *arquivo, const char *ti
 {
     ECF_FORCADO();
     const int r = consulta();
-    if (r != 1)
+    if (r != 1 || m_ultima != Falha::Nenhuma)
         return r;
     if (textoDe(arquivo).trimmed().isEmpty())
         return -2;
     const bool porData = textoDe(tipo).trimmed() == QLatin1String("1");
     return EmuladorEcf::escreveArquivo(
-               caminhoLocal(m_ecf, textoDe(arquivo)),
+               caminhoLocal(textoDe(arquivo)),
                porData ? memoriaEmTexto(m_ecf, dataDe(textoDe(inicial)), dataDe(textoDe(final))) : m_ecf.bobina())
                ? 1
                : -8;
@@ -586,11 +591,11 @@ int BematechEmulada::Bematech_FI_EspelhoMFD(const char *arquivo, const char *, c
 {
     ECF_FORCADO();
     const int r = consulta();
-    if (r != 1)
+    if (r != 1 || m_ultima != Falha::Nenhuma)
         return r;
     if (textoDe(arquivo).trimmed().isEmpty())
         return -2;
-    return EmuladorEcf::escreveArquivo(caminhoLocal(m_ecf, textoDe(arquivo)), m_ecf.bobina()) ? 1 : -8;
+    return EmuladorEcf::escreveArquivo(caminhoLocal(textoDe(arquivo)), m_ecf.bobina()) ? 1 : -8;
 }
 
 int BematechEmulada::Bematech_FI_ArquivoMFD(const char *, const char *inicial, const char *final, const char *,
@@ -598,7 +603,7 @@ int BematechEmulada::Bematech_FI_ArquivoMFD(const char *, const char *inicial, c
 {
     ECF_FORCADO();
     const int r = consulta();
-    if (r != 1)
+    if (r != 1 || m_ultima != Falha::Nenhuma)
         return r;
     return escreveRetorno(memoriaEmTexto(m_ecf, dataDe(textoDe(inicial)), dataDe(textoDe(final))));
 }
@@ -610,11 +615,11 @@ int BematechEmulada::Bematech_FI_GeraRegistrosSpedCompleto(const char *, const c
 {
     ECF_FORCADO();
     const int r = consulta();
-    if (r != 1)
+    if (r != 1 || m_ultima != Falha::Nenhuma)
         return r;
     if (textoDe(arquivoDestino).trimmed().isEmpty())
         return -2;
-    return EmuladorEcf::escreveArquivo(caminhoLocal(m_ecf, textoDe(arquivoDestino)),
+    return EmuladorEcf::escreveArquivo(caminhoLocal(textoDe(arquivoDestino)),
                                        memoriaEmTexto(m_ecf, dataDe(textoDe(inicial)), dataDe(textoDe(final))))
                ? 1
                : -8;

@@ -184,7 +184,7 @@ int Dllg2Emulado::DLLG2_ExecutaComando(int handle, const char *comando)
         return 0; // no answer within the timeout
     m_erro = conhecido ? numeroFalha(f) : ComandoInexistente;
     m_nomeErro = nomeErro(m_erro);
-    m_circunstancia = conhecido ? TextoWindows1252(textoFalha(f))
+    m_circunstancia = conhecido ? TextoWindows1252(f == Falha::ErroImpressora ? m_ecf.textoUltimaFalha() : textoFalha(f))
                                 : QByteArray("Comando desconhecido: ") + TextoWindows1252(textoDe(comando));
     return 1;
 }

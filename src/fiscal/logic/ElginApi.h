@@ -27,6 +27,7 @@ public:
     virtual int Elgin_SubTotal(char *subtotal /*14*/) = 0;
 
     virtual int Elgin_AbreCupomMFD(const char *cpf, const char *nome, const char *endereco) = 0;
+    // Opens a coupon without a consumer first when no document is open.
     virtual int Elgin_VendeItem(const char *codigo, const char *descricao, const char *aliquota,
                                 const char *tipoQuantidade, const char *quantidade, int casasDecimais,
                                 const char *valorUnitario, const char *tipoDesconto, const char *desconto) = 0;
@@ -48,7 +49,7 @@ public:
     virtual int Elgin_LeituraX() = 0;
     virtual int Elgin_ReducaoZ(const char *data, const char *hora) = 0;
     // "c" complete or "s" simplified. The serial ones write "impr.txt" in
-    // the program folder.
+    // the program folder (core/Config's program folder).
     virtual int Elgin_LeituraMemoriaFiscalData(const char *inicial, const char *final, const char *tipo) = 0;
     virtual int Elgin_LeituraMemoriaFiscalSerialData(const char *inicial, const char *final, const char *tipo) = 0;
     virtual int Elgin_LeituraMemoriaFiscalReducao(const char *inicial, const char *final, const char *tipo) = 0;

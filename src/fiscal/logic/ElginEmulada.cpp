@@ -1,5 +1,6 @@
 #include "fiscal/logic/ElginApi.h"
 
+#include "core/Config.h"
 #include "core/Dialogs.h"
 #include "core/ZelkLib.h"
 #include "fiscal/logic/Retornos.h"
@@ -54,7 +55,8 @@ int ElginEmulada::Elgin_RetornoImpressora(int &erro, char *texto)
 {
     ECF_FORCADO();
     erro = numeroFalha(m_ultima);
-    QString t = textoFalha(m_ultima);
+    QString t = m_ultima == Falha::ErroImpressora && !m_ecf.erroMemoria().isEmpty() ? m_ecf.erroMemoria()
+                                                                                     : textoFalha(m_ultima);
     if (!t.isEmpty())
         t[0] = t[0].toUpper();
     copiaBuffer(texto, t, 100);
@@ -133,6 +135,12 @@ int ElginEmulada::Elgin_VendeItem(const char *codigo, const char *descricao, con
     if ((tq != QLatin1String("I") && tq != QLatin1String("F")) || casasDecimais < 2 || casasDecimais > 3 ||
         (td != QLatin1String("$") && !td.isEmpty()))
         return resultado(Falha::ParametroInvalido);
+    // The item opens the coupon when none is open, as the Elgin printers do.
+    if (m_ecf.estado().aberto == Estado::Documento::Nenhum) {
+        const Falha f = m_ecf.abreCupom(QString());
+        if (f != Falha::Nenhuma)
+            return resultado(f);
+    }
     return resultado(m_ecf.vendeItem(textoDe(codigo), textoDe(descricao), textoDe(aliquota), textoDe(quantidade),
                                      textoDe(valorUnitario), QStringLiteral("UN"), textoDe(desconto)));
 }
@@ -273,7 +281,7 @@ int ElginEmulada::memoria(QDate de, QDate ate, int crzDe, int crzAte, bool porDa
             bytes += "\x1b" "F";
         bytes += '\n';
     }
-    QFile f(QDir(m_ecf.pasta()).filePath(QStringLiteral("impr.txt")));
+    QFile f(Config::programFile(QStringLiteral("impr.txt")));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         return resultado(Falha::ErroImpressora);
     return r;

@@ -2,232 +2,42 @@
 
 #include "core/Clock.h"
 #include "core/ZelkLib.h"
+#include "fiscal/logic/LeiauteEcf.h"
+#include "fiscal/logic/MemoriaEcf.h"
+#include "fiscal/logic/Registros60.h"
+#include "fiscal/logic/RelogioEcf.h"
 #include "fiscal/logic/Retornos.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLockFile>
-#include <QCryptographicHash>
 #include <QSaveFile>
-#include <QtEndian>
 
 namespace Ecf {
 
 namespace {
 
-// The memory alternates between two slots, each with its sequence number,
-// length and digest; the valid slot with the higher number is the memory.
-const QString ArquivosEstado[2] = {QStringLiteral("ecf_estado.0.dat"), QStringLiteral("ecf_estado.1.dat")};
-constexpr int CabecalhoSlot = 4 + 8 + 4 + 16;
 const QString ArquivoTrava = QStringLiteral("ecf.lock");
-const QString ArquivoFalhas = QStringLiteral("ecf_falhas.json");
-const QString ArquivoBobina = QStringLiteral("bobina.txt");
-constexpr quint32 MarcaEstado = 0x45434631; // "ECF1"
-constexpr qint32 VersaoEstado = 1;
 
 QString centro(const QString &t, int largura)
 {
-    const int esquerda = std::max<int>(0, (largura - int(t.size())) / 2);
-    return QString(esquerda, QLatin1Char(' ')) + t;
+    return Leiaute::centro(t, largura);
 }
 
-// Label on the left, value on the right, `largura` characters.
 QString colunas(const QString &esq, const QString &dir, int largura)
 {
-    const int meio = std::max<int>(1, largura - int(esq.size()) - int(dir.size()));
-    return esq + QString(meio, QLatin1Char(' ')) + dir;
-}
-
-QString quantidadeTexto(qint64 milesimos)
-{
-    return QStringLiteral("%1,%2").arg(milesimos / 1000).arg(milesimos % 1000, 3, 10, QLatin1Char('0'));
-}
-
-QString precoTexto(qint64 milesimos, int casas)
-{
-    if (casas == 3)
-        return quantidadeTexto(milesimos);
-    const qint64 c = (milesimos + 5) / 10;
-    return Dinheiro::deCentavos(c).textoSemMilhar();
-}
-
-QString rotuloTotalizador(const QString &chave)
-{
-    if (chave.startsWith(QLatin1Char('T')) || chave.startsWith(QLatin1Char('S')))
-        return QStringLiteral("%1%2,%3%").arg(chave.left(1), chave.mid(1, 2), chave.mid(3, 2));
-    return chave + chave; // "FF", "II", "NN"
+    return Leiaute::colunas(esq, dir, largura);
 }
 
 QStringList quebra(const QString &texto, int largura)
 {
-    QStringList linhas;
-    for (QString parte : texto.split(QLatin1Char('\n'))) {
-        parte.remove(QLatin1Char('\r'));
-        if (parte.isEmpty())
-            linhas << QString();
-        while (!parte.isEmpty()) {
-            linhas << parte.left(largura);
-            parte = parte.mid(largura);
-        }
-    }
-    return linhas;
+    return Leiaute::quebra(texto, largura);
 }
 
-// Stream helpers for the printer's memory.
-QDataStream &operator<<(QDataStream &s, const Dinheiro &d) { return s << qint64(d.centavos()); }
-QDataStream &operator>>(QDataStream &s, Dinheiro &d)
+QString rotuloTotalizador(const QString &chave)
 {
-    qint64 c = 0;
-    s >> c;
-    d = Dinheiro::deCentavos(c);
-    return s;
-}
-
-QDataStream &operator<<(QDataStream &s, const QMap<QString, Dinheiro> &m)
-{
-    s << qint32(m.size());
-    for (auto it = m.begin(); it != m.end(); ++it)
-        s << it.key() << it.value();
-    return s;
-}
-QDataStream &operator>>(QDataStream &s, QMap<QString, Dinheiro> &m)
-{
-    m.clear();
-    qint32 n = 0;
-    s >> n;
-    for (qint32 i = 0; i < n && s.status() == QDataStream::Ok; ++i) {
-        QString k;
-        Dinheiro v;
-        s >> k >> v;
-        m.insert(k, v);
-    }
-    return s;
-}
-
-QDataStream &operator<<(QDataStream &s, const Item &i)
-{
-    return s << qint32(i.numero) << i.codigo << i.descricao << i.aliquota << i.totalizador
-             << i.quantidadeMilesimos << i.precoMilesimos << i.unidade << i.desconto << i.total
-             << i.cancelado;
-}
-QDataStream &operator>>(QDataStream &s, Item &i)
-{
-    qint32 n = 0;
-    s >> n >> i.codigo >> i.descricao >> i.aliquota >> i.totalizador >> i.quantidadeMilesimos
-        >> i.precoMilesimos >> i.unidade >> i.desconto >> i.total >> i.cancelado;
-    i.numero = n;
-    return s;
-}
-
-QDataStream &operator<<(QDataStream &s, const Cupom &c)
-{
-    s << qint32(c.coo) << qint32(c.ccf) << c.abertura << c.documento << c.nome << c.endereco
-      << qint32(c.estagio) << qint32(c.itens.size());
-    for (const Item &i : c.itens)
-        s << i;
-    s << c.desconto << c.acrescimo << qint32(c.pagamentos.size());
-    for (const Pagamento &p : c.pagamentos)
-        s << p.forma << p.valor << p.descricao;
-    return s << c.rodape;
-}
-QDataStream &operator>>(QDataStream &s, Cupom &c)
-{
-    qint32 coo = 0, ccf = 0, estagio = 0, n = 0;
-    s >> coo >> ccf >> c.abertura >> c.documento >> c.nome >> c.endereco >> estagio >> n;
-    c.coo = coo;
-    c.ccf = ccf;
-    c.estagio = Cupom::Estagio(estagio);
-    c.itens.clear();
-    for (qint32 k = 0; k < n && s.status() == QDataStream::Ok; ++k) {
-        Item i;
-        s >> i;
-        c.itens << i;
-    }
-    s >> c.desconto >> c.acrescimo >> n;
-    c.pagamentos.clear();
-    for (qint32 k = 0; k < n && s.status() == QDataStream::Ok; ++k) {
-        Pagamento p;
-        s >> p.forma >> p.valor >> p.descricao;
-        c.pagamentos << p;
-    }
-    return s >> c.rodape;
-}
-
-QDataStream &operator<<(QDataStream &s, const Reducao &r)
-{
-    return s << qint32(r.crz) << qint32(r.cro) << qint32(r.coo) << qint32(r.cooInicial)
-             << qint32(r.cooFinal) << r.movimento << r.momento << r.vendaBruta << r.grandeTotal << r.totais;
-}
-QDataStream &operator>>(QDataStream &s, Reducao &r)
-{
-    qint32 crz = 0, cro = 0, coo = 0, ini = 0, fim = 0;
-    s >> crz >> cro >> coo >> ini >> fim >> r.movimento >> r.momento >> r.vendaBruta >> r.grandeTotal >> r.totais;
-    r.crz = crz;
-    r.cro = cro;
-    r.coo = coo;
-    r.cooInicial = ini;
-    r.cooFinal = fim;
-    return s;
-}
-
-void gravaEstado(QDataStream &s, const Estado &e)
-{
-    const Identidade &id = e.id;
-    s << qint32(id.fabricante) << id.serie << id.marca << id.modelo << id.tipo << id.firmware
-      << id.numeroCaixa << id.cnpj << id.ie << id.gravacaoSoftwareBasico << id.aliquotasIcms
-      << id.aliquotasIss << id.formasPagamento;
-    s << qint32(e.coo) << qint32(e.ccf) << qint32(e.gnf) << qint32(e.crz) << qint32(e.cro) << qint32(e.cdc)
-      << e.grandeTotal << e.movimento << e.xFeita << qint32(e.cooInicialDia) << e.totaisDia << e.vendaBrutaDia
-      << e.sangriasDia << e.suprimentosDia << e.pagamentosDia << e.movimentoUltimaZ << e.momentoUltimaZ
-      << qint32(e.aberto) << e.cupom.has_value();
-    if (e.cupom)
-        s << *e.cupom;
-    s << qint32(e.ultimo) << e.momentoUltimoDocumento << e.vinculadoForma << e.vinculadoValor
-      << e.formasVinculadas << qint32(e.gavetaAcionamentos) << qint32(e.memoriaFiscal.size());
-    for (const Reducao &r : e.memoriaFiscal)
-        s << r;
-}
-
-void leEstado(QDataStream &s, Estado &e)
-{
-    Identidade &id = e.id;
-    qint32 fab = 0;
-    s >> fab >> id.serie >> id.marca >> id.modelo >> id.tipo >> id.firmware >> id.numeroCaixa >> id.cnpj
-        >> id.ie >> id.gravacaoSoftwareBasico >> id.aliquotasIcms >> id.aliquotasIss >> id.formasPagamento;
-    id.fabricante = Fabricante(fab);
-    qint32 coo, ccf, gnf, crz, cro, cdc, ini, aberto, ultimo, gaveta, n;
-    bool temCupom = false;
-    s >> coo >> ccf >> gnf >> crz >> cro >> cdc >> e.grandeTotal >> e.movimento >> e.xFeita >> ini >> e.totaisDia
-        >> e.vendaBrutaDia >> e.sangriasDia >> e.suprimentosDia >> e.pagamentosDia >> e.movimentoUltimaZ
-        >> e.momentoUltimaZ >> aberto >> temCupom;
-    e.coo = coo;
-    e.ccf = ccf;
-    e.gnf = gnf;
-    e.crz = crz;
-    e.cro = cro;
-    e.cdc = cdc;
-    e.cooInicialDia = ini;
-    e.aberto = Estado::Documento(aberto);
-    e.cupom.reset();
-    if (temCupom) {
-        Cupom c;
-        s >> c;
-        e.cupom = c;
-    }
-    s >> ultimo >> e.momentoUltimoDocumento >> e.vinculadoForma >> e.vinculadoValor >> e.formasVinculadas
-        >> gaveta >> n;
-    e.ultimo = Estado::Ultimo(ultimo);
-    e.gavetaAcionamentos = gaveta;
-    e.memoriaFiscal.clear();
-    for (qint32 k = 0; k < n && s.status() == QDataStream::Ok; ++k) {
-        Reducao r;
-        s >> r;
-        e.memoriaFiscal << r;
-    }
+    return Leiaute::rotuloTotalizador(chave);
 }
 
 // Letters only, so an enciphered value is never all digits.
@@ -246,255 +56,124 @@ QString semAcento(QString t)
 
 } // namespace
 
-QString nomeFabricante(Fabricante f)
-{
-    switch (f) {
-    case Fabricante::Dataregis: return QStringLiteral("dataregis");
-    case Fabricante::Bematech: return QStringLiteral("bematech");
-    case Fabricante::Daruma: return QStringLiteral("daruma");
-    case Fabricante::Sweda: return QStringLiteral("sweda");
-    case Fabricante::Elgin: return QStringLiteral("elgin");
-    }
-    return QString();
-}
-
-std::optional<Fabricante> fabricantePorNome(const QString &nome)
-{
-    for (Fabricante f : {Fabricante::Dataregis, Fabricante::Bematech, Fabricante::Daruma, Fabricante::Sweda,
-                         Fabricante::Elgin})
-        if (nomeFabricante(f) == nome.trimmed().toLower() || QString::number(int(f)) == nome.trimmed())
-            return f;
-    return std::nullopt;
-}
-
-QString textoFalha(Falha f)
-{
-    switch (f) {
-    case Falha::Nenhuma: return QStringLiteral("sem erro");
-    case Falha::SemComunicacao: return QStringLiteral("impressora desligada ou sem comunicação");
-    case Falha::Ocupada: return QStringLiteral("impressora ocupada");
-    case Falha::Nak: return QStringLiteral("a impressora respondeu NAK");
-    case Falha::SemPapel: return QStringLiteral("fim de papel");
-    case Falha::ErroImpressora: return QStringLiteral("impressora em erro");
-    case Falha::ZPendente: return QStringLiteral("redução Z pendente");
-    case Falha::DiaEncerrado: return QStringLiteral("movimento do dia encerrado");
-    case Falha::DocumentoAberto: return QStringLiteral("documento aberto");
-    case Falha::ForaDeSequencia: return QStringLiteral("comando fora de sequência");
-    case Falha::ParametroInvalido: return QStringLiteral("parâmetro inválido");
-    case Falha::AliquotaNaoProgramada: return QStringLiteral("alíquota não programada");
-    case Falha::FormaNaoProgramada: return QStringLiteral("forma de pagamento não programada");
-    case Falha::CancelamentoNaoPermitido: return QStringLiteral("cancelamento não permitido");
-    }
-    return QString();
-}
-
-// ---------------------------------------------------------------- coupon
-
-Dinheiro Cupom::subtotal() const
-{
-    Dinheiro s;
-    for (const Item &i : itens)
-        if (!i.cancelado)
-            s += i.total;
-    return s;
-}
-
-Dinheiro Cupom::pago() const
-{
-    Dinheiro s;
-    for (const Pagamento &p : pagamentos)
-        s += p.valor;
-    return s;
-}
-
-Dinheiro Cupom::troco() const
-{
-    const Dinheiro t = pago() - total();
-    return t.negativo() ? Dinheiro() : t;
-}
-
-QMap<QString, Dinheiro> Cupom::porTotalizador() const
-{
-    QMap<QString, Dinheiro> m;
-    for (const Item &i : itens)
-        if (!i.cancelado)
-            m[i.totalizador] += i.total;
-    const qint64 ajuste = (acrescimo - desconto).centavos();
-    const qint64 base = subtotal().centavos();
-    if (ajuste == 0 || base == 0 || m.isEmpty())
-        return m;
-    // In proportion to each totalizer; the cents left go to the last one.
-    qint64 distribuido = 0;
-    auto ultimo = std::prev(m.end());
-    for (auto it = m.begin(); it != ultimo; ++it) {
-        const qint64 parte = ajuste * it.value().centavos() / base;
-        it.value() += Dinheiro::deCentavos(parte);
-        distribuido += parte;
-    }
-    ultimo.value() += Dinheiro::deCentavos(ajuste - distribuido);
-    return m;
-}
-
-Identidade Identidade::padrao(Fabricante f, const QString &serie)
-{
-    Identidade id;
-    id.fabricante = f;
-    switch (f) {
-    case Fabricante::Bematech:
-        id.marca = QStringLiteral("BEMATECH");
-        id.modelo = QStringLiteral("MP-4000 TH FI");
-        id.serie = QStringLiteral("BE091010100011200001");
-        break;
-    case Fabricante::Daruma:
-        id.marca = QStringLiteral("DARUMA");
-        id.modelo = QStringLiteral("FS700 MACH 2");
-        id.serie = QStringLiteral("DR0810BR000000012345");
-        break;
-    case Fabricante::Elgin:
-        id.marca = QStringLiteral("ELGIN");
-        id.modelo = QStringLiteral("FIT");
-        id.serie = QStringLiteral("EL030900000000007788");
-        break;
-    case Fabricante::Sweda:
-        id.marca = QStringLiteral("SWEDA");
-        id.modelo = QStringLiteral("IF ST200");
-        id.serie = QStringLiteral("SW031000000000004455");
-        break;
-    case Fabricante::Dataregis:
-        id.marca = QStringLiteral("DATAREGIS");
-        id.modelo = QStringLiteral("EP375");
-        id.serie = QStringLiteral("DT020500000000001122");
-        break;
-    }
-    if (!serie.trimmed().isEmpty())
-        id.serie = serie.trimmed().left(20);
-    id.tipo = QStringLiteral("ECF-IF");
-    id.firmware = QStringLiteral("0100");
-    id.numeroCaixa = QStringLiteral("001");
-    id.cnpj = QStringLiteral("11.222.333/0001-81");
-    id.ie = QStringLiteral("123.456.789.110");
-    id.gravacaoSoftwareBasico = QDateTime(QDate(2012, 1, 2), QTime(8, 0));
-    // Rate indexes of the till's tax codes: 01 17 %, 02 25 %, 03 27 %,
-    // 04 7 %, then 12 % and 30 % for the other type-60 totalizers.
-    id.aliquotasIcms = {{QStringLiteral("01"), 1700}, {QStringLiteral("02"), 2500}, {QStringLiteral("03"), 2700},
-                        {QStringLiteral("04"), 700},  {QStringLiteral("05"), 1200}, {QStringLiteral("06"), 3000}};
-    id.aliquotasIss = {{QStringLiteral("07"), 500}};
-    // Payment forms numbered as the till's tenders.
-    id.formasPagamento = {{QStringLiteral("01"), QStringLiteral("Dinheiro")},
-                          {QStringLiteral("02"), QStringLiteral("Cartao")},
-                          {QStringLiteral("03"), QStringLiteral("Cheque")},
-                          {QStringLiteral("04"), QStringLiteral("Prazo")}};
-    return id;
-}
-
 // ---------------------------------------------------------------- life
 
-EmuladorEcf::EmuladorEcf(const QString &pasta) : m_pasta(pasta) {}
+EmuladorEcf::EmuladorEcf(const QString &pasta) : m_pasta(pasta), m_falhas(pasta), m_bobina(pasta) {}
 
 EmuladorEcf::~EmuladorEcf()
 {
     fecha();
 }
 
-bool EmuladorEcf::abre(Fabricante fabricante, const QString &serie, QString *erro)
+bool EmuladorEcf::temImpressora(const QString &pasta)
+{
+    return Memoria::existe(pasta);
+}
+
+bool EmuladorEcf::cria(Fabricante fabricante, const QString &serie, QString *erro)
+{
+    auto falhaCom = [&](const QString &t) {
+        if (erro)
+            *erro = t;
+        fecha();
+        return false;
+    };
+    if (m_aberto && m_erroMemoria.isEmpty()) {
+        if (erro)
+            *erro = QStringLiteral("A pasta já tem uma impressora %1").arg(nomeFabricante(m_estado.id.fabricante));
+        return false;
+    }
+    if (!m_aberto) {
+        if (!QDir().mkpath(m_pasta))
+            return falhaCom(QStringLiteral("A pasta da impressora fiscal não pôde ser criada: %1").arg(m_pasta));
+        m_trava = std::make_unique<QLockFile>(QDir(m_pasta).filePath(ArquivoTrava));
+        m_trava->setStaleLockTime(0); // only a dead holder frees it
+        if (!m_trava->tryLock(0))
+            return falhaCom(QStringLiteral("A impressora fiscal desta pasta está em uso por outro programa."));
+    }
+    Estado existente;
+    QString motivo;
+    switch (Memoria::le(m_pasta, existente, &motivo)) {
+    case Memoria::Leitura::Lida:
+        return falhaCom(QStringLiteral("A pasta já tem uma impressora %1").arg(nomeFabricante(existente.id.fabricante)));
+    case Memoria::Leitura::Danificada:
+        if (!Memoria::afasta(m_pasta, &motivo))
+            return falhaCom(motivo);
+        break;
+    case Memoria::Leitura::Ausente:
+        break;
+    }
+    // The paper of an earlier printer is kept aside: its command numbers
+    // are not this one's.
+    if (!m_bobina.afasta(&motivo))
+        return falhaCom(motivo);
+    m_estado = Estado();
+    m_estado.id = Identidade::padrao(fabricante, serie);
+    m_estado.relogio = Clock::now();
+    m_erroMemoria.clear();
+    if (!salva(&motivo))
+        return falhaCom(QStringLiteral("A memória da impressora fiscal não pôde ser gravada em %1: %2").arg(m_pasta, motivo));
+    m_aberto = true;
+    m_falhas.esquece();
+    m_falhas.le();
+    return true;
+}
+
+bool EmuladorEcf::abre(QString *erro)
 {
     if (m_aberto)
-        return true;
+        return m_erroMemoria.isEmpty();
     auto falhaCom = [&](const QString &t) {
         if (erro)
             *erro = t;
         m_trava.reset();
         return false;
     };
-    if (!QDir().mkpath(m_pasta))
-        return falhaCom(QStringLiteral("A pasta da impressora fiscal não pôde ser criada: %1").arg(m_pasta));
+    if (!QFileInfo(m_pasta).isDir())
+        return falhaCom(QStringLiteral("Não há impressora fiscal na pasta %1").arg(m_pasta));
     m_trava = std::make_unique<QLockFile>(QDir(m_pasta).filePath(ArquivoTrava));
     m_trava->setStaleLockTime(0); // only a dead holder frees it
     if (!m_trava->tryLock(0))
         return falhaCom(QStringLiteral("A impressora fiscal desta pasta está em uso por outro programa."));
-    if (QFile::exists(QDir(m_pasta).filePath(ArquivosEstado[0])) ||
-        QFile::exists(QDir(m_pasta).filePath(ArquivosEstado[1]))) {
-        QString motivo;
-        if (!carrega(&motivo))
-            return falhaCom(motivo);
-    } else {
-        m_estado = Estado();
-        m_estado.id = Identidade::padrao(fabricante, serie);
-        m_aberto = true;
-        if (!salva()) {
-            m_aberto = false;
-            return falhaCom(QStringLiteral("A memória da impressora fiscal não pôde ser gravada em %1").arg(m_pasta));
-        }
-    }
     m_aberto = true;
-    m_falhasTamanho = -1;
-    falhas();
+    m_falhas.esquece();
+    m_falhas.le();
+    QString motivo;
+    if (!carrega(&motivo)) {
+        // Held in error: nothing may make a new printer behind the till's back.
+        m_estado = Estado();
+        m_erroMemoria = motivo;
+        if (erro)
+            *erro = motivo;
+        return false;
+    }
+    m_erroMemoria.clear();
+    // The roll is put right from the memory's last command.
+    if (!m_bobina.acerta(m_estado.comando, m_estado.impressaoUltimoComando, &motivo)) {
+        m_erroMemoria = motivo;
+        if (erro)
+            *erro = motivo;
+        return false;
+    }
     return true;
 }
 
 bool EmuladorEcf::carrega(QString *erro)
 {
-    // The valid slot with the higher sequence number.
-    QByteArray melhor;
-    quint64 maior = 0;
-    int melhorSlot = -1;
-    bool algum = false;
-    QString motivo;
-    for (int i = 0; i < 2; ++i) {
-        QFile f(QDir(m_pasta).filePath(ArquivosEstado[i]));
-        if (!f.exists())
-            continue;
-        algum = true;
-        if (!f.open(QIODevice::ReadOnly)) {
-            motivo = QStringLiteral("A memória da impressora fiscal não pôde ser lida: %1").arg(f.errorString());
-            continue;
-        }
-        const QByteArray cab = f.read(CabecalhoSlot);
-        if (cab.size() != CabecalhoSlot || qFromBigEndian<quint32>(cab.constData()) != MarcaEstado)
-            continue;
-        const quint64 seq = qFromBigEndian<quint64>(cab.constData() + 4);
-        const quint32 tamanho = qFromBigEndian<quint32>(cab.constData() + 12);
-        const QByteArray dados = f.read(tamanho);
-        if (dados.size() != qsizetype(tamanho) ||
-            QCryptographicHash::hash(dados, QCryptographicHash::Md5) != cab.mid(16, 16))
-            continue;
-        if (melhorSlot < 0 || seq > maior) {
-            melhor = dados;
-            maior = seq;
-            melhorSlot = i;
-        }
-    }
-    if (melhorSlot < 0) {
-        if (erro)
-            *erro = !algum ? QStringLiteral("Não há impressora fiscal na pasta %1").arg(m_pasta)
-                    : !motivo.isEmpty() ? motivo
-                                        : QStringLiteral("A memória da impressora fiscal está danificada: %1").arg(m_pasta);
-        return false;
-    }
-    QDataStream s(melhor);
-    qint32 versao = 0;
-    s >> versao;
     Estado e;
-    if (versao == VersaoEstado)
-        leEstado(s, e);
-    if (versao != VersaoEstado || s.status() != QDataStream::Ok) {
-        if (erro)
-            *erro = QStringLiteral("A memória da impressora fiscal está danificada: %1").arg(m_pasta);
+    if (Memoria::le(m_pasta, e, erro) != Memoria::Leitura::Lida)
         return false;
-    }
     m_estado = e;
-    m_sequencia = maior;
-    m_slot = melhorSlot;
     return true;
 }
 
 bool EmuladorEcf::le(QString *erro)
 {
     if (m_aberto)
-        return true;
+        return m_erroMemoria.isEmpty();
     if (!carrega(erro))
         return false;
-    falhas();
+    m_falhas.le();
     return true;
 }
 
@@ -506,46 +185,76 @@ void EmuladorEcf::fecha()
     m_trava.reset();
 }
 
-bool EmuladorEcf::salva()
+bool EmuladorEcf::salva(QString *erro)
 {
-    // Written over the older of the two slots, in place: a program killed in
-    // the middle of the write leaves that slot invalid and the other one
-    // whole. Neither a rename nor a sync per command (each would cost
-    // milliseconds an item on a busy disk), so a power cut may lose the last
-    // commands.
-    QByteArray dados;
-    {
-        QDataStream s(&dados, QIODevice::WriteOnly);
-        s << VersaoEstado;
-        gravaEstado(s, m_estado);
-        if (s.status() != QDataStream::Ok)
-            return false;
+    // The memory first, with the command's number and lines; the roll
+    // after. A program killed in between leaves the roll short of this
+    // command, which the next start prints again; never the other way.
+    ancoraRelogio();
+    ++m_estado.comando;
+    m_estado.impressaoUltimoComando = m_impressao;
+    if (!Memoria::grava(m_pasta, m_estado, erro)) {
+        --m_estado.comando;
+        return false;
     }
-    QByteArray cab(CabecalhoSlot, '\0');
-    qToBigEndian<quint32>(MarcaEstado, cab.data());
-    qToBigEndian<quint64>(m_sequencia + 1, cab.data() + 4);
-    qToBigEndian<quint32>(quint32(dados.size()), cab.data() + 12);
-    cab.replace(16, 16, QCryptographicHash::hash(dados, QCryptographicHash::Md5));
-    const int slot = 1 - m_slot;
-    QFile f(QDir(m_pasta).filePath(ArquivosEstado[slot]));
-    if (!f.open(QIODevice::ReadWrite))
-        return false;
-    if (f.write(cab + dados) != CabecalhoSlot + dados.size() || !f.flush())
-        return false;
-    f.close();
-    ++m_sequencia;
-    m_slot = slot;
+    m_bobina.imprime(m_estado.comando, m_impressao);
+    m_impressao.clear();
     return true;
+}
+
+void EmuladorEcf::ancoraRelogio()
+{
+    const QDateTime agora = this->agora();
+    m_estado.relogio = agora;
+    m_estado.relogioCorrido = Relogio::corrido();
+    m_estado.relogioBoot = Relogio::boot();
+    m_estado.relogioComputador = Clock::now();
 }
 
 QDateTime EmuladorEcf::agora() const
 {
-    return Clock::now().addSecs(m_falhas.deslocamentoSegundos);
+    const Estado &e = m_estado;
+    if (!e.relogio.isValid())
+        return Clock::now();
+    if (e.relogioBoot == Relogio::boot())
+        return e.relogio.addMSecs(std::max<qint64>(0, Relogio::corrido() - e.relogioCorrido));
+    // The computer was started again since: the time it spent off counts by
+    // its own clock, and never backwards.
+    return e.relogio.addMSecs(std::max<qint64>(0, e.relogioComputador.msecsTo(Clock::now())));
+}
+
+bool EmuladorEcf::aplicaRelogio()
+{
+    const Falhas &f = m_falhas.le();
+    if (f.deslocamentoSegundos == 0 && !f.acertoRelogio.isValid())
+        return false;
+    const QDateTime novo = f.acertoRelogio.isValid() ? f.acertoRelogio : Clock::now().addSecs(f.deslocamentoSegundos);
+    Falhas n = f;
+    n.deslocamentoSegundos = 0;
+    n.acertoRelogio = QDateTime();
+    m_falhas.grava(n);
+    return acertaRelogio(novo);
+}
+
+bool EmuladorEcf::acertaRelogio(const QDateTime &momento)
+{
+    if (!m_aberto || !m_erroMemoria.isEmpty() || !momento.isValid())
+        return false;
+    m_antes = m_estado;
+    m_estado.relogio = momento;
+    m_estado.relogioCorrido = Relogio::corrido();
+    m_estado.relogioBoot = Relogio::boot();
+    m_estado.relogioComputador = Clock::now();
+    m_impressao.clear();
+    if (salva())
+        return true;
+    m_estado = m_antes;
+    return false;
 }
 
 bool EmuladorEcf::zPendente() const
 {
-    return m_falhas.zPendente || (m_estado.movimento.isValid() && m_estado.movimento < hoje());
+    return m_falhas.atuais().zPendente || (m_estado.movimento.isValid() && m_estado.movimento < hoje());
 }
 
 bool EmuladorEcf::diaEncerrado() const
@@ -558,76 +267,32 @@ bool EmuladorEcf::diaEncerrado() const
 
 const Falhas &EmuladorEcf::falhas()
 {
-    const QFileInfo info(QDir(m_pasta).filePath(ArquivoFalhas));
-    if (!info.exists()) {
-        m_falhas = Falhas();
-        m_falhasTamanho = -1;
-        return m_falhas;
-    }
-    if (info.size() == m_falhasTamanho && info.lastModified() == m_falhasLidas)
-        return m_falhas;
-    QFile f(info.filePath());
-    if (!f.open(QIODevice::ReadOnly))
-        return m_falhas;
-    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
-    Falhas n;
-    n.desligada = o.value(QStringLiteral("desligada")).toBool();
-    n.nak = o.value(QStringLiteral("nak")).toBool();
-    n.semPapel = o.value(QStringLiteral("sem_papel")).toBool();
-    n.poucoPapel = o.value(QStringLiteral("pouco_papel")).toBool();
-    n.erro = o.value(QStringLiteral("erro")).toBool();
-    n.zPendente = o.value(QStringLiteral("z_pendente")).toBool();
-    n.ocupada = o.value(QStringLiteral("ocupada")).toInt();
-    n.deslocamentoSegundos = qint64(o.value(QStringLiteral("deslocamento_segundos")).toDouble());
-    const QJsonObject prox = o.value(QStringLiteral("proximo_resultado")).toObject();
-    for (auto it = prox.begin(); it != prox.end(); ++it)
-        n.proximoResultado.insert(it.key(), it.value().toInt());
-    m_falhas = n;
-    m_falhasTamanho = info.size();
-    m_falhasLidas = info.lastModified();
-    return m_falhas;
+    return m_falhas.le();
 }
 
 bool EmuladorEcf::gravaFalhas(const Falhas &n, QString *erro)
 {
-    QJsonObject o;
-    o.insert(QStringLiteral("desligada"), n.desligada);
-    o.insert(QStringLiteral("nak"), n.nak);
-    o.insert(QStringLiteral("sem_papel"), n.semPapel);
-    o.insert(QStringLiteral("pouco_papel"), n.poucoPapel);
-    o.insert(QStringLiteral("erro"), n.erro);
-    o.insert(QStringLiteral("z_pendente"), n.zPendente);
-    o.insert(QStringLiteral("ocupada"), n.ocupada);
-    o.insert(QStringLiteral("deslocamento_segundos"), double(n.deslocamentoSegundos));
-    QJsonObject prox;
-    for (auto it = n.proximoResultado.begin(); it != n.proximoResultado.end(); ++it)
-        prox.insert(it.key(), it.value());
-    o.insert(QStringLiteral("proximo_resultado"), prox);
-    QDir().mkpath(m_pasta);
-    QSaveFile f(QDir(m_pasta).filePath(ArquivoFalhas));
-    if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(o).toJson()) < 0 || !f.commit()) {
-        if (erro)
-            *erro = f.errorString();
-        return false;
-    }
-    m_falhas = n;
-    const QFileInfo info(f.fileName());
-    m_falhasTamanho = info.size();
-    m_falhasLidas = info.lastModified();
-    return true;
+    return m_falhas.grava(n, erro);
 }
 
 std::optional<int> EmuladorEcf::resultadoForcado(const QString &chamada)
 {
-    falhas();
-    auto it = m_falhas.proximoResultado.find(chamada);
-    if (it == m_falhas.proximoResultado.end())
+    const Falhas &f = m_falhas.le();
+    auto it = f.proximoResultado.find(chamada);
+    if (it == f.proximoResultado.end())
         return std::nullopt;
     const int r = it.value();
-    Falhas n = m_falhas;
+    Falhas n = f;
     n.proximoResultado.remove(chamada);
-    gravaFalhas(n);
+    m_falhas.grava(n);
     return r;
+}
+
+QString EmuladorEcf::textoUltimaFalha() const
+{
+    if (m_ultima == Falha::ErroImpressora && !m_erroMemoria.isEmpty())
+        return m_erroMemoria;
+    return textoFalha(m_ultima);
 }
 
 // ---------------------------------------------------------------- commands
@@ -637,19 +302,25 @@ Falha EmuladorEcf::consulta()
     m_ultimaNak = false;
     if (!m_aberto)
         return m_ultima = Falha::SemComunicacao;
-    falhas();
-    if (m_falhas.desligada)
+    const Falhas &f = m_falhas.le();
+    if (f.desligada)
         return m_ultima = Falha::SemComunicacao;
-    if (m_falhas.ocupada > 0) {
-        Falhas n = m_falhas;
+    if (f.ocupada > 0) {
+        Falhas n = f;
         --n.ocupada;
-        gravaFalhas(n);
+        m_falhas.grava(n);
         return m_ultima = Falha::Ocupada;
     }
-    if (m_falhas.nak) {
+    if (f.nak) {
         m_ultimaNak = true;
         return m_ultima = Falha::Nak;
     }
+    if (!m_erroMemoria.isEmpty())
+        return m_ultima = Falha::ErroImpressora;
+    aplicaRelogio();
+    // What a command that follows may change or print, from here.
+    m_antes = m_estado;
+    m_impressao.clear();
     return m_ultima = Falha::Nenhuma;
 }
 
@@ -658,9 +329,9 @@ Falha EmuladorEcf::inicio(bool documentoNovo, bool aceitaDocumentoAberto)
     const Falha f = consulta();
     if (f != Falha::Nenhuma)
         return f;
-    if (m_falhas.erro)
+    if (m_falhas.atuais().erro)
         return m_ultima = Falha::ErroImpressora;
-    if (m_falhas.semPapel)
+    if (m_falhas.atuais().semPapel)
         return m_ultima = Falha::SemPapel;
     if (documentoNovo) {
         if (!aceitaDocumentoAberto && m_estado.aberto != Estado::Documento::Nenhum)
@@ -676,8 +347,14 @@ Falha EmuladorEcf::inicio(bool documentoNovo, bool aceitaDocumentoAberto)
 Falha EmuladorEcf::fim(Falha f)
 {
     m_ultima = f;
-    if (f == Falha::Nenhuma && !salva())
+    if (f != Falha::Nenhuma)
+        m_impressao.clear();
+    if (f == Falha::Nenhuma && !salva()) {
+        // Not kept, not printed: the printer is as before the command.
+        m_estado = m_antes;
+        m_impressao.clear();
         m_ultima = Falha::ErroImpressora;
+    }
     return m_ultima;
 }
 
@@ -689,82 +366,29 @@ void EmuladorEcf::iniciaMovimento()
     }
 }
 
+const Leiaute &EmuladorEcf::leiaute() const
+{
+    return Leiaute::de(m_estado.id.fabricante);
+}
+
 int EmuladorEcf::largura() const
 {
-    return m_estado.id.fabricante == Fabricante::Dataregis ? 40 : 48;
+    return leiaute().largura();
 }
 
 void EmuladorEcf::imprime(const QStringList &linhas)
 {
-    QFile f(QDir(m_pasta).filePath(ArquivoBobina));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return;
-    QByteArray bytes;
-    for (const QString &l : linhas)
-        bytes += l.toUtf8() + '\n';
-    f.write(bytes);
+    m_impressao << linhas;
 }
 
 QStringList EmuladorEcf::bobina() const
 {
-    QFile f(QDir(m_pasta).filePath(ArquivoBobina));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList l = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
-    if (!l.isEmpty() && l.last().isEmpty())
-        l.removeLast();
-    return l;
+    return m_bobina.linhas();
 }
 
 QStringList EmuladorEcf::cabecalho(const QString &titulo) const
 {
-    const Identidade &id = m_estado.id;
-    const int w = largura();
-    const QString traco(w, QLatin1Char('-'));
-    QStringList l;
-    l << traco << centro(id.marca + QLatin1Char(' ') + id.modelo, w)
-      << QStringLiteral("CNPJ:%1").arg(id.cnpj) << QStringLiteral("IE:%1").arg(id.ie);
-    const QString momento = agora().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
-    const QString contadores = titulo == QLatin1String("CUPOM FISCAL")
-                                   ? QStringLiteral("CCF:%1 COO:%2").arg(zeros(m_estado.ccf, 6), zeros(m_estado.coo, 6))
-                                   : QStringLiteral("COO:%1").arg(zeros(m_estado.coo, 6));
-    l << colunas(momento, contadores, w) << centro(titulo, w);
-    return l;
-}
-
-QString EmuladorEcf::linhaItem(const Item &it) const
-{
-    const QString q = quantidadeTexto(it.quantidadeMilesimos);
-    switch (m_estado.id.fabricante) {
-    case Fabricante::Bematech:
-        return QStringLiteral("%1 %2 %3\n%4")
-            .arg(zeros(it.numero, 3), it.codigo, it.descricao,
-                 colunas(QStringLiteral("    %1 %2 x %3  %4").arg(q, it.unidade, precoTexto(it.precoMilesimos, 3),
-                                                                 rotuloTotalizador(it.totalizador)),
-                         it.total.texto(), largura()));
-    case Fabricante::Daruma:
-        return colunas(QStringLiteral("%1 %2 %3 %4%5 X %6 %7")
-                           .arg(zeros(it.numero, 3), it.codigo, it.descricao.left(20), q, it.unidade,
-                                precoTexto(it.precoMilesimos, 2), it.totalizador.left(3)),
-                       it.total.texto(), largura());
-    case Fabricante::Elgin:
-        return QStringLiteral("%1 %2 %3\n%4")
-            .arg(zeros(it.numero, 3), it.codigo, it.descricao,
-                 colunas(QStringLiteral("    %1 X %2 = ").arg(q, precoTexto(it.precoMilesimos, 2)),
-                         QStringLiteral("%1 %2").arg(it.total.texto(), rotuloTotalizador(it.totalizador)), largura()));
-    case Fabricante::Sweda:
-        return QStringLiteral("ITEM %1 %2 %3\n%4")
-            .arg(zeros(it.numero, 3), it.codigo, it.descricao,
-                 colunas(QStringLiteral("     %1%2 x %3 %4").arg(q, it.unidade, precoTexto(it.precoMilesimos, 2),
-                                                                rotuloTotalizador(it.totalizador)),
-                         it.total.texto(), largura()));
-    case Fabricante::Dataregis:
-        return QStringLiteral("%1 %2\n%3")
-            .arg(zeros(it.numero, 3), it.descricao,
-                 colunas(QStringLiteral("  %1 %2 x %3").arg(it.codigo, q, precoTexto(it.precoMilesimos, 3)),
-                         it.total.texto() + QLatin1Char(' ') + it.totalizador.left(1), largura()));
-    }
-    return QString();
+    return leiaute().cabecalho(m_estado, titulo, agora());
 }
 
 std::optional<QString> EmuladorEcf::totalizadorDe(const QString &aliquotaTexto) const
@@ -961,7 +585,7 @@ Falha EmuladorEcf::vendeItem(const QString &codigo, const QString &descricao, co
     m_estado.totaisDia[it.totalizador] += it.total;
     if (!it.desconto.zero())
         m_estado.totaisDia[QStringLiteral("DESC")] += it.desconto;
-    QStringList l = linhaItem(it).split(QLatin1Char('\n'));
+    QStringList l = leiaute().item(it);
     if (!it.desconto.zero())
         l << colunas(QStringLiteral("    desconto item"), QStringLiteral("-") + it.desconto.texto(), largura());
     imprime(l);
@@ -984,19 +608,7 @@ Falha EmuladorEcf::cancelaItem(int numero)
     it.cancelado = true;
     m_estado.totaisDia[it.totalizador] -= it.total;
     m_estado.totaisDia[QStringLiteral("CANC")] += it.total;
-    const int w = largura();
-    switch (m_estado.id.fabricante) {
-    case Fabricante::Daruma:
-        imprime({colunas(QStringLiteral("CANCELAMENTO DO ITEM %1").arg(zeros(numero, 3)),
-                         QStringLiteral("-") + it.total.texto(), w)});
-        break;
-    case Fabricante::Sweda:
-        imprime({colunas(QStringLiteral("ITEM %1 CANCELADO").arg(zeros(numero, 3)), QStringLiteral("-") + it.total.texto(), w)});
-        break;
-    default:
-        imprime({colunas(QStringLiteral("CANCELAMENTO ITEM %1").arg(zeros(numero, 3)),
-                         QStringLiteral("-") + it.total.texto(), w)});
-    }
+    imprime({leiaute().cancelamentoItem(numero, it.total)});
     return fim(Falha::Nenhuma);
 }
 
@@ -1089,12 +701,7 @@ Falha EmuladorEcf::terminaFechamento(const QString &rodape)
     c.estagio = Cupom::Estagio::Fechado;
     m_estado.aberto = Estado::Documento::Nenhum;
     m_estado.ultimo = Estado::Ultimo::Cupom;
-    const int w = largura();
-    QStringList l = quebra(rodape, w).mid(0, 8);
-    l << colunas(m_estado.id.marca + QStringLiteral(" ECF-IF VERSÃO:") + m_estado.id.firmware,
-                 QStringLiteral("ECF:") + m_estado.id.numeroCaixa, w)
-      << colunas(QStringLiteral("FAB:") + m_estado.id.serie, QStringLiteral("BR"), w);
-    imprime(l);
+    imprime(leiaute().fechamento(m_estado.id, rodape));
     return fim(Falha::Nenhuma);
 }
 
@@ -1364,8 +971,8 @@ Falha EmuladorEcf::reducaoZ()
     m_estado.pagamentosDia.clear();
     m_estado.ultimo = Estado::Ultimo::ReducaoZ;
     imprime(l);
-    if (m_falhas.zPendente) {
-        Falhas n = m_falhas;
+    if (m_falhas.atuais().zPendente) {
+        Falhas n = m_falhas.atuais();
         n.zPendente = false;
         gravaFalhas(n);
     }
@@ -1426,112 +1033,19 @@ bool EmuladorEcf::escreveArquivo(const QString &caminho, const QStringList &linh
         bytes += TextoWindows1252(l) + "\r\n";
     return f.write(bytes) == bytes.size() && f.commit();
 }
-
 QStringList EmuladorEcf::linhasSintegra60(QDate de, QDate ate) const
 {
-    QStringList l;
-    const Identidade &id = m_estado.id;
-    const QString serie = id.serie.leftJustified(20, QLatin1Char(' '), true);
-    auto numero = [](Dinheiro d, int largura) { return zeros(d.centavos(), largura); };
-    for (const Reducao &r : m_estado.memoriaFiscal) {
-        if (r.movimento < de || r.movimento > ate)
-            continue;
-        const QString data = r.movimento.toString(QStringLiteral("yyyyMMdd"));
-        l << (QStringLiteral("60M") + data + serie + zeros(id.numeroCaixa.toInt(), 3) + QStringLiteral("2D") +
-              zeros(r.cooInicial, 6) + zeros(r.cooFinal, 6) + zeros(r.crz, 6) + zeros(r.cro, 3) +
-              numero(r.vendaBruta, 16) + numero(r.grandeTotal, 16))
-                 .leftJustified(126, QLatin1Char(' '));
-        for (auto it = r.totais.begin(); it != r.totais.end(); ++it) {
-            if (it.value().zero() || it.key() == QLatin1String("ACRE"))
-                continue;
-            QString codigo = it.key();
-            if (codigo.startsWith(QLatin1Char('T')))
-                codigo = codigo.mid(1);
-            else if (codigo.startsWith(QLatin1Char('S')))
-                codigo = QStringLiteral("ISS");
-            l << (QStringLiteral("60A") + data + serie + codigo.leftJustified(4, QLatin1Char(' ')) +
-                  numero(it.value(), 12))
-                     .leftJustified(126, QLatin1Char(' '));
-        }
-    }
-    return l;
+    return Registros60::sintegra(m_estado, de, ate);
 }
-
-namespace {
-
-// "Label ...... value" with the value ending at column 52.
-QString linha52(const QString &rotulo, const QString &valor)
-{
-    return rotulo.leftJustified(52 - int(valor.size()), QLatin1Char('.'), true) + valor;
-}
-
-// 15 integer digits grouped by points, a comma and two decimals: 22 characters.
-QString valor22(Dinheiro d)
-{
-    const QString digitos = zeros(d.centavos(), 17);
-    QString r;
-    const QString inteira = digitos.left(15);
-    for (int i = 0; i < 15; i += 3) {
-        if (i)
-            r += QLatin1Char('.');
-        r += inteira.mid(i, 3);
-    }
-    return r + QLatin1Char(',') + digitos.right(2);
-}
-
-} // namespace
 
 QStringList EmuladorEcf::relatorio60Mestre() const
 {
-    if (m_estado.memoriaFiscal.isEmpty())
-        return {};
-    const Reducao &r = m_estado.memoriaFiscal.last();
-    const Identidade &id = m_estado.id;
-    return {linha52(QStringLiteral("Tipo do registro"), QStringLiteral("60")),
-            linha52(QStringLiteral("Subtipo"), QStringLiteral("M")),
-            linha52(QStringLiteral("Data de emissão"), r.movimento.toString(QStringLiteral("dd/MM/yy"))),
-            linha52(QStringLiteral("Número de série"), id.serie.rightJustified(22, QLatin1Char(' '))),
-            linha52(QStringLiteral("Número do equipamento"), zeros(id.numeroCaixa.toInt(), 4)),
-            linha52(QStringLiteral("Modelo do documento fiscal"), QStringLiteral("2D")),
-            linha52(QStringLiteral("COO inicial"), zeros(r.cooInicial, 6)),
-            linha52(QStringLiteral("COO final"), zeros(r.cooFinal, 6)),
-            linha52(QStringLiteral("Contador de reduções"), zeros(r.crz, 4)),
-            linha52(QStringLiteral("Reinicio de operação"), zeros(r.cro, 4)),
-            linha52(QStringLiteral("Venda Bruta"), valor22(r.vendaBruta)),
-            linha52(QStringLiteral("Totalizador geral"), valor22(r.grandeTotal))};
+    return Registros60::relatorioMestre(m_estado);
 }
 
 QStringList EmuladorEcf::relatorio60Analitico() const
 {
-    if (m_estado.memoriaFiscal.isEmpty())
-        return {};
-    const Reducao &r = m_estado.memoriaFiscal.last();
-    QStringList l{linha52(QStringLiteral("Tipo do registro"), QStringLiteral("60")),
-                  linha52(QStringLiteral("Subtipo"), QStringLiteral("A")),
-                  linha52(QStringLiteral("Data de emissão"), r.movimento.toString(QStringLiteral("dd/MM/yy"))),
-                  linha52(QStringLiteral("Número de série"), m_estado.id.serie.rightJustified(22, QLatin1Char(' ')))};
-    for (auto it = r.totais.begin(); it != r.totais.end(); ++it) {
-        const QString &k = it.key();
-        QString rotulo;
-        if (k == QLatin1String("CANC"))
-            rotulo = QStringLiteral("Cancelamentos");
-        else if (k == QLatin1String("DESC"))
-            rotulo = QStringLiteral("Descontos");
-        else if (k == QLatin1String("F"))
-            rotulo = QStringLiteral("F. Substituição tributária");
-        else if (k == QLatin1String("I"))
-            rotulo = QStringLiteral("I. Isento");
-        else if (k == QLatin1String("N"))
-            rotulo = QStringLiteral("N. Não tributado");
-        else if (k.startsWith(QLatin1Char('T')))
-            rotulo = k.mid(1) + QStringLiteral(" ICMS");
-        else if (k.startsWith(QLatin1Char('S')))
-            rotulo = QStringLiteral("ISS ") + k.mid(1);
-        else
-            continue;
-        l << linha52(rotulo, valor22(it.value()));
-    }
-    return l;
+    return Registros60::relatorioAnalitico(m_estado);
 }
 
 } // namespace Ecf

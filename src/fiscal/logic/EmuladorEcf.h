@@ -5,26 +5,32 @@
 // Dllg2Api), each of which turns its calls into the commands below and the
 // outcome into its own result codes and status bytes.
 //
-// Files in the till's folder:
-//   ecf_estado.0.dat, ecf_estado.1.dat
-//                    the printer's memory, written after every command
-//                    into the older of two slots (a program killed in the
-//                    middle of a coupon finds it open, with its items, on
-//                    restart; one killed in the middle of a write finds the
-//                    memory as it was before that command);
+// The printer is split by job: this class is the device (its commands and
+// their order, the day, the counters, its clock); EstadoEcf.h what it
+// keeps; MemoriaEcf.h the memory file; BobinaEcf.h the paper roll;
+// FalhasEcf.h the faults set from outside; LeiauteEcf.h each vendor's paper;
+// Registros60.h the type-60 data of its fiscal memory.
+//
+// Files in the printer's folder:
+//   ecf_memoria.dat  the printer's memory, replaced whole after every
+//                    command (a program killed in the middle of a coupon
+//                    finds it open, with its items, on restart);
+//   bobina.txt       the printed paper, written after the memory;
 //   ecf.lock         held while a program drives the printer, so that two
 //                    programs never drive the same one;
 //   ecf_falhas.json  faults set for tests and training (ecfctl), read
-//                    before every command;
-//   bobina.txt       the printed paper, in UTF-8, one line per printed line.
-#include "core/Dinheiro.h"
+//                    before every command.
+// A folder (that exists) whose memory is missing or damaged holds a printer
+// in error: every command is refused, and the reason names the file. Only
+// cria (ecfctl PASTA cria) makes a new printer.
+#include "fiscal/logic/BobinaEcf.h"
+#include "fiscal/logic/EstadoEcf.h"
+#include "fiscal/logic/FalhasEcf.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QMap>
 #include <QString>
 #include <QStringList>
-#include <QVector>
 #include <memory>
 #include <optional>
 
@@ -32,195 +38,51 @@ class QLockFile;
 
 namespace Ecf {
 
-// The vendors, numbered as the parameter that chooses the printer.
-enum class Fabricante { Dataregis = 1, Bematech = 2, Daruma = 3, Sweda = 4, Elgin = 6 };
-QString nomeFabricante(Fabricante f);
-std::optional<Fabricante> fabricantePorNome(const QString &nome);
-
-// Why a command was not carried out, whatever the vendor.
-enum class Falha {
-    Nenhuma,
-    SemComunicacao,           // printer off, or another program holds it
-    Ocupada,                  // busy: the same command may be sent again
-    Nak,                      // the printer answered NAK
-    SemPapel,
-    ErroImpressora,
-    ZPendente,                // the day before today still lacks its Z
-    DiaEncerrado,             // today's Z is done
-    DocumentoAberto,          // refused because a document is open
-    ForaDeSequencia,          // no document open, or the wrong stage of it
-    ParametroInvalido,
-    AliquotaNaoProgramada,
-    FormaNaoProgramada,
-    CancelamentoNaoPermitido,
-};
-
-// Faults set from outside (tests, training through ecfctl).
-struct Falhas {
-    bool desligada = false;
-    bool nak = false;
-    bool semPapel = false;
-    bool poucoPapel = false;
-    bool erro = false;
-    bool zPendente = false;
-    int ocupada = 0;                  // the next n commands answer busy
-    qint64 deslocamentoSegundos = 0;  // printer clock = computer clock + this
-    // One-shot results by call name ("Bematech_FI_VendeItemDepartamento",
-    // "ECFWriteSerial", "DLLG2_ExecutaComando" ...): the vendor layer answers
-    // the next call of that name with this value and does nothing else.
-    QMap<QString, int> proximoResultado;
-
-    bool operator==(const Falhas &) const = default;
-};
-
-// Kinds of tax totalizer of an item.
-struct Totalizador {
-    // "T1700" (ICMS 17 %), "S0500" (ISS 5 %), "F" substitution, "I" exempt,
-    // "N" not taxed.
-    QString chave;
-    bool icms() const { return chave.startsWith(QLatin1Char('T')); }
-    bool iss() const { return chave.startsWith(QLatin1Char('S')); }
-};
-
-struct Item {
-    int numero = 0;
-    QString codigo;
-    QString descricao;
-    QString aliquota;      // as sent
-    QString totalizador;   // Totalizador::chave
-    qint64 quantidadeMilesimos = 0;
-    qint64 precoMilesimos = 0; // unit price in thousandths of a real
-    QString unidade;
-    Dinheiro desconto;     // on the item
-    Dinheiro total;        // quantity x price - discount, to the cent
-    bool cancelado = false;
-};
-
-struct Pagamento {
-    QString forma;     // the programmed name
-    Dinheiro valor;
-    QString descricao;
-};
-
-// The coupon being issued, or the last one issued.
-struct Cupom {
-    enum class Estagio { Vendendo, Totalizado, Pagando, Pago, Fechado, Cancelado };
-    int coo = 0;
-    int ccf = 0;
-    QDateTime abertura;
-    QString documento;      // CPF/CNPJ of the consumer, as sent
-    QString nome;
-    QString endereco;
-    Estagio estagio = Estagio::Vendendo;
-    QVector<Item> itens;
-    Dinheiro desconto;      // on the subtotal
-    Dinheiro acrescimo;     // on the subtotal
-    QVector<Pagamento> pagamentos;
-    QString rodape;
-
-    // Items not cancelled, after their own discounts.
-    Dinheiro subtotal() const;
-    Dinheiro total() const { return subtotal() - desconto + acrescimo; }
-    Dinheiro pago() const;
-    Dinheiro troco() const;
-    // The coupon's amount per totalizer, after the subtotal's discount or
-    // increase spread over them in proportion.
-    QMap<QString, Dinheiro> porTotalizador() const;
-};
-
-// One Z reduction in the fiscal memory.
-struct Reducao {
-    int crz = 0;
-    int cro = 0;
-    int coo = 0;            // COO of the Z itself
-    int cooInicial = 0;     // first COO of the day
-    int cooFinal = 0;       // last COO of the day before the Z
-    QDate movimento;
-    QDateTime momento;      // printer date and time of the Z
-    Dinheiro vendaBruta;
-    Dinheiro grandeTotal;
-    // "T1700", "S0500", "F", "I", "N", "CANC", "DESC", "ACRE": amounts of
-    // the day.
-    QMap<QString, Dinheiro> totais;
-};
-
-// What the printer identifies itself with.
-struct Identidade {
-    Fabricante fabricante = Fabricante::Bematech;
-    QString serie;          // up to 20 characters
-    QString marca;
-    QString modelo;
-    QString tipo;           // "ECF-IF"
-    QString firmware;       // 4 characters
-    QString numeroCaixa;    // "001"
-    QString cnpj;
-    QString ie;
-    QDateTime gravacaoSoftwareBasico;
-    // ICMS rates by index ("01" -> 1700), ISS rates, payment forms by index.
-    QMap<QString, int> aliquotasIcms;
-    QMap<QString, int> aliquotasIss;
-    QMap<QString, QString> formasPagamento;
-
-    // A new printer of the vendor with its model and the standard tables.
-    static Identidade padrao(Fabricante f, const QString &serie);
-};
-
-// Everything the printer keeps.
-struct Estado {
-    Identidade id;
-    int coo = 0, ccf = 0, gnf = 0, crz = 0, cro = 1, cdc = 0;
-    Dinheiro grandeTotal;
-    // Day since the last Z.
-    QDate movimento;        // null until the first document after a Z
-    bool xFeita = false;
-    int cooInicialDia = 0;
-    QMap<QString, Dinheiro> totaisDia; // as in Reducao::totais
-    Dinheiro vendaBrutaDia;
-    Dinheiro sangriasDia, suprimentosDia;
-    QMap<QString, Dinheiro> pagamentosDia;
-    QDate movimentoUltimaZ;
-    QDateTime momentoUltimaZ;
-    // Open document and the last one issued.
-    enum class Documento { Nenhum, Cupom, Vinculado, Relatorio };
-    Documento aberto = Documento::Nenhum;
-    std::optional<Cupom> cupom;       // open, or the last one issued
-    enum class Ultimo { Nenhum, Cupom, CancelamentoCupom, NaoFiscal, LeituraX, ReducaoZ };
-    Ultimo ultimo = Ultimo::Nenhum;
-    QDateTime momentoUltimoDocumento;
-    QString vinculadoForma;
-    Dinheiro vinculadoValor;
-    QStringList formasVinculadas;     // payments of the last coupon already used
-    int gavetaAcionamentos = 0;
-    QVector<Reducao> memoriaFiscal;
-};
+class Leiaute;
 
 class EmuladorEcf {
 public:
-    // `pasta` is the till's folder.
+    // `pasta` is the printer's folder.
     explicit EmuladorEcf(const QString &pasta);
     ~EmuladorEcf();
     EmuladorEcf(const EmuladorEcf &) = delete;
     EmuladorEcf &operator=(const EmuladorEcf &) = delete;
 
-    // Takes the printer (lock) and reads its memory; a folder without one
-    // gets a new printer of `fabricante`. False, with the reason, when
-    // another program holds it or the memory cannot be read; every command
-    // then answers SemComunicacao.
-    bool abre(Fabricante fabricante, const QString &serie = QString(), QString *erro = nullptr);
+    // Makes a new printer of `fabricante` in the folder (made when missing)
+    // and takes it. Refused when the folder holds a printer whose memory
+    // reads, or another program holds it; a damaged memory and the old
+    // roll are moved aside, never deleted.
+    bool cria(Fabricante fabricante, const QString &serie = QString(), QString *erro = nullptr);
+    // Takes the printer of the folder (lock) and reads its memory. False,
+    // with the reason, when another program holds it (every command then
+    // answers SemComunicacao), or when the memory is missing or damaged:
+    // the printer is then in error (every command answers ErroImpressora,
+    // erroMemoria() names the file) until a new one is made. A folder that
+    // does not exist holds no printer at all: it answers as one that is off.
+    bool abre(QString *erro = nullptr);
     bool aberto() const { return m_aberto; }
     void fecha();
     // Reads the memory without taking the printer (for looking only: every
     // command answers SemComunicacao). False, with the reason, when the
     // folder has no printer or its memory cannot be read.
     bool le(QString *erro = nullptr);
+    // Whether the folder has a printer's memory (readable or not).
+    static bool temImpressora(const QString &pasta);
 
     const QString &pasta() const { return m_pasta; }
     const Estado &estado() const { return m_estado; }
     Fabricante fabricante() const { return m_estado.id.fabricante; }
+    // Why the printer is in error for its memory; empty when it is not.
+    const QString &erroMemoria() const { return m_erroMemoria; }
 
-    // The printer's clock: the computer's (core/Clock) plus the offset.
+    // The printer's own clock (its moment at the last command plus the
+    // running time since, RelogioEcf.h): setting the computer's clock never
+    // moves it; the faults set it (ecfctl PASTA relogio).
     QDateTime agora() const;
     QDate hoje() const { return agora().date(); }
+    // Sets the printer's clock (kept in its memory at once); only the
+    // program that holds the printer may, others go through the faults.
+    bool acertaRelogio(const QDateTime &momento);
     bool zPendente() const;
     bool diaEncerrado() const;
 
@@ -232,12 +94,16 @@ public:
 
     // Result of the last command, and the lasting conditions.
     Falha ultimaFalha() const { return m_ultima; }
-    bool semPapel() const { return m_falhas.semPapel; }
-    bool poucoPapel() const { return m_falhas.poucoPapel; }
-    bool emErro() const { return m_falhas.erro; }
+    // The text of the last command's outcome (the memory's error, naming
+    // its file, when that is why).
+    QString textoUltimaFalha() const;
+    bool semPapel() const { return m_falhas.atuais().semPapel; }
+    bool poucoPapel() const { return m_falhas.atuais().poucoPapel; }
+    bool emErro() const { return m_falhas.atuais().erro || !m_erroMemoria.isEmpty(); }
     bool nak() const { return m_ultimaNak; }
 
-    // Status query: answers like a command without printing (off, busy).
+    // Status query: answers like a command without printing (off, busy,
+    // in error).
     Falha consulta();
 
     // Coupon.
@@ -300,30 +166,29 @@ private:
     bool carrega(QString *erro);
     Falha inicio(bool fiscal, bool aceitaDocumentoAberto = false);
     Falha fim(Falha f);
-    bool salva();
+    bool salva(QString *erro = nullptr);
+    void ancoraRelogio();
+    bool aplicaRelogio();
     void imprime(const QStringList &linhas);
     void iniciaMovimento();
+    const Leiaute &leiaute() const;
     QStringList cabecalho(const QString &titulo) const;
-    QString linhaItem(const Item &it) const;
     int largura() const;
     std::optional<QString> totalizadorDe(const QString &aliquota) const;
     std::optional<QString> formaDe(const QString &forma) const;
-    void encerraCupom();
     QStringList textoTotais(const QString &titulo) const;
 
     QString m_pasta;
     Estado m_estado;
+    Estado m_antes;              // the memory before the command being run
+    QStringList m_impressao;     // what the command being run prints
     bool m_aberto = false;
+    QString m_erroMemoria;
     std::unique_ptr<QLockFile> m_trava;
-    Falhas m_falhas;
-    QDateTime m_falhasLidas;
-    qint64 m_falhasTamanho = -1;
+    ArquivoFalhas m_falhas;
+    Bobina m_bobina;
     Falha m_ultima = Falha::Nenhuma;
     bool m_ultimaNak = false;
-    quint64 m_sequencia = 0;
-    int m_slot = 1; // the slot last written
 };
-
-QString textoFalha(Falha f);
 
 } // namespace Ecf

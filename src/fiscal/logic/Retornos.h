@@ -14,13 +14,14 @@
         return *forcado_;
 
 // In a status query of an emulated library (a class with consulta()): runs
-// `expr` to fill the caller's buffers only when the printer answered.
-#define ECF_CONSULTA(expr)     \
-    ECF_FORCADO();             \
-    const int r_ = consulta(); \
-    if (r_ == 1) {             \
-        expr;                  \
-    }                          \
+// `expr` to fill the caller's buffers only when the printer answered (a
+// printer in error leaves them as they were).
+#define ECF_CONSULTA(expr)                                      \
+    ECF_FORCADO();                                              \
+    const int r_ = consulta();                                  \
+    if (r_ == 1 && m_ecf.ultimaFalha() == Falha::Nenhuma) {     \
+        expr;                                                   \
+    }                                                           \
     return r_;
 
 namespace Ecf {
@@ -30,7 +31,9 @@ namespace Ecf {
 QString textoDe(const char *p);
 // Writes `texto` into the caller's buffer as exactly `largura` characters
 // (cut, or padded on the right with `enchimento`) followed by a NUL: the
-// buffer must hold largura + 1 bytes. A null buffer is left alone.
+// buffer must hold largura + 1 bytes, `largura` being the size the callers
+// pass (the size beside each call in the vendor headers). A null buffer is
+// left alone.
 void copiaBuffer(char *destino, const QString &texto, int largura, char enchimento = ' ');
 // Digits right-aligned with zeros.
 void copiaNumero(char *destino, qint64 numero, int largura);

@@ -57,8 +57,12 @@ int SwedaEmulada::executa(const QString &linha)
     auto valor = [](const QString &t) { return EmuladorEcf::valor(t); };
     if (codigo == QLatin1String("01") && campos.isEmpty())
         return resultado(m_ecf.abreCupom(QString()));
-    if (codigo == QLatin1String("02") && campos.size() == 6)
-        return resultado(m_ecf.vendeItem(campo(1), campo(5), campo(4), campo(0), campo(2), campo(3)));
+    if (codigo == QLatin1String("02") && campos.size() == 6) {
+        // The till sends an empty rate for the items of substitution, exempt
+        // and not taxed alike: they go to the substitution totalizer.
+        const QString aliquota = campo(4).trimmed().isEmpty() ? QStringLiteral("FF") : campo(4);
+        return resultado(m_ecf.vendeItem(campo(1), campo(5), aliquota, campo(0), campo(2), campo(3)));
+    }
     if (codigo == QLatin1String("05") && campos.size() == 1) {
         bool ok = false;
         const int n = campo(0).trimmed().toInt(&ok);

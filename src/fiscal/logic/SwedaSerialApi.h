@@ -4,7 +4,8 @@
 //
 // The till writes one command line at a time: an asterisk, a two-digit code
 // and fields each preceded by "|" ("*01" open a coupon, "*02|..." sell an
-// item, "*05|n" cancel item n, "*34|L1" subtotal, "*06|fp|amount" payment,
+// item, an empty rate meaning the substitution totalizer, "*05|n" cancel
+// item n, "*34|L1" subtotal, "*06|fp|amount" payment,
 // "*07|..." close with the footer, "*08" cancel the coupon, "*15" X reading,
 // "*16|dd/mm/yyyy|hhmmss" Z reduction, "*18|date|date" fiscal memory by dates).
 // ECFWriteSerial answers 0 when the printer took the line, -3 while it is

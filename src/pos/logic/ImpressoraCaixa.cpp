@@ -53,8 +53,9 @@ bool ImpressoraCaixa::abre(int tipoImpres, const QString &pasta, QString *erro)
     m_libs = std::make_unique<Bibliotecas>(*m_ecf);
     if (!fiscal())
         return true;
-    QDir().mkpath(pasta);
-    const bool ok = m_ecf->abre(static_cast<Ecf::Fabricante>(tipoImpres), QString(), erro);
+    // The folder's printer, whatever its vendor; a folder without one (or
+    // with a damaged memory) holds a printer in error until ecfctl makes one.
+    const bool ok = m_ecf->abre(erro);
     if (m_tipo == ImpressoraBematech)
         usaBematech(&m_libs->bematech);
     return ok;

@@ -44,9 +44,12 @@ public:
 
     // Takes the printer of `pasta` as the vendor of `tipoImpres`; a type
     // without a fiscal printer only makes the Dataregis object. False, with
-    // the reason, when the emulated printer cannot be taken (another program
-    // holds it, its memory is unreadable): its calls then answer as a printer
-    // that is off. The Bematech library goes to the return checks.
+    // the reason, when the emulated printer cannot be taken: another program
+    // holds it (its calls then answer as a printer that is off), or the
+    // folder has no printer or its memory is damaged (its calls then answer
+    // as a printer in error, and the reason names the file). A new printer
+    // is made only by ecfctl PASTA cria. The Bematech library goes to the
+    // return checks.
     bool abre(int tipoImpres, const QString &pasta, QString *erro = nullptr);
     // Lets the printer go (the Bematech checks lose their library).
     void fecha();
