@@ -1,4 +1,5 @@
 #include "core/DataModule.h"
+#include "core/TamanhoTexto.h"
 
 #include "core/Config.h"
 #include "core/EsperaBloqueio.h"
@@ -88,6 +89,7 @@ bool TDM::conectaPrincipal(const QString &databaseName, QString *errorText)
 {
     const QString path = Config::resolveDatabasePath(databaseName);
     fechaContador();
+    TamanhoTexto::esquece(); // another database, or the same after an update of its schema
     QSqlDatabase db = openConnection(MainConnection, path, errorText);
     if (!db.isOpen())
         return false;
