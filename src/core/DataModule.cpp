@@ -8,6 +8,7 @@
 #include "core/Transaction.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -69,10 +70,28 @@ QSqlDatabase TDM::openConnection(const QString &name, const QString &path, QStri
     db.setPassword(Config::dbPassword());
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8;ISC_DPB_SQL_ROLE_NAME="));
     if (!db.open()) {
-        if (errorText)
-            *errorText = QStringLiteral("Não foi possível abrir o banco de dados %1:\n%2").arg(path, db.lastError().text());
+        if (errorText) {
+            const QString motivo = db.lastError().text();
+            *errorText = ehBancoFechado(motivo)
+                             ? mensagemBancoFechado(path)
+                             : QStringLiteral("Não foi possível abrir o banco de dados %1:\n%2").arg(path, motivo);
+        }
     }
     return db;
+}
+
+bool TDM::ehBancoFechado(const QString &erro)
+{
+    // isc_shutdown: "database ... shutdown"
+    return erro.contains(QLatin1String("335544528"))
+           || QRegularExpression(QStringLiteral("database .* shutdown")).match(erro).hasMatch();
+}
+
+QString TDM::mensagemBancoFechado(const QString &path)
+{
+    return QStringLiteral("O banco de dados %1 está fechado para a restauração de um backup (ou outra manutenção).\n"
+                          "Entre de novo quando ela terminar.")
+        .arg(path);
 }
 
 QSqlDatabase TDM::IBDatabase1() const
@@ -93,6 +112,19 @@ bool TDM::conectaPrincipal(const QString &databaseName, QString *errorText)
     QSqlDatabase db = openConnection(MainConnection, path, errorText);
     if (!db.isOpen())
         return false;
+    // A database shut for a restore lets the administrator's account in
+    // while the restore brings it back: a workstation does not stay there.
+    {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE")) && q.next()
+            && q.value(0).toInt() != 0) {
+            q.finish();
+            db.close();
+            if (errorText)
+                *errorText = mensagemBancoFechado(path);
+            return false;
+        }
+    }
     m_mainPath = path;
     return true;
 }
