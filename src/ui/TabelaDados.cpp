@@ -18,6 +18,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QHash>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSpinBox>

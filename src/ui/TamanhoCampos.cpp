@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/TamanhoTexto.h"
+#include "ui/TabelaDados.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -92,6 +93,10 @@ bool limitaPelaColuna(QWidget *campo, const QString &tabela, const QString &colu
     if (!alvo)
         return false;
     alvo->setProperty(Coluna, tabela + QLatin1Char('.') + coluna.toUpper());
+    // A number kept in a text column is shown formatted: its checks are the
+    // numbers' own.
+    if (Controles::decimais(campo) >= 0)
+        return false;
     if (!DM || !DM->IBDatabase1().isOpen())
         return false;
     int maximo = 0;

@@ -5,6 +5,7 @@
 #include "apps/PrincipalTest.h"
 #include "core/DataModule.h"
 #include "core/TamanhoTexto.h"
+#include "ui/TabelaDados.h"
 #include "ui/TamanhoCampos.h"
 
 #include <QAbstractSpinBox>
@@ -45,6 +46,8 @@ QList<Campo> camposDe(const QString &classe, QWidget *tela)
             continue;
         if (auto *e = qobject_cast<QLineEdit *>(w); e && !e->inputMask().isEmpty())
             continue; // the mask gives the length
+        if (Controles::decimais(w) >= 0 || Controles::decimais(w->parentWidget()) >= 0)
+            continue; // a number, checked as numbers are
         const QString tabela = coluna.section(QLatin1Char('.'), 0, 0);
         const int tamanho = TamanhoTexto::caracteres(DM->IBDatabase1(), tabela, coluna.section(QLatin1Char('.'), 1));
         if (tamanho == 0)
@@ -87,7 +90,9 @@ TEST_F(TamanhoTextosTelas, EveryTextFieldOfEveryScreenTakesAtMostItsColumnsWidth
         QApplication::processEvents();
         campos << camposDe(classe, tela);
         tela->close();
-        delete tela;
+        // A kept instance (ui/FormularioUnico.h) stays for its next opener.
+        if (!tela->property("formularioUnico").toBool())
+            delete tela;
         QApplication::processEvents();
     }
     fecha.stop();
