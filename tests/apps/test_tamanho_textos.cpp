@@ -4,6 +4,7 @@
 #include "Telas.h"
 #include "apps/PrincipalTest.h"
 #include "core/DataModule.h"
+#include "core/Dialogs.h"
 #include "core/TamanhoTexto.h"
 #include "ui/TabelaDados.h"
 #include "ui/TamanhoCampos.h"
@@ -22,6 +23,14 @@
 using TamanhoTextosTelas = PrincipalTest;
 
 namespace {
+
+// Whatever a screen says or asks while it opens and closes: "no".
+class RespondeNao : public Dialogs::Provider {
+public:
+    void show(Dialogs::Kind, const QString &, const QString &, QWidget *) override {}
+    bool ask(const QString &, const QString &, bool, QWidget *) override { return false; }
+    bool askText(const QString &, const QString &, QString &, bool, QWidget *) override { return false; }
+};
 
 struct Campo {
     QString tela;
@@ -46,7 +55,7 @@ QList<Campo> camposDe(const QString &classe, QWidget *tela)
             continue;
         if (auto *e = qobject_cast<QLineEdit *>(w); e && !e->inputMask().isEmpty())
             continue; // the mask gives the length
-        if (Controles::decimais(w) >= 0 || Controles::decimais(w->parentWidget()) >= 0)
+        if (Controles::decimais(w) >= 0 || (w->parentWidget() && Controles::decimais(w->parentWidget()) >= 0))
             continue; // a number, checked as numbers are
         const QString tabela = coluna.section(QLatin1Char('.'), 0, 0);
         const int tamanho = TamanhoTexto::caracteres(DM->IBDatabase1(), tabela, coluna.section(QLatin1Char('.'), 1));
@@ -68,6 +77,7 @@ TEST_F(TamanhoTextosTelas, EveryTextFieldOfEveryScreenTakesAtMostItsColumnsWidth
     registraTelasRetaguarda();
     const QStringList classes = RegistroTelas::registradas();
     ASSERT_GT(classes.size(), 40);
+    const auto anterior = Dialogs::setProvider(std::make_shared<RespondeNao>());
 
     // Whatever a screen asks or shows modally while it opens is closed.
     QTimer fecha;
@@ -96,6 +106,7 @@ TEST_F(TamanhoTextosTelas, EveryTextFieldOfEveryScreenTakesAtMostItsColumnsWidth
         QApplication::processEvents();
     }
     fecha.stop();
+    Dialogs::setProvider(anterior);
 
     QSet<QString> vistos;
     for (const Campo &c : campos) {
