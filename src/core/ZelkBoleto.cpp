@@ -137,6 +137,46 @@ QStringList ProximosNossoNumeros(QSqlDatabase db, int quantidade)
     return numeros;
 }
 
+std::optional<CedenteBoleto> CedenteDaEmpresa(QSqlDatabase db, int empresa)
+{
+    QSqlQuery q;
+    try {
+        q = Sql::consulta(db, QStringLiteral("SELECT CE_NUM_BANCO, CE_COD_EMP_BANCO FROM EMPRESA WHERE CODEMPRESA = ?"),
+                          {empresa});
+    } catch (const DbError &e) {
+        throw BoletoError(e.text());
+    }
+    if (!q.next())
+        return std::nullopt;
+    CedenteBoleto c{q.value(0).toString(), q.value(1).toString()};
+    q.finish();
+    return c;
+}
+
+void ConfereBoleto(const CedenteBoleto &cedente, Dinheiro valor, const QDate &vencimento)
+{
+    if (!soDigitos(cedente.codigoEmpresa))
+        throw BoletoError(
+            QStringLiteral("Código da empresa no banco (%1) deve ter apenas números.").arg(cedente.codigoEmpresa));
+    if (valor.negativo() || valor.centavos() > 9'999'999'999LL)
+        throw BoletoError(QStringLiteral("Valor do boleto fora do limite: %1").arg(valor.texto()));
+    if (!vencimento.isValid() || vencimento < DataBaseFator)
+        throw BoletoError(QStringLiteral("Data de vencimento inválida para o boleto: %1")
+                              .arg(vencimento.toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
+QString MontaCodigoBarrasBoleto(const CedenteBoleto &cedente, Dinheiro valor, const QDate &vencimento,
+                                const QString &nossoNumero)
+{
+    const QString valorCampo = QStringLiteral("%1").arg(valor.centavos(), 10, 10, QLatin1Char('0'));
+    const QString fator = QStringLiteral("%1").arg(FatorVencimento(vencimento).toInt(), 4, 10, QLatin1Char('0'));
+    const QString campoLivre = QStringLiteral("1") + cedente.codigoEmpresa + QStringLiteral("24000") + nossoNumero;
+    const QString corpo = cedente.banco + QStringLiteral("9") + fator + valorCampo + campoLivre;
+    const int digito = 11 - CalculaModulo11(corpo, 9, true).toInt();
+    const QString geral = (digito == 0 || digito == 10 || digito == 11) ? QStringLiteral("1") : QString::number(digito);
+    return cedente.banco + QStringLiteral("9") + geral + fator + valorCampo + campoLivre;
+}
+
 QString ProximoNossoNumero(QSqlDatabase db)
 {
     return ProximosNossoNumeros(db, 1).constFirst();
