@@ -1146,12 +1146,12 @@ TEST_F(Backup, ARestoreOnAServerShutsTheDatabaseToTheWorkstationsAndOpensItOnEve
         ASSERT_EQ(recusas.size(), 2);
         for (const QString &recusa : recusas)
             EXPECT_TRUE(recusa.contains(QStringLiteral("fechado para a restauração"))) << recusa.toStdString();
-        if (c.ok)
+        if (c.ok) {
             EXPECT_TRUE(fechouNoFim);
-        else
+        } else {
             EXPECT_TRUE(r.erro.contains(QString::fromUtf8(c.diz))) << r.erro.toStdString();
-        if (!c.ok)
             EXPECT_TRUE(r.erro.contains(QStringLiteral("voltou a aceitar conexões"))) << r.erro.toStdString();
+        }
         // Online again, holding the backup's rows or its own.
         EXPECT_EQ(situacao(), QStringLiteral("0"));
         EXPECT_EQ(conteudoDe(alvo), c.ok ? doBackup : antes);
