@@ -61,8 +61,11 @@ QSqlDatabase TDM::openConnection(const QString &name, const QString &path, QStri
     // A server is asked first, with a time limit and away from the window's
     // thread: the driver's own connect would wait minutes for a server that
     // accepts and never answers.
-    if (Config::isRemoteDatabase(path) && !SondaServidor::responde(path, Config::connectTimeoutSeconds(), errorText))
+    if (Config::isRemoteDatabase(path) && !SondaServidor::responde(path, Config::connectTimeoutSeconds(), errorText)) {
+        if (errorText && ehBancoFechado(*errorText))
+            *errorText = mensagemBancoFechado(path);
         return db;
+    }
     // The lock wait of the transactions to come, as the settings say now.
     EsperaBloqueio::define(Config::lockWaitSeconds());
     db.setDatabaseName(path);

@@ -1068,10 +1068,13 @@ TEST_F(Backup, ARestoreOnAServerShutsTheDatabaseToTheWorkstationsAndOpensItOnEve
     if (gfix.isEmpty())
         GTEST_SKIP() << "gfix not installed (Debian package firebird3.0-utils)";
     loginAdmin();
-    const QString alvo = servidor.lojaNoServidor();
     const QString backup = servidor.pasta() + QStringLiteral("/loja.gbk");
-    const ServicoFirebird::Resultado feito = ServicoFirebird::backup(alvo, backup, {});
+    const ServicoFirebird::Resultado feito = ServicoFirebird::backup(servidor.lojaNoServidor(), backup, {});
     ASSERT_TRUE(feito.ok) << feito.erro.toStdString();
+    // The shop's database as a server keeps it: a file the server made.
+    const QString alvo = QStringLiteral("localhost:") + servidor.pasta() + QStringLiteral("/ALVO.FDB");
+    const ServicoFirebird::Resultado criado = ServicoFirebird::restore(backup, alvo, false);
+    ASSERT_TRUE(criado.ok) << criado.erro.toStdString();
     const QStringList doBackup = conteudoDe(alvo);
     QFile inteiro(backup);
     ASSERT_TRUE(inteiro.open(QIODevice::ReadOnly));
