@@ -1,6 +1,5 @@
 #include "core/Chaves.h"
 
-#include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
@@ -66,33 +65,18 @@ ValorContador TomaContador(const QString &coluna, QSqlDatabase db)
 {
     const QString sql =
         QStringLiteral("UPDATE NEXT SET %1 = COALESCE(%1, 0) + 1 RETURNING OLD.%1, NEW.%1").arg(Sql::nome(coluna));
-    constexpr int tentativas = 200;
-    for (int i = 0; i < tentativas; ++i) {
-        Transaction tx(db);
-        QSqlQuery q(db);
-        if (!q.exec(sql)) {
-            const QSqlError error = q.lastError();
-            q.finish();
-            tx.rollback();
-            if (ehConflito(error)) {
-                // Another workstation holds the counter: try again at once,
-                // then with a short pause.
-                if (i > 5)
-                    Clock::pause(1 + (i % 7));
-                continue;
-            }
-            throw DbError(error.text());
-        }
-        if (!q.next()) {
-            q.finish();
+    // A counter that another workstation holds (its own take not yet
+    // committed, or a change left pending) is waited for as any other row:
+    // at most the lock wait, then "another workstation" (RegistroOcupado).
+    ValorContador v;
+    emTransacao(db, [&](Transaction &tx) {
+        QSqlQuery q = Sql::executa(tx, sql);
+        if (!Sql::proxima(q))
             throw DbError(QStringLiteral("A tabela NEXT não tem a sua linha."));
-        }
-        ValorContador v{q.value(0).toLongLong(), q.value(1).toLongLong()};
+        v = {q.value(0).toLongLong(), q.value(1).toLongLong()};
         q.finish();
-        tx.commit();
-        return v;
-    }
-    throw DbError(QStringLiteral("O contador %1 está ocupado por outra estação; tente novamente.").arg(coluna));
+    });
+    return v;
 }
 
 qint64 ProximoCodigoNext(Transaction &tx, const QString &colunaNext, const QString &campoChave,

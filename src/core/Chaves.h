@@ -37,8 +37,10 @@ struct ValorContador {
 };
 
 // Takes the NEXT counter `coluna`: reads it, writes it increased by one and
-// commits. Retries when another workstation took it at the same moment
-// (after a few tries, with a short pause of Clock::pause).
+// commits. A counter that another workstation holds is waited for as any
+// row (emTransacao, core/Transaction.h): taken again while the lock wait
+// allows, then RegistroOcupado ("another workstation..."), so a window waits
+// about the lock wait, not minutes.
 // Throws DbError when the counter cannot be taken (no NEXT row, bad column).
 ValorContador TomaContador(const QString &coluna);
 // The same on a given connection (another workstation's, in tests).

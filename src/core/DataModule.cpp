@@ -1,4 +1,5 @@
 #include "core/DataModule.h"
+#include "core/TamanhoTexto.h"
 
 #include "core/Config.h"
 #include "core/EsperaBloqueio.h"
@@ -7,6 +8,7 @@
 #include "core/Transaction.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -59,8 +61,11 @@ QSqlDatabase TDM::openConnection(const QString &name, const QString &path, QStri
     // A server is asked first, with a time limit and away from the window's
     // thread: the driver's own connect would wait minutes for a server that
     // accepts and never answers.
-    if (Config::isRemoteDatabase(path) && !SondaServidor::responde(path, Config::connectTimeoutSeconds(), errorText))
+    if (Config::isRemoteDatabase(path) && !SondaServidor::responde(path, Config::connectTimeoutSeconds(), errorText)) {
+        if (errorText && ehBancoFechado(*errorText))
+            *errorText = mensagemBancoFechado(path);
         return db;
+    }
     // The lock wait of the transactions to come, as the settings say now.
     EsperaBloqueio::define(Config::lockWaitSeconds());
     db.setDatabaseName(path);
@@ -68,10 +73,28 @@ QSqlDatabase TDM::openConnection(const QString &name, const QString &path, QStri
     db.setPassword(Config::dbPassword());
     db.setConnectOptions(QStringLiteral("ISC_DPB_LC_CTYPE=UTF8;ISC_DPB_SQL_ROLE_NAME="));
     if (!db.open()) {
-        if (errorText)
-            *errorText = QStringLiteral("Não foi possível abrir o banco de dados %1:\n%2").arg(path, db.lastError().text());
+        if (errorText) {
+            const QString motivo = db.lastError().text();
+            *errorText = ehBancoFechado(motivo)
+                             ? mensagemBancoFechado(path)
+                             : QStringLiteral("Não foi possível abrir o banco de dados %1:\n%2").arg(path, motivo);
+        }
     }
     return db;
+}
+
+bool TDM::ehBancoFechado(const QString &erro)
+{
+    // isc_shutdown: "database ... shutdown"
+    return erro.contains(QLatin1String("335544528"))
+           || QRegularExpression(QStringLiteral("database .* shutdown")).match(erro).hasMatch();
+}
+
+QString TDM::mensagemBancoFechado(const QString &path)
+{
+    return QStringLiteral("O banco de dados %1 está fechado para a restauração de um backup (ou outra manutenção).\n"
+                          "Entre de novo quando ela terminar.")
+        .arg(path);
 }
 
 QSqlDatabase TDM::IBDatabase1() const
@@ -88,9 +111,23 @@ bool TDM::conectaPrincipal(const QString &databaseName, QString *errorText)
 {
     const QString path = Config::resolveDatabasePath(databaseName);
     fechaContador();
+    TamanhoTexto::esquece(); // another database, or the same after an update of its schema
     QSqlDatabase db = openConnection(MainConnection, path, errorText);
     if (!db.isOpen())
         return false;
+    // A database shut for a restore lets the administrator's account in
+    // while the restore brings it back: a workstation does not stay there.
+    {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE")) && q.next()
+            && q.value(0).toInt() != 0) {
+            q.finish();
+            db.close();
+            if (errorText)
+                *errorText = mensagemBancoFechado(path);
+            return false;
+        }
+    }
     m_mainPath = path;
     return true;
 }

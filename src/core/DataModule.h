@@ -23,6 +23,10 @@ public:
     // UTF8 and dialect 3. On failure the returned database is closed and
     // errorText says why.
     static QSqlDatabase openConnection(const QString &name, const QString &path, QString *errorText);
+    // The engine's refusal of a database shut down (a restore running on a
+    // server), and what the workstation is told then.
+    static bool ehBancoFechado(const QString &erro);
+    static QString mensagemBancoFechado(const QString &path);
 
     QSqlDatabase IBDatabase1() const;
     QSqlDatabase IBDatabaseParametro() const;

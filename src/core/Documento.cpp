@@ -2,6 +2,7 @@
 
 #include "core/Chaves.h"
 #include "core/Sql.h"
+#include "core/TamanhoTexto.h"
 
 #include <QSqlQuery>
 #include <QSqlField>
@@ -155,6 +156,19 @@ void exigeObrigatorios(const QSqlRecord &registro, const QString &tabela, const 
     }
 }
 
+// What a row must hold before it is written: its required columns, and no
+// text longer than its column (refused naming the field, before the
+// database would refuse it in its own words).
+void confereLinha(Transaction &tx, const Documento::Definicao &d, const QSqlRecord &registro, const QString &tabela,
+                  const QStringList &colunas, const QVariantMap &valores, int item)
+{
+    exigeObrigatorios(registro, tabela, colunas, valores, item);
+    QVariantMap escritos;
+    for (const QString &c : colunas)
+        escritos.insert(c, valores.value(c));
+    TamanhoTexto::confere(tx.db(), tabela, escritos, d.rotulos, item);
+}
+
 // The columns that find a stored line: `ligacao` first.
 QStringList chavesDasLinhas(const Documento::Definicao &d)
 {
@@ -172,7 +186,7 @@ void InsereLinhaGravada(Transaction &tx, const Documento::Definicao &d, const QV
     const QStringList lin = colunasDasLinhas(d);
     QVariantMap v = valores;
     v.insert(d.ligacao, chave);
-    exigeObrigatorios(tx.db().record(d.tabelaLinhas), d.tabelaLinhas, lin, v, 0);
+    confereLinha(tx, d, tx.db().record(d.tabelaLinhas), d.tabelaLinhas, lin, v, 0);
     insere(tx, d.tabelaLinhas, lin, v);
 }
 
@@ -193,7 +207,7 @@ void AtualizaCabecalhoGravado(Transaction &tx, const Documento::Definicao &d, co
 {
     confereNomes(d);
     const QStringList cab = colunasDoCabecalho(d);
-    exigeObrigatorios(tx.db().record(d.tabela), d.tabela, cab, valores, 0);
+    confereLinha(tx, d, tx.db().record(d.tabela), d.tabela, cab, valores, 0);
     atualiza(tx, d.tabela, cab, valores, {d.chave}, valores);
 }
 
@@ -238,7 +252,7 @@ Documento GravaDocumento(Transaction &tx, const Documento &original)
     const QSqlRecord registroCabecalho = tx.db().record(d.tabela);
     const QSqlRecord registroLinhas = tx.db().record(d.tabelaLinhas);
     if (doc.novo() || doc.m_cabecalho != doc.m_cabecalhoGravado)
-        exigeObrigatorios(registroCabecalho, d.tabela, cab, doc.m_cabecalho, 0);
+        confereLinha(tx, d, registroCabecalho, d.tabela, cab, doc.m_cabecalho, 0);
     if (doc.novo())
         insere(tx, d.tabela, cab, doc.m_cabecalho);
     else if (doc.m_cabecalho != doc.m_cabecalhoGravado)
@@ -260,7 +274,7 @@ Documento GravaDocumento(Transaction &tx, const Documento &original)
         l.valores.insert(d.ligacao, chave);
         if (l.nova() || l.valores == l.gravados)
             continue;
-        exigeObrigatorios(registroLinhas, d.tabelaLinhas, lin, l.valores, i + 1);
+        confereLinha(tx, d, registroLinhas, d.tabelaLinhas, lin, l.valores, i + 1);
         atualiza(tx, d.tabelaLinhas, lin, l.valores, chaves, l.gravados);
     }
     for (int i = 0; i < doc.m_linhas.size(); ++i) {
@@ -270,7 +284,7 @@ Documento GravaDocumento(Transaction &tx, const Documento &original)
         if (!d.idLinha.isEmpty() && l.valores.value(d.idLinha).isNull())
             l.valores.insert(d.idLinha, d.novoIdLinha ? d.novoIdLinha(tx)
                                                       : QVariant(Chaves::NovoRegistroCodigo(tx, d.tabelaLinhas, d.idLinha)));
-        exigeObrigatorios(registroLinhas, d.tabelaLinhas, lin, l.valores, i + 1);
+        confereLinha(tx, d, registroLinhas, d.tabelaLinhas, lin, l.valores, i + 1);
         insere(tx, d.tabelaLinhas, lin, l.valores);
     }
 

@@ -26,6 +26,7 @@
 // Grava returned (keys filled, every line marked as stored).
 #include <QList>
 #include <QSqlDatabase>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -55,6 +56,9 @@ public:
         // Runs inside the same transaction, after the header and the lines
         // were written, with the document as stored (keys filled).
         std::function<void(Transaction &, const Documento &)> gravaJunto;
+        // The names of the fields in messages (a text longer than its column
+        // is refused naming the field); a column without one is named as it is.
+        QHash<QString, QString> rotulos;
     };
 
     struct Linha {

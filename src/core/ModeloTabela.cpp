@@ -1,6 +1,7 @@
 #include "core/ModeloTabela.h"
 
 #include "core/Sql.h"
+#include "core/TamanhoTexto.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -361,6 +362,23 @@ void ModeloTabela::removeLinha(int linha)
 
 // ---- writes --------------------------------------------------------------------
 
+// A text longer than its column is refused naming the field, before the
+// database would refuse it with its own words.
+bool ModeloTabela::textosCabem(const QStringList &colunas, const QVariantList &valores, QString *erro) const
+{
+    QVariantMap escritos;
+    for (int i = 0; i < colunas.size() && i < valores.size(); ++i)
+        escritos.insert(colunas.at(i), valores.at(i));
+    try {
+        TamanhoTexto::confere(m_db, m_tabela, escritos, m_rotulos);
+    } catch (const DbError &e) {
+        if (erro)
+            *erro = e.text();
+        return false;
+    }
+    return true;
+}
+
 ModeloTabela::Escrita ModeloTabela::insereNoBanco(int linha, const QVector<bool> &marcadas, QString *erro)
 {
     const QVector<QVariant> atual = m_linhas.value(linha);
@@ -374,6 +392,8 @@ ModeloTabela::Escrita ModeloTabela::insereNoBanco(int linha, const QVector<bool>
             valores << atual.value(i);
         }
     }
+    if (!textosCabem(colunas, valores, erro))
+        return Escrita::Erro;
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                   .arg(m_tabela, colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))));
@@ -402,6 +422,8 @@ ModeloTabela::Escrita ModeloTabela::atualizaNoBanco(int linha, const QVector<QVa
             valores << atual.at(i);
         }
     }
+    if (!textosCabem(colunas, valores, erro))
+        return Escrita::Erro;
     QSqlQuery q(m_db);
     if (colunas.isEmpty()) {
         // Nothing to write: the row must still be there as it was read.

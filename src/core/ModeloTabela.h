@@ -83,8 +83,12 @@ public:
         ExcluidoPorOutro, // the row is no longer stored
         Erro
     };
+    // The names of the fields in messages (a text longer than its column is
+    // refused naming the field); a column without one is named as it is.
+    void setRotulos(const QHash<QString, QString> &rotulos) { m_rotulos = rotulos; }
     // Inserts window row `linha` with the columns marked in `colunas` (the
-    // others keep the table's defaults). `erro` gets the database's text.
+    // others keep the table's defaults). `erro` gets the database's text, or
+    // the message of a text longer than its column (nothing written).
     Escrita insereNoBanco(int linha, const QVector<bool> &colunas, QString *erro = nullptr);
     // Writes the columns of window row `linha` that differ from `original`
     // (the row as it was read) where the stored row still has the record
@@ -95,6 +99,7 @@ public:
     bool chaveExiste(const QVariant &chave) const;
 
 private:
+    bool textosCabem(const QStringList &colunas, const QVariantList &valores, QString *erro) const;
     QString colunasSelect() const;
     QString where(const QString &condicao) const;
     bool le(const QString &sql, const QVariantList &valores, QVector<QVector<QVariant>> *linhas,
@@ -107,6 +112,7 @@ private:
     QString m_filtro;
     int m_colunaChave = -1;
     QSqlRecord m_campos;
+    QHash<QString, QString> m_rotulos;
     QVector<QVector<QVariant>> m_linhas;
     QVector<QVariant> m_versoes;
     QHash<int, QVariant> m_titulos;

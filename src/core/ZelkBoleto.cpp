@@ -1,12 +1,10 @@
 #include "core/ZelkBoleto.h"
 
-#include "core/Chaves.h"
 #include "core/DataModule.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
 
 #include <QRegularExpression>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -20,7 +18,6 @@ const QDate DataBaseFator(1997, 10, 7);
 constexpr int FatorReinicio = 1000; // factor of 22/02/2025, day 10000
 constexpr int DiasAteReinicio = 10000;
 constexpr int CicloFator = 9000;    // 1000..9999
-constexpr int TentativasNossoNumero = 50;
 
 bool soDigitos(const QString &texto)
 {
@@ -102,63 +99,42 @@ QStringList ProximosNossoNumeros(QSqlDatabase db, int quantidade)
 {
     if (quantidade < 1)
         return {};
-    QString ultimoConflito;
-    for (int tentativa = 0; tentativa < TentativasNossoNumero; ++tentativa) {
-        std::optional<Transaction> t;
-        try {
-            t.emplace(db);
-        } catch (const DbError &e) {
-            throw BoletoError(QStringLiteral("Não foi possível tirar o número do boleto (NEXT.NOSSO_NUMERO): "
-                                             "a conexão já está em outra transação ou não está aberta. ")
-                              + e.text());
-        }
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("SELECT NOSSO_NUMERO FROM NEXT"))) {
-            if (Chaves::ehConflito(q.lastError())) {
-                ultimoConflito = q.lastError().text();
-                continue;
-            }
-            throw BoletoError(q.lastError().text());
-        }
-        if (!q.next())
-            throw BoletoError(QStringLiteral("A tabela NEXT não possui registro."));
-        const QVariant atual = q.value(0);
-        q.finish();
-        const QString texto = atual.toString().trimmed();
-        bool ok = !texto.isEmpty() && texto.size() <= 13 && soDigitos(texto);
-        const qlonglong numero = ok ? texto.toLongLong(&ok) : 0;
-        if (!ok)
-            throw BoletoError(QStringLiteral("'%1' não é um NOSSO_NUMERO válido (tabela NEXT).").arg(atual.toString()));
-        if (numero > 9999999999999LL - quantidade)
-            throw BoletoError(QStringLiteral("NOSSO_NUMERO chegou ao último número de 13 dígitos (tabela NEXT)."));
-        const QString novo = QStringLiteral("%1").arg(numero + quantidade, 13, 10, QLatin1Char('0'));
-
-        QSqlQuery u(db);
-        u.prepare(QStringLiteral("UPDATE NEXT SET NOSSO_NUMERO = ? WHERE NOSSO_NUMERO = ?"));
-        u.addBindValue(novo);
-        u.addBindValue(atual.toString());
-        if (!u.exec()) {
-            if (Chaves::ehConflito(u.lastError())) {
-                ultimoConflito = u.lastError().text();
-                continue;
-            }
-            throw BoletoError(u.lastError().text());
-        }
-        if (u.numRowsAffected() != 1)
-            continue;
-        try {
-            t->commit();
-        } catch (const DbError &e) {
-            throw BoletoError(e.text());
-        }
-        QStringList numeros;
-        for (int i = 1; i <= quantidade; ++i)
-            numeros << QStringLiteral("%1").arg(numero + i, 13, 10, QLatin1Char('0'));
-        return numeros;
+    // The counter that another workstation holds is waited for as any row:
+    // at most the lock wait, then RegistroOcupado ("another workstation").
+    qlonglong numero = 0;
+    try {
+        emTransacao(db, [&](Transaction &tx) {
+            QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT NOSSO_NUMERO FROM NEXT"));
+            if (!Sql::proxima(q))
+                throw BoletoError(QStringLiteral("A tabela NEXT não possui registro."));
+            const QVariant atual = q.value(0);
+            q.finish();
+            const QString texto = atual.toString().trimmed();
+            bool ok = !texto.isEmpty() && texto.size() <= 13 && soDigitos(texto);
+            numero = ok ? texto.toLongLong(&ok) : 0;
+            if (!ok)
+                throw BoletoError(
+                    QStringLiteral("'%1' não é um NOSSO_NUMERO válido (tabela NEXT).").arg(atual.toString()));
+            if (numero > 9999999999999LL - quantidade)
+                throw BoletoError(QStringLiteral("NOSSO_NUMERO chegou ao último número de 13 dígitos (tabela NEXT)."));
+            const QString novo = QStringLiteral("%1").arg(numero + quantidade, 13, 10, QLatin1Char('0'));
+            if (Sql::executa(tx, QStringLiteral("UPDATE NEXT SET NOSSO_NUMERO = ? WHERE NOSSO_NUMERO = ?"),
+                             {novo, atual.toString()})
+                    .numRowsAffected()
+                != 1)
+                throw ConflitoConcorrente(QStringLiteral("NEXT.NOSSO_NUMERO mudou"));
+        });
+    } catch (const BoletoError &) {
+        throw;
+    } catch (const RegistroOcupado &) {
+        throw;
+    } catch (const DbError &e) {
+        throw BoletoError(QStringLiteral("Não foi possível tirar o número do boleto (NEXT.NOSSO_NUMERO): ") + e.text());
     }
-    throw BoletoError(QStringLiteral("Não foi possível tirar o número do boleto: outra estação está usando "
-                                     "o contador NEXT.NOSSO_NUMERO. Tente novamente.\n")
-                      + ultimoConflito);
+    QStringList numeros;
+    for (int i = 1; i <= quantidade; ++i)
+        numeros << QStringLiteral("%1").arg(numero + i, 13, 10, QLatin1Char('0'));
+    return numeros;
 }
 
 std::optional<CedenteBoleto> CedenteDaEmpresa(QSqlDatabase db, int empresa)

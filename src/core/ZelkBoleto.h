@@ -85,8 +85,10 @@ std::vector<bool> ElementosI25(const QString &digitos);
 
 // Increases NEXT.NOSSO_NUMERO by one in its own short transaction on `db`
 // and returns it (13 digits). A conflict with another workstation taking a
-// number at the same moment is retried, so no number is given twice.
-// Throws BoletoError when the counter cannot be taken.
+// number at the same moment is retried, so no number is given twice; a
+// counter held by another workstation longer than the lock wait gives
+// RegistroOcupado (core/Transaction.h). Throws BoletoError when the counter
+// cannot be taken.
 QString ProximoNossoNumero(QSqlDatabase db);
 // `quantidade` numbers at once (NEXT.NOSSO_NUMERO increased by that many in
 // one short transaction), in order.

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "core/Permissoes.h"
+#include "ui/TamanhoCampos.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -325,7 +326,7 @@ QLabel *painelMensagem(const QString &nome, QWidget *parent)
     return l;
 }
 
-Observacoes observacoes(const QString &nomeFechar, QWidget *parent, std::function<int()> limite,
+Observacoes observacoes(const QString &nomeFechar, QWidget *parent, const QString &tabela, const QString &coluna,
                         std::function<void(const QString &)> mudou, QWidget *aoFechar)
 {
     Observacoes o;
@@ -339,17 +340,13 @@ Observacoes observacoes(const QString &nomeFechar, QWidget *parent, std::functio
     caixa->addWidget(o.fechar);
     o.grupo->hide();
     QPlainTextEdit *memo = o.memo;
+    // Cut to the column's size first, so that only what fits is handed on.
+    limitaPelaColuna(memo, tabela, coluna);
     // Only what the user types counts: the screen filling the memo is not a change.
-    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, limite, mudou] {
+    QObject::connect(memo, &QPlainTextEdit::textChanged, memo, [memo, mudou] {
         if (!memo->isEnabled() || !memo->hasFocus())
             return;
-        QString t = memo->toPlainText();
-        const int maximo = limite ? limite() : 0;
-        if (maximo > 0 && t.size() > maximo) {
-            t.truncate(maximo);
-            memo->setPlainText(t);
-        }
-        mudou(t);
+        mudou(memo->toPlainText());
     });
     QGroupBox *grupo = o.grupo;
     QObject::connect(o.fechar, &QPushButton::clicked, grupo, [grupo, aoFechar] {

@@ -115,15 +115,15 @@ Navegacao navegacao(QWidget *parent, std::function<void(QPushButton *)> navega);
 QLabel *painelMensagem(const QString &nome, QWidget *parent);
 
 // A document's observations box, hidden until shown: its memo keeps at most
-// `limite()` characters (0: no limit) and hands each text the user typed to
-// `mudou`; its "Fechar" button (named `nomeFechar`) hides the box and puts
-// the focus on `aoFechar`.
+// the characters of `tabela`.`coluna` (ui/TamanhoCampos.h) and hands each
+// text the user typed to `mudou`; its "Fechar" button (named `nomeFechar`)
+// hides the box and puts the focus on `aoFechar`.
 struct Observacoes {
     QGroupBox *grupo;
     QPlainTextEdit *memo;
     QPushButton *fechar;
 };
-Observacoes observacoes(const QString &nomeFechar, QWidget *parent, std::function<int()> limite,
+Observacoes observacoes(const QString &nomeFechar, QWidget *parent, const QString &tabela, const QString &coluna,
                         std::function<void(const QString &)> mudou, QWidget *aoFechar);
 
 // Pages: a QTabWidget and its named pages.

@@ -50,6 +50,13 @@ bool registrada(const QString &classe)
     return telas().contains(classe);
 }
 
+QStringList registradas()
+{
+    QStringList l = telas().keys();
+    l.sort();
+    return l;
+}
+
 QWidget *cria(const QString &classe, QWidget *parent)
 {
     const Fabrica fabrica = telas().value(classe);

@@ -10,6 +10,7 @@
 // The class must be a Q_OBJECT widget taking a parent; its "Tag" is its
 // screen code.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -27,6 +28,8 @@ void registra()
 }
 void remove(const QString &classe);
 bool registrada(const QString &classe);
+// The classes registered, in name order.
+QStringList registradas();
 // A new instance of the screen (null when the class is not registered).
 QWidget *cria(const QString &classe, QWidget *parent);
 

@@ -2,6 +2,7 @@
 
 #include "ui/ListaPesquisa.h"
 #include "ui/ListaConsulta.h"
+#include "ui/TamanhoCampos.h"
 #include "core/Sql.h"
 #include "core/NovoRegistro.h"
 #include "core/Transaction.h"
@@ -767,20 +768,11 @@ void TFrmCadastroBase::configuraGrade()
 
 void TFrmCadastroBase::ajustaTamanhos()
 {
-    // Line edits take at most the characters their column holds (the
-    // database keeps text as UTF8: four bytes a character).
-    const QSqlRecord rec = m_tabela->modelo()->record();
-    for (const CampoCadastro &c : m_campos) {
-        auto *e = qobject_cast<QLineEdit *>(c.controle());
-        if (!e || c.tamanhoDefinido())
-            continue;
-        const int i = rec.indexOf(c.coluna());
-        if (i < 0)
-            continue;
-        const QSqlField f = rec.field(i);
-        if (f.metaType().id() == QMetaType::QString && f.length() > 0)
-            e->setMaxLength(f.length() / 4 > 0 ? int(f.length() / 4) : int(f.length()));
-    }
+    // Text fields take at most the characters their column holds (a size
+    // the register declared stays when it is smaller); memos included.
+    for (const CampoCadastro &c : m_campos)
+        if (!Controles::ehConsulta(c.controle()))
+            Form::limitaPelaColuna(c.controle(), m_def.tabela, c.coluna());
 }
 
 void TFrmCadastroBase::carregaConsultas()

@@ -3,7 +3,9 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Transaction.h"
+#include "core/TamanhoTexto.h"
 #include "ui/FormHelpers.h"
+#include "ui/TamanhoCampos.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -16,6 +18,27 @@
 #include <limits>
 
 namespace {
+
+// The table's columns, the text ones with their size in characters (the
+// driver gives bytes, four a character in UTF8).
+QSqlRecord registroDe(const QString &tabela)
+{
+    QSqlRecord r = DM->IBDatabase1().record(tabela);
+    QHash<QString, int> tamanhos;
+    try {
+        tamanhos = TamanhoTexto::colunas(DM->IBDatabase1(), tabela);
+    } catch (const DbError &) {
+    }
+    for (int i = 0; i < r.count(); ++i) {
+        const auto it = tamanhos.constFind(r.fieldName(i).toUpper());
+        if (it == tamanhos.constEnd())
+            continue;
+        QSqlField f = r.field(i);
+        f.setLength(it.value());
+        r.replace(i, f);
+    }
+    return r;
+}
 
 enum class Tipo { Texto, Inteiro, Decimal, Data, Outro };
 
@@ -215,8 +238,8 @@ TFrmDocumentoBase::TFrmDocumentoBase(Definicao definicao, QWidget *parent)
     setObjectName(metaObject()->className());
     setWindowTitle(m_def.titulo);
     setProperty("Tag", m_def.tela);
-    m_registroCabecalho = DM->IBDatabase1().record(m_def.documento.tabela);
-    m_registroLinhas = DM->IBDatabase1().record(m_def.documento.tabelaLinhas);
+    m_registroCabecalho = registroDe(m_def.documento.tabela);
+    m_registroLinhas = registroDe(m_def.documento.tabelaLinhas);
 
     Cabecalho = new QWidget(this);
     Cabecalho->setObjectName(QStringLiteral("Cabecalho"));
@@ -265,9 +288,10 @@ TFrmDocumentoBase::Campo &TFrmDocumentoBase::campo(const QString &coluna, const 
     c->coluna = coluna;
     c->edit = Form::edit(nomeObjeto, Cabecalho);
     c->edit->setProperty("Rotulo", rotulo);
+    m_def.documento.rotulos.insert(coluna, rotulo);
     const QSqlField f = m_registroCabecalho.field(coluna);
-    if (tipoDe(f) == Tipo::Texto && f.length() > 0)
-        c->edit->setMaxLength(int(f.length()));
+    if (tipoDe(f) == Tipo::Texto)
+        Form::limitaPelaColuna(c->edit, m_def.documento.tabela, coluna);
     connect(c->edit, &QLineEdit::editingFinished, this, [this, c] { campoEditado(*c); });
     return *c;
 }
@@ -275,6 +299,7 @@ TFrmDocumentoBase::Campo &TFrmDocumentoBase::campo(const QString &coluna, const 
 TFrmDocumentoBase::ColunaGrade TFrmDocumentoBase::coluna(const QString &coluna, const QString &titulo, int decimais)
 {
     m_modelo->colunas.append({coluna, titulo, decimais, true});
+    m_def.documento.rotulos.insert(coluna, titulo);
     return ColunaGrade(m_modelo->colunas.last());
 }
 

@@ -6,6 +6,7 @@
 #include "core/RotinasRegistro.h"
 #include "core/Sql.h"
 #include "ui/TFrmPesquisa.h"
+#include "ui/TamanhoCampos.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -17,6 +18,7 @@
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QLocale>
+#include <QHash>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSpinBox>
@@ -333,7 +335,22 @@ void TabelaDados::vincula(const QString &nomeColuna, QWidget *controle, const QS
         const int c = coluna(nomeColuna);
         if (c >= 0)
             m_mapa->addMapping(controle, c);
+        limitaTexto(m_vinculos.constLast());
     }
+}
+
+// A bound text field takes at most its column's characters, and a longer
+// text reaching the save is refused naming the field.
+void TabelaDados::limitaTexto(const Vinculo &v)
+{
+    if (!Controles::ehConsulta(v.controle))
+        Form::limitaPelaColuna(v.controle, m_tabela, v.coluna);
+    QHash<QString, QString> rotulos;
+    for (const Vinculo &w : m_vinculos)
+        if (!w.rotulo.isEmpty())
+            rotulos.insert(w.coluna, w.rotulo);
+    if (m_modelo)
+        m_modelo->setRotulos(rotulos);
 }
 
 QWidget *TabelaDados::controle(const QString &nomeColuna) const
@@ -390,6 +407,7 @@ bool TabelaDados::preparaModelo(QString *erro)
         const int c = coluna(v.coluna);
         if (c >= 0)
             m_mapa->addMapping(v.controle, c);
+        limitaTexto(v);
     }
     connect(m_mapa, &QDataWidgetMapper::currentIndexChanged, this, &TabelaDados::linhaMudou);
     return true;

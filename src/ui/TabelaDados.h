@@ -131,6 +131,7 @@ private:
         QString rotulo;
     };
     bool preparaModelo(QString *erro);
+    void limitaTexto(const Vinculo &v);
     int coluna(const QString &nome) const;
     void setEstado(Estado e);
     void mostraLinha(int linha);

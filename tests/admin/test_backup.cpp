@@ -987,7 +987,6 @@ TEST_F(Backup, AFailedRestoreOnAServerLeavesNoTemporaryDatabase)
     };
     const Caso casos[] = {
         {"a cut-off backup", cortado, false},
-        {"a workstation attaches during the restore", backup, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -1052,4 +1051,113 @@ TEST_F(Backup, AFullDiskIsSaidWithItsFolder)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), velho);
     EXPECT_EQ(sobras(pasta), QStringList{});
+}
+
+// A restore on a server shuts the database to the other workstations before
+// it starts: one that tries to come in meanwhile is told so and cannot save
+// anything the backup would then overwrite. Every way out brings the
+// database back online, also when someone connected as the restore's last
+// step ended (which leaves it shut to all but that one), and the message
+// says what became of the database.
+TEST_F(Backup, ARestoreOnAServerShutsTheDatabaseToTheWorkstationsAndOpensItOnEveryPath)
+{
+    NoServidor servidor(mainPath());
+    if (!servidor.pronto())
+        GTEST_SKIP() << "no local Firebird server";
+    const QString gfix = QStandardPaths::findExecutable(QStringLiteral("gfix"));
+    if (gfix.isEmpty())
+        GTEST_SKIP() << "gfix not installed (Debian package firebird3.0-utils)";
+    loginAdmin();
+    const QString backup = servidor.pasta() + QStringLiteral("/loja.gbk");
+    const ServicoFirebird::Resultado feito = ServicoFirebird::backup(servidor.lojaNoServidor(), backup, {});
+    ASSERT_TRUE(feito.ok) << feito.erro.toStdString();
+    // The shop's database as a server keeps it: a file the server made.
+    const QString alvo = QStringLiteral("localhost:") + servidor.pasta() + QStringLiteral("/ALVO.FDB");
+    const ServicoFirebird::Resultado criado = ServicoFirebird::restore(backup, alvo, false);
+    ASSERT_TRUE(criado.ok) << criado.erro.toStdString();
+    const QStringList doBackup = conteudoDe(alvo);
+    QFile inteiro(backup);
+    ASSERT_TRUE(inteiro.open(QIODevice::ReadOnly));
+    const QString cortado = servidor.pasta() + QStringLiteral("/cortado.gbk");
+    grava(cortado, inteiro.readAll().left(int(inteiro.size() / 2)));
+    auto situacao = [&] { return valor(alvo, QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE")); };
+    // What the restore's last step leaves when a workstation connects at
+    // that moment: the database shut to all but one connection.
+    auto fechaAUmaConexao = [&] {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+        env.insert(QStringLiteral("ISC_PASSWORD"), servidor.senha());
+        p.setProcessEnvironment(env);
+        p.start(gfix, {QStringLiteral("-shut"), QStringLiteral("single"), QStringLiteral("-force"), QStringLiteral("0"),
+                       alvo});
+        return p.waitForFinished(60000) && p.exitCode() == 0;
+    };
+
+    struct Caso {
+        const char *nome;
+        QString arquivo;
+        bool ok;
+        const char *diz;
+    };
+    const Caso casos[] = {
+        {"a restore that ends well", backup, true, nullptr},
+        {"a cut-off backup", cortado, false, "não foi alterado"},
+    };
+    int empresa = 70;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        // A change after the backup: a restore puts the backup's rows back,
+        // a failed one leaves the database as it was.
+        {
+            QString erro;
+            QSqlDatabase outra = TDM::openConnection(QStringLiteral("outra"), alvo, &erro);
+            ASSERT_TRUE(outra.isOpen()) << erro.toStdString();
+            QSqlQuery q(outra);
+            EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO EMPRESA (CODEMPRESA, NOME1) VALUES (%1, 'DEPOIS')")
+                                   .arg(++empresa)))
+                << q.lastError().text().toStdString();
+            q.finish();
+            outra.commit();
+            outra.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outra"));
+        const QStringList antes = conteudoDe(alvo);
+        QStringList recusas;
+        int fins = 0;
+        bool fechouNoFim = false;
+        const ServicoFirebird::Resultado r = ServicoFirebird::restore(c.arquivo, alvo, true, [&](const QString &linha) {
+            if (linha.isEmpty())
+                return;
+            // Another workstation tries to come in while the work runs.
+            if (recusas.size() < 2) {
+                QString erro;
+                const bool entrou = TDM::openConnection(QStringLiteral("intrusa"), alvo, &erro).isOpen();
+                QSqlDatabase::database(QStringLiteral("intrusa"), false).close();
+                QSqlDatabase::removeDatabase(QStringLiteral("intrusa"));
+                recusas << (entrou ? QStringLiteral("entrou") : erro);
+            }
+            // The second phase's last line: someone connects as it ends.
+            if (c.ok && linha.contains(QStringLiteral("going home")) && ++fins == 2) {
+                fechouNoFim = fechaAUmaConexao();
+                QString erro;
+                EXPECT_FALSE(DM->conectaPrincipal(alvo, &erro));
+                EXPECT_EQ(erro, TDM::mensagemBancoFechado(Config::resolveDatabasePath(alvo)));
+            }
+        });
+        EXPECT_EQ(r.ok, c.ok) << r.erro.toStdString();
+        ASSERT_EQ(recusas.size(), 2);
+        for (const QString &recusa : recusas)
+            EXPECT_TRUE(recusa.contains(QStringLiteral("fechado para a restauração"))) << recusa.toStdString();
+        if (c.ok) {
+            EXPECT_TRUE(fechouNoFim);
+        } else {
+            EXPECT_TRUE(r.erro.contains(QString::fromUtf8(c.diz))) << r.erro.toStdString();
+            EXPECT_TRUE(r.erro.contains(QStringLiteral("voltou a aceitar conexões"))) << r.erro.toStdString();
+        }
+        // Online again, holding the backup's rows or its own.
+        EXPECT_EQ(situacao(), QStringLiteral("0"));
+        EXPECT_EQ(conteudoDe(alvo), c.ok ? doBackup : antes);
+        EXPECT_EQ(sobras(servidor.pasta()), QStringList{}) << r.erro.toStdString();
+    }
 }

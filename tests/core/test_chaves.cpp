@@ -1,7 +1,11 @@
 #include "core/Calculos.h"
 #include "core/Chaves.h"
 #include "core/Config.h"
+#include "admin/logic/ParametroSistema.h"
 #include "core/DataModule.h"
+#include "core/EsperaBloqueio.h"
+#include "core/IniFile.h"
+#include "core/ZelkBoleto.h"
 #include "core/NovoRegistro.h"
 #include "core/TextosPrincipal.h"
 #include "core/Sql.h"
@@ -11,6 +15,7 @@
 #include "registers/clients/logic/Clientes.h"
 #include "registers/inward/logic/EntradaMercadoria.h"
 #include "support/InsereLinha.h"
+#include "support/OutraEstacao.h"
 #include "support/TestDb.h"
 
 #include <QSet>
@@ -373,4 +378,67 @@ TEST_F(Chaves_, CreditLeftIsComputedForTheClientAskedFor)
     EXPECT_DOUBLE_EQ(Calculos::ValorLimite(10), 380);
     EXPECT_DOUBLE_EQ(Calculos::ValorLimite(11), 500);
     EXPECT_DOUBLE_EQ(Calculos::ValorLimite(12), 0);
+}
+
+// A counter row that another workstation holds (a take of its own not yet
+// committed, a change left pending) is waited for as any row: the window
+// that asked hears "another workstation" after about the lock wait, nothing
+// of the counter moves, and once the row is free the counter is taken.
+TEST_F(Chaves_, ACounterHeldByAnotherWorkstationGivesTheBoundedWaitAndItsMessage)
+{
+    loginAdmin();
+    struct VoltaLimite {
+        ~VoltaLimite() { EsperaBloqueio::define(EsperaBloqueio::PadraoSegundos); }
+    } voltaLimite;
+    {
+        IniFile ini(Config::settingsPath());
+        ini.setValue(QStringLiteral("BANCO"), QStringLiteral("TEMPO_BLOQUEIO"), QStringLiteral("1"));
+        ASSERT_TRUE(ini.save());
+        QString erro;
+        ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
+    }
+    exec(QStringLiteral("UPDATE NEXT SET NOSSO_NUMERO = '0000000000041', CODIGODATA = 7"));
+    const struct {
+        const char *contador;
+        std::function<void()> toma;
+    } casos[] = {
+        {"CODORCARMENTO", [] { Chaves::TomaContador(QStringLiteral("CODORCARMENTO")); }},
+        {"ITEM", [] { Chaves::TomaContador(QStringLiteral("ITEM")); }},
+        {"NOSSO_NUMERO", [] { ProximosNossoNumeros(1); }},
+        {"CODIGODATA", [] { ParametroSistema::GravaSequenciaNotaFiscal(7, 8); }},
+    };
+    const QString linha = QStringLiteral("SELECT CODORCARMENTO, ITEM, NOSSO_NUMERO, CODIGODATA FROM NEXT");
+    auto valores = [&] {
+        QSqlQuery q(db());
+        q.exec(linha);
+        q.next();
+        return QStringList{q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                           q.value(3).toString()};
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.contador);
+        const QStringList antes = valores();
+        {
+            // The other workstation leaves its hold after 20 s at the latest.
+            OutraEstacao outra(mainPath(), QStringLiteral("outra-estacao"), 20);
+            ASSERT_EQ(outra.executa([](Transaction &tx) {
+                Sql::executa(tx, QStringLiteral("UPDATE NEXT SET CODIGODATA = CODIGODATA"));
+            }),
+                      QString());
+            try {
+                c.toma();
+                ADD_FAILURE() << "taken while another workstation held the counter";
+            } catch (const RegistroOcupado &e) {
+                EXPECT_EQ(e.text(), EsperaBloqueio::mensagemOcupado());
+            } catch (const DbError &e) {
+                ADD_FAILURE() << e.text().toStdString();
+            }
+            outra.desfaz();
+        }
+        EXPECT_EQ(valores(), antes);
+        EXPECT_NO_THROW(c.toma());
+        EXPECT_NE(valores(), antes);
+    }
+    EXPECT_EQ(valores().at(2), QStringLiteral("0000000000042"));
+    EXPECT_EQ(valores().at(3), QStringLiteral("8"));
 }

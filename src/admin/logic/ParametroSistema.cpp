@@ -147,12 +147,15 @@ qint64 SequenciaNotaFiscal()
 
 void GravaSequenciaNotaFiscal(qint64 anterior, qint64 novo)
 {
-    Transaction tx(contador());
-    const int linhas = Sql::executa(tx, QStringLiteral("UPDATE NEXT SET CODIGODATA = ? WHERE COALESCE(CODIGODATA, 0) = ?"),
-                                    {novo, anterior})
-                           .numRowsAffected();
+    // A counter row that another workstation holds is waited for as any
+    // row: at most the lock wait, then RegistroOcupado.
+    int linhas = 0;
+    emTransacao(contador(), [&](Transaction &tx) {
+        linhas = Sql::executa(tx, QStringLiteral("UPDATE NEXT SET CODIGODATA = ? WHERE COALESCE(CODIGODATA, 0) = ?"),
+                              {novo, anterior})
+                     .numRowsAffected();
+    });
     if (linhas != 1) {
-        tx.rollback();
         QString atual;
         try {
             atual = QString::number(SequenciaNotaFiscal());
@@ -162,7 +165,6 @@ void GravaSequenciaNotaFiscal(qint64 anterior, qint64 novo)
                                      "Confira o número e grave novamente.")
                           .arg(atual));
     }
-    tx.commit();
 }
 
 // ---- header lines -------------------------------------------------------------

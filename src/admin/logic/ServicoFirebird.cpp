@@ -6,6 +6,7 @@
 #include "core/FirebirdStatus.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -437,6 +438,102 @@ bool apagaBanco(const Destino &d, const QString &caminho)
     return false;
 }
 
+// A server's database shut to every connection (full shutdown), refused
+// when any connection has it open at that moment: from then on no
+// workstation gets in (each is told the database is shut for a restore)
+// until it is brought back online.
+bool fechaNoServidor(const Destino &d, QString *erro)
+{
+    QByteArray acao;
+    acao.append(char(isc_action_svc_properties));
+    addString(acao, char(isc_spb_dbname), d.caminho.toUtf8());
+    acao.append(char(isc_spb_prp_shutdown_mode));
+    acao.append(char(isc_spb_prp_sm_full));
+    addInt(acao, char(isc_spb_prp_attachments_shutdown), 0);
+    Fluxo fluxo;
+    const Resultado r = executa(d, acao, {}, fluxo);
+    if (!r.ok && erro)
+        *erro = r.erro;
+    return r.ok;
+}
+
+// 1: the server's database takes connections; 0: it is shut down (fully,
+// or to a single or the administrator's connections); -1: cannot tell.
+int abertoNoServidor(const QString &nome, QString *erro)
+{
+    const QString conexao = QStringLiteral("ServicoFirebird-situacao-") + sufixoAleatorio();
+    int situacao = -1;
+    {
+        QString falha;
+        QSqlDatabase db = TDM::openConnection(conexao, nome, &falha);
+        if (db.isOpen()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE")) && q.next())
+                situacao = q.value(0).toInt() == 0 ? 1 : 0;
+            else
+                falha = q.lastError().text();
+            q.finish();
+            db.close();
+        } else if (TDM::ehBancoFechado(falha)) {
+            situacao = 0;
+        }
+        if (situacao < 0 && erro)
+            *erro = falha;
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    return situacao;
+}
+
+// When a server's database was made (MON$CREATION_DATE): a replace makes
+// a new one, so the stamp tells the old database from the restored one.
+// Empty when it cannot be read (shut, missing).
+QString criacaoNoServidor(const QString &nome)
+{
+    const QString conexao = QStringLiteral("ServicoFirebird-criacao-") + sufixoAleatorio();
+    QString criacao;
+    {
+        QString erro;
+        QSqlDatabase db = TDM::openConnection(conexao, nome, &erro);
+        if (db.isOpen()) {
+            QSqlQuery q(db);
+            if (q.exec(QStringLiteral("SELECT MON$CREATION_DATE FROM MON$DATABASE")) && q.next())
+                criacao = q.value(0).toDateTime().toString(Qt::ISODateWithMs);
+            q.finish();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(conexao);
+    return criacao;
+}
+
+// Brings a server's database back online. A connection that came in while
+// it was shut to all but one (the state a restore's last step leaves when
+// someone connects at that moment) keeps it from that until it leaves, so it
+// is tried again for a while. True when it takes connections again.
+bool reabreNoServidor(const Destino &d, QString *erro)
+{
+    const QString nome = nomeDoBanco(d, d.caminho);
+    for (int tentativa = 0; tentativa < 40; ++tentativa) {
+        if (tentativa > 0)
+            QThread::msleep(250);
+        const int situacao = abertoNoServidor(nome, erro);
+        if (situacao == 1)
+            return true;
+        if (situacao < 0 && existeNoServidor(nome, nullptr) == 0)
+            return true; // no database there to open
+        QByteArray acao;
+        acao.append(char(isc_action_svc_properties));
+        addString(acao, char(isc_spb_dbname), d.caminho.toUtf8());
+        acao.append(char(isc_spb_prp_online_mode));
+        acao.append(char(isc_spb_prp_sm_normal));
+        Fluxo fluxo;
+        const Resultado r = executa(d, acao, {}, fluxo);
+        if (!r.ok && erro)
+            *erro = r.erro;
+    }
+    return abertoNoServidor(nome, erro) == 1;
+}
+
 // Whether a server's name ("host", "host/port") is this machine.
 bool servidorNestaMaquina(const QString &servidor)
 {
@@ -779,6 +876,20 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
     const QString caminhoBackup = caminhoArquivo(arquivo);
     const QString alvo = nomeDoBanco(d, d.caminho);
     QString temporario;
+    // On a server the target is shut to the other workstations from the
+    // start of the work to its end; every way out brings it back online.
+    bool fechado = false;
+    auto reabre = [&]() -> QString {
+        if (!fechado)
+            return {};
+        fechado = false;
+        QString erro;
+        if (reabreNoServidor(d, &erro))
+            return QStringLiteral("\nO banco de dados %1 voltou a aceitar conexões das estações.").arg(alvo);
+        return QStringLiteral("\nO banco de dados %1 continua fechado às estações: não foi possível reabri-lo (%2).\n"
+                              "Reabra-o no servidor (gfix -online) antes de voltar a usá-lo.")
+            .arg(alvo, erro);
+    };
     // Every failure drops the temporary database made so far and says
     // whether the target was left as it was.
     auto falha = [&](const QString &motivo, bool alvoIntacto = true) {
@@ -786,6 +897,7 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
         r.erro = QStringLiteral("Não foi possível restaurar o backup %1 em %2:\n%3").arg(caminhoBackup, alvo, motivo);
         if (alvoIntacto)
             r.erro += QStringLiteral("\nO banco de dados %1 não foi alterado.").arg(alvo);
+        r.erro += reabre();
         if (!temporario.isEmpty() && !apagaBanco(d, temporario))
             r.erro += QStringLiteral("\nNão foi possível apagar o banco temporário %1; apague-o quando ninguém "
                                      "o estiver usando.")
@@ -803,12 +915,16 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
     const QString caminho = d.remoto ? d.caminho : caminhoReal(d.caminho);
     TravaBanco trava;
     bool existe = false;
+    bool jaFechado = false;
+    QString criacaoAntes; // the old database's stamp (server)
     if (d.remoto) {
         QString erro;
         const int e = existeNoServidor(alvo, &erro);
-        if (e < 0)
+        // A database left shut (a restore that ended badly) is there.
+        jaFechado = e < 0 && abertoNoServidor(alvo, nullptr) == 0;
+        if (e < 0 && !jaFechado)
             return falha(erro);
-        existe = e == 1;
+        existe = e == 1 || jaFechado;
     } else {
         existe = QFileInfo::exists(caminho);
     }
@@ -821,13 +937,32 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
         // A database that any connection has open is never replaced: the
         // connection would go on with the old file and lose what it saves.
         QString erro;
-        if (d.remoto) {
+        if (d.remoto && jaFechado) {
+            fechado = true;
+        } else if (d.remoto) {
             const int conexoes = conexoesNoServidor(alvo, &erro);
             if (conexoes < 0)
                 return falha(
                     QStringLiteral("não foi possível saber se o banco de dados está em uso:\n%1").arg(erro));
             if (conexoes > 0)
                 return falha(emUso(conexoes));
+            criacaoAntes = criacaoNoServidor(alvo);
+            // Shut to every other workstation before the work starts (the
+            // shutdown itself is refused while any connection is there), so
+            // that nothing saved meanwhile is lost when the backup replaces it.
+            if (!fechaNoServidor(d, &erro)) {
+                const int agora = conexoesNoServidor(alvo, nullptr);
+                return falha(agora > 0 ? emUso(agora)
+                                       : QStringLiteral("não foi possível fechar o banco de dados às outras estações:\n%1")
+                                             .arg(erro));
+            }
+            fechado = true;
+            if (progresso) {
+                const QString texto =
+                    QStringLiteral("Banco de dados %1 fechado às outras estações durante a restauração.").arg(alvo);
+                r.linhas << texto;
+                progresso(texto);
+            }
         } else {
             switch (trava.trava(caminho, &erro)) {
             case TravaBanco::Livre:
@@ -859,7 +994,7 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
     fluxo.entrada = &entrada;
     temporario = novo;
     Resultado s = executa(d, action, progresso, fluxo);
-    r.linhas = s.linhas;
+    r.linhas << s.linhas;
     if (!s.ok) {
         if (!fluxo.erroArquivo.isEmpty())
             return falha(QStringLiteral("erro ao ler o arquivo de backup: %1").arg(fluxo.erroArquivo));
@@ -883,15 +1018,10 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
     }
 
     // A server offers no way to rename its files: the checked backup is
-    // restored again into the target by the server itself, whose replace
-    // refuses a database in use.
-    if (existe) {
-        const int conexoes = conexoesNoServidor(alvo, &erro);
-        if (conexoes != 0)
-            return falha(conexoes > 0 ? emUso(conexoes)
-                                      : QStringLiteral("não foi possível saber se o banco de dados está em uso:\n%1")
-                                            .arg(erro));
-    }
+    // restored again into the target by the server itself. The target is
+    // shut to the workstations meanwhile (a new one too: the restore's last
+    // step may leave it shut when someone connects at that moment).
+    fechado = true;
     entrada.seek(0);
     QByteArray final;
     final.append(char(isc_action_svc_restore));
@@ -903,21 +1033,44 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
     segundo.entrada = &entrada;
     Resultado t = executa(d, final, progresso, segundo);
     r.linhas << t.linhas;
+    const QString deNovo =
+        QStringLiteral("O arquivo de backup %1 continua inteiro e pode ser restaurado de novo.").arg(caminhoBackup);
     if (!t.ok) {
-        // The replace drops the old database first: while anyone has it
-        // open it is refused there, and the old database stays.
-        const int conexoes = existe ? conexoesNoServidor(alvo, nullptr) : 0;
-        if (conexoes > 0)
-            return falha(emUso(conexoes));
-        return falha(QStringLiteral("o banco de dados respondeu: %1\nO arquivo de backup %2 continua inteiro e "
-                                    "pode ser restaurado de novo.")
-                         .arg(t.erro, caminhoBackup),
+        // What became of the target: still the old database (the replace
+        // stopped before dropping it), the backup's (stopped after), or none.
+        const QString online = reabre();
+        const int e = existeNoServidor(alvo, nullptr);
+        const QString criacao = e == 1 ? criacaoNoServidor(alvo) : QString();
+        if (existe && !criacaoAntes.isEmpty() && criacao == criacaoAntes)
+            return falha(QStringLiteral("o banco de dados respondeu: %1").arg(t.erro) + online);
+        QString situacao;
+        if (e == 0)
+            situacao = existe ? QStringLiteral("O banco de dados %1 anterior foi apagado pela restauração e nenhum "
+                                               "banco ficou em seu lugar.")
+                                    .arg(alvo)
+                              : QStringLiteral("O banco de dados %1 não foi criado.").arg(alvo);
+        else if (confere(alvo, r.linhas, &erro))
+            situacao = QStringLiteral("O banco de dados %1 já foi substituído pelo conteúdo do backup, que passou na "
+                                      "conferência; confira-o antes de usá-lo.")
+                           .arg(alvo);
+        else
+            situacao = QStringLiteral("O banco de dados %1 já foi substituído, mas o banco restaurado não passou na "
+                                      "conferência (%2).")
+                           .arg(alvo, erro);
+        return falha(QStringLiteral("o banco de dados respondeu: %1\n%2\n%3").arg(t.erro, situacao, deNovo) + online,
                      false);
     }
     if (!confere(alvo, r.linhas, &erro))
-        return falha(QStringLiteral("o banco restaurado não passou na conferência: %1\nO arquivo de backup %2 "
-                                    "continua inteiro e pode ser restaurado de novo.")
-                         .arg(erro, caminhoBackup),
+        return falha(QStringLiteral("o banco de dados %1 já foi substituído, mas o banco restaurado não passou na "
+                                    "conferência: %2\n%3")
+                         .arg(alvo, erro, deNovo),
+                     false);
+    // Taking connections again, whatever the restore's last step met.
+    fechado = false;
+    if (!reabreNoServidor(d, &erro))
+        return falha(QStringLiteral("o backup foi restaurado e conferido em %1, mas o banco de dados continua fechado "
+                                    "às estações: %2\nReabra-o no servidor (gfix -online) antes de voltar a usá-lo.")
+                         .arg(alvo, erro),
                      false);
     if (!apagaBanco(d, temporario)) {
         const QString texto = QStringLiteral("Não foi possível apagar o banco temporário %1.")

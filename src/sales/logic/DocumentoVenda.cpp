@@ -66,6 +66,10 @@ Documento::Definicao definicao()
     d.ordem = QStringLiteral("COD_ID");
     // NEXT.ITEM holds the next id to give: use it, then increase it.
     d.novoIdLinha = [](Transaction &) { return QVariant(Chaves::TomaContador(QStringLiteral("ITEM")).anterior); };
+    // The typed texts, as the screen names them.
+    d.rotulos = {{QStringLiteral("OBS"), QStringLiteral("Observações")},
+                 {QStringLiteral("NUM_DOC"), QStringLiteral("Documento")},
+                 {QStringLiteral("CFOP"), QStringLiteral("CFOP")}};
     return d;
 }
 

@@ -257,8 +257,7 @@ void TFrmOrcamento::montaTela()
     PanelMensagem = Form::painelMensagem(QStringLiteral("PanelMensagem"), this);
 
     const Form::Observacoes obs = Form::observacoes(
-        QStringLiteral("BitBtn14"), this,
-        [] { return DM->IBDatabase1().record(QStringLiteral("ORCAMENTO")).field(Col::Obs).length(); },
+        QStringLiteral("BitBtn14"), this, QStringLiteral("ORCAMENTO"), Col::Obs,
         [this](const QString &t) { define(Col::Obs, t); }, BtnGravar);
     GroupBoxObs = obs.grupo;
     DBMemo1 = obs.memo;

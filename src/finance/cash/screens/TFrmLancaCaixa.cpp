@@ -6,6 +6,7 @@
 #include "core/Sql.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
+#include "ui/TamanhoCampos.h"
 #include "ui/ListaConsulta.h"
 #include "ui/ListaPesquisa.h"
 #include "ui/TFrmPesquisa.h"
@@ -50,7 +51,8 @@ TFrmLancaCaixa::TFrmLancaCaixa(QWidget *parent) : QDialog(parent)
     DBEditData->setInputMask(Form::Mascara::Data);
     DBEditDocumento = Form::edit(QStringLiteral("DBEditDocumento"), this);
     DBEditDescricao = Form::edit(QStringLiteral("DBEditDescricao"), this);
-    DBEditDescricao->setMaxLength(100);
+    DBEditDescricao->setMaxLength(100); // what the cash book keeps of a description
+    Form::limitaPelaColuna(DBEditDescricao, QStringLiteral("CAIXA"), QStringLiteral("DESCRICAO"));
     Form::maiusculas(DBEditDescricao);
     DBEditVendedor = Form::edit(QStringLiteral("DBEditVendedor"), this);
     DBEditCredito = Form::edit(QStringLiteral("DBEditCredito"), this);

@@ -6,6 +6,7 @@
 #include "core/NovoRegistro.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
+#include "core/TamanhoTexto.h"
 #include "core/TextosPrincipal.h"
 
 #include <QLocale>
@@ -304,6 +305,14 @@ const QStringList &ColunasEditaveis()
 int gravaTitulo(Transaction &tx, const Titulo &tituloGravado, bool novo)
 {
     const QVariantMap titulo = registro(tituloGravado);
+    // A typed text longer than its column is refused naming the field.
+    TamanhoTexto::confere(tx.db(), QStringLiteral("CONTA"), titulo,
+                          {{QStringLiteral("CONT_DESCRICAO"), QStringLiteral("Histórico")},
+                           {QStringLiteral("CONT_NUMERODOC"), QStringLiteral("Número Doc")},
+                           {QStringLiteral("CONT_AGENCIA"), QStringLiteral("Agência")},
+                           {QStringLiteral("CONT_CONTA_CORR"), QStringLiteral("Nº da Conta")},
+                           {QStringLiteral("CONT_NUMCHEQUE"), QStringLiteral("Nº Cheque")},
+                           {QStringLiteral("CONT_CODBARRAS"), QStringLiteral("Código de Barras")}});
     int codigo = tituloGravado.codigo;
     if (!novo) {
         if (codigo == 0)

@@ -11,6 +11,7 @@
 #include "core/Transaction.h"
 #include "core/VerificaCaixa.h"
 #include "ui/FormHelpers.h"
+#include "ui/TamanhoCampos.h"
 #include "ui/RegistroTelas.h"
 
 #include <QComboBox>
@@ -96,7 +97,7 @@ TFrmContaGenerica::TFrmContaGenerica(QWidget *parent) : QDialog(parent)
         DBComboTipoDoc->addItem(QString());
         DBComboTipoDoc->addItems({"AT", "CO", "DP", "IM", "NC", "NF", "VE", "CF", "PV", "OE", "OR", "EF"});
         EditNumeroDoc = c.add(QStringLiteral("Número Doc :"), Form::edit(QStringLiteral("EditNumeroDoc")));
-        EditNumeroDoc->setMaxLength(15);
+        Form::limitaPelaColuna(EditNumeroDoc, QStringLiteral("CONTA"), QStringLiteral("CONT_NUMERODOC"));
         Form::maiusculas(EditNumeroDoc);
         DBComboSituacao = c.add(QStringLiteral("Situação :"), lookup(QStringLiteral("DBComboSituacao"), gTipo));
         DBComboSituacao->addItems({"Nao Paga", "Paga", "Devolvido", "Cancelada"});
@@ -124,13 +125,13 @@ TFrmContaGenerica::TFrmContaGenerica(QWidget *parent) : QDialog(parent)
         Form::Campos c(gDados, 2);
         DBLookupBanco = c.add(QStringLiteral("Banco/Portador :"), lookup(QStringLiteral("DBLookupBanco"), gDados));
         DBEditAgencia = c.add(QStringLiteral("Agência :"), Form::edit(QStringLiteral("DBEditAgencia")));
-        DBEditAgencia->setMaxLength(70);
+        Form::limitaPelaColuna(DBEditAgencia, QStringLiteral("CONTA"), QStringLiteral("CONT_AGENCIA"));
         EditNumBanco = c.add(QStringLiteral("Nº da Conta :"), Form::edit(QStringLiteral("EditNumBanco")));
-        EditNumBanco->setMaxLength(10);
+        Form::limitaPelaColuna(EditNumBanco, QStringLiteral("CONTA"), QStringLiteral("CONT_CONTA_CORR"));
         EditNumCheque = c.add(QStringLiteral("Nº Cheque :"), Form::edit(QStringLiteral("EditNumCheque")));
-        EditNumCheque->setMaxLength(40);
+        Form::limitaPelaColuna(EditNumCheque, QStringLiteral("CONTA"), QStringLiteral("CONT_NUMCHEQUE"));
         DBEditCodBarras = c.add(QStringLiteral("Código de Barras :"), Form::edit(QStringLiteral("DBEditCodBarras")), 2);
-        DBEditCodBarras->setMaxLength(60);
+        Form::limitaPelaColuna(DBEditCodBarras, QStringLiteral("CONTA"), QStringLiteral("CONT_CODBARRAS"));
         DBLookupCobranca = c.add(QStringLiteral("Planos - Tipo de pagamento :"), lookup(QStringLiteral("DBLookupCobranca"), gDados), 2);
         DBLookupComboFilial = c.add(QStringLiteral("Nome da Filial :"), lookup(QStringLiteral("DBLookupComboFilial"), gDados), 2);
         CAMPO1 = c.add(QStringLiteral("Nosso Número :"), somenteLeitura(Form::edit(QStringLiteral("CAMPO1"))), 2);
@@ -145,7 +146,7 @@ TFrmContaGenerica::TFrmContaGenerica(QWidget *parent) : QDialog(parent)
         DBLookupEspecificacao = lookup(QStringLiteral("DBLookupEspecificacao"), gEsp);
         DBLookupEspecificacao->installEventFilter(this);
         EditHistorico = Form::edit(QStringLiteral("EditHistorico"), gEsp);
-        EditHistorico->setMaxLength(70);
+        Form::limitaPelaColuna(EditHistorico, QStringLiteral("CONTA"), QStringLiteral("CONT_DESCRICAO"));
         Form::maiusculas(EditHistorico);
         EditHistorico->installEventFilter(this);
         CAMPO2 = somenteLeitura(Form::edit(QStringLiteral("CAMPO2"), gEsp));

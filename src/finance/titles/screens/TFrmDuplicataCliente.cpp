@@ -10,6 +10,7 @@
 #include "finance/titles/screens/ImpressosDuplicataCliente.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
+#include "ui/TamanhoCampos.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -71,11 +72,15 @@ void TFrmDuplicataCliente::montaTela()
     DBEditCliente->setMaximumWidth(90);
     DBLookupFornecedor = combo("DBLookupFornecedor");
     DBLookupFornecedor->setMinimumContentsLength(30);
-    EditNumBanco = edit("EditNumBanco", 10);
-    EditNumCheque = edit("EditNumCheque", 40);
+    EditNumBanco = edit("EditNumBanco");
+    Form::limitaPelaColuna(EditNumBanco, QStringLiteral("CONTA"), QStringLiteral("CONT_CONTA_CORR"));
+    EditNumCheque = edit("EditNumCheque");
+    Form::limitaPelaColuna(EditNumCheque, QStringLiteral("CONTA"), QStringLiteral("CONT_NUMCHEQUE"));
     DBLookupBanco = combo("DBLookupBanco");
-    DBEditAgencia = edit("DBEditAgencia", 70);
-    DBEditCodBarras = edit("DBEditCodBarras", 60);
+    DBEditAgencia = edit("DBEditAgencia");
+    Form::limitaPelaColuna(DBEditAgencia, QStringLiteral("CONTA"), QStringLiteral("CONT_AGENCIA"));
+    DBEditCodBarras = edit("DBEditCodBarras");
+    Form::limitaPelaColuna(DBEditCodBarras, QStringLiteral("CONTA"), QStringLiteral("CONT_CODBARRAS"));
     DBLookupCobranca = combo("DBLookupCobranca");
     EditVencimento = CamposTitulo::data(QStringLiteral("EditVencimento"), this);
     EditQuitacao = CamposTitulo::data(QStringLiteral("EditQuitacao"), this);
@@ -87,7 +92,8 @@ void TFrmDuplicataCliente::montaTela()
     DBComboTipoDoc->setEditable(true);
     DBComboTipoDoc->lineEdit()->setMaxLength(3);
     DBComboTipoDoc->setMinimumContentsLength(4);
-    EditNumeroDoc = edit("EditNumeroDoc", 15);
+    EditNumeroDoc = edit("EditNumeroDoc");
+    Form::limitaPelaColuna(EditNumeroDoc, QStringLiteral("CONTA"), QStringLiteral("CONT_NUMERODOC"));
     DBComboSituacao = combo("DBComboSituacao");
     DBComboSituacao->addItems({QStringLiteral("Nao Paga"), QStringLiteral("Paga"), QStringLiteral("Devolvido")});
     DBEdit3 = leitura("DBEdit3");
@@ -96,7 +102,8 @@ void TFrmDuplicataCliente::montaTela()
     DBLookupEspecificacao = combo("DBLookupEspecificacao");
     DBLookupEspecificacao->setMinimumContentsLength(24);
     DBLookupEspecificacao->installEventFilter(this);
-    EditHistorico = edit("EditHistorico", 70);
+    EditHistorico = edit("EditHistorico");
+    Form::limitaPelaColuna(EditHistorico, QStringLiteral("CONTA"), QStringLiteral("CONT_DESCRICAO"));
     Form::maiusculas(EditHistorico);
     EditHistorico->installEventFilter(this);
     EditQtdParcela = edit("EditQtdParcela");

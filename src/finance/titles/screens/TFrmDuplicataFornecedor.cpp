@@ -8,6 +8,7 @@
 #include "finance/titles/logic/DuplicatasFornecedor.h"
 #include "finance/titles/screens/CamposTitulo.h"
 #include "ui/FormHelpers.h"
+#include "ui/TamanhoCampos.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -55,14 +56,14 @@ void TFrmDuplicataFornecedor::montaTela()
     DBEditFornecedor->setMaximumWidth(80);
     DBLookupFornecedor = combo("DBLookupFornecedor");
     EditNumBanco = edit("EditNumBanco");
-    EditNumBanco->setMaxLength(10);
+    Form::limitaPelaColuna(EditNumBanco, QStringLiteral("CONTA"), QStringLiteral("CONT_CONTA_CORR"));
     EditNumCheque = edit("EditNumCheque");
-    EditNumCheque->setMaxLength(40);
+    Form::limitaPelaColuna(EditNumCheque, QStringLiteral("CONTA"), QStringLiteral("CONT_NUMCHEQUE"));
     DBLookupBanco = combo("DBLookupBanco");
     DBEditAgencia = edit("DBEditAgencia");
-    DBEditAgencia->setMaxLength(70);
+    Form::limitaPelaColuna(DBEditAgencia, QStringLiteral("CONTA"), QStringLiteral("CONT_AGENCIA"));
     DBEditCodBarras = edit("DBEditCodBarras");
-    DBEditCodBarras->setMaxLength(60);
+    Form::limitaPelaColuna(DBEditCodBarras, QStringLiteral("CONTA"), QStringLiteral("CONT_CODBARRAS"));
     DBLookupCobranca = combo("DBLookupCobranca");
     EditVencimento = CamposTitulo::data(QStringLiteral("EditVencimento"), this);
     EditQuitacao = CamposTitulo::data(QStringLiteral("EditQuitacao"), this);
@@ -73,13 +74,13 @@ void TFrmDuplicataFornecedor::montaTela()
     DBComboTipoDoc->setEditable(true);
     DBComboTipoDoc->lineEdit()->setMaxLength(3);
     EditNumeroDoc = edit("EditNumeroDoc");
-    EditNumeroDoc->setMaxLength(15);
+    Form::limitaPelaColuna(EditNumeroDoc, QStringLiteral("CONTA"), QStringLiteral("CONT_NUMERODOC"));
     DBComboSituacao = combo("DBComboSituacao");
     DBComboSituacao->addItems({QStringLiteral("Nao Paga"), QStringLiteral("Paga"), QStringLiteral("Devolvido")});
     DBLookupEspecificacao = combo("DBLookupEspecificacao");
     DBLookupEspecificacao->installEventFilter(this);
     EditHistorico = edit("EditHistorico");
-    EditHistorico->setMaxLength(70);
+    Form::limitaPelaColuna(EditHistorico, QStringLiteral("CONTA"), QStringLiteral("CONT_DESCRICAO"));
     Form::maiusculas(EditHistorico);
     EditHistorico->installEventFilter(this);
     EditQtdParcela = edit("EditQtdParcela");

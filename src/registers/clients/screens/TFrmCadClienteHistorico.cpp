@@ -17,6 +17,7 @@
 #include "core/ZelkLib.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
+#include "ui/TamanhoCampos.h"
 #include "ui/RegistroTelas.h"
 
 #include <QBrush>
@@ -165,12 +166,7 @@ void TFrmCadCliente::montaOptometria()
         if (ColunasData.contains(coluna))
             e->setInputMask(Form::Mascara::Data);
         else if (!ColunasValor.contains(coluna))
-            e->setMaxLength(coluna == QLatin1String("OBS") || coluna == QLatin1String("NOMETECNICO")
-                                ? 70
-                                : (coluna == QLatin1String("LENTE") || coluna == QLatin1String("COR")
-                                           || coluna == QLatin1String("PLANOPAGT")
-                                       ? 20
-                                       : 10));
+            Form::limitaPelaColuna(e, QStringLiteral("OPTOMETRIA"), coluna);
         if (!ColunasValor.contains(coluna) && !ColunasData.contains(coluna))
             Form::maiusculas(e);
         m_optometria[coluna] << e;
@@ -227,6 +223,7 @@ void TFrmCadCliente::montaOptometria()
             // The technician is typed: no list of technicians is kept.
             QLineEdit *e = DBLookupComboBox1->lineEdit();
             e->setMaxLength(70);
+            Form::limitaPelaColuna(e, QStringLiteral("OPTOMETRIA"), QStringLiteral("NOMETECNICO"));
             Form::maiusculas(e);
             m_optometria[QStringLiteral("NOMETECNICO")] << e;
             connect(e, &QLineEdit::textEdited, this, [this] { m_optometriaAlterada = true; });

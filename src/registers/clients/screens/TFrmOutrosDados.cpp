@@ -7,6 +7,7 @@
 #include "core/Sql.h"
 #include "core/ZelkLib.h"
 #include "ui/FormHelpers.h"
+#include "ui/TamanhoCampos.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -177,11 +178,9 @@ TFrmOutrosDados::TFrmOutrosDados(int cliente, QWidget *parent) : QDialog(parent)
     });
 
     // Texts as long as their columns.
-    const QSqlRecord r = DM->IBDatabase1().record(QStringLiteral("CLIENTE"));
     for (auto it = m_controles.cbegin(); it != m_controles.cend(); ++it)
-        if (auto *e = qobject_cast<QLineEdit *>(it.value());
-            e && e->inputMask().isEmpty() && !Valores.contains(it.key()) && r.field(it.key()).length() > 0)
-            e->setMaxLength(r.field(it.key()).length());
+        if (auto *e = qobject_cast<QLineEdit *>(it.value()); e && !Valores.contains(it.key()))
+            Form::limitaPelaColuna(e, QStringLiteral("CLIENTE"), it.key());
     for (const char *c : {"CPFCONJUGE", "CPFAVALISTA", "CB_ENDERECO"})
         m_controles.value(QString::fromLatin1(c))->installEventFilter(this);
 

@@ -274,7 +274,7 @@ void TFrmEntradaMercadoria::montaTela()
     Panel3 = Form::painelMensagem(QStringLiteral("Panel3"), this);
 
     const Form::Observacoes obs = Form::observacoes(
-        QStringLiteral("BtnFecharObs"), this, [] { return 200; },
+        QStringLiteral("BtnFecharObs"), this, QStringLiteral("ENTRADAMERCADORIA"), QStringLiteral("OBS"),
         [this](const QString &t) { define(QStringLiteral("OBS"), t); }, BtnGravar);
     GroupBoxObs = obs.grupo;
     DBMemo1 = obs.memo;
