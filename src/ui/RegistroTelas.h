@@ -10,6 +10,7 @@
 // The class must be a Q_OBJECT widget taking a parent; its "Tag" is its
 // screen code.
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -26,6 +27,8 @@ void registra()
              [](QWidget *parent) -> QWidget * { return new T(parent); });
 }
 void remove(const QString &classe);
+// The classes registered, in name order.
+QStringList classes();
 bool registrada(const QString &classe);
 // A new instance of the screen (null when the class is not registered).
 QWidget *cria(const QString &classe, QWidget *parent);

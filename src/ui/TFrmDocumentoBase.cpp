@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Transaction.h"
+#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 
 #include <QHBoxLayout>
@@ -13,7 +14,9 @@
 #include <QPushButton>
 #include <QSqlField>
 #include <QVBoxLayout>
+#include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -71,7 +74,7 @@ QVariant valor(const QString &bruto, const QSqlField &f, const QString &rotulo, 
     case Tipo::Decimal: {
         bool ok = false;
         const double d = QLocale().toDouble(t, &ok);
-        if (!ok) {
+        if (!ok || !std::isfinite(d)) {
             *erro = QStringLiteral("%1: \"%2\" não é um número válido.").arg(rotulo, bruto);
             return {};
         }
@@ -268,6 +271,10 @@ TFrmDocumentoBase::Campo &TFrmDocumentoBase::campo(const QString &coluna, const 
     const QSqlField f = m_registroCabecalho.field(coluna);
     if (tipoDe(f) == Tipo::Texto && f.length() > 0)
         c->edit->setMaxLength(int(f.length()));
+    // A number takes its column's rule (ui/CampoNumerico.h).
+    if (tipoDe(f) == Tipo::Decimal)
+        if (std::optional<Numero::Regra> r = Numero::daColuna(DM->IBDatabase1(), m_def.documento.tabela, coluna, rotulo))
+            CampoNumerico::instala(c->edit, *r);
     connect(c->edit, &QLineEdit::editingFinished, this, [this, c] { campoEditado(*c); });
     return *c;
 }
@@ -437,8 +444,10 @@ bool TFrmDocumentoBase::grava()
     // refused there stops the save (its message was shown).
     m_valorRecusado = false;
     GrdItens->confirma();
+    // A number left refused (the focus moved by the mouse) is judged too:
+    // what the screen shows is what is saved, or nothing.
     for (const auto &c : m_campos)
-        if (c->edit->hasFocus())
+        if (c->edit->hasFocus() || (CampoNumerico::gerenciado(c->edit) && !c->edit->hasAcceptableInput()))
             campoEditado(*c);
     if (m_valorRecusado)
         return false;

@@ -5,6 +5,7 @@
 #include "core/ModeloTabela.h"
 #include "core/RotinasRegistro.h"
 #include "core/Sql.h"
+#include "ui/CampoNumerico.h"
 #include "ui/TFrmPesquisa.h"
 
 #include <QAbstractButton>
@@ -280,6 +281,23 @@ void mostraNoControle(QWidget *w, const QVariant &v, const QSqlField &f)
     }
 }
 
+// A line edit bound to a numeric column of `tabela` takes the column's rule
+// (ui/CampoNumerico.h), unless the screen gave it one of its own. Empty
+// text stays NULL.
+void gerenciaNumero(const QString &tabela, const QString &coluna, QWidget *controle, const QString &rotulo,
+                    const QSqlField &f)
+{
+    auto *e = qobject_cast<QLineEdit *>(controle);
+    if (!e || tipoDe(f) != Tipo::Decimal || CampoNumerico::gerenciado(e) || !e->inputMask().isEmpty())
+        return;
+    std::optional<Numero::Regra> r =
+        Numero::daColuna(DM->IBDatabase1(), tabela, coluna, rotulo.isEmpty() ? coluna : rotulo);
+    if (!r)
+        return;
+    r->vazio = true;
+    CampoNumerico::instala(e, *r);
+}
+
 // The mapper's delegate: every control shows and returns its column's value
 // through the conversions above.
 class DelegateCampos : public QStyledItemDelegate {
@@ -331,8 +349,10 @@ void TabelaDados::vincula(const QString &nomeColuna, QWidget *controle, const QS
     m_vinculos.push_back({nomeColuna, controle, rotulo});
     if (m_mapa) {
         const int c = coluna(nomeColuna);
-        if (c >= 0)
+        if (c >= 0) {
             m_mapa->addMapping(controle, c);
+            gerenciaNumero(m_tabela, nomeColuna, controle, rotulo, m_modelo->record().field(c));
+        }
     }
 }
 
@@ -388,8 +408,10 @@ bool TabelaDados::preparaModelo(QString *erro)
     m_mapa->setItemDelegate(new DelegateCampos(m_modelo, m_mapa));
     for (const Vinculo &v : m_vinculos) {
         const int c = coluna(v.coluna);
-        if (c >= 0)
+        if (c >= 0) {
             m_mapa->addMapping(v.controle, c);
+            gerenciaNumero(m_tabela, v.coluna, v.controle, v.rotulo, m_modelo->record().field(c));
+        }
     }
     connect(m_mapa, &QDataWidgetMapper::currentIndexChanged, this, &TabelaDados::linhaMudou);
     return true;
@@ -671,6 +693,17 @@ bool TabelaDados::aplicaControles(QString *mensagem, QWidget **controleInvalido)
         bool ok = false;
         QString msg;
         valorDoControle(v.controle, rec.field(c), &ok, &msg);
+        // A number typed (not the one stored, shown as it was read) by the
+        // field's rule.
+        if (auto *e = qobject_cast<QLineEdit *>(v.controle); ok && e && CampoNumerico::gerenciado(e)) {
+            const QString guardado =
+                textoDe(m_modelo->data(m_modelo->index(linha(), c), Qt::EditRole), tipoDe(rec.field(c)), e);
+            const Numero::Leitura l = CampoNumerico::le(e);
+            if (!l.ok() && e->text().trimmed() != guardado.trimmed()) {
+                ok = false;
+                msg = l.recusa;
+            }
+        }
         if (!ok) {
             if (mensagem)
                 *mensagem = msg;
