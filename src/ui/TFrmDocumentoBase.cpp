@@ -272,7 +272,7 @@ TFrmDocumentoBase::Campo &TFrmDocumentoBase::campo(const QString &coluna, const 
     if (tipoDe(f) == Tipo::Texto && f.length() > 0)
         c->edit->setMaxLength(int(f.length()));
     // A number takes its column's rule (ui/CampoNumerico.h).
-    if (tipoDe(f) == Tipo::Decimal)
+    if (tipoDe(f) == Tipo::Decimal && DM)
         if (std::optional<Numero::Regra> r = Numero::daColuna(DM->IBDatabase1(), m_def.documento.tabela, coluna, rotulo))
             CampoNumerico::instala(c->edit, *r);
     connect(c->edit, &QLineEdit::editingFinished, this, [this, c] { campoEditado(*c); });

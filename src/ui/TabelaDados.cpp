@@ -16,6 +16,7 @@
 #include <QDataWidgetMapper>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
@@ -290,8 +291,19 @@ void gerenciaNumero(const QString &tabela, const QString &coluna, QWidget *contr
     auto *e = qobject_cast<QLineEdit *>(controle);
     if (!e || tipoDe(f) != Tipo::Decimal || CampoNumerico::gerenciado(e) || !e->inputMask().isEmpty())
         return;
+    // The field's name: the binding's, else its label's, else the column's.
+    QString nome = rotulo;
+    if (nome.isEmpty())
+        for (const QLabel *l : e->window()->findChildren<QLabel *>())
+            if (l->buddy() == e) {
+                nome = l->text().remove(QLatin1Char('&')).trimmed();
+                if (nome.endsWith(QLatin1Char(':')))
+                    nome.chop(1);
+                nome = nome.trimmed();
+                break;
+            }
     std::optional<Numero::Regra> r =
-        Numero::daColuna(DM->IBDatabase1(), tabela, coluna, rotulo.isEmpty() ? coluna : rotulo);
+        Numero::daColuna(DM->IBDatabase1(), tabela, coluna, nome.isEmpty() ? coluna : nome);
     if (!r)
         return;
     r->vazio = true;
