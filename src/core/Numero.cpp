@@ -7,6 +7,7 @@
 #include <QLocale>
 #include <QMutex>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cmath>
 
 namespace Numero {

@@ -488,7 +488,7 @@ TEST_F(DocumentoVendaTest, ImpossibleNumbersAreRefusedByTheSaveAndWriteNothing)
          QStringLiteral("Taxa de Juros: \"NaN\" não é um número válido.")},
         {"interest rate beyond DECIMAL(4,2)", [](DocumentoVenda &v) { v.cabecalho.taxaJuros = 100; },
          QStringLiteral("Taxa de Juros: \"100\" passa do limite de 99,99.")},
-        {"discount above the sale", [](DocumentoVenda &v) { v.cabecalho.desconto = reais("10,01"); },
+        {"discount above the sale", [](DocumentoVenda &v) { v.cabecalho.desconto = reais("260,01"); },
          Venda::MensagemDesconto::AcimaDaVenda},
         {"price inf", [inf](DocumentoVenda &v) { v.linhas[0].precoUnitario = inf; },
          QStringLiteral("Preço Unit.: \"inf\" não é um número válido.")},
@@ -514,8 +514,7 @@ TEST_F(DocumentoVendaTest, ImpossibleNumbersAreRefusedByTheSaveAndWriteNothing)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         DocumentoVenda v = novo(TrVenda, PlVista);
-        v.linhas << linha(v, Parafuso, 1) << linha(v, Furadeira, 1);
-        v.linhas[1].precoUnitario = 0.01; // the subtotal is 10,01
+        v.linhas << linha(v, Parafuso, 1) << linha(v, Furadeira, 1); // 10,00 + 250,00
         c.muda(v);
         EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, v, true, a); }), c.mensagem);
         EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, a); }), c.mensagem);

@@ -9,7 +9,6 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "finance/titles/logic/DuplicatasCliente.h"
-#include "registers/inward/logic/EntradaMercadoria.h"
 #include "registers/stock/logic/Estoque.h"
 #include "sales/logic/CaixaVenda.h"
 #include "sales/logic/DescontoVenda.h"
@@ -288,8 +287,10 @@ void confereLinha(const Linha &l)
 {
     if (!(l.quantidade > 0) && !std::isnan(l.quantidade))
         throw DbError(Mensagem::SemQuantidade);
-    const bool inteira = l.serie.trimmed() == QLatin1String("SIM")
-                         || (!l.unidade.trimmed().isEmpty() && !EntradaMercadoria::UnidadeFracionada(l.unidade));
+    // A serial product's units are each one line's; a unit counted whole is
+    // held to it where it is typed (the sale screen), while a pre-sale from
+    // the till keeps the fraction its scale gave.
+    const bool inteira = l.serie.trimmed() == QLatin1String("SIM");
     Numero::confere(l.quantidade, Numero::quantidade(QStringLiteral("Qtde"), inteira));
     if (!(l.precoUnitario > 0) && !std::isnan(l.precoUnitario))
         throw DbError(Mensagem::PrecoZero);

@@ -144,8 +144,9 @@ void totaliza(DocumentoVenda &v);
 
 // The typed numbers of a line (core/Numero.h), DbError naming the field:
 // the quantity above 0 ("Você deve informar a quantidade"), finite, up to
-// Numero::MaximoQuantidade and whole for a serial product or a unit counted
-// whole (EntradaMercadoria::UnidadeFracionada); the unit price above 0
+// Numero::MaximoQuantidade and whole for a serial product (the sale screen
+// holds a unit counted whole to whole numbers where it is typed); the unit
+// price above 0
 // (Mensagem::PrecoZero), finite and up to Numero::MaximoValor; the line's
 // total within what a money column keeps to the cent.
 void confereLinha(const Linha &l);
