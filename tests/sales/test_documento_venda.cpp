@@ -541,6 +541,23 @@ TEST_F(DocumentoVendaTest, ImpossibleNumbersAreRefusedByTheSaveAndWriteNothing)
     EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, v, true, a); }), QString());
 }
 
+// With the stock held (ESTOQUEN "NAO"), an exit a fraction above what is on
+// hand is refused by the guarded move: the fraction is not cut off.
+TEST_F(DocumentoVendaTest, TheStockHeldRefusesAFractionAboveIt)
+{
+    parametro("ESTOQUEN", "NAO");
+    exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 99 WHERE EST_CODIGO_PRO = ?", {Parafuso});
+    DocumentoVenda v = novo(TrVenda, PlVista);
+    v.linhas << linha(v, Parafuso, 99.4);
+    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, ambiente()); }),
+              Venda::Mensagem::estoqueInsuficiente(99));
+    EXPECT_EQ(estoque(Parafuso), 99);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS").toInt(), 0);
+    v.linhas[0].quantidade = 99;
+    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, ambiente()); }), QString());
+    EXPECT_EQ(estoque(Parafuso), 0);
+}
+
 TEST_F(DocumentoVendaTest, APreSaleNumberUsedByTheSameTransactionAndCompanyIsRefused)
 {
     DocumentoVenda a1 = novo(TrPreVenda, PlVista);
