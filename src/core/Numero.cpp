@@ -103,7 +103,13 @@ Regra inteiro(const QString &rotulo, double maximo)
 
 std::optional<double> numero(const QString &texto)
 {
-    const QString t = texto.trimmed();
+    // An amount shown with its currency ("R$ 103,00") or a rate with its
+    // sign ("5,00 %") reads as the number.
+    QString t = texto.trimmed();
+    if (t.startsWith(QLatin1String("R$")))
+        t = t.mid(2).trimmed();
+    if (t.endsWith(QLatin1Char('%')))
+        t = t.chopped(1).trimmed();
     if (t.isEmpty())
         return std::nullopt;
     bool ok = false;

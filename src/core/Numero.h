@@ -74,8 +74,8 @@ void confereValor(const Dinheiro &valor, const QString &rotulo);
 // (when taken) reads as `seVazio`.
 double leOuRecusa(const QString &texto, const Regra &r, double seVazio = 0.0);
 
-// The number in the shop's way ("1.234,56"), else with a decimal point;
-// nothing when the text is not a number at all.
+// The number in the shop's way ("1.234,56", "R$ 1.234,56", "5,00 %"), else
+// with a decimal point; nothing when the text is not a number at all.
 std::optional<double> numero(const QString &texto);
 
 // The rule of column `coluna` of `tabela` as the database declares it

@@ -28,6 +28,7 @@ TEST(Numero, TextTypedIsReadByTheFieldsRule)
         {&desconto, "10,005", {}, "Desconto: \"10,005\" tem mais de 2 casas decimais."},
         {&desconto, "1.234,56", 1234.56, {}},
         {&desconto, "1234.56", 1234.56, {}}, // a calculator's decimal point
+        {&desconto, "R$ 103,00", 103.0, {}}, // an amount as shown
         {&desconto, "", {}, {}},             // no value
         {&desconto, "0", 0.0, {}},
         {&qtde, "-5", {}, "Você deve informar a quantidade"},
