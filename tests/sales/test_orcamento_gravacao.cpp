@@ -459,7 +459,8 @@ TEST_F(OrcamentoGravacao, ImpossibleDiscountOrDownPaymentIsRefusedAndStopsTheSav
         EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
         EXPECT_EQ(e->text(), c.digitado);
         // Left by the mouse, then F2: still refused, nothing saved.
-        f->BtnFechar->setFocus();
+        f->GrdItens->setFocus();
+        QApplication::processEvents();
         dialogs->clear();
         grava(f.get());
         EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
