@@ -39,6 +39,13 @@ void registra(const QString &classe, Fabrica fabrica)
     avisa();
 }
 
+QStringList classes()
+{
+    QStringList l = telas().keys();
+    l.sort();
+    return l;
+}
+
 void remove(const QString &classe)
 {
     telas().remove(classe);

@@ -27,6 +27,8 @@ void registra()
              [](QWidget *parent) -> QWidget * { return new T(parent); });
 }
 void remove(const QString &classe);
+// The classes registered, in name order.
+QStringList classes();
 bool registrada(const QString &classe);
 // The classes registered, in name order.
 QStringList registradas();

@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/Transaction.h"
 #include "core/TamanhoTexto.h"
+#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/TamanhoCampos.h"
 
@@ -15,7 +16,9 @@
 #include <QPushButton>
 #include <QSqlField>
 #include <QVBoxLayout>
+#include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -94,7 +97,7 @@ QVariant valor(const QString &bruto, const QSqlField &f, const QString &rotulo, 
     case Tipo::Decimal: {
         bool ok = false;
         const double d = QLocale().toDouble(t, &ok);
-        if (!ok) {
+        if (!ok || !std::isfinite(d)) {
             *erro = QStringLiteral("%1: \"%2\" não é um número válido.").arg(rotulo, bruto);
             return {};
         }
@@ -292,6 +295,10 @@ TFrmDocumentoBase::Campo &TFrmDocumentoBase::campo(const QString &coluna, const 
     const QSqlField f = m_registroCabecalho.field(coluna);
     if (tipoDe(f) == Tipo::Texto)
         Form::limitaPelaColuna(c->edit, m_def.documento.tabela, coluna);
+    // A number takes its column's rule (ui/CampoNumerico.h).
+    if (tipoDe(f) == Tipo::Decimal && DM)
+        if (std::optional<Numero::Regra> r = Numero::daColuna(DM->IBDatabase1(), m_def.documento.tabela, coluna, rotulo))
+            CampoNumerico::instala(c->edit, *r);
     connect(c->edit, &QLineEdit::editingFinished, this, [this, c] { campoEditado(*c); });
     return *c;
 }
@@ -462,8 +469,10 @@ bool TFrmDocumentoBase::grava()
     // refused there stops the save (its message was shown).
     m_valorRecusado = false;
     GrdItens->confirma();
+    // A number left refused (the focus moved by the mouse) is judged too:
+    // what the screen shows is what is saved, or nothing.
     for (const auto &c : m_campos)
-        if (c->edit->hasFocus())
+        if (c->edit->hasFocus() || (CampoNumerico::gerenciado(c->edit) && !c->edit->hasAcceptableInput()))
             campoEditado(*c);
     if (m_valorRecusado)
         return false;

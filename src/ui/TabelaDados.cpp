@@ -5,6 +5,7 @@
 #include "core/ModeloTabela.h"
 #include "core/RotinasRegistro.h"
 #include "core/Sql.h"
+#include "ui/CampoNumerico.h"
 #include "ui/TFrmPesquisa.h"
 #include "ui/TamanhoCampos.h"
 
@@ -16,6 +17,7 @@
 #include <QDataWidgetMapper>
 #include <QDateEdit>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QHash>
@@ -282,6 +284,34 @@ void mostraNoControle(QWidget *w, const QVariant &v, const QSqlField &f)
     }
 }
 
+// A line edit bound to a numeric column of `tabela` takes the column's rule
+// (ui/CampoNumerico.h), unless the screen gave it one of its own. Empty
+// text stays NULL.
+void gerenciaNumero(const QString &tabela, const QString &coluna, QWidget *controle, const QString &rotulo,
+                    const QSqlField &f)
+{
+    auto *e = qobject_cast<QLineEdit *>(controle);
+    if (!e || tipoDe(f) != Tipo::Decimal || CampoNumerico::gerenciado(e) || !e->inputMask().isEmpty())
+        return;
+    // The field's name: the binding's, else its label's, else the column's.
+    QString nome = rotulo;
+    if (nome.isEmpty())
+        for (const QLabel *l : e->window()->findChildren<QLabel *>())
+            if (l->buddy() == e) {
+                nome = l->text().remove(QLatin1Char('&')).trimmed();
+                if (nome.endsWith(QLatin1Char(':')))
+                    nome.chop(1);
+                nome = nome.trimmed();
+                break;
+            }
+    std::optional<Numero::Regra> r =
+        Numero::daColuna(DM->IBDatabase1(), tabela, coluna, nome.isEmpty() ? coluna : nome);
+    if (!r)
+        return;
+    r->vazio = true;
+    CampoNumerico::instala(e, *r);
+}
+
 // The mapper's delegate: every control shows and returns its column's value
 // through the conversions above.
 class DelegateCampos : public QStyledItemDelegate {
@@ -333,8 +363,10 @@ void TabelaDados::vincula(const QString &nomeColuna, QWidget *controle, const QS
     m_vinculos.push_back({nomeColuna, controle, rotulo});
     if (m_mapa) {
         const int c = coluna(nomeColuna);
-        if (c >= 0)
+        if (c >= 0) {
             m_mapa->addMapping(controle, c);
+            gerenciaNumero(m_tabela, nomeColuna, controle, rotulo, m_modelo->record().field(c));
+        }
         limitaTexto(m_vinculos.constLast());
     }
 }
@@ -405,8 +437,10 @@ bool TabelaDados::preparaModelo(QString *erro)
     m_mapa->setItemDelegate(new DelegateCampos(m_modelo, m_mapa));
     for (const Vinculo &v : m_vinculos) {
         const int c = coluna(v.coluna);
-        if (c >= 0)
+        if (c >= 0) {
             m_mapa->addMapping(v.controle, c);
+            gerenciaNumero(m_tabela, v.coluna, v.controle, v.rotulo, m_modelo->record().field(c));
+        }
         limitaTexto(v);
     }
     connect(m_mapa, &QDataWidgetMapper::currentIndexChanged, this, &TabelaDados::linhaMudou);
@@ -689,6 +723,17 @@ bool TabelaDados::aplicaControles(QString *mensagem, QWidget **controleInvalido)
         bool ok = false;
         QString msg;
         valorDoControle(v.controle, rec.field(c), &ok, &msg);
+        // A number typed (not the one stored, shown as it was read) by the
+        // field's rule.
+        if (auto *e = qobject_cast<QLineEdit *>(v.controle); ok && e && CampoNumerico::gerenciado(e)) {
+            const QString guardado =
+                textoDe(m_modelo->data(m_modelo->index(linha(), c), Qt::EditRole), tipoDe(rec.field(c)), e);
+            const Numero::Leitura l = CampoNumerico::le(e);
+            if (!l.ok() && e->text().trimmed() != guardado.trimmed()) {
+                ok = false;
+                msg = l.recusa;
+            }
+        }
         if (!ok) {
             if (mensagem)
                 *mensagem = msg;

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QSqlError>
 #include <atomic>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -121,6 +122,40 @@ TEST_F(EstoqueTest, MovesCreateStampAndRefuseAsAsked)
 
     emUmaTransacao([&](Transaction &tx) { Estoque::removeLinhasDoProduto(tx, 5); });
     EXPECT_EQ(linhas(5), 0);
+}
+
+// The never-negative guard compares with the move as the column's type: a
+// fraction, or a quantity beyond 32 bits, is not cut down to pass it.
+TEST_F(EstoqueTest, TheNeverNegativeGuardTakesTheMoveWhole)
+{
+    const struct {
+        double saida;
+        bool recusada;
+    } casos[] = {
+        {99.4, true}, {3e9, true}, {1e15, true}, {99.0000001, true}, {99, false}, {98.5, false},
+    };
+    Estoque::Movimento guarda;
+    guarda.recusaNegativo = true;
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.saida);
+        emUmaTransacao([&](Transaction &tx) { Estoque::defineQuantidade(tx, 8, 1, 99); });
+        if (c.recusada) {
+            EXPECT_THROW(emUmaTransacao([&](Transaction &tx) { Estoque::movimenta(tx, 8, 1, -c.saida, guarda); }),
+                         Estoque::EstoqueInsuficiente);
+            EXPECT_DOUBLE_EQ(qtd(8, 1), 99);
+        } else {
+            emUmaTransacao([&](Transaction &tx) { Estoque::movimenta(tx, 8, 1, -c.saida, guarda); });
+            EXPECT_DOUBLE_EQ(qtd(8, 1), 99 - c.saida);
+        }
+    }
+    // A move that is not a number, or beyond any stock, is refused whatever the guard.
+    for (const double d : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN(), -1e308, 1e20}) {
+        SCOPED_TRACE(d);
+        emUmaTransacao([&](Transaction &tx) { Estoque::defineQuantidade(tx, 8, 1, 99); });
+        EXPECT_THROW(emUmaTransacao([&](Transaction &tx) { Estoque::movimenta(tx, 8, 1, d, {}); }), DbError);
+        EXPECT_DOUBLE_EQ(qtd(8, 1), 99);
+    }
 }
 
 TEST_F(EstoqueTest, TwoWorkstationsMovingOneRowLoseNothing)

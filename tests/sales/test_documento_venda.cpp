@@ -5,7 +5,10 @@
 #include "sales/VendaFixture.h"
 
 #include "sales/logic/CaixaVenda.h"
+#include "sales/logic/DescontoVenda.h"
 #include "sales/logic/RegrasVenda.h"
+
+#include <limits>
 
 using namespace VendaTeste;
 using Venda::DocumentoVenda;
@@ -460,6 +463,99 @@ TEST_F(DocumentoVendaTest, TheSaveRefusesInItsOrderAndWritesNothing)
     DocumentoVenda consumidor = novo(TrVenda, PlVista, 0);
     consumidor.linhas << linha(consumidor, Parafuso, 1);
     EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, consumidor, true, a); }), QString());
+}
+
+// Numbers no sale can hold, handed to the save directly (as another screen
+// or a program would): each refused with a message naming the field, and
+// nothing written (no document, line, stock move or cash row).
+TEST_F(DocumentoVendaTest, ImpossibleNumbersAreRefusedByTheSaveAndWriteNothing)
+{
+    const Venda::Ambiente a = ambiente();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Caso {
+        const char *nome;
+        std::function<void(DocumentoVenda &)> muda;
+        QString mensagem;
+    } const casos[] = {
+        {"negative discount", [](DocumentoVenda &v) { v.cabecalho.desconto = -reais("5,00"); },
+         QStringLiteral("Desconto: \"-5\" não pode ser negativo.")},
+        {"negative down payment", [](DocumentoVenda &v) { v.cabecalho.entrada = -reais("5,00"); },
+         QStringLiteral("Entrada: \"-5\" não pode ser negativo.")},
+        {"negative interest", [](DocumentoVenda &v) { v.cabecalho.juros = -reais("1,00"); },
+         QStringLiteral("Juros: \"-1\" não pode ser negativo.")},
+        {"NaN interest rate", [nan](DocumentoVenda &v) { v.cabecalho.taxaJuros = nan; },
+         QStringLiteral("Taxa de Juros: \"NaN\" não é um número válido.")},
+        {"interest rate beyond DECIMAL(4,2)", [](DocumentoVenda &v) { v.cabecalho.taxaJuros = 100; },
+         QStringLiteral("Taxa de Juros: \"100\" passa do limite de 99,99.")},
+        {"discount above the sale", [](DocumentoVenda &v) { v.cabecalho.desconto = reais("260,01"); },
+         Venda::MensagemDesconto::AcimaDaVenda},
+        {"price inf", [inf](DocumentoVenda &v) { v.linhas[0].precoUnitario = inf; },
+         QStringLiteral("Preço Unit.: \"inf\" não é um número válido.")},
+        {"price 1e17", [](DocumentoVenda &v) { v.linhas[0].precoUnitario = 1e17; },
+         QStringLiteral("Preço Unit.: \"100.000.000.000.000.000\" passa do limite de 90.000.000.000.000.")},
+        {"quantity 1e15", [](DocumentoVenda &v) { v.linhas[0].quantidade = 1e15; },
+         QStringLiteral("Qtde: \"1.000.000.000.000.000\" passa do limite de 1.000.000.000.")},
+        {"quantity 1e308", [](DocumentoVenda &v) { v.linhas[0].quantidade = 1e308; },
+         QStringLiteral("Qtde: \"1E+308\" passa do limite de 1.000.000.000.")},
+        {"quantity inf", [inf](DocumentoVenda &v) { v.linhas[0].quantidade = inf; },
+         QStringLiteral("Qtde: \"inf\" não é um número válido.")},
+        {"quantity -5", [](DocumentoVenda &v) { v.linhas[0].quantidade = -5; }, Venda::Mensagem::SemQuantidade},
+        {"a serial product's fraction", [](DocumentoVenda &v) { v.linhas[1].quantidade = 1.5; },
+         QStringLiteral("Qtde: \"1,5\" deve ser um número inteiro.")},
+        // Each within its own limit, the line's total is not: never stored as 0,00.
+        {"line total beyond the money type",
+         [](DocumentoVenda &v) {
+             v.linhas[0].quantidade = 1e9;
+             v.linhas[0].precoUnitario = 1e6;
+         },
+         QStringLiteral("Total do item: \"1.000.000.000.000.000\" passa do limite de 90.000.000.000.000.")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        DocumentoVenda v = novo(TrVenda, PlVista);
+        v.linhas << linha(v, Parafuso, 1) << linha(v, Furadeira, 1); // 10,00 + 250,00
+        c.muda(v);
+        EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, v, true, a); }), c.mensagem);
+        EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, a); }), c.mensagem);
+        DocumentoVenda semLinha = v;
+        const Linha nova = semLinha.linhas.takeFirst();
+        // Posting one line: the line taken off is the one checked (the
+        // serial line and the subtotal stay on the document).
+        const QString nome = QString::fromLatin1(c.nome);
+        if (nome.startsWith(QLatin1String("a serial")) || nome.startsWith(QLatin1String("discount above")))
+            continue;
+        EXPECT_EQ(recusa([&](Transaction &tx) { Venda::LancaLinha(tx, semLinha, nova, true, a); }), c.mensagem);
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
+    EXPECT_EQ(estoque(Parafuso), 100);
+    EXPECT_EQ(estoque(Furadeira), 10);
+
+    // The same sale with sound numbers is saved.
+    DocumentoVenda v = novo(TrVenda, PlVista);
+    v.linhas << linha(v, Parafuso, 1);
+    v.cabecalho.desconto = reais("10,00");
+    v.cabecalho.taxaJuros = 99.99;
+    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, v, true, a); }), QString());
+}
+
+// With the stock held (ESTOQUEN "NAO"), an exit a fraction above what is on
+// hand is refused by the guarded move: the fraction is not cut off.
+TEST_F(DocumentoVendaTest, TheStockHeldRefusesAFractionAboveIt)
+{
+    parametro("ESTOQUEN", "NAO");
+    exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 99 WHERE EST_CODIGO_PRO = ?", {Parafuso});
+    DocumentoVenda v = novo(TrVenda, PlVista);
+    v.linhas << linha(v, Parafuso, 99.4);
+    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, ambiente()); }),
+              Venda::Mensagem::estoqueInsuficiente(99));
+    EXPECT_EQ(estoque(Parafuso), 99);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS").toInt(), 0);
+    v.linhas[0].quantidade = 99;
+    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, ambiente()); }), QString());
+    EXPECT_EQ(estoque(Parafuso), 0);
 }
 
 TEST_F(DocumentoVendaTest, APreSaleNumberUsedByTheSameTransactionAndCompanyIsRefused)

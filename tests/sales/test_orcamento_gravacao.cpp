@@ -425,6 +425,61 @@ TEST_F(OrcamentoGravacao, HeaderDiscountByPercentageOrAmountWithTheSupervisorPas
     }
 }
 
+// Numbers no discount or down payment can be: refused where typed (Tab and
+// Enter alike, the text left to correct), and "&Gravar F2" saves nothing
+// while one shows: never a sale saved with 0,00 in their place.
+TEST_F(OrcamentoGravacao, ImpossibleDiscountOrDownPaymentIsRefusedAndStopsTheSave)
+{
+    struct Caso {
+        const char *campo;
+        QString digitado, mensagem;
+    };
+    const Caso casos[] = {
+        {"DBEdit25", "nan", "Desconto: \"nan\" não é um número válido."},
+        {"DBEdit25", "inf", "Desconto: \"inf\" não é um número válido."},
+        {"DBEdit25", "1e308", "Desconto: \"1e308\" passa do limite de 90.000.000.000.000."},
+        {"DBEdit25", "-5", "Desconto: \"-5\" não pode ser negativo."},
+        {"DBEdit35", "nan", "Entrada: \"nan\" não é um número válido."},
+        {"DBEdit35", "inf", "Entrada: \"inf\" não é um número válido."},
+        {"DBEdit35", "1e308", "Entrada: \"1e308\" passa do limite de 90.000.000.000.000."},
+        {"DBEdit35", "-5", "Entrada: \"-5\" não pode ser negativo."},
+        {"DBEdit35", "a2", "Entrada: \"a2\" não é um número válido."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.digitado.toStdString());
+        auto f = venda(TrVenda, PlVista, ClientePR, 20); // 200,00
+        const int cod = f->codOrcamento();
+        auto *e = Ui::find<QLineEdit>(f.get(), QString::fromLatin1(c.campo));
+        dialogs->clear();
+        digita(f.get(), e, c.digitado);
+        EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
+        EXPECT_TRUE(e->hasFocus());
+        dialogs->clear();
+        Ui::key(e, Qt::Key_Return);
+        EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
+        EXPECT_EQ(e->text(), c.digitado);
+        // Left by the mouse, then F2: still refused, nothing saved.
+        f->GrdItens->setFocus();
+        QApplication::processEvents();
+        dialogs->clear();
+        grava(f.get());
+        EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
+        EXPECT_EQ(situacao(cod), QStringLiteral("Nao Pago||"));
+        EXPECT_EQ(scalar("SELECT DESCONTO FROM ORCAMENTO WHERE CODORCAMENTO = ?", {cod}).toDouble(), 0.0);
+        EXPECT_EQ(scalar("SELECT COALESCE(ENTRADA, 0) FROM ORCAMENTO WHERE CODORCAMENTO = ?", {cod}).toDouble(), 0.0);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM CAIXA WHERE CODDOCUMENTO = ?", {cod}).toInt(), 0);
+        // Corrected, the save goes through with what the field shows.
+        digita(f.get(), e, QStringLiteral("10"));
+        dialogs->clear();
+        grava(f.get());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM ORCAMENTO WHERE CODORCAMENTO = ?")
+                             .arg(QString::fromLatin1(c.campo) == QLatin1String("DBEdit25") ? "DESCONTO" : "ENTRADA"),
+                         {cod})
+                      .toDouble(),
+                  QString::fromLatin1(c.campo) == QLatin1String("DBEdit25") ? 20.0 : 10.0); // 10 % of 200,00
+    }
+}
+
 TEST_F(OrcamentoGravacao, DeletionCancelsInvoicesDeletesTheRestAndIsRefusedWithReceivables)
 {
     const QString AvisoNota = QStringLiteral("As Transações com Sigla: [NF] (NOTA FISCAL)  \n"

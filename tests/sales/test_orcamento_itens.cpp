@@ -638,6 +638,58 @@ TEST_F(OrcamentoItens, LineByLineStoresWhatTheWholeDocumentWould)
 // The screen adds or takes the one row it shows: what it shows after
 // posting and deleting lines is what the document shows when opened afresh,
 // and nothing is left to save.
+// A quantity refused stays refused: Enter again does not move on, "&Lançar
+// Itens" posts nothing while it shows (never a line of 1), and once
+// corrected the line holds the quantity shown.
+TEST_F(OrcamentoItens, ARefusedQuantityStaysRefusedUntilCorrected)
+{
+    exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 100 WHERE EST_CODIGO_PRO = 1");
+    const struct {
+        const char *digitado;
+        QString mensagem;
+    } casos[] = {
+        {"-5", Venda::Mensagem::SemQuantidade},
+        {"0", Venda::Mensagem::SemQuantidade},
+        {"nan", "Qtde: \"nan\" não é um número válido."},
+        {"a2", "Qtde: \"a2\" não é um número válido."},
+        {"inf", "Qtde: \"inf\" não é um número válido."},
+        {"1e308", "Qtde: \"1e308\" passa do limite de 1.000.000.000."},
+        {"1,5", "Qtde: \"1,5\" deve ser um número inteiro."}, // the screw's unit "UN" is counted whole
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        auto f = abreVenda(TrVenda);
+        const int cod = f->codOrcamento();
+        const double antes = estoque(Parafuso);
+        sai(f.get(), "DBEdit19", "7890000000017");
+        Ui::type(f.get(), "DBEdit18", QString::fromLatin1(c.digitado));
+        for (int vez = 0; vez < 2; ++vez) {
+            dialogs->clear();
+            Ui::key(f->DBEdit18, Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
+            EXPECT_TRUE(f->DBEdit18->hasFocus());
+        }
+        dialogs->clear();
+        Ui::click(f.get(), "BtnLancaItens");
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem}); // and no "Deseja lançar outro item?"
+        EXPECT_EQ(f->DBEdit18->text(), QString::fromLatin1(c.digitado));
+        EXPECT_EQ(linhas(cod), 0);
+        EXPECT_EQ(estoque(Parafuso), antes);
+        // Corrected: the line holds what the field shows.
+        Ui::type(f.get(), "DBEdit18", "3");
+        dialogs->clear();
+        dialogs->answerNo();
+        Ui::click(f.get(), "BtnLancaItens");
+        QApplication::processEvents();
+        EXPECT_EQ(linhas(cod), 1);
+        EXPECT_EQ(linhaGravada(cod).value("QUANTIDADE").toDouble(), 3.0);
+        EXPECT_EQ(estoque(Parafuso), antes - 3);
+        fecha(f.get());
+    }
+}
+
 TEST_F(OrcamentoItens, TheScreenShowsWhatIsStoredAfterEachLine)
 {
     exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 100 WHERE EST_CODIGO_PRO = 1");

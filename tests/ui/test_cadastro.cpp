@@ -101,7 +101,7 @@ protected:
         loginAdmin();
         QSqlQuery q(db());
         ASSERT_TRUE(q.exec("CREATE TABLE TESTE_CAD (CODIGO INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(40), "
-                           "VALOR DOUBLE PRECISION CHECK (VALOR IS NULL OR VALOR >= 0), NASCIMENTO DATE, "
+                           "VALOR DOUBLE PRECISION CHECK (VALOR IS NULL OR VALOR < 1000000), NASCIMENTO DATE, "
                            "TIPO VARCHAR(1), CODEMPRESA INTEGER, ATIVO VARCHAR(3))"))
             << q.lastError().text().toStdString();
     }
@@ -406,7 +406,8 @@ TEST_F(Cadastro, DatabaseRefusalKeepsTheRowBeingEdited)
     abre();
     Ui::click(form.get(), "BtnNovo");
     Ui::type(form.get(), "DBEdit2", "NEGATIVO");
-    Ui::type(form.get(), "DBEdit3", "-1");
+    // A number the field takes and the table's check refuses.
+    Ui::type(form.get(), "DBEdit3", "2000000");
     Ui::click(form.get(), "BtnGravar");
     ASSERT_EQ(dialogs->shown().size(), 1u);
     EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Error);
@@ -419,6 +420,50 @@ TEST_F(Cadastro, DatabaseRefusalKeepsTheRowBeingEdited)
     Ui::click(form.get(), "BtnGravar");
     EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
     EXPECT_EQ(scalar("SELECT NOME FROM TESTE_CAD WHERE CODIGO = 1").toString(), QStringLiteral("NEGATIVO"));
+}
+
+// A number bound to a DOUBLE PRECISION column takes what the column keeps
+// and the shop can mean: "inf", "nan", "1e308", "-5" and "a2" are refused
+// where typed (Enter and Tab) and by "&Gravar", and nothing is written.
+TEST_F(Cadastro, ImpossibleNumbersInABoundFieldAreRefusedAndWriteNothing)
+{
+    abre();
+    Ui::click(form.get(), "BtnNovo");
+    Ui::type(form.get(), "DBEdit2", "NUMEROS");
+    const struct {
+        const char *digitado;
+        QString mensagem;
+    } casos[] = {
+        {"inf", "Valor: \"inf\" não é um número válido."},
+        {"nan", "Valor: \"nan\" não é um número válido."},
+        {"1e308", "Valor: \"1e308\" passa do limite de 90.000.000.000.000."},
+        {"-5", "Valor: \"-5\" não pode ser negativo."},
+        {"a2", "a2 NÃO é um número válido."}, // the binding's own refusal of text, at the save
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        Ui::type(form.get(), "DBEdit3", QString::fromLatin1(c.digitado));
+        if (QString::fromLatin1(c.digitado) != QLatin1String("a2"))
+            for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Tab}) {
+                dialogs->clear();
+                Ui::key(w("DBEdit3"), tecla);
+                EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
+                EXPECT_EQ(QApplication::focusWidget(), w("DBEdit3"));
+            }
+        // "&Gravar": refused with one message quoting it (text that is no
+        // number at all is the binding's own refusal).
+        dialogs->clear();
+        Ui::click(form.get(), "BtnGravar");
+        ASSERT_EQ(dialogs->texts().size(), 1);
+        EXPECT_TRUE(dialogs->last().contains(QString::fromLatin1(c.digitado))) << dialogs->last().toStdString();
+        EXPECT_EQ(linhas(), 0);
+        EXPECT_EQ(texto("DBEdit3"), QString::fromLatin1(c.digitado));
+    }
+    Ui::type(form.get(), "DBEdit3", "5");
+    dialogs->clear();
+    Ui::click(form.get(), "BtnGravar");
+    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    EXPECT_DOUBLE_EQ(scalar("SELECT VALOR FROM TESTE_CAD WHERE NOME = 'NUMEROS'").toDouble(), 5.0);
 }
 
 TEST_F(Cadastro, KeyTakenFirstByAnotherWorkstationIsReportedAndNothingHalfWritten)

@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/InsereComChave.h"
+#include "core/Numero.h"
 #include "core/Sql.h"
 #include "core/VerificaCaixa.h"
 #include "finance/cash/logic/Caixa.h"
@@ -399,6 +400,14 @@ void desfazPagamento(Transaction &tx, int codCaixa, const Regras &r)
 
 void alteraParcela(Transaction &tx, int carne, int numero, const Alteracao &a)
 {
+    for (const auto &[v, rotulo] : {std::pair{a.devido, QStringLiteral("Valor Devido")},
+                                    std::pair{a.valorPago, QStringLiteral("Valor Pago")},
+                                    std::pair{a.juros, QStringLiteral("Juros")},
+                                    std::pair{a.multa, QStringLiteral("Multa")}})
+        if (v)
+            Numero::confereValor(*v, rotulo);
+    if (a.dias)
+        Numero::confere(*a.dias, Numero::inteiro(QStringLiteral("Dias")));
     auto dinheiro = [](const std::optional<Dinheiro> &v) { return v ? v->paraBanco() : duploNulo(); };
     const int n = Sql::executa(tx,
                                QStringLiteral("UPDATE CARNE SET SITUACAO = ?, VALOR_DEVI = ?, ULT_PAGAME = ?, "
@@ -413,6 +422,7 @@ void alteraParcela(Transaction &tx, int carne, int numero, const Alteracao &a)
 
 Dinheiro alteraComissao(Transaction &tx, int codCaixa, double percentual)
 {
+    Numero::confere(percentual, Numero::percentual(QStringLiteral("Comissão Cobrador")));
     const QVariant credito = Sql::valor(tx, QStringLiteral("SELECT CCREDITO FROM CAIXA WHERE CODCAIXA = ?"), {codCaixa});
     if (!credito.isValid())
         throw DbError(QStringLiteral("Pagamento não encontrado: outra estação o desfez."));

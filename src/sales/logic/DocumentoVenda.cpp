@@ -4,12 +4,14 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/NovoRegistro.h"
+#include "core/Numero.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "finance/titles/logic/DuplicatasCliente.h"
 #include "registers/stock/logic/Estoque.h"
 #include "sales/logic/CaixaVenda.h"
+#include "sales/logic/DescontoVenda.h"
 #include "sales/logic/ItensVenda.h"
 #include "sales/logic/NumeracaoVenda.h"
 #include "sales/logic/RegrasVenda.h"
@@ -266,12 +268,60 @@ Dinheiro totalLinha(double quantidade, double precoUnitario)
     return Dinheiro::deReais(quantidade * precoUnitario, Dinheiro::Arredonda::MeioParaLonge).value_or(Dinheiro());
 }
 
+namespace {
+
+const QString RotuloTotalLinha = QStringLiteral("Total do item");
+
+Dinheiro totalConferido(const Linha &l)
+{
+    const std::optional<Dinheiro> t =
+        Dinheiro::deReais(l.quantidade * l.precoUnitario, Dinheiro::Arredonda::MeioParaLonge);
+    if (!t) {
+        Numero::Regra r;
+        r.rotulo = RotuloTotalLinha;
+        r.negativo = true;
+        throw DbError(Numero::recusa(l.quantidade * l.precoUnitario, r));
+    }
+    return *t;
+}
+
+} // namespace
+
+void confereLinha(const Linha &l)
+{
+    if (!(l.quantidade > 0) && !std::isnan(l.quantidade))
+        throw DbError(Mensagem::SemQuantidade);
+    // A serial product's units are each one line's; a unit counted whole is
+    // held to it where it is typed (the sale screen), while a pre-sale from
+    // the till keeps the fraction its scale gave.
+    const bool inteira = l.serie.trimmed() == QLatin1String("SIM");
+    Numero::confere(l.quantidade, Numero::quantidade(QStringLiteral("Qtde"), inteira));
+    if (!(l.precoUnitario > 0) && !std::isnan(l.precoUnitario))
+        throw DbError(Mensagem::PrecoZero);
+    Numero::confere(l.precoUnitario, Numero::preco(QStringLiteral("Preço Unit.")));
+    totalConferido(l);
+}
+
+void confereValores(const DocumentoVenda &v)
+{
+    const Cabecalho &c = v.cabecalho;
+    Numero::confere(c.desconto.reais(), Numero::valor(QStringLiteral("Desconto")));
+    Numero::confere(c.entrada.reais(), Numero::valor(QStringLiteral("Entrada")));
+    Numero::confere(c.juros.reais(), Numero::valor(QStringLiteral("Juros")));
+    // TAXAJUROS is DECIMAL(4,2).
+    Numero::confere(c.taxaJuros, Numero::percentual(QStringLiteral("Taxa de Juros"), 99.99));
+    for (const Linha &l : v.linhas)
+        confereLinha(l);
+}
+
 void totaliza(DocumentoVenda &v)
 {
     Dinheiro soma;
     for (Linha &l : v.linhas) {
-        l.valorTotal = totalLinha(l.quantidade, l.precoUnitario);
+        l.valorTotal = totalConferido(l);
         soma += l.valorTotal;
+        if (soma.centavos() > Dinheiro::MaximoCentavos)
+            throw DbError(QStringLiteral("Total dos Produtos passa do limite de 90.000.000.000.000."));
     }
     Cabecalho &c = v.cabecalho;
     c.valorInicial = soma;
@@ -449,6 +499,7 @@ qint64 numeroLivre(Transaction &tx, const Cabecalho &c)
 // at a new factor and totals it.
 Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
 {
+    confereValores(v);
     Escrita e;
     e.doc = v;
     Cabecalho &c = e.doc.cabecalho;
@@ -518,6 +569,10 @@ Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
         if (l.empresa <= 0)
             l.empresa = a.empresa > 0 ? a.empresa : c.empresa;
     totaliza(e.doc);
+    // The total never goes below zero by the discount (its own refusal, not
+    // the down payment's).
+    if (!e.doc.linhas.isEmpty() && c.desconto > c.valorInicial)
+        throw DbError(MensagemDesconto::AcimaDaVenda);
     return e;
 }
 
@@ -704,6 +759,7 @@ DocumentoVenda GravaItens(Transaction &tx, const DocumentoVenda &v, const Ambien
 
 ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool primeiraGravacao, const Ambiente &a)
 {
+    confereValores(v);
     ResultadoGravacao r;
     const Cabecalho &dig = v.cabecalho;
     std::optional<Transacao> transacao = dig.transacao > 0 ? leTransacao(tx, dig.transacao) : std::nullopt;

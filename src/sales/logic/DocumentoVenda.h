@@ -135,10 +135,25 @@ void aplicaEm(Documento &d, const DocumentoVenda &v);
 
 // ---------------------------------------------------------------- values
 
-// A line's total to the cent (half away from zero): quantity x unit price.
+// A line's total to the cent (half away from zero): quantity x unit price
+// (zero when it cannot be a total; confereLinha refuses such a line first).
 Dinheiro totalLinha(double quantidade, double precoUnitario);
-// Line totals, VALORINICIAL (their sum), VALORTOTAL and QTDE_ITENS.
+// Line totals, VALORINICIAL (their sum), VALORTOTAL and QTDE_ITENS. A total
+// beyond what a money column keeps throws DbError.
 void totaliza(DocumentoVenda &v);
+
+// The typed numbers of a line (core/Numero.h), DbError naming the field:
+// the quantity above 0 ("Você deve informar a quantidade"), finite, up to
+// Numero::MaximoQuantidade and whole for a serial product (the sale screen
+// holds a unit counted whole to whole numbers where it is typed); the unit
+// price above 0
+// (Mensagem::PrecoZero), finite and up to Numero::MaximoValor; the line's
+// total within what a money column keeps to the cent.
+void confereLinha(const Linha &l);
+// The typed numbers of the header and of every line: the discount, down
+// payment and interest amounts not negative; the interest rate a number of
+// TAXAJUROS (DECIMAL(4,2): 0 to 99,99); then confereLinha on each line.
+void confereValores(const DocumentoVenda &v);
 
 // What the operations need besides the document: the parameters, today and
 // the time, the session's company and user, and the connection on which

@@ -267,6 +267,8 @@ ResultadoLinha gravaInteiro(Transaction &tx, const DocumentoVenda &v, const Ambi
 ResultadoLinha LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha &linha, bool liberada,
                           const Ambiente &a)
 {
+    confereLinha(linha);
+    confereValores(v);
     confereLinhasLivres(tx, v.cabecalho.codigo);
     std::optional<Cabecalho> guardado = cabecalhoGuardado(tx, v, a);
     if (!guardado) {

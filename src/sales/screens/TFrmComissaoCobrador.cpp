@@ -5,6 +5,7 @@
 #include "core/Permissoes.h"
 #include "core/Sql.h"
 #include "sales/logic/Carne.h"
+#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 
 #include <QGroupBox>
@@ -63,6 +64,7 @@ TFrmComissaoCobrador::TFrmComissaoCobrador(QWidget *parent) : QDialog(parent)
     Form::Campos ck(new QWidget(gCalculo), 3);
     DBEdit5 = ck.add(QStringLiteral("Valor Pago"), somenteLeitura(QStringLiteral("DBEdit5"), gCalculo));
     DBEdit6 = ck.add(QStringLiteral("Comissão %"), Form::edit(QStringLiteral("DBEdit6"), gCalculo));
+    CampoNumerico::instala(DBEdit6, Numero::percentual(QStringLiteral("Comissão %")));
     DBEdit7 = ck.add(QStringLiteral("Valor Comissão"), somenteLeitura(QStringLiteral("DBEdit7"), gCalculo));
     lk->addWidget(ck.area());
     layout->addWidget(gCalculo);

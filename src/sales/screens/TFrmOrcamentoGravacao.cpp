@@ -19,6 +19,7 @@
 #include "sales/logic/SenhaVenda.h"
 #include "sales/logic/ServicosFinanceiro.h"
 #include "sales/screens/AberturasFinanceiro.h"
+#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
 #include "ui/TFrmListBox.h"
@@ -231,6 +232,10 @@ void TFrmOrcamento::BtnGravarClick()
         return;
     }
     if (!VerificaPermissaoBotao(CodigoTela, 3))
+        return;
+    // A number refused (the discount, the down payment) stops the save: what
+    // the screen shows is what is stored.
+    if (!CampoNumerico::confereTodos(this))
         return;
     GrdItens->confirma();
     const DocumentoVenda v = venda();

@@ -8,11 +8,13 @@
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "registers/inward/logic/EntradaMercadoria.h"
 #include "registers/products/logic/PesquisaProdutos.h"
 #include "registers/products/screens/TFrmNSerie.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "sales/logic/ItensVenda.h"
 #include "sales/logic/SenhaVenda.h"
+#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/RegistroTelas.h"
 
@@ -59,6 +61,14 @@ std::optional<double> numero(const QString &texto)
     if (!ok)
         v = t.toDouble(&ok);
     return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+// The quantity field's rule: whole for a serial product or a unit counted whole.
+Numero::Regra regraQuantidade(bool inteira)
+{
+    Numero::Regra r = Numero::quantidade(QStringLiteral("Qtde"), inteira);
+    r.semValor = Mensagem::SemQuantidade;
+    return r;
 }
 
 QString parametro(const char *nome)
@@ -169,6 +179,13 @@ void TFrmOrcamento::montaLinhas()
             for (QPushButton *b : {BtnLancaItem, BtnDevolveItem, BtnLancaItens})
                 b->setEnabled(true);
     });
+    // The line's numbers are checked as typed (ui/CampoNumerico.h).
+    CampoNumerico::instala(DBEdit18, regraQuantidade(false));
+    Numero::Regra preco = Numero::preco(QStringLiteral("Preço Unit."));
+    preco.semValor = Mensagem::PrecoZero;
+    CampoNumerico::instala(DBEdit21, preco);
+    CampoNumerico::instala(DBEdit1, Numero::percentual(QStringLiteral("ICMS")));
+    CampoNumerico::instala(DBEdit30, Numero::percentual(QStringLiteral("IPI")));
     QWidget::setTabOrder(DBEdit19, DBEdit18);
     QWidget::setTabOrder(DBEdit18, DBEdit20);
     QWidget::setTabOrder(DBEdit20, DBEdit1);
@@ -444,6 +461,8 @@ bool TFrmOrcamento::preencheLinha(double quantidade)
     m_precoBase = m_linha.precoUnitario;
     m_precoAceito.reset();
     m_precoLiberado = false;
+    CampoNumerico::instala(DBEdit18, regraQuantidade(m_linha.serie.trimmed() == QLatin1String("SIM")
+                                                     || !EntradaMercadoria::UnidadeFracionada(m_linha.unidade)));
     mostraLinha();
     return true;
 }
@@ -716,6 +735,9 @@ void TFrmOrcamento::BtnLancaItemClick()
         return;
     bool lancou = false;
     if (m_linhaNova) {
+        // A number refused stays refused: nothing is posted while one shows.
+        if (!CampoNumerico::confereTodos(GroupBox2))
+            return;
         // Each field as if the user had left it: the product, the quantity
         // against the stock, the price against the discount limit.
         if (!m_produto || DBEdit19->text().trimmed() != m_linha.codBarras) {

@@ -13,6 +13,7 @@
 #include "sales/screens/PesquisaCliente.h"
 #include "sales/screens/TFrmComissaoCobrador.h"
 #include "sales/screens/TFrmFechaParcela.h"
+#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/TFrmListBox.h"
 
@@ -149,6 +150,8 @@ TFrmPgtDuplicata::TFrmPgtDuplicata(QWidget *parent) : QDialog(parent)
     EdtValTot->setReadOnly(true);
     for (QLineEdit *e : {EdtValPgto, EdtValJuros, EdtValTot})
         e->setAlignment(Qt::AlignRight);
+    CampoNumerico::instala(EdtValPgto, Numero::valor(QStringLiteral("Valor")));
+    CampoNumerico::instala(EdtValJuros, Numero::valor(QStringLiteral("Desconto")));
     le->addWidget(ce.area());
     le->addStretch();
     baixo->addWidget(gEntrada, 2);

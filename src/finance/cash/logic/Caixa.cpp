@@ -3,6 +3,7 @@
 #include "core/Chaves.h"
 #include "core/Clock.h"
 #include "core/NovoRegistro.h"
+#include "core/Numero.h"
 #include "core/Sql.h"
 
 #include <QLocale>
@@ -170,8 +171,17 @@ Lancamento novoLancamento(Operacao operacao, int empresa, int processo)
     return l;
 }
 
+void confereValores(const Lancamento &l)
+{
+    Numero::confereValor(l.credito, QStringLiteral("Crédito"));
+    Numero::confereValor(l.debito, QStringLiteral("Débito"));
+    Numero::confereValor(l.comissao, QStringLiteral("Comissão"));
+    Numero::confereValor(l.desconto, QStringLiteral("Desconto"));
+}
+
 int registraOperacao(Transaction &tx, Operacao operacao, const Lancamento &l)
 {
+    confereValores(l);
     const int empresa = l.empresa.toInt();
     const int processo = l.processo.toInt();
     const QString motivo = recusa(operacao, diaDoCaixa(tx, l.data, empresa, processo));
@@ -204,6 +214,7 @@ int registraOperacao(Transaction &tx, Operacao operacao, const Lancamento &l)
 
 void alteraLancamento(Transaction &tx, const Lancamento &l)
 {
+    confereValores(l);
     QSqlQuery q;
     try {
         q = Sql::executa(tx,

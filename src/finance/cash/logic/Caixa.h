@@ -65,6 +65,10 @@ struct Lancamento {
     QString hora;              // HORA
 };
 
+// The amounts of a row not negative and within what a column keeps
+// (core/Numero.h); DbError naming the field. Both writes below run it.
+void confereValores(const Lancamento &l);
+
 // The preset row of a day operation for `empresa` and `processo`
 // (description, document 0, row kind; the key and defaults come at save).
 Lancamento novoLancamento(Operacao operacao, int empresa, int processo);

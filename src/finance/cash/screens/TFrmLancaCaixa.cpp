@@ -5,6 +5,7 @@
 #include "core/Dialogs.h"
 #include "core/Sql.h"
 #include "reports/RelatorioPreview.h"
+#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/TamanhoCampos.h"
 #include "ui/ListaConsulta.h"
@@ -61,6 +62,10 @@ TFrmLancaCaixa::TFrmLancaCaixa(QWidget *parent) : QDialog(parent)
     DBEditDesconto = Form::edit(QStringLiteral("DBEditDesconto"), this);
     for (QLineEdit *e : {DBEditCredito, DBEditDebito, DBEditComissao, DBEditDesconto})
         e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    CampoNumerico::instala(DBEditCredito, Numero::valor(QStringLiteral("Crédito")));
+    CampoNumerico::instala(DBEditDebito, Numero::valor(QStringLiteral("Débito")));
+    CampoNumerico::instala(DBEditComissao, Numero::valor(QStringLiteral("Comissão")));
+    CampoNumerico::instala(DBEditDesconto, Numero::valor(QStringLiteral("Desconto")));
     DBEdit2 = Form::edit(QStringLiteral("DBEdit2"), this);
     Form::maiusculas(DBEdit2);
     DBEdit2->setToolTip(QStringLiteral("Código Especificação de Conta (F8) Consulta"));

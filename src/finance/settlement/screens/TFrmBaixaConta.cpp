@@ -8,6 +8,7 @@
 #include "core/Sql.h"
 #include "finance/cash/logic/Caixa.h"
 #include "finance/titles/logic/Titulos.h"
+#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 
 #include <QDate>
@@ -93,6 +94,7 @@ TFrmBaixaConta::TFrmBaixaConta(QWidget *parent) : QDialog(parent)
     m_juros = cv.add(QStringLiteral("Juros + Multas"), somenteLeitura(QStringLiteral("DBEditJuros"), gValores));
     DBEdit2Desconto = cv.add(QStringLiteral("Desconto R$"), Form::edit(QStringLiteral("DBEdit2Desconto"), gValores));
     DBEdit2Desconto->setToolTip(QStringLiteral("Campo Utilizado para desconto de Juros e Multas"));
+    CampoNumerico::instala(DBEdit2Desconto, Numero::valor(QStringLiteral("Desconto R$")));
     m_valorPago = cv.add(QStringLiteral("Valor Pagamento"), somenteLeitura(QStringLiteral("DBEditValorJuros"), gValores));
     layout->addWidget(gValores);
 
@@ -133,6 +135,8 @@ TFrmBaixaConta::TFrmBaixaConta(QWidget *parent) : QDialog(parent)
         cp.add(QStringLiteral("Valor Recebido em R$ p/Troco"), Form::edit(QStringLiteral("NumEditValorREC"), gPagamento));
     m_soReceber << NumEditValorREC << cp.ultimoRotulo();
     NumEditValorREC->setToolTip(QStringLiteral("Valor recebido do Cliente para gerar troco"));
+    CampoNumerico::instala(NumTotalEncargos, Numero::valor(QStringLiteral("Valor Total")));
+    CampoNumerico::instala(NumEditValorREC, Numero::valor(QStringLiteral("Valor Recebido")));
     NumEditTroco = cp.add(QStringLiteral("TROCO"), Form::edit(QStringLiteral("NumEditTroco"), gPagamento));
     m_soReceber << NumEditTroco << cp.ultimoRotulo();
     NumEditTroco->setReadOnly(true);

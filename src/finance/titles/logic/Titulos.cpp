@@ -5,6 +5,7 @@
 #include "core/DataModule.h"
 #include "core/NovoRegistro.h"
 #include "core/Sessao.h"
+#include "core/Numero.h"
 #include "core/Sql.h"
 #include "core/TamanhoTexto.h"
 #include "core/TextosPrincipal.h"
@@ -304,6 +305,13 @@ const QStringList &ColunasEditaveis()
 
 int gravaTitulo(Transaction &tx, const Titulo &tituloGravado, bool novo)
 {
+    // The amounts not negative and within what a column keeps (core/Numero.h).
+    for (const auto &[v, rotulo] : {std::pair{tituloGravado.valor, QStringLiteral("Valor")},
+                                    std::pair{tituloGravado.juros, QStringLiteral("Juros")},
+                                    std::pair{tituloGravado.valorPago, QStringLiteral("Valor Pago")},
+                                    std::pair{tituloGravado.descontoJuros, QStringLiteral("Desconto")}})
+        if (v)
+            Numero::confereValor(*v, rotulo);
     const QVariantMap titulo = registro(tituloGravado);
     // A typed text longer than its column is refused naming the field.
     TamanhoTexto::confere(tx.db(), QStringLiteral("CONTA"), titulo,

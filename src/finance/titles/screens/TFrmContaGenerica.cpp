@@ -10,6 +10,7 @@
 #include "core/TextosPrincipal.h"
 #include "core/Transaction.h"
 #include "core/VerificaCaixa.h"
+#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/TamanhoCampos.h"
 #include "ui/RegistroTelas.h"
@@ -114,6 +115,7 @@ TFrmContaGenerica::TFrmContaGenerica(QWidget *parent) : QDialog(parent)
         EditValor->setAlignment(Qt::AlignRight);
         EditValor->setMaximumWidth(140);
         EditValor->installEventFilter(this);
+        CampoNumerico::instala(EditValor, Numero::valor(QStringLiteral("Valor a Pagar")));
     }
     esquerda->addWidget(gPag);
     esquerda->addStretch();

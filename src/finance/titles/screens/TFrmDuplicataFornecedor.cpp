@@ -7,6 +7,7 @@
 #include "core/Transaction.h"
 #include "finance/titles/logic/DuplicatasFornecedor.h"
 #include "finance/titles/screens/CamposTitulo.h"
+#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/TamanhoCampos.h"
 
@@ -84,7 +85,7 @@ void TFrmDuplicataFornecedor::montaTela()
     Form::maiusculas(EditHistorico);
     EditHistorico->installEventFilter(this);
     EditQtdParcela = edit("EditQtdParcela");
-    EditQtdParcela->setValidator(new QIntValidator(0, 999, EditQtdParcela));
+    CampoNumerico::instala(EditQtdParcela, Numero::inteiro(QStringLiteral("Qtd. Parcelas"), 999));
     EditQtdParcela->setMaximumWidth(60);
     EditQtdParcela->installEventFilter(this);
 

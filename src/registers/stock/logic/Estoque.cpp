@@ -2,7 +2,10 @@
 
 #include "core/Chaves.h"
 #include "core/Clock.h"
+#include "core/Numero.h"
 #include "core/Sql.h"
+
+#include <cmath>
 
 namespace Estoque {
 namespace {
@@ -87,12 +90,20 @@ int garanteLinha(Transaction &tx, int produto, int empresa, const QDate &criadaE
 
 double movimenta(Transaction &tx, int produto, int empresa, double delta, const Movimento &m)
 {
+    // No stock holds more than the largest line quantity many times over; a
+    // move that is not a finite number of that size is a fault upstream.
+    if (!std::isfinite(delta) || std::fabs(delta) > Numero::MaximoValor)
+        throw DbError(QStringLiteral("Quantidade inválida para o estoque: %1.").arg(delta));
     if (m.semLinha == SemLinha::Cria)
         garanteLinha(tx, produto, empresa, m.data.isValid() ? m.data : Clock::today());
     else if (!linha(tx, produto, empresa))
         throw DbError(QStringLiteral("Produto sem estoque nesta empresa."));
 
-    QString sql = QStringLiteral("UPDATE ESTOQUE SET EST_QUANTIDADE = COALESCE(EST_QUANTIDADE, 0) + ?");
+    // The move is bound as the column's own type: left to infer it from
+    // "COALESCE(EST_QUANTIDADE, 0) + ?", the engine takes the integer 0's
+    // type and a fraction or a quantity beyond 32 bits would be cut.
+    QString sql = QStringLiteral(
+        "UPDATE ESTOQUE SET EST_QUANTIDADE = COALESCE(EST_QUANTIDADE, 0) + CAST(? AS DOUBLE PRECISION)");
     QVariantList valores{delta};
     const QString coluna = colunaDoCarimbo(m.carimbo);
     if (!coluna.isEmpty()) {
@@ -102,7 +113,7 @@ double movimenta(Transaction &tx, int produto, int empresa, double delta, const 
     sql += QStringLiteral(" WHERE EST_CODIGO_PRO = ? AND EST_CODFILIAL = ?");
     valores << produto << empresa;
     if (m.recusaNegativo && delta < 0) {
-        sql += QStringLiteral(" AND COALESCE(EST_QUANTIDADE, 0) + ? >= 0");
+        sql += QStringLiteral(" AND COALESCE(EST_QUANTIDADE, 0) + CAST(? AS DOUBLE PRECISION) >= 0");
         valores << delta;
     }
     QSqlQuery q = Sql::executa(tx, sql, valores);
