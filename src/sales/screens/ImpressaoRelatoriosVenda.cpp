@@ -249,20 +249,30 @@ Definicao comissaoSintetica(const Textos &t)
         Elemento::rotulo(QRectF(0, 0, 80, h), QStringLiteral("Por Categoria S/N ?: ") + t.nfeNumero)};
     d.cabecalho.altura = h + 1;
     const RelatoriosVenda::BaseComissao base = t.base;
-    auto linha = [](const Contexto &x) {
-        return RelatoriosVenda::linhaVendida(x[campo("VALORINICIAL")].toDouble(), x[campo("DESCONTO")].toDouble(),
-                                             x[campo("QUANTIDADE")].toDouble(), x[campo("PRECO_UNI")].toDouble());
-    };
-    somaCentavos(d, QStringLiteral("B"), [linha](const Contexto &x) { return linha(x).bruto; });
-    somaCentavos(d, QStringLiteral("D"), [linha](const Contexto &x) { return linha(x).desconto; });
-    somaCentavos(d, QStringLiteral("L"), [linha](const Contexto &x) { return linha(x).liquido; });
-    somaCentavos(d, QStringLiteral("C"), [linha, base](const Contexto &x) {
-        if (base == RelatoriosVenda::BaseComissao::Nenhuma)
-            return Dinheiro();
-        const char *perc = base == RelatoriosVenda::BaseComissao::Vendedor ? "PERC_VENDEDOR" : "PERC_CATEGORIA";
-        return RelatoriosVenda::comissao(linha(x), x[campo(perc)].toDouble());
+    // Each seller's row holds the unrounded sums of its lines
+    // (RelatoriosVenda::consulta); the totals are rounded once, when shown.
+    d.somas.emplace_back(QStringLiteral("B"), campo("BRUTO"));
+    d.somas.emplace_back(QStringLiteral("D"), campo("DESCONTO_LINHAS"));
+    d.somas.emplace_back(QStringLiteral("L"), campo("LIQUIDO"));
+    d.somas.emplace_back(QStringLiteral("C"), [base](const Contexto &x) {
+        switch (base) {
+        case RelatoriosVenda::BaseComissao::Vendedor:
+            return x[campo("LIQUIDO")].toDouble() * x[campo("PERC_VENDEDOR")].toDouble() / 100.0;
+        case RelatoriosVenda::BaseComissao::Categoria:
+            return x[campo("COMISSAO_CATEGORIA")].toDouble();
+        case RelatoriosVenda::BaseComissao::Nenhuma:
+            break;
+        }
+        return 0.0;
     });
-    // The lines are summed, never printed.
+    auto arredondada = [](const QString &nome, bool geral) -> Valor {
+        return [nome, geral](const Contexto &x) -> QVariant {
+            return Dinheiro::deReais(geral ? x.somaGeral(nome) : x.soma(nome), Dinheiro::Arredonda::MeioParaLonge)
+                .value_or(Dinheiro())
+                .reais();
+        };
+    };
+    // The sellers' rows are summed, never printed.
     d.detalhe.imprime = [](const Contexto &) { return false; };
     const double colunas[] = {60, 95, 130, 165};
     const char *titulos[] = {"Total", "Desconto", "Liquido", "Comissão"};
@@ -280,7 +290,8 @@ Definicao comissaoSintetica(const Textos &t)
         b.elementos.push_back(Elemento::rotulo(QRectF(0, 0.5, 58, h), rotulo).negrito());
         for (int i = 0; i < 4; ++i)
             b.elementos.push_back(
-                Elemento::calculado(QRectF(colunas[i], 0.5, 33, h), reais(QLatin1String(somas[i]), geral), Moeda, Qt::AlignRight));
+                Elemento::calculado(QRectF(colunas[i], 0.5, 33, h), arredondada(QLatin1String(somas[i]), geral), Moeda,
+                                    Qt::AlignRight));
     };
     linhaTotais(g.rodape, QStringLiteral("Totais por Funcionário :"), false);
     g.rodape.nome = QStringLiteral("Total");
