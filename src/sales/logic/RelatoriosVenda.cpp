@@ -168,14 +168,18 @@ Consulta consulta(Tipo tipo, const Filtro &f, Ordem ordem, const QDate &inicio, 
     Consulta q;
     switch (tipo) {
     case Tipo::VendasItens:
-        // The sale with its lines (a sale without lines comes once).
+        // The sales (their code is unique: the order chosen changes nothing)
+        // and, apart, the lines of a few of them at a time: the month's sales
+        // are sorted, not every line with every sale's columns before the
+        // first page shows. A sale without lines comes once.
         q.sql = QStringLiteral("SELECT ") + ColunasVenda
             + QStringLiteral(", TD.DESCRICAO AS TD_DESCRICAO, TV.DESCRICAO AS TV_DESCRICAO, FUN.NOME AS VENDEDOR, "
-                             "U.NOME AS USUARIO, I.COD_ITEM, I.COD_ID, I.DESCRICAO AS ITEM_DESCRICAO, I.UNIDADE, "
-                             "I.PRECO_UNI, I.QUANTIDADE, I.CUSTO_UNI")
+                             "U.NOME AS USUARIO")
             + JuncaoCliente + JuncaoTransacao + JuncaoPlano + JuncaoVendedor + JuncaoUsuario
-            + QStringLiteral(" LEFT JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO WHERE 1 = 1") + c.sql
-            + QStringLiteral(" ORDER BY O.CODORCAMENTO") + o + QStringLiteral(", I.COD_ITEM, I.COD_ID");
+            + QStringLiteral(" WHERE 1 = 1") + c.sql + QStringLiteral(" ORDER BY O.CODORCAMENTO");
+        q.linhas = QStringLiteral("SELECT I.COD_ITE_OR, I.COD_ITEM, I.COD_ID, I.DESCRICAO AS ITEM_DESCRICAO, I.UNIDADE, "
+                                  "I.PRECO_UNI, I.QUANTIDADE, I.CUSTO_UNI FROM ITENS I WHERE I.COD_ITE_OR IN (%1) "
+                                  "ORDER BY I.COD_ITE_OR, I.COD_ITEM, I.COD_ID");
         q.grupo = QStringLiteral("CODORCAMENTO");
         break;
     case Tipo::PorPlano:
