@@ -326,6 +326,10 @@ TEST_F(RelatoriosVendaTest, SyntheticCommissionRoundsOncePerTotal)
     const QStringList a = analitica->textosDaBanda(QStringLiteral("TotalGeral"));
     EXPECT_TRUE(a.contains(QStringLiteral("Total: ") + reais(2.90))) << a.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(a.contains(QStringLiteral("Comissão: ") + reais(0.29))) << a.join(QLatin1Char('|')).toStdString();
+    if (const QString dir = qEnvironmentVariable("VENDRAL_PNG_DIR"); !dir.isEmpty()) {
+        Relatorio::exportaPdf(*sintetica, dir + QStringLiteral("/comissao-sintetica.pdf"));
+        Relatorio::exportaPdf(*analitica, dir + QStringLiteral("/comissao-analitica.pdf"));
+    }
 }
 
 // Sales with items: the profit of each line is what it sold for, less its
