@@ -294,14 +294,16 @@ TEST_F(RelatoriosVendaTest, SyntheticCommissionBySellerOrCategory)
     }
 }
 
-// A discount that does not split evenly (0,10 over three lines of 1,00):
+// A discount that does not split evenly (0,10 over three lines of 1,00),
+// sold by a seller of a long name (printed whole in both reports):
 // the synthetic commission sums the lines exactly and rounds each total
 // once, so it agrees with the sale (2,90 after discount) and with the
 // analytic commission (10 % of 2,90), where rounding each line gave 0,09
 // of discount, 2,91 and 0,30.
 TEST_F(RelatoriosVendaTest, SyntheticCommissionRoundsOncePerTotal)
 {
-    exec("INSERT INTO FUNCIONARIOS (CODIGO, NOME, COMISSAO) VALUES (22, 'ELIS', 10)");
+    const QString elis = QStringLiteral("ELISABETE DE SOUZA ALBUQUERQUE CAVALCANTI PEREIRA DA SILVA");
+    exec("INSERT INTO FUNCIONARIOS (CODIGO, NOME, COMISSAO) VALUES (22, ?, 10)", {elis});
     exec("INSERT INTO ORCAMENTO (CODORCAMENTO, DATA, VALORINICIAL, DESCONTO, ENTRADA, JUROS, CODCLIENTE, CODVENDEDOR, "
          "CODDOCUMENTO, CODVENDA, COD_USUARIO, CODEMPRESA, IMPRESSAO, QUITADO, STATUS, NUM_DOC, DTPRIPARCELA) "
          "VALUES (7, '2026-03-25', 3, 0.1, 0, 0, 10, 22, 1, 1, 1, 1, 'NF', 'S', 'NotaFiscal', 'X7', '2026-04-25')");
@@ -313,7 +315,7 @@ TEST_F(RelatoriosVendaTest, SyntheticCommissionRoundsOncePerTotal)
     auto f = tela();
     marco(f.get());
     marca(f->ChVendedor);
-    f->DBLookupVendedor->setCurrentIndex(f->DBLookupVendedor->findText(QStringLiteral("ELIS")));
+    f->DBLookupVendedor->setCurrentIndex(f->DBLookupVendedor->findText(elis));
     const auto sintetica = visualiza(f.get(), "RB9");
     ASSERT_TRUE(sintetica);
     QStringList v;
@@ -326,6 +328,9 @@ TEST_F(RelatoriosVendaTest, SyntheticCommissionRoundsOncePerTotal)
     const QStringList a = analitica->textosDaBanda(QStringLiteral("TotalGeral"));
     EXPECT_TRUE(a.contains(QStringLiteral("Total: ") + reais(2.90))) << a.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(a.contains(QStringLiteral("Comissão: ") + reais(0.29))) << a.join(QLatin1Char('|')).toStdString();
+    // The seller's whole name in both.
+    EXPECT_TRUE(impresso(*sintetica, QStringLiteral("sintetica")).contains(QStringLiteral("22 - ") + elis));
+    EXPECT_TRUE(impresso(*analitica, QStringLiteral("analitica")).contains(QStringLiteral("22 - ") + elis));
     if (const QString dir = qEnvironmentVariable("VENDRAL_PNG_DIR"); !dir.isEmpty()) {
         Relatorio::exportaPdf(*sintetica, dir + QStringLiteral("/comissao-sintetica.pdf"));
         Relatorio::exportaPdf(*analitica, dir + QStringLiteral("/comissao-analitica.pdf"));
