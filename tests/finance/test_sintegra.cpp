@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <cmath>
+#include <tuple>
 
 namespace {
 

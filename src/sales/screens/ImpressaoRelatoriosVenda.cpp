@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <deque>
+#include <iterator>
 
 using namespace Relatorio;
 using RelatoriosVenda::Tipo;
@@ -424,7 +425,7 @@ public:
         }
         const QSqlRecord rec = m_vendas->record();
         m_colunasVenda = rec.count();
-        auto campos = std::make_shared<Linha::Campos>();
+        auto campos = std::make_shared<Relatorio::Linha::Campos>();
         for (int i = 0; i < rec.count(); ++i)
             campos->insert(rec.fieldName(i).toUpper(), i);
         for (const char *c : ColunasItem)
@@ -433,7 +434,7 @@ public:
         return true;
     }
 
-    bool proxima(Linha &linha, QString *erro) override
+    bool proxima(Relatorio::Linha &linha, QString *erro) override
     {
         while (m_lote.empty() || m_item >= qsizetype(m_lote.front().itens.size())) {
             if (!m_lote.empty()) {
@@ -444,7 +445,7 @@ public:
                     for (size_t i = 0; i < std::size(ColunasItem); ++i)
                         v.append(QVariant());
                     m_item = 1;
-                    linha = Linha(m_campos, v);
+                    linha = Relatorio::Linha(m_campos, v);
                     return true;
                 }
                 m_lote.pop_front();
@@ -459,14 +460,14 @@ public:
         QVariantList v = m_lote.front().valores;
         v.append(m_lote.front().itens[size_t(m_item)]);
         ++m_item;
-        linha = Linha(m_campos, v);
+        linha = Relatorio::Linha(m_campos, v);
         return true;
     }
 
 private:
     static constexpr const char *ColunasItem[] = {"COD_ITEM", "COD_ID", "ITEM_DESCRICAO", "UNIDADE",
                                                   "PRECO_UNI", "QUANTIDADE", "CUSTO_UNI"};
-    struct Venda {
+    struct VendaLida {
         QVariantList valores;
         std::vector<QVariantList> itens;
     };
@@ -479,7 +480,7 @@ private:
         QStringList marcas;
         QVariantList codigos;
         while (int(m_lote.size()) < tamanho && m_vendas->next()) {
-            Venda v;
+            VendaLida v;
             v.valores.reserve(m_colunasVenda + int(std::size(ColunasItem)));
             for (int i = 0; i < m_colunasVenda; ++i)
                 v.valores.append(m_vendas->value(i));
@@ -528,10 +529,10 @@ private:
     QSqlDatabase m_db;
     RelatoriosVenda::Consulta m_consulta;
     std::unique_ptr<QSqlQuery> m_vendas;
-    std::shared_ptr<const Linha::Campos> m_campos;
+    std::shared_ptr<const Relatorio::Linha::Campos> m_campos;
     int m_colunasVenda = 0;
     int m_lidas = 0;
-    std::deque<Venda> m_lote;
+    std::deque<VendaLida> m_lote;
     qsizetype m_item = 0;
 };
 
