@@ -4,7 +4,7 @@
 // is complete, as the preview shows it), the whole sales-with-items report
 // written to a PDF, and the two yearly charts.
 //
-//   bench_relvendas [loja|pequena] [seed]
+//   bench_relvendas [loja|pequena] [seed] [PASTA]   (PASTA: a folder already filled by gera_dados)
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Sql.h"
@@ -48,9 +48,18 @@ int main(int argc, char **argv)
                                           QStringLiteral("escala desconhecida: %1"), true);
     if (!args)
         return 1;
-    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
-    if (!loja.dialogos)
-        return loja.saida;
+    const QString existente = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    Bancada::Loja loja;
+    if (existente.isEmpty()) {
+        loja = Bancada::abreLojaGerada(*args);
+        if (!loja.dialogos)
+            return loja.saida;
+    } else {
+        loja.pasta = std::make_unique<QTemporaryDir>(); // the PDF goes there
+        loja.dialogos = Bancada::abreLoja(existente, true);
+        if (!loja.dialogos)
+            return 0;
+    }
     try {
         QSqlDatabase db = DM->IBDatabase1();
         const QDate fim = Clock::today();
