@@ -3,7 +3,7 @@
 // and its text note for the matrix printer; the median and the largest of
 // several runs.
 //
-//   QT_QPA_PLATFORM=offscreen bench_impressos [lines]   (default 200)
+//   bench_impressos [lines]   (default 200; drawn offscreen, no display needed)
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "reports/RelatorioSaida.h"
@@ -24,7 +24,7 @@
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
+    const auto app = Bancada::aplicacao(argc, argv, true);
     const int n = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 200;
     Bancada::cabecalho(QStringLiteral("bench_impressos"), QStringLiteral("venda de %1 itens").arg(n));
     QTemporaryDir pasta;

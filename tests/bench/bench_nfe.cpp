@@ -70,6 +70,20 @@ int main(int argc, char **argv)
         tempos.push_back(Bancada::ms(t));
         bytes = QFileInfo(arquivo).size();
     }
+    // The pages the database wrote for one more text (this connection's own
+    // counter: the monitoring tables are read in a transaction of their own).
+    auto escritas = [&db] {
+        return Sql::valor(db, QStringLiteral("SELECT IO.MON$PAGE_WRITES FROM MON$ATTACHMENTS A "
+                                             "JOIN MON$IO_STATS IO ON IO.MON$STAT_ID = A.MON$STAT_ID "
+                                             "WHERE A.MON$ATTACHMENT_ID = CURRENT_CONNECTION"))
+            .toLongLong();
+    };
+    const qint64 antes = escritas();
+    {
+        Venda::GeradorTextoNFe g;
+        g.escreve(db, 900000, chave);
+    }
+    const qint64 paginas = escritas() - antes;
     // The parts: reading, computing, the rows written back (rolled back).
     std::vector<double> leitura, calculo;
     for (int r = 0; r < 11; ++r) {
@@ -94,6 +108,7 @@ int main(int argc, char **argv)
         commit.push_back(Bancada::ms(t));
     }
     std::printf("uma linha gravada e confirmada: mediana %.1f ms\n", Bancada::mediana(commit));
+    std::printf("páginas gravadas por um texto: %lld\n", paginas);
     std::printf("leitura: mediana %.1f ms; cálculo: mediana %.1f ms\n", Bancada::mediana(leitura),
                 Bancada::mediana(calculo));
     std::printf("arquivo de %d itens (%lld bytes), 11 vezes: mediana %.1f ms, maior %.1f ms (meta 50 ms)\n", n,

@@ -4,7 +4,7 @@
 // is complete, as the preview shows it), the whole sales-with-items report
 // written to a PDF, and the two yearly charts.
 //
-//   bench_relvendas [loja|pequena] [seed]
+//   bench_relvendas [loja|pequena] [seed] [PASTA]   (PASTA: a folder already filled by gera_dados)
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Sql.h"
@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <vector>
@@ -48,9 +49,18 @@ int main(int argc, char **argv)
                                           QStringLiteral("escala desconhecida: %1"), true);
     if (!args)
         return 1;
-    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
-    if (!loja.dialogos)
-        return loja.saida;
+    const QString existente = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    Bancada::Loja loja;
+    if (existente.isEmpty()) {
+        loja = Bancada::abreLojaGerada(*args);
+        if (!loja.dialogos)
+            return loja.saida;
+    } else {
+        loja.pasta = std::make_unique<QTemporaryDir>(); // the PDF goes there
+        loja.dialogos = Bancada::abreLoja(existente, true);
+        if (!loja.dialogos)
+            return 0;
+    }
     try {
         QSqlDatabase db = DM->IBDatabase1();
         const QDate fim = Clock::today();
@@ -113,6 +123,46 @@ int main(int argc, char **argv)
             std::printf("  first page %-24s %8.1f ms (median of 3; %d page(s) laid out)\n", nome, mediana(tempos), paginas);
         }
         std::printf("  slowest first page: %.1f ms\n", pior);
+
+        // For comparison, the first row of the statements these two kinds ran
+        // before: every line of the month with its sale's columns (and, for
+        // the commission, joined to the client), all sorted first.
+        {
+            RelatoriosVenda::Condicao c = RelatoriosVenda::condicaoVendas(f);
+            const QString colunas = QStringLiteral(
+                "O.CODORCAMENTO, O.DATA, O.VALORINICIAL, O.DESCONTO, O.ENTRADA, O.JUROS, O.CODCLIENTE, O.CODVENDEDOR, "
+                "O.CODDOCUMENTO, O.CODVENDA, O.COD_OPERADORA, O.NUM_DOC, O.NRCUPOM, O.QTDPARCELAS, O.CFOP, O.STATUS, "
+                "CL.NOME_CLI, CL.APELIDO");
+            const QString itens = QStringLiteral("SELECT ") + colunas
+                + QStringLiteral(", TD.DESCRICAO AS TD_DESCRICAO, TV.DESCRICAO AS TV_DESCRICAO, FUN.NOME AS VENDEDOR, "
+                                 "U.NOME AS USUARIO, I.COD_ITEM, I.COD_ID, I.DESCRICAO AS ITEM_DESCRICAO, I.UNIDADE, "
+                                 "I.PRECO_UNI, I.QUANTIDADE, I.CUSTO_UNI FROM ORCAMENTO O JOIN CLIENTE CL ON "
+                                 "CL.COD_CLI = O.CODCLIENTE JOIN TIPODOCUMENTO TD ON TD.CODIGO = O.CODDOCUMENTO "
+                                 "JOIN TIPOVENDA TV ON TV.NUMERO = O.CODVENDA JOIN FUNCIONARIOS FUN ON "
+                                 "FUN.CODIGO = O.CODVENDEDOR JOIN USUARIO U ON U.CODUSUARIO = O.COD_USUARIO "
+                                 "LEFT JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO WHERE 1 = 1")
+                + c.sql + QStringLiteral(" ORDER BY O.CODORCAMENTO, O.CODORCAMENTO, I.COD_ITEM, I.COD_ID");
+            const QString comissao =
+                QStringLiteral("SELECT O.CODORCAMENTO, O.DATA, O.NUM_DOC, O.VALORINICIAL, O.DESCONTO, O.CODVENDEDOR, "
+                               "FUN.NOME AS VENDEDOR, FUN.COMISSAO AS PERC_VENDEDOR, CP.COMISSAO AS PERC_CATEGORIA, "
+                               "I.COD_ITEM, I.PRECO_UNI, I.QUANTIDADE FROM ORCAMENTO O JOIN FUNCIONARIOS FUN ON "
+                               "FUN.CODIGO = O.CODVENDEDOR JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO + 0 "
+                               "JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM JOIN CATEG_PRODUTO CP ON "
+                               "CP.CTG_PRO_CODIGO = P.CODCATEGORIA LEFT JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE "
+                               "WHERE 1 = 1")
+                + c.sql + QStringLiteral(" AND O.QUITADO = 'S' ORDER BY O.CODVENDEDOR, O.CODORCAMENTO, I.COD_ITEM, I.COD_ID");
+            for (const auto &[sql, nome] : {std::pair{itens, "sales with items"}, std::pair{comissao, "synthetic commission"}}) {
+                std::vector<double> tempos;
+                for (int i = 0; i < 3; ++i) {
+                    QElapsedTimer t;
+                    t.start();
+                    QSqlQuery q = Sql::consulta(db, sql, c.valores);
+                    q.next();
+                    tempos.push_back(ms(t));
+                }
+                std::printf("  former statement of %-22s first row %8.1f ms (median of 3)\n", nome, mediana(tempos));
+            }
+        }
 
         {
             QElapsedTimer c;

@@ -6,6 +6,7 @@
 
 #include "core/Clock.h"
 #include "core/EscolhaArquivo.h"
+#include "core/RateioDesconto.h"
 #include "core/Sql.h"
 #include "finance/fiscal/logic/Sintegra.h"
 #include "finance/fiscal/screens/TFrmGerarSintegra.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -162,6 +165,91 @@ TEST_F(SintegraTest, CamposDoRegistro50)
     };
     for (const auto &c : campos)
         EXPECT_EQ(c.registro.mid(c.inicio, c.largura), QLatin1String(c.esperado)) << c.registro.toStdString() << " @" << c.inicio;
+}
+
+// A sale to the final consumer (client 0, no document, no state) or to a
+// company client without registration and state: "ISENTO" with the shop's
+// state, as the sale itself reads such a client; a registered client keeps
+// its own.
+TEST_F(SintegraTest, ClienteSemInscricaoEIsentoNoEstadoDaLoja)
+{
+    exec("INSERT INTO CLIENTE (COD_CLI, NOME_CLI, TIPO_CLIENTE, CPF, IDENTIDADE, UF) VALUES "
+         "(7, 'OFICINA', 'J', '12.345.678/0001-95', '', NULL)");
+    venda(100, 0, "1", "2026-12-02", 10, 0, 0, 0);
+    venda(101, 7, "2", "2026-12-03", 10, 0, 0, 0);
+    venda(102, 6, "3", "2026-12-04", 10, 0, 0, 0, "6102");
+    const Sintegra::Resultado r = gera();
+    ASSERT_TRUE(r.erros.isEmpty()) << r.erros.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(r.qt50, 3);
+    const struct {
+        int registro;
+        const char *cnpj, *inscricao, *uf;
+    } casos[] = {
+        {2, "00000000000000", "ISENTO        ", "PR"},
+        {3, "12345678000195", "ISENTO        ", "PR"},
+        {4, "12345678000195", "110042490114  ", "SP"},
+    };
+    for (const auto &c : casos) {
+        const QString &v = r.registros[c.registro];
+        EXPECT_EQ(v.mid(2, 14), QLatin1String(c.cnpj)) << v.toStdString();
+        EXPECT_EQ(v.mid(16, 14), QLatin1String(c.inscricao)) << v.toStdString();
+        EXPECT_EQ(v.mid(38, 2), QLatin1String(c.uf)) << v.toStdString();
+    }
+}
+
+// The discount of an invoice whose NF-e text was never written: ITENS.COMISSAO
+// still holds the seller's commission percentage, so the shares are worked
+// out as the NF-e text does (the cents of the rounding on the last line), and
+// the records 54 add up to their record 50. An invoice without discount
+// carries none, whatever COMISSAO holds.
+TEST_F(SintegraTest, DescontoDos54ComoNoTextoDaNFe)
+{
+    venda(100, 5, "10", "2026-12-02", 30, 1, 30, 0);
+    item(100, 1, 1, 1, 10, 5);
+    item(100, 2, 2, 1, 10, 5);
+    item(100, 3, 1, 2, 5, 5);
+    venda(101, 5, "11", "2026-12-03", 7.5, 0, 7.5, 0);
+    item(101, 1, 1, 3, 2.5, 5);
+    const Sintegra::Resultado r = gera();
+    ASSERT_TRUE(r.erros.isEmpty()) << r.erros.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(tipos(r.registros).mid(2, 6), (QStringList{"50", "50", "54", "54", "54", "54"}));
+    QStringList descontos;
+    for (int i = 4; i < 8; ++i)
+        descontos << r.registros[i].mid(74, 12);
+    EXPECT_EQ(descontos, (QStringList{"000000000033", "000000000033", "000000000034", "000000000000"}));
+    // Each invoice's records 54, value less discount, against its record 50.
+    for (const auto &[cinquenta, primeiro, ultimo] : {std::tuple{2, 4, 6}, std::tuple{3, 7, 7}}) {
+        qint64 soma = 0;
+        for (int i = primeiro; i <= ultimo; ++i)
+            soma += r.registros[i].mid(62, 12).toLongLong() - r.registros[i].mid(74, 12).toLongLong();
+        EXPECT_EQ(soma, r.registros[cinquenta].mid(56, 13).toLongLong()) << r.registros[cinquenta].toStdString();
+    }
+}
+
+// The routine both the NF-e text and the Sintegra file take the shares from.
+TEST(RateioDesconto, PartesSomamODescontoImpresso)
+{
+    using RateioDesconto::unidades;
+    const struct {
+        QVector<double> brutos;
+        double desconto;
+        QVector<qint64> parcelas;
+    } casos[] = {
+        {{60, 40}, 10, {600, 400}},
+        {{10, 10, 10}, 1, {33, 33, 34}},
+        {{10, 10, 10}, 0, {0, 0, 0}},
+        {{0.05, 0.05}, 0.01, {0, 1}},
+    };
+    for (const auto &c : casos) {
+        QVector<qint64> b;
+        for (double v : c.brutos)
+            b << unidades(v);
+        const auto r = RateioDesconto::reparte(b, unidades(c.desconto));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->parcelas, c.parcelas);
+        EXPECT_EQ(r->total, std::llround(c.desconto * 100));
+    }
+    EXPECT_FALSE(RateioDesconto::reparte({0, 0}, unidades(1)));
 }
 
 // A goods-inward note 57 and a sale 571 keep their own lines.

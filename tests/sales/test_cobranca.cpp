@@ -298,6 +298,11 @@ TEST_F(Cobrancas, CommissionReportTotalsTheCollectorsCommissions)
     EXPECT_TRUE(t.contains(QStringLiteral("Nome: JOAO COBRADOR"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Total de Lançamentos : 3"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("Comissão Total : 6,50"))) << t.toStdString();
+    // The headings whole, on one line each.
+    for (const char *titulo : {"Código Venda:", "Data Venda", "Data Pagamento", "Valor Venda", "Valor Comissão"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(titulo))) << titulo << "\n" << t.toStdString();
+    if (const QString dir = qEnvironmentVariable("VENDRAL_PNG_DIR"); !dir.isEmpty())
+        Relatorio::exportaPdf(*Relatorio::gera(f->relatorio()), dir + QStringLiteral("/comissao-cobrador.pdf"), nullptr);
 
     // By payment date: only today's row of the collector.
     f->ChDataPagamento->setChecked(true);

@@ -294,6 +294,49 @@ TEST_F(RelatoriosVendaTest, SyntheticCommissionBySellerOrCategory)
     }
 }
 
+// A discount that does not split evenly (0,10 over three lines of 1,00),
+// sold by a seller of a long name (printed whole in both reports):
+// the synthetic commission sums the lines exactly and rounds each total
+// once, so it agrees with the sale (2,90 after discount) and with the
+// analytic commission (10 % of 2,90), where rounding each line gave 0,09
+// of discount, 2,91 and 0,30.
+TEST_F(RelatoriosVendaTest, SyntheticCommissionRoundsOncePerTotal)
+{
+    const QString elis = QStringLiteral("ELISABETE DE SOUZA ALBUQUERQUE CAVALCANTI PEREIRA DA SILVA");
+    exec("INSERT INTO FUNCIONARIOS (CODIGO, NOME, COMISSAO) VALUES (22, ?, 10)", {elis});
+    exec("INSERT INTO ORCAMENTO (CODORCAMENTO, DATA, VALORINICIAL, DESCONTO, ENTRADA, JUROS, CODCLIENTE, CODVENDEDOR, "
+         "CODDOCUMENTO, CODVENDA, COD_USUARIO, CODEMPRESA, IMPRESSAO, QUITADO, STATUS, NUM_DOC, DTPRIPARCELA) "
+         "VALUES (7, '2026-03-25', 3, 0.1, 0, 0, 10, 22, 1, 1, 1, 1, 'NF', 'S', 'NotaFiscal', 'X7', '2026-04-25')");
+    for (int id = 1; id <= 3; ++id)
+        exec("INSERT INTO ITENS (COD_ITE_OR, COD_ITEM, COD_ID, DESCRICAO, UNIDADE, QUANTIDADE, PRECO_UNI, CUSTO_UNI) "
+             "VALUES (7, 100, ?, 'CANETA', 'UN', 1, 1, 0.5)",
+             {id});
+    exec("UPDATE EMPRESA SET NFENUMERO = 'N' WHERE CODEMPRESA = 1");
+    auto f = tela();
+    marco(f.get());
+    marca(f->ChVendedor);
+    f->DBLookupVendedor->setCurrentIndex(f->DBLookupVendedor->findText(elis));
+    const auto sintetica = visualiza(f.get(), "RB9");
+    ASSERT_TRUE(sintetica);
+    QStringList v;
+    for (const QString &t : sintetica->textosDaBanda(QStringLiteral("TotalGeral")))
+        if (t.startsWith(QLatin1String("R$")))
+            v << t;
+    EXPECT_EQ(v, (QStringList{reais(3), reais(0.10), reais(2.90), reais(0.29)}));
+    const auto analitica = visualiza(f.get(), "RB_VENDEDOR_ANALITICO");
+    ASSERT_TRUE(analitica);
+    const QStringList a = analitica->textosDaBanda(QStringLiteral("TotalGeral"));
+    EXPECT_TRUE(a.contains(QStringLiteral("Total: ") + reais(2.90))) << a.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(a.contains(QStringLiteral("Comissão: ") + reais(0.29))) << a.join(QLatin1Char('|')).toStdString();
+    // The seller's whole name in both.
+    EXPECT_TRUE(impresso(*sintetica, QStringLiteral("sintetica")).contains(QStringLiteral("22 - ") + elis));
+    EXPECT_TRUE(impresso(*analitica, QStringLiteral("analitica")).contains(QStringLiteral("22 - ") + elis));
+    if (const QString dir = qEnvironmentVariable("VENDRAL_PNG_DIR"); !dir.isEmpty()) {
+        Relatorio::exportaPdf(*sintetica, dir + QStringLiteral("/comissao-sintetica.pdf"));
+        Relatorio::exportaPdf(*analitica, dir + QStringLiteral("/comissao-analitica.pdf"));
+    }
+}
+
 // Sales with items: the profit of each line is what it sold for, less its
 // share of the discount, less its stored cost; a later price or margin
 // change leaves the report as it was.

@@ -168,14 +168,18 @@ Consulta consulta(Tipo tipo, const Filtro &f, Ordem ordem, const QDate &inicio, 
     Consulta q;
     switch (tipo) {
     case Tipo::VendasItens:
-        // The sale with its lines (a sale without lines comes once).
+        // The sales (their code is unique: the order chosen changes nothing)
+        // and, apart, the lines of a few of them at a time: the month's sales
+        // are sorted, not every line with every sale's columns before the
+        // first page shows. A sale without lines comes once.
         q.sql = QStringLiteral("SELECT ") + ColunasVenda
             + QStringLiteral(", TD.DESCRICAO AS TD_DESCRICAO, TV.DESCRICAO AS TV_DESCRICAO, FUN.NOME AS VENDEDOR, "
-                             "U.NOME AS USUARIO, I.COD_ITEM, I.COD_ID, I.DESCRICAO AS ITEM_DESCRICAO, I.UNIDADE, "
-                             "I.PRECO_UNI, I.QUANTIDADE, I.CUSTO_UNI")
+                             "U.NOME AS USUARIO")
             + JuncaoCliente + JuncaoTransacao + JuncaoPlano + JuncaoVendedor + JuncaoUsuario
-            + QStringLiteral(" LEFT JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO WHERE 1 = 1") + c.sql
-            + QStringLiteral(" ORDER BY O.CODORCAMENTO") + o + QStringLiteral(", I.COD_ITEM, I.COD_ID");
+            + QStringLiteral(" WHERE 1 = 1") + c.sql + QStringLiteral(" ORDER BY O.CODORCAMENTO");
+        q.linhas = QStringLiteral("SELECT I.COD_ITE_OR, I.COD_ITEM, I.COD_ID, I.DESCRICAO AS ITEM_DESCRICAO, I.UNIDADE, "
+                                  "I.PRECO_UNI, I.QUANTIDADE, I.CUSTO_UNI FROM ITENS I WHERE I.COD_ITE_OR IN (%1) "
+                                  "ORDER BY I.COD_ITE_OR, I.COD_ITEM, I.COD_ID");
         q.grupo = QStringLiteral("CODORCAMENTO");
         break;
     case Tipo::PorPlano:
@@ -202,23 +206,30 @@ Consulta consulta(Tipo tipo, const Filtro &f, Ordem ordem, const QDate &inicio, 
             + o;
         q.grupo = tipo == Tipo::PorTransacao ? QStringLiteral("CODDOCUMENTO") : QStringLiteral("CODVENDEDOR");
         break;
-    case Tipo::ComissaoSintetica:
-        // One row per sold line; the client only for the order by name.
-        // "+ 0" keeps the sale's key from serving as a way in, so the
-        // sales of the period are read first and their lines through the
-        // lines' key (otherwise every line of the table was read, product
-        // by product). The same for the movement per product.
-        q.sql = QStringLiteral("SELECT O.CODORCAMENTO, O.DATA, O.NUM_DOC, O.VALORINICIAL, O.DESCONTO, O.CODVENDEDOR, "
-                               "FUN.NOME AS VENDEDOR, FUN.COMISSAO AS PERC_VENDEDOR, CP.COMISSAO AS PERC_CATEGORIA, "
-                               "I.COD_ITEM, I.PRECO_UNI, I.QUANTIDADE FROM ORCAMENTO O")
+    case Tipo::ComissaoSintetica: {
+        // One row per seller with the sums of its sold lines (the lines'
+        // arithmetic of the commission, unrounded: each total is rounded
+        // once, when printed). Only what the totals need is read, and the
+        // small rows are grouped in the database instead of every line's
+        // being sorted and sent. "+ 0" keeps the sale's key from serving as
+        // a way in, so the sales of the period are read first and their
+        // lines through the lines' key (otherwise every line of the table
+        // was read, product by product). The same for the movement per
+        // product.
+        const QString bruto = QStringLiteral("IIF(O.VALORINICIAL > 0, COALESCE(I.PRECO_UNI, 0) * COALESCE(I.QUANTIDADE, 0), 0)");
+        const QString fator = QStringLiteral("IIF(O.DESCONTO > 0, 1 - O.DESCONTO / O.VALORINICIAL, 1)");
+        q.sql = QStringLiteral("SELECT O.CODVENDEDOR, FUN.NOME AS VENDEDOR, FUN.COMISSAO AS PERC_VENDEDOR, "
+                               "SUM(%1) AS BRUTO, SUM(%1 - %1 * %2) AS DESCONTO_LINHAS, SUM(%1 * %2) AS LIQUIDO, "
+                               "SUM(%1 * %2 * COALESCE(CP.COMISSAO, 0) / 100) AS COMISSAO_CATEGORIA FROM ORCAMENTO O")
+                    .arg(bruto, fator)
             + JuncaoVendedor
             + QStringLiteral(" JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO + 0"
                              " JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM"
-                             " JOIN CATEG_PRODUTO CP ON CP.CTG_PRO_CODIGO = P.CODCATEGORIA"
-                             " LEFT JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE WHERE 1 = 1")
-            + c.sql + QStringLiteral(" ORDER BY O.CODVENDEDOR") + o + QStringLiteral(", I.COD_ITEM, I.COD_ID");
+                             " JOIN CATEG_PRODUTO CP ON CP.CTG_PRO_CODIGO = P.CODCATEGORIA WHERE 1 = 1")
+            + c.sql + QStringLiteral(" GROUP BY O.CODVENDEDOR, FUN.NOME, FUN.COMISSAO ORDER BY O.CODVENDEDOR");
         q.grupo = QStringLiteral("CODVENDEDOR");
         break;
+    }
     case Tipo::ResumoTransacao:
     case Tipo::ResumoPlano:
     case Tipo::ResumoVendedor: {

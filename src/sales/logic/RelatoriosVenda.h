@@ -86,6 +86,10 @@ struct Consulta {
     QString sql;
     QVariantList valores;
     QString grupo;
+    // Sales with items: `sql` reads the sales alone, in order, and this one
+    // the lines of some of them ("%1" stands for their codes' placeholders),
+    // by sale and line; the layout puts each sale's lines after it.
+    QString linhas;
 };
 Consulta consulta(Tipo tipo, const Filtro &f, Ordem ordem, const QDate &inicio = {}, const QDate &fim = {});
 

@@ -26,6 +26,7 @@ QString nomeArquivoTextoNFe(const QString &numDoc)
 // ---------------------------------------------------------------- the text
 
 #include "core/Dinheiro.h"
+#include "core/RateioDesconto.h"
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
 
@@ -178,7 +179,6 @@ TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAc
     // anything is written.
     const int n = int(d.itens.size());
     QVector<qint64> aliquotas(n), brutos(n), parcelas(n, 0);
-    qint64 somaBrutos = 0;
     for (int i = 0; i < n; ++i) {
         const auto a = centesimos(d.itens[i].icms);
         if (!a)
@@ -187,29 +187,20 @@ TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAc
                               .arg(d.itens[i].icms.trimmed()));
         aliquotas[i] = *a;
         brutos[i] = unidades(d.itens[i].precoUni * d.itens[i].quantidade);
-        somaBrutos += brutos[i];
     }
     const qint64 descontoUnidades = unidades(d.desconto);
     const bool comDesconto = descontoUnidades != 0;
     qint64 descontoTotal = 0; // cents, as printed
     if (comDesconto && n > 0) {
-        if (somaBrutos == 0)
+        // Each share is gross x DESCONTO / total in units of 0.0001, and the
+        // shares printed to the cent add up to the printed total (the cents
+        // of the rounding go to the last line). The Sintegra file takes its
+        // records 54 from the same routine.
+        const auto rateio = RateioDesconto::reparte(brutos, descontoUnidades);
+        if (!rateio)
             throw DbError(QStringLiteral("Não há valor nos itens para ratear o desconto do documento."));
-        // The factor 1 - DESCONTO / gross is taken once, over the lines; each
-        // share is gross x DESCONTO / total in units of 0.0001, and the shares
-        // printed to the cent add up to the printed total (the cents of the
-        // rounding go to the last line).
-        qint64 somaUnidades = 0;
-        for (int i = 0; i < n; ++i) {
-            const qint64 u = divideMeioPar(__int128(brutos[i]) * descontoUnidades, somaBrutos);
-            somaUnidades += u;
-            parcelas[i] = divideMeioPar(u, 100);
-        }
-        descontoTotal = divideMeioPar(somaUnidades, 100);
-        qint64 antes = 0;
-        for (int i = 0; i + 1 < n; ++i)
-            antes += parcelas[i];
-        parcelas[n - 1] = descontoTotal - antes;
+        parcelas = rateio->parcelas;
+        descontoTotal = rateio->total;
     }
 
     QStringList &L = r.linhas;

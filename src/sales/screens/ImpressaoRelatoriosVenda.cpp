@@ -2,6 +2,12 @@
 
 #include "core/Clock.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <deque>
+#include <iterator>
+
 using namespace Relatorio;
 using RelatoriosVenda::Tipo;
 
@@ -102,11 +108,13 @@ Definicao listagem(Tipo tipo, const Textos &t)
                                                          Dinheiro::Arredonda::MeioParaLonge).value_or(Dinheiro());
                        }), 20, Qt::AlignRight, Valor2);
         g.campo = campo("CODVENDEDOR");
+        // The seller's name (up to 70 characters) has the whole line; the
+        // percentage goes under it.
         g.cabecalho.elementos = {
-            Elemento::calculado(QRectF(0, 1, 110, h), [](const Contexto &x) -> QVariant {
+            Elemento::calculado(QRectF(0, 1, d.larguraUtil(), h), [](const Contexto &x) -> QVariant {
                 return x[campo("CODVENDEDOR")].toString() + QStringLiteral(" - ") + x[campo("VENDEDOR")].toString();
             }).prefixo(QStringLiteral("Funcionário : ")).negrito(),
-            Elemento::campoLinha(QRectF(120, 1, 60, h), campo("PERC_VENDEDOR"), QStringLiteral("0.00"))
+            Elemento::campoLinha(QRectF(0, 1 + h, 60, h), campo("PERC_VENDEDOR"), QStringLiteral("0.00"))
                 .prefixo(QStringLiteral("Comissão % : ")).negrito(),
         };
         break;
@@ -116,6 +124,8 @@ Definicao listagem(Tipo tipo, const Textos &t)
     g.cabecalho.altura = h + 2;
     if (tipo == Tipo::PorOperadora)
         g.cabecalho.altura = 10;
+    else if (tipo == Tipo::ComissaoAnalitica)
+        g.cabecalho.altura = 2 * h + 2;
     d.colunas = std::move(c);
     d.ajustaTextos = true;
 
@@ -249,38 +259,51 @@ Definicao comissaoSintetica(const Textos &t)
         Elemento::rotulo(QRectF(0, 0, 80, h), QStringLiteral("Por Categoria S/N ?: ") + t.nfeNumero)};
     d.cabecalho.altura = h + 1;
     const RelatoriosVenda::BaseComissao base = t.base;
-    auto linha = [](const Contexto &x) {
-        return RelatoriosVenda::linhaVendida(x[campo("VALORINICIAL")].toDouble(), x[campo("DESCONTO")].toDouble(),
-                                             x[campo("QUANTIDADE")].toDouble(), x[campo("PRECO_UNI")].toDouble());
-    };
-    somaCentavos(d, QStringLiteral("B"), [linha](const Contexto &x) { return linha(x).bruto; });
-    somaCentavos(d, QStringLiteral("D"), [linha](const Contexto &x) { return linha(x).desconto; });
-    somaCentavos(d, QStringLiteral("L"), [linha](const Contexto &x) { return linha(x).liquido; });
-    somaCentavos(d, QStringLiteral("C"), [linha, base](const Contexto &x) {
-        if (base == RelatoriosVenda::BaseComissao::Nenhuma)
-            return Dinheiro();
-        const char *perc = base == RelatoriosVenda::BaseComissao::Vendedor ? "PERC_VENDEDOR" : "PERC_CATEGORIA";
-        return RelatoriosVenda::comissao(linha(x), x[campo(perc)].toDouble());
+    // Each seller's row holds the unrounded sums of its lines
+    // (RelatoriosVenda::consulta); the totals are rounded once, when shown.
+    d.somas.emplace_back(QStringLiteral("B"), campo("BRUTO"));
+    d.somas.emplace_back(QStringLiteral("D"), campo("DESCONTO_LINHAS"));
+    d.somas.emplace_back(QStringLiteral("L"), campo("LIQUIDO"));
+    d.somas.emplace_back(QStringLiteral("C"), [base](const Contexto &x) {
+        switch (base) {
+        case RelatoriosVenda::BaseComissao::Vendedor:
+            return x[campo("LIQUIDO")].toDouble() * x[campo("PERC_VENDEDOR")].toDouble() / 100.0;
+        case RelatoriosVenda::BaseComissao::Categoria:
+            return x[campo("COMISSAO_CATEGORIA")].toDouble();
+        case RelatoriosVenda::BaseComissao::Nenhuma:
+            break;
+        }
+        return 0.0;
     });
-    // The lines are summed, never printed.
+    auto arredondada = [](const QString &nome, bool geral) -> Valor {
+        return [nome, geral](const Contexto &x) -> QVariant {
+            return Dinheiro::deReais(geral ? x.somaGeral(nome) : x.soma(nome), Dinheiro::Arredonda::MeioParaLonge)
+                .value_or(Dinheiro())
+                .reais();
+        };
+    };
+    // The sellers' rows are summed, never printed.
     d.detalhe.imprime = [](const Contexto &) { return false; };
     const double colunas[] = {60, 95, 130, 165};
     const char *titulos[] = {"Total", "Desconto", "Liquido", "Comissão"};
     const char *somas[] = {"B", "D", "L", "C"};
     Grupo g;
     g.campo = campo("CODVENDEDOR");
-    g.cabecalho.elementos.push_back(Elemento::calculado(QRectF(0, 1, 58, h), [](const Contexto &x) -> QVariant {
+    // The seller's name (up to 70 characters) has the whole line; the
+    // headings of the totals go under it.
+    g.cabecalho.elementos.push_back(Elemento::calculado(QRectF(0, 1, d.larguraUtil(), h), [](const Contexto &x) -> QVariant {
         return x[campo("CODVENDEDOR")].toString() + QStringLiteral(" - ") + x[campo("VENDEDOR")].toString();
     }).prefixo(QStringLiteral("Funcionário: ")).negrito());
     for (int i = 0; i < 4; ++i)
         g.cabecalho.elementos.push_back(
-            Elemento::rotulo(QRectF(colunas[i], 1, 33, h), QString::fromUtf8(titulos[i]), Qt::AlignRight).negrito());
-    g.cabecalho.altura = h + 1.5;
+            Elemento::rotulo(QRectF(colunas[i], 1 + h, 33, h), QString::fromUtf8(titulos[i]), Qt::AlignRight).negrito());
+    g.cabecalho.altura = 2 * h + 1.5;
     auto linhaTotais = [&](Banda &b, const QString &rotulo, bool geral) {
         b.elementos.push_back(Elemento::rotulo(QRectF(0, 0.5, 58, h), rotulo).negrito());
         for (int i = 0; i < 4; ++i)
             b.elementos.push_back(
-                Elemento::calculado(QRectF(colunas[i], 0.5, 33, h), reais(QLatin1String(somas[i]), geral), Moeda, Qt::AlignRight));
+                Elemento::calculado(QRectF(colunas[i], 0.5, 33, h), arredondada(QLatin1String(somas[i]), geral), Moeda,
+                                    Qt::AlignRight));
     };
     linhaTotais(g.rodape, QStringLiteral("Totais por Funcionário :"), false);
     g.rodape.nome = QStringLiteral("Total");
@@ -378,6 +401,141 @@ Definicao vendasItens(const Textos &t)
     return d;
 }
 
+// The sales, each followed by its lines (or once, with empty line columns,
+// when it has none): the sales read in order, the lines of a batch of them
+// read when the batch is reached. The first batch is small, so the first
+// page waits for little.
+class CursorVendasItens : public Cursor {
+public:
+    CursorVendasItens(QSqlDatabase db, RelatoriosVenda::Consulta consulta) : m_db(db), m_consulta(std::move(consulta)) {}
+
+    bool abre(QString *erro) override
+    {
+        m_vendas = std::make_unique<QSqlQuery>(m_db);
+        m_vendas->setForwardOnly(true);
+        if (!m_vendas->prepare(m_consulta.sql)) {
+            *erro = m_vendas->lastError().text();
+            return false;
+        }
+        for (int i = 0; i < m_consulta.valores.size(); ++i)
+            m_vendas->bindValue(i, m_consulta.valores.at(i));
+        if (!m_vendas->exec()) {
+            *erro = m_vendas->lastError().text();
+            return false;
+        }
+        const QSqlRecord rec = m_vendas->record();
+        m_colunasVenda = rec.count();
+        auto campos = std::make_shared<Relatorio::Linha::Campos>();
+        for (int i = 0; i < rec.count(); ++i)
+            campos->insert(rec.fieldName(i).toUpper(), i);
+        for (const char *c : ColunasItem)
+            campos->insert(QString::fromLatin1(c), int(campos->size()));
+        m_campos = std::move(campos);
+        return true;
+    }
+
+    bool proxima(Relatorio::Linha &linha, QString *erro) override
+    {
+        while (m_lote.empty() || m_item >= qsizetype(m_lote.front().itens.size())) {
+            if (!m_lote.empty()) {
+                const bool semItens = m_lote.front().itens.empty() && m_item == 0;
+                if (semItens) {
+                    // Once with its line columns empty.
+                    QVariantList v = m_lote.front().valores;
+                    for (size_t i = 0; i < std::size(ColunasItem); ++i)
+                        v.append(QVariant());
+                    m_item = 1;
+                    linha = Relatorio::Linha(m_campos, v);
+                    return true;
+                }
+                m_lote.pop_front();
+                m_item = 0;
+                continue;
+            }
+            if (!leLote(erro))
+                return false;
+            if (m_lote.empty())
+                return false;
+        }
+        QVariantList v = m_lote.front().valores;
+        v.append(m_lote.front().itens[size_t(m_item)]);
+        ++m_item;
+        linha = Relatorio::Linha(m_campos, v);
+        return true;
+    }
+
+private:
+    static constexpr const char *ColunasItem[] = {"COD_ITEM", "COD_ID", "ITEM_DESCRICAO", "UNIDADE",
+                                                  "PRECO_UNI", "QUANTIDADE", "CUSTO_UNI"};
+    struct VendaLida {
+        QVariantList valores;
+        std::vector<QVariantList> itens;
+    };
+
+    // The next sales (none at the end) with their lines.
+    bool leLote(QString *erro)
+    {
+        const int tamanho = m_lidas == 0 ? 40 : 400;
+        QHash<qlonglong, size_t> porCodigo;
+        QStringList marcas;
+        QVariantList codigos;
+        while (int(m_lote.size()) < tamanho && m_vendas->next()) {
+            VendaLida v;
+            v.valores.reserve(m_colunasVenda + int(std::size(ColunasItem)));
+            for (int i = 0; i < m_colunasVenda; ++i)
+                v.valores.append(m_vendas->value(i));
+            const QVariant codigo = m_vendas->value(0);
+            porCodigo.insert(codigo.toLongLong(), m_lote.size());
+            marcas << QStringLiteral("?");
+            codigos << codigo;
+            m_lote.push_back(std::move(v));
+        }
+        if (m_vendas->lastError().isValid()) {
+            *erro = m_vendas->lastError().text();
+            return false;
+        }
+        m_lidas += int(m_lote.size());
+        if (m_lote.empty())
+            return true;
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.prepare(m_consulta.linhas.arg(marcas.join(QStringLiteral(", "))))) {
+            *erro = q.lastError().text();
+            return false;
+        }
+        for (int i = 0; i < codigos.size(); ++i)
+            q.bindValue(i, codigos.at(i));
+        if (!q.exec()) {
+            *erro = q.lastError().text();
+            return false;
+        }
+        while (q.next()) {
+            const auto it = porCodigo.constFind(q.value(0).toLongLong());
+            if (it == porCodigo.cend())
+                continue;
+            QVariantList item;
+            item.reserve(int(std::size(ColunasItem)));
+            for (int i = 1; i <= int(std::size(ColunasItem)); ++i)
+                item.append(q.value(i));
+            m_lote[*it].itens.push_back(std::move(item));
+        }
+        if (q.lastError().isValid()) {
+            *erro = q.lastError().text();
+            return false;
+        }
+        return true;
+    }
+
+    QSqlDatabase m_db;
+    RelatoriosVenda::Consulta m_consulta;
+    std::unique_ptr<QSqlQuery> m_vendas;
+    std::shared_ptr<const Relatorio::Linha::Campos> m_campos;
+    int m_colunasVenda = 0;
+    int m_lidas = 0;
+    std::deque<VendaLida> m_lote;
+    qsizetype m_item = 0;
+};
+
 } // namespace
 
 Definicao relatorio(QSqlDatabase db, Tipo tipo, const RelatoriosVenda::Consulta &consulta, const Textos &textos)
@@ -410,7 +568,12 @@ Definicao relatorio(QSqlDatabase db, Tipo tipo, const RelatoriosVenda::Consulta 
     }
     d.papel = QPageSize(QPageSize::Letter);
     d.orientacao = QPageLayout::Portrait;
-    d.dados = Dados::consulta(db, consulta.sql, consulta.valores);
+    if (consulta.linhas.isEmpty())
+        d.dados = Dados::consulta(db, consulta.sql, consulta.valores);
+    else
+        d.dados = Dados::cursor([db, consulta]() -> std::unique_ptr<Cursor> {
+            return std::make_unique<CursorVendasItens>(db, consulta);
+        });
     return d;
 }
 

@@ -189,12 +189,14 @@ Definicao comissoes(const QStringList &campos, const QList<QVariantList> &linhas
                              Elemento::rotulo(QRectF(13, 1, w - 13, H), cobrador)};
     d.cabecalho.altura = H + 2;
     d.colunas = {
-        Coluna(QStringLiteral("Código Venda:"), QStringLiteral("CODORCAMENTO"), 22, Qt::AlignRight),
-        Coluna(QStringLiteral("Descrição pagamento :"), QStringLiteral("DESCRICAO"), 72),
-        Coluna(QStringLiteral("Data Venda"), QStringLiteral("DATA"), 18),
-        Coluna(QStringLiteral("Data Pagamento"), QStringLiteral("DATA1"), 22),
+        // The headings are bold and wider than the dates and amounts under
+        // them: their columns take them whole, the description gives way.
+        Coluna(QStringLiteral("Código Venda:"), QStringLiteral("CODORCAMENTO"), 25, Qt::AlignRight),
+        Coluna(QStringLiteral("Descrição pagamento :"), QStringLiteral("DESCRICAO"), 56),
+        Coluna(QStringLiteral("Data Venda"), QStringLiteral("DATA"), 20),
+        Coluna(QStringLiteral("Data Pagamento"), QStringLiteral("DATA1"), 28),
         Coluna(QStringLiteral("Valor Venda"), QStringLiteral("VALORTOTAL"), 24, Qt::AlignRight, Moeda),
-        Coluna(QStringLiteral("Valor Comissão"), QStringLiteral("COMISSAO_COBRADOR"), 24, Qt::AlignRight, Moeda),
+        Coluna(QStringLiteral("Valor Comissão"), QStringLiteral("COMISSAO_COBRADOR"), 28, Qt::AlignRight, Moeda),
     };
     d.somas = {Soma(QStringLiteral("COMISSAO"),
                     [](const Contexto &x) { return centavos(x, QStringLiteral("COMISSAO_COBRADOR")); })};

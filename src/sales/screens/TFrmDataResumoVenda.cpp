@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QVBoxLayout>
 
 using RelatoriosVenda::Ordem;
@@ -347,9 +348,31 @@ void TFrmDataResumoVenda::BitBtn1Click()
         const bool periodoSempre = tipo == Tipo::MovimentoProduto;
         const auto q = RelatoriosVenda::consulta(tipo, f, ordemEscolhida(), periodoSempre ? leData(Data1) : QDate(),
                                                  periodoSempre ? leData(Data2) : QDate());
+        // The totals kinds give a few rows, worked out over the whole
+        // period before the first one: read once, kept for the report.
+        const bool totais = tipo == Tipo::ComissaoSintetica || tipo == Tipo::ResumoTransacao
+            || tipo == Tipo::ResumoPlano || tipo == Tipo::ResumoVendedor;
+        QStringList campos;
+        QList<QVariantList> linhas;
+        if (totais) {
+            QSqlQuery todas = Sql::consulta(db, q.sql, q.valores);
+            const QSqlRecord rec = todas.record();
+            for (int i = 0; i < rec.count(); ++i)
+                campos << rec.fieldName(i);
+            while (todas.next()) {
+                QVariantList v;
+                for (int i = 0; i < rec.count(); ++i)
+                    v << todas.value(i);
+                linhas << v;
+            }
+        }
         if (RelatoriosVenda::avisaVazio(tipo)) {
-            QSqlQuery existe = Sql::consulta(db, q.sql, q.valores);
-            if (!existe.next()) {
+            bool vazia = linhas.isEmpty();
+            if (!totais) {
+                QSqlQuery existe = Sql::consulta(db, q.sql, q.valores);
+                vazia = !existe.next();
+            }
+            if (vazia) {
                 Dialogs::show(QStringLiteral("Consulta vazia..."), QString(), this);
                 return;
             }
@@ -372,8 +395,10 @@ void TFrmDataResumoVenda::BitBtn1Click()
                               .toString();
             t.base = RelatoriosVenda::baseComissao(t.nfeNumero);
         }
-        RelatorioPreview::mostra(ImpressaoRelatoriosVenda::relatorio(db, tipo, q, t),
-                                 Relatorio::OpcoesPreview::paginaInteira(true), this);
+        Relatorio::Definicao d = ImpressaoRelatoriosVenda::relatorio(db, tipo, q, t);
+        if (totais)
+            d.dados = Relatorio::Dados::linhas(campos, linhas);
+        RelatorioPreview::mostra(d, Relatorio::OpcoesPreview::paginaInteira(true), this);
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
     }

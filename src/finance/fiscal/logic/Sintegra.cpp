@@ -2,6 +2,7 @@
 
 #include "core/Config.h"
 #include "core/Dinheiro.h"
+#include "core/RateioDesconto.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
@@ -126,6 +127,14 @@ QString cnpjCpf(const Documento50 &d)
     return d.pessoa ? QStringLiteral("000") + n : n;
 }
 
+// No state registration: blank, or "ISENTO" (the sale's rule, on the first
+// six characters).
+bool semInscricaoEstadual(const QString &inscricao)
+{
+    const QString seis = inscricao.left(6);
+    return seis.trimmed().isEmpty() || seis.toUpper() == QLatin1String("ISENTO");
+}
+
 QString inscricao(const Documento50 &d)
 {
     if (d.pessoa || d.inscricao.trimmed().toUpper() == QLatin1String("ISENTO"))
@@ -189,7 +198,7 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
                                     + QStringLiteral(" LEFT JOIN CLIENTE C ON C.COD_CLI = O.CODCLIENTE")
                                     + vendas.mid(vendas.indexOf(QLatin1String(" WHERE"))),
                                 {inicio, fim, empresa});
-    QHash<int, bool> comDesconto;
+    QHash<int, qint64> descontos; // the sale's discount, units of 0.0001, when above 0
     while (Sql::proxima(v)) {
         Documento50 x;
         x.tipo = Documento50::Venda;
@@ -209,30 +218,65 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
         x.cnpjCpf = v.value(11).toString();
         x.inscricao = v.value(12).toString();
         x.uf = v.value(13).toString();
-        comDesconto.insert(x.codigo, desconto > 0);
+        // A client without registration (the final consumer, client 0, among
+        // them) is exempt, and one without a state is of the shop's state:
+        // the sale's own rules read such a client so.
+        if (semInscricaoEstadual(x.inscricao))
+            x.inscricao = QStringLiteral("ISENTO");
+        if (x.uf.trimmed().isEmpty())
+            x.uf = d.empresa.uf;
+        if (v.value(5).toDouble() > 0)
+            descontos.insert(x.codigo, RateioDesconto::unidades(v.value(5).toDouble()));
         porVenda.insert(x.codigo, int(d.documentos.size()));
         d.documentos.push_back(x);
     }
     passo(2, Passos);
-    // Their lines whose product exists; the value is price x quantity.
+    // Their lines; the value is price x quantity. The discount is spread
+    // over all the lines of the sale as the NF-e text spreads it (whatever
+    // ITENS.COMISSAO holds: the seller's percentage until a text was
+    // written), and the lines whose product exists are written.
+    struct LinhaLida {
+        Linha54 linha;
+        qint64 bruto = 0; // units of 0.0001
+        bool produto = false;
+    };
+    QHash<int, QVector<LinhaLida>> linhasDaVenda;
     QList<int> vendasLidas = porVenda.keys();
     std::sort(vendasLidas.begin(), vendasLidas.end());
     emFatias(db,
-             QStringLiteral("SELECT I.COD_ITE_OR, I.COD_ITEM, I.I_COD_TRIB, I.QUANTIDADE, I.PRECO_UNI, I.COMISSAO "
-                            "FROM ITENS I WHERE I.COD_ITE_OR IN (%1) AND EXISTS (SELECT 1 FROM PRODUTOS P "
-                            "WHERE P.CODPRODUTO = I.COD_ITEM) ORDER BY I.COD_ITE_OR, I.COD_ID"),
+             QStringLiteral("SELECT I.COD_ITE_OR, I.COD_ITEM, I.I_COD_TRIB, I.QUANTIDADE, I.PRECO_UNI, "
+                            "IIF(EXISTS (SELECT 1 FROM PRODUTOS P WHERE P.CODPRODUTO = I.COD_ITEM), 1, 0) "
+                            "FROM ITENS I WHERE I.COD_ITE_OR IN (%1) "
+                            "ORDER BY I.COD_ITE_OR, I.COD_ID, I.COD_ITEM"),
              vendasLidas, [&](QSqlQuery &vi) {
-                 const auto i = porVenda.constFind(vi.value(0).toInt());
-                 Linha54 l;
-                 l.codItem = vi.value(1).toInt();
-                 l.sitTributaria = vi.value(2).toString();
-                 l.quantidade = vi.value(3).toDouble();
-                 l.valor = Dinheiro::deReais(vi.value(4).toDouble() * l.quantidade, Dinheiro::Arredonda::MeioParaLonge)
-                               .value_or(Dinheiro())
-                               .centavos();
-                 l.desconto = comDesconto.value(vi.value(0).toInt()) ? centavos(vi.value(5)) : 0;
-                 d.documentos[*i].linhas.push_back(l);
+                 LinhaLida l;
+                 l.linha.codItem = vi.value(1).toInt();
+                 l.linha.sitTributaria = vi.value(2).toString();
+                 l.linha.quantidade = vi.value(3).toDouble();
+                 const double bruto = vi.value(4).toDouble() * l.linha.quantidade;
+                 l.linha.valor = Dinheiro::deReais(bruto, Dinheiro::Arredonda::MeioParaLonge).value_or(Dinheiro()).centavos();
+                 l.bruto = RateioDesconto::unidades(bruto);
+                 l.produto = vi.value(5).toInt() > 0;
+                 linhasDaVenda[vi.value(0).toInt()].push_back(l);
              });
+    for (auto it = linhasDaVenda.begin(); it != linhasDaVenda.end(); ++it) {
+        Documento50 &doc = d.documentos[porVenda.value(it.key())];
+        QVector<LinhaLida> &lidas = it.value();
+        if (const auto desconto = descontos.constFind(it.key()); desconto != descontos.cend()) {
+            QVector<qint64> brutos;
+            for (const LinhaLida &l : lidas)
+                brutos << l.bruto;
+            const auto rateio = RateioDesconto::reparte(brutos, *desconto);
+            if (!rateio)
+                doc.erro = QStringLiteral("não há valor nos itens para ratear o desconto");
+            else
+                for (qsizetype i = 0; i < lidas.size(); ++i)
+                    lidas[i].linha.desconto = rateio->parcelas[i];
+        }
+        for (const LinhaLida &l : lidas)
+            if (l.produto)
+                doc.linhas.push_back(l.linha);
+    }
     passo(3, Passos);
 
     // Goods inward: fiscal notes of the company in the period.
