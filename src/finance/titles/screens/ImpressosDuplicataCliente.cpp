@@ -478,6 +478,8 @@ QList<QVariantMap> linhas(int codVenda)
                           "TEXTOFINAL"})
         fixos.insert(QString::fromLatin1(c), textoParametro(c));
     fixos.insert(QStringLiteral("DATA_PROCESSAMENTO"), Clock::today());
+    const std::optional<DuplicatasCliente::Venda> venda = DuplicatasCliente::leVenda(DM->IBDatabase1(), codVenda);
+    fixos.insert(QStringLiteral("TOTAL_CARTEIRA"), venda ? DuplicatasCliente::totalCarteira(*venda) : QString());
 
     QHash<int, Cliente> clientes;
     QList<QVariantMap> r;
@@ -517,7 +519,6 @@ QList<QVariantMap> linhas(int codVenda)
         m.insert(QStringLiteral("IDENTIDADE"), c.identidade);
         m.insert(QStringLiteral("CODIGO_ASTERISCOS"), QStringLiteral("*%1*").arg(t.codigo));
         m.insert(QStringLiteral("EXTENSO"), DuplicatasCliente::extenso(valor));
-        m.insert(QStringLiteral("TOTAL_CARTEIRA"), DuplicatasCliente::totalCarteira(t));
         m.insert(QStringLiteral("VALOR_RECIBO"), QStringLiteral("R$ ") + valor.textoSemMilhar());
         m.insert(QStringLiteral("RECEBEMOS"), DuplicatasCliente::recebemosDe(c.nome, codCliente));
         m.insert(QStringLiteral("IMPORTANCIA"), DuplicatasCliente::importancia(valor));
