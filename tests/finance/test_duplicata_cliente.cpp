@@ -589,21 +589,19 @@ TEST_F(DuplicatasClienteTest, ACompanyCodeThatIsNotSixDigitsMakesNoSlips)
     EXPECT_EQ(f->DBGrid1->rowCount(), 0);
 }
 
-// The booklet's coupon and stub print the client's and the company's names
-// whole.
+// The booklet's coupon and stub print every text whole, the client's and
+// the company's long names too.
 TEST_F(DuplicatasClienteTest, TheBookletPrintsTheNamesWhole)
 {
-    exec("UPDATE CLIENTE SET NOME_CLI = 'MARIA DA CONCEICAO SOUZA DE ALBUQUERQUE MENDES' WHERE COD_CLI = 7");
-    exec("UPDATE EMPRESA SET RAZAO = 'COMERCIO DE VARIEDADES MODELO DO PARANA LTDA' WHERE CODEMPRESA = 1");
+    exec("UPDATE CLIENTE SET NOME_CLI = 'MARIA DA CONCEICAO SOUZA DE ALBUQUERQUE MENDES NET' WHERE COD_CLI = 7");
+    exec("UPDATE EMPRESA SET RAZAO = 'COMERCIO DE VARIEDADES E UTILIDADES MODELO DO PARANA LTDA ME' WHERE CODEMPRESA = 1");
     gera();
     const auto doc = Relatorio::gera(ImpressosDuplicataCliente::definicao(ImpressosDuplicataCliente::Tipo::Carne, VendaPrazo));
     ASSERT_TRUE(doc->completo);
     int nomes = 0, razoes = 0;
     for (const auto &t : doc->textos(1)) {
-        if (t.texto != QLatin1String("MARIA DA CONCEICAO SOUZA DE ALBUQUERQUE MENDES")
-            && t.texto != QLatin1String("COMERCIO DE VARIEDADES MODELO DO PARANA LTDA"))
-            continue;
-        (t.texto.startsWith(QLatin1String("MARIA")) ? nomes : razoes)++;
+        nomes += t.texto == QLatin1String("MARIA DA CONCEICAO SOUZA DE ALBUQUERQUE MENDES NET");
+        razoes += t.texto == QLatin1String("COMERCIO DE VARIEDADES E UTILIDADES MODELO DO PARANA LTDA ME");
         SCOPED_TRACE(t.texto.toStdString());
         if (t.quebraLinhas)
             EXPECT_LE(Relatorio::alturaTexto(t.fonte, t.texto, t.area.width()), t.area.height() + 0.01);
@@ -621,8 +619,8 @@ TEST_F(DuplicatasClienteTest, PrintoutPictures)
     const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
     if (pasta.isEmpty())
         GTEST_SKIP() << "VENDRAL_SHOTS not set";
-    exec("UPDATE CLIENTE SET NOME_CLI = 'MARIA DA CONCEICAO SOUZA DE ALBUQUERQUE MENDES' WHERE COD_CLI = 7");
-    exec("UPDATE EMPRESA SET RAZAO = 'COMERCIO DE VARIEDADES MODELO DO PARANA LTDA' WHERE CODEMPRESA = 1");
+    exec("UPDATE CLIENTE SET NOME_CLI = 'MARIA DA CONCEICAO SOUZA DE ALBUQUERQUE MENDES NET' WHERE COD_CLI = 7");
+    exec("UPDATE EMPRESA SET RAZAO = 'COMERCIO DE VARIEDADES E UTILIDADES MODELO DO PARANA LTDA ME' WHERE CODEMPRESA = 1");
     venda(45, QDate(2026, 12, 1), 131.47, 0, 0, 2, "777");
     gera(45);
     using T = ImpressosDuplicataCliente::Tipo;
