@@ -153,11 +153,22 @@ std::optional<CedenteBoleto> CedenteDaEmpresa(QSqlDatabase db, int empresa)
     return c;
 }
 
+bool CodigoCedenteValido(const QString &codigo)
+{
+    return codigo.size() == 6 && soDigitos(codigo);
+}
+
+QString MensagemCodigoCedente(const QString &codigo)
+{
+    return QStringLiteral("O código do cedente (código da empresa no banco) \"%1\" deve ter 6 dígitos, "
+                          "completado com zeros à esquerda. Corrija-o no Cadastro de Filiais, página Dados Boleto.")
+        .arg(codigo);
+}
+
 void ConfereBoleto(const CedenteBoleto &cedente, Dinheiro valor, const QDate &vencimento)
 {
-    if (!soDigitos(cedente.codigoEmpresa))
-        throw BoletoError(
-            QStringLiteral("Código da empresa no banco (%1) deve ter apenas números.").arg(cedente.codigoEmpresa));
+    if (!CodigoCedenteValido(cedente.codigoEmpresa))
+        throw BoletoError(MensagemCodigoCedente(cedente.codigoEmpresa));
     if (valor.negativo() || valor.centavos() > 9'999'999'999LL)
         throw BoletoError(QStringLiteral("Valor do boleto fora do limite: %1").arg(valor.texto()));
     if (!vencimento.isValid() || vencimento < DataBaseFator)
@@ -175,6 +186,28 @@ QString MontaCodigoBarrasBoleto(const CedenteBoleto &cedente, Dinheiro valor, co
     const int digito = 11 - CalculaModulo11(corpo, 9, true).toInt();
     const QString geral = (digito == 0 || digito == 10 || digito == 11) ? QStringLiteral("1") : QString::number(digito);
     return cedente.banco + QStringLiteral("9") + geral + fator + valorCampo + campoLivre;
+}
+
+QString RefazCodigoBarrasBoleto(const QString &codigoAntigo, const std::optional<CedenteBoleto> &cedenteAtual,
+                                Dinheiro valor, const QDate &vencimento)
+{
+    const QString antigo = codigoAntigo.trimmed();
+    std::optional<CedenteBoleto> cedente;
+    if (antigo.size() == 44 && soDigitos(antigo))
+        cedente = CedenteBoleto{antigo.left(3), antigo.mid(20, 6)};
+    else if (cedenteAtual && cedenteAtual->temLeiaute())
+        cedente = cedenteAtual;
+    if (!cedente)
+        throw BoletoError(QStringLiteral("O boleto deste título (código de barras \"%1\") não pode ser refeito: "
+                                         "o banco da empresa não tem leiaute de código de barras.")
+                              .arg(antigo));
+    const QString numero = antigo.right(13);
+    if (numero.size() != 13 || !soDigitos(numero))
+        throw BoletoError(QStringLiteral("O boleto deste título (código de barras \"%1\") não tem número: "
+                                         "não pode ser refeito.")
+                              .arg(antigo));
+    ConfereBoleto(*cedente, valor, vencimento);
+    return MontaCodigoBarrasBoleto(*cedente, valor, vencimento, numero);
 }
 
 QString ProximoNossoNumero(QSqlDatabase db)

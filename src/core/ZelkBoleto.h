@@ -62,8 +62,13 @@ struct CedenteBoleto {
 // does not exist). Throws BoletoError when it cannot be read.
 std::optional<CedenteBoleto> CedenteDaEmpresa(QSqlDatabase db, int empresa);
 
+// The company's code at the bank fills six places of the bar code: exactly
+// six digits (a shorter code is typed with zeros on the left).
+bool CodigoCedenteValido(const QString &codigo);
+QString MensagemCodigoCedente(const QString &codigo);
+
 // Checks what a slip of `valor` due on `vencimento` needs before its number
-// is taken: a company code of digits, an amount of at most ten digits in
+// is taken: a company code of six digits, an amount of at most ten digits in
 // cents, not negative, and a due date from 07/10/1997 on. Throws BoletoError
 // with the reason.
 void ConfereBoleto(const CedenteBoleto &cedente, Dinheiro valor, const QDate &vencimento);
@@ -72,6 +77,15 @@ void ConfereBoleto(const CedenteBoleto &cedente, Dinheiro valor, const QDate &ve
 // (13 digits, from ProximoNossoNumero). Takes nothing from the database.
 QString MontaCodigoBarrasBoleto(const CedenteBoleto &cedente, Dinheiro valor, const QDate &vencimento,
                                 const QString &nossoNumero);
+
+// The bar code of a slip already made (`codigoAntigo`), made again for a new
+// value or due date: the same bank, company code and slip number, so the
+// bank collects what the title now says. A code that is not a 44-digit one
+// takes the bank and code of `cedenteAtual` (the title's company) and keeps
+// its last 13 digits as the number. Throws BoletoError when the slip cannot
+// be built (ConfereBoleto) or there is no bar-code layout to build it with.
+QString RefazCodigoBarrasBoleto(const QString &codigoAntigo, const std::optional<CedenteBoleto> &cedenteAtual,
+                                Dinheiro valor, const QDate &vencimento);
 
 // The typeable line of a bar code: five fields separated by blanks,
 // "AAAAA.AAAAA BBBBB.BBBBBB CCCCC.CCCCCC D EEEEEEEEEEEEEE".

@@ -4,6 +4,7 @@
 #include "core/Permissoes.h"
 #include "core/RotinasRegistro.h"
 #include "core/Sessao.h"
+#include "core/ZelkBoleto.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
 
@@ -252,6 +253,38 @@ TEST_F(Filial, EachBankCodeGivesItsName)
     EXPECT_EQ(dialogs->last(), QStringLiteral("Registro Atualizado com sucesso."));
     EXPECT_EQ(coluna("CE_NUM_BANCO").toString(), QStringLiteral("341"));
     EXPECT_EQ(coluna("CE_NOME_BANCO").toString(), QStringLiteral("ITAU"));
+}
+
+// The company's code at the bank fills six places of every slip's bar code:
+// another length is refused with the page and field to correct; six digits
+// or none are saved.
+TEST_F(Filial, TheBankCompanyCodeHasSixDigits)
+{
+    exec(QStringLiteral("UPDATE EMPRESA SET CE_NUM_BANCO = '104', CE_COD_EMP_BANCO = '123456' WHERE CODEMPRESA = 1"));
+    abre();
+    for (const char *codigo : {"1234", "1234567", "12A456"}) {
+        SCOPED_TRACE(codigo);
+        form->PageControl1->setCurrentIndex(0);
+        Ui::click(form.get(), QStringLiteral("BtnEditar"));
+        Ui::type(form.get(), QStringLiteral("DBEditCE_COD_EMP_BANCO"), QString::fromLatin1(codigo));
+        dialogs->clear();
+        Ui::click(form.get(), QStringLiteral("BtnGravar"));
+        espera();
+        EXPECT_EQ(dialogs->texts(), QStringList{MensagemCodigoCedente(QString::fromLatin1(codigo))});
+        EXPECT_EQ(form->PageControl1->currentIndex(), 3);
+        EXPECT_EQ(QApplication::focusWidget(), w(QStringLiteral("DBEditCE_COD_EMP_BANCO")));
+        EXPECT_EQ(coluna("CE_COD_EMP_BANCO").toString(), QStringLiteral("123456"));
+        Ui::click(form.get(), QStringLiteral("BtnCancelar"));
+    }
+    for (const char *codigo : {"001234", ""}) {
+        SCOPED_TRACE(codigo);
+        Ui::click(form.get(), QStringLiteral("BtnEditar"));
+        Ui::type(form.get(), QStringLiteral("DBEditCE_COD_EMP_BANCO"), QString::fromLatin1(codigo));
+        dialogs->clear();
+        Ui::click(form.get(), QStringLiteral("BtnGravar"));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("Registro Atualizado com sucesso."));
+        EXPECT_EQ(coluna("CE_COD_EMP_BANCO").toString(), QString::fromLatin1(codigo));
+    }
 }
 
 TEST_F(Filial, LogoFromAPictureFileAndDeletingTheSessionsCompany)

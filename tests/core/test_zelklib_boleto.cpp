@@ -198,13 +198,42 @@ TEST_F(Boleto, SlipsBeforeAndAfterTheFactorRestart)
     EXPECT_TRUE(dialogs->shown().empty());
 }
 
-TEST_F(Boleto, AnotherCompanyCodeLengthGivesAnotherLength)
+// A company code at the bank of other than six digits would give a bar code
+// of other than 44 digits, which no bank reads: refused, no number taken.
+TEST_F(Boleto, ACompanyCodeOfAnotherLengthIsRefused)
 {
-    banco(QStringLiteral("104"), QStringLiteral("1234"));
-    const QString codigo = GeraCodigoBarrasBoleto(QStringLiteral("5,00"), QDate(2026, 12, 20));
-    EXPECT_EQ(codigo.size(), 42);
-    EXPECT_EQ(codigo.mid(19, 10), QStringLiteral("1123424000"));
-    EXPECT_EQ(GeraLinhaDigitavel(codigo).split(QLatin1Char(' ')).size(), 5);
+    for (const char *codigo : {"1234", "1234567", ""}) {
+        SCOPED_TRACE(codigo);
+        banco(QStringLiteral("104"), QString::fromLatin1(codigo));
+        try {
+            GeraCodigoBarrasBoleto(QStringLiteral("5,00"), QDate(2026, 12, 20));
+            ADD_FAILURE() << "no refusal";
+        } catch (const BoletoError &e) {
+            EXPECT_EQ(e.text(), MensagemCodigoCedente(QString::fromLatin1(codigo)));
+        }
+        EXPECT_EQ(s(nossoNumero()), "0000000000000");
+    }
+    EXPECT_TRUE(CodigoCedenteValido(QStringLiteral("000123")));
+    EXPECT_FALSE(CodigoCedenteValido(QStringLiteral("00012 ")));
+}
+
+// A slip made again keeps its bank, company code and number; a code that is
+// not of 44 digits takes the company's bank and code and keeps its number.
+TEST_F(Boleto, ASlipMadeAgainForANewValueAndDueDate)
+{
+    const CedenteBoleto cedente{QStringLiteral("104"), QStringLiteral("123456")};
+    const QString antigo = MontaCodigoBarrasBoleto(cedente, Dinheiro::deCentavos(1000), QDate(2026, 12, 20),
+                                                   QStringLiteral("0000000000042"));
+    const QString novo = RefazCodigoBarrasBoleto(antigo, std::nullopt, Dinheiro::deCentavos(2550), QDate(2027, 1, 20));
+    EXPECT_EQ(novo, MontaCodigoBarrasBoleto(cedente, Dinheiro::deCentavos(2550), QDate(2027, 1, 20),
+                                            QStringLiteral("0000000000042")));
+    EXPECT_TRUE(digitoGeralConfere(novo));
+    const QString curto = QStringLiteral("1049100000000010001123424000") + QStringLiteral("0000000000042"); // 41 digits
+    EXPECT_EQ(RefazCodigoBarrasBoleto(curto, cedente, Dinheiro::deCentavos(2550), QDate(2027, 1, 20)), novo);
+    EXPECT_THROW(RefazCodigoBarrasBoleto(curto, std::nullopt, Dinheiro::deCentavos(2550), QDate(2027, 1, 20)),
+                 BoletoError);
+    EXPECT_THROW(RefazCodigoBarrasBoleto(antigo, std::nullopt, Dinheiro::deCentavos(-1), QDate(2027, 1, 20)),
+                 BoletoError);
 }
 
 TEST_F(Boleto, BadInputTakesNoNumber)

@@ -17,6 +17,7 @@
 #include "ui/RegistroTelas.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTableWidget>
@@ -219,7 +220,10 @@ TEST(DuplicatasClienteImpressos, ChargesOrdersAndTexts)
     t.emissao = QDate(2026, 3, 5);
     t.vencimento = QDate(2026, 4, 5);
     EXPECT_EQ(DuplicatasCliente::ordem(t), QStringLiteral("2/3"));
-    EXPECT_EQ(DuplicatasCliente::totalCarteira(t), QStringLiteral("R$ 600,00"));
+    DuplicatasCliente::Venda venda;
+    venda.valorInicial = Dinheiro::deCentavos(65000);
+    venda.entrada = Dinheiro::deCentavos(5000);
+    EXPECT_EQ(DuplicatasCliente::totalCarteira(venda), QStringLiteral("R$ 600,00"));
     EXPECT_EQ(DuplicatasCliente::recebemosDe(QStringLiteral("MARIA"), 7), QStringLiteral("Recebemos de : MARIA  Codigo:7"));
     EXPECT_EQ(DuplicatasCliente::importancia(v), QStringLiteral("A importância de: R$ 200,00  Duzentos Reais."));
     EXPECT_EQ(DuplicatasCliente::referente(t),
@@ -408,7 +412,10 @@ TEST_F(DuplicatasClienteTest, EditDeleteAndSettleBehindTodaysTill)
     Ui::type(f.get(), "EditValor", "35,00");
     Ui::type(f.get(), "EditVencimento", "05/01/2027");
     clica(f.get(), "BtnGravar");
-    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Registro Atualizado com Sucesso!")});
+    EXPECT_EQ(dialogs->texts(),
+              (QStringList{QStringLiteral("Registro Atualizado com Sucesso!"),
+                           QStringLiteral("As parcelas desta venda somam R$ 101,67, mas a venda tem R$ 100,00 a "
+                                          "receber. Confira os valores das parcelas.")}));
     EXPECT_EQ(titulos("CONT_VALOR"), (QStringList{"35", "33.33", "33.34"}));
     EXPECT_EQ(titulos("CONT_DATAVENCIMENTO").first(), QStringLiteral("05/01/2027"));
 
@@ -489,6 +496,141 @@ TEST_F(DuplicatasClienteTest, TheFourPrintsReadAsTheirTexts)
     // A paid title leaves the prints.
     exec("UPDATE CONTA SET CONT_SITUACAO = 'Paga' WHERE CONT_CODIGO = ?", {codigo.toInt()});
     EXPECT_TRUE(ImpressosDuplicataCliente::linhas(44).isEmpty());
+}
+
+// A title's value or due date edited after its slip was made: the bar code,
+// typeable line and "nosso número" follow, so the bank collects what the
+// title says; the same slip number; a warning when the titles no longer add
+// up to the sale, none when they do again.
+TEST_F(DuplicatasClienteTest, EditingAValueOrDueDateMakesTheSlipAgain)
+{
+    auto f = tela();
+    const QString codigoAntes = titulos("COD_BARRAS").first();
+    const QString nossoAntes = titulos("NOSSO_NUMERO").first();
+    ASSERT_EQ(codigoAntes.size(), 44);
+    const QString contadorAntes = nossoNumero();
+
+    dialogs->clear();
+    clica(f.get(), "BtnEditar");
+    Ui::type(f.get(), "EditValor", "35,00");
+    Ui::type(f.get(), "EditVencimento", "05/01/2027");
+    clica(f.get(), "BtnGravar");
+    EXPECT_EQ(dialogs->shown().back().kind, Dialogs::Kind::Warning);
+    const QString codigo = titulos("COD_BARRAS").first();
+    const QString linha = titulos("LINHA_DIG").first();
+    ASSERT_EQ(codigo.size(), 44);
+    EXPECT_EQ(codigo.mid(9, 10), QStringLiteral("0000003500"));
+    EXPECT_EQ(codigo.mid(5, 4), FatorVencimento(QDate(2027, 1, 5)).rightJustified(4, QLatin1Char('0')));
+    EXPECT_EQ(codigo.left(4) + codigo.mid(19), codigoAntes.left(4) + codigoAntes.mid(19)); // bank, cedent, number
+    EXPECT_TRUE(digitoGeralConfere(codigo));
+    EXPECT_TRUE(digitosDaLinhaConferem(linha));
+    EXPECT_EQ(codigoDaLinha(linha), codigo);
+    EXPECT_EQ(titulos("NOSSO_NUMERO").first(), nossoAntes);
+    EXPECT_EQ(nossoNumero(), contadorAntes); // no new number taken
+    EXPECT_EQ(f->DBEdit2->text(), linha);
+
+    // Back to a split that adds up: no warning; a text edit keeps the slip.
+    dialogs->clear();
+    clica(f.get(), "BtnEditar");
+    Ui::type(f.get(), "EditValor", "33,33");
+    Ui::type(f.get(), "EditHistorico", "OUTRA DESCRICAO");
+    clica(f.get(), "BtnGravar");
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Registro Atualizado com Sucesso!")});
+    const QString codigo2 = titulos("COD_BARRAS").first();
+    EXPECT_EQ(codigo2.mid(9, 10), QStringLiteral("0000003333"));
+    dialogs->clear();
+    clica(f.get(), "BtnEditar");
+    Ui::type(f.get(), "EditHistorico", "MAIS UMA");
+    clica(f.get(), "BtnGravar");
+    EXPECT_EQ(titulos("COD_BARRAS").first(), codigo2);
+
+    // A value the slip cannot hold is refused and nothing changes.
+    dialogs->clear();
+    clica(f.get(), "BtnEditar");
+    Ui::type(f.get(), "EditValor", "100.000.000,00");
+    clica(f.get(), "BtnGravar");
+    EXPECT_EQ(dialogs->shown().back().kind, Dialogs::Kind::Error);
+    EXPECT_EQ(titulos("COD_BARRAS").first(), codigo2);
+    EXPECT_EQ(titulos("CONT_VALOR").first(), QStringLiteral("33.33"));
+}
+
+// The wallet duplicate's "Fatura Valor" is the sale's amount, the same on
+// every title, whatever cents the split left on the last.
+TEST_F(DuplicatasClienteTest, TheWalletDuplicatePrintsTheSalesTotal)
+{
+    venda(45, QDate(2026, 12, 1), 131.47, 0, 0, 2, "777");
+    gera(45);
+    EXPECT_EQ(titulos("CONT_VALOR", 45), (QStringList{"43.82", "43.82", "43.83"}));
+    const QList<QVariantMap> l = ImpressosDuplicataCliente::linhas(45);
+    ASSERT_EQ(l.size(), 3);
+    for (const QVariantMap &m : l)
+        EXPECT_EQ(m.value(QStringLiteral("TOTAL_CARTEIRA")).toString(), QStringLiteral("R$ 131,47"));
+    const QString carteira = textoDoPdf(ImpressosDuplicataCliente::Tipo::Carteira, 45);
+    EXPECT_EQ(carteira.count(QStringLiteral("131,47")), 3) << carteira.toStdString();
+    EXPECT_FALSE(carteira.contains(QStringLiteral("131,46")));
+    EXPECT_FALSE(carteira.contains(QStringLiteral("131,49")));
+}
+
+// A company code at the bank of other than six digits would give a bar code
+// of other than 44 digits: no slip is made, nothing written, no number taken.
+TEST_F(DuplicatasClienteTest, ACompanyCodeThatIsNotSixDigitsMakesNoSlips)
+{
+    const QString antes = nossoNumero();
+    for (const char *codigo : {"1234", "1234567", "", "12 456"}) {
+        SCOPED_TRACE(codigo);
+        exec("UPDATE EMPRESA SET CE_COD_EMP_BANCO = ?", {QString::fromLatin1(codigo)});
+        EXPECT_EQ(recusa(), MensagemCodigoCedente(QString::fromLatin1(codigo)));
+        EXPECT_EQ(titulos("CONT_CODIGO").size(), 0);
+        EXPECT_EQ(nossoNumero(), antes);
+    }
+    dialogs->clear();
+    auto f = tela();
+    EXPECT_EQ(dialogs->texts(), QStringList{MensagemCodigoCedente(QStringLiteral("12 456"))});
+    EXPECT_EQ(f->DBGrid1->rowCount(), 0);
+}
+
+// The booklet's coupon and stub print every text whole, the client's and
+// the company's long names too.
+TEST_F(DuplicatasClienteTest, TheBookletPrintsTheNamesWhole)
+{
+    exec("UPDATE CLIENTE SET NOME_CLI = 'MARIA DA CONCEICAO SOUZA DE ALBUQUERQUE MENDES NET' WHERE COD_CLI = 7");
+    exec("UPDATE EMPRESA SET RAZAO = 'COMERCIO DE VARIEDADES E UTILIDADES MODELO DO PARANA LTDA ME' WHERE CODEMPRESA = 1");
+    gera();
+    const auto doc = Relatorio::gera(ImpressosDuplicataCliente::definicao(ImpressosDuplicataCliente::Tipo::Carne, VendaPrazo));
+    ASSERT_TRUE(doc->completo);
+    int nomes = 0, razoes = 0;
+    for (const auto &t : doc->textos(1)) {
+        nomes += t.texto == QLatin1String("MARIA DA CONCEICAO SOUZA DE ALBUQUERQUE MENDES NET");
+        razoes += t.texto == QLatin1String("COMERCIO DE VARIEDADES E UTILIDADES MODELO DO PARANA LTDA ME");
+        SCOPED_TRACE(t.texto.toStdString());
+        if (t.quebraLinhas)
+            EXPECT_LE(Relatorio::alturaTexto(t.fonte, t.texto, t.area.width()), t.area.height() + 0.01);
+        else
+            EXPECT_LE(Relatorio::larguraTexto(t.fonte, t.texto), t.area.width() + 0.01);
+    }
+    EXPECT_EQ(nomes, 6);  // stub and coupon of three titles
+    EXPECT_EQ(razoes, 6); // "PAGAVEL SOMENTE NO CAIXA_:" and "CODIGO DO CEDENTE"
+}
+
+// Pictures of the booklet and the wallet duplicate, the top of their first
+// page 1024 pixels wide, for review (VENDRAL_SHOTS).
+TEST_F(DuplicatasClienteTest, PrintoutPictures)
+{
+    const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "VENDRAL_SHOTS not set";
+    exec("UPDATE CLIENTE SET NOME_CLI = 'MARIA DA CONCEICAO SOUZA DE ALBUQUERQUE MENDES NET' WHERE COD_CLI = 7");
+    exec("UPDATE EMPRESA SET RAZAO = 'COMERCIO DE VARIEDADES E UTILIDADES MODELO DO PARANA LTDA ME' WHERE CODEMPRESA = 1");
+    venda(45, QDate(2026, 12, 1), 131.47, 0, 0, 2, "777");
+    gera(45);
+    using T = ImpressosDuplicataCliente::Tipo;
+    for (const auto &[tipo, nome] : {std::pair{T::Carne, "carne_impresso.png"}, std::pair{T::Carteira, "carteira.png"},
+                                     std::pair{T::Boleto, "boleto.png"}}) {
+        const auto doc = Relatorio::gera(ImpressosDuplicataCliente::definicao(tipo, 45));
+        ASSERT_TRUE(doc->completo);
+        const double dpi = 1024.0 / (doc->tamanho().width() / 25.4);
+        EXPECT_TRUE(Relatorio::imagemDaPagina(*doc, 0, dpi).copy(0, 0, 1024, 768).save(QDir(pasta).filePath(QString::fromLatin1(nome))));
+    }
 }
 
 TEST_F(DuplicatasClienteTest, TheScreenIsTidyAt1024x768AndPrintsFromItsButtons)

@@ -6,6 +6,7 @@
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "core/PasswordHash.h"
 #include "sales/logic/Carne.h"
 #include "sales/screens/TFrmComissaoCobrador.h"
 #include "sales/screens/TFrmFechaParcela.h"
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -145,8 +147,9 @@ TEST_F(Carnes, ChargesFollowTheDueDateTheLastPaymentAndTheDateTyped)
         {"no mesmo dia do pagamento parcial", Hoje.addDays(-10), {{Hoje, "60,00", "0"}}, Hoje, "0,00", "0,00", "43,00", 0},
         {"em dia", Hoje.addDays(7), {}, Hoje, "0,00", "0,00", "100,00", 0},
         {"no vencimento", Hoje, {}, Hoje, "0,00", "0,00", "100,00", 0},
+        // The fine is on the 60,00 overdue, not on the 100,00 instalment.
         {"parcial antes do vencimento, depois atrasada", Hoje.addDays(-10), {{Hoje.addDays(-15), "40,00", "0"}}, Hoje,
-         "2,00", "0,60", "62,60", 10},
+         "1,20", "0,60", "61,80", 10},
         {"pagamento retroativo", Hoje.addDays(-10), {}, Hoje.addDays(-4), "2,00", "0,60", "102,60", 6},
         {"descontos somados", Hoje.addDays(7), {{Hoje, "50,00", "3,00"}}, Hoje, "0,00", "0,00", "50,00", 0},
     };
@@ -305,7 +308,10 @@ TEST_F(Carnes, ABackDatedPaymentIsChargedForItsDate)
     dialogs->answerYes();
     digita(f.get(), QStringLiteral("09122026"), {}, QStringLiteral("0"));
     EXPECT_EQ(carne("SITUACAO", 1).toString(), QStringLiteral("Paga"));
-    EXPECT_EQ(scalar("SELECT DATA FROM CAIXA WHERE CODDOCUMENTO = 100").toDate(), Hoje.addDays(-4));
+    // Received into today's till; the day paid is kept beside it.
+    EXPECT_EQ(scalar("SELECT DATA FROM CAIXA WHERE CODDOCUMENTO = 100").toDate(), Hoje);
+    EXPECT_EQ(scalar("SELECT DATA_PAGAMENTO FROM CAIXA WHERE CODDOCUMENTO = 100").toDate(), Hoje.addDays(-4));
+    EXPECT_EQ(carne("ULT_PAGAME", 1).toDate(), Hoje.addDays(-4));
     EXPECT_DOUBLE_EQ(scalar("SELECT CCREDITO FROM CAIXA WHERE CODDOCUMENTO = 100").toDouble(), 102.6);
 }
 
@@ -497,6 +503,307 @@ TEST_F(Carnes, TwoWorkstationsPayingOneInstalmentStoreOnePayment)
     EXPECT_EQ(pagamentos(), 1);
     EXPECT_EQ(carne("SITUACAO", 1).toString(), QStringLiteral("Paga"));
     EXPECT_EQ(celula(f->GrdNP, 0, 7), QStringLiteral("Paga"));
+}
+
+// The fine of an instalment partly paid in time is on what was left overdue:
+// 22,71 with 12,71 paid on the due date, paid 10 days late, is fined 2 % of
+// 10,00.
+TEST_F(Carnes, TheFineIsOnTheBalanceOverdue)
+{
+    parcela(100, 1, Hoje.addDays(-10), 22.71);
+    Carne::Pedido p;
+    p.carne = 100;
+    p.numero = 1;
+    p.empresa = 1;
+    p.processo = 1;
+    p.usuario = 1;
+    p.hora = QStringLiteral("10:00:00");
+    p.regras = {.multa = 2, .juroMensal = 3};
+    p.hoje = Hoje.addDays(-10);
+    p.data = Hoje.addDays(-10);
+    p.valor = R("12,71");
+    abreCaixa(Hoje.addDays(-10));
+    {
+        Transaction tx(db());
+        Carne::registraPagamento(tx, p);
+        tx.commit();
+    }
+    auto f = abreCarne();
+    prepara(f.get(), 0);
+    // 10,00 + 0,20 fine + 10 days of 0,1 % a day on 10,00 (0,10).
+    EXPECT_EQ(texto(f.get(), "EdtValPgto"), QStringLiteral("R$ 10,30"));
+    dialogs->answerYes();
+    digita(f.get(), {}, {}, QStringLiteral("0"));
+    EXPECT_EQ(carne("SITUACAO", 1).toString(), QStringLiteral("Paga"));
+    EXPECT_DOUBLE_EQ(scalar("SELECT SUM(CCREDITO) FROM CAIXA WHERE CODDOCUMENTO = 100").toDouble(), 23.01);
+}
+
+// A payment dated before today is received into today's open till (a closed
+// day's totals stay as they were closed), charged for its own date, and only
+// with the supervisor's password for a user who must give it.
+TEST_F(Carnes, AnEarlierPaymentDateGoesToTodaysTillWithTheSupervisorsPassword)
+{
+    parcela(100, 1, Hoje.addDays(-10), 100);
+    // The day paid had its till opened and closed.
+    abreCaixa(Hoje.addDays(-4));
+    exec("INSERT INTO CAIXA (CODCAIXA, DATA, HORA, CODEMPRESA, PROCESSO, ABERTURA_FECH, CCREDITO) "
+         "VALUES (90, ?, '18:00:00', 1, 1, 'F', 0)",
+         {Hoje.addDays(-4)});
+    {
+        QSqlQuery q(paramDb());
+        ASSERT_TRUE(q.prepare(QStringLiteral("UPDATE PARAMETROS SET SENHADESC = ?")));
+        q.addBindValue(PasswordHash::make(QStringLiteral("segredo")));
+        ASSERT_TRUE(q.exec());
+    }
+    usuarioComBotoes(TFrmPgtDuplicata::Tela, botoes("SIM"));
+    auto f = abreCarne();
+
+    // A wrong password keeps the payment on today.
+    prepara(f.get(), 0);
+    dialogs->clear();
+    dialogs->answerText(QStringLiteral("errada"));
+    Ui::type(f.get(), "EdtDataPgto", "09122026");
+    Ui::key(f->EdtDataPgto, Qt::Key_Return);
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Senha Administrador Errada"));
+    EXPECT_EQ(texto(f.get(), "EdtDataPgto"), QStringLiteral("13/12/2026"));
+    EXPECT_EQ(texto(f.get(), "EdtValPgto"), QStringLiteral("R$ 103,00"));
+    EXPECT_EQ(QApplication::focusWidget(), f->EdtDataPgto);
+
+    // The right one releases it: charged for 09/12, received today.
+    dialogs->answerText(QStringLiteral("segredo"));
+    Ui::type(f.get(), "EdtDataPgto", "09122026");
+    Ui::key(f->EdtDataPgto, Qt::Key_Return);
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Data de Pagamento Liberada"));
+    EXPECT_EQ(texto(f.get(), "EdtValPgto"), QStringLiteral("R$ 102,60"));
+    dialogs->answerYes();
+    Ui::key(f->EdtValPgto, Qt::Key_Return);
+    Ui::type(f.get(), "EdtValJuros", "0");
+    Ui::key(f->EdtValJuros, Qt::Key_Return);
+    EXPECT_FALSE(dialogs->pendingAnswers());
+    EXPECT_EQ(carne("SITUACAO", 1).toString(), QStringLiteral("Paga"));
+    EXPECT_EQ(carne("ULT_PAGAME", 1).toDate(), Hoje.addDays(-4));
+    QSqlQuery q = db().exec("SELECT DATA, DATA_PAGAMENTO, CCREDITO FROM CAIXA WHERE CODDOCUMENTO = 100");
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toDate(), Hoje);
+    EXPECT_EQ(q.value(1).toDate(), Hoje.addDays(-4));
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 102.6);
+    EXPECT_DOUBLE_EQ(scalar("SELECT COALESCE(SUM(CCREDITO), 0) FROM CAIXA WHERE DATA = ?", {Hoje.addDays(-4)}).toDouble(),
+                     0.0);
+    ASSERT_EQ(f->GrdPgto->rowCount(), 1);
+    EXPECT_EQ(celula(f->GrdPgto, 0, 0), QStringLiteral("09/12/2026"));
+}
+
+// The operation itself refuses an earlier date that nobody released.
+TEST_F(Carnes, AnEarlierPaymentDateWithoutReleaseWritesNothing)
+{
+    parcela(100, 1, Hoje.addDays(-10), 100);
+    Carne::Pedido p;
+    p.carne = 100;
+    p.numero = 1;
+    p.data = Hoje.addDays(-4);
+    p.valor = R("102,60");
+    p.empresa = 1;
+    p.processo = 1;
+    p.usuario = 1;
+    p.hora = QStringLiteral("10:00:00");
+    p.regras = {.multa = 2, .juroMensal = 3};
+    p.hoje = Hoje;
+    try {
+        Transaction tx(db());
+        Carne::registraPagamento(tx, p);
+        tx.commit();
+        ADD_FAILURE() << "no refusal";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.text(), Carne::mensagemDataAnterior());
+    }
+    EXPECT_EQ(pagamentos(), 0);
+    EXPECT_EQ(carne("SITUACAO", 1).toString(), QStringLiteral("Nao Paga"));
+}
+
+// 2 % a day for 61 days ahead is 122,00 on 100,00: refused, not turned into
+// an instalment paid with nothing.
+TEST_F(Carnes, AnEarlyDiscountAboveTheAmountDueIsRefused)
+{
+    parcela(100, 1, Hoje.addDays(61), 100);
+    parametros("ACEITA_DESC_ANTES = 'SIM', VALOR_DESC_ANTES = 2");
+    auto f = abreCarne();
+    prepara(f.get(), 0);
+    EXPECT_EQ(texto(f.get(), "EdtValJuros"), QStringLiteral("R$ 122,00"));
+    dialogs->clear();
+    Ui::key(f->EdtDataPgto, Qt::Key_Return);
+    Ui::key(f->EdtValPgto, Qt::Key_Return);
+    Ui::key(f->EdtValJuros, Qt::Key_Return);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("O desconto não pode ser maior que o devido!")});
+    EXPECT_EQ(QApplication::focusWidget(), f->EdtValPgto);
+    EXPECT_EQ(pagamentos(), 0);
+    EXPECT_EQ(carne("SITUACAO", 1).toString(), QStringLiteral("Nao Paga"));
+}
+
+// The payments grid, the amounts and the undo's question follow the
+// instalment chosen by the arrow keys or a click.
+TEST_F(Carnes, ThePaymentsFollowTheInstalmentChosen)
+{
+    parcela(100, 1, Hoje.addDays(-10), 100);
+    parcela(100, 2, Hoje.addDays(20), 100);
+    parcela(100, 3, Hoje.addDays(50), 100);
+    auto f = abreCarne();
+    paga(f.get(), 0, QStringLiteral("60,00"));
+    paga(f.get(), 2, QStringLiteral("30,00"));
+    ASSERT_EQ(f->GrdNP->currentRow(), 2);
+    ASSERT_EQ(f->GrdPgto->rowCount(), 1);
+    EXPECT_EQ(celula(f->GrdPgto, 0, 3), QStringLiteral("30,00"));
+
+    // Up to instalment 2: no payments.
+    f->GrdNP->setFocus();
+    Ui::key(f->GrdNP, Qt::Key_Up);
+    EXPECT_EQ(f->GrdNP->currentRow(), 1);
+    EXPECT_EQ(f->GrdPgto->rowCount(), 0);
+    EXPECT_EQ(texto(f.get(), "LblValorPago"), QStringLiteral("R$ 0,00"));
+    EXPECT_EQ(texto(f.get(), "LblValorDebito"), QStringLiteral("R$ 100,00"));
+
+    // A click on instalment 1: its payment, and the undo removes that one.
+    const QRect r = f->GrdNP->visualRect(f->GrdNP->model()->index(0, 0));
+    QTest::mouseClick(f->GrdNP->viewport(), Qt::LeftButton, {}, r.center());
+    QApplication::processEvents();
+    EXPECT_EQ(f->GrdNP->currentRow(), 0);
+    ASSERT_EQ(f->GrdPgto->rowCount(), 1);
+    EXPECT_EQ(celula(f->GrdPgto, 0, 3), QStringLiteral("60,00"));
+    EXPECT_EQ(texto(f.get(), "LblValorDebito"), QStringLiteral("R$ 43,00"));
+    f->GrdPgto->selectRow(0);
+    dialogs->clear();
+    dialogs->answerYes();
+    f->findChild<QAction *>(QStringLiteral("DesfazerPagamento1"))->trigger();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Desfazer o pagamento de 13/12/2026 (R$ 60,00) da parcela 1?")});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CAIXA WHERE CODDOCUMENTO = 100 AND CODPARCELA = 1").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CAIXA WHERE CODDOCUMENTO = 100 AND CODPARCELA = 3").toInt(), 1);
+    EXPECT_DOUBLE_EQ(carne("VALOR_DEVI", 3).toDouble(), 70.0);
+
+    // A payment being typed for one instalment is dropped when another is chosen.
+    prepara(f.get(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), f->EdtDataPgto);
+    f->GrdNP->setFocus();
+    Ui::key(f->GrdNP, Qt::Key_Down);
+    EXPECT_EQ(texto(f.get(), "EdtValPgto"), QString());
+    EXPECT_EQ(celula(f->GrdPgto, 0, 3), QStringLiteral("30,00"));
+}
+
+// F8 searches by the client's keys and by the booklet's: "Código Carnê"
+// opens the booklet, a coupon's own number its instalment.
+TEST_F(Carnes, TheSearchFindsByTheBookletAndByACouponsNumber)
+{
+    parcela(100, 1, Hoje.addDays(-10), 100);
+    parcela(100, 2, Hoje.addDays(20), 100);
+    exec("UPDATE CARNE SET CODIGO_BARR = '0001000002' WHERE COD_CARNE = 100 AND NUM_PRES = 2");
+    const QStringList chaves{QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("Identidade"),
+                             QStringLiteral("CPF"), QStringLiteral("Código Carnê"), QStringLiteral("Nosso Número")};
+    {
+        auto f = abre<TFrmPgtDuplicata>();
+        const QStringList achados = pesquisa([&] { Ui::key(f.get(), Qt::Key_F8); }, QStringLiteral("Nosso Número"),
+                                             QStringLiteral("0001000002"), QStringLiteral("COD_CLI"), chaves,
+                                             QStringLiteral("Nome"));
+        EXPECT_EQ(achados, QStringList{QStringLiteral("5")});
+        EXPECT_EQ(texto(f.get(), "EdtNomCli"), QStringLiteral("ANA SOUZA"));
+        EXPECT_EQ(f->CboNumPed->currentText(), QStringLiteral("100"));
+        ASSERT_EQ(f->GrdNP->rowCount(), 2);
+        EXPECT_EQ(f->GrdNP->currentRow(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), f->GrdNP);
+    }
+    {
+        auto f = abre<TFrmPgtDuplicata>();
+        const QStringList achados = pesquisa([&] { Ui::key(f.get(), Qt::Key_F8); }, QStringLiteral("Código Carnê"),
+                                             QStringLiteral("100"), QStringLiteral("COD_CLI"));
+        EXPECT_EQ(achados, QStringList{QStringLiteral("5")});
+        EXPECT_EQ(f->CboNumPed->currentText(), QStringLiteral("100"));
+        EXPECT_EQ(f->GrdNP->rowCount(), 2);
+        EXPECT_EQ(f->GrdNP->currentRow(), 0);
+    }
+    {
+        auto f = abre<TFrmPgtDuplicata>();
+        const QStringList achados = pesquisa([&] { Ui::key(f.get(), Qt::Key_F8); }, QStringLiteral("Nome"),
+                                             QStringLiteral("ANA"), QStringLiteral("COD_CLI"));
+        EXPECT_EQ(achados, QStringList{QStringLiteral("5")});
+        EXPECT_EQ(f->GrdNP->rowCount(), 0); // the client's booklets to choose from
+        EXPECT_EQ(f->CboNumPed->count(), 1);
+    }
+}
+
+// Letters or a negative value in the payment say so, and the entry stays.
+TEST_F(Carnes, AValueThatIsNotAnAmountIsRefusedWithAMessage)
+{
+    parcela(100, 1, Hoje.addDays(-10), 100);
+    auto f = abreCarne();
+    struct Caso {
+        const char *digitado;
+        QString mensagem;
+    } casos[] = {
+        {"abc", QStringLiteral("\"abc\" não é um valor válido.")},
+        {"-5", QStringLiteral("O valor do pagamento não pode ser negativo.")},
+        {"1e308", QStringLiteral("\"1e308\" não é um valor válido.")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        prepara(f.get(), 0);
+        dialogs->clear();
+        Ui::key(f->EdtDataPgto, Qt::Key_Return);
+        Ui::type(f.get(), "EdtValPgto", QString::fromLatin1(c.digitado));
+        Ui::key(f->EdtValPgto, Qt::Key_Return);
+        EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
+        EXPECT_EQ(QApplication::focusWidget(), f->EdtValPgto);
+        EXPECT_EQ(texto(f.get(), "EdtValPgto"), QString::fromLatin1(c.digitado));
+        EXPECT_EQ(pagamentos(), 0);
+    }
+}
+
+// A clerk without a mouse: the client, the booklet, the instalment, the
+// payment and its undo, by keys alone.
+TEST_F(Carnes, APaymentAndItsUndoByKeyboardAlone)
+{
+    parcela(100, 1, Hoje.addDays(-10), 100);
+    parcela(100, 2, Hoje.addDays(20), 100);
+    auto f = abre<TFrmPgtDuplicata>();
+    auto foco = [] { return QApplication::focusWidget(); };
+    auto tecla = [&](int k, Qt::KeyboardModifiers m = Qt::NoModifier) { Ui::key(foco(), k, m); };
+    auto digita = [&](const char *t) {
+        QTest::keyClicks(foco(), QString::fromLatin1(t));
+        QApplication::processEvents();
+    };
+    ASSERT_EQ(foco(), f->EdtNumPed);
+    digita("5");
+    tecla(Qt::Key_Return);
+    digita("100");
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(foco(), f->GrdNP);
+    tecla(Qt::Key_Down);
+    tecla(Qt::Key_Return); // instalment 2
+    ASSERT_EQ(foco(), f->EdtDataPgto);
+    tecla(Qt::Key_Return); // today
+    ASSERT_EQ(foco(), f->EdtValPgto);
+    for (int i = 0; i < 12; ++i)
+        tecla(Qt::Key_Backspace);
+    digita("40,00");
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(foco(), f->EdtValJuros);
+    dialogs->answerYes();
+    tecla(Qt::Key_Return);
+    EXPECT_FALSE(dialogs->pendingAnswers());
+    EXPECT_EQ(scalar("SELECT CCREDITO FROM CAIXA WHERE CODDOCUMENTO = 100 AND CODPARCELA = 2").toDouble(), 40.0);
+    EXPECT_DOUBLE_EQ(carne("VALOR_DEVI", 2).toDouble(), 60.0);
+
+    // Tab to the payments, the menu key, "Desfazer Pagamento".
+    ASSERT_EQ(foco(), f->GrdNP);
+    for (int i = 0; i < 8 && foco() != f->GrdPgto; ++i)
+        tecla(Qt::Key_Tab);
+    ASSERT_EQ(foco(), f->GrdPgto);
+    tecla(Qt::Key_Menu);
+    QWidget *menu = QApplication::activePopupWidget();
+    ASSERT_EQ(menu, f->PopupPagamentos);
+    dialogs->clear();
+    dialogs->answerYes();
+    Ui::key(menu, Qt::Key_Down);
+    Ui::key(menu, Qt::Key_Return);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Desfazer o pagamento de 13/12/2026 (R$ 40,00) da parcela 2?")});
+    EXPECT_EQ(pagamentos(), 0);
+    EXPECT_DOUBLE_EQ(carne("VALOR_DEVI", 2).toDouble(), 100.0);
 }
 
 // Pictures of the payment screen at 1024x768, for review (VENDRAL_SHOTS).

@@ -319,6 +319,32 @@ TEST_F(Cobrancas, CommissionReportTotalsTheCollectorsCommissions)
     EXPECT_EQ(dialogs->last(), QStringLiteral("Consulta vasia..."));
 }
 
+// The letter's and the collector's sheet's headings and values print whole
+// in their places.
+TEST_F(Cobrancas, TheLettersAndSheetsPrintTheirHeadingsWhole)
+{
+    auto f = abre<TFrmControleCobranca>();
+    for (QRadioButton *r : {f->RB1, f->RB2}) {
+        SCOPED_TRACE(r->text().toStdString());
+        r->setChecked(true);
+        clica(f.get(), "BitBtn2");
+        const auto doc = Relatorio::gera(f->relatorio());
+        ASSERT_TRUE(doc->completo);
+        int titulos = 0;
+        for (const auto &t : doc->textos()) {
+            if (t.texto.isEmpty())
+                continue;
+            SCOPED_TRACE(t.texto.toStdString());
+            titulos += t.texto == QLatin1String("Data Vencimento");
+            if (t.quebraLinhas)
+                EXPECT_LE(Relatorio::alturaTexto(t.fonte, t.texto, t.area.width()), t.area.height() + 0.01);
+            else
+                EXPECT_LE(Relatorio::larguraTexto(t.fonte, t.texto), t.area.width() + 0.01);
+        }
+        EXPECT_GT(titulos, 0);
+    }
+}
+
 // Pictures of the collection screen at 1024x768, for review (VENDRAL_SHOTS).
 TEST_F(Cobrancas, Screenshots)
 {
@@ -329,4 +355,12 @@ TEST_F(Cobrancas, Screenshots)
     f->resize(1024, 768);
     QApplication::processEvents();
     EXPECT_TRUE(Ui::grab(f.get(), QDir(pasta).filePath(QStringLiteral("cobranca.png"))));
+    // The collection letter, the top of its page 1024 pixels wide.
+    f->RB2->setChecked(true);
+    clica(f.get(), "BitBtn2");
+    const auto doc = Relatorio::gera(f->relatorio());
+    ASSERT_TRUE(doc->completo);
+    const double dpi = 1024.0 / (doc->tamanho().width() / 25.4);
+    EXPECT_TRUE(Relatorio::imagemDaPagina(*doc, 0, dpi).copy(0, 0, 1024, 768).save(
+        QDir(pasta).filePath(QStringLiteral("carta_cobranca.png"))));
 }

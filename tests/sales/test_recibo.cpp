@@ -117,6 +117,41 @@ TEST_F(Recibo, SavingWritesTheWordsOfTheValueSavedToTheCent)
               QStringLiteral("Um Mil, Duzentos e Cinquenta Reais, e Cinquenta e Um Centavos"));
 }
 
+// A receipt is for an amount above zero that its words can say (up to
+// 999.999,99): another is refused with a message and nothing is written.
+TEST_F(Recibo, AValueNotAboveZeroOrBeyondTheWordsIsRefused)
+{
+    struct Caso {
+        const char *digitado;
+        bool aceito;
+    } casos[] = {{"-10,00", false}, {"0", false}, {"1.234.567,89", false}, {"1000000", false},
+                 {"", false},       {"0,01", true}, {"999.999,99", true}};
+    int gravados = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        auto f = abre<TFrmRecibo>();
+        clica(f.get(), "BtnNovo");
+        Ui::type(f.get(), "DBEdit2", QString::fromLatin1(c.digitado));
+        dialogs->clear();
+        Ui::key(f.get(), Qt::Key_F2);
+        if (c.aceito) {
+            ++gravados;
+            EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+            EXPECT_FALSE(scalar("SELECT R_VALOR_EXTENSO FROM RECIBO WHERE R_CODIGO = ?", {gravados}).toString().isEmpty());
+        } else {
+            ASSERT_FALSE(dialogs->texts().isEmpty());
+            EXPECT_NE(dialogs->last(), Gravado);
+            EXPECT_EQ(QApplication::focusWidget(), f->DBEdit2);
+            clica(f.get(), "BtnCancelar");
+        }
+        EXPECT_EQ(recibos(), gravados);
+    }
+    EXPECT_EQ(Recibos::RecusaValor(Dinheiro::deCentavos(-1000)), QStringLiteral("O valor do recibo deve ser maior que zero."));
+    EXPECT_EQ(Recibos::RecusaValor(Dinheiro::deCentavos(123456789)),
+              QStringLiteral("O valor do recibo não pode passar de R$ 999.999,99: a importância por extenso não o escreve."));
+    EXPECT_EQ(Recibos::RecusaValor(std::nullopt), QStringLiteral("O valor do recibo deve ser maior que zero."));
+}
+
 TEST_F(Recibo, PayerTextTakesTheNameAndOnlyTheFilledPieces)
 {
     using Recibos::Cliente;

@@ -1,5 +1,7 @@
 #include "admin/screens/TFrmFilial.h"
 
+#include "core/ZelkBoleto.h"
+
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
 #include "core/DataModule.h"
@@ -394,6 +396,14 @@ bool TFrmFilial::antesDeGravar()
                       QString(), this);
         PageControl1->setCurrentIndex(0);
         mantemFoco(campoComissao);
+        return false;
+    }
+    // The code at the bank fills six places of every slip's bar code.
+    const QString cedente = tabela().valor(QStringLiteral("CE_COD_EMP_BANCO")).toString().trimmed();
+    if (!cedente.isEmpty() && !CodigoCedenteValido(cedente)) {
+        Dialogs::show(MensagemCodigoCedente(cedente), QString(), this);
+        PageControl1->setCurrentIndex(3);
+        mantemFoco(editDe(QStringLiteral("CE_COD_EMP_BANCO")));
         return false;
     }
     return true;

@@ -7,10 +7,12 @@
 #include "core/VerificaCaixa.h"
 #include "finance/cash/logic/Caixa.h"
 #include "finance/settlement/logic/BaixaTitulos.h"
+#include "sales/logic/Recibos.h"
 #include "sales/logic/RegrasVenda.h"
 
 #include <QSqlQuery>
 #include <algorithm>
+#include <limits>
 
 namespace Carne {
 namespace {
@@ -32,14 +34,18 @@ QVariant duploNulo()
 const QString FiltroPagamentos = QStringLiteral(
     "CODDOCUMENTO = ? AND CODPARCELA = ? AND COD_TIPO_VENDA IS NULL AND COALESCE(ABERTURA_FECH, '') = ''");
 
-const QString ColunasPagamento =
-    QStringLiteral("CODCAIXA, DATA, HORA, VALOR, DESCONTO, CCREDITO, PORCENT_COBRADOR, COMISSAO_COBRADOR");
+// The day the client paid: a row written before the two days were kept
+// apart has only its cash-row day.
+const QString ColunasPagamento = QStringLiteral(
+    "CODCAIXA, COALESCE(DATA_PAGAMENTO, DATA), HORA, VALOR, DESCONTO, CCREDITO, PORCENT_COBRADOR, COMISSAO_COBRADOR, DATA");
+const QString OrdemPagamentos = QStringLiteral("COALESCE(DATA_PAGAMENTO, DATA), CODCAIXA");
 
 Pagamento pagamentoDe(const QSqlQuery &q)
 {
     Pagamento p;
     p.codCaixa = q.value(0).toInt();
     p.data = q.value(1).toDate();
+    p.dataCaixa = q.value(8).toDate();
     p.hora = q.value(2).toString();
     p.desconto = Dinheiro::doBanco(q.value(4));
     p.credito = Dinheiro::doBanco(q.value(5));
@@ -97,7 +103,7 @@ Parcela travaParcela(Transaction &tx, int carne, int numero)
 QList<Pagamento> pagamentos(Transaction &tx, int carne, int numero)
 {
     return lePagamentos(Sql::executa(
-        tx, QStringLiteral("SELECT %1 FROM CAIXA WHERE %2 ORDER BY DATA, CODCAIXA").arg(ColunasPagamento, FiltroPagamentos),
+        tx, QStringLiteral("SELECT %1 FROM CAIXA WHERE %2 ORDER BY %3").arg(ColunasPagamento, FiltroPagamentos, OrdemPagamentos),
         {carne, numero}));
 }
 
@@ -119,7 +125,7 @@ void gravaEstado(Transaction &tx, const Parcela &p, const Estado &e)
                  QStringLiteral("UPDATE CARNE SET SITUACAO = ?, ULT_PAGAME = ?, DATA_PAG = ?, VALOR_PAGO = ?, "
                                 "DISCONTO = ?, SALDO = ?, VALOR_DEVI = ?, JUROS = 0, MULTA = 0, DIAS = 0 "
                                 "WHERE COD_CARNE = ? AND NUM_PRES = ?"),
-                 {paga ? Paga : NaoPaga, e.ultimoPagamento, e.ultimoPagamento, e.ultimoCredito.paraBanco(),
+                 {paga ? Paga : NaoPaga, e.ultimoPagamento, dataOuNulo(e.ultimaDataCaixa), e.ultimoCredito.paraBanco(),
                   e.ultimoDesconto.paraBanco(), devido.paraBanco(), devido.paraBanco(), p.carne, p.numero});
 }
 
@@ -140,11 +146,12 @@ Encargos encargos(const Parcela &p, const Estado &e, const QDate &data, const Re
     c.devido = e.saldo;
     if (!data.isValid() || (e.pagamentos > 0 && e.saldo <= Dinheiro()))
         return c;
-    // The fine once, on the instalment's value, the first time it is paid
-    // late; interest on what is still owed, from the due date or from the
-    // last payment when that came later.
+    // The fine once, the first time it is paid late, on the balance then
+    // overdue: what was paid on or before the due date is not in arrears.
+    // Interest on what is still owed, from the due date or from the last
+    // payment when that came later.
     if (!e.multaCobrada)
-        c.multa = BaixaTitulos::encargos(p.valor, p.vencimento, data, 0, r.multa).multa;
+        c.multa = BaixaTitulos::encargos(e.saldo, p.vencimento, data, 0, r.multa).multa;
     const QDate desde = e.ultimoPagamento.isValid() ? std::max(e.ultimoPagamento, p.vencimento) : p.vencimento;
     const BaixaTitulos::Encargos j = BaixaTitulos::encargos(e.saldo, desde, data, r.juroMensal, 0);
     c.dias = j.dias;
@@ -152,10 +159,10 @@ Encargos encargos(const Parcela &p, const Estado &e, const QDate &data, const Re
     c.devido = e.saldo + c.multa + c.juros;
     if (r.aceitaDescAntes && p.vencimento.isValid() && data < p.vencimento) {
         const double dias = double(data.daysTo(p.vencimento));
+        // Not capped: a discount above the amount due is offered as it comes
+        // out, and the payment refuses it.
         c.descontoAntecipado =
             Dinheiro::deCentavos(double(c.devido.centavos()) * r.descAntes / 100.0 * dias, Regra).value_or(Dinheiro());
-        if (c.descontoAntecipado > c.devido)
-            c.descontoAntecipado = c.devido;
     }
     return c;
 }
@@ -172,6 +179,7 @@ Estado estado(const Parcela &p, QList<Pagamento> pagamentos, const Regras &r)
         e.saldo = e.saldo + c.multa + c.juros - pg.valor;
         e.multaCobrada = e.multaCobrada || (p.vencimento.isValid() && pg.data > p.vencimento);
         e.ultimoPagamento = pg.data;
+        e.ultimaDataCaixa = pg.dataCaixa.isValid() ? pg.dataCaixa : pg.data;
         e.ultimoCredito = pg.credito;
         e.ultimoDesconto = pg.desconto;
         e.ultimoCaixa = std::max(e.ultimoCaixa, pg.codCaixa);
@@ -230,7 +238,7 @@ QList<Parcela> parcelas(QSqlDatabase db, int carne)
 QList<Pagamento> pagamentos(QSqlDatabase db, int carne, int numero)
 {
     return lePagamentos(Sql::consulta(
-        db, QStringLiteral("SELECT %1 FROM CAIXA WHERE %2 ORDER BY DATA, CODCAIXA").arg(ColunasPagamento, FiltroPagamentos),
+        db, QStringLiteral("SELECT %1 FROM CAIXA WHERE %2 ORDER BY %3").arg(ColunasPagamento, FiltroPagamentos, OrdemPagamentos),
         {carne, numero}));
 }
 
@@ -239,13 +247,85 @@ QHash<int, QList<Pagamento>> pagamentosDoCarne(QSqlDatabase db, int carne)
     QSqlQuery q = Sql::consulta(db,
                                 QStringLiteral("SELECT %1, CODPARCELA FROM CAIXA WHERE CODDOCUMENTO = ? "
                                                "AND COD_TIPO_VENDA IS NULL AND COALESCE(ABERTURA_FECH, '') = '' "
-                                               "ORDER BY CODPARCELA, DATA, CODCAIXA")
-                                    .arg(ColunasPagamento),
+                                               "ORDER BY CODPARCELA, %2")
+                                    .arg(ColunasPagamento, OrdemPagamentos),
                                 {carne});
     QHash<int, QList<Pagamento>> r;
     while (Sql::proxima(q))
-        r[q.value(8).toInt()] << pagamentoDe(q);
+        r[q.value(9).toInt()] << pagamentoDe(q);
     return r;
+}
+
+const QStringList &ChavesPesquisa()
+{
+    static const QStringList chaves{QStringLiteral("Código"), QStringLiteral("Nome"),         QStringLiteral("Identidade"),
+                                    QStringLiteral("CPF"),    QStringLiteral("Código Carnê"), QStringLiteral("Nosso Número")};
+    return chaves;
+}
+
+namespace {
+
+constexpr int TamanhoCodigoBarr = 24; // CARNE.CODIGO_BARR
+
+// The clients of the booklets that `condicao` (on CARNE C) picks.
+Clientes::Consulta clientesDoCarne(const QString &condicao, const QVariant &valor)
+{
+    return {QStringLiteral("SELECT DISTINCT CL.COD_CLI, CL.NOME_CLI FROM ORCAMENTO O "
+                           "JOIN CARNE C ON C.COD_CARNE = O.CODORCAMENTO "
+                           "JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE WHERE ")
+                + condicao,
+            {valor},
+            {}};
+}
+
+std::optional<int> inteiro(const QString &texto)
+{
+    bool ok = false;
+    const qlonglong n = texto.trimmed().toLongLong(&ok);
+    if (!ok || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(n);
+}
+
+} // namespace
+
+Clientes::Consulta ConsultaPesquisa(const QString &chave, const QString &texto)
+{
+    if (chave == QStringLiteral("Código Carnê")) {
+        const std::optional<int> n = inteiro(texto);
+        if (!n)
+            return {{}, {}, QStringLiteral("Para pesquisar por Código Carnê informe somente números!")};
+        return clientesDoCarne(QStringLiteral("C.COD_CARNE = ?"), *n);
+    }
+    if (chave == QStringLiteral("Nosso Número")) {
+        if (texto.trimmed().size() > TamanhoCodigoBarr)
+            return {{}, {}, QStringLiteral("O Nosso Número tem no máximo %1 caracteres.").arg(TamanhoCodigoBarr)};
+        return clientesDoCarne(QStringLiteral("C.CODIGO_BARR = ?"), texto.trimmed());
+    }
+    return Recibos::ConsultaPesquisa(chave, texto);
+}
+
+std::optional<Achado> achadoDaPesquisa(QSqlDatabase db, const QString &chave, const QString &texto)
+{
+    QSqlQuery q;
+    if (chave == QStringLiteral("Código Carnê")) {
+        const std::optional<int> n = inteiro(texto);
+        if (!n)
+            return std::nullopt;
+        q = Sql::consulta(db, QStringLiteral("SELECT FIRST 1 COD_CARNE, 0 FROM CARNE WHERE COD_CARNE = ?"), {*n});
+    } else if (chave == QStringLiteral("Nosso Número")) {
+        if (texto.trimmed().size() > TamanhoCodigoBarr)
+            return std::nullopt;
+        q = Sql::consulta(db,
+                          QStringLiteral("SELECT FIRST 1 COD_CARNE, NUM_PRES FROM CARNE WHERE CODIGO_BARR = ? "
+                                         "ORDER BY COD_CARNE, NUM_PRES"),
+                          {texto.trimmed()});
+    } else {
+        return std::nullopt;
+    }
+    if (!Sql::proxima(q))
+        return std::nullopt;
+    return Achado{q.value(0).toInt(), q.value(1).toInt()};
 }
 
 void gravaEncargos(Transaction &tx, int carne, int numero, const Encargos &e)
@@ -292,6 +372,11 @@ QString recusaData(const QDate &data, const Estado &e, const QDate &hoje)
     return {};
 }
 
+QString mensagemDataAnterior()
+{
+    return QStringLiteral("Pagamento com data anterior a hoje: só com a senha do supervisor.");
+}
+
 Dinheiro comissaoCobrador(Dinheiro credito, double percentual)
 {
     return credito.porcento(percentual, Regra).value_or(Dinheiro());
@@ -315,6 +400,8 @@ Resultado registraPagamento(Transaction &tx, const Pedido &p)
         throw DbError(QStringLiteral("Não há mais débido nesta parcela!"));
     if (const QString m = recusaData(p.data, antes, p.hoje); !m.isEmpty())
         throw DbError(m);
+    if (p.data < p.hoje && !p.dataAnteriorLiberada)
+        throw DbError(mensagemDataAnterior());
     Resultado r;
     r.encargos = encargos(parcela, antes, p.data, p.regras);
     if (const QString m = recusaValor(p.valor, r.encargos.devido); !m.isEmpty())
@@ -350,10 +437,11 @@ Resultado registraPagamento(Transaction &tx, const Pedido &p)
         [&](int chave) {
             Sql::executa(tx,
                          QStringLiteral("INSERT INTO CAIXA (CODCAIXA, CODDOCUMENTO, CODPARCELA, CODFUNCIONARIO, VALOR, "
-                                        "DATA, HORA, PROCESSO, DEBITO, CCREDITO, DESCRICAO, COMISSAO, DESCONTO, "
-                                        "CODCLIENTE, CODEMPRESA, COMISSAO_COBRADOR, COD_USUARIO, PORCENT_COBRADOR) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0, ?, ?, ?, ?, ?, ?)"),
-                         {chave, p.carne, p.numero, vendedor, p.valor.paraBanco(), p.data, p.hora, p.processo,
+                                        "DATA, DATA_PAGAMENTO, HORA, PROCESSO, DEBITO, CCREDITO, DESCRICAO, COMISSAO, "
+                                        "DESCONTO, CODCLIENTE, CODEMPRESA, COMISSAO_COBRADOR, COD_USUARIO, "
+                                        "PORCENT_COBRADOR) "
+                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0, ?, ?, ?, ?, ?, ?)"),
+                         {chave, p.carne, p.numero, vendedor, p.valor.paraBanco(), p.hoje, p.data, p.hora, p.processo,
                           r.credito.paraBanco(), descricao, p.desconto.paraBanco(), r.cliente, p.empresa,
                           comissao.paraBanco(), p.usuario, porcentual});
         },
@@ -362,6 +450,7 @@ Resultado registraPagamento(Transaction &tx, const Pedido &p)
     Pagamento novo;
     novo.codCaixa = r.codCaixa;
     novo.data = p.data;
+    novo.dataCaixa = p.hoje;
     novo.valor = p.valor;
     novo.desconto = p.desconto;
     novo.credito = r.credito;

@@ -4,16 +4,23 @@
 // hand edit of an instalment.
 //
 // An instalment's state is worked out from its value and its own payment
-// rows, in date order: each payment first takes the charges due on its date
-// (the fine once, when it is the first payment after the due date; interest
-// on the balance from the later of the due date and the last payment), then
-// lowers the balance by the value paid (cash received plus discount). So the
-// amount due always counts every discount and every payment, and undoing a
-// payment gives the instalment exactly as the other payments leave it.
+// rows, in the order of their payment dates: each payment first takes the
+// charges due on its date (the fine once, when it is the first payment after
+// the due date, on the balance then overdue; interest on the balance from the
+// later of the due date and the last payment), then lowers the balance by the
+// value paid (cash received plus discount). So the amount due always counts
+// every discount and every payment, and undoing a payment gives the
+// instalment exactly as the other payments leave it.
+//
+// A payment is received into today's open till: its cash row is dated today
+// (CAIXA.DATA), and the day the client paid, which sets the charges, is kept
+// beside it (CAIXA.DATA_PAGAMENTO). A day before today waives charges, so the
+// supervisor must release it.
 // Amounts are whole cents; charges are rounded half away from zero, as the
 // settlements' charges are.
 #include "core/Dinheiro.h"
 #include "core/Transaction.h"
+#include "registers/clients/logic/Clientes.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -41,7 +48,8 @@ struct Regras {
 // One payment row of an instalment (CAIXA).
 struct Pagamento {
     int codCaixa = -1;
-    QDate data;
+    QDate data;      // the day the client paid (DATA_PAGAMENTO, or DATA when empty)
+    QDate dataCaixa; // the cash row's day (DATA)
     QString hora;
     Dinheiro valor;    // VALOR: what the payment takes off the debt
     Dinheiro desconto; // DESCONTO
@@ -69,6 +77,7 @@ struct Parcela {
 struct Estado {
     Dinheiro saldo;        // still owed, before the charges of a new date
     QDate ultimoPagamento; // empty before any payment
+    QDate ultimaDataCaixa; // the last payment's cash-row day (DATA_PAG)
     bool multaCobrada = false;
     int pagamentos = 0;
     int ultimoCaixa = -1;  // the last payment's cash row
@@ -83,7 +92,9 @@ struct Encargos {
     Dinheiro multa;
     Dinheiro juros;
     Dinheiro devido;   // balance + fine + interest
-    Dinheiro descontoAntecipado; // offered when paid before the due date
+    // Offered when paid before the due date; it may come out above the amount
+    // due (many days ahead), and then the payment refuses it.
+    Dinheiro descontoAntecipado;
     Dinheiro total() const { return multa + juros; }
 };
 Encargos encargos(const Parcela &p, const Estado &e, const QDate &data, const Regras &r);
@@ -102,6 +113,22 @@ QList<Parcela> parcelas(QSqlDatabase db, int carne);
 QList<Pagamento> pagamentos(QSqlDatabase db, int carne, int numero);
 // The payment rows of every instalment of the sale, by instalment number.
 QHash<int, QList<Pagamento>> pagamentosDoCarne(QSqlDatabase db, int carne);
+
+// "F8 - Localizar": the client by "Código", "Nome" (selected at first; the
+// start of the name), "Identidade", "CPF", or by a booklet: "Código Carnê"
+// (the sale's key) or "Nosso Número" (an instalment's own number on its
+// coupon, CARNE.CODIGO_BARR). The typed text is always a bound value.
+const QStringList &ChavesPesquisa();
+inline const QString ChavePadrao = QStringLiteral("Nome");
+Clientes::Consulta ConsultaPesquisa(const QString &chave, const QString &texto);
+// The booklet and instalment a search by "Código Carnê" or "Nosso Número"
+// found (the instalment is 0 for a whole booklet); nothing for the other keys
+// or when none matches.
+struct Achado {
+    int carne = 0;
+    int numero = 0;
+};
+std::optional<Achado> achadoDaPesquisa(QSqlDatabase db, const QString &chave, const QString &texto);
 
 // Stores the charges worked out for a date on the instalment (JUROS, MULTA,
 // DIAS, VALOR_DEVI), as the screen shows them.
@@ -123,7 +150,10 @@ struct Pedido {
     int usuario = 0;
     QString hora;     // "hh:mm:ss"
     Regras regras;
-    QDate hoje;
+    QDate hoje;       // the cash row's day: today's till takes the payment
+    // The supervisor released a payment date before today (it waives
+    // charges); without it such a date is refused.
+    bool dataAnteriorLiberada = false;
 };
 
 struct Resultado {
@@ -142,11 +172,15 @@ struct Resultado {
 QString recusaValor(Dinheiro valor, Dinheiro devido);
 QString recusaDesconto(Dinheiro valor, Dinheiro desconto);
 QString recusaData(const QDate &data, const Estado &e, const QDate &hoje);
+// A date before today without the supervisor's release.
+QString mensagemDataAnterior();
 
 // Records one payment in the caller's transaction: today's till must be open
 // for the company and till; the instalment is held against other
 // workstations and must still be as the screen showed it; the charges are
-// worked out again for the date typed; the cash row, the instalment and
+// worked out again for the date typed (a date before today only when the
+// supervisor released it); the cash row (dated today, in today's till, with
+// the date typed beside it), the instalment (ULT_PAGAME the date typed) and
 // (when nothing is left open) the sale are written. Throws Caixa::Recusa,
 // DbError with the message to show, or ConflitoConcorrente.
 Resultado registraPagamento(Transaction &tx, const Pedido &p);

@@ -90,6 +90,16 @@ QString Extenso(Dinheiro valor)
     return ValorPorExtenso(valor.reais());
 }
 
+QString RecusaValor(const std::optional<Dinheiro> &valor)
+{
+    if (!valor || *valor <= Dinheiro())
+        return QStringLiteral("O valor do recibo deve ser maior que zero.");
+    if (*valor > ValorMaximo)
+        return QStringLiteral("O valor do recibo não pode passar de R$ %1: a importância por extenso não o escreve.")
+            .arg(ValorMaximo.texto());
+    return {};
+}
+
 Textos TextosImpressao(const Opcoes &opcoes, const Conteudo &c)
 {
     Textos t;

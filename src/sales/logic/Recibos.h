@@ -43,6 +43,11 @@ Clientes::Consulta ConsultaPesquisa(const QString &chave, const QString &texto);
 std::optional<Dinheiro> ValorDigitado(const QString &texto);
 // The amount in words (empty outside 0,01 to 999.999,99).
 QString Extenso(Dinheiro valor);
+// The largest amount the words can say.
+inline constexpr Dinheiro ValorMaximo = Dinheiro::deCentavos(99'999'999);
+// Why a receipt cannot be saved with this amount (empty when it can): none,
+// not above zero, or above what the amount in words can say.
+QString RecusaValor(const std::optional<Dinheiro> &valor);
 
 // ---- printout ---------------------------------------------------------------
 struct Opcoes {

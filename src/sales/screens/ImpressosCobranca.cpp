@@ -29,8 +29,8 @@ void linhaParcela(Banda &b, double y, bool comCarne)
 {
     struct C { QString titulo, campo, formato; double x, largura; Qt::Alignment a; };
     QList<C> cs{{QStringLiteral("Parcela"), QStringLiteral("NUM_PRES"), QString(), 0, 16, Qt::AlignRight},
-                {QStringLiteral("Valor Parcela"), QStringLiteral("VALOR_PRES"), Moeda, 20, 26, Qt::AlignRight},
-                {QStringLiteral("Data Vencimento"), QStringLiteral("DATA_VENC"), QString(), 50, 28, Qt::AlignLeft},
+                {QStringLiteral("Valor Parcela"), QStringLiteral("VALOR_PRES"), Moeda, 18, 26, Qt::AlignRight},
+                {QStringLiteral("Data Vencimento"), QStringLiteral("DATA_VENC"), QString(), 46, 32, Qt::AlignLeft},
                 {QStringLiteral("Valor Débito"), QStringLiteral("VALOR_DEVI"), Moeda, 80, 26, Qt::AlignRight},
                 {QStringLiteral("Dt. Ult. Pagamento"), QStringLiteral("ULT_PAGAME"), QString(), 110, 34, Qt::AlignLeft},
                 {QStringLiteral("Situação"), QStringLiteral("SITUACAO"), QString(), 146, 22, Qt::AlignLeft}};

@@ -9,6 +9,7 @@
 #include "core/Sql.h"
 #include "finance/cash/logic/Caixa.h"
 #include "sales/logic/Inadiplentes.h"
+#include "sales/logic/SenhaVenda.h"
 #include "sales/screens/GradeListagem.h"
 #include "sales/screens/PesquisaCliente.h"
 #include "sales/screens/TFrmComissaoCobrador.h"
@@ -29,6 +30,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString dataTexto(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
@@ -42,6 +45,16 @@ QTableWidgetItem *celula(const QString &texto, Qt::Alignment alinhamento = Qt::A
     return i;
 }
 
+// Each column as wide as its contents and never narrower than its title,
+// also while the grid is empty.
+void ajustaColunas(QTableWidget *g)
+{
+    g->resizeColumnsToContents();
+    QHeaderView *h = g->horizontalHeader();
+    for (int c = 0; c < g->columnCount(); ++c)
+        h->resizeSection(c, std::max(h->sectionSize(c), h->sectionSizeHint(c)));
+}
+
 // A grid of the screen: its titles, no fields (the screen fills it).
 QTableWidget *grade(const QString &nome, const QStringList &titulos, QWidget *pai)
 {
@@ -50,6 +63,7 @@ QTableWidget *grade(const QString &nome, const QStringList &titulos, QWidget *pa
         colunas << qMakePair(QString(), t);
     QTableWidget *g = GradeListagem::cria(nome, colunas, pai);
     g->horizontalHeader()->setStretchLastSection(true);
+    ajustaColunas(g);
     return g;
 }
 
@@ -171,6 +185,12 @@ TFrmPgtDuplicata::TFrmPgtDuplicata(QWidget *parent) : QDialog(parent)
             [this](const QPoint &p) { PopupPagamentos->popup(GrdPgto->viewport()->mapToGlobal(p)); });
     connect(GrdPgto, &QTableWidget::doubleClicked, this, [this] { AlterarPagamento1Click(); });
     connect(GrdNP, &QTableWidget::doubleClicked, this, [this] { preparaPagamento(); });
+    // The payments, the amounts and the commands follow the instalment chosen
+    // by click or by the arrow keys.
+    connect(GrdNP, &QTableWidget::currentCellChanged, this, [this](int linha, int, int anterior, int) {
+        if (linha != anterior)
+            parcelaEscolhida();
+    });
 
     connect(BtnSalvar, &QPushButton::clicked, this, &TFrmPgtDuplicata::BtnSalvarClick);
     connect(BtnCancelar, &QPushButton::clicked, this, &TFrmPgtDuplicata::BtnCancelarClick);
@@ -227,9 +247,21 @@ void TFrmPgtDuplicata::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F12:
         BtnSalvarClick();
         return;
+    case Qt::Key_Menu:
+    case Qt::Key_F10:
+        // The payments grid's menu by keyboard (the menu key or Shift+F10).
+        if ((foco == GrdPgto || (foco && GrdPgto->isAncestorOf(foco)))
+            && (event->key() == Qt::Key_Menu || event->modifiers() == Qt::ShiftModifier)) {
+            const int linha = std::max(GrdPgto->currentRow(), 0);
+            const QRect celula = GrdPgto->visualRect(GrdPgto->model()->index(linha, 0));
+            PopupPagamentos->popup(GrdPgto->viewport()->mapToGlobal(celula.isValid() ? celula.center() : QPoint()));
+            return;
+        }
+        break;
     default:
-        QDialog::keyPressEvent(event);
+        break;
     }
+    QDialog::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------- client and booklet
@@ -356,7 +388,7 @@ void TFrmPgtDuplicata::mostraParcelas(int numeroAtual)
         if (p.numero == numeroAtual)
             linhaAtual = i;
     }
-    GrdNP->resizeColumnsToContents();
+    ajustaColunas(GrdNP);
     if (!m_parcelas.isEmpty())
         GrdNP->selectRow(linhaAtual);
     mostraPagamentos();
@@ -379,13 +411,14 @@ void TFrmPgtDuplicata::mostraPagamentos()
         const Carne::Pagamento &pg = lista[i];
         auto *data = celula(dataTexto(pg.data));
         data->setData(Qt::UserRole, pg.codCaixa);
+        data->setData(Qt::UserRole + 1, p->numero);
         GrdPgto->setItem(i, 0, data);
         GrdPgto->setItem(i, 1, celula(pg.valor.texto(), Direita));
         GrdPgto->setItem(i, 2, celula(pg.desconto.texto(), Direita));
         GrdPgto->setItem(i, 3, celula(pg.credito.texto(), Direita));
         total += pg.credito;
     }
-    GrdPgto->resizeColumnsToContents();
+    ajustaColunas(GrdPgto);
     if (!lista.isEmpty())
         GrdPgto->selectRow(int(lista.size()) - 1);
     LblValorPago->setText(moeda(total));
@@ -399,6 +432,18 @@ std::optional<Carne::Parcela> TFrmPgtDuplicata::parcelaAtual() const
     if (linha < 0 || linha >= m_parcelas.size())
         return std::nullopt;
     return m_parcelas[linha];
+}
+
+void TFrmPgtDuplicata::parcelaEscolhida()
+{
+    const std::optional<Carne::Parcela> p = parcelaAtual();
+    if (m_preparada && (!p || p->numero != m_preparada->numero)) {
+        // The payment being typed was for the instalment left.
+        cancelaPagamento();
+        mostraParcelas(p ? p->numero : 0);
+        return;
+    }
+    mostraPagamentos();
 }
 
 int TFrmPgtDuplicata::pagamentoAtual() const
@@ -440,17 +485,37 @@ bool TFrmPgtDuplicata::dataDigitada()
 {
     if (!m_preparada)
         return false;
-    const QDate data = QDate::fromString(EdtDataPgto->text(), QStringLiteral("dd/MM/yyyy"));
+    QDate data = QDate::fromString(EdtDataPgto->text(), QStringLiteral("dd/MM/yyyy"));
     if (const QString m = Carne::recusaData(data, m_estado, Clock::today()); !m.isEmpty()) {
         Dialogs::show(m, QString(), this);
         EdtDataPgto->setFocus();
         return false;
     }
+    // A day before today waives charges: the supervisor releases it, else
+    // the payment stays on today.
+    bool liberada = true;
+    if (data < Clock::today() && data != m_dataLiberada) {
+        liberada = Venda::LiberaComSenha(DM->IBDatabase1(), sessao().EditCodUSU.trimmed().toInt(),
+                                         QStringLiteral("Senha Parâmetro, Data de Pagamento Anterior"),
+                                         QStringLiteral("Digite Senha para pagamento com data anterior a hoje:"),
+                                         QStringLiteral("Senha Administrador Errada"),
+                                         QStringLiteral("Data de Pagamento Liberada"));
+        if (liberada)
+            m_dataLiberada = data;
+        else
+            data = Clock::today();
+    }
+    EdtDataPgto->setText(dataTexto(data));
+    m_dataEncargos = data;
     m_encargos = Carne::encargos(*m_preparada, m_estado, data, m_regras);
     EdtValPgto->setText(moeda(m_encargos.devido));
     EdtValJuros->setText(moeda(m_encargos.descontoAntecipado));
     EdtValTot->setText(moeda(m_encargos.devido - m_encargos.descontoAntecipado));
     mostraParcelas(m_preparada->numero);
+    if (!liberada) {
+        EdtDataPgto->setFocus();
+        return false;
+    }
     if (focusWidget() == EdtDataPgto)
         EdtValPgto->setFocus();
     return true;
@@ -460,14 +525,22 @@ bool TFrmPgtDuplicata::valorDigitado()
 {
     if (!m_preparada)
         return false;
-    const std::optional<Dinheiro> valor = Dinheiro::doTexto(EdtValPgto->text());
-    if (!valor || valor->zero()) {
+    const QString texto = EdtValPgto->text().trimmed();
+    const std::optional<Dinheiro> valor = Dinheiro::doTexto(texto, true);
+    if (texto.isEmpty() || texto == QLatin1String("R$") || (valor && valor->zero())) {
         // Nothing to pay: back to the instalments.
         cancelaPagamento();
         GrdNP->setFocus();
         return false;
     }
-    if (const QString m = Carne::recusaValor(*valor, m_encargos.devido); !m.isEmpty()) {
+    QString recusa;
+    if (!valor)
+        recusa = QStringLiteral("\"%1\" não é um valor válido.").arg(texto);
+    else if (valor->negativo())
+        recusa = QStringLiteral("O valor do pagamento não pode ser negativo.");
+    else
+        recusa = Carne::recusaValor(*valor, m_encargos.devido);
+    if (const QString &m = recusa; !m.isEmpty()) {
         Dialogs::show(m, QString(), this);
         EdtValPgto->setFocus();
         EdtValPgto->selectAll();
@@ -511,6 +584,12 @@ void TFrmPgtDuplicata::efetuaPagamento()
     const std::optional<Dinheiro> desconto = Dinheiro::doTexto(EdtValJuros->text());
     if (!valor || !desconto)
         return;
+    // A date changed without Enter: its charges first.
+    if (QDate::fromString(EdtDataPgto->text(), QStringLiteral("dd/MM/yyyy")) != m_dataEncargos) {
+        EdtDataPgto->setFocus();
+        dataDigitada();
+        return;
+    }
     if (!Dialogs::ask(QStringLiteral("Deseja efetuar pagamento?"), QStringLiteral("Confirmação"), false, this)) {
         cancelaPagamento();
         GrdNP->setFocus();
@@ -519,7 +598,8 @@ void TFrmPgtDuplicata::efetuaPagamento()
     Carne::Pedido pedido;
     pedido.carne = m_preparada->carne;
     pedido.numero = m_preparada->numero;
-    pedido.data = QDate::fromString(EdtDataPgto->text(), QStringLiteral("dd/MM/yyyy"));
+    pedido.data = m_dataEncargos;
+    pedido.dataAnteriorLiberada = m_dataLiberada.isValid() && pedido.data == m_dataLiberada;
     pedido.valor = *valor;
     pedido.desconto = *desconto;
     pedido.pagamentosVistos = m_estado.pagamentos;
@@ -578,6 +658,8 @@ void TFrmPgtDuplicata::cancelaPagamento()
     m_pagamentos.clear();
     m_estado = {};
     m_encargos = {};
+    m_dataEncargos = {};
+    m_dataLiberada = {};
     for (QLineEdit *e : {EdtValPgto, EdtValJuros, EdtValTot})
         e->clear();
     EdtDataPgto->setText(QString());
@@ -642,11 +724,34 @@ void TFrmPgtDuplicata::BtnCancelarClick()
 
 void TFrmPgtDuplicata::BtnLocalizarClick()
 {
-    const std::optional<int> cliente = Venda::pesquisaCliente(this);
+    QString chave, texto; // of the last search run
+    const std::optional<int> cliente = Venda::pesquisa(
+        Carne::ChavesPesquisa(), Carne::ChavePadrao,
+        [&](const QString &k, const QString &t) {
+            chave = k;
+            texto = t;
+            return Carne::ConsultaPesquisa(k, t);
+        },
+        {{QStringLiteral("COD_CLI"), QStringLiteral("Código")}, {QStringLiteral("NOME_CLI"), QStringLiteral("Nome")}},
+        QStringLiteral("COD_CLI"));
     if (!cliente)
         return;
     if (!mostraCliente(*cliente)) {
         Dialogs::show(QStringLiteral("Cliente não encontrado!"), QString(), this);
+        return;
+    }
+    // A booklet's key or a coupon's own number opens that booklet, on that
+    // instalment.
+    std::optional<Carne::Achado> achado;
+    try {
+        achado = Carne::achadoDaPesquisa(DM->IBDatabase1(), chave, texto);
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+    }
+    if (achado) {
+        CboNumPed->setEditText(QString::number(achado->carne));
+        mostraCarne(achado->carne, achado->numero);
+        GrdNP->setFocus();
         return;
     }
     CboNumPed->setFocus();
@@ -680,10 +785,17 @@ void TFrmPgtDuplicata::DesfazerPagamento1Click()
     const std::optional<Carne::Parcela> p = parcelaAtual();
     if (codCaixa < 0 || !p)
         return;
+    // The grid shows the current instalment's payments; a row of another
+    // one (never expected) is not undone under this instalment's name.
+    const int linha = GrdPgto->currentRow();
+    if (GrdPgto->item(linha, 0)->data(Qt::UserRole + 1).toInt() != p->numero) {
+        mostraPagamentos();
+        return;
+    }
     if (!VerificaPermissaoBotao(Tela, 5))
         return;
-    const QString data = GrdPgto->item(GrdPgto->currentRow(), 0)->text();
-    const QString valor = GrdPgto->item(GrdPgto->currentRow(), 3)->text();
+    const QString data = GrdPgto->item(linha, 0)->text();
+    const QString valor = GrdPgto->item(linha, 3)->text();
     if (!Dialogs::ask(QStringLiteral("Desfazer o pagamento de %1 (R$ %2) da parcela %3?").arg(data, valor).arg(p->numero),
                       QStringLiteral("Confirmação"), false, this))
         return;

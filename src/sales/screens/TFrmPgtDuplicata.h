@@ -64,6 +64,7 @@ private:
     void efetuaPagamento();
     void cancelaPagamento();
     void mostraComissao(int codCaixa);
+    void parcelaEscolhida();
     std::optional<Carne::Parcela> parcelaAtual() const;
     int pagamentoAtual() const;
 
@@ -78,5 +79,7 @@ private:
     QList<Carne::Pagamento> m_pagamentos;
     Carne::Estado m_estado;
     Carne::Encargos m_encargos;
+    QDate m_dataEncargos; // the payment date the charges shown are for
+    QDate m_dataLiberada; // a date before today the supervisor released
     QStringList m_recibos;
 };

@@ -182,13 +182,19 @@ bool TFrmRecibo::antesDeGravar()
         focaControle(DBMemoRecebemos);
         return false;
     }
-    // The amount is kept to the cent, and its words follow it.
+    // The amount is kept to the cent, and its words follow it: it must be
+    // above zero and within what the words can say.
     const QVariant v = tabela().valor(QStringLiteral("R_VALOR"));
-    if (v.isNull() || !v.isValid())
-        return true;
-    const std::optional<Dinheiro> valor = Dinheiro::deReais(v.toDouble(), Dinheiro::Arredonda::MeioParaLonge);
-    if (!valor) {
+    const std::optional<Dinheiro> valor = v.isNull() || !v.isValid()
+                                              ? std::nullopt
+                                              : Dinheiro::deReais(v.toDouble(), Dinheiro::Arredonda::MeioParaLonge);
+    if (!valor && !(v.isNull() || !v.isValid())) {
         Dialogs::show(DBEdit2->text() + QStringLiteral(" NÃO é um número válido."), QString(), this);
+        focaControle(DBEdit2);
+        return false;
+    }
+    if (const QString m = Recibos::RecusaValor(valor); !m.isEmpty()) {
+        Dialogs::show(m, QString(), this);
         focaControle(DBEdit2);
         return false;
     }

@@ -7,6 +7,7 @@
 #include "core/TextosPrincipal.h"
 #include "core/ZelkBoleto.h"
 #include "core/ZelkLib.h"
+#include "finance/settlement/logic/BaixaTitulos.h"
 #include "finance/titles/logic/DuplicatasFornecedor.h"
 
 #include <QLocale>
@@ -314,9 +315,29 @@ QString referente(const Titulos::Titulo &t)
            data(t.vencimento);
 }
 
-QString totalCarteira(const Titulos::Titulo &t)
+QString totalCarteira(const Venda &v)
 {
-    return reais(t.valor.value_or(Dinheiro()) * t.despesas.value_or(0));
+    return reais(v.financiado());
+}
+
+QString confereSoma(QSqlDatabase db, int codVenda)
+{
+    const std::optional<Venda> v = leVenda(db, codVenda);
+    if (!v)
+        return {};
+    const QVariant soma = Sql::valor(db,
+                                     QStringLiteral("SELECT SUM(CONT_VALOR) FROM CONTA WHERE ") + DaVenda +
+                                         QStringLiteral(" AND COALESCE(CONT_SITUACAO, '') <> 'Cancelada' "
+                                                        "AND COALESCE(CONT_DESCRICAO, '') NOT STARTING WITH ?"),
+                                     {codVenda, BaixaTitulos::descricaoSaldo(0).chopped(1)});
+    if (soma.isNull())
+        return {};
+    const Dinheiro total = Dinheiro::doBanco(soma);
+    if (total == v->financiado())
+        return {};
+    return QStringLiteral("As parcelas desta venda somam R$ %1, mas a venda tem R$ %2 a receber. "
+                          "Confira os valores das parcelas.")
+        .arg(total.texto(), v->financiado().texto());
 }
 
 } // namespace DuplicatasCliente

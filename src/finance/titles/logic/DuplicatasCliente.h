@@ -142,7 +142,14 @@ QString extenso(Dinheiro valor);
 QString recebemosDe(const QString &nomeCliente, int codCliente);
 QString importancia(Dinheiro valor);
 QString referente(const Titulos::Titulo &t);
-// The wallet duplicate's total: n x the value, "R$ 0,00".
-QString totalCarteira(const Titulos::Titulo &t);
+// The wallet duplicate's invoice total ("Fatura Valor"): what the sale
+// finances, split by its titles, "R$ 0,00" (never n x one instalment, which
+// the cents of the split would make differ from title to title).
+QString totalCarteira(const Venda &v);
+
+// After a title of the sale was edited: a warning when the sale's titles
+// (but the cancelled ones and the remainders of partial settlements) no
+// longer add up to what the sale finances; empty when they do. Throws DbError.
+QString confereSoma(QSqlDatabase db, int codVenda);
 
 } // namespace DuplicatasCliente

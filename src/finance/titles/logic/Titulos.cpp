@@ -9,6 +9,7 @@
 #include "core/Sql.h"
 #include "core/TamanhoTexto.h"
 #include "core/TextosPrincipal.h"
+#include "core/ZelkBoleto.h"
 
 #include <QLocale>
 #include <QSqlRecord>
@@ -303,6 +304,35 @@ const QStringList &ColunasEditaveis()
     return c;
 }
 
+namespace {
+
+// The bank reads the value and the due date from a slip's bar code: a title
+// whose slip was made and whose value or due date changes gets its bar
+// code, typeable line and "nosso número" made again (same bank, company code
+// and slip number). Nothing when the slip stays as it was.
+QList<std::pair<QString, QVariant>> boletoRefeito(Transaction &tx, const Titulo &t)
+{
+    QSqlQuery q = Sql::executa(
+        tx, QStringLiteral("SELECT COD_BARRAS, CONT_VALOR, CONT_DATAVENCIMENTO FROM CONTA WHERE CONT_CODIGO = ?"),
+        {t.codigo});
+    if (!q.next())
+        return {};
+    const QString barras = q.value(0).toString().trimmed();
+    const Dinheiro valorAntes = Dinheiro::doBanco(q.value(1));
+    const QDate vencimentoAntes = q.value(2).toDate();
+    q.finish();
+    const Dinheiro valor = t.valor.value_or(Dinheiro());
+    if (barras.isEmpty() || (valor == valorAntes && t.vencimento == vencimentoAntes))
+        return {};
+    const int empresa = t.empresa.value_or(sessao().EditCoEmpresa.trimmed().toInt());
+    const QString novo = RefazCodigoBarrasBoleto(barras, CedenteDaEmpresa(tx.db(), empresa), valor, t.vencimento);
+    return {{QStringLiteral("COD_BARRAS"), novo},
+            {QStringLiteral("LINHA_DIG"), GeraLinhaDigitavel(novo)},
+            {QStringLiteral("NOSSO_NUMERO"), novo.mid(26, 18)}};
+}
+
+} // namespace
+
 int gravaTitulo(Transaction &tx, const Titulo &tituloGravado, bool novo)
 {
     // The amounts not negative and within what a column keeps (core/Numero.h).
@@ -330,6 +360,10 @@ int gravaTitulo(Transaction &tx, const Titulo &tituloGravado, bool novo)
         for (const QString &c : ColunasEditaveis()) {
             sets << c + QStringLiteral(" = ?");
             valores << titulo.value(c);
+        }
+        for (const auto &[coluna, valor] : boletoRefeito(tx, tituloGravado)) {
+            sets << coluna + QStringLiteral(" = ?");
+            valores << valor;
         }
         valores << codigo;
         QSqlQuery q = Sql::executa(tx, QStringLiteral("UPDATE CONTA SET ") + sets.join(QStringLiteral(", ")) +

@@ -130,8 +130,10 @@ std::optional<Falha> verificaTitulo(QSqlDatabase db, const Titulo &titulo, Vincu
 // Writes the title inside the caller's transaction: a new title is inserted
 // whole (with the next free code when its code was taken meanwhile); a
 // stored one gets the columns the screen edits (ColunasEditaveis), so what
-// the settlement wrote stays. Returns the title's code. Title 0 is refused.
-// Throws DbError.
+// the settlement wrote stays; when its value or due date changes and it has
+// a bank slip, the slip's bar code, typeable line and "nosso número" are made
+// again for them (BoletoError when they cannot be). Returns the title's code.
+// Title 0 is refused. Throws DbError.
 int gravaTitulo(Transaction &tx, const Titulo &titulo, bool novo);
 const QStringList &ColunasEditaveis();
 

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QSqlQuery>
 
+#include <cmath>
+
 using namespace Relatorio;
 
 namespace ImpressosDuplicataCliente {
@@ -98,6 +100,17 @@ Elemento texto(const QRectF &r, const QString &t, double pontos = 8, bool negrit
                Qt::Alignment a = Qt::AlignLeft)
 {
     return Elemento::rotulo(r, t, a).comFonte(fonte(pontos, negrito));
+}
+
+// A fixed text in one line of its area: set smaller, when it must, until it
+// fits.
+Elemento textoQueCabe(const QRectF &r, const QString &t, double pontos, bool negrito)
+{
+    QFont f = fonte(pontos, negrito);
+    const double largura = larguraTexto(f, t);
+    if (largura > r.width())
+        f.setPointSizeF(std::floor(pontos * r.width() / largura * 0.98 * 4) / 4);
+    return Elemento::rotulo(r, t, Qt::AlignLeft).comFonte(f);
 }
 
 Elemento campoTexto(const QRectF &r, const char *c, double pontos = 8, bool negrito = false,
@@ -285,19 +298,21 @@ Definicao carne(const Empresa &emp)
     caixa(e, QRectF(0, 3 * a, E, a), QStringLiteral("NUMERO DO DOCUMENTO"), "CONT_NUMERODOC");
     caixa(e, QRectF(0, 4 * a, E, a), QStringLiteral("CONTROLE DA VENDA"), "CONT_CODIGO");
     caixa(e, QRectF(0, 5 * a, E, a), QStringLiteral("(+) MORA / MULTA (JUROS)"));
-    caixa(e, QRectF(0, 6 * a, E, 2 * a), QStringLiteral("CLIENTE / AVALISTA"), "NOME_CLI");
+    // The client's name in two lines of the stub's narrow box.
+    caixa(e, QRectF(0, 6 * a, E, 2 * a), QStringLiteral("CLIENTE / AVALISTA"));
+    e.push_back(campoTexto(QRectF(0.8, 6 * a + 3, E - 1.6, 2 * a - 3.3), "NOME_CLI", 8, true).multilinha());
     for (double y = 0; y < 8 * a; y += 3)
         e.push_back(Elemento::caixa(QRectF((E + X) / 2, y, 0.01, 1.5), 0.1)); // cut here
     // The client's coupon.
     const double W = L - X, r = X + W - 40;
     e.push_back(Elemento::caixa(QRectF(X, 0, r - X, a), 0.15));
     e.push_back(texto(QRectF(X + 0.8, 0.3, 60, 2.6), QStringLiteral("LOCAL DE PAGAMENTO"), 5.5));
-    e.push_back(texto(QRectF(X + 0.8, 3, 54, 4.7), QStringLiteral("PAGAVEL SOMENTE NO CAIXA_:"), 7.5, true));
-    e.push_back(texto(QRectF(X + 56, 3, r - X - 57, 4.7), razao, 7.5, true));
+    e.push_back(texto(QRectF(X + 0.8, 3, 44, 4.7), QStringLiteral("PAGAVEL SOMENTE NO CAIXA_:"), 7.5, true));
+    e.push_back(textoQueCabe(QRectF(X + 45, 3, r - X - 46, 4.7), razao, 7.5, true));
     caixa(e, QRectF(r, 0, 40, a), QStringLiteral("VENCIMENTO"), "CONT_DATAVENCIMENTO", Data, Qt::AlignRight);
     e.push_back(Elemento::caixa(QRectF(X, a, r - X, a), 0.15));
     e.push_back(texto(QRectF(X + 0.8, a + 0.3, 60, 2.6), QStringLiteral("CODIGO DO CEDENTE"), 5.5));
-    e.push_back(texto(QRectF(X + 0.8, a + 3, r - X - 1.6, 4.7), razao, 8, true));
+    e.push_back(textoQueCabe(QRectF(X + 0.8, a + 3, r - X - 1.6, 4.7), razao, 8, true));
     caixa(e, QRectF(r, a, 40, a), QStringLiteral("PARCELA"), "ORDEM", QString(), Qt::AlignRight);
     caixa(e, QRectF(X, 2 * a, 36, a), QStringLiteral("NUMERO DO DOCUMENTO"), "CONT_NUMERODOC");
     caixa(e, QRectF(X + 36, 2 * a, 28, a), QStringLiteral("CONTROLE DA VENDA"), "CONT_CODIGO");
@@ -315,8 +330,8 @@ Definicao carne(const Empresa &emp)
     caixa(e, QRectF(r, 5 * a, 40, a), QStringLiteral("(=) VALOR COBRADO"));
     e.push_back(Elemento::caixa(QRectF(X, 6 * a, W, 2 * a), 0.15));
     e.push_back(texto(QRectF(X + 0.8, 6 * a + 0.3, 60, 2.6), QStringLiteral("CLIENTE / AVALISTA"), 5.5));
-    e.push_back(campoTexto(QRectF(X + 1, 6 * a + 3, 96, 4), "NOME_CLI", 8, true));
-    e.push_back(campoTexto(QRectF(X + 98, 6 * a + 3, W - 99, 4), "CODIGO_CLIENTE", 8, false, Qt::AlignRight));
+    e.push_back(campoTexto(QRectF(X + 1, 6 * a + 3, W - 28, 4), "NOME_CLI", 8, true));
+    e.push_back(campoTexto(QRectF(X + W - 26, 6 * a + 3, 25, 4), "CODIGO_CLIENTE", 8, false, Qt::AlignRight));
     e.push_back(campoTexto(QRectF(X + 1, 6 * a + 7.5, W - 2, 4), "ENDERECO_CLI", 8));
     e.push_back(campoTexto(QRectF(X, 8 * a + 1, 40, 4), "CODIGO_ASTERISCOS", 9, true));
     e.push_back(texto(QRectF(X + 40, 8 * a + 1, W - 40, 4),
@@ -478,6 +493,8 @@ QList<QVariantMap> linhas(int codVenda)
                           "TEXTOFINAL"})
         fixos.insert(QString::fromLatin1(c), textoParametro(c));
     fixos.insert(QStringLiteral("DATA_PROCESSAMENTO"), Clock::today());
+    const std::optional<DuplicatasCliente::Venda> venda = DuplicatasCliente::leVenda(DM->IBDatabase1(), codVenda);
+    fixos.insert(QStringLiteral("TOTAL_CARTEIRA"), venda ? DuplicatasCliente::totalCarteira(*venda) : QString());
 
     QHash<int, Cliente> clientes;
     QList<QVariantMap> r;
@@ -517,7 +534,6 @@ QList<QVariantMap> linhas(int codVenda)
         m.insert(QStringLiteral("IDENTIDADE"), c.identidade);
         m.insert(QStringLiteral("CODIGO_ASTERISCOS"), QStringLiteral("*%1*").arg(t.codigo));
         m.insert(QStringLiteral("EXTENSO"), DuplicatasCliente::extenso(valor));
-        m.insert(QStringLiteral("TOTAL_CARTEIRA"), DuplicatasCliente::totalCarteira(t));
         m.insert(QStringLiteral("VALOR_RECIBO"), QStringLiteral("R$ ") + valor.textoSemMilhar());
         m.insert(QStringLiteral("RECEBEMOS"), DuplicatasCliente::recebemosDe(c.nome, codCliente));
         m.insert(QStringLiteral("IMPORTANCIA"), DuplicatasCliente::importancia(valor));

@@ -511,6 +511,12 @@ void TFrmDuplicataCliente::BtnGravarClick()
     carregaTitulos(m_titulo.codigo);
     bloqueia();
     BtnNovo->setFocus();
+    try {
+        if (const QString aviso = DuplicatasCliente::confereSoma(banco(), m_venda); !aviso.isEmpty())
+            Dialogs::warning(aviso, QString(), this);
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), this);
+    }
 }
 
 void TFrmDuplicataCliente::BtnExcluirClick()
