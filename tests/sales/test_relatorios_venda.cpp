@@ -321,6 +321,37 @@ TEST_F(RelatoriosVendaTest, SalesWithItemsProfitDoesNotMoveWithPrices)
     EXPECT_EQ(depois, antes);
 }
 
+// The heading of the sales with items names the period typed, and no period
+// when the date filter is off (every date is then listed).
+TEST_F(RelatoriosVendaTest, SalesWithItemsHeadingNamesThePeriodOnlyWhenFiltered)
+{
+    auto cabecalho = [this](bool comData) {
+        auto f = tela();
+        marco(f.get());
+        Ui::click(f.get(), QStringLiteral("RB2"));
+        marca(f->ChDataVenda, comData);
+        std::shared_ptr<const Relatorio::Documento> doc;
+        Ui::quandoModal(
+            [&](QWidget *w) {
+                auto *p = qobject_cast<RelatorioPreview *>(w);
+                if (p)
+                    doc = p->documento();
+                w->close();
+            },
+            nullptr);
+        Ui::click(f.get(), QStringLiteral("BitBtn1"));
+        QStringList r;
+        if (doc)
+            for (const auto &t : doc->textos())
+                if (t.texto.startsWith(QStringLiteral("Vendas de")))
+                    r << t.texto;
+        r.removeDuplicates();
+        return r;
+    };
+    EXPECT_EQ(cabecalho(true), QStringList{QStringLiteral("Vendas de: 01/03/2026 a 31/03/2026")});
+    EXPECT_EQ(cabecalho(false), QStringList{QStringLiteral("Vendas de: todas as datas")});
+}
+
 // The listings by plan and by transaction and the synthetic totals: the
 // group sums and grand totals against the test's own sums; an empty result
 // says "Consulta vazia...".
