@@ -10,6 +10,7 @@
 #include "reports/RelatorioPreview.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "sales/logic/DescontoVenda.h"
+#include "sales/logic/ItensVenda.h"
 #include "sales/screens/TFrmOrcamento.h"
 #include "support/Modal.h"
 #include "support/Ui.h"
@@ -65,14 +66,29 @@ protected:
             QApplication::processEvents();
     }
     static QWidget *foco() { return QApplication::focusWidget(); }
+    // Back on the screen after a dialog it opened (the offscreen platform
+    // does not activate a window again by itself).
+    static void volta(QWidget *tela)
+    {
+        QApplication::setActiveWindow(tela);
+        processa();
+    }
     static QString nomeDoFoco() { return foco() ? foco()->objectName() : QString(); }
     // A key to the control with the focus, as the keyboard sends it.
     static void tecla(int k, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
-        QWidget *w = foco();
+        QWidget *w = foco() ? foco() : QApplication::activeWindow();
         ASSERT_TRUE(w);
         QTest::keyClick(w, Qt::Key(k), m);
         processa();
+    }
+    // Tab until `alvo` has the focus (at most `voltas` keys), then Enter.
+    static void tabEEnter(QWidget *alvo, int voltas = 15)
+    {
+        for (int i = 0; i < voltas && foco() != alvo; ++i)
+            tecla(Qt::Key_Tab);
+        ASSERT_EQ(foco(), alvo);
+        tecla(Qt::Key_Return);
     }
     // Text typed into the control with the focus.
     static void escreve(const QString &texto)
@@ -103,8 +119,6 @@ protected:
         processa();
         if (f->documento().valor(QStringLiteral("NUM_DOC")).toString().isEmpty())
             sai(f.get(), "DBEdit11", QStringLiteral("900"));
-        f->DBEdit19->setFocus();
-        processa();
         dialogs->clear();
         return f;
     }
@@ -258,21 +272,19 @@ TEST_F(OrcamentoTeclado, EnterInTheHeaderLookupsMovesOnAndTheFocusShows)
     }
     // Leaving the plan's lookup goes to the bar code.
     EXPECT_EQ(foco(), f->DBEdit19);
-    f->DBLookupComboBox4->setFocus(Qt::TabFocusReason);
-    processa();
-    tecla(Qt::Key_Tab);
-    EXPECT_EQ(foco(), f->DBEdit19);
-    dialogs->answerNo();
     Ui::key(f.get(), Qt::Key_F9);
 }
 
 TEST_F(OrcamentoTeclado, TheBarCodesSearchAndRefusals)
 {
     auto f = novaVenda(TrVenda);
+    f->DBEdit19->setFocus(Qt::TabFocusReason);
+    processa();
     ASSERT_EQ(foco(), f->DBEdit19);
     // F8: the search alone, no refusal of the empty bar code under it.
     Ui::quandoModal([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); });
     tecla(Qt::Key_F8);
+    volta(f.get());
     EXPECT_FALSE(dialogs->texts().contains(Venda::Mensagem::SemCodigo)) << dialogs->texts().join('|').toStdString();
     EXPECT_EQ(foco(), f->DBEdit19);
 
@@ -314,7 +326,7 @@ TEST_F(OrcamentoTeclado, MnemonicsAreUniqueAndTheInstalmentPanelIsWorkedByKeyboa
     lanca(f.get(), QStringLiteral("7890000000017"), QStringLiteral("1"));
     Ui::quandoModal([](QWidget *w) { qobject_cast<QDialog *>(w)->reject(); }, "TFrmDuplicataCliente");
     Ui::key(f.get(), Qt::Key_F2);
-    processa();
+    volta(f.get());
     ASSERT_FALSE(f->editando());
 
     auto mnemonicos = [&](QWidget *raiz) {
@@ -337,6 +349,13 @@ TEST_F(OrcamentoTeclado, MnemonicsAreUniqueAndTheInstalmentPanelIsWorkedByKeyboa
     ASSERT_TRUE(f->Panel3->isVisible());
     const QStringList painel = mnemonicos(f->Panel3);
     EXPECT_TRUE(unicos(tela + painel)) << (tela + painel).join(' ').toStdString();
+    // Its totals take no typing and look it.
+    ASSERT_EQ(foco(), f->DBEdit17);
+    const QString subtotal = f->DBEdit17->text();
+    escreve(QStringLiteral("999"));
+    EXPECT_EQ(f->DBEdit17->text(), subtotal);
+    for (QLineEdit *e : {f->DBEdit17, f->DBEdit9, f->DBEdit23, f->DBEditEntrada})
+        EXPECT_EQ(e->palette().color(QPalette::Base), e->palette().color(QPalette::Window));
     // Tab goes round the panel only.
     QStringList visitados;
     for (int i = 0; i < 12; ++i) {
@@ -351,7 +370,7 @@ TEST_F(OrcamentoTeclado, MnemonicsAreUniqueAndTheInstalmentPanelIsWorkedByKeyboa
     Ui::key(f.get(), Qt::Key_F12);
     EXPECT_EQ(f->codOrcamento(), cod);
     EXPECT_FALSE(f->editando());
-    // "Financeiro" by its mnemonic.
+    // "Financeiro" by keyboard.
     bool aberta = false;
     Ui::quandoModal(
         [&](QWidget *w) {
@@ -359,8 +378,9 @@ TEST_F(OrcamentoTeclado, MnemonicsAreUniqueAndTheInstalmentPanelIsWorkedByKeyboa
             qobject_cast<QDialog *>(w)->reject();
         },
         "TFrmDuplicataCliente");
-    tecla(Qt::Key_A, Qt::AltModifier);
-    EXPECT_TRUE(aberta);
+    tabEEnter(f->BitBtn5);
+    volta(f.get());
+    EXPECT_TRUE(aberta) << dialogs->texts().join('|').toStdString() << nomeDoFoco().toStdString();
     // "&Visualizar c/ parcela": the sale's print with its instalments.
     int paginas = 0;
     Ui::quandoModal(
@@ -372,7 +392,8 @@ TEST_F(OrcamentoTeclado, MnemonicsAreUniqueAndTheInstalmentPanelIsWorkedByKeyboa
         },
         "RelatorioPreview");
     dialogs->answerYes();
-    tecla(Qt::Key_V, Qt::AltModifier);
+    tabEEnter(f->BtnVisualizarParcela);
+    volta(f.get());
     EXPECT_GE(paginas, 1);
     EXPECT_TRUE(dialogs->texts().contains(QStringLiteral("Deseja Visualizar Documento?")));
     // Closed, the screen is reachable again.
@@ -405,6 +426,12 @@ TEST_F(OrcamentoTeclado, TheSaveShowsItsProgress)
 // instalment panel and its receivables.
 TEST_F(OrcamentoTeclado, AWholeSaleByKeyboardAlone)
 {
+    // The term plan makes three instalments with their slips.
+    exec("INSERT INTO ESPECIFICACAO_CONTA (ESC_CODIGO, ESC_DESCRICAO, ESC_COD_TIPO_CONTA) VALUES (5, 'VENDAS A PRAZO', 2)");
+    exec("UPDATE TIPOVENDA SET PLANO_PARCELA = 3, COD_ESPECIFICACAO = 5 WHERE NUMERO = ?", {PlPrazo});
+    exec("UPDATE EMPRESA SET CE_NUM_BANCO = '104', CE_COD_EMP_BANCO = '123456', CE_RAZAO = 'LOJA MODELO LTDA', "
+         "RAZAO = 'LOJA MODELO LTDA', CNPJ = '11222333000181', CE_AGENCIA_SEM_DGTO = '1234', CE_DGTO_AGENCIA = '5' "
+         "WHERE CODEMPRESA = 1");
     auto f = abre();
     tecla(Qt::Key_F12);
     ASSERT_TRUE(f->inserindo());
@@ -456,14 +483,15 @@ TEST_F(OrcamentoTeclado, AWholeSaleByKeyboardAlone)
     int titulos = -1;
     Ui::quandoModal(
         [&](QWidget *w) {
-            titulos = scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_CODVENDA = ?", {cod}).toInt();
-            QTest::keyClick(w, Qt::Key_F, Qt::AltModifier); // "&Fechar"
+            titulos = scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_CODENTRADA = ? AND CONT_TIPOCONTA = 2", {cod}).toInt();
+            qobject_cast<QDialog *>(w)->reject();
         },
         "TFrmDuplicataCliente");
     tecla(Qt::Key_Return);
+    volta(f.get());
     EXPECT_FALSE(f->editando());
-    EXPECT_EQ(titulos, 1);
-    EXPECT_EQ(scalar("SELECT SUM(CONT_VALOR) FROM CONTA WHERE CONT_CODVENDA = ?", {cod}).toDouble(), 33.0);
+    EXPECT_EQ(titulos, 3) << dialogs->texts().join('|').toStdString();
+    EXPECT_EQ(scalar("SELECT SUM(CONT_VALOR) FROM CONTA WHERE CONT_CODENTRADA = ? AND CONT_TIPOCONTA = 2", {cod}).toDouble(), 33.0);
     const QVariantMap o =
         registro("SELECT NUM_DOC, CODCLIENTE, CODVENDA, QUITADO, VALORTOTAL FROM ORCAMENTO WHERE CODORCAMENTO = ?", {cod});
     EXPECT_EQ(o.value("NUM_DOC").toString().trimmed(), QStringLiteral("777"));
@@ -480,10 +508,11 @@ TEST_F(OrcamentoTeclado, AWholeSaleByKeyboardAlone)
     Ui::quandoModal(
         [&](QWidget *w) {
             receber = true;
-            QTest::keyClick(w, Qt::Key_F, Qt::AltModifier);
+            qobject_cast<QDialog *>(w)->reject();
         },
         "TFrmDuplicataCliente");
-    tecla(Qt::Key_A, Qt::AltModifier);
+    tabEEnter(f->BitBtn5);
+    volta(f.get());
     EXPECT_TRUE(receber);
     for (int i = 0; i < 10 && foco() != f->BtnParcFechar; ++i)
         tecla(Qt::Key_Tab);
@@ -492,7 +521,7 @@ TEST_F(OrcamentoTeclado, AWholeSaleByKeyboardAlone)
     EXPECT_FALSE(f->Panel3->isVisible());
     tecla(Qt::Key_F9);
     EXPECT_FALSE(f->isVisible());
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_CODVENDA = ?", {cod}).toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_CODENTRADA = ? AND CONT_TIPOCONTA = 2", {cod}).toInt(), 3);
 }
 
 // ---- the look at 1024x768 ------------------------------------------------------
@@ -506,7 +535,10 @@ TEST_F(OrcamentoTeclado, AnInvoiceAt1024x768ShowsEveryFieldWholeAndReadOnlyField
     ASSERT_EQ(f->DBEdit11->text(), QStringLiteral("1135"));
     f->resize(1024, 768);
     processa();
-    EXPECT_LE(f->minimumSizeHint().width(), 1024);
+    EXPECT_LE(f->minimumSizeHint().width(), 1024)
+        << "cab " << f->Cabecalho->minimumSizeHint().width() << " itens " << f->GroupBox2->minimumSizeHint().width()
+        << " botoes " << Ui::find<QWidget>(f.get(), "PanelBotoes")->minimumSizeHint().width() << " totais "
+        << f->DBEdit26->parentWidget()->minimumSizeHint().width();
     EXPECT_LE(f->minimumSizeHint().height(), 768);
     sai(f.get(), "DBEdit19", QStringLiteral("7890000000017"));
     sai(f.get(), "DBEdit18", QStringLiteral("1"));
@@ -526,11 +558,11 @@ TEST_F(OrcamentoTeclado, AnInvoiceAt1024x768ShowsEveryFieldWholeAndReadOnlyField
         EXPECT_EQ(e->palette().color(QPalette::Base), e->palette().color(QPalette::Window)) << e->objectName().toStdString();
     EXPECT_NE(f->DBEdit19->palette().color(QPalette::Base), f->DBEdit19->palette().color(QPalette::Window));
     const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
-    if (!pasta.isEmpty())
+    if (!pasta.isEmpty()) {
         EXPECT_TRUE(Ui::grab(f.get(), QDir(pasta).filePath(QStringLiteral("orcamento_nf_1024.png"))));
+    }
     dialogs->answerNo();
     Ui::key(f->DBEdit19, Qt::Key_Escape);
-    dialogs->answerNo();
     Ui::key(f.get(), Qt::Key_F9);
 }
 

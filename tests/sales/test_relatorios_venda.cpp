@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -341,6 +342,11 @@ TEST_F(RelatoriosVendaTest, SalesWithItemsHeadingNamesThePeriodOnlyWhenFiltered)
             nullptr);
         Ui::click(f.get(), QStringLiteral("BitBtn1"));
         QStringList r;
+        const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
+        if (doc && !pasta.isEmpty()) {
+            EXPECT_TRUE(Relatorio::exportaPdf(*doc, QDir(pasta).filePath(comData ? QStringLiteral("vendas_itens.pdf")
+                                                                                  : QStringLiteral("vendas_itens_todas.pdf"))));
+        }
         if (doc)
             for (const auto &t : doc->textos())
                 if (t.texto.startsWith(QStringLiteral("Vendas de")))

@@ -290,13 +290,15 @@ void TFrmOrcamento::montaTela()
     auto largura = [](QLineEdit *e, const char *modelo) {
         e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString::fromLatin1(modelo)) + 14);
     };
-    for (QLineEdit *e : {DBEdit2, DBEditCli, DBEditCodVendedor, DBEdit5, DBEdit6, DBEdit34, DBEdit39})
-        largura(e, "00000000");
-    largura(DBEditCFOP, "000000");
+    for (QLineEdit *e : {DBEdit2, DBEditCli, DBEdit5, DBEdit34})
+        largura(e, "0000000");
+    for (QLineEdit *e : {DBEditCodVendedor, DBEdit6, DBEditCFOP})
+        largura(e, "00000");
+    largura(DBEdit39, "000000");
     largura(DBEdit11, "00000000000");
     largura(DBEHora, "00:00:00");
     for (QLineEdit *e : {DBEdit3, DBEditEntradaSaida})
-        largura(e, "00/00/00000");
+        largura(e, "00/00/0000");
     largura(DBEdit33, "0,00000");
     DBLookupCliente->setMinimumWidth(80);
     // Row 0: control, date, time, company, situation.
@@ -1372,5 +1374,8 @@ void TFrmOrcamento::closeEvent(QCloseEvent *event)
     m_inserindo = false;
     m_editando = false;
     m_mostrada = false;
+    // A line being entered goes with the screen: its fields losing the focus
+    // as the window hides check nothing.
+    cancelaLinha();
     TFrmDocumentoBase::closeEvent(event);
 }
