@@ -490,10 +490,10 @@ TEST_F(Impressos, TextNoteColumns)
                          Pos{6, 24, "Data : 13/12/2026"}, Pos{6, 44, "Documento : 4711"},
                          Pos{6, 76, "Vencimento: 12/01/2027"}, Pos{7, 2, "Cliente : MARIA DA SILVA"},
                          Pos{7, 64, "Bairro : BATEL"}, Pos{7, 98, "UF: PR"}, Pos{8, 2, "Endereco : AV. BRASIL, 55"},
-                         Pos{8, 64, "CEP : 80000-000"}, Pos{8, 80, "Cidade : CURITIBA"},
+                         Pos{8, 55, "CEP : 80000-000"}, Pos{8, 71, "Cidade : CURITIBA"},
                          Pos{9, 2, "Telefone : 4199998888"}, Pos{9, 30, "CPF/ CNPJ : 12345678909"},
                          Pos{9, 58, "RG/ Insc. Est :"}, Pos{9, 84, "Entrada :        0,00"},
-                         Pos{10, 2, "PRE-VENDA"}, Pos{10, 40, "Plano de Pagamento : 1X"},
+                         Pos{10, 2, "PRE-VENDA"}, Pos{10, 33, "Plano de Pagamento : A VISTA 1X"},
                          Pos{10, 78, "Vendedor : VENDEDOR UM"}, Pos{12, 2, "Cod. Produto"}, Pos{12, 16, "Descricao"},
                          Pos{12, 68, "UN"}, Pos{12, 72, "Quant"}, Pos{12, 80, "Valor Unit"},
                          Pos{12, 98, "Total"}, Pos{13, 2, "7890000000017 PARAFUSO"}, Pos{13, 68, "UN"},
@@ -505,6 +505,14 @@ TEST_F(Impressos, TextNoteColumns)
         EXPECT_EQ(p[x.linha].mid(x.coluna, x.texto.size()), x.texto) << p[x.linha].toStdString();
     }
     EXPECT_EQ(p[13].size(), 103);
+
+    // A long city and a plan without PLANO_PAGAMENTO print whole: the plan is
+    // the one the page print names.
+    exec("UPDATE CLIENTE SET CIDADE = 'SAO JOSE DOS PINHAIS' WHERE COD_CLI = ?", {ClientePR});
+    exec("UPDATE ORCAMENTO SET PLANO_PAGAMENTO = NULL WHERE CODORCAMENTO = ?", {cod});
+    const QStringList q = NotaTexto::nota(ImpressosVenda::leDocumento(db(), cod), false, 999, QDate(2026, 12, 13)).paginas()[0];
+    EXPECT_EQ(q[8].mid(71, 29), QStringLiteral("Cidade : SAO JOSE DOS PINHAIS")) << q[8].toStdString();
+    EXPECT_EQ(q[10].mid(33, 28), QStringLiteral("Plano de Pagamento : A VISTA")) << q[10].toStdString();
 
     // The conference copy: the locations, no prices.
     const QStringList c = NotaTexto::nota(d, true, 999, QDate(2026, 12, 13)).paginas()[0];
@@ -626,6 +634,26 @@ TEST_F(Impressos, PrintWithInstalmentsListsTheSalesInstalments)
 }
 
 // ---------------------------------------------------------------- the proposal letter
+
+// Every heading and value of the letter's grid prints whole ("Quantidade"
+// was cut to "Quantidad").
+TEST_F(Impressos, ProposalLetterHeadingsAndValuesPrintWhole)
+{
+    const int cod = documento(TrOrcamento, 2);
+    const ImpressosVenda::Documento d = ImpressosVenda::leDocumento(db(), cod);
+    const ImpressosVenda::Proposta carta =
+        ImpressosVenda::novaProposta(cod, QStringLiteral("CURITIBA"), QDate(2026, 12, 13), d.cliente, folder());
+    const auto doc = Relatorio::gera(TFrmQrpProposta::relatorio(d, carta, false));
+    int titulos = 0;
+    for (const auto &t : doc->textos()) {
+        if (t.banda != QLatin1String("Titulos") && t.banda != QLatin1String("Detalhe"))
+            continue;
+        SCOPED_TRACE(t.texto.toStdString());
+        titulos += t.banda == QLatin1String("Titulos");
+        EXPECT_LE(Relatorio::larguraTexto(t.fonte, t.texto), t.area.width() + 0.01);
+    }
+    EXPECT_EQ(titulos, 6);
+}
 
 // "&Proposta" opens the letter; "Novo" fills the defaults (the first text
 // file present, the second absent), "&Gravar" stores number 1 in an empty

@@ -502,25 +502,31 @@ TEST_F(Orcamento, SearchesFindTheirDocumentWithQuotesAndPercentTakenLiterally)
 
 TEST_F(Orcamento, ClosingAsksToSaveAndNoLeavesNothingStored)
 {
+    // A new document without lines goes without a question: nothing stored.
     auto f = abreNovo();
     const int cod = f->codOrcamento();
     digita(f.get(), "DBEdit5", QString::number(TrVenda));
     dialogs->clear();
-    dialogs->answerNo();
     Ui::key(f.get(), Qt::Key_F9);
-    EXPECT_EQ(dialogs->shown().front().text, QStringLiteral("Gravar alterações da nota?"));
-    EXPECT_EQ(dialogs->shown().front().title, QStringLiteral("Dados Alterados"));
+    EXPECT_EQ(dialogs->texts(), QStringList{});
     EXPECT_FALSE(f->isVisible());
     EXPECT_FALSE(scalar("SELECT 1 FROM ORCAMENTO WHERE CODORCAMENTO = ?", {cod}).isValid());
 
-    // Yes saves; a save refused keeps the screen open on the document.
-    auto g = abreNovo();
-    digita(g.get(), "DBEdit5", QString::number(TrVenda));
+    // A saved document whose header changed asks; No leaves it as stored.
+    const int d = gravado(TrVenda, PlVista, "87");
+    auto g = abre();
+    ASSERT_EQ(g->codOrcamento(), d);
+    Ui::click(g.get(), "BtnEditar");
+    QApplication::processEvents();
+    digita(g.get(), "DBEdit11", QStringLiteral("86"));
     dialogs->clear();
-    dialogs->answerYes();
+    dialogs->answerNo();
     Ui::key(g.get(), Qt::Key_F9);
-    EXPECT_FALSE(g->isVisible()); // no lines: nothing to store, deleted
-    EXPECT_TRUE(dialogs->texts().contains(Venda::Mensagem::SemItens));
+    EXPECT_EQ(dialogs->shown().front().text, QStringLiteral("Gravar alterações da nota?"));
+    EXPECT_EQ(dialogs->shown().front().title, QStringLiteral("Dados Alterados"));
+    EXPECT_FALSE(g->isVisible());
+    EXPECT_EQ(scalar("SELECT NUM_DOC FROM ORCAMENTO WHERE CODORCAMENTO = ?", {d}).toString().trimmed(),
+              QStringLiteral("87"));
 
     // A stored document left without lines goes when the screen closes.
     const int h = gravado(TrVenda, PlVista, "88");

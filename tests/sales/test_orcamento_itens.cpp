@@ -94,7 +94,7 @@ protected:
     // Closes the screen; unsaved header changes are not saved.
     void fecha(TFrmOrcamento *f)
     {
-        if (f->editando() && f->documento().alterado())
+        if (f->temAlteracoes())
             dialogs->answerNo();
         Ui::click(f, "BtnFechar");
         EXPECT_FALSE(dialogs->pendingAnswers());

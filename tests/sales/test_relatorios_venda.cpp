@@ -18,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -362,6 +363,42 @@ TEST_F(RelatoriosVendaTest, SalesWithItemsProfitDoesNotMoveWithPrices)
     for (QString &t : depois)
         t.replace(QLatin1Char(','), QLatin1Char('.'));
     EXPECT_EQ(depois, antes);
+}
+
+// The heading of the sales with items names the period typed, and no period
+// when the date filter is off (every date is then listed).
+TEST_F(RelatoriosVendaTest, SalesWithItemsHeadingNamesThePeriodOnlyWhenFiltered)
+{
+    auto cabecalho = [this](bool comData) {
+        auto f = tela();
+        marco(f.get());
+        Ui::click(f.get(), QStringLiteral("RB2"));
+        marca(f->ChDataVenda, comData);
+        std::shared_ptr<const Relatorio::Documento> doc;
+        Ui::quandoModal(
+            [&](QWidget *w) {
+                auto *p = qobject_cast<RelatorioPreview *>(w);
+                if (p)
+                    doc = p->documento();
+                w->close();
+            },
+            nullptr);
+        Ui::click(f.get(), QStringLiteral("BitBtn1"));
+        QStringList r;
+        const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
+        if (doc && !pasta.isEmpty()) {
+            EXPECT_TRUE(Relatorio::exportaPdf(*doc, QDir(pasta).filePath(comData ? QStringLiteral("vendas_itens.pdf")
+                                                                                  : QStringLiteral("vendas_itens_todas.pdf"))));
+        }
+        if (doc)
+            for (const auto &t : doc->textos())
+                if (t.texto.startsWith(QStringLiteral("Vendas de")))
+                    r << t.texto;
+        r.removeDuplicates();
+        return r;
+    };
+    EXPECT_EQ(cabecalho(true), QStringList{QStringLiteral("Vendas de: 01/03/2026 a 31/03/2026")});
+    EXPECT_EQ(cabecalho(false), QStringList{QStringLiteral("Vendas de: todas as datas")});
 }
 
 // The listings by plan and by transaction and the synthetic totals: the

@@ -807,11 +807,15 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
     // back office does not compute: it stays 0.
     c.comissao = Dinheiro();
 
+    // A stored document whose lines were posted but which was never saved
+    // (its QUITADO is set by every save) gets what a first save gives it.
+    const bool primeira =
+        primeiraGravacao || (e.gravado.has_value() && e.antes.cabecalho.quitado.trimmed().isEmpty());
     const std::optional<int> caixa = lancamentoDaVenda(tx, c.codigo);
-    const Situacao s = situacaoAoGravar(transacao->sigla, transacao->estoque, plano->enviaCaixa, primeiraGravacao,
-                                        caixa.has_value());
+    const Situacao s =
+        situacaoAoGravar(transacao->sigla, transacao->estoque, plano->enviaCaixa, primeira, caixa.has_value());
     aplicaSituacao(c, s);
-    if (primeiraGravacao)
+    if (primeira)
         aplicaPrimeiraGravacao(c, *plano, a.parametros);
 
     r.documento = conclui(tx, e, a);

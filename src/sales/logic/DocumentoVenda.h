@@ -261,6 +261,8 @@ struct ResultadoGravacao {
 // at once: the second is refused with the number check, or, for a proposed
 // invoice number (DocumentoVenda::numeroProposto), saved with the next free
 // number (the stored document says which).
+// A stored document that was never saved (its lines posted, the screen left
+// without saving) is saved as a first save whatever `primeiraGravacao` says.
 ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool primeiraGravacao, const Ambiente &a);
 
 enum class Exclusao {

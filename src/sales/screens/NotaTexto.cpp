@@ -43,20 +43,22 @@ QStringList cabecalho(const ImpressosVenda::Documento &d, bool conferencia, cons
     l[7].coloca(2, QStringLiteral("Cliente : ") + d.cliente, 61);
     l[7].coloca(64, QStringLiteral("Bairro : ") + d.bairro, 33);
     l[7].coloca(98, QStringLiteral("UF: ") + d.uf, 7);
-    l[8].coloca(2, QStringLiteral("Endereco : ") + d.rua, 61);
-    l[8].coloca(64, QStringLiteral("CEP : ") + d.cep, 15);
-    l[8].coloca(80, QStringLiteral("Cidade : ") + d.cidade, 25);
+    // The city takes the room the street rarely needs.
+    l[8].coloca(2, QStringLiteral("Endereco : ") + d.rua, 52);
+    l[8].coloca(55, QStringLiteral("CEP : ") + d.cep, 15);
+    l[8].coloca(71, QStringLiteral("Cidade : ") + d.cidade, 34);
     l[9].coloca(2, QStringLiteral("Telefone : ") + d.telefone, 27);
     l[9].coloca(30, QStringLiteral("CPF/ CNPJ : ") + d.cpf, 27);
     l[9].coloca(58, QStringLiteral("RG/ Insc. Est : ") + d.identidade, 25);
     l[9].coloca(84, QStringLiteral("Entrada :"));
     l[9].coloca(93, valor(d.entrada), 12, Qt::AlignRight);
-    l[10].coloca(2, d.transacaoDescricao, 37);
+    l[10].coloca(2, d.transacaoDescricao, 30);
     if (conferencia) {
         l[10].coloca(40, NotaConferencia, 37);
     } else {
-        l[10].coloca(40, QStringLiteral("Plano de Pagamento :"));
-        l[10].coloca(61, d.planoPagamento, 16);
+        // The plan as the page print names it: its description and PLANO_PAGAMENTO.
+        l[10].coloca(33, QStringLiteral("Plano de Pagamento :"));
+        l[10].coloca(54, (d.planoDescricao + QLatin1Char(' ') + d.planoPagamento).trimmed(), 23);
     }
     l[10].coloca(78, QStringLiteral("Vendedor : ") + d.vendedor, 27);
     l[12].coloca(2, QStringLiteral("Cod. Produto"));

@@ -385,7 +385,9 @@ void TFrmDataResumoVenda::BitBtn1Click()
             t.periodoDe = QStringLiteral("01/01/1990 ");
             t.periodoAte = d2;
         }
-        t.periodoVendas = QStringLiteral("Vendas de: ") + d1 + QStringLiteral(" a ") + d2;
+        // Without the date filter every date is listed: the heading names no period.
+        t.periodoVendas = ChDataVenda->isChecked() ? QStringLiteral("Vendas de: ") + d1 + QStringLiteral(" a ") + d2
+                                                   : QStringLiteral("Vendas de: todas as datas");
         if (ChOperadoraCartao->isChecked())
             t.periodoVendas += QStringLiteral("      Cartão  ") + DBLookupOperadoraCartao->currentText();
         t.situacao = CBOStatus->currentText();

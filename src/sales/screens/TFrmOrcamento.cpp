@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -183,7 +184,7 @@ void TFrmOrcamento::montaTela()
     GroupBox2 = new QGroupBox(QStringLiteral("Itens"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     BtnLancaItem = Form::botao(QStringLiteral("BtnLancaItem"), QStringLiteral("&Lançar Itens"), 0, this);
-    BtnDevolveItem = Form::botao(QStringLiteral("BtnDevolveItem"), QStringLiteral("&Exclui Itens"), 19, this);
+    BtnDevolveItem = Form::botao(QStringLiteral("BtnDevolveItem"), QStringLiteral("E&xclui Itens"), 19, this);
     BtnLancaItens = Form::botao(QStringLiteral("BtnLancaItens"), QStringLiteral("OK"), 20, this);
     connect(BtnLancaItem, &QPushButton::clicked, this, [this] { BtnLancaItemClick(); });
     connect(BtnLancaItens, &QPushButton::clicked, this, [this] { BtnLancaItemClick(); });
@@ -283,17 +284,22 @@ void TFrmOrcamento::montaTela()
         return w;
     };
     auto rot = [this](const QString &t) { return Form::rotulo(t, Cabecalho); };
-    for (QLineEdit *e : {DBEdit2, DBEditCli, DBEditCodVendedor, DBEdit5, DBEdit6, DBEditCFOP, DBEdit34, DBEdit39})
-        e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000000")) + 12);
-    const int largData = DBEdit3->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12;
+    // The code and number fields keep the width of what they hold: the
+    // look-ups beside them give way when the screen is narrow.
+    auto largura = [](QLineEdit *e, const char *modelo) {
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString::fromLatin1(modelo)) + 14);
+    };
+    for (QLineEdit *e : {DBEdit2, DBEditCli, DBEdit5, DBEdit34})
+        largura(e, "0000000");
+    for (QLineEdit *e : {DBEditCodVendedor, DBEdit6, DBEditCFOP})
+        largura(e, "00000");
+    largura(DBEdit39, "000000");
+    largura(DBEdit11, "00000000000");
+    largura(DBEHora, "00:00:00");
     for (QLineEdit *e : {DBEdit3, DBEditEntradaSaida})
-        e->setMinimumWidth(largData);
-    DBEHora->setMinimumWidth(DBEHora->fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")) + 12);
-    for (QLineEdit *e : {DBEditCFOP, DBEdit34, DBEdit39, DBEdit6, DBEditCodVendedor})
-        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 12);
-    DBEdit33->setMaximumWidth(70);
+        largura(e, "00/00/0000");
+    largura(DBEdit33, "0,00000");
     DBLookupCliente->setMinimumWidth(80);
-    DBEdit11->setMaximumWidth(DBEdit11->fontMetrics().horizontalAdvance(QStringLiteral("00000000000")) + 12);
     // Row 0: control, date, time, company, situation.
     g->addWidget(rot(QStringLiteral("Controle")), 0, 0);
     g->addWidget(DBEdit2, 0, 1);
@@ -345,12 +351,12 @@ void TFrmOrcamento::montaTela()
     lt->addStretch(1);
     for (auto [r, e] : {std::pair{QStringLiteral("Sub-Total"), DBEdit10}, std::pair{QStringLiteral("Desconto"), DBEdit25}}) {
         lt->addWidget(Form::rotulo(r, totais));
-        e->setMaximumWidth(110);
+        largura(e, "000.000.000,00");
         lt->addWidget(e);
     }
     lt->addWidget(LabelDESC);
     lt->addWidget(Form::rotulo(QStringLiteral("Total"), totais));
-    DBEdit26->setMaximumWidth(110);
+    largura(DBEdit26, "000.000.000,00");
     lt->addWidget(DBEdit26);
     montaGravacao(lt);
 
@@ -378,23 +384,63 @@ void TFrmOrcamento::montaTela()
     auto *meio = new QHBoxLayout;
     meio->addLayout(esquerda, 1);
     meio->addLayout(direita);
-    auto *principal = new QVBoxLayout(this);
+    // Everything but the instalment panel, which covers it (and locks it)
+    // while it is open.
+    Conteudo = new QWidget(this);
+    Conteudo->setObjectName(QStringLiteral("Conteudo"));
+    auto *principal = new QVBoxLayout(Conteudo);
     principal->setContentsMargins(6, 6, 6, 6);
     principal->addLayout(meio, 1);
-    principal->addWidget(PanelMensagem);
+    ProgressBar1 = new QProgressBar(Conteudo);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 17);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    ProgressBar1->setMaximumWidth(150);
+    auto *rodape = new QHBoxLayout;
+    rodape->addWidget(PanelMensagem, 1);
+    rodape->addWidget(ProgressBar1);
+    principal->addLayout(rodape);
+    auto *tela = new QVBoxLayout(this);
+    tela->setContentsMargins(0, 0, 0, 0);
+    tela->addWidget(Conteudo);
 
-    QWidget *ordem[] = {DBEdit3,       DBLookupFilial,    DBEdit5,           DBLookupComboBox3,
-                        DBEdit6,       DBLookupComboBox4, DBEditCli,         DBLookupComboBox5,
-                        DBEditCodVendedor, DBEditEntradaSaida, DBLookupVendedor, DBLookupTransPortadora,
-                        DBEdit11,      DBEditCFOP,        DBLookupComboBox1, DBEdit25,
+    // The header in the order the fields lead to each other: the date, the
+    // company, the transaction, its number, the client (or supplier), the
+    // seller, the CFOP and last the plan, whose lookup sends the focus to the
+    // bar code; then the line, the discount and the down payment.
+    QWidget *ordem[] = {DBEdit3,           DBLookupFilial,    DBEdit5,          DBLookupComboBox3,
+                        DBEdit11,          DBEditCli,         DBLookupComboBox5, DBEditCodVendedor,
+                        DBEditEntradaSaida, DBLookupVendedor, DBLookupTransPortadora, DBEditCFOP,
+                        DBLookupComboBox1, DBEdit6,           DBLookupComboBox4, DBEdit19,
+                        DBEdit18,          DBEdit20,          DBEdit1,          DBEdit30,
+                        DBEditCFOPITEM,    DBEdit21,          BtnLancaItens,    DBEdit25,
                         DBEdit35};
     for (size_t i = 1; i < std::size(ordem); ++i)
         setTabOrder(ordem[i - 1], ordem[i]);
     for (QWidget *w : std::initializer_list<QWidget *>{DBEdit2, DBEdit33, DBEdit34, DBEdit39, DBEHora, DBEdit10,
                                                         DBEdit26, DBLookupCliente})
         w->setFocusPolicy(Qt::NoFocus);
+    // Read-only fields look it: their face is the window's, not the white of
+    // a field to type in (kept as their state changes).
+    for (QLineEdit *e : findChildren<QLineEdit *>()) {
+        e->installEventFilter(this);
+        aparenciaLeitura(e);
+    }
     layoutEmitente();
     resize(1010, 700);
+}
+
+void TFrmOrcamento::aparenciaLeitura(QLineEdit *e)
+{
+    if (!e->isReadOnly()) {
+        e->setPalette(QPalette());
+        return;
+    }
+    QPalette p = e->palette();
+    for (auto grupo : {QPalette::Active, QPalette::Inactive})
+        p.setColor(grupo, QPalette::Base, p.color(grupo, QPalette::Window));
+    e->setPalette(p);
 }
 
 void TFrmOrcamento::carregaListas()
@@ -591,8 +637,13 @@ void TFrmOrcamento::libera()
 
 void TFrmOrcamento::foca(QWidget *w)
 {
-    // After the focus change in progress.
-    QTimer::singleShot(0, w, [w] { w->setFocus(Qt::OtherFocusReason); });
+    // After the focus change in progress. A field the focus comes back to
+    // has its text selected, so what is typed (or scanned) next replaces it.
+    QTimer::singleShot(0, w, [w] {
+        w->setFocus(Qt::OtherFocusReason);
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->selectAll();
+    });
 }
 
 bool TFrmOrcamento::recusaEmEdicao(QWidget *foco)
@@ -705,6 +756,20 @@ bool TFrmOrcamento::eventFilter(QObject *watched, QEvent *event)
         return TFrmDocumentoBase::eventFilter(watched, event);
     if (filtraLinha(w, event))
         return true;
+    if (event->type() == QEvent::ReadOnlyChange) {
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            aparenciaLeitura(e);
+    }
+    if (auto *lista = qobject_cast<QComboBox *>(w)) {
+        // A look-up with the focus shows it: its face turns light yellow.
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            marcaFoco(lista, event->type() == QEvent::FocusIn);
+        // Leaving the plan's lookup for the next field goes on to the bar code.
+        if (event->type() == QEvent::FocusOut && w == DBLookupComboBox4
+            && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason && editando()
+            && DBEdit19->isEnabled())
+            foca(DBEdit19);
+    }
     if (event->type() == QEvent::FocusIn) {
         entra(w);
     } else if (event->type() == QEvent::KeyPress) {
@@ -717,7 +782,10 @@ bool TFrmOrcamento::eventFilter(QObject *watched, QEvent *event)
             define(Col::Vencimento, Clock::today().addDays(30));
             return true;
         }
-        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && qobject_cast<QLineEdit *>(w)) {
+        // Enter moves on, in a field as in a closed look-up (never pressing a
+        // button the focus is not on).
+        if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)
+            && (qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w))) {
             focusNextChild();
             return true;
         }
@@ -1186,8 +1254,35 @@ void TFrmOrcamento::abreCadastro(const QString &classe, int tag, bool comPermiss
 
 // ---- keys and closing ---------------------------------------------------------
 
+void TFrmOrcamento::marcaFoco(QComboBox *lista, bool comFoco)
+{
+    if (!comFoco) {
+        lista->setPalette(QPalette());
+        return;
+    }
+    QPalette p = lista->palette();
+    for (auto grupo : {QPalette::Active, QPalette::Inactive})
+        for (auto papel : {QPalette::Button, QPalette::Base})
+            p.setColor(grupo, papel, QColor(255, 255, 190));
+    lista->setPalette(p);
+}
+
 void TFrmOrcamento::keyPressEvent(QKeyEvent *event)
 {
+    // Enter that reaches the screen (from a field that let it through, or
+    // after the message it confirmed) moves to the next field: it never
+    // presses a button the focus is not on.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        focusNextChild();
+        return;
+    }
+    // The instalment panel covers the screen: the commands under it wait.
+    if (Panel3 && Panel3->isVisible()) {
+        if (event->key() == Qt::Key_Escape)
+            return;
+        QDialog::keyPressEvent(event);
+        return;
+    }
     switch (event->key()) {
     case Qt::Key_Insert:
         BtnEditarClick();
@@ -1209,26 +1304,26 @@ void TFrmOrcamento::keyPressEvent(QKeyEvent *event)
     TFrmDocumentoBase::keyPressEvent(event);
 }
 
-// Unsaved changes: "Gravar alterações da nota?" - Yes saves (and stays when
-// the save is refused), No leaves them unsaved. A stored document without
-// lines goes.
+bool TFrmOrcamento::temAlteracoes() const
+{
+    // The lines of a new document are stored as they are posted (their stock
+    // moved): the document itself is still to be saved.
+    return editando() && (documento().alterado() || (m_inserindo && documento().linhas() > 0));
+}
+
+// A document without lines goes without a question (a new one has nothing
+// stored but its key; a stored one is deleted). Unsaved changes: "Gravar
+// alterações da nota?" - Yes saves (and stays when the save is refused), No
+// leaves them unsaved; a new document whose lines were posted is then left
+// stored as it is, never saved, and the user is told to delete it.
 bool TFrmOrcamento::fecha()
 {
     EstoqueTransacaoAnterior.clear();
     CodTransacaoAnterior.clear();
     LabelDESC->setText(QStringLiteral("%"));
     GrdItens->confirma();
-    if (editando() && documento().alterado()) {
-        if (Dialogs::ask(QStringLiteral("Gravar alterações da nota?"), QStringLiteral("Dados Alterados"), false, this)) {
-            BtnGravarClick();
-            if (editando())
-                return false;
-            return true;
-        }
-        return true;
-    }
     const int cod = codOrcamento();
-    if (!m_inserindo && cod > 0 && documento().linhas() == 0) {
+    if (cod > 0 && documento().linhas() == 0) {
         try {
             const Ambiente a = ambienteDaSessao();
             emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
@@ -1240,6 +1335,22 @@ bool TFrmOrcamento::fecha()
         } catch (const DbError &e) {
             Dialogs::warning(e.text(), QString(), this);
         }
+        return true;
+    }
+    if (temAlteracoes()) {
+        if (Dialogs::ask(QStringLiteral("Gravar alterações da nota?"), QStringLiteral("Dados Alterados"), false, this)) {
+            BtnGravarClick();
+            return !editando();
+        }
+        if (m_inserindo && documento().linhas() > 0)
+            Dialogs::warning(
+                QStringLiteral("O usuário optou por abandonar este movimento,  \n"
+                               "o mesmo deve exluir este lançamento.           \n"
+                               "Se caso não possuir senha com permissão para exclui/Cancelar,\n"
+                               "exclua os itens do movimento e depois click em Fechar(F9).\n"
+                               "Em caso de (NFe), (NF)->nota fiscal e (CF)->cupom fiscal, \n"
+                               "Deve-se realizar o cancelamento e depois realizar a devolução."),
+                QString(), this);
     }
     return true;
 }
@@ -1262,5 +1373,8 @@ void TFrmOrcamento::closeEvent(QCloseEvent *event)
     m_inserindo = false;
     m_editando = false;
     m_mostrada = false;
+    // A line being entered goes with the screen: its fields losing the focus
+    // as the window hides check nothing.
+    cancelaLinha();
     TFrmDocumentoBase::closeEvent(event);
 }

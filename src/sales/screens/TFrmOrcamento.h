@@ -30,6 +30,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 
 class TFrmOrcamento : public TFrmDocumentoBase {
@@ -47,6 +48,9 @@ public:
     int codOrcamento() const;
     bool inserindo() const { return m_inserindo; }
     bool editando() const { return m_inserindo || m_editando; }
+    // Whether closing asks "Gravar alterações da nota?": a document being
+    // edited whose header or lines changed, or a new one with lines posted.
+    bool temAlteracoes() const;
     // The document as typed values.
     Venda::DocumentoVenda venda() const;
 
@@ -93,6 +97,8 @@ public:
     QPlainTextEdit *DBMemo1;
     QPushButton *BitBtn14;
     QLabel *PanelMensagem;
+    QProgressBar *ProgressBar1 = nullptr; // the save's progress, beside the message line
+    QWidget *Conteudo = nullptr;          // the screen under the instalment panel
 
     // The commands, as the buttons and keys run them.
     virtual void BtnNovoClick();
@@ -128,12 +134,13 @@ public:
               *DBEdit27 = nullptr, *DBEdit36 = nullptr, *DBEdit37 = nullptr, *DBEdit38 = nullptr;
     QComboBox *DBLookupComboBox2 = nullptr, *DBLookupComboBox6 = nullptr, *DBLookupComboBox7 = nullptr,
               *DBLookupComboBox8 = nullptr;
-    QPushButton *BtnParcFechar = nullptr, *BitBtn2 = nullptr, *BitBtn5 = nullptr;
+    QPushButton *BtnParcFechar = nullptr, *BitBtn2 = nullptr, *BitBtn5 = nullptr, *BtnVisualizarParcela = nullptr;
     void DBEdit25Exit();
     void DBEdit35Exit();
     void BtnParcFecharClick();
     void BitBtn2Click(); // "&Recibo Entrada"
-    void BitBtn5Click(); // "Financ&eiro"
+    void BitBtn5Click(); // "Financeiro" (Alt+A)
+    void BtnVisualizarParcelaClick(); // "&Visualizar c/ parcela": the page print with the instalments
     QStringList MontaReciboEntrada();
 
 protected:
@@ -161,6 +168,8 @@ protected:
 
 private:
     void montaTela();
+    void marcaFoco(QComboBox *lista, bool comFoco);
+    void aparenciaLeitura(QLineEdit *e);
     // Saving: the down-payment field beside the totals and the instalment panel.
     void montaGravacao(QBoxLayout *totais);
     void planoDoPainel(QComboBox *lista);

@@ -19,6 +19,7 @@
 #include "sales/logic/SenhaVenda.h"
 #include "sales/logic/ServicosFinanceiro.h"
 #include "sales/screens/AberturasFinanceiro.h"
+#include "sales/screens/TFrmQrpOrcamento.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
@@ -32,7 +33,9 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <functional>
 
 using namespace Venda;
@@ -104,7 +107,7 @@ void TFrmOrcamento::montaGravacao(QBoxLayout *totais)
 {
     DBEdit35 = campo(QStringLiteral("ENTRADA"), QStringLiteral("DBEdit35"), QStringLiteral("Entrada")).decimais(2).edit;
     DBEdit35->setToolTip(Texto::DicaEntrada);
-    DBEdit35->setMaximumWidth(110);
+    DBEdit35->setFixedWidth(DBEdit35->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 14);
     DBEdit35->installEventFilter(this);
     auto *rotulo = Form::rotulo(QStringLiteral("Entrada"), DBEdit35->parentWidget());
     totais->addWidget(rotulo);
@@ -152,7 +155,12 @@ void TFrmOrcamento::montaGravacao(QBoxLayout *totais)
     Label19->installEventFilter(new Clique(Label19, [this] { define(QStringLiteral("QTDPARCELAS"), QVariant()); }));
     BtnParcFechar = Form::botao(QStringLiteral("BtnParcFechar"), QStringLiteral("Fechar"), 0, Panel3);
     BitBtn2 = Form::botao(QStringLiteral("BitBtn2"), QStringLiteral("&Recibo Entrada"), 0, Panel3);
-    BitBtn5 = Form::botao(QStringLiteral("BitBtn5"), QStringLiteral("Financ&eiro"), 0, Panel3);
+    // Alt+A: Alt+E is "&Excluir (F4)"'s.
+    BitBtn5 = Form::botao(QStringLiteral("BitBtn5"), QStringLiteral("Fin&anceiro"), 0, Panel3);
+    // The sale's printout with its instalments, from the saved sale.
+    BtnVisualizarParcela =
+        Form::botao(QStringLiteral("BtnVisualizarParcela"), QStringLiteral("&Visualizar c/ parcela"), 0, Panel3);
+    connect(BtnVisualizarParcela, &QPushButton::clicked, this, [this] { BtnVisualizarParcelaClick(); });
     connect(BtnParcFechar, &QPushButton::clicked, this, [this] { BtnParcFecharClick(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
     connect(BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
@@ -177,8 +185,13 @@ void TFrmOrcamento::montaGravacao(QBoxLayout *totais)
     g->setColumnStretch(2, 1);
     auto *botoes = new QHBoxLayout;
     botoes->addStretch(1);
-    for (QPushButton *b : {BitBtn2, BitBtn5, BtnParcFechar})
+    for (QPushButton *b : {BtnVisualizarParcela, BitBtn2, BitBtn5, BtnParcFechar})
         botoes->addWidget(b);
+    // Tab goes round the panel: its fields, then its buttons.
+    QWidget *ordem[] = {DBEdit17, DBLookupComboBox7, DBLookupComboBox8, BtnVisualizarParcela, BitBtn2, BitBtn5,
+                        BtnParcFechar};
+    for (size_t i = 1; i < std::size(ordem); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
     auto *lp = new QVBoxLayout(Panel3);
     lp->addWidget(Label50);
     lp->addLayout(g);
@@ -237,18 +250,26 @@ void TFrmOrcamento::BtnGravarClick()
     // the screen shows is what is stored.
     if (!CampoNumerico::confereTodos(this))
         return;
+    // The progress: the save's checks and writes, then the sale read back;
+    // back to 0 when it is done or refused.
+    ProgressBar1->setMaximum(17);
+    ProgressBar1->setValue(1);
+    auto fimProgresso = qScopeGuard([this] { ProgressBar1->setValue(0); });
     GrdItens->confirma();
     const DocumentoVenda v = venda();
     ResultadoGravacao r;
     try {
         const Ambiente a = ambienteDaSessao();
+        ProgressBar1->setValue(2);
         emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { r = GravaVenda(tx, v, m_inserindo, a); });
     } catch (const DbError &e) {
+        ProgressBar1->setValue(0);
         Dialogs::warning(e.text(), QString(), this);
         if (QWidget *w = focoDaRecusa(e.text()))
             foca(w);
         return;
     }
+    ProgressBar1->setValue(4);
     m_inserindo = false;
     m_editando = false;
     if (r.excluidoSemItens) {
@@ -261,6 +282,7 @@ void TFrmOrcamento::BtnGravarClick()
     FatorEscolhido = 1;
     const Venda::Cabecalho &c = r.documento.cabecalho;
     abreVenda(c.codigo);
+    ProgressBar1->setValue(17);
     LabelDESC->setText(QStringLiteral("%"));
     GroupBoxObs->hide();
     // A proposed invoice number another workstation saved meanwhile moved on.
@@ -268,6 +290,7 @@ void TFrmOrcamento::BtnGravarClick()
         Dialogs::show(Mensagem::NotaRenumerada.arg(v.cabecalho.numDoc.trimmed(), c.numDoc.trimmed()), QString(), this);
 
     // A term sale whose plan makes its receivables goes on to them.
+    ProgressBar1->setValue(0);
     try {
         const QSqlDatabase db = DM->IBDatabase1();
         const std::optional<Transacao> t = Venda::leTransacao(db, c.transacao);
@@ -525,6 +548,8 @@ void TFrmOrcamento::mostraPainel()
         c->setCurrentIndex(c->findData(plano));
     DBLookupComboBox6->setCurrentIndex(DBLookupComboBox6->findData(textoDe(d.valor(QStringLiteral("CODVENDEDOR")))));
     Panel3->setGeometry(rect());
+    // What lies under the panel is out of reach (Tab, mnemonics) until it closes.
+    Conteudo->setEnabled(false);
     Panel3->show();
     Panel3->raise();
     foca(DBEdit17);
@@ -551,6 +576,7 @@ void TFrmOrcamento::planoDoPainel(QComboBox *lista)
 void TFrmOrcamento::BtnParcFecharClick()
 {
     Panel3->hide();
+    Conteudo->setEnabled(true);
     bloqueia();
     comandosDoPainel(true);
     const int cod = codOrcamento();
@@ -581,6 +607,17 @@ void TFrmOrcamento::BitBtn5Click()
         return;
     }
     abreDuplicatasCliente(this, cod);
+}
+
+// "&Visualizar c/ parcela": the saved sale's page print with its instalments.
+void TFrmOrcamento::BtnVisualizarParcelaClick()
+{
+    const int cod = codOrcamento();
+    if (cod <= 0)
+        return;
+    if (!Dialogs::ask(QStringLiteral("Deseja Visualizar Documento?"), QString(), true, this))
+        return;
+    TFrmQrpOrcamento::previaComParcelas(this, DM->IBDatabase1(), cod);
 }
 
 // ---- the down payment's receipt ---------------------------------------------

@@ -28,6 +28,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -82,8 +83,8 @@ void TFrmOrcamento::montaLinhas()
 {
     auto edit = [this](const char *nome, int largura) {
         QLineEdit *e = Form::edit(QString::fromLatin1(nome), GroupBox2);
-        if (largura > 0)
-            e->setMaximumWidth(e->fontMetrics().horizontalAdvance(QString(largura, QLatin1Char('0'))) + 14);
+        if (largura > 0) // as wide as what it holds, never squeezed
+            e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(largura, QLatin1Char('0'))) + 14);
         e->installEventFilter(this);
         return e;
     };
@@ -133,12 +134,12 @@ void TFrmOrcamento::montaLinhas()
     par(linha1, QStringLiteral("Descrição"), DBEdit20, QString(), 1);
     linha1->addWidget(lblCor);
     linha1->addWidget(DBComboBoxCor);
+    par(linha1, QStringLiteral("Preço Unit."), DBEdit21);
+    par(linha1, QStringLiteral("Total"), DBEdit22);
     // The invoice's fields and their labels show for invoices only.
     par(linha2, QStringLiteral("ICMS"), DBEdit1, QStringLiteral("LblICMS"));
     par(linha2, QStringLiteral("IPI"), DBEdit30, QStringLiteral("LblIPI"));
     par(linha2, QStringLiteral("CFOP"), DBEditCFOPITEM, QStringLiteral("LblCFOPITEM"));
-    par(linha2, QStringLiteral("Preço Unit."), DBEdit21);
-    par(linha2, QStringLiteral("Total"), DBEdit22);
     par(linha2, QStringLiteral("Qtde Itens_:"), DBEdit31);
     par(linha2, QStringLiteral("/"), DBEdit32);
     linha2->addStretch(1);
@@ -663,7 +664,12 @@ void TFrmOrcamento::PesquisaProdutoVenda()
             throw DbError(QStringLiteral("Você não selecionou chave de pesquisa"));
         return PesquisaProdutos::porChave(chave, texto, empresa);
     };
-    const std::optional<ProdutoEscolhido> p = TFrmPesquisaProduto::escolhe(this, o);
+    std::optional<ProdutoEscolhido> p;
+    {
+        // The bar code losing the focus to the search is no leaving of it.
+        const QScopedValueRollback pesquisando(m_noLinha, true);
+        p = TFrmPesquisaProduto::escolhe(this, o);
+    }
     if (!p)
         return;
     DBEdit19->setText(p->codigoBarras);
@@ -676,9 +682,14 @@ void TFrmOrcamento::escolheNoEstoque()
     // The stock screen as picker leaves the chosen product's bar code in
     // its property "CodBarrasEscolhido" (none when closed without a choice).
     QVariant escolhido;
-    if (!RegistroTelas::abre(QStringLiteral("TFrmEstoque"), this, true, {},
-                             [&escolhido](QWidget *w) { escolhido = w->property("CodBarrasEscolhido"); })
-        || !escolhido.isValid())
+    bool aberta = false;
+    {
+        // The bar code losing the focus to the picker is no leaving of it.
+        const QScopedValueRollback escolhendo(m_noLinha, true);
+        aberta = RegistroTelas::abre(QStringLiteral("TFrmEstoque"), this, true, {},
+                                     [&escolhido](QWidget *w) { escolhido = w->property("CodBarrasEscolhido"); });
+    }
+    if (!aberta || !escolhido.isValid())
         return;
     DBEdit19->setText(escolhido.toString());
     if (!codigoBarrasSaiu())

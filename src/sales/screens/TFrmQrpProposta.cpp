@@ -261,9 +261,9 @@ Relatorio::Definicao TFrmQrpProposta::relatorio(const ImpressosVenda::Documento 
 
     def.colunas = {
         {QStringLiteral("Código"), QStringLiteral("CODBARRAS"), 28},
-        {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 80},
+        {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 74},
         {QStringLiteral("Unidade"), QStringLiteral("UNIDADE"), 14},
-        {QStringLiteral("Quantidade"), QStringLiteral("QUANTIDADE"), 18, Qt::AlignRight, QStringLiteral("###,##0.###")},
+        {QStringLiteral("Quantidade"), QStringLiteral("QUANTIDADE"), 24, Qt::AlignRight, QStringLiteral("###,##0.###")},
         {QStringLiteral("Valor"), QStringLiteral("PRECO_UNI"), 20, Qt::AlignRight, Mascara},
         {QStringLiteral("Total"), QStringLiteral("VALOR_TOTAL"), 20, Qt::AlignRight, Mascara},
     };
