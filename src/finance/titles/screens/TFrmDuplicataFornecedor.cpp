@@ -24,7 +24,7 @@
 
 namespace {
 
-QSqlDatabase banco()
+QSqlDatabase bancoFornecedor()
 {
     return DM->IBDatabase1();
 }
@@ -254,7 +254,7 @@ void TFrmDuplicataFornecedor::showEvent(QShowEvent *event)
 void TFrmDuplicataFornecedor::carregaTitulos(int manter)
 {
     try {
-        m_titulos = DuplicatasFornecedor::TitulosDaNota(banco(), m_nota);
+        m_titulos = DuplicatasFornecedor::TitulosDaNota(bancoFornecedor(), m_nota);
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         m_titulos.clear();
@@ -401,7 +401,7 @@ void TFrmDuplicataFornecedor::BtnNovoClick()
     if (m_editando || !VerificaPermissaoBotao(TelaEntrada, 2))
         return;
     try {
-        m_titulo = DuplicatasFornecedor::NovoTitulo(banco(), m_nota);
+        m_titulo = DuplicatasFornecedor::NovoTitulo(bancoFornecedor(), m_nota);
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return;
@@ -428,7 +428,7 @@ void TFrmDuplicataFornecedor::BtnGravarClick()
         return;
     int codigo = 0;
     try {
-        Transaction tx(banco());
+        Transaction tx(bancoFornecedor());
         codigo = DuplicatasFornecedor::Grava(tx, m_titulo, m_novo);
         tx.commit();
     } catch (const DbError &e) {
@@ -449,7 +449,7 @@ void TFrmDuplicataFornecedor::BtnExcluirClick()
     if (!Dialogs::ask(QStringLiteral("Deseja Deletar?"), QStringLiteral("Deleção de Registros"), false, this))
         return;
     try {
-        Transaction tx(banco());
+        Transaction tx(bancoFornecedor());
         DuplicatasFornecedor::Exclui(tx, m_titulo.value(QStringLiteral("CONT_CODIGO")).toInt());
         tx.commit();
     } catch (const DbError &e) {
@@ -487,7 +487,7 @@ void TFrmDuplicataFornecedor::BtnGerarParcelaClick()
     int codigo = 0;
     BtnGerarParcela->setEnabled(false);
     try {
-        Transaction tx(banco());
+        Transaction tx(bancoFornecedor());
         codigo = DuplicatasFornecedor::GeraParcelas(tx, m_titulo, m_editando && m_novo, qtd.toInt());
         tx.commit();
     } catch (const DbError &e) {
