@@ -2,12 +2,12 @@
 
 namespace AbreEndereco {
 namespace {
-Abridor &padrao()
+Abridor &abridorPadrao()
 {
     static Abridor a;
     return a;
 }
-Abridor &atual()
+Abridor &abridorAtual()
 {
     static Abridor a;
     return a;
@@ -16,19 +16,19 @@ Abridor &atual()
 
 bool abre(const QUrl &endereco)
 {
-    if (atual())
-        return atual()(endereco);
-    return padrao() ? padrao()(endereco) : false;
+    if (abridorAtual())
+        return abridorAtual()(endereco);
+    return abridorPadrao() ? abridorPadrao()(endereco) : false;
 }
 
 void setPadrao(Abridor abridor)
 {
-    padrao() = std::move(abridor);
+    abridorPadrao() = std::move(abridor);
 }
 
 void setAbridor(Abridor abridor)
 {
-    atual() = std::move(abridor);
+    abridorAtual() = std::move(abridor);
 }
 
 } // namespace AbreEndereco

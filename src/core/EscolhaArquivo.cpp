@@ -6,7 +6,7 @@
 
 namespace EscolhaArquivo {
 namespace {
-Escolhedor &atual()
+Escolhedor &escolhaArquivoAtual()
 {
     static Escolhedor escolhedor;
     return escolhedor;
@@ -52,22 +52,22 @@ QString filtroQt(const QString &filtro)
 
 QString abrir(QWidget *parent, const QString &filtro, const QString &pasta)
 {
-    if (atual())
-        return atual()(parent, filtro, pasta);
+    if (escolhaArquivoAtual())
+        return escolhaArquivoAtual()(parent, filtro, pasta);
     return padraoAbrir() ? padraoAbrir()(parent, filtro, pasta) : QString();
 }
 
 QString salvar(QWidget *parent, const QString &filtro, const QString &pasta)
 {
-    if (atual())
-        return atual()(parent, filtro, pasta);
+    if (escolhaArquivoAtual())
+        return escolhaArquivoAtual()(parent, filtro, pasta);
     return padraoSalvar() ? padraoSalvar()(parent, filtro, pasta, QString(), nullptr) : QString();
 }
 
 QString salvarNoFormato(QWidget *parent, const QString &filtro, const QString &titulo, const QString &pasta)
 {
-    if (atual())
-        return atual()(parent, filtro, pasta);
+    if (escolhaArquivoAtual())
+        return escolhaArquivoAtual()(parent, filtro, pasta);
     if (!padraoSalvar())
         return QString();
     QString escolhido;
@@ -97,7 +97,7 @@ void setPadrao(Escolhedor abrir, EscolhedorSalvar salvar)
 
 void setEscolhedor(Escolhedor escolhedor)
 {
-    atual() = std::move(escolhedor);
+    escolhaArquivoAtual() = std::move(escolhedor);
 }
 
 } // namespace EscolhaArquivo

@@ -31,7 +31,7 @@ public:
     }
 };
 
-std::shared_ptr<RelogioMaquina> &atual()
+std::shared_ptr<RelogioMaquina> &relogioAtual()
 {
     static std::shared_ptr<RelogioMaquina> relogio = std::make_shared<RelogioReal>();
     return relogio;
@@ -41,12 +41,12 @@ std::shared_ptr<RelogioMaquina> &atual()
 
 RelogioMaquina &relogioMaquina()
 {
-    return *atual();
+    return *relogioAtual();
 }
 
 std::shared_ptr<RelogioMaquina> setRelogioMaquina(std::shared_ptr<RelogioMaquina> relogio)
 {
-    auto anterior = atual();
-    atual() = relogio ? std::move(relogio) : std::make_shared<RelogioReal>();
+    auto anterior = relogioAtual();
+    relogioAtual() = relogio ? std::move(relogio) : std::make_shared<RelogioReal>();
     return anterior;
 }

@@ -43,19 +43,19 @@ QSqlRecord registroDe(const QString &tabela)
     return r;
 }
 
-enum class Tipo { Texto, Inteiro, Decimal, Data, Outro };
+enum class TipoCampo { Texto, Inteiro, Decimal, Data, Outro };
 
-Tipo tipoDe(const QSqlField &f)
+TipoCampo tipoCampoDe(const QSqlField &f)
 {
     switch (f.metaType().id()) {
     case QMetaType::Int:
     case QMetaType::Short:
-    case QMetaType::LongLong: return Tipo::Inteiro;
+    case QMetaType::LongLong: return TipoCampo::Inteiro;
     case QMetaType::Double:
-    case QMetaType::Float: return Tipo::Decimal;
-    case QMetaType::QDate: return Tipo::Data;
-    case QMetaType::QString: return Tipo::Texto;
-    default: return Tipo::Outro;
+    case QMetaType::Float: return TipoCampo::Decimal;
+    case QMetaType::QDate: return TipoCampo::Data;
+    case QMetaType::QString: return TipoCampo::Texto;
+    default: return TipoCampo::Outro;
     }
 }
 
@@ -64,12 +64,12 @@ QString texto(const QVariant &v, const QSqlField &f, int decimais)
     if (v.isNull())
         return QString();
     const QLocale loc;
-    switch (tipoDe(f)) {
-    case Tipo::Decimal:
+    switch (tipoCampoDe(f)) {
+    case TipoCampo::Decimal:
         return decimais >= 0 ? loc.toString(v.toDouble(), 'f', decimais)
                              : loc.toString(v.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case Tipo::Inteiro: return QString::number(v.toLongLong());
-    case Tipo::Data: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case TipoCampo::Inteiro: return QString::number(v.toLongLong());
+    case TipoCampo::Data: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     default: return v.toString();
     }
 }
@@ -79,11 +79,11 @@ QString texto(const QVariant &v, const QSqlField &f, int decimais)
 QVariant valor(const QString &bruto, const QSqlField &f, const QString &rotulo, QString *erro)
 {
     const QString t = bruto.trimmed();
-    const Tipo tipo = tipoDe(f);
+    const TipoCampo tipo = tipoCampoDe(f);
     if (t.isEmpty())
-        return tipo == Tipo::Texto ? QVariant(QString()) : QVariant(f.metaType());
+        return tipo == TipoCampo::Texto ? QVariant(QString()) : QVariant(f.metaType());
     switch (tipo) {
-    case Tipo::Inteiro: {
+    case TipoCampo::Inteiro: {
         bool ok = false;
         const qlonglong n = t.toLongLong(&ok);
         const bool cabe = f.metaType().id() == QMetaType::LongLong
@@ -94,7 +94,7 @@ QVariant valor(const QString &bruto, const QSqlField &f, const QString &rotulo, 
         }
         return f.metaType().id() == QMetaType::LongLong ? QVariant(n) : QVariant(int(n));
     }
-    case Tipo::Decimal: {
+    case TipoCampo::Decimal: {
         bool ok = false;
         const double d = QLocale().toDouble(t, &ok);
         if (!ok || !std::isfinite(d)) {
@@ -103,7 +103,7 @@ QVariant valor(const QString &bruto, const QSqlField &f, const QString &rotulo, 
         }
         return d;
     }
-    case Tipo::Data: {
+    case TipoCampo::Data: {
         QDate d = QDate::fromString(t, QStringLiteral("dd/MM/yyyy"));
         if (!d.isValid())
             d = QDate::fromString(t, QStringLiteral("d/M/yyyy"));
@@ -113,7 +113,7 @@ QVariant valor(const QString &bruto, const QSqlField &f, const QString &rotulo, 
         }
         return d;
     }
-    case Tipo::Texto:
+    case TipoCampo::Texto:
         if (f.length() > 0 && t.size() > f.length()) {
             *erro = QStringLiteral("%1: no máximo %2 caracteres.").arg(rotulo).arg(f.length());
             return {};
@@ -152,8 +152,8 @@ QVariant ModeloLinhas::data(const QModelIndex &index, int role) const
     const Coluna &c = colunas.at(index.column());
     const QSqlField f = m_tela->m_registroLinhas.field(c.coluna);
     if (role == Qt::TextAlignmentRole) {
-        const Tipo t = tipoDe(f);
-        return t == Tipo::Decimal || t == Tipo::Inteiro ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+        const TipoCampo t = tipoCampoDe(f);
+        return t == TipoCampo::Decimal || t == TipoCampo::Inteiro ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
     }
     return texto(m_tela->m_doc.valor(index.row(), c.coluna), f, role == Qt::EditRole ? -1 : c.decimais);
 }
@@ -293,10 +293,10 @@ TFrmDocumentoBase::Campo &TFrmDocumentoBase::campo(const QString &coluna, const 
     c->edit->setProperty("Rotulo", rotulo);
     m_def.documento.rotulos.insert(coluna, rotulo);
     const QSqlField f = m_registroCabecalho.field(coluna);
-    if (tipoDe(f) == Tipo::Texto)
+    if (tipoCampoDe(f) == TipoCampo::Texto)
         Form::limitaPelaColuna(c->edit, m_def.documento.tabela, coluna);
     // A number takes its column's rule (ui/CampoNumerico.h).
-    if (tipoDe(f) == Tipo::Decimal && DM)
+    if (tipoCampoDe(f) == TipoCampo::Decimal && DM)
         if (std::optional<Numero::Regra> r = Numero::daColuna(DM->IBDatabase1(), m_def.documento.tabela, coluna, rotulo))
             CampoNumerico::instala(c->edit, *r);
     connect(c->edit, &QLineEdit::editingFinished, this, [this, c] { campoEditado(*c); });
@@ -326,7 +326,7 @@ void TFrmDocumentoBase::monta()
     // The first text column takes the width left (the description).
     int estica = int(m_modelo->colunas.size()) - 1;
     for (int i = 0; i < m_modelo->colunas.size(); ++i)
-        if (tipoDe(m_registroLinhas.field(m_modelo->colunas.at(i).coluna)) == Tipo::Texto) {
+        if (tipoCampoDe(m_registroLinhas.field(m_modelo->colunas.at(i).coluna)) == TipoCampo::Texto) {
             estica = i;
             break;
         }

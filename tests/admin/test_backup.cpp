@@ -8,6 +8,7 @@
 #include "support/JanelaDeTeste.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
+#include "support/ImprimeTexto.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -28,12 +29,6 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "admin/screens/TFrmSelecionaEmail.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
+#include "support/ImprimeTexto.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -24,12 +25,6 @@
 #include <QTableView>
 #include <QTcpServer>
 #include <QTimer>
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
@@ -199,7 +194,7 @@ void noProximoModal(std::function<void(T *)> acao)
     timer->start(10);
 }
 
-QByteArray conteudo(const QString &path)
+QByteArray conteudoArquivo(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -326,7 +321,7 @@ TEST_F(Email, ScreenSendsRecipientsSubjectBodyPriorityAndEachAttachmentOnceAfter
         ASSERT_EQ(anexos.size(), 2);
         EXPECT_EQ(anexos[0].toObject().value(QStringLiteral("nome")).toString(), QStringLiteral("tabela.csv"));
         EXPECT_EQ(QByteArray::fromBase64(anexos[0].toObject().value(QStringLiteral("dados")).toString().toLatin1()),
-                  conteudo(planilha));
+                  conteudoArquivo(planilha));
         EXPECT_EQ(anexos[1].toObject().value(QStringLiteral("nome")).toString(), QStringLiteral("foto.png"));
         EXPECT_EQ(QByteArray::fromBase64(anexos[1].toObject().value(QStringLiteral("dados")).toString().toLatin1()),
                   binario);

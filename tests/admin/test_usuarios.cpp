@@ -230,7 +230,7 @@ TEST_F(Usuarios, OnlyASessionUserWithContAcessoSimChangesIt)
 TEST_F(Usuarios, DeletingAUserTakesItsGrantsAndTheCodeComesBackClean)
 {
     novoUsuario(2, QStringLiteral("ANA"), QStringLiteral("NÃO"));
-    emUmaTransacao([](Transaction &tx) { return Acessos::AtualizaAcessos(tx, 2); });
+    emUmaTransacao([](Transaction &tx) { return ::Acessos::AtualizaAcessos(tx, 2); });
     abre();
     clica("BtnUltimo");
     dialogs->answerNo();
@@ -261,7 +261,7 @@ TEST_F(Usuarios, GrantEditorAndCatalogueCheckOpenOnTheRegistersUser)
 {
     novoUsuario(2, QStringLiteral("ANAMARIA"), QStringLiteral("NÃO"));
     novoUsuario(3, QStringLiteral("ANA"), QStringLiteral("NÃO"));
-    emUmaTransacao([](Transaction &tx) { return Acessos::AtualizaAcessos(tx, 2); });
+    emUmaTransacao([](Transaction &tx) { return ::Acessos::AtualizaAcessos(tx, 2); });
     abre();
     clica("BtnUltimo");
     EXPECT_EQ(texto("DBEdit2"), QStringLiteral("ANA"));

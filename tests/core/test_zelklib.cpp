@@ -41,7 +41,7 @@ protected:
     QString sink;
 };
 
-std::string s(const QString &t) { return t.toStdString(); }
+std::string paraStd(const QString &t) { return t.toStdString(); }
 
 } // namespace
 
@@ -79,10 +79,10 @@ TEST_F(ZelkLib, ValorPorExtensoGivesTheWordsOfTheAmount)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.valor);
-        EXPECT_EQ(s(ValorPorExtenso(c.valor)), c.extenso);
+        EXPECT_EQ(paraStd(ValorPorExtenso(c.valor)), c.extenso);
     }
-    EXPECT_EQ(s(CentenaPorExtenso(QStringLiteral("100"))), "cem");
-    EXPECT_EQ(s(CentenaPorExtenso(QStringLiteral("000"))), "");
+    EXPECT_EQ(paraStd(CentenaPorExtenso(QStringLiteral("100"))), "cem");
+    EXPECT_EQ(paraStd(CentenaPorExtenso(QStringLiteral("000"))), "");
 }
 
 TEST_F(ZelkLib, CPFAndCNPJAreCheckedByTheirDigits)
@@ -229,7 +229,7 @@ TEST_F(ZelkLib, DatesInAndOutOfRange)
         }
 
         dialogs->clear();
-        EXPECT_EQ(s(DataParaSQL(texto)), c.sql);
+        EXPECT_EQ(paraStd(DataParaSQL(texto)), c.sql);
         if (valida) {
             EXPECT_TRUE(dialogs->shown().empty());
         } else {
@@ -255,7 +255,7 @@ TEST_F(ZelkLib, TextRoutines)
     };
     for (const Pad &p : pads) {
         SCOPED_TRACE(std::string(p.texto) + "/" + std::to_string(p.n) + "/" + p.fill);
-        EXPECT_EQ(s(CompletaTexto(QString::fromLatin1(p.texto), p.n, QString::fromLatin1(p.fill))), p.result);
+        EXPECT_EQ(paraStd(CompletaTexto(QString::fromLatin1(p.texto), p.n, QString::fromLatin1(p.fill))), p.result);
     }
 
     struct Pair {
@@ -272,13 +272,13 @@ TEST_F(ZelkLib, TextRoutines)
         {QString(), QString()},
     };
     for (const Pair &p : acentos) {
-        SCOPED_TRACE(s(p.in));
-        EXPECT_EQ(s(RetiraAcento(p.in)), s(p.out));
+        SCOPED_TRACE(paraStd(p.in));
+        EXPECT_EQ(paraStd(RetiraAcento(p.in)), paraStd(p.out));
     }
 
-    EXPECT_EQ(s(TrocaPontoPorVirgula(QStringLiteral("1.234.5,6"))), "1,234,5,6");
-    EXPECT_EQ(s(SoNumeros(QStringLiteral("(11) 9.8765-4321 ext"))), "11987654321");
-    EXPECT_EQ(s(SoNumeros(QStringLiteral("ABC"))), "");
+    EXPECT_EQ(paraStd(TrocaPontoPorVirgula(QStringLiteral("1.234.5,6"))), "1,234,5,6");
+    EXPECT_EQ(paraStd(SoNumeros(QStringLiteral("(11) 9.8765-4321 ext"))), "11987654321");
+    EXPECT_EQ(paraStd(SoNumeros(QStringLiteral("ABC"))), "");
     EXPECT_EQ(TextoWindows1252(QStringLiteral("Ação €–漢")), QByteArray("A\xE7\xE3o \x80\x96?"));
 }
 
@@ -302,8 +302,8 @@ TEST_F(ZelkLib, PhonesAndCepsArePrintedInTheirFormat)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.guardado);
-        EXPECT_EQ(s(FormataTelefone(QString::fromLatin1(c.guardado))), c.telefone);
-        EXPECT_EQ(s(FormataCEP(QString::fromLatin1(c.guardado))), c.cep);
+        EXPECT_EQ(paraStd(FormataTelefone(QString::fromLatin1(c.guardado))), c.telefone);
+        EXPECT_EQ(paraStd(FormataCEP(QString::fromLatin1(c.guardado))), c.cep);
     }
 }
 
@@ -338,7 +338,7 @@ TEST_F(ZelkLib, ImprimeLPT1ReportsAPrinterThatCannotBeWritten)
 
     QString erro;
     EXPECT_FALSE(ImprimeLPT1(QStringLiteral("texto"), &erro));
-    EXPECT_TRUE(erro.contains(QStringLiteral("sem-pasta/LPT1"))) << s(erro);
+    EXPECT_TRUE(erro.contains(QStringLiteral("sem-pasta/LPT1"))) << paraStd(erro);
     EXPECT_TRUE(dialogs->shown().empty());
 
     // Without a place for the reason, the routine shows it itself.

@@ -20,7 +20,7 @@ namespace {
 using RelatorioFinanceiro::Encargos;
 using RelatorioFinanceiro::TituloEncargos;
 
-const QDate Hoje(2026, 12, 13);
+const QDate HojeRelatorio(2026, 12, 13);
 
 // One title of the fixture, as the test sums it on its own.
 struct Tit {
@@ -332,21 +332,21 @@ TEST(EncargosDoTitulo, ChargeColumnsPerCase)
         std::optional<int> dias;
         std::optional<qint64> encargos, atualizado, principal, principalPago;
     };
-    const QDate venc = Hoje.addDays(-10);
+    const QDate venc = HojeRelatorio.addDays(-10);
     const std::vector<Caso> casos = {
         {"open, 10 days overdue", {2, "Nao Paga", 10000, 0, 0, venc, {}}, 10, 300, 10300, 10000, {}},
-        {"open, 20 days overdue: twice the interest, one fine", {2, "Nao Paga", 10000, 0, 0, Hoje.addDays(-20), {}},
+        {"open, 20 days overdue: twice the interest, one fine", {2, "Nao Paga", 10000, 0, 0, HojeRelatorio.addDays(-20), {}},
          20, 400, 10400, 10000, {}},
         {"paid 5 days late", {2, "Paga", 10000, 300, 10300, venc, venc.addDays(5)}, 5, 300, 10300, {}, 10000},
         {"paid before its due date", {2, "PAGA", 10000, 0, 10000, venc, venc.addDays(-3)}, 0, 0, 10000, {}, 10000},
-        {"open, not yet due", {2, "Nao Paga", 10000, 0, 0, Hoje, {}}, 0, 0, 10000, 10000, {}},
-        {"cancelled, not yet due", {2, "Cancelada", 10000, 0, 0, Hoje.addDays(5), {}}, 0, 0, 0, {}, {}},
+        {"open, not yet due", {2, "Nao Paga", 10000, 0, 0, HojeRelatorio, {}}, 0, 0, 10000, 10000, {}},
+        {"cancelled, not yet due", {2, "Cancelada", 10000, 0, 0, HojeRelatorio.addDays(5), {}}, 0, 0, 0, {}, {}},
         {"cancelled, overdue", {2, "Cancelada", 10000, 0, 0, venc, {}}, 0, 0, 0, {}, {}},
         {"payable", {1, "Nao Paga", 10000, 0, 0, venc, {}}, {}, {}, {}, {}, {}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        const Encargos e = RelatorioFinanceiro::encargos(c.t.paraEncargos(), Hoje, 3.0, 2.0);
+        const Encargos e = RelatorioFinanceiro::encargos(c.t.paraEncargos(), HojeRelatorio, 3.0, 2.0);
         EXPECT_EQ(e.dias, c.dias);
         EXPECT_EQ(centavos(e.encargos), c.encargos);
         EXPECT_EQ(centavos(e.atualizado), c.atualizado);

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString Gravado = QStringLiteral("Registro Atualizado com Sucesso!!");
+const QString GravadoTipoDocumento = QStringLiteral("Registro Atualizado com Sucesso!!");
 const QString Vazio = QStringLiteral("O CAMPO NÃO PODE SER VAZIO ! ");
 const QString Escolha = QStringLiteral("Escolha Inválida, selecione a opção correta ! ");
 const QString Fornecedor = QStringLiteral("PREÇO %1:  Somente para Movimento com cliente, \r"
@@ -98,7 +98,7 @@ TEST_F(TiposDocumento, NewTransactionIsTypedAndSaved)
     tab(); // the CFOP's description closes the record
     EXPECT_EQ(foco(), f->BtnGravar);
     clica(f.get(), "BtnGravar");
-    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    EXPECT_EQ(dialogs->texts(), QStringList{GravadoTipoDocumento});
     QSqlQuery q(db());
     ASSERT_TRUE(q.exec("SELECT DESCRICAO, TIPO_NOTA, ESTOQUE, EMITENTE, PRECO, QTD_ITENS, FORMAPAGAMENTO, SERVICO, "
                        "FISCAL, DOC_CFOP FROM TIPODOCUMENTO WHERE CODIGO = 8")
@@ -163,7 +163,7 @@ TEST_F(TiposDocumento, SaveRulesAnswerInTheirOrder)
                        {"DBEditCFOP", "1102"}});
     dialogs->clear();
     clica(f.get(), "BtnGravar");
-    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    EXPECT_EQ(dialogs->texts(), QStringList{GravadoTipoDocumento});
     EXPECT_EQ(scalar("SELECT PRECO FROM TIPODOCUMENTO WHERE CODIGO = 8").toString(), QStringLiteral("COMPRA"));
 }
 

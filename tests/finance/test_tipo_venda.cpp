@@ -16,13 +16,13 @@
 
 namespace {
 
-const QString Gravado = QStringLiteral("Registro Atualizado com Sucesso!!");
-const QString Vazio = QStringLiteral("O CAMPO NÃO PODE SER VAZIO ! ");
+const QString GravadoTipoVenda = QStringLiteral("Registro Atualizado com Sucesso!!");
+const QString VazioTipoVenda = QStringLiteral("O CAMPO NÃO PODE SER VAZIO ! ");
 const QString FinalizadoraVazia = QStringLiteral("O CAMPO DO CODIGO FINALIZADORA PARA PAF-ECF NÃO PODE SER VAZIO ! ");
 const QString FinalizadoraInvalida =
     QStringLiteral("Finalizadora inválida: informe 1 (Dinheiro), 2 (Cartão), 3 (Cheque) ou 4 (Prazo) ! ");
 
-const std::vector<std::pair<const char *, const char *>> &valido()
+const std::vector<std::pair<const char *, const char *>> &validoTipoVenda()
 {
     static const std::vector<std::pair<const char *, const char *>> v{
         {"EditDescricao", "CARTAO 3X"}, {"DBEdit1", "N"}, {"DBEdit5", "1,050"}, {"ComboBox1", "2"},
@@ -79,7 +79,7 @@ TEST_F(TiposVenda, NewPlanIsTypedAndSaved)
     Ui::type(f.get(), "DBEdit3", "2");
     Ui::type(f.get(), "DBEdit6", "n");
     clica(f.get(), "BtnGravar");
-    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    EXPECT_EQ(dialogs->texts(), QStringList{GravadoTipoVenda});
     QSqlQuery q(db());
     ASSERT_TRUE(q.exec("SELECT DESCRICAO, ENVIA_CAIXA, FATOR, COD_FINALIZADORA, COD_ESPECIFICACAO, PLANO_PARCELA, "
                        "PLANO_DUPLICATA FROM TIPOVENDA WHERE NUMERO = 5")
@@ -102,8 +102,8 @@ TEST_F(TiposVenda, SaveRulesAnswerInTheirOrder)
         const char *foco;
     };
     const std::vector<Caso> casos{
-        {1, {{"EditDescricao", ""}, {"DBEdit1", ""}}, Vazio, "EditDescricao"},
-        {2, {{"DBEdit1", ""}, {"DBEdit5", "0"}}, Vazio, "DBEdit1"},
+        {1, {{"EditDescricao", ""}, {"DBEdit1", ""}}, VazioTipoVenda, "EditDescricao"},
+        {2, {{"DBEdit1", ""}, {"DBEdit5", "0"}}, VazioTipoVenda, "DBEdit1"},
         {2, {{"DBEdit1", "X"}}, "Informe: (S/N), Opção incorreta ! ", "DBEdit1"},
         {3, {{"DBEdit5", "0"}, {"ComboBox1", ""}}, "O CAMPO [FATOR] TEM QUE SER MAIOR QUE 1(UM) ! ", "DBEdit5"},
         {3, {{"DBEdit5", ""}}, "O CAMPO [FATOR] TEM QUE SER MAIOR QUE 1(UM) ! ", "DBEdit5"},
@@ -119,7 +119,7 @@ TEST_F(TiposVenda, SaveRulesAnswerInTheirOrder)
     clica(f.get(), "BtnNovo");
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString());
-        preenche(f.get(), valido());
+        preenche(f.get(), validoTipoVenda());
         preenche(f.get(), c.mudanca);
         dialogs->clear();
         clica(f.get(), "BtnGravar");
@@ -132,11 +132,11 @@ TEST_F(TiposVenda, SaveRulesAnswerInTheirOrder)
         SCOPED_TRACE(fator);
         if (!f->tabela().emEdicao())
             clica(f.get(), "BtnNovo");
-        preenche(f.get(), valido());
+        preenche(f.get(), validoTipoVenda());
         preenche(f.get(), {{"DBEdit5", fator}});
         dialogs->clear();
         clica(f.get(), "BtnGravar");
-        EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+        EXPECT_EQ(dialogs->texts(), QStringList{GravadoTipoVenda});
     }
     EXPECT_EQ(linhas("TIPOVENDA"), 4);
 }
@@ -146,7 +146,7 @@ TEST_F(TiposVenda, CashTenderHidesTheInstalmentFieldsUntilTheNextButton)
     auto f = abre<TFrmTipoVenda>();
     EXPECT_TRUE(f->parcelasVisiveis());
     clica(f.get(), "BtnNovo");
-    preenche(f.get(), valido());
+    preenche(f.get(), validoTipoVenda());
     preenche(f.get(), {{"DBEdit6", ""}});
     struct Caso {
         const char *digitado;
@@ -199,7 +199,7 @@ TEST_F(TiposVenda, HeadingIsChosenSearchedWithF8OrItsRegisterOpened)
 {
     auto f = abre<TFrmTipoVenda>();
     clica(f.get(), "BtnNovo");
-    preenche(f.get(), valido());
+    preenche(f.get(), validoTipoVenda());
 
     // Chosen by description.
     f->DBLookupEspecificacao->setFocus();

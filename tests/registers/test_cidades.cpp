@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString Gravado = QStringLiteral("Registro Atualizado com Sucesso!!");
+const QString GravadoCidade = QStringLiteral("Registro Atualizado com Sucesso!!");
 const QString Vazio = QStringLiteral("O CAMPO NÃO PODE SER VAZIO ! ");
 const QString Repetido = QStringLiteral("Já existe cidade cadastrada com esse código !!");
 
@@ -55,7 +55,7 @@ TEST_F(Cidades, NewCityTakesTheLastNumberPlusOneAndIsSaved)
     tab(); // the postal code closes the record
     EXPECT_EQ(QApplication::focusWidget(), f->BtnGravar);
     clica(f.get(), "BtnGravar");
-    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    EXPECT_EQ(dialogs->texts(), QStringList{GravadoCidade});
     QSqlQuery q(db());
     ASSERT_TRUE(q.exec("SELECT CODIGOCID, CIDADE, CODUF, NOMEUF FROM CIDADES WHERE SEGUENCIA = 5565") && q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("4106902"));
@@ -95,7 +95,7 @@ TEST_F(Cidades, ARepeatedMunicipalCodeIsRefused)
     dialogs->clear();
     Ui::type(f.get(), "EditCodigo", "3500105");
     clica(f.get(), "BtnGravar");
-    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    EXPECT_EQ(dialogs->texts(), QStringList{GravadoCidade});
     EXPECT_EQ(linhas(), 5);
 }
 
@@ -145,7 +145,7 @@ TEST_F(Cidades, TheCodeOfASavedCityStays)
     tab();
     Ui::type(f.get(), "EditDescricao", "RIO DE JANEIRO (CAPITAL)");
     clica(f.get(), "BtnGravar");
-    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    EXPECT_EQ(dialogs->texts(), QStringList{GravadoCidade});
     EXPECT_EQ(scalar("SELECT CIDADE FROM CIDADES WHERE CODIGOCID = '3304557'").toString(),
               QStringLiteral("RIO DE JANEIRO (CAPITAL)"));
 }
@@ -212,7 +212,7 @@ TEST_F(Cidades, SearchByNameWhileEditingWarnsAndKeepsTheEdit)
     EXPECT_EQ(texto(f.get(), "DBEdit5"), QStringLiteral("20000-000"));
     dialogs->clear();
     clica(f.get(), "BtnGravar");
-    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    EXPECT_EQ(dialogs->texts(), QStringList{GravadoCidade});
     EXPECT_EQ(scalar("SELECT NOMEUF FROM CIDADES WHERE SEGUENCIA = 5564").toString(), QStringLiteral("20000-000"));
 }
 

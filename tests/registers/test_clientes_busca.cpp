@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString ConexaoB = QStringLiteral("buscaEstacaoB");
+const QString ConexaoBusca = QStringLiteral("buscaEstacaoB");
 
 class BuscaClientes : public ClientesTest {
 protected:
@@ -143,7 +143,7 @@ TEST_F(BuscaClientes, TheFragmentSearchesFollowAClientThroughTheWindow)
 TEST_F(BuscaClientes, ChangesOfAnotherWorkstationShowWhenCommitted)
 {
     cliente(7, "MARIA DA SILVA", cpfValido(7));
-    QSqlDatabase b = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), ConexaoB);
+    QSqlDatabase b = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), ConexaoBusca);
     b.setDatabaseName(mainPath());
     b.setUserName(Config::dbUser());
     b.setPassword(Config::dbPassword());
@@ -189,7 +189,7 @@ TEST_F(BuscaClientes, ChangesOfAnotherWorkstationShowWhenCommitted)
 
     b.close();
     b = QSqlDatabase();
-    QSqlDatabase::removeDatabase(ConexaoB);
+    QSqlDatabase::removeDatabase(ConexaoBusca);
 }
 
 } // namespace

@@ -83,7 +83,7 @@ const std::vector<Registro> &registros()
     return r;
 }
 
-QStringList textosDe(const std::vector<Relatorio::TextoColocado> &ts)
+QStringList textosColocados(const std::vector<Relatorio::TextoColocado> &ts)
 {
     QStringList r;
     for (const auto &t : ts)
@@ -552,7 +552,7 @@ TEST_P(RegistroTest, ListingPrintsLetterheadTitlePagesAndEveryRowOnce)
         EXPECT_EQ(paginas > 1, n > 0) << paginas;
         for (int p = 1; p <= paginas; ++p) {
             SCOPED_TRACE(p);
-            const QStringList t = textosDe(doc->textos(p));
+            const QStringList t = textosColocados(doc->textos(p));
             for (const QString &nome : Timbre)
                 EXPECT_EQ(t.count(nome), 1) << nome.toStdString();
             EXPECT_EQ(t.count(reg().tituloListagem), 1);
@@ -575,7 +575,7 @@ TEST_P(RegistroTest, ListingPrintsLetterheadTitlePagesAndEveryRowOnce)
         ASSERT_EQ(final.size(), 3);
         EXPECT_EQ(final[1], "Final do Relatorio");
         EXPECT_TRUE(QRegularExpression("^={20,}$").match(final[0]).hasMatch());
-        EXPECT_TRUE(textosDe(doc->textos(paginas)).contains("Final do Relatorio"));
+        EXPECT_TRUE(textosColocados(doc->textos(paginas)).contains("Final do Relatorio"));
         form.reset();
     }
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString Gravado = QStringLiteral("Registro atualizado com sucesso!!");
+const QString GravadoEstacao = QStringLiteral("Registro atualizado com sucesso!!");
 const QString ConexaoB = QStringLiteral("estacaoB");
 
 class DuasEstacoes : public RegistrosTest {
@@ -85,7 +85,7 @@ TEST_F(DuasEstacoes, ARowChangedByTheOtherWorkstationIsNotOverwritten)
     dialogs->clear();
     editaContato(a.get(), "CARLOS");
     clica(a.get(), "BtnGravar");
-    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    EXPECT_EQ(dialogs->texts(), QStringList{GravadoEstacao});
     EXPECT_EQ(contato(1).toString(), QStringLiteral("CARLOS"));
 
     // A change of B to another row does not stop A's next save.
@@ -93,7 +93,7 @@ TEST_F(DuasEstacoes, ARowChangedByTheOtherWorkstationIsNotOverwritten)
     dialogs->clear();
     editaContato(a.get(), "EDUARDO");
     clica(a.get(), "BtnGravar");
-    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    EXPECT_EQ(dialogs->texts(), QStringList{GravadoEstacao});
     EXPECT_EQ(contato(1).toString(), QStringLiteral("EDUARDO"));
     EXPECT_EQ(contato(3).toString(), QStringLiteral("DANIEL"));
 }

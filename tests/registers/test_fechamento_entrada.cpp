@@ -27,9 +27,9 @@
 
 namespace {
 
-const QDate Hoje(2026, 12, 13);
+const QDate HojeFechamento(2026, 12, 13);
 
-struct Produto {
+struct ProdutoFechamento {
     QString regime = QStringLiteral("N"); // CLAS_FISCAL
     QString tributo;                      // CODBARRA (TIPO_TRIBUTO.TT_CODIGO_AUTO)
     double debito = 0;                    // DEBITO_ICMS
@@ -73,7 +73,7 @@ protected:
              "VALUES (?, ?, ?, ?, 'FORNECEDOR', 'COMPRA')",
              {codigo, descricao, tipoNota, estoque});
     }
-    void produto(int codigo, const Produto &p)
+    void produto(int codigo, const ProdutoFechamento &p)
     {
         TestDb::insereLinha(QStringLiteral("PRODUTOS"),
                             {{"CODPRODUTO", codigo},
@@ -104,7 +104,7 @@ protected:
     int nota(int transacao, const std::vector<std::pair<int, ItemNota>> &itens, int fornecedor = 1,
              int transportadora = 1)
     {
-        const int cod = emUmaTransacao([](Transaction &tx) { return EntradaMercadoria::NovaNota(tx, Hoje, 1); });
+        const int cod = emUmaTransacao([](Transaction &tx) { return EntradaMercadoria::NovaNota(tx, HojeFechamento, 1); });
         exec("UPDATE ENTRADAMERCADORIA SET CODDOCUMENTO = ?, NUM_DOC = '4455', CODFORNCEC = ?, CODTRANSPORT = ? "
              "WHERE CODENTRADA = ?",
              {transacao, fornecedor, transportadora, cod});
@@ -198,7 +198,7 @@ TEST_F(Fechamento, RepricingByRegimeAndTaxSubstitution)
 {
     struct Caso {
         const char *nome;
-        Produto produto;
+        ProdutoFechamento produto;
         ItemNota item;
         int fornecedor;
         double frete; // note's freight (NULL when negative)

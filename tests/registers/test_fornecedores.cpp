@@ -18,7 +18,7 @@
 
 namespace {
 
-const QString Gravado = QStringLiteral("Registro Atualizado com Sucesso!!");
+const QString GravadoFornecedor = QStringLiteral("Registro Atualizado com Sucesso!!");
 const QString CnpjValido = QStringLiteral("11222333000181");
 const QString IeSpValida = QStringLiteral("110.042.490.114");
 
@@ -64,7 +64,7 @@ TEST_F(Fornecedores, NewSupplierIsSavedWithTodayAndTheMessage)
     EXPECT_EQ(texto(f.get(), "DBEdit2"), QStringLiteral("13/12/2026"));
     Ui::type(f.get(), "DBEdit20", "Vendas@Acme.com.br");
     clica(f.get(), "BtnGravar");
-    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    EXPECT_EQ(dialogs->texts(), QStringList{GravadoFornecedor});
     QSqlQuery q(db());
     ASSERT_TRUE(q.exec("SELECT FANTASIA, EMPRESA, CGC, INSCRICAO, DATA_CADASTRO, FOREMAIL FROM TBFORNECEDOR "
                        "WHERE CONTROLE = 1") && q.next());
@@ -129,9 +129,9 @@ TEST_F(Fornecedores, ASupplierWithoutCnpjIsSavedOneWithAWrongCnpjIsNot)
         QVariant guardado;
     };
     const std::vector<Caso> casos{
-        {QString(), {Gravado}, QVariant()},
+        {QString(), {GravadoFornecedor}, QVariant()},
         {QStringLiteral("11222333000182"), {QStringLiteral("CNPJ inválido tente novamente!")}, QVariant()},
-        {CnpjValido, {Gravado}, CnpjValido},
+        {CnpjValido, {GravadoFornecedor}, CnpjValido},
     };
     int controle = 0;
     for (const Caso &c : casos) {
@@ -145,7 +145,7 @@ TEST_F(Fornecedores, ASupplierWithoutCnpjIsSavedOneWithAWrongCnpjIsNot)
         ASSERT_FALSE(vistas.isEmpty());
         for (const QString &m : vistas)
             EXPECT_EQ(m, c.mensagens[0]);
-        if (c.mensagens == QStringList{Gravado}) {
+        if (c.mensagens == QStringList{GravadoFornecedor}) {
             EXPECT_EQ(vistas.size(), 1);
             ++controle;
             EXPECT_EQ(linhas(), controle);
@@ -176,7 +176,7 @@ TEST_F(Fornecedores, IsentoIsAcceptedAsTheStateRegistration)
             EXPECT_EQ(texto(f.get(), "DBEdit4"), QStringLiteral("ISENTO"));
         }
         clica(f.get(), "BtnGravar");
-        EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+        EXPECT_EQ(dialogs->texts(), QStringList{GravadoFornecedor});
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TBFORNECEDOR WHERE INSCRICAO = 'ISENTO'").toInt(), 3);
 }
@@ -203,7 +203,7 @@ TEST_F(Fornecedores, ValidDocumentsAndThePartnersZerosAreAccepted)
         EXPECT_NE(QApplication::focusWidget(), Ui::findWidget(f.get(), c.caixa));
     }
     clica(f.get(), "BtnGravar");
-    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    EXPECT_EQ(dialogs->texts(), QStringList{GravadoFornecedor});
     EXPECT_EQ(scalar("SELECT INSCRICAO FROM TBFORNECEDOR WHERE CONTROLE = 1").toString(), QStringLiteral("ISENTO"));
     EXPECT_TRUE(scalar("SELECT CPF1 FROM TBFORNECEDOR WHERE CONTROLE = 1").isNull());
 }
@@ -256,7 +256,7 @@ TEST_F(Fornecedores, ChoosingACityFillsTheStateAndTheCityCode)
     escolheCidade(f.get(), "SAO");
     dialogs->clear();
     clica(f.get(), "BtnGravar");
-    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    EXPECT_EQ(dialogs->texts(), QStringList{GravadoFornecedor});
     QSqlQuery q(db());
     ASSERT_TRUE(q.exec("SELECT CIDADE, ESTADO, F_CODCIDADE, INSCRICAO FROM TBFORNECEDOR WHERE CONTROLE = 1") && q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("SAO PAULO"));
@@ -274,7 +274,7 @@ TEST_F(Fornecedores, ACityAndStateMissingFromTheListsAreKeptWhenTheRowIsSaved)
     clica(f.get(), "BtnEditar");
     Ui::type(f.get(), "EditContato", "ANA");
     clica(f.get(), "BtnGravar");
-    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    EXPECT_EQ(dialogs->texts(), QStringList{GravadoFornecedor});
     EXPECT_EQ(scalar("SELECT CIDADE FROM TBFORNECEDOR WHERE CONTROLE = 1").toString(), QStringLiteral("VILA ANTIGA"));
     EXPECT_EQ(scalar("SELECT ESTADO FROM TBFORNECEDOR WHERE CONTROLE = 1").toString(), QStringLiteral("EX"));
     EXPECT_EQ(scalar("SELECT CONTATO FROM TBFORNECEDOR WHERE CONTROLE = 1").toString(), QStringLiteral("ANA"));

@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString Gravado = QStringLiteral("Registro Atualizado com Sucesso!!");
+const QString GravadoFuncionario = QStringLiteral("Registro Atualizado com Sucesso!!");
 const QString Comissao = QStringLiteral("A comissão é um campo obrigatório");
 
 class Funcionarios : public RegistrosTest {
@@ -59,7 +59,7 @@ TEST_F(Funcionarios, NewEmployeeThroughTheKeys)
     Ui::type(f.get(), "DBEdit22", "Joao@Loja.com");
     Ui::type(f.get(), "DBEdit9", "0"); // zero is a commission
     tecla(Qt::Key_F12); // "&Gravar"
-    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    EXPECT_EQ(dialogs->texts(), QStringList{GravadoFuncionario});
     QSqlQuery q(db());
     ASSERT_TRUE(q.exec("SELECT NOME, COD_CARGO, TELEFONE, EMAIL, COMISSAO FROM FUNCIONARIOS WHERE CODIGO = 8") && q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("JOÃO D'AVILA"));
@@ -96,7 +96,7 @@ TEST_F(Funcionarios, PhonesKeepEveryDigit)
         Ui::type(f.get(), c.caixa, QString::fromLatin1(c.digitado));
     Ui::type(f.get(), "DBEdit9", "0");
     tecla(Qt::Key_F12);
-    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    EXPECT_EQ(dialogs->texts(), QStringList{GravadoFuncionario});
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.coluna);
         EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM FUNCIONARIOS WHERE CODIGO = 1").arg(QLatin1String(c.coluna)))
@@ -147,7 +147,7 @@ TEST_F(Funcionarios, AnEmptyCommissionBlocksSaveAndCloseWhileARowIsEdited)
     ASSERT_EQ(dialogs->shown().size(), 2u);
     EXPECT_EQ(dialogs->shown()[0].text, QStringLiteral("Gravar alterações?"));
     EXPECT_EQ(dialogs->shown()[0].title, QStringLiteral("Dados Alterados"));
-    EXPECT_EQ(dialogs->shown()[1].text, Gravado);
+    EXPECT_EQ(dialogs->shown()[1].text, GravadoFuncionario);
     EXPECT_FALSE(f->isVisible());
     EXPECT_DOUBLE_EQ(scalar("SELECT COMISSAO FROM FUNCIONARIOS WHERE NOME = 'BETO'").toDouble(), 3.0);
 }

@@ -31,7 +31,7 @@ QString inteiro(double v)
     return QString::number(qRound(v));
 }
 
-struct Caso {
+struct CasoRelatorio {
     const char *radio;
     QString titulo;
     QStringList colunas;
@@ -63,7 +63,7 @@ TEST_F(RelProdutosTest, EachListingShowsItsHeadingsGroupsAndTotals)
                                       QStringLiteral("Quantidade"), QStringLiteral("Categoria"), QStringLiteral("C_ICMS"),
                                       QStringLiteral("NCM"),      QStringLiteral("Fornecedor"), QStringLiteral("Localização")};
 
-    const std::vector<Caso> casos = {
+    const std::vector<CasoRelatorio> casos = {
         {"RB1", QStringLiteral("Relatório Produtos Margem Bruta"), colunasMargem, {}, {},
          {QStringLiteral("Valor Total Preço de Venda X Quant. R$:"), brl(tudo.venda),
           QStringLiteral("Valor Total Preço de Custo X Quant. R$:"), brl(tudo.custo),

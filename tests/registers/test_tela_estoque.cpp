@@ -29,7 +29,7 @@
 
 namespace {
 
-struct Produto {
+struct ProdutoEstoque {
     int codigo;
     const char *barras;
     const char *descricao;
@@ -41,7 +41,7 @@ struct Produto {
 };
 
 // Company 1's stock; product 5 is stocked only in company 2.
-const std::vector<Produto> Produtos{
+const std::vector<ProdutoEstoque> ProdutosEstoque{
     {1, "7890000000011", "ARROZ 5KG", 10.00, 15.50, 3, "060", 1, "AB-1"},
     {2, "7890000000028", "FEIJAO 1KG", 4.32, 6.98, 2.5, "000", 2, "AB-2"},
     {3, "7890000000035", "MACARRAO", 2.00, 3.00, 0, "060", 1, "CD-1"},
@@ -55,7 +55,7 @@ protected:
     {
         RegistrosTest::SetUp();
         int linha = 0;
-        for (const Produto &p : Produtos) {
+        for (const ProdutoEstoque &p : ProdutosEstoque) {
             exec("INSERT INTO PRODUTOS (CODPRODUTO, CODBARRAS, DESCRICAO, UNIDADE, PRECOCUSTO, PRECOVENDA, "
                  "PRECOATACADO, PRECOCOMPRA, SIT_TRIBUTARIA, CODFORNECEDOR, PARCELA, FABRICANTE) "
                  "VALUES (?, ?, ?, 'UN', ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -319,7 +319,7 @@ TEST_F(TelaEstoque, ListingsTotalTheRowsAsAddedUpIndependently)
     // The sums over company 1's rows, each row's value kept to four decimals.
     auto quatro = [](double v) { return std::round(v * 10000) / 10000; };
     double venda = 0, custo = 0, lucro = 0, quantidade = 0;
-    for (const Produto &p : Produtos) {
+    for (const ProdutoEstoque &p : ProdutosEstoque) {
         if (!p.estoque)
             continue;
         venda += quatro(*p.estoque * p.venda);

@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString Gravado = QStringLiteral("Registro atualizado com sucesso!!");
+const QString GravadoTransportadora = QStringLiteral("Registro atualizado com sucesso!!");
 
 class Transportadoras : public RegistrosTest {
 protected:
@@ -88,7 +88,7 @@ TEST_F(Transportadoras, NewCarrierWithItsDocumentChecks)
     EXPECT_EQ(QApplication::focusWidget(), f->BtnGravar);
 
     clica(f.get(), "BtnGravar");
-    EXPECT_EQ(dialogs->texts(), QStringList{Gravado});
+    EXPECT_EQ(dialogs->texts(), QStringList{GravadoTransportadora});
     QSqlQuery q(db());
     ASSERT_TRUE(q.exec("SELECT EMPRESA, ESTADO, CGC, INSCRICAO FROM TRANSPORTADORA WHERE CONTROLE = 1") && q.next());
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("RAPIDO SUL"));

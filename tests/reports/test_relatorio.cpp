@@ -27,7 +27,7 @@ QStringList textosDe(const std::vector<TextoColocado> &ts)
     return r;
 }
 
-int paginasNoPdf(const QString &arquivo)
+int paginasDoPdf(const QString &arquivo)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly))
@@ -170,7 +170,7 @@ TEST_F(RelatorioTest, ListingExportsToPdfHtmlAndTextWithAllItsPages)
         ultimo = {feito, total};
         return true;
     })) << erro.toStdString();
-    EXPECT_EQ(paginasNoPdf(pdf), doc->numeroPaginas());
+    EXPECT_EQ(paginasDoPdf(pdf), doc->numeroPaginas());
     EXPECT_EQ(ultimo, std::make_pair(doc->numeroPaginas(), doc->numeroPaginas()));
 
     const QString html = folder() + QStringLiteral("/marcas.html");

@@ -12,6 +12,7 @@
 #include "sales/logic/DocumentoVenda.h"
 #include "sales/logic/NumeracaoVenda.h"
 #include "sales/logic/PreVenda.h"
+#include "support/ImprimeTexto.h"
 
 #include <QSqlError>
 #include <QThread>
@@ -22,11 +23,6 @@
 #include <memory>
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace VendaTeste {
 

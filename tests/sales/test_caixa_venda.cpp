@@ -13,7 +13,7 @@ using Venda::DocumentoVenda;
 
 namespace {
 
-Dinheiro reais(const char *texto)
+Dinheiro reaisCaixa(const char *texto)
 {
     return *Dinheiro::doTexto(QString::fromLatin1(texto));
 }
@@ -26,7 +26,7 @@ protected:
     {
         DocumentoVenda v = novo(TrVenda, PlVista, ClientePR, QStringLiteral("71"));
         v.linhas << linha(v, Parafuso, 20);
-        v.cabecalho.entrada = reais("50,00");
+        v.cabecalho.entrada = reaisCaixa("50,00");
         return grava(posta(v), true).documento;
     }
     // Another row of the cash book carrying `documento` in CODDOCUMENTO.
@@ -55,8 +55,8 @@ TEST_F(CaixaVendaTest, RowsOfOtherKindsWithTheSameNumberAreNeverTakenForTheSales
     // Saved again with another discount and down payment: the sale's row and
     // the down payment's follow, the others keep their amount.
     DocumentoVenda w = v;
-    w.cabecalho.desconto = reais("20,00");
-    w.cabecalho.entrada = reais("60,00");
+    w.cabecalho.desconto = reaisCaixa("20,00");
+    w.cabecalho.entrada = reaisCaixa("60,00");
     const Venda::ResultadoGravacao r = grava(w, false);
     ASSERT_TRUE(r.caixa.has_value());
     EXPECT_EQ(scalar("SELECT CCREDITO FROM CAIXA WHERE CODCAIXA = ?", {*r.caixa}).toDouble(), 180.0);
@@ -140,7 +140,7 @@ TEST(DescontoVenda, PercentageOrAmountWithItsLabelAndLimit)
         {false, 5, "0,00", 10, std::nullopt, "", false},
     };
     for (const Caso &c : casos) {
-        const auto d = Venda::calculaDesconto(c.percentual, c.digitado, reais(c.subtotal), c.limite);
+        const auto d = Venda::calculaDesconto(c.percentual, c.digitado, reaisCaixa(c.subtotal), c.limite);
         const std::string nome = (c.percentual ? "percent " : "amount ") + std::to_string(c.digitado);
         ASSERT_EQ(d.has_value(), c.valor.has_value()) << nome;
         if (!d)
@@ -162,7 +162,7 @@ TEST(ReciboEntrada, LinesInTheirOrderAndLayout)
     d.loja = QStringLiteral("01");
     d.codOrcamento = 4321;
     d.data = QDate(2026, 12, 10);
-    d.entrada = reais("1.250,50");
+    d.entrada = reaisCaixa("1.250,50");
     d.codCliente = 5;
     d.nomeCliente = QStringLiteral("MARIA DA SILVA");
     d.emitido = QDateTime(QDate(2026, 12, 13), QTime(10, 5, 9));

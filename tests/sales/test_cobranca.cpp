@@ -18,7 +18,7 @@
 
 namespace {
 
-const QDate Hoje(2026, 12, 13);
+const QDate HojeCobranca(2026, 12, 13);
 using Chave = QPair<int, int>;
 
 } // namespace
@@ -188,9 +188,9 @@ TEST_F(Cobrancas, AddingStampsTodayAndTheReturnIsRecordedForOneInstalment)
     periodo(f.get(), "Data3", "Data4", "01122026", "31122026");
     clica(f.get(), "BitBtn2");
     clica(f.get(), "BitBtn3");
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CARNE WHERE DATA_COBRANCA = ?", {Hoje}).toInt(), 2);
-    EXPECT_EQ(scalar("SELECT DATA_COBRANCA FROM CARNE WHERE COD_CARNE = 100 AND NUM_PRES = 1").toDate(), Hoje);
-    EXPECT_EQ(scalar("SELECT DATA_COBRANCA FROM CARNE WHERE COD_CARNE = 200").toDate(), Hoje);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CARNE WHERE DATA_COBRANCA = ?", {HojeCobranca}).toInt(), 2);
+    EXPECT_EQ(scalar("SELECT DATA_COBRANCA FROM CARNE WHERE COD_CARNE = 100 AND NUM_PRES = 1").toDate(), HojeCobranca);
+    EXPECT_EQ(scalar("SELECT DATA_COBRANCA FROM CARNE WHERE COD_CARNE = 200").toDate(), HojeCobranca);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM CARNE WHERE DATA_COBRANCA IS NULL").toInt(), 3);
 
     // The return of the first listed instalment.
@@ -206,7 +206,7 @@ TEST_F(Cobrancas, AddingStampsTodayAndTheReturnIsRecordedForOneInstalment)
     f->DBComboSituacao->setCurrentText(QStringLiteral("Recusado"));
     clica(f.get(), "BitBtn5");
     EXPECT_FALSE(f->Panel3->isVisible());
-    EXPECT_EQ(scalar("SELECT RETORNO_COBRANCA FROM CARNE WHERE COD_CARNE = 100 AND NUM_PRES = 1").toDate(), Hoje);
+    EXPECT_EQ(scalar("SELECT RETORNO_COBRANCA FROM CARNE WHERE COD_CARNE = 100 AND NUM_PRES = 1").toDate(), HojeCobranca);
     EXPECT_EQ(scalar("SELECT SITUACAO_COBRANCA FROM CARNE WHERE COD_CARNE = 100 AND NUM_PRES = 1").toString(),
               QStringLiteral("Recusado"));
 
@@ -274,10 +274,10 @@ TEST_F(Cobrancas, CommissionReportTotalsTheCollectorsCommissions)
              "PORCENT_COBRADOR, COMISSAO_COBRADOR, CODEMPRESA, PROCESSO) VALUES (?, ?, ?, ?, '10:00:00', ?, ?, ?, ?, 1, 1)",
              {codigo, venda, parcela, data, credito, QStringLiteral("LANCAMENTO %1").arg(codigo), porcento, comissao});
     };
-    caixa(10, 100, 1, 80.0, 5.0, 4.0, Hoje);
-    caixa(11, 100, 2, 100.0, 2.5, 2.5, Hoje.addDays(-20));
+    caixa(10, 100, 1, 80.0, 5.0, 4.0, HojeCobranca);
+    caixa(11, 100, 2, 100.0, 2.5, 2.5, HojeCobranca.addDays(-20));
     caixa(12, 100, QVariant(), 250.0, QVariant(), QVariant(), QDate(2026, 11, 1)); // the sale's own row
-    caixa(13, 200, 1, 70.0, 5.0, 3.5, Hoje);
+    caixa(13, 200, 1, 70.0, 5.0, 3.5, HojeCobranca);
 
     auto f = abre<TFrmControleComisCobrador>();
     EXPECT_EQ(f->windowTitle(), QStringLiteral("Controle de Comissão para Cobrador"));

@@ -45,9 +45,9 @@ public:
 };
 
 // Stands in for the defaulters register.
-class InadimplentesFalso : public QDialog {
+class InadimplentesFalsoGravacao : public QDialog {
 public:
-    explicit InadimplentesFalso(QWidget *parent = nullptr) : QDialog(parent) {}
+    explicit InadimplentesFalsoGravacao(QWidget *parent = nullptr) : QDialog(parent) {}
     void showEvent(QShowEvent *e) override
     {
         QDialog::showEvent(e);
@@ -67,9 +67,9 @@ protected:
         parametro("VALORDESCONTO", 10);
         parametro("NAOIMPRIMIR", "P");
         exec("UPDATE NEXT SET CODIGODATA = 120, PEDIDO_CLIENTE = 40");
-        InadimplentesFalso::abertas = 0;
+        InadimplentesFalsoGravacao::abertas = 0;
         RegistroTelas::registra(QStringLiteral("TFrmInadiplentes"),
-                                [](QWidget *p) -> QWidget * { return new InadimplentesFalso(p); });
+                                [](QWidget *p) -> QWidget * { return new InadimplentesFalsoGravacao(p); });
         RegistroTelas::registra<TFrmDuplicataCliente>();
     }
     void TearDown() override
@@ -584,7 +584,7 @@ TEST_F(OrcamentoGravacao, TheInstalmentPanelShowsTheSavedSaleAndADefaulterGetsTh
     f->abreVenda(cod);
     Ui::key(f.get(), Qt::Key_F7);
     QApplication::processEvents();
-    EXPECT_EQ(InadimplentesFalso::abertas, 1);
+    EXPECT_EQ(InadimplentesFalsoGravacao::abertas, 1);
     EXPECT_FALSE(f->Panel3->isVisible());
     EXPECT_TRUE(f->BitBtn12->isVisible());
 

@@ -9,7 +9,7 @@ using Venda::DocumentoVenda;
 
 namespace {
 
-Dinheiro reais(const char *texto)
+Dinheiro reaisPreVenda(const char *texto)
 {
     return *Dinheiro::doTexto(QString::fromLatin1(texto));
 }
@@ -65,9 +65,9 @@ TEST(PreVenda, TheHandOffRowColumnByColumn)
     b.quantidade = 1;
     b.precoUnitario = 250.0;
     e.linhas << a << b;
-    e.desconto = reais("20,00");
-    e.juros = reais("1,00");
-    e.entrada = reais("50,00");
+    e.desconto = reaisPreVenda("20,00");
+    e.juros = reaisPreVenda("1,00");
+    e.entrada = reaisPreVenda("50,00");
     e.obs = QStringLiteral("ENTREGAR SEXTA");
 
     const Cabecalho c = Venda::linhaPreVenda(e, preVenda(), cartao(), par);
@@ -95,11 +95,11 @@ TEST(PreVenda, TheHandOffRowColumnByColumn)
     EXPECT_EQ(c.pafNumCaixa, QStringLiteral("07"));           // PAF_NUM_CAIXA
     EXPECT_EQ(c.pafCcf, QStringLiteral("000000"));            // PAF_CCF
     EXPECT_EQ(c.qtdeItens, 2);                                // QTDE_ITENS
-    EXPECT_EQ(c.valorInicial, reais("280,00"));               // VALORINICIAL
-    EXPECT_EQ(c.desconto, reais("20,00"));                    // DESCONTO
-    EXPECT_EQ(c.juros, reais("1,00"));                        // JUROS
-    EXPECT_EQ(c.valorTotal, reais("261,00"));
-    EXPECT_EQ(c.entrada, reais("50,00"));                     // ENTRADA
+    EXPECT_EQ(c.valorInicial, reaisPreVenda("280,00"));               // VALORINICIAL
+    EXPECT_EQ(c.desconto, reaisPreVenda("20,00"));                    // DESCONTO
+    EXPECT_EQ(c.juros, reaisPreVenda("1,00"));                        // JUROS
+    EXPECT_EQ(c.valorTotal, reaisPreVenda("261,00"));
+    EXPECT_EQ(c.entrada, reaisPreVenda("50,00"));                     // ENTRADA
     EXPECT_DOUBLE_EQ(c.taxaJuros, 2.99);                      // TAXAJUROS
     EXPECT_FALSE(c.dtPriParcela.isValid());                   // DTPRIPARCELA
     EXPECT_EQ(c.obs, QStringLiteral("ENTREGAR SEXTA"));       // OBS
@@ -159,7 +159,7 @@ TEST_F(PreVendaTest, ASavedPreSaleLeavesExactlyTheHandOffRow)
     // Two lines posted, a discount, then "&Gravar F2".
     v.linhas << linha(v, Parafuso, 3) << linha(v, Furadeira, 1);
     v = posta(v);
-    v.cabecalho.desconto = reais("20,00");
+    v.cabecalho.desconto = reaisPreVenda("20,00");
     const Venda::ResultadoGravacao r = grava(v, true);
 
     const QVariantMap o = registro("SELECT * FROM ORCAMENTO WHERE CODORCAMENTO = 71");
@@ -225,7 +225,7 @@ TEST_F(PreVendaTest, ASavedPreSaleLeavesExactlyTheHandOffRow)
     e.ufCliente = QStringLiteral("SP");
     e.numero = 318;
     e.linhas = r.documento.linhas;
-    e.desconto = reais("20,00");
+    e.desconto = reaisPreVenda("20,00");
     const auto plano = Venda::lePlano(db(), PlCartao);
     const QVariantMap esperado = Venda::colunasCabecalho(Venda::linhaPreVenda(e, *t, *plano, a.parametros));
     const QVariantMap gravado = Venda::colunasCabecalho(Venda::cabecalhoDe(o));
@@ -253,7 +253,7 @@ TEST_F(PreVendaTest, TheLineAProductGives)
     EXPECT_EQ(l.produto, Parafuso);
     EXPECT_EQ(l.codBarras, QStringLiteral("7890000000017"));
     EXPECT_DOUBLE_EQ(l.precoUnitario, 11.0);
-    EXPECT_EQ(l.valorTotal, reais("22,00"));
+    EXPECT_EQ(l.valorTotal, reaisPreVenda("22,00"));
     EXPECT_DOUBLE_EQ(l.custoUnitario, 6.0);
     EXPECT_EQ(l.descricao, QStringLiteral("PARAFUSO"));
     EXPECT_EQ(l.unidade, QStringLiteral("UN"));

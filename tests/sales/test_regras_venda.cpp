@@ -3,17 +3,13 @@
 // and the checks of a save.
 #include "sales/logic/RegrasVenda.h"
 #include "sales/logic/TextoNFe.h"
+#include "support/ImprimeTexto.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
 #include <ostream>
 
 using namespace Venda;
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

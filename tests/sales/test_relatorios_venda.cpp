@@ -29,7 +29,7 @@ namespace {
 
 using RelatoriosVenda::Tipo;
 
-QString reais(double v) { return Relatorio::formata(v, QStringLiteral("R$ ,###.00")); }
+QString reaisRelatorio(double v) { return Relatorio::formata(v, QStringLiteral("R$ ,###.00")); }
 
 // One sale document of the fixture and its lines (product, quantity, price, cost).
 struct Linha {
@@ -274,8 +274,8 @@ TEST_F(RelatoriosVendaTest, SyntheticCommissionBySellerOrCategory)
     };
     // CARLOS: sale 1 (60 + 40, discount 10) and sale 4 (0); DORA: sale 2.
     const Caso casos[] = {
-        {"N", {reais(100), reais(10), reais(90), reais(4.50), reais(50), reais(0), reais(50), reais(5)}},
-        {"S", {reais(100), reais(10), reais(90), reais(1.62 + 2.88), reais(50), reais(0), reais(50), reais(4)}},
+        {"N", {reaisRelatorio(100), reaisRelatorio(10), reaisRelatorio(90), reaisRelatorio(4.50), reaisRelatorio(50), reaisRelatorio(0), reaisRelatorio(50), reaisRelatorio(5)}},
+        {"S", {reaisRelatorio(100), reaisRelatorio(10), reaisRelatorio(90), reaisRelatorio(1.62 + 2.88), reaisRelatorio(50), reaisRelatorio(0), reaisRelatorio(50), reaisRelatorio(4)}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.base);
@@ -413,15 +413,15 @@ TEST_F(RelatoriosVendaTest, ListingsAndSyntheticTotals)
     auto doc = visualiza(f.get(), "RB7");
     ASSERT_TRUE(doc);
     EXPECT_EQ(doc->textosDaBanda(QStringLiteral("Total")),
-              (QStringList{"Total : " + reais(160), "Total Entrada_: " + reais(0), "Total Desconto_: " + reais(10),
-                           "Total : " + reais(50), "Total Entrada_: " + reais(10), "Total Desconto_: " + reais(0)}));
-    EXPECT_TRUE(doc->textosDaBanda(QStringLiteral("TotalGeral")).contains("Total : " + reais(210)));
+              (QStringList{"Total : " + reaisRelatorio(160), "Total Entrada_: " + reaisRelatorio(0), "Total Desconto_: " + reaisRelatorio(10),
+                           "Total : " + reaisRelatorio(50), "Total Entrada_: " + reaisRelatorio(10), "Total Desconto_: " + reaisRelatorio(0)}));
+    EXPECT_TRUE(doc->textosDaBanda(QStringLiteral("TotalGeral")).contains("Total : " + reaisRelatorio(210)));
 
     // Totals per plan: one line each, and the grand totals.
     doc = visualiza(f.get(), "RB_RESUMO_PLANO");
     ASSERT_TRUE(doc);
     const QString texto = impresso(*doc, QStringLiteral("resumo-plano"));
-    EXPECT_TRUE(texto.contains(QStringLiteral("Total Geral : ") + reais(210))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Total Geral : ") + reaisRelatorio(210))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("Tot.Qtde.Vendas : 4")));
     EXPECT_TRUE(texto.contains(QStringLiteral("Período : 01/03/2026 A 31/03/2026")));
 
@@ -430,7 +430,7 @@ TEST_F(RelatoriosVendaTest, ListingsAndSyntheticTotals)
     ASSERT_TRUE(doc);
     const QString mov = impresso(*doc, QStringLiteral("movimento"));
     EXPECT_TRUE(mov.contains(QStringLiteral("Volumes: 9,00"))) << mov.toStdString(); // 2 + 1 + 5 + 1
-    EXPECT_TRUE(mov.contains(QStringLiteral("Total Vendas ") + reais(150)));
+    EXPECT_TRUE(mov.contains(QStringLiteral("Total Vendas ") + reaisRelatorio(150)));
 
     // Nothing in the period: said, no report.
     f->Data1->setText(QStringLiteral("01/01/2020"));

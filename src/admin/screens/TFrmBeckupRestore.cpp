@@ -24,7 +24,7 @@ namespace {
 const QString FiltroArquivos = QStringLiteral(
     "Interbase (*.gdb), Firebird (*.fdb)|*.gdb;*.fdb|Backup (*.gbk)|*.gbk");
 
-QPushButton *botao(QWidget *parent, const QString &nome, const QString &texto)
+QPushButton *botaoBackup(QWidget *parent, const QString &nome, const QString &texto)
 {
     auto *b = new QPushButton(texto, parent);
     b->setObjectName(nome);
@@ -56,10 +56,10 @@ TFrmBeckupRestore::TFrmBeckupRestore(QWidget *parent) : QDialog(parent)
     paginaBackup->setObjectName(QStringLiteral("TabSheet1"));
     auto *gb = new QGridLayout(paginaBackup);
     Edit1 = edit(paginaBackup, QStringLiteral("Edit1"));
-    Button2 = botao(paginaBackup, QStringLiteral("Button2"), QStringLiteral("..."));
+    Button2 = botaoBackup(paginaBackup, QStringLiteral("Button2"), QStringLiteral("..."));
     Button2->setFixedWidth(32);
     Edit2 = edit(paginaBackup, QStringLiteral("Edit2"));
-    BitBtn1 = botao(paginaBackup, QStringLiteral("BitBtn1"), QStringLiteral("Backup"));
+    BitBtn1 = botaoBackup(paginaBackup, QStringLiteral("BitBtn1"), QStringLiteral("Backup"));
     gb->addWidget(new QLabel(QStringLiteral("Local Banco"), paginaBackup), 0, 0);
     gb->addWidget(Edit1, 0, 1);
     gb->addWidget(Button2, 0, 2);
@@ -74,10 +74,10 @@ TFrmBeckupRestore::TFrmBeckupRestore(QWidget *parent) : QDialog(parent)
     paginaRestore->setObjectName(QStringLiteral("TabSheet2"));
     auto *gr = new QGridLayout(paginaRestore);
     Edit3 = edit(paginaRestore, QStringLiteral("Edit3"));
-    Button1 = botao(paginaRestore, QStringLiteral("Button1"), QStringLiteral("..."));
+    Button1 = botaoBackup(paginaRestore, QStringLiteral("Button1"), QStringLiteral("..."));
     Button1->setFixedWidth(32);
     Edit4 = edit(paginaRestore, QStringLiteral("Edit4"));
-    BitBtn2 = botao(paginaRestore, QStringLiteral("BitBtn2"), QStringLiteral("Restore"));
+    BitBtn2 = botaoBackup(paginaRestore, QStringLiteral("BitBtn2"), QStringLiteral("Restore"));
     gr->addWidget(new QLabel(QStringLiteral("Local Backup"), paginaRestore), 0, 0);
     gr->addWidget(Edit3, 0, 1);
     gr->addWidget(Button1, 0, 2);

@@ -21,7 +21,7 @@
 #include <QVBoxLayout>
 
 namespace {
-QPushButton *novoBotao(QWidget *parent, const QString &nome, const QString &texto)
+QPushButton *novoBotaoSeleciona(QWidget *parent, const QString &nome, const QString &texto)
 {
     auto *b = new QPushButton(texto, parent);
     b->setObjectName(nome);
@@ -43,7 +43,7 @@ TFrmSelecionaEmail::TFrmSelecionaEmail(QWidget *parent) : QDialog(parent)
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
     DBLookupComboBox2 = new QComboBox(this);
     DBLookupComboBox2->setObjectName(QStringLiteral("DBLookupComboBox2"));
-    BitBtn1 = novoBotao(this, QStringLiteral("BitBtn1"), QStringLiteral("&Busca Cliente"));
+    BitBtn1 = novoBotaoSeleciona(this, QStringLiteral("BitBtn1"), QStringLiteral("&Busca Cliente"));
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
@@ -70,10 +70,10 @@ TFrmSelecionaEmail::TFrmSelecionaEmail(QWidget *parent) : QDialog(parent)
 
     auto *meio = new QVBoxLayout;
     meio->addStretch(1);
-    IncludeBtn = novoBotao(this, QStringLiteral("IncludeBtn"), QStringLiteral(">"));
-    IncAllBtn = novoBotao(this, QStringLiteral("IncAllBtn"), QStringLiteral(">>"));
-    ExcludeBtn = novoBotao(this, QStringLiteral("ExcludeBtn"), QStringLiteral("<"));
-    ExAllBtn = novoBotao(this, QStringLiteral("ExAllBtn"), QStringLiteral("<<"));
+    IncludeBtn = novoBotaoSeleciona(this, QStringLiteral("IncludeBtn"), QStringLiteral(">"));
+    IncAllBtn = novoBotaoSeleciona(this, QStringLiteral("IncAllBtn"), QStringLiteral(">>"));
+    ExcludeBtn = novoBotaoSeleciona(this, QStringLiteral("ExcludeBtn"), QStringLiteral("<"));
+    ExAllBtn = novoBotaoSeleciona(this, QStringLiteral("ExAllBtn"), QStringLiteral("<<"));
     for (QPushButton *b : {IncludeBtn, IncAllBtn, ExcludeBtn, ExAllBtn}) {
         b->setFixedWidth(40);
         meio->addWidget(b);
@@ -91,13 +91,13 @@ TFrmSelecionaEmail::TFrmSelecionaEmail(QWidget *parent) : QDialog(parent)
     layout->addLayout(listas, 1);
 
     auto *botoes = new QHBoxLayout;
-    BtnConsulta = novoBotao(this, QStringLiteral("BtnConsulta"), QString());
+    BtnConsulta = novoBotaoSeleciona(this, QStringLiteral("BtnConsulta"), QString());
     BtnConsulta->hide();
     botoes->addWidget(BtnConsulta);
     botoes->addStretch(1);
-    BitBtn2 = novoBotao(this, QStringLiteral("BitBtn2"), QStringLiteral("&Lançar"));
-    CancelBtn = novoBotao(this, QStringLiteral("CancelBtn"), QStringLiteral("&Cancelar"));
-    HelpBtn = novoBotao(this, QStringLiteral("HelpBtn"), QStringLiteral("Ajuda"));
+    BitBtn2 = novoBotaoSeleciona(this, QStringLiteral("BitBtn2"), QStringLiteral("&Lançar"));
+    CancelBtn = novoBotaoSeleciona(this, QStringLiteral("CancelBtn"), QStringLiteral("&Cancelar"));
+    HelpBtn = novoBotaoSeleciona(this, QStringLiteral("HelpBtn"), QStringLiteral("Ajuda"));
     botoes->addWidget(BitBtn2);
     botoes->addWidget(CancelBtn);
     botoes->addWidget(HelpBtn);

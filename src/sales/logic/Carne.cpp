@@ -19,7 +19,7 @@ namespace {
 
 constexpr auto Regra = Dinheiro::Arredonda::MeioParaLonge;
 
-QVariant dataOuNulo(const QDate &d)
+QVariant dataCarneOuNulo(const QDate &d)
 {
     return d.isValid() ? QVariant(d) : QVariant(QMetaType(QMetaType::QDate));
 }
@@ -502,7 +502,7 @@ void alteraParcela(Transaction &tx, int carne, int numero, const Alteracao &a)
                                QStringLiteral("UPDATE CARNE SET SITUACAO = ?, VALOR_DEVI = ?, ULT_PAGAME = ?, "
                                               "VALOR_PAGO = ?, JUROS = ?, DIAS = ?, MULTA = ? "
                                               "WHERE COD_CARNE = ? AND NUM_PRES = ?"),
-                               {a.situacao, dinheiro(a.devido), dataOuNulo(a.ultimoPagamento), dinheiro(a.valorPago),
+                               {a.situacao, dinheiro(a.devido), dataCarneOuNulo(a.ultimoPagamento), dinheiro(a.valorPago),
                                 dinheiro(a.juros), a.dias ? QVariant(*a.dias) : QVariant(QMetaType(QMetaType::Int)), dinheiro(a.multa), carne, numero})
                       .numRowsAffected();
     if (n == 0)

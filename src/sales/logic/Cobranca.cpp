@@ -16,7 +16,7 @@ void entre(Consulta &c, const QString &coluna, const std::optional<Periodo> &p)
     c.valores << p->first << p->second;
 }
 
-void igual(Consulta &c, const QString &coluna, const QVariant &v)
+void igualCobranca(Consulta &c, const QString &coluna, const QVariant &v)
 {
     c.sql += QStringLiteral(" AND %1 = ?").arg(coluna);
     c.valores << v;
@@ -71,36 +71,36 @@ Consulta listagem(const Filtro &f, Ordem ordem)
         "FROM ORCAMENTO O JOIN CLIENTE CL ON O.CODCLIENTE = CL.COD_CLI "
         "JOIN CARNE C ON O.CODORCAMENTO = C.COD_CARNE WHERE 1 = 1");
     if (f.empresa)
-        igual(c, QStringLiteral("O.CODEMPRESA"), *f.empresa);
+        igualCobranca(c, QStringLiteral("O.CODEMPRESA"), *f.empresa);
     if (f.cliente)
-        igual(c, QStringLiteral("O.CODCLIENTE"), *f.cliente);
+        igualCobranca(c, QStringLiteral("O.CODCLIENTE"), *f.cliente);
     entre(c, QStringLiteral("O.DATA"), f.dataVenda);
     entre(c, QStringLiteral("C.DATA_VENC"), f.vencimento);
     entre(c, QStringLiteral("C.DATA_COBRANCA"), f.cobranca);
     entre(c, QStringLiteral("C.RETORNO_COBRANCA"), f.retorno);
     if (f.porVendedor) {
         if (f.vendedor)
-            igual(c, QStringLiteral("O.CODVENDEDOR"), *f.vendedor);
+            igualCobranca(c, QStringLiteral("O.CODVENDEDOR"), *f.vendedor);
         else
             c.sql += QStringLiteral(" AND O.CODVENDEDOR IS NULL");
     }
     if (f.porCobrador) {
         if (f.cobrador)
-            igual(c, QStringLiteral("O.COD_COBRADOR"), *f.cobrador);
+            igualCobranca(c, QStringLiteral("O.COD_COBRADOR"), *f.cobrador);
         else
             c.sql += QStringLiteral(" AND O.COD_COBRADOR IS NULL");
     }
     if (f.venda)
-        igual(c, QStringLiteral("O.CODORCAMENTO"), *f.venda);
+        igualCobranca(c, QStringLiteral("O.CODORCAMENTO"), *f.venda);
     if (f.parcela)
-        igual(c, QStringLiteral("C.NUM_PRES"), *f.parcela);
+        igualCobranca(c, QStringLiteral("C.NUM_PRES"), *f.parcela);
     if (f.situacao)
-        igual(c, QStringLiteral("C.SITUACAO"), *f.situacao);
+        igualCobranca(c, QStringLiteral("C.SITUACAO"), *f.situacao);
     if (f.situacaoCobranca) {
         if (f.situacaoCobranca->isEmpty())
             c.sql += QStringLiteral(" AND C.SITUACAO_COBRANCA IS NULL");
         else
-            igual(c, QStringLiteral("C.SITUACAO_COBRANCA"), *f.situacaoCobranca);
+            igualCobranca(c, QStringLiteral("C.SITUACAO_COBRANCA"), *f.situacaoCobranca);
     }
     switch (ordem) {
     case Ordem::Venda:
@@ -170,7 +170,7 @@ Consulta listagemComissao(const FiltroComissao &f, OrdemComissao ordem)
         "C.PORCENT_COBRADOR, C.COMISSAO_COBRADOR "
         "FROM ORCAMENTO O JOIN CAIXA C ON O.CODORCAMENTO = C.CODDOCUMENTO WHERE 1 = 1");
     if (f.cobrador)
-        igual(c, QStringLiteral("O.COD_COBRADOR"), *f.cobrador);
+        igualCobranca(c, QStringLiteral("O.COD_COBRADOR"), *f.cobrador);
     entre(c, QStringLiteral("O.DATA"), f.dataVenda);
     entre(c, QStringLiteral("C.DATA"), f.pagamento);
     c.sql += ordem == OrdemComissao::Venda ? QStringLiteral(" ORDER BY O.CODORCAMENTO, C.CODCAIXA")

@@ -30,7 +30,7 @@ const QString TabelaLinhas = QStringLiteral("ITENS");
 
 // ---- column values
 
-QVariant texto(const QString &t)
+QVariant textoDocumento(const QString &t)
 {
     return t.isNull() ? QVariant() : QVariant(t);
 }
@@ -40,7 +40,7 @@ QVariant data(const QDate &d)
     return d.isValid() ? QVariant(d) : QVariant();
 }
 
-QVariant opcional(const std::optional<int> &v)
+QVariant opcionalDocumento(const std::optional<int> &v)
 {
     return v ? QVariant(*v) : QVariant();
 }
@@ -87,32 +87,32 @@ QVariantMap colunasCabecalho(const Cabecalho &c)
         {QStringLiteral("CODVENDA"), c.plano},
         {QStringLiteral("CODDOCUMENTO"), c.transacao},
         {QStringLiteral("CODCLIENTE"), c.cliente},
-        {QStringLiteral("QTDPARCELAS"), opcional(c.qtdParcelas)},
+        {QStringLiteral("QTDPARCELAS"), opcionalDocumento(c.qtdParcelas)},
         {QStringLiteral("TAXAJUROS"), c.taxaJuros},
         {QStringLiteral("DTPRIPARCELA"), data(c.dtPriParcela)},
         {QStringLiteral("COMIISAO"), c.comissao.paraBanco()},
-        {QStringLiteral("STATUS"), texto(c.status)},
+        {QStringLiteral("STATUS"), textoDocumento(c.status)},
         {QStringLiteral("CODEMPRESA"), c.empresa},
-        {QStringLiteral("NUM_DOC"), texto(c.numDoc)},
-        {QStringLiteral("HORAVENDA"), texto(c.horaVenda)},
-        {QStringLiteral("TIPOVENDA"), texto(c.tipoVenda)},
-        {QStringLiteral("IMPRESSAO"), texto(c.impressao)},
+        {QStringLiteral("NUM_DOC"), textoDocumento(c.numDoc)},
+        {QStringLiteral("HORAVENDA"), textoDocumento(c.horaVenda)},
+        {QStringLiteral("TIPOVENDA"), textoDocumento(c.tipoVenda)},
+        {QStringLiteral("IMPRESSAO"), textoDocumento(c.impressao)},
         {QStringLiteral("ENTRADA"), c.entrada.paraBanco()},
         {QStringLiteral("CODFORNCEC"), c.fornecedor},
         {QStringLiteral("ENTRADA_SAIDA"), data(c.entradaSaida)},
-        {QStringLiteral("CFOP"), texto(c.cfop)},
+        {QStringLiteral("CFOP"), textoDocumento(c.cfop)},
         {QStringLiteral("CODTRANSPORT"), c.transportadora},
-        {QStringLiteral("OBS"), texto(c.obs)},
+        {QStringLiteral("OBS"), textoDocumento(c.obs)},
         {QStringLiteral("COD_USUARIO"), c.usuario},
         {QStringLiteral("JUROS"), c.juros.paraBanco()},
-        {QStringLiteral("COD_COBRADOR"), opcional(c.cobrador)},
+        {QStringLiteral("COD_COBRADOR"), opcionalDocumento(c.cobrador)},
         {QStringLiteral("COD_OPERADORA"), c.operadora},
-        {QStringLiteral("QUITADO"), texto(c.quitado)},
+        {QStringLiteral("QUITADO"), textoDocumento(c.quitado)},
         {QStringLiteral("QTDE_ITENS"), c.qtdeItens},
-        {QStringLiteral("PAF_CCF"), texto(c.pafCcf)},
-        {QStringLiteral("PAF_COD_FINALIZADORA"), opcional(c.pafCodFinalizadora)},
-        {QStringLiteral("PAF_NUM_CAIXA"), texto(c.pafNumCaixa)},
-        {QStringLiteral("PAF_DOC_PV"), opcional(c.pafDocPv)},
+        {QStringLiteral("PAF_CCF"), textoDocumento(c.pafCcf)},
+        {QStringLiteral("PAF_COD_FINALIZADORA"), opcionalDocumento(c.pafCodFinalizadora)},
+        {QStringLiteral("PAF_NUM_CAIXA"), textoDocumento(c.pafNumCaixa)},
+        {QStringLiteral("PAF_DOC_PV"), opcionalDocumento(c.pafDocPv)},
     };
 }
 
@@ -170,18 +170,18 @@ QVariantMap colunasLinha(const Linha &l)
         {QStringLiteral("VALOR_TOTAL"), l.valorTotal.paraBanco()},
         {QStringLiteral("COMISSAO"), l.comissao},
         {QStringLiteral("CODEMRPRESA"), l.empresa},
-        {QStringLiteral("CODBARRAS"), texto(l.codBarras)},
+        {QStringLiteral("CODBARRAS"), textoDocumento(l.codBarras)},
         {QStringLiteral("QUANTIDADE"), l.quantidade},
-        {QStringLiteral("IPI"), texto(l.ipi)},
-        {QStringLiteral("ICMS"), texto(l.icms)},
-        {QStringLiteral("DESCRICAO"), texto(l.descricao)},
-        {QStringLiteral("UNIDADE"), texto(l.unidade)},
-        {QStringLiteral("SERIE"), texto(l.serie)},
-        {QStringLiteral("N_SERIE"), texto(l.numeroSerie)},
-        {QStringLiteral("COR_VENDA"), texto(l.cor)},
+        {QStringLiteral("IPI"), textoDocumento(l.ipi)},
+        {QStringLiteral("ICMS"), textoDocumento(l.icms)},
+        {QStringLiteral("DESCRICAO"), textoDocumento(l.descricao)},
+        {QStringLiteral("UNIDADE"), textoDocumento(l.unidade)},
+        {QStringLiteral("SERIE"), textoDocumento(l.serie)},
+        {QStringLiteral("N_SERIE"), textoDocumento(l.numeroSerie)},
+        {QStringLiteral("COR_VENDA"), textoDocumento(l.cor)},
         {QStringLiteral("CUSTO_UNI"), l.custoUnitario},
-        {QStringLiteral("I_CFOP"), texto(l.cfop)},
-        {QStringLiteral("I_COD_TRIB"), texto(l.codTrib)},
+        {QStringLiteral("I_CFOP"), textoDocumento(l.cfop)},
+        {QStringLiteral("I_COD_TRIB"), textoDocumento(l.codTrib)},
     };
 }
 

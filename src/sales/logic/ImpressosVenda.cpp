@@ -16,12 +16,12 @@ namespace ImpressosVenda {
 
 namespace {
 
-QString texto(const QVariant &v)
+QString textoImpresso(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString().trimmed();
 }
 
-double numero(const QVariant &v)
+double numeroImpresso(const QVariant &v)
 {
     return v.isNull() || !v.isValid() ? 0.0 : v.toDouble();
 }
@@ -71,37 +71,37 @@ Documento leDocumento(QSqlDatabase db, int codigo)
     Documento d;
     d.codigo = q.value(0).toInt();
     d.data = q.value(1).toDate();
-    d.horaVenda = texto(q.value(2));
-    d.numDoc = texto(q.value(3));
+    d.horaVenda = textoImpresso(q.value(2));
+    d.numDoc = textoImpresso(q.value(3));
     d.dtPriParcela = q.value(4).toDate();
     d.entrada = Dinheiro::doBanco(q.value(5));
-    d.planoPagamento = texto(q.value(6));
+    d.planoPagamento = textoImpresso(q.value(6));
     d.valorInicial = Dinheiro::doBanco(q.value(7));
     d.juros = Dinheiro::doBanco(q.value(8));
     d.desconto = Dinheiro::doBanco(q.value(9));
-    d.obs = texto(q.value(10));
-    d.cfop = texto(q.value(11));
+    d.obs = textoImpresso(q.value(10));
+    d.cfop = textoImpresso(q.value(11));
     d.transacao = q.value(12).toInt();
     d.plano = q.value(13).toInt();
     d.codVendedor = q.value(14).toInt();
     d.valorTotalGravado = Dinheiro::doBanco(q.value(15));
-    d.cliente = texto(q.value(16));
-    d.rua = texto(q.value(17));
-    d.bairro = texto(q.value(18));
-    d.cep = texto(q.value(19));
-    d.cidade = texto(q.value(20));
-    d.uf = texto(q.value(21));
-    d.telefone = texto(q.value(22));
-    d.cpf = texto(q.value(23));
-    d.identidade = texto(q.value(24));
-    d.transacaoDescricao = texto(q.value(25));
-    d.sigla = texto(q.value(26));
-    d.estoque = texto(q.value(27));
-    d.planoDescricao = texto(q.value(28));
-    d.vendedor = texto(q.value(29));
+    d.cliente = textoImpresso(q.value(16));
+    d.rua = textoImpresso(q.value(17));
+    d.bairro = textoImpresso(q.value(18));
+    d.cep = textoImpresso(q.value(19));
+    d.cidade = textoImpresso(q.value(20));
+    d.uf = textoImpresso(q.value(21));
+    d.telefone = textoImpresso(q.value(22));
+    d.cpf = textoImpresso(q.value(23));
+    d.identidade = textoImpresso(q.value(24));
+    d.transacaoDescricao = textoImpresso(q.value(25));
+    d.sigla = textoImpresso(q.value(26));
+    d.estoque = textoImpresso(q.value(27));
+    d.planoDescricao = textoImpresso(q.value(28));
+    d.vendedor = textoImpresso(q.value(29));
     for (int i = 30; i <= 34; ++i)
-        d.empresa << texto(q.value(i));
-    d.cfopDescricao = texto(q.value(35));
+        d.empresa << textoImpresso(q.value(i));
+    d.cfopDescricao = textoImpresso(q.value(35));
 
     QSqlQuery it = Sql::consulta(db,
                                  QStringLiteral("SELECT I.COD_ITEM, I.CODBARRAS, I.DESCRICAO, I.UNIDADE, I.ICMS, "
@@ -112,15 +112,15 @@ Documento leDocumento(QSqlDatabase db, int codigo)
     while (Sql::proxima(it)) {
         Item i;
         i.codItem = it.value(0).toInt();
-        i.codBarras = texto(it.value(1));
-        i.descricao = texto(it.value(2));
-        i.unidade = texto(it.value(3));
-        i.icms = texto(it.value(4));
-        i.nSerie = texto(it.value(5));
-        i.cor = texto(it.value(6));
-        i.localizacao = texto(it.value(7));
-        i.quantidade = numero(it.value(8));
-        i.precoUni = numero(it.value(9));
+        i.codBarras = textoImpresso(it.value(1));
+        i.descricao = textoImpresso(it.value(2));
+        i.unidade = textoImpresso(it.value(3));
+        i.icms = textoImpresso(it.value(4));
+        i.nSerie = textoImpresso(it.value(5));
+        i.cor = textoImpresso(it.value(6));
+        i.localizacao = textoImpresso(it.value(7));
+        i.quantidade = numeroImpresso(it.value(8));
+        i.precoUni = numeroImpresso(it.value(9));
         d.itens.push_back(std::move(i));
     }
     return d;
@@ -196,11 +196,11 @@ std::vector<Proposta> lePropostas(QSqlDatabase db, int codOrcamento)
         Proposta p;
         p.codigo = q.value(0).toInt();
         p.codOrcamento = codOrcamento;
-        p.cidadeData = texto(q.value(1));
-        p.linha1 = texto(q.value(2));
-        p.linha2 = texto(q.value(3));
-        p.linha3 = texto(q.value(4));
-        p.linha4 = texto(q.value(5));
+        p.cidadeData = textoImpresso(q.value(1));
+        p.linha1 = textoImpresso(q.value(2));
+        p.linha2 = textoImpresso(q.value(3));
+        p.linha3 = textoImpresso(q.value(4));
+        p.linha4 = textoImpresso(q.value(5));
         p.memo1 = q.value(6).toString();
         p.memo2 = q.value(7).toString();
         r.push_back(std::move(p));

@@ -36,7 +36,7 @@ void igual(Condicao &c, const char *coluna, const QVariant &valor)
     c.valores << valor;
 }
 
-void entre(Condicao &c, const char *coluna, const std::pair<QDate, QDate> &periodo)
+void entrePeriodo(Condicao &c, const char *coluna, const std::pair<QDate, QDate> &periodo)
 {
     c.sql += QStringLiteral(" AND %1 BETWEEN ? AND ?").arg(QLatin1String(coluna));
     c.valores << periodo.first << periodo.second;
@@ -91,7 +91,7 @@ Condicao condicaoVendas(const Filtro &f)
     if (f.cliente)
         igual(c, "O.CODCLIENTE", *f.cliente);
     if (f.data)
-        entre(c, "O.DATA", *f.data);
+        entrePeriodo(c, "O.DATA", *f.data);
     if (f.vendedor)
         chaveOuNulo(c, "O.CODVENDEDOR", *f.vendedor);
     if (f.cobrador)
@@ -111,7 +111,7 @@ Condicao condicaoVendas(const Filtro &f)
     if (f.status)
         igual(c, "O.STATUS", f.status->isEmpty() ? QStringLiteral("NotaFiscal") : *f.status);
     if (f.vencimento)
-        entre(c, "O.DTPRIPARCELA", *f.vencimento);
+        entrePeriodo(c, "O.DTPRIPARCELA", *f.vencimento);
     if (f.tipoNota)
         if (const auto impressao = impressaoDoTipo(*f.tipoNota))
             igual(c, "O.IMPRESSAO", *impressao);
@@ -124,7 +124,7 @@ ResumoProduto::SelecaoCompras selecaoCompras(const Filtro &f, Ordem ordem)
     if (f.empresa)
         igual(c, "EN.CODEMPRESA", *f.empresa);
     if (f.data)
-        entre(c, "EN.DATA", *f.data);
+        entrePeriodo(c, "EN.DATA", *f.data);
     if (f.fornecedor)
         chaveOuNulo(c, "EN.CODFORNCEC", *f.fornecedor);
     if (f.transportadora)

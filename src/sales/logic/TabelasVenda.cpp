@@ -20,7 +20,7 @@ QSqlQuery roda(QSqlDatabase db, const QString &sql, const QVariantList &valores)
     return Sql::consulta(std::move(db), sql, valores);
 }
 
-QString texto(const QSqlQuery &q, int i)
+QString textoTabela(const QSqlQuery &q, int i)
 {
     return q.value(i).toString().trimmed();
 }
@@ -37,15 +37,15 @@ std::optional<Transacao> transacao(C &&c, int codigo)
         return std::nullopt;
     Transacao t;
     t.codigo = q.value(0).toInt();
-    t.descricao = texto(q, 1);
-    t.sigla = texto(q, 2);
-    t.estoque = texto(q, 3);
-    t.emitente = texto(q, 4);
-    t.preco = texto(q, 5);
+    t.descricao = textoTabela(q, 1);
+    t.sigla = textoTabela(q, 2);
+    t.estoque = textoTabela(q, 3);
+    t.emitente = textoTabela(q, 4);
+    t.preco = textoTabela(q, 5);
     t.qtdItens = q.value(6).toInt();
-    t.formaPagamento = texto(q, 7);
-    t.docCfop = texto(q, 8);
-    t.fiscal = texto(q, 9);
+    t.formaPagamento = textoTabela(q, 7);
+    t.docCfop = textoTabela(q, 8);
+    t.fiscal = textoTabela(q, 9);
     return t;
 }
 
@@ -61,14 +61,14 @@ std::optional<Plano> plano(C &&c, int numero)
         return std::nullopt;
     Plano p;
     p.numero = q.value(0).toInt();
-    p.descricao = texto(q, 1);
-    p.enviaCaixa = texto(q, 2) == QLatin1String("S");
+    p.descricao = textoTabela(q, 1);
+    p.enviaCaixa = textoTabela(q, 2) == QLatin1String("S");
     p.fator = q.value(3).isNull() ? 1.0 : q.value(3).toDouble();
     p.codFinalizadora = q.value(4).toInt();
     p.codEspecificacao = q.value(5).toInt();
     p.planoParcela = q.value(6).toInt();
     p.diaVencimento1 = q.value(7).toInt();
-    p.planoDuplicata = texto(q, 8) == QLatin1String("S");
+    p.planoDuplicata = textoTabela(q, 8) == QLatin1String("S");
     return p;
 }
 
@@ -83,11 +83,11 @@ std::optional<Cliente> cliente(C &&c, int codigo)
         return std::nullopt;
     Cliente cl;
     cl.codigo = q.value(0).toInt();
-    cl.nome = texto(q, 1);
-    cl.uf = texto(q, 2);
-    cl.tipo = texto(q, 3);
+    cl.nome = textoTabela(q, 1);
+    cl.uf = textoTabela(q, 2);
+    cl.tipo = textoTabela(q, 3);
     cl.identidade = q.value(4).toString(); // its blanks matter (no registration)
-    cl.cidade = texto(q, 5);
+    cl.cidade = textoTabela(q, 5);
     return cl;
 }
 
@@ -102,15 +102,15 @@ std::optional<Produto> produto(QSqlQuery &q)
         return std::nullopt;
     Produto p;
     p.codigo = q.value(0).toInt();
-    p.codBarras = texto(q, 1);
+    p.codBarras = textoTabela(q, 1);
     p.descricao = q.value(2).toString();
-    p.unidade = texto(q, 3);
-    p.serie = texto(q, 4);
-    p.ipi = texto(q, 5);
-    p.aliquota = texto(q, 6);
-    p.clasFiscal = texto(q, 7);
-    p.sitTributaria = texto(q, 8);
-    p.tipoTributo = texto(q, 9);
+    p.unidade = textoTabela(q, 3);
+    p.serie = textoTabela(q, 4);
+    p.ipi = textoTabela(q, 5);
+    p.aliquota = textoTabela(q, 6);
+    p.clasFiscal = textoTabela(q, 7);
+    p.sitTributaria = textoTabela(q, 8);
+    p.tipoTributo = textoTabela(q, 9);
     p.precoCompra = q.value(10).toDouble();
     p.precoCusto = q.value(11).toDouble();
     p.precoVenda = q.value(12).toDouble();
@@ -195,7 +195,7 @@ std::optional<TipoTributo> leTipoTributo(QSqlDatabase db, const QString &codigoA
         {codigoAuto.trimmed()});
     if (!q.next())
         return std::nullopt;
-    return TipoTributo{texto(q, 0), texto(q, 1)};
+    return TipoTributo{textoTabela(q, 0), textoTabela(q, 1)};
 }
 
 bool vendedorExiste(Transaction &tx, int codigo)

@@ -102,7 +102,7 @@ QString semControle(const QString &texto)
     return r;
 }
 
-QString data(const QDate &d)
+QString dataNFe(const QDate &d)
 {
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
@@ -225,7 +225,7 @@ TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAc
                                                                                           : QStringLiteral("1");
     const QString estoque = d.estoque.trimmed().toUpper();
     const QString operacao = estoque == QLatin1String("ENTRADA") ? QStringLiteral("0") : QStringLiteral("1");
-    const QString dataDoc = data(d.data);
+    const QString dataDoc = dataNFe(d.data);
     const QChar bar = QLatin1Char('|');
     L << QStringLiteral("B|") + campo(d.codEstado.left(2)) + bar + cnf + bar + natureza + bar + pagamento + bar + r.modelo
              + bar + r.serie + bar + numDoc + bar + dataDoc + bar + dataDoc + QStringLiteral("||") + operacao + bar + b1
@@ -334,7 +334,7 @@ TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAc
         L << QStringLiteral("Y|");
         L << QStringLiteral("Y02|") + numDoc + bar + centavos(liquido) + QStringLiteral("||") + centavos(liquido) + bar;
         for (const TituloTextoNFe &t : d.titulos)
-            L << QStringLiteral("Y07|") + campo(t.numero) + bar + data(t.vencimento) + bar
+            L << QStringLiteral("Y07|") + campo(t.numero) + bar + dataNFe(t.vencimento) + bar
                      + centavos(Dinheiro::doBanco(t.valor).centavos());
     }
     L << QStringLiteral("Z|") + campo(d.obs).trimmed() + bar + campo(d.mensagem);

@@ -15,7 +15,7 @@ namespace ImpressaoRelatoriosVenda {
 
 namespace {
 
-const QString Moeda = QStringLiteral("R$ ,###.00");
+const QString MoedaRelatorio = QStringLiteral("R$ ,###.00");
 const QString Valor2 = QStringLiteral("###,##0.00");
 
 QString campo(const char *nome) { return QString::fromLatin1(nome); }
@@ -49,7 +49,7 @@ Valor dinheiroDe(std::function<Dinheiro(const Contexto &)> f)
 
 // "Rotulo: valor" pairs on one line of a band, at the x given.
 void totais(Banda &b, double y, double h, const std::vector<std::tuple<double, QString, Valor>> &pares,
-            const QString &mascara = Moeda)
+            const QString &mascara = MoedaRelatorio)
 {
     for (const auto &[x, rotulo, valor] : pares)
         b.elementos.push_back(Elemento::calculado(QRectF(x, y, 60, h), valor, mascara).prefixo(rotulo).negrito());
@@ -189,10 +189,10 @@ Definicao sintetico(Tipo tipo, const Textos &t)
                 return x[campo("CODIGO")].toString() + QStringLiteral(" - ") + x[campo("DESCRICAO")].toString();
             return x[campo("DESCRICAO")];
         }, 52),
-        Coluna(QStringLiteral("Total :"), campo("TOTALVENDAS"), 26, Qt::AlignRight, Moeda),
-        Coluna(QStringLiteral("Total Desconto :"), campo("TOTALDESCONTO"), 26, Qt::AlignRight, Moeda),
-        Coluna(QStringLiteral("Total Entrada_:"), campo("TOTALENTRADAS"), 26, Qt::AlignRight, Moeda),
-        Coluna(QStringLiteral("Total Liquido_:"), dinheiroDe(liquido), 26, Qt::AlignRight, Moeda),
+        Coluna(QStringLiteral("Total :"), campo("TOTALVENDAS"), 26, Qt::AlignRight, MoedaRelatorio),
+        Coluna(QStringLiteral("Total Desconto :"), campo("TOTALDESCONTO"), 26, Qt::AlignRight, MoedaRelatorio),
+        Coluna(QStringLiteral("Total Entrada_:"), campo("TOTALENTRADAS"), 26, Qt::AlignRight, MoedaRelatorio),
+        Coluna(QStringLiteral("Total Liquido_:"), dinheiroDe(liquido), 26, Qt::AlignRight, MoedaRelatorio),
         Coluna(QStringLiteral("Quantidade de Vendas :"), campo("TOTAL_VENDAS"), 30, Qt::AlignRight),
     };
     d.ajustaTextos = true;
@@ -224,7 +224,7 @@ Definicao movimento(const Textos &t)
         Coluna(QStringLiteral("Código"), campo("COD_ITEM"), 16, Qt::AlignRight),
         Coluna(QStringLiteral("Descrição do Produto"), campo("DESCRICAO"), 60),
         Coluna(QStringLiteral("Unidade"), campo("UNIDADE"), 12),
-        Coluna(QStringLiteral("Total Vendas"), campo("TOTALENTRADAS"), 24, Qt::AlignRight, Moeda),
+        Coluna(QStringLiteral("Total Vendas"), campo("TOTALENTRADAS"), 24, Qt::AlignRight, MoedaRelatorio),
         Coluna(QStringLiteral("Fabricante"), campo("LARGURA"), 20),
         Coluna(QStringLiteral("Localização"), campo("LOCALIZACAO"), 24),
         Coluna(QStringLiteral("Quant.Vendas"), campo("TOTALVENDAS"), 20, Qt::AlignRight, QStringLiteral("0.00")),
@@ -240,7 +240,7 @@ Definicao movimento(const Textos &t)
                             QStringLiteral("0.00"))
             .prefixo(QStringLiteral("Volumes: "))
             .negrito(),
-        Elemento::calculado(QRectF(100, 1, 80, h), reais(QStringLiteral("V"), true), Moeda)
+        Elemento::calculado(QRectF(100, 1, 80, h), reais(QStringLiteral("V"), true), MoedaRelatorio)
             .prefixo(QStringLiteral("Total Vendas "))
             .negrito(),
     };
@@ -302,7 +302,7 @@ Definicao comissaoSintetica(const Textos &t)
         b.elementos.push_back(Elemento::rotulo(QRectF(0, 0.5, 58, h), rotulo).negrito());
         for (int i = 0; i < 4; ++i)
             b.elementos.push_back(
-                Elemento::calculado(QRectF(colunas[i], 0.5, 33, h), arredondada(QLatin1String(somas[i]), geral), Moeda,
+                Elemento::calculado(QRectF(colunas[i], 0.5, 33, h), arredondada(QLatin1String(somas[i]), geral), MoedaRelatorio,
                                     Qt::AlignRight));
     };
     linhaTotais(g.rodape, QStringLiteral("Totais por Funcionário :"), false);

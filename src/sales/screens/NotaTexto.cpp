@@ -18,12 +18,12 @@ QString valor(const Dinheiro &d)
     return d.textoSemMilhar();
 }
 
-QString data(const QDate &d)
+QString dataNota(const QDate &d)
 {
     return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
 }
 
-QStringList cabecalho(const ImpressosVenda::Documento &d, bool conferencia, const QDate &impressao, int pagina)
+QStringList cabecalhoTexto(const ImpressosVenda::Documento &d, bool conferencia, const QDate &impressao, int pagina)
 {
     std::vector<LinhaTexto> l(LinhasCabecalho);
     for (int i = 0; i < 5; ++i)
@@ -32,14 +32,14 @@ QStringList cabecalho(const ImpressosVenda::Documento &d, bool conferencia, cons
     const QString borda = QStringLiteral("+") + QString(20, QLatin1Char('-')) + QStringLiteral("+");
     l[0].coloca(83, borda);
     l[1].coloca(83, QStringLiteral("| Data Impressao     |"));
-    l[2].coloca(83, QStringLiteral("| ") + Relatorio::ajusta(data(impressao), 19) + QStringLiteral("|"));
+    l[2].coloca(83, QStringLiteral("| ") + Relatorio::ajusta(dataNota(impressao), 19) + QStringLiteral("|"));
     l[3].coloca(83, QStringLiteral("| Pagina ") + Relatorio::ajusta(QString::number(pagina), 12) + QStringLiteral("|"));
     l[4].coloca(83, borda);
     l[5].coloca(2, QString(103, QLatin1Char('-')));
     l[6].coloca(2, QStringLiteral("Controle: ") + QString::number(d.codigo), 21);
-    l[6].coloca(24, QStringLiteral("Data : ") + data(d.data), 19);
+    l[6].coloca(24, QStringLiteral("Data : ") + dataNota(d.data), 19);
     l[6].coloca(44, QStringLiteral("Documento : ") + d.numDoc, 31);
-    l[6].coloca(76, QStringLiteral("Vencimento: ") + data(d.dtPriParcela), 29);
+    l[6].coloca(76, QStringLiteral("Vencimento: ") + dataNota(d.dtPriParcela), 29);
     l[7].coloca(2, QStringLiteral("Cliente : ") + d.cliente, 61);
     l[7].coloca(64, QStringLiteral("Bairro : ") + d.bairro, 33);
     l[7].coloca(98, QStringLiteral("UF: ") + d.uf, 7);
@@ -86,7 +86,7 @@ Relatorio::RelatorioTexto nota(const ImpressosVenda::Documento &d, bool conferen
     r.largura = Largura;
     r.linhasPorPagina = linhasPorPagina;
     r.condensado = true;
-    r.cabecalho = [d, conferencia, impressao](int pagina) { return cabecalho(d, conferencia, impressao, pagina); };
+    r.cabecalho = [d, conferencia, impressao](int pagina) { return cabecalhoTexto(d, conferencia, impressao, pagina); };
     for (const ImpressosVenda::Item &i : d.itens) {
         LinhaTexto l;
         l.coloca(2, i.codBarras, 13);

@@ -30,9 +30,9 @@
 
 namespace {
 
-const QString Formato = QStringLiteral("dd/MM/yyyy");
+const QString FormatoComissao = QStringLiteral("dd/MM/yyyy");
 
-const GradeListagem::Colunas &colunas()
+const GradeListagem::Colunas &colunasComissao()
 {
     static const GradeListagem::Colunas c{
         {QStringLiteral("CODORCAMENTO"), QStringLiteral("Código Venda")},
@@ -108,7 +108,7 @@ TFrmControleComisCobrador::TFrmControleComisCobrador(QWidget *parent) : QDialog(
         b->setAutoDefault(false);
     layout->addWidget(Form::painelBotoes(QStringLiteral("Panel1"), false, {BitBtn1, BitBtn2}));
 
-    DBGrid1 = GradeListagem::cria(QStringLiteral("DBGrid1"), colunas(), this);
+    DBGrid1 = GradeListagem::cria(QStringLiteral("DBGrid1"), colunasComissao(), this);
     layout->addWidget(DBGrid1, 1);
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmControleComisCobrador::BitBtn1Click);
@@ -123,7 +123,7 @@ void TFrmControleComisCobrador::showEvent(QShowEvent *event)
     // The inputs stay between openings; the first opening starts on today.
     if (!m_mostrado) {
         for (QLineEdit *e : {Data1, Data2, Data3, Data4})
-            e->setText(Clock::today().toString(Formato));
+            e->setText(Clock::today().toString(FormatoComissao));
         m_mostrado = true;
     }
 }
@@ -141,7 +141,7 @@ bool TFrmControleComisCobrador::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F1)
         if (auto *e = qobject_cast<QLineEdit *>(objeto)) {
-            e->setText(Clock::today().toString(Formato));
+            e->setText(Clock::today().toString(FormatoComissao));
             return true;
         }
     return QDialog::eventFilter(objeto, evento);
@@ -163,8 +163,8 @@ bool TFrmControleComisCobrador::lista()
                                         std::tuple{ChDataPagamento, Data3, Data4, &f.pagamento}}) {
         if (!ch->isChecked())
             continue;
-        const QDate a = QDate::fromString(de->text(), Formato);
-        const QDate b = QDate::fromString(ate->text(), Formato);
+        const QDate a = QDate::fromString(de->text(), FormatoComissao);
+        const QDate b = QDate::fromString(ate->text(), FormatoComissao);
         if (!a.isValid() || !b.isValid()) {
             Dialogs::show(QStringLiteral("Data inválida: \"%1\".").arg(a.isValid() ? ate->text() : de->text()), QString(),
                           this);
@@ -181,7 +181,7 @@ bool TFrmControleComisCobrador::lista()
         Dialogs::error(e.text(), QString(), this);
         return false;
     }
-    GradeListagem::mostra(DBGrid1, colunas(), m_listagem, {QStringLiteral("PORCENT_COBRADOR")});
+    GradeListagem::mostra(DBGrid1, colunasComissao(), m_listagem, {QStringLiteral("PORCENT_COBRADOR")});
     return true;
 }
 

@@ -51,7 +51,7 @@ QRadioButton *radio(const char *nome, const QString &texto)
     return r;
 }
 
-QLineEdit *campoData(const char *nome)
+QLineEdit *campoDataResumo(const char *nome)
 {
     QLineEdit *e = CamposTitulo::data(QString::fromLatin1(nome));
     e->setInputMask(QStringLiteral("99/99/9999;_"));
@@ -121,7 +121,7 @@ TFrmDataResumoVenda::TFrmDataResumoVenda(QWidget *parent) : QDialog(parent)
     ChFilial = caixa("ChFilial", QStringLiteral("Filial :"), DBLookupFilial = lookup("DBLookupFilial"));
     ChCliente = caixa("ChCliente", QStringLiteral("(F8)Consulta Cliente:"), DBLookupCliente = lookup("DBLookupCliente"));
     ChDataVenda = caixa("ChDataVenda", QStringLiteral("Data Lançamento :"),
-                        Form::periodo(Data1 = campoData("Data1"), Data2 = campoData("Data2")));
+                        Form::periodo(Data1 = campoDataResumo("Data1"), Data2 = campoDataResumo("Data2")));
     ChVendedor = caixa("ChVendedor", QStringLiteral("Nome Vendedor :"), DBLookupVendedor = lookup("DBLookupVendedor"));
     CHCobrador = caixa("CHCobrador", QStringLiteral("Nome Cobrador :"), DBLookupCobrador = lookup("DBLookupCobrador"));
     ChVenda = caixa("ChVenda", QStringLiteral("Codigo Venda :"), EditCodigoVenda = Form::edit(QStringLiteral("EditCodigoVenda")));
@@ -138,7 +138,7 @@ TFrmDataResumoVenda::TFrmDataResumoVenda(QWidget *parent) : QDialog(parent)
     CBOStatus->addItems({"Agendar", "Ag.Material", "Cancelada", "Romaneio", "Orcamento", "NotaFiscal", "Pendente",
                          "Pre Venda", "Reservado", "Servico", "Validada", "Contingenc", "Denegado"});
     ChDataVencimento = caixa("ChDataVencimento", QStringLiteral("Data Vencimento :"),
-                             Form::periodo(Data3 = campoData("Data3"), Data4 = campoData("Data4")));
+                             Form::periodo(Data3 = campoDataResumo("Data3"), Data4 = campoDataResumo("Data4")));
     ChTipoNota = caixa("ChTipoNota", QStringLiteral("Tipo :"), ComboBoxTipoNota = lookup("ComboBoxTipoNota"));
     ComboBoxTipoNota->addItems({QString(), "ENTRADA", "SAIDA", "NF", "ORCAMEN", "TODOS"});
     ComboBoxTipoNota->setToolTip(
@@ -209,7 +209,7 @@ TFrmDataResumoVenda::TFrmDataResumoVenda(QWidget *parent) : QDialog(parent)
     gg->setContentsMargins(0, 0, 0, 0);
     LabelGrafico = new QLabel(QStringLiteral("Data Base Para Gerar Gráficos:"), m_caixaGrafico);
     LabelGrafico->setObjectName(QStringLiteral("LabelGrafico"));
-    data_Grafico = campoData("data_Grafico");
+    data_Grafico = campoDataResumo("data_Grafico");
     data_Grafico->setToolTip(
         QStringLiteral("Data Base para Gerar Grafico. Para Visualizar anos anteriores, modifique somente o ano."));
     LabelGrafico->setBuddy(data_Grafico);

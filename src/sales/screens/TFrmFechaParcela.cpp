@@ -13,7 +13,7 @@
 
 namespace {
 
-QString dataTexto(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString dataParcela(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
 // An amount typed: empty is no amount; anything else must be one.
 bool leValor(const QLineEdit *e, std::optional<Dinheiro> &valor)
@@ -45,7 +45,7 @@ TFrmFechaParcela::TFrmFechaParcela(const Carne::Parcela &parcela, QWidget *paren
     DBEdit1->setText(parcela.devido.texto());
     DBEdit2 = c.add(QStringLiteral("Dt. Ultimo Pgto."), Form::edit(QStringLiteral("DBEdit2"), this));
     DBEdit2->setInputMask(Form::Mascara::Data);
-    DBEdit2->setText(dataTexto(parcela.ultimoPagamento));
+    DBEdit2->setText(dataParcela(parcela.ultimoPagamento));
     DBEdit3 = c.add(QStringLiteral("Valor Ultimo Pgto."), Form::edit(QStringLiteral("DBEdit3"), this));
     if (!parcela.valorPago.isNull())
         DBEdit3->setText(Dinheiro::doBanco(parcela.valorPago).texto());

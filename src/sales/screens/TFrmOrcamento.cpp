@@ -66,7 +66,7 @@ void selecionaDado(QComboBox *c, const QVariant &v)
     c->setCurrentIndex(v.isNull() || !v.isValid() ? -1 : c->findData(v.toString().trimmed()));
 }
 
-QString textoDe(const QVariant &v)
+QString textoDoValor(const QVariant &v)
 {
     return v.isNull() || !v.isValid() ? QString() : v.toString().trimmed();
 }
@@ -521,7 +521,7 @@ void TFrmOrcamento::mostraVenda()
     selecionaDado(DBLookupComboBox5, d.valor(Col::Fornecedor));
     selecionaDado(DBLookupTransPortadora, d.valor(Col::Transportadora));
     DBComboBox1->clear();
-    DBComboBox1->addItem(textoDe(d.valor(Col::Status)));
+    DBComboBox1->addItem(textoDoValor(d.valor(Col::Status)));
     GrdItens->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     GrdItens->setColumnWidth(0, GrdItens->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 16);
     for (auto [coluna, largura] : {std::pair{1, 80}, std::pair{3, 50}, std::pair{4, 45}, std::pair{5, 45},
@@ -599,7 +599,7 @@ void TFrmOrcamento::layoutEmitente()
     // The code field is bound to the supplier or to the client.
     DBEditCli->setProperty("Fornecedor", fornecedor);
     m_campoCliente->coluna = fornecedor ? Col::Fornecedor : Col::Cliente;
-    DBEditCli->setText(textoDe(documento().valor(m_campoCliente->coluna)));
+    DBEditCli->setText(textoDoValor(documento().valor(m_campoCliente->coluna)));
 }
 
 void TFrmOrcamento::define(const QString &coluna, const QVariant &valor)
@@ -834,7 +834,7 @@ void TFrmOrcamento::transacaoSaiu(const QString &codigo)
     }
     if (!t) {
         selecionaDado(DBLookupComboBox3, documento().valor(Col::Transacao));
-        DBEdit5->setText(textoDe(documento().valor(Col::Transacao)));
+        DBEdit5->setText(textoDoValor(documento().valor(Col::Transacao)));
         return;
     }
     if (QString::number(t->codigo) == CodTransacao && documento().valor(Col::Transacao).toInt() == t->codigo)
@@ -991,7 +991,7 @@ void TFrmOrcamento::cfopSaiu()
 {
     if (!editando())
         return;
-    const QString cfop = textoDe(documento().valor(Col::Cfop));
+    const QString cfop = textoDoValor(documento().valor(Col::Cfop));
     const QString tipo = EstoqueTransacao == Efeito::Entrada ? QStringLiteral("E") : QStringLiteral("S");
     QVariant achou;
     try {
@@ -1014,7 +1014,7 @@ void TFrmOrcamento::cfopSaiu()
 // observations.
 void TFrmOrcamento::cfopEscolhido()
 {
-    const QString cfop = textoDe(documento().valor(Col::Cfop));
+    const QString cfop = textoDoValor(documento().valor(Col::Cfop));
     if (!cfopSemIcms(cfop))
         return;
     try {

@@ -15,7 +15,7 @@
 using namespace Venda;
 
 namespace {
-const QString SomenteNFe = QStringLiteral("Função somente para Nota Fiscal Eletronica, Sigla: NF");
+const QString SomenteNFeOrcamento = QStringLiteral("Função somente para Nota Fiscal Eletronica, Sigla: NF");
 const QString TextoConcluido = QStringLiteral("Texto concluído com sucesso !!!! ");
 } // namespace
 
@@ -31,7 +31,7 @@ void TFrmOrcamento::ImageNFETXTClick()
         QSqlDatabase db = DM->IBDatabase1();
         const std::optional<Transacao> t = Venda::leTransacao(db, c.transacao);
         if (!t || t->sigla != Sigla::NotaFiscal) {
-            Dialogs::warning(SomenteNFe, QString(), this);
+            Dialogs::warning(SomenteNFeOrcamento, QString(), this);
             foca(BtnImprimir);
             return;
         }

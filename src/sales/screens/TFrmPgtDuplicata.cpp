@@ -34,7 +34,7 @@
 
 namespace {
 
-QString dataTexto(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString dataDuplicata(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 QString moeda(Dinheiro d) { return QStringLiteral("R$ ") + d.texto(); }
 
 QTableWidgetItem *celula(const QString &texto, Qt::Alignment alinhamento = Qt::AlignLeft | Qt::AlignVCenter)
@@ -379,8 +379,8 @@ void TFrmPgtDuplicata::mostraParcelas(int numeroAtual)
         GrdNP->setItem(i, 2, celula(dias, Direita));
         GrdNP->setItem(i, 3, celula(p.valor.texto(), Direita));
         GrdNP->setItem(i, 4, celula(devido, Direita));
-        GrdNP->setItem(i, 5, celula(dataTexto(p.vencimento)));
-        GrdNP->setItem(i, 6, celula(dataTexto(p.ultimoPagamento)));
+        GrdNP->setItem(i, 5, celula(dataDuplicata(p.vencimento)));
+        GrdNP->setItem(i, 6, celula(dataDuplicata(p.ultimoPagamento)));
         QTableWidgetItem *situacao = celula(p.situacao);
         if (!p.paga())
             situacao->setForeground(Qt::red);
@@ -409,7 +409,7 @@ void TFrmPgtDuplicata::mostraPagamentos()
     Dinheiro total;
     for (int i = 0; i < lista.size(); ++i) {
         const Carne::Pagamento &pg = lista[i];
-        auto *data = celula(dataTexto(pg.data));
+        auto *data = celula(dataDuplicata(pg.data));
         data->setData(Qt::UserRole, pg.codCaixa);
         data->setData(Qt::UserRole + 1, p->numero);
         GrdPgto->setItem(i, 0, data);
@@ -474,7 +474,7 @@ void TFrmPgtDuplicata::preparaPagamento()
     }
     m_preparada = p;
     m_estado = Carne::estado(*p, m_pagamentos, m_regras);
-    EdtDataPgto->setText(dataTexto(Clock::today()));
+    EdtDataPgto->setText(dataDuplicata(Clock::today()));
     dataDigitada();
     EdtDataPgto->setFocus();
     EdtDataPgto->setCursorPosition(0);

@@ -75,7 +75,7 @@ Relatorio::Banda cabecalho(const ImpressosVenda::Documento &d, const TFrmQrpOrca
     return b;
 }
 
-std::vector<Relatorio::Coluna> colunas(const TFrmQrpOrcamento::Opcoes &o, Tipo tipo)
+std::vector<Relatorio::Coluna> colunasOrcamento(const TFrmQrpOrcamento::Opcoes &o, Tipo tipo)
 {
     using Relatorio::Coluna;
     const double u = TFrmQrpOrcamento::Unidade;
@@ -121,14 +121,14 @@ Relatorio::Definicao base(const ImpressosVenda::Documento &d, const TFrmQrpOrcam
     def.espacoColunas = 1.5;
     def.fonteDetalhe = Relatorio::fonte(8);
     def.cabecalho = cabecalho(d, o, logo, def.larguraUtil(), tipo);
-    def.colunas = colunas(o, tipo);
+    def.colunas = colunasOrcamento(o, tipo);
     def.dados = itens(d);
     return def;
 }
 
 // The rule and the three totals on the right of the summary; where the
 // next line starts.
-double totais(std::vector<Elemento> &r, const ImpressosVenda::Documento &d, double direita)
+double totaisOrcamento(std::vector<Elemento> &r, const ImpressosVenda::Documento &d, double direita)
 {
     r.push_back(Elemento::traco(1, 0, direita));
     double y = 2.5;
@@ -173,7 +173,7 @@ Relatorio::Definicao TFrmQrpOrcamento::venda(const ImpressosVenda::Documento &d,
     Relatorio::Definicao def = base(d, o, logo, Tipo::Venda);
     const double direita = def.larguraUtil();
     auto &r = def.resumo.elementos;
-    double y = totais(r, d, direita);
+    double y = totaisOrcamento(r, d, direita);
     double yEsq = 2.5;
     rotuloValor(r, 0, yEsq, 110, QStringLiteral("Cond.Pagamento :"),
                 (d.planoDescricao + QLatin1Char(' ') + d.planoPagamento).trimmed());
@@ -198,7 +198,7 @@ Relatorio::Definicao TFrmQrpOrcamento::comParcelas(const ImpressosVenda::Documen
     Relatorio::Definicao def = base(d, o, logo, Tipo::Parcelas);
     const double direita = def.larguraUtil();
     auto &r = def.resumo.elementos;
-    double y = totais(r, d, direita);
+    double y = totaisOrcamento(r, d, direita);
     if (!parcelas.empty()) {
         y += 2;
         r.push_back(Elemento::rotulo(QRectF(0, y, 80, 0), QStringLiteral("Cheques / Duplicatas")).negrito());

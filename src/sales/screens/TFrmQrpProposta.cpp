@@ -25,7 +25,7 @@ using ImpressosVenda::Proposta;
 using Relatorio::Elemento;
 
 namespace {
-const QString Mascara = QStringLiteral("###,##0.00");
+const QString MascaraProposta = QStringLiteral("###,##0.00");
 }
 
 TFrmQrpProposta::TFrmQrpProposta(QWidget *parent) : QDialog(parent)
@@ -125,7 +125,7 @@ void TFrmQrpProposta::carrega()
     for (int r = 0; r < int(m_doc.itens.size()); ++r) {
         const ImpressosVenda::Item &i = m_doc.itens[size_t(r)];
         const QStringList v{Relatorio::formata(i.quantidade, QStringLiteral("###,##0.###")), i.codBarras, i.descricao,
-                            Relatorio::formata(i.precoUni, Mascara), i.total().texto(), QString::number(i.codItem)};
+                            Relatorio::formata(i.precoUni, MascaraProposta), i.total().texto(), QString::number(i.codItem)};
         for (int c = 0; c < v.size(); ++c)
             DBGrid1->setItem(r, c, new QTableWidgetItem(v.at(c)));
     }
@@ -264,8 +264,8 @@ Relatorio::Definicao TFrmQrpProposta::relatorio(const ImpressosVenda::Documento 
         {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 74},
         {QStringLiteral("Unidade"), QStringLiteral("UNIDADE"), 14},
         {QStringLiteral("Quantidade"), QStringLiteral("QUANTIDADE"), 24, Qt::AlignRight, QStringLiteral("###,##0.###")},
-        {QStringLiteral("Valor"), QStringLiteral("PRECO_UNI"), 20, Qt::AlignRight, Mascara},
-        {QStringLiteral("Total"), QStringLiteral("VALOR_TOTAL"), 20, Qt::AlignRight, Mascara},
+        {QStringLiteral("Valor"), QStringLiteral("PRECO_UNI"), 20, Qt::AlignRight, MascaraProposta},
+        {QStringLiteral("Total"), QStringLiteral("VALOR_TOTAL"), 20, Qt::AlignRight, MascaraProposta},
     };
     QList<QVariantList> linhas;
     for (const ImpressosVenda::Item &i : d.itens)
@@ -282,7 +282,7 @@ Relatorio::Definicao TFrmQrpProposta::relatorio(const ImpressosVenda::Documento 
                                         std::pair{QStringLiteral("Desconto"), d.desconto},
                                         std::pair{QStringLiteral("Entrada"), d.entrada},
                                         std::pair{QStringLiteral("Total"), d.valorTotalGravado}})
-        ImpressaoEntrada::total(r, largura, yr, rotulo, Relatorio::formata(valor.reais(), Mascara));
+        ImpressaoEntrada::total(r, largura, yr, rotulo, Relatorio::formata(valor.reais(), MascaraProposta));
     if (!p.memo2.isEmpty()) {
         const double h = Relatorio::alturaTexto(f, p.memo2, largura);
         r.push_back(Elemento::rotulo(QRectF(0, yr + 3, largura, h), p.memo2).multilinha());

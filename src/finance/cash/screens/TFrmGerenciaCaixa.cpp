@@ -62,7 +62,7 @@ QString datas(const QDate &a, const QDate &b)
     return a.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" a ") + b.toString(QStringLiteral("dd/MM/yyyy"));
 }
 
-QLineEdit *total(const QString &nome, QWidget *parent)
+QLineEdit *campoTotal(const QString &nome, QWidget *parent)
 {
     QLineEdit *e = Form::edit(nome, parent);
     e->setReadOnly(true);
@@ -103,9 +103,9 @@ TFrmGerenciaCaixa::TFrmGerenciaCaixa(QWidget *parent) : QDialog(parent)
     QFont negrito = LblDatas->font();
     negrito.setBold(true);
     LblDatas->setFont(negrito);
-    DBEdit2 = total(QStringLiteral("DBEdit2"), this);
-    DBEdit3 = total(QStringLiteral("DBEdit3"), this);
-    DBEdit4 = total(QStringLiteral("DBEdit4"), this);
+    DBEdit2 = campoTotal(QStringLiteral("DBEdit2"), this);
+    DBEdit3 = campoTotal(QStringLiteral("DBEdit3"), this);
+    DBEdit4 = campoTotal(QStringLiteral("DBEdit4"), this);
 
     BtnLocalizar = Form::botao(QStringLiteral("BtnLocalizar"), QStringLiteral("Localizar"), 6, this);
     BtnVisualizarResumo = Form::botao(QStringLiteral("BtnVisualizarResumo"), QStringLiteral("&Visualizar Resumo"), 0, this);

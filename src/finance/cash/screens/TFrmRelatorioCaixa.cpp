@@ -34,7 +34,7 @@ QCheckBox *marca(const QString &nome, const QString &texto, QWidget *parent)
     return c;
 }
 
-QComboBox *lista(const QString &nome, QWidget *parent)
+QComboBox *listaCaixa(const QString &nome, QWidget *parent)
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(nome);
@@ -74,16 +74,16 @@ TFrmRelatorioCaixa::TFrmRelatorioCaixa(QWidget *parent) : QDialog(parent)
         d->setToolTip(QStringLiteral("F1: a data de hoje"));
     }
     ChFilial = marca(QStringLiteral("ChFilial"), QStringLiteral("Empresa :"), this);
-    DBLookupComboEmpresa = lista(QStringLiteral("DBLookupComboEmpresa"), this);
+    DBLookupComboEmpresa = listaCaixa(QStringLiteral("DBLookupComboEmpresa"), this);
     ChUsuario = marca(QStringLiteral("ChUsuario"), QStringLiteral("Usuário :"), this);
-    DBLookupUsuario = lista(QStringLiteral("DBLookupUsuario"), this);
+    DBLookupUsuario = listaCaixa(QStringLiteral("DBLookupUsuario"), this);
     ChSangria = marca(QStringLiteral("ChSangria"), QStringLiteral("Sangria :"), this);
     ChAbertura = marca(QStringLiteral("ChAbertura"), QStringLiteral("Abertura :"), this);
     ChFechamento = marca(QStringLiteral("ChFechamento"), QStringLiteral("Fechamento :"), this);
     ChCodigoProcesso = marca(QStringLiteral("ChCodigoProcesso"), QStringLiteral("Processo: Nr. Caixa:"), this);
     Edit1PROCESSO = Form::edit(QStringLiteral("Edit1PROCESSO"), this);
     ChEspecificacao = marca(QStringLiteral("ChEspecificacao"), QStringLiteral("Especificação - (F8):"), this);
-    BoxEspecificacao = lista(QStringLiteral("BoxEspecificacao"), this);
+    BoxEspecificacao = listaCaixa(QStringLiteral("BoxEspecificacao"), this);
     BoxEspecificacao->setToolTip(QStringLiteral("Escolha a Especificação de conta (F8) Consulta"));
 
     BitBtn1 = Form::botao(QStringLiteral("BitBtn1"), QStringLiteral("&Visualizar Movimento Analítico"), 0, this);

@@ -41,7 +41,7 @@ Recusa recusa(int regra, const QString &mensagem, const char *coluna)
 }
 
 // A number as typed (pt_BR or plain); `ok` false when it is not one.
-double numero(const QVariant &v, bool *ok)
+double numeroCadastro(const QVariant &v, bool *ok)
 {
     *ok = false;
     if (v.isNull() || !v.isValid())
@@ -197,7 +197,7 @@ Recusa VerificaTipoDocumento(const TipoDocumento &t)
     if (const QString m = RecusaPrecoFornecedor(t.emitente, t.preco); !m.isEmpty())
         return recusa(t.preco.trimmed() == QLatin1String("VENDA") ? 7 : 8, m, "PRECO");
     bool ok = false;
-    const double itens = numero(t.qtdItens, &ok);
+    const double itens = numeroCadastro(t.qtdItens, &ok);
     if (!ok || itens <= 0)
         return recusa(9, QStringLiteral("O CAMPO [NOTAS] TEM QUE SER SUPERIOR A 1(UM) ! "), "QTD_ITENS");
     if (vazio(t.formaPagamento))
@@ -237,7 +237,7 @@ Recusa VerificaTipoVenda(const TipoVenda &t)
     if (envia != QLatin1String("S") && envia != QLatin1String("N"))
         return recusa(2, QStringLiteral("Informe: (S/N), Opção incorreta ! "), "ENVIA_CAIXA");
     bool ok = false;
-    const double fator = numero(t.fator, &ok);
+    const double fator = numeroCadastro(t.fator, &ok);
     if (!ok || fator <= 0)
         return recusa(3, QStringLiteral("O CAMPO [FATOR] TEM QUE SER MAIOR QUE 1(UM) ! "), "FATOR");
     if (t.finalizadora.isNull() || vazio(t.finalizadora.toString()))

@@ -24,7 +24,7 @@
 using namespace Financeiro;
 
 namespace {
-const QString CampoVazio = QStringLiteral("O CAMPO NÃO PODE SER VAZIO ! ");
+const QString CampoVazioTipoVenda = QStringLiteral("O CAMPO NÃO PODE SER VAZIO ! ");
 const QString FinalizadoraVazia =
     QStringLiteral("O CAMPO DO CODIGO FINALIZADORA PARA PAF-ECF NÃO PODE SER VAZIO ! ");
 const QString EspecificacaoVazia = QStringLiteral("O CAMPO DO CODIGO ESPECIFICAÇÃO NÃO PODE SER VAZIO ! ");
@@ -60,7 +60,7 @@ TFrmTipoVenda::TFrmTipoVenda(QWidget *parent)
     campo("DESCRICAO", "EditDescricao", "Descrição", 2).maiusculas().nome().verifica([this](bool gravando) {
         if (gravando || !textoCampo("DESCRICAO").trimmed().isEmpty())
             return true;
-        Dialogs::show(CampoVazio, QString(), this);
+        Dialogs::show(CampoVazioTipoVenda, QString(), this);
         return false;
     });
     campo("ENVIA_CAIXA", "DBEdit1", "Envia ao Caixa (S/N)").maiusculas().largura(3).verifica([this](bool gravando) {
@@ -69,7 +69,7 @@ TFrmTipoVenda::TFrmTipoVenda(QWidget *parent)
         const QString t = textoCampo("ENVIA_CAIXA").trimmed().left(1);
         bool ok = true;
         if (t.isEmpty()) {
-            Dialogs::show(CampoVazio, QString(), this);
+            Dialogs::show(CampoVazioTipoVenda, QString(), this);
             ok = false;
         }
         if (t != QLatin1String("S") && t != QLatin1String("N")) {

@@ -36,7 +36,7 @@ using RelatorioFinanceiro::Tipo;
 
 namespace {
 
-QComboBox *lookup(const QString &nome)
+QComboBox *lookupRelatorio(const QString &nome)
 {
     return Form::lista(nome, 12);
 }
@@ -48,8 +48,8 @@ QRadioButton *radio(const QString &nome, const QString &texto)
     return r;
 }
 
-const QString NomeCliente = QStringLiteral("SELECT NOME_CLI FROM CLIENTE WHERE COD_CLI = ?");
-const QString NomeFornecedor = QStringLiteral("SELECT FANTASIA FROM TBFORNECEDOR WHERE CONTROLE = ?");
+const QString NomeClienteRelatorio = QStringLiteral("SELECT NOME_CLI FROM CLIENTE WHERE COD_CLI = ?");
+const QString NomeFornecedorRelatorio = QStringLiteral("SELECT FANTASIA FROM TBFORNECEDOR WHERE CONTROLE = ?");
 const QString DicaF8 = QStringLiteral("Presione F8 para localizar");
 
 } // namespace
@@ -82,26 +82,26 @@ TFrmRelContaPagarReceber::TFrmRelContaPagarReceber(QWidget *parent) : QDialog(pa
         return ch;
     };
     using CamposTitulo::data;
-    ChTipoConta = caixa("ChTipoConta", QStringLiteral("Tipo de Conta :"), DBLookupTipoConta = lookup(QStringLiteral("DBLookupTipoConta")));
+    ChTipoConta = caixa("ChTipoConta", QStringLiteral("Tipo de Conta :"), DBLookupTipoConta = lookupRelatorio(QStringLiteral("DBLookupTipoConta")));
     ChEspecieConta = caixa("ChEspecieConta", QStringLiteral("Especie da Conta :"),
-                           DBLookupEspecieConta = lookup(QStringLiteral("DBLookupEspecieConta")));
+                           DBLookupEspecieConta = lookupRelatorio(QStringLiteral("DBLookupEspecieConta")));
     ChCodigoConta = caixa("ChCodigoConta", QStringLiteral("Por Controle :"),
                           EditCodigoConta = Form::edit(QStringLiteral("EditCodigoConta")));
     ChFornecedor = caixa("ChFornecedor", QStringLiteral("Fornecedor (F8) :"),
-                         DBLookupFornecedor = lookup(QStringLiteral("DBLookupFornecedor")));
+                         DBLookupFornecedor = lookupRelatorio(QStringLiteral("DBLookupFornecedor")));
     ChTransportadora = caixa("ChTransportadora", QStringLiteral("Transportadora :"),
-                             DBLookupTransportadora = lookup(QStringLiteral("DBLookupTransportadora")));
+                             DBLookupTransportadora = lookupRelatorio(QStringLiteral("DBLookupTransportadora")));
     ChFuncionario = caixa("ChFuncionario", QStringLiteral("Funcionário :"),
-                          DBLookupFuncionario = lookup(QStringLiteral("DBLookupFuncionario")));
-    ChCliente = caixa("ChCliente", QStringLiteral("Cliente (F8):"), DBLookupCliente = lookup(QStringLiteral("DBLookupCliente")));
-    ChBanco = caixa("ChBanco", QStringLiteral("Banco :"), DBLookupBanco = lookup(QStringLiteral("DBLookupBanco")));
+                          DBLookupFuncionario = lookupRelatorio(QStringLiteral("DBLookupFuncionario")));
+    ChCliente = caixa("ChCliente", QStringLiteral("Cliente (F8):"), DBLookupCliente = lookupRelatorio(QStringLiteral("DBLookupCliente")));
+    ChBanco = caixa("ChBanco", QStringLiteral("Banco :"), DBLookupBanco = lookupRelatorio(QStringLiteral("DBLookupBanco")));
     ChAgencia = caixa("ChAgencia", QStringLiteral("Agência :"), EditAgencia = Form::edit(QStringLiteral("EditAgencia")));
     ChNConta = caixa("ChNConta", QStringLiteral("Nº da Conta :"), EditNConta = Form::edit(QStringLiteral("EditNConta")));
     ChNCheque = caixa("ChNCheque", QStringLiteral("Núm. Cheque :"), EditNCheque = Form::edit(QStringLiteral("EditNCheque")));
     ChCodigoBarras = caixa("ChCodigoBarras", QStringLiteral("Código de Barras :"),
                            EditCodigoBarras = Form::edit(QStringLiteral("EditCodigoBarras")));
     EditCodigoBarras->setToolTip(QStringLiteral("Código de Barras do Cheque"));
-    ChTipoDoc = caixa("ChTipoDoc", QStringLiteral("Tipo Doc :"), ComboTipoDoc = lookup(QStringLiteral("ComboTipoDoc")));
+    ChTipoDoc = caixa("ChTipoDoc", QStringLiteral("Tipo Doc :"), ComboTipoDoc = lookupRelatorio(QStringLiteral("ComboTipoDoc")));
     ComboTipoDoc->addItems({"AT", "CO", "DP", "IM", "NC", "NF", "VE", "CF", "PV", "NC", "OE", "OR", "EF"});
     ChNumeroDoc = caixa("ChNumeroDoc", QStringLiteral("Documento:"), EditNumeroDoc = Form::edit(QStringLiteral("EditNumeroDoc")));
     CHNNUMERO = caixa("CHNNUMERO", QStringLiteral("Nosso Numero:"), EditNossoNumero = Form::edit(QStringLiteral("EditNossoNumero")));
@@ -113,13 +113,13 @@ TFrmRelContaPagarReceber::TFrmRelContaPagarReceber(QWidget *parent) : QDialog(pa
     ChDataEmissao = caixa("ChDataEmissao", QStringLiteral("Dt. Emissão :"),
                           Form::periodo(Data5 = data(QStringLiteral("Data5")), Data6 = data(QStringLiteral("Data6"))));
     ChEspecificacao = caixa("ChEspecificacao", QStringLiteral("Especificação :"),
-                            DBLookupEspecificacao = lookup(QStringLiteral("DBLookupEspecificacao")));
-    ChCobranca = caixa("ChCobranca", QStringLiteral("Cobrança :"), DBLookupCobranca = lookup(QStringLiteral("DBLookupCobranca")));
+                            DBLookupEspecificacao = lookupRelatorio(QStringLiteral("DBLookupEspecificacao")));
+    ChCobranca = caixa("ChCobranca", QStringLiteral("Cobrança :"), DBLookupCobranca = lookupRelatorio(QStringLiteral("DBLookupCobranca")));
     ChDataDeposito = caixa("ChDataDeposito", QStringLiteral("Dt. Deposito"),
                            Form::periodo(Data7 = data(QStringLiteral("Data7")), Data8 = data(QStringLiteral("Data8"))));
     ChEmpresa = caixa("ChEmpresa", QStringLiteral("Empresa/Filial :"),
-                      DBLookupComboFilial = lookup(QStringLiteral("DBLookupComboFilial")));
-    ChSituacao = caixa("ChSituacao", QStringLiteral("Situação :"), ComboSituacao = lookup(QStringLiteral("ComboSituacao")));
+                      DBLookupComboFilial = lookupRelatorio(QStringLiteral("DBLookupComboFilial")));
+    ChSituacao = caixa("ChSituacao", QStringLiteral("Situação :"), ComboSituacao = lookupRelatorio(QStringLiteral("ComboSituacao")));
     ComboSituacao->addItems({"Nao Paga", "Paga", "Ativo", "Cancelada", ""});
     ComboSituacao->setCurrentIndex(4);
     ComboSituacao->setToolTip(QStringLiteral("Consulta Padrão: movimento em aberto."));
@@ -403,9 +403,9 @@ void TFrmRelContaPagarReceber::pesquisaParte(bool cliente)
 {
     if (cliente) {
         if (const std::optional<int> c = CamposTitulo::pesquisaCliente(this))
-            CamposTitulo::escolhe(DBLookupCliente, *c, NomeCliente);
+            CamposTitulo::escolhe(DBLookupCliente, *c, NomeClienteRelatorio);
     } else if (const std::optional<int> c = CamposTitulo::pesquisaFornecedor(this, true)) {
-        CamposTitulo::escolhe(DBLookupFornecedor, *c, NomeFornecedor);
+        CamposTitulo::escolhe(DBLookupFornecedor, *c, NomeFornecedorRelatorio);
     }
 }
 

@@ -26,7 +26,7 @@ using namespace BaixaTitulos;
 
 namespace {
 
-constexpr int Tela = 54;
+constexpr int TelaBaixaConta = 54;
 const QString Prefixo = QStringLiteral("R$ ");
 
 // A rate of the parameters in per cent, to the hundredth: "3,00 %".
@@ -52,7 +52,7 @@ TFrmBaixaConta::TFrmBaixaConta(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmBaixaConta"));
     setWindowTitle(QStringLiteral("Vendral - Quitação do Financeiro"));
-    setProperty("Tag", Tela);
+    setProperty("Tag", TelaBaixaConta);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     auto *layout = new QVBoxLayout(this);
@@ -193,7 +193,7 @@ void TFrmBaixaConta::showEvent(QShowEvent *event)
     LblFilial->setText(QStringLiteral("Empresa: ") + sessao().EditCoEmpresa);
     LabelCaixa->setText(m_indice);
     Edit1CAIXA->setText(m_indice);
-    m_direitoCaixa = permissaoBotao(Tela, 2, sessao().EditCodUSU) == Permissao::Permitido;
+    m_direitoCaixa = permissaoBotao(TelaBaixaConta, 2, sessao().EditCodUSU) == Permissao::Permitido;
     Edit1CAIXA->setReadOnly(!m_direitoCaixa);
     Edit1CAIXA->setEnabled(m_direitoCaixa);
     LabelTaxaJuros->setText(taxa(DM->parametro("JURO")));
@@ -495,7 +495,7 @@ void TFrmBaixaConta::BtnbaixarClick()
 {
     if (!m_titulo)
         return;
-    if (!VerificaPermissaoBotao(Tela, 1))
+    if (!VerificaPermissaoBotao(TelaBaixaConta, 1))
         return;
     const QDate pagamento = QDate::fromString(EditQuitacao->text(), "dd/MM/yyyy");
     if (!pagamento.isValid()) {
@@ -557,7 +557,7 @@ void TFrmBaixaConta::BtnDesfazerClick()
 {
     if (!m_titulo)
         return;
-    if (!VerificaPermissaoBotao(Tela, 2))
+    if (!VerificaPermissaoBotao(TelaBaixaConta, 2))
         return;
     const int conta = m_titulo->codigo;
     // A reversal, when one is needed, goes on this workstation's till.

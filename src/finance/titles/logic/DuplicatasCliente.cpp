@@ -63,7 +63,7 @@ std::optional<Venda> vendaDe(QSqlQuery &q)
     return v;
 }
 
-bool soDigitos(const QString &t)
+bool soDigitosCliente(const QString &t)
 {
     for (QChar c : t)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
@@ -195,9 +195,9 @@ Geracao geraParcelas(Transaction &tx, int codVenda, const Pagamento &pagamento)
     if (!v.data.isValid())
         throw DbError(QStringLiteral("A venda %1 não tem data: o vencimento das parcelas não pode ser calculado.")
                           .arg(codVenda));
-    if (!soDigitos(pagamento.cheque.trimmed()))
+    if (!soDigitosCliente(pagamento.cheque.trimmed()))
         throw DbError(DuplicatasFornecedor::mensagemCheque());
-    if (!soDigitos(pagamento.codBarras.trimmed()))
+    if (!soDigitosCliente(pagamento.codBarras.trimmed()))
         throw DbError(DuplicatasFornecedor::mensagemCodBarras());
 
     const QVector<Parcela> parcelas =

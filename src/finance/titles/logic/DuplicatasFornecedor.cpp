@@ -21,7 +21,7 @@ double numero(const QVariant &v)
     return v.isNull() || !v.isValid() ? 0.0 : v.toDouble();
 }
 
-bool soDigitos(const QString &t)
+bool soDigitosFornecedor(const QString &t)
 {
     for (QChar c : t)
         if (!c.isDigit() || c.unicode() > 127)
@@ -38,7 +38,7 @@ bool zero(const QString &digitos)
 }
 
 // The columns a screen edits and an instalment copies.
-const QStringList &ColunasTitulo()
+const QStringList &ColunasTituloFornecedor()
 {
     static const QStringList c{
         "CONT_CODFORNECEDOR", "CONT_CODENTRADA",  "CONT_TIPODOC",   "CONT_NUMERODOC",   "CONT_DATAEMISSAO",
@@ -194,7 +194,7 @@ int Grava(Transaction &tx, const QVariantMap &entrada, bool novo)
         throw DbError(QStringLiteral("O título 0 não pode ser alterado."));
     QStringList sets;
     QVariantList valores;
-    for (const QString &c : ColunasTitulo()) {
+    for (const QString &c : ColunasTituloFornecedor()) {
         sets << c + QStringLiteral(" = ?");
         valores << titulo.value(c);
     }
@@ -269,9 +269,9 @@ int GeraParcelas(Transaction &tx, const QVariantMap &titulo, bool novo, int n)
         throw DbError(mensagemJaParcelado());
     const QString cheque = titulo.value(QStringLiteral("CONT_NUMCHEQUE")).toString().trimmed();
     const QString barras = titulo.value(QStringLiteral("CONT_CODBARRAS")).toString().trimmed();
-    if (!soDigitos(cheque))
+    if (!soDigitosFornecedor(cheque))
         throw DbError(mensagemCheque());
-    if (!soDigitos(barras))
+    if (!soDigitosFornecedor(barras))
         throw DbError(mensagemCodBarras());
 
     // Whole cents that add up to the title's value, the cents left over on

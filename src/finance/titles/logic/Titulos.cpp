@@ -36,7 +36,7 @@ const Parte PartesTitulo[] = {
     {"Venda", "CONT_CODVENDA", "ORCAMENTO", "CODORCAMENTO", "Venda não informada!!"},
 };
 
-bool existe(QSqlDatabase db, const QString &tabela, const QString &chave, const QVariant &codigo)
+bool existeCodigo(QSqlDatabase db, const QString &tabela, const QString &chave, const QVariant &codigo)
 {
     bool ok = false;
     const int n = codigo.toString().trimmed().toInt(&ok);
@@ -85,7 +85,7 @@ const std::pair<const char *, QString Titulo::*> Textos[] = {
     {"NOSSO_NUMERO", &Titulo::nossoNumero},   {"SITUACAO_COBRANCA", &Titulo::situacaoCobranca},
 };
 
-bool nulo(const QVariant &v) { return !v.isValid() || v.isNull(); }
+bool ehNulo(const QVariant &v) { return !v.isValid() || v.isNull(); }
 
 // The query's current row as a title.
 Titulo daLinha(const QSqlQuery &q)
@@ -122,19 +122,19 @@ Titulo doRegistro(const QVariantMap &m)
     t.codigo = m.value(Chave).toInt();
     for (const auto &[coluna, membro] : Inteiros) {
         const QVariant v = m.value(QLatin1String(coluna));
-        if (!nulo(v))
+        if (!ehNulo(v))
             t.*membro = v.toInt();
     }
     for (const auto &[coluna, membro] : Datas)
         t.*membro = m.value(QLatin1String(coluna)).toDate();
     for (const auto &[coluna, membro] : Valores) {
         const QVariant v = m.value(QLatin1String(coluna));
-        if (!nulo(v))
+        if (!ehNulo(v))
             t.*membro = Dinheiro::doBanco(v);
     }
     for (const auto &[coluna, membro] : Textos) {
         const QVariant v = m.value(QLatin1String(coluna));
-        t.*membro = nulo(v) ? QString() : v.toString();
+        t.*membro = ehNulo(v) ? QString() : v.toString();
     }
     return t;
 }
@@ -278,14 +278,14 @@ std::optional<Falha> verificaTitulo(QSqlDatabase db, const Titulo &t, Vinculacao
         bool falta = !valor;
         // The kind's own party must name a real row, never the placeholder 0.
         if (!falta && propria == QLatin1String(p.nome))
-            falta = *valor == 0 || !existe(db, QString::fromLatin1(p.tabela), QString::fromLatin1(p.chave), *valor);
+            falta = *valor == 0 || !existeCodigo(db, QString::fromLatin1(p.tabela), QString::fromLatin1(p.chave), *valor);
         if (falta)
             return Falha{QString::fromUtf8(p.mensagem), QStringLiteral("DBEdit") + QString::fromLatin1(p.nome)};
     }
-    if (!t.cobranca || !existe(db, QStringLiteral("TIPOVENDA"), QStringLiteral("NUMERO"), *t.cobranca))
+    if (!t.cobranca || !existeCodigo(db, QStringLiteral("TIPOVENDA"), QStringLiteral("NUMERO"), *t.cobranca))
         return Falha{QStringLiteral("Cobrança não informada!!"), QStringLiteral("DBLookupCobranca")};
     if (!t.especificacao || *t.especificacao == 0 ||
-        !existe(db, QStringLiteral("ESPECIFICACAO_CONTA"), QStringLiteral("ESC_CODIGO"), *t.especificacao))
+        !existeCodigo(db, QStringLiteral("ESPECIFICACAO_CONTA"), QStringLiteral("ESC_CODIGO"), *t.especificacao))
         return Falha{QStringLiteral("Especificação de conta não informada!!"), QStringLiteral("DBLookupEspecificacao")};
     if (!t.valor)
         return Falha{QStringLiteral("Valor principal do Documento não informado"), QStringLiteral("EditValor")};

@@ -21,7 +21,7 @@ namespace ImpressosDuplicataCliente {
 
 namespace {
 
-const QString Moeda = QStringLiteral("###,##0.00");
+const QString MoedaDuplicata = QStringLiteral("###,##0.00");
 const QString Data = QStringLiteral("dd/mm/yyyy");
 
 struct Banco {
@@ -96,7 +96,7 @@ QString textoParametro(const char *nome) { return DM->parametro(QString::fromLat
 
 // ---------------------------------------------------------------- pieces
 
-Elemento texto(const QRectF &r, const QString &t, double pontos = 8, bool negrito = false,
+Elemento textoDuplicata(const QRectF &r, const QString &t, double pontos = 8, bool negrito = false,
                Qt::Alignment a = Qt::AlignLeft)
 {
     return Elemento::rotulo(r, t, a).comFonte(fonte(pontos, negrito));
@@ -137,7 +137,7 @@ void cabecalhoBanco(std::vector<Elemento> &e, double y, const QImage &logo, cons
 {
     e.push_back(Elemento::figura(QRectF(0, y, 36, 8), logo));
     e.push_back(Elemento::caixa(QRectF(38, y, 18, 8), 0.4));
-    e.push_back(texto(QRectF(38, y, 18, 8), numero, 12, true, Qt::AlignCenter));
+    e.push_back(textoDuplicata(QRectF(38, y, 18, 8), numero, 12, true, Qt::AlignCenter));
     e.push_back(direita);
 }
 
@@ -179,7 +179,7 @@ Definicao boleto(const Empresa &emp)
                             DuplicatasCliente::documentoFormatado(emp.campos.value(QStringLiteral("CNPJ")).toString(), false);
     auto fixo = [&](double x, double y, double w, const QString &rotulo, const QString &valor) {
         caixa(e, QRectF(x, y, w, a), rotulo);
-        e.push_back(texto(QRectF(x + 0.8, y + 3, w - 1.6, a - 3.3), valor, 8, true));
+        e.push_back(textoDuplicata(QRectF(x + 0.8, y + 3, w - 1.6, a - 3.3), valor, 8, true));
     };
 
     // The lines both parts begin with: where to pay, the cedent, the document.
@@ -198,7 +198,7 @@ Definicao boleto(const Empresa &emp)
 
     // The client's receipt.
     double y = 0;
-    cabecalhoBanco(e, y, logo, numero, texto(QRectF(100, y, 90, 8), QStringLiteral("Recibo do Sacado"), 10, true,
+    cabecalhoBanco(e, y, logo, numero, textoDuplicata(QRectF(100, y, 90, 8), QStringLiteral("Recibo do Sacado"), 10, true,
                                              Qt::AlignRight | Qt::AlignVCenter));
     y += 9;
     tresLinhas(y);
@@ -207,12 +207,12 @@ Definicao boleto(const Empresa &emp)
     caixa(e, QRectF(R, y, L - R, a), QStringLiteral("Nosso Número"), "NOSSO_NUMERO_DV", QString(), Qt::AlignRight);
     y += a;
     caixa(e, QRectF(0, y, R, a), QStringLiteral("Sacado"), "NOME_CLI");
-    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("(=) Valor do Documento"), "CONT_VALOR", Moeda, Qt::AlignRight);
+    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("(=) Valor do Documento"), "CONT_VALOR", MoedaDuplicata, Qt::AlignRight);
     y += a;
     caixa(e, QRectF(0, y, R, a), QStringLiteral("Código Controle para Baixa"), "CONT_CODIGO");
     caixa(e, QRectF(R, y, L - R, a), QStringLiteral("(=) Valor Cobrado"));
     y += a + 1;
-    e.push_back(texto(QRectF(100, y, 90, 4), QStringLiteral("Autenticação Mecânica"), 6, false, Qt::AlignRight));
+    e.push_back(textoDuplicata(QRectF(100, y, 90, 4), QStringLiteral("Autenticação Mecânica"), 6, false, Qt::AlignRight));
     y += 8;
     corte(e, y, L);
     y += 4;
@@ -233,10 +233,10 @@ Definicao boleto(const Empresa &emp)
     fixo(50, y, 20, QStringLiteral("Espécie"), QStringLiteral("R$"));
     caixa(e, QRectF(70, y, 38, a), QStringLiteral("Quantidade"));
     caixa(e, QRectF(108, y, 32, a), QStringLiteral("Valor"));
-    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("(=) Valor do Documento"), "CONT_VALOR", Moeda, Qt::AlignRight);
+    caixa(e, QRectF(R, y, L - R, a), QStringLiteral("(=) Valor do Documento"), "CONT_VALOR", MoedaDuplicata, Qt::AlignRight);
     y += a;
     e.push_back(Elemento::caixa(QRectF(0, y, R, 5 * a), 0.15));
-    e.push_back(texto(QRectF(0.8, y + 0.3, R - 1.6, 2.6),
+    e.push_back(textoDuplicata(QRectF(0.8, y + 0.3, R - 1.6, 2.6),
                       QStringLiteral("Instruções (Todas as informações deste bloqueto são de exclusiva "
                                      "responsabilidade do cedente.)"),
                       5.5));
@@ -246,13 +246,13 @@ Definicao boleto(const Empresa &emp)
         e.push_back(campoTexto(QRectF(1, yi, R - 2, h), c, 7.5));
         yi += h;
     }
-    e.push_back(texto(QRectF(1, yi, 62, h), QStringLiteral("Após o vencimento cobrar multa de"), 7.5, true));
+    e.push_back(textoDuplicata(QRectF(1, yi, 62, h), QStringLiteral("Após o vencimento cobrar multa de"), 7.5, true));
     e.push_back(campoTexto(QRectF(64, yi, 40, h), "MULTA_TEXTO", 7.5, true));
     yi += h;
-    e.push_back(texto(QRectF(1, yi, 62, h), QStringLiteral("e juros de mora de"), 7.5, true));
+    e.push_back(textoDuplicata(QRectF(1, yi, 62, h), QStringLiteral("e juros de mora de"), 7.5, true));
     e.push_back(campoTexto(QRectF(64, yi, 60, h), "JUROS_TEXTO", 7.5, true));
     yi += h;
-    e.push_back(texto(QRectF(1, yi, R - 2, h),
+    e.push_back(textoDuplicata(QRectF(1, yi, R - 2, h),
                       QStringLiteral("Recebimento através do cheque nº                "
                                      "Quitação somente após liquidação do cheque."),
                       7));
@@ -263,16 +263,16 @@ Definicao boleto(const Empresa &emp)
     caixa(e, QRectF(R, y + 4 * a, L - R, a), QStringLiteral("(=) Valor Cobrado"));
     y += 5 * a;
     e.push_back(Elemento::caixa(QRectF(0, y, L, 16), 0.15));
-    e.push_back(texto(QRectF(0.8, y + 0.3, 30, 2.6), QStringLiteral("Sacado"), 5.5));
+    e.push_back(textoDuplicata(QRectF(0.8, y + 0.3, 30, 2.6), QStringLiteral("Sacado"), 5.5));
     e.push_back(campoTexto(QRectF(12, y + 1, 120, 3.8), "NOME_CLI", 8, true));
     e.push_back(campoTexto(QRectF(134, y + 1, 55, 3.8), "CPF_TEXTO", 8, true));
     e.push_back(campoTexto(QRectF(12, y + 5, 176, 3.8), "ENDERECO_CLI", 8));
     e.push_back(campoTexto(QRectF(12, y + 9, 176, 3.8), "CIDADE_CLI", 8));
-    e.push_back(texto(QRectF(0.8, y + 12.6, 40, 3), QStringLiteral("Código Controle para Baixa"), 5.5));
+    e.push_back(textoDuplicata(QRectF(0.8, y + 12.6, 40, 3), QStringLiteral("Código Controle para Baixa"), 5.5));
     e.push_back(campoTexto(QRectF(42, y + 12.2, 40, 3.6), "CONT_CODIGO", 7.5, true));
     y += 17;
     e.push_back(Elemento::desenhoCampo(QRectF(0, y, 103, 13), QStringLiteral("COD_BARRAS"), desenhaBarras));
-    e.push_back(texto(QRectF(110, y, 80, 4), QStringLiteral("Ficha de Compensação Autenticação no verso"), 7, true,
+    e.push_back(textoDuplicata(QRectF(110, y, 80, 4), QStringLiteral("Ficha de Compensação Autenticação no verso"), 7, true,
                       Qt::AlignRight));
     d.detalhe.nome = QStringLiteral("Boleto");
     d.detalhe.altura = y + 15;
@@ -294,7 +294,7 @@ Definicao carne(const Empresa &emp)
     // The shop's stub.
     caixa(e, QRectF(0, 0, E, a), QStringLiteral("PARCELA"), "ORDEM");
     caixa(e, QRectF(0, a, E, a), QStringLiteral("VENCIMENTO"), "CONT_DATAVENCIMENTO", Data);
-    caixa(e, QRectF(0, 2 * a, E, a), QStringLiteral("(=) VALOR DO DOCUMENTO"), "CONT_VALOR", Moeda, Qt::AlignRight);
+    caixa(e, QRectF(0, 2 * a, E, a), QStringLiteral("(=) VALOR DO DOCUMENTO"), "CONT_VALOR", MoedaDuplicata, Qt::AlignRight);
     caixa(e, QRectF(0, 3 * a, E, a), QStringLiteral("NUMERO DO DOCUMENTO"), "CONT_NUMERODOC");
     caixa(e, QRectF(0, 4 * a, E, a), QStringLiteral("CONTROLE DA VENDA"), "CONT_CODIGO");
     caixa(e, QRectF(0, 5 * a, E, a), QStringLiteral("(+) MORA / MULTA (JUROS)"));
@@ -306,35 +306,35 @@ Definicao carne(const Empresa &emp)
     // The client's coupon.
     const double W = L - X, r = X + W - 40;
     e.push_back(Elemento::caixa(QRectF(X, 0, r - X, a), 0.15));
-    e.push_back(texto(QRectF(X + 0.8, 0.3, 60, 2.6), QStringLiteral("LOCAL DE PAGAMENTO"), 5.5));
-    e.push_back(texto(QRectF(X + 0.8, 3, 44, 4.7), QStringLiteral("PAGAVEL SOMENTE NO CAIXA_:"), 7.5, true));
+    e.push_back(textoDuplicata(QRectF(X + 0.8, 0.3, 60, 2.6), QStringLiteral("LOCAL DE PAGAMENTO"), 5.5));
+    e.push_back(textoDuplicata(QRectF(X + 0.8, 3, 44, 4.7), QStringLiteral("PAGAVEL SOMENTE NO CAIXA_:"), 7.5, true));
     e.push_back(textoQueCabe(QRectF(X + 45, 3, r - X - 46, 4.7), razao, 7.5, true));
     caixa(e, QRectF(r, 0, 40, a), QStringLiteral("VENCIMENTO"), "CONT_DATAVENCIMENTO", Data, Qt::AlignRight);
     e.push_back(Elemento::caixa(QRectF(X, a, r - X, a), 0.15));
-    e.push_back(texto(QRectF(X + 0.8, a + 0.3, 60, 2.6), QStringLiteral("CODIGO DO CEDENTE"), 5.5));
+    e.push_back(textoDuplicata(QRectF(X + 0.8, a + 0.3, 60, 2.6), QStringLiteral("CODIGO DO CEDENTE"), 5.5));
     e.push_back(textoQueCabe(QRectF(X + 0.8, a + 3, r - X - 1.6, 4.7), razao, 8, true));
     caixa(e, QRectF(r, a, 40, a), QStringLiteral("PARCELA"), "ORDEM", QString(), Qt::AlignRight);
     caixa(e, QRectF(X, 2 * a, 36, a), QStringLiteral("NUMERO DO DOCUMENTO"), "CONT_NUMERODOC");
     caixa(e, QRectF(X + 36, 2 * a, 28, a), QStringLiteral("CONTROLE DA VENDA"), "CONT_CODIGO");
     caixa(e, QRectF(X + 64, 2 * a, r - X - 64, a), QStringLiteral("DATA DE PROCESSAMENTO"), "DATA_PROCESSAMENTO", Data);
-    caixa(e, QRectF(r, 2 * a, 40, a), QStringLiteral("(=) VALOR DO DOCUMENTO"), "CONT_VALOR", Moeda, Qt::AlignRight);
+    caixa(e, QRectF(r, 2 * a, 40, a), QStringLiteral("(=) VALOR DO DOCUMENTO"), "CONT_VALOR", MoedaDuplicata, Qt::AlignRight);
     e.push_back(Elemento::caixa(QRectF(X, 3 * a, r - X, 3 * a), 0.15));
-    e.push_back(texto(QRectF(X + 0.8, 3 * a + 0.3, 40, 2.6), QStringLiteral("INSTRUCOES"), 5.5));
-    e.push_back(texto(QRectF(X + 1, 3 * a + 4, 60, 4), QStringLiteral("MULTA POR ATRASO DE R$:"), 7.5, true));
+    e.push_back(textoDuplicata(QRectF(X + 0.8, 3 * a + 0.3, 40, 2.6), QStringLiteral("INSTRUCOES"), 5.5));
+    e.push_back(textoDuplicata(QRectF(X + 1, 3 * a + 4, 60, 4), QStringLiteral("MULTA POR ATRASO DE R$:"), 7.5, true));
     e.push_back(campoTexto(QRectF(X + 62, 3 * a + 4, 28, 4), "MULTA_VALOR", 7.5, true));
-    e.push_back(texto(QRectF(X + 1, 3 * a + 8, 60, 4), QStringLiteral("JUROS POR DIA DE ATRASO DE R$:"), 7.5, true));
+    e.push_back(textoDuplicata(QRectF(X + 1, 3 * a + 8, 60, 4), QStringLiteral("JUROS POR DIA DE ATRASO DE R$:"), 7.5, true));
     e.push_back(campoTexto(QRectF(X + 62, 3 * a + 8, 28, 4), "JUROS_VALOR", 7.5, true));
     e.push_back(campoTexto(QRectF(X + 1, 3 * a + 13, r - X - 2, 4), "MESSAGEM", 7.5));
     caixa(e, QRectF(r, 3 * a, 40, a), QStringLiteral("(-) DESCONTO"));
     caixa(e, QRectF(r, 4 * a, 40, a), QStringLiteral("(+) MORA / MULTA (JUROS)"));
     caixa(e, QRectF(r, 5 * a, 40, a), QStringLiteral("(=) VALOR COBRADO"));
     e.push_back(Elemento::caixa(QRectF(X, 6 * a, W, 2 * a), 0.15));
-    e.push_back(texto(QRectF(X + 0.8, 6 * a + 0.3, 60, 2.6), QStringLiteral("CLIENTE / AVALISTA"), 5.5));
+    e.push_back(textoDuplicata(QRectF(X + 0.8, 6 * a + 0.3, 60, 2.6), QStringLiteral("CLIENTE / AVALISTA"), 5.5));
     e.push_back(campoTexto(QRectF(X + 1, 6 * a + 3, W - 28, 4), "NOME_CLI", 8, true));
     e.push_back(campoTexto(QRectF(X + W - 26, 6 * a + 3, 25, 4), "CODIGO_CLIENTE", 8, false, Qt::AlignRight));
     e.push_back(campoTexto(QRectF(X + 1, 6 * a + 7.5, W - 2, 4), "ENDERECO_CLI", 8));
     e.push_back(campoTexto(QRectF(X, 8 * a + 1, 40, 4), "CODIGO_ASTERISCOS", 9, true));
-    e.push_back(texto(QRectF(X + 40, 8 * a + 1, W - 40, 4),
+    e.push_back(textoDuplicata(QRectF(X + 40, 8 * a + 1, W - 40, 4),
                       QStringLiteral("Este Documento somente é quintado com recibo ou autenticação."), 7, false,
                       Qt::AlignRight | Qt::AlignVCenter));
     corte(e, 8 * a + 7, L);
@@ -354,21 +354,21 @@ Definicao carteira(const Empresa &emp)
     if (!emp.logo.isNull())
         e.push_back(Elemento::figura(QRectF(2, 2, 36, 22), emp.logo));
     for (int i = 0; i < emp.timbre.size() && i < 5; ++i)
-        e.push_back(texto(QRectF(42, 2 + i * h, 106, h), emp.timbre.at(i), 8, i == 0));
-    e.push_back(texto(QRectF(150, 2, 38, 8), QStringLiteral("DUPLICATA"), 12, true, Qt::AlignHCenter));
-    e.push_back(texto(QRectF(150, 11, 18, h), QStringLiteral("Emissão:")));
+        e.push_back(textoDuplicata(QRectF(42, 2 + i * h, 106, h), emp.timbre.at(i), 8, i == 0));
+    e.push_back(textoDuplicata(QRectF(150, 2, 38, 8), QStringLiteral("DUPLICATA"), 12, true, Qt::AlignHCenter));
+    e.push_back(textoDuplicata(QRectF(150, 11, 18, h), QStringLiteral("Emissão:")));
     e.push_back(Elemento::campoLinha(QRectF(168, 11, 20, h), QStringLiteral("CONT_DATAEMISSAO"), Data));
     double y = 26;
     caixa(e, QRectF(2, y, 36, 10), QStringLiteral("Fatura Valor R$"), "TOTAL_CARTEIRA", QString(), Qt::AlignRight);
     caixa(e, QRectF(38, y, 30, 10), QStringLiteral("Fatura Nº"), "CONT_NUMERODOC");
-    caixa(e, QRectF(68, y, 36, 10), QStringLiteral("Duplicata Valor R$"), "CONT_VALOR", Moeda, Qt::AlignRight);
+    caixa(e, QRectF(68, y, 36, 10), QStringLiteral("Duplicata Valor R$"), "CONT_VALOR", MoedaDuplicata, Qt::AlignRight);
     caixa(e, QRectF(104, y, 30, 10), QStringLiteral("Nº de Ordem"), "ORDEM");
     caixa(e, QRectF(134, y, 54, 10), QStringLiteral("Vencimento"), "CONT_DATAVENCIMENTO", Data, Qt::AlignHCenter);
     y += 12;
     caixa(e, QRectF(2, y, 30, 9), QStringLiteral("Controle"), "CONT_CODIGO");
     e.push_back(Elemento::caixa(QRectF(32, y, 20, 9), 0.15));
-    e.push_back(texto(QRectF(33, y + 0.3, 18, 2.6), QStringLiteral("Tipo"), 5.5));
-    e.push_back(texto(QRectF(33, y + 3, 18, 5.7), QStringLiteral("NF"), 8, true));
+    e.push_back(textoDuplicata(QRectF(33, y + 0.3, 18, 2.6), QStringLiteral("Tipo"), 5.5));
+    e.push_back(textoDuplicata(QRectF(33, y + 3, 18, 5.7), QStringLiteral("NF"), 8, true));
     y += 12;
     const QList<std::pair<QString, const char *>> linhas = {
         {QStringLiteral("Nome do Sacado:"), "NOME_CLI"},   {QStringLiteral("Endereço:"), "ENDERECO_CLI"},
@@ -376,18 +376,18 @@ Definicao carteira(const Empresa &emp)
         {QStringLiteral("Identidade:"), "IDENTIDADE"},
     };
     for (const auto &[rotulo, c] : linhas) {
-        e.push_back(texto(QRectF(2, y, 38, h), rotulo, 8, true));
+        e.push_back(textoDuplicata(QRectF(2, y, 38, h), rotulo, 8, true));
         e.push_back(campoTexto(QRectF(40, y, 146, h), c));
         y += h + 1;
     }
     y += 2;
     e.push_back(Elemento::caixa(QRectF(2, y, 186, 16), 0.15));
-    e.push_back(texto(QRectF(3, y + 0.3, 60, 2.6), QStringLiteral("Valor por Extenso"), 5.5));
+    e.push_back(textoDuplicata(QRectF(3, y + 0.3, 60, 2.6), QStringLiteral("Valor por Extenso"), 5.5));
     e.push_back(Elemento::campoLinha(QRectF(3, y + 3.5, 184, 12), QStringLiteral("EXTENSO"))
                     .multilinha()
                     .comFonte(fonte(9, true)));
     y += 19;
-    e.push_back(texto(QRectF(2, y, 186, 8),
+    e.push_back(textoDuplicata(QRectF(2, y, 186, 8),
                       QStringLiteral("Reconheço(emos) a exatidão desta DUPLICATA DE VENDA MERCANTIL na importância "
                                      "acima que pagarei(emos) à empresa acima ou à sua ordem na praça e vencimento "
                                      "indicados."),
@@ -396,7 +396,7 @@ Definicao carteira(const Empresa &emp)
     y += 16;
     e.push_back(Elemento::traco(y, 20, 90));
     e.push_back(Elemento::traco(y, 110, 186));
-    e.push_back(texto(QRectF(20, y + 0.5, 70, h), QStringLiteral("Data do Aceite"), 8, false, Qt::AlignHCenter));
+    e.push_back(textoDuplicata(QRectF(20, y + 0.5, 70, h), QStringLiteral("Data do Aceite"), 8, false, Qt::AlignHCenter));
     e.push_back(campoTexto(QRectF(110, y + 0.5, 76, h), "NOME_CLI", 8, false, Qt::AlignHCenter));
     d.detalhe.nome = QStringLiteral("Duplicata");
     d.detalhe.altura = 132;
@@ -414,10 +414,10 @@ Definicao recibo(const Empresa &emp)
     if (!emp.logo.isNull())
         e.push_back(Elemento::figura(QRectF(2, 2, 36, 22), emp.logo));
     for (int i = 0; i < emp.timbre.size() && i < 5; ++i)
-        e.push_back(texto(QRectF(42, 2 + i * 4.2, 100, 4.2), emp.timbre.at(i), 8, i == 0));
-    e.push_back(texto(QRectF(146, 2, 48, 8), QStringLiteral("Recibo"), 16, true, Qt::AlignRight));
+        e.push_back(textoDuplicata(QRectF(42, 2 + i * 4.2, 100, 4.2), emp.timbre.at(i), 8, i == 0));
+    e.push_back(textoDuplicata(QRectF(146, 2, 48, 8), QStringLiteral("Recibo"), 16, true, Qt::AlignRight));
     e.push_back(Elemento::pagina(QRectF(146, 10, 48, 4)).comFonte(fonte(7)));
-    e.push_back(texto(QRectF(146, 16, 16, 6), QStringLiteral("Valor:"), 10, true));
+    e.push_back(textoDuplicata(QRectF(146, 16, 16, 6), QStringLiteral("Valor:"), 10, true));
     e.push_back(campoTexto(QRectF(162, 16, 32, 6), "VALOR_RECIBO", 11, true, Qt::AlignRight));
     double y = 30;
     for (const char *c : {"RECEBEMOS", "IMPORTANCIA", "REFERENTE"}) {
@@ -429,13 +429,13 @@ Definicao recibo(const Empresa &emp)
     e.push_back(campoTexto(QRectF(4, y, L - 8, h), "TEXTOFINAL", 9));
     y += h + 6;
     e.push_back(campoTexto(QRectF(96, y, 8, h), "DIA", 10, false, Qt::AlignRight));
-    e.push_back(texto(QRectF(105, y, 6, h), QStringLiteral("de"), 10, false, Qt::AlignHCenter));
+    e.push_back(textoDuplicata(QRectF(105, y, 6, h), QStringLiteral("de"), 10, false, Qt::AlignHCenter));
     e.push_back(campoTexto(QRectF(112, y, 34, h), "MES", 10, false, Qt::AlignHCenter));
-    e.push_back(texto(QRectF(147, y, 6, h), QStringLiteral("de"), 10, false, Qt::AlignHCenter));
+    e.push_back(textoDuplicata(QRectF(147, y, 6, h), QStringLiteral("de"), 10, false, Qt::AlignHCenter));
     e.push_back(campoTexto(QRectF(154, y, 14, h), "ANO", 10));
     y += h + 14;
     e.push_back(Elemento::traco(y, 90, L - 6));
-    e.push_back(texto(QRectF(90, y + 0.5, L - 96, h), QStringLiteral("Assinatura"), 9, false, Qt::AlignHCenter));
+    e.push_back(textoDuplicata(QRectF(90, y + 0.5, L - 96, h), QStringLiteral("Assinatura"), 9, false, Qt::AlignHCenter));
     d.detalhe.nome = QStringLiteral("Recibo");
     d.detalhe.altura = 124;
     return d;

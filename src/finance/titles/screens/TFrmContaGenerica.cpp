@@ -39,7 +39,7 @@ QComboBox *lookup(const QString &nome, QWidget *parent)
     return Form::lista(nome, 12, parent);
 }
 
-QLineEdit *somenteLeitura(QLineEdit *e)
+QLineEdit *somenteLeituraConta(QLineEdit *e)
 {
     e->setReadOnly(true);
     return e;
@@ -110,7 +110,7 @@ TFrmContaGenerica::TFrmContaGenerica(QWidget *parent) : QDialog(parent)
     {
         Form::Campos c(gPag, 1);
         EditVencimento = c.add(QStringLiteral("Vencimento :"), CamposTitulo::data(QStringLiteral("EditVencimento")));
-        EditQuitacao = c.add(QStringLiteral("Quitação :"), somenteLeitura(CamposTitulo::data(QStringLiteral("EditQuitacao"))));
+        EditQuitacao = c.add(QStringLiteral("Quitação :"), somenteLeituraConta(CamposTitulo::data(QStringLiteral("EditQuitacao"))));
         EditValor = c.add(QStringLiteral("Valor a Pagar :"), Form::edit(QStringLiteral("EditValor")));
         EditValor->setAlignment(Qt::AlignRight);
         EditValor->setMaximumWidth(140);
@@ -136,7 +136,7 @@ TFrmContaGenerica::TFrmContaGenerica(QWidget *parent) : QDialog(parent)
         Form::limitaPelaColuna(DBEditCodBarras, QStringLiteral("CONTA"), QStringLiteral("CONT_CODBARRAS"));
         DBLookupCobranca = c.add(QStringLiteral("Planos - Tipo de pagamento :"), lookup(QStringLiteral("DBLookupCobranca"), gDados), 2);
         DBLookupComboFilial = c.add(QStringLiteral("Nome da Filial :"), lookup(QStringLiteral("DBLookupComboFilial"), gDados), 2);
-        CAMPO1 = c.add(QStringLiteral("Nosso Número :"), somenteLeitura(Form::edit(QStringLiteral("CAMPO1"))), 2);
+        CAMPO1 = c.add(QStringLiteral("Nosso Número :"), somenteLeituraConta(Form::edit(QStringLiteral("CAMPO1"))), 2);
     }
     meio->addWidget(gDados, 3);
     raiz->addLayout(meio);
@@ -151,11 +151,11 @@ TFrmContaGenerica::TFrmContaGenerica(QWidget *parent) : QDialog(parent)
         Form::limitaPelaColuna(EditHistorico, QStringLiteral("CONTA"), QStringLiteral("CONT_DESCRICAO"));
         Form::maiusculas(EditHistorico);
         EditHistorico->installEventFilter(this);
-        CAMPO2 = somenteLeitura(Form::edit(QStringLiteral("CAMPO2"), gEsp));
-        CAMPO3 = somenteLeitura(Form::edit(QStringLiteral("CAMPO3"), gEsp));
+        CAMPO2 = somenteLeituraConta(Form::edit(QStringLiteral("CAMPO2"), gEsp));
+        CAMPO3 = somenteLeituraConta(Form::edit(QStringLiteral("CAMPO3"), gEsp));
         CAMPO2->setMaximumWidth(40);
         CAMPO3->setMaximumWidth(40);
-        CAMPO4 = somenteLeitura(Form::edit(QStringLiteral("CAMPO4"), gEsp));
+        CAMPO4 = somenteLeituraConta(Form::edit(QStringLiteral("CAMPO4"), gEsp));
         g->addWidget(Form::rotulo(QStringLiteral("Especificação :"), gEsp), 0, 0);
         g->addWidget(DBLookupEspecificacao, 0, 1, 1, 3);
         g->addWidget(Form::rotulo(QStringLiteral("Histórico :"), gEsp), 1, 0);

@@ -26,7 +26,7 @@
 
 namespace {
 
-QSqlDatabase banco()
+QSqlDatabase bancoFornecedor()
 {
     return DM->IBDatabase1();
 }
@@ -256,7 +256,7 @@ void TFrmDuplicataFornecedor::showEvent(QShowEvent *event)
 void TFrmDuplicataFornecedor::carregaTitulos(int manter)
 {
     try {
-        m_titulos = DuplicatasFornecedor::TitulosDaNota(banco(), m_nota);
+        m_titulos = DuplicatasFornecedor::TitulosDaNota(bancoFornecedor(), m_nota);
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         m_titulos.clear();
@@ -403,7 +403,7 @@ void TFrmDuplicataFornecedor::BtnNovoClick()
     if (m_editando || !VerificaPermissaoBotao(TelaEntrada, 2))
         return;
     try {
-        m_titulo = DuplicatasFornecedor::NovoTitulo(banco(), m_nota);
+        m_titulo = DuplicatasFornecedor::NovoTitulo(bancoFornecedor(), m_nota);
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return;
@@ -430,7 +430,7 @@ void TFrmDuplicataFornecedor::BtnGravarClick()
         return;
     int codigo = 0;
     try {
-        Transaction tx(banco());
+        Transaction tx(bancoFornecedor());
         codigo = DuplicatasFornecedor::Grava(tx, m_titulo, m_novo);
         tx.commit();
     } catch (const DbError &e) {
@@ -451,7 +451,7 @@ void TFrmDuplicataFornecedor::BtnExcluirClick()
     if (!Dialogs::ask(QStringLiteral("Deseja Deletar?"), QStringLiteral("Deleção de Registros"), false, this))
         return;
     try {
-        Transaction tx(banco());
+        Transaction tx(bancoFornecedor());
         DuplicatasFornecedor::Exclui(tx, m_titulo.value(QStringLiteral("CONT_CODIGO")).toInt());
         tx.commit();
     } catch (const DbError &e) {
@@ -489,7 +489,7 @@ void TFrmDuplicataFornecedor::BtnGerarParcelaClick()
     int codigo = 0;
     BtnGerarParcela->setEnabled(false);
     try {
-        Transaction tx(banco());
+        Transaction tx(bancoFornecedor());
         codigo = DuplicatasFornecedor::GeraParcelas(tx, m_titulo, m_editando && m_novo, qtd.toInt());
         tx.commit();
     } catch (const DbError &e) {

@@ -56,12 +56,12 @@ public:
     }
 };
 
-QComboBox *lookup(const QString &nome)
+QComboBox *lookupFiltro(const QString &nome)
 {
     return Form::lista(nome, 14);
 }
 
-const QString NomeCliente = QStringLiteral("SELECT NOME_CLI FROM CLIENTE WHERE COD_CLI = ?");
+const QString NomeClienteFiltro = QStringLiteral("SELECT NOME_CLI FROM CLIENTE WHERE COD_CLI = ?");
 const QString NomeFornecedor = QStringLiteral("SELECT FANTASIA FROM TBFORNECEDOR WHERE CONTROLE = ?");
 
 } // namespace
@@ -96,21 +96,21 @@ TFrmFiltroConta::TFrmFiltroConta(QWidget *parent) : QDialog(parent)
     };
 
     ChTipoConta = caixa(QStringLiteral("ChTipoConta"), QStringLiteral("Tipo de Conta :"));
-    add(ChTipoConta, DBLookupTipoConta = lookup(QStringLiteral("DBLookupTipoConta")));
+    add(ChTipoConta, DBLookupTipoConta = lookupFiltro(QStringLiteral("DBLookupTipoConta")));
     ChEspecieConta = caixa(QStringLiteral("ChEspecieConta"), QStringLiteral("Especie da Conta :"));
-    add(ChEspecieConta, DBLookupEspecieConta = lookup(QStringLiteral("DBLookupEspecieConta")));
+    add(ChEspecieConta, DBLookupEspecieConta = lookupFiltro(QStringLiteral("DBLookupEspecieConta")));
     ChCodigoConta = caixa(QStringLiteral("ChCodigoConta"), QStringLiteral("Por Controle :"));
     add(ChCodigoConta, EditCodigoConta = Form::edit(QStringLiteral("EditCodigoConta")));
     ChFornecedor = caixa(QStringLiteral("ChFornecedor"), QStringLiteral("Fornecedor F8) :"));
-    add(ChFornecedor, DBLookupFornecedor = lookup(QStringLiteral("DBLookupFornecedor")));
+    add(ChFornecedor, DBLookupFornecedor = lookupFiltro(QStringLiteral("DBLookupFornecedor")));
     ChTransportadora = caixa(QStringLiteral("ChTransportadora"), QStringLiteral("Transportadora :"));
-    add(ChTransportadora, DBLookupTransportadora = lookup(QStringLiteral("DBLookupTransportadora")));
+    add(ChTransportadora, DBLookupTransportadora = lookupFiltro(QStringLiteral("DBLookupTransportadora")));
     ChFuncionario = caixa(QStringLiteral("ChFuncionario"), QStringLiteral("Funcionário :"));
-    add(ChFuncionario, DBLookupFuncionario = lookup(QStringLiteral("DBLookupFuncionario")));
+    add(ChFuncionario, DBLookupFuncionario = lookupFiltro(QStringLiteral("DBLookupFuncionario")));
     ChCliente = caixa(QStringLiteral("ChCliente"), QStringLiteral("Cliente (F8):"));
-    add(ChCliente, DBLookupCliente = lookup(QStringLiteral("DBLookupCliente")));
+    add(ChCliente, DBLookupCliente = lookupFiltro(QStringLiteral("DBLookupCliente")));
     ChBanco = caixa(QStringLiteral("ChBanco"), QStringLiteral("Banco :"));
-    add(ChBanco, DBLookupBanco = lookup(QStringLiteral("DBLookupBanco")));
+    add(ChBanco, DBLookupBanco = lookupFiltro(QStringLiteral("DBLookupBanco")));
     ChAgencia = caixa(QStringLiteral("ChAgencia"), QStringLiteral("Agência :"));
     add(ChAgencia, EditAgencia = Form::edit(QStringLiteral("EditAgencia")));
     ChNConta = caixa(QStringLiteral("ChNConta"), QStringLiteral("Nº da Conta :"));
@@ -121,7 +121,7 @@ TFrmFiltroConta::TFrmFiltroConta(QWidget *parent) : QDialog(parent)
     add(ChCodigoBarras, EditCodigoBarras = Form::edit(QStringLiteral("EditCodigoBarras")));
     EditCodigoBarras->setToolTip(QStringLiteral("Código de Barra do Cheque"));
     ChTipoDoc = caixa(QStringLiteral("ChTipoDoc"), QStringLiteral("Tipo Doc :"));
-    add(ChTipoDoc, ComboTipoDoc = lookup(QStringLiteral("ComboTipoDoc")));
+    add(ChTipoDoc, ComboTipoDoc = lookupFiltro(QStringLiteral("ComboTipoDoc")));
     ComboTipoDoc->addItems({"AT", "CO", "DP", "IM", "NC", "NF", "VE", "CF", "PV", "OE", "OR", "EF"});
     ChNumeroDoc = caixa(QStringLiteral("ChNumeroDoc"), QStringLiteral("Documento:"));
     add(ChNumeroDoc, EditNumeroDoc = Form::edit(QStringLiteral("EditNumeroDoc")));
@@ -131,9 +131,9 @@ TFrmFiltroConta::TFrmFiltroConta(QWidget *parent) : QDialog(parent)
     ChVenda = caixa(QStringLiteral("ChVenda"), QStringLiteral("Código Venda :"));
     add(ChVenda, EditVenda = Form::edit(QStringLiteral("EditVenda")));
     ChEspecificacao = caixa(QStringLiteral("ChEspecificacao"), QStringLiteral("Especificação :"));
-    add(ChEspecificacao, DBLookupEspecificacao = lookup(QStringLiteral("DBLookupEspecificacao")));
+    add(ChEspecificacao, DBLookupEspecificacao = lookupFiltro(QStringLiteral("DBLookupEspecificacao")));
     ChCobranca = caixa(QStringLiteral("ChCobranca"), QStringLiteral("Cobrança :"));
-    add(ChCobranca, DBLookupCobranca = lookup(QStringLiteral("DBLookupCobranca")));
+    add(ChCobranca, DBLookupCobranca = lookupFiltro(QStringLiteral("DBLookupCobranca")));
     ChDataVencimento = caixa(QStringLiteral("ChDataVencimento"), QStringLiteral("Dt. Vencimento :"));
     add(ChDataVencimento, Form::periodo(Data1 = CamposTitulo::data(QStringLiteral("Data1")),
                                   Data2 = CamposTitulo::data(QStringLiteral("Data2"))));
@@ -147,9 +147,9 @@ TFrmFiltroConta::TFrmFiltroConta(QWidget *parent) : QDialog(parent)
     add(ChDataDeposito, Form::periodo(Data7 = CamposTitulo::data(QStringLiteral("Data7")),
                                 Data8 = CamposTitulo::data(QStringLiteral("Data8"))));
     ChFilial = caixa(QStringLiteral("ChFilial"), QStringLiteral("Filial :"));
-    add(ChFilial, DBLookupComboEmpresa = lookup(QStringLiteral("DBLookupComboEmpresa")));
+    add(ChFilial, DBLookupComboEmpresa = lookupFiltro(QStringLiteral("DBLookupComboEmpresa")));
     ChSituacao = caixa(QStringLiteral("ChSituacao"), QStringLiteral("Situação :"));
-    add(ChSituacao, ComboSituacao = lookup(QStringLiteral("ComboSituacao")));
+    add(ChSituacao, ComboSituacao = lookupFiltro(QStringLiteral("ComboSituacao")));
     ComboSituacao->addItems({"Todos", "Nao Paga", "Paga", "Ativo", "Cancelada", "", ""});
     ComboSituacao->setToolTip(QStringLiteral("Consulta Padrão: movimento em aberto."));
     for (int c : {1, 3, 5})
@@ -264,7 +264,7 @@ void TFrmFiltroConta::aplica(const FiltroTitulos &p)
     lookupDe(ChFornecedor, DBLookupFornecedor, p.fornecedor, NomeFornecedor);
     lookupDe(ChTransportadora, DBLookupTransportadora, p.transportadora);
     lookupDe(ChFuncionario, DBLookupFuncionario, p.funcionario);
-    lookupDe(ChCliente, DBLookupCliente, p.cliente, NomeCliente);
+    lookupDe(ChCliente, DBLookupCliente, p.cliente, NomeClienteFiltro);
     lookupDe(ChBanco, DBLookupBanco, p.banco);
     textoDe(ChAgencia, EditAgencia, p.agencia);
     textoDe(ChNConta, EditNConta, p.numeroConta);
@@ -357,7 +357,7 @@ bool TFrmFiltroConta::eventFilter(QObject *obj, QEvent *event)
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F8) {
         if (obj == ChCliente || obj == DBLookupCliente) {
             if (const std::optional<int> c = CamposTitulo::pesquisaCliente(this))
-                CamposTitulo::escolhe(DBLookupCliente, *c, NomeCliente);
+                CamposTitulo::escolhe(DBLookupCliente, *c, NomeClienteFiltro);
             return true;
         }
         if (obj == ChFornecedor || obj == DBLookupFornecedor) {

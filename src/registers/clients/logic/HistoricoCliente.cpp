@@ -35,7 +35,7 @@ QVariantMap leColunas(QSqlDatabase db, const QString &tabela, const QString &cha
     return r;
 }
 
-void confere(const QVariantMap &valores, const QStringList &permitidas)
+void confereColunas(const QVariantMap &valores, const QStringList &permitidas)
 {
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         if (!permitidas.contains(it.key()))
@@ -59,7 +59,7 @@ QVariantMap LeOptometria(QSqlDatabase db, int cliente)
 
 void GravaOptometria(Transaction &tx, int cliente, const QVariantMap &valores)
 {
-    confere(valores, ColunasOptometria());
+    confereColunas(valores, ColunasOptometria());
     // One statement whether the row is there or not: the first print of an
     // empty prescription creates it keyed by the client's code.
     QStringList colunas{QStringLiteral("CODIGO")};
@@ -98,7 +98,7 @@ QVariantMap LeOutrosDados(QSqlDatabase db, int cliente)
 
 void GravaOutrosDados(Transaction &tx, int cliente, const QVariantMap &valores)
 {
-    confere(valores, ColunasOutrosDados());
+    confereColunas(valores, ColunasOutrosDados());
     if (valores.isEmpty())
         return;
     QStringList sets;

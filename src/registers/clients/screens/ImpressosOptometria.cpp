@@ -28,7 +28,7 @@ QVariantMap linhaDoCliente(QSqlDatabase db, int cliente)
 }
 
 namespace {
-const QString Dinheiro = QStringLiteral("###,##0.00");
+const QString MascaraValor = QStringLiteral("###,##0.00");
 
 void par(std::vector<Elemento> &e, double x, double y, double larguraRotulo, double larguraCampo,
          const QString &rotulo, const QString &campo, const QString &formato = QString())
@@ -88,15 +88,15 @@ std::vector<Elemento> elementosTalao(double largura)
         if (canhoto)
             par(e, 2, l, 18, 26, QStringLiteral("Entrada:"), QStringLiteral("DATA_CAD"), QStringLiteral("dd/mm/yyyy"));
         else
-            par(e, 2, l, 18, 26, QStringLiteral("Entrada:"), QStringLiteral("ENTRADA"), Dinheiro);
-        par(e, 48, l, 32, 24, QStringLiteral("Entrada Prevista:"), QStringLiteral("ENTRADAPREVISTA"), Dinheiro);
+            par(e, 2, l, 18, 26, QStringLiteral("Entrada:"), QStringLiteral("ENTRADA"), MascaraValor);
+        par(e, 48, l, 32, 24, QStringLiteral("Entrada Prevista:"), QStringLiteral("ENTRADAPREVISTA"), MascaraValor);
         par(e, 104, l, 32, 22, QStringLiteral("Entrega prevista"), QStringLiteral("DATA_ENTREGA"),
             QStringLiteral("dd/mm/yyyy"));
         par(e, 160, l, 10, 20, QStringLiteral("Hora"), QStringLiteral("HORA_ENTREGA"));
         l += 6;
         par(e, 2, l, 20, 40, QStringLiteral("Lente tipo"), QStringLiteral("LENTE"));
         par(e, 66, l, 10, 36, QStringLiteral("Cor"), QStringLiteral("COR"));
-        par(e, 114, l, 14, 26, QStringLiteral("Valor:"), QStringLiteral("VALOR"), Dinheiro);
+        par(e, 114, l, 14, 26, QStringLiteral("Valor:"), QStringLiteral("VALOR"), MascaraValor);
         l += 6;
         par(e, 2, l, 28, 50, QStringLiteral("Plano de Pagtº"), QStringLiteral("PLANOPAGT"));
         l += 7;
@@ -134,7 +134,7 @@ std::vector<Elemento> elementosTalao(double largura)
     return e;
 }
 
-Definicao base(const QString &titulo, const QVariantMap &linha)
+Definicao baseOptometria(const QString &titulo, const QVariantMap &linha)
 {
     Definicao def;
     def.titulo = titulo;
@@ -148,7 +148,7 @@ Definicao base(const QString &titulo, const QVariantMap &linha)
 
 Definicao avaliacaoVisual(const QVariantMap &linha, bool comTalao)
 {
-    Definicao def = base(QStringLiteral("AVALIAÇÃO VISUAL"), linha);
+    Definicao def = baseOptometria(QStringLiteral("AVALIAÇÃO VISUAL"), linha);
     const double largura = def.larguraUtil();
     std::vector<Elemento> e;
     par(e, 0, 2, 18, largura - 20, QStringLiteral("Cliente:"), QStringLiteral("NOME_CLI"));
@@ -179,7 +179,7 @@ Definicao avaliacaoVisual(const QVariantMap &linha, bool comTalao)
 
 Definicao talao(const QVariantMap &linha)
 {
-    Definicao def = base(QStringLiteral("TALÃO DE PEDIDO"), linha);
+    Definicao def = baseOptometria(QStringLiteral("TALÃO DE PEDIDO"), linha);
     def.timbre = false; // each part carries the shop's name
     def.detalhe = Banda(elementosTalao(def.larguraUtil()), 151);
     def.detalhe.nome = QStringLiteral("Talao");

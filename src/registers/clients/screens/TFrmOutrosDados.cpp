@@ -31,11 +31,11 @@ namespace {
 const QStringList Datas = {"EMPADMISSAO", "NASCONJUGE", "ADMISAOCONJUGE"};
 const QStringList Valores = {"RENDA", "CREDITO", "RENDACONJUGE", "RENDAVALISTA"};
 const QStringList Estados = {"EMPUF", "UFCONJUGE", "CB_UF"};
-const QLocale Brasil(QLocale::Portuguese, QLocale::Brazil);
+const QLocale LocalBrasil(QLocale::Portuguese, QLocale::Brazil);
 
-QString dinheiro(double v)
+QString textoDinheiro(double v)
 {
-    return Brasil.toString(v, 'f', 2);
+    return LocalBrasil.toString(v, 'f', 2);
 }
 } // namespace
 
@@ -230,7 +230,7 @@ void TFrmOutrosDados::carrega()
         else if (it.key() == QLatin1String("CB_HORA"))
             e->setText(x.toTime().toString(QStringLiteral("HH:mm")));
         else if (Valores.contains(it.key()))
-            e->setText(dinheiro(x.toDouble()));
+            e->setText(textoDinheiro(x.toDouble()));
         else
             e->setText(x.toString());
     }
@@ -240,8 +240,8 @@ void TFrmOutrosDados::mostraCredito()
 {
     try {
         const Credito c = CreditoCliente(DM->IBDatabase1(), m_cliente);
-        LblDebito->setText(c.debito ? dinheiro(*c.debito) : QString());
-        LblSaldo->setText(dinheiro(c.saldo));
+        LblDebito->setText(c.debito ? textoDinheiro(*c.debito) : QString());
+        LblSaldo->setText(textoDinheiro(c.saldo));
     } catch (const DbError &e) {
         LblDebito->clear();
         LblSaldo->clear();
@@ -340,7 +340,7 @@ void TFrmOutrosDados::BtnSalvarClick()
         } else if (Valores.contains(c)) {
             if (!t.isEmpty()) {
                 bool ok = false;
-                const double x = Brasil.toDouble(t, &ok);
+                const double x = LocalBrasil.toDouble(t, &ok);
                 if (!ok) {
                     Dialogs::show(QStringLiteral("Valor inválido: %1").arg(t), QString(), this);
                     m_controles.value(c)->setFocus();

@@ -96,7 +96,7 @@ QString naoNumero(const QString &rotulo, const QString &citado)
     return QStringLiteral("%1: \"%2\" não é um número válido.").arg(rotulo, citado);
 }
 
-void confere(double valor, double maximo, const QString &rotulo, const QString &digitado)
+void confereValor(double valor, double maximo, const QString &rotulo, const QString &digitado)
 {
     if (!std::isfinite(valor))
         throw DbError(naoNumero(rotulo, citado(valor, digitado)));
@@ -109,7 +109,7 @@ void confere(double valor, double maximo, const QString &rotulo, const QString &
 
 // The text as a number: the shop's way ("1.234,56"), else with a decimal
 // point ("1234.56").
-std::optional<double> numero(const QString &texto)
+std::optional<double> numeroDigitado(const QString &texto)
 {
     bool ok = false;
     double v = brasil().toDouble(texto, &ok);
@@ -315,7 +315,7 @@ double MaximoValor()
 
 void ConfereValor(double valor, const QString &rotulo, const QString &digitado)
 {
-    confere(valor, MaximoValor(), rotulo, digitado);
+    confereValor(valor, MaximoValor(), rotulo, digitado);
 }
 
 double LeValor(const QString &digitado, const QString &rotulo)
@@ -323,7 +323,7 @@ double LeValor(const QString &digitado, const QString &rotulo)
     const QString t = digitado.trimmed();
     if (t.isEmpty())
         return 0.0;
-    const std::optional<double> v = numero(t);
+    const std::optional<double> v = numeroDigitado(t);
     if (!v)
         throw DbError(naoNumero(rotulo, t));
     ConfereValor(*v, rotulo, t);
@@ -337,10 +337,10 @@ std::optional<double> LeTaxa(const QString &digitado, const QString &rotulo)
         return std::nullopt;
     if (t.size() > 4)
         throw DbError(QStringLiteral("%1: no máximo 4 caracteres.").arg(rotulo));
-    const std::optional<double> v = numero(t);
+    const std::optional<double> v = numeroDigitado(t);
     if (!v)
         throw DbError(naoNumero(rotulo, t));
-    confere(*v, MaximoTaxa, rotulo, t);
+    confereValor(*v, MaximoTaxa, rotulo, t);
     return v;
 }
 

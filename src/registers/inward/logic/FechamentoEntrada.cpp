@@ -53,7 +53,7 @@ struct Nota {
     int documento = 0, fornecedor = 0, transportadora = 0;
 };
 
-Nota leNota(Transaction &tx, int codEntrada)
+Nota leNotaFechamento(Transaction &tx, int codEntrada)
 {
     QSqlQuery q = Sql::executa(tx,
                                QStringLiteral("SELECT VALORINICIAL, DESCONTO, DESPESAS, SEGURO, VALORFRETE, "
@@ -282,7 +282,7 @@ double BaseIcms(double valorInicial, double valorFrete, double despesas, int tra
 
 Resultado Grava(Transaction &tx, int codEntrada, int empresa)
 {
-    Nota nota = leNota(tx, codEntrada);
+    Nota nota = leNotaFechamento(tx, codEntrada);
     const std::vector<ItemNota> itens = leItens(tx, codEntrada);
     if (itens.empty())
         throw DbError(mensagemSemItens());

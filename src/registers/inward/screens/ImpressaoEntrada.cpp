@@ -15,7 +15,7 @@ double numero(const QVariant &v)
     return v.isNull() || !v.isValid() ? 0.0 : v.toDouble();
 }
 
-QString texto(const QVariant &v)
+QString textoEntrada(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString().trimmed();
 }
@@ -71,7 +71,7 @@ Relatorio::Definicao definicao(QSqlDatabase db, int codEntrada)
     // Header: the logo when the shop shows it, then the note.
     auto &c = d.cabecalho.elementos;
     double y = 0;
-    if (texto(DM->parametro(QStringLiteral("EXIBE_LOGOMARCA"))) == QLatin1String("SIM")) {
+    if (textoEntrada(DM->parametro(QStringLiteral("EXIBE_LOGOMARCA"))) == QLatin1String("SIM")) {
         const QImage logo = Relatorio::logomarcaDaEmpresa();
         if (!logo.isNull()) {
             c.push_back(Elemento::figura(QRectF(0, 0, 40, 16), logo));
@@ -83,16 +83,16 @@ Relatorio::Definicao definicao(QSqlDatabase db, int codEntrada)
     };
     const double linha = 4.5;
     par(0, 45, QStringLiteral("Controle_:"), QString::number(q.value(0).toInt()));
-    c.push_back(Elemento::rotulo(QRectF(50, y, 145, 0), texto(q.value(14))).negrito());
+    c.push_back(Elemento::rotulo(QRectF(50, y, 145, 0), textoEntrada(q.value(14))).negrito());
     y += linha;
-    par(0, 120, QStringLiteral("ENDEREÇO:"), texto(q.value(15)));
-    par(125, 70, QStringLiteral("BAIRRO:"), texto(q.value(16)));
+    par(0, 120, QStringLiteral("ENDEREÇO:"), textoEntrada(q.value(15)));
+    par(125, 70, QStringLiteral("BAIRRO:"), textoEntrada(q.value(16)));
     y += linha;
     par(0, 45, QStringLiteral("DATA:"), Relatorio::formata(q.value(2)));
-    par(50, 70, QStringLiteral("DOCUMENTO:"), texto(q.value(1)));
-    par(125, 70, QStringLiteral("CFOP:"), texto(q.value(3)));
+    par(50, 70, QStringLiteral("DOCUMENTO:"), textoEntrada(q.value(1)));
+    par(125, 70, QStringLiteral("CFOP:"), textoEntrada(q.value(3)));
     y += linha;
-    par(0, 120, QStringLiteral("TRANSPORTADORA"), texto(q.value(17)));
+    par(0, 120, QStringLiteral("TRANSPORTADORA"), textoEntrada(q.value(17)));
     par(125, 70, QStringLiteral("FRETE:"), Relatorio::formata(numero(q.value(4)), dinheiro));
     y += linha;
     c.push_back(Elemento::traco(y + 1, 0, d.larguraUtil()));
@@ -129,7 +129,7 @@ Relatorio::Definicao definicao(QSqlDatabase db, int codEntrada)
     linhaTotal(QStringLiteral("Total"), Calculos::ValorTotalEntrada(tot));
     const double lo = Relatorio::larguraTexto(Relatorio::fonte(8, true), QStringLiteral("Obs_:")) + 1.5;
     r.push_back(Elemento::rotulo(QRectF(0, yr + 1, lo, 0), QStringLiteral("Obs_:")).negrito());
-    r.push_back(Elemento::rotulo(QRectF(lo, yr + 1, direita - lo, 0), texto(q.value(8))).multilinha());
+    r.push_back(Elemento::rotulo(QRectF(lo, yr + 1, direita - lo, 0), textoEntrada(q.value(8))).multilinha());
 
     auto &p = d.rodapePagina.elementos;
     p.push_back(Elemento::traco(8, 0, 80));

@@ -59,7 +59,7 @@ void blocoDaNota(Banda &b, double w, double h, bool comItens)
         campo(144, y3, w - 144, "VALORFRETE", comItens ? QStringLiteral("FRETE: ") : QStringLiteral("Frete: "), dinheiro));
 }
 
-Definicao base(const QString &titulo)
+Definicao baseCompras(const QString &titulo)
 {
     Definicao d;
     d.titulo = titulo;
@@ -74,7 +74,7 @@ Definicao base(const QString &titulo)
 Definicao definicao(QSqlDatabase db, Layout layout, const ResumoProduto::SelecaoCompras &selecao, const QString &titulo)
 {
     const ResumoProduto::TotaisCompras totais = ResumoProduto::totaisCompras(db, selecao);
-    Definicao d = base(titulo);
+    Definicao d = baseCompras(titulo);
     const double w = d.larguraUtil();
     const QFont normal = fonte(8);
     const QFont negrito = fonte(8, true);

@@ -66,7 +66,7 @@ void exclui(Transaction &tx, int codigo)
 
 namespace AplicacoesProduto {
 namespace {
-QString confere(const QString &descricao)
+QString confereDescricao(const QString &descricao)
 {
     const QString d = descricao.trimmed().toUpper();
     if (d.isEmpty())
@@ -88,7 +88,7 @@ QList<Aplicacao> aplicacoes(QSqlDatabase db, int produto)
 
 int inclui(Transaction &tx, int produto, const QString &descricao)
 {
-    const QString d = confere(descricao);
+    const QString d = confereDescricao(descricao);
     const int codigo = Chaves::NovoRegistroCodigo(tx, QStringLiteral("TIPO_APLICACAO"), QStringLiteral("TA_CODIGO"));
     Sql::executa(tx, QStringLiteral("INSERT INTO TIPO_APLICACAO (TA_CODIGO, TA_COD_PRODUTO, TA_DESCRICAO) VALUES (?, ?, ?)"),
                  {codigo, produto, d});
@@ -98,7 +98,7 @@ int inclui(Transaction &tx, int produto, const QString &descricao)
 void altera(Transaction &tx, int codigo, const QString &descricao)
 {
     Sql::executa(tx, QStringLiteral("UPDATE TIPO_APLICACAO SET TA_DESCRICAO = ? WHERE TA_CODIGO = ?"),
-                 {confere(descricao), codigo});
+                 {confereDescricao(descricao), codigo});
 }
 
 void exclui(Transaction &tx, int codigo)

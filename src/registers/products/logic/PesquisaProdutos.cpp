@@ -10,9 +10,9 @@ namespace {
 
 // The typed text is cast to a text wider than any column compared, so a
 // text longer than the column finds nothing instead of failing.
-const QString Texto = QStringLiteral("CAST(? AS VARCHAR(%1))").arg(TamanhoTexto * 2 + 2);
+const QString TextoPesquisa = QStringLiteral("CAST(? AS VARCHAR(%1))").arg(TamanhoTexto * 2 + 2);
 
-QString semCuringas(const QString &texto)
+QString semCuringasPesquisa(const QString &texto)
 {
     QString r;
     for (const QChar c : texto) {
@@ -83,12 +83,12 @@ std::optional<ConsultaProdutos> porChave(int chave, const QString &texto, int em
         return std::nullopt;
     switch (chave) {
     case CodigoBarras:
-        return com(empresa, QStringLiteral("P.CODBARRAS = ") + Texto, texto);
+        return com(empresa, QStringLiteral("P.CODBARRAS = ") + TextoPesquisa, texto);
     case Nome:
-        return com(empresa, QStringLiteral("P.DESCRICAO STARTING WITH ") + Texto, texto);
+        return com(empresa, QStringLiteral("P.DESCRICAO STARTING WITH ") + TextoPesquisa, texto);
     case Trecho:
-        return com(empresa, QStringLiteral("P.DESCRICAO LIKE ") + Texto + QStringLiteral(" ESCAPE '\\'"),
-                   QLatin1Char('%') + semCuringas(texto) + QLatin1Char('%'));
+        return com(empresa, QStringLiteral("P.DESCRICAO LIKE ") + TextoPesquisa + QStringLiteral(" ESCAPE '\\'"),
+                   QLatin1Char('%') + semCuringasPesquisa(texto) + QLatin1Char('%'));
     case PrecoVenda: {
         static const QRegularExpression numero(QStringLiteral("^[0-9.,]+$"));
         if (!numero.match(t).hasMatch())

@@ -68,7 +68,7 @@ QString colunasDaOrdem(Ordenacao o)
 }
 
 // The column list of `colunas`.
-QString selecao(Colunas colunas)
+QString selecaoRelatorio(Colunas colunas)
 {
     return colunas == Colunas::Grade
         ? QStringLiteral("P.CODBARRAS, E.EST_CODIGO, P.DESCRICAO, E.EST_QUANTIDADE, E.EST_DATA_ALTERACAO, "
@@ -171,7 +171,7 @@ Consulta monta(const Filtros &f, int empresa, Ordenacao ordenacao, Agrupamento a
 
 Consulta consulta(const Filtros &f, int empresa, Ordenacao ordenacao, Agrupamento agrupamento, Colunas colunas)
 {
-    return monta(f, empresa, ordenacao, agrupamento, selecao(colunas));
+    return monta(f, empresa, ordenacao, agrupamento, selecaoRelatorio(colunas));
 }
 
 QStringList camposDoTipo(Tipo tipo)
@@ -244,7 +244,7 @@ Consulta consulta(const Filtros &f, int empresa, Ordenacao ordenacao, Tipo tipo)
 {
     const QStringList campos = camposDoTipo(tipo);
     return monta(f, empresa, ordenacao, agrupamento(tipo),
-                 campos.isEmpty() ? selecao(Colunas::Todas) : campos.join(QStringLiteral(", ")));
+                 campos.isEmpty() ? selecaoRelatorio(Colunas::Todas) : campos.join(QStringLiteral(", ")));
 }
 
 double moeda(double valor)

@@ -48,7 +48,7 @@ const Coluna Colunas[] = {
 // Written with the sale price, not shown in an edit of their own.
 const char *const Calculadas[] = {"PRECOATACADO", "VALOR_PRAZO", "MARLUCRO"};
 
-double numero(const QVariant &v)
+double numeroPreco(const QVariant &v)
 {
     if (v.metaType().id() == QMetaType::QString) {
         bool ok = false;
@@ -67,7 +67,7 @@ QVariant valorOuVazio(const QVariant &v)
 {
     if (v.isNull() || (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()))
         return {};
-    return numero(v);
+    return numeroPreco(v);
 }
 } // namespace
 
@@ -84,7 +84,7 @@ TFrmFormacaoPreco::TFrmFormacaoPreco(const QVariantMap &produto, QWidget *parent
         m_valores.insert(QString::fromLatin1(c), valorOuVazio(produto.value(QString::fromLatin1(c))));
     // The ICMS debit on sale is the product's rate (shown, not stored until
     // the values are confirmed or handed back).
-    m_valores.insert(QStringLiteral("DEBITO_ICMS"), numero(produto.value(QStringLiteral("ALIQUOTA"))));
+    m_valores.insert(QStringLiteral("DEBITO_ICMS"), numeroPreco(produto.value(QStringLiteral("ALIQUOTA"))));
     m_abertura = m_valores;
 
     // ---- "Dados do Produto"
@@ -94,7 +94,7 @@ TFrmFormacaoPreco::TFrmFormacaoPreco(const QVariantMap &produto, QWidget *parent
     gd->addWidget(Form::rotulo(QStringLiteral("Código: %1").arg(produto.value(QStringLiteral("CODPRODUTO")).toString()), dados), 0, 0);
     gd->addWidget(Form::rotulo(QStringLiteral("Cód. Barras: %1").arg(produto.value(QStringLiteral("CODBARRAS")).toString()), dados), 0, 1);
     gd->addWidget(Form::rotulo(produto.value(QStringLiteral("DESCRICAO")).toString(), dados, QStringLiteral("LabelDescricao")), 1, 0, 1, 2);
-    LabelPrecoAtual = Form::rotulo(QStringLiteral("Preço Atual_ : %1").arg(l.toString(numero(produto.value(QStringLiteral("PRECOVENDA"))), 'f', 2)),
+    LabelPrecoAtual = Form::rotulo(QStringLiteral("Preço Atual_ : %1").arg(l.toString(numeroPreco(produto.value(QStringLiteral("PRECOVENDA"))), 'f', 2)),
                                    dados, QStringLiteral("LabelPrecoAtual"));
     gd->addWidget(LabelPrecoAtual, 2, 0);
     gd->addWidget(Form::rotulo(QStringLiteral("Regime: %1      TIPO EMPRESA: [S]Simples, [N]Normal")

@@ -31,18 +31,18 @@
 namespace {
 
 // The grid's columns: field and title.
-const std::pair<const char *, const char *> Colunas[] = {
+const std::pair<const char *, const char *> ColunasPesquisa[] = {
     {"CODBARRAS", "Cód. Barras"}, {"DESCRICAO", "Descrição"},     {"UNIDADE", "Und"},
     {"PRECOVENDA", "Preço Venda"}, {"LOCALIZACAO", "Localização"}, {"FORNECEDOR", "Fornecedor"},
     {"ESTOQUE", "Estoque"},
 };
 
-int empresaDaSessao()
+int empresaDaPesquisa()
 {
     return sessao().EditCoEmpresa.toInt();
 }
 
-QTableView *grade(const QString &nome, QWidget *parent)
+QTableView *gradePesquisa(const QString &nome, QWidget *parent)
 {
     auto *g = new QTableView(parent);
     g->setObjectName(nome);
@@ -83,7 +83,7 @@ TFrmPesquisaProduto::TFrmPesquisaProduto(QWidget *parent)
     auto *Label1 = Form::rotulo(QStringLiteral("Nome"), TabSheet1, QStringLiteral("Label1"));
     Label1->setBuddy(EdtNome);
 
-    GrdPesquisa = grade(QStringLiteral("GrdPesquisa"), TabSheet1);
+    GrdPesquisa = gradePesquisa(QStringLiteral("GrdPesquisa"), TabSheet1);
     GrdPesquisa->setModel(m_lista->modelo());
     GrdPesquisa->installEventFilter(this);
     // Rows of two lines: a long description, location or supplier wraps
@@ -141,7 +141,7 @@ TFrmPesquisaProduto::TFrmPesquisaProduto(QWidget *parent)
 
     // ---- "Aplicação do Produto"
     IBQyAplicacao->setObjectName(QStringLiteral("IBQyAplicacao"));
-    DBGrid2 = grade(QStringLiteral("DBGrid2"), TabSheet2);
+    DBGrid2 = gradePesquisa(QStringLiteral("DBGrid2"), TabSheet2);
     DBGrid2->setModel(IBQyAplicacao);
     auto *aplicacao = new QVBoxLayout(TabSheet2);
     aplicacao->addWidget(DBGrid2);
@@ -219,7 +219,7 @@ void TFrmPesquisaProduto::showEvent(QShowEvent *event)
     EdtNome->blockSignals(false);
     EditQtd->setText(QStringLiteral("1,000"));
     PageControl1->setCurrentWidget(TabSheet1);
-    abre(PesquisaProdutos::todos(empresaDaSessao()));
+    abre(PesquisaProdutos::todos(empresaDaPesquisa()));
     QDialog::showEvent(event);
     EdtNome->setFocus();
 }
@@ -242,7 +242,7 @@ void TFrmPesquisaProduto::mostraColunas()
     for (int c = 0; c < rec.count(); ++c)
         GrdPesquisa->setColumnHidden(c, true);
     int visual = 0;
-    for (const auto &[campo, titulo] : Colunas) {
+    for (const auto &[campo, titulo] : ColunasPesquisa) {
         const int c = rec.indexOf(QString::fromLatin1(campo));
         if (c < 0)
             continue;
@@ -279,7 +279,7 @@ void TFrmPesquisaProduto::EdtNomeChange(const QString &texto)
     if (texto.isEmpty())
         return; // the last list stays
     try {
-        if (const auto c = PesquisaProdutos::porChave(CboChave->currentIndex(), texto, empresaDaSessao()))
+        if (const auto c = PesquisaProdutos::porChave(CboChave->currentIndex(), texto, empresaDaPesquisa()))
             abre(*c);
     } catch (const DbError &e) {
         Dialogs::show(e.text(), QString(), this);

@@ -35,7 +35,7 @@ const QStringList SimNao{"SIM", "NAO"};
 const QString MensagemSairEmEdicao =
     QStringLiteral("Para sair do modo de edição, é necessário que grave ou exclua o registro  !!!");
 
-int empresaDaSessao()
+int empresaDoCadastro()
 {
     return sessao().EditCoEmpresa.toInt();
 }
@@ -287,7 +287,7 @@ void TFrmProdutos::mostraEstoque()
                                         QStringLiteral("SELECT EST_DATA_ALTERACAO, EST_DATA_VENDA, EST_DATA_ENTRADA, "
                                                        "EST_DATA_DEVOLUCAO FROM ESTOQUE WHERE EST_CODIGO_PRO = ? AND "
                                                        "EST_CODFILIAL = ?"),
-                                        {tabela().valor(QStringLiteral("CODPRODUTO")), empresaDaSessao()});
+                                        {tabela().valor(QStringLiteral("CODPRODUTO")), empresaDoCadastro()});
             if (q.next())
                 for (int i = 0; i < 4; ++i)
                     d[i] = q.value(i).toDate().toString(QStringLiteral("dd/MM/yyyy"));
@@ -326,7 +326,7 @@ void TFrmProdutos::showEvent(QShowEvent *event)
     m_totalProdutos = -1;
     if (DM) {
         try {
-            Label82->setText(Produtos::rotuloRegime(DM->IBDatabase1(), empresaDaSessao()));
+            Label82->setText(Produtos::rotuloRegime(DM->IBDatabase1(), empresaDoCadastro()));
         } catch (const DbError &e) {
             Dialogs::error(e.text(), QString(), this);
         }
@@ -400,7 +400,7 @@ void TFrmProdutos::BtnNovoProdutoClick()
     int codigo = 0;
     try {
         emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            codigo = Produtos::novoProduto(tx, empresaDaSessao(), Clock::today());
+            codigo = Produtos::novoProduto(tx, empresaDoCadastro(), Clock::today());
         });
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
@@ -501,7 +501,7 @@ void TFrmProdutos::depoisDeGravar()
     // The session company's stock row shows when the product was last altered.
     try {
         Transaction tx(DM->IBDatabase1());
-        Produtos::carimbaEstoque(tx, tabela().valor(QStringLiteral("CODPRODUTO")).toInt(), empresaDaSessao(),
+        Produtos::carimbaEstoque(tx, tabela().valor(QStringLiteral("CODPRODUTO")).toInt(), empresaDoCadastro(),
                                  Clock::today());
         tx.commit();
     } catch (const DbError &e) {

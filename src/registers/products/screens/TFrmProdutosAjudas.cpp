@@ -25,7 +25,7 @@
 
 namespace {
 
-int empresaDaSessao()
+int empresaDasAjudas()
 {
     return sessao().EditCoEmpresa.toInt();
 }
@@ -118,7 +118,7 @@ void TFrmProdutos::localiza()
     o.chaves = AjudasProduto::chavesConsulta();
     o.chave = PesquisaProdutos::Nome;
     o.pesquisa = [](int chave, const QString &texto) {
-        return AjudasProduto::consulta(chave, texto, empresaDaSessao());
+        return AjudasProduto::consulta(chave, texto, empresaDasAjudas());
     };
     const std::optional<ProdutoEscolhido> p = TFrmPesquisaProduto::escolhe(this, o);
     if (!p)
@@ -293,7 +293,7 @@ void TFrmProdutos::aoEntrar(QWidget *c)
     } else if (nome == QLatin1String("DBEdit10")) {
         // Always the regime of the session's company.
         try {
-            const auto r = AjudasProduto::regimeDaEmpresa(DM->IBDatabase1(), empresaDaSessao());
+            const auto r = AjudasProduto::regimeDaEmpresa(DM->IBDatabase1(), empresaDasAjudas());
             qobject_cast<QLineEdit *>(c)->setText(r.valor);
             if (r.vazio)
                 Dialogs::show(AjudasProduto::RegimeVazio, QString(), this);

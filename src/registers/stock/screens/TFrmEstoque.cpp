@@ -45,7 +45,7 @@ namespace {
 constexpr int Tela = 12;
 
 // The grid's columns: field and title.
-const std::pair<const char *, const char *> Colunas[] = {
+const std::pair<const char *, const char *> ColunasEstoque[] = {
     {"CODPRODUTO", "Código"},        {"CODBARRAS", "Barras"},         {"DESCRICAO", "Descrição"},
     {"UNIDADE", "Und"},              {"PRECOVENDA", "P. Venda"},      {"PRECOATACADO", "P.Index"},
     {"EST_QUANTIDADE", "Estoque"},   {"ESTOQUEMIN", "Est. Min"},      {"SIT_TRIBUTARIA", "TRIB."},
@@ -399,7 +399,7 @@ void TFrmEstoque::busca(Busca b, const QString &texto)
         DBGrid1->setColumnHidden(i, true);
     QHeaderView *h = DBGrid1->horizontalHeader();
     int visual = 0;
-    for (const auto &[campo, titulo] : Colunas) {
+    for (const auto &[campo, titulo] : ColunasEstoque) {
         const int i = rec.indexOf(QString::fromLatin1(campo));
         if (i < 0)
             continue;

@@ -33,7 +33,7 @@
 namespace {
 
 const QString MsgEscolha = QStringLiteral("Escolha um produto para pesquisa!!");
-const QString Dinheiro = QStringLiteral("###,##0.00");
+const QString MascaraDinheiro = QStringLiteral("###,##0.00");
 
 template <class T>
 T *nomeado(T *w, const char *nome)
@@ -54,14 +54,14 @@ QTableWidget *grade(const char *nome, const QStringList &titulos, QWidget *paren
     return g;
 }
 
-QString texto(const QVariant &v)
+QString textoResumo(const QVariant &v)
 {
     if (v.isNull())
         return {};
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
     if (v.typeId() == QMetaType::Double)
-        return Relatorio::formata(v, Dinheiro);
+        return Relatorio::formata(v, MascaraDinheiro);
     return v.toString();
 }
 
@@ -375,7 +375,7 @@ void TFrmResumoProduto::preencheGrade(QTableWidget *g, const ResumoProduto::Cons
         g->insertRow(linha);
         for (int c = 0; c < posicoes.size(); ++c) {
             const QVariant v = q.value(posicoes[c]);
-            auto *item = new QTableWidgetItem(texto(v));
+            auto *item = new QTableWidgetItem(textoResumo(v));
             if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
                 item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             g->setItem(linha, c, item);
@@ -543,9 +543,9 @@ std::optional<Relatorio::Definicao> TFrmResumoProduto::relatorio()
             d.colunas = {Coluna(QStringLiteral("Código Venda"), QStringLiteral("COD_ITE_OR"), 24),
                          Coluna(QStringLiteral("Data"), QStringLiteral("DATA"), 22),
                          Coluna(QStringLiteral("Unid."), QStringLiteral("UNIDADE"), 12),
-                         Coluna(QStringLiteral("Valor Unit"), QStringLiteral("PRECO_UNI"), 24, Qt::AlignRight, Dinheiro),
+                         Coluna(QStringLiteral("Valor Unit"), QStringLiteral("PRECO_UNI"), 24, Qt::AlignRight, MascaraDinheiro),
                          Coluna(QStringLiteral("Quant"), QStringLiteral("QUANTIDADE"), 20, Qt::AlignRight, QStringLiteral("0.00")),
-                         Coluna(QStringLiteral("Total"), QStringLiteral("VALOR_TOTAL"), 26, Qt::AlignRight, Dinheiro)};
+                         Coluna(QStringLiteral("Total"), QStringLiteral("VALOR_TOTAL"), 26, Qt::AlignRight, MascaraDinheiro)};
             d.somas = {Soma(QStringLiteral("VALOR"), QStringLiteral("VALOR_TOTAL"))};
             Grupo g;
             g.campo = QStringLiteral("CODPRODUTO");
@@ -625,10 +625,10 @@ std::optional<Relatorio::Definicao> TFrmResumoProduto::relatorio()
                          Coluna(QStringLiteral("Nome"), QStringLiteral("DESCRICAO"), 60),
                          Coluna(QStringLiteral("Qtd Venda"), QStringLiteral("CAMPO1"), 22, Qt::AlignRight, QStringLiteral("0.00")),
                          Coluna(QStringLiteral("Qtd por Nota"), QStringLiteral("CAMPO2"), 22, Qt::AlignRight, QStringLiteral("0")),
-                         Coluna(QStringLiteral("Total Venda"), QStringLiteral("CAMPO3"), 28, Qt::AlignRight, Dinheiro),
+                         Coluna(QStringLiteral("Total Venda"), QStringLiteral("CAMPO3"), 28, Qt::AlignRight, MascaraDinheiro),
                          Coluna(QStringLiteral("Média Venda"), QStringLiteral("CAMPO4"), 22, Qt::AlignRight, QStringLiteral("0.00")),
-                         Coluna(QStringLiteral("Total Custo"), QStringLiteral("VALOR_1"), 28, Qt::AlignRight, Dinheiro),
-                         Coluna(QStringLiteral("Diferença"), QStringLiteral("VALOR_PORC"), 28, Qt::AlignRight, Dinheiro)};
+                         Coluna(QStringLiteral("Total Custo"), QStringLiteral("VALOR_1"), 28, Qt::AlignRight, MascaraDinheiro),
+                         Coluna(QStringLiteral("Diferença"), QStringLiteral("VALOR_PORC"), 28, Qt::AlignRight, MascaraDinheiro)};
             d.dados = Dados::linhas({QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("CAMPO1"),
                                      QStringLiteral("CAMPO2"), QStringLiteral("CAMPO3"), QStringLiteral("CAMPO4"),
                                      QStringLiteral("VALOR_1"), QStringLiteral("VALOR_PORC")},
