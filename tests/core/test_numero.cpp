@@ -1,6 +1,7 @@
 // A typed number checked by its field's rule: what is refused and the
 // message naming the field; a column's rule from its declared type.
 #include "core/Numero.h"
+#include "core/Transaction.h"
 #include "support/TestDb.h"
 
 #include <cmath>

@@ -125,7 +125,7 @@ void gravaEstado(Transaction &tx, const Parcela &p, const Estado &e)
                  QStringLiteral("UPDATE CARNE SET SITUACAO = ?, ULT_PAGAME = ?, DATA_PAG = ?, VALOR_PAGO = ?, "
                                 "DISCONTO = ?, SALDO = ?, VALOR_DEVI = ?, JUROS = 0, MULTA = 0, DIAS = 0 "
                                 "WHERE COD_CARNE = ? AND NUM_PRES = ?"),
-                 {paga ? Paga : NaoPaga, e.ultimoPagamento, dataOuNulo(e.ultimaDataCaixa), e.ultimoCredito.paraBanco(),
+                 {paga ? Paga : NaoPaga, e.ultimoPagamento, dataCarneOuNulo(e.ultimaDataCaixa), e.ultimoCredito.paraBanco(),
                   e.ultimoDesconto.paraBanco(), devido.paraBanco(), devido.paraBanco(), p.carne, p.numero});
 }
 

@@ -505,7 +505,7 @@ bool TFrmPgtDuplicata::dataDigitada()
         else
             data = Clock::today();
     }
-    EdtDataPgto->setText(dataTexto(data));
+    EdtDataPgto->setText(dataDuplicata(data));
     m_dataEncargos = data;
     m_encargos = Carne::encargos(*m_preparada, m_estado, data, m_regras);
     EdtValPgto->setText(moeda(m_encargos.devido));
