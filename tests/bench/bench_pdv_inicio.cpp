@@ -248,6 +248,11 @@ int main(int argc, char **argv)
     }
     QProcessEnvironment env = ambienteDoPrograma(QStringLiteral("xcb"));
     env.insert(QStringLiteral("DISPLAY"), x.display());
+    // A desktop session has its message bus; without one the program would
+    // start a bus daemon of its own (dbus-launch), which no shop's screen
+    // costs.
+    if (!env.contains(QStringLiteral("DBUS_SESSION_BUS_ADDRESS")))
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("disabled:"));
     std::vector<double> tela;
     for (int i = 0; i < std::min(rodadas, 5); ++i) {
         x.esvazia();
