@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <csignal>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -1078,15 +1079,25 @@ TEST_F(Backup, ARestoreOnAServerShutsTheDatabaseToTheWorkstationsAndOpensItOnEve
     auto situacao = [&] { return valor(alvo, QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE")); };
     // What the restore's last step leaves when a workstation connects at
     // that moment: the database shut to all but one connection.
+    // (The service may hold the database for a moment after its last line.)
+    QString saidaGfix;
     auto fechaAUmaConexao = [&] {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
-        env.insert(QStringLiteral("ISC_PASSWORD"), servidor.senha());
-        p.setProcessEnvironment(env);
-        p.start(gfix, {QStringLiteral("-shut"), QStringLiteral("single"), QStringLiteral("-force"), QStringLiteral("0"),
-                       alvo});
-        return p.waitForFinished(60000) && p.exitCode() == 0;
+        for (int tentativa = 0; tentativa < 40; ++tentativa) {
+            QProcess p;
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("ISC_USER"), QStringLiteral("SYSDBA"));
+            env.insert(QStringLiteral("ISC_PASSWORD"), servidor.senha());
+            p.setProcessEnvironment(env);
+            p.setProcessChannelMode(QProcess::MergedChannels);
+            p.start(gfix, {QStringLiteral("-shut"), QStringLiteral("single"), QStringLiteral("-attach"),
+                           QStringLiteral("0"), alvo});
+            const bool feito = p.waitForFinished(60000) && p.exitCode() == 0;
+            saidaGfix = QString::fromLocal8Bit(p.readAll());
+            if (feito)
+                return true;
+            QThread::msleep(250);
+        }
+        return false;
     };
 
     struct Caso {
@@ -1136,7 +1147,10 @@ TEST_F(Backup, ARestoreOnAServerShutsTheDatabaseToTheWorkstationsAndOpensItOnEve
             if (c.ok && linha.contains(QStringLiteral("going home")) && ++fins == 2) {
                 fechouNoFim = fechaAUmaConexao();
                 QString erro;
-                EXPECT_FALSE(DM->conectaPrincipal(alvo, &erro));
+                if (DM->conectaPrincipal(alvo, &erro)) {
+                    ADD_FAILURE() << "a workstation stayed on a database shut to all but one connection";
+                    DM->desconectaPrincipal();
+                }
                 EXPECT_EQ(erro, TDM::mensagemBancoFechado(Config::resolveDatabasePath(alvo)));
             }
         });
@@ -1145,7 +1159,7 @@ TEST_F(Backup, ARestoreOnAServerShutsTheDatabaseToTheWorkstationsAndOpensItOnEve
         for (const QString &recusa : recusas)
             EXPECT_TRUE(recusa.contains(QStringLiteral("fechado para a restauração"))) << recusa.toStdString();
         if (c.ok) {
-            EXPECT_TRUE(fechouNoFim);
+            EXPECT_TRUE(fechouNoFim) << saidaGfix.toStdString();
         } else {
             EXPECT_TRUE(r.erro.contains(QString::fromUtf8(c.diz))) << r.erro.toStdString();
             EXPECT_TRUE(r.erro.contains(QStringLiteral("voltou a aceitar conexões"))) << r.erro.toStdString();
