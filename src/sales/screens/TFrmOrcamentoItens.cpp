@@ -182,8 +182,10 @@ void TFrmOrcamento::montaLinhas()
     });
     // The line's numbers are checked as typed (ui/CampoNumerico.h).
     CampoNumerico::instala(DBEdit18, regraQuantidade(false));
+    // A price of 0 is left to the price check, which refuses it and puts the
+    // line's price back (what the line holds is what the field shows).
     Numero::Regra preco = Numero::preco(QStringLiteral("Preço Unit."));
-    preco.semValor = Mensagem::PrecoZero;
+    preco.zero = true;
     CampoNumerico::instala(DBEdit21, preco);
     CampoNumerico::instala(DBEdit1, Numero::percentual(QStringLiteral("ICMS")));
     CampoNumerico::instala(DBEdit30, Numero::percentual(QStringLiteral("IPI")));
