@@ -706,7 +706,7 @@ TEST_F(Carnes, TheSearchFindsByTheBookletAndByACouponsNumber)
         EXPECT_EQ(f->CboNumPed->currentText(), QStringLiteral("100"));
         ASSERT_EQ(f->GrdNP->rowCount(), 2);
         EXPECT_EQ(f->GrdNP->currentRow(), 1);
-        EXPECT_EQ(QApplication::focusWidget(), f->GrdNP);
+        EXPECT_EQ(f->focusWidget(), f->GrdNP);
     }
     {
         auto f = abre<TFrmPgtDuplicata>();

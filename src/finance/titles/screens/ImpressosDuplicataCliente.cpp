@@ -307,8 +307,8 @@ Definicao carne(const Empresa &emp)
     const double W = L - X, r = X + W - 40;
     e.push_back(Elemento::caixa(QRectF(X, 0, r - X, a), 0.15));
     e.push_back(textoDuplicata(QRectF(X + 0.8, 0.3, 60, 2.6), QStringLiteral("LOCAL DE PAGAMENTO"), 5.5));
-    e.push_back(textoDuplicata(QRectF(X + 0.8, 3, 44, 4.7), QStringLiteral("PAGAVEL SOMENTE NO CAIXA_:"), 7.5, true));
-    e.push_back(textoQueCabe(QRectF(X + 45, 3, r - X - 46, 4.7), razao, 7.5, true));
+    e.push_back(textoDuplicata(QRectF(X + 0.8, 3, 48, 4.7), QStringLiteral("PAGAVEL SOMENTE NO CAIXA_:"), 7.5, true));
+    e.push_back(textoQueCabe(QRectF(X + 50, 3, r - X - 51, 4.7), razao, 7.5, true));
     caixa(e, QRectF(r, 0, 40, a), QStringLiteral("VENCIMENTO"), "CONT_DATAVENCIMENTO", Data, Qt::AlignRight);
     e.push_back(Elemento::caixa(QRectF(X, a, r - X, a), 0.15));
     e.push_back(textoDuplicata(QRectF(X + 0.8, a + 0.3, 60, 2.6), QStringLiteral("CODIGO DO CEDENTE"), 5.5));
