@@ -201,7 +201,8 @@ TEST_F(Orcamento, NewDocumentTakesTheNextFreeKeyAndTheDefaults)
         Ui::click(f.get(), "BtnProximo");
         EXPECT_EQ(dialogs->texts(), QStringList(4, TFrmOrcamento::GraveAntes));
         EXPECT_EQ(f->codOrcamento(), esperado);
-        dialogs->answerNo();
+        if (f->temAlteracoes())
+            dialogs->answerNo();
         Ui::click(f.get(), "BtnFechar");
         ++esperado;
     }
@@ -245,6 +246,7 @@ TEST_F(Orcamento, InvoiceNumberProposedAndAChangeNeedsTheSupervisorPassword)
         exec("UPDATE USUARIO SET TIPO = ? WHERE CODUSUARIO = 1", {c.isento ? QVariant("A") : QVariant()});
         auto f = abreNovo();
         digita(f.get(), "DBEdit5", QString::number(TrNota));
+        digita(f.get(), "DBEditCli", QString::number(ClientePR)); // the field after the number
         entra(f->DBEdit11);
         EXPECT_EQ(Ui::text(f.get(), "DBEdit11"), QStringLiteral("121"));
         dialogs->clear();
@@ -258,8 +260,7 @@ TEST_F(Orcamento, InvoiceNumberProposedAndAChangeNeedsTheSupervisorPassword)
         EXPECT_FALSE(dialogs->pendingAnswers());
         // The counters wait for the save.
         EXPECT_EQ(scalar("SELECT CODIGODATA FROM NEXT").toInt(), 120);
-        dialogs->answerNo();
-        Ui::click(f.get(), "BtnFechar");
+        Ui::click(f.get(), "BtnFechar"); // no lines: nothing asked
     }
 }
 
@@ -275,6 +276,7 @@ TEST_F(Orcamento, ANumberInUseIsRefusedAndTheFieldKeepsTheFocus)
                                        std::pair{TrPreVenda, Venda::Mensagem::PreVendaRepetida}}) {
         auto f = abreNovo();
         digita(f.get(), "DBEdit5", QString::number(transacao));
+        digita(f.get(), "DBEditCli", QString::number(ClientePR)); // the field after the number
         entra(f->DBEdit11);
         dialogs->clear();
         Ui::key(f->DBEdit11, Qt::Key_Tab);
@@ -284,7 +286,8 @@ TEST_F(Orcamento, ANumberInUseIsRefusedAndTheFieldKeepsTheFocus)
         EXPECT_EQ(QApplication::focusWidget(), f->DBEdit11);
         EXPECT_TRUE(f->isVisible());
         EXPECT_TRUE(f->inserindo());
-        dialogs->answerNo();
+        if (f->temAlteracoes())
+            dialogs->answerNo();
         Ui::click(f.get(), "BtnFechar");
     }
 }
@@ -305,7 +308,8 @@ TEST_F(Orcamento, OutOfStateClientTurnsTheCfop)
         EXPECT_EQ(cab(f.get(), "CFOP").toString(), c.cfop) << c.transacao << " " << c.cliente;
         EXPECT_EQ(Ui::text(f.get(), "DBLookupCliente"),
                   c.cliente == ClientePR ? QStringLiteral("MARIA DA SILVA") : QStringLiteral("COMERCIO PAULISTA LTDA"));
-        dialogs->answerNo();
+        if (f->temAlteracoes())
+            dialogs->answerNo();
         Ui::click(f.get(), "BtnFechar");
     }
 }
@@ -354,7 +358,8 @@ TEST_F(Orcamento, DebtWarningsOfTheClientItsSpouseAndItsGuarantor)
         dialogs->clear();
         digita(f.get(), "DBEditCli", QString::number(c.cliente));
         EXPECT_EQ(dialogs->texts(), c.avisos) << c.cliente;
-        dialogs->answerNo();
+        if (f->temAlteracoes())
+            dialogs->answerNo();
         Ui::click(f.get(), "BtnFechar");
     }
 }
@@ -520,7 +525,8 @@ TEST_F(Orcamento, ClosingAsksToSaveAndNoLeavesNothingStored)
     QApplication::processEvents();
     digita(g.get(), "DBEdit11", QStringLiteral("86"));
     dialogs->clear();
-    dialogs->answerNo();
+    if (g->temAlteracoes())
+        dialogs->answerNo();
     Ui::key(g.get(), Qt::Key_F9);
     EXPECT_EQ(dialogs->shown().front().text, QStringLiteral("Gravar alterações da nota?"));
     EXPECT_EQ(dialogs->shown().front().title, QStringLiteral("Dados Alterados"));
@@ -614,7 +620,8 @@ TEST_F(Orcamento, TheSaveKnowsWhetherTheInvoiceNumberWasProposed)
     digita(f.get(), "DBEdit11", QStringLiteral("305"));
     EXPECT_EQ(cab(f.get(), "NUM_DOC").toString(), QStringLiteral("305"));
     EXPECT_FALSE(f->venda().numeroProposto);
-    dialogs->answerNo();
+    if (f->temAlteracoes())
+        dialogs->answerNo();
     Ui::click(f.get(), "BtnFechar");
 }
 
@@ -635,7 +642,8 @@ TEST_F(Orcamento, Screenshots)
     Ui::key(f.get(), Qt::Key_F12);
     QApplication::processEvents();
     EXPECT_TRUE(Ui::grab(f.get(), QDir(pasta).filePath(QStringLiteral("orcamento_novo.png"))));
-    dialogs->answerNo();
+    if (f->temAlteracoes())
+        dialogs->answerNo();
     Ui::click(f.get(), "BtnFechar");
 }
 

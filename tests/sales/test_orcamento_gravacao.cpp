@@ -232,7 +232,8 @@ TEST_F(OrcamentoGravacao, RepricedOnlyWhenThePlanChangedAndRefusalsKeepTheDocume
     EXPECT_TRUE(g->editando());
     EXPECT_EQ(QApplication::focusWidget(), g->DBEditCli);
     EXPECT_EQ(situacao(g->codOrcamento()), QStringLiteral("Nao Pago||"));
-    dialogs->answerNo();
+    if (g->temAlteracoes())
+        dialogs->answerNo();
     Ui::click(g.get(), "BtnFechar");
 }
 

@@ -728,10 +728,12 @@ TEST_F(OrcamentoItens, TheScreenShowsWhatIsStoredAfterEachLine)
     EXPECT_EQ(Ui::text(f.get(), "DBEdit10"), QStringLiteral("90,00"));
     Ui::click(aberta.get(), "BtnFechar");
 
-    // Nothing to save: closing asks nothing.
+    // A new sale with its lines posted is still to be saved: closing asks.
     dialogs->clear();
+    dialogs->answerNo();
     Ui::click(f.get(), "BtnFechar");
-    EXPECT_EQ(dialogs->texts(), QStringList{});
+    ASSERT_FALSE(dialogs->texts().isEmpty());
+    EXPECT_EQ(dialogs->texts().front(), QStringLiteral("Gravar alterações da nota?"));
 }
 
 // F8 searches the products, F10 picks one on the stock screen; both only

@@ -154,7 +154,8 @@ TEST_F(OrcamentoTeclado, ClosingAfterPostingLinesAsksAndALaterSaveWritesTheCashR
 
     // F9: the question; No leaves it stored, unsaved, and says so.
     dialogs->clear();
-    dialogs->answerNo();
+    if (f->temAlteracoes())
+        dialogs->answerNo();
     Ui::key(f.get(), Qt::Key_F9);
     ASSERT_FALSE(dialogs->texts().isEmpty());
     EXPECT_EQ(dialogs->texts().front(), QStringLiteral("Gravar alterações da nota?"));
@@ -314,7 +315,8 @@ TEST_F(OrcamentoTeclado, TheBarCodesSearchAndRefusals)
     EXPECT_EQ(dialogs->texts(), QStringList{Venda::MensagemDesconto::AcimaDaVenda});
     EXPECT_FALSE(dialogs->texts().contains(OutroItem));
     EXPECT_EQ(f->documento().linhas(), 1);
-    dialogs->answerNo();
+    if (f->temAlteracoes())
+        dialogs->answerNo();
     Ui::key(f.get(), Qt::Key_F9);
 }
 

@@ -279,6 +279,7 @@ void TFrmOrcamento::montaTela()
         auto *w = new QWidget(Cabecalho);
         auto *h = new QHBoxLayout(w);
         h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(3);
         h->addWidget(a);
         h->addWidget(b, 1);
         return w;
@@ -287,14 +288,14 @@ void TFrmOrcamento::montaTela()
     // The code and number fields keep the width of what they hold: the
     // look-ups beside them give way when the screen is narrow.
     auto largura = [](QLineEdit *e, const char *modelo) {
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString::fromLatin1(modelo)) + 14);
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString::fromLatin1(modelo)) + 12);
     };
     for (QLineEdit *e : {DBEdit2, DBEditCli, DBEdit5, DBEdit34})
         largura(e, "0000000");
     for (QLineEdit *e : {DBEditCodVendedor, DBEdit6, DBEditCFOP})
         largura(e, "00000");
     largura(DBEdit39, "000000");
-    largura(DBEdit11, "00000000000");
+    largura(DBEdit11, "000000000");
     largura(DBEHora, "00:00:00");
     for (QLineEdit *e : {DBEdit3, DBEditEntradaSaida})
         largura(e, "00/00/0000");
@@ -335,13 +336,16 @@ void TFrmOrcamento::montaTela()
     g->addWidget(DBEdit33, 3, 5, Qt::AlignLeft);
     g->addWidget(LblCFOP, 3, 6);
     g->addWidget(par(DBEditCFOP, DBLookupComboBox1), 3, 7);
+    g->setHorizontalSpacing(3);
     g->setColumnStretch(3, 2);
     g->setColumnStretch(5, 1);
     g->setColumnStretch(7, 2);
     auto *grupo = new QGroupBox(QStringLiteral("Venda"), this);
     grupo->setObjectName(QStringLiteral("GroupBox1"));
     Cabecalho->setParent(grupo);
-    (new QVBoxLayout(grupo))->addWidget(Cabecalho);
+    auto *lg = new QVBoxLayout(grupo);
+    lg->setContentsMargins(4, 4, 4, 4);
+    lg->addWidget(Cabecalho);
 
     auto *totais = new QWidget(this);
     auto *lt = new QHBoxLayout(totais);
@@ -1308,7 +1312,7 @@ bool TFrmOrcamento::temAlteracoes() const
 {
     // The lines of a new document are stored as they are posted (their stock
     // moved): the document itself is still to be saved.
-    return editando() && (documento().alterado() || (m_inserindo && documento().linhas() > 0));
+    return editando() && documento().linhas() > 0 && (documento().alterado() || m_inserindo);
 }
 
 // A document without lines goes without a question (a new one has nothing

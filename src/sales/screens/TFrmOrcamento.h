@@ -48,8 +48,8 @@ public:
     int codOrcamento() const;
     bool inserindo() const { return m_inserindo; }
     bool editando() const { return m_inserindo || m_editando; }
-    // Whether closing asks "Gravar alterações da nota?": a document being
-    // edited whose header or lines changed, or a new one with lines posted.
+    // Whether closing asks "Gravar alterações da nota?": a document with
+    // lines, being edited and changed, or new (its lines posted).
     bool temAlteracoes() const;
     // The document as typed values.
     Venda::DocumentoVenda venda() const;
