@@ -126,6 +126,8 @@ QString recusa(double v, const Regra &r, const QString &digitado)
         return QStringLiteral("%1: \"%2\" não é um número válido.").arg(r.rotulo, citado);
     if (v < 0 && !r.negativo && !r.zero && !r.semValor.isEmpty())
         return r.semValor; // "not above zero" in the field's own words
+    if (v < 0 && !r.negativo && !r.seNegativo.isEmpty())
+        return r.seNegativo;
     if (v < 0 && !r.negativo)
         return QStringLiteral("%1: \"%2\" não pode ser negativo.").arg(r.rotulo, citado);
     if (v == 0 && !r.zero)

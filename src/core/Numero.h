@@ -45,6 +45,7 @@ struct Regra {
     int casas = -1;                // decimals kept (-1: any)
     bool vazio = true;             // empty text is taken (no value)
     QString semValor;              // the message for empty or zero (and, given, below zero) when refused
+    QString seNegativo;            // the message for below zero in the screen's own words (else the usual one)
 };
 
 // The usual rules.

@@ -448,8 +448,9 @@ TEST_F(CadCliente, PhonesShowTheirFormatAndClicksIntoEmptyMaskedBoxesKeepTheDigi
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.caixa);
         const QString mostrado = digitaClicando(c.caixa, c.digitos);
-        if (c.mostrado)
+        if (c.mostrado) {
             EXPECT_EQ(mostrado, QString::fromLatin1(c.mostrado));
+        }
         EXPECT_EQ(SoNumeros(mostrado), c.digitos);
     }
     // A digit taken back from a mobile turns it into a fixed line's format.

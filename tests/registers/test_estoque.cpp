@@ -132,7 +132,7 @@ TEST_F(EstoqueTest, TheNeverNegativeGuardTakesTheMoveWhole)
         double saida;
         bool recusada;
     } casos[] = {
-        {99.4, true}, {3e9, true}, {1e15, true}, {99.0000001, true}, {99, false}, {98.5, false},
+        {99.4, true}, {3e9, true}, {1e13, true}, {99.0000001, true}, {99, false}, {98.5, false},
     };
     Estoque::Movimento guarda;
     guarda.recusaNegativo = true;
@@ -148,6 +148,10 @@ TEST_F(EstoqueTest, TheNeverNegativeGuardTakesTheMoveWhole)
             EXPECT_DOUBLE_EQ(qtd(8, 1), 99 - c.saida);
         }
     }
+    // A move beyond any stock the shop can hold is not a number of units.
+    emUmaTransacao([&](Transaction &tx) { Estoque::defineQuantidade(tx, 8, 1, 99); });
+    EXPECT_THROW(emUmaTransacao([&](Transaction &tx) { Estoque::movimenta(tx, 8, 1, -1e15, guarda); }), DbError);
+    EXPECT_DOUBLE_EQ(qtd(8, 1), 99);
     // A move that is not a number, or beyond any stock, is refused whatever the guard.
     for (const double d : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN(), -1e308, 1e20}) {

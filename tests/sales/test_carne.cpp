@@ -736,9 +736,9 @@ TEST_F(Carnes, AValueThatIsNotAnAmountIsRefusedWithAMessage)
         const char *digitado;
         QString mensagem;
     } casos[] = {
-        {"abc", QStringLiteral("\"abc\" não é um valor válido.")},
-        {"-5", QStringLiteral("O valor do pagamento não pode ser negativo.")},
-        {"1e308", QStringLiteral("\"1e308\" não é um valor válido.")},
+        {"abc", QStringLiteral("Valor: \"abc\" não é um número válido.")},
+        {"-5", QStringLiteral("Valor: \"-5\" não pode ser negativo.")},
+        {"1e308", QStringLiteral("Valor: \"1e308\" passa do limite de 90.000.000.000.000.")},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.digitado);

@@ -7,6 +7,7 @@
 #include "sales/logic/CaixaVenda.h"
 #include "sales/logic/DescontoVenda.h"
 #include "sales/logic/ItensVenda.h"
+#include "sales/logic/ItensVenda.h"
 #include "sales/logic/RegrasVenda.h"
 
 #include <limits>

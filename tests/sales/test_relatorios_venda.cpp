@@ -323,12 +323,12 @@ TEST_F(RelatoriosVendaTest, SyntheticCommissionRoundsOncePerTotal)
     for (const QString &t : sintetica->textosDaBanda(QStringLiteral("TotalGeral")))
         if (t.startsWith(QLatin1String("R$")))
             v << t;
-    EXPECT_EQ(v, (QStringList{reais(3), reais(0.10), reais(2.90), reais(0.29)}));
+    EXPECT_EQ(v, (QStringList{reaisRelatorio(3), reaisRelatorio(0.10), reaisRelatorio(2.90), reaisRelatorio(0.29)}));
     const auto analitica = visualiza(f.get(), "RB_VENDEDOR_ANALITICO");
     ASSERT_TRUE(analitica);
     const QStringList a = analitica->textosDaBanda(QStringLiteral("TotalGeral"));
-    EXPECT_TRUE(a.contains(QStringLiteral("Total: ") + reais(2.90))) << a.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(a.contains(QStringLiteral("Comissão: ") + reais(0.29))) << a.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(a.contains(QStringLiteral("Total: ") + reaisRelatorio(2.90))) << a.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(a.contains(QStringLiteral("Comissão: ") + reaisRelatorio(0.29))) << a.join(QLatin1Char('|')).toStdString();
     // The seller's whole name in both.
     EXPECT_TRUE(impresso(*sintetica, QStringLiteral("sintetica")).contains(QStringLiteral("22 - ") + elis));
     EXPECT_TRUE(impresso(*analitica, QStringLiteral("analitica")).contains(QStringLiteral("22 - ") + elis));

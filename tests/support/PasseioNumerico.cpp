@@ -128,6 +128,16 @@ Relatorio percorreTelas(QSqlDatabase db, QWidget *pai)
             const bool habilitado = e->isEnabled(), leitura = e->isReadOnly();
             e->setEnabled(true);
             e->setReadOnly(false);
+            // A field the screen itself locks as it takes the focus (the
+            // sale line's price outside a line) takes no typing at all.
+            e->setFocus();
+            QApplication::processEvents();
+            if (e->isReadOnly()) {
+                --rel.campos;
+                e->setReadOnly(leitura);
+                e->setEnabled(habilitado);
+                continue;
+            }
             const QString original = e->text();
             const QString antesDoCampo = fotografia(db);
             for (const QString &valor : Impossiveis()) {

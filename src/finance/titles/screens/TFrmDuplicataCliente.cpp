@@ -10,6 +10,7 @@
 #include "finance/titles/screens/ImpressosDuplicataCliente.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
+#include "ui/CampoNumerico.h"
 #include "ui/TamanhoCampos.h"
 
 #include <QComboBox>
@@ -68,7 +69,7 @@ void TFrmDuplicataCliente::montaTela()
     DBEdit1 = leitura("DBEdit1");
     DBEdit2 = leitura("DBEdit2");
     DBEditCliente = edit("DBEditCliente");
-    DBEditCliente->setValidator(new QIntValidator(0, 999999999, DBEditCliente));
+    CampoNumerico::instala(DBEditCliente, Numero::inteiro(QStringLiteral("Cliente"), 999999999));
     DBEditCliente->setMaximumWidth(90);
     DBLookupFornecedor = combo("DBLookupFornecedor");
     DBLookupFornecedor->setMinimumContentsLength(30);

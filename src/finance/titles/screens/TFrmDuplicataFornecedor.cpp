@@ -53,7 +53,7 @@ void TFrmDuplicataFornecedor::montaTela()
     DBLookupTipoConta = combo("DBLookupTipoConta");
     DBLookupEspecieConta = combo("DBLookupEspecieConta");
     DBEditFornecedor = edit("DBEditFornecedor");
-    DBEditFornecedor->setValidator(new QIntValidator(0, 999999999, DBEditFornecedor));
+    CampoNumerico::instala(DBEditFornecedor, Numero::inteiro(QStringLiteral("Fornecedor"), 999999999));
     DBEditFornecedor->setMaximumWidth(80);
     DBLookupFornecedor = combo("DBLookupFornecedor");
     EditNumBanco = edit("EditNumBanco");

@@ -5,6 +5,7 @@
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "core/Numero.h"
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
@@ -12,6 +13,7 @@
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
 #include "ui/AbreTelaComPermissao.h"
+#include "ui/CampoNumerico.h"
 #include "ui/ListaConsulta.h"
 
 #include <QComboBox>
@@ -219,6 +221,19 @@ TFrmProdutos::TFrmProdutos(QWidget *parent)
     });
     connect(&tabela(), &TabelaDados::linhaMudou, this, [this] { mostraEstoque(); });
     montaAjudas();
+    // A price below zero is refused as the field is left in the register's
+    // own words, the same the save gives.
+    for (const QString &coluna : Produtos::colunasNaoNegativas()) {
+        CampoCadastro *c = campoDe(coluna);
+        auto *e = c ? qobject_cast<QLineEdit *>(c->controle()) : nullptr;
+        if (!e || !DM)
+            continue;
+        if (std::optional<Numero::Regra> r = Numero::daColuna(DM->IBDatabase1(), QStringLiteral("PRODUTOS"), coluna, c->texto())) {
+            r->vazio = true;
+            r->seNegativo = Produtos::MensagemNegativo.arg(c->texto());
+            CampoNumerico::instala(e, *r);
+        }
+    }
     resize(1010, 700);
 }
 
