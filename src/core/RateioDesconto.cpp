@@ -4,9 +4,6 @@
 
 namespace RateioDesconto {
 
-namespace {
-
-// a / b rounded to the nearest whole number, halves to even (b > 0).
 qint64 divideMeioPar(__int128 a, __int128 b)
 {
     __int128 q = a / b;
@@ -20,8 +17,6 @@ qint64 divideMeioPar(__int128 a, __int128 b)
         q += 1;
     return qint64(q);
 }
-
-} // namespace
 
 qint64 unidades(double reais)
 {

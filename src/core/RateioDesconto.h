@@ -17,6 +17,9 @@ namespace RateioDesconto {
 // A value in reais to whole units of 0.0001, halves to even.
 qint64 unidades(double reais);
 
+// a / b rounded to the nearest whole number, halves to even (b > 0).
+qint64 divideMeioPar(__int128 a, __int128 b);
+
 struct Rateio {
     QVector<qint64> parcelas; // cents, one per line, in the lines' order
     qint64 total = 0;         // cents: the discount as printed (the sum of the shares)

@@ -37,20 +37,7 @@ namespace Venda {
 
 namespace {
 
-// a / b rounded to the nearest whole number, halves to even (b > 0).
-qint64 divideMeioPar(__int128 a, __int128 b)
-{
-    __int128 q = a / b;
-    __int128 r = a % b;
-    if (r < 0) {
-        r += b;
-        q -= 1;
-    }
-    const __int128 dobro = 2 * r;
-    if (dobro > b || (dobro == b && (q & 1) != 0))
-        q += 1;
-    return qint64(q);
-}
+using RateioDesconto::divideMeioPar;
 
 // A double to whole units of 1/escala, halves to even.
 qint64 emUnidades(double valor, double escala)
