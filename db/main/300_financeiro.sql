@@ -338,7 +338,7 @@ INSERT INTO TIPOVENDA (NUMERO, DESCRICAO, ENVIA_CAIXA, FATOR, COD_FINALIZADORA, 
 INSERT INTO TBANCOS (CONTROLE) VALUES (0);
 INSERT INTO CONTA (CONT_CODIGO) VALUES (0);
 INSERT INTO ESPECIFICACAO_CONTA (ESC_CODIGO) VALUES (0);
--- The account specification that the cash day's opening (and every entry
+-- The account heading that the cash day's opening (and every entry
 -- of the cash book) requires and that a sale's down payment names (1), so
 -- that a new shop can open its till on the first day.
 INSERT INTO ESPECIFICACAO_CONTA (ESC_CODIGO, ESC_DESCRICAO, ESC_COD_TIPO_CONTA) VALUES (1, 'CAIXA', 2);

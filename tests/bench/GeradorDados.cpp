@@ -753,7 +753,7 @@ void Gerador::cadastrosAuxiliares()
             {EsSuprimento, "SUPRIMENTO DE CAIXA", 2, "1.1.01"},
             {EsAbertura, "ABERTURA E FECHAMENTO DE CAIXA", 2, "1.1.01"},
         };
-        // The generated specifications stand in for the new database's
+        // The generated account headings stand in for the new database's
         // base ones (the placeholder row 0 stays).
         sql(QStringLiteral("DELETE FROM ESPECIFICACAO_CONTA WHERE ESC_CODIGO <> 0"));
         Carga c(m_db, QStringLiteral("ESPECIFICACAO_CONTA"),

@@ -1,5 +1,5 @@
 // A new shop opens its cash day on its first day: every cash-book entry
-// requires an account specification, and one comes with the database.
+// requires an account heading, and one comes with the database.
 #include "finance/Fixture.h"
 
 #include "finance/cash/screens/TFrmGerenciaCaixa.h"
@@ -12,7 +12,7 @@ namespace {
 class LojaNova : public FinanceiroTest {};
 } // namespace
 
-TEST_F(LojaNova, OpensItsCashDayWithTheSpecificationThatComesWithTheDatabase)
+TEST_F(LojaNova, OpensItsCashDayWithTheAccountHeadingThatComesWithTheDatabase)
 {
     auto f = abre<TFrmGerenciaCaixa>();
     QStringList oferecidas;
