@@ -36,6 +36,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <poll.h>
 #include <xcb/xcb.h>
 
@@ -218,24 +219,38 @@ int main(int argc, char **argv)
     const QString banco = Config::resolveDatabasePath(Config::databaseName());
     DM->desconectaPrincipal();
     DM->IBDatabaseParametro().close();
-    std::vector<double> programa;
-    for (int i = 0; i < std::min(rodadas, 5); ++i) {
+    // One start of the program in `env`, timed until `pronto` says the login
+    // is there; the program is then asked to end. Below zero: it failed.
+    const auto umaPartida = [&](const QProcessEnvironment &env, const std::function<bool(qint64)> &pronto) {
         QProcess vendral;
-        vendral.setProcessEnvironment(ambienteDoPrograma(QStringLiteral("offscreen")));
+        vendral.setProcessEnvironment(env);
         QElapsedTimer t;
         t.start();
         vendral.start(binario, {QStringLiteral("--pasta"), pasta.path()});
         if (!vendral.waitForStarted(10000)) {
             std::printf("VENDRAL1 did not start\n");
-            return 1;
+            return -1.0;
         }
-        while (!temAberto(vendral.processId(), banco) && t.elapsed() < 30000)
-            QThread::usleep(500);
-        programa.push_back(Bancada::ms(t));
+        const bool chegou = pronto(vendral.processId());
+        const double ms = Bancada::ms(t);
         ::kill(pid_t(vendral.processId()), SIGTERM);
         if (!vendral.waitForFinished(10000))
             vendral.kill();
         vendral.waitForFinished(5000);
+        return chegou ? ms : -1.0;
+    };
+    std::vector<double> programa;
+    for (int i = 0; i < std::min(rodadas, 5); ++i) {
+        const double ms = umaPartida(ambienteDoPrograma(QStringLiteral("offscreen")), [&](qint64 pid) {
+            QElapsedTimer espera;
+            espera.start();
+            while (!temAberto(pid, banco) && espera.elapsed() < 30000)
+                QThread::usleep(500);
+            return true;
+        });
+        if (ms < 0)
+            return 1;
+        programa.push_back(ms);
     }
     imprime("VENDRAL1 do início até o login conectado", programa);
 
@@ -256,26 +271,12 @@ int main(int argc, char **argv)
     std::vector<double> tela;
     for (int i = 0; i < std::min(rodadas, 5); ++i) {
         x.esvazia();
-        QProcess vendral;
-        vendral.setProcessEnvironment(env);
-        QElapsedTimer t;
-        t.start();
-        vendral.start(binario, {QStringLiteral("--pasta"), pasta.path()});
-        if (!vendral.waitForStarted(10000)) {
-            std::printf("VENDRAL1 did not start\n");
-            return 1;
-        }
-        if (!x.esperaDialogo(30000)) {
+        const double ms = umaPartida(env, [&](qint64) { return x.esperaDialogo(30000); });
+        if (ms < 0) {
             std::printf("VENDRAL1 showed no login on the X server\n");
-            vendral.kill();
-            vendral.waitForFinished(5000);
             return 1;
         }
-        tela.push_back(Bancada::ms(t));
-        ::kill(pid_t(vendral.processId()), SIGTERM);
-        if (!vendral.waitForFinished(10000))
-            vendral.kill();
-        vendral.waitForFinished(5000);
+        tela.push_back(ms);
     }
     imprime("VENDRAL1 do início até o login na tela (Xvfb)", tela);
     return 0;
