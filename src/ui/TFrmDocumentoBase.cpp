@@ -30,7 +30,10 @@ QSqlRecord registroDe(const QString &tabela)
     QHash<QString, int> tamanhos;
     try {
         tamanhos = TamanhoTexto::colunas(DM->IBDatabase1(), tabela);
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // The fields keep the driver's sizes; the save reads the sizes again
+        // and reports the database's error to the user there.
+        qWarning("%s: %s", qPrintable(tabela), qPrintable(e.text()));
     }
     for (int i = 0; i < r.count(); ++i) {
         const auto it = tamanhos.constFind(r.fieldName(i).toUpper());
