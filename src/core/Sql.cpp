@@ -83,7 +83,7 @@ const QString &nome(const QString &n)
 
 } // namespace Sql
 
-void emTransacao(QSqlDatabase db, const std::function<void(Transaction &)> &acao, int tentativas)
+bool emTransacaoSe(QSqlDatabase db, const std::function<bool(Transaction &)> &acao, int tentativas)
 {
     // The engine ends a wait for a held row after the lock wait with the same
     // update conflict as when the other side committed; past that time since
@@ -94,9 +94,12 @@ void emTransacao(QSqlDatabase db, const std::function<void(Transaction &)> &acao
     for (int i = 1;; ++i) {
         Transaction tx(db);
         try {
-            acao(tx);
+            if (!acao(tx)) {
+                tx.rollback();
+                return false;
+            }
             tx.commit();
-            return;
+            return true;
         } catch (const ConflitoConcorrente &) {
             tx.rollback();
             if (i >= tentativas || desde.elapsed() >= limite)
@@ -107,4 +110,15 @@ void emTransacao(QSqlDatabase db, const std::function<void(Transaction &)> &acao
             Clock::backOff(QRandomGenerator::global()->bounded(200u, 200u + 1000u * unsigned(std::min(i, 25))));
         }
     }
+}
+
+void emTransacao(QSqlDatabase db, const std::function<void(Transaction &)> &acao, int tentativas)
+{
+    emTransacaoSe(
+        db,
+        [&](Transaction &tx) {
+            acao(tx);
+            return true;
+        },
+        tentativas);
 }

@@ -11,11 +11,15 @@
 // driver keeps one transaction per connection, so a guard stands for the
 // whole connection while it is open, and reads on that connection see the
 // guard's uncommitted rows.
+#include "core/Recusa.h"
+
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 class DbError : public std::runtime_error {
 public:
@@ -96,3 +100,27 @@ private:
 // must only do database work (no message boxes), since it may run more than
 // once. Any other error rolls back and is thrown at once.
 void emTransacao(QSqlDatabase db, const std::function<void(Transaction &)> &acao, int tentativas = 100);
+
+// The loop of emTransacao, for an action that decides whether what it wrote
+// is kept: `acao` returns true to commit, false to roll back.
+bool emTransacaoSe(QSqlDatabase db, const std::function<bool(Transaction &)> &acao, int tentativas = 100);
+
+// emTransacao for an action that may refuse (returns Resultado<...>): a
+// refusal rolls back whatever the action wrote and is returned; only an ok
+// result is committed.
+template <class F>
+auto emTransacaoVerificada(QSqlDatabase db, F &&acao, int tentativas = 100)
+    -> decltype(acao(std::declval<Transaction &>()))
+{
+    using R = decltype(acao(std::declval<Transaction &>()));
+    std::optional<R> resultado;
+    emTransacaoSe(
+        db,
+        [&](Transaction &tx) {
+            resultado.emplace(acao(tx));
+            return resultado->ok();
+        },
+        tentativas);
+    return std::move(*resultado);
+}
+
