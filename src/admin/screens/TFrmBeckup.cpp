@@ -6,11 +6,10 @@
 #include "core/Dialogs.h"
 #include "ui/JanelaPrincipal.h"
 #include "core/EscolhaArquivo.h"
-#include "admin/screens/TFrmBeckupRestore.h"
+#include "admin/screens/ServicoBancoTela.h"
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -22,20 +21,6 @@
 
 namespace {
 } // namespace
-
-ServicoFirebird::Progresso progressoNoMemo(QPlainTextEdit *memo)
-{
-    auto relogio = std::make_shared<QElapsedTimer>();
-    relogio->start();
-    return [memo, relogio](const QString &linha) {
-        if (!linha.isEmpty())
-            memo->appendPlainText(linha);
-        if (relogio->elapsed() >= 50) {
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            relogio->restart();
-        }
-    };
-}
 
 TFrmBeckup::TFrmBeckup(QWidget *parent) : QDialog(parent)
 {

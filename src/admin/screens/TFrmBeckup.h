@@ -11,10 +11,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 
-// Shows a service's lines in `memo` as they come and keeps the window
-// painted (at most every few tens of milliseconds) while the service runs.
-ServicoFirebird::Progresso progressoNoMemo(QPlainTextEdit *memo);
-
 class TFrmBeckup : public QDialog {
     Q_OBJECT
 public:

@@ -7,7 +7,8 @@
 #include "core/EscolhaArquivo.h"
 #include "core/Permissoes.h"
 #include "admin/logic/ServicoFirebird.h"
-#include "admin/screens/TFrmBeckup.h"
+#include "admin/screens/ServicoBancoTela.h"
+#include "ui/Tela.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -153,28 +154,6 @@ void TFrmBeckupRestore::termina()
     m_rodando = false;
 }
 
-namespace {
-// An existing backup file is replaced only when the user says so.
-bool podeGravarBackup(const QString &arquivo, QWidget *parent, bool *substitui)
-{
-    const QString caminho = ServicoFirebird::caminhoArquivo(arquivo);
-    *substitui = false;
-    if (!QFileInfo::exists(caminho))
-        return true;
-    if (!Dialogs::ask(QStringLiteral("O arquivo de backup %1 já existe.\nDeseja substituí-lo pelo novo backup?")
-                          .arg(caminho),
-                      QString(), false, parent))
-        return false;
-    *substitui = true;
-    return true;
-}
-} // namespace
-
-bool perguntaSubstituirBackup(const QString &arquivo, QWidget *parent, bool *substitui)
-{
-    return podeGravarBackup(arquivo, parent, substitui);
-}
-
 void TFrmBeckupRestore::BitBtn1Click()
 {
     if (m_rodando)
@@ -184,7 +163,7 @@ void TFrmBeckupRestore::BitBtn1Click()
         return;
     }
     ServicoFirebird::OpcoesBackup opcoes;
-    if (!podeGravarBackup(Edit2->text(), this, &opcoes.substituiArquivo))
+    if (!perguntaSubstituirBackup(Edit2->text(), this, &opcoes.substituiArquivo))
         return;
     inicia();
     const ServicoFirebird::Resultado r =
@@ -243,11 +222,9 @@ void TFrmBeckupRestore::BitBtn2Click()
         const bool reconectou = DM->conectaPrincipal(conectado, &erroConexao);
         if (reconectou) {
             if (JanelaPrincipal *janela = janelaPrincipal()) {
-                try {
+                Tela::executa(this, [&] {
                     janela->MontaMenuEspecieConta();
-                } catch (const DbError &) {
-                    // The menus stay as they were; the restore itself is done.
-                }
+                });
             }
         }
         const QString conexao = reconectou

@@ -9,10 +9,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 
-// Asks before an existing backup file is replaced: false when the user said
-// no; `substitui` tells whether the file may be replaced.
-bool perguntaSubstituirBackup(const QString &arquivo, QWidget *parent, bool *substitui);
-
 class TFrmBeckupRestore : public QDialog {
     Q_OBJECT
 public:
