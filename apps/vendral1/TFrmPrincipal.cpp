@@ -18,6 +18,7 @@
 #include "pos/screens/TFrmLoginPdv.h"
 #include "ui/AbreTelaComPermissao.h"
 #include "ui/RegistroTelas.h"
+#include "ui/Tela.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -359,13 +360,11 @@ void TFrmPrincipal::entrou(const QString &codUsuario, const QString &nomeUsuario
 void TFrmPrincipal::mostraConfiguraImpressora(const QString &codUsuario)
 {
     m_contaAcesso = false;
-    try {
+    Tela::executa(this, [&] {
         QSqlQuery q = Sql::consulta(DM->IBDatabase1(), QStringLiteral("SELECT CONTACESSO FROM USUARIO WHERE CODUSUARIO = ?"),
                                     {codUsuario.trimmed().toInt()});
         m_contaAcesso = q.next() && q.value(0).toString() == QLatin1String("SIM");
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     atualizaDisponibilidade();
 }
 

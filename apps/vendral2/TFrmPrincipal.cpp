@@ -13,6 +13,7 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "core/VerificaCaixa.h"
+#include "ui/Tela.h"
 
 #include <QAction>
 #include <QApplication>
@@ -741,14 +742,12 @@ bool TFrmPrincipal::Indexar()
         return false;
     if (!Atualiza())
         return false;
-    try {
+    if (!Tela::executa(nullptr, [&] {
         Transaction tx(DM->IBDatabase1());
         ExcluiTabelasTemporarias(tx, true);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text());
+    }))
         return false;
-    }
     Atualiza();
     return true;
 }
@@ -760,14 +759,12 @@ void TFrmPrincipal::Backup()
     // Emptying the tills' sales in progress is offered, not imposed: the
     // backup goes on either way.
     if (Dialogs::ask(perguntaExclusaoAntesDoBackup(), QStringLiteral("Backup"), false)) {
-        try {
+        if (!Tela::executa(nullptr, [&] {
             Transaction tx(DM->IBDatabase1());
             ExcluiTabelasTemporarias(tx, false);
             tx.commit();
-        } catch (const DbError &e) {
-            Dialogs::error(e.text());
+        }))
             return;
-        }
     }
     abreTela(QStringLiteral("TFrmBeckup"), Modo::Modal);
 }

@@ -13,6 +13,7 @@
 #include "core/RotinasRegistro.h"
 #include "core/Permissoes.h"
 #include "reports/RelatorioPreview.h"
+#include "ui/Tela.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -1044,12 +1045,10 @@ void TFrmCadastroBase::BtnNovoClick()
     // The table's own defaults (and its key, where the table has a rule of
     // its own) come from the one place every "new" uses.
     QVariantMap padroes;
-    try {
+    if (!Tela::executa(this, [&] {
         padroes = NovoRegistro::Padroes(m_def.tabela);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     QString erro;
     const QVariant chave = padroes.contains(m_def.chave.toUpper()) ? padroes.take(m_def.chave.toUpper())
                                                                    : ProximoCodigoMax(m_def.tabela, m_def.chave, &erro);

@@ -7,7 +7,9 @@
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/TamanhoCampos.h"
+#include "ui/Tela.h"
 
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -382,13 +384,11 @@ bool TFrmDocumentoBase::celulaEditada(int linha, int col, const QString &digitad
 bool TFrmDocumentoBase::abre(const QVariant &chave)
 {
     GrdItens->confirma();
-    try {
+    if (!Tela::executa(this, [&] {
         Documento lido = AbreDocumento(DM->IBDatabase1(), m_def.documento, chave);
         m_doc = std::move(lido);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return false;
-    }
     m_modelo->recarrega();
     mostraCabecalho();
     return true;
@@ -481,20 +481,20 @@ bool TFrmDocumentoBase::grava()
         return false;
     if (!antesDeGravar(m_doc))
         return false;
-    try {
+    if (!Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         Documento gravado = GravaDocumento(tx, m_doc);
         tx.commit();
         m_doc = std::move(gravado);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return false;
-    }
     // Shown as stored: what went with the save (totals) may have changed it.
     try {
         m_doc = AbreDocumento(DM->IBDatabase1(), m_def.documento, m_doc.chave());
-    } catch (const DbError &) {
-        // the saved copy stays on the screen
+    } catch (const DbError &e) {
+        // The save itself is done and the saved copy stays on the screen: a
+        // message now would read as if the save had failed.
+        qWarning().noquote() << QStringLiteral("Documento relido após gravar:") << e.text();
     }
     m_modelo->recarrega();
     mostraCabecalho();

@@ -8,6 +8,7 @@
 #include "core/Transaction.h"
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -92,11 +93,9 @@ void TFrmInterValDatas::propoeValores()
     EditCaixa->setText(p.value(QStringLiteral("INDICE")).toString());
 
     ListaConsulta::liga(DBLookupComboEmpresa, Listas::empresas(), {.atual = ListaConsulta::Atual::Livre});
-    try {
+    Tela::executa(this, [&] {
         ListaConsulta::atualiza({DBLookupComboEmpresa});
-    } catch (const DbError &) {
-        // a list that cannot be read keeps what it had
-    }
+    });
     const QString loja = p.value(QStringLiteral("NRLOJA")).toString().trimmed();
     int escolhida = -1;
     for (int i = 0; i < DBLookupComboEmpresa->count(); ++i)

@@ -7,6 +7,7 @@
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
 
+#include <QDebug>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
@@ -159,7 +160,10 @@ void GravaSequenciaNotaFiscal(qint64 anterior, qint64 novo)
         QString atual;
         try {
             atual = QString::number(SequenciaNotaFiscal());
-        } catch (const DbError &) {
+        } catch (const DbError &e) {
+            // Only completes the message thrown below, which still reaches the
+            // user; the number is left out of it.
+            qWarning().noquote() << QStringLiteral("Sequencia Nota Fiscal:") << e.text();
         }
         throw DbError(QStringLiteral("A Sequencia Nota Fiscal foi alterada em outra estação (agora %1).\n"
                                      "Confira o número e grave novamente.")

@@ -7,6 +7,7 @@
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "ui/Tela.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -202,7 +203,7 @@ void TFrmControleUsuario::AtualizaArvore()
     m_montando = true;
     TreeView1->setUpdatesEnabled(false);
     TreeView1->clear();
-    try {
+    Tela::executa(this, [&] {
         QSqlQuery q = consulta(QStringLiteral("SELECT DISTINCT U.CODUSUARIO, U.NOME, UT.CODTELA, T.DESCTELA "
                                               "FROM USUARIO U JOIN USUARIO_TELA UT ON UT.USU_CODUSUARIO = U.CODUSUARIO "
                                               "JOIN TELA T ON T.CODTELA = UT.CODTELA"),
@@ -224,9 +225,7 @@ void TFrmControleUsuario::AtualizaArvore()
             node->setData(0, RoleTela, q.value(2).toInt());
             node->setIcon(0, iconeTela);
         }
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     TreeView1->sortItems(0, Qt::AscendingOrder);
     // No node is current until one is chosen (the view would otherwise make
     // its first node current, and its user the current user, on focus).
@@ -273,13 +272,11 @@ void TFrmControleUsuario::TreeView1Change(QTreeWidgetItem *node)
 void TFrmControleUsuario::mostraUsuario()
 {
     QString nome;
-    try {
+    Tela::executa(this, [&] {
         QSqlQuery q = consulta(QStringLiteral("SELECT NOME FROM USUARIO WHERE CODUSUARIO = ?"), {m_usuario});
         if (q.next())
             nome = q.value(0).toString();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     DBText3->setText(nome);
 }
 
@@ -287,7 +284,7 @@ void TFrmControleUsuario::mostraTela()
 {
     QString codigo, descricao, disponivel;
     if (m_tela >= 0) {
-        try {
+        Tela::executa(this, [&] {
             QSqlQuery q = consulta(QStringLiteral("SELECT CODTELA, DESCTELA, DISPONIVEL FROM USUARIO_TELA "
                                                   "WHERE USU_CODUSUARIO = ? AND CODTELA = ? ORDER BY USU_TELA_CODIGO"),
                                    {m_usuario, m_tela});
@@ -296,9 +293,7 @@ void TFrmControleUsuario::mostraTela()
                 descricao = q.value(1).toString();
                 disponivel = q.value(2).toString();
             }
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
-        }
+        });
     }
     DBText1->setText(codigo);
     DBText4->setText(descricao);
@@ -311,7 +306,7 @@ void TFrmControleUsuario::PreencheListaBotoes()
     ListView1->setRowCount(0);
     if (m_tela < 0)
         return;
-    try {
+    Tela::executa(this, [&] {
         QSqlQuery q = consulta(QStringLiteral("SELECT TAG_BOTAO, DESCBOTAO, DISPONIVEL FROM USUARIO_BOTOES "
                                               "WHERE CODTELA = ? AND CODIGO_USUARIO = ? ORDER BY CODBOTOES"),
                                {m_tela, m_usuario});
@@ -321,9 +316,7 @@ void TFrmControleUsuario::PreencheListaBotoes()
             for (int c = 0; c < 3; ++c)
                 ListView1->setItem(linha, c, new QTableWidgetItem(q.value(c).toString()));
         }
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     if (linhaAtual >= 0 && linhaAtual < ListView1->rowCount())
         ListView1->selectRow(linhaAtual);
 }
@@ -332,15 +325,13 @@ void TFrmControleUsuario::ListView1Click(int linha)
 {
     if (m_tela < 0 || !ListView1->item(linha, 0))
         return;
-    try {
+    Tela::executa(this, [&] {
         QSqlQuery q = consulta(QStringLiteral("SELECT 1 FROM USUARIO_BOTOES WHERE CODIGO_USUARIO = ? AND CODTELA = ? "
                                               "AND TAG_BOTAO = ?"),
                                {m_usuario, m_tela, ListView1->item(linha, 0)->text().toInt()});
         if (!q.next())
             Dialogs::show(Acessos::MsgBotaoNaoEncontrado, QString(), this);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
 }
 
 void TFrmControleUsuario::ListView1DblClick(int linha)
@@ -351,13 +342,11 @@ void TFrmControleUsuario::ListView1DblClick(int linha)
     const int tag = ListView1->item(linha, 0)->text().toInt(&ok);
     if (!ok)
         return;
-    try {
+    Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         Acessos::AlternaBotao(tx, m_usuario, m_tela, tag);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     PreencheListaBotoes();
 }
 
@@ -365,13 +354,11 @@ void TFrmControleUsuario::TreeView1DblClick(QTreeWidgetItem *node)
 {
     if (!node || !node->data(0, RoleTela).isValid())
         return;
-    try {
+    Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         Acessos::AlternaTela(tx, node->data(0, RoleUsuario).toInt(), node->data(0, RoleTela).toInt());
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     mostraTela();
 }
 
@@ -407,14 +394,12 @@ void TFrmControleUsuario::BitBtn1Click()
 {
     if (!Dialogs::ask(Acessos::MsgConfirmaExclusao, Acessos::TituloConfirmaExclusao, true, this))
         return;
-    try {
+    if (!Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         Acessos::ExcluiAcessos(tx, m_usuario);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     AtualizaArvore();
     Dialogs::show(Acessos::MsgExcluidos, QString(), this);
 }

@@ -8,6 +8,7 @@
 #include "core/EscolhaArquivo.h"
 #include "core/Permissoes.h"
 #include "core/Transaction.h"
+#include "ui/Tela.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -280,11 +281,9 @@ void TFrmEmail::abreTabelas()
 void TFrmEmail::carregaContas()
 {
     ListaConsulta::liga(DBLookupComboBox1, Listas::emailsDasEmpresas(), {.atual = ListaConsulta::Atual::Nenhum});
-    try {
+    Tela::executa(this, [&] {
         ListaConsulta::atualiza({DBLookupComboBox1});
-    } catch (const DbError &) {
-        // the companies only fill in the sender's account, which can be typed
-    }
+    });
 }
 
 QVariant TFrmEmail::codigoAtual() const

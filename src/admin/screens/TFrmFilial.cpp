@@ -12,6 +12,7 @@
 #include "core/Transaction.h"
 #include "ui/TabelaDados.h"
 #include "core/ZelkLib.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -326,11 +327,9 @@ void TFrmFilial::carregaCidades()
                          .chave = ListaConsulta::Chave::Nenhuma,
                          .texto = 0,
                          .papeis = {{1, CodigoCidade}, {2, UfCidade}, {2, Qt::ToolTipRole}}});
-    try {
+    Tela::executa(this, [&] {
         ListaConsulta::atualiza({DBBoxCidade});
-    } catch (const DbError &) {
-        // the city can still be typed
-    }
+    });
     DBBoxCidade->setCurrentIndex(DBBoxCidade->findText(atual));
     DBBoxCidade->setEditText(atual);
     DBBoxCidade->blockSignals(false);

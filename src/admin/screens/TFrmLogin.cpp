@@ -10,9 +10,11 @@
 #include "core/PasswordHash.h"
 #include "core/Permissoes.h"
 #include "core/Transaction.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QCompleter>
+#include <QDebug>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGuiApplication>
@@ -318,8 +320,10 @@ bool TFrmLogin::eventFilter(QObject *watched, QEvent *event)
             if (DM->principalConectado()) {
                 try {
                     carregaUsuarios();
-                } catch (const DbError &) {
-                    // The list stays as it was; the login itself reports errors.
+                } catch (const DbError &e) {
+                    // The list stays as it was; the login itself reports errors. A message
+                    // box on entering the field would take the focus from it again.
+                    qWarning().noquote() << QStringLiteral("Lista de usuários:") << e.text();
                 }
             }
         } else if (watched == DBLookupComboBox1) {
@@ -462,11 +466,9 @@ void TFrmLogin::SpdFindClick()
     if (arquivo.isEmpty())
         return;
     Edit1->setText(arquivo);
-    try {
+    Tela::executa(this, [&] {
         ConectaBanco();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
 }
 
 void TFrmLogin::done(int resultado)

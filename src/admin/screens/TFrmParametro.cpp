@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include "core/PasswordHash.h"
+#include "ui/Tela.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -531,12 +532,10 @@ bool TFrmParametro::Gravar()
             return false;
         }
         std::optional<qint64> atual;
-        try {
+        if (!Tela::executa(this, [&] {
             atual = ParametroSistema::SequenciaNotaFiscal();
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
+        }))
             return false;
-        }
         if (novo < *atual
             && !Dialogs::ask(QStringLiteral("A Sequencia Nota Fiscal informada (%1) é menor que a atual (%2).\n"
                                             "Números de notas já emitidas poderão se repetir.\n\n"

@@ -24,6 +24,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include "core/PasswordHash.h"
+#include "ui/Tela.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -130,14 +131,12 @@ bool TFrmParametro::ExcluirAuxilioVendasClick()
                                      "use somente quando nenhum caixa estiver vendendo."),
                       QStringLiteral("Excluir todo o auxilio de vendas"), false, this))
         return false;
-    try {
+    if (!Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         ParametroSistema::ExcluiAuxilioVendas(tx);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return false;
-    }
     if (m_auxilioVenda)
         m_auxilioVenda->select();
     if (m_auxilio)
@@ -153,14 +152,12 @@ bool TFrmParametro::ExcluirComissoesClick()
                                      "Todas as linhas da tabela COMISSAO serão apagadas."),
                       QStringLiteral("Excluir todas as comissões"), false, this))
         return false;
-    try {
+    if (!Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         ParametroSistema::ExcluiComissoes(tx);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return false;
-    }
     m_comissao->setQuery(QStringLiteral("SELECT NRCUPOM FROM COMISSAO"), DM->IBDatabase1());
     m_linhaComissao = -1;
     return true;

@@ -8,6 +8,7 @@
 #include "core/Transaction.h"
 #include "ui/AbreTelaComPermissao.h"
 #include "admin/screens/TFrmEmail.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -124,11 +125,9 @@ TFrmSelecionaEmail::TFrmSelecionaEmail(QWidget *parent) : QDialog(parent)
     const ListaConsulta::Opcoes nenhum{.atual = ListaConsulta::Atual::Nenhum};
     for (QComboBox *c : {ListaConsulta::liga(DBLookupComboBox1, Listas::emailsDasEmpresas(), nenhum),
                          ListaConsulta::liga(DBLookupComboBox2, Listas::mensagensEmail(), nenhum)}) {
-        try {
+        Tela::executa(this, [&] {
             ListaConsulta::atualiza({c});
-        } catch (const DbError &) {
-            // a list that cannot be read stays empty: sending asks for a choice
-        }
+        });
     }
 
     atualizaBotoes();

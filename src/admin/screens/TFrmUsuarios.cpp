@@ -15,6 +15,7 @@
 #include "ui/TabelaDados.h"
 #include "core/Sessao.h"
 #include "core/Transaction.h"
+#include "ui/Tela.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -549,13 +550,11 @@ void TFrmUsuarios::BtnExcluirClick()
     limpaSenhas();
     if (!inserindo) {
         // The user and its grants go together.
-        try {
+        Tela::executa(this, [&] {
             Transaction tx(DM->IBDatabase1());
             Acessos::ExcluiUsuario(tx, codigo);
             tx.commit();
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
-        }
+        });
         QString erro;
         if (!m_tabela->abre(&erro))
             Dialogs::error(erro, QString(), this);

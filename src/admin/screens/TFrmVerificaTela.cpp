@@ -6,6 +6,7 @@
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
 #include "core/Transaction.h"
+#include "ui/Tela.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -144,13 +145,11 @@ void TFrmVerificaTela::BitBtn1Click()
         QApplication::processEvents();
         return m_escape;
     };
-    try {
+    Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         Acessos::VerificaTelas(tx, m_usuario, CheckBox1->isChecked(), acompanha);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
 
     qApp->removeEventFilter(this);
     BitBtn1->setEnabled(true);

@@ -6,6 +6,7 @@
 #include "core/Transaction.h"
 #include "pos/logic/FechamentoCaixa.h"
 #include "ui/FormHelpers.h"
+#include "ui/Tela.h"
 
 #include <QDateEdit>
 #include <QGridLayout>
@@ -120,12 +121,10 @@ void TFormFechamentoCaixa::BotFiltrarClick()
     m_data->setDate(Clock::today());
     const QDate dia = m_data->date();
     QVector<FechamentoCaixa::Linha> linhas;
-    try {
+    if (!Tela::executa(nullptr, [&] {
         linhas = FechamentoCaixa::vendasDoDia(DM->IBDatabase1(), dia);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text());
+    }))
         return;
-    }
     m_detalhe->setRowCount(0);
     for (const auto &linha : linhas) {
         const int r = m_detalhe->rowCount();

@@ -9,6 +9,7 @@
 #include "sales/screens/NotaTexto.h"
 #include "sales/screens/TFrmQrpOrcamento.h"
 #include "sales/screens/TFrmRelNotaFiscal.h"
+#include "ui/Tela.h"
 
 #include <QApplication>
 #include <QPrinter>
@@ -66,12 +67,10 @@ bool imprimeDocumentoVenda(QWidget *parent, int codOrcamento)
 {
     QSqlDatabase db = DM->IBDatabase1();
     ImpressosVenda::Documento d;
-    try {
+    if (!Tela::executa(parent, [&] {
         d = ImpressosVenda::leDocumento(db, codOrcamento);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), parent);
+    }))
         return false;
-    }
     if (d.sigla == Sigla::NotaFiscal)
         return imprimeNota(parent, d, ModoImprimir);
     if (d.sigla != Sigla::PreVenda)

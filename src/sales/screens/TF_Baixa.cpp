@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDebug>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -267,7 +268,10 @@ void TF_Baixa::mostraTransacaoPadrao()
     std::optional<Transacao> t;
     try {
         t = leTransacao(banco(), p.transacaoBaixa);
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // Shown each time the window comes to the front: a message box here
+        // would bring it back again, so the failure goes to the log.
+        qWarning().noquote() << QStringLiteral("Transação padrão da baixa:") << e.text();
     }
     LTRANSACAOPADRAO->setText(t ? QStringLiteral("Transação Padrão_:  ") + QString::number(t->codigo) + QStringLiteral(" ")
                                       + t->descricao.left(12)
@@ -490,7 +494,10 @@ void TF_Baixa::DBEditCFOPEnter()
     try {
         if (const std::optional<Cliente> c = leCliente(banco(), m_vista->cabecalho.cliente))
             ufCliente = c->uf;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // Only proposes a CFOP as the field is entered; without the client's
+        // state it proposes the company's own, and the exit check still runs.
+        qWarning().noquote() << QStringLiteral("UF do cliente para o CFOP:") << e.text();
     }
     DBEditCFOP->setText(
         cfopNotaDaPreVenda(DBEditCFOP->text(), ambienteDaSessao().parametros.ufEmpresa, ufCliente));
@@ -502,7 +509,16 @@ bool TF_Baixa::DBEditCFOPExit()
     bool valido = false;
     try {
         valido = cfopDeSaida(banco(), DBEditCFOP->text());
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // The CFOP could not be checked: the database's text says why, and
+        // the field keeps the focus as for a CFOP refused.
+        m_validando = true;
+        Dialogs::error(e.text(), QString(), this);
+        QTimer::singleShot(0, this, [this] {
+            foca(DBEditCFOP);
+            m_validando = false;
+        });
+        return false;
     }
     DBLookupComboBox7->setCurrentIndex(DBLookupComboBox7->findData(DBEditCFOP->text().trimmed()));
     if (!valido) {

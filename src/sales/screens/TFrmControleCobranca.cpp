@@ -14,6 +14,7 @@
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
 #include "ui/RegistroTelas.h"
+#include "ui/Tela.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -343,12 +344,10 @@ void TFrmControleCobranca::BitBtn2Click()
                 : RB7->isChecked() ? Cobranca::Ordem::Vencimento
                 : RB8->isChecked() ? Cobranca::Ordem::ClienteParcela
                                    : Cobranca::Ordem::Venda;
-    try {
+    if (!Tela::executa(this, [&] {
         m_listagem = Cobranca::le(DM->IBDatabase1(), Cobranca::listagem(f, ordem));
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     Panel3->hide();
     GradeListagem::mostra(DBGrid1, colunas(), m_listagem);
     PanelRegistros->setText(QStringLiteral("Total de Registros Listados : %1").arg(m_listagem.linhas.size()));

@@ -12,6 +12,7 @@
 #include "sales/screens/ImpressosCobranca.h"
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
+#include "ui/Tela.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -173,14 +174,12 @@ bool TFrmControleComisCobrador::lista()
         }
         *destino = Cobranca::Periodo(a, b);
     }
-    try {
+    if (!Tela::executa(this, [&] {
         m_listagem = Cobranca::le(DM->IBDatabase1(), Cobranca::listagemComissao(f, RB2->isChecked()
                                                                                       ? Cobranca::OrdemComissao::Pagamento
                                                                                       : Cobranca::OrdemComissao::Venda));
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return false;
-    }
     GradeListagem::mostra(DBGrid1, colunasComissao(), m_listagem, {QStringLiteral("PORCENT_COBRADOR")});
     return true;
 }

@@ -19,6 +19,7 @@
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
 #include "ui/RegistroTelas.h"
+#include "ui/Tela.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -332,7 +333,7 @@ void TFrmDataResumoVenda::BitBtn1Click()
     const Tipo tipo = tipoEscolhido();
     QSqlDatabase db = DM->IBDatabase1();
     const QString d1 = Data1->text(), d2 = Data2->text();
-    try {
+    Tela::executa(this, [&] {
         const RelatoriosVenda::Filtro f = filtro();
         if (tipo == Tipo::Compras || tipo == Tipo::ComprasItens) {
             const auto s = RelatoriosVenda::selecaoCompras(f, ordemEscolhida());
@@ -401,9 +402,7 @@ void TFrmDataResumoVenda::BitBtn1Click()
         if (totais)
             d.dados = Relatorio::Dados::linhas(campos, linhas);
         RelatorioPreview::mostra(d, Relatorio::OpcoesPreview::paginaInteira(true), this);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
 }
 
 void TFrmDataResumoVenda::BitBtn3Click()
@@ -432,15 +431,13 @@ void TFrmDataResumoVenda::BitBtn6Click()
 void TFrmDataResumoVenda::mostraGrafico(bool vendas)
 {
     GraficosFinanceiros::Serie s;
-    try {
+    if (!Tela::executa(this, [&] {
         const QDate base = leData(data_Grafico);
         s = GraficosFinanceiros::calcula(DM->IBDatabase1(),
                                          vendas ? GraficosFinanceiros::Grafico::Vendas : GraficosFinanceiros::Grafico::Entradas,
                                          base.year());
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (!m_painelGrafico) {
         m_painelGrafico = new PainelGrafico(this);
         connect(m_painelGrafico, &PainelGrafico::fechado, this, &TFrmDataResumoVenda::graficoFechado);

@@ -7,8 +7,10 @@
 #include "reports/RelatorioPreview.h"
 #include "sales/logic/Inadiplentes.h"
 #include "sales/screens/PesquisaCliente.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -66,8 +68,10 @@ void TFrmInadiplentes::mostraNomeCliente()
     QString nome;
     try {
         nome = Inadiplentes::NomeCliente(DM->IBDatabase1(), DBEdit2->text());
-    } catch (const DbError &) {
-        // The name is only shown: the save checks the code.
+    } catch (const DbError &e) {
+        // The name is only shown while the code is typed (a message box would
+        // interrupt each keystroke): the save checks the code and says why.
+        qWarning().noquote() << QStringLiteral("Nome do cliente:") << e.text();
     }
     DBLookupComboBox1->clear();
     if (!nome.isEmpty())
@@ -87,13 +91,11 @@ bool TFrmInadiplentes::antesDeGravar()
 {
     using namespace Inadiplentes;
     Falha f = Falha::Nenhuma;
-    try {
+    if (!Tela::executa(this, [&] {
         f = VerificaGravacao(DM->IBDatabase1(), tabela().valor(QStringLiteral("CODCLIENTE")),
                              tabela().valor(QStringLiteral("DATADAENTRADA")));
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return false;
-    }
     if (f == Falha::Nenhuma)
         return true;
     Dialogs::show(Mensagem(f), QString(), this);

@@ -17,6 +17,7 @@
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/TFrmListBox.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -311,13 +312,11 @@ void TFrmPgtDuplicata::carneEscolhido()
     bool ok = false;
     const int carne = texto.toInt(&ok);
     std::optional<int> cliente;
-    try {
+    if (!Tela::executa(this, [&] {
         if (ok)
             cliente = Carne::clienteDoCarne(DM->IBDatabase1(), carne);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (!cliente) {
         Dialogs::show(QStringLiteral("Duplicata não contrada!!"), QString(), this);
         return;
@@ -347,11 +346,9 @@ void TFrmPgtDuplicata::mostraCarne(int carne, int numeroAtual)
 void TFrmPgtDuplicata::mostraParcelas(int numeroAtual)
 {
     QHash<int, QList<Carne::Pagamento>> pagamentos;
-    try {
+    Tela::executa(this, [&] {
         pagamentos = Carne::pagamentosDoCarne(DM->IBDatabase1(), m_carne);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     const QSignalBlocker bloqueio(GrdNP);
     GrdNP->setRowCount(int(m_parcelas.size()));
     m_devidos.clear();
@@ -399,11 +396,9 @@ void TFrmPgtDuplicata::mostraPagamentos()
     const std::optional<Carne::Parcela> p = parcelaAtual();
     QList<Carne::Pagamento> lista;
     if (p) {
-        try {
+        Tela::executa(this, [&] {
             lista = Carne::pagamentos(DM->IBDatabase1(), p->carne, p->numero);
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
-        }
+        });
     }
     GrdPgto->setRowCount(int(lista.size()));
     Dinheiro total;
@@ -466,12 +461,10 @@ void TFrmPgtDuplicata::preparaPagamento()
         Dialogs::show(QStringLiteral("Não há mais débido nesta parcela!"), QString(), this);
         return;
     }
-    try {
+    if (!Tela::executa(this, [&] {
         m_pagamentos = Carne::pagamentos(DM->IBDatabase1(), p->carne, p->numero);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     m_preparada = p;
     m_estado = Carne::estado(*p, m_pagamentos, m_regras);
     EdtDataPgto->setText(dataDuplicata(Clock::today()));
@@ -690,13 +683,11 @@ void TFrmPgtDuplicata::BtnSalvarClick()
     }
     Carne::Encargos c = m_encargos;
     if (!m_preparada || m_preparada->numero != p->numero) {
-        try {
+        if (!Tela::executa(this, [&] {
             const Carne::Estado e = Carne::estado(*p, Carne::pagamentos(DM->IBDatabase1(), p->carne, p->numero), m_regras);
             c = Carne::encargos(*p, e, Clock::today(), m_regras);
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
+        }))
             return;
-        }
     }
     try {
         Transaction tx(DM->IBDatabase1());
@@ -743,11 +734,9 @@ void TFrmPgtDuplicata::BtnLocalizarClick()
     // A booklet's key or a coupon's own number opens that booklet, on that
     // instalment.
     std::optional<Carne::Achado> achado;
-    try {
+    Tela::executa(this, [&] {
         achado = Carne::achadoDaPesquisa(DM->IBDatabase1(), chave, texto);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     if (achado) {
         CboNumPed->setEditText(QString::number(achado->carne));
         mostraCarne(achado->carne, achado->numero);

@@ -5,6 +5,7 @@
 #include "core/Transaction.h"
 #include "registers/inward/screens/ImpressaoEntrada.h"
 #include "reports/RelatorioPreview.h"
+#include "ui/Tela.h"
 
 namespace {
 
@@ -227,12 +228,10 @@ bool TFrmQrpOrcamento::previa(QWidget *parent, QSqlDatabase db, int codigo, bool
     Opcoes o = Opcoes::doSistema();
     o.exijaNota = exijaNota;
     Relatorio::Definicao def;
-    try {
+    if (!Tela::executa(parent, [&] {
         def = venda(ImpressosVenda::leDocumento(db, codigo), o, o.logomarca ? Relatorio::logomarcaDaEmpresa() : QImage());
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), parent);
+    }))
         return false;
-    }
     return RelatorioPreview::mostra(def, Relatorio::OpcoesPreview::paginaInteira(true), parent);
 }
 
@@ -240,12 +239,10 @@ bool TFrmQrpOrcamento::previaComParcelas(QWidget *parent, QSqlDatabase db, int c
 {
     const Opcoes o = Opcoes::doSistema();
     Relatorio::Definicao def;
-    try {
+    if (!Tela::executa(parent, [&] {
         def = comParcelas(ImpressosVenda::leDocumento(db, codigo), ImpressosVenda::leParcelas(db, codigo), o,
                           o.logomarca ? Relatorio::logomarcaDaEmpresa() : QImage());
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), parent);
+    }))
         return false;
-    }
     return RelatorioPreview::mostra(def, Relatorio::OpcoesPreview::paginaInteira(true), parent);
 }

@@ -9,6 +9,7 @@
 #include "reports/RelatorioPreview.h"
 #include "sales/screens/TFrmQrpOrcamento.h"
 #include "ui/FormHelpers.h"
+#include "ui/Tela.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -114,13 +115,11 @@ void TFrmQrpProposta::carrega()
     m_carregado = true;
     m_codOrcamento = property("CodOrcamento").toInt();
     QSqlDatabase db = DM->IBDatabase1();
-    try {
+    if (!Tela::executa(this, [&] {
         m_doc = ImpressosVenda::leDocumento(db, m_codOrcamento);
         m_cartas = ImpressosVenda::lePropostas(db, m_codOrcamento);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     DBGrid1->setRowCount(int(m_doc.itens.size()));
     for (int r = 0; r < int(m_doc.itens.size()); ++r) {
         const ImpressosVenda::Item &i = m_doc.itens[size_t(r)];
@@ -195,14 +194,12 @@ void TFrmQrpProposta::BitBtn4Click()
 void TFrmQrpProposta::BitBtn1Click()
 {
     Proposta p = proposta();
-    try {
+    if (!Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         p.codigo = ImpressosVenda::gravaProposta(tx, p);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     m_cartas[size_t(m_atual)] = p;
     LblCodigo->setText(QString::number(p.codigo));
 }

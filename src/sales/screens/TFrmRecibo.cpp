@@ -8,6 +8,7 @@
 #include "reports/RelatorioPreview.h"
 #include "sales/logic/Recibos.h"
 #include "sales/screens/PesquisaCliente.h"
+#include "ui/Tela.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -225,12 +226,10 @@ void TFrmRecibo::localiza()
     if (!codigo)
         return;
     std::optional<Recibos::Cliente> cliente;
-    try {
+    if (!Tela::executa(this, [&] {
         cliente = Recibos::LeCliente(DM->IBDatabase1(), *codigo);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (!cliente) {
         Dialogs::show(Clientes::MsgNaoEncontrado, QString(), this);
         return;

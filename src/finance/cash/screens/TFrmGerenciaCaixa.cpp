@@ -15,6 +15,7 @@
 #include "ui/ListaPesquisa.h"
 #include "ui/RegistroTelas.h"
 #include "ui/TFrmInterValDatas.h"
+#include "ui/Tela.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -316,12 +317,10 @@ void TFrmGerenciaCaixa::BtnVisualizarResumoClick()
         return; // the summary runs only for a confirmed period
     mostraPeriodo(p);
     QList<Caixa::LinhaResumo> linhas;
-    try {
+    if (!Tela::executa(this, [&] {
         linhas = Caixa::resumo(DM->IBDatabase1(), Caixa::filtrosDoPeriodo(p));
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (linhas.isEmpty()) {
         Dialogs::show(QStringLiteral("Consulta vazia..."), QString(), this);
         return;
@@ -468,15 +467,13 @@ void TFrmGerenciaCaixa::DBGrid1DblClick()
     if (codigo < 0)
         return;
     QString acesso;
-    try {
+    if (!Tela::executa(this, [&] {
         acesso = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT CONTACESSO FROM USUARIO WHERE CODUSUARIO = ?"),
                             {sessao().EditCodUSU.trimmed().toInt()})
                      .toString()
                      .trimmed();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (acesso != QLatin1String("SIM")) {
         Dialogs::show(QStringLiteral("Usuário: ") + sessao().EditNomeUSU
                           + QStringLiteral(" sem permissão para Alterar Lançamentos deve-se fazer lançamento de estorno !"),
@@ -484,12 +481,10 @@ void TFrmGerenciaCaixa::DBGrid1DblClick()
         return;
     }
     Caixa::Lancamento l;
-    try {
+    if (!Tela::executa(this, [&] {
         l = Caixa::leLancamento(DM->IBDatabase1(), codigo);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (l.codigo < 0) {
         Dialogs::show(QStringLiteral("Lançamento não encontrado: outra estação pode tê-lo excluído."), QString(), this);
         return;
@@ -506,12 +501,10 @@ void TFrmGerenciaCaixa::Alteraremitindorecibo1Click()
     if (codigo < 0)
         return;
     Caixa::Lancamento l;
-    try {
+    if (!Tela::executa(this, [&] {
         l = Caixa::leLancamento(DM->IBDatabase1(), codigo);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (l.codigo < 0)
         return;
     TFrmLancaCaixa form(this);
@@ -552,12 +545,10 @@ void TFrmGerenciaCaixa::BitBtn4Click()
 void TFrmGerenciaCaixa::mostraGrafico(GraficosFinanceiros::Grafico g)
 {
     GraficosFinanceiros::Serie s;
-    try {
+    if (!Tela::executa(this, [&] {
         s = GraficosFinanceiros::calcula(DM->IBDatabase1(), g, Clock::today().year());
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     BitBtn2->hide();
     BitBtn4->hide();
     PainelDBChart1->cobre(s);

@@ -13,6 +13,7 @@
 #include "ui/TFrmPesquisa.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <algorithm>
 #include <QDate>
 #include <QGridLayout>
@@ -498,7 +499,10 @@ Relatorio::Definicao TFrmLancaCaixa::recibo() const
                 cpf = q.value(1).toString();
                 rg = q.value(2).toString();
             }
-        } catch (const DbError &) {
+        } catch (const DbError &e) {
+            // The receipt is being laid out: it goes without the client's name
+            // rather than stopping the printing half-way.
+            qWarning().noquote() << QStringLiteral("Cliente do recibo de caixa:") << e.text();
         }
         e.push_back(Elemento::traco(y, 0, w));
         y += 1;

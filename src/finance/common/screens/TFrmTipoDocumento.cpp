@@ -8,6 +8,7 @@
 #include "core/Transaction.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/ListaConsulta.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -219,12 +220,10 @@ bool TFrmTipoDocumento::antesDeGravar()
     t.fiscal = texto("FISCAL");
     t.cfop = texto("DOC_CFOP");
     Financeiro::Recusa r;
-    try {
+    if (!Tela::executa(this, [&] {
         r = VerificaTipoDocumento(t);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return false;
-    }
     if (!r)
         return true;
     Dialogs::show(r.mensagem, QString(), this);

@@ -11,6 +11,7 @@
 #include "ui/TabelaDados.h"
 #include "ui/RegistroTelas.h"
 #include "ui/TFrmPesquisa.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -222,11 +223,9 @@ void TFrmTipoVenda::carregaEspecificacoes()
                         {.atual = ListaConsulta::Atual::Livre,
                          .chave = ListaConsulta::Chave::Texto,
                          .papeis = {{2, Qt::UserRole + 1}}});
-    try {
+    Tela::executa(this, [&] {
         ListaConsulta::atualiza({DBLookupEspecificacao});
-    } catch (const DbError &) {
-        // the list only shows the heading of the code typed beside it
-    }
+    });
     mostraEspecificacao();
 }
 
@@ -298,12 +297,10 @@ bool TFrmTipoVenda::antesDeGravar()
     t.especificacao = tabela().valor(QStringLiteral("COD_ESPECIFICACAO"));
     t.planoDuplicata = tabela().valor(QStringLiteral("PLANO_DUPLICATA")).toString();
     Financeiro::Recusa r;
-    try {
+    if (!Tela::executa(this, [&] {
         r = VerificaTipoVenda(t);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return false;
-    }
     if (!r)
         return true;
     Dialogs::show(r.mensagem, QString(), this);

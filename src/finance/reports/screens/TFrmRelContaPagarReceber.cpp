@@ -12,6 +12,7 @@
 #include "core/Transaction.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
+#include "ui/Tela.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -262,15 +263,13 @@ void TFrmRelContaPagarReceber::FormShow()
         d->setText(hoje);
     RB30->setChecked(true);
     ChSituacao->setChecked(true);
-    try {
+    Tela::executa(this, [&] {
         // The titles' reports join every party table: the rows 0 must be there.
         Transaction tx(DM->IBDatabase1());
         RelatorioFinanceiro::garanteLinhasZero(tx);
         tx.commit();
         carregaListas();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
 }
 
 void TFrmRelContaPagarReceber::carregaListas()
@@ -355,12 +354,10 @@ void TFrmRelContaPagarReceber::mostraGrafico(int qual)
     if (qual < 0 || qual >= int(std::size(graficos)))
         return;
     GraficosFinanceiros::Serie s;
-    try {
+    if (!Tela::executa(this, [&] {
         s = GraficosFinanceiros::calcula(DM->IBDatabase1(), graficos[qual], Clock::today().year());
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (!m_painelGrafico) {
         m_painelGrafico = new PainelGrafico(this);
         connect(m_painelGrafico, &PainelGrafico::fechado, this, &TFrmRelContaPagarReceber::graficoFechado);

@@ -10,8 +10,10 @@
 #include "finance/titles/logic/Titulos.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
+#include "ui/Tela.h"
 
 #include <QDate>
+#include <QDebug>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -242,13 +244,11 @@ void TFrmBaixaConta::BitBtn4Click()
     bool ok = false;
     const int codigo = EditConta->text().trimmed().toInt(&ok);
     std::optional<Titulos::Titulo> t;
-    try {
+    if (!Tela::executa(this, [&] {
         if (ok && codigo > 0)
             t = Titulos::leTitulo(DM->IBDatabase1(), codigo);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (!t) {
         Dialogs::warning(QStringLiteral("Conta NÃO Encontrada!!"), QString(), this);
         foca(EditConta);
@@ -284,7 +284,10 @@ void TFrmBaixaConta::mostraTitulo()
             parte = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT EMPRESA FROM TBFORNECEDOR WHERE CONTROLE = ?"),
                                {t.fornecedor.value_or(0)})
                         .toString();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // The name is only shown beside the title; the settlement itself reads
+        // what it writes and reports its own failures.
+        qWarning().noquote() << QStringLiteral("Cliente/fornecedor da conta:") << e.text();
     }
     m_parte->setText(parte);
     m_vencimento->setText(dataTexto(t.vencimento));
@@ -594,14 +597,12 @@ void TFrmBaixaConta::BitBtn1Click()
         return;
     const QDate pagamento = QDate::fromString(EditQuitacao->text(), "dd/MM/yyyy");
     const int conta = m_titulo->codigo;
-    try {
+    if (!Tela::executa(this, [&] {
         emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
             gravaAlteracoes(tx, conta, pagamento.isValid() ? QVariant(pagamento) : QVariant(), m_descontoAceito);
             tx.commit();
         });
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     Dialogs::show(QStringLiteral("Conta Atualizada com Sucesso!!"), QString(), this);
 }

@@ -8,6 +8,7 @@
 #include "core/EscolhaArquivo.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
+#include "ui/Tela.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -128,14 +129,12 @@ void TFrmRetornoBoletoBanco::BitBtn1Click()
     const int usuario = sessao().EditCodUSU.toInt();
     // The slips of the last file are forgotten before the dialog opens, so a
     // cancelled choice leaves nothing to settle.
-    try {
+    if (!Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         RetornoBoleto::limpaPagamentos(tx, usuario);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     m_recusasDaLeitura.clear();
     mostraRecusas({});
     m_situacao->clear();
@@ -154,14 +153,12 @@ void TFrmRetornoBoletoBanco::BitBtn1Click()
         return;
     }
     const RetornoBoleto::Leitura leitura = RetornoBoleto::le(f.readAll());
-    try {
+    if (!Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         RetornoBoleto::gravaPagamentos(tx, usuario, leitura.pagamentos);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     for (const auto &r : leitura.recusas)
         m_recusasDaLeitura << linhaDeRecusa(r);
     mostraRecusas(m_recusasDaLeitura);

@@ -14,6 +14,7 @@
 #include "ui/FormHelpers.h"
 #include "ui/TamanhoCampos.h"
 #include "ui/RegistroTelas.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -304,15 +305,13 @@ void TFrmContaGenerica::showEvent(QShowEvent *event)
 
 void TFrmContaGenerica::FormShow()
 {
-    try {
+    Tela::executa(this, [&] {
         aplicaEspecie();
         carregaListas();
         aplicaVinculacao();
         m_novo = false;
         vaiPara(0);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     // The settlement and the finance reports are other screens: their
     // buttons wait for them.
     const bool baixa = RegistroTelas::registrada(TelaBaixa);
@@ -395,12 +394,10 @@ void TFrmContaGenerica::navega(Movimento movimento)
 {
     if (m_entrada)
         return;
-    try {
+    Tela::executa(this, [&] {
         if (const std::optional<int> c = Titulos::navega(DM->IBDatabase1(), m_especie, tituloAtual(), movimento))
             vaiPara(*c);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
 }
 
 void TFrmContaGenerica::mostra()
@@ -517,12 +514,10 @@ void TFrmContaGenerica::BtnNovoClick()
 {
     if (!VerificaPermissaoBotao(Tela, tagOf(BtnNovo)))
         return;
-    try {
+    if (!Tela::executa(this, [&] {
         m_titulo = novoTitulo(m_vinculacao);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     m_novo = true;
     estado(true);
     mostra();
@@ -583,13 +578,11 @@ void TFrmContaGenerica::BtnExcluirClick()
     if (!Dialogs::ask(QStringLiteral("Deseja enviar para Cancelamento ?"), QStringLiteral("Cancelamento de Registros"),
                       true, this))
         return;
-    try {
+    Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         cancelaTitulo(tx, codigo);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     vaiPara(codigo);
 }
 
@@ -600,7 +593,7 @@ void TFrmContaGenerica::BtnLocalizarClick()
     FiltroTitulos preset;
     preset.especieConta = m_especie;
     const std::optional<int> escolhido = TFrmFiltroConta::escolhe(this, preset);
-    try {
+    Tela::executa(this, [&] {
         // The screen shows its own kind: a title of another kind is not found.
         const int codigo = escolhido && tituloDaEspecie(DM->IBDatabase1(), m_especie, *escolhido) ? *escolhido
                                                                                                   : tituloAtual();
@@ -621,9 +614,7 @@ void TFrmContaGenerica::BtnLocalizarClick()
                 setWindowTitle(e->descricao);
             }
         }
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
 }
 
 void TFrmContaGenerica::BtnImprimirClick()
@@ -646,11 +637,9 @@ void TFrmContaGenerica::BtnBaixarClick()
             if (auto *p = f->findChild<QWidget *>(QStringLiteral("Panel1")))
                 p->hide();
         });
-    try {
+    Tela::executa(this, [&] {
         vaiPara(codigo); // what the settlement wrote
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
 }
 
 // ---------------------------------------------------------------- field events
@@ -666,15 +655,13 @@ void TFrmContaGenerica::avisaCredito()
     Titulo t = m_titulo;
     t.valor = Dinheiro::deReais(*v, Dinheiro::Arredonda::MeioParaLonge);
     t.cliente = inteiroOuNulo(par(QStringLiteral("Cliente"))->edit->text());
-    try {
+    Tela::executa(this, [&] {
         const QStringList avisos = avisosCredito(t);
         for (const QString &a : avisos)
             Dialogs::show(a, QString(), this);
         if (!avisos.isEmpty())
             EditValor->setFocus();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
 }
 
 void TFrmContaGenerica::escolhePlano()
@@ -682,15 +669,13 @@ void TFrmContaGenerica::escolhePlano()
     const QVariant plano = CamposTitulo::codigo(DBLookupCobranca);
     if (plano.isNull())
         return;
-    try {
+    Tela::executa(this, [&] {
         const QVariant esp = Sql::valor(DM->IBDatabase1(),
                                         QStringLiteral("SELECT COD_ESPECIFICACAO FROM TIPOVENDA WHERE NUMERO = ?"), {plano});
         if (!esp.isNull() && esp.toInt() != 0)
             CamposTitulo::escolhe(DBLookupEspecificacao, esp,
                                   QStringLiteral("SELECT ESC_DESCRICAO FROM ESPECIFICACAO_CONTA WHERE ESC_CODIGO = ?"));
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
 }
 
 void TFrmContaGenerica::pesquisaParte(const QString &parte)

@@ -12,6 +12,7 @@
 #include "ui/FormHelpers.h"
 #include "ui/CampoNumerico.h"
 #include "ui/TamanhoCampos.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -264,7 +265,7 @@ void TFrmDuplicataCliente::montaTela()
 
 void TFrmDuplicataCliente::carregaListas()
 {
-    try {
+    Tela::executa(this, [&] {
         using ListaConsulta::liga;
         const ListaConsulta::Opcoes o{.vazio = true};
         ListaConsulta::atualiza({
@@ -274,9 +275,7 @@ void TFrmDuplicataCliente::carregaListas()
             liga(DBLookupCobranca, Listas::tiposVenda(Listas::Ordem::Codigo), o),
             liga(DBLookupEspecificacao, Listas::especificacoes(), o),
         });
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
 }
 
 void TFrmDuplicataCliente::showEvent(QShowEvent *event)
@@ -289,13 +288,11 @@ void TFrmDuplicataCliente::showEvent(QShowEvent *event)
     if (m_geradaAoAbrir)
         return;
     m_geradaAoAbrir = true;
-    try {
+    Tela::executa(this, [&] {
         const std::optional<DuplicatasCliente::Venda> v = DuplicatasCliente::leVenda(banco(), m_venda);
         if (v && v->geraAoAbrir()) // after the window is up, so the messages show over it
             QMetaObject::invokeMethod(this, [this] { BtnNovoClick(); }, Qt::QueuedConnection);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
 }
 
 void TFrmDuplicataCliente::carregaTitulos(int manter)
@@ -512,12 +509,10 @@ void TFrmDuplicataCliente::BtnGravarClick()
     carregaTitulos(m_titulo.codigo);
     bloqueia();
     BtnNovo->setFocus();
-    try {
+    Tela::executa(this, [&] {
         if (const QString aviso = DuplicatasCliente::confereSoma(banco(), m_venda); !aviso.isEmpty())
             Dialogs::warning(aviso, QString(), this);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
 }
 
 void TFrmDuplicataCliente::BtnExcluirClick()
@@ -526,14 +521,12 @@ void TFrmDuplicataCliente::BtnExcluirClick()
         return;
     if (!Dialogs::ask(QStringLiteral("Deseja Deletar?"), QStringLiteral("Deleção de Registros"), false, this))
         return;
-    try {
+    if (!Tela::executa(this, [&] {
         Transaction tx(banco());
         DuplicatasFornecedor::Exclui(tx, m_titulo.codigo);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     carregaTitulos();
 }
 

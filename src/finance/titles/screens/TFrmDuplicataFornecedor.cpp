@@ -10,6 +10,7 @@
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/TamanhoCampos.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -228,7 +229,7 @@ void TFrmDuplicataFornecedor::montaTela()
 
 void TFrmDuplicataFornecedor::carregaListas()
 {
-    try {
+    Tela::executa(this, [&] {
         using ListaConsulta::liga;
         const ListaConsulta::Opcoes o{.vazio = true};
         ListaConsulta::atualiza({
@@ -239,9 +240,7 @@ void TFrmDuplicataFornecedor::carregaListas()
             liga(DBLookupCobranca, Listas::tiposVenda(Listas::Ordem::Codigo), o),
             liga(DBLookupEspecificacao, Listas::especificacoes(), o),
         });
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
 }
 
 void TFrmDuplicataFornecedor::showEvent(QShowEvent *event)
@@ -402,12 +401,10 @@ void TFrmDuplicataFornecedor::BtnNovoClick()
 {
     if (m_editando || !VerificaPermissaoBotao(TelaEntrada, 2))
         return;
-    try {
+    if (!Tela::executa(this, [&] {
         m_titulo = DuplicatasFornecedor::NovoTitulo(bancoFornecedor(), m_nota);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     m_novo = true;
     mostraTitulo();
     libera();
@@ -429,14 +426,12 @@ void TFrmDuplicataFornecedor::BtnGravarClick()
     if (!m_editando || !coleta())
         return;
     int codigo = 0;
-    try {
+    if (!Tela::executa(this, [&] {
         Transaction tx(bancoFornecedor());
         codigo = DuplicatasFornecedor::Grava(tx, m_titulo, m_novo);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     Dialogs::show(QStringLiteral("Registro Atualizado com Sucesso!"), QString(), this);
     m_editando = false;
     carregaTitulos(codigo);
@@ -450,14 +445,12 @@ void TFrmDuplicataFornecedor::BtnExcluirClick()
         return;
     if (!Dialogs::ask(QStringLiteral("Deseja Deletar?"), QStringLiteral("Deleção de Registros"), false, this))
         return;
-    try {
+    if (!Tela::executa(this, [&] {
         Transaction tx(bancoFornecedor());
         DuplicatasFornecedor::Exclui(tx, m_titulo.value(QStringLiteral("CONT_CODIGO")).toInt());
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     carregaTitulos();
 }
 

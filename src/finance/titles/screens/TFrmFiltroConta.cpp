@@ -8,6 +8,7 @@
 #include "core/Transaction.h"
 #include "ui/FormHelpers.h"
 #include "ui/ListaPesquisa.h"
+#include "ui/Tela.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -202,14 +203,12 @@ TFrmFiltroConta::TFrmFiltroConta(QWidget *parent) : QDialog(parent)
         d->setText(hoje);
     ChSituacao->setChecked(true);
     ComboSituacao->setCurrentIndex(5);
-    try {
+    Tela::executa(this, [&] {
         QList<QComboBox *> listas = CamposTitulo::listasDoFiltro(*this);
         listas << ListaConsulta::liga(DBLookupComboEmpresa, Listas::empresas(), {.vazio = true});
         DBLookupCliente->addItem(QString(), QVariant()); // clients are many: F8 chooses one
         ListaConsulta::atualiza(listas);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     resize(1000, 680);
 }
 

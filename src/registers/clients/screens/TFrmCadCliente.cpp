@@ -15,6 +15,7 @@
 #include "core/ZelkLib.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/TFrmPesquisa.h"
+#include "ui/Tela.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -566,13 +567,11 @@ bool TFrmCadCliente::podeFechar()
     // Only the client this screen's "&Novo" created, and only while it has
     // no name, goes away.
     if (m_codigoNovo.isValid()) {
-        try {
+        Tela::executa(this, [&] {
             Transaction tx(DM->IBDatabase1());
             Clientes::ExcluiNovoSemNome(tx, m_codigoNovo.toInt());
             tx.commit();
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
-        }
+        });
         m_codigoNovo = QVariant();
         abreTabela();
     }
@@ -628,13 +627,11 @@ void TFrmCadCliente::showEvent(QShowEvent *event)
 {
     // The final consumer is there whenever the register opens on no client.
     bool criouConsumidor = false;
-    try {
+    Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         criouConsumidor = Clientes::GaranteConsumidorFinal(tx);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     TFrmCadastroBase::showEvent(event);
     if (!tabela().aberta() || tabela().emEdicao())
         return;

@@ -19,6 +19,7 @@
 #include "ui/FormHelpers.h"
 #include "ui/TamanhoCampos.h"
 #include "ui/RegistroTelas.h"
+#include "ui/Tela.h"
 
 #include <QBrush>
 #include <QColor>
@@ -330,11 +331,9 @@ void TFrmCadCliente::carregaOptometria()
     const QVariant codigo = codigoAtual();
     QVariantMap v;
     if (!codigo.isNull()) {
-        try {
+        Tela::executa(this, [&] {
             v = ImpressosOptometria::linhaDoCliente(DM->IBDatabase1(), codigo.toInt());
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
-        }
+        });
     }
     for (auto it = m_optometria.cbegin(); it != m_optometria.cend(); ++it) {
         const QVariant x = v.value(it.key());
@@ -401,14 +400,12 @@ bool TFrmCadCliente::gravaOptometria(const QVariantMap &valores)
     const QVariant codigo = codigoAtual();
     if (codigo.isNull())
         return false;
-    try {
+    if (!Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         GravaOptometria(tx, codigo.toInt(), valores);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return false;
-    }
     return true;
 }
 
@@ -621,13 +618,11 @@ void TFrmCadCliente::BtnExcluirSelecionadoClick()
     const QString codigo = m_deletados->index(atual.row(), 0).data(Qt::EditRole).toString();
     if (!Dialogs::ask(MsgExcluirRegistro, TituloExcluirRegistro, false, this))
         return;
-    try {
+    Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         ExcluiPedidoDeletado(tx, codigo);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     m_deletados->abre(SqlPedidosDeletados(), codigoAtual());
 }
 
@@ -660,12 +655,10 @@ void TFrmCadCliente::BitBtnextratoClick()
     if (codigo.isNull() || !permitido(tagOf(BitBtnextrato)))
         return;
     std::optional<EspecieConta> especie;
-    try {
+    if (!Tela::executa(this, [&] {
         especie = EspecieContaCliente(DM->IBDatabase1());
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (!especie)
         return; // no receivable kind 4: nothing to show
     TextosPrincipal &t = textosPrincipal();

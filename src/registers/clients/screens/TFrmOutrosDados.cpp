@@ -8,6 +8,7 @@
 #include "core/ZelkLib.h"
 #include "ui/FormHelpers.h"
 #include "ui/TamanhoCampos.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <algorithm>
@@ -209,12 +210,10 @@ QString TFrmOutrosDados::textoDe(const QString &coluna) const
 void TFrmOutrosDados::carrega()
 {
     QVariantMap v;
-    try {
+    if (!Tela::executa(this, [&] {
         v = LeOutrosDados(DM->IBDatabase1(), m_cliente);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     for (auto it = m_controles.cbegin(); it != m_controles.cend(); ++it) {
         const QVariant x = v.value(it.key());
         if (auto *c = qobject_cast<QComboBox *>(it.value())) {
@@ -279,7 +278,7 @@ bool TFrmOutrosDados::eventFilter(QObject *objeto, QEvent *evento)
     } else if (tipo == QEvent::FocusIn && objeto == m_controles.value(QStringLiteral("CB_ENDERECO"))
                && textoDe(QStringLiteral("CB_ENDERECO")).trimmed().isEmpty()) {
         if (Dialogs::ask(MsgMesmoEndereco, TituloMesmoEndereco, false, this)) {
-            try {
+            Tela::executa(this, [&] {
                 QSqlQuery q = Sql::consulta(
                     DM->IBDatabase1(),
                     QStringLiteral("SELECT RUA, BAIRRO, CIDADE, CEP, UF, COMPLEMENTO FROM CLIENTE WHERE COD_CLI = ?"),
@@ -296,9 +295,7 @@ bool TFrmOutrosDados::eventFilter(QObject *objeto, QEvent *evento)
                             qobject_cast<QLineEdit *>(w)->setText(v); // cut to the column's length
                     }
                 }
-            } catch (const DbError &e) {
-                Dialogs::error(e.text(), QString(), this);
-            }
+            });
         }
     }
     return QDialog::eventFilter(objeto, evento);
@@ -355,14 +352,12 @@ void TFrmOutrosDados::BtnSalvarClick()
         }
         valores.insert(c, v);
     }
-    try {
+    if (!Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         GravaOutrosDados(tx, m_cliente, valores);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     Dialogs::show(MsgClienteAtualizado, QString(), this);
     accept();
 }

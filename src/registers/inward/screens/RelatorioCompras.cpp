@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/Transaction.h"
 #include "reports/RelatorioPreview.h"
+#include "ui/Tela.h"
 
 namespace RelatorioCompras {
 namespace {
@@ -181,12 +182,10 @@ Definicao definicao(QSqlDatabase db, Layout layout, const ResumoProduto::Selecao
 bool mostra(Layout layout, const ResumoProduto::SelecaoCompras &selecao, const QString &titulo, QWidget *parent)
 {
     Definicao d;
-    try {
+    if (!Tela::executa(parent, [&] {
         d = definicao(DM->IBDatabase1(), layout, selecao, titulo);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), parent);
+    }))
         return false;
-    }
     return RelatorioPreview::mostra(d, OpcoesPreview::paginaInteira(true), parent);
 }
 

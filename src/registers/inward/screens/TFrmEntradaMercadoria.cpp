@@ -21,6 +21,7 @@
 #include "ui/ListaConsulta.h"
 #include "ui/RegistroTelas.h"
 #include "ui/TFrmPesquisa.h"
+#include "ui/Tela.h"
 
 #include <QAction>
 #include <QApplication>
@@ -443,11 +444,9 @@ void TFrmEntradaMercadoria::showEvent(QShowEvent *event)
     if (inicial.isValid())
         nota = inicial.toInt();
     else
-        try {
+        Tela::executa(this, [&] {
             nota = EntradaMercadoria::UltimaNota(DM->IBDatabase1());
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
-        }
+        });
     if (nota)
         abreNota(*nota);
     bloqueia();
@@ -475,12 +474,10 @@ void TFrmEntradaMercadoria::recarrega()
 {
     const Documento antigo = documento();
     Documento novo;
-    try {
+    if (!Tela::executa(this, [&] {
         novo = AbreDocumento(DM->IBDatabase1(), antigo.definicao(), codEntrada());
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     // What was typed in the header and not yet stored stays on the screen.
     for (const QString &c : antigo.definicao().colunas)
         if (c != QLatin1String("VALORINICIAL") && antigo.valor(c) != novo.valor(c))
@@ -568,15 +565,13 @@ void TFrmEntradaMercadoria::copiaTransacao()
     TransacaoPreco.clear();
     if (vazio(DBLookupComboBox3))
         return;
-    try {
+    Tela::executa(this, [&] {
         if (const auto t = EntradaMercadoria::LeTransacao(DM->IBDatabase1(), DBLookupComboBox3->currentData().toInt())) {
             TransacaoEmitente = t->emitente;
             TransacaoEstoque = t->estoque;
             TransacaoPreco = t->preco;
         }
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
 }
 
 bool TFrmEntradaMercadoria::recusaEmEdicao()
@@ -607,14 +602,12 @@ void TFrmEntradaMercadoria::BtnNovoClick()
         return;
     escondePainel();
     int cod = 0;
-    try {
+    if (!Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         cod = EntradaMercadoria::NovaNota(tx, Clock::today(), sessao().EditCoEmpresa.toInt());
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (!abreNota(cod))
         return;
     libera();
@@ -672,13 +665,11 @@ void TFrmEntradaMercadoria::BtnGravarClick()
         return;
     cancelaItem();
     bloqueia();
-    try {
+    if (!Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         mostraPainel(FechamentoEntrada::LePainel(tx, codEntrada()));
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     DBEdit24->setFocus();
 }
 
@@ -693,22 +684,19 @@ void TFrmEntradaMercadoria::BtnExcluirClick()
     if (!Dialogs::ask(QStringLiteral("Deseja Excluir Este Registro?"), QStringLiteral("Exclusão de Registros..."), false,
                       this))
         return;
-    try {
+    if (!Tela::executa(this, [&] {
         emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { EntradaMercadoria::ExcluiNota(tx, cod); });
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     Dialogs::show(QStringLiteral("Entrada de mercadoria excluida com sucesso !!!"), QString(), this);
     bloqueia();
     cancelaItem();
     std::optional<int> outra;
-    try {
+    Tela::executa(this, [&] {
         outra = EntradaMercadoria::NotaAnterior(DM->IBDatabase1(), cod);
         if (!outra)
             outra = EntradaMercadoria::ProximaNota(DM->IBDatabase1(), cod);
-    } catch (const DbError &) {
-    }
+    });
     if (outra)
         abreNota(*outra);
     else {
@@ -727,7 +715,7 @@ void TFrmEntradaMercadoria::navega(QPushButton *botao)
         return;
     }
     std::optional<int> destino;
-    try {
+    if (!Tela::executa(this, [&] {
         QSqlDatabase db = DM->IBDatabase1();
         const int atual = codEntrada();
         if (botao == BtnPrimeiro)
@@ -738,10 +726,8 @@ void TFrmEntradaMercadoria::navega(QPushButton *botao)
             destino = EntradaMercadoria::NotaAnterior(db, atual);
         else
             destino = EntradaMercadoria::ProximaNota(db, atual);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (destino && abreNota(*destino))
         bloqueia();
 }
@@ -788,16 +774,14 @@ void TFrmEntradaMercadoria::BtnImprimirClick()
         escondePainel();
         return;
     }
-    try {
+    if (!Tela::executa(this, [&] {
         FechamentoEntrada::Painel p;
         emTransacao(DM->IBDatabase1(),
                     [&](Transaction &tx) { p = FechamentoEntrada::PreparaImpressao(tx, codEntrada()); });
         abreNota(codEntrada());
         mostraPainel(p);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     DBEdit24->setFocus();
 }
 

@@ -21,6 +21,7 @@
 #include "ui/ListaConsulta.h"
 #include "ui/RegistroTelas.h"
 #include "ui/TFrmPesquisa.h"
+#include "ui/Tela.h"
 
 #include <QAction>
 #include <QApplication>
@@ -119,16 +120,14 @@ void TFrmEntradaMercadoria::entra(QWidget *w)
         // Another state's supplier: the interstate purchase, while the CFOP
         // is still the default one.
         if (cfop == QLatin1String("1102") && !vazio(DBLookupFornecedor)) {
-            try {
+            Tela::executa(this, [&] {
                 const auto f = EntradaMercadoria::LeFornecedor(DM->IBDatabase1(), DBLookupFornecedor->currentData().toInt());
                 const QString uf = EntradaMercadoria::EstadoDaLoja(DM->IBDatabase1(),
                                                                    DM->parametro(QStringLiteral("CIDADE")).toString(),
                                                                    sessao().EditCoEmpresa.trimmed().toInt());
                 if (f && !f->estado.isEmpty() && !uf.isEmpty() && f->estado.compare(uf, Qt::CaseInsensitive) != 0)
                     cfop = QStringLiteral("2102");
-            } catch (const DbError &e) {
-                Dialogs::error(e.text(), QString(), this);
-            }
+            });
         }
         if (cfop != DBEditCFOP->text()) {
             DBEditCFOP->setText(cfop);
@@ -172,12 +171,10 @@ bool TFrmEntradaMercadoria::sai(QWidget *w)
         bool ok = false;
         const int cod = t.toInt(&ok);
         std::optional<EntradaMercadoria::Fornecedor> f;
-        try {
+        Tela::executa(this, [&] {
             if (ok && cod != 0)
                 f = EntradaMercadoria::LeFornecedor(DM->IBDatabase1(), cod);
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
-        }
+        });
         if (!f) {
             avisa(QStringLiteral("Fornecedor não encontrado!!"));
             // The code typed does not stay in the note.

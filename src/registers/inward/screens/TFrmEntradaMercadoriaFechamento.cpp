@@ -21,6 +21,7 @@
 #include "ui/ListaConsulta.h"
 #include "ui/RegistroTelas.h"
 #include "ui/TFrmPesquisa.h"
+#include "ui/Tela.h"
 
 #include <QAction>
 #include <QApplication>
@@ -208,14 +209,12 @@ void TFrmEntradaMercadoria::descontoSaiu()
         return;
     }
     FechamentoEntrada::AplicaDesconto(*p);
-    try {
+    if (!Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         FechamentoEntrada::GravaPainel(tx, codEntrada(), *p);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     abreNota(codEntrada()); // the screen's note as stored
     mostraPainel(*p);
 }
@@ -228,22 +227,18 @@ void TFrmEntradaMercadoria::BitBtn4Click()
     const std::optional<FechamentoEntrada::Painel> p = lePainel();
     if (!p)
         return;
-    try {
+    if (!Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         FechamentoEntrada::GravaPainel(tx, cod, *p);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     abreNota(cod); // hides the panel, shows what is stored
     bloqueia();
     if (Dialogs::ask(QStringLiteral("Deseja Visualizar Documento?"), QStringLiteral("Impressão..."), true, this)) {
-        try {
+        Tela::executa(this, [&] {
             RelatorioPreview::mostra(ImpressaoEntrada::definicao(DM->IBDatabase1(), cod), {}, this);
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
-        }
+        });
     }
     BtnGerarParcClick();
 }

@@ -21,6 +21,7 @@
 #include "ui/ListaConsulta.h"
 #include "ui/RegistroTelas.h"
 #include "ui/TFrmPesquisa.h"
+#include "ui/Tela.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,12 +102,10 @@ bool TFrmEntradaMercadoria::saiCodigoBarras()
         DBEdit19->setText(codigo);
     }
     std::optional<EntradaMercadoria::Item> item;
-    try {
+    if (!Tela::executa(this, [&] {
         item = EntradaMercadoria::ItemDoProduto(DM->IBDatabase1(), codigo, TransacaoPreco, m_item.precoUnitario);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return false;
-    }
     if (!item) {
         if (Dialogs::ask(QStringLiteral("Produto não encontrado!!, Deseja Cadastrar?"), QStringLiteral("Aviso"), true, this))
             abreCadastro(QStringLiteral("TFrmProdutos"));
@@ -225,13 +224,11 @@ void TFrmEntradaMercadoria::BtnDevolucaoClick()
     }
     if (!Dialogs::ask(QStringLiteral("Deseja Excluir Este Item?"), QStringLiteral("Exclusão de Registros..."), false, this))
         return;
-    try {
+    if (!Tela::executa(this, [&] {
         emTransacao(DM->IBDatabase1(),
                     [&](Transaction &tx) { EntradaMercadoria::ExcluiItem(tx, codEntrada(), codId, true); });
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     recarrega();
 }
 

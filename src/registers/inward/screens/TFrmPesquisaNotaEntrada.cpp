@@ -6,6 +6,7 @@
 #include "registers/inward/logic/EntradaMercadoria.h"
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -64,13 +65,11 @@ void TFrmPesquisaNotaEntrada::BtnConfirmarClick()
 {
     std::optional<int> nota;
     if (DBLookupComboBox1->currentIndex() >= 0) {
-        try {
+        if (!Tela::executa(this, [&] {
             nota = EntradaMercadoria::LocalizaNota(DM->IBDatabase1(), EditNumero->text().trimmed(),
                                                    DBLookupComboBox1->currentData().toInt(), ComboBox1->currentText());
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
+        }))
             return;
-        }
     }
     if (nota) {
         notaEncontrada = nota;
@@ -87,13 +86,11 @@ void TFrmPesquisaNotaEntrada::BitBtn3Click()
     bool ok = false;
     const int cod = Edit1->text().trimmed().toInt(&ok);
     std::optional<int> nota;
-    try {
+    if (!Tela::executa(this, [&] {
         if (ok)
             nota = EntradaMercadoria::LocalizaNotaPorCodigo(DM->IBDatabase1(), cod);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (!nota) {
         Dialogs::show(QStringLiteral("Numero não encontrado!!"), QString(), this);
         return;

@@ -8,6 +8,7 @@
 #include "registers/products/logic/Series.h"
 #include "ui/FormHelpers.h"
 #include "ui/RegistroTelas.h"
+#include "ui/Tela.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -86,11 +87,9 @@ void TFrmConsultaSerie::consulta()
 {
     m_modelo->removeRows(0, m_modelo->rowCount());
     QList<Series::Serie> series;
-    try {
+    Tela::executa(this, [&] {
         series = Series::SeriesPorNumero(DM->IBDatabase1(), Edit1->text().trimmed().toUpper());
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     for (const Series::Serie &s : series) {
         QList<QStandardItem *> linha;
         for (const QString &t : {s.codBarras, s.numero, s.numeroDoc, QString::number(s.entrada),

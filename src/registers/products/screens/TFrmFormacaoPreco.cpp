@@ -9,6 +9,7 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "ui/FormHelpers.h"
+#include "ui/Tela.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -104,7 +105,7 @@ TFrmFormacaoPreco::TFrmFormacaoPreco(const QVariantMap &produto, QWidget *parent
     // The stock row's last dates (session company).
     QString datas;
     if (DM) {
-        try {
+        Tela::executa(this, [&] {
             QSqlQuery q = Sql::consulta(DM->IBDatabase1(),
                                         QStringLiteral("SELECT EST_DATA_ALTERACAO, EST_DATA_VENDA, EST_DATA_ENTRADA FROM ESTOQUE "
                                                        "WHERE EST_CODIGO_PRO = ? AND EST_CODFILIAL = ?"),
@@ -114,8 +115,7 @@ TFrmFormacaoPreco::TFrmFormacaoPreco(const QVariantMap &produto, QWidget *parent
                             .arg(q.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy")),
                                  q.value(1).toDate().toString(QStringLiteral("dd/MM/yyyy")),
                                  q.value(2).toDate().toString(QStringLiteral("dd/MM/yyyy")));
-        } catch (const DbError &) {
-        }
+        });
     }
     gd->addWidget(Form::rotulo(datas, dados, QStringLiteral("LabelDatas")), 3, 0, 1, 2);
 
@@ -359,14 +359,12 @@ void TFrmFormacaoPreco::BitBtn1Click()
     if (m_confirma) {
         gravado = m_confirma(vs);
     } else {
-        try {
+        Tela::executa(this, [&] {
             Transaction tx(DM->IBDatabase1());
             Produtos::gravaFormacaoPreco(tx, m_produto.value(QStringLiteral("CODPRODUTO")).toInt(), vs);
             tx.commit();
             gravado = true;
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
-        }
+        });
     }
     if (!gravado)
         return;

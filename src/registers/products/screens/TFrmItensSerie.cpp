@@ -8,6 +8,7 @@
 #include "reports/RelatorioPagina.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
+#include "ui/Tela.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -58,11 +59,9 @@ void TFrmItensSerie::carrega()
 {
     m_modelo->removeRows(0, m_modelo->rowCount());
     QList<Series::Serie> series;
-    try {
+    Tela::executa(this, [&] {
         series = Series::SeriesDoItem(DM->IBDatabase1(), m_item);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     for (const Series::Serie &s : series) {
         QList<QStandardItem *> linha;
         for (const QString &t : {QString::number(s.item), QString::number(s.produto), s.codBarras, s.numero,
@@ -87,14 +86,12 @@ void TFrmItensSerie::BtnExcluirClick()
         return;
     const int codigo = m_modelo->item(linha, 0)->data(Qt::UserRole).toInt();
     const int produto = m_modelo->item(linha, 1)->text().toInt();
-    try {
+    if (!Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         Series::ExcluiSerie(tx, codigo, produto);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     carrega();
 }
 
@@ -102,7 +99,7 @@ void TFrmItensSerie::BtnVisualizarClick()
 {
     QSqlDatabase db = DM->IBDatabase1();
     QString cabecalho[7];
-    try {
+    if (!Tela::executa(this, [&] {
         QSqlQuery q = Sql::consulta(db,
                                     QStringLiteral("SELECT E.DATA, E.CODENTRADA, E.NUM_DOC, F.EMPRESA, F.ENDERECO, "
                                                    "F.BAIRRO, E.VALORFRETE, T.EMPRESA FROM ITENS_ENTRADA I "
@@ -121,10 +118,8 @@ void TFrmItensSerie::BtnVisualizarClick()
             cabecalho[4] = QStringLiteral("FRETE: ") + QLocale().toString(q.value(6).toDouble(), 'f', 2)
                            + QStringLiteral("   TRANSPORTADORA ") + q.value(7).toString();
         }
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     Relatorio::Definicao d;
     d.titulo = QStringLiteral("============== Entrada de Mercadorias Listagem de Nºs de Série=============");
     std::vector<Relatorio::Elemento> linhas;

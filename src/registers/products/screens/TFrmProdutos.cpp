@@ -15,8 +15,10 @@
 #include "ui/AbreTelaComPermissao.h"
 #include "ui/CampoNumerico.h"
 #include "ui/ListaConsulta.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
+#include <QDebug>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -245,7 +247,7 @@ QWidget *TFrmProdutos::controle(const QString &nome) const
 void TFrmProdutos::carregaListas()
 {
     QSqlDatabase db = DM->IBDatabase1();
-    try {
+    Tela::executa(this, [&] {
         // The three views of the tax situation share one reading of its rows;
         // the items shown are chosen below, from the row's codes.
         using ListaConsulta::liga;
@@ -266,9 +268,7 @@ void TFrmProdutos::carregaListas()
         for (int i = 0; i < titulos.size(); ++i)
             m->setHeaderData(i, Qt::Horizontal, titulos.at(i));
         DBGrid4->resizeColumnsToContents();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     sincronizaFornecedor();
     sincronizaTributo();
 }
@@ -306,8 +306,10 @@ void TFrmProdutos::mostraEstoque()
             if (q.next())
                 for (int i = 0; i < 4; ++i)
                     d[i] = q.value(i).toDate().toString(QStringLiteral("dd/MM/yyyy"));
-        } catch (const DbError &) {
-            // the dates are only shown
+        } catch (const DbError &e) {
+            // the dates are only shown, at each move through the register: a message
+            // box at every record would stop the browsing
+            qWarning().noquote() << QStringLiteral("Datas do estoque:") << e.text();
         }
     }
     DBText1->setText(d[0]);
@@ -319,11 +321,9 @@ void TFrmProdutos::mostraEstoque()
 void TFrmProdutos::aplicaGrantCusto()
 {
     bool mostra = false;
-    try {
+    Tela::executa(this, [&] {
         mostra = Produtos::mostraCusto(DM->IBDatabase1(), sessao().EditCodUSU);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     m_custoVisivel = mostra;
     for (const char *nome : {"PRECOCOMPRA", "PRECOCUSTO", "MARLUCRO"}) {
         CampoCadastro *c = campoDe(QString::fromLatin1(nome));
@@ -340,11 +340,9 @@ void TFrmProdutos::showEvent(QShowEvent *event)
 {
     m_totalProdutos = -1;
     if (DM) {
-        try {
+        Tela::executa(this, [&] {
             Label82->setText(Produtos::rotuloRegime(DM->IBDatabase1(), empresaDoCadastro()));
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
-        }
+        });
         aplicaGrantCusto();
         carregaListas();
     }
@@ -413,14 +411,12 @@ void TFrmProdutos::BtnNovoProdutoClick()
     // The product and its stock row of the session company are stored now,
     // together; then the product is edited.
     int codigo = 0;
-    try {
+    if (!Tela::executa(this, [&] {
         emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
             codigo = Produtos::novoProduto(tx, empresaDoCadastro(), Clock::today());
         });
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     QString erro;
     if (!tabela().abre(&erro) || !tabela().localiza(QStringLiteral("CODPRODUTO"), codigo) || !tabela().edita()) {
         if (!erro.isEmpty())
@@ -457,13 +453,11 @@ bool TFrmProdutos::DBEdit9Exit(bool gravando)
     if (codigo != e->text())
         e->setText(codigo);
     bool duplicado = false;
-    try {
+    if (!Tela::executa(this, [&] {
         duplicado = Produtos::codigoDeOutroProduto(DM->IBDatabase1(), codigo,
                                                    tabela().valor(QStringLiteral("CODPRODUTO")).toInt());
-    } catch (const DbError &erro) {
-        Dialogs::error(erro.text(), QString(), this);
+    }))
         return false;
-    }
     if (duplicado) {
         Dialogs::show(Produtos::MensagemCodigoDuplicado, QString(), this);
         tabela().setValor(QStringLiteral("CODBARRAS"), QString());
@@ -514,14 +508,12 @@ void TFrmProdutos::depoisDeGravar()
     m_totalProdutos = -1;
     Timer1Timer();
     // The session company's stock row shows when the product was last altered.
-    try {
+    Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         Produtos::carimbaEstoque(tx, tabela().valor(QStringLiteral("CODPRODUTO")).toInt(), empresaDoCadastro(),
                                  Clock::today());
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     mostraEstoque();
 }
 
@@ -559,12 +551,10 @@ void TFrmProdutos::BtnExcluirProdutoClick()
     }
     if (!Dialogs::ask(definicao().perguntaExcluir, definicao().tituloExcluir, true, this))
         return;
-    try {
+    if (!Tela::executa(this, [&] {
         emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { Produtos::exclui(tx, codigo); });
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (tabela().emEdicao())
         tabela().cancela();
     m_produtoNovo = false;

@@ -12,6 +12,7 @@
 #include "core/Sql.h"
 #include "ui/RegistroTelas.h"
 #include "ui/TFrmPesquisa.h"
+#include "ui/Tela.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -262,13 +263,11 @@ void TFrmProdutos::aplicaTributo()
     if (combo->currentIndex() < 0)
         return;
     std::optional<AjudasProduto::Tributo> t;
-    try {
+    if (!Tela::executa(this, [&] {
         t = AjudasProduto::tributo(DM->IBDatabase1(), combo->currentData().toString(),
                                    textoCampo(QStringLiteral("CLAS_FISCAL")));
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (!t)
         return;
     tabela().setValor(QStringLiteral("SIT_TRIBUTARIA"), t->sitTributaria);
@@ -292,14 +291,12 @@ void TFrmProdutos::aoEntrar(QWidget *c)
         }
     } else if (nome == QLatin1String("DBEdit10")) {
         // Always the regime of the session's company.
-        try {
+        Tela::executa(this, [&] {
             const auto r = AjudasProduto::regimeDaEmpresa(DM->IBDatabase1(), empresaDasAjudas());
             qobject_cast<QLineEdit *>(c)->setText(r.valor);
             if (r.vazio)
                 Dialogs::show(AjudasProduto::RegimeVazio, QString(), this);
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
-        }
+        });
     } else if (nome == QLatin1String("DBLookupComboBox7")) {
         if (qobject_cast<QComboBox *>(c)->currentIndex() < 0) {
             tabela().setValor(QStringLiteral("SIT_TRIBUTARIA"), QStringLiteral("01"));
@@ -325,12 +322,10 @@ void TFrmProdutos::aoSair(QWidget *c)
     } else if (nome == QLatin1String("DBEdit2")) {
         // A repeated name only warns.
         const QString d = qobject_cast<QLineEdit *>(c)->text();
-        try {
+        Tela::executa(this, [&] {
             if (m_produtoNovo && AjudasProduto::nomeDeOutroProduto(DM->IBDatabase1(), d, produtoAtual()))
                 Dialogs::show(AjudasProduto::NomeRepetido, QString(), this);
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
-        }
+        });
     } else if (nome == QLatin1String("DBEdit10")) {
         auto *e = qobject_cast<QLineEdit *>(c);
         if (!AjudasProduto::regimeValido(e->text())) {
@@ -341,12 +336,10 @@ void TFrmProdutos::aoSair(QWidget *c)
     } else if (nome == QLatin1String("DBLookupComboBox7")) {
         aplicaTributo();
     } else if (nome == QLatin1String("DBEditCFOP")) {
-        try {
+        Tela::executa(this, [&] {
             if (!AjudasProduto::cfopCadastrado(DM->IBDatabase1(), qobject_cast<QLineEdit *>(c)->text()))
                 Dialogs::warning(AjudasProduto::CfopNaoCadastrado, QString(), this);
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
-        }
+        });
     } else if (nome == QLatin1String("DBEdit16")) {
         if (qobject_cast<QLineEdit *>(c)->text().trimmed().isEmpty())
             defineNumero(QStringLiteral("PRECOCOMPRA"), 0.0);

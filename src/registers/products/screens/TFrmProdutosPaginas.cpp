@@ -16,6 +16,7 @@
 #include "core/Sessao.h"
 #include "core/Transaction.h"
 #include "ui/FormHelpers.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -348,12 +349,10 @@ void TFrmProdutos::mostraGrade()
 bool TFrmProdutos::gradeDoProduto()
 {
     bool grade = false;
-    try {
+    if (!Tela::executa(this, [&] {
         grade = produtoAtual() && GradeProduto::ehGrade(DM->IBDatabase1(), produtoAtual());
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return false;
-    }
     if (!grade)
         Dialogs::show(GradeProduto::NaoEhGrade, QString(), this);
     return grade;
@@ -459,13 +458,11 @@ void TFrmProdutos::mostraKit()
                  tabela().valor(QStringLiteral("DESCRICAO")).toString(),
                  QLocale().toString(tabela().valor(QStringLiteral("PRECOVENDA")).toDouble(), 'f', 2),
                  tabela().valor(QStringLiteral("CLAS_FISCAL")).toString()));
-    try {
+    Tela::executa(this, [&] {
         for (const KitProduto::Componente &c : KitProduto::componentes(DM->IBDatabase1(), produto))
             m_kit->appendRow({item(c.codigo, true), item(c.descricao), item(c.unidade), dinheiro(c.quantidade),
                               dinheiro(c.preco), dinheiro(c.total)});
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     DBGrid3->resizeColumnToContents(0);
     BitBtn16Click();
 }
@@ -474,12 +471,10 @@ void TFrmProdutos::BitBtn16Click()
 {
     const int produto = produtoAtual();
     double total = 0;
-    try {
+    Tela::executa(this, [&] {
         if (produto)
             total = KitProduto::total(DM->IBDatabase1(), produto);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     Label72->setText(QLocale().toString(total, 'f', 2));
 }
 
@@ -556,15 +551,13 @@ void TFrmProdutos::mostraAplicacoes()
                  tabela().valor(QStringLiteral("DESCRICAO")).toString(),
                  tabela().valor(QStringLiteral("UNIDADE")).toString(),
                  tabela().valor(QStringLiteral("CODBARRAREF")).toString()));
-    try {
+    Tela::executa(this, [&] {
         for (const AplicacoesProduto::Aplicacao &a : AplicacoesProduto::aplicacoes(DM->IBDatabase1(), produto)) {
             QStandardItem *i = item(a.descricao);
             i->setData(a.codigo, Qt::UserRole);
             m_aplicacoes->appendRow(i);
         }
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
 }
 
 void TFrmProdutos::BitBtn9Click()
@@ -634,13 +627,11 @@ void TFrmProdutos::mostraEstoques()
                                    .arg(tabela().valor(QStringLiteral("CODBARRAS")).toString(),
                                         tabela().valor(QStringLiteral("DESCRICAO")).toString(), DBText1->text(),
                                         DBText2->text(), DBText3->text()));
-    try {
+    Tela::executa(this, [&] {
         for (const GradeProduto::LinhaEstoque &l : GradeProduto::estoquesPorEmpresa(DM->IBDatabase1(), produto))
             m_estoques->appendRow({item(l.empresa, true), item(l.produto, true),
                                    item(l.alteracao.toString(QStringLiteral("dd/MM/yyyy"))),
                                    item(QLocale().toString(l.quantidade, 'f', 2), true)});
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    });
     DBGrid5->resizeColumnsToContents();
 }

@@ -13,6 +13,7 @@
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
 #include "ui/TFrmPesquisa.h"
+#include "ui/Tela.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -611,12 +612,10 @@ void TFrmRelProdutos::majoraPreco()
 {
     const Sessao &s = sessao();
     MajoraPrecos::Permissao permissao;
-    try {
+    if (!Tela::executa(this, [&] {
         permissao = MajoraPrecos::permissao(DM->IBDatabase1(), s.EditCodUSU.toInt());
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (permissao != MajoraPrecos::Permissao::Permitida) {
         Dialogs::show(MajoraPrecos::mensagem(permissao, s.EditNomeUSU), QString(), this);
         return;
@@ -733,13 +732,11 @@ void TFrmRelProdutos::PesquisaProduto()
     if (!escolhido)
         return;
     QVariant descricao;
-    try {
+    if (!Tela::executa(this, [&] {
         descricao = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT DESCRICAO FROM PRODUTOS WHERE CODPRODUTO = ?"),
                                {escolhido->codigo});
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (!descricao.isValid()) {
         Dialogs::show(QStringLiteral("Produto não encontrado!"), QString(), this);
         return;

@@ -14,10 +14,12 @@
 #include "ui/FormHelpers.h"
 #include "ui/ListaPesquisa.h"
 #include "ui/RegistroTelas.h"
+#include "ui/Tela.h"
 
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
+#include <QDebug>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -367,7 +369,10 @@ void TFrmEstoque::showEvent(QShowEvent *event)
         nome = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT NOME1 FROM EMPRESA WHERE CODEMPRESA = ?"),
                           {empresa()})
                    .toString();
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // The branch's name is only shown in the heading, as the window opens;
+        // a message box inside the show event would come before the window.
+        qWarning().noquote() << QStringLiteral("Nome da filial:") << e.text();
     }
     LblFilial->setText(QStringLiteral("Filial : ") + sessao().EditCoEmpresa
                        + (nome.isEmpty() ? QString() : QStringLiteral(" - ") + nome));
@@ -549,12 +554,10 @@ void TFrmEstoque::SincronizaProduto()
 bool TFrmEstoque::verificaAcesso()
 {
     bool ok = false;
-    try {
+    if (!Tela::executa(this, [&] {
         ok = ControleEstoque::temControleDeAcesso(DM->IBDatabase1(), sessao().EditCodUSU);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return false;
-    }
     if (!ok) {
         Dialogs::show(mensagemSemPermissao(sessao().EditNomeUSU), QString(), this);
         Edit2->setFocus();
@@ -593,12 +596,10 @@ void TFrmEstoque::movimentoAvulso(bool entrada)
     const int produto = codigo.trimmed().toInt(&ok);
     bool existe = false;
     if (ok) {
-        try {
+        if (!Tela::executa(this, [&] {
             existe = ControleEstoque::produtoExiste(DM->IBDatabase1(), produto);
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
+        }))
             return;
-        }
     }
     if (!existe || *quantidade == 0) {
         Dialogs::show(cancelada, QString(), this);
@@ -643,13 +644,11 @@ void TFrmEstoque::ExcluirItemClick()
                      QString(), this);
     if (Dialogs::ask(QStringLiteral("Deseja realmente excluir este item (") + codigo + QStringLiteral(") ???"),
                      QString(), false, this)) {
-        try {
+        Tela::executa(this, [&] {
             Transaction tx(DM->IBDatabase1());
             Estoque::removeLinha(tx, codigo.toInt(), empresa());
             tx.commit();
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
-        }
+        });
     }
     atualizaLista();
 }
@@ -667,12 +666,10 @@ void TFrmEstoque::PesquisaClick()
     if (!p)
         return;
     bool existe = false;
-    try {
+    if (!Tela::executa(this, [&] {
         existe = ControleEstoque::produtoExiste(DM->IBDatabase1(), p->codigo);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (!existe) {
         Dialogs::show(QStringLiteral("Produto não encontrado!"), QString(), this);
         return;
@@ -889,14 +886,12 @@ void TFrmEstoque::Button1Click()
         }
         *destino = *v;
     }
-    try {
+    if (!Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         ControleEstoque::gravaPrecos(tx, m_precoProduto, m_precoBarras, p);
         tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     atualizaLista();
     const int l = m_lista->procura(QStringLiteral("CODPRODUTO"), m_precoProduto);
     if (l >= 0)
@@ -945,14 +940,12 @@ void TFrmEstoque::BtnRankingClick()
         (inicio.isValid() ? MskDatFim : MskDatIni)->setFocus();
         return;
     }
-    try {
+    if (!Tela::executa(this, [&] {
         m_ranking = RankingVendas::calcula(DM->IBDatabase1(), empresa(), inicio, fim,
                                            RB1->isChecked() ? RankingVendas::Tipo::MaisVendidos
                                                             : RankingVendas::Tipo::MenosVendidos);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     QChart *chart = DBChart1->chart();
     chart->removeAllSeries();
     auto *Series1 = new QPieSeries(chart);

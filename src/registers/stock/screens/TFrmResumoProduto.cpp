@@ -12,6 +12,7 @@
 #include "reports/RelatorioPreview.h"
 #include "ui/ListaConsulta.h"
 #include "ui/RegistroTelas.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -338,14 +339,12 @@ void TFrmResumoProduto::produtosPorNome(const QString &digitado)
     const int atual = DBLookupComboBox1->currentIndex();
     if (t.isEmpty() || (atual >= 0 && DBLookupComboBox1->itemText(atual) == digitado))
         return;
-    try {
+    if (!Tela::executa(this, [&] {
         ListaConsulta::liga(DBLookupComboBox1, Listas::produtosQueComecam(t), {.atual = ListaConsulta::Atual::Livre});
         const QSignalBlocker bloqueio(DBLookupComboBox1);
         ListaConsulta::atualiza({DBLookupComboBox1});
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     if (DBLookupComboBox1->count() > 0) {
         escolheProduto(DBLookupComboBox1->itemData(0).toInt(), false);
     } else {
@@ -392,7 +391,7 @@ void TFrmResumoProduto::BitBtn1Click()
     QDate inicio, fim;
     if (!periodo(inicio, fim))
         return;
-    try {
+    if (!Tela::executa(this, [&] {
         const int emp = empresa();
         preencheGrade(DBGrid1, ResumoProduto::entradas(*m_produto, emp, inicio, fim),
                       {QStringLiteral("COD_ITE_EN"), QStringLiteral("NUM_DOC"), QStringLiteral("DATA"),
@@ -403,10 +402,8 @@ void TFrmResumoProduto::BitBtn1Click()
                        QStringLiteral("NOME_CLI"), QStringLiteral("QUANTIDADE"), QStringLiteral("PRECO_UNI"),
                        QStringLiteral("VALOR_TOTAL"), QStringLiteral("TRANSACAO"), QStringLiteral("STATUS")});
         m_movimento = ResumoProduto::movimento(DM->IBDatabase1(), *m_produto, emp, inicio, fim);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    }))
         return;
-    }
     const QString q = QStringLiteral("0.00");
     LblQtdEntrada->setText(Relatorio::formata(m_movimento.quantidadeEntrada, q));
     LblQtdSaida->setText(Relatorio::formata(m_movimento.quantidadeSaida, q));
