@@ -3,14 +3,14 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Transaction.h"
-#include "registers/inward/screens/ImpressaoEntrada.h"
+#include "reports/PecasRelatorio.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/Tela.h"
 
 namespace {
 
 using Relatorio::Elemento;
-using ImpressaoEntrada::rotuloValor;
+using Relatorio::rotuloValor;
 
 const QString Mascara = QStringLiteral("###,##0.00");
 constexpr double Linha = 4.5;
@@ -136,7 +136,7 @@ double totaisOrcamento(std::vector<Elemento> &r, const ImpressosVenda::Documento
     for (const auto &[rotulo, valor] : {std::pair{QStringLiteral("Sub Total"), d.valorInicial},
                                         std::pair{QStringLiteral("Desconto"), d.desconto},
                                         std::pair{QStringLiteral("Total"), d.valorTotalGravado}})
-        ImpressaoEntrada::total(r, direita, y, rotulo, Relatorio::formata(valor.reais(), Mascara));
+        Relatorio::totalADireita(r, direita, y, rotulo, Relatorio::formata(valor.reais(), Mascara));
     return y;
 }
 

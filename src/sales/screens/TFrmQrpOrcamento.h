@@ -4,8 +4,8 @@
 // the serial and colour columns when the shop uses them, the totals, the
 // payment plan and the remarks, and the footer with the plan. The variant
 // with instalments lists the sale's instalments under the items and leaves
-// room for the client's signature. The goods-inward note of the same family
-// is registers/inward/screens/ImpressaoEntrada.
+// room for the client's signature. The caption-and-value and total pieces
+// it shares with the goods-inward note are in reports/PecasRelatorio.
 #include "reports/RelatorioPagina.h"
 #include "sales/logic/ImpressosVenda.h"
 

@@ -5,7 +5,7 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Transaction.h"
-#include "registers/inward/screens/ImpressaoEntrada.h"
+#include "reports/PecasRelatorio.h"
 #include "reports/RelatorioPreview.h"
 #include "sales/screens/TFrmQrpOrcamento.h"
 #include "ui/FormHelpers.h"
@@ -241,10 +241,10 @@ Relatorio::Definicao TFrmQrpProposta::relatorio(const ImpressosVenda::Documento 
         c.push_back(Elemento::rotulo(QRectF(0, y, largura, 0), l));
         y += 4.5;
     }
-    ImpressaoEntrada::rotuloValor(c, 0, y, 50, QStringLiteral("Data:"),
+    Relatorio::rotuloValor(c, 0, y, 50, QStringLiteral("Data:"),
                                   d.data.isValid() ? d.data.toString(QStringLiteral("dd/MM/yyyy")) : QString());
-    ImpressaoEntrada::rotuloValor(c, 55, y, 50, QStringLiteral("Código:"), QString::number(d.codigo));
-    ImpressaoEntrada::rotuloValor(c, 110, y, largura - 110, QStringLiteral("DOCUMENTO:"), d.numDoc);
+    Relatorio::rotuloValor(c, 55, y, 50, QStringLiteral("Código:"), QString::number(d.codigo));
+    Relatorio::rotuloValor(c, 110, y, largura - 110, QStringLiteral("DOCUMENTO:"), d.numDoc);
     y += 7;
     c.push_back(Elemento::rotulo(QRectF(0, y, largura, 0), QStringLiteral("Prezado(a) Cliente")).negrito());
     y += 5;
@@ -279,7 +279,7 @@ Relatorio::Definicao TFrmQrpProposta::relatorio(const ImpressosVenda::Documento 
                                         std::pair{QStringLiteral("Desconto"), d.desconto},
                                         std::pair{QStringLiteral("Entrada"), d.entrada},
                                         std::pair{QStringLiteral("Total"), d.valorTotalGravado}})
-        ImpressaoEntrada::total(r, largura, yr, rotulo, Relatorio::formata(valor.reais(), MascaraProposta));
+        Relatorio::totalADireita(r, largura, yr, rotulo, Relatorio::formata(valor.reais(), MascaraProposta));
     if (!p.memo2.isEmpty()) {
         const double h = Relatorio::alturaTexto(f, p.memo2, largura);
         r.push_back(Elemento::rotulo(QRectF(0, yr + 3, largura, h), p.memo2).multilinha());

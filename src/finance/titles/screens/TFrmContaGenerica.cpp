@@ -30,7 +30,7 @@ using namespace Titulos;
 
 namespace {
 
-constexpr int Tela = 51;
+constexpr int CodigoTela = 51;
 const QString TelaBaixa = QStringLiteral("TFrmBaixaConta");
 const QString TelaRelatorio = QStringLiteral("TFrmRelContaPagarReceber");
 const QColor AzulCeu(0xA6, 0xCA, 0xF0);
@@ -70,7 +70,7 @@ std::optional<int> codigoDe(const QVariant &v) { return v.isNull() || !v.isValid
 TFrmContaGenerica::TFrmContaGenerica(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmContaGenerica"));
-    setTag(this, Tela);
+    setTag(this, CodigoTela);
     setWindowTitle(QStringLiteral("VENDRAL - Lançamento Direto Financeiro"));
 
     auto *raiz = new QVBoxLayout(this);
@@ -512,7 +512,7 @@ bool TFrmContaGenerica::coleta()
 
 void TFrmContaGenerica::BtnNovoClick()
 {
-    if (!VerificaPermissaoBotao(Tela, tagOf(BtnNovo)))
+    if (!VerificaPermissaoBotao(CodigoTela, tagOf(BtnNovo)))
         return;
     if (!Tela::executa(this, [&] {
         m_titulo = novoTitulo(m_vinculacao);
@@ -527,7 +527,7 @@ void TFrmContaGenerica::BtnNovoClick()
 
 void TFrmContaGenerica::BtnGravarClick()
 {
-    if (!VerificaPermissaoBotao(Tela, tagOf(BtnGravar)))
+    if (!VerificaPermissaoBotao(CodigoTela, tagOf(BtnGravar)))
         return;
     BtnNovo->setFocus(); // the edit being typed in is left (and its checks run)
     if (!m_entrada)
@@ -557,7 +557,7 @@ void TFrmContaGenerica::BtnEditarClick()
 {
     if (tituloAtual() == 0 || m_entrada)
         return;
-    if (!VerificaPermissaoBotao(Tela, tagOf(BtnEditar)))
+    if (!VerificaPermissaoBotao(CodigoTela, tagOf(BtnEditar)))
         return;
     m_novo = false;
     estado(true);
@@ -569,7 +569,7 @@ void TFrmContaGenerica::BtnExcluirClick()
     const int codigo = tituloAtual();
     if (codigo == 0 || m_novo)
         return;
-    if (!VerificaPermissaoBotao(Tela, tagOf(BtnExcluir)))
+    if (!VerificaPermissaoBotao(CodigoTela, tagOf(BtnExcluir)))
         return;
     if (m_titulo.situacao == QLatin1String("Paga")) {
         Dialogs::show(mensagemCanceladaPaga(), QString(), this);
@@ -588,7 +588,7 @@ void TFrmContaGenerica::BtnExcluirClick()
 
 void TFrmContaGenerica::BtnLocalizarClick()
 {
-    if (!VerificaPermissaoBotao(Tela, tagOf(BtnLocalizar)))
+    if (!VerificaPermissaoBotao(CodigoTela, tagOf(BtnLocalizar)))
         return;
     FiltroTitulos preset;
     preset.especieConta = m_especie;
@@ -704,7 +704,7 @@ bool TFrmContaGenerica::eventFilter(QObject *obj, QEvent *event)
                 }
         }
         if (key == Qt::Key_F1 && obj == DBLookupEspecificacao) {
-            if (m_entrada && VerificaPermissaoBotao(Tela, tagOf(BtnLocalizar)))
+            if (m_entrada && VerificaPermissaoBotao(CodigoTela, tagOf(BtnLocalizar)))
                 if (const std::optional<int> c = CamposTitulo::pesquisaEspecificacao(this))
                     CamposTitulo::escolhe(DBLookupEspecificacao, *c,
                                           QStringLiteral("SELECT ESC_DESCRICAO FROM ESPECIFICACAO_CONTA WHERE ESC_CODIGO = ?"));

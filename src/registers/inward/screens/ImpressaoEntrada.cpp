@@ -3,6 +3,7 @@
 #include "core/Calculos.h"
 #include "core/DataModule.h"
 #include "core/Sql.h"
+#include "reports/PecasRelatorio.h"
 
 #include <QSqlQuery>
 
@@ -21,24 +22,6 @@ QString textoEntrada(const QVariant &v)
 }
 
 } // namespace
-
-void rotuloValor(std::vector<Relatorio::Elemento> &banda, double x, double y, double largura, const QString &rotulo,
-                 const QString &valor)
-{
-    using Relatorio::Elemento;
-    const double lr = Relatorio::larguraTexto(Relatorio::fonte(8, true), rotulo) + 1.5;
-    banda.push_back(Elemento::rotulo(QRectF(x, y, lr, 0), rotulo).negrito());
-    banda.push_back(Elemento::rotulo(QRectF(x + lr, y, largura - lr, 0), valor));
-}
-
-void total(std::vector<Relatorio::Elemento> &banda, double direita, double &y, const QString &rotulo,
-           const QString &valor)
-{
-    using Relatorio::Elemento;
-    banda.push_back(Elemento::rotulo(QRectF(direita - 75, y, 45, 0), rotulo, Qt::AlignRight).negrito());
-    banda.push_back(Elemento::rotulo(QRectF(direita - 28, y, 28, 0), valor, Qt::AlignRight));
-    y += 4.5;
-}
 
 Relatorio::Definicao definicao(QSqlDatabase db, int codEntrada)
 {
@@ -79,7 +62,7 @@ Relatorio::Definicao definicao(QSqlDatabase db, int codEntrada)
         }
     }
     auto par = [&](double x, double largura, const QString &rotulo, const QString &valor) {
-        rotuloValor(c, x, y, largura, rotulo, valor);
+        Relatorio::rotuloValor(c, x, y, largura, rotulo, valor);
     };
     const double linha = 4.5;
     par(0, 45, QStringLiteral("Controle_:"), QString::number(q.value(0).toInt()));
@@ -120,7 +103,7 @@ Relatorio::Definicao definicao(QSqlDatabase db, int codEntrada)
     r.push_back(Elemento::traco(1, 0, direita));
     double yr = 2.5;
     auto linhaTotal = [&](const QString &rotulo, double valor) {
-        total(r, direita, yr, rotulo, Relatorio::formata(valor, dinheiro));
+        Relatorio::totalADireita(r, direita, yr, rotulo, Relatorio::formata(valor, dinheiro));
     };
     linhaTotal(QStringLiteral("Sub Total"), tot.valorInicial);
     linhaTotal(QStringLiteral("Desconto"), tot.desconto);

@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Transaction.h"
+#include "reports/PecasRelatorio.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/Tela.h"
 
@@ -25,7 +26,7 @@ QVariant totalDaNota(const Contexto &c)
 Elemento campo(double x, double y, double largura, const char *nome, const QString &prefixo,
                const QString &mascara = QString())
 {
-    return Elemento::campoLinha(QRectF(x, y, largura, 0), QString::fromLatin1(nome), mascara).prefixo(prefixo);
+    return campoComRotulo(x, y, largura, QString::fromLatin1(nome), prefixo, mascara);
 }
 
 // The note's block: supplier, values, dates and numbers, on three lines.
@@ -60,22 +61,12 @@ void blocoDaNota(Banda &b, double w, double h, bool comItens)
         campo(144, y3, w - 144, "VALORFRETE", comItens ? QStringLiteral("FRETE: ") : QStringLiteral("Frete: "), dinheiro));
 }
 
-Definicao baseCompras(const QString &titulo)
-{
-    Definicao d;
-    d.titulo = titulo;
-    d.subtitulo = QStringLiteral("Sistema Vendral");
-    d.papel = QPageSize(QPageSize::Letter);
-    d.orientacao = QPageLayout::Portrait;
-    return d;
-}
-
 } // namespace
 
 Definicao definicao(QSqlDatabase db, Layout layout, const ResumoProduto::SelecaoCompras &selecao, const QString &titulo)
 {
     const ResumoProduto::TotaisCompras totais = ResumoProduto::totaisCompras(db, selecao);
-    Definicao d = baseCompras(titulo);
+    Definicao d = paginaCarta(titulo);
     const double w = d.larguraUtil();
     const QFont normal = fonte(8);
     const QFont negrito = fonte(8, true);

@@ -44,7 +44,7 @@
 using ControleEstoque::Busca;
 
 namespace {
-constexpr int Tela = 12;
+constexpr int CodigoTela = 12;
 
 // The grid's columns: field and title.
 const std::pair<const char *, const char *> ColunasEstoque[] = {
@@ -82,7 +82,7 @@ TFrmEstoque::TFrmEstoque(QWidget *parent)
     setWindowTitle(QStringLiteral("VENDRAL  -  Controle de Estoque"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
-    setTag(this, Tela);
+    setTag(this, CodigoTela);
 
     LblFilial = Form::rotulo(QStringLiteral("Filial :"), this, QStringLiteral("LblFilial"));
     QFont negrito = LblFilial->font();
@@ -567,7 +567,7 @@ bool TFrmEstoque::verificaAcesso()
 
 void TFrmEstoque::movimentoAvulso(bool entrada)
 {
-    if (!VerificaPermissaoBotao(Tela, entrada ? 3 : 4) || !verificaAcesso())
+    if (!VerificaPermissaoBotao(CodigoTela, entrada ? 3 : 4) || !verificaAcesso())
         return;
     SincronizaProduto();
     const QString titulo = entrada ? QStringLiteral("Entrada do Produto ") : QStringLiteral("Saída de Peça");
@@ -633,7 +633,7 @@ void TFrmEstoque::SaidaClick()
 
 void TFrmEstoque::ExcluirItemClick()
 {
-    if (!VerificaPermissaoBotao(Tela, 2) || !verificaAcesso())
+    if (!VerificaPermissaoBotao(CodigoTela, 2) || !verificaAcesso())
         return;
     if (m_lista->linhas() == 0 || m_lista->linha() < 0)
         return;
@@ -655,7 +655,7 @@ void TFrmEstoque::ExcluirItemClick()
 
 void TFrmEstoque::PesquisaClick()
 {
-    if (!VerificaPermissaoBotao(Tela, 5))
+    if (!VerificaPermissaoBotao(CodigoTela, 5))
         return;
     TFrmPesquisaProduto::Opcoes o;
     o.chaves = QStringList{QStringLiteral("Código de Barras"), QStringLiteral("Nome"), QStringLiteral("PrecoVenda"),
@@ -756,7 +756,7 @@ ControleEstoque::Totais TFrmEstoque::ultimosTotais() const
 
 void TFrmEstoque::listagem(int tag, Busca b, const QString &texto)
 {
-    if (!VerificaPermissaoBotao(Tela, tag))
+    if (!VerificaPermissaoBotao(CodigoTela, tag))
         return;
     ControleEstoque::Consulta c;
     try {
@@ -792,7 +792,7 @@ void TFrmEstoque::BtnPrecoClick()
 
 void TFrmEstoque::b_newClick()
 {
-    if (!VerificaPermissaoBotao(Tela, 1))
+    if (!VerificaPermissaoBotao(CodigoTela, 1))
         return;
     SincronizaProduto();
     const QString codigo = m_codProdutoEscolhido;
@@ -836,7 +836,7 @@ void TFrmEstoque::DBGrid1DblClick()
 {
     if (m_lista->linhas() == 0 || m_lista->linha() < 0)
         return;
-    if (!VerificaPermissaoBotao(Tela, 3))
+    if (!VerificaPermissaoBotao(CodigoTela, 3))
         return;
     Label24->clear();
     Label11->clear();
