@@ -10,6 +10,7 @@
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 
 #include "core/Sql.h"
+#include "core/Transaction.h"
 #include "support/Modal.h"
 #include "ui/ListaPesquisa.h"
 
@@ -18,6 +19,8 @@
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
+
+#include <functional>
 
 namespace {
 
@@ -173,6 +176,61 @@ TEST_F(ProdutosPaginas, GradeGeneratesInSequenceAndSavesUnits)
         EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM GRADE_TAMANHO").toInt(), 5);
     }
+}
+
+// The grade's writes refuse by returning the refusal, shown as information:
+// the units, the stock and the counter are as they were, and the caller's
+// transaction is left open for the caller to roll back.
+TEST_F(ProdutosPaginas, GradeWritesReturnTheirRefusalAndWriteNothing)
+{
+    unidade(1, "P");
+    using GradeProduto::Contagem;
+    struct Caso {
+        const char *nome;
+        std::function<Resultado<>(Transaction &)> escrita;
+        QString mensagem;
+    };
+    const auto semValor = [](const auto &r) -> Resultado<> {
+        if (!r)
+            return r.recusa();
+        return {};
+    };
+    const std::vector<Caso> casos{
+        {"size not in the list",
+         [&](Transaction &tx) { return semValor(GradeProduto::novaUnidade(tx, 7, 1, "1", "XG")); },
+         GradeProduto::TamanhoInvalido},
+        {"number too long",
+         [&](Transaction &tx) { return GradeProduto::alteraUnidade(tx, 1, "12345678901", "M"); },
+         GradeProduto::NumeroLongo},
+        {"unit no longer there",
+         [&](Transaction &tx) { return GradeProduto::alteraUnidade(tx, 99, "1", "M"); },
+         QStringLiteral("Unidade 99 não encontrada.")},
+        {"quantity out of range",
+         [&](Transaction &tx) { return semValor(GradeProduto::geraSequencia(tx, 7, 1, "M", 1000, "1")); },
+         GradeProduto::QuantidadeInvalida},
+        {"not a grade product",
+         [&](Transaction &tx) { return semValor(GradeProduto::novaUnidade(tx, 1, 1, "1", "M")); },
+         GradeProduto::NaoEhGrade},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const Resultado<> r = emTransacaoVerificada(db(), c.escrita);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.recusa().mensagem, c.mensagem);
+        EXPECT_EQ(r.recusa().tipo, Dialogs::Kind::Info);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM GRADE_TAMANHO").toInt(), 1);
+        EXPECT_EQ(scalar("SELECT GT_TAMANHO FROM GRADE_TAMANHO WHERE GT_CODIGO = 1").toString(), QStringLiteral("P"));
+        EXPECT_EQ(estoque(), 40.0);
+    }
+    const Resultado<QList<int>> geradas = [&] {
+        Transaction tx(db());
+        auto r = GradeProduto::geraSequencia(tx, 7, 1, "G", 2, "5");
+        tx.commit();
+        return r;
+    }();
+    ASSERT_TRUE(geradas.ok());
+    EXPECT_EQ(geradas->size(), 2);
+    EXPECT_EQ(estoque(), 3.0);
 }
 
 // A product that is not a grade product: every grade action refuses.

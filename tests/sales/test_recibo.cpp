@@ -146,10 +146,10 @@ TEST_F(Recibo, AValueNotAboveZeroOrBeyondTheWordsIsRefused)
         }
         EXPECT_EQ(recibos(), gravados);
     }
-    EXPECT_EQ(Recibos::RecusaValor(Dinheiro::deCentavos(-1000)), QStringLiteral("O valor do recibo deve ser maior que zero."));
-    EXPECT_EQ(Recibos::RecusaValor(Dinheiro::deCentavos(123456789)),
+    EXPECT_EQ(Recibos::ConfereValor(Dinheiro::deCentavos(-1000)).recusa().mensagem, QStringLiteral("O valor do recibo deve ser maior que zero."));
+    EXPECT_EQ(Recibos::ConfereValor(Dinheiro::deCentavos(123456789)).recusa().mensagem,
               QStringLiteral("O valor do recibo não pode passar de R$ 999.999,99: a importância por extenso não o escreve."));
-    EXPECT_EQ(Recibos::RecusaValor(std::nullopt), QStringLiteral("O valor do recibo deve ser maior que zero."));
+    EXPECT_EQ(Recibos::ConfereValor(std::nullopt).recusa().mensagem, QStringLiteral("O valor do recibo deve ser maior que zero."));
 }
 
 TEST_F(Recibo, PayerTextTakesTheNameAndOnlyTheFilledPieces)

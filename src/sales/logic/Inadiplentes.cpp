@@ -10,28 +10,18 @@
 
 namespace Inadiplentes {
 
-Falha VerificaGravacao(QSqlDatabase db, const QVariant &codCliente, const QVariant &dataEntrada)
+Resultado<> VerificaGravacao(QSqlDatabase db, const QVariant &codCliente, const QVariant &dataEntrada)
 {
+    const auto recusa = [](const QString &mensagem) { return Recusa{mensagem, QString(), Dialogs::Kind::Info}; };
     if (codCliente.isNull() || !codCliente.isValid() || codCliente.toString().trimmed().isEmpty())
-        return Falha::ClienteVazio;
+        return recusa(MsgClienteVazio);
     if (dataEntrada.isNull() || !dataEntrada.isValid() || !dataEntrada.toDate().isValid())
-        return Falha::DataVazia;
+        return recusa(MsgDataVazia);
     bool ok = false;
     const int codigo = codCliente.toInt(&ok);
     if (!ok || !Clientes::CodigoExiste(db, codigo))
-        return Falha::ClienteInexistente;
-    return Falha::Nenhuma;
-}
-
-QString Mensagem(Falha falha)
-{
-    switch (falha) {
-    case Falha::ClienteVazio: return MsgClienteVazio;
-    case Falha::DataVazia: return MsgDataVazia;
-    case Falha::ClienteInexistente: return MsgClienteNaoEncontrado;
-    case Falha::Nenhuma: break;
-    }
-    return QString();
+        return recusa(MsgClienteNaoEncontrado);
+    return {};
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // keys, and the client search of F8 by eight keys, which other screens of
 // the sales area repeat) and the listing. No window here: the screen
 // (TFrmInadiplentes) shows what these return.
+#include "core/Recusa.h"
 #include "registers/clients/logic/Clientes.h"
 
 #include <QList>
@@ -25,10 +26,9 @@ inline const QString &MsgSemChave = Clientes::MsgSemChave;
 
 // ---- save -------------------------------------------------------------------
 // What stops a save, in order: no client code, no date, a client code that
-// CLIENTE does not hold. A client may be listed more than once.
-enum class Falha { Nenhuma, ClienteVazio, DataVazia, ClienteInexistente };
-Falha VerificaGravacao(QSqlDatabase db, const QVariant &codCliente, const QVariant &dataEntrada);
-QString Mensagem(Falha falha);
+// CLIENTE does not hold (each shown as information). A client may be listed
+// more than once.
+Resultado<> VerificaGravacao(QSqlDatabase db, const QVariant &codCliente, const QVariant &dataEntrada);
 
 // ---- searches ---------------------------------------------------------------
 using Clientes::Consulta;

@@ -90,13 +90,15 @@ QString Extenso(Dinheiro valor)
     return ValorPorExtenso(valor.reais());
 }
 
-QString RecusaValor(const std::optional<Dinheiro> &valor)
+Resultado<> ConfereValor(const std::optional<Dinheiro> &valor)
 {
     if (!valor || *valor <= Dinheiro())
-        return QStringLiteral("O valor do recibo deve ser maior que zero.");
+        return Recusa{QStringLiteral("O valor do recibo deve ser maior que zero."), QString(), Dialogs::Kind::Info};
     if (*valor > ValorMaximo)
-        return QStringLiteral("O valor do recibo não pode passar de R$ %1: a importância por extenso não o escreve.")
-            .arg(ValorMaximo.texto());
+        return Recusa{
+            QStringLiteral("O valor do recibo não pode passar de R$ %1: a importância por extenso não o escreve.")
+                .arg(ValorMaximo.texto()),
+            QString(), Dialogs::Kind::Info};
     return {};
 }
 

@@ -4,6 +4,7 @@
 // printed receipt with its five options. No window here: the screen
 // (TFrmRecibo) shows and prints what these return.
 #include "core/Dinheiro.h"
+#include "core/Recusa.h"
 #include "registers/clients/logic/Clientes.h"
 
 #include <QDate>
@@ -45,9 +46,10 @@ std::optional<Dinheiro> ValorDigitado(const QString &texto);
 QString Extenso(Dinheiro valor);
 // The largest amount the words can say.
 inline constexpr Dinheiro ValorMaximo = Dinheiro::deCentavos(99'999'999);
-// Why a receipt cannot be saved with this amount (empty when it can): none,
-// not above zero, or above what the amount in words can say.
-QString RecusaValor(const std::optional<Dinheiro> &valor);
+// Whether a receipt may be saved with this amount: refused (as information)
+// when there is none, when it is not above zero, or when it is above what the
+// amount in words can say.
+Resultado<> ConfereValor(const std::optional<Dinheiro> &valor);
 
 // ---- printout ---------------------------------------------------------------
 struct Opcoes {

@@ -90,17 +90,16 @@ bool TFrmInadiplentes::mostraSomenteConsulta(int codCliente)
 bool TFrmInadiplentes::antesDeGravar()
 {
     using namespace Inadiplentes;
-    Falha f = Falha::Nenhuma;
+    Resultado<> r;
     if (!Tela::executa(this, [&] {
-        f = VerificaGravacao(DM->IBDatabase1(), tabela().valor(QStringLiteral("CODCLIENTE")),
+        r = VerificaGravacao(DM->IBDatabase1(), tabela().valor(QStringLiteral("CODCLIENTE")),
                              tabela().valor(QStringLiteral("DATADAENTRADA")));
     }))
         return false;
-    if (f == Falha::Nenhuma)
+    if (Tela::confere(r, this))
         return true;
-    Dialogs::show(Mensagem(f), QString(), this);
     // An empty date gets today's back; the next "&Gravar" saves it.
-    if (f == Falha::DataVazia)
+    if (r.recusa().mensagem == MsgDataVazia)
         tabela().setValor(QStringLiteral("DATADAENTRADA"), Clock::today());
     focaControle(DBEdit2);
     return false;

@@ -194,8 +194,7 @@ bool TFrmRecibo::antesDeGravar()
         focaControle(DBEdit2);
         return false;
     }
-    if (const QString m = Recibos::RecusaValor(valor); !m.isEmpty()) {
-        Dialogs::show(m, QString(), this);
+    if (!Tela::confere(Recibos::ConfereValor(valor), this)) {
         focaControle(DBEdit2);
         return false;
     }

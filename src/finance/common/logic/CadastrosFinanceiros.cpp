@@ -159,17 +159,19 @@ bool EspecificacaoExiste(const QVariant &codigo)
     return existe(QStringLiteral("SELECT FIRST 1 1 FROM ESPECIFICACAO_CONTA WHERE ESC_CODIGO = ?"), c);
 }
 
-QString RecusaPrecoFornecedor(const QString &emitente, const QString &preco)
+Resultado<> ConferePrecoFornecedor(const QString &emitente, const QString &preco)
 {
     if (emitente.trimmed() != QLatin1String("FORNECEDOR"))
-        return QString();
+        return {};
     const QString p = preco.trimmed();
     if (p != QLatin1String("VENDA") && p != QLatin1String("INDEX"))
-        return QString();
-    return QStringLiteral("PREÇO %1:  Somente para Movimento com cliente, \r"
-                          "O usuário deve escolher a  opção  preço de COMPRA \r"
-                          "ou CUSTO para opção EMITENTE = FORNECEDOR ! ")
-        .arg(p);
+        return {};
+    // The core refusal type: this namespace's Recusa is the numbered rule's.
+    return ::Recusa{QStringLiteral("PREÇO %1:  Somente para Movimento com cliente, \r"
+                                   "O usuário deve escolher a  opção  preço de COMPRA \r"
+                                   "ou CUSTO para opção EMITENTE = FORNECEDOR ! ")
+                        .arg(p),
+                    QString(), Dialogs::Kind::Info};
 }
 
 Recusa VerificaTipoDocumento(const TipoDocumento &t)
@@ -194,8 +196,8 @@ Recusa VerificaTipoDocumento(const TipoDocumento &t)
         return recusa(6, QStringLiteral("O CAMPO [PREÇO] NÃO PODE SER VAZIO ! "), "PRECO");
     if (!Precos.contains(t.preco.trimmed()))
         return recusa(6, QStringLiteral("O CAMPO [PREÇO], Escolha Inválida, selecione a opção correta ! "), "PRECO");
-    if (const QString m = RecusaPrecoFornecedor(t.emitente, t.preco); !m.isEmpty())
-        return recusa(t.preco.trimmed() == QLatin1String("VENDA") ? 7 : 8, m, "PRECO");
+    if (const Resultado<> r = ConferePrecoFornecedor(t.emitente, t.preco); !r)
+        return recusa(t.preco.trimmed() == QLatin1String("VENDA") ? 7 : 8, r.recusa().mensagem, "PRECO");
     bool ok = false;
     const double itens = numeroCadastro(t.qtdItens, &ok);
     if (!ok || itens <= 0)

@@ -2,6 +2,8 @@
 // The rules of the finance registers without their windows: the fixed lists
 // they offer, the rows that keep a code in use (and so from being deleted),
 // and the save rules of transactions and sale plans with their messages.
+#include "core/Recusa.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -61,9 +63,9 @@ inline const QStringList FormasPagamento{"AVISTA", "PRAZO"};
 
 // The thirteen save rules in their order; the CFOP rule reads the CFOP table.
 Recusa VerificaTipoDocumento(const TipoDocumento &t);
-// The messages of the price rules (supplier transactions take purchase or
-// cost prices only); empty when the pair is allowed.
-QString RecusaPrecoFornecedor(const QString &emitente, const QString &preco);
+// The price rules: supplier transactions take purchase or cost prices only
+// (refused as information otherwise).
+Resultado<> ConferePrecoFornecedor(const QString &emitente, const QString &preco);
 
 // A sale plan as typed.
 struct TipoVenda {

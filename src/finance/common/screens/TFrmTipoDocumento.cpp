@@ -168,12 +168,7 @@ bool TFrmTipoDocumento::verificaPreco()
         Dialogs::show(EscolhaInvalida, QString(), this);
         return false;
     }
-    const QString m = RecusaPrecoFornecedor(textoCampo("EMITENTE"), preco);
-    if (!m.isEmpty()) {
-        Dialogs::show(m, QString(), this);
-        return false;
-    }
-    return true;
+    return Tela::confere(ConferePrecoFornecedor(textoCampo("EMITENTE"), preco), this);
 }
 
 // The save rule `regra` on what the form shows (true when it passes, or

@@ -16,8 +16,11 @@ const QString Fisica = QStringLiteral("F");
 const QString Juridica = QStringLiteral("J");
 } // namespace
 
-std::optional<Falha> VerificaGravacao(const QHash<QString, QString> &textos)
+Resultado<> VerificaGravacao(const QHash<QString, QString> &textos)
 {
+    const auto recusa = [](const QString &coluna, const QString &mensagem) {
+        return Recusa{mensagem, coluna, Dialogs::Kind::Info};
+    };
     auto texto = [&](const char *coluna) { return textos.value(QString::fromLatin1(coluna)).trimmed(); };
     struct Obrigatorio {
         const char *coluna;
@@ -44,14 +47,14 @@ std::optional<Falha> VerificaGravacao(const QHash<QString, QString> &textos)
                                || QLatin1String(o.coluna) == QLatin1String("TELEFONE")
                                || QLatin1String(o.coluna) == QLatin1String("CEP");
         if (mascarado ? SoNumeros(t).isEmpty() : t.isEmpty())
-            return Falha{QString::fromLatin1(o.coluna), QString::fromUtf8(o.mensagem)};
+            return recusa(QString::fromLatin1(o.coluna), QString::fromUtf8(o.mensagem));
     }
     if (texto("TIPO_CLIENTE") == Juridica && !ValidaInscricaoEstadual(texto("IDENTIDADE"), texto("UF")))
-        return Falha{QStringLiteral("IDENTIDADE"), MsgInscricaoInvalida};
+        return recusa(QStringLiteral("IDENTIDADE"), MsgInscricaoInvalida);
     const QString cpf = SoNumeros(texto("CPF"));
     if (!ehCPFProvisorio(cpf) && !ValidaCPFCNPJ(cpf))
-        return Falha{QStringLiteral("CPF"), MsgCPFInvalido};
-    return std::nullopt;
+        return recusa(QStringLiteral("CPF"), MsgCPFInvalido);
+    return {};
 }
 
 bool ehCPFProvisorio(const QString &digitos)

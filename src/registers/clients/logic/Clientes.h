@@ -46,19 +46,14 @@ inline const QString MsgEmailInvalido =
 inline const QString DicaInscricao = QStringLiteral("Iscrinção Estadual Com Validador, Para Isento, Digite: [Isento]");
 
 // ---- checks ---------------------------------------------------------------
-// The first save check that fails: the column whose control takes the focus
-// and the message.
-struct Falha {
-    QString coluna;
-    QString mensagem;
-};
-
 // The save checks in their order, on what the controls show (column ->
 // text): person type, company, CPF/CNPJ, RG/state registration, name,
 // nickname, phone, street, district, state, city, postal code, then the
 // state registration of a company ("J") and the CPF/CNPJ's check digits
-// (the zero placeholders pass). Nothing when the row may be saved.
-std::optional<Falha> VerificaGravacao(const QHash<QString, QString> &textos);
+// (the zero placeholders pass). The first that fails is refused as
+// information; its field is the column (the register focuses the control
+// bound to it).
+Resultado<> VerificaGravacao(const QHash<QString, QString> &textos);
 
 // "00000000000" and "00000000000000", which any number of clients may carry.
 bool ehCPFProvisorio(const QString &digitos);

@@ -502,9 +502,12 @@ bool TFrmCadCliente::antesDeGravar()
         if (textos.value(coluna).trimmed().isEmpty() && !v.isNull() && !v.toString().trimmed().isEmpty())
             textos.insert(coluna, v.toString());
     }
-    if (const auto falha = Clientes::VerificaGravacao(textos)) {
-        Dialogs::show(falha->mensagem, QString(), this);
-        focaControle(controleDe(falha->coluna));
+    if (const Resultado<> r = Clientes::VerificaGravacao(textos); !r) {
+        // The refusal names the column: its control may be on another page.
+        Recusa semCampo = r.recusa();
+        semCampo.campo.clear();
+        Tela::mostra(semCampo, this);
+        focaControle(controleDe(r.recusa().campo));
         return false;
     }
     if (Clientes::CPFDuplicado(db, SoNumeros(textoCampo("CPF")), tabela().valor(definicao().chave))) {

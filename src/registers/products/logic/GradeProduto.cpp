@@ -31,12 +31,18 @@ Contagem somaContagem(QSqlQuery &q)
     return c;
 }
 
-void confere(const QString &numero, const QString &tamanho)
+Recusa recusa(const QString &mensagem)
+{
+    return Recusa{mensagem, QString(), Dialogs::Kind::Info};
+}
+
+Resultado<> confere(const QString &numero, const QString &tamanho)
 {
     if (!tamanhos().contains(tamanho))
-        throw DbError(TamanhoInvalido);
+        return recusa(TamanhoInvalido);
     if (numero.size() > 10)
-        throw DbError(NumeroLongo);
+        return recusa(NumeroLongo);
+    return {};
 }
 
 int insere(Transaction &tx, int produto, int empresa, const QString &numero, const QString &tamanho)
@@ -104,40 +110,44 @@ Contagem recontaEstoque(Transaction &tx, int produto, int empresa)
     return c;
 }
 
-int novaUnidade(Transaction &tx, int produto, int empresa, const QString &numero, const QString &tamanho)
+Resultado<int> novaUnidade(Transaction &tx, int produto, int empresa, const QString &numero, const QString &tamanho)
 {
     if (!ehGrade(tx, produto))
-        throw DbError(NaoEhGrade);
-    confere(numero, tamanho);
+        return recusa(NaoEhGrade);
+    if (const Resultado<> r = confere(numero, tamanho); !r)
+        return r.recusa();
     const int codigo = insere(tx, produto, empresa, numero, tamanho);
     recontaEstoque(tx, produto, empresa);
     return codigo;
 }
 
-void alteraUnidade(Transaction &tx, int codigo, const QString &numero, const QString &tamanho)
+Resultado<> alteraUnidade(Transaction &tx, int codigo, const QString &numero, const QString &tamanho)
 {
-    confere(numero, tamanho);
+    if (const Resultado<> r = confere(numero, tamanho); !r)
+        return r;
     QSqlQuery q = Sql::executa(
         tx, QStringLiteral("SELECT GT_CODPRODUTO, GT_COD_FILIAL FROM GRADE_TAMANHO WHERE GT_CODIGO = ?"), {codigo});
     if (!q.next())
-        throw DbError(QStringLiteral("Unidade %1 não encontrada.").arg(codigo));
+        return recusa(QStringLiteral("Unidade %1 não encontrada.").arg(codigo));
     const int produto = q.value(0).toInt();
     const int empresa = q.value(1).toInt();
     if (!ehGrade(tx, produto))
-        throw DbError(NaoEhGrade);
+        return recusa(NaoEhGrade);
     Sql::executa(tx, QStringLiteral("UPDATE GRADE_TAMANHO SET GT_NUMERO = ?, GT_TAMANHO = ? WHERE GT_CODIGO = ?"),
                  {numero, tamanho, codigo});
     recontaEstoque(tx, produto, empresa);
+    return {};
 }
 
-QList<int> geraSequencia(Transaction &tx, int produto, int empresa, const QString &tamanho, int quantidade,
-                         const QString &numero)
+Resultado<QList<int>> geraSequencia(Transaction &tx, int produto, int empresa, const QString &tamanho,
+                                    int quantidade, const QString &numero)
 {
     if (!ehGrade(tx, produto))
-        throw DbError(NaoEhGrade);
-    confere(numero, tamanho);
+        return recusa(NaoEhGrade);
+    if (const Resultado<> r = confere(numero, tamanho); !r)
+        return r.recusa();
     if (quantidade < 1 || quantidade > MaximoSequencia)
-        throw DbError(QuantidadeInvalida);
+        return recusa(QuantidadeInvalida);
     QList<int> codigos;
     for (int i = 0; i < quantidade; ++i)
         codigos.append(insere(tx, produto, empresa, numero, tamanho));
@@ -145,18 +155,19 @@ QList<int> geraSequencia(Transaction &tx, int produto, int empresa, const QStrin
     return codigos;
 }
 
-void excluiUnidade(Transaction &tx, int codigo)
+Resultado<> excluiUnidade(Transaction &tx, int codigo)
 {
     QSqlQuery q = Sql::executa(
         tx, QStringLiteral("SELECT GT_CODPRODUTO, GT_COD_FILIAL FROM GRADE_TAMANHO WHERE GT_CODIGO = ?"), {codigo});
     if (!q.next())
-        return; // already gone
+        return {}; // already gone
     const int produto = q.value(0).toInt();
     const int empresa = q.value(1).toInt();
     if (!ehGrade(tx, produto))
-        throw DbError(NaoEhGrade);
+        return recusa(NaoEhGrade);
     Sql::executa(tx, QStringLiteral("DELETE FROM GRADE_TAMANHO WHERE GT_CODIGO = ?"), {codigo});
     recontaEstoque(tx, produto, empresa);
+    return {};
 }
 
 QList<LinhaEstoque> estoquesPorEmpresa(QSqlDatabase db, int produto)

@@ -47,18 +47,22 @@ QList<Unidade> unidades(QSqlDatabase db, int produto, int empresa);
 // row of the company (nothing is written when the company has no row).
 Contagem recontaEstoque(Transaction &tx, int produto, int empresa);
 
+// The writes below refuse (as information, nothing written) a product that is
+// not a grade product, a bad size, number or quantity, and a unit that is no
+// longer there; a database failure is thrown as DbError.
+//
 // A new unsold unit (key from the NEXT.GRADE counter, the product's bar code,
-// the placeholders "0"/0), then the recount. Throws DbError with the message
-// to show for a product that is not a grade product or a bad size or number.
-int novaUnidade(Transaction &tx, int produto, int empresa, const QString &numero, const QString &tamanho);
+// the placeholders "0"/0), then the recount; returns its code.
+Resultado<int> novaUnidade(Transaction &tx, int produto, int empresa, const QString &numero, const QString &tamanho);
 // Changes a unit's number and size, then the recount.
-void alteraUnidade(Transaction &tx, int codigo, const QString &numero, const QString &tamanho);
+Resultado<> alteraUnidade(Transaction &tx, int codigo, const QString &numero, const QString &tamanho);
 // `quantidade` new units of one size and number ("Gerar Sequencialmente"),
 // then the recount; returns their codes.
-QList<int> geraSequencia(Transaction &tx, int produto, int empresa, const QString &tamanho, int quantidade,
-                         const QString &numero);
-// Deletes one unit, then the recount of its product and company.
-void excluiUnidade(Transaction &tx, int codigo);
+Resultado<QList<int>> geraSequencia(Transaction &tx, int produto, int empresa, const QString &tamanho,
+                                    int quantidade, const QString &numero);
+// Deletes one unit, then the recount of its product and company (a unit
+// already gone is not refused: there is nothing left to delete).
+Resultado<> excluiUnidade(Transaction &tx, int codigo);
 
 // The product's stock rows of every company.
 struct LinhaEstoque {

@@ -380,17 +380,18 @@ void TFrmProdutos::BtnGrava2Click()
     const int produto = produtoAtual();
     const QString numero = DBEdit25->text().trimmed();
     const QString tamanho = DBComboBoxTamanho->currentText();
-    try {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            if (m_unidadeNova)
-                GradeProduto::novaUnidade(tx, produto, empresaDaSessao(), numero, tamanho);
-            else
-                GradeProduto::alteraUnidade(tx, m_grade->item(linha, 0)->text().toInt(), numero, tamanho);
-        });
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
+    Resultado<> r;
+    if (!Tela::executa(this, [&] {
+            r = emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) -> Resultado<> {
+                if (!m_unidadeNova)
+                    return GradeProduto::alteraUnidade(tx, m_grade->item(linha, 0)->text().toInt(), numero, tamanho);
+                if (const auto nova = GradeProduto::novaUnidade(tx, produto, empresaDaSessao(), numero, tamanho); !nova)
+                    return nova.recusa();
+                return {};
+            });
+        })
+        || !Tela::confere(r, this))
         return;
-    }
     Dialogs::show(definicao().mensagemGravado, QString(), this);
     mostraGrade();
     BtnNovo2->setFocus();
@@ -406,12 +407,13 @@ void TFrmProdutos::BitBtn11Click()
     if (!Dialogs::ask(definicao().perguntaExcluir, definicao().tituloExcluir, true, this))
         return;
     const int codigo = m_grade->item(linha, 0)->text().toInt();
-    try {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { GradeProduto::excluiUnidade(tx, codigo); });
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
+    Resultado<> r;
+    if (!Tela::executa(this, [&] {
+            r = emTransacaoVerificada(DM->IBDatabase1(),
+                                      [&](Transaction &tx) { return GradeProduto::excluiUnidade(tx, codigo); });
+        })
+        || !Tela::confere(r, this))
         return;
-    }
     mostraGrade();
 }
 
@@ -428,15 +430,19 @@ void TFrmProdutos::BitBtn8Click()
         return;
     }
     const int produto = produtoAtual();
-    try {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            GradeProduto::geraSequencia(tx, produto, empresaDaSessao(), ComboBox1->currentText(), quantidade,
-                                        EditNumero->text().trimmed());
-        });
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
+    Resultado<> r;
+    if (!Tela::executa(this, [&] {
+            r = emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) -> Resultado<> {
+                const auto geradas = GradeProduto::geraSequencia(tx, produto, empresaDaSessao(),
+                                                                 ComboBox1->currentText(), quantidade,
+                                                                 EditNumero->text().trimmed());
+                if (!geradas)
+                    return geradas.recusa();
+                return {};
+            });
+        })
+        || !Tela::confere(r, this))
         return;
-    }
     mostraGrade();
 }
 
