@@ -28,7 +28,7 @@ protected:
         Pdv::estadoPdv() = Pdv::EstadoPdv();
         Pdv::estadoVenda() = Pdv::EstadoVenda();
         sessao().EditCoEmpresa = QStringLiteral("1");
-        parametros({{QStringLiteral("INDICE"), QStringLiteral("3")}, {QStringLiteral("ESTOQUEN"), QStringLiteral("SIM")}});
+        parametros({{QStringLiteral("INDICE"), QStringLiteral("12")}, {QStringLiteral("ESTOQUEN"), QStringLiteral("SIM")}});
         produto(1, QStringLiteral("7891000000011"), QStringLiteral("ARROZ TIPO 1 5KG"), 12.5, QStringLiteral("01"));
         produto(2, QStringLiteral("7891000000028"), QStringLiteral("FEIJAO PRETO 1KG"), 8.0, QStringLiteral("01"));
         produto(3, QStringLiteral("7891000000035"), QStringLiteral("OLEO DE SOJA 900ML"), 6.4, QStringLiteral("02"));

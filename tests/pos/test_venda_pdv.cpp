@@ -92,7 +92,7 @@ TEST_F(VendaPdv, ThreeItemsOnEveryPrinterOpenTheCouponWithTheClientsDocument)
         EXPECT_EQ(v.total(), Dinheiro::deCentavos(3650));
         EXPECT_EQ(v.textoTotal(), QStringLiteral("R$ 36,50"));
         EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT VALOR_VENDA FROM AUXILIO")).toDouble(), 36.5);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT FINALIZADO FROM AUXILIO")).toString(), QStringLiteral("3"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT FINALIZADO FROM AUXILIO")).toString(), QStringLiteral("12"));
         EXPECT_EQ(linhasGravadas(), (std::vector<Linha>{{1, "01", "1", "12,50", "N"},
                                                         {2, "2", "2", "8,00", "N"},
                                                         {3, "1,25", "3", "6,40", "N"}}));
@@ -343,7 +343,7 @@ TEST_F(VendaPdv, ASaleLeftOpenIsTakenBackByThisTillOnly)
         exec(QStringLiteral("UPDATE AUXILIOVENDA SET SITUACAO_ITEM = 'C' WHERE NUMERO = 1"));
         const QString coo = scalar(QStringLiteral("SELECT NUMERO_CUPOM FROM AUXILIO")).toString();
         // Another till's sale on a coupon of the same number.
-        exec(QStringLiteral("INSERT INTO AUXILIO (CODIGO, NUMERO_CUPOM, VALOR_VENDA, FINALIZADO) VALUES (900, ?, 99, '5')"),
+        exec(QStringLiteral("INSERT INTO AUXILIO (CODIGO, NUMERO_CUPOM, VALOR_VENDA, FINALIZADO) VALUES (900, ?, 99, '1')"),
              {coo});
         exec(QStringLiteral("INSERT INTO AUXILIOVENDA (CODIGO, COD_ID, NUMERO, PRODUTO, QUANT, CODIGOPROD, VALOR, "
                             "SITUACAO_ITEM) VALUES (900, 900, 7, 'OUTRO CAIXA', '1', '9', '99,00', 'N')"));

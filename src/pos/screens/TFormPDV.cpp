@@ -56,7 +56,9 @@ TFormPDV::TFormPDV(QWidget *parent) : QDialog(parent)
     Edit3->setFont(grande);
     Edit1 = new QLineEdit(QStringLiteral("01"), this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setMaxLength(4);
+    // Wide enough for any quantity the multiplier brings from the code field
+    // (never cut: a cut text would be another quantity).
+    Edit1->setMaxLength(14);
     Edit1->setFont(grande);
     Edit1->setFixedWidth(110);
     CampoNumerico::instala(Edit1, Numero::quantidade(QStringLiteral("Qtde"), false));
