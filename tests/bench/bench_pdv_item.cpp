@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <cstdio>
 #include <random>
@@ -90,10 +91,11 @@ int main(int argc, char **argv)
             std::printf("printer: %s\n", qPrintable(erro));
             return 1;
         }
+        // The printer is let go before its folder.
+        const auto solta = qScopeGuard([] { Pdv::impressoraCaixa().fecha(); });
         std::vector<QString> codigos;
         {
-            QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT CODBARRAS FROM PRODUTOS WHERE PRECOVENDA > 0 "
-                                                           "AND SIT_TRIBUTARIA IN ('01', '02', '03', 'F', 'I', 'N')"));
+            QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT CODBARRAS FROM PRODUTOS WHERE PRECOVENDA > 0"));
             while (q.next())
                 codigos.push_back(q.value(0).toString());
         }
@@ -127,6 +129,22 @@ int main(int argc, char **argv)
             }
         }
         imprime("scanned code to stored line and printed item", tempos);
+        {
+            // The same on a till without a fiscal printer: the database's share.
+            std::vector<double> semImpressora;
+            Pdv::ImpressorasVenda imp;
+            imp.tipo = 9;
+            Pdv::VendaPdv venda(imp, db, DM->IBDatabaseParametro());
+            venda.inicia();
+            for (int i = 0; i < itens; ++i) {
+                const QString codigo = codigos[qual(sorte)];
+                QElapsedTimer t;
+                t.start();
+                venda.vende(codigo);
+                semImpressora.push_back(ms(t));
+            }
+            imprime("the same without a fiscal printer (database only)", semImpressora);
+        }
         if (recusados)
             std::printf("  %d items refused\n", recusados);
         aberturas.clear();
@@ -134,7 +152,6 @@ int main(int argc, char **argv)
             aberturas.push_back(abreTela());
         imprime("sale screen opened, open sale taken back", aberturas);
         Bancada::mostraMensagens(*loja.dialogos);
-        Pdv::impressoraCaixa().fecha();
     } catch (const std::exception &e) {
         std::printf("failed: %s\n", e.what());
         return 1;

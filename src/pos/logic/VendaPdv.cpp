@@ -182,6 +182,8 @@ void VendaPdv::inicia()
     m_recuperou = false;
     m_numeroCupom.clear();
     m_caixa = parametro(QStringLiteral("INDICE")).toString().trimmed();
+    m_controlaEstoque = parametro(QStringLiteral("ESTOQUEN")).toString().trimmed() == QLatin1String("NAO");
+    m_linhasGravadas = false;
 
     if (m_imp.tipo == ImpressoraDataregis && m_imp.dataregis) {
         m_imp.dataregis->EncerraDriver();
@@ -298,6 +300,7 @@ bool VendaPdv::recupera(const QString &coo)
     m_auxilio = q.value(0).toInt();
     m_total = Dinheiro::doBanco(q.value(1));
     m_auxilioGravado = true;
+    m_linhasGravadas = true;
     m_cupomAberto = true;
     m_numeroCupom = coo;
     Dialogs::show(QStringLiteral("Existe Cupom Aberto"));
@@ -471,7 +474,7 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
     }
 
     // The coupon opens with the first item.
-    if (!m_cupomAberto && !temLinhas()) {
+    if (!m_cupomAberto && !m_linhasGravadas) {
         m_contadorItens = 0;
         if (auto r = abreCupom(); !r) {
             e.PrecoItem.clear();
@@ -525,6 +528,7 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
         return recusa(QString(), QStringLiteral("Näo encontrou o Banco de dados ou Ocorreu erro (impossível gravar!)"));
     }
     m_auxilioGravado = true;
+    m_linhasGravadas = true;
     m_cupomAberto = m_imp.tipo >= 1 && m_imp.tipo <= 6;
     m_contadorItens = numero;
     if (m_imp.tipo == ImpressoraBematech)
@@ -582,6 +586,7 @@ Resultado<> VendaPdv::vendeDevolucao(const ProdutoVenda &p, double qtd)
         });
         m_total = total;
         m_auxilioGravado = true;
+        m_linhasGravadas = true;
     } catch (const std::exception &) {
         return recusa(QString(), QStringLiteral("Näo encontrou o Banco de dados ou Ocorreu erro (impossível gravar!)"));
     }
@@ -595,7 +600,7 @@ Resultado<> VendaPdv::vendeDevolucao(const ProdutoVenda &p, double qtd)
 
 Resultado<> VendaPdv::verificaEstoque(const ProdutoVenda &p, double quantidade)
 {
-    if (parametro(QStringLiteral("ESTOQUEN")).toString().trimmed() != QLatin1String("NAO"))
+    if (!m_controlaEstoque)
         return {};
     const QVariant estoque =
         Sql::valor(m_db, QStringLiteral("SELECT EST_QUANTIDADE FROM ESTOQUE WHERE EST_CODIGO_PRO = ? AND EST_CODFILIAL = ?"),

@@ -192,6 +192,8 @@ private:
     int m_auxilio = 0;
     bool m_auxilioGravado = false;
     bool m_cupomAberto = false;
+    bool m_linhasGravadas = false; // the sale has a line (live, cancelled or a return)
+    bool m_controlaEstoque = false; // PARAMETROS.ESTOQUEN "NAO": no sale beyond the stock
     bool m_devolucao = false;
     bool m_recuperou = false;
     QString m_numeroCupom;
