@@ -82,11 +82,24 @@ TEST_F(VendaPdv, ThreeItemsOnEveryPrinterOpenTheCouponWithTheClientsDocument)
         Pdv::estadoVenda().CodClienteTexto = f.tipo == Pdv::ImpressoraDaruma ? QStringLiteral("8") : QStringLiteral("7");
         const qsizetype antes = bobina().size();
 
+        auto gt = [&] { return paramScalar(QStringLiteral("SELECT R1_PAF_GT FROM PARAMETROS")).toString(); };
+        const QString gtAntes = gt();
         ASSERT_TRUE(v.vende(Arroz).ok()) << dialogs->texts().join(" | ").toStdString();
+        const QString gtPrimeiro = gt();
         v.defineQuantidade(QStringLiteral("2"));
         ASSERT_TRUE(v.vende(Feijao).ok()) << dialogs->texts().join(" | ").toStdString();
+        const QString gtSegundo = gt();
         v.defineQuantidade(QStringLiteral("1,25"));
         ASSERT_TRUE(v.vende(Oleo).ok()) << dialogs->texts().join(" | ").toStdString();
+        // A Bematech till stores the printer's grand total after each item;
+        // the others leave it alone.
+        if (f.tipo == Pdv::ImpressoraBematech) {
+            EXPECT_NE(gtPrimeiro, gtAntes);
+            EXPECT_NE(gtSegundo, gtPrimeiro);
+            EXPECT_NE(gt(), gtSegundo);
+        } else {
+            EXPECT_EQ(gt(), gtAntes);
+        }
 
         // 12,50 + 2 x 8,00 + 1,25 x 6,40
         EXPECT_EQ(v.total(), Dinheiro::deCentavos(3650));
@@ -107,6 +120,16 @@ TEST_F(VendaPdv, ThreeItemsOnEveryPrinterOpenTheCouponWithTheClientsDocument)
         else
             EXPECT_TRUE(impresso.contains(QStringLiteral("CPF/CNPJ consumidor: ") + f.documento))
                 << impresso.toStdString();
+        // The printer's memory holds the open coupon with the three items,
+        // numbered as the lines, and the consumer's document as sent.
+        const auto &cupom = Pdv::impressoraCaixa().emulador()->estado().cupom;
+        ASSERT_TRUE(cupom.has_value());
+        ASSERT_EQ(cupom->itens.size(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(cupom->itens.at(i).numero, i + 1);
+        EXPECT_EQ(cupom->itens.at(2).quantidadeMilesimos, 1250);
+        EXPECT_EQ(cupom->subtotal(), Dinheiro::deCentavos(3650));
+        EXPECT_EQ(cupom->documento, f.documento);
         // The printer's coupon is the one the sale is kept under.
         const QString coo = scalar(QStringLiteral("SELECT NUMERO_CUPOM FROM AUXILIO")).toString();
         if (f.tipo == Pdv::ImpressoraSweda)
