@@ -470,3 +470,31 @@ TEST_F(VendaPdv, ASaleSurvivesTheTillBeingKilled)
     EXPECT_EQ(itens.last().descricao.trimmed(), QStringLiteral("OLEO DE SOJA 900ML"));
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT VALOR_VENDA FROM AUXILIO")).toDouble(), 12.5 + 16 + 6.4);
 }
+
+// A coupon opened on the printer whose first item it refused is kept with
+// the sale's row: a new start sells on that coupon instead of opening
+// another, which the printer would refuse.
+TEST_F(VendaPdv, ACouponOpenedWithoutItemsGoesOnAfterARestart)
+{
+    produto(5, QStringLiteral("7891000000059"), QStringLiteral("ALIQUOTA ERRADA"), 3.0, QStringLiteral("09"));
+    for (int tipo : {Pdv::ImpressoraBematech, Pdv::ImpressoraDaruma, Pdv::ImpressoraElgin}) {
+        SCOPED_TRACE(tipo);
+        exec(QStringLiteral("DELETE FROM AUXILIOVENDA"));
+        exec(QStringLiteral("DELETE FROM AUXILIO"));
+        impressora(tipo);
+        dialogs->answerNo();
+        EXPECT_FALSE(abreVenda().vende(QStringLiteral("7891000000059")).ok());
+        venda.reset();
+        dialogs->clear();
+        EXPECT_EQ(linhas(), 0);
+
+        Pdv::VendaPdv &v = abreVenda();
+        EXPECT_FALSE(v.recuperou());
+        ASSERT_TRUE(v.vende(Arroz).ok()) << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT NUMERO FROM AUXILIOVENDA")).toInt(), 1);
+        ASSERT_TRUE(Pdv::impressoraCaixa().emulador()->estado().cupom.has_value());
+        EXPECT_EQ(Pdv::impressoraCaixa().emulador()->estado().cupom->itens.size(), 1);
+        venda.reset();
+    }
+}

@@ -295,8 +295,25 @@ bool VendaPdv::recupera(const QString &coo)
         QStringLiteral("SELECT A.CODIGO, A.VALOR_VENDA FROM AUXILIO A WHERE A.NUMERO_CUPOM = ? AND A.FINALIZADO = ? "
                        "AND EXISTS (SELECT 1 FROM AUXILIOVENDA V WHERE V.CODIGO = A.CODIGO) ORDER BY A.CODIGO DESC"),
         {coo, m_caixa});
-    if (!q.next())
+    if (!q.next()) {
+        // A coupon opened on the printer whose first item it refused: the
+        // sale's row, without lines, goes on with that coupon (opening it
+        // again would be refused).
+        const QVariant vazia = Sql::valor(
+            m_db,
+            QStringLiteral("SELECT FIRST 1 CODIGO FROM AUXILIO WHERE NUMERO_CUPOM = ? AND FINALIZADO = ? "
+                           "ORDER BY CODIGO DESC"),
+            {coo, m_caixa});
+        if (vazia.isValid() && m_imp.tipo != ImpressoraSweda) {
+            m_auxilio = vazia.toInt();
+            m_auxilioGravado = true;
+            m_cupomAberto = true;
+            m_numeroCupom = coo;
+            estadoVenda().NumeroDocumento = coo;
+            estadoVenda().DocumentoCaixa = coo;
+        }
         return false;
+    }
     m_auxilio = q.value(0).toInt();
     m_total = Dinheiro::doBanco(q.value(1));
     m_auxilioGravado = true;
