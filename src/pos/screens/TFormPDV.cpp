@@ -250,10 +250,10 @@ bool TFormPDV::eventFilter(QObject *objeto, QEvent *event)
 
 void TFormPDV::closeEvent(QCloseEvent *event)
 {
-    if (!m_saindo) {
-        // Only "Fechar" (F9) leaves the sale screen.
-        event->ignore();
-        return;
-    }
+    // The cashier leaves with "Fechar" (F9); a close from elsewhere (the
+    // program ending) lets the printer's port go and keeps the sale in
+    // progress for the next start.
+    if (!m_saindo)
+        m_venda->encerra();
     QDialog::closeEvent(event);
 }
