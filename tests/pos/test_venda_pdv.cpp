@@ -498,3 +498,20 @@ TEST_F(VendaPdv, ACouponOpenedWithoutItemsGoesOnAfterARestart)
         venda.reset();
     }
 }
+
+// A counter that cannot be taken stops the item with a message, before the
+// printer is asked.
+TEST_F(VendaPdv, AFailedCounterStopsTheItem)
+{
+    impressora(Pdv::ImpressoraBematech);
+    Pdv::VendaPdv &v = abreVenda();
+    const QStringList antes = bobina();
+    exec(QStringLiteral("DELETE FROM NEXT"));
+    const Resultado<> r = v.vende(Arroz);
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.recusa().mensagem, QStringLiteral("Ocorreu um erro na tabela Auxilio Vendas (Não foi possivel gravar!)"));
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
+    EXPECT_EQ(bobina(), antes);
+    EXPECT_EQ(v.total(), Dinheiro());
+}
