@@ -4,6 +4,8 @@
 #include "finance/common/logic/PadroesFinanceiro.h"
 #include "registers/common/logic/PadroesCadastros.h"
 #include "sales/logic/PadroesVendas.h"
+#include "pos/screens/TFormPDV.h"
+#include "ui/RegistroTelas.h"
 
 // One line per screen of the till, by its class name:
 //     RegistroTelas::registra<TFormPDV>();
@@ -18,4 +20,6 @@ void registraTelasPdv()
     declaraPadroesCadastros();
     declaraPadroesVendas();
     declaraPadroesFinanceiro();
+
+    RegistroTelas::registra<TFormPDV>();
 }

@@ -71,7 +71,8 @@ ValorContador TomaContador(const QString &coluna, QSqlDatabase db)
     ValorContador v;
     emTransacao(db, [&](Transaction &tx) {
         QSqlQuery q = Sql::executa(tx, sql);
-        if (!Sql::proxima(q))
+        // An UPDATE that matched no row still returns one row, of NULLs.
+        if (!Sql::proxima(q) || q.value(1).isNull())
             throw DbError(QStringLiteral("A tabela NEXT não tem a sua linha."));
         v = {q.value(0).toLongLong(), q.value(1).toLongLong()};
         q.finish();

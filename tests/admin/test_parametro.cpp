@@ -580,7 +580,7 @@ TEST_F(Parametro, ReadOnlyViewsAndEditableGrids)
     ASSERT_TRUE(aux->setData(aux->index(0, coluna), QStringLiteral("3")));
     EXPECT_EQ(scalar(QStringLiteral("SELECT QUANT FROM AUXILIOVENDA")).toString(), QStringLiteral("3"));
     // A value that does not fit is refused with the database's reason.
-    aux->setData(aux->index(0, coluna), QStringLiteral("12345"));
+    aux->setData(aux->index(0, coluna), QStringLiteral("123456789012345678901"));
     EXPECT_EQ(dialogs->shown().size(), 1u);
     EXPECT_EQ(scalar(QStringLiteral("SELECT QUANT FROM AUXILIOVENDA")).toString(), QStringLiteral("3"));
     // After a purge the grid still writes.

@@ -189,7 +189,9 @@ TEST_F(AtualizacaoEsquemaTest, AnEarlierShopDatabaseReachesTheCurrentSchemaAndKe
         for (const char *feito : {"Tabela CLIENTE_BUSCA criada", "Gatilho CLIENTE_BUSCA_COPIA criado",
                                   "Tabela CLIENTE_BUSCA preenchida com 3 linha(s)", "Índice IX_CONTA_CLIENTE criado",
                                   "Índice UX_CAIXA_DIA criado", "Tabela TELA: 2 linhas base incluídas",
-                                  "Tabela TIPOVENDA: 1 linha base incluída", "Tabela CFOP: 25 linhas base incluídas"})
+                                  "Tabela TIPOVENDA: 1 linha base incluída", "Tabela CFOP: 25 linhas base incluídas",
+                                  "Coluna AUXILIOVENDA.QUANT alterada para VARCHAR(20)",
+                                  "Coluna AUXILIO.FINALIZADO alterada para VARCHAR(10)"})
             EXPECT_TRUE(r.feitos.contains(QString::fromUtf8(feito))) << feito;
         EXPECT_TRUE(AtualizacaoEsquema::mensagem(r).startsWith(
             QStringLiteral("Banco de dados atualizado para esta versão do sistema:\n- ")));

@@ -178,8 +178,8 @@ TEST_F(Schema, PointOfSaleAndFiscalTablesHaveTheirColumns)
     checkColumns(db(), {
         {"AUXILIO", "NUMERO_CUPOM", "VARCHAR(15)"},
         {"AUXILIO", "VALOR_VENDA", "DOUBLE PRECISION"},
-        {"AUXILIO", "FINALIZADO", "VARCHAR(1)"},
-        {"AUXILIOVENDA", "QUANT", "VARCHAR(4)"},
+        {"AUXILIO", "FINALIZADO", "VARCHAR(10)"},
+        {"AUXILIOVENDA", "QUANT", "VARCHAR(20)"},
         {"AUXILIOVENDA", "CODIGOPROD", "VARCHAR(13)"},
         {"AUXILIOVENDA", "SITUACAO_ITEM", "VARCHAR(1)"},
         {"CAIXA", "CX_PAF_COO", "VARCHAR(6)"},

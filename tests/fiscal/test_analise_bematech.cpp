@@ -56,11 +56,11 @@ TEST_F(AnaliseBematechTeste, ReadsTheResultAndTheStatusBytes)
     EXPECT_TRUE(dialogos->shown().empty());
 }
 
-TEST_F(AnaliseBematechTeste, ACommunicationFailureAsksWhetherToGoOn)
+TEST_F(AnaliseBematechTeste, ACommunicationFailureAsksWhetherToTryAgainAndNoIsAFailure)
 {
     dialogos->answerNo();
     analise->BematechST1 = -1;
-    EXPECT_TRUE(analise->VerificaRetornoBematech(0));
+    EXPECT_FALSE(analise->VerificaRetornoBematech(0));
     EXPECT_EQ(analise->StatusECF, QStringLiteral("ERRO"));
     EXPECT_EQ(analise->BematechST1, -1);
     ASSERT_EQ(dialogos->shown().size(), 1u);

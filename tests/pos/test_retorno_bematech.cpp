@@ -45,7 +45,7 @@ TEST_F(RetornoBematech, TheReturnCodeAndTheStatusBytesDecideWhetherTheCallerGoes
         {"ESC bit and rate bits write no panel text", 1, {{6, 8, 16 | 2, 0}}, {1}, {}, false, QString(), {}, {}, {}, {}},
         {"printer error, unknown command, parameter count", 1, {{6, 16 | 4 | 1, 0, 0}}, {1}, {}, false, QString(),
          {"Impressora em Erro", "Comando Inexistente", "Número de Parâmetros Inválidos"}, {}, {}, {}},
-        {"communication failure, No: goes on as if it answered", 0, {{6, 0, 0, 0}}, {1}, {false}, true, "ERRO", {},
+        {"communication failure, No: the caller stops", 0, {{6, 0, 0, 0}}, {1}, {false}, false, "ERRO", {},
          {Pergunta}, {}, {}},
         {"communication failure, Yes: the printer answers again", -5, {{6, 0, 0, 0}}, {1}, {true}, true, "ERRO", {},
          {Pergunta}, {}, {}},

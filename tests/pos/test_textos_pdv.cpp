@@ -58,3 +58,13 @@ TEST(TextosPdv, PegaCampoSplitsAtOneCharacter)
             << c.texto << " " << c.separador << " " << c.n;
     }
 }
+
+TEST(TextosPdv, FiltraCaracteresKeepsTheCharactersOfTheSet)
+{
+    const QString digitos = QStringLiteral("0123456789,");
+    EXPECT_EQ(FiltraCaracteres(QStringLiteral("R$ 1.234,50"), digitos), QStringLiteral("1234,50"));
+    EXPECT_EQ(FiltraCaracteres(QStringLiteral("R$         0,00"), digitos), QStringLiteral("0,00"));
+    EXPECT_EQ(FiltraCaracteres(QStringLiteral("abc"), digitos), QString());
+    EXPECT_EQ(FiltraCaracteres(QString(), digitos), QString());
+    EXPECT_EQ(FiltraCaracteres(QStringLiteral("12,5"), QString()), QString());
+}

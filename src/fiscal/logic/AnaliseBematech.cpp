@@ -27,8 +27,10 @@ bool AnaliseBematech::VerificaRetornoBematech(int codigo)
         StatusECF = QStringLiteral("ERRO");
         if (!Dialogs::ask(QStringLiteral("[Vendral - Erro de Comunicação!!!] Deseja proseguir (S/N) ?"),
                           QStringLiteral("[VENDRAL] Erro de Comunicação Impressora Fiscal !!! "))) {
+            // The cashier gave up: the printer did not do what was asked,
+            // so the caller stops.
             StatusECF = QStringLiteral("ERRO");
-            return true;
+            return false;
         }
         codigo = leNumeroCupom(m_api, NumeroCupomECF);
         StatusECF = QStringLiteral("ERRO");

@@ -32,7 +32,8 @@ public:
     QString NumeroCupomECF;
 
     // True when the caller may go on (see the retry questions and the
-    // out-of-paper notices it may show).
+    // out-of-paper notices it may show). A communication failure asks
+    // whether to try again; "No" is a failure (StatusECF "ERRO", false).
     bool VerificaRetornoBematech(int codigo);
     // The message of the code in RetornoBematech; for 0 and below also the
     // generic text, kept in MensagemErroECF.

@@ -31,3 +31,12 @@ QString PegaCampo(const QString &texto, const QString &separador, int n)
     }
     return campo;
 }
+
+QString FiltraCaracteres(const QString &texto, const QString &conjunto)
+{
+    QString r;
+    for (const QChar c : texto)
+        if (conjunto.contains(c))
+            r += c;
+    return r;
+}

@@ -14,3 +14,8 @@ QString RetiraAcentoPDV(const QString &texto);
 // with single characters, so one of several characters never matches and
 // the whole text comes back.
 QString PegaCampo(const QString &texto, const QString &separador, int n);
+
+// The characters of `texto` that belong to `conjunto`, in their order (an
+// empty text for none): the digits and the comma of an amount shown with
+// "R$ " and thousands points ("R$ 1.234,50", "0123456789," gives "1234,50").
+QString FiltraCaracteres(const QString &texto, const QString &conjunto);

@@ -1,0 +1,1054 @@
+#include "pos/logic/VendaPdv.h"
+
+#include "core/Chaves.h"
+#include "core/Clock.h"
+#include "core/Dialogs.h"
+#include "core/Sessao.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
+#include "fiscal/logic/BematechApi.h"
+#include "fiscal/logic/DarumaApi.h"
+#include "fiscal/logic/Dllg2Api.h"
+#include "fiscal/logic/ElginApi.h"
+#include "fiscal/logic/Portas.h"
+#include "fiscal/logic/SwedaSerialApi.h"
+#include "pos/logic/EstadoPdv.h"
+#include "pos/logic/ImpressoraCaixa.h"
+#include "pos/logic/RetornoBematech.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <optional>
+
+namespace Pdv {
+
+namespace {
+
+const QString CaixaAberto = QStringLiteral("C A I X A    A B E R T O");
+const QString SemComunicacao = QStringLiteral("SEM COMUNICAÇÃO !");
+const QString MensagemSemComunicacao = QStringLiteral(
+    "Impossível realializar Vendas: \rVerifique se a impressora Fiscal esta conectada, \re se os botões line, "
+    "papel estão ligados.  \rCaso não resolva, feche o sistema Vendral e reinice\ro computador.");
+const QString Suporte = QStringLiteral("Em caso de dúvida, procure o suporte técnico do Sistema Vendral.");
+const QString Pendencias = QStringLiteral(
+    "Existe alguma função pendente na impressora fiscal, entre elas:  \r- Redução Z pode está pendente; \r"
+    "- Memória fiscal Lotada, Cumpom Aberto;   \r- Cupom aberto sem finalização; \r- Sem Papel na impressora, "
+    "ETC... \rCaso pesista cancele o cupom, \rSe não resolver entre em contato com o suporte \r");
+const QString ErroAuxilio = QStringLiteral("Ocorreu um erro na tabela Auxilio Vendas (Não foi possivel gravar!)");
+const QString QuantidadeZero = QStringLiteral("A quantidade do produto a ser vendido não pode ser zero.");
+const QString ComandoNaoExecutado = QStringLiteral("Comando não executado");
+
+// "0.00" / "0.000" with the decimal comma, no thousands separator.
+QString fixo(double v, int casas)
+{
+    return QString::number(v, 'f', casas).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString buffer(const QByteArray &b)
+{
+    return QString::fromLatin1(b.constData(), qstrnlen(b.constData(), b.size()));
+}
+
+// "ddmmyy" as dd/mm/20yy.
+QString dataEcf(const QString &ddmmyy)
+{
+    return ddmmyy.mid(0, 2) + QLatin1Char('/') + ddmmyy.mid(2, 2) + QStringLiteral("/20") + ddmmyy.mid(4, 2);
+}
+
+QString hojeTexto()
+{
+    return Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+QString soDigitos(const QString &t)
+{
+    QString r;
+    for (QChar c : t)
+        if (c.isDigit())
+            r += c;
+    return r;
+}
+
+} // namespace
+
+void EstadoVenda::reinicia()
+{
+    NumeroDocumento.clear();
+    DocumentoCaixa.clear();
+    CodPlanoTexto.clear();
+    CodClienteTexto.clear();
+    OrigemVenda.clear();
+    DescontoPreVenda.clear();
+    ObsVenda.clear();
+    CodOrcamentoNovo.clear();
+    ChaveItensVenda.clear();
+    MovimentaEstoqueCaixa = QStringLiteral("S");
+    VendaPorValor = QStringLiteral("N");
+    ValorVendaPorValor = QStringLiteral("0");
+    PrecoDivisor = QStringLiteral("0");
+}
+
+EstadoVenda &estadoVenda()
+{
+    static EstadoVenda estado;
+    return estado;
+}
+
+ImpressorasVenda impressorasDoCaixa()
+{
+    static Ecf::DelayRelogio relogio;
+    ImpressoraCaixa &c = impressoraCaixa();
+    ImpressorasVenda r;
+    r.tipo = c.tipo();
+    r.bematech = c.bematech();
+    r.daruma = c.daruma();
+    r.elgin = c.acessoElgin();
+    r.sweda = c.acessoSweda();
+    r.dataregis = c.tipo() == ImpressoraDataregis ? c.DriverDataregis() : nullptr;
+    r.delay = &relogio;
+    return r;
+}
+
+VendaPdv::VendaPdv(ImpressorasVenda impressoras, QSqlDatabase banco, QSqlDatabase parametros)
+    : m_imp(impressoras), m_db(banco), m_param(parametros)
+{
+    if (m_imp.daruma)
+        m_daruma = std::make_unique<Ecf::AcessoDaruma>(*m_imp.daruma);
+    m_painelAntes = usaPainelMensagem([this](const QString &t) { mostraPainel(t); });
+}
+
+VendaPdv::~VendaPdv()
+{
+    usaPainelMensagem(std::move(m_painelAntes));
+}
+
+QVariant VendaPdv::parametro(const QString &coluna) const
+{
+    return Sql::valor(m_param, QStringLiteral("SELECT FIRST 1 %1 FROM PARAMETROS").arg(Sql::nome(coluna)));
+}
+
+void VendaPdv::mostraPainel(const QString &texto)
+{
+    m_painel = texto;
+    if (aoMudar)
+        aoMudar();
+}
+
+void VendaPdv::pausa(int ms)
+{
+    if (m_imp.delay)
+        m_imp.delay->pausa(ms);
+}
+
+Recusa VendaPdv::recusa(const QString &painel, const QString &mensagem, bool reset)
+{
+    if (!painel.isNull())
+        mostraPainel(painel);
+    if (reset)
+        resetEntrada();
+    return Recusa{mensagem, QStringLiteral("Edit3"), Dialogs::Kind::Info};
+}
+
+void VendaPdv::resetEntrada()
+{
+    m_descricao.clear();
+    m_precoMostrado = QStringLiteral("R$0,00");
+    m_quantidade = QStringLiteral("01");
+}
+
+QString VendaPdv::textoTotal() const
+{
+    return QStringLiteral("R$ ") + m_total.texto();
+}
+
+bool VendaPdv::temLinhas() const
+{
+    if (!m_auxilioGravado)
+        return false;
+    return Sql::valor(m_db, QStringLiteral("SELECT FIRST 1 1 FROM AUXILIOVENDA WHERE CODIGO = ?"), {m_auxilio})
+        .isValid();
+}
+
+void VendaPdv::inicia()
+{
+    EstadoVenda &e = estadoVenda();
+    e.reinicia();
+    m_preview.clear();
+    m_total = Dinheiro();
+    m_contadorItens = 0;
+    m_auxilio = 0;
+    m_auxilioGravado = false;
+    m_cupomAberto = false;
+    m_recuperou = false;
+    m_numeroCupom.clear();
+    m_caixa = parametro(QStringLiteral("INDICE")).toString().trimmed();
+    m_controlaEstoque = parametro(QStringLiteral("ESTOQUEN")).toString().trimmed() == QLatin1String("NAO");
+    m_linhasGravadas = false;
+
+    if (m_imp.tipo == ImpressoraDataregis && m_imp.dataregis) {
+        m_imp.dataregis->EncerraDriver();
+        if (m_imp.dataregis->IniciaDriver(QStringLiteral("COM1")) != 0)
+            Dialogs::show(QStringLiteral("Dataregis Erro na inicialização do canal"));
+    }
+    if (m_imp.tipo == ImpressoraElgin && m_imp.elgin) {
+        if (m_imp.elgin->ElginAnalisaRetorno(m_imp.elgin->ElginFechaPortaSerial()))
+            m_imp.elgin->ElginAnalisaRetorno(m_imp.elgin->ElginAbrePortaSerial());
+    }
+    mostraPainel(CaixaAberto);
+    cabecalho();
+    const QString coo = leCoo();
+    m_recuperou = recupera(coo);
+    resetEntrada();
+}
+
+void VendaPdv::encerra()
+{
+    if (m_imp.tipo == ImpressoraElgin && m_imp.elgin)
+        m_imp.elgin->ElginAnalisaRetorno(m_imp.elgin->ElginFechaPortaSerial());
+}
+
+void VendaPdv::cabecalho()
+{
+    const QVariantList p = [&] {
+        QSqlQuery q = Sql::consulta(
+            m_param, QStringLiteral("SELECT FIRST 1 NOME, ENDERECO, CGC, IE, TELEFONE, INDICE, NRLOJA FROM PARAMETROS"));
+        QVariantList r;
+        if (q.next())
+            for (int i = 0; i < 7; ++i)
+                r << q.value(i);
+        else
+            for (int i = 0; i < 7; ++i)
+                r << QVariant();
+        return r;
+    }();
+    auto t = [&](int i) { return p.at(i).toString(); };
+    m_preview << t(0).rightJustified(28, QLatin1Char(' '));
+    m_preview << t(1) + QLatin1Char(' ');
+    m_preview << QStringLiteral("CNPJ:") + t(2) + QStringLiteral("  ") + QStringLiteral("IE:") + t(3);
+    m_preview << t(4) + QStringLiteral("   CAIXA: ") + t(5) + QStringLiteral("  Filial: ") + t(6);
+    m_preview << (m_imp.tipo > 6 || m_imp.tipo < 1 ? QStringLiteral("        ###   PRE-VENDA   ###         ")
+                                                  : QStringLiteral("  ###  C U P O M    F I S C A L  ###  "));
+    m_preview << QString(38, QLatin1Char('='));
+    m_preview << QStringLiteral("CODIGO     DESCRICAO");
+    m_preview << QStringLiteral("QTDE   X   PREÇO UNIT.     TOTAL");
+    m_preview << QString(44, QLatin1Char('='));
+}
+
+QString VendaPdv::leCoo()
+{
+    QString coo;
+    switch (m_imp.tipo) {
+    case ImpressoraDataregis:
+        if (m_imp.dataregis) {
+            pausa(200);
+            QString v;
+            if (m_imp.dataregis->LeInteiro(QStringLiteral("COO"), v) == 0)
+                coo = v.right(6);
+        }
+        break;
+    case ImpressoraBematech:
+        if (m_imp.bematech) {
+            pausa(200);
+            EstadoEcf &s = estadoEcf();
+            s.RetornoBematech = m_imp.bematech->Bematech_FI_VerificaImpressoraLigada();
+            VerificaRetornoBematech(s.RetornoBematech);
+            pausa(200);
+            QByteArray b(7, '\0');
+            s.RetornoBematech = m_imp.bematech->Bematech_FI_NumeroCupom(b.data());
+            if (VerificaRetornoBematech(s.RetornoBematech) || s.RetornoBematech == 1)
+                coo = buffer(b);
+            s.NumeroCupomECF = coo;
+        }
+        break;
+    case ImpressoraDaruma:
+        if (m_imp.daruma) {
+            pausa(200);
+            QByteArray b(7, '\0');
+            m_daruma->RetornoDaruma = m_imp.daruma->Daruma_FI_NumeroCupom(b.data());
+            m_daruma->DarumaAnalisaRetorno();
+            if (m_daruma->RetornoDaruma == 1)
+                coo = buffer(b);
+        }
+        break;
+    case ImpressoraElgin:
+        if (m_imp.elgin) {
+            pausa(200);
+            QString c;
+            if (m_imp.elgin->ElginAnalisaRetorno(m_imp.elgin->ElginNumeroCupom(c)))
+                coo = c.trimmed();
+        }
+        break;
+    default:
+        break;
+    }
+    return coo;
+}
+
+bool VendaPdv::recupera(const QString &coo)
+{
+    if (coo.isEmpty())
+        return false;
+    // This till's open sale on the printer's current coupon: another till's
+    // sale with the same coupon number is never taken.
+    QSqlQuery q = Sql::consulta(
+        m_db,
+        QStringLiteral("SELECT A.CODIGO, A.VALOR_VENDA FROM AUXILIO A WHERE A.NUMERO_CUPOM = ? AND A.FINALIZADO = ? "
+                       "AND EXISTS (SELECT 1 FROM AUXILIOVENDA V WHERE V.CODIGO = A.CODIGO) ORDER BY A.CODIGO DESC"),
+        {coo, m_caixa});
+    if (!q.next()) {
+        // A coupon opened on the printer whose first item it refused: the
+        // sale's row, without lines, goes on with that coupon (opening it
+        // again would be refused).
+        const QVariant vazia = Sql::valor(
+            m_db,
+            QStringLiteral("SELECT FIRST 1 CODIGO FROM AUXILIO WHERE NUMERO_CUPOM = ? AND FINALIZADO = ? "
+                           "ORDER BY CODIGO DESC"),
+            {coo, m_caixa});
+        if (vazia.isValid() && m_imp.tipo != ImpressoraSweda) {
+            m_auxilio = vazia.toInt();
+            m_auxilioGravado = true;
+            m_cupomAberto = true;
+            m_numeroCupom = coo;
+            estadoVenda().NumeroDocumento = coo;
+            estadoVenda().DocumentoCaixa = coo;
+        }
+        return false;
+    }
+    m_auxilio = q.value(0).toInt();
+    m_total = Dinheiro::doBanco(q.value(1));
+    m_auxilioGravado = true;
+    m_linhasGravadas = true;
+    m_cupomAberto = true;
+    m_numeroCupom = coo;
+    Dialogs::show(QStringLiteral("Existe Cupom Aberto"));
+    QSqlQuery l = Sql::consulta(m_db,
+                                QStringLiteral("SELECT NUMERO, CODIGOPROD, PRODUTO, QUANT, VALOR FROM AUXILIOVENDA "
+                                               "WHERE CODIGO = ? ORDER BY NUMERO, COD_ID"),
+                                {m_auxilio});
+    m_contadorItens = 0;
+    while (l.next()) {
+        m_contadorItens = std::max(m_contadorItens, l.value(0).toInt());
+        m_preview << l.value(1).toString() + QStringLiteral("     ") + l.value(2).toString();
+        m_preview << l.value(3).toString() + QStringLiteral("   X   ") + QStringLiteral(" R$ ") + l.value(4).toString();
+    }
+    EstadoVenda &e = estadoVenda();
+    e.NumeroDocumento = coo;
+    e.DocumentoCaixa = coo;
+    return true;
+}
+
+void VendaPdv::defineVendaPorValor(const QString &valor)
+{
+    EstadoVenda &e = estadoVenda();
+    e.VendaPorValor = QStringLiteral("S");
+    e.PrecoDivisor = QStringLiteral("0");
+    const auto v = Dinheiro::doTexto(valor);
+    e.ValorVendaPorValor = v ? fixo(v->reais(), 2) : QStringLiteral("0");
+}
+
+Resultado<double> VendaPdv::leQuantidade(const QString &texto)
+{
+    static const QRegularExpression numero(QStringLiteral("^[0-9]{1,9}([.,][0-9]{0,3})?$"));
+    const QString t = texto.trimmed();
+    if (!numero.match(t).hasMatch())
+        return Recusa{QStringLiteral("Quantidade inválida: \"%1\". Informe a quantidade com até 3 casas decimais.")
+                          .arg(texto),
+                      QStringLiteral("Edit1")};
+    QString n = t;
+    n.replace(QLatin1Char(','), QLatin1Char('.'));
+    const double v = n.toDouble();
+    if (!(v > 0))
+        return Recusa{QuantidadeZero, QStringLiteral("Edit3"), Dialogs::Kind::Info};
+    return v;
+}
+
+QString VendaPdv::formataMilesimos(double v, bool zeroAntes)
+{
+    QString t = fixo(v, 3);
+    if (!zeroAntes && t.startsWith(QStringLiteral("0,")))
+        t.remove(0, 1);
+    return t;
+}
+
+Resultado<ProdutoVenda> VendaPdv::localizaProduto(const QString &codigo)
+{
+    QSqlQuery q = Sql::consulta(
+        m_db,
+        QStringLiteral("SELECT CODPRODUTO, CODBARRAS, DESCRICAO, PRECOVENDA, VALOR_PRAZO, PRECOATACADO, UNIDADE, "
+                       "SIT_TRIBUTARIA, PIS_CONF_IR_C_SOCIAL FROM PRODUTOS WHERE CODBARRAS = ?"),
+        {codigo});
+    if (!q.next())
+        return Recusa{QStringLiteral("Produto não Encontrado!!!"), QStringLiteral("Edit3"), Dialogs::Kind::Info};
+    ProdutoVenda p;
+    p.codigo = q.value(0).toInt();
+    p.codBarras = q.value(1).toString();
+    p.descricao = q.value(2).toString();
+    p.precoVenda = q.value(3).toDouble();
+    p.valorPrazo = q.value(4).toDouble();
+    p.precoAtacado = q.value(5).toDouble();
+    p.unidade = q.value(6).toString();
+    p.aliquota = q.value(7).toString();
+    if (p.aliquota.isEmpty())
+        p.aliquota = QStringLiteral("01");
+    p.cargaTributaria = q.value(8).toDouble();
+    return p;
+}
+
+Resultado<> VendaPdv::vende(const QString &codigoDigitado)
+{
+    EstadoVenda &e = estadoVenda();
+    const QString codigo = codigoDigitado.trimmed();
+    if (codigo.isEmpty())
+        return {};
+    e.PrecoDivisor = QStringLiteral("0");
+
+    // The grand-total and serial gate (a Bematech printer's).
+    if (m_imp.tipo == ImpressoraBematech)
+        liberadoPeloFiscal();
+    if (estadoPdv().bloqueado())
+        return recusa(QString(), QString(), false);
+
+    auto achado = localizaProduto(codigo);
+    if (!achado) {
+        mostraPainel(QStringLiteral("PRODUTO NÃO ENCONTRADO !"));
+        Recusa r = achado.recusa();
+        mostraPainel(CaixaAberto);
+        return r;
+    }
+    const ProdutoVenda p = *achado;
+    m_descricao = p.descricao;
+    m_unidade = p.unidade;
+    if (!(p.precoVenda > 0) && !m_devolucao)
+        return recusa(QString(), QStringLiteral("Preço de Venda NÃO informado!!"), false);
+
+    // Sell by value: the amount divided by the unit price, when that price
+    // is above zero (a zero basis never divides).
+    const QString qtdAntes = m_quantidade;
+    if (e.VendaPorValor == QLatin1String("S")) {
+        const double base = e.PrecoIndex == QLatin1String("S") ? p.precoAtacado : p.precoVenda;
+        const double divisor = std::round(base * 100.0) / 100.0;
+        const auto valor = Dinheiro::doTexto(e.ValorVendaPorValor);
+        if (divisor > 0 && valor) {
+            e.PrecoDivisor = fixo(divisor, 2);
+            const QString q = fixo(valor->reais() / divisor, 3);
+            m_quantidade = q == QLatin1String("0,000") ? qtdAntes : q;
+        }
+        e.VendaPorValor = QStringLiteral("N");
+        e.ValorVendaPorValor = QStringLiteral("0");
+        e.PrecoDivisor = QStringLiteral("0");
+    }
+    const QString qtdTexto = m_quantidade.trimmed();
+    if (qtdTexto == QLatin1String("0") || qtdTexto == QLatin1String("00")) {
+        m_quantidade = QStringLiteral("01");
+        return recusa(QString(), QuantidadeZero, false);
+    }
+    const auto qtd = leQuantidade(qtdTexto);
+    if (!qtd) {
+        m_quantidade = QStringLiteral("01");
+        return qtd.recusa();
+    }
+    m_qtdMostrada = fixo(*qtd, 3);
+
+    if (m_devolucao)
+        return vendeDevolucao(p, *qtd);
+
+    if (e.PrecoItem.isEmpty())
+        e.PrecoItem = fixo(e.PrecoIndex == QLatin1String("S") ? p.valorPrazo : p.precoVenda, 2);
+    const auto preco = Dinheiro::doTexto(e.PrecoItem);
+    if (!preco || *preco <= Dinheiro()) {
+        e.PrecoItem.clear();
+        return recusa(QString(), QStringLiteral("Preço de Venda NÃO informado!!"), false);
+    }
+    const auto totalItem = preco->vezes(*qtd, Dinheiro::Arredonda::MeioParaLonge);
+    if (!totalItem) {
+        e.PrecoItem.clear();
+        m_quantidade = QStringLiteral("01");
+        return recusa(QString(), QStringLiteral("Quantidade inválida: \"%1\".").arg(qtdTexto), false);
+    }
+
+    if (auto r = verificaEstoque(p, *qtd); !r) {
+        e.PrecoItem.clear();
+        return r;
+    }
+    if (auto r = verificaImpressora(); !r) {
+        e.PrecoItem.clear();
+        return r;
+    }
+
+    // The sale's key and the line's, each from its counter.
+    qint64 codId = 0;
+    try {
+        if (!m_auxilioGravado && m_auxilio == 0) {
+            Transaction tx(m_db);
+            m_auxilio = int(Chaves::ProximoCodigoNext(tx, QStringLiteral("AUXILIO"), QStringLiteral("CODIGO"),
+                                                      QStringLiteral("AUXILIO")));
+            tx.commit();
+        }
+        codId = Chaves::TomaContador(QStringLiteral("ITEM")).anterior;
+    } catch (const std::exception &) {
+        e.PrecoItem.clear();
+        return recusa(QString(), ErroAuxilio);
+    }
+
+    // The coupon opens with the first item.
+    if (!m_cupomAberto && !m_linhasGravadas) {
+        m_contadorItens = 0;
+        if (auto r = abreCupom(); !r) {
+            e.PrecoItem.clear();
+            return r;
+        }
+    }
+
+    const Dinheiro totalAntes = m_total;
+    const int numero = m_contadorItens + 1;
+    m_total += *totalItem;
+    std::optional<Transaction> tx;
+    try {
+        tx.emplace(m_db);
+        if (!m_auxilioGravado) {
+            Sql::executa(*tx,
+                         QStringLiteral("INSERT INTO AUXILIO (CODIGO, COD_DOCUMENTO, COD_CLIENTE, COD_VENDEDOR, "
+                                        "NUMERO_CUPOM, VALOR_VENDA, FINALIZADO) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                         {m_auxilio, e.NumeroPreVenda.isEmpty() ? m_numeroCupom.toInt() : e.NumeroPreVenda.toInt(),
+                          e.CodClienteVenda, e.CodVendedorVenda, m_numeroCupom, m_total.reais(), m_caixa});
+        }
+        Sql::executa(*tx,
+                     QStringLiteral("INSERT INTO AUXILIOVENDA (CODIGO, COD_ID, NUMERO, PRODUTO, QUANT, CODIGOPROD, "
+                                    "VALOR, ALIQUOTA, SITUACAO_ITEM) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
+                     {m_auxilio, codId, numero, p.descricao, qtdTexto, QString::number(p.codigo), e.PrecoItem,
+                      p.aliquota});
+        Sql::executa(*tx, QStringLiteral("UPDATE AUXILIO SET VALOR_VENDA = ? WHERE CODIGO = ?"),
+                     {m_total.reais(), m_auxilio});
+    } catch (const std::exception &) {
+        tx.reset();
+        m_total = totalAntes;
+        e.PrecoItem.clear();
+        return recusa(QString(), ErroAuxilio);
+    }
+
+    mostraPainel(QStringLiteral("LANÇANDO O PRODUTO"));
+    if (auto r = vendeNaImpressora(p, qtdTexto, *qtd); !r) {
+        // The printer did not take the item: neither the line nor its value stays.
+        tx->rollback();
+        m_total = totalAntes;
+        e.PrecoItem.clear();
+        return r;
+    }
+    try {
+        if (m_imp.tipo == ImpressoraDataregis || m_imp.tipo == ImpressoraElgin)
+            Sql::executa(*tx, QStringLiteral("UPDATE AUXILIO SET NUMERO_CUPOM = ? WHERE CODIGO = ?"),
+                         {m_numeroCupom, m_auxilio});
+        tx->commit();
+    } catch (const std::exception &) {
+        m_total = totalAntes;
+        e.PrecoItem.clear();
+        return recusa(QString(), QStringLiteral("Näo encontrou o Banco de dados ou Ocorreu erro (impossível gravar!)"));
+    }
+    m_auxilioGravado = true;
+    m_linhasGravadas = true;
+    m_cupomAberto = m_imp.tipo >= 1 && m_imp.tipo <= 6;
+    m_contadorItens = numero;
+    if (m_imp.tipo == ImpressoraBematech)
+        gravaGrandeTotal();
+
+    e.ImpostoItem = p.cargaTributaria * totalItem->reais() / 100.0;
+    e.TotalItem = totalItem->reais();
+    e.TotalImpostos += e.ImpostoItem;
+    e.TotalImpostosTexto = QStringLiteral("R$ ") + fixo(e.TotalImpostos, 2);
+    const QString qtdImpressora = m_imp.tipo == ImpressoraSweda ? formataMilesimos(*qtd, true)
+                                                                 : formataMilesimos(*qtd, false);
+    m_preview << p.codBarras + QString(10, QLatin1Char(' ')) + p.descricao;
+    m_preview << qtdImpressora + QStringLiteral("     X   ") + QStringLiteral(" R$ ") + e.PrecoItem +
+                     QString(std::max<qsizetype>(0, 6 - qtdTexto.size()), QLatin1Char(' ')) + QStringLiteral("R$ ") +
+                     totalItem->texto();
+    e.PrecoItem.clear();
+    m_precoMostrado = QStringLiteral("R$ ") + preco->texto();
+    m_quantidade = QStringLiteral("01");
+    mostraPainel(CaixaAberto);
+    return {};
+}
+
+Resultado<> VendaPdv::vendeDevolucao(const ProdutoVenda &p, double qtd)
+{
+    // A return line: never sent to the printer, its value taken off the total.
+    m_devolucao = false;
+    const auto preco = Dinheiro::deReais(p.precoVenda, Dinheiro::Arredonda::MeioParaLonge);
+    const auto valor = preco ? preco->vezes(qtd, Dinheiro::Arredonda::MeioParaLonge) : std::nullopt;
+    if (!valor)
+        return recusa(QString(), QStringLiteral("Preço de Venda NÃO informado!!"));
+    const QString qtdTexto = m_quantidade.trimmed();
+    try {
+        if (!m_auxilioGravado && m_auxilio == 0) {
+            Transaction tx(m_db);
+            m_auxilio = int(Chaves::ProximoCodigoNext(tx, QStringLiteral("AUXILIO"), QStringLiteral("CODIGO"),
+                                                      QStringLiteral("AUXILIO")));
+            tx.commit();
+        }
+        const qint64 codId = Chaves::TomaContador(QStringLiteral("ITEM")).anterior;
+        const Dinheiro total = m_total - *valor;
+        emTransacao(m_db, [&](Transaction &tx) {
+            if (!m_auxilioGravado)
+                Sql::executa(tx,
+                             QStringLiteral("INSERT INTO AUXILIO (CODIGO, COD_DOCUMENTO, COD_CLIENTE, COD_VENDEDOR, "
+                                            "NUMERO_CUPOM, VALOR_VENDA, FINALIZADO) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                             {m_auxilio, 0, estadoVenda().CodClienteVenda, estadoVenda().CodVendedorVenda,
+                              m_numeroCupom, total.reais(), m_caixa});
+            Sql::executa(tx,
+                         QStringLiteral("INSERT INTO AUXILIOVENDA (CODIGO, COD_ID, NUMERO, PRODUTO, QUANT, CODIGOPROD, "
+                                        "VALOR, ALIQUOTA, SITUACAO_ITEM) VALUES (?, ?, 0, ?, ?, ?, ?, ?, 'N')"),
+                         {m_auxilio, codId, p.descricao, qtdTexto, QString::number(p.codigo),
+                          fixo(-p.precoVenda, 2), p.aliquota});
+            Sql::executa(tx, QStringLiteral("UPDATE AUXILIO SET VALOR_VENDA = ? WHERE CODIGO = ?"),
+                         {total.reais(), m_auxilio});
+        });
+        m_total = total;
+        m_auxilioGravado = true;
+        m_linhasGravadas = true;
+    } catch (const std::exception &) {
+        return recusa(QString(), QStringLiteral("Näo encontrou o Banco de dados ou Ocorreu erro (impossível gravar!)"));
+    }
+    m_preview << p.codBarras + QStringLiteral("     ") + p.descricao;
+    m_preview << qtdTexto + QStringLiteral("   X   ") + QStringLiteral(" R$ ") + fixo(p.precoVenda, 2) +
+                     QString(std::max<qsizetype>(0, 6 - qtdTexto.size()), QLatin1Char(' ')) + QStringLiteral(" - ") +
+                     QStringLiteral("R$ ") + valor->texto();
+    m_quantidade = QStringLiteral("01");
+    return {};
+}
+
+Resultado<> VendaPdv::verificaEstoque(const ProdutoVenda &p, double quantidade)
+{
+    if (!m_controlaEstoque)
+        return {};
+    const QVariant estoque =
+        Sql::valor(m_db, QStringLiteral("SELECT EST_QUANTIDADE FROM ESTOQUE WHERE EST_CODIGO_PRO = ? AND EST_CODFILIAL = ?"),
+                   {p.codigo, sessao().EditCoEmpresa.toInt()});
+    if (!estoque.isValid()) {
+        m_quantidade = QStringLiteral("01");
+        return recusa(QString(), QStringLiteral("Estoque insuficiente para este produto!!"), false);
+    }
+    const double tem = estoque.toDouble();
+    if (quantidade > tem + 1e-9) {
+        m_quantidade = QStringLiteral("01");
+        return recusa(QString(),
+                      QStringLiteral("Quantidade de estoque existente_: \r\r") + QString::number(qint64(std::trunc(tem))) +
+                          QStringLiteral("   Unidade(s)."),
+                      false);
+    }
+    return {};
+}
+
+namespace {
+
+struct TextosIndicadores {
+    int bit;
+    const char *painel;
+    const char *mensagem;
+};
+const TextosIndicadores Indicadores[] = {
+    {0x80, "Redução Z Pendente !", "Reduçao Z Pendente, Impossível abrir este cupom !!!"},
+    {0x100, " Sem Papel !", "Sem papel, Impossível abrir este cupom !!!"},
+    {0x20, " O movimento está encerrado Redução Z já emitida !", "Movimento encerrado, Impossível abrir este cupom !!!"},
+};
+
+} // namespace
+
+Resultado<> VendaPdv::verificaImpressora()
+{
+    EstadoVenda &e = estadoVenda();
+    auto indicadores = [&](int valor) -> Resultado<> {
+        for (const TextosIndicadores &t : Indicadores)
+            if (valor & t.bit)
+                return recusa(QString::fromUtf8(t.painel), QString::fromUtf8(t.mensagem));
+        return {};
+    };
+    auto data = [&](const QString &ddmmyy, const QString &fabricante) -> Resultado<> {
+        const QString impressora = dataEcf(ddmmyy);
+        if (impressora == hojeTexto())
+            return {};
+        return recusa(QStringLiteral("Data Impressora_: ") + impressora + QStringLiteral("  ") +
+                          QStringLiteral("Data Computador_: ") + hojeTexto(),
+                      QStringLiteral("[VENDRAL] -> ATENÇÃO_:  SOBRE A DATA DO SISTEMA ! \rData do Sistema Operacional "
+                                     "diferente da Data da  \rImpressora Fiscal ") +
+                          fabricante +
+                          QStringLiteral(",  Verifique informação \rsobre data/hora no painel de controle. "));
+    };
+
+    switch (m_imp.tipo) {
+    case ImpressoraDataregis: {
+        if (!m_imp.dataregis)
+            return recusa(SemComunicacao, MensagemSemComunicacao);
+        QString v;
+        e.RetornoDataregisPDV = m_imp.dataregis->LeInteiro(QStringLiteral("Indicadores"), v);
+        if (e.RetornoDataregisPDV == 0) {
+            e.ValorLidoDataregis = v;
+            e.IndicadoresDataregis = v.toInt();
+            e.TextoIndicadores = v + QStringLiteral("\r\n\r\n");
+            if (auto r = indicadores(e.IndicadoresDataregis); !r)
+                return r;
+        }
+        return {};
+    }
+    case ImpressoraDaruma: {
+        if (!m_imp.daruma)
+            return recusa(SemComunicacao, MensagemSemComunicacao);
+        pausa(200);
+        QByteArray cupom(7, '\0');
+        if (m_imp.daruma->Daruma_FI_NumeroCupom(cupom.data()) < 1)
+            return recusa(SemComunicacao, MensagemSemComunicacao);
+        pausa(200);
+        QByteArray d(7, '\0'), h(7, '\0');
+        if (m_imp.daruma->Daruma_FI_DataHoraImpressora(d.data(), h.data()) < 1)
+            return recusa(SemComunicacao, MensagemSemComunicacao);
+        return data(buffer(d), QStringLiteral("DARUMA"));
+    }
+    case ImpressoraBematech: {
+        Ecf::BematechApi *api = m_imp.bematech;
+        if (!api)
+            return recusa(SemComunicacao, MensagemSemComunicacao);
+        EstadoEcf &s = estadoEcf();
+        s.StatusECF.clear();
+        s.MensagemErroECF.clear();
+        s.FimPapelECF.clear();
+        pausa(200);
+        s.RetornoBematech = api->Bematech_FI_VerificaImpressoraLigada();
+        if (!VerificaRetornoBematech(s.RetornoBematech))
+            return recusa(SemComunicacao, s.FimPapelECF.isEmpty() ? MensagemSemComunicacao
+                                                                   : QStringLiteral("Sem papel, Impossível abrir este cupom !!!"));
+        s.StatusECF.clear();
+        s.MensagemErroECF.clear();
+        s.FimPapelECF.clear();
+        pausa(200);
+        QByteArray dados(632, '\0');
+        if (api->Bematech_FI_DadosUltimaReducao(dados.data()) != 1)
+            return recusa(QString(), QStringLiteral("Sem Comunicação"));
+        api->Bematech_FI_RetornoImpressora(s.BematechACK, s.BematechST1, s.BematechST2);
+        const QString ultimaZ = dataEcf(QString::fromLatin1(dados.constData() + 595, 6));
+        if (ultimaZ == hojeTexto())
+            mostraPainel(QStringLiteral("Movimento Última Redução Z: ") + ultimaZ + QStringLiteral(" ") +
+                         QStringLiteral("Sistema_: ") + hojeTexto());
+        pausa(200);
+        QByteArray cupom(7, '\0');
+        s.RetornoBematech = api->Bematech_FI_NumeroCupom(cupom.data());
+        MostraErroImpressoraFiscal();
+        if (s.RetornoBematech < 1)
+            return recusa(SemComunicacao, MensagemSemComunicacao);
+        pausa(200);
+        QByteArray d("000000", 7), h("000000", 7);
+        s.RetornoBematech = api->Bematech_FI_DataHoraImpressora(d.data(), h.data());
+        const bool dataOk = VerificaRetornoBematech(s.RetornoBematech);
+        MostraErroImpressoraFiscal();
+        if (!dataOk && s.RetornoBematech != 1)
+            return recusa(SemComunicacao, MensagemSemComunicacao);
+        if (auto r = data(buffer(d), QStringLiteral("Bematech")); !r)
+            return r;
+        pausa(200);
+        s.RetornoBematech = api->Bematech_FI_NumeroCupom(cupom.data());
+        MostraErroImpressoraFiscal();
+        m_painel.clear();
+        VerificaStatusBematechMFD();
+        const RegistroStatus &reg = s.registro;
+        if (m_painel == ComandoNaoExecutado || reg.st2[0] || reg.st3 >= 66 || reg.st1[7])
+            return recusa(ComandoNaoExecutado, QStringLiteral(" Abertura de CUPOM FISCAL \r") + Pendencias + Suporte);
+        mostraPainel(CaixaAberto);
+        return {};
+    }
+    case ImpressoraSweda:
+        if (!m_imp.sweda)
+            return recusa(QStringLiteral("SEM COMUNICAÇÃO COM A SWEDA !"), MensagemSemComunicacao);
+        pausa(200);
+        if (m_imp.sweda->RetornoSweda != 0)
+            return recusa(QStringLiteral("SEM COMUNICAÇÃO COM A SWEDA !"), MensagemSemComunicacao);
+        return {};
+    case ImpressoraElgin: {
+        Ecf::AcessoElgin *el = m_imp.elgin;
+        if (!el)
+            return recusa(SemComunicacao, MensagemSemComunicacao);
+        int ind = 0;
+        if (el->ElginLeIndicadores(ind) == 1)
+            if (auto r = indicadores(ind); !r)
+                return r;
+        QString d, h;
+        if (!el->ElginAnalisaRetorno(el->ElginDataHoraImpressora(d, h)))
+            return recusa(SemComunicacao, MensagemSemComunicacao);
+        if (auto r = data(d.trimmed().left(6), QStringLiteral("ELGIN")); !r)
+            return r;
+        QString ultimo;
+        if (el->ElginAnalisaRetorno(el->ElginDataHoraUltimoDocumento(ultimo))) {
+            const QString dia = dataEcf(ultimo.left(6));
+            if (dia != hojeTexto())
+                return recusa(QStringLiteral("Data Impressora_: ") + dia + QStringLiteral("  ") +
+                                  QStringLiteral("Data Computador_: ") + hojeTexto(),
+                              QStringLiteral("[VENDRAL] -> ATENÇÃO_:  SOBRE A DATA DO SISTEMA ! \rData do último do "
+                                             "documento [COO], diferente do \rdo sistema operacional. \rVerifique se a "
+                                             "leitura X foi emitida, ou a impressora \rfiscal esja desligada ou em "
+                                             "off-line. "));
+        }
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+QString VendaPdv::documentoCliente(bool &cnpj)
+{
+    cnpj = false;
+    const int cliente = estadoVenda().CodClienteTexto.trimmed().toInt();
+    if (cliente < 1)
+        return QString();
+    QSqlQuery q = Sql::consulta(m_db, QStringLiteral("SELECT TIPO_CLIENTE, CPF FROM CLIENTE WHERE COD_CLI = ?"),
+                                {cliente});
+    if (!q.next())
+        return QString();
+    const QString d = soDigitos(q.value(1).toString());
+    if (q.value(0).toString().trimmed() == QLatin1String("J")) {
+        cnpj = true;
+        return d.mid(0, 2) + QLatin1Char('.') + d.mid(2, 3) + QLatin1Char('.') + d.mid(5, 3) + QLatin1Char('/') +
+               d.mid(8, 4) + QLatin1Char('-') + d.mid(12, 2);
+    }
+    return d.mid(0, 3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char('.') + d.mid(6, 3) + QLatin1Char('-') +
+           d.mid(9, 2);
+}
+
+Resultado<> VendaPdv::abreCupom()
+{
+    EstadoVenda &e = estadoVenda();
+    const QString falhou = QStringLiteral("Impossível abrir este cupom !!!");
+    bool cnpj = false;
+    switch (m_imp.tipo) {
+    case ImpressoraBematech: {
+        Ecf::BematechApi *api = m_imp.bematech;
+        EstadoEcf &s = estadoEcf();
+        pausa(200);
+        mostraPainel(QStringLiteral("ABRINDO CUPOM FISCAL"));
+        const QByteArray doc = documentoCliente(cnpj).toLatin1();
+        s.RetornoBematech = api->Bematech_FI_AbreCupom(doc.constData());
+        MostraErroImpressoraFiscal();
+        if (s.RetornoBematech < 1)
+            return recusa(SemComunicacao, falhou);
+        int ack = 0, st1 = 0, st2 = 0;
+        api->Bematech_FI_RetornoImpressora(ack, st1, st2);
+        if (st2 & 1)
+            return recusa(SemComunicacao, falhou);
+        QByteArray d(7, '\0'), h(7, '\0');
+        s.RetornoBematech = api->Bematech_FI_DataHoraImpressora(d.data(), h.data());
+        VerificaRetornoBematech(s.RetornoBematech);
+        e.DataECF = buffer(d);
+        e.HoraECF = buffer(h);
+        QByteArray ccf(7, '\0');
+        s.RetornoBematech = api->Bematech_FI_ContadorCupomFiscalMFD(ccf.data());
+        VerificaRetornoBematech(s.RetornoBematech);
+        e.ContadorCCF = buffer(ccf);
+        pausa(200);
+        QByteArray coo(7, '\0');
+        s.RetornoBematech = api->Bematech_FI_NumeroCupom(coo.data());
+        VerificaRetornoBematech(s.RetornoBematech);
+        m_numeroCupom = buffer(coo);
+        s.NumeroCupomECF = m_numeroCupom;
+        e.NumeroDocumento = m_numeroCupom;
+        e.DocumentoCaixa = m_numeroCupom;
+        e.NumeroPreVenda.clear();
+        break;
+    }
+    case ImpressoraDaruma: {
+        mostraPainel(QStringLiteral("ABRINDO CUPOM FISCAL"));
+        const QByteArray doc = documentoCliente(cnpj).toLatin1();
+        if (doc.isEmpty())
+            pausa(200);
+        m_daruma->RetornoDaruma = m_imp.daruma->Daruma_FI_AbreCupom(doc.constData());
+        m_daruma->DarumaAnalisaRetorno();
+        if (m_daruma->RetornoDaruma < 1)
+            return recusa(SemComunicacao, falhou);
+        pausa(200);
+        QByteArray coo(7, '\0');
+        m_daruma->RetornoDaruma = m_imp.daruma->Daruma_FI_NumeroCupom(coo.data());
+        m_daruma->DarumaAnalisaRetorno();
+        m_numeroCupom = buffer(coo);
+        e.NumeroDocumento = m_numeroCupom;
+        e.NumeroPreVenda.clear();
+        break;
+    }
+    case ImpressoraDataregis: {
+        // The consumer's document goes with the opening, as for the other
+        // vendors whose opening takes one.
+        mostraPainel(QStringLiteral("ABRINDO CUPOM FISCAL"));
+        e.RetornoDataregisPDV = m_imp.dataregis->AbreCupomFiscal(QString(), documentoCliente(cnpj), QString());
+        if (e.RetornoDataregisPDV != 0)
+            return recusa(SemComunicacao, falhou);
+        pausa(200);
+        QString coo;
+        if (m_imp.dataregis->LeInteiro(QStringLiteral("COO"), coo) == 0)
+            m_numeroCupom = coo.right(6);
+        e.NumeroDocumento = m_numeroCupom;
+        e.NumeroPreVenda.clear();
+        break;
+    }
+    case ImpressoraElgin: {
+        mostraPainel(QStringLiteral("ABRINDO CUPOM FISCAL"));
+        if (!m_imp.elgin->ElginAnalisaRetorno(m_imp.elgin->ElginAbreCupom(documentoCliente(cnpj), QString(), QString())))
+            return recusa(SemComunicacao, falhou);
+        pausa(200);
+        QString coo;
+        if (m_imp.elgin->ElginAnalisaRetorno(m_imp.elgin->ElginNumeroCupom(coo)))
+            m_numeroCupom = coo.trimmed();
+        e.NumeroDocumento = m_numeroCupom;
+        e.NumeroPreVenda.clear();
+        break;
+    }
+    case ImpressoraSweda: {
+        mostraPainel(QStringLiteral("ABRINDO CUPOM FISCAL"));
+        m_imp.sweda->copiaComando(QStringLiteral("*01"));
+        m_imp.sweda->SwedaEnviaComando();
+        if (m_imp.sweda->RetornoSweda != 0)
+            return recusa(SemComunicacao, falhou);
+        pausa(200);
+        m_numeroCupom = QString::number(m_auxilio);
+        e.NumeroPreVenda.clear();
+        break;
+    }
+    default:
+        return {};
+    }
+    // The open coupon is recorded at once: the sale's row with its coupon
+    // number, found again by this till after a restart.
+    try {
+        emTransacao(m_db, [&](Transaction &tx) {
+            Sql::executa(tx,
+                         QStringLiteral("INSERT INTO AUXILIO (CODIGO, COD_DOCUMENTO, COD_CLIENTE, COD_VENDEDOR, "
+                                        "NUMERO_CUPOM, VALOR_VENDA, FINALIZADO) VALUES (?, ?, ?, ?, ?, 0, ?)"),
+                         {m_auxilio, m_numeroCupom.toInt(), e.CodClienteVenda, e.CodVendedorVenda, m_numeroCupom,
+                          m_caixa});
+        });
+    } catch (const std::exception &) {
+        return recusa(QString(), ErroAuxilio);
+    }
+    m_auxilioGravado = true;
+    m_cupomAberto = true;
+    return {};
+}
+
+Resultado<> VendaPdv::vendeNaImpressora(const ProdutoVenda &p, const QString &qtdTexto, double qtd)
+{
+    EstadoVenda &e = estadoVenda();
+    const QString descricao = p.descricao.left(29);
+    switch (m_imp.tipo) {
+    case ImpressoraDataregis: {
+        Ecf::clDataregis *d = m_imp.dataregis;
+        pausa(200);
+        e.RetornoDataregisPDV = d->VendaDeItem(QString(), p.aliquota, QString(), p.codBarras, QString(), descricao,
+                                               QStringLiteral("F"), e.PrecoItem, formataMilesimos(qtd, false),
+                                               QStringLiteral("0"));
+        if (e.RetornoDataregisPDV != 0) {
+            d->ObtemErro(e.NomeErroDataregis, e.CircunstanciaErroDataregis);
+            Dialogs::warning(QStringLiteral("NomeErro: ") + e.NomeErroDataregis + QLatin1Char('\n') +
+                             QStringLiteral("Circunstancia: ") + e.CircunstanciaErroDataregis);
+            return recusa(QStringLiteral(" Impressora sem Comunicação !"),
+                          QStringLiteral("Verifique se a Impressora está ligada, Impossível abrir este cupom !!!"));
+        }
+        pausa(200);
+        QString coo;
+        if (d->LeInteiro(QStringLiteral("COO"), coo) == 0)
+            m_numeroCupom = coo.right(6);
+        return {};
+    }
+    case ImpressoraBematech: {
+        Ecf::BematechApi *api = m_imp.bematech;
+        EstadoEcf &s = estadoEcf();
+        pausa(200);
+        const QByteArray codigo = p.codBarras.toLatin1();
+        const QByteArray desc = p.descricao.leftJustified(30, QLatin1Char(' '), true).toLatin1();
+        const QByteArray aliq = p.aliquota.toLatin1();
+        const QByteArray preco = fixo(Dinheiro::doTexto(e.PrecoItem).value_or(Dinheiro()).reais(), 3).toLatin1();
+        const QByteArray quant = formataMilesimos(qtd, false).toLatin1();
+        const QByteArray unidade = p.unidade.toLatin1();
+        s.RetornoBematech = api->Bematech_FI_VendeItemDepartamento(codigo.constData(), desc.constData(),
+                                                                    aliq.constData(), preco.constData(),
+                                                                    quant.constData(), "0", "0", "03",
+                                                                    unidade.constData());
+        const int retorno = s.RetornoBematech;
+        m_painel.clear();
+        VerificaRetornoBematech(retorno);
+        MostraErroImpressoraFiscal();
+        const bool naoExecutado = m_painel == ComandoNaoExecutado;
+        VerificaStatusBematechMFD();
+        if (retorno != 1 || naoExecutado || s.registro.st2[0])
+            return recusa(ComandoNaoExecutado, QStringLiteral(" LANÇAMENTO DE ITEM \r") + Pendencias + Suporte);
+        return {};
+    }
+    case ImpressoraDaruma: {
+        mostraPainel(QStringLiteral("LANÇANDO O PRODUTO"));
+        pausa(200);
+        QString aliquota = p.aliquota.trimmed();
+        if (aliquota.startsWith(QLatin1Char('S')))
+            aliquota = QStringLiteral("S05,00");
+        const QByteArray codigo = p.codBarras.trimmed().toLatin1();
+        const QByteArray desc = descricao.trimmed().toLatin1();
+        const QByteArray aliq = aliquota.toLatin1();
+        const QByteArray quant = formataMilesimos(qtd, false).toLatin1();
+        const QByteArray preco = e.PrecoItem.trimmed().toLatin1();
+        m_daruma->RetornoDaruma = m_imp.daruma->Daruma_FI_VendeItem(codigo.constData(), desc.constData(),
+                                                                    aliq.constData(), "F", quant.constData(), 2,
+                                                                    preco.constData(), "%", "0");
+        m_daruma->DarumaAnalisaRetorno();
+        if (m_daruma->RetornoDaruma < 1)
+            return recusa(ComandoNaoExecutado, QString());
+        return {};
+    }
+    case ImpressoraSweda: {
+        pausa(200);
+        const QString cod = p.aliquota.left(2);
+        QString taxa;
+        if (cod == QLatin1String("01"))
+            taxa = QStringLiteral("T17%");
+        else if (cod == QLatin1String("02"))
+            taxa = QStringLiteral("T25%");
+        else if (cod == QLatin1String("03"))
+            taxa = QStringLiteral("T27%");
+        else if (cod == QLatin1String("04"))
+            taxa = QStringLiteral("T07%");
+        else if (p.aliquota.startsWith(QLatin1Char('S')))
+            taxa = QStringLiteral("S05,00");
+        m_imp.sweda->copiaComando(QStringLiteral("*02|") + formataMilesimos(qtd, true) + QLatin1Char('|') +
+                                  p.codBarras + QLatin1Char('|') + e.PrecoItem + QLatin1Char('|') +
+                                  p.unidade.left(2) + QLatin1Char('|') + taxa + QLatin1Char('|') + descricao);
+        m_imp.sweda->SwedaEnviaComando();
+        if (m_imp.sweda->RetornoSweda != 0)
+            return recusa(ComandoNaoExecutado, QString());
+        return {};
+    }
+    case ImpressoraElgin: {
+        Ecf::AcessoElgin *el = m_imp.elgin;
+        pausa(200);
+        if (!el->ElginAnalisaRetorno(el->ElginVendeItem(p.codBarras, descricao, p.aliquota, QStringLiteral("F"),
+                                                         formataMilesimos(qtd, false), 2, e.PrecoItem,
+                                                         QStringLiteral("$"), QStringLiteral("0"))))
+            return recusa(ComandoNaoExecutado, QString());
+        pausa(200);
+        QString coo;
+        if (el->ElginAnalisaRetorno(el->ElginNumeroCupom(coo)))
+            m_numeroCupom = coo.trimmed();
+        return {};
+    }
+    default:
+        Q_UNUSED(qtdTexto);
+        return {};
+    }
+}
+
+void VendaPdv::gravaGrandeTotal()
+{
+    QByteArray gt(22, '\0');
+    if (m_imp.bematech->Bematech_FI_GrandeTotalCriptografado(gt.data()) != 1)
+        return;
+    const QString valor = buffer(gt).trimmed();
+    try {
+        emTransacao(m_param, [&](Transaction &tx) {
+            Sql::executa(tx, QStringLiteral("UPDATE PARAMETROS SET R1_PAF_GT = ?"), {valor});
+            Sql::executa(tx, QStringLiteral("UPDATE R001 SET R1_PAF_GT = ?"), {valor});
+        });
+    } catch (const std::exception &) {
+        Dialogs::error(QStringLiteral("Não foi possível gravar o Grande Total da impressora fiscal."));
+    }
+}
+
+} // namespace Pdv

@@ -1,0 +1,203 @@
+#pragma once
+// The till's sale: the sale state that every step of the sale screen reads
+// and writes (EstadoVenda, program-wide: it outlives one sale screen), and
+// the controller behind the screen. The controller owns the sale in
+// progress of this till (AUXILIO and its lines AUXILIOVENDA), talks to the
+// printer of PARAMETROS.TIPOIMPRES through the vendor's library, to the
+// cashier through core/Dialogs and waits through the delay port; the screen
+// forwards keys and draws what the controller holds (preview, panel, total).
+//
+// The printer and the database never disagree: a line is stored together
+// with the sale's new total, the printer is asked, and the line becomes
+// final only when the printer took the item; when it refuses, the line and
+// the total are undone in the same action. A sale left open by a restart is
+// found again by this till and the printer's coupon number.
+#include "core/Dinheiro.h"
+#include "core/Recusa.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+namespace Ecf {
+class BematechApi;
+class DarumaApi;
+class AcessoDaruma;
+class AcessoElgin;
+class AcessoSweda;
+class clDataregis;
+class Delay;
+} // namespace Ecf
+
+namespace Pdv {
+
+// The sale state of the sale screen (texts empty when unset).
+struct EstadoVenda {
+    QString PrecoIndex;        // "S": the index price VALOR_PRAZO
+    QString ValorDescAcresc;
+    QString ValorRecebido;
+    QString PrecoItem;         // unit price of the next item, "0,00"; cleared after it
+    QString MensagemTEF;
+    int CodClienteVenda = 0;
+    int CodVendedorVenda = 0;
+    QString NumeroDocumento;
+    QString NumeroPreVenda;
+    QString DataECF, HoraECF, ContadorCCF;
+    QString DocumentoCaixa;
+    QString NumeroCupomECF;
+    QString MovimentaEstoqueCaixa;
+    QString CodVendedorTexto;
+    QString VendedorCupom;
+    QString CodPlanoTexto;
+    QString CodClienteTexto;   // CLIENTE.COD_CLI of the coupon's consumer
+    QString CodClienteCupom;
+    QString OrigemVenda;
+    QString DescontoPreVenda;
+    QString ObsVenda;
+    QString CodOrcamentoPreVenda;
+    QString CodOrcamentoNovo, ChaveItensVenda;
+    QString VendaPorValor;     // "S": the next item is sold by value
+    QString ValorVendaPorValor;
+    QString PrecoDivisor;
+    QString TextoIndicadores, NomeErroDataregis, CircunstanciaErroDataregis;
+    int RetornoDataregisPDV = 0;
+    QString ValorLidoDataregis;
+    int IndicadoresDataregis = 0;
+    double ImpostoItem = 0, TotalItem = 0, TotalImpostos = 0;
+    QString TotalImpostosTexto;
+
+    // What the screen's start-up resets.
+    void reinicia();
+};
+
+EstadoVenda &estadoVenda();
+
+// The libraries the sale talks to. Only the one of `tipo` is used; a type
+// above 6 (or any other) is a till without a fiscal printer.
+struct ImpressorasVenda {
+    int tipo = 0;
+    Ecf::BematechApi *bematech = nullptr;
+    Ecf::DarumaApi *daruma = nullptr;
+    Ecf::AcessoElgin *elgin = nullptr;
+    Ecf::AcessoSweda *sweda = nullptr;
+    Ecf::clDataregis *dataregis = nullptr;
+    Ecf::Delay *delay = nullptr; // null: no pauses
+};
+
+// The program's printer (pos/logic/ImpressoraCaixa.h) with the clock's pauses.
+ImpressorasVenda impressorasDoCaixa();
+
+// The product positioned by the code look-up.
+struct ProdutoVenda {
+    int codigo = 0;            // CODPRODUTO
+    QString codBarras;
+    QString descricao;
+    double precoVenda = 0;     // cash price
+    double valorPrazo = 0;     // index price
+    double precoAtacado = 0;   // the basis that divides a sale by value at the index price
+    QString unidade;
+    QString aliquota;          // SIT_TRIBUTARIA
+    double cargaTributaria = 0; // PIS_CONF_IR_C_SOCIAL, percent
+};
+
+class VendaPdv {
+public:
+    // The shop and parameters connections; the session's company and the
+    // till (PARAMETROS.INDICE) are read from them.
+    VendaPdv(ImpressorasVenda impressoras, QSqlDatabase banco, QSqlDatabase parametros);
+    ~VendaPdv();
+    VendaPdv(const VendaPdv &) = delete;
+    VendaPdv &operator=(const VendaPdv &) = delete;
+
+    // Start-up: resets the sale state, opens the printer's channel, writes
+    // the coupon header and takes back the sale this till left open on the
+    // printer's current coupon ("Existe Cupom Aberto"), else starts a new one.
+    void inicia();
+    // Whether the start-up took back an open sale.
+    bool recuperou() const { return m_recuperou; }
+    // The screen closes (the Elgin port is closed).
+    void encerra();
+
+    // The product of a bar code, or why not ("Produto não Encontrado!!!").
+    Resultado<ProdutoVenda> localizaProduto(const QString &codigo);
+
+    // Enter on a code: the product is looked up and the item sold with the
+    // quantity held in quantidade(). A refusal leaves no line and nothing
+    // printed; the entry is reset as the screen shows it.
+    Resultado<> vende(const QString &codigo);
+
+    // The quantity of the next item (Edit1), "01" after each item.
+    QString quantidade() const { return m_quantidade; }
+    void defineQuantidade(const QString &q) { m_quantidade = q; }
+    // The next item is a return line (never printed).
+    void defineDevolucao(bool ligado) { m_devolucao = ligado; }
+    // The next item is sold by value: `valor` divided by the unit price.
+    void defineVendaPorValor(const QString &valor);
+
+    // What the screen shows.
+    const QStringList &preview() const { return m_preview; }
+    const QString &painel() const { return m_painel; }
+    Dinheiro total() const { return m_total; }
+    QString textoTotal() const;
+    // The product last shown: description, price, unit and quantity.
+    const QString &descricaoMostrada() const { return m_descricao; }
+    const QString &precoMostrado() const { return m_precoMostrado; }
+    const QString &unidadeMostrada() const { return m_unidade; }
+    const QString &quantidadeMostrada() const { return m_qtdMostrada; }
+    int contadorItens() const { return m_contadorItens; }
+    int codigoAuxilio() const { return m_auxilio; }
+    bool auxilioGravado() const { return m_auxilioGravado; }
+    QString numeroCupom() const { return m_numeroCupom; }
+    int tipoImpressora() const { return m_imp.tipo; }
+    bool temLinhas() const;
+
+    // Called whenever the panel text changes (the screen repaints it).
+    std::function<void()> aoMudar;
+
+    // Checks a typed quantity: digits with one decimal comma or point,
+    // above zero; the number it reads as.
+    static Resultado<double> leQuantidade(const QString &texto);
+    // "#.000" as the printer layouts take it ("2,000", ",500").
+    static QString formataMilesimos(double v, bool zeroAntes);
+
+private:
+    void mostraPainel(const QString &texto);
+    void pausa(int ms);
+    Recusa recusa(const QString &painel, const QString &mensagem, bool reset = true);
+    void resetEntrada();
+    QString leCoo();
+    void cabecalho();
+    bool recupera(const QString &coo);
+    Resultado<> verificaImpressora();
+    Resultado<> verificaEstoque(const ProdutoVenda &p, double quantidade);
+    Resultado<> abreCupom();
+    Resultado<> vendeNaImpressora(const ProdutoVenda &p, const QString &qtdTexto, double qtd);
+    QString documentoCliente(bool &cnpj);
+    void gravaGrandeTotal();
+    Resultado<> vendeDevolucao(const ProdutoVenda &p, double qtd);
+    QVariant parametro(const QString &coluna) const;
+
+    ImpressorasVenda m_imp;
+    QSqlDatabase m_db, m_param;
+    std::unique_ptr<Ecf::AcessoDaruma> m_daruma;
+    QString m_caixa;
+    QStringList m_preview;
+    QString m_painel;
+    QString m_quantidade = QStringLiteral("01");
+    QString m_descricao, m_precoMostrado, m_unidade, m_qtdMostrada;
+    Dinheiro m_total;
+    int m_contadorItens = 0;
+    int m_auxilio = 0;
+    bool m_auxilioGravado = false;
+    bool m_cupomAberto = false;
+    bool m_linhasGravadas = false; // the sale has a line (live, cancelled or a return)
+    bool m_controlaEstoque = false; // PARAMETROS.ESTOQUEN "NAO": no sale beyond the stock
+    bool m_devolucao = false;
+    bool m_recuperou = false;
+    QString m_numeroCupom;
+    std::function<void(const QString &)> m_painelAntes;
+};
+
+} // namespace Pdv

@@ -1,0 +1,57 @@
+#pragma once
+// The till's sale screen (screen 35): the code and quantity entry, the
+// product shown, the coupon's preview, the total and the message panel. It
+// forwards the cashier's keys to the sale controller (pos/logic/VendaPdv.h)
+// and draws what the controller holds; the form sees every key first.
+#include <QDialog>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace Pdv {
+class VendaPdv;
+}
+
+class TFormPDV : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormPDV(QWidget *parent = nullptr);
+    ~TFormPDV() override;
+
+    Pdv::VendaPdv *venda() const { return m_venda.get(); }
+
+    // Enter on the code: the item is sold (or refused, with the message).
+    void Edit1KeyPress();
+    // "Fechar" and F9: leaves when the sale has no line and the cashier
+    // confirms.
+    void BotFecharClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormShow();
+    void desenha();
+
+    std::unique_ptr<Pdv::VendaPdv> m_venda;
+    QLineEdit *Edit3 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLabel *Label14 = nullptr;
+    QLabel *Label15 = nullptr;
+    QLabel *Label16 = nullptr;
+    QLabel *LblQuantidade = nullptr;
+    QLabel *LblUnidade = nullptr;
+    QLabel *LblValorTotal = nullptr;
+    QLabel *Label17 = nullptr;
+    QListWidget *DBListBox1 = nullptr;
+    QLabel *PnlMensagem = nullptr;
+    QPushButton *BotFechar = nullptr;
+    bool m_iniciada = false;
+    bool m_saindo = false;
+};

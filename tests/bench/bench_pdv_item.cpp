@@ -1,0 +1,161 @@
+// Benchmark of the till's item (not a test): on a generated shop, a scanned
+// bar code to its stored line and the emulated Bematech printer's item call
+// (the product looked up, the printer's checks, the line and the sale's total
+// stored, the item printed, the grand total kept), with the fixed pauses
+// before the printer calls set to zero; and the sale screen's opening (the
+// printer's coupon number read, the header drawn), on a new sale and on one
+// taken back after a restart with every item of the run.
+//
+//   bench_pdv_item [loja|pequena] [items]   (default loja, 200)
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/Sql.h"
+#include "fiscal/logic/EmuladorEcf.h"
+#include "pos/logic/ImpressoraCaixa.h"
+#include "pos/logic/VendaPdv.h"
+#include "pos/screens/TFormPDV.h"
+#include "Bancada.h"
+#include "GeradorDados.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Bancada::maximo;
+using Bancada::mediana;
+using Bancada::ms;
+
+void imprime(const char *oque, const std::vector<double> &v)
+{
+    std::printf("%-58s median %8.2f ms, max %8.2f ms (%zu)\n", oque, mediana(v), maximo(v), v.size());
+}
+
+double abreTela()
+{
+    QElapsedTimer t;
+    t.start();
+    auto *tela = new TFormPDV;
+    tela->resize(1024, 768);
+    tela->show();
+    QApplication::processEvents();
+    const double r = ms(t);
+    delete tela;
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const auto app = Bancada::aplicacao(argc, argv, true);
+    const int itens = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 200;
+    const auto args = Bancada::argumentos(argc, argv, QStringLiteral("bench_pdv_item"), GeradorDados::Escala::Loja,
+                                          QStringLiteral("escala: loja ou pequena"), false,
+                                          QStringLiteral("%1 items on an emulated Bematech, printer pauses 0").arg(itens));
+    if (!args)
+        return 1;
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
+    if (!loja.dialogos)
+        return loja.saida;
+    try {
+        QSqlDatabase db = DM->IBDatabase1();
+        std::printf("data generated in %.1f s; %d products, %d sale lines\n", loja.segundos,
+                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt(),
+                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt());
+        Clock::setPauseFactor(0);
+        const QString pasta = loja.pasta->path() + QStringLiteral("/ECF");
+        {
+            Ecf::EmuladorEcf ecf(pasta);
+            QString erro;
+            if (!ecf.cria(Ecf::Fabricante::Bematech, QString(), &erro)) {
+                std::printf("printer: %s\n", qPrintable(erro));
+                return 1;
+            }
+        }
+        QString erro;
+        if (!DM->gravaParametros({{QStringLiteral("TIPOIMPRES"), 2},
+                                  {QStringLiteral("INDICE"), QStringLiteral("1")},
+                                  {QStringLiteral("ESTOQUEN"), QStringLiteral("SIM")}},
+                                 &erro)) {
+            std::printf("parameters: %s\n", qPrintable(erro));
+            return 1;
+        }
+        if (!Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pasta, &erro)) {
+            std::printf("printer: %s\n", qPrintable(erro));
+            return 1;
+        }
+        // The printer is let go before its folder.
+        const auto solta = qScopeGuard([] { Pdv::impressoraCaixa().fecha(); });
+        std::vector<QString> codigos;
+        {
+            QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT CODBARRAS FROM PRODUTOS WHERE PRECOVENDA > 0"));
+            while (q.next())
+                codigos.push_back(q.value(0).toString());
+        }
+        if (codigos.empty()) {
+            std::printf("no product to sell\n");
+            return 0;
+        }
+        std::mt19937 sorte(20261215);
+        std::uniform_int_distribution<size_t> qual(0, codigos.size() - 1);
+
+        std::vector<double> aberturas;
+        for (int i = 0; i < 5; ++i)
+            aberturas.push_back(abreTela());
+        imprime("sale screen opened, new sale", aberturas);
+
+        std::vector<double> tempos;
+        int recusados = 0;
+        {
+            Pdv::ImpressorasVenda imp = Pdv::impressorasDoCaixa();
+            imp.delay = nullptr;
+            Pdv::VendaPdv venda(imp, db, DM->IBDatabaseParametro());
+            venda.inicia();
+            for (int i = 0; i < itens; ++i) {
+                const QString codigo = codigos[qual(sorte)];
+                QElapsedTimer t;
+                t.start();
+                const Resultado<> r = venda.vende(codigo);
+                tempos.push_back(ms(t));
+                if (!r)
+                    ++recusados;
+            }
+        }
+        imprime("scanned code to stored line and printed item", tempos);
+        {
+            // The same on a till without a fiscal printer: the database's share.
+            std::vector<double> semImpressora;
+            Pdv::ImpressorasVenda imp;
+            imp.tipo = 9;
+            Pdv::VendaPdv venda(imp, db, DM->IBDatabaseParametro());
+            venda.inicia();
+            for (int i = 0; i < itens; ++i) {
+                const QString codigo = codigos[qual(sorte)];
+                QElapsedTimer t;
+                t.start();
+                venda.vende(codigo);
+                semImpressora.push_back(ms(t));
+            }
+            imprime("the same without a fiscal printer (database only)", semImpressora);
+        }
+        if (recusados)
+            std::printf("  %d items refused\n", recusados);
+        aberturas.clear();
+        for (int i = 0; i < 5; ++i)
+            aberturas.push_back(abreTela());
+        imprime("sale screen opened, open sale taken back", aberturas);
+        Bancada::mostraMensagens(*loja.dialogos);
+    } catch (const std::exception &e) {
+        std::printf("failed: %s\n", e.what());
+        return 1;
+    }
+    Bancada::fechaLoja();
+    return 0;
+}
