@@ -158,21 +158,29 @@ T daLinha(Tabela<T> tabela, const QSqlQuery &q, T linha = T())
     return Leitor<T>(tabela, q)(q, std::move(linha));
 }
 
-// The amounts a column cannot keep to the cent (beyond Dinheiro::MaximoCentavos
-// either way): the first one refused, naming its field.
+// An amount a column cannot keep to the cent (beyond Dinheiro::MaximoCentavos
+// either way) is refused, naming its field; any other column passes.
+template <class T>
+Resultado<> confereValor(const T &linha, const Coluna<T> &c)
+{
+    const auto *m = std::get_if<std::optional<Dinheiro> T::*>(&c.membro);
+    if (!m || !(linha.**m))
+        return {};
+    const qint64 centavos = (linha.**m)->centavos();
+    if (centavos <= Dinheiro::MaximoCentavos && centavos >= -Dinheiro::MaximoCentavos)
+        return {};
+    return Recusa{QStringLiteral("%1: \"%2\" passa do limite de %3.")
+                      .arg(QString::fromUtf8(c.rotulo ? c.rotulo : c.nome), (linha.**m)->texto(),
+                           Dinheiro::deCentavos(Dinheiro::MaximoCentavos).texto())};
+}
+
+// The first amount of the row that confereValor refuses.
 template <class T>
 Resultado<> confereValores(Tabela<T> tabela, const T &linha)
 {
-    for (const Coluna<T> &c : tabela) {
-        const auto *m = std::get_if<std::optional<Dinheiro> T::*>(&c.membro);
-        if (!m || !(linha.**m))
-            continue;
-        const qint64 centavos = (linha.**m)->centavos();
-        if (centavos > Dinheiro::MaximoCentavos || centavos < -Dinheiro::MaximoCentavos)
-            return Recusa{QStringLiteral("%1: \"%2\" passa do limite de %3.")
-                              .arg(QString::fromUtf8(c.rotulo ? c.rotulo : c.nome), (linha.**m)->texto(),
-                                   Dinheiro::deCentavos(Dinheiro::MaximoCentavos).texto())};
-    }
+    for (const Coluna<T> &c : tabela)
+        if (Resultado<> r = confereValor(linha, c); !r)
+            return r;
     return {};
 }
 

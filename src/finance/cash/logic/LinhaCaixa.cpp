@@ -100,14 +100,14 @@ Resultado<int> insereLinha(Transaction &tx, const Linha &l)
 
 Resultado<bool> alteraLinha(Transaction &tx, const Linha &l, const QStringList &colunas)
 {
-    if (Resultado<> r = Mapeamento::confereValores<Linha>(Colunas, l); !r)
-        return r.recusa();
     QStringList sets;
     QVariantList valores;
     for (const QString &nome : colunas) {
         const C *c = Mapeamento::coluna<Linha>(Colunas, nome);
         if (!c || c == &Colunas[0])
             throw DbError(QStringLiteral("Coluna desconhecida em CAIXA: %1").arg(nome));
+        if (Resultado<> r = Mapeamento::confereValor(l, *c); !r)
+            return r.recusa();
         sets << QLatin1String(c->nome) + QStringLiteral(" = ?");
         valores << Mapeamento::valor(l, *c);
     }

@@ -62,8 +62,8 @@ Mapeamento::Tabela<Linha> colunasLinha();
 Resultado<int> insereLinha(Transaction &tx, const Linha &l);
 
 // Writes the named columns of row l.codigo. Returns false when there is no
-// such row (another workstation removed it); the amounts are checked as on
-// insert.
+// such row (another workstation removed it); the amounts it writes are
+// checked as on insert.
 Resultado<bool> alteraLinha(Transaction &tx, const Linha &l, const QStringList &colunas);
 
 // Removes row `codigo`; whether there was one.

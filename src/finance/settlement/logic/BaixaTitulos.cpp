@@ -182,6 +182,7 @@ Resultado baixa(Transaction &tx, const Baixa &b)
 
     const int tipo = t.tipoConta.value_or(0);
     const bool receber = t.receber();
+    // A title stored without its principal (NULL) owes none.
     const Dinheiro principal = t.valor.value_or(Dinheiro());
 
     Resultado r;

@@ -297,6 +297,7 @@ QList<std::pair<QString, QVariant>> boletoRefeito(Transaction &tx, const Titulo 
     const Dinheiro valorAntes = Dinheiro::doBanco(q.value(1));
     const QDate vencimentoAntes = q.value(2).toDate();
     q.finish();
+    // No principal (NULL) is a slip of nothing, as the row was read.
     const Dinheiro valor = t.valor.value_or(Dinheiro());
     if (barras.isEmpty() || (valor == valorAntes && t.vencimento == vencimentoAntes))
         return {};
@@ -410,8 +411,9 @@ Alteracao::~Alteracao() = default;
 
 Resultado<bool> Alteracao::grava(const Titulo &t)
 {
-    if (Resultado<> r = Mapeamento::confereValores<Titulo>(Colunas, t); !r)
-        return r.recusa();
+    for (const C *c : d->colunas)
+        if (Resultado<> r = Mapeamento::confereValor(t, *c); !r)
+            return r.recusa();
     if (!d->tx.aberta())
         throw DbError(QStringLiteral("A transação já foi encerrada."));
     for (const C *c : d->colunas)
