@@ -211,7 +211,7 @@ TEST_F(BaixaTest, UndoReversesTheWholeSettlement)
     Baixa b = baixaDe(7);
     b.tomado = Dinheiro::deCentavos(5000);
     b.parcialConfirmada = true;
-    Resultado r;
+    BaixaTitulos::Resultado r;
     {
         Transaction tx(db());
         r = baixa(tx, b);
@@ -263,7 +263,7 @@ TEST_F(BaixaTest, UndoAfterTheSettlementsTillWasClosedReversesOnTodaysTill)
     // 102,00) and the payable 8 paid in full (100,00), the till closed.
     Clock::setFixed(QDateTime(ontem, QTime(10, 0)));
     diaDoCaixa(1, ontem, "A");
-    Resultado parcial, pagamento;
+    BaixaTitulos::Resultado parcial, pagamento;
     {
         Transaction tx(db());
         Baixa b = baixaDe(7);
@@ -372,7 +372,7 @@ TEST_F(BaixaTest, AmountsTakenAgainstTheExpectedAmount)
         b.desconto = Dinheiro::deCentavos(c.desconto);
         b.tomado = Dinheiro::deCentavos(c.tomado);
         b.parcialConfirmada = c.confirma;
-        Resultado r;
+        BaixaTitulos::Resultado r;
         {
             Transaction tx(db());
             r = baixa(tx, b);
