@@ -291,11 +291,12 @@ Desfeita desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje)
         tx, QStringLiteral("SELECT CONT_CODIGO, CONT_SITUACAO FROM CONTA WHERE CONT_DESCRICAO = ? WITH LOCK"),
         {descricaoSaldo(conta)});
     QList<int> apagar;
+    const Mapeamento::Leitor<Titulos::Titulo> le(Titulos::colunasTitulo(), saldos);
     while (saldos.next()) {
-        const int saldo = saldos.value(0).toInt();
-        if (saldos.value(1).toString() == Paga)
-            throw DbError(mensagemSaldoPago(saldo));
-        apagar << saldo;
+        const Titulos::Titulo saldo = le(saldos);
+        if (saldo.situacao == Paga)
+            throw DbError(mensagemSaldoPago(saldo.codigo));
+        apagar << saldo.codigo;
     }
 
     // The settlement's cash row: the latest row of this title written by a

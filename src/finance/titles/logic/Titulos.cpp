@@ -293,10 +293,12 @@ QList<std::pair<QString, QVariant>> boletoRefeito(Transaction &tx, const Titulo 
         {t.codigo});
     if (!q.next())
         return {};
-    const QString barras = q.value(0).toString().trimmed();
-    const Dinheiro valorAntes = Dinheiro::doBanco(q.value(1));
-    const QDate vencimentoAntes = q.value(2).toDate();
+    const Titulo antes = daLinha(q);
     q.finish();
+    const QString barras = antes.codigoBarrasBoleto.trimmed();
+    // No principal (NULL) as stored: none.
+    const Dinheiro valorAntes = antes.valor.value_or(Dinheiro());
+    const QDate vencimentoAntes = antes.vencimento;
     // No principal (NULL) is a slip of nothing, as the row was read.
     const Dinheiro valor = t.valor.value_or(Dinheiro());
     if (barras.isEmpty() || (valor == valorAntes && t.vencimento == vencimentoAntes))
