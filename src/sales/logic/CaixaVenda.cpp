@@ -81,8 +81,7 @@ std::optional<LancamentoEntrada> lancamentoDeEntrada(Transaction &tx, int codOrc
     if (!q.next())
         return std::nullopt;
     const Caixa::Linha l = Mapeamento::daLinha<Caixa::Linha>(Caixa::colunasLinha(), q);
-    // A NULL credit is none.
-    return LancamentoEntrada{l.codigo, l.credito.value_or(Dinheiro())};
+    return LancamentoEntrada{l.codigo, Caixa::nadaSeNulo(l.credito)};
 }
 
 int insereLancamento(Transaction &tx, const LancamentoVenda &l)

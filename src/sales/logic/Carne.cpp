@@ -47,13 +47,12 @@ Pagamento pagamentoDe(const Caixa::Linha &l)
     p.data = l.dataPagamento.isValid() ? l.dataPagamento : l.data;
     p.dataCaixa = l.data;
     p.hora = l.hora;
-    // A NULL amount is none.
-    p.desconto = l.desconto.value_or(Dinheiro());
-    p.credito = l.credito.value_or(Dinheiro());
+    p.desconto = Caixa::nadaSeNulo(l.desconto);
+    p.credito = Caixa::nadaSeNulo(l.credito);
     // A row without its value (written elsewhere) took credit plus discount off.
     p.valor = l.valor ? *l.valor : p.credito + p.desconto;
     p.porcentCobrador = l.porcentCobrador.value_or(0.0);
-    p.comissaoCobrador = l.comissaoCobrador.value_or(Dinheiro());
+    p.comissaoCobrador = Caixa::nadaSeNulo(l.comissaoCobrador);
     return p;
 }
 
@@ -528,8 +527,7 @@ Dinheiro alteraComissao(Transaction &tx, int codCaixa, double percentual)
     std::optional<Caixa::Linha> linha = Caixa::leLinha(tx, codCaixa);
     if (!linha)
         throw DbError(QStringLiteral("Pagamento não encontrado: outra estação o desfez."));
-    // A NULL credit is none.
-    const Dinheiro c = comissaoCobrador(linha->credito.value_or(Dinheiro()), percentual);
+    const Dinheiro c = comissaoCobrador(Caixa::nadaSeNulo(linha->credito), percentual);
     linha->porcentCobrador = percentual;
     linha->comissaoCobrador = c;
     const ::Resultado<bool> escrito =

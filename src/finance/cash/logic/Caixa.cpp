@@ -271,11 +271,10 @@ Lancamento leLancamento(QSqlDatabase db, int codigo)
     l.documento = variante(linha->documento);
     l.parcela = variante(linha->parcela);
     l.funcionario = variante(linha->funcionario);
-    l.desconto = linha->desconto.value_or(Dinheiro());
-    // As typed, before the discount (a NULL amount is a row without one).
-    l.credito = linha->credito.value_or(Dinheiro()) + l.desconto;
-    l.debito = linha->debito.value_or(Dinheiro());
-    l.comissao = linha->comissao.value_or(Dinheiro());
+    l.desconto = nadaSeNulo(linha->desconto);
+    l.credito = nadaSeNulo(linha->credito) + l.desconto; // as typed, before the discount
+    l.debito = nadaSeNulo(linha->debito);
+    l.comissao = nadaSeNulo(linha->comissao);
     l.especificacao = variante(linha->contaCaixa);
     l.marca = linha->marca;
     l.empresa = variante(linha->empresa);

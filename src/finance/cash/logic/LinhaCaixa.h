@@ -51,6 +51,10 @@ struct Linha {
     bool operator==(const Linha &) const = default;
 };
 
+// An amount column left NULL holds none: zero. (Not for an amount worked
+// out: one the money type refuses is an error, never zero.)
+inline Dinheiro nadaSeNulo(const std::optional<Dinheiro> &v) { return v ? *v : Dinheiro(); }
+
 // The declared columns of CAIXA, the key CODCAIXA first.
 Mapeamento::Tabela<Linha> colunasLinha();
 
