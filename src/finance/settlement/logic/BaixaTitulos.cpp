@@ -301,14 +301,17 @@ Desfeita desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje)
 
     // The settlement's cash row: the latest row of this title written by a
     // settlement (a sale's rows share the document column with other codes).
-    const QVariant codigoLinha = Sql::valor(
+    QSqlQuery q = Sql::executa(
         tx,
-        QStringLiteral("SELECT MAX(CODCAIXA) FROM CAIXA WHERE CODDOCUMENTO = ? AND (DESCRICAO STARTING WITH 'Baixa [' "
+        QStringLiteral("SELECT * FROM CAIXA WHERE CODCAIXA = (SELECT MAX(CODCAIXA) "
+                       "FROM CAIXA WHERE CODDOCUMENTO = ? AND (DESCRICAO STARTING WITH 'Baixa [' "
                        "OR DESCRICAO STARTING WITH 'Baixa Parcial [' OR DESCRICAO STARTING WITH ? "
-                       "OR DESCRICAO STARTING WITH ?)"),
+                       "OR DESCRICAO STARTING WITH ?))"),
         {conta, QStringLiteral("Pagamento [ %1 - ").arg(conta), QStringLiteral("Pg Parcial [ %1 - ").arg(conta)});
-    const std::optional<Caixa::Linha> linha =
-        codigoLinha.isNull() ? std::nullopt : Caixa::leLinha(tx, codigoLinha.toInt());
+    std::optional<Caixa::Linha> linha;
+    if (Sql::proxima(q))
+        linha = Mapeamento::daLinha<Caixa::Linha>(Caixa::colunasLinha(), q);
+    q.finish();
     Desfeita d;
     if (linha) {
         d.diaDaBaixa = linha->data;

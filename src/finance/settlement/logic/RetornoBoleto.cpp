@@ -191,6 +191,7 @@ ResultadoBaixas geraBaixas(Transaction &tx, int usuario, const QDate &hoje)
                               QStringLiteral("CONT_JUROS")},
                              {NaoPaga, {}});
     titulo.setForwardOnly(true);
+    std::optional<Mapeamento::Leitor<Titulos::Titulo>> le;
     ResultadoBaixas r;
     for (const Linha &l : linhas) {
         auto recusa = [&](const QString &motivo) { r.recusas.append({0, l.numero, motivo}); };
@@ -213,9 +214,11 @@ ResultadoBaixas geraBaixas(Transaction &tx, int usuario, const QDate &hoje)
             throw DbError(titulo.lastError().text());
         std::optional<Titulos::Titulo> t;
         {
-            const Mapeamento::Leitor<Titulos::Titulo> le(Titulos::colunasTitulo(), titulo);
+            // The same columns every time: found once.
+            if (!le)
+                le.emplace(Titulos::colunasTitulo(), titulo);
             while (titulo.next()) {
-                Titulos::Titulo lido = le(titulo);
+                Titulos::Titulo lido = (*le)(titulo);
                 if (!t || t->codigo == 0 || lido.codigo < t->codigo)
                     t = std::move(lido);
             }
