@@ -8,7 +8,7 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Sql.h"
-#include "finance/reports/logic/GraficosFinanceiros.h"
+#include "finance/common/logic/GraficosFinanceiros.h"
 #include "registers/inward/screens/RelatorioCompras.h"
 #include "reports/RelatorioSaida.h"
 #include "sales/logic/RelatoriosVenda.h"

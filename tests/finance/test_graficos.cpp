@@ -4,8 +4,8 @@
 // two chart buttons as the user presses them.
 #include "finance/CaixaFixture.h"
 
-#include "finance/reports/logic/GraficosFinanceiros.h"
-#include "finance/reports/screens/PainelGrafico.h"
+#include "finance/common/logic/GraficosFinanceiros.h"
+#include "finance/common/screens/PainelGrafico.h"
 #include "finance/cash/screens/TFrmGerenciaCaixa.h"
 #include "finance/reports/screens/TFrmRelContaPagarReceber.h"
 

@@ -5,7 +5,7 @@
 #include "finance/FixtureTitulos.h"
 
 #include "core/Sql.h"
-#include "finance/titles/logic/LeituraTitulos.h"
+#include "finance/reports/logic/LeituraTitulos.h"
 #include "finance/reports/logic/RelatorioFinanceiro.h"
 #include "finance/reports/screens/RelatoriosFinanceiro.h"
 

@@ -7,7 +7,7 @@
 
 #include "core/DataModule.h"
 #include "core/Sql.h"
-#include "finance/reports/screens/PainelGrafico.h"
+#include "finance/common/screens/PainelGrafico.h"
 #include "finance/titles/screens/CamposTitulo.h"
 #include "registers/clients/screens/TFrmCadCliente.h"
 #include "reports/RelatorioSaida.h"

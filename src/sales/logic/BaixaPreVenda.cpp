@@ -2,6 +2,7 @@
 
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "finance/cash/logic/LinhaCaixa.h"
 #include "registers/stock/logic/Estoque.h"
 #include "sales/logic/CaixaVenda.h"
 
@@ -186,13 +187,16 @@ ResultadoImpressao PreparaImpressao(Transaction &tx, int codigo)
     }
     if (const std::optional<int> caixa = lancamentoDaVenda(tx, codigo)) {
         const std::optional<Plano> plano = lePlano(tx, c.plano);
-        Sql::executa(tx,
-                     QStringLiteral("UPDATE CAIXA SET COD_TIPO_VENDA = ?, CODFUNCIONARIO = ?, DESCRICAO = ? "
-                                    "WHERE CODCAIXA = ?"),
-                     {c.plano, c.vendedor,
-                      descricaoFechamento(plano ? plano->descricao : QString(), nomeCliente(tx, c.cliente), c.numDoc)
-                          .left(100),
-                      *caixa});
+        Caixa::Linha linha;
+        linha.codigo = *caixa;
+        linha.tipoVenda = c.plano;
+        linha.funcionario = c.vendedor;
+        linha.descricao =
+            descricaoFechamento(plano ? plano->descricao : QString(), nomeCliente(tx, c.cliente), c.numDoc).left(100);
+        const ::Resultado<bool> escrito = Caixa::alteraLinha(
+            tx, linha, {QStringLiteral("COD_TIPO_VENDA"), QStringLiteral("CODFUNCIONARIO"), QStringLiteral("DESCRICAO")});
+        if (!escrito)
+            throw DbError(escrito.recusa().mensagem);
     }
     return r;
 }

@@ -1,22 +1,34 @@
 #include "sales/logic/CaixaVenda.h"
 
-#include "core/InsereComChave.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "finance/cash/logic/LinhaCaixa.h"
 
 #include <QSqlQuery>
 
 namespace Venda {
 namespace {
 
-QVariant opcional(const std::optional<int> &v)
+// The sale's row as the cash book's row.
+Caixa::Linha linhaDe(const LancamentoVenda &l)
 {
-    return v ? QVariant(*v) : QVariant();
-}
-
-QVariant textoOuNulo(const QString &t)
-{
-    return t.isEmpty() ? QVariant() : QVariant(t);
+    Caixa::Linha r;
+    r.codigo = l.codigo;
+    r.data = l.data;
+    r.hora = l.hora;
+    r.documento = l.documento;
+    r.parcela = l.parcela;
+    r.funcionario = l.funcionario;
+    r.credito = l.credito;
+    r.comissao = l.comissao;
+    r.descricao = l.descricao.left(100);
+    r.empresa = l.empresa;
+    r.processo = l.processo;
+    r.usuario = l.usuario;
+    r.tipoVenda = l.tipoVenda;
+    r.contaCaixa = l.contaCaixa;
+    r.marca = l.marca;
+    return r;
 }
 
 // The two kinds of a document's rows (see the header); each binds the key.
@@ -68,53 +80,50 @@ std::optional<LancamentoEntrada> lancamentoDeEntrada(Transaction &tx, int codOrc
         {codOrcamento});
     if (!q.next())
         return std::nullopt;
-    return LancamentoEntrada{q.value(0).toInt(), Dinheiro::doBanco(q.value(1))};
+    const Caixa::Linha l = Mapeamento::daLinha<Caixa::Linha>(Caixa::colunasLinha(), q);
+    return LancamentoEntrada{l.codigo, Caixa::nadaSeNulo(l.credito)};
 }
 
 int insereLancamento(Transaction &tx, const LancamentoVenda &l)
 {
-    return InsereComChave(
-        tx, QStringLiteral("CAIXA"), QStringLiteral("CODCAIXA"),
-        [&](int chave) {
-            Sql::executa(tx,
-                         QStringLiteral("INSERT INTO CAIXA (CODCAIXA, DATA, HORA, CODDOCUMENTO, CODPARCELA, "
-                                        "CODFUNCIONARIO, CCREDITO, COMISSAO, DESCRICAO, CODEMPRESA, PROCESSO, "
-                                        "COD_USUARIO, COD_TIPO_VENDA, CA_CODIGOCONTA, ABERTURA_FECH) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {chave, l.data, textoOuNulo(l.hora), l.documento, opcional(l.parcela), l.funcionario,
-                          l.credito.paraBanco(), l.comissao.paraBanco(), textoOuNulo(l.descricao.left(100)), l.empresa,
-                          l.processo, l.usuario, opcional(l.tipoVenda), opcional(l.contaCaixa), textoOuNulo(l.marca)});
-        },
-        PrimeiraChave::Zero);
+    const ::Resultado<int> r = Caixa::insereLinha(tx, linhaDe(l));
+    if (!r)
+        throw DbError(r.recusa().mensagem);
+    return r.valor();
 }
 
 void atualizaLancamento(Transaction &tx, const LancamentoVenda &l)
 {
-    const int linhas =
-        Sql::executa(tx,
-                     QStringLiteral("UPDATE CAIXA SET CODDOCUMENTO = ?, CCREDITO = ?, COD_TIPO_VENDA = ?, "
-                                    "CODFUNCIONARIO = ?, COMISSAO = ?, DESCRICAO = ?, CODEMPRESA = ?, PROCESSO = ?, "
-                                    "CODPARCELA = ?, CA_CODIGOCONTA = ? WHERE CODCAIXA = ?"),
-                     {l.documento, l.credito.paraBanco(), opcional(l.tipoVenda), l.funcionario, l.comissao.paraBanco(),
-                      textoOuNulo(l.descricao.left(100)), l.empresa, l.processo, opcional(l.parcela),
-                      opcional(l.contaCaixa), l.codigo})
-            .numRowsAffected();
-    if (linhas != 1)
+    const ::Resultado<bool> r =
+        Caixa::alteraLinha(tx, linhaDe(l),
+                           {QStringLiteral("CODDOCUMENTO"), QStringLiteral("CCREDITO"), QStringLiteral("COD_TIPO_VENDA"),
+                            QStringLiteral("CODFUNCIONARIO"), QStringLiteral("COMISSAO"), QStringLiteral("DESCRICAO"),
+                            QStringLiteral("CODEMPRESA"), QStringLiteral("PROCESSO"), QStringLiteral("CODPARCELA"),
+                            QStringLiteral("CA_CODIGOCONTA")});
+    if (!r)
+        throw DbError(r.recusa().mensagem);
+    if (!r.valor())
         throw DbError(QStringLiteral("Lançamento do caixa não encontrado: outra estação pode tê-lo excluído."));
 }
 
 int excluiLancamentosDaVenda(Transaction &tx, int codOrcamento)
 {
-    return Sql::executa(tx,
-                        QStringLiteral("DELETE FROM CAIXA WHERE (") + DaVenda + QStringLiteral(") OR (") + DaEntrada
-                            + QStringLiteral(")"),
-                        {codOrcamento, codOrcamento})
-        .numRowsAffected();
+    QSqlQuery q = Sql::executa(tx,
+                               QStringLiteral("SELECT CODCAIXA FROM CAIXA WHERE (") + DaVenda + QStringLiteral(") OR (")
+                                   + DaEntrada + QStringLiteral(")"),
+                               {codOrcamento, codOrcamento});
+    QList<int> codigos;
+    while (Sql::proxima(q))
+        codigos << q.value(QStringLiteral("CODCAIXA")).toInt();
+    int n = 0;
+    for (int codigo : codigos)
+        n += Caixa::excluiLinha(tx, codigo) ? 1 : 0;
+    return n;
 }
 
 void excluiLancamento(Transaction &tx, int codCaixa)
 {
-    Sql::executa(tx, QStringLiteral("DELETE FROM CAIXA WHERE CODCAIXA = ?"), {codCaixa});
+    Caixa::excluiLinha(tx, codCaixa);
 }
 
 } // namespace Venda

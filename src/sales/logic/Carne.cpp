@@ -1,11 +1,11 @@
 #include "sales/logic/Carne.h"
 
 #include "core/DataModule.h"
-#include "core/InsereComChave.h"
 #include "core/Numero.h"
 #include "core/Sql.h"
 #include "core/VerificaCaixa.h"
 #include "finance/cash/logic/Caixa.h"
+#include "finance/cash/logic/LinhaCaixa.h"
 #include "finance/settlement/logic/BaixaTitulos.h"
 #include "sales/logic/Recibos.h"
 #include "sales/logic/RegrasVenda.h"
@@ -34,25 +34,25 @@ QVariant duploNulo()
 const QString FiltroPagamentos = QStringLiteral(
     "CODDOCUMENTO = ? AND CODPARCELA = ? AND COD_TIPO_VENDA IS NULL AND COALESCE(ABERTURA_FECH, '') = ''");
 
-// The day the client paid: a row written before the two days were kept
-// apart has only its cash-row day.
 const QString ColunasPagamento = QStringLiteral(
-    "CODCAIXA, COALESCE(DATA_PAGAMENTO, DATA), HORA, VALOR, DESCONTO, CCREDITO, PORCENT_COBRADOR, COMISSAO_COBRADOR, DATA");
+    "CODCAIXA, DATA_PAGAMENTO, DATA, HORA, VALOR, DESCONTO, CCREDITO, PORCENT_COBRADOR, COMISSAO_COBRADOR, CODPARCELA");
 const QString OrdemPagamentos = QStringLiteral("COALESCE(DATA_PAGAMENTO, DATA), CODCAIXA");
 
-Pagamento pagamentoDe(const QSqlQuery &q)
+Pagamento pagamentoDe(const Caixa::Linha &l)
 {
     Pagamento p;
-    p.codCaixa = q.value(0).toInt();
-    p.data = q.value(1).toDate();
-    p.dataCaixa = q.value(8).toDate();
-    p.hora = q.value(2).toString();
-    p.desconto = Dinheiro::doBanco(q.value(4));
-    p.credito = Dinheiro::doBanco(q.value(5));
+    p.codCaixa = l.codigo;
+    // The day the client paid: a row written before the two days were kept
+    // apart has only its cash-row day.
+    p.data = l.dataPagamento.isValid() ? l.dataPagamento : l.data;
+    p.dataCaixa = l.data;
+    p.hora = l.hora;
+    p.desconto = Caixa::nadaSeNulo(l.desconto);
+    p.credito = Caixa::nadaSeNulo(l.credito);
     // A row without its value (written elsewhere) took credit plus discount off.
-    p.valor = q.value(3).isNull() ? p.credito + p.desconto : Dinheiro::doBanco(q.value(3));
-    p.porcentCobrador = q.value(6).toDouble();
-    p.comissaoCobrador = Dinheiro::doBanco(q.value(7));
+    p.valor = l.valor ? *l.valor : p.credito + p.desconto;
+    p.porcentCobrador = l.porcentCobrador.value_or(0.0);
+    p.comissaoCobrador = Caixa::nadaSeNulo(l.comissaoCobrador);
     return p;
 }
 
@@ -79,8 +79,9 @@ Parcela parcelaDe(const QSqlQuery &q)
 QList<Pagamento> lePagamentos(QSqlQuery q)
 {
     QList<Pagamento> r;
+    const Mapeamento::Leitor<Caixa::Linha> le(Caixa::colunasLinha(), q);
     while (Sql::proxima(q))
-        r << pagamentoDe(q);
+        r << pagamentoDe(le(q));
     return r;
 }
 
@@ -245,14 +246,17 @@ QList<Pagamento> pagamentos(QSqlDatabase db, int carne, int numero)
 QHash<int, QList<Pagamento>> pagamentosDoCarne(QSqlDatabase db, int carne)
 {
     QSqlQuery q = Sql::consulta(db,
-                                QStringLiteral("SELECT %1, CODPARCELA FROM CAIXA WHERE CODDOCUMENTO = ? "
+                                QStringLiteral("SELECT %1 FROM CAIXA WHERE CODDOCUMENTO = ? "
                                                "AND COD_TIPO_VENDA IS NULL AND COALESCE(ABERTURA_FECH, '') = '' "
                                                "ORDER BY CODPARCELA, %2")
                                     .arg(ColunasPagamento, OrdemPagamentos),
                                 {carne});
     QHash<int, QList<Pagamento>> r;
-    while (Sql::proxima(q))
-        r[q.value(9).toInt()] << pagamentoDe(q);
+    const Mapeamento::Leitor<Caixa::Linha> le(Caixa::colunasLinha(), q);
+    while (Sql::proxima(q)) {
+        const Caixa::Linha l = le(q);
+        r[l.parcela.value_or(0)] << pagamentoDe(l);
+    }
     return r;
 }
 
@@ -432,20 +436,30 @@ Resultado registraPagamento(Transaction &tx, const Pedido &p)
                                   .arg(r.nomeCliente)
                                   .left(102);
 
-    r.codCaixa = InsereComChave(
-        tx, QStringLiteral("CAIXA"), QStringLiteral("CODCAIXA"),
-        [&](int chave) {
-            Sql::executa(tx,
-                         QStringLiteral("INSERT INTO CAIXA (CODCAIXA, CODDOCUMENTO, CODPARCELA, CODFUNCIONARIO, VALOR, "
-                                        "DATA, DATA_PAGAMENTO, HORA, PROCESSO, DEBITO, CCREDITO, DESCRICAO, COMISSAO, "
-                                        "DESCONTO, CODCLIENTE, CODEMPRESA, COMISSAO_COBRADOR, COD_USUARIO, "
-                                        "PORCENT_COBRADOR) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 0, ?, ?, ?, ?, ?, ?)"),
-                         {chave, p.carne, p.numero, vendedor, p.valor.paraBanco(), p.hoje, p.data, p.hora, p.processo,
-                          r.credito.paraBanco(), descricao, p.desconto.paraBanco(), r.cliente, p.empresa,
-                          comissao.paraBanco(), p.usuario, porcentual});
-        },
-        PrimeiraChave::Zero);
+    Caixa::Linha linha;
+    linha.documento = p.carne;
+    linha.parcela = p.numero;
+    if (!vendedor.isNull())
+        linha.funcionario = vendedor.toInt();
+    linha.valor = p.valor;
+    linha.data = p.hoje;
+    linha.dataPagamento = p.data;
+    linha.hora = p.hora;
+    linha.processo = p.processo;
+    linha.debito = Dinheiro();
+    linha.credito = r.credito;
+    linha.descricao = descricao;
+    linha.comissao = Dinheiro();
+    linha.desconto = p.desconto;
+    linha.cliente = r.cliente;
+    linha.empresa = p.empresa;
+    linha.comissaoCobrador = comissao;
+    linha.usuario = p.usuario;
+    linha.porcentCobrador = porcentual;
+    const ::Resultado<int> escrito = Caixa::insereLinha(tx, linha);
+    if (!escrito)
+        throw DbError(escrito.recusa().mensagem);
+    r.codCaixa = escrito.valor();
 
     Pagamento novo;
     novo.codCaixa = r.codCaixa;
@@ -469,17 +483,15 @@ Resultado registraPagamento(Transaction &tx, const Pedido &p)
 
 void desfazPagamento(Transaction &tx, int codCaixa, const Regras &r)
 {
-    QSqlQuery q = Sql::executa(
-        tx, QStringLiteral("SELECT CODDOCUMENTO, CODPARCELA, COD_TIPO_VENDA, ABERTURA_FECH FROM CAIXA WHERE CODCAIXA = ?"),
-        {codCaixa});
-    if (!Sql::proxima(q))
+    const std::optional<Caixa::Linha> linha = Caixa::leLinha(tx, codCaixa);
+    if (!linha)
         throw DbError(QStringLiteral("Pagamento não encontrado: outra estação já o desfez."));
-    if (!q.value(2).isNull() || !q.value(3).toString().isEmpty())
+    if (linha->tipoVenda || !linha->marca.isEmpty())
         throw DbError(QStringLiteral("Este lançamento não é um pagamento de parcela."));
-    const int carne = q.value(0).toInt();
-    const int numero = q.value(1).toInt();
+    const int carne = linha->documento.value_or(0);
+    const int numero = linha->parcela.value_or(0);
     const Parcela parcela = travaParcela(tx, carne, numero);
-    Sql::executa(tx, QStringLiteral("DELETE FROM CAIXA WHERE CODCAIXA = ?"), {codCaixa});
+    Caixa::excluiLinha(tx, codCaixa);
     const Estado e = estado(parcela, pagamentos(tx, carne, numero), r);
     gravaEstado(tx, parcela, e);
     if (temParcelaAberta(tx, carne))
@@ -512,12 +524,16 @@ void alteraParcela(Transaction &tx, int carne, int numero, const Alteracao &a)
 Dinheiro alteraComissao(Transaction &tx, int codCaixa, double percentual)
 {
     Numero::confere(percentual, Numero::percentual(QStringLiteral("Comissão Cobrador")));
-    const QVariant credito = Sql::valor(tx, QStringLiteral("SELECT CCREDITO FROM CAIXA WHERE CODCAIXA = ?"), {codCaixa});
-    if (!credito.isValid())
+    std::optional<Caixa::Linha> linha = Caixa::leLinha(tx, codCaixa);
+    if (!linha)
         throw DbError(QStringLiteral("Pagamento não encontrado: outra estação o desfez."));
-    const Dinheiro c = comissaoCobrador(Dinheiro::doBanco(credito), percentual);
-    Sql::executa(tx, QStringLiteral("UPDATE CAIXA SET PORCENT_COBRADOR = ?, COMISSAO_COBRADOR = ? WHERE CODCAIXA = ?"),
-                 {percentual, c.paraBanco(), codCaixa});
+    const Dinheiro c = comissaoCobrador(Caixa::nadaSeNulo(linha->credito), percentual);
+    linha->porcentCobrador = percentual;
+    linha->comissaoCobrador = c;
+    const ::Resultado<bool> escrito =
+        Caixa::alteraLinha(tx, *linha, {QStringLiteral("PORCENT_COBRADOR"), QStringLiteral("COMISSAO_COBRADOR")});
+    if (!escrito)
+        throw DbError(escrito.recusa().mensagem);
     return c;
 }
 

@@ -6,6 +6,7 @@
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "finance/titles/logic/Titulos.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,7 +115,7 @@ DadosTextoNFe leDadosTextoNFe(Transaction &tx, int codOrcamento)
     d.cfop = texto(doc, "CFOP");
     d.valorInicial = numero(doc, "VALORINICIAL");
     d.desconto = numero(doc, "DESCONTO");
-    d.entrada = numero(doc, "ENTRADA");
+    d.entrada = Dinheiro::doBanco(doc.value(QStringLiteral("ENTRADA")));
     d.obs = texto(doc, "OBS");
     d.serieDocumento = texto(doc, "SM_SERIE_NF");
     d.modeloDocumento = texto(doc, "SM_MODELO_NF");
@@ -243,8 +244,12 @@ DadosTextoNFe leDadosTextoNFe(Transaction &tx, int codOrcamento)
                                     QStringLiteral("SELECT CONT_NUMERODOC, CONT_DATAVENCIMENTO, CONT_VALOR FROM CONTA "
                                                    "WHERE CONT_CODENTRADA = ? ORDER BY CONT_CODIGO"),
                                     {codOrcamento});
-        while (Sql::proxima(ti))
-            d.titulos.push_back({ti.value(0).toString(), ti.value(1).toDate(), ti.value(2).toDouble()});
+        const Mapeamento::Leitor<Titulos::Titulo> le(Titulos::colunasTitulo(), ti);
+        while (Sql::proxima(ti)) {
+            const Titulos::Titulo t = le(ti);
+            // A title without its value owes nothing.
+            d.titulos.push_back({t.numeroDoc, t.vencimento, t.valor.value_or(Dinheiro())});
+        }
     }
     if (DM)
         d.mensagem = DM->parametro(QStringLiteral("MESSAGEM")).toString();

@@ -305,7 +305,7 @@ TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAc
     }
 
     const qint64 totalNota = totalProdutos - descontoTotal + (stNoTotal ? totalSt : 0);
-    const qint64 liquido = totalProdutos - descontoTotal - Dinheiro::doBanco(d.entrada).centavos();
+    const qint64 liquido = totalProdutos - descontoTotal - d.entrada.centavos();
     L << QStringLiteral("W");
     const QString produtos = centavos(totalProdutos);
     const QString resto = QStringLiteral("|0.00|0.00|") + centavos(descontoTotal)
@@ -322,7 +322,7 @@ TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAc
         L << QStringLiteral("Y02|") + numDoc + bar + centavos(liquido) + QStringLiteral("||") + centavos(liquido) + bar;
         for (const TituloTextoNFe &t : d.titulos)
             L << QStringLiteral("Y07|") + campo(t.numero) + bar + dataNFe(t.vencimento) + bar
-                     + centavos(Dinheiro::doBanco(t.valor).centavos());
+                     + centavos(t.valor.centavos());
     }
     L << QStringLiteral("Z|") + campo(d.obs).trimmed() + bar + campo(d.mensagem);
 

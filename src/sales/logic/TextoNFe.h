@@ -3,6 +3,8 @@
 // that the outside NF-e issuing program reads, saved as "NFE" + NUM_DOC +
 // ".TXT" in the folder of "C:\NFE\". The sale screen and the pre-sale
 // closing call it through this interface; the writer itself is made apart.
+#include "core/Dinheiro.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -74,7 +76,7 @@ struct ItemTextoNFe {
 struct TituloTextoNFe {
     QString numero;  // CONT_NUMERODOC
     QDate vencimento;
-    double valor = 0;
+    Dinheiro valor;  // CONT_VALOR: what is owed (NULL is nothing)
 };
 
 // Everything the text is made of, read from the database.
@@ -84,7 +86,8 @@ struct DadosTextoNFe {
     QString numDoc;
     QDate data;
     QString cfop, cfopDescricao;
-    double valorInicial = 0, desconto = 0, entrada = 0;
+    double valorInicial = 0, desconto = 0;
+    Dinheiro entrada; // ENTRADA: the down payment paid (NULL is none)
     QString obs;
     QString serieDocumento, modeloDocumento; // SM_SERIE_NF, SM_MODELO_NF
     // Its transaction and plan.

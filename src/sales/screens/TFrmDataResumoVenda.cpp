@@ -1,7 +1,7 @@
 #include "sales/screens/TFrmDataResumoVenda.h"
 
-#include "finance/reports/logic/GraficosFinanceiros.h"
-#include "finance/reports/screens/PainelGrafico.h"
+#include "finance/common/logic/GraficosFinanceiros.h"
+#include "finance/common/screens/PainelGrafico.h"
 #include "finance/titles/screens/CamposTitulo.h"
 #include "registers/inward/screens/RelatorioCompras.h"
 #include "sales/screens/ImpressaoRelatoriosVenda.h"

@@ -1,6 +1,7 @@
 #include "finance/cash/logic/Caixa.h"
 
-#include "core/Chaves.h"
+#include "finance/cash/logic/LinhaCaixa.h"
+
 #include "core/Clock.h"
 #include "core/NovoRegistro.h"
 #include "core/Numero.h"
@@ -26,11 +27,6 @@ QVariant inteiroOuNulo(const QVariant &v)
     if (v.isNull() || !v.isValid())
         return QVariant(QMetaType(QMetaType::Int));
     return v;
-}
-
-QVariant textoOuNulo(const QString &t)
-{
-    return t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
 }
 
 Dia leDia(QSqlQuery &q)
@@ -101,6 +97,36 @@ void condicoes(const Filtros &f, bool doResumo, QString &sql, QVariantList &v)
         sql += QStringLiteral(" AND CX.DATA BETWEEN ? AND ?");
         v << f.inicio << f.fim;
     }
+}
+
+std::optional<int> inteiro(const QVariant &v)
+{
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return v.toInt();
+}
+
+// A typed entry as its cash row: the row keeps the credit less the discount.
+Linha daLancamento(const Lancamento &l)
+{
+    Linha r;
+    r.codigo = l.codigo;
+    r.data = l.data;
+    r.hora = l.hora;
+    r.documento = inteiro(l.documento);
+    r.parcela = inteiro(l.parcela);
+    r.funcionario = inteiro(l.funcionario);
+    r.descricao = l.descricao.left(100);
+    r.credito = l.credito - l.desconto;
+    r.debito = l.debito;
+    r.comissao = l.comissao;
+    r.desconto = l.desconto;
+    r.contaCaixa = inteiro(l.especificacao);
+    r.marca = l.marca;
+    r.empresa = inteiro(l.empresa);
+    r.processo = inteiro(l.processo);
+    r.usuario = inteiro(l.usuario);
+    return r;
 }
 
 bool ehDoDia(const QString &erro)
@@ -188,42 +214,36 @@ int registraOperacao(Transaction &tx, Operacao operacao, const Lancamento &l)
     if (!motivo.isEmpty())
         throw Recusa(motivo);
 
-    const int codigo = Chaves::ProximaChaveOuZero(tx, QStringLiteral("CAIXA"), QStringLiteral("CODCAIXA"));
-    const QVariant usuario = l.usuario;
-    const QString hora = l.hora.isEmpty() ? NovoRegistro::horaTexto() : l.hora;
+    Linha linha = daLancamento(l);
+    linha.empresa = empresa;
+    linha.processo = processo;
+    linha.hora = l.hora.isEmpty() ? NovoRegistro::horaTexto() : l.hora;
     try {
-        Sql::executa(tx,
-                     QStringLiteral("INSERT INTO CAIXA (CODCAIXA, CODDOCUMENTO, CODPARCELA, CODFUNCIONARIO, DATA, HORA, "
-                                    "PROCESSO, DEBITO, CCREDITO, DESCRICAO, COMISSAO, DESCONTO, CODEMPRESA, COD_USUARIO, "
-                                    "CA_CODIGOCONTA, ABERTURA_FECH) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {codigo, inteiroOuNulo(l.documento), inteiroOuNulo(l.parcela), inteiroOuNulo(l.funcionario), l.data,
-                      hora, processo, l.debito.paraBanco(), (l.credito - l.desconto).paraBanco(), textoOuNulo(l.descricao.left(100)),
-                      l.comissao.paraBanco(), l.desconto.paraBanco(), empresa, inteiroOuNulo(usuario), inteiroOuNulo(l.especificacao),
-                      textoOuNulo(l.marca)});
+        const Resultado<int> r = insereLinha(tx, linha);
+        if (!r)
+            throw DbError(r.recusa().mensagem);
+        return r.valor();
     } catch (const ConflitoConcorrente &) {
         throw;
     } catch (const DbError &e) {
-        // Another workstation wrote the same key or the same day's opening
-        // or closing first: the action runs again and sees its row.
-        if (Chaves::ehViolacaoDeChave(e.text()) || ehDoDia(e.text()))
+        // Another workstation wrote the same day's opening or closing first:
+        // the action runs again and sees its row.
+        if (ehDoDia(e.text()))
             throw ConflitoConcorrente(e.text());
         throw;
     }
-    return codigo;
 }
 
 void alteraLancamento(Transaction &tx, const Lancamento &l)
 {
     confereValores(l);
-    QSqlQuery q;
+    Resultado<bool> r = false;
     try {
-        q = Sql::executa(tx,
-                         QStringLiteral("UPDATE CAIXA SET DATA = ?, CODDOCUMENTO = ?, CODPARCELA = ?, CODFUNCIONARIO = ?, "
-                                        "DESCRICAO = ?, CCREDITO = ?, DEBITO = ?, COMISSAO = ?, DESCONTO = ?, "
-                                        "CA_CODIGOCONTA = ? WHERE CODCAIXA = ?"),
-                         {l.data, inteiroOuNulo(l.documento), inteiroOuNulo(l.parcela), inteiroOuNulo(l.funcionario),
-                          textoOuNulo(l.descricao.left(100)), (l.credito - l.desconto).paraBanco(), l.debito.paraBanco(),
-                          l.comissao.paraBanco(), l.desconto.paraBanco(), inteiroOuNulo(l.especificacao), l.codigo});
+        r = alteraLinha(tx, daLancamento(l),
+                        {QStringLiteral("DATA"), QStringLiteral("CODDOCUMENTO"), QStringLiteral("CODPARCELA"),
+                         QStringLiteral("CODFUNCIONARIO"), QStringLiteral("DESCRICAO"), QStringLiteral("CCREDITO"),
+                         QStringLiteral("DEBITO"), QStringLiteral("COMISSAO"), QStringLiteral("DESCONTO"),
+                         QStringLiteral("CA_CODIGOCONTA")});
     } catch (const ConflitoConcorrente &) {
         throw;
     } catch (const DbError &e) {
@@ -232,38 +252,36 @@ void alteraLancamento(Transaction &tx, const Lancamento &l)
                                                        : QStringLiteral("Caixa já Fechado!!!"));
         throw;
     }
-    if (q.numRowsAffected() != 1)
+    if (!r)
+        throw DbError(r.recusa().mensagem);
+    if (!r.valor())
         throw DbError(QStringLiteral("Lançamento não encontrado: outra estação pode tê-lo excluído."));
 }
 
 Lancamento leLancamento(QSqlDatabase db, int codigo)
 {
-    QSqlQuery q = Sql::consulta(db,
-                                QStringLiteral("SELECT CODCAIXA, DATA, DESCRICAO, CODDOCUMENTO, CODPARCELA, CODFUNCIONARIO, "
-                                               "CCREDITO, DEBITO, COMISSAO, DESCONTO, CA_CODIGOCONTA, ABERTURA_FECH, "
-                                               "CODEMPRESA, PROCESSO, COD_USUARIO, CODCLIENTE, HORA FROM CAIXA "
-                                               "WHERE CODCAIXA = ?"),
-                                {codigo});
     Lancamento l;
-    if (!q.next())
+    const std::optional<Linha> linha = leLinha(db, codigo);
+    if (!linha)
         return l;
-    l.codigo = q.value(0).toInt();
-    l.data = q.value(1).toDate();
-    l.descricao = q.value(2).toString();
-    l.documento = q.value(3);
-    l.parcela = q.value(4);
-    l.funcionario = q.value(5);
-    l.desconto = Dinheiro::doBanco(q.value(9));
-    l.credito = Dinheiro::doBanco(q.value(6)) + l.desconto; // as typed, before the discount
-    l.debito = Dinheiro::doBanco(q.value(7));
-    l.comissao = Dinheiro::doBanco(q.value(8));
-    l.especificacao = q.value(10);
-    l.marca = q.value(11).toString();
-    l.empresa = q.value(12);
-    l.processo = q.value(13);
-    l.usuario = q.value(14);
-    l.cliente = q.value(15);
-    l.hora = q.value(16).toString();
+    auto variante = [](const std::optional<int> &v) { return v ? QVariant(*v) : QVariant(); };
+    l.codigo = linha->codigo;
+    l.data = linha->data;
+    l.descricao = linha->descricao;
+    l.documento = variante(linha->documento);
+    l.parcela = variante(linha->parcela);
+    l.funcionario = variante(linha->funcionario);
+    l.desconto = nadaSeNulo(linha->desconto);
+    l.credito = nadaSeNulo(linha->credito) + l.desconto; // as typed, before the discount
+    l.debito = nadaSeNulo(linha->debito);
+    l.comissao = nadaSeNulo(linha->comissao);
+    l.especificacao = variante(linha->contaCaixa);
+    l.marca = linha->marca;
+    l.empresa = variante(linha->empresa);
+    l.processo = variante(linha->processo);
+    l.usuario = variante(linha->usuario);
+    l.cliente = variante(linha->cliente);
+    l.hora = linha->hora;
     return l;
 }
 

@@ -1,6 +1,6 @@
 #include "finance/cash/screens/TFrmGerenciaCaixa.h"
 
-#include "finance/reports/screens/PainelGrafico.h"
+#include "finance/common/screens/PainelGrafico.h"
 #include "finance/cash/screens/RelatoriosCaixa.h"
 #include "finance/cash/screens/TFrmLancaCaixa.h"
 

@@ -8,7 +8,7 @@
 // explanation (cash rows are reversed, never deleted here), and the
 // current year's credits or debits by month as a bar chart over the screen.
 #include "finance/cash/logic/Caixa.h"
-#include "finance/reports/logic/GraficosFinanceiros.h"
+#include "finance/common/logic/GraficosFinanceiros.h"
 #include "reports/RelatorioPagina.h"
 
 #include <QDialog>

@@ -2,6 +2,7 @@
 
 #include "core/Sql.h"
 #include "finance/settlement/logic/BaixaTitulos.h"
+#include "finance/titles/logic/Titulos.h"
 
 namespace RelatorioFinanceiro {
 
@@ -316,11 +317,15 @@ int garanteLinhasZero(Transaction &tx)
         {"CLIENTE", "COD_CLI", "INSERT INTO CLIENTE (COD_CLI) VALUES (0)"},
         {"ORCAMENTO", "CODORCAMENTO", "INSERT INTO ORCAMENTO (CODORCAMENTO) VALUES (0)"},
         {"TBANCOS", "CONTROLE", "INSERT INTO TBANCOS (CONTROLE) VALUES (0)"},
-        {"CONTA", "CONT_CODIGO", "INSERT INTO CONTA (CONT_CODIGO) VALUES (0)"},
+        {"CONTA", "CONT_CODIGO", nullptr}, // the titles' own
         {"ESPECIFICACAO_CONTA", "ESC_CODIGO", "INSERT INTO ESPECIFICACAO_CONTA (ESC_CODIGO) VALUES (0)"},
     };
     int feitas = 0;
     for (const Linha0 &l : linhas) {
+        if (!l.insere) {
+            feitas += Titulos::garanteTituloZero(tx) ? 1 : 0;
+            continue;
+        }
         const QVariant existe = Sql::valor(tx, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 0")
                                                    .arg(QLatin1String(l.tabela), QLatin1String(l.chave)));
         if (existe.toInt() == 0) {

@@ -26,9 +26,3 @@ struct ParametrosRelatorioFinanceiro {
 
 // The layout of `p.tipo` over the rows of `p.consulta` on `db`.
 Relatorio::Definicao relatorioFinanceiro(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p);
-
-// A labelled box of the printed forms (bank slips, duplicatas): its caption
-// small at the top, the field `campo` (formatted by `formato`) below it.
-void caixaDeFormulario(std::vector<Relatorio::Elemento> &e, const QRectF &r, const QString &rotulo,
-                       const QString &campo = QString(), const QString &formato = QString(),
-                       Qt::Alignment a = Qt::AlignLeft);

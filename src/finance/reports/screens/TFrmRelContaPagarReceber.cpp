@@ -1,7 +1,7 @@
 #include "finance/reports/screens/TFrmRelContaPagarReceber.h"
 
 #include "finance/titles/screens/CamposTitulo.h"
-#include "finance/reports/screens/PainelGrafico.h"
+#include "finance/common/screens/PainelGrafico.h"
 #include "finance/reports/screens/RelatoriosFinanceiro.h"
 
 #include "core/Clock.h"

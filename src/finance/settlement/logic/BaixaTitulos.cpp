@@ -1,12 +1,12 @@
 #include "finance/settlement/logic/BaixaTitulos.h"
 
-#include "core/Chaves.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/NovoRegistro.h"
 #include "core/PasswordHash.h"
 #include "core/Sql.h"
 #include "finance/cash/logic/Caixa.h"
+#include "finance/cash/logic/LinhaCaixa.h"
 #include "finance/titles/logic/Titulos.h"
 
 #include <QSqlQuery>
@@ -14,24 +14,20 @@
 namespace BaixaTitulos {
 namespace {
 
-QVariant nulo(QMetaType::Type t) { return QVariant(QMetaType(t)); }
-
 // The cheque number is free text: it goes into CAIXA.CODPARCELA (an integer)
 // only when it is a whole number that fits.
-QVariant parcelaDoCheque(const QString &cheque)
+std::optional<int> parcelaDoCheque(const QString &cheque)
 {
     const QString t = cheque.trimmed();
     bool ok = false;
     const int n = t.toInt(&ok);
     if (!ok || t.isEmpty())
-        return nulo(QMetaType::Int);
+        return std::nullopt;
     for (QChar c : t)
         if (!c.isDigit())
-            return nulo(QMetaType::Int);
+            return std::nullopt;
     return n;
 }
-
-QVariant codigo(const std::optional<int> &c) { return c ? QVariant(*c) : nulo(QMetaType::Int); }
 
 // The remainder title: the settled one's issue date, kind, parties, bank,
 // cheque, bar code, plan and document, on the defaults of a new title.
@@ -186,6 +182,7 @@ Resultado baixa(Transaction &tx, const Baixa &b)
 
     const int tipo = t.tipoConta.value_or(0);
     const bool receber = t.receber();
+    // A title stored without its principal (NULL) owes none.
     const Dinheiro principal = t.valor.value_or(Dinheiro());
 
     Resultado r;
@@ -215,15 +212,23 @@ Resultado baixa(Transaction &tx, const Baixa &b)
     QString descricao = t.descricao;
     if (parcial)
         descricao = QStringLiteral("Baixa Parcial");
-    QSqlQuery u = Sql::executa(
-        tx,
-        QStringLiteral("UPDATE CONTA SET CONT_SITUACAO = ?, CONT_CODFUNCIONARIO = ?, CONT_DATAPAGA = ?, CONT_JUROS = ?, "
-                       "CONT_DESCONTOJUROS = ?, CONT_VALORJUROS = ?, CONT_DESCRICAO = ? "
-                       "WHERE CONT_CODIGO = ? AND CONT_SITUACAO IS DISTINCT FROM ? "
-                       "AND CONT_SITUACAO IS DISTINCT FROM ?"),
-        {Paga, b.usuario, b.pagamento, r.encargos.paraBanco(), desconto.paraBanco(), r.pago.paraBanco(), descricao,
-         b.conta, Paga, Cancelada});
-    if (u.numRowsAffected() != 1)
+    Titulos::Titulo paga = t;
+    paga.situacao = Paga;
+    paga.funcionario = b.usuario;
+    paga.pagamento = b.pagamento;
+    paga.juros = r.encargos;
+    paga.descontoJuros = desconto;
+    paga.valorPago = r.pago;
+    paga.descricao = descricao;
+    const ::Resultado<bool> gravada = Titulos::alteraTitulo(
+        tx, paga,
+        {QStringLiteral("CONT_SITUACAO"), QStringLiteral("CONT_CODFUNCIONARIO"), QStringLiteral("CONT_DATAPAGA"),
+         QStringLiteral("CONT_JUROS"), QStringLiteral("CONT_DESCONTOJUROS"), QStringLiteral("CONT_VALORJUROS"),
+         QStringLiteral("CONT_DESCRICAO")},
+        {QString(), {Paga, Cancelada}});
+    if (!gravada)
+        throw DbError(gravada.recusa().mensagem);
+    if (!gravada.valor())
         throw ConflitoConcorrente(QStringLiteral("O título %1 foi alterado em outra estação.").arg(b.conta));
 
     // The cash row of the settlement.
@@ -240,24 +245,26 @@ Resultado baixa(Transaction &tx, const Baixa &b)
                 .toString();
         texto = descricaoPagamento(b.conta, fornecedor, parcial);
     }
-    r.caixa = Chaves::ProximaChaveOuZero(tx, QStringLiteral("CAIXA"), QStringLiteral("CODCAIXA"));
-    try {
-        Sql::executa(tx,
-                     QStringLiteral("INSERT INTO CAIXA (CODCAIXA, DATA, HORA, CODEMPRESA, COD_USUARIO, DEBITO, CCREDITO, "
-                                    "ABERTURA_FECH, DESCRICAO, CODDOCUMENTO, CA_CODIGOCONTA, COD_TIPO_VENDA, CODPARCELA, "
-                                    "PROCESSO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {r.caixa, Clock::today(), NovoRegistro::horaTexto(), b.empresa, b.usuario,
-                      receber ? nulo(QMetaType::Double) : r.pago.paraBanco(),
-                      receber ? r.pago.paraBanco() : nulo(QMetaType::Double),
-                      receber ? nulo(QMetaType::QString) : QVariant(QStringLiteral("S")), texto.left(100), b.conta,
-                      codigo(t.especificacao), codigo(t.cobranca), parcelaDoCheque(t.numCheque), b.processo});
-    } catch (const ConflitoConcorrente &) {
-        throw;
-    } catch (const DbError &e) {
-        if (Chaves::ehViolacaoDeChave(e.text()))
-            throw ConflitoConcorrente(e.text());
-        throw;
-    }
+    Caixa::Linha linha;
+    linha.data = Clock::today();
+    linha.hora = NovoRegistro::horaTexto();
+    linha.empresa = b.empresa;
+    linha.usuario = b.usuario;
+    if (receber)
+        linha.credito = r.pago;
+    else
+        linha.debito = r.pago;
+    linha.marca = receber ? QString() : QStringLiteral("S");
+    linha.descricao = texto.left(100);
+    linha.documento = b.conta;
+    linha.contaCaixa = t.especificacao;
+    linha.tipoVenda = t.cobranca;
+    linha.parcela = parcelaDoCheque(t.numCheque);
+    linha.processo = b.processo;
+    const ::Resultado<int> escrito = Caixa::insereLinha(tx, linha);
+    if (!escrito)
+        throw DbError(escrito.recusa().mensagem);
+    r.caixa = escrito.valor();
 
     if (r.saldo > Dinheiro()) {
         Titulos::Titulo s = tituloDoSaldo(t);
@@ -272,7 +279,7 @@ Resultado baixa(Transaction &tx, const Baixa &b)
     return r;
 }
 
-QString descricaoSaldo(int conta) { return QStringLiteral("Saldo do Controle: %1").arg(conta); }
+QString descricaoSaldo(int conta) { return Titulos::descricaoSaldo(conta); }
 
 Desfeita desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje)
 {
@@ -284,30 +291,33 @@ Desfeita desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje)
         tx, QStringLiteral("SELECT CONT_CODIGO, CONT_SITUACAO FROM CONTA WHERE CONT_DESCRICAO = ? WITH LOCK"),
         {descricaoSaldo(conta)});
     QList<int> apagar;
+    const Mapeamento::Leitor<Titulos::Titulo> le(Titulos::colunasTitulo(), saldos);
     while (saldos.next()) {
-        const int saldo = saldos.value(0).toInt();
-        if (saldos.value(1).toString() == Paga)
-            throw DbError(mensagemSaldoPago(saldo));
-        apagar << saldo;
+        const Titulos::Titulo saldo = le(saldos);
+        if (saldo.situacao == Paga)
+            throw DbError(mensagemSaldoPago(saldo.codigo));
+        apagar << saldo.codigo;
     }
 
     // The settlement's cash row: the latest row of this title written by a
     // settlement (a sale's rows share the document column with other codes).
-    QSqlQuery linha = Sql::executa(
+    QSqlQuery q = Sql::executa(
         tx,
-        QStringLiteral("SELECT CODCAIXA, DATA, CODEMPRESA, PROCESSO, DEBITO, CCREDITO, ABERTURA_FECH, DESCRICAO, "
-                       "CA_CODIGOCONTA, COD_TIPO_VENDA, CODPARCELA FROM CAIXA WHERE CODCAIXA = (SELECT MAX(CODCAIXA) "
+        QStringLiteral("SELECT * FROM CAIXA WHERE CODCAIXA = (SELECT MAX(CODCAIXA) "
                        "FROM CAIXA WHERE CODDOCUMENTO = ? AND (DESCRICAO STARTING WITH 'Baixa [' "
                        "OR DESCRICAO STARTING WITH 'Baixa Parcial [' OR DESCRICAO STARTING WITH ? "
                        "OR DESCRICAO STARTING WITH ?))"),
         {conta, QStringLiteral("Pagamento [ %1 - ").arg(conta), QStringLiteral("Pg Parcial [ %1 - ").arg(conta)});
+    std::optional<Caixa::Linha> linha;
+    if (Sql::proxima(q))
+        linha = Mapeamento::daLinha<Caixa::Linha>(Caixa::colunasLinha(), q);
+    q.finish();
     Desfeita d;
-    if (linha.next()) {
-        d.diaDaBaixa = linha.value(1).toDate();
-        const Caixa::Dia dia =
-            Caixa::diaDoCaixa(tx, d.diaDaBaixa, linha.value(2).toInt(), linha.value(3).toInt());
+    if (linha) {
+        d.diaDaBaixa = linha->data;
+        const Caixa::Dia dia = Caixa::diaDoCaixa(tx, d.diaDaBaixa, linha->empresa.value_or(0), linha->processo.value_or(0));
         if (!dia.fechado) {
-            Sql::executa(tx, QStringLiteral("DELETE FROM CAIXA WHERE CODCAIXA = ?"), {linha.value(0)});
+            Caixa::excluiLinha(tx, linha->codigo);
         } else {
             // That day's till is closed: its rows and totals stay as they were
             // closed, and today's open till takes the reversal.
@@ -315,25 +325,36 @@ Desfeita desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje)
                                                  Caixa::diaDoCaixa(tx, Clock::today(), hoje.empresa, hoje.processo));
             if (!recusa.isEmpty())
                 throw Caixa::Recusa(recusa);
+            Caixa::Linha estorno;
+            estorno.data = Clock::today();
+            estorno.hora = NovoRegistro::horaTexto();
+            estorno.empresa = hoje.empresa;
+            estorno.usuario = hoje.usuario;
+            estorno.debito = linha->credito;
+            estorno.credito = linha->debito;
+            estorno.marca = linha->marca;
+            estorno.descricao = (QStringLiteral("Estorno ") + linha->descricao).left(100);
+            estorno.documento = conta;
+            estorno.contaCaixa = linha->contaCaixa;
+            estorno.tipoVenda = linha->tipoVenda;
+            estorno.parcela = linha->parcela;
+            estorno.processo = hoje.processo;
+            const ::Resultado<int> escrito = Caixa::insereLinha(tx, estorno);
+            if (!escrito)
+                throw DbError(escrito.recusa().mensagem);
             d.estornada = true;
-            d.estorno = Chaves::ProximaChaveOuZero(tx, QStringLiteral("CAIXA"), QStringLiteral("CODCAIXA"));
-            Sql::executa(tx,
-                         QStringLiteral("INSERT INTO CAIXA (CODCAIXA, DATA, HORA, CODEMPRESA, COD_USUARIO, DEBITO, "
-                                        "CCREDITO, ABERTURA_FECH, DESCRICAO, CODDOCUMENTO, CA_CODIGOCONTA, "
-                                        "COD_TIPO_VENDA, CODPARCELA, PROCESSO) "
-                                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                         {d.estorno, Clock::today(), NovoRegistro::horaTexto(), hoje.empresa, hoje.usuario,
-                          linha.value(5), linha.value(4), linha.value(6),
-                          (QStringLiteral("Estorno ") + linha.value(7).toString()).left(100), conta, linha.value(8),
-                          linha.value(9), linha.value(10), hoje.processo});
+            d.estorno = escrito.valor();
         }
     }
     for (int saldo : apagar)
-        Sql::executa(tx, QStringLiteral("DELETE FROM CONTA WHERE CONT_CODIGO = ?"), {saldo});
-    Sql::executa(tx,
-                 QStringLiteral("UPDATE CONTA SET CONT_DATAPAGA = NULL, CONT_SITUACAO = ?, CONT_JUROS = 0, "
-                                "CONT_DESCONTOJUROS = 0, CONT_VALORJUROS = 0 WHERE CONT_CODIGO = ?"),
-                 {NaoPaga, conta});
+        Titulos::excluiTitulo(tx, saldo);
+    Titulos::Titulo aberta;
+    aberta.codigo = conta;
+    aberta.situacao = NaoPaga;
+    aberta.juros = aberta.descontoJuros = aberta.valorPago = Dinheiro();
+    Titulos::alteraTitulo(tx, aberta,
+                          {QStringLiteral("CONT_DATAPAGA"), QStringLiteral("CONT_SITUACAO"), QStringLiteral("CONT_JUROS"),
+                           QStringLiteral("CONT_DESCONTOJUROS"), QStringLiteral("CONT_VALORJUROS")});
     return d;
 }
 
@@ -356,12 +377,16 @@ QString mensagemSaldoPago(int saldo)
 
 void gravaAlteracoes(Transaction &tx, int conta, const QVariant &pagamento, Dinheiro desconto)
 {
-    QSqlQuery q = Sql::executa(tx,
-                               QStringLiteral("UPDATE CONTA SET CONT_DATAPAGA = ?, CONT_DESCONTOJUROS = ? "
-                                              "WHERE CONT_CODIGO = ?"),
-                               {pagamento.isValid() && !pagamento.isNull() ? pagamento : nulo(QMetaType::QDate),
-                                desconto.paraBanco(), conta});
-    if (q.numRowsAffected() != 1 || conta == 0)
+    Titulos::Titulo t;
+    t.codigo = conta;
+    t.pagamento = pagamento.isValid() && !pagamento.isNull() ? pagamento.toDate() : QDate();
+    t.descontoJuros = desconto;
+    const ::Resultado<bool> r =
+        conta == 0 ? ::Resultado<bool>(false)
+                   : Titulos::alteraTitulo(tx, t, {QStringLiteral("CONT_DATAPAGA"), QStringLiteral("CONT_DESCONTOJUROS")});
+    if (!r)
+        throw DbError(r.recusa().mensagem);
+    if (!r.valor())
         throw DbError(QStringLiteral("Conta NÃO Encontrada!!"));
 }
 

@@ -1,6 +1,7 @@
 #include "finance/settlement/logic/RetornoBoleto.h"
 
 #include "finance/cash/logic/Caixa.h"
+#include "finance/titles/logic/Titulos.h"
 
 #include "core/Chaves.h"
 #include "core/Sql.h"
@@ -178,14 +179,19 @@ ResultadoBaixas geraBaixas(Transaction &tx, int usuario, const QDate &hoje)
     }
     // The same two statements for every slip, prepared once.
     QSqlQuery titulo(tx.db());
-    QSqlQuery baixa(tx.db());
-    if (!titulo.prepare(QStringLiteral("SELECT CONT_CODIGO, CONT_SITUACAO, CONT_VALOR FROM CONTA WHERE NOSSO_NUMERO = ?"))
-        || !baixa.prepare(QStringLiteral("UPDATE CONTA SET CONT_SITUACAO = ?, SITUACAO_COBRANCA = ?, CONT_DATAPAGA = ?, "
-                                         "CONT_VALORJUROS = ?, CONT_DT_DEPOSITO1 = ?, RETORNO_COBRANCA = ?, "
-                                         "CONT_JUROS = COALESCE(?, CONT_JUROS) "
-                                         "WHERE CONT_CODIGO = ? AND CONT_SITUACAO = ?")))
-        throw DbError(titulo.lastError().isValid() ? titulo.lastError().text() : baixa.lastError().text());
+    if (!titulo.prepare(QStringLiteral("SELECT CONT_CODIGO, CONT_SITUACAO, CONT_VALOR, CONT_JUROS FROM CONTA "
+                                       "WHERE NOSSO_NUMERO = ?")))
+        throw DbError(titulo.lastError().text());
+    // Settled only while still unpaid, whatever another workstation did
+    // since it was read.
+    Titulos::Alteracao baixa(tx,
+                             {QStringLiteral("CONT_SITUACAO"), QStringLiteral("SITUACAO_COBRANCA"),
+                              QStringLiteral("CONT_DATAPAGA"), QStringLiteral("CONT_VALORJUROS"),
+                              QStringLiteral("CONT_DT_DEPOSITO1"), QStringLiteral("RETORNO_COBRANCA"),
+                              QStringLiteral("CONT_JUROS")},
+                             {NaoPaga, {}});
     titulo.setForwardOnly(true);
+    std::optional<Mapeamento::Leitor<Titulos::Titulo>> le;
     ResultadoBaixas r;
     for (const Linha &l : linhas) {
         auto recusa = [&](const QString &motivo) { r.recusas.append({0, l.numero, motivo}); };
@@ -206,40 +212,44 @@ ResultadoBaixas geraBaixas(Transaction &tx, int usuario, const QDate &hoje)
         titulo.addBindValue(l.numero);
         if (!titulo.exec())
             throw DbError(titulo.lastError().text());
-        int conta = 0;
-        QString situacao;
-        qint64 valorTitulo = 0;
-        while (titulo.next()) {
-            const int c = titulo.value(0).toInt();
-            if (conta == 0 || c < conta) {
-                conta = c;
-                situacao = titulo.value(1).toString();
-                valorTitulo = Dinheiro::doBanco(titulo.value(2)).centavos();
+        std::optional<Titulos::Titulo> t;
+        {
+            // The same columns every time: found once.
+            if (!le)
+                le.emplace(Titulos::colunasTitulo(), titulo);
+            while (titulo.next()) {
+                Titulos::Titulo lido = (*le)(titulo);
+                if (!t || t->codigo == 0 || lido.codigo < t->codigo)
+                    t = std::move(lido);
             }
         }
         titulo.finish();
-        if (conta == 0) {
+        if (!t || t->codigo == 0) {
             recusa(QStringLiteral("Nenhum título com este número."));
             continue;
         }
-        if (situacao != NaoPaga) {
-            recusa(QStringLiteral("Título %1 está \"%2\".").arg(conta).arg(situacao));
+        const int conta = t->codigo;
+        if (t->situacao != NaoPaga) {
+            recusa(QStringLiteral("Título %1 está \"%2\".").arg(conta).arg(t->situacao));
             continue;
         }
-        // Settled only while still unpaid, whatever another workstation did
-        // since it was read; the interest is the excess over the title's value.
-        for (const QVariant &v :
-             {QVariant(Paga), QVariant(Paga), l.data, QVariant(double(centavos) / 100.0), QVariant(hoje), QVariant(hoje),
-              centavos > valorTitulo ? QVariant(double(centavos - valorTitulo) / 100.0)
-                                     : QVariant(QMetaType(QMetaType::Double)),
-              QVariant(conta), QVariant(NaoPaga)})
-            baixa.addBindValue(v);
-        if (!baixa.exec()) {
-            if (Chaves::ehConflito(baixa.lastError()))
-                throw ConflitoConcorrente(baixa.lastError().text());
-            throw DbError(baixa.lastError().text());
+        // The interest is the excess over the title's value (a title without
+        // its value has none); without an excess the stored interest stays.
+        const qint64 valorTitulo = t->valor ? t->valor->centavos() : 0;
+        t->situacao = Paga;
+        t->situacaoCobranca = Paga;
+        t->pagamento = l.data.toDate();
+        t->valorPago = Dinheiro::deCentavos(centavos);
+        t->deposito1 = hoje;
+        t->retornoCobranca = hoje;
+        if (centavos > valorTitulo)
+            t->juros = Dinheiro::deCentavos(centavos - valorTitulo);
+        const ::Resultado<bool> gravada = baixa.grava(*t);
+        if (!gravada) {
+            recusa(gravada.recusa().mensagem);
+            continue;
         }
-        if (baixa.numRowsAffected() <= 0) {
+        if (!gravada.valor()) {
             recusa(QStringLiteral("Título %1 já não está \"Nao Paga\".").arg(conta));
             continue;
         }

@@ -1,4 +1,5 @@
 #include "finance/titles/logic/DuplicatasCliente.h"
+#include "finance/titles/logic/Titulos.h"
 
 #include "core/Clock.h"
 #include "core/NovoRegistro.h"
@@ -7,7 +8,6 @@
 #include "core/TextosPrincipal.h"
 #include "core/ZelkBoleto.h"
 #include "core/ZelkLib.h"
-#include "finance/settlement/logic/BaixaTitulos.h"
 #include "finance/titles/logic/DuplicatasFornecedor.h"
 
 #include <QLocale>
@@ -329,7 +329,7 @@ QString confereSoma(QSqlDatabase db, int codVenda)
                                      QStringLiteral("SELECT SUM(CONT_VALOR) FROM CONTA WHERE ") + DaVenda +
                                          QStringLiteral(" AND COALESCE(CONT_SITUACAO, '') <> 'Cancelada' "
                                                         "AND COALESCE(CONT_DESCRICAO, '') NOT STARTING WITH ?"),
-                                     {codVenda, BaixaTitulos::descricaoSaldo(0).chopped(1)});
+                                     {codVenda, Titulos::descricaoSaldo(0).chopped(1)});
     if (soma.isNull())
         return {};
     const Dinheiro total = Dinheiro::doBanco(soma);

@@ -186,24 +186,17 @@ QList<QVariantMap> TitulosDaNota(QSqlDatabase db, int codEntrada)
 
 int Grava(Transaction &tx, const QVariantMap &entrada, bool novo)
 {
-    const QVariantMap titulo = comValorConferido(entrada);
+    // The value as handed in is checked first; the title is typed after.
+    const Titulos::Titulo titulo = Titulos::doRegistro(comValorConferido(entrada));
     if (novo)
-        return Titulos::gravaTitulo(tx, Titulos::doRegistro(titulo), true);
-    const int codigo = titulo.value(QStringLiteral("CONT_CODIGO")).toInt();
+        return Titulos::gravaTitulo(tx, titulo, true);
+    const int codigo = titulo.codigo;
     if (codigo == 0)
         throw DbError(QStringLiteral("O título 0 não pode ser alterado."));
-    QStringList sets;
-    QVariantList valores;
-    for (const QString &c : ColunasTituloFornecedor()) {
-        sets << c + QStringLiteral(" = ?");
-        valores << titulo.value(c);
-    }
-    valores << codigo;
-    QSqlQuery q = Sql::executa(tx,
-                               QStringLiteral("UPDATE CONTA SET ") + sets.join(QStringLiteral(", ")) +
-                                   QStringLiteral(" WHERE CONT_CODIGO = ?"),
-                               valores);
-    if (q.numRowsAffected() == 0)
+    const Resultado<bool> r = Titulos::alteraTitulo(tx, titulo, ColunasTituloFornecedor());
+    if (!r)
+        throw DbError(r.recusa().mensagem);
+    if (!r.valor())
         throw DbError(QStringLiteral("O título %1 não existe mais.").arg(codigo));
     return codigo;
 }
@@ -221,8 +214,7 @@ void Exclui(Transaction &tx, int codigo)
         return;
     if (situacao.toString().trimmed() == QLatin1String("Paga"))
         throw DbError(mensagemExcluiPaga());
-    Sql::executa(tx, QStringLiteral("DELETE FROM CONTA WHERE CONT_CODIGO = ? AND CONT_SITUACAO IS DISTINCT FROM 'Paga'"),
-                 {codigo});
+    Titulos::excluiTitulo(tx, codigo, {QString(), {QStringLiteral("Paga")}});
 }
 
 QString mensagemQuantidadeVazia() { return QStringLiteral("Quantidade de parcelas NÃO informada!!"); }

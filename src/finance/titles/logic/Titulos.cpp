@@ -12,6 +12,7 @@
 #include "core/ZelkBoleto.h"
 
 #include <QLocale>
+#include <QSqlError>
 #include <QSqlRecord>
 
 namespace Titulos {
@@ -53,48 +54,54 @@ QString moeda(double v)
     return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
 }
 
-// Where each column of CONTA lives in a Titulo.
-const std::pair<const char *, std::optional<int> Titulo::*> Inteiros[] = {
-    {"CONT_CODFORNECEDOR", &Titulo::fornecedor}, {"CONT_TRANSPORTRA", &Titulo::transportadora},
-    {"CONT_CODFUNCIONARIO", &Titulo::funcionario}, {"CONT_CODCLIENTE", &Titulo::cliente},
-    {"CONT_CODVENDA", &Titulo::venda},           {"CONT_CODENTRADA", &Titulo::entrada},
-    {"CONT_CODEMPRESA", &Titulo::empresa},       {"CONT_CODBANCO", &Titulo::banco},
-    {"CONT_CODCOBRANCA", &Titulo::cobranca},     {"CONT_ESPECIFICACAO", &Titulo::especificacao},
-    {"CONT_TIPOCONTA", &Titulo::tipoConta},      {"CONT_ESPECIECONTA", &Titulo::especie},
+// Where each column of CONTA lives in a Titulo, the key first.
+using C = Mapeamento::Coluna<Titulo>;
+const C Colunas[] = {
+    {"CONT_CODIGO", &Titulo::codigo},
+    {"CONT_CODFORNECEDOR", &Titulo::fornecedor},
+    {"CONT_TRANSPORTRA", &Titulo::transportadora},
+    {"CONT_CODFUNCIONARIO", &Titulo::funcionario},
+    {"CONT_CODCLIENTE", &Titulo::cliente},
+    {"CONT_CODVENDA", &Titulo::venda},
+    {"CONT_CODENTRADA", &Titulo::entrada},
+    {"CONT_CODEMPRESA", &Titulo::empresa},
+    {"CONT_CODBANCO", &Titulo::banco},
+    {"CONT_CODCOBRANCA", &Titulo::cobranca},
+    {"CONT_ESPECIFICACAO", &Titulo::especificacao},
+    {"CONT_TIPOCONTA", &Titulo::tipoConta},
+    {"CONT_ESPECIECONTA", &Titulo::especie},
     {"CONT_CODDISPESAS", &Titulo::despesas},
-};
-const std::pair<const char *, QDate Titulo::*> Datas[] = {
-    {"CONT_DATAEMISSAO", &Titulo::emissao},     {"CONT_DATAVENCIMENTO", &Titulo::vencimento},
-    {"CONT_DATAPAGA", &Titulo::pagamento},      {"CONT_DT_DEPOSITO1", &Titulo::deposito1},
-    {"CONT_DT_DEVOLUOCAO", &Titulo::devolucao}, {"CONT_DT_DEPOSITO2", &Titulo::deposito2},
+    {"CONT_DATAEMISSAO", &Titulo::emissao},
+    {"CONT_DATAVENCIMENTO", &Titulo::vencimento},
+    {"CONT_DATAPAGA", &Titulo::pagamento},
+    {"CONT_DT_DEPOSITO1", &Titulo::deposito1},
+    {"CONT_DT_DEVOLUOCAO", &Titulo::devolucao},
+    {"CONT_DT_DEPOSITO2", &Titulo::deposito2},
     {"RETORNO_COBRANCA", &Titulo::retornoCobranca},
-};
-const std::pair<const char *, std::optional<Dinheiro> Titulo::*> Valores[] = {
-    {"CONT_VALOR", &Titulo::valor},
-    {"CONT_JUROS", &Titulo::juros},
-    {"CONT_VALORJUROS", &Titulo::valorPago},
-    {"CONT_DESCONTOJUROS", &Titulo::descontoJuros},
-};
-const std::pair<const char *, QString Titulo::*> Textos[] = {
-    {"CONT_DESCRICAO", &Titulo::descricao},   {"CONT_TIPODOC", &Titulo::tipoDoc},
-    {"CONT_NUMERODOC", &Titulo::numeroDoc},   {"CONT_CONTA_CORR", &Titulo::contaCorrente},
-    {"CONT_NUMCHEQUE", &Titulo::numCheque},   {"CONT_AGENCIA", &Titulo::agencia},
-    {"CONT_CODBARRAS", &Titulo::codBarras},   {"CONT_SITUACAO", &Titulo::situacao},
-    {"CONT_TIPO", &Titulo::tipo},             {"CONT_SAQUE", &Titulo::saque},
-    {"COD_BARRAS", &Titulo::codigoBarrasBoleto}, {"LINHA_DIG", &Titulo::linhaDigitavel},
-    {"NOSSO_NUMERO", &Titulo::nossoNumero},   {"SITUACAO_COBRANCA", &Titulo::situacaoCobranca},
+    {"CONT_VALOR", &Titulo::valor, "Valor"},
+    {"CONT_JUROS", &Titulo::juros, "Juros"},
+    {"CONT_VALORJUROS", &Titulo::valorPago, "Valor Pago"},
+    {"CONT_DESCONTOJUROS", &Titulo::descontoJuros, "Desconto"},
+    {"CONT_DESCRICAO", &Titulo::descricao},
+    {"CONT_TIPODOC", &Titulo::tipoDoc},
+    {"CONT_NUMERODOC", &Titulo::numeroDoc},
+    {"CONT_CONTA_CORR", &Titulo::contaCorrente},
+    {"CONT_NUMCHEQUE", &Titulo::numCheque},
+    {"CONT_AGENCIA", &Titulo::agencia},
+    {"CONT_CODBARRAS", &Titulo::codBarras},
+    {"CONT_SITUACAO", &Titulo::situacao},
+    {"CONT_TIPO", &Titulo::tipo},
+    {"CONT_SAQUE", &Titulo::saque},
+    {"COD_BARRAS", &Titulo::codigoBarrasBoleto},
+    {"LINHA_DIG", &Titulo::linhaDigitavel},
+    {"NOSSO_NUMERO", &Titulo::nossoNumero},
+    {"SITUACAO_COBRANCA", &Titulo::situacaoCobranca},
 };
 
-bool ehNulo(const QVariant &v) { return !v.isValid() || v.isNull(); }
-
-// The query's current row as a title.
+// The query's current row as a title (a column it does not select is empty).
 Titulo daLinha(const QSqlQuery &q)
 {
-    const QSqlRecord r = q.record();
-    QVariantMap m;
-    for (int i = 0; i < r.count(); ++i)
-        m.insert(r.fieldName(i), q.value(i));
-    return doRegistro(m);
+    return Mapeamento::daLinha<Titulo>(Colunas, q);
 }
 
 std::optional<Titulo> doResultado(QSqlQuery &q)
@@ -108,51 +115,19 @@ std::optional<Titulo> doResultado(QSqlQuery &q)
 
 std::optional<int> &Titulo::parte(const QString &nome)
 {
-    for (const auto &[coluna, membro] : Inteiros)
-        if (colunaDaParte(nome) == QLatin1String(coluna))
-            return this->*membro;
+    if (const C *c = Mapeamento::coluna<Titulo>(Colunas, colunaDaParte(nome)))
+        if (const auto *m = std::get_if<std::optional<int> Titulo::*>(&c->membro))
+            return this->**m;
     throw DbError(QStringLiteral("Parte de título desconhecida: %1").arg(nome));
 }
 
 std::optional<int> Titulo::parte(const QString &nome) const { return const_cast<Titulo *>(this)->parte(nome); }
 
-Titulo doRegistro(const QVariantMap &m)
-{
-    Titulo t;
-    t.codigo = m.value(Chave).toInt();
-    for (const auto &[coluna, membro] : Inteiros) {
-        const QVariant v = m.value(QLatin1String(coluna));
-        if (!ehNulo(v))
-            t.*membro = v.toInt();
-    }
-    for (const auto &[coluna, membro] : Datas)
-        t.*membro = m.value(QLatin1String(coluna)).toDate();
-    for (const auto &[coluna, membro] : Valores) {
-        const QVariant v = m.value(QLatin1String(coluna));
-        if (!ehNulo(v))
-            t.*membro = Dinheiro::doBanco(v);
-    }
-    for (const auto &[coluna, membro] : Textos) {
-        const QVariant v = m.value(QLatin1String(coluna));
-        t.*membro = ehNulo(v) ? QString() : v.toString();
-    }
-    return t;
-}
+Titulo doRegistro(const QVariantMap &m) { return Mapeamento::doRegistro<Titulo>(Colunas, m); }
 
-QVariantMap registro(const Titulo &t)
-{
-    QVariantMap m;
-    m.insert(Chave, t.codigo);
-    for (const auto &[coluna, membro] : Inteiros)
-        m.insert(QLatin1String(coluna), (t.*membro) ? QVariant(*(t.*membro)) : QVariant(QMetaType(QMetaType::Int)));
-    for (const auto &[coluna, membro] : Datas)
-        m.insert(QLatin1String(coluna), (t.*membro).isValid() ? QVariant(t.*membro) : QVariant(QMetaType(QMetaType::QDate)));
-    for (const auto &[coluna, membro] : Valores)
-        m.insert(QLatin1String(coluna), (t.*membro) ? (t.*membro)->paraBanco() : QVariant(QMetaType(QMetaType::Double)));
-    for (const auto &[coluna, membro] : Textos)
-        m.insert(QLatin1String(coluna), (t.*membro).isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t.*membro));
-    return m;
-}
+QVariantMap registro(const Titulo &t) { return Mapeamento::registro<Titulo>(Colunas, t); }
+
+Mapeamento::Tabela<Titulo> colunasTitulo() { return Colunas; }
 
 Vinculacao vinculacaoDoTexto(const QString &texto)
 {
@@ -265,8 +240,9 @@ std::optional<Titulo> leTituloTravado(Transaction &tx, int codigo)
 QList<Titulo> leTitulos(QSqlQuery &q)
 {
     QList<Titulo> l;
+    const Mapeamento::Leitor<Titulo> le(Colunas, q);
     while (q.next())
-        l << daLinha(q);
+        l << le(q);
     return l;
 }
 
@@ -317,10 +293,13 @@ QList<std::pair<QString, QVariant>> boletoRefeito(Transaction &tx, const Titulo 
         {t.codigo});
     if (!q.next())
         return {};
-    const QString barras = q.value(0).toString().trimmed();
-    const Dinheiro valorAntes = Dinheiro::doBanco(q.value(1));
-    const QDate vencimentoAntes = q.value(2).toDate();
+    const Titulo antes = daLinha(q);
     q.finish();
+    const QString barras = antes.codigoBarrasBoleto.trimmed();
+    // No principal (NULL) as stored: none.
+    const Dinheiro valorAntes = antes.valor.value_or(Dinheiro());
+    const QDate vencimentoAntes = antes.vencimento;
+    // No principal (NULL) is a slip of nothing, as the row was read.
     const Dinheiro valor = t.valor.value_or(Dinheiro());
     if (barras.isEmpty() || (valor == valorAntes && t.vencimento == vencimentoAntes))
         return {};
@@ -355,21 +334,17 @@ int gravaTitulo(Transaction &tx, const Titulo &tituloGravado, bool novo)
     if (!novo) {
         if (codigo == 0)
             throw DbError(QStringLiteral("O título 0 não pode ser alterado."));
-        QStringList sets;
-        QVariantList valores;
-        for (const QString &c : ColunasEditaveis()) {
-            sets << c + QStringLiteral(" = ?");
-            valores << titulo.value(c);
+        Titulo t = tituloGravado;
+        QStringList colunas = ColunasEditaveis();
+        const QList<std::pair<QString, QVariant>> boleto = boletoRefeito(tx, tituloGravado);
+        for (const auto &[coluna, valor] : boleto) {
+            Mapeamento::poe(t, *Mapeamento::coluna<Titulo>(Colunas, coluna), valor);
+            colunas << coluna;
         }
-        for (const auto &[coluna, valor] : boletoRefeito(tx, tituloGravado)) {
-            sets << coluna + QStringLiteral(" = ?");
-            valores << valor;
-        }
-        valores << codigo;
-        QSqlQuery q = Sql::executa(tx, QStringLiteral("UPDATE CONTA SET ") + sets.join(QStringLiteral(", ")) +
-                                           QStringLiteral(" WHERE CONT_CODIGO = ?"),
-                                   valores);
-        if (q.numRowsAffected() == 0)
+        const Resultado<bool> r = alteraTitulo(tx, t, colunas);
+        if (!r)
+            throw DbError(r.recusa().mensagem);
+        if (!r.valor())
             throw DbError(QStringLiteral("O título %1 não existe mais.").arg(codigo));
         return codigo;
     }
@@ -390,6 +365,102 @@ int gravaTitulo(Transaction &tx, const Titulo &tituloGravado, bool novo)
                  valores);
     return codigo;
 }
+
+namespace {
+
+// " AND CONT_SITUACAO = ? AND CONT_SITUACAO IS DISTINCT FROM ? ..." with its values.
+QString condicaoSql(const Condicao &c, QVariantList &valores)
+{
+    QString sql;
+    if (!c.somente.isNull()) {
+        sql += QStringLiteral(" AND CONT_SITUACAO = ?");
+        valores << c.somente;
+    }
+    for (const QString &s : c.exceto) {
+        sql += QStringLiteral(" AND CONT_SITUACAO IS DISTINCT FROM ?");
+        valores << s;
+    }
+    return sql;
+}
+
+} // namespace
+
+struct Alteracao::Dados {
+    Transaction &tx;
+    QSqlQuery q;
+    std::vector<const C *> colunas;
+    QVariantList condicao;
+};
+
+Alteracao::Alteracao(Transaction &tx, const QStringList &colunas, const Condicao &condicao)
+    : d(new Dados{tx, QSqlQuery(tx.db()), {}, {}})
+{
+    QStringList sets;
+    for (const QString &nome : colunas) {
+        const C *c = Mapeamento::coluna<Titulo>(Colunas, nome);
+        if (!c || c == &Colunas[0])
+            throw DbError(QStringLiteral("Coluna desconhecida em CONTA: %1").arg(nome));
+        d->colunas.push_back(c);
+        sets << QLatin1String(c->nome) + QStringLiteral(" = ?");
+    }
+    const QString sql = QStringLiteral("UPDATE CONTA SET ") + sets.join(QStringLiteral(", ")) +
+                        QStringLiteral(" WHERE CONT_CODIGO = ?") + condicaoSql(condicao, d->condicao);
+    if (!d->q.prepare(sql))
+        throw DbError(d->q.lastError().text());
+}
+
+Alteracao::~Alteracao() = default;
+
+Resultado<bool> Alteracao::grava(const Titulo &t)
+{
+    for (const C *c : d->colunas)
+        if (Resultado<> r = Mapeamento::confereValor(t, *c); !r)
+            return r.recusa();
+    if (!d->tx.aberta())
+        throw DbError(QStringLiteral("A transação já foi encerrada."));
+    for (const C *c : d->colunas)
+        d->q.addBindValue(Mapeamento::valor(t, *c));
+    d->q.addBindValue(t.codigo);
+    for (const QVariant &v : d->condicao)
+        d->q.addBindValue(v);
+    if (!d->q.exec()) {
+        if (Chaves::ehConflito(d->q.lastError()))
+            throw ConflitoConcorrente(d->q.lastError().text());
+        throw DbError(d->q.lastError().text());
+    }
+    return d->q.numRowsAffected() > 0;
+}
+
+Resultado<bool> alteraTitulo(Transaction &tx, const Titulo &t, const QStringList &colunas, const Condicao &condicao)
+{
+    return Alteracao(tx, colunas, condicao).grava(t);
+}
+
+bool excluiTitulo(Transaction &tx, int codigo, const Condicao &condicao)
+{
+    QVariantList valores{codigo};
+    const QString sql = QStringLiteral("DELETE FROM CONTA WHERE CONT_CODIGO = ?") + condicaoSql(condicao, valores);
+    return Sql::executa(tx, sql, valores).numRowsAffected() > 0;
+}
+
+int excluiTitulosDaEntrada(Transaction &tx, int entrada)
+{
+    return Sql::executa(tx,
+                        QStringLiteral("DELETE FROM CONTA WHERE CONT_CODENTRADA = ? AND CONT_SITUACAO <> 'Paga' "
+                                       "AND COALESCE(CONT_TIPOCONTA, 1) <> 2"),
+                        {entrada})
+        .numRowsAffected();
+}
+
+bool garanteTituloZero(Transaction &tx)
+{
+    if (Sql::valor(tx, QStringLiteral("SELECT COUNT(*) FROM CONTA WHERE CONT_CODIGO = 0")).toInt() != 0)
+        return false;
+    Sql::executa(tx, QStringLiteral("INSERT INTO CONTA (CONT_CODIGO) VALUES (0)"));
+    return true;
+}
+
+QString descricaoSaldo(int conta) { return QStringLiteral("Saldo do Controle: %1").arg(conta); }
 
 QString mensagemCanceladaPaga()
 {

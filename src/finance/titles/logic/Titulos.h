@@ -3,6 +3,8 @@
 // account kind binds a title to, a new title's values, the save checks with
 // their messages, saving, cancelling and moving among the titles of a kind.
 #include "core/Dinheiro.h"
+#include "core/Mapeamento.h"
+#include "core/Recusa.h"
 #include "core/Transaction.h"
 
 #include <QDate>
@@ -12,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
+#include <memory>
 #include <optional>
 
 namespace Titulos {
@@ -70,6 +73,10 @@ struct Titulo {
 // row map is what the generic row code and the tests speak.
 Titulo doRegistro(const QVariantMap &colunas);
 QVariantMap registro(const Titulo &t);
+
+// The declared columns of CONTA (column, member and kind), the key
+// CONT_CODIGO first: titles are read and written through them alone.
+Mapeamento::Tabela<Titulo> colunasTitulo();
 
 // The party an account kind's titles are bound to (ESPECIE_CONTA.EC_VINCULACAO).
 enum class Vinculacao { Fornecedor, Transportadora, Funcionario, Cliente, Despesa, Imobilizado, Venda, Nenhuma };
@@ -136,6 +143,54 @@ std::optional<Falha> verificaTitulo(QSqlDatabase db, const Titulo &titulo, Vincu
 // Title 0 is refused. Throws DbError.
 int gravaTitulo(Transaction &tx, const Titulo &titulo, bool novo);
 const QStringList &ColunasEditaveis();
+
+// ---------------------------------------------------------------- writing
+//
+// This module is the one writer of CONTA: the settlements, the bank's return
+// file, the supplier payables and the goods inward write their titles
+// through the calls below.
+
+// Which stored titles a write may touch, by their situation (CONT_SITUACAO):
+// only one in `somente` when it is given, and none in `exceto` (a NULL
+// situation is none of them).
+struct Condicao {
+    QString somente;
+    QStringList exceto;
+};
+
+// Writes the named columns of the stored title t.codigo, while it meets
+// `condicao`. An amount a column cannot keep is refused and nothing is
+// written. Returns whether the title was written (false: no such title, or
+// it no longer meets the condition). Throws DbError for a database failure
+// (ConflitoConcorrente when another workstation holds the title).
+Resultado<bool> alteraTitulo(Transaction &tx, const Titulo &t, const QStringList &colunas,
+                             const Condicao &condicao = {});
+
+// The same write prepared once, for many titles in turn (a return file's
+// settlements).
+class Alteracao {
+public:
+    Alteracao(Transaction &tx, const QStringList &colunas, const Condicao &condicao = {});
+    ~Alteracao();
+    Resultado<bool> grava(const Titulo &t);
+
+private:
+    struct Dados;
+    std::unique_ptr<Dados> d;
+};
+
+// Removes title `codigo` while it meets `condicao`; whether it did.
+bool excluiTitulo(Transaction &tx, int codigo, const Condicao &condicao = {});
+// Removes the payables of goods-inward note `entrada` that are not paid (a
+// receivable keeps its sale's key in the same column and stays); how many.
+int excluiTitulosDaEntrada(Transaction &tx, int entrada);
+// Makes the placeholder title 0 the reports' joins rely on when it is
+// missing; whether it made it.
+bool garanteTituloZero(Transaction &tx);
+
+// The description of the remainder title a partial settlement of `conta`
+// leaves ("Saldo do Controle: <conta>").
+QString descricaoSaldo(int conta);
 
 // Sends the title to "Cancelada". Title 0 and unknown titles are refused;
 // a paid title is refused (its settlement must be undone first). Nothing

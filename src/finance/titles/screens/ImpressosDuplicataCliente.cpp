@@ -5,7 +5,7 @@
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/ZelkBoleto.h"
-#include "finance/reports/screens/RelatoriosFinanceiro.h"
+#include "finance/common/screens/CaixaDeFormulario.h"
 #include "finance/titles/logic/DuplicatasCliente.h"
 #include "reports/CodigoBarras.h"
 

@@ -6,6 +6,7 @@
 #include "core/Dinheiro.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "finance/titles/logic/Titulos.h"
 #include "registers/stock/logic/Estoque.h"
 
 #include <QLocale>
@@ -514,8 +515,7 @@ void ExcluiNota(Transaction &tx, int codEntrada)
                  {codEntrada});
     Sql::executa(tx, QStringLiteral("DELETE FROM SERIE WHERE SE_CODENTRADA = ?"), {codEntrada});
     Sql::executa(tx, QStringLiteral("DELETE FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?"), {codEntrada});
-    Sql::executa(tx, QStringLiteral("DELETE FROM CONTA WHERE CONT_CODENTRADA = ? AND CONT_SITUACAO <> 'Paga' AND ") + SoPagar,
-                 {codEntrada});
+    Titulos::excluiTitulosDaEntrada(tx, codEntrada);
     Sql::executa(tx, QStringLiteral("DELETE FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?"), {codEntrada});
 }
 

@@ -1,4 +1,4 @@
-#include "finance/titles/logic/LeituraTitulos.h"
+#include "finance/reports/logic/LeituraTitulos.h"
 
 #include "core/Sql.h"
 

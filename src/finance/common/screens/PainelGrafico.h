@@ -5,7 +5,7 @@
 // "I&mprimir" (the chart on a landscape page, in the reports' preview, from
 // which it is printed or saved) and "F&echar" (hides the panel and emits
 // fechado(), so the screen shows its chart buttons again).
-#include "finance/reports/logic/GraficosFinanceiros.h"
+#include "finance/common/logic/GraficosFinanceiros.h"
 #include "reports/RelatorioPagina.h"
 
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "finance/reports/screens/PainelGrafico.h"
+#include "finance/common/screens/PainelGrafico.h"
 
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"

@@ -1,4 +1,4 @@
-#include "finance/reports/logic/GraficosFinanceiros.h"
+#include "finance/common/logic/GraficosFinanceiros.h"
 
 #include "core/Sql.h"
 
