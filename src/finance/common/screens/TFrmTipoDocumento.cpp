@@ -197,7 +197,7 @@ bool TFrmTipoDocumento::verificaRegra(int regra)
     default: return true;
     }
     t.cfop.clear(); // the CFOP rule is the last: it never answers here
-    const Recusa r = VerificaTipoDocumento(t);
+    const Financeiro::Recusa r = VerificaTipoDocumento(t);
     if (r.regra != regra)
         return true;
     Dialogs::show(r.mensagem, QString(), this);
@@ -218,7 +218,7 @@ bool TFrmTipoDocumento::antesDeGravar()
     t.servico = texto("SERVICO");
     t.fiscal = texto("FISCAL");
     t.cfop = texto("DOC_CFOP");
-    Recusa r;
+    Financeiro::Recusa r;
     try {
         r = VerificaTipoDocumento(t);
     } catch (const DbError &e) {

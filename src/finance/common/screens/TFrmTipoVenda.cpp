@@ -297,7 +297,7 @@ bool TFrmTipoVenda::antesDeGravar()
     t.finalizadora = tabela().valor(QStringLiteral("COD_FINALIZADORA"));
     t.especificacao = tabela().valor(QStringLiteral("COD_ESPECIFICACAO"));
     t.planoDuplicata = tabela().valor(QStringLiteral("PLANO_DUPLICATA")).toString();
-    Recusa r;
+    Financeiro::Recusa r;
     try {
         r = VerificaTipoVenda(t);
     } catch (const DbError &e) {
