@@ -358,6 +358,25 @@ Documento EdicaoVenda::abre(int codigo)
     return AbreDocumento(m_db, definicao(), codigo);
 }
 
+// ---------------------------------------------------------------- the instalment panel
+
+EdicaoVenda::SituacaoCliente EdicaoVenda::situacaoCliente(int cliente)
+{
+    SituacaoCliente s;
+    emTransacao(m_db, [&](Transaction &tx) {
+        s.inadimplente = clienteInadimplente(tx, cliente);
+        const std::optional<Cliente> c = leCliente(tx, cliente);
+        s.nome = c ? c->nome : QString();
+    });
+    return s;
+}
+
+double EdicaoVenda::fatorDoPlano(int numero)
+{
+    const std::optional<Plano> p = lePlano(m_db, numero);
+    return p ? p->fator : 1;
+}
+
 // ---------------------------------------------------------------- deleting the document
 
 EdicaoVenda::ExclusaoPrevista EdicaoVenda::preveExclusao(int codigo)

@@ -163,6 +163,17 @@ public:
     // Stored document `codigo` on the document machinery (DbError).
     Documento abre(int codigo);
 
+    // ---- the instalment panel
+
+    // The client of the instalments: a defaulter? and the name. DbError.
+    struct SituacaoCliente {
+        bool inadimplente = false;
+        QString nome;
+    };
+    SituacaoCliente situacaoCliente(int cliente);
+    // Plan `numero`'s factor (1 when there is none). DbError.
+    double fatorDoPlano(int numero);
+
     // ---- deleting the document
 
     // What "&Excluir (F4)" asks before it deletes stored document `codigo`:

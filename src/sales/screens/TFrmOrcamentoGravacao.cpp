@@ -431,18 +431,11 @@ void TFrmOrcamento::BtnGerarParcClick()
         Dialogs::warning(Texto::SemCliente, QString(), this);
         return;
     }
-    bool inadimplente = false;
-    QString nome;
-    try {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            inadimplente = clienteInadimplente(tx, cliente);
-            const std::optional<Cliente> c = leCliente(tx, cliente);
-            nome = c ? c->nome : QString();
-        });
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    EdicaoVenda::SituacaoCliente situacao;
+    if (!Tela::executa(this, [&] { situacao = m_edicao->situacaoCliente(cliente); }))
         return;
-    }
+    const bool inadimplente = situacao.inadimplente;
+    const QString &nome = situacao.nome;
     Label50->setText(QString::number(cliente) + QStringLiteral(" ") + nome);
     comandosDoPainel(false);
     if (inadimplente) {
@@ -511,12 +504,7 @@ void TFrmOrcamento::planoDoPainel(QComboBox *lista)
     for (QComboBox *c : {DBLookupComboBox2, DBLookupComboBox7, DBLookupComboBox8})
         c->setCurrentIndex(c->findData(plano));
     DBEdit37->setText(plano);
-    try {
-        const std::optional<Plano> p = lePlano(DM->IBDatabase1(), plano.toInt());
-        FatorPlano = FatorEscolhido = p ? p->fator : 1;
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    Tela::executa(this, [&] { FatorPlano = FatorEscolhido = m_edicao->fatorDoPlano(plano.toInt()); });
 }
 
 // "Fechar": what the panel changed (the plan, the number of instalments) is
@@ -529,13 +517,8 @@ void TFrmOrcamento::BtnParcFecharClick()
     comandosDoPainel(true);
     const int cod = codOrcamento();
     if (documento().alterado() && cod > 0) {
-        const DocumentoVenda v = venda();
-        try {
-            const Ambiente a = ambienteDaSessao();
-            emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { GravaVenda(tx, v, false, a); });
-        } catch (const DbError &e) {
-            Dialogs::warning(e.text(), QString(), this);
-        }
+        if (const Resultado<ResultadoGravacao> r = m_edicao->grava(venda(), false); !r)
+            Dialogs::warning(r.recusa().mensagem, QString(), this);
         abreVenda(cod);
     }
     foca(BtnNovo);
