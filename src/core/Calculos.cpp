@@ -18,6 +18,11 @@ double ValorTotalItem(double quantidade, double precoUnitario)
     return quantidade * precoUnitario;
 }
 
+std::optional<Dinheiro> TotalLinha(double quantidade, double precoUnitario)
+{
+    return Dinheiro::deReais(quantidade * precoUnitario, Dinheiro::Arredonda::MeioParaLonge);
+}
+
 Percentual LePercentual(const QString &texto)
 {
     Percentual p;

@@ -3,6 +3,8 @@
 // line totals, the IPI/ICMS of a line, the unpaid-document total, the credit
 // left, and the subtotal of a document summed again from its lines.
 // Nothing is rounded here; screens round where they format.
+#include "core/Dinheiro.h"
+
 #include <QString>
 #include <optional>
 
@@ -14,6 +16,11 @@ namespace Calculos {
 double ValorTotalOrcamento(double valorInicial, double desconto, double juros);
 // ITENS.VALOR_TOTAL = QUANTIDADE x PRECO_UNI
 double ValorTotalItem(double quantidade, double precoUnitario);
+// A sale line's total as money: quantity x unit price to the cent, half away
+// from zero; nothing when the product is no amount of money (not finite, or
+// beyond what a money column keeps). The one place the line total is worked
+// out: the sale (Venda::totalLinha), its printouts, reports and Sintegra.
+std::optional<Dinheiro> TotalLinha(double quantidade, double precoUnitario);
 
 // A tax percentage kept as text with the decimal comma ("12,00").
 struct Percentual {

@@ -4,17 +4,20 @@
 // in place of hand-written maps both ways and positional reads.
 //
 //     const Mapeamento::Coluna<Linha> Colunas[] = {
+//         {"COD_ID", &Linha::id, Mapeamento::Chave},      // 0: no key yet (NULL)
 //         {"DATA", &Linha::data},
-//         {"CCREDITO", &Linha::credito, "Crédito"},   // an amount, named in its refusal
+//         {"CCREDITO", &Linha::credito, "Crédito"},         // an amount, named in its refusal
 //         {"DESCRICAO", &Linha::descricao, nullptr, Mapeamento::VazioNulo},
 //     };
 //     Linha l = Mapeamento::daLinha<Linha>(Colunas, q);       // by the query's column names
 //     QVariant v = Mapeamento::valor(l, Colunas[1]);           // what is bound (NULL when absent)
+//     QVariantMap m = Mapeamento::registro<Linha>(Colunas, l); // column -> value
 //
-// The kind is the member's type: a code (int, or optional<int> when the
-// column may be NULL), a date (invalid is NULL), an amount (optional
-// Dinheiro, read to the nearest cent), a plain number (optional<double>) or
-// a text (a null text is NULL; with VazioNulo an empty one too).
+// The kind is the member's type: a code (int; a key, Chave, writes 0 as
+// NULL), a code that may be NULL (optional<int>), a date (invalid is NULL),
+// money (Dinheiro, or optional<Dinheiro> when the column may be NULL; read
+// to the nearest cent), a plain number (double, or optional<double>) or a
+// text (a null text is NULL; with VazioNulo an empty one too).
 #include "core/Dinheiro.h"
 #include "core/Recusa.h"
 
@@ -22,27 +25,45 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
-#include <cmath>
 #include <optional>
 #include <span>
+#include <utility>
 #include <variant>
 #include <vector>
 
 namespace Mapeamento {
 
 enum Nulo { NuloSoNulo, VazioNulo };
+enum Tipo { Valor, Chave };
 
 template <class T>
 struct Coluna {
-    using Membro = std::variant<int T::*, std::optional<int> T::*, QDate T::*, std::optional<Dinheiro> T::*,
-                                std::optional<double> T::*, QString T::*>;
+    using Membro = std::variant<int T::*, std::optional<int> T::*, QDate T::*, Dinheiro T::*,
+                                std::optional<Dinheiro> T::*, double T::*, std::optional<double> T::*,
+                                QString T::*>;
+    template <class M>
+    constexpr Coluna(const char *n, M T::*m) : nome(n), membro(m)
+    {
+    }
+    template <class M>
+    constexpr Coluna(const char *n, M T::*m, Tipo t) : nome(n), membro(m), tipo(t)
+    {
+    }
+    template <class M>
+    constexpr Coluna(const char *n, M T::*m, const char *r, Nulo nu = NuloSoNulo)
+        : nome(n), membro(m), rotulo(r), nulo(nu)
+    {
+    }
+
     const char *nome;
     Membro membro;
     // An amount's name in the message that refuses it (the column's when none).
     const char *rotulo = nullptr;
     Nulo nulo = NuloSoNulo;
+    Tipo tipo = Valor;
 };
 
 template <class T>
@@ -60,13 +81,17 @@ QVariant valor(const T &linha, const Coluna<T> &c)
             const auto &v = linha.*membro;
             using V = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<V, int>)
-                return v;
+                return c.tipo == Chave && v <= 0 ? QVariant(QMetaType(QMetaType::Int)) : QVariant(v);
             else if constexpr (std::is_same_v<V, std::optional<int>>)
                 return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Int));
             else if constexpr (std::is_same_v<V, QDate>)
                 return v.isValid() ? QVariant(v) : QVariant(QMetaType(QMetaType::QDate));
+            else if constexpr (std::is_same_v<V, Dinheiro>)
+                return v.paraBanco();
             else if constexpr (std::is_same_v<V, std::optional<Dinheiro>>)
                 return v ? v->paraBanco() : QVariant(QMetaType(QMetaType::Double));
+            else if constexpr (std::is_same_v<V, double>)
+                return QVariant(v);
             else if constexpr (std::is_same_v<V, std::optional<double>>)
                 return v ? QVariant(*v) : QVariant(QMetaType(QMetaType::Double));
             else {
@@ -91,8 +116,12 @@ void poe(T &linha, const Coluna<T> &c, const QVariant &v)
                 m = ehNulo(v) ? std::nullopt : std::optional<int>(v.toInt());
             else if constexpr (std::is_same_v<V, QDate>)
                 m = v.toDate();
+            else if constexpr (std::is_same_v<V, Dinheiro>)
+                m = Dinheiro::doBanco(v);
             else if constexpr (std::is_same_v<V, std::optional<Dinheiro>>)
                 m = ehNulo(v) ? std::nullopt : std::optional<Dinheiro>(Dinheiro::doBanco(v));
+            else if constexpr (std::is_same_v<V, double>)
+                m = v.toDouble();
             else if constexpr (std::is_same_v<V, std::optional<double>>)
                 m = ehNulo(v) ? std::nullopt : std::optional<double>(v.toDouble());
             else
@@ -110,6 +139,16 @@ const Coluna<T> *coluna(Tabela<T> tabela, QStringView nome)
     return nullptr;
 }
 
+// The table's column names, in its order.
+template <class T>
+QStringList nomes(Tabela<T> tabela)
+{
+    QStringList l;
+    for (const Coluna<T> &c : tabela)
+        l << QString::fromLatin1(c.nome);
+    return l;
+}
+
 // The columns of a row map (a column missing from the map reads as NULL).
 template <class T>
 T doRegistro(Tabela<T> tabela, const QVariantMap &m, T linha = T())
@@ -119,6 +158,7 @@ T doRegistro(Tabela<T> tabela, const QVariantMap &m, T linha = T())
     return linha;
 }
 
+// Every column of the table, column -> value.
 template <class T>
 QVariantMap registro(Tabela<T> tabela, const T &linha)
 {
@@ -163,14 +203,18 @@ T daLinha(Tabela<T> tabela, const QSqlQuery &q, T linha = T())
 template <class T>
 Resultado<> confereValor(const T &linha, const Coluna<T> &c)
 {
-    const auto *m = std::get_if<std::optional<Dinheiro> T::*>(&c.membro);
-    if (!m || !(linha.**m))
+    std::optional<Dinheiro> d;
+    if (const auto *m = std::get_if<std::optional<Dinheiro> T::*>(&c.membro))
+        d = linha.**m;
+    else if (const auto *m2 = std::get_if<Dinheiro T::*>(&c.membro))
+        d = linha.**m2;
+    if (!d)
         return {};
-    const qint64 centavos = (linha.**m)->centavos();
+    const qint64 centavos = d->centavos();
     if (centavos <= Dinheiro::MaximoCentavos && centavos >= -Dinheiro::MaximoCentavos)
         return {};
     return Recusa{QStringLiteral("%1: \"%2\" passa do limite de %3.")
-                      .arg(QString::fromUtf8(c.rotulo ? c.rotulo : c.nome), (linha.**m)->texto(),
+                      .arg(QString::fromUtf8(c.rotulo ? c.rotulo : c.nome), d->texto(),
                            Dinheiro::deCentavos(Dinheiro::MaximoCentavos).texto())};
 }
 

@@ -106,6 +106,13 @@ int main(int argc, char **argv)
         f->DBEdit19->setFocus();
         QApplication::processEvents();
 
+        // Transactions are numbered across every connection: the numbers
+        // taken while scanning are the transactions a scan runs (the counter
+        // connection's too), whatever the machine's load.
+        auto proximaTransacao = [&db] {
+            return Sql::valor(db, QStringLiteral("SELECT CURRENT_TRANSACTION FROM RDB$DATABASE")).toLongLong();
+        };
+        const qint64 transacaoAntes = proximaTransacao();
         std::vector<double> lancamento;
         for (int i = 0; i < Linhas; ++i) {
             loja.dialogos->answerYes(); // "Deseja lançar outro item?"
@@ -116,10 +123,12 @@ int main(int argc, char **argv)
             QApplication::processEvents();
             lancamento.push_back(ms(t));
         }
+        const qint64 transacoes = proximaTransacao() - transacaoAntes - 1;
         const int cod = f->codOrcamento();
         const int gravadas = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?"), {cod}).toInt();
         std::printf("lines stored: %d (last message: %s)\n", gravadas, qPrintable(loja.dialogos->last()));
         imprime("bar code scanned to the line stored with its stock move", lancamento);
+        std::printf("%-60s %8.2f per scan\n", "transactions a scan runs (all connections)", double(transacoes) / Linhas);
 
         // The line being entered is left (Esc, "Deseja lançar outro item?" No).
         loja.dialogos->answerNo();

@@ -1,7 +1,9 @@
 #include "sales/logic/DocumentoVenda.h"
 
+#include "core/Calculos.h"
 #include "core/Chaves.h"
 #include "core/Clock.h"
+#include "core/Mapeamento.h"
 #include "core/DataModule.h"
 #include "core/NovoRegistro.h"
 #include "core/Numero.h"
@@ -28,28 +30,6 @@ namespace {
 const QString Tabela = QStringLiteral("ORCAMENTO");
 const QString TabelaLinhas = QStringLiteral("ITENS");
 
-// ---- column values
-
-QVariant textoDocumento(const QString &t)
-{
-    return t.isNull() ? QVariant() : QVariant(t);
-}
-
-QVariant data(const QDate &d)
-{
-    return d.isValid() ? QVariant(d) : QVariant();
-}
-
-QVariant opcionalDocumento(const std::optional<int> &v)
-{
-    return v ? QVariant(*v) : QVariant();
-}
-
-std::optional<int> inteiroOpcional(const QVariant &v)
-{
-    return v.isNull() || !v.isValid() ? std::nullopt : std::optional<int>(v.toInt());
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- the machinery
@@ -75,140 +55,101 @@ Documento::Definicao definicao()
     return d;
 }
 
+namespace {
+
+using Mapeamento::Chave;
+
+// Where each column of ORCAMENTO lives in a Cabecalho.
+const Mapeamento::Coluna<Cabecalho> ColunasCabecalho[] = {
+    {"CODORCAMENTO", &Cabecalho::codigo, Chave},
+    {"DATA", &Cabecalho::data},
+    {"VALORINICIAL", &Cabecalho::valorInicial},
+    {"DESCONTO", &Cabecalho::desconto},
+    {"VALORTOTAL", &Cabecalho::valorTotal},
+    {"CODVENDEDOR", &Cabecalho::vendedor},
+    {"CODVENDA", &Cabecalho::plano},
+    {"CODDOCUMENTO", &Cabecalho::transacao},
+    {"CODCLIENTE", &Cabecalho::cliente},
+    {"QTDPARCELAS", &Cabecalho::qtdParcelas},
+    {"TAXAJUROS", &Cabecalho::taxaJuros},
+    {"DTPRIPARCELA", &Cabecalho::dtPriParcela},
+    {"COMIISAO", &Cabecalho::comissao},
+    {"STATUS", &Cabecalho::status},
+    {"CODEMPRESA", &Cabecalho::empresa},
+    {"NUM_DOC", &Cabecalho::numDoc},
+    {"HORAVENDA", &Cabecalho::horaVenda},
+    {"TIPOVENDA", &Cabecalho::tipoVenda},
+    {"IMPRESSAO", &Cabecalho::impressao},
+    {"ENTRADA", &Cabecalho::entrada},
+    {"CODFORNCEC", &Cabecalho::fornecedor},
+    {"ENTRADA_SAIDA", &Cabecalho::entradaSaida},
+    {"CFOP", &Cabecalho::cfop},
+    {"CODTRANSPORT", &Cabecalho::transportadora},
+    {"OBS", &Cabecalho::obs},
+    {"COD_USUARIO", &Cabecalho::usuario},
+    {"JUROS", &Cabecalho::juros},
+    {"COD_COBRADOR", &Cabecalho::cobrador},
+    {"COD_OPERADORA", &Cabecalho::operadora},
+    {"QUITADO", &Cabecalho::quitado},
+    {"QTDE_ITENS", &Cabecalho::qtdeItens},
+    {"PAF_CCF", &Cabecalho::pafCcf},
+    {"PAF_COD_FINALIZADORA", &Cabecalho::pafCodFinalizadora},
+    {"PAF_NUM_CAIXA", &Cabecalho::pafNumCaixa},
+    {"PAF_DOC_PV", &Cabecalho::pafDocPv},
+};
+
+// Where each column of ITENS lives in a Linha.
+const Mapeamento::Coluna<Linha> ColunasLinha[] = {
+    {"COD_ITEM", &Linha::produto},
+    {"COD_ID", &Linha::id, Chave},
+    {"PRECO_UNI", &Linha::precoUnitario},
+    {"VALOR_TOTAL", &Linha::valorTotal},
+    {"COMISSAO", &Linha::comissao},
+    {"CODEMRPRESA", &Linha::empresa},
+    {"CODBARRAS", &Linha::codBarras},
+    {"QUANTIDADE", &Linha::quantidade},
+    {"IPI", &Linha::ipi},
+    {"ICMS", &Linha::icms},
+    {"DESCRICAO", &Linha::descricao},
+    {"UNIDADE", &Linha::unidade},
+    {"SERIE", &Linha::serie},
+    {"N_SERIE", &Linha::numeroSerie},
+    {"COR_VENDA", &Linha::cor},
+    {"CUSTO_UNI", &Linha::custoUnitario},
+    {"I_CFOP", &Linha::cfop},
+    {"I_COD_TRIB", &Linha::codTrib},
+};
+
+} // namespace
+
 QVariantMap colunasCabecalho(const Cabecalho &c)
 {
-    return {
-        {QStringLiteral("CODORCAMENTO"), c.codigo > 0 ? QVariant(c.codigo) : QVariant()},
-        {QStringLiteral("DATA"), data(c.data)},
-        {QStringLiteral("VALORINICIAL"), c.valorInicial.paraBanco()},
-        {QStringLiteral("DESCONTO"), c.desconto.paraBanco()},
-        {QStringLiteral("VALORTOTAL"), c.valorTotal.paraBanco()},
-        {QStringLiteral("CODVENDEDOR"), c.vendedor},
-        {QStringLiteral("CODVENDA"), c.plano},
-        {QStringLiteral("CODDOCUMENTO"), c.transacao},
-        {QStringLiteral("CODCLIENTE"), c.cliente},
-        {QStringLiteral("QTDPARCELAS"), opcionalDocumento(c.qtdParcelas)},
-        {QStringLiteral("TAXAJUROS"), c.taxaJuros},
-        {QStringLiteral("DTPRIPARCELA"), data(c.dtPriParcela)},
-        {QStringLiteral("COMIISAO"), c.comissao.paraBanco()},
-        {QStringLiteral("STATUS"), textoDocumento(c.status)},
-        {QStringLiteral("CODEMPRESA"), c.empresa},
-        {QStringLiteral("NUM_DOC"), textoDocumento(c.numDoc)},
-        {QStringLiteral("HORAVENDA"), textoDocumento(c.horaVenda)},
-        {QStringLiteral("TIPOVENDA"), textoDocumento(c.tipoVenda)},
-        {QStringLiteral("IMPRESSAO"), textoDocumento(c.impressao)},
-        {QStringLiteral("ENTRADA"), c.entrada.paraBanco()},
-        {QStringLiteral("CODFORNCEC"), c.fornecedor},
-        {QStringLiteral("ENTRADA_SAIDA"), data(c.entradaSaida)},
-        {QStringLiteral("CFOP"), textoDocumento(c.cfop)},
-        {QStringLiteral("CODTRANSPORT"), c.transportadora},
-        {QStringLiteral("OBS"), textoDocumento(c.obs)},
-        {QStringLiteral("COD_USUARIO"), c.usuario},
-        {QStringLiteral("JUROS"), c.juros.paraBanco()},
-        {QStringLiteral("COD_COBRADOR"), opcionalDocumento(c.cobrador)},
-        {QStringLiteral("COD_OPERADORA"), c.operadora},
-        {QStringLiteral("QUITADO"), textoDocumento(c.quitado)},
-        {QStringLiteral("QTDE_ITENS"), c.qtdeItens},
-        {QStringLiteral("PAF_CCF"), textoDocumento(c.pafCcf)},
-        {QStringLiteral("PAF_COD_FINALIZADORA"), opcionalDocumento(c.pafCodFinalizadora)},
-        {QStringLiteral("PAF_NUM_CAIXA"), textoDocumento(c.pafNumCaixa)},
-        {QStringLiteral("PAF_DOC_PV"), opcionalDocumento(c.pafDocPv)},
-    };
+    return Mapeamento::registro<Cabecalho>(ColunasCabecalho, c);
 }
 
 Cabecalho cabecalhoDe(const QVariantMap &v)
 {
-    auto s = [&](const char *c) { return v.value(QLatin1String(c)).toString(); };
-    auto i = [&](const char *c) { return v.value(QLatin1String(c)).toInt(); };
-    auto d = [&](const char *c) { return v.value(QLatin1String(c)).toDate(); };
-    auto m = [&](const char *c) { return Dinheiro::doBanco(v.value(QLatin1String(c))); };
-    Cabecalho c;
-    c.codigo = i("CODORCAMENTO");
-    c.data = d("DATA");
-    c.valorInicial = m("VALORINICIAL");
-    c.desconto = m("DESCONTO");
-    c.valorTotal = m("VALORTOTAL");
-    c.vendedor = i("CODVENDEDOR");
-    c.plano = i("CODVENDA");
-    c.transacao = i("CODDOCUMENTO");
-    c.cliente = i("CODCLIENTE");
-    c.qtdParcelas = inteiroOpcional(v.value(QStringLiteral("QTDPARCELAS")));
-    c.taxaJuros = v.value(QStringLiteral("TAXAJUROS")).toDouble();
-    c.dtPriParcela = d("DTPRIPARCELA");
-    c.comissao = m("COMIISAO");
-    c.status = s("STATUS");
-    c.empresa = i("CODEMPRESA");
-    c.numDoc = s("NUM_DOC");
-    c.horaVenda = s("HORAVENDA");
-    c.tipoVenda = s("TIPOVENDA");
-    c.impressao = s("IMPRESSAO");
-    c.entrada = m("ENTRADA");
-    c.fornecedor = i("CODFORNCEC");
-    c.entradaSaida = d("ENTRADA_SAIDA");
-    c.cfop = s("CFOP");
-    c.transportadora = i("CODTRANSPORT");
-    c.obs = s("OBS");
-    c.usuario = i("COD_USUARIO");
-    c.juros = m("JUROS");
-    c.cobrador = inteiroOpcional(v.value(QStringLiteral("COD_COBRADOR")));
-    c.operadora = i("COD_OPERADORA");
-    c.quitado = s("QUITADO");
-    c.qtdeItens = i("QTDE_ITENS");
-    c.pafCcf = s("PAF_CCF");
-    c.pafCodFinalizadora = inteiroOpcional(v.value(QStringLiteral("PAF_COD_FINALIZADORA")));
-    c.pafNumCaixa = s("PAF_NUM_CAIXA");
-    c.pafDocPv = inteiroOpcional(v.value(QStringLiteral("PAF_DOC_PV")));
-    return c;
+    return Mapeamento::doRegistro<Cabecalho>(ColunasCabecalho, v);
 }
 
 QVariantMap colunasLinha(const Linha &l)
 {
-    return {
-        {QStringLiteral("COD_ITEM"), l.produto},
-        {QStringLiteral("COD_ID"), l.id > 0 ? QVariant(l.id) : QVariant()},
-        {QStringLiteral("PRECO_UNI"), l.precoUnitario},
-        {QStringLiteral("VALOR_TOTAL"), l.valorTotal.paraBanco()},
-        {QStringLiteral("COMISSAO"), l.comissao},
-        {QStringLiteral("CODEMRPRESA"), l.empresa},
-        {QStringLiteral("CODBARRAS"), textoDocumento(l.codBarras)},
-        {QStringLiteral("QUANTIDADE"), l.quantidade},
-        {QStringLiteral("IPI"), textoDocumento(l.ipi)},
-        {QStringLiteral("ICMS"), textoDocumento(l.icms)},
-        {QStringLiteral("DESCRICAO"), textoDocumento(l.descricao)},
-        {QStringLiteral("UNIDADE"), textoDocumento(l.unidade)},
-        {QStringLiteral("SERIE"), textoDocumento(l.serie)},
-        {QStringLiteral("N_SERIE"), textoDocumento(l.numeroSerie)},
-        {QStringLiteral("COR_VENDA"), textoDocumento(l.cor)},
-        {QStringLiteral("CUSTO_UNI"), l.custoUnitario},
-        {QStringLiteral("I_CFOP"), textoDocumento(l.cfop)},
-        {QStringLiteral("I_COD_TRIB"), textoDocumento(l.codTrib)},
-    };
+    return Mapeamento::registro<Linha>(ColunasLinha, l);
 }
 
 Linha linhaDe(const QVariantMap &v)
 {
-    auto s = [&](const char *c) { return v.value(QLatin1String(c)).toString(); };
-    auto r = [&](const char *c) { return v.value(QLatin1String(c)).toDouble(); };
-    Linha l;
-    l.produto = v.value(QStringLiteral("COD_ITEM")).toInt();
-    l.id = v.value(QStringLiteral("COD_ID")).toInt();
-    l.precoUnitario = r("PRECO_UNI");
-    l.valorTotal = Dinheiro::doBanco(v.value(QStringLiteral("VALOR_TOTAL")));
-    l.comissao = r("COMISSAO");
-    l.empresa = v.value(QStringLiteral("CODEMRPRESA")).toInt();
-    l.codBarras = s("CODBARRAS");
-    l.quantidade = r("QUANTIDADE");
-    l.ipi = s("IPI");
-    l.icms = s("ICMS");
-    l.descricao = s("DESCRICAO");
-    l.unidade = s("UNIDADE");
-    l.serie = s("SERIE");
-    l.numeroSerie = s("N_SERIE");
-    l.cor = s("COR_VENDA");
-    l.custoUnitario = r("CUSTO_UNI");
-    l.cfop = s("I_CFOP");
-    l.codTrib = s("I_COD_TRIB");
-    return l;
+    return Mapeamento::doRegistro<Linha>(ColunasLinha, v);
+}
+
+Cabecalho cabecalhoDaLinha(const QSqlQuery &q, Cabecalho c)
+{
+    return Mapeamento::daLinha<Cabecalho>(ColunasCabecalho, q, std::move(c));
+}
+
+Linha linhaDaLinha(const QSqlQuery &q, Linha l)
+{
+    return Mapeamento::daLinha<Linha>(ColunasLinha, q, std::move(l));
 }
 
 DocumentoVenda deDocumento(const Documento &d)
@@ -265,7 +206,7 @@ void aplicaEm(Documento &d, const DocumentoVenda &v)
 
 Dinheiro totalLinha(double quantidade, double precoUnitario)
 {
-    return Dinheiro::deReais(quantidade * precoUnitario, Dinheiro::Arredonda::MeioParaLonge).value_or(Dinheiro());
+    return Calculos::TotalLinha(quantidade, precoUnitario).value_or(Dinheiro());
 }
 
 namespace {
@@ -274,8 +215,7 @@ const QString RotuloTotalLinha = QStringLiteral("Total do item");
 
 Dinheiro totalConferido(const Linha &l)
 {
-    const std::optional<Dinheiro> t =
-        Dinheiro::deReais(l.quantidade * l.precoUnitario, Dinheiro::Arredonda::MeioParaLonge);
+    const std::optional<Dinheiro> t = Calculos::TotalLinha(l.quantidade, l.precoUnitario);
     if (!t) {
         Numero::Regra r;
         r.rotulo = RotuloTotalLinha;
@@ -400,13 +340,23 @@ DocumentoVenda AbreVenda(Transaction &tx, int codigo)
     return deDocumento(AbreDocumento(tx.db(), definicao(), codigo));
 }
 
+bool existeVenda(Transaction &tx, int codigo)
+{
+    return Sql::valor(tx, QStringLiteral("SELECT 1 FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {codigo}).isValid();
+}
+
+bool temLinhas(Transaction &tx, int codigo)
+{
+    return Sql::valor(tx, QStringLiteral("SELECT FIRST 1 1 FROM ITENS WHERE COD_ITE_OR = ?"), {codigo}).isValid();
+}
+
 // ---------------------------------------------------------------- writing
 
 namespace {
 
 bool existe(Transaction &tx, int codigo)
 {
-    return Sql::valor(tx, QStringLiteral("SELECT 1 FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {codigo}).isValid();
+    return existeVenda(tx, codigo);
 }
 
 // A document about to be written, with what the database holds of it.

@@ -39,6 +39,7 @@
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariantMap>
 #include <optional>
@@ -122,11 +123,16 @@ struct DocumentoVenda {
 // ordered by COD_ID; a new line's COD_ID from the counter NEXT.ITEM.
 Documento::Definicao definicao();
 
-// Typed values and the machinery's columns.
+// Typed values and the machinery's columns: one declared table of column,
+// member and kind for each (core/Mapeamento.h), both ways.
 QVariantMap colunasCabecalho(const Cabecalho &c);
 Cabecalho cabecalhoDe(const QVariantMap &colunas);
 QVariantMap colunasLinha(const Linha &l);
 Linha linhaDe(const QVariantMap &colunas);
+// The query's current row of ORCAMENTO / ITENS columns (found by name; the
+// columns not selected keep the values of `c` / `l`).
+Cabecalho cabecalhoDaLinha(const QSqlQuery &q, Cabecalho c = {});
+Linha linhaDaLinha(const QSqlQuery &q, Linha l = {});
 DocumentoVenda deDocumento(const Documento &d);
 // Puts `v` into `d` (a document opened by AbreDocumento, or a new one): the
 // header's columns, the lines found by COD_ID changed, the others removed,
@@ -193,6 +199,9 @@ void aplicaPrimeiraGravacao(Cabecalho &c, const Plano &p, const Parametros &par)
 // Header and lines of a stored document; throws DbError when there is none.
 DocumentoVenda AbreVenda(QSqlDatabase db, int codigo);
 DocumentoVenda AbreVenda(Transaction &tx, int codigo);
+// Whether document `codigo` is stored / has stored lines.
+bool existeVenda(Transaction &tx, int codigo);
+bool temLinhas(Transaction &tx, int codigo);
 
 // ---------------------------------------------------------------- writing
 

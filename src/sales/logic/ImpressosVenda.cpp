@@ -1,5 +1,6 @@
 #include "sales/logic/ImpressosVenda.h"
 
+#include "core/Calculos.h"
 #include "core/InsereComChave.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
@@ -45,7 +46,7 @@ QString leArquivoTexto(const QString &caminho)
 
 Dinheiro Item::total() const
 {
-    return Dinheiro::deReais(quantidade * precoUni, Dinheiro::Arredonda::MeioParaLonge).value_or(Dinheiro());
+    return Calculos::TotalLinha(quantidade, precoUni).value_or(Dinheiro());
 }
 
 Documento leDocumento(QSqlDatabase db, int codigo)

@@ -8,6 +8,7 @@
 #include "sales/logic/RegrasVenda.h"
 
 #include <QHash>
+#include <functional>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -133,12 +134,20 @@ double fatorDoPlano(Transaction &tx, const Cabecalho &c)
 }
 
 // The lines of `linhas` whose discount the limit refuses, on transaction `t`
-// at the plan's factor `fator`.
-void confereLinhas(Transaction &tx, const std::optional<Transacao> &t, double fator,
-                   const QList<const Linha *> &linhas, const Ambiente &a)
+// at the plan's factor (`fator`, read only when a line is to be checked).
+// `dispensado` keeps whether the user is exempt, when the caller keeps it.
+void confereLinhas(Transaction &tx, const std::optional<Transacao> &t, const std::function<double()> &fatorDe,
+                   const QList<const Linha *> &linhas, const Ambiente &a, std::optional<bool> *dispensado = nullptr)
 {
-    if (linhas.isEmpty() || !t || usuarioDispensado(tx, a.usuario))
+    if (linhas.isEmpty() || !t)
         return;
+    std::optional<bool> lido;
+    std::optional<bool> &d = dispensado ? *dispensado : lido;
+    if (!d)
+        d = usuarioDispensado(tx, a.usuario);
+    if (*d)
+        return;
+    const double fator = fatorDe();
     QList<int> codigos;
     for (const Linha *l : linhas)
         codigos << l->produto;
@@ -164,7 +173,7 @@ void confereLinhas(Transaction &tx, const Cabecalho &c, const QList<const Linha 
         return;
     const std::optional<Transacao> t = c.transacao > 0 ? leTransacao(tx, c.transacao) : std::nullopt;
     if (t)
-        confereLinhas(tx, t, fatorDoPlano(tx, c), linhas, a);
+        confereLinhas(tx, t, [&] { return fatorDoPlano(tx, c); }, linhas, a);
 }
 
 } // namespace
@@ -226,10 +235,9 @@ std::optional<Cabecalho> cabecalhoGuardado(Transaction &tx, const DocumentoVenda
                                {c.codigo});
     if (!q.next())
         return std::nullopt;
-    const bool mesmaPreVenda =
-        q.value(4).isNull() ? !c.pafDocPv.has_value() : c.pafDocPv.has_value() && *c.pafDocPv == q.value(4).toInt();
-    if (q.value(0).toInt() != c.transacao || q.value(1).toInt() != c.plano || q.value(2).toInt() != c.empresa
-        || q.value(3).toString() != c.numDoc || !mesmaPreVenda)
+    const Cabecalho g = cabecalhoDaLinha(q);
+    if (g.transacao != c.transacao || g.plano != c.plano || g.empresa != c.empresa || g.numDoc != c.numDoc
+        || g.pafDocPv != c.pafDocPv)
         return std::nullopt;
     return c;
 }
@@ -267,6 +275,12 @@ ResultadoLinha gravaInteiro(Transaction &tx, const DocumentoVenda &v, const Ambi
 ResultadoLinha LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha &linha, bool liberada,
                           const Ambiente &a)
 {
+    return LancaLinha(tx, v, linha, liberada, a, nullptr);
+}
+
+ResultadoLinha LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha &linha, bool liberada,
+                          const Ambiente &a, LeiturasLinha *leituras)
+{
     confereLinha(linha);
     confereValores(v);
     confereLinhasLivres(tx, v.cabecalho.codigo);
@@ -293,9 +307,12 @@ ResultadoLinha LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha 
     // Only the line and the header's totals: the checks GravaItens runs on a
     // new line, the line's row and its stock move.
     Cabecalho &c = *guardado;
-    const std::optional<Transacao> t = leTransacao(tx, c.transacao);
+    const std::optional<Transacao> t = leituras && leituras->transacao && leituras->transacao->codigo == c.transacao
+                                           ? std::optional<Transacao>(*leituras->transacao)
+                                           : leTransacao(tx, c.transacao);
     if (!liberada)
-        confereLinhas(tx, t, fatorDoPlano(tx, c), {&linha}, a);
+        confereLinhas(tx, t, [&] { return fatorDoPlano(tx, c); }, {&linha}, a,
+                      leituras ? &leituras->usuarioDispensado : nullptr);
     confereDocumentoParaLinhas(c, t);
     confereLinhaNova(linha);
     if (linhasGravadas(tx, c.codigo) + 1 > t->qtdItens)
@@ -328,11 +345,8 @@ ResultadoLinha ExcluiLinha(Transaction &tx, const DocumentoVenda &v, int codId, 
             tx, QStringLiteral("SELECT COD_ITEM, QUANTIDADE, SERIE FROM ITENS WHERE COD_ITE_OR = ? AND COD_ID = ?"),
             {guardado->codigo, codId});
         if (q.next()) {
-            gravada = Linha();
+            gravada = linhaDaLinha(q);
             gravada->id = codId;
-            gravada->produto = q.value(0).toInt();
-            gravada->quantidade = q.value(1).toDouble();
-            gravada->serie = q.value(2).toString();
         }
     }
     if (!gravada) {

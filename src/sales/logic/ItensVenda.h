@@ -130,6 +130,16 @@ using LinhaLancada = ResultadoLinha;
 // discount limit. DbError with the refusal; nothing is written then.
 ResultadoLinha LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha &linha, bool liberada,
                           const Ambiente &a);
+// What a caller posting many lines of one sale already holds, so each line
+// does not read it again: the document's transaction (when it is the
+// header's) and whether the session's user is exempt from the discount
+// limit (read when first needed, and kept here).
+struct LeiturasLinha {
+    const Transacao *transacao = nullptr;
+    std::optional<bool> usuarioDispensado;
+};
+ResultadoLinha LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha &linha, bool liberada,
+                          const Ambiente &a, LeiturasLinha *leituras);
 
 // Deletes the line `codId` of `v`: its stock given back, the document
 // re-summed with its header discount cleared. DbError with the refusal.

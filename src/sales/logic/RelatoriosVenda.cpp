@@ -1,5 +1,6 @@
 #include "sales/logic/RelatoriosVenda.h"
 
+#include "core/Calculos.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
@@ -273,7 +274,7 @@ LinhaVendida linhaVendida(double valorInicial, double descontoVenda, double quan
     if (!(valorInicial > 0))
         return l;
     const auto arred = Dinheiro::Arredonda::MeioParaLonge;
-    l.bruto = Dinheiro::deReais(quantidade * preco, arred).value_or(Dinheiro());
+    l.bruto = Calculos::TotalLinha(quantidade, preco).value_or(Dinheiro());
     l.liquido = l.bruto;
     if (descontoVenda > 0)
         l.liquido = l.bruto.vezes(1.0 - descontoVenda / valorInicial, arred).value_or(l.bruto);
@@ -288,7 +289,7 @@ Dinheiro lucroDaLinha(double valorInicial, double descontoVenda, double quantida
     // line's own value counts.
     LinhaVendida l = linhaVendida(valorInicial, descontoVenda, quantidade, preco);
     if (!(valorInicial > 0))
-        l.liquido = Dinheiro::deReais(quantidade * preco, arred).value_or(Dinheiro());
+        l.liquido = Calculos::TotalLinha(quantidade, preco).value_or(Dinheiro());
     return l.liquido - Dinheiro::deReais(quantidade * custo, arred).value_or(Dinheiro());
 }
 

@@ -135,6 +135,8 @@ Parametros leParametros(const QVariantMap &v)
     p.confereEstoque = v.value(QStringLiteral("ESTOQUEN")).toString().trimmed() == QLatin1String("NAO");
     p.transacaoBaixa = v.value(QStringLiteral("NUMPROVAS")).toString().trimmed().toInt();
     p.modoDesconto = v.value(QStringLiteral("NAOIMPRIMIR")).toString().trimmed();
+    p.codigoBarraCompleto = v.value(QStringLiteral("CODIGOBARRA")).toString().trimmed() == QLatin1String("SIM");
+    p.corVenda = v.value(QStringLiteral("COR_VENDA")).toString().trimmed() == QLatin1String("SIM");
     p.limiteDesconto = int(v.value(QStringLiteral("VALORDESCONTO")).toDouble());
     return p;
 }

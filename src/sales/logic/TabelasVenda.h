@@ -89,6 +89,8 @@ struct Parametros {
     // the unit price) and the limit in percent (VALORDESCONTO).
     QString modoDesconto;
     int limiteDesconto = 0;
+    bool codigoBarraCompleto = false; // CODIGOBARRA "SIM": a short bar code is zero-padded to 13 digits
+    bool corVenda = false;            // COR_VENDA "SIM": the lines take a colour
 };
 Parametros leParametros(const QVariantMap &parametros);
 

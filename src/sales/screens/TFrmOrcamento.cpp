@@ -10,12 +10,14 @@
 #include "core/Transaction.h"
 #include "finance/titles/screens/CamposTitulo.h"
 #include "sales/logic/ConsultasVenda.h"
+#include "sales/logic/EdicaoVenda.h"
 #include "sales/logic/NumeracaoVenda.h"
 #include "sales/logic/PreVenda.h"
 #include "sales/logic/SenhaVenda.h"
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
 #include "ui/RegistroTelas.h"
+#include "ui/Tela.h"
 #include "ui/TFrmPesquisa.h"
 
 #include <QCloseEvent>
@@ -74,7 +76,8 @@ QString textoDoValor(const QVariant &v)
 } // namespace
 
 TFrmOrcamento::TFrmOrcamento(QWidget *parent)
-    : TFrmDocumentoBase({Venda::definicao(), CodigoTela, QStringLiteral("VENDRAL  -  Lançamento de Vendas")}, parent)
+    : TFrmDocumentoBase({Venda::definicao(), CodigoTela, QStringLiteral("VENDRAL  -  Lançamento de Vendas")}, parent),
+      m_edicao(std::make_unique<Venda::EdicaoVenda>(DM->IBDatabase1(), &Venda::ambienteDaSessao))
 {
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
                    & ~(Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint));
@@ -504,8 +507,16 @@ int TFrmOrcamento::codOrcamento() const
     return c.isNull() || !c.isValid() ? 0 : c.toInt();
 }
 
+TFrmOrcamento::~TFrmOrcamento() = default;
+
+bool TFrmOrcamento::linhaEmInsercao() const
+{
+    return m_edicao->emInsercao();
+}
+
 bool TFrmOrcamento::abreVenda(int codigo)
 {
+    m_edicao->esqueceLeituras();
     if (!abre(codigo))
         return false;
     m_inserindo = false;
@@ -687,17 +698,12 @@ void TFrmOrcamento::BtnNovoClick()
         return;
     if (!VerificaPermissaoBotao(CodigoTela, 2))
         return;
-    try {
-        const Ambiente a = ambienteDaSessao();
-        int chave = 0;
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            chave = NovaChaveOrcamento(tx, a.contador);
-        });
-        m_novo = colunasCabecalho(cabecalhoNovo(chave, a));
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    m_edicao->esqueceLeituras();
+    if (!Tela::executa(this, [&] {
+            const int chave = m_edicao->novaChave();
+            m_novo = colunasCabecalho(cabecalhoNovo(chave, m_edicao->ambiente()));
+        }))
         return;
-    }
     novo();
     m_novo.clear();
     m_inserindo = true;
@@ -1329,13 +1335,7 @@ bool TFrmOrcamento::fecha()
     const int cod = codOrcamento();
     if (cod > 0 && documento().linhas() == 0) {
         try {
-            const Ambiente a = ambienteDaSessao();
-            emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-                if (Sql::valor(tx, QStringLiteral("SELECT 1 FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {cod}).isValid()
-                    && !Sql::valor(tx, QStringLiteral("SELECT FIRST 1 1 FROM ITENS WHERE COD_ITE_OR = ?"), {cod})
-                            .isValid())
-                    ExcluiVenda(tx, cod, a);
-            });
+            m_edicao->excluiSeSemLinhas(cod);
         } catch (const DbError &e) {
             Dialogs::warning(e.text(), QString(), this);
         }

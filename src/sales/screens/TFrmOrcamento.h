@@ -17,11 +17,14 @@
 #include "sales/logic/DocumentoVenda.h"
 #include "ui/TFrmDocumentoBase.h"
 
+#include <memory>
 #include <optional>
 
 namespace Venda {
 struct ResultadoLinha;
+class EdicaoVenda;
 }
+struct Recusa;
 
 class QAction;
 class QBoxLayout;
@@ -41,6 +44,7 @@ public:
         QStringLiteral("Grave primeiro, não pode usar esta função no modo de Edição ou Insersão!!");
 
     explicit TFrmOrcamento(QWidget *parent = nullptr);
+    ~TFrmOrcamento() override;
 
     // Puts a stored document on the screen in browse state (false when it
     // cannot be read).
@@ -83,7 +87,10 @@ public:
         *DBEdit32;
     QComboBox *DBComboBoxCor;
     QAction *ExcluirItem;
-    bool linhaEmInsercao() const { return m_linhaNova; }
+    bool linhaEmInsercao() const;
+    // The sale being edited: the line being entered, its checks, posting and
+    // the save (sales/logic/EdicaoVenda.h); this screen shows it.
+    Venda::EdicaoVenda &edicao() { return *m_edicao; }
     void PesquisaProdutoVenda(); // F8 in the bar code
     // Commands
     QPushButton *BtnEditar, *BtnExcluir, *BtnImprimir, *BitBtn12, *BitBtn11, *BTNPREVENDA, *BtnGerarParc, *BtnVenda,
@@ -173,7 +180,6 @@ private:
     // Saving: the down-payment field beside the totals and the instalment panel.
     void montaGravacao(QBoxLayout *totais);
     void planoDoPainel(QComboBox *lista);
-    QWidget *focoDaRecusa(const QString &mensagem);
     void mostraPainel();
     void comandosDoPainel(bool visiveis);
     void entra(QWidget *w);
@@ -209,6 +215,8 @@ private:
     void codigoBarrasEntrou();
     bool codigoBarrasSaiu();
     bool preencheLinha(double quantidade);
+    void linhaPreenchida();
+    void mostraRecusa(const Recusa &r);
     bool quantidadeSaiu();
     bool precoSaiu();
     void precoDoIndex();
@@ -219,16 +227,8 @@ private:
     void recarregaVenda();
     void mostraResultado(const Venda::ResultadoLinha &r, int excluida);
     void lancaSeries(const Venda::Linha &linha, int codId, int unidades, bool liberada);
-    Venda::Linha m_linha;                 // the line being entered
-    std::optional<Venda::Produto> m_produto; // its product, once found
-    bool m_linhaNova = false;             // a line is being entered
-    double m_precoBase = 0;               // the price the line was filled with
-    std::optional<double> m_precoAceito;  // the price that passed the discount check
-    bool m_precoLiberado = false;         // ...released by the supervisor
+    std::unique_ptr<Venda::EdicaoVenda> m_edicao;
     bool m_noLinha = false;               // a line handler is running (no re-entry from focus changes)
-    std::optional<std::pair<int, double>> m_quantidadeConferida; // product and quantity the stock check passed
-    std::optional<Venda::Ambiente> m_ambienteLinha; // parameters and session, read once a line
-    const Venda::Ambiente &ambienteDaLinha();
     bool descontoPorPercentual(); // PARAMETROS.NAOIMPRIMIR "P": the unit price may be typed
 
     Campo *m_campoCliente = nullptr; // DBEditCli: the client's or the supplier's code

@@ -15,6 +15,7 @@
 #include "core/ZelkLib.h"
 #include "sales/logic/ConsultasVenda.h"
 #include "sales/logic/DescontoVenda.h"
+#include "sales/logic/EdicaoVenda.h"
 #include "sales/logic/ReciboEntrada.h"
 #include "sales/logic/SenhaVenda.h"
 #include "sales/logic/ServicosFinanceiro.h"
@@ -24,6 +25,7 @@
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
 #include "ui/TFrmListBox.h"
+#include "ui/Tela.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
@@ -69,8 +71,6 @@ const QString PerguntaRecibo = QStringLiteral("Deseja Imprimir o Recibo?");
 const QString TituloRecibo = QStringLiteral("Impressão...");
 const QString DicaEntrada = QStringLiteral("Entrada em Dinheiro ou Cheque para abater do financiamento");
 } // namespace Texto
-
-const QString Prazo = QStringLiteral("PRAZO");
 
 // Runs `acao` when the watched label is clicked.
 class Clique : public QObject {
@@ -209,27 +209,6 @@ void TFrmOrcamento::resizeEvent(QResizeEvent *event)
 
 // ---- "&Gravar F2" -----------------------------------------------------------
 
-// The field a refusal of the save sends the user back to.
-QWidget *TFrmOrcamento::focoDaRecusa(const QString &mensagem)
-{
-    if (mensagem == Mensagem::SemTransacao || mensagem == Mensagem::TransacaoComItens)
-        return DBEdit5;
-    if (mensagem == Mensagem::SemPlano)
-        return DBEdit6;
-    if (mensagem == Mensagem::SemVendedor) {
-        libera();
-        return DBLookupVendedor;
-    }
-    if (mensagem == Mensagem::SemCliente || mensagem == Mensagem::PrazoSemCliente
-        || mensagem == Mensagem::ClienteComRestricao)
-        return DBEditCli;
-    if (mensagem == Mensagem::EntradaAcimaDoTotal)
-        return DBEdit35;
-    if (mensagem == Mensagem::NotaRepetida || mensagem == Mensagem::PreVendaRepetida
-        || mensagem == Mensagem::NotaNaoNumerica)
-        return DBEdit11;
-    return nullptr;
-}
 
 // The whole save (header, lines, repricing, cash rows, counters) is one
 // transaction: when any step fails nothing is stored and the reason is
@@ -257,18 +236,17 @@ void TFrmOrcamento::BtnGravarClick()
     auto fimProgresso = qScopeGuard([this] { ProgressBar1->setValue(0); });
     GrdItens->confirma();
     const DocumentoVenda v = venda();
-    ResultadoGravacao r;
-    try {
-        const Ambiente a = ambienteDaSessao();
-        ProgressBar1->setValue(2);
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { r = GravaVenda(tx, v, m_inserindo, a); });
-    } catch (const DbError &e) {
+    ProgressBar1->setValue(2);
+    const Resultado<ResultadoGravacao> gravacao = m_edicao->grava(v, m_inserindo);
+    if (!gravacao) {
         ProgressBar1->setValue(0);
-        Dialogs::warning(e.text(), QString(), this);
-        if (QWidget *w = focoDaRecusa(e.text()))
-            foca(w);
+        // The seller's field is locked with the header: it opens to be filled.
+        if (gravacao.recusa().campo == Campos::Vendedor)
+            libera();
+        mostraRecusa(gravacao.recusa());
         return;
     }
+    const ResultadoGravacao &r = *gravacao;
     ProgressBar1->setValue(4);
     m_inserindo = false;
     m_editando = false;
@@ -291,15 +269,10 @@ void TFrmOrcamento::BtnGravarClick()
 
     // A term sale whose plan makes its receivables goes on to them.
     ProgressBar1->setValue(0);
-    try {
-        const QSqlDatabase db = DM->IBDatabase1();
-        const std::optional<Transacao> t = Venda::leTransacao(db, c.transacao);
-        const std::optional<Plano> p = lePlano(db, c.plano);
-        if (t && p && t->formaPagamento.trimmed() == Prazo && t->estoque != Efeito::Orcamento && p->planoDuplicata)
-            BitBtn5Click();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    bool duplicatas = false;
+    Tela::executa(this, [&] { duplicatas = m_edicao->fazDuplicatas(c); });
+    if (duplicatas)
+        BitBtn5Click();
     if (r.entrada.entrada == Entrada::JaNoCaixa)
         Dialogs::warning(Mensagem::JaNoCaixa, QString(), this);
     foca(BtnNovo);
@@ -316,11 +289,8 @@ void TFrmOrcamento::DBEdit35Exit()
     if (!DBEdit35->isModified())
         return;
     DBEdit35->setModified(false);
-    DocumentoVenda v = venda();
-    totaliza(v);
-    if (v.cabecalho.entrada > v.cabecalho.valorTotal) {
-        Dialogs::warning(Mensagem::EntradaAcimaDoTotal, QString(), this);
-        foca(DBEdit35);
+    if (const Resultado<> r = EdicaoVenda::confereEntrada(venda()); !r) {
+        mostraRecusa(r.recusa());
         return;
     }
     foca(BtnGravar);
@@ -387,36 +357,18 @@ void TFrmOrcamento::BtnExcluirClick()
         Dialogs::warning(Texto::SemVenda, QString(), this);
         return;
     }
-    const QSqlDatabase db = DM->IBDatabase1();
-    const Ambiente a = ambienteDaSessao();
-    std::optional<DocumentoVenda> gravado;
-    QString recusa;
-    std::optional<Transacao> t;
-    try {
-        emTransacao(db, [&](Transaction &tx) {
-            gravado.reset();
-            if (Sql::valor(tx, QStringLiteral("SELECT 1 FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {cod}).isValid()) {
-                gravado = AbreVenda(tx, cod);
-                recusa = recusaExclusao(tx, cod);
-                t = Venda::leTransacao(tx, gravado->cabecalho.transacao);
-            }
-        });
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    EdicaoVenda::ExclusaoPrevista prevista;
+    if (!Tela::executa(this, [&] { prevista = m_edicao->preveExclusao(cod); }))
         return;
-    }
+    const std::optional<DocumentoVenda> &gravado = prevista.documento;
+    const QString &recusa = prevista.recusa;
+    const std::optional<Transacao> &t = prevista.transacao;
 
     // Nothing stored, or no lines: the document goes and so does the screen.
     if (!gravado || gravado->linhas.isEmpty()) {
         Dialogs::warning(Texto::SemItensExcluido, QString(), this);
-        if (gravado) {
-            try {
-                emTransacao(db, [&](Transaction &tx) { ExcluiVenda(tx, cod, a); });
-            } catch (const DbError &e) {
-                Dialogs::error(e.text(), QString(), this);
-                return;
-            }
-        }
+        if (gravado && !Tela::executa(this, [&] { m_edicao->excluiVenda(cod); }))
+            return;
         m_inserindo = false;
         m_editando = false;
         m_fechando = true;
@@ -437,7 +389,7 @@ void TFrmOrcamento::BtnExcluirClick()
 
     ResultadoExclusao r;
     try {
-        emTransacao(db, [&](Transaction &tx) { r = ExcluiVenda(tx, cod, a); });
+        r = m_edicao->excluiVenda(cod);
     } catch (const DbError &e) {
         Dialogs::warning(e.text(), QString(), this);
         if (e.text() == Mensagem::JaCancelada)
@@ -456,11 +408,7 @@ void TFrmOrcamento::BtnExcluirClick()
     }
     Dialogs::show(Texto::Excluida, QString(), this);
     std::optional<int> ultima;
-    try {
-        ultima = UltimaVenda(db);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    Tela::executa(this, [&] { ultima = m_edicao->ultimaVenda(); });
     if (!ultima || !abreVenda(*ultima)) {
         novo();
         bloqueia();
@@ -483,18 +431,11 @@ void TFrmOrcamento::BtnGerarParcClick()
         Dialogs::warning(Texto::SemCliente, QString(), this);
         return;
     }
-    bool inadimplente = false;
-    QString nome;
-    try {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            inadimplente = clienteInadimplente(tx, cliente);
-            const std::optional<Cliente> c = leCliente(tx, cliente);
-            nome = c ? c->nome : QString();
-        });
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    EdicaoVenda::SituacaoCliente situacao;
+    if (!Tela::executa(this, [&] { situacao = m_edicao->situacaoCliente(cliente); }))
         return;
-    }
+    const bool inadimplente = situacao.inadimplente;
+    const QString &nome = situacao.nome;
     Label50->setText(QString::number(cliente) + QStringLiteral(" ") + nome);
     comandosDoPainel(false);
     if (inadimplente) {
@@ -563,12 +504,7 @@ void TFrmOrcamento::planoDoPainel(QComboBox *lista)
     for (QComboBox *c : {DBLookupComboBox2, DBLookupComboBox7, DBLookupComboBox8})
         c->setCurrentIndex(c->findData(plano));
     DBEdit37->setText(plano);
-    try {
-        const std::optional<Plano> p = lePlano(DM->IBDatabase1(), plano.toInt());
-        FatorPlano = FatorEscolhido = p ? p->fator : 1;
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    Tela::executa(this, [&] { FatorPlano = FatorEscolhido = m_edicao->fatorDoPlano(plano.toInt()); });
 }
 
 // "Fechar": what the panel changed (the plan, the number of instalments) is
@@ -581,13 +517,8 @@ void TFrmOrcamento::BtnParcFecharClick()
     comandosDoPainel(true);
     const int cod = codOrcamento();
     if (documento().alterado() && cod > 0) {
-        const DocumentoVenda v = venda();
-        try {
-            const Ambiente a = ambienteDaSessao();
-            emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { GravaVenda(tx, v, false, a); });
-        } catch (const DbError &e) {
-            Dialogs::warning(e.text(), QString(), this);
-        }
+        if (const Resultado<ResultadoGravacao> r = m_edicao->grava(venda(), false); !r)
+            Dialogs::warning(r.recusa().mensagem, QString(), this);
         abreVenda(cod);
     }
     foca(BtnNovo);

@@ -1,22 +1,19 @@
 #include "sales/screens/TFrmOrcamento.h"
 
-#include "core/DataModule.h"
 #include "core/Dialogs.h"
-#include "core/Clock.h"
-#include "core/NovoRegistro.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
-#include "core/Sql.h"
-#include "core/Transaction.h"
 #include "registers/inward/logic/EntradaMercadoria.h"
 #include "registers/products/logic/PesquisaProdutos.h"
 #include "registers/products/screens/TFrmNSerie.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
+#include "sales/logic/EdicaoVenda.h"
 #include "sales/logic/ItensVenda.h"
 #include "sales/logic/SenhaVenda.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/RegistroTelas.h"
+#include "ui/Tela.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,13 +26,14 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 // The lines of the sale screen: the line being entered (bar code, product
 // search and stock picker, quantity, price with its discount check), its
 // posting with the stock move, serial products, and deleting a line with
-// its stock given back. The rules are sales/logic/ItensVenda.h.
+// its stock given back. The screen shows what the sale being edited
+// (sales/logic/EdicaoVenda.h) holds and the refusals it returns; the rules
+// are sales/logic/ItensVenda.h.
 
 using namespace Venda;
 
@@ -70,11 +68,6 @@ Numero::Regra regraQuantidade(bool inteira)
     Numero::Regra r = Numero::quantidade(QStringLiteral("Qtde"), inteira);
     r.semValor = Mensagem::SemQuantidade;
     return r;
-}
-
-QString parametro(const char *nome)
-{
-    return DM->parametro(QString::fromLatin1(nome)).toString().trimmed();
 }
 
 } // namespace
@@ -112,7 +105,8 @@ void TFrmOrcamento::montaLinhas()
     DBComboBoxCor->setEditable(true);
     DBComboBoxCor->installEventFilter(this);
     auto *lblCor = Form::rotulo(QStringLiteral("Cor"), GroupBox2, QStringLiteral("LblCor"));
-    const bool cor = parametro("COR_VENDA") == QLatin1String("SIM");
+    bool cor = false;
+    Tela::executa(this, [&] { cor = m_edicao->ambiente().parametros.corVenda; });
     lblCor->setVisible(cor);
     DBComboBoxCor->setVisible(cor);
 
@@ -148,24 +142,24 @@ void TFrmOrcamento::montaLinhas()
     linha2->addWidget(BtnDevolveItem);
 
     connect(DBEdit19, &QLineEdit::editingFinished, this, [this] {
-        if (!m_noLinha && m_linhaNova)
+        if (!m_noLinha && m_edicao->emInsercao())
             codigoBarrasSaiu();
     });
     connect(DBEdit18, &QLineEdit::editingFinished, this, [this] {
-        if (!m_noLinha && m_linhaNova)
+        if (!m_noLinha && m_edicao->emInsercao())
             quantidadeSaiu();
     });
     connect(DBEdit21, &QLineEdit::editingFinished, this, [this] {
-        if (!m_noLinha && m_linhaNova && m_produto)
+        if (!m_noLinha && m_edicao->emInsercao() && m_edicao->temProduto())
             precoSaiu();
     });
     connect(DBEditCFOPITEM, &QLineEdit::editingFinished, this, [this] {
-        if (!m_noLinha && m_linhaNova)
+        if (!m_noLinha && m_edicao->emInsercao())
             cfopLinhaSaiu();
     });
     connect(DBEdit20, &QLineEdit::editingFinished, this, [this] {
-        if (m_linhaNova && !DBEdit20->isReadOnly()) {
-            m_linha.descricao = DBEdit20->text();
+        if (m_edicao->emInsercao() && !DBEdit20->isReadOnly()) {
+            m_edicao->linha().descricao = DBEdit20->text();
             foca(DBEdit21);
         }
     });
@@ -225,35 +219,28 @@ void TFrmOrcamento::mostraContagem()
 
 // ---- the line being entered ----------------------------------------------------
 
-// The parameters and the session as the line being entered reads them: once
-// a line, not at every field (each read of the parameters is a query).
-const Ambiente &TFrmOrcamento::ambienteDaLinha()
-{
-    if (!m_ambienteLinha)
-        m_ambienteLinha = ambienteDaSessao();
-    return *m_ambienteLinha;
-}
-
 bool TFrmOrcamento::descontoPorPercentual()
 {
-    try {
-        return ambienteDaLinha().parametros.modoDesconto == QLatin1String("P");
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-        return false;
-    }
+    bool percentual = false;
+    Tela::executa(this, [&] { percentual = m_edicao->descontoPorPercentual(); });
+    return percentual;
+}
+
+// A refusal of the sale being edited: its message, then the focus on the
+// field it names once the focus change in progress is over.
+void TFrmOrcamento::mostraRecusa(const Recusa &r)
+{
+    Recusa mensagem = r;
+    mensagem.campo.clear();
+    Tela::mostra(mensagem, this);
+    if (!r.campo.isEmpty())
+        if (QWidget *w = findChild<QWidget *>(r.campo))
+            foca(w);
 }
 
 void TFrmOrcamento::novaLinhaVenda()
 {
-    m_linhaNova = true;
-    m_linha = Linha();
-    m_produto.reset();
-    m_precoBase = 0;
-    m_precoAceito.reset();
-    m_precoLiberado = false;
-    m_quantidadeConferida.reset();
-    m_ambienteLinha.reset();
+    m_edicao->novaLinha();
     DBEdit19->setReadOnly(false);
     // The price is typed only when the discount is typed as a percentage.
     DBEdit21->setReadOnly(!descontoPorPercentual());
@@ -262,29 +249,24 @@ void TFrmOrcamento::novaLinhaVenda()
 
 void TFrmOrcamento::cancelaLinha()
 {
-    m_linhaNova = false;
-    m_linha = Linha();
-    m_produto.reset();
-    m_precoAceito.reset();
-    m_precoLiberado = false;
-    m_quantidadeConferida.reset();
-    m_ambienteLinha.reset();
+    m_edicao->cancelaLinha();
     mostraLinha();
     DBEdit18->clear();
 }
 
 void TFrmOrcamento::mostraLinha()
 {
-    DBEdit19->setText(m_linha.codBarras);
-    DBEdit18->setText(br().toString(m_linha.quantidade, 'g', QLocale::FloatingPointShortest));
-    DBEdit20->setText(m_linha.descricao);
-    const bool preco = m_linhaNova && m_produto;
-    DBEdit21->setText(preco ? br().toString(m_linha.precoUnitario, 'f', 2) : QString());
-    DBEdit22->setText(preco ? totalLinha(m_linha.quantidade, m_linha.precoUnitario).texto() : QString());
-    DBEdit1->setText(m_linha.icms);
-    DBEdit30->setText(m_linha.ipi);
-    DBEditCFOPITEM->setText(m_linha.cfop);
-    DBComboBoxCor->setCurrentText(m_linha.cor);
+    const Linha &l = m_edicao->linha();
+    DBEdit19->setText(l.codBarras);
+    DBEdit18->setText(br().toString(l.quantidade, 'g', QLocale::FloatingPointShortest));
+    DBEdit20->setText(l.descricao);
+    const bool preco = m_edicao->emInsercao() && m_edicao->temProduto();
+    DBEdit21->setText(preco ? br().toString(l.precoUnitario, 'f', 2) : QString());
+    DBEdit22->setText(preco ? totalLinha(l.quantidade, l.precoUnitario).texto() : QString());
+    DBEdit1->setText(l.icms);
+    DBEdit30->setText(l.ipi);
+    DBEditCFOPITEM->setText(l.cfop);
+    DBComboBoxCor->setCurrentText(l.cor);
 }
 
 bool TFrmOrcamento::filtraLinha(QWidget *w, QEvent *event)
@@ -294,18 +276,18 @@ bool TFrmOrcamento::filtraLinha(QWidget *w, QEvent *event)
             codigoBarrasEntrou();
         else if (w == DBEdit21) {
             PanelMensagem->setText(DicaPreco);
-            DBEdit21->setReadOnly(!m_linhaNova || !descontoPorPercentual());
+            DBEdit21->setReadOnly(!m_edicao->emInsercao() || !descontoPorPercentual());
         } else if (w == DBEdit1) {
-            if (m_linhaNova && cfopSemIcms(documento().valor(QStringLiteral("CFOP")).toString())) {
-                m_linha.icms = QStringLiteral("0");
-                DBEdit1->setText(m_linha.icms);
+            if (m_edicao->emInsercao() && cfopSemIcms(documento().valor(QStringLiteral("CFOP")).toString())) {
+                m_edicao->linha().icms = QStringLiteral("0");
+                DBEdit1->setText(m_edicao->linha().icms);
             }
         } else if (w == DBComboBoxCor) {
             corEntrou();
-        } else if (w == DBEditCFOPITEM && m_linhaNova && m_produto) {
+        } else if (w == DBEditCFOPITEM && m_edicao->emInsercao() && m_edicao->temProduto()) {
             // The line's codes again (the document's CFOP may have changed).
-            if (m_linha.cfop.trimmed().isEmpty())
-                preencheLinha(m_linha.quantidade);
+            if (m_edicao->linha().cfop.trimmed().isEmpty())
+                preencheLinha(m_edicao->linha().quantidade);
         }
         return false;
     }
@@ -319,7 +301,7 @@ bool TFrmOrcamento::filtraLinha(QWidget *w, QEvent *event)
             return true;
         }
         if (w == DBEdit19 && (tecla == Qt::Key_F8 || tecla == Qt::Key_F10)) {
-            if (!m_linhaNova) {
+            if (!m_edicao->emInsercao()) {
                 Dialogs::warning(LanceAntes, QString(), this);
                 return true;
             }
@@ -367,9 +349,9 @@ void TFrmOrcamento::codigoBarrasEntrou()
     GrdItens->setEnabled(true);
     mostraContagem();
     PanelMensagem->setText(DicaCodigo);
-    if (!m_linhaNova && DBEdit20->text().isEmpty() && DBEdit19->text().isEmpty())
+    if (!m_edicao->emInsercao() && DBEdit20->text().isEmpty() && DBEdit19->text().isEmpty())
         novaLinhaVenda();
-    DBEdit19->setReadOnly(!m_linhaNova);
+    DBEdit19->setReadOnly(!m_edicao->emInsercao());
 }
 
 bool TFrmOrcamento::codigoBarrasSaiu()
@@ -382,7 +364,7 @@ bool TFrmOrcamento::codigoBarrasSaiu()
         foca(DBEdit5);
         return false;
     }
-    if (!m_linhaNova)
+    if (!m_edicao->emInsercao())
         return true;
     if (documento().linhas() >= QtdItensTransacao) {
         Dialogs::warning(Mensagem::ItensAcimaDoFormulario + QStringLiteral("\nTECLE [ESC] PARA SAIR DO LANÇAMENTO"),
@@ -396,77 +378,55 @@ bool TFrmOrcamento::codigoBarrasSaiu()
         foca(DBEdit5);
         return false;
     }
-    QString codigo;
-    try {
-        codigo = codigoBarras(DBEdit19->text(), parametro("CODIGOBARRA") == QLatin1String("SIM"));
-    } catch (const DbError &e) {
-        Dialogs::warning(e.text(), QString(), this);
-        if (DBEdit19->text().trimmed().isEmpty())
-            DBEdit19->setText(QStringLiteral("0"));
-        foca(DBEdit19);
-        return false;
-    }
-    DBEdit19->setText(codigo);
-    std::optional<Produto> p;
-    try {
-        p = leProdutoPorCodBarras(DM->IBDatabase1(), codigo);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-        return false;
-    }
-    if (!p) {
-        Dialogs::warning(Mensagem::ProdutoNaoEncontrado, QString(), this);
-        foca(DBEdit19);
-        return false;
-    }
-    m_produto = p;
+    // The product and the line's fill, as the sale being edited finds them.
     const std::optional<double> q = numero(DBEdit18->text());
-    return preencheLinha(q && *q > 0 ? *q : 1);
+    const QString digitado = DBEdit19->text();
+    QString codigo;
+    Resultado<> r;
+    const bool rodou = Tela::executa(this, [&] {
+        r = m_edicao->codigoBarras(digitado, cabecalhoDe(documento().cabecalho()), FatorPlano, q && *q > 0 ? *q : 1,
+                                   DBComboBoxCor->currentText(), &codigo);
+    });
+    if (!codigo.isEmpty())
+        DBEdit19->setText(codigo);
+    else if (digitado.trimmed().isEmpty())
+        DBEdit19->setText(QStringLiteral("0"));
+    if (!rodou)
+        return false;
+    if (!r) {
+        mostraRecusa(r.recusa());
+        return false;
+    }
+    linhaPreenchida();
+    return true;
 }
 
-// The fill of the line from its product: the stock checks of the fill, then
-// price, cost, description, unit, taxes and codes.
+// The line filled from its product: the quantity field's rule (whole for a
+// serial product or a unit counted whole) and the line shown.
+void TFrmOrcamento::linhaPreenchida()
+{
+    const Linha &l = m_edicao->linha();
+    CampoNumerico::instala(DBEdit18, regraQuantidade(l.serie.trimmed() == QLatin1String("SIM")
+                                                     || !EntradaMercadoria::UnidadeFracionada(l.unidade)));
+    mostraLinha();
+}
+
+// The fill of the line from its product again, for `quantidade`.
 bool TFrmOrcamento::preencheLinha(double quantidade)
 {
-    if (!m_produto)
+    if (!m_edicao->temProduto())
         return false;
-    // The header is all the fill needs (not the lines).
-    const Venda::Cabecalho cab = cabecalhoDe(documento().cabecalho());
-    QString recusa;
-    try {
-        const Ambiente &a = ambienteDaLinha();
-        // The reads and the stock row the fill may create, in one transaction.
-        std::optional<DadosLinha> dados;
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            const std::optional<Transacao> t = Venda::leTransacao(tx, cab.transacao);
-            if (!t)
-                throw DbError(Mensagem::SemEfeito);
-            recusa = confereEstoqueDoProduto(tx, m_produto->codigo, cab, t->codigo, a.parametros.confereEstoque,
-                                             a.empresa, quantidade, a.hoje);
-            if (recusa.isEmpty())
-                dados = dadosLinha(tx.db(), cab, *t, FatorPlano, a.parametros.ufEmpresa, *m_produto);
-        });
-        if (dados) {
-            const QString cor = DBComboBoxCor->currentText();
-            m_linha = linhaDoProduto(*m_produto, quantidade, *dados);
-            m_linha.cor = cor;
-        }
-    } catch (const DbError &e) {
-        Dialogs::warning(e.text(), QString(), this);
-        foca(DBEdit19);
+    Resultado<> r;
+    if (!Tela::executa(this, [&] {
+            r = m_edicao->preenche(cabecalhoDe(documento().cabecalho()), FatorPlano, quantidade,
+                                   DBComboBoxCor->currentText());
+        }))
+        return false;
+    if (!r) {
+        mostraRecusa(r.recusa());
         return false;
     }
-    if (!recusa.isEmpty()) {
-        Dialogs::warning(recusa, QString(), this);
-        foca(DBEdit19);
-        return false;
-    }
-    m_precoBase = m_linha.precoUnitario;
-    m_precoAceito.reset();
-    m_precoLiberado = false;
-    CampoNumerico::instala(DBEdit18, regraQuantidade(m_linha.serie.trimmed() == QLatin1String("SIM")
-                                                     || !EntradaMercadoria::UnidadeFracionada(m_linha.unidade)));
-    mostraLinha();
+    linhaPreenchida();
     return true;
 }
 
@@ -475,47 +435,23 @@ bool TFrmOrcamento::quantidadeSaiu()
     m_noLinha = true;
     auto fim = qScopeGuard([this] { m_noLinha = false; });
     const std::optional<double> q = numero(DBEdit18->text());
-    if (!q || !(*q > 0)) {
-        Dialogs::warning(Mensagem::SemQuantidade, QString(), this);
-        foca(DBEdit18);
+    // Another quantity fills the line again (its stock checks).
+    const bool repreenche = m_edicao->temProduto() && q && *q > 0 && *q != m_edicao->linha().quantidade;
+    Resultado<> r;
+    if (!Tela::executa(this, [&] { r = m_edicao->quantidade(q, cabecalhoDe(documento().cabecalho()), FatorPlano); }))
+        return false;
+    if (!r && !r.recusa().campo.isEmpty()) {
+        mostraRecusa(r.recusa());
         return false;
     }
-    if (!m_produto)
+    if (!m_edicao->temProduto())
         return true;
-    if (*q != m_linha.quantidade) {
-        // The fill again for the new quantity (its stock checks); a price
-        // already typed and passed stays, released or not.
-        const std::optional<double> aceito = m_precoAceito;
-        const bool liberado = m_precoLiberado;
-        if (!preencheLinha(*q))
-            return false;
-        if (aceito) {
-            m_linha.precoUnitario = *aceito;
-            m_precoAceito = aceito;
-            m_precoLiberado = liberado;
-            mostraLinha();
-        }
-    }
-    m_linha.quantidade = *q;
-    m_linha.valorTotal = totalLinha(m_linha.quantidade, m_linha.precoUnitario);
-    DBEdit22->setText(m_linha.valorTotal.texto());
-    std::optional<QString> recusa;
-    try {
-        const Ambiente &a = ambienteDaLinha();
-        Transaction tx(DM->IBDatabase1());
-        const std::optional<Transacao> t = Venda::leTransacao(tx, cabecalhoDe(documento().cabecalho()).transacao);
-        if (t)
-            recusa = recusaQuantidade(tx, *t, a.parametros.confereEstoque, m_linha.produto, a.empresa, *q);
-        tx.rollback();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-        return false;
-    }
-    if (recusa) {
-        if (*recusa == Mensagem::SemEstoque)
-            Dialogs::warning(*recusa, QString(), this);
-        else
-            Dialogs::show(*recusa, QString(), this);
+    if (repreenche)
+        linhaPreenchida();
+    DBEdit22->setText(m_edicao->linha().valorTotal.texto());
+    if (!r) {
+        // Not in stock: the line goes and a new one starts.
+        Tela::mostra(r.recusa(), this);
         cancelaLinha();
         DBEdit18->setText(QStringLiteral("01"));
         fim.dismiss();
@@ -523,7 +459,6 @@ bool TFrmOrcamento::quantidadeSaiu()
         BtnLancaItemClick();
         return false;
     }
-    m_quantidadeConferida = std::pair{m_linha.produto, *q};
     if (EstoqueTransacao == Efeito::Orcamento) {
         DBEdit20->setReadOnly(false);
         foca(DBEdit20);
@@ -535,61 +470,46 @@ bool TFrmOrcamento::precoSaiu()
 {
     m_noLinha = true;
     const auto fim = qScopeGuard([this] { m_noLinha = false; });
-    const double antes = m_linha.precoUnitario;
-    const std::optional<double> p = numero(DBEdit21->text());
-    const double preco = p.value_or(0);
-    ConferenciaPreco c;
-    try {
-        const Parametros &par = ambienteDaLinha().parametros;
-        c = conferePreco(preco, m_precoBase, par.modoDesconto, par.limiteDesconto, false);
-        // Whether the user is exempt matters only for a price the limit holds.
-        if (c.resultado != ConferenciaPreco::Resultado::Aceito && preco > 0
-            && usuarioDispensaSenha(DM->IBDatabase1(), sessao().EditCodUSU.trimmed().toInt()))
-            c = conferePreco(preco, m_precoBase, par.modoDesconto, par.limiteDesconto, true);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    const double preco = numero(DBEdit21->text()).value_or(0);
+    // Above the limit the supervisor releases the price with the password.
+    auto supervisor = [this] {
+        const QString senha = PedeSenha(QStringLiteral("Senha Parâmetro, Desconto não Permitido"),
+                                        QStringLiteral("Digite Senha para alterar Preço:"));
+        if (!senhaSupervisorCerta(senha)) {
+            Dialogs::warning(QStringLiteral("Senha Administrador Errada"), QString(), this);
+            return false;
+        }
+        Dialogs::show(QStringLiteral("Senha Administrador Correta - Desconto Liberado !"), QString(), this);
+        return true;
+    };
+    EdicaoVenda::Preco r = EdicaoVenda::Preco::Aceito;
+    if (!Tela::executa(this, [&] { r = m_edicao->preco(preco, supervisor); }))
         return false;
-    }
-    using R = ConferenciaPreco::Resultado;
-    auto volta = [&](double valor) {
-        m_linha.precoUnitario = valor;
-        m_linha.valorTotal = totalLinha(m_linha.quantidade, valor);
+    using P = EdicaoVenda::Preco;
+    switch (r) {
+    case P::Zero:
+        Dialogs::warning(Mensagem::PrecoZero, QString(), this);
         mostraLinha();
         foca(DBEdit21);
-    };
-    switch (c.resultado) {
-    case R::PrecoZero:
-        Dialogs::warning(Mensagem::PrecoZero, QString(), this);
-        volta(antes);
         foca(DBEdit19);
         return false;
-    case R::VoltaABase:
+    case P::VoltaABase:
         Dialogs::warning(QStringLiteral("Se no parâmentro o tipo de desconto estiver configurado em \n"
                                         "[V] por Valor. Não será permititido o desconto no preço Unitário, \n"
                                         " Caso deseje entre em contato com o administrador do sistema. \n"
                                         "Obrigado!"),
                          QString(), this);
-        volta(m_precoBase);
+        mostraLinha();
+        foca(DBEdit21);
         return false;
-    case R::PedeSenha: {
-        const QString senha = PedeSenha(QStringLiteral("Senha Parâmetro, Desconto não Permitido"),
-                                        QStringLiteral("Digite Senha para alterar Preço:"));
-        if (!senhaSupervisorCerta(senha)) {
-            Dialogs::warning(QStringLiteral("Senha Administrador Errada"), QString(), this);
-            volta(antes);
-            return false;
-        }
-        Dialogs::show(QStringLiteral("Senha Administrador Correta - Desconto Liberado !"), QString(), this);
-        m_precoLiberado = true;
+    case P::SenhaErrada:
+        mostraLinha();
+        foca(DBEdit21);
+        return false;
+    case P::Aceito:
+    case P::Liberado:
         break;
     }
-    case R::Aceito:
-        m_precoLiberado = false;
-        break;
-    }
-    m_linha.precoUnitario = preco;
-    m_linha.valorTotal = totalLinha(m_linha.quantidade, preco);
-    m_precoAceito = preco;
     mostraLinha();
     return true;
 }
@@ -598,19 +518,14 @@ bool TFrmOrcamento::precoSaiu()
 // factor, checked as a typed price when the field is left.
 void TFrmOrcamento::precoDoIndex()
 {
-    if (!m_linhaNova || !m_produto)
+    if (!m_edicao->emInsercao() || !m_edicao->temProduto())
         return;
     if (!Dialogs::ask(QStringLiteral("Deseja mudar o preço ?"), QStringLiteral("Confirmação!"), true, this))
         return;
-    try {
-        if (const auto p = leProdutoPorCodBarras(DM->IBDatabase1(), m_linha.codBarras))
-            m_produto = p;
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    std::optional<double> preco;
+    if (!Tela::executa(this, [&] { preco = m_edicao->precoDoIndex(FatorPlano); }) || !preco)
         return;
-    }
-    DBEdit21->setText(br().toString(precoLinha(m_produto->precoAtacado, FatorPlano), 'f', 2));
-    m_linha.custoUnitario = m_produto->precoCusto;
+    DBEdit21->setText(br().toString(*preco, 'f', 2));
     precoSaiu();
     DBEdit22->setFocus();
 }
@@ -619,32 +534,19 @@ void TFrmOrcamento::corEntrou()
 {
     const QString atual = DBComboBoxCor->currentText();
     DBComboBoxCor->clear();
-    try {
-        QSqlQuery q = Sql::consulta(DM->IBDatabase1(), QStringLiteral("SELECT COR_DESCRICAO FROM CORES ORDER BY COR_DESCRICAO"));
-        while (q.next())
-            DBComboBoxCor->addItem(q.value(0).toString().trimmed());
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    Tela::executa(this, [&] { DBComboBoxCor->addItems(m_edicao->cores()); });
     DBComboBoxCor->setCurrentText(atual);
 }
 
 bool TFrmOrcamento::cfopLinhaSaiu()
 {
-    const QString cfop = DBEditCFOPITEM->text().trimmed();
-    QVariant achou;
-    try {
-        achou = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT 1 FROM CFOP WHERE CFO_CODI = ?"), {cfop});
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    Resultado<> r;
+    if (!Tela::executa(this, [&] { r = m_edicao->cfopLinha(DBEditCFOPITEM->text()); }))
+        return false;
+    if (!r) {
+        mostraRecusa(r.recusa());
         return false;
     }
-    if (!achou.isValid()) {
-        Dialogs::warning(QStringLiteral("AVISO: CFOP Não Cadastrado !!"), QString(), this);
-        foca(DBEditCFOPITEM);
-        return false;
-    }
-    m_linha.cfop = cfop;
     return true;
 }
 
@@ -675,7 +577,7 @@ void TFrmOrcamento::PesquisaProdutoVenda()
     if (!p)
         return;
     DBEdit19->setText(p->codigoBarras);
-    if (m_linhaNova && !codigoBarrasSaiu())
+    if (m_edicao->emInsercao() && !codigoBarrasSaiu())
         foca(DBEdit19);
 }
 
@@ -703,11 +605,7 @@ void TFrmOrcamento::escolheNoEstoque()
 void TFrmOrcamento::recarregaVenda()
 {
     const int cod = codOrcamento();
-    try {
-        mostraDocumento(AbreDocumento(DM->IBDatabase1(), Venda::definicao(), cod));
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
+    Tela::executa(this, [&] { mostraDocumento(m_edicao->abre(cod)); });
     mostraContagem();
 }
 
@@ -747,64 +645,51 @@ void TFrmOrcamento::BtnLancaItemClick()
     if (!documentoAceitaLinhas(true))
         return;
     bool lancou = false;
-    if (m_linhaNova) {
+    if (m_edicao->emInsercao()) {
         // A number refused stays refused: nothing is posted while one shows.
         if (!CampoNumerico::confereTodos(GroupBox2))
             return;
         // Each field as if the user had left it: the product, the quantity
         // against the stock, the price against the discount limit.
-        if (!m_produto || DBEdit19->text().trimmed() != m_linha.codBarras) {
+        if (!m_edicao->temProduto() || DBEdit19->text().trimmed() != m_edicao->linha().codBarras) {
             if (!codigoBarrasSaiu())
                 return;
         }
         // The quantity against the stock again only when it (or the product)
         // changed since it was checked; the posting holds the stock anyway.
         const std::optional<double> quantidade = numero(DBEdit18->text());
-        if (!quantidade || m_quantidadeConferida != std::pair{m_linha.produto, *quantidade}) {
+        if (!quantidade || !m_edicao->quantidadeConferida(*quantidade)) {
             if (!quantidadeSaiu())
                 return;
         }
         const std::optional<double> preco = numero(DBEdit21->text());
-        if (!m_precoAceito || !preco || *preco != *m_precoAceito) {
+        if (!m_edicao->precoAceito() || !preco || *preco != *m_edicao->precoAceito()) {
             if (!precoSaiu())
                 return;
         }
+        Linha &linha = m_edicao->linha();
         if (SiglaTransacao == Sigla::NotaFiscal) {
-            m_linha.icms = DBEdit1->text().trimmed();
-            m_linha.ipi = DBEdit30->text().trimmed();
+            linha.icms = DBEdit1->text().trimmed();
+            linha.ipi = DBEdit30->text().trimmed();
             if (!cfopLinhaSaiu())
                 return;
         }
         if (DBComboBoxCor->isVisible())
-            m_linha.cor = DBComboBoxCor->currentText().trimmed();
+            linha.cor = DBComboBoxCor->currentText().trimmed();
         if (!DBEdit20->isReadOnly())
-            m_linha.descricao = DBEdit20->text();
+            linha.descricao = DBEdit20->text();
 
-        // A serial product is posted one unit a line; the serial dialog
-        // takes the serial of each unit and posts the others.
-        Linha linha = m_linha;
-        int unidades = 0;
-        if (linha.serie.trimmed() == QLatin1String("SIM")) {
-            unidades = int(linha.quantidade);
-            linha.quantidade = 1;
-            linha.valorTotal = totalLinha(1, linha.precoUnitario);
-        }
-        ResultadoLinha r;
+        EdicaoVenda::Lancamento l;
         try {
-            Ambiente a = ambienteDaLinha();
-            a.hoje = Clock::today();
-            a.hora = NovoRegistro::horaTexto();
-            const DocumentoVenda v = venda();
-            emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { r = LancaLinha(tx, v, linha, m_precoLiberado, a); });
+            l = m_edicao->lanca(venda());
         } catch (const DbError &e) {
             Dialogs::error(ErroLancamento + QLatin1Char('\n') + e.text(), QString(), this);
             return;
         }
-        const bool liberada = m_precoLiberado;
         cancelaLinha();
-        mostraResultado(r, -1);
-        if (unidades >= 1)
-            lancaSeries(linha, r.codId, unidades, liberada);
+        mostraResultado(l.resultado, -1);
+        if (l.unidades >= 1)
+            lancaSeries(l.linha, l.resultado.codId, l.unidades, l.liberada);
         lancou = true;
     }
     if (DBEdit19->isEnabled())
@@ -813,21 +698,12 @@ void TFrmOrcamento::BtnLancaItemClick()
 
 void TFrmOrcamento::lancaSeries(const Linha &linha, int codId, int unidades, bool liberada)
 {
-    const int cod = codOrcamento();
-    Ambiente a;
-    try {
-        a = ambienteDaSessao();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-        return;
-    }
     TFrmNSerie::Venda s;
     s.produto = linha.produto;
     s.codIdLinha = codId;
     s.unidades = unidades;
-    s.novaLinha = [cod, linha, liberada, a](Transaction &tx) {
-        return LancaLinha(tx, AbreVenda(tx, cod), linha, liberada, a).codId;
-    };
+    if (!Tela::executa(this, [&] { s.novaLinha = m_edicao->lancadorDeSerie(codOrcamento(), linha, liberada); }))
+        return;
     TFrmNSerie dlg(s, this);
     dlg.exec();
     recarregaVenda();
@@ -839,12 +715,8 @@ void TFrmOrcamento::perguntaOutroItem(bool livresConferidas)
         Dialogs::ask(QStringLiteral("Deseja lançar outro item?"), QStringLiteral("Lançamento de item..."), true, this);
     // A line just posted found the document without instalments or titles.
     if (outro && !livresConferidas) {
-        try {
-            Transaction tx(DM->IBDatabase1());
-            confereLinhasLivres(tx, codOrcamento());
-            tx.rollback();
-        } catch (const DbError &e) {
-            Dialogs::warning(e.text(), QString(), this);
+        if (const Resultado<> r = m_edicao->confereLinhasLivres(codOrcamento()); !r) {
+            Tela::mostra(r.recusa(), this);
             return;
         }
     }
@@ -881,9 +753,7 @@ void TFrmOrcamento::BtnDevolveItemClick()
     const int codId = documento().valor(linha, QStringLiteral("COD_ID")).toInt();
     ResultadoLinha r;
     try {
-        const Ambiente a = ambienteDaSessao();
-        const DocumentoVenda v = venda();
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { r = ExcluiLinha(tx, v, codId, a); });
+        r = m_edicao->exclui(venda(), codId);
     } catch (const DbError &e) {
         Dialogs::warning(e.text(), QString(), this);
         return;

@@ -1,5 +1,6 @@
 #include "finance/fiscal/logic/Sintegra.h"
 
+#include "core/Calculos.h"
 #include "core/Config.h"
 #include "core/Dinheiro.h"
 #include "core/RateioDesconto.h"
@@ -254,7 +255,9 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
                  l.linha.sitTributaria = vi.value(2).toString();
                  l.linha.quantidade = vi.value(3).toDouble();
                  const double bruto = vi.value(4).toDouble() * l.linha.quantidade;
-                 l.linha.valor = Dinheiro::deReais(bruto, Dinheiro::Arredonda::MeioParaLonge).value_or(Dinheiro()).centavos();
+                 l.linha.valor = Calculos::TotalLinha(l.linha.quantidade, vi.value(4).toDouble())
+                                     .value_or(Dinheiro())
+                                     .centavos();
                  l.bruto = RateioDesconto::unidades(bruto);
                  l.produto = vi.value(5).toInt() > 0;
                  linhasDaVenda[vi.value(0).toInt()].push_back(l);
