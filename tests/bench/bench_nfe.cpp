@@ -106,6 +106,25 @@ int main(int argc, char **argv)
         g.escreve(db, 900000, chave);
     }
     const qint64 paginas = escritas() - antes;
+    // The same invoice with its discount changed before each text: every
+    // line's share changes and is written again.
+    std::vector<double> mudados;
+    qint64 paginasMudado = 0;
+    for (int r = 0; r < 11; ++r) {
+        {
+            Transaction tx(db);
+            Sql::executa(tx, QStringLiteral("UPDATE ORCAMENTO SET DESCONTO = ? WHERE CODORCAMENTO = 900000"),
+                         {8.0 + r});
+            tx.commit();
+        }
+        const qint64 a = escritas();
+        QElapsedTimer t;
+        t.start();
+        Venda::GeradorTextoNFe g;
+        g.escreve(db, 900000, chave);
+        mudados.push_back(Bancada::ms(t));
+        paginasMudado = std::max(paginasMudado, escritas() - a);
+    }
     // The parts: reading, computing, the rows written back (rolled back).
     std::vector<double> leitura, calculo;
     for (int r = 0; r < 11; ++r) {
@@ -133,6 +152,8 @@ int main(int argc, char **argv)
     std::printf("primeiro texto de 11 notas de %d itens: mediana %.1f ms, maior %.1f ms; até %lld páginas gravadas\n", n,
                 Bancada::mediana(primeiros), Bancada::maximo(primeiros), paginasPrimeiro);
     std::printf("páginas gravadas por um texto da mesma nota outra vez: %lld\n", paginas);
+    std::printf("a mesma nota com outro desconto, 11 vezes: mediana %.1f ms, maior %.1f ms; até %lld páginas gravadas\n",
+                Bancada::mediana(mudados), Bancada::maximo(mudados), paginasMudado);
     std::printf("leitura: mediana %.1f ms; cálculo: mediana %.1f ms\n", Bancada::mediana(leitura),
                 Bancada::mediana(calculo));
     std::printf("arquivo de %d itens (%lld bytes), a mesma nota 11 vezes: mediana %.1f ms, maior %.1f ms (meta 50 ms)\n", n,
