@@ -14,7 +14,6 @@
 #include "sales/screens/AberturasFinanceiro.h"
 #include "sales/screens/ImpressaoVenda.h"
 #include "sales/screens/PesquisaCliente.h"
-#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
 #include "ui/TFrmPesquisa.h"
@@ -128,11 +127,6 @@ void TF_Baixa::montaTela()
     dados.add(QStringLiteral("Comissão"), DBEdit8);
     dados.add(QStringLiteral("Nº Documento"), DBEdit12);
     dados.add(QStringLiteral("1ª Parcela"), DBEdit9);
-    // The document's amounts are shown, not typed; they carry the checked
-    // number all the same, so no text that is not an amount can stand there.
-    for (auto [edit, rotulo] : {std::pair{DBEdit14, "Valor Inicial"}, std::pair{DBEdit15, "Desconto"},
-                                std::pair{DBEdit16, "Valor Total"}, std::pair{DBEdit8, "Comissão"}})
-        CampoNumerico::instala(edit, Numero::valor(QString::fromUtf8(rotulo)));
 
     GroupNota = new QGroupBox(QStringLiteral("TRANSAÇÃO PARA EMITIR NOTA FISCAL PROVINIENTE DE PRÉ VENDA"), this);
     GroupNota->setObjectName(QStringLiteral("GroupNota"));
