@@ -1,6 +1,9 @@
 // Benchmark of the NF-e import text (not a test): an invoice of N lines is
 // read, computed, written back and saved as its file, as the sale screen's
-// NF-e button does it; the median and the largest of several runs.
+// NF-e button does it; the median and the largest of several runs, for the
+// first text of invoices just sold, for the same invoice again, and for the
+// same invoice after its discount changed (every line rewritten), with the
+// database pages each writes.
 //
 //   bench_nfe [lines]   (default 100)
 #include "core/Config.h"

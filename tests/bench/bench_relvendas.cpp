@@ -126,7 +126,9 @@ int main(int argc, char **argv)
 
         // For comparison, the first row of the statements these two kinds ran
         // before: every line of the month with its sale's columns (and, for
-        // the commission, joined to the client), all sorted first.
+        // the commission, joined to the client), all sorted first; the
+        // commission summed per seller's name with each line's product looked
+        // up by its key; and the commission's statement now.
         {
             RelatoriosVenda::Condicao c = RelatoriosVenda::condicaoVendas(f);
             const QString colunas = QStringLiteral(
