@@ -278,6 +278,8 @@ int main(int argc, char **argv)
 
     if (qEnvironmentVariable("VENDRAL_BENCH_SO") == QLatin1String("listagens")) { // only the listings
         listagens();
+    } else if (qEnvironmentVariable("VENDRAL_BENCH_SO") == QLatin1String("ranking")) { // only the ranking
+        ranking();
     } else {
         picker(prefixo, barras, trecho);
         telaEstoque(prefixo, barras, trecho, fornecedor);

@@ -126,7 +126,9 @@ int main(int argc, char **argv)
 
         // For comparison, the first row of the statements these two kinds ran
         // before: every line of the month with its sale's columns (and, for
-        // the commission, joined to the client), all sorted first.
+        // the commission, joined to the client), all sorted first; the
+        // commission summed per seller's name with each line's product looked
+        // up by its key; and the commission's statement now.
         {
             RelatoriosVenda::Condicao c = RelatoriosVenda::condicaoVendas(f);
             const QString colunas = QStringLiteral(
@@ -151,16 +153,42 @@ int main(int argc, char **argv)
                                "CP.CTG_PRO_CODIGO = P.CODCATEGORIA LEFT JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE "
                                "WHERE 1 = 1")
                 + c.sql + QStringLiteral(" AND O.QUITADO = 'S' ORDER BY O.CODVENDEDOR, O.CODORCAMENTO, I.COD_ITEM, I.COD_ID");
-            for (const auto &[sql, nome] : {std::pair{itens, "sales with items"}, std::pair{comissao, "synthetic commission"}}) {
+            // The commission grouped by the seller's name with every line
+            // and each line's product looked up by its key.
+            const QString bruto = QStringLiteral(
+                "IIF(O.VALORINICIAL > 0, COALESCE(I.PRECO_UNI, 0) * COALESCE(I.QUANTIDADE, 0), 0)");
+            const QString fator = QStringLiteral("IIF(O.DESCONTO > 0, 1 - O.DESCONTO / O.VALORINICIAL, 1)");
+            const QString porNome =
+                QStringLiteral("SELECT O.CODVENDEDOR, FUN.NOME AS VENDEDOR, FUN.COMISSAO AS PERC_VENDEDOR, "
+                               "SUM(%1) AS BRUTO, SUM(%1 - %1 * %2) AS DESCONTO_LINHAS, SUM(%1 * %2) AS LIQUIDO, "
+                               "SUM(%1 * %2 * COALESCE(CP.COMISSAO, 0) / 100) AS COMISSAO_CATEGORIA FROM ORCAMENTO O "
+                               "JOIN FUNCIONARIOS FUN ON FUN.CODIGO = O.CODVENDEDOR "
+                               "JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO + 0 "
+                               "JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM "
+                               "JOIN CATEG_PRODUTO CP ON CP.CTG_PRO_CODIGO = P.CODCATEGORIA WHERE 1 = 1")
+                    .arg(bruto, fator)
+                + c.sql + QStringLiteral(" AND O.QUITADO = 'S' GROUP BY O.CODVENDEDOR, FUN.NOME, FUN.COMISSAO "
+                                         "ORDER BY O.CODVENDEDOR");
+            const RelatoriosVenda::Consulta agora =
+                RelatoriosVenda::consulta(Tipo::ComissaoSintetica, f, RelatoriosVenda::Ordem::Codigo);
+            struct Antiga {
+                QString sql;
+                QVariantList valores;
+                const char *nome;
+            };
+            for (const auto &[sql, valores, nome] :
+                 {Antiga{itens, c.valores, "sales with items"}, Antiga{comissao, c.valores, "synthetic commission"},
+                  Antiga{porNome, c.valores, "commission by seller name"},
+                  Antiga{agora.sql, agora.valores, "commission, now"}}) {
                 std::vector<double> tempos;
                 for (int i = 0; i < 3; ++i) {
                     QElapsedTimer t;
                     t.start();
-                    QSqlQuery q = Sql::consulta(db, sql, c.valores);
+                    QSqlQuery q = Sql::consulta(db, sql, valores);
                     q.next();
                     tempos.push_back(ms(t));
                 }
-                std::printf("  former statement of %-22s first row %8.1f ms (median of 3)\n", nome, mediana(tempos));
+                std::printf("  statement of %-33s first row %8.1f ms (median of 3)\n", nome, mediana(tempos));
             }
         }
 

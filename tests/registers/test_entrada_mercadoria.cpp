@@ -595,6 +595,56 @@ TEST_F(Entrada, ImpossibleItemValuesTypedAreRefusedAndStoreNothing)
     EXPECT_DOUBLE_EQ(estoque(3).toDouble(), 1.5);
 }
 
+// Enter and Tab in the item's number fields while an item is typed: each
+// impossible number is refused where it was typed, with one message, the
+// text kept and the focus left in the field; nothing is written.
+TEST_F(Entrada, ItemNumberFieldsRefuseImpossibleNumbersOnEnterAndTab)
+{
+    auto f = telaComNota(10);
+    Ui::type(f.get(), "DBEdit19", CodigoProduto);
+    tab();
+    ASSERT_TRUE(f->inserindoItem());
+    struct Caso {
+        const char *campo;
+        QString digitado, mensagem;
+    };
+    const Caso casos[] = {
+        {"DBEdit18", "1e308", "Quant.: \"1e308\" passa do limite de " + Limite + "."},
+        {"DBEdit18", "inf", "Quant.: \"inf\" não é um número válido."},
+        {"DBEdit18", "nan", "Quant.: \"nan\" não é um número válido."},
+        {"DBEdit18", "-5", "Você deve informar a quantidade"},
+        {"DBEdit18", "a2", "Quant.: \"a2\" não é um número válido."},
+        {"DBEdit21", "1e308", "Preço Compra: \"1e308\" passa do limite de " + Limite + "."},
+        {"DBEdit21", "inf", "Preço Compra: \"inf\" não é um número válido."},
+        {"DBEdit21", "-5", "Preço Compra: \"-5\" não pode ser negativo."},
+        {"DBEdit21", "a2", "Preço Compra: \"a2\" não é um número válido."},
+        {"DBEdit22", "nan", "Valor Total: \"nan\" não é um número válido."},
+        {"DBEdit22", "-5", "Valor Total: \"-5\" não pode ser negativo."},
+        {"DBEditIPI", "1e30", "I.P.I.: \"1e30\" passa do limite de 9.999."},
+        {"DBEditIPI", "nan", "I.P.I.: \"nan\" não é um número válido."},
+        {"DBEditICMS", "-5", "ICMS: \"-5\" não pode ser negativo."},
+        {"DBEditICMS", "a2", "ICMS: \"a2\" não é um número válido."},
+    };
+    for (const Caso &c : casos) {
+        for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Tab}) {
+            SCOPED_TRACE(std::string(c.campo) + " " + c.digitado.toStdString() + (tecla == Qt::Key_Tab ? " Tab" : " Enter"));
+            auto *campo = qobject_cast<QLineEdit *>(Ui::findWidget(f.get(), QString::fromLatin1(c.campo)));
+            ASSERT_NE(campo, nullptr);
+            Ui::type(f.get(), QString::fromLatin1(c.campo), c.digitado);
+            dialogs->clear();
+            Ui::key(campo, tecla);
+            QApplication::processEvents();
+            EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
+            EXPECT_EQ(QApplication::focusWidget(), campo);
+            EXPECT_EQ(campo->text(), c.digitado);
+            EXPECT_EQ(itens(f->codEntrada()), 0);
+            EXPECT_TRUE(f->inserindoItem());
+        }
+        Ui::type(f.get(), QString::fromLatin1(c.campo), QStringLiteral("1"));
+    }
+    EXPECT_FALSE(estoque(1).isValid());
+}
+
 // The freight percentage typed in the header: "&Gravar F2" refuses it with
 // its field named and stores nothing of the header.
 TEST_F(Entrada, ImpossibleHeaderValuesStopTheSave)

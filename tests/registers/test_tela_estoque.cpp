@@ -4,6 +4,7 @@
 // totals, the ranking of a period and the picker role.
 #include "registers/Fixture.h"
 
+#include "registers/stock/logic/ControleEstoque.h"
 #include "registers/stock/logic/RankingVendas.h"
 #include "registers/stock/screens/TFrmEstoque.h"
 
@@ -25,6 +26,7 @@
 #include <QtTest/QTest>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -415,6 +417,62 @@ TEST_F(TelaEstoque, PricePanelSavesWithGravaAndDropsWhatVoltaLeaves)
     EXPECT_DOUBLE_EQ(f->IBQyEstoque()->valor("PRECOVENDA").toDouble(), 9.99);
     Ui::key(f->DBEdit16, Qt::Key_Escape);
     EXPECT_FALSE(f->PNLMUDAPRECO->isVisible());
+}
+
+// The price panel's four prices: an impossible number is refused on Enter
+// and Tab with its field named and the focus kept, "<Grava>" refuses it in
+// the panel's words, and the operation itself refuses what no price can be;
+// nothing is stored.
+TEST_F(TelaEstoque, PricePanelRefusesImpossibleNumbers)
+{
+    auto preco = [&](const char *coluna) {
+        return scalar(QStringLiteral("SELECT %1 FROM PRODUTOS WHERE CODPRODUTO = 4").arg(coluna)).toDouble();
+    };
+    auto f = abre<TFrmEstoque>();
+    vaiPara(f.get(), 4);
+    QTableView *g = f->DBGrid1;
+    const QPoint ponto = g->visualRect(g->currentIndex()).center();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, ponto);
+    QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, ponto);
+    QApplication::processEvents();
+    ASSERT_TRUE(f->PNLMUDAPRECO->isVisible());
+    const QStringList nomes{"DBEdit16", "DBEdit1", "DBEdit2", "DBEdit3"};
+    const QStringList rotulos{"Preço Compra", "Preço Custo", "Preço Venda", "Preço Indexado"};
+    for (int i = 0; i < nomes.size(); ++i) {
+        auto *campo = qobject_cast<QLineEdit *>(Ui::findWidget(f.get(), nomes[i]));
+        ASSERT_NE(campo, nullptr);
+        const QString antes = campo->text();
+        for (const QString &valor : {QStringLiteral("1e308"), QStringLiteral("inf"), QStringLiteral("nan"),
+                                     QStringLiteral("-5"), QStringLiteral("a2")}) {
+            for (const Qt::Key tecla : {Qt::Key_Return, Qt::Key_Tab}) {
+                SCOPED_TRACE(nomes[i].toStdString() + " " + valor.toStdString());
+                Ui::type(f.get(), nomes[i], valor);
+                dialogs->clear();
+                Ui::key(campo, tecla);
+                QApplication::processEvents();
+                ASSERT_EQ(dialogs->texts().size(), 1);
+                EXPECT_TRUE(dialogs->last().startsWith(rotulos[i] + QStringLiteral(": \"") + valor + QLatin1Char('"')))
+                    << dialogs->last().toStdString();
+                EXPECT_EQ(QApplication::focusWidget(), campo);
+                EXPECT_EQ(campo->text(), valor);
+            }
+        }
+        dialogs->clear();
+        clica(f.get(), "Button1");
+        EXPECT_EQ(dialogs->texts(), QStringList{rotulos[i] + QStringLiteral(" inválido: a2")});
+        Ui::type(f.get(), nomes[i], antes);
+    }
+    EXPECT_DOUBLE_EQ(preco("PRECOVENDA"), 7.355);
+    EXPECT_DOUBLE_EQ(preco("PRECOCUSTO"), 5.105);
+
+    // Called directly, the operation refuses the same values.
+    for (const double v : {std::numeric_limits<double>::infinity(), std::nan(""), -5.0, 1e308}) {
+        ControleEstoque::Precos p = ControleEstoque::precos(db(), 4, QStringLiteral("7890000000042"));
+        p.venda = v;
+        Transaction tx(db());
+        EXPECT_THROW(ControleEstoque::gravaPrecos(tx, 4, QStringLiteral("7890000000042"), p), DbError) << v;
+    }
+    EXPECT_DOUBLE_EQ(preco("PRECOVENDA"), 7.355);
 }
 
 TEST_F(TelaEstoque, RankingCountsHalvesToEvenAndOnlyTheDocumentsOfItsKind)

@@ -294,6 +294,46 @@ TEST_F(TextoNFeTest, ParcelasSomamODescontoEASegundaVezDaOMesmoArquivo)
     EXPECT_EQ(escreve(104), primeira);
 }
 
+// Written again, the text rewrites only what differs from what is stored: a
+// line or a document whose values already stand keeps its stored version
+// (nothing written), a stale value is put right, and the file is the same.
+TEST_F(TextoNFeTest, EscritoOutraVezSoRegravaOQueMudou)
+{
+    documento(105, VendaTeste::ClienteSP, VendaTeste::PlVista, "128", 30, 10);
+    item(105, 1, 1, 1, 10.0, "0");
+    item(105, 2, 2, 1, 10.0, "0", 7.0);
+    item(105, 3, 3, 1, 10.0, "0");
+    const QByteArray primeira = escreve(105);
+    auto versoes = [this] {
+        QStringList v;
+        QSqlQuery q(db());
+        q.exec(QStringLiteral("SELECT RDB$RECORD_VERSION FROM ITENS WHERE COD_ITE_OR = 105 ORDER BY COD_ID"));
+        while (q.next())
+            v << q.value(0).toString();
+        v << scalar("SELECT RDB$RECORD_VERSION FROM ORCAMENTO WHERE CODORCAMENTO = 105").toString();
+        return v;
+    };
+    const QStringList antes = versoes();
+    ASSERT_EQ(antes.size(), 4);
+    const double icms = scalar("SELECT TOTAL_ICMS FROM ORCAMENTO WHERE CODORCAMENTO = 105").toDouble();
+    EXPECT_EQ(escreve(105), primeira);
+    EXPECT_EQ(versoes(), antes);
+
+    // A line's share and the document's ICMS changed behind the text's back.
+    exec("UPDATE ITENS SET COMISSAO = 9.99 WHERE COD_ITE_OR = 105 AND COD_ID = 2");
+    exec("UPDATE ORCAMENTO SET TOTAL_ICMS = TOTAL_ICMS + 123 WHERE CODORCAMENTO = 105");
+    const QStringList mudadas = versoes();
+    EXPECT_EQ(escreve(105), primeira);
+    const QStringList depois = versoes();
+    EXPECT_EQ(depois[0], antes[0]);
+    EXPECT_NE(depois[1], mudadas[1]);
+    EXPECT_EQ(depois[2], antes[2]);
+    EXPECT_NE(depois[3], mudadas[3]);
+    EXPECT_DOUBLE_EQ(scalar("SELECT COMISSAO FROM ITENS WHERE COD_ITE_OR = 105 AND COD_ID = 2").toDouble(), 3.33);
+    EXPECT_DOUBLE_EQ(scalar("SELECT SUM(COMISSAO) FROM ITENS WHERE COD_ITE_OR = 105").toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(scalar("SELECT TOTAL_ICMS FROM ORCAMENTO WHERE CODORCAMENTO = 105").toDouble(), icms);
+}
+
 // The text carries the client's data: only its owner reads it, on the first
 // writing and when an older file of the same name is replaced (even one that
 // every user could read).

@@ -140,7 +140,10 @@ Relatorio percorreTelas(QSqlDatabase db, QWidget *pai)
             }
             const QString original = e->text();
             const QString antesDoCampo = fotografia(db);
-            for (const QString &valor : Impossiveis()) {
+            for (const QString &impossivel : Impossiveis()) {
+                // What the field lets the user type of it (a rate of four
+                // characters takes "1e30").
+                const QString valor = impossivel.left(e->maxLength());
                 e->setFocus();
                 e->clear();
                 QTest::keyClicks(e, valor);

@@ -59,36 +59,63 @@ private:
     QSqlQuery m_q;
 };
 
+// `sql` ("UPDATE T SET A = ?, B = ? WHERE K = ?") for the row whose columns
+// `colunas` hold other values than those bound (their values bound again
+// after the key's). Writing a line's values again costs a page written at
+// once per line: a line the first text made longer no longer fits its page,
+// and each new version of such a line has its page forced to disk before the
+// old one is let go. A text written again for the same invoice changes
+// nothing, and so writes nothing.
+QString seMudou(const QString &sql, const QStringList &colunas)
+{
+    QStringList diferentes;
+    for (const QString &c : colunas)
+        diferentes << c + QStringLiteral(" IS DISTINCT FROM ?");
+    return sql + QStringLiteral(" AND (") + diferentes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
 void gravaRetorno(Transaction &tx, const TextoNFeCalculado &t, int codOrcamento, const OpcoesTextoNFe &opcoes)
 {
     if (opcoes.gravaItens) {
-        Repetida comDesconto(tx, QStringLiteral("UPDATE ITENS SET COMISSAO = ?, QUANT = ? "
-                                                "WHERE COD_ITE_OR = ? AND COD_ITEM = ? AND COD_ID = ?"));
-        Repetida semDesconto(tx, QStringLiteral("UPDATE ITENS SET VALOR_TOTAL = ?, COMISSAO = 0 "
-                                                "WHERE COD_ITE_OR = ? AND COD_ITEM = ? AND COD_ID = ?"));
+        Repetida comDesconto(tx, seMudou(QStringLiteral("UPDATE ITENS SET COMISSAO = ?, QUANT = ? "
+                                                        "WHERE COD_ITE_OR = ? AND COD_ITEM = ? AND COD_ID = ?"),
+                                         {QStringLiteral("COMISSAO"), QStringLiteral("QUANT")}));
+        Repetida semDesconto(tx, seMudou(QStringLiteral("UPDATE ITENS SET VALOR_TOTAL = ?, COMISSAO = ? "
+                                                        "WHERE COD_ITE_OR = ? AND COD_ITEM = ? AND COD_ID = ?"),
+                                         {QStringLiteral("VALOR_TOTAL"), QStringLiteral("COMISSAO")}));
         for (const RetornoItemNFe &i : t.itens) {
-            const double bruto = double(i.bruto) / 10000.0;
-            if (i.comDesconto)
-                comDesconto.executa({Dinheiro::deCentavos(i.parcela).paraBanco(), bruto, codOrcamento, i.codItem, i.codId});
-            else
-                semDesconto.executa({bruto, codOrcamento, i.codItem, i.codId});
+            const QVariant bruto = double(i.bruto) / 10000.0;
+            if (i.comDesconto) {
+                const QVariant parcela = Dinheiro::deCentavos(i.parcela).paraBanco();
+                comDesconto.executa({parcela, bruto, codOrcamento, i.codItem, i.codId, parcela, bruto});
+            } else {
+                semDesconto.executa({bruto, 0.0, codOrcamento, i.codItem, i.codId, bruto, 0.0});
+            }
         }
-        QString sql = QStringLiteral("UPDATE ORCAMENTO SET VALORINICIAL = ?, TOTAL_ICMS = ?, VAL_PAGO = ?, "
-                                     "SM_CHAVEACESSO_NF = ?, SM_SERIE_NF = ?, SM_MODELO_NF = ?");
+        QStringList colunas{QStringLiteral("VALORINICIAL"), QStringLiteral("TOTAL_ICMS"), QStringLiteral("VAL_PAGO"),
+                            QStringLiteral("SM_CHAVEACESSO_NF"), QStringLiteral("SM_SERIE_NF"),
+                            QStringLiteral("SM_MODELO_NF")};
         QVariantList v{Dinheiro::deCentavos(t.valorInicial).paraBanco(), Dinheiro::deCentavos(t.totalIcms).paraBanco(),
                        Dinheiro::deCentavos(t.totalBase).paraBanco(), t.chave, t.serie, t.modelo};
         if (t.gravaDesconto) {
-            sql += QStringLiteral(", DESCONTO = ?");
+            colunas << QStringLiteral("DESCONTO");
             v << Dinheiro::deCentavos(t.desconto).paraBanco();
         }
-        v << codOrcamento;
-        Sql::executa(tx, sql + QStringLiteral(" WHERE CODORCAMENTO = ?"), v);
-    } else {
+        const QVariantList novos = v;
+        v << codOrcamento << novos;
         Sql::executa(tx,
-                     QStringLiteral("UPDATE ORCAMENTO SET TOTAL_ICMS = ?, VAL_PAGO = ?, SM_CHAVEACESSO_NF = ? "
-                                    "WHERE CODORCAMENTO = ?"),
-                     {Dinheiro::deCentavos(t.totalIcms).paraBanco(), Dinheiro::deCentavos(t.totalBase).paraBanco(),
-                      QStringLiteral(""), codOrcamento});
+                     seMudou(QStringLiteral("UPDATE ORCAMENTO SET ") + colunas.join(QStringLiteral(" = ?, "))
+                                 + QStringLiteral(" = ? WHERE CODORCAMENTO = ?"),
+                             colunas),
+                     v);
+    } else {
+        const QVariantList novos{Dinheiro::deCentavos(t.totalIcms).paraBanco(), Dinheiro::deCentavos(t.totalBase).paraBanco(),
+                                 QStringLiteral("")};
+        Sql::executa(tx,
+                     seMudou(QStringLiteral("UPDATE ORCAMENTO SET TOTAL_ICMS = ?, VAL_PAGO = ?, SM_CHAVEACESSO_NF = ? "
+                                            "WHERE CODORCAMENTO = ?"),
+                             {QStringLiteral("TOTAL_ICMS"), QStringLiteral("VAL_PAGO"), QStringLiteral("SM_CHAVEACESSO_NF")}),
+                     novos + QVariantList{codOrcamento} + novos);
     }
 }
 

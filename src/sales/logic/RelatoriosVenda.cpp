@@ -211,23 +211,30 @@ Consulta consulta(Tipo tipo, const Filtro &f, Ordem ordem, const QDate &inicio, 
         // One row per seller with the sums of its sold lines (the lines'
         // arithmetic of the commission, unrounded: each total is rounded
         // once, when printed). Only what the totals need is read, and the
-        // small rows are grouped in the database instead of every line's
-        // being sorted and sent. "+ 0" keeps the sale's key from serving as
-        // a way in, so the sales of the period are read first and their
-        // lines through the lines' key (otherwise every line of the table
-        // was read, product by product). The same for the movement per
-        // product.
+        // lines are grouped in the database by the seller's code alone (a
+        // small sort key; the seller's name and rate are joined to the ten
+        // or so sums afterwards), instead of every line's being sorted and
+        // sent. "+ 0" keeps a key from serving as a way in: the sales of the
+        // period are read first and their lines through the lines' key
+        // (otherwise every line of the table was read, product by product),
+        // and the products with their categories are read once, in storage
+        // order, and matched to the lines in memory (looking each line's
+        // product up by its key read the product pages over and over). The
+        // same lines count as before: a line whose product, category or
+        // seller is not registered is left out.
         const QString bruto = QStringLiteral("IIF(O.VALORINICIAL > 0, COALESCE(I.PRECO_UNI, 0) * COALESCE(I.QUANTIDADE, 0), 0)");
         const QString fator = QStringLiteral("IIF(O.DESCONTO > 0, 1 - O.DESCONTO / O.VALORINICIAL, 1)");
-        q.sql = QStringLiteral("SELECT O.CODVENDEDOR, FUN.NOME AS VENDEDOR, FUN.COMISSAO AS PERC_VENDEDOR, "
+        q.sql = QStringLiteral("SELECT X.CODVENDEDOR, FUN.NOME AS VENDEDOR, FUN.COMISSAO AS PERC_VENDEDOR, X.BRUTO, "
+                               "X.DESCONTO_LINHAS, X.LIQUIDO, X.COMISSAO_CATEGORIA FROM (SELECT O.CODVENDEDOR, "
                                "SUM(%1) AS BRUTO, SUM(%1 - %1 * %2) AS DESCONTO_LINHAS, SUM(%1 * %2) AS LIQUIDO, "
-                               "SUM(%1 * %2 * COALESCE(CP.COMISSAO, 0) / 100) AS COMISSAO_CATEGORIA FROM ORCAMENTO O")
+                               "SUM(%1 * %2 * COALESCE(CP.COMISSAO, 0) / 100) AS COMISSAO_CATEGORIA FROM ORCAMENTO O"
+                               " JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO + 0"
+                               " JOIN PRODUTOS P ON P.CODPRODUTO + 0 = I.COD_ITEM + 0"
+                               " JOIN CATEG_PRODUTO CP ON CP.CTG_PRO_CODIGO + 0 = P.CODCATEGORIA + 0 WHERE 1 = 1")
                     .arg(bruto, fator)
-            + JuncaoVendedor
-            + QStringLiteral(" JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO + 0"
-                             " JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM"
-                             " JOIN CATEG_PRODUTO CP ON CP.CTG_PRO_CODIGO = P.CODCATEGORIA WHERE 1 = 1")
-            + c.sql + QStringLiteral(" GROUP BY O.CODVENDEDOR, FUN.NOME, FUN.COMISSAO ORDER BY O.CODVENDEDOR");
+            + c.sql
+            + QStringLiteral(" GROUP BY O.CODVENDEDOR) X JOIN FUNCIONARIOS FUN ON FUN.CODIGO = X.CODVENDEDOR "
+                             "ORDER BY X.CODVENDEDOR");
         q.grupo = QStringLiteral("CODVENDEDOR");
         break;
     }

@@ -17,6 +17,7 @@
 #include "registers/inward/screens/TFrmPesquisaNotaEntrada.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "registers/products/screens/TFrmSerie.h"
+#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
 #include "ui/RegistroTelas.h"
@@ -181,6 +182,30 @@ void TFrmEntradaMercadoria::montaTela()
     DBEditICMS->setMaxLength(4);
     for (QLineEdit *e : {DBEdit18, DBEdit19, DBEdit20, DBEdit21, DBEdit22, DBEditIPI, DBEditICMS})
         e->installEventFilter(this);
+    // The item's numbers under the checked number (ui/CampoNumerico.h), with
+    // the limits and words of the item's own checks: what is not a number,
+    // not finite, negative or too large is refused where it was typed. A
+    // quantity of zero passes to the screen's own check, which sends the
+    // user back to the bar code; the unit's fraction rule is the screen's.
+    {
+        Numero::Regra quantidade;
+        quantidade.rotulo = QStringLiteral("Quant.");
+        quantidade.maximo = EntradaMercadoria::MaximoValor();
+        quantidade.seNegativo = QStringLiteral("Você deve informar a quantidade");
+        CampoNumerico::instala(DBEdit18, quantidade);
+        for (auto [edit, rotulo] : {std::pair{DBEdit21, "Preço Compra"}, std::pair{DBEdit22, "Valor Total"}}) {
+            Numero::Regra r;
+            r.rotulo = QString::fromUtf8(rotulo);
+            r.maximo = EntradaMercadoria::MaximoValor();
+            CampoNumerico::instala(edit, r);
+        }
+        for (auto [edit, rotulo] : {std::pair{DBEditIPI, "I.P.I."}, std::pair{DBEditICMS, "ICMS"}}) {
+            Numero::Regra r;
+            r.rotulo = QString::fromUtf8(rotulo);
+            r.maximo = EntradaMercadoria::MaximoTaxa;
+            CampoNumerico::instala(edit, r);
+        }
+    }
     BtnLancarItens = Form::botao(QStringLiteral("BtnLancarItens"), QStringLiteral("OK"), 17, this);
     BtnLancaItem = Form::botao(QStringLiteral("BtnLancaItem"), QStringLiteral("&Lançar Insert"), 17, this);
     BtnDevolucao = Form::botao(QStringLiteral("BtnDevolucao"), QStringLiteral("E&xclui Itens"), 18, this);

@@ -218,8 +218,19 @@ Precos precos(QSqlDatabase db, int produto, const QString &codBarras)
     return {q.value(0), q.value(1), q.value(2), q.value(3)};
 }
 
+Numero::Regra regraPreco(const QString &rotulo)
+{
+    Numero::Regra r;
+    r.rotulo = rotulo;
+    return r;
+}
+
 void gravaPrecos(Transaction &tx, int produto, const QString &codBarras, const Precos &p)
 {
+    for (const auto &[v, rotulo] : {std::pair{&p.compra, "Preço Compra"}, std::pair{&p.custo, "Preço Custo"},
+                                    std::pair{&p.venda, "Preço Venda"}, std::pair{&p.indexado, "Preço Indexado"}})
+        if (!v->isNull())
+            Numero::confere(v->toDouble(), regraPreco(QString::fromUtf8(rotulo)));
     auto valor = [](const QVariant &v) { return v.isNull() ? QVariant(QMetaType(QMetaType::Double)) : v; };
     QSqlQuery q = Sql::executa(tx,
                                QStringLiteral("UPDATE PRODUTOS SET PRECOCOMPRA = ?, PRECOCUSTO = ?, PRECOVENDA = ?, "

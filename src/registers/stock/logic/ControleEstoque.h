@@ -3,6 +3,7 @@
 // with its searches and listings, their value totals, the loose entries and
 // exits, the deletion of a stock row, the access check of those moves and
 // the price change of a product.
+#include "core/Numero.h"
 #include "core/Transaction.h"
 
 #include <QSqlDatabase>
@@ -72,6 +73,11 @@ struct Precos {
     QVariant compra, custo, venda, indexado; // null when empty
 };
 Precos precos(QSqlDatabase db, int produto, const QString &codBarras);
+// The rule of a price typed in the panel: empty, or from 0 to
+// Numero::MaximoValor with any decimals.
+Numero::Regra regraPreco(const QString &rotulo);
+// Stores the four prices; one that breaks regraPreco is refused (DbError
+// naming it) and nothing is written.
 void gravaPrecos(Transaction &tx, int produto, const QString &codBarras, const Precos &p);
 
 } // namespace ControleEstoque

@@ -11,6 +11,7 @@
 #include "core/Sql.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/AbreTelaComPermissao.h"
+#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/ListaPesquisa.h"
 #include "ui/RegistroTelas.h"
@@ -184,6 +185,7 @@ TFrmEstoque::TFrmEstoque(QWidget *parent)
         edit->setAlignment(Qt::AlignRight);
         edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00.000,000")) + 16);
         edit->installEventFilter(this);
+        CampoNumerico::instala(edit, ControleEstoque::regraPreco(QString::fromUtf8(rotulo)));
         preco->addWidget(r, 1, col);
         preco->addWidget(edit, 2, col++);
     }
@@ -878,8 +880,8 @@ void TFrmEstoque::Button1Click()
             *destino = QVariant(QMetaType(QMetaType::Double));
             continue;
         }
-        const auto v = ControleEstoque::leQuantidade(t);
-        if (!v || *v < 0) {
+        const auto v = CampoNumerico::valor(edit);
+        if (!v) {
             Dialogs::show(QString::fromUtf8(nome) + QStringLiteral(" inválido: ") + t, QString(), this);
             edit->setFocus();
             return;
