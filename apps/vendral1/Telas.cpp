@@ -3,7 +3,7 @@
 #include "admin/logic/PadroesAdmin.h"
 #include "finance/common/logic/PadroesFinanceiro.h"
 #include "registers/common/logic/PadroesCadastros.h"
-#include "sales/logic/PadroesVendas.h"
+#include "sales/common/logic/PadroesVendas.h"
 #include "pos/screens/TFormPDV.h"
 #include "ui/RegistroTelas.h"
 

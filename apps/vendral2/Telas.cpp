@@ -4,7 +4,7 @@
 #include "admin/logic/PadroesAdmin.h"
 #include "finance/common/logic/PadroesFinanceiro.h"
 #include "registers/common/logic/PadroesCadastros.h"
-#include "sales/logic/PadroesVendas.h"
+#include "sales/common/logic/PadroesVendas.h"
 
 #include "admin/screens/TFrmAlteraDataHora.h"
 #include "admin/screens/TFrmControleUsuario.h"
@@ -56,15 +56,15 @@
 #include "finance/cash/screens/TFrmLancaCaixa.h"
 #include "finance/cash/screens/TFrmRelatorioCaixa.h"
 #include "finance/reports/screens/TFrmRelContaPagarReceber.h"
-#include "sales/screens/TFrmControleCobranca.h"
-#include "sales/screens/TFrmControleComisCobrador.h"
-#include "sales/screens/TFrmDataResumoVenda.h"
-#include "sales/screens/TFrmInadiplentes.h"
-#include "sales/screens/TFrmPgtDuplicata.h"
-#include "sales/screens/TFrmRecibo.h"
-#include "sales/screens/TFrmOrcamento.h"
-#include "sales/screens/TF_Baixa.h"
-#include "sales/screens/TFrmQrpProposta.h"
+#include "sales/booklet/screens/TFrmControleCobranca.h"
+#include "sales/booklet/screens/TFrmControleComisCobrador.h"
+#include "sales/reports/screens/TFrmDataResumoVenda.h"
+#include "sales/defaulters/screens/TFrmInadiplentes.h"
+#include "sales/booklet/screens/TFrmPgtDuplicata.h"
+#include "sales/receipts/screens/TFrmRecibo.h"
+#include "sales/document/screens/TFrmOrcamento.h"
+#include "sales/presale/screens/TF_Baixa.h"
+#include "sales/document/screens/TFrmQrpProposta.h"
 
 namespace {
 // A register with one global instance of its own (opened also by other

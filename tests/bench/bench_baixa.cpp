@@ -9,10 +9,10 @@
 #include "core/Transaction.h"
 #include "Bancada.h"
 #include "GeradorDados.h"
-#include "sales/logic/BaixaPreVenda.h"
-#include "sales/logic/DocumentoVenda.h"
-#include "sales/logic/NumeracaoVenda.h"
-#include "sales/logic/PreVenda.h"
+#include "sales/presale/logic/BaixaPreVenda.h"
+#include "sales/document/logic/DocumentoVenda.h"
+#include "sales/document/logic/NumeracaoVenda.h"
+#include "sales/presale/logic/PreVenda.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

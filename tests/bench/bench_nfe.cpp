@@ -9,7 +9,7 @@
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Sql.h"
-#include "sales/logic/GeradorTextoNFe.h"
+#include "sales/nfe/logic/GeradorTextoNFe.h"
 #include "Bancada.h"
 #include "GeradorDados.h"
 #include "support/ScriptedDialogs.h"

@@ -10,8 +10,8 @@
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "sales/logic/ConsultasVenda.h"
-#include "sales/screens/TFrmOrcamento.h"
+#include "sales/document/logic/ConsultasVenda.h"
+#include "sales/document/screens/TFrmOrcamento.h"
 #include "support/Ui.h"
 
 #include <QApplication>

@@ -15,8 +15,8 @@
 #include "core/Sql.h"
 #include "core/Chaves.h"
 #include "core/Transaction.h"
-#include "sales/logic/ItensVenda.h"
-#include "sales/screens/TFrmOrcamento.h"
+#include "sales/document/logic/ItensVenda.h"
+#include "sales/document/screens/TFrmOrcamento.h"
 #include "support/Ui.h"
 
 #include <QApplication>

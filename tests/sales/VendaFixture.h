@@ -9,9 +9,9 @@
 
 #include "core/DataModule.h"
 #include "core/Sql.h"
-#include "sales/logic/DocumentoVenda.h"
-#include "sales/logic/NumeracaoVenda.h"
-#include "sales/logic/PreVenda.h"
+#include "sales/document/logic/DocumentoVenda.h"
+#include "sales/document/logic/NumeracaoVenda.h"
+#include "sales/presale/logic/PreVenda.h"
 #include "support/ImprimeTexto.h"
 
 #include <QSqlError>

@@ -10,7 +10,7 @@
 #include "finance/titles/screens/TFrmDuplicataCliente.h"
 #include "finance/titles/screens/TFrmFiltroConta.h"
 #include "finance/cash/screens/TFrmLancaCaixa.h"
-#include "sales/screens/AberturasFinanceiro.h"
+#include "sales/common/screens/AberturasFinanceiro.h"
 #include "support/Modal.h"
 #include "ui/ListaPesquisa.h"
 #include "ui/RegistroTelas.h"

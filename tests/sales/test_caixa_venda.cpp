@@ -4,9 +4,9 @@
 // receipt lines.
 #include "sales/VendaFixture.h"
 
-#include "sales/logic/CaixaVenda.h"
-#include "sales/logic/DescontoVenda.h"
-#include "sales/logic/ReciboEntrada.h"
+#include "sales/document/logic/CaixaVenda.h"
+#include "sales/document/logic/DescontoVenda.h"
+#include "sales/receipts/logic/ReciboEntrada.h"
 
 using namespace VendaTeste;
 using Venda::DocumentoVenda;

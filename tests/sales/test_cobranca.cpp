@@ -4,8 +4,8 @@
 #include "RegistrosVendaFixture.h"
 
 #include "reports/RelatorioSaida.h"
-#include "sales/screens/TFrmControleCobranca.h"
-#include "sales/screens/TFrmControleComisCobrador.h"
+#include "sales/booklet/screens/TFrmControleCobranca.h"
+#include "sales/booklet/screens/TFrmControleComisCobrador.h"
 #include "support/Modal.h"
 
 #include <QCheckBox>

@@ -4,11 +4,11 @@
 // down payment.
 #include "sales/VendaFixture.h"
 
-#include "sales/logic/CaixaVenda.h"
-#include "sales/logic/DescontoVenda.h"
-#include "sales/logic/ItensVenda.h"
-#include "sales/logic/ItensVenda.h"
-#include "sales/logic/RegrasVenda.h"
+#include "sales/document/logic/CaixaVenda.h"
+#include "sales/document/logic/DescontoVenda.h"
+#include "sales/document/logic/ItensVenda.h"
+#include "sales/document/logic/ItensVenda.h"
+#include "sales/document/logic/RegrasVenda.h"
 
 #include <limits>
 

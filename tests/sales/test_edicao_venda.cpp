@@ -4,8 +4,8 @@
 #include "VendaFixture.h"
 
 #include "core/Transaction.h"
-#include "sales/logic/EdicaoVenda.h"
-#include "sales/logic/RegrasVenda.h"
+#include "sales/document/logic/EdicaoVenda.h"
+#include "sales/document/logic/RegrasVenda.h"
 
 using namespace VendaTeste;
 

@@ -6,8 +6,8 @@
 
 #include "core/Dialogs.h"
 #include "reports/RelatorioPagina.h"
-#include "sales/logic/Inadiplentes.h"
-#include "sales/screens/TFrmInadiplentes.h"
+#include "sales/defaulters/logic/Inadiplentes.h"
+#include "sales/defaulters/screens/TFrmInadiplentes.h"
 #include "ui/RegistroTelas.h"
 
 #include <QComboBox>
@@ -234,7 +234,7 @@ TEST_F(Inadiplentes_, F8FindsAClientByEachKeyAndPutsItsCode)
         f->DBEdit2->clear();
         QStringList achados = pesquisa([&] { Ui::key(f->DBEdit2, Qt::Key_F8); }, QString::fromUtf8(c.chave),
                                        QString::fromUtf8(c.texto), QStringLiteral("COD_CLI"),
-                                       Inadiplentes::ChavesCliente(), QStringLiteral("Codinome/Fantasia"));
+                                       Clientes::ChavesPesquisaVenda(), QStringLiteral("Codinome/Fantasia"));
         achados.sort();
         EXPECT_EQ(achados, c.clientes);
         if (!c.clientes.isEmpty()) {

@@ -6,7 +6,7 @@
 #include "core/Config.h"
 #include "core/Chaves.h"
 #include "core/InsereComChave.h"
-#include "sales/logic/CaixaVenda.h"
+#include "sales/document/logic/CaixaVenda.h"
 
 #include <QSet>
 #include <QThread>

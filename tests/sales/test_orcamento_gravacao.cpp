@@ -9,7 +9,7 @@
 #include "core/RawPrinter.h"
 #include "finance/titles/screens/TFrmDuplicataCliente.h"
 #include "reports/RelatorioPreview.h"
-#include "sales/screens/TFrmOrcamento.h"
+#include "sales/document/screens/TFrmOrcamento.h"
 #include "support/Modal.h"
 #include "support/Ui.h"
 #include "ui/RegistroTelas.h"

@@ -8,8 +8,8 @@
 #include "core/Dialogs.h"
 #include "reports/RelatorioPagina.h"
 #include "reports/RelatorioSaida.h"
-#include "sales/logic/Recibos.h"
-#include "sales/screens/TFrmRecibo.h"
+#include "sales/receipts/logic/Recibos.h"
+#include "sales/receipts/screens/TFrmRecibo.h"
 
 #include <QCalendarWidget>
 #include <QCheckBox>

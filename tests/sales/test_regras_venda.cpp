@@ -1,8 +1,8 @@
 // The sale rules as tables of cases: situation words, tender texts, price
 // basis and line price, the stock matrix, CFOP and ICMS, the NF-e access key
 // and the checks of a save.
-#include "sales/logic/RegrasVenda.h"
-#include "sales/logic/TextoNFe.h"
+#include "sales/document/logic/RegrasVenda.h"
+#include "sales/nfe/logic/TextoNFe.h"
 #include "support/ImprimeTexto.h"
 
 #include <QSet>

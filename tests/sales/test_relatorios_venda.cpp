@@ -11,8 +11,8 @@
 #include "finance/titles/screens/CamposTitulo.h"
 #include "registers/clients/screens/TFrmCadCliente.h"
 #include "reports/RelatorioSaida.h"
-#include "sales/logic/RelatoriosVenda.h"
-#include "sales/screens/TFrmDataResumoVenda.h"
+#include "sales/reports/logic/RelatoriosVenda.h"
+#include "sales/reports/screens/TFrmDataResumoVenda.h"
 #include "support/Modal.h"
 #include "ui/RegistroTelas.h"
 

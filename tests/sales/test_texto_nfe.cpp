@@ -4,8 +4,8 @@
 #include "VendaFixture.h"
 
 #include "core/Config.h"
-#include "sales/logic/GeradorTextoNFe.h"
-#include "sales/screens/TFrmOrcamento.h"
+#include "sales/nfe/logic/GeradorTextoNFe.h"
+#include "sales/document/screens/TFrmOrcamento.h"
 #include "support/Ui.h"
 
 #include <QApplication>

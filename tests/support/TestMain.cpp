@@ -3,7 +3,7 @@
 #include "core/Clock.h"
 #include "finance/common/logic/PadroesFinanceiro.h"
 #include "registers/common/logic/PadroesCadastros.h"
-#include "sales/logic/PadroesVendas.h"
+#include "sales/common/logic/PadroesVendas.h"
 #include "ui/ProvedoresPadrao.h"
 
 #include <QApplication>

@@ -213,6 +213,13 @@ QString padraoContem(const QString &texto)
     }
     return r + QLatin1Char('%');
 }
+const QString LikeEscapado = QStringLiteral(" LIKE ? ESCAPE '\\'");
+
+// Phones and CPF/CNPJ are kept as digits: the punctuation typed is left out.
+QString soDigitosDigitados(const QString &t)
+{
+    return t.contains(QRegularExpression(QStringLiteral("\\d"))) ? SoNumeros(t) : t;
+}
 } // namespace
 
 Consulta ConsultaPesquisa(const QString &chave, const QString &texto)
@@ -271,6 +278,48 @@ QUrl EnderecoEmail(const QString &email)
     if (!url.isValid() || url.scheme() != QLatin1String("mailto"))
         throw DbError(MsgEmailInvalido);
     return url;
+}
+
+const QStringList &ChavesPesquisaVenda()
+{
+    static const QStringList chaves{QStringLiteral("Código"),   QStringLiteral("Nome/Razão Social"),
+                                    QStringLiteral("Codinome/Fantasia"), QStringLiteral("TELEFONE"),
+                                    QStringLiteral("CIDADE"),   QStringLiteral("UF"),
+                                    QStringLiteral("CPF/CNPJ"), QStringLiteral("Consulta por Trecho")};
+    return chaves;
+}
+
+Consulta ConsultaPesquisaVenda(const QString &chave, const QString &texto)
+{
+    const QString t = texto.trimmed();
+    const QString base = selecao();
+    auto sql = [&](const QString &condicao, const QVariant &valor, const QString &ordem = QString()) {
+        return Consulta{base + condicao + (ordem.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + ordem),
+                        {valor},
+                        {}};
+    };
+    if (chave == QStringLiteral("Código")) {
+        bool ok = false;
+        const qlonglong n = t.toLongLong(&ok);
+        if (!ok || n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max())
+            return {{}, {}, MsgCodigoNumerico};
+        return sql(QStringLiteral("COD_CLI = ?"), int(n));
+    }
+    if (chave == QStringLiteral("Nome/Razão Social"))
+        return sql(QStringLiteral("NOME_CLI STARTING WITH ?"), t, QStringLiteral("NOME_CLI"));
+    if (chave == QLatin1String("Codinome/Fantasia"))
+        return sql(QStringLiteral("APELIDO STARTING WITH ?"), t, QStringLiteral("APELIDO"));
+    if (chave == QLatin1String("TELEFONE"))
+        return sql(QStringLiteral("TELEFONE") + LikeEscapado, padraoContem(soDigitosDigitados(t)));
+    if (chave == QLatin1String("CIDADE"))
+        return sql(QStringLiteral("CIDADE") + LikeEscapado, padraoContem(t));
+    if (chave == QLatin1String("UF"))
+        return sql(QStringLiteral("UF = ?"), t);
+    if (chave == QLatin1String("CPF/CNPJ"))
+        return sql(QStringLiteral("CPF = ?"), soDigitosDigitados(t));
+    if (chave == QLatin1String("Consulta por Trecho"))
+        return sql(QStringLiteral("APELIDO") + LikeEscapado, padraoContem(t), QStringLiteral("APELIDO"));
+    return {{}, {}, MsgSemChave};
 }
 
 } // namespace Clientes

@@ -110,6 +110,16 @@ const QList<QPair<QString, QString>> &ColunasPesquisa();
 // The search by the start of the name (F8).
 Consulta ConsultaPorNome(const QString &inicio);
 
+// The client search of the sales screens (F8 of the defaulters register, the
+// booklet payment, the pre-sale closing, receipts and reports): eight keys,
+// the third selected at first. "Código" the code, "Nome/Razão Social" and
+// "Codinome/Fantasia" the start of the text, "TELEFONE", "CIDADE" and
+// "Consulta por Trecho" (nickname) a fragment, "UF" and "CPF/CNPJ" the whole
+// text. The columns are those of ColunasPesquisa().
+const QStringList &ChavesPesquisaVenda();
+inline const QString ChavePadraoVenda = QStringLiteral("Codinome/Fantasia");
+Consulta ConsultaPesquisaVenda(const QString &chave, const QString &texto);
+
 // ---- e-mail -----------------------------------------------------------------
 // The "mailto:" address of the e-mail stored with a client, the address
 // percent-encoded so that nothing in it becomes a header or another part

@@ -1,0 +1,47 @@
+#include "sales/common/logic/ServicosFinanceiro.h"
+
+#include "core/Sql.h"
+#include "core/TextosPrincipal.h"
+#include "core/Transaction.h"
+
+#include <QSqlQuery>
+
+namespace Venda {
+
+LancamentoDireto preparaLancamentoDireto(QSqlDatabase db)
+{
+    QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT FIRST 1 EC_CODIGO, EC_COD_TIPO_CONTA, EC_VINCULACAO "
+                                                   "FROM ESPECIE_CONTA WHERE EC_VINCULACAO = ? ORDER BY EC_CODIGO"),
+                                {QStringLiteral("Cliente")});
+    if (!q.next())
+        throw DbError(ContaNaoCadastrada);
+    LancamentoDireto l;
+    l.especie = q.value(0).toInt();
+    l.tipoConta = q.value(1).toInt();
+    l.situacao = QStringLiteral("Nao Paga");
+    l.vinculacao = q.value(2).toString().trimmed();
+    return l;
+}
+
+void aplicaTextosConta(const LancamentoDireto &l)
+{
+    TextosPrincipal &t = textosPrincipal();
+    t.CodEspecieConta = QString::number(l.especie);
+    t.CodTipoConta = QString::number(l.tipoConta);
+    t.SituacaoConta = l.situacao;
+    t.VinculacaoConta = l.vinculacao;
+}
+
+FiltroTitulos titulosEmAberto(const LancamentoDireto &l, int cliente)
+{
+    FiltroTitulos f;
+    f.especieConta = l.especie;
+    if (l.tipoConta)
+        f.tipoConta = l.tipoConta;
+    if (cliente)
+        f.cliente = cliente;
+    f.situacao = SituacaoFiltro::NaoPaga;
+    return f;
+}
+
+} // namespace Venda

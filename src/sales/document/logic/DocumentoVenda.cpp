@@ -1,0 +1,870 @@
+#include "sales/document/logic/DocumentoVenda.h"
+
+#include "core/Calculos.h"
+#include "core/Chaves.h"
+#include "core/Clock.h"
+#include "core/Mapeamento.h"
+#include "core/DataModule.h"
+#include "core/NovoRegistro.h"
+#include "core/Numero.h"
+#include "core/Sessao.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
+#include "finance/titles/logic/DuplicatasCliente.h"
+#include "registers/stock/logic/Estoque.h"
+#include "sales/document/logic/CaixaVenda.h"
+#include "sales/document/logic/DescontoVenda.h"
+#include "sales/document/logic/ItensVenda.h"
+#include "sales/document/logic/NumeracaoVenda.h"
+#include "sales/document/logic/RegrasVenda.h"
+
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+#include <cmath>
+#include <map>
+
+namespace Venda {
+namespace {
+
+const QString Tabela = QStringLiteral("ORCAMENTO");
+const QString TabelaLinhas = QStringLiteral("ITENS");
+
+} // namespace
+
+// ---------------------------------------------------------------- the machinery
+
+Documento::Definicao definicao()
+{
+    Documento::Definicao d;
+    d.tabela = Tabela;
+    d.chave = QStringLiteral("CODORCAMENTO");
+    d.colunas = colunasCabecalho(Cabecalho{}).keys();
+    d.tabelaLinhas = TabelaLinhas;
+    d.ligacao = QStringLiteral("COD_ITE_OR");
+    d.chavesLinha = {QStringLiteral("COD_ITEM"), QStringLiteral("COD_ID")};
+    d.idLinha = QStringLiteral("COD_ID");
+    d.colunasLinhas = colunasLinha(Linha{}).keys();
+    d.ordem = QStringLiteral("COD_ID");
+    // NEXT.ITEM holds the next id to give: use it, then increase it.
+    d.novoIdLinha = [](Transaction &) { return QVariant(Chaves::TomaContador(QStringLiteral("ITEM")).anterior); };
+    // The typed texts, as the screen names them.
+    d.rotulos = {{QStringLiteral("OBS"), QStringLiteral("Observações")},
+                 {QStringLiteral("NUM_DOC"), QStringLiteral("Documento")},
+                 {QStringLiteral("CFOP"), QStringLiteral("CFOP")}};
+    return d;
+}
+
+namespace {
+
+using Mapeamento::Chave;
+
+// Where each column of ORCAMENTO lives in a Cabecalho.
+const Mapeamento::Coluna<Cabecalho> ColunasCabecalho[] = {
+    {"CODORCAMENTO", &Cabecalho::codigo, Chave},
+    {"DATA", &Cabecalho::data},
+    {"VALORINICIAL", &Cabecalho::valorInicial},
+    {"DESCONTO", &Cabecalho::desconto},
+    {"VALORTOTAL", &Cabecalho::valorTotal},
+    {"CODVENDEDOR", &Cabecalho::vendedor},
+    {"CODVENDA", &Cabecalho::plano},
+    {"CODDOCUMENTO", &Cabecalho::transacao},
+    {"CODCLIENTE", &Cabecalho::cliente},
+    {"QTDPARCELAS", &Cabecalho::qtdParcelas},
+    {"TAXAJUROS", &Cabecalho::taxaJuros},
+    {"DTPRIPARCELA", &Cabecalho::dtPriParcela},
+    {"COMIISAO", &Cabecalho::comissao},
+    {"STATUS", &Cabecalho::status},
+    {"CODEMPRESA", &Cabecalho::empresa},
+    {"NUM_DOC", &Cabecalho::numDoc},
+    {"HORAVENDA", &Cabecalho::horaVenda},
+    {"TIPOVENDA", &Cabecalho::tipoVenda},
+    {"IMPRESSAO", &Cabecalho::impressao},
+    {"ENTRADA", &Cabecalho::entrada},
+    {"CODFORNCEC", &Cabecalho::fornecedor},
+    {"ENTRADA_SAIDA", &Cabecalho::entradaSaida},
+    {"CFOP", &Cabecalho::cfop},
+    {"CODTRANSPORT", &Cabecalho::transportadora},
+    {"OBS", &Cabecalho::obs},
+    {"COD_USUARIO", &Cabecalho::usuario},
+    {"JUROS", &Cabecalho::juros},
+    {"COD_COBRADOR", &Cabecalho::cobrador},
+    {"COD_OPERADORA", &Cabecalho::operadora},
+    {"QUITADO", &Cabecalho::quitado},
+    {"QTDE_ITENS", &Cabecalho::qtdeItens},
+    {"PAF_CCF", &Cabecalho::pafCcf},
+    {"PAF_COD_FINALIZADORA", &Cabecalho::pafCodFinalizadora},
+    {"PAF_NUM_CAIXA", &Cabecalho::pafNumCaixa},
+    {"PAF_DOC_PV", &Cabecalho::pafDocPv},
+};
+
+// Where each column of ITENS lives in a Linha.
+const Mapeamento::Coluna<Linha> ColunasLinha[] = {
+    {"COD_ITEM", &Linha::produto},
+    {"COD_ID", &Linha::id, Chave},
+    {"PRECO_UNI", &Linha::precoUnitario},
+    {"VALOR_TOTAL", &Linha::valorTotal},
+    {"COMISSAO", &Linha::comissao},
+    {"CODEMRPRESA", &Linha::empresa},
+    {"CODBARRAS", &Linha::codBarras},
+    {"QUANTIDADE", &Linha::quantidade},
+    {"IPI", &Linha::ipi},
+    {"ICMS", &Linha::icms},
+    {"DESCRICAO", &Linha::descricao},
+    {"UNIDADE", &Linha::unidade},
+    {"SERIE", &Linha::serie},
+    {"N_SERIE", &Linha::numeroSerie},
+    {"COR_VENDA", &Linha::cor},
+    {"CUSTO_UNI", &Linha::custoUnitario},
+    {"I_CFOP", &Linha::cfop},
+    {"I_COD_TRIB", &Linha::codTrib},
+};
+
+} // namespace
+
+QVariantMap colunasCabecalho(const Cabecalho &c)
+{
+    return Mapeamento::registro<Cabecalho>(ColunasCabecalho, c);
+}
+
+Cabecalho cabecalhoDe(const QVariantMap &v)
+{
+    return Mapeamento::doRegistro<Cabecalho>(ColunasCabecalho, v);
+}
+
+QVariantMap colunasLinha(const Linha &l)
+{
+    return Mapeamento::registro<Linha>(ColunasLinha, l);
+}
+
+Linha linhaDe(const QVariantMap &v)
+{
+    return Mapeamento::doRegistro<Linha>(ColunasLinha, v);
+}
+
+Cabecalho cabecalhoDaLinha(const QSqlQuery &q, Cabecalho c)
+{
+    return Mapeamento::daLinha<Cabecalho>(ColunasCabecalho, q, std::move(c));
+}
+
+Linha linhaDaLinha(const QSqlQuery &q, Linha l)
+{
+    return Mapeamento::daLinha<Linha>(ColunasLinha, q, std::move(l));
+}
+
+DocumentoVenda deDocumento(const Documento &d)
+{
+    DocumentoVenda v;
+    v.cabecalho = cabecalhoDe(d.cabecalho());
+    for (int i = 0; i < d.linhas(); ++i)
+        v.linhas << linhaDe(d.linha(i).valores);
+    return v;
+}
+
+namespace {
+
+// The same stored value: NULL read back (a typed null) and NULL written
+// (no value) are one, so a line read and written back unchanged is not
+// written again.
+bool mesmoValor(const QVariant &a, const QVariant &b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    return a == b;
+}
+
+} // namespace
+
+void aplicaEm(Documento &d, const DocumentoVenda &v)
+{
+    const QVariantMap cab = colunasCabecalho(v.cabecalho);
+    for (auto it = cab.cbegin(); it != cab.cend(); ++it)
+        if (!mesmoValor(d.valor(it.key()), it.value()))
+            d.define(it.key(), it.value());
+
+    QHash<int, int> porId; // COD_ID -> index of the typed line
+    for (int i = 0; i < v.linhas.size(); ++i)
+        if (v.linhas[i].id > 0)
+            porId.insert(v.linhas[i].id, i);
+    for (int i = d.linhas() - 1; i >= 0; --i)
+        if (!porId.contains(d.valor(i, QStringLiteral("COD_ID")).toInt()))
+            d.removeLinha(i);
+    QHash<int, int> existentes; // COD_ID -> index in the document
+    for (int i = 0; i < d.linhas(); ++i)
+        existentes.insert(d.valor(i, QStringLiteral("COD_ID")).toInt(), i);
+    for (const Linha &l : v.linhas) {
+        const QVariantMap colunas = colunasLinha(l);
+        const auto it = l.id > 0 ? existentes.constFind(l.id) : existentes.constEnd();
+        const int i = it != existentes.constEnd() ? it.value() : d.adicionaLinha();
+        for (auto c = colunas.cbegin(); c != colunas.cend(); ++c)
+            if (!mesmoValor(d.valor(i, c.key()), c.value()))
+                d.define(i, c.key(), c.value());
+    }
+}
+
+// ---------------------------------------------------------------- values
+
+Dinheiro totalLinha(double quantidade, double precoUnitario)
+{
+    return Calculos::TotalLinha(quantidade, precoUnitario).value_or(Dinheiro());
+}
+
+namespace {
+
+const QString RotuloTotalLinha = QStringLiteral("Total do item");
+
+Dinheiro totalConferido(const Linha &l)
+{
+    const std::optional<Dinheiro> t = Calculos::TotalLinha(l.quantidade, l.precoUnitario);
+    if (!t) {
+        Numero::Regra r;
+        r.rotulo = RotuloTotalLinha;
+        r.negativo = true;
+        throw DbError(Numero::recusa(l.quantidade * l.precoUnitario, r));
+    }
+    return *t;
+}
+
+} // namespace
+
+void confereLinha(const Linha &l)
+{
+    if (!(l.quantidade > 0) && !std::isnan(l.quantidade))
+        throw DbError(Mensagem::SemQuantidade);
+    // A serial product's units are each one line's; a unit counted whole is
+    // held to it where it is typed (the sale screen), while a pre-sale from
+    // the till keeps the fraction its scale gave.
+    const bool inteira = l.serie.trimmed() == QLatin1String("SIM");
+    Numero::confere(l.quantidade, Numero::quantidade(QStringLiteral("Qtde"), inteira));
+    if (!(l.precoUnitario > 0) && !std::isnan(l.precoUnitario))
+        throw DbError(Mensagem::PrecoZero);
+    Numero::confere(l.precoUnitario, Numero::preco(QStringLiteral("Preço Unit.")));
+    totalConferido(l);
+}
+
+void confereValores(const DocumentoVenda &v)
+{
+    const Cabecalho &c = v.cabecalho;
+    Numero::confere(c.desconto.reais(), Numero::valor(QStringLiteral("Desconto")));
+    Numero::confere(c.entrada.reais(), Numero::valor(QStringLiteral("Entrada")));
+    Numero::confere(c.juros.reais(), Numero::valor(QStringLiteral("Juros")));
+    // TAXAJUROS is DECIMAL(4,2).
+    Numero::confere(c.taxaJuros, Numero::percentual(QStringLiteral("Taxa de Juros"), 99.99));
+    for (const Linha &l : v.linhas)
+        confereLinha(l);
+}
+
+void totaliza(DocumentoVenda &v)
+{
+    Dinheiro soma;
+    for (Linha &l : v.linhas) {
+        l.valorTotal = totalConferido(l);
+        soma += l.valorTotal;
+        if (soma.centavos() > Dinheiro::MaximoCentavos)
+            throw DbError(QStringLiteral("Total dos Produtos passa do limite de 90.000.000.000.000."));
+    }
+    Cabecalho &c = v.cabecalho;
+    c.valorInicial = soma;
+    c.valorTotal = c.valorInicial - c.desconto + c.juros;
+    c.qtdeItens = int(v.linhas.size());
+}
+
+Ambiente ambienteDaSessao()
+{
+    Ambiente a;
+    if (DM && DM->parametroConectado())
+        a.parametros = leParametros(DM->parametros());
+    a.hoje = Clock::today();
+    a.hora = NovoRegistro::horaTexto();
+    a.empresa = sessao().EditCoEmpresa.trimmed().toInt();
+    a.usuario = sessao().EditCodUSU.trimmed().toInt();
+    if (DM) {
+        QString erro;
+        a.contador = DM->conexaoContador(&erro);
+        if (!a.contador.isOpen())
+            throw DbError(erro);
+    }
+    return a;
+}
+
+Cabecalho novoCabecalho(int codigo, const Ambiente &a)
+{
+    Cabecalho c;
+    c.codigo = codigo;
+    c.data = a.hoje;
+    c.entradaSaida = a.hoje;
+    c.horaVenda = a.hora;
+    c.status = Status::NaoPago;
+    c.plano = a.parametros.planoPadrao;
+    c.cliente = 0;
+    c.transacao = a.parametros.transacaoPadrao;
+    c.operadora = 0;
+    c.empresa = a.empresa;
+    c.usuario = a.usuario;
+    c.vendedor = 1;
+    c.fornecedor = 1;
+    c.transportadora = 1;
+    c.cfop = QStringLiteral("5102");
+    c.qtdeItens = 0;
+    if (a.parametros.tipoEstabelecimento == QLatin1String("F"))
+        c.dtPriParcela = a.hoje.addDays(30);
+    c.taxaJuros = a.parametros.taxaJuros;
+    return c;
+}
+
+void aplicaSituacao(Cabecalho &c, const Situacao &s)
+{
+    c.status = s.status;
+    c.impressao = s.impressao;
+    c.quitado = s.quitado;
+}
+
+void aplicaPrimeiraGravacao(Cabecalho &c, const Plano &p, const Parametros &par)
+{
+    c.pafNumCaixa = par.numCaixa;
+    c.pafCodFinalizadora = p.codFinalizadora;
+    if (const std::optional<QString> t = textoFinalizadora(p.codFinalizadora))
+        c.tipoVenda = *t;
+    c.pafCcf = QStringLiteral("000000");
+}
+
+// ---------------------------------------------------------------- reading
+
+DocumentoVenda AbreVenda(QSqlDatabase db, int codigo)
+{
+    return deDocumento(AbreDocumento(db, definicao(), codigo));
+}
+
+DocumentoVenda AbreVenda(Transaction &tx, int codigo)
+{
+    return deDocumento(AbreDocumento(tx.db(), definicao(), codigo));
+}
+
+bool existeVenda(Transaction &tx, int codigo)
+{
+    return Sql::valor(tx, QStringLiteral("SELECT 1 FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {codigo}).isValid();
+}
+
+bool temLinhas(Transaction &tx, int codigo)
+{
+    return Sql::valor(tx, QStringLiteral("SELECT FIRST 1 1 FROM ITENS WHERE COD_ITE_OR = ?"), {codigo}).isValid();
+}
+
+// ---------------------------------------------------------------- writing
+
+namespace {
+
+bool existe(Transaction &tx, int codigo)
+{
+    return existeVenda(tx, codigo);
+}
+
+// A document about to be written, with what the database holds of it.
+struct Escrita {
+    DocumentoVenda doc;
+    std::optional<Documento> gravado;  // as stored (AbreDocumento), when it is
+    DocumentoVenda antes;              // its typed values (empty when new)
+    std::optional<Transacao> transacao;
+    std::optional<Transacao> transacaoAntes;
+    std::optional<Plano> plano;
+    bool reprecificado = false;
+};
+
+QString efeitoDe(const std::optional<Transacao> &t)
+{
+    return t ? t->estoque : QString();
+}
+
+// Reprices every line from its product's basis at the plan's factor.
+bool reprecifica(Transaction &tx, DocumentoVenda &v, const Transacao &t, double fator)
+{
+    const BasePreco base = basePreco(t.preco);
+    QList<int> codigos;
+    for (const Linha &l : v.linhas)
+        codigos << l.produto;
+    const QHash<int, Produto> produtos = leProdutos(tx, codigos);
+    bool mudou = false;
+    for (Linha &l : v.linhas) {
+        const auto it = produtos.constFind(l.produto);
+        if (it == produtos.constEnd())
+            continue;
+        const Produto *p = &it.value();
+        const std::optional<double> b =
+            precoBase(Precos{p->precoCompra, p->precoCusto, p->precoVenda, p->precoAtacado}, base, t.estoque);
+        if (!b)
+            continue;
+        l.precoUnitario = precoLinha(*b, fator);
+        mudou = true;
+    }
+    return mudou;
+}
+
+} // namespace
+
+void ConfereNumero(Transaction &tx, const Cabecalho &c, const Transacao &t)
+{
+    if (t.sigla == Sigla::PreVenda && c.pafDocPv) {
+        if (Sql::valor(tx,
+                       QStringLiteral("SELECT FIRST 1 1 FROM ORCAMENTO WHERE PAF_DOC_PV = ? AND CODDOCUMENTO = ? "
+                                      "AND CODEMPRESA = ? AND CODORCAMENTO <> ?"),
+                       {*c.pafDocPv, c.transacao, c.empresa, c.codigo})
+                .isValid())
+            throw DbError(Mensagem::PreVendaRepetida);
+    }
+    if (t.sigla == Sigla::NotaFiscal) {
+        bool ok = false;
+        const qint64 n = c.numDoc.trimmed().toLongLong(&ok);
+        if (!ok || n < 1 || n > 999999999)
+            throw DbError(Mensagem::NotaNaoNumerica);
+        if (Sql::valor(tx,
+                       QStringLiteral("SELECT FIRST 1 1 FROM ORCAMENTO WHERE NUM_DOC = ? AND CODDOCUMENTO = ? "
+                                      "AND CODEMPRESA = ? AND CODORCAMENTO <> ?"),
+                       {c.numDoc.trimmed(), c.transacao, c.empresa, c.codigo})
+                .isValid())
+            throw DbError(Mensagem::NotaRepetida);
+    }
+}
+
+namespace {
+
+// The document's invoice number, or the first one after it that no other
+// document of its transaction and company holds.
+qint64 numeroLivre(Transaction &tx, const Cabecalho &c)
+{
+    bool ok = false;
+    qint64 n = c.numDoc.trimmed().toLongLong(&ok);
+    if (!ok || n < 1)
+        return n;
+    while (n < 999999999
+           && Sql::valor(tx,
+                         QStringLiteral("SELECT FIRST 1 1 FROM ORCAMENTO WHERE NUM_DOC = ? AND CODDOCUMENTO = ? "
+                                        "AND CODEMPRESA = ? AND CODORCAMENTO <> ?"),
+                         {QString::number(n), c.transacao, c.empresa, c.codigo})
+                  .isValid())
+        ++n;
+    return n;
+}
+
+// Reads what is stored, keys the document, checks its new lines, reprices
+// at a new factor and totals it.
+Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
+{
+    confereValores(v);
+    Escrita e;
+    e.doc = v;
+    Cabecalho &c = e.doc.cabecalho;
+    if (c.codigo <= 0)
+        c.codigo = NovaChaveOrcamento(tx, a.contador);
+    if (c.empresa <= 0)
+        c.empresa = a.empresa;
+    if (c.transacao > 0)
+        e.transacao = leTransacao(tx, c.transacao);
+    if (c.plano > 0)
+        e.plano = lePlano(tx, c.plano);
+    if (existe(tx, c.codigo)) {
+        e.gravado = AbreDocumento(tx.db(), definicao(), c.codigo);
+        e.antes = deDocumento(*e.gravado);
+        if (e.antes.cabecalho.transacao > 0)
+            e.transacaoAntes = e.antes.cabecalho.transacao == c.transacao
+                                   ? e.transacao
+                                   : leTransacao(tx, e.antes.cabecalho.transacao);
+    }
+
+    // The stock of the stored lines was moved by the stored transaction's
+    // effect: another effect is refused while they stay (removing them all
+    // gives their stock back by the effect they were posted with).
+    if (!e.antes.linhas.isEmpty() && !e.doc.linhas.isEmpty() && efeitoDe(e.transacaoAntes) != efeitoDe(e.transacao))
+        throw DbError(Mensagem::TransacaoComItens);
+
+    // A change of the plan's factor reprices every line from its basis.
+    if (e.gravado && e.transacao && e.plano && !e.doc.linhas.isEmpty()) {
+        const std::optional<Plano> antes = e.antes.cabecalho.plano == c.plano
+                                               ? e.plano
+                                               : lePlano(tx, e.antes.cabecalho.plano);
+        const double fatorAntes = antes ? antes->fator : 1.0;
+        if (fatorAntes != e.plano->fator)
+            e.reprecificado = reprecifica(tx, e.doc, *e.transacao, e.plano->fator);
+    }
+
+    // New lines.
+    QList<Linha *> novas;
+    for (Linha &l : e.doc.linhas)
+        if (l.id <= 0)
+            novas << &l;
+    if (!novas.isEmpty()) {
+        confereDocumentoParaLinhas(c, e.transacao);
+        if (e.gravado && temParcelas(tx, c.codigo))
+            throw DbError(Mensagem::ComCarne);
+        for (const Linha *l : novas)
+            confereLinhaNova(*l);
+    }
+    if (e.transacao && e.doc.linhas.size() > e.transacao->qtdItens && e.doc.linhas.size() > e.antes.linhas.size())
+        throw DbError(Mensagem::ItensAcimaDoFormulario);
+    if (e.transacao && !e.doc.linhas.isEmpty()) {
+        // Invoices and pre-sales of one transaction are numbered one save at
+        // a time: the transaction's row is held until this one ends, so a
+        // second workstation saving the same number waits, meets the change
+        // as a conflict and runs again (emTransacao), when the check below
+        // sees this document. (NEXT cannot serve: the lines' counters move
+        // it on the counter connection while the save runs.)
+        if (e.transacao->sigla == Sigla::NotaFiscal || e.transacao->sigla == Sigla::PreVenda)
+            Sql::executa(tx, QStringLiteral("UPDATE TIPODOCUMENTO SET CODIGO = CODIGO WHERE CODIGO = ?"),
+                         {e.transacao->codigo});
+        if (e.transacao->sigla == Sigla::NotaFiscal && v.numeroProposto)
+            c.numDoc = QString::number(numeroLivre(tx, c));
+        ConfereNumero(tx, c, *e.transacao);
+    }
+
+    for (Linha &l : e.doc.linhas)
+        if (l.empresa <= 0)
+            l.empresa = a.empresa > 0 ? a.empresa : c.empresa;
+    totaliza(e.doc);
+    // The total never goes below zero by the discount (its own refusal, not
+    // the down payment's).
+    if (!e.doc.linhas.isEmpty() && c.desconto > c.valorInicial)
+        throw DbError(MensagemDesconto::AcimaDaVenda);
+    return e;
+}
+
+// The stock moves between what is stored and what is written: one net
+// quantity per stock row (product, company), so a line whose quantity went
+// from 5 to 6 takes 1 more, not 6 against a stock that has 5 already out.
+// The date stamped is that of the moves in the net direction.
+struct Movimento {
+    double delta = 0;
+    Estoque::Carimbo carimboSaida = Estoque::Carimbo::Nenhum;   // of the quantities taken out
+    Estoque::Carimbo carimboEntrada = Estoque::Carimbo::Nenhum; // of the quantities put back in
+    Estoque::Carimbo carimbo() const { return delta < 0 ? carimboSaida : carimboEntrada; }
+};
+
+std::map<std::pair<int, int>, Movimento> movimentos(const Escrita &e)
+{
+    std::map<std::pair<int, int>, Movimento> m;
+    auto soma = [&](AcaoEstoque acao, const QString &efeito, const Linha &l, int empresa) {
+        const EfeitoEstoque ef = efeitoEstoque(acao, efeito);
+        if (ef.sinal == 0 || l.quantidade == 0)
+            return;
+        Movimento &mv = m[{l.produto, empresa}];
+        const double q = ef.sinal * l.quantidade;
+        mv.delta += q;
+        (q < 0 ? mv.carimboSaida : mv.carimboEntrada) = ef.carimbo;
+    };
+    const QString efeitoAntes = efeitoDe(e.transacaoAntes);
+    const QString efeitoAgora = efeitoDe(e.transacao);
+    const int empresaAntes = e.antes.cabecalho.empresa;
+    const int empresaAgora = e.doc.cabecalho.empresa;
+    QHash<int, const Linha *> agora;
+    for (const Linha &l : e.doc.linhas)
+        if (l.id > 0)
+            agora.insert(l.id, &l);
+    QSet<int> guardadas;
+    for (const Linha &antes : e.antes.linhas) {
+        guardadas.insert(antes.id);
+        const Linha *l = agora.value(antes.id);
+        const bool igual = l && l->produto == antes.produto && l->quantidade == antes.quantidade
+                           && empresaAntes == empresaAgora && efeitoAntes == efeitoAgora;
+        if (igual)
+            continue;
+        soma(AcaoEstoque::ExcluiLinha, efeitoAntes, antes, empresaAntes);
+        if (l)
+            soma(acaoAoLancar(*l), efeitoAgora, *l, empresaAgora);
+    }
+    for (const Linha &l : e.doc.linhas)
+        if (l.id <= 0 || !guardadas.contains(l.id))
+            soma(acaoAoLancar(l), efeitoAgora, l, empresaAgora);
+    return m;
+}
+
+// Writes header, lines and their stock moves; returns the document as stored.
+DocumentoVenda conclui(Transaction &tx, Escrita &e, const Ambiente &a)
+{
+    const std::map<std::pair<int, int>, Movimento> moves = movimentos(e);
+    for (Linha &l : e.doc.linhas)
+        if (l.id <= 0)
+            l.id = int(Chaves::TomaContador(QStringLiteral("ITEM"), a.contador).anterior);
+
+    Documento d = e.gravado ? *e.gravado : Documento(definicao());
+    aplicaEm(d, e.doc);
+    const DocumentoVenda gravado = deDocumento(GravaDocumento(tx, d));
+
+    const bool confere = confereSaidas(e.transacao, a);
+    for (const auto &[k, mv] : moves) {
+        const auto &[produto, empresa] = k;
+        if (std::abs(mv.delta) < 1e-9) // what was given back is taken again (fractions of a unit included)
+            continue;
+        movimentaEstoque(tx, produto, empresa, mv.delta, mv.carimbo(), confere, a);
+    }
+    return gravado;
+}
+
+} // namespace
+
+void confereDocumentoParaLinhas(const Cabecalho &c, const std::optional<Transacao> &t)
+{
+    if (c.numDoc.trimmed().isEmpty())
+        throw DbError(Mensagem::SemDocumento);
+    if (t && t->sigla == Sigla::NotaFiscal && c.cfop.trimmed().isEmpty())
+        throw DbError(Mensagem::SemCfop);
+    if (!t || t->qtdItens <= 0)
+        throw DbError(Mensagem::TransacaoSemItens);
+    if (t->estoque.isEmpty())
+        throw DbError(Mensagem::SemEfeito);
+}
+
+void confereLinhaNova(const Linha &l)
+{
+    if (!(l.quantidade > 0))
+        throw DbError(Mensagem::SemQuantidade);
+    if (!(l.precoUnitario > 0))
+        throw DbError(Mensagem::PrecoZero);
+}
+
+AcaoEstoque acaoAoLancar(const Linha &l)
+{
+    return l.serie.trimmed() == QLatin1String("SIM") ? AcaoEstoque::LinhaSerie : AcaoEstoque::LancaLinha;
+}
+
+bool confereSaidas(const std::optional<Transacao> &t, const Ambiente &a)
+{
+    return a.parametros.confereEstoque && t && t->estoque != Efeito::Entrada && t->sigla != Sigla::Orcamento;
+}
+
+void movimentaEstoque(Transaction &tx, int produto, int empresa, double delta, Estoque::Carimbo carimbo, bool confere,
+                      const Ambiente &a)
+{
+    Estoque::Movimento m;
+    m.carimbo = carimbo;
+    m.data = a.hoje;
+    if (confere && delta < 0) {
+        // The check and the move are one guarded statement (Estoque::movimenta
+        // with recusaNegativo): two workstations never take it below zero.
+        m.semLinha = Estoque::SemLinha::Recusa;
+        m.recusaNegativo = true;
+        const std::optional<double> atual = Estoque::quantidade(tx, produto, empresa);
+        if (!atual)
+            throw DbError(Mensagem::SemEstoque);
+        try {
+            Estoque::movimenta(tx, produto, empresa, delta, m);
+        } catch (const Estoque::EstoqueInsuficiente &) {
+            throw DbError(Mensagem::estoqueInsuficiente(*atual));
+        }
+        return;
+    }
+    Estoque::movimenta(tx, produto, empresa, delta, m);
+}
+
+namespace {
+
+// The down payment of header `c` (as stored) in its one cash row.
+ResultadoEntrada lancaEntradaDe(Transaction &tx, const Cabecalho &c, const Ambiente &a)
+{
+    ResultadoEntrada r;
+    const std::optional<LancamentoEntrada> atual = lancamentoDeEntrada(tx, c.codigo);
+    if (!(c.entrada > Dinheiro())) {
+        if (atual) {
+            excluiLancamento(tx, atual->codigo);
+            r.entrada = Entrada::Retirada;
+        }
+        return r;
+    }
+    if (atual && atual->credito == c.entrada) {
+        r.entrada = Entrada::JaNoCaixa;
+        r.caixa = atual->codigo;
+        return r;
+    }
+    const std::optional<Cliente> cliente = leCliente(tx, c.cliente);
+    LancamentoVenda l;
+    l.codigo = atual ? atual->codigo : -1;
+    l.data = a.hoje;
+    l.hora = a.hora;
+    l.documento = c.codigo;
+    l.credito = c.entrada;
+    l.funcionario = c.vendedor;
+    l.comissao = c.comissao;
+    l.processo = a.parametros.processo;
+    l.empresa = a.empresa;
+    l.usuario = a.usuario;
+    l.descricao = descricaoEntrada(c.cliente, cliente ? cliente->nome : QString(), c.numDoc);
+    l.parcela = parcelaDoDocumento(c.numDoc);
+    l.contaCaixa = 1;
+    l.marca = QStringLiteral("S");
+    if (atual) {
+        atualizaLancamento(tx, l);
+        r.caixa = atual->codigo;
+        r.entrada = Entrada::Atualizada;
+    } else {
+        r.caixa = insereLancamento(tx, l);
+        r.entrada = Entrada::Lancada;
+    }
+    return r;
+}
+
+} // namespace
+
+DocumentoVenda GravaItens(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
+{
+    Escrita e = prepara(tx, v, a);
+    return conclui(tx, e, a);
+}
+
+ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool primeiraGravacao, const Ambiente &a)
+{
+    confereValores(v);
+    ResultadoGravacao r;
+    const Cabecalho &dig = v.cabecalho;
+    std::optional<Transacao> transacao = dig.transacao > 0 ? leTransacao(tx, dig.transacao) : std::nullopt;
+    std::optional<Plano> plano = dig.plano > 0 ? lePlano(tx, dig.plano) : std::nullopt;
+
+    DadosGravacao dados;
+    dados.temTransacao = transacao.has_value();
+    dados.temPlano = plano.has_value();
+    dados.vendedorExiste = vendedorExiste(tx, dig.vendedor);
+    dados.clienteExiste = leCliente(tx, dig.cliente).has_value();
+    dados.formaPagamento = transacao ? transacao->formaPagamento : QString();
+    dados.cliente = dig.cliente;
+    dados.clienteInadimplente = dig.cliente > 0 && clienteInadimplente(tx, dig.cliente);
+    // The down payment is judged below, against the total as it will be
+    // stored (the lines repriced at a new plan).
+    if (const QString recusa = recusaGravacao(dados); !recusa.isEmpty())
+        throw DbError(recusa);
+    conferePrecosLinhas(tx, v, a);
+
+    if (v.linhas.isEmpty()) {
+        if (dig.codigo > 0 && existe(tx, dig.codigo)) {
+            // Lines removed since they were stored give their stock back first.
+            Escrita e = prepara(tx, v, a);
+            conclui(tx, e, a);
+            Sql::executa(tx, QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {dig.codigo});
+        }
+        r.excluidoSemItens = true;
+        r.documento = v;
+        return r;
+    }
+
+    Escrita e = prepara(tx, v, a);
+    r.reprecificado = e.reprecificado;
+    Cabecalho &c = e.doc.cabecalho;
+    // The number as prepared: a proposed one may have moved on.
+    std::optional<qint64> numeroNota;
+    if (transacao->sigla == Sigla::NotaFiscal)
+        numeroNota = c.numDoc.trimmed().toLongLong();
+    dados.entradaCentavos = c.entrada.centavos();
+    dados.totalCentavos = c.valorTotal.centavos();
+    if (const QString recusa = recusaGravacao(dados); !recusa.isEmpty())
+        throw DbError(recusa);
+
+    // The commission is the sum of the lines' commission values, which the
+    // back office does not compute: it stays 0.
+    c.comissao = Dinheiro();
+
+    // A stored document whose lines were posted but which was never saved
+    // (its QUITADO is set by every save) gets what a first save gives it.
+    const bool primeira =
+        primeiraGravacao || (e.gravado.has_value() && e.antes.cabecalho.quitado.trimmed().isEmpty());
+    const std::optional<int> caixa = lancamentoDaVenda(tx, c.codigo);
+    const Situacao s =
+        situacaoAoGravar(transacao->sigla, transacao->estoque, plano->enviaCaixa, primeira, caixa.has_value());
+    aplicaSituacao(c, s);
+    if (primeira)
+        aplicaPrimeiraGravacao(c, *plano, a.parametros);
+
+    r.documento = conclui(tx, e, a);
+
+    if (caixa || s.lancaNoCaixa) {
+        const std::optional<Cliente> cliente = leCliente(tx, c.cliente);
+        LancamentoVenda l;
+        l.codigo = caixa.value_or(-1);
+        l.data = a.hoje;
+        l.hora = a.hora;
+        l.documento = c.codigo;
+        l.parcela = parcelaDoDocumento(c.numDoc);
+        l.funcionario = c.vendedor;
+        l.credito = c.valorTotal;
+        l.comissao = c.comissao;
+        l.descricao = descricaoVenda(plano->descricao, cliente ? cliente->nome : QString(), c.numDoc);
+        l.empresa = c.empresa;
+        l.processo = a.parametros.processo;
+        l.usuario = a.usuario;
+        l.tipoVenda = c.plano;
+        l.contaCaixa = plano->codEspecificacao;
+        if (caixa) {
+            atualizaLancamento(tx, l);
+            r.caixa = caixa;
+        } else {
+            r.caixa = insereLancamento(tx, l);
+            r.lancadoNoCaixa = true;
+        }
+    }
+    r.entrada = lancaEntradaDe(tx, r.documento.cabecalho, a);
+    // Last, once everything else went through: the number is recorded on the
+    // counter connection.
+    if (numeroNota)
+        RegistraNumeroNota(a.contador, *numeroNota, a.registraParametros);
+    return r;
+}
+
+QString recusaExclusao(Transaction &tx, int codigo)
+{
+    if (temParcelas(tx, codigo) || DuplicatasCliente::temTitulos(tx, codigo))
+        return Mensagem::ComParcelas;
+    return {};
+}
+
+ResultadoExclusao ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a)
+{
+    const DocumentoVenda v = AbreVenda(tx, codigo);
+    const Cabecalho &c = v.cabecalho;
+    ResultadoExclusao r;
+    if (v.linhas.isEmpty()) {
+        r.caixaExcluido = excluiLancamentosDaVenda(tx, codigo) > 0;
+        Sql::executa(tx, QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {codigo});
+        r.exclusao = Exclusao::SemItens;
+        return r;
+    }
+    if (const QString recusa = recusaExclusao(tx, codigo); !recusa.isEmpty())
+        throw DbError(recusa);
+    if (c.status.trimmed() == Status::Cancelada)
+        throw DbError(Mensagem::JaCancelada);
+    const std::optional<Transacao> t = leTransacao(tx, c.transacao);
+    r.caixaExcluido = excluiLancamentosDaVenda(tx, codigo) > 0;
+    if (t && cancelaAoExcluir(t->sigla)) {
+        Sql::executa(tx,
+                     QStringLiteral("UPDATE ORCAMENTO SET CODVENDEDOR = 0, STATUS = ?, QUITADO = ? WHERE CODORCAMENTO = ?"),
+                     {Status::Cancelada, QuitadoCancelado, codigo});
+        r.exclusao = Exclusao::Cancelada;
+        return r;
+    }
+    const QString efeito = t ? t->estoque : QString();
+    std::map<std::pair<int, int>, double> moves;
+    const EfeitoEstoque ef = efeitoEstoque(AcaoEstoque::ExcluiDocumento, efeito);
+    for (const Linha &l : v.linhas)
+        if (ef.sinal != 0)
+            moves[{l.produto, c.empresa}] += ef.sinal * l.quantidade;
+    for (const auto &[k, delta] : moves)
+        if (delta != 0)
+            Estoque::movimenta(tx, k.first, k.second, delta, Estoque::Movimento{ef.carimbo, a.hoje, Estoque::SemLinha::Cria, false});
+    Sql::executa(tx, QStringLiteral("DELETE FROM ITENS WHERE COD_ITE_OR = ?"), {codigo});
+    Sql::executa(tx, QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {codigo});
+    r.exclusao = Exclusao::Excluida;
+    return r;
+}
+
+ResultadoEntrada LancaEntrada(Transaction &tx, int codigo, const Ambiente &a)
+{
+    QSqlQuery q = Sql::executa(tx,
+                               QStringLiteral("SELECT ENTRADA, CODVENDEDOR, COMIISAO, NUM_DOC, CODCLIENTE FROM ORCAMENTO "
+                                              "WHERE CODORCAMENTO = ?"),
+                               {codigo});
+    if (!q.next())
+        throw DbError(QStringLiteral("Documento %1 não encontrado em ORCAMENTO.").arg(codigo));
+    Cabecalho c;
+    c.codigo = codigo;
+    c.entrada = Dinheiro::doBanco(q.value(0));
+    c.vendedor = q.value(1).toInt();
+    c.comissao = Dinheiro::doBanco(q.value(2));
+    c.numDoc = q.value(3).toString();
+    c.cliente = q.value(4).toInt();
+    return lancaEntradaDe(tx, c, a);
+}
+
+} // namespace Venda

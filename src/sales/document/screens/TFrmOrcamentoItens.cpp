@@ -1,0 +1,763 @@
+#include "sales/document/screens/TFrmOrcamento.h"
+
+#include "core/Dialogs.h"
+#include "core/Permissoes.h"
+#include "core/Sessao.h"
+#include "registers/inward/logic/EntradaMercadoria.h"
+#include "registers/products/logic/PesquisaProdutos.h"
+#include "registers/products/screens/TFrmNSerie.h"
+#include "registers/products/screens/TFrmPesquisaProduto.h"
+#include "sales/document/logic/EdicaoVenda.h"
+#include "sales/document/logic/ItensVenda.h"
+#include "sales/common/logic/SenhaVenda.h"
+#include "ui/CampoNumerico.h"
+#include "ui/FormHelpers.h"
+#include "ui/RegistroTelas.h"
+#include "ui/Tela.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+// The lines of the sale screen: the line being entered (bar code, product
+// search and stock picker, quantity, price with its discount check), its
+// posting with the stock move, serial products, and deleting a line with
+// its stock given back. The screen shows what the sale being edited
+// (sales/document/logic/EdicaoVenda.h) holds and the refusals it returns; the rules
+// are sales/document/logic/ItensVenda.h.
+
+using namespace Venda;
+
+namespace {
+
+const QString DicaCodigo =
+    QStringLiteral("Informe o Código Barras ou as tecla F8 e F10 para Consulta. O [ESC] Sai do Lançamento");
+const QString DicaPreco = QStringLiteral("[F8] Muda Preço para o INDEX, desconto no preço somente com preço. ");
+const QString ErroLancamento = QStringLiteral("Ocorreu um erro na digitação do código. Tente novamente!!");
+const QString LanceAntes = QStringLiteral("É preciso lancar o item antes de localizar!! \n"
+                                          "Para sair da escolha do produto tecle [esc]. ");
+
+QLocale br()
+{
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
+
+// A number typed on a line field (decimal comma; a point is taken too).
+std::optional<double> numero(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    bool ok = false;
+    double v = br().toDouble(t, &ok);
+    if (!ok)
+        v = t.toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+// The quantity field's rule: whole for a serial product or a unit counted whole.
+Numero::Regra regraQuantidade(bool inteira)
+{
+    Numero::Regra r = Numero::quantidade(QStringLiteral("Qtde"), inteira);
+    r.semValor = Mensagem::SemQuantidade;
+    return r;
+}
+
+} // namespace
+
+void TFrmOrcamento::montaLinhas()
+{
+    auto edit = [this](const char *nome, int largura) {
+        QLineEdit *e = Form::edit(QString::fromLatin1(nome), GroupBox2);
+        if (largura > 0) // as wide as what it holds, never squeezed
+            e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(largura, QLatin1Char('0'))) + 14);
+        e->installEventFilter(this);
+        return e;
+    };
+    DBEdit19 = edit("DBEdit19", 14);
+    Form::maiusculas(DBEdit19);
+    DBEdit19->setToolTip(QStringLiteral("Código Barras -> As tecla F8 e F10 para Consulta. O [ESC] Sai do Lançamento."));
+    DBEdit18 = edit("DBEdit18", 7);
+    DBEdit20 = edit("DBEdit20", 0);
+    DBEdit20->setReadOnly(true);
+    DBEdit21 = edit("DBEdit21", 10);
+    DBEdit22 = edit("DBEdit22", 11);
+    DBEdit22->setReadOnly(true);
+    DBEdit1 = edit("DBEdit1", 4);
+    DBEdit30 = edit("DBEdit30", 4);
+    DBEditCFOPITEM = edit("DBEditCFOPITEM", 7);
+    DBEditCFOPITEM->setMaxLength(4);
+    DBEdit31 = edit("DBEdit31", 4);
+    DBEdit32 = edit("DBEdit32", 4);
+    for (QLineEdit *e : {DBEdit31, DBEdit32}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    DBComboBoxCor = new QComboBox(GroupBox2);
+    DBComboBoxCor->setObjectName(QStringLiteral("DBComboBoxCor"));
+    DBComboBoxCor->setEditable(true);
+    DBComboBoxCor->installEventFilter(this);
+    auto *lblCor = Form::rotulo(QStringLiteral("Cor"), GroupBox2, QStringLiteral("LblCor"));
+    bool cor = false;
+    Tela::executa(this, [&] { cor = m_edicao->ambiente().parametros.corVenda; });
+    lblCor->setVisible(cor);
+    DBComboBoxCor->setVisible(cor);
+
+    // Two rows: the product and quantity; the invoice's taxes, the price, the
+    // total, the count of lines against the limit and the buttons.
+    auto *lay = new QVBoxLayout(GroupBox2);
+    lay->setContentsMargins(6, 4, 6, 4);
+    auto *linha1 = new QHBoxLayout;
+    auto *linha2 = new QHBoxLayout;
+    lay->addLayout(linha1);
+    lay->addLayout(linha2);
+    auto par = [this](QHBoxLayout *l, const QString &rotulo, QWidget *w, const QString &nomeRotulo = QString(),
+                      int estica = 0) {
+        l->addWidget(Form::rotulo(rotulo, GroupBox2, nomeRotulo));
+        l->addWidget(w, estica);
+    };
+    par(linha1, QStringLiteral("Cód. Barras"), DBEdit19);
+    par(linha1, QStringLiteral("Qtde"), DBEdit18);
+    par(linha1, QStringLiteral("Descrição"), DBEdit20, QString(), 1);
+    linha1->addWidget(lblCor);
+    linha1->addWidget(DBComboBoxCor);
+    par(linha1, QStringLiteral("Preço Unit."), DBEdit21);
+    par(linha1, QStringLiteral("Total"), DBEdit22);
+    // The invoice's fields and their labels show for invoices only.
+    par(linha2, QStringLiteral("ICMS"), DBEdit1, QStringLiteral("LblICMS"));
+    par(linha2, QStringLiteral("IPI"), DBEdit30, QStringLiteral("LblIPI"));
+    par(linha2, QStringLiteral("CFOP"), DBEditCFOPITEM, QStringLiteral("LblCFOPITEM"));
+    par(linha2, QStringLiteral("Qtde Itens_:"), DBEdit31);
+    par(linha2, QStringLiteral("/"), DBEdit32);
+    linha2->addStretch(1);
+    linha2->addWidget(BtnLancaItem);
+    linha2->addWidget(BtnLancaItens);
+    linha2->addWidget(BtnDevolveItem);
+
+    connect(DBEdit19, &QLineEdit::editingFinished, this, [this] {
+        if (!m_noLinha && m_edicao->emInsercao())
+            codigoBarrasSaiu();
+    });
+    connect(DBEdit18, &QLineEdit::editingFinished, this, [this] {
+        if (!m_noLinha && m_edicao->emInsercao())
+            quantidadeSaiu();
+    });
+    connect(DBEdit21, &QLineEdit::editingFinished, this, [this] {
+        if (!m_noLinha && m_edicao->emInsercao() && m_edicao->temProduto())
+            precoSaiu();
+    });
+    connect(DBEditCFOPITEM, &QLineEdit::editingFinished, this, [this] {
+        if (!m_noLinha && m_edicao->emInsercao())
+            cfopLinhaSaiu();
+    });
+    connect(DBEdit20, &QLineEdit::editingFinished, this, [this] {
+        if (m_edicao->emInsercao() && !DBEdit20->isReadOnly()) {
+            m_edicao->linha().descricao = DBEdit20->text();
+            foca(DBEdit21);
+        }
+    });
+
+    ExcluirItem = new QAction(QStringLiteral("Excluir Item"), GrdItens);
+    ExcluirItem->setObjectName(QStringLiteral("ExcluirItem"));
+    GrdItens->setContextMenuPolicy(Qt::ActionsContextMenu);
+    GrdItens->addAction(ExcluirItem);
+    connect(ExcluirItem, &QAction::triggered, this, [this] { BtnDevolveItemClick(); });
+    connect(GrdItens, &QAbstractItemView::clicked, this, [this] {
+        if (editando())
+            for (QPushButton *b : {BtnLancaItem, BtnDevolveItem, BtnLancaItens})
+                b->setEnabled(true);
+    });
+    // The line's numbers are checked as typed (ui/CampoNumerico.h).
+    CampoNumerico::instala(DBEdit18, regraQuantidade(false));
+    // A price of 0 is left to the price check, which refuses it and puts the
+    // line's price back (what the line holds is what the field shows).
+    Numero::Regra preco = Numero::preco(QStringLiteral("Preço Unit."));
+    preco.zero = true;
+    CampoNumerico::instala(DBEdit21, preco);
+    CampoNumerico::instala(DBEdit1, Numero::percentual(QStringLiteral("ICMS")));
+    CampoNumerico::instala(DBEdit30, Numero::percentual(QStringLiteral("IPI")));
+    QWidget::setTabOrder(DBEdit19, DBEdit18);
+    QWidget::setTabOrder(DBEdit18, DBEdit20);
+    QWidget::setTabOrder(DBEdit20, DBEdit1);
+    QWidget::setTabOrder(DBEdit1, DBEdit30);
+    QWidget::setTabOrder(DBEdit30, DBEditCFOPITEM);
+    QWidget::setTabOrder(DBEditCFOPITEM, DBEdit21);
+    QWidget::setTabOrder(DBEdit21, BtnLancaItens);
+}
+
+void TFrmOrcamento::habilitaLinhas(bool habilita)
+{
+    if (!habilita)
+        cancelaLinha();
+    for (QWidget *w : std::initializer_list<QWidget *>{DBEdit19, DBEdit18, DBEdit20, DBEdit21, DBEdit22, DBEdit1,
+                                                        DBEdit30, DBEditCFOPITEM, DBComboBoxCor})
+        w->setEnabled(habilita);
+    ExcluirItem->setEnabled(habilita);
+    mostraContagem();
+}
+
+// The count of lines against the transaction's limit, and the invoice's
+// line fields shown for invoices only.
+void TFrmOrcamento::mostraContagem()
+{
+    DBEdit31->setText(QString::number(documento().linhas()));
+    DBEdit32->setText(QString::number(QtdItensTransacao));
+    const bool nota = SiglaTransacao == Sigla::NotaFiscal;
+    for (QWidget *w : std::initializer_list<QWidget *>{DBEdit1, DBEdit30, DBEditCFOPITEM})
+        w->setVisible(nota);
+    for (const char *n : {"LblICMS", "LblIPI", "LblCFOPITEM"})
+        if (auto *l = GroupBox2->findChild<QLabel *>(QString::fromLatin1(n)))
+            l->setVisible(nota);
+}
+
+// ---- the line being entered ----------------------------------------------------
+
+bool TFrmOrcamento::descontoPorPercentual()
+{
+    bool percentual = false;
+    Tela::executa(this, [&] { percentual = m_edicao->descontoPorPercentual(); });
+    return percentual;
+}
+
+// A refusal of the sale being edited: its message, then the focus on the
+// field it names once the focus change in progress is over.
+void TFrmOrcamento::mostraRecusa(const Recusa &r)
+{
+    Recusa mensagem = r;
+    mensagem.campo.clear();
+    Tela::mostra(mensagem, this);
+    if (!r.campo.isEmpty())
+        if (QWidget *w = findChild<QWidget *>(r.campo))
+            foca(w);
+}
+
+void TFrmOrcamento::novaLinhaVenda()
+{
+    m_edicao->novaLinha();
+    DBEdit19->setReadOnly(false);
+    // The price is typed only when the discount is typed as a percentage.
+    DBEdit21->setReadOnly(!descontoPorPercentual());
+    mostraLinha();
+}
+
+void TFrmOrcamento::cancelaLinha()
+{
+    m_edicao->cancelaLinha();
+    mostraLinha();
+    DBEdit18->clear();
+}
+
+void TFrmOrcamento::mostraLinha()
+{
+    const Linha &l = m_edicao->linha();
+    DBEdit19->setText(l.codBarras);
+    DBEdit18->setText(br().toString(l.quantidade, 'g', QLocale::FloatingPointShortest));
+    DBEdit20->setText(l.descricao);
+    const bool preco = m_edicao->emInsercao() && m_edicao->temProduto();
+    DBEdit21->setText(preco ? br().toString(l.precoUnitario, 'f', 2) : QString());
+    DBEdit22->setText(preco ? totalLinha(l.quantidade, l.precoUnitario).texto() : QString());
+    DBEdit1->setText(l.icms);
+    DBEdit30->setText(l.ipi);
+    DBEditCFOPITEM->setText(l.cfop);
+    DBComboBoxCor->setCurrentText(l.cor);
+}
+
+bool TFrmOrcamento::filtraLinha(QWidget *w, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (w == DBEdit19)
+            codigoBarrasEntrou();
+        else if (w == DBEdit21) {
+            PanelMensagem->setText(DicaPreco);
+            DBEdit21->setReadOnly(!m_edicao->emInsercao() || !descontoPorPercentual());
+        } else if (w == DBEdit1) {
+            if (m_edicao->emInsercao() && cfopSemIcms(documento().valor(QStringLiteral("CFOP")).toString())) {
+                m_edicao->linha().icms = QStringLiteral("0");
+                DBEdit1->setText(m_edicao->linha().icms);
+            }
+        } else if (w == DBComboBoxCor) {
+            corEntrou();
+        } else if (w == DBEditCFOPITEM && m_edicao->emInsercao() && m_edicao->temProduto()) {
+            // The line's codes again (the document's CFOP may have changed).
+            if (m_edicao->linha().cfop.trimmed().isEmpty())
+                preencheLinha(m_edicao->linha().quantidade);
+        }
+        return false;
+    }
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int tecla = static_cast<QKeyEvent *>(event)->key();
+    if (w == DBEdit19 || w == DBEdit18) {
+        if (tecla == Qt::Key_Escape) {
+            cancelaLinha();
+            BtnLancaItemClick();
+            return true;
+        }
+        if (w == DBEdit19 && (tecla == Qt::Key_F8 || tecla == Qt::Key_F10)) {
+            if (!m_edicao->emInsercao()) {
+                Dialogs::warning(LanceAntes, QString(), this);
+                return true;
+            }
+            if (tecla == Qt::Key_F8)
+                PesquisaProdutoVenda();
+            else
+                escolheNoEstoque();
+            return true;
+        }
+    }
+    if (w == DBEdit21 && tecla == Qt::Key_F8) {
+        precoDoIndex();
+        return true;
+    }
+    return false;
+}
+
+// The document has its number and, an invoice, its CFOP; otherwise says so
+// (and, with `comFoco`, sends the focus to the field to fill in).
+bool TFrmOrcamento::documentoAceitaLinhas(bool comFoco)
+{
+    if (documento().valor(QStringLiteral("NUM_DOC")).toString().trimmed().isEmpty()) {
+        Dialogs::warning(Mensagem::SemDocumento, QString(), this);
+        if (comFoco)
+            foca(DBEdit3);
+        return false;
+    }
+    if (SiglaTransacao == Sigla::NotaFiscal && DBLookupComboBox1->currentIndex() < 0) {
+        Dialogs::warning(Mensagem::SemCfop, QString(), this);
+        if (comFoco)
+            foca(DBEditCli);
+        return false;
+    }
+    return true;
+}
+
+void TFrmOrcamento::codigoBarrasEntrou()
+{
+    if (!editando() || m_noLinha)
+        return;
+    if (!documentoAceitaLinhas(true))
+        return;
+    BtnLancaItem->setEnabled(false);
+    BtnDevolveItem->setEnabled(false);
+    GrdItens->setEnabled(true);
+    mostraContagem();
+    PanelMensagem->setText(DicaCodigo);
+    if (!m_edicao->emInsercao() && DBEdit20->text().isEmpty() && DBEdit19->text().isEmpty())
+        novaLinhaVenda();
+    DBEdit19->setReadOnly(!m_edicao->emInsercao());
+}
+
+bool TFrmOrcamento::codigoBarrasSaiu()
+{
+    m_noLinha = true;
+    const auto fim = qScopeGuard([this] { m_noLinha = false; });
+    PanelMensagem->clear();
+    if (QtdItensTransacao == 0) {
+        Dialogs::warning(Mensagem::TransacaoSemItens, QString(), this);
+        foca(DBEdit5);
+        return false;
+    }
+    if (!m_edicao->emInsercao())
+        return true;
+    if (documento().linhas() >= QtdItensTransacao) {
+        Dialogs::warning(Mensagem::ItensAcimaDoFormulario + QStringLiteral("\nTECLE [ESC] PARA SAIR DO LANÇAMENTO"),
+                         QString(), this);
+        DBEdit19->setText(QStringLiteral("0"));
+        foca(DBEdit19);
+        return false;
+    }
+    if (EstoqueTransacao.isEmpty()) {
+        Dialogs::warning(Mensagem::SemEfeito, QString(), this);
+        foca(DBEdit5);
+        return false;
+    }
+    // The product and the line's fill, as the sale being edited finds them.
+    const std::optional<double> q = numero(DBEdit18->text());
+    const QString digitado = DBEdit19->text();
+    QString codigo;
+    Resultado<> r;
+    const bool rodou = Tela::executa(this, [&] {
+        r = m_edicao->codigoBarras(digitado, cabecalhoDe(documento().cabecalho()), FatorPlano, q && *q > 0 ? *q : 1,
+                                   DBComboBoxCor->currentText(), &codigo);
+    });
+    if (!codigo.isEmpty())
+        DBEdit19->setText(codigo);
+    else if (digitado.trimmed().isEmpty())
+        DBEdit19->setText(QStringLiteral("0"));
+    if (!rodou)
+        return false;
+    if (!r) {
+        mostraRecusa(r.recusa());
+        return false;
+    }
+    linhaPreenchida();
+    return true;
+}
+
+// The line filled from its product: the quantity field's rule (whole for a
+// serial product or a unit counted whole) and the line shown.
+void TFrmOrcamento::linhaPreenchida()
+{
+    const Linha &l = m_edicao->linha();
+    CampoNumerico::instala(DBEdit18, regraQuantidade(l.serie.trimmed() == QLatin1String("SIM")
+                                                     || !EntradaMercadoria::UnidadeFracionada(l.unidade)));
+    mostraLinha();
+}
+
+// The fill of the line from its product again, for `quantidade`.
+bool TFrmOrcamento::preencheLinha(double quantidade)
+{
+    if (!m_edicao->temProduto())
+        return false;
+    Resultado<> r;
+    if (!Tela::executa(this, [&] {
+            r = m_edicao->preenche(cabecalhoDe(documento().cabecalho()), FatorPlano, quantidade,
+                                   DBComboBoxCor->currentText());
+        }))
+        return false;
+    if (!r) {
+        mostraRecusa(r.recusa());
+        return false;
+    }
+    linhaPreenchida();
+    return true;
+}
+
+bool TFrmOrcamento::quantidadeSaiu()
+{
+    m_noLinha = true;
+    auto fim = qScopeGuard([this] { m_noLinha = false; });
+    const std::optional<double> q = numero(DBEdit18->text());
+    // Another quantity fills the line again (its stock checks).
+    const bool repreenche = m_edicao->temProduto() && q && *q > 0 && *q != m_edicao->linha().quantidade;
+    Resultado<> r;
+    if (!Tela::executa(this, [&] { r = m_edicao->quantidade(q, cabecalhoDe(documento().cabecalho()), FatorPlano); }))
+        return false;
+    if (!r && !r.recusa().campo.isEmpty()) {
+        mostraRecusa(r.recusa());
+        return false;
+    }
+    if (!m_edicao->temProduto())
+        return true;
+    if (repreenche)
+        linhaPreenchida();
+    DBEdit22->setText(m_edicao->linha().valorTotal.texto());
+    if (!r) {
+        // Not in stock: the line goes and a new one starts.
+        Tela::mostra(r.recusa(), this);
+        cancelaLinha();
+        DBEdit18->setText(QStringLiteral("01"));
+        fim.dismiss();
+        m_noLinha = false;
+        BtnLancaItemClick();
+        return false;
+    }
+    if (EstoqueTransacao == Efeito::Orcamento) {
+        DBEdit20->setReadOnly(false);
+        foca(DBEdit20);
+    }
+    return true;
+}
+
+bool TFrmOrcamento::precoSaiu()
+{
+    m_noLinha = true;
+    const auto fim = qScopeGuard([this] { m_noLinha = false; });
+    const double preco = numero(DBEdit21->text()).value_or(0);
+    // Above the limit the supervisor releases the price with the password.
+    auto supervisor = [this] {
+        const QString senha = PedeSenha(QStringLiteral("Senha Parâmetro, Desconto não Permitido"),
+                                        QStringLiteral("Digite Senha para alterar Preço:"));
+        if (!senhaSupervisorCerta(senha)) {
+            Dialogs::warning(QStringLiteral("Senha Administrador Errada"), QString(), this);
+            return false;
+        }
+        Dialogs::show(QStringLiteral("Senha Administrador Correta - Desconto Liberado !"), QString(), this);
+        return true;
+    };
+    EdicaoVenda::Preco r = EdicaoVenda::Preco::Aceito;
+    if (!Tela::executa(this, [&] { r = m_edicao->preco(preco, supervisor); }))
+        return false;
+    using P = EdicaoVenda::Preco;
+    switch (r) {
+    case P::Zero:
+        Dialogs::warning(Mensagem::PrecoZero, QString(), this);
+        mostraLinha();
+        foca(DBEdit21);
+        foca(DBEdit19);
+        return false;
+    case P::VoltaABase:
+        Dialogs::warning(QStringLiteral("Se no parâmentro o tipo de desconto estiver configurado em \n"
+                                        "[V] por Valor. Não será permititido o desconto no preço Unitário, \n"
+                                        " Caso deseje entre em contato com o administrador do sistema. \n"
+                                        "Obrigado!"),
+                         QString(), this);
+        mostraLinha();
+        foca(DBEdit21);
+        return false;
+    case P::SenhaErrada:
+        mostraLinha();
+        foca(DBEdit21);
+        return false;
+    case P::Aceito:
+    case P::Liberado:
+        break;
+    }
+    mostraLinha();
+    return true;
+}
+
+// F8 in the price: the product's index price (PRECOATACADO) at the plan's
+// factor, checked as a typed price when the field is left.
+void TFrmOrcamento::precoDoIndex()
+{
+    if (!m_edicao->emInsercao() || !m_edicao->temProduto())
+        return;
+    if (!Dialogs::ask(QStringLiteral("Deseja mudar o preço ?"), QStringLiteral("Confirmação!"), true, this))
+        return;
+    std::optional<double> preco;
+    if (!Tela::executa(this, [&] { preco = m_edicao->precoDoIndex(FatorPlano); }) || !preco)
+        return;
+    DBEdit21->setText(br().toString(*preco, 'f', 2));
+    precoSaiu();
+    DBEdit22->setFocus();
+}
+
+void TFrmOrcamento::corEntrou()
+{
+    const QString atual = DBComboBoxCor->currentText();
+    DBComboBoxCor->clear();
+    Tela::executa(this, [&] { DBComboBoxCor->addItems(m_edicao->cores()); });
+    DBComboBoxCor->setCurrentText(atual);
+}
+
+bool TFrmOrcamento::cfopLinhaSaiu()
+{
+    Resultado<> r;
+    if (!Tela::executa(this, [&] { r = m_edicao->cfopLinha(DBEditCFOPITEM->text()); }))
+        return false;
+    if (!r) {
+        mostraRecusa(r.recusa());
+        return false;
+    }
+    return true;
+}
+
+// ---- searches ---------------------------------------------------------------------
+
+void TFrmOrcamento::PesquisaProdutoVenda()
+{
+    TFrmPesquisaProduto::Opcoes o;
+    o.chaves = {QStringLiteral("Código Barras"),
+                QStringLiteral("Nome"),
+                QStringLiteral("PrecoVenda"),
+                QStringLiteral("Consulta Por Código do Fornecedor"),
+                QStringLiteral("Consulta por Trecho"),
+                QStringLiteral("Consulta por Categoria")};
+    o.chave = PesquisaProdutos::Nome;
+    const int empresa = sessao().EditCoEmpresa.trimmed().toInt();
+    o.pesquisa = [empresa](int chave, const QString &texto) -> std::optional<ConsultaProdutos> {
+        if (chave < PesquisaProdutos::CodigoBarras || chave > PesquisaProdutos::Categoria)
+            throw DbError(QStringLiteral("Você não selecionou chave de pesquisa"));
+        return PesquisaProdutos::porChave(chave, texto, empresa);
+    };
+    std::optional<ProdutoEscolhido> p;
+    {
+        // The bar code losing the focus to the search is no leaving of it.
+        const QScopedValueRollback pesquisando(m_noLinha, true);
+        p = TFrmPesquisaProduto::escolhe(this, o);
+    }
+    if (!p)
+        return;
+    DBEdit19->setText(p->codigoBarras);
+    if (m_edicao->emInsercao() && !codigoBarrasSaiu())
+        foca(DBEdit19);
+}
+
+void TFrmOrcamento::escolheNoEstoque()
+{
+    // The stock screen as picker leaves the chosen product's bar code in
+    // its property "CodBarrasEscolhido" (none when closed without a choice).
+    QVariant escolhido;
+    bool aberta = false;
+    {
+        // The bar code losing the focus to the picker is no leaving of it.
+        const QScopedValueRollback escolhendo(m_noLinha, true);
+        aberta = RegistroTelas::abre(QStringLiteral("TFrmEstoque"), this, true, {},
+                                     [&escolhido](QWidget *w) { escolhido = w->property("CodBarrasEscolhido"); });
+    }
+    if (!aberta || !escolhido.isValid())
+        return;
+    DBEdit19->setText(escolhido.toString());
+    if (!codigoBarrasSaiu())
+        foca(DBEdit19);
+}
+
+// ---- posting and deleting -------------------------------------------------------------
+
+void TFrmOrcamento::recarregaVenda()
+{
+    const int cod = codOrcamento();
+    Tela::executa(this, [&] { mostraDocumento(m_edicao->abre(cod)); });
+    mostraContagem();
+}
+
+// What posting (`excluida` -1) or deleting the line at row `excluida` wrote:
+// the one row added to or taken from the grid and the header's totals, or,
+// when the whole document was written, the document read back.
+void TFrmOrcamento::mostraResultado(const ResultadoLinha &r, int excluida)
+{
+    if (r.documento) {
+        recarregaVenda();
+        return;
+    }
+    const QVariantMap cab = colunasCabecalho(r.cabecalho);
+    QVariantMap colunas;
+    for (const char *c : {"VALORINICIAL", "DESCONTO", "VALORTOTAL", "QTDE_ITENS", "CODEMPRESA"}) {
+        const QString coluna = QString::fromLatin1(c);
+        colunas.insert(coluna, cab.value(coluna));
+    }
+    if (excluida >= 0) {
+        linhaGravadaExcluida(excluida, colunas);
+    } else {
+        QVariantMap valores = colunasLinha(r.linha);
+        valores.insert(QStringLiteral("COD_ITE_OR"), r.cabecalho.codigo);
+        linhaGravadaIncluida(valores, colunas);
+    }
+    mostraContagem();
+}
+
+// "&Lançar Itens" and "OK": the line being entered is posted with its stock
+// move; then "Deseja lançar outro item?".
+void TFrmOrcamento::BtnLancaItemClick()
+{
+    if (m_noLinha)
+        return;
+    if (!VerificaPermissaoBotao(CodigoTela, 20))
+        return;
+    if (!documentoAceitaLinhas(true))
+        return;
+    bool lancou = false;
+    if (m_edicao->emInsercao()) {
+        // A number refused stays refused: nothing is posted while one shows.
+        if (!CampoNumerico::confereTodos(GroupBox2))
+            return;
+        // Each field as if the user had left it: the product, the quantity
+        // against the stock, the price against the discount limit.
+        if (!m_edicao->temProduto() || DBEdit19->text().trimmed() != m_edicao->linha().codBarras) {
+            if (!codigoBarrasSaiu())
+                return;
+        }
+        // The quantity against the stock again only when it (or the product)
+        // changed since it was checked; the posting holds the stock anyway.
+        const std::optional<double> quantidade = numero(DBEdit18->text());
+        if (!quantidade || !m_edicao->quantidadeConferida(*quantidade)) {
+            if (!quantidadeSaiu())
+                return;
+        }
+        const std::optional<double> preco = numero(DBEdit21->text());
+        if (!m_edicao->precoAceito() || !preco || *preco != *m_edicao->precoAceito()) {
+            if (!precoSaiu())
+                return;
+        }
+        Linha &linha = m_edicao->linha();
+        if (SiglaTransacao == Sigla::NotaFiscal) {
+            linha.icms = DBEdit1->text().trimmed();
+            linha.ipi = DBEdit30->text().trimmed();
+            if (!cfopLinhaSaiu())
+                return;
+        }
+        if (DBComboBoxCor->isVisible())
+            linha.cor = DBComboBoxCor->currentText().trimmed();
+        if (!DBEdit20->isReadOnly())
+            linha.descricao = DBEdit20->text();
+
+        EdicaoVenda::Lancamento l;
+        try {
+            l = m_edicao->lanca(venda());
+        } catch (const DbError &e) {
+            Dialogs::error(ErroLancamento + QLatin1Char('\n') + e.text(), QString(), this);
+            return;
+        }
+        cancelaLinha();
+        mostraResultado(l.resultado, -1);
+        if (l.unidades >= 1)
+            lancaSeries(l.linha, l.resultado.codId, l.unidades, l.liberada);
+        lancou = true;
+    }
+    if (DBEdit19->isEnabled())
+        perguntaOutroItem(lancou);
+}
+
+void TFrmOrcamento::lancaSeries(const Linha &linha, int codId, int unidades, bool liberada)
+{
+    TFrmNSerie::Venda s;
+    s.produto = linha.produto;
+    s.codIdLinha = codId;
+    s.unidades = unidades;
+    if (!Tela::executa(this, [&] { s.novaLinha = m_edicao->lancadorDeSerie(codOrcamento(), linha, liberada); }))
+        return;
+    TFrmNSerie dlg(s, this);
+    dlg.exec();
+    recarregaVenda();
+}
+
+void TFrmOrcamento::perguntaOutroItem(bool livresConferidas)
+{
+    const bool outro =
+        Dialogs::ask(QStringLiteral("Deseja lançar outro item?"), QStringLiteral("Lançamento de item..."), true, this);
+    // A line just posted found the document without instalments or titles.
+    if (outro && !livresConferidas) {
+        if (const Resultado<> r = m_edicao->confereLinhasLivres(codOrcamento()); !r) {
+            Tela::mostra(r.recusa(), this);
+            return;
+        }
+    }
+    for (QPushButton *b : {BtnLancaItem, BtnDevolveItem, BtnLancaItens})
+        b->setEnabled(true);
+    if (outro) {
+        novaLinhaVenda();
+        foca(DBEdit19);
+    } else {
+        foca(BtnGravar);
+    }
+}
+
+// "&Exclui Itens" (and the grid's "Excluir Item"): the current line goes,
+// its stock given back, the document re-summed without its discount.
+void TFrmOrcamento::BtnDevolveItemClick()
+{
+    if (!editando())
+        return;
+    if (!documentoAceitaLinhas(false))
+        return;
+    const int linha = GrdItens->currentIndex().row();
+    if (linha < 0 || linha >= documento().linhas()
+        || documento().valor(linha, QStringLiteral("DESCRICAO")).toString().trimmed().isEmpty()) {
+        Dialogs::warning(QStringLiteral("Não existe nenhum produto lançado!! "), QString(), this);
+        foca(DBEdit3);
+        return;
+    }
+    if (!VerificaPermissaoBotao(CodigoTela, 19))
+        return;
+    if (!Dialogs::ask(QStringLiteral("Deseja cancelar este item?"), QStringLiteral("Exclusão de Registros..."), false,
+                      this))
+        return;
+    const int codId = documento().valor(linha, QStringLiteral("COD_ID")).toInt();
+    ResultadoLinha r;
+    try {
+        r = m_edicao->exclui(venda(), codId);
+    } catch (const DbError &e) {
+        Dialogs::warning(e.text(), QString(), this);
+        return;
+    }
+    cancelaLinha();
+    mostraResultado(r, linha);
+}

@@ -1,0 +1,237 @@
+#include "sales/presale/logic/BaixaPreVenda.h"
+
+#include "core/Sql.h"
+#include "core/Transaction.h"
+#include "finance/cash/logic/LinhaCaixa.h"
+#include "registers/stock/logic/Estoque.h"
+#include "sales/document/logic/CaixaVenda.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+#include <map>
+
+namespace Venda {
+
+bool baixaDisponivel(const QString &estoqueDaTransacao, const QString &status)
+{
+    return estoqueDaTransacao == Efeito::Orcamento && status == Status::NaoPago;
+}
+
+namespace {
+
+QString nomeCliente(Transaction &tx, int cliente)
+{
+    const std::optional<Cliente> c = leCliente(tx, cliente);
+    return c ? c->nome : QString();
+}
+
+// The closing transaction's refusals, in the order the user meets them.
+Transacao transacaoDeBaixa(Transaction &tx, const Ambiente &a)
+{
+    const std::optional<Transacao> t = leTransacao(tx, a.parametros.transacaoBaixa);
+    if (!t)
+        throw DbError(MensagemBaixa::TransacaoBaixaAusente);
+    if (t->estoque == Efeito::Orcamento)
+        throw DbError(MensagemBaixa::TransacaoBaixaSemEstoque);
+    if (t->sigla == Sigla::NotaFiscal)
+        throw DbError(MensagemBaixa::TransacaoBaixaNota);
+    if (t->estoque == Efeito::Entrada)
+        throw DbError(MensagemBaixa::TransacaoBaixaEntrada);
+    return *t;
+}
+
+// The lines' stock taken out, one move per product, as the sale takes it.
+int baixaEstoque(Transaction &tx, const DocumentoVenda &v, const Transacao &baixa, const Ambiente &a)
+{
+    const EfeitoEstoque ef = efeitoEstoque(AcaoEstoque::FechaPreVenda, baixa.estoque);
+    if (ef.sinal == 0)
+        return 0;
+    std::map<int, double> porProduto;
+    for (const Linha &l : v.linhas)
+        porProduto[l.produto] += l.quantidade;
+    const int empresa = v.cabecalho.empresa;
+    int movidos = 0;
+    for (const auto &[produto, quantidade] : porProduto) {
+        const double delta = ef.sinal * quantidade;
+        if (std::abs(delta) < 1e-9)
+            continue;
+        Estoque::Movimento m{ef.carimbo, a.hoje, Estoque::SemLinha::Cria, false};
+        if (a.parametros.confereEstoque && delta < 0) {
+            const std::optional<double> atual = Estoque::quantidade(tx, produto, empresa);
+            if (!atual)
+                throw DbError(Mensagem::SemEstoque);
+            m.semLinha = Estoque::SemLinha::Recusa;
+            m.recusaNegativo = true;
+            try {
+                Estoque::movimenta(tx, produto, empresa, delta, m);
+            } catch (const Estoque::EstoqueInsuficiente &) {
+                throw DbError(Mensagem::estoqueInsuficiente(*atual));
+            }
+        } else {
+            Estoque::movimenta(tx, produto, empresa, delta, m);
+        }
+        ++movidos;
+    }
+    return movidos;
+}
+
+} // namespace
+
+ResultadoBaixa FechaPreVenda(Transaction &tx, int codigo, const Ambiente &a)
+{
+    const Transacao baixa = transacaoDeBaixa(tx, a);
+    const DocumentoVenda v = AbreVenda(tx, codigo);
+    const Cabecalho &c = v.cabecalho;
+    const std::optional<Plano> plano = lePlano(tx, c.plano);
+    if (lancamentoDaVenda(tx, codigo))
+        throw DbError(MensagemBaixa::JaNoCaixa);
+    const std::optional<Transacao> propria = leTransacao(tx, c.transacao);
+    if (!propria || propria->estoque != Efeito::Orcamento)
+        throw DbError(MensagemBaixa::SomenteOrcamento);
+    if (c.status != Status::NaoPago)
+        throw DbError(MensagemBaixa::SomenteNaoPago);
+
+    ResultadoBaixa r;
+    if (plano && plano->enviaCaixa) {
+        LancamentoVenda l;
+        l.data = a.hoje;
+        l.hora = a.hora;
+        l.documento = codigo;
+        l.parcela = parcelaDoDocumento(c.numDoc);
+        l.funcionario = c.vendedor;
+        l.credito = c.valorTotal;
+        l.comissao = c.comissao;
+        l.descricao = descricaoFechamento(plano->descricao, nomeCliente(tx, c.cliente), c.numDoc);
+        l.empresa = a.empresa;
+        l.processo = a.parametros.processo;
+        l.usuario = a.usuario;
+        l.tipoVenda = c.plano;
+        l.contaCaixa = plano->codEspecificacao;
+        r.caixa = insereLancamento(tx, l);
+    }
+    // Only a document still "Nao Pago" is closed: another workstation's
+    // closing of the same document makes this one wait, then refuse.
+    const int linhas = Sql::executa(tx,
+                                    QStringLiteral("UPDATE ORCAMENTO SET STATUS = ?, CODDOCUMENTO = ?, IMPRESSAO = 'NF', "
+                                                   "QUITADO = 'S' WHERE CODORCAMENTO = ? AND STATUS = ?"),
+                                    {Status::Pago, baixa.codigo, codigo, Status::NaoPago})
+                           .numRowsAffected();
+    if (linhas != 1)
+        throw DbError(MensagemBaixa::SomenteNaoPago);
+    r.produtosMovidos = baixaEstoque(tx, v, baixa, a);
+    return r;
+}
+
+void ConfereEmissao(const std::optional<Transacao> &daDocumento)
+{
+    if (daDocumento && daDocumento->sigla == Sigla::CupomFiscal)
+        throw DbError(MensagemBaixa::CupomFiscal);
+}
+
+void ConfereTransacaoNota(const std::optional<Transacao> &escolhida)
+{
+    if (!escolhida || escolhida->sigla != Sigla::NotaFiscal)
+        throw DbError(MensagemBaixa::SomenteNota);
+}
+
+bool cfopDeSaida(QSqlDatabase db, const QString &cfop)
+{
+    const QString c = cfop.trimmed();
+    return !c.isEmpty()
+           && Sql::valor(db, QStringLiteral("SELECT FIRST 1 1 FROM CFOP WHERE CFO_CODI = ? AND CFO_TIPO = 'S'"), {c})
+                  .isValid();
+}
+
+void ConfereNumeroNota(Transaction &tx, const NotaDaPreVenda &n)
+{
+    const std::optional<Transacao> t = leTransacao(tx, n.transacao);
+    ConfereTransacaoNota(t);
+    Cabecalho c = AbreVenda(tx, n.codigo).cabecalho;
+    c.transacao = n.transacao;
+    c.numDoc = n.numero.trimmed();
+    ConfereNumero(tx, c, *t);
+}
+
+void GravaNotaDaPreVenda(Transaction &tx, const NotaDaPreVenda &n)
+{
+    const Cabecalho atual = AbreVenda(tx, n.codigo).cabecalho;
+    ConfereEmissao(leTransacao(tx, atual.transacao));
+    ConfereNumeroNota(tx, n);
+    const QString cfop = n.cfop.trimmed();
+    if (!cfopDeSaida(tx.db(), cfop))
+        throw DbError(MensagemBaixa::CfopIncompativel);
+    Sql::executa(tx,
+                 QStringLiteral("UPDATE ORCAMENTO SET CODDOCUMENTO = ?, CFOP = ?, NUM_DOC = ?, DTPRIPARCELA = ?, "
+                                "IMPRESSAO = 'NF', QUITADO = 'S' WHERE CODORCAMENTO = ?"),
+                 {n.transacao, cfop, n.numero.trimmed(),
+                  n.primeiraParcela.isValid() ? QVariant(n.primeiraParcela) : QVariant(), n.codigo});
+}
+
+ResultadoImpressao PreparaImpressao(Transaction &tx, int codigo)
+{
+    const Cabecalho c = AbreVenda(tx, codigo).cabecalho;
+    const std::optional<Transacao> t = leTransacao(tx, c.transacao);
+    const bool nota = t && t->sigla == Sigla::NotaFiscal;
+    ResultadoImpressao r;
+    if (nota || c.status == Status::Pago) {
+        Sql::executa(tx, QStringLiteral("UPDATE ORCAMENTO SET IMPRESSAO = 'NF', QUITADO = 'S' WHERE CODORCAMENTO = ?"),
+                     {codigo});
+        r.marcado = true;
+    }
+    if (nota) {
+        bool ok = false;
+        const qint64 n = c.numDoc.trimmed().toLongLong(&ok);
+        if (ok && n > 0)
+            r.numeroNota = n;
+    }
+    if (const std::optional<int> caixa = lancamentoDaVenda(tx, codigo)) {
+        const std::optional<Plano> plano = lePlano(tx, c.plano);
+        Caixa::Linha linha;
+        linha.codigo = *caixa;
+        linha.tipoVenda = c.plano;
+        linha.funcionario = c.vendedor;
+        linha.descricao =
+            descricaoFechamento(plano ? plano->descricao : QString(), nomeCliente(tx, c.cliente), c.numDoc).left(100);
+        const ::Resultado<bool> escrito = Caixa::alteraLinha(
+            tx, linha, {QStringLiteral("COD_TIPO_VENDA"), QStringLiteral("CODFUNCIONARIO"), QStringLiteral("DESCRICAO")});
+        if (!escrito)
+            throw DbError(escrito.recusa().mensagem);
+    }
+    return r;
+}
+
+std::optional<VistaBaixa> leVistaBaixa(QSqlDatabase db, int codigo)
+{
+    QSqlQuery q = Sql::consulta(
+        db,
+        QStringLiteral("SELECT O.*, CL.NOME_CLI AS VB_CLIENTE, F.NOME AS VB_VENDEDOR, T.DESCRICAO AS VB_TRANSACAO, "
+                       "T.ESTOQUE AS VB_ESTOQUE, T.TIPO_NOTA AS VB_SIGLA, V.DESCRICAO AS VB_PLANO, "
+                       "C.NOME AS VB_COBRADOR, (SELECT FIRST 1 CFO_DESR FROM CFOP WHERE CFO_CODI = O.CFOP) AS VB_CFOP "
+                       "FROM ORCAMENTO O LEFT JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE "
+                       "LEFT JOIN FUNCIONARIOS F ON F.CODIGO = O.CODVENDEDOR "
+                       "LEFT JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO "
+                       "LEFT JOIN TIPOVENDA V ON V.NUMERO = O.CODVENDA "
+                       "LEFT JOIN FUNCIONARIOS C ON C.CODIGO = O.COD_COBRADOR WHERE O.CODORCAMENTO = ?"),
+        {codigo});
+    if (!q.next())
+        return std::nullopt;
+    QVariantMap colunas;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        colunas.insert(r.fieldName(i).toUpper(), q.value(i));
+    VistaBaixa v;
+    v.cabecalho = cabecalhoDe(colunas);
+    auto texto = [&](const char *c) { return colunas.value(QString::fromLatin1(c)).toString().trimmed(); };
+    v.cliente = texto("VB_CLIENTE");
+    v.vendedor = texto("VB_VENDEDOR");
+    v.transacao = texto("VB_TRANSACAO");
+    v.estoque = texto("VB_ESTOQUE");
+    v.sigla = texto("VB_SIGLA");
+    v.plano = texto("VB_PLANO");
+    v.cobrador = texto("VB_COBRADOR");
+    v.cfop = texto("VB_CFOP");
+    return v;
+}
+
+} // namespace Venda

@@ -1,0 +1,68 @@
+#pragma once
+// "Relatório de Vendas, Compras e Duplicatas de Carnet" (screen 41): the
+// filters, the twelve report kinds and their orders, the yearly sales and
+// goods-inward charts, and the deleted-orders printout the client register
+// asks for (imprimePedidosExcluidos, without showing the screen).
+#include "sales/reports/logic/RelatoriosVenda.h"
+
+#include <QDialog>
+#include <map>
+
+class PainelGrafico;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+class TFrmDataResumoVenda : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmDataResumoVenda(QWidget *parent = nullptr);
+
+    // The filters as ticked and typed now. Throws DbError for a date that is
+    // not one.
+    RelatoriosVenda::Filtro filtro() const;
+    RelatoriosVenda::Tipo tipoEscolhido() const;
+    RelatoriosVenda::Ordem ordemEscolhida() const;
+
+    QCheckBox *ChFilial, *ChCliente, *ChDataVenda, *ChVendedor, *CHCobrador, *ChVenda, *ChDocumento,
+        *ChTipoTransacao, *ChTipoPagamento, *ChOperadoraCartao, *ChUsuario, *ChStatus, *ChDataVencimento,
+        *ChTipoNota, *ChFornecedor, *ChTransportadora;
+    QComboBox *DBLookupFilial, *DBLookupCliente, *DBLookupVendedor, *DBLookupCobrador, *DBLookupTipoTransacao,
+        *DBLookupTipoPagamento, *DBLookupOperadoraCartao, *DBLookupUsuario, *CBOStatus, *ComboBoxTipoNota,
+        *DBLookupFornecedor, *DBLookupTransPortadora;
+    QLineEdit *Data1, *Data2, *Data3, *Data4, *EditCodigoVenda, *EditDocumento, *data_Grafico;
+    QRadioButton *RB2, *RB3, *RB4, *RB7, *RB8, *RB9, *RB_Transacao, *RB_RESUMO_TRANSACAO, *RB_RESUMO_PLANO,
+        *RB_Resumo_Vendedor, *RB_VENDEDOR_ANALITICO, *RB_Mov_Produto;
+    QRadioButton *RB10, *RB11, *RB12;
+    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6;
+    QLabel *PanelProcesso, *LabelGrafico;
+    PainelGrafico *painelGrafico() const { return m_painelGrafico; }
+
+public slots:
+    void BitBtn1Click(); // "&Visualizar"
+    void BitBtn3Click(); // "V&endas"
+    void BitBtn4Click(); // "Entradas de &Mercadorias"
+    void BitBtn5Click(); // sales chart
+    void BitBtn6Click(); // goods-inward chart
+    // The deleted orders of `cliente`, previewed over the caller.
+    void imprimePedidosExcluidos(int cliente);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *obj, QEvent *event) override;
+
+private:
+    void FormShow();
+    void aplicaPreset(QRadioButton *rb);
+    void mostraGrafico(bool vendas);
+    void graficoFechado();
+
+    std::map<QRadioButton *, RelatoriosVenda::Tipo> m_tipos;
+    QFrame *m_caixaGrafico = nullptr;
+    PainelGrafico *m_painelGrafico = nullptr;
+};
