@@ -3,6 +3,7 @@
 // builds it (disabled, shown), users with hashed passwords, stand-in
 // screens for the registry and a way to answer modal forms.
 #include "admin/screens/TFrmLogin.h"
+#include "support/ImprimeTexto.h"
 #include "vendral2/TFrmPrincipal.h"
 #include "core/PasswordHash.h"
 #include "core/Permissoes.h"
@@ -22,12 +23,6 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-
-// Readable QString values in test failures.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A screen that records how it was made and opened and closes itself.
 class TelaFalsa : public QDialog {

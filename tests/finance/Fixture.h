@@ -2,6 +2,7 @@
 // What the finance register tests share: the database with the
 // administrator logged in, a user whose grants a test sets, rows the
 // registers refer to, and a form shown as the main window shows it.
+#include "support/ImprimeTexto.h"
 #include "support/InsereLinha.h"
 #include "support/Modal.h"
 #include "support/TestDb.h"
@@ -19,12 +20,6 @@
 #include <map>
 #include <memory>
 #include <ostream>
-
-// Readable texts in the failure messages.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 class FinanceiroTest : public DbTest {
 protected:

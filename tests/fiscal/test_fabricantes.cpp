@@ -185,7 +185,7 @@ const Vendedor Vendedores[] = {{Fabricante::Bematech, bematech},
                                {Fabricante::Sweda, sweda},
                                {Fabricante::Dataregis, dataregis}};
 
-Dinheiro reais(const char *t)
+Dinheiro valorFabricantes(const char *t)
 {
     return *EmuladorEcf::valor(QString::fromLatin1(t));
 }
@@ -228,9 +228,9 @@ TEST_F(Fabricantes, TheScriptedCouponOnEveryVendor)
         ASSERT_TRUE(s.cupom);
         EXPECT_TRUE(s.cupom->itens[1].cancelado);
         EXPECT_EQ(s.cupom->itens[1].descricao, QStringLiteral("FEIJAO PRETO 1KG"));
-        EXPECT_EQ(s.totaisDia.value(QStringLiteral("CANC")), reais("15,00"));
-        EXPECT_EQ(s.totaisDia.value(QStringLiteral("T1700")) + s.totaisDia.value(QStringLiteral("F")), reais("22,97"));
-        EXPECT_EQ(s.cupom->troco(), reais("7,03"));
+        EXPECT_EQ(s.totaisDia.value(QStringLiteral("CANC")), valorFabricantes("15,00"));
+        EXPECT_EQ(s.totaisDia.value(QStringLiteral("T1700")) + s.totaisDia.value(QStringLiteral("F")), valorFabricantes("22,97"));
+        EXPECT_EQ(s.cupom->troco(), valorFabricantes("7,03"));
         EXPECT_TRUE(bobina().contains(QStringLiteral("Volte sempre")));
     }
 }
@@ -280,7 +280,7 @@ TEST_F(Fabricantes, SubstitutionExemptAndNotTaxedItemsOnEveryVendor)
                                           : QStringList{"F", "I", "N"};
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(c.itens[i].totalizador, esperados[i]) << c.itens[i].descricao.toStdString();
-        EXPECT_EQ(c.subtotal(), reais("5,00"));
+        EXPECT_EQ(c.subtotal(), valorFabricantes("5,00"));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/RetornoBematech.h"
 #include "pos/screens/TFrmLoginPdv.h"
+#include "support/ImprimeTexto.h"
 #include "support/RelogioDeTeste.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
@@ -29,12 +30,6 @@
 #include <QTimer>
 #include <memory>
 #include <ostream>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
 
 // A screen that counts its openings and closes itself; its screen code is
 // one the administrator is granted (the sale document's).

@@ -2,6 +2,7 @@
 // What the register tests share: the database with the administrator logged
 // in, rows of the registers, a user whose grants a test sets, and a form
 // shown as the main window shows it.
+#include "support/ImprimeTexto.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
 
@@ -14,12 +15,6 @@
 #include <map>
 #include <memory>
 #include <ostream>
-
-// Readable texts in the failure messages.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 class RegistrosTest : public DbTest {
 protected:

@@ -70,7 +70,7 @@ protected:
     }
 };
 
-struct Busca {
+struct BuscaPorCampo {
     const char *chave;
     const char *texto;
 };
@@ -94,13 +94,13 @@ TEST_F(BuscaClientes, TheFragmentSearchesFollowAClientThroughTheWindow)
     ASSERT_EQ(dialogs->texts(), QStringList{ClienteGravado});
     EXPECT_EQ(copiasFora(), 0);
 
-    const std::vector<Busca> antes{{"TELEFONE", "5555666"}, {"CIDADE", "O PAU"}, {"Consulta Trecho", "TA_50%"}};
-    const std::vector<Busca> depois{{"TELEFONE", "7777888"}, {"CIDADE", "DE JAN"}, {"Consulta Trecho", "ZINHO"}};
-    for (const Busca &b : antes) {
+    const std::vector<BuscaPorCampo> antes{{"TELEFONE", "5555666"}, {"CIDADE", "O PAU"}, {"Consulta Trecho", "TA_50%"}};
+    const std::vector<BuscaPorCampo> depois{{"TELEFONE", "7777888"}, {"CIDADE", "DE JAN"}, {"Consulta Trecho", "ZINHO"}};
+    for (const BuscaPorCampo &b : antes) {
         SCOPED_TRACE(b.texto);
         EXPECT_EQ(consulta(f.get(), b.chave, b.texto), QList<int>{codigo});
     }
-    for (const Busca &b : depois)
+    for (const BuscaPorCampo &b : depois)
         EXPECT_EQ(consulta(f.get(), b.chave, b.texto), QList<int>{});
     // The other client stays where it is; "_" is a letter, not any letter.
     EXPECT_EQ(consulta(f.get(), "CIDADE", "CAMPINAS"), QList<int>{7});
@@ -116,11 +116,11 @@ TEST_F(BuscaClientes, TheFragmentSearchesFollowAClientThroughTheWindow)
     ASSERT_EQ(dialogs->texts(), QStringList{ClienteGravado});
     ASSERT_EQ(coluna(codigo, "CIDADE").toString(), QStringLiteral("RIO DE JANEIRO"));
     EXPECT_EQ(copiasFora(), 0);
-    for (const Busca &b : antes) {
+    for (const BuscaPorCampo &b : antes) {
         SCOPED_TRACE(b.texto);
         EXPECT_EQ(consulta(f.get(), b.chave, b.texto), QList<int>{});
     }
-    for (const Busca &b : depois) {
+    for (const BuscaPorCampo &b : depois) {
         SCOPED_TRACE(b.texto);
         EXPECT_EQ(consulta(f.get(), b.chave, b.texto), QList<int>{codigo});
     }
@@ -131,7 +131,7 @@ TEST_F(BuscaClientes, TheFragmentSearchesFollowAClientThroughTheWindow)
     clica(f.get(), "BtnExcluir");
     ASSERT_FALSE(coluna(codigo, "COD_CLI").isValid());
     EXPECT_EQ(copiasFora(), 0);
-    for (const Busca &b : depois)
+    for (const BuscaPorCampo &b : depois)
         EXPECT_EQ(consulta(f.get(), b.chave, b.texto), QList<int>{});
     EXPECT_EQ(consulta(f.get(), "CIDADE", "CAMPINAS"), QList<int>{7});
 }

@@ -39,7 +39,7 @@
 namespace {
 
 const QString Gravado = QStringLiteral("Registro atualizado com sucesso!!");
-const QString SoNumeros = QStringLiteral("Para pesquisar por Código informe somente números!");
+const QString MsgSoNumerosCodigo = QStringLiteral("Para pesquisar por Código informe somente números!");
 const QStringList Timbre = {QStringLiteral("D'AVILA MODAS LTDA"), QStringLiteral("RUA DAS FLORES, 100"),
                             QStringLiteral("CENTRO - SÃO JOSÉ/SC"), QStringLiteral("CNPJ: 12.345.678/0001-90"),
                             QStringLiteral("FONE: (48) 3333-4444")};
@@ -488,7 +488,7 @@ TEST_P(RegistroTest, SearchFindsAQuotedNameAndAsksForDigitsByCode)
         Ui::click(dlg, "BotOk");
     });
     Ui::click(form.get(), "BtnLocalizar");
-    EXPECT_EQ(avisos, QStringList{SoNumeros});
+    EXPECT_EQ(avisos, QStringList{MsgSoNumerosCodigo});
     EXPECT_EQ(texto("DBEdit1"), "3");
 
     // A confirmed search with no row found does nothing.
