@@ -9,7 +9,7 @@
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "finance/titles/logic/DuplicatasCliente.h"
-#include "finance/titles/screens/ImpressosDuplicataCliente.h"
+#include "finance/titles/screens/ImpressaoDuplicataCliente.h"
 #include "reports/RelatorioSaida.h"
 #include "Bancada.h"
 #include "GeradorDados.h"
@@ -90,7 +90,7 @@ int main(int argc, char **argv)
 
             t.start();
             const auto doc =
-                Relatorio::gera(ImpressosDuplicataCliente::definicao(ImpressosDuplicataCliente::Tipo::Carne, venda));
+                Relatorio::gera(ImpressaoDuplicataCliente::definicao(ImpressaoDuplicataCliente::Tipo::Carne, venda));
             QString erro;
             const QString pdf = loja.pasta->filePath(QStringLiteral("carne.pdf"));
             if (!doc->completo || !Relatorio::exportaPdf(*doc, pdf, &erro)) {
@@ -107,11 +107,11 @@ int main(int argc, char **argv)
 
         if (!saida.isEmpty()) {
             QDir().mkpath(saida);
-            using T = ImpressosDuplicataCliente::Tipo;
+            using T = ImpressaoDuplicataCliente::Tipo;
             const std::pair<T, const char *> impressos[] = {
                 {T::Boleto, "boleto"}, {T::Carne, "carne"}, {T::Carteira, "carteira"}, {T::Recibo, "recibo"}};
             for (const auto &[tipo, nome] : impressos) {
-                const auto doc = Relatorio::gera(ImpressosDuplicataCliente::definicao(tipo, ultima));
+                const auto doc = Relatorio::gera(ImpressaoDuplicataCliente::definicao(tipo, ultima));
                 Relatorio::exportaPdf(*doc, QDir(saida).filePath(QString::fromLatin1(nome) + QStringLiteral(".pdf")));
             }
             std::printf("  the four prints of sale %d are in %s\n", ultima, qPrintable(saida));

@@ -15,7 +15,7 @@
 #include "GeradorDados.h"
 #include "registers/common/logic/PadroesCadastros.h"
 #include "registers/clients/logic/RelatorioClientes.h"
-#include "registers/clients/screens/ImpressosClientes.h"
+#include "registers/clients/screens/ImpressaoClientes.h"
 #include "reports/RelatorioSaida.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
@@ -107,14 +107,14 @@ int main(int argc, char **argv)
 
     std::printf("\n[reports: first page of the preview, whole report to PDF]\n");
     mede(QStringLiteral("synthetic, every client by name"),
-         ImpressosClientes::relatorio(db, ImpressosClientes::Tipo::Sintetico, todos), loja.pasta->filePath("s.pdf"));
+         ImpressaoClientes::relatorio(db, ImpressaoClientes::Tipo::Sintetico, todos), loja.pasta->filePath("s.pdf"));
     mede(QStringLiteral("birthdays of December"),
-         ImpressosClientes::relatorio(db, ImpressosClientes::Tipo::Aniversariantes, dezembro),
+         ImpressaoClientes::relatorio(db, ImpressaoClientes::Tipo::Aniversariantes, dezembro),
          loja.pasta->filePath("a.pdf"));
     mede(QStringLiteral("record cards, born in December"),
-         ImpressosClientes::relatorio(db, ImpressosClientes::Tipo::Analitico, dezembro), loja.pasta->filePath("c.pdf"));
+         ImpressaoClientes::relatorio(db, ImpressaoClientes::Tipo::Analitico, dezembro), loja.pasta->filePath("c.pdf"));
     mede(QStringLiteral("route listing, every client"),
-         ImpressosClientes::listagemRota(db, ListagemRota(OpcaoRota::Todos, QString(), std::nullopt)),
+         ImpressaoClientes::listagemRota(db, ListagemRota(OpcaoRota::Todos, QString(), std::nullopt)),
          loja.pasta->filePath("r.pdf"));
     Bancada::fechaLoja();
     return 0;

@@ -17,7 +17,7 @@
 #include "core/Sql.h"
 #include "finance/titles/logic/FiltroTitulos.h"
 #include "finance/reports/logic/RelatorioFinanceiro.h"
-#include "finance/reports/screens/RelatoriosFinanceiro.h"
+#include "finance/reports/screens/ImpressaoFinanceiro.h"
 #include "Bancada.h"
 #include "GeradorDados.h"
 #include "reports/RelatorioSaida.h"

@@ -17,7 +17,7 @@
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "registers/products/logic/RelatorioProdutos.h"
-#include "registers/products/screens/ImpressosProdutos.h"
+#include "registers/products/screens/ImpressaoProdutos.h"
 #include "reports/RelatorioSaida.h"
 
 #include <QApplication>
@@ -134,19 +134,19 @@ int main(int argc, char **argv)
     mede("inventory (Inventário Padrão: Estoque x Custo), by product name",
          consulta(nenhum, 1, Ordenacao::Produto, Agrupamento::Nenhum, Colunas::Grade),
          consulta(nenhum, 1, Ordenacao::Produto, Tipo::Inventario), consulta(nenhum, 1, Ordenacao::Produto),
-         [](Relatorio::Dados d) { return ImpressosProdutos::listagem(Tipo::Inventario, std::move(d)); }, {},
+         [](Relatorio::Dados d) { return ImpressaoProdutos::listagem(Tipo::Inventario, std::move(d)); }, {},
          pasta + QStringLiteral("/inventario.pdf"));
     mede("inventory by category for counting",
          consulta(nenhum, 1, Ordenacao::CategoriaProduto, Agrupamento::Categoria, Colunas::Grade),
          consulta(nenhum, 1, Ordenacao::CategoriaProduto, Tipo::InventarioCategoria),
          consulta(nenhum, 1, Ordenacao::CategoriaProduto, Agrupamento::Categoria),
-         [](Relatorio::Dados d) { return ImpressosProdutos::listagem(Tipo::InventarioCategoria, std::move(d)); }, {},
+         [](Relatorio::Dados d) { return ImpressaoProdutos::listagem(Tipo::InventarioCategoria, std::move(d)); }, {},
          pasta + QStringLiteral("/inventario_categoria.pdf"));
     mede("A4 labels with Code 39",
          consulta(nenhum, 1, Ordenacao::CategoriaProduto, Agrupamento::Nenhum, Colunas::Grade),
          consulta(nenhum, 1, Ordenacao::CategoriaProduto, Tipo::EtiquetaVarejo),
          consulta(nenhum, 1, Ordenacao::CategoriaProduto), {},
-         [](Relatorio::Dados d) { return ImpressosProdutos::etiquetas(Tipo::EtiquetaVarejo, std::move(d), 1); },
+         [](Relatorio::Dados d) { return ImpressaoProdutos::etiquetas(Tipo::EtiquetaVarejo, std::move(d), 1); },
          pasta + QStringLiteral("/etiquetas.pdf"));
     Bancada::fechaLoja();
     return 0;

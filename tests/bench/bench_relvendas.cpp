@@ -9,10 +9,10 @@
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "finance/common/logic/GraficosFinanceiros.h"
-#include "registers/inward/screens/RelatorioCompras.h"
+#include "registers/inward/screens/ImpressaoCompras.h"
 #include "reports/RelatorioSaida.h"
-#include "sales/reports/logic/RelatoriosVenda.h"
-#include "sales/reports/screens/ImpressaoRelatoriosVenda.h"
+#include "sales/reports/logic/RelatorioVendas.h"
+#include "sales/reports/screens/ImpressaoVendas.h"
 #include "Bancada.h"
 #include "GeradorDados.h"
 #include "support/ScriptedDialogs.h"
@@ -29,7 +29,7 @@ namespace {
 
 using Bancada::ms;
 using Bancada::mediana;
-using RelatoriosVenda::Tipo;
+using RelatorioVendas::Tipo;
 
 // Lays `d` out until its first page is complete; the pages laid out.
 int primeiraPagina(const Relatorio::Definicao &d)
@@ -74,13 +74,13 @@ int main(int argc, char **argv)
                     loja.segundos, vendas, doMes, qPrintable(inicio.toString(QStringLiteral("dd/MM/yyyy"))),
                     qPrintable(fim.toString(QStringLiteral("dd/MM/yyyy"))), linhas);
 
-        RelatoriosVenda::Filtro f;
+        RelatorioVendas::Filtro f;
         f.data = {{inicio, fim}};
         f.tipoNota = QString(); // as on opening: closed documents
-        ImpressaoRelatoriosVenda::Textos t;
+        ImpressaoVendas::Textos t;
         t.periodoDe = inicio.toString(QStringLiteral("dd/MM/yyyy"));
         t.periodoAte = fim.toString(QStringLiteral("dd/MM/yyyy"));
-        t.base = RelatoriosVenda::baseComissaoDaEmpresa(db);
+        t.base = RelatorioVendas::baseComissaoDaEmpresa(db);
 
         const std::vector<std::pair<Tipo, const char *>> tipos{
             {Tipo::VendasItens, "sales with items"},
@@ -105,16 +105,16 @@ int main(int argc, char **argv)
                 c.start();
                 Relatorio::Definicao d;
                 if (tipo == Tipo::Compras || tipo == Tipo::ComprasItens) {
-                    RelatoriosVenda::Filtro compras = f;
+                    RelatorioVendas::Filtro compras = f;
                     compras.tipoNota.reset();
-                    d = RelatorioCompras::definicao(db,
-                                                    tipo == Tipo::Compras ? RelatorioCompras::Layout::Compras
-                                                                          : RelatorioCompras::Layout::ComprasEItens,
-                                                    RelatoriosVenda::selecaoCompras(compras, RelatoriosVenda::Ordem::Codigo),
+                    d = ImpressaoCompras::definicao(db,
+                                                    tipo == Tipo::Compras ? ImpressaoCompras::Layout::Compras
+                                                                          : ImpressaoCompras::Layout::ComprasEItens,
+                                                    RelatorioVendas::selecaoCompras(compras, RelatorioVendas::Ordem::Codigo),
                                                     QStringLiteral("Relatório de Compra"));
                 } else {
-                    d = ImpressaoRelatoriosVenda::relatorio(
-                        db, tipo, RelatoriosVenda::consulta(tipo, f, RelatoriosVenda::Ordem::Codigo, inicio, fim), t);
+                    d = ImpressaoVendas::relatorio(
+                        db, tipo, RelatorioVendas::consulta(tipo, f, RelatorioVendas::Ordem::Codigo, inicio, fim), t);
                 }
                 paginas = primeiraPagina(d);
                 tempos.push_back(ms(c));
@@ -130,7 +130,7 @@ int main(int argc, char **argv)
         // commission summed per seller's name with each line's product looked
         // up by its key; and the commission's statement now.
         {
-            RelatoriosVenda::Condicao c = RelatoriosVenda::condicaoVendas(f);
+            RelatorioVendas::Condicao c = RelatorioVendas::condicaoVendas(f);
             const QString colunas = QStringLiteral(
                 "O.CODORCAMENTO, O.DATA, O.VALORINICIAL, O.DESCONTO, O.ENTRADA, O.JUROS, O.CODCLIENTE, O.CODVENDEDOR, "
                 "O.CODDOCUMENTO, O.CODVENDA, O.COD_OPERADORA, O.NUM_DOC, O.NRCUPOM, O.QTDPARCELAS, O.CFOP, O.STATUS, "
@@ -169,8 +169,8 @@ int main(int argc, char **argv)
                     .arg(bruto, fator)
                 + c.sql + QStringLiteral(" AND O.QUITADO = 'S' GROUP BY O.CODVENDEDOR, FUN.NOME, FUN.COMISSAO "
                                          "ORDER BY O.CODVENDEDOR");
-            const RelatoriosVenda::Consulta agora =
-                RelatoriosVenda::consulta(Tipo::ComissaoSintetica, f, RelatoriosVenda::Ordem::Codigo);
+            const RelatorioVendas::Consulta agora =
+                RelatorioVendas::consulta(Tipo::ComissaoSintetica, f, RelatorioVendas::Ordem::Codigo);
             struct Antiga {
                 QString sql;
                 QVariantList valores;
@@ -195,8 +195,8 @@ int main(int argc, char **argv)
         {
             QElapsedTimer c;
             c.start();
-            const auto doc = Relatorio::gera(ImpressaoRelatoriosVenda::relatorio(
-                db, Tipo::VendasItens, RelatoriosVenda::consulta(Tipo::VendasItens, f, RelatoriosVenda::Ordem::Codigo), t));
+            const auto doc = Relatorio::gera(ImpressaoVendas::relatorio(
+                db, Tipo::VendasItens, RelatorioVendas::consulta(Tipo::VendasItens, f, RelatorioVendas::Ordem::Codigo), t));
             const double layout = ms(c);
             QString erro;
             const bool ok = Relatorio::exportaPdf(*doc, loja.pasta->filePath(QStringLiteral("vendas.pdf")), &erro);

@@ -9,7 +9,7 @@
 #include "core/ZelkBoleto.h"
 #include "finance/settlement/screens/TFrmBaixaConta.h"
 #include "finance/titles/logic/DuplicatasCliente.h"
-#include "finance/titles/screens/ImpressosDuplicataCliente.h"
+#include "finance/titles/screens/ImpressaoDuplicataCliente.h"
 #include "finance/titles/screens/TFrmDuplicataCliente.h"
 #include "reports/RelatorioSaida.h"
 #include "support/ConfereBoleto.h"
@@ -117,9 +117,9 @@ protected:
         return f;
     }
     // The print's texts, read back from its PDF.
-    QString textoDoPdf(ImpressosDuplicataCliente::Tipo tipo, int venda = VendaPrazo)
+    QString textoDoPdf(ImpressaoDuplicataCliente::Tipo tipo, int venda = VendaPrazo)
     {
-        const auto doc = Relatorio::gera(ImpressosDuplicataCliente::definicao(tipo, venda));
+        const auto doc = Relatorio::gera(ImpressaoDuplicataCliente::definicao(tipo, venda));
         EXPECT_TRUE(doc->completo) << doc->erro.toStdString();
         QTemporaryDir pasta;
         const QString pdf = pasta.filePath(QStringLiteral("impresso.pdf"));
@@ -370,7 +370,7 @@ TEST_F(DuplicatasClienteTest, AGoodsInwardNoteWithTheSalesNumberIsLeftOut)
     EXPECT_EQ(f->DBGrid1->rowCount(), 3);
     for (int i = 0; i < 3; ++i)
         EXPECT_NE(f->DBGrid1->item(i, 0)->text(), QStringLiteral("900"));
-    const QList<QVariantMap> l = ImpressosDuplicataCliente::linhas(VendaPrazo);
+    const QList<QVariantMap> l = ImpressaoDuplicataCliente::linhas(VendaPrazo);
     ASSERT_EQ(l.size(), 3);
     for (const QVariantMap &m : l)
         EXPECT_NE(m.value(QStringLiteral("CONT_CODIGO")).toInt(), 900);
@@ -461,7 +461,7 @@ TEST_F(DuplicatasClienteTest, TheFourPrintsReadAsTheirTexts)
     const QString codigo = titulos("CONT_CODIGO", 44).first();
     const QString linha = titulos("LINHA_DIG", 44).first();
     const QString nosso = titulos("NOSSO_NUMERO", 44).first();
-    using T = ImpressosDuplicataCliente::Tipo;
+    using T = ImpressaoDuplicataCliente::Tipo;
 
     const QString boleto = textoDoPdf(T::Boleto, 44);
     for (const QString &t : {QStringLiteral("Recibo do Sacado"), QStringLiteral("R$ 4,00"), QStringLiteral("R$ 0,20 ao Dia."),
@@ -495,7 +495,7 @@ TEST_F(DuplicatasClienteTest, TheFourPrintsReadAsTheirTexts)
 
     // A paid title leaves the prints.
     exec("UPDATE CONTA SET CONT_SITUACAO = 'Paga' WHERE CONT_CODIGO = ?", {codigo.toInt()});
-    EXPECT_TRUE(ImpressosDuplicataCliente::linhas(44).isEmpty());
+    EXPECT_TRUE(ImpressaoDuplicataCliente::linhas(44).isEmpty());
 }
 
 // A title's value or due date edited after its slip was made: the bar code,
@@ -561,11 +561,11 @@ TEST_F(DuplicatasClienteTest, TheWalletDuplicatePrintsTheSalesTotal)
     venda(45, QDate(2026, 12, 1), 131.47, 0, 0, 2, "777");
     gera(45);
     EXPECT_EQ(titulos("CONT_VALOR", 45), (QStringList{"43.82", "43.82", "43.83"}));
-    const QList<QVariantMap> l = ImpressosDuplicataCliente::linhas(45);
+    const QList<QVariantMap> l = ImpressaoDuplicataCliente::linhas(45);
     ASSERT_EQ(l.size(), 3);
     for (const QVariantMap &m : l)
         EXPECT_EQ(m.value(QStringLiteral("TOTAL_CARTEIRA")).toString(), QStringLiteral("R$ 131,47"));
-    const QString carteira = textoDoPdf(ImpressosDuplicataCliente::Tipo::Carteira, 45);
+    const QString carteira = textoDoPdf(ImpressaoDuplicataCliente::Tipo::Carteira, 45);
     EXPECT_EQ(carteira.count(QStringLiteral("131,47")), 3) << carteira.toStdString();
     EXPECT_FALSE(carteira.contains(QStringLiteral("131,46")));
     EXPECT_FALSE(carteira.contains(QStringLiteral("131,49")));
@@ -596,7 +596,7 @@ TEST_F(DuplicatasClienteTest, TheBookletPrintsTheNamesWhole)
     exec("UPDATE CLIENTE SET NOME_CLI = 'MARIA DA CONCEICAO SOUZA DE ALBUQUERQUE MENDES NET' WHERE COD_CLI = 7");
     exec("UPDATE EMPRESA SET RAZAO = 'COMERCIO DE VARIEDADES E UTILIDADES MODELO DO PARANA LTDA ME' WHERE CODEMPRESA = 1");
     gera();
-    const auto doc = Relatorio::gera(ImpressosDuplicataCliente::definicao(ImpressosDuplicataCliente::Tipo::Carne, VendaPrazo));
+    const auto doc = Relatorio::gera(ImpressaoDuplicataCliente::definicao(ImpressaoDuplicataCliente::Tipo::Carne, VendaPrazo));
     ASSERT_TRUE(doc->completo);
     int nomes = 0, razoes = 0;
     for (const auto &t : doc->textos(1)) {
@@ -623,10 +623,10 @@ TEST_F(DuplicatasClienteTest, PrintoutPictures)
     exec("UPDATE EMPRESA SET RAZAO = 'COMERCIO DE VARIEDADES E UTILIDADES MODELO DO PARANA LTDA ME' WHERE CODEMPRESA = 1");
     venda(45, QDate(2026, 12, 1), 131.47, 0, 0, 2, "777");
     gera(45);
-    using T = ImpressosDuplicataCliente::Tipo;
+    using T = ImpressaoDuplicataCliente::Tipo;
     for (const auto &[tipo, nome] : {std::pair{T::Carne, "carne_impresso.png"}, std::pair{T::Carteira, "carteira.png"},
                                      std::pair{T::Boleto, "boleto.png"}}) {
-        const auto doc = Relatorio::gera(ImpressosDuplicataCliente::definicao(tipo, 45));
+        const auto doc = Relatorio::gera(ImpressaoDuplicataCliente::definicao(tipo, 45));
         ASSERT_TRUE(doc->completo);
         const double dpi = 1024.0 / (doc->tamanho().width() / 25.4);
         EXPECT_TRUE(Relatorio::imagemDaPagina(*doc, 0, dpi).copy(0, 0, 1024, 768).save(QDir(pasta).filePath(QString::fromLatin1(nome))));

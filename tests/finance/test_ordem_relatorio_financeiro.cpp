@@ -7,7 +7,7 @@
 #include "core/Sql.h"
 #include "finance/reports/logic/LeituraTitulos.h"
 #include "finance/reports/logic/RelatorioFinanceiro.h"
-#include "finance/reports/screens/RelatoriosFinanceiro.h"
+#include "finance/reports/screens/ImpressaoFinanceiro.h"
 
 namespace {
 

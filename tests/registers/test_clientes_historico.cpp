@@ -4,7 +4,7 @@
 #include "registers/ClientesFixture.h"
 
 #include "registers/clients/logic/HistoricoCliente.h"
-#include "registers/clients/screens/ImpressosOptometria.h"
+#include "registers/clients/screens/ImpressaoOptometria.h"
 #include "registers/clients/screens/TFrmOutrosDados.h"
 
 #include "core/TextosPrincipal.h"
@@ -532,11 +532,11 @@ TEST_F(ClienteHistorico, Screenshots)
     dlg.show();
     QApplication::processEvents();
     EXPECT_TRUE(Ui::grab(&dlg, pasta + "/outros-dados.png"));
-    const QVariantMap linha = ImpressosOptometria::linhaDoCliente(db(), 2);
-    const auto avaliacao = Relatorio::gera(ImpressosOptometria::avaliacaoVisual(linha, true));
+    const QVariantMap linha = ImpressaoOptometria::linhaDoCliente(db(), 2);
+    const auto avaliacao = Relatorio::gera(ImpressaoOptometria::avaliacaoVisual(linha, true));
     for (int i = 0; i < avaliacao->numeroPaginas(); ++i)
         Relatorio::imagemDaPagina(*avaliacao, i, 90).save(pasta + QStringLiteral("/avaliacao-%1.png").arg(i + 1));
-    const auto talao = Relatorio::gera(ImpressosOptometria::talao(linha));
+    const auto talao = Relatorio::gera(ImpressaoOptometria::talao(linha));
     Relatorio::imagemDaPagina(*talao, 0, 90).save(pasta + QStringLiteral("/talao.png"));
 }
 

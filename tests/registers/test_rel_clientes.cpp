@@ -4,7 +4,7 @@
 #include "registers/ClientesFixture.h"
 
 #include "registers/clients/logic/RelatorioClientes.h"
-#include "registers/clients/screens/ImpressosClientes.h"
+#include "registers/clients/screens/ImpressaoClientes.h"
 #include "registers/clients/screens/TFrmListCliRota.h"
 #include "registers/clients/screens/TFrmRelClientes.h"
 
@@ -269,7 +269,7 @@ TEST_F(RelClientes, SearchAndTheThreeReports)
             EXPECT_EQ(t.count(QStringLiteral("CADASTRO DE CLIENTES")), 3); // one card each
         }
     }
-    EXPECT_EQ(ImpressosClientes::relatorio(db(), ImpressosClientes::Tipo::Sintetico, f->selecaoAtual()).orientacao,
+    EXPECT_EQ(ImpressaoClientes::relatorio(db(), ImpressaoClientes::Tipo::Sintetico, f->selecaoAtual()).orientacao,
               QPageLayout::Landscape);
 
     // Options changed without a search: "&Imprimir" keeps the last result.
@@ -339,7 +339,7 @@ TEST_F(RelClientes, RouteListingFiveOptions)
         EXPECT_FALSE(t.contains(QStringLiteral("JOAO SEM CATEGORIA")));
         EXPECT_FALSE(t.contains(QStringLiteral("ZECA O'BRIEN")));
     }
-    EXPECT_EQ(ImpressosClientes::listagemRota(db(), ListagemRota(OpcaoRota::Todos, {}, {})).orientacao,
+    EXPECT_EQ(ImpressaoClientes::listagemRota(db(), ListagemRota(OpcaoRota::Todos, {}, {})).orientacao,
               QPageLayout::Landscape);
 
     // No category chosen: asked for, nothing printed.
@@ -372,13 +372,13 @@ TEST_F(RelClientes, Screenshots)
     QApplication::processEvents();
     EXPECT_TRUE(Ui::grab(r.get(), pasta + "/list-cli-rota.png"));
     const Consulta todos = Selecao(Busca::Nome, QString(), -1, Ordem::Nome);
-    for (const auto &[nome, tipo] : {std::pair{"sintetico", ImpressosClientes::Tipo::Sintetico},
-                                     std::pair{"aniversariantes", ImpressosClientes::Tipo::Aniversariantes},
-                                     std::pair{"analitico", ImpressosClientes::Tipo::Analitico}}) {
-        const auto doc = Relatorio::gera(ImpressosClientes::relatorio(db(), tipo, todos));
+    for (const auto &[nome, tipo] : {std::pair{"sintetico", ImpressaoClientes::Tipo::Sintetico},
+                                     std::pair{"aniversariantes", ImpressaoClientes::Tipo::Aniversariantes},
+                                     std::pair{"analitico", ImpressaoClientes::Tipo::Analitico}}) {
+        const auto doc = Relatorio::gera(ImpressaoClientes::relatorio(db(), tipo, todos));
         Relatorio::imagemDaPagina(*doc, 0, 90).save(pasta + QStringLiteral("/rel-clientes-%1.png").arg(QLatin1String(nome)));
     }
-    const auto rota = Relatorio::gera(ImpressosClientes::listagemRota(db(), ListagemRota(OpcaoRota::Todos, {}, {})));
+    const auto rota = Relatorio::gera(ImpressaoClientes::listagemRota(db(), ListagemRota(OpcaoRota::Todos, {}, {})));
     Relatorio::imagemDaPagina(*rota, 0, 90).save(pasta + QStringLiteral("/rel-clientes-rota.png"));
 }
 

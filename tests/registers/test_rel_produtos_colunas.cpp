@@ -8,7 +8,7 @@
 #include "registers/RelProdutosFixture.h"
 
 #include "registers/products/logic/RelatorioProdutos.h"
-#include "registers/products/screens/ImpressosProdutos.h"
+#include "registers/products/screens/ImpressaoProdutos.h"
 
 #include <QSqlRecord>
 #include <functional>
@@ -93,16 +93,16 @@ struct Impresso {
 Impresso listagem(const char *nome, Tipo tipo, bool semPreco = false)
 {
     return {nome, tipo,
-            [=](Relatorio::Dados d) { return nomeados(ImpressosProdutos::listagem(tipo, std::move(d), semPreco)); },
-            [=](Relatorio::Dados d) { return Relatorio::gera(ImpressosProdutos::listagem(tipo, std::move(d), semPreco)); }};
+            [=](Relatorio::Dados d) { return nomeados(ImpressaoProdutos::listagem(tipo, std::move(d), semPreco)); },
+            [=](Relatorio::Dados d) { return Relatorio::gera(ImpressaoProdutos::listagem(tipo, std::move(d), semPreco)); }};
 }
 
 Impresso etiquetas(const char *nome, Tipo tipo, bool oferta = false)
 {
     return {nome, tipo,
-            [=](Relatorio::Dados d) { return nomeados(ImpressosProdutos::etiquetas(tipo, std::move(d), 2, oferta)); },
+            [=](Relatorio::Dados d) { return nomeados(ImpressaoProdutos::etiquetas(tipo, std::move(d), 2, oferta)); },
             [=](Relatorio::Dados d) {
-                return Relatorio::gera(ImpressosProdutos::etiquetas(tipo, std::move(d), 2, oferta));
+                return Relatorio::gera(ImpressaoProdutos::etiquetas(tipo, std::move(d), 2, oferta));
             }};
 }
 

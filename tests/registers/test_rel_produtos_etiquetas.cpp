@@ -4,7 +4,7 @@
 // the clothes label ("4 X" a quarter of the price) and the price label.
 #include "registers/RelProdutosFixture.h"
 
-#include "registers/products/screens/ImpressosProdutos.h"
+#include "registers/products/screens/ImpressaoProdutos.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -110,7 +110,7 @@ TEST_F(RelProdutosTest, StartPositionFourOnTheA4SheetLeavesThreeBlanksAndTheBars
     ASSERT_TRUE(doc);
     ASSERT_EQ(doc->numeroPaginas(), 1);
     const Relatorio::Etiquetas folha =
-        ImpressosProdutos::etiquetas(RelatorioProdutos::Tipo::EtiquetaVarejo, Relatorio::Dados(), 4);
+        ImpressaoProdutos::etiquetas(RelatorioProdutos::Tipo::EtiquetaVarejo, Relatorio::Dados(), 4);
     EXPECT_EQ(folha.colunas, 3);
     const auto &itens = doc->paginas[0].itens;
     ASSERT_FALSE(itens.empty());

@@ -10,7 +10,7 @@
 #include "core/Sessao.h"
 #include "core/Transaction.h"
 #include "registers/stock/logic/ResumoProduto.h"
-#include "registers/inward/screens/RelatorioCompras.h"
+#include "registers/inward/screens/ImpressaoCompras.h"
 #include "registers/stock/screens/TFrmEstoque.h"
 #include <QScopeGuard>
 #include "registers/stock/screens/TFrmResumoProduto.h"
@@ -587,9 +587,9 @@ TEST_F(ResumoProdutoTest, EscolhaPeloEstoqueEPreview)
         ResumoProduto::SelecaoCompras s;
         s.filtro = " AND EN.CODEMPRESA = ?";
         s.valores = {1};
-        for (auto [layout, nome] : {std::pair{RelatorioCompras::Layout::Compras, "compras"},
-                                    std::pair{RelatorioCompras::Layout::ComprasEItens, "compras-itens"}})
-            Relatorio::imagemDaPagina(*Relatorio::gera(RelatorioCompras::definicao(db(), layout, s, "Relatório de Compra")),
+        for (auto [layout, nome] : {std::pair{ImpressaoCompras::Layout::Compras, "compras"},
+                                    std::pair{ImpressaoCompras::Layout::ComprasEItens, "compras-itens"}})
+            Relatorio::imagemDaPagina(*Relatorio::gera(ImpressaoCompras::definicao(db(), layout, s, "Relatório de Compra")),
                                       0, 110)
                 .save(pasta + "/" + nome + ".png");
     }
@@ -631,7 +631,7 @@ TEST_F(RelatorioComprasTest, ComprasComParcelas)
     EXPECT_DOUBLE_EQ(totais.entrada, en);
     EXPECT_DOUBLE_EQ(totais.desconto, de);
 
-    const auto d = RelatorioCompras::definicao(db(), RelatorioCompras::Layout::Compras, empresa1(),
+    const auto d = ImpressaoCompras::definicao(db(), ImpressaoCompras::Layout::Compras, empresa1(),
                                                "Relatório de Compra  01/12/2026 a 13/12/2026");
     EXPECT_EQ(textosDe(d, "Resumo"), (QStringList{"Total Liquido: " + dinheiro(vi - en - de, "$,###.00"),
                                                   "Total Desconto : " + dinheiro(de, "$,###.00")}));
@@ -654,7 +654,7 @@ TEST_F(RelatorioComprasTest, ComprasEItens)
 {
     auto s = empresa1();
     s.ordem = ResumoProduto::SelecaoCompras::Ordem::Fornecedor;
-    const auto d = RelatorioCompras::definicao(db(), RelatorioCompras::Layout::ComprasEItens, s,
+    const auto d = ImpressaoCompras::definicao(db(), ImpressaoCompras::Layout::ComprasEItens, s,
                                                "Relatório de Compra 01/12/2026 a 13/12/2026");
     double liquido = 0;
     QStringList codigos;

@@ -11,7 +11,7 @@
 #include "finance/titles/screens/CamposTitulo.h"
 #include "registers/clients/screens/TFrmCadCliente.h"
 #include "reports/RelatorioSaida.h"
-#include "sales/reports/logic/RelatoriosVenda.h"
+#include "sales/reports/logic/RelatorioVendas.h"
 #include "sales/reports/screens/TFrmDataResumoVenda.h"
 #include "support/Modal.h"
 #include "ui/RegistroTelas.h"
@@ -27,7 +27,7 @@
 
 namespace {
 
-using RelatoriosVenda::Tipo;
+using RelatorioVendas::Tipo;
 
 QString reaisRelatorio(double v) { return Relatorio::formata(v, QStringLiteral("R$ ,###.00")); }
 
@@ -107,7 +107,7 @@ protected:
     QStringList selecionados(TFrmDataResumoVenda *f)
     {
         QStringList r;
-        const auto q = RelatoriosVenda::consulta(Tipo::PorTransacao, f->filtro(), RelatoriosVenda::Ordem::Codigo);
+        const auto q = RelatorioVendas::consulta(Tipo::PorTransacao, f->filtro(), RelatorioVendas::Ordem::Codigo);
         QSqlQuery s = Sql::consulta(db(), q.sql, q.valores);
         while (s.next())
             r << s.value(0).toString();
@@ -256,11 +256,11 @@ TEST_F(RelatoriosVendaTest, CommissionSpreadsTheDiscountOverTheLines)
         {0, 0, 2, 15, 5, 0, 0, 0, 0},
     };
     for (const Caso &c : casos) {
-        const auto l = RelatoriosVenda::linhaVendida(c.valor, c.desconto, c.quantidade, c.preco);
+        const auto l = RelatorioVendas::linhaVendida(c.valor, c.desconto, c.quantidade, c.preco);
         EXPECT_EQ(l.bruto.centavos(), c.bruto);
         EXPECT_EQ(l.desconto.centavos(), c.desconto_);
         EXPECT_EQ(l.liquido.centavos(), c.liquido);
-        EXPECT_EQ(RelatoriosVenda::comissao(l, c.percentual).centavos(), c.comissao);
+        EXPECT_EQ(RelatorioVendas::comissao(l, c.percentual).centavos(), c.comissao);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "finance/cash/screens/TFrmGerenciaCaixa.h"
 
 #include "finance/common/screens/PainelGrafico.h"
-#include "finance/cash/screens/RelatoriosCaixa.h"
+#include "finance/cash/screens/ImpressaoCaixa.h"
 #include "finance/cash/screens/TFrmLancaCaixa.h"
 
 #include "core/Clock.h"

@@ -1,6 +1,6 @@
 #include "finance/cash/screens/TFrmRelatorioCaixa.h"
 
-#include "finance/cash/screens/RelatoriosCaixa.h"
+#include "finance/cash/screens/ImpressaoCaixa.h"
 
 #include "core/Clock.h"
 #include "core/DataModule.h"

@@ -2,7 +2,7 @@
 
 #include "finance/titles/screens/CamposTitulo.h"
 #include "finance/common/screens/PainelGrafico.h"
-#include "finance/reports/screens/RelatoriosFinanceiro.h"
+#include "finance/reports/screens/ImpressaoFinanceiro.h"
 
 #include "core/Clock.h"
 #include "core/DataModule.h"

@@ -7,7 +7,7 @@
 #include "finance/titles/logic/DuplicatasCliente.h"
 #include "finance/titles/logic/DuplicatasFornecedor.h"
 #include "finance/titles/screens/CamposTitulo.h"
-#include "finance/titles/screens/ImpressosDuplicataCliente.h"
+#include "finance/titles/screens/ImpressaoDuplicataCliente.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
 #include "ui/CampoNumerico.h"
@@ -549,7 +549,7 @@ void TFrmDuplicataCliente::imprime(int botao, int tipo)
             Dialogs::show(QStringLiteral("Não há duplicatas em aberto desta venda para imprimir."), QString(), this);
             return;
         }
-        d = ImpressosDuplicataCliente::definicao(static_cast<ImpressosDuplicataCliente::Tipo>(tipo), m_venda);
+        d = ImpressaoDuplicataCliente::definicao(static_cast<ImpressaoDuplicataCliente::Tipo>(tipo), m_venda);
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return;
@@ -557,10 +557,10 @@ void TFrmDuplicataCliente::imprime(int botao, int tipo)
     RelatorioPreview::mostra(d, Relatorio::OpcoesPreview::percentual(80), this);
 }
 
-void TFrmDuplicataCliente::BtnBoletoClick() { imprime(Boleto, int(ImpressosDuplicataCliente::Tipo::Boleto)); }
-void TFrmDuplicataCliente::BitBtnCarnetClick() { imprime(Carne, int(ImpressosDuplicataCliente::Tipo::Carne)); }
-void TFrmDuplicataCliente::BitBtn1Click() { imprime(Carteira, int(ImpressosDuplicataCliente::Tipo::Carteira)); }
-void TFrmDuplicataCliente::BitBtn2Click() { imprime(Recibo, int(ImpressosDuplicataCliente::Tipo::Recibo)); }
+void TFrmDuplicataCliente::BtnBoletoClick() { imprime(Boleto, int(ImpressaoDuplicataCliente::Tipo::Boleto)); }
+void TFrmDuplicataCliente::BitBtnCarnetClick() { imprime(Carne, int(ImpressaoDuplicataCliente::Tipo::Carne)); }
+void TFrmDuplicataCliente::BitBtn1Click() { imprime(Carteira, int(ImpressaoDuplicataCliente::Tipo::Carteira)); }
+void TFrmDuplicataCliente::BitBtn2Click() { imprime(Recibo, int(ImpressaoDuplicataCliente::Tipo::Recibo)); }
 
 void TFrmDuplicataCliente::keyPressEvent(QKeyEvent *event)
 {

@@ -4,7 +4,7 @@
 #include "registers/clients/screens/TFrmCadCliente.h"
 
 #include "registers/clients/logic/HistoricoCliente.h"
-#include "registers/clients/screens/ImpressosOptometria.h"
+#include "registers/clients/screens/ImpressaoOptometria.h"
 #include "registers/clients/screens/TFrmOutrosDados.h"
 
 #include "core/DataModule.h"
@@ -332,7 +332,7 @@ void TFrmCadCliente::carregaOptometria()
     QVariantMap v;
     if (!codigo.isNull()) {
         Tela::executa(this, [&] {
-            v = ImpressosOptometria::linhaDoCliente(DM->IBDatabase1(), codigo.toInt());
+            v = ImpressaoOptometria::linhaDoCliente(DM->IBDatabase1(), codigo.toInt());
         });
     }
     for (auto it = m_optometria.cbegin(); it != m_optometria.cend(); ++it) {
@@ -419,9 +419,9 @@ void TFrmCadCliente::imprimeOptometria(int tipo)
     const auto valores = valoresOptometria();
     if (!valores || !gravaOptometria(*valores))
         return;
-    const QVariantMap linha = ImpressosOptometria::linhaDoCliente(DM->IBDatabase1(), codigo.toInt());
-    const Relatorio::Definicao def = tipo == 2 ? ImpressosOptometria::talao(linha)
-                                               : ImpressosOptometria::avaliacaoVisual(linha, tipo == 1);
+    const QVariantMap linha = ImpressaoOptometria::linhaDoCliente(DM->IBDatabase1(), codigo.toInt());
+    const Relatorio::Definicao def = tipo == 2 ? ImpressaoOptometria::talao(linha)
+                                               : ImpressaoOptometria::avaliacaoVisual(linha, tipo == 1);
     RelatorioPreview::mostra(def, Relatorio::OpcoesPreview::larguraDaPagina(), this);
 }
 

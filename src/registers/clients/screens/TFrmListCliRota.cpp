@@ -1,6 +1,6 @@
 #include "registers/clients/screens/TFrmListCliRota.h"
 
-#include "registers/clients/screens/ImpressosClientes.h"
+#include "registers/clients/screens/ImpressaoClientes.h"
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
@@ -104,7 +104,7 @@ void TFrmListCliRota::BitBtn1Click()
         DBLookupComboBox2->setFocus();
         return;
     }
-    RelatorioPreview::mostra(ImpressosClientes::listagemRota(DM->IBDatabase1(), c),
+    RelatorioPreview::mostra(ImpressaoClientes::listagemRota(DM->IBDatabase1(), c),
                              Relatorio::OpcoesPreview::paginaInteira(), this);
 }
 

@@ -1,6 +1,6 @@
 #include "registers/clients/screens/TFrmRelClientes.h"
 
-#include "registers/clients/screens/ImpressosClientes.h"
+#include "registers/clients/screens/ImpressaoClientes.h"
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
@@ -218,10 +218,10 @@ void TFrmRelClientes::mostraLinha()
 
 Relatorio::Definicao TFrmRelClientes::definicao(const Consulta &selecao) const
 {
-    const ImpressosClientes::Tipo tipo = RB2->isChecked()   ? ImpressosClientes::Tipo::Sintetico
-                                         : RB3->isChecked() ? ImpressosClientes::Tipo::Aniversariantes
-                                                            : ImpressosClientes::Tipo::Analitico;
-    return ImpressosClientes::relatorio(DM->IBDatabase1(), tipo, selecao);
+    const ImpressaoClientes::Tipo tipo = RB2->isChecked()   ? ImpressaoClientes::Tipo::Sintetico
+                                         : RB3->isChecked() ? ImpressaoClientes::Tipo::Aniversariantes
+                                                            : ImpressaoClientes::Tipo::Analitico;
+    return ImpressaoClientes::relatorio(DM->IBDatabase1(), tipo, selecao);
 }
 
 std::optional<Relatorio::Definicao> TFrmRelClientes::definicaoImpressao() const

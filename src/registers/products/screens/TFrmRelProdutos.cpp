@@ -7,7 +7,7 @@
 #include "core/Sql.h"
 #include "registers/products/logic/MajoraPrecos.h"
 #include "core/ZelkLib.h"
-#include "registers/products/screens/ImpressosProdutos.h"
+#include "registers/products/screens/ImpressaoProdutos.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
@@ -601,10 +601,10 @@ void TFrmRelProdutos::BitBtn1Click()
     const Relatorio::Dados dados = Relatorio::Dados::consulta(DM->IBDatabase1(), c.sql, c.valores);
     mostraAguarde(true);
     if (inicio)
-        RelatorioPreview::mostra(ImpressosProdutos::etiquetas(t, dados, *inicio, RB9_SemBarras->isChecked()),
+        RelatorioPreview::mostra(ImpressaoProdutos::etiquetas(t, dados, *inicio, RB9_SemBarras->isChecked()),
                                  Relatorio::OpcoesPreview::paginaInteira(), this);
     else
-        RelatorioPreview::mostra(ImpressosProdutos::listagem(t, dados, CBSemPreco->isChecked()), {}, this);
+        RelatorioPreview::mostra(ImpressaoProdutos::listagem(t, dados, CBSemPreco->isChecked()), {}, this);
     mostraAguarde(false);
 }
 

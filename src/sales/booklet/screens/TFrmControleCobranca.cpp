@@ -9,7 +9,7 @@
 #include "reports/RelatorioPreview.h"
 #include "sales/defaulters/logic/Inadiplentes.h"
 #include "sales/booklet/screens/GradeListagem.h"
-#include "sales/booklet/screens/ImpressosCobranca.h"
+#include "sales/booklet/screens/ImpressaoCobranca.h"
 #include "registers/clients/screens/PesquisaCliente.h"
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
@@ -450,12 +450,12 @@ void TFrmControleCobranca::BitBtn4Click()
 Relatorio::Definicao TFrmControleCobranca::relatorio() const
 {
     if (RB3->isChecked())
-        return ImpressosCobranca::fichaCobrador(m_listagem.campos, m_listagem.linhas, false);
+        return ImpressaoCobranca::fichaCobrador(m_listagem.campos, m_listagem.linhas, false);
     if (RB2->isChecked())
-        return ImpressosCobranca::cartaCobranca(m_listagem.campos, m_listagem.linhas, false);
+        return ImpressaoCobranca::cartaCobranca(m_listagem.campos, m_listagem.linhas, false);
     if (RB4->isChecked())
-        return ImpressosCobranca::cartaCobranca(m_listagem.campos, m_listagem.linhas, true);
-    return ImpressosCobranca::fichaCobrador(m_listagem.campos, m_listagem.linhas, true);
+        return ImpressaoCobranca::cartaCobranca(m_listagem.campos, m_listagem.linhas, true);
+    return ImpressaoCobranca::fichaCobrador(m_listagem.campos, m_listagem.linhas, true);
 }
 
 void TFrmControleCobranca::BitBtn1Click()

@@ -9,7 +9,7 @@
 #include "reports/RelatorioPreview.h"
 #include "sales/booklet/logic/Cobranca.h"
 #include "sales/booklet/screens/GradeListagem.h"
-#include "sales/booklet/screens/ImpressosCobranca.h"
+#include "sales/booklet/screens/ImpressaoCobranca.h"
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
 #include "ui/Tela.h"
@@ -186,7 +186,7 @@ bool TFrmControleComisCobrador::lista()
 
 Relatorio::Definicao TFrmControleComisCobrador::relatorio() const
 {
-    return ImpressosCobranca::comissoes(m_listagem.campos, m_listagem.linhas, ChCobrador->isChecked() ? DBLookupCobrador->currentText()
+    return ImpressaoCobranca::comissoes(m_listagem.campos, m_listagem.linhas, ChCobrador->isChecked() ? DBLookupCobrador->currentText()
                                                                                      : QString());
 }
 

@@ -3,8 +3,8 @@
 #include "finance/common/logic/GraficosFinanceiros.h"
 #include "finance/common/screens/PainelGrafico.h"
 #include "finance/titles/screens/CamposTitulo.h"
-#include "registers/inward/screens/RelatorioCompras.h"
-#include "sales/reports/screens/ImpressaoRelatoriosVenda.h"
+#include "registers/inward/screens/ImpressaoCompras.h"
+#include "sales/reports/screens/ImpressaoVendas.h"
 #include "registers/clients/screens/PesquisaCliente.h"
 
 #include "core/Clock.h"
@@ -37,8 +37,8 @@
 #include <QSqlRecord>
 #include <QVBoxLayout>
 
-using RelatoriosVenda::Ordem;
-using RelatoriosVenda::Tipo;
+using RelatorioVendas::Ordem;
+using RelatorioVendas::Tipo;
 
 namespace {
 
@@ -286,10 +286,10 @@ void TFrmDataResumoVenda::FormShow()
     ListaConsulta::atualiza(listas, this);
 }
 
-RelatoriosVenda::Filtro TFrmDataResumoVenda::filtro() const
+RelatorioVendas::Filtro TFrmDataResumoVenda::filtro() const
 {
     using CamposTitulo::escolhidoNoFiltro;
-    RelatoriosVenda::Filtro f;
+    RelatorioVendas::Filtro f;
     f.empresa = escolhidoNoFiltro(ChFilial, DBLookupFilial);
     f.cliente = escolhidoNoFiltro(ChCliente, DBLookupCliente);
     f.data = periodo(ChDataVenda, Data1, Data2);
@@ -334,20 +334,20 @@ void TFrmDataResumoVenda::BitBtn1Click()
     QSqlDatabase db = DM->IBDatabase1();
     const QString d1 = Data1->text(), d2 = Data2->text();
     Tela::executa(this, [&] {
-        const RelatoriosVenda::Filtro f = filtro();
+        const RelatorioVendas::Filtro f = filtro();
         if (tipo == Tipo::Compras || tipo == Tipo::ComprasItens) {
-            const auto s = RelatoriosVenda::selecaoCompras(f, ordemEscolhida());
+            const auto s = RelatorioVendas::selecaoCompras(f, ordemEscolhida());
             if (tipo == Tipo::Compras)
-                RelatorioCompras::mostra(RelatorioCompras::Layout::Compras, s,
+                ImpressaoCompras::mostra(ImpressaoCompras::Layout::Compras, s,
                                          QStringLiteral("Relatório de Compra  ") + d1 + QStringLiteral(" a ") + d2, this);
             else
-                RelatorioCompras::mostra(RelatorioCompras::Layout::ComprasEItens, s,
+                ImpressaoCompras::mostra(ImpressaoCompras::Layout::ComprasEItens, s,
                                          QStringLiteral("Relatório de Compra ") + d1 + QStringLiteral(" a ") + d2, this);
             return;
         }
         // The movement per product always covers the period typed.
         const bool periodoSempre = tipo == Tipo::MovimentoProduto;
-        const auto q = RelatoriosVenda::consulta(tipo, f, ordemEscolhida(), periodoSempre ? leData(Data1) : QDate(),
+        const auto q = RelatorioVendas::consulta(tipo, f, ordemEscolhida(), periodoSempre ? leData(Data1) : QDate(),
                                                  periodoSempre ? leData(Data2) : QDate());
         // The totals kinds give a few rows, worked out over the whole
         // period before the first one: read once, kept for the report.
@@ -367,7 +367,7 @@ void TFrmDataResumoVenda::BitBtn1Click()
                 linhas << v;
             }
         }
-        if (RelatoriosVenda::avisaVazio(tipo)) {
+        if (RelatorioVendas::avisaVazio(tipo)) {
             bool vazia = linhas.isEmpty();
             if (!totais) {
                 QSqlQuery existe = Sql::consulta(db, q.sql, q.valores);
@@ -378,7 +378,7 @@ void TFrmDataResumoVenda::BitBtn1Click()
                 return;
             }
         }
-        ImpressaoRelatoriosVenda::Textos t;
+        ImpressaoVendas::Textos t;
         if (ChDataVenda->isChecked() || tipo == Tipo::MovimentoProduto) {
             t.periodoDe = d1;
             t.periodoAte = d2;
@@ -396,9 +396,9 @@ void TFrmDataResumoVenda::BitBtn1Click()
             t.nfeNumero = Sql::valor(db, QStringLiteral("SELECT NFENUMERO FROM EMPRESA WHERE CODEMPRESA = ?"),
                                      {sessao().EditCoEmpresa.toInt()})
                               .toString();
-            t.base = RelatoriosVenda::baseComissao(t.nfeNumero);
+            t.base = RelatorioVendas::baseComissao(t.nfeNumero);
         }
-        Relatorio::Definicao d = ImpressaoRelatoriosVenda::relatorio(db, tipo, q, t);
+        Relatorio::Definicao d = ImpressaoVendas::relatorio(db, tipo, q, t);
         if (totais)
             d.dados = Relatorio::Dados::linhas(campos, linhas);
         RelatorioPreview::mostra(d, Relatorio::OpcoesPreview::paginaInteira(true), this);
@@ -456,7 +456,7 @@ void TFrmDataResumoVenda::imprimePedidosExcluidos(int cliente)
 {
     const bool logo = DM->parametro(QStringLiteral("EXIBE_LOGOMARCA")).toString().trimmed() != QLatin1String("NAO");
     const bool assinatura = DM->parametro(QStringLiteral("TIPO_ESTABELECIMENTO")).toString().trimmed() != QLatin1String("F");
-    RelatorioPreview::mostra(ImpressaoRelatoriosVenda::pedidosExcluidos(DM->IBDatabase1(), cliente, logo, assinatura),
+    RelatorioPreview::mostra(ImpressaoVendas::pedidosExcluidos(DM->IBDatabase1(), cliente, logo, assinatura),
                              Relatorio::OpcoesPreview::paginaInteira(true), parentWidget());
 }
 

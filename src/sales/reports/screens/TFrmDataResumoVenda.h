@@ -3,7 +3,7 @@
 // filters, the twelve report kinds and their orders, the yearly sales and
 // goods-inward charts, and the deleted-orders printout the client register
 // asks for (imprimePedidosExcluidos, without showing the screen).
-#include "sales/reports/logic/RelatoriosVenda.h"
+#include "sales/reports/logic/RelatorioVendas.h"
 
 #include <QDialog>
 #include <map>
@@ -24,9 +24,9 @@ public:
 
     // The filters as ticked and typed now. Throws DbError for a date that is
     // not one.
-    RelatoriosVenda::Filtro filtro() const;
-    RelatoriosVenda::Tipo tipoEscolhido() const;
-    RelatoriosVenda::Ordem ordemEscolhida() const;
+    RelatorioVendas::Filtro filtro() const;
+    RelatorioVendas::Tipo tipoEscolhido() const;
+    RelatorioVendas::Ordem ordemEscolhida() const;
 
     QCheckBox *ChFilial, *ChCliente, *ChDataVenda, *ChVendedor, *CHCobrador, *ChVenda, *ChDocumento,
         *ChTipoTransacao, *ChTipoPagamento, *ChOperadoraCartao, *ChUsuario, *ChStatus, *ChDataVencimento,
@@ -62,7 +62,7 @@ private:
     void mostraGrafico(bool vendas);
     void graficoFechado();
 
-    std::map<QRadioButton *, RelatoriosVenda::Tipo> m_tipos;
+    std::map<QRadioButton *, RelatorioVendas::Tipo> m_tipos;
     QFrame *m_caixaGrafico = nullptr;
     PainelGrafico *m_painelGrafico = nullptr;
 };

@@ -1,11 +1,11 @@
-#include "sales/reports/logic/RelatoriosVenda.h"
+#include "sales/reports/logic/RelatorioVendas.h"
 
 #include "core/Calculos.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 
-namespace RelatoriosVenda {
+namespace RelatorioVendas {
 
 namespace {
 
@@ -337,4 +337,4 @@ ResumoProduto::Consulta pedidosExcluidos(int cliente)
             {cliente}};
 }
 
-} // namespace RelatoriosVenda
+} // namespace RelatorioVendas

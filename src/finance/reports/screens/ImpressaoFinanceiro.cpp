@@ -1,4 +1,4 @@
-#include "finance/reports/screens/RelatoriosFinanceiro.h"
+#include "finance/reports/screens/ImpressaoFinanceiro.h"
 
 #include "core/ZelkLib.h"
 #include "finance/common/screens/CaixaDeFormulario.h"

@@ -1,10 +1,10 @@
 #pragma once
 // The printed layouts of the sales reports (every kind but the purchases,
 // which the purchases report prints) and of a client's deleted orders.
-#include "sales/reports/logic/RelatoriosVenda.h"
+#include "sales/reports/logic/RelatorioVendas.h"
 #include "reports/RelatorioPagina.h"
 
-namespace ImpressaoRelatoriosVenda {
+namespace ImpressaoVendas {
 
 // What the screen hands over besides the statement.
 struct Textos {
@@ -12,11 +12,11 @@ struct Textos {
     QString periodoVendas;          // "Vendas de: ..." of the sales with items
     QString situacao;               // the status list's text (transactions, movement)
     QString nfeNumero;              // EMPRESA.NFENUMERO, printed by the synthetic commission
-    RelatoriosVenda::BaseComissao base = RelatoriosVenda::BaseComissao::Vendedor;
+    RelatorioVendas::BaseComissao base = RelatorioVendas::BaseComissao::Vendedor;
 };
 
-// The page report of a sales kind over `consulta` (RelatoriosVenda::consulta).
-Relatorio::Definicao relatorio(QSqlDatabase db, RelatoriosVenda::Tipo tipo, const RelatoriosVenda::Consulta &consulta,
+// The page report of a sales kind over `consulta` (RelatorioVendas::consulta).
+Relatorio::Definicao relatorio(QSqlDatabase db, RelatorioVendas::Tipo tipo, const RelatorioVendas::Consulta &consulta,
                                const Textos &textos);
 
 // A client's deleted orders: the company's names with its logo when
@@ -24,4 +24,4 @@ Relatorio::Definicao relatorio(QSqlDatabase db, RelatoriosVenda::Tipo tipo, cons
 // signature footer when `assinatura`.
 Relatorio::Definicao pedidosExcluidos(QSqlDatabase db, int cliente, bool logomarca, bool assinatura);
 
-} // namespace ImpressaoRelatoriosVenda
+} // namespace ImpressaoVendas

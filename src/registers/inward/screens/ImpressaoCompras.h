@@ -7,14 +7,14 @@
 //     ResumoProduto::SelecaoCompras s;
 //     s.filtro = " AND EN.CODEMPRESA = ? AND EN.DATA BETWEEN ? AND ?";
 //     s.valores = {empresa, d1, d2};
-//     RelatorioCompras::mostra(RelatorioCompras::Layout::Compras, s,
+//     ImpressaoCompras::mostra(ImpressaoCompras::Layout::Compras, s,
 //                              "Relatório de Compra  " + t1 + " a " + t2, this);
 #include "registers/stock/logic/ResumoProduto.h"
 #include "reports/RelatorioPagina.h"
 
 class QWidget;
 
-namespace RelatorioCompras {
+namespace ImpressaoCompras {
 
 enum class Layout {
     Compras,       // "Compras ": each note with its payables (CONTA) and the totals
@@ -30,4 +30,4 @@ Relatorio::Definicao definicao(QSqlDatabase db, Layout layout, const ResumoProdu
 bool mostra(Layout layout, const ResumoProduto::SelecaoCompras &selecao, const QString &titulo,
             QWidget *parent = nullptr);
 
-} // namespace RelatorioCompras
+} // namespace ImpressaoCompras

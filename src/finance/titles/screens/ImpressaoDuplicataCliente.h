@@ -10,7 +10,7 @@
 #include <QString>
 #include <QVariantMap>
 
-namespace ImpressosDuplicataCliente {
+namespace ImpressaoDuplicataCliente {
 
 enum class Tipo { Boleto, Carne, Carteira, Recibo };
 
@@ -28,4 +28,4 @@ QList<QVariantMap> linhas(int codVenda);
 QString nomeDoBanco(const QString &codigo);
 QImage logoDoBanco(const QString &codigo);
 
-} // namespace ImpressosDuplicataCliente
+} // namespace ImpressaoDuplicataCliente

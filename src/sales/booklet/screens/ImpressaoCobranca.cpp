@@ -1,8 +1,8 @@
-#include "sales/booklet/screens/ImpressosCobranca.h"
+#include "sales/booklet/screens/ImpressaoCobranca.h"
 
 #include "core/Dinheiro.h"
 
-namespace ImpressosCobranca {
+namespace ImpressaoCobranca {
 
 using namespace Relatorio;
 
@@ -215,4 +215,4 @@ Definicao comissoes(const QStringList &campos, const QList<QVariantList> &linhas
     return d;
 }
 
-} // namespace ImpressosCobranca
+} // namespace ImpressaoCobranca

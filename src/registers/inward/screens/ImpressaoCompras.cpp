@@ -1,4 +1,4 @@
-#include "registers/inward/screens/RelatorioCompras.h"
+#include "registers/inward/screens/ImpressaoCompras.h"
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
@@ -7,7 +7,7 @@
 #include "reports/RelatorioPreview.h"
 #include "ui/Tela.h"
 
-namespace RelatorioCompras {
+namespace ImpressaoCompras {
 namespace {
 
 using namespace Relatorio;
@@ -180,4 +180,4 @@ bool mostra(Layout layout, const ResumoProduto::SelecaoCompras &selecao, const Q
     return RelatorioPreview::mostra(d, OpcoesPreview::paginaInteira(true), parent);
 }
 
-} // namespace RelatorioCompras
+} // namespace ImpressaoCompras

@@ -1,4 +1,4 @@
-#include "finance/titles/screens/ImpressosDuplicataCliente.h"
+#include "finance/titles/screens/ImpressaoDuplicataCliente.h"
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
@@ -17,7 +17,7 @@
 
 using namespace Relatorio;
 
-namespace ImpressosDuplicataCliente {
+namespace ImpressaoDuplicataCliente {
 
 namespace {
 
@@ -560,4 +560,4 @@ Definicao definicao(Tipo tipo, int codVenda)
     return d;
 }
 
-} // namespace ImpressosDuplicataCliente
+} // namespace ImpressaoDuplicataCliente

@@ -1,4 +1,4 @@
-#include "registers/clients/screens/ImpressosClientes.h"
+#include "registers/clients/screens/ImpressaoClientes.h"
 
 #include "registers/clients/screens/FichaCliente.h"
 
@@ -6,7 +6,7 @@
 
 using namespace Relatorio;
 
-namespace ImpressosClientes {
+namespace ImpressaoClientes {
 
 namespace {
 // "Total de Clientes Listados :" with the count of lines.
@@ -85,4 +85,4 @@ Definicao listagemRota(QSqlDatabase db, const RelatorioClientes::Consulta &selec
     return def;
 }
 
-} // namespace ImpressosClientes
+} // namespace ImpressaoClientes

@@ -1,4 +1,4 @@
-#include "registers/clients/screens/ImpressosOptometria.h"
+#include "registers/clients/screens/ImpressaoOptometria.h"
 
 #include "registers/clients/logic/HistoricoCliente.h"
 
@@ -9,7 +9,7 @@
 
 using namespace Relatorio;
 
-namespace ImpressosOptometria {
+namespace ImpressaoOptometria {
 
 QVariantMap linhaDoCliente(QSqlDatabase db, int cliente)
 {
@@ -186,4 +186,4 @@ Definicao talao(const QVariantMap &linha)
     return def;
 }
 
-} // namespace ImpressosOptometria
+} // namespace ImpressaoOptometria

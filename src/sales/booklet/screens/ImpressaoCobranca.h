@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <QVariantList>
 
-namespace ImpressosCobranca {
+namespace ImpressaoCobranca {
 
 // The collector's sheet, one block per listed instalment, with the sale's
 // products block (`comProdutos`) or without it (the three-copies sheet).
@@ -22,4 +22,4 @@ Relatorio::Definicao cartaCobranca(const QStringList &campos, const QList<QVaria
 // commission.
 Relatorio::Definicao comissoes(const QStringList &campos, const QList<QVariantList> &linhas, const QString &cobrador);
 
-} // namespace ImpressosCobranca
+} // namespace ImpressaoCobranca

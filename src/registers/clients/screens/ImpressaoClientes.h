@@ -7,11 +7,11 @@
 
 #include <QSqlDatabase>
 
-namespace ImpressosClientes {
+namespace ImpressaoClientes {
 
 enum class Tipo { Analitico, Sintetico, Aniversariantes };
 
 Relatorio::Definicao relatorio(QSqlDatabase db, Tipo tipo, const RelatorioClientes::Consulta &selecao);
 Relatorio::Definicao listagemRota(QSqlDatabase db, const RelatorioClientes::Consulta &selecao);
 
-} // namespace ImpressosClientes
+} // namespace ImpressaoClientes

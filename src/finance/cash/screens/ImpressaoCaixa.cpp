@@ -1,4 +1,4 @@
-#include "finance/cash/screens/RelatoriosCaixa.h"
+#include "finance/cash/screens/ImpressaoCaixa.h"
 
 #include "core/DataModule.h"
 

@@ -1,4 +1,4 @@
-#include "sales/reports/screens/ImpressaoRelatoriosVenda.h"
+#include "sales/reports/screens/ImpressaoVendas.h"
 
 #include "core/Clock.h"
 
@@ -9,9 +9,9 @@
 #include <iterator>
 
 using namespace Relatorio;
-using RelatoriosVenda::Tipo;
+using RelatorioVendas::Tipo;
 
-namespace ImpressaoRelatoriosVenda {
+namespace ImpressaoVendas {
 
 namespace {
 
@@ -258,19 +258,19 @@ Definicao comissaoSintetica(const Textos &t)
     d.cabecalho.elementos = {
         Elemento::rotulo(QRectF(0, 0, 80, h), QStringLiteral("Por Categoria S/N ?: ") + t.nfeNumero)};
     d.cabecalho.altura = h + 1;
-    const RelatoriosVenda::BaseComissao base = t.base;
+    const RelatorioVendas::BaseComissao base = t.base;
     // Each seller's row holds the unrounded sums of its lines
-    // (RelatoriosVenda::consulta); the totals are rounded once, when shown.
+    // (RelatorioVendas::consulta); the totals are rounded once, when shown.
     d.somas.emplace_back(QStringLiteral("B"), campo("BRUTO"));
     d.somas.emplace_back(QStringLiteral("D"), campo("DESCONTO_LINHAS"));
     d.somas.emplace_back(QStringLiteral("L"), campo("LIQUIDO"));
     d.somas.emplace_back(QStringLiteral("C"), [base](const Contexto &x) {
         switch (base) {
-        case RelatoriosVenda::BaseComissao::Vendedor:
+        case RelatorioVendas::BaseComissao::Vendedor:
             return x[campo("LIQUIDO")].toDouble() * x[campo("PERC_VENDEDOR")].toDouble() / 100.0;
-        case RelatoriosVenda::BaseComissao::Categoria:
+        case RelatorioVendas::BaseComissao::Categoria:
             return x[campo("COMISSAO_CATEGORIA")].toDouble();
-        case RelatoriosVenda::BaseComissao::Nenhuma:
+        case RelatorioVendas::BaseComissao::Nenhuma:
             break;
         }
         return 0.0;
@@ -326,7 +326,7 @@ Definicao vendasItens(const Textos &t)
     d.cabecalho.altura = h + 1;
 
     auto lucro = [](const Contexto &x) {
-        return RelatoriosVenda::lucroDaLinha(x[campo("VALORINICIAL")].toDouble(), x[campo("DESCONTO")].toDouble(),
+        return RelatorioVendas::lucroDaLinha(x[campo("VALORINICIAL")].toDouble(), x[campo("DESCONTO")].toDouble(),
                                              x[campo("QUANTIDADE")].toDouble(), x[campo("PRECO_UNI")].toDouble(),
                                              x[campo("CUSTO_UNI")].toDouble());
     };
@@ -407,7 +407,7 @@ Definicao vendasItens(const Textos &t)
 // page waits for little.
 class CursorVendasItens : public Cursor {
 public:
-    CursorVendasItens(QSqlDatabase db, RelatoriosVenda::Consulta consulta) : m_db(db), m_consulta(std::move(consulta)) {}
+    CursorVendasItens(QSqlDatabase db, RelatorioVendas::Consulta consulta) : m_db(db), m_consulta(std::move(consulta)) {}
 
     bool abre(QString *erro) override
     {
@@ -527,7 +527,7 @@ private:
     }
 
     QSqlDatabase m_db;
-    RelatoriosVenda::Consulta m_consulta;
+    RelatorioVendas::Consulta m_consulta;
     std::unique_ptr<QSqlQuery> m_vendas;
     std::shared_ptr<const Relatorio::Linha::Campos> m_campos;
     int m_colunasVenda = 0;
@@ -538,7 +538,7 @@ private:
 
 } // namespace
 
-Definicao relatorio(QSqlDatabase db, Tipo tipo, const RelatoriosVenda::Consulta &consulta, const Textos &textos)
+Definicao relatorio(QSqlDatabase db, Tipo tipo, const RelatorioVendas::Consulta &consulta, const Textos &textos)
 {
     Definicao d;
     switch (tipo) {
@@ -585,7 +585,7 @@ Definicao pedidosExcluidos(QSqlDatabase db, int cliente, bool logomarca, bool as
     d.timbre = false;
     const double w = d.larguraUtil();
     const double h = alturaLinha(fonte(8));
-    const ResumoProduto::Consulta q = RelatoriosVenda::pedidosExcluidos(cliente);
+    const ResumoProduto::Consulta q = RelatorioVendas::pedidosExcluidos(cliente);
     d.dados = Dados::consulta(db, q.sql, q.valores);
 
     // The page's header: the company's names beside its logo (or where the
@@ -674,4 +674,4 @@ Definicao pedidosExcluidos(QSqlDatabase db, int cliente, bool logomarca, bool as
     return d;
 }
 
-} // namespace ImpressaoRelatoriosVenda
+} // namespace ImpressaoVendas

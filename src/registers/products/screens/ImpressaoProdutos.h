@@ -5,7 +5,7 @@
 #include "reports/RelatorioPagina.h"
 #include "registers/products/logic/RelatorioProdutos.h"
 
-namespace ImpressosProdutos {
+namespace ImpressaoProdutos {
 
 // The listing of `tipo` (any kind but the labels and the price increase).
 // `semPreco`: the general check shows "N.Original" instead of the price.
@@ -19,4 +19,4 @@ Relatorio::Etiquetas etiquetas(RelatorioProdutos::Tipo tipo, Relatorio::Dados da
 // The Code 39 text of a product's bar code: "*" + code + "*".
 QString textoCode39(const QVariant &codigoBarras);
 
-} // namespace ImpressosProdutos
+} // namespace ImpressaoProdutos

@@ -8,7 +8,7 @@
 #include <QSqlDatabase>
 #include <QVariantMap>
 
-namespace ImpressosOptometria {
+namespace ImpressaoOptometria {
 
 // The client's row with its prescription (empty prescription columns when
 // it has none).
@@ -17,4 +17,4 @@ QVariantMap linhaDoCliente(QSqlDatabase db, int cliente);
 Relatorio::Definicao avaliacaoVisual(const QVariantMap &linha, bool comTalao);
 Relatorio::Definicao talao(const QVariantMap &linha);
 
-} // namespace ImpressosOptometria
+} // namespace ImpressaoOptometria

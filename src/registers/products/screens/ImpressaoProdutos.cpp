@@ -1,10 +1,10 @@
-#include "registers/products/screens/ImpressosProdutos.h"
+#include "registers/products/screens/ImpressaoProdutos.h"
 
 
 using namespace Relatorio;
 using RelatorioProdutos::Tipo;
 
-namespace ImpressosProdutos {
+namespace ImpressaoProdutos {
 
 namespace {
 
@@ -397,4 +397,4 @@ Etiquetas etiquetas(Tipo tipo, Dados dados, int inicio, bool oferta)
     return e;
 }
 
-} // namespace ImpressosProdutos
+} // namespace ImpressaoProdutos

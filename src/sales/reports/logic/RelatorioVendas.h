@@ -7,10 +7,10 @@
 // the statement each one runs (values always bound), the line arithmetic
 // of the profit and of the commission, and the deleted orders of a client.
 //
-//     RelatoriosVenda::Filtro f;
+//     RelatorioVendas::Filtro f;
 //     f.data = {{inicio, fim}};
 //     f.tipoNota = QString(); // ticked, no entry: closed documents only
-//     const auto q = RelatoriosVenda::consulta(RelatoriosVenda::Tipo::PorPlano, f, Ordem::Codigo);
+//     const auto q = RelatorioVendas::consulta(RelatorioVendas::Tipo::PorPlano, f, Ordem::Codigo);
 //     Sql::consulta(db, q.sql, q.valores);
 //
 // Nothing here writes.
@@ -24,7 +24,7 @@
 #include <optional>
 #include <utility>
 
-namespace RelatoriosVenda {
+namespace RelatorioVendas {
 
 // In the order of the screen's radio buttons.
 enum class Tipo {
@@ -138,4 +138,4 @@ BaseComissao baseComissaoDaEmpresa(QSqlDatabase db);
 // N_SERIE); an order without lines comes once with empty line columns.
 ResumoProduto::Consulta pedidosExcluidos(int cliente);
 
-} // namespace RelatoriosVenda
+} // namespace RelatorioVendas
