@@ -12,6 +12,7 @@
 #include "sales/document/logic/ConsultasVenda.h"
 #include "sales/document/logic/EdicaoVenda.h"
 #include "sales/document/logic/NumeracaoVenda.h"
+#include "sales/document/screens/PainelItensVenda.h"
 #include "sales/presale/logic/PreVenda.h"
 #include "sales/common/logic/SenhaVenda.h"
 #include "ui/FormHelpers.h"
@@ -183,31 +184,24 @@ void TFrmOrcamento::montaTela()
     connect(DBEditCFOP, &QLineEdit::editingFinished, this, [this] { cfopSaiu(); });
     connect(DBEdit11, &QLineEdit::editingFinished, this, [this] { numeroSaiu(); });
 
-    // The lines: their fields and posting are added by the line entry.
-    GroupBox2 = new QGroupBox(QStringLiteral("Itens"), this);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    BtnLancaItem = Form::botao(QStringLiteral("BtnLancaItem"), QStringLiteral("&Lançar Itens"), 0, this);
-    BtnDevolveItem = Form::botao(QStringLiteral("BtnDevolveItem"), QStringLiteral("E&xclui Itens"), 19, this);
-    BtnLancaItens = Form::botao(QStringLiteral("BtnLancaItens"), QStringLiteral("OK"), 20, this);
-    connect(BtnLancaItem, &QPushButton::clicked, this, [this] { BtnLancaItemClick(); });
-    connect(BtnLancaItens, &QPushButton::clicked, this, [this] { BtnLancaItemClick(); });
-    connect(BtnDevolveItem, &QPushButton::clicked, this, [this] { BtnDevolveItemClick(); });
-    montaLinhas();
-
-    GrdItens->setObjectName(QStringLiteral("DBGrid2"));
-    coluna(QStringLiteral("CODBARRAS"), QStringLiteral("Cod. Barras")).somenteLeitura();
-    coluna(QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade"), 3).somenteLeitura();
-    coluna(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")).somenteLeitura();
-    coluna(QStringLiteral("I_CFOP"), QStringLiteral("CFOP")).somenteLeitura();
-    coluna(QStringLiteral("IPI"), QStringLiteral("IPI")).somenteLeitura();
-    coluna(QStringLiteral("ICMS"), QStringLiteral("ICMS")).somenteLeitura();
-    coluna(QStringLiteral("PRECO_UNI"), QStringLiteral("Preço Unit."), 2).somenteLeitura();
-    coluna(QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total"), 2).somenteLeitura();
-    coluna(QStringLiteral("N_SERIE"), QStringLiteral("Série")).somenteLeitura();
-    GrdItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GrdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    static_cast<ModeloLinhas *>(GrdItens->model())->recarrega();
-    GrdItens->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    // The lines: the line being entered and the grid of the stored lines.
+    Itens = new PainelItensVenda(*this, *m_edicao);
+    GroupBox2 = Itens->GroupBox2;
+    BtnLancaItem = Itens->BtnLancaItem;
+    BtnDevolveItem = Itens->BtnDevolveItem;
+    BtnLancaItens = Itens->BtnLancaItens;
+    DBEdit19 = Itens->DBEdit19;
+    DBEdit18 = Itens->DBEdit18;
+    DBEdit20 = Itens->DBEdit20;
+    DBEdit21 = Itens->DBEdit21;
+    DBEdit22 = Itens->DBEdit22;
+    DBEdit1 = Itens->DBEdit1;
+    DBEdit30 = Itens->DBEdit30;
+    DBEditCFOPITEM = Itens->DBEditCFOPITEM;
+    DBEdit31 = Itens->DBEdit31;
+    DBEdit32 = Itens->DBEdit32;
+    DBComboBoxCor = Itens->DBComboBoxCor;
+    ExcluirItem = Itens->ExcluirItem;
 
     // The base's buttons under this screen's captions and keys.
     for (QPushButton *b : {BtnNovo, BtnGravar, BtnFechar, BtnIncluirItem, BtnExcluirItem})
@@ -385,8 +379,7 @@ void TFrmOrcamento::montaTela()
 
     auto *esquerda = new QVBoxLayout;
     esquerda->addWidget(grupo);
-    esquerda->addWidget(GroupBox2);
-    esquerda->addWidget(GrdItens, 1);
+    esquerda->addWidget(Itens, 1);
     esquerda->addWidget(totais);
     auto *meio = new QHBoxLayout;
     meio->addLayout(esquerda, 1);
@@ -509,6 +502,33 @@ int TFrmOrcamento::codOrcamento() const
 
 TFrmOrcamento::~TFrmOrcamento() = default;
 
+void TFrmOrcamento::BtnLancaItemClick()
+{
+    Itens->lanca();
+}
+
+void TFrmOrcamento::BtnDevolveItemClick()
+{
+    Itens->devolve();
+}
+
+void TFrmOrcamento::PesquisaProdutoVenda()
+{
+    Itens->PesquisaProdutoVenda();
+}
+
+// A refusal of the sale being edited: its message, then the focus on the
+// field it names once the focus change in progress is over.
+void TFrmOrcamento::mostraRecusa(const Recusa &r)
+{
+    Recusa mensagem = r;
+    mensagem.campo.clear();
+    Tela::mostra(mensagem, this);
+    if (!r.campo.isEmpty())
+        if (QWidget *w = findChild<QWidget *>(r.campo))
+            foca(w);
+}
+
 bool TFrmOrcamento::linhaEmInsercao() const
 {
     return m_edicao->emInsercao();
@@ -584,7 +604,7 @@ void TFrmOrcamento::leTransacao(const std::optional<Transacao> &t)
     for (QWidget *w : std::initializer_list<QWidget *>{LblCFOP, DBEditCFOP, DBLookupComboBox1})
         w->setVisible(nota);
     layoutEmitente();
-    mostraContagem();
+    Itens->mostraContagem();
 }
 
 // The supplier layout: a transaction of another effect than exit and
@@ -635,7 +655,7 @@ void TFrmOrcamento::bloqueia()
              DBLookupComboBox5, DBLookupTransPortadora, DBMemo1, BtnLancaItem, BtnDevolveItem, BtnLancaItens,
              DBEdit35})
         w->setEnabled(false);
-    habilitaLinhas(false);
+    Itens->habilitaLinhas(false);
 }
 
 void TFrmOrcamento::libera()
@@ -647,7 +667,7 @@ void TFrmOrcamento::libera()
              DBEdit35})
         w->setEnabled(true);
     GrdItens->setEnabled(true);
-    habilitaLinhas(true);
+    Itens->habilitaLinhas(true);
 }
 
 void TFrmOrcamento::foca(QWidget *w)
@@ -764,7 +784,7 @@ bool TFrmOrcamento::eventFilter(QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w)
         return TFrmDocumentoBase::eventFilter(watched, event);
-    if (filtraLinha(w, event))
+    if (Itens && Itens->filtraLinha(w, event))
         return true;
     if (event->type() == QEvent::ReadOnlyChange) {
         if (auto *e = qobject_cast<QLineEdit *>(w))
@@ -1379,6 +1399,6 @@ void TFrmOrcamento::closeEvent(QCloseEvent *event)
     m_mostrada = false;
     // A line being entered goes with the screen: its fields losing the focus
     // as the window hides check nothing.
-    cancelaLinha();
+    Itens->cancelaLinha();
     TFrmDocumentoBase::closeEvent(event);
 }

@@ -35,9 +35,12 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class PainelItensVenda;
 
 class TFrmOrcamento : public TFrmDocumentoBase {
     Q_OBJECT
+    friend class PainelItensVenda;
+
 public:
     static constexpr int CodigoTela = 20;
     static inline const QString GraveAntes =
@@ -79,7 +82,7 @@ public:
     // Lines (the line fields and their buttons)
     QGroupBox *GroupBox2;
     QPushButton *BtnLancaItem, *BtnDevolveItem, *BtnLancaItens;
-    // Lines: the line being entered (TFrmOrcamentoItens.cpp). The bar code,
+    // Lines: the line being entered (PainelItensVenda.h). The bar code,
     // quantity, description, unit price, line total, ICMS, IPI and line CFOP
     // (the last three for invoices), the colour (PARAMETROS.COR_VENDA "SIM"),
     // the count of lines and the transaction's limit; the grid's pop-up.
@@ -92,6 +95,8 @@ public:
     // the save (sales/document/logic/EdicaoVenda.h); this screen shows it.
     Venda::EdicaoVenda &edicao() { return *m_edicao; }
     void PesquisaProdutoVenda(); // F8 in the bar code
+    // The view's parts: the lines (the line being entered and the grid).
+    PainelItensVenda *Itens = nullptr;
     // Commands
     QPushButton *BtnEditar, *BtnExcluir, *BtnImprimir, *BitBtn12, *BitBtn11, *BTNPREVENDA, *BtnGerarParc, *BtnVenda,
         *BtnCliente, *BtnLocalizaVendasNaoPaga, *BtnOBS, *BtnProdutos, *BtnProposta, *BtnPrimeiro, *BtnAnterior,
@@ -203,34 +208,9 @@ private:
     void abreInadimplentes(int cliente);
     bool fecha();
 
-    // Lines
-    void montaLinhas();
-    void habilitaLinhas(bool habilita);
-    bool filtraLinha(QWidget *w, QEvent *event);
-    void novaLinhaVenda();
-    void cancelaLinha();
-    void mostraLinha();
-    void mostraContagem();
-    bool documentoAceitaLinhas(bool comFoco);
-    void codigoBarrasEntrou();
-    bool codigoBarrasSaiu();
-    bool preencheLinha(double quantidade);
-    void linhaPreenchida();
     void mostraRecusa(const Recusa &r);
-    bool quantidadeSaiu();
-    bool precoSaiu();
-    void precoDoIndex();
-    void escolheNoEstoque();
-    void corEntrou();
-    bool cfopLinhaSaiu();
-    void perguntaOutroItem(bool livresConferidas = false);
-    void recarregaVenda();
-    void mostraResultado(const Venda::ResultadoLinha &r, int excluida);
-    void lancaSeries(const Venda::Linha &linha, int codId, int unidades, bool liberada);
-    std::unique_ptr<Venda::EdicaoVenda> m_edicao;
-    bool m_noLinha = false;               // a line handler is running (no re-entry from focus changes)
-    bool descontoPorPercentual(); // PARAMETROS.NAOIMPRIMIR "P": the unit price may be typed
 
+    std::unique_ptr<Venda::EdicaoVenda> m_edicao;
     Campo *m_campoCliente = nullptr; // DBEditCli: the client's or the supplier's code
     QVariantMap m_novo;
     bool m_inserindo = false;
