@@ -35,11 +35,15 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class PainelCabecalhoVenda;
 class PainelItensVenda;
+class PainelTotaisVenda;
 
 class TFrmOrcamento : public TFrmDocumentoBase {
     Q_OBJECT
+    friend class PainelCabecalhoVenda;
     friend class PainelItensVenda;
+    friend class PainelTotaisVenda;
 
 public:
     static constexpr int CodigoTela = 20;
@@ -95,8 +99,12 @@ public:
     // the save (sales/document/logic/EdicaoVenda.h); this screen shows it.
     Venda::EdicaoVenda &edicao() { return *m_edicao; }
     void PesquisaProdutoVenda(); // F8 in the bar code
-    // The view's parts: the lines (the line being entered and the grid).
+    // The view's parts: the header, the lines (the line being entered and
+    // the grid) and the totals with the instalment panel. The pointers to
+    // their controls above and below point into them.
+    PainelCabecalhoVenda *CabecalhoVenda = nullptr;
     PainelItensVenda *Itens = nullptr;
+    PainelTotaisVenda *Totais = nullptr;
     // Commands
     QPushButton *BtnEditar, *BtnExcluir, *BtnImprimir, *BitBtn12, *BitBtn11, *BTNPREVENDA, *BtnGerarParc, *BtnVenda,
         *BtnCliente, *BtnLocalizaVendasNaoPaga, *BtnOBS, *BtnProdutos, *BtnProposta, *BtnPrimeiro, *BtnAnterior,
@@ -176,33 +184,11 @@ protected:
     void foca(QWidget *w);
     bool recusaEmEdicao(QWidget *foco);
     void mostraVenda();
-    void carregaListas();
 
 private:
     void montaTela();
     void marcaFoco(QComboBox *lista, bool comFoco);
     void aparenciaLeitura(QLineEdit *e);
-    // Saving: the down-payment field beside the totals and the instalment panel.
-    void montaGravacao(QBoxLayout *totais);
-    void planoDoPainel(QComboBox *lista);
-    void mostraPainel();
-    void comandosDoPainel(bool visiveis);
-    void entra(QWidget *w);
-    void dataSaiu();
-    void transacaoSaiu(const QString &codigo);
-    void planoSaiu();
-    void clienteSaiu();
-    bool clientePrazo();
-    void vendedorSaiu();
-    void cfopEntrou();
-    void cfopSaiu();
-    void cfopEscolhido();
-    void numeroEntrou();
-    void numeroSaiu();
-    void aplicaCfopDoCliente();
-    void leTransacao(const std::optional<Venda::Transacao> &t);
-    void layoutEmitente();
-    void mostraNomes();
     void pesquisaPorNumero(int campo, const QString &prompt, const QString &naoAchou);
     void abreCadastro(const QString &classe, int tag, bool comPermissao);
     void abreInadimplentes(int cliente);
@@ -211,7 +197,6 @@ private:
     void mostraRecusa(const Recusa &r);
 
     std::unique_ptr<Venda::EdicaoVenda> m_edicao;
-    Campo *m_campoCliente = nullptr; // DBEditCli: the client's or the supplier's code
     QVariantMap m_novo;
     bool m_inserindo = false;
     bool m_editando = false;
