@@ -278,7 +278,7 @@ void PainelCabecalhoVenda::mostraNomes()
     const Documento &d = m_tela.documento();
     QString nome;
     try {
-        if (const auto c = leCliente(DM->IBDatabase1(), d.valor(Col::Cliente).toInt()))
+        if (const auto c = leCliente(m_tela.m_edicao->db(), d.valor(Col::Cliente).toInt()))
             nome = c->nome;
     } catch (const DbError &) {
     }
@@ -365,7 +365,7 @@ void PainelCabecalhoVenda::transacaoSaiu(const QString &codigo)
         bool ok = false;
         const int cod = codigo.toInt(&ok);
         if (ok)
-            t = Venda::leTransacao(DM->IBDatabase1(), cod);
+            t = Venda::leTransacao(m_tela.m_edicao->db(), cod);
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), &m_tela);
         return;
@@ -413,7 +413,7 @@ void PainelCabecalhoVenda::planoSaiu()
         return;
     std::optional<Plano> p;
     try {
-        p = lePlano(DM->IBDatabase1(), m_tela.documento().valor(Col::Plano).toInt());
+        p = lePlano(m_tela.m_edicao->db(), m_tela.documento().valor(Col::Plano).toInt());
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), &m_tela);
         return;
@@ -440,7 +440,7 @@ void PainelCabecalhoVenda::clienteSaiu()
     }
     const int cliente = m_tela.documento().valor(Col::Cliente).toInt();
     try {
-        for (const QString &aviso : AvisosDebito(DM->IBDatabase1(), cliente))
+        for (const QString &aviso : AvisosDebito(m_tela.m_edicao->db(), cliente))
             Dialogs::warning(aviso, QString(), &m_tela);
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), &m_tela);
@@ -456,7 +456,7 @@ bool PainelCabecalhoVenda::clientePrazo()
 {
     const int cliente = m_tela.documento().valor(Col::Cliente).toInt();
     try {
-        QSqlDatabase db = DM->IBDatabase1();
+        QSqlDatabase db = m_tela.m_edicao->db();
         const std::optional<Transacao> t = Venda::leTransacao(db, m_tela.documento().valor(Col::Transacao).toInt());
         if (!t || t->formaPagamento.trimmed() != QLatin1String("PRAZO"))
             return true;
@@ -496,7 +496,7 @@ void PainelCabecalhoVenda::vendedorSaiu()
 void PainelCabecalhoVenda::aplicaCfopDoCliente()
 {
     try {
-        QSqlDatabase db = DM->IBDatabase1();
+        QSqlDatabase db = m_tela.m_edicao->db();
         const std::optional<Transacao> t = Venda::leTransacao(db, m_tela.documento().valor(Col::Transacao).toInt());
         if (!t)
             return;
@@ -521,15 +521,14 @@ void PainelCabecalhoVenda::cfopSaiu()
         return;
     const QString cfop = textoDoValor(m_tela.documento().valor(Col::Cfop));
     const QString tipo = m_tela.EstoqueTransacao == Efeito::Entrada ? QStringLiteral("E") : QStringLiteral("S");
-    QVariant achou;
+    bool achou = false;
     try {
-        achou = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT 1 FROM CFOP WHERE CFO_CODI = ? AND CFO_TIPO = ?"),
-                           {cfop, tipo});
+        achou = cfopDoTipo(m_tela.m_edicao->db(), cfop, tipo);
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), &m_tela);
         return;
     }
-    if (!achou.isValid()) {
+    if (!achou) {
         Dialogs::warning(QStringLiteral("CFOP Não Compatível com a Transação!!"), QString(), &m_tela);
         m_tela.foca(DBEditCFOP);
         return;
@@ -546,10 +545,7 @@ void PainelCabecalhoVenda::cfopEscolhido()
     if (!cfopSemIcms(cfop))
         return;
     try {
-        const QString desc = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT CFO_DESC FROM CFOP WHERE CFO_CODI = ?"),
-                                        {cfop})
-                                 .toString()
-                                 .trimmed();
+        const QString desc = descricaoCfop(m_tela.m_edicao->db(), cfop);
         m_tela.define(Col::Obs, observacaoCfop(desc));
         const QSignalBlocker b(m_tela.DBMemo1);
         m_tela.DBMemo1->setPlainText(m_tela.documento().valor(Col::Obs).toString());
@@ -566,7 +562,7 @@ void PainelCabecalhoVenda::numeroEntrou()
     try {
         const Ambiente a = ambienteDaSessao();
         const std::optional<Transacao> t =
-            Venda::leTransacao(DM->IBDatabase1(), m_tela.documento().valor(Col::Transacao).toInt());
+            Venda::leTransacao(m_tela.m_edicao->db(), m_tela.documento().valor(Col::Transacao).toInt());
         if (!t)
             return;
         if (t->sigla == Sigla::PreVenda || t->sigla == Sigla::Orcamento) {
@@ -591,7 +587,7 @@ void PainelCabecalhoVenda::numeroSaiu()
         return;
     const DocumentoVenda v = m_tela.venda();
     try {
-        QSqlDatabase db = DM->IBDatabase1();
+        QSqlDatabase db = m_tela.m_edicao->db();
         const std::optional<Transacao> t = Venda::leTransacao(db, v.cabecalho.transacao);
         if (!t || (t->sigla != Sigla::PreVenda && t->sigla != Sigla::NotaFiscal))
             return;
@@ -613,4 +609,31 @@ void PainelCabecalhoVenda::numeroSaiu()
         Dialogs::warning(e.text(), QString(), &m_tela);
         m_tela.foca(DBEdit11);
     }
+}
+
+// The look-ups, the situation, the transaction's state and the plan's factor
+// of the document shown, and the client's name.
+void PainelCabecalhoVenda::mostraCabecalho()
+{
+    const Documento &d = m_tela.documento();
+    selecionaDado(DBLookupFilial, d.valor(Col::Empresa));
+    selecionaDado(DBLookupVendedor, d.valor(Col::Vendedor));
+    selecionaDado(DBLookupComboBox3, d.valor(Col::Transacao));
+    selecionaDado(DBLookupComboBox4, d.valor(Col::Plano));
+    selecionaDado(DBLookupComboBox1, d.valor(Col::Cfop));
+    selecionaDado(DBLookupComboBox5, d.valor(Col::Fornecedor));
+    selecionaDado(DBLookupTransPortadora, d.valor(Col::Transportadora));
+    DBComboBox1->clear();
+    DBComboBox1->addItem(textoDoValor(d.valor(Col::Status)));
+    try {
+        const QSqlDatabase db = m_tela.m_edicao->db();
+        const std::optional<Transacao> t = Venda::leTransacao(db, d.valor(Col::Transacao).toInt());
+        leTransacao(t);
+        const std::optional<Plano> p = lePlano(db, d.valor(Col::Plano).toInt());
+        m_tela.FatorPlano = p ? p->fator : 1;
+        DBEdit33->setText(QLocale().toString(m_tela.FatorPlano, 'f', 4));
+    } catch (const DbError &e) {
+        Dialogs::error(e.text(), QString(), &m_tela);
+    }
+    mostraNomes();
 }

@@ -41,7 +41,8 @@ public:
 
     // The look-ups' lists read again.
     void carregaListas();
-    // The look-ups and names of the document shown.
+    // The look-ups, the transaction's state, the plan's factor and the
+    // client's name of the document shown.
     void mostraCabecalho();
     // The state texts of transaction `t` and the controls that depend on it.
     void leTransacao(const std::optional<Venda::Transacao> &t);

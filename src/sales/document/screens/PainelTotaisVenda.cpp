@@ -284,7 +284,7 @@ void PainelTotaisVenda::DBEdit25Exit()
     }
     LabelDESC->setText(d->rotulo);
     if (d->acimaDoLimite
-        && !LiberaComSenha(DM->IBDatabase1(), usuarioDaSessao(), MensagemDesconto::Titulo, MensagemDesconto::Pede,
+        && !LiberaComSenha(m_edicao.db(), usuarioDaSessao(), MensagemDesconto::Titulo, MensagemDesconto::Pede,
                            MensagemDesconto::Errada, MensagemDesconto::Correta)) {
         aplica(Dinheiro());
         m_tela.foca(DBEdit25);
@@ -375,7 +375,7 @@ void PainelTotaisVenda::BitBtn5Click()
     if (cod <= 0)
         return;
     try {
-        aplicaTextosConta(preparaLancamentoDireto(DM->IBDatabase1()));
+        aplicaTextosConta(preparaLancamentoDireto(m_edicao.db()));
     } catch (const DbError &e) {
         Dialogs::warning(e.text(), QString(), &m_tela);
         return;
@@ -391,7 +391,7 @@ void PainelTotaisVenda::BtnVisualizarParcelaClick()
         return;
     if (!Dialogs::ask(QStringLiteral("Deseja Visualizar Documento?"), QString(), true, &m_tela))
         return;
-    TFrmQrpOrcamento::previaComParcelas(&m_tela, DM->IBDatabase1(), cod);
+    TFrmQrpOrcamento::previaComParcelas(&m_tela, m_edicao.db(), cod);
 }
 
 QStringList PainelTotaisVenda::MontaReciboEntrada()
@@ -410,7 +410,7 @@ QStringList PainelTotaisVenda::MontaReciboEntrada()
     r.entrada = Dinheiro::doBanco(d.valor(QStringLiteral("ENTRADA")));
     r.codCliente = d.valor(QStringLiteral("CODCLIENTE")).toInt();
     try {
-        if (const std::optional<Cliente> c = leCliente(DM->IBDatabase1(), r.codCliente))
+        if (const std::optional<Cliente> c = leCliente(m_edicao.db(), r.codCliente))
             r.nomeCliente = c->nome;
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), &m_tela);

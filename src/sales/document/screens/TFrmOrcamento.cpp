@@ -5,9 +5,7 @@
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
-#include "core/Sql.h"
 #include "core/TextosPrincipal.h"
-#include "core/Transaction.h"
 #include "finance/titles/screens/CamposTitulo.h"
 #include "sales/document/logic/ConsultasVenda.h"
 #include "sales/document/logic/EdicaoVenda.h"
@@ -65,16 +63,6 @@ const QString Transportadora = QStringLiteral("CODTRANSPORT");
 const QString Status = QStringLiteral("STATUS");
 const QString Vencimento = QStringLiteral("DTPRIPARCELA");
 } // namespace Col
-
-void selecionaDado(QComboBox *c, const QVariant &v)
-{
-    c->setCurrentIndex(v.isNull() || !v.isValid() ? -1 : c->findData(v.toString().trimmed()));
-}
-
-QString textoDoValor(const QVariant &v)
-{
-    return v.isNull() || !v.isValid() ? QString() : v.toString().trimmed();
-}
 
 } // namespace
 
@@ -330,7 +318,9 @@ void TFrmOrcamento::showEvent(QShowEvent *event)
     FatorEscolhido = 0;
     NumeroPreVendaProposto.clear();
     NumeroNotaProposto.clear();
-    DBEdit25->setToolTip(DM->parametro(QStringLiteral("NAOIMPRIMIR")).toString().trimmed() == QLatin1String("P")
+    bool percentual = false;
+    Tela::executa(this, [&] { percentual = m_edicao->descontoPorPercentual(); });
+    DBEdit25->setToolTip(percentual
                              ? QStringLiteral("Desconto em %(Percentual): informe a %, e o mesmo transforma em R$")
                              : QStringLiteral("Desconto em R$(Valor): informe o R$, tomando como base a % do Parametro."));
     CabecalhoVenda->carregaListas();
@@ -338,7 +328,7 @@ void TFrmOrcamento::showEvent(QShowEvent *event)
     const QVariant inicial = property("CodOrcamentoInicial");
     std::optional<int> cod;
     try {
-        cod = inicial.isValid() ? std::optional<int>(inicial.toInt()) : UltimaVenda(DM->IBDatabase1());
+        cod = inicial.isValid() ? std::optional<int>(inicial.toInt()) : UltimaVenda(m_edicao->db());
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
     }
@@ -410,15 +400,6 @@ bool TFrmOrcamento::abreVenda(int codigo)
 void TFrmOrcamento::mostraVenda()
 {
     const Documento &d = documento();
-    selecionaDado(DBLookupFilial, d.valor(Col::Empresa));
-    selecionaDado(DBLookupVendedor, d.valor(Col::Vendedor));
-    selecionaDado(DBLookupComboBox3, d.valor(Col::Transacao));
-    selecionaDado(DBLookupComboBox4, d.valor(Col::Plano));
-    selecionaDado(DBLookupComboBox1, d.valor(Col::Cfop));
-    selecionaDado(DBLookupComboBox5, d.valor(Col::Fornecedor));
-    selecionaDado(DBLookupTransPortadora, d.valor(Col::Transportadora));
-    DBComboBox1->clear();
-    DBComboBox1->addItem(textoDoValor(d.valor(Col::Status)));
     GrdItens->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     GrdItens->setColumnWidth(0, GrdItens->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 16);
     for (auto [coluna, largura] : {std::pair{1, 80}, std::pair{3, 50}, std::pair{4, 45}, std::pair{5, 45},
@@ -428,17 +409,7 @@ void TFrmOrcamento::mostraVenda()
         const QSignalBlocker b(DBMemo1);
         DBMemo1->setPlainText(d.valor(Col::Obs).toString());
     }
-    try {
-        const QSqlDatabase db = DM->IBDatabase1();
-        const std::optional<Transacao> t = Venda::leTransacao(db, d.valor(Col::Transacao).toInt());
-        CabecalhoVenda->leTransacao(t);
-        const std::optional<Plano> p = lePlano(db, d.valor(Col::Plano).toInt());
-        FatorPlano = p ? p->fator : 1;
-        DBEdit33->setText(QLocale().toString(FatorPlano, 'f', 4));
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
-    CabecalhoVenda->mostraNomes();
+    CabecalhoVenda->mostraCabecalho();
 }
 
 void TFrmOrcamento::define(const QString &coluna, const QVariant &valor)
@@ -568,7 +539,7 @@ void TFrmOrcamento::BtnEditarClick()
     if (codOrcamento() <= 0)
         return;
     try {
-        const std::optional<Plano> p = lePlano(DM->IBDatabase1(), documento().valor(Col::Plano).toInt());
+        const std::optional<Plano> p = lePlano(m_edicao->db(), documento().valor(Col::Plano).toInt());
         FatorPlano = p ? p->fator : 1;
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
@@ -660,7 +631,7 @@ void TFrmOrcamento::pesquisaPorNumero(int campo, const QString &prompt, const QS
         return;
     std::optional<int> cod;
     try {
-        cod = LocalizaVenda(DM->IBDatabase1(), static_cast<CampoPesquisa>(campo), texto);
+        cod = LocalizaVenda(m_edicao->db(), static_cast<CampoPesquisa>(campo), texto);
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return;
@@ -718,7 +689,7 @@ void TFrmOrcamento::PesquisaVendasNaoPagas()
     std::optional<int> achou;
     try {
         if (cod.isValid() && !cod.isNull())
-            achou = LocalizaVenda(DM->IBDatabase1(), CampoPesquisa::Controle, cod.toString());
+            achou = LocalizaVenda(m_edicao->db(), CampoPesquisa::Controle, cod.toString());
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return;
@@ -751,7 +722,7 @@ void TFrmOrcamento::navega(QPushButton *botao)
         return;
     std::optional<int> destino;
     try {
-        QSqlDatabase db = DM->IBDatabase1();
+        QSqlDatabase db = m_edicao->db();
         const int atual = codOrcamento();
         if (botao == BtnPrimeiro)
             destino = PrimeiraVenda(db);

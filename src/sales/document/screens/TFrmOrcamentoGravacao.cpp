@@ -6,12 +6,9 @@
 #include "sales/document/screens/TFrmOrcamento.h"
 
 #include "core/Clock.h"
-#include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
-#include "core/Sql.h"
-#include "core/Transaction.h"
 #include "core/ZelkLib.h"
 #include "sales/document/logic/ConsultasVenda.h"
 #include "sales/document/logic/DescontoVenda.h"
