@@ -145,6 +145,17 @@ std::optional<Transacao> leTransacao(Transaction &tx, int codigo) { return trans
 std::optional<Transacao> leTransacao(QSqlDatabase db, int codigo) { return transacao(db, codigo); }
 std::optional<Plano> lePlano(Transaction &tx, int numero) { return plano(tx, numero); }
 std::optional<Plano> lePlano(QSqlDatabase db, int numero) { return plano(db, numero); }
+
+bool cfopDoTipo(QSqlDatabase db, const QString &cfop, const QString &tipo)
+{
+    return Sql::valor(db, QStringLiteral("SELECT 1 FROM CFOP WHERE CFO_CODI = ? AND CFO_TIPO = ?"), {cfop, tipo})
+        .isValid();
+}
+
+QString descricaoCfop(QSqlDatabase db, const QString &cfop)
+{
+    return Sql::valor(db, QStringLiteral("SELECT CFO_DESC FROM CFOP WHERE CFO_CODI = ?"), {cfop}).toString().trimmed();
+}
 std::optional<Cliente> leCliente(Transaction &tx, int codigo) { return cliente(tx, codigo); }
 std::optional<Cliente> leCliente(QSqlDatabase db, int codigo) { return cliente(db, codigo); }
 

@@ -98,6 +98,10 @@ std::optional<Transacao> leTransacao(Transaction &tx, int codigo);
 std::optional<Transacao> leTransacao(QSqlDatabase db, int codigo);
 std::optional<Plano> lePlano(Transaction &tx, int numero);
 std::optional<Plano> lePlano(QSqlDatabase db, int numero);
+// Whether CFOP `cfop` exists for operations of kind `tipo` ("E" entry,
+// "S" exit); its description (empty when there is none). Throw DbError.
+bool cfopDoTipo(QSqlDatabase db, const QString &cfop, const QString &tipo);
+QString descricaoCfop(QSqlDatabase db, const QString &cfop);
 std::optional<Cliente> leCliente(Transaction &tx, int codigo);
 std::optional<Cliente> leCliente(QSqlDatabase db, int codigo);
 std::optional<Produto> leProduto(Transaction &tx, int codigo);

@@ -5,13 +5,14 @@
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
-#include "core/Sql.h"
 #include "core/TextosPrincipal.h"
-#include "core/Transaction.h"
 #include "finance/titles/screens/CamposTitulo.h"
 #include "sales/document/logic/ConsultasVenda.h"
 #include "sales/document/logic/EdicaoVenda.h"
 #include "sales/document/logic/NumeracaoVenda.h"
+#include "sales/document/screens/PainelCabecalhoVenda.h"
+#include "sales/document/screens/PainelItensVenda.h"
+#include "sales/document/screens/PainelTotaisVenda.h"
 #include "sales/presale/logic/PreVenda.h"
 #include "sales/common/logic/SenhaVenda.h"
 #include "ui/FormHelpers.h"
@@ -63,16 +64,6 @@ const QString Status = QStringLiteral("STATUS");
 const QString Vencimento = QStringLiteral("DTPRIPARCELA");
 } // namespace Col
 
-void selecionaDado(QComboBox *c, const QVariant &v)
-{
-    c->setCurrentIndex(v.isNull() || !v.isValid() ? -1 : c->findData(v.toString().trimmed()));
-}
-
-QString textoDoValor(const QVariant &v)
-{
-    return v.isNull() || !v.isValid() ? QString() : v.toString().trimmed();
-}
-
 } // namespace
 
 TFrmOrcamento::TFrmOrcamento(QWidget *parent)
@@ -87,127 +78,58 @@ TFrmOrcamento::TFrmOrcamento(QWidget *parent)
 
 void TFrmOrcamento::montaTela()
 {
-    auto edit = [this](const QString &coluna, const char *nome, const QString &rotulo, bool leitura = false) {
-        Campo &c = campo(coluna, QString::fromLatin1(nome), rotulo);
-        if (leitura)
-            c.somenteLeitura();
-        c.edit->installEventFilter(this);
-        return c.edit;
-    };
-    DBEdit2 = edit(Col::Codigo, "DBEdit2", QStringLiteral("Controle"), true);
-    DBEdit3 = edit(Col::Data, "DBEdit3", QStringLiteral("Data"));
-    m_campoCliente = &campo(Col::Cliente, QStringLiteral("DBEditCli"), QStringLiteral("Código cliente"));
-    DBEditCli = m_campoCliente->edit;
-    DBEditCli->installEventFilter(this);
-    DBEditCodVendedor = edit(Col::Vendedor, "DBEditCodVendedor", QStringLiteral("Cod. Vendedor"));
-    DBEdit5 = edit(Col::Transacao, "DBEdit5", QStringLiteral("Transação"));
-    DBEdit6 = edit(Col::Plano, "DBEdit6", QStringLiteral("Plano"));
-    DBEdit11 = edit(Col::NumDoc, "DBEdit11", QStringLiteral("Documento"));
-    DBEditCFOP = edit(Col::Cfop, "DBEditCFOP", QStringLiteral("CFOP"));
-    DBEditEntradaSaida = edit(QStringLiteral("ENTRADA_SAIDA"), "DBEditEntradaSaida", QStringLiteral("Entrada/Saída"));
-    DBEditVenc = edit(Col::Vencimento, "DBEditVenc", QStringLiteral("1º Vencimento"));
-    DBEdit34 = edit(Col::PreVenda, "DBEdit34", QStringLiteral("Pré-Venda"), true);
-    DBEdit39 = edit(QStringLiteral("PAF_CCF"), "DBEdit39", QStringLiteral("CCF"), true);
-    DBEHora = edit(QStringLiteral("HORAVENDA"), "DBEHora", QStringLiteral("Hora"), true);
-    DBEdit12 = edit(QStringLiteral("TAXAJUROS"), "DBEdit12", QStringLiteral("Juros %"));
-    DBEdit10 = campo(QStringLiteral("VALORINICIAL"), QStringLiteral("DBEdit10"), QStringLiteral("Sub-Total"))
-                   .somenteLeitura()
-                   .decimais(2)
-                   .edit;
-    DBEdit25 = campo(QStringLiteral("DESCONTO"), QStringLiteral("DBEdit25"), QStringLiteral("Desconto")).decimais(2).edit;
-    DBEdit26 = campo(QStringLiteral("VALORTOTAL"), QStringLiteral("DBEdit26"), QStringLiteral("Total"))
-                   .somenteLeitura()
-                   .decimais(2)
-                   .edit;
-    DBEdit11->setMaxLength(10);
-    DBEdit3->setMaxLength(10);
-    DBEditVenc->hide();
-    DBEdit12->hide();
-    DBEdit2->setToolTip(QStringLiteral("Controle Automático"));
-    DBEdit33 = Form::edit(QStringLiteral("DBEdit33"), this);
-    DBEdit33->setReadOnly(true);
-    DBLookupCliente = Form::edit(QStringLiteral("DBLookupCliente"), this);
-    DBLookupCliente->setReadOnly(true);
-    DBLookupCliente->setToolTip(DicaCliente);
-    DBLookupCliente->installEventFilter(this);
+    // The header: its fields, their look-ups and their checks.
+    CabecalhoVenda = new PainelCabecalhoVenda(*this);
+    DBEdit2 = CabecalhoVenda->DBEdit2;
+    DBEdit3 = CabecalhoVenda->DBEdit3;
+    DBEditCli = CabecalhoVenda->DBEditCli;
+    DBEditCodVendedor = CabecalhoVenda->DBEditCodVendedor;
+    DBEdit5 = CabecalhoVenda->DBEdit5;
+    DBEdit6 = CabecalhoVenda->DBEdit6;
+    DBEdit11 = CabecalhoVenda->DBEdit11;
+    DBEditCFOP = CabecalhoVenda->DBEditCFOP;
+    DBEditEntradaSaida = CabecalhoVenda->DBEditEntradaSaida;
+    DBEditVenc = CabecalhoVenda->DBEditVenc;
+    DBEdit34 = CabecalhoVenda->DBEdit34;
+    DBEdit39 = CabecalhoVenda->DBEdit39;
+    DBEHora = CabecalhoVenda->DBEHora;
+    DBEdit12 = CabecalhoVenda->DBEdit12;
+    DBEdit33 = CabecalhoVenda->DBEdit33;
+    DBLookupCliente = CabecalhoVenda->DBLookupCliente;
+    DBLookupVendedor = CabecalhoVenda->DBLookupVendedor;
+    DBLookupComboBox3 = CabecalhoVenda->DBLookupComboBox3;
+    DBLookupComboBox4 = CabecalhoVenda->DBLookupComboBox4;
+    DBLookupComboBox1 = CabecalhoVenda->DBLookupComboBox1;
+    DBLookupFilial = CabecalhoVenda->DBLookupFilial;
+    DBLookupComboBox5 = CabecalhoVenda->DBLookupComboBox5;
+    DBLookupTransPortadora = CabecalhoVenda->DBLookupTransPortadora;
+    DBComboBox1 = CabecalhoVenda->DBComboBox1;
+    LblCliente = CabecalhoVenda->LblCliente;
+    LblNomeCliente = CabecalhoVenda->LblNomeCliente;
+    LblVendedor = CabecalhoVenda->LblVendedor;
+    LblCodVendedor = CabecalhoVenda->LblCodVendedor;
+    LblCFOP = CabecalhoVenda->LblCFOP;
+    LblEntradaSaida = CabecalhoVenda->LblEntradaSaida;
+    LblTransportadora = CabecalhoVenda->LblTransportadora;
 
-    auto combo = [this](const char *nome) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(nome));
-        c->setMinimumContentsLength(3);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->installEventFilter(this);
-        return c;
-    };
-    DBLookupVendedor = combo("DBLookupVendedor");
-    DBLookupComboBox3 = combo("DBLookupComboBox3");
-    DBLookupComboBox4 = combo("DBLookupComboBox4");
-    DBLookupComboBox1 = combo("DBLookupComboBox1");
-    DBLookupFilial = combo("DBLookupFilial");
-    DBLookupComboBox5 = combo("DBLookupComboBox5");
-    DBLookupTransPortadora = combo("DBLookupTransPortadora");
-    DBComboBox1 = combo("DBComboBox1");
-    DBComboBox1->setEnabled(false);
-
-    connect(DBLookupVendedor, &QComboBox::activated, this, [this] {
-        define(Col::Vendedor, DBLookupVendedor->currentData().toInt());
-    });
-    connect(DBLookupComboBox3, &QComboBox::activated, this,
-            [this] { transacaoSaiu(DBLookupComboBox3->currentData().toString()); });
-    connect(DBLookupComboBox4, &QComboBox::activated, this, [this] {
-        define(Col::Plano, DBLookupComboBox4->currentData().toInt());
-        planoSaiu();
-    });
-    connect(DBLookupComboBox1, &QComboBox::activated, this, [this] {
-        define(Col::Cfop, DBLookupComboBox1->currentData().toString());
-        cfopEscolhido();
-    });
-    connect(DBLookupFilial, &QComboBox::activated, this, [this] {
-        define(Col::Empresa, DBLookupFilial->currentData().toInt());
-        foca(DBEdit5);
-    });
-    connect(DBLookupComboBox5, &QComboBox::activated, this, [this] {
-        define(Col::Fornecedor, DBLookupComboBox5->currentData().toInt());
-        if (EmitenteTransacao == QLatin1String("FORNECEDOR"))
-            DBEditCli->setText(DBLookupComboBox5->currentData().toString());
-    });
-    connect(DBLookupTransPortadora, &QComboBox::activated, this,
-            [this] { define(Col::Transportadora, DBLookupTransPortadora->currentData().toInt()); });
-
-    // Checks as each field is left (after the base stored what was typed).
-    connect(DBEdit3, &QLineEdit::editingFinished, this, [this] { dataSaiu(); });
-    connect(DBEdit5, &QLineEdit::editingFinished, this, [this] { transacaoSaiu(DBEdit5->text().trimmed()); });
-    connect(DBEdit6, &QLineEdit::editingFinished, this, [this] { planoSaiu(); });
-    connect(DBEditCli, &QLineEdit::editingFinished, this, [this] { clienteSaiu(); });
-    connect(DBEditCodVendedor, &QLineEdit::editingFinished, this, [this] { vendedorSaiu(); });
-    connect(DBEditCFOP, &QLineEdit::editingFinished, this, [this] { cfopSaiu(); });
-    connect(DBEdit11, &QLineEdit::editingFinished, this, [this] { numeroSaiu(); });
-
-    // The lines: their fields and posting are added by the line entry.
-    GroupBox2 = new QGroupBox(QStringLiteral("Itens"), this);
-    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    BtnLancaItem = Form::botao(QStringLiteral("BtnLancaItem"), QStringLiteral("&Lançar Itens"), 0, this);
-    BtnDevolveItem = Form::botao(QStringLiteral("BtnDevolveItem"), QStringLiteral("E&xclui Itens"), 19, this);
-    BtnLancaItens = Form::botao(QStringLiteral("BtnLancaItens"), QStringLiteral("OK"), 20, this);
-    connect(BtnLancaItem, &QPushButton::clicked, this, [this] { BtnLancaItemClick(); });
-    connect(BtnLancaItens, &QPushButton::clicked, this, [this] { BtnLancaItemClick(); });
-    connect(BtnDevolveItem, &QPushButton::clicked, this, [this] { BtnDevolveItemClick(); });
-    montaLinhas();
-
-    GrdItens->setObjectName(QStringLiteral("DBGrid2"));
-    coluna(QStringLiteral("CODBARRAS"), QStringLiteral("Cod. Barras")).somenteLeitura();
-    coluna(QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade"), 3).somenteLeitura();
-    coluna(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")).somenteLeitura();
-    coluna(QStringLiteral("I_CFOP"), QStringLiteral("CFOP")).somenteLeitura();
-    coluna(QStringLiteral("IPI"), QStringLiteral("IPI")).somenteLeitura();
-    coluna(QStringLiteral("ICMS"), QStringLiteral("ICMS")).somenteLeitura();
-    coluna(QStringLiteral("PRECO_UNI"), QStringLiteral("Preço Unit."), 2).somenteLeitura();
-    coluna(QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total"), 2).somenteLeitura();
-    coluna(QStringLiteral("N_SERIE"), QStringLiteral("Série")).somenteLeitura();
-    GrdItens->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GrdItens->setSelectionBehavior(QAbstractItemView::SelectRows);
-    static_cast<ModeloLinhas *>(GrdItens->model())->recarrega();
-    GrdItens->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    // The lines: the line being entered and the grid of the stored lines.
+    Itens = new PainelItensVenda(*this, *m_edicao);
+    GroupBox2 = Itens->GroupBox2;
+    BtnLancaItem = Itens->BtnLancaItem;
+    BtnDevolveItem = Itens->BtnDevolveItem;
+    BtnLancaItens = Itens->BtnLancaItens;
+    DBEdit19 = Itens->DBEdit19;
+    DBEdit18 = Itens->DBEdit18;
+    DBEdit20 = Itens->DBEdit20;
+    DBEdit21 = Itens->DBEdit21;
+    DBEdit22 = Itens->DBEdit22;
+    DBEdit1 = Itens->DBEdit1;
+    DBEdit30 = Itens->DBEdit30;
+    DBEditCFOPITEM = Itens->DBEditCFOPITEM;
+    DBEdit31 = Itens->DBEdit31;
+    DBEdit32 = Itens->DBEdit32;
+    DBComboBoxCor = Itens->DBComboBoxCor;
+    ExcluirItem = Itens->ExcluirItem;
 
     // The base's buttons under this screen's captions and keys.
     for (QPushButton *b : {BtnNovo, BtnGravar, BtnFechar, BtnIncluirItem, BtnExcluirItem})
@@ -268,104 +190,32 @@ void TFrmOrcamento::montaTela()
     BitBtn14 = obs.fechar;
 
     // ---- layout
-    LblCliente = Form::rotulo(QStringLiteral("Código cliente"), Cabecalho, QStringLiteral("LblCliente"));
-    LblNomeCliente = Form::rotulo(QStringLiteral("Nome cliente"), Cabecalho, QStringLiteral("LblNomeCliente"));
-    LblCodVendedor = Form::rotulo(QStringLiteral("Cod. Vendedor"), Cabecalho, QStringLiteral("LblCodVendedor"));
-    LblVendedor = Form::rotulo(QStringLiteral("Vendedor"), Cabecalho, QStringLiteral("LblVendedor"));
-    LblCFOP = Form::rotulo(QStringLiteral("CFOP"), Cabecalho, QStringLiteral("LblCFOP"));
-    LblEntradaSaida = Form::rotulo(QStringLiteral("Entrada/Saída"), Cabecalho, QStringLiteral("LblEntradaSaida"));
-    LblTransportadora =
-        Form::rotulo(QStringLiteral("Transportadora"), Cabecalho, QStringLiteral("LblTransportadora"));
-    auto *g = new QGridLayout(Cabecalho);
-    g->setContentsMargins(0, 0, 0, 0);
-    auto par = [this](QWidget *a, QWidget *b) {
-        auto *w = new QWidget(Cabecalho);
-        auto *h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->setSpacing(3);
-        h->addWidget(a);
-        h->addWidget(b, 1);
-        return w;
-    };
-    auto rot = [this](const QString &t) { return Form::rotulo(t, Cabecalho); };
-    // The code and number fields keep the width of what they hold: the
-    // look-ups beside them give way when the screen is narrow.
-    auto largura = [](QLineEdit *e, const char *modelo) {
-        e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString::fromLatin1(modelo)) + 12);
-    };
-    for (QLineEdit *e : {DBEdit2, DBEditCli, DBEdit5, DBEdit34})
-        largura(e, "0000000");
-    for (QLineEdit *e : {DBEditCodVendedor, DBEdit6, DBEditCFOP})
-        largura(e, "00000");
-    largura(DBEdit39, "000000");
-    largura(DBEdit11, "000000000");
-    largura(DBEHora, "00:00:00");
-    for (QLineEdit *e : {DBEdit3, DBEditEntradaSaida})
-        largura(e, "00/00/0000");
-    largura(DBEdit33, "0,00000");
-    DBLookupCliente->setMinimumWidth(80);
-    // Row 0: control, date, time, company, situation.
-    g->addWidget(rot(QStringLiteral("Controle")), 0, 0);
-    g->addWidget(DBEdit2, 0, 1);
-    g->addWidget(rot(QStringLiteral("Data")), 0, 2);
-    g->addWidget(par(DBEdit3, DBEHora), 0, 3);
-    g->addWidget(rot(QStringLiteral("Empresa")), 0, 4);
-    g->addWidget(DBLookupFilial, 0, 5);
-    g->addWidget(rot(QStringLiteral("Situação")), 0, 6);
-    g->addWidget(DBComboBox1, 0, 7);
-    // Row 1: client (or supplier) and seller (or entry date and carrier).
-    g->addWidget(LblCliente, 1, 0);
-    g->addWidget(DBEditCli, 1, 1);
-    g->addWidget(LblNomeCliente, 1, 2);
-    g->addWidget(par(DBLookupCliente, DBLookupComboBox5), 1, 3, 1, 3);
-    g->addWidget(LblCodVendedor, 1, 6);
-    g->addWidget(par(DBEditCodVendedor, DBEditEntradaSaida), 1, 7);
-    g->addWidget(LblVendedor, 2, 6);
-    g->addWidget(par(DBLookupVendedor, DBLookupTransPortadora), 2, 7);
-    g->addWidget(LblEntradaSaida, 1, 6);
-    g->addWidget(LblTransportadora, 2, 6);
-    // Row 2: transaction and plan.
-    g->addWidget(rot(QStringLiteral("Transação")), 2, 0);
-    g->addWidget(DBEdit5, 2, 1);
-    g->addWidget(DBLookupComboBox3, 2, 2, 1, 2);
-    g->addWidget(rot(QStringLiteral("Plano")), 2, 4);
-    g->addWidget(par(DBEdit6, DBLookupComboBox4), 2, 5);
-    // Row 3: number, pre-sale, coupon, factor, CFOP.
-    g->addWidget(rot(QStringLiteral("Documento")), 3, 0);
-    g->addWidget(DBEdit11, 3, 1);
-    g->addWidget(rot(QStringLiteral("PV / CCF")), 3, 2);
-    g->addWidget(par(DBEdit34, DBEdit39), 3, 3);
-    g->addWidget(rot(QStringLiteral("Fator Index")), 3, 4);
-    g->addWidget(DBEdit33, 3, 5, Qt::AlignLeft);
-    g->addWidget(LblCFOP, 3, 6);
-    g->addWidget(par(DBEditCFOP, DBLookupComboBox1), 3, 7);
-    g->setHorizontalSpacing(3);
-    g->setColumnStretch(3, 2);
-    g->setColumnStretch(5, 1);
-    g->setColumnStretch(7, 2);
-    auto *grupo = new QGroupBox(QStringLiteral("Venda"), this);
-    grupo->setObjectName(QStringLiteral("GroupBox1"));
-    Cabecalho->setParent(grupo);
-    auto *lg = new QVBoxLayout(grupo);
-    lg->setContentsMargins(4, 4, 4, 4);
-    lg->addWidget(Cabecalho);
-
-    auto *totais = new QWidget(this);
-    auto *lt = new QHBoxLayout(totais);
-    lt->setContentsMargins(0, 0, 0, 0);
-    LabelDESC = new QLabel(QStringLiteral("%"), totais);
-    LabelDESC->setObjectName(QStringLiteral("LabelDESC"));
-    lt->addStretch(1);
-    for (auto [r, e] : {std::pair{QStringLiteral("Sub-Total"), DBEdit10}, std::pair{QStringLiteral("Desconto"), DBEdit25}}) {
-        lt->addWidget(Form::rotulo(r, totais));
-        largura(e, "000.000.000,00");
-        lt->addWidget(e);
-    }
-    lt->addWidget(LabelDESC);
-    lt->addWidget(Form::rotulo(QStringLiteral("Total"), totais));
-    largura(DBEdit26, "000.000.000,00");
-    lt->addWidget(DBEdit26);
-    montaGravacao(lt);
+    // The totals under the lines, with the instalment panel.
+    Totais = new PainelTotaisVenda(*this, *m_edicao);
+    DBEdit10 = Totais->DBEdit10;
+    DBEdit25 = Totais->DBEdit25;
+    DBEdit26 = Totais->DBEdit26;
+    LabelDESC = Totais->LabelDESC;
+    DBEdit35 = Totais->DBEdit35;
+    Panel3 = Totais->Panel3;
+    Label50 = Totais->Label50;
+    Label19 = Totais->Label19;
+    DBEdit17 = Totais->DBEdit17;
+    DBEdit9 = Totais->DBEdit9;
+    DBEdit23 = Totais->DBEdit23;
+    DBEditEntrada = Totais->DBEditEntrada;
+    DBEdit27 = Totais->DBEdit27;
+    DBEdit36 = Totais->DBEdit36;
+    DBEdit37 = Totais->DBEdit37;
+    DBEdit38 = Totais->DBEdit38;
+    DBLookupComboBox2 = Totais->DBLookupComboBox2;
+    DBLookupComboBox6 = Totais->DBLookupComboBox6;
+    DBLookupComboBox7 = Totais->DBLookupComboBox7;
+    DBLookupComboBox8 = Totais->DBLookupComboBox8;
+    BtnParcFechar = Totais->BtnParcFechar;
+    BitBtn2 = Totais->BitBtn2;
+    BitBtn5 = Totais->BitBtn5;
+    BtnVisualizarParcela = Totais->BtnVisualizarParcela;
 
     auto *botoes = Form::painelBotoes(QStringLiteral("PanelBotoes"), true,
                                       {BtnNovo, BtnGravar, BtnEditar, BtnExcluir, BtnImprimir, BitBtn12, BitBtn11,
@@ -384,10 +234,9 @@ void TFrmOrcamento::montaTela()
     direita->addWidget(GroupBoxObs, 1);
 
     auto *esquerda = new QVBoxLayout;
-    esquerda->addWidget(grupo);
-    esquerda->addWidget(GroupBox2);
-    esquerda->addWidget(GrdItens, 1);
-    esquerda->addWidget(totais);
+    esquerda->addWidget(CabecalhoVenda);
+    esquerda->addWidget(Itens, 1);
+    esquerda->addWidget(Totais);
     auto *meio = new QHBoxLayout;
     meio->addLayout(esquerda, 1);
     meio->addLayout(direita);
@@ -434,7 +283,7 @@ void TFrmOrcamento::montaTela()
         e->installEventFilter(this);
         aparenciaLeitura(e);
     }
-    layoutEmitente();
+    CabecalhoVenda->layoutEmitente();
     resize(1010, 700);
 }
 
@@ -448,20 +297,6 @@ void TFrmOrcamento::aparenciaLeitura(QLineEdit *e)
     for (auto grupo : {QPalette::Active, QPalette::Inactive})
         p.setColor(grupo, QPalette::Base, p.color(grupo, QPalette::Window));
     e->setPalette(p);
-}
-
-void TFrmOrcamento::carregaListas()
-{
-    using ListaConsulta::liga;
-    const ListaConsulta::Opcoes o{.chave = ListaConsulta::Chave::Texto};
-    ListaConsulta::atualiza({liga(DBLookupFilial, Listas::empresas(), o),
-                             liga(DBLookupVendedor, Listas::funcionarios(), o),
-                             liga(DBLookupComboBox3, Listas::transacoesDeVenda(), o),
-                             liga(DBLookupComboBox4, Listas::tiposVenda(Listas::Ordem::Codigo), o),
-                             liga(DBLookupComboBox1, Listas::cfops(QStringLiteral("S")), o),
-                             liga(DBLookupComboBox5, Listas::fornecedores(Listas::NomeFornecedor::RazaoSocial), o),
-                             liga(DBLookupTransPortadora, Listas::transportadoras(), o)},
-                            this);
 }
 
 void TFrmOrcamento::showEvent(QShowEvent *event)
@@ -483,15 +318,17 @@ void TFrmOrcamento::showEvent(QShowEvent *event)
     FatorEscolhido = 0;
     NumeroPreVendaProposto.clear();
     NumeroNotaProposto.clear();
-    DBEdit25->setToolTip(DM->parametro(QStringLiteral("NAOIMPRIMIR")).toString().trimmed() == QLatin1String("P")
+    bool percentual = false;
+    Tela::executa(this, [&] { percentual = m_edicao->descontoPorPercentual(); });
+    DBEdit25->setToolTip(percentual
                              ? QStringLiteral("Desconto em %(Percentual): informe a %, e o mesmo transforma em R$")
                              : QStringLiteral("Desconto em R$(Valor): informe o R$, tomando como base a % do Parametro."));
-    carregaListas();
+    CabecalhoVenda->carregaListas();
     bloqueia();
     const QVariant inicial = property("CodOrcamentoInicial");
     std::optional<int> cod;
     try {
-        cod = inicial.isValid() ? std::optional<int>(inicial.toInt()) : UltimaVenda(DM->IBDatabase1());
+        cod = inicial.isValid() ? std::optional<int>(inicial.toInt()) : UltimaVenda(m_edicao->db());
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
     }
@@ -507,7 +344,42 @@ int TFrmOrcamento::codOrcamento() const
     return c.isNull() || !c.isValid() ? 0 : c.toInt();
 }
 
-TFrmOrcamento::~TFrmOrcamento() = default;
+TFrmOrcamento::~TFrmOrcamento()
+{
+    // The fields' handlers live in the view's parts: none of them runs on
+    // the focus changes of the screen going away (its document is gone).
+    const QList<QObject *> filhos = findChildren<QObject *>();
+    for (QObject *parte : std::initializer_list<QObject *>{CabecalhoVenda, Itens, Totais})
+        for (QObject *o : filhos)
+            QObject::disconnect(o, nullptr, parte, nullptr);
+}
+
+void TFrmOrcamento::BtnLancaItemClick()
+{
+    Itens->lanca();
+}
+
+void TFrmOrcamento::BtnDevolveItemClick()
+{
+    Itens->devolve();
+}
+
+void TFrmOrcamento::PesquisaProdutoVenda()
+{
+    Itens->PesquisaProdutoVenda();
+}
+
+// A refusal of the sale being edited: its message, then the focus on the
+// field it names once the focus change in progress is over.
+void TFrmOrcamento::mostraRecusa(const Recusa &r)
+{
+    Recusa mensagem = r;
+    mensagem.campo.clear();
+    Tela::mostra(mensagem, this);
+    if (!r.campo.isEmpty())
+        if (QWidget *w = findChild<QWidget *>(r.campo))
+            foca(w);
+}
 
 bool TFrmOrcamento::linhaEmInsercao() const
 {
@@ -528,15 +400,6 @@ bool TFrmOrcamento::abreVenda(int codigo)
 void TFrmOrcamento::mostraVenda()
 {
     const Documento &d = documento();
-    selecionaDado(DBLookupFilial, d.valor(Col::Empresa));
-    selecionaDado(DBLookupVendedor, d.valor(Col::Vendedor));
-    selecionaDado(DBLookupComboBox3, d.valor(Col::Transacao));
-    selecionaDado(DBLookupComboBox4, d.valor(Col::Plano));
-    selecionaDado(DBLookupComboBox1, d.valor(Col::Cfop));
-    selecionaDado(DBLookupComboBox5, d.valor(Col::Fornecedor));
-    selecionaDado(DBLookupTransPortadora, d.valor(Col::Transportadora));
-    DBComboBox1->clear();
-    DBComboBox1->addItem(textoDoValor(d.valor(Col::Status)));
     GrdItens->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     GrdItens->setColumnWidth(0, GrdItens->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 16);
     for (auto [coluna, largura] : {std::pair{1, 80}, std::pair{3, 50}, std::pair{4, 45}, std::pair{5, 45},
@@ -546,75 +409,7 @@ void TFrmOrcamento::mostraVenda()
         const QSignalBlocker b(DBMemo1);
         DBMemo1->setPlainText(d.valor(Col::Obs).toString());
     }
-    try {
-        const QSqlDatabase db = DM->IBDatabase1();
-        const std::optional<Transacao> t = Venda::leTransacao(db, d.valor(Col::Transacao).toInt());
-        leTransacao(t);
-        const std::optional<Plano> p = lePlano(db, d.valor(Col::Plano).toInt());
-        FatorPlano = p ? p->fator : 1;
-        DBEdit33->setText(QLocale().toString(FatorPlano, 'f', 4));
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
-    mostraNomes();
-}
-
-void TFrmOrcamento::mostraNomes()
-{
-    const Documento &d = documento();
-    QString nome;
-    try {
-        if (const auto c = leCliente(DM->IBDatabase1(), d.valor(Col::Cliente).toInt()))
-            nome = c->nome;
-    } catch (const DbError &) {
-    }
-    DBLookupCliente->setText(nome);
-}
-
-// The state texts of transaction `t` and the controls that depend on it.
-void TFrmOrcamento::leTransacao(const std::optional<Transacao> &t)
-{
-    EstoqueTransacao = t ? t->estoque : QString();
-    CodTransacao = t ? QString::number(t->codigo) : QString();
-    SiglaTransacao = t ? t->sigla : QString();
-    PrecoTransacao = t ? t->preco : QString();
-    EmitenteTransacao = t ? t->emitente : QString();
-    QtdItensTransacao = t ? t->qtdItens : 0;
-    const bool nota = SiglaTransacao == Sigla::NotaFiscal;
-    for (QWidget *w : std::initializer_list<QWidget *>{LblCFOP, DBEditCFOP, DBLookupComboBox1})
-        w->setVisible(nota);
-    layoutEmitente();
-    mostraContagem();
-}
-
-// The supplier layout: a transaction of another effect than exit and
-// quotation issued by the supplier shows the supplier, carrier and entry
-// date in place of the client and seller.
-void TFrmOrcamento::layoutEmitente()
-{
-    bool fornecedor;
-    if (EstoqueTransacao == Efeito::Saida || EstoqueTransacao == Efeito::Orcamento || EstoqueTransacao.isEmpty())
-        fornecedor = false;
-    else if (EmitenteTransacao == QLatin1String("FORNECEDOR"))
-        fornecedor = true;
-    else
-        return;
-    DBLookupCliente->setVisible(!fornecedor);
-    DBLookupVendedor->setVisible(!fornecedor);
-    DBEditCodVendedor->setVisible(!fornecedor);
-    LblCodVendedor->setVisible(!fornecedor);
-    LblVendedor->setVisible(!fornecedor);
-    DBLookupComboBox5->setVisible(fornecedor);
-    DBLookupTransPortadora->setVisible(fornecedor);
-    DBEditEntradaSaida->setVisible(fornecedor);
-    LblEntradaSaida->setVisible(fornecedor);
-    LblTransportadora->setVisible(fornecedor);
-    LblCliente->setText(fornecedor ? QStringLiteral("Cód.For:") : QStringLiteral("Código cliente"));
-    LblNomeCliente->setText(fornecedor ? QStringLiteral("Nome For:") : QStringLiteral("Nome cliente"));
-    // The code field is bound to the supplier or to the client.
-    DBEditCli->setProperty("Fornecedor", fornecedor);
-    m_campoCliente->coluna = fornecedor ? Col::Fornecedor : Col::Cliente;
-    DBEditCli->setText(textoDoValor(documento().valor(m_campoCliente->coluna)));
+    CabecalhoVenda->mostraCabecalho();
 }
 
 void TFrmOrcamento::define(const QString &coluna, const QVariant &valor)
@@ -635,7 +430,7 @@ void TFrmOrcamento::bloqueia()
              DBLookupComboBox5, DBLookupTransPortadora, DBMemo1, BtnLancaItem, BtnDevolveItem, BtnLancaItens,
              DBEdit35})
         w->setEnabled(false);
-    habilitaLinhas(false);
+    Itens->habilitaLinhas(false);
 }
 
 void TFrmOrcamento::libera()
@@ -647,7 +442,7 @@ void TFrmOrcamento::libera()
              DBEdit35})
         w->setEnabled(true);
     GrdItens->setEnabled(true);
-    habilitaLinhas(true);
+    Itens->habilitaLinhas(true);
 }
 
 void TFrmOrcamento::foca(QWidget *w)
@@ -744,7 +539,7 @@ void TFrmOrcamento::BtnEditarClick()
     if (codOrcamento() <= 0)
         return;
     try {
-        const std::optional<Plano> p = lePlano(DM->IBDatabase1(), documento().valor(Col::Plano).toInt());
+        const std::optional<Plano> p = lePlano(m_edicao->db(), documento().valor(Col::Plano).toInt());
         FatorPlano = p ? p->fator : 1;
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
@@ -764,7 +559,7 @@ bool TFrmOrcamento::eventFilter(QObject *watched, QEvent *event)
     auto *w = qobject_cast<QWidget *>(watched);
     if (!w)
         return TFrmDocumentoBase::eventFilter(watched, event);
-    if (filtraLinha(w, event))
+    if (Itens && Itens->filtraLinha(w, event))
         return true;
     if (event->type() == QEvent::ReadOnlyChange) {
         if (auto *e = qobject_cast<QLineEdit *>(w))
@@ -781,7 +576,7 @@ bool TFrmOrcamento::eventFilter(QObject *watched, QEvent *event)
             foca(DBEdit19);
     }
     if (event->type() == QEvent::FocusIn) {
-        entra(w);
+        CabecalhoVenda->entra(w);
     } else if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() == Qt::Key_F8 && (w == DBEditCli || w == DBLookupCliente)) {
@@ -803,155 +598,6 @@ bool TFrmOrcamento::eventFilter(QObject *watched, QEvent *event)
     return TFrmDocumentoBase::eventFilter(watched, event);
 }
 
-void TFrmOrcamento::entra(QWidget *w)
-{
-    if (w == DBEditCli || w == DBLookupCliente) {
-        PanelMensagem->setText(DicaCliente);
-    } else if (w == DBEdit5 || w == DBLookupComboBox3) {
-        // The transaction in force when the field is entered.
-        EstoqueTransacaoAnterior = EstoqueTransacao;
-        CodTransacaoAnterior = CodTransacao;
-    } else if (w == DBEditCFOP) {
-        cfopEntrou();
-    } else if (w == DBEdit11) {
-        numeroEntrou();
-    }
-}
-
-void TFrmOrcamento::dataSaiu()
-{
-    if (!editando())
-        return;
-    const QDate data = documento().valor(Col::Data).toDate();
-    if (data.isValid())
-        define(Col::Vencimento, data.addDays(30));
-    FatorCabecalho = FatorPlano;
-}
-
-void TFrmOrcamento::transacaoSaiu(const QString &codigo)
-{
-    if (!editando() || m_saindo)
-        return;
-    std::optional<Transacao> t;
-    try {
-        bool ok = false;
-        const int cod = codigo.toInt(&ok);
-        if (ok)
-            t = Venda::leTransacao(DM->IBDatabase1(), cod);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-        return;
-    }
-    if (!t) {
-        selecionaDado(DBLookupComboBox3, documento().valor(Col::Transacao));
-        DBEdit5->setText(textoDoValor(documento().valor(Col::Transacao)));
-        return;
-    }
-    if (QString::number(t->codigo) == CodTransacao && documento().valor(Col::Transacao).toInt() == t->codigo)
-        return;
-    // Lines whose stock moved by the previous effect keep their transaction.
-    if (documento().linhas() > 0 && !CodTransacao.isEmpty() && t->estoque != EstoqueTransacao) {
-        Dialogs::warning(Mensagem::TransacaoComItens, QString(), this);
-        define(Col::Transacao, CodTransacao.toInt());
-        selecionaDado(DBLookupComboBox3, CodTransacao);
-        DBEdit5->setText(CodTransacao);
-        foca(DBEdit5);
-        return;
-    }
-    if (!aceitaTransacao(*t)) {
-        define(Col::Transacao, CodTransacao.isEmpty() ? QVariant() : QVariant(CodTransacao.toInt()));
-        selecionaDado(DBLookupComboBox3, CodTransacao);
-        DBEdit5->setText(CodTransacao);
-        foca(DBEdit5);
-        return;
-    }
-    define(Col::Transacao, t->codigo);
-    selecionaDado(DBLookupComboBox3, t->codigo);
-    leTransacao(t);
-    define(Col::Cfop, t->docCfop);
-    aplicaCfopDoCliente();
-    ListaConsulta::atualiza({ListaConsulta::liga(DBLookupComboBox1,
-                                                 Listas::cfops(t->estoque == Efeito::Entrada ? QStringLiteral("E")
-                                                                                             : QStringLiteral("S")),
-                                                 {.chave = ListaConsulta::Chave::Texto})},
-                            this);
-    selecionaDado(DBLookupComboBox1, documento().valor(Col::Cfop));
-    mostraNomes();
-}
-
-void TFrmOrcamento::planoSaiu()
-{
-    if (!editando())
-        return;
-    std::optional<Plano> p;
-    try {
-        p = lePlano(DM->IBDatabase1(), documento().valor(Col::Plano).toInt());
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-        return;
-    }
-    if (!p) {
-        Dialogs::warning(QStringLiteral("Planos_: Código do Tipo de Venda não encontrado !"), QString(), this);
-        foca(DBEdit6);
-        return;
-    }
-    FatorPlano = FatorEscolhido = p->fator;
-    DBEdit33->setText(QLocale().toString(FatorPlano, 'f', 4));
-    selecionaDado(DBLookupComboBox4, p->numero);
-}
-
-void TFrmOrcamento::clienteSaiu()
-{
-    if (!editando())
-        return;
-    PanelMensagem->clear();
-    if (DBEditCli->property("Fornecedor").toBool()) {
-        // The supplier layout: the code field holds the supplier.
-        selecionaDado(DBLookupComboBox5, documento().valor(Col::Fornecedor));
-        return;
-    }
-    const int cliente = documento().valor(Col::Cliente).toInt();
-    try {
-        for (const QString &aviso : AvisosDebito(DM->IBDatabase1(), cliente))
-            Dialogs::warning(aviso, QString(), this);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
-    mostraNomes();
-    if (!clientePrazo())
-        return;
-    aplicaCfopDoCliente();
-}
-
-// A term sale needs a client who is not a defaulter.
-bool TFrmOrcamento::clientePrazo()
-{
-    const int cliente = documento().valor(Col::Cliente).toInt();
-    try {
-        QSqlDatabase db = DM->IBDatabase1();
-        const std::optional<Transacao> t = Venda::leTransacao(db, documento().valor(Col::Transacao).toInt());
-        if (!t || t->formaPagamento.trimmed() != QLatin1String("PRAZO"))
-            return true;
-        if (cliente <= 0) {
-            Dialogs::warning(Mensagem::PrazoSemCliente, QString(), this);
-            foca(DBEditCli);
-            return false;
-        }
-        Transaction tx(db);
-        if (clienteInadimplente(tx, cliente)) {
-            tx.rollback();
-            Dialogs::warning(Mensagem::ClienteComRestricao, QString(), this);
-            abreInadimplentes(cliente);
-            foca(DBEditCli);
-            return false;
-        }
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-        return false;
-    }
-    return true;
-}
-
 // The defaulters register, read-only, on the client's row.
 void TFrmOrcamento::abreInadimplentes(int cliente)
 {
@@ -962,84 +608,6 @@ void TFrmOrcamento::abreInadimplentes(int cliente)
     });
 }
 
-void TFrmOrcamento::vendedorSaiu()
-{
-    if (!editando())
-        return;
-    const QVariant v = documento().valor(Col::Vendedor);
-    selecionaDado(DBLookupVendedor, v);
-    if (v.isNull() || DBLookupVendedor->currentIndex() < 0) {
-        Dialogs::warning(Mensagem::SemVendedor, QString(), this);
-        foca(DBEditCodVendedor);
-    }
-}
-
-// The document's CFOP from the transaction's, for a client of another state.
-void TFrmOrcamento::aplicaCfopDoCliente()
-{
-    try {
-        QSqlDatabase db = DM->IBDatabase1();
-        const std::optional<Transacao> t = Venda::leTransacao(db, documento().valor(Col::Transacao).toInt());
-        if (!t)
-            return;
-        const std::optional<Cliente> c = leCliente(db, documento().valor(Col::Cliente).toInt());
-        const QString uf = DM->parametro(QStringLiteral("CIDADE")).toString().trimmed();
-        define(Col::Cfop, cfopDocumento(t->docCfop, uf, c ? c->uf.trimmed() : QString(), t->estoque));
-        selecionaDado(DBLookupComboBox1, documento().valor(Col::Cfop));
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
-}
-
-void TFrmOrcamento::cfopEntrou()
-{
-    if (editando())
-        aplicaCfopDoCliente();
-}
-
-void TFrmOrcamento::cfopSaiu()
-{
-    if (!editando())
-        return;
-    const QString cfop = textoDoValor(documento().valor(Col::Cfop));
-    const QString tipo = EstoqueTransacao == Efeito::Entrada ? QStringLiteral("E") : QStringLiteral("S");
-    QVariant achou;
-    try {
-        achou = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT 1 FROM CFOP WHERE CFO_CODI = ? AND CFO_TIPO = ?"),
-                           {cfop, tipo});
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-        return;
-    }
-    if (!achou.isValid()) {
-        Dialogs::warning(QStringLiteral("CFOP Não Compatível com a Transação!!"), QString(), this);
-        foca(DBEditCFOP);
-        return;
-    }
-    selecionaDado(DBLookupComboBox1, cfop);
-    cfopEscolhido();
-}
-
-// A CFOP of "other" operations (second digit 9) names itself in the
-// observations.
-void TFrmOrcamento::cfopEscolhido()
-{
-    const QString cfop = textoDoValor(documento().valor(Col::Cfop));
-    if (!cfopSemIcms(cfop))
-        return;
-    try {
-        const QString desc = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT CFO_DESC FROM CFOP WHERE CFO_CODI = ?"),
-                                        {cfop})
-                                 .toString()
-                                 .trimmed();
-        define(Col::Obs, observacaoCfop(desc));
-        const QSignalBlocker b(DBMemo1);
-        DBMemo1->setPlainText(documento().valor(Col::Obs).toString());
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
-}
-
 // ---- numbering --------------------------------------------------------------
 
 Venda::DocumentoVenda TFrmOrcamento::venda() const
@@ -1048,63 +616,6 @@ Venda::DocumentoVenda TFrmOrcamento::venda() const
     v.numeroProposto =
         m_inserindo && !NumeroNotaProposto.isEmpty() && v.cabecalho.numDoc.trimmed() == NumeroNotaProposto;
     return v;
-}
-
-void TFrmOrcamento::numeroEntrou()
-{
-    DBEdit11->setReadOnly(!m_inserindo && SiglaTransacao == Sigla::NotaFiscal);
-    if (!m_inserindo)
-        return;
-    try {
-        const Ambiente a = ambienteDaSessao();
-        const std::optional<Transacao> t =
-            Venda::leTransacao(DM->IBDatabase1(), documento().valor(Col::Transacao).toInt());
-        if (!t)
-            return;
-        if (t->sigla == Sigla::PreVenda || t->sigla == Sigla::Orcamento) {
-            const int n = TomaNumeroPreVenda(a.contador);
-            NumeroPreVendaProposto = QString::number(n);
-            Venda::Cabecalho c;
-            numeraPreVenda(c, n);
-            define(Col::PreVenda, n);
-            define(Col::NumDoc, c.numDoc);
-        } else if (t->sigla == Sigla::NotaFiscal) {
-            NumeroNotaProposto = QString::number(Venda::NumeroNotaProposto(a.contador));
-            define(Col::NumDoc, NumeroNotaProposto);
-        }
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-    }
-}
-
-void TFrmOrcamento::numeroSaiu()
-{
-    if (!m_inserindo)
-        return;
-    const DocumentoVenda v = venda();
-    try {
-        QSqlDatabase db = DM->IBDatabase1();
-        const std::optional<Transacao> t = Venda::leTransacao(db, v.cabecalho.transacao);
-        if (!t || (t->sigla != Sigla::PreVenda && t->sigla != Sigla::NotaFiscal))
-            return;
-        Venda::Cabecalho c = v.cabecalho;
-        if (c.empresa <= 0)
-            c.empresa = sessao().EditCoEmpresa.trimmed().toInt();
-        Transaction tx(db);
-        ConfereNumero(tx, c, *t);
-        tx.rollback();
-        if (t->sigla == Sigla::NotaFiscal && !NumeroNotaProposto.isEmpty()) {
-            const QString numero = ConfirmaNumeroNota(db, sessao().EditCodUSU.trimmed().toInt(), NumeroNotaProposto,
-                                                      c.numDoc.trimmed());
-            define(Col::NumDoc, numero);
-            if (numero != c.numDoc.trimmed())
-                foca(DBEdit5);
-        }
-    } catch (const DbError &e) {
-        // A number in use: the field keeps the focus to be corrected.
-        Dialogs::warning(e.text(), QString(), this);
-        foca(DBEdit11);
-    }
 }
 
 // ---- searches and navigation -------------------------------------------------
@@ -1120,7 +631,7 @@ void TFrmOrcamento::pesquisaPorNumero(int campo, const QString &prompt, const QS
         return;
     std::optional<int> cod;
     try {
-        cod = LocalizaVenda(DM->IBDatabase1(), static_cast<CampoPesquisa>(campo), texto);
+        cod = LocalizaVenda(m_edicao->db(), static_cast<CampoPesquisa>(campo), texto);
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return;
@@ -1178,7 +689,7 @@ void TFrmOrcamento::PesquisaVendasNaoPagas()
     std::optional<int> achou;
     try {
         if (cod.isValid() && !cod.isNull())
-            achou = LocalizaVenda(DM->IBDatabase1(), CampoPesquisa::Controle, cod.toString());
+            achou = LocalizaVenda(m_edicao->db(), CampoPesquisa::Controle, cod.toString());
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return;
@@ -1199,7 +710,7 @@ void TFrmOrcamento::PesquisaCliente()
         return;
     define(Col::Cliente, *cod);
     DBEditCli->setText(QString::number(*cod));
-    clienteSaiu();
+    CabecalhoVenda->clienteSaiu();
 }
 
 void TFrmOrcamento::navega(QPushButton *botao)
@@ -1211,7 +722,7 @@ void TFrmOrcamento::navega(QPushButton *botao)
         return;
     std::optional<int> destino;
     try {
-        QSqlDatabase db = DM->IBDatabase1();
+        QSqlDatabase db = m_edicao->db();
         const int atual = codOrcamento();
         if (botao == BtnPrimeiro)
             destino = PrimeiraVenda(db);
@@ -1258,7 +769,7 @@ void TFrmOrcamento::abreCadastro(const QString &classe, int tag, bool comPermiss
         return;
     RegistroTelas::abre(classe, this, comPermissao);
     // What the register changed shows in the look-ups and names.
-    carregaListas();
+    CabecalhoVenda->carregaListas();
     mostraVenda();
 }
 
@@ -1379,6 +890,6 @@ void TFrmOrcamento::closeEvent(QCloseEvent *event)
     m_mostrada = false;
     // A line being entered goes with the screen: its fields losing the focus
     // as the window hides check nothing.
-    cancelaLinha();
+    Itens->cancelaLinha();
     TFrmDocumentoBase::closeEvent(event);
 }

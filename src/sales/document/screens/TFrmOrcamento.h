@@ -35,9 +35,16 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class PainelCabecalhoVenda;
+class PainelItensVenda;
+class PainelTotaisVenda;
 
 class TFrmOrcamento : public TFrmDocumentoBase {
     Q_OBJECT
+    friend class PainelCabecalhoVenda;
+    friend class PainelItensVenda;
+    friend class PainelTotaisVenda;
+
 public:
     static constexpr int CodigoTela = 20;
     static inline const QString GraveAntes =
@@ -79,7 +86,7 @@ public:
     // Lines (the line fields and their buttons)
     QGroupBox *GroupBox2;
     QPushButton *BtnLancaItem, *BtnDevolveItem, *BtnLancaItens;
-    // Lines: the line being entered (TFrmOrcamentoItens.cpp). The bar code,
+    // Lines: the line being entered (PainelItensVenda.h). The bar code,
     // quantity, description, unit price, line total, ICMS, IPI and line CFOP
     // (the last three for invoices), the colour (PARAMETROS.COR_VENDA "SIM"),
     // the count of lines and the transaction's limit; the grid's pop-up.
@@ -92,6 +99,12 @@ public:
     // the save (sales/document/logic/EdicaoVenda.h); this screen shows it.
     Venda::EdicaoVenda &edicao() { return *m_edicao; }
     void PesquisaProdutoVenda(); // F8 in the bar code
+    // The view's parts: the header, the lines (the line being entered and
+    // the grid) and the totals with the instalment panel. The pointers to
+    // their controls above and below point into them.
+    PainelCabecalhoVenda *CabecalhoVenda = nullptr;
+    PainelItensVenda *Itens = nullptr;
+    PainelTotaisVenda *Totais = nullptr;
     // Commands
     QPushButton *BtnEditar, *BtnExcluir, *BtnImprimir, *BitBtn12, *BitBtn11, *BTNPREVENDA, *BtnGerarParc, *BtnVenda,
         *BtnCliente, *BtnLocalizaVendasNaoPaga, *BtnOBS, *BtnProdutos, *BtnProposta, *BtnPrimeiro, *BtnAnterior,
@@ -171,67 +184,19 @@ protected:
     void foca(QWidget *w);
     bool recusaEmEdicao(QWidget *foco);
     void mostraVenda();
-    void carregaListas();
 
 private:
     void montaTela();
     void marcaFoco(QComboBox *lista, bool comFoco);
     void aparenciaLeitura(QLineEdit *e);
-    // Saving: the down-payment field beside the totals and the instalment panel.
-    void montaGravacao(QBoxLayout *totais);
-    void planoDoPainel(QComboBox *lista);
-    void mostraPainel();
-    void comandosDoPainel(bool visiveis);
-    void entra(QWidget *w);
-    void dataSaiu();
-    void transacaoSaiu(const QString &codigo);
-    void planoSaiu();
-    void clienteSaiu();
-    bool clientePrazo();
-    void vendedorSaiu();
-    void cfopEntrou();
-    void cfopSaiu();
-    void cfopEscolhido();
-    void numeroEntrou();
-    void numeroSaiu();
-    void aplicaCfopDoCliente();
-    void leTransacao(const std::optional<Venda::Transacao> &t);
-    void layoutEmitente();
-    void mostraNomes();
     void pesquisaPorNumero(int campo, const QString &prompt, const QString &naoAchou);
     void abreCadastro(const QString &classe, int tag, bool comPermissao);
     void abreInadimplentes(int cliente);
     bool fecha();
 
-    // Lines
-    void montaLinhas();
-    void habilitaLinhas(bool habilita);
-    bool filtraLinha(QWidget *w, QEvent *event);
-    void novaLinhaVenda();
-    void cancelaLinha();
-    void mostraLinha();
-    void mostraContagem();
-    bool documentoAceitaLinhas(bool comFoco);
-    void codigoBarrasEntrou();
-    bool codigoBarrasSaiu();
-    bool preencheLinha(double quantidade);
-    void linhaPreenchida();
     void mostraRecusa(const Recusa &r);
-    bool quantidadeSaiu();
-    bool precoSaiu();
-    void precoDoIndex();
-    void escolheNoEstoque();
-    void corEntrou();
-    bool cfopLinhaSaiu();
-    void perguntaOutroItem(bool livresConferidas = false);
-    void recarregaVenda();
-    void mostraResultado(const Venda::ResultadoLinha &r, int excluida);
-    void lancaSeries(const Venda::Linha &linha, int codId, int unidades, bool liberada);
-    std::unique_ptr<Venda::EdicaoVenda> m_edicao;
-    bool m_noLinha = false;               // a line handler is running (no re-entry from focus changes)
-    bool descontoPorPercentual(); // PARAMETROS.NAOIMPRIMIR "P": the unit price may be typed
 
-    Campo *m_campoCliente = nullptr; // DBEditCli: the client's or the supplier's code
+    std::unique_ptr<Venda::EdicaoVenda> m_edicao;
     QVariantMap m_novo;
     bool m_inserindo = false;
     bool m_editando = false;

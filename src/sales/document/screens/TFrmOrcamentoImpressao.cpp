@@ -2,11 +2,11 @@
 // continuous form (sales/document/screens/ImpressaoVenda).
 #include "sales/document/screens/TFrmOrcamento.h"
 
-#include "core/DataModule.h"
+#include "sales/document/logic/EdicaoVenda.h"
+
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "core/TextosPrincipal.h"
-#include "core/Transaction.h"
 #include "sales/document/logic/RegrasVenda.h"
 #include "sales/document/logic/TabelasVenda.h"
 #include "sales/document/screens/ImpressaoVenda.h"
@@ -21,10 +21,10 @@ const QString SomenteFormulario = QStringLiteral("Função somente permitida par
 
 // Whether transaction `codigo` is an invoice's; nothing when it cannot be
 // read (the reason shown).
-std::optional<bool> eNotaFiscal(QWidget *parent, int codigo)
+std::optional<bool> eNotaFiscal(QWidget *parent, QSqlDatabase db, int codigo)
 {
     try {
-        const std::optional<Transacao> t = Venda::leTransacao(DM->IBDatabase1(), codigo);
+        const std::optional<Transacao> t = Venda::leTransacao(db, codigo);
         return t && t->sigla == Sigla::NotaFiscal;
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), parent);
@@ -40,7 +40,7 @@ void TFrmOrcamento::BtnImprimirClick()
     const int codigo = codOrcamento();
     if (codigo <= 0)
         return;
-    const std::optional<bool> nota = eNotaFiscal(this, venda().cabecalho.transacao);
+    const std::optional<bool> nota = eNotaFiscal(this, m_edicao->db(), venda().cabecalho.transacao);
     if (!nota)
         return;
     if (!*nota) {
@@ -57,6 +57,6 @@ void TFrmOrcamento::ImprimeVenda()
         return;
     textosPrincipal().NotaConferencia = QStringLiteral("NAO");
     const int codigo = codOrcamento();
-    if (eNotaFiscal(this, venda().cabecalho.transacao).value_or(false))
+    if (eNotaFiscal(this, m_edicao->db(), venda().cabecalho.transacao).value_or(false))
         imprimeNotaFiscal(this, codigo, ModoImpressaoNota);
 }

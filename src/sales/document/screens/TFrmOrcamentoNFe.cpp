@@ -2,9 +2,9 @@
 // the import text written with it (sales/nfe/logic/GeradorTextoNFe).
 #include "sales/document/screens/TFrmOrcamento.h"
 
-#include "core/DataModule.h"
+#include "sales/document/logic/EdicaoVenda.h"
+
 #include "core/Dialogs.h"
-#include "core/Sql.h"
 #include "sales/document/logic/DocumentoVenda.h"
 #include "sales/nfe/logic/GeradorTextoNFe.h"
 #include "sales/document/logic/RegrasVenda.h"
@@ -28,7 +28,7 @@ void TFrmOrcamento::ImageNFETXTClick()
     if (codigo <= 0)
         return;
     try {
-        QSqlDatabase db = DM->IBDatabase1();
+        QSqlDatabase db = m_edicao->db();
         const std::optional<Transacao> t = Venda::leTransacao(db, c.transacao);
         if (!t || t->sigla != Sigla::NotaFiscal) {
             Dialogs::warning(SomenteNFeOrcamento, QString(), this);

@@ -1,3 +1,5 @@
+#include "sales/document/screens/PainelItensVenda.h"
+
 #include "sales/document/screens/TFrmOrcamento.h"
 
 #include "core/Dialogs.h"
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -72,13 +75,30 @@ Numero::Regra regraQuantidade(bool inteira)
 
 } // namespace
 
-void TFrmOrcamento::montaLinhas()
+PainelItensVenda::PainelItensVenda(TFrmOrcamento &tela, EdicaoVenda &edicao)
+    : QWidget(&tela), m_tela(tela), m_edicao(edicao)
 {
+    setObjectName(QStringLiteral("PainelItensVenda"));
+    monta();
+}
+
+void PainelItensVenda::monta()
+{
+    GroupBox2 = new QGroupBox(QStringLiteral("Itens"), this);
+    GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
+    BtnLancaItem = Form::botao(QStringLiteral("BtnLancaItem"), QStringLiteral("&Lançar Itens"), 0, GroupBox2);
+    BtnDevolveItem = Form::botao(QStringLiteral("BtnDevolveItem"), QStringLiteral("E&xclui Itens"), 19, GroupBox2);
+    BtnLancaItens = Form::botao(QStringLiteral("BtnLancaItens"), QStringLiteral("OK"), 20, GroupBox2);
+    // The commands as the form runs them (the point of sale may differ).
+    connect(BtnLancaItem, &QPushButton::clicked, this, [this] { m_tela.BtnLancaItemClick(); });
+    connect(BtnLancaItens, &QPushButton::clicked, this, [this] { m_tela.BtnLancaItemClick(); });
+    connect(BtnDevolveItem, &QPushButton::clicked, this, [this] { m_tela.BtnDevolveItemClick(); });
+
     auto edit = [this](const char *nome, int largura) {
         QLineEdit *e = Form::edit(QString::fromLatin1(nome), GroupBox2);
         if (largura > 0) // as wide as what it holds, never squeezed
             e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(largura, QLatin1Char('0'))) + 14);
-        e->installEventFilter(this);
+        e->installEventFilter(&m_tela);
         return e;
     };
     DBEdit19 = edit("DBEdit19", 14);
@@ -103,10 +123,10 @@ void TFrmOrcamento::montaLinhas()
     DBComboBoxCor = new QComboBox(GroupBox2);
     DBComboBoxCor->setObjectName(QStringLiteral("DBComboBoxCor"));
     DBComboBoxCor->setEditable(true);
-    DBComboBoxCor->installEventFilter(this);
+    DBComboBoxCor->installEventFilter(&m_tela);
     auto *lblCor = Form::rotulo(QStringLiteral("Cor"), GroupBox2, QStringLiteral("LblCor"));
     bool cor = false;
-    Tela::executa(this, [&] { cor = m_edicao->ambiente().parametros.corVenda; });
+    Tela::executa(&m_tela, [&] { cor = m_edicao.ambiente().parametros.corVenda; });
     lblCor->setVisible(cor);
     DBComboBoxCor->setVisible(cor);
 
@@ -142,35 +162,35 @@ void TFrmOrcamento::montaLinhas()
     linha2->addWidget(BtnDevolveItem);
 
     connect(DBEdit19, &QLineEdit::editingFinished, this, [this] {
-        if (!m_noLinha && m_edicao->emInsercao())
+        if (!m_noLinha && m_edicao.emInsercao())
             codigoBarrasSaiu();
     });
     connect(DBEdit18, &QLineEdit::editingFinished, this, [this] {
-        if (!m_noLinha && m_edicao->emInsercao())
+        if (!m_noLinha && m_edicao.emInsercao())
             quantidadeSaiu();
     });
     connect(DBEdit21, &QLineEdit::editingFinished, this, [this] {
-        if (!m_noLinha && m_edicao->emInsercao() && m_edicao->temProduto())
+        if (!m_noLinha && m_edicao.emInsercao() && m_edicao.temProduto())
             precoSaiu();
     });
     connect(DBEditCFOPITEM, &QLineEdit::editingFinished, this, [this] {
-        if (!m_noLinha && m_edicao->emInsercao())
+        if (!m_noLinha && m_edicao.emInsercao())
             cfopLinhaSaiu();
     });
     connect(DBEdit20, &QLineEdit::editingFinished, this, [this] {
-        if (m_edicao->emInsercao() && !DBEdit20->isReadOnly()) {
-            m_edicao->linha().descricao = DBEdit20->text();
-            foca(DBEdit21);
+        if (m_edicao.emInsercao() && !DBEdit20->isReadOnly()) {
+            m_edicao.linha().descricao = DBEdit20->text();
+            m_tela.foca(DBEdit21);
         }
     });
 
-    ExcluirItem = new QAction(QStringLiteral("Excluir Item"), GrdItens);
+    ExcluirItem = new QAction(QStringLiteral("Excluir Item"), m_tela.GrdItens);
     ExcluirItem->setObjectName(QStringLiteral("ExcluirItem"));
-    GrdItens->setContextMenuPolicy(Qt::ActionsContextMenu);
-    GrdItens->addAction(ExcluirItem);
-    connect(ExcluirItem, &QAction::triggered, this, [this] { BtnDevolveItemClick(); });
-    connect(GrdItens, &QAbstractItemView::clicked, this, [this] {
-        if (editando())
+    m_tela.GrdItens->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_tela.GrdItens->addAction(ExcluirItem);
+    connect(ExcluirItem, &QAction::triggered, this, [this] { m_tela.BtnDevolveItemClick(); });
+    connect(m_tela.GrdItens, &QAbstractItemView::clicked, this, [this] {
+        if (m_tela.editando())
             for (QPushButton *b : {BtnLancaItem, BtnDevolveItem, BtnLancaItens})
                 b->setEnabled(true);
     });
@@ -190,9 +210,30 @@ void TFrmOrcamento::montaLinhas()
     QWidget::setTabOrder(DBEdit30, DBEditCFOPITEM);
     QWidget::setTabOrder(DBEditCFOPITEM, DBEdit21);
     QWidget::setTabOrder(DBEdit21, BtnLancaItens);
+
+    // The grid of the stored lines, under the line being entered.
+    GradeDocumento *grade = m_tela.GrdItens;
+    grade->setObjectName(QStringLiteral("DBGrid2"));
+    m_tela.coluna(QStringLiteral("CODBARRAS"), QStringLiteral("Cod. Barras")).somenteLeitura();
+    m_tela.coluna(QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade"), 3).somenteLeitura();
+    m_tela.coluna(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")).somenteLeitura();
+    m_tela.coluna(QStringLiteral("I_CFOP"), QStringLiteral("CFOP")).somenteLeitura();
+    m_tela.coluna(QStringLiteral("IPI"), QStringLiteral("IPI")).somenteLeitura();
+    m_tela.coluna(QStringLiteral("ICMS"), QStringLiteral("ICMS")).somenteLeitura();
+    m_tela.coluna(QStringLiteral("PRECO_UNI"), QStringLiteral("Preço Unit."), 2).somenteLeitura();
+    m_tela.coluna(QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total"), 2).somenteLeitura();
+    m_tela.coluna(QStringLiteral("N_SERIE"), QStringLiteral("Série")).somenteLeitura();
+    grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grade->setSelectionBehavior(QAbstractItemView::SelectRows);
+    static_cast<ModeloLinhas *>(grade->model())->recarrega();
+    grade->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    auto *itens = new QVBoxLayout(this);
+    itens->setContentsMargins(0, 0, 0, 0);
+    itens->addWidget(GroupBox2);
+    itens->addWidget(grade, 1);
 }
 
-void TFrmOrcamento::habilitaLinhas(bool habilita)
+void PainelItensVenda::habilitaLinhas(bool habilita)
 {
     if (!habilita)
         cancelaLinha();
@@ -205,11 +246,11 @@ void TFrmOrcamento::habilitaLinhas(bool habilita)
 
 // The count of lines against the transaction's limit, and the invoice's
 // line fields shown for invoices only.
-void TFrmOrcamento::mostraContagem()
+void PainelItensVenda::mostraContagem()
 {
-    DBEdit31->setText(QString::number(documento().linhas()));
-    DBEdit32->setText(QString::number(QtdItensTransacao));
-    const bool nota = SiglaTransacao == Sigla::NotaFiscal;
+    DBEdit31->setText(QString::number(m_tela.documento().linhas()));
+    DBEdit32->setText(QString::number(m_tela.QtdItensTransacao));
+    const bool nota = m_tela.SiglaTransacao == Sigla::NotaFiscal;
     for (QWidget *w : std::initializer_list<QWidget *>{DBEdit1, DBEdit30, DBEditCFOPITEM})
         w->setVisible(nota);
     for (const char *n : {"LblICMS", "LblIPI", "LblCFOPITEM"})
@@ -219,48 +260,36 @@ void TFrmOrcamento::mostraContagem()
 
 // ---- the line being entered ----------------------------------------------------
 
-bool TFrmOrcamento::descontoPorPercentual()
+bool PainelItensVenda::descontoPorPercentual()
 {
     bool percentual = false;
-    Tela::executa(this, [&] { percentual = m_edicao->descontoPorPercentual(); });
+    Tela::executa(&m_tela, [&] { percentual = m_edicao.descontoPorPercentual(); });
     return percentual;
 }
 
-// A refusal of the sale being edited: its message, then the focus on the
-// field it names once the focus change in progress is over.
-void TFrmOrcamento::mostraRecusa(const Recusa &r)
+void PainelItensVenda::novaLinhaVenda()
 {
-    Recusa mensagem = r;
-    mensagem.campo.clear();
-    Tela::mostra(mensagem, this);
-    if (!r.campo.isEmpty())
-        if (QWidget *w = findChild<QWidget *>(r.campo))
-            foca(w);
-}
-
-void TFrmOrcamento::novaLinhaVenda()
-{
-    m_edicao->novaLinha();
+    m_edicao.novaLinha();
     DBEdit19->setReadOnly(false);
     // The price is typed only when the discount is typed as a percentage.
     DBEdit21->setReadOnly(!descontoPorPercentual());
     mostraLinha();
 }
 
-void TFrmOrcamento::cancelaLinha()
+void PainelItensVenda::cancelaLinha()
 {
-    m_edicao->cancelaLinha();
+    m_edicao.cancelaLinha();
     mostraLinha();
     DBEdit18->clear();
 }
 
-void TFrmOrcamento::mostraLinha()
+void PainelItensVenda::mostraLinha()
 {
-    const Linha &l = m_edicao->linha();
+    const Linha &l = m_edicao.linha();
     DBEdit19->setText(l.codBarras);
     DBEdit18->setText(br().toString(l.quantidade, 'g', QLocale::FloatingPointShortest));
     DBEdit20->setText(l.descricao);
-    const bool preco = m_edicao->emInsercao() && m_edicao->temProduto();
+    const bool preco = m_edicao.emInsercao() && m_edicao.temProduto();
     DBEdit21->setText(preco ? br().toString(l.precoUnitario, 'f', 2) : QString());
     DBEdit22->setText(preco ? totalLinha(l.quantidade, l.precoUnitario).texto() : QString());
     DBEdit1->setText(l.icms);
@@ -269,25 +298,25 @@ void TFrmOrcamento::mostraLinha()
     DBComboBoxCor->setCurrentText(l.cor);
 }
 
-bool TFrmOrcamento::filtraLinha(QWidget *w, QEvent *event)
+bool PainelItensVenda::filtraLinha(QWidget *w, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
         if (w == DBEdit19)
             codigoBarrasEntrou();
         else if (w == DBEdit21) {
-            PanelMensagem->setText(DicaPreco);
-            DBEdit21->setReadOnly(!m_edicao->emInsercao() || !descontoPorPercentual());
+            m_tela.PanelMensagem->setText(DicaPreco);
+            DBEdit21->setReadOnly(!m_edicao.emInsercao() || !descontoPorPercentual());
         } else if (w == DBEdit1) {
-            if (m_edicao->emInsercao() && cfopSemIcms(documento().valor(QStringLiteral("CFOP")).toString())) {
-                m_edicao->linha().icms = QStringLiteral("0");
-                DBEdit1->setText(m_edicao->linha().icms);
+            if (m_edicao.emInsercao() && cfopSemIcms(m_tela.documento().valor(QStringLiteral("CFOP")).toString())) {
+                m_edicao.linha().icms = QStringLiteral("0");
+                DBEdit1->setText(m_edicao.linha().icms);
             }
         } else if (w == DBComboBoxCor) {
             corEntrou();
-        } else if (w == DBEditCFOPITEM && m_edicao->emInsercao() && m_edicao->temProduto()) {
+        } else if (w == DBEditCFOPITEM && m_edicao.emInsercao() && m_edicao.temProduto()) {
             // The line's codes again (the document's CFOP may have changed).
-            if (m_edicao->linha().cfop.trimmed().isEmpty())
-                preencheLinha(m_edicao->linha().quantidade);
+            if (m_edicao.linha().cfop.trimmed().isEmpty())
+                preencheLinha(m_edicao.linha().quantidade);
         }
         return false;
     }
@@ -297,12 +326,12 @@ bool TFrmOrcamento::filtraLinha(QWidget *w, QEvent *event)
     if (w == DBEdit19 || w == DBEdit18) {
         if (tecla == Qt::Key_Escape) {
             cancelaLinha();
-            BtnLancaItemClick();
+            m_tela.BtnLancaItemClick();
             return true;
         }
         if (w == DBEdit19 && (tecla == Qt::Key_F8 || tecla == Qt::Key_F10)) {
-            if (!m_edicao->emInsercao()) {
-                Dialogs::warning(LanceAntes, QString(), this);
+            if (!m_edicao.emInsercao()) {
+                Dialogs::warning(LanceAntes, QString(), &m_tela);
                 return true;
             }
             if (tecla == Qt::Key_F8)
@@ -321,61 +350,61 @@ bool TFrmOrcamento::filtraLinha(QWidget *w, QEvent *event)
 
 // The document has its number and, an invoice, its CFOP; otherwise says so
 // (and, with `comFoco`, sends the focus to the field to fill in).
-bool TFrmOrcamento::documentoAceitaLinhas(bool comFoco)
+bool PainelItensVenda::documentoAceitaLinhas(bool comFoco)
 {
-    if (documento().valor(QStringLiteral("NUM_DOC")).toString().trimmed().isEmpty()) {
-        Dialogs::warning(Mensagem::SemDocumento, QString(), this);
+    if (m_tela.documento().valor(QStringLiteral("NUM_DOC")).toString().trimmed().isEmpty()) {
+        Dialogs::warning(Mensagem::SemDocumento, QString(), &m_tela);
         if (comFoco)
-            foca(DBEdit3);
+            m_tela.foca(m_tela.DBEdit3);
         return false;
     }
-    if (SiglaTransacao == Sigla::NotaFiscal && DBLookupComboBox1->currentIndex() < 0) {
-        Dialogs::warning(Mensagem::SemCfop, QString(), this);
+    if (m_tela.SiglaTransacao == Sigla::NotaFiscal && m_tela.DBLookupComboBox1->currentIndex() < 0) {
+        Dialogs::warning(Mensagem::SemCfop, QString(), &m_tela);
         if (comFoco)
-            foca(DBEditCli);
+            m_tela.foca(m_tela.DBEditCli);
         return false;
     }
     return true;
 }
 
-void TFrmOrcamento::codigoBarrasEntrou()
+void PainelItensVenda::codigoBarrasEntrou()
 {
-    if (!editando() || m_noLinha)
+    if (!m_tela.editando() || m_noLinha)
         return;
     if (!documentoAceitaLinhas(true))
         return;
     BtnLancaItem->setEnabled(false);
     BtnDevolveItem->setEnabled(false);
-    GrdItens->setEnabled(true);
+    m_tela.GrdItens->setEnabled(true);
     mostraContagem();
-    PanelMensagem->setText(DicaCodigo);
-    if (!m_edicao->emInsercao() && DBEdit20->text().isEmpty() && DBEdit19->text().isEmpty())
+    m_tela.PanelMensagem->setText(DicaCodigo);
+    if (!m_edicao.emInsercao() && DBEdit20->text().isEmpty() && DBEdit19->text().isEmpty())
         novaLinhaVenda();
-    DBEdit19->setReadOnly(!m_edicao->emInsercao());
+    DBEdit19->setReadOnly(!m_edicao.emInsercao());
 }
 
-bool TFrmOrcamento::codigoBarrasSaiu()
+bool PainelItensVenda::codigoBarrasSaiu()
 {
     m_noLinha = true;
     const auto fim = qScopeGuard([this] { m_noLinha = false; });
-    PanelMensagem->clear();
-    if (QtdItensTransacao == 0) {
-        Dialogs::warning(Mensagem::TransacaoSemItens, QString(), this);
-        foca(DBEdit5);
+    m_tela.PanelMensagem->clear();
+    if (m_tela.QtdItensTransacao == 0) {
+        Dialogs::warning(Mensagem::TransacaoSemItens, QString(), &m_tela);
+        m_tela.foca(m_tela.DBEdit5);
         return false;
     }
-    if (!m_edicao->emInsercao())
+    if (!m_edicao.emInsercao())
         return true;
-    if (documento().linhas() >= QtdItensTransacao) {
+    if (m_tela.documento().linhas() >= m_tela.QtdItensTransacao) {
         Dialogs::warning(Mensagem::ItensAcimaDoFormulario + QStringLiteral("\nTECLE [ESC] PARA SAIR DO LANÇAMENTO"),
-                         QString(), this);
+                         QString(), &m_tela);
         DBEdit19->setText(QStringLiteral("0"));
-        foca(DBEdit19);
+        m_tela.foca(DBEdit19);
         return false;
     }
-    if (EstoqueTransacao.isEmpty()) {
-        Dialogs::warning(Mensagem::SemEfeito, QString(), this);
-        foca(DBEdit5);
+    if (m_tela.EstoqueTransacao.isEmpty()) {
+        Dialogs::warning(Mensagem::SemEfeito, QString(), &m_tela);
+        m_tela.foca(m_tela.DBEdit5);
         return false;
     }
     // The product and the line's fill, as the sale being edited finds them.
@@ -383,8 +412,8 @@ bool TFrmOrcamento::codigoBarrasSaiu()
     const QString digitado = DBEdit19->text();
     QString codigo;
     Resultado<> r;
-    const bool rodou = Tela::executa(this, [&] {
-        r = m_edicao->codigoBarras(digitado, cabecalhoDe(documento().cabecalho()), FatorPlano, q && *q > 0 ? *q : 1,
+    const bool rodou = Tela::executa(&m_tela, [&] {
+        r = m_edicao.codigoBarras(digitado, cabecalhoDe(m_tela.documento().cabecalho()), m_tela.FatorPlano, q && *q > 0 ? *q : 1,
                                    DBComboBoxCor->currentText(), &codigo);
     });
     if (!codigo.isEmpty())
@@ -394,7 +423,7 @@ bool TFrmOrcamento::codigoBarrasSaiu()
     if (!rodou)
         return false;
     if (!r) {
-        mostraRecusa(r.recusa());
+        m_tela.mostraRecusa(r.recusa());
         return false;
     }
     linhaPreenchida();
@@ -403,70 +432,70 @@ bool TFrmOrcamento::codigoBarrasSaiu()
 
 // The line filled from its product: the quantity field's rule (whole for a
 // serial product or a unit counted whole) and the line shown.
-void TFrmOrcamento::linhaPreenchida()
+void PainelItensVenda::linhaPreenchida()
 {
-    const Linha &l = m_edicao->linha();
+    const Linha &l = m_edicao.linha();
     CampoNumerico::instala(DBEdit18, regraQuantidade(l.serie.trimmed() == QLatin1String("SIM")
                                                      || !EntradaMercadoria::UnidadeFracionada(l.unidade)));
     mostraLinha();
 }
 
 // The fill of the line from its product again, for `quantidade`.
-bool TFrmOrcamento::preencheLinha(double quantidade)
+bool PainelItensVenda::preencheLinha(double quantidade)
 {
-    if (!m_edicao->temProduto())
+    if (!m_edicao.temProduto())
         return false;
     Resultado<> r;
-    if (!Tela::executa(this, [&] {
-            r = m_edicao->preenche(cabecalhoDe(documento().cabecalho()), FatorPlano, quantidade,
+    if (!Tela::executa(&m_tela, [&] {
+            r = m_edicao.preenche(cabecalhoDe(m_tela.documento().cabecalho()), m_tela.FatorPlano, quantidade,
                                    DBComboBoxCor->currentText());
         }))
         return false;
     if (!r) {
-        mostraRecusa(r.recusa());
+        m_tela.mostraRecusa(r.recusa());
         return false;
     }
     linhaPreenchida();
     return true;
 }
 
-bool TFrmOrcamento::quantidadeSaiu()
+bool PainelItensVenda::quantidadeSaiu()
 {
     m_noLinha = true;
     auto fim = qScopeGuard([this] { m_noLinha = false; });
     const std::optional<double> q = numero(DBEdit18->text());
     // Another quantity fills the line again (its stock checks).
-    const bool repreenche = m_edicao->temProduto() && q && *q > 0 && *q != m_edicao->linha().quantidade;
+    const bool repreenche = m_edicao.temProduto() && q && *q > 0 && *q != m_edicao.linha().quantidade;
     Resultado<> r;
-    if (!Tela::executa(this, [&] { r = m_edicao->quantidade(q, cabecalhoDe(documento().cabecalho()), FatorPlano); }))
+    if (!Tela::executa(&m_tela, [&] { r = m_edicao.quantidade(q, cabecalhoDe(m_tela.documento().cabecalho()), m_tela.FatorPlano); }))
         return false;
     if (!r && !r.recusa().campo.isEmpty()) {
-        mostraRecusa(r.recusa());
+        m_tela.mostraRecusa(r.recusa());
         return false;
     }
-    if (!m_edicao->temProduto())
+    if (!m_edicao.temProduto())
         return true;
     if (repreenche)
         linhaPreenchida();
-    DBEdit22->setText(m_edicao->linha().valorTotal.texto());
+    DBEdit22->setText(m_edicao.linha().valorTotal.texto());
     if (!r) {
         // Not in stock: the line goes and a new one starts.
-        Tela::mostra(r.recusa(), this);
+        Tela::mostra(r.recusa(), &m_tela);
         cancelaLinha();
         DBEdit18->setText(QStringLiteral("01"));
         fim.dismiss();
         m_noLinha = false;
-        BtnLancaItemClick();
+        m_tela.BtnLancaItemClick();
         return false;
     }
-    if (EstoqueTransacao == Efeito::Orcamento) {
+    if (m_tela.EstoqueTransacao == Efeito::Orcamento) {
         DBEdit20->setReadOnly(false);
-        foca(DBEdit20);
+        m_tela.foca(DBEdit20);
     }
     return true;
 }
 
-bool TFrmOrcamento::precoSaiu()
+bool PainelItensVenda::precoSaiu()
 {
     m_noLinha = true;
     const auto fim = qScopeGuard([this] { m_noLinha = false; });
@@ -476,35 +505,35 @@ bool TFrmOrcamento::precoSaiu()
         const QString senha = PedeSenha(QStringLiteral("Senha Parâmetro, Desconto não Permitido"),
                                         QStringLiteral("Digite Senha para alterar Preço:"));
         if (!senhaSupervisorCerta(senha)) {
-            Dialogs::warning(QStringLiteral("Senha Administrador Errada"), QString(), this);
+            Dialogs::warning(QStringLiteral("Senha Administrador Errada"), QString(), &m_tela);
             return false;
         }
-        Dialogs::show(QStringLiteral("Senha Administrador Correta - Desconto Liberado !"), QString(), this);
+        Dialogs::show(QStringLiteral("Senha Administrador Correta - Desconto Liberado !"), QString(), &m_tela);
         return true;
     };
     EdicaoVenda::Preco r = EdicaoVenda::Preco::Aceito;
-    if (!Tela::executa(this, [&] { r = m_edicao->preco(preco, supervisor); }))
+    if (!Tela::executa(&m_tela, [&] { r = m_edicao.preco(preco, supervisor); }))
         return false;
     using P = EdicaoVenda::Preco;
     switch (r) {
     case P::Zero:
-        Dialogs::warning(Mensagem::PrecoZero, QString(), this);
+        Dialogs::warning(Mensagem::PrecoZero, QString(), &m_tela);
         mostraLinha();
-        foca(DBEdit21);
-        foca(DBEdit19);
+        m_tela.foca(DBEdit21);
+        m_tela.foca(DBEdit19);
         return false;
     case P::VoltaABase:
         Dialogs::warning(QStringLiteral("Se no parâmentro o tipo de desconto estiver configurado em \n"
                                         "[V] por Valor. Não será permititido o desconto no preço Unitário, \n"
                                         " Caso deseje entre em contato com o administrador do sistema. \n"
                                         "Obrigado!"),
-                         QString(), this);
+                         QString(), &m_tela);
         mostraLinha();
-        foca(DBEdit21);
+        m_tela.foca(DBEdit21);
         return false;
     case P::SenhaErrada:
         mostraLinha();
-        foca(DBEdit21);
+        m_tela.foca(DBEdit21);
         return false;
     case P::Aceito:
     case P::Liberado:
@@ -516,35 +545,35 @@ bool TFrmOrcamento::precoSaiu()
 
 // F8 in the price: the product's index price (PRECOATACADO) at the plan's
 // factor, checked as a typed price when the field is left.
-void TFrmOrcamento::precoDoIndex()
+void PainelItensVenda::precoDoIndex()
 {
-    if (!m_edicao->emInsercao() || !m_edicao->temProduto())
+    if (!m_edicao.emInsercao() || !m_edicao.temProduto())
         return;
-    if (!Dialogs::ask(QStringLiteral("Deseja mudar o preço ?"), QStringLiteral("Confirmação!"), true, this))
+    if (!Dialogs::ask(QStringLiteral("Deseja mudar o preço ?"), QStringLiteral("Confirmação!"), true, &m_tela))
         return;
     std::optional<double> preco;
-    if (!Tela::executa(this, [&] { preco = m_edicao->precoDoIndex(FatorPlano); }) || !preco)
+    if (!Tela::executa(&m_tela, [&] { preco = m_edicao.precoDoIndex(m_tela.FatorPlano); }) || !preco)
         return;
     DBEdit21->setText(br().toString(*preco, 'f', 2));
     precoSaiu();
     DBEdit22->setFocus();
 }
 
-void TFrmOrcamento::corEntrou()
+void PainelItensVenda::corEntrou()
 {
     const QString atual = DBComboBoxCor->currentText();
     DBComboBoxCor->clear();
-    Tela::executa(this, [&] { DBComboBoxCor->addItems(m_edicao->cores()); });
+    Tela::executa(&m_tela, [&] { DBComboBoxCor->addItems(m_edicao.cores()); });
     DBComboBoxCor->setCurrentText(atual);
 }
 
-bool TFrmOrcamento::cfopLinhaSaiu()
+bool PainelItensVenda::cfopLinhaSaiu()
 {
     Resultado<> r;
-    if (!Tela::executa(this, [&] { r = m_edicao->cfopLinha(DBEditCFOPITEM->text()); }))
+    if (!Tela::executa(&m_tela, [&] { r = m_edicao.cfopLinha(DBEditCFOPITEM->text()); }))
         return false;
     if (!r) {
-        mostraRecusa(r.recusa());
+        m_tela.mostraRecusa(r.recusa());
         return false;
     }
     return true;
@@ -552,7 +581,7 @@ bool TFrmOrcamento::cfopLinhaSaiu()
 
 // ---- searches ---------------------------------------------------------------------
 
-void TFrmOrcamento::PesquisaProdutoVenda()
+void PainelItensVenda::PesquisaProdutoVenda()
 {
     TFrmPesquisaProduto::Opcoes o;
     o.chaves = {QStringLiteral("Código Barras"),
@@ -572,16 +601,16 @@ void TFrmOrcamento::PesquisaProdutoVenda()
     {
         // The bar code losing the focus to the search is no leaving of it.
         const QScopedValueRollback pesquisando(m_noLinha, true);
-        p = TFrmPesquisaProduto::escolhe(this, o);
+        p = TFrmPesquisaProduto::escolhe(&m_tela, o);
     }
     if (!p)
         return;
     DBEdit19->setText(p->codigoBarras);
-    if (m_edicao->emInsercao() && !codigoBarrasSaiu())
-        foca(DBEdit19);
+    if (m_edicao.emInsercao() && !codigoBarrasSaiu())
+        m_tela.foca(DBEdit19);
 }
 
-void TFrmOrcamento::escolheNoEstoque()
+void PainelItensVenda::escolheNoEstoque()
 {
     // The stock screen as picker leaves the chosen product's bar code in
     // its property "CodBarrasEscolhido" (none when closed without a choice).
@@ -590,29 +619,29 @@ void TFrmOrcamento::escolheNoEstoque()
     {
         // The bar code losing the focus to the picker is no leaving of it.
         const QScopedValueRollback escolhendo(m_noLinha, true);
-        aberta = RegistroTelas::abre(QStringLiteral("TFrmEstoque"), this, true, {},
+        aberta = RegistroTelas::abre(QStringLiteral("TFrmEstoque"), &m_tela, true, {},
                                      [&escolhido](QWidget *w) { escolhido = w->property("CodBarrasEscolhido"); });
     }
     if (!aberta || !escolhido.isValid())
         return;
     DBEdit19->setText(escolhido.toString());
     if (!codigoBarrasSaiu())
-        foca(DBEdit19);
+        m_tela.foca(DBEdit19);
 }
 
 // ---- posting and deleting -------------------------------------------------------------
 
-void TFrmOrcamento::recarregaVenda()
+void PainelItensVenda::recarregaVenda()
 {
-    const int cod = codOrcamento();
-    Tela::executa(this, [&] { mostraDocumento(m_edicao->abre(cod)); });
+    const int cod = m_tela.codOrcamento();
+    Tela::executa(&m_tela, [&] { m_tela.mostraDocumento(m_edicao.abre(cod)); });
     mostraContagem();
 }
 
 // What posting (`excluida` -1) or deleting the line at row `excluida` wrote:
 // the one row added to or taken from the grid and the header's totals, or,
 // when the whole document was written, the document read back.
-void TFrmOrcamento::mostraResultado(const ResultadoLinha &r, int excluida)
+void PainelItensVenda::mostraResultado(const ResultadoLinha &r, int excluida)
 {
     if (r.documento) {
         recarregaVenda();
@@ -625,50 +654,50 @@ void TFrmOrcamento::mostraResultado(const ResultadoLinha &r, int excluida)
         colunas.insert(coluna, cab.value(coluna));
     }
     if (excluida >= 0) {
-        linhaGravadaExcluida(excluida, colunas);
+        m_tela.linhaGravadaExcluida(excluida, colunas);
     } else {
         QVariantMap valores = colunasLinha(r.linha);
         valores.insert(QStringLiteral("COD_ITE_OR"), r.cabecalho.codigo);
-        linhaGravadaIncluida(valores, colunas);
+        m_tela.linhaGravadaIncluida(valores, colunas);
     }
     mostraContagem();
 }
 
 // "&Lançar Itens" and "OK": the line being entered is posted with its stock
 // move; then "Deseja lançar outro item?".
-void TFrmOrcamento::BtnLancaItemClick()
+void PainelItensVenda::lanca()
 {
     if (m_noLinha)
         return;
-    if (!VerificaPermissaoBotao(CodigoTela, 20))
+    if (!VerificaPermissaoBotao(TFrmOrcamento::CodigoTela, 20))
         return;
     if (!documentoAceitaLinhas(true))
         return;
     bool lancou = false;
-    if (m_edicao->emInsercao()) {
+    if (m_edicao.emInsercao()) {
         // A number refused stays refused: nothing is posted while one shows.
         if (!CampoNumerico::confereTodos(GroupBox2))
             return;
         // Each field as if the user had left it: the product, the quantity
         // against the stock, the price against the discount limit.
-        if (!m_edicao->temProduto() || DBEdit19->text().trimmed() != m_edicao->linha().codBarras) {
+        if (!m_edicao.temProduto() || DBEdit19->text().trimmed() != m_edicao.linha().codBarras) {
             if (!codigoBarrasSaiu())
                 return;
         }
         // The quantity against the stock again only when it (or the product)
         // changed since it was checked; the posting holds the stock anyway.
         const std::optional<double> quantidade = numero(DBEdit18->text());
-        if (!quantidade || !m_edicao->quantidadeConferida(*quantidade)) {
+        if (!quantidade || !m_edicao.quantidadeConferida(*quantidade)) {
             if (!quantidadeSaiu())
                 return;
         }
         const std::optional<double> preco = numero(DBEdit21->text());
-        if (!m_edicao->precoAceito() || !preco || *preco != *m_edicao->precoAceito()) {
+        if (!m_edicao.precoAceito() || !preco || *preco != *m_edicao.precoAceito()) {
             if (!precoSaiu())
                 return;
         }
-        Linha &linha = m_edicao->linha();
-        if (SiglaTransacao == Sigla::NotaFiscal) {
+        Linha &linha = m_edicao.linha();
+        if (m_tela.SiglaTransacao == Sigla::NotaFiscal) {
             linha.icms = DBEdit1->text().trimmed();
             linha.ipi = DBEdit30->text().trimmed();
             if (!cfopLinhaSaiu())
@@ -681,9 +710,9 @@ void TFrmOrcamento::BtnLancaItemClick()
 
         EdicaoVenda::Lancamento l;
         try {
-            l = m_edicao->lanca(venda());
+            l = m_edicao.lanca(m_tela.venda());
         } catch (const DbError &e) {
-            Dialogs::error(ErroLancamento + QLatin1Char('\n') + e.text(), QString(), this);
+            Dialogs::error(ErroLancamento + QLatin1Char('\n') + e.text(), QString(), &m_tela);
             return;
         }
         cancelaLinha();
@@ -696,27 +725,27 @@ void TFrmOrcamento::BtnLancaItemClick()
         perguntaOutroItem(lancou);
 }
 
-void TFrmOrcamento::lancaSeries(const Linha &linha, int codId, int unidades, bool liberada)
+void PainelItensVenda::lancaSeries(const Linha &linha, int codId, int unidades, bool liberada)
 {
     TFrmNSerie::Venda s;
     s.produto = linha.produto;
     s.codIdLinha = codId;
     s.unidades = unidades;
-    if (!Tela::executa(this, [&] { s.novaLinha = m_edicao->lancadorDeSerie(codOrcamento(), linha, liberada); }))
+    if (!Tela::executa(&m_tela, [&] { s.novaLinha = m_edicao.lancadorDeSerie(m_tela.codOrcamento(), linha, liberada); }))
         return;
-    TFrmNSerie dlg(s, this);
+    TFrmNSerie dlg(s, &m_tela);
     dlg.exec();
     recarregaVenda();
 }
 
-void TFrmOrcamento::perguntaOutroItem(bool livresConferidas)
+void PainelItensVenda::perguntaOutroItem(bool livresConferidas)
 {
     const bool outro =
-        Dialogs::ask(QStringLiteral("Deseja lançar outro item?"), QStringLiteral("Lançamento de item..."), true, this);
+        Dialogs::ask(QStringLiteral("Deseja lançar outro item?"), QStringLiteral("Lançamento de item..."), true, &m_tela);
     // A line just posted found the document without instalments or titles.
     if (outro && !livresConferidas) {
-        if (const Resultado<> r = m_edicao->confereLinhasLivres(codOrcamento()); !r) {
-            Tela::mostra(r.recusa(), this);
+        if (const Resultado<> r = m_edicao.confereLinhasLivres(m_tela.codOrcamento()); !r) {
+            Tela::mostra(r.recusa(), &m_tela);
             return;
         }
     }
@@ -724,38 +753,38 @@ void TFrmOrcamento::perguntaOutroItem(bool livresConferidas)
         b->setEnabled(true);
     if (outro) {
         novaLinhaVenda();
-        foca(DBEdit19);
+        m_tela.foca(DBEdit19);
     } else {
-        foca(BtnGravar);
+        m_tela.foca(m_tela.BtnGravar);
     }
 }
 
 // "&Exclui Itens" (and the grid's "Excluir Item"): the current line goes,
 // its stock given back, the document re-summed without its discount.
-void TFrmOrcamento::BtnDevolveItemClick()
+void PainelItensVenda::devolve()
 {
-    if (!editando())
+    if (!m_tela.editando())
         return;
     if (!documentoAceitaLinhas(false))
         return;
-    const int linha = GrdItens->currentIndex().row();
-    if (linha < 0 || linha >= documento().linhas()
-        || documento().valor(linha, QStringLiteral("DESCRICAO")).toString().trimmed().isEmpty()) {
-        Dialogs::warning(QStringLiteral("Não existe nenhum produto lançado!! "), QString(), this);
-        foca(DBEdit3);
+    const int linha = m_tela.GrdItens->currentIndex().row();
+    if (linha < 0 || linha >= m_tela.documento().linhas()
+        || m_tela.documento().valor(linha, QStringLiteral("DESCRICAO")).toString().trimmed().isEmpty()) {
+        Dialogs::warning(QStringLiteral("Não existe nenhum produto lançado!! "), QString(), &m_tela);
+        m_tela.foca(m_tela.DBEdit3);
         return;
     }
-    if (!VerificaPermissaoBotao(CodigoTela, 19))
+    if (!VerificaPermissaoBotao(TFrmOrcamento::CodigoTela, 19))
         return;
     if (!Dialogs::ask(QStringLiteral("Deseja cancelar este item?"), QStringLiteral("Exclusão de Registros..."), false,
-                      this))
+                      &m_tela))
         return;
-    const int codId = documento().valor(linha, QStringLiteral("COD_ID")).toInt();
+    const int codId = m_tela.documento().valor(linha, QStringLiteral("COD_ID")).toInt();
     ResultadoLinha r;
     try {
-        r = m_edicao->exclui(venda(), codId);
+        r = m_edicao.exclui(m_tela.venda(), codId);
     } catch (const DbError &e) {
-        Dialogs::warning(e.text(), QString(), this);
+        Dialogs::warning(e.text(), QString(), &m_tela);
         return;
     }
     cancelaLinha();

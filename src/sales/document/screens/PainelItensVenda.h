@@ -1,0 +1,80 @@
+#pragma once
+// The lines of the sale screen: the line being entered (bar code, quantity,
+// description, unit price, line total, the invoice's ICMS, IPI and line
+// CFOP, the colour), the count of lines against the transaction's limit,
+// the posting and deleting buttons, and the grid of the stored lines under
+// them. It shows what the sale being edited (sales/document/logic/EdicaoVenda.h)
+// holds and sends what is typed to it; the document, the header's state and
+// the commands are the sale screen's (TFrmOrcamento), whose keys still reach
+// these fields through its event filter.
+#include <QWidget>
+
+#include <optional>
+
+namespace Venda {
+class EdicaoVenda;
+struct Linha;
+struct ResultadoLinha;
+} // namespace Venda
+
+class QAction;
+class QComboBox;
+class QEvent;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class TFrmOrcamento;
+
+class PainelItensVenda : public QWidget {
+    Q_OBJECT
+public:
+    PainelItensVenda(TFrmOrcamento &tela, Venda::EdicaoVenda &edicao);
+
+    // The fields of the line being entered, under their objectNames.
+    QGroupBox *GroupBox2 = nullptr;
+    QPushButton *BtnLancaItem = nullptr, *BtnDevolveItem = nullptr, *BtnLancaItens = nullptr;
+    QLineEdit *DBEdit19 = nullptr, *DBEdit18 = nullptr, *DBEdit20 = nullptr, *DBEdit21 = nullptr,
+              *DBEdit22 = nullptr, *DBEdit1 = nullptr, *DBEdit30 = nullptr, *DBEditCFOPITEM = nullptr,
+              *DBEdit31 = nullptr, *DBEdit32 = nullptr;
+    QComboBox *DBComboBoxCor = nullptr;
+    QAction *ExcluirItem = nullptr; // the grid's pop-up
+
+    // The line fields open for typing (a document in edition) or locked
+    // (the line being entered dropped).
+    void habilitaLinhas(bool habilita);
+    void cancelaLinha();
+    // The count of lines against the transaction's limit; the invoice's
+    // line fields shown for invoices only.
+    void mostraContagem();
+    // The keys and focus of the line fields (from the screen's event filter).
+    bool filtraLinha(QWidget *w, QEvent *event);
+    // "&Lançar Itens"/"OK" and "E&xclui Itens"/"Excluir Item".
+    void lanca();
+    void devolve();
+    void PesquisaProdutoVenda(); // F8 in the bar code
+
+private:
+    void monta();
+    void novaLinhaVenda();
+    void mostraLinha();
+    bool documentoAceitaLinhas(bool comFoco);
+    void codigoBarrasEntrou();
+    bool codigoBarrasSaiu();
+    bool preencheLinha(double quantidade);
+    void linhaPreenchida();
+    bool quantidadeSaiu();
+    bool precoSaiu();
+    void precoDoIndex();
+    void escolheNoEstoque();
+    void corEntrou();
+    bool cfopLinhaSaiu();
+    void perguntaOutroItem(bool livresConferidas = false);
+    void recarregaVenda();
+    void mostraResultado(const Venda::ResultadoLinha &r, int excluida);
+    void lancaSeries(const Venda::Linha &linha, int codId, int unidades, bool liberada);
+    bool descontoPorPercentual(); // PARAMETROS.NAOIMPRIMIR "P": the unit price may be typed
+
+    TFrmOrcamento &m_tela;
+    Venda::EdicaoVenda &m_edicao;
+    bool m_noLinha = false; // a line handler is running (no re-entry from focus changes)
+};
