@@ -280,7 +280,11 @@ void PainelCabecalhoVenda::mostraNomes()
     try {
         if (const auto c = leCliente(m_tela.m_edicao->db(), d.valor(Col::Cliente).toInt()))
             nome = c->nome;
-    } catch (const DbError &) {
+    } catch (const DbError &e) {
+        // The name beside the code is shown while the user moves through the
+        // document: a message box here would interrupt every step. The save
+        // reads the client again and reports a failure there.
+        qWarning("sale screen: the client's name could not be read: %s", qPrintable(e.text()));
     }
     DBLookupCliente->setText(nome);
 }
