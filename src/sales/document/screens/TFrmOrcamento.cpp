@@ -20,6 +20,7 @@
 #include "ui/RegistroTelas.h"
 #include "ui/Tela.h"
 #include "ui/TFrmPesquisa.h"
+#include "sales/document/screens/TextosTelaVenda.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -40,29 +41,11 @@
 #include <QVBoxLayout>
 
 using namespace Venda;
+using namespace TelaVenda;
 
 namespace {
 
-const QString DicaCliente = QStringLiteral("Presione F8 para localizar o cliente");
 
-// The columns of the header fields.
-namespace Col {
-const QString Codigo = QStringLiteral("CODORCAMENTO");
-const QString Data = QStringLiteral("DATA");
-const QString Cliente = QStringLiteral("CODCLIENTE");
-const QString Fornecedor = QStringLiteral("CODFORNCEC");
-const QString Vendedor = QStringLiteral("CODVENDEDOR");
-const QString Transacao = QStringLiteral("CODDOCUMENTO");
-const QString Plano = QStringLiteral("CODVENDA");
-const QString NumDoc = QStringLiteral("NUM_DOC");
-const QString PreVenda = QStringLiteral("PAF_DOC_PV");
-const QString Cfop = QStringLiteral("CFOP");
-const QString Obs = QStringLiteral("OBS");
-const QString Empresa = QStringLiteral("CODEMPRESA");
-const QString Transportadora = QStringLiteral("CODTRANSPORT");
-const QString Status = QStringLiteral("STATUS");
-const QString Vencimento = QStringLiteral("DTPRIPARCELA");
-} // namespace Col
 
 } // namespace
 

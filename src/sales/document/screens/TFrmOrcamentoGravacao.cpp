@@ -4,6 +4,7 @@
 // opening the instalment panel ("Parcela F7"); the totals, the discount, the
 // down payment and the panel itself are PainelTotaisVenda's.
 #include "sales/document/screens/TFrmOrcamento.h"
+#include "sales/document/screens/TextosTelaVenda.h"
 
 #include "core/Clock.h"
 #include "core/Dialogs.h"
@@ -39,36 +40,11 @@
 #include <functional>
 
 using namespace Venda;
+using namespace TelaVenda;
 
 namespace {
 
-namespace Texto {
-const QString ForaDeEdicao = QStringLiteral("Para Gravar, o usuário deve estar no modo de edição ou Insersão !");
-const QString SemVenda = QStringLiteral("Não exite venda para  ser excluída!!");
-const QString SemItensExcluido = QStringLiteral("Este Movimento não contém itens, no entanto deletado !!!");
-const QString AvisoCupom = QStringLiteral("As Transações com Sigla: [CF] (CUPOM FISCAL)  \n"
-                                          "não podem ser excluídas, realize procedimento:\n"
-                                          "Escolhendo uma transação de devolução de cliente,\n"
-                                          "no caso do Usuário optar por sim, será cancelada \n"
-                                          "a venda no Sistema e a comissão do Vendedor.");
-const QString AvisoNota = QStringLiteral("As Transações com Sigla: [NF] (NOTA FISCAL)  \n"
-                                         "não podem ser excluídas, realize procedimento:\n"
-                                         "Escolha uma transação de devolução de cliente, \n"
-                                         "No caso do Usúario optar por sim, será cancelada \n"
-                                         "a NF e comissão do Vendedor.");
-const QString PerguntaExclusao = QStringLiteral("Deseja Excluir Este Registro?");
-const QString TituloExclusao = QStringLiteral("Exclusão de Registros...");
-const QString CaixaExcluido = QStringLiteral("Movimento do Caixa Excluído com sucesso !!!");
-const QString NotaCancelada = QStringLiteral("A Nota Fiscal está Cancelada e excluíada do Caixa \n"
-                                             "não esqueça de realizar uma transação de devolução.");
-const QString CupomCancelado = QStringLiteral("A venda com Cupom Fiscal no Sistema está Cancelada e excluíada do Caixa \n"
-                                              "não esqueça de realizar uma transação de devolução.");
-const QString Excluida = QStringLiteral("Orçamento/Venda excluido com sucesso !!!");
-const QString SemCliente = QStringLiteral("Você esqueceu de informar o nome do cliente!");
-const QString PerguntaRecibo = QStringLiteral("Deseja Imprimir o Recibo?");
-const QString TituloRecibo = QStringLiteral("Impressão...");
-const QString DicaEntrada = QStringLiteral("Entrada em Dinheiro ou Cheque para abater do financiamento");
-} // namespace Texto
+
 
 } // namespace
 
