@@ -213,6 +213,7 @@ QString padraoContem(const QString &texto)
     }
     return r + QLatin1Char('%');
 }
+
 const QString LikeEscapado = QStringLiteral(" LIKE ? ESCAPE '\\'");
 
 // Phones and CPF/CNPJ are kept as digits: the punctuation typed is left out.
