@@ -84,6 +84,9 @@ protected:
         DbTest::SetUp();
         TFrmLogin::zeraTentativas();
         TelaFalsa::zera();
+        // Screens a test registers (a whole program's list too) are gone
+        // again after it, so the next test starts from the same list.
+        m_telasAntes = RegistroTelas::classes();
         principal = std::make_unique<TFrmPrincipal>();
         // The offscreen screen is smaller than the 1024x768 the window is made for.
         principal->setWindowState(Qt::WindowNoState);
@@ -95,6 +98,9 @@ protected:
     {
         for (const QString &c : std::as_const(registradas))
             RegistroTelas::remove(c);
+        for (const QString &c : RegistroTelas::classes())
+            if (!m_telasAntes.contains(c))
+                RegistroTelas::remove(c);
         TelaFalsa::aoAbrir() = {};
         principal.reset();
         DbTest::TearDown();
@@ -186,4 +192,5 @@ protected:
 
     std::unique_ptr<TFrmPrincipal> principal;
     QStringList registradas;
+    QStringList m_telasAntes;
 };

@@ -62,6 +62,9 @@ protected:
         DbTest::SetUp();
         TFrmLogin::zeraTentativas();
         TelaDeTeste::abertas() = 0;
+        // Screens a test registers (a whole program's list too) are gone
+        // again after it, so the next test starts from the same list.
+        m_telasAntes = RegistroTelas::classes();
         Pdv::estadoEcf() = Pdv::EstadoEcf();
         Pdv::estadoPdv() = Pdv::EstadoPdv();
         relogio = std::make_shared<RelogioDeTeste>();
@@ -78,6 +81,9 @@ protected:
         qInstallMessageHandler(m_manipuladorAnterior);
         for (const QString &c : std::as_const(registradas))
             RegistroTelas::remove(c);
+        for (const QString &c : RegistroTelas::classes())
+            if (!m_telasAntes.contains(c))
+                RegistroTelas::remove(c);
         Pdv::passosFiscais() = Pdv::PassosFiscais();
         principal.reset();
         Pdv::impressoraCaixa().fecha();
@@ -189,6 +195,7 @@ protected:
     std::unique_ptr<Pdv::TFrmPrincipal> principal;
     std::shared_ptr<RelogioDeTeste> relogio;
     QStringList registradas;
+    QStringList m_telasAntes;
 
 private:
     QtMessageHandler m_manipuladorAnterior = nullptr;
