@@ -13,6 +13,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/Ui.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
@@ -24,7 +25,7 @@
 
 namespace {
 
-QString cifra(const QString &t)
+QString cifraMenu(const QString &t)
 {
     return Ecf::EmuladorEcf::cifra(t);
 }
@@ -47,8 +48,8 @@ protected:
         impressora(Pdv::ImpressoraBematech);
         char serie[21] = {};
         Pdv::bematech()->Bematech_FI_NumeroSerieMFD(serie);
-        parametros({{QStringLiteral("R1_PAF_GT"), cifra(QStringLiteral("0"))},
-                    {QStringLiteral("ECF_NUMERO_FABRICACAO"), cifra(QString::fromLatin1(serie).trimmed())},
+        parametros({{QStringLiteral("R1_PAF_GT"), cifraMenu(QStringLiteral("0"))},
+                    {QStringLiteral("ECF_NUMERO_FABRICACAO"), cifraMenu(QString::fromLatin1(serie).trimmed())},
                     {QStringLiteral("R1_NUMERO_FABRICACAO"), QString::fromLatin1(serie).trimmed()},
                     {QStringLiteral("R1_MARCA_ECF"), QStringLiteral("BEMATECH")},
                     {QStringLiteral("R1_CNPJ_ESTABELECIMENTO"), QStringLiteral("11222333000181")}});
@@ -56,6 +57,8 @@ protected:
         menu = std::make_unique<TFrmVendralPed>();
         menu->resize(1024, 768);
         menu->show();
+        QApplication::setActiveWindow(menu.get());
+        QApplication::processEvents();
         dialogs->clear();
     }
     void TearDown() override
@@ -91,6 +94,15 @@ protected:
         return t.isEmpty() ? QStringList() : t.split(QLatin1Char('\n'));
     }
 
+    // The window at 1024 x 768, the smallest screen it must serve.
+    bool reduz()
+    {
+        menu->setWindowState(Qt::WindowNoState);
+        menu->resize(1024, 768);
+        QApplication::processEvents();
+        return true;
+    }
+
     std::unique_ptr<TFrmVendralPed> menu;
     QString publica;
 };
@@ -109,7 +121,7 @@ TEST_F(MenuFiscal, ShowingTheMenuFillsThePrinterBoxAndThePeriod)
         EXPECT_FALSE(Ui::find<QPushButton>(menu.get(), QString::fromLatin1(nome))->isEnabled()) << nome;
     for (const char *nome : {"BitBtn3", "Btn_IndiceTec", "Button13"})
         EXPECT_TRUE(Ui::find<QPushButton>(menu.get(), QString::fromLatin1(nome))->isEnabled()) << nome;
-    if (const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR"); !pasta.isEmpty())
+    if (const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR"); !pasta.isEmpty() && reduz())
         Ui::grab(menu.get(), pasta + QStringLiteral("/menu-fiscal.png"));
 }
 
@@ -141,7 +153,7 @@ TEST_F(MenuFiscal, TheParametersReportPrintsEachLineCutTo48Characters)
     const QStringList papel = bobina();
     ASSERT_GE(papel.size(), antes + 102);
     EXPECT_EQ(papel.mid(papel.size() - 102, 101), golden(QStringLiteral("relatorio_parametros.txt")));
-    if (const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR"); !pasta.isEmpty())
+    if (const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR"); !pasta.isEmpty() && reduz())
         Ui::grab(menu.get(), pasta + QStringLiteral("/menu-fiscal-parametros.png"));
 }
 
@@ -169,7 +181,7 @@ TEST_F(MenuFiscal, BlockedActionsDoNothingButMoveTheFocus)
     const std::vector<Caso> casos{
         {"block already set", [] { Pdv::estadoPdv().BloqueioFiscal = QStringLiteral("SIM"); }, QString()},
         {"another grand total",
-         [this] { parametros({{QStringLiteral("R1_PAF_GT"), cifra(QStringLiteral("999"))}}); },
+         [this] { parametros({{QStringLiteral("R1_PAF_GT"), cifraMenu(QStringLiteral("999"))}}); },
          Pdv::mensagemGtDiferente()},
     };
     for (const Caso &c : casos) {

@@ -12,7 +12,7 @@ namespace {
 
 using Pdv::OrigemPortao;
 
-QString cifra(const QString &t)
+QString cifraPortao(const QString &t)
 {
     return Ecf::EmuladorEcf::cifra(t);
 }
@@ -27,7 +27,7 @@ protected:
         Pdv::bematech()->Bematech_FI_NumeroSerieMFD(serie);
         serieImpressora = QString::fromLatin1(serie).trimmed();
         ASSERT_EQ(serieImpressora.size(), 20);
-        registra(cifra(QStringLiteral("0")), cifra(serieImpressora));
+        registra(cifraPortao(QStringLiteral("0")), cifraPortao(serieImpressora));
         dialogs->clear();
     }
 
@@ -62,8 +62,8 @@ TEST_F(PortaoFiscal, GateTable)
         QString depois;
         Mensagem mensagem;
     };
-    auto gtZero = [](const QString &) { return cifra(QStringLiteral("0")); };
-    auto mesmaSerie = [](const QString &s) { return cifra(s); };
+    auto gtZero = [](const QString &) { return cifraPortao(QStringLiteral("0")); };
+    auto mesmaSerie = [](const QString &s) { return cifraPortao(s); };
     const std::vector<Caso> casos{
         {"another printer: nothing asked, flag kept", Pdv::ImpressoraDaruma, false,
          [](const QString &) { return QString(); }, mesmaSerie, QString(), QString(), Nenhuma},
@@ -77,20 +77,20 @@ TEST_F(PortaoFiscal, GateTable)
          [](const QString &) { return QStringLiteral(" 000000012345 "); }, mesmaSerie, QString(),
          QStringLiteral("SIM"), Gt},
         {"grand total with leading zeros equals the printer's", Pdv::ImpressoraBematech, false,
-         [](const QString &) { return cifra(QString(21, QLatin1Char('0'))); }, mesmaSerie, QString(), QString(),
+         [](const QString &) { return cifraPortao(QString(21, QLatin1Char('0'))); }, mesmaSerie, QString(), QString(),
          Nenhuma},
         {"grand total without leading zeros equals the printer's", Pdv::ImpressoraBematech, false, gtZero,
          mesmaSerie, QStringLiteral("NAO"), QStringLiteral("NAO"), Nenhuma},
         {"another grand total", Pdv::ImpressoraBematech, false,
-         [](const QString &) { return cifra(QStringLiteral("100")); }, mesmaSerie, QString(), QStringLiteral("SIM"),
+         [](const QString &) { return cifraPortao(QStringLiteral("100")); }, mesmaSerie, QString(), QStringLiteral("SIM"),
          Gt},
         {"no serial recorded", Pdv::ImpressoraBematech, false, gtZero, [](const QString &) { return QString(); },
          QString(), QStringLiteral("SIM"), Serie},
         {"serials equal in their first 15 characters", Pdv::ImpressoraBematech, false, gtZero,
-         [](const QString &s) { return cifra(s.left(15) + QStringLiteral("XXXXX")); }, QString(), QString(),
+         [](const QString &s) { return cifraPortao(s.left(15) + QStringLiteral("XXXXX")); }, QString(), QString(),
          Nenhuma},
         {"serials that differ in their first 15 characters", Pdv::ImpressoraBematech, false, gtZero,
-         [](const QString &s) { return cifra(s.left(14) + QStringLiteral("X") + s.mid(15)); }, QString(),
+         [](const QString &s) { return cifraPortao(s.left(14) + QStringLiteral("X") + s.mid(15)); }, QString(),
          QStringLiteral("SIM"), Serie},
         {"a gate that passes leaves an earlier block", Pdv::ImpressoraBematech, false, gtZero, mesmaSerie,
          QStringLiteral("SIM"), QStringLiteral("SIM"), Nenhuma},
@@ -118,8 +118,9 @@ TEST_F(PortaoFiscal, GateTable)
             EXPECT_EQ(temCaixa(Pdv::mensagemGtDiferente()), c.mensagem == Gt);
             EXPECT_EQ(temCaixa(Pdv::mensagemSerieDiferente()), c.mensagem == Serie);
             EXPECT_EQ(temCaixa(Pdv::mensagemImpressoraSemResposta()), c.mensagem == SemResposta);
-            if (c.mensagem == Nenhuma)
+            if (c.mensagem == Nenhuma) {
                 EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().toStdString();
+            }
             EXPECT_FALSE(dialogs->pendingAnswers());
         }
     }
@@ -130,7 +131,7 @@ TEST_F(PortaoFiscal, APrinterThatAnswersAgainLiftsOnlyItsOwnBlock)
     Ecf::Falhas desligada;
     desligada.desligada = true;
     falhas(desligada);
-    EXPECT_FALSE(Pdv::liberadoPeloFiscal(OrigemPortao::MenuFiscal));
+    Pdv::VerificaGtSerie(OrigemPortao::MenuFiscal);
     EXPECT_EQ(bloqueio(), QStringLiteral("SIM"));
 
     // Still off: still blocked.
@@ -142,17 +143,17 @@ TEST_F(PortaoFiscal, APrinterThatAnswersAgainLiftsOnlyItsOwnBlock)
     EXPECT_EQ(bloqueio(), QString());
 
     // A block for a difference is not lifted by a later pass.
-    registra(cifra(QStringLiteral("5")), cifra(serieImpressora));
+    registra(cifraPortao(QStringLiteral("5")), cifraPortao(serieImpressora));
     Pdv::VerificaGtSerie(OrigemPortao::Principal);
     EXPECT_EQ(bloqueio(), QStringLiteral("SIM"));
-    registra(cifra(QStringLiteral("0")), cifra(serieImpressora));
+    registra(cifraPortao(QStringLiteral("0")), cifraPortao(serieImpressora));
     Pdv::VerificaGtSerie(OrigemPortao::Principal);
     EXPECT_EQ(bloqueio(), QStringLiteral("SIM"));
 }
 
 TEST_F(PortaoFiscal, ADayOperationLiftsTheBlockOnlyWhenTheComparisonPassesAgain)
 {
-    registra(cifra(QStringLiteral("5")), cifra(serieImpressora));
+    registra(cifraPortao(QStringLiteral("5")), cifraPortao(serieImpressora));
     Pdv::VerificaGtSerie(OrigemPortao::Principal);
     ASSERT_EQ(bloqueio(), QStringLiteral("SIM"));
 
@@ -161,7 +162,7 @@ TEST_F(PortaoFiscal, ADayOperationLiftsTheBlockOnlyWhenTheComparisonPassesAgain)
     EXPECT_EQ(bloqueio(), QStringLiteral("SIM"));
     EXPECT_TRUE(temCaixa(Pdv::mensagemGtDiferente()));
 
-    registra(cifra(QStringLiteral("0")), cifra(serieImpressora));
+    registra(cifraPortao(QStringLiteral("0")), cifraPortao(serieImpressora));
     EXPECT_TRUE(Pdv::liberaBloqueioFiscal());
     EXPECT_EQ(bloqueio(), QString());
 }

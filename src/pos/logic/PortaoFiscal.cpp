@@ -91,6 +91,10 @@ Comparacao compara(OrigemPortao origem, Ecf::Delay &espera)
     espera.pausa(100);
     QByteArray doEcf(32, '\0');
     e.RetornoBematech = api->Bematech_FI_GrandeTotal(doEcf.data());
+    // A printer that stops answering here is no difference: it blocks as
+    // silence does.
+    if (e.RetornoBematech != 1)
+        return Comparacao::SemResposta;
     const QString gtImpressora = textoBuffer(doEcf);
     espera.pausa(100);
     // A total that is no number (a library that refused the text) is a
@@ -111,6 +115,8 @@ Comparacao compara(OrigemPortao origem, Ecf::Delay &espera)
     espera.pausa(100);
     QByteArray serieEcf(40, '\0');
     e.RetornoBematech = api->Bematech_FI_NumeroSerie(serieEcf.data());
+    if (e.RetornoBematech != 1)
+        return Comparacao::SemResposta;
     const QString serieImpressora = textoBuffer(serieEcf).left(15);
     if (serieSistema.isEmpty() || serieSistema != serieImpressora)
         return Comparacao::SerieDiferente;

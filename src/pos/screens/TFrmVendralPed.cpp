@@ -174,12 +174,12 @@ void TFrmVendralPed::criaControles()
         return l;
     };
     LBL_EMPRESA_USUARIA_ECF = rotulo("LBL_EMPRESA_USUARIA_ECF", 0, 0);
-    LBL_CNPJ_USUARIO_ECF = rotulo("LBL_CNPJ_USUARIO_ECF", 0, 1);
-    LBL_Serie = rotulo("LBL_Serie", 1, 0);
-    LBL_Marca = rotulo("LBL_Marca", 1, 1);
-    LBL_Modelo = rotulo("LBL_Modelo", 2, 0);
-    LBL_Versao_ECF = rotulo("LBL_Versao_ECF", 2, 1);
-    LBL_Caixa = rotulo("LBL_Caixa", 3, 0);
+    LBL_CNPJ_USUARIO_ECF = rotulo("LBL_CNPJ_USUARIO_ECF", 1, 0);
+    LBL_Serie = rotulo("LBL_Serie", 2, 0);
+    LBL_Marca = rotulo("LBL_Marca", 3, 0);
+    LBL_Modelo = rotulo("LBL_Modelo", 4, 0);
+    LBL_Versao_ECF = rotulo("LBL_Versao_ECF", 5, 0);
+    LBL_Caixa = rotulo("LBL_Caixa", 6, 0);
     direita->addWidget(GroupBox5);
 
     Label5 = Form::rotulo(TextoRepouso, this, QStringLiteral("Label5"));
