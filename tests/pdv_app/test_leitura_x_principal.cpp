@@ -9,6 +9,7 @@
 #include "pos/logic/PortaoFiscal.h"
 
 #include <QAction>
+#include <QTimer>
 
 TEST_F(PdvTest, TheXReadingButtonAndItsShortcutRunTheGateFirst)
 {
@@ -59,4 +60,26 @@ TEST_F(PdvTest, TheXReadingButtonAndItsShortcutRunTheGateFirst)
             EXPECT_FALSE(dialogs->pendingAnswers());
         }
     }
+}
+
+// The fiscal rules want the fiscal menu reachable at all times: a cashier
+// without any grant opens it from the toolbar.
+TEST_F(PdvTest, TheFiscalMenuOpensForAnyOperator)
+{
+    registraTelasPdv();
+    registradas << QStringLiteral("TFormPDV") << QStringLiteral("TFrmVendralPed");
+    criaUsuario(7, QStringLiteral("CAIXA SEM DIREITOS"), QStringLiteral("4321"));
+    entra(QStringLiteral("CAIXA SEM DIREITOS"), QStringLiteral("4321"));
+    ASSERT_TRUE(principal->botao(QStringLiteral("SpeedButton8"))->isEnabled());
+    dialogs->clear();
+    QString aberta;
+    QTimer::singleShot(0, [&] {
+        QWidget *tela = QApplication::activeModalWidget();
+        ASSERT_NE(tela, nullptr);
+        aberta = tela->objectName();
+        Ui::click(tela, QStringLiteral("Button13"));
+    });
+    Ui::click(principal.get(), QStringLiteral("SpeedButton8"));
+    EXPECT_EQ(aberta, QStringLiteral("FrmVendralPed"));
+    EXPECT_TRUE(dialogs->shown().empty()) << dialogs->texts().join(QLatin1Char('|')).toStdString();
 }

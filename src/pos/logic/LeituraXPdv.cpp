@@ -126,6 +126,8 @@ Ecf::Delay &esperaOuRelogio(Ecf::Delay *espera)
     return espera ? *espera : relogio;
 }
 
+void leituraDoFabricante(Ecf::Delay &pausa);
+
 } // namespace
 
 void VerificaUltimaReducaoZ(Ecf::Delay &espera)
@@ -175,7 +177,17 @@ void VerificaUltimaReducaoZ(Ecf::Delay &espera)
 
 void LeituraXPrincipal(Ecf::Delay *espera)
 {
-    Ecf::Delay &pausa = esperaOuRelogio(espera);
+    try {
+        leituraDoFabricante(esperaOuRelogio(espera));
+    } catch (const std::exception &e) {
+        Dialogs::error(textoExcecao(e));
+    }
+}
+
+namespace {
+
+void leituraDoFabricante(Ecf::Delay &pausa)
+{
     switch (tipoDaLeitura()) {
     case ImpressoraDataregis:
         leituraDataregis();
@@ -200,5 +212,7 @@ void LeituraXPrincipal(Ecf::Delay *espera)
         break;
     }
 }
+
+} // namespace
 
 } // namespace Pdv
