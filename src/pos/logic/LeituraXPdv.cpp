@@ -26,7 +26,7 @@ int tipoDaLeitura()
     return DM->parametro(QStringLiteral("TIPOIMPRES")).toInt();
 }
 
-void limpaStatus()
+void limpaStatusLeitura()
 {
     EstadoEcf &e = estadoEcf();
     e.StatusECF.clear();
@@ -36,7 +36,7 @@ void limpaStatus()
     e.NumeroCupomECF.clear();
 }
 
-bool confirma(const QString &titulo = TituloLeituraX)
+bool confirmaLeitura(const QString &titulo = TituloLeituraX)
 {
     return Dialogs::ask(PerguntaLeituraX, titulo);
 }
@@ -49,7 +49,7 @@ QString textoExcecao(const std::exception &e)
 void leituraDataregis()
 {
     Ecf::clDataregis *driver = impressoraCaixa().DriverDataregis();
-    if (!driver || !confirma())
+    if (!driver || !confirmaLeitura())
         return;
     try {
         if (driver->EmiteLeituraX(QString(), QString()) != 0) {
@@ -66,12 +66,12 @@ void leituraDataregis()
 void leituraBematech(Ecf::Delay &espera)
 {
     Ecf::BematechApi *api = bematech();
-    if (!api || !confirma())
+    if (!api || !confirmaLeitura())
         return;
-    limpaStatus();
+    limpaStatusLeitura();
     espera.pausa(200);
     VerificaRetornoBematech(api->Bematech_FI_VerificaImpressoraLigada());
-    limpaStatus();
+    limpaStatusLeitura();
     estadoEcf().RetornoBematech = api->Bematech_FI_LeituraX();
     MostraErroImpressoraFiscal();
     VerificaStatusBematech();
@@ -110,7 +110,7 @@ void leituraElgin()
         return;
     if (!elgin->ElginAnalisaRetorno(elgin->ElginAbrePortaSerial()))
         return;
-    if (!confirma(QStringLiteral("Leitura X")))
+    if (!confirmaLeitura(QStringLiteral("Leitura X")))
         return;
     try {
         elgin->ElginAnalisaRetorno(elgin->ElginLeituraX());
@@ -151,11 +151,11 @@ void VerificaUltimaReducaoZ(Ecf::Delay &espera)
         pdv.BloqueioFiscal = QStringLiteral("SIM");
         return;
     }
-    limpaStatus();
+    limpaStatusLeitura();
     espera.pausa(200);
     VerificaRetornoBematech(api->Bematech_FI_VerificaImpressoraLigada());
 
-    limpaStatus();
+    limpaStatusLeitura();
     espera.pausa(200);
     QByteArray dados(632, '\0');
     const int retorno = api->Bematech_FI_DadosUltimaReducao(dados.data());

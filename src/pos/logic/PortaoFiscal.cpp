@@ -20,7 +20,7 @@ QString textoBuffer(const QByteArray &b)
     return QString::fromLatin1(b.constData()).trimmed();
 }
 
-bool soDigitos(const QString &t)
+bool soDigitosGt(const QString &t)
 {
     if (t.isEmpty())
         return false;
@@ -82,7 +82,7 @@ Comparacao compara(OrigemPortao origem, Ecf::Delay &espera)
 
     // A plain number was not enciphered by the library: refused as it is.
     const QString gtGravado = parametroTexto("R1_PAF_GT").trimmed();
-    if (gtGravado.isEmpty() || soDigitos(gtGravado))
+    if (gtGravado.isEmpty() || soDigitosGt(gtGravado))
         return Comparacao::GtDiferente;
     espera.pausa(100);
     QByteArray claro(32, '\0');
@@ -99,7 +99,7 @@ Comparacao compara(OrigemPortao origem, Ecf::Delay &espera)
     espera.pausa(100);
     // A total that is no number (a library that refused the text) is a
     // difference, never a pass.
-    if (!soDigitos(gtSistema) || !soDigitos(gtImpressora)
+    if (!soDigitosGt(gtSistema) || !soDigitosGt(gtImpressora)
         || semZerosAEsquerda(gtSistema) != semZerosAEsquerda(gtImpressora))
         return Comparacao::GtDiferente;
 
@@ -123,28 +123,28 @@ Comparacao compara(OrigemPortao origem, Ecf::Delay &espera)
     return Comparacao::Aprovada;
 }
 
-void bloqueia(const QString &mensagem)
+void bloqueiaComMensagem(const QString &mensagem)
 {
     Dialogs::show(mensagem);
     estadoPdv().BloqueioFiscal = QStringLiteral("SIM");
 }
 
 // Says why and blocks, for a comparison that did not pass; true when it did.
-bool aplica(Comparacao c)
+bool aplicaComparacao(Comparacao c)
 {
     switch (c) {
     case Comparacao::OutraImpressora:
     case Comparacao::Aprovada:
         return true;
     case Comparacao::SemResposta:
-        bloqueia(mensagemImpressoraSemResposta());
+        bloqueiaComMensagem(mensagemImpressoraSemResposta());
         estadoPdv().BloqueioSemResposta = true;
         return false;
     case Comparacao::GtDiferente:
-        bloqueia(mensagemGtDiferente());
+        bloqueiaComMensagem(mensagemGtDiferente());
         break;
     case Comparacao::SerieDiferente:
-        bloqueia(mensagemSerieDiferente());
+        bloqueiaComMensagem(mensagemSerieDiferente());
         break;
     }
     estadoPdv().BloqueioSemResposta = false;
@@ -197,13 +197,13 @@ void VerificaGtSerie(OrigemPortao origem, Ecf::Delay *espera)
         estadoPdv().BloqueioFiscal.clear();
         return;
     }
-    aplica(c);
+    aplicaComparacao(c);
 }
 
 bool liberaBloqueioFiscal(Ecf::Delay *espera)
 {
     const Comparacao c = compara(OrigemPortao::Principal, esperaPadrao(espera));
-    if (!aplica(c))
+    if (!aplicaComparacao(c))
         return false;
     estadoPdv().BloqueioFiscal.clear();
     estadoPdv().BloqueioSemResposta = false;
