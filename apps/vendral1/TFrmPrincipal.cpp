@@ -141,7 +141,7 @@ void TFrmPrincipal::criaControles()
     oculto(Btn_Verifica_GT_Serie, "Btn_Verifica_GT_Serie");
     connect(Btn_Verifica_GT_Serie, &QPushButton::clicked, this, [] {
         if (passosFiscais().verificaGtSerie)
-            passosFiscais().verificaGtSerie();
+            passosFiscais().verificaGtSerie(OrigemPortao::Principal);
     });
     BTNSINTEGRA = new QPushButton(QStringLiteral("BEMATECH SINTEGRA 60 M e A"), central);
     oculto(BTNSINTEGRA, "BTNSINTEGRA");

@@ -4,7 +4,11 @@
 #include "finance/common/logic/PadroesFinanceiro.h"
 #include "registers/common/logic/PadroesCadastros.h"
 #include "sales/common/logic/PadroesVendas.h"
+#include "pos/logic/EstadoPdv.h"
+#include "pos/logic/LeituraXPdv.h"
+#include "pos/logic/PortaoFiscal.h"
 #include "pos/screens/TFormPDV.h"
+#include "pos/screens/TFrmVendralPed.h"
 #include "ui/RegistroTelas.h"
 
 // One line per screen of the till, by its class name:
@@ -22,4 +26,12 @@ void registraTelasPdv()
     declaraPadroesFinanceiro();
 
     RegistroTelas::registra<TFormPDV>();
+    RegistroTelas::registra<TFrmVendralPed>();
+}
+
+void instalaPassosFiscaisPdv()
+{
+    Pdv::PassosFiscais &passos = Pdv::passosFiscais();
+    passos.verificaGtSerie = [](Pdv::OrigemPortao origem) { Pdv::VerificaGtSerie(origem); };
+    passos.leituraX = [] { Pdv::LeituraXPrincipal(); };
 }

@@ -89,6 +89,7 @@ int main(int argc, char *argv[])
         }
     }
     registraTelasPdv();
+    instalaPassosFiscaisPdv();
 
     // Start-up order: the main window, stored disabled; the data module with
     // the parameters database (the login connects the shop database); the

@@ -84,7 +84,7 @@ TEST_F(PdvTest, FiscalGateStopsTheOpenerSilentlyAndTheScreenIsFreedAfterUse)
     exec(QStringLiteral("INSERT INTO CAIXA (CODCAIXA, DATA, CODEMPRESA, PROCESSO, ABERTURA_FECH) VALUES (1, ?, ?, 1, 'A')"),
          {Clock::today(), sessao().EditCoEmpresa.toInt()});
     int portoes = 0;
-    Pdv::passosFiscais().verificaGtSerie = [&portoes] {
+    Pdv::passosFiscais().verificaGtSerie = [&portoes](Pdv::OrigemPortao) {
         ++portoes;
         Pdv::estadoPdv().BloqueioFiscal = QStringLiteral("SIM");
     };
@@ -94,7 +94,7 @@ TEST_F(PdvTest, FiscalGateStopsTheOpenerSilentlyAndTheScreenIsFreedAfterUse)
     EXPECT_TRUE(dialogs->shown().empty());
     EXPECT_EQ(TelaDeTeste::abertas(), 0);
 
-    Pdv::passosFiscais().verificaGtSerie = [&portoes] { ++portoes; };
+    Pdv::passosFiscais().verificaGtSerie = [&portoes](Pdv::OrigemPortao) { ++portoes; };
     Pdv::estadoPdv().BloqueioFiscal.clear();
     for (int i = 0; i < 2; ++i)
         Ui::click(principal.get(), QStringLiteral("BtnRelAberatas"));

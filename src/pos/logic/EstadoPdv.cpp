@@ -14,10 +14,10 @@ PassosFiscais &passosFiscais()
     return passos;
 }
 
-bool liberadoPeloFiscal()
+bool liberadoPeloFiscal(OrigemPortao origem)
 {
     if (passosFiscais().verificaGtSerie)
-        passosFiscais().verificaGtSerie();
+        passosFiscais().verificaGtSerie(origem);
     return !estadoPdv().bloqueado();
 }
 

@@ -12,6 +12,9 @@ namespace Pdv {
 struct EstadoPdv {
     // "SIM" while fiscal actions are blocked.
     QString BloqueioFiscal;
+    // The block was set because the printer did not answer the gate: the
+    // next gate that finds it answering lifts it.
+    bool BloqueioSemResposta = false;
     // PARAMETROS.INDICE as a number, set just before the sale screen opens.
     int NumeroCaixa = 0;
     // Tag of the last toolbar button that opened the stock screen.
@@ -22,10 +25,15 @@ struct EstadoPdv {
 
 EstadoPdv &estadoPdv();
 
+// Who runs the grand-total and serial gate: the three differ only in how
+// they read the printer's answer to the power-on query.
+enum class OrigemPortao { Principal, Venda, MenuFiscal };
+
 struct PassosFiscais {
-    // The main window's grand-total and serial gate: sets BloqueioFiscal
-    // (and says why) when the printer is not the registered one.
-    std::function<void()> verificaGtSerie;
+    // The grand-total and serial gate (pos/logic/PortaoFiscal.h): sets
+    // BloqueioFiscal (and says why) when the printer is not the registered
+    // one.
+    std::function<void(OrigemPortao)> verificaGtSerie;
     // Rebuilds the electronic files' mirror tables from the live ones.
     std::function<void()> atualizaArquivosEletronicos;
     // Records the printer's identification ("Configura Impressora Fiscal").
@@ -40,7 +48,7 @@ struct PassosFiscais {
 PassosFiscais &passosFiscais();
 
 // Runs the gate, when there is one; true when fiscal actions may go on.
-bool liberadoPeloFiscal();
+bool liberadoPeloFiscal(OrigemPortao origem = OrigemPortao::Principal);
 void AtualizaArquivosEletronicos();
 
 } // namespace Pdv

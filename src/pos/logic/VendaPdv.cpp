@@ -404,7 +404,7 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
 
     // The grand-total and serial gate (a Bematech printer's).
     if (m_imp.tipo == ImpressoraBematech)
-        liberadoPeloFiscal();
+        liberadoPeloFiscal(OrigemPortao::Venda);
     if (estadoPdv().bloqueado())
         return recusa(QString(), QString(), false);
 

@@ -1,0 +1,66 @@
+#pragma once
+// The till's fiscal menu ("Menu Fiscal"): the frame every fiscal action
+// shares. Each action first runs the fiscal gate (and stops, with the focus
+// on Edit3, while BloqueioFiscal is "SIM"), then clears the listing and
+// fills it with what it prints or saves; files go into the MFD folder under
+// the program folder, signed with their EAD line. The menu opens for any
+// operator. Actions that are not built yet are shown disabled.
+#include <QDialog>
+#include <QString>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+class TFrmVendralPed : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmVendralPed(QWidget *parent = nullptr);
+
+    static inline const QString Titulo = QStringLiteral("Vendral Versão ZEPH7 / Menu Fiscal   -   PAF -  ECF");
+    static inline const QString TextoRepouso = QStringLiteral("Listagem em Tela e Gravado em TXT");
+    static inline const QString TextoAguarde = QStringLiteral("Aguarde Gerando o Arquivo...");
+
+    QPlainTextEdit *Memo1 = nullptr;
+    QLabel *Label5 = nullptr;
+    QLabel *Label_Local_Grava = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
+    QRadioButton *RadioButton3 = nullptr, *RadioButton4 = nullptr;
+    QRadioButton *RadioButton5 = nullptr, *RadioButton6 = nullptr;
+    QLineEdit *Edit1 = nullptr, *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr;
+    QLineEdit *V_DataInicial = nullptr, *V_DataFinal = nullptr;
+    QLabel *LBL_EMPRESA_USUARIA_ECF = nullptr, *LBL_CNPJ_USUARIO_ECF = nullptr, *LBL_Serie = nullptr,
+           *LBL_Marca = nullptr, *LBL_Modelo = nullptr, *LBL_Versao_ECF = nullptr, *LBL_Caixa = nullptr;
+    QPushButton *Btn_Verifica_GT_Serie = nullptr;
+    QPushButton *GERA_EAD = nullptr;
+    QPushButton *PAF_Configura_Impressora = nullptr;
+    QPushButton *BitBtn3 = nullptr;
+    QPushButton *Btn_IndiceTec = nullptr;
+    QPushButton *Button13 = nullptr;
+
+    // The action prologue: the gate; false (focus on Edit3) while blocked.
+    bool prologoAcao();
+    // The listing and the labels back to rest.
+    void limpaListagem();
+
+    // "Parametros de Configuração" and "Tab.Indice Técnico Produção".
+    void BitBtn3Click();
+    void Btn_IndiceTecClick();
+    // Signs MFD\ArquivoEAD.
+    void GERA_EADClick();
+    // Saves the listing as MFD\<nome>, signed; shows where.
+    bool gravaListagem(const QString &nome);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void FormShow();
+    void criaControles();
+    void repinta();
+};
