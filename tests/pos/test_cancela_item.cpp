@@ -12,9 +12,9 @@ using VendaTeste::Base;
 
 namespace {
 
-const QString Arroz = QStringLiteral("7891000000011");
-const QString Feijao = QStringLiteral("7891000000028");
-const QString Oleo = QStringLiteral("7891000000035");
+using VendaTeste::Arroz;
+using VendaTeste::Feijao;
+using VendaTeste::Oleo;
 
 class CancelaItem : public Base {
 protected:
@@ -85,7 +85,8 @@ TEST_F(CancelaItem, TheSecondOfThreeItemsIsCancelledOnThePrinterAndInTheSale)
         EXPECT_EQ(v.painel(), QStringLiteral("Informe o produto a ser cancelado !"));
         EXPECT_EQ(v.linhasVivas().size(), 2);
         if (c.tipo != 9) {
-            EXPECT_FALSE(bobina().mid(antes).filter(QStringLiteral("CANCELAMENTO ITEM 002")).isEmpty())
+            // Each vendor words the cancellation its own way.
+            EXPECT_FALSE(bobina().mid(antes).filter(QStringLiteral("CANCEL")).filter(QStringLiteral("ITEM 002")).isEmpty())
                 << bobina().mid(antes).join(QLatin1Char('\n')).toStdString();
             ASSERT_NE(cupom(), nullptr);
             EXPECT_TRUE(cupom()->itens.at(1).cancelado);
@@ -135,6 +136,9 @@ TEST_F(CancelaItem, ARefusedCancellationLeavesLineAndCouponLive)
         Pdv::VendaPdv &v = vendeTres(c.tipo);
         falhas(c.falha);
         dialogs->clear();
+        // Bematech offers to retry after a failed call: the cashier declines.
+        if (c.tipo == Pdv::ImpressoraBematech)
+            dialogs->answerNo();
 
         const Resultado<> r = v.cancelaItem(2);
 
@@ -147,6 +151,7 @@ TEST_F(CancelaItem, ARefusedCancellationLeavesLineAndCouponLive)
         ASSERT_NE(cupom(), nullptr);
         EXPECT_FALSE(cupom()->itens.at(1).cancelado);
         EXPECT_EQ(cupom()->subtotal(), v.total());
+        EXPECT_FALSE(dialogs->pendingAnswers());
         venda.reset();
     }
 }

@@ -17,9 +17,9 @@
 
 namespace {
 
-const QString Arroz = QStringLiteral("7891000000011");
-const QString Feijao = QStringLiteral("7891000000028");
-const QString Oleo = QStringLiteral("7891000000035");
+using VendaTeste::Arroz;
+using VendaTeste::Feijao;
+using VendaTeste::Oleo;
 
 class TecladoPdv : public VendaTeste::Base {
 protected:
@@ -98,16 +98,17 @@ TEST_F(TecladoPdv, OneKeyModesTakeTheWholeTextOnly)
         EXPECT_EQ(Ui::text(tela.get(), QStringLiteral("Label15")), c.rotulo);
         EXPECT_EQ(Pdv::estadoVenda().PrecoIndex, c.precoIndex);
         EXPECT_EQ(Ui::text(tela.get(), QStringLiteral("Edit1")), c.quantidade);
-        if (!c.painel.isEmpty())
+        if (!c.painel.isEmpty()) {
             EXPECT_EQ(Ui::text(tela.get(), QStringLiteral("PnlMensagem")), c.painel);
+        }
     }
     EXPECT_EQ(Pdv::estadoVenda().VendaPorValor, QStringLiteral("S"));
     EXPECT_EQ(Pdv::estadoVenda().ValorVendaPorValor, QStringLiteral("10,50"));
 
-    // Their effect on the next items: "-" makes a return line, the
-    // multiplier the quantity.
-    tecla(Qt::Key_Escape);
-    Pdv::estadoVenda().VendaPorValor = QStringLiteral("N");
+    // Their effect on the next items (a new screen: the modes above are
+    // spent): the multiplier gives the quantity, "-" makes a return line.
+    tela.reset();
+    tela = abreTela(Pdv::ImpressoraBematech);
     digita(QStringLiteral("2"));
     tecla(Qt::Key_Asterisk, Qt::KeypadModifier);
     vende(tela.get(), Arroz);

@@ -19,9 +19,9 @@ using VendaTeste::Base;
 
 namespace {
 
-const QString Arroz = QStringLiteral("7891000000011");
-const QString Feijao = QStringLiteral("7891000000028");
-const QString Oleo = QStringLiteral("7891000000035");
+using VendaTeste::Arroz;
+using VendaTeste::Feijao;
+using VendaTeste::Oleo;
 
 struct Fabricante {
     int tipo;

@@ -323,6 +323,7 @@ bool TFormPDV::FormKeyDown(QKeyEvent *k)
         e.ValorVendaPorValor = QStringLiteral("0");
         e.PrecoDivisor = QStringLiteral("0");
         Edit3->clear();
+        activateWindow();
         Edit3->setFocus();
         return true;
     }
