@@ -428,7 +428,9 @@ TEST(VendaFilho, SellsTwoItemsAndWaitsToBeKilled)
             espera();
     };
     v.vende(Oleo);
-    FAIL() << "the third item ended without reaching its step";
+    if (etapa.toInt() == int(Pdv::EtapaItem::ItemCancelado))
+        v.cancelaItem(2);
+    FAIL() << "the sale ended without reaching the step";
 }
 
 namespace {
@@ -505,26 +507,28 @@ TEST_F(Reinicio, ASaleSurvivesTheTillBeingKilled)
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT VALOR_VENDA FROM AUXILIO")).toDouble(), 12.5 + 16 + 6.4);
 }
 
-// Killed inside the third item, before the printer was asked or after it
-// printed the item but before the line was made final: the restart keeps
-// the line the printer has and drops the one it has not, and the next item
-// takes the printer's next number.
-TEST_F(Reinicio, AnItemCutByAKillIsKeptOnlyWhenThePrinterHasIt)
+// Killed inside a step of the third item (before the printer was asked, or
+// after it printed the item but before the line was made final) or of the
+// cancellation of the second (after the printer cancelled it, before the
+// line was marked): the restart keeps what the printer has and drops what
+// it has not, the total follows, and the next item takes the printer's next
+// number.
+TEST_F(Reinicio, AStepCutByAKillEndsAsThePrinterHasIt)
 {
     struct Caso {
         int tipo;
         Pdv::EtapaItem etapa;
-        std::vector<QString> produtos; // the lines after the restart
-        qint64 centavos;               // the sale's total after the restart
+        QString situacoes; // of the lines after the restart, by number
+        qint64 centavos;   // the sale's total after the restart
     };
-    const std::vector<QString> dois = {QStringLiteral("1"), QStringLiteral("2")};
-    const std::vector<QString> tres = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
     const std::vector<Caso> casos = {
-        {Pdv::ImpressoraBematech, Pdv::EtapaItem::LinhaPendente, dois, 1250 + 1600},
-        {Pdv::ImpressoraBematech, Pdv::EtapaItem::ItemImpresso, tres, 1250 + 1600 + 640},
-        {Pdv::ImpressoraElgin, Pdv::EtapaItem::LinhaPendente, dois, 1250 + 1600},
-        {Pdv::ImpressoraElgin, Pdv::EtapaItem::ItemImpresso, tres, 1250 + 1600 + 640},
-        {Pdv::ImpressoraDaruma, Pdv::EtapaItem::ItemImpresso, tres, 1250 + 1600 + 640},
+        {Pdv::ImpressoraBematech, Pdv::EtapaItem::LinhaPendente, QStringLiteral("NN"), 1250 + 1600},
+        {Pdv::ImpressoraBematech, Pdv::EtapaItem::ItemImpresso, QStringLiteral("NNN"), 1250 + 1600 + 640},
+        {Pdv::ImpressoraBematech, Pdv::EtapaItem::ItemCancelado, QStringLiteral("NCN"), 1250 + 640},
+        {Pdv::ImpressoraElgin, Pdv::EtapaItem::LinhaPendente, QStringLiteral("NN"), 1250 + 1600},
+        {Pdv::ImpressoraElgin, Pdv::EtapaItem::ItemImpresso, QStringLiteral("NNN"), 1250 + 1600 + 640},
+        {Pdv::ImpressoraDaruma, Pdv::EtapaItem::ItemImpresso, QStringLiteral("NNN"), 1250 + 1600 + 640},
+        {Pdv::ImpressoraDaruma, Pdv::EtapaItem::ItemCancelado, QStringLiteral("NCN"), 1250 + 640},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << "vendor " << c.tipo << ", step " << int(c.etapa));
@@ -535,23 +539,24 @@ TEST_F(Reinicio, AnItemCutByAKillIsKeptOnlyWhenThePrinterHasIt)
 
         Pdv::VendaPdv &v = abreVenda();
         EXPECT_TRUE(v.recuperou());
-        std::vector<QString> produtos;
+        QString situacoes;
         {
             QSqlQuery q(db());
-            q.exec(QStringLiteral("SELECT CODIGOPROD, SITUACAO_ITEM FROM AUXILIOVENDA ORDER BY NUMERO"));
-            while (q.next()) {
-                produtos.push_back(q.value(0).toString());
-                EXPECT_EQ(q.value(1).toString(), QStringLiteral("N"));
-            }
+            q.exec(QStringLiteral("SELECT SITUACAO_ITEM FROM AUXILIOVENDA ORDER BY NUMERO"));
+            while (q.next())
+                situacoes += q.value(0).toString();
         }
-        EXPECT_EQ(produtos, c.produtos);
+        EXPECT_EQ(situacoes, c.situacoes);
         EXPECT_EQ(v.total(), Dinheiro::deCentavos(c.centavos));
-        EXPECT_EQ(v.contadorItens(), int(c.produtos.size()));
-        EXPECT_EQ(v.preview().size(), 9 + 2 * qsizetype(c.produtos.size()));
-        EXPECT_EQ(itensImpressos().size(), qsizetype(c.produtos.size()));
+        const int linhas = int(c.situacoes.size());
+        EXPECT_EQ(v.contadorItens(), linhas);
+        EXPECT_EQ(v.preview().size(), 9 + 2 * linhas);
+        ASSERT_EQ(itensImpressos().size(), linhas);
+        for (int i = 0; i < linhas; ++i)
+            EXPECT_EQ(itensImpressos().at(i).cancelado, c.situacoes.at(i) == QLatin1Char('C'));
 
         ASSERT_TRUE(v.vende(Arroz).ok()) << dialogs->texts().join(" | ").toStdString();
-        const int proximo = int(c.produtos.size()) + 1;
+        const int proximo = linhas + 1;
         EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(NUMERO) FROM AUXILIOVENDA")).toInt(), proximo);
         ASSERT_EQ(itensImpressos().size(), proximo);
         EXPECT_EQ(itensImpressos().last().numero, proximo);

@@ -138,6 +138,8 @@ Resultado<> VendaPdv::cancelaItem(int numero)
             return r;
         }
 
+    if (naEtapa)
+        naEtapa(EtapaItem::ItemCancelado);
     // The printer cancelled the item: the line and the total follow.
     const Dinheiro total = m_total - *valor;
     m_total = total;

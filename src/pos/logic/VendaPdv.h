@@ -118,6 +118,7 @@ struct ProdutoVenda {
 enum class EtapaItem {
     LinhaPendente, // the line is stored pending; the printer not yet asked
     ItemImpresso,  // the printer took the item; the line not yet final
+    ItemCancelado, // the printer cancelled an item; its line not yet marked
 };
 
 class VendaPdv {
