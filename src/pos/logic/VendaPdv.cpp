@@ -595,8 +595,7 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
         return r;
     }
 
-    // The sale's key and the line's, each from its counter.
-    qint64 codId = 0;
+    // The sale's key from its counter (the line's is taken with the line).
     try {
         if (!m_auxilioGravado && m_auxilio == 0) {
             Transaction tx(m_db);
@@ -604,7 +603,6 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
                                                       QStringLiteral("AUXILIO")));
             tx.commit();
         }
-        codId = Chaves::TomaContador(QStringLiteral("ITEM")).anterior;
     } catch (const std::exception &) {
         e.PrecoItem.clear();
         return recusa(QString(), ErroAuxilio);
@@ -621,11 +619,22 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
 
     const Dinheiro totalAntes = m_total;
     const int numero = m_contadorItens + 1;
+    // Without a fiscal printer nothing is asked: the line is final at once.
+    const bool semImpressora = m_imp.tipo < ImpressoraDataregis || m_imp.tipo > ImpressoraElgin;
     // The line is stored pending before the printer is asked: a till
     // stopped in between finds it at the next start and keeps it or drops
-    // it by what the printer holds.
+    // it by what the printer holds. Its key is taken from the ITEM counter
+    // in the same transaction.
+    qint64 codId = 0;
     try {
         emTransacao(m_db, [&](Transaction &tx) {
+            QSqlQuery contador =
+                Sql::executa(tx, QStringLiteral("UPDATE NEXT SET ITEM = COALESCE(ITEM, 0) + 1 RETURNING OLD.ITEM, NEW.ITEM"));
+            // An UPDATE that matched no row still returns one row, of NULLs.
+            if (!Sql::proxima(contador) || contador.value(1).isNull())
+                throw DbError(QStringLiteral("A tabela NEXT não tem a sua linha."));
+            codId = contador.value(0).toLongLong();
+            contador.finish();
             if (!m_auxilioGravado)
                 Sql::executa(tx,
                              QStringLiteral("INSERT INTO AUXILIO (CODIGO, COD_DOCUMENTO, COD_CLIENTE, COD_VENDEDOR, "
@@ -637,9 +646,14 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
                          QStringLiteral("INSERT INTO AUXILIOVENDA (CODIGO, COD_ID, NUMERO, PRODUTO, QUANT, CODIGOPROD, "
                                         "VALOR, ALIQUOTA, SITUACAO_ITEM) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                          {m_auxilio, codId, numero, p.descricao, qtdTexto, QString::number(p.codigo), e.PrecoItem,
-                          p.aliquota, LinhaPendente});
+                          p.aliquota, semImpressora ? QStringLiteral("N") : LinhaPendente});
+            if (semImpressora) {
+                m_total = totalAntes + *totalItem;
+                gravaAuxilio(tx);
+            }
         });
     } catch (const std::exception &) {
+        m_total = totalAntes;
         e.PrecoItem.clear();
         return recusa(QString(), ErroAuxilio);
     }
@@ -671,13 +685,14 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
     m_linhasGravadas = true;
     QString falha;
     try {
-        emTransacao(m_db, [&](Transaction &tx) {
-            Sql::executa(tx,
-                         QStringLiteral("UPDATE AUXILIOVENDA SET SITUACAO_ITEM = 'N' WHERE CODIGO = ? AND COD_ID = ? "
-                                        "AND NUMERO = ?"),
-                         {m_auxilio, codId, numero});
-            gravaAuxilio(tx);
-        });
+        if (!semImpressora)
+            emTransacao(m_db, [&](Transaction &tx) {
+                Sql::executa(tx,
+                             QStringLiteral("UPDATE AUXILIOVENDA SET SITUACAO_ITEM = 'N' WHERE CODIGO = ? AND "
+                                            "COD_ID = ? AND NUMERO = ?"),
+                             {m_auxilio, codId, numero});
+                gravaAuxilio(tx);
+            });
     } catch (const std::exception &) {
         falha = QStringLiteral("Näo encontrou o Banco de dados ou Ocorreu erro (impossível gravar!)");
     }
