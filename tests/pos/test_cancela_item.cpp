@@ -192,3 +192,82 @@ TEST_F(CancelaItem, TheSupervisorPasswordGuardsTheCancellation)
         EXPECT_FALSE(dialogs->pendingAnswers());
     }
 }
+
+// A product sold by size grade: the unit chosen is marked sold with the
+// line, and its cancellation frees it and sets the product's stock to its
+// unsold units of every size. A choice not confirmed marks none.
+TEST_F(CancelaItem, AGradeUnitIsSoldWithItsLineAndFreedOnCancellation)
+{
+    produto(6, QStringLiteral("7891000000066"), QStringLiteral("CAMISETA"), 30.0, QStringLiteral("01"));
+    exec(QStringLiteral("UPDATE PRODUTOS SET GRADE = 'SIM' WHERE CODPRODUTO = 6"));
+    for (auto [codigo, tamanho] : {std::pair{1, "P"}, std::pair{2, "XG"}, std::pair{3, "42"}})
+        TestDb::insereLinha(QStringLiteral("GRADE_TAMANHO"), {{QStringLiteral("GT_CODIGO"), codigo},
+                                                              {QStringLiteral("GT_CODPRODUTO"), 6},
+                                                              {QStringLiteral("GT_COD_FILIAL"), 1},
+                                                              {QStringLiteral("GT_TAMANHO"), QString::fromLatin1(tamanho)},
+                                                              {QStringLiteral("GT_VENDIDO"), QStringLiteral("NAO")}});
+    TestDb::insereLinha(QStringLiteral("ESTOQUE"), {{QStringLiteral("EST_CODIGO_PRO"), 6},
+                                                    {QStringLiteral("EST_CODFILIAL"), 1},
+                                                    {QStringLiteral("EST_QUANTIDADE"), 3.0}});
+    auto vendido = [&](int unidade) {
+        return scalar(QStringLiteral("SELECT GT_VENDIDO FROM GRADE_TAMANHO WHERE GT_CODIGO = ?"), {unidade}).toString();
+    };
+    exec(QStringLiteral("UPDATE USUARIO SET TIPO = 'A' WHERE CODUSUARIO = 1"));
+    impressora(Pdv::ImpressoraBematech);
+    Pdv::VendaPdv &v = abreVenda();
+    QList<int> oferecidas;
+    std::optional<int> resposta = 2;
+    v.escolheGrade = [&](const QList<Pdv::UnidadeGrade> &unidades) {
+        oferecidas.clear();
+        for (const auto &u : unidades)
+            oferecidas << u.codigo;
+        return resposta;
+    };
+
+    ASSERT_TRUE(v.vende(QStringLiteral("7891000000066")).ok());
+    EXPECT_EQ(oferecidas, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT N_GRADE FROM AUXILIOVENDA WHERE NUMERO = 1")).toString(), QStringLiteral("2"));
+    EXPECT_EQ(vendido(2), QStringLiteral("SIM"));
+
+    // The unit sold is offered no more; a dialog closed without a unit marks none.
+    resposta.reset();
+    ASSERT_TRUE(v.vende(QStringLiteral("7891000000066")).ok());
+    EXPECT_EQ(oferecidas, (QList<int>{1, 3}));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT N_GRADE FROM AUXILIOVENDA WHERE NUMERO = 2")).isNull());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM GRADE_TAMANHO WHERE GT_VENDIDO = 'SIM'")).toInt(), 1);
+
+    ASSERT_TRUE(v.cancelaItem(1).ok());
+    EXPECT_EQ(vendido(2), QStringLiteral("NAO"));
+    EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT EST_QUANTIDADE FROM ESTOQUE WHERE EST_CODIGO_PRO = 6")).toDouble(), 3.0);
+}
+
+// A serial-tracked product asks its number until a registered one is given
+// (upper case) or the cashier gives up; the item is sold either way.
+TEST_F(CancelaItem, TheSerialNumberIsAskedAgainOrSkipped)
+{
+    produto(7, QStringLiteral("7891000000073"), QStringLiteral("CELULAR"), 500.0, QStringLiteral("01"));
+    exec(QStringLiteral("UPDATE PRODUTOS SET SERIE = 'SIM' WHERE CODPRODUTO = 7"));
+    TestDb::insereLinha(QStringLiteral("SERIE"), {{QStringLiteral("SE_CODSERIE"), 1},
+                                                  {QStringLiteral("SE_CODPRODUTO"), 7},
+                                                  {QStringLiteral("SE_NUMERO_SERIE"), QStringLiteral("ABC123")}});
+    const QString Pede = QStringLiteral("Digite o número de série");
+    const QString Invalido = QStringLiteral("Número de sére inválido!!, Tente novamente!");
+    impressora(Pdv::ImpressoraBematech);
+    Pdv::VendaPdv &v = abreVenda();
+
+    dialogs->answerText(QStringLiteral("XYZ"));
+    dialogs->answerYes();
+    dialogs->answerText(QStringLiteral("abc123"));
+    ASSERT_TRUE(v.vende(QStringLiteral("7891000000073")).ok());
+    EXPECT_EQ(dialogs->texts(), (QStringList{Pede, Invalido, Pede}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT N_SERIE FROM AUXILIOVENDA WHERE NUMERO = 1")).toString(),
+              QStringLiteral("ABC123"));
+
+    dialogs->clear();
+    dialogs->answerText(QStringLiteral("NAOEXISTE"));
+    dialogs->answerNo();
+    ASSERT_TRUE(v.vende(QStringLiteral("7891000000073")).ok());
+    EXPECT_EQ(dialogs->texts(), (QStringList{Pede, Invalido}));
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT N_SERIE FROM AUXILIOVENDA WHERE NUMERO = 2")).isNull());
+    EXPECT_FALSE(dialogs->pendingAnswers());
+}

@@ -117,12 +117,15 @@ Resultado<> VendaPdv::cancelaItem(int numero)
     if (!m_auxilioGravado)
         return recusa(QStringLiteral("C A I X A    A B E R T O"), QString(), false);
     QSqlQuery q = Sql::consulta(m_db,
-                                QStringLiteral("SELECT FIRST 1 COD_ID, QUANT, VALOR FROM AUXILIOVENDA WHERE CODIGO = ? "
+                                QStringLiteral("SELECT FIRST 1 COD_ID, QUANT, VALOR, N_GRADE, CODIGOPROD FROM AUXILIOVENDA "
+                                               "WHERE CODIGO = ? "
                                                "AND NUMERO = ? AND SITUACAO_ITEM = 'N' ORDER BY COD_ID"),
                                 {m_auxilio, numero});
     if (!q.next())
         return recusa(QStringLiteral("C A I X A    A B E R T O"), QString(), false);
     const QVariant codId = q.value(0);
+    const QString grade = q.value(3).toString();
+    const QString produto = q.value(4).toString();
     const auto preco = Dinheiro::doTexto(q.value(2).toString(), true);
     const auto qtd = leQuantidade(q.value(1).toString());
     const auto valor = preco && qtd ? preco->vezes(*qtd, Dinheiro::Arredonda::MeioParaLonge) : std::nullopt;
@@ -152,6 +155,7 @@ Resultado<> VendaPdv::cancelaItem(int numero)
                          {m_auxilio, codId, numero});
             Sql::executa(tx, QStringLiteral("UPDATE AUXILIO SET VALOR_VENDA = ? WHERE CODIGO = ?"),
                          {total.reais(), m_auxilio});
+            liberaUnidadeGrade(tx, grade, produto);
         });
     } catch (const std::exception &) {
         mostraPainel(QStringLiteral("Informe o produto a ser cancelado !"));
@@ -160,6 +164,60 @@ Resultado<> VendaPdv::cancelaItem(int numero)
     }
     mostraPainel(QStringLiteral("Informe o produto a ser cancelado !"));
     return {};
+}
+
+QString VendaPdv::leNumeroSerie()
+{
+    // Asked until a registered number is given or the cashier gives up
+    // (the item then goes on without one).
+    for (;;) {
+        QString numero;
+        Dialogs::askText(QStringLiteral("Digite o número de série"), numero, QStringLiteral("Nº de Série"));
+        numero = numero.trimmed().toUpper();
+        if (!numero.isEmpty() &&
+            Sql::valor(m_db, QStringLiteral("SELECT FIRST 1 1 FROM SERIE WHERE SE_NUMERO_SERIE = ?"), {numero}).isValid())
+            return numero;
+        if (!Dialogs::ask(QStringLiteral("Número de sére inválido!!, Tente novamente!"), QStringLiteral("Aviso")))
+            return QString();
+    }
+}
+
+std::optional<int> VendaPdv::escolheUnidadeGrade(const ProdutoVenda &p)
+{
+    QList<UnidadeGrade> unidades;
+    QSqlQuery q = Sql::consulta(m_db,
+                                QStringLiteral("SELECT GT_CODIGO, GT_NUMERO, GT_TAMANHO FROM GRADE_TAMANHO WHERE "
+                                               "GT_CODPRODUTO = ? AND GT_COD_FILIAL = ? AND GT_VENDIDO = 'NAO' "
+                                               "ORDER BY GT_CODIGO"),
+                                {p.codigo, sessao().EditCoEmpresa.toInt()});
+    while (q.next())
+        unidades.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
+    if (!escolheGrade)
+        return std::nullopt;
+    const std::optional<int> escolhida = escolheGrade(unidades);
+    // Only a unit of the list is marked.
+    for (const UnidadeGrade &u : unidades)
+        if (escolhida && u.codigo == *escolhida)
+            return escolhida;
+    return std::nullopt;
+}
+
+void VendaPdv::liberaUnidadeGrade(Transaction &tx, const QString &unidade, const QString &produto)
+{
+    if (unidade.trimmed().isEmpty())
+        return;
+    Sql::executa(tx, QStringLiteral("UPDATE GRADE_TAMANHO SET GT_VENDIDO = 'NAO' WHERE GT_CODIGO = ?"),
+                 {unidade.trimmed().toInt()});
+    // The product's stock is the number of its unsold units, of every size.
+    const int filial = sessao().EditCoEmpresa.toInt();
+    const QVariant livres =
+        Sql::valor(tx,
+                   QStringLiteral("SELECT COUNT(*) FROM GRADE_TAMANHO WHERE GT_COD_FILIAL = ? AND GT_CODPRODUTO = ? "
+                                  "AND GT_VENDIDO = 'NAO'"),
+                   {filial, produto.toInt()});
+    Sql::executa(tx,
+                 QStringLiteral("UPDATE ESTOQUE SET EST_QUANTIDADE = ? WHERE EST_CODIGO_PRO = ? AND EST_CODFILIAL = ?"),
+                 {livres.toInt(), produto.toInt(), filial});
 }
 
 Resultado<> VendaPdv::pedeCancelamento(int numero, bool &mantemGrade)

@@ -384,18 +384,19 @@ void VendaPdv::concilia(int auxilio)
     struct Linha {
         QVariant codId;
         int numero;
-        QString quant, valor, situacao;
+        QString quant, valor, situacao, grade, produto;
     };
     std::vector<Linha> linhas;
     {
         QSqlQuery q = Sql::consulta(m_db,
-                                    QStringLiteral("SELECT COD_ID, NUMERO, QUANT, VALOR, SITUACAO_ITEM FROM AUXILIOVENDA "
+                                    QStringLiteral("SELECT COD_ID, NUMERO, QUANT, VALOR, SITUACAO_ITEM, N_GRADE, "
+                                                   "CODIGOPROD FROM AUXILIOVENDA "
                                                    "WHERE CODIGO = ? AND (SITUACAO_ITEM = ? OR (SITUACAO_ITEM = 'N' AND "
                                                    "NUMERO > 0))"),
                                     {auxilio, LinhaPendente});
         while (q.next())
             linhas.push_back({q.value(0), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
-                              q.value(4).toString()});
+                              q.value(4).toString(), q.value(5).toString(), q.value(6).toString()});
     }
     auto valorDe = [](const Linha &l) -> std::optional<Dinheiro> {
         const auto preco = Dinheiro::doTexto(l.valor, true);
@@ -420,6 +421,8 @@ void VendaPdv::concilia(int auxilio)
                 } else {
                     continue;
                 }
+                if (nova.isEmpty() || nova == QLatin1String("C"))
+                    liberaUnidadeGrade(tx, l.grade, l.produto);
                 if (nova.isEmpty())
                     Sql::executa(tx,
                                  QStringLiteral("DELETE FROM AUXILIOVENDA WHERE CODIGO = ? AND COD_ID = ? AND NUMERO = ?"),
@@ -495,7 +498,7 @@ Resultado<ProdutoVenda> VendaPdv::localizaProduto(const QString &codigo)
     QSqlQuery q = Sql::consulta(
         m_db,
         QStringLiteral("SELECT CODPRODUTO, CODBARRAS, DESCRICAO, PRECOVENDA, VALOR_PRAZO, PRECOATACADO, UNIDADE, "
-                       "SIT_TRIBUTARIA, PIS_CONF_IR_C_SOCIAL FROM PRODUTOS WHERE CODBARRAS = ?"),
+                       "SIT_TRIBUTARIA, PIS_CONF_IR_C_SOCIAL, GRADE, SERIE FROM PRODUTOS WHERE CODBARRAS = ?"),
         {codigo});
     if (!q.next())
         return Recusa{QStringLiteral("Produto não Encontrado!!!"), QStringLiteral("Edit3"), Dialogs::Kind::Info};
@@ -511,6 +514,8 @@ Resultado<ProdutoVenda> VendaPdv::localizaProduto(const QString &codigo)
     if (p.aliquota.isEmpty())
         p.aliquota = QStringLiteral("01");
     p.cargaTributaria = q.value(8).toDouble();
+    p.grade = q.value(9).toString().trimmed() == QLatin1String("SIM");
+    p.serie = q.value(10).toString().trimmed() == QLatin1String("SIM");
     return p;
 }
 
@@ -617,6 +622,11 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
         }
     }
 
+    // The serial number and the size-grade unit of the line.
+    const QString serie = p.serie ? leNumeroSerie() : QString();
+    const std::optional<int> unidade = p.grade ? escolheUnidadeGrade(p) : std::nullopt;
+    const QString grade = unidade ? QString::number(*unidade) : QString();
+
     const Dinheiro totalAntes = m_total;
     const int numero = m_contadorItens + 1;
     // Without a fiscal printer nothing is asked: the line is final at once.
@@ -644,9 +654,15 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
                               e.CodClienteVenda, e.CodVendedorVenda, m_numeroCupom, totalAntes.reais(), m_caixa});
             Sql::executa(tx,
                          QStringLiteral("INSERT INTO AUXILIOVENDA (CODIGO, COD_ID, NUMERO, PRODUTO, QUANT, CODIGOPROD, "
-                                        "VALOR, ALIQUOTA, SITUACAO_ITEM) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                        "VALOR, ALIQUOTA, N_SERIE, N_GRADE, SITUACAO_ITEM) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                                        "?, ?, ?, ?)"),
                          {m_auxilio, codId, numero, p.descricao, qtdTexto, QString::number(p.codigo), e.PrecoItem,
-                          p.aliquota, semImpressora ? QStringLiteral("N") : LinhaPendente});
+                          p.aliquota, serie.isEmpty() ? QVariant() : QVariant(serie),
+                          grade.isEmpty() ? QVariant() : QVariant(grade),
+                          semImpressora ? QStringLiteral("N") : LinhaPendente});
+            if (unidade)
+                Sql::executa(tx, QStringLiteral("UPDATE GRADE_TAMANHO SET GT_VENDIDO = 'SIM' WHERE GT_CODIGO = ?"),
+                             {*unidade});
             if (semImpressora) {
                 m_total = totalAntes + *totalItem;
                 gravaAuxilio(tx);
@@ -669,6 +685,7 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
             emTransacao(m_db, [&](Transaction &tx) {
                 Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIOVENDA WHERE CODIGO = ? AND COD_ID = ? AND NUMERO = ?"),
                              {m_auxilio, codId, numero});
+                liberaUnidadeGrade(tx, grade, QString::number(p.codigo));
             });
         } catch (const std::exception &) {
         }

@@ -112,6 +112,14 @@ struct ProdutoVenda {
     QString unidade;
     QString aliquota;          // SIT_TRIBUTARIA
     double cargaTributaria = 0; // PIS_CONF_IR_C_SOCIAL, percent
+    bool grade = false;        // GRADE "SIM": one size-grade unit chosen per item
+    bool serie = false;        // SERIE "SIM": its serial number asked per item
+};
+
+// An unsold size-grade unit of a product (GRADE_TAMANHO).
+struct UnidadeGrade {
+    int codigo = 0; // GT_CODIGO
+    QString numero, tamanho;
 };
 
 // The steps of an item at which the sale has written something.
@@ -201,6 +209,10 @@ public:
 
     // Called whenever the panel text changes (the screen repaints it).
     std::function<void()> aoMudar;
+    // The size-grade choice (the screen's dialog): the unsold units of the
+    // product; the chosen unit's code, or none when the dialog did not close
+    // with OK on a unit. Unset: no unit is marked.
+    std::function<std::optional<int>(const QList<UnidadeGrade> &)> escolheGrade;
     // Called at each step of an item that has written something (a test
     // stops the till there).
     std::function<void(EtapaItem)> naEtapa;
@@ -221,6 +233,9 @@ private:
     bool recupera(const QString &coo);
     void concilia(int auxilio);
     Resultado<> cancelaNaImpressora(int numero);
+    QString leNumeroSerie();
+    std::optional<int> escolheUnidadeGrade(const ProdutoVenda &p);
+    static void liberaUnidadeGrade(Transaction &tx, const QString &unidade, const QString &produto);
     void gravaAuxilio(Transaction &tx);
     Resultado<> verificaImpressora();
     Resultado<> verificaEstoque(const ProdutoVenda &p, double quantidade);

@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "pos/logic/VendaPdv.h"
+#include "pos/screens/TFrmEscolhaGrade.h"
 #include "pos/screens/TFrmOpcoesPDV.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
@@ -153,6 +154,9 @@ TFormPDV::TFormPDV(QWidget *parent) : QDialog(parent)
 
     m_venda = std::make_unique<Pdv::VendaPdv>(Pdv::impressorasDoCaixa(), DM->IBDatabase1(), DM->IBDatabaseParametro());
     m_venda->aoMudar = [this] { PnlMensagem->setText(m_venda->painel()); };
+    m_venda->escolheGrade = [this](const QList<Pdv::UnidadeGrade> &unidades) {
+        return TFrmEscolhaGrade::escolhe(unidades, this);
+    };
 }
 
 TFormPDV::~TFormPDV() = default;
