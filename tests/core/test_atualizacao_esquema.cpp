@@ -191,7 +191,8 @@ TEST_F(AtualizacaoEsquemaTest, AnEarlierShopDatabaseReachesTheCurrentSchemaAndKe
                                   "Índice UX_CAIXA_DIA criado", "Tabela TELA: 2 linhas base incluídas",
                                   "Tabela TIPOVENDA: 1 linha base incluída", "Tabela CFOP: 25 linhas base incluídas",
                                   "Coluna AUXILIOVENDA.QUANT alterada para VARCHAR(20)",
-                                  "Coluna AUXILIO.FINALIZADO alterada para VARCHAR(10)"})
+                                  "Coluna AUXILIO.FINALIZADO alterada para VARCHAR(10)",
+                                  "Coluna AUXILIO.ORIGEM_VENDA incluída"})
             EXPECT_TRUE(r.feitos.contains(QString::fromUtf8(feito))) << feito;
         EXPECT_TRUE(AtualizacaoEsquema::mensagem(r).startsWith(
             QStringLiteral("Banco de dados atualizado para esta versão do sistema:\n- ")));

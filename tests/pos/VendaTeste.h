@@ -18,6 +18,11 @@
 
 namespace VendaTeste {
 
+// The bar codes of the three products of the fixture.
+inline const QString Arroz = QStringLiteral("7891000000011");
+inline const QString Feijao = QStringLiteral("7891000000028");
+inline const QString Oleo = QStringLiteral("7891000000035");
+
 class Base : public DbTest {
 protected:
     void SetUp() override

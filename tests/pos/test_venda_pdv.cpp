@@ -19,9 +19,9 @@ using VendaTeste::Base;
 
 namespace {
 
-const QString Arroz = QStringLiteral("7891000000011");
-const QString Feijao = QStringLiteral("7891000000028");
-const QString Oleo = QStringLiteral("7891000000035");
+using VendaTeste::Arroz;
+using VendaTeste::Feijao;
+using VendaTeste::Oleo;
 
 struct Fabricante {
     int tipo;
@@ -388,13 +388,16 @@ TEST_F(VendaPdv, ASaleLeftOpenIsTakenBackByThisTillOnly)
     }
 }
 
-// The restart test's child: a till that sells two items on the test's
-// database and printer and waits to be killed. Run only by that test.
+// The restart tests' child: a till that sells two items on the test's
+// database and printer and waits to be killed, either then or inside its
+// third item at the step the test names. Run only by those tests.
 TEST(VendaFilho, SellsTwoItemsAndWaitsToBeKilled)
 {
     const QString pasta = qEnvironmentVariable("VENDRAL_VENDA_FILHO");
     if (pasta.isEmpty())
-        GTEST_SKIP() << "started by the restart test only";
+        GTEST_SKIP() << "started by the restart tests only";
+    const int tipo = qEnvironmentVariableIntValue("VENDRAL_VENDA_TIPO");
+    const QString etapa = qEnvironmentVariable("VENDRAL_VENDA_ETAPA");
     ScriptedDialogs::install();
     Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
     Clock::setPauseFactor(0);
@@ -405,8 +408,7 @@ TEST(VendaFilho, SellsTwoItemsAndWaitsToBeKilled)
     QString erro;
     ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
     ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
-    ASSERT_TRUE(Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pasta + QStringLiteral("/ECF"), &erro))
-        << erro.toStdString();
+    ASSERT_TRUE(Pdv::impressoraCaixa().abre(tipo, pasta + QStringLiteral("/ECF"), &erro)) << erro.toStdString();
     Pdv::ImpressorasVenda imp = Pdv::impressorasDoCaixa();
     imp.delay = nullptr;
     Pdv::VendaPdv v(imp, DM->IBDatabase1(), DM->IBDatabaseParametro());
@@ -414,46 +416,81 @@ TEST(VendaFilho, SellsTwoItemsAndWaitsToBeKilled)
     ASSERT_TRUE(v.vende(Arroz).ok());
     v.defineQuantidade(QStringLiteral("2"));
     ASSERT_TRUE(v.vende(Feijao).ok());
-    std::cout << "pronto" << std::endl;
-    for (;;)
-        QThread::sleep(1);
+    auto espera = [] {
+        std::cout << "pronto" << std::endl;
+        for (;;)
+            QThread::sleep(1);
+    };
+    if (etapa.isEmpty())
+        espera();
+    v.naEtapa = [&](Pdv::EtapaItem e) {
+        if (int(e) == etapa.toInt())
+            espera();
+    };
+    v.vende(Oleo);
+    if (etapa.toInt() == int(Pdv::EtapaItem::ItemCancelado))
+        v.cancelaItem(2);
+    FAIL() << "the sale ended without reaching the step";
 }
+
+namespace {
+
+// Starts the child on this test's database and printer of `tipo`, and
+// kills it (kill -9) when it says it is ready; the database and the
+// printer are then opened again, as a till starting anew.
+class Reinicio : public VendaPdv {
+protected:
+    void mataNaEtapa(int tipo, const QString &etapa)
+    {
+        Pdv::impressoraCaixa().fecha();
+        DM->desconectaPrincipal();
+        DM->IBDatabaseParametro().close();
+
+        QProcessEnvironment env = ambienteDoPrograma(QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        env.insert(QStringLiteral("VENDRAL_VENDA_FILHO"), folder());
+        env.insert(QStringLiteral("VENDRAL_VENDA_TIPO"), QString::number(tipo));
+        env.insert(QStringLiteral("VENDRAL_VENDA_ETAPA"), etapa);
+        QProcess filho;
+        filho.setProcessEnvironment(env);
+        filho.setProcessChannelMode(QProcess::SeparateChannels);
+        filho.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=VendaFilho.SellsTwoItemsAndWaitsToBeKilled")});
+        ASSERT_TRUE(filho.waitForStarted(30000));
+        QByteArray saida;
+        while (!saida.contains("pronto") && filho.state() == QProcess::Running) {
+            filho.waitForReadyRead(1000);
+            saida += filho.readAllStandardOutput();
+        }
+        ASSERT_TRUE(saida.contains("pronto")) << saida.constData() << filho.readAllStandardError().constData();
+        ASSERT_EQ(::kill(pid_t(filho.processId()), SIGKILL), 0);
+        ASSERT_TRUE(filho.waitForFinished(30000));
+        EXPECT_EQ(filho.exitStatus(), QProcess::CrashExit);
+
+        QString erro;
+        ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
+        ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
+        ASSERT_TRUE(Pdv::impressoraCaixa().abre(tipo, pastaEcf(), &erro)) << erro.toStdString();
+        dialogs->clear();
+    }
+
+    QVector<Ecf::Item> itensImpressos() const
+    {
+        const auto &cupom = Pdv::impressoraCaixa().emulador()->estado().cupom;
+        return cupom ? cupom->itens : QVector<Ecf::Item>();
+    }
+};
+
+} // namespace
 
 // Killed (kill -9) after two items, the till starts again on the open
 // coupon: the two lines, the total, and the next item numbered 3 on the
 // printer as in the database.
-TEST_F(VendaPdv, ASaleSurvivesTheTillBeingKilled)
+TEST_F(Reinicio, ASaleSurvivesTheTillBeingKilled)
 {
     impressora(Pdv::ImpressoraBematech);
-    Pdv::impressoraCaixa().fecha();
-    DM->desconectaPrincipal();
-    DM->IBDatabaseParametro().close();
-
-    QProcessEnvironment env = ambienteDoPrograma(QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    env.insert(QStringLiteral("VENDRAL_VENDA_FILHO"), folder());
-    QProcess filho;
-    filho.setProcessEnvironment(env);
-    filho.setProcessChannelMode(QProcess::SeparateChannels);
-    filho.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=VendaFilho.SellsTwoItemsAndWaitsToBeKilled")});
-    ASSERT_TRUE(filho.waitForStarted(30000));
-    QByteArray saida;
-    while (!saida.contains("pronto") && filho.state() == QProcess::Running) {
-        filho.waitForReadyRead(1000);
-        saida += filho.readAllStandardOutput();
-    }
-    ASSERT_TRUE(saida.contains("pronto")) << saida.constData() << filho.readAllStandardError().constData();
-    ASSERT_EQ(::kill(pid_t(filho.processId()), SIGKILL), 0);
-    ASSERT_TRUE(filho.waitForFinished(30000));
-    EXPECT_EQ(filho.exitStatus(), QProcess::CrashExit);
-
-    QString erro;
-    ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
-    ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
-    ASSERT_TRUE(Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pastaEcf(), &erro)) << erro.toStdString();
-    dialogs->clear();
+    ASSERT_NO_FATAL_FAILURE(mataNaEtapa(Pdv::ImpressoraBematech, QString()));
 
     Pdv::VendaPdv &v = abreVenda();
     EXPECT_TRUE(v.recuperou());
@@ -463,12 +500,112 @@ TEST_F(VendaPdv, ASaleSurvivesTheTillBeingKilled)
     EXPECT_EQ(v.contadorItens(), 2);
     ASSERT_TRUE(v.vende(Oleo).ok());
     EXPECT_EQ(scalar(QStringLiteral("SELECT NUMERO FROM AUXILIOVENDA WHERE CODIGOPROD = '3'")).toInt(), 3);
-    ASSERT_TRUE(Pdv::impressoraCaixa().emulador()->estado().cupom.has_value());
-    const auto &itens = Pdv::impressoraCaixa().emulador()->estado().cupom->itens;
+    const auto itens = itensImpressos();
     ASSERT_EQ(itens.size(), 3);
     EXPECT_EQ(itens.last().numero, 3);
     EXPECT_EQ(itens.last().descricao.trimmed(), QStringLiteral("OLEO DE SOJA 900ML"));
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT VALOR_VENDA FROM AUXILIO")).toDouble(), 12.5 + 16 + 6.4);
+}
+
+// Killed inside a step of the third item (before the printer was asked, or
+// after it printed the item but before the line was made final) or of the
+// cancellation of the second (after the printer cancelled it, before the
+// line was marked): the restart keeps what the printer has and drops what
+// it has not, the total follows, and the next item takes the printer's next
+// number.
+TEST_F(Reinicio, AStepCutByAKillEndsAsThePrinterHasIt)
+{
+    struct Caso {
+        int tipo;
+        Pdv::EtapaItem etapa;
+        QString situacoes; // of the lines after the restart, by number
+        qint64 centavos;   // the sale's total after the restart
+    };
+    const std::vector<Caso> casos = {
+        {Pdv::ImpressoraBematech, Pdv::EtapaItem::LinhaPendente, QStringLiteral("NN"), 1250 + 1600},
+        {Pdv::ImpressoraBematech, Pdv::EtapaItem::ItemImpresso, QStringLiteral("NNN"), 1250 + 1600 + 640},
+        {Pdv::ImpressoraBematech, Pdv::EtapaItem::ItemCancelado, QStringLiteral("NCN"), 1250 + 640},
+        {Pdv::ImpressoraElgin, Pdv::EtapaItem::LinhaPendente, QStringLiteral("NN"), 1250 + 1600},
+        {Pdv::ImpressoraElgin, Pdv::EtapaItem::ItemImpresso, QStringLiteral("NNN"), 1250 + 1600 + 640},
+        {Pdv::ImpressoraDaruma, Pdv::EtapaItem::ItemImpresso, QStringLiteral("NNN"), 1250 + 1600 + 640},
+        {Pdv::ImpressoraDaruma, Pdv::EtapaItem::ItemCancelado, QStringLiteral("NCN"), 1250 + 640},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << "vendor " << c.tipo << ", step " << int(c.etapa));
+        exec(QStringLiteral("DELETE FROM AUXILIOVENDA"));
+        exec(QStringLiteral("DELETE FROM AUXILIO"));
+        impressora(c.tipo);
+        ASSERT_NO_FATAL_FAILURE(mataNaEtapa(c.tipo, QString::number(int(c.etapa))));
+
+        Pdv::VendaPdv &v = abreVenda();
+        EXPECT_TRUE(v.recuperou());
+        QString situacoes;
+        {
+            QSqlQuery q(db());
+            q.exec(QStringLiteral("SELECT SITUACAO_ITEM FROM AUXILIOVENDA ORDER BY NUMERO"));
+            while (q.next())
+                situacoes += q.value(0).toString();
+        }
+        EXPECT_EQ(situacoes, c.situacoes);
+        EXPECT_EQ(v.total(), Dinheiro::deCentavos(c.centavos));
+        const int linhas = int(c.situacoes.size());
+        EXPECT_EQ(v.contadorItens(), linhas);
+        EXPECT_EQ(v.preview().size(), 9 + 2 * linhas);
+        ASSERT_EQ(itensImpressos().size(), linhas);
+        for (int i = 0; i < linhas; ++i)
+            EXPECT_EQ(itensImpressos().at(i).cancelado, c.situacoes.at(i) == QLatin1Char('C'));
+
+        ASSERT_TRUE(v.vende(Arroz).ok()) << dialogs->texts().join(" | ").toStdString();
+        const int proximo = linhas + 1;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT MAX(NUMERO) FROM AUXILIOVENDA")).toInt(), proximo);
+        ASSERT_EQ(itensImpressos().size(), proximo);
+        EXPECT_EQ(itensImpressos().last().numero, proximo);
+        EXPECT_EQ(Pdv::impressoraCaixa().emulador()->estado().cupom->subtotal(), Dinheiro::deCentavos(c.centavos + 1250));
+        EXPECT_EQ(Dinheiro::doBanco(scalar(QStringLiteral("SELECT VALOR_VENDA FROM AUXILIO"))),
+                  Dinheiro::deCentavos(c.centavos + 1250));
+        venda.reset();
+    }
+}
+
+// An imported pre-sale taken back after a restart goes on as an imported
+// pre-sale: its number, its row's key and whether the closing moves stock.
+TEST_F(VendaPdv, ARecoveredPreSaleKeepsItsOrigin)
+{
+    impressora(Pdv::ImpressoraBematech);
+    {
+        Pdv::VendaPdv &v = abreVenda();
+        ASSERT_TRUE(v.vende(Arroz).ok());
+        // As the import leaves the sale state of a pre-sale whose stock
+        // moved already.
+        Pdv::EstadoVenda &e = Pdv::estadoVenda();
+        e.OrigemVenda = QStringLiteral("PREVENDA");
+        e.NumeroPreVenda = QStringLiteral("4711");
+        e.CodOrcamentoPreVenda = QStringLiteral("321");
+        e.MovimentaEstoqueCaixa = QStringLiteral("N");
+        ASSERT_TRUE(v.vende(Feijao).ok());
+        venda.reset();
+    }
+    Pdv::estadoVenda() = Pdv::EstadoVenda();
+
+    Pdv::VendaPdv &v = abreVenda();
+    ASSERT_TRUE(v.recuperou());
+    const Pdv::EstadoVenda &e = Pdv::estadoVenda();
+    EXPECT_EQ(e.OrigemVenda, QStringLiteral("PREVENDA"));
+    EXPECT_EQ(e.NumeroPreVenda, QStringLiteral("4711"));
+    EXPECT_EQ(e.CodOrcamentoPreVenda, QStringLiteral("321"));
+    EXPECT_EQ(e.MovimentaEstoqueCaixa, QStringLiteral("N"));
+    venda.reset();
+
+    // A sale typed at the till comes back as one.
+    exec(QStringLiteral("DELETE FROM AUXILIOVENDA"));
+    exec(QStringLiteral("DELETE FROM AUXILIO"));
+    impressora(Pdv::ImpressoraBematech);
+    abreVenda().vende(Arroz);
+    venda.reset();
+    Pdv::estadoVenda().OrigemVenda = QStringLiteral("PREVENDA");
+    ASSERT_TRUE(abreVenda().recuperou());
+    EXPECT_EQ(Pdv::estadoVenda().OrigemVenda, QString());
+    EXPECT_EQ(Pdv::estadoVenda().MovimentaEstoqueCaixa, QStringLiteral("S"));
 }
 
 // A coupon opened on the printer whose first item it refused is kept with

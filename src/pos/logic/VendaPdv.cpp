@@ -10,6 +10,7 @@
 #include "fiscal/logic/DarumaApi.h"
 #include "fiscal/logic/Dllg2Api.h"
 #include "fiscal/logic/ElginApi.h"
+#include "fiscal/logic/EmuladorEcf.h"
 #include "fiscal/logic/Portas.h"
 #include "fiscal/logic/SwedaSerialApi.h"
 #include "pos/logic/EstadoPdv.h"
@@ -37,6 +38,8 @@ const QString Pendencias = QStringLiteral(
 const QString ErroAuxilio = QStringLiteral("Ocorreu um erro na tabela Auxilio Vendas (Não foi possivel gravar!)");
 const QString QuantidadeZero = QStringLiteral("A quantidade do produto a ser vendido não pode ser zero.");
 const QString ComandoNaoExecutado = QStringLiteral("Comando não executado");
+// SITUACAO_ITEM of a line stored before the printer took its item.
+const QString LinhaPendente = QStringLiteral("P");
 
 // "0.00" / "0.000" with the decimal comma, no thousands separator.
 QString fixo(double v, int casas)
@@ -106,6 +109,21 @@ ImpressorasVenda impressorasDoCaixa()
     r.sweda = c.acessoSweda();
     r.dataregis = c.tipo() == ImpressoraDataregis ? c.DriverDataregis() : nullptr;
     r.delay = &relogio;
+    r.cupomAberto = []() -> std::optional<CupomImpressora> {
+        const Ecf::EmuladorEcf *ecf = impressoraCaixa().emulador();
+        if (!ecf || !ecf->estado().cupom)
+            return std::nullopt;
+        const Ecf::Cupom &cupom = *ecf->estado().cupom;
+        if (cupom.estagio == Ecf::Cupom::Estagio::Fechado || cupom.estagio == Ecf::Cupom::Estagio::Cancelado)
+            return std::nullopt;
+        CupomImpressora c;
+        for (const Ecf::Item &i : cupom.itens) {
+            c.ultimoItem = std::max(c.ultimoItem, i.numero);
+            if (i.cancelado)
+                c.cancelados << i.numero;
+        }
+        return c;
+    };
     return r;
 }
 
@@ -288,6 +306,12 @@ bool VendaPdv::recupera(const QString &coo)
 {
     if (coo.isEmpty())
         return false;
+    const QVariant ultima = Sql::valor(
+        m_db,
+        QStringLiteral("SELECT FIRST 1 CODIGO FROM AUXILIO WHERE NUMERO_CUPOM = ? AND FINALIZADO = ? ORDER BY CODIGO DESC"),
+        {coo, m_caixa});
+    if (ultima.isValid())
+        concilia(ultima.toInt());
     // This till's open sale on the printer's current coupon: another till's
     // sale with the same coupon number is never taken.
     QSqlQuery q = Sql::consulta(
@@ -334,7 +358,106 @@ bool VendaPdv::recupera(const QString &coo)
     EstadoVenda &e = estadoVenda();
     e.NumeroDocumento = coo;
     e.DocumentoCaixa = coo;
+    // An imported pre-sale goes on as one: the closing deletes its row and
+    // moves the stock only when the import did not.
+    QSqlQuery o = Sql::consulta(m_db,
+                                QStringLiteral("SELECT ORIGEM_VENDA, NUMERO_PREVENDA, COD_ORCAMENTO_PREVENDA, "
+                                               "MOVIMENTA_ESTOQUE FROM AUXILIO WHERE CODIGO = ?"),
+                                {m_auxilio});
+    if (o.next() && !o.value(0).toString().trimmed().isEmpty()) {
+        e.OrigemVenda = o.value(0).toString().trimmed();
+        e.NumeroPreVenda = o.value(1).toString().trimmed();
+        e.CodOrcamentoPreVenda = o.value(2).toString().trimmed();
+        e.MovimentaEstoqueCaixa = o.value(3).toString().trimmed() == QLatin1String("N") ? QStringLiteral("N")
+                                                                                         : QStringLiteral("S");
+    }
     return true;
+}
+
+void VendaPdv::concilia(int auxilio)
+{
+    // A till stopped around a printer call left the database one step behind
+    // or ahead of the printer: a pending line is kept when the printer has
+    // its item, else dropped; a live line whose item the printer cancelled
+    // is marked cancelled. The sale's total follows.
+    const std::optional<CupomImpressora> cupom = m_imp.cupomAberto ? m_imp.cupomAberto() : std::nullopt;
+    struct Linha {
+        QVariant codId;
+        int numero;
+        QString quant, valor, situacao, grade, produto;
+    };
+    std::vector<Linha> linhas;
+    {
+        QSqlQuery q = Sql::consulta(m_db,
+                                    QStringLiteral("SELECT COD_ID, NUMERO, QUANT, VALOR, SITUACAO_ITEM, N_GRADE, "
+                                                   "CODIGOPROD FROM AUXILIOVENDA "
+                                                   "WHERE CODIGO = ? AND (SITUACAO_ITEM = ? OR (SITUACAO_ITEM = 'N' AND "
+                                                   "NUMERO > 0))"),
+                                    {auxilio, LinhaPendente});
+        while (q.next())
+            linhas.push_back({q.value(0), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
+                              q.value(4).toString(), q.value(5).toString(), q.value(6).toString()});
+    }
+    auto valorDe = [](const Linha &l) -> std::optional<Dinheiro> {
+        const auto preco = Dinheiro::doTexto(l.valor, true);
+        const auto qtd = leQuantidade(l.quant);
+        return preco && qtd ? preco->vezes(*qtd, Dinheiro::Arredonda::MeioParaLonge) : std::nullopt;
+    };
+    try {
+        emTransacao(m_db, [&](Transaction &tx) {
+            Dinheiro diferenca;
+            for (const Linha &l : linhas) {
+                const auto valor = valorDe(l);
+                const bool impresso = cupom && l.numero >= 1 && l.numero <= cupom->ultimoItem;
+                const bool cancelado = cupom && cupom->cancelados.contains(l.numero);
+                QString nova;
+                if (l.situacao == LinhaPendente) {
+                    nova = impresso && valor ? (cancelado ? QStringLiteral("C") : QStringLiteral("N")) : QString();
+                    if (nova == QLatin1String("N"))
+                        diferenca += *valor;
+                } else if (cancelado && valor) {
+                    nova = QStringLiteral("C");
+                    diferenca -= *valor;
+                } else {
+                    continue;
+                }
+                if (nova.isEmpty() || nova == QLatin1String("C"))
+                    liberaUnidadeGrade(tx, l.grade, l.produto);
+                if (nova.isEmpty())
+                    Sql::executa(tx,
+                                 QStringLiteral("DELETE FROM AUXILIOVENDA WHERE CODIGO = ? AND COD_ID = ? AND NUMERO = ?"),
+                                 {auxilio, l.codId, l.numero});
+                else
+                    Sql::executa(tx,
+                                 QStringLiteral("UPDATE AUXILIOVENDA SET SITUACAO_ITEM = ? WHERE CODIGO = ? AND "
+                                                "COD_ID = ? AND NUMERO = ?"),
+                                 {nova, auxilio, l.codId, l.numero});
+            }
+            if (diferenca != Dinheiro())
+                Sql::executa(tx,
+                             QStringLiteral("UPDATE AUXILIO SET VALOR_VENDA = COALESCE(VALOR_VENDA, 0) + ? WHERE CODIGO = ?"),
+                             {diferenca.reais(), auxilio});
+        });
+    } catch (const std::exception &) {
+        Dialogs::error(ErroAuxilio);
+    }
+}
+
+void VendaPdv::gravaAuxilio(Transaction &tx)
+{
+    const EstadoVenda &e = estadoVenda();
+    // Dataregis and Elgin tell the coupon's number again after each item.
+    const bool cupomNoItem = m_imp.tipo == ImpressoraDataregis || m_imp.tipo == ImpressoraElgin;
+    QVariantList valores{m_total.reais(), e.OrigemVenda, e.NumeroPreVenda, e.CodOrcamentoPreVenda,
+                         e.MovimentaEstoqueCaixa == QLatin1String("N") ? QStringLiteral("N") : QStringLiteral("S")};
+    if (cupomNoItem)
+        valores << m_numeroCupom;
+    valores << m_auxilio;
+    Sql::executa(tx,
+                 QStringLiteral("UPDATE AUXILIO SET VALOR_VENDA = ?, ORIGEM_VENDA = ?, NUMERO_PREVENDA = ?, "
+                                "COD_ORCAMENTO_PREVENDA = ?, MOVIMENTA_ESTOQUE = ?%1 WHERE CODIGO = ?")
+                     .arg(cupomNoItem ? QStringLiteral(", NUMERO_CUPOM = ?") : QString()),
+                 valores);
 }
 
 void VendaPdv::defineVendaPorValor(const QString &valor)
@@ -375,7 +498,7 @@ Resultado<ProdutoVenda> VendaPdv::localizaProduto(const QString &codigo)
     QSqlQuery q = Sql::consulta(
         m_db,
         QStringLiteral("SELECT CODPRODUTO, CODBARRAS, DESCRICAO, PRECOVENDA, VALOR_PRAZO, PRECOATACADO, UNIDADE, "
-                       "SIT_TRIBUTARIA, PIS_CONF_IR_C_SOCIAL FROM PRODUTOS WHERE CODBARRAS = ?"),
+                       "SIT_TRIBUTARIA, PIS_CONF_IR_C_SOCIAL, GRADE, SERIE FROM PRODUTOS WHERE CODBARRAS = ?"),
         {codigo});
     if (!q.next())
         return Recusa{QStringLiteral("Produto não Encontrado!!!"), QStringLiteral("Edit3"), Dialogs::Kind::Info};
@@ -391,6 +514,8 @@ Resultado<ProdutoVenda> VendaPdv::localizaProduto(const QString &codigo)
     if (p.aliquota.isEmpty())
         p.aliquota = QStringLiteral("01");
     p.cargaTributaria = q.value(8).toDouble();
+    p.grade = q.value(9).toString().trimmed() == QLatin1String("SIM");
+    p.serie = q.value(10).toString().trimmed() == QLatin1String("SIM");
     return p;
 }
 
@@ -475,8 +600,7 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
         return r;
     }
 
-    // The sale's key and the line's, each from its counter.
-    qint64 codId = 0;
+    // The sale's key from its counter (the line's is taken with the line).
     try {
         if (!m_auxilioGravado && m_auxilio == 0) {
             Transaction tx(m_db);
@@ -484,7 +608,6 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
                                                       QStringLiteral("AUXILIO")));
             tx.commit();
         }
-        codId = Chaves::TomaContador(QStringLiteral("ITEM")).anterior;
     } catch (const std::exception &) {
         e.PrecoItem.clear();
         return recusa(QString(), ErroAuxilio);
@@ -499,55 +622,98 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
         }
     }
 
+    // The serial number and the size-grade unit of the line.
+    const QString serie = p.serie ? leNumeroSerie() : QString();
+    const std::optional<int> unidade = p.grade ? escolheUnidadeGrade(p) : std::nullopt;
+    const QString grade = unidade ? QString::number(*unidade) : QString();
+
     const Dinheiro totalAntes = m_total;
     const int numero = m_contadorItens + 1;
-    m_total += *totalItem;
-    std::optional<Transaction> tx;
+    // Without a fiscal printer nothing is asked: the line is final at once.
+    const bool semImpressora = m_imp.tipo < ImpressoraDataregis || m_imp.tipo > ImpressoraElgin;
+    // The line is stored pending before the printer is asked: a till
+    // stopped in between finds it at the next start and keeps it or drops
+    // it by what the printer holds. Its key is taken from the ITEM counter
+    // in the same transaction.
+    qint64 codId = 0;
     try {
-        tx.emplace(m_db);
-        if (!m_auxilioGravado) {
-            Sql::executa(*tx,
-                         QStringLiteral("INSERT INTO AUXILIO (CODIGO, COD_DOCUMENTO, COD_CLIENTE, COD_VENDEDOR, "
-                                        "NUMERO_CUPOM, VALOR_VENDA, FINALIZADO) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                         {m_auxilio, e.NumeroPreVenda.isEmpty() ? m_numeroCupom.toInt() : e.NumeroPreVenda.toInt(),
-                          e.CodClienteVenda, e.CodVendedorVenda, m_numeroCupom, m_total.reais(), m_caixa});
-        }
-        Sql::executa(*tx,
-                     QStringLiteral("INSERT INTO AUXILIOVENDA (CODIGO, COD_ID, NUMERO, PRODUTO, QUANT, CODIGOPROD, "
-                                    "VALOR, ALIQUOTA, SITUACAO_ITEM) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 'N')"),
-                     {m_auxilio, codId, numero, p.descricao, qtdTexto, QString::number(p.codigo), e.PrecoItem,
-                      p.aliquota});
-        Sql::executa(*tx, QStringLiteral("UPDATE AUXILIO SET VALOR_VENDA = ? WHERE CODIGO = ?"),
-                     {m_total.reais(), m_auxilio});
+        emTransacao(m_db, [&](Transaction &tx) {
+            QSqlQuery contador =
+                Sql::executa(tx, QStringLiteral("UPDATE NEXT SET ITEM = COALESCE(ITEM, 0) + 1 RETURNING OLD.ITEM, NEW.ITEM"));
+            // An UPDATE that matched no row still returns one row, of NULLs.
+            if (!Sql::proxima(contador) || contador.value(1).isNull())
+                throw DbError(QStringLiteral("A tabela NEXT não tem a sua linha."));
+            codId = contador.value(0).toLongLong();
+            contador.finish();
+            if (!m_auxilioGravado)
+                Sql::executa(tx,
+                             QStringLiteral("INSERT INTO AUXILIO (CODIGO, COD_DOCUMENTO, COD_CLIENTE, COD_VENDEDOR, "
+                                            "NUMERO_CUPOM, VALOR_VENDA, FINALIZADO) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                             {m_auxilio,
+                              e.NumeroPreVenda.isEmpty() ? m_numeroCupom.toInt() : e.NumeroPreVenda.toInt(),
+                              e.CodClienteVenda, e.CodVendedorVenda, m_numeroCupom, totalAntes.reais(), m_caixa});
+            Sql::executa(tx,
+                         QStringLiteral("INSERT INTO AUXILIOVENDA (CODIGO, COD_ID, NUMERO, PRODUTO, QUANT, CODIGOPROD, "
+                                        "VALOR, ALIQUOTA, N_SERIE, N_GRADE, SITUACAO_ITEM) VALUES (?, ?, ?, ?, ?, ?, ?, "
+                                        "?, ?, ?, ?)"),
+                         {m_auxilio, codId, numero, p.descricao, qtdTexto, QString::number(p.codigo), e.PrecoItem,
+                          p.aliquota, serie.isEmpty() ? QVariant() : QVariant(serie),
+                          grade.isEmpty() ? QVariant() : QVariant(grade),
+                          semImpressora ? QStringLiteral("N") : LinhaPendente});
+            if (unidade)
+                Sql::executa(tx, QStringLiteral("UPDATE GRADE_TAMANHO SET GT_VENDIDO = 'SIM' WHERE GT_CODIGO = ?"),
+                             {*unidade});
+            if (semImpressora) {
+                m_total = totalAntes + *totalItem;
+                gravaAuxilio(tx);
+            }
+        });
     } catch (const std::exception &) {
-        tx.reset();
         m_total = totalAntes;
         e.PrecoItem.clear();
         return recusa(QString(), ErroAuxilio);
     }
+    m_auxilioGravado = true;
+    if (naEtapa)
+        naEtapa(EtapaItem::LinhaPendente);
 
     mostraPainel(QStringLiteral("LANÇANDO O PRODUTO"));
     if (auto r = vendeNaImpressora(p, qtdTexto, *qtd); !r) {
-        // The printer did not take the item: neither the line nor its value stays.
-        tx->rollback();
-        m_total = totalAntes;
+        // The printer did not take the item: its line goes (should this
+        // fail, the next start drops the pending line all the same).
+        try {
+            emTransacao(m_db, [&](Transaction &tx) {
+                Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIOVENDA WHERE CODIGO = ? AND COD_ID = ? AND NUMERO = ?"),
+                             {m_auxilio, codId, numero});
+                liberaUnidadeGrade(tx, grade, QString::number(p.codigo));
+            });
+        } catch (const std::exception &) {
+        }
         e.PrecoItem.clear();
         return r;
     }
-    try {
-        if (m_imp.tipo == ImpressoraDataregis || m_imp.tipo == ImpressoraElgin)
-            Sql::executa(*tx, QStringLiteral("UPDATE AUXILIO SET NUMERO_CUPOM = ? WHERE CODIGO = ?"),
-                         {m_numeroCupom, m_auxilio});
-        tx->commit();
-    } catch (const std::exception &) {
-        m_total = totalAntes;
-        e.PrecoItem.clear();
-        return recusa(QString(), QStringLiteral("Näo encontrou o Banco de dados ou Ocorreu erro (impossível gravar!)"));
-    }
-    m_auxilioGravado = true;
-    m_linhasGravadas = true;
-    m_cupomAberto = m_imp.tipo >= 1 && m_imp.tipo <= 6;
+    if (naEtapa)
+        naEtapa(EtapaItem::ItemImpresso);
+
+    // The printer holds the item from here on: the sale counts it even
+    // when the line cannot be made final now (the next start does it).
+    m_total = totalAntes + *totalItem;
     m_contadorItens = numero;
+    m_linhasGravadas = true;
+    QString falha;
+    try {
+        if (!semImpressora)
+            emTransacao(m_db, [&](Transaction &tx) {
+                Sql::executa(tx,
+                             QStringLiteral("UPDATE AUXILIOVENDA SET SITUACAO_ITEM = 'N' WHERE CODIGO = ? AND "
+                                            "COD_ID = ? AND NUMERO = ?"),
+                             {m_auxilio, codId, numero});
+                gravaAuxilio(tx);
+            });
+    } catch (const std::exception &) {
+        falha = QStringLiteral("Näo encontrou o Banco de dados ou Ocorreu erro (impossível gravar!)");
+    }
+    m_cupomAberto = m_imp.tipo >= 1 && m_imp.tipo <= 6;
     if (m_imp.tipo == ImpressoraBematech)
         gravaGrandeTotal();
 
@@ -565,6 +731,8 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
     m_precoMostrado = QStringLiteral("R$ ") + preco->texto();
     m_quantidade = QStringLiteral("01");
     mostraPainel(CaixaAberto);
+    if (!falha.isEmpty())
+        return recusa(QString(), falha, false);
     return {};
 }
 
@@ -1048,6 +1216,40 @@ void VendaPdv::gravaGrandeTotal()
         });
     } catch (const std::exception &) {
         Dialogs::error(QStringLiteral("Não foi possível gravar o Grande Total da impressora fiscal."));
+    }
+}
+
+void VendaPdv::abreGaveta()
+{
+    switch (m_imp.tipo) {
+    case ImpressoraBematech:
+        if (m_imp.bematech) {
+            EstadoEcf &s = estadoEcf();
+            pausa(200);
+            QByteArray cupom(7, '\0');
+            s.RetornoBematech = m_imp.bematech->Bematech_FI_NumeroCupom(cupom.data());
+            VerificaRetornoBematech(s.RetornoBematech);
+            pausa(200);
+            s.RetornoBematech = m_imp.bematech->Bematech_FI_AcionaGaveta();
+            MostraErroImpressoraFiscal();
+        }
+        break;
+    case ImpressoraDaruma:
+        if (m_imp.daruma) {
+            pausa(200);
+            m_daruma->RetornoDaruma = m_imp.daruma->Daruma_FI_AcionaGaveta();
+            m_daruma->DarumaAnalisaRetorno();
+        }
+        break;
+    case ImpressoraElgin:
+        if (m_imp.elgin) {
+            pausa(100);
+            if (m_imp.elgin->ElginAnalisaRetorno(m_imp.elgin->ElginAcionaGaveta()))
+                pausa(50);
+        }
+        break;
+    default:
+        break;
     }
 }
 

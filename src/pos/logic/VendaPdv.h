@@ -20,6 +20,9 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
+
+class Transaction;
 
 namespace Ecf {
 class BematechApi;
@@ -74,6 +77,12 @@ struct EstadoVenda {
 
 EstadoVenda &estadoVenda();
 
+// The items of the coupon open on the printer.
+struct CupomImpressora {
+    int ultimoItem = 0;      // the number of its last item (0: none yet)
+    QList<int> cancelados;   // the numbers of its cancelled items
+};
+
 // The libraries the sale talks to. Only the one of `tipo` is used; a type
 // above 6 (or any other) is a till without a fiscal printer.
 struct ImpressorasVenda {
@@ -84,6 +93,9 @@ struct ImpressorasVenda {
     Ecf::AcessoSweda *sweda = nullptr;
     Ecf::clDataregis *dataregis = nullptr;
     Ecf::Delay *delay = nullptr; // null: no pauses
+    // What the printer's memory holds of its open coupon; none when no
+    // coupon is open or the printer cannot say.
+    std::function<std::optional<CupomImpressora>()> cupomAberto;
 };
 
 // The program's printer (pos/logic/ImpressoraCaixa.h) with the clock's pauses.
@@ -100,6 +112,21 @@ struct ProdutoVenda {
     QString unidade;
     QString aliquota;          // SIT_TRIBUTARIA
     double cargaTributaria = 0; // PIS_CONF_IR_C_SOCIAL, percent
+    bool grade = false;        // GRADE "SIM": one size-grade unit chosen per item
+    bool serie = false;        // SERIE "SIM": its serial number asked per item
+};
+
+// An unsold size-grade unit of a product (GRADE_TAMANHO).
+struct UnidadeGrade {
+    int codigo = 0; // GT_CODIGO
+    QString numero, tamanho;
+};
+
+// The steps of an item at which the sale has written something.
+enum class EtapaItem {
+    LinhaPendente, // the line is stored pending; the printer not yet asked
+    ItemImpresso,  // the printer took the item; the line not yet final
+    ItemCancelado, // the printer cancelled an item; its line not yet marked
 };
 
 class VendaPdv {
@@ -128,6 +155,33 @@ public:
     // printed; the entry is reset as the screen shows it.
     Resultado<> vende(const QString &codigo);
 
+    // A live line of the sale, as the line grid lists it.
+    struct Linha {
+        int codigo = 0, codId = 0, numero = 0;
+        QString produto, quant, codigoProd, valor, serie;
+    };
+    // The live lines of the sale, by number.
+    QList<Linha> linhasVivas() const;
+    // Whether the session's user may cancel: a supervisor (USUARIO.TIPO
+    // filled) at once, anyone else with the supervisor password ("Senha
+    // Administrador Errada" when wrong; nothing said when the prompt is
+    // left empty). `prompt` is the question asked.
+    bool liberaCancelamento(const QString &prompt);
+    // Cancels the live line of item `numero`: the printer cancels the item
+    // first, and only then is the line marked cancelled ("C") and its value
+    // taken off the total. A refusal leaves line, total and coupon as they
+    // were and says why.
+    Resultado<> cancelaItem(int numero);
+    // Delete on the line grid: the supervisor password, the cashier's
+    // confirmation, then the cancellation of item `numero`. `mantemGrade`:
+    // the cashier declined and picks another line.
+    Resultado<> pedeCancelamento(int numero, bool &mantemGrade);
+
+    // F3: the cash drawer on the printer that drives it.
+    void abreGaveta();
+    // The panel's text as a step of the screen sets it.
+    void defineMensagem(const QString &texto) { mostraPainel(texto); }
+
     // The quantity of the next item (Edit1), "01" after each item.
     QString quantidade() const { return m_quantidade; }
     void defineQuantidade(const QString &q) { m_quantidade = q; }
@@ -155,6 +209,13 @@ public:
 
     // Called whenever the panel text changes (the screen repaints it).
     std::function<void()> aoMudar;
+    // The size-grade choice (the screen's dialog): the unsold units of the
+    // product; the chosen unit's code, or none when the dialog did not close
+    // with OK on a unit. Unset: no unit is marked.
+    std::function<std::optional<int>(const QList<UnidadeGrade> &)> escolheGrade;
+    // Called at each step of an item that has written something (a test
+    // stops the till there).
+    std::function<void(EtapaItem)> naEtapa;
 
     // Checks a typed quantity: digits with one decimal comma or point,
     // above zero; the number it reads as.
@@ -170,6 +231,12 @@ private:
     QString leCoo();
     void cabecalho();
     bool recupera(const QString &coo);
+    void concilia(int auxilio);
+    Resultado<> cancelaNaImpressora(int numero);
+    QString leNumeroSerie();
+    std::optional<int> escolheUnidadeGrade(const ProdutoVenda &p);
+    static void liberaUnidadeGrade(Transaction &tx, const QString &unidade, const QString &produto);
+    void gravaAuxilio(Transaction &tx);
     Resultado<> verificaImpressora();
     Resultado<> verificaEstoque(const ProdutoVenda &p, double quantidade);
     Resultado<> abreCupom();

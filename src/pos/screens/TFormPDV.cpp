@@ -4,6 +4,8 @@
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "pos/logic/VendaPdv.h"
+#include "pos/screens/TFrmEscolhaGrade.h"
+#include "pos/screens/TFrmOpcoesPDV.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/Tela.h"
@@ -16,7 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QCoreApplication>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -125,12 +130,33 @@ TFormPDV::TFormPDV(QWidget *parent) : QDialog(parent)
     raiz->addLayout(meio, 1);
     raiz->addWidget(PnlMensagem);
 
+    // The lines to pick one to cancel (Delete), over the screen's left side.
+    DBGridAuxilioVenda = new QTableWidget(0, 8, this);
+    DBGridAuxilioVenda->setObjectName(QStringLiteral("DBGridAuxilioVenda"));
+    DBGridAuxilioVenda->setHorizontalHeaderLabels({QStringLiteral("CODIGO"), QStringLiteral("COD_ID"),
+                                                   QStringLiteral("NUMERO"), QStringLiteral("PRODUTO"),
+                                                   QStringLiteral("QUANT"), QStringLiteral("CODIGOPROD"),
+                                                   QStringLiteral("VALOR"), QStringLiteral("N_SERIE")});
+    DBGridAuxilioVenda->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DBGridAuxilioVenda->setSelectionMode(QAbstractItemView::SingleSelection);
+    DBGridAuxilioVenda->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DBGridAuxilioVenda->verticalHeader()->hide();
+    DBGridAuxilioVenda->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DBGridAuxilioVenda->horizontalHeader()->setStretchLastSection(true);
+    DBGridAuxilioVenda->setTabKeyNavigation(false);
+    DBGridAuxilioVenda->hide();
+
     setTabOrder(Edit1, Edit3);
     Edit3->installEventFilter(this);
     Edit1->installEventFilter(this);
+    DBGridAuxilioVenda->installEventFilter(this);
+    connect(Edit3, &QLineEdit::textChanged, this, &TFormPDV::Edit3Change);
 
     m_venda = std::make_unique<Pdv::VendaPdv>(Pdv::impressorasDoCaixa(), DM->IBDatabase1(), DM->IBDatabaseParametro());
     m_venda->aoMudar = [this] { PnlMensagem->setText(m_venda->painel()); };
+    m_venda->escolheGrade = [this](const QList<Pdv::UnidadeGrade> &unidades) {
+        return TFrmEscolhaGrade::escolhe(unidades, this);
+    };
 }
 
 TFormPDV::~TFormPDV() = default;
@@ -154,8 +180,13 @@ void TFormPDV::FormShow()
 
 void TFormPDV::desenha()
 {
-    DBListBox1->clear();
-    DBListBox1->addItems(m_venda->preview());
+    // The preview only grows while a sale goes on: its new lines are
+    // appended; a new start draws it anew.
+    const QStringList &p = m_venda->preview();
+    if (DBListBox1->count() > p.size() || (DBListBox1->count() > 0 && DBListBox1->item(0)->text() != p.first()))
+        DBListBox1->clear();
+    for (qsizetype i = DBListBox1->count(); i < p.size(); ++i)
+        DBListBox1->addItem(p.at(i));
     if (DBListBox1->count() > 0)
         DBListBox1->setCurrentRow(DBListBox1->count() - 1);
     Label15->setText(m_venda->descricaoMostrada());
@@ -205,40 +236,233 @@ void TFormPDV::BotFecharClick()
     accept();
 }
 
-void TFormPDV::keyPressEvent(QKeyEvent *event)
+QString TFormPDV::textoAjuda()
 {
-    switch (event->key()) {
-    case Qt::Key_F9:
-        BotFecharClick();
-        return;
-    case Qt::Key_Escape:
-        // The entry reset; the screen is left only with F9.
+    return QStringList{
+        QStringLiteral("%1 - Frente de Caixa (PDV) %2").arg(QCoreApplication::applicationName(),
+                                                            QCoreApplication::applicationVersion()),
+        QStringLiteral("F1  - Help;  "),
+        QStringLiteral("F2  - Iniciar Fechamento da Venda;"),
+        QStringLiteral("F3  - Abre Gaveta. A gaveta deve está conectada a ECF;"),
+        QStringLiteral("F4  - Cancela o Cupom atual.;"),
+        QStringLiteral("F5  - Consulta por codigo de Barras;"),
+        QStringLiteral("F6  - Consulta por Cliente;"),
+        QStringLiteral("F7  - Funções Administrativas como: MENU FISCAL, TEF,  etc..;"),
+        QStringLiteral("F8  - Consulta o cadastro de produtos;"),
+        QStringLiteral("F9  - Sair do PDV, mas, não deve existir lançamentos;"),
+        QStringLiteral("F10 - Consulta o Controle de estoque e recebe o código do produto;"),
+        QStringLiteral("F11 - Importar Pré Venda;"),
+        QStringLiteral("F12 - Cancela Cupom Pré Venda.;"),
+        QStringLiteral("[Delete]- Tecla para cancelar itens da Venda;"),
+        QStringLiteral("[tecla A]- Acessa o preço de Venda e a [Tecla I] o preço Index;"),
+        QStringLiteral("[Para vender por várias quantidades] informe na barra de código o multiplicador: quantidade "
+                       "* Codigo;"),
+        QStringLiteral("[Para vender pelo total do item (valor)] digite o  valor e tecle V, depois informe o código do "
+                       "produto"),
+        QString(),
+        QStringLiteral("Em caso de dúvida, procure o suporte técnico do Sistema Vendral."),
+    }
+        .join(QLatin1Char('\n'));
+}
+
+void TFormPDV::resetEntrada()
+{
+    Edit3->clear();
+    Edit1->setText(QStringLiteral("01"));
+    Label15->clear();
+    Label16->setText(QStringLiteral("R$0,00"));
+    m_venda->defineMensagem(QStringLiteral("C A I X A    A B E R T O"));
+    Edit3->setFocus();
+}
+
+void TFormPDV::Edit3Change(const QString &texto)
+{
+    // Only the field's whole text is a command: a letter after digits is
+    // part of a code.
+    Pdv::EstadoVenda &e = Pdv::estadoVenda();
+    if (texto == QLatin1String("-")) {
         Edit3->clear();
-        Edit1->setText(QStringLiteral("01"));
-        Label15->clear();
-        Label16->setText(QStringLiteral("R$0,00"));
+        Label15->setText(QStringLiteral("Devolução"));
+        m_venda->defineDevolucao(true);
+    } else if (texto == QLatin1String("C")) {
+        Edit3->clear();
+        Label15->setText(QStringLiteral("Consulta"));
+        m_modoConsulta = true;
+    } else if (texto.compare(QLatin1String("I"), Qt::CaseInsensitive) == 0) {
+        Edit3->clear();
+        Label15->setText(QStringLiteral("Preço Index"));
+        e.PrecoIndex = QStringLiteral("S");
+        m_modoConsulta = true;
+    } else if (texto.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0) {
+        Edit3->clear();
+        Label15->setText(QStringLiteral("Preço Avista"));
+        e.PrecoIndex = QStringLiteral("N");
+        m_modoConsulta = true;
+    } else if (texto == QLatin1String("*") || texto.compare(QLatin1String("V"), Qt::CaseInsensitive) == 0) {
+        Edit3->clear();
+    }
+}
+
+bool TFormPDV::FormKeyDown(QKeyEvent *k)
+{
+    switch (k->key()) {
+    case Qt::Key_F1:
+        m_venda->defineMensagem(QStringLiteral("Help sobre as principais funções do PDV"));
+        Dialogs::show(textoAjuda(), QString(), this);
+        m_venda->defineMensagem(QStringLiteral("C A I X A    A B E R T O"));
+        return true;
+    case Qt::Key_Escape:
+        resetEntrada();
         LblUnidade->clear();
         LblQuantidade->setText(QStringLiteral("0,000"));
+        return true;
+    case Qt::Key_F3:
+        Tela::executa(this, [&] { m_venda->abreGaveta(); });
+        return true;
+    case Qt::Key_F7: {
+        TFrmOpcoesPDV menu(m_venda->temLinhas(), this);
+        menu.exec();
+        Pdv::EstadoVenda &e = Pdv::estadoVenda();
+        e.VendaPorValor = QStringLiteral("N");
+        e.ValorVendaPorValor = QStringLiteral("0");
+        e.PrecoDivisor = QStringLiteral("0");
+        Edit3->clear();
+        activateWindow();
         Edit3->setFocus();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+        return true;
     }
+    case Qt::Key_F9:
+        BotFecharClick();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TFormPDV::Edit3KeyDown(QKeyEvent *k)
+{
+    PnlMensagem->clear();
+    Pdv::EstadoVenda &e = Pdv::estadoVenda();
+    switch (k->key()) {
+    case Qt::Key_F6:
+        // The client goes on the coupon's opening: too late once it is open.
+        if (m_venda->temLinhas()) {
+            Dialogs::show(QStringLiteral("O cliente deve ser escolhido antes de abrir o Cupom Fiscal !"), QString(),
+                          this);
+            Edit3->setFocus();
+        }
+        return true;
+    case Qt::Key_V: {
+        const QString valor = Edit3->text().trimmed();
+        e.VendaPorValor = QStringLiteral("S");
+        e.ValorVendaPorValor = QStringLiteral("0");
+        e.PrecoDivisor = QStringLiteral("0");
+        if (!valor.isEmpty()) {
+            m_venda->defineVendaPorValor(valor);
+            m_venda->defineMensagem(QStringLiteral("O valor informado para ser divido pelo Preço do item: ") +
+                                    e.ValorVendaPorValor);
+        }
+        Edit3->clear();
+        return true;
+    }
+    case Qt::Key_Asterisk:
+        if (!(k->modifiers() & Qt::KeypadModifier))
+            return false;
+        Edit1->setText(Edit3->text());
+        Edit3->clear();
+        m_venda->defineMensagem(Edit1->text() + QStringLiteral(" X "));
+        return true;
+    case Qt::Key_Delete:
+        m_venda->defineMensagem(QStringLiteral("INFORME: o produto a ser cancelado !"));
+        Edit3->clear();
+        mostraGrade();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A lookup mode ends with the next code.
+        m_modoConsulta = false;
+        Edit1KeyPress();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TFormPDV::mostraGrade()
+{
+    const auto linhas = m_venda->linhasVivas();
+    DBGridAuxilioVenda->setRowCount(int(linhas.size()));
+    for (int i = 0; i < linhas.size(); ++i) {
+        const auto &l = linhas.at(i);
+        const QStringList valores{QString::number(l.codigo), QString::number(l.codId), QString::number(l.numero),
+                                  l.produto, l.quant, l.codigoProd, l.valor, l.serie};
+        for (int c = 0; c < valores.size(); ++c)
+            DBGridAuxilioVenda->setItem(i, c, new QTableWidgetItem(valores.at(c)));
+    }
+    DBGridAuxilioVenda->setGeometry(0, 70, width() / 2, height() - 70 - PnlMensagem->height() - 12);
+    DBGridAuxilioVenda->show();
+    DBGridAuxilioVenda->raise();
+    if (!linhas.isEmpty())
+        DBGridAuxilioVenda->selectRow(0);
+    DBGridAuxilioVenda->setFocus();
+}
+
+void TFormPDV::escondeGrade()
+{
+    DBGridAuxilioVenda->hide();
+    Edit3->setFocus();
+}
+
+void TFormPDV::DBGridAuxilioVendaKeyDown(QKeyEvent *k)
+{
+    if (k->key() == Qt::Key_Escape) {
+        m_venda->defineMensagem(QStringLiteral("C A I X A   A B E R T O "));
+        escondeGrade();
+        return;
+    }
+    if (k->key() != Qt::Key_Delete)
+        return;
+    const int linha = DBGridAuxilioVenda->currentRow();
+    const QTableWidgetItem *numero = linha >= 0 ? DBGridAuxilioVenda->item(linha, 2) : nullptr;
+    bool mantem = false;
+    Resultado<> r = Recusa{};
+    if (!Tela::executa(this, [&] { r = m_venda->pedeCancelamento(numero ? numero->text().toInt() : -1, mantem); }))
+        r = {};
+    if (mantem) {
+        DBGridAuxilioVenda->setFocus();
+        PnlMensagem->setText(m_venda->painel());
+        return;
+    }
+    escondeGrade();
+    desenha();
+    if (!r.ok() && !r.recusa().mensagem.isEmpty())
+        Tela::mostra(r.recusa(), this);
+    Edit3->setFocus();
+}
+
+void TFormPDV::keyPressEvent(QKeyEvent *event)
+{
+    if (!FormKeyDown(event))
+        QDialog::keyPressEvent(event);
 }
 
 bool TFormPDV::eventFilter(QObject *objeto, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
+        if (objeto == DBGridAuxilioVenda) {
+            if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Delete) {
+                DBGridAuxilioVendaKeyDown(k);
+                return true;
+            }
+            return QDialog::eventFilter(objeto, event);
+        }
+        // The form sees every key first.
+        if (FormKeyDown(k))
+            return true;
+        if (objeto == Edit3)
+            return Edit3KeyDown(k);
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-        if (k->key() == Qt::Key_F9 || k->key() == Qt::Key_Escape) {
-            keyPressEvent(k);
-            return true;
-        }
-        if (enter && objeto == Edit3) {
-            Edit1KeyPress();
-            return true;
-        }
         if (enter && objeto == Edit1) {
             if (CampoNumerico::confere(Edit1))
                 Edit3->setFocus();

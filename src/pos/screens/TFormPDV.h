@@ -10,6 +10,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
+class QTableWidget;
 
 namespace Pdv {
 class VendaPdv;
@@ -29,6 +30,9 @@ public:
     // confirms.
     void BotFecharClick();
 
+    // The text of the F1 help.
+    static QString textoAjuda();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -38,6 +42,16 @@ protected:
 private:
     void FormShow();
     void desenha();
+    void resetEntrada();
+    // The one-key commands: the whole text of the code field.
+    void Edit3Change(const QString &texto);
+    // A key of the code field; true when it was a command.
+    bool Edit3KeyDown(QKeyEvent *k);
+    // A key the form sees before any field; true when it was taken.
+    bool FormKeyDown(QKeyEvent *k);
+    void mostraGrade();
+    void escondeGrade();
+    void DBGridAuxilioVendaKeyDown(QKeyEvent *k);
 
     std::unique_ptr<Pdv::VendaPdv> m_venda;
     QLineEdit *Edit3 = nullptr;
@@ -52,6 +66,8 @@ private:
     QListWidget *DBListBox1 = nullptr;
     QLabel *PnlMensagem = nullptr;
     QPushButton *BotFechar = nullptr;
+    QTableWidget *DBGridAuxilioVenda = nullptr;
+    bool m_modoConsulta = false;
     bool m_iniciada = false;
     bool m_saindo = false;
 };
