@@ -16,15 +16,18 @@ using RankingVendas::Tipo;
 
 // The totals as a fresh count from the lines would give them, and as kept.
 const char *const Recontagem =
-    "SELECT I.CODBARRAS, I.COD_ITEM, O.CODEMPRESA, COALESCE(O.CODVENDA, 0), IIF(O.CODVENDA IS NULL, 1, 0), "
-    "IIF(O.IMPRESSAO = 'NF' AND O.QUITADO = 'S', 1, 0), COALESCE(SUM(CASE "
+    "SELECT X.COD_ITEM, X.CODBARRAS, X.CODEMPRESA, X.QUITADA, "
+    "IIF(EXISTS (SELECT 1 FROM PRODUTOS P WHERE P.CODPRODUTO = X.COD_ITEM), 1, 0), "
+    "COALESCE(SUM(X.QTD), 0), COUNT(*), COUNT(X.QTD) FROM (SELECT I.COD_ITEM, I.CODBARRAS, O.CODEMPRESA, "
+    "IIF(O.IMPRESSAO = 'NF' AND O.QUITADO = 'S' AND EXISTS (SELECT 1 FROM TIPODOCUMENTO TD "
+    "WHERE TD.CODIGO = O.CODVENDA), 1, 0) AS QUITADA, CASE "
     "WHEN I.QUANTIDADE - FLOOR(I.QUANTIDADE) = 0.5 THEN FLOOR(I.QUANTIDADE) + ABS(MOD(FLOOR(I.QUANTIDADE), 2)) "
-    "ELSE ROUND(I.QUANTIDADE, 0) END), 0), COUNT(*), COUNT(I.QUANTIDADE) "
+    "ELSE ROUND(I.QUANTIDADE, 0) END AS QTD "
     "FROM ORCAMENTO O JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO "
-    "WHERE O.CODEMPRESA IS NOT NULL AND O.DATA IS NOT NULL AND I.CODBARRAS IS NOT NULL "
-    "GROUP BY 1, 2, 3, 4, 5, 6 ORDER BY 1, 2, 3, 4, 5, 6";
-const char *const Guardados = "SELECT CODBARRAS, COD_ITEM, CODEMPRESA, CODVENDA, SEM_VENDA, QUITADA, QUANTIDADE, "
-                              "LINHAS, INFORMADAS FROM RESUMO_VENDAS ORDER BY 1, 2, 3, 4, 5, 6";
+    "WHERE O.CODEMPRESA IS NOT NULL AND O.DATA IS NOT NULL AND I.CODBARRAS IS NOT NULL) X "
+    "GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4";
+const char *const Guardados = "SELECT COD_ITEM, CODBARRAS, CODEMPRESA, QUITADA, REGISTRADO, QUANTIDADE, LINHAS, "
+                              "INFORMADAS FROM RESUMO_VENDAS ORDER BY 1, 2, 3, 4";
 
 class RankingTotais : public RegistrosTest {
 protected:
@@ -48,7 +51,7 @@ protected:
         QStringList r;
         while (q.next()) {
             QStringList c;
-            for (int i = 0; i < 9; ++i)
+            for (int i = 0; i < 8; ++i)
                 c << q.value(i).toString();
             r << c.join(QLatin1Char('|'));
         }
@@ -99,6 +102,11 @@ protected:
         documento(36, d.addDays(10), 1, "NF", "S", 3);
         linha(36, ++id, 7, 13);
         linha(99, ++id, 7, 100); // a line before its document
+        documento(37, d.addDays(11), 1, "NF", "S", 4); // a transaction registered later
+        linha(37, ++id, 8, 6);
+        documento(38, d.addDays(12), 1, "NF", "S", 1); // a product registered later
+        linha(38, ++id, 10, 4);
+        linha(38, ++id, 7, 2);
         // Edits of lines: quantity, product, bar code, document.
         exec("UPDATE ITENS SET QUANTIDADE = 7.5 WHERE COD_ITE_OR = 12 AND COD_ITEM = 3");
         exec("UPDATE ITENS SET QUANTIDADE = NULL WHERE COD_ITE_OR = 13 AND COD_ITEM = 4");
@@ -126,6 +134,10 @@ protected:
         // A product no longer registered, a transaction no longer there.
         exec("DELETE FROM PRODUTOS WHERE CODPRODUTO = 6");
         exec("DELETE FROM TIPODOCUMENTO WHERE CODIGO = 3");
+        exec("INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA) VALUES (4, 'NOVA', 'NF')");
+        exec("INSERT INTO PRODUTOS (CODPRODUTO, CODBARRAS, DESCRICAO) VALUES (10, '78910', 'PRODUTO 10')");
+        exec("UPDATE PRODUTOS SET CODPRODUTO = 11 WHERE CODPRODUTO = 1");
+        exec("UPDATE PRODUTOS SET DESCRICAO = 'SO O NOME' WHERE CODPRODUTO = 2");
     }
 };
 
@@ -170,19 +182,23 @@ TEST_F(RankingTotais, RankingFromTheTotalsEqualsTheRankingFromTheLines)
                     << p.inicio.toString(Qt::ISODate).toStdString() << " " << empresa << " " << int(tipo);
                 EXPECT_EQ(texto(Leitura::Automatica), dasLinhas);
             }
-    // The whole period of company 1 ranks what the lines say.
+    // The line posted before its document counts once the document came;
+    // the date is its last sale in the period.
     const auto tudo = RankingVendas::calcula(db(), 1, QDate(2025, 1, 1), QDate(2027, 1, 1), Tipo::MaisVendidos, 3,
                                              Leitura::Totais);
     ASSERT_FALSE(tudo.isEmpty());
-    EXPECT_EQ(tudo.front().codigo, QStringLiteral("7892"));
+    EXPECT_EQ(tudo.front().codigo, QStringLiteral("7897"));
+    EXPECT_EQ(tudo.front().data, QDate(2026, 4, 12));
 }
 
 TEST_F(RankingTotais, TheUpdateOfAnOlderDatabaseMakesAndFillsTheTotals)
 {
     movimento();
-    for (const char *sql : {"DROP TRIGGER RESUMO_VENDAS_ORCAMENTO", "DROP TRIGGER RESUMO_VENDAS_ITENS",
-                            "DROP PROCEDURE RESUMO_VENDAS_LINHA", "DROP PROCEDURE RESUMO_VENDAS_DOCUMENTO",
-                            "DROP PROCEDURE RESUMO_VENDAS_SOMA", "DROP TABLE RESUMO_VENDAS"})
+    for (const char *sql :
+         {"DROP TRIGGER RESUMO_VENDAS_ORCAMENTO", "DROP TRIGGER RESUMO_VENDAS_PRODUTO", "DROP TRIGGER RESUMO_VENDAS_TRANSACAO",
+          "DROP TRIGGER RESUMO_VENDAS_ITENS", "DROP PROCEDURE RESUMO_VENDAS_LINHA", "DROP PROCEDURE RESUMO_VENDAS_DOCUMENTO",
+          "DROP PROCEDURE RESUMO_VENDAS_QUITADA", "DROP PROCEDURE RESUMO_VENDAS_SOMA", "DROP TABLE RESUMO_VENDAS",
+          "DROP INDEX IX_ORCAMENTO_CODVENDA"})
         exec(sql);
     // Without the totals the ranking reads the lines.
     EXPECT_FALSE(RankingVendas::calcula(db(), 1, QDate(2025, 1, 1), QDate(2027, 1, 1), Tipo::MaisVendidos).isEmpty());

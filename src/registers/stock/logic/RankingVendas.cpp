@@ -2,7 +2,12 @@
 
 #include "core/Sql.h"
 
+#include <QHash>
+#include <QPair>
+
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace RankingVendas {
 
@@ -73,58 +78,136 @@ QString porProdutoDasLinhas(bool mais)
                                 "PLAN SORT (JOIN (O INDEX (IX_ORCAMENTO_EMPRESA_DATA), I INDEX (PK_ITENS)))");
 }
 
-// The same sums from the company's totals less its lines before and after
-// the period; products without a line in the period are left out. DATA is
-// not known here (NULL): it is read for the ranked few afterwards.
-QString porProdutoDosTotais(bool mais)
+// The description of the product's last line with that bar code.
+QString descricao(QSqlDatabase db, int produto, const QString &codigo)
 {
-    QString totais = QStringLiteral("SELECT V.COD_ITEM AS PRODUTO, V.CODBARRAS AS CODBARRAS, V.QUANTIDADE AS QTD, "
-                                    "V.INFORMADAS AS INF, V.LINHAS AS LIN FROM RESUMO_VENDAS V WHERE V.CODEMPRESA = ? ");
-    if (mais)
-        totais += QStringLiteral("AND V.QUITADA = 1 AND V.SEM_VENDA = 0 "
-                                 "AND EXISTS (SELECT 1 FROM TIPODOCUMENTO TD WHERE TD.CODIGO = V.CODVENDA) ");
-    auto fora = [mais](const QString &condicao) {
-        QString sql = QStringLiteral("SELECT I.COD_ITEM, I.CODBARRAS, -(%1), IIF(I.QUANTIDADE IS NULL, 0, -1), -1 "
-                                     "FROM ORCAMENTO O JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO "
-                                     "WHERE O.CODEMPRESA = ? AND %2 AND I.CODBARRAS IS NOT NULL ")
-                          .arg(arredondada(), condicao);
-        if (mais)
-            sql += DocumentosQuitados;
-        return sql + QStringLiteral("PLAN JOIN (O INDEX (IX_ORCAMENTO_EMPRESA_DATA), I INDEX (PK_ITENS))");
-    };
-    return QStringLiteral("SELECT R.PRODUTO AS PRODUTO, R.CODBARRAS AS CODBARRAS, "
-                          "CASE WHEN SUM(R.INF) > 0 THEN SUM(R.QTD) END AS QTD, CAST(NULL AS DATE) AS DATA "
-                          "FROM (%1 UNION ALL %2 UNION ALL %3) R "
-                          "GROUP BY R.PRODUTO, R.CODBARRAS HAVING SUM(R.LIN) > 0")
-        .arg(totais, fora(QStringLiteral("O.DATA < ?")), fora(QStringLiteral("O.DATA > ?")));
+    return Sql::valor(db,
+                      QStringLiteral("SELECT FIRST 1 I.DESCRICAO FROM ITENS I WHERE I.COD_ITEM = ? "
+                                     "AND I.CODBARRAS = ? ORDER BY I.COD_ITE_OR DESC, I.COD_ID DESC"),
+                      {produto, codigo})
+        .toString();
 }
 
-// The last day of the period on which a registered product sold `codigo`
-// (under the ranking's conditions), for a bar code ranked from the totals.
-QDate ultimoDia(QSqlDatabase db, int empresa, const QDate &inicio, const QDate &fim, bool mais, const QString &codigo)
+// A bar code as the database compares it: blanks at its end do not count.
+QString barrasComparada(QString b)
 {
-    QSqlQuery produtos = Sql::consulta(db,
-                                       QStringLiteral("SELECT DISTINCT V.COD_ITEM FROM RESUMO_VENDAS V "
-                                                      "WHERE V.CODBARRAS = ? AND V.CODEMPRESA = ?"),
-                                       {codigo, empresa});
-    QVector<int> codigos;
-    while (produtos.next())
-        codigos.append(produtos.value(0).toInt());
-    produtos.finish();
+    while (b.endsWith(QLatin1Char(' ')))
+        b.chop(1);
+    return b;
+}
+
+struct Soma {
+    double quantidade = 0;
+    qint64 informadas = 0; // lines with a quantity
+    qint64 linhas = 0;
+};
+
+// The last day of the period on which `produto` sold `codigo` (under the
+// ranking's conditions).
+QDate ultimoDia(QSqlDatabase db, int empresa, const QDate &inicio, const QDate &fim, bool mais, int produto,
+                const QString &codigo)
+{
     QString sql = QStringLiteral("SELECT MAX(O.DATA) FROM ITENS I JOIN ORCAMENTO O ON O.CODORCAMENTO = I.COD_ITE_OR "
                                  "WHERE I.COD_ITEM = ? AND I.CODBARRAS = ? AND O.CODEMPRESA = ? "
-                                 "AND O.DATA BETWEEN ? AND ? "
-                                 "AND EXISTS (SELECT 1 FROM PRODUTOS P WHERE P.CODPRODUTO = I.COD_ITEM) ");
+                                 "AND O.DATA BETWEEN ? AND ? ");
     if (mais)
         sql += DocumentosQuitados;
     sql += QStringLiteral("PLAN JOIN (I INDEX (IX_ITENS_PRODUTO), O INDEX (PK_ORCAMENTO))");
-    QDate ultimo;
-    for (int produto : std::as_const(codigos)) {
-        const QDate d = Sql::valor(db, sql, {produto, codigo, empresa, inicio, fim}).toDate();
-        if (d.isValid() && (!ultimo.isValid() || d > ultimo))
-            ultimo = d;
+    return Sql::valor(db, sql, {produto, codigo, empresa, inicio, fim}).toDate();
+}
+
+// The ranking from the company's totals (RESUMO_VENDAS, registered products
+// only) less its lines before and after the period, summed here: the
+// products without a line left in the period drop out, then the products
+// are summed per bar code and ranked as the statement over the lines ranks
+// them (a sum without any quantity is NULL: last of the best sellers, first
+// of the worst).
+QVector<Linha> pelosTotais(QSqlDatabase db, int empresa, const QDate &inicio, const QDate &fim, bool mais,
+                           int fatias)
+{
+    QHash<QPair<int, QString>, Soma> somas;
+    {
+        QString sql = QStringLiteral("SELECT V.COD_ITEM, V.CODBARRAS, V.QUANTIDADE, V.INFORMADAS, V.LINHAS "
+                                     "FROM RESUMO_VENDAS V WHERE V.CODEMPRESA = ? AND V.REGISTRADO = 1");
+        if (mais)
+            sql += QStringLiteral(" AND V.QUITADA = 1");
+        QSqlQuery q = Sql::consulta(db, sql, {empresa});
+        while (Sql::proxima(q)) {
+            Soma &s = somas[qMakePair(q.value(0).toInt(), barrasComparada(q.value(1).toString()))];
+            s.quantidade += q.value(2).toDouble();
+            s.informadas += q.value(3).toLongLong();
+            s.linhas += q.value(4).toLongLong();
+        }
     }
-    return ultimo;
+    for (const QString &fora : {QStringLiteral("O.DATA < ?"), QStringLiteral("O.DATA > ?")}) {
+        QString sql = QStringLiteral("SELECT I.COD_ITEM, I.CODBARRAS, %1 "
+                                     "FROM ORCAMENTO O JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO "
+                                     "WHERE O.CODEMPRESA = ? AND %2 AND I.CODBARRAS IS NOT NULL ")
+                          .arg(arredondada(), fora);
+        if (mais)
+            sql += DocumentosQuitados;
+        sql += QStringLiteral("PLAN JOIN (O INDEX (IX_ORCAMENTO_EMPRESA_DATA), I INDEX (PK_ITENS))");
+        QSqlQuery q = Sql::consulta(db, sql, {empresa, fora.contains(QLatin1Char('<')) ? inicio : fim});
+        while (Sql::proxima(q)) {
+            // A line of a product no longer registered has no total here.
+            const auto it = somas.find(qMakePair(q.value(0).toInt(), barrasComparada(q.value(1).toString())));
+            if (it == somas.end())
+                continue;
+            --it->linhas;
+            if (!q.value(2).isNull()) {
+                it->quantidade -= q.value(2).toDouble();
+                --it->informadas;
+            }
+        }
+    }
+
+    struct PorBarras {
+        QString codigo;
+        double quantidade = 0;
+        bool informada = false;
+        int produto = 0; // the largest product code
+        QVector<int> produtos;
+    };
+    QHash<QString, PorBarras> porBarras;
+    for (auto it = somas.cbegin(); it != somas.cend(); ++it) {
+        if (it->linhas <= 0)
+            continue;
+        PorBarras &b = porBarras[it.key().second];
+        if (b.produtos.isEmpty() || it.key().first > b.produto)
+            b.produto = it.key().first;
+        b.codigo = it.key().second;
+        b.produtos.append(it.key().first);
+        if (it->informadas > 0) {
+            b.quantidade += it->quantidade;
+            b.informada = true;
+        }
+    }
+    std::vector<PorBarras> ordem;
+    ordem.reserve(size_t(porBarras.size()));
+    for (auto it = porBarras.begin(); it != porBarras.end(); ++it)
+        ordem.push_back(std::move(it.value()));
+    auto antes = [mais](const PorBarras &a, const PorBarras &b) {
+        if (a.informada != b.informada)
+            return mais ? a.informada : !a.informada;
+        if (a.informada && a.quantidade != b.quantidade)
+            return mais ? a.quantidade > b.quantidade : a.quantidade < b.quantidade;
+        return a.codigo.toUtf8() < b.codigo.toUtf8();
+    };
+    const size_t n = std::min(ordem.size(), size_t(qMax(0, fatias)));
+    std::partial_sort(ordem.begin(), ordem.begin() + qsizetype(n), ordem.end(), antes);
+
+    QVector<Linha> ranking;
+    for (size_t i = 0; i < n; ++i) {
+        const PorBarras &b = ordem[i];
+        Linha l{b.codigo, descricao(db, b.produto, b.codigo), b.informada ? std::llround(b.quantidade) : 0, QDate()};
+        for (int produto : b.produtos) {
+            const QDate d = ultimoDia(db, empresa, inicio, fim, mais, produto, b.codigo);
+            if (d.isValid() && (!l.data.isValid() || d > l.data))
+                l.data = d;
+        }
+        ranking.append(l);
+    }
+    return ranking;
 }
 
 } // namespace
@@ -136,21 +219,20 @@ QVector<Linha> calcula(QSqlDatabase db, int empresa, const QDate &inicio, const 
     // The totals less what lies outside the period hold only for a period
     // with both ends.
     const bool periodo = inicio.isValid() && fim.isValid() && inicio <= fim;
-    const bool totais = periodo
-                        && (leitura == Leitura::Totais
-                            || (leitura == Leitura::Automatica && totaisServem(db, empresa, inicio, fim)));
-    // The sums per product and bar code, then per bar code for the products
-    // still registered; the description is read for the few ranked only.
+    if (periodo
+        && (leitura == Leitura::Totais || (leitura == Leitura::Automatica && totaisServem(db, empresa, inicio, fim))))
+        return pelosTotais(db, empresa, inicio, fim, mais, fatias);
+
+    // The lines are summed per product and bar code first (a small sort),
+    // then per bar code for the products still registered; the description
+    // is read for the few ranked only.
     const QString sql = QStringLiteral("SELECT FIRST %1 X.CODBARRAS, SUM(X.QTD) AS QTD, MAX(X.DATA) AS DATA, "
                                        "MAX(X.PRODUTO) AS PRODUTO FROM (%2) X "
                                        "WHERE EXISTS (SELECT 1 FROM PRODUTOS P WHERE P.CODPRODUTO = X.PRODUTO) "
                                        "GROUP BY X.CODBARRAS ORDER BY 2 %3, 1")
                             .arg(qMax(0, fatias))
-                            .arg(totais ? porProdutoDosTotais(mais) : porProdutoDasLinhas(mais),
-                                 mais ? QStringLiteral("DESC") : QStringLiteral("ASC"));
-
-    QSqlQuery q = totais ? Sql::consulta(db, sql, {empresa, empresa, inicio, empresa, fim})
-                         : Sql::consulta(db, sql, {empresa, inicio, fim});
+                            .arg(porProdutoDasLinhas(mais), mais ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    QSqlQuery q = Sql::consulta(db, sql, {empresa, inicio, fim});
     QVector<Linha> ranking;
     QVector<int> produtos;
     while (q.next()) {
@@ -158,16 +240,8 @@ QVector<Linha> calcula(QSqlDatabase db, int empresa, const QDate &inicio, const 
         produtos.append(q.value(3).toInt());
     }
     q.finish();
-    for (int i = 0; i < ranking.size(); ++i) {
-        // The description of the product's last line with that bar code.
-        ranking[i].descricao = Sql::valor(db,
-                                          QStringLiteral("SELECT FIRST 1 I.DESCRICAO FROM ITENS I WHERE I.COD_ITEM = ? "
-                                                         "AND I.CODBARRAS = ? ORDER BY I.COD_ITE_OR DESC, I.COD_ID DESC"),
-                                          {produtos[i], ranking[i].codigo})
-                                   .toString();
-        if (totais)
-            ranking[i].data = ultimoDia(db, empresa, inicio, fim, mais, ranking[i].codigo);
-    }
+    for (int i = 0; i < ranking.size(); ++i)
+        ranking[i].descricao = descricao(db, produtos[i], ranking[i].codigo);
     return ranking;
 }
 
