@@ -16,18 +16,29 @@ using RankingVendas::Tipo;
 
 // The totals as a fresh count from the lines would give them, and as kept.
 const char *const Recontagem =
-    "SELECT X.COD_ITEM, X.CODBARRAS, X.CODEMPRESA, X.QUITADA, "
-    "IIF(EXISTS (SELECT 1 FROM PRODUTOS P WHERE P.CODPRODUTO = X.COD_ITEM), 1, 0), "
-    "COALESCE(SUM(X.QTD), 0), COUNT(*), COUNT(X.QTD) FROM (SELECT I.COD_ITEM, I.CODBARRAS, O.CODEMPRESA, "
+    "SELECT X.COD_ITEM, X.CODBARRAS, X.CODEMPRESA, COALESCE(SUM(X.QTD), 0), COUNT(*), COUNT(X.QTD), "
+    "COALESCE(SUM(IIF(X.Q = 1, X.QTD, NULL)), 0), SUM(X.Q), SUM(IIF(X.Q = 1 AND X.QTD IS NOT NULL, 1, 0)), "
+    "IIF(EXISTS (SELECT 1 FROM PRODUTOS P WHERE P.CODPRODUTO = X.COD_ITEM), 1, 0) "
+    "FROM (SELECT I.COD_ITEM, I.CODBARRAS, O.CODEMPRESA, "
     "IIF(O.IMPRESSAO = 'NF' AND O.QUITADO = 'S' AND EXISTS (SELECT 1 FROM TIPODOCUMENTO TD "
-    "WHERE TD.CODIGO = O.CODVENDA), 1, 0) AS QUITADA, CASE "
+    "WHERE TD.CODIGO = O.CODVENDA), 1, 0) AS Q, CASE "
     "WHEN I.QUANTIDADE - FLOOR(I.QUANTIDADE) = 0.5 THEN FLOOR(I.QUANTIDADE) + ABS(MOD(FLOOR(I.QUANTIDADE), 2)) "
     "ELSE ROUND(I.QUANTIDADE, 0) END AS QTD "
     "FROM ORCAMENTO O JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO "
     "WHERE O.CODEMPRESA IS NOT NULL AND O.DATA IS NOT NULL AND I.CODBARRAS IS NOT NULL) X "
-    "GROUP BY 1, 2, 3, 4 ORDER BY 1, 2, 3, 4";
-const char *const Guardados = "SELECT COD_ITEM, CODBARRAS, CODEMPRESA, QUITADA, REGISTRADO, QUANTIDADE, LINHAS, "
-                              "INFORMADAS FROM RESUMO_VENDAS ORDER BY 1, 2, 3, 4";
+    "GROUP BY 1, 2, 3 ORDER BY 1, 2, 3";
+// The totals and the rows appended to them, added up.
+const char *const Somados =
+    "SELECT X.COD_ITEM, X.CODBARRAS, X.CODEMPRESA, SUM(X.QUANTIDADE), SUM(X.LINHAS), SUM(X.INFORMADAS), "
+    "SUM(X.QUANTIDADE_Q), SUM(X.LINHAS_Q), SUM(X.INFORMADAS_Q), "
+    "IIF(EXISTS (SELECT 1 FROM PRODUTOS P WHERE P.CODPRODUTO = X.COD_ITEM), 1, 0) FROM ("
+    "SELECT COD_ITEM, CODBARRAS, CODEMPRESA, QUANTIDADE, LINHAS, INFORMADAS, QUANTIDADE_Q, LINHAS_Q, INFORMADAS_Q "
+    "FROM RESUMO_VENDAS UNION ALL "
+    "SELECT COD_ITEM, CODBARRAS, CODEMPRESA, QUANTIDADE, LINHAS, INFORMADAS, QUANTIDADE_Q, LINHAS_Q, INFORMADAS_Q "
+    "FROM RESUMO_VENDAS_MOVIMENTO) X GROUP BY 1, 2, 3 HAVING SUM(X.LINHAS) <> 0 ORDER BY 1, 2, 3";
+// The totals alone, with their product's state as kept.
+const char *const Guardados = "SELECT COD_ITEM, CODBARRAS, CODEMPRESA, QUANTIDADE, LINHAS, INFORMADAS, QUANTIDADE_Q, "
+                              "LINHAS_Q, INFORMADAS_Q, REGISTRADO FROM RESUMO_VENDAS ORDER BY 1, 2, 3";
 
 class RankingTotais : public RegistrosTest {
 protected:
@@ -51,7 +62,7 @@ protected:
         QStringList r;
         while (q.next()) {
             QStringList c;
-            for (int i = 0; i < 8; ++i)
+            for (int i = 0; i < 10; ++i)
                 c << q.value(i).toString();
             r << c.join(QLatin1Char('|'));
         }
@@ -144,12 +155,21 @@ protected:
 TEST_F(RankingTotais, TotalsStayEqualToACountFromTheLinesThroughEditsAndDeletes)
 {
     movimento();
-    const QStringList guardados = linhas(Guardados), recontados = linhas(Recontagem);
+    const QStringList recontados = linhas(Recontagem);
     EXPECT_FALSE(recontados.isEmpty());
-    EXPECT_EQ(guardados, recontados);
+    EXPECT_EQ(linhas(Somados), recontados);
+    // Carried into the totals, the appended rows go and the totals alone
+    // say the same, with the products' state kept.
+    exec("EXECUTE PROCEDURE RESUMO_VENDAS_CONSOLIDA");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM RESUMO_VENDAS_MOVIMENTO").toInt(), 0);
+    EXPECT_EQ(linhas(Guardados), recontados);
+    // A product deleted afterwards is marked in its totals.
+    exec("DELETE FROM PRODUTOS WHERE CODPRODUTO = 2");
+    EXPECT_EQ(linhas(Guardados), linhas(Recontagem));
     // A document deleted with its lines leaves nothing behind.
     exec("DELETE FROM ITENS");
     exec("DELETE FROM ORCAMENTO");
+    exec("EXECUTE PROCEDURE RESUMO_VENDAS_CONSOLIDA");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM RESUMO_VENDAS").toInt(), 0);
 }
 
@@ -197,7 +217,8 @@ TEST_F(RankingTotais, TheUpdateOfAnOlderDatabaseMakesAndFillsTheTotals)
     for (const char *sql :
          {"DROP TRIGGER RESUMO_VENDAS_ORCAMENTO", "DROP TRIGGER RESUMO_VENDAS_PRODUTO", "DROP TRIGGER RESUMO_VENDAS_TRANSACAO",
           "DROP TRIGGER RESUMO_VENDAS_ITENS", "DROP PROCEDURE RESUMO_VENDAS_LINHA", "DROP PROCEDURE RESUMO_VENDAS_DOCUMENTO",
-          "DROP PROCEDURE RESUMO_VENDAS_QUITADA", "DROP PROCEDURE RESUMO_VENDAS_SOMA", "DROP TABLE RESUMO_VENDAS",
+          "DROP PROCEDURE RESUMO_VENDAS_QUITADA", "DROP PROCEDURE RESUMO_VENDAS_SOMA",
+          "DROP PROCEDURE RESUMO_VENDAS_CONSOLIDA", "DROP TABLE RESUMO_VENDAS", "DROP TABLE RESUMO_VENDAS_MOVIMENTO",
           "DROP INDEX IX_ORCAMENTO_CODVENDA"})
         exec(sql);
     // Without the totals the ranking reads the lines.
@@ -208,10 +229,11 @@ TEST_F(RankingTotais, TheUpdateOfAnOlderDatabaseMakesAndFillsTheTotals)
     ASSERT_TRUE(r.ok()) << r.erro.toStdString();
     EXPECT_TRUE(r.feitos.contains(QStringLiteral("Tabela RESUMO_VENDAS criada")));
     EXPECT_TRUE(r.feitos.contains(QStringLiteral("Gatilho RESUMO_VENDAS_ORCAMENTO criado")));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM RESUMO_VENDAS_MOVIMENTO").toInt(), 0);
     EXPECT_EQ(linhas(Guardados), linhas(Recontagem));
     // From then on the triggers keep them.
     exec("UPDATE ITENS SET QUANTIDADE = 30 WHERE COD_ITE_OR = 22");
-    EXPECT_EQ(linhas(Guardados), linhas(Recontagem));
+    EXPECT_EQ(linhas(Somados), linhas(Recontagem));
     // A second run changes nothing.
     EXPECT_TRUE(AtualizacaoEsquema::executa(db()).feitos.isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "registers/stock/logic/RankingVendas.h"
 
 #include "core/Sql.h"
+#include "core/Transaction.h"
 
 #include <QHash>
 #include <QPair>
@@ -116,8 +117,8 @@ QDate ultimoDia(QSqlDatabase db, int empresa, const QDate &inicio, const QDate &
     return Sql::valor(db, sql, {produto, codigo, empresa, inicio, fim}).toDate();
 }
 
-// The ranking from the company's totals (RESUMO_VENDAS, registered products
-// only) less its lines before and after the period, summed here: the
+// The ranking from the company's totals (RESUMO_VENDAS and the rows appended
+// to them, registered products only) less its lines before and after the period, summed here: the
 // products without a line left in the period drop out, then the products
 // are summed per bar code and ranked as the statement over the lines ranks
 // them (a sum without any quantity is NULL: last of the best sellers, first
@@ -125,12 +126,25 @@ QDate ultimoDia(QSqlDatabase db, int empresa, const QDate &inicio, const QDate &
 QVector<Linha> pelosTotais(QSqlDatabase db, int empresa, const QDate &inicio, const QDate &fim, bool mais,
                            int fatias)
 {
+    // What the sales appended since the last ranking goes into the totals
+    // first (another workstation doing the same, or a transaction already
+    // open on this connection, leaves it for later: the appended rows are
+    // read below all the same).
+    try {
+        emTransacao(db, [](Transaction &tx) {
+            Sql::executa(tx, QStringLiteral("EXECUTE PROCEDURE RESUMO_VENDAS_CONSOLIDA"));
+        });
+    } catch (const DbError &) {
+    }
     QHash<QPair<int, QString>, Soma> somas;
-    {
-        QString sql = QStringLiteral("SELECT V.COD_ITEM, V.CODBARRAS, V.QUANTIDADE, V.INFORMADAS, V.LINHAS "
-                                     "FROM RESUMO_VENDAS V WHERE V.CODEMPRESA = ? AND V.REGISTRADO = 1");
-        if (mais)
-            sql += QStringLiteral(" AND V.QUITADA = 1");
+    const QString colunas = mais ? QStringLiteral("QUANTIDADE_Q, INFORMADAS_Q, LINHAS_Q")
+                                 : QStringLiteral("QUANTIDADE, INFORMADAS, LINHAS");
+    for (const QString &sql :
+         {QStringLiteral("SELECT COD_ITEM, CODBARRAS, %1 FROM RESUMO_VENDAS WHERE CODEMPRESA = ? AND REGISTRADO = 1")
+              .arg(colunas),
+          QStringLiteral("SELECT M.COD_ITEM, M.CODBARRAS, %1 FROM RESUMO_VENDAS_MOVIMENTO M WHERE M.CODEMPRESA = ? "
+                         "AND EXISTS (SELECT 1 FROM PRODUTOS P WHERE P.CODPRODUTO = M.COD_ITEM)")
+              .arg(colunas)}) {
         QSqlQuery q = Sql::consulta(db, sql, {empresa});
         while (Sql::proxima(q)) {
             Soma &s = somas[qMakePair(q.value(0).toInt(), barrasComparada(q.value(1).toString()))];
