@@ -30,6 +30,26 @@ struct Preenchimento {
 const Preenchimento Preenchimentos[] = {
     {"CLIENTE_BUSCA_COPIA", "CLIENTE_BUSCA",
      "INSERT INTO CLIENTE_BUSCA (COD_CLI, TELEFONE, CIDADE, APELIDO) SELECT COD_CLI, TELEFONE, CIDADE, APELIDO FROM CLIENTE"},
+    // The sales totals are kept by the triggers of the lines, documents,
+    // transactions and products: filled when the last of them (the
+    // documents') is created, the rows the others appended until then
+    // dropped.
+    {"RESUMO_VENDAS_ORCAMENTO", "RESUMO_VENDAS_MOVIMENTO", "DELETE FROM RESUMO_VENDAS_MOVIMENTO"},
+    {"RESUMO_VENDAS_ORCAMENTO", "RESUMO_VENDAS",
+     "INSERT INTO RESUMO_VENDAS (COD_ITEM, CODBARRAS, CODEMPRESA, REGISTRADO, QUANTIDADE, LINHAS, INFORMADAS, "
+     "QUANTIDADE_Q, LINHAS_Q, INFORMADAS_Q) "
+     "SELECT X.COD_ITEM, X.CODBARRAS, X.CODEMPRESA, "
+     "IIF(EXISTS (SELECT 1 FROM PRODUTOS P WHERE P.CODPRODUTO = X.COD_ITEM), 1, 0), "
+     "COALESCE(SUM(X.QTD), 0), COUNT(*), COUNT(X.QTD), COALESCE(SUM(IIF(X.Q = 1, X.QTD, 0)), 0), SUM(X.Q), "
+     "SUM(IIF(X.Q = 1 AND X.QTD IS NOT NULL, 1, 0)) FROM (SELECT I.COD_ITEM, I.CODBARRAS, O.CODEMPRESA, "
+     "IIF(O.IMPRESSAO = 'NF' AND O.QUITADO = 'S' AND EXISTS (SELECT 1 FROM TIPODOCUMENTO TD "
+     "WHERE TD.CODIGO = O.CODVENDA), 1, 0) AS Q, CASE "
+     "WHEN ABS(I.QUANTIDADE) >= 4503599627370496 THEN I.QUANTIDADE "
+     "WHEN I.QUANTIDADE - FLOOR(I.QUANTIDADE) = 0.5 THEN FLOOR(I.QUANTIDADE) + ABS(MOD(FLOOR(I.QUANTIDADE), 2)) "
+     "ELSE ROUND(I.QUANTIDADE, 0) END AS QTD "
+     "FROM ORCAMENTO O JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO "
+     "WHERE O.CODEMPRESA IS NOT NULL AND O.DATA IS NOT NULL AND I.CODBARRAS IS NOT NULL) X "
+     "GROUP BY X.COD_ITEM, X.CODBARRAS, X.CODEMPRESA"},
 };
 
 // `texto` cut at the commas outside parentheses and quotes, each part trimmed.
@@ -125,6 +145,9 @@ public:
         q = Sql::consulta(m_db, QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS"));
         while (q.next())
             m_gatilhos.insert(q.value(0).toString());
+        q = Sql::consulta(m_db, QStringLiteral("SELECT TRIM(RDB$PROCEDURE_NAME) FROM RDB$PROCEDURES"));
+        while (q.next())
+            m_procedimentos.insert(q.value(0).toString());
         if (m_tabelas.contains(QLatin1String(Registro))) {
             q = Sql::consulta(m_db, QStringLiteral("SELECT TABELA, CHAVE FROM LINHA_BASE"));
             while (q.next())
@@ -142,6 +165,8 @@ public:
             QStringLiteral("^CREATE\\s+(UNIQUE\\s+)?((ASC|ASCENDING|DESC|DESCENDING)\\s+)?INDEX\\s+(\\S+)"), Opcoes);
         static const QRegularExpression criaGatilho(QStringLiteral("^(CREATE|CREATE\\s+OR\\s+ALTER|RECREATE)\\s+TRIGGER\\s+(\\S+)"),
                                                     Opcoes);
+        static const QRegularExpression criaProcedimento(
+            QStringLiteral("^(CREATE|CREATE\\s+OR\\s+ALTER|RECREATE)\\s+PROCEDURE\\s+(\\S+)"), Opcoes);
         static const QRegularExpression insere(
             QStringLiteral("^INSERT\\s+INTO\\s+(\\S+)\\s*\\(([^)]*)\\)\\s*VALUES\\s*\\((.*)\\)\\s*$"), Opcoes);
 
@@ -192,6 +217,15 @@ public:
                 return;
             criaGatilhoEPreenche(gatilho, comando);
             m_gatilhos.insert(gatilho);
+            return;
+        }
+        if (const auto m = criaProcedimento.match(comando); m.hasMatch()) {
+            const QString procedimento = nomeSql(m.captured(2));
+            if (m_procedimentos.contains(procedimento))
+                return;
+            executa(comando);
+            m_procedimentos.insert(procedimento);
+            m_feitos << QStringLiteral("Procedimento %1 criado").arg(procedimento);
             return;
         }
         if (const auto m = insere.match(comando); m.hasMatch()) {
@@ -423,7 +457,7 @@ private:
 
     QSqlDatabase m_db;
     QHash<QString, QSet<QString>> m_chavesGravadas; // table -> its keys, read once
-    QSet<QString> m_tabelas, m_indices, m_gatilhos;
+    QSet<QString> m_tabelas, m_indices, m_gatilhos, m_procedimentos;
     QHash<QString, QHash<QString, int>> m_colunas; // table -> column -> text length (0: not text)
     QHash<QString, QStringList> m_chaves;
     QHash<QString, int> m_linhasIncluidas;

@@ -10,7 +10,9 @@
 //   CREATE INDEX    a missing index (by name) is created;
 //   CREATE TRIGGER  a missing trigger (by name) is created, and the copy it
 //                   keeps is filled once from its source in the same
-//                   transaction (CLIENTE_BUSCA from CLIENTE);
+//                   transaction (CLIENTE_BUSCA from CLIENTE; RESUMO_VENDAS,
+//                   the sales totals, from ORCAMENTO and ITENS);
+//   CREATE PROCEDURE a missing procedure (by name) is created;
 //   INSERT          a missing base row is added: one whose primary key is not
 //                   there (the screen catalogue, the sale plan 1, the CFOPs...);
 //                   a table without a key is matched on its first column, and

@@ -3,7 +3,8 @@
 // for: each keystroke's query of the picker (prefix, bar code, fragment;
 // median over a word typed letter by letter), opening the stock screen
 // until its first rows show, each of its searches, and the ranking of the
-// sale lines of the whole two years, and the screen's three listings from
+// sale lines of the whole two years (read from the lines, and as the screen
+// reads it: from the sales totals), and the screen's three listings from
 // the click until the preview shows its first page.
 //
 //   bench_estoque [loja|pequena] [PASTA]   (default loja: 100000 products, 1000000 sale lines)
@@ -12,7 +13,9 @@
 // generated into a temporary folder first).
 #include "core/Clock.h"
 #include "core/Config.h"
+#include "core/AtualizacaoEsquema.h"
 #include "core/DataModule.h"
+#include "core/Sql.h"
 #include "core/Sessao.h"
 #include "Bancada.h"
 #include "GeradorDados.h"
@@ -210,30 +213,43 @@ void listagens()
 void ranking()
 {
     std::printf("\n[ranking of the best and worst sellers, whole two years]\n");
+    QSqlDatabase db = DM->IBDatabase1();
+    // A database made before the sales totals gets them as the login's
+    // update would: the time of that first fill.
+    if (!Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'RESUMO_VENDAS'"))
+             .toInt()) {
+        QElapsedTimer t;
+        t.start();
+        const AtualizacaoEsquema::Resultado r = AtualizacaoEsquema::executa(db);
+        std::printf("  schema update of this older database (the totals made and filled once): %.1f s%s%s\n",
+                    ms(t) / 1000.0, r.ok() ? "" : ", failed: ", qPrintable(r.erro));
+    }
+    std::printf("  sales totals kept: %s rows\n", qPrintable(texto(QStringLiteral("SELECT COUNT(*) FROM RESUMO_VENDAS"))));
     const QDate inicio = GeradorDados::Inicio, fim = GeradorDados::Hoje;
     for (int empresa : {1, 2}) {
-        QSqlQuery q(DM->IBDatabase1());
-        q.prepare(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO O JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO "
-                                 "WHERE O.CODEMPRESA = ? AND O.DATA BETWEEN ? AND ?"));
-        q.addBindValue(empresa);
-        q.addBindValue(inicio);
-        q.addBindValue(fim);
-        q.exec();
-        q.next();
-        const qint64 linhas = q.value(0).toLongLong();
+        const qint64 linhas = Sql::valor(db,
+                                         QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO O JOIN ITENS I "
+                                                        "ON I.COD_ITE_OR = O.CODORCAMENTO "
+                                                        "WHERE O.CODEMPRESA = ? AND O.DATA BETWEEN ? AND ?"),
+                                         {empresa, inicio, fim})
+                                  .toLongLong();
         for (auto [tipo, nome] : {std::pair{RankingVendas::Tipo::MaisVendidos, "best"},
                                   std::pair{RankingVendas::Tipo::MenosVendidos, "worst"}}) {
-            std::vector<double> tempos;
-            QVector<RankingVendas::Linha> r;
-            for (int i = 0; i < 3; ++i) {
-                QElapsedTimer t;
-                t.start();
-                r = RankingVendas::calcula(DM->IBDatabase1(), empresa, inicio, fim, tipo);
-                tempos.push_back(ms(t));
+            for (auto [leitura, como] : {std::pair{RankingVendas::Leitura::Linhas, "from the lines"},
+                                         std::pair{RankingVendas::Leitura::Automatica, "as the screen"}}) {
+                std::vector<double> tempos;
+                QVector<RankingVendas::Linha> r;
+                for (int i = 0; i < 3; ++i) {
+                    QElapsedTimer t;
+                    t.start();
+                    r = RankingVendas::calcula(db, empresa, inicio, fim, tipo, RankingVendas::Fatias, leitura);
+                    tempos.push_back(ms(t));
+                }
+                std::printf("  company %d (%lld sale lines in the period), %-5s %-15s: median %7.1f ms "
+                            "(3 runs; first %s = %lld)\n",
+                            empresa, linhas, nome, como, mediana(tempos),
+                            r.isEmpty() ? "-" : qPrintable(r.first().descricao), r.isEmpty() ? 0LL : r.first().quantidade);
             }
-            std::printf("  company %d (%lld sale lines in the period), %-5s: median %7.1f ms (3 runs; first %s = %lld)\n",
-                        empresa, linhas, nome, mediana(tempos), r.isEmpty() ? "-" : qPrintable(r.first().descricao),
-                        r.isEmpty() ? 0LL : r.first().quantidade);
         }
     }
 }

@@ -27,10 +27,16 @@ struct Linha {
 
 constexpr int Fatias = 9;
 
+// Where the quantities are read from: the lines of the period, or the sales
+// totals (RESUMO_VENDAS) less the lines outside the period. Both give the
+// same ranking; Automatica takes the totals when the company has fewer
+// documents outside the period than inside it.
+enum class Leitura { Automatica, Linhas, Totais };
+
 // The first `fatias` products, most sold first (MaisVendidos) or least sold
 // first (MenosVendidos); ties by bar code. Throws DbError.
 QVector<Linha> calcula(QSqlDatabase db, int empresa, const QDate &inicio, const QDate &fim, Tipo tipo,
-                       int fatias = Fatias);
+                       int fatias = Fatias, Leitura leitura = Leitura::Automatica);
 
 // The chart's title for the period as typed.
 QString titulo(const QString &inicio, const QString &fim);
