@@ -9,6 +9,7 @@
 #include "finance/settlement/logic/BaixaTitulos.h"
 #include "sales/receipts/logic/Recibos.h"
 #include "sales/document/logic/RegrasVenda.h"
+#include "sales/sale/logic/Venda.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -474,8 +475,7 @@ Resultado registraPagamento(Transaction &tx, const Pedido &p)
     r.paga = r.depois.saldo <= Dinheiro();
 
     if (!temParcelaAberta(tx, p.carne)) {
-        Sql::executa(tx, QStringLiteral("UPDATE ORCAMENTO SET STATUS = ? WHERE CODORCAMENTO = ?"),
-                     {Venda::Status::Pago, p.carne});
+        Venda::mudaStatus(tx, p.carne, Venda::Status::Pago);
         r.vendaPaga = true;
     }
     return r;
@@ -495,8 +495,7 @@ void desfazPagamento(Transaction &tx, int codCaixa, const Regras &r)
     const Estado e = estado(parcela, pagamentos(tx, carne, numero), r);
     gravaEstado(tx, parcela, e);
     if (temParcelaAberta(tx, carne))
-        Sql::executa(tx, QStringLiteral("UPDATE ORCAMENTO SET STATUS = ? WHERE CODORCAMENTO = ? AND STATUS = ?"),
-                     {Venda::Status::NaoPago, carne, Venda::Status::Pago});
+        Venda::mudaStatus(tx, carne, Venda::Status::NaoPago, Venda::Status::Pago);
 }
 
 void alteraParcela(Transaction &tx, int carne, int numero, const Alteracao &a)

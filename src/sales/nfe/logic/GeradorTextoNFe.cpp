@@ -7,6 +7,7 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "finance/titles/logic/Titulos.h"
+#include "sales/sale/logic/Venda.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,84 +40,30 @@ struct Tributo {
     double pf = 0, pj = 0;
 };
 
-// Runs one prepared statement many times inside the transaction.
-class Repetida {
-public:
-    Repetida(Transaction &tx, const QString &sql) : m_q(tx.db())
-    {
-        if (!m_q.prepare(sql))
-            throw DbError(m_q.lastError().text());
-    }
-    void executa(const QVariantList &valores)
-    {
-        for (int i = 0; i < valores.size(); ++i)
-            m_q.bindValue(i, valores[i]);
-        if (!m_q.exec())
-            throw DbError(m_q.lastError().text());
-    }
-
-private:
-    QSqlQuery m_q;
-};
-
-// `sql` ("UPDATE T SET A = ?, B = ? WHERE K = ?") for the row whose columns
-// `colunas` hold other values than those bound (their values bound again
-// after the key's). Writing a line's values again costs a page written at
-// once per line: a line the first text made longer no longer fits its page,
-// and each new version of such a line has its page forced to disk before the
-// old one is let go. A text written again for the same invoice changes
-// nothing, and so writes nothing.
-QString seMudou(const QString &sql, const QStringList &colunas)
-{
-    QStringList diferentes;
-    for (const QString &c : colunas)
-        diferentes << c + QStringLiteral(" IS DISTINCT FROM ?");
-    return sql + QStringLiteral(" AND (") + diferentes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-}
-
+// What the text leaves on the document: the lines' shares and amounts, or
+// only the tax totals.
 void gravaRetorno(Transaction &tx, const TextoNFeCalculado &t, int codOrcamento, const OpcoesTextoNFe &opcoes)
 {
-    if (opcoes.gravaItens) {
-        Repetida comDesconto(tx, seMudou(QStringLiteral("UPDATE ITENS SET COMISSAO = ?, QUANT = ? "
-                                                        "WHERE COD_ITE_OR = ? AND COD_ITEM = ? AND COD_ID = ?"),
-                                         {QStringLiteral("COMISSAO"), QStringLiteral("QUANT")}));
-        Repetida semDesconto(tx, seMudou(QStringLiteral("UPDATE ITENS SET VALOR_TOTAL = ?, COMISSAO = ? "
-                                                        "WHERE COD_ITE_OR = ? AND COD_ITEM = ? AND COD_ID = ?"),
-                                         {QStringLiteral("VALOR_TOTAL"), QStringLiteral("COMISSAO")}));
-        for (const RetornoItemNFe &i : t.itens) {
-            const QVariant bruto = double(i.bruto) / 10000.0;
-            if (i.comDesconto) {
-                const QVariant parcela = Dinheiro::deCentavos(i.parcela).paraBanco();
-                comDesconto.executa({parcela, bruto, codOrcamento, i.codItem, i.codId, parcela, bruto});
-            } else {
-                semDesconto.executa({bruto, 0.0, codOrcamento, i.codItem, i.codId, bruto, 0.0});
-            }
-        }
-        QStringList colunas{QStringLiteral("VALORINICIAL"), QStringLiteral("TOTAL_ICMS"), QStringLiteral("VAL_PAGO"),
-                            QStringLiteral("SM_CHAVEACESSO_NF"), QStringLiteral("SM_SERIE_NF"),
-                            QStringLiteral("SM_MODELO_NF")};
-        QVariantList v{Dinheiro::deCentavos(t.valorInicial).paraBanco(), Dinheiro::deCentavos(t.totalIcms).paraBanco(),
-                       Dinheiro::deCentavos(t.totalBase).paraBanco(), t.chave, t.serie, t.modelo};
-        if (t.gravaDesconto) {
-            colunas << QStringLiteral("DESCONTO");
-            v << Dinheiro::deCentavos(t.desconto).paraBanco();
-        }
-        const QVariantList novos = v;
-        v << codOrcamento << novos;
-        Sql::executa(tx,
-                     seMudou(QStringLiteral("UPDATE ORCAMENTO SET ") + colunas.join(QStringLiteral(" = ?, "))
-                                 + QStringLiteral(" = ? WHERE CODORCAMENTO = ?"),
-                             colunas),
-                     v);
-    } else {
-        const QVariantList novos{Dinheiro::deCentavos(t.totalIcms).paraBanco(), Dinheiro::deCentavos(t.totalBase).paraBanco(),
-                                 QStringLiteral("")};
-        Sql::executa(tx,
-                     seMudou(QStringLiteral("UPDATE ORCAMENTO SET TOTAL_ICMS = ?, VAL_PAGO = ?, SM_CHAVEACESSO_NF = ? "
-                                            "WHERE CODORCAMENTO = ?"),
-                             {QStringLiteral("TOTAL_ICMS"), QStringLiteral("VAL_PAGO"), QStringLiteral("SM_CHAVEACESSO_NF")}),
-                     novos + QVariantList{codOrcamento} + novos);
+    RetornoNFe r;
+    r.gravaLinhas = opcoes.gravaItens;
+    for (const RetornoItemNFe &i : t.itens) {
+        ParteLinhaNFe l;
+        l.produto = i.codItem;
+        l.id = i.codId;
+        l.bruto = double(i.bruto) / 10000.0;
+        l.comDesconto = i.comDesconto;
+        l.parcela = Dinheiro::deCentavos(i.parcela);
+        r.linhas << l;
     }
+    r.valorInicial = Dinheiro::deCentavos(t.valorInicial);
+    r.totalIcms = Dinheiro::deCentavos(t.totalIcms);
+    r.totalBase = Dinheiro::deCentavos(t.totalBase);
+    r.chave = t.chave;
+    r.serie = t.serie;
+    r.modelo = t.modelo;
+    if (t.gravaDesconto)
+        r.desconto = Dinheiro::deCentavos(t.desconto);
+    gravaRetornoNFe(tx, codOrcamento, r);
 }
 
 } // namespace

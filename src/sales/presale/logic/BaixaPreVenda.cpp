@@ -5,6 +5,7 @@
 #include "finance/cash/logic/LinhaCaixa.h"
 #include "registers/stock/logic/Estoque.h"
 #include "sales/document/logic/CaixaVenda.h"
+#include "sales/sale/logic/Venda.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -112,12 +113,7 @@ ResultadoBaixa FechaPreVenda(Transaction &tx, int codigo, const Ambiente &a)
     }
     // Only a document still "Nao Pago" is closed: another workstation's
     // closing of the same document makes this one wait, then refuse.
-    const int linhas = Sql::executa(tx,
-                                    QStringLiteral("UPDATE ORCAMENTO SET STATUS = ?, CODDOCUMENTO = ?, IMPRESSAO = 'NF', "
-                                                   "QUITADO = 'S' WHERE CODORCAMENTO = ? AND STATUS = ?"),
-                                    {Status::Pago, baixa.codigo, codigo, Status::NaoPago})
-                           .numRowsAffected();
-    if (linhas != 1)
+    if (!fechaPreVenda(tx, codigo, baixa.codigo, Status::Pago, Status::NaoPago))
         throw DbError(MensagemBaixa::SomenteNaoPago);
     r.produtosMovidos = baixaEstoque(tx, v, baixa, a);
     return r;
@@ -161,11 +157,7 @@ void GravaNotaDaPreVenda(Transaction &tx, const NotaDaPreVenda &n)
     const QString cfop = n.cfop.trimmed();
     if (!cfopDeSaida(tx.db(), cfop))
         throw DbError(MensagemBaixa::CfopIncompativel);
-    Sql::executa(tx,
-                 QStringLiteral("UPDATE ORCAMENTO SET CODDOCUMENTO = ?, CFOP = ?, NUM_DOC = ?, DTPRIPARCELA = ?, "
-                                "IMPRESSAO = 'NF', QUITADO = 'S' WHERE CODORCAMENTO = ?"),
-                 {n.transacao, cfop, n.numero.trimmed(),
-                  n.primeiraParcela.isValid() ? QVariant(n.primeiraParcela) : QVariant(), n.codigo});
+    Venda::gravaNotaDaPreVenda(tx, n.codigo, n.transacao, cfop, n.numero.trimmed(), n.primeiraParcela);
 }
 
 ResultadoImpressao PreparaImpressao(Transaction &tx, int codigo)
@@ -175,8 +167,7 @@ ResultadoImpressao PreparaImpressao(Transaction &tx, int codigo)
     const bool nota = t && t->sigla == Sigla::NotaFiscal;
     ResultadoImpressao r;
     if (nota || c.status == Status::Pago) {
-        Sql::executa(tx, QStringLiteral("UPDATE ORCAMENTO SET IMPRESSAO = 'NF', QUITADO = 'S' WHERE CODORCAMENTO = ?"),
-                     {codigo});
+        marcaImpressa(tx, codigo);
         r.marcado = true;
     }
     if (nota) {
