@@ -369,7 +369,7 @@ DocumentoVenda conclui(Transaction &tx, Escrita &e, const Ambiente &a)
 
     Documento d = e.gravado ? *e.gravado : Documento(definicao());
     aplicaEm(d, e.doc);
-    const DocumentoVenda gravado = deDocumento(GravaDocumento(tx, d));
+    const DocumentoVenda gravado = deDocumento(gravaDocumento(tx, d));
 
     const bool confere = confereSaidas(e.transacao, a);
     for (const auto &[k, mv] : moves) {

@@ -77,11 +77,7 @@ DadosTextoNFe leDadosTextoNFe(Transaction &tx, int codOrcamento)
 {
     DadosTextoNFe d;
     d.codOrcamento = codOrcamento;
-    QSqlQuery doc = Sql::executa(tx,
-                                 QStringLiteral("SELECT CODDOCUMENTO, CODCLIENTE, CODVENDA, NUM_DOC, DATA, CFOP, "
-                                                "VALORINICIAL, DESCONTO, ENTRADA, OBS, SM_SERIE_NF, SM_MODELO_NF "
-                                                "FROM ORCAMENTO WHERE CODORCAMENTO = ?"),
-                                 {codOrcamento});
+    QSqlQuery doc = consultaNFe(tx, codOrcamento);
     if (!Sql::proxima(doc))
         throw DbError(QStringLiteral("Documento %1 não encontrado.").arg(codOrcamento));
     d.numDoc = texto(doc, "NUM_DOC");
@@ -178,13 +174,7 @@ DadosTextoNFe leDadosTextoNFe(Transaction &tx, int codOrcamento)
                                 numero(tt, "TT_PERC_DESC_PJ")});
     }
     // The lines in their order, each with the first row of its product.
-    QSqlQuery it = Sql::executa(tx,
-                                QStringLiteral("SELECT I.COD_ITEM, I.COD_ID, I.CODBARRAS, I.DESCRICAO, I.UNIDADE, "
-                                               "I.ICMS, I.I_CFOP, I.QUANTIDADE, I.PRECO_UNI, I.VALOR_TOTAL, "
-                                               "P.CODPRODUTO, P.FABRICANTE, P.CODBARRA FROM ITENS I "
-                                               "LEFT JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM "
-                                               "WHERE I.COD_ITE_OR = ? ORDER BY I.COD_ID, I.COD_ITEM, P.CODBARRAS"),
-                                {codOrcamento});
+    QSqlQuery it = consultaLinhasNFe(tx, codOrcamento);
     while (Sql::proxima(it)) {
         const int codItem = it.value(0).toInt();
         const int codId = it.value(1).toInt();
@@ -283,17 +273,16 @@ QString GeradorTextoNFe::escreve(QSqlDatabase db, int codOrcamento, const QStrin
 
 QString chaveAcessoDoDocumento(QSqlDatabase db, int codOrcamento, const FonteAleatoria &aleatorio)
 {
-    QSqlQuery doc = Sql::consulta(db, QStringLiteral("SELECT DATA, NUM_DOC FROM ORCAMENTO WHERE CODORCAMENTO = ?"),
-                                  {codOrcamento});
-    if (!Sql::proxima(doc))
+    const std::optional<Cabecalho> doc = leCabecalho(db, codOrcamento);
+    if (!doc)
         throw DbError(QStringLiteral("Documento %1 não encontrado.").arg(codOrcamento));
     QSqlQuery emp = Sql::consulta(db,
                                   QStringLiteral("SELECT NFECOD_ESTADO, CNPJ, CHAVE_ACESSO FROM EMPRESA "
                                                  "WHERE CODEMPRESA = ?"),
                                   {empresaDaSessao()});
     DadosChaveNFe k;
-    k.data = doc.value(0).toDate();
-    k.numero = doc.value(1).toString();
+    k.data = doc->data;
+    k.numero = doc->numDoc;
     if (Sql::proxima(emp)) {
         k.codigoEstado = emp.value(0).toString();
         k.cnpj = emp.value(1).toString();

@@ -194,34 +194,19 @@ ResultadoImpressao PreparaImpressao(Transaction &tx, int codigo)
 
 std::optional<VistaBaixa> leVistaBaixa(QSqlDatabase db, int codigo)
 {
-    QSqlQuery q = Sql::consulta(
-        db,
-        QStringLiteral("SELECT O.*, CL.NOME_CLI AS VB_CLIENTE, F.NOME AS VB_VENDEDOR, T.DESCRICAO AS VB_TRANSACAO, "
-                       "T.ESTOQUE AS VB_ESTOQUE, T.TIPO_NOTA AS VB_SIGLA, V.DESCRICAO AS VB_PLANO, "
-                       "C.NOME AS VB_COBRADOR, (SELECT FIRST 1 CFO_DESR FROM CFOP WHERE CFO_CODI = O.CFOP) AS VB_CFOP "
-                       "FROM ORCAMENTO O LEFT JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE "
-                       "LEFT JOIN FUNCIONARIOS F ON F.CODIGO = O.CODVENDEDOR "
-                       "LEFT JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO "
-                       "LEFT JOIN TIPOVENDA V ON V.NUMERO = O.CODVENDA "
-                       "LEFT JOIN FUNCIONARIOS C ON C.CODIGO = O.COD_COBRADOR WHERE O.CODORCAMENTO = ?"),
-        {codigo});
-    if (!q.next())
+    const std::optional<CabecalhoComNomes> c = leCabecalhoComNomes(db, codigo);
+    if (!c)
         return std::nullopt;
-    QVariantMap colunas;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i)
-        colunas.insert(r.fieldName(i).toUpper(), q.value(i));
     VistaBaixa v;
-    v.cabecalho = cabecalhoDe(colunas);
-    auto texto = [&](const char *c) { return colunas.value(QString::fromLatin1(c)).toString().trimmed(); };
-    v.cliente = texto("VB_CLIENTE");
-    v.vendedor = texto("VB_VENDEDOR");
-    v.transacao = texto("VB_TRANSACAO");
-    v.estoque = texto("VB_ESTOQUE");
-    v.sigla = texto("VB_SIGLA");
-    v.plano = texto("VB_PLANO");
-    v.cobrador = texto("VB_COBRADOR");
-    v.cfop = texto("VB_CFOP");
+    v.cabecalho = c->cabecalho;
+    v.cliente = c->cliente;
+    v.vendedor = c->vendedor;
+    v.transacao = c->transacao;
+    v.estoque = c->estoque;
+    v.sigla = c->sigla;
+    v.plano = c->plano;
+    v.cobrador = c->cobrador;
+    v.cfop = c->cfop;
     return v;
 }
 

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QStringList>
 
 namespace Venda {
@@ -227,6 +228,358 @@ std::optional<Cabecalho> leCabecalho(Transaction &tx, int codigo)
     return cabecalhoDaLinha(q);
 }
 
+std::optional<Cabecalho> leCabecalho(QSqlDatabase db, int codigo)
+{
+    QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT * FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {codigo});
+    if (!Sql::proxima(q))
+        return std::nullopt;
+    return cabecalhoDaLinha(q);
+}
+
+QHash<int, double> precosGuardados(Transaction &tx, int codigo)
+{
+    QHash<int, double> precos;
+    QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT COD_ID, PRECO_UNI FROM ITENS WHERE COD_ITE_OR = ?"), {codigo});
+    while (q.next())
+        precos.insert(q.value(0).toInt(), q.value(1).toDouble());
+    return precos;
+}
+
+TotaisGuardados totaisGuardados(Transaction &tx, int codigo)
+{
+    QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT COUNT(*), SUM(VALOR_TOTAL) FROM ITENS WHERE COD_ITE_OR = ?"),
+                               {codigo});
+    q.next();
+    return {q.value(0).toInt(), Dinheiro::doBanco(q.value(1))};
+}
+
+int linhasGuardadas(Transaction &tx, int codigo)
+{
+    return Sql::valor(tx, QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?"), {codigo}).toInt();
+}
+
+std::optional<Linha> linhaGuardada(Transaction &tx, int codigo, int id)
+{
+    QSqlQuery q = Sql::executa(
+        tx, QStringLiteral("SELECT COD_ITEM, QUANTIDADE, SERIE FROM ITENS WHERE COD_ITE_OR = ? AND COD_ID = ?"),
+        {codigo, id});
+    if (!q.next())
+        return std::nullopt;
+    Linha l = linhaDaLinha(q);
+    l.id = id;
+    return l;
+}
+
+namespace {
+
+std::optional<int> inteiro(const QVariant &v)
+{
+    if (!v.isValid() || v.isNull())
+        return std::nullopt;
+    return v.toInt();
+}
+
+} // namespace
+
+std::optional<int> LocalizaVenda(QSqlDatabase db, CampoPesquisa campo, const QString &texto)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    switch (campo) {
+    case CampoPesquisa::Controle: {
+        const int n = t.toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        return inteiro(Sql::valor(db, QStringLiteral("SELECT CODORCAMENTO FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {n}));
+    }
+    case CampoPesquisa::Documento:
+        return inteiro(Sql::valor(
+            db, QStringLiteral("SELECT FIRST 1 CODORCAMENTO FROM ORCAMENTO WHERE NUM_DOC = ? ORDER BY CODORCAMENTO"),
+            {t}));
+    case CampoPesquisa::PreVenda: {
+        const int n = t.toInt(&ok);
+        if (!ok)
+            return std::nullopt;
+        return inteiro(Sql::valor(
+            db, QStringLiteral("SELECT FIRST 1 CODORCAMENTO FROM ORCAMENTO WHERE PAF_DOC_PV = ? ORDER BY CODORCAMENTO"),
+            {n}));
+    }
+    }
+    return std::nullopt;
+}
+
+std::optional<int> PrimeiraVenda(QSqlDatabase db)
+{
+    return inteiro(Sql::valor(db, QStringLiteral("SELECT MIN(CODORCAMENTO) FROM ORCAMENTO WHERE CODORCAMENTO > 0")));
+}
+
+std::optional<int> UltimaVenda(QSqlDatabase db)
+{
+    return inteiro(Sql::valor(db, QStringLiteral("SELECT MAX(CODORCAMENTO) FROM ORCAMENTO")));
+}
+
+std::optional<int> VendaAnterior(QSqlDatabase db, int codigo)
+{
+    return inteiro(Sql::valor(
+        db, QStringLiteral("SELECT FIRST 1 CODORCAMENTO FROM ORCAMENTO WHERE CODORCAMENTO < ? AND CODORCAMENTO > 0 "
+                       "ORDER BY CODORCAMENTO DESC"),
+        {codigo}));
+}
+
+std::optional<int> ProximaVenda(QSqlDatabase db, int codigo)
+{
+    return inteiro(Sql::valor(
+        db, QStringLiteral("SELECT FIRST 1 CODORCAMENTO FROM ORCAMENTO WHERE CODORCAMENTO > ? ORDER BY CODORCAMENTO"),
+        {codigo}));
+}
+
+QString selecaoNaoPagas()
+{
+    return QStringLiteral("SELECT O.NUM_DOC, CL.NOME_CLI, O.VALORINICIAL, O.STATUS, O.DATA, O.CODORCAMENTO, CL.COD_CLI "
+                          "FROM CLIENTE CL JOIN ORCAMENTO O ON CL.COD_CLI = O.CODCLIENTE WHERE O.STATUS = 'Nao Pago' AND ");
+}
+
+QString selecaoNaoQuitadas()
+{
+    return QStringLiteral("SELECT CL.COD_CLI, CL.NOME_CLI, O.DATA, O.CODDOCUMENTO, O.VALORINICIAL, O.NUM_DOC, O.STATUS, "
+                          "O.CODORCAMENTO FROM CLIENTE CL JOIN ORCAMENTO O ON CL.COD_CLI = O.CODCLIENTE "
+                          "WHERE COALESCE(O.QUITADO, '') <> 'S' AND ");
+}
+
+QString ordemSelecao()
+{
+    return QStringLiteral(" ORDER BY O.CODORCAMENTO");
+}
+
+namespace {
+
+DebitoCarne debito(QSqlDatabase db, const QString &condicao, const QVariant &valor)
+{
+    QSqlQuery q = Sql::consulta(
+        db,
+        QStringLiteral("SELECT COUNT(*), MAX(O.CODORCAMENTO) FROM CARNE C JOIN ORCAMENTO O ON O.CODORCAMENTO = C.COD_CARNE "
+                       "JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE JOIN TIPOVENDA TV ON TV.NUMERO = O.CODVENDA "
+                       "WHERE C.SITUACAO = 'Nao Paga' AND ")
+            + condicao,
+        {valor});
+    DebitoCarne d;
+    if (q.next()) {
+        d.parcelas = q.value(0).toInt();
+        d.ultimo = q.value(1);
+    }
+    return d;
+}
+
+} // namespace
+
+DebitoCarne debitoDoCliente(QSqlDatabase db, int cliente)
+{
+    return debito(db, QStringLiteral("O.CODCLIENTE = ?"), cliente);
+}
+
+DebitoCarne debitoDoNome(QSqlDatabase db, const QString &nome)
+{
+    return debito(db, QStringLiteral("CL.NOME_CLI = ?"), nome);
+}
+
+QList<int> vendasComCarne(QSqlDatabase db, int cliente, const QString &situacao)
+{
+    QSqlQuery q = Sql::consulta(db,
+                                QStringLiteral("SELECT DISTINCT O.CODORCAMENTO FROM ORCAMENTO O "
+                                               "JOIN CARNE C ON C.COD_CARNE = O.CODORCAMENTO "
+                                               "WHERE O.CODCLIENTE = ? AND C.SITUACAO = ? ORDER BY 1"),
+                                {cliente, situacao});
+    QList<int> r;
+    while (Sql::proxima(q))
+        r << q.value(0).toInt();
+    return r;
+}
+
+std::optional<int> clienteComCarne(QSqlDatabase db, int carne)
+{
+    const QVariant v = Sql::valor(db,
+                                  QStringLiteral("SELECT O.CODCLIENTE FROM ORCAMENTO O WHERE O.CODORCAMENTO = ? "
+                                                 "AND EXISTS (SELECT 1 FROM CARNE C WHERE C.COD_CARNE = O.CODORCAMENTO)"),
+                                  {carne});
+    if (!v.isValid())
+        return std::nullopt;
+    return v.toInt();
+}
+
+QString selecaoClientesComCarne()
+{
+    return QStringLiteral("SELECT DISTINCT CL.COD_CLI, CL.NOME_CLI FROM ORCAMENTO O "
+                          "JOIN CARNE C ON C.COD_CARNE = O.CODORCAMENTO "
+                          "JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE WHERE ");
+}
+
+std::optional<VendaDoCarne> leVendaDoCarne(Transaction &tx, int codigo)
+{
+    QSqlQuery q = Sql::executa(tx,
+                               QStringLiteral("SELECT O.CODCLIENTE, O.CODVENDEDOR, O.COD_COBRADOR, CL.NOME_CLI, "
+                                              "F.COMISSAO FROM ORCAMENTO O "
+                                              "LEFT JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE "
+                                              "LEFT JOIN FUNCIONARIOS F ON F.CODIGO = O.COD_COBRADOR "
+                                              "WHERE O.CODORCAMENTO = ?"),
+                               {codigo});
+    if (!Sql::proxima(q))
+        return std::nullopt;
+    VendaDoCarne v;
+    v.cliente = q.value(0).toInt();
+    if (!q.value(1).isNull())
+        v.vendedor = q.value(1).toInt();
+    if (!q.value(2).isNull())
+        v.cobrador = q.value(2).toInt();
+    v.nomeCliente = q.value(3).toString();
+    v.comissaoCobrador = q.value(4).toDouble();
+    return v;
+}
+
+QString selecaoCobranca()
+{
+    return QStringLiteral(
+        "SELECT O.CODORCAMENTO, O.DATA, O.VALORINICIAL, O.ENTRADA, O.DESCONTO, O.OBS, O.CODCLIENTE, O.CODEMPRESA, "
+        "O.CODVENDEDOR, O.COD_COBRADOR, "
+        "COALESCE(O.VALORINICIAL, 0) - COALESCE(O.ENTRADA, 0) - COALESCE(O.DESCONTO, 0) AS VALORTOTAL, "
+        "CL.COD_CLI, CL.NOME_CLI, CL.RUA, CL.BAIRRO, CL.CIDADE, CL.UF, CL.CEP, CL.COMPLEMENTO, CL.TELEFONE, "
+        "CL.TELEFONE1, CL.TELEFONE2, CL.CPF, CL.IDENTIDADE, CL.CB_TURNO, CL.CB_HORA, CL.CB_LOCALCOBRANCA, "
+        "COALESCE(CL.CB_ENDERECO, CL.RUA) AS ENDERECO_LKP, COALESCE(CL.CB_BAIRRO, CL.BAIRRO) AS BAIRRO_LKP, "
+        "COALESCE(CL.CB_CIDADE, CL.CIDADE) AS CIDADE_LKP, COALESCE(CL.CB_UF, CL.UF) AS UF_LKP, "
+        "COALESCE(CL.CB_COMPLEMENTO, CL.COMPLEMENTO) AS COMPLEMENTO_LKP, COALESCE(CL.CB_CEP, CL.CEP) AS CEP_LKP, "
+        "C.COD_CARNE, C.NUM_PRES, C.DATA_VENC, C.VALOR_PRES, C.SITUACAO, C.VALOR_DEVI, C.ULT_PAGAME, "
+        "C.SITUACAO_COBRANCA, C.DATA_COBRANCA, C.RETORNO_COBRANCA "
+        "FROM ORCAMENTO O JOIN CLIENTE CL ON O.CODCLIENTE = CL.COD_CLI "
+        "JOIN CARNE C ON O.CODORCAMENTO = C.COD_CARNE WHERE 1 = 1");
+}
+
+QString selecaoComissaoCobrador()
+{
+    return QStringLiteral(
+        "SELECT O.CODORCAMENTO, O.DATA, O.CODCLIENTE, O.COD_COBRADOR, "
+        "COALESCE(O.VALORINICIAL, 0) - COALESCE(O.ENTRADA, 0) - COALESCE(O.DESCONTO, 0) + COALESCE(O.JUROS, 0) "
+        "AS VALORTOTAL, C.CODCAIXA, C.CODPARCELA, C.DATA AS DATA1, C.HORA, C.CCREDITO, C.DESCRICAO, "
+        "C.PORCENT_COBRADOR, C.COMISSAO_COBRADOR "
+        "FROM ORCAMENTO O JOIN CAIXA C ON O.CODORCAMENTO = C.CODDOCUMENTO WHERE 1 = 1");
+}
+
+QSqlQuery consultaImpressao(QSqlDatabase db, int codigo)
+{
+    // Outer joins: a document without client, seller or CFOP still prints.
+    return Sql::consulta(
+        db,
+        QStringLiteral("SELECT O.CODORCAMENTO, O.DATA, O.HORAVENDA, O.NUM_DOC, O.DTPRIPARCELA, O.ENTRADA, "
+                       "O.PLANO_PAGAMENTO, O.VALORINICIAL, O.JUROS, O.DESCONTO, O.OBS, O.CFOP, O.CODDOCUMENTO, "
+                       "O.CODVENDA, O.CODVENDEDOR, O.VALORTOTAL, CL.NOME_CLI, CL.RUA, CL.BAIRRO, CL.CEP, CL.CIDADE, CL.UF, "
+                       "CL.TELEFONE, CL.CPF, CL.IDENTIDADE, TD.DESCRICAO, TD.TIPO_NOTA, TD.ESTOQUE, TV.DESCRICAO, "
+                       "FUN.NOME, E.NOME1, E.NOME2, E.NOME3, E.NOME4, E.NOME5, "
+                       "(SELECT FIRST 1 C.CFO_DESR FROM CFOP C WHERE C.CFO_CODI = O.CFOP) "
+                       "FROM ORCAMENTO O LEFT JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE "
+                       "LEFT JOIN TIPODOCUMENTO TD ON TD.CODIGO = O.CODDOCUMENTO "
+                       "LEFT JOIN TIPOVENDA TV ON TV.NUMERO = O.CODVENDA "
+                       "LEFT JOIN FUNCIONARIOS FUN ON FUN.CODIGO = O.CODVENDEDOR "
+                       "LEFT JOIN EMPRESA E ON E.CODEMPRESA = O.CODEMPRESA "
+                       "WHERE O.CODORCAMENTO = ?"),
+        {codigo});
+}
+
+QSqlQuery consultaLinhasImpressao(QSqlDatabase db, int codigo)
+{
+    return Sql::consulta(db,
+                         QStringLiteral("SELECT I.COD_ITEM, I.CODBARRAS, I.DESCRICAO, I.UNIDADE, I.ICMS, "
+                                        "I.N_SERIE, I.COR_VENDA, P.LOCALIZACAO, I.QUANTIDADE, I.PRECO_UNI "
+                                        "FROM ITENS I LEFT JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM "
+                                        "WHERE I.COD_ITE_OR = ? ORDER BY I.COD_ID"),
+                         {codigo});
+}
+
+QSqlQuery consultaNFe(Transaction &tx, int codigo)
+{
+    return Sql::executa(tx,
+                        QStringLiteral("SELECT CODDOCUMENTO, CODCLIENTE, CODVENDA, NUM_DOC, DATA, CFOP, "
+                                       "VALORINICIAL, DESCONTO, ENTRADA, OBS, SM_SERIE_NF, SM_MODELO_NF "
+                                       "FROM ORCAMENTO WHERE CODORCAMENTO = ?"),
+                        {codigo});
+}
+
+QSqlQuery consultaLinhasNFe(Transaction &tx, int codigo)
+{
+    return Sql::executa(tx,
+                        QStringLiteral("SELECT I.COD_ITEM, I.COD_ID, I.CODBARRAS, I.DESCRICAO, I.UNIDADE, "
+                                       "I.ICMS, I.I_CFOP, I.QUANTIDADE, I.PRECO_UNI, I.VALOR_TOTAL, "
+                                       "P.CODPRODUTO, P.FABRICANTE, P.CODBARRA FROM ITENS I "
+                                       "LEFT JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM "
+                                       "WHERE I.COD_ITE_OR = ? ORDER BY I.COD_ID, I.COD_ITEM, P.CODBARRAS"),
+                        {codigo});
+}
+
+bool travaCabecalho(Transaction &tx, int codigo)
+{
+    QSqlQuery q =
+        Sql::executa(tx, QStringLiteral("SELECT CODORCAMENTO FROM ORCAMENTO WHERE CODORCAMENTO = ? WITH LOCK"), {codigo});
+    const bool existe = q.next();
+    q.finish();
+    return existe;
+}
+
+std::optional<CabecalhoComNomes> leCabecalhoComNomes(QSqlDatabase db, int codigo)
+{
+    QSqlQuery q = Sql::consulta(
+        db,
+        QStringLiteral("SELECT O.*, CL.NOME_CLI AS VB_CLIENTE, F.NOME AS VB_VENDEDOR, T.DESCRICAO AS VB_TRANSACAO, "
+                       "T.ESTOQUE AS VB_ESTOQUE, T.TIPO_NOTA AS VB_SIGLA, V.DESCRICAO AS VB_PLANO, "
+                       "C.NOME AS VB_COBRADOR, (SELECT FIRST 1 CFO_DESR FROM CFOP WHERE CFO_CODI = O.CFOP) AS VB_CFOP "
+                       "FROM ORCAMENTO O LEFT JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE "
+                       "LEFT JOIN FUNCIONARIOS F ON F.CODIGO = O.CODVENDEDOR "
+                       "LEFT JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO "
+                       "LEFT JOIN TIPOVENDA V ON V.NUMERO = O.CODVENDA "
+                       "LEFT JOIN FUNCIONARIOS C ON C.CODIGO = O.COD_COBRADOR WHERE O.CODORCAMENTO = ?"),
+        {codigo});
+    if (!q.next())
+        return std::nullopt;
+    QVariantMap colunas;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i)
+        colunas.insert(r.fieldName(i).toUpper(), q.value(i));
+    CabecalhoComNomes v;
+    v.cabecalho = cabecalhoDe(colunas);
+    auto texto = [&](const char *c) { return colunas.value(QString::fromLatin1(c)).toString().trimmed(); };
+    v.cliente = texto("VB_CLIENTE");
+    v.vendedor = texto("VB_VENDEDOR");
+    v.transacao = texto("VB_TRANSACAO");
+    v.estoque = texto("VB_ESTOQUE");
+    v.sigla = texto("VB_SIGLA");
+    v.plano = texto("VB_PLANO");
+    v.cobrador = texto("VB_COBRADOR");
+    v.cfop = texto("VB_CFOP");
+    return v;
+}
+
+QVariant nomeDoCliente(QSqlDatabase db, int codigo)
+{
+    return Sql::valor(db,
+                      QStringLiteral("SELECT C.NOME_CLI FROM ORCAMENTO O JOIN CLIENTE C ON C.COD_CLI = O.CODCLIENTE "
+                                     "WHERE O.CODORCAMENTO = ?"),
+                      {codigo});
+}
+
+QSqlQuery todasAsVendas(QSqlDatabase db)
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT * FROM ORCAMENTO ORDER BY CODORCAMENTO"));
+    return q;
+}
+
+QSqlQuery linhasComoGravadas(QSqlDatabase db, qint64 codigo)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT * FROM ITENS WHERE COD_ITE_OR = ? ORDER BY COD_ID"));
+    q.addBindValue(codigo);
+    q.exec();
+    return q;
+}
+
 double SomaLinhas(Transaction &tx, int codigo)
 {
     return Sql::valor(tx, QStringLiteral("SELECT SUM(QUANTIDADE * PRECO_UNI) FROM ITENS WHERE COD_ITE_OR = ?"),
@@ -287,6 +640,26 @@ bool emUso(QSqlDatabase db, Uso uso, int codigo)
 }
 
 // ---------------------------------------------------------------- writes
+
+Documento gravaDocumento(Transaction &tx, const Documento &d)
+{
+    return GravaDocumento(tx, d);
+}
+
+void insereLinha(Transaction &tx, int codigo, const Linha &l)
+{
+    InsereLinhaGravada(tx, definicao(), codigo, colunasLinha(l));
+}
+
+bool removeLinha(Transaction &tx, int codigo, const Linha &l)
+{
+    return RemoveLinhaGravada(tx, definicao(), codigo, colunasLinha(l));
+}
+
+void atualizaCabecalho(Transaction &tx, const Cabecalho &c)
+{
+    AtualizaCabecalhoGravado(tx, definicao(), colunasCabecalho(c));
+}
 
 void excluiCabecalho(Transaction &tx, int codigo)
 {

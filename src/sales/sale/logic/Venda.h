@@ -19,10 +19,12 @@
 #include "core/Documento.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 #include <QVariantMap>
 #include <optional>
 
@@ -136,6 +138,116 @@ bool temLinhas(Transaction &tx, int codigo);
 // The header alone, every column of the typed sale; nothing when there is
 // no such document.
 std::optional<Cabecalho> leCabecalho(Transaction &tx, int codigo);
+std::optional<Cabecalho> leCabecalho(QSqlDatabase db, int codigo);
+// What the document's rules compare with what is stored: the price of each
+// stored line (COD_ID -> PRECO_UNI); the stored lines' count and the sum of
+// their VALOR_TOTAL (one aggregate over the lines' key); one stored line
+// (COD_ITEM, QUANTIDADE, SERIE and the id), nothing when it is gone.
+QHash<int, double> precosGuardados(Transaction &tx, int codigo);
+struct TotaisGuardados {
+    int linhas = 0;
+    Dinheiro soma;
+};
+TotaisGuardados totaisGuardados(Transaction &tx, int codigo);
+int linhasGuardadas(Transaction &tx, int codigo);
+std::optional<Linha> linhaGuardada(Transaction &tx, int codigo, int id);
+
+// The sale screen's look-ups: a document by its control number, document
+// number or pre-sale number (the lowest key when several have it; nothing
+// when there is none or the text cannot be that number); the documents in
+// key order, the placeholder row 0 none; the one before / after `codigo`.
+enum class CampoPesquisa {
+    Controle,  // CODORCAMENTO
+    Documento, // NUM_DOC
+    PreVenda,  // PAF_DOC_PV
+};
+std::optional<int> LocalizaVenda(QSqlDatabase db, CampoPesquisa campo, const QString &texto);
+std::optional<int> PrimeiraVenda(QSqlDatabase db);
+std::optional<int> UltimaVenda(QSqlDatabase db);
+std::optional<int> VendaAnterior(QSqlDatabase db, int codigo);
+std::optional<int> ProximaVenda(QSqlDatabase db, int codigo);
+
+// The searches of documents by their client: the statement up to the
+// client's condition (on CLIENTE CL, appended with its values, then
+// " ORDER BY O.CODORCAMENTO"). The unpaid ones ("Nao Pago"): NUM_DOC,
+// NOME_CLI, VALORINICIAL, STATUS, DATA, CODORCAMENTO, COD_CLI; the
+// unsettled ones (QUITADO not "S"): COD_CLI, NOME_CLI, DATA, CODDOCUMENTO,
+// VALORINICIAL, NUM_DOC, STATUS, CODORCAMENTO.
+QString selecaoNaoPagas();
+QString selecaoNaoQuitadas();
+QString ordemSelecao();
+
+// Open booklet instalments (CARNE "Nao Paga") of documents with a plan: of
+// the client `cliente`, or of the clients named `nome`; their count and the
+// last document.
+struct DebitoCarne {
+    int parcelas = 0;
+    QVariant ultimo;
+};
+DebitoCarne debitoDoCliente(QSqlDatabase db, int cliente);
+DebitoCarne debitoDoNome(QSqlDatabase db, const QString &nome);
+
+// The booklet's reads of its sales (CARNE C, COD_CARNE = CODORCAMENTO):
+// the documents of client `cliente` with an instalment in `situacao`, in
+// order; the client of a document that has a booklet; the statement of the
+// clients of booklets up to its condition on CARNE C (appended); the sale a
+// payment is posted against, with its client's name and its collector's
+// commission percent.
+QList<int> vendasComCarne(QSqlDatabase db, int cliente, const QString &situacao);
+std::optional<int> clienteComCarne(QSqlDatabase db, int carne);
+QString selecaoClientesComCarne();
+struct VendaDoCarne {
+    int cliente = 0;                 // CODCLIENTE
+    std::optional<int> vendedor;     // CODVENDEDOR
+    std::optional<int> cobrador;     // COD_COBRADOR
+    QString nomeCliente;             // CLIENTE.NOME_CLI
+    double comissaoCobrador = 0;     // FUNCIONARIOS.COMISSAO of the collector
+};
+std::optional<VendaDoCarne> leVendaDoCarne(Transaction &tx, int codigo);
+
+// The statements of the booklet's collection list and of the collectors'
+// commission list, up to their filters (appended as " AND ..." with their
+// values, then the order): the sale O with its client CL and instalments C;
+// the sale O with its cash rows C.
+QString selecaoCobranca();
+QString selecaoComissaoCobrador();
+
+// The rows the printouts and the NF-e text lay out, executed and not yet
+// read (a column read by name or position as listed in Venda.cpp):
+// the printed header with its client, transaction, plan, seller, company
+// letterhead and CFOP text; the printed lines in order with the product's
+// location; the NF-e text's header; its lines in order, each with the rows of
+// its product (the first one by bar code comes first).
+QSqlQuery consultaImpressao(QSqlDatabase db, int codigo);
+QSqlQuery consultaLinhasImpressao(QSqlDatabase db, int codigo);
+QSqlQuery consultaNFe(Transaction &tx, int codigo);
+QSqlQuery consultaLinhasNFe(Transaction &tx, int codigo);
+
+// Locks the header of document `codigo` until the caller's transaction ends
+// (another workstation's lock makes this one wait); whether it exists.
+bool travaCabecalho(Transaction &tx, int codigo);
+// The header with the names of what its codes point at (trimmed; empty
+// when there is none), as the pre-sale closing shows them.
+struct CabecalhoComNomes {
+    Cabecalho cabecalho;
+    QString cliente;    // CLIENTE.NOME_CLI
+    QString vendedor;   // FUNCIONARIOS.NOME of CODVENDEDOR
+    QString transacao;  // TIPODOCUMENTO.DESCRICAO
+    QString estoque;    // TIPODOCUMENTO.ESTOQUE
+    QString sigla;      // TIPODOCUMENTO.TIPO_NOTA
+    QString plano;      // TIPOVENDA.DESCRICAO
+    QString cobrador;   // FUNCIONARIOS.NOME of COD_COBRADOR
+    QString cfop;       // CFOP.CFO_DESR
+};
+std::optional<CabecalhoComNomes> leCabecalhoComNomes(QSqlDatabase db, int codigo);
+// The name of the client of document `codigo` (invalid when there is no
+// such document or client).
+QVariant nomeDoCliente(QSqlDatabase db, int codigo);
+// Every column of every document, and of the lines of document `codigo`, as
+// stored: the grids that show the tables themselves (the parameters
+// screen). Executed, not yet read; a failure is in lastError().
+QSqlQuery todasAsVendas(QSqlDatabase db);
+QSqlQuery linhasComoGravadas(QSqlDatabase db, qint64 codigo);
 
 // The sum of the lines of document `codigo` (QUANTIDADE x PRECO_UNI of its
 // ITENS), 0 without lines; then that sum written into its VALORINICIAL.
@@ -161,6 +273,14 @@ enum class Uso { Transacao, Plano, Operadora, Cliente, Produto };
 bool emUso(QSqlDatabase db, Uso uso, int codigo);
 
 // ---------------------------------------------------------------- writes
+
+// The document machinery's writes (core/Documento.h) on the sale: the whole
+// document (header, lines removed, changed and new), one line inserted or
+// removed, the stored header updated with `c`.
+Documento gravaDocumento(Transaction &tx, const Documento &d);
+void insereLinha(Transaction &tx, int codigo, const Linha &l);
+bool removeLinha(Transaction &tx, int codigo, const Linha &l);
+void atualizaCabecalho(Transaction &tx, const Cabecalho &c);
 
 // Removes the header of a document (one without lines); removes a document
 // with its lines. The stock and cash rows are the caller's.
