@@ -27,44 +27,28 @@ constexpr int TamanhoTipoDoc = 3;     // CONT_TIPODOC
 // note's key in the same column.
 const QString DaVenda = QStringLiteral("CONT_CODENTRADA = ? AND CONT_TIPOCONTA = 2 AND CONT_ESPECIECONTA = 4");
 
-// What the titles take from the sale's client, transaction and plan.
-const QString SqlDaVenda = QStringLiteral(
-    "SELECT C.NOME_CLI, D.TIPO_NOTA, P.PLANO_DUPLICATA, P.PLANO_PARCELA, P.DIA_VENCIMENTO1, "
-    "P.COD_ESPECIFICACAO, E.ESC_DESCRICAO "
-    "FROM RDB$DATABASE "
-    "LEFT JOIN CLIENTE C ON C.COD_CLI = ? "
-    "LEFT JOIN TIPODOCUMENTO D ON D.CODIGO = ? "
-    "LEFT JOIN TIPOVENDA P ON P.NUMERO = ? "
-    "LEFT JOIN ESPECIFICACAO_CONTA E ON E.ESC_CODIGO = P.COD_ESPECIFICACAO");
-
-QVariantList chavesDaVenda(const ::Venda::Cabecalho &c)
+std::optional<Venda> vendaDe(QSqlQuery &q)
 {
-    return {c.cliente, c.transacao, c.plano};
-}
-
-// The sale's header (from its owner) and the row of SqlDaVenda.
-Venda vendaDe(const ::Venda::Cabecalho &c, QSqlQuery &q)
-{
+    if (!q.next())
+        return std::nullopt;
     Venda v;
-    v.codigo = c.codigo;
-    v.cliente = c.cliente;
-    v.data = c.data;
-    v.valorInicial = c.valorInicial;
-    v.entrada = c.entrada;
-    v.desconto = c.desconto;
-    v.plano = c.plano;
-    v.vendedor = c.vendedor;
-    v.empresa = c.empresa;
-    v.numDoc = c.numDoc.trimmed();
-    if (q.next()) {
-        v.nomeCliente = q.value(0).toString().trimmed();
-        v.tipoNota = q.value(1).toString().trimmed();
-        v.planoDuplicata = q.value(2).toString();
-        v.parcelas = q.value(3).toInt();
-        v.diaVencimento1 = q.value(4).toInt();
-        v.especificacao = q.value(5).toInt();
-        v.descricaoEspecificacao = q.value(6).toString().trimmed();
-    }
+    v.codigo = q.value(0).toInt();
+    v.cliente = q.value(1).toInt();
+    v.nomeCliente = q.value(2).toString().trimmed();
+    v.data = q.value(3).toDate();
+    v.valorInicial = Dinheiro::doBanco(q.value(4));
+    v.entrada = Dinheiro::doBanco(q.value(5));
+    v.desconto = Dinheiro::doBanco(q.value(6));
+    v.plano = q.value(7).toInt();
+    v.vendedor = q.value(8).toInt();
+    v.empresa = q.value(9).toInt();
+    v.numDoc = q.value(10).toString().trimmed();
+    v.tipoNota = q.value(11).toString().trimmed();
+    v.planoDuplicata = q.value(12).toString();
+    v.parcelas = q.value(13).toInt();
+    v.diaVencimento1 = q.value(14).toInt();
+    v.especificacao = q.value(15).toInt();
+    v.descricaoEspecificacao = q.value(16).toString().trimmed();
     q.finish();
     return v;
 }
@@ -106,11 +90,8 @@ QString Venda::descricaoTitulo() const
 
 std::optional<Venda> leVenda(QSqlDatabase db, int codigo)
 {
-    const std::optional<::Venda::Cabecalho> c = ::Venda::leCabecalho(db, codigo);
-    if (!c)
-        return std::nullopt;
-    QSqlQuery q = Sql::consulta(db, SqlDaVenda, chavesDaVenda(*c));
-    return vendaDe(*c, q);
+    QSqlQuery q = ::Venda::consultaParaTitulos(db, codigo);
+    return vendaDe(q);
 }
 
 QVector<Parcela> divide(Dinheiro financiado, int n, const QDate &primeiro, const QString &numDoc, const QString &cheque,
@@ -184,12 +165,9 @@ Geracao geraParcelas(Transaction &tx, int codVenda, const Pagamento &pagamento)
 {
     // The sale's row stays locked until the caller commits: a second
     // workstation splitting the same sale waits, then finds the titles.
-    std::optional<Venda> venda;
-    if (::Venda::travaCabecalho(tx, codVenda))
-        if (const std::optional<::Venda::Cabecalho> c = ::Venda::leCabecalho(tx, codVenda)) {
-            QSqlQuery q = Sql::executa(tx, SqlDaVenda, chavesDaVenda(*c));
-            venda = vendaDe(*c, q);
-        }
+    const bool existe = ::Venda::travaCabecalho(tx, codVenda);
+    QSqlQuery q = ::Venda::consultaParaTitulos(tx, codVenda);
+    const std::optional<Venda> venda = existe ? vendaDe(q) : std::nullopt;
     if (!venda)
         throw DbError(QStringLiteral("Venda %1 não encontrada.").arg(codVenda));
     const Venda &v = *venda;

@@ -690,7 +690,7 @@ void TFrmContaGenerica::pesquisaParte(const QString &parte)
     if (!c)
         return;
     p->edit->setText(QString::number(*c));
-    CamposTitulo::escolhe(p->lookup, *c, p->sqlNome);
+    CamposTitulo::escolhe(p->lookup, *c, p->nome);
 }
 
 bool TFrmContaGenerica::eventFilter(QObject *obj, QEvent *event)

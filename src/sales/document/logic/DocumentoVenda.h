@@ -3,7 +3,9 @@
 // lines, tied by COD_ITE_OR = CODORCAMENTO). Quotations, pre-sales, delivery
 // notes, invoices and the till's coupons are all kept this way; what a
 // document is comes from its transaction (TIPODOCUMENTO) and its plan
-// (TIPOVENDA), see RegrasVenda.h.
+// (TIPOVENDA), see RegrasVenda.h. The typed sale, its columns, its reader
+// and every statement on these tables are the owner's
+// (sales/sale/logic/Venda.h); here are the sale's operations over it.
 //
 // The screens hold a document on the document machinery (core/Documento.h,
 // `definicao()`); the operations here take and return it as typed values

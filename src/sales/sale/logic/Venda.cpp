@@ -464,6 +464,31 @@ QString selecaoComissaoCobrador()
         "FROM ORCAMENTO O JOIN CAIXA C ON O.CODORCAMENTO = C.CODDOCUMENTO WHERE 1 = 1");
 }
 
+namespace {
+
+const QString SqlParaTitulos = QStringLiteral(
+    "SELECT O.CODORCAMENTO, O.CODCLIENTE, C.NOME_CLI, O.DATA, O.VALORINICIAL, O.ENTRADA, O.DESCONTO, O.CODVENDA, "
+    "O.CODVENDEDOR, O.CODEMPRESA, O.NUM_DOC, D.TIPO_NOTA, P.PLANO_DUPLICATA, P.PLANO_PARCELA, P.DIA_VENCIMENTO1, "
+    "P.COD_ESPECIFICACAO, E.ESC_DESCRICAO "
+    "FROM ORCAMENTO O "
+    "LEFT JOIN CLIENTE C ON C.COD_CLI = O.CODCLIENTE "
+    "LEFT JOIN TIPODOCUMENTO D ON D.CODIGO = O.CODDOCUMENTO "
+    "LEFT JOIN TIPOVENDA P ON P.NUMERO = O.CODVENDA "
+    "LEFT JOIN ESPECIFICACAO_CONTA E ON E.ESC_CODIGO = P.COD_ESPECIFICACAO "
+    "WHERE O.CODORCAMENTO = ?");
+
+} // namespace
+
+QSqlQuery consultaParaTitulos(QSqlDatabase db, int codigo)
+{
+    return Sql::consulta(db, SqlParaTitulos, {codigo});
+}
+
+QSqlQuery consultaParaTitulos(Transaction &tx, int codigo)
+{
+    return Sql::executa(tx, SqlParaTitulos, {codigo});
+}
+
 QSqlQuery consultaImpressao(QSqlDatabase db, int codigo)
 {
     // Outer joins: a document without client, seller or CFOP still prints.

@@ -219,6 +219,13 @@ QString selecaoComissaoCobrador();
 // location; the NF-e text's header; its lines in order, each with the rows of
 // its product (the first one by bar code comes first).
 QSqlQuery consultaImpressao(QSqlDatabase db, int codigo);
+// The sale as the client titles split it: CODORCAMENTO, CODCLIENTE, the
+// client's NOME_CLI, DATA, VALORINICIAL, ENTRADA, DESCONTO, CODVENDA,
+// CODVENDEDOR, CODEMPRESA, NUM_DOC, the transaction's TIPO_NOTA, the plan's
+// PLANO_DUPLICATA, PLANO_PARCELA, DIA_VENCIMENTO1 and COD_ESPECIFICACAO, and
+// that heading's ESC_DESCRICAO.
+QSqlQuery consultaParaTitulos(QSqlDatabase db, int codigo);
+QSqlQuery consultaParaTitulos(Transaction &tx, int codigo);
 QSqlQuery consultaLinhasImpressao(QSqlDatabase db, int codigo);
 QSqlQuery consultaNFe(Transaction &tx, int codigo);
 QSqlQuery consultaLinhasNFe(Transaction &tx, int codigo);
