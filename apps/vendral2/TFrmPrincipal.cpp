@@ -13,6 +13,7 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "core/VerificaCaixa.h"
+#include "sales/sale/logic/Venda.h"
 #include "ui/Tela.h"
 
 #include <QAction>
@@ -825,14 +826,13 @@ void TFrmPrincipal::ConsultarVendasPorControle()
     const int cod = codigo.trimmed().toInt(&numero);
     bool achou = false;
     if (numero) {
-        QSqlQuery q(DM->IBDatabase1());
-        q.prepare(QStringLiteral("SELECT CODORCAMENTO FROM ORCAMENTO WHERE CODORCAMENTO = ?"));
-        q.addBindValue(cod);
-        if (!q.exec()) {
-            Dialogs::error(q.lastError().text());
+        try {
+            achou = Venda::LocalizaVenda(DM->IBDatabase1(), Venda::CampoPesquisa::Controle, QString::number(cod))
+                        .has_value();
+        } catch (const DbError &e) {
+            Dialogs::error(e.text());
             return;
         }
-        achou = q.next();
     }
     if (!achou) {
         Dialogs::show(QStringLiteral("Orçamento/ Venda não encontrado!!"));

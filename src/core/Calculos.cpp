@@ -1,10 +1,8 @@
 #include "core/Calculos.h"
 
-#include "core/DataModule.h"
 #include "core/Sql.h"
 
 #include <QLocale>
-#include <QSqlQuery>
 
 namespace Calculos {
 
@@ -61,40 +59,11 @@ double ValorTotalFechDup(double valorInicial, double entrada, double desconto, d
     return valorInicial - entrada - desconto + juros;
 }
 
-double ValorLimite(int codCliente)
-{
-    QSqlQuery q = Sql::consulta(DM->IBDatabase1(),
-                                QStringLiteral("SELECT CL.CREDITO, (SELECT SUM(C.VALOR_DEVI) FROM ORCAMENTO O "
-                                               "JOIN CARNE C ON C.COD_CARNE = O.CODORCAMENTO "
-                                               "JOIN TIPOVENDA V ON V.NUMERO = O.CODVENDA "
-                                               "WHERE O.CODCLIENTE = CL.COD_CLI AND C.SITUACAO = 'Nao Paga') "
-                                               "FROM CLIENTE CL WHERE CL.COD_CLI = ?"),
-                                {codCliente});
-    if (!q.next())
-        return 0.0;
-    return q.value(0).toDouble() - q.value(1).toDouble();
-}
-
-double SomaItensOrcamento(Transaction &tx, int codOrcamento)
-{
-    return Sql::valor(tx, QStringLiteral("SELECT SUM(QUANTIDADE * PRECO_UNI) FROM ITENS WHERE COD_ITE_OR = ?"),
-                      {codOrcamento})
-        .toDouble();
-}
-
 double SomaItensEntrada(Transaction &tx, int codEntrada)
 {
     return Sql::valor(tx, QStringLiteral("SELECT SUM(VALOR_TOTAL) FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?"),
                       {codEntrada})
         .toDouble();
-}
-
-double AtualizaValorInicialOrcamento(Transaction &tx, int codOrcamento)
-{
-    const double total = SomaItensOrcamento(tx, codOrcamento);
-    Sql::executa(tx, QStringLiteral("UPDATE ORCAMENTO SET VALORINICIAL = ? WHERE CODORCAMENTO = ?"),
-                 {total, codOrcamento});
-    return total;
 }
 
 double AtualizaValorInicialEntrada(Transaction &tx, int codEntrada)

@@ -1,7 +1,7 @@
 #pragma once
 // Values that every screen shows without computing them: document totals,
-// line totals, the IPI/ICMS of a line, the unpaid-document total, the credit
-// left, and the subtotal of a document summed again from its lines.
+// line totals, the IPI/ICMS of a line, the unpaid-document total, and the
+// subtotal of a goods-inward note summed again from its lines.
 // Nothing is rounded here; screens round where they format.
 #include "core/Dinheiro.h"
 
@@ -46,21 +46,14 @@ double ValorTotalEntrada(const TotaisEntrada &nota);
 // Unpaid documents: VALORINICIAL - ENTRADA - DESCONTO + JUROS
 double ValorTotalFechDup(double valorInicial, double entrada, double desconto, double juros);
 
-// Credit left of one client: CLIENTE.CREDITO minus the open booklet debt
-// (CARNE.VALOR_DEVI of the client's documents still "Nao Paga").
-// Read on the shop connection. Throws DbError.
-double ValorLimite(int codCliente);
-
-// Sum of the lines of a sale document (QUANTIDADE x PRECO_UNI of its ITENS)
-// and of a goods-inward note (the stored VALOR_TOTAL of its ITENS_ENTRADA);
-// 0 without lines. Read inside the caller's transaction (its unsaved lines
-// count).
-double SomaItensOrcamento(Transaction &tx, int codOrcamento);
+// Sum of the lines of a goods-inward note (the stored VALOR_TOTAL of its
+// ITENS_ENTRADA); 0 without lines. Read inside the caller's transaction (its
+// unsaved lines count). The sale's own are Venda::SomaLinhas and
+// Venda::AtualizaValorInicial (sales/sale/logic/Venda.h).
 double SomaItensEntrada(Transaction &tx, int codEntrada);
 
-// After a line was posted or deleted: writes the sum into the parent's
+// After a line was posted or deleted: writes the sum into the note's
 // VALORINICIAL inside the caller's transaction and returns it.
-double AtualizaValorInicialOrcamento(Transaction &tx, int codOrcamento);
 double AtualizaValorInicialEntrada(Transaction &tx, int codEntrada);
 
 } // namespace Calculos

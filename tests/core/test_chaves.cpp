@@ -332,52 +332,21 @@ TEST(Calculos, LineTotalsAndTaxesFromCommaPercentages)
     EXPECT_DOUBLE_EQ(Calculos::ValorTotalEntrada(nota), 1076);
 }
 
-TEST_F(Chaves_, DocumentSubtotalIsSummedAgainAfterEachLineChange)
+TEST_F(Chaves_, InwardSubtotalIsSummedAgainAfterEachLineChange)
 {
     // Each re-sum is a user action of its own: one transaction, committed.
-    auto atualizaOrcamento = [](int codigo) {
-        Transaction tx(DM->IBDatabase1());
-        const double total = Calculos::AtualizaValorInicialOrcamento(tx, codigo);
-        tx.commit();
-        return total;
-    };
     auto atualizaEntrada = [](int codigo) {
         Transaction tx(DM->IBDatabase1());
         const double total = Calculos::AtualizaValorInicialEntrada(tx, codigo);
         tx.commit();
         return total;
     };
-    exec(QStringLiteral("INSERT INTO ORCAMENTO (CODORCAMENTO, VALORINICIAL) VALUES (10, 999)"));
-    exec(QStringLiteral("INSERT INTO ITENS (COD_ID, COD_ITE_OR, COD_ITEM, QUANTIDADE, PRECO_UNI) VALUES (1, 10, 1, 2, 10.5)"));
-    exec(QStringLiteral("INSERT INTO ITENS (COD_ID, COD_ITE_OR, COD_ITEM, QUANTIDADE, PRECO_UNI) VALUES (2, 10, 2, 3, 1.1)"));
-    exec(QStringLiteral("INSERT INTO ITENS (COD_ID, COD_ITE_OR, COD_ITEM, QUANTIDADE, PRECO_UNI) VALUES (3, 11, 2, 100, 1)"));
-    EXPECT_NEAR(atualizaOrcamento(10), 24.3, 1e-9);
-    EXPECT_NEAR(scalar(QStringLiteral("SELECT VALORINICIAL FROM ORCAMENTO WHERE CODORCAMENTO = 10")).toDouble(), 24.3, 1e-9);
-    exec(QStringLiteral("DELETE FROM ITENS WHERE COD_ITE_OR = 10"));
-    EXPECT_EQ(atualizaOrcamento(10), 0.0);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT VALORINICIAL FROM ORCAMENTO WHERE CODORCAMENTO = 10")).toDouble(), 0.0);
-
     exec(QStringLiteral("INSERT INTO ENTRADAMERCADORIA (CODENTRADA) VALUES (5)"));
     exec(QStringLiteral("INSERT INTO ITENS_ENTRADA (COD_ITE_EN, COD_ITEM, COD_ID, QUANTIDADE, PRECO_UNI, VALOR_TOTAL) VALUES (5, 1, 1, 2, 3, 6)"));
     exec(QStringLiteral("INSERT INTO ITENS_ENTRADA (COD_ITE_EN, COD_ITEM, COD_ID, QUANTIDADE, PRECO_UNI, VALOR_TOTAL) VALUES (5, 2, 2, 1, 4, 4)"));
     EXPECT_DOUBLE_EQ(atualizaEntrada(5), 10);
     exec(QStringLiteral("DELETE FROM ITENS_ENTRADA"));
     EXPECT_DOUBLE_EQ(atualizaEntrada(5), 0);
-}
-
-TEST_F(Chaves_, CreditLeftIsComputedForTheClientAskedFor)
-{
-    exec(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, NOME_CLI, CREDITO) VALUES (10, 'ANA', 500)"));
-    exec(QStringLiteral("INSERT INTO CLIENTE (COD_CLI, NOME_CLI, CREDITO) VALUES (11, 'BIA', 800)"));
-    exec(QStringLiteral("INSERT INTO TIPOVENDA (NUMERO, DESCRICAO) VALUES (90, 'CREDIARIO')"));
-    exec(QStringLiteral("INSERT INTO ORCAMENTO (CODORCAMENTO, CODCLIENTE, CODVENDA) VALUES (100, 10, 90)"));
-    exec(QStringLiteral("INSERT INTO ORCAMENTO (CODORCAMENTO, CODCLIENTE, CODVENDA) VALUES (101, 11, 90)"));
-    exec(QStringLiteral("INSERT INTO CARNE (COD_CARNE, NUM_PRES, VALOR_DEVI, SITUACAO) VALUES (100, 1, 120, 'Nao Paga')"));
-    exec(QStringLiteral("INSERT INTO CARNE (COD_CARNE, NUM_PRES, VALOR_DEVI, SITUACAO) VALUES (100, 2, 80, 'Paga')"));
-    exec(QStringLiteral("INSERT INTO CARNE (COD_CARNE, NUM_PRES, VALOR_DEVI, SITUACAO) VALUES (101, 1, 300, 'Nao Paga')"));
-    EXPECT_DOUBLE_EQ(Calculos::ValorLimite(10), 380);
-    EXPECT_DOUBLE_EQ(Calculos::ValorLimite(11), 500);
-    EXPECT_DOUBLE_EQ(Calculos::ValorLimite(12), 0);
 }
 
 // A counter row that another workstation holds (a take of its own not yet

@@ -13,6 +13,7 @@
 #include "ui/TabelaDados.h"
 #include "core/ZelkLib.h"
 #include "admin/logic/EnderecoLocal.h"
+#include "sales/sale/logic/Venda.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -363,7 +364,7 @@ void TFrmParametro::abreTabelas()
     DBGridTipoVenda->setModel(m_tipoVenda);
     DBGridTipoVenda->resizeColumnsToContents();
 
-    m_vendas->setQuery(QStringLiteral("SELECT * FROM ORCAMENTO ORDER BY CODORCAMENTO"), db);
+    m_vendas->setQuery(Venda::todasAsVendas(db));
     DBGridVendas->resizeColumnsToContents();
     atualizaItens();
 
@@ -407,11 +408,7 @@ void TFrmParametro::atualizaItens()
     const QModelIndex atual = DBGridVendas->currentIndex();
     const int coluna = m_vendas->record().indexOf(QStringLiteral("CODORCAMENTO"));
     const QVariant codigo = atual.isValid() && coluna >= 0 ? m_vendas->index(atual.row(), coluna).data() : QVariant();
-    QSqlQuery q(DM->IBDatabase1());
-    q.prepare(QStringLiteral("SELECT * FROM ITENS WHERE COD_ITE_OR = ? ORDER BY COD_ID"));
-    q.addBindValue(codigo.isValid() ? codigo.toLongLong() : -1);
-    q.exec();
-    m_itens->setQuery(std::move(q));
+    m_itens->setQuery(Venda::linhasComoGravadas(DM->IBDatabase1(), codigo.isValid() ? codigo.toLongLong() : -1));
     DBGridItens->resizeColumnsToContents();
 }
 

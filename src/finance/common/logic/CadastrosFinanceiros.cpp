@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/Transaction.h"
+#include "sales/sale/logic/Venda.h"
 
 #include <QLocale>
 #include <QSqlError>
@@ -117,13 +118,13 @@ bool BancoEmTitulo(int codigo)
 
 bool TipoDocumentoEmDocumento(int codigo)
 {
-    return existe(QStringLiteral("SELECT FIRST 1 1 FROM ORCAMENTO WHERE CODDOCUMENTO = ?"), codigo)
+    return Venda::emUso(DM->IBDatabase1(), Venda::Uso::Transacao, codigo)
            || existe(QStringLiteral("SELECT FIRST 1 1 FROM ENTRADAMERCADORIA WHERE CODDOCUMENTO = ?"), codigo);
 }
 
 bool TipoVendaEmDocumento(int codigo)
 {
-    return existe(QStringLiteral("SELECT FIRST 1 1 FROM ORCAMENTO WHERE CODVENDA = ?"), codigo)
+    return Venda::emUso(DM->IBDatabase1(), Venda::Uso::Plano, codigo)
            || existe(QStringLiteral("SELECT FIRST 1 1 FROM ENTRADAMERCADORIA WHERE CODVENDA = ?"), codigo);
 }
 
@@ -134,7 +135,7 @@ bool TipoVendaEmTitulo(int codigo)
 
 bool OperadoraEmVenda(int codigo)
 {
-    return existe(QStringLiteral("SELECT FIRST 1 1 FROM ORCAMENTO WHERE COD_OPERADORA = ?"), codigo);
+    return Venda::emUso(DM->IBDatabase1(), Venda::Uso::Operadora, codigo);
 }
 
 QString TipoCfop(const QString &estoque)

@@ -3,6 +3,7 @@
 #include "core/Sql.h"
 #include "finance/settlement/logic/BaixaTitulos.h"
 #include "finance/titles/logic/Titulos.h"
+#include "sales/sale/logic/Venda.h"
 
 namespace RelatorioFinanceiro {
 
@@ -315,15 +316,17 @@ int garanteLinhasZero(Transaction &tx)
         {"TRANSPORTADORA", "CONTROLE", "INSERT INTO TRANSPORTADORA (CONTROLE) VALUES (0)"},
         {"FUNCIONARIOS", "CODIGO", "INSERT INTO FUNCIONARIOS (CODIGO) VALUES (0)"},
         {"CLIENTE", "COD_CLI", "INSERT INTO CLIENTE (COD_CLI) VALUES (0)"},
-        {"ORCAMENTO", "CODORCAMENTO", "INSERT INTO ORCAMENTO (CODORCAMENTO) VALUES (0)"},
+        {"ORCAMENTO", "CODORCAMENTO", nullptr}, // the sale's own
         {"TBANCOS", "CONTROLE", "INSERT INTO TBANCOS (CONTROLE) VALUES (0)"},
-        {"CONTA", "CONT_CODIGO", nullptr}, // the titles' own
+        {"CONTA", "CONT_CODIGO", nullptr},     // the titles' own
         {"ESPECIFICACAO_CONTA", "ESC_CODIGO", "INSERT INTO ESPECIFICACAO_CONTA (ESC_CODIGO) VALUES (0)"},
     };
     int feitas = 0;
     for (const Linha0 &l : linhas) {
         if (!l.insere) {
-            feitas += Titulos::garanteTituloZero(tx) ? 1 : 0;
+            const bool feita = QLatin1String(l.tabela) == QLatin1String("CONTA") ? Titulos::garanteTituloZero(tx)
+                                                                                 : Venda::garanteVendaZero(tx);
+            feitas += feita ? 1 : 0;
             continue;
         }
         const QVariant existe = Sql::valor(tx, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2 = 0")

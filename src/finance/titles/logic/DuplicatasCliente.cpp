@@ -9,6 +9,7 @@
 #include "core/ZelkBoleto.h"
 #include "core/ZelkLib.h"
 #include "finance/titles/logic/DuplicatasFornecedor.h"
+#include "sales/sale/logic/Venda.h"
 
 #include <QLocale>
 
@@ -25,17 +26,6 @@ constexpr int TamanhoTipoDoc = 3;     // CONT_TIPODOC
 // The receivables of one sale: a goods-inward note's payables keep the
 // note's key in the same column.
 const QString DaVenda = QStringLiteral("CONT_CODENTRADA = ? AND CONT_TIPOCONTA = 2 AND CONT_ESPECIECONTA = 4");
-
-const QString SqlVenda = QStringLiteral(
-    "SELECT O.CODORCAMENTO, O.CODCLIENTE, C.NOME_CLI, O.DATA, O.VALORINICIAL, O.ENTRADA, O.DESCONTO, O.CODVENDA, "
-    "O.CODVENDEDOR, O.CODEMPRESA, O.NUM_DOC, D.TIPO_NOTA, P.PLANO_DUPLICATA, P.PLANO_PARCELA, P.DIA_VENCIMENTO1, "
-    "P.COD_ESPECIFICACAO, E.ESC_DESCRICAO "
-    "FROM ORCAMENTO O "
-    "LEFT JOIN CLIENTE C ON C.COD_CLI = O.CODCLIENTE "
-    "LEFT JOIN TIPODOCUMENTO D ON D.CODIGO = O.CODDOCUMENTO "
-    "LEFT JOIN TIPOVENDA P ON P.NUMERO = O.CODVENDA "
-    "LEFT JOIN ESPECIFICACAO_CONTA E ON E.ESC_CODIGO = P.COD_ESPECIFICACAO "
-    "WHERE O.CODORCAMENTO = ?");
 
 std::optional<Venda> vendaDe(QSqlQuery &q)
 {
@@ -100,7 +90,7 @@ QString Venda::descricaoTitulo() const
 
 std::optional<Venda> leVenda(QSqlDatabase db, int codigo)
 {
-    QSqlQuery q = Sql::consulta(db, SqlVenda, {codigo});
+    QSqlQuery q = ::Venda::consultaParaTitulos(db, codigo);
     return vendaDe(q);
 }
 
@@ -175,11 +165,8 @@ Geracao geraParcelas(Transaction &tx, int codVenda, const Pagamento &pagamento)
 {
     // The sale's row stays locked until the caller commits: a second
     // workstation splitting the same sale waits, then finds the titles.
-    QSqlQuery trava = Sql::executa(
-        tx, QStringLiteral("SELECT CODORCAMENTO FROM ORCAMENTO WHERE CODORCAMENTO = ? WITH LOCK"), {codVenda});
-    const bool existe = trava.next();
-    trava.finish();
-    QSqlQuery q = Sql::executa(tx, SqlVenda, {codVenda});
+    const bool existe = ::Venda::travaCabecalho(tx, codVenda);
+    QSqlQuery q = ::Venda::consultaParaTitulos(tx, codVenda);
     const std::optional<Venda> venda = existe ? vendaDe(q) : std::nullopt;
     if (!venda)
         throw DbError(QStringLiteral("Venda %1 não encontrada.").arg(codVenda));

@@ -10,6 +10,7 @@
 #include "core/TamanhoTexto.h"
 #include "core/TextosPrincipal.h"
 #include "core/ZelkBoleto.h"
+#include "sales/sale/logic/Venda.h"
 
 #include <QLocale>
 #include <QSqlError>
@@ -536,7 +537,7 @@ QStringList avisosCredito(const Titulo &t)
     if (!t.valor)
         return {};
     const int cliente = t.cliente.value_or(0);
-    const double limite = Calculos::ValorLimite(cliente);
+    const double limite = Venda::ValorLimite(cliente);
     if (!(t.valor->reais() > limite))
         return {};
     return {QStringLiteral("Cliente não possui \"Saldo\" para realizar a compra!!"),

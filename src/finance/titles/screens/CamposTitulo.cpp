@@ -81,13 +81,21 @@ std::optional<int> escolhido(TFrmPesquisa *dlg, const QString &chave)
 
 void escolhe(QComboBox *combo, const QVariant &cod, const QString &sqlNome)
 {
+    std::function<QVariant(int)> nome;
+    if (!sqlNome.isEmpty())
+        nome = [sqlNome](int n) { return Sql::valor(DM->IBDatabase1(), sqlNome, {n}); };
+    escolhe(combo, cod, nome);
+}
+
+void escolhe(QComboBox *combo, const QVariant &cod, const std::function<QVariant(int)> &nomeDe)
+{
     int indice = 0;
     bool ok = false;
     const int n = cod.toString().trimmed().toInt(&ok);
     if (ok && n != 0) {
         indice = combo->findData(n);
-        if (indice < 0 && !sqlNome.isEmpty()) {
-            const QVariant nome = Sql::valor(DM->IBDatabase1(), sqlNome, {n});
+        if (indice < 0 && nomeDe) {
+            const QVariant nome = nomeDe(n);
             if (nome.isValid()) {
                 combo->addItem(nome.toString(), n);
                 indice = combo->count() - 1;

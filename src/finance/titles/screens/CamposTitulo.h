@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 #include <optional>
 
 class QCheckBox;
@@ -26,6 +27,8 @@ namespace CamposTitulo {
 // Chooses `codigo`; a code not listed is looked up with `sqlNome` (its text
 // by code) and added when found; 0, empty or unknown choose nothing.
 void escolhe(QComboBox *combo, const QVariant &codigo, const QString &sqlNome = QString());
+// The same, the missing name given by `nome` (invalid when there is none).
+void escolhe(QComboBox *combo, const QVariant &codigo, const std::function<QVariant(int)> &nome);
 // The chosen code (null when nothing is chosen).
 QVariant codigo(const QComboBox *combo);
 

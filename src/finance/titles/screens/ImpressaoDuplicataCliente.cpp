@@ -8,6 +8,7 @@
 #include "finance/common/screens/CaixaDeFormulario.h"
 #include "finance/titles/logic/DuplicatasCliente.h"
 #include "reports/CodigoBarras.h"
+#include "sales/sale/logic/Venda.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -44,9 +45,9 @@ struct Empresa {
 
 Empresa leEmpresa(int codVenda)
 {
-    QVariant empresa = Sql::valor(DM->IBDatabase1(),
-                                  QStringLiteral("SELECT CODEMPRESA FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {codVenda});
-    if (!empresa.isValid() || empresa.isNull() || empresa.toInt() <= 0)
+    const std::optional<Venda::Cabecalho> venda = Venda::leCabecalho(DM->IBDatabase1(), codVenda);
+    QVariant empresa = venda ? venda->empresa : 0;
+    if (empresa.toInt() <= 0)
         empresa = sessao().EditCoEmpresa.trimmed().toInt();
     QSqlQuery q = Sql::consulta(
         DM->IBDatabase1(),

@@ -10,6 +10,7 @@
 #include "core/TextosPrincipal.h"
 #include "core/Transaction.h"
 #include "core/VerificaCaixa.h"
+#include "sales/sale/logic/Venda.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/TamanhoCampos.h"
@@ -207,14 +208,16 @@ TFrmContaGenerica::TFrmContaGenerica(QWidget *parent) : QDialog(parent)
             {"Transportadora", "Transportadora :", "SELECT EMPRESA FROM TRANSPORTADORA WHERE CONTROLE = ?"},
             {"Funcionario", "Funcionário :", "SELECT NOME FROM FUNCIONARIOS WHERE CODIGO = ?"},
             {"Cliente", "Cliente  (F8) :", "SELECT NOME_CLI FROM CLIENTE WHERE COD_CLI = ?"},
-            {"Venda", "Venda :", "SELECT C.NOME_CLI FROM ORCAMENTO O JOIN CLIENTE C ON C.COD_CLI = O.CODCLIENTE "
-                                 "WHERE O.CODORCAMENTO = ?"},
+            {"Venda", "Venda :", nullptr}, // the sale's client, from the sale's owner
         };
         int linha = 0;
         for (const auto &p : pares) {
             const QString parte = QLatin1String(p.parte);
+            std::function<QVariant(int)> nome = [](int n) { return Venda::nomeDoCliente(DM->IBDatabase1(), n); };
+            if (p.sqlNome)
+                nome = [sql = QString::fromUtf8(p.sqlNome)](int n) { return Sql::valor(DM->IBDatabase1(), sql, {n}); };
             Par par{parte, Form::edit(QStringLiteral("DBEdit") + parte, GroupBoxVinculacao),
-                    lookup(QStringLiteral("DBLookup") + parte, GroupBoxVinculacao), QString::fromUtf8(p.sqlNome)};
+                    lookup(QStringLiteral("DBLookup") + parte, GroupBoxVinculacao), nome};
             par.edit->setMaximumWidth(90);
             par.edit->installEventFilter(this);
             par.lookup->installEventFilter(this);
@@ -223,9 +226,8 @@ TFrmContaGenerica::TFrmContaGenerica(QWidget *parent) : QDialog(parent)
             g->addWidget(par.lookup, linha, 2);
             QLineEdit *edit = par.edit;
             QComboBox *combo = par.lookup;
-            const QString sqlNome = par.sqlNome;
             connect(edit, &QLineEdit::textEdited, this,
-                    [combo, sqlNome](const QString &t) { CamposTitulo::escolhe(combo, t, sqlNome); });
+                    [combo, nome](const QString &t) { CamposTitulo::escolhe(combo, t, nome); });
             connect(combo, QOverload<int>::of(&QComboBox::activated), this, [edit, combo](int) {
                 const QVariant c = CamposTitulo::codigo(combo);
                 edit->setText(c.isNull() ? QStringLiteral("0") : c.toString());
@@ -433,7 +435,7 @@ void TFrmContaGenerica::mostra()
     for (Par &p : m_pares) {
         const std::optional<int> c = t.parte(p.parte);
         p.edit->setText(c ? QString::number(*c) : QString());
-        CamposTitulo::escolhe(p.lookup, variante(c), p.sqlNome);
+        CamposTitulo::escolhe(p.lookup, variante(c), p.nome);
     }
     // The party group waits for a real title.
     GroupBoxVinculacao->setEnabled(tituloAtual() != 0 || m_novo);
@@ -688,7 +690,7 @@ void TFrmContaGenerica::pesquisaParte(const QString &parte)
     if (!c)
         return;
     p->edit->setText(QString::number(*c));
-    CamposTitulo::escolhe(p->lookup, *c, p->sqlNome);
+    CamposTitulo::escolhe(p->lookup, *c, p->nome);
 }
 
 bool TFrmContaGenerica::eventFilter(QObject *obj, QEvent *event)

@@ -10,6 +10,7 @@
 
 #include <QDialog>
 #include <QVariantMap>
+#include <functional>
 
 class QComboBox;
 class QGroupBox;
@@ -47,7 +48,7 @@ private:
         QString parte;
         QLineEdit *edit;
         QComboBox *lookup;
-        QString sqlNome;
+        std::function<QVariant(int)> nome; // the name of a code missing from the list
     };
 
     void FormShow();

@@ -3,6 +3,7 @@
 #include "core/Chaves.h"
 #include "core/Sql.h"
 #include "core/ZelkLib.h"
+#include "sales/sale/logic/Venda.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>
@@ -135,7 +136,7 @@ bool GaranteConsumidorFinal(Transaction &tx)
 
 bool TemDocumentos(QSqlDatabase db, int codigo)
 {
-    return Sql::valor(db, QStringLiteral("SELECT FIRST 1 1 FROM ORCAMENTO WHERE CODCLIENTE = ?"), {codigo}).isValid();
+    return Venda::emUso(db, Venda::Uso::Cliente, codigo);
 }
 
 QString MotivoNaoExcluir(QSqlDatabase db, int codigo)

@@ -4,6 +4,7 @@
 
 #include "core/Chaves.h"
 #include "core/Sql.h"
+#include "sales/sale/logic/Venda.h"
 
 #include <QSqlQuery>
 
@@ -139,13 +140,14 @@ std::optional<QString> motivoParaNaoExcluir(QSqlDatabase db, int produto)
         const char *texto;
     };
     static const Uso usos[] = {
-        {"SELECT FIRST 1 1 FROM ITENS WHERE COD_ITEM = ?", "há vendas ou orçamentos com este produto"},
+        {nullptr, "há vendas ou orçamentos com este produto"}, // the sale's lines
         {"SELECT FIRST 1 1 FROM ITENS_ENTRADA WHERE COD_ITEM = ?", "há entradas de mercadoria com este produto"},
         {"SELECT FIRST 1 1 FROM SERIE WHERE SE_CODPRODUTO = ?", "há números de série deste produto"},
         {"SELECT FIRST 1 1 FROM PRODUTO_KIT WHERE PK_CODPRODUTO = ?", "este produto faz parte de um kit"},
     };
     for (const Uso &u : usos)
-        if (Sql::valor(db, QString::fromLatin1(u.sql), {produto}).isValid())
+        if (u.sql ? Sql::valor(db, QString::fromLatin1(u.sql), {produto}).isValid()
+                  : Venda::emUso(db, Venda::Uso::Produto, produto))
             return QStringLiteral("Este produto não pode ser excluído: %1.").arg(QString::fromUtf8(u.texto));
     return std::nullopt;
 }

@@ -3,6 +3,7 @@
 #include "core/Chaves.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "sales/sale/logic/Venda.h"
 
 #include <QSqlQuery>
 
@@ -106,16 +107,9 @@ void VendeSerie(Transaction &tx, int produto, const QString &digitado, int codId
     Sql::executa(tx, QStringLiteral("UPDATE SERIE SET SE_NUMERO_SERIE = SE_NUMERO_SERIE "
                                     "WHERE SE_CODSERIE = ? AND SE_CODPRODUTO = ?"),
                  {codigo, produto});
-    if (Sql::valor(tx,
-                   QStringLiteral("SELECT FIRST 1 1 FROM ITENS WHERE COD_ITEM = ? AND N_SERIE = ? AND COD_ID <> ?"),
-                   {produto, numero, codIdLinha})
-            .isValid())
+    if (Venda::numeroSerieVendido(tx, produto, numero, codIdLinha))
         throw DbError(QStringLiteral("Número de série já vendido !!"));
-    const int linhas =
-        Sql::executa(tx, QStringLiteral("UPDATE ITENS SET N_SERIE = ? WHERE COD_ID = ? AND COD_ITEM = ?"),
-                     {numero, codIdLinha, produto})
-            .numRowsAffected();
-    if (linhas < 1)
+    if (!Venda::gravaNumeroSerie(tx, codIdLinha, produto, numero))
         throw DbError(QStringLiteral("Item da venda não encontrado."));
 }
 

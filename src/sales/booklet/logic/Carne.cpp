@@ -9,6 +9,7 @@
 #include "finance/settlement/logic/BaixaTitulos.h"
 #include "sales/receipts/logic/Recibos.h"
 #include "sales/document/logic/RegrasVenda.h"
+#include "sales/sale/logic/Venda.h"
 
 #include <QSqlQuery>
 #include <algorithm>
@@ -204,26 +205,12 @@ Regras regrasDosParametros()
 
 QList<int> carnesDoCliente(QSqlDatabase db, int cliente)
 {
-    QSqlQuery q = Sql::consulta(db,
-                                QStringLiteral("SELECT DISTINCT O.CODORCAMENTO FROM ORCAMENTO O "
-                                               "JOIN CARNE C ON C.COD_CARNE = O.CODORCAMENTO "
-                                               "WHERE O.CODCLIENTE = ? AND C.SITUACAO = ? ORDER BY 1"),
-                                {cliente, NaoPaga});
-    QList<int> r;
-    while (Sql::proxima(q))
-        r << q.value(0).toInt();
-    return r;
+    return Venda::vendasComCarne(db, cliente, NaoPaga);
 }
 
 std::optional<int> clienteDoCarne(QSqlDatabase db, int carne)
 {
-    const QVariant v = Sql::valor(db,
-                                  QStringLiteral("SELECT O.CODCLIENTE FROM ORCAMENTO O WHERE O.CODORCAMENTO = ? "
-                                                 "AND EXISTS (SELECT 1 FROM CARNE C WHERE C.COD_CARNE = O.CODORCAMENTO)"),
-                                  {carne});
-    if (!v.isValid())
-        return std::nullopt;
-    return v.toInt();
+    return Venda::clienteComCarne(db, carne);
 }
 
 QList<Parcela> parcelas(QSqlDatabase db, int carne)
@@ -274,10 +261,7 @@ constexpr int TamanhoCodigoBarr = 24; // CARNE.CODIGO_BARR
 // The clients of the booklets that `condicao` (on CARNE C) picks.
 Clientes::Consulta clientesDoCarne(const QString &condicao, const QVariant &valor)
 {
-    return {QStringLiteral("SELECT DISTINCT CL.COD_CLI, CL.NOME_CLI FROM ORCAMENTO O "
-                           "JOIN CARNE C ON C.COD_CARNE = O.CODORCAMENTO "
-                           "JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE WHERE ")
-                + condicao,
+    return {Venda::selecaoClientesComCarne() + condicao,
             {valor},
             {}};
 }
@@ -386,6 +370,42 @@ Dinheiro comissaoCobrador(Dinheiro credito, double percentual)
     return credito.porcento(percentual, Regra).value_or(Dinheiro());
 }
 
+std::optional<PagamentoCobrado> lePagamentoCobrado(QSqlDatabase db, int codCaixa)
+{
+    QSqlQuery q = Sql::consulta(db,
+                                QStringLiteral("SELECT CODDOCUMENTO, CODPARCELA, VALOR, DATA, CCREDITO, PORCENT_COBRADOR, "
+                                               "COMISSAO_COBRADOR FROM CAIXA WHERE CODCAIXA = ?"),
+                                {codCaixa});
+    if (!Sql::proxima(q))
+        return std::nullopt;
+    PagamentoCobrado p;
+    p.documento = q.value(0).toString();
+    p.parcela = q.value(1).toString();
+    p.valor = Dinheiro::doBanco(q.value(2));
+    p.data = q.value(3).toDate();
+    p.credito = Dinheiro::doBanco(q.value(4));
+    p.percentual = q.value(5).toDouble();
+    p.comissao = Dinheiro::doBanco(q.value(6));
+    const QVariant documento = q.value(0);
+    if (documento.isNull())
+        return p;
+    const std::optional<Venda::Cabecalho> venda = Venda::leCabecalho(db, documento.toInt());
+    if (!venda || !venda->cobrador)
+        return p;
+    QSqlQuery f = Sql::consulta(db,
+                                QStringLiteral("SELECT NOME, ENDERECO, BAIRRO, CIDADE, UF FROM FUNCIONARIOS "
+                                               "WHERE CODIGO = ?"),
+                                {*venda->cobrador});
+    if (Sql::proxima(f)) {
+        p.nome = f.value(0).toString();
+        p.endereco = f.value(1).toString();
+        p.bairro = f.value(2).toString();
+        p.cidade = f.value(3).toString();
+        p.uf = f.value(4).toString();
+    }
+    return p;
+}
+
 Resultado registraPagamento(Transaction &tx, const Pedido &p)
 {
     // Today's till of the company and till must be open, as for every cash posting.
@@ -414,21 +434,14 @@ Resultado registraPagamento(Transaction &tx, const Pedido &p)
         throw DbError(m);
     r.credito = p.valor - p.desconto;
 
-    QSqlQuery venda = Sql::executa(tx,
-                                   QStringLiteral("SELECT O.CODCLIENTE, O.CODVENDEDOR, O.COD_COBRADOR, CL.NOME_CLI, "
-                                                  "F.COMISSAO FROM ORCAMENTO O "
-                                                  "LEFT JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE "
-                                                  "LEFT JOIN FUNCIONARIOS F ON F.CODIGO = O.COD_COBRADOR "
-                                                  "WHERE O.CODORCAMENTO = ?"),
-                                   {p.carne});
-    if (!Sql::proxima(venda))
+    const std::optional<Venda::VendaDoCarne> venda = Venda::leVendaDoCarne(tx, p.carne);
+    if (!venda)
         throw DbError(QStringLiteral("Duplicata não contrada!!"));
-    r.cliente = venda.value(0).toInt();
-    const QVariant vendedor = venda.value(1);
-    if (!venda.value(2).isNull())
-        r.cobrador = venda.value(2).toInt();
-    r.nomeCliente = venda.value(3).toString();
-    const double porcentual = venda.value(4).toDouble();
+    r.cliente = venda->cliente;
+    const std::optional<int> vendedor = venda->vendedor;
+    r.cobrador = venda->cobrador;
+    r.nomeCliente = venda->nomeCliente;
+    const double porcentual = venda->comissaoCobrador;
     const Dinheiro comissao = comissaoCobrador(r.credito, porcentual);
     const QString descricao = QStringLiteral("Parcela Nº %1  cliente Nº %2 %3")
                                   .arg(p.numero)
@@ -439,8 +452,8 @@ Resultado registraPagamento(Transaction &tx, const Pedido &p)
     Caixa::Linha linha;
     linha.documento = p.carne;
     linha.parcela = p.numero;
-    if (!vendedor.isNull())
-        linha.funcionario = vendedor.toInt();
+    if (vendedor)
+        linha.funcionario = *vendedor;
     linha.valor = p.valor;
     linha.data = p.hoje;
     linha.dataPagamento = p.data;
@@ -474,8 +487,7 @@ Resultado registraPagamento(Transaction &tx, const Pedido &p)
     r.paga = r.depois.saldo <= Dinheiro();
 
     if (!temParcelaAberta(tx, p.carne)) {
-        Sql::executa(tx, QStringLiteral("UPDATE ORCAMENTO SET STATUS = ? WHERE CODORCAMENTO = ?"),
-                     {Venda::Status::Pago, p.carne});
+        Venda::mudaStatus(tx, p.carne, Venda::Status::Pago);
         r.vendaPaga = true;
     }
     return r;
@@ -495,8 +507,7 @@ void desfazPagamento(Transaction &tx, int codCaixa, const Regras &r)
     const Estado e = estado(parcela, pagamentos(tx, carne, numero), r);
     gravaEstado(tx, parcela, e);
     if (temParcelaAberta(tx, carne))
-        Sql::executa(tx, QStringLiteral("UPDATE ORCAMENTO SET STATUS = ? WHERE CODORCAMENTO = ? AND STATUS = ?"),
-                     {Venda::Status::NaoPago, carne, Venda::Status::Pago});
+        Venda::mudaStatus(tx, carne, Venda::Status::NaoPago, Venda::Status::Pago);
 }
 
 void alteraParcela(Transaction &tx, int carne, int numero, const Alteracao &a)

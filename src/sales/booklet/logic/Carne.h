@@ -207,6 +207,20 @@ void alteraParcela(Transaction &tx, int carne, int numero, const Alteracao &a);
 Dinheiro comissaoCobrador(Dinheiro credito, double percentual);
 Dinheiro alteraComissao(Transaction &tx, int codCaixa, double percentual);
 
+// One payment's cash row and the collector of its booklet's sale, as the
+// commission screen shows them.
+struct PagamentoCobrado {
+    QString documento, parcela;   // CODDOCUMENTO, CODPARCELA as stored (empty when NULL)
+    Dinheiro valor;               // VALOR
+    QDate data;                   // DATA
+    Dinheiro credito;             // CCREDITO
+    double percentual = 0;        // PORCENT_COBRADOR
+    Dinheiro comissao;            // COMISSAO_COBRADOR
+    QString nome, endereco, bairro, cidade, uf; // the collector (empty when the sale has none)
+};
+// Nothing when the row is gone (another workstation undid the payment).
+std::optional<PagamentoCobrado> lePagamentoCobrado(QSqlDatabase db, int codCaixa);
+
 // ---------------------------------------------------------------- receipt
 
 struct DadosRecibo {

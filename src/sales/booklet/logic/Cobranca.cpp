@@ -1,6 +1,7 @@
 #include "sales/booklet/logic/Cobranca.h"
 
 #include "core/Sql.h"
+#include "sales/sale/logic/Venda.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -57,19 +58,7 @@ Listagem le(QSqlDatabase db, const Consulta &c)
 Consulta listagem(const Filtro &f, Ordem ordem)
 {
     Consulta c;
-    c.sql = QStringLiteral(
-        "SELECT O.CODORCAMENTO, O.DATA, O.VALORINICIAL, O.ENTRADA, O.DESCONTO, O.OBS, O.CODCLIENTE, O.CODEMPRESA, "
-        "O.CODVENDEDOR, O.COD_COBRADOR, "
-        "COALESCE(O.VALORINICIAL, 0) - COALESCE(O.ENTRADA, 0) - COALESCE(O.DESCONTO, 0) AS VALORTOTAL, "
-        "CL.COD_CLI, CL.NOME_CLI, CL.RUA, CL.BAIRRO, CL.CIDADE, CL.UF, CL.CEP, CL.COMPLEMENTO, CL.TELEFONE, "
-        "CL.TELEFONE1, CL.TELEFONE2, CL.CPF, CL.IDENTIDADE, CL.CB_TURNO, CL.CB_HORA, CL.CB_LOCALCOBRANCA, "
-        "COALESCE(CL.CB_ENDERECO, CL.RUA) AS ENDERECO_LKP, COALESCE(CL.CB_BAIRRO, CL.BAIRRO) AS BAIRRO_LKP, "
-        "COALESCE(CL.CB_CIDADE, CL.CIDADE) AS CIDADE_LKP, COALESCE(CL.CB_UF, CL.UF) AS UF_LKP, "
-        "COALESCE(CL.CB_COMPLEMENTO, CL.COMPLEMENTO) AS COMPLEMENTO_LKP, COALESCE(CL.CB_CEP, CL.CEP) AS CEP_LKP, "
-        "C.COD_CARNE, C.NUM_PRES, C.DATA_VENC, C.VALOR_PRES, C.SITUACAO, C.VALOR_DEVI, C.ULT_PAGAME, "
-        "C.SITUACAO_COBRANCA, C.DATA_COBRANCA, C.RETORNO_COBRANCA "
-        "FROM ORCAMENTO O JOIN CLIENTE CL ON O.CODCLIENTE = CL.COD_CLI "
-        "JOIN CARNE C ON O.CODORCAMENTO = C.COD_CARNE WHERE 1 = 1");
+    c.sql = Venda::selecaoCobranca();
     if (f.empresa)
         igualCobranca(c, QStringLiteral("O.CODEMPRESA"), *f.empresa);
     if (f.cliente)
@@ -163,12 +152,7 @@ void registraRetorno(Transaction &tx, int carne, int numero, const Retorno &r)
 Consulta listagemComissao(const FiltroComissao &f, OrdemComissao ordem)
 {
     Consulta c;
-    c.sql = QStringLiteral(
-        "SELECT O.CODORCAMENTO, O.DATA, O.CODCLIENTE, O.COD_COBRADOR, "
-        "COALESCE(O.VALORINICIAL, 0) - COALESCE(O.ENTRADA, 0) - COALESCE(O.DESCONTO, 0) + COALESCE(O.JUROS, 0) "
-        "AS VALORTOTAL, C.CODCAIXA, C.CODPARCELA, C.DATA AS DATA1, C.HORA, C.CCREDITO, C.DESCRICAO, "
-        "C.PORCENT_COBRADOR, C.COMISSAO_COBRADOR "
-        "FROM ORCAMENTO O JOIN CAIXA C ON O.CODORCAMENTO = C.CODDOCUMENTO WHERE 1 = 1");
+    c.sql = Venda::selecaoComissaoCobrador();
     if (f.cobrador)
         igualCobranca(c, QStringLiteral("O.COD_COBRADOR"), *f.cobrador);
     entre(c, QStringLiteral("O.DATA"), f.dataVenda);

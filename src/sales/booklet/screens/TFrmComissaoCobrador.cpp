@@ -82,33 +82,26 @@ TFrmComissaoCobrador::TFrmComissaoCobrador(QWidget *parent) : QDialog(parent)
 bool TFrmComissaoCobrador::prepara(int codCaixa)
 {
     try {
-        QSqlQuery q = Sql::consulta(DM->IBDatabase1(),
-                                    QStringLiteral("SELECT C.CODDOCUMENTO, C.CODPARCELA, C.VALOR, C.DATA, C.CCREDITO, "
-                                                   "C.PORCENT_COBRADOR, C.COMISSAO_COBRADOR, F.NOME, F.ENDERECO, "
-                                                   "F.BAIRRO, F.CIDADE, F.UF FROM CAIXA C "
-                                                   "LEFT JOIN ORCAMENTO O ON O.CODORCAMENTO = C.CODDOCUMENTO "
-                                                   "LEFT JOIN FUNCIONARIOS F ON F.CODIGO = O.COD_COBRADOR "
-                                                   "WHERE C.CODCAIXA = ?"),
-                                    {codCaixa});
-        if (!Sql::proxima(q)) {
+        const std::optional<Carne::PagamentoCobrado> p = Carne::lePagamentoCobrado(DM->IBDatabase1(), codCaixa);
+        if (!p) {
             Dialogs::show(QStringLiteral("Pagamento não encontrado: outra estação o desfez."), QString(), this);
             return false;
         }
         m_codCaixa = codCaixa;
-        DBEdit2->setText(q.value(0).toString());
-        DBEdit3->setText(q.value(1).toString());
-        DBEdit1->setText(Dinheiro::doBanco(q.value(2)).texto());
-        DBEdit4->setText(q.value(3).toDate().toString(QStringLiteral("dd/MM/yyyy")));
-        m_credito = Dinheiro::doBanco(q.value(4));
+        DBEdit2->setText(p->documento);
+        DBEdit3->setText(p->parcela);
+        DBEdit1->setText(p->valor.texto());
+        DBEdit4->setText(p->data.toString(QStringLiteral("dd/MM/yyyy")));
+        m_credito = p->credito;
         DBEdit5->setText(m_credito.texto());
-        m_percentual = m_percentualGravado = q.value(5).toDouble();
+        m_percentual = m_percentualGravado = p->percentual;
         DBEdit6->setText(percentualTexto(m_percentual));
-        DBEdit7->setText(Dinheiro::doBanco(q.value(6)).texto());
-        LblNome->setText(q.value(7).toString());
-        LblEndereco->setText(q.value(8).toString());
-        LblBairro->setText(q.value(9).toString());
-        LblCidade->setText(q.value(10).toString());
-        LblUF->setText(q.value(11).toString());
+        DBEdit7->setText(p->comissao.texto());
+        LblNome->setText(p->nome);
+        LblEndereco->setText(p->endereco);
+        LblBairro->setText(p->bairro);
+        LblCidade->setText(p->cidade);
+        LblUF->setText(p->uf);
         return true;
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);

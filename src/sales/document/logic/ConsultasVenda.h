@@ -4,7 +4,11 @@
 // previous and next documents; the unpaid sales of a client search; the
 // debt warnings of a client (own, spouse's and guarantor's open booklet
 // instalments). Every value typed is a bound parameter and is matched as
-// typed ('%' and '_' are letters like any other).
+// typed ('%' and '_' are letters like any other). The statements are the
+// sale's owner's (sales/sale/logic/Venda.h, which also has the look-ups by
+// number and the documents in key order).
+#include "sales/sale/logic/Venda.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -12,22 +16,6 @@
 #include <optional>
 
 namespace Venda {
-
-enum class CampoPesquisa {
-    Controle,  // CODORCAMENTO
-    Documento, // NUM_DOC
-    PreVenda,  // PAF_DOC_PV
-};
-// The document with that number (the lowest key when several have it);
-// nothing when there is none or the text cannot be that number.
-std::optional<int> LocalizaVenda(QSqlDatabase db, CampoPesquisa campo, const QString &texto);
-
-// The documents in key order; the placeholder row 0 is none.
-std::optional<int> PrimeiraVenda(QSqlDatabase db);
-std::optional<int> UltimaVenda(QSqlDatabase db);
-// The document before / after `codigo` (nothing at either end).
-std::optional<int> VendaAnterior(QSqlDatabase db, int codigo);
-std::optional<int> ProximaVenda(QSqlDatabase db, int codigo);
 
 // The client keys of the sale screen's searches, "Nome" selected.
 QStringList ChavesPesquisaCliente();

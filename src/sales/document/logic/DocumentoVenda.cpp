@@ -25,189 +25,8 @@
 #include <map>
 
 namespace Venda {
-namespace {
-
-const QString Tabela = QStringLiteral("ORCAMENTO");
-const QString TabelaLinhas = QStringLiteral("ITENS");
-
-} // namespace
-
-// ---------------------------------------------------------------- the machinery
-
-Documento::Definicao definicao()
-{
-    Documento::Definicao d;
-    d.tabela = Tabela;
-    d.chave = QStringLiteral("CODORCAMENTO");
-    d.colunas = colunasCabecalho(Cabecalho{}).keys();
-    d.tabelaLinhas = TabelaLinhas;
-    d.ligacao = QStringLiteral("COD_ITE_OR");
-    d.chavesLinha = {QStringLiteral("COD_ITEM"), QStringLiteral("COD_ID")};
-    d.idLinha = QStringLiteral("COD_ID");
-    d.colunasLinhas = colunasLinha(Linha{}).keys();
-    d.ordem = QStringLiteral("COD_ID");
-    // NEXT.ITEM holds the next id to give: use it, then increase it.
-    d.novoIdLinha = [](Transaction &) { return QVariant(Chaves::TomaContador(QStringLiteral("ITEM")).anterior); };
-    // The typed texts, as the screen names them.
-    d.rotulos = {{QStringLiteral("OBS"), QStringLiteral("Observações")},
-                 {QStringLiteral("NUM_DOC"), QStringLiteral("Documento")},
-                 {QStringLiteral("CFOP"), QStringLiteral("CFOP")}};
-    return d;
-}
-
-namespace {
-
-using Mapeamento::Chave;
-
-// Where each column of ORCAMENTO lives in a Cabecalho.
-const Mapeamento::Coluna<Cabecalho> ColunasCabecalho[] = {
-    {"CODORCAMENTO", &Cabecalho::codigo, Chave},
-    {"DATA", &Cabecalho::data},
-    {"VALORINICIAL", &Cabecalho::valorInicial},
-    {"DESCONTO", &Cabecalho::desconto},
-    {"VALORTOTAL", &Cabecalho::valorTotal},
-    {"CODVENDEDOR", &Cabecalho::vendedor},
-    {"CODVENDA", &Cabecalho::plano},
-    {"CODDOCUMENTO", &Cabecalho::transacao},
-    {"CODCLIENTE", &Cabecalho::cliente},
-    {"QTDPARCELAS", &Cabecalho::qtdParcelas},
-    {"TAXAJUROS", &Cabecalho::taxaJuros},
-    {"DTPRIPARCELA", &Cabecalho::dtPriParcela},
-    {"COMIISAO", &Cabecalho::comissao},
-    {"STATUS", &Cabecalho::status},
-    {"CODEMPRESA", &Cabecalho::empresa},
-    {"NUM_DOC", &Cabecalho::numDoc},
-    {"HORAVENDA", &Cabecalho::horaVenda},
-    {"TIPOVENDA", &Cabecalho::tipoVenda},
-    {"IMPRESSAO", &Cabecalho::impressao},
-    {"ENTRADA", &Cabecalho::entrada},
-    {"CODFORNCEC", &Cabecalho::fornecedor},
-    {"ENTRADA_SAIDA", &Cabecalho::entradaSaida},
-    {"CFOP", &Cabecalho::cfop},
-    {"CODTRANSPORT", &Cabecalho::transportadora},
-    {"OBS", &Cabecalho::obs},
-    {"COD_USUARIO", &Cabecalho::usuario},
-    {"JUROS", &Cabecalho::juros},
-    {"COD_COBRADOR", &Cabecalho::cobrador},
-    {"COD_OPERADORA", &Cabecalho::operadora},
-    {"QUITADO", &Cabecalho::quitado},
-    {"QTDE_ITENS", &Cabecalho::qtdeItens},
-    {"PAF_CCF", &Cabecalho::pafCcf},
-    {"PAF_COD_FINALIZADORA", &Cabecalho::pafCodFinalizadora},
-    {"PAF_NUM_CAIXA", &Cabecalho::pafNumCaixa},
-    {"PAF_DOC_PV", &Cabecalho::pafDocPv},
-};
-
-// Where each column of ITENS lives in a Linha.
-const Mapeamento::Coluna<Linha> ColunasLinha[] = {
-    {"COD_ITEM", &Linha::produto},
-    {"COD_ID", &Linha::id, Chave},
-    {"PRECO_UNI", &Linha::precoUnitario},
-    {"VALOR_TOTAL", &Linha::valorTotal},
-    {"COMISSAO", &Linha::comissao},
-    {"CODEMRPRESA", &Linha::empresa},
-    {"CODBARRAS", &Linha::codBarras},
-    {"QUANTIDADE", &Linha::quantidade},
-    {"IPI", &Linha::ipi},
-    {"ICMS", &Linha::icms},
-    {"DESCRICAO", &Linha::descricao},
-    {"UNIDADE", &Linha::unidade},
-    {"SERIE", &Linha::serie},
-    {"N_SERIE", &Linha::numeroSerie},
-    {"COR_VENDA", &Linha::cor},
-    {"CUSTO_UNI", &Linha::custoUnitario},
-    {"I_CFOP", &Linha::cfop},
-    {"I_COD_TRIB", &Linha::codTrib},
-};
-
-} // namespace
-
-QVariantMap colunasCabecalho(const Cabecalho &c)
-{
-    return Mapeamento::registro<Cabecalho>(ColunasCabecalho, c);
-}
-
-Cabecalho cabecalhoDe(const QVariantMap &v)
-{
-    return Mapeamento::doRegistro<Cabecalho>(ColunasCabecalho, v);
-}
-
-QVariantMap colunasLinha(const Linha &l)
-{
-    return Mapeamento::registro<Linha>(ColunasLinha, l);
-}
-
-Linha linhaDe(const QVariantMap &v)
-{
-    return Mapeamento::doRegistro<Linha>(ColunasLinha, v);
-}
-
-Cabecalho cabecalhoDaLinha(const QSqlQuery &q, Cabecalho c)
-{
-    return Mapeamento::daLinha<Cabecalho>(ColunasCabecalho, q, std::move(c));
-}
-
-Linha linhaDaLinha(const QSqlQuery &q, Linha l)
-{
-    return Mapeamento::daLinha<Linha>(ColunasLinha, q, std::move(l));
-}
-
-DocumentoVenda deDocumento(const Documento &d)
-{
-    DocumentoVenda v;
-    v.cabecalho = cabecalhoDe(d.cabecalho());
-    for (int i = 0; i < d.linhas(); ++i)
-        v.linhas << linhaDe(d.linha(i).valores);
-    return v;
-}
-
-namespace {
-
-// The same stored value: NULL read back (a typed null) and NULL written
-// (no value) are one, so a line read and written back unchanged is not
-// written again.
-bool mesmoValor(const QVariant &a, const QVariant &b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    return a == b;
-}
-
-} // namespace
-
-void aplicaEm(Documento &d, const DocumentoVenda &v)
-{
-    const QVariantMap cab = colunasCabecalho(v.cabecalho);
-    for (auto it = cab.cbegin(); it != cab.cend(); ++it)
-        if (!mesmoValor(d.valor(it.key()), it.value()))
-            d.define(it.key(), it.value());
-
-    QHash<int, int> porId; // COD_ID -> index of the typed line
-    for (int i = 0; i < v.linhas.size(); ++i)
-        if (v.linhas[i].id > 0)
-            porId.insert(v.linhas[i].id, i);
-    for (int i = d.linhas() - 1; i >= 0; --i)
-        if (!porId.contains(d.valor(i, QStringLiteral("COD_ID")).toInt()))
-            d.removeLinha(i);
-    QHash<int, int> existentes; // COD_ID -> index in the document
-    for (int i = 0; i < d.linhas(); ++i)
-        existentes.insert(d.valor(i, QStringLiteral("COD_ID")).toInt(), i);
-    for (const Linha &l : v.linhas) {
-        const QVariantMap colunas = colunasLinha(l);
-        const auto it = l.id > 0 ? existentes.constFind(l.id) : existentes.constEnd();
-        const int i = it != existentes.constEnd() ? it.value() : d.adicionaLinha();
-        for (auto c = colunas.cbegin(); c != colunas.cend(); ++c)
-            if (!mesmoValor(d.valor(i, c.key()), c.value()))
-                d.define(i, c.key(), c.value());
-    }
-}
 
 // ---------------------------------------------------------------- values
-
-Dinheiro totalLinha(double quantidade, double precoUnitario)
-{
-    return Calculos::TotalLinha(quantidade, precoUnitario).value_or(Dinheiro());
-}
 
 namespace {
 
@@ -328,28 +147,6 @@ void aplicaPrimeiraGravacao(Cabecalho &c, const Plano &p, const Parametros &par)
     c.pafCcf = QStringLiteral("000000");
 }
 
-// ---------------------------------------------------------------- reading
-
-DocumentoVenda AbreVenda(QSqlDatabase db, int codigo)
-{
-    return deDocumento(AbreDocumento(db, definicao(), codigo));
-}
-
-DocumentoVenda AbreVenda(Transaction &tx, int codigo)
-{
-    return deDocumento(AbreDocumento(tx.db(), definicao(), codigo));
-}
-
-bool existeVenda(Transaction &tx, int codigo)
-{
-    return Sql::valor(tx, QStringLiteral("SELECT 1 FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {codigo}).isValid();
-}
-
-bool temLinhas(Transaction &tx, int codigo)
-{
-    return Sql::valor(tx, QStringLiteral("SELECT FIRST 1 1 FROM ITENS WHERE COD_ITE_OR = ?"), {codigo}).isValid();
-}
-
 // ---------------------------------------------------------------- writing
 
 namespace {
@@ -404,11 +201,7 @@ bool reprecifica(Transaction &tx, DocumentoVenda &v, const Transacao &t, double 
 void ConfereNumero(Transaction &tx, const Cabecalho &c, const Transacao &t)
 {
     if (t.sigla == Sigla::PreVenda && c.pafDocPv) {
-        if (Sql::valor(tx,
-                       QStringLiteral("SELECT FIRST 1 1 FROM ORCAMENTO WHERE PAF_DOC_PV = ? AND CODDOCUMENTO = ? "
-                                      "AND CODEMPRESA = ? AND CODORCAMENTO <> ?"),
-                       {*c.pafDocPv, c.transacao, c.empresa, c.codigo})
-                .isValid())
+        if (preVendaUsada(tx, *c.pafDocPv, c.transacao, c.empresa, c.codigo))
             throw DbError(Mensagem::PreVendaRepetida);
     }
     if (t.sigla == Sigla::NotaFiscal) {
@@ -416,11 +209,7 @@ void ConfereNumero(Transaction &tx, const Cabecalho &c, const Transacao &t)
         const qint64 n = c.numDoc.trimmed().toLongLong(&ok);
         if (!ok || n < 1 || n > 999999999)
             throw DbError(Mensagem::NotaNaoNumerica);
-        if (Sql::valor(tx,
-                       QStringLiteral("SELECT FIRST 1 1 FROM ORCAMENTO WHERE NUM_DOC = ? AND CODDOCUMENTO = ? "
-                                      "AND CODEMPRESA = ? AND CODORCAMENTO <> ?"),
-                       {c.numDoc.trimmed(), c.transacao, c.empresa, c.codigo})
-                .isValid())
+        if (numeroUsado(tx, c.numDoc.trimmed(), c.transacao, c.empresa, c.codigo))
             throw DbError(Mensagem::NotaRepetida);
     }
 }
@@ -435,12 +224,7 @@ qint64 numeroLivre(Transaction &tx, const Cabecalho &c)
     qint64 n = c.numDoc.trimmed().toLongLong(&ok);
     if (!ok || n < 1)
         return n;
-    while (n < 999999999
-           && Sql::valor(tx,
-                         QStringLiteral("SELECT FIRST 1 1 FROM ORCAMENTO WHERE NUM_DOC = ? AND CODDOCUMENTO = ? "
-                                        "AND CODEMPRESA = ? AND CODORCAMENTO <> ?"),
-                         {QString::number(n), c.transacao, c.empresa, c.codigo})
-                  .isValid())
+    while (n < 999999999 && numeroUsado(tx, QString::number(n), c.transacao, c.empresa, c.codigo))
         ++n;
     return n;
 }
@@ -585,7 +369,7 @@ DocumentoVenda conclui(Transaction &tx, Escrita &e, const Ambiente &a)
 
     Documento d = e.gravado ? *e.gravado : Documento(definicao());
     aplicaEm(d, e.doc);
-    const DocumentoVenda gravado = deDocumento(GravaDocumento(tx, d));
+    const DocumentoVenda gravado = deDocumento(gravaDocumento(tx, d));
 
     const bool confere = confereSaidas(e.transacao, a);
     for (const auto &[k, mv] : moves) {
@@ -734,7 +518,7 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
             // Lines removed since they were stored give their stock back first.
             Escrita e = prepara(tx, v, a);
             conclui(tx, e, a);
-            Sql::executa(tx, QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {dig.codigo});
+            excluiCabecalho(tx, dig.codigo);
         }
         r.excluidoSemItens = true;
         r.documento = v;
@@ -817,7 +601,7 @@ ResultadoExclusao ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a)
     ResultadoExclusao r;
     if (v.linhas.isEmpty()) {
         r.caixaExcluido = excluiLancamentosDaVenda(tx, codigo) > 0;
-        Sql::executa(tx, QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {codigo});
+        excluiCabecalho(tx, codigo);
         r.exclusao = Exclusao::SemItens;
         return r;
     }
@@ -828,9 +612,7 @@ ResultadoExclusao ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a)
     const std::optional<Transacao> t = leTransacao(tx, c.transacao);
     r.caixaExcluido = excluiLancamentosDaVenda(tx, codigo) > 0;
     if (t && cancelaAoExcluir(t->sigla)) {
-        Sql::executa(tx,
-                     QStringLiteral("UPDATE ORCAMENTO SET CODVENDEDOR = 0, STATUS = ?, QUITADO = ? WHERE CODORCAMENTO = ?"),
-                     {Status::Cancelada, QuitadoCancelado, codigo});
+        marcaCancelada(tx, codigo, Status::Cancelada, QuitadoCancelado);
         r.exclusao = Exclusao::Cancelada;
         return r;
     }
@@ -843,28 +625,17 @@ ResultadoExclusao ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a)
     for (const auto &[k, delta] : moves)
         if (delta != 0)
             Estoque::movimenta(tx, k.first, k.second, delta, Estoque::Movimento{ef.carimbo, a.hoje, Estoque::SemLinha::Cria, false});
-    Sql::executa(tx, QStringLiteral("DELETE FROM ITENS WHERE COD_ITE_OR = ?"), {codigo});
-    Sql::executa(tx, QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {codigo});
+    excluiComLinhas(tx, codigo);
     r.exclusao = Exclusao::Excluida;
     return r;
 }
 
 ResultadoEntrada LancaEntrada(Transaction &tx, int codigo, const Ambiente &a)
 {
-    QSqlQuery q = Sql::executa(tx,
-                               QStringLiteral("SELECT ENTRADA, CODVENDEDOR, COMIISAO, NUM_DOC, CODCLIENTE FROM ORCAMENTO "
-                                              "WHERE CODORCAMENTO = ?"),
-                               {codigo});
-    if (!q.next())
+    const std::optional<Cabecalho> c = leCabecalho(tx, codigo);
+    if (!c)
         throw DbError(QStringLiteral("Documento %1 não encontrado em ORCAMENTO.").arg(codigo));
-    Cabecalho c;
-    c.codigo = codigo;
-    c.entrada = Dinheiro::doBanco(q.value(0));
-    c.vendedor = q.value(1).toInt();
-    c.comissao = Dinheiro::doBanco(q.value(2));
-    c.numDoc = q.value(3).toString();
-    c.cliente = q.value(4).toInt();
-    return lancaEntradaDe(tx, c, a);
+    return lancaEntradaDe(tx, *c, a);
 }
 
 } // namespace Venda

@@ -3,7 +3,9 @@
 // lines, tied by COD_ITE_OR = CODORCAMENTO). Quotations, pre-sales, delivery
 // notes, invoices and the till's coupons are all kept this way; what a
 // document is comes from its transaction (TIPODOCUMENTO) and its plan
-// (TIPOVENDA), see RegrasVenda.h.
+// (TIPOVENDA), see RegrasVenda.h. The typed sale, its columns, its reader
+// and every statement on these tables are the owner's
+// (sales/sale/logic/Venda.h); here are the sale's operations over it.
 //
 // The screens hold a document on the document machinery (core/Documento.h,
 // `definicao()`); the operations here take and return it as typed values
@@ -32,6 +34,7 @@
 // as stored: ORCAMENTO.COMIISAO, CODFORNCEC; ITENS.CODEMRPRESA.
 #include "core/Dinheiro.h"
 #include "core/Documento.h"
+#include "sales/sale/logic/Venda.h"
 #include "sales/document/logic/CaixaVenda.h"
 #include "sales/document/logic/RegrasVenda.h"
 #include "sales/document/logic/TabelasVenda.h"
@@ -48,102 +51,8 @@ class Transaction;
 
 namespace Venda {
 
-struct Cabecalho {
-    int codigo = 0;           // CODORCAMENTO (0: not keyed yet)
-    QDate data;               // DATA
-    Dinheiro valorInicial;    // VALORINICIAL: the sum of the line totals
-    Dinheiro desconto;        // DESCONTO
-    Dinheiro valorTotal;      // VALORTOTAL = VALORINICIAL - DESCONTO + JUROS
-    int vendedor = 1;         // CODVENDEDOR
-    int plano = 0;            // CODVENDA (TIPOVENDA.NUMERO)
-    int transacao = 0;        // CODDOCUMENTO (TIPODOCUMENTO.CODIGO)
-    int cliente = 0;          // CODCLIENTE
-    std::optional<int> qtdParcelas; // QTDPARCELAS
-    double taxaJuros = 0;     // TAXAJUROS (percent)
-    QDate dtPriParcela;       // DTPRIPARCELA
-    Dinheiro comissao;        // COMIISAO
-    QString status;           // STATUS
-    int empresa = 0;          // CODEMPRESA
-    QString numDoc;           // NUM_DOC
-    QString horaVenda;        // HORAVENDA
-    QString tipoVenda;        // TIPOVENDA: the tender text ("1-Dinheiro"...)
-    QString impressao;        // IMPRESSAO
-    Dinheiro entrada;         // ENTRADA: the down payment
-    int fornecedor = 1;       // CODFORNCEC
-    QDate entradaSaida;       // ENTRADA_SAIDA
-    QString cfop;             // CFOP
-    int transportadora = 1;   // CODTRANSPORT
-    QString obs;              // OBS
-    int usuario = 0;          // COD_USUARIO
-    Dinheiro juros;           // JUROS
-    std::optional<int> cobrador; // COD_COBRADOR
-    int operadora = 0;        // COD_OPERADORA
-    QString quitado;          // QUITADO
-    int qtdeItens = 0;        // QTDE_ITENS
-    QString pafCcf;           // PAF_CCF
-    std::optional<int> pafCodFinalizadora; // PAF_COD_FINALIZADORA
-    QString pafNumCaixa;      // PAF_NUM_CAIXA
-    std::optional<int> pafDocPv; // PAF_DOC_PV: the pre-sale number
-};
-
-struct Linha {
-    int produto = 0;          // COD_ITEM
-    int id = 0;               // COD_ID (0: a new line, numbered from NEXT.ITEM when written)
-    double precoUnitario = 0; // PRECO_UNI
-    Dinheiro valorTotal;      // VALOR_TOTAL = QUANTIDADE x PRECO_UNI, to the cent
-    double comissao = 0;      // COMISSAO: the product's commission percent
-    int empresa = 0;          // CODEMRPRESA
-    QString codBarras;        // CODBARRAS
-    double quantidade = 1;    // QUANTIDADE
-    QString ipi;              // IPI rate text
-    QString icms;             // ICMS rate text
-    QString descricao;        // DESCRICAO
-    QString unidade;          // UNIDADE
-    QString serie;            // SERIE: "SIM" serial-tracked
-    QString numeroSerie;      // N_SERIE
-    QString cor;              // COR_VENDA
-    double custoUnitario = 0; // CUSTO_UNI
-    QString cfop;             // I_CFOP
-    QString codTrib;          // I_COD_TRIB
-};
-
-struct DocumentoVenda {
-    Cabecalho cabecalho;
-    QList<Linha> linhas;
-    // The invoice number is the one the screen proposed (NEXT.CODIGODATA + 1)
-    // and the user left it: when another workstation saved that number
-    // meanwhile, the save takes the next free one instead of refusing.
-    bool numeroProposto = false;
-};
-
-// ---------------------------------------------------------------- the machinery
-
-// The sale as a document of core/Documento.h: ORCAMENTO keyed by
-// CODORCAMENTO, its ITENS tied by COD_ITE_OR, found by (COD_ITEM, COD_ID),
-// ordered by COD_ID; a new line's COD_ID from the counter NEXT.ITEM.
-Documento::Definicao definicao();
-
-// Typed values and the machinery's columns: one declared table of column,
-// member and kind for each (core/Mapeamento.h), both ways.
-QVariantMap colunasCabecalho(const Cabecalho &c);
-Cabecalho cabecalhoDe(const QVariantMap &colunas);
-QVariantMap colunasLinha(const Linha &l);
-Linha linhaDe(const QVariantMap &colunas);
-// The query's current row of ORCAMENTO / ITENS columns (found by name; the
-// columns not selected keep the values of `c` / `l`).
-Cabecalho cabecalhoDaLinha(const QSqlQuery &q, Cabecalho c = {});
-Linha linhaDaLinha(const QSqlQuery &q, Linha l = {});
-DocumentoVenda deDocumento(const Documento &d);
-// Puts `v` into `d` (a document opened by AbreDocumento, or a new one): the
-// header's columns, the lines found by COD_ID changed, the others removed,
-// the new ones (COD_ID 0) appended.
-void aplicaEm(Documento &d, const DocumentoVenda &v);
-
 // ---------------------------------------------------------------- values
 
-// A line's total to the cent (half away from zero): quantity x unit price
-// (zero when it cannot be a total; confereLinha refuses such a line first).
-Dinheiro totalLinha(double quantidade, double precoUnitario);
 // Line totals, VALORINICIAL (their sum), VALORTOTAL and QTDE_ITENS. A total
 // beyond what a money column keeps throws DbError.
 void totaliza(DocumentoVenda &v);
@@ -193,15 +102,6 @@ void aplicaSituacao(Cabecalho &c, const Situacao &s);
 // the plan's tender code and text (kept as it was for a tender other than 1
 // to 4) and the coupon counter "000000".
 void aplicaPrimeiraGravacao(Cabecalho &c, const Plano &p, const Parametros &par);
-
-// ---------------------------------------------------------------- reading
-
-// Header and lines of a stored document; throws DbError when there is none.
-DocumentoVenda AbreVenda(QSqlDatabase db, int codigo);
-DocumentoVenda AbreVenda(Transaction &tx, int codigo);
-// Whether document `codigo` is stored / has stored lines.
-bool existeVenda(Transaction &tx, int codigo);
-bool temLinhas(Transaction &tx, int codigo);
 
 // ---------------------------------------------------------------- writing
 

@@ -5,6 +5,7 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
+#include "sales/sale/logic/Venda.h"
 
 #include <QDir>
 #include <QFile>
@@ -51,22 +52,7 @@ Dinheiro Item::total() const
 
 Documento leDocumento(QSqlDatabase db, int codigo)
 {
-    // Outer joins: a document without client, seller or CFOP still prints.
-    QSqlQuery q = Sql::consulta(
-        db,
-        QStringLiteral("SELECT O.CODORCAMENTO, O.DATA, O.HORAVENDA, O.NUM_DOC, O.DTPRIPARCELA, O.ENTRADA, "
-                       "O.PLANO_PAGAMENTO, O.VALORINICIAL, O.JUROS, O.DESCONTO, O.OBS, O.CFOP, O.CODDOCUMENTO, "
-                       "O.CODVENDA, O.CODVENDEDOR, O.VALORTOTAL, CL.NOME_CLI, CL.RUA, CL.BAIRRO, CL.CEP, CL.CIDADE, CL.UF, "
-                       "CL.TELEFONE, CL.CPF, CL.IDENTIDADE, TD.DESCRICAO, TD.TIPO_NOTA, TD.ESTOQUE, TV.DESCRICAO, "
-                       "FUN.NOME, E.NOME1, E.NOME2, E.NOME3, E.NOME4, E.NOME5, "
-                       "(SELECT FIRST 1 C.CFO_DESR FROM CFOP C WHERE C.CFO_CODI = O.CFOP) "
-                       "FROM ORCAMENTO O LEFT JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE "
-                       "LEFT JOIN TIPODOCUMENTO TD ON TD.CODIGO = O.CODDOCUMENTO "
-                       "LEFT JOIN TIPOVENDA TV ON TV.NUMERO = O.CODVENDA "
-                       "LEFT JOIN FUNCIONARIOS FUN ON FUN.CODIGO = O.CODVENDEDOR "
-                       "LEFT JOIN EMPRESA E ON E.CODEMPRESA = O.CODEMPRESA "
-                       "WHERE O.CODORCAMENTO = ?"),
-        {codigo});
+    QSqlQuery q = Venda::consultaImpressao(db, codigo);
     if (!Sql::proxima(q))
         throw DbError(QStringLiteral("Documento %1 não encontrado.").arg(codigo));
     Documento d;
@@ -104,12 +90,7 @@ Documento leDocumento(QSqlDatabase db, int codigo)
         d.empresa << textoImpresso(q.value(i));
     d.cfopDescricao = textoImpresso(q.value(35));
 
-    QSqlQuery it = Sql::consulta(db,
-                                 QStringLiteral("SELECT I.COD_ITEM, I.CODBARRAS, I.DESCRICAO, I.UNIDADE, I.ICMS, "
-                                                "I.N_SERIE, I.COR_VENDA, P.LOCALIZACAO, I.QUANTIDADE, I.PRECO_UNI "
-                                                "FROM ITENS I LEFT JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM "
-                                                "WHERE I.COD_ITE_OR = ? ORDER BY I.COD_ID"),
-                                 {codigo});
+    QSqlQuery it = Venda::consultaLinhasImpressao(db, codigo);
     while (Sql::proxima(it)) {
         Item i;
         i.codItem = it.value(0).toInt();

@@ -181,12 +181,8 @@ void confereLinhas(Transaction &tx, const Cabecalho &c, const QList<const Linha 
 void conferePrecosLinhas(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
 {
     QHash<int, double> guardados; // COD_ID -> the price stored
-    if (v.cabecalho.codigo > 0) {
-        QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT COD_ID, PRECO_UNI FROM ITENS WHERE COD_ITE_OR = ?"),
-                                   {v.cabecalho.codigo});
-        while (q.next())
-            guardados.insert(q.value(0).toInt(), q.value(1).toDouble());
-    }
+    if (v.cabecalho.codigo > 0)
+        guardados = precosGuardados(tx, v.cabecalho.codigo);
     QList<const Linha *> novas;
     for (const Linha &l : v.linhas) {
         const auto it = l.id > 0 ? guardados.constFind(l.id) : guardados.constEnd();
@@ -229,13 +225,10 @@ std::optional<Cabecalho> cabecalhoGuardado(Transaction &tx, const DocumentoVenda
         return std::nullopt;
     if (c.empresa <= 0)
         c.empresa = a.empresa;
-    QSqlQuery q = Sql::executa(tx,
-                               QStringLiteral("SELECT CODDOCUMENTO, CODVENDA, CODEMPRESA, NUM_DOC, PAF_DOC_PV "
-                                              "FROM ORCAMENTO WHERE CODORCAMENTO = ?"),
-                               {c.codigo});
-    if (!q.next())
+    const std::optional<Cabecalho> guardado = leCabecalho(tx, c.codigo);
+    if (!guardado)
         return std::nullopt;
-    const Cabecalho g = cabecalhoDaLinha(q);
+    const Cabecalho &g = *guardado;
     if (g.transacao != c.transacao || g.plano != c.plano || g.empresa != c.empresa || g.numDoc != c.numDoc
         || g.pafDocPv != c.pafDocPv)
         return std::nullopt;
@@ -246,18 +239,16 @@ std::optional<Cabecalho> cabecalhoGuardado(Transaction &tx, const DocumentoVenda
 // (one aggregate over the lines' key).
 void gravaCabecalho(Transaction &tx, Cabecalho &c)
 {
-    QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT COUNT(*), SUM(VALOR_TOTAL) FROM ITENS WHERE COD_ITE_OR = ?"),
-                               {c.codigo});
-    q.next();
-    c.qtdeItens = q.value(0).toInt();
-    c.valorInicial = Dinheiro::doBanco(q.value(1));
+    const TotaisGuardados t = totaisGuardados(tx, c.codigo);
+    c.qtdeItens = t.linhas;
+    c.valorInicial = t.soma;
     c.valorTotal = c.valorInicial - c.desconto + c.juros;
-    AtualizaCabecalhoGravado(tx, definicao(), colunasCabecalho(c));
+    atualizaCabecalho(tx, c);
 }
 
 int linhasGravadas(Transaction &tx, int codigo)
 {
-    return Sql::valor(tx, QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?"), {codigo}).toInt();
+    return linhasGuardadas(tx, codigo);
 }
 
 // The whole document written (GravaItens) with `linhas`; `id` is the line
@@ -326,7 +317,7 @@ ResultadoLinha LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha 
     l.valorTotal = totalLinha(l.quantidade, l.precoUnitario);
     l.id = int(Chaves::TomaContador(QStringLiteral("ITEM"), a.contador).anterior);
     r.codId = l.id;
-    InsereLinhaGravada(tx, definicao(), c.codigo, colunasLinha(l));
+    insereLinha(tx, c.codigo, l);
     const EfeitoEstoque ef = efeitoEstoque(acaoAoLancar(l), t->estoque);
     if (ef.sinal != 0 && l.quantidade != 0)
         movimentaEstoque(tx, l.produto, c.empresa, ef.sinal * l.quantidade, ef.carimbo, confereSaidas(t, a), a);
@@ -341,13 +332,7 @@ ResultadoLinha ExcluiLinha(Transaction &tx, const DocumentoVenda &v, int codId, 
     std::optional<Cabecalho> guardado = cabecalhoGuardado(tx, v, a);
     std::optional<Linha> gravada;
     if (guardado) {
-        QSqlQuery q = Sql::executa(
-            tx, QStringLiteral("SELECT COD_ITEM, QUANTIDADE, SERIE FROM ITENS WHERE COD_ITE_OR = ? AND COD_ID = ?"),
-            {guardado->codigo, codId});
-        if (q.next()) {
-            gravada = linhaDaLinha(q);
-            gravada->id = codId;
-        }
+        gravada = linhaGuardada(tx, guardado->codigo, codId);
     }
     if (!gravada) {
         DocumentoVenda novo = v;
@@ -373,7 +358,7 @@ ResultadoLinha ExcluiLinha(Transaction &tx, const DocumentoVenda &v, int codId, 
     ResultadoLinha r;
     r.linha = *gravada;
     r.codId = codId;
-    RemoveLinhaGravada(tx, definicao(), c.codigo, colunasLinha(r.linha));
+    removeLinha(tx, c.codigo, r.linha);
     const EfeitoEstoque ef = efeitoEstoque(AcaoEstoque::ExcluiLinha, t ? t->estoque : QString());
     if (ef.sinal != 0 && r.linha.quantidade != 0)
         movimentaEstoque(tx, r.linha.produto, c.empresa, ef.sinal * r.linha.quantidade, ef.carimbo,

@@ -4,6 +4,7 @@
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "sales/sale/logic/Venda.h"
 
 namespace Venda {
 
@@ -11,7 +12,7 @@ int NovaChaveOrcamento(Transaction &tx, QSqlDatabase contador)
 {
     for (;;) {
         const qint64 chave = Chaves::TomaContador(QStringLiteral("CODORCARMENTO"), contador).novo;
-        if (!Sql::valor(tx, QStringLiteral("SELECT 1 FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {chave}).isValid())
+        if (!existeVenda(tx, int(chave)))
             return int(chave);
     }
 }

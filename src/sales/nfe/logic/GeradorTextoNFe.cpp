@@ -7,6 +7,7 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "finance/titles/logic/Titulos.h"
+#include "sales/sale/logic/Venda.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,84 +40,30 @@ struct Tributo {
     double pf = 0, pj = 0;
 };
 
-// Runs one prepared statement many times inside the transaction.
-class Repetida {
-public:
-    Repetida(Transaction &tx, const QString &sql) : m_q(tx.db())
-    {
-        if (!m_q.prepare(sql))
-            throw DbError(m_q.lastError().text());
-    }
-    void executa(const QVariantList &valores)
-    {
-        for (int i = 0; i < valores.size(); ++i)
-            m_q.bindValue(i, valores[i]);
-        if (!m_q.exec())
-            throw DbError(m_q.lastError().text());
-    }
-
-private:
-    QSqlQuery m_q;
-};
-
-// `sql` ("UPDATE T SET A = ?, B = ? WHERE K = ?") for the row whose columns
-// `colunas` hold other values than those bound (their values bound again
-// after the key's). Writing a line's values again costs a page written at
-// once per line: a line the first text made longer no longer fits its page,
-// and each new version of such a line has its page forced to disk before the
-// old one is let go. A text written again for the same invoice changes
-// nothing, and so writes nothing.
-QString seMudou(const QString &sql, const QStringList &colunas)
-{
-    QStringList diferentes;
-    for (const QString &c : colunas)
-        diferentes << c + QStringLiteral(" IS DISTINCT FROM ?");
-    return sql + QStringLiteral(" AND (") + diferentes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
-}
-
+// What the text leaves on the document: the lines' shares and amounts, or
+// only the tax totals.
 void gravaRetorno(Transaction &tx, const TextoNFeCalculado &t, int codOrcamento, const OpcoesTextoNFe &opcoes)
 {
-    if (opcoes.gravaItens) {
-        Repetida comDesconto(tx, seMudou(QStringLiteral("UPDATE ITENS SET COMISSAO = ?, QUANT = ? "
-                                                        "WHERE COD_ITE_OR = ? AND COD_ITEM = ? AND COD_ID = ?"),
-                                         {QStringLiteral("COMISSAO"), QStringLiteral("QUANT")}));
-        Repetida semDesconto(tx, seMudou(QStringLiteral("UPDATE ITENS SET VALOR_TOTAL = ?, COMISSAO = ? "
-                                                        "WHERE COD_ITE_OR = ? AND COD_ITEM = ? AND COD_ID = ?"),
-                                         {QStringLiteral("VALOR_TOTAL"), QStringLiteral("COMISSAO")}));
-        for (const RetornoItemNFe &i : t.itens) {
-            const QVariant bruto = double(i.bruto) / 10000.0;
-            if (i.comDesconto) {
-                const QVariant parcela = Dinheiro::deCentavos(i.parcela).paraBanco();
-                comDesconto.executa({parcela, bruto, codOrcamento, i.codItem, i.codId, parcela, bruto});
-            } else {
-                semDesconto.executa({bruto, 0.0, codOrcamento, i.codItem, i.codId, bruto, 0.0});
-            }
-        }
-        QStringList colunas{QStringLiteral("VALORINICIAL"), QStringLiteral("TOTAL_ICMS"), QStringLiteral("VAL_PAGO"),
-                            QStringLiteral("SM_CHAVEACESSO_NF"), QStringLiteral("SM_SERIE_NF"),
-                            QStringLiteral("SM_MODELO_NF")};
-        QVariantList v{Dinheiro::deCentavos(t.valorInicial).paraBanco(), Dinheiro::deCentavos(t.totalIcms).paraBanco(),
-                       Dinheiro::deCentavos(t.totalBase).paraBanco(), t.chave, t.serie, t.modelo};
-        if (t.gravaDesconto) {
-            colunas << QStringLiteral("DESCONTO");
-            v << Dinheiro::deCentavos(t.desconto).paraBanco();
-        }
-        const QVariantList novos = v;
-        v << codOrcamento << novos;
-        Sql::executa(tx,
-                     seMudou(QStringLiteral("UPDATE ORCAMENTO SET ") + colunas.join(QStringLiteral(" = ?, "))
-                                 + QStringLiteral(" = ? WHERE CODORCAMENTO = ?"),
-                             colunas),
-                     v);
-    } else {
-        const QVariantList novos{Dinheiro::deCentavos(t.totalIcms).paraBanco(), Dinheiro::deCentavos(t.totalBase).paraBanco(),
-                                 QStringLiteral("")};
-        Sql::executa(tx,
-                     seMudou(QStringLiteral("UPDATE ORCAMENTO SET TOTAL_ICMS = ?, VAL_PAGO = ?, SM_CHAVEACESSO_NF = ? "
-                                            "WHERE CODORCAMENTO = ?"),
-                             {QStringLiteral("TOTAL_ICMS"), QStringLiteral("VAL_PAGO"), QStringLiteral("SM_CHAVEACESSO_NF")}),
-                     novos + QVariantList{codOrcamento} + novos);
+    RetornoNFe r;
+    r.gravaLinhas = opcoes.gravaItens;
+    for (const RetornoItemNFe &i : t.itens) {
+        ParteLinhaNFe l;
+        l.produto = i.codItem;
+        l.id = i.codId;
+        l.bruto = double(i.bruto) / 10000.0;
+        l.comDesconto = i.comDesconto;
+        l.parcela = Dinheiro::deCentavos(i.parcela);
+        r.linhas << l;
     }
+    r.valorInicial = Dinheiro::deCentavos(t.valorInicial);
+    r.totalIcms = Dinheiro::deCentavos(t.totalIcms);
+    r.totalBase = Dinheiro::deCentavos(t.totalBase);
+    r.chave = t.chave;
+    r.serie = t.serie;
+    r.modelo = t.modelo;
+    if (t.gravaDesconto)
+        r.desconto = Dinheiro::deCentavos(t.desconto);
+    gravaRetornoNFe(tx, codOrcamento, r);
 }
 
 } // namespace
@@ -130,11 +77,7 @@ DadosTextoNFe leDadosTextoNFe(Transaction &tx, int codOrcamento)
 {
     DadosTextoNFe d;
     d.codOrcamento = codOrcamento;
-    QSqlQuery doc = Sql::executa(tx,
-                                 QStringLiteral("SELECT CODDOCUMENTO, CODCLIENTE, CODVENDA, NUM_DOC, DATA, CFOP, "
-                                                "VALORINICIAL, DESCONTO, ENTRADA, OBS, SM_SERIE_NF, SM_MODELO_NF "
-                                                "FROM ORCAMENTO WHERE CODORCAMENTO = ?"),
-                                 {codOrcamento});
+    QSqlQuery doc = consultaNFe(tx, codOrcamento);
     if (!Sql::proxima(doc))
         throw DbError(QStringLiteral("Documento %1 não encontrado.").arg(codOrcamento));
     d.numDoc = texto(doc, "NUM_DOC");
@@ -231,13 +174,7 @@ DadosTextoNFe leDadosTextoNFe(Transaction &tx, int codOrcamento)
                                 numero(tt, "TT_PERC_DESC_PJ")});
     }
     // The lines in their order, each with the first row of its product.
-    QSqlQuery it = Sql::executa(tx,
-                                QStringLiteral("SELECT I.COD_ITEM, I.COD_ID, I.CODBARRAS, I.DESCRICAO, I.UNIDADE, "
-                                               "I.ICMS, I.I_CFOP, I.QUANTIDADE, I.PRECO_UNI, I.VALOR_TOTAL, "
-                                               "P.CODPRODUTO, P.FABRICANTE, P.CODBARRA FROM ITENS I "
-                                               "LEFT JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM "
-                                               "WHERE I.COD_ITE_OR = ? ORDER BY I.COD_ID, I.COD_ITEM, P.CODBARRAS"),
-                                {codOrcamento});
+    QSqlQuery it = consultaLinhasNFe(tx, codOrcamento);
     while (Sql::proxima(it)) {
         const int codItem = it.value(0).toInt();
         const int codId = it.value(1).toInt();
@@ -336,17 +273,16 @@ QString GeradorTextoNFe::escreve(QSqlDatabase db, int codOrcamento, const QStrin
 
 QString chaveAcessoDoDocumento(QSqlDatabase db, int codOrcamento, const FonteAleatoria &aleatorio)
 {
-    QSqlQuery doc = Sql::consulta(db, QStringLiteral("SELECT DATA, NUM_DOC FROM ORCAMENTO WHERE CODORCAMENTO = ?"),
-                                  {codOrcamento});
-    if (!Sql::proxima(doc))
+    const std::optional<Cabecalho> doc = leCabecalho(db, codOrcamento);
+    if (!doc)
         throw DbError(QStringLiteral("Documento %1 não encontrado.").arg(codOrcamento));
     QSqlQuery emp = Sql::consulta(db,
                                   QStringLiteral("SELECT NFECOD_ESTADO, CNPJ, CHAVE_ACESSO FROM EMPRESA "
                                                  "WHERE CODEMPRESA = ?"),
                                   {empresaDaSessao()});
     DadosChaveNFe k;
-    k.data = doc.value(0).toDate();
-    k.numero = doc.value(1).toString();
+    k.data = doc->data;
+    k.numero = doc->numDoc;
     if (Sql::proxima(emp)) {
         k.codigoEstado = emp.value(0).toString();
         k.cnpj = emp.value(1).toString();

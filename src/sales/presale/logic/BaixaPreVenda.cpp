@@ -5,6 +5,7 @@
 #include "finance/cash/logic/LinhaCaixa.h"
 #include "registers/stock/logic/Estoque.h"
 #include "sales/document/logic/CaixaVenda.h"
+#include "sales/sale/logic/Venda.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -112,12 +113,7 @@ ResultadoBaixa FechaPreVenda(Transaction &tx, int codigo, const Ambiente &a)
     }
     // Only a document still "Nao Pago" is closed: another workstation's
     // closing of the same document makes this one wait, then refuse.
-    const int linhas = Sql::executa(tx,
-                                    QStringLiteral("UPDATE ORCAMENTO SET STATUS = ?, CODDOCUMENTO = ?, IMPRESSAO = 'NF', "
-                                                   "QUITADO = 'S' WHERE CODORCAMENTO = ? AND STATUS = ?"),
-                                    {Status::Pago, baixa.codigo, codigo, Status::NaoPago})
-                           .numRowsAffected();
-    if (linhas != 1)
+    if (!fechaPreVenda(tx, codigo, baixa.codigo, Status::Pago, Status::NaoPago))
         throw DbError(MensagemBaixa::SomenteNaoPago);
     r.produtosMovidos = baixaEstoque(tx, v, baixa, a);
     return r;
@@ -161,11 +157,7 @@ void GravaNotaDaPreVenda(Transaction &tx, const NotaDaPreVenda &n)
     const QString cfop = n.cfop.trimmed();
     if (!cfopDeSaida(tx.db(), cfop))
         throw DbError(MensagemBaixa::CfopIncompativel);
-    Sql::executa(tx,
-                 QStringLiteral("UPDATE ORCAMENTO SET CODDOCUMENTO = ?, CFOP = ?, NUM_DOC = ?, DTPRIPARCELA = ?, "
-                                "IMPRESSAO = 'NF', QUITADO = 'S' WHERE CODORCAMENTO = ?"),
-                 {n.transacao, cfop, n.numero.trimmed(),
-                  n.primeiraParcela.isValid() ? QVariant(n.primeiraParcela) : QVariant(), n.codigo});
+    Venda::gravaNotaDaPreVenda(tx, n.codigo, n.transacao, cfop, n.numero.trimmed(), n.primeiraParcela);
 }
 
 ResultadoImpressao PreparaImpressao(Transaction &tx, int codigo)
@@ -175,8 +167,7 @@ ResultadoImpressao PreparaImpressao(Transaction &tx, int codigo)
     const bool nota = t && t->sigla == Sigla::NotaFiscal;
     ResultadoImpressao r;
     if (nota || c.status == Status::Pago) {
-        Sql::executa(tx, QStringLiteral("UPDATE ORCAMENTO SET IMPRESSAO = 'NF', QUITADO = 'S' WHERE CODORCAMENTO = ?"),
-                     {codigo});
+        marcaImpressa(tx, codigo);
         r.marcado = true;
     }
     if (nota) {
@@ -203,34 +194,19 @@ ResultadoImpressao PreparaImpressao(Transaction &tx, int codigo)
 
 std::optional<VistaBaixa> leVistaBaixa(QSqlDatabase db, int codigo)
 {
-    QSqlQuery q = Sql::consulta(
-        db,
-        QStringLiteral("SELECT O.*, CL.NOME_CLI AS VB_CLIENTE, F.NOME AS VB_VENDEDOR, T.DESCRICAO AS VB_TRANSACAO, "
-                       "T.ESTOQUE AS VB_ESTOQUE, T.TIPO_NOTA AS VB_SIGLA, V.DESCRICAO AS VB_PLANO, "
-                       "C.NOME AS VB_COBRADOR, (SELECT FIRST 1 CFO_DESR FROM CFOP WHERE CFO_CODI = O.CFOP) AS VB_CFOP "
-                       "FROM ORCAMENTO O LEFT JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE "
-                       "LEFT JOIN FUNCIONARIOS F ON F.CODIGO = O.CODVENDEDOR "
-                       "LEFT JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO "
-                       "LEFT JOIN TIPOVENDA V ON V.NUMERO = O.CODVENDA "
-                       "LEFT JOIN FUNCIONARIOS C ON C.CODIGO = O.COD_COBRADOR WHERE O.CODORCAMENTO = ?"),
-        {codigo});
-    if (!q.next())
+    const std::optional<CabecalhoComNomes> c = leCabecalhoComNomes(db, codigo);
+    if (!c)
         return std::nullopt;
-    QVariantMap colunas;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i)
-        colunas.insert(r.fieldName(i).toUpper(), q.value(i));
     VistaBaixa v;
-    v.cabecalho = cabecalhoDe(colunas);
-    auto texto = [&](const char *c) { return colunas.value(QString::fromLatin1(c)).toString().trimmed(); };
-    v.cliente = texto("VB_CLIENTE");
-    v.vendedor = texto("VB_VENDEDOR");
-    v.transacao = texto("VB_TRANSACAO");
-    v.estoque = texto("VB_ESTOQUE");
-    v.sigla = texto("VB_SIGLA");
-    v.plano = texto("VB_PLANO");
-    v.cobrador = texto("VB_COBRADOR");
-    v.cfop = texto("VB_CFOP");
+    v.cabecalho = c->cabecalho;
+    v.cliente = c->cliente;
+    v.vendedor = c->vendedor;
+    v.transacao = c->transacao;
+    v.estoque = c->estoque;
+    v.sigla = c->sigla;
+    v.plano = c->plano;
+    v.cobrador = c->cobrador;
+    v.cfop = c->cfop;
     return v;
 }
 
