@@ -400,4 +400,29 @@ bool saidaParaOutroCampo(QWidget *campo, QFocusEvent *evento)
     return destino && destino != campo && !campo->isAncestorOf(destino) && destino->window() == campo->window();
 }
 
+void aparenciaLeitura(QLineEdit *e)
+{
+    if (!e->isReadOnly()) {
+        e->setPalette(QPalette());
+        return;
+    }
+    QPalette p = e->palette();
+    for (auto grupo : {QPalette::Active, QPalette::Inactive})
+        p.setColor(grupo, QPalette::Base, p.color(grupo, QPalette::Window));
+    e->setPalette(p);
+}
+
+void marcaFoco(QComboBox *lista, bool comFoco)
+{
+    if (!comFoco) {
+        lista->setPalette(QPalette());
+        return;
+    }
+    QPalette p = lista->palette();
+    for (auto grupo : {QPalette::Active, QPalette::Inactive})
+        for (auto papel : {QPalette::Button, QPalette::Base})
+            p.setColor(grupo, papel, QColor(255, 255, 190));
+    lista->setPalette(p);
+}
+
 } // namespace Form

@@ -139,4 +139,10 @@ QWidget *pagina(QTabWidget *paginas, const QString &nome, const QString &titulo)
 // popup, not for another window, not when the window loses the focus.
 bool saidaParaOutroCampo(QWidget *campo, QFocusEvent *evento);
 
+// A read-only field looks it: its face is the window's, not the white of a
+// field to type in (call again as its state changes).
+void aparenciaLeitura(QLineEdit *e);
+// A look-up with the focus shows it: its face turns light yellow.
+void marcaFoco(QComboBox *lista, bool comFoco);
+
 } // namespace Form

@@ -1,7 +1,6 @@
 #include "sales/document/screens/PainelCabecalhoVenda.h"
 
-#include "sales/document/screens/PainelItensVenda.h"
-#include "sales/document/screens/TFrmOrcamento.h"
+#include "sales/document/screens/FormularioVenda.h"
 #include "sales/document/screens/TextosTelaVenda.h"
 
 #include "core/Clock.h"
@@ -16,7 +15,6 @@
 #include "sales/document/logic/ConsultasVenda.h"
 #include "sales/document/logic/EdicaoVenda.h"
 #include "sales/document/logic/NumeracaoVenda.h"
-#include "sales/document/screens/PainelItensVenda.h"
 #include "sales/presale/logic/PreVenda.h"
 #include "sales/common/logic/SenhaVenda.h"
 #include "ui/FormHelpers.h"
@@ -62,8 +60,8 @@ QString textoDoValor(const QVariant &v)
 
 } // namespace
 
-PainelCabecalhoVenda::PainelCabecalhoVenda(TFrmOrcamento &tela)
-    : QGroupBox(QStringLiteral("Venda"), &tela), m_tela(tela)
+PainelCabecalhoVenda::PainelCabecalhoVenda(FormularioVenda &tela, EdicaoVenda &edicao)
+    : QGroupBox(QStringLiteral("Venda"), tela.janela()), m_tela(tela), m_edicao(edicao)
 {
     setObjectName(QStringLiteral("GroupBox1"));
     monta();
@@ -72,17 +70,17 @@ PainelCabecalhoVenda::PainelCabecalhoVenda(TFrmOrcamento &tela)
 void PainelCabecalhoVenda::monta()
 {
     auto edit = [this](const QString &coluna, const char *nome, const QString &rotulo, bool leitura = false) {
-        TFrmDocumentoBase::Campo &c = m_tela.campo(coluna, QString::fromLatin1(nome), rotulo);
+        TFrmDocumentoBase::Campo &c = m_tela.campoDocumento(coluna, QString::fromLatin1(nome), rotulo);
         if (leitura)
             c.somenteLeitura();
-        c.edit->installEventFilter(&m_tela);
+        c.edit->installEventFilter(m_tela.janela());
         return c.edit;
     };
     DBEdit2 = edit(Col::Codigo, "DBEdit2", QStringLiteral("Controle"), true);
     DBEdit3 = edit(Col::Data, "DBEdit3", QStringLiteral("Data"));
-    m_campoCliente = &m_tela.campo(Col::Cliente, QStringLiteral("DBEditCli"), QStringLiteral("Código cliente"));
+    m_campoCliente = &m_tela.campoDocumento(Col::Cliente, QStringLiteral("DBEditCli"), QStringLiteral("Código cliente"));
     DBEditCli = m_campoCliente->edit;
-    DBEditCli->installEventFilter(&m_tela);
+    DBEditCli->installEventFilter(m_tela.janela());
     DBEditCodVendedor = edit(Col::Vendedor, "DBEditCodVendedor", QStringLiteral("Cod. Vendedor"));
     DBEdit5 = edit(Col::Transacao, "DBEdit5", QStringLiteral("Transação"));
     DBEdit6 = edit(Col::Plano, "DBEdit6", QStringLiteral("Plano"));
@@ -104,14 +102,14 @@ void PainelCabecalhoVenda::monta()
     DBLookupCliente = Form::edit(QStringLiteral("DBLookupCliente"), this);
     DBLookupCliente->setReadOnly(true);
     DBLookupCliente->setToolTip(DicaCliente);
-    DBLookupCliente->installEventFilter(&m_tela);
+    DBLookupCliente->installEventFilter(m_tela.janela());
 
     auto combo = [this](const char *nome) {
         auto *c = new QComboBox(this);
         c->setObjectName(QString::fromLatin1(nome));
         c->setMinimumContentsLength(3);
         c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->installEventFilter(&m_tela);
+        c->installEventFilter(m_tela.janela());
         return c;
     };
     DBLookupVendedor = combo("DBLookupVendedor");
@@ -160,18 +158,18 @@ void PainelCabecalhoVenda::monta()
 
 
     // ---- layout
-    LblCliente = Form::rotulo(QStringLiteral("Código cliente"), m_tela.Cabecalho, QStringLiteral("LblCliente"));
-    LblNomeCliente = Form::rotulo(QStringLiteral("Nome cliente"), m_tela.Cabecalho, QStringLiteral("LblNomeCliente"));
-    LblCodVendedor = Form::rotulo(QStringLiteral("Cod. Vendedor"), m_tela.Cabecalho, QStringLiteral("LblCodVendedor"));
-    LblVendedor = Form::rotulo(QStringLiteral("Vendedor"), m_tela.Cabecalho, QStringLiteral("LblVendedor"));
-    LblCFOP = Form::rotulo(QStringLiteral("CFOP"), m_tela.Cabecalho, QStringLiteral("LblCFOP"));
-    LblEntradaSaida = Form::rotulo(QStringLiteral("Entrada/Saída"), m_tela.Cabecalho, QStringLiteral("LblEntradaSaida"));
+    LblCliente = Form::rotulo(QStringLiteral("Código cliente"), m_tela.areaCabecalho(), QStringLiteral("LblCliente"));
+    LblNomeCliente = Form::rotulo(QStringLiteral("Nome cliente"), m_tela.areaCabecalho(), QStringLiteral("LblNomeCliente"));
+    LblCodVendedor = Form::rotulo(QStringLiteral("Cod. Vendedor"), m_tela.areaCabecalho(), QStringLiteral("LblCodVendedor"));
+    LblVendedor = Form::rotulo(QStringLiteral("Vendedor"), m_tela.areaCabecalho(), QStringLiteral("LblVendedor"));
+    LblCFOP = Form::rotulo(QStringLiteral("CFOP"), m_tela.areaCabecalho(), QStringLiteral("LblCFOP"));
+    LblEntradaSaida = Form::rotulo(QStringLiteral("Entrada/Saída"), m_tela.areaCabecalho(), QStringLiteral("LblEntradaSaida"));
     LblTransportadora =
-        Form::rotulo(QStringLiteral("Transportadora"), m_tela.Cabecalho, QStringLiteral("LblTransportadora"));
-    auto *g = new QGridLayout(m_tela.Cabecalho);
+        Form::rotulo(QStringLiteral("Transportadora"), m_tela.areaCabecalho(), QStringLiteral("LblTransportadora"));
+    auto *g = new QGridLayout(m_tela.areaCabecalho());
     g->setContentsMargins(0, 0, 0, 0);
     auto par = [this](QWidget *a, QWidget *b) {
-        auto *w = new QWidget(m_tela.Cabecalho);
+        auto *w = new QWidget(m_tela.areaCabecalho());
         auto *h = new QHBoxLayout(w);
         h->setContentsMargins(0, 0, 0, 0);
         h->setSpacing(3);
@@ -179,7 +177,7 @@ void PainelCabecalhoVenda::monta()
         h->addWidget(b, 1);
         return w;
     };
-    auto rot = [this](const QString &t) { return Form::rotulo(t, m_tela.Cabecalho); };
+    auto rot = [this](const QString &t) { return Form::rotulo(t, m_tela.areaCabecalho()); };
     // The code and number fields keep the width of what they hold: the
     // look-ups beside them give way when the screen is narrow.
     auto largura = [](QLineEdit *e, const char *modelo) {
@@ -235,10 +233,10 @@ void PainelCabecalhoVenda::monta()
     g->setColumnStretch(3, 2);
     g->setColumnStretch(5, 1);
     g->setColumnStretch(7, 2);
-    m_tela.Cabecalho->setParent(this);
+    m_tela.areaCabecalho()->setParent(this);
     auto *lg = new QVBoxLayout(this);
     lg->setContentsMargins(4, 4, 4, 4);
-    lg->addWidget(m_tela.Cabecalho);
+    lg->addWidget(m_tela.areaCabecalho());
 
 }
 
@@ -261,7 +259,7 @@ void PainelCabecalhoVenda::mostraNomes()
     const Documento &d = m_tela.documento();
     QString nome;
     try {
-        if (const auto c = leCliente(m_tela.m_edicao->db(), d.valor(Col::Cliente).toInt()))
+        if (const auto c = leCliente(m_edicao.db(), d.valor(Col::Cliente).toInt()))
             nome = c->nome;
     } catch (const DbError &e) {
         // The name beside the code is shown while the user moves through the
@@ -285,7 +283,7 @@ void PainelCabecalhoVenda::leTransacao(const std::optional<Transacao> &t)
     for (QWidget *w : std::initializer_list<QWidget *>{LblCFOP, DBEditCFOP, DBLookupComboBox1})
         w->setVisible(nota);
     layoutEmitente();
-    m_tela.Itens->mostraContagem();
+    emit transacaoLida();
 }
 
 // The supplier layout: a transaction of another effect than exit and
@@ -321,7 +319,7 @@ void PainelCabecalhoVenda::layoutEmitente()
 void PainelCabecalhoVenda::entra(QWidget *w)
 {
     if (w == DBEditCli || w == DBLookupCliente) {
-        m_tela.PanelMensagem->setText(DicaCliente);
+        m_tela.mensagem(DicaCliente);
     } else if (w == DBEdit5 || w == DBLookupComboBox3) {
         // The transaction in force when the field is entered.
         m_tela.EstoqueTransacaoAnterior = m_tela.EstoqueTransacao;
@@ -345,16 +343,16 @@ void PainelCabecalhoVenda::dataSaiu()
 
 void PainelCabecalhoVenda::transacaoSaiu(const QString &codigo)
 {
-    if (!m_tela.editando() || m_tela.m_saindo)
+    if (!m_tela.editando())
         return;
     std::optional<Transacao> t;
     try {
         bool ok = false;
         const int cod = codigo.toInt(&ok);
         if (ok)
-            t = Venda::leTransacao(m_tela.m_edicao->db(), cod);
+            t = Venda::leTransacao(m_edicao.db(), cod);
     } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), &m_tela);
+        Dialogs::error(e.text(), QString(), m_tela.janela());
         return;
     }
     if (!t) {
@@ -366,7 +364,7 @@ void PainelCabecalhoVenda::transacaoSaiu(const QString &codigo)
         return;
     // Lines whose stock moved by the previous effect keep their transaction.
     if (m_tela.documento().linhas() > 0 && !m_tela.CodTransacao.isEmpty() && t->estoque != m_tela.EstoqueTransacao) {
-        Dialogs::warning(Mensagem::TransacaoComItens, QString(), &m_tela);
+        Dialogs::warning(Mensagem::TransacaoComItens, QString(), m_tela.janela());
         m_tela.define(Col::Transacao, m_tela.CodTransacao.toInt());
         selecionaDado(DBLookupComboBox3, m_tela.CodTransacao);
         DBEdit5->setText(m_tela.CodTransacao);
@@ -400,13 +398,13 @@ void PainelCabecalhoVenda::planoSaiu()
         return;
     std::optional<Plano> p;
     try {
-        p = lePlano(m_tela.m_edicao->db(), m_tela.documento().valor(Col::Plano).toInt());
+        p = lePlano(m_edicao.db(), m_tela.documento().valor(Col::Plano).toInt());
     } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), &m_tela);
+        Dialogs::error(e.text(), QString(), m_tela.janela());
         return;
     }
     if (!p) {
-        Dialogs::warning(QStringLiteral("Planos_: Código do Tipo de Venda não encontrado !"), QString(), &m_tela);
+        Dialogs::warning(QStringLiteral("Planos_: Código do Tipo de Venda não encontrado !"), QString(), m_tela.janela());
         m_tela.foca(DBEdit6);
         return;
     }
@@ -419,7 +417,7 @@ void PainelCabecalhoVenda::clienteSaiu()
 {
     if (!m_tela.editando())
         return;
-    m_tela.PanelMensagem->clear();
+    m_tela.mensagem(QString());
     if (DBEditCli->property("Fornecedor").toBool()) {
         // The supplier layout: the code field holds the supplier.
         selecionaDado(DBLookupComboBox5, m_tela.documento().valor(Col::Fornecedor));
@@ -427,10 +425,10 @@ void PainelCabecalhoVenda::clienteSaiu()
     }
     const int cliente = m_tela.documento().valor(Col::Cliente).toInt();
     try {
-        for (const QString &aviso : AvisosDebito(m_tela.m_edicao->db(), cliente))
-            Dialogs::warning(aviso, QString(), &m_tela);
+        for (const QString &aviso : AvisosDebito(m_edicao.db(), cliente))
+            Dialogs::warning(aviso, QString(), m_tela.janela());
     } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), &m_tela);
+        Dialogs::error(e.text(), QString(), m_tela.janela());
     }
     mostraNomes();
     if (!clientePrazo())
@@ -443,25 +441,25 @@ bool PainelCabecalhoVenda::clientePrazo()
 {
     const int cliente = m_tela.documento().valor(Col::Cliente).toInt();
     try {
-        QSqlDatabase db = m_tela.m_edicao->db();
+        QSqlDatabase db = m_edicao.db();
         const std::optional<Transacao> t = Venda::leTransacao(db, m_tela.documento().valor(Col::Transacao).toInt());
         if (!t || t->formaPagamento.trimmed() != QLatin1String("PRAZO"))
             return true;
         if (cliente <= 0) {
-            Dialogs::warning(Mensagem::PrazoSemCliente, QString(), &m_tela);
+            Dialogs::warning(Mensagem::PrazoSemCliente, QString(), m_tela.janela());
             m_tela.foca(DBEditCli);
             return false;
         }
         Transaction tx(db);
         if (clienteInadimplente(tx, cliente)) {
             tx.rollback();
-            Dialogs::warning(Mensagem::ClienteComRestricao, QString(), &m_tela);
+            Dialogs::warning(Mensagem::ClienteComRestricao, QString(), m_tela.janela());
             m_tela.abreInadimplentes(cliente);
             m_tela.foca(DBEditCli);
             return false;
         }
     } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), &m_tela);
+        Dialogs::error(e.text(), QString(), m_tela.janela());
         return false;
     }
     return true;
@@ -474,7 +472,7 @@ void PainelCabecalhoVenda::vendedorSaiu()
     const QVariant v = m_tela.documento().valor(Col::Vendedor);
     selecionaDado(DBLookupVendedor, v);
     if (v.isNull() || DBLookupVendedor->currentIndex() < 0) {
-        Dialogs::warning(Mensagem::SemVendedor, QString(), &m_tela);
+        Dialogs::warning(Mensagem::SemVendedor, QString(), m_tela.janela());
         m_tela.foca(DBEditCodVendedor);
     }
 }
@@ -483,7 +481,7 @@ void PainelCabecalhoVenda::vendedorSaiu()
 void PainelCabecalhoVenda::aplicaCfopDoCliente()
 {
     try {
-        QSqlDatabase db = m_tela.m_edicao->db();
+        QSqlDatabase db = m_edicao.db();
         const std::optional<Transacao> t = Venda::leTransacao(db, m_tela.documento().valor(Col::Transacao).toInt());
         if (!t)
             return;
@@ -492,7 +490,7 @@ void PainelCabecalhoVenda::aplicaCfopDoCliente()
         m_tela.define(Col::Cfop, cfopDocumento(t->docCfop, uf, c ? c->uf.trimmed() : QString(), t->estoque));
         selecionaDado(DBLookupComboBox1, m_tela.documento().valor(Col::Cfop));
     } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), &m_tela);
+        Dialogs::error(e.text(), QString(), m_tela.janela());
     }
 }
 
@@ -510,13 +508,13 @@ void PainelCabecalhoVenda::cfopSaiu()
     const QString tipo = m_tela.EstoqueTransacao == Efeito::Entrada ? QStringLiteral("E") : QStringLiteral("S");
     bool achou = false;
     try {
-        achou = cfopDoTipo(m_tela.m_edicao->db(), cfop, tipo);
+        achou = cfopDoTipo(m_edicao.db(), cfop, tipo);
     } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), &m_tela);
+        Dialogs::error(e.text(), QString(), m_tela.janela());
         return;
     }
     if (!achou) {
-        Dialogs::warning(QStringLiteral("CFOP Não Compatível com a Transação!!"), QString(), &m_tela);
+        Dialogs::warning(QStringLiteral("CFOP Não Compatível com a Transação!!"), QString(), m_tela.janela());
         m_tela.foca(DBEditCFOP);
         return;
     }
@@ -532,24 +530,23 @@ void PainelCabecalhoVenda::cfopEscolhido()
     if (!cfopSemIcms(cfop))
         return;
     try {
-        const QString desc = descricaoCfop(m_tela.m_edicao->db(), cfop);
+        const QString desc = descricaoCfop(m_edicao.db(), cfop);
         m_tela.define(Col::Obs, observacaoCfop(desc));
-        const QSignalBlocker b(m_tela.DBMemo1);
-        m_tela.DBMemo1->setPlainText(m_tela.documento().valor(Col::Obs).toString());
+        m_tela.mostraObservacoes();
     } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), &m_tela);
+        Dialogs::error(e.text(), QString(), m_tela.janela());
     }
 }
 
 void PainelCabecalhoVenda::numeroEntrou()
 {
-    DBEdit11->setReadOnly(!m_tela.m_inserindo && m_tela.SiglaTransacao == Sigla::NotaFiscal);
-    if (!m_tela.m_inserindo)
+    DBEdit11->setReadOnly(!m_tela.inserindo() && m_tela.SiglaTransacao == Sigla::NotaFiscal);
+    if (!m_tela.inserindo())
         return;
     try {
         const Ambiente a = ambienteDaSessao();
         const std::optional<Transacao> t =
-            Venda::leTransacao(m_tela.m_edicao->db(), m_tela.documento().valor(Col::Transacao).toInt());
+            Venda::leTransacao(m_edicao.db(), m_tela.documento().valor(Col::Transacao).toInt());
         if (!t)
             return;
         if (t->sigla == Sigla::PreVenda || t->sigla == Sigla::Orcamento) {
@@ -564,17 +561,17 @@ void PainelCabecalhoVenda::numeroEntrou()
             m_tela.define(Col::NumDoc, m_tela.NumeroNotaProposto);
         }
     } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), &m_tela);
+        Dialogs::error(e.text(), QString(), m_tela.janela());
     }
 }
 
 void PainelCabecalhoVenda::numeroSaiu()
 {
-    if (!m_tela.m_inserindo)
+    if (!m_tela.inserindo())
         return;
     const DocumentoVenda v = m_tela.venda();
     try {
-        QSqlDatabase db = m_tela.m_edicao->db();
+        QSqlDatabase db = m_edicao.db();
         const std::optional<Transacao> t = Venda::leTransacao(db, v.cabecalho.transacao);
         if (!t || (t->sigla != Sigla::PreVenda && t->sigla != Sigla::NotaFiscal))
             return;
@@ -593,7 +590,7 @@ void PainelCabecalhoVenda::numeroSaiu()
         }
     } catch (const DbError &e) {
         // A number in use: the field keeps the focus to be corrected.
-        Dialogs::warning(e.text(), QString(), &m_tela);
+        Dialogs::warning(e.text(), QString(), m_tela.janela());
         m_tela.foca(DBEdit11);
     }
 }
@@ -613,14 +610,26 @@ void PainelCabecalhoVenda::mostraCabecalho()
     DBComboBox1->clear();
     DBComboBox1->addItem(textoDoValor(d.valor(Col::Status)));
     try {
-        const QSqlDatabase db = m_tela.m_edicao->db();
+        const QSqlDatabase db = m_edicao.db();
         const std::optional<Transacao> t = Venda::leTransacao(db, d.valor(Col::Transacao).toInt());
         leTransacao(t);
         const std::optional<Plano> p = lePlano(db, d.valor(Col::Plano).toInt());
         m_tela.FatorPlano = p ? p->fator : 1;
         DBEdit33->setText(QLocale().toString(m_tela.FatorPlano, 'f', 4));
     } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), &m_tela);
+        Dialogs::error(e.text(), QString(), m_tela.janela());
     }
     mostraNomes();
+}
+
+void PainelCabecalhoVenda::PesquisaCliente()
+{
+    if (!VerificaPermissaoBotao(FormularioVenda::CodigoTela, 6))
+        return;
+    const std::optional<int> cod = CamposTitulo::pesquisaCliente(m_tela.janela());
+    if (!cod || !m_tela.editando())
+        return;
+    m_tela.define(Col::Cliente, *cod);
+    DBEditCli->setText(QString::number(*cod));
+    clienteSaiu();
 }

@@ -21,13 +21,14 @@ struct Transacao;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class TFrmOrcamento;
+class FormularioVenda;
 
-class PainelCabecalhoVenda : public QGroupBox {
-    Q_OBJECT
-public:
-    explicit PainelCabecalhoVenda(TFrmOrcamento &tela);
+namespace Venda {
+class EdicaoVenda;
+}
 
+// The header's controls, under their objectNames (the form shows them too).
+struct ControlesCabecalhoVenda {
     QLineEdit *DBEdit2 = nullptr, *DBEdit3 = nullptr, *DBEditCli = nullptr, *DBEditCodVendedor = nullptr,
               *DBEdit5 = nullptr, *DBEdit6 = nullptr, *DBEdit33 = nullptr, *DBEdit11 = nullptr, *DBEditCFOP = nullptr,
               *DBEditEntradaSaida = nullptr, *DBEditVenc = nullptr, *DBEdit34 = nullptr, *DBEdit39 = nullptr,
@@ -38,6 +39,12 @@ public:
               *DBLookupTransPortadora = nullptr, *DBComboBox1 = nullptr;
     QLabel *LblCliente = nullptr, *LblNomeCliente = nullptr, *LblVendedor = nullptr, *LblCodVendedor = nullptr,
            *LblCFOP = nullptr, *LblEntradaSaida = nullptr, *LblTransportadora = nullptr;
+};
+
+class PainelCabecalhoVenda : public QGroupBox, public ControlesCabecalhoVenda {
+    Q_OBJECT
+public:
+    PainelCabecalhoVenda(FormularioVenda &tela, Venda::EdicaoVenda &edicao);
 
     // The look-ups' lists read again.
     void carregaListas();
@@ -52,6 +59,12 @@ public:
     void entra(QWidget *w);
     // The client's checks as the field is left (also after an F8 search).
     void clienteSaiu();
+    // F8 in the client's code or name: the client chosen, while editing.
+    void PesquisaCliente();
+
+signals:
+    // A transaction read for the document: the lines' count and limit follow it.
+    void transacaoLida();
 
 private:
     void monta();
@@ -67,6 +80,7 @@ private:
     void numeroSaiu();
     void aplicaCfopDoCliente();
 
-    TFrmOrcamento &m_tela;
+    FormularioVenda &m_tela;
+    Venda::EdicaoVenda &m_edicao;
     TFrmDocumentoBase::Campo *m_campoCliente = nullptr; // DBEditCli: the client's or the supplier's code
 };

@@ -1,6 +1,7 @@
 #include "sales/document/screens/PainelItensVenda.h"
 
-#include "sales/document/screens/TFrmOrcamento.h"
+#include "sales/document/screens/FormularioVenda.h"
+#include "sales/document/screens/PainelCabecalhoVenda.h"
 
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
@@ -75,8 +76,8 @@ Numero::Regra regraQuantidade(bool inteira)
 
 } // namespace
 
-PainelItensVenda::PainelItensVenda(TFrmOrcamento &tela, EdicaoVenda &edicao)
-    : QWidget(&tela), m_tela(tela), m_edicao(edicao)
+PainelItensVenda::PainelItensVenda(FormularioVenda &tela, EdicaoVenda &edicao, const PainelCabecalhoVenda &cabecalho)
+    : QWidget(tela.janela()), m_tela(tela), m_edicao(edicao), m_cabecalho(cabecalho)
 {
     setObjectName(QStringLiteral("PainelItensVenda"));
     monta();
@@ -98,7 +99,7 @@ void PainelItensVenda::monta()
         QLineEdit *e = Form::edit(QString::fromLatin1(nome), GroupBox2);
         if (largura > 0) // as wide as what it holds, never squeezed
             e->setFixedWidth(e->fontMetrics().horizontalAdvance(QString(largura, QLatin1Char('0'))) + 14);
-        e->installEventFilter(&m_tela);
+        e->installEventFilter(m_tela.janela());
         return e;
     };
     DBEdit19 = edit("DBEdit19", 14);
@@ -123,10 +124,10 @@ void PainelItensVenda::monta()
     DBComboBoxCor = new QComboBox(GroupBox2);
     DBComboBoxCor->setObjectName(QStringLiteral("DBComboBoxCor"));
     DBComboBoxCor->setEditable(true);
-    DBComboBoxCor->installEventFilter(&m_tela);
+    DBComboBoxCor->installEventFilter(m_tela.janela());
     auto *lblCor = Form::rotulo(QStringLiteral("Cor"), GroupBox2, QStringLiteral("LblCor"));
     bool cor = false;
-    Tela::executa(&m_tela, [&] { cor = m_edicao.ambiente().parametros.corVenda; });
+    Tela::executa(m_tela.janela(), [&] { cor = m_edicao.ambiente().parametros.corVenda; });
     lblCor->setVisible(cor);
     DBComboBoxCor->setVisible(cor);
 
@@ -184,12 +185,12 @@ void PainelItensVenda::monta()
         }
     });
 
-    ExcluirItem = new QAction(QStringLiteral("Excluir Item"), m_tela.GrdItens);
+    ExcluirItem = new QAction(QStringLiteral("Excluir Item"), m_tela.grade());
     ExcluirItem->setObjectName(QStringLiteral("ExcluirItem"));
-    m_tela.GrdItens->setContextMenuPolicy(Qt::ActionsContextMenu);
-    m_tela.GrdItens->addAction(ExcluirItem);
+    m_tela.grade()->setContextMenuPolicy(Qt::ActionsContextMenu);
+    m_tela.grade()->addAction(ExcluirItem);
     connect(ExcluirItem, &QAction::triggered, this, [this] { m_tela.BtnDevolveItemClick(); });
-    connect(m_tela.GrdItens, &QAbstractItemView::clicked, this, [this] {
+    connect(m_tela.grade(), &QAbstractItemView::clicked, this, [this] {
         if (m_tela.editando())
             for (QPushButton *b : {BtnLancaItem, BtnDevolveItem, BtnLancaItens})
                 b->setEnabled(true);
@@ -212,17 +213,17 @@ void PainelItensVenda::monta()
     QWidget::setTabOrder(DBEdit21, BtnLancaItens);
 
     // The grid of the stored lines, under the line being entered.
-    GradeDocumento *grade = m_tela.GrdItens;
+    GradeDocumento *grade = m_tela.grade();
     grade->setObjectName(QStringLiteral("DBGrid2"));
-    m_tela.coluna(QStringLiteral("CODBARRAS"), QStringLiteral("Cod. Barras")).somenteLeitura();
-    m_tela.coluna(QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade"), 3).somenteLeitura();
-    m_tela.coluna(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")).somenteLeitura();
-    m_tela.coluna(QStringLiteral("I_CFOP"), QStringLiteral("CFOP")).somenteLeitura();
-    m_tela.coluna(QStringLiteral("IPI"), QStringLiteral("IPI")).somenteLeitura();
-    m_tela.coluna(QStringLiteral("ICMS"), QStringLiteral("ICMS")).somenteLeitura();
-    m_tela.coluna(QStringLiteral("PRECO_UNI"), QStringLiteral("Preço Unit."), 2).somenteLeitura();
-    m_tela.coluna(QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total"), 2).somenteLeitura();
-    m_tela.coluna(QStringLiteral("N_SERIE"), QStringLiteral("Série")).somenteLeitura();
+    m_tela.colunaGrade(QStringLiteral("CODBARRAS"), QStringLiteral("Cod. Barras")).somenteLeitura();
+    m_tela.colunaGrade(QStringLiteral("QUANTIDADE"), QStringLiteral("Quantidade"), 3).somenteLeitura();
+    m_tela.colunaGrade(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição")).somenteLeitura();
+    m_tela.colunaGrade(QStringLiteral("I_CFOP"), QStringLiteral("CFOP")).somenteLeitura();
+    m_tela.colunaGrade(QStringLiteral("IPI"), QStringLiteral("IPI")).somenteLeitura();
+    m_tela.colunaGrade(QStringLiteral("ICMS"), QStringLiteral("ICMS")).somenteLeitura();
+    m_tela.colunaGrade(QStringLiteral("PRECO_UNI"), QStringLiteral("Preço Unit."), 2).somenteLeitura();
+    m_tela.colunaGrade(QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor Total"), 2).somenteLeitura();
+    m_tela.colunaGrade(QStringLiteral("N_SERIE"), QStringLiteral("Série")).somenteLeitura();
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     static_cast<ModeloLinhas *>(grade->model())->recarrega();
@@ -263,7 +264,7 @@ void PainelItensVenda::mostraContagem()
 bool PainelItensVenda::descontoPorPercentual()
 {
     bool percentual = false;
-    Tela::executa(&m_tela, [&] { percentual = m_edicao.descontoPorPercentual(); });
+    Tela::executa(m_tela.janela(), [&] { percentual = m_edicao.descontoPorPercentual(); });
     return percentual;
 }
 
@@ -304,7 +305,7 @@ bool PainelItensVenda::filtraLinha(QWidget *w, QEvent *event)
         if (w == DBEdit19)
             codigoBarrasEntrou();
         else if (w == DBEdit21) {
-            m_tela.PanelMensagem->setText(DicaPreco);
+            m_tela.mensagem(DicaPreco);
             DBEdit21->setReadOnly(!m_edicao.emInsercao() || !descontoPorPercentual());
         } else if (w == DBEdit1) {
             if (m_edicao.emInsercao() && cfopSemIcms(m_tela.documento().valor(QStringLiteral("CFOP")).toString())) {
@@ -331,7 +332,7 @@ bool PainelItensVenda::filtraLinha(QWidget *w, QEvent *event)
         }
         if (w == DBEdit19 && (tecla == Qt::Key_F8 || tecla == Qt::Key_F10)) {
             if (!m_edicao.emInsercao()) {
-                Dialogs::warning(LanceAntes, QString(), &m_tela);
+                Dialogs::warning(LanceAntes, QString(), m_tela.janela());
                 return true;
             }
             if (tecla == Qt::Key_F8)
@@ -353,15 +354,15 @@ bool PainelItensVenda::filtraLinha(QWidget *w, QEvent *event)
 bool PainelItensVenda::documentoAceitaLinhas(bool comFoco)
 {
     if (m_tela.documento().valor(QStringLiteral("NUM_DOC")).toString().trimmed().isEmpty()) {
-        Dialogs::warning(Mensagem::SemDocumento, QString(), &m_tela);
+        Dialogs::warning(Mensagem::SemDocumento, QString(), m_tela.janela());
         if (comFoco)
-            m_tela.foca(m_tela.DBEdit3);
+            m_tela.foca(m_tela.campoInicial());
         return false;
     }
-    if (m_tela.SiglaTransacao == Sigla::NotaFiscal && m_tela.DBLookupComboBox1->currentIndex() < 0) {
-        Dialogs::warning(Mensagem::SemCfop, QString(), &m_tela);
+    if (m_tela.SiglaTransacao == Sigla::NotaFiscal && m_cabecalho.DBLookupComboBox1->currentIndex() < 0) {
+        Dialogs::warning(Mensagem::SemCfop, QString(), m_tela.janela());
         if (comFoco)
-            m_tela.foca(m_tela.DBEditCli);
+            m_tela.foca(m_cabecalho.DBEditCli);
         return false;
     }
     return true;
@@ -375,9 +376,9 @@ void PainelItensVenda::codigoBarrasEntrou()
         return;
     BtnLancaItem->setEnabled(false);
     BtnDevolveItem->setEnabled(false);
-    m_tela.GrdItens->setEnabled(true);
+    m_tela.grade()->setEnabled(true);
     mostraContagem();
-    m_tela.PanelMensagem->setText(DicaCodigo);
+    m_tela.mensagem(DicaCodigo);
     if (!m_edicao.emInsercao() && DBEdit20->text().isEmpty() && DBEdit19->text().isEmpty())
         novaLinhaVenda();
     DBEdit19->setReadOnly(!m_edicao.emInsercao());
@@ -387,24 +388,24 @@ bool PainelItensVenda::codigoBarrasSaiu()
 {
     m_noLinha = true;
     const auto fim = qScopeGuard([this] { m_noLinha = false; });
-    m_tela.PanelMensagem->clear();
+    m_tela.mensagem(QString());
     if (m_tela.QtdItensTransacao == 0) {
-        Dialogs::warning(Mensagem::TransacaoSemItens, QString(), &m_tela);
-        m_tela.foca(m_tela.DBEdit5);
+        Dialogs::warning(Mensagem::TransacaoSemItens, QString(), m_tela.janela());
+        m_tela.foca(m_cabecalho.DBEdit5);
         return false;
     }
     if (!m_edicao.emInsercao())
         return true;
     if (m_tela.documento().linhas() >= m_tela.QtdItensTransacao) {
         Dialogs::warning(Mensagem::ItensAcimaDoFormulario + QStringLiteral("\nTECLE [ESC] PARA SAIR DO LANÇAMENTO"),
-                         QString(), &m_tela);
+                         QString(), m_tela.janela());
         DBEdit19->setText(QStringLiteral("0"));
         m_tela.foca(DBEdit19);
         return false;
     }
     if (m_tela.EstoqueTransacao.isEmpty()) {
-        Dialogs::warning(Mensagem::SemEfeito, QString(), &m_tela);
-        m_tela.foca(m_tela.DBEdit5);
+        Dialogs::warning(Mensagem::SemEfeito, QString(), m_tela.janela());
+        m_tela.foca(m_cabecalho.DBEdit5);
         return false;
     }
     // The product and the line's fill, as the sale being edited finds them.
@@ -412,7 +413,7 @@ bool PainelItensVenda::codigoBarrasSaiu()
     const QString digitado = DBEdit19->text();
     QString codigo;
     Resultado<> r;
-    const bool rodou = Tela::executa(&m_tela, [&] {
+    const bool rodou = Tela::executa(m_tela.janela(), [&] {
         r = m_edicao.codigoBarras(digitado, cabecalhoDe(m_tela.documento().cabecalho()), m_tela.FatorPlano, q && *q > 0 ? *q : 1,
                                    DBComboBoxCor->currentText(), &codigo);
     });
@@ -446,7 +447,7 @@ bool PainelItensVenda::preencheLinha(double quantidade)
     if (!m_edicao.temProduto())
         return false;
     Resultado<> r;
-    if (!Tela::executa(&m_tela, [&] {
+    if (!Tela::executa(m_tela.janela(), [&] {
             r = m_edicao.preenche(cabecalhoDe(m_tela.documento().cabecalho()), m_tela.FatorPlano, quantidade,
                                    DBComboBoxCor->currentText());
         }))
@@ -467,7 +468,7 @@ bool PainelItensVenda::quantidadeSaiu()
     // Another quantity fills the line again (its stock checks).
     const bool repreenche = m_edicao.temProduto() && q && *q > 0 && *q != m_edicao.linha().quantidade;
     Resultado<> r;
-    if (!Tela::executa(&m_tela, [&] { r = m_edicao.quantidade(q, cabecalhoDe(m_tela.documento().cabecalho()), m_tela.FatorPlano); }))
+    if (!Tela::executa(m_tela.janela(), [&] { r = m_edicao.quantidade(q, cabecalhoDe(m_tela.documento().cabecalho()), m_tela.FatorPlano); }))
         return false;
     if (!r && !r.recusa().campo.isEmpty()) {
         m_tela.mostraRecusa(r.recusa());
@@ -480,7 +481,7 @@ bool PainelItensVenda::quantidadeSaiu()
     DBEdit22->setText(m_edicao.linha().valorTotal.texto());
     if (!r) {
         // Not in stock: the line goes and a new one starts.
-        Tela::mostra(r.recusa(), &m_tela);
+        Tela::mostra(r.recusa(), m_tela.janela());
         cancelaLinha();
         DBEdit18->setText(QStringLiteral("01"));
         fim.dismiss();
@@ -505,19 +506,19 @@ bool PainelItensVenda::precoSaiu()
         const QString senha = PedeSenha(QStringLiteral("Senha Parâmetro, Desconto não Permitido"),
                                         QStringLiteral("Digite Senha para alterar Preço:"));
         if (!senhaSupervisorCerta(senha)) {
-            Dialogs::warning(QStringLiteral("Senha Administrador Errada"), QString(), &m_tela);
+            Dialogs::warning(QStringLiteral("Senha Administrador Errada"), QString(), m_tela.janela());
             return false;
         }
-        Dialogs::show(QStringLiteral("Senha Administrador Correta - Desconto Liberado !"), QString(), &m_tela);
+        Dialogs::show(QStringLiteral("Senha Administrador Correta - Desconto Liberado !"), QString(), m_tela.janela());
         return true;
     };
     EdicaoVenda::Preco r = EdicaoVenda::Preco::Aceito;
-    if (!Tela::executa(&m_tela, [&] { r = m_edicao.preco(preco, supervisor); }))
+    if (!Tela::executa(m_tela.janela(), [&] { r = m_edicao.preco(preco, supervisor); }))
         return false;
     using P = EdicaoVenda::Preco;
     switch (r) {
     case P::Zero:
-        Dialogs::warning(Mensagem::PrecoZero, QString(), &m_tela);
+        Dialogs::warning(Mensagem::PrecoZero, QString(), m_tela.janela());
         mostraLinha();
         m_tela.foca(DBEdit21);
         m_tela.foca(DBEdit19);
@@ -527,7 +528,7 @@ bool PainelItensVenda::precoSaiu()
                                         "[V] por Valor. Não será permititido o desconto no preço Unitário, \n"
                                         " Caso deseje entre em contato com o administrador do sistema. \n"
                                         "Obrigado!"),
-                         QString(), &m_tela);
+                         QString(), m_tela.janela());
         mostraLinha();
         m_tela.foca(DBEdit21);
         return false;
@@ -549,10 +550,10 @@ void PainelItensVenda::precoDoIndex()
 {
     if (!m_edicao.emInsercao() || !m_edicao.temProduto())
         return;
-    if (!Dialogs::ask(QStringLiteral("Deseja mudar o preço ?"), QStringLiteral("Confirmação!"), true, &m_tela))
+    if (!Dialogs::ask(QStringLiteral("Deseja mudar o preço ?"), QStringLiteral("Confirmação!"), true, m_tela.janela()))
         return;
     std::optional<double> preco;
-    if (!Tela::executa(&m_tela, [&] { preco = m_edicao.precoDoIndex(m_tela.FatorPlano); }) || !preco)
+    if (!Tela::executa(m_tela.janela(), [&] { preco = m_edicao.precoDoIndex(m_tela.FatorPlano); }) || !preco)
         return;
     DBEdit21->setText(br().toString(*preco, 'f', 2));
     precoSaiu();
@@ -563,14 +564,14 @@ void PainelItensVenda::corEntrou()
 {
     const QString atual = DBComboBoxCor->currentText();
     DBComboBoxCor->clear();
-    Tela::executa(&m_tela, [&] { DBComboBoxCor->addItems(m_edicao.cores()); });
+    Tela::executa(m_tela.janela(), [&] { DBComboBoxCor->addItems(m_edicao.cores()); });
     DBComboBoxCor->setCurrentText(atual);
 }
 
 bool PainelItensVenda::cfopLinhaSaiu()
 {
     Resultado<> r;
-    if (!Tela::executa(&m_tela, [&] { r = m_edicao.cfopLinha(DBEditCFOPITEM->text()); }))
+    if (!Tela::executa(m_tela.janela(), [&] { r = m_edicao.cfopLinha(DBEditCFOPITEM->text()); }))
         return false;
     if (!r) {
         m_tela.mostraRecusa(r.recusa());
@@ -601,7 +602,7 @@ void PainelItensVenda::PesquisaProdutoVenda()
     {
         // The bar code losing the focus to the search is no leaving of it.
         const QScopedValueRollback pesquisando(m_noLinha, true);
-        p = TFrmPesquisaProduto::escolhe(&m_tela, o);
+        p = TFrmPesquisaProduto::escolhe(m_tela.janela(), o);
     }
     if (!p)
         return;
@@ -619,7 +620,7 @@ void PainelItensVenda::escolheNoEstoque()
     {
         // The bar code losing the focus to the picker is no leaving of it.
         const QScopedValueRollback escolhendo(m_noLinha, true);
-        aberta = RegistroTelas::abre(QStringLiteral("TFrmEstoque"), &m_tela, true, {},
+        aberta = RegistroTelas::abre(QStringLiteral("TFrmEstoque"), m_tela.janela(), true, {},
                                      [&escolhido](QWidget *w) { escolhido = w->property("CodBarrasEscolhido"); });
     }
     if (!aberta || !escolhido.isValid())
@@ -634,7 +635,7 @@ void PainelItensVenda::escolheNoEstoque()
 void PainelItensVenda::recarregaVenda()
 {
     const int cod = m_tela.codOrcamento();
-    Tela::executa(&m_tela, [&] { m_tela.mostraDocumento(m_edicao.abre(cod)); });
+    Tela::executa(m_tela.janela(), [&] { m_tela.mostraLido(m_edicao.abre(cod)); });
     mostraContagem();
 }
 
@@ -654,11 +655,11 @@ void PainelItensVenda::mostraResultado(const ResultadoLinha &r, int excluida)
         colunas.insert(coluna, cab.value(coluna));
     }
     if (excluida >= 0) {
-        m_tela.linhaGravadaExcluida(excluida, colunas);
+        m_tela.linhaExcluida(excluida, colunas);
     } else {
         QVariantMap valores = colunasLinha(r.linha);
         valores.insert(QStringLiteral("COD_ITE_OR"), r.cabecalho.codigo);
-        m_tela.linhaGravadaIncluida(valores, colunas);
+        m_tela.linhaIncluida(valores, colunas);
     }
     mostraContagem();
 }
@@ -669,7 +670,7 @@ void PainelItensVenda::lanca()
 {
     if (m_noLinha)
         return;
-    if (!VerificaPermissaoBotao(TFrmOrcamento::CodigoTela, 20))
+    if (!VerificaPermissaoBotao(FormularioVenda::CodigoTela, 20))
         return;
     if (!documentoAceitaLinhas(true))
         return;
@@ -712,7 +713,7 @@ void PainelItensVenda::lanca()
         try {
             l = m_edicao.lanca(m_tela.venda());
         } catch (const DbError &e) {
-            Dialogs::error(ErroLancamento + QLatin1Char('\n') + e.text(), QString(), &m_tela);
+            Dialogs::error(ErroLancamento + QLatin1Char('\n') + e.text(), QString(), m_tela.janela());
             return;
         }
         cancelaLinha();
@@ -731,9 +732,9 @@ void PainelItensVenda::lancaSeries(const Linha &linha, int codId, int unidades, 
     s.produto = linha.produto;
     s.codIdLinha = codId;
     s.unidades = unidades;
-    if (!Tela::executa(&m_tela, [&] { s.novaLinha = m_edicao.lancadorDeSerie(m_tela.codOrcamento(), linha, liberada); }))
+    if (!Tela::executa(m_tela.janela(), [&] { s.novaLinha = m_edicao.lancadorDeSerie(m_tela.codOrcamento(), linha, liberada); }))
         return;
-    TFrmNSerie dlg(s, &m_tela);
+    TFrmNSerie dlg(s, m_tela.janela());
     dlg.exec();
     recarregaVenda();
 }
@@ -741,11 +742,11 @@ void PainelItensVenda::lancaSeries(const Linha &linha, int codId, int unidades, 
 void PainelItensVenda::perguntaOutroItem(bool livresConferidas)
 {
     const bool outro =
-        Dialogs::ask(QStringLiteral("Deseja lançar outro item?"), QStringLiteral("Lançamento de item..."), true, &m_tela);
+        Dialogs::ask(QStringLiteral("Deseja lançar outro item?"), QStringLiteral("Lançamento de item..."), true, m_tela.janela());
     // A line just posted found the document without instalments or titles.
     if (outro && !livresConferidas) {
         if (const Resultado<> r = m_edicao.confereLinhasLivres(m_tela.codOrcamento()); !r) {
-            Tela::mostra(r.recusa(), &m_tela);
+            Tela::mostra(r.recusa(), m_tela.janela());
             return;
         }
     }
@@ -755,7 +756,7 @@ void PainelItensVenda::perguntaOutroItem(bool livresConferidas)
         novaLinhaVenda();
         m_tela.foca(DBEdit19);
     } else {
-        m_tela.foca(m_tela.BtnGravar);
+        m_tela.foca(m_tela.botaoGravar());
     }
 }
 
@@ -767,24 +768,24 @@ void PainelItensVenda::devolve()
         return;
     if (!documentoAceitaLinhas(false))
         return;
-    const int linha = m_tela.GrdItens->currentIndex().row();
+    const int linha = m_tela.grade()->currentIndex().row();
     if (linha < 0 || linha >= m_tela.documento().linhas()
         || m_tela.documento().valor(linha, QStringLiteral("DESCRICAO")).toString().trimmed().isEmpty()) {
-        Dialogs::warning(QStringLiteral("Não existe nenhum produto lançado!! "), QString(), &m_tela);
-        m_tela.foca(m_tela.DBEdit3);
+        Dialogs::warning(QStringLiteral("Não existe nenhum produto lançado!! "), QString(), m_tela.janela());
+        m_tela.foca(m_tela.campoInicial());
         return;
     }
-    if (!VerificaPermissaoBotao(TFrmOrcamento::CodigoTela, 19))
+    if (!VerificaPermissaoBotao(FormularioVenda::CodigoTela, 19))
         return;
     if (!Dialogs::ask(QStringLiteral("Deseja cancelar este item?"), QStringLiteral("Exclusão de Registros..."), false,
-                      &m_tela))
+                      m_tela.janela()))
         return;
     const int codId = m_tela.documento().valor(linha, QStringLiteral("COD_ID")).toInt();
     ResultadoLinha r;
     try {
         r = m_edicao.exclui(m_tela.venda(), codId);
     } catch (const DbError &e) {
-        Dialogs::warning(e.text(), QString(), &m_tela);
+        Dialogs::warning(e.text(), QString(), m_tela.janela());
         return;
     }
     cancelaLinha();

@@ -23,14 +23,12 @@ class QEvent;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
-class TFrmOrcamento;
+class FormularioVenda;
+class PainelCabecalhoVenda;
 
-class PainelItensVenda : public QWidget {
-    Q_OBJECT
-public:
-    PainelItensVenda(TFrmOrcamento &tela, Venda::EdicaoVenda &edicao);
-
-    // The fields of the line being entered, under their objectNames.
+// The fields of the line being entered, under their objectNames (the form
+// shows them too).
+struct ControlesItensVenda {
     QGroupBox *GroupBox2 = nullptr;
     QPushButton *BtnLancaItem = nullptr, *BtnDevolveItem = nullptr, *BtnLancaItens = nullptr;
     QLineEdit *DBEdit19 = nullptr, *DBEdit18 = nullptr, *DBEdit20 = nullptr, *DBEdit21 = nullptr,
@@ -38,6 +36,13 @@ public:
               *DBEdit31 = nullptr, *DBEdit32 = nullptr;
     QComboBox *DBComboBoxCor = nullptr;
     QAction *ExcluirItem = nullptr; // the grid's pop-up
+};
+
+class PainelItensVenda : public QWidget, public ControlesItensVenda {
+    Q_OBJECT
+public:
+    // The header is read for the transaction's checks and sent the focus.
+    PainelItensVenda(FormularioVenda &tela, Venda::EdicaoVenda &edicao, const PainelCabecalhoVenda &cabecalho);
 
     // The line fields open for typing (a document in edition) or locked
     // (the line being entered dropped).
@@ -74,7 +79,8 @@ private:
     void lancaSeries(const Venda::Linha &linha, int codId, int unidades, bool liberada);
     bool descontoPorPercentual(); // PARAMETROS.NAOIMPRIMIR "P": the unit price may be typed
 
-    TFrmOrcamento &m_tela;
+    FormularioVenda &m_tela;
     Venda::EdicaoVenda &m_edicao;
+    const PainelCabecalhoVenda &m_cabecalho;
     bool m_noLinha = false; // a line handler is running (no re-entry from focus changes)
 };

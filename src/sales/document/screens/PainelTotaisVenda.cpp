@@ -1,6 +1,6 @@
 #include "sales/document/screens/PainelTotaisVenda.h"
 
-#include "sales/document/screens/TFrmOrcamento.h"
+#include "sales/document/screens/FormularioVenda.h"
 #include "sales/document/screens/TextosTelaVenda.h"
 
 #include "core/Clock.h"
@@ -74,8 +74,8 @@ QString textoDe(const QVariant &v)
 
 } // namespace
 
-PainelTotaisVenda::PainelTotaisVenda(TFrmOrcamento &tela, EdicaoVenda &edicao)
-    : QWidget(&tela), m_tela(tela), m_edicao(edicao)
+PainelTotaisVenda::PainelTotaisVenda(FormularioVenda &tela, EdicaoVenda &edicao)
+    : QWidget(tela.janela()), m_tela(tela), m_edicao(edicao)
 {
     setObjectName(QStringLiteral("PainelTotaisVenda"));
     monta();
@@ -83,12 +83,12 @@ PainelTotaisVenda::PainelTotaisVenda(TFrmOrcamento &tela, EdicaoVenda &edicao)
 
 void PainelTotaisVenda::monta()
 {
-    DBEdit10 = m_tela.campo(QStringLiteral("VALORINICIAL"), QStringLiteral("DBEdit10"), QStringLiteral("Sub-Total"))
+    DBEdit10 = m_tela.campoDocumento(QStringLiteral("VALORINICIAL"), QStringLiteral("DBEdit10"), QStringLiteral("Sub-Total"))
                    .somenteLeitura()
                    .decimais(2)
                    .edit;
-    DBEdit25 = m_tela.campo(QStringLiteral("DESCONTO"), QStringLiteral("DBEdit25"), QStringLiteral("Desconto")).decimais(2).edit;
-    DBEdit26 = m_tela.campo(QStringLiteral("VALORTOTAL"), QStringLiteral("DBEdit26"), QStringLiteral("Total"))
+    DBEdit25 = m_tela.campoDocumento(QStringLiteral("DESCONTO"), QStringLiteral("DBEdit25"), QStringLiteral("Desconto")).decimais(2).edit;
+    DBEdit26 = m_tela.campoDocumento(QStringLiteral("VALORTOTAL"), QStringLiteral("DBEdit26"), QStringLiteral("Total"))
                    .somenteLeitura()
                    .decimais(2)
                    .edit;
@@ -111,10 +111,10 @@ void PainelTotaisVenda::monta()
     largura(DBEdit26, "000.000.000,00");
     lt->addWidget(DBEdit26);
 
-    DBEdit35 = m_tela.campo(QStringLiteral("ENTRADA"), QStringLiteral("DBEdit35"), QStringLiteral("Entrada")).decimais(2).edit;
+    DBEdit35 = m_tela.campoDocumento(QStringLiteral("ENTRADA"), QStringLiteral("DBEdit35"), QStringLiteral("Entrada")).decimais(2).edit;
     DBEdit35->setToolTip(Texto::DicaEntrada);
     DBEdit35->setFixedWidth(DBEdit35->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 14);
-    DBEdit35->installEventFilter(&m_tela);
+    DBEdit35->installEventFilter(m_tela.janela());
     auto *rotulo = Form::rotulo(QStringLiteral("Entrada"), DBEdit35->parentWidget());
     lt->addWidget(rotulo);
     lt->addWidget(DBEdit35);
@@ -122,7 +122,7 @@ void PainelTotaisVenda::monta()
     connect(DBEdit25, &QLineEdit::editingFinished, this, [this] { DBEdit25Exit(); });
 
     // The instalment panel: a view of the saved document over the whole screen.
-    Panel3 = new QGroupBox(QStringLiteral("Parcelamento"), &m_tela);
+    Panel3 = new QGroupBox(QStringLiteral("Parcelamento"), m_tela.janela());
     Panel3->setObjectName(QStringLiteral("Panel3"));
     Panel3->setAutoFillBackground(true);
     Label50 = new QLabel(Panel3);
@@ -220,7 +220,7 @@ void PainelTotaisVenda::DBEdit35Exit()
         m_tela.mostraRecusa(r.recusa());
         return;
     }
-    m_tela.foca(m_tela.BtnGravar);
+    m_tela.foca(m_tela.botaoGravar());
 }
 
 // Leaving the discount: the number typed is a percentage or an amount by
@@ -244,7 +244,7 @@ void PainelTotaisVenda::DBEdit25Exit()
     const QVariant digitado = m_tela.documento().valor(QStringLiteral("DESCONTO"));
     if (DBEdit25->text().trimmed().isEmpty() || digitado.isNull()) {
         aplica(Dinheiro());
-        m_tela.foca(m_tela.BtnGravar);
+        m_tela.foca(m_tela.botaoGravar());
         return;
     }
     DocumentoVenda v = m_tela.venda();
@@ -253,7 +253,7 @@ void PainelTotaisVenda::DBEdit25Exit()
     const int limite = DM->parametro(QStringLiteral("VALORDESCONTO")).toInt();
     const std::optional<Desconto> d = calculaDesconto(percentual, digitado.toDouble(), v.cabecalho.valorInicial, limite);
     if (!d) {
-        Dialogs::warning(MensagemDesconto::AcimaDaVenda, QString(), &m_tela);
+        Dialogs::warning(MensagemDesconto::AcimaDaVenda, QString(), m_tela.janela());
         aplica(Dinheiro());
         m_tela.foca(DBEdit25);
         return;
@@ -267,15 +267,40 @@ void PainelTotaisVenda::DBEdit25Exit()
         return;
     }
     aplica(d->valor);
-    m_tela.foca(m_tela.BtnGravar);
+    m_tela.foca(m_tela.botaoGravar());
 }
 
-// "Lista por Controle F3", "Lista Documento F6" and the pre-sale number stay
-// hidden while the panel is in use.
-void PainelTotaisVenda::comandosDoPainel(bool visiveis)
+// "Parcela F7": the saved sale's instalment panel, for a client who is not
+// a defaulter (a defaulter's register opens instead).
+void PainelTotaisVenda::abreParcelas()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{m_tela.BitBtn12, m_tela.BitBtn11, m_tela.DBEdit34})
-        w->setVisible(visiveis);
+    if (!VerificaPermissaoBotao(FormularioVenda::CodigoTela, 10))
+        return;
+    if (m_tela.recusaEmEdicao(m_tela.campoInicial()))
+        return;
+    if (m_tela.codOrcamento() <= 0)
+        return;
+    const int cliente = m_tela.documento().valor(QStringLiteral("CODCLIENTE")).toInt();
+    if (cliente <= 0) {
+        Dialogs::warning(Texto::SemCliente, QString(), m_tela.janela());
+        return;
+    }
+    EdicaoVenda::SituacaoCliente situacao;
+    if (!Tela::executa(m_tela.janela(), [&] { situacao = m_edicao.situacaoCliente(cliente); }))
+        return;
+    const bool inadimplente = situacao.inadimplente;
+    const QString &nome = situacao.nome;
+    Label50->setText(QString::number(cliente) + QStringLiteral(" ") + nome);
+    m_tela.pesquisasVisiveis(false);
+    if (inadimplente) {
+        // A defaulter: the defaulters register, read-only, instead of the panel.
+        m_tela.navegacaoVisivel(false);
+        m_tela.abreInadimplentes(cliente);
+        m_tela.navegacaoVisivel(true);
+        m_tela.pesquisasVisiveis(true);
+        return;
+    }
+    mostraPainel();
 }
 
 void PainelTotaisVenda::mostraPainel()
@@ -302,14 +327,14 @@ void PainelTotaisVenda::mostraPainel()
               o),
          liga(DBLookupComboBox8,
               Listas::daTabela(QStringLiteral("TIPOVENDA"), QStringLiteral("NUMERO"), QStringLiteral("FATOR")), o)},
-        &m_tela);
+        m_tela.janela());
     const QString plano = textoDe(d.valor(QStringLiteral("CODVENDA")));
     for (QComboBox *c : {DBLookupComboBox2, DBLookupComboBox7, DBLookupComboBox8})
         c->setCurrentIndex(c->findData(plano));
     DBLookupComboBox6->setCurrentIndex(DBLookupComboBox6->findData(textoDe(d.valor(QStringLiteral("CODVENDEDOR")))));
-    Panel3->setGeometry(m_tela.rect());
+    Panel3->setGeometry(m_tela.janela()->rect());
     // What lies under the panel is out of reach (Tab, mnemonics) until it closes.
-    m_tela.Conteudo->setEnabled(false);
+    m_tela.conteudo()->setEnabled(false);
     Panel3->show();
     Panel3->raise();
     m_tela.foca(DBEdit17);
@@ -323,7 +348,7 @@ void PainelTotaisVenda::planoDoPainel(QComboBox *lista)
     for (QComboBox *c : {DBLookupComboBox2, DBLookupComboBox7, DBLookupComboBox8})
         c->setCurrentIndex(c->findData(plano));
     DBEdit37->setText(plano);
-    Tela::executa(&m_tela, [&] { m_tela.FatorPlano = m_tela.FatorEscolhido = m_edicao.fatorDoPlano(plano.toInt()); });
+    Tela::executa(m_tela.janela(), [&] { m_tela.FatorPlano = m_tela.FatorEscolhido = m_edicao.fatorDoPlano(plano.toInt()); });
 }
 
 // "Fechar": what the panel changed (the plan, the number of instalments) is
@@ -331,16 +356,16 @@ void PainelTotaisVenda::planoDoPainel(QComboBox *lista)
 void PainelTotaisVenda::BtnParcFecharClick()
 {
     Panel3->hide();
-    m_tela.Conteudo->setEnabled(true);
+    m_tela.conteudo()->setEnabled(true);
     m_tela.bloqueia();
-    comandosDoPainel(true);
+    m_tela.pesquisasVisiveis(true);
     const int cod = m_tela.codOrcamento();
     if (m_tela.documento().alterado() && cod > 0) {
         if (const Resultado<ResultadoGravacao> r = m_edicao.grava(m_tela.venda(), false); !r)
-            Dialogs::warning(r.recusa().mensagem, QString(), &m_tela);
+            Dialogs::warning(r.recusa().mensagem, QString(), m_tela.janela());
         m_tela.abreVenda(cod);
     }
-    m_tela.foca(m_tela.BtnNovo);
+    m_tela.foca(m_tela.botaoNovo());
 }
 
 // "Financ&eiro": the receivables of the sale, with the account kind linked
@@ -353,10 +378,10 @@ void PainelTotaisVenda::BitBtn5Click()
     try {
         aplicaTextosConta(preparaLancamentoDireto(m_edicao.db()));
     } catch (const DbError &e) {
-        Dialogs::warning(e.text(), QString(), &m_tela);
+        Dialogs::warning(e.text(), QString(), m_tela.janela());
         return;
     }
-    abreDuplicatasCliente(&m_tela, cod);
+    abreDuplicatasCliente(m_tela.janela(), cod);
 }
 
 // "&Visualizar c/ parcela": the saved sale's page print with its instalments.
@@ -365,9 +390,9 @@ void PainelTotaisVenda::BtnVisualizarParcelaClick()
     const int cod = m_tela.codOrcamento();
     if (cod <= 0)
         return;
-    if (!Dialogs::ask(QStringLiteral("Deseja Visualizar Documento?"), QString(), true, &m_tela))
+    if (!Dialogs::ask(QStringLiteral("Deseja Visualizar Documento?"), QString(), true, m_tela.janela()))
         return;
-    TFrmQrpOrcamento::previaComParcelas(&m_tela, m_edicao.db(), cod);
+    TFrmQrpOrcamento::previaComParcelas(m_tela.janela(), m_edicao.db(), cod);
 }
 
 QStringList PainelTotaisVenda::MontaReciboEntrada()
@@ -389,7 +414,7 @@ QStringList PainelTotaisVenda::MontaReciboEntrada()
         if (const std::optional<Cliente> c = leCliente(m_edicao.db(), r.codCliente))
             r.nomeCliente = c->nome;
     } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), &m_tela);
+        Dialogs::error(e.text(), QString(), m_tela.janela());
     }
     r.emitido = Clock::now();
     return linhasReciboEntrada(r);
@@ -400,8 +425,8 @@ QStringList PainelTotaisVenda::MontaReciboEntrada()
 // text preview.
 void PainelTotaisVenda::BitBtn2Click()
 {
-    if (Dialogs::ask(Texto::PerguntaRecibo, Texto::TituloRecibo, false, &m_tela)) {
-        TFrmListBox previa(&m_tela);
+    if (Dialogs::ask(Texto::PerguntaRecibo, Texto::TituloRecibo, false, m_tela.janela())) {
+        TFrmListBox previa(m_tela.janela());
         previa.setLinhas(MontaReciboEntrada());
         previa.BitBtn1Click();
     }

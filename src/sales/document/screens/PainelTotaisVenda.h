@@ -18,13 +18,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class TFrmOrcamento;
+class FormularioVenda;
 
-class PainelTotaisVenda : public QWidget {
-    Q_OBJECT
-public:
-    PainelTotaisVenda(TFrmOrcamento &tela, Venda::EdicaoVenda &edicao);
-
+// The totals' and the instalment panel's controls, under their objectNames
+// (the form shows them too).
+struct ControlesTotaisVenda {
     QLineEdit *DBEdit10 = nullptr, *DBEdit25 = nullptr, *DBEdit26 = nullptr; // sub-total, discount, total
     QLabel *LabelDESC = nullptr;
     QLineEdit *DBEdit35 = nullptr; // ENTRADA
@@ -36,14 +34,19 @@ public:
     QComboBox *DBLookupComboBox2 = nullptr, *DBLookupComboBox6 = nullptr, *DBLookupComboBox7 = nullptr,
               *DBLookupComboBox8 = nullptr;
     QPushButton *BtnParcFechar = nullptr, *BitBtn2 = nullptr, *BitBtn5 = nullptr, *BtnVisualizarParcela = nullptr;
+};
+
+class PainelTotaisVenda : public QWidget, public ControlesTotaisVenda {
+    Q_OBJECT
+public:
+    PainelTotaisVenda(FormularioVenda &tela, Venda::EdicaoVenda &edicao);
 
     void DBEdit25Exit();
     void DBEdit35Exit();
+    // "Parcela F7": the instalment panel for the saved sale's client.
+    void abreParcelas();
     // The instalment panel over the screen, filled from the saved sale.
     void mostraPainel();
-    // "Lista por Controle F3", "Lista Documento F6" and the pre-sale number
-    // hidden while the panel is in use.
-    void comandosDoPainel(bool visiveis);
     void BtnParcFecharClick();
     void BitBtn2Click(); // "&Recibo Entrada"
     void BitBtn5Click(); // "Financeiro" (Alt+A)
@@ -54,6 +57,6 @@ private:
     void monta();
     void planoDoPainel(QComboBox *lista);
 
-    TFrmOrcamento &m_tela;
+    FormularioVenda &m_tela;
     Venda::EdicaoVenda &m_edicao;
 };

@@ -4,50 +4,29 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
-#include "core/Sessao.h"
 #include "core/TextosPrincipal.h"
-#include "finance/titles/screens/CamposTitulo.h"
 #include "sales/document/logic/ConsultasVenda.h"
 #include "sales/document/logic/EdicaoVenda.h"
-#include "sales/document/logic/NumeracaoVenda.h"
-#include "sales/document/screens/PainelCabecalhoVenda.h"
-#include "sales/document/screens/PainelItensVenda.h"
-#include "sales/document/screens/PainelTotaisVenda.h"
-#include "sales/presale/logic/PreVenda.h"
-#include "sales/common/logic/SenhaVenda.h"
 #include "ui/FormHelpers.h"
-#include "ui/ListaConsulta.h"
 #include "ui/RegistroTelas.h"
 #include "ui/Tela.h"
-#include "ui/TFrmPesquisa.h"
 #include "sales/document/screens/TextosTelaVenda.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QSqlField>
-#include <QSqlRecord>
 #include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Venda;
 using namespace TelaVenda;
-
-namespace {
-
-
-
-} // namespace
 
 TFrmOrcamento::TFrmOrcamento(QWidget *parent)
     : TFrmDocumentoBase({Venda::definicao(), CodigoTela, QStringLiteral("VENDRAL  -  Lançamento de Vendas")}, parent),
@@ -61,60 +40,16 @@ TFrmOrcamento::TFrmOrcamento(QWidget *parent)
 
 void TFrmOrcamento::montaTela()
 {
-    // The header: its fields, their look-ups and their checks.
-    CabecalhoVenda = new PainelCabecalhoVenda(*this);
-    DBEdit2 = CabecalhoVenda->DBEdit2;
-    DBEdit3 = CabecalhoVenda->DBEdit3;
-    DBEditCli = CabecalhoVenda->DBEditCli;
-    DBEditCodVendedor = CabecalhoVenda->DBEditCodVendedor;
-    DBEdit5 = CabecalhoVenda->DBEdit5;
-    DBEdit6 = CabecalhoVenda->DBEdit6;
-    DBEdit11 = CabecalhoVenda->DBEdit11;
-    DBEditCFOP = CabecalhoVenda->DBEditCFOP;
-    DBEditEntradaSaida = CabecalhoVenda->DBEditEntradaSaida;
-    DBEditVenc = CabecalhoVenda->DBEditVenc;
-    DBEdit34 = CabecalhoVenda->DBEdit34;
-    DBEdit39 = CabecalhoVenda->DBEdit39;
-    DBEHora = CabecalhoVenda->DBEHora;
-    DBEdit12 = CabecalhoVenda->DBEdit12;
-    DBEdit33 = CabecalhoVenda->DBEdit33;
-    DBLookupCliente = CabecalhoVenda->DBLookupCliente;
-    DBLookupVendedor = CabecalhoVenda->DBLookupVendedor;
-    DBLookupComboBox3 = CabecalhoVenda->DBLookupComboBox3;
-    DBLookupComboBox4 = CabecalhoVenda->DBLookupComboBox4;
-    DBLookupComboBox1 = CabecalhoVenda->DBLookupComboBox1;
-    DBLookupFilial = CabecalhoVenda->DBLookupFilial;
-    DBLookupComboBox5 = CabecalhoVenda->DBLookupComboBox5;
-    DBLookupTransPortadora = CabecalhoVenda->DBLookupTransPortadora;
-    DBComboBox1 = CabecalhoVenda->DBComboBox1;
-    LblCliente = CabecalhoVenda->LblCliente;
-    LblNomeCliente = CabecalhoVenda->LblNomeCliente;
-    LblVendedor = CabecalhoVenda->LblVendedor;
-    LblCodVendedor = CabecalhoVenda->LblCodVendedor;
-    LblCFOP = CabecalhoVenda->LblCFOP;
-    LblEntradaSaida = CabecalhoVenda->LblEntradaSaida;
-    LblTransportadora = CabecalhoVenda->LblTransportadora;
+    // The header: its fields, their look-ups and their checks; the lines:
+    // the line being entered and the grid of the stored lines.
+    CabecalhoVenda = new PainelCabecalhoVenda(*this, *m_edicao);
+    ControlesCabecalhoVenda::operator=(*CabecalhoVenda);
+    Itens = new PainelItensVenda(*this, *m_edicao, *CabecalhoVenda);
+    ControlesItensVenda::operator=(*Itens);
+    connect(CabecalhoVenda, &PainelCabecalhoVenda::transacaoLida, Itens, &PainelItensVenda::mostraContagem);
 
-    // The lines: the line being entered and the grid of the stored lines.
-    Itens = new PainelItensVenda(*this, *m_edicao);
-    GroupBox2 = Itens->GroupBox2;
-    BtnLancaItem = Itens->BtnLancaItem;
-    BtnDevolveItem = Itens->BtnDevolveItem;
-    BtnLancaItens = Itens->BtnLancaItens;
-    DBEdit19 = Itens->DBEdit19;
-    DBEdit18 = Itens->DBEdit18;
-    DBEdit20 = Itens->DBEdit20;
-    DBEdit21 = Itens->DBEdit21;
-    DBEdit22 = Itens->DBEdit22;
-    DBEdit1 = Itens->DBEdit1;
-    DBEdit30 = Itens->DBEdit30;
-    DBEditCFOPITEM = Itens->DBEditCFOPITEM;
-    DBEdit31 = Itens->DBEdit31;
-    DBEdit32 = Itens->DBEdit32;
-    DBComboBoxCor = Itens->DBComboBoxCor;
-    ExcluirItem = Itens->ExcluirItem;
-
-    // The base's buttons under this screen's captions and keys.
+    // The base's buttons under this screen's captions and keys, in the
+    // command column with the others.
     for (QPushButton *b : {BtnNovo, BtnGravar, BtnFechar, BtnIncluirItem, BtnExcluirItem})
         b->disconnect(this);
     BtnIncluirItem->hide();
@@ -127,94 +62,17 @@ void TFrmOrcamento::montaTela()
     connect(BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     connect(BtnFechar, &QPushButton::clicked, this, [this] { BtnFecharClick(); });
-
-    auto botao = [this](const char *nome, const QString &texto, int tag, std::function<void()> acao) {
-        QPushButton *b = Form::botao(QString::fromLatin1(nome), texto, tag, this);
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, std::move(acao));
-        return b;
-    };
-    BtnEditar = botao("BtnEditar", QStringLiteral("E&ditar"), 4, [this] { BtnEditarClick(); });
-    BtnExcluir = botao("BtnExcluir", QStringLiteral("&Excluir (F4)"), 7, [this] { BtnExcluirClick(); });
-    BtnImprimir = botao("BtnImprimir", QStringLiteral("&Imprimir F5"), 8, [this] { BtnImprimirClick(); });
-    BtnImprimir->setToolTip(QStringLiteral("Imprime somente transações NF por formulário contínuo"));
-    BitBtn12 = botao("BitBtn12", QStringLiteral("Lista por Controle F3"), 6, [this] { BitBtn12Click(); });
-    BitBtn11 = botao("BitBtn11", QStringLiteral("Lista Documento F6"), 6, [this] { BitBtn11Click(); });
-    BTNPREVENDA = botao("BTNPREVENDA", QStringLiteral("Lista Pré Venda  F11"), 6, [this] { BTNPREVENDAClick(); });
-    BtnGerarParc = botao("BtnGerarParc", QStringLiteral("Parcela F7"), 10, [this] { BtnGerarParcClick(); });
-    BtnVenda = botao("BtnVenda", QStringLiteral("Funcionários"), 11,
-                     [this] { abreCadastro(QStringLiteral("TFrmFuncionarios"), 0, true); });
-    BtnCliente = botao("BtnCliente", QStringLiteral("Cliente"), 12,
-                       [this] { abreCadastro(QStringLiteral("TFrmCadCliente"), 12, true); });
-    BtnLocalizaVendasNaoPaga = botao("BtnLocalizaVendasNaoPaga", QStringLiteral("Lista Situação Não PG."), 13,
-                                     [this] { PesquisaVendasNaoPagas(); });
-    BtnOBS = botao("BtnOBS", QStringLiteral("Observações"), 14, [this] { BtnOBSClick(); });
-    BtnProdutos = botao("BtnProdutos", QStringLiteral("Produtos"), 15,
-                        [this] { abreCadastro(QStringLiteral("TFrmProdutos"), 15, false); });
-    BtnProposta = botao("BtnProposta", QStringLiteral("&Proposta"), 16, [this] { BtnPropostaClick(); });
-    ImageNFETXT = botao("ImageNFETXT", QStringLiteral("NF-e &TXT"), 0, [this] { ImageNFETXTClick(); });
-    ImageNFETXT->setToolTip(QStringLiteral("Nota Fiscal Eletrônica modelo 55 Série 1"));
-    LblEmissaoNota = new QLabel(QStringLiteral("Emissão Nota Fiscal"), this);
-    LblEmissaoNota->setAlignment(Qt::AlignHCenter);
-    const Form::Navegacao nav = Form::navegacao(this, [this](QPushButton *b) { navega(b); });
-    BarraNavegacao = nav.barra;
-    BtnPrimeiro = nav.primeiro;
-    BtnAnterior = nav.anterior;
-    BtnProximo = nav.proximo;
-    BtnUltimo = nav.ultimo;
+    Comandos = new PainelComandosVenda(*this, *m_edicao, BtnNovo, BtnGravar, BtnFechar);
+    ControlesComandosVenda::operator=(*Comandos);
+    connect(BtnEditar, &QPushButton::clicked, this, [this] { BtnEditarClick(); });
+    connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
+    connect(BtnImprimir, &QPushButton::clicked, this, [this] { BtnImprimirClick(); });
+    connect(BtnGerarParc, &QPushButton::clicked, this, [this] { BtnGerarParcClick(); });
 
     PanelMensagem = Form::painelMensagem(QStringLiteral("PanelMensagem"), this);
-
-    const Form::Observacoes obs = Form::observacoes(
-        QStringLiteral("BitBtn14"), this, QStringLiteral("ORCAMENTO"), Col::Obs,
-        [this](const QString &t) { define(Col::Obs, t); }, BtnGravar);
-    GroupBoxObs = obs.grupo;
-    DBMemo1 = obs.memo;
-    BitBtn14 = obs.fechar;
-
-    // ---- layout
     // The totals under the lines, with the instalment panel.
     Totais = new PainelTotaisVenda(*this, *m_edicao);
-    DBEdit10 = Totais->DBEdit10;
-    DBEdit25 = Totais->DBEdit25;
-    DBEdit26 = Totais->DBEdit26;
-    LabelDESC = Totais->LabelDESC;
-    DBEdit35 = Totais->DBEdit35;
-    Panel3 = Totais->Panel3;
-    Label50 = Totais->Label50;
-    Label19 = Totais->Label19;
-    DBEdit17 = Totais->DBEdit17;
-    DBEdit9 = Totais->DBEdit9;
-    DBEdit23 = Totais->DBEdit23;
-    DBEditEntrada = Totais->DBEditEntrada;
-    DBEdit27 = Totais->DBEdit27;
-    DBEdit36 = Totais->DBEdit36;
-    DBEdit37 = Totais->DBEdit37;
-    DBEdit38 = Totais->DBEdit38;
-    DBLookupComboBox2 = Totais->DBLookupComboBox2;
-    DBLookupComboBox6 = Totais->DBLookupComboBox6;
-    DBLookupComboBox7 = Totais->DBLookupComboBox7;
-    DBLookupComboBox8 = Totais->DBLookupComboBox8;
-    BtnParcFechar = Totais->BtnParcFechar;
-    BitBtn2 = Totais->BitBtn2;
-    BitBtn5 = Totais->BitBtn5;
-    BtnVisualizarParcela = Totais->BtnVisualizarParcela;
-
-    auto *botoes = Form::painelBotoes(QStringLiteral("PanelBotoes"), true,
-                                      {BtnNovo, BtnGravar, BtnEditar, BtnExcluir, BtnImprimir, BitBtn12, BitBtn11,
-                                       BTNPREVENDA, BtnGerarParc, BtnLocalizaVendasNaoPaga, BtnOBS, BtnProposta,
-                                       BtnCliente, BtnProdutos, BtnVenda, BtnFechar},
-                                      this);
-    botoes->setMaximumWidth(150);
-    GroupBoxObs->setMaximumWidth(150);
-    LblEmissaoNota->setMaximumWidth(150);
-    ImageNFETXT->setMaximumWidth(150);
-    auto *direita = new QVBoxLayout;
-    direita->addWidget(BarraNavegacao);
-    direita->addWidget(botoes, 1);
-    direita->addWidget(LblEmissaoNota);
-    direita->addWidget(ImageNFETXT);
-    direita->addWidget(GroupBoxObs, 1);
+    ControlesTotaisVenda::operator=(*Totais);
 
     auto *esquerda = new QVBoxLayout;
     esquerda->addWidget(CabecalhoVenda);
@@ -222,7 +80,7 @@ void TFrmOrcamento::montaTela()
     esquerda->addWidget(Totais);
     auto *meio = new QHBoxLayout;
     meio->addLayout(esquerda, 1);
-    meio->addLayout(direita);
+    meio->addWidget(Comandos);
     // Everything but the instalment panel, which covers it (and locks it)
     // while it is open.
     Conteudo = new QWidget(this);
@@ -264,22 +122,10 @@ void TFrmOrcamento::montaTela()
     // a field to type in (kept as their state changes).
     for (QLineEdit *e : findChildren<QLineEdit *>()) {
         e->installEventFilter(this);
-        aparenciaLeitura(e);
+        Form::aparenciaLeitura(e);
     }
     CabecalhoVenda->layoutEmitente();
     resize(1010, 700);
-}
-
-void TFrmOrcamento::aparenciaLeitura(QLineEdit *e)
-{
-    if (!e->isReadOnly()) {
-        e->setPalette(QPalette());
-        return;
-    }
-    QPalette p = e->palette();
-    for (auto grupo : {QPalette::Active, QPalette::Inactive})
-        p.setColor(grupo, QPalette::Base, p.color(grupo, QPalette::Window));
-    e->setPalette(p);
 }
 
 void TFrmOrcamento::showEvent(QShowEvent *event)
@@ -288,19 +134,8 @@ void TFrmOrcamento::showEvent(QShowEvent *event)
     if (m_mostrada)
         return;
     m_mostrada = true;
-    LabelDESC->setText(QStringLiteral("%"));
-    EstoqueTransacao.clear();
-    EstoqueTransacaoAnterior.clear();
-    CodTransacao.clear();
-    CodTransacaoAnterior.clear();
-    SiglaTransacao.clear();
-    PrecoTransacao.clear();
-    QtdItensTransacao = 0;
-    FatorPlano = 1;
-    FatorCabecalho = 0;
-    FatorEscolhido = 0;
-    NumeroPreVendaProposto.clear();
-    NumeroNotaProposto.clear();
+    recomecaDesconto();
+    EstadoTelaVenda::operator=(EstadoTelaVenda{});
     bool percentual = false;
     Tela::executa(this, [&] { percentual = m_edicao->descontoPorPercentual(); });
     DBEdit25->setToolTip(percentual
@@ -332,7 +167,7 @@ TFrmOrcamento::~TFrmOrcamento()
     // The fields' handlers live in the view's parts: none of them runs on
     // the focus changes of the screen going away (its document is gone).
     const QList<QObject *> filhos = findChildren<QObject *>();
-    for (QObject *parte : std::initializer_list<QObject *>{CabecalhoVenda, Itens, Totais})
+    for (QObject *parte : std::initializer_list<QObject *>{CabecalhoVenda, Itens, Totais, Comandos})
         for (QObject *o : filhos)
             QObject::disconnect(o, nullptr, parte, nullptr);
 }
@@ -345,11 +180,6 @@ void TFrmOrcamento::BtnLancaItemClick()
 void TFrmOrcamento::BtnDevolveItemClick()
 {
     Itens->devolve();
-}
-
-void TFrmOrcamento::PesquisaProdutoVenda()
-{
-    Itens->PesquisaProdutoVenda();
 }
 
 // A refusal of the sale being edited: its message, then the focus on the
@@ -382,16 +212,12 @@ bool TFrmOrcamento::abreVenda(int codigo)
 
 void TFrmOrcamento::mostraVenda()
 {
-    const Documento &d = documento();
     GrdItens->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     GrdItens->setColumnWidth(0, GrdItens->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 16);
     for (auto [coluna, largura] : {std::pair{1, 80}, std::pair{3, 50}, std::pair{4, 45}, std::pair{5, 45},
                                    std::pair{6, 85}, std::pair{7, 90}, std::pair{8, 60}})
         GrdItens->setColumnWidth(coluna, largura);
-    {
-        const QSignalBlocker b(DBMemo1);
-        DBMemo1->setPlainText(d.valor(Col::Obs).toString());
-    }
+    mostraObservacoes();
     CabecalhoVenda->mostraCabecalho();
 }
 
@@ -471,7 +297,7 @@ void TFrmOrcamento::BtnNovoClick()
     NumeroNotaProposto.clear();
     EstoqueTransacaoAnterior.clear();
     CodTransacaoAnterior.clear();
-    LabelDESC->setText(QStringLiteral("%"));
+    recomecaDesconto();
     if (recusaEmEdicao(DBEdit3))
         return;
     if (!VerificaPermissaoBotao(CodigoTela, 2))
@@ -496,7 +322,7 @@ void TFrmOrcamento::BtnEditarClick()
 {
     if (!VerificaPermissaoBotao(CodigoTela, 4))
         return;
-    LabelDESC->setText(QStringLiteral("%"));
+    recomecaDesconto();
     FatorCabecalho = FatorEscolhido = 1;
     EstoqueTransacaoAnterior.clear();
     CodTransacaoAnterior.clear();
@@ -546,12 +372,12 @@ bool TFrmOrcamento::eventFilter(QObject *watched, QEvent *event)
         return true;
     if (event->type() == QEvent::ReadOnlyChange) {
         if (auto *e = qobject_cast<QLineEdit *>(w))
-            aparenciaLeitura(e);
+            Form::aparenciaLeitura(e);
     }
     if (auto *lista = qobject_cast<QComboBox *>(w)) {
         // A look-up with the focus shows it: its face turns light yellow.
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-            marcaFoco(lista, event->type() == QEvent::FocusIn);
+            Form::marcaFoco(lista, event->type() == QEvent::FocusIn);
         // Leaving the plan's lookup for the next field goes on to the bar code.
         if (event->type() == QEvent::FocusOut && w == DBLookupComboBox4
             && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason && editando()
@@ -563,7 +389,7 @@ bool TFrmOrcamento::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() == Qt::Key_F8 && (w == DBEditCli || w == DBLookupCliente)) {
-            PesquisaCliente();
+            CabecalhoVenda->PesquisaCliente();
             return true;
         }
         if (k->key() == Qt::Key_F1 && w == DBEditVenc) {
@@ -601,175 +427,70 @@ Venda::DocumentoVenda TFrmOrcamento::venda() const
     return v;
 }
 
-// ---- searches and navigation -------------------------------------------------
+// ---- what the parts need of the form ----------------------------------------
 
-void TFrmOrcamento::pesquisaPorNumero(int campo, const QString &prompt, const QString &naoAchou)
+TFrmDocumentoBase::Campo &TFrmOrcamento::campoDocumento(const QString &coluna, const QString &nomeObjeto,
+                                                        const QString &rotulo)
 {
-    if (recusaEmEdicao(DBEdit3))
-        return;
-    if (!VerificaPermissaoBotao(CodigoTela, 6))
-        return;
-    QString texto;
-    if (!Dialogs::askText(prompt, texto, QStringLiteral("Pesquisa"), false, this))
-        return;
-    std::optional<int> cod;
-    try {
-        cod = LocalizaVenda(m_edicao->db(), static_cast<CampoPesquisa>(campo), texto);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-        return;
-    }
-    if (!cod) {
-        Dialogs::show(naoAchou, QString(), this);
-        return;
-    }
-    abreVenda(*cod);
+    return campo(coluna, nomeObjeto, rotulo);
 }
 
-void TFrmOrcamento::BitBtn12Click()
+TFrmDocumentoBase::ColunaGrade TFrmOrcamento::colunaGrade(const QString &coluna, const QString &titulo, int decimais)
 {
-    pesquisaPorNumero(int(CampoPesquisa::Controle), QStringLiteral("Código do Controle_: "),
-                      QStringLiteral("Movimento não encontrado!!"));
+    return TFrmDocumentoBase::coluna(coluna, titulo, decimais);
 }
 
-void TFrmOrcamento::BitBtn11Click()
+void TFrmOrcamento::linhaIncluida(const QVariantMap &valores, const QVariantMap &colunas)
 {
-    pesquisaPorNumero(int(CampoPesquisa::Documento), QStringLiteral("Número Documento_: "),
-                      QStringLiteral("Movimento não encontrado!!"));
+    linhaGravadaIncluida(valores, colunas);
 }
 
-void TFrmOrcamento::BTNPREVENDAClick()
+void TFrmOrcamento::linhaExcluida(int linha, const QVariantMap &colunas)
 {
-    pesquisaPorNumero(int(CampoPesquisa::PreVenda), QStringLiteral("Número PRÉ VENDA_: "),
-                      QStringLiteral("Movimento de PRÉ VENDA não encontrado!!"));
+    linhaGravadaExcluida(linha, colunas);
 }
 
-void TFrmOrcamento::PesquisaVendasNaoPagas()
+QWidget *TFrmOrcamento::campoInicial()
 {
-    if (!VerificaPermissaoBotao(CodigoTela, 13))
-        return;
-    if (recusaEmEdicao(DBEdit3))
-        return;
-    TFrmPesquisa *dlg = FrmPesquisa();
-    dlg->setChaves(ChavesPesquisaCliente(), QStringLiteral("Nome"));
-    dlg->setConsulta([](TFrmPesquisa &d) {
-        const std::optional<ConsultaVenda> c = ConsultaVendasNaoPagas(d.chave(), d.texto());
-        if (!c) {
-            if (d.chave().isEmpty())
-                Dialogs::show(QStringLiteral("Você não selecionou chave de pesquisa"), QString(), &d);
-            return;
-        }
-        d.abreConsulta(c->sql, c->valores,
-                       {{QStringLiteral("NUM_DOC"), QStringLiteral("Documento")},
-                        {QStringLiteral("NOME_CLI"), QStringLiteral("Nome")},
-                        {QStringLiteral("VALORINICIAL"), QStringLiteral("Valor")},
-                        {QStringLiteral("STATUS"), QStringLiteral("Situação")},
-                        {QStringLiteral("DATA"), QStringLiteral("Data")}});
-    });
-    if (dlg->exec() != QDialog::Accepted || dlg->resultadoVazio())
-        return;
-    const QVariant cod = dlg->registroEscolhido().value(QStringLiteral("CODORCAMENTO"));
-    std::optional<int> achou;
-    try {
-        if (cod.isValid() && !cod.isNull())
-            achou = LocalizaVenda(m_edicao->db(), CampoPesquisa::Controle, cod.toString());
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-        return;
-    }
-    if (!achou) {
-        Dialogs::show(QStringLiteral("Cliente não encontrado!"), QString(), this);
-        return;
-    }
-    abreVenda(*achou);
+    return DBEdit3;
 }
 
-void TFrmOrcamento::PesquisaCliente()
+void TFrmOrcamento::mensagem(const QString &texto)
 {
-    if (!VerificaPermissaoBotao(CodigoTela, 6))
-        return;
-    const std::optional<int> cod = CamposTitulo::pesquisaCliente(this);
-    if (!cod || !editando())
-        return;
-    define(Col::Cliente, *cod);
-    DBEditCli->setText(QString::number(*cod));
-    CabecalhoVenda->clienteSaiu();
+    PanelMensagem->setText(texto);
 }
 
-void TFrmOrcamento::navega(QPushButton *botao)
+void TFrmOrcamento::mostraObservacoes()
 {
-    LabelDESC->setText(QStringLiteral("%"));
-    if (!VerificaPermissaoBotao(CodigoTela, 1))
-        return;
-    if (recusaEmEdicao(DBEdit3))
-        return;
-    std::optional<int> destino;
-    try {
-        QSqlDatabase db = m_edicao->db();
-        const int atual = codOrcamento();
-        if (botao == BtnPrimeiro)
-            destino = PrimeiraVenda(db);
-        else if (botao == BtnUltimo)
-            destino = UltimaVenda(db);
-        else if (botao == BtnAnterior)
-            destino = VendaAnterior(db, atual);
-        else
-            destino = ProximaVenda(db, atual);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-        return;
-    }
-    if (destino)
-        abreVenda(*destino);
+    const QSignalBlocker b(DBMemo1);
+    DBMemo1->setPlainText(documento().valor(Col::Obs).toString());
 }
 
-// ---- the remaining commands -------------------------------------------------
-
-void TFrmOrcamento::BtnOBSClick()
+// "Lista por Controle F3", "Lista Documento F6" and the pre-sale number.
+void TFrmOrcamento::pesquisasVisiveis(bool visiveis)
 {
-    if (!VerificaPermissaoBotao(CodigoTela, 14))
-        return;
-    GroupBoxObs->show();
-    DBMemo1->setEnabled(true);
-    DBMemo1->setReadOnly(!editando());
-    DBMemo1->setFocus();
+    for (QWidget *w : std::initializer_list<QWidget *>{BitBtn12, BitBtn11, DBEdit34})
+        w->setVisible(visiveis);
 }
 
-void TFrmOrcamento::BtnPropostaClick()
+void TFrmOrcamento::navegacaoVisivel(bool visivel)
 {
-    if (recusaEmEdicao(DBEdit3))
-        return;
-    if (!VerificaPermissaoBotao(CodigoTela, 16))
-        return;
-    const int cod = codOrcamento();
-    RegistroTelas::abre(QStringLiteral("TFrmQrpProposta"), this, false,
-                        [cod](QWidget *f) { f->setProperty("CodOrcamento", cod); });
+    for (QWidget *w : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo})
+        w->setVisible(visivel);
 }
 
-void TFrmOrcamento::abreCadastro(const QString &classe, int tag, bool comPermissao)
+void TFrmOrcamento::releCadastros()
 {
-    if (tag > 0 && !VerificaPermissaoBotao(CodigoTela, tag))
-        return;
-    RegistroTelas::abre(classe, this, comPermissao);
-    // What the register changed shows in the look-ups and names.
     CabecalhoVenda->carregaListas();
     mostraVenda();
 }
 
-// ---- keys and closing ---------------------------------------------------------
-
-void TFrmOrcamento::marcaFoco(QComboBox *lista, bool comFoco)
+void TFrmOrcamento::recomecaDesconto()
 {
-    if (!comFoco) {
-        lista->setPalette(QPalette());
-        return;
-    }
-    QPalette p = lista->palette();
-    for (auto grupo : {QPalette::Active, QPalette::Inactive})
-        for (auto papel : {QPalette::Button, QPalette::Base})
-            p.setColor(grupo, papel, QColor(255, 255, 190));
-    lista->setPalette(p);
+    LabelDESC->setText(QStringLiteral("%"));
 }
+
+// ---- keys and closing ---------------------------------------------------------
 
 void TFrmOrcamento::keyPressEvent(QKeyEvent *event)
 {
@@ -794,13 +515,13 @@ void TFrmOrcamento::keyPressEvent(QKeyEvent *event)
             BtnLancaItemClick();
         return;
     case Qt::Key_F2: BtnGravarClick(); return;
-    case Qt::Key_F3: BitBtn12Click(); return;
+    case Qt::Key_F3: Comandos->BitBtn12Click(); return;
     case Qt::Key_F4: BtnExcluirClick(); return;
     case Qt::Key_F5: BtnImprimirClick(); return;
-    case Qt::Key_F6: BitBtn11Click(); return;
+    case Qt::Key_F6: Comandos->BitBtn11Click(); return;
     case Qt::Key_F7: BtnGerarParcClick(); return;
     case Qt::Key_F9: BtnFecharClick(); return;
-    case Qt::Key_F11: BTNPREVENDAClick(); return;
+    case Qt::Key_F11: Comandos->BTNPREVENDAClick(); return;
     case Qt::Key_F12: BtnNovoClick(); return;
     case Qt::Key_Escape: return; // the screen closes by "&Fechar F9" only
     default: break;
@@ -824,7 +545,7 @@ bool TFrmOrcamento::fecha()
 {
     EstoqueTransacaoAnterior.clear();
     CodTransacaoAnterior.clear();
-    LabelDESC->setText(QStringLiteral("%"));
+    recomecaDesconto();
     GrdItens->confirma();
     const int cod = codOrcamento();
     if (cod > 0 && documento().linhas() == 0) {

@@ -1,52 +1,29 @@
 // The sale screen's saving and what goes with it: "&Gravar F2" (the save,
-// its cash rows and the receivables that follow), "&Excluir (F4)" (cancel
-// an invoice or coupon, delete anything else with its stock given back) and
-// opening the instalment panel ("Parcela F7"); the totals, the discount, the
-// down payment and the panel itself are PainelTotaisVenda's.
+// its cash rows and the receivables that follow) and "&Excluir (F4)" (cancel
+// an invoice or coupon, delete anything else with its stock given back); the
+// totals, the discount, the down payment and the instalment panel ("Parcela
+// F7") are PainelTotaisVenda's.
 #include "sales/document/screens/TFrmOrcamento.h"
 #include "sales/document/screens/TextosTelaVenda.h"
 
-#include "core/Clock.h"
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
-#include "core/Sessao.h"
-#include "core/ZelkLib.h"
 #include "sales/document/logic/ConsultasVenda.h"
-#include "sales/document/logic/DescontoVenda.h"
 #include "sales/document/logic/EdicaoVenda.h"
-#include "sales/receipts/logic/ReciboEntrada.h"
-#include "sales/common/logic/SenhaVenda.h"
-#include "sales/common/logic/ServicosFinanceiro.h"
-#include "sales/common/screens/AberturasFinanceiro.h"
-#include "sales/document/screens/PainelTotaisVenda.h"
-#include "sales/document/screens/TFrmQrpOrcamento.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
-#include "ui/ListaConsulta.h"
-#include "ui/TFrmListBox.h"
 #include "ui/Tela.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
-#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <functional>
 
 using namespace Venda;
 using namespace TelaVenda;
-
-namespace {
-
-
-
-} // namespace
 
 // ---- the controls -----------------------------------------------------------
 
@@ -110,7 +87,7 @@ void TFrmOrcamento::BtnGravarClick()
     const Venda::Cabecalho &c = r.documento.cabecalho;
     abreVenda(c.codigo);
     ProgressBar1->setValue(17);
-    LabelDESC->setText(QStringLiteral("%"));
+    recomecaDesconto();
     GroupBoxObs->hide();
     // A proposed invoice number another workstation saved meanwhile moved on.
     if (c.numDoc.trimmed() != v.cabecalho.numDoc.trimmed())
@@ -121,7 +98,7 @@ void TFrmOrcamento::BtnGravarClick()
     bool duplicatas = false;
     Tela::executa(this, [&] { duplicatas = m_edicao->fazDuplicatas(c); });
     if (duplicatas)
-        BitBtn5Click();
+        Totais->BitBtn5Click();
     if (r.entrada.entrada == Entrada::JaNoCaixa)
         Dialogs::warning(Mensagem::JaNoCaixa, QString(), this);
     foca(BtnNovo);
@@ -135,7 +112,7 @@ void TFrmOrcamento::BtnExcluirClick()
 {
     EstoqueTransacaoAnterior.clear();
     CodTransacaoAnterior.clear();
-    LabelDESC->setText(QStringLiteral("%"));
+    recomecaDesconto();
     if (!VerificaPermissaoBotao(CodigoTela, 7))
         return;
     const int cod = codOrcamento();
@@ -206,73 +183,17 @@ void TFrmOrcamento::BtnExcluirClick()
 
 void TFrmOrcamento::BtnGerarParcClick()
 {
-    if (!VerificaPermissaoBotao(CodigoTela, 10))
-        return;
-    if (recusaEmEdicao(DBEdit3))
-        return;
-    if (codOrcamento() <= 0)
-        return;
-    const int cliente = documento().valor(QStringLiteral("CODCLIENTE")).toInt();
-    if (cliente <= 0) {
-        Dialogs::warning(Texto::SemCliente, QString(), this);
-        return;
-    }
-    EdicaoVenda::SituacaoCliente situacao;
-    if (!Tela::executa(this, [&] { situacao = m_edicao->situacaoCliente(cliente); }))
-        return;
-    const bool inadimplente = situacao.inadimplente;
-    const QString &nome = situacao.nome;
-    Label50->setText(QString::number(cliente) + QStringLiteral(" ") + nome);
-    Totais->comandosDoPainel(false);
-    if (inadimplente) {
-        // A defaulter: the defaulters register, read-only, instead of the panel.
-        for (QWidget *w : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo})
-            w->hide();
-        abreInadimplentes(cliente);
-        for (QWidget *w : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo})
-            w->show();
-        Totais->comandosDoPainel(true);
-        return;
-    }
-    Totais->mostraPainel();
+    Totais->abreParcelas();
 }
 
-// ---- the down payment's receipt ---------------------------------------------
-
-
-// ---- the totals' and the instalment panel's commands (PainelTotaisVenda.h) ----
-
-void TFrmOrcamento::DBEdit25Exit()
-{
-    Totais->DBEdit25Exit();
-}
-
-void TFrmOrcamento::DBEdit35Exit()
-{
-    Totais->DBEdit35Exit();
-}
-
-void TFrmOrcamento::BtnParcFecharClick()
-{
-    Totais->BtnParcFecharClick();
-}
+// ---- the totals' commands (PainelTotaisVenda.h) ------------------------------
 
 void TFrmOrcamento::BitBtn2Click()
 {
     Totais->BitBtn2Click();
 }
 
-void TFrmOrcamento::BitBtn5Click()
+void TFrmOrcamento::BtnImprimirClick()
 {
-    Totais->BitBtn5Click();
-}
-
-void TFrmOrcamento::BtnVisualizarParcelaClick()
-{
-    Totais->BtnVisualizarParcelaClick();
-}
-
-QStringList TFrmOrcamento::MontaReciboEntrada()
-{
-    return Totais->MontaReciboEntrada();
+    Comandos->BtnImprimirClick();
 }
