@@ -2,6 +2,7 @@
 
 #include "core/Dialogs.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -35,5 +36,50 @@ bool perguntaSubstituirBackup(const QString &arquivo, QWidget *parent, bool *sub
                       QString(), false, parent))
         return false;
     *substitui = true;
+    return true;
+}
+
+ServicoRodando::ServicoRodando(bool &rodando, QPlainTextEdit *memo, const QList<QWidget *> &botoes)
+    : m_rodando(rodando), m_memo(memo), m_botoes(botoes)
+{
+    m_rodando = true;
+    for (QWidget *b : m_botoes)
+        b->setEnabled(false);
+    m_memo->clear();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+ServicoRodando::~ServicoRodando()
+{
+    QApplication::restoreOverrideCursor();
+    m_memo->moveCursor(QTextCursor::End);
+    m_memo->ensureCursorVisible();
+    for (QWidget *b : m_botoes)
+        b->setEnabled(true);
+    m_rodando = false;
+}
+
+bool executaBackup(QWidget *tela, const QString &banco, const QString &arquivo, ServicoFirebird::OpcoesBackup opcoes,
+                   QPlainTextEdit *memo, bool &rodando, const QList<QWidget *> &botoes)
+{
+    if (rodando)
+        return false;
+    if (banco.trimmed().isEmpty() || arquivo.trimmed().isEmpty()) {
+        Dialogs::warning(QStringLiteral("Informe o banco de dados e o arquivo de backup."), QString(), tela);
+        return false;
+    }
+    // Declining to replace an existing backup starts nothing: the screen
+    // stays for another name.
+    if (!perguntaSubstituirBackup(arquivo, tela, &opcoes.substituiArquivo))
+        return false;
+    ServicoFirebird::Resultado r;
+    {
+        const ServicoRodando servico(rodando, memo, botoes);
+        r = ServicoFirebird::backup(banco, arquivo, opcoes, progressoNoMemo(memo));
+    }
+    if (r.ok)
+        Dialogs::show(QStringLiteral("Backup realizado com sucesso"), QString(), tela);
+    else
+        Dialogs::error(r.erro, QString(), tela);
     return true;
 }

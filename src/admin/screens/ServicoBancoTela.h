@@ -4,6 +4,7 @@
 // existing backup file is replaced.
 #include "admin/logic/ServicoFirebird.h"
 
+#include <QList>
 #include <QString>
 
 class QPlainTextEdit;
@@ -16,3 +17,25 @@ ServicoFirebird::Progresso progressoNoMemo(QPlainTextEdit *memo);
 // Asks before an existing backup file is replaced: false when the user said
 // no; `substitui` tells whether the file may be replaced.
 bool perguntaSubstituirBackup(const QString &arquivo, QWidget *parent, bool *substitui);
+
+// While a service runs (from construction to destruction): `rodando` set,
+// the screen's buttons disabled, the memo cleared for the service's lines,
+// the wait cursor shown.
+class ServicoRodando {
+public:
+    ServicoRodando(bool &rodando, QPlainTextEdit *memo, const QList<QWidget *> &botoes);
+    ~ServicoRodando();
+    ServicoRodando(const ServicoRodando &) = delete;
+    ServicoRodando &operator=(const ServicoRodando &) = delete;
+
+private:
+    bool &m_rodando;
+    QPlainTextEdit *m_memo;
+    QList<QWidget *> m_botoes;
+};
+
+// The backup of `banco` to `arquivo` as a screen runs it: both names are
+// required, an existing file is replaced only when the user says so, the
+// service runs as above and its outcome is told. False when it did not run.
+bool executaBackup(QWidget *tela, const QString &banco, const QString &arquivo, ServicoFirebird::OpcoesBackup opcoes,
+                   QPlainTextEdit *memo, bool &rodando, const QList<QWidget *> &botoes);

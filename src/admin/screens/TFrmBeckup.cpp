@@ -134,35 +134,11 @@ void TFrmBeckup::SpeedButton2Click()
 
 void TFrmBeckup::Button1Click()
 {
-    if (m_rodando)
-        return;
-    if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty()) {
-        Dialogs::warning(QStringLiteral("Informe o banco de dados e o arquivo de backup."), QString(), this);
-        return;
-    }
     ServicoFirebird::OpcoesBackup opcoes;
     opcoes.ignoraLimbo = true;
     opcoes.naoTransportavel = true;
-    // Declining to replace an existing backup starts nothing: the screen
-    // stays for another name.
-    if (!perguntaSubstituirBackup(Edit2->text(), this, &opcoes.substituiArquivo))
-        return;
-    m_rodando = true;
-    Button1->setEnabled(false);
-    MemoServico->clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const ServicoFirebird::Resultado r =
-        ServicoFirebird::backup(Edit1->text(), Edit2->text(), opcoes, progressoNoMemo(MemoServico));
-    QApplication::restoreOverrideCursor();
-    MemoServico->moveCursor(QTextCursor::End);
-    MemoServico->ensureCursorVisible();
-    m_rodando = false;
-    Button1->setEnabled(true);
-    if (r.ok)
-        Dialogs::show(QStringLiteral("Backup realizado com sucesso"), QString(), this);
-    else
-        Dialogs::error(r.erro, QString(), this);
-    accept(); // the program ends after a backup, whatever its outcome
+    if (executaBackup(this, Edit1->text(), Edit2->text(), opcoes, MemoServico, m_rodando, {Button1}))
+        accept(); // the program ends after a backup, whatever its outcome
 }
 
 void TFrmBeckup::done(int result)

@@ -39,6 +39,29 @@ QLineEdit *edit(QWidget *parent, const QString &nome)
     e->setObjectName(nome);
     return e;
 }
+
+// A page of two file names, the first looked for with its "..." button, and
+// the button that runs the service below them.
+QWidget *paginaArquivos(const QString &nome, const QString &rotulo1, QLineEdit *edit1, QPushButton *procura,
+                        const QString &rotulo2, QLineEdit *edit2, QPushButton *executa)
+{
+    auto *pagina = new QWidget;
+    pagina->setObjectName(nome);
+    for (QWidget *w : {static_cast<QWidget *>(edit1), static_cast<QWidget *>(procura),
+                       static_cast<QWidget *>(edit2), static_cast<QWidget *>(executa)})
+        w->setParent(pagina);
+    procura->setFixedWidth(32);
+    auto *g = new QGridLayout(pagina);
+    g->addWidget(new QLabel(rotulo1, pagina), 0, 0);
+    g->addWidget(edit1, 0, 1);
+    g->addWidget(procura, 0, 2);
+    g->addWidget(new QLabel(rotulo2, pagina), 1, 0);
+    g->addWidget(edit2, 1, 1);
+    g->addWidget(executa, 2, 1, 1, 2, Qt::AlignRight);
+    g->setColumnStretch(1, 1);
+    g->setRowStretch(3, 1);
+    return pagina;
+}
 } // namespace
 
 TFrmBeckupRestore::TFrmBeckupRestore(QWidget *parent) : QDialog(parent)
@@ -53,41 +76,19 @@ TFrmBeckupRestore::TFrmBeckupRestore(QWidget *parent) : QDialog(parent)
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
 
-    auto *paginaBackup = new QWidget;
-    paginaBackup->setObjectName(QStringLiteral("TabSheet1"));
-    auto *gb = new QGridLayout(paginaBackup);
-    Edit1 = edit(paginaBackup, QStringLiteral("Edit1"));
-    Button2 = botaoBackup(paginaBackup, QStringLiteral("Button2"), QStringLiteral("..."));
-    Button2->setFixedWidth(32);
-    Edit2 = edit(paginaBackup, QStringLiteral("Edit2"));
-    BitBtn1 = botaoBackup(paginaBackup, QStringLiteral("BitBtn1"), QStringLiteral("Backup"));
-    gb->addWidget(new QLabel(QStringLiteral("Local Banco"), paginaBackup), 0, 0);
-    gb->addWidget(Edit1, 0, 1);
-    gb->addWidget(Button2, 0, 2);
-    gb->addWidget(new QLabel(QStringLiteral("Local Backup"), paginaBackup), 1, 0);
-    gb->addWidget(Edit2, 1, 1);
-    gb->addWidget(BitBtn1, 2, 1, 1, 2, Qt::AlignRight);
-    gb->setColumnStretch(1, 1);
-    gb->setRowStretch(3, 1);
-    PageControl1->addTab(paginaBackup, QStringLiteral("Backup"));
-
-    auto *paginaRestore = new QWidget;
-    paginaRestore->setObjectName(QStringLiteral("TabSheet2"));
-    auto *gr = new QGridLayout(paginaRestore);
-    Edit3 = edit(paginaRestore, QStringLiteral("Edit3"));
-    Button1 = botaoBackup(paginaRestore, QStringLiteral("Button1"), QStringLiteral("..."));
-    Button1->setFixedWidth(32);
-    Edit4 = edit(paginaRestore, QStringLiteral("Edit4"));
-    BitBtn2 = botaoBackup(paginaRestore, QStringLiteral("BitBtn2"), QStringLiteral("Restore"));
-    gr->addWidget(new QLabel(QStringLiteral("Local Backup"), paginaRestore), 0, 0);
-    gr->addWidget(Edit3, 0, 1);
-    gr->addWidget(Button1, 0, 2);
-    gr->addWidget(new QLabel(QStringLiteral("Local Banco"), paginaRestore), 1, 0);
-    gr->addWidget(Edit4, 1, 1);
-    gr->addWidget(BitBtn2, 2, 1, 1, 2, Qt::AlignRight);
-    gr->setColumnStretch(1, 1);
-    gr->setRowStretch(3, 1);
-    PageControl1->addTab(paginaRestore, QStringLiteral("Restore"));
+    const QString banco = QStringLiteral("Local Banco"), backup = QStringLiteral("Local Backup");
+    Edit1 = edit(nullptr, QStringLiteral("Edit1"));
+    Button2 = botaoBackup(nullptr, QStringLiteral("Button2"), QStringLiteral("..."));
+    Edit2 = edit(nullptr, QStringLiteral("Edit2"));
+    BitBtn1 = botaoBackup(nullptr, QStringLiteral("BitBtn1"), QStringLiteral("Backup"));
+    PageControl1->addTab(paginaArquivos(QStringLiteral("TabSheet1"), banco, Edit1, Button2, backup, Edit2, BitBtn1),
+                         QStringLiteral("Backup"));
+    Edit3 = edit(nullptr, QStringLiteral("Edit3"));
+    Button1 = botaoBackup(nullptr, QStringLiteral("Button1"), QStringLiteral("..."));
+    Edit4 = edit(nullptr, QStringLiteral("Edit4"));
+    BitBtn2 = botaoBackup(nullptr, QStringLiteral("BitBtn2"), QStringLiteral("Restore"));
+    PageControl1->addTab(paginaArquivos(QStringLiteral("TabSheet2"), backup, Edit3, Button1, banco, Edit4, BitBtn2),
+                         QStringLiteral("Restore"));
 
     layout->addWidget(PageControl1);
 
@@ -135,44 +136,15 @@ void TFrmBeckupRestore::Button2Click()
         Edit1->setText(arquivo);
 }
 
-void TFrmBeckupRestore::inicia()
+ServicoFirebird::Resultado TFrmBeckupRestore::restaura(const QString &arquivo, const QString &banco, bool substitui)
 {
-    m_rodando = true;
-    BitBtn1->setEnabled(false);
-    BitBtn2->setEnabled(false);
-    MemoServico->clear();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-}
-
-void TFrmBeckupRestore::termina()
-{
-    QApplication::restoreOverrideCursor();
-    MemoServico->moveCursor(QTextCursor::End);
-    MemoServico->ensureCursorVisible();
-    BitBtn1->setEnabled(true);
-    BitBtn2->setEnabled(true);
-    m_rodando = false;
+    const ServicoRodando servico(m_rodando, MemoServico, {BitBtn1, BitBtn2});
+    return ServicoFirebird::restore(arquivo, banco, substitui, progressoNoMemo(MemoServico));
 }
 
 void TFrmBeckupRestore::BitBtn1Click()
 {
-    if (m_rodando)
-        return;
-    if (Edit1->text().trimmed().isEmpty() || Edit2->text().trimmed().isEmpty()) {
-        Dialogs::warning(QStringLiteral("Informe o banco de dados e o arquivo de backup."), QString(), this);
-        return;
-    }
-    ServicoFirebird::OpcoesBackup opcoes;
-    if (!perguntaSubstituirBackup(Edit2->text(), this, &opcoes.substituiArquivo))
-        return;
-    inicia();
-    const ServicoFirebird::Resultado r =
-        ServicoFirebird::backup(Edit1->text(), Edit2->text(), opcoes, progressoNoMemo(MemoServico));
-    termina();
-    if (r.ok)
-        Dialogs::show(QStringLiteral("Backup realizado com sucesso"), QString(), this);
-    else
-        Dialogs::error(r.erro, QString(), this);
+    executaBackup(this, Edit1->text(), Edit2->text(), {}, MemoServico, m_rodando, {BitBtn1, BitBtn2});
 }
 
 void TFrmBeckupRestore::BitBtn2Click()
@@ -186,7 +158,6 @@ void TFrmBeckupRestore::BitBtn2Click()
         return;
     }
     const ServicoFirebird::Destino destino = ServicoFirebird::destino(banco);
-    const ServicoFirebird::Progresso progresso = progressoNoMemo(MemoServico);
 
     // The database that the program itself has open, under whatever name
     // (its plain path when the program works through a server on this
@@ -215,9 +186,7 @@ void TFrmBeckupRestore::BitBtn2Click()
             return;
         const QString conectado = DM->caminhoPrincipal();
         DM->desconectaPrincipal();
-        inicia();
-        const ServicoFirebird::Resultado r = ServicoFirebird::restore(arquivo, conectado, true, progresso);
-        termina();
+        const ServicoFirebird::Resultado r = restaura(arquivo, conectado, true);
         QString erroConexao;
         const bool reconectou = DM->conectaPrincipal(conectado, &erroConexao);
         if (reconectou) {
@@ -250,15 +219,11 @@ void TFrmBeckupRestore::BitBtn2Click()
             return;
         substitui = true;
     }
-    inicia();
-    ServicoFirebird::Resultado r = ServicoFirebird::restore(arquivo, banco, substitui, progresso);
-    termina();
+    ServicoFirebird::Resultado r = restaura(arquivo, banco, substitui);
     if (!r.ok && r.bancoExiste && !substitui) {
         if (!Dialogs::ask(pergunta, QString(), false, this))
             return;
-        inicia();
-        r = ServicoFirebird::restore(arquivo, banco, true, progresso);
-        termina();
+        r = restaura(arquivo, banco, true);
     }
     if (r.ok)
         Dialogs::show(QStringLiteral("Restore realizado com sucesso"), QString(), this);

@@ -1,6 +1,8 @@
 #pragma once
 // "Restaura Backup do Banco de Dados" (screen 26): a backup page and a restore
 // page that run the database server's services and wait for them to end.
+#include "admin/logic/ServicoFirebird.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -29,8 +31,8 @@ public:
 
 private:
     void PageControl1Change(int index);
-    void inicia();
-    void termina();
+    // Restores with the screen locked while the service runs.
+    ServicoFirebird::Resultado restaura(const QString &arquivo, const QString &banco, bool substitui);
 
     QTabWidget *PageControl1;
     QLineEdit *Edit1;

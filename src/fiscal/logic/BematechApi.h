@@ -8,7 +8,7 @@
 //   printer), -6 printer off, -24 payment form not programmed.
 // A command the printer refuses answers 1 and says why in ACK/ST1/ST2/ST3
 // (Bematech_FI_RetornoImpressora / Bematech_FI_RetornoImpressoraMFD).
-#include "fiscal/logic/EmuladorEcf.h"
+#include "fiscal/logic/Retornos.h"
 
 namespace Ecf {
 
@@ -117,9 +117,9 @@ public:
 };
 
 // The library served by the emulated printer.
-class BematechEmulada : public BematechApi {
+class BematechEmulada : public BematechApi, private FachadaEmulada {
 public:
-    explicit BematechEmulada(EmuladorEcf &ecf) : m_ecf(ecf) {}
+    explicit BematechEmulada(EmuladorEcf &ecf) : FachadaEmulada(ecf) {}
 
     int Bematech_FI_VerificaImpressoraLigada() override;
     int Bematech_FI_RetornoImpressora(int &ack, int &st1, int &st2) override;
@@ -202,12 +202,17 @@ public:
     QString arquivoRetorno() const;
 
 private:
-    int resultado(Falha f);
-    int consulta();
+    int codigo(Falha f) const override;
     int escreveRetorno(const QStringList &linhas);
+    // The type-60 records to the return file; out of sequence when the
+    // printer has none.
+    int retorno60(const QStringList &linhas);
+    // Reads the fiscal memory by dates or by reductions, printed or (serial)
+    // to the return file.
+    int leituraMemoria(QDate de, QDate ate, int crzDe, int crzAte, bool porData, const char *flag, bool serial);
+    // Writes the file the caller names (an invalid parameter when none).
+    int escreveEm(const char *arquivo, const std::function<QStringList()> &linhas);
 
-    EmuladorEcf &m_ecf;
-    Falha m_ultima = Falha::Nenhuma;
     bool m_estendido = false;
 };
 

@@ -8,9 +8,8 @@
 
 namespace Ecf {
 
-int BematechEmulada::resultado(Falha f)
+int BematechEmulada::codigo(Falha f) const
 {
-    m_ultima = f;
     switch (f) {
     case Falha::SemComunicacao: return m_ecf.aberto() ? -6 : -5;
     case Falha::Ocupada: return 0;
@@ -19,11 +18,6 @@ int BematechEmulada::resultado(Falha f)
     case Falha::FormaNaoProgramada: return -24;
     default: return 1;
     }
-}
-
-int BematechEmulada::consulta()
-{
-    return resultado(m_ecf.consulta());
 }
 
 QString BematechEmulada::arquivoRetorno() const
@@ -47,10 +41,7 @@ int BematechEmulada::Bematech_FI_VerificaImpressoraLigada()
 int BematechEmulada::Bematech_FI_RetornoImpressora(int &ack, int &st1, int &st2)
 {
     ECF_FORCADO();
-    const BytesStatus b = bytesStatus(m_ecf, m_ultima);
-    ack = b.ack;
-    st1 = b.st1;
-    st2 = b.st2;
+    status(ack, st1, st2);
     return m_ecf.aberto() ? 1 : -5;
 }
 
@@ -67,21 +58,13 @@ int BematechEmulada::Bematech_FI_HabilitaDesabilitaRetornoEstendidoMFD(const cha
 int BematechEmulada::Bematech_FI_RetornoImpressoraMFD(int &ack, int &st1, int &st2, int &st3)
 {
     ECF_FORCADO();
-    const BytesStatus b = bytesStatus(m_ecf, m_ultima);
-    ack = b.ack;
-    st1 = b.st1;
-    st2 = b.st2;
-    st3 = b.st3;
+    status(ack, st1, st2, &st3);
     return m_ecf.aberto() ? 1 : -5;
 }
 
 int BematechEmulada::Bematech_FI_ModeloImpressora(char *modelo)
 {
-    ECF_FORCADO();
-    const int r = consulta();
-    if (r == 1 && m_ultima == Falha::Nenhuma)
-        copiaBuffer(modelo, m_ecf.estado().id.modelo, 10);
-    return r;
+    ECF_CONSULTA(copiaBuffer(modelo, m_ecf.estado().id.modelo, 10));
 }
 
 int BematechEmulada::Bematech_FI_AtivaDesativaTratamentoONOFFLineMFD(int flag)
@@ -176,14 +159,7 @@ int BematechEmulada::Bematech_FI_NumeroOperacoesNaoFiscais(char *gnf)
 int BematechEmulada::Bematech_FI_SubTotal(char *subtotal)
 {
     ECF_FORCADO();
-    const int r = consulta();
-    if (r != 1 || m_ultima != Falha::Nenhuma)
-        return r;
-    const Estado &e = m_ecf.estado();
-    if (e.aberto != Estado::Documento::Cupom || !e.cupom)
-        return resultado(Falha::ForaDeSequencia);
-    copiaNumero(subtotal, e.cupom->total().centavos(), 14);
-    return r;
+    return subTotal(subtotal);
 }
 
 int BematechEmulada::Bematech_FI_GrandeTotalCriptografado(char *gt)
@@ -247,11 +223,7 @@ int BematechEmulada::Bematech_FI_VendeItemDepartamento(const char *codigo, const
 int BematechEmulada::Bematech_FI_CancelaItemGenerico(const char *numeroItem)
 {
     ECF_FORCADO();
-    bool ok = false;
-    const int n = textoDe(numeroItem).trimmed().toInt(&ok);
-    if (!ok)
-        return resultado(Falha::ParametroInvalido);
-    return resultado(m_ecf.cancelaItem(n));
+    return cancelaItem(numeroItem);
 }
 
 int BematechEmulada::Bematech_FI_CancelaCupom()
@@ -287,20 +259,14 @@ int BematechEmulada::Bematech_FI_IniciaFechamentoCupom(const char *acrescimoDesc
 int BematechEmulada::Bematech_FI_EfetuaFormaPagamento(const char *forma, const char *valor)
 {
     ECF_FORCADO();
-    const auto v = EmuladorEcf::valor(textoDe(valor));
-    if (!v)
-        return resultado(Falha::ParametroInvalido);
-    return resultado(m_ecf.efetuaPagamento(textoDe(forma), *v));
+    return comValor(valor, [&](const Dinheiro &v) { return m_ecf.efetuaPagamento(textoDe(forma), v); });
 }
 
 int BematechEmulada::Bematech_FI_EfetuaFormaPagamentoDescricaoForma(const char *forma, const char *valor,
                                                                     const char *descricao)
 {
     ECF_FORCADO();
-    const auto v = EmuladorEcf::valor(textoDe(valor));
-    if (!v)
-        return resultado(Falha::ParametroInvalido);
-    return resultado(m_ecf.efetuaPagamento(textoDe(forma), *v, textoDe(descricao)));
+    return comValor(valor, [&](const Dinheiro &v) { return m_ecf.efetuaPagamento(textoDe(forma), v, textoDe(descricao)); });
 }
 
 int BematechEmulada::Bematech_FI_TerminaFechamentoCupom(const char *mensagem)
@@ -366,19 +332,13 @@ int BematechEmulada::Bematech_FI_FechaRelatorioGerencial()
 int BematechEmulada::Bematech_FI_Sangria(const char *valor)
 {
     ECF_FORCADO();
-    const auto v = EmuladorEcf::valor(textoDe(valor));
-    if (!v)
-        return resultado(Falha::ParametroInvalido);
-    return resultado(m_ecf.sangria(*v));
+    return comValor(valor, [&](const Dinheiro &v) { return m_ecf.sangria(v); });
 }
 
 int BematechEmulada::Bematech_FI_Suprimento(const char *valor, const char *forma)
 {
     ECF_FORCADO();
-    const auto v = EmuladorEcf::valor(textoDe(valor));
-    if (!v)
-        return resultado(Falha::ParametroInvalido);
-    return resultado(m_ecf.suprimento(*v, textoDe(forma)));
+    return comValor(valor, [&](const Dinheiro &v) { return m_ecf.suprimento(v, textoDe(forma)); });
 }
 
 int BematechEmulada::Bematech_FI_AcionaGaveta()
@@ -399,8 +359,7 @@ int BematechEmulada::Bematech_FI_LeituraXSerial()
 {
     ECF_FORCADO();
     QStringList texto;
-    const int r = resultado(m_ecf.leituraX(&texto));
-    if (r != 1 || m_ultima != Falha::Nenhuma)
+    if (const int r = resultado(m_ecf.leituraX(&texto)); r != 1 || m_ultima != Falha::Nenhuma)
         return r;
     return escreveRetorno(texto);
 }
@@ -417,10 +376,7 @@ int BematechEmulada::Bematech_FI_ReducaoZ(const char *data, const char *hora)
 
 int BematechEmulada::Bematech_FI_DadosUltimaReducao(char *dados)
 {
-    ECF_FORCADO();
-    const int r = consulta();
-    if (r != 1 || m_ultima != Falha::Nenhuma)
-        return r;
+    ECF_PRONTA();
     // Counters at the start, the date of the last reduction at 596-601.
     const Estado &e = m_ecf.estado();
     const QString b = bloco(631, {{3, zeros(e.cro, 4)},
@@ -432,15 +388,12 @@ int BematechEmulada::Bematech_FI_DadosUltimaReducao(char *dados)
                                   {596, e.momentoUltimaZ.isValid() ? e.momentoUltimaZ.toString(QStringLiteral("ddMMyy"))
                                                                    : QStringLiteral("000000")}});
     copiaBuffer(dados, b, 631);
-    return r;
+    return 1;
 }
 
 int BematechEmulada::Bematech_FI_DadosUltimaReducaoMFD(char *dados)
 {
-    ECF_FORCADO();
-    const int r = consulta();
-    if (r != 1 || m_ultima != Falha::Nenhuma)
-        return r;
+    ECF_PRONTA();
     const Estado &e = m_ecf.estado();
     const Reducao ultima = e.memoriaFiscal.isEmpty() ? Reducao() : e.memoriaFiscal.last();
     const QString b = bloco(1278, {{4, zeros(e.cro, 4)},
@@ -449,89 +402,79 @@ int BematechEmulada::Bematech_FI_DadosUltimaReducaoMFD(char *dados)
                                    {1273, ultima.movimento.isValid() ? ultima.movimento.toString(QStringLiteral("ddMMyy"))
                                                                      : QStringLiteral("000000")}});
     copiaBuffer(dados, b, 1278);
-    return r;
+    return 1;
 }
 
 int BematechEmulada::Bematech_FI_DataHoraReducao(char *data, char *hora)
 {
-    ECF_FORCADO();
-    const int r = consulta();
-    if (r != 1 || m_ultima != Falha::Nenhuma)
-        return r;
+    ECF_PRONTA();
     const QDateTime z = m_ecf.estado().momentoUltimaZ;
     copiaBuffer(data, z.isValid() ? z.toString(QStringLiteral("ddMMyy")) : QStringLiteral("000000"), 6);
     copiaBuffer(hora, z.isValid() ? z.toString(QStringLiteral("hhmmss")) : QStringLiteral("000000"), 6);
-    return r;
+    return 1;
+}
+
+int BematechEmulada::retorno60(const QStringList &linhas)
+{
+    if (linhas.isEmpty())
+        return resultado(Falha::ForaDeSequencia);
+    return escreveRetorno(linhas);
 }
 
 int BematechEmulada::Bematech_FI_RelatorioTipo60Mestre()
 {
-    ECF_FORCADO();
-    const int r = consulta();
-    if (r != 1 || m_ultima != Falha::Nenhuma)
-        return r;
-    const QStringList l = m_ecf.relatorio60Mestre();
-    if (l.isEmpty())
-        return resultado(Falha::ForaDeSequencia);
-    return escreveRetorno(l);
+    ECF_PRONTA();
+    return retorno60(m_ecf.relatorio60Mestre());
 }
 
 int BematechEmulada::Bematech_FI_RelatorioTipo60Analitico()
 {
-    ECF_FORCADO();
-    const int r = consulta();
-    if (r != 1 || m_ultima != Falha::Nenhuma)
+    ECF_PRONTA();
+    return retorno60(m_ecf.relatorio60Analitico());
+}
+
+int BematechEmulada::leituraMemoria(QDate de, QDate ate, int crzDe, int crzAte, bool porData, const char *flag,
+                                    bool serial)
+{
+    const bool simplificada = textoDe(flag).trimmed().toLower() == QLatin1String("s");
+    QStringList texto;
+    const int r =
+        resultado(m_ecf.leituraMemoriaFiscal(de, ate, crzDe, crzAte, porData, simplificada, serial ? &texto : nullptr));
+    if (!serial || r != 1 || m_ultima != Falha::Nenhuma)
         return r;
-    const QStringList l = m_ecf.relatorio60Analitico();
-    if (l.isEmpty())
-        return resultado(Falha::ForaDeSequencia);
-    return escreveRetorno(l);
+    return escreveRetorno(texto);
 }
 
 int BematechEmulada::Bematech_FI_LeituraMemoriaFiscalReducao(const char *inicial, const char *final)
 {
     ECF_FORCADO();
-    bool a = false, b = false;
-    const int de = textoDe(inicial).trimmed().toInt(&a), ate = textoDe(final).trimmed().toInt(&b);
-    if (!a || !b)
+    int de = 0, ate = 0;
+    if (!numeros(inicial, final, de, ate))
         return resultado(Falha::ParametroInvalido);
-    return resultado(m_ecf.leituraMemoriaFiscal({}, {}, de, ate, false, false, nullptr));
+    return leituraMemoria({}, {}, de, ate, false, nullptr, false);
 }
 
 int BematechEmulada::Bematech_FI_LeituraMemoriaFiscalDataMFD(const char *inicial, const char *final, const char *flag)
 {
     ECF_FORCADO();
-    const QString f = textoDe(flag).trimmed().toLower();
-    return resultado(m_ecf.leituraMemoriaFiscal(dataDe(textoDe(inicial)), dataDe(textoDe(final)), 0, 0, true,
-                                                f == QLatin1String("s"), nullptr));
+    return leituraMemoria(dataDe(textoDe(inicial)), dataDe(textoDe(final)), 0, 0, true, flag, false);
 }
 
 int BematechEmulada::Bematech_FI_LeituraMemoriaFiscalSerialDataPAFECF(const char *inicial, const char *final,
                                                                       const char *flag, const char *, const char *)
 {
     ECF_FORCADO();
-    QStringList texto;
-    const int r = resultado(m_ecf.leituraMemoriaFiscal(dataDe(textoDe(inicial)), dataDe(textoDe(final)), 0, 0, true,
-                                                       textoDe(flag).trimmed().toLower() == QLatin1String("s"), &texto));
-    if (r != 1 || m_ultima != Falha::Nenhuma)
-        return r;
-    return escreveRetorno(texto);
+    return leituraMemoria(dataDe(textoDe(inicial)), dataDe(textoDe(final)), 0, 0, true, flag, true);
 }
 
 int BematechEmulada::Bematech_FI_LeituraMemoriaFiscalSerialReducaoPAFECF(const char *inicial, const char *final,
                                                                          const char *flag, const char *, const char *)
 {
     ECF_FORCADO();
-    bool a = false, b = false;
-    const int de = textoDe(inicial).trimmed().toInt(&a), ate = textoDe(final).trimmed().toInt(&b);
-    if (!a || !b)
+    int de = 0, ate = 0;
+    if (!numeros(inicial, final, de, ate))
         return resultado(Falha::ParametroInvalido);
-    QStringList texto;
-    const int r = resultado(m_ecf.leituraMemoriaFiscal({}, {}, de, ate, false,
-                                                       textoDe(flag).trimmed().toLower() == QLatin1String("s"), &texto));
-    if (r != 1 || m_ultima != Falha::Nenhuma)
-        return r;
-    return escreveRetorno(texto);
+    return leituraMemoria({}, {}, de, ate, false, flag, true);
 }
 
 namespace {
@@ -558,53 +501,40 @@ QString caminhoLocal(const QString &arquivo)
 
 } // namespace
 
-int BematechEmulada::Bematech_FI_DownloadMF(const char *arquivo)
+int BematechEmulada::escreveEm(const char *arquivo, const std::function<QStringList()> &linhas)
 {
-    ECF_FORCADO();
-    const int r = consulta();
-    if (r != 1 || m_ultima != Falha::Nenhuma)
-        return r;
     if (textoDe(arquivo).trimmed().isEmpty())
         return -2;
-    return EmuladorEcf::escreveArquivo(caminhoLocal(textoDe(arquivo)), memoriaEmTexto(m_ecf, {}, {})) ? 1 : -8;
+    return EmuladorEcf::escreveArquivo(caminhoLocal(textoDe(arquivo)), linhas()) ? 1 : -8;
+}
+
+int BematechEmulada::Bematech_FI_DownloadMF(const char *arquivo)
+{
+    ECF_PRONTA();
+    return escreveEm(arquivo, [&] { return memoriaEmTexto(m_ecf, {}, {}); });
 }
 
 int BematechEmulada::Bematech_FI_DownloadMFD(const char *arquivo, const char *tipo, const char *inicial,
                                              const char *final, const char *)
 {
-    ECF_FORCADO();
-    const int r = consulta();
-    if (r != 1 || m_ultima != Falha::Nenhuma)
-        return r;
-    if (textoDe(arquivo).trimmed().isEmpty())
-        return -2;
+    ECF_PRONTA();
     const bool porData = textoDe(tipo).trimmed() == QLatin1String("1");
-    return EmuladorEcf::escreveArquivo(
-               caminhoLocal(textoDe(arquivo)),
-               porData ? memoriaEmTexto(m_ecf, dataDe(textoDe(inicial)), dataDe(textoDe(final))) : m_ecf.bobina())
-               ? 1
-               : -8;
+    return escreveEm(arquivo, [&] {
+        return porData ? memoriaEmTexto(m_ecf, dataDe(textoDe(inicial)), dataDe(textoDe(final))) : m_ecf.bobina();
+    });
 }
 
 int BematechEmulada::Bematech_FI_EspelhoMFD(const char *arquivo, const char *, const char *, const char *,
                                             const char *, const char *, const char *)
 {
-    ECF_FORCADO();
-    const int r = consulta();
-    if (r != 1 || m_ultima != Falha::Nenhuma)
-        return r;
-    if (textoDe(arquivo).trimmed().isEmpty())
-        return -2;
-    return EmuladorEcf::escreveArquivo(caminhoLocal(textoDe(arquivo)), m_ecf.bobina()) ? 1 : -8;
+    ECF_PRONTA();
+    return escreveEm(arquivo, [&] { return m_ecf.bobina(); });
 }
 
 int BematechEmulada::Bematech_FI_ArquivoMFD(const char *, const char *inicial, const char *final, const char *,
                                             const char *, int, const char *, const char *, int)
 {
-    ECF_FORCADO();
-    const int r = consulta();
-    if (r != 1 || m_ultima != Falha::Nenhuma)
-        return r;
+    ECF_PRONTA();
     return escreveRetorno(memoriaEmTexto(m_ecf, dataDe(textoDe(inicial)), dataDe(textoDe(final))));
 }
 
@@ -613,16 +543,9 @@ int BematechEmulada::Bematech_FI_GeraRegistrosSpedCompleto(const char *, const c
                                                            const char *, const char *, const char *, const char *,
                                                            const char *, const char *)
 {
-    ECF_FORCADO();
-    const int r = consulta();
-    if (r != 1 || m_ultima != Falha::Nenhuma)
-        return r;
-    if (textoDe(arquivoDestino).trimmed().isEmpty())
-        return -2;
-    return EmuladorEcf::escreveArquivo(caminhoLocal(textoDe(arquivoDestino)),
-                                       memoriaEmTexto(m_ecf, dataDe(textoDe(inicial)), dataDe(textoDe(final))))
-               ? 1
-               : -8;
+    ECF_PRONTA();
+    return escreveEm(arquivoDestino,
+                     [&] { return memoriaEmTexto(m_ecf, dataDe(textoDe(inicial)), dataDe(textoDe(final))); });
 }
 
 } // namespace Ecf

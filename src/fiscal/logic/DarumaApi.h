@@ -8,7 +8,7 @@
 // 0 no communication (printer off, busy, or held by another program); -2
 // invalid parameter; -3 rate not programmed; -27 the printer refused the
 // command, ACK/ST1/ST2 and the extended error say why.
-#include "fiscal/logic/EmuladorEcf.h"
+#include "fiscal/logic/Retornos.h"
 
 #include <QString>
 
@@ -75,9 +75,9 @@ public:
                                                   const char *contato, const char *telefone) = 0;
 };
 
-class DarumaEmulada : public DarumaApi {
+class DarumaEmulada : public DarumaApi, private FachadaEmulada {
 public:
-    explicit DarumaEmulada(EmuladorEcf &ecf) : m_ecf(ecf) {}
+    explicit DarumaEmulada(EmuladorEcf &ecf) : FachadaEmulada(ecf) {}
 
     int Daruma_FI_RetornoImpressora(int &ack, int &st1, int &st2) override;
     int Daruma_FI_RetornaErroExtendido(char *erro) override;
@@ -122,12 +122,8 @@ public:
                                           const char *contato, const char *telefone) override;
 
 private:
-    int resultado(Falha f);
-    int consulta();
+    int codigo(Falha f) const override;
     int arquivo(const QString &caminhoWindows, const QStringList &linhas);
-
-    EmuladorEcf &m_ecf;
-    Falha m_ultima = Falha::Nenhuma;
 };
 
 // The common check the callers run after each Daruma call: the status bytes

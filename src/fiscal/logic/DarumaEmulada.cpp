@@ -8,9 +8,8 @@
 
 namespace Ecf {
 
-int DarumaEmulada::resultado(Falha f)
+int DarumaEmulada::codigo(Falha f) const
 {
-    m_ultima = f;
     switch (f) {
     case Falha::Nenhuma: return 1;
     case Falha::SemComunicacao:
@@ -21,11 +20,6 @@ int DarumaEmulada::resultado(Falha f)
     }
 }
 
-int DarumaEmulada::consulta()
-{
-    return resultado(m_ecf.consulta());
-}
-
 int DarumaEmulada::arquivo(const QString &caminhoWindows, const QStringList &linhas)
 {
     return EmuladorEcf::escreveArquivo(Config::localPath(caminhoWindows), linhas) ? 1 : -1;
@@ -34,10 +28,7 @@ int DarumaEmulada::arquivo(const QString &caminhoWindows, const QStringList &lin
 int DarumaEmulada::Daruma_FI_RetornoImpressora(int &ack, int &st1, int &st2)
 {
     ECF_FORCADO();
-    const BytesStatus b = bytesStatus(m_ecf, m_ultima);
-    ack = b.ack;
-    st1 = b.st1;
-    st2 = b.st2;
+    status(ack, st1, st2);
     return m_ecf.aberto() ? 1 : 0;
 }
 
@@ -94,14 +85,7 @@ int DarumaEmulada::Daruma_FI_DataHoraImpressora(char *data, char *hora)
 int DarumaEmulada::Daruma_FI_SubTotal(char *subtotal)
 {
     ECF_FORCADO();
-    const int r = consulta();
-    if (r != 1)
-        return r;
-    const Estado &e = m_ecf.estado();
-    if (e.aberto != Estado::Documento::Cupom || !e.cupom)
-        return resultado(Falha::ForaDeSequencia);
-    copiaNumero(subtotal, e.cupom->total().centavos(), 14);
-    return r;
+    return subTotal(subtotal);
 }
 
 int DarumaEmulada::Daruma_FI_AbreCupom(const char *cpfCnpj)
@@ -141,9 +125,7 @@ int DarumaEmulada::Daruma_FI_VendeItem(const char *codigo, const char *descricao
 int DarumaEmulada::Daruma_FI_CancelaItemGenerico(const char *numeroItem)
 {
     ECF_FORCADO();
-    bool ok = false;
-    const int n = textoDe(numeroItem).trimmed().toInt(&ok);
-    return resultado(ok ? m_ecf.cancelaItem(n) : Falha::ParametroInvalido);
+    return cancelaItem(numeroItem);
 }
 
 int DarumaEmulada::Daruma_FI_CancelaCupom()
@@ -177,16 +159,14 @@ int DarumaEmulada::Daruma_FI_IniciaFechamentoCupom(const char *acrescimoDesconto
 int DarumaEmulada::Daruma_FI_EfetuaFormaPagamento(const char *forma, const char *valor)
 {
     ECF_FORCADO();
-    const auto v = EmuladorEcf::valor(textoDe(valor));
-    return resultado(v ? m_ecf.efetuaPagamento(textoDe(forma), *v) : Falha::ParametroInvalido);
+    return comValor(valor, [&](const Dinheiro &v) { return m_ecf.efetuaPagamento(textoDe(forma), v); });
 }
 
 int DarumaEmulada::Daruma_FI_EfetuaFormaPagamentoDescricaoForma(const char *forma, const char *valor,
                                                                 const char *descricao)
 {
     ECF_FORCADO();
-    const auto v = EmuladorEcf::valor(textoDe(valor));
-    return resultado(v ? m_ecf.efetuaPagamento(textoDe(forma), *v, textoDe(descricao)) : Falha::ParametroInvalido);
+    return comValor(valor, [&](const Dinheiro &v) { return m_ecf.efetuaPagamento(textoDe(forma), v, textoDe(descricao)); });
 }
 
 int DarumaEmulada::Daruma_FI_TerminaFechamentoCupom(const char *mensagem)
@@ -199,8 +179,7 @@ int DarumaEmulada::Daruma_FI_AbreComprovanteNaoFiscalVinculado(const char *forma
                                                                const char *cupom)
 {
     ECF_FORCADO();
-    const auto v = EmuladorEcf::valor(textoDe(valor));
-    return resultado(v ? m_ecf.abreVinculado(textoDe(forma), *v, textoDe(cupom)) : Falha::ParametroInvalido);
+    return comValor(valor, [&](const Dinheiro &v) { return m_ecf.abreVinculado(textoDe(forma), v, textoDe(cupom)); });
 }
 
 int DarumaEmulada::Daruma_FI_UsaComprovanteNaoFiscalVinculado(const char *texto)
@@ -233,15 +212,13 @@ int DarumaEmulada::Daruma_FI_FechaRelatorioGerencial()
 int DarumaEmulada::Daruma_FI_Sangria(const char *valor)
 {
     ECF_FORCADO();
-    const auto v = EmuladorEcf::valor(textoDe(valor));
-    return resultado(v ? m_ecf.sangria(*v) : Falha::ParametroInvalido);
+    return comValor(valor, [&](const Dinheiro &v) { return m_ecf.sangria(v); });
 }
 
 int DarumaEmulada::Daruma_FI_Suprimento(const char *valor, const char *forma)
 {
     ECF_FORCADO();
-    const auto v = EmuladorEcf::valor(textoDe(valor));
-    return resultado(v ? m_ecf.suprimento(*v, textoDe(forma)) : Falha::ParametroInvalido);
+    return comValor(valor, [&](const Dinheiro &v) { return m_ecf.suprimento(v, textoDe(forma)); });
 }
 
 int DarumaEmulada::Daruma_FI_AcionaGaveta()
@@ -271,12 +248,9 @@ int DarumaEmulada::Daruma_FI_LeituraMemoriaFiscalData(const char *inicial, const
 
 int DarumaEmulada::Daruma_FIMFD_DownloadDaMFD(const char *inicial, const char *final)
 {
-    ECF_FORCADO();
-    const int r = consulta();
-    if (r != 1)
-        return r;
-    const QDate de = dataDe(textoDe(inicial)), ate = dataDe(textoDe(final));
-    if (!de.isValid() || !ate.isValid() || de > ate)
+    ECF_PRONTA();
+    QDate de, ate;
+    if (!periodo(inicial, final, de, ate))
         return resultado(Falha::ParametroInvalido);
     // The mirror: the journal's lines.
     return arquivo(QStringLiteral("C:\\ARQUIVOSRetorno.TXT"), m_ecf.bobina());
@@ -284,12 +258,9 @@ int DarumaEmulada::Daruma_FIMFD_DownloadDaMFD(const char *inicial, const char *f
 
 int DarumaEmulada::Daruma_FIMFD_GerarAtoCotepePafData(const char *inicial, const char *final)
 {
-    ECF_FORCADO();
-    const int r = consulta();
-    if (r != 1)
-        return r;
-    const QDate de = dataDe(textoDe(inicial)), ate = dataDe(textoDe(final));
-    if (!de.isValid() || !ate.isValid() || de > ate)
+    ECF_PRONTA();
+    QDate de, ate;
+    if (!periodo(inicial, final, de, ate))
         return resultado(Falha::ParametroInvalido);
     QStringList texto;
     m_ecf.leituraMemoriaFiscal(de, ate, 0, 0, true, false, &texto);
@@ -298,13 +269,9 @@ int DarumaEmulada::Daruma_FIMFD_GerarAtoCotepePafData(const char *inicial, const
 
 int DarumaEmulada::Daruma_FIMFD_GerarAtoCotepePafCOO(const char *inicial, const char *final)
 {
-    ECF_FORCADO();
-    const int r = consulta();
-    if (r != 1)
-        return r;
-    bool a = false, b = false;
-    const int de = textoDe(inicial).trimmed().toInt(&a), ate = textoDe(final).trimmed().toInt(&b);
-    if (!a || !b || de < 1 || ate <= de)
+    ECF_PRONTA();
+    int de = 0, ate = 0;
+    if (!numeros(inicial, final, de, ate) || de < 1 || ate <= de)
         return resultado(Falha::ParametroInvalido);
     QStringList texto;
     m_ecf.leituraMemoriaFiscal(QDate(2000, 1, 1), m_ecf.hoje(), 0, 0, true, false, &texto);
@@ -316,12 +283,9 @@ int DarumaEmulada::Daruma_Sintegra_GerarRegistrosArq(const char *inicial, const 
                                                      const char *, const char *, const char *, const char *,
                                                      const char *, const char *, const char *)
 {
-    ECF_FORCADO();
-    const int r = consulta();
-    if (r != 1)
-        return r;
-    const QDate de = dataDe(textoDe(inicial)), ate = dataDe(textoDe(final));
-    if (!de.isValid() || !ate.isValid() || de > ate)
+    ECF_PRONTA();
+    QDate de, ate;
+    if (!periodo(inicial, final, de, ate))
         return resultado(Falha::ParametroInvalido);
     return arquivo(QStringLiteral("C:\\SINTEGRA.TXT"), m_ecf.linhasSintegra60(de, ate));
 }

@@ -7,7 +7,7 @@
 // gives the error number and its text. The codes: 0 no communication (printer
 // off, busy, port closed, or held by another program), -1 the printer refused
 // the command, -2 invalid parameter, -3 rate not programmed.
-#include "fiscal/logic/EmuladorEcf.h"
+#include "fiscal/logic/Retornos.h"
 
 #include <QString>
 
@@ -57,9 +57,9 @@ public:
                                                         const char *tipo) = 0;
 };
 
-class ElginEmulada : public ElginApi {
+class ElginEmulada : public ElginApi, private FachadaEmulada {
 public:
-    explicit ElginEmulada(EmuladorEcf &ecf) : m_ecf(ecf) {}
+    explicit ElginEmulada(EmuladorEcf &ecf) : FachadaEmulada(ecf) {}
 
     int Elgin_AbrePortaSerial() override;
     int Elgin_FechaPortaSerial() override;
@@ -93,12 +93,11 @@ public:
     int Elgin_LeituraMemoriaFiscalSerialReducao(const char *inicial, const char *final, const char *tipo) override;
 
 private:
-    int resultado(Falha f);
-    int consulta();
+    int codigo(Falha f) const override;
+    // Answers only with the port open.
+    int consulta() override;
     int memoria(QDate de, QDate ate, int crzDe, int crzAte, bool porData, const char *tipo, bool serial);
 
-    EmuladorEcf &m_ecf;
-    Falha m_ultima = Falha::Nenhuma;
     bool m_portaAberta = false;
     bool m_relatorioPedido = false;
 };

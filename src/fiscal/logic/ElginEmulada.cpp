@@ -9,9 +9,8 @@
 
 namespace Ecf {
 
-int ElginEmulada::resultado(Falha f)
+int ElginEmulada::codigo(Falha f) const
 {
-    m_ultima = f;
     switch (f) {
     case Falha::Nenhuma: return 1;
     case Falha::SemComunicacao:
@@ -65,58 +64,35 @@ int ElginEmulada::Elgin_RetornoImpressora(int &erro, char *texto)
 
 int ElginEmulada::Elgin_LeIndicadores(int &valor)
 {
-    ECF_PORTA();
-    const int r = consulta();
-    if (r == 1)
-        valor = indicadores(m_ecf);
-    return r;
+    // Without the port open the check answers no communication.
+    ECF_CONSULTA(valor = indicadores(m_ecf));
 }
 
 int ElginEmulada::Elgin_DataHoraImpressora(char *data, char *hora)
 {
-    ECF_PORTA();
-    const int r = consulta();
-    if (r == 1) {
-        const QDateTime a = m_ecf.agora();
-        copiaBuffer(data, a.toString(QStringLiteral("ddMMyy")), 10);
-        copiaBuffer(hora, a.toString(QStringLiteral("hhmmss")), 10);
-    }
-    return r;
+    ECF_CONSULTA(const QDateTime a = m_ecf.agora(); copiaBuffer(data, a.toString(QStringLiteral("ddMMyy")), 10);
+                 copiaBuffer(hora, a.toString(QStringLiteral("hhmmss")), 10));
 }
 
 int ElginEmulada::Elgin_DataHoraUltimoDocumentoMFD(char *dataHora)
 {
-    ECF_PORTA();
-    const int r = consulta();
-    if (r != 1)
-        return r;
+    ECF_PRONTA();
     const QDateTime d = m_ecf.estado().momentoUltimoDocumento;
     if (!d.isValid())
         return resultado(Falha::ForaDeSequencia);
     copiaBuffer(dataHora, d.toString(QStringLiteral("ddMMyyhhmmss")), 12);
-    return r;
+    return 1;
 }
 
 int ElginEmulada::Elgin_NumeroCupom(char *cupom)
 {
-    ECF_PORTA();
-    const int r = consulta();
-    if (r == 1)
-        copiaNumero(cupom, m_ecf.estado().coo, 6);
-    return r;
+    ECF_CONSULTA(copiaNumero(cupom, m_ecf.estado().coo, 6));
 }
 
 int ElginEmulada::Elgin_SubTotal(char *subtotal)
 {
     ECF_PORTA();
-    const int r = consulta();
-    if (r != 1)
-        return r;
-    const Estado &e = m_ecf.estado();
-    if (e.aberto != Estado::Documento::Cupom || !e.cupom)
-        return resultado(Falha::ForaDeSequencia);
-    copiaNumero(subtotal, e.cupom->total().centavos(), 14);
-    return r;
+    return subTotal(subtotal);
 }
 
 int ElginEmulada::Elgin_AbreCupomMFD(const char *cpf, const char *nome, const char *endereco)
@@ -148,9 +124,7 @@ int ElginEmulada::Elgin_VendeItem(const char *codigo, const char *descricao, con
 int ElginEmulada::Elgin_CancelaItemGenerico(const char *numeroItem)
 {
     ECF_PORTA();
-    bool ok = false;
-    const int n = textoDe(numeroItem).trimmed().toInt(&ok);
-    return resultado(ok ? m_ecf.cancelaItem(n) : Falha::ParametroInvalido);
+    return cancelaItem(numeroItem);
 }
 
 int ElginEmulada::Elgin_AcrescimoDescontoSubtotalMFD(const char *acrescimoDesconto, const char *tipo,
@@ -167,8 +141,7 @@ int ElginEmulada::Elgin_AcrescimoDescontoSubtotalMFD(const char *acrescimoDescon
 int ElginEmulada::Elgin_EfetuaFormaPagamento(const char *forma, const char *valor)
 {
     ECF_PORTA();
-    const auto v = EmuladorEcf::valor(textoDe(valor));
-    return resultado(v ? m_ecf.efetuaPagamento(textoDe(forma), *v) : Falha::ParametroInvalido);
+    return comValor(valor, [&](const Dinheiro &v) { return m_ecf.efetuaPagamento(textoDe(forma), v); });
 }
 
 int ElginEmulada::Elgin_TerminaFechamentoCupom(const char *mensagem)
@@ -192,8 +165,7 @@ int ElginEmulada::Elgin_AcionaGaveta()
 int ElginEmulada::Elgin_AbreComprovanteNaoFiscalVinculado(const char *forma, const char *valor, const char *cupom)
 {
     ECF_PORTA();
-    const auto v = EmuladorEcf::valor(textoDe(valor));
-    return resultado(v ? m_ecf.abreVinculado(textoDe(forma), *v, textoDe(cupom)) : Falha::ParametroInvalido);
+    return comValor(valor, [&](const Dinheiro &v) { return m_ecf.abreVinculado(textoDe(forma), v, textoDe(cupom)); });
 }
 
 int ElginEmulada::Elgin_UsaComprovanteNaoFiscalVinculado(const char *texto)

@@ -2,24 +2,37 @@
 
 namespace Ecf {
 
+namespace {
+
+// Each maker: its name in settings and tools, and its printer as a new one
+// comes (brand, model and serial).
+struct Modelo {
+    Fabricante fabricante;
+    const char *nome, *marca, *modelo, *serie;
+};
+constexpr Modelo modelos[] = {
+    {Fabricante::Dataregis, "dataregis", "DATAREGIS", "EP375", "DT020500000000001122"},
+    {Fabricante::Bematech, "bematech", "BEMATECH", "MP-4000 TH FI", "BE091010100011200001"},
+    {Fabricante::Daruma, "daruma", "DARUMA", "FS700 MACH 2", "DR0810BR000000012345"},
+    {Fabricante::Sweda, "sweda", "SWEDA", "IF ST200", "SW031000000000004455"},
+    {Fabricante::Elgin, "elgin", "ELGIN", "FIT", "EL030900000000007788"},
+};
+
+} // namespace
+
 QString nomeFabricante(Fabricante f)
 {
-    switch (f) {
-    case Fabricante::Dataregis: return QStringLiteral("dataregis");
-    case Fabricante::Bematech: return QStringLiteral("bematech");
-    case Fabricante::Daruma: return QStringLiteral("daruma");
-    case Fabricante::Sweda: return QStringLiteral("sweda");
-    case Fabricante::Elgin: return QStringLiteral("elgin");
-    }
+    for (const Modelo &m : modelos)
+        if (m.fabricante == f)
+            return QLatin1String(m.nome);
     return QString();
 }
 
 std::optional<Fabricante> fabricantePorNome(const QString &nome)
 {
-    for (Fabricante f : {Fabricante::Dataregis, Fabricante::Bematech, Fabricante::Daruma, Fabricante::Sweda,
-                         Fabricante::Elgin})
-        if (nomeFabricante(f) == nome.trimmed().toLower() || QString::number(int(f)) == nome.trimmed())
-            return f;
+    for (const Modelo &m : modelos)
+        if (QLatin1String(m.nome) == nome.trimmed().toLower() || QString::number(int(m.fabricante)) == nome.trimmed())
+            return m.fabricante;
     return std::nullopt;
 }
 
@@ -95,33 +108,12 @@ Identidade Identidade::padrao(Fabricante f, const QString &serie)
 {
     Identidade id;
     id.fabricante = f;
-    switch (f) {
-    case Fabricante::Bematech:
-        id.marca = QStringLiteral("BEMATECH");
-        id.modelo = QStringLiteral("MP-4000 TH FI");
-        id.serie = QStringLiteral("BE091010100011200001");
-        break;
-    case Fabricante::Daruma:
-        id.marca = QStringLiteral("DARUMA");
-        id.modelo = QStringLiteral("FS700 MACH 2");
-        id.serie = QStringLiteral("DR0810BR000000012345");
-        break;
-    case Fabricante::Elgin:
-        id.marca = QStringLiteral("ELGIN");
-        id.modelo = QStringLiteral("FIT");
-        id.serie = QStringLiteral("EL030900000000007788");
-        break;
-    case Fabricante::Sweda:
-        id.marca = QStringLiteral("SWEDA");
-        id.modelo = QStringLiteral("IF ST200");
-        id.serie = QStringLiteral("SW031000000000004455");
-        break;
-    case Fabricante::Dataregis:
-        id.marca = QStringLiteral("DATAREGIS");
-        id.modelo = QStringLiteral("EP375");
-        id.serie = QStringLiteral("DT020500000000001122");
-        break;
-    }
+    for (const Modelo &m : modelos)
+        if (m.fabricante == f) {
+            id.marca = QLatin1String(m.marca);
+            id.modelo = QLatin1String(m.modelo);
+            id.serie = QLatin1String(m.serie);
+        }
     if (!serie.trimmed().isEmpty())
         id.serie = serie.trimmed().left(20);
     id.tipo = QStringLiteral("ECF-IF");

@@ -67,8 +67,12 @@ QStringList Leiaute::cabecalho(const Estado &e, const QString &titulo, const QDa
 
 QString Leiaute::cancelamentoItem(int numero, Dinheiro total) const
 {
-    return colunas(QStringLiteral("CANCELAMENTO ITEM %1").arg(zeros(numero, 3)), QStringLiteral("-") + total.texto(),
-                   largura());
+    return colunas(rotuloCancelamento().arg(zeros(numero, 3)), QStringLiteral("-") + total.texto(), largura());
+}
+
+QString Leiaute::rotuloCancelamento() const
+{
+    return QStringLiteral("CANCELAMENTO ITEM %1");
 }
 
 QStringList Leiaute::fechamento(const Identidade &id, const QString &rodape) const
@@ -82,16 +86,31 @@ QStringList Leiaute::fechamento(const Identidade &id, const QString &rodape) con
 
 namespace {
 
-class LeiauteBematech : public Leiaute {
+// An item on two lines: number, code and description; then quantity, unit,
+// price and rate, with the total on the right. The vendors differ in the
+// words around them and in the price's decimals.
+class LeiauteDuasLinhas : public Leiaute {
 public:
+    LeiauteDuasLinhas(const char *titulo, const char *detalhe, int casasPreco,
+                      const char *cancelamento = "CANCELAMENTO ITEM %1")
+        : m_titulo(QLatin1String(titulo)), m_detalhe(QLatin1String(detalhe)),
+          m_cancelamento(QLatin1String(cancelamento)), m_casasPreco(casasPreco)
+    {
+    }
     QStringList item(const Item &it) const override
     {
-        return {QStringLiteral("%1 %2 %3").arg(zeros(it.numero, 3), it.codigo, it.descricao),
-                colunas(QStringLiteral("    %1 %2 x %3  %4")
-                            .arg(quantidadeTexto(it.quantidadeMilesimos), it.unidade, precoTexto(it.precoMilesimos, 3),
-                                 rotuloTotalizador(it.totalizador)),
+        return {m_titulo.arg(zeros(it.numero, 3), it.codigo, it.descricao),
+                colunas(m_detalhe.arg(quantidadeTexto(it.quantidadeMilesimos), it.unidade,
+                                      precoTexto(it.precoMilesimos, m_casasPreco), rotuloTotalizador(it.totalizador)),
                         it.total.texto(), largura())};
     }
+
+protected:
+    QString rotuloCancelamento() const override { return m_cancelamento; }
+
+private:
+    QString m_titulo, m_detalhe, m_cancelamento;
+    int m_casasPreco;
 };
 
 class LeiauteDaruma : public Leiaute {
@@ -104,11 +123,9 @@ public:
                                  it.totalizador.left(3)),
                         it.total.texto(), largura())};
     }
-    QString cancelamentoItem(int numero, Dinheiro total) const override
-    {
-        return colunas(QStringLiteral("CANCELAMENTO DO ITEM %1").arg(zeros(numero, 3)),
-                       QStringLiteral("-") + total.texto(), largura());
-    }
+
+protected:
+    QString rotuloCancelamento() const override { return QStringLiteral("CANCELAMENTO DO ITEM %1"); }
 };
 
 class LeiauteElgin : public Leiaute {
@@ -119,23 +136,6 @@ public:
                 colunas(QStringLiteral("    %1 X %2 = ")
                             .arg(quantidadeTexto(it.quantidadeMilesimos), precoTexto(it.precoMilesimos, 2)),
                         QStringLiteral("%1 %2").arg(it.total.texto(), rotuloTotalizador(it.totalizador)), largura())};
-    }
-};
-
-class LeiauteSweda : public Leiaute {
-public:
-    QStringList item(const Item &it) const override
-    {
-        return {QStringLiteral("ITEM %1 %2 %3").arg(zeros(it.numero, 3), it.codigo, it.descricao),
-                colunas(QStringLiteral("     %1%2 x %3 %4")
-                            .arg(quantidadeTexto(it.quantidadeMilesimos), it.unidade, precoTexto(it.precoMilesimos, 2),
-                                 rotuloTotalizador(it.totalizador)),
-                        it.total.texto(), largura())};
-    }
-    QString cancelamentoItem(int numero, Dinheiro total) const override
-    {
-        return colunas(QStringLiteral("ITEM %1 CANCELADO").arg(zeros(numero, 3)), QStringLiteral("-") + total.texto(),
-                       largura());
     }
 };
 
@@ -155,10 +155,10 @@ public:
 
 const Leiaute &Leiaute::de(Fabricante f)
 {
-    static const LeiauteBematech bematech;
+    static const LeiauteDuasLinhas bematech("%1 %2 %3", "    %1 %2 x %3  %4", 3);
     static const LeiauteDaruma daruma;
     static const LeiauteElgin elgin;
-    static const LeiauteSweda sweda;
+    static const LeiauteDuasLinhas sweda("ITEM %1 %2 %3", "     %1%2 x %3 %4", 2, "ITEM %1 CANCELADO");
     static const LeiauteDataregis dataregis;
     switch (f) {
     case Fabricante::Daruma: return daruma;

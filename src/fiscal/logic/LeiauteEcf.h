@@ -23,7 +23,7 @@ public:
     QStringList cabecalho(const Estado &e, const QString &titulo, const QDateTime &momento) const;
     // An item's lines.
     virtual QStringList item(const Item &it) const = 0;
-    virtual QString cancelamentoItem(int numero, Dinheiro total) const;
+    QString cancelamentoItem(int numero, Dinheiro total) const;
     // The footer's lines (at most 8) and the printer's identification.
     QStringList fechamento(const Identidade &id, const QString &rodape) const;
 
@@ -37,6 +37,10 @@ public:
     static QString rotuloTotalizador(const QString &chave);
     // A text cut into lines of `largura` (its own line breaks kept).
     static QStringList quebra(const QString &texto, int largura);
+
+protected:
+    // The words of an item's cancellation, %1 the item's number.
+    virtual QString rotuloCancelamento() const;
 };
 
 } // namespace Ecf

@@ -125,4 +125,56 @@ int indicadores(EmuladorEcf &ecf)
     return v;
 }
 
+// ---------------------------------------------------------------- the façade
+
+void FachadaEmulada::status(int &ack, int &st1, int &st2, int *st3) const
+{
+    const BytesStatus b = bytesStatus(m_ecf, m_ultima);
+    ack = b.ack;
+    st1 = b.st1;
+    st2 = b.st2;
+    if (st3)
+        *st3 = b.st3;
+}
+
+int FachadaEmulada::comValor(const char *valor, const std::function<Falha(const Dinheiro &)> &comando)
+{
+    const auto v = EmuladorEcf::valor(textoDe(valor));
+    return resultado(v ? comando(*v) : Falha::ParametroInvalido);
+}
+
+int FachadaEmulada::cancelaItem(const char *numeroItem)
+{
+    bool ok = false;
+    const int n = textoDe(numeroItem).trimmed().toInt(&ok);
+    return resultado(ok ? m_ecf.cancelaItem(n) : Falha::ParametroInvalido);
+}
+
+int FachadaEmulada::subTotal(char *subtotal)
+{
+    const int r = consulta();
+    if (r != 1 || m_ultima != Falha::Nenhuma)
+        return r;
+    const Estado &e = m_ecf.estado();
+    if (e.aberto != Estado::Documento::Cupom || !e.cupom)
+        return resultado(Falha::ForaDeSequencia);
+    copiaNumero(subtotal, e.cupom->total().centavos(), 14);
+    return r;
+}
+
+bool FachadaEmulada::periodo(const char *inicial, const char *final, QDate &de, QDate &ate)
+{
+    de = dataDe(textoDe(inicial));
+    ate = dataDe(textoDe(final));
+    return de.isValid() && ate.isValid() && de <= ate;
+}
+
+bool FachadaEmulada::numeros(const char *inicial, const char *final, int &de, int &ate)
+{
+    bool a = false, b = false;
+    de = textoDe(inicial).trimmed().toInt(&a);
+    ate = textoDe(final).trimmed().toInt(&b);
+    return a && b;
+}
+
 } // namespace Ecf

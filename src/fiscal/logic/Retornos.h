@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 #include <QVector>
+#include <functional>
 
 // In a vendor call of an emulated library: the one-shot result set for the
 // call by a fault, if any, is returned before anything else.
@@ -23,6 +24,13 @@
         expr;                                                   \
     }                                                           \
     return r_;
+
+// In a vendor call that needs the printer's answer before it goes on: the
+// forced result, then the code of a printer that did not answer.
+#define ECF_PRONTA()                                                        \
+    ECF_FORCADO();                                                          \
+    if (const int r_ = consulta(); r_ != 1 || m_ultima != Falha::Nenhuma)   \
+        return r_;
 
 namespace Ecf {
 
@@ -73,5 +81,45 @@ QDate dataDe(const QString &texto);
 // A vendor-neutral number for an outcome (the Daruma extended error, the
 // Elgin error number, the Dataregis error code): its place in Falha.
 inline int numeroFalha(Falha f) { return int(f); }
+
+// What the emulated vendor libraries do alike: each keeps the outcome of its
+// last call and gives its own code for it, and runs the printer's commands
+// from the texts its callers pass. A vendor call starts with ECF_FORCADO (or
+// ECF_PRONTA), so that a forced result is looked up under its own name, and
+// then hands its arguments to these.
+class FachadaEmulada {
+protected:
+    explicit FachadaEmulada(EmuladorEcf &ecf) : m_ecf(ecf) {}
+    ~FachadaEmulada() = default;
+
+    // The vendor's code for an outcome.
+    virtual int codigo(Falha f) const = 0;
+    // Keeps the outcome as the last one and gives its code.
+    int resultado(Falha f)
+    {
+        m_ultima = f;
+        return codigo(f);
+    }
+    // Asks the printer whether it answers.
+    virtual int consulta() { return resultado(m_ecf.consulta()); }
+
+    // ACK and the status bytes of the last outcome.
+    void status(int &ack, int &st1, int &st2, int *st3 = nullptr) const;
+    // A command that takes an amount: an invalid parameter when the text is
+    // no amount.
+    int comValor(const char *valor, const std::function<Falha(const Dinheiro &)> &comando);
+    int cancelaItem(const char *numeroItem);
+    // The open coupon's total in 14 digits; out of sequence when no coupon
+    // is open.
+    int subTotal(char *subtotal);
+
+    // Two dates in order (the first not after the second).
+    static bool periodo(const char *inicial, const char *final, QDate &de, QDate &ate);
+    // Two whole numbers.
+    static bool numeros(const char *inicial, const char *final, int &de, int &ate);
+
+    EmuladorEcf &m_ecf;
+    Falha m_ultima = Falha::Nenhuma;
+};
 
 } // namespace Ecf
