@@ -27,6 +27,7 @@
 #include "sales/document/screens/PainelTotaisVenda.h"
 #include "ui/TFrmDocumentoBase.h"
 
+#include <QPushButton>
 #include <memory>
 
 namespace Venda {
