@@ -1,5 +1,7 @@
 #include "core/Dinheiro.h"
 
+#include "core/Transaction.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QString>
@@ -79,6 +81,15 @@ std::optional<Dinheiro> Dinheiro::doTexto(const QString &texto, bool aceitaNegat
     if (c > MaximoCentavos)
         return std::nullopt;
     return Dinheiro(negativo ? -c : c);
+}
+
+Dinheiro Dinheiro::doCalculo(const std::optional<Dinheiro> &calculado, const QString &oQue)
+{
+    if (!calculado)
+        throw DbError(QStringLiteral("%1: os valores gravados não dão um valor em dinheiro (passam do limite de "
+                                     "90.000.000.000.000,00 ou não são números).")
+                          .arg(oQue));
+    return *calculado;
 }
 
 QVariant Dinheiro::paraBanco() const { return QVariant(reais()); }

@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <barrier>
+#include <limits>
 #include <thread>
 
 using namespace BaixaTitulos;
@@ -388,6 +389,39 @@ TEST_F(BaixaTest, AmountsTakenAgainstTheExpectedAmount)
                       .toInt(),
                   c.saldo > 0 ? 1 : 0);
     }
+}
+
+// Rates whose charges are no amount of money (not numbers, beyond what a
+// column keeps) are refused with a message, on the screen and by the
+// settlement itself, and nothing is written: they are never charged as 0,00.
+TEST_F(BaixaTest, ChargesThatAreNoAmountAreRefusedNotZero)
+{
+    const QString mensagem = QStringLiteral("Os encargos de 10 dias sobre 100,00 não são um valor em dinheiro: "
+                                            "confira os juros (1e+300 % ao mês) e a multa (2 %) dos parâmetros.");
+    parametros({{"JURO", 1e300}});
+    dialogs->clear();
+    auto f = abreConta(7);
+    EXPECT_EQ(dialogs->texts(), QStringList{mensagem});
+    EXPECT_EQ(f->findChild<QLineEdit *>("DBEditJuros")->text(), "R$ 0,00");
+    dialogs->clear();
+    clica(f.get(), "Btnbaixar");
+    EXPECT_TRUE(dialogs->texts().contains(mensagem)) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->texts().contains("Conta Atualizada com sucesso!!"));
+
+    Baixa b = baixaDe(7);
+    b.juroMensal = std::numeric_limits<double>::quiet_NaN();
+    try {
+        Transaction tx(db());
+        baixa(tx, b);
+        tx.commit();
+        ADD_FAILURE() << "settled";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.text().startsWith("Os encargos de 10 dias sobre 100,00 não são um valor em dinheiro"))
+            << e.text().toStdString();
+    }
+    EXPECT_EQ(coluna(7, "CONT_SITUACAO").toString(), "Nao Paga");
+    EXPECT_TRUE(coluna(7, "CONT_VALORJUROS").isNull());
+    EXPECT_EQ(linhas("CAIXA"), 0);
 }
 
 // The cash rows of a payable and of a receivable, settled through the window.

@@ -10,6 +10,7 @@
 #include "finance/titles/logic/Titulos.h"
 
 #include <QSqlQuery>
+#include <cstdlib>
 
 namespace BaixaTitulos {
 namespace {
@@ -75,12 +76,20 @@ Encargos encargos(Dinheiro principal, const QDate &vencimento, const QDate &paga
     e.dias = int(vencimento.daysTo(pagamento));
     // In cents, half away from zero, a half that the double just misses
     // included: 20,50 at 3 % for 30 days is 61.4999… cents in a double and
-    // the customer owes 0,62. A rate that gives no amount (not a number,
-    // beyond any amount) charges nothing.
+    // the customer owes 0,62.
     constexpr auto Regra = Dinheiro::Arredonda::MeioParaLonge;
     const double centavos = double(principal.centavos());
-    e.juros = Dinheiro::deCentavos(centavos * juroMensal / 3000.0 * e.dias, Regra).value_or(Dinheiro());
-    e.multa = Dinheiro::deCentavos(centavos * multa / 100.0, Regra).value_or(Dinheiro());
+    const std::optional<Dinheiro> juros = Dinheiro::deCentavos(centavos * juroMensal / 3000.0 * e.dias, Regra);
+    const std::optional<Dinheiro> valorMulta = Dinheiro::deCentavos(centavos * multa / 100.0, Regra);
+    if (!juros || !valorMulta || std::llabs((*juros + *valorMulta).centavos()) > Dinheiro::MaximoCentavos) {
+        e.recusa = Recusa{QStringLiteral("Os encargos de %1 dias sobre %2 não são um valor em dinheiro: confira os "
+                                         "juros (%3 % ao mês) e a multa (%4 %) dos parâmetros.")
+                              .arg(e.dias)
+                              .arg(principal.texto(), QString::number(juroMensal), QString::number(multa))};
+        return e;
+    }
+    e.juros = *juros;
+    e.multa = *valorMulta;
     return e;
 }
 
@@ -183,11 +192,15 @@ Resultado baixa(Transaction &tx, const Baixa &b)
     const int tipo = t.tipoConta.value_or(0);
     const bool receber = t.receber();
     // A title stored without its principal (NULL) owes none.
-    const Dinheiro principal = t.valor.value_or(Dinheiro());
+    const Dinheiro principal = Dinheiro::nuloComoZero(t.valor);
 
     Resultado r;
-    if (receber)
-        r.encargos = encargos(principal, t.vencimento, b.pagamento, b.juroMensal, b.multa).total();
+    if (receber) {
+        const Encargos e = encargos(principal, t.vencimento, b.pagamento, b.juroMensal, b.multa);
+        if (e.recusa)
+            throw DbError(e.recusa->mensagem);
+        r.encargos = e.total();
+    }
     const QString recusa = recusaDesconto(tipo, principal, r.encargos, b.desconto);
     if (!recusa.isEmpty())
         throw DbError(recusa);

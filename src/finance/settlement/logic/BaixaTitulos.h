@@ -32,10 +32,14 @@ constexpr Dinheiro Tolerancia = Dinheiro::deCentavos(100);
 // principal. No charges when paid on or before the due date. Each is
 // worked out in cents in the formula's own order and rounded half away from
 // zero on the double as it stands, as the settlements stored so far were.
+// Rates that give no amount of money (not numbers, or charges beyond what a
+// column keeps) charge nothing and say why in `recusa`: a settlement is
+// refused with it, a screen or a report shows it.
 struct Encargos {
     int dias = 0;
     Dinheiro juros;
     Dinheiro multa;
+    std::optional<Recusa> recusa;
     Dinheiro total() const { return juros + multa; }
 };
 Encargos encargos(Dinheiro principal, const QDate &vencimento, const QDate &pagamento, double juroMensal, double multa);

@@ -263,12 +263,14 @@ Geracao geraParcelas(Transaction &tx, int codVenda, const Pagamento &pagamento)
 
 Dinheiro multa(Dinheiro valor, double multaPercentual)
 {
-    return valor.porcento(multaPercentual, Dinheiro::Arredonda::MeioParaLonge).value_or(Dinheiro());
+    return Dinheiro::doCalculo(valor.porcento(multaPercentual, Dinheiro::Arredonda::MeioParaLonge),
+                               QStringLiteral("Multa de %1 % sobre %2").arg(QString::number(multaPercentual), valor.texto()));
 }
 
 Dinheiro jurosAoDia(Dinheiro valor, double juroMensal)
 {
-    return valor.vezes(juroMensal / 3000.0, Dinheiro::Arredonda::MeioParaLonge).value_or(Dinheiro());
+    return Dinheiro::doCalculo(valor.vezes(juroMensal / 3000.0, Dinheiro::Arredonda::MeioParaLonge),
+                               QStringLiteral("Juros ao dia de %1 % ao mês sobre %2").arg(QString::number(juroMensal), valor.texto()));
 }
 
 QString ordem(const Titulos::Titulo &t)

@@ -119,7 +119,8 @@ QString mensagemSucesso();
 
 // The charges printed on the slip and the booklet: the fine MULTA % of the
 // value, and the day's interest JURO % a month over 30 days; both to the
-// cent, half away from zero.
+// cent, half away from zero. Rates that give no amount of money (not
+// numbers, beyond what a column keeps) throw DbError naming the charge.
 Dinheiro multa(Dinheiro valor, double multaPercentual);
 Dinheiro jurosAoDia(Dinheiro valor, double juroMensal);
 

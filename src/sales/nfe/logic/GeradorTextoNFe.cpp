@@ -275,7 +275,7 @@ DadosTextoNFe leDadosTextoNFe(Transaction &tx, int codOrcamento)
         while (Sql::proxima(ti)) {
             const Titulos::Titulo t = le(ti);
             // A title without its value owes nothing.
-            d.titulos.push_back({t.numeroDoc, t.vencimento, t.valor.value_or(Dinheiro())});
+            d.titulos.push_back({t.numeroDoc, t.vencimento, Dinheiro::nuloComoZero(t.valor)});
         }
     }
     if (DM)
