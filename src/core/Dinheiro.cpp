@@ -102,6 +102,14 @@ QString Dinheiro::texto() const
     return m_centavos < 0 ? QLatin1Char('-') + t : t;
 }
 
+QString Dinheiro::textoDe(double reais)
+{
+    if (const std::optional<Dinheiro> d = deReais(reais, Arredonda::MeioParaLonge))
+        return d->texto();
+    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    return br.toString(reais, 'g', QLocale::FloatingPointShortest);
+}
+
 QString Dinheiro::textoSemMilhar() const
 {
     const qint64 a = m_centavos < 0 ? -m_centavos : m_centavos;

@@ -62,6 +62,11 @@ public:
     // "1.234,56" (pt_BR grouping) and "1234,56" (no grouping).
     QString texto() const;
     QString textoSemMilhar() const;
+    // An amount kept as a double (a stored column, a total worked out from
+    // one) shown as money is shown through texto(): to the cent, half away
+    // from zero, "1.234,56". A value that is no amount (not finite, beyond
+    // what a column keeps) shows as the number it is, never as 0,00.
+    static QString textoDe(double reais);
 
     // The amount times a factor (a rate, a quantity), rounded as named.
     std::optional<Dinheiro> vezes(double fator, Arredonda modo) const;

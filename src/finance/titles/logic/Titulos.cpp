@@ -51,7 +51,7 @@ bool existeCodigo(QSqlDatabase db, const QString &tabela, const QString &chave, 
 
 QString moeda(double v)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
+    return Dinheiro::textoDe(v);
 }
 
 // Where each column of CONTA lives in a Titulo, the key first.

@@ -86,7 +86,7 @@ void gravaRetorno(Transaction &tx, const TextoNFeCalculado &t, int codOrcamento,
         for (const RetornoItemNFe &i : t.itens) {
             const QVariant bruto = double(i.bruto) / 10000.0;
             if (i.comDesconto) {
-                const QVariant parcela = Dinheiro::deCentavos(i.parcela).paraBanco();
+                const QVariant parcela = i.parcela.paraBanco();
                 comDesconto.executa({parcela, bruto, codOrcamento, i.codItem, i.codId, parcela, bruto});
             } else {
                 semDesconto.executa({bruto, 0.0, codOrcamento, i.codItem, i.codId, bruto, 0.0});
@@ -95,11 +95,11 @@ void gravaRetorno(Transaction &tx, const TextoNFeCalculado &t, int codOrcamento,
         QStringList colunas{QStringLiteral("VALORINICIAL"), QStringLiteral("TOTAL_ICMS"), QStringLiteral("VAL_PAGO"),
                             QStringLiteral("SM_CHAVEACESSO_NF"), QStringLiteral("SM_SERIE_NF"),
                             QStringLiteral("SM_MODELO_NF")};
-        QVariantList v{Dinheiro::deCentavos(t.valorInicial).paraBanco(), Dinheiro::deCentavos(t.totalIcms).paraBanco(),
-                       Dinheiro::deCentavos(t.totalBase).paraBanco(), t.chave, t.serie, t.modelo};
+        QVariantList v{t.valorInicial.paraBanco(), t.totalIcms.paraBanco(), t.totalBase.paraBanco(), t.chave, t.serie,
+                       t.modelo};
         if (t.gravaDesconto) {
             colunas << QStringLiteral("DESCONTO");
-            v << Dinheiro::deCentavos(t.desconto).paraBanco();
+            v << t.desconto.paraBanco();
         }
         const QVariantList novos = v;
         v << codOrcamento << novos;
