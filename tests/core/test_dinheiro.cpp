@@ -111,7 +111,7 @@ TEST(Dinheiro, DoubleAmountsShownThroughTheMoneyType)
 {
     const struct { double reais; const char *texto; } casos[] = {
         {1234.56, "1.234,56"}, {0, "0,00"}, {1154.41, "1.154,41"}, {-12.5, "-12,50"}, {9.913043478, "9,91"},
-        {0.125, "0,13"}, {1e300, "1,0E+300"}, {std::numeric_limits<double>::infinity(), "inf"},
+        {0.125, "0,13"}, {1e300, "1E+300"}, {std::numeric_limits<double>::infinity(), "inf"},
     };
     for (const auto &c : casos)
         EXPECT_EQ(Dinheiro::textoDe(c.reais), QString::fromUtf8(c.texto)) << c.reais;

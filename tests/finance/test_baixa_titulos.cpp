@@ -215,7 +215,7 @@ TEST_F(BaixaTest, UndoReversesTheWholeSettlement)
     BaixaTitulos::Resultado r;
     {
         Transaction tx(db());
-        r = baixa(tx, b);
+        r = baixa(tx, b).valor();
         tx.commit();
     }
     ASSERT_GT(r.tituloSaldo, 0);
@@ -271,10 +271,10 @@ TEST_F(BaixaTest, UndoAfterTheSettlementsTillWasClosedReversesOnTodaysTill)
         b.pagamento = ontem;
         b.tomado = Dinheiro::deCentavos(5000);
         b.parcialConfirmada = true;
-        parcial = baixa(tx, b);
+        parcial = baixa(tx, b).valor();
         b = baixaDe(8);
         b.pagamento = ontem;
-        pagamento = baixa(tx, b);
+        pagamento = baixa(tx, b).valor();
         tx.commit();
     }
     ASSERT_GT(parcial.tituloSaldo, 0);
@@ -376,7 +376,7 @@ TEST_F(BaixaTest, AmountsTakenAgainstTheExpectedAmount)
         BaixaTitulos::Resultado r;
         {
             Transaction tx(db());
-            r = baixa(tx, b);
+            r = baixa(tx, b).valor();
             tx.commit();
         }
         EXPECT_EQ(r.pago.centavos(), c.pago);
@@ -410,14 +410,12 @@ TEST_F(BaixaTest, ChargesThatAreNoAmountAreRefusedNotZero)
 
     Baixa b = baixaDe(7);
     b.juroMensal = std::numeric_limits<double>::quiet_NaN();
-    try {
+    {
         Transaction tx(db());
-        baixa(tx, b);
-        tx.commit();
-        ADD_FAILURE() << "settled";
-    } catch (const DbError &e) {
-        EXPECT_TRUE(e.text().startsWith("Os encargos de 10 dias sobre 100,00 não são um valor em dinheiro"))
-            << e.text().toStdString();
+        const auto r = baixa(tx, b);
+        ASSERT_FALSE(r);
+        EXPECT_TRUE(r.recusa().mensagem.startsWith("Os encargos de 10 dias sobre 100,00 não são um valor em dinheiro"))
+            << r.recusa().mensagem.toStdString();
     }
     EXPECT_EQ(coluna(7, "CONT_SITUACAO").toString(), "Nao Paga");
     EXPECT_TRUE(coluna(7, "CONT_VALORJUROS").isNull());
@@ -785,7 +783,8 @@ TEST_F(BaixaTest, TwoWorkstationsSettlingOneTitleTheSecondReadsThatItIsSettled)
                     ASSERT_EQ(outra.executa([this](Transaction &t) { baixa(t, baixaDe(7)); }), QString());
                     ASSERT_EQ(outra.confirma(), QString());
                 }
-                baixa(tx, baixaDe(7));
+                if (const auto r = baixa(tx, baixaDe(7)); !r)
+                    erro = r.recusa().mensagem;
             });
         } catch (const DbError &e) {
             erro = e.text();
@@ -820,8 +819,9 @@ TEST_F(BaixaTest, ThirtyRacesOfTwoWorkstationsSettleEachTitleOnce)
                         continue;
                     }
                     try {
-                        emTransacao(c, [&](Transaction &tx) { baixa(tx, baixaDe(100 + i)); });
-                        resultados[e] << QStringLiteral("baixou");
+                        const auto r =
+                            emTransacaoVerificada(c, [&](Transaction &tx) { return baixa(tx, baixaDe(100 + i)); });
+                        resultados[e] << (r ? QStringLiteral("baixou") : r.recusa().mensagem);
                     } catch (const DbError &x) {
                         resultados[e] << x.text();
                     }

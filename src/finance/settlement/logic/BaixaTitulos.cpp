@@ -58,11 +58,13 @@ Titulos::Titulo tituloDoSaldo(const Titulos::Titulo &t)
 // The title, locked (see Titulos::leTituloTravado): a second workstation
 // settling it waits here; once the first one commits, the action runs again
 // and reads the title as it was left ("Paga").
-Titulos::Titulo leParaBaixa(Transaction &tx, int conta)
+const QString NaoEncontrada = QStringLiteral("Conta NÃO Encontrada!!");
+
+::Resultado<Titulos::Titulo> leParaBaixa(Transaction &tx, int conta)
 {
     std::optional<Titulos::Titulo> t = Titulos::leTituloTravado(tx, conta);
     if (!t || conta == 0)
-        throw DbError(QStringLiteral("Conta NÃO Encontrada!!"));
+        return Recusa{NaoEncontrada};
     return *t;
 }
 
@@ -179,15 +181,18 @@ QString descricaoRecebimento(int cliente, const QString &nome, Dinheiro recebido
            QStringLiteral(" Troco: ") + troco.textoSemMilhar() + QStringLiteral(" ]");
 }
 
-Resultado baixa(Transaction &tx, const Baixa &b)
+::Resultado<Resultado> baixa(Transaction &tx, const Baixa &b)
 {
-    const Titulos::Titulo t = leParaBaixa(tx, b.conta);
+    const ::Resultado<Titulos::Titulo> lido = leParaBaixa(tx, b.conta);
+    if (!lido)
+        return lido.recusa();
+    const Titulos::Titulo &t = *lido;
     if (!b.pagamento.isValid())
-        throw DbError(QStringLiteral("Verifique se a Data do Pagamento estar informado"));
+        return Recusa{QStringLiteral("Verifique se a Data do Pagamento estar informado")};
     if (t.situacao == Paga)
-        throw DbError(mensagemJaPaga());
+        return Recusa{mensagemJaPaga()};
     if (t.situacao == Cancelada)
-        throw DbError(mensagemCancelada());
+        return Recusa{mensagemCancelada()};
 
     const int tipo = t.tipoConta.value_or(0);
     const bool receber = t.receber();
@@ -198,17 +203,17 @@ Resultado baixa(Transaction &tx, const Baixa &b)
     if (receber) {
         const Encargos e = encargos(principal, t.vencimento, b.pagamento, b.juroMensal, b.multa);
         if (e.recusa)
-            throw DbError(e.recusa->mensagem);
+            return *e.recusa;
         r.encargos = e.total();
     }
     const QString recusa = recusaDesconto(tipo, principal, r.encargos, b.desconto);
     if (!recusa.isEmpty())
-        throw DbError(recusa);
+        return Recusa{recusa};
     r.previsto = principal + r.encargos - b.desconto;
 
     const Dinheiro tomado = receber && b.tomado && !b.tomado->negativo() ? *b.tomado : r.previsto;
     if (receber && tomado <= Dinheiro())
-        throw DbError(QStringLiteral("o Valor do débito não pode ser igual ou menor que zero(0)"));
+        return Recusa{QStringLiteral("o Valor do débito não pode ser igual ou menor que zero(0)")};
     const bool parcial = receber && b.parcialConfirmada && ehParcial(r.previsto, tomado);
     r.saldo = parcial ? r.previsto - tomado : Dinheiro();
     r.pago = (tomado > r.previsto || parcial) ? tomado : r.previsto;
@@ -240,7 +245,7 @@ Resultado baixa(Transaction &tx, const Baixa &b)
          QStringLiteral("CONT_DESCRICAO")},
         {QString(), {Paga, Cancelada}});
     if (!gravada)
-        throw DbError(gravada.recusa().mensagem);
+        return gravada.recusa();
     if (!gravada.valor())
         throw ConflitoConcorrente(QStringLiteral("O título %1 foi alterado em outra estação.").arg(b.conta));
 
@@ -276,7 +281,7 @@ Resultado baixa(Transaction &tx, const Baixa &b)
     linha.processo = b.processo;
     const ::Resultado<int> escrito = Caixa::insereLinha(tx, linha);
     if (!escrito)
-        throw DbError(escrito.recusa().mensagem);
+        return escrito.recusa(); // the caller rolls the title's write back
     r.caixa = escrito.valor();
 
     if (r.saldo > Dinheiro()) {
@@ -294,10 +299,13 @@ Resultado baixa(Transaction &tx, const Baixa &b)
 
 QString descricaoSaldo(int conta) { return Titulos::descricaoSaldo(conta); }
 
-Desfeita desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje)
+::Resultado<Desfeita> desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje)
 {
-    if (leParaBaixa(tx, conta).situacao != Paga)
-        throw DbError(QStringLiteral("Somente uma conta \"Paga\" pode ter a baixa desfeita."));
+    const ::Resultado<Titulos::Titulo> lido = leParaBaixa(tx, conta);
+    if (!lido)
+        return lido.recusa();
+    if (lido->situacao != Paga)
+        return Recusa{QStringLiteral("Somente uma conta \"Paga\" pode ter a baixa desfeita.")};
     // The remainder title of a partial settlement goes with it, unless it was
     // paid meanwhile: that settlement is undone first.
     QSqlQuery saldos = Sql::executa(
@@ -308,7 +316,7 @@ Desfeita desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje)
     while (saldos.next()) {
         const Titulos::Titulo saldo = le(saldos);
         if (saldo.situacao == Paga)
-            throw DbError(mensagemSaldoPago(saldo.codigo));
+            return Recusa{mensagemSaldoPago(saldo.codigo)};
         apagar << saldo.codigo;
     }
 
@@ -337,7 +345,7 @@ Desfeita desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje)
             const QString recusa = Caixa::recusa(Caixa::Operacao::Sangria,
                                                  Caixa::diaDoCaixa(tx, Clock::today(), hoje.empresa, hoje.processo));
             if (!recusa.isEmpty())
-                throw Caixa::Recusa(recusa);
+                return Recusa{recusa};
             Caixa::Linha estorno;
             estorno.data = Clock::today();
             estorno.hora = NovoRegistro::horaTexto();
@@ -354,7 +362,7 @@ Desfeita desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje)
             estorno.processo = hoje.processo;
             const ::Resultado<int> escrito = Caixa::insereLinha(tx, estorno);
             if (!escrito)
-                throw DbError(escrito.recusa().mensagem);
+                return escrito.recusa(); // the caller rolls the deletions back
             d.estornada = true;
             d.estorno = escrito.valor();
         }
@@ -365,9 +373,12 @@ Desfeita desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje)
     aberta.codigo = conta;
     aberta.situacao = NaoPaga;
     aberta.juros = aberta.descontoJuros = aberta.valorPago = Dinheiro();
-    Titulos::alteraTitulo(tx, aberta,
-                          {QStringLiteral("CONT_DATAPAGA"), QStringLiteral("CONT_SITUACAO"), QStringLiteral("CONT_JUROS"),
-                           QStringLiteral("CONT_DESCONTOJUROS"), QStringLiteral("CONT_VALORJUROS")});
+    const ::Resultado<bool> reaberta =
+        Titulos::alteraTitulo(tx, aberta,
+                              {QStringLiteral("CONT_DATAPAGA"), QStringLiteral("CONT_SITUACAO"), QStringLiteral("CONT_JUROS"),
+                               QStringLiteral("CONT_DESCONTOJUROS"), QStringLiteral("CONT_VALORJUROS")});
+    if (!reaberta)
+        return reaberta.recusa(); // the caller rolls the deletions back
     return d;
 }
 
@@ -388,7 +399,7 @@ QString mensagemSaldoPago(int saldo)
     return QStringLiteral("O saldo desta baixa (conta %1) já foi pago: desfaça primeiro a baixa do saldo.").arg(saldo);
 }
 
-void gravaAlteracoes(Transaction &tx, int conta, const QVariant &pagamento, Dinheiro desconto)
+::Resultado<> gravaAlteracoes(Transaction &tx, int conta, const QVariant &pagamento, Dinheiro desconto)
 {
     Titulos::Titulo t;
     t.codigo = conta;
@@ -398,9 +409,10 @@ void gravaAlteracoes(Transaction &tx, int conta, const QVariant &pagamento, Dinh
         conta == 0 ? ::Resultado<bool>(false)
                    : Titulos::alteraTitulo(tx, t, {QStringLiteral("CONT_DATAPAGA"), QStringLiteral("CONT_DESCONTOJUROS")});
     if (!r)
-        throw DbError(r.recusa().mensagem);
+        return r.recusa();
     if (!r.valor())
-        throw DbError(QStringLiteral("Conta NÃO Encontrada!!"));
+        return Recusa{NaoEncontrada};
+    return {};
 }
 
 } // namespace BaixaTitulos

@@ -546,21 +546,24 @@ void TFrmBaixaConta::BtnbaixarClick()
     b.empresa = sessao().EditCoEmpresa.trimmed().toInt();
     b.juroMensal = DM->parametro("JURO").toDouble();
     b.multa = DM->parametro("MULTA").toDouble();
+    std::optional<Recusa> recusa;
     try {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            baixa(tx, b);
-            tx.commit();
-        });
+        const ::Resultado<BaixaTitulos::Resultado> r =
+            emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) { return baixa(tx, b); });
+        if (!r)
+            recusa = r.recusa();
     } catch (const DbError &e) {
-        QString texto = e.text();
+        recusa = Recusa{e.text()};
+    }
+    if (recusa) {
         // Shown unpaid here, found paid when it was written: another
         // workstation settled it meanwhile.
-        if (texto == mensagemJaPaga() && m_titulo->situacao != Paga) {
-            texto += QStringLiteral("\nOutra estação baixou esta conta enquanto ela estava nesta tela.");
+        if (recusa->mensagem == mensagemJaPaga() && m_titulo->situacao != Paga) {
+            recusa->mensagem += QStringLiteral("\nOutra estação baixou esta conta enquanto ela estava nesta tela.");
             m_titulo->situacao = Paga;
             m_situacao->setText(Paga);
         }
-        Dialogs::warning(texto, QString(), this);
+        Tela::mostra(*recusa, this);
         EditQuitacao->setText(Clock::today().toString("dd/MM/yyyy"));
         BitBtn3->setFocus();
         return;
@@ -581,17 +584,16 @@ void TFrmBaixaConta::BtnDesfazerClick()
     hoje.empresa = sessao().EditCoEmpresa.trimmed().toInt();
     hoje.processo = m_indice.toInt();
     hoje.usuario = sessao().EditCodUSU.trimmed().toInt();
-    Desfeita d;
+    std::optional<::Resultado<Desfeita>> d;
     try {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            d = desfaz(tx, conta, hoje);
-            tx.commit();
-        });
+        d = emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) { return desfaz(tx, conta, hoje); });
     } catch (const DbError &e) {
         Dialogs::warning(e.text(), QString(), this);
         return;
     }
-    Dialogs::show(d.estornada ? mensagemEstornada(d.diaDaBaixa) : mensagemDesfeita(), QString(), this);
+    if (!Tela::confere(*d, this))
+        return;
+    Dialogs::show((*d)->estornada ? mensagemEstornada((*d)->diaDaBaixa) : mensagemDesfeita(), QString(), this);
     BitBtn4Click();
 }
 
@@ -610,12 +612,14 @@ void TFrmBaixaConta::BitBtn1Click()
         return;
     const QDate pagamento = QDate::fromString(EditQuitacao->text(), "dd/MM/yyyy");
     const int conta = m_titulo->codigo;
+    ::Resultado<> gravada;
     if (!Tela::executa(this, [&] {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            gravaAlteracoes(tx, conta, pagamento.isValid() ? QVariant(pagamento) : QVariant(), m_descontoAceito);
-            tx.commit();
+        gravada = emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) {
+            return gravaAlteracoes(tx, conta, pagamento.isValid() ? QVariant(pagamento) : QVariant(), m_descontoAceito);
         });
     }))
+        return;
+    if (!Tela::confere(gravada, this))
         return;
     Dialogs::show(QStringLiteral("Conta Atualizada com Sucesso!!"), QString(), this);
 }

@@ -109,8 +109,7 @@ void gravaRetorno(Transaction &tx, const TextoNFeCalculado &t, int codOrcamento,
                              colunas),
                      v);
     } else {
-        const QVariantList novos{Dinheiro::deCentavos(t.totalIcms).paraBanco(), Dinheiro::deCentavos(t.totalBase).paraBanco(),
-                                 QStringLiteral("")};
+        const QVariantList novos{t.totalIcms.paraBanco(), t.totalBase.paraBanco(), QStringLiteral("")};
         Sql::executa(tx,
                      seMudou(QStringLiteral("UPDATE ORCAMENTO SET TOTAL_ICMS = ?, VAL_PAGO = ?, SM_CHAVEACESSO_NF = ? "
                                             "WHERE CODORCAMENTO = ?"),
