@@ -171,7 +171,7 @@ QString mensagemSemBoleto(const QString &banco)
 }
 QString mensagemSucesso() { return DuplicatasFornecedor::mensagemSucesso(); }
 
-Geracao geraParcelas(Transaction &tx, int codVenda, const Pagamento &pagamento)
+::Resultado<Geracao> geraParcelas(Transaction &tx, int codVenda, const Pagamento &pagamento)
 {
     // The sale's row stays locked until the caller commits: a second
     // workstation splitting the same sale waits, then finds the titles.
@@ -182,23 +182,23 @@ Geracao geraParcelas(Transaction &tx, int codVenda, const Pagamento &pagamento)
     QSqlQuery q = Sql::executa(tx, SqlVenda, {codVenda});
     const std::optional<Venda> venda = existe ? vendaDe(q) : std::nullopt;
     if (!venda)
-        throw DbError(QStringLiteral("Venda %1 não encontrada.").arg(codVenda));
+        return Recusa{QStringLiteral("Venda %1 não encontrada.").arg(codVenda)};
     const Venda &v = *venda;
 
     // Every refusal comes before a slip number is taken or a row written.
     if (temTitulos(tx, codVenda))
-        throw DbError(mensagemJaLancadas());
+        return Recusa{mensagemJaLancadas()};
     if (v.parcelas < 1)
-        throw DbError(mensagemSemParcelas(v.plano));
+        return Recusa{mensagemSemParcelas(v.plano)};
     if (!(v.financiado() > Dinheiro()))
-        throw DbError(mensagemSemValor(v.financiado()));
+        return Recusa{mensagemSemValor(v.financiado())};
     if (!v.data.isValid())
-        throw DbError(QStringLiteral("A venda %1 não tem data: o vencimento das parcelas não pode ser calculado.")
-                          .arg(codVenda));
+        return Recusa{QStringLiteral("A venda %1 não tem data: o vencimento das parcelas não pode ser calculado.")
+                          .arg(codVenda)};
     if (!soDigitosCliente(pagamento.cheque.trimmed()))
-        throw DbError(DuplicatasFornecedor::mensagemCheque());
+        return Recusa{DuplicatasFornecedor::mensagemCheque()};
     if (!soDigitosCliente(pagamento.codBarras.trimmed()))
-        throw DbError(DuplicatasFornecedor::mensagemCodBarras());
+        return Recusa{DuplicatasFornecedor::mensagemCodBarras()};
 
     const QVector<Parcela> parcelas =
         divide(v.financiado(), v.parcelas, v.primeiroVencimento(), v.numDoc, pagamento.cheque, pagamento.codBarras);
