@@ -1,5 +1,7 @@
 #include "core/Dinheiro.h"
 
+#include "core/Transaction.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QString>
@@ -81,6 +83,15 @@ std::optional<Dinheiro> Dinheiro::doTexto(const QString &texto, bool aceitaNegat
     return Dinheiro(negativo ? -c : c);
 }
 
+Dinheiro Dinheiro::doCalculo(const std::optional<Dinheiro> &calculado, const QString &oQue)
+{
+    if (!calculado)
+        throw DbError(QStringLiteral("%1: os valores gravados não dão um valor em dinheiro (passam do limite de "
+                                     "90.000.000.000.000,00 ou não são números).")
+                          .arg(oQue));
+    return *calculado;
+}
+
 QVariant Dinheiro::paraBanco() const { return QVariant(reais()); }
 
 QString Dinheiro::texto() const
@@ -89,6 +100,14 @@ QString Dinheiro::texto() const
     static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
     const QString t = br.toString(a / 100) + QLatin1Char(',') + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
     return m_centavos < 0 ? QLatin1Char('-') + t : t;
+}
+
+QString Dinheiro::textoDe(double reais)
+{
+    if (const std::optional<Dinheiro> d = deReais(reais, Arredonda::MeioParaLonge))
+        return d->texto();
+    static const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+    return br.toString(reais, 'g', QLocale::FloatingPointShortest);
 }
 
 QString Dinheiro::textoSemMilhar() const

@@ -40,6 +40,19 @@ public:
     // most two decimals, a leading "-" only when asked. Anything else
     // (letters, a decimal point, empty text), nothing.
     static std::optional<Dinheiro> doTexto(const QString &texto, bool aceitaNegativo = false);
+    // An amount that may be absent (a NULL column read as nothing, an empty
+    // cell of a report) counted as zero in a sum or a comparison. Only for
+    // absence: an amount that could not be worked out is never zero.
+    static constexpr Dinheiro nuloComoZero(const std::optional<Dinheiro> &ausente)
+    {
+        return ausente ? *ausente : Dinheiro();
+    }
+    // An amount worked out from stored values that every write keeps in
+    // range (a stored line's quantity x price, a percentage of a stored
+    // total): the amount, or DbError naming `oQue` when the stored values
+    // give none (not finite, beyond what a column keeps), so a report or a
+    // file stops with the message instead of counting it as zero.
+    static Dinheiro doCalculo(const std::optional<Dinheiro> &calculado, const QString &oQue);
 
     constexpr qint64 centavos() const { return m_centavos; }
     double reais() const { return double(m_centavos) / 100.0; }
@@ -49,6 +62,11 @@ public:
     // "1.234,56" (pt_BR grouping) and "1234,56" (no grouping).
     QString texto() const;
     QString textoSemMilhar() const;
+    // An amount kept as a double (a stored column, a total worked out from
+    // one) shown as money is shown through texto(): to the cent, half away
+    // from zero, "1.234,56". A value that is no amount (not finite, beyond
+    // what a column keeps) shows as the number it is, never as 0,00.
+    static QString textoDe(double reais);
 
     // The amount times a factor (a rate, a quantity), rounded as named.
     std::optional<Dinheiro> vezes(double fator, Arredonda modo) const;

@@ -3,6 +3,7 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Sessao.h"
+#include "core/Transaction.h"
 #include "reports/CodigoBarras.h"
 #include "reports/MedidaTexto.h"
 
@@ -1428,28 +1429,46 @@ bool Paginador::avanca(int linhas)
         else
             d->iniciaListagem();
     }
+    // A value the layout cannot work out from a row (DbError from a
+    // computed column or sum) stops the report with its message, as a row
+    // that cannot be read does.
+    const auto para = [this](const QString &erro) {
+        d->doc->erro = erro;
+        d->doc->completo = false;
+        d->terminado = true;
+        d->cursor.reset();
+        return true;
+    };
     for (int n = 0; n < linhas; ++n) {
         Linha linha;
         QString erro;
         if (!d->cursor->proxima(linha, &erro)) {
-            if (!erro.isEmpty()) {
+            if (!erro.isEmpty())
                 // What was laid out stays, but no totals are printed over
                 // rows that were never read.
-                d->doc->erro = erro;
-            } else if (!d->modoEtiquetas) {
-                d->fimListagem();
+                return para(erro);
+            if (!d->modoEtiquetas) {
+                try {
+                    d->fimListagem();
+                } catch (const DbError &e) {
+                    return para(e.text());
+                }
             }
-            d->doc->completo = erro.isEmpty();
+            d->doc->completo = true;
             d->terminado = true;
             d->cursor.reset();
             return true;
         }
         ++d->lidas;
         d->doc->linhas = d->lidas;
-        if (d->modoEtiquetas)
-            d->linhaEtiqueta(linha);
-        else
-            d->linhaListagem(linha);
+        try {
+            if (d->modoEtiquetas)
+                d->linhaEtiqueta(linha);
+            else
+                d->linhaListagem(linha);
+        } catch (const DbError &e) {
+            return para(e.text());
+        }
     }
     return false;
 }

@@ -50,7 +50,7 @@ BaixaTitulos::Resultado settle(int conta, const QDate &dia)
     b.usuario = 1;
     b.empresa = 1;
     Transaction tx(DM->IBDatabase1());
-    const BaixaTitulos::Resultado r = BaixaTitulos::baixa(tx, b);
+    const BaixaTitulos::Resultado r = BaixaTitulos::baixa(tx, b).valor();
     tx.commit();
     return r;
 }
@@ -58,7 +58,7 @@ BaixaTitulos::Resultado settle(int conta, const QDate &dia)
 BaixaTitulos::Desfeita undo(int conta)
 {
     Transaction tx(DM->IBDatabase1());
-    const BaixaTitulos::Desfeita d = BaixaTitulos::desfaz(tx, conta, {1, 1, 1});
+    const BaixaTitulos::Desfeita d = BaixaTitulos::desfaz(tx, conta, {1, 1, 1}).valor();
     tx.commit();
     return d;
 }

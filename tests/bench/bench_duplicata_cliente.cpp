@@ -79,7 +79,7 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             Transaction tx(db);
-            const DuplicatasCliente::Geracao g = DuplicatasCliente::geraParcelas(tx, venda);
+            const DuplicatasCliente::Geracao g = DuplicatasCliente::geraParcelas(tx, venda).valor();
             tx.commit();
             geracao.push_back(ms(t));
             if (g.codigos.size() != 12 || g.semBoleto) {

@@ -113,7 +113,7 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             emTransacao(db, [&](Transaction &tx) {
-                reprecificados = FechamentoEntrada::Grava(tx, nota, 1).produtosReprecificados;
+                reprecificados = FechamentoEntrada::Grava(tx, nota, 1).valor().produtosReprecificados;
             });
             gravacoes.push_back(ms(t));
         }

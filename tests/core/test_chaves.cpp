@@ -223,7 +223,7 @@ TEST_F(Chaves_, EveryKeyTakerFollowsItsRuleOnEmptyAndFilledTables)
              b.conta = 8;
              b.pagamento = QDate(2026, 12, 13);
              b.processo = b.usuario = b.empresa = 1;
-             return BaixaTitulos::baixa(tx, b).caixa;
+             return BaixaTitulos::baixa(tx, b).valor().caixa;
          },
          "INSERT INTO CAIXA (CODCAIXA, DATA, CODEMPRESA, PROCESSO) VALUES (?, '2026-12-01', 1, 1)"},
         {"cliente automático", "CLIENTE", "COD_CLI", 1,
@@ -236,7 +236,7 @@ TEST_F(Chaves_, EveryKeyTakerFollowsItsRuleOnEmptyAndFilledTables)
              EntradaMercadoria::Item item;
              item.produto = 1;
              item.quantidade = 2;
-             return EntradaMercadoria::LancaItem(tx, nota, item, 1);
+             return EntradaMercadoria::LancaItem(tx, nota, item, 1).valor();
          },
          "INSERT INTO ITENS_ENTRADA (COD_ITE_EN, COD_ITEM, COD_ID) VALUES (1, 1, ?)"},
     };

@@ -1,5 +1,6 @@
 // The money type: reading stored doubles, typed text, rounding and splits.
 #include "core/Dinheiro.h"
+#include "core/Transaction.h"
 
 #include <QVariant>
 #include <cmath>
@@ -102,6 +103,33 @@ TEST(Dinheiro, TypedTextAndDisplay)
     EXPECT_EQ(Dinheiro::deCentavos(123456789).texto(), QStringLiteral("1.234.567,89"));
     EXPECT_EQ(Dinheiro::deCentavos(-5).texto(), QStringLiteral("-0,05"));
     EXPECT_EQ(Dinheiro::deCentavos(123456).textoSemMilhar(), QStringLiteral("1234,56"));
+}
+
+// A double amount is shown as the money type shows it; a value that is no
+// amount shows as itself, never as 0,00.
+TEST(Dinheiro, DoubleAmountsShownThroughTheMoneyType)
+{
+    const struct { double reais; const char *texto; } casos[] = {
+        {1234.56, "1.234,56"}, {0, "0,00"}, {1154.41, "1.154,41"}, {-12.5, "-12,50"}, {9.913043478, "9,91"},
+        {0.125, "0,13"}, {1e300, "1E+300"}, {std::numeric_limits<double>::infinity(), "inf"},
+    };
+    for (const auto &c : casos)
+        EXPECT_EQ(Dinheiro::textoDe(c.reais), QString::fromUtf8(c.texto)) << c.reais;
+}
+
+// An absent amount counts as zero by name; an amount that could not be
+// worked out is an error that names it.
+TEST(Dinheiro, AbsentIsZeroButNotWorkedOutIsAnError)
+{
+    EXPECT_EQ(Dinheiro::nuloComoZero(std::nullopt), Dinheiro());
+    EXPECT_EQ(Dinheiro::nuloComoZero(Dinheiro::deCentavos(5)), Dinheiro::deCentavos(5));
+    EXPECT_EQ(Dinheiro::doCalculo(Dinheiro::deReais(2.5, A::MeioPar), QStringLiteral("x")), Dinheiro::deCentavos(250));
+    try {
+        Dinheiro::doCalculo(Dinheiro::deReais(1e300, A::MeioPar), QStringLiteral("Quantidade 1e+15 x preço 1e+285"));
+        ADD_FAILURE() << "worked out";
+    } catch (const DbError &e) {
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Quantidade 1e+15 x preço 1e+285: "))) << e.text().toStdString();
+    }
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <barrier>
+#include <limits>
 #include <thread>
 
 using namespace BaixaTitulos;
@@ -214,7 +215,7 @@ TEST_F(BaixaTest, UndoReversesTheWholeSettlement)
     BaixaTitulos::Resultado r;
     {
         Transaction tx(db());
-        r = baixa(tx, b);
+        r = baixa(tx, b).valor();
         tx.commit();
     }
     ASSERT_GT(r.tituloSaldo, 0);
@@ -270,10 +271,10 @@ TEST_F(BaixaTest, UndoAfterTheSettlementsTillWasClosedReversesOnTodaysTill)
         b.pagamento = ontem;
         b.tomado = Dinheiro::deCentavos(5000);
         b.parcialConfirmada = true;
-        parcial = baixa(tx, b);
+        parcial = baixa(tx, b).valor();
         b = baixaDe(8);
         b.pagamento = ontem;
-        pagamento = baixa(tx, b);
+        pagamento = baixa(tx, b).valor();
         tx.commit();
     }
     ASSERT_GT(parcial.tituloSaldo, 0);
@@ -375,7 +376,7 @@ TEST_F(BaixaTest, AmountsTakenAgainstTheExpectedAmount)
         BaixaTitulos::Resultado r;
         {
             Transaction tx(db());
-            r = baixa(tx, b);
+            r = baixa(tx, b).valor();
             tx.commit();
         }
         EXPECT_EQ(r.pago.centavos(), c.pago);
@@ -388,6 +389,37 @@ TEST_F(BaixaTest, AmountsTakenAgainstTheExpectedAmount)
                       .toInt(),
                   c.saldo > 0 ? 1 : 0);
     }
+}
+
+// Rates whose charges are no amount of money (not numbers, beyond what a
+// column keeps) are refused with a message, on the screen and by the
+// settlement itself, and nothing is written: they are never charged as 0,00.
+TEST_F(BaixaTest, ChargesThatAreNoAmountAreRefusedNotZero)
+{
+    const QString mensagem = QStringLiteral("Os encargos de 10 dias sobre 100,00 não são um valor em dinheiro: "
+                                            "confira os juros (1e+300 % ao mês) e a multa (2 %) dos parâmetros.");
+    parametros({{"JURO", 1e300}});
+    dialogs->clear();
+    auto f = abreConta(7);
+    EXPECT_EQ(dialogs->texts(), QStringList{mensagem});
+    EXPECT_EQ(f->findChild<QLineEdit *>("DBEditJuros")->text(), "R$ 0,00");
+    dialogs->clear();
+    clica(f.get(), "Btnbaixar");
+    EXPECT_TRUE(dialogs->texts().contains(mensagem)) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->texts().contains("Conta Atualizada com sucesso!!"));
+
+    Baixa b = baixaDe(7);
+    b.juroMensal = std::numeric_limits<double>::quiet_NaN();
+    {
+        Transaction tx(db());
+        const auto r = baixa(tx, b);
+        ASSERT_FALSE(r);
+        EXPECT_TRUE(r.recusa().mensagem.startsWith("Os encargos de 10 dias sobre 100,00 não são um valor em dinheiro"))
+            << r.recusa().mensagem.toStdString();
+    }
+    EXPECT_EQ(coluna(7, "CONT_SITUACAO").toString(), "Nao Paga");
+    EXPECT_TRUE(coluna(7, "CONT_VALORJUROS").isNull());
+    EXPECT_EQ(linhas("CAIXA"), 0);
 }
 
 // The cash rows of a payable and of a receivable, settled through the window.
@@ -751,7 +783,8 @@ TEST_F(BaixaTest, TwoWorkstationsSettlingOneTitleTheSecondReadsThatItIsSettled)
                     ASSERT_EQ(outra.executa([this](Transaction &t) { baixa(t, baixaDe(7)); }), QString());
                     ASSERT_EQ(outra.confirma(), QString());
                 }
-                baixa(tx, baixaDe(7));
+                if (const auto r = baixa(tx, baixaDe(7)); !r)
+                    erro = r.recusa().mensagem;
             });
         } catch (const DbError &e) {
             erro = e.text();
@@ -786,8 +819,9 @@ TEST_F(BaixaTest, ThirtyRacesOfTwoWorkstationsSettleEachTitleOnce)
                         continue;
                     }
                     try {
-                        emTransacao(c, [&](Transaction &tx) { baixa(tx, baixaDe(100 + i)); });
-                        resultados[e] << QStringLiteral("baixou");
+                        const auto r =
+                            emTransacaoVerificada(c, [&](Transaction &tx) { return baixa(tx, baixaDe(100 + i)); });
+                        resultados[e] << (r ? QStringLiteral("baixou") : r.recusa().mensagem);
                     } catch (const DbError &x) {
                         resultados[e] << x.text();
                     }

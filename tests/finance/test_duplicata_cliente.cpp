@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <stdexcept>
 
 namespace {
 
@@ -90,17 +91,26 @@ protected:
         return l;
     }
     QString nossoNumero() { return scalar("SELECT NOSSO_NUMERO FROM NEXT").toString(); }
-    DuplicatasCliente::Geracao gera(int venda = VendaPrazo, const DuplicatasCliente::Pagamento &p = {})
+    ::Resultado<DuplicatasCliente::Geracao> tentaGerar(int venda = VendaPrazo, const DuplicatasCliente::Pagamento &p = {})
     {
         Transaction tx(db());
-        DuplicatasCliente::Geracao g = DuplicatasCliente::geraParcelas(tx, venda, p);
-        tx.commit();
+        const ::Resultado<DuplicatasCliente::Geracao> g = DuplicatasCliente::geraParcelas(tx, venda, p);
+        if (g)
+            tx.commit();
         return g;
+    }
+    DuplicatasCliente::Geracao gera(int venda = VendaPrazo, const DuplicatasCliente::Pagamento &p = {})
+    {
+        const auto g = tentaGerar(venda, p);
+        if (!g)
+            throw std::runtime_error(g.recusa().mensagem.toStdString());
+        return *g;
     }
     QString recusa(int venda = VendaPrazo, const DuplicatasCliente::Pagamento &p = {})
     {
         try {
-            gera(venda, p);
+            if (const auto g = tentaGerar(venda, p); !g)
+                return g.recusa().mensagem;
         } catch (const DbError &e) {
             return e.text();
         }

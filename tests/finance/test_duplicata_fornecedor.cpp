@@ -254,7 +254,7 @@ TEST_F(Duplicatas, InstalmentsAreWholeCentsThatAddUpAndSettleToTheTotal)
             b.usuario = 1;
             b.empresa = 1;
             Transaction tx(db());
-            BaixaTitulos::baixa(tx, b);
+            ASSERT_TRUE(BaixaTitulos::baixa(tx, b));
             tx.commit();
         }
         qint64 caixa = 0;

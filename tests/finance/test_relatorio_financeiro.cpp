@@ -450,6 +450,34 @@ TEST_F(RelatorioFinanceiroTest, EmptyResultAndBadFilterShowAMessage)
     }
 }
 
+// Rates whose charges are no amount of money stop the report with the
+// message: a late title's charges are never printed as 0,00.
+TEST_F(RelatorioFinanceiroTest, ChargesThatAreNoAmountStopTheReport)
+{
+    QString erro;
+    ASSERT_TRUE(DM->gravaParametros({{"JURO", 1e300}}, &erro)) << erro.toStdString();
+    auto f = tela();
+    escolheTipo(f.get(), "RB6");
+    f->ChSituacao->setChecked(false);
+    dialogs->clear();
+    QString incompleto;
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            auto *p = qobject_cast<RelatorioPreview *>(w);
+            ASSERT_TRUE(p);
+            EXPECT_FALSE(p->terminaPaginacao());
+            QApplication::processEvents(); // the warning the preview shows
+            incompleto = p->documento()->erro;
+            p->close();
+        },
+        "RelatorioPreview");
+    Ui::click(f.get(), QStringLiteral("BtnVisualizar"));
+    const QString esperado = QStringLiteral("Os encargos de 10 dias sobre 100,00 não são um valor em dinheiro: confira "
+                                            "os juros (1e+300 % ao mês) e a multa (2 %) dos parâmetros.");
+    EXPECT_EQ(incompleto, esperado);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("O relatório ficou incompleto: ") + esperado});
+}
+
 // Entering a kind presets the ordering and the account type; the cheques
 // kind, which has no report, cannot be chosen.
 TEST_F(RelatorioFinanceiroTest, EnteringAKindPresetsItsFilters)

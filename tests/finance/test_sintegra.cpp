@@ -304,6 +304,20 @@ TEST_F(SintegraTest, NumeroInvalidoNaoGeraArquivo)
         << erros.toStdString();
 }
 
+// A stored line whose quantity x price is no amount of money (beyond what a
+// column keeps) is reported with its document, never written as 0,00.
+TEST_F(SintegraTest, LinhaSemValorEmDinheiroNaoGeraArquivo)
+{
+    venda(100, 5, "123", "2026-12-10", 30, 0, 30, 5.4);
+    item(100, 1, 1, 1e15, 1e5);
+    const Sintegra::Resultado r = gera();
+    EXPECT_TRUE(r.registros.isEmpty());
+    const QString erros = r.erros.join(QLatin1Char('\n'));
+    EXPECT_TRUE(erros.contains(QStringLiteral("Nota fiscal de venda 123 (controle 100): o item 1 tem quantidade x preço "
+                                              "que não é um valor em dinheiro")))
+        << erros.toStdString();
+}
+
 // The screen: the current month, "&Confirmar", the save under the typed
 // name, asking before replacing; Cancel writes nothing.
 TEST_F(SintegraTest, TelaGeraESalva)

@@ -41,6 +41,7 @@
 #include <QTableView>
 #include <QtTest/QTest>
 #include <limits>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -125,7 +126,11 @@ protected:
         item.quantidade = quantidade;
         item.precoUnitario = 10;
         item.icms = QStringLiteral("12");
-        return emUmaTransacao([&](Transaction &tx) { return EntradaMercadoria::LancaItem(tx, nota, item, 1); });
+        const Resultado<int> r =
+            emUmaTransacao([&](Transaction &tx) { return EntradaMercadoria::LancaItem(tx, nota, item, 1); });
+        if (!r)
+            throw std::runtime_error(r.recusa().mensagem.toStdString());
+        return *r;
     }
     QVariant estoque(int produto, int empresa = 1)
     {
@@ -409,12 +414,7 @@ TEST_F(Entrada, TypedBarCodesQuantitiesAndUnknownProducts)
                           Caso{"-1", "UN", false, false}, Caso{"abc", "UN", false, false},
                           Caso{"0,5", "UN", false, false}, Caso{"0,5", "KG", false, true},
                           Caso{"1,5", "KG", true, false}, Caso{"2", "UN", true, true}, Caso{"10", "UN", false, true}}) {
-        bool aceitou = true;
-        try {
-            EntradaMercadoria::LeQuantidade(c.quantidade, c.unidade, c.serial);
-        } catch (const DbError &) {
-            aceitou = false;
-        }
+        const bool aceitou = EntradaMercadoria::LeQuantidade(c.quantidade, c.unidade, c.serial).ok();
         EXPECT_EQ(aceitou, c.aceita) << c.quantidade.toStdString() << " " << c.unidade.toStdString();
     }
     Ui::type(f.get(), "DBEdit18", "00");
@@ -724,12 +724,10 @@ TEST_F(Entrada, TheOperationsRefuseImpossibleValues)
         item.precoUnitario = c.preco;
         item.ipi = c.ipi;
         item.icms = c.icms;
-        try {
-            emUmaTransacao([&](Transaction &tx) { return EntradaMercadoria::LancaItem(tx, n, item, 1); });
+        if (const auto r = emUmaTransacao([&](Transaction &tx) { return EntradaMercadoria::LancaItem(tx, n, item, 1); }); r)
             ADD_FAILURE() << "launched";
-        } catch (const DbError &e) {
-            EXPECT_EQ(e.text(), c.mensagem);
-        }
+        else
+            EXPECT_EQ(r.recusa().mensagem, c.mensagem);
         EXPECT_EQ(itens(n), 0);
         EXPECT_FALSE(estoque(1).isValid());
     }

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <stdexcept>
 
 namespace {
 
@@ -123,9 +124,16 @@ protected:
         }
         return cod;
     }
-    FechamentoEntrada::Resultado grava(int n)
+    ::Resultado<FechamentoEntrada::Resultado> tentaGravar(int n)
     {
         return emUmaTransacao([n](Transaction &tx) { return FechamentoEntrada::Grava(tx, n, 1); });
+    }
+    FechamentoEntrada::Resultado grava(int n)
+    {
+        const auto r = tentaGravar(n);
+        if (!r)
+            throw std::runtime_error(r.recusa().mensagem.toStdString());
+        return *r;
     }
     double col(const char *coluna, int produto)
     {
@@ -320,13 +328,10 @@ TEST_F(Fechamento, RefusalsWriteNothing)
             exec("UPDATE ITENS_ENTRADA SET IPI = ? WHERE COD_ITE_EN = ?", {c.ipiGravado, n});
         const QStringList antes = precos(1);
         exec("UPDATE ITENS_ENTRADA SET COMISSAO = 5 WHERE COD_ITE_EN = ?", {n});
-        try {
-            grava(n);
+        if (const auto r = tentaGravar(n); r) {
             ADD_FAILURE() << "saved";
-        } catch (const DbError &e) {
-            if (!c.mensagem.isEmpty()) {
-                EXPECT_EQ(e.text(), c.mensagem);
-            }
+        } else if (!c.mensagem.isEmpty()) {
+            EXPECT_EQ(r.recusa().mensagem, c.mensagem);
         }
         EXPECT_EQ(precos(1), antes);
         EXPECT_DOUBLE_EQ(scalar("SELECT COMISSAO FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?", {n}).toDouble(), 5.0);
@@ -401,12 +406,10 @@ TEST_F(Fechamento, TheSaveRefusesImpossibleStoredValues)
         const int n = nota(10, {{1, {2, 50, "10", "12"}}});
         exec(c.sql, {c.valor, n});
         const QStringList antes = precos(1);
-        try {
-            grava(n);
+        if (const auto r = tentaGravar(n); r)
             ADD_FAILURE() << "saved";
-        } catch (const DbError &e) {
-            EXPECT_EQ(e.text(), c.mensagem);
-        }
+        else
+            EXPECT_EQ(r.recusa().mensagem, c.mensagem);
         EXPECT_EQ(precos(1), antes);
         EXPECT_TRUE(nota("TOTAL_ICMS", n).isNull());
         EXPECT_TRUE(scalar("SELECT COMISSAO FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?", {n}).isNull());

@@ -365,6 +365,39 @@ TEST_F(RelatoriosVendaTest, SalesWithItemsProfitDoesNotMoveWithPrices)
     EXPECT_EQ(depois, antes);
 }
 
+// A stored line whose quantity x price is no amount of money stops the
+// report with a message naming it: it is never printed or summed as 0,00.
+TEST_F(RelatoriosVendaTest, ALineThatIsNoAmountStopsTheReport)
+{
+    exec("UPDATE ITENS SET QUANTIDADE = 1e15 WHERE COD_ITE_OR = 1 AND COD_ID = 1");
+    const QString esperado = QStringLiteral("Quantidade 1e+15 x preço 30: os valores gravados não dão um valor em "
+                                            "dinheiro (passam do limite de 90.000.000.000.000,00 ou não são números).");
+    try {
+        RelatorioVendas::linhaVendida(100, 10, 1e15, 30);
+        ADD_FAILURE() << "worked out";
+    } catch (const DbError &e) {
+        EXPECT_EQ(e.text(), esperado);
+    }
+    auto f = tela();
+    marco(f.get());
+    Ui::click(f.get(), QStringLiteral("RB2"));
+    dialogs->clear();
+    QString erro;
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            auto *p = qobject_cast<RelatorioPreview *>(w);
+            ASSERT_TRUE(p);
+            EXPECT_FALSE(p->terminaPaginacao());
+            QApplication::processEvents();
+            erro = p->documento()->erro;
+            p->close();
+        },
+        "RelatorioPreview");
+    Ui::click(f.get(), QStringLiteral("BitBtn1"));
+    EXPECT_EQ(erro, esperado);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("O relatório ficou incompleto: ") + esperado});
+}
+
 // The heading of the sales with items names the period typed, and no period
 // when the date filter is off (every date is then listed).
 TEST_F(RelatoriosVendaTest, SalesWithItemsHeadingNamesThePeriodOnlyWhenFiltered)

@@ -240,6 +240,7 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
         Linha54 linha;
         qint64 bruto = 0; // units of 0.0001
         bool produto = false;
+        bool semValor = false; // quantity x price is no amount of money
     };
     QHash<int, QVector<LinhaLida>> linhasDaVenda;
     QList<int> vendasLidas = porVenda.keys();
@@ -255,9 +256,9 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
                  l.linha.sitTributaria = vi.value(2).toString();
                  l.linha.quantidade = vi.value(3).toDouble();
                  const double bruto = vi.value(4).toDouble() * l.linha.quantidade;
-                 l.linha.valor = Calculos::TotalLinha(l.linha.quantidade, vi.value(4).toDouble())
-                                     .value_or(Dinheiro())
-                                     .centavos();
+                 const std::optional<Dinheiro> valor = Calculos::TotalLinha(l.linha.quantidade, vi.value(4).toDouble());
+                 l.semValor = !valor;
+                 l.linha.valor = valor ? valor->centavos() : 0;
                  l.bruto = RateioDesconto::unidades(bruto);
                  l.produto = vi.value(5).toInt() > 0;
                  linhasDaVenda[vi.value(0).toInt()].push_back(l);
@@ -265,6 +266,10 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
     for (auto it = linhasDaVenda.begin(); it != linhasDaVenda.end(); ++it) {
         Documento50 &doc = d.documentos[porVenda.value(it.key())];
         QVector<LinhaLida> &lidas = it.value();
+        for (const LinhaLida &l : lidas)
+            if (l.semValor)
+                doc.erro = QStringLiteral("o item %1 tem quantidade x preço que não é um valor em dinheiro")
+                               .arg(l.linha.codItem);
         if (const auto desconto = descontos.constFind(it.key()); desconto != descontos.cend()) {
             QVector<qint64> brutos;
             for (const LinhaLida &l : lidas)
@@ -336,11 +341,15 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
                      doc.erro = QStringLiteral("alíquota de ICMS \"%1\" do produto %2 não é um número")
                                     .arg(icms)
                                     .arg(l.codItem);
-                 if (ok && std::trunc(aliquota) >= 1)
-                     l.baseIcms =
-                         Dinheiro::deReais(ei.value(6).toDouble() * l.quantidade, Dinheiro::Arredonda::MeioParaLonge)
-                             .value_or(Dinheiro())
-                             .centavos();
+                 if (ok && std::trunc(aliquota) >= 1) {
+                     const std::optional<Dinheiro> base =
+                         Dinheiro::deReais(ei.value(6).toDouble() * l.quantidade, Dinheiro::Arredonda::MeioParaLonge);
+                     if (base)
+                         l.baseIcms = base->centavos();
+                     else
+                         doc.erro = QStringLiteral("o item %1 tem quantidade x preço que não é um valor em dinheiro")
+                                        .arg(l.codItem);
+                 }
                  doc.linhas.push_back(l);
              });
     passo(5, Passos);

@@ -289,9 +289,11 @@ Encargos encargos(const TituloEncargos &t, const QDate &hoje, double juroMensal,
         return e;
     }
     e.encargos = Dinheiro();
-    e.atualizado = e.principal.value_or(Dinheiro());
+    e.atualizado = Dinheiro::nuloComoZero(e.principal); // a title neither open nor paid: nothing
     if (aberta && t.vencimento.isValid() && t.vencimento < hoje) {
         const BaixaTitulos::Encargos x = BaixaTitulos::encargos(t.valor, t.vencimento, hoje, juroMensal, multa);
+        if (x.recusa) // the report stops with it
+            throw DbError(x.recusa->mensagem);
         e.dias = x.dias;
         e.encargos = x.total();
         e.atualizado = t.valor + x.total();

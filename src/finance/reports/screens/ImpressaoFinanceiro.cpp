@@ -309,10 +309,10 @@ Definicao porCliente(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
     auto debito = [](const TE &t, const EN &e) { return t.valor + RelatorioFinanceiro::encargosDoDebito(t, e); };
     d.somas = {
         Soma(QStringLiteral("P"), s([](const TE &t, const EN &) { return t.valor; })),
-        Soma(QStringLiteral("PA"), s([](const TE &, const EN &e) { return e.principal.value_or(Dinheiro()); })),
-        Soma(QStringLiteral("EV"), s([](const TE &, const EN &e) { return e.encargos.value_or(Dinheiro()); })),
-        Soma(QStringLiteral("VA"), s([](const TE &, const EN &e) { return e.atualizado.value_or(Dinheiro()); })),
-        Soma(QStringLiteral("PP"), s([](const TE &, const EN &e) { return e.principalPago.value_or(Dinheiro()); })),
+        Soma(QStringLiteral("PA"), s([](const TE &, const EN &e) { return Dinheiro::nuloComoZero(e.principal); })),
+        Soma(QStringLiteral("EV"), s([](const TE &, const EN &e) { return Dinheiro::nuloComoZero(e.encargos); })),
+        Soma(QStringLiteral("VA"), s([](const TE &, const EN &e) { return Dinheiro::nuloComoZero(e.atualizado); })),
+        Soma(QStringLiteral("PP"), s([](const TE &, const EN &e) { return Dinheiro::nuloComoZero(e.principalPago); })),
         Soma(QStringLiteral("EP"), s([](const TE &t, const EN &) { return t.juros; })),
         Soma(QStringLiteral("AP"), s([](const TE &t, const EN &) { return t.valorJuros; })),
         Soma(QStringLiteral("TD"), s(debito)),
@@ -384,7 +384,7 @@ Definicao porVencimento(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
                  if (RelatorioFinanceiro::situacaoPaga(t.situacao))
                      return double(t.juros.centavos());
                  return double(
-                     RelatorioFinanceiro::encargos(t, k.hoje, k.juro, k.multa).encargos.value_or(Dinheiro()).centavos());
+                     Dinheiro::nuloComoZero(RelatorioFinanceiro::encargos(t, k.hoje, k.juro, k.multa).encargos).centavos());
              }),
         Soma(QStringLiteral("A"),
              [k](const Contexto &x) {
@@ -392,7 +392,7 @@ Definicao porVencimento(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
                  if (RelatorioFinanceiro::situacaoPaga(t.situacao))
                      return double(t.valorJuros.centavos());
                  return double(
-                     RelatorioFinanceiro::encargos(t, k.hoje, k.juro, k.multa).atualizado.value_or(Dinheiro()).centavos());
+                     Dinheiro::nuloComoZero(RelatorioFinanceiro::encargos(t, k.hoje, k.juro, k.multa).atualizado).centavos());
              }),
     };
     // The columns may give way to fit the page: the block keeps to its edge.

@@ -10,6 +10,7 @@
 #include "finance/titles/logic/Titulos.h"
 
 #include <QSqlQuery>
+#include <cstdlib>
 
 namespace BaixaTitulos {
 namespace {
@@ -57,11 +58,13 @@ Titulos::Titulo tituloDoSaldo(const Titulos::Titulo &t)
 // The title, locked (see Titulos::leTituloTravado): a second workstation
 // settling it waits here; once the first one commits, the action runs again
 // and reads the title as it was left ("Paga").
-Titulos::Titulo leParaBaixa(Transaction &tx, int conta)
+const QString NaoEncontrada = QStringLiteral("Conta NÃO Encontrada!!");
+
+::Resultado<Titulos::Titulo> leParaBaixa(Transaction &tx, int conta)
 {
     std::optional<Titulos::Titulo> t = Titulos::leTituloTravado(tx, conta);
     if (!t || conta == 0)
-        throw DbError(QStringLiteral("Conta NÃO Encontrada!!"));
+        return Recusa{NaoEncontrada};
     return *t;
 }
 
@@ -75,12 +78,20 @@ Encargos encargos(Dinheiro principal, const QDate &vencimento, const QDate &paga
     e.dias = int(vencimento.daysTo(pagamento));
     // In cents, half away from zero, a half that the double just misses
     // included: 20,50 at 3 % for 30 days is 61.4999… cents in a double and
-    // the customer owes 0,62. A rate that gives no amount (not a number,
-    // beyond any amount) charges nothing.
+    // the customer owes 0,62.
     constexpr auto Regra = Dinheiro::Arredonda::MeioParaLonge;
     const double centavos = double(principal.centavos());
-    e.juros = Dinheiro::deCentavos(centavos * juroMensal / 3000.0 * e.dias, Regra).value_or(Dinheiro());
-    e.multa = Dinheiro::deCentavos(centavos * multa / 100.0, Regra).value_or(Dinheiro());
+    const std::optional<Dinheiro> juros = Dinheiro::deCentavos(centavos * juroMensal / 3000.0 * e.dias, Regra);
+    const std::optional<Dinheiro> valorMulta = Dinheiro::deCentavos(centavos * multa / 100.0, Regra);
+    if (!juros || !valorMulta || std::llabs((*juros + *valorMulta).centavos()) > Dinheiro::MaximoCentavos) {
+        e.recusa = Recusa{QStringLiteral("Os encargos de %1 dias sobre %2 não são um valor em dinheiro: confira os "
+                                         "juros (%3 % ao mês) e a multa (%4 %) dos parâmetros.")
+                              .arg(e.dias)
+                              .arg(principal.texto(), QString::number(juroMensal), QString::number(multa))};
+        return e;
+    }
+    e.juros = *juros;
+    e.multa = *valorMulta;
     return e;
 }
 
@@ -170,32 +181,39 @@ QString descricaoRecebimento(int cliente, const QString &nome, Dinheiro recebido
            QStringLiteral(" Troco: ") + troco.textoSemMilhar() + QStringLiteral(" ]");
 }
 
-Resultado baixa(Transaction &tx, const Baixa &b)
+::Resultado<Resultado> baixa(Transaction &tx, const Baixa &b)
 {
-    const Titulos::Titulo t = leParaBaixa(tx, b.conta);
+    const ::Resultado<Titulos::Titulo> lido = leParaBaixa(tx, b.conta);
+    if (!lido)
+        return lido.recusa();
+    const Titulos::Titulo &t = *lido;
     if (!b.pagamento.isValid())
-        throw DbError(QStringLiteral("Verifique se a Data do Pagamento estar informado"));
+        return Recusa{QStringLiteral("Verifique se a Data do Pagamento estar informado")};
     if (t.situacao == Paga)
-        throw DbError(mensagemJaPaga());
+        return Recusa{mensagemJaPaga()};
     if (t.situacao == Cancelada)
-        throw DbError(mensagemCancelada());
+        return Recusa{mensagemCancelada()};
 
     const int tipo = t.tipoConta.value_or(0);
     const bool receber = t.receber();
     // A title stored without its principal (NULL) owes none.
-    const Dinheiro principal = t.valor.value_or(Dinheiro());
+    const Dinheiro principal = Dinheiro::nuloComoZero(t.valor);
 
     Resultado r;
-    if (receber)
-        r.encargos = encargos(principal, t.vencimento, b.pagamento, b.juroMensal, b.multa).total();
+    if (receber) {
+        const Encargos e = encargos(principal, t.vencimento, b.pagamento, b.juroMensal, b.multa);
+        if (e.recusa)
+            return *e.recusa;
+        r.encargos = e.total();
+    }
     const QString recusa = recusaDesconto(tipo, principal, r.encargos, b.desconto);
     if (!recusa.isEmpty())
-        throw DbError(recusa);
+        return Recusa{recusa};
     r.previsto = principal + r.encargos - b.desconto;
 
     const Dinheiro tomado = receber && b.tomado && !b.tomado->negativo() ? *b.tomado : r.previsto;
     if (receber && tomado <= Dinheiro())
-        throw DbError(QStringLiteral("o Valor do débito não pode ser igual ou menor que zero(0)"));
+        return Recusa{QStringLiteral("o Valor do débito não pode ser igual ou menor que zero(0)")};
     const bool parcial = receber && b.parcialConfirmada && ehParcial(r.previsto, tomado);
     r.saldo = parcial ? r.previsto - tomado : Dinheiro();
     r.pago = (tomado > r.previsto || parcial) ? tomado : r.previsto;
@@ -227,7 +245,7 @@ Resultado baixa(Transaction &tx, const Baixa &b)
          QStringLiteral("CONT_DESCRICAO")},
         {QString(), {Paga, Cancelada}});
     if (!gravada)
-        throw DbError(gravada.recusa().mensagem);
+        return gravada.recusa();
     if (!gravada.valor())
         throw ConflitoConcorrente(QStringLiteral("O título %1 foi alterado em outra estação.").arg(b.conta));
 
@@ -263,7 +281,7 @@ Resultado baixa(Transaction &tx, const Baixa &b)
     linha.processo = b.processo;
     const ::Resultado<int> escrito = Caixa::insereLinha(tx, linha);
     if (!escrito)
-        throw DbError(escrito.recusa().mensagem);
+        return escrito.recusa(); // the caller rolls the title's write back
     r.caixa = escrito.valor();
 
     if (r.saldo > Dinheiro()) {
@@ -281,10 +299,13 @@ Resultado baixa(Transaction &tx, const Baixa &b)
 
 QString descricaoSaldo(int conta) { return Titulos::descricaoSaldo(conta); }
 
-Desfeita desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje)
+::Resultado<Desfeita> desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje)
 {
-    if (leParaBaixa(tx, conta).situacao != Paga)
-        throw DbError(QStringLiteral("Somente uma conta \"Paga\" pode ter a baixa desfeita."));
+    const ::Resultado<Titulos::Titulo> lido = leParaBaixa(tx, conta);
+    if (!lido)
+        return lido.recusa();
+    if (lido->situacao != Paga)
+        return Recusa{QStringLiteral("Somente uma conta \"Paga\" pode ter a baixa desfeita.")};
     // The remainder title of a partial settlement goes with it, unless it was
     // paid meanwhile: that settlement is undone first.
     QSqlQuery saldos = Sql::executa(
@@ -295,7 +316,7 @@ Desfeita desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje)
     while (saldos.next()) {
         const Titulos::Titulo saldo = le(saldos);
         if (saldo.situacao == Paga)
-            throw DbError(mensagemSaldoPago(saldo.codigo));
+            return Recusa{mensagemSaldoPago(saldo.codigo)};
         apagar << saldo.codigo;
     }
 
@@ -324,7 +345,7 @@ Desfeita desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje)
             const QString recusa = Caixa::recusa(Caixa::Operacao::Sangria,
                                                  Caixa::diaDoCaixa(tx, Clock::today(), hoje.empresa, hoje.processo));
             if (!recusa.isEmpty())
-                throw Caixa::Recusa(recusa);
+                return Recusa{recusa};
             Caixa::Linha estorno;
             estorno.data = Clock::today();
             estorno.hora = NovoRegistro::horaTexto();
@@ -341,7 +362,7 @@ Desfeita desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje)
             estorno.processo = hoje.processo;
             const ::Resultado<int> escrito = Caixa::insereLinha(tx, estorno);
             if (!escrito)
-                throw DbError(escrito.recusa().mensagem);
+                return escrito.recusa(); // the caller rolls the deletions back
             d.estornada = true;
             d.estorno = escrito.valor();
         }
@@ -352,9 +373,12 @@ Desfeita desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje)
     aberta.codigo = conta;
     aberta.situacao = NaoPaga;
     aberta.juros = aberta.descontoJuros = aberta.valorPago = Dinheiro();
-    Titulos::alteraTitulo(tx, aberta,
-                          {QStringLiteral("CONT_DATAPAGA"), QStringLiteral("CONT_SITUACAO"), QStringLiteral("CONT_JUROS"),
-                           QStringLiteral("CONT_DESCONTOJUROS"), QStringLiteral("CONT_VALORJUROS")});
+    const ::Resultado<bool> reaberta =
+        Titulos::alteraTitulo(tx, aberta,
+                              {QStringLiteral("CONT_DATAPAGA"), QStringLiteral("CONT_SITUACAO"), QStringLiteral("CONT_JUROS"),
+                               QStringLiteral("CONT_DESCONTOJUROS"), QStringLiteral("CONT_VALORJUROS")});
+    if (!reaberta)
+        return reaberta.recusa(); // the caller rolls the deletions back
     return d;
 }
 
@@ -375,7 +399,7 @@ QString mensagemSaldoPago(int saldo)
     return QStringLiteral("O saldo desta baixa (conta %1) já foi pago: desfaça primeiro a baixa do saldo.").arg(saldo);
 }
 
-void gravaAlteracoes(Transaction &tx, int conta, const QVariant &pagamento, Dinheiro desconto)
+::Resultado<> gravaAlteracoes(Transaction &tx, int conta, const QVariant &pagamento, Dinheiro desconto)
 {
     Titulos::Titulo t;
     t.codigo = conta;
@@ -385,9 +409,10 @@ void gravaAlteracoes(Transaction &tx, int conta, const QVariant &pagamento, Dinh
         conta == 0 ? ::Resultado<bool>(false)
                    : Titulos::alteraTitulo(tx, t, {QStringLiteral("CONT_DATAPAGA"), QStringLiteral("CONT_DESCONTOJUROS")});
     if (!r)
-        throw DbError(r.recusa().mensagem);
+        return r.recusa();
     if (!r.valor())
-        throw DbError(QStringLiteral("Conta NÃO Encontrada!!"));
+        return Recusa{NaoEncontrada};
+    return {};
 }
 
 } // namespace BaixaTitulos

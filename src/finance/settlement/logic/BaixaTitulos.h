@@ -32,10 +32,14 @@ constexpr Dinheiro Tolerancia = Dinheiro::deCentavos(100);
 // principal. No charges when paid on or before the due date. Each is
 // worked out in cents in the formula's own order and rounded half away from
 // zero on the double as it stands, as the settlements stored so far were.
+// Rates that give no amount of money (not numbers, or charges beyond what a
+// column keeps) charge nothing and say why in `recusa`: a settlement is
+// refused with it, a screen or a report shows it.
 struct Encargos {
     int dias = 0;
     Dinheiro juros;
     Dinheiro multa;
+    std::optional<Recusa> recusa;
     Dinheiro total() const { return juros + multa; }
 };
 Encargos encargos(Dinheiro principal, const QDate &vencimento, const QDate &pagamento, double juroMensal, double multa);
@@ -95,8 +99,11 @@ struct Resultado {
 // Settles the title: refuses one that is "Paga" or "Cancelada" (their
 // messages), or missing, or has no payment date; refuses a discount out of
 // bounds; writes "Paga", the cash row of its kind and, for a confirmed
-// partial payment of a receivable, the remainder title. Throws DbError.
-Resultado baixa(Transaction &tx, const Baixa &b);
+// partial payment of a receivable, the remainder title. A refusal comes
+// back as a value; one found after the title was written (the cash row
+// refused) leaves the caller to roll back, as emTransacaoVerificada does.
+// Throws DbError for what the database did not do.
+::Resultado<Resultado> baixa(Transaction &tx, const Baixa &b);
 
 QString mensagemJaPaga();
 QString mensagemCancelada();
@@ -127,8 +134,10 @@ struct Desfeita {
 // side, "Estorno " and its description) goes on today's till of `hoje`,
 // which must be open ("Caixa não foi aberto ainda..." / "Caixa já foi
 // fechado..." otherwise, and nothing changes). Only a "Paga" title; refused
-// while the remainder title is paid. Throws DbError.
-Desfeita desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje);
+// while the remainder title is paid. Refusals come back as values (the
+// caller rolls back what a late one leaves written); DbError for what the
+// database did not do.
+::Resultado<Desfeita> desfaz(Transaction &tx, int conta, const CaixaDeHoje &hoje);
 QString mensagemDesfeita();
 QString mensagemEstornada(const QDate &diaDaBaixa);
 QString mensagemSaldoPago(int saldo);
@@ -136,7 +145,7 @@ QString mensagemSaldoPago(int saldo);
 QString descricaoSaldo(int conta);
 
 // Stores the title's editable fields without settling (payment date and
-// discount as typed). Throws DbError.
-void gravaAlteracoes(Transaction &tx, int conta, const QVariant &pagamento, Dinheiro desconto);
+// discount as typed); a title not found or a value refused comes back.
+::Resultado<> gravaAlteracoes(Transaction &tx, int conta, const QVariant &pagamento, Dinheiro desconto);
 
 } // namespace BaixaTitulos

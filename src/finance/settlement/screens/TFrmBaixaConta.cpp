@@ -215,7 +215,8 @@ void TFrmBaixaConta::foca(QWidget *w)
 
 bool TFrmBaixaConta::receber() const { return m_titulo && m_titulo->receber(); }
 
-Dinheiro TFrmBaixaConta::principal() const { return m_titulo ? m_titulo->valor.value_or(Dinheiro()) : Dinheiro(); }
+// A title stored without its principal (NULL) owes none.
+Dinheiro TFrmBaixaConta::principal() const { return m_titulo ? Dinheiro::nuloComoZero(m_titulo->valor) : Dinheiro(); }
 
 void TFrmBaixaConta::mostraReceber(bool mostra)
 {
@@ -259,7 +260,7 @@ void TFrmBaixaConta::BitBtn4Click()
     EditQuitacao->setText(Clock::today().toString("dd/MM/yyyy"));
     Edit1CAIXA->setText(m_indice);
     m_caixaLiberado.clear();
-    m_descontoAceito = t->descontoJuros.value_or(Dinheiro());
+    m_descontoAceito = Dinheiro::nuloComoZero(t->descontoJuros); // none stored: none given
     mostraTitulo();
     calcula(m_descontoAceito);
     foca(EditQuitacao);
@@ -307,7 +308,10 @@ void TFrmBaixaConta::calcula(Dinheiro desconto)
     m_encargos = receber() ? encargos(principal, m_titulo->vencimento, pagamento,
                                       DM->parametro("JURO").toDouble(), DM->parametro("MULTA").toDouble())
                            : Encargos{};
+    if (m_encargos.recusa)
+        Tela::mostra(*m_encargos.recusa, this);
     const Dinheiro previsto = principal + m_encargos.total() - desconto;
+    m_previsto = previsto;
     Labeldiasatraso->setText(QString::number(m_encargos.dias));
     LabelJuros->setText(Prefixo + m_encargos.juros.textoSemMilhar());
     LabelMulta->setText(Prefixo + m_encargos.multa.textoSemMilhar());
@@ -316,8 +320,9 @@ void TFrmBaixaConta::calcula(Dinheiro desconto)
     // A settled title shows what its settlement stored, not what settling
     // it today would take.
     const bool paga = m_titulo->situacao == Paga;
-    poeValor(m_juros, paga ? m_titulo->juros.value_or(Dinheiro()) : m_encargos.total());
-    poeValor(m_valorPago, paga ? m_titulo->valorPago.value_or(Dinheiro()) : previsto);
+    // (NULL columns of a settled title show as 0,00.)
+    poeValor(m_juros, paga ? Dinheiro::nuloComoZero(m_titulo->juros) : m_encargos.total());
+    poeValor(m_valorPago, paga ? Dinheiro::nuloComoZero(m_titulo->valorPago) : previsto);
     poeValor(valorprevisto, previsto);
     poeValor(valorparcial, Dinheiro());
     poeValor(NumTotalEncargos, previsto);
@@ -415,7 +420,7 @@ bool TFrmBaixaConta::descontoSaiu()
 void TFrmBaixaConta::totalSaiu()
 {
     // The expected amount as calcula() left it (negative for a negative principal).
-    const Dinheiro previsto = Dinheiro::doTexto(valorprevisto->text(), true).value_or(Dinheiro());
+    const Dinheiro previsto = m_previsto;
     const std::optional<Dinheiro> tomado = valor(NumTotalEncargos);
     m_parcial = false;
     poeValor(valorparcial, Dinheiro());
@@ -439,12 +444,20 @@ void TFrmBaixaConta::totalSaiu()
 void TFrmBaixaConta::recebidoSaiu()
 {
     const std::optional<Dinheiro> recebido = valor(NumEditValorREC);
-    const Dinheiro tomado = valor(NumTotalEncargos).value_or(Dinheiro());
-    if (!recebido) {
-        poeValor(NumEditValorREC, tomado);
+    const std::optional<Dinheiro> tomado = valor(NumTotalEncargos);
+    if (!tomado) {
+        // The amount taken no longer reads as an amount: the change cannot
+        // be worked out from it.
+        Tela::mostra(Recusa{QStringLiteral("O valor do débito \"%1\" não é um valor válido.").arg(NumTotalEncargos->text()),
+                            NumTotalEncargos->objectName()},
+                     this);
         return;
     }
-    poeValor(NumEditTroco, *recebido - tomado);
+    if (!recebido) {
+        poeValor(NumEditValorREC, *tomado);
+        return;
+    }
+    poeValor(NumEditTroco, *recebido - *tomado);
 }
 
 // A till other than this workstation's needs the supervisor password.
@@ -533,21 +546,24 @@ void TFrmBaixaConta::BtnbaixarClick()
     b.empresa = sessao().EditCoEmpresa.trimmed().toInt();
     b.juroMensal = DM->parametro("JURO").toDouble();
     b.multa = DM->parametro("MULTA").toDouble();
+    std::optional<Recusa> recusa;
     try {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            baixa(tx, b);
-            tx.commit();
-        });
+        const ::Resultado<BaixaTitulos::Resultado> r =
+            emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) { return baixa(tx, b); });
+        if (!r)
+            recusa = r.recusa();
     } catch (const DbError &e) {
-        QString texto = e.text();
+        recusa = Recusa{e.text()};
+    }
+    if (recusa) {
         // Shown unpaid here, found paid when it was written: another
         // workstation settled it meanwhile.
-        if (texto == mensagemJaPaga() && m_titulo->situacao != Paga) {
-            texto += QStringLiteral("\nOutra estação baixou esta conta enquanto ela estava nesta tela.");
+        if (recusa->mensagem == mensagemJaPaga() && m_titulo->situacao != Paga) {
+            recusa->mensagem += QStringLiteral("\nOutra estação baixou esta conta enquanto ela estava nesta tela.");
             m_titulo->situacao = Paga;
             m_situacao->setText(Paga);
         }
-        Dialogs::warning(texto, QString(), this);
+        Tela::mostra(*recusa, this);
         EditQuitacao->setText(Clock::today().toString("dd/MM/yyyy"));
         BitBtn3->setFocus();
         return;
@@ -568,17 +584,16 @@ void TFrmBaixaConta::BtnDesfazerClick()
     hoje.empresa = sessao().EditCoEmpresa.trimmed().toInt();
     hoje.processo = m_indice.toInt();
     hoje.usuario = sessao().EditCodUSU.trimmed().toInt();
-    Desfeita d;
+    std::optional<::Resultado<Desfeita>> d;
     try {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            d = desfaz(tx, conta, hoje);
-            tx.commit();
-        });
+        d = emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) { return desfaz(tx, conta, hoje); });
     } catch (const DbError &e) {
         Dialogs::warning(e.text(), QString(), this);
         return;
     }
-    Dialogs::show(d.estornada ? mensagemEstornada(d.diaDaBaixa) : mensagemDesfeita(), QString(), this);
+    if (!Tela::confere(*d, this))
+        return;
+    Dialogs::show((*d)->estornada ? mensagemEstornada((*d)->diaDaBaixa) : mensagemDesfeita(), QString(), this);
     BitBtn4Click();
 }
 
@@ -597,12 +612,14 @@ void TFrmBaixaConta::BitBtn1Click()
         return;
     const QDate pagamento = QDate::fromString(EditQuitacao->text(), "dd/MM/yyyy");
     const int conta = m_titulo->codigo;
+    ::Resultado<> gravada;
     if (!Tela::executa(this, [&] {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            gravaAlteracoes(tx, conta, pagamento.isValid() ? QVariant(pagamento) : QVariant(), m_descontoAceito);
-            tx.commit();
+        gravada = emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) {
+            return gravaAlteracoes(tx, conta, pagamento.isValid() ? QVariant(pagamento) : QVariant(), m_descontoAceito);
         });
     }))
+        return;
+    if (!Tela::confere(gravada, this))
         return;
     Dialogs::show(QStringLiteral("Conta Atualizada com Sucesso!!"), QString(), this);
 }

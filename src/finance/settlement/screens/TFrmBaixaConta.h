@@ -72,6 +72,7 @@ private:
     QList<QWidget *> m_soReceber;
     BaixaTitulos::Encargos m_encargos;
     Dinheiro m_descontoAceito;
+    Dinheiro m_previsto; // the expected amount calcula() showed
     bool m_parcial = false;
     bool m_direitoCaixa = false;
     QString m_caixaLiberado;

@@ -161,7 +161,7 @@ QString mensagemSemBoleto(const QString &banco)
 }
 QString mensagemSucesso() { return DuplicatasFornecedor::mensagemSucesso(); }
 
-Geracao geraParcelas(Transaction &tx, int codVenda, const Pagamento &pagamento)
+::Resultado<Geracao> geraParcelas(Transaction &tx, int codVenda, const Pagamento &pagamento)
 {
     // The sale's row stays locked until the caller commits: a second
     // workstation splitting the same sale waits, then finds the titles.
@@ -169,23 +169,23 @@ Geracao geraParcelas(Transaction &tx, int codVenda, const Pagamento &pagamento)
     QSqlQuery q = ::Venda::consultaParaTitulos(tx, codVenda);
     const std::optional<Venda> venda = existe ? vendaDe(q) : std::nullopt;
     if (!venda)
-        throw DbError(QStringLiteral("Venda %1 não encontrada.").arg(codVenda));
+        return Recusa{QStringLiteral("Venda %1 não encontrada.").arg(codVenda)};
     const Venda &v = *venda;
 
     // Every refusal comes before a slip number is taken or a row written.
     if (temTitulos(tx, codVenda))
-        throw DbError(mensagemJaLancadas());
+        return Recusa{mensagemJaLancadas()};
     if (v.parcelas < 1)
-        throw DbError(mensagemSemParcelas(v.plano));
+        return Recusa{mensagemSemParcelas(v.plano)};
     if (!(v.financiado() > Dinheiro()))
-        throw DbError(mensagemSemValor(v.financiado()));
+        return Recusa{mensagemSemValor(v.financiado())};
     if (!v.data.isValid())
-        throw DbError(QStringLiteral("A venda %1 não tem data: o vencimento das parcelas não pode ser calculado.")
-                          .arg(codVenda));
+        return Recusa{QStringLiteral("A venda %1 não tem data: o vencimento das parcelas não pode ser calculado.")
+                          .arg(codVenda)};
     if (!soDigitosCliente(pagamento.cheque.trimmed()))
-        throw DbError(DuplicatasFornecedor::mensagemCheque());
+        return Recusa{DuplicatasFornecedor::mensagemCheque()};
     if (!soDigitosCliente(pagamento.codBarras.trimmed()))
-        throw DbError(DuplicatasFornecedor::mensagemCodBarras());
+        return Recusa{DuplicatasFornecedor::mensagemCodBarras()};
 
     const QVector<Parcela> parcelas =
         divide(v.financiado(), v.parcelas, v.primeiroVencimento(), v.numDoc, pagamento.cheque, pagamento.codBarras);
@@ -250,12 +250,14 @@ Geracao geraParcelas(Transaction &tx, int codVenda, const Pagamento &pagamento)
 
 Dinheiro multa(Dinheiro valor, double multaPercentual)
 {
-    return valor.porcento(multaPercentual, Dinheiro::Arredonda::MeioParaLonge).value_or(Dinheiro());
+    return Dinheiro::doCalculo(valor.porcento(multaPercentual, Dinheiro::Arredonda::MeioParaLonge),
+                               QStringLiteral("Multa de %1 % sobre %2").arg(QString::number(multaPercentual), valor.texto()));
 }
 
 Dinheiro jurosAoDia(Dinheiro valor, double juroMensal)
 {
-    return valor.vezes(juroMensal / 3000.0, Dinheiro::Arredonda::MeioParaLonge).value_or(Dinheiro());
+    return Dinheiro::doCalculo(valor.vezes(juroMensal / 3000.0, Dinheiro::Arredonda::MeioParaLonge),
+                               QStringLiteral("Juros ao dia de %1 % ao mês sobre %2").arg(QString::number(juroMensal), valor.texto()));
 }
 
 QString ordem(const Titulos::Titulo &t)

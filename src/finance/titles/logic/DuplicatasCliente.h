@@ -8,8 +8,9 @@
 // Only receivables are read, so a goods-inward note whose number equals the
 // sale's key (its payables keep the note in the same column) never shows,
 // blocks a split or prints here. Operations run inside the caller's
-// transaction and never commit; failures throw DbError with the text to
-// show, before anything is written or any slip number is taken.
+// transaction and never commit; the split's refusals come back as values
+// and what the database did not do throws DbError, before anything is
+// written or any slip number is taken.
 #include "core/Dinheiro.h"
 #include "core/Transaction.h"
 #include "finance/titles/logic/Titulos.h"
@@ -101,8 +102,9 @@ struct Geracao {
 // takes one NEXT.NOSSO_NUMERO per title (committed at once on the counter
 // connection) and writes every title with its bar code, typeable line and
 // "nosso número". The sale's row is locked for the transaction, so two
-// workstations cannot both split it.
-Geracao geraParcelas(Transaction &tx, int codVenda, const Pagamento &pagamento = {});
+// workstations cannot both split it. The rule's refusals come back as a
+// value; a slip that cannot be built throws DbError (ConfereBoleto).
+::Resultado<Geracao> geraParcelas(Transaction &tx, int codVenda, const Pagamento &pagamento = {});
 
 // Sets the four account-kind texts of a client duplicate ("4", "2",
 // "Nao Paga", "Cliente") that a new title's defaults read.
@@ -119,7 +121,8 @@ QString mensagemSucesso();
 
 // The charges printed on the slip and the booklet: the fine MULTA % of the
 // value, and the day's interest JURO % a month over 30 days; both to the
-// cent, half away from zero.
+// cent, half away from zero. Rates that give no amount of money (not
+// numbers, beyond what a column keeps) throw DbError naming the charge.
 Dinheiro multa(Dinheiro valor, double multaPercentual);
 Dinheiro jurosAoDia(Dinheiro valor, double juroMensal);
 

@@ -52,7 +52,7 @@ bool existeCodigo(QSqlDatabase db, const QString &tabela, const QString &chave, 
 
 QString moeda(double v)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'f', 2);
+    return Dinheiro::textoDe(v);
 }
 
 // Where each column of CONTA lives in a Titulo, the key first.
@@ -298,10 +298,10 @@ QList<std::pair<QString, QVariant>> boletoRefeito(Transaction &tx, const Titulo 
     q.finish();
     const QString barras = antes.codigoBarrasBoleto.trimmed();
     // No principal (NULL) as stored: none.
-    const Dinheiro valorAntes = antes.valor.value_or(Dinheiro());
+    const Dinheiro valorAntes = Dinheiro::nuloComoZero(antes.valor);
     const QDate vencimentoAntes = antes.vencimento;
     // No principal (NULL) is a slip of nothing, as the row was read.
-    const Dinheiro valor = t.valor.value_or(Dinheiro());
+    const Dinheiro valor = Dinheiro::nuloComoZero(t.valor);
     if (barras.isEmpty() || (valor == valorAntes && t.vencimento == vencimentoAntes))
         return {};
     const int empresa = t.empresa.value_or(sessao().EditCoEmpresa.trimmed().toInt());

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "core/Dinheiro.h"
 #include "core/Dialogs.h"
 #include "core/Sql.h"
 #include "core/VerificaCaixa.h"
@@ -144,7 +145,7 @@ QString moeda(const QVariant &valor)
 {
     if (valor.isNull() || !valor.isValid())
         return QString();
-    return brasil().toString(valor.toDouble(), 'f', 2);
+    return Dinheiro::textoDe(valor.toDouble());
 }
 
 std::optional<double> leValor(const QString &texto)

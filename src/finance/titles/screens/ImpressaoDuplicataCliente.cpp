@@ -504,7 +504,7 @@ QList<QVariantMap> linhas(int codVenda)
         if (!clientes.contains(codCliente))
             clientes.insert(codCliente, leCliente(codCliente));
         const Cliente &c = clientes[codCliente];
-        const Dinheiro valor = t.valor.value_or(Dinheiro());
+        const Dinheiro valor = Dinheiro::nuloComoZero(t.valor); // no principal stored: none
         QVariantMap m = fixos;
         m.insert(QStringLiteral("CONT_CODIGO"), t.codigo);
         m.insert(QStringLiteral("CONT_NUMERODOC"), t.numeroDoc.trimmed());

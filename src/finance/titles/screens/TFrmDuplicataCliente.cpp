@@ -456,16 +456,22 @@ void TFrmDuplicataCliente::gera(bool comPagamentoDigitado)
     }
     DuplicatasCliente::Geracao g;
     BtnGerarParcela->setEnabled(false);
+    std::optional<Recusa> recusa;
     try {
         Transaction tx(banco());
-        g = DuplicatasCliente::geraParcelas(tx, m_venda, p);
-        tx.commit();
+        const ::Resultado<DuplicatasCliente::Geracao> r = DuplicatasCliente::geraParcelas(tx, m_venda, p);
+        if (r) {
+            g = *r;
+            tx.commit();
+        } else {
+            recusa = r.recusa();
+        }
     } catch (const DbError &e) {
-        BtnGerarParcela->setEnabled(true);
-        Dialogs::warning(e.text(), QString(), this);
-        return;
+        recusa = Recusa{e.text()};
     }
     BtnGerarParcela->setEnabled(true);
+    if (recusa)
+        return Tela::mostra(*recusa, this);
     EditQtdParcela->setText(QString::number(g.codigos.size()));
     carregaTitulos(g.codigos.value(0, -1));
     if (g.semBoleto)

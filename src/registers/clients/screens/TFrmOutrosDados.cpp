@@ -3,6 +3,7 @@
 #include "registers/clients/logic/HistoricoCliente.h"
 
 #include "core/DataModule.h"
+#include "core/Dinheiro.h"
 #include "core/Dialogs.h"
 #include "core/Sql.h"
 #include "core/ZelkLib.h"
@@ -36,7 +37,7 @@ const QLocale LocalBrasil(QLocale::Portuguese, QLocale::Brazil);
 
 QString textoDinheiro(double v)
 {
-    return LocalBrasil.toString(v, 'f', 2);
+    return Dinheiro::textoDe(v);
 }
 } // namespace
 

@@ -97,15 +97,16 @@ QString naoNumero(const QString &rotulo, const QString &citado)
     return QStringLiteral("%1: \"%2\" não é um número válido.").arg(rotulo, citado);
 }
 
-void confereValor(double valor, double maximo, const QString &rotulo, const QString &digitado)
+Resultado<> confereValor(double valor, double maximo, const QString &rotulo, const QString &digitado)
 {
     if (!std::isfinite(valor))
-        throw DbError(naoNumero(rotulo, citado(valor, digitado)));
+        return Recusa{naoNumero(rotulo, citado(valor, digitado))};
     if (valor < 0)
-        throw DbError(QStringLiteral("%1: \"%2\" não pode ser negativo.").arg(rotulo, citado(valor, digitado)));
+        return Recusa{QStringLiteral("%1: \"%2\" não pode ser negativo.").arg(rotulo, citado(valor, digitado))};
     if (valor > maximo)
-        throw DbError(QStringLiteral("%1: \"%2\" passa do limite de %3.")
-                          .arg(rotulo, citado(valor, digitado), brasil().toString(maximo, 'f', 0)));
+        return Recusa{QStringLiteral("%1: \"%2\" passa do limite de %3.")
+                          .arg(rotulo, citado(valor, digitado), brasil().toString(maximo, 'f', 0))};
+    return {};
 }
 
 // The text as a number: the shop's way ("1.234,56"), else with a decimal
@@ -160,7 +161,12 @@ Documento::Definicao definicao()
                        QStringLiteral("PRECO_UNI"), QStringLiteral("IPI"),        QStringLiteral("ICMS"),
                        QStringLiteral("VALOR_TOTAL"), QStringLiteral("SERIE"),    QStringLiteral("CODEMRPRESA")};
     d.ordem = QStringLiteral("COD_ID");
-    d.gravaJunto = [](Transaction &, const Documento &nota) { ConfereValores(nota); };
+    // The document's save takes no refusal from its hook: a refused amount
+    // stops the save with its message (the screen checks before it saves).
+    d.gravaJunto = [](Transaction &, const Documento &nota) {
+        if (const Resultado<> r = ConfereValores(nota); !r)
+            throw DbError(r.recusa().mensagem);
+    };
     return d;
 }
 
@@ -297,7 +303,7 @@ std::optional<Item> ItemDoProduto(QSqlDatabase db, const QString &codBarras, con
     return i;
 }
 
-QString CompletaCodigoBarras(const QString &digitado)
+Resultado<QString> CompletaCodigoBarras(const QString &digitado)
 {
     const QString t = digitado.trimmed();
     if (t.size() >= 13)
@@ -305,7 +311,7 @@ QString CompletaCodigoBarras(const QString &digitado)
     bool ok = false;
     const qlonglong n = t.toLongLong(&ok);
     if (!ok || n < 0)
-        throw DbError(QStringLiteral("Código de barras inválido: \"%1\".").arg(digitado));
+        return Recusa{QStringLiteral("Código de barras inválido: \"%1\".").arg(digitado)};
     return QStringLiteral("%1").arg(n, 13, 10, QLatin1Char('0'));
 }
 
@@ -314,34 +320,36 @@ double MaximoValor()
     return double(Dinheiro::MaximoCentavos) / 100.0;
 }
 
-void ConfereValor(double valor, const QString &rotulo, const QString &digitado)
+Resultado<> ConfereValor(double valor, const QString &rotulo, const QString &digitado)
 {
-    confereValor(valor, MaximoValor(), rotulo, digitado);
+    return confereValor(valor, MaximoValor(), rotulo, digitado);
 }
 
-double LeValor(const QString &digitado, const QString &rotulo)
+Resultado<double> LeValor(const QString &digitado, const QString &rotulo)
 {
     const QString t = digitado.trimmed();
     if (t.isEmpty())
         return 0.0;
     const std::optional<double> v = numeroDigitado(t);
     if (!v)
-        throw DbError(naoNumero(rotulo, t));
-    ConfereValor(*v, rotulo, t);
+        return Recusa{naoNumero(rotulo, t)};
+    if (auto r = ConfereValor(*v, rotulo, t); !r)
+        return r.recusa();
     return *v;
 }
 
-std::optional<double> LeTaxa(const QString &digitado, const QString &rotulo)
+Resultado<std::optional<double>> LeTaxa(const QString &digitado, const QString &rotulo)
 {
     const QString t = digitado.trimmed();
     if (t.isEmpty())
-        return std::nullopt;
+        return std::optional<double>();
     if (t.size() > 4)
-        throw DbError(QStringLiteral("%1: no máximo 4 caracteres.").arg(rotulo));
+        return Recusa{QStringLiteral("%1: no máximo 4 caracteres.").arg(rotulo)};
     const std::optional<double> v = numeroDigitado(t);
     if (!v)
-        throw DbError(naoNumero(rotulo, t));
-    confereValor(*v, MaximoTaxa, rotulo, t);
+        return Recusa{naoNumero(rotulo, t)};
+    if (auto r = confereValor(*v, MaximoTaxa, rotulo, t); !r)
+        return r.recusa();
     return v;
 }
 
@@ -355,40 +363,49 @@ bool UnidadeFracionada(const QString &unidade)
     return fracionadas.contains(unidade.trimmed().toUpper());
 }
 
-void ConfereQuantidade(double q, const QString &unidade, bool serial, const QString &digitado)
+Resultado<> ConfereQuantidade(double q, const QString &unidade, bool serial, const QString &digitado)
 {
     if (!std::isfinite(q))
-        throw DbError(naoNumero(RotuloQuantidade, citado(q, digitado)));
+        return Recusa{naoNumero(RotuloQuantidade, citado(q, digitado))};
     if (!(q > 0))
-        throw DbError(SemQuantidade);
-    ConfereValor(q, RotuloQuantidade, digitado);
+        return Recusa{SemQuantidade};
+    if (auto r = ConfereValor(q, RotuloQuantidade, digitado); !r)
+        return r;
     if (q != std::floor(q) && (serial || !UnidadeFracionada(unidade)))
-        throw DbError(QStringLiteral("Quantidade fracionada não permitida para a unidade \"%1\".").arg(unidade.trimmed()));
+        return Recusa{QStringLiteral("Quantidade fracionada não permitida para a unidade \"%1\".").arg(unidade.trimmed())};
+    return {};
 }
 
-double LeQuantidade(const QString &digitado, const QString &unidade, bool serial)
+Resultado<double> LeQuantidade(const QString &digitado, const QString &unidade, bool serial)
 {
     const QString t = digitado.trimmed();
     if (t.isEmpty())
-        throw DbError(SemQuantidade);
+        return Recusa{SemQuantidade};
     bool ok = false;
     const double q = brasil().toDouble(t, &ok);
     if (!ok)
-        throw DbError(SemQuantidade);
-    ConfereQuantidade(q, unidade, serial, t);
+        return Recusa{SemQuantidade};
+    if (auto r = ConfereQuantidade(q, unidade, serial, t); !r)
+        return r.recusa();
     return q;
 }
 
-void ConfereItem(const Item &item)
+Resultado<> ConfereItem(const Item &item)
 {
-    ConfereQuantidade(item.quantidade, item.unidade, item.serie.trimmed() == QLatin1String("SIM"));
-    ConfereValor(item.precoUnitario, QStringLiteral("Preço Compra"));
-    ConfereValor(item.quantidade * item.precoUnitario, QStringLiteral("Valor Total"));
-    LeTaxa(item.ipi, QStringLiteral("I.P.I."));
-    LeTaxa(item.icms, QStringLiteral("ICMS"));
+    if (auto r = ConfereQuantidade(item.quantidade, item.unidade, item.serie.trimmed() == QLatin1String("SIM")); !r)
+        return r;
+    if (auto r = ConfereValor(item.precoUnitario, QStringLiteral("Preço Compra")); !r)
+        return r;
+    if (auto r = ConfereValor(item.quantidade * item.precoUnitario, QStringLiteral("Valor Total")); !r)
+        return r;
+    if (auto r = LeTaxa(item.ipi, QStringLiteral("I.P.I.")); !r)
+        return r.recusa();
+    if (auto r = LeTaxa(item.icms, QStringLiteral("ICMS")); !r)
+        return r.recusa();
+    return {};
 }
 
-void ConfereValores(const Documento &nota)
+Resultado<> ConfereValores(const Documento &nota)
 {
     for (const auto &[coluna, rotulo] : ValoresCabecalho()) {
         const QVariant v = nota.valor(coluna);
@@ -397,16 +414,19 @@ void ConfereValores(const Documento &nota)
         bool ok = false;
         const double d = v.toDouble(&ok);
         if (!ok)
-            throw DbError(naoNumero(rotulo, v.toString()));
-        ConfereValor(d, rotulo);
+            return Recusa{naoNumero(rotulo, v.toString())};
+        if (auto r = ConfereValor(d, rotulo); !r)
+            return r;
     }
+    return {};
 }
 
-int LancaItem(Transaction &tx, int codEntrada, const Item &item, int empresaSessao)
+Resultado<int> LancaItem(Transaction &tx, int codEntrada, const Item &item, int empresaSessao)
 {
     if (item.produto <= 0)
-        throw DbError(QStringLiteral("Produto não encontrado!"));
-    ConfereItem(item);
+        return Recusa{QStringLiteral("Produto não encontrado!")};
+    if (auto r = ConfereItem(item); !r)
+        return r.recusa();
     const NotaGravada nota = leNota(tx, codEntrada);
     // The largest COD_ID plus one (0 for the first item of all), read through
     // the descending index on COD_ID.
@@ -426,8 +446,9 @@ int LancaItem(Transaction &tx, int codEntrada, const Item &item, int empresaSess
         Estoque::movimenta(tx, item.produto, nota.empresa, -item.quantidade,
                            {Estoque::Carimbo::Venda, Clock::today()});
 
-    // The ICMS difference of the product (debit minus the credit typed).
-    if (const std::optional<double> credito = LeTaxa(item.icms, QStringLiteral("ICMS")))
+    // The ICMS difference of the product (debit minus the credit typed,
+    // checked above).
+    if (const std::optional<double> credito = LeTaxa(item.icms, QStringLiteral("ICMS")).valor())
         Sql::executa(tx,
                      QStringLiteral("UPDATE PRODUTOS SET DESCONTO_S_PRECOCOMPRA = DEBITO_ICMS - ? "
                                     "WHERE CODPRODUTO = ? AND DEBITO_ICMS > 0"),
@@ -436,14 +457,14 @@ int LancaItem(Transaction &tx, int codEntrada, const Item &item, int empresaSess
     return codId;
 }
 
-void ExcluiItem(Transaction &tx, int codEntrada, int codId, bool devolveEstoque)
+Resultado<> ExcluiItem(Transaction &tx, int codEntrada, int codId, bool devolveEstoque)
 {
     QSqlQuery q = Sql::executa(tx,
                                QStringLiteral("SELECT COD_ITEM, QUANTIDADE FROM ITENS_ENTRADA "
                                               "WHERE COD_ITE_EN = ? AND COD_ID = ?"),
                                {codEntrada, codId});
     if (!q.next())
-        throw DbError(QStringLiteral("Não existe nenhum produto lançado!! "));
+        return Recusa{QStringLiteral("Não existe nenhum produto lançado!! ")};
     const int produto = q.value(0).toInt();
     const double quantidade = q.value(1).toDouble();
     const bool temSeries =
@@ -454,18 +475,19 @@ void ExcluiItem(Transaction &tx, int codEntrada, int codId, bool devolveEstoque)
         Sql::executa(tx, QStringLiteral("DELETE FROM SERIE WHERE SE_CODITEM_ID = ? AND SE_CODPRODUTO = ?"),
                      {codId, produto});
     } else if (temSeries) {
-        throw DbError(QStringLiteral("Exite série(s) registrada(s) para este PRODUTO \n"
-                                     "é nescessário (Excluir primeiro série(s))!!"));
+        return Recusa{QStringLiteral("Exite série(s) registrada(s) para este PRODUTO \n"
+                                     "é nescessário (Excluir primeiro série(s))!!")};
     }
     Sql::executa(tx, QStringLiteral("DELETE FROM ITENS_ENTRADA WHERE COD_ITE_EN = ? AND COD_ID = ?"),
                  {codEntrada, codId});
     Calculos::AtualizaValorInicialEntrada(tx, codEntrada);
+    return {};
 }
 
-void ConfereCabecalho(Transaction &tx, int codEntrada, int codDocumento, int empresa)
+Resultado<> ConfereCabecalho(Transaction &tx, int codEntrada, int codDocumento, int empresa)
 {
     if (QuantidadeItens(tx, codEntrada) == 0)
-        return;
+        return {};
     const NotaGravada nota = leNota(tx, codEntrada);
     const auto t = LeTransacao(tx, codDocumento);
     const QString estoque = t ? t->estoque : QString();
@@ -473,8 +495,9 @@ void ConfereCabecalho(Transaction &tx, int codEntrada, int codDocumento, int emp
         return e == QLatin1String("ENTRADA") || e == QLatin1String("SAIDA") ? e : QString();
     };
     if (empresa != nota.empresa || move(estoque) != move(nota.estoque))
-        throw DbError(QStringLiteral("Esta nota já tem itens lançados: a empresa e o efeito da transação no "
-                                     "estoque não podem mudar. Exclua os itens antes."));
+        return Recusa{QStringLiteral("Esta nota já tem itens lançados: a empresa e o efeito da transação no "
+                                     "estoque não podem mudar. Exclua os itens antes.")};
+    return {};
 }
 
 int QuantidadeItens(Transaction &tx, int codEntrada)
@@ -488,7 +511,7 @@ int QuantidadeItens(Transaction &tx, int codEntrada)
 // receivables.
 const QString SoPagar = QStringLiteral("COALESCE(CONT_TIPOCONTA, 1) <> 2");
 
-void ExcluiNota(Transaction &tx, int codEntrada)
+Resultado<> ExcluiNota(Transaction &tx, int codEntrada)
 {
     const NotaGravada nota = leNota(tx, codEntrada);
     if (Sql::valor(tx,
@@ -496,7 +519,7 @@ void ExcluiNota(Transaction &tx, int codEntrada)
                        SoPagar,
                    {codEntrada})
             .isValid())
-        throw DbError(QStringLiteral("Esta entrada tem conta a pagar já paga: não pode ser excluída."));
+        return Recusa{QStringLiteral("Esta entrada tem conta a pagar já paga: não pode ser excluída.")};
 
     // One move per product and company: the sum of its items.
     QSqlQuery q = Sql::executa(tx,
@@ -517,6 +540,7 @@ void ExcluiNota(Transaction &tx, int codEntrada)
     Sql::executa(tx, QStringLiteral("DELETE FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?"), {codEntrada});
     Titulos::excluiTitulosDaEntrada(tx, codEntrada);
     Sql::executa(tx, QStringLiteral("DELETE FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?"), {codEntrada});
+    return {};
 }
 
 std::optional<Fornecedor> LeFornecedor(QSqlDatabase db, int controle)

@@ -3,12 +3,15 @@
 // (ITENS_ENTRADA). The note is a document (core/Documento.h); items are
 // launched one at a time, each with its stock move, and deleted with or
 // without reversing it. Every operation runs inside the caller's transaction
-// and never commits it; failures throw DbError with the text to show.
+// and never commits it; a rule's refusal comes back as a value (Resultado,
+// core/Recusa.h) before anything is written, and what the database did not
+// do throws DbError.
 //
 // Stock follows the stock effect (TIPODOCUMENTO.ESTOQUE) of the note's
 // transaction, on the stock row of the note's company: "ENTRADA" adds,
 // "SAIDA" subtracts, anything else ("ORCAMEN", "SERVICO") moves nothing.
 #include "core/Documento.h"
+#include "core/Recusa.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -100,8 +103,8 @@ std::optional<Item> ItemDoProduto(QSqlDatabase db, const QString &codBarras, con
 
 // The zero fill of typed bar codes (PARAMETROS.CODIGOBARRA "SIM"): a text
 // shorter than 13 characters is read as a whole number and written with 13
-// digits. Throws DbError when it is not a whole number.
-QString CompletaCodigoBarras(const QString &digitado);
+// digits. Refused when it is not a whole number.
+Resultado<QString> CompletaCodigoBarras(const QString &digitado);
 
 // ---- amounts, quantities and rates
 //
@@ -109,41 +112,41 @@ QString CompletaCodigoBarras(const QString &digitado);
 // number, not negative, within what its column keeps: the DOUBLE PRECISION
 // columns up to MaximoValor(), the largest amount a column keeps to the cent
 // (90.000.000.000.000); the IPI and ICMS rates, texts of 4 characters, up to
-// MaximoTaxa. A refusal throws DbError with a message that names the field
-// by its caption (`rotulo`) and quotes what was typed (`digitado`; when
-// empty, the number itself).
+// MaximoTaxa. A refusal's message names the field by its caption (`rotulo`)
+// and quotes what was typed (`digitado`; when empty, the number itself).
 double MaximoValor();
 constexpr double MaximoTaxa = 9999;
 
-void ConfereValor(double valor, const QString &rotulo, const QString &digitado = QString());
+Resultado<> ConfereValor(double valor, const QString &rotulo, const QString &digitado = QString());
 
 // A number typed in an amount, price or percentage field: "1.234,56",
 // "1234,56" or "1234.56"; empty is 0. Checked as ConfereValor.
-double LeValor(const QString &digitado, const QString &rotulo);
+Resultado<double> LeValor(const QString &digitado, const QString &rotulo);
 
 // An IPI or ICMS rate as typed ("12", "4,5"): empty is no rate (nothing);
 // otherwise a number from 0 to MaximoTaxa.
-std::optional<double> LeTaxa(const QString &digitado, const QString &rotulo);
+Resultado<std::optional<double>> LeTaxa(const QString &digitado, const QString &rotulo);
 
 // The quantity of an item: above zero (else "Você deve informar a
 // quantidade"), finite, up to MaximoValor(), and whole for a unit counted in
 // pieces (every unit but weights, volumes and lengths) or a serial-tracked
 // product.
-void ConfereQuantidade(double quantidade, const QString &unidade, bool serial, const QString &digitado = QString());
+Resultado<> ConfereQuantidade(double quantidade, const QString &unidade, bool serial,
+                              const QString &digitado = QString());
 bool UnidadeFracionada(const QString &unidade);
 
 // The quantity typed, read as a number (decimal comma) and checked as
 // ConfereQuantidade; an empty text is refused.
-double LeQuantidade(const QString &digitado, const QString &unidade, bool serial);
+Resultado<double> LeQuantidade(const QString &digitado, const QString &unidade, bool serial);
 
 // An item as it will be stored: its quantity for its unit, unit price,
 // total (quantity x price) and rates.
-void ConfereItem(const Item &item);
+Resultado<> ConfereItem(const Item &item);
 
 // The amounts and percentages of a note's header as the document holds them
 // (NULL passes): products, discount, freight, expenses, ICMS, IPI, freight
 // percentage, insurance and tax-substitution ICMS.
-void ConfereValores(const Documento &nota);
+Resultado<> ConfereValores(const Documento &nota);
 
 // Launches an item, refused as ConfereItem refuses it: inserts it under the
 // stored note (COD_ID: the largest plus one, 0 for the first item of all),
@@ -151,17 +154,17 @@ void ConfereValores(const Documento &nota);
 // date), updates the product's DESCONTO_S_PRECOCOMPRA (DEBITO_ICMS - the
 // item's ICMS, when DEBITO_ICMS > 0) and the note's VALORINICIAL. Returns
 // the item's COD_ID.
-int LancaItem(Transaction &tx, int codEntrada, const Item &item, int empresaSessao);
+Resultado<int> LancaItem(Transaction &tx, int codEntrada, const Item &item, int empresaSessao);
 
 // Deletes an item. With `devolveEstoque` the item's stock move is reversed
 // (stamping the reversal date) and its serial rows go with it; without, the
 // stock stays and an item with serials is refused.
-void ExcluiItem(Transaction &tx, int codEntrada, int codId, bool devolveEstoque);
+Resultado<> ExcluiItem(Transaction &tx, int codEntrada, int codId, bool devolveEstoque);
 
 // Before the header of a note with items is stored: refuses another company
 // or a transaction with another stock effect, since the items' stock moves
 // were made (and are reversed) under the stored ones.
-void ConfereCabecalho(Transaction &tx, int codEntrada, int codDocumento, int empresa);
+Resultado<> ConfereCabecalho(Transaction &tx, int codEntrada, int codDocumento, int empresa);
 
 // How many items the note has.
 int QuantidadeItens(Transaction &tx, int codEntrada);
@@ -169,7 +172,7 @@ int QuantidadeItens(Transaction &tx, int codEntrada);
 // Deletes a note: every item's stock move reversed, its serial rows, its
 // items, its payables not paid, the note. Refused while a payable of the
 // note is paid.
-void ExcluiNota(Transaction &tx, int codEntrada);
+Resultado<> ExcluiNota(Transaction &tx, int codEntrada);
 
 // ---- searches (bound values only)
 

@@ -26,13 +26,21 @@ double numero(const QVariant &v)
 // A percentage with the two decimals of the "0.00" format it is written
 // with: half away from zero, on the value the shop means (1,005 % is 1,01,
 // although 1.005 is 1.00499… in a double). The money type rounds it as it
-// rounds reais to cents.
-double duasCasas(double v, const QString &rotulo)
+// rounds reais to cents; a value it cannot round (not finite, too large)
+// stays as it is, for the checks before any write to refuse.
+double duasCasas(double v)
 {
     const std::optional<Dinheiro> d = Dinheiro::deReais(v, Dinheiro::Arredonda::MeioParaLonge);
-    if (!d)
-        EntradaMercadoria::ConfereValor(v, rotulo); // throws: not finite or too large
-    return d ? d->reais() : 0.0;
+    return d ? d->reais() : v;
+}
+
+// The first refusal of a list of checks (nothing: all stand).
+::Resultado<> confere(std::initializer_list<std::pair<double, const char *>> valores)
+{
+    for (const auto &[v, rotulo] : valores)
+        if (auto r = EntradaMercadoria::ConfereValor(v, QString::fromUtf8(rotulo)); !r)
+            return r;
+    return {};
 }
 
 // The field of item n, as the messages name it: "Item 2, Preço Compra".
@@ -42,9 +50,12 @@ QString doItem(int item, const char *campo)
 }
 
 // An item's tax rate as typed ("12,00"); empty is 0.
-double taxa(const QString &texto, int item, const char *nome)
+::Resultado<double> taxa(const QString &texto, int item, const char *nome)
 {
-    return EntradaMercadoria::LeTaxa(texto, doItem(item, nome)).value_or(0.0);
+    const ::Resultado<std::optional<double>> t = EntradaMercadoria::LeTaxa(texto, doItem(item, nome));
+    if (!t)
+        return t.recusa();
+    return t.valor().value_or(0.0);
 }
 
 struct Nota {
@@ -53,7 +64,7 @@ struct Nota {
     int documento = 0, fornecedor = 0, transportadora = 0;
 };
 
-Nota leNotaFechamento(Transaction &tx, int codEntrada)
+::Resultado<Nota> leNotaFechamento(Transaction &tx, int codEntrada)
 {
     QSqlQuery q = Sql::executa(tx,
                                QStringLiteral("SELECT VALORINICIAL, DESCONTO, DESPESAS, SEGURO, VALORFRETE, "
@@ -69,9 +80,10 @@ Nota leNotaFechamento(Transaction &tx, int codEntrada)
     n.seguro = numero(q.value(3));
     n.temFrete = !q.value(4).isNull();
     n.valorFrete = numero(q.value(4));
-    for (const auto &[v, rotulo] : {std::pair{n.desconto, "Desconto"}, std::pair{n.despesas, "Despesas Acessórios"},
-                                    std::pair{n.seguro, "Seguro"}, std::pair{n.valorFrete, "Valor Frete"}})
-        EntradaMercadoria::ConfereValor(v, QString::fromUtf8(rotulo));
+    if (auto r = confere({{n.desconto, "Desconto"}, {n.despesas, "Despesas Acessórios"}, {n.seguro, "Seguro"},
+                          {n.valorFrete, "Valor Frete"}});
+        !r)
+        return r.recusa();
     n.documento = q.value(5).toInt();
     n.fornecedor = q.value(6).toInt();
     n.transportadora = q.value(7).toInt();
@@ -85,7 +97,7 @@ struct ItemNota {
     double valorIpi = 0, valorIcms = 0; // quantity x price x rate
 };
 
-std::vector<ItemNota> leItens(Transaction &tx, int codEntrada)
+::Resultado<std::vector<ItemNota>> leItens(Transaction &tx, int codEntrada)
 {
     QSqlQuery q = Sql::executa(tx,
                                QStringLiteral("SELECT COD_ITEM, COD_ID, QUANTIDADE, PRECO_UNI, IPI, ICMS "
@@ -99,11 +111,18 @@ std::vector<ItemNota> leItens(Transaction &tx, int codEntrada)
         i.quantidade = numero(q.value(2));
         i.preco = numero(q.value(3));
         const int n = int(itens.size()) + 1;
-        EntradaMercadoria::ConfereValor(i.quantidade, doItem(n, "Quant."));
-        EntradaMercadoria::ConfereValor(i.preco, doItem(n, "Preço Compra"));
-        EntradaMercadoria::ConfereValor(i.quantidade * i.preco, doItem(n, "Valor Total"));
-        i.ipi = taxa(q.value(4).toString(), n, "I.P.I.");
-        i.icms = taxa(q.value(5).toString(), n, "ICMS");
+        for (const auto &[v, rotulo] : {std::pair{i.quantidade, "Quant."}, std::pair{i.preco, "Preço Compra"},
+                                        std::pair{i.quantidade * i.preco, "Valor Total"}})
+            if (auto r = EntradaMercadoria::ConfereValor(v, doItem(n, rotulo)); !r)
+                return r.recusa();
+        const ::Resultado<double> ipi = taxa(q.value(4).toString(), n, "I.P.I.");
+        if (!ipi)
+            return ipi.recusa();
+        const ::Resultado<double> icms = taxa(q.value(5).toString(), n, "ICMS");
+        if (!icms)
+            return icms.recusa();
+        i.ipi = *ipi;
+        i.icms = *icms;
         i.valorIpi = i.quantidade * i.preco * i.ipi / 100;
         i.valorIcms = i.quantidade * i.preco * i.icms / 100;
         itens.push_back(i);
@@ -129,7 +148,7 @@ public:
     Reprecificador(Transaction &tx, const Nota &nota, bool mesmoEstado)
         : m_tx(tx), m_nota(nota), m_mesmoEstado(mesmoEstado) {}
 
-    Reprecificacao calcula(const ItemNota &item, int numeroItem)
+    ::Resultado<Reprecificacao> calcula(const ItemNota &item, int numeroItem)
     {
         QSqlQuery q = Sql::executa(m_tx,
                                    QStringLiteral("SELECT CLAS_FISCAL, CODBARRA, FRETE_EMBALAGENS, DEBITO_ICMS, "
@@ -139,7 +158,7 @@ public:
                                                   "FROM PRODUTOS WHERE CODPRODUTO = ?"),
                                    {item.produto});
         if (!q.next())
-            throw DbError(QStringLiteral("O produto %1 do item %2 não existe mais.").arg(item.produto).arg(numeroItem));
+            return Recusa{QStringLiteral("O produto %1 do item %2 não existe mais.").arg(item.produto).arg(numeroItem)};
         const double p = item.preco;
         const double v = m_nota.valorInicial;
         Reprecificacao r;
@@ -147,8 +166,10 @@ public:
         r.precoCompra = p;
         r.creditoIcms = item.icms;
         r.ipi = item.ipi;
-        r.frete = m_nota.temFrete ? duasCasas(m_nota.valorFrete / v * 100, QStringLiteral("Indice Frete Compra %"))
-                                  : numero(q.value(2));
+        r.frete = m_nota.temFrete ? duasCasas(m_nota.valorFrete / v * 100) : numero(q.value(2));
+        if (m_nota.temFrete)
+            if (auto c = EntradaMercadoria::ConfereValor(r.frete, QStringLiteral("Indice Frete Compra %")); !c)
+                return c.recusa();
 
         FormacaoPreco::Entrada e;
         e.precoCompra = p;
@@ -182,9 +203,9 @@ public:
             custoSubstituicao = p;
         } else {
             if (p == 0)
-                throw DbError(QStringLiteral("O item %1 está com preço zero e o produto tem substituição tributária: "
+                return Recusa{QStringLiteral("O item %1 está com preço zero e o produto tem substituição tributária: "
                                              "informe o preço antes de gravar.")
-                                  .arg(numeroItem));
+                                  .arg(numeroItem)};
             const double ipi = p * item.ipi / 100;
             const double b = p + ipi;
             const double frete = (m_nota.valorFrete / v * 100) * b / 100;
@@ -272,7 +293,7 @@ QString mensagemTotalZero()
 
 double PorcentagemFrete(double valorFrete, double valorInicial)
 {
-    return valorInicial == 0 ? 0.0 : duasCasas(valorFrete / valorInicial * 100, QStringLiteral("Indice Frete Compra %"));
+    return valorInicial == 0 ? 0.0 : duasCasas(valorFrete / valorInicial * 100);
 }
 
 double BaseIcms(double valorInicial, double valorFrete, double despesas, int transportadora)
@@ -280,19 +301,26 @@ double BaseIcms(double valorInicial, double valorFrete, double despesas, int tra
     return transportadora == 1 ? valorInicial + valorFrete + despesas : valorInicial;
 }
 
-Resultado Grava(Transaction &tx, int codEntrada, int empresa)
+::Resultado<Resultado> Grava(Transaction &tx, int codEntrada, int empresa)
 {
-    Nota nota = leNotaFechamento(tx, codEntrada);
-    const std::vector<ItemNota> itens = leItens(tx, codEntrada);
+    const ::Resultado<Nota> lida = leNotaFechamento(tx, codEntrada);
+    if (!lida)
+        return lida.recusa();
+    Nota nota = *lida;
+    const ::Resultado<std::vector<ItemNota>> lidos = leItens(tx, codEntrada);
+    if (!lidos)
+        return lidos.recusa();
+    const std::vector<ItemNota> &itens = *lidos;
     if (itens.empty())
-        throw DbError(mensagemSemItens());
+        return Recusa{mensagemSemItens()};
     // The products' total from the items as they are now.
     double valorInicial = 0;
     for (const ItemNota &i : itens)
         valorInicial += i.quantidade * i.preco;
-    EntradaMercadoria::ConfereValor(valorInicial, QStringLiteral("Total dos Produtos"));
+    if (auto r = EntradaMercadoria::ConfereValor(valorInicial, QStringLiteral("Total dos Produtos")); !r)
+        return r.recusa();
     if (valorInicial == 0)
-        throw DbError(mensagemTotalZero());
+        return Recusa{mensagemTotalZero()};
     nota.valorInicial = valorInicial;
 
     QString estoque, tipoNota, emitente;
@@ -315,8 +343,12 @@ Resultado Grava(Transaction &tx, int codEntrada, int empresa)
         const QString ufFornecedor =
             texto(Sql::valor(tx, QStringLiteral("SELECT ESTADO FROM TBFORNECEDOR WHERE CONTROLE = ?"), {nota.fornecedor}));
         Reprecificador r(tx, nota, ufEmpresa == ufFornecedor);
-        for (size_t i = 0; i < itens.size(); ++i)
-            produtos.push_back(r.calcula(itens[i], int(i) + 1));
+        for (size_t i = 0; i < itens.size(); ++i) {
+            const ::Resultado<Reprecificacao> c = r.calcula(itens[i], int(i) + 1);
+            if (!c)
+                return c.recusa();
+            produtos.push_back(*c);
+        }
     }
 
     double somaIpi = 0, somaIcms = 0;
@@ -337,9 +369,11 @@ Resultado Grava(Transaction &tx, int codEntrada, int empresa)
     p.valorEntrada = valorInicial + somaIpi;
     p.porcenFrete = PorcentagemFrete(nota.valorFrete, valorInicial);
     p.status = status;
-    for (const auto &[v, rotulo] : {std::pair{p.totalIcms, "Valor do ICMS"}, std::pair{p.baseIcms, "Base de Cálculo ICMS"},
-                                    std::pair{p.totalIpi, "Total do IPI"}, std::pair{p.valorEntrada, "Produtos + IPI"}})
-        EntradaMercadoria::ConfereValor(v, QString::fromUtf8(rotulo));
+    if (auto r = confere({{p.totalIcms, "Valor do ICMS"}, {p.baseIcms, "Base de Cálculo ICMS"},
+                          {p.totalIpi, "Total do IPI"}, {p.valorEntrada, "Produtos + IPI"},
+                          {p.porcenFrete, "Indice Frete Compra %"}});
+        !r)
+        return r.recusa();
 
     for (const ItemNota &i : itens) {
         const double g = i.quantidade * i.preco;
@@ -388,20 +422,19 @@ Painel LePainel(Transaction &tx, int codEntrada)
     return p;
 }
 
-void ConferePainel(const Painel &p)
+::Resultado<> ConferePainel(const Painel &p)
 {
-    for (const auto &[v, rotulo] :
-         {std::pair{p.valorInicial, "Total dos Produtos"}, std::pair{p.totalIpi, "Total do IPI"},
-          std::pair{p.valorEntrada, "Produtos + IPI"}, std::pair{p.baseIcms, "Base de Cálculo ICMS"},
-          std::pair{p.totalIcms, "Valor do ICMS"}, std::pair{p.valorFrete, "Valor do Frete"},
-          std::pair{p.porcenFrete, "% Frete"}, std::pair{p.desconto, "Desconto"},
-          std::pair{p.baseSubstituicao, "Base ICMS Subst."}, std::pair{p.icmsSubstituicao, "Valor ICMS Subst."}})
-        EntradaMercadoria::ConfereValor(v, QString::fromUtf8(rotulo));
+    return confere({{p.valorInicial, "Total dos Produtos"}, {p.totalIpi, "Total do IPI"},
+                    {p.valorEntrada, "Produtos + IPI"}, {p.baseIcms, "Base de Cálculo ICMS"},
+                    {p.totalIcms, "Valor do ICMS"}, {p.valorFrete, "Valor do Frete"}, {p.porcenFrete, "% Frete"},
+                    {p.desconto, "Desconto"}, {p.baseSubstituicao, "Base ICMS Subst."},
+                    {p.icmsSubstituicao, "Valor ICMS Subst."}});
 }
 
-void GravaPainel(Transaction &tx, int codEntrada, const Painel &p)
+::Resultado<> GravaPainel(Transaction &tx, int codEntrada, const Painel &p)
 {
-    ConferePainel(p);
+    if (auto r = ConferePainel(p); !r)
+        return r;
     QSqlQuery q = Sql::executa(tx,
                                QStringLiteral("UPDATE ENTRADAMERCADORIA SET VALORINICIAL = ?, TOTAL_IPI = ?, "
                                               "VALORENTRADA = ?, VAL_PAGO = ?, TOTAL_ICMS = ?, VALORFRETE = ?, "
@@ -411,12 +444,15 @@ void GravaPainel(Transaction &tx, int codEntrada, const Painel &p)
                                 p.porcenFrete, p.desconto, p.baseSubstituicao, p.icmsSubstituicao, codEntrada});
     if (q.numRowsAffected() == 0)
         throw DbError(QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada));
+    return {};
 }
 
-Painel PreparaImpressao(Transaction &tx, int codEntrada)
+::Resultado<Painel> PreparaImpressao(Transaction &tx, int codEntrada)
 {
     Painel p = LePainel(tx, codEntrada);
     p.porcenFrete = PorcentagemFrete(p.valorFrete, p.valorInicial);
+    if (auto r = EntradaMercadoria::ConfereValor(p.porcenFrete, QStringLiteral("% Frete")); !r)
+        return r.recusa();
     Sql::executa(tx, QStringLiteral("UPDATE ENTRADAMERCADORIA SET PORCEN_FRETE = ? WHERE CODENTRADA = ?"),
                  {p.porcenFrete, codEntrada});
     return p;

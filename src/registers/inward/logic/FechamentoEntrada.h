@@ -7,10 +7,12 @@
 // shows the totals for correction and stores them.
 //
 // Every operation runs inside the caller's transaction and never commits;
-// all its checks run before its first write, so a refusal (DbError with the
-// text to show) writes nothing. Repricing is a function of the note and of
+// all its checks run before its first write, so a refusal (a value,
+// core/Recusa.h) writes nothing; DbError is what the database did not do. Repricing is a function of the note and of
 // the product's own percentages only: saving the same note twice gives the
 // same prices.
+#include "core/Recusa.h"
+
 #include <QString>
 
 class Transaction;
@@ -52,23 +54,23 @@ struct Resultado {
 // repricing, and the note's VALORINICIAL, TOTAL_ICMS, VAL_PAGO, STATUS,
 // TOTAL_IPI, VALORENTRADA and PORCEN_FRETE. `empresa` is the session
 // company (its state decides tax substitution in or out of state).
-Resultado Grava(Transaction &tx, int codEntrada, int empresa);
+::Resultado<Resultado> Grava(Transaction &tx, int codEntrada, int empresa);
 
 // The closing panel of a stored note.
 Painel LePainel(Transaction &tx, int codEntrada);
 
 // The panel's values: each a finite number, not negative, up to the largest
-// amount a column keeps to the cent; a refusal (DbError) names the field by
-// its caption in the panel ("Desconto", "% Frete").
-void ConferePainel(const Painel &painel);
+// amount a column keeps to the cent; a refusal names the field by its
+// caption in the panel ("Desconto", "% Frete").
+::Resultado<> ConferePainel(const Painel &painel);
 
 // Stores what the panel shows (the corrected totals, freight, discount and
 // tax substitution values), refused as ConferePainel refuses it.
-void GravaPainel(Transaction &tx, int codEntrada, const Painel &painel);
+::Resultado<> GravaPainel(Transaction &tx, int codEntrada, const Painel &painel);
 
 // "&Imprimir": the panel of a saved note with its freight percentage
 // written again on the products' total; the tax totals of the last save stay.
-Painel PreparaImpressao(Transaction &tx, int codEntrada);
+::Resultado<Painel> PreparaImpressao(Transaction &tx, int codEntrada);
 
 // Leaving the discount: with a discount and ICMS, the ICMS base becomes the
 // products (plus freight and expenses for carrier 1) less the discount, and
@@ -77,7 +79,9 @@ Painel PreparaImpressao(Transaction &tx, int codEntrada);
 void AplicaDesconto(Painel &painel);
 
 // Freight as a percentage of the products, rounded to 2 decimals half away
-// from zero (0 when there are no products).
+// from zero (0 when there are no products); a percentage that cannot be
+// rounded (not finite, too large) is returned as it is, for the caller's
+// checks to refuse.
 double PorcentagemFrete(double valorFrete, double valorInicial);
 
 // The ICMS base of the save: the products, plus freight and expenses when

@@ -65,9 +65,14 @@ TFrmEntradaMercadoria::TFrmEntradaMercadoria(QWidget *parent)
 Documento::Definicao TFrmEntradaMercadoria::definicaoComFechamento(TFrmEntradaMercadoria *tela)
 {
     Documento::Definicao d = EntradaMercadoria::definicao();
+    // The document's save takes no refusal from its hook: the closing's
+    // refusal stops the save (everything rolls back) with its message.
     d.gravaJunto = [tela](Transaction &tx, const Documento &doc) {
-        if (tela->m_fechando)
-            FechamentoEntrada::Grava(tx, doc.chave().toInt(), sessao().EditCoEmpresa.trimmed().toInt());
+        if (!tela->m_fechando)
+            return;
+        const auto r = FechamentoEntrada::Grava(tx, doc.chave().toInt(), sessao().EditCoEmpresa.trimmed().toInt());
+        if (!r)
+            throw DbError(r.recusa().mensagem);
     };
     return d;
 }
@@ -513,13 +518,19 @@ void TFrmEntradaMercadoria::recarrega()
 
 bool TFrmEntradaMercadoria::antesDeGravar(Documento &d)
 {
-    try {
-        EntradaMercadoria::ConfereValores(d);
+    if (const Resultado<> r = EntradaMercadoria::ConfereValores(d); !r) {
+        Tela::mostra(r.recusa(), this);
+        return false;
+    }
+    Resultado<> cabecalho;
+    if (!Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
         const EntradaMercadoria::Nota n = EntradaMercadoria::notaDe(d);
-        EntradaMercadoria::ConfereCabecalho(tx, codEntrada(), n.transacao, n.empresa);
-    } catch (const DbError &e) {
-        Dialogs::warning(e.text(), QString(), this);
+        cabecalho = EntradaMercadoria::ConfereCabecalho(tx, codEntrada(), n.transacao, n.empresa);
+    }))
+        return false;
+    if (!cabecalho) {
+        Tela::mostra(cabecalho.recusa(), this);
         return false;
     }
     return true;
@@ -709,10 +720,18 @@ void TFrmEntradaMercadoria::BtnExcluirClick()
     if (!Dialogs::ask(QStringLiteral("Deseja Excluir Este Registro?"), QStringLiteral("Exclusão de Registros..."), false,
                       this))
         return;
+    Resultado<> excluida;
     if (!Tela::executa(this, [&] {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { EntradaMercadoria::ExcluiNota(tx, cod); });
+        excluida = emTransacaoVerificada(DM->IBDatabase1(),
+                                         [&](Transaction &tx) { return EntradaMercadoria::ExcluiNota(tx, cod); });
     }))
         return;
+    if (!excluida) {
+        Recusa r = excluida.recusa();
+        r.tipo = Dialogs::Kind::Error; // as the screen has always shown it
+        Tela::mostra(r, this);
+        return;
+    }
     Dialogs::show(QStringLiteral("Entrada de mercadoria excluida com sucesso !!!"), QString(), this);
     bloqueia();
     cancelaItem();
@@ -799,12 +818,19 @@ void TFrmEntradaMercadoria::BtnImprimirClick()
         escondePainel();
         return;
     }
+    Resultado<FechamentoEntrada::Painel> p = Recusa{};
     if (!Tela::executa(this, [&] {
-        FechamentoEntrada::Painel p;
-        emTransacao(DM->IBDatabase1(),
-                    [&](Transaction &tx) { p = FechamentoEntrada::PreparaImpressao(tx, codEntrada()); });
+        p = emTransacaoVerificada(DM->IBDatabase1(),
+                                  [&](Transaction &tx) { return FechamentoEntrada::PreparaImpressao(tx, codEntrada()); });
+    }))
+        return;
+    if (!p) {
+        Tela::mostra(p.recusa(), this);
+        return;
+    }
+    if (!Tela::executa(this, [&] {
         abreNota(codEntrada());
-        mostraPainel(p);
+        mostraPainel(*p);
     }))
         return;
     DBEdit24->setFocus();
@@ -880,9 +906,15 @@ void TFrmEntradaMercadoria::closeEvent(QCloseEvent *event)
                 Transaction tx(DM->IBDatabase1());
                 itens = EntradaMercadoria::QuantidadeItens(tx, cod);
                 if (itens == 0 && !documento().novo()) {
-                    // A note left without items goes.
-                    EntradaMercadoria::ExcluiNota(tx, cod);
-                    tx.commit();
+                    // A note left without items goes (a note without items
+                    // has no paid payable to refuse it; if it had, it stays).
+                    if (const Resultado<> r = EntradaMercadoria::ExcluiNota(tx, cod); r) {
+                        tx.commit();
+                    } else {
+                        Recusa erro = r.recusa();
+                        erro.tipo = Dialogs::Kind::Error;
+                        Tela::mostra(erro, this);
+                    }
                 }
             }
             if (itens > 0 && m_editando && documento().alterado()) {

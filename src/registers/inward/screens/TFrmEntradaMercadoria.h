@@ -97,6 +97,7 @@ private:
     void mostraPainel(const FechamentoEntrada::Painel &p);
     void escondePainel();
     std::optional<FechamentoEntrada::Painel> lePainel();
+    bool gravaPainel(int cod, const FechamentoEntrada::Painel &p);
     void totaisPainel();
     void descontoSaiu();
     void carregaListas();

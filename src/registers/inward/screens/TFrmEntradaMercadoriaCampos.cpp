@@ -244,10 +244,10 @@ bool TFrmEntradaMercadoria::sai(QWidget *w)
     if (w == DBEdit19 && m_inserindo)
         return saiCodigoBarras();
     if (w == DBEdit18 && m_inserindo) {
-        try {
+        const Resultado<double> q =
             EntradaMercadoria::LeQuantidade(DBEdit18->text(), m_item.unidade, m_item.serie == QLatin1String("SIM"));
-        } catch (const DbError &e) {
-            avisa(e.text());
+        if (!q) {
+            avisa(q.recusa().mensagem);
             foca(DBEdit19);
         }
         return true;
@@ -256,14 +256,13 @@ bool TFrmEntradaMercadoria::sai(QWidget *w)
         auto *campo = static_cast<QLineEdit *>(w);
         if (campo->text().trimmed().isEmpty())
             return true;
-        double v = 0;
-        try {
-            v = EntradaMercadoria::LeValor(campo->text(),
-                                           w == DBEdit21 ? QStringLiteral("Preço Compra") : QStringLiteral("Valor Total"));
-        } catch (const DbError &e) {
-            avisa(e.text());
+        const Resultado<double> lido = EntradaMercadoria::LeValor(
+            campo->text(), w == DBEdit21 ? QStringLiteral("Preço Compra") : QStringLiteral("Valor Total"));
+        if (!lido) {
+            avisa(lido.recusa().mensagem);
             return false;
         }
+        const double v = *lido;
         bool okq = false;
         const double q = br().toDouble(DBEdit18->text().trimmed(), &okq);
         if (okq && std::isfinite(q)) {

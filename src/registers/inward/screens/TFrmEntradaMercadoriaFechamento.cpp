@@ -170,19 +170,17 @@ std::optional<FechamentoEntrada::Painel> TFrmEntradaMercadoria::lePainel()
     for (const auto &[e, v] : campos) {
         if (e->text() == dinheiro(*v))
             continue; // as shown: the value unrounded
-        try {
-            *v = EntradaMercadoria::LeValor(e->text(), e->property("Rotulo").toString());
-        } catch (const DbError &erro) {
-            Dialogs::warning(erro.text(), QString(), this);
+        const Resultado<double> lido = EntradaMercadoria::LeValor(e->text(), e->property("Rotulo").toString());
+        if (!lido) {
+            Dialogs::warning(lido.recusa().mensagem, QString(), this);
             e->setFocus();
             return std::nullopt;
         }
+        *v = *lido;
     }
     p.valorEntrada = p.valorInicial + p.totalIpi;
-    try {
-        FechamentoEntrada::ConferePainel(p);
-    } catch (const DbError &erro) {
-        Dialogs::warning(erro.text(), QString(), this);
+    if (const Resultado<> r = FechamentoEntrada::ConferePainel(p); !r) {
+        Tela::mostra(r.recusa(), this);
         return std::nullopt;
     }
     return p;
@@ -209,14 +207,24 @@ void TFrmEntradaMercadoria::descontoSaiu()
         return;
     }
     FechamentoEntrada::AplicaDesconto(*p);
-    if (!Tela::executa(this, [&] {
-        Transaction tx(DM->IBDatabase1());
-        FechamentoEntrada::GravaPainel(tx, codEntrada(), *p);
-        tx.commit();
-    }))
+    if (!gravaPainel(codEntrada(), *p))
         return;
     abreNota(codEntrada()); // the screen's note as stored
     mostraPainel(*p);
+}
+
+// Stores the panel; a refusal or a failure is shown and nothing is stored.
+bool TFrmEntradaMercadoria::gravaPainel(int cod, const FechamentoEntrada::Painel &p)
+{
+    Resultado<> gravado;
+    if (!Tela::executa(this, [&] {
+        Transaction tx(DM->IBDatabase1());
+        gravado = FechamentoEntrada::GravaPainel(tx, cod, p);
+        if (gravado)
+            tx.commit();
+    }))
+        return false;
+    return Tela::confere(gravado, this);
 }
 
 void TFrmEntradaMercadoria::BitBtn4Click()
@@ -227,11 +235,7 @@ void TFrmEntradaMercadoria::BitBtn4Click()
     const std::optional<FechamentoEntrada::Painel> p = lePainel();
     if (!p)
         return;
-    if (!Tela::executa(this, [&] {
-        Transaction tx(DM->IBDatabase1());
-        FechamentoEntrada::GravaPainel(tx, cod, *p);
-        tx.commit();
-    }))
+    if (!gravaPainel(cod, *p))
         return;
     abreNota(cod); // hides the panel, shows what is stored
     bloqueia();

@@ -93,12 +93,12 @@ bool TFrmEntradaMercadoria::saiCodigoBarras()
     }
     if (DM->parametro(QStringLiteral("CODIGOBARRA")).toString().trimmed() == QLatin1String("SIM")
         && codigo.size() < 13) {
-        try {
-            codigo = EntradaMercadoria::CompletaCodigoBarras(codigo);
-        } catch (const DbError &e) {
-            Dialogs::warning(e.text(), QString(), this);
+        const Resultado<QString> completo = EntradaMercadoria::CompletaCodigoBarras(codigo);
+        if (!completo) {
+            Tela::mostra(completo.recusa(), this);
             return false;
         }
+        codigo = *completo;
         DBEdit19->setText(codigo);
     }
     std::optional<EntradaMercadoria::Item> item;
@@ -138,54 +138,69 @@ void TFrmEntradaMercadoria::LancaItemClick()
             }
         }
         EntradaMercadoria::Item item = m_item;
-        try {
-            item.quantidade =
-                EntradaMercadoria::LeQuantidade(DBEdit18->text(), item.unidade, item.serie == QLatin1String("SIM"));
-        } catch (const DbError &e) {
+        const Resultado<double> quantidade =
+            EntradaMercadoria::LeQuantidade(DBEdit18->text(), item.unidade, item.serie == QLatin1String("SIM"));
+        if (!quantidade) {
             // The quantity is corrected where it was typed (leaving the field
             // would only show the same message again).
-            Dialogs::warning(e.text(), QString(), this);
+            Dialogs::warning(quantidade.recusa().mensagem, QString(), this);
             foca(DBEdit18);
             return;
         }
+        item.quantidade = *quantidade;
         // Each value typed, then the item as a whole (its total) and the
         // header's amounts that go with it: refused here, nothing is written.
-        QWidget *campo = DBEdit21;
-        try {
-            item.precoUnitario = EntradaMercadoria::LeValor(DBEdit21->text(), QStringLiteral("Preço Compra"));
-            item.ipi = DBEditIPI->text().trimmed();
-            campo = DBEditIPI;
-            EntradaMercadoria::LeTaxa(item.ipi, QStringLiteral("I.P.I."));
-            item.icms = DBEditICMS->text().trimmed();
-            campo = DBEditICMS;
-            EntradaMercadoria::LeTaxa(item.icms, QStringLiteral("ICMS"));
-            campo = DBEdit21;
-            EntradaMercadoria::ConfereItem(item);
-            campo = DBEdit9;
-            EntradaMercadoria::ConfereValores(documento());
-        } catch (const DbError &e) {
-            Dialogs::warning(e.text(), QString(), this);
+        const auto recusado = [this](const Recusa &r, QWidget *campo) {
+            Dialogs::warning(r.mensagem, QString(), this);
             foca(campo);
-            return;
-        }
-        int codId = 0;
+        };
+        const Resultado<double> preco = EntradaMercadoria::LeValor(DBEdit21->text(), QStringLiteral("Preço Compra"));
+        if (!preco)
+            return recusado(preco.recusa(), DBEdit21);
+        item.precoUnitario = *preco;
+        item.ipi = DBEditIPI->text().trimmed();
+        if (const auto ipi = EntradaMercadoria::LeTaxa(item.ipi, QStringLiteral("I.P.I.")); !ipi)
+            return recusado(ipi.recusa(), DBEditIPI);
+        item.icms = DBEditICMS->text().trimmed();
+        if (const auto icms = EntradaMercadoria::LeTaxa(item.icms, QStringLiteral("ICMS")); !icms)
+            return recusado(icms.recusa(), DBEditICMS);
+        if (const Resultado<> r = EntradaMercadoria::ConfereItem(item); !r)
+            return recusado(r.recusa(), DBEdit21);
+        if (const Resultado<> r = EntradaMercadoria::ConfereValores(documento()); !r)
+            return recusado(r.recusa(), DBEdit9);
         QString estoque;
         Documento gravado;
+        Resultado<int> lancado = 0;
+        const QString erroLancamento = QStringLiteral("Ocorreu um erro na digitação do código. Tente novamente!!\n");
         try {
-            emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-                EntradaMercadoria::ConfereCabecalho(tx, codEntrada(),
-                                                    documento().valor(QStringLiteral("CODDOCUMENTO")).toInt(),
-                                                    documento().valor(QStringLiteral("CODEMPRESA")).toInt());
+            lancado = emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) -> Resultado<int> {
+                if (auto r = EntradaMercadoria::ConfereCabecalho(
+                        tx, codEntrada(), documento().valor(QStringLiteral("CODDOCUMENTO")).toInt(),
+                        documento().valor(QStringLiteral("CODEMPRESA")).toInt());
+                    !r)
+                    return r.recusa();
                 gravado = GravaDocumento(tx, documento());
-                codId = EntradaMercadoria::LancaItem(tx, codEntrada(), item, sessao().EditCoEmpresa.toInt());
+                const Resultado<int> id =
+                    EntradaMercadoria::LancaItem(tx, codEntrada(), item, sessao().EditCoEmpresa.toInt());
+                if (!id)
+                    return id;
                 const auto t = EntradaMercadoria::LeTransacao(tx, gravado.valor(QStringLiteral("CODDOCUMENTO")).toInt());
                 estoque = t ? t->estoque : QString();
+                return id;
             });
         } catch (const DbError &e) {
-            Dialogs::error(QStringLiteral("Ocorreu um erro na digitação do código. Tente novamente!!\n") + e.text(),
-                           QString(), this);
+            Dialogs::error(erroLancamento + e.text(), QString(), this);
             return;
         }
+        if (!lancado) {
+            // Shown as this screen has always shown what stops a launch.
+            Recusa r = lancado.recusa();
+            r.mensagem = erroLancamento + r.mensagem;
+            r.tipo = Dialogs::Kind::Error;
+            Tela::mostra(r, this);
+            return;
+        }
+        const int codId = *lancado;
         mostraDocumento(gravado);
         cancelaItem();
         recarrega();
@@ -224,11 +239,19 @@ void TFrmEntradaMercadoria::BtnDevolucaoClick()
     }
     if (!Dialogs::ask(QStringLiteral("Deseja Excluir Este Item?"), QStringLiteral("Exclusão de Registros..."), false, this))
         return;
+    Resultado<> excluido;
     if (!Tela::executa(this, [&] {
-        emTransacao(DM->IBDatabase1(),
-                    [&](Transaction &tx) { EntradaMercadoria::ExcluiItem(tx, codEntrada(), codId, true); });
+        excluido = emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) {
+            return EntradaMercadoria::ExcluiItem(tx, codEntrada(), codId, true);
+        });
     }))
         return;
+    if (!excluido) {
+        Recusa r = excluido.recusa();
+        r.tipo = Dialogs::Kind::Error; // as the screen has always shown it
+        Tela::mostra(r, this);
+        return;
+    }
     recarrega();
 }
 
@@ -248,7 +271,12 @@ void TFrmEntradaMercadoria::ExcluirItemClick()
                           QStringLiteral("Exclusão de Registros..."), false, this))
             return;
         Transaction tx(DM->IBDatabase1());
-        EntradaMercadoria::ExcluiItem(tx, codEntrada(), codId, false);
+        if (const Resultado<> r = EntradaMercadoria::ExcluiItem(tx, codEntrada(), codId, false); !r) {
+            Recusa erro = r.recusa();
+            erro.tipo = Dialogs::Kind::Error; // as the screen has always shown it
+            Tela::mostra(erro, this);
+            return;
+        }
         tx.commit();
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);

@@ -1,6 +1,8 @@
 #pragma once
 // What the files of the goods-inward screen share: its fixed texts and the
 // small conversions between its widgets and the note's values.
+#include "core/Dinheiro.h"
+
 #include <QComboBox>
 #include <QLocale>
 #include <QString>
@@ -21,7 +23,7 @@ inline QLocale br()
 
 inline QString dinheiro(double v)
 {
-    return br().toString(v, 'f', 2);
+    return Dinheiro::textoDe(v);
 }
 
 inline bool vazio(QComboBox *c)

@@ -31,7 +31,10 @@ QString codigoBarras(const QString &digitado, bool completa)
     for (const QChar c : t)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
             throw DbError(Mensagem::codigoBarrasInvalido(t));
-    return EntradaMercadoria::CompletaCodigoBarras(t);
+    const Resultado<QString> completo = EntradaMercadoria::CompletaCodigoBarras(t);
+    if (!completo)
+        throw DbError(completo.recusa().mensagem);
+    return *completo;
 }
 
 // ---------------------------------------------------------------- the fill

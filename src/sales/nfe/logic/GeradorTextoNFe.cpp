@@ -52,17 +52,17 @@ void gravaRetorno(Transaction &tx, const TextoNFeCalculado &t, int codOrcamento,
         l.id = i.codId;
         l.bruto = double(i.bruto) / 10000.0;
         l.comDesconto = i.comDesconto;
-        l.parcela = Dinheiro::deCentavos(i.parcela);
+        l.parcela = i.parcela;
         r.linhas << l;
     }
-    r.valorInicial = Dinheiro::deCentavos(t.valorInicial);
-    r.totalIcms = Dinheiro::deCentavos(t.totalIcms);
-    r.totalBase = Dinheiro::deCentavos(t.totalBase);
+    r.valorInicial = t.valorInicial;
+    r.totalIcms = t.totalIcms;
+    r.totalBase = t.totalBase;
     r.chave = t.chave;
     r.serie = t.serie;
     r.modelo = t.modelo;
     if (t.gravaDesconto)
-        r.desconto = Dinheiro::deCentavos(t.desconto);
+        r.desconto = t.desconto;
     gravaRetornoNFe(tx, codOrcamento, r);
 }
 
@@ -212,7 +212,7 @@ DadosTextoNFe leDadosTextoNFe(Transaction &tx, int codOrcamento)
         while (Sql::proxima(ti)) {
             const Titulos::Titulo t = le(ti);
             // A title without its value owes nothing.
-            d.titulos.push_back({t.numeroDoc, t.vencimento, t.valor.value_or(Dinheiro())});
+            d.titulos.push_back({t.numeroDoc, t.vencimento, Dinheiro::nuloComoZero(t.valor)});
         }
     }
     if (DM)

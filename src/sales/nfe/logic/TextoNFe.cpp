@@ -66,6 +66,11 @@ QString centavos(qint64 c)
     return casas(c, 2);
 }
 
+QString centavos(Dinheiro d)
+{
+    return centavos(d.centavos());
+}
+
 // A text of the database in a record: a separator, line break or control
 // character would split the record or add a field, so each becomes a blank.
 QString campo(const QString &texto)
@@ -177,7 +182,7 @@ TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAc
     }
     const qint64 descontoUnidades = unidades(d.desconto);
     const bool comDesconto = descontoUnidades != 0;
-    qint64 descontoTotal = 0; // cents, as printed
+    Dinheiro descontoTotal; // as printed
     if (comDesconto && n > 0) {
         // Each share is gross x DESCONTO / total in units of 0.0001, and the
         // shares printed to the cent add up to the printed total (the cents
@@ -187,7 +192,7 @@ TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAc
         if (!rateio)
             throw DbError(QStringLiteral("Não há valor nos itens para ratear o desconto do documento."));
         parcelas = rateio->parcelas;
-        descontoTotal = rateio->total;
+        descontoTotal = Dinheiro::deCentavos(rateio->total);
     }
 
     QStringList &L = r.linhas;
@@ -230,16 +235,17 @@ TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAc
              + campo(d.ufCliente) + bar + campo(d.cep) + bar + campo(d.codPais) + bar + campo(d.pais) + bar
              + campo(d.telefoneCliente);
 
-    qint64 totalBase = 0, totalIcms = 0, totalSt = 0, totalProdutos = 0, somaBrutoCentavos = 0;
+    // The note's sums, exact in cents: each line printed to the cent first.
+    Dinheiro totalBase, totalIcms, totalSt, totalProdutos, somaBruto;
     r.itens.reserve(n);
     for (int i = 0; i < n; ++i) {
         const ItemTextoNFe &it = d.itens[i];
         // Without a discount the line's value becomes price x quantity.
         const qint64 valor = comDesconto ? unidades(it.valorTotal) : brutos[i];
         const qint64 valorCentavos = divideMeioPar(valor, 100);
-        totalProdutos += valorCentavos;
-        somaBrutoCentavos += divideMeioPar(brutos[i], 100);
-        r.itens.push_back({it.codItem, it.codId, comDesconto, brutos[i], parcelas[i]});
+        totalProdutos += Dinheiro::deCentavos(valorCentavos);
+        somaBruto += Dinheiro::deCentavos(divideMeioPar(brutos[i], 100));
+        r.itens.push_back({it.codItem, it.codId, comDesconto, brutos[i], Dinheiro::deCentavos(parcelas[i])});
 
         const QString quantidade = quatroCasasNFe(unidades(it.quantidade));
         const QString preco = quatroCasasNFe(unidades(it.precoUni));
@@ -268,9 +274,9 @@ TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAc
             c.icms = divideMeioPar(icms, 100);
             c.st = divideMeioPar(st, 100);
         }
-        totalBase += c.base;
-        totalIcms += c.icms;
-        totalSt += c.st;
+        totalBase += Dinheiro::deCentavos(c.base);
+        totalIcms += Dinheiro::deCentavos(c.icms);
+        totalSt += Dinheiro::deCentavos(c.st);
 
         const QString cst = campo(it.cst.trimmed());
         const QString grupo = campo(it.grupo.trimmed());
@@ -304,8 +310,8 @@ TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAc
         L << QStringLiteral("S") << (fechaQS ? QStringLiteral("S04|06|") : QStringLiteral("S04|06"));
     }
 
-    const qint64 totalNota = totalProdutos - descontoTotal + (stNoTotal ? totalSt : 0);
-    const qint64 liquido = totalProdutos - descontoTotal - d.entrada.centavos();
+    const Dinheiro totalNota = totalProdutos - descontoTotal + (stNoTotal ? totalSt : Dinheiro());
+    const Dinheiro liquido = totalProdutos - descontoTotal - d.entrada; // what the duplicates owe
     L << QStringLiteral("W");
     const QString produtos = centavos(totalProdutos);
     const QString resto = QStringLiteral("|0.00|0.00|") + centavos(descontoTotal)
@@ -322,12 +328,12 @@ TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAc
         L << QStringLiteral("Y02|") + numDoc + bar + centavos(liquido) + QStringLiteral("||") + centavos(liquido) + bar;
         for (const TituloTextoNFe &t : d.titulos)
             L << QStringLiteral("Y07|") + campo(t.numero) + bar + dataNFe(t.vencimento) + bar
-                     + centavos(t.valor.centavos());
+                     + centavos(t.valor);
     }
     L << QStringLiteral("Z|") + campo(d.obs).trimmed() + bar + campo(d.mensagem);
 
     r.gravaDesconto = opcoes.gravaItens && descontoUnidades > 0;
-    r.valorInicial = descontoUnidades > 0 ? somaBrutoCentavos : totalProdutos;
+    r.valorInicial = descontoUnidades > 0 ? somaBruto : totalProdutos;
     r.desconto = descontoTotal;
     r.totalIcms = totalIcms;
     r.totalBase = totalBase;

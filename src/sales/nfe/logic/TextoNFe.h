@@ -111,17 +111,17 @@ struct RetornoItemNFe {
     int codItem = 0, codId = 0;
     bool comDesconto = false;
     qint64 bruto = 0;    // price x quantity, in units of 0.0001 (QUANT, or VALOR_TOTAL without discount)
-    qint64 parcela = 0;  // the printed discount share, in cents (COMISSAO)
+    Dinheiro parcela;    // the printed discount share (COMISSAO)
 };
 
 struct TextoNFeCalculado {
     QStringList linhas;               // the records, without line ends
     QVector<RetornoItemNFe> itens;
     bool gravaDesconto = false;       // DESCONTO > 0: DESCONTO is rewritten
-    qint64 valorInicial = 0;          // cents: the lines' gross values with a discount, their values without
-    qint64 desconto = 0;              // cents: the printed discount total
-    qint64 totalIcms = 0;             // cents (TOTAL_ICMS)
-    qint64 totalBase = 0;             // cents (VAL_PAGO)
+    Dinheiro valorInicial;            // the lines' gross values with a discount, their values without
+    Dinheiro desconto;                // the printed discount total
+    Dinheiro totalIcms;               // TOTAL_ICMS
+    Dinheiro totalBase;               // VAL_PAGO
     QString chave;                    // SM_CHAVEACESSO_NF
     QString serie, modelo;            // SM_SERIE_NF, SM_MODELO_NF
 };

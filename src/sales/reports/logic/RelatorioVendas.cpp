@@ -275,16 +275,26 @@ Consulta consulta(Tipo tipo, const Filtro &f, Ordem ordem, const QDate &inicio, 
 
 // ---------------------------------------------------------------- line arithmetic
 
+namespace {
+// A stored line as a message names it when its amount cannot be worked out.
+QString textoLinha(double quantidade, double preco)
+{
+    return QStringLiteral("Quantidade %1 x preço %2").arg(QString::number(quantidade), QString::number(preco));
+}
+} // namespace
+
 LinhaVendida linhaVendida(double valorInicial, double descontoVenda, double quantidade, double preco)
 {
     LinhaVendida l;
     if (!(valorInicial > 0))
         return l;
     const auto arred = Dinheiro::Arredonda::MeioParaLonge;
-    l.bruto = Calculos::TotalLinha(quantidade, preco).value_or(Dinheiro());
+    l.bruto = Dinheiro::doCalculo(Calculos::TotalLinha(quantidade, preco), textoLinha(quantidade, preco));
     l.liquido = l.bruto;
     if (descontoVenda > 0)
-        l.liquido = l.bruto.vezes(1.0 - descontoVenda / valorInicial, arred).value_or(l.bruto);
+        l.liquido = Dinheiro::doCalculo(l.bruto.vezes(1.0 - descontoVenda / valorInicial, arred),
+                                        QStringLiteral("Desconto de %1 sobre %2").arg(QString::number(descontoVenda),
+                                                                                       QString::number(valorInicial)));
     l.desconto = l.bruto - l.liquido;
     return l;
 }
@@ -296,13 +306,15 @@ Dinheiro lucroDaLinha(double valorInicial, double descontoVenda, double quantida
     // line's own value counts.
     LinhaVendida l = linhaVendida(valorInicial, descontoVenda, quantidade, preco);
     if (!(valorInicial > 0))
-        l.liquido = Calculos::TotalLinha(quantidade, preco).value_or(Dinheiro());
-    return l.liquido - Dinheiro::deReais(quantidade * custo, arred).value_or(Dinheiro());
+        l.liquido = Dinheiro::doCalculo(Calculos::TotalLinha(quantidade, preco), textoLinha(quantidade, preco));
+    return l.liquido - Dinheiro::doCalculo(Dinheiro::deReais(quantidade * custo, arred), textoLinha(quantidade, custo));
 }
 
 Dinheiro comissao(const LinhaVendida &linha, double percentual)
 {
-    return linha.liquido.porcento(percentual, Dinheiro::Arredonda::MeioParaLonge).value_or(Dinheiro());
+    return Dinheiro::doCalculo(linha.liquido.porcento(percentual, Dinheiro::Arredonda::MeioParaLonge),
+                               QStringLiteral("Comissão de %1 % sobre %2").arg(QString::number(percentual),
+                                                                               linha.liquido.texto()));
 }
 
 BaseComissao baseComissao(const QString &nfeNumero)

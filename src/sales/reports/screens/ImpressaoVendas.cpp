@@ -25,13 +25,23 @@ Dinheiro dinheiro(const Contexto &x, const char *c) { return Dinheiro::doBanco(x
 // QUANTIDADE x PRECO_UNI of a line, to the cent.
 Dinheiro valorDaLinha(const Contexto &x)
 {
-    return Dinheiro::deReais(x[campo("QUANTIDADE")].toDouble() * x[campo("PRECO_UNI")].toDouble(),
-                             Dinheiro::Arredonda::MeioParaLonge)
-        .value_or(Dinheiro());
+    const double quantidade = x[campo("QUANTIDADE")].toDouble(), preco = x[campo("PRECO_UNI")].toDouble();
+    return Dinheiro::doCalculo(Dinheiro::deReais(quantidade * preco, Dinheiro::Arredonda::MeioParaLonge),
+                               QStringLiteral("Quantidade %1 x preço %2").arg(QString::number(quantidade),
+                                                                              QString::number(preco)));
 }
 
 // VALORINICIAL - DESCONTO of the sale.
 Dinheiro totalVenda(const Contexto &x) { return dinheiro(x, "VALORINICIAL") - dinheiro(x, "DESCONTO"); }
+
+// The seller's PERC_VENDEDOR of the sale's total, to the cent.
+Dinheiro comissaoVenda(const Contexto &x)
+{
+    const double percentual = x[campo("PERC_VENDEDOR")].toDouble();
+    return Dinheiro::doCalculo(totalVenda(x).porcento(percentual, Dinheiro::Arredonda::MeioParaLonge),
+                               QStringLiteral("Comissão de %1 % sobre %2").arg(QString::number(percentual),
+                                                                               totalVenda(x).texto()));
+}
 
 // A sum kept in cents: declared on the definition, shown in reais.
 void somaCentavos(Definicao &d, const QString &nome, std::function<Dinheiro(const Contexto &)> valor)
@@ -104,8 +114,7 @@ Definicao listagem(Tipo tipo, const Textos &t)
         d.subtitulo = QStringLiteral("Vendral - Comissionamento Funciomários");
         c.emplace_back(QStringLiteral("Documento"), campo("NUM_DOC"), 18);
         c.emplace_back(QStringLiteral("Comissão"), dinheiroDe([](const Contexto &x) {
-                           return totalVenda(x).porcento(x[campo("PERC_VENDEDOR")].toDouble(),
-                                                         Dinheiro::Arredonda::MeioParaLonge).value_or(Dinheiro());
+                           return comissaoVenda(x);
                        }), 20, Qt::AlignRight, Valor2);
         g.campo = campo("CODVENDEDOR");
         // The seller's name (up to 70 characters) has the whole line; the
@@ -135,8 +144,7 @@ Definicao listagem(Tipo tipo, const Textos &t)
     if (tipo == Tipo::ComissaoAnalitica) {
         somaCentavos(d, QStringLiteral("V"), [](const Contexto &x) { return dinheiro(x, "VALORINICIAL"); });
         somaCentavos(d, QStringLiteral("C"), [](const Contexto &x) {
-            return totalVenda(x).porcento(x[campo("PERC_VENDEDOR")].toDouble(), Dinheiro::Arredonda::MeioParaLonge)
-                .value_or(Dinheiro());
+            return comissaoVenda(x);
         });
     }
     auto rodape = [&](Banda &b, const QString &titulo, bool geral) {
@@ -277,8 +285,9 @@ Definicao comissaoSintetica(const Textos &t)
     });
     auto arredondada = [](const QString &nome, bool geral) -> Valor {
         return [nome, geral](const Contexto &x) -> QVariant {
-            return Dinheiro::deReais(geral ? x.somaGeral(nome) : x.soma(nome), Dinheiro::Arredonda::MeioParaLonge)
-                .value_or(Dinheiro())
+            const double soma = geral ? x.somaGeral(nome) : x.soma(nome);
+            return Dinheiro::doCalculo(Dinheiro::deReais(soma, Dinheiro::Arredonda::MeioParaLonge),
+                                       QStringLiteral("A soma %1").arg(nome))
                 .reais();
         };
     };
