@@ -220,3 +220,38 @@ TEST_F(TecladoPdv, ACashierSellsAndCancelsAnItemByKeysAlone)
     EXPECT_EQ(lista->count(), 9 + 8 + 1);
     salvaImagem(tela.get(), QStringLiteral("tela_pdv_cupom.png"));
 }
+
+// The size-grade dialog by keys: the arrows pick a unit, Enter moves to
+// "Confirmar", Enter confirms; the line keeps the unit and the unit is sold.
+TEST_F(TecladoPdv, TheGradeUnitIsChosenByKeys)
+{
+    produto(6, QStringLiteral("7891000000066"), QStringLiteral("CAMISETA"), 30.0, QStringLiteral("01"));
+    exec(QStringLiteral("UPDATE PRODUTOS SET GRADE = 'SIM' WHERE CODPRODUTO = 6"));
+    for (auto [codigo, tamanho] : {std::pair{11, "P"}, std::pair{12, "M"}})
+        TestDb::insereLinha(QStringLiteral("GRADE_TAMANHO"), {{QStringLiteral("GT_CODIGO"), codigo},
+                                                              {QStringLiteral("GT_CODPRODUTO"), 6},
+                                                              {QStringLiteral("GT_COD_FILIAL"), 1},
+                                                              {QStringLiteral("GT_NUMERO"), QString::number(codigo)},
+                                                              {QStringLiteral("GT_TAMANHO"), QString::fromLatin1(tamanho)},
+                                                              {QStringLiteral("GT_VENDIDO"), QStringLiteral("NAO")}});
+    auto tela = abreTela(Pdv::ImpressoraBematech);
+    Ui::quandoModal(
+        [&](QWidget *m) {
+            EXPECT_EQ(m->windowTitle(), QStringLiteral("Escolha o Numero / Tamanho"));
+            QWidget *grade = m->findChild<QWidget *>(QStringLiteral("DBGrid1"));
+            ASSERT_NE(grade, nullptr);
+            grade->setFocus();
+            QTest::keyClick(grade, Qt::Key_Down);
+            salvaImagem(m, QStringLiteral("escolha_grade.png"));
+            QTest::keyClick(grade, Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        },
+        "TFrmEscolhaGrade");
+    vende(tela.get(), QStringLiteral("7891000000066"));
+    EXPECT_EQ(dialogs->texts(), QStringList());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT N_GRADE FROM AUXILIOVENDA")).toString(), QStringLiteral("12"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GT_VENDIDO FROM GRADE_TAMANHO WHERE GT_CODIGO = 12")).toString(),
+              QStringLiteral("SIM"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GT_VENDIDO FROM GRADE_TAMANHO WHERE GT_CODIGO = 11")).toString(),
+              QStringLiteral("NAO"));
+}

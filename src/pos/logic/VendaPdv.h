@@ -7,11 +7,13 @@
 // cashier through core/Dialogs and waits through the delay port; the screen
 // forwards keys and draws what the controller holds (preview, panel, total).
 //
-// The printer and the database never disagree: a line is stored together
-// with the sale's new total, the printer is asked, and the line becomes
-// final only when the printer took the item; when it refuses, the line and
-// the total are undone in the same action. A sale left open by a restart is
-// found again by this till and the printer's coupon number.
+// The printer and the database never disagree: a line is stored pending
+// before the printer is asked, and becomes final, with the sale's new total,
+// only when the printer took the item; when it refuses, the line goes. A
+// sale left open by a restart is found again by this till and the printer's
+// coupon number, and a step the restart cut short ends as the printer's
+// memory has it (a pending line kept or dropped, a line whose item the
+// printer cancelled marked cancelled).
 #include "core/Dinheiro.h"
 #include "core/Recusa.h"
 

@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -151,6 +152,11 @@ TFormPDV::TFormPDV(QWidget *parent) : QDialog(parent)
     Edit1->installEventFilter(this);
     DBGridAuxilioVenda->installEventFilter(this);
     connect(Edit3, &QLineEdit::textChanged, this, &TFormPDV::Edit3Change);
+    auto *Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setInterval(1000);
+    connect(Timer3, &QTimer::timeout, this, &TFormPDV::Timer3Timer);
+    Timer3->start();
 
     m_venda = std::make_unique<Pdv::VendaPdv>(Pdv::impressorasDoCaixa(), DM->IBDatabase1(), DM->IBDatabaseParametro());
     m_venda->aoMudar = [this] { PnlMensagem->setText(m_venda->painel()); };
@@ -263,6 +269,13 @@ QString TFormPDV::textoAjuda()
         QStringLiteral("Em caso de dúvida, procure o suporte técnico do Sistema Vendral."),
     }
         .join(QLatin1Char('\n'));
+}
+
+void TFormPDV::Timer3Timer()
+{
+    m_painelVermelho = !m_painelVermelho;
+    PnlMensagem->setStyleSheet(QStringLiteral("QLabel#PnlMensagem { background: #008000; color: %1; }")
+                                   .arg(m_painelVermelho ? QStringLiteral("#ff0000") : QStringLiteral("black")));
 }
 
 void TFormPDV::resetEntrada()

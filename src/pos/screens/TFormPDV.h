@@ -52,6 +52,8 @@ private:
     void mostraGrade();
     void escondeGrade();
     void DBGridAuxilioVendaKeyDown(QKeyEvent *k);
+    // Every second: the panel's text alternates black and red.
+    void Timer3Timer();
 
     std::unique_ptr<Pdv::VendaPdv> m_venda;
     QLineEdit *Edit3 = nullptr;
@@ -68,6 +70,7 @@ private:
     QPushButton *BotFechar = nullptr;
     QTableWidget *DBGridAuxilioVenda = nullptr;
     bool m_modoConsulta = false;
+    bool m_painelVermelho = false;
     bool m_iniciada = false;
     bool m_saindo = false;
 };
