@@ -228,7 +228,7 @@ std::optional<Cabecalho> cabecalhoGuardado(Transaction &tx, const DocumentoVenda
         return std::nullopt;
     if (c.empresa <= 0)
         c.empresa = a.empresa;
-    const std::optional<Cabecalho> guardado = leCabecalho(tx, c.codigo);
+    const std::optional<Cabecalho> guardado = leNumeracao(tx, c.codigo);
     if (!guardado)
         return std::nullopt;
     const Cabecalho &g = *guardado;

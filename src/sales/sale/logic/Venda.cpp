@@ -581,6 +581,17 @@ std::optional<CabecalhoComNomes> leCabecalhoComNomes(QSqlDatabase db, int codigo
     return v;
 }
 
+std::optional<Cabecalho> leNumeracao(Transaction &tx, int codigo, Cabecalho c)
+{
+    QSqlQuery q = Sql::executa(tx,
+                               QStringLiteral("SELECT CODDOCUMENTO, CODVENDA, CODEMPRESA, NUM_DOC, PAF_DOC_PV "
+                                              "FROM ORCAMENTO WHERE CODORCAMENTO = ?"),
+                               {codigo});
+    if (!q.next())
+        return std::nullopt;
+    return cabecalhoDaLinha(q, std::move(c));
+}
+
 QVariant nomeDoCliente(QSqlDatabase db, int codigo)
 {
     return Sql::valor(db,

@@ -139,6 +139,9 @@ bool temLinhas(Transaction &tx, int codigo);
 // no such document.
 std::optional<Cabecalho> leCabecalho(Transaction &tx, int codigo);
 std::optional<Cabecalho> leCabecalho(QSqlDatabase db, int codigo);
+// Only what posting a line compares with what is stored: CODDOCUMENTO,
+// CODVENDA, CODEMPRESA, NUM_DOC and PAF_DOC_PV (the rest as in `c`).
+std::optional<Cabecalho> leNumeracao(Transaction &tx, int codigo, Cabecalho c = {});
 // What the document's rules compare with what is stored: the price of each
 // stored line (COD_ID -> PRECO_UNI); the stored lines' count and the sum of
 // their VALOR_TOTAL (one aggregate over the lines' key); one stored line
