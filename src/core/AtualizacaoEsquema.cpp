@@ -515,6 +515,9 @@ Resultado executa(QSqlDatabase db, const QString &subpasta)
         r.erro = e.text();
     }
     r.feitos = a.m_feitos;
+    // The columns of the tables kept by the statements are read again.
+    if (!r.feitos.isEmpty() || !r.ok())
+        Sql::esqueceTabelas();
     return r;
 }
 
