@@ -298,16 +298,9 @@ private:
         QSqlQuery q(m_db);
         if (!q.exec(comando))
             throw DbError(QStringLiteral("%1\n%2").arg(q.lastError().text(), comando.left(200)));
-        QString copia;
-        int linhas = 0;
-        for (const Preenchimento &p : Preenchimentos) {
-            if (gatilho != QLatin1String(p.gatilho))
-                continue;
-            copia = QString::fromLatin1(p.tabela);
-            Sql::executa(tx, QStringLiteral("DELETE FROM %1").arg(Sql::nome(copia)));
-            linhas = Sql::executa(tx, QString::fromLatin1(p.sql)).numRowsAffected();
-        }
         q.finish();
+        QString copia;
+        const int linhas = preenche(tx, gatilho, &copia);
         tx.commit();
         m_feitos << QStringLiteral("Gatilho %1 criado").arg(gatilho);
         if (!copia.isEmpty())
@@ -468,6 +461,21 @@ private:
 
 } // namespace
 
+int preenche(Transaction &tx, const QString &gatilho, QString *tabela)
+{
+    int linhas = 0;
+    for (const Preenchimento &p : Preenchimentos) {
+        if (gatilho != QLatin1String(p.gatilho))
+            continue;
+        const QString copia = QString::fromLatin1(p.tabela);
+        if (tabela)
+            *tabela = copia;
+        Sql::executa(tx, QStringLiteral("DELETE FROM %1").arg(Sql::nome(copia)));
+        linhas = Sql::executa(tx, QString::fromLatin1(p.sql)).numRowsAffected();
+    }
+    return linhas;
+}
+
 Resultado executa(QSqlDatabase db, const QString &subpasta)
 {
     Resultado r;
@@ -507,6 +515,9 @@ Resultado executa(QSqlDatabase db, const QString &subpasta)
         r.erro = e.text();
     }
     r.feitos = a.m_feitos;
+    // The columns of the tables kept by the statements are read again.
+    if (!r.feitos.isEmpty() || !r.ok())
+        Sql::esqueceTabelas();
     return r;
 }
 

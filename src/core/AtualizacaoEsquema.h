@@ -23,6 +23,8 @@
 // database's text, and what was done before stays done (the next run goes
 // on from there).
 #include <QSqlDatabase>
+
+class Transaction;
 #include <QString>
 #include <QStringList>
 
@@ -36,6 +38,11 @@ struct Resultado {
 
 // Updates `db` to the schema files of <schema folder>/<subpasta>.
 Resultado executa(QSqlDatabase db, const QString &subpasta = QStringLiteral("main"));
+
+// Fills again, in `tx`, what the trigger `gatilho` keeps (what the update
+// fills when it creates it); nothing for another trigger. Returns the rows
+// written and names the table in `tabela`. Throws DbError.
+int preenche(Transaction &tx, const QString &gatilho, QString *tabela = nullptr);
 
 // The message that tells the user what the update did ("" when nothing).
 QString mensagem(const Resultado &r);

@@ -45,6 +45,7 @@ void confirma(QSqlDatabase &db)
 void executa(QSqlDatabase &db, const char *sql)
 {
     Sql::consulta(db, QString::fromLatin1(sql)).finish();
+    Sql::esqueceTabelas();
     confirma(db);
 }
 

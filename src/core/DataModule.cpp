@@ -68,6 +68,8 @@ QSqlDatabase TDM::openConnection(const QString &name, const QString &path, QStri
     }
     // The lock wait of the transactions to come, as the settings say now.
     EsperaBloqueio::define(Config::lockWaitSeconds());
+    // Another database (or the same one, changed meanwhile): its tables' columns are read anew.
+    Sql::esqueceTabelas();
     db.setDatabaseName(path);
     db.setUserName(Config::dbUser());
     db.setPassword(Config::dbPassword());

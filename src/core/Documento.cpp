@@ -186,7 +186,7 @@ void InsereLinhaGravada(Transaction &tx, const Documento::Definicao &d, const QV
     const QStringList lin = colunasDasLinhas(d);
     QVariantMap v = valores;
     v.insert(d.ligacao, chave);
-    confereLinha(tx, d, tx.db().record(d.tabelaLinhas), d.tabelaLinhas, lin, v, 0);
+    confereLinha(tx, d, Sql::colunasDaTabela(tx.db(), d.tabelaLinhas), d.tabelaLinhas, lin, v, 0);
     insere(tx, d.tabelaLinhas, lin, v);
 }
 
@@ -207,7 +207,7 @@ void AtualizaCabecalhoGravado(Transaction &tx, const Documento::Definicao &d, co
 {
     confereNomes(d);
     const QStringList cab = colunasDoCabecalho(d);
-    confereLinha(tx, d, tx.db().record(d.tabela), d.tabela, cab, valores, 0);
+    confereLinha(tx, d, Sql::colunasDaTabela(tx.db(), d.tabela), d.tabela, cab, valores, 0);
     atualiza(tx, d.tabela, cab, valores, {d.chave}, valores);
 }
 
@@ -249,8 +249,8 @@ Documento GravaDocumento(Transaction &tx, const Documento &original)
     if (doc.chave().isNull())
         doc.m_cabecalho.insert(d.chave, d.novaChave ? d.novaChave(tx)
                                                     : QVariant(Chaves::NovoRegistroCodigo(tx, d.tabela, d.chave)));
-    const QSqlRecord registroCabecalho = tx.db().record(d.tabela);
-    const QSqlRecord registroLinhas = tx.db().record(d.tabelaLinhas);
+    const QSqlRecord registroCabecalho = Sql::colunasDaTabela(tx.db(), d.tabela);
+    const QSqlRecord registroLinhas = Sql::colunasDaTabela(tx.db(), d.tabelaLinhas);
     if (doc.novo() || doc.m_cabecalho != doc.m_cabecalhoGravado)
         confereLinha(tx, d, registroCabecalho, d.tabela, cab, doc.m_cabecalho, 0);
     if (doc.novo())

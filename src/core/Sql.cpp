@@ -5,6 +5,9 @@
 #include "core/Chaves.h"
 #include "core/EsperaBloqueio.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QElapsedTimer>
@@ -72,6 +75,40 @@ bool nomeValido(const QString &nome)
 {
     static const QRegularExpression re(QStringLiteral("^[A-Z][A-Z0-9_$]{0,30}$"));
     return re.match(nome).hasMatch();
+}
+
+namespace {
+
+QMutex mutexTabelas;
+QHash<QString, QSqlRecord> &tabelasLidas()
+{
+    static QHash<QString, QSqlRecord> t;
+    return t;
+}
+
+} // namespace
+
+QSqlRecord colunasDaTabela(QSqlDatabase db, const QString &tabela)
+{
+    const QString chave = db.connectionName() + QLatin1Char('\n') + db.databaseName() + QLatin1Char('\n') + tabela;
+    {
+        QMutexLocker trava(&mutexTabelas);
+        const auto it = tabelasLidas().constFind(chave);
+        if (it != tabelasLidas().constEnd())
+            return it.value();
+    }
+    const QSqlRecord r = db.record(tabela);
+    if (!r.isEmpty()) {
+        QMutexLocker trava(&mutexTabelas);
+        tabelasLidas().insert(chave, r);
+    }
+    return r;
+}
+
+void esqueceTabelas()
+{
+    QMutexLocker trava(&mutexTabelas);
+    tabelasLidas().clear();
 }
 
 const QString &nome(const QString &n)

@@ -19,6 +19,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -38,6 +39,14 @@ bool proxima(QSqlQuery &q);
 // First column of the first row; an invalid QVariant when there is no row.
 QVariant valor(Transaction &tx, const QString &sql, const QVariantList &valores = {});
 QVariant valor(QSqlDatabase db, const QString &sql, const QVariantList &valores = {});
+
+// The columns of `tabela` (QSqlDatabase::record), read from the system
+// tables once per connection and kept: each call of QSqlDatabase::record
+// reads them again, which a sale line's write did twice. A table's columns
+// change only with the schema update or the system update, which forget
+// what was kept (esqueceTabelas), as opening a connection does.
+QSqlRecord colunasDaTabela(QSqlDatabase db, const QString &tabela);
+void esqueceTabelas();
 
 // True when `nome` is a plain upper-case SQL name (a letter, then letters,
 // digits, "_" or "$", at most 31 characters) that can be pasted into a

@@ -1,5 +1,7 @@
 #include "ui/TFrmDocumentoBase.h"
 
+#include <utility>
+
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Transaction.h"
@@ -218,6 +220,44 @@ void GradeDocumento::confirma()
         commitData(editor);
         closeEditor(editor, QAbstractItemDelegate::NoHint);
     }
+}
+
+void GradeDocumento::rowsInserted(const QModelIndex &parent, int start, int end)
+{
+    QTableView::rowsInserted(parent, start, end);
+    if (!parent.isValid())
+        m_incluidaDesde = m_incluidaDesde < 0 ? start : qMin(m_incluidaDesde, start);
+}
+
+void GradeDocumento::doItemsLayout()
+{
+    const int desde = std::exchange(m_incluidaDesde, -1);
+    if (desde < 0 || !viewport()->isVisible()) {
+        QTableView::doItemsLayout();
+        return;
+    }
+    // What decides where each row shows: when none of it changed, the rows
+    // above the new ones are as painted.
+    auto geometria = [this] {
+        QList<int> g{viewport()->width(), viewport()->height(), horizontalOffset(), verticalOffset()};
+        for (int c = 0; c < horizontalHeader()->count(); ++c)
+            g << columnViewportPosition(c) << columnWidth(c);
+        return g;
+    };
+    const QList<int> antes = geometria();
+    const bool desligado = viewport()->testAttribute(Qt::WA_UpdatesDisabled);
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, true);
+    QTableView::doItemsLayout();
+    viewport()->setAttribute(Qt::WA_UpdatesDisabled, desligado);
+    if (desligado)
+        return;
+    if (geometria() != antes) {
+        viewport()->update();
+        return;
+    }
+    const int topo = rowViewportPosition(desde);
+    if (topo < viewport()->height())
+        viewport()->update(QRect(0, qMax(0, topo), viewport()->width(), viewport()->height() - qMax(0, topo)));
 }
 
 // ---- screen ----------------------------------------------------------------

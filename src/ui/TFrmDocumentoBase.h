@@ -93,11 +93,20 @@ private:
 
 // The grid of the lines; confirma() ends an edit in progress as if the user
 // had left the cell.
+// A line added at the end repaints only the rows from it down, not every
+// row shown (the view lays its items out again and would repaint them all).
 class GradeDocumento : public QTableView {
     Q_OBJECT
 public:
     using QTableView::QTableView;
     void confirma();
+    void doItemsLayout() override;
+
+protected:
+    void rowsInserted(const QModelIndex &parent, int start, int end) override;
+
+private:
+    int m_incluidaDesde = -1; // first row added since the last layout
 };
 
 class TFrmDocumentoBase : public QDialog {

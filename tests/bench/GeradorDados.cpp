@@ -1,5 +1,7 @@
 #include "GeradorDados.h"
 
+#include "core/AtualizacaoEsquema.h"
+
 #include "Carga.h"
 #include "Documentos.h"
 #include "Palavras.h"
@@ -385,6 +387,7 @@ private:
     const Cidade &cidadeDaLoja(Aleatorio &a);
 
     void indices(bool ativos);
+    int gatilhosDosTotais(bool ativos);
     void cadastrosAuxiliares();
     void empresas();
     void cidades();
@@ -476,6 +479,7 @@ Resultado Gerador::executa()
     total.start();
     tabela(QStringLiteral("(índices desligados)"), [&] {
         indices(false);
+        gatilhosDosTotais(false);
         return 0;
     });
     cadastrosAuxiliares();
@@ -499,6 +503,7 @@ Resultado Gerador::executa()
         indices(true);
         return 0;
     });
+    tabela(QStringLiteral("RESUMO_VENDAS"), [&] { return gatilhosDosTotais(true); });
     m_resultado.segundos = double(total.nsecsElapsed()) / 1e9;
     return m_resultado;
 }
@@ -506,6 +511,40 @@ Resultado Gerador::executa()
 // The indexes that are not keys are switched off during the load and
 // rebuilt at the end, which is much faster than keeping them up to date row
 // by row.
+// The sales totals' triggers (db/main/310_resumo_vendas.sql) are off while
+// the rows are loaded; turned on again, the totals are filled at once, as
+// the schema update fills them (returns their rows).
+int Gerador::gatilhosDosTotais(bool ativos)
+{
+    QStringList nomes;
+    {
+        QSqlQuery q(m_db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS "
+                                   "WHERE RDB$TRIGGER_NAME STARTING WITH 'RESUMO_VENDAS_' ORDER BY 1")))
+            throw DbError(q.lastError().text());
+        while (q.next())
+            nomes << q.value(0).toString();
+    }
+    if (nomes.isEmpty())
+        return 0;
+    {
+        Transaction tx(m_db);
+        QSqlQuery q(m_db);
+        for (const QString &n : nomes)
+            if (!q.exec(QStringLiteral("ALTER TRIGGER %1 %2").arg(n, ativos ? QStringLiteral("ACTIVE") : QStringLiteral("INACTIVE"))))
+                throw DbError(n + QStringLiteral(": ") + q.lastError().text());
+        q.finish();
+        tx.commit();
+    }
+    if (!ativos)
+        return 0;
+    Transaction tx(m_db);
+    const int linhas = AtualizacaoEsquema::preenche(tx, QStringLiteral("RESUMO_VENDAS_ORCAMENTO"));
+    tx.commit();
+    return linhas;
+}
+
 void Gerador::indices(bool ativos)
 {
     QStringList nomes;

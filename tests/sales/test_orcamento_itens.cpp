@@ -20,8 +20,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 
 namespace {
 
@@ -782,3 +785,36 @@ TEST_F(OrcamentoItens, Screenshots)
 }
 
 } // namespace
+
+namespace {
+
+// What the window shows of the lines' grid, and the grid painted afresh.
+std::pair<QImage, QImage> gradeNaTela(TFrmOrcamento *f)
+{
+    QApplication::processEvents();
+    QWidget *vp = f->GrdItens->viewport();
+    const QPoint p = vp->mapTo(f, QPoint(0, 0));
+    const QImage tela = f->screen()->grabWindow(f->winId(), p.x(), p.y(), vp->width(), vp->height()).toImage();
+    const QImage fresca = vp->grab().toImage();
+    return {tela.convertToFormat(QImage::Format_RGB32), fresca.convertToFormat(QImage::Format_RGB32)};
+}
+
+} // namespace
+
+// Each line posted shows in the grid as a fresh paint of the grid shows it:
+// the rows already there are not painted again, and nothing stale is left.
+TEST_F(OrcamentoItens, TheGridShowsEachPostedLineAsAFreshPaintDoes)
+{
+    auto f = abreVenda(TrVenda);
+    f->resize(1024, 768);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        lanca(f.get(), QStringLiteral("7890000000017"), QString::number(i + 1));
+        ASSERT_EQ(f->GrdItens->model()->rowCount(), i + 1);
+        const auto [tela, fresca] = gradeNaTela(f.get());
+        EXPECT_FALSE(tela.isNull());
+        EXPECT_TRUE(tela == fresca);
+    }
+    EXPECT_EQ(linhas(f->codOrcamento()), 4);
+    fecha(f.get());
+}
