@@ -1,4 +1,5 @@
 #include "registers/stock/screens/TFrmEstoque.h"
+#include "registers/stock/screens/ImpressaoEstoque.h"
 
 #include "registers/stock/logic/Estoque.h"
 #include "registers/products/screens/ColunaNumerica.h"
@@ -18,8 +19,6 @@
 #include "ui/Tela.h"
 
 #include <QApplication>
-#include <QChart>
-#include <QChartView>
 #include <QDebug>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -30,8 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPieSeries>
-#include <QPieSlice>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQueryModel>
@@ -198,50 +195,16 @@ TFrmEstoque::TFrmEstoque(QWidget *parent)
     connect(Button1, &QPushButton::clicked, this, &TFrmEstoque::Button1Click);
     connect(Button5, &QPushButton::clicked, this, &TFrmEstoque::Button5Click);
 
-    // ---- the ranking panel
-    PanelRanking = new QWidget(this);
-    PanelRanking->setObjectName(QStringLiteral("PanelRanking"));
-    MskDatIni = Form::edit(QStringLiteral("MskDatIni"), PanelRanking);
-    MskDatFim = Form::edit(QStringLiteral("MskDatFim"), PanelRanking);
-    for (QLineEdit *d : {MskDatIni, MskDatFim}) {
-        d->setInputMask(Form::Mascara::Data);
-        d->setFixedWidth(d->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
-    }
-    RB1 = new QRadioButton(QStringLiteral("Produtos +(MAIS) vendidos "), PanelRanking);
-    RB1->setObjectName(QStringLiteral("RB1"));
-    RB1->setChecked(true);
-    RB2 = new QRadioButton(QStringLiteral("Produtos -(MENOS) vendidos "), PanelRanking);
-    RB2->setObjectName(QStringLiteral("RB2"));
-    BtnRanking = Form::botao(QStringLiteral("BtnRanking"), QStringLiteral("&Confirmar"), 0, PanelRanking);
-    BitBtn1 = Form::botao(QStringLiteral("BitBtn1"), QStringLiteral("F&echar"), 0, PanelRanking);
-    DBChart1 = new QChartView(PanelRanking);
-    DBChart1->setObjectName(QStringLiteral("DBChart1"));
-    DBChart1->setRenderHint(QPainter::Antialiasing);
-    DBChart1->chart()->legend()->setAlignment(Qt::AlignRight);
-    auto *topoRanking = new QHBoxLayout;
-    auto *lIni = Form::rotulo(QStringLiteral("Inicio"), PanelRanking);
-    lIni->setBuddy(MskDatIni);
-    auto *lFim = Form::rotulo(QStringLiteral("Fim"), PanelRanking);
-    lFim->setBuddy(MskDatFim);
-    topoRanking->addWidget(lIni);
-    topoRanking->addWidget(MskDatIni);
-    topoRanking->addWidget(lFim);
-    topoRanking->addWidget(MskDatFim);
-    topoRanking->addSpacing(12);
-    auto *tipos = new QVBoxLayout;
-    tipos->setSpacing(0);
-    tipos->addWidget(RB1);
-    tipos->addWidget(RB2);
-    topoRanking->addLayout(tipos);
-    topoRanking->addStretch(1);
-    topoRanking->addWidget(BtnRanking);
-    topoRanking->addWidget(BitBtn1);
-    auto *ranking = new QVBoxLayout(PanelRanking);
-    ranking->setContentsMargins(0, 0, 0, 0);
-    ranking->addLayout(topoRanking);
-    ranking->addWidget(DBChart1, 1);
-    connect(BtnRanking, &QPushButton::clicked, this, &TFrmEstoque::BtnRankingClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFrmEstoque::BitBtn1Click);
+    // ---- the ranking page
+    PanelRanking = new PainelRankingEstoque(this);
+    MskDatIni = PanelRanking->MskDatIni;
+    MskDatFim = PanelRanking->MskDatFim;
+    RB1 = PanelRanking->RB1;
+    RB2 = PanelRanking->RB2;
+    BtnRanking = PanelRanking->BtnRanking;
+    BitBtn1 = PanelRanking->BitBtn1;
+    DBChart1 = PanelRanking->DBChart1;
+    connect(PanelRanking, &PainelRankingEstoque::fechado, this, &TFrmEstoque::BitBtn1Click);
 
     m_area = new QStackedWidget(this);
     m_area->addWidget(DBGrid1);
@@ -346,11 +309,6 @@ TFrmEstoque::~TFrmEstoque() = default;
 int TFrmEstoque::empresa() const
 {
     return sessao().EditCoEmpresa.toInt();
-}
-
-QChart *TFrmEstoque::grafico() const
-{
-    return DBChart1->chart();
 }
 
 std::optional<ProdutoEscolhido> TFrmEstoque::escolhe(QWidget *parent)
@@ -692,63 +650,6 @@ void TFrmEstoque::mostraAguarde(bool mostra)
     }
 }
 
-Relatorio::Definicao TFrmEstoque::definicaoListagem(const ControleEstoque::Consulta &c) const
-{
-    using Relatorio::Coluna;
-    using Relatorio::Contexto;
-    using Relatorio::Elemento;
-    using Relatorio::Soma;
-    auto numero = [](const Contexto &x, const char *campo) { return x[QString::fromLatin1(campo)].toDouble(); };
-    auto venda = [numero](const Contexto &x) {
-        return ControleEstoque::moeda(numero(x, "EST_QUANTIDADE") * numero(x, "PRECOVENDA"));
-    };
-    auto custo = [numero](const Contexto &x) {
-        return ControleEstoque::moeda(numero(x, "EST_QUANTIDADE") * numero(x, "PRECOCUSTO"));
-    };
-    auto lucro = [numero](const Contexto &x) {
-        return ControleEstoque::moeda((numero(x, "PRECOVENDA") - numero(x, "PRECOCUSTO")) * numero(x, "EST_QUANTIDADE"));
-    };
-    const auto direita = Qt::AlignRight;
-    const QString mascara = QStringLiteral("###,##0.00");
-    Relatorio::Definicao d;
-    d.titulo = QStringLiteral("Listagem de Produtos");
-    d.papel = QPageSize(QPageSize::A4);
-    d.margens = {8, 10, 8, 10};
-    d.ajustaTextos = true;
-    d.colunas = {
-        Coluna(QStringLiteral("Código"), QStringLiteral("CODBARRAS"), 24),
-        Coluna(QStringLiteral("Nome"), QStringLiteral("DESCRICAO"), 50),
-        Coluna(QStringLiteral("Estoque"), QStringLiteral("EST_QUANTIDADE"), 14, direita, mascara),
-        Coluna(QStringLiteral("Preço Custo"), QStringLiteral("PRECOCUSTO"), 15, direita, mascara),
-        Coluna(QStringLiteral("Preço Venda"), QStringLiteral("PRECOVENDA"), 15, direita, mascara),
-        Coluna(QStringLiteral("Qtd. x Preço Venda"), venda, 18, direita, mascara),
-        Coluna(QStringLiteral("Lucro"),
-               [numero](const Contexto &x) {
-                   return ControleEstoque::moeda(numero(x, "PRECOVENDA") - numero(x, "PRECOCUSTO"));
-               },
-               14, direita, mascara),
-        Coluna(QStringLiteral("Lucro x Quant"), lucro, 16, direita, mascara),
-    };
-    d.dados = Relatorio::Dados::consulta(DM->IBDatabase1(), c.sql, c.valores);
-    // The totals are added up as the rows are laid out: the first page shows
-    // without a pass over every row first.
-    d.somas = {Soma(QStringLiteral("custo"), custo), Soma(QStringLiteral("venda"), venda),
-               Soma(QStringLiteral("lucro"), lucro), Soma(QStringLiteral("quantidade"), QStringLiteral("EST_QUANTIDADE"))};
-    const double w = d.larguraUtil();
-    std::vector<Elemento> resumo{Elemento::traco(1, 0, w)};
-    auto linha = [&](double y, const QString &rotulo, const QString &soma) {
-        resumo.push_back(Elemento::rotulo(QRectF(w - 150, y, 110, 0), rotulo, direita).negrito());
-        resumo.push_back(Elemento::soma(QRectF(w - 38, y, 38, 0), soma, mascara, direita).negrito());
-    };
-    linha(3, QStringLiteral("Valor Total Preço de Custo X Quant. R$:"), QStringLiteral("custo"));
-    linha(8, QStringLiteral("Valor Total Preço de Venda X Quant. R$:"), QStringLiteral("venda"));
-    linha(13, QStringLiteral("Valor Total Lucro X Quantidade R$:"), QStringLiteral("lucro"));
-    linha(18, QStringLiteral("Quantidade Total"), QStringLiteral("quantidade"));
-    d.resumo = Relatorio::Banda(resumo, 24);
-    d.resumo.nome = QStringLiteral("Resumo");
-    return d;
-}
-
 ControleEstoque::Totais TFrmEstoque::ultimosTotais() const
 {
     if (m_consultaListagem.sql.isEmpty())
@@ -769,7 +670,7 @@ void TFrmEstoque::listagem(int tag, Busca b, const QString &texto)
     }
     busca(b, texto); // the grid shows the listed rows
     m_consultaListagem = c;
-    m_listagem = definicaoListagem(c);
+    m_listagem = ImpressaoEstoque::listagem(c);
     mostraAguarde(true);
     RelatorioPreview::mostra(m_listagem, Relatorio::OpcoesPreview::paginaInteira(), this);
     mostraAguarde(false);
@@ -927,55 +828,12 @@ void TFrmEstoque::Button5Click()
 void TFrmEstoque::BitBtn2Click()
 {
     m_area->setCurrentWidget(PanelRanking);
-    const QString hoje = Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
-    MskDatIni->setText(hoje);
-    MskDatFim->setText(hoje);
-    BtnRankingClick();
+    PanelRanking->abreHoje();
 }
 
 void TFrmEstoque::BtnRankingClick()
 {
-    const QDate inicio = QDate::fromString(MskDatIni->text(), QStringLiteral("dd/MM/yyyy"));
-    const QDate fim = QDate::fromString(MskDatFim->text(), QStringLiteral("dd/MM/yyyy"));
-    if (!inicio.isValid() || !fim.isValid()) {
-        Dialogs::show(QStringLiteral("Data inválida! Informe as datas no formato dd/mm/aaaa."), QString(), this);
-        (inicio.isValid() ? MskDatFim : MskDatIni)->setFocus();
-        return;
-    }
-    if (!Tela::executa(this, [&] {
-        m_ranking = RankingVendas::calcula(DM->IBDatabase1(), empresa(), inicio, fim,
-                                           RB1->isChecked() ? RankingVendas::Tipo::MaisVendidos
-                                                            : RankingVendas::Tipo::MenosVendidos);
-    }))
-        return;
-    QChart *chart = DBChart1->chart();
-    chart->removeAllSeries();
-    auto *Series1 = new QPieSeries(chart);
-    Series1->setObjectName(QStringLiteral("Series1"));
-    // A long description goes on up to three short lines beside its slice,
-    // so that nine labels fit around a smaller pie whole; the labels say
-    // everything, so the legend (which could only cut them) stays hidden.
-    const auto rotulo = [](const QString &descricao, int quantidade) {
-        const QString texto = descricao.simplified() + QStringLiteral(" (") + QString::number(quantidade) + QLatin1Char(')');
-        QStringList linhas;
-        for (const QString &palavra : texto.split(QLatin1Char(' '))) {
-            if (!linhas.isEmpty() && linhas.size() < 3 && linhas.last().size() + 1 + palavra.size() > 22)
-                linhas << palavra;
-            else if (linhas.isEmpty())
-                linhas << palavra;
-            else
-                linhas.last() += QLatin1Char(' ') + palavra;
-        }
-        return linhas.join(QStringLiteral("<br>"));
-    };
-    for (const RankingVendas::Linha &l : m_ranking) {
-        QPieSlice *fatia = Series1->append(rotulo(l.descricao, l.quantidade), double(l.quantidade));
-        fatia->setLabelVisible(true);
-    }
-    chart->legend()->hide();
-    Series1->setPieSize(0.5);
-    chart->addSeries(Series1);
-    chart->setTitle(RankingVendas::titulo(MskDatIni->text(), MskDatFim->text()));
+    PanelRanking->BtnRankingClick();
 }
 
 void TFrmEstoque::BitBtn1Click()

@@ -13,6 +13,7 @@
 // "CodigoEscolhido".
 #include "registers/stock/logic/ControleEstoque.h"
 #include "registers/stock/logic/RankingVendas.h"
+#include "registers/stock/screens/PainelRankingEstoque.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "reports/RelatorioPagina.h"
 
@@ -60,8 +61,8 @@ public:
     // adds them up itself as it lays its rows out).
     ControleEstoque::Totais ultimosTotais() const;
     // The slices of the last ranking.
-    const QVector<RankingVendas::Linha> &ranking() const { return m_ranking; }
-    QChart *grafico() const;
+    const QVector<RankingVendas::Linha> &ranking() const { return PanelRanking->ranking(); }
+    QChart *grafico() const { return PanelRanking->grafico(); }
 
     QLabel *LblFilial;
     QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8;
@@ -73,7 +74,7 @@ public:
     QLabel *Label24, *Label11;
     QLineEdit *DBEdit16, *DBEdit1, *DBEdit2, *DBEdit3;
     QPushButton *Button1, *Button5;
-    QWidget *PanelRanking;
+    PainelRankingEstoque *PanelRanking; // the ranking page
     QLineEdit *MskDatIni, *MskDatFim;
     QRadioButton *RB1, *RB2;
     QPushButton *BtnRanking, *BitBtn1;
@@ -112,7 +113,6 @@ private:
     bool verificaAcesso();
     void movimentoAvulso(bool entrada);
     void listagem(int tag, ControleEstoque::Busca b, const QString &texto);
-    Relatorio::Definicao definicaoListagem(const ControleEstoque::Consulta &c) const;
     void mostraAguarde(bool mostra);
     void fechaPainelPreco(bool atualiza);
     void atualizaLista();
@@ -126,7 +126,6 @@ private:
     std::optional<ProdutoEscolhido> m_escolhido;
     Relatorio::Definicao m_listagem;
     ControleEstoque::Consulta m_consultaListagem;
-    QVector<RankingVendas::Linha> m_ranking;
     int m_precoProduto = 0;
     QString m_precoBarras;
 };
