@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cmath>
@@ -117,6 +118,26 @@ std::optional<double> numero(const QString &texto)
     if (!ok)
         v = QLocale::c().toDouble(t, &ok);
     return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+std::optional<double> numeroDaPesquisa(const QString &texto, bool milharEmGrupos)
+{
+    static const QRegularExpression comVirgula(QStringLiteral("^[0-9.]*,[0-9]*$"));
+    static const QRegularExpression comVirgulaEmGrupos(
+        QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})*,[0-9]*$|^[0-9]*,[0-9]*$"));
+    static const QRegularExpression comPonto(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
+    QString t = texto;
+    if ((milharEmGrupos ? comVirgulaEmGrupos : comVirgula).match(t).hasMatch())
+        t = t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+    else if (!comPonto.match(t).hasMatch())
+        return std::nullopt;
+    if (t.isEmpty() || t == QLatin1String("."))
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        return std::nullopt;
+    return v;
 }
 
 QString recusa(double v, const Regra &r, const QString &digitado)

@@ -79,6 +79,12 @@ double leOuRecusa(const QString &texto, const Regra &r, double seVazio = 0.0);
 // with a decimal point; nothing when the text is not a number at all.
 std::optional<double> numero(const QString &texto);
 
+// Digits typed into a search box, without a sign: with a decimal comma (the
+// dots before it are thousand marks, in groups of three when `milharEmGrupos`)
+// or with at most one decimal point. Nothing for any other text, an empty one
+// or a lone point.
+std::optional<double> numeroDaPesquisa(const QString &texto, bool milharEmGrupos);
+
 // The rule of column `coluna` of `tabela` as the database declares it
 // (RDB$FIELDS: type, precision, scale), under `rotulo`: DOUBLE PRECISION and
 // FLOAT up to MaximoValor; NUMERIC/DECIMAL(p, s) below 10^(p - s) with s

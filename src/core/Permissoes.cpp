@@ -44,22 +44,33 @@ void setTag(QObject *object, int tag)
         object->setProperty("Tag", tag);
 }
 
+namespace {
+
+// Runs the rights query `q` and reads its rule; `descricao` keeps the
+// description of the row read (cleared on a database error).
+Permissao consultaPermissao(QSqlQuery &q, const QString &colunaDescricao, QString &descricao, QString *erro)
+{
+    if (!q.exec()) {
+        descricao.clear();
+        if (erro)
+            *erro = q.lastError().text();
+        return Permissao::Erro;
+    }
+    QString desc;
+    const Permissao p = regra(q, &desc, colunaDescricao);
+    descricao = desc;
+    return p;
+}
+
+} // namespace
+
 Permissao permissaoTela(int codTela, const QString &codUsuario, QString *erro)
 {
     QSqlQuery q(DM->IBDatabase1());
     q.prepare(QStringLiteral("SELECT * FROM USUARIO_TELA UT WHERE UT.CODTELA = ? AND UT.USU_CODUSUARIO = ?"));
     q.addBindValue(codTela);
     q.addBindValue(codUsuario.trimmed().toInt());
-    if (!q.exec()) {
-        g_ultimaTela.clear();
-        if (erro)
-            *erro = q.lastError().text();
-        return Permissao::Erro;
-    }
-    QString desc;
-    Permissao p = regra(q, &desc, QStringLiteral("DESCTELA"));
-    g_ultimaTela = desc;
-    return p;
+    return consultaPermissao(q, QStringLiteral("DESCTELA"), g_ultimaTela, erro);
 }
 
 Permissao permissaoBotao(int codTela, int tagBotao, const QString &codUsuario, QString *erro)
@@ -70,16 +81,7 @@ Permissao permissaoBotao(int codTela, int tagBotao, const QString &codUsuario, Q
     q.addBindValue(codTela);
     q.addBindValue(codUsuario.trimmed().toInt());
     q.addBindValue(tagBotao);
-    if (!q.exec()) {
-        g_ultimoBotao.clear();
-        if (erro)
-            *erro = q.lastError().text();
-        return Permissao::Erro;
-    }
-    QString desc;
-    Permissao p = regra(q, &desc, QStringLiteral("DESCBOTAO"));
-    g_ultimoBotao = desc;
-    return p;
+    return consultaPermissao(q, QStringLiteral("DESCBOTAO"), g_ultimoBotao, erro);
 }
 
 QString mensagemSemPermissaoTela(const QString &nomeUsuario)

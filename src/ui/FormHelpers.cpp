@@ -1,5 +1,6 @@
 #include "ui/FormHelpers.h"
 #include <QHBoxLayout>
+#include <QCheckBox>
 #include <QComboBox>
 #include "core/Dialogs.h"
 #include <QImage>
@@ -15,6 +16,8 @@
 #include <QMouseEvent>
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QTableView>
 #include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -44,6 +47,30 @@ QComboBox *lista(const QString &nome, int largura, QWidget *parent)
     c->setMinimumContentsLength(largura);
     c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     return c;
+}
+
+QTableView *gradeDeLeitura(const QString &nome, QWidget *parent)
+{
+    auto *g = new QTableView(parent);
+    g->setObjectName(nome);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->hide();
+    return g;
+}
+
+QGridLayout *topoPesquisa(QLabel *rotuloChave, QLabel *rotuloTexto, QComboBox *chave, QLineEdit *texto,
+                          QPushButton *pesquisa)
+{
+    auto *topo = new QGridLayout;
+    topo->addWidget(rotuloChave, 0, 0);
+    topo->addWidget(rotuloTexto, 0, 1);
+    topo->addWidget(chave, 1, 0);
+    topo->addWidget(texto, 1, 1);
+    topo->addWidget(pesquisa, 1, 2);
+    topo->setColumnStretch(1, 1);
+    return topo;
 }
 
 QWidget *periodo(QLineEdit *de, QLineEdit *ate)
@@ -203,6 +230,47 @@ bool enterConfirma(QWidget *janela, QLineEdit *campo, QAbstractButton *confirma)
         return true;
     }
     return false;
+}
+
+Filtros::Filtros(QWidget *painel, int porLinha)
+    : m_painel(painel), m_grade(new QGridLayout(painel)), m_porLinha(porLinha)
+{
+}
+
+Filtros Filtros::grupo(QWidget *parent, int porLinha)
+{
+    auto *painel = new QGroupBox(QStringLiteral("Filtros"), parent);
+    painel->setObjectName(QStringLiteral("PanelFiltro"));
+    Filtros f(painel, porLinha);
+    f.m_grade->setVerticalSpacing(2);
+    f.m_grade->setHorizontalSpacing(6);
+    return f;
+}
+
+QCheckBox *Filtros::caixa(const char *nome, const QString &texto, QWidget *valor)
+{
+    auto *ch = new QCheckBox(texto, m_painel);
+    ch->setObjectName(QString::fromLatin1(nome));
+    add(ch, valor);
+    return ch;
+}
+
+void Filtros::add(QCheckBox *marca, QWidget *valor)
+{
+    m_grade->addWidget(marca, m_linha, m_coluna * 2);
+    m_grade->addWidget(valor, m_linha, m_coluna * 2 + 1);
+    if (++m_coluna == m_porLinha) {
+        m_coluna = 0;
+        ++m_linha;
+    }
+}
+
+bool clicaBotaoComFoco(QWidget *janela)
+{
+    auto *b = qobject_cast<QPushButton *>(janela->focusWidget());
+    if (b)
+        b->click();
+    return b;
 }
 
 void maiusculas(QLineEdit *edit)

@@ -10,6 +10,7 @@
 class QAbstractButton;
 class QFocusEvent;
 class QBoxLayout;
+class QCheckBox;
 class QGridLayout;
 class QGroupBox;
 class QPlainTextEdit;
@@ -18,6 +19,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QTableView;
 class QWidget;
 
 namespace Form {
@@ -42,6 +44,13 @@ QPushButton *botao(const QString &nome, const QString &texto, int tag = 0, QWidg
 QComboBox *lista(const QString &nome, int largura, QWidget *parent = nullptr);
 // "de a ate": a period of two date boxes on one line.
 QWidget *periodo(QLineEdit *de, QLineEdit *ate);
+// A grid for reading rows (a search's results, a list): whole rows, one at a
+// time, nothing edited, no row numbers.
+QTableView *gradeDeLeitura(const QString &nome, QWidget *parent);
+// The top of a search: the key and the text under their labels, the search
+// button beside the text, which takes the width.
+QGridLayout *topoPesquisa(QLabel *rotuloChave, QLabel *rotuloTexto, QComboBox *chave, QLineEdit *texto,
+                          QPushButton *pesquisa);
 
 // Gives the edit an input mask. A click into the box that falls after its
 // first empty position puts the cursor there, so the digits typed fill the
@@ -56,6 +65,9 @@ int primeiraPosicaoVazia(const QLineEdit *edit);
 // `campo` it clicks `confirma`, on a button it clicks that button (true);
 // elsewhere it does nothing (false) and the dialog moves to the next control.
 bool enterConfirma(QWidget *janela, QLineEdit *campo, QAbstractButton *confirma);
+// Enter on a push button of the window clicks it (true); elsewhere nothing
+// (false), and the window decides.
+bool clicaBotaoComFoco(QWidget *janela);
 
 // Everything typed into the edit becomes upper case, keeping the cursor.
 void maiusculas(QLineEdit *edit);
@@ -66,6 +78,30 @@ void amarelo(QWidget *control);
 
 // Labelled fields laid out in a grid: `pares` label/control pairs per line,
 // filled left to right; add() wraps to the next line when a line is full.
+// The filters of a report or search: a check box and its value side by
+// side, `porLinha` pairs a line, filled in the order they are added.
+class Filtros {
+public:
+    // In `painel`, spaced as given.
+    Filtros(QWidget *painel, int porLinha);
+    // The group box "Filtros" (object name "PanelFiltro") of a report's
+    // filter screen, tightly spaced.
+    static Filtros grupo(QWidget *parent, int porLinha);
+
+    // A check box `texto` named `nome` with its value beside it.
+    QCheckBox *caixa(const char *nome, const QString &texto, QWidget *valor);
+    void add(QCheckBox *marca, QWidget *valor);
+    QWidget *painel() const { return m_painel; }
+    QGridLayout *grade() const { return m_grade; }
+
+private:
+    QWidget *m_painel;
+    QGridLayout *m_grade;
+    int m_porLinha;
+    int m_linha = 0;
+    int m_coluna = 0;
+};
+
 class Campos {
 public:
     explicit Campos(QWidget *area, int pares = 1);

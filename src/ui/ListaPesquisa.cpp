@@ -68,6 +68,23 @@ QString Contem(const QString &texto)
     return QLatin1Char('%') + SemCuringas(texto) + QLatin1Char('%');
 }
 
+std::optional<QSqlQuery> consulta(const QString &sql, const QVariantList &valores, QWidget *pai)
+{
+    QSqlQuery q(DM->IBDatabase1());
+    q.setForwardOnly(false);
+    bool ok = q.prepare(sql);
+    if (ok) {
+        for (const QVariant &v : valores)
+            q.addBindValue(v);
+        ok = q.exec();
+    }
+    if (!ok) {
+        Dialogs::error(q.lastError().text(), QString(), pai);
+        return std::nullopt;
+    }
+    return q;
+}
+
 } // namespace Pesquisa
 
 ListaPesquisa::ListaPesquisa(const QString &sql, QObject *parent)
@@ -77,21 +94,12 @@ ListaPesquisa::ListaPesquisa(const QString &sql, QObject *parent)
 
 bool ListaPesquisa::executa(const QString &sql, const QVariantList &valores)
 {
-    QSqlQuery q(DM->IBDatabase1());
-    q.setForwardOnly(false);
-    if (!q.prepare(sql)) {
-        Dialogs::error(q.lastError().text());
+    std::optional<QSqlQuery> q = Pesquisa::consulta(sql, valores);
+    if (!q)
         return false;
-    }
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        Dialogs::error(q.lastError().text());
-        return false;
-    }
     m_sql = sql;
     m_valores = valores;
-    m_modelo->setQuery(std::move(q)); // the first rows; the rest as they are needed
+    m_modelo->setQuery(std::move(*q)); // the first rows; the rest as they are needed
     m_executada = true;
     m_linha = -1;
     setLinha(linhas() > 0 ? 0 : -1);

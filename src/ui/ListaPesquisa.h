@@ -5,9 +5,11 @@
 // register that declares one (TFrmCadastroBase::usaLista) shows it in its
 // grid and navigates through it instead of through the table's key order.
 #include <QObject>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <optional>
 
 class QSqlQueryModel;
 class QSqlRecord;
@@ -15,6 +17,8 @@ class QSqlRecord;
 // What the user types into a search is matched as typed: '%' and '_' are
 // letters like any other. Prefix searches use "STARTING WITH ?"; searches
 // for a fragment use LikeLiteral with the value from Contem().
+class QWidget;
+
 namespace Pesquisa {
 // " LIKE ? ESCAPE '\'": the pattern's '\' makes the next character literal.
 inline const QString LikeLiteral = QStringLiteral(" LIKE ? ESCAPE '\\'");
@@ -22,6 +26,9 @@ inline const QString LikeLiteral = QStringLiteral(" LIKE ? ESCAPE '\\'");
 QString SemCuringas(const QString &texto);
 // The pattern of LikeLiteral for rows that contain `texto` anywhere.
 QString Contem(const QString &texto);
+// A scrollable query of `sql` run with `valores` bound; on a database error
+// the error is shown (over `pai`) and there is none.
+std::optional<QSqlQuery> consulta(const QString &sql, const QVariantList &valores, QWidget *pai = nullptr);
 } // namespace Pesquisa
 
 class ListaPesquisa : public QObject {

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -105,14 +106,7 @@ TFrmCadastroBase::TFrmCadastroBase(const Definicao &definicao, QWidget *parent)
     for (QPushButton *b : findChildren<QPushButton *>())
         b->setAutoDefault(false);
 
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    Controles::setDeDados(DBGrid1);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
-    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1 = Controles::gradeDeDados(QStringLiteral("DBGrid1"), this);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -164,6 +158,44 @@ void TFrmCadastroBase::depoisDeMudarLinhas(bool soALinha)
     }
     m_lista->reexecuta();
     sincronizaLista();
+}
+
+QLineEdit *TFrmCadastroBase::paginaConsulta(QWidget *pagina, const QString &rotulo, int tamanho,
+                                            const QString &nomeVoltar, QPushButton *&voltar)
+{
+    auto *edit = Form::edit(QStringLiteral("Edit1"), pagina);
+    Controles::setBloqueavel(edit, false); // a search box, not a field
+    edit->setMaxLength(tamanho);
+    Form::maiusculas(edit);
+    auto *r = Form::rotulo(rotulo, pagina);
+    r->setBuddy(edit);
+    voltar = Form::botao(nomeVoltar, QStringLiteral("Voltar"), 0, pagina);
+    voltar->setAutoDefault(false);
+    auto *topo = new QHBoxLayout;
+    topo->addWidget(r);
+    topo->addWidget(edit, 1);
+    topo->addWidget(voltar);
+    auto *consulta = new QVBoxLayout(pagina);
+    consulta->addLayout(topo);
+    consulta->addWidget(DBGrid1, 1);
+    return edit;
+}
+
+bool TFrmCadastroBase::saiuDaGradePorTab(QObject *objeto, QEvent *evento) const
+{
+    if (evento->type() != QEvent::FocusOut || objeto != DBGrid1)
+        return false;
+    const auto reason = static_cast<QFocusEvent *>(evento)->reason();
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+}
+
+bool TFrmCadastroBase::descartaAoFechar()
+{
+    if (tabela().emEdicao()) {
+        tabela().cancela();
+        BloqueiaCampos(this);
+    }
+    return true;
 }
 
 void TFrmCadastroBase::monta(QWidget *conteudo, QWidget *abaixoDaGrade)

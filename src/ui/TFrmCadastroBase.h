@@ -242,6 +242,18 @@ protected:
     // Call once, after the declarations.
     void monta(QWidget *conteudo = nullptr, QWidget *abaixoDaGrade = nullptr);
 
+    // ---- a search page (a register whose grid stands on a page of its own)
+    // Lays `pagina` out: `rotulo` and the search box "Edit1" (upper case, at
+    // most `tamanho` characters, never locked as a field) with the button
+    // "Voltar" named `nomeVoltar` on top, the grid below. Returns the box.
+    QLineEdit *paginaConsulta(QWidget *pagina, const QString &rotulo, int tamanho, const QString &nomeVoltar,
+                              QPushButton *&voltar);
+    // Whether `evento` is the grid left by Tab or Shift+Tab.
+    bool saiuDaGradePorTab(QObject *objeto, QEvent *evento) const;
+    // For a register let go when it closes: what was not saved is dropped
+    // (always true).
+    bool descartaAoFechar();
+
     // The field of `coluna`; throws ErroDeclaracao when the register has none.
     CampoCadastro *campoDe(const QString &coluna) const;
     // The text the column's control shows now (typed, not yet saved).
@@ -322,6 +334,8 @@ private:
     void carregaConsultas();
     void ajustaTamanhos();
     void sincronizaGrade(int linha);
+    // Selects the row in the grid (none for -1) and scrolls to it.
+    void mostraNaGrade(int linha);
     bool recusaEmEdicao();
     bool verificaCampos(QWidget **invalido);
     void aoEscolher(const QString &coluna, int indice);

@@ -32,6 +32,8 @@
 #include <QSqlField>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include "ui/ColunaDecimais.h"
+
 #include <QStatusBar>
 #include <QStackedWidget>
 #include <QStyle>
@@ -41,32 +43,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-// Grid cells of a number column with fixed decimals: "1.234,50", right-aligned.
-class DelegateDecimais : public QStyledItemDelegate {
-public:
-    DelegateDecimais(int casas, QObject *parent) : QStyledItemDelegate(parent), m_casas(casas) {}
-    QString displayText(const QVariant &valor, const QLocale &locale) const override
-    {
-        if (valor.isNull() || !valor.isValid())
-            return QString();
-        bool ok = false;
-        const double d = valor.toDouble(&ok);
-        return ok ? locale.toString(d, 'f', m_casas) : QStyledItemDelegate::displayText(valor, locale);
-    }
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
-    {
-        QStyledItemDelegate::initStyleOption(opcao, indice);
-        opcao->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
-    }
-
-private:
-    int m_casas;
-};
-} // namespace
 
 void TFrmCadastroBase::configuraGrade()
 {
@@ -91,7 +67,7 @@ void TFrmCadastroBase::configuraGrade()
                 colunaNome = c;
             // Numbers with fixed decimals show as their field does.
             if (const int casas = Controles::decimais(campo->controle()); casas >= 0)
-                DBGrid1->setItemDelegateForColumn(c, new DelegateDecimais(casas, DBGrid1));
+                DBGrid1->setItemDelegateForColumn(c, new ColunaDecimais(casas, DBGrid1));
         }
     }
     // The name column takes the width left by the others.
@@ -176,6 +152,11 @@ void TFrmCadastroBase::sincronizaGrade(int linha)
 {
     if (!m_gradePronta || m_lista)
         return;
+    mostraNaGrade(linha);
+}
+
+void TFrmCadastroBase::mostraNaGrade(int linha)
+{
     m_sincronizando = true;
     if (linha >= 0) {
         DBGrid1->selectRow(linha);

@@ -47,16 +47,8 @@ void TFrmCadastroBase::usaLista(ListaPesquisa *lista)
     // A list read again (a search, a save) may be longer or shorter.
     connect(lista->modelo(), &QAbstractItemModel::modelReset, this, [this] { estadosNavegacao(true, true, true, true); });
     connect(lista, &ListaPesquisa::linhaMudou, this, [this](int linha) {
-        if (!m_gradePronta || DBGrid1->model() != m_lista->modelo())
-            return;
-        m_sincronizando = true;
-        if (linha >= 0) {
-            DBGrid1->selectRow(linha);
-            DBGrid1->scrollTo(DBGrid1->model()->index(linha, 0));
-        } else {
-            DBGrid1->clearSelection();
-        }
-        m_sincronizando = false;
+        if (m_gradePronta && DBGrid1->model() == m_lista->modelo())
+            mostraNaGrade(linha);
     });
 }
 

@@ -51,13 +51,8 @@ TFrmPesquisa::TFrmPesquisa(QWidget *parent) : QDialog(parent)
 
     m_resultado = new QSqlQueryModel(this);
     m_resultado->setObjectName(QStringLiteral("IBQyPesquisa"));
-    GrdPesquisa = new QTableView(this);
-    GrdPesquisa->setObjectName(QStringLiteral("GrdPesquisa"));
+    GrdPesquisa = Form::gradeDeLeitura(QStringLiteral("GrdPesquisa"), this);
     GrdPesquisa->setModel(m_resultado);
-    GrdPesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GrdPesquisa->setSelectionMode(QAbstractItemView::SingleSelection);
-    GrdPesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GrdPesquisa->verticalHeader()->hide();
     GrdPesquisa->verticalHeader()->setDefaultSectionSize(GrdPesquisa->fontMetrics().height() + 6);
 
     BotOk = Form::botao(QStringLiteral("BotOk"), QStringLiteral("&Ok"), 0, this);
@@ -65,13 +60,7 @@ TFrmPesquisa::TFrmPesquisa(QWidget *parent) : QDialog(parent)
     for (QPushButton *b : {BotPesquisa, BotOk, BotCancelar})
         b->setAutoDefault(false);
 
-    auto *topo = new QGridLayout;
-    topo->addWidget(LblChave, 0, 0);
-    topo->addWidget(Label1, 0, 1);
-    topo->addWidget(CboChave, 1, 0);
-    topo->addWidget(EdtNome, 1, 1);
-    topo->addWidget(BotPesquisa, 1, 2);
-    topo->setColumnStretch(1, 1);
+    QGridLayout *topo = Form::topoPesquisa(LblChave, Label1, CboChave, EdtNome, BotPesquisa);
     topo->setColumnMinimumWidth(0, 160);
 
     auto *rodape = new QHBoxLayout;
@@ -141,22 +130,13 @@ void TFrmPesquisa::BotCancelarClick()
 bool TFrmPesquisa::abreConsulta(const QString &sql, const QVariantList &valores, const QList<Coluna> &colunas)
 {
     m_resultado->clear();
-    QSqlQuery q(DM->IBDatabase1());
-    q.setForwardOnly(false);
-    if (!q.prepare(sql)) {
-        Dialogs::error(q.lastError().text());
+    std::optional<QSqlQuery> q = Pesquisa::consulta(sql, valores);
+    if (!q)
         return false;
-    }
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        Dialogs::error(q.lastError().text());
-        return false;
-    }
     // The rows are read as the user scrolls (the model fetches the next ones
     // when the grid reaches them), so a search that matches thousands of rows
     // shows its first ones at once.
-    m_resultado->setQuery(std::move(q));
+    m_resultado->setQuery(std::move(*q));
     // Only the chosen columns, in the given order.
     QHeaderView *h = GrdPesquisa->horizontalHeader();
     // Columns are sized to the first rows, not to every row read.
@@ -253,10 +233,8 @@ void TFrmPesquisa::keyPressEvent(QKeyEvent *event)
             GrdPesquisa->setFocus();
             return;
         }
-        if (auto *b = qobject_cast<QPushButton *>(f)) {
-            b->click();
+        if (Form::clicaBotaoComFoco(this))
             return;
-        }
     }
     QDialog::keyPressEvent(event);
 }
@@ -264,6 +242,17 @@ void TFrmPesquisa::keyPressEvent(QKeyEvent *event)
 TFrmPesquisa *FrmPesquisa()
 {
     return formularioUnico<TFrmPesquisa>();
+}
+
+QVariant EscolhePorCodigoNome(const QString &tabela, const QString &campoChave, const QString &campoNome,
+                              const QString &coluna)
+{
+    TFrmPesquisa *dlg = FrmPesquisa();
+    dlg->setChaves({QStringLiteral("Código"), QStringLiteral("Nome")}, QStringLiteral("Nome"));
+    dlg->setConsulta(ConsultaPorCodigoNome(tabela, campoChave, campoNome));
+    if (dlg->exec() != QDialog::Accepted || dlg->resultadoVazio())
+        return QVariant();
+    return dlg->registroEscolhido().value(coluna.isEmpty() ? campoChave : coluna);
 }
 
 TFrmPesquisa::Consulta ConsultaPorCodigoNome(const QString &tabela, const QString &campoChave,

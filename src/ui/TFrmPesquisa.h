@@ -80,6 +80,11 @@ TFrmPesquisa *FrmPesquisa();
 // names; the typed text is only ever a bound parameter.
 TFrmPesquisa::Consulta ConsultaPorCodigoNome(const QString &tabela, const QString &campoChave,
                                              const QString &campoNome);
+// Runs that search in the shared dialog (keys "Código" and "Nome", "Nome"
+// chosen): the chosen row's `coluna` (default `campoChave`); nothing (null)
+// when the user cancelled or nothing was found.
+QVariant EscolhePorCodigoNome(const QString &tabela, const QString &campoChave, const QString &campoNome,
+                              const QString &coluna = QString());
 
 // The search of a logic routine that turns the chosen key and the typed text
 // into a statement and its bound values (`gera(chave, texto)` gives an

@@ -19,6 +19,8 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QHeaderView>
+#include <QTableView>
 #include <QLocale>
 #include <QHash>
 #include <QPlainTextEdit>
@@ -447,6 +449,16 @@ bool TabelaDados::preparaModelo(QString *erro)
     return true;
 }
 
+QVector<QPair<const TabelaDados::Vinculo *, int>> TabelaDados::vinculosNaTabela() const
+{
+    QVector<QPair<const Vinculo *, int>> r;
+    const QSqlRecord rec = m_modelo->record();
+    for (const Vinculo &v : m_vinculos)
+        if (const int c = rec.indexOf(v.coluna); c >= 0)
+            r.append({&v, c});
+    return r;
+}
+
 void TabelaDados::setEstado(Estado e)
 {
     if (m_estado == e)
@@ -463,11 +475,8 @@ void TabelaDados::mostraLinha(int linha)
     }
     // No row: the controls show nothing.
     const QSqlRecord rec = m_modelo->record();
-    for (const Vinculo &v : m_vinculos) {
-        const int c = rec.indexOf(v.coluna);
-        if (c >= 0)
-            mostraNoControle(v.controle, QVariant(), rec.field(c));
-    }
+    for (const auto &[v, c] : vinculosNaTabela())
+        mostraNoControle(v->controle, QVariant(), rec.field(c));
     emit linhaMudou(-1);
 }
 
@@ -694,18 +703,15 @@ bool TabelaDados::alterado() const
     if (m_estado != Estado::Editando || linha() < 0)
         return false;
     const QSqlRecord rec = m_modelo->record();
-    for (const Vinculo &v : m_vinculos) {
-        const int c = rec.indexOf(v.coluna);
-        if (c < 0)
-            continue;
+    for (const auto &[v, c] : vinculosNaTabela()) {
         bool ok = false;
-        const QVariant noControle = valorDoControle(v.controle, rec.field(c), &ok, nullptr);
+        const QVariant noControle = valorDoControle(v->controle, rec.field(c), &ok, nullptr);
         if (!ok)
             return true; // typed text that does not fit is a change too
         const QVariant naLinha = m_modelo->data(m_modelo->index(linha(), c), Qt::EditRole);
         // Compared as shown: an empty text and no value are the same.
         const Tipo tipo = tipoDe(rec.field(c));
-        if (textoDe(noControle, tipo, v.controle) != textoDe(naLinha, tipo, v.controle))
+        if (textoDe(noControle, tipo, v->controle) != textoDe(naLinha, tipo, v->controle))
             return true;
     }
     return !m_original.isEmpty() && m_modelo->valores(linha()) != m_original;
@@ -716,16 +722,13 @@ bool TabelaDados::aplicaControles(QString *mensagem, QWidget **controleInvalido)
     if (!m_modelo || linha() < 0)
         return true;
     const QSqlRecord rec = m_modelo->record();
-    for (const Vinculo &v : m_vinculos) {
-        const int c = rec.indexOf(v.coluna);
-        if (c < 0)
-            continue;
+    for (const auto &[v, c] : vinculosNaTabela()) {
         bool ok = false;
         QString msg;
-        valorDoControle(v.controle, rec.field(c), &ok, &msg);
+        valorDoControle(v->controle, rec.field(c), &ok, &msg);
         // A number typed (not the one stored, shown as it was read) by the
         // field's rule.
-        if (auto *e = qobject_cast<QLineEdit *>(v.controle); ok && e && CampoNumerico::gerenciado(e)) {
+        if (auto *e = qobject_cast<QLineEdit *>(v->controle); ok && e && CampoNumerico::gerenciado(e)) {
             const QString guardado =
                 textoDe(m_modelo->data(m_modelo->index(linha(), c), Qt::EditRole), tipoDe(rec.field(c)), e);
             const Numero::Leitura l = CampoNumerico::le(e);
@@ -738,18 +741,16 @@ bool TabelaDados::aplicaControles(QString *mensagem, QWidget **controleInvalido)
             if (mensagem)
                 *mensagem = msg;
             if (controleInvalido)
-                *controleInvalido = v.controle;
+                *controleInvalido = v->controle;
             return false;
         }
     }
     if (m_estado == Estado::Inserindo) {
         // Every bound column is written with a new row (an empty one as
         // empty); the others keep the table's defaults.
-        for (const Vinculo &v : m_vinculos) {
-            const int c = rec.indexOf(v.coluna);
-            if (c >= 0 && c < m_alteradas.size())
+        for (const auto &[v, c] : vinculosNaTabela())
+            if (c < m_alteradas.size())
                 m_alteradas[c] = true;
-        }
     }
     m_mapa->submit();
     return true;
@@ -892,6 +893,19 @@ void setBloqueavel(QWidget *controle, bool bloqueavel)
 void setDeDados(QWidget *controle)
 {
     mudaOpcoes(controle, [&](OpcoesControle &o) { o.deDados = true; });
+}
+
+QTableView *gradeDeDados(const QString &nome, QWidget *parent)
+{
+    auto *g = new QTableView(parent);
+    g->setObjectName(nome);
+    setDeDados(g);
+    g->setSelectionBehavior(QAbstractItemView::SelectRows);
+    g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
+    g->horizontalHeader()->setStretchLastSection(true);
+    return g;
 }
 
 void setDecimais(QWidget *controle, int casas)
@@ -1100,12 +1114,7 @@ QString PesquisaRegistro(const QString &campoChave, const QString &campoNome, Ta
         Dialogs::show(Mensagens::GraveAntes);
         return QString();
     }
-    TFrmPesquisa *dlg = FrmPesquisa();
-    dlg->setChaves({QStringLiteral("Código"), QStringLiteral("Nome")}, QStringLiteral("Nome"));
-    dlg->setConsulta(ConsultaPorCodigoNome(tabela.tabela(), campoChave, campoNome));
-    if (dlg->exec() != QDialog::Accepted || dlg->resultadoVazio())
-        return QString();
-    const QVariant chave = dlg->registroEscolhido().value(campoChave);
+    const QVariant chave = EscolhePorCodigoNome(tabela.tabela(), campoChave, campoNome);
     if (chave.isNull() || !tabela.localiza(campoChave, chave))
         return QString();
     return chave.toString();

@@ -131,6 +131,8 @@ private:
         QString rotulo;
     };
     bool preparaModelo(QString *erro);
+    // The bound controls whose column the open table has, with its index.
+    QVector<QPair<const Vinculo *, int>> vinculosNaTabela() const;
     void limitaTexto(const Vinculo &v);
     int coluna(const QString &nome) const;
     void setEstado(Estado e);
@@ -153,6 +155,8 @@ private:
 
 // Typed settings of a form's controls, read by the bindings and by
 // BloqueiaCampos / LiberaCampos (each control keeps them in one place).
+class QTableView;
+
 namespace Controles {
 // false: BloqueiaCampos / LiberaCampos leave the control as it is (a search
 // box, a reference grid, a list that stays locked).
@@ -160,6 +164,10 @@ void setBloqueavel(QWidget *controle, bool bloqueavel);
 // A control showing data: locked while browsing (edits, lists) or while
 // editing (grids).
 void setDeDados(QWidget *controle);
+// A grid of a table's rows, showing data as above: whole rows, one at a
+// time, nothing edited in it, rows one line high, the last column filling
+// the width.
+QTableView *gradeDeDados(const QString &nome, QWidget *parent);
 // A number shown with `casas` fixed decimals; decimais() is -1 when unset.
 void setDecimais(QWidget *controle, int casas);
 int decimais(const QWidget *controle);

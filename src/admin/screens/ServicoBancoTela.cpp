@@ -10,6 +10,16 @@
 
 #include <memory>
 
+QPlainTextEdit *memoServico(QWidget *parent)
+{
+    auto *memo = new QPlainTextEdit(parent);
+    memo->setObjectName(QStringLiteral("MemoServico"));
+    memo->setReadOnly(true);
+    memo->setMaximumBlockCount(5000);
+    memo->setFocusPolicy(Qt::NoFocus);
+    return memo;
+}
+
 ServicoFirebird::Progresso progressoNoMemo(QPlainTextEdit *memo)
 {
     auto relogio = std::make_shared<QElapsedTimer>();

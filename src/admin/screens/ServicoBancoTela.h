@@ -10,6 +10,10 @@
 class QPlainTextEdit;
 class QWidget;
 
+// The memo "MemoServico" where a service's lines are shown: read-only, the
+// last 5000 lines, never in the tab order.
+QPlainTextEdit *memoServico(QWidget *parent);
+
 // Shows a service's lines in `memo` as they come and keeps the window
 // painted (at most every few tens of milliseconds) while the service runs.
 ServicoFirebird::Progresso progressoNoMemo(QPlainTextEdit *memo);

@@ -74,11 +74,7 @@ TFrmBeckup::TFrmBeckup(QWidget *parent) : QDialog(parent)
     conta->hide();
     layout->addWidget(conta);
 
-    MemoServico = new QPlainTextEdit(this);
-    MemoServico->setObjectName(QStringLiteral("MemoServico"));
-    MemoServico->setReadOnly(true);
-    MemoServico->setMaximumBlockCount(5000);
-    MemoServico->setFocusPolicy(Qt::NoFocus);
+    MemoServico = memoServico(this);
     layout->addWidget(MemoServico, 1);
 
     auto *botoes = new QHBoxLayout;

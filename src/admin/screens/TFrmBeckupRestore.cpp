@@ -21,6 +21,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <array>
+#include <tuple>
+
 namespace {
 const QString FiltroArquivos = QStringLiteral(
     "Interbase (*.gdb), Firebird (*.fdb)|*.gdb;*.fdb|Backup (*.gbk)|*.gbk");
@@ -40,16 +43,20 @@ QLineEdit *edit(QWidget *parent, const QString &nome)
     return e;
 }
 
-// A page of two file names, the first looked for with its "..." button, and
-// the button that runs the service below them.
-QWidget *paginaArquivos(const QString &nome, const QString &rotulo1, QLineEdit *edit1, QPushButton *procura,
-                        const QString &rotulo2, QLineEdit *edit2, QPushButton *executa)
+// A page of `abas` with two file names, the first looked for with its "..."
+// button, and the button that runs the service below them; `nomes` are the
+// object names of the first name, its button, the second name and the
+// service's button.
+std::tuple<QLineEdit *, QPushButton *, QLineEdit *, QPushButton *>
+paginaArquivos(QTabWidget *abas, const QString &nome, const QString &titulo, const QString &rotulo1,
+               const QString &rotulo2, const std::array<const char *, 4> &nomes)
 {
     auto *pagina = new QWidget;
     pagina->setObjectName(nome);
-    for (QWidget *w : {static_cast<QWidget *>(edit1), static_cast<QWidget *>(procura),
-                       static_cast<QWidget *>(edit2), static_cast<QWidget *>(executa)})
-        w->setParent(pagina);
+    QLineEdit *edit1 = edit(pagina, QLatin1String(nomes[0]));
+    QPushButton *procura = botaoBackup(pagina, QLatin1String(nomes[1]), QStringLiteral("..."));
+    QLineEdit *edit2 = edit(pagina, QLatin1String(nomes[2]));
+    QPushButton *executa = botaoBackup(pagina, QLatin1String(nomes[3]), titulo);
     procura->setFixedWidth(32);
     auto *g = new QGridLayout(pagina);
     g->addWidget(new QLabel(rotulo1, pagina), 0, 0);
@@ -60,7 +67,8 @@ QWidget *paginaArquivos(const QString &nome, const QString &rotulo1, QLineEdit *
     g->addWidget(executa, 2, 1, 1, 2, Qt::AlignRight);
     g->setColumnStretch(1, 1);
     g->setRowStretch(3, 1);
-    return pagina;
+    abas->addTab(pagina, titulo);
+    return {edit1, procura, edit2, executa};
 }
 } // namespace
 
@@ -77,26 +85,16 @@ TFrmBeckupRestore::TFrmBeckupRestore(QWidget *parent) : QDialog(parent)
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
 
     const QString banco = QStringLiteral("Local Banco"), backup = QStringLiteral("Local Backup");
-    Edit1 = edit(nullptr, QStringLiteral("Edit1"));
-    Button2 = botaoBackup(nullptr, QStringLiteral("Button2"), QStringLiteral("..."));
-    Edit2 = edit(nullptr, QStringLiteral("Edit2"));
-    BitBtn1 = botaoBackup(nullptr, QStringLiteral("BitBtn1"), QStringLiteral("Backup"));
-    PageControl1->addTab(paginaArquivos(QStringLiteral("TabSheet1"), banco, Edit1, Button2, backup, Edit2, BitBtn1),
-                         QStringLiteral("Backup"));
-    Edit3 = edit(nullptr, QStringLiteral("Edit3"));
-    Button1 = botaoBackup(nullptr, QStringLiteral("Button1"), QStringLiteral("..."));
-    Edit4 = edit(nullptr, QStringLiteral("Edit4"));
-    BitBtn2 = botaoBackup(nullptr, QStringLiteral("BitBtn2"), QStringLiteral("Restore"));
-    PageControl1->addTab(paginaArquivos(QStringLiteral("TabSheet2"), backup, Edit3, Button1, banco, Edit4, BitBtn2),
-                         QStringLiteral("Restore"));
+    std::tie(Edit1, Button2, Edit2, BitBtn1) = paginaArquivos(PageControl1, QStringLiteral("TabSheet1"),
+                                                              QStringLiteral("Backup"), banco, backup,
+                                                              {"Edit1", "Button2", "Edit2", "BitBtn1"});
+    std::tie(Edit3, Button1, Edit4, BitBtn2) = paginaArquivos(PageControl1, QStringLiteral("TabSheet2"),
+                                                              QStringLiteral("Restore"), backup, banco,
+                                                              {"Edit3", "Button1", "Edit4", "BitBtn2"});
 
     layout->addWidget(PageControl1);
 
-    MemoServico = new QPlainTextEdit(this);
-    MemoServico->setObjectName(QStringLiteral("MemoServico"));
-    MemoServico->setReadOnly(true);
-    MemoServico->setMaximumBlockCount(5000);
-    MemoServico->setFocusPolicy(Qt::NoFocus);
+    MemoServico = memoServico(this);
     layout->addWidget(MemoServico, 1);
 
     connect(PageControl1, &QTabWidget::currentChanged, this, &TFrmBeckupRestore::PageControl1Change);

@@ -466,12 +466,10 @@ void TFrmEmail::BtnLocalizarClick()
         return;
     if (recusaSeAlterando())
         return;
-    TFrmPesquisa *pesquisa = FrmPesquisa();
-    pesquisa->setChaves({QStringLiteral("Código"), QStringLiteral("Nome")}, QStringLiteral("Nome"));
-    pesquisa->setConsulta(ConsultaPorCodigoNome(QStringLiteral("EMAIL"), QStringLiteral("CODIGO_EMAIL"),
-                                                QStringLiteral("ASSUNTO")));
-    if (pesquisa->exec() == QDialog::Accepted && !pesquisa->resultadoVazio()) {
-        const int linha = linhaDoCodigo(pesquisa->registroEscolhido().value(QStringLiteral("CODIGO_EMAIL")));
+    const QVariant codigo =
+        EscolhePorCodigoNome(QStringLiteral("EMAIL"), QStringLiteral("CODIGO_EMAIL"), QStringLiteral("ASSUNTO"));
+    if (codigo.isValid()) {
+        const int linha = linhaDoCodigo(codigo);
         if (linha >= 0)
             mostraLinha(linha);
     }

@@ -220,16 +220,23 @@ void TFrmLogin::showEvent(QShowEvent *event)
     if (!m_erroConfp.isEmpty())
         Dialogs::warning(m_erroConfp + QStringLiteral("\nSerá usado o banco de dados %1.").arg(Edit1->text()),
                          QString(), this);
+    if (!conectaOuAvisa())
+        return;
+    Label6->setText(enderecoLocal());
+    aposConectar();
+}
+
+bool TFrmLogin::conectaOuAvisa()
+{
     try {
         ConectaBanco();
+        return true;
     } catch (const DbError &e) {
         Edit1->setEnabled(true);
         SpdFind->setEnabled(true);
         Dialogs::error(e.text(), QString(), this);
-        return;
+        return false;
     }
-    Label6->setText(enderecoLocal());
-    aposConectar();
 }
 
 void TFrmLogin::ConectaBanco()
@@ -361,13 +368,7 @@ void TFrmLogin::recusa(const QString &mensagem, QWidget *foco)
 void TFrmLogin::BtnOkClick()
 {
     if (!DM->principalConectado()) {
-        try {
-            ConectaBanco();
-        } catch (const DbError &e) {
-            Edit1->setEnabled(true);
-            SpdFind->setEnabled(true);
-            Dialogs::error(e.text(), QString(), this);
-        }
+        conectaOuAvisa();
         return;
     }
     const QString nome = EditNome->currentText();

@@ -39,6 +39,8 @@ public:
     // the direct-entry menus. Throws DbError when the database cannot be
     // opened or read.
     void ConectaBanco();
+    // ConectaBanco, its error shown with the path open to change (false).
+    bool conectaOuAvisa();
 
     void BtnOkClick();
     void BtnCancelarClick();

@@ -160,14 +160,7 @@ TFrmUsuarios::TFrmUsuarios(QWidget *parent)
     BtnFoto = Form::botao(QStringLiteral("BtnFoto"), QStringLiteral("F&oto"), 9, this);
 
     // ---- grid and buttons ----------------------------------------------------
-    DBGrid2 = new QTableView(this);
-    DBGrid2->setObjectName(QStringLiteral("DBGrid2"));
-    Controles::setDeDados(DBGrid2);
-    DBGrid2->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid2->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid2->verticalHeader()->setDefaultSectionSize(DBGrid2->fontMetrics().height() + 6);
-    DBGrid2->horizontalHeader()->setStretchLastSection(true);
+    DBGrid2 = Controles::gradeDeDados(QStringLiteral("DBGrid2"), this);
 
     auto nav = [&](const char *nome, QStyle::StandardPixmap icone, const QString &dica) {
         QPushButton *b = Form::botao(QString::fromLatin1(nome), QString(), 1, this);

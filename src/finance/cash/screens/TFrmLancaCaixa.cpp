@@ -540,11 +540,8 @@ void TFrmLancaCaixa::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (qobject_cast<QPushButton *>(f)) {
-            static_cast<QPushButton *>(f)->click();
-            return;
-        }
-        focusNextChild();
+        if (!Form::clicaBotaoComFoco(this))
+            focusNextChild();
         return;
     default:
         break;

@@ -264,13 +264,8 @@ void TFrmRelatorioCaixa::BitBtn2Click()
 
 void TFrmRelatorioCaixa::pesquisaEspecificacao()
 {
-    TFrmPesquisa *dlg = FrmPesquisa();
-    dlg->setChaves({QStringLiteral("Código"), QStringLiteral("Nome")}, QStringLiteral("Nome"));
-    dlg->setConsulta(ConsultaPorCodigoNome(QStringLiteral("ESPECIFICACAO_CONTA"), QStringLiteral("ESC_CODIGO"),
-                                           QStringLiteral("ESC_DESCRICAO")));
-    if (dlg->exec() != QDialog::Accepted || dlg->resultadoVazio())
-        return;
-    const QVariant codigo = dlg->registroEscolhido().value(QStringLiteral("ESC_CODIGO"));
+    const QVariant codigo = EscolhePorCodigoNome(QStringLiteral("ESPECIFICACAO_CONTA"), QStringLiteral("ESC_CODIGO"),
+                                                 QStringLiteral("ESC_DESCRICAO"));
     const int i = BoxEspecificacao->findData(codigo.toInt());
     if (!codigo.isNull() && i >= 0)
         BoxEspecificacao->setCurrentIndex(i);

@@ -35,14 +35,7 @@ TFrmCadastroConsulta::TFrmCadastroConsulta(const Definicao &definicao, const Tex
     usaCampos(&m_campos);
 
     TabSheet2 = Form::pagina(PageControl1, QStringLiteral("TabSheet2"), textos.paginaConsulta);
-    Edit1 = Form::edit(QStringLiteral("Edit1"), TabSheet2);
-    Controles::setBloqueavel(Edit1, false); // a search box, not a field
-    Edit1->setMaxLength(35);
-    Form::maiusculas(Edit1);
-    auto *rotulo = Form::rotulo(textos.rotuloPesquisa, TabSheet2);
-    rotulo->setBuddy(Edit1);
-    BtnVoltar = Form::botao(QStringLiteral("BtnVoltar"), QStringLiteral("Voltar"), 0, TabSheet2);
-    BtnVoltar->setAutoDefault(false);
+    Edit1 = paginaConsulta(TabSheet2, textos.rotuloPesquisa, 35, QStringLiteral("BtnVoltar"), BtnVoltar);
     connect(BtnVoltar, &QPushButton::clicked, this, &TFrmCadastroConsulta::BtnVoltarClick);
     connect(Edit1, &QLineEdit::textChanged, this, [this] {
         // The typed text is only ever a bound value; read from the box, which
@@ -52,13 +45,6 @@ TFrmCadastroConsulta::TFrmCadastroConsulta(const Definicao &definicao, const Tex
                              .arg(this->definicao().tabela),
                          {texto + QLatin1Char('%')});
     });
-    auto *topo = new QHBoxLayout;
-    topo->addWidget(rotulo);
-    topo->addWidget(Edit1, 1);
-    topo->addWidget(BtnVoltar);
-    auto *consulta = new QVBoxLayout(TabSheet2);
-    consulta->addLayout(topo);
-    consulta->addWidget(DBGrid1, 1);
     DBGrid1->setTabKeyNavigation(false); // Tab leaves the grid, back to the record
     DBGrid1->installEventFilter(this);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TFrmCadastroConsulta::BtnVoltarClick);
@@ -69,6 +55,26 @@ TFrmCadastroConsulta::TFrmCadastroConsulta(const Definicao &definicao, const Tex
     for (QPushButton *b : {BtnAnterior, BtnProximo, BtnCancelar})
         b->hide();
     usaLista(m_lista);
+}
+
+TFrmCadastroBase::Definicao TFrmCadastroConsulta::definicaoConsulta(const QString &tabela, const QString &chave,
+                                                                    const QString &titulo,
+                                                                    const QString &tituloListagem)
+{
+    return {.tabela = tabela,
+            .chave = chave,
+            .tela = 6,
+            .titulo = titulo,
+            .tituloListagem = tituloListagem,
+            .teclas = Teclas::Nenhuma,
+            .painel = Painel::Direita,
+            .rotuloLocalizar = QStringLiteral("Consulta &Nome "),
+            .paresPorLinha = 2,
+            .mensagemGravado = QStringLiteral("Registro Atualizado com Sucesso!!"),
+            .perguntaExcluir = QStringLiteral("Deseja Deletar este Registro?"),
+            .tituloExcluir = QStringLiteral("Deleção de Registros"),
+            .novoAutomatico = true,
+            .mensagemExcluido = QStringLiteral("Registro eliminado com Sucesso!")};
 }
 
 void TFrmCadastroConsulta::montaConsulta()
@@ -165,20 +171,12 @@ void TFrmCadastroConsulta::navega(QObject *clicado)
 
 bool TFrmCadastroConsulta::podeFechar()
 {
-    // The form is let go when it closes: what was not saved is dropped.
-    if (tabela().emEdicao()) {
-        tabela().cancela();
-        BloqueiaCampos(this);
-    }
-    return true;
+    return descartaAoFechar();
 }
 
 bool TFrmCadastroConsulta::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() == QEvent::FocusOut && objeto == DBGrid1 && PageControl1->currentWidget() == TabSheet2) {
-        const auto reason = static_cast<QFocusEvent *>(evento)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
-            voltaDaPesquisa(false); // leaving the grid goes back to the record
-    }
+    if (PageControl1->currentWidget() == TabSheet2 && saiuDaGradePorTab(objeto, evento))
+        voltaDaPesquisa(false); // leaving the grid goes back to the record
     return TFrmCadastroBase::eventFilter(objeto, evento);
 }

@@ -34,6 +34,11 @@ public slots:
 
 protected:
     TFrmCadastroConsulta(const Definicao &definicao, const Textos &textos, QWidget *parent);
+    // What these registers are declared with: screen 6, no function keys,
+    // buttons on the right, "Consulta &Nome ", two pairs a line, a new row
+    // on show when the parameters say so, and their save and delete words.
+    static Definicao definicaoConsulta(const QString &tabela, const QString &chave, const QString &titulo,
+                                       const QString &tituloListagem);
 
     // The fields go into this grid of the record page.
     Form::Campos &camposRegistro() { return m_campos; }

@@ -26,20 +26,9 @@ const QString SiglaInvalida = QStringLiteral("Sigla inválida, selecione a opç�
 } // namespace
 
 TFrmTipoDocumento::TFrmTipoDocumento(QWidget *parent)
-    : TFrmCadastroConsulta({.tabela = "TIPODOCUMENTO",
-                            .chave = "CODIGO",
-                            .tela = 6,
-                            .titulo = "VENDRAL  -  Transações: Tipo de Documento",
-                            .tituloListagem = "Relatório do Cadastro de Transações",
-                            .teclas = Teclas::Nenhuma,
-                            .painel = Painel::Direita,
-                            .rotuloLocalizar = "Consulta &Nome ",
-                            .paresPorLinha = 2,
-                            .mensagemGravado = "Registro Atualizado com Sucesso!!",
-                            .perguntaExcluir = "Deseja Deletar este Registro?",
-                            .tituloExcluir = "Deleção de Registros",
-                            .novoAutomatico = true,
-                            .mensagemExcluido = "Registro eliminado com Sucesso!"},
+    : TFrmCadastroConsulta(definicaoConsulta(QStringLiteral("TIPODOCUMENTO"), QStringLiteral("CODIGO"),
+                                             QStringLiteral("VENDRAL  -  Transações: Tipo de Documento"),
+                                             QStringLiteral("Relatório do Cadastro de Transações")),
                            {.paginaConsulta = "Consulta Transação",
                             .rotuloPesquisa = "Digite as Inicias da Transação",
                             .perguntaCodigo = "Digite: Código da Transação",

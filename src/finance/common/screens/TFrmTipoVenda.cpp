@@ -33,20 +33,9 @@ const char *const Parcelas[] = {"PLANO_PARCELA", "DIA_VENCIMENTO1", "PLANO_DUPLI
 } // namespace
 
 TFrmTipoVenda::TFrmTipoVenda(QWidget *parent)
-    : TFrmCadastroConsulta({.tabela = "TIPOVENDA",
-                            .chave = "NUMERO",
-                            .tela = 6,
-                            .titulo = "Vendral - Planos_: Tipo de Venda",
-                            .tituloListagem = "Relatório do Cadastro de Planos",
-                            .teclas = Teclas::Nenhuma,
-                            .painel = Painel::Direita,
-                            .rotuloLocalizar = "Consulta &Nome ",
-                            .paresPorLinha = 2,
-                            .mensagemGravado = "Registro Atualizado com Sucesso!!",
-                            .perguntaExcluir = "Deseja Deletar este Registro?",
-                            .tituloExcluir = "Deleção de Registros",
-                            .novoAutomatico = true,
-                            .mensagemExcluido = "Registro eliminado com Sucesso!"},
+    : TFrmCadastroConsulta(definicaoConsulta(QStringLiteral("TIPOVENDA"), QStringLiteral("NUMERO"),
+                                             QStringLiteral("Vendral - Planos_: Tipo de Venda"),
+                                             QStringLiteral("Relatório do Cadastro de Planos")),
                            {.paginaConsulta = "Consulta Planos",
                             .rotuloPesquisa = "Planos_: Digite as Inicias do Tipo de Venda",
                             .perguntaCodigo = "Digite: Código do Plano_: Tipo de Venda: ",
@@ -240,13 +229,8 @@ void TFrmTipoVenda::pesquisaEspecificacao()
 {
     if (!tabela().emEdicao() || !permitido(tagOf(BtnLocalizar)))
         return;
-    TFrmPesquisa *dlg = FrmPesquisa();
-    dlg->setChaves({QStringLiteral("Código"), QStringLiteral("Nome")}, QStringLiteral("Nome"));
-    dlg->setConsulta(ConsultaPorCodigoNome(QStringLiteral("ESPECIFICACAO_CONTA"), QStringLiteral("ESC_CODIGO"),
-                                           QStringLiteral("ESC_DESCRICAO")));
-    if (dlg->exec() != QDialog::Accepted || dlg->resultadoVazio())
-        return;
-    const QVariant codigo = dlg->registroEscolhido().value(QStringLiteral("ESC_CODIGO"));
+    const QVariant codigo = EscolhePorCodigoNome(QStringLiteral("ESPECIFICACAO_CONTA"), QStringLiteral("ESC_CODIGO"),
+                                                 QStringLiteral("ESC_DESCRICAO"));
     if (!codigo.isNull())
         static_cast<QLineEdit *>(controle("COD_ESPECIFICACAO"))->setText(codigo.toString());
 }

@@ -65,68 +65,52 @@ TFrmRelContaPagarReceber::TFrmRelContaPagarReceber(QWidget *parent) : QDialog(pa
     raiz->setSpacing(4);
 
     // The filters, three to a line.
-    auto *painel = new QGroupBox(QStringLiteral("Filtros"), this);
-    painel->setObjectName(QStringLiteral("PanelFiltro"));
-    auto *g = new QGridLayout(painel);
-    g->setVerticalSpacing(2);
-    g->setHorizontalSpacing(6);
-    int linha = 0, coluna = 0;
-    auto caixa = [&](const char *nome, const QString &texto, QWidget *valor) {
-        auto *ch = new QCheckBox(texto, this);
-        ch->setObjectName(QString::fromLatin1(nome));
-        g->addWidget(ch, linha, coluna * 2);
-        g->addWidget(valor, linha, coluna * 2 + 1);
-        if (++coluna == 3) {
-            coluna = 0;
-            ++linha;
-        }
-        return ch;
-    };
+    Form::Filtros filtros = Form::Filtros::grupo(this, 3);
     using CamposTitulo::data;
-    ChTipoConta = caixa("ChTipoConta", QStringLiteral("Tipo de Conta :"), DBLookupTipoConta = lookupRelatorio(QStringLiteral("DBLookupTipoConta")));
-    ChEspecieConta = caixa("ChEspecieConta", QStringLiteral("Especie da Conta :"),
+    ChTipoConta = filtros.caixa("ChTipoConta", QStringLiteral("Tipo de Conta :"), DBLookupTipoConta = lookupRelatorio(QStringLiteral("DBLookupTipoConta")));
+    ChEspecieConta = filtros.caixa("ChEspecieConta", QStringLiteral("Especie da Conta :"),
                            DBLookupEspecieConta = lookupRelatorio(QStringLiteral("DBLookupEspecieConta")));
-    ChCodigoConta = caixa("ChCodigoConta", QStringLiteral("Por Controle :"),
+    ChCodigoConta = filtros.caixa("ChCodigoConta", QStringLiteral("Por Controle :"),
                           EditCodigoConta = Form::edit(QStringLiteral("EditCodigoConta")));
-    ChFornecedor = caixa("ChFornecedor", QStringLiteral("Fornecedor (F8) :"),
+    ChFornecedor = filtros.caixa("ChFornecedor", QStringLiteral("Fornecedor (F8) :"),
                          DBLookupFornecedor = lookupRelatorio(QStringLiteral("DBLookupFornecedor")));
-    ChTransportadora = caixa("ChTransportadora", QStringLiteral("Transportadora :"),
+    ChTransportadora = filtros.caixa("ChTransportadora", QStringLiteral("Transportadora :"),
                              DBLookupTransportadora = lookupRelatorio(QStringLiteral("DBLookupTransportadora")));
-    ChFuncionario = caixa("ChFuncionario", QStringLiteral("Funcionário :"),
+    ChFuncionario = filtros.caixa("ChFuncionario", QStringLiteral("Funcionário :"),
                           DBLookupFuncionario = lookupRelatorio(QStringLiteral("DBLookupFuncionario")));
-    ChCliente = caixa("ChCliente", QStringLiteral("Cliente (F8):"), DBLookupCliente = lookupRelatorio(QStringLiteral("DBLookupCliente")));
-    ChBanco = caixa("ChBanco", QStringLiteral("Banco :"), DBLookupBanco = lookupRelatorio(QStringLiteral("DBLookupBanco")));
-    ChAgencia = caixa("ChAgencia", QStringLiteral("Agência :"), EditAgencia = Form::edit(QStringLiteral("EditAgencia")));
-    ChNConta = caixa("ChNConta", QStringLiteral("Nº da Conta :"), EditNConta = Form::edit(QStringLiteral("EditNConta")));
-    ChNCheque = caixa("ChNCheque", QStringLiteral("Núm. Cheque :"), EditNCheque = Form::edit(QStringLiteral("EditNCheque")));
-    ChCodigoBarras = caixa("ChCodigoBarras", QStringLiteral("Código de Barras :"),
+    ChCliente = filtros.caixa("ChCliente", QStringLiteral("Cliente (F8):"), DBLookupCliente = lookupRelatorio(QStringLiteral("DBLookupCliente")));
+    ChBanco = filtros.caixa("ChBanco", QStringLiteral("Banco :"), DBLookupBanco = lookupRelatorio(QStringLiteral("DBLookupBanco")));
+    ChAgencia = filtros.caixa("ChAgencia", QStringLiteral("Agência :"), EditAgencia = Form::edit(QStringLiteral("EditAgencia")));
+    ChNConta = filtros.caixa("ChNConta", QStringLiteral("Nº da Conta :"), EditNConta = Form::edit(QStringLiteral("EditNConta")));
+    ChNCheque = filtros.caixa("ChNCheque", QStringLiteral("Núm. Cheque :"), EditNCheque = Form::edit(QStringLiteral("EditNCheque")));
+    ChCodigoBarras = filtros.caixa("ChCodigoBarras", QStringLiteral("Código de Barras :"),
                            EditCodigoBarras = Form::edit(QStringLiteral("EditCodigoBarras")));
     EditCodigoBarras->setToolTip(QStringLiteral("Código de Barras do Cheque"));
-    ChTipoDoc = caixa("ChTipoDoc", QStringLiteral("Tipo Doc :"), ComboTipoDoc = lookupRelatorio(QStringLiteral("ComboTipoDoc")));
+    ChTipoDoc = filtros.caixa("ChTipoDoc", QStringLiteral("Tipo Doc :"), ComboTipoDoc = lookupRelatorio(QStringLiteral("ComboTipoDoc")));
     ComboTipoDoc->addItems({"AT", "CO", "DP", "IM", "NC", "NF", "VE", "CF", "PV", "NC", "OE", "OR", "EF"});
-    ChNumeroDoc = caixa("ChNumeroDoc", QStringLiteral("Documento:"), EditNumeroDoc = Form::edit(QStringLiteral("EditNumeroDoc")));
-    CHNNUMERO = caixa("CHNNUMERO", QStringLiteral("Nosso Numero:"), EditNossoNumero = Form::edit(QStringLiteral("EditNossoNumero")));
-    ChVenda = caixa("ChVenda", QStringLiteral("Código Venda :"), EditVenda = Form::edit(QStringLiteral("EditVenda")));
-    ChDataVencimento = caixa("ChDataVencimento", QStringLiteral("Dt. Vencimento"),
+    ChNumeroDoc = filtros.caixa("ChNumeroDoc", QStringLiteral("Documento:"), EditNumeroDoc = Form::edit(QStringLiteral("EditNumeroDoc")));
+    CHNNUMERO = filtros.caixa("CHNNUMERO", QStringLiteral("Nosso Numero:"), EditNossoNumero = Form::edit(QStringLiteral("EditNossoNumero")));
+    ChVenda = filtros.caixa("ChVenda", QStringLiteral("Código Venda :"), EditVenda = Form::edit(QStringLiteral("EditVenda")));
+    ChDataVencimento = filtros.caixa("ChDataVencimento", QStringLiteral("Dt. Vencimento"),
                              Form::periodo(Data1 = data(QStringLiteral("Data1")), Data2 = data(QStringLiteral("Data2"))));
-    ChDataPagamento = caixa("ChDataPagamento", QStringLiteral("Dt. Pagamento :"),
+    ChDataPagamento = filtros.caixa("ChDataPagamento", QStringLiteral("Dt. Pagamento :"),
                             Form::periodo(Data3 = data(QStringLiteral("Data3")), Data4 = data(QStringLiteral("Data4"))));
-    ChDataEmissao = caixa("ChDataEmissao", QStringLiteral("Dt. Emissão :"),
+    ChDataEmissao = filtros.caixa("ChDataEmissao", QStringLiteral("Dt. Emissão :"),
                           Form::periodo(Data5 = data(QStringLiteral("Data5")), Data6 = data(QStringLiteral("Data6"))));
-    ChEspecificacao = caixa("ChEspecificacao", QStringLiteral("Especificação :"),
+    ChEspecificacao = filtros.caixa("ChEspecificacao", QStringLiteral("Especificação :"),
                             DBLookupEspecificacao = lookupRelatorio(QStringLiteral("DBLookupEspecificacao")));
-    ChCobranca = caixa("ChCobranca", QStringLiteral("Cobrança :"), DBLookupCobranca = lookupRelatorio(QStringLiteral("DBLookupCobranca")));
-    ChDataDeposito = caixa("ChDataDeposito", QStringLiteral("Dt. Deposito"),
+    ChCobranca = filtros.caixa("ChCobranca", QStringLiteral("Cobrança :"), DBLookupCobranca = lookupRelatorio(QStringLiteral("DBLookupCobranca")));
+    ChDataDeposito = filtros.caixa("ChDataDeposito", QStringLiteral("Dt. Deposito"),
                            Form::periodo(Data7 = data(QStringLiteral("Data7")), Data8 = data(QStringLiteral("Data8"))));
-    ChEmpresa = caixa("ChEmpresa", QStringLiteral("Empresa/Filial :"),
+    ChEmpresa = filtros.caixa("ChEmpresa", QStringLiteral("Empresa/Filial :"),
                       DBLookupComboFilial = lookupRelatorio(QStringLiteral("DBLookupComboFilial")));
-    ChSituacao = caixa("ChSituacao", QStringLiteral("Situação :"), ComboSituacao = lookupRelatorio(QStringLiteral("ComboSituacao")));
+    ChSituacao = filtros.caixa("ChSituacao", QStringLiteral("Situação :"), ComboSituacao = lookupRelatorio(QStringLiteral("ComboSituacao")));
     ComboSituacao->addItems({"Nao Paga", "Paga", "Ativo", "Cancelada", ""});
     ComboSituacao->setCurrentIndex(4);
     ComboSituacao->setToolTip(QStringLiteral("Consulta Padrão: movimento em aberto."));
     for (int c : {1, 3, 5})
-        g->setColumnStretch(c, 1);
-    raiz->addWidget(painel);
+        filtros.grade()->setColumnStretch(c, 1);
+    raiz->addWidget(filtros.painel());
 
     // The report kinds and the orderings.
     auto *meio = new QHBoxLayout;

@@ -507,6 +507,20 @@ void TFrmBaixaConta::keyPressEvent(QKeyEvent *event)
 
 // ---------------------------------------------------------------- buttons
 
+bool TFrmBaixaConta::camposAceitos(bool comCaixa)
+{
+    // The field the click left was refused just now (its message is shown);
+    // a field left otherwise (the button's shortcut) is checked here.
+    const bool recusado = m_recusaAoSair;
+    m_recusaAoSair = false;
+    if (recusado)
+        return false;
+    m_ocupado = true;
+    const bool aceito = descontoSaiu() && (!comCaixa || caixaSaiu());
+    m_ocupado = false;
+    return aceito;
+}
+
 void TFrmBaixaConta::BtnbaixarClick()
 {
     if (!m_titulo)
@@ -520,16 +534,7 @@ void TFrmBaixaConta::BtnbaixarClick()
         EditQuitacao->setFocus();
         return;
     }
-    // The field the click left was refused just now (its message is shown);
-    // a field left otherwise (the button's shortcut) is checked here.
-    const bool recusado = m_recusaAoSair;
-    m_recusaAoSair = false;
-    if (recusado)
-        return;
-    m_ocupado = true;
-    const bool aceito = descontoSaiu() && caixaSaiu();
-    m_ocupado = false;
-    if (!aceito)
+    if (!camposAceitos(true))
         return;
 
     Baixa b;
@@ -601,14 +606,7 @@ void TFrmBaixaConta::BitBtn1Click()
 {
     if (!m_titulo)
         return;
-    const bool recusado = m_recusaAoSair;
-    m_recusaAoSair = false;
-    if (recusado)
-        return;
-    m_ocupado = true;
-    const bool aceito = descontoSaiu();
-    m_ocupado = false;
-    if (!aceito)
+    if (!camposAceitos(false))
         return;
     const QDate pagamento = QDate::fromString(EditQuitacao->text(), "dd/MM/yyyy");
     const int conta = m_titulo->codigo;

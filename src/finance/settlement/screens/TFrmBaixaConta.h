@@ -55,6 +55,9 @@ private:
     void mostraTitulo();
     void calcula(Dinheiro desconto);
     bool descontoSaiu();
+    // The discount (and with `comCaixa` the cash fields) accepted before a
+    // button acts.
+    bool camposAceitos(bool comCaixa);
     void totalSaiu();
     void recebidoSaiu();
     bool caixaSaiu();

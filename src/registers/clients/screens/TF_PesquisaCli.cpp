@@ -6,6 +6,7 @@
 #include "core/Dialogs.h"
 #include "ui/FormHelpers.h"
 #include "ui/FormularioUnico.h"
+#include "ui/ListaPesquisa.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -39,14 +40,9 @@ TF_PesquisaCli::TF_PesquisaCli(QWidget *parent) : QDialog(parent), IBQFiltraCli(
     for (QPushButton *b : {BotPesquisa, BotOk, BotCancelar})
         b->setAutoDefault(false);
 
-    GrdPesquisa = new QTableView(this);
-    GrdPesquisa->setObjectName(QStringLiteral("GrdPesquisa"));
+    GrdPesquisa = Form::gradeDeLeitura(QStringLiteral("GrdPesquisa"), this);
     GrdPesquisa->setModel(IBQFiltraCli);
-    GrdPesquisa->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GrdPesquisa->setSelectionMode(QAbstractItemView::SingleSelection);
-    GrdPesquisa->setEditTriggers(QAbstractItemView::NoEditTriggers);
     GrdPesquisa->setTabKeyNavigation(false);
-    GrdPesquisa->verticalHeader()->hide();
     GrdPesquisa->horizontalHeader()->setStretchLastSection(true);
 
     auto *topo = new QHBoxLayout;
@@ -81,19 +77,10 @@ void TF_PesquisaCli::showEvent(QShowEvent *event)
 void TF_PesquisaCli::BotPesquisaClick()
 {
     const Clientes::Consulta c = Clientes::ConsultaPorNome(EdtNome->text().trimmed());
-    QSqlQuery q(DM->IBDatabase1());
-    q.setForwardOnly(false);
-    if (!q.prepare(c.sql)) {
-        Dialogs::error(q.lastError().text(), QString(), this);
+    std::optional<QSqlQuery> q = Pesquisa::consulta(c.sql, c.valores, this);
+    if (!q)
         return;
-    }
-    for (const QVariant &v : c.valores)
-        q.addBindValue(v);
-    if (!q.exec()) {
-        Dialogs::error(q.lastError().text(), QString(), this);
-        return;
-    }
-    IBQFiltraCli->setQuery(std::move(q));
+    IBQFiltraCli->setQuery(std::move(*q));
     IBQFiltraCli->setHeaderData(0, Qt::Horizontal, QStringLiteral("Código"));
     IBQFiltraCli->setHeaderData(1, Qt::Horizontal, QStringLiteral("Nome"));
     GrdPesquisa->resizeColumnToContents(0);
@@ -123,10 +110,7 @@ void TF_PesquisaCli::keyPressEvent(QKeyEvent *event)
             BotOk->setFocus();
             return;
         }
-        if (auto *b = qobject_cast<QPushButton *>(f)) {
-            b->click();
-            return;
-        }
+        Form::clicaBotaoComFoco(this);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -111,18 +111,23 @@ private:
 };
 
 namespace {
+// A row of buttons kept to the right.
+QHBoxLayout *botoesADireita(std::initializer_list<QPushButton *> botoes)
+{
+    auto *b = new QHBoxLayout;
+    b->addStretch(1);
+    for (QPushButton *x : botoes)
+        b->addWidget(x);
+    return b;
+}
+
 const QStringList ColunasData = {"DATA", "DATA_CAD", "DATA_ENTREGA"};
 const QStringList ColunasValor = {"VALOR", "ENTRADA", "ENTRADAPREVISTA"};
 const QLocale Brasil(QLocale::Portuguese, QLocale::Brazil);
 
 QTableView *gradeHistorico(const QString &nome, QWidget *parent)
 {
-    auto *g = new QTableView(parent);
-    g->setObjectName(nome);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
+    QTableView *g = Form::gradeDeLeitura(nome, parent);
     g->horizontalHeader()->setStretchLastSection(true);
     return g;
 }
@@ -238,11 +243,7 @@ void TFrmCadCliente::montaOptometria()
         BitBtn21 = botao("BitBtn21", QStringLiteral("Imprimir Cons. e Recibo"), TabSheet8);
         BitBtn20 = botao("BitBtn20", QStringLiteral("Imprimir Recibo"), TabSheet8);
         BitBtn18 = botao("BitBtn18", QStringLiteral("&Voltar"), TabSheet8);
-        auto *b = new QHBoxLayout;
-        b->addStretch(1);
-        for (QPushButton *x : {BitBtn17, BitBtn21, BitBtn20, BitBtn18})
-            b->addWidget(x);
-        v->addLayout(b);
+        v->addLayout(botoesADireita({BitBtn17, BitBtn21, BitBtn20, BitBtn18}));
         v->addStretch(1);
     }
 
@@ -287,11 +288,7 @@ void TFrmCadCliente::montaOptometria()
         }
         BitBtn16 = botao("BitBtn16", QStringLiteral("Imprimir"), TabSheet9);
         BitBtn19 = botao("BitBtn19", QStringLiteral("&Voltar"), TabSheet9);
-        auto *b = new QHBoxLayout;
-        b->addStretch(1);
-        b->addWidget(BitBtn16);
-        b->addWidget(BitBtn19);
-        v->addLayout(b);
+        v->addLayout(botoesADireita({BitBtn16, BitBtn19}));
         v->addStretch(1);
     }
 
@@ -308,11 +305,7 @@ void TFrmCadCliente::montaOptometria()
         BtnVoltarTecnico = botao("BtnVoltarTecnico", QStringLiteral("Voltar"), TabSheet10);
         auto *v = new QVBoxLayout(TabSheet10);
         v->addWidget(area);
-        auto *b = new QHBoxLayout;
-        b->addStretch(1);
-        for (QPushButton *x : {BtnNovoTecnico, BtnGravarTecnico, BtnVoltarTecnico})
-            b->addWidget(x);
-        v->addLayout(b);
+        v->addLayout(botoesADireita({BtnNovoTecnico, BtnGravarTecnico, BtnVoltarTecnico}));
         v->addStretch(1);
         connect(BtnNovoTecnico, &QPushButton::clicked, EditNomeTecnico, qOverload<>(&QWidget::setFocus));
         connect(BtnVoltarTecnico, &QPushButton::clicked, this, [this] { PageControl1->setCurrentWidget(TabSheet1); });
@@ -532,14 +525,10 @@ void TFrmCadCliente::montaOutros()
     BtnOutrosExcluir = botao("BtnOutrosExcluir", QStringLiteral("Excluir"), TabSheet2);
     BtnOutrosVoltar = botao("BtnOutrosVoltar", QStringLiteral("&Voltar"), TabSheet2);
     BtnOutrosNovo = botao("BtnOutrosNovo", QStringLiteral("N&ovo"), TabSheet2);
-    auto *b = new QHBoxLayout;
-    b->addStretch(1);
-    for (QPushButton *x : {BtnOutrosNovo, BtnOutrosGravar, BtnOutrosExcluir, BtnOutrosVoltar})
-        b->addWidget(x);
     auto *v = new QVBoxLayout(TabSheet2);
     v->addWidget(GridOutros, 1);
     v->addWidget(area);
-    v->addLayout(b);
+    v->addLayout(botoesADireita({BtnOutrosNovo, BtnOutrosGravar, BtnOutrosExcluir, BtnOutrosVoltar}));
     connect(BtnOutrosNovo, &QPushButton::clicked, EditOutrosDescricao, qOverload<>(&QWidget::setFocus));
     connect(BtnOutrosGravar, &QPushButton::clicked, BtnOutrosNovo, qOverload<>(&QWidget::setFocus));
     connect(BtnOutrosExcluir, &QPushButton::clicked, this,

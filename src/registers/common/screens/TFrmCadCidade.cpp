@@ -67,14 +67,8 @@ TFrmCadCidade::TFrmCadCidade(QWidget *parent)
 
     // ---- "Consulta Cidades"
     TabSheet2 = Form::pagina(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("Consulta Cidades"));
-    Edit1 = Form::edit(QStringLiteral("Edit1"), TabSheet2);
-    Controles::setBloqueavel(Edit1, false); // a search box, not a field
-    Edit1->setMaxLength(50);
-    Form::maiusculas(Edit1);
-    auto *rotulo = Form::rotulo(QStringLiteral("Cidades_: Digite as Inicias da Cidade"), TabSheet2);
-    rotulo->setBuddy(Edit1);
-    BitBtn1 = Form::botao(QStringLiteral("BitBtn1"), QStringLiteral("Voltar"), 0, TabSheet2);
-    BitBtn1->setAutoDefault(false);
+    Edit1 = paginaConsulta(TabSheet2, QStringLiteral("Cidades_: Digite as Inicias da Cidade"), 50,
+                           QStringLiteral("BitBtn1"), BitBtn1);
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmCadCidade::BitBtn1Click);
     connect(Edit1, &QLineEdit::textChanged, this, [this] {
         // The typed text is only ever a bound value, matched as typed. Names
@@ -84,13 +78,6 @@ TFrmCadCidade::TFrmCadCidade(QWidget *parent)
             QStringLiteral("SELECT * FROM CIDADES WHERE CIDADE STARTING WITH ? ORDER BY CIDADE"),
             {Edit1->text().toUpper()});
     });
-    auto *topo = new QHBoxLayout;
-    topo->addWidget(rotulo);
-    topo->addWidget(Edit1, 1);
-    topo->addWidget(BitBtn1);
-    auto *consulta = new QVBoxLayout(TabSheet2);
-    consulta->addLayout(topo);
-    consulta->addWidget(DBGrid1, 1);
     DBGrid1->setTabKeyNavigation(false); // Tab leaves the grid, back to the record
     DBGrid1->installEventFilter(this);
     connect(DBGrid1, &QTableView::doubleClicked, this, &TFrmCadCidade::BitBtn1Click);
@@ -227,20 +214,12 @@ void TFrmCadCidade::navega(QObject *clicado)
 
 bool TFrmCadCidade::podeFechar()
 {
-    // The form is let go when it closes: what was not saved is dropped.
-    if (tabela().emEdicao()) {
-        tabela().cancela();
-        BloqueiaCampos(this);
-    }
-    return true;
+    return descartaAoFechar();
 }
 
 bool TFrmCadCidade::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() == QEvent::FocusOut && objeto == DBGrid1 && PageControl1->currentWidget() == TabSheet2) {
-        const auto reason = static_cast<QFocusEvent *>(evento)->reason();
-        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
-            BitBtn1Click(); // leaving the grid goes back to the record
-    }
+    if (PageControl1->currentWidget() == TabSheet2 && saiuDaGradePorTab(objeto, evento))
+        BitBtn1Click(); // leaving the grid goes back to the record
     return TFrmCadastroBase::eventFilter(objeto, evento);
 }

@@ -74,22 +74,9 @@ TFrmTransportadora::TFrmTransportadora(QWidget *parent)
 
     // ---- "&Consulta Transportadora"
     TabSheet2 = Form::pagina(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("&Consulta Transportadora"));
-    Edit1 = Form::edit(QStringLiteral("Edit1"), TabSheet2);
-    Controles::setBloqueavel(Edit1, false); // a search box, not a field
-    Edit1->setMaxLength(40);
-    Form::maiusculas(Edit1);
-    auto *rotulo = Form::rotulo(QStringLiteral("Digite as Inicias do Fornecedor para a Consulta"), TabSheet2);
-    rotulo->setBuddy(Edit1);
-    BitBtn5 = Form::botao(QStringLiteral("BitBtn5"), QStringLiteral("Voltar"), 0, TabSheet2);
-    BitBtn5->setAutoDefault(false);
+    Edit1 = paginaConsulta(TabSheet2, QStringLiteral("Digite as Inicias do Fornecedor para a Consulta"), 40,
+                           QStringLiteral("BitBtn5"), BitBtn5);
     connect(BitBtn5, &QPushButton::clicked, this, &TFrmTransportadora::BitBtn5Click);
-    auto *topo = new QHBoxLayout;
-    topo->addWidget(rotulo);
-    topo->addWidget(Edit1, 1);
-    topo->addWidget(BitBtn5);
-    auto *consulta = new QVBoxLayout(TabSheet2);
-    consulta->addLayout(topo);
-    consulta->addWidget(DBGrid1, 1);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { PageControl1->setCurrentWidget(TabSheet1); });
 
     grade({{"CONTROLE", "Controle"}, {"EMPRESA", "Empresa"}, {"CONTATO", "Contato"}});

@@ -1,5 +1,6 @@
 #include "registers/products/logic/PesquisaProdutos.h"
 
+#include "core/Numero.h"
 #include "core/Transaction.h"
 
 #include <QRegularExpression>
@@ -60,20 +61,7 @@ ConsultaProdutos todos(int empresa)
 
 std::optional<double> lePreco(const QString &texto)
 {
-    QString t = texto.trimmed();
-    static const QRegularExpression comVirgula(QStringLiteral("^[0-9.]*,[0-9]*$"));
-    static const QRegularExpression comPonto(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
-    if (comVirgula.match(t).hasMatch())
-        t = t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    else if (!comPonto.match(t).hasMatch())
-        return std::nullopt;
-    if (t.isEmpty() || t == QLatin1String("."))
-        return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok)
-        return std::nullopt;
-    return v;
+    return Numero::numeroDaPesquisa(texto.trimmed(), false);
 }
 
 std::optional<ConsultaProdutos> porChave(int chave, const QString &texto, int empresa)

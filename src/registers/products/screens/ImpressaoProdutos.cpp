@@ -85,15 +85,10 @@ struct Linhas {
 
 Definicao base(const QString &titulo, std::vector<Coluna> colunas, Dados dados)
 {
-    Definicao d;
-    d.titulo = titulo;
-    d.subtitulo = QStringLiteral("Sistema Vendral");
-    d.papel = QPageSize(QPageSize::Letter);
-    d.orientacao = QPageLayout::Portrait;
-    d.colunas = std::move(colunas);
-    d.dados = std::move(dados);
-    d.ajustaTextos = true;
-    // The signature line under the heading.
+    // A register listing without its end-of-report line, with a line under
+    // the heading instead.
+    Definicao d = listagemDeCadastro(titulo, std::move(colunas), std::move(dados));
+    d.finalDoRelatorio = false;
     d.cabecalho = Banda({Elemento::traco(1, 0, 195.9, 0.4)}, 2);
     return d;
 }

@@ -5,7 +5,8 @@
 // transaction with the next unit's line, which the sale screen creates
 // through `novaLinha` (quantity 1, its stock move); the dialog closes when
 // every unit has its serial.
-#include <QDialog>
+#include "registers/products/screens/DialogoSerie.h"
+
 #include <functional>
 
 class QLabel;
@@ -13,7 +14,7 @@ class QLineEdit;
 class QPushButton;
 class Transaction;
 
-class TFrmNSerie : public QDialog {
+class TFrmNSerie : public DialogoSerie {
     Q_OBJECT
 public:
     struct Venda {
@@ -29,13 +30,7 @@ public:
 
     int QtdSeriesVenda() const { return m_venda.unidades; }
 
-    QLineEdit *DBEdit1;
-    QPushButton *BitBtn1, *BitBtn2, *BitBtn3;
-
-    void BitBtn1Click(); // "&Confirmar"
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    void BitBtn1Click() override; // "&Confirmar"
 
 private:
     Venda m_venda;

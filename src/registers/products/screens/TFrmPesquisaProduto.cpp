@@ -42,15 +42,11 @@ int empresaDaPesquisa()
     return sessao().EditCoEmpresa.toInt();
 }
 
+// A search grid that Tab leaves, rows one line high.
 QTableView *gradePesquisa(const QString &nome, QWidget *parent)
 {
-    auto *g = new QTableView(parent);
-    g->setObjectName(nome);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    QTableView *g = Form::gradeDeLeitura(nome, parent);
     g->setTabKeyNavigation(false);
-    g->verticalHeader()->hide();
     g->verticalHeader()->setDefaultSectionSize(g->fontMetrics().height() + 6);
     return g;
 }
@@ -116,13 +112,7 @@ TFrmPesquisaProduto::TFrmPesquisaProduto(QWidget *parent)
     for (QPushButton *b : {BotPesquisa, BotOk, BotCancelar})
         b->setAutoDefault(false);
 
-    auto *topo = new QGridLayout;
-    topo->addWidget(LblChave, 0, 0);
-    topo->addWidget(Label1, 0, 1);
-    topo->addWidget(CboChave, 1, 0);
-    topo->addWidget(EdtNome, 1, 1);
-    topo->addWidget(BotPesquisa, 1, 2);
-    topo->setColumnStretch(1, 1);
+    QGridLayout *topo = Form::topoPesquisa(LblChave, Label1, CboChave, EdtNome, BotPesquisa);
 
     auto *rodape = new QHBoxLayout;
     rodape->addWidget(Label2);

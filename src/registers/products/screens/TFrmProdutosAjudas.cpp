@@ -204,13 +204,11 @@ void TFrmProdutos::pesquisaDescricao()
 {
     if (!tabela().emEdicao())
         return;
-    TFrmPesquisa *dlg = FrmPesquisa();
-    dlg->setChaves({QStringLiteral("Código"), QStringLiteral("Nome")}, QStringLiteral("Nome"));
-    dlg->setConsulta(ConsultaPorCodigoNome(QStringLiteral("PRODUTOS"), QStringLiteral("CODBARRAS"),
-                                           QStringLiteral("DESCRICAO")));
-    if (dlg->exec() != QDialog::Accepted || dlg->resultadoVazio())
+    const QVariant escolhida = EscolhePorCodigoNome(QStringLiteral("PRODUTOS"), QStringLiteral("CODBARRAS"),
+                                                    QStringLiteral("DESCRICAO"), QStringLiteral("DESCRICAO"));
+    if (!escolhida.isValid())
         return;
-    const QString descricao = dlg->registroEscolhido().value(QStringLiteral("DESCRICAO")).toString();
+    const QString descricao = escolhida.toString();
     auto *e = qobject_cast<QLineEdit *>(controle(QStringLiteral("DBEdit2")));
     e->setText(descricao);
     focaControle(e);
@@ -220,13 +218,8 @@ void TFrmProdutos::pesquisaFornecedor()
 {
     if (!tabela().emEdicao())
         return;
-    TFrmPesquisa *dlg = FrmPesquisa();
-    dlg->setChaves({QStringLiteral("Código"), QStringLiteral("Nome")}, QStringLiteral("Nome"));
-    dlg->setConsulta(ConsultaPorCodigoNome(QStringLiteral("TBFORNECEDOR"), QStringLiteral("CONTROLE"),
-                                           QStringLiteral("FANTASIA")));
-    if (dlg->exec() != QDialog::Accepted || dlg->resultadoVazio())
-        return;
-    const QVariant codigo = dlg->registroEscolhido().value(QStringLiteral("CONTROLE"));
+    const QVariant codigo =
+        EscolhePorCodigoNome(QStringLiteral("TBFORNECEDOR"), QStringLiteral("CONTROLE"), QStringLiteral("FANTASIA"));
     if (!codigo.isNull())
         qobject_cast<QLineEdit *>(controle(QStringLiteral("DBEdit15")))->setText(codigo.toString());
 }
@@ -235,12 +228,10 @@ void TFrmProdutos::pesquisaCfop()
 {
     if (!tabela().emEdicao())
         return;
-    TFrmPesquisa *dlg = FrmPesquisa();
-    dlg->setChaves({QStringLiteral("Código"), QStringLiteral("Nome")}, QStringLiteral("Nome"));
-    dlg->setConsulta(ConsultaPorCodigoNome(QStringLiteral("CFOP"), QStringLiteral("CFO_CODI"), QStringLiteral("CFO_DESC")));
-    if (dlg->exec() != QDialog::Accepted || dlg->resultadoVazio())
-        return;
-    const QString codigo = dlg->registroEscolhido().value(QStringLiteral("CFO_CODI")).toString().trimmed();
+    const QString codigo =
+        EscolhePorCodigoNome(QStringLiteral("CFOP"), QStringLiteral("CFO_CODI"), QStringLiteral("CFO_DESC"))
+            .toString()
+            .trimmed();
     if (!codigo.isEmpty())
         qobject_cast<QLineEdit *>(controle(QStringLiteral("DBEditCFOP")))->setText(codigo);
 }

@@ -43,14 +43,9 @@ int empresaDaSessao()
 
 QTableView *gradeSimples(const QString &nome, QStandardItemModel *modelo, const QStringList &titulos, QWidget *parent)
 {
-    auto *g = new QTableView(parent);
-    g->setObjectName(nome);
+    QTableView *g = Form::gradeDeLeitura(nome, parent);
     modelo->setHorizontalHeaderLabels(titulos);
     g->setModel(modelo);
-    g->setSelectionBehavior(QAbstractItemView::SelectRows);
-    g->setSelectionMode(QAbstractItemView::SingleSelection);
-    g->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    g->verticalHeader()->hide();
     g->horizontalHeader()->setStretchLastSection(true);
     Controles::setBloqueavel(g, false);
     return g;

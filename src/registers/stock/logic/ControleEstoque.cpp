@@ -2,6 +2,7 @@
 
 #include "registers/stock/logic/Estoque.h"
 
+#include "core/Numero.h"
 #include "core/Sql.h"
 
 #include <QRegularExpression>
@@ -50,19 +51,10 @@ std::optional<double> leQuantidade(const QString &texto)
         negativo = true;
         t = t.mid(1).trimmed();
     }
-    static const QRegularExpression comVirgula(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})*,[0-9]*$|^[0-9]*,[0-9]*$"));
-    static const QRegularExpression comPonto(QStringLiteral("^[0-9]*\\.?[0-9]*$"));
-    if (comVirgula.match(t).hasMatch())
-        t = t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    else if (!comPonto.match(t).hasMatch())
+    const std::optional<double> v = Numero::numeroDaPesquisa(t, true);
+    if (!v || !std::isfinite(*v))
         return std::nullopt;
-    if (t.isEmpty() || t == QLatin1String("."))
-        return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return negativo ? -v : v;
+    return negativo ? -*v : *v;
 }
 
 Consulta consulta(int empresa, Busca busca, const QString &texto)

@@ -348,16 +348,20 @@ void TFrmEstoque::resizeEvent(QResizeEvent *event)
     PanelAguarde->setGeometry(rect());
 }
 
-void TFrmEstoque::busca(Busca b, const QString &texto)
+std::optional<ControleEstoque::Consulta> TFrmEstoque::consulta(Busca b, const QString &texto)
 {
-    ControleEstoque::Consulta c;
     try {
-        c = ControleEstoque::consulta(empresa(), b, texto);
+        return ControleEstoque::consulta(empresa(), b, texto);
     } catch (const DbError &e) {
         Dialogs::show(e.text(), QString(), this);
-        return;
+        return std::nullopt;
     }
-    if (!m_lista->executa(c.sql, c.valores))
+}
+
+void TFrmEstoque::busca(Busca b, const QString &texto)
+{
+    const std::optional<ControleEstoque::Consulta> c = consulta(b, texto);
+    if (!c || !m_lista->executa(c->sql, c->valores))
         return;
     const QSqlRecord rec = m_lista->modelo()->record();
     for (int i = 0; i < rec.count(); ++i)
@@ -661,16 +665,12 @@ void TFrmEstoque::listagem(int tag, Busca b, const QString &texto)
 {
     if (!VerificaPermissaoBotao(CodigoTela, tag))
         return;
-    ControleEstoque::Consulta c;
-    try {
-        c = ControleEstoque::consulta(empresa(), b, texto);
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
+    const std::optional<ControleEstoque::Consulta> c = consulta(b, texto);
+    if (!c)
         return;
-    }
     busca(b, texto); // the grid shows the listed rows
-    m_consultaListagem = c;
-    m_listagem = ImpressaoEstoque::listagem(c);
+    m_consultaListagem = *c;
+    m_listagem = ImpressaoEstoque::listagem(*c);
     mostraAguarde(true);
     RelatorioPreview::mostra(m_listagem, Relatorio::OpcoesPreview::paginaInteira(), this);
     mostraAguarde(false);

@@ -106,6 +106,8 @@ protected:
 
 private:
     struct CampoBusca;
+    // The statement of a search; a refusal is shown (none).
+    std::optional<ControleEstoque::Consulta> consulta(ControleEstoque::Busca b, const QString &texto);
     void busca(ControleEstoque::Busca b, const QString &texto);
     void limpaBuscas(QLineEdit *entrando);
     void saiDaBusca(QLineEdit *campo);

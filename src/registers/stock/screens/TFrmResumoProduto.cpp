@@ -10,6 +10,7 @@
 #include "core/ZelkLib.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "reports/RelatorioPreview.h"
+#include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
 #include "ui/RegistroTelas.h"
 #include "ui/Tela.h"
@@ -766,11 +767,8 @@ void TFrmResumoProduto::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto *b = qobject_cast<QPushButton *>(focusWidget())) {
-            b->click();
-            return;
-        }
-        focusNextChild();
+        if (!Form::clicaBotaoComFoco(this))
+            focusNextChild();
         return;
     default:
         break;

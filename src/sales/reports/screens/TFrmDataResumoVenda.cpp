@@ -101,55 +101,39 @@ TFrmDataResumoVenda::TFrmDataResumoVenda(QWidget *parent) : QDialog(parent)
     auto *raiz = new QVBoxLayout(this);
     raiz->setSpacing(4);
 
-    auto *painel = new QGroupBox(QStringLiteral("Filtros"), this);
-    painel->setObjectName(QStringLiteral("PanelFiltro"));
-    auto *g = new QGridLayout(painel);
-    g->setVerticalSpacing(2);
-    g->setHorizontalSpacing(6);
-    int linha = 0, coluna = 0;
-    auto caixa = [&](const char *nome, const QString &rotulo, QWidget *valor) {
-        auto *ch = new QCheckBox(rotulo, this);
-        ch->setObjectName(QString::fromLatin1(nome));
-        g->addWidget(ch, linha, coluna * 2);
-        g->addWidget(valor, linha, coluna * 2 + 1);
-        if (++coluna == 2) {
-            coluna = 0;
-            ++linha;
-        }
-        return ch;
-    };
+    Form::Filtros filtros = Form::Filtros::grupo(this, 2);
     auto lookup = [](const char *nome) { return CamposTitulo::combo(nome, nullptr); };
-    ChFilial = caixa("ChFilial", QStringLiteral("Filial :"), DBLookupFilial = lookup("DBLookupFilial"));
-    ChCliente = caixa("ChCliente", QStringLiteral("(F8)Consulta Cliente:"), DBLookupCliente = lookup("DBLookupCliente"));
-    ChDataVenda = caixa("ChDataVenda", QStringLiteral("Data Lançamento :"),
+    ChFilial = filtros.caixa("ChFilial", QStringLiteral("Filial :"), DBLookupFilial = lookup("DBLookupFilial"));
+    ChCliente = filtros.caixa("ChCliente", QStringLiteral("(F8)Consulta Cliente:"), DBLookupCliente = lookup("DBLookupCliente"));
+    ChDataVenda = filtros.caixa("ChDataVenda", QStringLiteral("Data Lançamento :"),
                         Form::periodo(Data1 = campoDataResumo("Data1"), Data2 = campoDataResumo("Data2")));
-    ChVendedor = caixa("ChVendedor", QStringLiteral("Nome Vendedor :"), DBLookupVendedor = lookup("DBLookupVendedor"));
-    CHCobrador = caixa("CHCobrador", QStringLiteral("Nome Cobrador :"), DBLookupCobrador = lookup("DBLookupCobrador"));
-    ChVenda = caixa("ChVenda", QStringLiteral("Codigo Venda :"), EditCodigoVenda = Form::edit(QStringLiteral("EditCodigoVenda")));
-    ChDocumento = caixa("ChDocumento", QStringLiteral("Número Nota :"), EditDocumento = Form::edit(QStringLiteral("EditDocumento")));
-    ChTipoTransacao = caixa("ChTipoTransacao", QStringLiteral("Tipo Transação :"),
+    ChVendedor = filtros.caixa("ChVendedor", QStringLiteral("Nome Vendedor :"), DBLookupVendedor = lookup("DBLookupVendedor"));
+    CHCobrador = filtros.caixa("CHCobrador", QStringLiteral("Nome Cobrador :"), DBLookupCobrador = lookup("DBLookupCobrador"));
+    ChVenda = filtros.caixa("ChVenda", QStringLiteral("Codigo Venda :"), EditCodigoVenda = Form::edit(QStringLiteral("EditCodigoVenda")));
+    ChDocumento = filtros.caixa("ChDocumento", QStringLiteral("Número Nota :"), EditDocumento = Form::edit(QStringLiteral("EditDocumento")));
+    ChTipoTransacao = filtros.caixa("ChTipoTransacao", QStringLiteral("Tipo Transação :"),
                             DBLookupTipoTransacao = lookup("DBLookupTipoTransacao"));
-    ChTipoPagamento = caixa("ChTipoPagamento", QStringLiteral("Tipo Pagamento :"),
+    ChTipoPagamento = filtros.caixa("ChTipoPagamento", QStringLiteral("Tipo Pagamento :"),
                             DBLookupTipoPagamento = lookup("DBLookupTipoPagamento"));
-    ChOperadoraCartao = caixa("ChOperadoraCartao", QStringLiteral("Operadora Cartão :"),
+    ChOperadoraCartao = filtros.caixa("ChOperadoraCartao", QStringLiteral("Operadora Cartão :"),
                               DBLookupOperadoraCartao = lookup("DBLookupOperadoraCartao"));
-    ChUsuario = caixa("ChUsuario", QStringLiteral("Usuário :"), DBLookupUsuario = lookup("DBLookupUsuario"));
-    ChStatus = caixa("ChStatus", QStringLiteral("Situação :"), CBOStatus = lookup("CBOStatus"));
+    ChUsuario = filtros.caixa("ChUsuario", QStringLiteral("Usuário :"), DBLookupUsuario = lookup("DBLookupUsuario"));
+    ChStatus = filtros.caixa("ChStatus", QStringLiteral("Situação :"), CBOStatus = lookup("CBOStatus"));
     CBOStatus->addItem(QString());
     CBOStatus->addItems({"Agendar", "Ag.Material", "Cancelada", "Romaneio", "Orcamento", "NotaFiscal", "Pendente",
                          "Pre Venda", "Reservado", "Servico", "Validada", "Contingenc", "Denegado"});
-    ChDataVencimento = caixa("ChDataVencimento", QStringLiteral("Data Vencimento :"),
+    ChDataVencimento = filtros.caixa("ChDataVencimento", QStringLiteral("Data Vencimento :"),
                              Form::periodo(Data3 = campoDataResumo("Data3"), Data4 = campoDataResumo("Data4")));
-    ChTipoNota = caixa("ChTipoNota", QStringLiteral("Tipo :"), ComboBoxTipoNota = lookup("ComboBoxTipoNota"));
+    ChTipoNota = filtros.caixa("ChTipoNota", QStringLiteral("Tipo :"), ComboBoxTipoNota = lookup("ComboBoxTipoNota"));
     ComboBoxTipoNota->addItems({QString(), "ENTRADA", "SAIDA", "NF", "ORCAMEN", "TODOS"});
     ComboBoxTipoNota->setToolTip(
         QStringLiteral("Marque: Transação Tipo: Para Vendas: NF,NC - Para: Compras: ENTRADA,SAIDA,ORCAMEN"));
-    ChFornecedor = caixa("ChFornecedor", QStringLiteral("Fornecedor :"), DBLookupFornecedor = lookup("DBLookupFornecedor"));
-    ChTransportadora = caixa("ChTransportadora", QStringLiteral("Transportadora :"),
+    ChFornecedor = filtros.caixa("ChFornecedor", QStringLiteral("Fornecedor :"), DBLookupFornecedor = lookup("DBLookupFornecedor"));
+    ChTransportadora = filtros.caixa("ChTransportadora", QStringLiteral("Transportadora :"),
                              DBLookupTransPortadora = lookup("DBLookupTransPortadora"));
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    raiz->addWidget(painel);
+    filtros.grade()->setColumnStretch(1, 1);
+    filtros.grade()->setColumnStretch(3, 1);
+    raiz->addWidget(filtros.painel());
 
     // The report kinds and the orders.
     auto *meio = new QHBoxLayout;
