@@ -476,6 +476,22 @@ int preenche(Transaction &tx, const QString &gatilho, QString *tabela)
     return linhas;
 }
 
+bool consolidaResumoVendas(QSqlDatabase db)
+{
+    try {
+        if (!Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM RDB$PROCEDURES "
+                                           "WHERE RDB$PROCEDURE_NAME = 'RESUMO_VENDAS_CONSOLIDA'"))
+                 .toInt())
+            return false;
+        emTransacao(db, [](Transaction &tx) {
+            Sql::executa(tx, QStringLiteral("EXECUTE PROCEDURE RESUMO_VENDAS_CONSOLIDA"));
+        });
+        return true;
+    } catch (const DbError &) {
+        return false;
+    }
+}
+
 Resultado executa(QSqlDatabase db, const QString &subpasta)
 {
     Resultado r;

@@ -44,6 +44,14 @@ Resultado executa(QSqlDatabase db, const QString &subpasta = QStringLiteral("mai
 // written and names the table in `tabela`. Throws DbError.
 int preenche(Transaction &tx, const QString &gatilho, QString *tabela = nullptr);
 
+// Carries the rows the sales totals' triggers appended (RESUMO_VENDAS_MOVIMENTO)
+// into the totals (RESUMO_VENDAS), in a transaction of its own, so that they
+// never pile up: at the login and before each ranking. Another workstation
+// doing the same, a transaction already open on `db` or a database without
+// the totals leave it for the next time (false); the totals are exact
+// either way.
+bool consolidaResumoVendas(QSqlDatabase db);
+
 // The message that tells the user what the update did ("" when nothing).
 QString mensagem(const Resultado &r);
 

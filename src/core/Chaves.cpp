@@ -98,9 +98,9 @@ bool ehConflito(const QSqlError &error)
         || codigo == QLatin1String("335544345"))
         return true;
     const QString text = error.text().toLower();
-    // The sales totals (RESUMO_VENDAS) get a row the first time a product
-    // is sold under a company and transaction: two workstations doing that
-    // at once meet on its key, and the one that runs again finds the row.
+    // Two workstations carrying the sales totals' appended rows into them
+    // (RESUMO_VENDAS_CONSOLIDA) at once meet on the key of a new total; the
+    // one that runs again finds the row.
     return text.contains(QLatin1String("update conflict")) || text.contains(QLatin1String("deadlock"))
            || text.contains(QLatin1String("lock conflict")) || text.contains(QLatin1String("\"pk_resumo_vendas\""));
 }

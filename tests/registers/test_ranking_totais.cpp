@@ -160,7 +160,7 @@ TEST_F(RankingTotais, TotalsStayEqualToACountFromTheLinesThroughEditsAndDeletes)
     EXPECT_EQ(linhas(Somados), recontados);
     // Carried into the totals, the appended rows go and the totals alone
     // say the same, with the products' state kept.
-    exec("EXECUTE PROCEDURE RESUMO_VENDAS_CONSOLIDA");
+    EXPECT_TRUE(AtualizacaoEsquema::consolidaResumoVendas(db()));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM RESUMO_VENDAS_MOVIMENTO").toInt(), 0);
     EXPECT_EQ(linhas(Guardados), recontados);
     // A product deleted afterwards is marked in its totals.

@@ -262,6 +262,7 @@ void TFrmLogin::ConectaBanco()
         }
         if (!r.feitos.isEmpty())
             Dialogs::show(AtualizacaoEsquema::mensagem(r), QString(), this);
+        AtualizacaoEsquema::consolidaResumoVendas(DM->IBDatabase1());
     }
     Edit1->setEnabled(false);
     SpdFind->setEnabled(false);

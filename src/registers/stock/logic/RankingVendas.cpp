@@ -1,7 +1,7 @@
 #include "registers/stock/logic/RankingVendas.h"
 
+#include "core/AtualizacaoEsquema.h"
 #include "core/Sql.h"
-#include "core/Transaction.h"
 
 #include <QHash>
 #include <QPair>
@@ -126,16 +126,9 @@ QDate ultimoDia(QSqlDatabase db, int empresa, const QDate &inicio, const QDate &
 QVector<Linha> pelosTotais(QSqlDatabase db, int empresa, const QDate &inicio, const QDate &fim, bool mais,
                            int fatias)
 {
-    // What the sales appended since the last ranking goes into the totals
-    // first (another workstation doing the same, or a transaction already
-    // open on this connection, leaves it for later: the appended rows are
-    // read below all the same).
-    try {
-        emTransacao(db, [](Transaction &tx) {
-            Sql::executa(tx, QStringLiteral("EXECUTE PROCEDURE RESUMO_VENDAS_CONSOLIDA"));
-        });
-    } catch (const DbError &) {
-    }
+    // What the sales appended since goes into the totals first (when it
+    // cannot now, the appended rows are read below all the same).
+    AtualizacaoEsquema::consolidaResumoVendas(db);
     QHash<QPair<int, QString>, Soma> somas;
     const QString colunas = mais ? QStringLiteral("QUANTIDADE_Q, INFORMADAS_Q, LINHAS_Q")
                                  : QStringLiteral("QUANTIDADE, INFORMADAS, LINHAS");
