@@ -13,17 +13,6 @@ namespace {
 // text longer than the column finds nothing instead of failing.
 const QString TextoPesquisa = QStringLiteral("CAST(? AS VARCHAR(%1))").arg(TamanhoTexto * 2 + 2);
 
-QString semCuringasPesquisa(const QString &texto)
-{
-    QString r;
-    for (const QChar c : texto) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            r += QLatin1Char('\\');
-        r += c;
-    }
-    return r;
-}
-
 ConsultaProdutos com(int empresa, const QString &condicao, const QVariant &valor)
 {
     return {QStringLiteral("SELECT ") + colunas() + QStringLiteral(" FROM PRODUTOS P WHERE ") + condicao
@@ -43,6 +32,17 @@ int leInteiro(const QString &texto, const QString &mensagem)
 }
 
 } // namespace
+
+QString semCuringas(const QString &texto)
+{
+    QString r;
+    for (const QChar c : texto) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
+            r += QLatin1Char('\\');
+        r += c;
+    }
+    return r;
+}
 
 QString colunas()
 {
@@ -76,7 +76,7 @@ std::optional<ConsultaProdutos> porChave(int chave, const QString &texto, int em
         return com(empresa, QStringLiteral("P.DESCRICAO STARTING WITH ") + TextoPesquisa, texto);
     case Trecho:
         return com(empresa, QStringLiteral("P.DESCRICAO LIKE ") + TextoPesquisa + QStringLiteral(" ESCAPE '\\'"),
-                   QLatin1Char('%') + semCuringasPesquisa(texto) + QLatin1Char('%'));
+                   QLatin1Char('%') + semCuringas(texto) + QLatin1Char('%'));
     case PrecoVenda: {
         static const QRegularExpression numero(QStringLiteral("^[0-9.,]+$"));
         if (!numero.match(t).hasMatch())

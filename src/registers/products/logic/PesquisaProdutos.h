@@ -46,5 +46,8 @@ std::optional<ConsultaProdutos> porChave(int chave, const QString &texto, int em
 
 // A typed price ("12,50", "1.234,50" or "12.50"); nothing when it is not one.
 std::optional<double> lePreco(const QString &texto);
+// `texto` for a LIKE ... ESCAPE '\' pattern: its '\', '%' and '_' taken as
+// themselves (the product and stock searches).
+QString semCuringas(const QString &texto);
 
 } // namespace PesquisaProdutos

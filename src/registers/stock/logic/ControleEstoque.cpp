@@ -1,5 +1,6 @@
 #include "registers/stock/logic/ControleEstoque.h"
 
+#include "registers/products/logic/PesquisaProdutos.h"
 #include "registers/stock/logic/Estoque.h"
 
 #include "core/Numero.h"
@@ -19,17 +20,6 @@ const QString Base = QStringLiteral(
 
 // Wider than any column compared, so a long text finds nothing instead of failing.
 const QString Texto = QStringLiteral("CAST(? AS VARCHAR(102))");
-
-QString semCuringas(const QString &texto)
-{
-    QString r;
-    for (const QChar c : texto) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            r += QLatin1Char('\\');
-        r += c;
-    }
-    return r;
-}
 
 qint64 decimosMilesimos(double v)
 {
@@ -113,7 +103,7 @@ Consulta consulta(int empresa, Busca busca, const QString &texto)
         break;
     case Busca::Trecho:
         condicao(QStringLiteral("P.DESCRICAO LIKE ") + Texto + QStringLiteral(" ESCAPE '\\'"),
-                 QLatin1Char('%') + semCuringas(texto) + QLatin1Char('%'));
+                 QLatin1Char('%') + PesquisaProdutos::semCuringas(texto) + QLatin1Char('%'));
         c.sql += QStringLiteral(" ORDER BY P.DESCRICAO");
         break;
     case Busca::Original:
