@@ -17,6 +17,7 @@
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/RetornoBematech.h"
 
+#include <QDebug>
 #include <QRegularExpression>
 #include <cmath>
 #include <optional>
@@ -687,7 +688,10 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
                              {m_auxilio, codId, numero});
                 liberaUnidadeGrade(tx, grade, QString::number(p.codigo));
             });
-        } catch (const std::exception &) {
+        } catch (const std::exception &falhou) {
+            // The cashier hears the printer's refusal below; the pending line
+            // is dropped at the next start all the same.
+            qWarning().noquote() << QStringLiteral("Linha pendente não apagada: ") + QString::fromUtf8(falhou.what());
         }
         e.PrecoItem.clear();
         return r;
