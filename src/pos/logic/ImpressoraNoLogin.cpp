@@ -11,18 +11,6 @@
 
 namespace Pdv {
 
-namespace {
-
-void limpaTextosStatus()
-{
-    EstadoEcf &e = estadoEcf();
-    e.StatusECF.clear();
-    e.MensagemErroECF.clear();
-    e.FimPapelECF.clear();
-}
-
-} // namespace
-
 QString dataDaImpressora(const QString &ddmmyy)
 {
     return ddmmyy.mid(0, 2) + QLatin1Char('/') + ddmmyy.mid(2, 2) + QStringLiteral("/20") + ddmmyy.mid(4, 2);
@@ -82,13 +70,13 @@ void confereBematechNoLogin(const QString &serieRegistrada, Ecf::Delay &espera, 
     }
 
     // State of the printer.
-    limpaTextosStatus();
+    estadoEcf().limpaTextos();
     espera.pausa(200);
     estadoEcf().RetornoBematech = api->Bematech_FI_VerificaImpressoraLigada();
     VerificaStatusBematech();
 
     // Serial number against the one registered for the till.
-    limpaTextosStatus();
+    estadoEcf().limpaTextos();
     char serie[21] = {};
     const int retornoSerie = api->Bematech_FI_NumeroSerieMFD(serie);
     estadoEcf().RetornoBematech = retornoSerie;

@@ -26,16 +26,6 @@ int tipoDaLeitura()
     return DM->parametro(QStringLiteral("TIPOIMPRES")).toInt();
 }
 
-void limpaStatusLeitura()
-{
-    EstadoEcf &e = estadoEcf();
-    e.StatusECF.clear();
-    e.MensagemErroECF.clear();
-    e.FimPapelECF.clear();
-    e.CupomAbertoECF.clear();
-    e.NumeroCupomECF.clear();
-}
-
 bool confirmaLeitura(const QString &titulo = TituloLeituraX)
 {
     return Dialogs::ask(PerguntaLeituraX, titulo);
@@ -68,10 +58,10 @@ void leituraBematech(Ecf::Delay &espera)
     Ecf::BematechApi *api = bematech();
     if (!api || !confirmaLeitura())
         return;
-    limpaStatusLeitura();
+    estadoEcf().limpaTextosECupom();
     espera.pausa(200);
     VerificaRetornoBematech(api->Bematech_FI_VerificaImpressoraLigada());
-    limpaStatusLeitura();
+    estadoEcf().limpaTextosECupom();
     estadoEcf().RetornoBematech = api->Bematech_FI_LeituraX();
     MostraErroImpressoraFiscal();
     VerificaStatusBematech();
@@ -151,11 +141,11 @@ void VerificaUltimaReducaoZ(Ecf::Delay &espera)
         pdv.BloqueioFiscal = QStringLiteral("SIM");
         return;
     }
-    limpaStatusLeitura();
+    estadoEcf().limpaTextosECupom();
     espera.pausa(200);
     VerificaRetornoBematech(api->Bematech_FI_VerificaImpressoraLigada());
 
-    limpaStatusLeitura();
+    estadoEcf().limpaTextosECupom();
     espera.pausa(200);
     QByteArray dados(632, '\0');
     const int retorno = api->Bematech_FI_DadosUltimaReducao(dados.data());

@@ -59,6 +59,20 @@ bool pastaExiste(QString *pasta)
     return false;
 }
 
+// The path of the file `nome` in the fiscal menu's folder; empty, with the
+// message shown, when the folder is missing or the name is not a plain one.
+QString caminhoNaPastaMfd(const QString &nome)
+{
+    QString pasta;
+    if (!pastaExiste(&pasta))
+        return QString();
+    if (!nomeSimples(nome)) {
+        Dialogs::error(QStringLiteral("Nome de arquivo inválido: \"%1\".").arg(nome));
+        return QString();
+    }
+    return pasta + nome;
+}
+
 } // namespace
 
 QString &ArquivoEAD()
@@ -80,26 +94,15 @@ QString localGravacao()
 
 bool assinaArquivoMfd(const QString &nome)
 {
-    QString pasta;
-    if (!pastaExiste(&pasta))
-        return false;
-    if (!nomeSimples(nome)) {
-        Dialogs::error(QStringLiteral("Nome de arquivo inválido: \"%1\".").arg(nome));
-        return false;
-    }
-    return assinaEConfere(pasta + nome);
+    const QString caminho = caminhoNaPastaMfd(nome);
+    return !caminho.isEmpty() && assinaEConfere(caminho);
 }
 
 bool gravaListagemAssinada(const QString &nome, const QStringList &linhas, QString *caminhoGravado)
 {
-    QString pasta;
-    if (!pastaExiste(&pasta))
+    const QString final_ = caminhoNaPastaMfd(nome);
+    if (final_.isEmpty())
         return false;
-    if (!nomeSimples(nome)) {
-        Dialogs::error(QStringLiteral("Nome de arquivo inválido: \"%1\".").arg(nome));
-        return false;
-    }
-    const QString final_ = pasta + nome;
     const QString temporario = final_ + QStringLiteral(".tmp");
     QByteArray bytes;
     for (const QString &l : linhas) {

@@ -53,11 +53,7 @@ Comparacao compara(OrigemPortao origem, Ecf::Delay &espera)
         return Comparacao::SemResposta;
 
     EstadoEcf &e = estadoEcf();
-    e.StatusECF.clear();
-    e.MensagemErroECF.clear();
-    e.FimPapelECF.clear();
-    e.CupomAbertoECF.clear();
-    e.NumeroCupomECF.clear();
+    e.limpaTextosECupom();
     espera.pausa(200);
     const int ligada = api->Bematech_FI_VerificaImpressoraLigada();
     bool responde = false;

@@ -42,6 +42,22 @@ struct EstadoEcf {
     QString CupomAbertoECF;
     QString NumeroCupomECF;
     RegistroStatus registro;
+
+    // Before a new question to the printer: the status, error and paper
+    // texts of the last answer are cleared.
+    void limpaTextos()
+    {
+        StatusECF.clear();
+        MensagemErroECF.clear();
+        FimPapelECF.clear();
+    }
+    // The same, and the open coupon and its number too.
+    void limpaTextosECupom()
+    {
+        limpaTextos();
+        CupomAbertoECF.clear();
+        NumeroCupomECF.clear();
+    }
 };
 
 // The program-wide state.

@@ -878,17 +878,13 @@ Resultado<> VendaPdv::verificaImpressora()
         if (!api)
             return recusa(SemComunicacao, MensagemSemComunicacao);
         EstadoEcf &s = estadoEcf();
-        s.StatusECF.clear();
-        s.MensagemErroECF.clear();
-        s.FimPapelECF.clear();
+        s.limpaTextos();
         pausa(200);
         s.RetornoBematech = api->Bematech_FI_VerificaImpressoraLigada();
         if (!VerificaRetornoBematech(s.RetornoBematech))
             return recusa(SemComunicacao, s.FimPapelECF.isEmpty() ? MensagemSemComunicacao
                                                                    : QStringLiteral("Sem papel, Impossível abrir este cupom !!!"));
-        s.StatusECF.clear();
-        s.MensagemErroECF.clear();
-        s.FimPapelECF.clear();
+        s.limpaTextos();
         pausa(200);
         QByteArray dados(632, '\0');
         if (api->Bematech_FI_DadosUltimaReducao(dados.data()) != 1)
