@@ -1154,12 +1154,28 @@ TEST_F(Backup, ARestoreOnAServerShutsTheDatabaseToTheWorkstationsAndOpensItOnEve
                 EXPECT_EQ(erro, TDM::mensagemBancoFechado(Config::resolveDatabasePath(alvo)));
             }
         });
-        EXPECT_EQ(r.ok, c.ok) << r.erro.toStdString();
+        // The stand-in workstation's shutdown can meet the server's own last
+        // step of the restore (gfix then finds the database still shut to
+        // all and says the target mode is invalid, and the server's restore
+        // stops there). That restore must say what it left: the backup's
+        // content, checked, open to the workstations again.
+        const bool encontrouOUltimoPasso = c.ok && !fechouNoFim && saidaGfix.contains(QStringLiteral("invalid"));
+        if (encontrouOUltimoPasso) {
+            EXPECT_FALSE(r.ok);
+            EXPECT_TRUE(r.erro.contains(QStringLiteral("já foi substituído pelo conteúdo do backup, que passou na "
+                                                       "conferência")))
+                << r.erro.toStdString();
+            EXPECT_TRUE(r.erro.contains(QStringLiteral("voltou a aceitar conexões"))) << r.erro.toStdString();
+        } else {
+            EXPECT_EQ(r.ok, c.ok) << r.erro.toStdString();
+        }
         ASSERT_EQ(recusas.size(), 2);
         for (const QString &recusa : recusas)
             EXPECT_TRUE(recusa.contains(QStringLiteral("fechado para a restauração"))) << recusa.toStdString();
         if (c.ok) {
-            EXPECT_TRUE(fechouNoFim) << saidaGfix.toStdString();
+            if (!encontrouOUltimoPasso) {
+                EXPECT_TRUE(fechouNoFim) << saidaGfix.toStdString();
+            }
         } else {
             EXPECT_TRUE(r.erro.contains(QString::fromUtf8(c.diz))) << r.erro.toStdString();
             EXPECT_TRUE(r.erro.contains(QStringLiteral("voltou a aceitar conexões"))) << r.erro.toStdString();
