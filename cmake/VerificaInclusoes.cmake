@@ -3,8 +3,8 @@
 #   core/                 core only
 #   reports/              core, reports
 #   ui/                   core, reports, ui
-#   sales/sale/logic/     core and itself (the sale's owner, a library over core alone)
-#   <subsystem>/[feature/]logic/    core and any subsystem's logic
+#   sale/                 core and itself (the sale's tables' owner, a layer over core alone)
+#   <subsystem>/[feature/]logic/    core, sale and any subsystem's logic
 #   <subsystem>/[feature/]screens/  anything under src/
 # Core and logic files may not include Qt Widgets, Gui or PrintSupport headers.
 if(NOT RAIZ)
@@ -23,11 +23,11 @@ foreach(_arq ${_arquivos})
   elseif(_rel MATCHES "^ui/")
     set(_permitido "^(core|reports|ui)/")
     set(_logica FALSE)
-  elseif(_rel MATCHES "^sales/sale/logic/")
-    set(_permitido "^(core|sales/sale/logic)/")
+  elseif(_rel MATCHES "^sale/")
+    set(_permitido "^(core|sale)/")
     set(_logica TRUE)
   elseif(_rel MATCHES "^[a-z]+/([a-z]+/)?logic/")
-    set(_permitido "^(core/|[a-z]+/([a-z]+/)?logic/)")
+    set(_permitido "^(core/|sale/|[a-z]+/([a-z]+/)?logic/)")
     set(_logica TRUE)
   else()
     continue()

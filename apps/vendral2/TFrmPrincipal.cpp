@@ -13,7 +13,7 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "core/VerificaCaixa.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 #include "ui/Tela.h"
 
 #include <QAction>

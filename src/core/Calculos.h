@@ -49,7 +49,7 @@ double ValorTotalFechDup(double valorInicial, double entrada, double desconto, d
 // Sum of the lines of a goods-inward note (the stored VALOR_TOTAL of its
 // ITENS_ENTRADA); 0 without lines. Read inside the caller's transaction (its
 // unsaved lines count). The sale's own are Venda::SomaLinhas and
-// Venda::AtualizaValorInicial (sales/sale/logic/Venda.h).
+// Venda::AtualizaValorInicial (sale/Venda.h).
 double SomaItensEntrada(Transaction &tx, int codEntrada);
 
 // After a line was posted or deleted: writes the sum into the note's

@@ -4,7 +4,7 @@
 #include "core/Transaction.h"
 #include "finance/titles/logic/DuplicatasCliente.h"
 #include "sales/booklet/logic/Carne.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 #include "support/TestDb.h"
 
 using Venda_ = DbTest;

@@ -13,7 +13,7 @@
 #include "ui/TabelaDados.h"
 #include "core/ZelkLib.h"
 #include "admin/logic/EnderecoLocal.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/Transaction.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 
 #include <QLocale>
 #include <QSqlError>

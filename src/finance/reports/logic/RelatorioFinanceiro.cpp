@@ -3,7 +3,7 @@
 #include "core/Sql.h"
 #include "finance/settlement/logic/BaixaTitulos.h"
 #include "finance/titles/logic/Titulos.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 
 namespace RelatorioFinanceiro {
 

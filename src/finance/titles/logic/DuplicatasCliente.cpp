@@ -9,7 +9,7 @@
 #include "core/ZelkBoleto.h"
 #include "core/ZelkLib.h"
 #include "finance/titles/logic/DuplicatasFornecedor.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 
 #include <QLocale>
 

@@ -10,7 +10,7 @@
 #include "core/TamanhoTexto.h"
 #include "core/TextosPrincipal.h"
 #include "core/ZelkBoleto.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 
 #include <QLocale>
 #include <QSqlError>

@@ -8,7 +8,7 @@
 #include "finance/common/screens/CaixaDeFormulario.h"
 #include "finance/titles/logic/DuplicatasCliente.h"
 #include "reports/CodigoBarras.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 
 #include <QLocale>
 #include <QPainter>

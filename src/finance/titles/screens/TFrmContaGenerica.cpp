@@ -10,7 +10,7 @@
 #include "core/TextosPrincipal.h"
 #include "core/Transaction.h"
 #include "core/VerificaCaixa.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/TamanhoCampos.h"

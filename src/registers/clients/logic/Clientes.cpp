@@ -3,7 +3,7 @@
 #include "core/Chaves.h"
 #include "core/Sql.h"
 #include "core/ZelkLib.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

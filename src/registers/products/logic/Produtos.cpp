@@ -4,7 +4,7 @@
 
 #include "core/Chaves.h"
 #include "core/Sql.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 
 #include <QSqlQuery>
 

@@ -3,7 +3,7 @@
 #include "core/Chaves.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 
 #include <QSqlQuery>
 

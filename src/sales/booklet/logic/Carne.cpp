@@ -9,7 +9,7 @@
 #include "finance/settlement/logic/BaixaTitulos.h"
 #include "sales/receipts/logic/Recibos.h"
 #include "sales/document/logic/RegrasVenda.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 
 #include <QSqlQuery>
 #include <algorithm>

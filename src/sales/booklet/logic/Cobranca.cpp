@@ -1,7 +1,7 @@
 #include "sales/booklet/logic/Cobranca.h"
 
 #include "core/Sql.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

@@ -5,9 +5,9 @@
 // debt warnings of a client (own, spouse's and guarantor's open booklet
 // instalments). Every value typed is a bound parameter and is matched as
 // typed ('%' and '_' are letters like any other). The statements are the
-// sale's owner's (sales/sale/logic/Venda.h, which also has the look-ups by
+// sale's owner's (sale/Venda.h, which also has the look-ups by
 // number and the documents in key order).
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 
 #include <QSqlDatabase>
 #include <QString>

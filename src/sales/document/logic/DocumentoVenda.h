@@ -5,7 +5,7 @@
 // document is comes from its transaction (TIPODOCUMENTO) and its plan
 // (TIPOVENDA), see RegrasVenda.h. The typed sale, its columns, its reader
 // and every statement on these tables are the owner's
-// (sales/sale/logic/Venda.h); here are the sale's operations over it.
+// (sale/Venda.h); here are the sale's operations over it.
 //
 // The screens hold a document on the document machinery (core/Documento.h,
 // `definicao()`); the operations here take and return it as typed values
@@ -34,7 +34,7 @@
 // as stored: ORCAMENTO.COMIISAO, CODFORNCEC; ITENS.CODEMRPRESA.
 #include "core/Dinheiro.h"
 #include "core/Documento.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 #include "sales/document/logic/CaixaVenda.h"
 #include "sales/document/logic/RegrasVenda.h"
 #include "sales/document/logic/TabelasVenda.h"

@@ -5,7 +5,7 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 
 #include <QDir>
 #include <QFile>

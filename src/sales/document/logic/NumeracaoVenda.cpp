@@ -4,7 +4,7 @@
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 
 namespace Venda {
 

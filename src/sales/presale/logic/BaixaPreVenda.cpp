@@ -5,7 +5,7 @@
 #include "finance/cash/logic/LinhaCaixa.h"
 #include "registers/stock/logic/Estoque.h"
 #include "sales/document/logic/CaixaVenda.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>

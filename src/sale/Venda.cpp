@@ -1,4 +1,4 @@
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 
 #include "core/Calculos.h"
 #include "core/Chaves.h"
