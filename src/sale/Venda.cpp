@@ -195,7 +195,7 @@ void aplicaEm(Documento &d, const DocumentoVenda &v)
 
 Dinheiro totalLinha(double quantidade, double precoUnitario)
 {
-    return Calculos::TotalLinha(quantidade, precoUnitario).value_or(Dinheiro());
+    return Dinheiro::doCalculo(Calculos::TotalLinha(quantidade, precoUnitario), QStringLiteral("O total da linha"));
 }
 
 // ---------------------------------------------------------------- reading

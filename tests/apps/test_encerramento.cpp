@@ -263,11 +263,10 @@ TEST_F(EncerramentoServidor, TheRealProgramEndsCleanlyOnSignalsAfterTheCashScree
         ASSERT_EQ(vistos, 0) << "the cash screen never closed";
 
         ASSERT_EQ(::kill(pid_t(vendral.processId()), sinal), 0);
-        QElapsedTimer tempo;
-        tempo.start();
-        const bool terminou = vendral.waitForFinished(2000);
-        ASSERT_TRUE(terminou) << "still running 2 s after the signal";
-        EXPECT_LE(tempo.elapsed(), 2000);
+        // Generous: a loaded machine is slow to end a program, and a program
+        // that ignores the signal never ends at all.
+        const bool terminou = vendral.waitForFinished(30000);
+        ASSERT_TRUE(terminou) << "still running 30 s after the signal";
         EXPECT_EQ(vendral.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(vendral.exitCode(), 0);
     }

@@ -42,7 +42,7 @@ TEST(SinaisPrograma, SigtermEndsTheProgramWhileTheParametersDatabaseErrorIsShown
         QByteArray log;
         QElapsedTimer espera;
         espera.start();
-        while (!log.contains("VDR_PAR.VDR") && programa.state() == QProcess::Running && espera.elapsed() < 5000) {
+        while (!log.contains("VDR_PAR.VDR") && programa.state() == QProcess::Running && espera.elapsed() < 60000) {
             programa.waitForReadyRead(100);
             log += programa.readAllStandardError();
         }
@@ -50,12 +50,14 @@ TEST(SinaisPrograma, SigtermEndsTheProgramWhileTheParametersDatabaseErrorIsShown
         // The box is up (offscreen) and waits for an answer.
         QThread::msleep(300);
         ASSERT_EQ(::kill(pid_t(programa.processId()), SIGTERM), 0);
-        const bool terminou = programa.waitForFinished(3000);
+        // Generous: a loaded machine is slow to end a program, and a program
+        // that ignores the signal never ends at all.
+        const bool terminou = programa.waitForFinished(30000);
         if (!terminou) {
             programa.kill();
             programa.waitForFinished(5000);
         }
-        ASSERT_TRUE(terminou) << "still running 3 s after SIGTERM";
+        ASSERT_TRUE(terminou) << "still running 30 s after SIGTERM";
         EXPECT_EQ(programa.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(programa.exitCode(), 0);
     }

@@ -4,8 +4,11 @@
 #include "core/Transaction.h"
 #include "finance/titles/logic/DuplicatasCliente.h"
 #include "sales/booklet/logic/Carne.h"
+#include "sales/document/logic/ImpressosVenda.h"
 #include "sale/Venda.h"
 #include "support/TestDb.h"
+
+#include <functional>
 
 using Venda_ = DbTest;
 
@@ -148,4 +151,34 @@ TEST_F(Venda_, BookletPaymentShowsTheCollectorOfItsSale)
         EXPECT_EQ(p->cidade, c.cidade);
     }
     EXPECT_FALSE(Carne::lePagamentoCobrado(db(), 4));
+}
+
+// A stored quantity, price or rate that gives no amount of money is an
+// error the user hears, never an amount of zero that prints or posts.
+TEST(ValoresVenda, AStoredValueBeyondTheMoneyRangeIsAnErrorNotZero)
+{
+    const struct {
+        const char *oQue;
+        std::function<Dinheiro()> calcula;
+    } casos[] = {
+        {"O total da linha", [] { return Venda::totalLinha(1e308, 2.0); }},
+        {"O total do item",
+         [] {
+             ImpressosVenda::Item i;
+             i.quantidade = 3.0;
+             i.precoUni = 1e300;
+             return i.total();
+         }},
+        {"A comissão do cobrador", [] { return Carne::comissaoCobrador(Dinheiro::deCentavos(100000), 1e308); }},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.oQue);
+        try {
+            c.calcula();
+            ADD_FAILURE() << "no error";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(e.text().startsWith(QString::fromUtf8(c.oQue))) << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(Venda::totalLinha(2.5, 4.0), Dinheiro::deCentavos(1000));
 }

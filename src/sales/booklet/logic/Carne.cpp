@@ -164,7 +164,8 @@ Encargos encargos(const Parcela &p, const Estado &e, const QDate &data, const Re
         // Not capped: a discount above the amount due is offered as it comes
         // out, and the payment refuses it.
         c.descontoAntecipado =
-            Dinheiro::deCentavos(double(c.devido.centavos()) * r.descAntes / 100.0 * dias, Regra).value_or(Dinheiro());
+            Dinheiro::doCalculo(Dinheiro::deCentavos(double(c.devido.centavos()) * r.descAntes / 100.0 * dias, Regra),
+                                QStringLiteral("O desconto antecipado"));
     }
     return c;
 }
@@ -367,7 +368,7 @@ QString mensagemDataAnterior()
 
 Dinheiro comissaoCobrador(Dinheiro credito, double percentual)
 {
-    return credito.porcento(percentual, Regra).value_or(Dinheiro());
+    return Dinheiro::doCalculo(credito.porcento(percentual, Regra), QStringLiteral("A comissão do cobrador"));
 }
 
 std::optional<PagamentoCobrado> lePagamentoCobrado(QSqlDatabase db, int codCaixa)

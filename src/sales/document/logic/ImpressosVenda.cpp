@@ -47,7 +47,7 @@ QString leArquivoTexto(const QString &caminho)
 
 Dinheiro Item::total() const
 {
-    return Calculos::TotalLinha(quantidade, precoUni).value_or(Dinheiro());
+    return Dinheiro::doCalculo(Calculos::TotalLinha(quantidade, precoUni), QStringLiteral("O total do item"));
 }
 
 Documento leDocumento(QSqlDatabase db, int codigo)
@@ -142,15 +142,17 @@ Nota calculaNota(const Documento &d)
         const std::optional<double> a = aliquota(i.icms);
         Dinheiro v;
         if (a)
-            v = Dinheiro::deReais(i.quantidade * i.precoUni * *a / 100.0, Dinheiro::Arredonda::MeioParaLonge)
-                    .value_or(Dinheiro());
+            v = Dinheiro::doCalculo(
+                Dinheiro::deReais(i.quantidade * i.precoUni * *a / 100.0, Dinheiro::Arredonda::MeioParaLonge),
+                QStringLiteral("O ICMS do item"));
         else
             n.semIcms << (i.codBarras.isEmpty() ? QString::number(i.codItem) : i.codBarras);
         n.icmsItem.push_back(v);
         n.icmsInvalido.push_back(!a);
         n.somaIcms += v;
     }
-    const Dinheiro parte = n.somaIcms.vezes(fracao, Dinheiro::Arredonda::MeioParaLonge).value_or(Dinheiro());
+    const Dinheiro parte = Dinheiro::doCalculo(n.somaIcms.vezes(fracao, Dinheiro::Arredonda::MeioParaLonge),
+                                               QStringLiteral("O desconto sobre o ICMS"));
     n.valorIcms = n.somaIcms - parte;
     const QString palavras = ValorPorExtenso(n.valorTotal.reais());
     n.extenso = palavras + PreenchimentoExtenso;
