@@ -114,6 +114,7 @@ Resultado<> VendaPdv::cancelaNaImpressora(int numero)
 
 Resultado<> VendaPdv::cancelaItem(int numero)
 {
+    confereLinhas();
     if (!m_auxilioGravado)
         return recusa(QStringLiteral("C A I X A    A B E R T O"), QString(), false);
     QSqlQuery q = Sql::consulta(m_db,

@@ -375,12 +375,15 @@ bool VendaPdv::recupera(const QString &coo)
     return true;
 }
 
-void VendaPdv::concilia(int auxilio)
+bool VendaPdv::concilia(int auxilio)
 {
     // A till stopped around a printer call left the database one step behind
-    // or ahead of the printer: a pending line is kept when the printer has
-    // its item, else dropped; a live line whose item the printer cancelled
-    // is marked cancelled. The sale's total follows.
+    // or ahead of the printer: a line the printer's open coupon does not hold
+    // (its number beyond the printer's last item) is dropped; a live line
+    // whose item the printer cancelled is marked cancelled. A line still
+    // pending ("P", written by an earlier version) is kept when the printer
+    // has its item, else dropped. The sale's total follows. When the printer
+    // cannot say what its coupon holds, the lines stay as they are.
     const std::optional<CupomImpressora> cupom = m_imp.cupomAberto ? m_imp.cupomAberto() : std::nullopt;
     struct Linha {
         QVariant codId;
@@ -416,6 +419,9 @@ void VendaPdv::concilia(int auxilio)
                     nova = impresso && valor ? (cancelado ? QStringLiteral("C") : QStringLiteral("N")) : QString();
                     if (nova == QLatin1String("N"))
                         diferenca += *valor;
+                } else if (cupom && !impresso && valor) {
+                    nova.clear();
+                    diferenca -= *valor;
                 } else if (cancelado && valor) {
                     nova = QStringLiteral("C");
                     diferenca -= *valor;
@@ -441,7 +447,15 @@ void VendaPdv::concilia(int auxilio)
         });
     } catch (const std::exception &) {
         Dialogs::error(ErroAuxilio);
+        return false;
     }
+    return true;
+}
+
+void VendaPdv::confereLinhas()
+{
+    if (m_conciliar && m_auxilioGravado && concilia(m_auxilio))
+        m_conciliar = false;
 }
 
 void VendaPdv::gravaAuxilio(Transaction &tx)
@@ -527,6 +541,7 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
     if (codigo.isEmpty())
         return {};
     e.PrecoDivisor = QStringLiteral("0");
+    confereLinhas();
 
     // The grand-total and serial gate (a Bematech printer's).
     if (m_imp.tipo == ImpressoraBematech)
@@ -630,12 +645,12 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
 
     const Dinheiro totalAntes = m_total;
     const int numero = m_contadorItens + 1;
-    // Without a fiscal printer nothing is asked: the line is final at once.
-    const bool semImpressora = m_imp.tipo < ImpressoraDataregis || m_imp.tipo > ImpressoraElgin;
-    // The line is stored pending before the printer is asked: a till
-    // stopped in between finds it at the next start and keeps it or drops
-    // it by what the printer holds. Its key is taken from the ITEM counter
-    // in the same transaction.
+    // The line is stored with the sale's new total before the printer is
+    // asked, in one transaction; a refusal takes both back. A till stopped
+    // in between finds the line at the next start and keeps it or drops it
+    // by the printer's last item number. Its key is taken from the ITEM
+    // counter in the same transaction.
+    const QString cupomGravado = m_numeroCupom;
     qint64 codId = 0;
     try {
         emTransacao(m_db, [&](Transaction &tx) {
@@ -659,15 +674,12 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
                                         "?, ?, ?, ?)"),
                          {m_auxilio, codId, numero, p.descricao, qtdTexto, QString::number(p.codigo), e.PrecoItem,
                           p.aliquota, serie.isEmpty() ? QVariant() : QVariant(serie),
-                          grade.isEmpty() ? QVariant() : QVariant(grade),
-                          semImpressora ? QStringLiteral("N") : LinhaPendente});
+                          grade.isEmpty() ? QVariant() : QVariant(grade), QStringLiteral("N")});
             if (unidade)
                 Sql::executa(tx, QStringLiteral("UPDATE GRADE_TAMANHO SET GT_VENDIDO = 'SIM' WHERE GT_CODIGO = ?"),
                              {*unidade});
-            if (semImpressora) {
-                m_total = totalAntes + *totalItem;
-                gravaAuxilio(tx);
-            }
+            m_total = totalAntes + *totalItem;
+            gravaAuxilio(tx);
         });
     } catch (const std::exception &) {
         m_total = totalAntes;
@@ -680,18 +692,21 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
 
     mostraPainel(QStringLiteral("LANÇANDO O PRODUTO"));
     if (auto r = vendeNaImpressora(p, qtdTexto, *qtd); !r) {
-        // The printer did not take the item: its line goes (should this
-        // fail, the next start drops the pending line all the same).
+        // The printer did not take the item: its line and its value go.
+        m_total = totalAntes;
         try {
             emTransacao(m_db, [&](Transaction &tx) {
                 Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIOVENDA WHERE CODIGO = ? AND COD_ID = ? AND NUMERO = ?"),
                              {m_auxilio, codId, numero});
                 liberaUnidadeGrade(tx, grade, QString::number(p.codigo));
+                gravaAuxilio(tx);
             });
         } catch (const std::exception &falhou) {
-            // The cashier hears the printer's refusal below; the pending line
-            // is dropped at the next start all the same.
-            qWarning().noquote() << QStringLiteral("Linha pendente não apagada: ") + QString::fromUtf8(falhou.what());
+            // The cashier hears the printer's refusal below; the line the
+            // printer does not hold is dropped before the sale's next step
+            // (or at the next start).
+            m_conciliar = true;
+            qWarning().noquote() << QStringLiteral("Linha recusada não apagada: ") + QString::fromUtf8(falhou.what());
         }
         e.PrecoItem.clear();
         return r;
@@ -699,23 +714,17 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
     if (naEtapa)
         naEtapa(EtapaItem::ItemImpresso);
 
-    // The printer holds the item from here on: the sale counts it even
-    // when the line cannot be made final now (the next start does it).
-    m_total = totalAntes + *totalItem;
+    // The printer holds the item: the line stored above is final as it is.
     m_contadorItens = numero;
     m_linhasGravadas = true;
     QString falha;
-    try {
-        if (!semImpressora)
-            emTransacao(m_db, [&](Transaction &tx) {
-                Sql::executa(tx,
-                             QStringLiteral("UPDATE AUXILIOVENDA SET SITUACAO_ITEM = 'N' WHERE CODIGO = ? AND "
-                                            "COD_ID = ? AND NUMERO = ?"),
-                             {m_auxilio, codId, numero});
-                gravaAuxilio(tx);
-            });
-    } catch (const std::exception &) {
-        falha = QStringLiteral("Näo encontrou o Banco de dados ou Ocorreu erro (impossível gravar!)");
+    // Dataregis and Elgin tell the coupon's number with the first item.
+    if (m_numeroCupom != cupomGravado) {
+        try {
+            emTransacao(m_db, [&](Transaction &tx) { gravaAuxilio(tx); });
+        } catch (const std::exception &) {
+            falha = QStringLiteral("Näo encontrou o Banco de dados ou Ocorreu erro (impossível gravar!)");
+        }
     }
     m_cupomAberto = m_imp.tipo >= 1 && m_imp.tipo <= 6;
     if (m_imp.tipo == ImpressoraBematech)

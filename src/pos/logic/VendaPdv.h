@@ -126,7 +126,7 @@ struct UnidadeGrade {
 
 // The steps of an item at which the sale has written something.
 enum class EtapaItem {
-    LinhaPendente, // the line is stored pending; the printer not yet asked
+    LinhaPendente, // the line and the sale's new total are stored; the printer not yet asked
     ItemImpresso,  // the printer took the item; the line not yet final
     ItemCancelado, // the printer cancelled an item; its line not yet marked
 };
@@ -178,6 +178,11 @@ public:
     // confirmation, then the cancellation of item `numero`. `mantemGrade`:
     // the cashier declined and picks another line.
     Resultado<> pedeCancelamento(int numero, bool &mantemGrade);
+
+    // Makes the lines agree with the printer's coupon again when a refused
+    // item's line could not be taken back (the database failed then); the
+    // sale's steps that read its lines call it first.
+    void confereLinhas();
 
     // F3: the cash drawer on the printer that drives it.
     void abreGaveta();
@@ -233,7 +238,7 @@ private:
     QString leCoo();
     void cabecalho();
     bool recupera(const QString &coo);
-    void concilia(int auxilio);
+    bool concilia(int auxilio);
     Resultado<> cancelaNaImpressora(int numero);
     QString leNumeroSerie();
     std::optional<int> escolheUnidadeGrade(const ProdutoVenda &p);
@@ -265,6 +270,7 @@ private:
     bool m_controlaEstoque = false; // PARAMETROS.ESTOQUEN "NAO": no sale beyond the stock
     bool m_devolucao = false;
     bool m_recuperou = false;
+    bool m_conciliar = false; // a refused item's line could not be taken back
     QString m_numeroCupom;
     std::function<void(const QString &)> m_painelAntes;
 };
