@@ -5,6 +5,7 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
+#include "fiscal/logic/AssinaturaEad.h"
 #include "fiscal/logic/BematechApi.h"
 #include "fiscal/logic/DarumaApi.h"
 #include "pos/logic/ImpressoraCaixa.h"
@@ -12,7 +13,6 @@
 #include "pos/logic/RetornoBematech.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -176,7 +176,7 @@ ListaMd5 geraDigestos()
         if (caminho.isEmpty())
             erro = QStringLiteral("%1: arquivo não encontrado").arg(QDir::toNativeSeparators(QDir(pasta).filePath(a.arquivo)));
         else
-            digesto = md5DoArquivo(caminho, &erro);
+            digesto = Ecf::md5FromFile(caminho, &erro);
         r.digestos[size_t(i)] = digesto;
         if (digesto.isEmpty()) {
             Dialogs::show(QStringLiteral("GERA MD5 -> Erro na chave !\n") + erro, tituloErroMd5(i));
@@ -214,7 +214,7 @@ bool gravaLista(ListaMd5 &lista)
         return false;
     }
     QString erro;
-    lista.digestoLista = md5DoArquivo(caminho, &erro);
+    lista.digestoLista = Ecf::md5FromFile(caminho, &erro);
     if (lista.digestoLista.isEmpty()) {
         Dialogs::show(QStringLiteral("GERA MD5 -> Erro na chave !\n") + erro, QStringLiteral("VENDRAL - MD5 ERRO"));
         return true;
@@ -512,22 +512,10 @@ void usaPastaInstalacao(const QString &pasta)
     pastaDefinida() = pasta;
 }
 
-QString md5DoArquivo(const QString &caminho, QString *erro)
-{
-    QFile f(caminho);
-    QCryptographicHash md5(QCryptographicHash::Md5);
-    if (!f.open(QIODevice::ReadOnly) || !md5.addData(&f) || f.error() != QFileDevice::NoError) {
-        if (erro)
-            *erro = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(caminho), f.errorString());
-        return QString();
-    }
-    return QString::fromLatin1(md5.result().toHex().toUpper());
-}
-
 QString arquivoInstalado(const QString &pasta, const QString &nome)
 {
     const QDir d(pasta);
-    const QStringList arquivos = d.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    const QStringList arquivos = d.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name | QDir::DirsLast);
     for (const QString &a : arquivos)
         if (a.compare(nome, Qt::CaseInsensitive) == 0)
             return d.filePath(a);

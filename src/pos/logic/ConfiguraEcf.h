@@ -58,10 +58,6 @@ inline const QString NomeListaMd5 = QStringLiteral("md5_relacao.TXT");
 QString pastaInstalacao();
 void usaPastaInstalacao(const QString &pasta);
 
-// The 32 upper-case hexadecimal digits of the file's MD5; empty, with the
-// reason, when the file cannot be read.
-QString md5DoArquivo(const QString &caminho, QString *erro = nullptr);
-
 // The path of the installed file `nome` in `pasta`: the same name in any
 // case, or for a program ("X.EXE") the name without its extension. Empty
 // when there is none.
