@@ -6,6 +6,9 @@
 #include "fiscal/logic/BematechApi.h"
 #include "pos/logic/ImpressoraCaixa.h"
 
+#include <QCoreApplication>
+#include <QSet>
+
 namespace {
 
 using Colunas = QVariantMap;
@@ -114,7 +117,7 @@ protected:
                   {QStringLiteral("PAF_VERSAO"), QStringLiteral("ZEPH7")},
                   {QStringLiteral("PAF_EXECUTAVEL"), QStringLiteral("VENDRAL1.EXE")},
                   {QStringLiteral("PAF_CNPJ"), QStringLiteral("11444777000161")},
-                  {QStringLiteral("PAF_ENDERECO"), QStringLiteral("RUA DAS PALMEIRAS, 100 - CENTRO - SAO PAULO - SP")},
+                  {QStringLiteral("PAF_ENDERECO"), QStringLiteral("RUA DAS PALMEIRAS, 100 - SAO PAULO/SP")},
                   {QStringLiteral("PAF_TELEFONE"), QStringLiteral("(11) 3000-0000")},
                   {QStringLiteral("PAF_CONTATO"), QStringLiteral("ATENDIMENTO TECNICO VENDRAL")},
                   {QStringLiteral("PAF_MD5"), md5Lista}};
@@ -282,6 +285,7 @@ TEST_F(ConfiguraEcf, AFileWhoseDigestCannotBeComputedIsReportedAndWrittenEmpty)
                                   {3, QStringLiteral("VENDRAL - MD5 ERRO"), QStringLiteral("BEMAFI32.DLL")},
                                   {16, QStringLiteral("VENDRAL - MD5 ERRO"), QStringLiteral("sign_bema.dll")}};
     const Colunas next = nextAgora();
+    ASSERT_GE(dialogs->shown().size(), 3u);
     std::vector<ScriptedDialogs::Shown> caixas(dialogs->shown().begin(), dialogs->shown().begin() + 3);
     for (size_t i = 0; i < erros.size(); ++i) {
         const Erro &e = erros[i];

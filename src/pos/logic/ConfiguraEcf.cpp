@@ -74,7 +74,12 @@ int largura(const QString &coluna)
 // The columns to write, each cut to its width on the way in.
 class Colunas {
 public:
-    void poe(const QString &coluna, const QString &valor) { m_valores.insert(coluna, valor.left(largura(coluna))); }
+    void poe(const QString &coluna, const QString &valor)
+    {
+        // An empty text is written as one, never as NULL.
+        const QString v = valor.left(largura(coluna));
+        m_valores.insert(coluna, v.isEmpty() ? QStringLiteral("") : v);
+    }
     bool vazio() const { return m_valores.isEmpty(); }
     const QVariantMap &valores() const { return m_valores; }
 

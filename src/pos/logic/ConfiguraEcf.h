@@ -30,7 +30,7 @@ inline const QString Cnpj = QStringLiteral("11444777000161"); // 14 digits
 inline const QString InscricaoEstadual = QStringLiteral("ISENTO");
 inline const QString InscricaoMunicipal = QStringLiteral("000000");
 inline const QString Razao = QStringLiteral("VENDRAL SISTEMAS LTDA");
-inline const QString Endereco = QStringLiteral("RUA DAS PALMEIRAS, 100 - CENTRO - SAO PAULO - SP");
+inline const QString Endereco = QStringLiteral("RUA DAS PALMEIRAS, 100 - SAO PAULO/SP");
 inline const QString Telefone = QStringLiteral("(11) 3000-0000");
 inline const QString Contato = QStringLiteral("ATENDIMENTO TECNICO VENDRAL");
 } // namespace Desenvolvedora

@@ -360,6 +360,6 @@ void TFrmVendralPed::Button14Click()
     Dialogs::show(QDir::toNativeSeparators(Config::programFolder() + QLatin1Char('/')) + QStringLiteral("MFD\\")
                       + Pdv::NomeArquivoIdentificacao,
                   QString(), this);
-    gravaListagem(Pdv::NomeArquivoIdentificacao);
+    Pdv::gravaListagemAssinada(Pdv::NomeArquivoIdentificacao, registros);
     Label5->setText(TextoRepouso);
 }
