@@ -339,6 +339,40 @@ TEST_F(ConfiguraEcf, WithoutTheMfdFolderNothingIsRecorded)
     EXPECT_TRUE(dialogs->last().contains(QStringLiteral("a configuração não foi gravada"))) << dialogs->last().toStdString();
 }
 
+// A printer that does not answer: the list is made, nothing else is
+// recorded, and the user is told so instead of "Dados Gravados".
+TEST_F(ConfiguraEcf, APrinterThatDoesNotAnswerRecordsNothing)
+{
+    Ecf::Falhas desligada;
+    desligada.desligada = true;
+    for (int tipo : {Pdv::ImpressoraBematech, Pdv::ImpressoraDaruma}) {
+        SCOPED_TRACE(tipo);
+        impressora(tipo, desligada);
+        const Colunas p = parametrosAgora(), r = r001Agora(), n = nextAgora();
+        dialogs->clear();
+        configura();
+        EXPECT_EQ(parametrosAgora(), p);
+        EXPECT_EQ(r001Agora(), r);
+        EXPECT_EQ(nextAgora(), n);
+        EXPECT_EQ(arquivoLista(), bytesDe(listaEsperada()));
+        EXPECT_EQ(dialogs->last(), QStringLiteral("A impressora fiscal não respondeu: a configuração não foi gravada."));
+        EXPECT_FALSE(dialogs->texts().contains(QStringLiteral("Dados Gravados com sucesso !!! ")));
+    }
+}
+
+// A mirror that has no row yet gets one, keyed as the parameters' row.
+TEST_F(ConfiguraEcf, AnEmptyMirrorGetsItsRow)
+{
+    impressora(Pdv::ImpressoraBematech);
+    QSqlQuery q(paramDb());
+    ASSERT_TRUE(q.exec(QStringLiteral("DELETE FROM R001")));
+    configura();
+    EXPECT_EQ(r001Agora().value(QStringLiteral("ECF_NUMERO_FABRICACAO")).toString(),
+              parametrosAgora().value(QStringLiteral("ECF_NUMERO_FABRICACAO")).toString());
+    EXPECT_EQ(paramScalar(QStringLiteral("SELECT COUNT(*) FROM R001 R JOIN PARAMETROS P ON P.CODPARAMETRO = R.CODPARAMETRO")).toInt(),
+              1);
+}
+
 // A configured Bematech is the one registered for the till: the fiscal gate,
 // which blocked before, lets the fiscal actions go on.
 TEST_F(ConfiguraEcf, AConfiguredBematechPassesTheFiscalGate)

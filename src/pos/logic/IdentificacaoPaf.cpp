@@ -157,6 +157,10 @@ void imprimeRelatorioIdentificacao(int tipoImpres, const QStringList &linhas)
         Ecf::AcessoElgin *elgin = impressoraCaixa().acessoElgin();
         if (!api || !elgin)
             return;
+        // The port as the X reading leaves it: closed and opened again.
+        if (!elgin->ElginAnalisaRetorno(elgin->ElginFechaPortaSerial())
+            || !elgin->ElginAnalisaRetorno(elgin->ElginAbrePortaSerial()))
+            return;
         elgin->ElginAnalisaRetorno(api->Elgin_AbreRelatorioGerencialMFD("01"));
         for (const QString &l : linhas)
             elgin->ElginAnalisaRetorno(api->Elgin_RelatorioGerencial(impressa(l).constData()));
