@@ -31,7 +31,7 @@ QString &pastaDefinida()
 }
 
 // The widths of the columns the configuration writes.
-int largura(const QString &coluna)
+int larguraColuna(const QString &coluna)
 {
     static const QHash<QString, int> larguras{
         {QStringLiteral("R1_NUMERO_FABRICACAO"), 20},
@@ -77,7 +77,7 @@ public:
     void poe(const QString &coluna, const QString &valor)
     {
         // An empty text is written as one, never as NULL.
-        const QString v = valor.left(largura(coluna));
+        const QString v = valor.left(larguraColuna(coluna));
         m_valores.insert(coluna, v.isEmpty() ? QStringLiteral("") : v);
     }
     bool vazio() const { return m_valores.isEmpty(); }
@@ -122,12 +122,12 @@ struct Gravacao {
 };
 
 // What a library left in a buffer, up to its NUL.
-QString texto(const QByteArray &b)
+QString textoDoBuffer(const QByteArray &b)
 {
     return QString::fromLatin1(b.constData());
 }
 
-QString aDireita(const QString &t)
+QString semBrancosFinais(const QString &t)
 {
     qsizetype n = t.size();
     while (n > 0 && t.at(n - 1).isSpace())
@@ -232,7 +232,7 @@ bool gravaLista(ListaMd5 &lista)
 }
 
 // The program's and developer's identification and this run's digests.
-void identificacao(Gravacao &g, const ListaMd5 &lista)
+void poeIdentificacao(Gravacao &g, const ListaMd5 &lista)
 {
     namespace D = Desenvolvedora;
     g.next.poe(QStringLiteral("PAF_LAUDO"), D::Laudo);
@@ -261,7 +261,7 @@ void identificacao(Gravacao &g, const ListaMd5 &lista)
 // PARAMETROS and R001 in the parameters database, NEXT in the shop's; the
 // shop's is committed last, after the parameters went through. False, with
 // the database's reason shown, when nothing could be written.
-bool grava(const Gravacao &g)
+bool gravaConfiguracao(const Gravacao &g)
 {
     try {
         Transaction param(DM->IBDatabaseParametro());
@@ -280,7 +280,7 @@ bool grava(const Gravacao &g)
     return true;
 }
 
-void semResposta()
+void avisaSemResposta()
 {
     Dialogs::error(QStringLiteral("A impressora fiscal não respondeu: a configuração não foi gravada."));
 }
@@ -306,7 +306,7 @@ void caixaBematech(Ecf::BematechApi &api, Gravacao &g, void (*status)(Ecf::Bemat
     QByteArray caixa(5, '\0');
     if (api.Bematech_FI_NumeroCaixa(caixa.data()) == 1) {
         status(api);
-        const QString numero = texto(caixa).mid(2, 2);
+        const QString numero = textoDoBuffer(caixa).mid(2, 2);
         g.parametros.poe(QStringLiteral("R1_NUM_CAIXA"), numero);
         g.parametros.poe(QStringLiteral("INDICE"), numero);
     }
@@ -317,7 +317,7 @@ void firmwareBematech(Ecf::BematechApi &api, Gravacao &g, void (*status)(Ecf::Be
     QByteArray versao(5, '\0');
     if (api.Bematech_FI_VersaoFirmware(versao.data()) == 1) {
         status(api);
-        g.parametros.poe(QStringLiteral("R1_VERSAO_SOFT_SB"), aDireita(texto(versao)));
+        g.parametros.poe(QStringLiteral("R1_VERSAO_SOFT_SB"), semBrancosFinais(textoDoBuffer(versao)));
     }
 }
 
@@ -326,13 +326,13 @@ void cifradosBematech(Ecf::BematechApi &api, Gravacao &g, bool apara)
 {
     QByteArray gt(22, '\0');
     if (api.Bematech_FI_GrandeTotalCriptografado(gt.data()) == 1) {
-        const QString v = apara ? texto(gt).trimmed() : texto(gt);
+        const QString v = apara ? textoDoBuffer(gt).trimmed() : textoDoBuffer(gt);
         g.parametros.poe(QStringLiteral("R1_PAF_GT"), v);
         g.r001.poe(QStringLiteral("R1_PAF_GT"), v);
     }
     QByteArray serie = QByteArray(16, ' ') + QByteArray(1, '\0');
     if (api.Bematech_FI_NumeroSerieCriptografado(serie.data()) == 1) {
-        const QString v = apara ? texto(serie).trimmed() : texto(serie);
+        const QString v = apara ? textoDoBuffer(serie).trimmed() : textoDoBuffer(serie);
         g.parametros.poe(QStringLiteral("ECF_NUMERO_FABRICACAO"), v);
         g.r001.poe(QStringLiteral("ECF_NUMERO_FABRICACAO"), v);
     }
@@ -344,7 +344,7 @@ bool bematechAntiga(Ecf::BematechApi &api, const QString &modelo, Gravacao &g)
     QByteArray serie(16, '\0');
     if (api.Bematech_FI_NumeroSerie(serie.data()) == 1) {
         statusBematech(api);
-        const QString s = aDireita(texto(serie));
+        const QString s = semBrancosFinais(textoDoBuffer(serie));
         Dialogs::show(QStringLiteral("Modelo MP20FI - Série_: ") + s);
         g.parametros.poe(QStringLiteral("R1_NUMERO_FABRICACAO"), s);
     }
@@ -356,8 +356,8 @@ bool bematechAntiga(Ecf::BematechApi &api, const QString &modelo, Gravacao &g)
     QByteArray cnpj(19, '\0'), ie(16, '\0');
     if (api.Bematech_FI_CGC_IE(cnpj.data(), ie.data()) == 1) {
         statusBematech(api);
-        g.parametros.poe(QStringLiteral("R1_CNPJ_ESTABELECIMENTO"), SoNumeros(texto(cnpj)));
-        g.parametros.poe(QStringLiteral("R1_INSC_EST_ESTABELECIMENTO"), inscricaoEstadual(texto(ie)));
+        g.parametros.poe(QStringLiteral("R1_CNPJ_ESTABELECIMENTO"), SoNumeros(textoDoBuffer(cnpj)));
+        g.parametros.poe(QStringLiteral("R1_INSC_EST_ESTABELECIMENTO"), inscricaoEstadual(textoDoBuffer(ie)));
     }
     cifradosBematech(api, g, false);
     return true;
@@ -370,7 +370,7 @@ bool bematechMfd(Ecf::BematechApi &api, Gravacao &g)
     QByteArray serie(21, '\0');
     if (api.Bematech_FI_NumeroSerieMFD(serie.data()) == 1) {
         statusBematechMfd(api);
-        const QString s = texto(serie).trimmed();
+        const QString s = textoDoBuffer(serie).trimmed();
         Dialogs::show(QStringLiteral("Modelo MP2000/2100/MP4000 Série_:  ") + s);
         g.parametros.poe(QStringLiteral("R1_NUMERO_FABRICACAO"), s);
     }
@@ -378,10 +378,10 @@ bool bematechMfd(Ecf::BematechApi &api, Gravacao &g)
     QByteArray letra = QByteArrayLiteral(" ") + QByteArray(1, '\0');
     if (api.Bematech_FI_DataHoraGravacaoUsuarioSWBasicoMFAdicional(usuario.data(), swBasico.data(), letra.data()) == 1) {
         statusBematechMfd(api);
-        g.parametros.poe(QStringLiteral("R1_LETRA_MF_ADICIONAL"), texto(letra).left(1));
+        g.parametros.poe(QStringLiteral("R1_LETRA_MF_ADICIONAL"), textoDoBuffer(letra).left(1));
     }
     // dd/mm/yyyy hh:mm:ss; anything else leaves the columns as they were.
-    const QString quando = texto(swBasico).trimmed();
+    const QString quando = textoDoBuffer(swBasico).trimmed();
     if (QDateTime::fromString(quando, QStringLiteral("dd/MM/yyyy hh:mm:ss")).isValid()) {
         g.parametros.poe(QStringLiteral("R1_DATA_INST_SOFT_SB"), quando.mid(0, 2) + quando.mid(3, 2) + quando.mid(6, 4));
         g.parametros.poe(QStringLiteral("R1_HORA_INST_SOFT_SB"), quando.mid(11, 2) + quando.mid(14, 2) + quando.mid(17, 2));
@@ -389,21 +389,21 @@ bool bematechMfd(Ecf::BematechApi &api, Gravacao &g)
     QByteArray marca(16, '\0'), modelo(21, '\0'), tipo(8, '\0');
     if (api.Bematech_FI_MarcaModeloTipoImpressoraMFD(marca.data(), modelo.data(), tipo.data()) == 1) {
         statusBematechMfd(api);
-        g.parametros.poe(QStringLiteral("R1_TIPO_ECF"), aDireita(texto(tipo)));
-        g.parametros.poe(QStringLiteral("R1_MARCA_ECF"), aDireita(texto(marca)));
-        g.parametros.poe(QStringLiteral("R1_MODELO_ECF"), aDireita(texto(modelo)));
+        g.parametros.poe(QStringLiteral("R1_TIPO_ECF"), semBrancosFinais(textoDoBuffer(tipo)));
+        g.parametros.poe(QStringLiteral("R1_MARCA_ECF"), semBrancosFinais(textoDoBuffer(marca)));
+        g.parametros.poe(QStringLiteral("R1_MODELO_ECF"), semBrancosFinais(textoDoBuffer(modelo)));
     }
     firmwareBematech(api, g, statusBematechMfd);
     caixaBematech(api, g, statusBematechMfd);
     QByteArray cnpj(21, '\0');
     if (api.Bematech_FI_CNPJMFD(cnpj.data()) == 1) {
         statusBematechMfd(api);
-        g.parametros.poe(QStringLiteral("R1_CNPJ_ESTABELECIMENTO"), SoNumeros(texto(cnpj)));
+        g.parametros.poe(QStringLiteral("R1_CNPJ_ESTABELECIMENTO"), SoNumeros(textoDoBuffer(cnpj)));
     }
     QByteArray ie(21, '\0');
     if (api.Bematech_FI_InscricaoEstadualMFD(ie.data()) == 1) {
         statusBematechMfd(api);
-        g.parametros.poe(QStringLiteral("R1_INSC_EST_ESTABELECIMENTO"), inscricaoEstadual(texto(ie)));
+        g.parametros.poe(QStringLiteral("R1_INSC_EST_ESTABELECIMENTO"), inscricaoEstadual(textoDoBuffer(ie)));
     }
     cifradosBematech(api, g, true);
     return true;
@@ -414,18 +414,18 @@ void configuraBematech(const ListaMd5 &lista)
     Ecf::BematechApi *api = bematech();
     QByteArray modelo(11, '\0');
     if (!api || api->Bematech_FI_ModeloImpressora(modelo.data()) != 1) {
-        semResposta();
+        avisaSemResposta();
         return;
     }
-    const QString nome = texto(modelo).trimmed();
+    const QString nome = textoDoBuffer(modelo).trimmed();
     const bool antiga = nome == QLatin1String("MP20FI") || nome == QLatin1String("MP40FI");
     Gravacao g;
     if (antiga)
         bematechAntiga(*api, nome, g);
     else
         bematechMfd(*api, g);
-    identificacao(g, lista);
-    if (grava(g) && !antiga)
+    poeIdentificacao(g, lista);
+    if (gravaConfiguracao(g) && !antiga)
         Dialogs::show(QStringLiteral("Dados Gravados com sucesso !!! "));
 }
 
@@ -443,39 +443,39 @@ void configuraDaruma(const ListaMd5 &lista)
     QByteArray versao(5, '\0');
     daruma.RetornoDaruma = api->Daruma_FIR_VersaoFirmware(versao.data());
     if (daruma.RetornoDaruma != 1) {
-        semResposta();
+        avisaSemResposta();
         return;
     }
-    g.parametros.poe(QStringLiteral("R1_VERSAO_SOFT_SB"), aDireita(texto(versao)));
+    g.parametros.poe(QStringLiteral("R1_VERSAO_SOFT_SB"), semBrancosFinais(textoDoBuffer(versao)));
     g.parametros.poe(QStringLiteral("R1_DATA_INST_SOFT_SB"), QString());
     QByteArray caixa(5, '\0');
     daruma.RetornoDaruma = api->Daruma_FI_NumeroCaixa(caixa.data());
     if (daruma.RetornoDaruma == 1) {
-        const QString numero = texto(caixa).mid(2, 2);
+        const QString numero = textoDoBuffer(caixa).mid(2, 2);
         g.parametros.poe(QStringLiteral("R1_NUM_CAIXA"), numero);
         g.parametros.poe(QStringLiteral("INDICE"), numero);
-        Dialogs::show(QStringLiteral("Nr. Ordem ECF: ") + texto(caixa) + QStringLiteral(" Numero do Caixa no Sistema: ")
+        Dialogs::show(QStringLiteral("Nr. Ordem ECF: ") + textoDoBuffer(caixa) + QStringLiteral(" Numero do Caixa no Sistema: ")
                       + numero);
     }
     QByteArray cnpj(21, '\0'), ie(21, '\0');
     daruma.RetornoDaruma = api->Daruma_FI_CGC_IE(cnpj.data(), ie.data());
     if (daruma.RetornoDaruma == 1) {
-        g.parametros.poe(QStringLiteral("R1_CNPJ_ESTABELECIMENTO"), SoNumeros(texto(cnpj)));
-        g.parametros.poe(QStringLiteral("R1_INSC_EST_ESTABELECIMENTO"), inscricaoEstadual(texto(ie)));
+        g.parametros.poe(QStringLiteral("R1_CNPJ_ESTABELECIMENTO"), SoNumeros(textoDoBuffer(cnpj)));
+        g.parametros.poe(QStringLiteral("R1_INSC_EST_ESTABELECIMENTO"), inscricaoEstadual(textoDoBuffer(ie)));
     }
     QByteArray serie(21, '\0');
     daruma.RetornoDaruma = api->Daruma_FI_NumeroSerie(serie.data());
     if (daruma.RetornoDaruma == 1) {
-        const QString s = texto(serie).trimmed();
+        const QString s = textoDoBuffer(serie).trimmed();
         g.parametros.poe(QStringLiteral("ECF_NUMERO_FABRICACAO"), s);
         g.parametros.poe(QStringLiteral("R1_NUMERO_FABRICACAO"), s);
     }
     QByteArray venda(19, '\0');
     daruma.RetornoDaruma = api->Daruma_FI_VendaBrutaAcumulada(venda.data());
     if (daruma.RetornoDaruma == 1)
-        g.parametros.poe(QStringLiteral("R1_PAF_GT"), texto(venda).trimmed());
-    identificacao(g, lista);
-    if (grava(g))
+        g.parametros.poe(QStringLiteral("R1_PAF_GT"), textoDoBuffer(venda).trimmed());
+    poeIdentificacao(g, lista);
+    if (gravaConfiguracao(g))
         Dialogs::show(QStringLiteral("Dados Gravados com sucesso !!! "));
 }
 
@@ -546,7 +546,7 @@ QStringList ConfiguraImpressoraFiscal()
         if (impressoraCaixa().daruma())
             configuraDaruma(lista);
         else
-            semResposta();
+            avisaSemResposta();
         break;
     default:
         break;

@@ -39,7 +39,7 @@ QString cnpjFormatado(const QString &c)
 }
 
 // Cut or padded with blanks to `largura`.
-QString campo(const QString &t, int largura)
+QString campoFixo(const QString &t, int largura)
 {
     return CompletaTexto(t, largura, QStringLiteral(" "));
 }
@@ -185,13 +185,13 @@ bool registrosIdentificacao(const DadosIdentificacao &d, QStringList *registros,
         return false;
     }
     const QString cnpj14 = cnpj.rightJustified(14, QLatin1Char('0'));
-    const QString isento = campo(QStringLiteral("ISENTO"), 14);
+    const QString isento = campoFixo(QStringLiteral("ISENTO"), 14);
     QStringList r;
-    r << QStringLiteral("N1") + cnpj14 + isento + campo(QStringLiteral("000000"), 14) + campo(d.razao, 50);
-    r << QStringLiteral("N2") + campo(d.laudo, 10) + campo(d.nomeComercial, 50) + campo(d.versao, 10);
+    r << QStringLiteral("N1") + cnpj14 + isento + campoFixo(QStringLiteral("000000"), 14) + campoFixo(d.razao, 50);
+    r << QStringLiteral("N2") + campoFixo(d.laudo, 10) + campoFixo(d.nomeComercial, 50) + campoFixo(d.versao, 10);
     const QStringList nomes = nomesArquivosIdentificacao();
     for (int i = 0; i < QuantidadeArquivosPaf; ++i)
-        r << QStringLiteral("N3") + campo(nomes.at(i), 50) + campo(d.digestos[size_t(i)], 32);
+        r << QStringLiteral("N3") + campoFixo(nomes.at(i), 50) + campoFixo(d.digestos[size_t(i)], 32);
     r << QStringLiteral("N9") + cnpj14 + isento + QStringLiteral("000018");
     // Each record at its width, whatever the columns held.
     for (const QString &reg : std::as_const(r)) {
