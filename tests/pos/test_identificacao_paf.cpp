@@ -13,7 +13,7 @@
 
 namespace {
 
-QStringList golden(const QString &nome)
+QStringList goldenIdentificacao(const QString &nome)
 {
     QFile f(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("dados/") + nome));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
@@ -69,7 +69,7 @@ protected:
 // characters); Elgin prints Daruma's lines but for the back office's name.
 TEST_F(IdentificacaoPaf, TheReportOfEachVendorPrintsItsLines)
 {
-    QStringList elgin = golden(QStringLiteral("identificacao_daruma.txt"));
+    QStringList elgin = goldenIdentificacao(QStringLiteral("identificacao_daruma.txt"));
     ASSERT_EQ(elgin.size(), 52);
     ASSERT_EQ(elgin.at(17), QStringLiteral("VENDRAL2.EXE"));
     elgin[17] = QStringLiteral("VENDRAL2.exe");
@@ -78,8 +78,8 @@ TEST_F(IdentificacaoPaf, TheReportOfEachVendorPrintsItsLines)
         int tipo;
         QStringList linhas;
     };
-    for (const Caso &c : {Caso{Pdv::ImpressoraBematech, golden(QStringLiteral("identificacao_bematech.txt"))},
-                          Caso{Pdv::ImpressoraDaruma, golden(QStringLiteral("identificacao_daruma.txt"))},
+    for (const Caso &c : {Caso{Pdv::ImpressoraBematech, goldenIdentificacao(QStringLiteral("identificacao_bematech.txt"))},
+                          Caso{Pdv::ImpressoraDaruma, goldenIdentificacao(QStringLiteral("identificacao_daruma.txt"))},
                           Caso{Pdv::ImpressoraElgin, elgin}}) {
         SCOPED_TRACE(c.tipo);
         configurada(c.tipo);
