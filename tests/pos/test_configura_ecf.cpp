@@ -252,8 +252,10 @@ TEST_F(ConfiguraEcf, TheMd5ListIsSavedUnderItsOwnNameAndItsDigestIsThisRunsMainD
     // A new till program: its digest, the list's and R1_MD5 follow in the same run.
     instala(QStringLiteral("VENDRAL1.EXE"), 2);
     configura();
-    const QString lista = md5(arquivoLista());
-    EXPECT_EQ(lista, md5(bytesDe(listaEsperada())));
+    QStringList esperada = listaEsperada();
+    esperada[1] = QStringLiteral("VENDRAL1 ") + md5(conteudo(QStringLiteral("VENDRAL1.EXE"), 2));
+    EXPECT_EQ(arquivoLista(), bytesDe(esperada));
+    const QString lista = md5(bytesDe(esperada));
     EXPECT_EQ(nextAgora().value(QStringLiteral("MD5_CVPDV1")).toString(), md5(conteudo(QStringLiteral("VENDRAL1.EXE"), 2)));
     EXPECT_EQ(nextAgora().value(QStringLiteral("PAF_MD5")).toString(), lista);
     EXPECT_EQ(parametrosAgora().value(QStringLiteral("R1_MD5")).toString(), lista);
