@@ -3,7 +3,7 @@
 //
 //   ecfctl PASTA estado
 //   ecfctl PASTA bobina [LINHAS]
-//   ecfctl PASTA cria FABRICANTE [SERIE]
+//   ecfctl PASTA cria FABRICANTE [SERIE [MODELO]]
 //   ecfctl PASTA relogio [DD/MM/AAAA HH:MM:SS]
 //   ecfctl PASTA falha desligada|nak|sem-papel|pouco-papel|erro|z-pendente on|off
 //   ecfctl PASTA falha ocupada VEZES
@@ -36,7 +36,7 @@ int uso()
     escreve(stderr, QStringLiteral(
         "uso: ecfctl PASTA estado\n"
         "     ecfctl PASTA bobina [LINHAS]\n"
-        "     ecfctl PASTA cria bematech|daruma|elgin|sweda|dataregis [SERIE]\n"
+        "     ecfctl PASTA cria bematech|daruma|elgin|sweda|dataregis [SERIE [MODELO]]\n"
         "     ecfctl PASTA relogio [DD/MM/AAAA HH:MM:SS]\n"
         "     ecfctl PASTA falha desligada|nak|sem-papel|pouco-papel|erro|z-pendente on|off\n"
         "     ecfctl PASTA falha ocupada VEZES\n"
@@ -207,12 +207,12 @@ int main(int argc, char **argv)
             escreve(stdout, x);
         return 0;
     }
-    if (comando == QLatin1String("cria") && (a.size() == 3 || a.size() == 4)) {
+    if (comando == QLatin1String("cria") && a.size() >= 3 && a.size() <= 5) {
         const auto f = fabricantePorNome(a[2]);
         if (!f)
             return uso();
         QString erro;
-        if (!ecf.cria(*f, a.value(3), &erro)) {
+        if (!ecf.cria(*f, a.value(3), &erro, a.value(4))) {
             if (!erro.isEmpty())
                 erro[0] = erro[0].toLower();
             escreve(stderr, QStringLiteral("ecfctl: %1").arg(erro));

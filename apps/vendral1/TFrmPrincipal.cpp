@@ -275,7 +275,11 @@ void TFrmPrincipal::criaMenus()
          registrada(TelaMenuFiscal));
     item({vendas, pdv, QStringLiteral("Menu Fiscal")}, {}, [this] { abreMenuFiscal(false); }, registrada(TelaMenuFiscal));
     m_configuraImpressora = item({vendas, pdv, QStringLiteral("Configura Impressora Fiscal")}, {},
-                                 [] { passosFiscais().configuraImpressora(); },
+                                 [this] {
+                                     mostraAguarde(TextoAguarde);
+                                     passosFiscais().configuraImpressora();
+                                     mostraAguarde(QString());
+                                 },
                                  [this] { return m_contaAcesso && bool(passosFiscais().configuraImpressora); });
     m_configuraImpressora->setVisible(false);
 

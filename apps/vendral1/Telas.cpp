@@ -34,4 +34,9 @@ void instalaPassosFiscaisPdv()
     Pdv::PassosFiscais &passos = Pdv::passosFiscais();
     passos.verificaGtSerie = [](Pdv::OrigemPortao origem) { Pdv::VerificaGtSerie(origem); };
     passos.leituraX = [] { Pdv::LeituraXPrincipal(); };
+    // The fiscal menu made without being shown, its hidden button clicked.
+    passos.configuraImpressora = [] {
+        TFrmVendralPed menu;
+        menu.PAF_Configura_Impressora->click();
+    };
 }

@@ -113,3 +113,19 @@ TEST_F(EcfCtl, RefusesAFolderWithoutAPrinterAndSetsAndShowsThePrintersClock)
     Clock::setFixed(QDateTime(QDate(2020, 1, 1), QTime(0, 0)));
     EXPECT_EQ(e.agora(), QDateTime(QDate(2027, 2, 5), QTime(12, 0)));
 }
+
+// A printer of an older model than the vendor's usual one answers with that
+// model (the fiscal menu's configuration tells the older Bematech models by it).
+TEST_F(EcfCtl, MakesAPrinterOfTheModelNamed)
+{
+    ASSERT_EQ(roda({"cria", "bematech", "BE0910MP20FI001", "MP20FI"}).codigo, 0);
+    EmuladorEcf &e = abre(Fabricante::Bematech);
+    EXPECT_EQ(e.estado().id.modelo, QStringLiteral("MP20FI"));
+    BematechEmulada b(e);
+    char modelo[11] = {};
+    ASSERT_EQ(b.Bematech_FI_ModeloImpressora(modelo), 1);
+    EXPECT_EQ(QString::fromLatin1(modelo).trimmed(), QStringLiteral("MP20FI"));
+    char serie[16] = {};
+    ASSERT_EQ(b.Bematech_FI_NumeroSerie(serie), 1);
+    EXPECT_EQ(QString::fromLatin1(serie), QStringLiteral("BE0910MP20FI001"));
+}

@@ -70,7 +70,7 @@ bool EmuladorEcf::temImpressora(const QString &pasta)
     return Memoria::existe(pasta);
 }
 
-bool EmuladorEcf::cria(Fabricante fabricante, const QString &serie, QString *erro)
+bool EmuladorEcf::cria(Fabricante fabricante, const QString &serie, QString *erro, const QString &modelo)
 {
     auto falhaCom = [&](const QString &t) {
         if (erro)
@@ -109,6 +109,8 @@ bool EmuladorEcf::cria(Fabricante fabricante, const QString &serie, QString *err
         return falhaCom(motivo);
     m_estado = Estado();
     m_estado.id = Identidade::padrao(fabricante, serie);
+    if (!modelo.trimmed().isEmpty())
+        m_estado.id.modelo = modelo.trimmed().left(20);
     m_estado.relogio = Clock::now();
     m_erroMemoria.clear();
     if (!salva(&motivo))

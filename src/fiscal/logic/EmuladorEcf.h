@@ -51,8 +51,10 @@ public:
     // Makes a new printer of `fabricante` in the folder (made when missing)
     // and takes it. Refused when the folder holds a printer whose memory
     // reads, or another program holds it; a damaged memory and the old
-    // roll are moved aside, never deleted.
-    bool cria(Fabricante fabricante, const QString &serie = QString(), QString *erro = nullptr);
+    // roll are moved aside, never deleted. `modelo` (up to 20 characters)
+    // replaces the vendor's usual model, e.g. an older Bematech "MP20FI".
+    bool cria(Fabricante fabricante, const QString &serie = QString(), QString *erro = nullptr,
+              const QString &modelo = QString());
     // Takes the printer of the folder (lock) and reads its memory. False,
     // with the reason, when another program holds it (every command then
     // answers SemComunicacao), or when the memory is missing or damaged:

@@ -1,15 +1,22 @@
 #include "pos/screens/TFrmVendralPed.h"
 
 #include "core/Clock.h"
+#include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
+#include "fiscal/logic/Portas.h"
+#include "pos/logic/ConfiguraEcf.h"
 #include "pos/logic/EstadoPdv.h"
+#include "pos/logic/IdentificacaoPaf.h"
+#include "pos/logic/ImpressoraCaixa.h"
+#include "pos/logic/LeituraXPdv.h"
 #include "pos/logic/MenuFiscal.h"
 #include "ui/FormHelpers.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -87,7 +94,9 @@ void TFrmVendralPed::criaControles()
     poe(botaoMenu(GroupBox1, "Button3", QStringLiteral("Memoria Fiscal Simplificada [LMFS]"), false));
     poe(botaoMenu(GroupBox1, "Button4", QStringLiteral("Espelho MFD"), false));
     poe(botaoMenu(GroupBox1, "Button5", QStringLiteral("Arquivo MFD"), false));
-    poe(botaoMenu(GroupBox1, "Button14", QStringLiteral("N - IDENTIFICAÇÃO DO PAF-ECF"), false));
+    Button14 = botaoMenu(GroupBox1, "Button14", QStringLiteral("N - IDENTIFICAÇÃO DO PAF-ECF"), true);
+    Button14->setToolTip(QStringLiteral("Imprime Relatório Grencial dos dados do PAF ECF"));
+    poe(Button14);
     BitBtn3 = botaoMenu(GroupBox1, "BitBtn3", QStringLiteral("Parametros de Configuração"), true);
     poe(BitBtn3);
     Btn_IndiceTec = botaoMenu(GroupBox1, "Btn_IndiceTec", QStringLiteral("Tab.Indice Técnico Produção"), true);
@@ -203,8 +212,9 @@ void TFrmVendralPed::criaControles()
     GERA_EAD = oculto(this, "GERA_EAD");
     connect(GERA_EAD, &QPushButton::clicked, this, &TFrmVendralPed::GERA_EADClick);
     PAF_Configura_Impressora = oculto(this, "PAF_Configura_Impressora");
-    PAF_Configura_Impressora->setEnabled(false);
+    connect(PAF_Configura_Impressora, &QPushButton::clicked, this, &TFrmVendralPed::PAF_Configura_ImpressoraClick);
 
+    connect(Button14, &QPushButton::clicked, this, &TFrmVendralPed::Button14Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TFrmVendralPed::BitBtn3Click);
     connect(Btn_IndiceTec, &QPushButton::clicked, this, &TFrmVendralPed::Btn_IndiceTecClick);
     connect(Button13, &QPushButton::clicked, this, &QDialog::close);
@@ -303,4 +313,53 @@ bool TFrmVendralPed::gravaListagem(const QString &nome)
         return false;
     Label_Local_Grava->setText(Pdv::localGravacao() + nome);
     return true;
+}
+
+void TFrmVendralPed::PAF_Configura_ImpressoraClick()
+{
+    Memo1->clear();
+    for (const QString &linha : Pdv::ConfiguraImpressoraFiscal())
+        Memo1->appendPlainText(linha);
+}
+
+void TFrmVendralPed::Button14Click()
+{
+    if (!prologoAcao())
+        return;
+    limpaListagem();
+    const int tipo = DM->parametro(QStringLiteral("TIPOIMPRES")).toInt();
+    if (tipo == Pdv::ImpressoraBematech) {
+        // The last-Z check: a closed day (or another printer) prints and
+        // writes nothing.
+        static Ecf::DelayRelogio espera;
+        Pdv::estadoPdv().BloqueioFiscal = QStringLiteral("NAO");
+        Pdv::VerificaUltimaReducaoZ(espera);
+        if (Pdv::estadoPdv().bloqueado())
+            return;
+    }
+    const Pdv::DadosIdentificacao dados = Pdv::leDadosIdentificacao();
+    Memo1->clear();
+    const QStringList linhas = Pdv::linhasRelatorioIdentificacao(tipo, dados);
+    Pdv::imprimeRelatorioIdentificacao(tipo, linhas);
+    for (const QString &linha : linhas)
+        Memo1->appendPlainText(linha);
+
+    Memo1->clear();
+    Label5->setText(TextoAguarde + QLatin1Char('\''));
+    QStringList registros;
+    QString erro;
+    if (!Pdv::registrosIdentificacao(dados, &registros, &erro)) {
+        Dialogs::error(erro, QString(), this);
+        Label5->setText(TextoRepouso);
+        return;
+    }
+    for (const QString &r : std::as_const(registros))
+        Memo1->appendPlainText(r);
+    Pdv::ArquivoEAD() = Pdv::NomeArquivoIdentificacao;
+    Label_Local_Grava->setText(Pdv::localGravacao() + Pdv::NomeArquivoIdentificacao);
+    Dialogs::show(QDir::toNativeSeparators(Config::programFolder() + QLatin1Char('/')) + QStringLiteral("MFD\\")
+                      + Pdv::NomeArquivoIdentificacao,
+                  QString(), this);
+    Pdv::gravaListagemAssinada(Pdv::NomeArquivoIdentificacao, registros);
+    Label5->setText(TextoRepouso);
 }

@@ -38,6 +38,7 @@ public:
     QPushButton *Btn_Verifica_GT_Serie = nullptr;
     QPushButton *GERA_EAD = nullptr;
     QPushButton *PAF_Configura_Impressora = nullptr;
+    QPushButton *Button14 = nullptr;
     QPushButton *BitBtn3 = nullptr;
     QPushButton *Btn_IndiceTec = nullptr;
     QPushButton *Button13 = nullptr;
@@ -50,6 +51,13 @@ public:
     // "Parametros de Configuração" and "Tab.Indice Técnico Produção".
     void BitBtn3Click();
     void Btn_IndiceTecClick();
+    // "Configura Impressora Fiscal" (the hidden button): the MD5 list into
+    // the listing, the printer's and the program's identification recorded.
+    void PAF_Configura_ImpressoraClick();
+    // "N - IDENTIFICAÇÃO DO PAF-ECF": the report on the printer, then the
+    // signed identification file; with a Bematech whose day is closed,
+    // nothing.
+    void Button14Click();
     // Signs MFD\ArquivoEAD.
     void GERA_EADClick();
     // Saves the listing as MFD\<nome>, signed; shows where.
