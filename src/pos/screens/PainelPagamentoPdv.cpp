@@ -451,9 +451,18 @@ bool PainelPagamentoPdv::tecla(QObject *objeto, QKeyEvent *k)
         return true;
     }
     if (objeto == DBComboBoxPLANOS) {
-        // Only the plan keys reach the list.
+        // Only the plan keys reach the list; a digit picks the first plan
+        // whose description starts with it.
         if (!k->text().isEmpty() && !PagamentoPainelPdv::teclaDoPlano(k->text().at(0)))
             return true;
+        if (!k->text().isEmpty() && k->text().at(0).isDigit()) {
+            for (int i = 0; i < DBComboBoxPLANOS->count(); ++i)
+                if (DBComboBoxPLANOS->itemText(i).trimmed().startsWith(k->text().at(0))) {
+                    DBComboBoxPLANOS->setCurrentIndex(i);
+                    break;
+                }
+            return true;
+        }
         if (enter) {
             DBComboBoxPLANOSExit();
             return true;
