@@ -59,6 +59,9 @@ protected:
     // A sale of `quantidade` x ARROZ (12,50) on the printer of `tipo`.
     Pdv::VendaPdv &vendeArroz(int tipo, const QString &quantidade)
     {
+        pagamento.reset();
+        exec(QStringLiteral("DELETE FROM AUXILIOVENDA"));
+        exec(QStringLiteral("DELETE FROM AUXILIO"));
         impressora(tipo);
         Pdv::VendaPdv &v = abreVenda();
         v.defineQuantidade(quantidade);

@@ -166,9 +166,10 @@ TEST_F(Pagamento, DiscountAboveTheLimitNeedsTheSupervisorPassword)
         EXPECT_FALSE(dialogs->pendingAnswers());
         EXPECT_EQ(p.pagamento().desconto, reais(c.desconto));
         EXPECT_EQ(p.textoLiquido(), QString::fromUtf8(c.liquido));
-        if (!r.ok())
+        if (!r.ok()) {
             EXPECT_EQ(r.recusa().campo, c.campo == Percentual ? QStringLiteral("EditDesconto")
                                                               : QStringLiteral("EditDescValor"));
+        }
     }
 }
 
@@ -356,6 +357,7 @@ TEST_F(Pagamento, SubtotalPerPrinterWithACancelledLine)
                           Caso{"Elgin", Pdv::ImpressoraElgin, "34,60"}, Caso{"Sweda", Pdv::ImpressoraSweda, ""},
                           Caso{"no fiscal printer", 9, ""}}) {
         SCOPED_TRACE(c.nome);
+        pagamento.reset();
         exec(QStringLiteral("DELETE FROM AUXILIOVENDA"));
         exec(QStringLiteral("DELETE FROM AUXILIO"));
         impressora(c.tipo);

@@ -51,7 +51,7 @@ QString subtotalDe14(const QString &digitos)
     return Dinheiro::deCentavos(c).textoSemMilhar();
 }
 
-QString buffer(const QByteArray &b)
+QString textoDoBuffer(const QByteArray &b)
 {
     return QString::fromLatin1(b.constData(), qstrnlen(b.constData(), b.size()));
 }
@@ -140,7 +140,7 @@ QString PagamentoPainelPdv::leSubtotalImpressora()
         s.RetornoBematech = imp.bematech->Bematech_FI_SubTotal(sub.data());
         if (!VerificaRetornoBematech(s.RetornoBematech) || s.RetornoBematech != 1)
             return {};
-        return subtotalDe14(buffer(sub));
+        return subtotalDe14(textoDoBuffer(sub));
     }
     case ImpressoraDaruma: {
         if (!imp.daruma || !m_daruma)
@@ -149,7 +149,7 @@ QString PagamentoPainelPdv::leSubtotalImpressora()
         QByteArray sub(15, '\0');
         m_daruma->RetornoDaruma = imp.daruma->Daruma_FI_SubTotal(sub.data());
         m_daruma->DarumaAnalisaRetorno();
-        return m_daruma->RetornoDaruma == 1 ? subtotalDe14(buffer(sub)) : QString();
+        return m_daruma->RetornoDaruma == 1 ? subtotalDe14(textoDoBuffer(sub)) : QString();
     }
     case ImpressoraElgin: {
         if (!imp.elgin)

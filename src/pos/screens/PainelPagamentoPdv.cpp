@@ -17,11 +17,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using Pdv::PagamentoPainelPdv;
 
 namespace {
 
-QLabel *rotulo(const QString &nome, const QString &texto, QWidget *pai)
+QLabel *rotuloPagamento(const QString &nome, const QString &texto, QWidget *pai)
 {
     auto *l = new QLabel(texto, pai);
     l->setObjectName(nome);
@@ -31,7 +33,7 @@ QLabel *rotulo(const QString &nome, const QString &texto, QWidget *pai)
     return l;
 }
 
-QLineEdit *valor(const QString &nome, QWidget *pai)
+QLineEdit *campoValorPagamento(const QString &nome, QWidget *pai)
 {
     auto *e = new QLineEdit(QStringLiteral("R$ 0,00"), pai);
     e->setObjectName(nome);
@@ -40,7 +42,7 @@ QLineEdit *valor(const QString &nome, QWidget *pai)
     return e;
 }
 
-bool dentroDaJanela(Qt::FocusReason r)
+bool focoDentroDaJanela(Qt::FocusReason r)
 {
     // A message box or a list popping up takes the focus for a moment: no
     // field was entered or left.
@@ -55,7 +57,11 @@ PainelPagamentoPdv::PainelPagamentoPdv(Pdv::VendaPdv &venda, QWidget *parent)
 {
     setObjectName(QStringLiteral("PainelPagamento"));
     setFrameShape(QFrame::StyledPanel);
-    m_ctl->escolheBandeira = [this] { return TFrmBandeiraCartao::escolhe(window()); };
+    m_ctl->escolheBandeira = [this] {
+        auto escolhida = TFrmBandeiraCartao::escolhe(window());
+        window()->activateWindow();
+        return escolhida;
+    };
 
     DBComboBoxPLANOS = new QComboBox(this);
     DBComboBoxPLANOS->setObjectName(QStringLiteral("DBComboBoxPLANOS"));
@@ -68,10 +74,10 @@ PainelPagamentoPdv::PainelPagamentoPdv(Pdv::VendaPdv &venda, QWidget *parent)
     DBLookupCliente = new QComboBox(this);
     DBLookupCliente->setObjectName(QStringLiteral("DBLookupCliente"));
     DBLookupCliente->setToolTip(QStringLiteral("Digite F8 para localizar o cliente, para Cadastrar (F6)"));
-    Label10 = rotulo(QStringLiteral("Label10"), QStringLiteral("Valor Recebido:"), this);
-    Label12 = rotulo(QStringLiteral("Label12"), QStringLiteral("Troco:"), this);
-    NumEdit4 = valor(QStringLiteral("NumEdit4"), this);
-    NumEdit5 = valor(QStringLiteral("NumEdit5"), this);
+    Label10 = rotuloPagamento(QStringLiteral("Label10"), QStringLiteral("Valor Recebido:"), this);
+    Label12 = rotuloPagamento(QStringLiteral("Label12"), QStringLiteral("Troco:"), this);
+    NumEdit4 = campoValorPagamento(QStringLiteral("NumEdit4"), this);
+    NumEdit5 = campoValorPagamento(QStringLiteral("NumEdit5"), this);
     NumEdit5->setReadOnly(true);
     BtnConcluir = new QPushButton(QStringLiteral("Concluir"), this);
     BtnConcluir->setObjectName(QStringLiteral("BtnConcluir"));
@@ -79,11 +85,11 @@ PainelPagamentoPdv::PainelPagamentoPdv(Pdv::VendaPdv &venda, QWidget *parent)
     connect(BtnConcluir, &QPushButton::clicked, this, &PainelPagamentoPdv::BtnConcluirClick);
 
     auto *grade = new QGridLayout;
-    grade->addWidget(rotulo(QStringLiteral("LblPlano"), QStringLiteral("Tipo de Venda:"), this), 0, 0);
+    grade->addWidget(rotuloPagamento(QStringLiteral("LblPlano"), QStringLiteral("Tipo de Venda:"), this), 0, 0);
     grade->addWidget(DBComboBoxPLANOS, 0, 1);
-    grade->addWidget(rotulo(QStringLiteral("LblVendedor"), QStringLiteral("Vendedor:"), this), 1, 0);
+    grade->addWidget(rotuloPagamento(QStringLiteral("LblVendedor"), QStringLiteral("Vendedor:"), this), 1, 0);
     grade->addWidget(DBLookupFuncionario, 1, 1);
-    grade->addWidget(rotulo(QStringLiteral("LblCliente"), QStringLiteral("Cliente:"), this), 2, 0);
+    grade->addWidget(rotuloPagamento(QStringLiteral("LblCliente"), QStringLiteral("Cliente:"), this), 2, 0);
     grade->addWidget(DBLookupCliente, 2, 1);
     grade->addWidget(Label10, 3, 0);
     grade->addWidget(NumEdit4, 3, 1);
@@ -118,13 +124,13 @@ PainelPagamentoPdv::PainelPagamentoPdv(Pdv::VendaPdv &venda, QWidget *parent)
     Button1->hide();
     connect(Button1, &QPushButton::clicked, this, &PainelPagamentoPdv::Button1Click);
     auto *desconto = new QGridLayout(PnlDesconto);
-    desconto->addWidget(rotulo(QStringLiteral("LblValor"), QStringLiteral("Total Bruto :"), PnlDesconto), 0, 0);
+    desconto->addWidget(rotuloPagamento(QStringLiteral("LblValor"), QStringLiteral("Total Bruto :"), PnlDesconto), 0, 0);
     desconto->addWidget(EditValor, 0, 1);
-    desconto->addWidget(rotulo(QStringLiteral("LblDesconto"), QStringLiteral("Desconto % :"), PnlDesconto), 0, 2);
+    desconto->addWidget(rotuloPagamento(QStringLiteral("LblDesconto"), QStringLiteral("Desconto % :"), PnlDesconto), 0, 2);
     desconto->addWidget(EditDesconto, 0, 3);
-    desconto->addWidget(rotulo(QStringLiteral("LblTotal"), QStringLiteral("Total Liquido:"), PnlDesconto), 1, 0);
+    desconto->addWidget(rotuloPagamento(QStringLiteral("LblTotal"), QStringLiteral("Total Liquido:"), PnlDesconto), 1, 0);
     desconto->addWidget(EditTotal, 1, 1);
-    desconto->addWidget(rotulo(QStringLiteral("LblDescValor"), QStringLiteral("Desconto R$ :"), PnlDesconto), 1, 2);
+    desconto->addWidget(rotuloPagamento(QStringLiteral("LblDescValor"), QStringLiteral("Desconto R$ :"), PnlDesconto), 1, 2);
     desconto->addWidget(EditDescValor, 1, 3);
     PnlDesconto->hide();
 
@@ -236,9 +242,10 @@ void PainelPagamentoPdv::voltaEntrada()
 {
     m_ctl->volta();
     PnlDesconto->hide();
-    habilita(false);
+    // The focus leaves the panel before its fields are locked.
     if (aoVoltar)
         aoVoltar();
+    habilita(false);
 }
 
 void PainelPagamentoPdv::mostraDesconto()
@@ -379,17 +386,13 @@ void PainelPagamentoPdv::BtnConcluirClick()
         return;
     if (!f.ok())
         return mostra(f.recusa());
-    m_ctl->volta();
-    PnlDesconto->hide();
-    habilita(false);
     NumEdit5->setText(QStringLiteral("R$ 0,00"));
-    if (aoVoltar)
-        aoVoltar();
+    voltaEntrada();
 }
 
 bool PainelPagamentoPdv::entrou(QObject *objeto, QEvent *event)
 {
-    if (!dentroDaJanela(static_cast<QFocusEvent *>(event)->reason()))
+    if (!m_ctl->aberto() || !focoDentroDaJanela(static_cast<QFocusEvent *>(event)->reason()))
         return false;
     const auto trocoNegativo = [this] {
         const auto t = Dinheiro::doTexto(NumEdit5->text(), true);
@@ -422,7 +425,7 @@ bool PainelPagamentoPdv::entrou(QObject *objeto, QEvent *event)
 
 bool PainelPagamentoPdv::saiu(QObject *objeto, QEvent *event)
 {
-    if (m_movendo > 0 || !dentroDaJanela(static_cast<QFocusEvent *>(event)->reason()))
+    if (m_movendo > 0 || !m_ctl->aberto() || !focoDentroDaJanela(static_cast<QFocusEvent *>(event)->reason()))
         return false;
     // A field left by Tab or the mouse runs the same step as Enter there.
     if (objeto == DBComboBoxPLANOS && m_planoPendente && m_ctl->aberto())
