@@ -67,6 +67,14 @@ PainelPagamentoPdv::PainelPagamentoPdv(Pdv::VendaPdv &venda, QWidget *parent)
     DBComboBoxPLANOS->setObjectName(QStringLiteral("DBComboBoxPLANOS"));
     DBComboBoxPLANOS->setToolTip(QStringLiteral("Selecione o Tipo de Venda e Tecle Enter"));
     Form::amarelo(DBComboBoxPLANOS);
+    {
+        // A list that cannot be typed into paints its face with the button
+        // colour.
+        QPalette p = DBComboBoxPLANOS->palette();
+        for (auto grupo : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            p.setColor(grupo, QPalette::Button, QColor(Qt::yellow));
+        DBComboBoxPLANOS->setPalette(p);
+    }
     DBLookupFuncionario = new QComboBox(this);
     DBLookupFuncionario->setObjectName(QStringLiteral("DBLookupFuncionario"));
     DBLookupFuncionario->setToolTip(
