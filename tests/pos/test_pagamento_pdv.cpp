@@ -231,15 +231,18 @@ TEST_F(Pagamento, AWrongDiscountChangesNothing)
 TEST_F(Pagamento, APreSaleDiscountIsProposed)
 {
     parametros({{QStringLiteral("ACEITADESC"), QStringLiteral("SIM")}});
-    Pdv::PagamentoPainelPdv &p = abrePagamento(vendeArroz(Pdv::ImpressoraBematech, QStringLiteral("8")));
-    Pdv::estadoVenda().DescontoPreVenda = QStringLiteral("5");
-    ASSERT_TRUE(p.escolhePlano(PlanoDinheiro).ok());
+    for (const char *desconto : {"5", "5,00", "5.0"}) {
+        SCOPED_TRACE(desconto);
+        Pdv::PagamentoPainelPdv &p = abrePagamento(vendeArroz(Pdv::ImpressoraBematech, QStringLiteral("8")));
+        Pdv::estadoVenda().DescontoPreVenda = QString::fromLatin1(desconto);
+        ASSERT_TRUE(p.escolhePlano(PlanoDinheiro).ok());
 
-    ASSERT_TRUE(p.descontoPercentual(QStringLiteral("0")).ok());
+        ASSERT_TRUE(p.descontoPercentual(QStringLiteral("0")).ok());
 
-    EXPECT_EQ(p.textoDescontoValor(), QStringLiteral("5,00"));
-    EXPECT_EQ(p.textoLiquido(), QStringLiteral("95,00"));
-    EXPECT_EQ(dialogs->texts(), QStringList());
+        EXPECT_EQ(p.textoDescontoValor(), QStringLiteral("5,00"));
+        EXPECT_EQ(p.textoLiquido(), QStringLiteral("95,00"));
+        EXPECT_EQ(dialogs->texts(), QStringList());
+    }
 }
 
 // Change (cash) and remainder (other tenders) against the net total; a

@@ -191,6 +191,9 @@ TEST_F(PainelPagamento, ACardPaymentAsksTheNetwork)
     EXPECT_EQ(fechados.front().parcelasCartao, 3);
     EXPECT_EQ(fechados.front().recebido, Dinheiro::deCentavos(500));
     EXPECT_EQ(fechados.front().trocoOuRestante, Dinheiro::deCentavos(2000));
+    // No discount step was taken: the gross is still the sale's lines.
+    EXPECT_EQ(fechados.front().bruto, Dinheiro::deCentavos(2500));
+    EXPECT_EQ(fechados.front().desconto, Dinheiro());
 }
 
 // Cash short of the total: the change field sends the cashier back, and

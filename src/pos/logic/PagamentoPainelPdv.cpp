@@ -333,8 +333,11 @@ Resultado<PagamentoPainelPdv::Foco> PagamentoPainelPdv::descontoPercentual(const
     } else {
         const QString preVenda = estadoVenda().DescontoPreVenda.trimmed();
         if (!preVenda.isEmpty() && preVenda != QLatin1String("0")) {
-            const auto d = Dinheiro::doTexto(preVenda);
-            if (!d || *d > m_pag.bruto)
+            // The pre-sale's DESCONTO as its text: "5", "5,5" or "5.5".
+            bool lido = false;
+            const double reais = QString(preVenda).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&lido);
+            const auto d = lido ? Dinheiro::deReais(reais, Dinheiro::Arredonda::MeioParaLonge) : std::nullopt;
+            if (!d || *d < Dinheiro() || *d > m_pag.bruto)
                 return recusa(ValorInvalido, campo);
             desconto = *d;
         }
