@@ -314,3 +314,29 @@ TEST_F(PainelPagamento, ACreditSaleWithoutClientWaitsForTheSupervisor)
     EXPECT_EQ(fechados.front().finalizadora, Pdv::Finalizadora::Prazo);
     EXPECT_EQ(fechados.front().trocoOuRestante, Dinheiro::deCentavos(1250));
 }
+
+// Back in the code field by the mouse, the payment locks; an item sold then
+// is paid with the next F2, on the new total.
+TEST_F(PainelPagamento, ItemEntryLocksThePayment)
+{
+    auto tela = abreTela(Pdv::ImpressoraBematech);
+    vende(Arroz);
+    tecla(Qt::Key_F2);
+    ASSERT_EQ(nomeFoco(), QStringLiteral("DBComboBoxPLANOS"));
+
+    QTest::mouseClick(Ui::find<QLineEdit>(tela.get(), QStringLiteral("Edit3")), Qt::LeftButton);
+    ASSERT_EQ(nomeFoco(), QStringLiteral("Edit3"));
+    EXPECT_FALSE(Ui::findWidget(tela.get(), QStringLiteral("BtnConcluir"))->isEnabled());
+    QTest::mouseClick(Ui::find<QPushButton>(tela.get(), QStringLiteral("BtnConcluir")), Qt::LeftButton);
+    EXPECT_TRUE(fechados.empty());
+
+    vende(Feijao);
+    tecla(Qt::Key_F2);
+    digita(QStringLiteral("1"));
+    for (int i = 0; i < 5; ++i)
+        tecla(Qt::Key_Return);
+    ASSERT_EQ(fechados.size(), 1u);
+    EXPECT_EQ(fechados.front().bruto, Dinheiro::deCentavos(2050));
+    EXPECT_EQ(fechados.front().recebido, Dinheiro::deCentavos(2050));
+    EXPECT_EQ(dialogs->texts(), QStringList());
+}

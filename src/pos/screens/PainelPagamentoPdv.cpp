@@ -8,6 +8,7 @@
 #include "ui/FormHelpers.h"
 #include "ui/Tela.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -157,6 +158,16 @@ PainelPagamentoPdv::PainelPagamentoPdv(Pdv::VendaPdv &venda, QWidget *parent)
                                                        NumEdit5, BtnConcluir, EditDesconto, EditDescValor})
         w->installEventFilter(this);
     habilita(false);
+
+    // Item entry (the code field) locks the payment again: an item sold
+    // meanwhile would leave the payment on an old total.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) {
+        if (m_ctl->aberto() && agora && agora->window() == window() && !isAncestorOf(agora)) {
+            m_ctl->volta();
+            PnlDesconto->hide();
+            habilita(false);
+        }
+    });
 }
 
 PainelPagamentoPdv::~PainelPagamentoPdv() = default;
@@ -434,6 +445,9 @@ bool PainelPagamentoPdv::entrou(QObject *objeto, QEvent *event)
 bool PainelPagamentoPdv::saiu(QObject *objeto, QEvent *event)
 {
     if (m_movendo > 0 || !m_ctl->aberto() || !focoDentroDaJanela(static_cast<QFocusEvent *>(event)->reason()))
+        return false;
+    // Out of the panel (back to item entry): the payment locks, no step runs.
+    if (QWidget *novo = QApplication::focusWidget(); novo && novo->window() == window() && !isAncestorOf(novo))
         return false;
     // A field left by Tab or the mouse runs the same step as Enter there.
     if (objeto == DBComboBoxPLANOS && m_planoPendente && m_ctl->aberto())
