@@ -262,6 +262,7 @@ TEST_F(PainelPagamento, EscBackToItemsAndTheRefusals)
     tecla(Qt::Key_Escape);
     EXPECT_EQ(nomeFoco(), QStringLiteral("Edit3"));
     EXPECT_EQ(texto(tela.get(), "PnlMensagem"), QStringLiteral("C A I X A    A B E R T O"));
+    EXPECT_EQ(texto(tela.get(), "Label17"), QStringLiteral("R$ 6,40"));
     EXPECT_FALSE(Ui::findWidget(tela.get(), QStringLiteral("BtnConcluir"))->isEnabled());
     EXPECT_EQ(dialogs->texts(), QStringList());
 
@@ -315,17 +316,26 @@ TEST_F(PainelPagamento, ACreditSaleWithoutClientWaitsForTheSupervisor)
     EXPECT_EQ(fechados.front().trocoOuRestante, Dinheiro::deCentavos(1250));
 }
 
-// Back in the code field by the mouse, the payment locks; an item sold then
-// is paid with the next F2, on the new total.
+// Back in the code field by the mouse, the payment locks and the sale's
+// total is shown again; an item sold then is paid with the next F2, on the
+// new total.
 TEST_F(PainelPagamento, ItemEntryLocksThePayment)
 {
+    parametros({{QStringLiteral("ACEITADESC"), QStringLiteral("SIM")}});
     auto tela = abreTela(Pdv::ImpressoraBematech);
     vende(Arroz);
     tecla(Qt::Key_F2);
-    ASSERT_EQ(nomeFoco(), QStringLiteral("DBComboBoxPLANOS"));
+    digita(QStringLiteral("1"));
+    tecla(Qt::Key_Return);
+    digita(QStringLiteral("10"));
+    tecla(Qt::Key_Return);
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(nomeFoco(), QStringLiteral("DBLookupFuncionario"));
+    EXPECT_EQ(texto(tela.get(), "Label17"), QStringLiteral("R$ 11,25"));
 
     QTest::mouseClick(Ui::find<QLineEdit>(tela.get(), QStringLiteral("Edit3")), Qt::LeftButton);
     ASSERT_EQ(nomeFoco(), QStringLiteral("Edit3"));
+    EXPECT_EQ(texto(tela.get(), "Label17"), QStringLiteral("R$ 12,50"));
     EXPECT_FALSE(Ui::findWidget(tela.get(), QStringLiteral("BtnConcluir"))->isEnabled());
     QTest::mouseClick(Ui::find<QPushButton>(tela.get(), QStringLiteral("BtnConcluir")), Qt::LeftButton);
     EXPECT_TRUE(fechados.empty());
@@ -333,10 +343,12 @@ TEST_F(PainelPagamento, ItemEntryLocksThePayment)
     vende(Feijao);
     tecla(Qt::Key_F2);
     digita(QStringLiteral("1"));
-    for (int i = 0; i < 5; ++i)
+    // Plan, no percentage, no value, seller, client, amount, conclude.
+    for (int i = 0; i < 7; ++i)
         tecla(Qt::Key_Return);
     ASSERT_EQ(fechados.size(), 1u);
     EXPECT_EQ(fechados.front().bruto, Dinheiro::deCentavos(2050));
+    EXPECT_EQ(fechados.front().desconto, Dinheiro());
     EXPECT_EQ(fechados.front().recebido, Dinheiro::deCentavos(2050));
     EXPECT_EQ(dialogs->texts(), QStringList());
 }

@@ -162,11 +162,8 @@ PainelPagamentoPdv::PainelPagamentoPdv(Pdv::VendaPdv &venda, QWidget *parent)
     // Item entry (the code field) locks the payment again: an item sold
     // meanwhile would leave the payment on an old total.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *agora) {
-        if (m_ctl->aberto() && agora && agora->window() == window() && !isAncestorOf(agora)) {
-            m_ctl->volta();
-            PnlDesconto->hide();
-            habilita(false);
-        }
+        if (m_ctl->aberto() && agora && agora->window() == window() && !isAncestorOf(agora))
+            trava();
     });
 }
 
@@ -257,14 +254,23 @@ bool PainelPagamentoPdv::BotConfirmaVendaClick()
     return true;
 }
 
-void PainelPagamentoPdv::voltaEntrada()
+void PainelPagamentoPdv::trava()
 {
     m_ctl->volta();
     PnlDesconto->hide();
+    habilita(false);
+    // The sale's own total again (not the one the discount left).
+    if (aoMudarTotal)
+        aoMudarTotal(m_venda.textoTotal());
+}
+
+void PainelPagamentoPdv::voltaEntrada()
+{
+    m_ctl->volta();
     // The focus leaves the panel before its fields are locked.
     if (aoVoltar)
         aoVoltar();
-    habilita(false);
+    trava();
 }
 
 void PainelPagamentoPdv::mostraDesconto()

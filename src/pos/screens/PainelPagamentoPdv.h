@@ -53,6 +53,8 @@ private:
     void mostraDesconto();
     void mostraTroco();
     void voltaEntrada();
+    // The payment closes: its fields locked, the sale's total shown.
+    void trava();
     void DBComboBoxPLANOSExit();
     void EditDescontoExit();
     void EditDescValorExit();
