@@ -212,6 +212,8 @@ public:
     bool auxilioGravado() const { return m_auxilioGravado; }
     QString numeroCupom() const { return m_numeroCupom; }
     int tipoImpressora() const { return m_imp.tipo; }
+    // The libraries the sale talks to (the payment panel reads the subtotal).
+    const ImpressorasVenda &impressoras() const { return m_imp; }
     bool temLinhas() const;
 
     // Called whenever the panel text changes (the screen repaints it).

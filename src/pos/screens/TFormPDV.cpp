@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "pos/logic/VendaPdv.h"
+#include "pos/screens/PainelPagamentoPdv.h"
 #include "pos/screens/TFrmEscolhaGrade.h"
 #include "pos/screens/TFrmOpcoesPDV.h"
 #include "ui/CampoNumerico.h"
@@ -117,6 +118,9 @@ TFormPDV::TFormPDV(QWidget *parent) : QDialog(parent)
     esquerda->addSpacing(24);
     esquerda->addLayout(produto);
     esquerda->addStretch(1);
+    // The payment fields, enabled by F2 (built below, with the sale).
+    auto *pagamento = new QVBoxLayout;
+    esquerda->addLayout(pagamento);
     esquerda->addLayout(total);
     auto *fechar = new QHBoxLayout;
     fechar->addStretch(1);
@@ -162,6 +166,20 @@ TFormPDV::TFormPDV(QWidget *parent) : QDialog(parent)
     m_venda->aoMudar = [this] { PnlMensagem->setText(m_venda->painel()); };
     m_venda->escolheGrade = [this](const QList<Pdv::UnidadeGrade> &unidades) {
         return TFrmEscolhaGrade::escolhe(unidades, this);
+    };
+
+    m_pagamento = new PainelPagamentoPdv(*m_venda, this);
+    pagamento->addWidget(m_pagamento);
+    m_pagamento->aoMudarTotal = [this](const QString &total) { Label17->setText(total); };
+    m_pagamento->aoVoltar = [this] {
+        resetEntrada();
+        LblUnidade->clear();
+        LblQuantidade->setText(QStringLiteral("0,000"));
+    };
+    m_pagamento->aoConcluir = [this](const Pdv::PagamentoVenda &p) -> Resultado<> {
+        if (!m_fechaVenda)
+            return Recusa{QStringLiteral("Fechamento indisponível"), QStringLiteral("BtnConcluir")};
+        return m_fechaVenda(*m_venda, p);
     };
 }
 
@@ -269,6 +287,18 @@ QString TFormPDV::textoAjuda()
         QStringLiteral("Em caso de dúvida, procure o suporte técnico do Sistema Vendral."),
     }
         .join(QLatin1Char('\n'));
+}
+
+void TFormPDV::BotConfirmaVendaClick()
+{
+    Label15->clear();
+    Label16->setText(QStringLiteral("R$0,00"));
+    LblUnidade->setText(QStringLiteral("Un"));
+    LblQuantidade->setText(QStringLiteral("0,000"));
+    if (!m_pagamento->BotConfirmaVendaClick()) {
+        Edit3->clear();
+        Edit3->setFocus();
+    }
 }
 
 void TFormPDV::Timer3Timer()
@@ -384,6 +414,9 @@ bool TFormPDV::Edit3KeyDown(QKeyEvent *k)
         Edit1->setText(Edit3->text());
         Edit3->clear();
         m_venda->defineMensagem(Edit1->text() + QStringLiteral(" X "));
+        return true;
+    case Qt::Key_F2:
+        BotConfirmaVendaClick();
         return true;
     case Qt::Key_Delete:
         m_venda->defineMensagem(QStringLiteral("INFORME: o produto a ser cancelado !"));

@@ -3,6 +3,8 @@
 // product shown, the coupon's preview, the total and the message panel. It
 // forwards the cashier's keys to the sale controller (pos/logic/VendaPdv.h)
 // and draws what the controller holds; the form sees every key first.
+#include "pos/logic/PagamentoPdv.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -11,6 +13,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
+class PainelPagamentoPdv;
 
 namespace Pdv {
 class VendaPdv;
@@ -23,6 +26,10 @@ public:
     ~TFormPDV() override;
 
     Pdv::VendaPdv *venda() const { return m_venda.get(); }
+    PainelPagamentoPdv *painelPagamento() const { return m_pagamento; }
+    // The close of the coupon that the payment panel concludes with; until
+    // one is set, concluding says "Fechamento indisponível".
+    void defineFechaVenda(Pdv::FechaVenda fecha) { m_fechaVenda = std::move(fecha); }
 
     // Enter on the code: the item is sold (or refused, with the message).
     void Edit1KeyPress();
@@ -54,6 +61,8 @@ private:
     void DBGridAuxilioVendaKeyDown(QKeyEvent *k);
     // Every second: the panel's text alternates black and red.
     void Timer3Timer();
+    // F2: the payment panel opens on the sale.
+    void BotConfirmaVendaClick();
 
     std::unique_ptr<Pdv::VendaPdv> m_venda;
     QLineEdit *Edit3 = nullptr;
@@ -69,6 +78,8 @@ private:
     QLabel *PnlMensagem = nullptr;
     QPushButton *BotFechar = nullptr;
     QTableWidget *DBGridAuxilioVenda = nullptr;
+    PainelPagamentoPdv *m_pagamento = nullptr;
+    Pdv::FechaVenda m_fechaVenda;
     bool m_modoConsulta = false;
     bool m_painelVermelho = false;
     bool m_iniciada = false;
