@@ -4,6 +4,9 @@
 #include "finance/common/logic/PadroesFinanceiro.h"
 #include "registers/common/logic/PadroesCadastros.h"
 #include "sales/common/logic/PadroesVendas.h"
+#include "core/DataModule.h"
+#include "core/Dialogs.h"
+#include "pos/logic/EspelhosPaf.h"
 #include "pos/logic/EstadoPdv.h"
 #include "pos/logic/LeituraXPdv.h"
 #include "pos/logic/PortaoFiscal.h"
@@ -34,4 +37,9 @@ void instalaPassosFiscaisPdv()
     Pdv::PassosFiscais &passos = Pdv::passosFiscais();
     passos.verificaGtSerie = [](Pdv::OrigemPortao origem) { Pdv::VerificaGtSerie(origem); };
     passos.leituraX = [] { Pdv::LeituraXPrincipal(); };
+    passos.atualizaArquivosEletronicos = [] {
+        const QStringList falhas = Pdv::reconstroiEspelhos(DM->IBDatabase1(), DM->IBDatabaseParametro());
+        if (!falhas.isEmpty())
+            Dialogs::error(falhas.join(QLatin1Char('\n')));
+    };
 }
