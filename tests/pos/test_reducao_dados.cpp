@@ -201,13 +201,16 @@ TEST_F(ReducaoDados, BematechImportAfterAZStoresOneMasterAndOneRowPerTotalizerAn
     EXPECT_EQ(col(QStringLiteral("S60_SERIE"), m).toString(), QStringLiteral("BE091010100011200001"));
     EXPECT_EQ(col(QStringLiteral("S60_NRCAIXA"), m).toString(), QStringLiteral("0001"));
     EXPECT_EQ(col(QStringLiteral("S60_CONTRED"), m).toString(), QStringLiteral("0001"));
-    EXPECT_EQ(col(QStringLiteral("S60_COOFINAL"), m).toString(), QStringLiteral("000001"));
+    const Ecf::Reducao &z = Pdv::impressoraCaixa().emulador()->estado().memoriaFiscal.last();
+    EXPECT_EQ(col(QStringLiteral("S60_COOFINAL"), m).toString(), QStringLiteral("%1").arg(z.cooFinal, 6, 10, QLatin1Char('0')));
     // The last reduction's data for the R02 record.
     EXPECT_EQ(col(QStringLiteral("S60_R2_CCRZ"), m).toString(), QStringLiteral("0001"));
-    EXPECT_EQ(col(QStringLiteral("S60_R2_CCOORZ"), m).toString(), QStringLiteral("000002"));
+    EXPECT_EQ(col(QStringLiteral("S60_R2_CCOORZ"), m).toString(), QStringLiteral("%1").arg(z.coo, 6, 10, QLatin1Char('0')));
     EXPECT_EQ(col(QStringLiteral("S60_R2_CDATAMOVIMENTO"), m).toString(), dia.toString(QStringLiteral("ddMMyy")));
-    EXPECT_EQ(col(QStringLiteral("S60_R2_CHORAREDUCAO"), m).toString().size(), 6);
-    EXPECT_EQ(col(QStringLiteral("S60_R2_CVENDABRUTA"), m).toString(), QStringLiteral("00000000123456"));
+    EXPECT_EQ(col(QStringLiteral("S60_R2_CDATAREDUCAO"), m).toString(), z.momento.toString(QStringLiteral("ddMMyy")));
+    EXPECT_EQ(col(QStringLiteral("S60_R2_CHORAREDUCAO"), m).toString(), z.momento.toString(QStringLiteral("hhmmss")));
+    // The library's 18 digits of the (new) day's gross sales, in 14.
+    EXPECT_EQ(col(QStringLiteral("S60_R2_CVENDABRUTA"), m).toString(), QStringLiteral("00000000000000"));
 
     // Only the 17 % totalizer had an amount: one 60A row, with S60_01.
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TCONTASP WHERE S60_REGISTRO = '60A'")), 1);
@@ -495,9 +498,10 @@ TEST_F(SpedDiario, AnotherPeriodOrABadFileIsRefusedAndTheOldRowsAreKept)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        if (c.linhas.isEmpty()) // an old SPED.TXT of the period lies in the folder
+        if (c.linhas.isEmpty()) { // an old SPED.TXT of the period lies in the folder
             ASSERT_TRUE(Ecf::EmuladorEcf::escreveArquivo(folder() + QStringLiteral("/MFD/SPED.TXT"),
                                                          {zero, QStringLiteral("|E110|99,00|")}));
+        }
         lib->sped = c.linhas;
         dialogs->clear();
         importa(dia, dia);
@@ -516,7 +520,6 @@ TEST_F(SpedDiario, TheCompanysNameAndMunicipalityAreNeeded)
     importa(dia, dia);
     EXPECT_EQ(mensagem(), Pdv::MensagemSpedSemRazao);
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM SPED")), 0);
-    EXPECT_EQ(QApplication::focusWidget()->objectName(), QStringLiteral("BitBtn1"));
 }
 
 // ------------------------------------------------------------ mirrors

@@ -36,7 +36,7 @@ const QStringList OrigemP002{QStringLiteral("CODBARRAS"), QStringLiteral("DESCRI
 
 // The mirror's own columns, read from the database each time (a mirror an
 // installation changed is read as it stands).
-QStringList colunasDaTabela(QSqlDatabase db, const QString &tabela)
+QStringList colunasDaTabelaEspelho(QSqlDatabase db, const QString &tabela)
 {
     const QSqlRecord r = db.record(tabela);
     QStringList l;
@@ -83,7 +83,7 @@ QStringList colunasEspelho(QSqlDatabase db, Espelho e)
         return ColunasR001;
     if (e == Espelho::P002)
         return ColunasP002;
-    return colunasDaTabela(db, tabelaEspelho(e));
+    return colunasDaTabelaEspelho(db, tabelaEspelho(e));
 }
 
 QStringList colunasOrigem(QSqlDatabase db, Espelho e)

@@ -22,15 +22,15 @@ QString &DataMovimento60M()
 
 namespace {
 
-const QString C = QStringLiteral("S60_");
+const QString Pref60 = QStringLiteral("S60_");
 
 // Characters `de` to `ate` of a line, counted from 1.
-QString pos(const QString &linha, int de, int ate)
+QString pos60(const QString &linha, int de, int ate)
 {
     return linha.mid(de - 1, ate - de + 1);
 }
 
-bool soDigitos(const QString &t)
+bool soDigitos60(const QString &t)
 {
     if (t.isEmpty())
         return false;
@@ -40,12 +40,12 @@ bool soDigitos(const QString &t)
     return true;
 }
 
-Recusa recusa(const QString &texto)
+Recusa recusa60(const QString &texto)
 {
     return Recusa{texto, QString(), Dialogs::Kind::Warning};
 }
 
-QString linhaN(const QString &arquivo, int n)
+QString linhaN60(const QString &arquivo, int n)
 {
     return QStringLiteral("%1, linha %2").arg(arquivo).arg(n);
 }
@@ -54,11 +54,11 @@ QString linhaN(const QString &arquivo, int n)
 
 // The amount of a report line: right-aligned in characters 31-52, a point
 // after every group of three digits and a comma before the two decimals.
-std::optional<double> valorRelatorio(const QString &linha)
+std::optional<double> valorRelatorio60(const QString &linha)
 {
     if (linha.size() < 52)
         return std::nullopt;
-    const QString v = pos(linha, 31, 52);
+    const QString v = pos60(linha, 31, 52);
     static const QRegularExpression forma(QStringLiteral("^ *[0-9]{0,3}(\\.[0-9]{3})*,[0-9]{2}$"));
     if (!forma.match(v).hasMatch() || v.trimmed().startsWith(QLatin1Char('.')))
         return std::nullopt;
@@ -71,7 +71,7 @@ std::optional<double> valorRelatorio(const QString &linha)
     return double(digitos.toLongLong()) / 100.0;
 }
 
-struct Leitor {
+struct Leitor60 {
     QString arquivo;
     int n = 0;
     std::optional<Recusa> erro;
@@ -79,7 +79,7 @@ struct Leitor {
     void falha(const QString &oQue)
     {
         if (!erro)
-            erro = recusa(QStringLiteral("%1: %2.").arg(linhaN(arquivo, n), oQue));
+            erro = recusa60(QStringLiteral("%1: %2.").arg(linhaN60(arquivo, n), oQue));
     }
     // Characters de..ate of a line that must reach them.
     QString campo(const QString &linha, int de, int ate)
@@ -88,12 +88,12 @@ struct Leitor {
             falha(QStringLiteral("linha incompleta"));
             return QString();
         }
-        return pos(linha, de, ate);
+        return pos60(linha, de, ate);
     }
     QString numero(const QString &linha, int de, int ate, const QString &nome)
     {
         const QString t = campo(linha, de, ate).trimmed();
-        if (!erro && !soDigitos(t))
+        if (!erro && !soDigitos60(t))
             falha(QStringLiteral("%1 não é um número (\"%2\")").arg(nome, t));
         return t;
     }
@@ -106,7 +106,7 @@ struct Cabecalho60 {
 };
 
 // Handles the lines both reports carry; true when `linha` was one of them.
-bool cabecalho(Leitor &l, const QString &linha, QChar tipo, Cabecalho60 &c)
+bool cabecalho60(Leitor60 &l, const QString &linha, QChar tipo, Cabecalho60 &c)
 {
     if (linha.startsWith(QLatin1String("Tipo"))) {
         c.registro = l.campo(linha, 51, 52).trimmed() + tipo;
@@ -118,43 +118,43 @@ bool cabecalho(Leitor &l, const QString &linha, QChar tipo, Cabecalho60 &c)
     }
     if (linha.startsWith(QLatin1String("Data"))) {
         const QString t = l.campo(linha, 45, 52);
-        const QDate d = QDate::fromString(pos(t, 1, 2) + pos(t, 4, 5) + QStringLiteral("20") + pos(t, 7, 8),
+        const QDate d = QDate::fromString(pos60(t, 1, 2) + pos60(t, 4, 5) + QStringLiteral("20") + pos60(t, 7, 8),
                                           QStringLiteral("ddMMyyyy"));
         if (!l.erro && (!d.isValid() || t.at(2) != QLatin1Char('/') || t.at(5) != QLatin1Char('/')))
             l.falha(QStringLiteral("data inválida (\"%1\")").arg(t));
         c.dia = d;
-        c.data = pos(t, 1, 2) + pos(t, 4, 5) + pos(t, 7, 8);
+        c.data = pos60(t, 1, 2) + pos60(t, 4, 5) + pos60(t, 7, 8);
         return true;
     }
-    if (pos(linha, 3, 9) == QLatin1String("mero de s")) {
+    if (pos60(linha, 3, 11) == QLatin1String("mero de s")) {
         c.serie = l.campo(linha, 31, 52).trimmed();
         return true;
     }
     return false;
 }
 
-std::optional<Recusa> confereCabecalho(const Cabecalho60 &c, const QString &arquivo, const QString &registro)
+std::optional<Recusa> confereCabecalho60(const Cabecalho60 &c, const QString &arquivo, const QString &registro)
 {
     if (c.registro != registro || c.subtipo.isEmpty() || !c.dia.isValid() || c.serie.isEmpty())
-        return recusa(QStringLiteral("%1 não é um relatório %2 da impressora fiscal: nada foi gravado.")
+        return recusa60(QStringLiteral("%1 não é um relatório %2 da impressora fiscal: nada foi gravado.")
                           .arg(arquivo, registro));
     return std::nullopt;
 }
 
-void poeCabecalho(Linha60 &linha, const Cabecalho60 &c)
+void poeCabecalho60(Linha60 &linha, const Cabecalho60 &c)
 {
-    linha.colunas[C + QStringLiteral("REGISTRO")] = c.registro;
-    linha.colunas[C + QStringLiteral("SUBTIPO")] = c.subtipo;
-    linha.colunas[C + QStringLiteral("DATA")] = c.data;
-    linha.colunas[C + QStringLiteral("SERIE")] = c.serie;
+    linha.colunas[Pref60 + QStringLiteral("REGISTRO")] = c.registro;
+    linha.colunas[Pref60 + QStringLiteral("SUBTIPO")] = c.subtipo;
+    linha.colunas[Pref60 + QStringLiteral("DATA")] = c.data;
+    linha.colunas[Pref60 + QStringLiteral("SERIE")] = c.serie;
     linha.colunas[QStringLiteral("EMISSAO")] = c.dia;
 }
 
 // ------------------------------------------------------------ Daruma
 
-std::optional<double> valorDaruma(const QString &t)
+std::optional<double> valorDaruma60(const QString &t)
 {
-    if (!soDigitos(t))
+    if (!soDigitos60(t))
         return std::nullopt;
     return double(t.toLongLong()) / 100.0;
 }
@@ -167,47 +167,49 @@ Resultado<Dados60> leRelatorios60Bematech(const QStringList &mestre, const QStri
     Dados60 dados;
 
     // 60M
-    Leitor l{sintM};
+    Leitor60 l{sintM, 0, std::nullopt};
     Cabecalho60 cm;
     Linha60 m;
     bool temBruta = false, temTotal = false;
     for (const QString &linha : mestre) {
         ++l.n;
-        if (cabecalho(l, linha, QLatin1Char('M'), cm)) {
-        } else if (pos(linha, 3, 9) == QLatin1String("mero do e")) {
-            m.colunas[C + QStringLiteral("NRCAIXA")] = l.numero(linha, 49, 52, QStringLiteral("número do equipamento"));
+        if (cabecalho60(l, linha, QLatin1Char('M'), cm)) {
+        } else if (pos60(linha, 3, 11) == QLatin1String("mero do e")) {
+            m.colunas[Pref60 + QStringLiteral("NRCAIXA")] = l.numero(linha, 49, 52, QStringLiteral("número do equipamento"));
         } else if (linha.startsWith(QLatin1String("Mode"))) {
-            m.colunas[C + QStringLiteral("DOCFISC")] = l.campo(linha, 51, 52).trimmed();
+            m.colunas[Pref60 + QStringLiteral("DOCFISC")] = l.campo(linha, 51, 52).trimmed();
         } else if (linha.startsWith(QLatin1String("COO i"))) {
-            m.colunas[C + QStringLiteral("COOINICIAL")] = l.numero(linha, 47, 52, QStringLiteral("COO inicial"));
+            m.colunas[Pref60 + QStringLiteral("COOINICIAL")] = l.numero(linha, 47, 52, QStringLiteral("COO inicial"));
         } else if (linha.startsWith(QLatin1String("COO f"))) {
-            m.colunas[C + QStringLiteral("COOFINAL")] = l.numero(linha, 47, 52, QStringLiteral("COO final"));
+            m.colunas[Pref60 + QStringLiteral("COOFINAL")] = l.numero(linha, 47, 52, QStringLiteral("COO final"));
         } else if (linha.startsWith(QLatin1String("Contador"))) {
-            m.colunas[C + QStringLiteral("CONTRED")] = l.numero(linha, 49, 52, QStringLiteral("contador de reduções"));
+            m.colunas[Pref60 + QStringLiteral("CONTRED")] = l.numero(linha, 49, 52, QStringLiteral("contador de reduções"));
         } else if (linha.startsWith(QLatin1String("Reinicio"))) {
-            m.colunas[C + QStringLiteral("REIOPER")] = l.numero(linha, 49, 52, QStringLiteral("reinício de operação"));
+            m.colunas[Pref60 + QStringLiteral("REIOPER")] = l.numero(linha, 49, 52, QStringLiteral("reinício de operação"));
         } else if (linha.startsWith(QLatin1String("Venda Bruta")) || linha.startsWith(QLatin1String("Totalizador"))) {
             const bool bruta = linha.startsWith(QLatin1String("Venda Bruta"));
-            const auto v = valorRelatorio(linha);
-            if (!v)
-                l.falha(QStringLiteral("valor inválido (\"%1\")").arg(pos(linha, 31, 52)));
+            const auto v = valorRelatorio60(linha);
+            if (linha.size() < 52)
+                l.falha(QStringLiteral("linha incompleta"));
+            else if (!v)
+                l.falha(QStringLiteral("valor inválido (\"%1\")").arg(pos60(linha, 31, 52)));
             else
-                m.colunas[C + (bruta ? QStringLiteral("VENDABRUTA") : QStringLiteral("TOTALIZADOR"))] = *v;
+                m.colunas[Pref60 + (bruta ? QStringLiteral("VENDABRUTA") : QStringLiteral("TOTALIZADOR"))] = *v;
             (bruta ? temBruta : temTotal) = true;
         }
         if (l.erro)
             return *l.erro;
     }
-    if (auto e = confereCabecalho(cm, sintM, QStringLiteral("60M")))
+    if (auto e = confereCabecalho60(cm, sintM, QStringLiteral("60M")))
         return *e;
     for (const char *obrigatoria : {"NRCAIXA", "COOINICIAL", "COOFINAL", "CONTRED", "REIOPER"})
-        if (!m.colunas.contains(C + QLatin1String(obrigatoria)))
-            return recusa(QStringLiteral("%1 está incompleto (falta %2): nada foi gravado.")
-                              .arg(sintM, C + QLatin1String(obrigatoria)));
+        if (!m.colunas.contains(Pref60 + QLatin1String(obrigatoria)))
+            return recusa60(QStringLiteral("%1 está incompleto (falta %2): nada foi gravado.")
+                              .arg(sintM, Pref60 + QLatin1String(obrigatoria)));
     if (!temBruta || !temTotal)
-        return recusa(QStringLiteral("%1 está incompleto (falta a venda bruta ou o totalizador geral): nada foi gravado.")
+        return recusa60(QStringLiteral("%1 está incompleto (falta a venda bruta ou o totalizador geral): nada foi gravado.")
                           .arg(sintM));
-    poeCabecalho(m, cm);
+    poeCabecalho60(m, cm);
     dados.linhas << m;
     dados.movimento = cm.dia;
 
@@ -220,19 +222,21 @@ Resultado<Dados60> leRelatorios60Bematech(const QStringList &mestre, const QStri
     static const Passo passos[] = {{"Cancel", "CANCEL"}, {"Descon", "DESCON"}, {"F.", "SUBSTI"}, {"I.", "ISENTO"},
                                    {"1700", "01"},       {"1200", "02"},       {"2500", "03"},  {"3000", "04"},
                                    {"ISS", "ISS"},       {"N.", "NAOTRI"}};
-    Leitor la{sintA};
+    Leitor60 la{sintA, 0, std::nullopt};
     Cabecalho60 ca;
     QMap<QString, qint64> somas;
     for (const QString &linha : analitico) {
         ++la.n;
-        if (cabecalho(la, linha, QLatin1Char('A'), ca)) {
+        if (cabecalho60(la, linha, QLatin1Char('A'), ca)) {
         } else {
             for (const Passo &p : passos) {
                 if (!linha.startsWith(QLatin1String(p.rotulo)))
                     continue;
-                const auto v = valorRelatorio(linha);
-                if (!v)
-                    la.falha(QStringLiteral("valor inválido (\"%1\")").arg(pos(linha, 31, 52)));
+                const auto v = valorRelatorio60(linha);
+                if (linha.size() < 52)
+                    la.falha(QStringLiteral("linha incompleta"));
+                else if (!v)
+                    la.falha(QStringLiteral("valor inválido (\"%1\")").arg(pos60(linha, 31, 52)));
                 else
                     somas[QLatin1String(p.coluna)] += qRound64(*v * 100.0);
             }
@@ -240,18 +244,18 @@ Resultado<Dados60> leRelatorios60Bematech(const QStringList &mestre, const QStri
         if (la.erro)
             return *la.erro;
     }
-    if (auto e = confereCabecalho(ca, sintA, QStringLiteral("60A")))
+    if (auto e = confereCabecalho60(ca, sintA, QStringLiteral("60A")))
         return *e;
     if (ca.dia != cm.dia || ca.serie != cm.serie)
-        return recusa(QStringLiteral("Os relatórios 60M e 60A não são da mesma redução (%1 e %2): nada foi gravado.")
+        return recusa60(QStringLiteral("Os relatórios 60M e 60A não são da mesma redução (%1 e %2): nada foi gravado.")
                           .arg(cm.dia.toString(QStringLiteral("dd/MM/yyyy")), ca.dia.toString(QStringLiteral("dd/MM/yyyy"))));
     for (const Passo &p : passos) {
         const qint64 centavos = somas.value(QLatin1String(p.coluna));
         if (centavos <= 0)
             continue;
         Linha60 a;
-        poeCabecalho(a, ca);
-        a.colunas[C + QLatin1String(p.coluna)] = double(centavos) / 100.0;
+        poeCabecalho60(a, ca);
+        a.colunas[Pref60 + QLatin1String(p.coluna)] = double(centavos) / 100.0;
         dados.linhas << a;
     }
     return dados;
@@ -269,70 +273,70 @@ Resultado<Dados60> leSintegraDaruma(const QStringList &linhas, QDate de, QDate a
     Dados60 dados;
     QVector<Linha60> analiticas;
     bool algum60 = false;
-    Leitor l{nome};
+    Leitor60 l{nome, 0, std::nullopt};
     for (const QString &linha : linhas) {
         ++l.n;
         if (linha.trimmed().isEmpty())
             continue;
         // Every record of a Sintegra file opens with its two-digit type.
-        if (!soDigitos(linha.left(2)))
-            return recusa(QStringLiteral("%1 não é um arquivo Sintegra (%2): nada foi gravado.").arg(nome, linhaN(nome, l.n)));
+        if (!soDigitos60(linha.left(2)))
+            return recusa60(QStringLiteral("%1 não é um arquivo Sintegra (%2): nada foi gravado.").arg(nome, linhaN60(nome, l.n)));
         const QString tipo = linha.left(3);
         if (tipo != QLatin1String("60M") && tipo != QLatin1String("60A"))
             continue;
         algum60 = true;
         const bool mestre = tipo == QLatin1String("60M");
         if (linha.size() < (mestre ? 89 : 47))
-            return recusa(QStringLiteral("%1: linha incompleta; nada foi gravado.").arg(linhaN(nome, l.n)));
-        const QString ymd = pos(linha, 4, 11);
+            return recusa60(QStringLiteral("%1: linha incompleta; nada foi gravado.").arg(linhaN60(nome, l.n)));
+        const QString ymd = pos60(linha, 4, 11);
         const QDate dia = QDate::fromString(ymd, QStringLiteral("yyyyMMdd"));
-        if (!soDigitos(ymd) || !dia.isValid())
-            return recusa(QStringLiteral("%1: data inválida (\"%2\"); nada foi gravado.").arg(linhaN(nome, l.n), ymd));
+        if (!soDigitos60(ymd) || !dia.isValid())
+            return recusa60(QStringLiteral("%1: data inválida (\"%2\"); nada foi gravado.").arg(linhaN60(nome, l.n), ymd));
         Linha60 r;
-        r.colunas[C + QStringLiteral("REGISTRO")] = tipo;
-        r.colunas[C + QStringLiteral("SUBTIPO")] = pos(linha, 3, 3);
-        const QString ddmmyy = pos(linha, 10, 11) + pos(linha, 8, 9) + pos(linha, 6, 7);
-        r.colunas[C + QStringLiteral("DATA")] = ddmmyy;
-        r.colunas[C + QStringLiteral("SERIE")] = pos(linha, 12, 31).trimmed();
+        r.colunas[Pref60 + QStringLiteral("REGISTRO")] = tipo;
+        r.colunas[Pref60 + QStringLiteral("SUBTIPO")] = pos60(linha, 3, 3);
+        const QString ddmmyy = pos60(linha, 10, 11) + pos60(linha, 8, 9) + pos60(linha, 6, 7);
+        r.colunas[Pref60 + QStringLiteral("DATA")] = ddmmyy;
+        r.colunas[Pref60 + QStringLiteral("SERIE")] = pos60(linha, 12, 31).trimmed();
         r.colunas[QStringLiteral("EMISSAO")] = dia;
         if (r.serie().isEmpty())
-            return recusa(QStringLiteral("%1: sem o número de série; nada foi gravado.").arg(linhaN(nome, l.n)));
+            return recusa60(QStringLiteral("%1: sem o número de série; nada foi gravado.").arg(linhaN60(nome, l.n)));
         if (mestre) {
             const QString nr = l.numero(linha, 32, 34, QStringLiteral("número de ordem"));
             const QString cooI = l.numero(linha, 37, 42, QStringLiteral("COO inicial"));
             const QString cooF = l.numero(linha, 43, 48, QStringLiteral("COO final"));
             l.numero(linha, 49, 54, QStringLiteral("contador de reduções"));
-            const QString crz = pos(linha, 51, 54);
+            const QString crz = pos60(linha, 51, 54);
             const QString cro = l.numero(linha, 55, 57, QStringLiteral("reinício de operação"));
-            const auto bruta = valorDaruma(pos(linha, 58, 73));
-            const auto total = valorDaruma(pos(linha, 74, 89));
+            const auto bruta = valorDaruma60(pos60(linha, 58, 73));
+            const auto total = valorDaruma60(pos60(linha, 74, 89));
             if (l.erro)
                 return Recusa{l.erro->mensagem.chopped(1) + QStringLiteral("; nada foi gravado.")};
             if (!bruta || !total)
-                return recusa(QStringLiteral("%1: valor inválido (\"%2\"); nada foi gravado.")
-                                  .arg(linhaN(nome, l.n), bruta ? pos(linha, 74, 89) : pos(linha, 58, 73)));
-            r.colunas[C + QStringLiteral("NRCAIXA")] = nr;
-            r.colunas[C + QStringLiteral("DOCFISC")] = pos(linha, 35, 36).trimmed();
-            r.colunas[C + QStringLiteral("COOINICIAL")] = cooI;
-            r.colunas[C + QStringLiteral("COOFINAL")] = cooF;
-            r.colunas[C + QStringLiteral("CONTRED")] = crz;
-            r.colunas[C + QStringLiteral("REIOPER")] = cro;
-            r.colunas[C + QStringLiteral("VENDABRUTA")] = *bruta;
-            r.colunas[C + QStringLiteral("TOTALIZADOR")] = *total;
-            r.colunas[C + QStringLiteral("R2_CCRZ")] = crz;
-            r.colunas[C + QStringLiteral("R2_CCOORZ")] = cooF;
-            r.colunas[C + QStringLiteral("R2_CCRO")] = cro;
-            r.colunas[C + QStringLiteral("R2_CDATAMOVIMENTO")] = ddmmyy;
-            r.colunas[C + QStringLiteral("R2_CDATAREDUCAO")] = ddmmyy;
-            r.colunas[C + QStringLiteral("R2_CHORAREDUCAO")] = QStringLiteral("181818");
+                return recusa60(QStringLiteral("%1: valor inválido (\"%2\"); nada foi gravado.")
+                                  .arg(linhaN60(nome, l.n), bruta ? pos60(linha, 74, 89) : pos60(linha, 58, 73)));
+            r.colunas[Pref60 + QStringLiteral("NRCAIXA")] = nr;
+            r.colunas[Pref60 + QStringLiteral("DOCFISC")] = pos60(linha, 35, 36).trimmed();
+            r.colunas[Pref60 + QStringLiteral("COOINICIAL")] = cooI;
+            r.colunas[Pref60 + QStringLiteral("COOFINAL")] = cooF;
+            r.colunas[Pref60 + QStringLiteral("CONTRED")] = crz;
+            r.colunas[Pref60 + QStringLiteral("REIOPER")] = cro;
+            r.colunas[Pref60 + QStringLiteral("VENDABRUTA")] = *bruta;
+            r.colunas[Pref60 + QStringLiteral("TOTALIZADOR")] = *total;
+            r.colunas[Pref60 + QStringLiteral("R2_CCRZ")] = crz;
+            r.colunas[Pref60 + QStringLiteral("R2_CCOORZ")] = cooF;
+            r.colunas[Pref60 + QStringLiteral("R2_CCRO")] = cro;
+            r.colunas[Pref60 + QStringLiteral("R2_CDATAMOVIMENTO")] = ddmmyy;
+            r.colunas[Pref60 + QStringLiteral("R2_CDATAREDUCAO")] = ddmmyy;
+            r.colunas[Pref60 + QStringLiteral("R2_CHORAREDUCAO")] = QStringLiteral("181818");
         } else {
-            const auto valor = valorDaruma(pos(linha, 36, 47));
+            const auto valor = valorDaruma60(pos60(linha, 36, 47));
             if (!valor)
-                return recusa(QStringLiteral("%1: valor inválido (\"%2\"); nada foi gravado.")
-                                  .arg(linhaN(nome, l.n), pos(linha, 36, 47)));
-            const QString coluna = totalizadores.value(pos(linha, 32, 35));
+                return recusa60(QStringLiteral("%1: valor inválido (\"%2\"); nada foi gravado.")
+                                  .arg(linhaN60(nome, l.n), pos60(linha, 36, 47)));
+            const QString coluna = totalizadores.value(pos60(linha, 32, 35));
             if (!coluna.isEmpty())
-                r.colunas[C + coluna] = *valor;
+                r.colunas[Pref60 + coluna] = *valor;
         }
         if (dia < de || dia > ate)
             continue;
@@ -345,7 +349,7 @@ Resultado<Dados60> leSintegraDaruma(const QStringList &linhas, QDate de, QDate a
         }
     }
     if (!algum60)
-        return recusa(QStringLiteral("%1 não traz registros 60M nem 60A: nada foi gravado.").arg(nome));
+        return recusa60(QStringLiteral("%1 não traz registros 60M nem 60A: nada foi gravado.").arg(nome));
     dados.linhas << analiticas;
     return dados;
 }
@@ -401,14 +405,14 @@ bool leArquivoTexto(const QString &caminho, QStringList &linhas)
 
 namespace {
 
-void pausa(Ecf::Delay *delay, int ms)
+void pausa60(Ecf::Delay *delay, int ms)
 {
     if (delay)
         delay->pausa(ms);
 }
 
 // The library's report into MFD/<copia>: RETORNO.TXT copied and removed.
-bool relatorio(const QDir &mfd, const QString &copia, const std::function<int()> &chamada)
+bool relatorio60(const QDir &mfd, const QString &copia, const std::function<int()> &chamada)
 {
     const QString retorno = mfd.filePath(QStringLiteral("RETORNO.TXT"));
     chamada();
@@ -420,7 +424,7 @@ bool relatorio(const QDir &mfd, const QString &copia, const std::function<int()>
     return ok;
 }
 
-QString textoBuffer(const char *b, int tamanho)
+QString textoBuffer60(const char *b, int tamanho)
 {
     return QString::fromLatin1(b, int(qstrnlen(b, size_t(tamanho))));
 }
@@ -432,19 +436,19 @@ Resultado<QDate> importaSintegra60Bematech(QSqlDatabase db, Ecf::BematechApi &ap
     const QDir mfd(pastaMfd());
     for (const char *arquivo : {"RETORNO.TXT", "SINT_M.TXT", "SINT_A.TXT"})
         QFile::remove(mfd.filePath(QLatin1String(arquivo)));
-    pausa(delay, 500);
-    const bool temM = relatorio(mfd, QStringLiteral("SINT_M.TXT"), [&] { return api.Bematech_FI_RelatorioTipo60Mestre(); });
-    pausa(delay, 500);
-    const bool temA = temM && relatorio(mfd, QStringLiteral("SINT_A.TXT"),
+    pausa60(delay, 500);
+    const bool temM = relatorio60(mfd, QStringLiteral("SINT_M.TXT"), [&] { return api.Bematech_FI_RelatorioTipo60Mestre(); });
+    pausa60(delay, 500);
+    const bool temA = temM && relatorio60(mfd, QStringLiteral("SINT_A.TXT"),
                                         [&] { return api.Bematech_FI_RelatorioTipo60Analitico(); });
-    pausa(delay, 500);
+    pausa60(delay, 500);
     QStringList mestre, analitico;
     if (!temM || !leArquivoTexto(mfd.filePath(QStringLiteral("SINT_M.TXT")), mestre))
-        return recusa(QStringLiteral("A impressora fiscal não gravou o relatório 60M (%1): os dados do Sintegra "
+        return recusa60(QStringLiteral("A impressora fiscal não gravou o relatório 60M (%1): os dados do Sintegra "
                                      "não foram gravados.")
                           .arg(QDir::toNativeSeparators(mfd.filePath(QStringLiteral("SINT_M.TXT")))));
     if (!temA || !leArquivoTexto(mfd.filePath(QStringLiteral("SINT_A.TXT")), analitico))
-        return recusa(QStringLiteral("A impressora fiscal não gravou o relatório 60A (%1): os dados do Sintegra "
+        return recusa60(QStringLiteral("A impressora fiscal não gravou o relatório 60A (%1): os dados do Sintegra "
                                      "não foram gravados.")
                           .arg(QDir::toNativeSeparators(mfd.filePath(QStringLiteral("SINT_A.TXT")))));
     Resultado<Dados60> lidos = leRelatorios60Bematech(mestre, analitico);
@@ -459,25 +463,25 @@ Resultado<QDate> importaSintegra60Bematech(QSqlDatabase db, Ecf::BematechApi &ap
     char bloco[1279] = {};
     if (api.Bematech_FI_DadosUltimaReducaoMFD(bloco) == 1) {
         api.Bematech_FI_RetornoImpressoraMFD(ack, st1, st2, st3);
-        const QString b = textoBuffer(bloco, 1278);
+        const QString b = textoBuffer60(bloco, 1278);
         auto campo = [&](int de, int ate) { return b.mid(de - 1, ate - de + 1).trimmed(); };
-        m[C + QStringLiteral("R2_CCRZ")] = campo(330, 333);
-        m[C + QStringLiteral("R2_CCOORZ")] = campo(14, 19);
-        m[C + QStringLiteral("R2_CCRO")] = campo(4, 7);
-        m[C + QStringLiteral("R2_CDATAMOVIMENTO")] = campo(1273, 1278);
+        m[Pref60 + QStringLiteral("R2_CCRZ")] = campo(330, 333);
+        m[Pref60 + QStringLiteral("R2_CCOORZ")] = campo(14, 19);
+        m[Pref60 + QStringLiteral("R2_CCRO")] = campo(4, 7);
+        m[Pref60 + QStringLiteral("R2_CDATAMOVIMENTO")] = campo(1273, 1278);
     }
     char data[7] = {}, hora[7] = {};
     if (api.Bematech_FI_DataHoraReducao(data, hora) == 1) {
         api.Bematech_FI_RetornoImpressoraMFD(ack, st1, st2, st3);
-        m[C + QStringLiteral("R2_CDATAREDUCAO")] = textoBuffer(data, 6).trimmed();
-        m[C + QStringLiteral("R2_CHORAREDUCAO")] = textoBuffer(hora, 6).trimmed();
+        m[Pref60 + QStringLiteral("R2_CDATAREDUCAO")] = textoBuffer60(data, 6).trimmed();
+        m[Pref60 + QStringLiteral("R2_CHORAREDUCAO")] = textoBuffer60(hora, 6).trimmed();
     }
     char bruta[19] = {};
     if (api.Bematech_FI_VendaBruta(bruta) == 1) {
         api.Bematech_FI_RetornoImpressoraMFD(ack, st1, st2, st3);
         // 18 digits from the library, 14 in the column: the leading ones
         // are zeros for any day a till can sell.
-        m[C + QStringLiteral("R2_CVENDABRUTA")] = textoBuffer(bruta, 18).trimmed().right(14);
+        m[Pref60 + QStringLiteral("R2_CVENDABRUTA")] = textoBuffer60(bruta, 18).trimmed().right(14);
     }
 
     emTransacao(db, [&](Transaction &tx) { gravaDados60(tx, dados); });
@@ -489,7 +493,7 @@ Resultado<int> importaSintegraDaruma(QSqlDatabase db, const QString &arquivo, QD
 {
     QStringList linhas;
     if (!QFile::exists(arquivo) || !leArquivoTexto(arquivo, linhas))
-        return recusa(QStringLiteral("Não encontrado o arquivo %1: gere primeiro o Sintegra da impressora Daruma.")
+        return recusa60(QStringLiteral("Não encontrado o arquivo %1: gere primeiro o Sintegra da impressora Daruma.")
                           .arg(QDir::toNativeSeparators(arquivo)));
     Resultado<Dados60> lidos = leSintegraDaruma(linhas, de, ate);
     if (!lidos)

@@ -15,13 +15,13 @@ namespace Pdv {
 
 namespace {
 
-Recusa recusa(const QString &texto)
+Recusa recusaSped(const QString &texto)
 {
     return Recusa{texto};
 }
 
 // Blanks and control characters off both ends.
-QString apara(const QString &t)
+QString aparaSped(const QString &t)
 {
     qsizetype i = 0, f = t.size();
     while (i < f && (t.at(i).isSpace() || t.at(i).unicode() < 32))
@@ -31,7 +31,7 @@ QString apara(const QString &t)
     return t.mid(i, f - i);
 }
 
-QDate dataEfd(const QString &t)
+QDate dataEfdSped(const QString &t)
 {
     static const QRegularExpression oito(QStringLiteral("^[0-9]{8}$"));
     if (!oito.match(t).hasMatch())
@@ -50,35 +50,35 @@ Resultado<QVector<LinhaSped>> leSped(const QStringList &linhas, QDate de, QDate 
     int n = 0;
     for (const QString &bruta : linhas) {
         ++n;
-        const QString linha = apara(bruta);
+        const QString linha = aparaSped(bruta);
         if (linha.isEmpty())
             continue;
         const QString onde = QStringLiteral("SPED.TXT, linha %1").arg(n);
         if (!registro.match(linha).hasMatch())
-            return recusa(QStringLiteral("%1: não é um registro do SPED; nada foi gravado.").arg(onde));
+            return recusaSped(QStringLiteral("%1: não é um registro do SPED; nada foi gravado.").arg(onde));
         const QString bloco = linha.mid(1, 4);
         if (bloco == QLatin1String("0000")) {
-            const QDate ini = dataEfd(linha.mid(12, 8)), fim = dataEfd(linha.mid(21, 8));
+            const QDate ini = dataEfdSped(linha.mid(12, 8)), fim = dataEfdSped(linha.mid(21, 8));
             if (!ini.isValid() || !fim.isValid() || linha.at(20) != QLatin1Char('|'))
-                return recusa(QStringLiteral("%1: período inválido no registro 0000; nada foi gravado.").arg(onde));
+                return recusaSped(QStringLiteral("%1: período inválido no registro 0000; nada foi gravado.").arg(onde));
             doPeriodo = ini == de && fim == ate;
             achou = achou || doPeriodo;
         }
         if (!doPeriodo)
             continue;
         if (linha.size() > 600)
-            return recusa(QStringLiteral("%1: linha com mais de 600 caracteres; nada foi gravado.").arg(onde));
+            return recusaSped(QStringLiteral("%1: linha com mais de 600 caracteres; nada foi gravado.").arg(onde));
         LinhaSped s{bloco, linha.mid(1, 2), linha, QVariant()};
         if (bloco == QLatin1String("E110")) {
             const QString v = linha.split(QLatin1Char('|')).value(2).trimmed();
             if (!valor.match(v).hasMatch())
-                return recusa(QStringLiteral("%1: valor do registro E110 inválido (\"%2\"); nada foi gravado.").arg(onde, v));
+                return recusaSped(QStringLiteral("%1: valor do registro E110 inválido (\"%2\"); nada foi gravado.").arg(onde, v));
             s.valor = QString(v).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
         }
         r << s;
     }
     if (!achou)
-        return recusa(MensagemSpedOutroPeriodo);
+        return recusaSped(MensagemSpedOutroPeriodo);
     return r;
 }
 
@@ -100,9 +100,9 @@ Resultado<int> importaSpedDiario(QSqlDatabase db, Ecf::BematechApi *api, QDate d
     if (api)
         api->Bematech_FI_DownloadMFD(download.toLocal8Bit().constData(), "1", ini.constData(), fim.constData(), "1");
     if (razao.isEmpty())
-        return recusa(MensagemSpedSemRazao);
+        return recusaSped(MensagemSpedSemRazao);
     if (municipio.isEmpty())
-        return recusa(MensagemSpedSemMunicipio);
+        return recusaSped(MensagemSpedSemMunicipio);
 
     QFile::remove(sped);
     if (api)
@@ -115,7 +115,7 @@ Resultado<int> importaSpedDiario(QSqlDatabase db, Ecf::BematechApi *api, QDate d
         delay->pausa(300);
     QStringList linhas;
     if (!QFile::exists(sped) || !leArquivoTexto(sped, linhas))
-        return recusa(MensagemSpedSemArquivo);
+        return recusaSped(MensagemSpedSemArquivo);
     Resultado<QVector<LinhaSped>> lidas = leSped(linhas, de, ate);
     if (!lidas)
         return lidas.recusa();
