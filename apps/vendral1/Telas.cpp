@@ -11,6 +11,7 @@
 #include "pos/logic/LeituraXPdv.h"
 #include "pos/logic/PortaoFiscal.h"
 #include "pos/screens/TFormPDV.h"
+#include "pos/screens/TFrmArquivosEletronicos.h"
 #include "pos/screens/TFrmVendralPed.h"
 #include "ui/RegistroTelas.h"
 
@@ -30,6 +31,7 @@ void registraTelasPdv()
 
     RegistroTelas::registra<TFormPDV>();
     RegistroTelas::registra<TFrmVendralPed>();
+    RegistroTelas::registra<TFrmArquivosEletronicos>();
 }
 
 void instalaPassosFiscaisPdv()

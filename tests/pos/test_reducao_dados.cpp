@@ -13,6 +13,7 @@
 #include "pos/logic/EspelhosPaf.h"
 #include "pos/logic/Sintegra60Pdv.h"
 #include "pos/logic/SpedDiario.h"
+#include "pos/screens/TFrmArquivosEletronicos.h"
 #include "pos/screens/TFrmVendralPed.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Ui.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTabWidget>
+#include <QTableView>
 
 namespace {
 
@@ -611,6 +614,61 @@ TEST_F(Espelhos, AFailingCopyLeavesTheOldMirrorAndTheOthersAreStillRebuilt)
     EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT P_VALOR_UNITARIO FROM P002 WHERE P_CODIGO = ?"), {VendaTeste::Arroz})
                          .toDouble(),
                      99.0);
+}
+
+// The electronic-files screen: the cashier rebuilds the reductions' mirror
+// from the keyboard and sees its rows; a refused copy is said and the
+// mirror's rows stay.
+TEST_F(Espelhos, TheScreenRebuildsAMirrorByKeyAndAFailureIsSaidWithTheOldRowsKept)
+{
+    ASSERT_TRUE(Pdv::importaSintegraDaruma(db(), gravaSintegra(folder(), sintegraDaruma()), QDate(2012, 3, 1),
+                                           QDate(2012, 3, 31))
+                    .ok());
+    TFrmArquivosEletronicos tela;
+    tela.resize(1024, 768);
+    tela.show();
+    QApplication::setActiveWindow(&tela);
+    QApplication::processEvents();
+    EXPECT_EQ(tela.windowTitle(), QStringLiteral("Arquivos Eletronicos"));
+    tela.PageControl1->setCurrentIndex(2);
+    ASSERT_EQ(tela.PageControl1->tabText(2), QStringLiteral("Relação de Reduções Z"));
+    EXPECT_EQ(tela.DBGridReducoes->model()->rowCount(), 0);
+
+    tela.BtnAtualizaOperacoes->setFocus();
+    Ui::key(tela.BtnAtualizaOperacoes, Qt::Key_Space);
+    EXPECT_TRUE(dialogs->shown().empty());
+    EXPECT_EQ(tela.DBGridReducoes->model()->rowCount(), 6);
+    confereIguais(Pdv::Espelho::R002);
+    if (const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR"); !pasta.isEmpty())
+        Ui::grab(&tela, pasta + QStringLiteral("/arquivos-eletronicos.png"));
+
+    // The cupom page rebuilds the items with the documents.
+    exec(QStringLiteral("INSERT INTO ORCAMENTO (CODORCAMENTO, DATA, VALORTOTAL) VALUES (901, '2026-03-10', 12.5)"));
+    exec(QStringLiteral("INSERT INTO ITENS (COD_ID, COD_ITE_OR, COD_ITEM, QUANT, VALOR_TOTAL) VALUES (1, 901, 1, 1, 12.5)"));
+    tela.PageControl1->setCurrentIndex(3);
+    tela.BtnOrcamento->setFocus();
+    Ui::key(tela.BtnOrcamento, Qt::Key_Space);
+    confereIguais(Pdv::Espelho::R004);
+    confereIguais(Pdv::Espelho::ITENS_R004);
+    // The items shown are those of the document the cashier stands on.
+    QAbstractItemModel *r004 = tela.DBGridR004->model();
+    for (int i = 0; i < r004->rowCount(); ++i) {
+        tela.DBGridR004->setCurrentIndex(r004->index(i, 0));
+        EXPECT_EQ(tela.DBGridItensR004->model()->rowCount(), r004->index(i, 0).data().toInt() == 901 ? 1 : 0);
+    }
+
+    exec(QStringLiteral("CREATE EXCEPTION E_ESPELHO_TELA 'copia recusada'"));
+    exec(QStringLiteral("CREATE TRIGGER T_ESPELHO_TELA FOR R002 BEFORE INSERT AS BEGIN "
+                        "IF (NEW.S60_REGISTRO = '60M') THEN EXCEPTION E_ESPELHO_TELA; END"));
+    exec(QStringLiteral("DELETE FROM TCONTASP WHERE S60_REGISTRO = '60A'"));
+    tela.PageControl1->setCurrentIndex(2);
+    tela.BtnAtualizaOperacoes->setFocus();
+    Ui::key(tela.BtnAtualizaOperacoes, Qt::Key_Space);
+    ASSERT_FALSE(dialogs->shown().empty());
+    EXPECT_TRUE(dialogs->shown().back().text.startsWith(
+        QStringLiteral("A tabela R002 não foi atualizada; ela continua como estava.")));
+    EXPECT_EQ(tela.DBGridReducoes->model()->rowCount(), 6);
+    EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM R002")), 6);
 }
 
 // ------------------------------------------------------------ after a Z
