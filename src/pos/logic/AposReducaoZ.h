@@ -30,7 +30,8 @@ PassosAposZ &passosAposZ();
 // The SPED import's outcome is shown to the cashier as its button shows it.
 // A refusal (a report the printer did not write, a damaged report) stops
 // the chain with nothing written, and is returned for the caller to show
-// before its own closing message.
+// before its own closing message. A database failure throws DbError (what
+// was written in its transaction is rolled back).
 Resultado<> aposReducaoZ(QSqlDatabase principal, Ecf::BematechApi *bematech, int tipoImpres, QDate dataReducao,
                          Ecf::Delay *delay = nullptr);
 
