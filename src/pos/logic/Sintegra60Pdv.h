@@ -51,7 +51,7 @@ struct Dados60 {
 QString &DataMovimento60M();
 
 // The Bematech reports, as read from SINT_M.TXT and SINT_A.TXT (one text
-// per line, character n of the spec's positions at index n - 1). One 60M
+// per line; the report's column n at index n - 1). One 60M
 // row and one 60A row per totalizer above zero; the S60_R2 columns are not
 // set here.
 Resultado<Dados60> leRelatorios60Bematech(const QStringList &mestre, const QStringList &analitico);
