@@ -4,10 +4,14 @@
 #include "finance/common/logic/PadroesFinanceiro.h"
 #include "registers/common/logic/PadroesCadastros.h"
 #include "sales/common/logic/PadroesVendas.h"
+#include "core/DataModule.h"
+#include "core/Dialogs.h"
+#include "pos/logic/EspelhosPaf.h"
 #include "pos/logic/EstadoPdv.h"
 #include "pos/logic/LeituraXPdv.h"
 #include "pos/logic/PortaoFiscal.h"
 #include "pos/screens/TFormPDV.h"
+#include "pos/screens/TFrmArquivosEletronicos.h"
 #include "pos/screens/TFrmVendralPed.h"
 #include "ui/RegistroTelas.h"
 
@@ -27,6 +31,7 @@ void registraTelasPdv()
 
     RegistroTelas::registra<TFormPDV>();
     RegistroTelas::registra<TFrmVendralPed>();
+    RegistroTelas::registra<TFrmArquivosEletronicos>();
 }
 
 void instalaPassosFiscaisPdv()
@@ -38,5 +43,10 @@ void instalaPassosFiscaisPdv()
     passos.configuraImpressora = [] {
         TFrmVendralPed menu;
         menu.PAF_Configura_Impressora->click();
+    };
+    passos.atualizaArquivosEletronicos = [] {
+        const QStringList falhas = Pdv::reconstroiEspelhos(DM->IBDatabase1(), DM->IBDatabaseParametro());
+        if (!falhas.isEmpty())
+            Dialogs::error(falhas.join(QLatin1Char('\n')));
     };
 }

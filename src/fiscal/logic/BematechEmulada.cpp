@@ -1,4 +1,5 @@
 #include "fiscal/logic/BematechApi.h"
+#include "fiscal/logic/RegistrosSped.h"
 
 #include "core/Config.h"
 #include "fiscal/logic/Retornos.h"
@@ -541,11 +542,15 @@ int BematechEmulada::Bematech_FI_ArquivoMFD(const char *, const char *inicial, c
 int BematechEmulada::Bematech_FI_GeraRegistrosSpedCompleto(const char *, const char *arquivoDestino,
                                                            const char *inicial, const char *final, const char *,
                                                            const char *, const char *, const char *, const char *,
-                                                           const char *, const char *)
+                                                           const char *empresa, const char *municipio)
 {
     ECF_PRONTA();
-    return escreveEm(arquivoDestino,
-                     [&] { return memoriaEmTexto(m_ecf, dataDe(textoDe(inicial)), dataDe(textoDe(final))); });
+    const QDate de = dataDe(textoDe(inicial)), ate = dataDe(textoDe(final));
+    if (!de.isValid() || !ate.isValid() || ate < de)
+        return resultado(Falha::ParametroInvalido);
+    return escreveEm(arquivoDestino, [&] {
+        return RegistrosSped::efd(m_ecf.estado(), de, ate, textoDe(empresa), textoDe(municipio));
+    });
 }
 
 } // namespace Ecf

@@ -6,6 +6,7 @@
 #include "core/Dialogs.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
+#include "core/Transaction.h"
 #include "fiscal/logic/Portas.h"
 #include "pos/logic/ConfiguraEcf.h"
 #include "pos/logic/EstadoPdv.h"
@@ -13,7 +14,11 @@
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/LeituraXPdv.h"
 #include "pos/logic/MenuFiscal.h"
+#include "pos/logic/RetornoBematech.h"
+#include "pos/logic/Sintegra60Pdv.h"
+#include "pos/logic/SpedDiario.h"
 #include "ui/FormHelpers.h"
+#include "ui/RegistroTelas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -166,6 +171,10 @@ void TFrmVendralPed::criaControles()
     g4->addWidget(botaoMenu(GroupBox4, "BitBtn2", QStringLiteral("Vendas no Período SPED"), false), 2, 0);
     Button13 = Form::botao(QStringLiteral("Button13"), QStringLiteral("Sair do Menu"), 0, GroupBox4);
     g4->addWidget(Button13, 2, 1);
+    Btn_gera_sped_diario = Form::botao(QStringLiteral("Btn_gera_sped_diario"), QStringLiteral("Gera_Sped_Diario"), 0,
+                                       GroupBox4);
+    g4->addWidget(Btn_gera_sped_diario, 3, 0);
+    criaBotoesPeriodo(GroupBox4);
     esquerda->addWidget(GroupBox4);
     esquerda->addStretch(1);
 
@@ -218,6 +227,7 @@ void TFrmVendralPed::criaControles()
     connect(BitBtn3, &QPushButton::clicked, this, &TFrmVendralPed::BitBtn3Click);
     connect(Btn_IndiceTec, &QPushButton::clicked, this, &TFrmVendralPed::Btn_IndiceTecClick);
     connect(Button13, &QPushButton::clicked, this, &QDialog::close);
+    connect(Btn_gera_sped_diario, &QPushButton::clicked, this, &TFrmVendralPed::Btn_gera_sped_diarioClick);
 }
 
 void TFrmVendralPed::showEvent(QShowEvent *event)
@@ -362,4 +372,71 @@ void TFrmVendralPed::Button14Click()
                   QString(), this);
     Pdv::gravaListagemAssinada(Pdv::NomeArquivoIdentificacao, registros);
     Label5->setText(TextoRepouso);
+}
+
+// ------------------------------------------------------------ the period's files
+
+void TFrmVendralPed::criaBotoesPeriodo(QWidget *grupo)
+{
+    // The period generators open when their screens are part of the program.
+    Button18 = grupo->findChild<QPushButton *>(QStringLiteral("Button18"));
+    BitBtn2 = grupo->findChild<QPushButton *>(QStringLiteral("BitBtn2"));
+    Button18->setToolTip(QStringLiteral("Ato Cotepe Convênio  (57/95)"));
+    BitBtn2->setToolTip(QStringLiteral("ATO COTEPE/ICMS Nº 9, DE 18 DE ABRIL DE 2008"));
+    Button18->setEnabled(RegistroTelas::registrada(QStringLiteral("TFrmGerarSintegra")));
+    BitBtn2->setEnabled(RegistroTelas::registrada(QStringLiteral("TFrmSped")));
+    connect(Button18, &QPushButton::clicked, this, &TFrmVendralPed::Button18Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TFrmVendralPed::BitBtn2Click);
+}
+
+void TFrmVendralPed::Button18Click()
+{
+    if (!prologoAcao())
+        return;
+    limpaListagem();
+    RegistroTelas::abre(QStringLiteral("TFrmGerarSintegra"), this);
+}
+
+void TFrmVendralPed::BitBtn2Click()
+{
+    if (!prologoAcao())
+        return;
+    RegistroTelas::abre(QStringLiteral("TFrmSped"), this);
+}
+
+void TFrmVendralPed::Btn_gera_sped_diarioClick()
+{
+    // A menu made only to run this (after a Z) takes the last 60M's day.
+    if (V_DataFinal->text().trimmed().isEmpty() && !Pdv::DataMovimento60M().isEmpty()) {
+        V_DataInicial->setText(Pdv::DataMovimento60M());
+        V_DataFinal->setText(Pdv::DataMovimento60M());
+    }
+    const QDate de = QDate::fromString(V_DataInicial->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    const QDate ate = QDate::fromString(V_DataFinal->text().trimmed(), QStringLiteral("dd/MM/yyyy"));
+    if (!de.isValid() || !ate.isValid() || ate < de) {
+        Dialogs::show(QStringLiteral("Informe o período do movimento (data inicial e data final, dd/mm/aaaa)."),
+                      QString(), this);
+        (de.isValid() ? V_DataFinal : V_DataInicial)->setFocus();
+        return;
+    }
+    const int caixa = DM ? DM->parametro(QStringLiteral("INDICE")).toString().trimmed().toInt() : 0;
+    Label5->setText(TextoAguarde);
+    repinta();
+    Resultado<int> r = Resultado<int>(0);
+    try {
+        r = Pdv::importaSpedDiario(DM->IBDatabase1(), Pdv::bematech(), de, ate, caixa,
+                                   sessao().EditCoEmpresa.trimmed().toInt());
+    } catch (const DbError &e) {
+        Label5->setText(TextoRepouso);
+        Dialogs::error(e.text(), QString(), this);
+        return;
+    }
+    Label5->setText(TextoRepouso);
+    if (!r) {
+        Dialogs::show(r.recusa().mensagem, QString(), this);
+        if (r.recusa().mensagem == Pdv::MensagemSpedSemRazao || r.recusa().mensagem == Pdv::MensagemSpedSemMunicipio)
+            findChild<QPushButton *>(QStringLiteral("BitBtn1"))->setFocus();
+        return;
+    }
+    Dialogs::show(Pdv::MensagemSpedImportado, QString(), this);
 }

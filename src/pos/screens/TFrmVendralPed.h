@@ -42,6 +42,9 @@ public:
     QPushButton *BitBtn3 = nullptr;
     QPushButton *Btn_IndiceTec = nullptr;
     QPushButton *Button13 = nullptr;
+    // The period's files: the Sintegra and SPED generators and the daily
+    // SPED import of the printer's EFD lines.
+    QPushButton *Button18 = nullptr, *BitBtn2 = nullptr, *Btn_gera_sped_diario = nullptr;
 
     // The action prologue: the gate; false (focus on Edit3) while blocked.
     bool prologoAcao();
@@ -62,6 +65,9 @@ public:
     void GERA_EADClick();
     // Saves the listing as MFD\<nome>, signed; shows where.
     bool gravaListagem(const QString &nome);
+    void Button18Click();
+    void BitBtn2Click();
+    void Btn_gera_sped_diarioClick();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -71,4 +77,5 @@ private:
     void FormShow();
     void criaControles();
     void repinta();
+    void criaBotoesPeriodo(QWidget *grupo);
 };

@@ -1,0 +1,39 @@
+#pragma once
+// The PAF mirror tables: copies of the live tables that the fiscal menu's
+// PAF files compare with the live rows. R001 (of PARAMETROS) lives in the
+// parameters database; P001 and P002 (of PRODUTOS), R002 (of the Sintegra
+// 60 rows of TCONTASP), R004 and ITENS_R004 (of ORCAMENTO and ITENS) and
+// E001 (of ESTOQUE) in the shop database. P002 has six columns of its own;
+// R001 takes the identification columns of PARAMETROS; the others carry
+// the columns of their source under the same names, and every one of them
+// is copied.
+//
+// A mirror is rebuilt in one transaction (every row deleted, every source
+// row copied by one INSERT ... SELECT): a failing copy leaves the old
+// mirror as it was, and no other workstation ever sees it empty.
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace Pdv {
+
+enum class Espelho { R001, P002, R002, R004, ITENS_R004, E001, P001 };
+
+// The mirror's table and its source.
+QString tabelaEspelho(Espelho e);
+QString origemEspelho(Espelho e);
+// The columns the rebuild writes, and what it reads for each.
+QStringList colunasEspelho(QSqlDatabase db, Espelho e);
+QStringList colunasOrigem(QSqlDatabase db, Espelho e);
+
+// Rebuilds one mirror on `db` (the parameters database for R001, the shop
+// database for the others). Throws DbError; the mirror is then unchanged.
+void reconstroiEspelho(QSqlDatabase db, Espelho e);
+
+// The rebuilds of the program's exit, in their order (R001, P002, R002,
+// R004 with ITENS_R004, E001, P001). Each mirror stands alone: one that
+// fails keeps its old rows and the others are still rebuilt. Returns the
+// failures' texts (empty when all went through).
+QStringList reconstroiEspelhos(QSqlDatabase principal, QSqlDatabase parametros);
+
+} // namespace Pdv
