@@ -13,6 +13,7 @@
 #include "pos/logic/DiaFiscalPdv.h"
 #include "pos/logic/LeituraXPdv.h"
 #include "support/Programa.h"
+#include "support/ImprimeTexto.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
@@ -95,7 +96,7 @@ protected:
             const QString t = linha.trimmed();
             if (t == QLatin1String("LEITURA X"))
                 r << QStringLiteral("X");
-            else if (t == QLatin1String("REDUÇÃO Z"))
+            else if (t == QStringLiteral("REDUÇÃO Z"))
                 r << QStringLiteral("Z");
             else if (t == QLatin1String("CUPOM FISCAL"))
                 r << QStringLiteral("cupom");
@@ -227,8 +228,9 @@ TEST_F(DiaFiscal, EachVendorsDayReachesThePaperAndTheCashBook)
 
         const Resultado<int> abertura = passo(Operacao::Abertura, 10000, 0);
         ASSERT_TRUE(abertura.ok()) << abertura.recusa().mensagem.toStdString();
-        if (f.tipo == Pdv::ImpressoraBematech)
+        if (f.tipo == Pdv::ImpressoraBematech) {
             EXPECT_EQ(marcaDia(), QStringLiteral("X"));
+        }
         ASSERT_TRUE(passo(Operacao::Suprimento, 5000, 0).ok());
         ASSERT_TRUE(passo(Operacao::Sangria, 0, 3000).ok());
         const Resultado<int> fechamento = passo(Operacao::Fechamento, 0, 12000);
@@ -245,8 +247,9 @@ TEST_F(DiaFiscal, EachVendorsDayReachesThePaperAndTheCashBook)
         // One question at the opening (none with Daruma), one at the closing.
         EXPECT_EQ(perguntas(), f.tipo == Pdv::ImpressoraDaruma ? 1 : 2);
         EXPECT_EQ(reducoes, QList<QDate>{hoje});
-        if (f.tipo == Pdv::ImpressoraBematech)
+        if (f.tipo == Pdv::ImpressoraBematech) {
             EXPECT_EQ(marcaDia(), QStringLiteral("Z"));
+        }
         EXPECT_EQ(Pdv::impressoraCaixa().emulador()->estado().movimentoUltimaZ, hoje);
         while (dialogs->pendingAnswers())
             dialogs->ask(QString(), QString(), true, nullptr);
@@ -388,6 +391,31 @@ TEST_F(DiaFiscal, APrinterOnYesterdaysMovementIsReducedWhenTheCashManagerOpens)
     dialogs->clear();
     dia.reducaoZPendente();
     EXPECT_EQ(bobina().size(), depois);
+}
+
+TEST_F(DiaFiscal, APendingZCancelsTheOpenCouponTogetherWithItsSale)
+{
+    prepara(Pdv::ImpressoraBematech);
+    dialogs->answerYes();
+    ASSERT_TRUE(passo(Operacao::Abertura, 10000, 0).ok());
+    ASSERT_TRUE(abreVenda().vende(VendaTeste::Arroz).ok()) << dialogs->texts().join(" | ").toStdString();
+    venda.reset();
+    ASSERT_EQ(linhas(), 1);
+    const QDate ontem = hoje;
+    hoje = hoje.addDays(1);
+    ASSERT_TRUE(Pdv::impressoraCaixa().emulador()->acertaRelogio(QDateTime(hoje, QTime(8, 0))));
+    Clock::setFixed(QDateTime(hoje, QTime(8, 5)));
+    Pdv::estadoEcf().RetornoEstendidoMFD = true;
+    dialogs->clear();
+
+    Pdv::DiaFiscalPdv dia(&semPausa);
+    dia.reducaoZPendente();
+
+    EXPECT_EQ(Pdv::impressoraCaixa().emulador()->estado().aberto, Ecf::Estado::Documento::Nenhum);
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
+    EXPECT_EQ(reducoes, QList<QDate>{ontem});
+    EXPECT_EQ(dialogs->last(), Pdv::AvisoAbrirCaixa);
 }
 
 // The restart test's child: a Bematech till that closes the day and is

@@ -9,11 +9,13 @@
 #include "pos/screens/TFrmGerenciaCaixaPdv.h"
 #include "pos/screens/TFrmLancaCaixaPdv.h"
 #include "support/Modal.h"
+#include "support/ImprimeTexto.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Ui.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -53,7 +55,7 @@ protected:
                             const QString &imagem = QString())
     {
         Ui::quandoModal(
-            [=](QWidget *w) {
+            [=, this](QWidget *w) {
                 auto *f = qobject_cast<TFrmLancaCaixaPdv *>(w);
                 ASSERT_TRUE(f);
                 Ui::type(f, campo, valor);
@@ -116,7 +118,9 @@ TEST_F(TelaCaixaPdv, TheOpeningAndTheClosingRunTheirFiscalSteps)
     Ui::quandoModal(
         [&](QWidget *w) {
             EXPECT_EQ(Ui::text(w, QStringLiteral("Label8")), QStringLiteral("PV (Pré Vendas) em Aberto"));
-            linhasLista = Ui::find<QTableView>(w, QStringLiteral("DBGrid1"))->model()->rowCount();
+            auto *grade = Ui::find<QTableView>(w, QStringLiteral("DBGrid1"));
+            ASSERT_TRUE(grade);
+            linhasLista = grade->model()->rowCount();
             if (const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR"); !pasta.isEmpty())
                 Ui::grab(w, pasta + QStringLiteral("/caixa-pdv-prevendas.png"));
             Ui::key(w, Qt::Key_Escape);

@@ -748,24 +748,25 @@ void DiaFiscalPdv::reducaoZPendente()
         Dialogs::show(QStringLiteral("Retorno Impressora: Impressora Fiscal sem Papel, troque a bobina ! "));
         return;
     }
-    if (s.StatusECF.startsWith(QLatin1String("Cupom Aberto"))) {
-        // The coupon and the sale in progress on it go together.
+    // Only a pending Z goes on. A coupon open then is cancelled together
+    // with the sale in progress on it; one open on today's movement is the
+    // sale screen's to take back, and stays.
+    if (s.StatusECF != QLatin1String("Reducao Z Pendente"))
+        return;
+    if (Ecf::EmuladorEcf *e = impressoraCaixa().emulador(); e && e->estado().aberto == Ecf::Estado::Documento::Cupom) {
         QByteArray coo(7, '\0');
         api->Bematech_FI_NumeroCupom(coo.data());
         s.RetornoBematech = api->Bematech_FI_CancelaCupom();
-        if (VerificaRetornoBematech(s.RetornoBematech)) {
-            try {
-                emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-                    descartaVendaDoCupom(tx, textoDoBuffer(coo).trimmed(), parametroDia("INDICE"));
-                });
-            } catch (const DbError &e) {
-                Dialogs::error(e.text());
-            }
+        if (!VerificaRetornoBematech(s.RetornoBematech))
+            return;
+        try {
+            emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
+                descartaVendaDoCupom(tx, textoDoBuffer(coo).trimmed(), parametroDia("INDICE"));
+            });
+        } catch (const DbError &e) {
+            Dialogs::error(e.text());
         }
-        leStatus();
     }
-    if (s.StatusECF != QLatin1String("Reducao Z Pendente"))
-        return;
     mostraStatus(QStringLiteral("AGUARDE. Emitindo Redução Z Pendente !!!"), QStringLiteral("Imprimindo Movimento Pendente"));
     m_espera.pausa(500);
     if (!reducaoZBematech())

@@ -18,6 +18,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -63,7 +65,12 @@ void TFrmGerenciaCaixaPdv::mostraPreVendasAbertas()
 {
     auto *modelo = new QSqlQueryModel(this);
     if (!Tela::executa(this, [&] {
-        modelo->setQuery(Sql::consulta(DM->IBDatabase1(), Venda::selecaoPreVendasAbertas(), {}));
+        QSqlQuery q(DM->IBDatabase1());
+        if (!q.exec(Venda::selecaoPreVendasAbertas()))
+            throw DbError(q.lastError().text());
+        modelo->setQuery(std::move(q));
+        while (modelo->canFetchMore())
+            modelo->fetchMore();
     })) {
         delete modelo;
         return;
