@@ -324,6 +324,44 @@ TEST_F(DiaFiscal, OnlyYesterdaysOpenPreSaleIsCancelledAtTheZ)
     }
 }
 
+// A Z the printer does not make leaves the day open and says so; the
+// closing cash already printed is recorded as the withdrawal it is.
+TEST_F(DiaFiscal, AFailedZLeavesTheDayOpen)
+{
+    const std::vector<std::pair<int, const char *>> casos{{Pdv::ImpressoraBematech, "Bematech_FI_ReducaoZ"},
+                                                          {Pdv::ImpressoraDaruma, "Daruma_FI_ReducaoZ"}};
+    for (const auto &[tipo, chamada] : casos) {
+        SCOPED_TRACE(chamada);
+        exec(QStringLiteral("DELETE FROM CAIXA"));
+        exec(QStringLiteral("DELETE FROM ITENS"));
+        exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 100"));
+        prepara(tipo);
+        preVendas();
+        dialogs->answerYes();
+        if (tipo == Pdv::ImpressoraDaruma)
+            dialogs->clear();
+        ASSERT_TRUE(passo(Operacao::Abertura, 10000, 0).ok());
+        Ecf::Falhas f;
+        f.proximoResultado.insert(QString::fromLatin1(chamada), 0);
+        falhas(f);
+        dialogs->answerYes();
+
+        const Resultado<int> r = passo(Operacao::Fechamento, 0, 10000);
+
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.recusa().mensagem, QStringLiteral("A Redução Z não foi emitida: o caixa continua aberto."));
+        EXPECT_EQ(linhasCaixa(), (QStringList{"A 100,00 0,00 C 01", "S 0,00 100,00 D 01"}));
+        EXPECT_FALSE(Pdv::impressoraCaixa().emulador()->estado().movimentoUltimaZ.isValid());
+        EXPECT_TRUE(reducoes.isEmpty());
+        EXPECT_NE(marcaDia(), QStringLiteral("Z"));
+        // The pre-sales wait for the Z that will close them.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT STATUS FROM ORCAMENTO WHERE CODORCAMENTO = 101")).toString(),
+                  QStringLiteral("Nao Pago"));
+        while (dialogs->pendingAnswers())
+            dialogs->ask(QString(), QString(), true, nullptr);
+    }
+}
+
 TEST_F(DiaFiscal, AfterTodaysZEveryEntryAndEveryItemIsRefused)
 {
     prepara(Pdv::ImpressoraBematech);

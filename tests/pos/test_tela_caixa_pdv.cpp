@@ -142,6 +142,39 @@ TEST_F(TelaCaixaPdv, TheOpeningAndTheClosingRunTheirFiscalSteps)
         Ui::grab(gerente.get(), pasta + QStringLiteral("/caixa-pdv-gerente.png"));
 }
 
+TEST_F(TelaCaixaPdv, AWithdrawalAboveTheBalanceIsRefusedOnLeavingTheFieldAndOnConfirming)
+{
+    prepara(Pdv::ImpressoraDaruma);
+    exec(QStringLiteral("INSERT INTO CAIXA (CODCAIXA, DATA, CODEMPRESA, PROCESSO, ABERTURA_FECH, CCREDITO, DEBITO, "
+                        "DESCRICAO, CODDOCUMENTO) VALUES (1, ?, 1, 12, 'A', 100, 0, 'ABERTURA DO CAIXA', NULL)"),
+         {Clock::today()});
+    const int papel = bobina().size();
+    QString focoAposDebito, focoAposIncluir;
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            auto *f = qobject_cast<TFrmLancaCaixaPdv *>(w);
+            ASSERT_TRUE(f);
+            Ui::type(f, QStringLiteral("DBEditDescricao"), QStringLiteral("RETIRADA"));
+            Ui::type(f, QStringLiteral("DBEditDebito"), QStringLiteral("150,00"));
+            Ui::key(f->DBEditDebito, Qt::Key_Tab);
+            focoAposDebito = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            Ui::type(f, QStringLiteral("DBEdit2"), QStringLiteral("4"));
+            f->BitBtn1->setFocus();
+            Ui::key(f->BitBtn1, Qt::Key_Return);
+            focoAposIncluir = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+            EXPECT_TRUE(f->isVisible());
+            Ui::key(f, Qt::Key_Escape);
+        },
+        "TFrmLancaCaixaPdv");
+    Ui::click(gerente.get(), QStringLiteral("BtnSangria"));
+
+    EXPECT_EQ(dialogs->texts().filter(QStringLiteral("Saldo Insufiente !!!")).size(), 2);
+    EXPECT_EQ(focoAposDebito, QStringLiteral("DBEdit2"));
+    EXPECT_EQ(focoAposIncluir, QStringLiteral("DBEdit2"));
+    EXPECT_EQ(marcas(), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(bobina().size(), papel);
+}
+
 TEST_F(TelaCaixaPdv, OnlyAnElginTillDeletesATypedRow)
 {
     for (int tipo : {Pdv::ImpressoraBematech, Pdv::ImpressoraElgin}) {

@@ -1,10 +1,14 @@
 #include "pos/screens/TFrmLancaCaixaPdv.h"
 
+#include "core/Clock.h"
+#include "core/DataModule.h"
 #include "core/Dialogs.h"
+#include "ui/Tela.h"
 #include "pos/logic/DiaFiscalPdv.h"
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,6 +26,26 @@ TFrmLancaCaixaPdv::TFrmLancaCaixaPdv(QWidget *parent) : TFrmLancaCaixa(parent)
     if (auto *box = qobject_cast<QBoxLayout *>(layout()))
         box->insertWidget(0, InformacaoZ);
     connect(BTN_REDUCAO_Z_PENDENTE, &QPushButton::clicked, this, &TFrmLancaCaixaPdv::BTN_REDUCAO_Z_PENDENTEClick);
+    DBEditDebito->installEventFilter(this);
+}
+
+bool TFrmLancaCaixaPdv::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == DBEditDebito && evento->type() == QEvent::FocusOut && m_modo == Modo::Operacao
+        && DBEditDebito->isEnabled()) {
+        const std::optional<Dinheiro> debito = Dinheiro::doTexto(DBEditDebito->text());
+        Dinheiro saldo;
+        const QDate hoje = Clock::today();
+        if (debito && Tela::executa(this, [&] {
+                saldo = Caixa::totais(DM->IBDatabase1(), Caixa::Periodo{hoje, hoje, m_original.empresa, m_original.processo})
+                            .saldo();
+            })
+            && *debito > saldo) {
+            Dialogs::show(QStringLiteral("Saldo Insufiente !!!"), QString(), this);
+            DBEdit2->setFocus();
+        }
+    }
+    return TFrmLancaCaixa::eventFilter(objeto, evento);
 }
 
 void TFrmLancaCaixaPdv::showEvent(QShowEvent *event)

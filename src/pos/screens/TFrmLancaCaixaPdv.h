@@ -24,4 +24,6 @@ public slots:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    // Leaving the debit above the till's balance: "Saldo Insufiente !!!".
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 };
