@@ -1,6 +1,7 @@
 #include "pos/screens/TFrmGerenciaCaixaPdv.h"
 
 #include "core/DataModule.h"
+#include "core/Dinheiro.h"
 #include "core/Permissoes.h"
 #include "core/Dialogs.h"
 #include "core/Sql.h"
@@ -21,10 +22,32 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <optional>
 #include <utility>
+
+namespace {
+
+// The pre-sale's amount as money.
+class DelegadoValor : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &valor, const QLocale &locale) const override
+    {
+        if (valor.typeId() == QMetaType::Double)
+            return Dinheiro::doBanco(valor).texto();
+        return QStyledItemDelegate::displayText(valor, locale);
+    }
+    void initStyleOption(QStyleOptionViewItem *opcao, const QModelIndex &indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcao, indice);
+        opcao->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
+
+} // namespace
 
 TFrmGerenciaCaixaPdv::TFrmGerenciaCaixaPdv(QWidget *parent) : TFrmGerenciaCaixa(parent)
 {
@@ -95,6 +118,7 @@ void TFrmGerenciaCaixaPdv::mostraPreVendasAbertas()
     auto *grade = new QTableView(&lista);
     grade->setObjectName(QStringLiteral("DBGrid1"));
     grade->setModel(modelo);
+    grade->setItemDelegateForColumn(3, new DelegadoValor(grade));
     grade->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grade->setSelectionBehavior(QAbstractItemView::SelectRows);
     grade->verticalHeader()->hide();
