@@ -12,6 +12,8 @@
 #include "pos/logic/PortaoFiscal.h"
 #include "pos/screens/TFormPDV.h"
 #include "pos/screens/TFrmArquivosEletronicos.h"
+#include "pos/screens/TFrmGerenciaCaixaPdv.h"
+#include "pos/screens/TFrmLancaCaixaPdv.h"
 #include "pos/screens/TFrmVendralPed.h"
 #include "ui/RegistroTelas.h"
 
@@ -32,6 +34,11 @@ void registraTelasPdv()
     RegistroTelas::registra<TFormPDV>();
     RegistroTelas::registra<TFrmVendralPed>();
     RegistroTelas::registra<TFrmArquivosEletronicos>();
+    // The cash book's screens as the till has them (the fiscal day).
+    RegistroTelas::registra(QStringLiteral("TFrmLancaCaixa"),
+                            [](QWidget *parent) -> QWidget * { return new TFrmLancaCaixaPdv(parent); });
+    RegistroTelas::registra(QStringLiteral("TFrmGerenciaCaixa"),
+                            [](QWidget *parent) -> QWidget * { return new TFrmGerenciaCaixaPdv(parent); });
 }
 
 void instalaPassosFiscaisPdv()

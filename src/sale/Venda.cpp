@@ -715,6 +715,40 @@ void marcaCancelada(Transaction &tx, int codigo, const QString &status, const QS
                  {status, quitado, codigo});
 }
 
+QList<Cabecalho> preVendasRemanescentes(Transaction &tx, const QDate &antesDe, int empresa, const QString &numCaixa)
+{
+    QSqlQuery q = Sql::executa(
+        tx,
+        QStringLiteral("SELECT O.* FROM ORCAMENTO O JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO "
+                       "WHERE T.FISCAL = 'N' AND T.TIPO_NOTA = 'PV' AND O.STATUS = 'Nao Pago' AND O.QUITADO = 'O' "
+                       "AND O.DATA < ? AND O.CODEMPRESA = ? "
+                       "AND (COALESCE(TRIM(O.PAF_NUM_CAIXA), '') = '' OR TRIM(O.PAF_NUM_CAIXA) = ?) "
+                       "ORDER BY O.PAF_DOC_PV, O.CODORCAMENTO"),
+        {antesDe, empresa, numCaixa.trimmed()});
+    QList<Cabecalho> r;
+    while (q.next())
+        r << cabecalhoDaLinha(q);
+    return r;
+}
+
+QString selecaoPreVendasAbertas()
+{
+    return QStringLiteral("SELECT O.PAF_DOC_PV, O.DATA, CL.NOME_CLI, O.VALORINICIAL, T.TIPO_NOTA FROM ORCAMENTO O "
+                          "JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO "
+                          "LEFT JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE "
+                          "WHERE T.FISCAL = 'N' AND O.STATUS = 'Nao Pago' ORDER BY O.DATA, O.PAF_DOC_PV");
+}
+
+bool cancelaPreVendaRemanescente(Transaction &tx, int codigo)
+{
+    return Sql::executa(tx,
+                        QStringLiteral("UPDATE ORCAMENTO SET STATUS = 'Cancelada', QUITADO = 'C' "
+                                       "WHERE CODORCAMENTO = ? AND STATUS = 'Nao Pago' AND QUITADO = 'O'"),
+                        {codigo})
+               .numRowsAffected()
+           == 1;
+}
+
 bool mudaStatus(Transaction &tx, int codigo, const QString &para, const std::optional<QString> &de)
 {
     if (de)

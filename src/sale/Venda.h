@@ -299,6 +299,19 @@ void excluiComLinhas(Transaction &tx, int codigo);
 // A cancelled document: its seller cleared, STATUS and QUITADO as given.
 void marcaCancelada(Transaction &tx, int codigo, const QString &status, const QString &quitado);
 
+// The till's left-over pre-sales: the open pre-sales (transaction of kind
+// "PV", non-fiscal, STATUS "Nao Pago", QUITADO "O") of company `empresa`
+// dated before `antesDe`, of till `numCaixa` or of none, in the order of
+// their pre-sale number; and one of them written cancelled (STATUS
+// "Cancelada", QUITADO "C"; its date, number and transaction kept), only
+// while it is still open. Returns whether it was.
+QList<Cabecalho> preVendasRemanescentes(Transaction &tx, const QDate &antesDe, int empresa, const QString &numCaixa);
+bool cancelaPreVendaRemanescente(Transaction &tx, int codigo);
+// The open documents of non-fiscal transactions of every date, with their
+// client, as the till lists them before its closing: PAF_DOC_PV, DATA,
+// NOME_CLI, VALORINICIAL, TIPO_NOTA, in date and pre-sale order.
+QString selecaoPreVendasAbertas();
+
 // STATUS of document `codigo` set to `para`; with `de`, only while it holds
 // `de`. Returns whether the row changed.
 bool mudaStatus(Transaction &tx, int codigo, const QString &para, const std::optional<QString> &de = std::nullopt);

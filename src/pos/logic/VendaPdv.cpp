@@ -1262,4 +1262,11 @@ void VendaPdv::abreGaveta()
     }
 }
 
+void descartaVendaDoCupom(Transaction &tx, const QString &coo, const QString &caixa)
+{
+    const QString daVenda = QStringLiteral("SELECT CODIGO FROM AUXILIO WHERE NUMERO_CUPOM = ? AND FINALIZADO = ?");
+    Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIOVENDA WHERE CODIGO IN (") + daVenda + QLatin1Char(')'), {coo, caixa});
+    Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIO WHERE NUMERO_CUPOM = ? AND FINALIZADO = ?"), {coo, caixa});
+}
+
 } // namespace Pdv

@@ -26,6 +26,8 @@
 
 class Transaction;
 
+class Transaction;
+
 namespace Ecf {
 class BematechApi;
 class DarumaApi;
@@ -276,5 +278,10 @@ private:
     QString m_numeroCupom;
     std::function<void(const QString &)> m_painelAntes;
 };
+
+// A coupon the printer cancelled away from the sale screen (the pending Z of
+// the cash button): the sale in progress on coupon `coo` of till `caixa`
+// (AUXILIO and its AUXILIOVENDA lines) removed, in the caller's transaction.
+void descartaVendaDoCupom(Transaction &tx, const QString &coo, const QString &caixa);
 
 } // namespace Pdv

@@ -31,6 +31,7 @@
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <memory>
 
 using Caixa::Operacao;
 
@@ -429,10 +430,15 @@ void TFrmGerenciaCaixa::operacao(Operacao op)
         Dialogs::error(e.text(), QString(), this);
         return;
     }
-    TFrmLancaCaixa form(this);
-    form.preparaOperacao(op, l);
-    if (form.exec() == QDialog::Accepted && form.codigoGravado() >= 0)
+    std::unique_ptr<TFrmLancaCaixa> form(novoLancamento());
+    form->preparaOperacao(op, l);
+    if (form->exec() == QDialog::Accepted && form->codigoGravado() >= 0)
         mostraHoje();
+}
+
+TFrmLancaCaixa *TFrmGerenciaCaixa::novoLancamento()
+{
+    return new TFrmLancaCaixa(this);
 }
 
 void TFrmGerenciaCaixa::BtnAbreCaixaClick()

@@ -62,16 +62,16 @@ public:
 public slots:
     void BtnLocalizarClick();
     void BtnVisualizarResumoClick();
-    void BtnAbreCaixaClick();
-    void BtnFechaCaixaClick();
+    virtual void BtnAbreCaixaClick();
+    virtual void BtnFechaCaixaClick();
     void BtnSangriaClick();
     void BtnSuprimentoClick();
     void DBGrid1DblClick();
     void Alteraremitindorecibo1Click();
-    void BtnExcluirClick();
+    virtual void BtnExcluirClick();
     void BtnImprimirClick();
     void BitBtn3Click();
-    void BitBtn2Click();
+    virtual void BitBtn2Click();
     void BitBtn4Click();
     void BtnVoltarClick();
 
@@ -79,15 +79,19 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
-private:
     bool permitido(int tag);
     // This workstation's till and the session company; false (with the
     // message shown) when the parameters hold no valid till number.
     bool caixaDaEstacao(int *empresa, int *processo);
     void operacao(Caixa::Operacao op);
-    bool pedePeriodo(Caixa::Periodo *p);
     int codigoSelecionado() const;
     void mostraHoje();
+    // The entry form of a day operation (the till's confirms through its
+    // fiscal printer).
+    virtual TFrmLancaCaixa *novoLancamento();
+
+private:
+    bool pedePeriodo(Caixa::Periodo *p);
     void atualizaTotais();
     void mostraGrafico(GraficosFinanceiros::Grafico g);
     void graficoFechado();

@@ -56,7 +56,8 @@ public:
     QPushButton *BtnRecibo;
 
 public slots:
-    void BitBtn1Click();
+    // The till's form confirms its day operations through the fiscal printer.
+    virtual void BitBtn1Click();
     void BtnCancelarClick();
     void BtnReciboClick();
 
@@ -64,20 +65,22 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
-private:
     enum class Modo { Operacao, Alteracao, Recibo };
+    bool verificaDescricaoEData();
+    bool leValores(Caixa::Lancamento &l);
+
+    Modo m_modo = Modo::Alteracao;
+    Caixa::Operacao m_operacao = Caixa::Operacao::Abertura;
+    Caixa::Lancamento m_original;
+    int m_gravado = -1;
+
+private:
     void mostra(const Caixa::Lancamento &l);
     void carregaEspecificacoes(int tipo); // 0: every heading
     void codigoDigitado();
     void especificacaoEscolhida(int indice);
     void pesquisaEspecificacao();
-    bool verificaDescricaoEData();
-    bool leValores(Caixa::Lancamento &l);
     void habilita(std::initializer_list<QWidget *> editaveis);
 
-    Modo m_modo = Modo::Alteracao;
-    Caixa::Operacao m_operacao = Caixa::Operacao::Abertura;
-    Caixa::Lancamento m_original;
     int m_tipoEspecificacao = 0;
-    int m_gravado = -1;
 };

@@ -1,0 +1,29 @@
+#pragma once
+// The till's cash entry form: the back office's form whose "Incluir" runs the
+// day's fiscal steps on the till's printer (pos/logic/DiaFiscalPdv.h): the
+// opening with its X reading, withdrawals and supplies printed, the closing
+// with the Z reduction. InformacaoZ shows the printer's till number and the
+// day flag; the hidden BTN_REDUCAO_Z_PENDENTE is the main window's pending-Z
+// step, run before the cash manager opens.
+#include "finance/cash/screens/TFrmLancaCaixa.h"
+
+class QLabel;
+class QPushButton;
+
+class TFrmLancaCaixaPdv : public TFrmLancaCaixa {
+    Q_OBJECT
+public:
+    explicit TFrmLancaCaixaPdv(QWidget *parent = nullptr);
+
+    QLabel *InformacaoZ;
+    QPushButton *BTN_REDUCAO_Z_PENDENTE;
+
+public slots:
+    void BitBtn1Click() override;
+    void BTN_REDUCAO_Z_PENDENTEClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    // Leaving the debit above the till's balance: "Saldo Insufiente !!!".
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+};

@@ -1,0 +1,545 @@
+// The till's fiscal day on each vendor's printer: what reaches the paper and
+// the cash book at the opening, the supply, the withdrawal and the closing;
+// every No that changes nothing; the pre-sales left open from earlier days;
+// the pending Z of a printer still on yesterday's movement; a program killed
+// between the Z and its closing row.
+#include "VendaTeste.h"
+
+#include "core/Clock.h"
+#include "core/Config.h"
+#include "core/Transaction.h"
+#include "fiscal/logic/BematechApi.h"
+#include "fiscal/logic/Portas.h"
+#include "pos/logic/DiaFiscalPdv.h"
+#include "pos/logic/LeituraXPdv.h"
+#include "support/Programa.h"
+#include "support/ImprimeTexto.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QThread>
+#include <csignal>
+#include <iostream>
+
+using Caixa::Operacao;
+
+namespace {
+
+const QString NumCaixa = QStringLiteral("01");
+
+class DiaFiscal : public VendaTeste::Base {
+protected:
+    void SetUp() override
+    {
+        VendaTeste::Base::SetUp();
+        sessao().EditCodUSU = QStringLiteral("1");
+        sessao().EditNomeUSU = QStringLiteral("ADMIN");
+        Pdv::definePosReducaoZ([this](QDate d) -> Resultado<> {
+            reducoes << d;
+            return {};
+        });
+    }
+    void TearDown() override
+    {
+        Pdv::definePosReducaoZ({});
+        VendaTeste::Base::TearDown();
+    }
+
+    // The till's printer of `tipo`, its serial registered, the computer's
+    // day the printer's.
+    void prepara(int tipo)
+    {
+        impressora(tipo);
+        parametros({{QStringLiteral("R1_NUM_CAIXA"), NumCaixa}, {QStringLiteral("R1_DATA_FIM_ARQ"), QString()}});
+        if (tipo == Pdv::ImpressoraBematech) {
+            char serie[21] = {};
+            Pdv::bematech()->Bematech_FI_NumeroSerieMFD(serie);
+            parametros({{QStringLiteral("R1_NUMERO_FABRICACAO"), QString::fromLatin1(serie).trimmed()}});
+        }
+        hoje = Pdv::impressoraCaixa().emulador()->hoje();
+        Clock::setFixed(QDateTime(hoje, QTime(10, 0)));
+        Pdv::estadoPdv() = Pdv::EstadoPdv();
+        Pdv::estadoEcf() = Pdv::EstadoEcf();
+        dialogs->clear();
+        reducoes.clear();
+        inicioBobina = bobina().size();
+    }
+
+    static Caixa::Lancamento lancamento(Operacao op, qint64 credito, qint64 debito)
+    {
+        Caixa::Lancamento l = Caixa::novoLancamento(op, 1, 12);
+        if (op == Operacao::Sangria)
+            l.descricao = QStringLiteral("SANGRIA");
+        if (op == Operacao::Suprimento)
+            l.descricao = QStringLiteral("SUPRIMENTO");
+        l.credito = Dinheiro::deCentavos(credito);
+        l.debito = Dinheiro::deCentavos(debito);
+        l.especificacao = 1;
+        l.usuario = 1;
+        return l;
+    }
+
+    Resultado<int> passo(Operacao op, qint64 credito, qint64 debito)
+    {
+        Pdv::DiaFiscalPdv dia(&semPausa);
+        return dia.confirma(op, lancamento(op, credito, debito));
+    }
+
+    // The documents on the paper since `desde` (a journal line index).
+    QStringList documentos(int desde = -1) const
+    {
+        QStringList r;
+        const QStringList linhas = bobina().mid(desde < 0 ? inicioBobina : desde);
+        for (const QString &linha : linhas) {
+            const QString t = linha.trimmed();
+            if (t == QLatin1String("LEITURA X"))
+                r << QStringLiteral("X");
+            else if (t == QStringLiteral("REDUÇÃO Z"))
+                r << QStringLiteral("Z");
+            else if (t == QLatin1String("CUPOM FISCAL"))
+                r << QStringLiteral("cupom");
+            else if (t == QLatin1String("CANCELAMENTO"))
+                r << QStringLiteral("cancelamento");
+            else if (t.startsWith(QLatin1String("SANGRIA ")))
+                r << QStringLiteral("sangria ") + t.section(QLatin1Char(' '), -1);
+            else if (t.startsWith(QLatin1String("SUPRIMENTO ")))
+                r << QStringLiteral("suprimento ") + t.section(QLatin1Char(' '), -1);
+        }
+        return r;
+    }
+
+    // The cash rows: mark, credit, debit, PAF kind and till.
+    QStringList linhasCaixa()
+    {
+        QStringList r;
+        QSqlQuery q(db());
+        q.exec(QStringLiteral("SELECT ABERTURA_FECH, CCREDITO, DEBITO, CX_PAF_TIPO, CX_PAF_NUM_CAIXA FROM CAIXA "
+                              "ORDER BY CODCAIXA"));
+        while (q.next())
+            r << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(q.value(0).toString(), Dinheiro::doBanco(q.value(1)).texto(),
+                          Dinheiro::doBanco(q.value(2)).texto(), q.value(3).toString(), q.value(4).toString());
+        return r;
+    }
+
+    int perguntas() const
+    {
+        int n = 0;
+        for (const auto &s : dialogs->shown())
+            n += s.kind == Dialogs::Kind::Question;
+        return n;
+    }
+
+    QString marcaDia() { return DM->parametro(QStringLiteral("R1_DATA_FIM_ARQ")).toString().trimmed(); }
+
+    // Non-fiscal transactions and the documents of the left-over fixture.
+    void preVendas()
+    {
+        exec(QStringLiteral("UPDATE OR INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA, FISCAL) "
+                            "VALUES (50, 'PRE-VENDA', 'PV', 'N')"));
+        exec(QStringLiteral("UPDATE OR INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA, FISCAL) "
+                            "VALUES (51, 'ORCAMENTO', 'OR', 'N')"));
+        exec(QStringLiteral("UPDATE OR INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA, FISCAL) "
+                            "VALUES (52, 'NOTA FISCAL', 'NF', 'S')"));
+        const QDate ontem = hoje.addDays(-1);
+        documento(101, ontem, 50, QStringLiteral("Nao Pago"), QStringLiteral("O"), 7001); // cancelled
+        documento(102, hoje, 50, QStringLiteral("Nao Pago"), QStringLiteral("O"), 7002);  // today's
+        documento(103, ontem, 51, QStringLiteral("Nao Pago"), QStringLiteral("O"), 0);    // a quotation
+        documento(104, ontem, 50, QStringLiteral("Pago"), QStringLiteral("S"), 7003);     // closed
+        documento(105, hoje.addDays(-30), 52, QStringLiteral("Pago"), QStringLiteral("S"), 0); // an old paid sale
+    }
+
+    void documento(int codigo, const QDate &data, int transacao, const QString &status, const QString &quitado, int pv)
+    {
+        TestDb::insereLinha(QStringLiteral("ORCAMENTO"),
+                            {{QStringLiteral("CODORCAMENTO"), codigo},
+                             {QStringLiteral("DATA"), data},
+                             {QStringLiteral("CODDOCUMENTO"), transacao},
+                             {QStringLiteral("STATUS"), status},
+                             {QStringLiteral("QUITADO"), quitado},
+                             {QStringLiteral("CODEMPRESA"), 1},
+                             {QStringLiteral("CODCLIENTE"), 0},
+                             {QStringLiteral("CODVENDA"), 1},
+                             {QStringLiteral("CODVENDEDOR"), 1},
+                             {QStringLiteral("DESCONTO"), 0.0},
+                             {QStringLiteral("VALORINICIAL"), 25.0},
+                             {QStringLiteral("PAF_DOC_PV"), pv ? QVariant(pv) : QVariant(QMetaType(QMetaType::Int))}});
+        TestDb::insereLinha(QStringLiteral("ITENS"), {{QStringLiteral("COD_ITE_OR"), codigo},
+                                                      {QStringLiteral("COD_ITEM"), 1},
+                                                      {QStringLiteral("COD_ID"), codigo * 10},
+                                                      {QStringLiteral("QUANTIDADE"), 2.0},
+                                                      {QStringLiteral("PRECO_UNI"), 12.5},
+                                                      {QStringLiteral("VALOR_TOTAL"), 25.0},
+                                                      {QStringLiteral("DESCRICAO"), QStringLiteral("ARROZ TIPO 1 5KG")},
+                                                      {QStringLiteral("CODBARRAS"), VendaTeste::Arroz},
+                                                      {QStringLiteral("CODEMRPRESA"), 1}});
+    }
+
+    QStringList situacoes()
+    {
+        QStringList r;
+        QSqlQuery q(db());
+        q.exec(QStringLiteral("SELECT CODORCAMENTO, STATUS, QUITADO, DATA FROM ORCAMENTO WHERE CODORCAMENTO > 100 "
+                              "ORDER BY CODORCAMENTO"));
+        while (q.next())
+            r << QStringLiteral("%1 %2 %3 %4")
+                     .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
+                          q.value(3).toDate().toString(QStringLiteral("dd/MM")));
+        return r;
+    }
+
+    QStringList situacoesIniciais()
+    {
+        const auto d = [](const QDate &x) { return x.toString(QStringLiteral("dd/MM")); };
+        const QDate ontem = hoje.addDays(-1);
+        return {QStringLiteral("101 Nao Pago O ") + d(ontem), QStringLiteral("102 Nao Pago O ") + d(hoje),
+                QStringLiteral("103 Nao Pago O ") + d(ontem), QStringLiteral("104 Pago S ") + d(ontem),
+                QStringLiteral("105 Pago S ") + d(hoje.addDays(-30))};
+    }
+
+    Ecf::DelayZero semPausa;
+    QDate hoje;
+    QList<QDate> reducoes;
+    int inicioBobina = 0;
+};
+
+struct Fabricante {
+    const char *nome;
+    int tipo;
+};
+const std::vector<Fabricante> Fabricantes{{"Dataregis", Pdv::ImpressoraDataregis},
+                                          {"Bematech", Pdv::ImpressoraBematech},
+                                          {"Daruma", Pdv::ImpressoraDaruma},
+                                          {"Sweda", Pdv::ImpressoraSweda},
+                                          {"Elgin", Pdv::ImpressoraElgin}};
+
+bool imprimeNaoFiscais(int tipo) { return tipo == Pdv::ImpressoraBematech || tipo == Pdv::ImpressoraDaruma; }
+
+TEST_F(DiaFiscal, EachVendorsDayReachesThePaperAndTheCashBook)
+{
+    for (const Fabricante &f : Fabricantes) {
+        SCOPED_TRACE(f.nome);
+        exec(QStringLiteral("DELETE FROM CAIXA"));
+        prepara(f.tipo);
+        for (int i = 0; i < 8; ++i)
+            dialogs->answerYes();
+
+        const Resultado<int> abertura = passo(Operacao::Abertura, 10000, 0);
+        ASSERT_TRUE(abertura.ok()) << abertura.recusa().mensagem.toStdString();
+        if (f.tipo == Pdv::ImpressoraBematech) {
+            EXPECT_EQ(marcaDia(), QStringLiteral("X"));
+        }
+        ASSERT_TRUE(passo(Operacao::Suprimento, 5000, 0).ok());
+        ASSERT_TRUE(passo(Operacao::Sangria, 0, 3000).ok());
+        const Resultado<int> fechamento = passo(Operacao::Fechamento, 0, 12000);
+        ASSERT_TRUE(fechamento.ok()) << fechamento.recusa().mensagem.toStdString()
+                                     << dialogs->texts().join(QStringLiteral(" | ")).toStdString();
+
+        const QStringList esperados = imprimeNaoFiscais(f.tipo)
+                                          ? QStringList{"X", "suprimento 100,00", "suprimento 50,00", "sangria 30,00",
+                                                        "sangria 120,00", "Z"}
+                                          : QStringList{"X", "Z"};
+        EXPECT_EQ(documentos(), esperados);
+        EXPECT_EQ(linhasCaixa(), (QStringList{"A 100,00 0,00 C 01", "S 50,00 0,00 C 01", "S 0,00 30,00 D 01",
+                                              "F 0,00 120,00 D 01"}));
+        // One question at the opening (none with Daruma), one at the closing.
+        EXPECT_EQ(perguntas(), f.tipo == Pdv::ImpressoraDaruma ? 1 : 2);
+        EXPECT_EQ(reducoes, QList<QDate>{hoje});
+        if (f.tipo == Pdv::ImpressoraBematech) {
+            EXPECT_EQ(marcaDia(), QStringLiteral("Z"));
+        }
+        EXPECT_EQ(Pdv::impressoraCaixa().emulador()->estado().movimentoUltimaZ, hoje);
+        while (dialogs->pendingAnswers())
+            dialogs->ask(QString(), QString(), true, nullptr);
+    }
+}
+
+TEST_F(DiaFiscal, ANoAtAnyQuestionChangesNothing)
+{
+    for (const Fabricante &f : Fabricantes) {
+        SCOPED_TRACE(f.nome);
+        exec(QStringLiteral("DELETE FROM CAIXA"));
+        exec(QStringLiteral("DELETE FROM ITENS"));
+        exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 100"));
+        prepara(f.tipo);
+        preVendas();
+
+        if (f.tipo == Pdv::ImpressoraBematech) {
+            // The opening refused: no reading, no supply, no row.
+            dialogs->answerNo();
+            EXPECT_FALSE(passo(Operacao::Abertura, 10000, 0).ok());
+            EXPECT_TRUE(documentos().isEmpty());
+            EXPECT_TRUE(linhasCaixa().isEmpty());
+            EXPECT_EQ(marcaDia(), QString());
+        }
+        dialogs->answerYes(); // the opening (or its X reading)
+        if (f.tipo == Pdv::ImpressoraDaruma)
+            dialogs->clear();
+        ASSERT_TRUE(passo(Operacao::Abertura, 10000, 0).ok()) << dialogs->texts().join(" | ").toStdString();
+        while (dialogs->pendingAnswers())
+            dialogs->ask(QString(), QString(), true, nullptr);
+        const int papel = bobina().size();
+        const QStringList caixa = linhasCaixa();
+
+        dialogs->answerNo(); // the Z
+        const Resultado<int> r = passo(Operacao::Fechamento, 0, 10000);
+        EXPECT_FALSE(r.ok());
+        EXPECT_TRUE(documentos(papel).isEmpty()) << documentos(papel).join(" ").toStdString();
+        EXPECT_EQ(linhasCaixa(), caixa);
+        EXPECT_EQ(situacoes(), situacoesIniciais());
+        EXPECT_TRUE(reducoes.isEmpty());
+        EXPECT_NE(marcaDia(), QStringLiteral("Z"));
+        EXPECT_FALSE(Pdv::impressoraCaixa().emulador()->estado().movimentoUltimaZ.isValid());
+    }
+}
+
+TEST_F(DiaFiscal, OnlyYesterdaysOpenPreSaleIsCancelledAtTheZ)
+{
+    for (const Fabricante &f : Fabricantes) {
+        SCOPED_TRACE(f.nome);
+        exec(QStringLiteral("DELETE FROM CAIXA"));
+        exec(QStringLiteral("DELETE FROM ITENS"));
+        exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 100"));
+        prepara(f.tipo);
+        preVendas();
+        for (int i = 0; i < 4; ++i)
+            dialogs->answerYes();
+        ASSERT_TRUE(passo(Operacao::Abertura, 10000, 0).ok());
+        const int papel = bobina().size();
+
+        ASSERT_TRUE(passo(Operacao::Fechamento, 0, 10000).ok()) << dialogs->texts().join(" | ").toStdString();
+
+        QStringList esperadas = situacoesIniciais();
+        esperadas[0].replace(QStringLiteral("Nao Pago O"), QStringLiteral("Cancelada C"));
+        EXPECT_EQ(situacoes(), esperadas);
+        // Bematech prints the left-over pre-sale and cancels it, before the Z.
+        EXPECT_EQ(documentos(papel), f.tipo == Pdv::ImpressoraBematech
+                                         ? QStringList({"sangria 100,00", "cupom", "cancelamento", "Z"})
+                                     : f.tipo == Pdv::ImpressoraDaruma ? QStringList({"sangria 100,00", "Z"})
+                                                                       : QStringList({"Z"}));
+        while (dialogs->pendingAnswers())
+            dialogs->ask(QString(), QString(), true, nullptr);
+    }
+}
+
+// A Z the printer does not make leaves the day open and says so; the
+// closing cash already printed is recorded as the withdrawal it is.
+TEST_F(DiaFiscal, AFailedZLeavesTheDayOpen)
+{
+    const std::vector<std::pair<int, const char *>> casos{{Pdv::ImpressoraBematech, "Bematech_FI_ReducaoZ"},
+                                                          {Pdv::ImpressoraDaruma, "Daruma_FI_ReducaoZ"}};
+    for (const auto &[tipo, chamada] : casos) {
+        SCOPED_TRACE(chamada);
+        exec(QStringLiteral("DELETE FROM CAIXA"));
+        exec(QStringLiteral("DELETE FROM ITENS"));
+        exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 100"));
+        prepara(tipo);
+        preVendas();
+        dialogs->answerYes();
+        if (tipo == Pdv::ImpressoraDaruma)
+            dialogs->clear();
+        ASSERT_TRUE(passo(Operacao::Abertura, 10000, 0).ok());
+        Ecf::Falhas f;
+        f.proximoResultado.insert(QString::fromLatin1(chamada), 0);
+        falhas(f);
+        dialogs->answerYes();
+
+        const Resultado<int> r = passo(Operacao::Fechamento, 0, 10000);
+
+        EXPECT_FALSE(r.ok());
+        EXPECT_EQ(r.recusa().mensagem, QStringLiteral("A Redução Z não foi emitida: o caixa continua aberto."));
+        EXPECT_EQ(linhasCaixa(), (QStringList{"A 100,00 0,00 C 01", "S 0,00 100,00 D 01"}));
+        EXPECT_FALSE(Pdv::impressoraCaixa().emulador()->estado().movimentoUltimaZ.isValid());
+        EXPECT_TRUE(reducoes.isEmpty());
+        EXPECT_NE(marcaDia(), QStringLiteral("Z"));
+        // The pre-sales wait for the Z that will close them.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT STATUS FROM ORCAMENTO WHERE CODORCAMENTO = 101")).toString(),
+                  QStringLiteral("Nao Pago"));
+        while (dialogs->pendingAnswers())
+            dialogs->ask(QString(), QString(), true, nullptr);
+    }
+}
+
+TEST_F(DiaFiscal, AfterTodaysZEveryEntryAndEveryItemIsRefused)
+{
+    prepara(Pdv::ImpressoraBematech);
+    dialogs->answerYes();
+    dialogs->answerYes();
+    ASSERT_TRUE(passo(Operacao::Abertura, 10000, 0).ok());
+    ASSERT_TRUE(passo(Operacao::Fechamento, 0, 10000).ok());
+    const QStringList caixa = linhasCaixa();
+    const int papel = bobina().size();
+    dialogs->clear();
+
+    for (Operacao op : {Operacao::Suprimento, Operacao::Sangria}) {
+        const Resultado<int> r = passo(op, op == Operacao::Suprimento ? 1000 : 0, op == Operacao::Sangria ? 1000 : 0);
+        EXPECT_FALSE(r.ok());
+    }
+    EXPECT_FALSE(passo(Operacao::Fechamento, 0, 10000).ok());
+    EXPECT_EQ(dialogs->texts().filter(QStringLiteral("Redução Z Já emitida, CAIXA ENCERRADO !!!")).size(), 3);
+    EXPECT_EQ(bobina().size(), papel);
+
+    // The sale screen: the printer refuses the coupon, nothing is recorded.
+    dialogs->clear();
+    Pdv::VendaPdv &v = abreVenda();
+    EXPECT_FALSE(v.vende(VendaTeste::Arroz).ok());
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_EQ(bobina().size(), papel);
+    venda.reset();
+    EXPECT_EQ(linhasCaixa(), caixa);
+}
+
+TEST_F(DiaFiscal, APrinterOnYesterdaysMovementIsReducedWhenTheCashManagerOpens)
+{
+    prepara(Pdv::ImpressoraBematech);
+    preVendas();
+    exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO = 102"));
+    dialogs->answerYes();
+    ASSERT_TRUE(passo(Operacao::Abertura, 10000, 0).ok());
+    // The next morning: the printer still holds yesterday's movement.
+    const QDate ontem = hoje;
+    hoje = hoje.addDays(1);
+    ASSERT_TRUE(Pdv::impressoraCaixa().emulador()->acertaRelogio(QDateTime(hoje, QTime(8, 0))));
+    Clock::setFixed(QDateTime(hoje, QTime(8, 5)));
+    documento(106, ontem, 50, QStringLiteral("Nao Pago"), QStringLiteral("O"), 7006);
+    Pdv::estadoEcf().RetornoEstendidoMFD = true; // as the login leaves it
+    const int papel = bobina().size();
+    dialogs->clear();
+
+    Pdv::DiaFiscalPdv dia(&semPausa);
+    dia.reducaoZPendente();
+
+    // Yesterday's PV of the fixture (dated the day before yesterday now) and
+    // yesterday's new one: printed, cancelled on paper and in the table.
+    EXPECT_EQ(documentos(papel), (QStringList{"Z", "X", "cupom", "cancelamento", "cupom", "cancelamento"}));
+    EXPECT_EQ(reducoes, QList<QDate>{ontem});
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO IN (101, 106) AND "
+                                    "STATUS = 'Cancelada'"))
+                  .toInt(),
+              2);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO IN (103, 104, 105) AND "
+                                    "STATUS = 'Cancelada'"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(dialogs->last(), Pdv::AvisoAbrirCaixa);
+    // Nothing pending any more: a second run prints nothing.
+    const int depois = bobina().size();
+    dialogs->clear();
+    dia.reducaoZPendente();
+    EXPECT_EQ(bobina().size(), depois);
+}
+
+TEST_F(DiaFiscal, APendingZCancelsTheOpenCouponTogetherWithItsSale)
+{
+    prepara(Pdv::ImpressoraBematech);
+    dialogs->answerYes();
+    ASSERT_TRUE(passo(Operacao::Abertura, 10000, 0).ok());
+    ASSERT_TRUE(abreVenda().vende(VendaTeste::Arroz).ok()) << dialogs->texts().join(" | ").toStdString();
+    venda.reset();
+    ASSERT_EQ(linhas(), 1);
+    const QDate ontem = hoje;
+    hoje = hoje.addDays(1);
+    ASSERT_TRUE(Pdv::impressoraCaixa().emulador()->acertaRelogio(QDateTime(hoje, QTime(8, 0))));
+    Clock::setFixed(QDateTime(hoje, QTime(8, 5)));
+    Pdv::estadoEcf().RetornoEstendidoMFD = true;
+    dialogs->clear();
+
+    Pdv::DiaFiscalPdv dia(&semPausa);
+    dia.reducaoZPendente();
+
+    EXPECT_EQ(Pdv::impressoraCaixa().emulador()->estado().aberto, Ecf::Estado::Documento::Nenhum);
+    EXPECT_EQ(linhas(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
+    EXPECT_EQ(reducoes, QList<QDate>{ontem});
+    EXPECT_EQ(dialogs->last(), Pdv::AvisoAbrirCaixa);
+}
+
+// The restart test's child: a Bematech till that closes the day and is
+// killed between the printer's Z and the closing row. Run only by that test.
+TEST(DiaFiscalFilho, ClosesTheDayAndWaitsToBeKilled)
+{
+    const QString pasta = qEnvironmentVariable("VENDRAL_DIA_FILHO");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "started by the restart test only";
+    auto dialogos = ScriptedDialogs::install();
+    dialogos->answerYes();
+    Clock::setFixed(QDateTime(QDate::fromString(qEnvironmentVariable("VENDRAL_DIA_DATA"), Qt::ISODate), QTime(18, 0)));
+    Clock::setPauseFactor(0);
+    Ecf::Relogio::usaCorrido([] { return qint64(0); });
+    Config::setProgramFolder(pasta);
+    sessao().EditCoEmpresa = QStringLiteral("1");
+    DM = new TDM;
+    QString erro;
+    ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
+    ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
+    ASSERT_TRUE(Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pasta + QStringLiteral("/ECF"), &erro))
+        << erro.toStdString();
+    Ecf::DelayZero semPausa;
+    Pdv::DiaFiscalPdv dia(&semPausa);
+    dia.reducaoImpressa = [] {
+        std::cout << "pronto" << std::endl;
+        for (;;)
+            QThread::sleep(1);
+    };
+    Caixa::Lancamento l = Caixa::novoLancamento(Operacao::Fechamento, 1, 12);
+    l.debito = Dinheiro::deCentavos(10000);
+    l.especificacao = 1;
+    dia.confirma(Operacao::Fechamento, l);
+    FAIL() << "the closing ended without reaching the Z";
+}
+
+TEST_F(DiaFiscal, AClosingKilledAfterTheZIsRecordedOnceAtRestart)
+{
+    prepara(Pdv::ImpressoraBematech);
+    preVendas();
+    dialogs->answerYes();
+    ASSERT_TRUE(passo(Operacao::Abertura, 10000, 0).ok());
+
+    Pdv::impressoraCaixa().fecha();
+    DM->desconectaPrincipal();
+    DM->IBDatabaseParametro().close();
+    QProcessEnvironment env = ambienteDoPrograma(QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    env.insert(QStringLiteral("VENDRAL_DIA_FILHO"), folder());
+    env.insert(QStringLiteral("VENDRAL_DIA_DATA"), hoje.toString(Qt::ISODate));
+    QProcess filho;
+    filho.setProcessEnvironment(env);
+    filho.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=DiaFiscalFilho.ClosesTheDayAndWaitsToBeKilled")});
+    ASSERT_TRUE(filho.waitForStarted(30000));
+    QByteArray saida;
+    while (!saida.contains("pronto") && filho.state() == QProcess::Running) {
+        filho.waitForReadyRead(1000);
+        saida += filho.readAllStandardOutput();
+    }
+    ASSERT_TRUE(saida.contains("pronto")) << saida.constData() << filho.readAllStandardError().constData();
+    ASSERT_EQ(::kill(pid_t(filho.processId()), SIGKILL), 0);
+    ASSERT_TRUE(filho.waitForFinished(30000));
+    QString erro;
+    ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
+    ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
+    ASSERT_TRUE(Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pastaEcf(), &erro)) << erro.toStdString();
+
+    // The printer reduced the day; the cash book has not heard of it.
+    EXPECT_EQ(Pdv::impressoraCaixa().emulador()->estado().movimentoUltimaZ, hoje);
+    EXPECT_EQ(linhasCaixa(), QStringList{"A 100,00 0,00 C 01"});
+    dialogs->clear();
+
+    // The main window's cash button, twice.
+    Pdv::DiaFiscalPdv dia(&semPausa);
+    dia.reducaoZPendente();
+    dia.reducaoZPendente();
+
+    EXPECT_EQ(linhasCaixa(), (QStringList{"A 100,00 0,00 C 01", "F 0,00 100,00 D 01"}));
+    EXPECT_EQ(documentos().filter(QStringLiteral("Z")).size(), 1);
+    EXPECT_EQ(reducoes, QList<QDate>{hoje});
+    EXPECT_EQ(marcaDia(), QStringLiteral("Z"));
+    QStringList esperadas = situacoesIniciais();
+    esperadas[0].replace(QStringLiteral("Nao Pago O"), QStringLiteral("Cancelada C"));
+    EXPECT_EQ(situacoes(), esperadas);
+}
+
+} // namespace
