@@ -55,7 +55,7 @@ bool PaginaFotoCliente::pode(QPushButton *botao)
 void PaginaFotoCliente::mostra()
 {
     QPixmap imagem;
-    const QVariant dados = m_tabela.valor(ColunaFoto);
+    const QVariant dados = m_tabela.valor(ColunaFotoCliente);
     if (!dados.isNull())
         imagem.loadFromData(dados.toByteArray());
     DBImage1->setPixmap(imagem.isNull() ? imagem

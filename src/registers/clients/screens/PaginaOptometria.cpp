@@ -9,6 +9,7 @@
 #include "core/ZelkLib.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
+#include "ui/TamanhoCampos.h"
 #include "ui/TabelaDados.h"
 #include "ui/Tela.h"
 
@@ -311,8 +312,8 @@ void PaginaOptometria::imprime(int tipo)
         return;
     // The register's edit is stored with the register's own save; what the
     // prescription page holds is stored now.
-    const auto valores = valores();
-    if (!valores || !grava(*valores))
+    const auto lidos = valores();
+    if (!lidos || !grava(*lidos))
         return;
     const QVariantMap linha = ImpressaoOptometria::linhaDoCliente(DM->IBDatabase1(), codigo.toInt());
     const Relatorio::Definicao def = tipo == 2 ? ImpressaoOptometria::talao(linha)

@@ -5,6 +5,9 @@
 // CPF/CNPJ checks, the city choice, the search by seven keys and by name
 // (F8), the photo, the e-mail link and the record cards. Client 0
 // "CONSUMIDOR FINAL" is kept and never deleted.
+#include "registers/clients/screens/PaginaFotoCliente.h"
+#include "registers/clients/screens/PaginaOptometria.h"
+#include "registers/clients/screens/PaginasHistorico.h"
 #include "ui/TFrmCadastroBase.h"
 
 #include <QModelIndex>
@@ -21,11 +24,6 @@ class QRadioButton;
 class QTabWidget;
 class QTableView;
 class QSqlQueryModel;
-class PaginaCompras;
-class PaginaFotoCliente;
-class PaginaOptometria;
-class PaginaOutros;
-class PaginaPedidosDeletados;
 
 class TFrmCadCliente : public TFrmCadastroBase {
     Q_OBJECT

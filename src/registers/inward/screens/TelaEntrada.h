@@ -6,9 +6,14 @@
 #include <QComboBox>
 #include <QLocale>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 #include <QVariant>
 
 namespace TelaEntrada {
+
+// The screen's code for the user's grants.
+inline constexpr int Codigo = 17;
 
 inline const QString GraveAntes = QStringLiteral("Grave primeiro, não pode usar esta função no modo de Edição ou Insersão!!");
 inline const QString DicaFornecedor = QStringLiteral("Para localizar fornecedor pressione F8");
@@ -24,6 +29,12 @@ inline QLocale br()
 inline QString dinheiro(double v)
 {
     return Dinheiro::textoDe(v);
+}
+
+// `w` focused after the focus change in progress.
+inline void foca(QWidget *w)
+{
+    QTimer::singleShot(0, w, [w] { w->setFocus(Qt::OtherFocusReason); });
 }
 
 inline bool vazio(QComboBox *c)

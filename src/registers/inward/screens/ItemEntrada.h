@@ -1,0 +1,77 @@
+#pragma once
+// The goods-inward note's item entry ("Itens"): quantity, bar code, the
+// product's description, purchase price, line total, IPI and ICMS, with the
+// buttons that launch and return items. The bar code finds the product
+// (F8 searches the products, F10 picks in the stock); leaving a field checks
+// and completes what it holds.
+#include "registers/inward/logic/EntradaMercadoria.h"
+
+#include <QGroupBox>
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+class ItemEntrada : public QGroupBox {
+    Q_OBJECT
+public:
+    // What the item entry reads of the screen's note.
+    struct Nota {
+        std::function<int()> codigo;             // the note's CODENTRADA (0: none)
+        std::function<int()> linha;              // COD_ID of the grid's current line, -1 when none
+        std::function<QString()> transacaoPreco; // the price rule of the note's transaction
+        QWidget *semItens;                       // focused when there is no item to delete
+    };
+    // `mensagem` shows the hints.
+    ItemEntrada(QLabel *mensagem, Nota nota, QWidget *parent);
+
+    QLineEdit *DBEdit18, *DBEdit19, *DBEdit20, *DBEdit21, *DBEdit22, *DBEditIPI, *DBEditICMS;
+    QPushButton *BtnLancarItens, *BtnLancaItem, *BtnDevolucao;
+
+    bool inserindo() const { return m_inserindo; }
+    const EntradaMercadoria::Item &item() const { return m_item; }
+    // A new item, its fields open.
+    void novo();
+    void cancela();
+    void habilita(bool sim);
+    bool contem(const QObject *w) const;
+    // The fields and the launch button in the order Tab walks them.
+    QList<QWidget *> ordem() const;
+
+    // The bar code typed: the product found (its item shown) or, with the
+    // reason shown, false.
+    bool saiCodigoBarras();
+    void entra(QWidget *w);
+    // Leaving `w`: false keeps the user in it (the reason was shown).
+    bool sai(QWidget *w);
+    // F8 and F10 on the bar code; false when `tecla` on `w` is none of them.
+    bool pesquisa(QWidget *w, int tecla);
+    // The item as typed, each value checked: nothing (the reason shown, the
+    // field focused) when one is refused.
+    std::optional<EntradaMercadoria::Item> le();
+
+    // The lines of the grid: delete with or without returning the stock,
+    // the line's sequence number, its serial numbers.
+    void BtnDevolucaoClick();
+    void ExcluirItemClick();
+    void NumeroSequenciaClick();
+    void ListaSeries();
+
+signals:
+    // A register the user asked for from here ("TFrmProdutos").
+    void cadastroPedido(const QString &classe);
+    // Lines were deleted: the note is read again.
+    void itensMudaram();
+
+private:
+    void mostra();
+    void pesquisaProduto();
+    void escolheNoEstoque();
+
+    QLabel *m_mensagem;
+    Nota m_nota;
+    bool m_inserindo = false;
+    EntradaMercadoria::Item m_item;
+};
