@@ -651,6 +651,18 @@ std::optional<Consulta> ConsultaCompras(const QString &chave, const QString &tex
     return std::nullopt;
 }
 
+Resultado<int> DescartaNotaVazia(QSqlDatabase db, int codEntrada, bool descarta)
+{
+    Transaction tx(db);
+    const int itens = QuantidadeItens(tx, codEntrada);
+    if (itens > 0 || !descarta)
+        return itens;
+    if (const Resultado<> r = ExcluiNota(tx, codEntrada); !r)
+        return r.recusa();
+    tx.commit();
+    return 0;
+}
+
 Resultado<Lancamento> LancaItemNaNota(QSqlDatabase db, const Documento &nota, const Item &item, int empresaSessao)
 {
     const int codEntrada = nota.chave().toInt();

@@ -177,6 +177,12 @@ Resultado<> ExcluiItem(Transaction &tx, int codEntrada, int codId, bool devolveE
 // were made (and are reversed) under the stored ones.
 Resultado<> ConfereCabecalho(Transaction &tx, int codEntrada, int codDocumento, int empresa);
 
+// The stored note `codEntrada` left without items is deleted when
+// `descarta` (in a transaction of its own; a note without items has no paid
+// payable, and if it had, the refusal stands and the note stays). Returns
+// how many items the note has.
+Resultado<int> DescartaNotaVazia(QSqlDatabase db, int codEntrada, bool descarta);
+
 // How many items the note has.
 int QuantidadeItens(Transaction &tx, int codEntrada);
 

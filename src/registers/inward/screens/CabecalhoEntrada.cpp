@@ -197,6 +197,21 @@ bool CabecalhoEntrada::contem(const QObject *w) const
     return w && isAncestorOf(qobject_cast<const QWidget *>(w));
 }
 
+bool CabecalhoEntrada::verificaParaGravar()
+{
+    const std::pair<bool, std::pair<QString, QWidget *>> faltas[] = {
+        {vazio(DBLookupFornecedor), {QStringLiteral("Fornecedor deve ser informado!!"), DBEditFornecedor}},
+        {vazio(DBLookupTransPortadora), {QStringLiteral("Transportadora deve ser informada!!"), DBLookupTransPortadora}},
+        {DBEdit6->text().trimmed().isEmpty(), {QStringLiteral("Tipo de pagamento deve ser informado!!"), DBEdit6}}};
+    for (const auto &[falta, aviso] : faltas)
+        if (falta) {
+            avisa(aviso.first);
+            foca(aviso.second);
+            return false;
+        }
+    return true;
+}
+
 void CabecalhoEntrada::avisa(const QString &m)
 {
     Dialogs::warning(m, QString(), this);
@@ -453,4 +468,16 @@ TotaisEntrada::TotaisEntrada(const CabecalhoEntrada::FabricaCampo &campo, QWidge
         e->setMaximumWidth(90);
         e->setFocusPolicy(Qt::NoFocus);
     }
+}
+
+std::optional<int> CabecalhoEntrada::procuraFornecedor()
+{
+    TFrmPesquisa *p = FrmPesquisa();
+    p->setChaves({QStringLiteral("Código"), QStringLiteral("Nome")}, QStringLiteral("Nome"));
+    p->setConsulta(ConsultaGerada(window(), EntradaMercadoria::ConsultaFornecedor,
+                                  {{QStringLiteral("CONTROLE"), QStringLiteral("CONTROLE")},
+                                   {QStringLiteral("EMPRESA"), QStringLiteral("EMPRESA")}}));
+    if (p->exec() != QDialog::Accepted || p->resultadoVazio())
+        return std::nullopt;
+    return p->registroEscolhido().value(QStringLiteral("CONTROLE")).toInt();
 }

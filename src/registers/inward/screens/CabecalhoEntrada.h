@@ -50,6 +50,11 @@ public:
     // What an item needs of the header; `completo` asks the series and model
     // too. False (the reason shown, the field focused) when it lacks.
     bool verificaParaItem(bool completo);
+    // What "&Gravar F2" needs of the header (supplier, carrier, payment
+    // type): false (the reason shown, the field focused) when it lacks.
+    bool verificaParaGravar();
+    // The supplier search by code and name: the supplier chosen.
+    std::optional<int> procuraFornecedor();
     // The supplier `controle` in the note.
     void escolheFornecedor(int controle);
 

@@ -4,6 +4,7 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
+#include "core/Sessao.h"
 #include "core/Transaction.h"
 #include "registers/products/logic/Series.h"
 #include "registers/products/screens/TFrmItensSerie.h"
@@ -238,6 +239,53 @@ bool ItemEntrada::pesquisa(QWidget *w, int tecla)
     return true;
 }
 
+std::optional<std::pair<EntradaMercadoria::Item, EntradaMercadoria::Lancamento>>
+ItemEntrada::lanca(const Documento &nota, QWidget *campoDosValores)
+{
+    if (m_item.produto == 0 || m_item.codBarras != DBEdit19->text().trimmed()) {
+        m_verificando = true;
+        const bool ok = saiCodigoBarras();
+        m_verificando = false;
+        if (!ok) {
+            foca(DBEdit19);
+            return std::nullopt;
+        }
+    }
+    const std::optional<EntradaMercadoria::Item> item = le();
+    if (!item)
+        return std::nullopt;
+    // The header's amounts that go with the item: refused here, nothing is written.
+    if (const Resultado<> r = EntradaMercadoria::ConfereValores(nota); !r) {
+        Dialogs::warning(r.recusa().mensagem, QString(), this);
+        foca(campoDosValores);
+        return std::nullopt;
+    }
+    Resultado<EntradaMercadoria::Lancamento> lancado = Recusa{};
+    const QString erro = QStringLiteral("Ocorreu um erro na digitação do código. Tente novamente!!\n");
+    try {
+        lancado = EntradaMercadoria::LancaItemNaNota(DM->IBDatabase1(), nota, *item, sessao().EditCoEmpresa.toInt());
+    } catch (const DbError &e) {
+        Dialogs::error(erro + e.text(), QString(), this);
+        return std::nullopt;
+    }
+    if (!lancado) {
+        // Shown as this screen has always shown what stops a launch.
+        Recusa r = lancado.recusa();
+        r.mensagem = erro + r.mensagem;
+        mostraComoErro(r, this);
+        return std::nullopt;
+    }
+    return std::pair{*item, *lancado};
+}
+
+bool ItemEntrada::avancaComEnter(QWidget *foco)
+{
+    QWidget *proximo = foco == DBEdit19 ? DBEdit18 : foco == DBEdit18 && m_inserindo ? DBEdit21 : nullptr;
+    if (proximo)
+        proximo->setFocus(Qt::TabFocusReason);
+    return proximo;
+}
+
 std::optional<EntradaMercadoria::Item> ItemEntrada::le()
 {
     EntradaMercadoria::Item item = m_item;
@@ -335,12 +383,8 @@ void ItemEntrada::BtnDevolucaoClick()
         });
     }))
         return;
-    if (!excluido) {
-        Recusa r = excluido.recusa();
-        r.tipo = Dialogs::Kind::Error; // as the screen has always shown it
-        Tela::mostra(r, this);
-        return;
-    }
+    if (!excluido)
+        return mostraComoErro(excluido.recusa(), this);
     emit itensMudaram();
 }
 
@@ -360,12 +404,8 @@ void ItemEntrada::ExcluirItemClick()
                           QStringLiteral("Exclusão de Registros..."), false, this))
             return;
         Transaction tx(DM->IBDatabase1());
-        if (const Resultado<> r = EntradaMercadoria::ExcluiItem(tx, m_nota.codigo(), codId, false); !r) {
-            Recusa erro = r.recusa();
-            erro.tipo = Dialogs::Kind::Error; // as the screen has always shown it
-            Tela::mostra(erro, this);
-            return;
-        }
+        if (const Resultado<> r = EntradaMercadoria::ExcluiItem(tx, m_nota.codigo(), codId, false); !r)
+            return mostraComoErro(r.recusa(), this);
         tx.commit();
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);

@@ -48,6 +48,18 @@ public:
     bool sai(QWidget *w);
     // F8 and F10 on the bar code; false when `tecla` on `w` is none of them.
     bool pesquisa(QWidget *w, int tecla);
+    // The item as typed launched in the stored note `nota` together with its
+    // header as typed (LancaItemNaNota): the bar code found again if it
+    // changed, each value checked, then the header's amounts (a refusal
+    // focuses `campoDosValores`). Nothing (the reason shown) when refused or
+    // failed.
+    std::optional<std::pair<EntradaMercadoria::Item, EntradaMercadoria::Lancamento>> lanca(const Documento &nota,
+                                                                                            QWidget *campoDosValores);
+    // The bar code is being checked again by `lanca` (its messages move the focus).
+    bool verificando() const { return m_verificando; }
+    // Enter on `foco` as a scanner user fills the item: from the bar code to
+    // the quantity, from the quantity to the price; false elsewhere.
+    bool avancaComEnter(QWidget *foco);
     // The item as typed, each value checked: nothing (the reason shown, the
     // field focused) when one is refused.
     std::optional<EntradaMercadoria::Item> le();
@@ -73,5 +85,6 @@ private:
     QLabel *m_mensagem;
     Nota m_nota;
     bool m_inserindo = false;
+    bool m_verificando = false;
     EntradaMercadoria::Item m_item;
 };

@@ -10,13 +10,10 @@
 #include "core/Transaction.h"
 #include "registers/inward/screens/ImpressaoEntrada.h"
 #include "registers/inward/screens/TFrmPesquisaNotaEntrada.h"
-#include "registers/products/logic/Series.h"
-#include "registers/products/screens/TFrmItensSerie.h"
 #include "registers/products/screens/TFrmSerie.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
 #include "ui/RegistroTelas.h"
-#include "ui/TFrmPesquisa.h"
 #include "ui/Tela.h"
 
 #include <QAction>
@@ -30,10 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <iterator>
 
 using namespace TelaEntrada;
 
@@ -134,25 +128,7 @@ void TFrmEntradaMercadoria::montaTela()
 
     montaGrade();
     montaBotoes();
-    const Form::Observacoes obs = Form::observacoes(
-        QStringLiteral("BtnFecharObs"), this, QStringLiteral("ENTRADAMERCADORIA"), QStringLiteral("OBS"),
-        [this](const QString &t) { define(QStringLiteral("OBS"), t); }, BtnGravar);
-    GroupBoxObs = obs.grupo;
-    DBMemo1 = obs.memo;
-
     // ---- layout
-    auto *botoes = Form::painelBotoes(QStringLiteral("PanelBotoes"), true,
-                                      {BtnNovo, BtnGravar, BtnEditar, BtnLocalizar, BtnExcluir, BtnImprimir,
-                                       BtnGerarParc, BtnLancar, BtnLocalizarCompras, BtnObs, BtnProdutos, BtnFornecedor,
-                                       BtnTransportadora, BitBtn3},
-                                      this);
-    botoes->setMaximumWidth(140);
-    GroupBoxObs->setMaximumWidth(140);
-    auto *direita = new QVBoxLayout;
-    direita->addWidget(BarraNavegacao);
-    direita->addWidget(botoes, 1);
-    direita->addWidget(GroupBoxObs, 1);
-
     auto *esquerda = new QVBoxLayout;
     esquerda->addWidget(GroupBoxEntrada);
     esquerda->addWidget(totais);
@@ -161,7 +137,7 @@ void TFrmEntradaMercadoria::montaTela()
     esquerda->addWidget(Panel1, 1);
     auto *meio = new QHBoxLayout;
     meio->addLayout(esquerda, 1);
-    meio->addLayout(direita);
+    meio->addWidget(PanelComandos);
     auto *principal = new QVBoxLayout(this);
     principal->setContentsMargins(6, 6, 6, 6);
     principal->addLayout(meio, 1);
@@ -230,39 +206,24 @@ void TFrmEntradaMercadoria::montaBotoes()
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
 
-    auto botao = [this](const char *nome, const QString &texto, int tag, void (TFrmEntradaMercadoria::*acao)()) {
-        QPushButton *b = Form::botao(QString::fromLatin1(nome), texto, tag, this);
-        b->setFocusPolicy(Qt::NoFocus);
+    PanelComandos = new ComandosEntrada(BtnNovo, BtnGravar, BitBtn3, this);
+    const std::pair<QPushButton *, void (TFrmEntradaMercadoria::*)()> comandos[] = {
+        {PanelComandos->BtnEditar, &TFrmEntradaMercadoria::BtnEditarClick},
+        {PanelComandos->BtnLocalizar, &TFrmEntradaMercadoria::BtnLocalizarClick},
+        {PanelComandos->BtnExcluir, &TFrmEntradaMercadoria::BtnExcluirClick},
+        {PanelComandos->BtnImprimir, &TFrmEntradaMercadoria::BtnImprimirClick},
+        {PanelComandos->BtnGerarParc, &TFrmEntradaMercadoria::BtnGerarParcClick},
+        {PanelComandos->BtnLancar, &TFrmEntradaMercadoria::BtnLancarClick},
+        {PanelComandos->BtnLocalizarCompras, &TFrmEntradaMercadoria::BtnLocalizarComprasClick},
+        {PanelComandos->BtnObs, &TFrmEntradaMercadoria::BtnObsClick}};
+    for (const auto &[b, acao] : comandos)
         connect(b, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
-        return b;
-    };
-    BtnEditar = botao("BtnEditar", QStringLiteral("E&ditar"), 4, &TFrmEntradaMercadoria::BtnEditarClick);
-    BtnLocalizar = botao("BtnLocalizar", QStringLiteral("L&ocalizar F3"), 6, &TFrmEntradaMercadoria::BtnLocalizarClick);
-    BtnExcluir = botao("BtnExcluir", QStringLiteral("&Excluir"), 7, &TFrmEntradaMercadoria::BtnExcluirClick);
-    BtnImprimir = botao("BtnImprimir", QStringLiteral("&Imprimir"), 8, &TFrmEntradaMercadoria::BtnImprimirClick);
-    BtnGerarParc = botao("BtnGerarParc", QStringLiteral("Cont.  Pagar F7"), 10, &TFrmEntradaMercadoria::BtnGerarParcClick);
-    BtnTransportadora = Form::botao(QStringLiteral("BtnTransportadora"), QStringLiteral("Transportadora"), 11, this);
-    BtnLancar = botao("BtnLancar", QStringLiteral("Lançar"), 12, &TFrmEntradaMercadoria::BtnLancarClick);
-    BtnLocalizarCompras = botao("BtnLocalizarCompras", QStringLiteral("Localizar Compras"), 13,
-                                &TFrmEntradaMercadoria::BtnLocalizarComprasClick);
-    BtnObs = botao("BtnObs", QStringLiteral("Observações"), 14, &TFrmEntradaMercadoria::BtnObsClick);
-    BtnProdutos = Form::botao(QStringLiteral("BtnProdutos"), QStringLiteral("Produtos"), 15, this);
-    BtnFornecedor = Form::botao(QStringLiteral("BtnFornecedor"), QStringLiteral("Fornecedor"), 16, this);
-    for (QPushButton *b : {BtnTransportadora, BtnProdutos, BtnFornecedor})
-        b->setFocusPolicy(Qt::NoFocus);
-    for (auto [b, classe] : {std::pair{BtnTransportadora, QStringLiteral("TFrmTransportadora")},
-                             std::pair{BtnProdutos, QStringLiteral("TFrmProdutos")},
-                             std::pair{BtnFornecedor, QStringLiteral("TFrmFornecedores")}})
-        connect(b, &QPushButton::clicked, this, [this, b, classe] {
-            if (VerificaPermissaoBotao(CodigoTela, tagOf(b)))
-                abreCadastro(classe);
-        });
-    const Form::Navegacao nav = Form::navegacao(this, [this](QPushButton *b) { navega(b); });
-    BarraNavegacao = nav.barra;
-    BtnPrimeiro = nav.primeiro;
-    BtnAnterior = nav.anterior;
-    BtnProximo = nav.proximo;
-    BtnUltimo = nav.ultimo;
+    connect(PanelComandos, &ComandosEntrada::navega, this, &TFrmEntradaMercadoria::navega);
+    connect(PanelComandos, &ComandosEntrada::cadastroPedido, this, &TFrmEntradaMercadoria::abreCadastro);
+    connect(PanelComandos, &ComandosEntrada::observacaoEditada, this,
+            [this](const QString &t) { define(QStringLiteral("OBS"), t); });
+    GroupBoxObs = PanelComandos->GroupBoxObs;
+    DBMemo1 = PanelComandos->DBMemo1;
 }
 
 void TFrmEntradaMercadoria::showEvent(QShowEvent *event)
@@ -463,12 +424,8 @@ void TFrmEntradaMercadoria::BtnGravarClick()
         Dialogs::warning(m, QString(), this);
         foca(foco);
     };
-    if (vazio(DBLookupFornecedor))
-        return falha(QStringLiteral("Fornecedor deve ser informado!!"), DBEditFornecedor);
-    if (vazio(DBLookupTransPortadora))
-        return falha(QStringLiteral("Transportadora deve ser informada!!"), DBLookupTransPortadora);
-    if (GroupBoxEntrada->DBEdit6->text().trimmed().isEmpty())
-        return falha(QStringLiteral("Tipo de pagamento deve ser informado!!"), GroupBoxEntrada->DBEdit6);
+    if (!GroupBoxEntrada->verificaParaGravar())
+        return;
     Panel3->clear();
     if (!m_editando)
         return falha(QStringLiteral("Para Gravar, o usuário deve estar no modo de edição ou Insersão !"), BitBtn3);
@@ -516,12 +473,8 @@ void TFrmEntradaMercadoria::BtnExcluirClick()
                                          [&](Transaction &tx) { return EntradaMercadoria::ExcluiNota(tx, cod); });
     }))
         return;
-    if (!excluida) {
-        Recusa r = excluida.recusa();
-        r.tipo = Dialogs::Kind::Error; // as the screen has always shown it
-        Tela::mostra(r, this);
-        return;
-    }
+    if (!excluida)
+        return mostraComoErro(excluida.recusa(), this);
     Dialogs::show(QStringLiteral("Entrada de mercadoria excluida com sucesso !!!"), QString(), this);
     bloqueia();
     cancelaItem();
@@ -552,11 +505,11 @@ void TFrmEntradaMercadoria::navega(QPushButton *botao)
     if (!Tela::executa(this, [&] {
         QSqlDatabase db = DM->IBDatabase1();
         const int atual = codEntrada();
-        if (botao == BtnPrimeiro)
+        if (botao == PanelComandos->BtnPrimeiro)
             destino = EntradaMercadoria::PrimeiraNota(db);
-        else if (botao == BtnUltimo)
+        else if (botao == PanelComandos->BtnUltimo)
             destino = EntradaMercadoria::UltimaNota(db);
-        else if (botao == BtnAnterior)
+        else if (botao == PanelComandos->BtnAnterior)
             destino = EntradaMercadoria::NotaAnterior(db, atual);
         else
             destino = EntradaMercadoria::ProximaNota(db, atual);
@@ -660,14 +613,8 @@ void TFrmEntradaMercadoria::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
         // Enter walks an item as a scanner user fills it: the bar code
         // (which starts the item), its quantity, then on as Tab does.
-        if (focusWidget() == DBEdit19) {
-            DBEdit18->setFocus(Qt::TabFocusReason);
+        if (GroupBoxItens->avancaComEnter(focusWidget()))
             return;
-        }
-        if (focusWidget() == DBEdit18 && GroupBoxItens->inserindo()) {
-            GroupBoxItens->DBEdit21->setFocus(Qt::TabFocusReason);
-            return;
-        }
         if (qobject_cast<QLineEdit *>(focusWidget()) || qobject_cast<QComboBox *>(focusWidget())) {
             focusNextChild();
             return;
@@ -691,23 +638,12 @@ void TFrmEntradaMercadoria::closeEvent(QCloseEvent *event)
     const int cod = codEntrada();
     if (cod != 0) {
         try {
-            int itens = 0;
-            {
-                Transaction tx(DM->IBDatabase1());
-                itens = EntradaMercadoria::QuantidadeItens(tx, cod);
-                if (itens == 0 && !documento().novo()) {
-                    // A note left without items goes (a note without items
-                    // has no paid payable to refuse it; if it had, it stays).
-                    if (const Resultado<> r = EntradaMercadoria::ExcluiNota(tx, cod); r) {
-                        tx.commit();
-                    } else {
-                        Recusa erro = r.recusa();
-                        erro.tipo = Dialogs::Kind::Error;
-                        Tela::mostra(erro, this);
-                    }
-                }
-            }
-            if (itens > 0 && m_editando && documento().alterado()) {
+            // A note left without items goes.
+            const Resultado<int> itens =
+                EntradaMercadoria::DescartaNotaVazia(DM->IBDatabase1(), cod, !documento().novo());
+            if (!itens)
+                mostraComoErro(itens.recusa(), this);
+            else if (*itens > 0 && m_editando && documento().alterado()) {
                 if (Dialogs::ask(QStringLiteral("Gravar alterações da nota?"), QStringLiteral("Dados Alterados"), true,
                                  this)
                     && !grava()) {
@@ -737,7 +673,7 @@ bool TFrmEntradaMercadoria::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::FocusOut) {
         // Checked when the user leaves for another field of this window: not
         // when the field's own list opens, nor for another window.
-        if (m_editando && !m_verificando && Form::saidaParaOutroCampo(w, static_cast<QFocusEvent *>(event))) {
+        if (m_editando && !verificando() && Form::saidaParaOutroCampo(w, static_cast<QFocusEvent *>(event))) {
             m_verificando = true;
             const bool ok = sai(w);
             m_verificando = false;
@@ -766,7 +702,7 @@ void TFrmEntradaMercadoria::entra(QWidget *w)
 {
     if (GroupBoxEntrada->contem(w)) {
         GroupBoxEntrada->entra(w);
-    } else if (w == DBEdit19 && m_editando && !m_verificando) {
+    } else if (w == DBEdit19 && m_editando && !verificando()) {
         Panel3->setText(QStringLiteral(
             "Informe o Código Barras ou as tecla F8 e F10 para Consulta. O [ESC] Sai do Lançamento"));
         m_verificando = true;
@@ -816,49 +752,15 @@ void TFrmEntradaMercadoria::LancaItemClick()
     if (!GroupBoxEntrada->verificaParaItem(false))
         return;
     if (GroupBoxItens->inserindo()) {
-        const EntradaMercadoria::Item &atual = GroupBoxItens->item();
-        if (atual.produto == 0 || atual.codBarras != DBEdit19->text().trimmed()) {
-            m_verificando = true;
-            const bool ok = GroupBoxItens->saiCodigoBarras();
-            m_verificando = false;
-            if (!ok) {
-                foca(DBEdit19);
-                return;
-            }
-        }
-        // Each value typed, then the header's amounts that go with the item:
-        // refused here, nothing is written.
-        const std::optional<EntradaMercadoria::Item> lido = GroupBoxItens->le();
-        if (!lido)
+        const auto lancado = GroupBoxItens->lanca(documento(), DBEdit9);
+        if (!lancado)
             return;
-        const EntradaMercadoria::Item item = *lido;
-        if (const Resultado<> r = EntradaMercadoria::ConfereValores(documento()); !r) {
-            Dialogs::warning(r.recusa().mensagem, QString(), this);
-            foca(DBEdit9);
-            return;
-        }
-        Resultado<EntradaMercadoria::Lancamento> lancado = Recusa{};
-        const QString erroLancamento = QStringLiteral("Ocorreu um erro na digitação do código. Tente novamente!!\n");
-        try {
-            lancado = EntradaMercadoria::LancaItemNaNota(DM->IBDatabase1(), documento(), item,
-                                                         sessao().EditCoEmpresa.toInt());
-        } catch (const DbError &e) {
-            Dialogs::error(erroLancamento + e.text(), QString(), this);
-            return;
-        }
-        if (!lancado) {
-            // Shown as this screen has always shown what stops a launch.
-            Recusa r = lancado.recusa();
-            r.mensagem = erroLancamento + r.mensagem;
-            r.tipo = Dialogs::Kind::Error;
-            Tela::mostra(r, this);
-            return;
-        }
-        mostraDocumento(lancado->gravado);
+        const auto &[item, l] = *lancado;
+        mostraDocumento(l.gravado);
         cancelaItem();
         recarrega();
-        if (item.serie == QLatin1String("SIM") && lancado->estoque == QLatin1String("ENTRADA")) {
-            TFrmSerie serie(lancado->codId, item.quantidade, this);
+        if (item.serie == QLatin1String("SIM") && l.estoque == QLatin1String("ENTRADA")) {
+            TFrmSerie serie(l.codId, item.quantidade, this);
             serie.exec();
         }
     }
@@ -924,17 +826,12 @@ void TFrmEntradaMercadoria::BtnLancarClick()
         return;
     if (codEntrada() == 0)
         return;
-    TFrmPesquisa *p = FrmPesquisa();
-    p->setChaves({QStringLiteral("Código"), QStringLiteral("Nome")}, QStringLiteral("Nome"));
-    p->setConsulta(ConsultaGerada(this, EntradaMercadoria::ConsultaFornecedor,
-                                  {{QStringLiteral("CONTROLE"), QStringLiteral("CONTROLE")},
-                                   {QStringLiteral("EMPRESA"), QStringLiteral("EMPRESA")}}));
-    if (p->exec() != QDialog::Accepted || p->resultadoVazio())
+    const std::optional<int> controle = GroupBoxEntrada->procuraFornecedor();
+    if (!controle)
         return;
-    const int controle = p->registroEscolhido().value(QStringLiteral("CONTROLE")).toInt();
     copiaTransacao();
     libera();
-    GroupBoxEntrada->escolheFornecedor(controle);
+    GroupBoxEntrada->escolheFornecedor(*controle);
     foca(DBEditFornecedor);
 }
 
@@ -944,20 +841,10 @@ void TFrmEntradaMercadoria::BtnLocalizarComprasClick()
         return;
     if (!VerificaPermissaoBotao(CodigoTela, 13))
         return;
-    TFrmPesquisa *p = FrmPesquisa();
-    p->setChaves({QStringLiteral("Por Código Fornecedor"), QStringLiteral("Por Nome   Fornecedor"),
-                  QStringLiteral("Número NF")},
-                 QStringLiteral("Por Código Fornecedor"));
-    p->setConsulta(ConsultaGerada(this, EntradaMercadoria::ConsultaCompras,
-                                  {{QStringLiteral("NUM_DOC"), QStringLiteral("NUM_DOC")},
-                                   {QStringLiteral("EMPRESA"), QStringLiteral("EMPRESA")},
-                                   {QStringLiteral("FANTASIA"), QStringLiteral("FANTASIA")},
-                                   {QStringLiteral("DATA"), QStringLiteral("DATA")},
-                                   {QStringLiteral("VALORINICIAL"), QStringLiteral("VALORINICIAL")}}));
-    if (p->exec() != QDialog::Accepted || p->resultadoVazio())
+    const std::optional<QVariant> cod = TFrmPesquisaNotaEntrada::escolheCompra(this);
+    if (!cod)
         return;
-    const QVariant cod = p->registroEscolhido().value(QStringLiteral("CODENTRADA"));
-    if (!cod.isValid() || !abreNota(cod.toInt())) {
+    if (!cod->isValid() || !abreNota(cod->toInt())) {
         Dialogs::warning(QStringLiteral("Mercadoria não encontrada!"), QString(), this);
         return;
     }

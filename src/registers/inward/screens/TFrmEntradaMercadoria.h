@@ -8,6 +8,7 @@
 #include "registers/inward/logic/EntradaMercadoria.h"
 #include "registers/inward/logic/FechamentoEntrada.h"
 #include "registers/inward/screens/CabecalhoEntrada.h"
+#include "registers/inward/screens/ComandosEntrada.h"
 #include "registers/inward/screens/ItemEntrada.h"
 #include "registers/inward/screens/PainelFechamentoEntrada.h"
 #include "registers/inward/screens/TelaEntrada.h"
@@ -55,11 +56,9 @@ public:
     QAction *ExcluirItem, *NumeroSequencia, *FecharMenu;
     // Closing
     QLineEdit *DBEdit1, *DBEdit24;
-    // Buttons
-    QPushButton *BtnEditar, *BtnLocalizar, *BtnExcluir, *BtnImprimir, *BitBtn3, *BtnGerarParc, *BtnTransportadora,
-        *BtnLancar, *BtnLocalizarCompras, *BtnObs, *BtnProdutos, *BtnFornecedor, *BtnPrimeiro, *BtnAnterior,
-        *BtnProximo, *BtnUltimo;
-    QWidget *BarraNavegacao;
+    // The command column (ComandosEntrada) and the document base's "&Fechar".
+    ComandosEntrada *PanelComandos;
+    QPushButton *BitBtn3;
     QGroupBox *GroupBoxObs;
     QPlainTextEdit *DBMemo1;
 
@@ -108,6 +107,8 @@ private:
     void cancelaItem();
     void abreCadastro(const QString &classe);
     void recarrega();
+    // A check of the header or of the item is showing its message.
+    bool verificando() const { return m_verificando || GroupBoxItens->verificando(); }
 
     bool m_editando = false;
     bool m_verificando = false;

@@ -1,7 +1,10 @@
 #pragma once
 // What the files of the goods-inward screen share: its fixed texts and the
 // small conversions between its widgets and the note's values.
+#include "core/Dialogs.h"
 #include "core/Dinheiro.h"
+#include "core/Recusa.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QLocale>
@@ -35,6 +38,14 @@ inline QString dinheiro(double v)
 inline void foca(QWidget *w)
 {
     QTimer::singleShot(0, w, [w] { w->setFocus(Qt::OtherFocusReason); });
+}
+
+// A refusal shown as an error, as this screen has always shown what stops
+// a deletion.
+inline void mostraComoErro(Recusa r, QWidget *parent)
+{
+    r.tipo = Dialogs::Kind::Error;
+    Tela::mostra(r, parent);
 }
 
 inline bool vazio(QComboBox *c)
