@@ -569,4 +569,20 @@ TEST_F(CadCliente, OpensOnTheLastClientWithTheParametersTabs)
     }
 }
 
+// Without a window: the new client by the next free code, stored at once,
+// and where a client stands in the register.
+TEST_F(CadCliente, ANewClientTakesTheNextFreeCodeAndTheRegisterCountsItsPlace)
+{
+    cliente(7, "MARIA", cpfValido(7));
+    const QVariantMap padroes = Clientes::PadroesNovoCliente(QDate(2026, 12, 13), 1, {}, {});
+    EXPECT_EQ(Clientes::CriaClienteAutomatico(DM->IBDatabase1(), padroes), 8);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CLIENTE WHERE COD_CLI = 8").toInt(), 1);
+    const int total = scalar("SELECT COUNT(*) FROM CLIENTE").toInt();
+    const Clientes::Posicao p = Clientes::PosicaoNoCadastro(DM->IBDatabase1(), 7);
+    EXPECT_EQ(p.total, total);
+    EXPECT_EQ(p.numero, scalar("SELECT COUNT(*) FROM CLIENTE WHERE COD_CLI <= 7").toInt());
+    EXPECT_EQ(Clientes::PosicaoNoCadastro(DM->IBDatabase1(), 8).numero, total);
+    EXPECT_EQ(Clientes::PosicaoNoCadastro(DM->IBDatabase1(), QVariant()).numero, 0);
+}
+
 } // namespace

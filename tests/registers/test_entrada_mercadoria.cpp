@@ -1263,3 +1263,91 @@ TEST_F(Entrada, Screenshots)
 }
 
 } // namespace
+
+// ---- the operations the screen runs, without a window ------------------------
+
+TEST_F(Entrada, AnItemLaunchedWithTheHeaderAsTypedStoresBothOrNeither)
+{
+    const int n = nota(10);
+    Documento d = AbreDocumento(db(), EntradaMercadoria::definicao(), n);
+    d.define(QStringLiteral("NUM_DOC"), QStringLiteral("777"));
+    EntradaMercadoria::Item item;
+    item.produto = 1;
+    item.codBarras = CodigoProduto;
+    item.quantidade = 4;
+    item.precoUnitario = 10;
+    const Resultado<EntradaMercadoria::Lancamento> r = EntradaMercadoria::LancaItemNaNota(db(), d, item, 1);
+    ASSERT_TRUE(r) << r.recusa().mensagem.toStdString();
+    EXPECT_EQ(r->estoque, QStringLiteral("ENTRADA"));
+    EXPECT_EQ(r->gravado.valor(QStringLiteral("NUM_DOC")).toString(), QStringLiteral("777"));
+    EXPECT_EQ(scalar("SELECT NUM_DOC FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toString(), QStringLiteral("777"));
+    EXPECT_EQ(scalar("SELECT COD_ID FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?", {n}).toInt(), r->codId);
+    EXPECT_DOUBLE_EQ(estoque(1).toDouble(), 4.0);
+
+    // Another stock effect under a note with items: refused, nothing stored.
+    d.define(QStringLiteral("CODDOCUMENTO"), 11);
+    d.define(QStringLiteral("NUM_DOC"), QStringLiteral("888"));
+    const Resultado<EntradaMercadoria::Lancamento> recusado = EntradaMercadoria::LancaItemNaNota(db(), d, item, 1);
+    EXPECT_FALSE(recusado);
+    EXPECT_EQ(scalar("SELECT NUM_DOC FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toString(), QStringLiteral("777"));
+    EXPECT_EQ(itens(n), 1);
+    EXPECT_DOUBLE_EQ(estoque(1).toDouble(), 4.0);
+}
+
+TEST_F(Entrada, ANoteLeftWithoutItemsIsDiscardedOnlyWhenAskedAndNotWithAPaidPayable)
+{
+    struct Caso {
+        const char *nome;
+        bool comItem, descarta, paga;
+        int itens;
+        bool ok, fica;
+    };
+    const Caso casos[] = {
+        {"empty, discarded", false, true, false, 0, true, false},
+        {"empty, kept (a new note)", false, false, false, 0, true, true},
+        {"with an item", true, true, false, 1, true, true},
+        {"empty with a paid payable", false, true, true, 0, false, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int n = nota(10);
+        if (c.comItem)
+            lanca(n, 1, 1);
+        if (c.paga)
+            exec("INSERT INTO CONTA (CONT_CODIGO, CONT_CODENTRADA, CONT_SITUACAO) VALUES (?, ?, 'Paga')", {n, n});
+        const Resultado<int> r = EntradaMercadoria::DescartaNotaVazia(db(), n, c.descarta);
+        ASSERT_EQ(bool(r), c.ok);
+        if (r) {
+            EXPECT_EQ(*r, c.itens);
+        }
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toInt(), c.fica ? 1 : 0);
+    }
+}
+
+TEST(EntradaConsultaProduto, EachKeyBindsWhatIsTypedAndRefusesWhatIsNotANumber)
+{
+    struct Caso {
+        int chave;
+        const char *texto;
+        const char *condicao;
+        QVariant valor;
+    };
+    const Caso casos[] = {
+        {0, "7890000000017", "CODBARRAS = ?", QStringLiteral("7890000000017")},
+        {1, "PARA_F%", "DESCRICAO LIKE ? ESCAPE '\\'", QStringLiteral("PARA\\_F\\%%")},
+        {2, "12,50", "PRECOVENDA = ?", 12.5},
+        {3, " 7 ", "CODFORNECEDOR = ?", 7},
+        {4, "FUSO", "DESCRICAO LIKE ? ESCAPE '\\'", QStringLiteral("%FUSO%")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.chave);
+        const std::optional<ConsultaProdutos> q = EntradaMercadoria::ConsultaProduto(c.chave, QString::fromUtf8(c.texto));
+        ASSERT_TRUE(q);
+        EXPECT_TRUE(q->sql.endsWith(QString::fromUtf8(c.condicao))) << q->sql.toStdString();
+        ASSERT_EQ(q->valores.size(), 1);
+        EXPECT_EQ(q->valores.first(), c.valor);
+    }
+    EXPECT_THROW(EntradaMercadoria::ConsultaProduto(2, QStringLiteral("doze")), DbError);
+    EXPECT_THROW(EntradaMercadoria::ConsultaProduto(3, QStringLiteral("sete")), DbError);
+    EXPECT_THROW(EntradaMercadoria::ConsultaProduto(5, QStringLiteral("X")), DbError);
+}

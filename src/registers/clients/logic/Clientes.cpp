@@ -2,6 +2,7 @@
 
 #include "core/Chaves.h"
 #include "core/Sql.h"
+#include "core/Transaction.h"
 #include "core/ZelkLib.h"
 #include "sale/Venda.h"
 
@@ -124,6 +125,30 @@ int NovoClienteAutomatico(Transaction &tx, const QVariantMap &padroes)
 bool ehCodigoTomado(const DbError &erro)
 {
     return dynamic_cast<const ConflitoConcorrente *>(&erro) || Chaves::ehViolacaoDeChave(erro.text());
+}
+
+int CriaClienteAutomatico(QSqlDatabase db, const QVariantMap &padroes)
+{
+    for (int tentativa = 1;; ++tentativa) {
+        try {
+            Transaction tx(db);
+            const int codigo = NovoClienteAutomatico(tx, padroes);
+            tx.commit();
+            return codigo;
+        } catch (const DbError &e) {
+            if (!ehCodigoTomado(e) || tentativa >= 20)
+                throw;
+        }
+    }
+}
+
+Posicao PosicaoNoCadastro(QSqlDatabase db, const QVariant &codigo)
+{
+    Posicao p;
+    p.total = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM CLIENTE")).toInt();
+    if (!codigo.isNull())
+        p.numero = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE COD_CLI <= ?"), {codigo}).toInt();
+    return p;
 }
 
 bool GaranteConsumidorFinal(Transaction &tx)

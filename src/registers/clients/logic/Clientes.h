@@ -76,6 +76,18 @@ QVariantMap PadroesNovoCliente(const QDate &hoje, const QVariant &empresa, const
 // recognises: run it again in a new transaction.
 int NovoClienteAutomatico(Transaction &tx, const QVariantMap &padroes);
 bool ehCodigoTomado(const DbError &erro);
+// NovoClienteAutomatico, each try in a transaction of its own and committed,
+// until a code is free (at most 20 tries); returns the code. Throws the last
+// DbError when no try stored the client.
+int CriaClienteAutomatico(QSqlDatabase db, const QVariantMap &padroes);
+
+// Where the client `codigo` stands in the register: how many clients have a
+// code up to it (0 when `codigo` is null) and how many there are.
+struct Posicao {
+    int numero = 0;
+    int total = 0;
+};
+Posicao PosicaoNoCadastro(QSqlDatabase db, const QVariant &codigo);
 
 // Row 0 "CONSUMIDOR FINAL" when the table has no row at all; true when it
 // was created.

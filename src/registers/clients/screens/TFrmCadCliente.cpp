@@ -1,35 +1,35 @@
 #include "registers/clients/screens/TFrmCadCliente.h"
 
 #include "registers/clients/logic/Clientes.h"
+#include "registers/clients/logic/HistoricoCliente.h"
 #include "registers/clients/screens/FichaCliente.h"
+#include "registers/clients/screens/TFrmOutrosDados.h"
 #include "registers/clients/screens/TF_PesquisaCli.h"
 
 #include "core/AbreEndereco.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "core/ModeloTabela.h"
 #include "core/Dialogs.h"
-#include "core/EscolhaArquivo.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
+#include "core/TextosPrincipal.h"
 #include "core/ZelkLib.h"
 #include "reports/RelatorioPreview.h"
+#include "ui/RegistroTelas.h"
 #include "ui/TFrmPesquisa.h"
 #include "ui/Tela.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QClipboard>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,7 +44,6 @@
 namespace {
 const QString Fisica = QStringLiteral("F");
 const QString Juridica = QStringLiteral("J");
-const QString ColunaFoto = QStringLiteral("FOTO");
 
 QVariant paraInteiro(const QVariant &v)
 {
@@ -217,24 +216,9 @@ TFrmCadCliente::TFrmCadCliente(QWidget *parent)
     vincula(QStringLiteral("OBS"), DBMemo1, QStringLiteral("Observações"));
     (new QVBoxLayout(obs))->addWidget(DBMemo1);
 
-    QWidget *foto = Form::pagina(PageControl2, QStringLiteral("TabSheet6"), QStringLiteral("Foto"));
-    DBImage1 = new QLabel(foto);
-    DBImage1->setObjectName(QStringLiteral("DBImage1"));
-    DBImage1->setFrameShape(QFrame::StyledPanel);
-    DBImage1->setAlignment(Qt::AlignCenter);
-    DBImage1->setMinimumSize(160, 120);
-    BtnAdicionarFoto = Form::botao(QStringLiteral("BtnAdicionarFoto"), QStringLiteral("&Adicionar"), 10, foto);
-    BtnRemoverFoto = Form::botao(QStringLiteral("BtnRemoverFoto"), QStringLiteral("&Remover"), 11, foto);
-    BtnColarFoto = Form::botao(QStringLiteral("BtnColarFoto"), QStringLiteral("&Colar"), 12, foto);
-    auto *linhaFoto = new QHBoxLayout(foto);
-    linhaFoto->addWidget(DBImage1, 1);
-    auto *botoesFoto = new QVBoxLayout;
-    for (QPushButton *b : {BtnAdicionarFoto, BtnRemoverFoto, BtnColarFoto}) {
-        b->setAutoDefault(false);
-        botoesFoto->addWidget(b);
-    }
-    botoesFoto->addStretch(1);
-    linhaFoto->addLayout(botoesFoto);
+    m_foto = new PaginaFotoCliente(tabela(), [this](int tag) { return permitido(tag); }, PageControl2);
+    PageControl2->addTab(m_foto, QStringLiteral("Foto"));
+    DBImage1 = m_foto->DBImage1;
 
     auto *dados = new QVBoxLayout(TabSheet1);
     dados->addWidget(registro);
@@ -255,14 +239,21 @@ TFrmCadCliente::TFrmCadCliente(QWidget *parent)
     DBGrid1->setParent(TabSheet1);
     DBGrid1->hide();
 
-    // ---- the other pages (their contents come with the client's history)
-    TabSheet2 = Form::pagina(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("Outros"));
-    TabSheet3 = Form::pagina(PageControl1, QStringLiteral("TabSheet3"), QStringLiteral("Compras"));
-    TabSheet7 = Form::pagina(PageControl1, QStringLiteral("TabSheet7"), QStringLiteral("Optometria"));
-    TabSheet11 = Form::pagina(PageControl1, QStringLiteral("TabSheet11"), QStringLiteral("Pedidos Deletados"));
-    montaOutros();
-    montaHistorico();
-    montaOptometria();
+    // ---- the pages around the record
+    const auto cliente = [this] { return codigoAtual(); };
+    TabSheet2 = new PaginaOutros(PageControl1);
+    TabSheet3 = new PaginaCompras(cliente, PageControl1);
+    TabSheet7 = new PaginaOptometria(cliente, PageControl1);
+    PageControl1->addTab(TabSheet7, QStringLiteral("Optometria"));
+    TabSheet11 = new PaginaPedidosDeletados(cliente, [this](int tag) { return permitido(tag); }, PageControl1);
+    connect(TabSheet2, &PaginaOutros::voltar, this, &TFrmCadCliente::voltaAosDados);
+    connect(TabSheet7, &PaginaOptometria::voltar, this, &TFrmCadCliente::voltaAosDados);
+    PageControl3 = TabSheet7->PageControl3;
+    TabSheet9 = TabSheet7->TabSheet9;
+    DBLookupComboBox1 = TabSheet7->DBLookupComboBox1;
+    DBGridCompras = TabSheet3->DBGridCompras;
+    DBGrid2 = TabSheet11->DBGrid2;
+    BtnImpressaoRegistros = TabSheet11->BtnImpressaoRegistros;
 
     // ---- buttons of the register's own
     BitBtnextrato = adicionaBotao(QStringLiteral("BitBtnextrato"), QStringLiteral("Fi&nanceiro"), 14, BtnImprimir);
@@ -291,9 +282,6 @@ TFrmCadCliente::TFrmCadCliente(QWidget *parent)
     disconnect(BtnNovo, &QPushButton::clicked, this, &TFrmCadastroBase::BtnNovoClick);
     connect(BtnNovo, &QPushButton::clicked, this, &TFrmCadCliente::BtnNovoClienteClick);
     connect(BtnEnviarEmail, &QPushButton::clicked, this, &TFrmCadCliente::BtnEnviarEmailClick);
-    connect(BtnAdicionarFoto, &QPushButton::clicked, this, &TFrmCadCliente::BtnAdicionarFotoClick);
-    connect(BtnRemoverFoto, &QPushButton::clicked, this, &TFrmCadCliente::BtnRemoverFotoClick);
-    connect(BtnColarFoto, &QPushButton::clicked, this, &TFrmCadCliente::BtnColarFotoClick);
     connect(BtnOutrosDados, &QPushButton::clicked, this, &TFrmCadCliente::BtnOutrosDadosClick);
     connect(BitBtnextrato, &QPushButton::clicked, this, &TFrmCadCliente::BitBtnextratoClick);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { atualizaPagina(); });
@@ -302,21 +290,21 @@ TFrmCadCliente::TFrmCadCliente(QWidget *parent)
     // the type chosen while editing.
     connect(&tabela(), &TabelaDados::linhaMudou, this, [this] {
         mostraTipoPessoa(false);
-        mostraFoto();
+        m_foto->mostra();
         atualizaStatus();
         if (!tabela().emEdicao())
-            carregaOptometria();
+            TabSheet7->carrega();
         atualizaPagina();
     });
     connect(&tabela(), &TabelaDados::estadoMudou, this, [this] {
-        mostraFoto();
+        m_foto->mostra();
         if (tabela().navegando()) {
             fimDoCodigoDigitado();
             // Back to browsing: the prescription as stored (after a save has
             // stored what was typed, or after a cancel).
             QMetaObject::invokeMethod(this, [this] {
                 if (tabela().navegando())
-                    carregaOptometria();
+                    TabSheet7->carrega();
             }, Qt::QueuedConnection);
         }
         atualizaBotoesHistorico();
@@ -421,24 +409,13 @@ void TFrmCadCliente::BtnNovoClienteClick()
         return;
     }
 
-    // The next free code, written at once in a transaction of this screen's
-    // own; when another workstation took the same code first, the next one.
+    // The next free code, written at once in a transaction of its own; when
+    // another workstation took the same code first, the next one.
     int codigo = -1;
-    QString falha;
-    for (int tentativa = 0; tentativa < 20 && codigo < 0; ++tentativa) {
-        try {
-            Transaction tx(DM->IBDatabase1());
-            const int c = Clientes::NovoClienteAutomatico(tx, padroes);
-            tx.commit();
-            codigo = c;
-        } catch (const DbError &e) {
-            falha = e.text();
-            if (!Clientes::ehCodigoTomado(e))
-                break;
-        }
-    }
-    if (codigo < 0) {
-        Dialogs::error(Clientes::MsgErroNovo + QStringLiteral("\n\n") + falha, QString(), this);
+    try {
+        codigo = Clientes::CriaClienteAutomatico(DM->IBDatabase1(), padroes);
+    } catch (const DbError &e) {
+        Dialogs::error(Clientes::MsgErroNovo + QStringLiteral("\n\n") + e.text(), QString(), this);
         return;
     }
     m_codigoNovo = codigo;
@@ -516,13 +493,8 @@ bool TFrmCadCliente::antesDeGravar()
         return false;
     }
     // The prescription typed during the edit is stored with the client.
-    m_optometriaPendente.reset();
-    if (m_optometriaAlterada) {
-        const auto optometria = valoresOptometria();
-        if (!optometria)
-            return false;
-        m_optometriaPendente = optometria;
-    }
+    if (!TabSheet7->preparaGravacao())
+        return false;
     mostraMensagem(QString());
     removeAcentos();
     return true;
@@ -534,11 +506,7 @@ void TFrmCadCliente::depoisDeGravar()
         m_codigoNovo = QVariant();
     fimDoCodigoDigitado();
     atualizaStatus();
-    if (m_optometriaPendente) {
-        if (gravaOptometria(*m_optometriaPendente))
-            m_optometriaAlterada = false;
-        m_optometriaPendente.reset();
-    }
+    TabSheet7->gravaPendente();
 }
 
 // ---- delete -------------------------------------------------------------------------
@@ -640,10 +608,10 @@ void TFrmCadCliente::showEvent(QShowEvent *event)
         return;
     tabela().ultimo();
     BloqueiaCampos(this);
-    carregaOptometria();
+    TabSheet7->carrega();
     atualizaPagina();
     mostraTipoPessoa(false);
-    mostraFoto();
+    m_foto->mostra();
     atualizaStatus();
     if (criouConsumidor)
         return;
@@ -682,15 +650,9 @@ void TFrmCadCliente::atualizaStatus()
             if (!painel || !DM || !DM->IBDatabase1().isOpen())
                 return;
             try {
-                QSqlDatabase db = DM->IBDatabase1();
-                const int total = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM CLIENTE")).toInt();
-                const QVariant chave = tabela().valor(definicao().chave);
-                const int numero =
-                    chave.isNull() ? 0
-                                   : Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM CLIENTE WHERE COD_CLI <= ?"),
-                                                {chave})
-                                         .toInt();
-                painel->setText(QStringLiteral("%1 / %2").arg(numero).arg(total));
+                const Clientes::Posicao p =
+                    Clientes::PosicaoNoCadastro(DM->IBDatabase1(), tabela().valor(definicao().chave));
+                painel->setText(QStringLiteral("%1 / %2").arg(p.numero).arg(p.total));
             } catch (const DbError &) {
                 painel->clear();
             }
@@ -731,84 +693,6 @@ bool TFrmCadCliente::eventFilter(QObject *objeto, QEvent *evento)
     return TFrmCadastroBase::eventFilter(objeto, evento);
 }
 
-// ---- photo --------------------------------------------------------------------------------
-
-void TFrmCadCliente::mostraFoto()
-{
-    QPixmap imagem;
-    const QVariant dados = tabela().valor(ColunaFoto);
-    if (!dados.isNull())
-        imagem.loadFromData(dados.toByteArray());
-    DBImage1->setPixmap(imagem.isNull() ? imagem
-                                        : imagem.scaled(DBImage1->size() - QSize(4, 4), Qt::KeepAspectRatio,
-                                                        Qt::SmoothTransformation));
-}
-
-bool TFrmCadCliente::gravaFoto(const QVariant &dados)
-{
-    if (!tabela().aberta() || tabela().vazia())
-        return false;
-    if (tabela().emEdicao()) {
-        tabela().setValor(ColunaFoto, dados); // saved with the row
-        mostraFoto();
-        return true;
-    }
-    tabela().edita();
-    tabela().setValor(ColunaFoto, dados);
-    QString mensagem;
-    const auto r = tabela().grava(&mensagem);
-    if (r != TabelaDados::Resultado::Gravado) {
-        tabela().cancela();
-        Dialogs::error(mensagem, QString(), this);
-        mostraFoto();
-        return false;
-    }
-    mostraFoto();
-    return true;
-}
-
-void TFrmCadCliente::BtnAdicionarFotoClick()
-{
-    if (!permitido(tagOf(BtnAdicionarFoto)) || !tabela().aberta() || tabela().vazia())
-        return;
-    const QString arquivo = EscolhaArquivo::abrir(
-        this, QStringLiteral("Imagens|*.bmp;*.BMP;*.jpg;*.JPG;*.jpeg;*.JPEG;*.png;*.PNG|Todos os arquivos|*"));
-    if (arquivo.isEmpty())
-        return;
-    const QByteArray dados = Form::leImagem(arquivo, this); // a file that is no picture says so
-    if (!dados.isEmpty())
-        gravaFoto(dados);
-}
-
-void TFrmCadCliente::BtnRemoverFotoClick()
-{
-    if (!permitido(tagOf(BtnRemoverFoto)) || !tabela().aberta() || tabela().vazia())
-        return;
-    gravaFoto(QVariant(QMetaType(QMetaType::QByteArray)));
-}
-
-void TFrmCadCliente::BtnColarFotoClick()
-{
-    if (!permitido(tagOf(BtnColarFoto)) || !tabela().aberta() || tabela().vazia())
-        return;
-    const QImage imagem = QApplication::clipboard()->image();
-    if (imagem.isNull()) {
-        Dialogs::show(QStringLiteral("A área de transferência não tem uma imagem para colar!"), QString(), this);
-        return;
-    }
-    QByteArray dados;
-    QBuffer buffer(&dados);
-    buffer.open(QIODevice::WriteOnly);
-    imagem.save(&buffer, "PNG");
-    // The pasted photo stays in the row being edited until it is saved.
-    if (!tabela().emEdicao()) {
-        tabela().edita();
-        LiberaCampos(this);
-    }
-    tabela().setValor(ColunaFoto, dados);
-    mostraFoto();
-}
-
 // ---- e-mail and printouts ----------------------------------------------------------------------
 
 void TFrmCadCliente::BtnEnviarEmailClick()
@@ -845,4 +729,106 @@ void TFrmCadCliente::FichaCompletaClick()
 {
     RelatorioPreview::mostra(fichaCliente(DM->IBDatabase1(), std::nullopt), Relatorio::OpcoesPreview::paginaInteira(),
                              this);
+}
+
+// ---- the pages around the record ------------------------------------------------------
+
+QVariant TFrmCadCliente::codigoAtual() const
+{
+    auto *self = const_cast<TFrmCadCliente *>(this);
+    if (!self->tabela().aberta() || self->tabela().vazia())
+        return QVariant();
+    return self->tabela().valor(self->definicao().chave);
+}
+
+QLineEdit *TFrmCadCliente::campoOptometria(const QString &coluna, int pagina) const
+{
+    return TabSheet7->campo(coluna, pagina);
+}
+
+void TFrmCadCliente::voltaAosDados()
+{
+    PageControl1->setCurrentWidget(TabSheet1);
+}
+
+// The page shown follows the client shown: the lists are read again.
+void TFrmCadCliente::atualizaPagina()
+{
+    QWidget *atual = PageControl1->currentWidget();
+    if (atual == TabSheet3)
+        TabSheet3->abre();
+    else if (atual == TabSheet11)
+        TabSheet11->abre();
+    if (atual == TabSheet7 && !tabela().emEdicao())
+        TabSheet7->carrega();
+    atualizaBotoesHistorico();
+}
+
+void TFrmCadCliente::atualizaBotoesHistorico()
+{
+    const bool cliente = !codigoAtual().isNull();
+    BtnOutrosDados->setEnabled(cliente);
+    const bool filtro = RegistroTelas::registrada(QStringLiteral("TFrmFiltroConta"));
+    BitBtnextrato->setEnabled(cliente && filtro);
+    if (!filtro)
+        BitBtnextrato->setToolTip(QStringLiteral("A consulta de contas não está disponível nesta instalação."));
+    TabSheet3->atualizaDica();
+    TabSheet11->atualizaBotoes(cliente);
+    TabSheet7->habilitaImpressao(cliente);
+}
+
+bool TFrmCadCliente::registroGravado()
+{
+    if (!tabela().emEdicao())
+        return true;
+    Dialogs::show(QStringLiteral("Grave primeiro, não pode usar esta função no modo de Edição ou Insersão!!"),
+                  QString(), this);
+    return false;
+}
+
+void TFrmCadCliente::AbreFechamento(const QModelIndex &indice)
+{
+    TabSheet3->AbreFechamento(indice);
+}
+
+// ---- further data and finance ------------------------------------------------------------
+
+void TFrmCadCliente::BtnOutrosDadosClick()
+{
+    const QVariant codigo = codigoAtual();
+    if (codigo.isNull() || !permitido(tagOf(BtnOutrosDados)) || !registroGravado())
+        return;
+    TFrmOutrosDados dlg(codigo.toInt(), this);
+    if (dlg.exec() == QDialog::Accepted)
+        tabela().modelo()->releLinha(tabela().linha(), codigo); // the row as stored now
+}
+
+void TFrmCadCliente::BitBtnextratoClick()
+{
+    const QVariant codigo = codigoAtual();
+    if (codigo.isNull() || !permitido(tagOf(BitBtnextrato)))
+        return;
+    std::optional<HistoricoCliente::EspecieConta> especie;
+    if (!Tela::executa(this, [&] {
+        especie = HistoricoCliente::EspecieContaCliente(DM->IBDatabase1());
+    }))
+        return;
+    if (!especie)
+        return; // no receivable kind 4: nothing to show
+    TextosPrincipal &t = textosPrincipal();
+    t.CodEspecieConta = QString::number(especie->codigo);
+    t.CodTipoConta = QString::number(especie->tipoConta);
+    t.SituacaoConta = QStringLiteral("Nao Paga");
+    t.VinculacaoConta = especie->vinculacao;
+    const bool doCliente = especie->vinculacao == QLatin1String("Cliente");
+    const int cliente = codigo.toInt();
+    RegistroTelas::abre(QStringLiteral("TFrmFiltroConta"), this, false, [&](QWidget *f) {
+        QMetaObject::invokeMethod(f, "aplicaTitulosAbertos", Q_ARG(int, especie->codigo),
+                                  Q_ARG(int, doCliente ? especie->tipoConta : 0), Q_ARG(int, doCliente ? cliente : 0));
+    });
+}
+
+bool TFrmCadCliente::gravaFoto(const QVariant &dados)
+{
+    return m_foto->grava(dados);
 }

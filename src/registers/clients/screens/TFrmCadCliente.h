@@ -5,10 +5,11 @@
 // CPF/CNPJ checks, the city choice, the search by seven keys and by name
 // (F8), the photo, the e-mail link and the record cards. Client 0
 // "CONSUMIDOR FINAL" is kept and never deleted.
+#include "registers/clients/screens/PaginaFotoCliente.h"
+#include "registers/clients/screens/PaginaOptometria.h"
+#include "registers/clients/screens/PaginasHistorico.h"
 #include "ui/TFrmCadastroBase.h"
 
-#include <QHash>
-#include <QList>
 #include <QModelIndex>
 #include <QVariant>
 #include <QVariantMap>
@@ -23,7 +24,6 @@ class QRadioButton;
 class QTabWidget;
 class QTableView;
 class QSqlQueryModel;
-class ModeloCompras;
 
 class TFrmCadCliente : public TFrmCadastroBase {
     Q_OBJECT
@@ -36,30 +36,25 @@ public:
     bool gravaFoto(const QVariant &dados);
 
     QTabWidget *PageControl1, *PageControl2;
-    QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet7, *TabSheet11;
+    QWidget *TabSheet1;
     QLabel *LblCliente, *Labelcliente2, *LblCPF_CNPJ, *LblRG_INSC, *LblNascimento, *LblSexo;
     QLabel *DBImage1;
     QPushButton *BtnEnviarEmail, *BtnOutrosDados, *BitBtnextrato;
-    QPushButton *BtnAdicionarFoto, *BtnRemoverFoto, *BtnColarFoto;
     QRadioButton *RB_PessoaFisica, *RB_PessoaJuridica;
     QMenu *PopupMenu1;
     QAction *FichaIndividual, *FichaCompleta;
 
-    // "Optometria": the evaluation, the order ticket and the technicians.
+    // The pages around the record (registers/clients/screens/Pagina*.h).
+    PaginaOutros *TabSheet2;
+    PaginaCompras *TabSheet3;
+    PaginaOptometria *TabSheet7;
+    PaginaPedidosDeletados *TabSheet11;
+    // Their controls the other screens and the tests reach.
     QTabWidget *PageControl3;
-    QWidget *TabSheet8, *TabSheet9, *TabSheet10;
+    QWidget *TabSheet9;
     QComboBox *DBLookupComboBox1;
-    QPushButton *BitBtn17, *BitBtn21, *BitBtn20, *BitBtn18, *BitBtn16, *BitBtn19;
-    QLineEdit *EditNomeTecnico, *EditConselhoTecnico;
-    QPushButton *BtnNovoTecnico, *BtnGravarTecnico, *BtnVoltarTecnico;
-    // "Compras" and "Pedidos Deletados".
     QTableView *DBGridCompras, *DBGrid2;
-    QPushButton *BtnCores, *BtnExcluirSelecionado, *BtnImpressaoRegistros;
-    QPushButton *BtnPrimeiroDeletado, *BtnAnteriorDeletado, *BtnProximoDeletado, *BtnUltimoDeletado;
-    // "Outros" (a list kept on the screen only).
-    QTableView *GridOutros;
-    QLineEdit *EditOutrosDescricao, *EditOutrosQuantidade, *EditOutrosValor, *EditOutrosEntrada, *EditOutrosDevolucao;
-    QPushButton *BtnOutrosGravar, *BtnOutrosExcluir, *BtnOutrosVoltar, *BtnOutrosNovo;
+    QPushButton *BtnImpressaoRegistros;
 
     // The prescription page's edit of `coluna` ("Avaliação" first, then
     // "Recibo"); null when the page has none.
@@ -70,25 +65,12 @@ public:
 public slots:
     void BtnNovoClienteClick();
     void BtnEnviarEmailClick();
-    void BtnAdicionarFotoClick();
-    void BtnRemoverFotoClick();
-    void BtnColarFotoClick();
     void FichaIndividualClick();
     void FichaCompletaClick();
     // F8: the search by the start of the name.
     void PesquisaPorNome();
-
-    // The prescription's print buttons: the row is stored (created on the
-    // first print), then the evaluation, the evaluation with the ticket, or
-    // the ticket is shown.
-    void ImprimeAvaliacao();
-    void ImprimeAvaliacaoETalao();
-    void ImprimeTalao();
     void BtnOutrosDadosClick();
     void BitBtnextratoClick();
-    void BtnCoresClick();
-    void BtnExcluirSelecionadoClick();
-    void BtnImpressaoRegistrosClick();
     // Double click on the purchases grid: the pre-sale closing on that document.
     void AbreFechamento(const QModelIndex &indice);
 
@@ -107,7 +89,6 @@ private:
     bool codigoDigitado() const;
     void fimDoCodigoDigitado();
     void mostraTipoPessoa(bool peloTipo);
-    void mostraFoto();
     void atualizaStatus();
     void aplicaAbas();
     void removeAcentos();
@@ -115,27 +96,15 @@ private:
     QLineEdit *edit(const QString &coluna) const;
     QComboBox *combo(const QString &coluna) const;
 
-    void montaOptometria();
-    void montaHistorico();
-    void montaOutros();
-    void carregaOptometria();
-    // The prescription as typed, or nothing (with the reason shown) when a
-    // date or amount cannot be read.
-    std::optional<QVariantMap> valoresOptometria();
-    bool gravaOptometria(const QVariantMap &valores);
-    void imprimeOptometria(int tipo);
+    void voltaAosDados();
     void atualizaPagina();
     void atualizaBotoesHistorico();
     bool registroGravado();
 
-    QHash<QString, QList<QLineEdit *>> m_optometria;
-    std::optional<QVariantMap> m_optometriaPendente;
-    bool m_optometriaAlterada = false; // typed since it was read
-    ModeloCompras *m_compras = nullptr, *m_deletados = nullptr;
-
     // The client that "&Novo" created with an automatic code, until it is
     // saved: "&Fechar" removes it when it was left without a name.
     QVariant m_codigoNovo;
+    PaginaFotoCliente *m_foto;
     bool m_statusPendente = false;
     bool m_dicaIsento = false; // the ISENTO hint stays when the box is entered again
 };

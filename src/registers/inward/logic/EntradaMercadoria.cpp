@@ -651,6 +651,69 @@ std::optional<Consulta> ConsultaCompras(const QString &chave, const QString &tex
     return std::nullopt;
 }
 
+Resultado<int> DescartaNotaVazia(QSqlDatabase db, int codEntrada, bool descarta)
+{
+    Transaction tx(db);
+    const int itens = QuantidadeItens(tx, codEntrada);
+    if (itens > 0 || !descarta)
+        return itens;
+    if (const Resultado<> r = ExcluiNota(tx, codEntrada); !r)
+        return r.recusa();
+    tx.commit();
+    return 0;
+}
+
+Resultado<Lancamento> LancaItemNaNota(QSqlDatabase db, const Documento &nota, const Item &item, int empresaSessao)
+{
+    const int codEntrada = nota.chave().toInt();
+    return emTransacaoVerificada(db, [&](Transaction &tx) -> Resultado<Lancamento> {
+        if (auto r = ConfereCabecalho(tx, codEntrada, nota.valor(QStringLiteral("CODDOCUMENTO")).toInt(),
+                                      nota.valor(QStringLiteral("CODEMPRESA")).toInt());
+            !r)
+            return r.recusa();
+        Lancamento l;
+        l.gravado = GravaDocumento(tx, nota);
+        const Resultado<int> id = LancaItem(tx, codEntrada, item, empresaSessao);
+        if (!id)
+            return id.recusa();
+        l.codId = *id;
+        const auto t = LeTransacao(tx, l.gravado.valor(QStringLiteral("CODDOCUMENTO")).toInt());
+        l.estoque = t ? t->estoque : QString();
+        return l;
+    });
+}
+
+std::optional<ConsultaProdutos> ConsultaProduto(int chave, const QString &texto)
+{
+    const QString base = QStringLiteral("SELECT CODPRODUTO, CODBARRAS, DESCRICAO, UNIDADE, PRECOVENDA FROM PRODUTOS WHERE ");
+    QString esc = texto;
+    esc.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+        .replace(QLatin1Char('%'), QStringLiteral("\\%"))
+        .replace(QLatin1Char('_'), QStringLiteral("\\_"));
+    switch (chave) {
+    case 0: return ConsultaProdutos{base + QStringLiteral("CODBARRAS = ?"), {texto}};
+    case 1: return ConsultaProdutos{base + QStringLiteral("DESCRICAO LIKE ? ESCAPE '\\'"), {esc + QLatin1Char('%')}};
+    case 2: {
+        bool ok = false;
+        const double v = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(texto.trimmed(), &ok);
+        if (!ok)
+            throw DbError(QStringLiteral("\"%1\" não é um preço válido.").arg(texto));
+        return ConsultaProdutos{base + QStringLiteral("PRECOVENDA = ?"), {v}};
+    }
+    case 3: {
+        bool ok = false;
+        const int n = texto.trimmed().toInt(&ok);
+        if (!ok)
+            throw DbError(QStringLiteral("\"%1\" não é um código de fornecedor.").arg(texto));
+        return ConsultaProdutos{base + QStringLiteral("CODFORNECEDOR = ?"), {n}};
+    }
+    case 4:
+        return ConsultaProdutos{base + QStringLiteral("DESCRICAO LIKE ? ESCAPE '\\'"),
+                                {QLatin1Char('%') + esc + QLatin1Char('%')}};
+    default: throw DbError(QStringLiteral("Você não selecionou chave de pesquisa"));
+    }
+}
+
 QStringList Tipos()
 {
     return {QStringLiteral("ENTRADA"), QStringLiteral("SAIDA"), QStringLiteral("ORCAMEN")};

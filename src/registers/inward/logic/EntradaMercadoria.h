@@ -12,6 +12,7 @@
 // "SAIDA" subtracts, anything else ("ORCAMEN", "SERVICO") moves nothing.
 #include "core/Documento.h"
 #include "core/Recusa.h"
+#include "registers/products/logic/PesquisaProdutos.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -156,6 +157,16 @@ Resultado<> ConfereValores(const Documento &nota);
 // the item's COD_ID.
 Resultado<int> LancaItem(Transaction &tx, int codEntrada, const Item &item, int empresaSessao);
 
+// An item launched in the stored note `nota` with the header as typed, in
+// one transaction: the header is checked (ConfereCabecalho) and stored, then
+// the item (LancaItem). A refusal stores nothing; a failure throws DbError.
+struct Lancamento {
+    Documento gravado;    // the note's header as stored
+    int codId = 0;        // the item's COD_ID
+    QString estoque;      // the stock effect of the note's transaction
+};
+Resultado<Lancamento> LancaItemNaNota(QSqlDatabase db, const Documento &nota, const Item &item, int empresaSessao);
+
 // Deletes an item. With `devolveEstoque` the item's stock move is reversed
 // (stamping the reversal date) and its serial rows go with it; without, the
 // stock stays and an item with serials is refused.
@@ -165,6 +176,12 @@ Resultado<> ExcluiItem(Transaction &tx, int codEntrada, int codId, bool devolveE
 // or a transaction with another stock effect, since the items' stock moves
 // were made (and are reversed) under the stored ones.
 Resultado<> ConfereCabecalho(Transaction &tx, int codEntrada, int codDocumento, int empresa);
+
+// The stored note `codEntrada` left without items is deleted when
+// `descarta` (in a transaction of its own; a note without items has no paid
+// payable, and if it had, the refusal stands and the note stays). Returns
+// how many items the note has.
+Resultado<int> DescartaNotaVazia(QSqlDatabase db, int codEntrada, bool descarta);
 
 // How many items the note has.
 int QuantidadeItens(Transaction &tx, int codEntrada);
@@ -204,6 +221,11 @@ struct Consulta {
 };
 std::optional<Consulta> ConsultaFornecedor(const QString &chave, const QString &texto);
 std::optional<Consulta> ConsultaCompras(const QString &chave, const QString &texto);
+// The item's product search (F8 on the bar code) for the key at `chave`:
+// "Código", "Nome", "Preço Venda", "Consulta Por Código do Fornecedor",
+// "Consulta por Trecho"; a price or a supplier code that is not a number, and
+// any other key, throw a DbError with the message the search shows.
+std::optional<ConsultaProdutos> ConsultaProduto(int chave, const QString &texto);
 
 // The statuses a saved note can have (the type list of the note search).
 QStringList Tipos();

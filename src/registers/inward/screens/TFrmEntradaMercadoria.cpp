@@ -1,51 +1,33 @@
 #include "registers/inward/screens/TFrmEntradaMercadoria.h"
 #include "registers/inward/screens/TelaEntrada.h"
 
-#include "core/Calculos.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
-#include "core/Sql.h"
 #include "core/TextosPrincipal.h"
 #include "core/Transaction.h"
-#include "registers/products/logic/Series.h"
 #include "registers/inward/screens/ImpressaoEntrada.h"
-#include "reports/RelatorioPreview.h"
-#include "registers/products/screens/TFrmItensSerie.h"
 #include "registers/inward/screens/TFrmPesquisaNotaEntrada.h"
-#include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "registers/products/screens/TFrmSerie.h"
-#include "ui/CampoNumerico.h"
+#include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
-#include "ui/ListaConsulta.h"
 #include "ui/RegistroTelas.h"
-#include "ui/TFrmPesquisa.h"
 #include "ui/Tela.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
-#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QScopeGuard>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <cmath>
-#include <iterator>
 
 using namespace TelaEntrada;
 
@@ -79,145 +61,98 @@ Documento::Definicao TFrmEntradaMercadoria::definicaoComFechamento(TFrmEntradaMe
 
 void TFrmEntradaMercadoria::montaTela()
 {
-    // Header fields through the document base (typed values checked against
-    // their columns).
-    DBEdit2 = campo(QStringLiteral("CODENTRADA"), QStringLiteral("DBEdit2"), QStringLiteral("Controle")).somenteLeitura().edit;
-    DBEdit2->setToolTip(QStringLiteral("Controle Automático"));
-    DBEdit3 = campo(QStringLiteral("DATA"), QStringLiteral("DBEdit3"), QStringLiteral("Data Emissão")).edit;
-    DBEditCodVendedor =
-        campo(QStringLiteral("ENTRADA_SAIDA"), QStringLiteral("DBEditCodVendedor"), QStringLiteral("Data Entrada")).edit;
-    DBEditFornecedor =
-        campo(QStringLiteral("CODFORNCEC"), QStringLiteral("DBEditFornecedor"), QStringLiteral("Código Fornc.")).edit;
-    DBEdit6 = campo(QStringLiteral("CODVENDA"), QStringLiteral("DBEdit6"), QStringLiteral("Cod. de Pagto")).edit;
-    DBEdit11 = campo(QStringLiteral("NUM_DOC"), QStringLiteral("DBEdit11"), QStringLiteral("Documento")).edit;
-    DBEdit11->setToolTip(QStringLiteral("Informe Número da Nota Fiscal de Entrada, padrão numérico"));
-    DBEditCFOP = campo(QStringLiteral("CFOP"), QStringLiteral("DBEditCFOP"), QStringLiteral("CFOP (Natureza Operação)")).edit;
-    DBEditValorFrete =
-        campo(QStringLiteral("VALORFRETE"), QStringLiteral("DBEditValorFrete"), QStringLiteral("Valor Frete")).decimais(2).edit;
-    DBEdit9 = campo(QStringLiteral("PORCEN_FRETE"), QStringLiteral("DBEdit9"), QStringLiteral("Indice Frete Compra %")).edit;
-    DBEdit12 = campo(QStringLiteral("DTPRIPARCELA"), QStringLiteral("DBEdit12"), QStringLiteral("Data 1° Vencimento")).edit;
-    DBE_Chave_Acesso = campo(QStringLiteral("EM_CHAVEACESSO_NF"), QStringLiteral("DBE_Chave_Acesso"),
-                             QStringLiteral("Chave de Acesso NFe"))
-                           .edit;
-    DBE_Chave_Acesso->setMaxLength(45);
-    DBE_Serie_NF = campo(QStringLiteral("EM_SERIE_NF"), QStringLiteral("DBE_Serie_NF"), QStringLiteral("Série NF (2 Cha)")).edit;
-    DB_Modelo_NF = campo(QStringLiteral("EM_MODELO_NF"), QStringLiteral("DB_Modelo_NF"), QStringLiteral("Modelo NF (3 Cha)")).edit;
-    Form::maiusculas(DBE_Serie_NF);
-    Form::maiusculas(DB_Modelo_NF);
-    DBEditTotalProdutos = campo(QStringLiteral("VALORINICIAL"), QStringLiteral("DBEditTotalProdutos"),
-                                QStringLiteral("Total dos Produtos"))
-                              .somenteLeitura()
-                              .decimais(2)
-                              .edit;
-    DBEditDespesas =
-        campo(QStringLiteral("DESPESAS"), QStringLiteral("DBEditDespesas"), QStringLiteral("Despesas Acessórios"))
-            .somenteLeitura()
-            .decimais(2)
-            .edit;
-    DBEditTotalIPI = campo(QStringLiteral("TOTAL_IPI"), QStringLiteral("DBEditTotalIPI"), QStringLiteral("Total do IPI"))
-                         .somenteLeitura()
-                         .decimais(2)
-                         .edit;
-    DBEditDesconto = campo(QStringLiteral("DESCONTO"), QStringLiteral("DBEditDesconto"), QStringLiteral("Desconto"))
-                         .somenteLeitura()
-                         .decimais(2)
-                         .edit;
-    DBEditValorTotal = Form::edit(QStringLiteral("DBEditValorTotal"), this);
-    DBEditValorTotal->setReadOnly(true);
-
-    auto combo = [this](const char *nome) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(nome));
-        c->setMinimumContentsLength(12);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        c->installEventFilter(this);
-        return c;
+    Panel3 = Form::painelMensagem(QStringLiteral("Panel3"), this);
+    // The header's and the totals' fields through the document base (typed
+    // values checked against their columns).
+    const auto campoDoDocumento = [this](const QString &coluna, const QString &nome, const QString &rotulo) -> Campo & {
+        return campo(coluna, nome, rotulo);
     };
-    DBLookupFilial = combo("DBLookupFilial");
-    DBLookupFornecedor = combo("DBLookupFornecedor");
-    DBLookupTransPortadora = combo("DBLookupTransPortadora");
-    DBLookupComboBox3 = combo("DBLookupComboBox3");
-    DBLookupComboBox4 = combo("DBLookupComboBox4");
-    DBComboBox1 = combo("DBComboBox1");
-    DBComboBox1->addItems(EntradaMercadoria::Tipos());
-    DBComboBox1->setToolTip(QStringLiteral("ENTRADA PROVINIENTE DE LANÇAMENTO DE NF. OU INVENTÁRIO "));
-    DBLookupComboBox1 = combo("DBLookupComboBox1");
+    GroupBoxEntrada = new CabecalhoEntrada(
+        Cabecalho, campoDoDocumento, Panel3, [this](const QString &coluna) { return documento().valor(coluna); },
+        this);
+    auto *totais = new TotaisEntrada(campoDoDocumento, this);
+    DBEditValorTotal = totais->DBEditValorTotal;
+    DBEditFornecedor = GroupBoxEntrada->DBEditFornecedor;
+    DBEdit11 = GroupBoxEntrada->DBEdit11;
+    DBEditCFOP = GroupBoxEntrada->DBEditCFOP;
+    DBEdit9 = GroupBoxEntrada->DBEdit9;
+    DBLookupFornecedor = GroupBoxEntrada->DBLookupFornecedor;
+    DBLookupTransPortadora = GroupBoxEntrada->DBLookupTransPortadora;
+    DBLookupComboBox3 = GroupBoxEntrada->DBLookupComboBox3;
+    DBComboBox1 = GroupBoxEntrada->DBComboBox1;
+    connect(GroupBoxEntrada, &CabecalhoEntrada::definido, this, &TFrmEntradaMercadoria::define);
+    connect(GroupBoxEntrada, &CabecalhoEntrada::fornecedorEntrado, this,
+            [this] { NotaEmLancamento = QStringLiteral("N"); });
+    connect(GroupBoxEntrada, &CabecalhoEntrada::transacaoMudou, this, &TFrmEntradaMercadoria::copiaTransacao);
+    connect(GroupBoxEntrada, &CabecalhoEntrada::transportadoraMudou, this, &TFrmEntradaMercadoria::mostraTotais);
 
-    connect(DBLookupFilial, &QComboBox::activated, this,
-            [this] { define(QStringLiteral("CODEMPRESA"), DBLookupFilial->currentData().toInt()); });
-    connect(DBLookupFornecedor, &QComboBox::activated, this, [this] {
-        define(QStringLiteral("CODFORNCEC"), DBLookupFornecedor->currentData().toInt());
-        DBEditFornecedor->setText(DBLookupFornecedor->currentData().toString());
-    });
-    connect(DBLookupTransPortadora, &QComboBox::activated, this, [this] {
-        define(QStringLiteral("CODTRANSPORT"), DBLookupTransPortadora->currentData().toInt());
-        mostraTotais();
-    });
-    connect(DBLookupComboBox3, &QComboBox::activated, this, [this] {
-        define(QStringLiteral("CODDOCUMENTO"), DBLookupComboBox3->currentData().toInt());
-        copiaTransacao();
-    });
-    connect(DBLookupComboBox4, &QComboBox::activated, this, [this] {
-        define(QStringLiteral("CODVENDA"), DBLookupComboBox4->currentData().toInt());
-        DBEdit6->setText(DBLookupComboBox4->currentData().toString());
-    });
-    connect(DBComboBox1, &QComboBox::activated, this,
-            [this] { define(QStringLiteral("STATUS"), DBComboBox1->currentText()); });
-    connect(DBLookupComboBox1, &QComboBox::activated, this, [this] {
-        define(QStringLiteral("CFOP"), DBLookupComboBox1->currentData().toString());
-        DBEditCFOP->setText(DBLookupComboBox1->currentData().toString());
-    });
-
-    for (QLineEdit *e : {DBEdit3, DBEditCodVendedor, DBEditFornecedor, DBEdit6, DBEdit11, DBEditCFOP, DBEdit9,
-                         DBEdit12, DBE_Chave_Acesso, DBE_Serie_NF, DB_Modelo_NF})
+    GroupBoxItens = new ItemEntrada(Panel3,
+                                    {.codigo = [this] { return codEntrada(); },
+                                     .linha =
+                                         [this] {
+                                             const int linha = GrdItens->currentIndex().row();
+                                             return linha < 0 || linha >= documento().linhas()
+                                                        ? -1
+                                                        : documento().valor(linha, QStringLiteral("COD_ID")).toInt();
+                                         },
+                                     .transacaoPreco = [this] { return TransacaoPreco; },
+                                     .semItens = GroupBoxEntrada->DBEdit3},
+                                    this);
+    DBEdit18 = GroupBoxItens->DBEdit18;
+    DBEdit19 = GroupBoxItens->DBEdit19;
+    DBEditICMS = GroupBoxItens->DBEditICMS;
+    BtnLancarItens = GroupBoxItens->BtnLancarItens;
+    // Entering and leaving a field of the header or of the item.
+    for (QWidget *w : GroupBoxEntrada->ordem())
+        w->installEventFilter(this);
+    for (QLineEdit *e : GroupBoxItens->findChildren<QLineEdit *>())
         e->installEventFilter(this);
-
-    // Item fields.
-    DBEdit18 = Form::edit(QStringLiteral("DBEdit18"), this);
-    DBEdit18->setToolTip(QStringLiteral("Digite - F2"));
-    DBEdit19 = Form::edit(QStringLiteral("DBEdit19"), this);
-    DBEdit19->setMaxLength(13);
-    DBEdit20 = Form::edit(QStringLiteral("DBEdit20"), this);
-    DBEdit20->setReadOnly(true);
-    DBEdit21 = Form::edit(QStringLiteral("DBEdit21"), this);
-    DBEdit22 = Form::edit(QStringLiteral("DBEdit22"), this);
-    DBEditIPI = Form::edit(QStringLiteral("DBEditIPI"), this);
-    DBEditICMS = Form::edit(QStringLiteral("DBEditICMS"), this);
-    DBEditIPI->setMaxLength(4);
-    DBEditICMS->setMaxLength(4);
-    for (QLineEdit *e : {DBEdit18, DBEdit19, DBEdit20, DBEdit21, DBEdit22, DBEditIPI, DBEditICMS})
-        e->installEventFilter(this);
-    // The item's numbers under the checked number (ui/CampoNumerico.h), with
-    // the limits and words of the item's own checks: what is not a number,
-    // not finite, negative or too large is refused where it was typed. A
-    // quantity of zero passes to the screen's own check, which sends the
-    // user back to the bar code; the unit's fraction rule is the screen's.
-    {
-        Numero::Regra quantidade;
-        quantidade.rotulo = QStringLiteral("Quant.");
-        quantidade.maximo = EntradaMercadoria::MaximoValor();
-        quantidade.seNegativo = QStringLiteral("Você deve informar a quantidade");
-        CampoNumerico::instala(DBEdit18, quantidade);
-        for (auto [edit, rotulo] : {std::pair{DBEdit21, "Preço Compra"}, std::pair{DBEdit22, "Valor Total"}}) {
-            Numero::Regra r;
-            r.rotulo = QString::fromUtf8(rotulo);
-            r.maximo = EntradaMercadoria::MaximoValor();
-            CampoNumerico::instala(edit, r);
-        }
-        for (auto [edit, rotulo] : {std::pair{DBEditIPI, "I.P.I."}, std::pair{DBEditICMS, "ICMS"}}) {
-            Numero::Regra r;
-            r.rotulo = QString::fromUtf8(rotulo);
-            r.maximo = EntradaMercadoria::MaximoTaxa;
-            CampoNumerico::instala(edit, r);
-        }
-    }
-    BtnLancarItens = Form::botao(QStringLiteral("BtnLancarItens"), QStringLiteral("OK"), 17, this);
-    BtnLancaItem = Form::botao(QStringLiteral("BtnLancaItem"), QStringLiteral("&Lançar Insert"), 17, this);
-    BtnDevolucao = Form::botao(QStringLiteral("BtnDevolucao"), QStringLiteral("E&xclui Itens"), 18, this);
     connect(BtnLancarItens, &QPushButton::clicked, this, [this] { LancaItemClick(); });
-    connect(BtnLancaItem, &QPushButton::clicked, this, [this] { LancaItemClick(); });
-    connect(BtnDevolucao, &QPushButton::clicked, this, [this] { BtnDevolucaoClick(); });
+    connect(GroupBoxItens->BtnLancaItem, &QPushButton::clicked, this, [this] { LancaItemClick(); });
+    connect(GroupBoxItens, &ItemEntrada::itensMudaram, this, &TFrmEntradaMercadoria::recarrega);
+    connect(GroupBoxItens, &ItemEntrada::cadastroPedido, this, &TFrmEntradaMercadoria::abreCadastro);
 
+    Panel1 = new PainelFechamentoEntrada([this] { return codEntrada(); }, this);
+    Panel1->hide();
+    DBEdit1 = Panel1->DBEdit1;
+    DBEdit24 = Panel1->DBEdit24;
+    connect(Panel1, &PainelFechamentoEntrada::descontoGravado, this, [this](const FechamentoEntrada::Painel &p) {
+        abreNota(codEntrada()); // the screen's note as stored
+        mostraPainel(p);
+    });
+    connect(Panel1, &PainelFechamentoEntrada::confirmado, this, &TFrmEntradaMercadoria::painelConfirmado);
+    connect(Panel1, &PainelFechamentoEntrada::retornar, this, [this] {
+        escondePainel();
+        BtnEditarClick();
+    });
+
+    montaGrade();
+    montaBotoes();
+    // ---- layout
+    auto *esquerda = new QVBoxLayout;
+    esquerda->addWidget(GroupBoxEntrada);
+    esquerda->addWidget(totais);
+    esquerda->addWidget(GroupBoxItens);
+    esquerda->addWidget(GrdItens, 1);
+    esquerda->addWidget(Panel1, 1);
+    auto *meio = new QHBoxLayout;
+    meio->addLayout(esquerda, 1);
+    meio->addWidget(PanelComandos);
+    auto *principal = new QVBoxLayout(this);
+    principal->setContentsMargins(6, 6, 6, 6);
+    principal->addLayout(meio, 1);
+    principal->addWidget(Panel3);
+
+    // Tab order: header, then the item fields.
+    const QList<QWidget *> ordem = GroupBoxEntrada->ordem() + GroupBoxItens->ordem();
+    for (qsizetype i = 1; i < ordem.size(); ++i)
+        setTabOrder(ordem[i - 1], ordem[i]);
+    resize(1000, 700);
+}
+
+
+void TFrmEntradaMercadoria::montaGrade()
+{
     // The lines: read-only, painted in alternate colours; popup and double click.
     GrdItens->setObjectName(QStringLiteral("DBGrid2"));
     coluna(QStringLiteral("CODBARRAS"), QStringLiteral("Cod Barras")).somenteLeitura();
@@ -248,10 +183,13 @@ void TFrmEntradaMercadoria::montaTela()
     FecharMenu = new QAction(QStringLiteral("Fechar"), GrdItens);
     FecharMenu->setObjectName(QStringLiteral("FecharMenu"));
     GrdItens->addActions({ExcluirItem, NumeroSequencia, FecharMenu});
-    connect(ExcluirItem, &QAction::triggered, this, [this] { ExcluirItemClick(); });
-    connect(NumeroSequencia, &QAction::triggered, this, [this] { NumeroSequenciaClick(); });
-    connect(GrdItens, &QAbstractItemView::doubleClicked, this, [this] { ListaSeries(); });
+    connect(ExcluirItem, &QAction::triggered, GroupBoxItens, &ItemEntrada::ExcluirItemClick);
+    connect(NumeroSequencia, &QAction::triggered, GroupBoxItens, &ItemEntrada::NumeroSequenciaClick);
+    connect(GrdItens, &QAbstractItemView::doubleClicked, GroupBoxItens, &ItemEntrada::ListaSeries);
+}
 
+void TFrmEntradaMercadoria::montaBotoes()
+{
     // The base's buttons under this screen's captions and keys.
     for (QPushButton *b : {BtnNovo, BtnGravar, BtnFechar, BtnIncluirItem, BtnExcluirItem})
         b->disconnect(this);
@@ -268,194 +206,24 @@ void TFrmEntradaMercadoria::montaTela()
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
 
-    auto botao = [this](const char *nome, const QString &texto, int tag, void (TFrmEntradaMercadoria::*acao)()) {
-        QPushButton *b = Form::botao(QString::fromLatin1(nome), texto, tag, this);
-        b->setFocusPolicy(Qt::NoFocus);
+    PanelComandos = new ComandosEntrada(BtnNovo, BtnGravar, BitBtn3, this);
+    const std::pair<QPushButton *, void (TFrmEntradaMercadoria::*)()> comandos[] = {
+        {PanelComandos->BtnEditar, &TFrmEntradaMercadoria::BtnEditarClick},
+        {PanelComandos->BtnLocalizar, &TFrmEntradaMercadoria::BtnLocalizarClick},
+        {PanelComandos->BtnExcluir, &TFrmEntradaMercadoria::BtnExcluirClick},
+        {PanelComandos->BtnImprimir, &TFrmEntradaMercadoria::BtnImprimirClick},
+        {PanelComandos->BtnGerarParc, &TFrmEntradaMercadoria::BtnGerarParcClick},
+        {PanelComandos->BtnLancar, &TFrmEntradaMercadoria::BtnLancarClick},
+        {PanelComandos->BtnLocalizarCompras, &TFrmEntradaMercadoria::BtnLocalizarComprasClick},
+        {PanelComandos->BtnObs, &TFrmEntradaMercadoria::BtnObsClick}};
+    for (const auto &[b, acao] : comandos)
         connect(b, &QPushButton::clicked, this, [this, acao] { (this->*acao)(); });
-        return b;
-    };
-    BtnEditar = botao("BtnEditar", QStringLiteral("E&ditar"), 4, &TFrmEntradaMercadoria::BtnEditarClick);
-    BtnLocalizar = botao("BtnLocalizar", QStringLiteral("L&ocalizar F3"), 6, &TFrmEntradaMercadoria::BtnLocalizarClick);
-    BtnExcluir = botao("BtnExcluir", QStringLiteral("&Excluir"), 7, &TFrmEntradaMercadoria::BtnExcluirClick);
-    BtnImprimir = botao("BtnImprimir", QStringLiteral("&Imprimir"), 8, &TFrmEntradaMercadoria::BtnImprimirClick);
-    BtnGerarParc = botao("BtnGerarParc", QStringLiteral("Cont.  Pagar F7"), 10, &TFrmEntradaMercadoria::BtnGerarParcClick);
-    BtnTransportadora = Form::botao(QStringLiteral("BtnTransportadora"), QStringLiteral("Transportadora"), 11, this);
-    BtnLancar = botao("BtnLancar", QStringLiteral("Lançar"), 12, &TFrmEntradaMercadoria::BtnLancarClick);
-    BtnLocalizarCompras = botao("BtnLocalizarCompras", QStringLiteral("Localizar Compras"), 13,
-                                &TFrmEntradaMercadoria::BtnLocalizarComprasClick);
-    BtnObs = botao("BtnObs", QStringLiteral("Observações"), 14, &TFrmEntradaMercadoria::BtnObsClick);
-    BtnProdutos = Form::botao(QStringLiteral("BtnProdutos"), QStringLiteral("Produtos"), 15, this);
-    BtnFornecedor = Form::botao(QStringLiteral("BtnFornecedor"), QStringLiteral("Fornecedor"), 16, this);
-    for (QPushButton *b : {BtnTransportadora, BtnProdutos, BtnFornecedor})
-        b->setFocusPolicy(Qt::NoFocus);
-    for (auto [b, classe] : {std::pair{BtnTransportadora, QStringLiteral("TFrmTransportadora")},
-                             std::pair{BtnProdutos, QStringLiteral("TFrmProdutos")},
-                             std::pair{BtnFornecedor, QStringLiteral("TFrmFornecedores")}})
-        connect(b, &QPushButton::clicked, this, [this, b, classe] {
-            if (VerificaPermissaoBotao(CodigoTela, tagOf(b)))
-                abreCadastro(classe);
-        });
-    const Form::Navegacao nav = Form::navegacao(this, [this](QPushButton *b) { navega(b); });
-    BarraNavegacao = nav.barra;
-    BtnPrimeiro = nav.primeiro;
-    BtnAnterior = nav.anterior;
-    BtnProximo = nav.proximo;
-    BtnUltimo = nav.ultimo;
-
-    Panel3 = Form::painelMensagem(QStringLiteral("Panel3"), this);
-
-    const Form::Observacoes obs = Form::observacoes(
-        QStringLiteral("BtnFecharObs"), this, QStringLiteral("ENTRADAMERCADORIA"), QStringLiteral("OBS"),
-        [this](const QString &t) { define(QStringLiteral("OBS"), t); }, BtnGravar);
-    GroupBoxObs = obs.grupo;
-    DBMemo1 = obs.memo;
-
-    // ---- layout
-    auto *entrada = new QGroupBox(QStringLiteral("Entrada"), this);
-    entrada->setObjectName(QStringLiteral("GroupBoxEntrada"));
-    Cabecalho->setParent(entrada);
-    auto *g = new QGridLayout(Cabecalho);
-    g->setContentsMargins(0, 0, 0, 0);
-    int linha = 0, col = 0;
-    auto poe = [&](const QString &rotulo, QWidget *w, int span = 1) {
-        if (col + span > 3) {
-            ++linha;
-            col = 0;
-        }
-        g->addWidget(Form::rotulo(rotulo, Cabecalho), linha, col * 2);
-        g->addWidget(w, linha, col * 2 + 1, 1, span * 2 - 1);
-        col += span;
-    };
-    auto dupla = [&](QWidget *a, QWidget *b) {
-        auto *w = new QWidget(Cabecalho);
-        auto *h = new QHBoxLayout(w);
-        h->setContentsMargins(0, 0, 0, 0);
-        h->addWidget(a);
-        h->addWidget(b, 1);
-        return w;
-    };
-    DBEdit2->setMaximumWidth(90);
-    DBEditFornecedor->setMaximumWidth(60);
-    DBEdit6->setMaximumWidth(40);
-    DBEditCFOP->setMaximumWidth(50);
-    for (QLineEdit *e : {DBEdit3, DBEditCodVendedor, DBEdit12})
-        e->setMinimumWidth(e->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")));
-    poe(QStringLiteral("Controle"), DBEdit2);
-    poe(QStringLiteral("Empresa/Filial"), DBLookupFilial);
-    poe(QStringLiteral("Data Emissão"), DBEdit3);
-    poe(QStringLiteral("Data Entrada"), DBEditCodVendedor);
-    poe(QStringLiteral("Data 1° Vencimento"), DBEdit12);
-    poe(QStringLiteral("Tipo"), DBComboBox1);
-    poe(QStringLiteral("Código Fornc. / Nome"), dupla(DBEditFornecedor, DBLookupFornecedor), 2);
-    poe(QStringLiteral("Documento"), DBEdit11);
-    poe(QStringLiteral("Nome Transportadora"), DBLookupTransPortadora, 2);
-    poe(QStringLiteral("Valor Frete"), DBEditValorFrete);
-    poe(QStringLiteral("Tipo de venda/ Transação"), DBLookupComboBox3, 2);
-    poe(QStringLiteral("Indice Frete Compra %"), DBEdit9);
-    poe(QStringLiteral("Cod. de Pagto / Tipo"), dupla(DBEdit6, DBLookupComboBox4), 2);
-    poe(QStringLiteral("Série NF (2 Cha)"), DBE_Serie_NF);
-    poe(QStringLiteral("CFOP (Natureza Operação)"), dupla(DBEditCFOP, DBLookupComboBox1), 2);
-    poe(QStringLiteral("Modelo NF (3 Cha)"), DB_Modelo_NF);
-    poe(QStringLiteral("Chave de Acesso NFe"), DBE_Chave_Acesso, 3);
-    g->setColumnStretch(1, 1);
-    g->setColumnStretch(3, 1);
-    g->setColumnStretch(5, 1);
-    auto *le = new QVBoxLayout(entrada);
-    le->addWidget(Cabecalho);
-
-    auto *totais = new QGroupBox(QStringLiteral("Total dos Produtos"), this);
-    totais->setObjectName(QStringLiteral("GroupBoxTotais"));
-    auto *lt = new QHBoxLayout(totais);
-    auto total = [&](const QString &r, QLineEdit *e) {
-        lt->addWidget(Form::rotulo(r, totais));
-        lt->addWidget(e);
-    };
-    total(QStringLiteral("Total dos Produtos"), DBEditTotalProdutos);
-    total(QStringLiteral("Despesas Acessórios"), DBEditDespesas);
-    total(QStringLiteral("Total do IPI"), DBEditTotalIPI);
-    total(QStringLiteral("Desconto"), DBEditDesconto);
-    total(QStringLiteral("Total"), DBEditValorTotal);
-
-    auto *itens = new QGroupBox(QStringLiteral("Itens"), this);
-    itens->setObjectName(QStringLiteral("GroupBoxItens"));
-    auto *li = new QGridLayout(itens);
-    const QList<std::pair<QString, QWidget *>> camposItem{
-        {QStringLiteral("Quant."), DBEdit18},       {QStringLiteral("Cod.Barras/Interno"), DBEdit19},
-        {QStringLiteral("Histórico"), DBEdit20},    {QStringLiteral("Preço Compra"), DBEdit21},
-        {QStringLiteral("Valor Total"), DBEdit22},  {QStringLiteral("I.P.I."), DBEditIPI},
-        {QStringLiteral("ICMS"), DBEditICMS}};
-    for (int i = 0; i < camposItem.size(); ++i) {
-        li->addWidget(Form::rotulo(camposItem[i].first, itens), 0, i);
-        li->addWidget(camposItem[i].second, 1, i);
-    }
-    li->setColumnStretch(2, 3);
-    li->addWidget(BtnLancarItens, 1, int(camposItem.size()));
-    li->addWidget(BtnLancaItem, 0, int(camposItem.size()) + 1);
-    li->addWidget(BtnDevolucao, 1, int(camposItem.size()) + 1);
-    DBEdit18->setMaximumWidth(70);
-    DBEdit19->setMinimumWidth(120);
-    DBEditIPI->setMaximumWidth(50);
-    DBEditICMS->setMaximumWidth(50);
-    DBEdit21->setMaximumWidth(90);
-    DBEdit22->setMaximumWidth(90);
-    for (QLineEdit *e : {DBEditTotalProdutos, DBEditDespesas, DBEditTotalIPI, DBEditDesconto, DBEditValorTotal})
-        e->setMaximumWidth(90);
-
-    auto *botoes = Form::painelBotoes(QStringLiteral("PanelBotoes"), true,
-                                      {BtnNovo, BtnGravar, BtnEditar, BtnLocalizar, BtnExcluir, BtnImprimir,
-                                       BtnGerarParc, BtnLancar, BtnLocalizarCompras, BtnObs, BtnProdutos, BtnFornecedor,
-                                       BtnTransportadora, BitBtn3},
-                                      this);
-    botoes->setMaximumWidth(140);
-    GroupBoxObs->setMaximumWidth(140);
-    auto *direita = new QVBoxLayout;
-    direita->addWidget(BarraNavegacao);
-    direita->addWidget(botoes, 1);
-    direita->addWidget(GroupBoxObs, 1);
-
-    auto *esquerda = new QVBoxLayout;
-    esquerda->addWidget(entrada);
-    esquerda->addWidget(totais);
-    esquerda->addWidget(itens);
-    esquerda->addWidget(GrdItens, 1);
-    montaPainel();
-    esquerda->addWidget(Panel1, 1);
-    auto *meio = new QHBoxLayout;
-    meio->addLayout(esquerda, 1);
-    meio->addLayout(direita);
-    auto *principal = new QVBoxLayout(this);
-    principal->setContentsMargins(6, 6, 6, 6);
-    principal->addLayout(meio, 1);
-    principal->addWidget(Panel3);
-
-    // Tab order: header, then the item fields.
-    QWidget *ordem[] = {DBLookupFilial, DBEdit3, DBEditCodVendedor, DBEditFornecedor, DBLookupFornecedor,
-                        DBLookupTransPortadora, DBLookupComboBox3, DBEdit6, DBLookupComboBox4, DBComboBox1,
-                        DBEdit11, DBEditCFOP, DBLookupComboBox1, DBEdit9, DBEdit12, DBE_Serie_NF,
-                        DBE_Chave_Acesso, DB_Modelo_NF, DBEdit18, DBEdit19, DBEdit21, DBEdit22, DBEditIPI,
-                        DBEditICMS, BtnLancarItens};
-    for (size_t i = 1; i < std::size(ordem); ++i)
-        setTabOrder(ordem[i - 1], ordem[i]);
-    for (QWidget *w : {static_cast<QWidget *>(DBEdit2), static_cast<QWidget *>(DBEditValorFrete),
-                       static_cast<QWidget *>(DBEdit20), static_cast<QWidget *>(DBEditTotalProdutos),
-                       static_cast<QWidget *>(DBEditDespesas), static_cast<QWidget *>(DBEditTotalIPI),
-                       static_cast<QWidget *>(DBEditDesconto), static_cast<QWidget *>(DBEditValorTotal)})
-        w->setFocusPolicy(Qt::NoFocus);
-    resize(1000, 700);
-}
-
-void TFrmEntradaMercadoria::carregaListas()
-{
-    // The keys kept as text, so that a code of any numeric type finds them.
-    using ListaConsulta::liga;
-    const ListaConsulta::Opcoes o{.chave = ListaConsulta::Chave::Texto};
-    ListaConsulta::atualiza({liga(DBLookupFilial, Listas::empresas(), o),
-                             liga(DBLookupFornecedor, Listas::fornecedores(Listas::NomeFornecedor::RazaoSocial), o),
-                             liga(DBLookupTransPortadora, Listas::transportadoras(), o),
-                             liga(DBLookupComboBox3, Listas::transacoesDeEntrada(), o),
-                             liga(DBLookupComboBox4, Listas::tiposVenda(Listas::Ordem::Codigo), o),
-                             liga(DBLookupComboBox1, Listas::cfops(QStringLiteral("E")), o)},
-                            nullptr);
+    connect(PanelComandos, &ComandosEntrada::navega, this, &TFrmEntradaMercadoria::navega);
+    connect(PanelComandos, &ComandosEntrada::cadastroPedido, this, &TFrmEntradaMercadoria::abreCadastro);
+    connect(PanelComandos, &ComandosEntrada::observacaoEditada, this,
+            [this](const QString &t) { define(QStringLiteral("OBS"), t); });
+    GroupBoxObs = PanelComandos->GroupBoxObs;
+    DBMemo1 = PanelComandos->DBMemo1;
 }
 
 void TFrmEntradaMercadoria::showEvent(QShowEvent *event)
@@ -465,7 +233,7 @@ void TFrmEntradaMercadoria::showEvent(QShowEvent *event)
         return;
     m_mostrada = true;
     Panel3->clear();
-    carregaListas();
+    GroupBoxEntrada->carregaListas();
     TransacaoEmitente.clear();
     TransacaoEstoque.clear();
     TransacaoPreco.clear();
@@ -543,16 +311,8 @@ void TFrmEntradaMercadoria::depoisDeGravar()
 
 void TFrmEntradaMercadoria::mostraNota()
 {
-    const EntradaMercadoria::Nota n = EntradaMercadoria::notaDe(documento());
-    const Documento &d = documento();
-    selecionaDado(DBLookupFilial, d.valor(QStringLiteral("CODEMPRESA")));
-    selecionaDado(DBLookupFornecedor, d.valor(QStringLiteral("CODFORNCEC")));
-    selecionaDado(DBLookupTransPortadora, d.valor(QStringLiteral("CODTRANSPORT")));
-    selecionaDado(DBLookupComboBox3, d.valor(QStringLiteral("CODDOCUMENTO")));
-    selecionaDado(DBLookupComboBox4, d.valor(QStringLiteral("CODVENDA")));
-    selecionaDado(DBLookupComboBox1, n.cfop);
-    DBComboBox1->setCurrentIndex(DBComboBox1->findText(n.status));
-    DBMemo1->setPlainText(n.obs);
+    GroupBoxEntrada->mostra(documento());
+    DBMemo1->setPlainText(EntradaMercadoria::notaDe(documento()).obs);
     mostraTotais();
 }
 
@@ -573,19 +333,16 @@ void TFrmEntradaMercadoria::define(const QString &coluna, const QVariant &valor)
 void TFrmEntradaMercadoria::habilitaEdicao(bool sim)
 {
     m_editando = sim;
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             DBLookupFilial, DBEdit3, DBEditCodVendedor, DBEditFornecedor, DBLookupFornecedor, DBLookupTransPortadora,
-             DBLookupComboBox3, DBEdit6, DBLookupComboBox4, DBComboBox1, DBEdit11, DBEditCFOP, DBLookupComboBox1,
-             DBEdit9, DBEdit12, DBE_Chave_Acesso, DBE_Serie_NF, DB_Modelo_NF, DBMemo1, DBEdit18, DBEdit19, DBEdit21,
-             DBEdit22, DBEditIPI, DBEditICMS, BtnLancarItens, BtnLancaItem, BtnDevolucao})
-        w->setEnabled(sim);
+    GroupBoxEntrada->habilita(sim);
+    DBMemo1->setEnabled(sim);
+    GroupBoxItens->habilita(sim);
 }
 
 void TFrmEntradaMercadoria::bloqueia()
 {
     habilitaEdicao(false);
-    DBEdit2->setEnabled(false);
-    DBEditValorFrete->setEnabled(false);
+    GroupBoxEntrada->DBEdit2->setEnabled(false);
+    GroupBoxEntrada->DBEditValorFrete->setEnabled(false);
 }
 
 void TFrmEntradaMercadoria::libera()
@@ -615,14 +372,8 @@ bool TFrmEntradaMercadoria::recusaEmEdicao()
     if (!m_editando)
         return false;
     Dialogs::warning(GraveAntes, QString(), this);
-    foca(DBEdit3);
+    foca(GroupBoxEntrada->DBEdit3);
     return true;
-}
-
-void TFrmEntradaMercadoria::foca(QWidget *w)
-{
-    // After the focus change in progress.
-    QTimer::singleShot(0, w, [w] { w->setFocus(Qt::OtherFocusReason); });
 }
 
 // ---- note commands
@@ -631,7 +382,7 @@ void TFrmEntradaMercadoria::BtnNovoClick()
 {
     if (m_editando) {
         Dialogs::warning(GraveAntes, QString(), this);
-        foca(DBEdit3);
+        foca(GroupBoxEntrada->DBEdit3);
         return;
     }
     if (!VerificaPermissaoBotao(CodigoTela, 2))
@@ -649,7 +400,7 @@ void TFrmEntradaMercadoria::BtnNovoClick()
     libera();
     NotaEmLancamento = QStringLiteral("N");
     copiaTransacao();
-    foca(DBLookupFilial);
+    foca(GroupBoxEntrada->DBLookupFilial);
 }
 
 void TFrmEntradaMercadoria::BtnEditarClick()
@@ -662,7 +413,7 @@ void TFrmEntradaMercadoria::BtnEditarClick()
     escondePainel();
     copiaTransacao();
     libera();
-    foca(DBEdit3);
+    foca(GroupBoxEntrada->DBEdit3);
 }
 
 void TFrmEntradaMercadoria::BtnGravarClick()
@@ -673,12 +424,8 @@ void TFrmEntradaMercadoria::BtnGravarClick()
         Dialogs::warning(m, QString(), this);
         foca(foco);
     };
-    if (vazio(DBLookupFornecedor))
-        return falha(QStringLiteral("Fornecedor deve ser informado!!"), DBEditFornecedor);
-    if (vazio(DBLookupTransPortadora))
-        return falha(QStringLiteral("Transportadora deve ser informada!!"), DBLookupTransPortadora);
-    if (DBEdit6->text().trimmed().isEmpty())
-        return falha(QStringLiteral("Tipo de pagamento deve ser informado!!"), DBEdit6);
+    if (!GroupBoxEntrada->verificaParaGravar())
+        return;
     Panel3->clear();
     if (!m_editando)
         return falha(QStringLiteral("Para Gravar, o usuário deve estar no modo de edição ou Insersão !"), BitBtn3);
@@ -726,12 +473,8 @@ void TFrmEntradaMercadoria::BtnExcluirClick()
                                          [&](Transaction &tx) { return EntradaMercadoria::ExcluiNota(tx, cod); });
     }))
         return;
-    if (!excluida) {
-        Recusa r = excluida.recusa();
-        r.tipo = Dialogs::Kind::Error; // as the screen has always shown it
-        Tela::mostra(r, this);
-        return;
-    }
+    if (!excluida)
+        return mostraComoErro(excluida.recusa(), this);
     Dialogs::show(QStringLiteral("Entrada de mercadoria excluida com sucesso !!!"), QString(), this);
     bloqueia();
     cancelaItem();
@@ -755,18 +498,18 @@ void TFrmEntradaMercadoria::navega(QPushButton *botao)
         return;
     if (m_editando && documento().alterado()) {
         Dialogs::warning(GraveAntes, QString(), this);
-        foca(DBEdit3);
+        foca(GroupBoxEntrada->DBEdit3);
         return;
     }
     std::optional<int> destino;
     if (!Tela::executa(this, [&] {
         QSqlDatabase db = DM->IBDatabase1();
         const int atual = codEntrada();
-        if (botao == BtnPrimeiro)
+        if (botao == PanelComandos->BtnPrimeiro)
             destino = EntradaMercadoria::PrimeiraNota(db);
-        else if (botao == BtnUltimo)
+        else if (botao == PanelComandos->BtnUltimo)
             destino = EntradaMercadoria::UltimaNota(db);
-        else if (botao == BtnAnterior)
+        else if (botao == PanelComandos->BtnAnterior)
             destino = EntradaMercadoria::NotaAnterior(db, atual);
         else
             destino = EntradaMercadoria::ProximaNota(db, atual);
@@ -843,7 +586,7 @@ void TFrmEntradaMercadoria::abreCadastro(const QString &classe)
         return;
     }
     RegistroTelas::abre(classe, this, true);
-    carregaListas();
+    GroupBoxEntrada->carregaListas();
     mostraNota();
 }
 
@@ -870,14 +613,8 @@ void TFrmEntradaMercadoria::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Enter:
         // Enter walks an item as a scanner user fills it: the bar code
         // (which starts the item), its quantity, then on as Tab does.
-        if (focusWidget() == DBEdit19) {
-            DBEdit18->setFocus(Qt::TabFocusReason);
+        if (GroupBoxItens->avancaComEnter(focusWidget()))
             return;
-        }
-        if (focusWidget() == DBEdit18 && m_inserindo) {
-            DBEdit21->setFocus(Qt::TabFocusReason);
-            return;
-        }
         if (qobject_cast<QLineEdit *>(focusWidget()) || qobject_cast<QComboBox *>(focusWidget())) {
             focusNextChild();
             return;
@@ -901,23 +638,12 @@ void TFrmEntradaMercadoria::closeEvent(QCloseEvent *event)
     const int cod = codEntrada();
     if (cod != 0) {
         try {
-            int itens = 0;
-            {
-                Transaction tx(DM->IBDatabase1());
-                itens = EntradaMercadoria::QuantidadeItens(tx, cod);
-                if (itens == 0 && !documento().novo()) {
-                    // A note left without items goes (a note without items
-                    // has no paid payable to refuse it; if it had, it stays).
-                    if (const Resultado<> r = EntradaMercadoria::ExcluiNota(tx, cod); r) {
-                        tx.commit();
-                    } else {
-                        Recusa erro = r.recusa();
-                        erro.tipo = Dialogs::Kind::Error;
-                        Tela::mostra(erro, this);
-                    }
-                }
-            }
-            if (itens > 0 && m_editando && documento().alterado()) {
+            // A note left without items goes.
+            const Resultado<int> itens =
+                EntradaMercadoria::DescartaNotaVazia(DM->IBDatabase1(), cod, !documento().novo());
+            if (!itens)
+                mostraComoErro(itens.recusa(), this);
+            else if (*itens > 0 && m_editando && documento().alterado()) {
                 if (Dialogs::ask(QStringLiteral("Gravar alterações da nota?"), QStringLiteral("Dados Alterados"), true,
                                  this)
                     && !grava()) {
@@ -933,4 +659,194 @@ void TFrmEntradaMercadoria::closeEvent(QCloseEvent *event)
     bloqueia();
     m_mostrada = false;
     TFrmDocumentoBase::closeEvent(event);
+}
+
+// ---- field entry and exit: each part checks and fills its own fields
+
+bool TFrmEntradaMercadoria::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w)
+        return TFrmDocumentoBase::eventFilter(watched, event);
+    if (event->type() == QEvent::FocusIn) {
+        entra(w);
+    } else if (event->type() == QEvent::FocusOut) {
+        // Checked when the user leaves for another field of this window: not
+        // when the field's own list opens, nor for another window.
+        if (m_editando && !verificando() && Form::saidaParaOutroCampo(w, static_cast<QFocusEvent *>(event))) {
+            m_verificando = true;
+            const bool ok = sai(w);
+            m_verificando = false;
+            if (!ok)
+                foca(w);
+        }
+    } else if (event->type() == QEvent::MouseButtonPress && w == DBEditFornecedor) {
+        NotaEmLancamento = QStringLiteral("N");
+    } else if (event->type() == QEvent::KeyPress) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (k->key() == Qt::Key_F8 && GroupBoxEntrada->pesquisa(w))
+            return true;
+        if (GroupBoxItens->pesquisa(w, k->key()))
+            return true;
+        if (k->key() == Qt::Key_Escape && GroupBoxItens->contem(w)) {
+            cancelaItem();
+            BtnLancarItens->setEnabled(true);
+            LancaItemClick();
+            return true;
+        }
+    }
+    return TFrmDocumentoBase::eventFilter(watched, event);
+}
+
+void TFrmEntradaMercadoria::entra(QWidget *w)
+{
+    if (GroupBoxEntrada->contem(w)) {
+        GroupBoxEntrada->entra(w);
+    } else if (w == DBEdit19 && m_editando && !verificando()) {
+        Panel3->setText(QStringLiteral(
+            "Informe o Código Barras ou as tecla F8 e F10 para Consulta. O [ESC] Sai do Lançamento"));
+        m_verificando = true;
+        const bool ok = GroupBoxEntrada->verificaParaItem(true);
+        m_verificando = false;
+        if (!ok)
+            return;
+        Panel3->setText(DicaProduto);
+        if (!GroupBoxItens->inserindo())
+            novoItem();
+    } else if (GroupBoxItens->contem(w)) {
+        GroupBoxItens->entra(w);
+    }
+}
+
+bool TFrmEntradaMercadoria::sai(QWidget *w)
+{
+    if (GroupBoxEntrada->contem(w))
+        return GroupBoxEntrada->sai(w);
+    if (GroupBoxItens->contem(w))
+        return GroupBoxItens->sai(w);
+    return true;
+}
+
+// ---- the note's items: posting, returning and deleting lines, serial numbers
+
+bool TFrmEntradaMercadoria::inserindoItem() const
+{
+    return GroupBoxItens->inserindo();
+}
+
+void TFrmEntradaMercadoria::novoItem()
+{
+    GroupBoxItens->novo();
+    GrdItens->setEnabled(true);
+}
+
+void TFrmEntradaMercadoria::cancelaItem()
+{
+    GroupBoxItens->cancela();
+}
+
+void TFrmEntradaMercadoria::LancaItemClick()
+{
+    if (!VerificaPermissaoBotao(CodigoTela, 17))
+        return;
+    if (!GroupBoxEntrada->verificaParaItem(false))
+        return;
+    if (GroupBoxItens->inserindo()) {
+        const auto lancado = GroupBoxItens->lanca(documento(), DBEdit9);
+        if (!lancado)
+            return;
+        const auto &[item, l] = *lancado;
+        mostraDocumento(l.gravado);
+        cancelaItem();
+        recarrega();
+        if (item.serie == QLatin1String("SIM") && l.estoque == QLatin1String("ENTRADA")) {
+            TFrmSerie serie(l.codId, item.quantidade, this);
+            serie.exec();
+        }
+    }
+    if (DBEdit19->isEnabled()) {
+        if (Dialogs::ask(QStringLiteral("Deseja lançar outro item?"), QStringLiteral("Lançamento de item..."), true, this)) {
+            novoItem();
+            foca(DBEdit19);
+        } else {
+            foca(BtnGravar);
+        }
+    }
+}
+
+// ---- the closing panel: the note's totals as typed, checked and corrected
+// before "&Gravar F2" closes the note
+
+void TFrmEntradaMercadoria::mostraPainel(const FechamentoEntrada::Painel &p)
+{
+    Panel1->mostra(p);
+    GrdItens->hide();
+    Panel1->show();
+}
+
+void TFrmEntradaMercadoria::escondePainel()
+{
+    Panel1->hide();
+    GrdItens->show();
+}
+
+// The panel confirmed and stored.
+void TFrmEntradaMercadoria::painelConfirmado(int cod)
+{
+    abreNota(cod); // hides the panel, shows what is stored
+    bloqueia();
+    if (Dialogs::ask(QStringLiteral("Deseja Visualizar Documento?"), QStringLiteral("Impressão..."), true, this)) {
+        Tela::executa(this, [&] {
+            RelatorioPreview::mostra(ImpressaoEntrada::definicao(DM->IBDatabase1(), cod), {}, this);
+        });
+    }
+    BtnGerarParcClick();
+}
+
+// ---- the searches: notes, a supplier's purchases
+
+void TFrmEntradaMercadoria::BtnLocalizarClick()
+{
+    if (!VerificaPermissaoBotao(CodigoTela, 6))
+        return;
+    Panel3->clear();
+    if (recusaEmEdicao())
+        return;
+    TFrmPesquisaNotaEntrada pesquisa(this);
+    pesquisa.exec();
+    if (pesquisa.notaEncontrada && abreNota(*pesquisa.notaEncontrada))
+        bloqueia();
+}
+
+void TFrmEntradaMercadoria::BtnLancarClick()
+{
+    if (recusaEmEdicao())
+        return;
+    if (!VerificaPermissaoBotao(CodigoTela, 12))
+        return;
+    if (codEntrada() == 0)
+        return;
+    const std::optional<int> controle = GroupBoxEntrada->procuraFornecedor();
+    if (!controle)
+        return;
+    copiaTransacao();
+    libera();
+    GroupBoxEntrada->escolheFornecedor(*controle);
+    foca(DBEditFornecedor);
+}
+
+void TFrmEntradaMercadoria::BtnLocalizarComprasClick()
+{
+    if (recusaEmEdicao())
+        return;
+    if (!VerificaPermissaoBotao(CodigoTela, 13))
+        return;
+    const std::optional<QVariant> cod = TFrmPesquisaNotaEntrada::escolheCompra(this);
+    if (!cod)
+        return;
+    if (!cod->isValid() || !abreNota(cod->toInt())) {
+        Dialogs::warning(QStringLiteral("Mercadoria não encontrada!"), QString(), this);
+        return;
+    }
+    bloqueia();
 }

@@ -7,6 +7,11 @@
 // Serial-tracked items ask one serial per unit (TFrmSerie).
 #include "registers/inward/logic/EntradaMercadoria.h"
 #include "registers/inward/logic/FechamentoEntrada.h"
+#include "registers/inward/screens/CabecalhoEntrada.h"
+#include "registers/inward/screens/ComandosEntrada.h"
+#include "registers/inward/screens/ItemEntrada.h"
+#include "registers/inward/screens/PainelFechamentoEntrada.h"
+#include "registers/inward/screens/TelaEntrada.h"
 #include "ui/TFrmDocumentoBase.h"
 
 class QAction;
@@ -20,7 +25,7 @@ class QPushButton;
 class TFrmEntradaMercadoria : public TFrmDocumentoBase {
     Q_OBJECT
 public:
-    static constexpr int CodigoTela = 17;
+    static constexpr int CodigoTela = TelaEntrada::Codigo;
 
     explicit TFrmEntradaMercadoria(QWidget *parent = nullptr);
 
@@ -28,38 +33,34 @@ public:
     bool abreNota(int codEntrada);
     int codEntrada() const;
     bool editando() const { return m_editando; }
-    bool inserindoItem() const { return m_inserindo; }
+    bool inserindoItem() const;
 
     // " " after the screen closed, "N" after a new note or entering the
     // supplier code, "S" after closing or a save that passed its checks.
     QString NotaEmLancamento = QStringLiteral(" ");
     QString TransacaoEmitente, TransacaoEstoque, TransacaoPreco;
 
+    // The header, the item entry and the closing panel are widgets of
+    // their own (CabecalhoEntrada, ItemEntrada, PainelFechamentoEntrada);
+    // their controls keep their names here too.
+    CabecalhoEntrada *GroupBoxEntrada;
+    ItemEntrada *GroupBoxItens;
+    PainelFechamentoEntrada *Panel1;
     // Header
-    QLineEdit *DBEdit2, *DBEdit3, *DBEditCodVendedor, *DBEditFornecedor, *DBEdit6, *DBEdit11, *DBEditCFOP,
-        *DBEditValorFrete, *DBEdit9, *DBEdit12, *DBE_Chave_Acesso, *DBE_Serie_NF, *DB_Modelo_NF;
-    QComboBox *DBLookupFilial, *DBLookupFornecedor, *DBLookupTransPortadora, *DBLookupComboBox3, *DBLookupComboBox4,
-        *DBComboBox1, *DBLookupComboBox1;
-    // Totals
-    QLineEdit *DBEditTotalProdutos, *DBEditDespesas, *DBEditValorTotal, *DBEditTotalIPI, *DBEditDesconto;
+    QLineEdit *DBEditFornecedor, *DBEdit11, *DBEditCFOP, *DBEdit9, *DBEditValorTotal;
+    QComboBox *DBLookupFornecedor, *DBLookupTransPortadora, *DBLookupComboBox3, *DBComboBox1;
     QLabel *Panel3;
     // Item
-    QLineEdit *DBEdit18, *DBEdit19, *DBEdit20, *DBEdit21, *DBEdit22, *DBEditIPI, *DBEditICMS;
-    QPushButton *BtnLancarItens, *BtnLancaItem, *BtnDevolucao;
+    QLineEdit *DBEdit18, *DBEdit19, *DBEditICMS;
+    QPushButton *BtnLancarItens;
     QAction *ExcluirItem, *NumeroSequencia, *FecharMenu;
-    // Buttons
-    QPushButton *BtnEditar, *BtnLocalizar, *BtnExcluir, *BtnImprimir, *BitBtn3, *BtnGerarParc, *BtnTransportadora,
-        *BtnLancar, *BtnLocalizarCompras, *BtnObs, *BtnProdutos, *BtnFornecedor, *BtnPrimeiro, *BtnAnterior,
-        *BtnProximo, *BtnUltimo;
-    QWidget *BarraNavegacao;
+    // Closing
+    QLineEdit *DBEdit1, *DBEdit24;
+    // The command column (ComandosEntrada) and the document base's "&Fechar".
+    ComandosEntrada *PanelComandos;
+    QPushButton *BitBtn3;
     QGroupBox *GroupBoxObs;
     QPlainTextEdit *DBMemo1;
-    // The closing panel ("DADOS DO FECHAMENTO") shown by the save and by
-    // "&Imprimir".
-    QGroupBox *Panel1;
-    QLineEdit *DBEdit1, *DBEdit5, *DBEdit14, *DBEdit13, *DBEdit4, *DBEdit8, *DBEdit7, *DBEdit15, *DBEdit30,
-        *DBEdit24, *DBEdit28, *DBEdit29, *DBEdit16;
-    QPushButton *BitBtn4, *BitBtn9;
 
     // The commands, as the buttons and keys run them.
     void BtnNovoClick();
@@ -73,13 +74,7 @@ public:
     void BtnGerarParcClick();
     void BtnImprimirClick();
     void BitBtn3Click();
-    void BitBtn4Click();
-    void BitBtn9Click();
     void LancaItemClick();
-    void BtnDevolucaoClick();
-    void ExcluirItemClick();
-    void NumeroSequenciaClick();
-    void ListaSeries();
     void navega(QPushButton *botao);
 
 protected:
@@ -93,14 +88,11 @@ protected:
 private:
     static Documento::Definicao definicaoComFechamento(TFrmEntradaMercadoria *tela);
     void montaTela();
-    void montaPainel();
+    void montaGrade();
+    void montaBotoes();
     void mostraPainel(const FechamentoEntrada::Painel &p);
     void escondePainel();
-    std::optional<FechamentoEntrada::Painel> lePainel();
-    bool gravaPainel(int cod, const FechamentoEntrada::Painel &p);
-    void totaisPainel();
-    void descontoSaiu();
-    void carregaListas();
+    void painelConfirmado(int cod);
     void mostraNota();
     void mostraTotais();
     void habilitaEdicao(bool sim);
@@ -109,28 +101,17 @@ private:
     void define(const QString &coluna, const QVariant &valor);
     void copiaTransacao();
     bool recusaEmEdicao();
-    void foca(QWidget *w);
     void entra(QWidget *w);
     bool sai(QWidget *w);
-    bool verificaCabecalhoItem(bool completo);
     void novoItem();
     void cancelaItem();
-    void mostraItem();
-    bool saiCodigoBarras();
-    void pesquisaFornecedor();
-    void pesquisaTransportadora();
-    void pesquisaProduto();
-    void escolheNoEstoque();
     void abreCadastro(const QString &classe);
-    int itemAtual() const; // COD_ID of the grid's current line, -1 when none
     void recarrega();
+    // A check of the header or of the item is showing its message.
+    bool verificando() const { return m_verificando || GroupBoxItens->verificando(); }
 
     bool m_editando = false;
-    bool m_inserindo = false;
     bool m_verificando = false;
     bool m_mostrada = false;
     bool m_fechando = false; // "&Gravar F2" is saving: the closing goes with the header
-    FechamentoEntrada::Painel m_painel;
-    bool m_saindoDesconto = false;
-    EntradaMercadoria::Item m_item;
 };

@@ -1,4 +1,5 @@
 #include "registers/inward/screens/TFrmPesquisaNotaEntrada.h"
+#include "ui/TFrmPesquisa.h"
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
@@ -105,4 +106,21 @@ void TFrmPesquisaNotaEntrada::keyPressEvent(QKeyEvent *event)
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+std::optional<QVariant> TFrmPesquisaNotaEntrada::escolheCompra(QWidget *parent)
+{
+    TFrmPesquisa *p = FrmPesquisa();
+    p->setChaves({QStringLiteral("Por Código Fornecedor"), QStringLiteral("Por Nome   Fornecedor"),
+                  QStringLiteral("Número NF")},
+                 QStringLiteral("Por Código Fornecedor"));
+    p->setConsulta(ConsultaGerada(parent, EntradaMercadoria::ConsultaCompras,
+                                  {{QStringLiteral("NUM_DOC"), QStringLiteral("NUM_DOC")},
+                                   {QStringLiteral("EMPRESA"), QStringLiteral("EMPRESA")},
+                                   {QStringLiteral("FANTASIA"), QStringLiteral("FANTASIA")},
+                                   {QStringLiteral("DATA"), QStringLiteral("DATA")},
+                                   {QStringLiteral("VALORINICIAL"), QStringLiteral("VALORINICIAL")}}));
+    if (p->exec() != QDialog::Accepted || p->resultadoVazio())
+        return std::nullopt;
+    return p->registroEscolhido().value(QStringLiteral("CODENTRADA"));
 }

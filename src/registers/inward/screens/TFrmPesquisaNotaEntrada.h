@@ -3,6 +3,7 @@
 // invoice number, supplier and type, or by its control number. The opener
 // shows the note found (`notaEncontrada`) when the dialog closes.
 #include <QDialog>
+#include <QVariant>
 #include <optional>
 
 class QComboBox;
@@ -19,6 +20,10 @@ public:
     QPushButton *BitBtn3, *BtnConfirmar, *BtnFechar;
 
     std::optional<int> notaEncontrada;
+
+    // The purchases search (by supplier code or name, or invoice number):
+    // the CODENTRADA of the purchase chosen, nothing when none was.
+    static std::optional<QVariant> escolheCompra(QWidget *parent);
 
     void BtnConfirmarClick();
     void BitBtn3Click();

@@ -1,14 +1,22 @@
 #pragma once
 // What the files of the goods-inward screen share: its fixed texts and the
 // small conversions between its widgets and the note's values.
+#include "core/Dialogs.h"
 #include "core/Dinheiro.h"
+#include "core/Recusa.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QLocale>
 #include <QString>
+#include <QTimer>
+#include <QWidget>
 #include <QVariant>
 
 namespace TelaEntrada {
+
+// The screen's code for the user's grants.
+inline constexpr int Codigo = 17;
 
 inline const QString GraveAntes = QStringLiteral("Grave primeiro, não pode usar esta função no modo de Edição ou Insersão!!");
 inline const QString DicaFornecedor = QStringLiteral("Para localizar fornecedor pressione F8");
@@ -24,6 +32,20 @@ inline QLocale br()
 inline QString dinheiro(double v)
 {
     return Dinheiro::textoDe(v);
+}
+
+// `w` focused after the focus change in progress.
+inline void foca(QWidget *w)
+{
+    QTimer::singleShot(0, w, [w] { w->setFocus(Qt::OtherFocusReason); });
+}
+
+// A refusal shown as an error, as this screen has always shown what stops
+// a deletion.
+inline void mostraComoErro(Recusa r, QWidget *parent)
+{
+    r.tipo = Dialogs::Kind::Error;
+    Tela::mostra(r, parent);
 }
 
 inline bool vazio(QComboBox *c)

@@ -1,62 +1,29 @@
-#include "registers/inward/screens/TFrmEntradaMercadoria.h"
+#include "registers/inward/screens/PainelFechamentoEntrada.h"
 #include "registers/inward/screens/TelaEntrada.h"
 
 #include "core/Calculos.h"
-#include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
-#include "core/Permissoes.h"
-#include "core/Sessao.h"
-#include "core/Sql.h"
-#include "core/TextosPrincipal.h"
 #include "core/Transaction.h"
-#include "registers/products/logic/Series.h"
-#include "registers/inward/screens/ImpressaoEntrada.h"
-#include "reports/RelatorioPreview.h"
-#include "registers/products/screens/TFrmItensSerie.h"
-#include "registers/inward/screens/TFrmPesquisaNotaEntrada.h"
-#include "registers/products/screens/TFrmPesquisaProduto.h"
-#include "registers/products/screens/TFrmSerie.h"
+#include "registers/inward/logic/EntradaMercadoria.h"
 #include "ui/FormHelpers.h"
-#include "ui/ListaConsulta.h"
-#include "ui/RegistroTelas.h"
-#include "ui/TFrmPesquisa.h"
 #include "ui/Tela.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QCloseEvent>
-#include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
-#include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QScopeGuard>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <cmath>
-#include <iterator>
 
-using namespace TelaEntrada;
-
-// The closing panel: the note's totals as typed, checked and corrected
-// before "&Gravar F2" closes the note.
-
-void TFrmEntradaMercadoria::montaPainel()
+PainelFechamentoEntrada::PainelFechamentoEntrada(std::function<int()> nota, QWidget *parent)
+    : QGroupBox(parent), m_nota(std::move(nota))
 {
-    Panel1 = new QGroupBox(QStringLiteral("DADOS DO FECHAMENTO"), this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    auto *lp = new QVBoxLayout(Panel1);
-    auto *titulo = Form::rotulo(QStringLiteral("Calculos dos Impostos"), Panel1);
+    setTitle(QStringLiteral("DADOS DO FECHAMENTO"));
+    setObjectName(QStringLiteral("Panel1"));
+    auto *lp = new QVBoxLayout(this);
+    auto *titulo = Form::rotulo(QStringLiteral("Calculos dos Impostos"), this);
     QFont f = titulo->font();
     f.setBold(true);
     titulo->setFont(f);
@@ -95,7 +62,7 @@ void TFrmEntradaMercadoria::montaPainel()
     };
     int i = 0;
     for (const Campo &c : campos) {
-        QLineEdit *e = Form::edit(QString::fromLatin1(c.nome), Panel1);
+        QLineEdit *e = Form::edit(QString::fromLatin1(c.nome), this);
         *c.edit = e;
         e->setProperty("Rotulo", QString::fromUtf8(c.rotulo)); // what a refusal names
         if (*c.dica)
@@ -108,27 +75,26 @@ void TFrmEntradaMercadoria::montaPainel()
         e->setAlignment(Qt::AlignRight);
         e->setMaximumWidth(110);
         const int linha = i / 3, col = (i % 3) * 2;
-        g->addWidget(Form::rotulo(QString::fromUtf8(c.rotulo), Panel1), linha, col);
+        g->addWidget(Form::rotulo(QString::fromUtf8(c.rotulo), this), linha, col);
         g->addWidget(e, linha, col + 1);
         if (c.corrige && e != DBEdit24)
-            connect(e, &QLineEdit::editingFinished, this, [this] { totaisPainel(); });
+            connect(e, &QLineEdit::editingFinished, this, [this] { totais(); });
         ++i;
     }
     connect(DBEdit24, &QLineEdit::editingFinished, this, [this] { descontoSaiu(); });
-    BitBtn4 = Form::botao(QStringLiteral("BitBtn4"), QStringLiteral("Con&firmar Dados "), 0, Panel1);
-    BitBtn9 = Form::botao(QStringLiteral("BitBtn9"), QStringLiteral("&Retorna para Editar Nota"), 0, Panel1);
-    connect(BitBtn4, &QPushButton::clicked, this, [this] { BitBtn4Click(); });
-    connect(BitBtn9, &QPushButton::clicked, this, [this] { BitBtn9Click(); });
+    BitBtn4 = Form::botao(QStringLiteral("BitBtn4"), QStringLiteral("Con&firmar Dados "), 0, this);
+    BitBtn9 = Form::botao(QStringLiteral("BitBtn9"), QStringLiteral("&Retorna para Editar Nota"), 0, this);
+    connect(BitBtn4, &QPushButton::clicked, this, [this] { confirma(); });
+    connect(BitBtn9, &QPushButton::clicked, this, [this] { emit retornar(); });
     auto *lb = new QHBoxLayout;
     lb->addStretch(1);
     lb->addWidget(BitBtn4);
     lb->addWidget(BitBtn9);
     lp->addLayout(lb);
     lp->addStretch(1);
-    Panel1->hide();
 }
 
-void TFrmEntradaMercadoria::mostraPainel(const FechamentoEntrada::Painel &p)
+void PainelFechamentoEntrada::mostra(const FechamentoEntrada::Painel &p)
 {
     m_painel = p;
     const std::pair<QLineEdit *, double> valores[] = {
@@ -137,7 +103,7 @@ void TFrmEntradaMercadoria::mostraPainel(const FechamentoEntrada::Painel &p)
         {DBEdit7, p.porcenFrete},  {DBEdit15, p.despesas},       {DBEdit30, p.seguro},
         {DBEdit24, p.desconto},    {DBEdit28, p.baseSubstituicao}, {DBEdit29, p.icmsSubstituicao}};
     for (const auto &[e, v] : valores)
-        e->setText(dinheiro(v));
+        e->setText(TelaEntrada::dinheiro(v));
     Calculos::TotaisEntrada t;
     t.valorInicial = p.valorInicial;
     t.seguro = p.seguro;
@@ -147,20 +113,10 @@ void TFrmEntradaMercadoria::mostraPainel(const FechamentoEntrada::Painel &p)
     t.despesas = p.despesas;
     t.valorFrete = p.valorFrete;
     t.transportadora = p.transportadora;
-    DBEdit16->setText(dinheiro(Calculos::ValorTotalEntrada(t)));
-    GrdItens->hide();
-    Panel1->show();
+    DBEdit16->setText(TelaEntrada::dinheiro(Calculos::ValorTotalEntrada(t)));
 }
 
-void TFrmEntradaMercadoria::escondePainel()
-{
-    Panel1->hide();
-    GrdItens->show();
-}
-
-// The panel as typed; nothing (with the message shown) when a value is not a
-// number, is negative or passes its column's limit.
-std::optional<FechamentoEntrada::Painel> TFrmEntradaMercadoria::lePainel()
+std::optional<FechamentoEntrada::Painel> PainelFechamentoEntrada::le()
 {
     FechamentoEntrada::Painel p = m_painel;
     const std::pair<QLineEdit *, double *> campos[] = {
@@ -168,7 +124,7 @@ std::optional<FechamentoEntrada::Painel> TFrmEntradaMercadoria::lePainel()
         {DBEdit4, &p.totalIcms},    {DBEdit8, &p.valorFrete}, {DBEdit7, &p.porcenFrete},
         {DBEdit24, &p.desconto},    {DBEdit28, &p.baseSubstituicao}, {DBEdit29, &p.icmsSubstituicao}};
     for (const auto &[e, v] : campos) {
-        if (e->text() == dinheiro(*v))
+        if (e->text() == TelaEntrada::dinheiro(*v))
             continue; // as shown: the value unrounded
         const Resultado<double> lido = EntradaMercadoria::LeValor(e->text(), e->property("Rotulo").toString());
         if (!lido) {
@@ -187,34 +143,32 @@ std::optional<FechamentoEntrada::Painel> TFrmEntradaMercadoria::lePainel()
 }
 
 // Products + IPI and the note's total follow what was corrected.
-void TFrmEntradaMercadoria::totaisPainel()
+void PainelFechamentoEntrada::totais()
 {
-    if (const auto p = lePainel())
-        mostraPainel(*p);
+    if (const auto p = le())
+        mostra(*p);
 }
 
-void TFrmEntradaMercadoria::descontoSaiu()
+
+void PainelFechamentoEntrada::descontoSaiu()
 {
-    if (!Panel1->isVisible() || m_saindoDesconto)
+    if (!isVisible() || m_saindoDesconto)
         return;
     m_saindoDesconto = true;
     const auto fim = qScopeGuard([this] { m_saindoDesconto = false; });
-    std::optional<FechamentoEntrada::Painel> p = lePainel();
+    std::optional<FechamentoEntrada::Painel> p = le();
     if (!p)
         return;
     if (!(p->desconto > 0)) {
-        mostraPainel(*p);
+        mostra(*p);
         return;
     }
     FechamentoEntrada::AplicaDesconto(*p);
-    if (!gravaPainel(codEntrada(), *p))
-        return;
-    abreNota(codEntrada()); // the screen's note as stored
-    mostraPainel(*p);
+    if (grava(m_nota(), *p))
+        emit descontoGravado(*p);
 }
 
-// Stores the panel; a refusal or a failure is shown and nothing is stored.
-bool TFrmEntradaMercadoria::gravaPainel(int cod, const FechamentoEntrada::Painel &p)
+bool PainelFechamentoEntrada::grava(int cod, const FechamentoEntrada::Painel &p)
 {
     Resultado<> gravado;
     if (!Tela::executa(this, [&] {
@@ -227,28 +181,12 @@ bool TFrmEntradaMercadoria::gravaPainel(int cod, const FechamentoEntrada::Painel
     return Tela::confere(gravado, this);
 }
 
-void TFrmEntradaMercadoria::BitBtn4Click()
+void PainelFechamentoEntrada::confirma()
 {
-    const int cod = codEntrada();
+    const int cod = m_nota();
     if (cod == 0)
         return;
-    const std::optional<FechamentoEntrada::Painel> p = lePainel();
-    if (!p)
-        return;
-    if (!gravaPainel(cod, *p))
-        return;
-    abreNota(cod); // hides the panel, shows what is stored
-    bloqueia();
-    if (Dialogs::ask(QStringLiteral("Deseja Visualizar Documento?"), QStringLiteral("Impressão..."), true, this)) {
-        Tela::executa(this, [&] {
-            RelatorioPreview::mostra(ImpressaoEntrada::definicao(DM->IBDatabase1(), cod), {}, this);
-        });
-    }
-    BtnGerarParcClick();
-}
-
-void TFrmEntradaMercadoria::BitBtn9Click()
-{
-    escondePainel();
-    BtnEditarClick();
+    const std::optional<FechamentoEntrada::Painel> p = le();
+    if (p && grava(cod, *p))
+        emit confirmado(cod);
 }
