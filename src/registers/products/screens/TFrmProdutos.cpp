@@ -1,6 +1,8 @@
 #include "registers/products/screens/TFrmProdutos.h"
 
 #include "registers/products/logic/Produtos.h"
+#include "registers/products/screens/AjudasCamposProduto.h"
+#include "registers/products/screens/PaginasProduto.h"
 #include "registers/products/screens/TFrmFormacaoPreco.h"
 
 #include "core/Clock.h"
@@ -60,6 +62,7 @@ TFrmProdutos::TFrmProdutos(QWidget *parent)
                        parent)
 {
     setObjectName(QStringLiteral("FrmProdutos"));
+    m_ajudas = std::make_unique<AjudasCamposProduto>(this);
     BtnNovo->setText(QStringLiteral("&Novo (F12)"));
     BtnGravar->setText(QStringLiteral("&Gravar (F2)"));
     BtnFechar->setText(QStringLiteral("&Fechar (F9)"));
@@ -193,7 +196,39 @@ TFrmProdutos::TFrmProdutos(QWidget *parent)
     BtnConsultafabricante = adicionaBotao(QStringLiteral("BtnConsultafabricante"), QStringLiteral("Fabricante(F5)"), 6);
     BitBtn19 = adicionaBotao(QStringLiteral("BitBtn19"), QStringLiteral("N.Original(F6)"), 6);
     BitBtn17 = adicionaBotao(QStringLiteral("BitBtn17"), QStringLiteral("Estoque (F10)"));
-    montaPaginas();
+    m_paginas = new PaginasProduto(this);
+    LblNomeGrade = m_paginas->LblNomeGrade;
+    LblReferenciaGrade = m_paginas->LblReferenciaGrade;
+    DBEdit24 = m_paginas->DBEdit24;
+    DBEdit25 = m_paginas->DBEdit25;
+    DBComboBoxTamanho = m_paginas->DBComboBoxTamanho;
+    DBGridGrade = m_paginas->DBGridGrade;
+    BtnNovo2 = m_paginas->BtnNovo2;
+    BtnGrava2 = m_paginas->BtnGrava2;
+    BitBtn11 = m_paginas->BitBtn11;
+    LblP = m_paginas->LblP;
+    LblM = m_paginas->LblM;
+    LblG = m_paginas->LblG;
+    LblGG = m_paginas->LblGG;
+    ComboBox1 = m_paginas->ComboBox1;
+    EditQtd = m_paginas->EditQtd;
+    EditNumero = m_paginas->EditNumero;
+    BitBtn8 = m_paginas->BitBtn8;
+    DBGrid3 = m_paginas->DBGrid3;
+    BitBtn13 = m_paginas->BitBtn13;
+    BitBtn15 = m_paginas->BitBtn15;
+    BitBtn16 = m_paginas->BitBtn16;
+    Label72 = m_paginas->Label72;
+    LblProdutoKit = m_paginas->LblProdutoKit;
+    DBGrid2 = m_paginas->DBGrid2;
+    DBEdit27 = m_paginas->DBEdit27;
+    BitBtn9 = m_paginas->BitBtn9;
+    BitBtn10 = m_paginas->BitBtn10;
+    BitBtn12 = m_paginas->BitBtn12;
+    LblProdutoAplicacao = m_paginas->LblProdutoAplicacao;
+    DBGrid5 = m_paginas->DBGrid5;
+    LblProdutoEstoque = m_paginas->LblProdutoEstoque;
+    connect(m_paginas, &PaginasProduto::estoqueRecontado, this, [this] { mostraEstoque(); });
 
     grade({{"CODPRODUTO", "Código"},
            {"CODBARRAS", "Cód. Barras"},
@@ -237,6 +272,13 @@ TFrmProdutos::TFrmProdutos(QWidget *parent)
         }
     }
     resize(1010, 700);
+}
+
+TFrmProdutos::~TFrmProdutos() = default;
+
+int TFrmProdutos::produtoAtual() const
+{
+    return m_paginas->produtoAtual();
 }
 
 QWidget *TFrmProdutos::controle(const QString &nome) const
@@ -295,27 +337,22 @@ void TFrmProdutos::sincronizaTributo()
 
 void TFrmProdutos::mostraEstoque()
 {
-    QString d[4];
+    Produtos::DatasEstoque d;
     if (DM && !tabela().vazia()) {
         try {
-            QSqlQuery q = Sql::consulta(DM->IBDatabase1(),
-                                        QStringLiteral("SELECT EST_DATA_ALTERACAO, EST_DATA_VENDA, EST_DATA_ENTRADA, "
-                                                       "EST_DATA_DEVOLUCAO FROM ESTOQUE WHERE EST_CODIGO_PRO = ? AND "
-                                                       "EST_CODFILIAL = ?"),
-                                        {tabela().valor(QStringLiteral("CODPRODUTO")), empresaDoCadastro()});
-            if (q.next())
-                for (int i = 0; i < 4; ++i)
-                    d[i] = q.value(i).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            d = Produtos::datasEstoque(DM->IBDatabase1(), tabela().valor(QStringLiteral("CODPRODUTO")).toInt(),
+                                       empresaDoCadastro());
         } catch (const DbError &e) {
             // the dates are only shown, at each move through the register: a message
             // box at every record would stop the browsing
             qWarning().noquote() << QStringLiteral("Datas do estoque:") << e.text();
         }
     }
-    DBText1->setText(d[0]);
-    DBText2->setText(d[1]);
-    DBText3->setText(d[2]);
-    DBText4->setText(d[3]);
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    DBText1->setText(d.alteracao.toString(formato));
+    DBText2->setText(d.venda.toString(formato));
+    DBText3->setText(d.compra.toString(formato));
+    DBText4->setText(d.devolucao.toString(formato));
 }
 
 void TFrmProdutos::aplicaGrantCusto()
@@ -376,17 +413,17 @@ void TFrmProdutos::keyPressEvent(QKeyEvent *event)
             return;
         case Qt::Key_F1:
             if (nome == QLatin1String("DBEdit2")) {
-                pesquisaDescricao();
+                m_ajudas->pesquisaDescricao();
                 return;
             }
             break;
         case Qt::Key_F8:
             if (nome == QLatin1String("DBEdit15") || nome == QLatin1String("DBLookupComboBox1")) {
-                pesquisaFornecedor();
+                m_ajudas->pesquisaFornecedor();
                 return;
             }
             if (nome == QLatin1String("DBEditCFOP")) {
-                pesquisaCfop();
+                m_ajudas->pesquisaCfop();
                 return;
             }
             break;
