@@ -2,6 +2,7 @@
 
 #include "registers/products/logic/Produtos.h"
 #include "registers/products/screens/AjudasCamposProduto.h"
+#include "registers/products/screens/ListasProduto.h"
 #include "registers/products/screens/PaginasProduto.h"
 #include "registers/products/screens/TFrmFormacaoPreco.h"
 
@@ -241,21 +242,8 @@ TFrmProdutos::TFrmProdutos(QWidget *parent)
     DBGrid1->setMaximumHeight(fontMetrics().height() * 9);
 
     // The supplier's code and name, and the three views of the tax situation, move together.
-    auto *fornecedor = qobject_cast<QLineEdit *>(controle(QStringLiteral("DBEdit15")));
-    connect(fornecedor, &QLineEdit::textChanged, this, [this] { sincronizaFornecedor(); });
-    connect(DBLookupComboBox1, &QComboBox::activated, this, [this, fornecedor](int i) {
-        if (i >= 0 && tabela().emEdicao())
-            fornecedor->setText(DBLookupComboBox1->itemData(i).toString());
-    });
-    auto *tributo = qobject_cast<QComboBox *>(controle(QStringLiteral("DBLookupComboBox7")));
-    connect(tributo, &QComboBox::currentIndexChanged, this, [this] { sincronizaTributo(); });
-    connect(DBLookupComboBox8, &QComboBox::activated, this, [this, tributo](int i) {
-        if (i < 0 || !tabela().emEdicao())
-            return;
-        const int j = tributo->findData(DBLookupComboBox8->itemData(i));
-        tributo->setCurrentIndex(j);
-        emit tributo->activated(j);
-    });
+    m_listas = new ListasProduto(this, qobject_cast<QLineEdit *>(controle(QStringLiteral("DBEdit15"))),
+                                 qobject_cast<QComboBox *>(controle(QStringLiteral("DBLookupComboBox7"))));
     connect(&tabela(), &TabelaDados::linhaMudou, this, [this] { mostraEstoque(); });
     montaAjudas();
     // A price below zero is refused as the field is left in the register's
@@ -284,55 +272,6 @@ int TFrmProdutos::produtoAtual() const
 QWidget *TFrmProdutos::controle(const QString &nome) const
 {
     return findChild<QWidget *>(nome);
-}
-
-void TFrmProdutos::carregaListas()
-{
-    QSqlDatabase db = DM->IBDatabase1();
-    Tela::executa(this, [&] {
-        // The three views of the tax situation share one reading of its rows;
-        // the items shown are chosen below, from the row's codes.
-        using ListaConsulta::liga;
-        using ListaConsulta::Atual;
-        ListaConsulta::atualiza(
-            {liga(DBLookupComboBox1, Listas::fornecedores(Listas::NomeFornecedor::Fantasia, Listas::Zero::Lista),
-                  {.atual = Atual::Livre}),
-             liga(DBLookupComboBox8, Listas::situacoesTributarias(), {.atual = Atual::Livre, .texto = 1}),
-             liga(BoxNFE, Listas::situacoesTributarias(), {.atual = Atual::Livre, .texto = 2}),
-             liga(BoxPAF_ECF, Listas::situacoesTributarias(), {.atual = Atual::Livre, .texto = 3})});
-        auto *m = static_cast<QSqlQueryModel *>(DBGrid4->model());
-        m->setQuery(QStringLiteral("SELECT TT_CODIGO, TT_DESCRICAO, TT_COD_NF, TT_DESCRI_NF, TT_CFOP_NF, TT_ICMS_NF_PJ, "
-                                   "TT_ICMS_NF_PF, TT_PERC_DESC_PJ, TT_PERC_DESC_PF, TT_PERC_AGREGAD, TT_COD_NSITTRIB "
-                                   "FROM TIPO_TRIBUTO ORDER BY TT_CODIGO"),
-                    db);
-        const QStringList titulos{"Sit._ECF", "Descrição SIT.PAF/ECF", "Sit._NFE", "Descrição SIT.NFE", "CFOP", "ICMS PJ",
-                                  "ICMS PF", "DESC¨% PJ", "DESC¨% PF", "% Agregação", "Cod (N) NFE"};
-        for (int i = 0; i < titulos.size(); ++i)
-            m->setHeaderData(i, Qt::Horizontal, titulos.at(i));
-        DBGrid4->resizeColumnsToContents();
-    });
-    sincronizaFornecedor();
-    sincronizaTributo();
-}
-
-void TFrmProdutos::sincronizaFornecedor()
-{
-    const QString codigo = qobject_cast<QLineEdit *>(controle(QStringLiteral("DBEdit15")))->text().trimmed();
-    int i = -1;
-    for (int k = 0; k < DBLookupComboBox1->count() && !codigo.isEmpty(); ++k)
-        if (DBLookupComboBox1->itemData(k).toString() == codigo) {
-            i = k;
-            break;
-        }
-    DBLookupComboBox1->setCurrentIndex(i);
-}
-
-void TFrmProdutos::sincronizaTributo()
-{
-    auto *tributo = qobject_cast<QComboBox *>(controle(QStringLiteral("DBLookupComboBox7")));
-    const QVariant chave = tributo->currentIndex() >= 0 ? tributo->currentData() : QVariant();
-    for (QComboBox *c : {DBLookupComboBox8, BoxNFE, BoxPAF_ECF})
-        c->setCurrentIndex(chave.isValid() ? c->findData(chave) : -1);
 }
 
 void TFrmProdutos::mostraEstoque()
@@ -381,7 +320,7 @@ void TFrmProdutos::showEvent(QShowEvent *event)
             Label82->setText(Produtos::rotuloRegime(DM->IBDatabase1(), empresaDoCadastro()));
         });
         aplicaGrantCusto();
-        carregaListas();
+        m_listas->carrega();
     }
     TFrmCadastroBase::showEvent(event); // opens the table; a new product when NOVOREGISTRO is "SIM"
     mostraEstoque();

@@ -17,6 +17,7 @@
 #include <memory>
 
 class AjudasCamposProduto;
+class ListasProduto;
 class PaginasProduto;
 class QComboBox;
 class QGroupBox;
@@ -119,9 +120,7 @@ private:
 
     void aplicaGrantCusto();
     void mostraEstoque();
-    void sincronizaFornecedor();
-    void sincronizaTributo();
-    void carregaListas();
+    ListasProduto *m_listas = nullptr;
     QWidget *controle(const QString &nome) const;
     QVariantMap valoresDigitados() const;
     bool m_custoVisivel = false;
