@@ -1,45 +1,26 @@
 #include "ui/TFrmCadastroBase.h"
 
+#include "ui/BotoesCadastro.h"
+#include "ui/GradeCadastro.h"
 #include "ui/ListaPesquisa.h"
-#include "ui/ListaConsulta.h"
-#include "ui/TamanhoCampos.h"
-#include "core/Sql.h"
-#include "core/NovoRegistro.h"
-#include "core/Transaction.h"
-
-#include "core/DataModule.h"
-#include "core/Dialogs.h"
-#include "core/ModeloTabela.h"
-#include "core/RotinasRegistro.h"
-#include "core/Permissoes.h"
-#include "reports/RelatorioPreview.h"
 #include "ui/Tela.h"
+#include "core/DataModule.h"
+#include "core/Transaction.h"
+#include "core/Dialogs.h"
+#include "core/NovoRegistro.h"
+#include "core/Permissoes.h"
+#include "core/RotinasRegistro.h"
 
-#include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QFocusEvent>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QScrollBar>
-#include <QSqlField>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
-#include <QStatusBar>
 #include <QStackedWidget>
-#include <QStyle>
-#include <QStyledItemDelegate>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 // ---- TFrmCadastroBase ---------------------------------------------------------
 
@@ -67,32 +48,22 @@ TFrmCadastroBase::TFrmCadastroBase(const Definicao &definicao, QWidget *parent)
     if (!m_def.filtro.isEmpty())
         m_tabela->setFiltro(m_def.filtro);
 
-    const bool direita = m_def.painel == Painel::Direita;
-    auto nav = [&](const char *nome, const QString &legenda, const QString &dica, QStyle::StandardPixmap icone) {
-        QPushButton *b = Form::botao(QString::fromLatin1(nome), direita ? legenda : QString(), 1, this);
-        b->setToolTip(dica);
-        if (!direita)
-            b->setIcon(style()->standardIcon(icone));
+    m_botoes = std::make_unique<BotoesCadastro>(this, m_def);
+    BtnPrimeiro = m_botoes->primeiro;
+    BtnAnterior = m_botoes->anterior;
+    BtnProximo = m_botoes->proximo;
+    BtnUltimo = m_botoes->ultimo;
+    BtnNovo = m_botoes->novo;
+    BtnGravar = m_botoes->gravar;
+    BtnEditar = m_botoes->editar;
+    BtnCancelar = m_botoes->cancelar;
+    BtnLocalizar = m_botoes->localizar;
+    BtnExcluir = m_botoes->excluir;
+    BtnImprimir = m_botoes->imprimir;
+    BtnAjuda = m_botoes->ajuda;
+    BtnFechar = m_botoes->fechar;
+    for (QPushButton *b : m_botoes->navegacao())
         connect(b, &QPushButton::clicked, this, &TFrmCadastroBase::NavegaClick);
-        return b;
-    };
-    BtnPrimeiro = nav("BtnPrimeiro", QStringLiteral("&Primeiro"), QStringLiteral("Primeiro"), QStyle::SP_MediaSkipBackward);
-    BtnAnterior = nav("BtnAnterior", QStringLiteral("&Anterior"), QStringLiteral("Anterior"), QStyle::SP_MediaSeekBackward);
-    BtnProximo = nav("BtnProximo", QStringLiteral("P&róximo"), QStringLiteral("Próximo"), QStyle::SP_MediaSeekForward);
-    BtnUltimo = nav("BtnUltimo", QStringLiteral("&Ultimo"), QStringLiteral("Ultimo"), QStyle::SP_MediaSkipForward);
-
-    BtnNovo = Form::botao(QStringLiteral("BtnNovo"), QStringLiteral("&Novo"), 2, this);
-    BtnGravar = Form::botao(QStringLiteral("BtnGravar"), QStringLiteral("&Gravar"), 3, this);
-    BtnEditar = Form::botao(QStringLiteral("BtnEditar"), QStringLiteral("E&ditar"), 4, this);
-    BtnCancelar = Form::botao(QStringLiteral("BtnCancelar"), QStringLiteral("&Cancelar"), 5, this);
-    BtnLocalizar = Form::botao(QStringLiteral("BtnLocalizar"), m_def.rotuloLocalizar, 6, this);
-    BtnExcluir = Form::botao(QStringLiteral("BtnExcluir"), QStringLiteral("&Excluir"), 7, this);
-    if (m_def.imprimir)
-        BtnImprimir = Form::botao(QStringLiteral("BtnImprimir"), QStringLiteral("&Imprimir"), 8, this);
-    if (m_def.ajuda)
-        BtnAjuda = Form::botao(QStringLiteral("BtnAjuda"), QStringLiteral("Aju&da"), 0, this);
-    BtnFechar = Form::botao(QStringLiteral("BtnFechar"), QStringLiteral("&Fechar"), 0, this);
-
     connect(BtnNovo, &QPushButton::clicked, this, &TFrmCadastroBase::BtnNovoClick);
     connect(BtnGravar, &QPushButton::clicked, this, &TFrmCadastroBase::BtnGravarClick);
     connect(BtnEditar, &QPushButton::clicked, this, &TFrmCadastroBase::BtnEditarClick);
@@ -103,10 +74,8 @@ TFrmCadastroBase::TFrmCadastroBase(const Definicao &definicao, QWidget *parent)
         connect(BtnImprimir, &QPushButton::clicked, this, &TFrmCadastroBase::BtnImprimirClick);
     connect(BtnFechar, &QPushButton::clicked, this, &TFrmCadastroBase::BtnFecharClick);
 
-    for (QPushButton *b : findChildren<QPushButton *>())
-        b->setAutoDefault(false);
-
     DBGrid1 = Controles::gradeDeDados(QStringLiteral("DBGrid1"), this);
+    m_grade = new GradeCadastro(DBGrid1, m_tabela, this);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -117,34 +86,22 @@ TFrmCadastroBase::TFrmCadastroBase(const Definicao &definicao, QWidget *parent)
     connect(m_tabela, &TabelaDados::linhaMudou, this, &TFrmCadastroBase::sincronizaGrade);
 }
 
+TFrmCadastroBase::~TFrmCadastroBase() = default;
+
 QPushButton *TFrmCadastroBase::adicionaBotao(const QString &nome, const QString &texto, int tag,
                                              QPushButton *depoisDe)
 {
-    QPushButton *b = Form::botao(nome, texto, tag, this);
-    b->setAutoDefault(false);
-    m_extras.append(BotaoExtra{b, depoisDe});
-    return b;
+    return m_botoes->adiciona(nome, texto, tag, depoisDe);
 }
 
 QLabel *TFrmCadastroBase::painelMensagem()
 {
-    if (!m_painelMensagem) {
-        m_painelMensagem = new QLabel(this);
-        m_painelMensagem->setObjectName(QStringLiteral("PanelMensagem"));
-        m_painelMensagem->setFrameShape(QFrame::StyledPanel);
-        m_painelMensagem->setFrameShadow(QFrame::Sunken);
-        m_painelMensagem->setMinimumHeight(m_painelMensagem->fontMetrics().height() + 10);
-        QPalette p = m_painelMensagem->palette();
-        p.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0x80));
-        m_painelMensagem->setPalette(p);
-    }
-    return m_painelMensagem;
+    return m_campos.painel(this);
 }
 
 void TFrmCadastroBase::mostraMensagem(const QString &texto)
 {
-    if (m_painelMensagem)
-        m_painelMensagem->setText(texto);
+    m_campos.mostraMensagem(texto);
 }
 
 void TFrmCadastroBase::depoisDeMudarLinhas(bool soALinha)
@@ -163,22 +120,7 @@ void TFrmCadastroBase::depoisDeMudarLinhas(bool soALinha)
 QLineEdit *TFrmCadastroBase::paginaConsulta(QWidget *pagina, const QString &rotulo, int tamanho,
                                             const QString &nomeVoltar, QPushButton *&voltar)
 {
-    auto *edit = Form::edit(QStringLiteral("Edit1"), pagina);
-    Controles::setBloqueavel(edit, false); // a search box, not a field
-    edit->setMaxLength(tamanho);
-    Form::maiusculas(edit);
-    auto *r = Form::rotulo(rotulo, pagina);
-    r->setBuddy(edit);
-    voltar = Form::botao(nomeVoltar, QStringLiteral("Voltar"), 0, pagina);
-    voltar->setAutoDefault(false);
-    auto *topo = new QHBoxLayout;
-    topo->addWidget(r);
-    topo->addWidget(edit, 1);
-    topo->addWidget(voltar);
-    auto *consulta = new QVBoxLayout(pagina);
-    consulta->addLayout(topo);
-    consulta->addWidget(DBGrid1, 1);
-    return edit;
+    return GradeCadastro::paginaConsulta(DBGrid1, pagina, rotulo, tamanho, nomeVoltar, voltar);
 }
 
 bool TFrmCadastroBase::saiuDaGradePorTab(QObject *objeto, QEvent *evento) const
@@ -205,8 +147,6 @@ void TFrmCadastroBase::monta(QWidget *conteudo, QWidget *abaixoDaGrade)
     else if (conteudo != m_areaRegistro && !conteudo->isAncestorOf(m_areaRegistro))
         m_areaRegistro->hide(); // the register laid its fields out elsewhere
     m_camposAtuais = &m_camposPadrao; // a register's own grid may not outlive its constructor
-    const bool direita = m_def.painel == Painel::Direita;
-
     auto *esquerda = new QVBoxLayout;
     esquerda->addWidget(conteudo);
     if (!conteudo->isAncestorOf(DBGrid1)) // a register may put the grid on a page of its own
@@ -215,50 +155,7 @@ void TFrmCadastroBase::monta(QWidget *conteudo, QWidget *abaixoDaGrade)
         esquerda->setStretch(0, 1);
     if (abaixoDaGrade)
         esquerda->addWidget(abaixoDaGrade);
-
-    // The register's own buttons go after the button they name (default:
-    // before "&Fechar").
-    auto comExtras = [this](QList<QPushButton *> botoes) {
-        for (const BotaoExtra &e : m_extras) {
-            const int i = e.depoisDe ? botoes.indexOf(e.depoisDe) : -1;
-            botoes.insert(i >= 0 ? i + 1 : botoes.indexOf(BtnFechar), e.botao);
-        }
-        botoes.removeAll(nullptr);
-        return botoes;
-    };
-    QList<QPushButton *> ordemBotoes;
-    if (direita) {
-        ordemBotoes = comExtras({BtnNovo, BtnExcluir, BtnEditar, BtnLocalizar, BtnPrimeiro, BtnAnterior, BtnProximo,
-                                 BtnUltimo, BtnCancelar, BtnGravar, BtnImprimir, BtnAjuda, BtnFechar});
-        QWidget *painel = Form::painelBotoes(QStringLiteral("PnlBotoes"), true, {}, this);
-        auto *coluna = static_cast<QBoxLayout *>(painel->layout());
-        for (int i = 0; i < ordemBotoes.size(); ++i)
-            coluna->insertWidget(i, ordemBotoes.at(i));
-        auto *corpo = new QHBoxLayout;
-        corpo->addLayout(esquerda, 1);
-        corpo->addWidget(painel);
-        auto *box = new QVBoxLayout(this);
-        box->addLayout(corpo, 1);
-        box->addWidget(StatusBar1);
-    } else {
-        QWidget *navegacao = Form::painelBotoes(QStringLiteral("PnlNavegacao"), false,
-                                                {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo}, this);
-        auto *botoes = new QHBoxLayout;
-        botoes->addWidget(navegacao);
-        botoes->addSpacing(12);
-        const QList<QPushButton *> acoes = comExtras({BtnNovo, BtnGravar, BtnEditar, BtnCancelar, BtnLocalizar,
-                                                      BtnExcluir, BtnImprimir, BtnAjuda, BtnFechar});
-        for (QPushButton *b : acoes)
-            if (b != BtnFechar)
-                botoes->addWidget(b);
-        botoes->addStretch(1);
-        botoes->addWidget(BtnFechar);
-        auto *box = new QVBoxLayout(this);
-        box->addLayout(esquerda, 1);
-        box->addLayout(botoes);
-        box->addWidget(StatusBar1);
-        ordemBotoes = QList<QPushButton *>{BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo} + acoes;
-    }
+    const QList<QPushButton *> ordemBotoes = m_botoes->monta(esquerda, StatusBar1);
     // Tab order: the fields as declared, the grid, the buttons.
     QWidget *anterior = nullptr;
     auto encadeia = [&](QWidget *w) {
@@ -274,11 +171,11 @@ void TFrmCadastroBase::monta(QWidget *conteudo, QWidget *abaixoDaGrade)
     for (QWidget *b : ordemBotoes)
         encadeia(b);
 
-    resize(direita ? 760 : 720, 480);
+    resize(m_def.painel == Painel::Direita ? 760 : 720, 480);
 
     // A name the database lacks is a fault of the register: it is not built.
     if (DM && DM->IBDatabase1().isOpen()) {
-        const QString falta = verificaDeclaracao();
+        const QString falta = m_campos.verificaDeclaracao(DM->IBDatabase1(), m_def.tabela, m_def.chave, m_colunasGrade);
         if (!falta.isEmpty())
             throw ErroDeclaracao(falta);
         m_declaracaoVerificada = true;
@@ -289,14 +186,15 @@ bool TFrmCadastroBase::abreTabela()
 {
     if (!m_declaracaoVerificada) {
         // Built before the database was connected: checked on first use.
-        const QString falta = verificaDeclaracao();
+        const QString falta = m_campos.verificaDeclaracao(DM ? DM->IBDatabase1() : QSqlDatabase(), m_def.tabela,
+                                                          m_def.chave, m_colunasGrade);
         if (!falta.isEmpty()) {
             Dialogs::error(falta, QString(), this);
             return false;
         }
         m_declaracaoVerificada = true;
     }
-    carregaConsultas();
+    m_campos.carregaConsultas(this);
     QString erro;
     if (m_tabela->emEdicao())
         return true;
@@ -306,7 +204,7 @@ bool TFrmCadastroBase::abreTabela()
     }
     if (m_lista && !m_lista->executada())
         m_lista->reexecuta();
-    if (!m_gradePronta)
+    if (!m_grade->pronta())
         configuraGrade();
     sincronizaGrade(m_tabela->linha());
     return true;
@@ -339,19 +237,7 @@ void TFrmCadastroBase::focaControle(QWidget *controle)
 
 void TFrmCadastroBase::focaPrimeiroCampo()
 {
-    QWidget *primeiro = nullptr;
-    for (const CampoCadastro &c : m_campos) {
-        QWidget *w = c.controle();
-        const auto *e = qobject_cast<const QLineEdit *>(w);
-        const bool editavel = w->isEnabled() && w->focusPolicy() != Qt::NoFocus && !(e && e->isReadOnly());
-        if (c.ehFoco()) {
-            primeiro = w;
-            break;
-        }
-        if (!primeiro && editavel)
-            primeiro = w;
-    }
-    if (primeiro)
+    if (QWidget *primeiro = m_campos.primeiroParaFoco())
         primeiro->setFocus(); // on the page in view, if the register shows several
 }
 
@@ -379,61 +265,11 @@ void TFrmCadastroBase::reject()
 
 bool TFrmCadastroBase::eventFilter(QObject *objeto, QEvent *evento)
 {
-    const QEvent::Type tipo = evento->type();
-    if (tipo != QEvent::FocusIn && tipo != QEvent::FocusOut)
-        return QDialog::eventFilter(objeto, evento);
-    const CampoCadastro *campo = nullptr;
-    for (const CampoCadastro &c : m_campos)
-        if (c.controle() == objeto)
-            campo = &c;
-    if (!campo)
-        return QDialog::eventFilter(objeto, evento);
-    if (tipo == QEvent::FocusIn) {
-        m_campoComFoco = campo->controle();
-        if (!campo->textoMensagem().isEmpty())
-            mostraMensagem(campo->textoMensagem());
-        return QDialog::eventFilter(objeto, evento);
-    }
-    // Only the field that had the focus is left (a field that a check sends
-    // the focus back from never had it).
-    if (m_campoComFoco != campo->controle())
-        return QDialog::eventFilter(objeto, evento);
-    m_campoComFoco = nullptr;
-    mostraMensagem(QString());
-    // The check of a field left (Tab, Enter, a click on another field) while
-    // a row is inserted or edited. A button clicked or pressed by its key
-    // checks nothing here: save runs every check, and cancel or close must
-    // not be held up by one.
-    const auto reason = static_cast<QFocusEvent *>(evento)->reason();
-    QWidget *destino = QApplication::focusWidget();
-    const bool botaoAcionado = qobject_cast<QAbstractButton *>(destino)
-                               && (reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason);
-    if (campo->verificacao() && !m_verificando && m_tabela->emEdicao() && isVisible()
-        && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && destino
-        && destino != campo->controle() && destino->window() == this && !botaoAcionado) {
-        m_verificando = true;
-        const bool ok = campo->verificacao()(false);
-        m_verificando = false;
-        if (!ok)
-            focaControle(campo->controle());
-    }
+    // The fields' hints, and the check of a field left while a row is
+    // inserted or edited.
+    if (QWidget *volta = m_campos.aoMudarFoco(objeto, evento, this, m_tabela->emEdicao()))
+        focaControle(volta);
     return QDialog::eventFilter(objeto, evento);
-}
-
-bool TFrmCadastroBase::verificaCampos(QWidget **invalido)
-{
-    for (const CampoCadastro &c : m_campos) {
-        if (!c.verificacao())
-            continue;
-        m_verificando = true;
-        const bool ok = c.verificacao()(true);
-        m_verificando = false;
-        if (!ok) {
-            *invalido = c.controle();
-            return false;
-        }
-    }
-    return true;
 }
 
 void TFrmCadastroBase::keyPressEvent(QKeyEvent *event)
@@ -449,25 +285,7 @@ void TFrmCadastroBase::keyPressEvent(QKeyEvent *event)
             return;
         }
     }
-    QPushButton *alvo = nullptr;
-    switch (m_def.teclas) {
-    case Teclas::Simples:
-        alvo = k == Qt::Key_F9    ? BtnNovo
-               : k == Qt::Key_F10 ? BtnEditar
-               : k == Qt::Key_F11 ? BtnCancelar
-               : k == Qt::Key_F12 ? BtnGravar
-               : k == Qt::Key_F3  ? BtnLocalizar
-                                  : nullptr;
-        break;
-    case Teclas::F2F3F6:
-        alvo = k == Qt::Key_F2 ? BtnGravar : k == Qt::Key_F3 ? BtnLocalizar : k == Qt::Key_F6 ? BtnNovo : nullptr;
-        break;
-    case Teclas::F12F2F9:
-        alvo = k == Qt::Key_F12 ? BtnNovo : k == Qt::Key_F2 ? BtnGravar : k == Qt::Key_F9 ? BtnFechar : nullptr;
-        break;
-    case Teclas::Nenhuma: break;
-    }
-    if (alvo) {
+    if (QPushButton *alvo = m_botoes->doAtalho(k)) {
         if (alvo->isVisible() && alvo->isEnabled())
             alvo->click();
         return;
@@ -555,16 +373,11 @@ void TFrmCadastroBase::BtnGravarClick()
         desiste(mensagem, invalido);
         return;
     }
-    for (const CampoCadastro &c : m_campos) {
-        if (c.mensagemObrigatorio().isEmpty())
-            continue;
-        const QVariant v = m_tabela->valor(c.coluna());
-        if (v.isNull() || v.toString().trimmed().isEmpty()) {
-            desiste(c.mensagemObrigatorio(), c.controle());
-            return;
-        }
+    if (const CampoCadastro *vazio = m_campos.obrigatorioVazio(*m_tabela)) {
+        desiste(vazio->mensagemObrigatorio(), vazio->controle());
+        return;
     }
-    if (!verificaCampos(&invalido)) {
+    if (!m_campos.verificaTodos(&invalido)) {
         desiste(QString(), invalido);
         return;
     }

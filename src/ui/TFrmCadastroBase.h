@@ -31,16 +31,19 @@
 // "&Imprimir" shows the register listing (letterhead, title, the grid's
 // columns, one line per row, "Final do Relatorio") when the definition gives
 // its title.
+#include "ui/CampoCadastro.h"
+#include "ui/DefinicaoCadastro.h"
 #include "ui/FormHelpers.h"
 #include "ui/TabelaDados.h"
 
 #include <QDialog>
 #include <QList>
 #include <QPair>
-#include <deque>
 #include <functional>
-#include <stdexcept>
+#include <memory>
 
+class BotoesCadastro;
+class GradeCadastro;
 class ListaPesquisa;
 class QLabel;
 class QPushButton;
@@ -51,126 +54,16 @@ namespace Relatorio {
 struct Definicao;
 }
 
-// A register declared with a name the database or the register does not
-// have (a field's column, a grid column, a look-up's table or columns): the
-// register refuses to be built and says which name it is.
-class ErroDeclaracao : public std::logic_error {
-public:
-    explicit ErroDeclaracao(const QString &texto) : std::logic_error(texto.toStdString()), m_texto(texto) {}
-    const QString &texto() const { return m_texto; }
-
-private:
-    QString m_texto;
-};
-
-// One field of a register: a control bound to a column, with its label.
-// The setters return the field, so a declaration reads as one line.
-class CampoCadastro {
-public:
-    CampoCadastro(QString coluna, QWidget *controle, QLabel *rotulo, QString texto);
-
-    CampoCadastro &somenteLeitura();
-    CampoCadastro &maiusculas();
-    CampoCadastro &minusculas();
-    CampoCadastro &amarelo();
-    // A Qt input mask (see Form::Mascara); the column keeps the digits only
-    // unless `soDigitos` is false.
-    CampoCadastro &mascara(const QString &mascara, bool soDigitos = true);
-    // Checked on save, in declaration order: when empty, shows `mensagem`
-    // and takes the focus.
-    CampoCadastro &obrigatorio(const QString &mensagem);
-    // A check (see verifica) that the field is not left empty: shows
-    // `mensagem` and keeps the focus in it.
-    CampoCadastro &naoVazio(const QString &mensagem);
-    CampoCadastro &dica(const QString &texto);
-    CampoCadastro &decimais(int casas);
-    CampoCadastro &tamanho(int caracteres); // most characters (default: the column's size)
-    CampoCadastro &largura(int caracteres); // width of the control
-    CampoCadastro &nome();                  // the column the search's "Nome" looks in
-    CampoCadastro &foco();                  // focused by new and edit
-    // Text of the form's hint panel while the field has the focus.
-    CampoCadastro &mensagem(const QString &texto);
-    // A check of the field, run while a row is inserted or edited when the
-    // focus leaves the field for another field of the form (gravando false),
-    // and on save after the required fields, in declaration order (gravando
-    // true). It shows its own message and returns false to keep the focus in
-    // the field (and to stop the save).
-    CampoCadastro &verifica(std::function<bool(bool gravando)> verificacao);
-    // For a look-up (campoConsulta): choosing a row copies these columns of
-    // it (origin in the looked-up table, destination in the register).
-    CampoCadastro &copia(const QList<QPair<QString, QString>> &origemDestino);
-    CampoCadastro &naListagem(const QString &titulo); // the column's title in the listing (default: the grid's)
-
-    const QString &coluna() const { return m_coluna; }
-    const QString &texto() const { return m_texto; }
-    QWidget *controle() const { return m_controle; }
-    QLabel *rotulo() const { return m_rotulo; }
-    const QString &mensagemObrigatorio() const { return m_obrigatorio; }
-    bool ehNome() const { return m_nome; }
-    bool ehFoco() const { return m_foco; }
-    bool tamanhoDefinido() const { return m_tamanho; }
-    const QString &textoMensagem() const { return m_mensagem; }
-    const std::function<bool(bool)> &verificacao() const { return m_verificacao; }
-    const QList<QPair<QString, QString>> &copias() const { return m_copias; }
-    const QString &tituloListagem() const { return m_tituloListagem; }
-
-private:
-    QString m_coluna;
-    QWidget *m_controle;
-    QLabel *m_rotulo;
-    QString m_texto;
-    QString m_obrigatorio;
-    QString m_tituloListagem;
-    bool m_nome = false;
-    bool m_foco = false;
-    bool m_tamanho = false;
-    QString m_mensagem;
-    std::function<bool(bool)> m_verificacao;
-    QList<QPair<QString, QString>> m_copias;
-};
-
 class TFrmCadastroBase : public QDialog {
     Q_OBJECT
 public:
-    // Key maps of the registers.
-    enum class Teclas {
-        Simples, // F9 new, F10 edit, F11 cancel, F12 save, F3 search
-        F2F3F6,  // F2 save, F3 search, F6 new
-        F12F2F9, // F12 new, F2 save, F9 close
-        Nenhuma
-    };
-    // Where the buttons are: a row under the grid with icon navigation
-    // (PnlNavegacao), or a right-hand column with captioned navigation.
-    enum class Painel { Inferior, Direita };
-
-    struct Definicao {
-        QString tabela{};         // table name
-        QString chave{};          // integer key column
-        int tela = 0;             // screen code = the form's Tag
-        QString titulo{};         // caption
-        QString tituloListagem{}; // title of the listing
-        Teclas teclas = Teclas::Simples;
-        Painel painel = Painel::Inferior;
-        bool enterComoTab = true;                       // Enter moves to the next control
-        QString rotuloLocalizar = QStringLiteral("&Localizar");
-        bool imprimir = true;                           // has BtnImprimir
-        bool verificaImprimir = false;                  // BtnImprimir asks its grant (8)
-        bool ajuda = false;                             // has BtnAjuda "Aju&da" (no action)
-        int paresPorLinha = 1;                          // label/control pairs per line
-        QString mensagemGravado = QStringLiteral("Registro atualizado com sucesso!!");
-        // The "Deleção" message set: "Deseja Deletar este Registro?" titled
-        // "Deleção de Registros", then "Registro eliminado com Sucesso!"
-        // (in place of the three texts below).
-        bool mensagensDelecao = false;
-        QString perguntaExcluir = QStringLiteral("Deseja Excluir Este Registro?");
-        QString tituloExcluir = QStringLiteral("Exclusão de Registros...");
-        QString filtro{};           // fixed filter of the rows (program text, e.g. "CODIGO <> 0")
-        bool novoAutomatico = false; // shown with PARAMETROS.NOVOREGISTRO "SIM": starts a new row
-        QString mensagemExcluido{}; // shown after a delete (none when empty)
-    };
+    using Teclas = Cadastro::Teclas;
+    using Painel = Cadastro::Painel;
+    using Definicao = Cadastro::Definicao;
     using ColunaGrade = QPair<QString, QString>; // column, title
 
     explicit TFrmCadastroBase(const Definicao &definicao, QWidget *parent = nullptr);
+    ~TFrmCadastroBase() override;
 
     const Definicao &definicao() const { return m_def; }
     TabelaDados &tabela() { return *m_tabela; }
@@ -331,36 +224,24 @@ private:
     CampoCadastro &adiciona(const QString &coluna, QWidget *controle, const QString &rotulo, bool comRotulo,
                             int pares);
     void configuraGrade();
-    void carregaConsultas();
-    void ajustaTamanhos();
     void sincronizaGrade(int linha);
-    // Selects the row in the grid (none for -1) and scrolls to it.
-    void mostraNaGrade(int linha);
     bool recusaEmEdicao();
-    bool verificaCampos(QWidget **invalido);
     void aoEscolher(const QString &coluna, int indice);
     void depoisDeMudarLinhas(bool soALinha);
-    // What the declaration names that the database lacks (empty: all there).
-    QString verificaDeclaracao() const;
+    // The navigation through the search list, as NavegaRegistros does
+    // through the table.
+    void navegaPelaLista(QObject *clicado);
 
     Definicao m_def;
     TabelaDados *m_tabela;
-    std::deque<CampoCadastro> m_campos;
+    CamposCadastro m_campos;
+    std::unique_ptr<BotoesCadastro> m_botoes;
+    GradeCadastro *m_grade;
     QWidget *m_areaRegistro;
     Form::Campos m_camposPadrao;
     Form::Campos *m_camposAtuais;
     QList<ColunaGrade> m_colunasGrade;
     std::function<void(TFrmCadastroBase &)> m_listagem;
-    bool m_gradePronta = false;
     bool m_declaracaoVerificada = false;
-    bool m_sincronizando = false;
-    bool m_verificando = false;
-    QWidget *m_campoComFoco = nullptr;
-    QLabel *m_painelMensagem = nullptr;
     ListaPesquisa *m_lista = nullptr;
-    struct BotaoExtra {
-        QPushButton *botao;
-        QPushButton *depoisDe;
-    };
-    QList<BotaoExtra> m_extras;
 };

@@ -86,4 +86,37 @@ TEST_F(ProdutosLogicaTest, ZeroFillAndSearches)
     EXPECT_FALSE(Produtos::codigoDeOutroProduto(db(), "7890000000031", 3));
 }
 
+// What the register shows beside the row, read without the window: the
+// stock dates of the session company's row only, and the record counter.
+TEST_F(ProdutosLogicaTest, StockDatesAndRecordCounter)
+{
+    produto(1, "7890000000017");
+    produto(5, "7890000000024");
+    produto(9, "7890000000031");
+    exec("INSERT INTO ESTOQUE (EST_CODIGO_PRO, EST_CODIGO, EST_CODFILIAL, EST_DATA_ALTERACAO, EST_DATA_VENDA, "
+         "EST_DATA_ENTRADA, EST_DATA_DEVOLUCAO) VALUES (5, 1, 1, '2026-12-01', '2026-12-02', '2026-12-03', NULL)");
+    exec("INSERT INTO ESTOQUE (EST_CODIGO_PRO, EST_CODIGO, EST_CODFILIAL, EST_DATA_ALTERACAO) "
+         "VALUES (5, 2, 2, '2025-01-01')");
+    const Produtos::DatasEstoque d = Produtos::datasEstoque(db(), 5, 1);
+    EXPECT_EQ(d.alteracao, QDate(2026, 12, 1));
+    EXPECT_EQ(d.venda, QDate(2026, 12, 2));
+    EXPECT_EQ(d.compra, QDate(2026, 12, 3));
+    EXPECT_TRUE(d.devolucao.isNull());
+    EXPECT_EQ(Produtos::datasEstoque(db(), 5, 2).alteracao, QDate(2025, 1, 1));
+    for (const auto &[produto, empresa] : {std::pair{1, 1}, std::pair{5, 3}, std::pair{7, 1}}) {
+        const Produtos::DatasEstoque nenhuma = Produtos::datasEstoque(db(), produto, empresa);
+        EXPECT_TRUE(nenhuma.alteracao.isNull() && nenhuma.venda.isNull() && nenhuma.compra.isNull()
+                    && nenhuma.devolucao.isNull())
+            << produto << "/" << empresa;
+    }
+
+    struct Caso {
+        int produto;
+        int posicao;
+    } casos[] = {{1, 1}, {5, 2}, {9, 3}, {4, 1}, {0, 0}};
+    for (const Caso &c : casos)
+        EXPECT_EQ(Produtos::posicaoNoCadastro(db(), c.produto), c.posicao) << c.produto;
+    EXPECT_EQ(Produtos::totalDeProdutos(db()), 3);
+}
+
 } // namespace

@@ -1,59 +1,36 @@
 #include "admin/screens/TFrmParametro.h"
-#include "admin/screens/TelaParametro.h"
 
-#include "ui/FormHelpers.h"
+#include "admin/logic/ParametroSistema.h"
+#include "admin/screens/CamposParametro.h"
+#include "admin/screens/GradesParametro.h"
+#include "admin/screens/PaginaFiliais.h"
+#include "admin/screens/PaginasParametro.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
-#include "ui/RegistroTelas.h"
-#include "core/EscolhaArquivo.h"
-#include "admin/logic/ParametroSistema.h"
+#include "core/PasswordHash.h"
 #include "core/Permissoes.h"
 #include "core/Transaction.h"
-#include "ui/TabelaDados.h"
 #include "core/ZelkLib.h"
-#include "admin/logic/EnderecoLocal.h"
-#include "sale/Venda.h"
+#include "ui/FormHelpers.h"
+#include "ui/TabelaDados.h"
+#include "ui/Tela.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QComboBox>
-#include <QDataWidgetMapper>
-#include <QFile>
-#include <QGridLayout>
-#include <QGroupBox>
-#include "core/PasswordHash.h"
-#include "ui/Tela.h"
-
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QHostInfo>
-#include <QImage>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScrollArea>
-#include <QSet>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
-#include <QSqlTableModel>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
-using namespace TelaParametro;
 
 TFrmParametro::TFrmParametro(QWidget *parent) : QDialog(parent)
 {
@@ -62,10 +39,8 @@ TFrmParametro::TFrmParametro(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setTag(this, 11);
 
-    if (DM) {
-        m_registro = DM->IBDatabaseParametro().record(QStringLiteral("PARAMETROS"));
-        m_tamanhos = ParametroSistema::TamanhosColunas(DM->IBDatabaseParametro(), QStringLiteral("PARAMETROS"));
-    }
+    m_campos = std::make_unique<CamposParametro>(DM ? DM->IBDatabaseParametro() : QSqlDatabase());
+    m_grades = new GradesParametro(this);
 
     auto *raiz = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
@@ -76,18 +51,55 @@ TFrmParametro::TFrmParametro(QWidget *parent) : QDialog(parent)
     PageControl2 = new QTabWidget;
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     PageControl2->setTabPosition(QTabWidget::South);
-    PageControl2->addTab(montaPaginaParametros(), QStringLiteral("Parametros"));
-    PageControl2->addTab(montaPaginaOutras(), QStringLiteral("Outras Informações"));
-    PageControl2->addTab(montaPaginaTef(), QStringLiteral("TEF"));
+    // The pages bind their fields in this order ("Outras Informações" shows
+    // two columns of "Parametros" again).
+    auto *parametros = new PaginaParametros(*m_campos);
+    auto *outras = new PaginaOutrasInformacoes(*m_campos);
+    auto *tef = new PaginaTef;
+    PageControl2->addTab(parametros, QStringLiteral("Parametros"));
+    PageControl2->addTab(outras, QStringLiteral("Outras Informações"));
+    PageControl2->addTab(tef, QStringLiteral("TEF"));
+    EditQuantLinhaOrcamento = outras->EditQuantLinhaOrcamento;
+    BtnRetiraAcento = outras->BtnRetiraAcento;
+    connect(BtnRetiraAcento, &QPushButton::clicked, this, [this] { RetiraAcento(); });
+    EditTef_dial_Req = tef->EditTef_dial_Req;
+    EditTef_dial_Resp = tef->EditTef_dial_Resp;
+    EditCrediShop_Req = tef->EditCrediShop_Req;
+    EditCrediShop_Resp = tef->EditCrediShop_Resp;
+    EditHiper_Req = tef->EditHiper_Req;
+    EditHiper_Resp = tef->EditHiper_Resp;
+    EDITTECBAN_REQ = tef->EDITTECBAN_REQ;
+    EDITTECBAN_RESP = tef->EDITTECBAN_RESP;
     PageControl1->addTab(PageControl2, QStringLiteral("Parametros"));
-    PageControl1->addTab(montaPaginaVendas(), QStringLiteral("Vendas"));
-    PageControl1->addTab(montaPaginaAuxilioVendas(), QStringLiteral("Auxilio Vendas"));
-    PageControl1->addTab(montaPaginaComissoes(), QStringLiteral("Comissões"));
-    PageControl1->addTab(montaPaginaFiliais(), QStringLiteral("Filiais"));
-    PageControl1->addTab(montaPaginaGrade(&DBGridTipoVenda, QStringLiteral("DBGridTipoVenda")),
+    PageControl1->addTab(m_grades->paginaVendas(), QStringLiteral("Vendas"));
+    PageControl1->addTab(m_grades->paginaAuxilioVendas(), QStringLiteral("Auxilio Vendas"));
+    PageControl1->addTab(m_grades->paginaComissoes(), QStringLiteral("Comissões"));
+    m_filiais = new PaginaFiliais;
+    PageControl1->addTab(m_filiais, QStringLiteral("Filiais"));
+    PageControl1->addTab(m_grades->paginaGrade(&m_grades->DBGridTipoVenda, QStringLiteral("DBGridTipoVenda")),
                          QStringLiteral("Tipo de Pagamento"));
-    PageControl1->addTab(montaPaginaGrade(&DBGridTipoDocumento, QStringLiteral("DBGridTipoDocumento")),
+    PageControl1->addTab(m_grades->paginaGrade(&m_grades->DBGridTipoDocumento, QStringLiteral("DBGridTipoDocumento")),
                          QStringLiteral("Tipo de Documento"));
+    DBGridVendas = m_grades->DBGridVendas;
+    DBGridItens = m_grades->DBGridItens;
+    DBGridAuxilioVenda = m_grades->DBGridAuxilioVenda;
+    DBGridAuxilio = m_grades->DBGridAuxilio;
+    DBGridTipoVenda = m_grades->DBGridTipoVenda;
+    DBGridTipoDocumento = m_grades->DBGridTipoDocumento;
+    Edit1 = m_filiais->Edit1;
+    Button1 = m_filiais->Button1;
+    Memo1 = m_filiais->Memo1;
+    Memo2 = m_filiais->Memo2;
+    DBImage1 = m_filiais->DBImage1;
+    BtnAlterarLogotipo = m_filiais->BtnAlterarLogotipo;
+    BtnCopiarParametro = m_filiais->BtnCopiarParametro;
+    BtnGravar = m_filiais->BtnGravar;
+    BtnPrimeiro = m_filiais->BtnPrimeiro;
+    BtnAnterior = m_filiais->BtnAnterior;
+    BtnProximo = m_filiais->BtnProximo;
+    BtnUltimo = m_filiais->BtnUltimo;
+    SpeedButton1 = m_filiais->SpeedButton1;
+    connect(BtnCopiarParametro, &QPushButton::clicked, this, [this] { CopiaParametro(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, &TFrmParametro::mostraPagina);
 
     auto *botoes = new QHBoxLayout;
@@ -136,53 +148,9 @@ TFrmParametro::TFrmParametro(QWidget *parent) : QDialog(parent)
 
 TFrmParametro::~TFrmParametro() = default;
 
-// ---- building ----------------------------------------------------------------------
-
-void TFrmParametro::vincula(const QString &coluna, QWidget *controle)
-{
-    m_vinculos.push_back({coluna, controle});
-}
-
 QWidget *TFrmParametro::controle(const QString &coluna) const
 {
-    for (const Vinculo &v : m_vinculos)
-        if (v.coluna == coluna)
-            return v.controle;
-    return nullptr;
-}
-
-QLineEdit *TFrmParametro::edit(const QString &coluna, const QString &nome)
-{
-    auto *e = new QLineEdit;
-    e->setObjectName(nome.isEmpty() ? QStringLiteral("DBEdit") + coluna : nome);
-    if (m_tamanhos.contains(coluna))
-        e->setMaxLength(m_tamanhos.value(coluna));
-    vincula(coluna, e);
-    return e;
-}
-
-QComboBox *TFrmParametro::lista(const QString &coluna, const QStringList &itens)
-{
-    auto *c = new QComboBox;
-    c->setObjectName(QStringLiteral("DBCombo") + coluna);
-    c->addItems(itens);
-    Controles::setDeDados(c); // locked with the edits
-    vincula(coluna, c);
-    return c;
-}
-
-QComboBox *TFrmParametro::simNao(const QString &coluna)
-{
-    return lista(coluna, {QStringLiteral("SIM"), QStringLiteral("NAO")});
-}
-
-QWidget *TFrmParametro::montaPaginaGrade(QTableView **grade, const QString &nome)
-{
-    auto *pagina = new QWidget;
-    auto *coluna = new QVBoxLayout(pagina);
-    *grade = novaGrade(nome, pagina, false);
-    coluna->addWidget(*grade);
-    return pagina;
+    return m_campos->controle(coluna);
 }
 
 // ---- showing -----------------------------------------------------------------------
@@ -200,8 +168,8 @@ void TFrmParametro::FormShow()
     BloqueiaCampos();
     abreTabelas();
     leParametros();
-    mostraIpServidor();
-    mostraMaquina();
+    m_filiais->mostraIpServidor();
+    m_filiais->mostraMaquina();
 }
 
 void TFrmParametro::mostraChavesConfp(const QMap<QString, QString> &valores)
@@ -245,203 +213,67 @@ void TFrmParametro::leParametros()
             valores.insert(QStringLiteral("ULTMATRICULA"), texto);
     }
     m_valores = valores;
-    mostraValores(valores);
-}
-
-void TFrmParametro::mostraValores(const QVariantMap &valores)
-{
-    for (const Vinculo &v : m_vinculos) {
-        const QVariant valor = valores.value(v.coluna);
-        if (auto *e = qobject_cast<QLineEdit *>(v.controle)) {
-            QString texto;
-            if (!valor.isNull()) {
-                if (valor.typeId() == QMetaType::Double)
-                    texto = textoNumero(valor.toDouble());
-                else
-                    texto = valor.toString();
-            }
-            if (!e->inputMask().isEmpty())
-                texto = SoNumeros(texto);
-            e->setText(texto);
-        } else if (auto *c = qobject_cast<QComboBox *>(v.controle)) {
-            const QString texto = valor.toString();
-            int i = c->findText(texto);
-            if (i < 0) {
-                c->addItem(texto);
-                i = c->count() - 1;
-            }
-            c->setCurrentIndex(i);
-        } else if (auto *m = qobject_cast<QPlainTextEdit *>(v.controle)) {
-            m->setPlainText(valor.typeId() == QMetaType::QByteArray ? QString::fromUtf8(valor.toByteArray())
-                                                                    : valor.toString());
-        } else if (qobject_cast<QGroupBox *>(v.controle) && m_tipoImpressora) {
-            // A report-printer mode in the same column leaves every button off.
-            m_tipoImpressora->setExclusive(false);
-            for (QAbstractButton *b : m_tipoImpressora->buttons())
-                b->setChecked(false);
-            m_tipoImpressora->setExclusive(true);
-            if (QAbstractButton *b = m_tipoImpressora->button(valor.toInt()); b && !valor.isNull())
-                b->setChecked(true);
-        }
-    }
-}
-
-bool TFrmParametro::valoresDosCampos(QVariantMap *valores, QString *mensagem, QWidget **controleErro) const
-{
-    QSet<QString> feitos;
-    for (const Vinculo &v : m_vinculos) {
-        if (feitos.contains(v.coluna))
-            continue;
-        feitos.insert(v.coluna);
-        const QVariant antigo = m_valores.value(v.coluna);
-        const int tipo = m_registro.field(v.coluna).metaType().id();
-        QString texto;
-        if (auto *e = qobject_cast<QLineEdit *>(v.controle)) {
-            texto = e->inputMask().isEmpty() ? e->text() : SoNumeros(e->text());
-        } else if (auto *c = qobject_cast<QComboBox *>(v.controle)) {
-            texto = c->currentText();
-        } else if (auto *m = qobject_cast<QPlainTextEdit *>(v.controle)) {
-            texto = m->toPlainText();
-        } else if (qobject_cast<QGroupBox *>(v.controle) && m_tipoImpressora) {
-            const int id = m_tipoImpressora->checkedId();
-            valores->insert(v.coluna, id >= 0 ? QVariant(id) : antigo);
-            continue;
-        }
-
-        if (tipo == QMetaType::Double || tipo == QMetaType::Int || tipo == QMetaType::LongLong) {
-            if (texto.trimmed().isEmpty()) {
-                valores->insert(v.coluna, QVariant(m_registro.field(v.coluna).metaType()));
-                continue;
-            }
-            const std::optional<double> numero = leNumero(texto);
-            const bool inteiro = tipo != QMetaType::Double;
-            if (!numero || (inteiro && *numero != double(qlonglong(*numero)))) {
-                if (mensagem)
-                    *mensagem = QStringLiteral("Valor inválido em \"%1\": \"%2\".\nInforme %3.")
-                                    .arg(v.controle->property("rotulo").toString(), texto,
-                                         inteiro ? QStringLiteral("um número inteiro") : QStringLiteral("um número"));
-                if (controleErro)
-                    *controleErro = v.controle;
-                return false;
-            }
-            if (inteiro)
-                valores->insert(v.coluna, qlonglong(*numero));
-            else
-                valores->insert(v.coluna, *numero);
-            continue;
-        }
-        // Text: an empty field that was never filled stays empty (NULL).
-        if (texto.isEmpty() && antigo.isNull())
-            valores->insert(v.coluna, QVariant(QMetaType::fromType<QString>()));
-        else
-            valores->insert(v.coluna, texto);
-    }
-    return true;
+    m_campos->mostra(valores);
 }
 
 void TFrmParametro::abreTabelas()
 {
-    if (!DM)
-        return;
-    QSqlDatabase db = DM->IBDatabase1();
-
-    m_tipoDocumento = m_tipoDocumento ? m_tipoDocumento : new QSqlQueryModel(this);
-    m_tipoDocumento->setQuery(QStringLiteral("SELECT CODIGO, DESCRICAO, TIPO_NOTA, ESTOQUE, EMITENTE, PRECO, QTD_ITENS "
-                                             "FROM TIPODOCUMENTO WHERE EMITENTE<>'TODOS' ORDER BY CODIGO"),
-                              db);
-    m_tipoDocumento->setHeaderData(0, Qt::Horizontal, QStringLiteral("Código"));
-    m_tipoDocumento->setHeaderData(1, Qt::Horizontal, QStringLiteral("Descrição"));
-    DBGridTipoDocumento->setModel(m_tipoDocumento);
-    DBGridTipoDocumento->resizeColumnsToContents();
-    moveGrade(DBGridTipoDocumento, 3);
-
-    m_tipoVenda = m_tipoVenda ? m_tipoVenda : new QSqlQueryModel(this);
-    m_tipoVenda->setQuery(QStringLiteral("SELECT NUMERO, DESCRICAO, ENVIA_CAIXA, FATOR FROM TIPOVENDA ORDER BY NUMERO"),
-                          db);
-    m_tipoVenda->setHeaderData(0, Qt::Horizontal, QStringLiteral("Código"));
-    m_tipoVenda->setHeaderData(1, Qt::Horizontal, QStringLiteral("Descrição"));
-    m_tipoVenda->setHeaderData(2, Qt::Horizontal, QStringLiteral("Envia Caixa"));
-    DBGridTipoVenda->setModel(m_tipoVenda);
-    DBGridTipoVenda->resizeColumnsToContents();
-
-    m_vendas->setQuery(Venda::todasAsVendas(db));
-    DBGridVendas->resizeColumnsToContents();
-    atualizaItens();
-
-    auto editavel = [&](QSqlTableModel *&modelo, const QString &tabela, const QStringList &colunas,
-                        QTableView *grade) {
-        if (!modelo) {
-            modelo = new QSqlTableModel(this, db);
-            modelo->setTable(tabela);
-            modelo->setEditStrategy(QSqlTableModel::OnManualSubmit);
-            connect(modelo, &QSqlTableModel::dataChanged, this, [this, modelo] {
-                // Each change is saved as soon as it is made, or undone.
-                if (!modelo->submitAll()) {
-                    const QString erro = modelo->lastError().text();
-                    modelo->revertAll();
-                    Dialogs::error(erro, QString(), this);
-                }
-            });
-            grade->setModel(modelo);
-        }
-        modelo->select();
-        const QSqlRecord rec = modelo->record();
-        for (int i = 0; i < rec.count(); ++i)
-            grade->setColumnHidden(i, !colunas.isEmpty() && !colunas.contains(rec.fieldName(i)));
-        grade->resizeColumnsToContents();
-    };
-    editavel(m_auxilioVenda, QStringLiteral("AUXILIOVENDA"),
-             {QStringLiteral("NUMERO"), QStringLiteral("PRODUTO"), QStringLiteral("QUANT"),
-              QStringLiteral("CODIGOPROD"), QStringLiteral("VALOR")},
-             DBGridAuxilioVenda);
-    editavel(m_auxilio, QStringLiteral("AUXILIO"), {}, DBGridAuxilio);
-    m_comissao->setQuery(QStringLiteral("SELECT NRCUPOM FROM COMISSAO"), db);
-    m_linhaComissao = m_comissao->rowCount() > 0 ? 0 : -1;
-
-    abreEmpresa();
+    m_grades->abre();
+    m_filiais->abre();
 }
 
-void TFrmParametro::atualizaItens()
+bool TFrmParametro::valoresDosCampos(QVariantMap *valores, QString *mensagem, QWidget **controle) const
 {
-    if (!DM || !m_vendas)
-        return;
-    const QModelIndex atual = DBGridVendas->currentIndex();
-    const int coluna = m_vendas->record().indexOf(QStringLiteral("CODORCAMENTO"));
-    const QVariant codigo = atual.isValid() && coluna >= 0 ? m_vendas->index(atual.row(), coluna).data() : QVariant();
-    m_itens->setQuery(Venda::linhasComoGravadas(DM->IBDatabase1(), codigo.isValid() ? codigo.toLongLong() : -1));
-    DBGridItens->resizeColumnsToContents();
+    return m_campos->valoresDosCampos(m_valores, valores, mensagem, controle);
 }
 
-void TFrmParametro::mostraIpServidor()
+QVariant TFrmParametro::empresaAtual() const
 {
-    if (QFile::exists(Config::ipServidorPath()))
-        Memo1->setPlainText(Config::ipServidorLines().join(QLatin1Char('\n')));
+    return m_filiais->empresaAtual();
+}
+
+bool TFrmParametro::localizaEmpresa(const QString &codigo)
+{
+    return m_filiais->localizaEmpresa(codigo);
+}
+
+bool TFrmParametro::AlteraLogotipo(const QString &arquivo)
+{
+    return m_filiais->AlteraLogotipo(arquivo);
+}
+
+bool TFrmParametro::GravaEmpresa()
+{
+    return m_filiais->GravaEmpresa();
 }
 
 void TFrmParametro::AlteraIpServidor()
 {
-    if (Edit1->text().isEmpty())
-        return;
-    Memo1->setPlainText(Edit1->text());
-    QString erro;
-    if (!Config::setIpServidor(Memo1->toPlainText(), &erro))
-        Dialogs::error(erro, QString(), this);
+    m_filiais->AlteraIpServidor();
 }
 
-void TFrmParametro::mostraMaquina()
+bool TFrmParametro::CopiaParametro()
 {
-    Memo2->clear();
-    const QString nome = QHostInfo::localHostName();
-    const QString endereco = IPLocal();
-    if (!nome.isEmpty() && !endereco.isEmpty())
-        Memo2->setPlainText(nome + QLatin1Char('\n') + endereco);
+    if (!m_filiais->temEmpresa())
+        return false;
+    if (!Dialogs::ask(QStringLiteral("Transporta Parâmetro"), QStringLiteral("Deseja Prosseguir?"), true, this))
+        return false;
+    QVariantMap parametros;
+    QString mensagem;
+    QWidget *errado = nullptr;
+    if (!valoresDosCampos(&parametros, &mensagem, &errado)) {
+        Dialogs::warning(mensagem, QString(), this);
+        focaComAtraso(errado);
+        return false;
+    }
+    return m_filiais->copiaParametro(parametros);
 }
 
 void TFrmParametro::mostraPagina(int indice)
 {
-    if (PageControl1->widget(indice) && PageControl1->widget(indice)->objectName() == QLatin1String("TabFiliais")) {
-        mostraMaquina();
-        mostraIpServidor();
+    if (PageControl1->widget(indice) == m_filiais) {
+        m_filiais->mostraMaquina();
+        m_filiais->mostraIpServidor();
     }
 }
 
@@ -563,7 +395,7 @@ bool TFrmParametro::Gravar()
     }
     if (novaSequencia)
         m_sequencia = novaSequencia;
-    if (!salvaEmpresa(&erro)) {
+    if (!m_filiais->salva(&erro)) {
         Dialogs::error(erro, QString(), this);
         return false;
     }
@@ -573,7 +405,7 @@ bool TFrmParametro::Gravar()
     DM->Atualiza();
     abreTabelas();
     m_valores = DM->parametros();
-    mostraValores(m_valores);
+    m_campos->mostra(m_valores);
     return true;
 }
 
@@ -689,7 +521,7 @@ bool TFrmParametro::RetiraAcento()
         mensagem->setText(ParametroSistema::RetiraAcentoCadastro(mensagem->text()));
         m_valores.insert(QStringLiteral("MESSAGEM"), DM->parametro(QStringLiteral("MESSAGEM")));
     }
-    abreEmpresa();
+    m_filiais->abre();
     Dialogs::show(QStringLiteral("Função concluída"), QString(), this);
     return true;
 }

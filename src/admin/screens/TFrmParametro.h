@@ -9,11 +9,13 @@
 // Fiscal" moves the invoice counter NEXT.CODIGODATA only then.
 #include <QDialog>
 #include <QMap>
-#include <QSqlRecord>
 #include <QVariantMap>
-#include <functional>
+#include <memory>
 #include <optional>
 
+class CamposParametro;
+class GradesParametro;
+class PaginaFiliais;
 class QAction;
 class QButtonGroup;
 class QComboBox;
@@ -108,37 +110,11 @@ public:
     void done(int result) override;
 
 private:
-    struct Vinculo {
-        QString coluna;
-        QWidget *controle;
-    };
-
-    // building
-    QWidget *montaPaginaParametros();
-    QWidget *montaPaginaOutras();
-    QWidget *montaPaginaTef();
-    QWidget *montaPaginaVendas();
-    QWidget *montaPaginaAuxilioVendas();
-    QWidget *montaPaginaComissoes();
-    QWidget *montaPaginaFiliais();
-    QWidget *montaPaginaGrade(QTableView **grade, const QString &nome);
-    QLineEdit *edit(const QString &coluna, const QString &nome = QString());
-    QComboBox *lista(const QString &coluna, const QStringList &itens);
-    QComboBox *simNao(const QString &coluna);
-    void vincula(const QString &coluna, QWidget *controle);
-
     // data
     void leParametros();
-    void mostraValores(const QVariantMap &valores);
     void mostraChavesConfp(const QMap<QString, QString> &valores);
     QMap<QString, QString> chavesDosCampos() const;
     void abreTabelas();
-    void abreEmpresa();
-    void mostraLogotipo();
-    bool salvaEmpresa(QString *erro);
-    void mostraIpServidor();
-    void mostraMaquina();
-    void atualizaItens();
     void focaComAtraso(QWidget *w);
     void mostraPagina(int indice);
 
@@ -147,25 +123,12 @@ private:
     void NrLojaExit();
     void IeExit();
 
-    QSqlRecord m_registro;      // PARAMETROS: the columns and their types
-    QMap<QString, int> m_tamanhos; // their sizes in characters
+    std::unique_ptr<CamposParametro> m_campos;
+    GradesParametro *m_grades;
+    PaginaFiliais *m_filiais = nullptr;
     QVariantMap m_valores;      // the row as last read or saved
     std::optional<qint64> m_sequencia; // NEXT.CODIGODATA as last shown
-    QList<Vinculo> m_vinculos;
     QMap<QString, QString> m_chavesLidas;
     bool m_liberado = false;
     bool m_verificando = false;
-    QWidget *m_tefPagina = nullptr;
-    QButtonGroup *m_tipoImpressora = nullptr;
-
-    QSqlTableModel *m_empresa = nullptr;
-    QDataWidgetMapper *m_mapaEmpresa = nullptr;
-    QSqlQueryModel *m_vendas = nullptr;
-    QSqlQueryModel *m_itens = nullptr;
-    QSqlTableModel *m_auxilioVenda = nullptr;
-    QSqlTableModel *m_auxilio = nullptr;
-    QSqlQueryModel *m_comissao = nullptr;
-    QSqlQueryModel *m_tipoVenda = nullptr;
-    QSqlQueryModel *m_tipoDocumento = nullptr;
-    int m_linhaComissao = -1;
 };

@@ -20,7 +20,7 @@
 #include "pos/logic/PortaoFiscal.h"
 #include "pos/logic/RetornoBematech.h"
 #include "pos/logic/VendaPdv.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 
 #include <QByteArray>
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "pos/logic/DiaFiscalPdv.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/screens/TFrmLancaCaixaPdv.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 #include "ui/FormHelpers.h"
 #include "ui/RegistroTelas.h"
 #include "ui/Tela.h"

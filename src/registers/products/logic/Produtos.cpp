@@ -76,6 +76,28 @@ bool codigoDeOutroProduto(QSqlDatabase db, const QString &codigo, int produto)
         .isValid();
 }
 
+DatasEstoque datasEstoque(QSqlDatabase db, int produto, int empresa)
+{
+    QSqlQuery q = Sql::consulta(db,
+                                QStringLiteral("SELECT EST_DATA_ALTERACAO, EST_DATA_VENDA, EST_DATA_ENTRADA, "
+                                               "EST_DATA_DEVOLUCAO FROM ESTOQUE WHERE EST_CODIGO_PRO = ? AND "
+                                               "EST_CODFILIAL = ?"),
+                                {produto, empresa});
+    if (!q.next())
+        return {};
+    return {q.value(0).toDate(), q.value(1).toDate(), q.value(2).toDate(), q.value(3).toDate()};
+}
+
+int posicaoNoCadastro(QSqlDatabase db, int produto)
+{
+    return Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS WHERE CODPRODUTO <= ?"), {produto}).toInt();
+}
+
+int totalDeProdutos(QSqlDatabase db)
+{
+    return Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt();
+}
+
 bool mostraCusto(QSqlDatabase db, const QString &usuario)
 {
     QSqlQuery q = Sql::consulta(

@@ -58,6 +58,18 @@ bool mostraCusto(QSqlDatabase db, const QString &usuario);
 // The regime label of the session company (EMPRESA.NFECODCID).
 QString rotuloRegime(QSqlDatabase db, int empresa);
 
+// ---- what the register shows beside the row ----------------------------
+// The dates of the product's stock row of `empresa`: last change, sale,
+// purchase and return (null dates when it has no row or none of them).
+struct DatasEstoque {
+    QDate alteracao, venda, compra, devolucao;
+};
+DatasEstoque datasEstoque(QSqlDatabase db, int produto, int empresa);
+// The record counter: how many products have a code up to `produto`, and
+// how many products there are.
+int posicaoNoCadastro(QSqlDatabase db, int produto);
+int totalDeProdutos(QSqlDatabase db);
+
 // ---- life cycle -----------------------------------------------------------
 // Stores a new product (code = largest + 1, taking the next one while
 // another workstation stored that code first; bar code "0", category 0,

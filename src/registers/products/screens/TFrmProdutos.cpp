@@ -1,6 +1,9 @@
 #include "registers/products/screens/TFrmProdutos.h"
 
 #include "registers/products/logic/Produtos.h"
+#include "registers/products/screens/AjudasCamposProduto.h"
+#include "registers/products/screens/ListasProduto.h"
+#include "registers/products/screens/PaginasProduto.h"
 #include "registers/products/screens/TFrmFormacaoPreco.h"
 
 #include "core/Clock.h"
@@ -60,6 +63,7 @@ TFrmProdutos::TFrmProdutos(QWidget *parent)
                        parent)
 {
     setObjectName(QStringLiteral("FrmProdutos"));
+    m_ajudas = std::make_unique<AjudasCamposProduto>(this);
     BtnNovo->setText(QStringLiteral("&Novo (F12)"));
     BtnGravar->setText(QStringLiteral("&Gravar (F2)"));
     BtnFechar->setText(QStringLiteral("&Fechar (F9)"));
@@ -193,7 +197,39 @@ TFrmProdutos::TFrmProdutos(QWidget *parent)
     BtnConsultafabricante = adicionaBotao(QStringLiteral("BtnConsultafabricante"), QStringLiteral("Fabricante(F5)"), 6);
     BitBtn19 = adicionaBotao(QStringLiteral("BitBtn19"), QStringLiteral("N.Original(F6)"), 6);
     BitBtn17 = adicionaBotao(QStringLiteral("BitBtn17"), QStringLiteral("Estoque (F10)"));
-    montaPaginas();
+    m_paginas = new PaginasProduto(this);
+    LblNomeGrade = m_paginas->LblNomeGrade;
+    LblReferenciaGrade = m_paginas->LblReferenciaGrade;
+    DBEdit24 = m_paginas->DBEdit24;
+    DBEdit25 = m_paginas->DBEdit25;
+    DBComboBoxTamanho = m_paginas->DBComboBoxTamanho;
+    DBGridGrade = m_paginas->DBGridGrade;
+    BtnNovo2 = m_paginas->BtnNovo2;
+    BtnGrava2 = m_paginas->BtnGrava2;
+    BitBtn11 = m_paginas->BitBtn11;
+    LblP = m_paginas->LblP;
+    LblM = m_paginas->LblM;
+    LblG = m_paginas->LblG;
+    LblGG = m_paginas->LblGG;
+    ComboBox1 = m_paginas->ComboBox1;
+    EditQtd = m_paginas->EditQtd;
+    EditNumero = m_paginas->EditNumero;
+    BitBtn8 = m_paginas->BitBtn8;
+    DBGrid3 = m_paginas->DBGrid3;
+    BitBtn13 = m_paginas->BitBtn13;
+    BitBtn15 = m_paginas->BitBtn15;
+    BitBtn16 = m_paginas->BitBtn16;
+    Label72 = m_paginas->Label72;
+    LblProdutoKit = m_paginas->LblProdutoKit;
+    DBGrid2 = m_paginas->DBGrid2;
+    DBEdit27 = m_paginas->DBEdit27;
+    BitBtn9 = m_paginas->BitBtn9;
+    BitBtn10 = m_paginas->BitBtn10;
+    BitBtn12 = m_paginas->BitBtn12;
+    LblProdutoAplicacao = m_paginas->LblProdutoAplicacao;
+    DBGrid5 = m_paginas->DBGrid5;
+    LblProdutoEstoque = m_paginas->LblProdutoEstoque;
+    connect(m_paginas, &PaginasProduto::estoqueRecontado, this, [this] { mostraEstoque(); });
 
     grade({{"CODPRODUTO", "Código"},
            {"CODBARRAS", "Cód. Barras"},
@@ -206,21 +242,8 @@ TFrmProdutos::TFrmProdutos(QWidget *parent)
     DBGrid1->setMaximumHeight(fontMetrics().height() * 9);
 
     // The supplier's code and name, and the three views of the tax situation, move together.
-    auto *fornecedor = qobject_cast<QLineEdit *>(controle(QStringLiteral("DBEdit15")));
-    connect(fornecedor, &QLineEdit::textChanged, this, [this] { sincronizaFornecedor(); });
-    connect(DBLookupComboBox1, &QComboBox::activated, this, [this, fornecedor](int i) {
-        if (i >= 0 && tabela().emEdicao())
-            fornecedor->setText(DBLookupComboBox1->itemData(i).toString());
-    });
-    auto *tributo = qobject_cast<QComboBox *>(controle(QStringLiteral("DBLookupComboBox7")));
-    connect(tributo, &QComboBox::currentIndexChanged, this, [this] { sincronizaTributo(); });
-    connect(DBLookupComboBox8, &QComboBox::activated, this, [this, tributo](int i) {
-        if (i < 0 || !tabela().emEdicao())
-            return;
-        const int j = tributo->findData(DBLookupComboBox8->itemData(i));
-        tributo->setCurrentIndex(j);
-        emit tributo->activated(j);
-    });
+    m_listas = new ListasProduto(this, qobject_cast<QLineEdit *>(controle(QStringLiteral("DBEdit15"))),
+                                 qobject_cast<QComboBox *>(controle(QStringLiteral("DBLookupComboBox7"))));
     connect(&tabela(), &TabelaDados::linhaMudou, this, [this] { mostraEstoque(); });
     montaAjudas();
     // A price below zero is refused as the field is left in the register's
@@ -239,83 +262,36 @@ TFrmProdutos::TFrmProdutos(QWidget *parent)
     resize(1010, 700);
 }
 
+TFrmProdutos::~TFrmProdutos() = default;
+
+int TFrmProdutos::produtoAtual() const
+{
+    return m_paginas->produtoAtual();
+}
+
 QWidget *TFrmProdutos::controle(const QString &nome) const
 {
     return findChild<QWidget *>(nome);
 }
 
-void TFrmProdutos::carregaListas()
-{
-    QSqlDatabase db = DM->IBDatabase1();
-    Tela::executa(this, [&] {
-        // The three views of the tax situation share one reading of its rows;
-        // the items shown are chosen below, from the row's codes.
-        using ListaConsulta::liga;
-        using ListaConsulta::Atual;
-        ListaConsulta::atualiza(
-            {liga(DBLookupComboBox1, Listas::fornecedores(Listas::NomeFornecedor::Fantasia, Listas::Zero::Lista),
-                  {.atual = Atual::Livre}),
-             liga(DBLookupComboBox8, Listas::situacoesTributarias(), {.atual = Atual::Livre, .texto = 1}),
-             liga(BoxNFE, Listas::situacoesTributarias(), {.atual = Atual::Livre, .texto = 2}),
-             liga(BoxPAF_ECF, Listas::situacoesTributarias(), {.atual = Atual::Livre, .texto = 3})});
-        auto *m = static_cast<QSqlQueryModel *>(DBGrid4->model());
-        m->setQuery(QStringLiteral("SELECT TT_CODIGO, TT_DESCRICAO, TT_COD_NF, TT_DESCRI_NF, TT_CFOP_NF, TT_ICMS_NF_PJ, "
-                                   "TT_ICMS_NF_PF, TT_PERC_DESC_PJ, TT_PERC_DESC_PF, TT_PERC_AGREGAD, TT_COD_NSITTRIB "
-                                   "FROM TIPO_TRIBUTO ORDER BY TT_CODIGO"),
-                    db);
-        const QStringList titulos{"Sit._ECF", "Descrição SIT.PAF/ECF", "Sit._NFE", "Descrição SIT.NFE", "CFOP", "ICMS PJ",
-                                  "ICMS PF", "DESC¨% PJ", "DESC¨% PF", "% Agregação", "Cod (N) NFE"};
-        for (int i = 0; i < titulos.size(); ++i)
-            m->setHeaderData(i, Qt::Horizontal, titulos.at(i));
-        DBGrid4->resizeColumnsToContents();
-    });
-    sincronizaFornecedor();
-    sincronizaTributo();
-}
-
-void TFrmProdutos::sincronizaFornecedor()
-{
-    const QString codigo = qobject_cast<QLineEdit *>(controle(QStringLiteral("DBEdit15")))->text().trimmed();
-    int i = -1;
-    for (int k = 0; k < DBLookupComboBox1->count() && !codigo.isEmpty(); ++k)
-        if (DBLookupComboBox1->itemData(k).toString() == codigo) {
-            i = k;
-            break;
-        }
-    DBLookupComboBox1->setCurrentIndex(i);
-}
-
-void TFrmProdutos::sincronizaTributo()
-{
-    auto *tributo = qobject_cast<QComboBox *>(controle(QStringLiteral("DBLookupComboBox7")));
-    const QVariant chave = tributo->currentIndex() >= 0 ? tributo->currentData() : QVariant();
-    for (QComboBox *c : {DBLookupComboBox8, BoxNFE, BoxPAF_ECF})
-        c->setCurrentIndex(chave.isValid() ? c->findData(chave) : -1);
-}
-
 void TFrmProdutos::mostraEstoque()
 {
-    QString d[4];
+    Produtos::DatasEstoque d;
     if (DM && !tabela().vazia()) {
         try {
-            QSqlQuery q = Sql::consulta(DM->IBDatabase1(),
-                                        QStringLiteral("SELECT EST_DATA_ALTERACAO, EST_DATA_VENDA, EST_DATA_ENTRADA, "
-                                                       "EST_DATA_DEVOLUCAO FROM ESTOQUE WHERE EST_CODIGO_PRO = ? AND "
-                                                       "EST_CODFILIAL = ?"),
-                                        {tabela().valor(QStringLiteral("CODPRODUTO")), empresaDoCadastro()});
-            if (q.next())
-                for (int i = 0; i < 4; ++i)
-                    d[i] = q.value(i).toDate().toString(QStringLiteral("dd/MM/yyyy"));
+            d = Produtos::datasEstoque(DM->IBDatabase1(), tabela().valor(QStringLiteral("CODPRODUTO")).toInt(),
+                                       empresaDoCadastro());
         } catch (const DbError &e) {
             // the dates are only shown, at each move through the register: a message
             // box at every record would stop the browsing
             qWarning().noquote() << QStringLiteral("Datas do estoque:") << e.text();
         }
     }
-    DBText1->setText(d[0]);
-    DBText2->setText(d[1]);
-    DBText3->setText(d[2]);
-    DBText4->setText(d[3]);
+    const QString formato = QStringLiteral("dd/MM/yyyy");
+    DBText1->setText(d.alteracao.toString(formato));
+    DBText2->setText(d.venda.toString(formato));
+    DBText3->setText(d.compra.toString(formato));
+    DBText4->setText(d.devolucao.toString(formato));
 }
 
 void TFrmProdutos::aplicaGrantCusto()
@@ -344,7 +320,7 @@ void TFrmProdutos::showEvent(QShowEvent *event)
             Label82->setText(Produtos::rotuloRegime(DM->IBDatabase1(), empresaDoCadastro()));
         });
         aplicaGrantCusto();
-        carregaListas();
+        m_listas->carrega();
     }
     TFrmCadastroBase::showEvent(event); // opens the table; a new product when NOVOREGISTRO is "SIM"
     mostraEstoque();
@@ -376,17 +352,17 @@ void TFrmProdutos::keyPressEvent(QKeyEvent *event)
             return;
         case Qt::Key_F1:
             if (nome == QLatin1String("DBEdit2")) {
-                pesquisaDescricao();
+                m_ajudas->pesquisaDescricao();
                 return;
             }
             break;
         case Qt::Key_F8:
             if (nome == QLatin1String("DBEdit15") || nome == QLatin1String("DBLookupComboBox1")) {
-                pesquisaFornecedor();
+                m_ajudas->pesquisaFornecedor();
                 return;
             }
             if (nome == QLatin1String("DBEditCFOP")) {
-                pesquisaCfop();
+                m_ajudas->pesquisaCfop();
                 return;
             }
             break;

@@ -14,11 +14,15 @@
 // applications, the kit's components and the stock of every company.
 #include "ui/TFrmCadastroBase.h"
 
+#include <memory>
+
+class AjudasCamposProduto;
+class ListasProduto;
+class PaginasProduto;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QStandardItemModel;
 class QTabWidget;
 class QTableView;
 class QTimer;
@@ -27,6 +31,7 @@ class TFrmProdutos : public TFrmCadastroBase {
     Q_OBJECT
 public:
     explicit TFrmProdutos(QWidget *parent = nullptr);
+    ~TFrmProdutos() override;
 
     QTabWidget *PageControl1;
     QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5, *TS_SitTribut;
@@ -86,20 +91,6 @@ public slots:
     void Timer1Timer(); // the record counter
     void Timer2Timer();
 
-    // "Grade Tamanho"
-    void BtnNovo2Click();
-    void BtnGrava2Click();
-    void BitBtn11Click();
-    void BitBtn8Click();
-    // "Kit Acessórios "
-    void BitBtn13Click();
-    void BitBtn15Click();
-    void BitBtn16Click();
-    // "Tipo Aplicação"
-    void BitBtn9Click();
-    void BitBtn10Click();
-    void BitBtn12Click();
-
 protected:
     void editaRegistro() override;
     bool antesDeGravar() override;
@@ -116,28 +107,12 @@ private:
     void procuraPor(const QString &coluna, const QString &prompt, const QString &naoEncontrado);
     bool recusaSeEditando();
     void vaiParaProduto(int codigo);
-    void aoEntrar(QWidget *controle);
-    void aoSair(QWidget *controle);
-    void pesquisaDescricao();
-    void pesquisaFornecedor();
-    void pesquisaCfop();
-    void aplicaTributo();
-    double numeroDe(const QString &coluna) const;
-    void defineNumero(const QString &coluna, double valor);
+    // The field aids work on the register's fields and row as its own code.
+    friend class AjudasCamposProduto;
+    std::unique_ptr<AjudasCamposProduto> m_ajudas;
     // The pages that hang off the product.
-    void montaPaginas();
-    void mostraPagina();
+    PaginasProduto *m_paginas = nullptr;
     int produtoAtual() const;
-    void mostraGrade();
-    void mostraContagem(int p, int m, int g, int gg);
-    void mostraKit();
-    void mostraAplicacoes();
-    void mostraEstoques();
-    bool gradeDoProduto();
-    int linhaEscolhida(QTableView *grade) const;
-    QStandardItemModel *m_grade = nullptr, *m_kit = nullptr, *m_aplicacoes = nullptr, *m_estoques = nullptr;
-    bool m_unidadeNova = false;
-    bool m_aplicacaoNova = false;
     bool m_produtoNovo = false; // a product stored by "Novo" and not yet saved
     // The products counted for the record counter, recounted when the
     // register opens, saves or deletes (-1: to be counted).
@@ -145,9 +120,7 @@ private:
 
     void aplicaGrantCusto();
     void mostraEstoque();
-    void sincronizaFornecedor();
-    void sincronizaTributo();
-    void carregaListas();
+    ListasProduto *m_listas = nullptr;
     QWidget *controle(const QString &nome) const;
     QVariantMap valoresDigitados() const;
     bool m_custoVisivel = false;

@@ -3,6 +3,8 @@
 // kit's components ("Kit Acessórios ") and the stock rows of every company.
 // Each page shows the stored product the register is on; every change is one
 // transaction committed at once.
+#include "registers/products/screens/PaginasProduto.h"
+
 #include "registers/products/screens/TFrmProdutos.h"
 
 #include "registers/products/logic/AjudasProduto.h"
@@ -13,6 +15,7 @@
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
+#include "core/Permissoes.h"
 #include "core/Sessao.h"
 #include "core/Transaction.h"
 #include "ui/FormHelpers.h"
@@ -84,8 +87,10 @@ QLabel *negrito(QLabel *l)
 
 } // namespace
 
-void TFrmProdutos::montaPaginas()
+PaginasProduto::PaginasProduto(TFrmProdutos *tela) : QObject(tela), m_tela(tela)
 {
+    QWidget *TabSheet2 = tela->TabSheet2, *TabSheet3 = tela->TabSheet3, *TabSheet4 = tela->TabSheet4,
+            *TabSheet5 = tela->TabSheet5;
     // ---- "Grade Tamanho"
     auto *grade = new QVBoxLayout(TabSheet2);
     auto *cabecalho = new QHBoxLayout;
@@ -215,7 +220,7 @@ void TFrmProdutos::montaPaginas()
     rodape->addStretch(1);
     rodape->addWidget(Form::rotulo(QStringLiteral("Total_:"), TabSheet4));
     Label72 = negrito(Form::rotulo(QStringLiteral("0,00"), TabSheet4, QStringLiteral("Label72")));
-    Label72->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000.000,00")));
+    Label72->setMinimumWidth(tela->fontMetrics().horizontalAdvance(QStringLiteral("000.000,00")));
     Label72->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rodape->addWidget(Label72);
     kit->addLayout(rodape);
@@ -236,16 +241,16 @@ void TFrmProdutos::montaPaginas()
     for (QPushButton *b : {BtnNovo2, BtnGrava2, BitBtn11, BitBtn8, BitBtn9, BitBtn10, BitBtn12, BitBtn13, BitBtn15,
                            BitBtn16})
         b->setAutoDefault(false);
-    connect(BtnNovo2, &QPushButton::clicked, this, &TFrmProdutos::BtnNovo2Click);
-    connect(BtnGrava2, &QPushButton::clicked, this, &TFrmProdutos::BtnGrava2Click);
-    connect(BitBtn11, &QPushButton::clicked, this, &TFrmProdutos::BitBtn11Click);
-    connect(BitBtn8, &QPushButton::clicked, this, &TFrmProdutos::BitBtn8Click);
-    connect(BitBtn13, &QPushButton::clicked, this, &TFrmProdutos::BitBtn13Click);
-    connect(BitBtn15, &QPushButton::clicked, this, &TFrmProdutos::BitBtn15Click);
-    connect(BitBtn16, &QPushButton::clicked, this, &TFrmProdutos::BitBtn16Click);
-    connect(BitBtn9, &QPushButton::clicked, this, &TFrmProdutos::BitBtn9Click);
-    connect(BitBtn10, &QPushButton::clicked, this, &TFrmProdutos::BitBtn10Click);
-    connect(BitBtn12, &QPushButton::clicked, this, &TFrmProdutos::BitBtn12Click);
+    connect(BtnNovo2, &QPushButton::clicked, this, &PaginasProduto::BtnNovo2Click);
+    connect(BtnGrava2, &QPushButton::clicked, this, &PaginasProduto::BtnGrava2Click);
+    connect(BitBtn11, &QPushButton::clicked, this, &PaginasProduto::BitBtn11Click);
+    connect(BitBtn8, &QPushButton::clicked, this, &PaginasProduto::BitBtn8Click);
+    connect(BitBtn13, &QPushButton::clicked, this, &PaginasProduto::BitBtn13Click);
+    connect(BitBtn15, &QPushButton::clicked, this, &PaginasProduto::BitBtn15Click);
+    connect(BitBtn16, &QPushButton::clicked, this, &PaginasProduto::BitBtn16Click);
+    connect(BitBtn9, &QPushButton::clicked, this, &PaginasProduto::BitBtn9Click);
+    connect(BitBtn10, &QPushButton::clicked, this, &PaginasProduto::BitBtn10Click);
+    connect(BitBtn12, &QPushButton::clicked, this, &PaginasProduto::BitBtn12Click);
     // Choosing a size for the batch opens its quantity.
     connect(ComboBox1, &QComboBox::activated, this, [this] {
         EditQtd->setEnabled(true);
@@ -270,40 +275,50 @@ void TFrmProdutos::montaPaginas()
                 DBEdit27->setText(m_aplicacoes->item(atual.row(), 0)->text());
                 DBEdit27->setEnabled(true);
             });
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { mostraPagina(); });
-    connect(&tabela(), &TabelaDados::linhaMudou, this, [this] { mostraPagina(); });
+    connect(tela->PageControl1, &QTabWidget::currentChanged, this, [this] { mostraPagina(); });
+    connect(&tela->tabela(), &TabelaDados::linhaMudou, this, [this] { mostraPagina(); });
 }
 
-int TFrmProdutos::produtoAtual() const
+int PaginasProduto::produtoAtual() const
 {
-    auto &t = const_cast<TFrmProdutos *>(this)->tabela();
+    const TabelaDados &t = m_tela->tabela();
     return t.aberta() && !t.vazia() ? t.valor(QStringLiteral("CODPRODUTO")).toInt() : 0;
 }
 
-int TFrmProdutos::linhaEscolhida(QTableView *grade) const
+QString PaginasProduto::valor(const char *coluna) const
+{
+    return m_tela->tabela().valor(QString::fromLatin1(coluna)).toString();
+}
+
+bool PaginasProduto::permitido(int tagBotao) const
+{
+    return VerificaPermissaoBotao(tagOf(m_tela), tagBotao);
+}
+
+int PaginasProduto::linhaEscolhida(QTableView *grade) const
 {
     const QModelIndex i = grade->currentIndex();
     return i.isValid() ? i.row() : -1;
 }
 
-void TFrmProdutos::mostraPagina()
+void PaginasProduto::mostraPagina()
 {
     if (!DM)
         return;
-    QWidget *p = PageControl1->currentWidget();
-    if (p == TabSheet2)
+    QWidget *p = m_tela->PageControl1->currentWidget();
+    if (p == m_tela->TabSheet2)
         mostraGrade();
-    else if (p == TabSheet3)
+    else if (p == m_tela->TabSheet3)
         mostraAplicacoes();
-    else if (p == TabSheet4)
+    else if (p == m_tela->TabSheet4)
         mostraKit();
-    else if (p == TabSheet5)
+    else if (p == m_tela->TabSheet5)
         mostraEstoques();
 }
 
 // ---------------------------------------------------------------- grade
 
-void TFrmProdutos::mostraContagem(int p, int m, int g, int gg)
+void PaginasProduto::mostraContagem(int p, int m, int g, int gg)
 {
     LblP->setText(QString::number(p));
     LblM->setText(QString::number(m));
@@ -311,11 +326,11 @@ void TFrmProdutos::mostraContagem(int p, int m, int g, int gg)
     LblGG->setText(QString::number(gg));
 }
 
-void TFrmProdutos::mostraGrade()
+void PaginasProduto::mostraGrade()
 {
     const int produto = produtoAtual();
-    LblNomeGrade->setText(produto ? tabela().valor(QStringLiteral("DESCRICAO")).toString() : QString());
-    LblReferenciaGrade->setText(produto ? tabela().valor(QStringLiteral("CODBARRAS")).toString() : QString());
+    LblNomeGrade->setText(produto ? valor("DESCRICAO") : QString());
+    LblReferenciaGrade->setText(produto ? valor("CODBARRAS") : QString());
     m_grade->removeRows(0, m_grade->rowCount());
     DBEdit24->clear();
     DBEdit25->clear();
@@ -336,24 +351,24 @@ void TFrmProdutos::mostraGrade()
             m_grade->appendRow({item(u.codigo, true), item(u.numero), item(u.tamanho)});
         DBGridGrade->resizeColumnsToContents();
     } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+        Dialogs::error(e.text(), QString(), m_tela);
     }
-    mostraEstoque();
+    emit estoqueRecontado();
 }
 
-bool TFrmProdutos::gradeDoProduto()
+bool PaginasProduto::gradeDoProduto()
 {
     bool grade = false;
-    if (!Tela::executa(this, [&] {
+    if (!Tela::executa(m_tela, [&] {
         grade = produtoAtual() && GradeProduto::ehGrade(DM->IBDatabase1(), produtoAtual());
     }))
         return false;
     if (!grade)
-        Dialogs::show(GradeProduto::NaoEhGrade, QString(), this);
+        Dialogs::show(GradeProduto::NaoEhGrade, QString(), m_tela);
     return grade;
 }
 
-void TFrmProdutos::BtnNovo2Click()
+void PaginasProduto::BtnNovo2Click()
 {
     if (!gradeDoProduto())
         return;
@@ -365,7 +380,7 @@ void TFrmProdutos::BtnNovo2Click()
     DBEdit25->setFocus();
 }
 
-void TFrmProdutos::BtnGrava2Click()
+void PaginasProduto::BtnGrava2Click()
 {
     if (!gradeDoProduto() || !permitido(3))
         return;
@@ -376,7 +391,7 @@ void TFrmProdutos::BtnGrava2Click()
     const QString numero = DBEdit25->text().trimmed();
     const QString tamanho = DBComboBoxTamanho->currentText();
     Resultado<> r;
-    if (!Tela::executa(this, [&] {
+    if (!Tela::executa(m_tela, [&] {
             r = emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) -> Resultado<> {
                 if (!m_unidadeNova)
                     return GradeProduto::alteraUnidade(tx, m_grade->item(linha, 0)->text().toInt(), numero, tamanho);
@@ -385,48 +400,48 @@ void TFrmProdutos::BtnGrava2Click()
                 return {};
             });
         })
-        || !Tela::confere(r, this))
+        || !Tela::confere(r, m_tela))
         return;
-    Dialogs::show(definicao().mensagemGravado, QString(), this);
+    Dialogs::show(m_tela->definicao().mensagemGravado, QString(), m_tela);
     mostraGrade();
     BtnNovo2->setFocus();
 }
 
-void TFrmProdutos::BitBtn11Click()
+void PaginasProduto::BitBtn11Click()
 {
     if (!gradeDoProduto() || !permitido(7))
         return;
     const int linha = linhaEscolhida(DBGridGrade);
     if (linha < 0)
         return;
-    if (!Dialogs::ask(definicao().perguntaExcluir, definicao().tituloExcluir, true, this))
+    if (!Dialogs::ask(m_tela->definicao().perguntaExcluir, m_tela->definicao().tituloExcluir, true, m_tela))
         return;
     const int codigo = m_grade->item(linha, 0)->text().toInt();
     Resultado<> r;
-    if (!Tela::executa(this, [&] {
+    if (!Tela::executa(m_tela, [&] {
             r = emTransacaoVerificada(DM->IBDatabase1(),
                                       [&](Transaction &tx) { return GradeProduto::excluiUnidade(tx, codigo); });
         })
-        || !Tela::confere(r, this))
+        || !Tela::confere(r, m_tela))
         return;
     mostraGrade();
 }
 
-void TFrmProdutos::BitBtn8Click()
+void PaginasProduto::BitBtn8Click()
 {
     if (!gradeDoProduto())
         return;
     bool ok = false;
     const int quantidade = EditQtd->text().trimmed().toInt(&ok);
     if (!ok) {
-        Dialogs::show(GradeProduto::QuantidadeInvalida, QString(), this);
+        Dialogs::show(GradeProduto::QuantidadeInvalida, QString(), m_tela);
         EditQtd->setEnabled(true);
         EditQtd->setFocus();
         return;
     }
     const int produto = produtoAtual();
     Resultado<> r;
-    if (!Tela::executa(this, [&] {
+    if (!Tela::executa(m_tela, [&] {
             r = emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) -> Resultado<> {
                 const auto geradas = GradeProduto::geraSequencia(tx, produto, empresaDaSessao(),
                                                                  ComboBox1->currentText(), quantidade,
@@ -436,14 +451,14 @@ void TFrmProdutos::BitBtn8Click()
                 return {};
             });
         })
-        || !Tela::confere(r, this))
+        || !Tela::confere(r, m_tela))
         return;
     mostraGrade();
 }
 
 // ---------------------------------------------------------------- kit
 
-void TFrmProdutos::mostraKit()
+void PaginasProduto::mostraKit()
 {
     const int produto = produtoAtual();
     m_kit->removeRows(0, m_kit->rowCount());
@@ -455,11 +470,11 @@ void TFrmProdutos::mostraKit()
         QStringLiteral("Código: %1    Referência: %2    %3\nPreço Atual_ : %4    Classificação Fiscal : %5    "
                        "TIPO EMPRESA: [S]Simples, [N]Normal")
             .arg(produto)
-            .arg(tabela().valor(QStringLiteral("CODBARRAS")).toString(),
-                 tabela().valor(QStringLiteral("DESCRICAO")).toString(),
-                 QLocale().toString(tabela().valor(QStringLiteral("PRECOVENDA")).toDouble(), 'f', 2),
-                 tabela().valor(QStringLiteral("CLAS_FISCAL")).toString()));
-    Tela::executa(this, [&] {
+            .arg(valor("CODBARRAS"),
+                 valor("DESCRICAO"),
+                 QLocale().toString(m_tela->tabela().valor(QStringLiteral("PRECOVENDA")).toDouble(), 'f', 2),
+                 valor("CLAS_FISCAL")));
+    Tela::executa(m_tela, [&] {
         for (const KitProduto::Componente &c : KitProduto::componentes(DM->IBDatabase1(), produto))
             m_kit->appendRow({item(c.codigo, true), item(c.descricao), item(c.unidade), dinheiro(c.quantidade),
                               dinheiro(c.preco), dinheiro(c.total)});
@@ -468,25 +483,25 @@ void TFrmProdutos::mostraKit()
     BitBtn16Click();
 }
 
-void TFrmProdutos::BitBtn16Click()
+void PaginasProduto::BitBtn16Click()
 {
     const int produto = produtoAtual();
     double total = 0;
-    Tela::executa(this, [&] {
+    Tela::executa(m_tela, [&] {
         if (produto)
             total = KitProduto::total(DM->IBDatabase1(), produto);
     });
     Label72->setText(QLocale().toString(total, 'f', 2));
 }
 
-void TFrmProdutos::BitBtn13Click()
+void PaginasProduto::BitBtn13Click()
 {
     const int kit = produtoAtual();
     if (!kit || !permitido(2))
         return;
     // The product picker with the kit's keys, its quantity as the quantity
     // of the component in the kit.
-    TFrmPesquisaProduto dlg(this);
+    TFrmPesquisaProduto dlg(m_tela);
     TFrmPesquisaProduto::Opcoes o;
     o.chaves = AjudasProduto::chavesKit();
     o.chave = PesquisaProdutos::Nome;
@@ -503,31 +518,31 @@ void TFrmProdutos::BitBtn13Click()
         return;
     const std::optional<double> quantidade = ControleEstoque::leQuantidade(dlg.EditQtd->text());
     if (!quantidade) {
-        Dialogs::show(KitProduto::QuantidadeInvalida, QString(), this);
+        Dialogs::show(KitProduto::QuantidadeInvalida, QString(), m_tela);
         return;
     }
     try {
         emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { KitProduto::inclui(tx, kit, p->codigo, *quantidade); });
     } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
+        Dialogs::show(e.text(), QString(), m_tela);
         return;
     }
-    Dialogs::show(KitProduto::Incluido, QString(), this);
+    Dialogs::show(KitProduto::Incluido, QString(), m_tela);
     mostraKit();
 }
 
-void TFrmProdutos::BitBtn15Click()
+void PaginasProduto::BitBtn15Click()
 {
     const int linha = linhaEscolhida(DBGrid3);
     if (linha < 0)
         return;
-    if (!Dialogs::ask(definicao().perguntaExcluir, definicao().tituloExcluir, true, this))
+    if (!Dialogs::ask(m_tela->definicao().perguntaExcluir, m_tela->definicao().tituloExcluir, true, m_tela))
         return;
     const int codigo = m_kit->item(linha, 0)->text().toInt();
     try {
         emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { KitProduto::exclui(tx, codigo); });
     } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
+        Dialogs::show(e.text(), QString(), m_tela);
         return;
     }
     mostraKit();
@@ -535,7 +550,7 @@ void TFrmProdutos::BitBtn15Click()
 
 // ---------------------------------------------------------------- applications
 
-void TFrmProdutos::mostraAplicacoes()
+void PaginasProduto::mostraAplicacoes()
 {
     const int produto = produtoAtual();
     m_aplicacoes->removeRows(0, m_aplicacoes->rowCount());
@@ -548,11 +563,11 @@ void TFrmProdutos::mostraAplicacoes()
     LblProdutoAplicacao->setText(
         QStringLiteral("Código: %1    Referência: %2    %3    Unidade: %4\nAplicação Principal: %5")
             .arg(produto)
-            .arg(tabela().valor(QStringLiteral("CODBARRAS")).toString(),
-                 tabela().valor(QStringLiteral("DESCRICAO")).toString(),
-                 tabela().valor(QStringLiteral("UNIDADE")).toString(),
-                 tabela().valor(QStringLiteral("CODBARRAREF")).toString()));
-    Tela::executa(this, [&] {
+            .arg(valor("CODBARRAS"),
+                 valor("DESCRICAO"),
+                 valor("UNIDADE"),
+                 valor("CODBARRAREF")));
+    Tela::executa(m_tela, [&] {
         for (const AplicacoesProduto::Aplicacao &a : AplicacoesProduto::aplicacoes(DM->IBDatabase1(), produto)) {
             QStandardItem *i = item(a.descricao);
             i->setData(a.codigo, Qt::UserRole);
@@ -561,7 +576,7 @@ void TFrmProdutos::mostraAplicacoes()
     });
 }
 
-void TFrmProdutos::BitBtn9Click()
+void PaginasProduto::BitBtn9Click()
 {
     if (!produtoAtual() || !permitido(2))
         return;
@@ -572,7 +587,7 @@ void TFrmProdutos::BitBtn9Click()
     DBEdit27->setFocus();
 }
 
-void TFrmProdutos::BitBtn10Click()
+void PaginasProduto::BitBtn10Click()
 {
     const int produto = produtoAtual();
     const int linha = linhaEscolhida(DBGrid2);
@@ -587,27 +602,27 @@ void TFrmProdutos::BitBtn10Click()
                 AplicacoesProduto::altera(tx, m_aplicacoes->item(linha, 0)->data(Qt::UserRole).toInt(), descricao);
         });
     } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
+        Dialogs::show(e.text(), QString(), m_tela);
         DBEdit27->setFocus();
         return;
     }
-    Dialogs::show(definicao().mensagemGravado, QString(), this);
+    Dialogs::show(m_tela->definicao().mensagemGravado, QString(), m_tela);
     mostraAplicacoes();
     BitBtn9->setFocus();
 }
 
-void TFrmProdutos::BitBtn12Click()
+void PaginasProduto::BitBtn12Click()
 {
     const int linha = linhaEscolhida(DBGrid2);
     if (linha < 0)
         return;
-    if (!Dialogs::ask(definicao().perguntaExcluir, definicao().tituloExcluir, true, this))
+    if (!Dialogs::ask(m_tela->definicao().perguntaExcluir, m_tela->definicao().tituloExcluir, true, m_tela))
         return;
     const int codigo = m_aplicacoes->item(linha, 0)->data(Qt::UserRole).toInt();
     try {
         emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { AplicacoesProduto::exclui(tx, codigo); });
     } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
+        Dialogs::show(e.text(), QString(), m_tela);
         return;
     }
     mostraAplicacoes();
@@ -615,7 +630,7 @@ void TFrmProdutos::BitBtn12Click()
 
 // ---------------------------------------------------------------- stock of every company
 
-void TFrmProdutos::mostraEstoques()
+void PaginasProduto::mostraEstoques()
 {
     const int produto = produtoAtual();
     m_estoques->removeRows(0, m_estoques->rowCount());
@@ -625,10 +640,10 @@ void TFrmProdutos::mostraEstoques()
     LblProdutoEstoque->setText(QStringLiteral("Código: %1    Referência: %2    %3\nÚltima Alteração : %4    Última Venda "
                                               ": %5    Última Compra : %6")
                                    .arg(produto)
-                                   .arg(tabela().valor(QStringLiteral("CODBARRAS")).toString(),
-                                        tabela().valor(QStringLiteral("DESCRICAO")).toString(), DBText1->text(),
-                                        DBText2->text(), DBText3->text()));
-    Tela::executa(this, [&] {
+                                   .arg(valor("CODBARRAS"),
+                                        valor("DESCRICAO"), m_tela->DBText1->text(),
+                                        m_tela->DBText2->text(), m_tela->DBText3->text()));
+    Tela::executa(m_tela, [&] {
         for (const GradeProduto::LinhaEstoque &l : GradeProduto::estoquesPorEmpresa(DM->IBDatabase1(), produto))
             m_estoques->appendRow({item(l.empresa, true), item(l.produto, true),
                                    item(l.alteracao.toString(QStringLiteral("dd/MM/yyyy"))),

@@ -1,54 +1,29 @@
-#include "admin/screens/TFrmParametro.h"
-#include "admin/screens/TelaParametro.h"
+#include "admin/screens/PaginaFiliais.h"
 
-#include "ui/FormHelpers.h"
+#include "admin/logic/EnderecoLocal.h"
+#include "admin/logic/ParametroSistema.h"
+#include "admin/screens/TelaParametro.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
-#include "ui/RegistroTelas.h"
 #include "core/EscolhaArquivo.h"
-#include "admin/logic/ParametroSistema.h"
 #include "core/Permissoes.h"
-#include "core/Transaction.h"
-#include "ui/TabelaDados.h"
-#include "core/ZelkLib.h"
-#include "admin/logic/EnderecoLocal.h"
+#include "ui/FormHelpers.h"
+#include "ui/RegistroTelas.h"
 
-#include <QAbstractSpinBox>
-#include <QAction>
-#include <QApplication>
-#include <QButtonGroup>
-#include <QComboBox>
 #include <QDataWidgetMapper>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
-#include "core/PasswordHash.h"
-
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QHostInfo>
-#include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QScrollArea>
-#include <QSet>
 #include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlQueryModel>
-#include <QSqlRecord>
 #include <QSqlTableModel>
-#include <QTabWidget>
-#include <QTableView>
-#include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace TelaParametro;
@@ -59,13 +34,10 @@ const QString VerificaTela = QStringLiteral("TFrmVerificaTela");
 
 } // namespace
 
-// The page "Filiais": the companies, their logo, the copy of the
-// parameters to another company, the server address and this machine.
-
-QWidget *TFrmParametro::montaPaginaFiliais()
+PaginaFiliais::PaginaFiliais(QWidget *parent) : QWidget(parent)
 {
-    auto *pagina = new QWidget;
-    pagina->setObjectName(QStringLiteral("TabFiliais"));
+    setObjectName(QStringLiteral("TabFiliais"));
+    auto *pagina = this;
     auto *linha = new QHBoxLayout(pagina);
 
     // The company header lines and logo.
@@ -150,9 +122,8 @@ QWidget *TFrmParametro::montaPaginaFiliais()
     connect(BtnUltimo, &QPushButton::clicked, this, [vai] { vai(3); });
     connect(m_mapaEmpresa, &QDataWidgetMapper::currentIndexChanged, this, [this] { mostraLogotipo(); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] { GravaEmpresa(); });
-    connect(BtnCopiarParametro, &QPushButton::clicked, this, [this] { CopiaParametro(); });
     connect(BtnAlterarLogotipo, &QPushButton::clicked, this, [this] {
-        const QString arquivo = EscolhaArquivo::abrir(this, QStringLiteral("Arquivos Bitmap|*.BMP;*.bmp"));
+        const QString arquivo = EscolhaArquivo::abrir(window(), QStringLiteral("Arquivos Bitmap|*.BMP;*.bmp"));
         if (!arquivo.isEmpty())
             AlteraLogotipo(arquivo);
     });
@@ -191,14 +162,13 @@ QWidget *TFrmParametro::montaPaginaFiliais()
     SpeedButton1 = new QPushButton(QStringLiteral("Verificação de telas"), pagina);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setEnabled(RegistroTelas::registrada(VerificaTela));
-    connect(SpeedButton1, &QPushButton::clicked, this, [this] { RegistroTelas::abre(VerificaTela, this); });
+    connect(SpeedButton1, &QPushButton::clicked, this, [this] { RegistroTelas::abre(VerificaTela, window()); });
     direita->addWidget(SpeedButton1, 0, Qt::AlignLeft);
     direita->addStretch(1);
     linha->addLayout(direita, 2);
-    return pagina;
 }
 
-void TFrmParametro::abreEmpresa()
+void PaginaFiliais::abre()
 {
     if (!m_empresa)
         return;
@@ -229,14 +199,14 @@ void TFrmParametro::abreEmpresa()
     mostraLogotipo();
 }
 
-QVariant TFrmParametro::empresaAtual() const
+QVariant PaginaFiliais::empresaAtual() const
 {
     if (!m_empresa || m_mapaEmpresa->currentIndex() < 0 || m_empresa->rowCount() == 0)
         return {};
     return m_empresa->index(m_mapaEmpresa->currentIndex(), m_empresa->fieldIndex(QStringLiteral("CODEMPRESA"))).data();
 }
 
-bool TFrmParametro::localizaEmpresa(const QString &codigo)
+bool PaginaFiliais::localizaEmpresa(const QString &codigo)
 {
     bool ok = false;
     const qlonglong numero = codigo.trimmed().toLongLong(&ok);
@@ -255,7 +225,7 @@ bool TFrmParametro::localizaEmpresa(const QString &codigo)
     return false;
 }
 
-void TFrmParametro::mostraLogotipo()
+void PaginaFiliais::mostraLogotipo()
 {
     QPixmap figura;
     if (m_empresa && m_mapaEmpresa->currentIndex() >= 0) {
@@ -268,7 +238,7 @@ void TFrmParametro::mostraLogotipo()
     DBImage1->setPixmap(figura);
 }
 
-bool TFrmParametro::salvaEmpresa(QString *erro)
+bool PaginaFiliais::salva(QString *erro)
 {
     if (!m_empresa || !DM)
         return false;
@@ -289,31 +259,24 @@ bool TFrmParametro::salvaEmpresa(QString *erro)
     return true;
 }
 
-bool TFrmParametro::GravaEmpresa()
+bool PaginaFiliais::GravaEmpresa()
 {
     QString erro;
-    if (!salvaEmpresa(&erro)) {
-        Dialogs::error(erro, QString(), this);
+    if (!salva(&erro)) {
+        Dialogs::error(erro, QString(), window());
         return false;
     }
-    Dialogs::show(QStringLiteral("Registro atualizado com sucesso!!"), QString(), this);
+    Dialogs::show(QStringLiteral("Registro atualizado com sucesso!!"), QString(), window());
     return true;
 }
 
-bool TFrmParametro::CopiaParametro()
+bool PaginaFiliais::temEmpresa() const
 {
-    if (!m_empresa || m_empresa->rowCount() == 0 || m_mapaEmpresa->currentIndex() < 0)
-        return false;
-    if (!Dialogs::ask(QStringLiteral("Transporta Parâmetro"), QStringLiteral("Deseja Prosseguir?"), true, this))
-        return false;
-    QVariantMap parametros;
-    QString mensagem;
-    QWidget *errado = nullptr;
-    if (!valoresDosCampos(&parametros, &mensagem, &errado)) {
-        Dialogs::warning(mensagem, QString(), this);
-        focaComAtraso(errado);
-        return false;
-    }
+    return m_empresa && m_empresa->rowCount() > 0 && m_mapaEmpresa->currentIndex() >= 0;
+}
+
+bool PaginaFiliais::copiaParametro(const QVariantMap &parametros)
+{
     m_mapaEmpresa->submit();
     const int linha = m_mapaEmpresa->currentIndex();
     const QVariantMap linhas = ParametroSistema::LinhasCabecalho(parametros);
@@ -321,28 +284,53 @@ bool TFrmParametro::CopiaParametro()
         m_empresa->setData(m_empresa->index(linha, m_empresa->fieldIndex(it.key())), it.value().toString().left(70));
     m_mapaEmpresa->setCurrentIndex(linha);
     QString erro;
-    if (!salvaEmpresa(&erro)) {
-        Dialogs::error(erro, QString(), this);
+    if (!salva(&erro)) {
+        Dialogs::error(erro, QString(), window());
         return false;
     }
     return true;
 }
 
-bool TFrmParametro::AlteraLogotipo(const QString &arquivo)
+bool PaginaFiliais::AlteraLogotipo(const QString &arquivo)
 {
     if (!m_empresa || m_empresa->rowCount() == 0 || m_mapaEmpresa->currentIndex() < 0)
         return false;
-    const QByteArray dados = Form::leImagem(arquivo, this);
+    const QByteArray dados = Form::leImagem(arquivo, window());
     if (dados.isEmpty())
         return false;
     m_mapaEmpresa->submit();
     const int linha = m_mapaEmpresa->currentIndex();
     m_empresa->setData(m_empresa->index(linha, m_empresa->fieldIndex(QStringLiteral("LOGOMARCA"))), dados);
     QString erro;
-    if (!salvaEmpresa(&erro)) {
-        Dialogs::error(erro, QString(), this);
+    if (!salva(&erro)) {
+        Dialogs::error(erro, QString(), window());
         return false;
     }
     mostraLogotipo();
     return true;
+}
+
+void PaginaFiliais::mostraIpServidor()
+{
+    if (QFile::exists(Config::ipServidorPath()))
+        Memo1->setPlainText(Config::ipServidorLines().join(QLatin1Char('\n')));
+}
+
+void PaginaFiliais::AlteraIpServidor()
+{
+    if (Edit1->text().isEmpty())
+        return;
+    Memo1->setPlainText(Edit1->text());
+    QString erro;
+    if (!Config::setIpServidor(Memo1->toPlainText(), &erro))
+        Dialogs::error(erro, QString(), window());
+}
+
+void PaginaFiliais::mostraMaquina()
+{
+    Memo2->clear();
+    const QString nome = QHostInfo::localHostName();
+    const QString endereco = IPLocal();
+    if (!nome.isEmpty() && !endereco.isEmpty())
+        Memo2->setPlainText(nome + QLatin1Char('\n') + endereco);
 }
