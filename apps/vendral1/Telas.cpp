@@ -6,7 +6,11 @@
 #include "sales/common/logic/PadroesVendas.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
+#include "fiscal/logic/Portas.h"
+#include "pos/logic/AposReducaoZ.h"
+#include "pos/logic/DiaFiscalPdv.h"
 #include "pos/logic/EspelhosPaf.h"
+#include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/EstadoPdv.h"
 #include "pos/logic/LeituraXPdv.h"
 #include "pos/logic/PortaoFiscal.h"
@@ -51,6 +55,12 @@ void instalaPassosFiscaisPdv()
         TFrmVendralPed menu;
         menu.PAF_Configura_Impressora->click();
     };
+    // After a Z: the type-60 rows, the movement file and the day's SPED rows.
+    Pdv::definePosReducaoZ([](QDate dia) {
+        static Ecf::DelayRelogio espera;
+        Pdv::ImpressoraCaixa &impressora = Pdv::impressoraCaixa();
+        return Pdv::aposReducaoZ(DM->IBDatabase1(), impressora.bematech(), impressora.tipo(), dia, &espera);
+    });
     passos.atualizaArquivosEletronicos = [] {
         const QStringList falhas = Pdv::reconstroiEspelhos(DM->IBDatabase1(), DM->IBDatabaseParametro());
         if (!falhas.isEmpty())

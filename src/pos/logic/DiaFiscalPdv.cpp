@@ -52,7 +52,7 @@ QString valorImpressora(Dinheiro v)
            + QStringLiteral("%1").arg(v.centavos() % 100, 2, 10, QLatin1Char('0'));
 }
 
-QString textoDoBuffer(const QByteArray &b) { return QString::fromLatin1(b.constData()); }
+QString textoBufferDia(const QByteArray &b) { return QString::fromLatin1(b.constData()); }
 
 // The text cut or padded with blanks to `largura`.
 QString campoDia(const QString &texto, int largura) { return texto.left(largura).leftJustified(largura, QLatin1Char(' ')); }
@@ -64,7 +64,7 @@ void gravaGtDia(Ecf::BematechApi &api)
     QByteArray gt(22, '\0');
     if (api.Bematech_FI_GrandeTotalCriptografado(gt.data()) != 1)
         return;
-    const QString valor = textoDoBuffer(gt).trimmed();
+    const QString valor = textoBufferDia(gt).trimmed();
     try {
         emTransacao(DM->IBDatabaseParametro(), [&](Transaction &tx) {
             Sql::executa(tx, QStringLiteral("UPDATE PARAMETROS SET R1_PAF_GT = ?"), {valor});
@@ -393,7 +393,7 @@ bool DiaFiscalPdv::reducaoZBematech()
     // says whether it was made.
     auto contadorReducoes = [api]() -> int {
         QByteArray dados(632, '\0');
-        return api && api->Bematech_FI_DadosUltimaReducao(dados.data()) == 1 ? textoDoBuffer(dados).mid(6, 4).toInt() : -1;
+        return api && api->Bematech_FI_DadosUltimaReducao(dados.data()) == 1 ? textoBufferDia(dados).mid(6, 4).toInt() : -1;
     };
     const int antes = contadorReducoes();
     s.RetornoBematech = api ? api->Bematech_FI_ReducaoZ("", "") : 0;
@@ -644,7 +644,7 @@ void DiaFiscalPdv::imprimePreVendasBematech()
         auto subtotal = [&] {
             QByteArray sub(15, '\0');
             VerificaRetornoBematech(s.RetornoBematech = api->Bematech_FI_SubTotal(sub.data()));
-            const QString t = textoDoBuffer(sub);
+            const QString t = textoBufferDia(sub);
             return (t.left(12) + QLatin1Char(',') + t.mid(12, 2)).trimmed();
         };
         auto cupom = [&] {
@@ -761,7 +761,7 @@ void DiaFiscalPdv::reducaoZPendente()
             return;
         try {
             emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-                descartaVendaDoCupom(tx, textoDoBuffer(coo).trimmed(), parametroDia("INDICE"));
+                descartaVendaDoCupom(tx, textoBufferDia(coo).trimmed(), parametroDia("INDICE"));
             });
         } catch (const DbError &e) {
             Dialogs::error(e.text());
