@@ -83,6 +83,10 @@ EstadoVenda &estadoVenda();
 struct CupomImpressora {
     int ultimoItem = 0;      // the number of its last item (0: none yet)
     QList<int> cancelados;   // the numbers of its cancelled items
+    // How far its closing went: 0 selling, 1 subtotal taken (discount
+    // given), 2 paying, 3 paid; and the payments it holds.
+    int estagio = 0;
+    int pagamentos = 0;
 };
 
 // The libraries the sale talks to. Only the one of `tipo` is used; a type
@@ -98,6 +102,9 @@ struct ImpressorasVenda {
     // What the printer's memory holds of its open coupon; none when no
     // coupon is open or the printer cannot say.
     std::function<std::optional<CupomImpressora>()> cupomAberto;
+    // Whether the printer's coupon `coo` ended closed (paid, not
+    // cancelled); false when the printer cannot say.
+    std::function<bool(const QString &coo)> cupomFechado;
 };
 
 // The program's printer (pos/logic/ImpressoraCaixa.h) with the clock's pauses.
@@ -148,6 +155,14 @@ public:
     bool recuperou() const { return m_recuperou; }
     // The screen closes (the Elgin port is closed).
     void encerra();
+    // The paid sale was recorded: the screen waits for the next sale (a new
+    // coupon header, an empty sale taking the next AUXILIO key).
+    void novaVenda();
+    // The printer's grand total stored for the fiscal files (Bematech).
+    void guardaGrandeTotal();
+    const ImpressorasVenda &impressoras() const { return m_imp; }
+    QSqlDatabase banco() const { return m_db; }
+    QSqlDatabase bancoParametros() const { return m_param; }
 
     // The product of a bar code, or why not ("Produto não Encontrado!!!").
     Resultado<ProdutoVenda> localizaProduto(const QString &codigo);
