@@ -63,6 +63,7 @@ protected:
                     {QStringLiteral("R1_NUM_CAIXA"), QStringLiteral("03")},
                     {QStringLiteral("MESSAGEM"), QStringLiteral("OBRIGADO PELA PREFERENCIA")},
                     {QStringLiteral("NRLOJA"), QStringLiteral("7")}});
+        exec(QStringLiteral("UPDATE NEXT SET PAF_MD5 = '9e107d9d372bb6826bd81d3542a419d6'"));
         sessao().EditCodUSU = QStringLiteral("4");
         sessao().EditNomeUSU = QStringLiteral("MARIA CAIXA");
         TestDb::insereLinha(QStringLiteral("TIPODOCUMENTO"), {{QStringLiteral("CODIGO"), 12},
@@ -288,8 +289,8 @@ TEST_F(Fechamento, ACreditSaleOf300With60DownOnThreeInstalments)
 
 // Tender x down payment x plan flags, on a Bematech and on a till without
 // a fiscal printer: what the recording writes. Live lines take their
-// quantity from stock; a cancelled line moves nothing; a return line gives
-// its quantity back.
+// quantity from stock; a cancelled line moves nothing; a return line (at
+// the till without a printer, which prints none) gives its quantity back.
 TEST_F(Fechamento, WhatEachTenderAndPlanWrites)
 {
     struct Caso {
@@ -301,7 +302,8 @@ TEST_F(Fechamento, WhatEachTenderAndPlanWrites)
         QStringList caixa;
         int titulos;
     };
-    // The sale: 2 x 12,50 + 8,00 + 6,40 (cancelled) - 6,40 (returned) = 33,00.
+    // The sale: 2 x 12,50 + 8,00 + 6,40 (cancelled) = 33,00; without a
+    // printer also 6,40 sold and 6,40 returned.
     const std::vector<Caso> casos = {
         {"cash to the cash book", AVista, Pdv::Finalizadora::Dinheiro, 5000, 300, {QStringLiteral("30,00")}, 0},
         {"cash, plan without the cash book", AVistaSemCaixa, Pdv::Finalizadora::Dinheiro, 3300, 0, {}, 0},
@@ -325,23 +327,28 @@ TEST_F(Fechamento, WhatEachTenderAndPlanWrites)
             ASSERT_NO_FATAL_FAILURE(vende(v, Feijao));
             ASSERT_NO_FATAL_FAILURE(vende(v, Oleo));
             ASSERT_TRUE(v.cancelaItem(3).ok());
-            v.defineDevolucao(true);
-            ASSERT_NO_FATAL_FAILURE(vende(v, Oleo));
+            const bool semImpressora = tipo != Pdv::ImpressoraBematech;
+            if (semImpressora) {
+                ASSERT_NO_FATAL_FAILURE(vende(v, Oleo));
+                v.defineDevolucao(true);
+                ASSERT_NO_FATAL_FAILURE(vende(v, Oleo));
+            }
             ASSERT_EQ(v.total(), rs(3300));
             const auto r = Pdv::fechaVendaPdv(v, pagamento(c.plano, c.f, 3300, c.recebido, c.desconto, 5));
             ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
 
             EXPECT_EQ(documentos(), 1);
-            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt(), 4);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt(), semImpressora ? 5 : 3);
             EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE SITUACAO_ITEM = 'C'")).toInt(), 1);
             EXPECT_DOUBLE_EQ(estoque(1), 98.0);
             EXPECT_DOUBLE_EQ(estoque(2), 99.0);
-            EXPECT_DOUBLE_EQ(estoque(3), 101.0);
+            EXPECT_DOUBLE_EQ(estoque(3), 100.0);
             EXPECT_EQ(caixa(), c.caixa);
             EXPECT_EQ(titulos().size(), c.titulos);
             EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
-            if (tipo == Pdv::ImpressoraBematech)
+            if (tipo == Pdv::ImpressoraBematech) {
                 EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
+            }
             venda.reset();
         }
     }
@@ -426,6 +433,7 @@ TEST_F(Fechamento, ARefusedCloseRecordsNothingAndTheNextOneRecordsOnce)
         int tipo;
         Ecf::Falhas falhas;
         Ecf::Cupom::Estagio estagio; // where the printer's coupon stays
+        bool naoProssegue = false;   // the cashier does not go on after the communication error
     };
     Ecf::Falhas semPapel;
     semPapel.semPapel = true;
@@ -437,7 +445,7 @@ TEST_F(Fechamento, ARefusedCloseRecordsNothingAndTheNextOneRecordsOnce)
     nakDaruma.proximoResultado.insert(QStringLiteral("Daruma_FI_EfetuaFormaPagamentoDescricaoForma"), 0);
     const std::vector<Caso> casos = {
         {"Bematech out of paper", Pdv::ImpressoraBematech, semPapel, Ecf::Cupom::Estagio::Vendendo},
-        {"Bematech, payment refused", Pdv::ImpressoraBematech, nakBematech, Ecf::Cupom::Estagio::Totalizado},
+        {"Bematech, payment refused", Pdv::ImpressoraBematech, nakBematech, Ecf::Cupom::Estagio::Totalizado, true},
         {"Elgin, payment refused", Pdv::ImpressoraElgin, nakElgin, Ecf::Cupom::Estagio::Totalizado},
         {"Daruma, payment refused", Pdv::ImpressoraDaruma, nakDaruma, Ecf::Cupom::Estagio::Totalizado},
     };
@@ -453,7 +461,10 @@ TEST_F(Fechamento, ARefusedCloseRecordsNothingAndTheNextOneRecordsOnce)
         // Cheque with a down payment: two payments, the first one taken.
         const auto p = pagamento(ChequeSemTitulos, Pdv::Finalizadora::Cheque, 2050, 1000, 50);
         falhas(c.falhas);
+        if (c.naoProssegue)
+            dialogs->answerNo();
         ASSERT_FALSE(Pdv::fechaVendaPdv(v, p).ok());
+        EXPECT_FALSE(dialogs->pendingAnswers());
         EXPECT_EQ(documentos(), 0);
         EXPECT_EQ(caixa(), QStringList());
         EXPECT_DOUBLE_EQ(estoque(1), 100.0);
@@ -551,16 +562,19 @@ TEST_F(Fechamento, TheJournalOfEachPrinterAndTender)
         qint64 recebido;
         bool preVenda;
         const char *golden;
+        qint64 desconto = 100;
     };
     const std::vector<Caso> casos = {
         {Pdv::ImpressoraBematech, AVista, Pdv::Finalizadora::Dinheiro, 3000, false, "bematech_dinheiro"},
         {Pdv::ImpressoraBematech, ChequeSemTitulos, Pdv::Finalizadora::Cheque, 500, true, "bematech_cheque_pv"},
         {Pdv::ImpressoraDaruma, AVista, Pdv::Finalizadora::Dinheiro, 3000, false, "daruma_dinheiro"},
+        {Pdv::ImpressoraDaruma, AVista, Pdv::Finalizadora::Dinheiro, 3000, true, "daruma_dinheiro_pv"},
         {Pdv::ImpressoraDaruma, Crediario, Pdv::Finalizadora::Prazo, 500, false, "daruma_prazo"},
         {Pdv::ImpressoraElgin, AVista, Pdv::Finalizadora::Dinheiro, 3000, false, "elgin_dinheiro"},
         {Pdv::ImpressoraElgin, ChequeSemTitulos, Pdv::Finalizadora::Cheque, 500, false, "elgin_cheque"},
-        {Pdv::ImpressoraSweda, Crediario, Pdv::Finalizadora::Prazo, 500, false, "sweda_prazo"},
-        {Pdv::ImpressoraSweda, Cartao, Pdv::Finalizadora::Cartao, 0, false, "sweda_cartao"},
+        // Sweda's close takes no discount on the subtotal.
+        {Pdv::ImpressoraSweda, Crediario, Pdv::Finalizadora::Prazo, 500, false, "sweda_prazo", 0},
+        {Pdv::ImpressoraSweda, Cartao, Pdv::Finalizadora::Cartao, 0, false, "sweda_cartao", 0},
         {Pdv::ImpressoraDataregis, ChequeSemTitulos, Pdv::Finalizadora::Cheque, 500, false, "dataregis_cheque"},
         {Pdv::ImpressoraDataregis, Cartao, Pdv::Finalizadora::Cartao, 0, false, "dataregis_cartao"},
     };
@@ -576,7 +590,7 @@ TEST_F(Fechamento, TheJournalOfEachPrinterAndTender)
         if (c.preVenda)
             Pdv::estadoVenda().NumeroPreVenda = QStringLiteral("123");
         const int antes = int(bobina().size());
-        const auto r = Pdv::fechaVendaPdv(v, pagamento(c.plano, c.f, 2500, c.recebido, 100));
+        const auto r = Pdv::fechaVendaPdv(v, pagamento(c.plano, c.f, 2500, c.recebido, c.desconto));
         ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
         const QStringList journal = bobina().mid(antes);
         const QString nome = QStringLiteral("fechamento/") + QString::fromLatin1(c.golden) + QStringLiteral(".txt");

@@ -104,8 +104,16 @@ private:
             pausa(200);
             QByteArray cupom(7, '\0');
             s.RetornoBematech = api->Bematech_FI_NumeroCupom(cupom.data());
-            VerificaRetornoBematech(s.RetornoBematech);
-            VerificaStatusBematechMFD();
+            // Out of paper the close stops here, the coupon open (the
+            // library's own check would wait for the paper instead).
+            int ack = 0, st1 = 0, st2 = 0;
+            api->Bematech_FI_RetornoImpressora(ack, st1, st2);
+            if (st1 & 128)
+                s.FimPapelECF = QStringLiteral("Fim Papel");
+            else {
+                VerificaRetornoBematech(s.RetornoBematech);
+                VerificaStatusBematechMFD();
+            }
             if (!s.FimPapelECF.isEmpty())
                 return recusada(QStringLiteral("Impressora fiscal sem papel: o cupom continua aberto."));
             if (!s.MensagemErroECF.isEmpty())
@@ -118,7 +126,9 @@ private:
             VerificaRetornoBematech(retorno);
             MostraErroImpressoraFiscal();
             VerificaStatusBematechMFD();
-            if (retorno != 1)
+            // The printer answers but may not have done it: "command not
+            // executed" in its status.
+            if (retorno != 1 || s.registro.st2[0])
                 return recusada(s.MensagemErroECF);
             return {};
         };
