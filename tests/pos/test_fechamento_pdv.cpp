@@ -16,6 +16,10 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QStringDecoder>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
@@ -633,6 +637,24 @@ TEST_F(Fechamento, TheLpt1ReceiptIsWrittenAsTheGoldenFile)
         g.write(bytes);
     }
     EXPECT_EQ(bytes, arquivoDeDados(QStringLiteral("recibo_lpt1.prn")));
+    // The paper as it comes out, to look at (VENDRAL_SHOTS).
+    if (const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS"); !pasta.isEmpty()) {
+        QString texto = QStringDecoder(QStringDecoder::System).decode(bytes);
+        if (auto d = QStringDecoder("Windows-1252"); d.isValid())
+            texto = d.decode(bytes);
+        texto.remove(QChar(15)).remove(QChar(18)).remove(QLatin1Char('\r'));
+        const QStringList linhas = texto.split(QLatin1Char('\n'));
+        QImage papel(520, 16 * int(linhas.size()) + 20, QImage::Format_RGB32);
+        papel.fill(Qt::white);
+        QPainter p(&papel);
+        QFont fonte(QStringLiteral("Monospace"), 10);
+        fonte.setStyleHint(QFont::TypeWriter);
+        p.setFont(fonte);
+        for (int i = 0; i < linhas.size(); ++i)
+            p.drawText(10, 20 + 16 * i, linhas.at(i));
+        p.end();
+        EXPECT_TRUE(papel.save(QDir(pasta).filePath(QStringLiteral("recibo-lpt1.png"))));
+    }
 }
 
 // The receipt modes: which append the receipt lines and where they go; No
@@ -792,4 +814,75 @@ TEST_F(Fechamento, AKillBetweenThePrintersCloseAndTheRecordingIsRecordedOnceAtTh
     abreVenda();
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(" | ").toStdString();
     EXPECT_EQ(documentos(), 1);
+}
+
+// F4 cancels the coupon of a sale typed at the till on every printer: the
+// printer first, then the sale's lines and row go and the screen waits for
+// a new sale; nothing was taken from stock, nothing is recorded. F12 does
+// so only where a typed sale may use it; an imported pre-sale is refused by
+// F4 on Bematech and Daruma (and by F12 until its cancellation is built).
+TEST_F(Fechamento, F4AndF12CancelTheCouponOfATypedSale)
+{
+    exec(QStringLiteral("UPDATE USUARIO SET TIPO = 'A' WHERE CODUSUARIO = 4"));
+    if (scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIO WHERE CODUSUARIO = 4")).toInt() == 0)
+        TestDb::insereLinha(QStringLiteral("USUARIO"), {{QStringLiteral("CODUSUARIO"), 4},
+                                                        {QStringLiteral("NOME"), QStringLiteral("MARIA CAIXA")},
+                                                        {QStringLiteral("TIPO"), QStringLiteral("A")}});
+    struct Caso {
+        int tipo;
+        bool f12;
+        bool cancela;
+        QString mensagem; // the start of the refusal's message
+    };
+    const std::vector<Caso> casos = {
+        {Pdv::ImpressoraBematech, false, true, {}},
+        {Pdv::ImpressoraDaruma, false, true, {}},
+        {Pdv::ImpressoraElgin, false, true, {}},
+        {Pdv::ImpressoraSweda, false, true, {}},
+        {9, false, true, {}},
+        {Pdv::ImpressoraBematech, true, false, QStringLiteral("Função permitida somente para pré-Venda")},
+        {Pdv::ImpressoraDaruma, true, false, QStringLiteral("Função permitida somente para pré-Venda")},
+        {Pdv::ImpressoraElgin, true, true, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << "printer " << c.tipo << (c.f12 ? " F12" : " F4"));
+        exec(QStringLiteral("DELETE FROM AUXILIOVENDA"));
+        exec(QStringLiteral("DELETE FROM AUXILIO"));
+        impressora(c.tipo);
+        Pdv::VendaPdv &v = abreVenda();
+        ASSERT_NO_FATAL_FAILURE(vende(v, Arroz));
+        ASSERT_NO_FATAL_FAILURE(vende(v, Feijao));
+        const auto r = c.f12 ? v.teclaF12() : v.teclaF4();
+        EXPECT_EQ(r.ok(), c.cancela) << (r.ok() ? std::string() : r.recusa().mensagem.toStdString());
+        if (!c.cancela)
+            EXPECT_TRUE(r.recusa().mensagem.startsWith(c.mensagem)) << r.recusa().mensagem.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIOVENDA")).toInt(), c.cancela ? 0 : 2);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), c.cancela ? 0 : 1);
+        EXPECT_EQ(v.temLinhas(), !c.cancela);
+        EXPECT_DOUBLE_EQ(estoque(1), 100.0);
+        if (c.tipo != 9) {
+            ASSERT_TRUE(cupom());
+            EXPECT_EQ(cupom()->estagio, c.cancela ? Ecf::Cupom::Estagio::Cancelado : Ecf::Cupom::Estagio::Vendendo);
+        }
+        if (c.cancela) {
+            // The next sale opens a new coupon.
+            ASSERT_NO_FATAL_FAILURE(vende(v, Oleo));
+            EXPECT_EQ(v.total(), rs(640));
+        }
+        venda.reset();
+    }
+    EXPECT_EQ(documentos(), 0);
+
+    // An imported pre-sale.
+    impressora(Pdv::ImpressoraBematech);
+    Pdv::VendaPdv &v = abreVenda();
+    ASSERT_NO_FATAL_FAILURE(vende(v, Arroz));
+    Pdv::estadoVenda().OrigemVenda = QStringLiteral("PREVENDA");
+    for (bool f12 : {false, true}) {
+        const auto r = f12 ? v.teclaF12() : v.teclaF4();
+        ASSERT_FALSE(r.ok());
+        EXPECT_FALSE(r.recusa().mensagem.isEmpty());
+    }
+    EXPECT_TRUE(v.temLinhas());
+    EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
 }

@@ -194,6 +194,19 @@ public:
     // the cashier declined and picks another line.
     Resultado<> pedeCancelamento(int numero, bool &mantemGrade);
 
+    // Cancels the coupon of the sale: the printer cancels it first, and only
+    // then are the sale's lines and row removed (their size-grade units
+    // freed; stock is not touched, as nothing was taken from it) and the
+    // screen made ready for a new sale. A refusal leaves sale and coupon.
+    Resultado<> cancelaCupom();
+    // F4 of the sale screen: the coupon of a sale typed at the till
+    // cancelled, after the supervisor rule.
+    Resultado<> teclaF4();
+    // F12: the same for a sale typed at the till on a printer other than
+    // Bematech and Daruma (an imported pre-sale's cancellation is not built
+    // yet and is refused with a message).
+    Resultado<> teclaF12();
+
     // F3: the cash drawer on the printer that drives it.
     void abreGaveta();
     // The panel's text as a step of the screen sets it.
