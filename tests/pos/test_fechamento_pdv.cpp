@@ -8,6 +8,7 @@
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/RawPrinter.h"
+#include "fiscal/logic/BematechApi.h"
 #include "pos/logic/FechamentoCupomPdv.h"
 #include "pos/logic/GravacaoVendaPdv.h"
 #include "pos/logic/ReciboPdv.h"
@@ -884,5 +885,25 @@ TEST_F(Fechamento, F4AndF12CancelTheCouponOfATypedSale)
         EXPECT_FALSE(r.recusa().mensagem.isEmpty());
     }
     EXPECT_TRUE(v.temLinhas());
+    EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
+}
+
+// The printer cancelled the coupon but the till stopped before the sale's
+// lines went: the next start drops the sale instead of taking it back.
+TEST_F(Fechamento, ASaleWhoseCouponThePrinterCancelledIsDroppedAtTheNextStart)
+{
+    impressora(Pdv::ImpressoraBematech);
+    {
+        Pdv::VendaPdv &v = abreVenda();
+        ASSERT_NO_FATAL_FAILURE(vende(v, Arroz));
+        ASSERT_EQ(Pdv::impressoraCaixa().bematech()->Bematech_FI_CancelaCupom(), 1);
+        venda.reset();
+    }
+    Pdv::VendaPdv &v = abreVenda();
+    EXPECT_FALSE(v.recuperou());
+    EXPECT_FALSE(v.temLinhas());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIOVENDA")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
+    ASSERT_NO_FATAL_FAILURE(vende(v, Feijao));
     EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
 }

@@ -93,6 +93,41 @@ Resultado<> VendaPdv::cancelaCupom()
     return {};
 }
 
+bool VendaPdv::descartaCancelada(const QString &coo)
+{
+    if (!m_imp.cupomCancelado || !m_imp.cupomCancelado(coo))
+        return false;
+    QList<int> vendas;
+    {
+        QSqlQuery q = Sql::consulta(m_db, QStringLiteral("SELECT CODIGO FROM AUXILIO WHERE NUMERO_CUPOM = ? AND FINALIZADO = ?"),
+                                    {coo, m_caixa});
+        while (q.next())
+            vendas << q.value(0).toInt();
+    }
+    if (vendas.isEmpty())
+        return false;
+    try {
+        emTransacao(m_db, [&](Transaction &tx) {
+            for (int auxilio : vendas) {
+                QSqlQuery q = Sql::executa(
+                    tx, QStringLiteral("SELECT N_GRADE, CODIGOPROD FROM AUXILIOVENDA WHERE CODIGO = ? AND N_GRADE IS NOT NULL"),
+                    {auxilio});
+                QList<std::pair<QString, QString>> grades;
+                while (Sql::proxima(q))
+                    grades << std::pair{q.value(0).toString(), q.value(1).toString()};
+                q.finish();
+                for (const auto &[unidade, produto] : grades)
+                    liberaUnidadeGrade(tx, unidade, produto);
+                Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIOVENDA WHERE CODIGO = ?"), {auxilio});
+                Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIO WHERE CODIGO = ?"), {auxilio});
+            }
+        });
+    } catch (const std::exception &) {
+        Dialogs::error(QStringLiteral("Ocorreu um erro na tabela Auxilio Vendas (Não foi possivel gravar!)"));
+    }
+    return true;
+}
+
 Resultado<> VendaPdv::teclaF4()
 {
     const EstadoVenda &e = estadoVenda();

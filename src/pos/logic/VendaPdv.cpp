@@ -140,6 +140,13 @@ ImpressorasVenda impressorasDoCaixa()
         const Ecf::Cupom &cupom = *ecf->estado().cupom;
         return cupom.estagio == Ecf::Cupom::Estagio::Fechado && cupom.coo == coo.trimmed().toInt();
     };
+    r.cupomCancelado = [](const QString &coo) {
+        const Ecf::EmuladorEcf *ecf = impressoraCaixa().emulador();
+        if (!ecf || !ecf->estado().cupom)
+            return false;
+        const Ecf::Cupom &cupom = *ecf->estado().cupom;
+        return cupom.estagio == Ecf::Cupom::Estagio::Cancelado && cupom.coo == coo.trimmed().toInt();
+    };
     return r;
 }
 
@@ -363,6 +370,9 @@ bool VendaPdv::recupera(const QString &coo)
     // A sale whose coupon the printer closed before the till could record it
     // is offered for recording, never taken back as an open sale.
     if (retomaVendaFechada(*this, coo, m_caixa))
+        return false;
+    // A sale whose coupon the printer cancelled before its lines went.
+    if (descartaCancelada(coo))
         return false;
     const QVariant ultima = Sql::valor(
         m_db,

@@ -105,6 +105,8 @@ struct ImpressorasVenda {
     // Whether the printer's coupon `coo` ended closed (paid, not
     // cancelled); false when the printer cannot say.
     std::function<bool(const QString &coo)> cupomFechado;
+    // Whether the printer's coupon `coo` was cancelled.
+    std::function<bool(const QString &coo)> cupomCancelado;
 };
 
 // The program's printer (pos/logic/ImpressoraCaixa.h) with the clock's pauses.
@@ -261,6 +263,7 @@ private:
     QString leCoo();
     void cabecalho();
     bool recupera(const QString &coo);
+    bool descartaCancelada(const QString &coo);
     void concilia(int auxilio);
     Resultado<> cancelaNaImpressora(int numero);
     QString leNumeroSerie();
