@@ -855,8 +855,9 @@ TEST_F(Fechamento, F4AndF12CancelTheCouponOfATypedSale)
         ASSERT_NO_FATAL_FAILURE(vende(v, Feijao));
         const auto r = c.f12 ? v.teclaF12() : v.teclaF4();
         EXPECT_EQ(r.ok(), c.cancela) << (r.ok() ? std::string() : r.recusa().mensagem.toStdString());
-        if (!c.cancela)
+        if (!c.cancela) {
             EXPECT_TRUE(r.recusa().mensagem.startsWith(c.mensagem)) << r.recusa().mensagem.toStdString();
+        }
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIOVENDA")).toInt(), c.cancela ? 0 : 2);
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), c.cancela ? 0 : 1);
         EXPECT_EQ(v.temLinhas(), !c.cancela);
