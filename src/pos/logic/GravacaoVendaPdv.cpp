@@ -14,6 +14,9 @@
 #include "registers/stock/logic/Estoque.h"
 #include "sales/sale/logic/Venda.h"
 
+#include <QHash>
+#include <QMap>
+#include <QSet>
 #include <cmath>
 
 namespace Pdv {
@@ -236,23 +239,44 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
 
             // The lines, and the stock of each: a live line takes its
             // quantity from stock, a return line (negative price) gives it
-            // back, a cancelled line moves nothing.
+            // back, a cancelled line moves nothing. The products and their
+            // stock rows are read once for the whole coupon.
+            struct Produto {
+                QString barras;
+                double custo = 0;
+            };
+            QHash<int, Produto> produtos;
+            QSet<int> comEstoque;
+            {
+                QList<int> codigos;
+                for (const LinhaAuxilio &l : linhas)
+                    if (const int c = l.codigoProd.trimmed().toInt(); !codigos.contains(c))
+                        codigos << c;
+                for (qsizetype i = 0; i < codigos.size(); i += 500) {
+                    const QList<int> parte = codigos.mid(i, 500);
+                    QVariantList valores;
+                    for (int c : parte)
+                        valores << c;
+                    const QString marcas = QStringList(QList<QString>(parte.size(), QStringLiteral("?"))).join(QLatin1Char(','));
+                    QSqlQuery q = Sql::executa(
+                        tx, QStringLiteral("SELECT CODPRODUTO, CODBARRAS, PRECOCUSTO FROM PRODUTOS WHERE CODPRODUTO IN (%1)").arg(marcas),
+                        valores);
+                    while (Sql::proxima(q))
+                        produtos.insert(q.value(0).toInt(), Produto{q.value(1).toString(), q.value(2).toDouble()});
+                    QSqlQuery e = Sql::executa(tx,
+                                               QStringLiteral("SELECT EST_CODIGO_PRO FROM ESTOQUE WHERE EST_CODFILIAL = ? "
+                                                              "AND EST_CODIGO_PRO IN (%1)")
+                                                   .arg(marcas),
+                                               QVariantList{empresa} + valores);
+                    while (Sql::proxima(e))
+                        comEstoque.insert(e.value(0).toInt());
+                }
+            }
+            QMap<int, double> movimento; // product -> quantity moved (negative: out)
             for (const LinhaAuxilio &l : linhas) {
                 if (l.situacao != QLatin1String("N") && l.situacao != QLatin1String("C"))
                     continue; // a line the printer never took
                 const int produto = l.codigoProd.trimmed().toInt();
-                QString barras;
-                double custo = 0;
-                bool temProduto = false;
-                {
-                    QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT CODBARRAS, PRECOCUSTO FROM PRODUTOS WHERE CODPRODUTO = ?"),
-                                               {produto});
-                    if (Sql::proxima(q)) {
-                        temProduto = true;
-                        barras = q.value(0).toString();
-                        custo = q.value(1).toDouble();
-                    }
-                }
                 const auto qtd = VendaPdv::leQuantidade(l.quant);
                 const auto preco = Dinheiro::doTexto(l.valor, true);
                 if (!qtd || !preco)
@@ -269,11 +293,11 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
                 it.numeroSerie = l.serie;
                 it.precoUnitario = preco->reais();
                 it.valorTotal = total.value_or(Dinheiro());
-                if (temProduto) {
-                    it.codBarras = barras;
-                    it.custoUnitario = custo;
+                if (const auto p = produtos.constFind(produto); p != produtos.constEnd()) {
+                    it.codBarras = p->barras;
+                    it.custoUnitario = p->custo;
                 }
-                const bool temEstoque = Estoque::linha(tx, produto, empresa).has_value();
+                const bool temEstoque = comEstoque.contains(produto);
                 if (temEstoque) {
                     it.pafNumFabricacao = numFabricacao;
                     it.pafCoo = v.numeroDocumento;
@@ -284,12 +308,16 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
                     g.avisos << SemEstoque;
                 }
                 Venda::insereLinha(tx, codigo, it);
-                if (temEstoque && v.movimentaEstoque && l.situacao == QLatin1String("N")) {
-                    Estoque::Movimento m;
-                    m.carimbo = Estoque::Carimbo::Venda;
-                    m.data = hoje;
-                    Estoque::movimenta(tx, produto, empresa, preco->negativo() ? *qtd : -*qtd, m);
-                }
+                if (temEstoque && v.movimentaEstoque && l.situacao == QLatin1String("N"))
+                    movimento[produto] += preco->negativo() ? *qtd : -*qtd;
+            }
+            for (auto m = movimento.cbegin(); m != movimento.cend(); ++m) {
+                if (std::abs(m.value()) < 1e-9)
+                    continue;
+                Estoque::Movimento mov;
+                mov.carimbo = Estoque::Carimbo::Venda;
+                mov.data = hoje;
+                Estoque::movimenta(tx, m.key(), empresa, m.value(), mov);
             }
 
             // The cash rows: the down payment of a tender other than cash,
