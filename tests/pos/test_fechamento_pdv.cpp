@@ -908,3 +908,35 @@ TEST_F(Fechamento, ASaleWhoseCouponThePrinterCancelledIsDroppedAtTheNextStart)
     ASSERT_NO_FATAL_FAILURE(vende(v, Feijao));
     EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
 }
+
+// The printer closed the coupon but the recording failed: nothing of the
+// sale is written, the sale stays in progress, and concluding again records
+// it once without asking the printer again.
+TEST_F(Fechamento, ARecordingThatFailsAfterThePrintersCloseIsDoneByTheNextConclude)
+{
+    impressora(Pdv::ImpressoraBematech);
+    Pdv::VendaPdv &v = abreVenda();
+    ASSERT_NO_FATAL_FAILURE(vende(v, Arroz));
+    exec(QStringLiteral("CREATE EXCEPTION E_TESTE_ITENS 'itens recusados'"));
+    exec(QStringLiteral("CREATE TRIGGER T_TESTE_ITENS FOR ITENS BEFORE INSERT AS BEGIN EXCEPTION E_TESTE_ITENS; END"));
+    const auto p = pagamento(AVista, Pdv::Finalizadora::Dinheiro, 1250, 2000);
+    const auto falhou = Pdv::fechaVendaPdv(v, p);
+    ASSERT_FALSE(falhou.ok());
+    EXPECT_TRUE(falhou.recusa().mensagem.contains(QStringLiteral("Não foi possível gravar a venda")));
+    EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
+    EXPECT_EQ(documentos(), 0);
+    EXPECT_EQ(caixa(), QStringList());
+    EXPECT_DOUBLE_EQ(estoque(1), 100.0);
+    EXPECT_TRUE(v.temLinhas());
+
+    exec(QStringLiteral("DROP TRIGGER T_TESTE_ITENS"));
+    exec(QStringLiteral("DROP EXCEPTION E_TESTE_ITENS"));
+    const int papel = int(bobina().size());
+    const auto r = Pdv::fechaVendaPdv(v, p);
+    ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+    EXPECT_EQ(bobina().size(), papel);
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_EQ(caixa(), QStringList{QStringLiteral("12,50")});
+    EXPECT_DOUBLE_EQ(estoque(1), 99.0);
+    EXPECT_FALSE(v.temLinhas());
+}
