@@ -122,6 +122,11 @@ int main(int argc, char **argv)
         nenhuma.tipo = 9;
         fecha(nenhuma, semImpressora);
         imprime("the same without a fiscal printer (database only)", semImpressora);
+        // The first round also pays for the database's first reads after the
+        // shop was generated (its garbage collection): once more, warm.
+        tempos.clear();
+        fecha(Pdv::impressorasDoCaixa(), tempos);
+        imprime("50-line coupon closed and recorded, again", tempos);
         Bancada::mostraMensagens(*loja.dialogos);
     } catch (const std::exception &e) {
         std::printf("failed: %s\n", e.what());
