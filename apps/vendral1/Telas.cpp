@@ -10,6 +10,7 @@
 #include "pos/logic/AposReducaoZ.h"
 #include "pos/logic/DiaFiscalPdv.h"
 #include "pos/logic/EspelhosPaf.h"
+#include "pos/logic/FechamentoCupomPdv.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/EstadoPdv.h"
 #include "pos/logic/LeituraXPdv.h"
@@ -22,7 +23,12 @@
 #include "ui/RegistroTelas.h"
 
 // One line per screen of the till, by its class name:
-//     RegistroTelas::registra<TFormPDV>();
+//     // The sale screen closes its coupons through the till's close and recording.
+    RegistroTelas::registra(QStringLiteral("TFormPDV"), [](QWidget *parent) -> QWidget * {
+        auto *tela = new TFormPDV(parent);
+        tela->defineFechaVenda(&Pdv::fechaVendaPdv);
+        return tela;
+    });
 // A menu item or toolbar button whose screen is not listed here is shown
 // disabled. The till's own builds of the shared screens (sale screen, cash
 // entry and manager, stock, products, client register, sale entry, pre-sale

@@ -85,6 +85,12 @@ const Mapeamento::Coluna<Cabecalho> ColunasCabecalho[] = {
     {"PAF_COD_FINALIZADORA", &Cabecalho::pafCodFinalizadora},
     {"PAF_NUM_CAIXA", &Cabecalho::pafNumCaixa},
     {"PAF_DOC_PV", &Cabecalho::pafDocPv},
+    {"PAF_NUM_FABRI", &Cabecalho::pafNumFabri},
+    {"ENVIADO_CAIXA", &Cabecalho::enviadoCaixa},
+    {"NRCUPOM", &Cabecalho::nrCupom},
+    {"VAL_PAGO", &Cabecalho::valPago},
+    {"VAL_TROCO", &Cabecalho::valTroco},
+    {"IDENT", &Cabecalho::ident},
 };
 
 // Where each column of ITENS lives in a Linha.
@@ -107,6 +113,11 @@ const Mapeamento::Coluna<Linha> ColunasLinha[] = {
     {"CUSTO_UNI", &Linha::custoUnitario},
     {"I_CFOP", &Linha::cfop},
     {"I_COD_TRIB", &Linha::codTrib},
+    {"PAF_NUM_FABRICACAO", &Linha::pafNumFabricacao},
+    {"PAF_COO", &Linha::pafCoo},
+    {"PAF_CCF", &Linha::pafCcf},
+    {"SITUACAO_ITEM", &Linha::situacao},
+    {"TOTAL_ITEM", &Linha::totalItem},
 };
 
 } // namespace

@@ -68,6 +68,12 @@ struct Cabecalho {
     std::optional<int> pafCodFinalizadora; // PAF_COD_FINALIZADORA
     QString pafNumCaixa;      // PAF_NUM_CAIXA
     std::optional<int> pafDocPv; // PAF_DOC_PV: the pre-sale number
+    QString pafNumFabri;      // PAF_NUM_FABRI: the fiscal printer's serial
+    QString enviadoCaixa;     // ENVIADO_CAIXA: the plan posts to the cash book ("S")
+    QString nrCupom;          // NRCUPOM
+    std::optional<Dinheiro> valPago;  // VAL_PAGO: cash tendered at the till
+    std::optional<Dinheiro> valTroco; // VAL_TROCO: its change
+    QString ident;            // IDENT
 };
 
 struct Linha {
@@ -89,6 +95,13 @@ struct Linha {
     double custoUnitario = 0; // CUSTO_UNI
     QString cfop;             // I_CFOP
     QString codTrib;          // I_COD_TRIB
+    // A line of a fiscal coupon: the printer's serial, the coupon's COO and
+    // CCF, the line's situation ("N" live, "C" cancelled) and its total.
+    QString pafNumFabricacao; // PAF_NUM_FABRICACAO
+    QString pafCoo;           // PAF_COO
+    QString pafCcf;           // PAF_CCF
+    QString situacao;         // SITUACAO_ITEM
+    std::optional<Dinheiro> totalItem; // TOTAL_ITEM
 };
 
 struct DocumentoVenda {

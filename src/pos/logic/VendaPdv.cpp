@@ -14,6 +14,7 @@
 #include "fiscal/logic/Portas.h"
 #include "fiscal/logic/SwedaSerialApi.h"
 #include "pos/logic/EstadoPdv.h"
+#include "pos/logic/FechamentoCupomPdv.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/RetornoBematech.h"
 
@@ -118,12 +119,33 @@ ImpressorasVenda impressorasDoCaixa()
         if (cupom.estagio == Ecf::Cupom::Estagio::Fechado || cupom.estagio == Ecf::Cupom::Estagio::Cancelado)
             return std::nullopt;
         CupomImpressora c;
+        switch (cupom.estagio) {
+        case Ecf::Cupom::Estagio::Totalizado: c.estagio = 1; break;
+        case Ecf::Cupom::Estagio::Pagando: c.estagio = 2; break;
+        case Ecf::Cupom::Estagio::Pago: c.estagio = 3; break;
+        default: break;
+        }
+        c.pagamentos = int(cupom.pagamentos.size());
         for (const Ecf::Item &i : cupom.itens) {
             c.ultimoItem = std::max(c.ultimoItem, i.numero);
             if (i.cancelado)
                 c.cancelados << i.numero;
         }
         return c;
+    };
+    r.cupomFechado = [](const QString &coo) {
+        const Ecf::EmuladorEcf *ecf = impressoraCaixa().emulador();
+        if (!ecf || !ecf->estado().cupom)
+            return false;
+        const Ecf::Cupom &cupom = *ecf->estado().cupom;
+        return cupom.estagio == Ecf::Cupom::Estagio::Fechado && cupom.coo == coo.trimmed().toInt();
+    };
+    r.cupomCancelado = [](const QString &coo) {
+        const Ecf::EmuladorEcf *ecf = impressoraCaixa().emulador();
+        if (!ecf || !ecf->estado().cupom)
+            return false;
+        const Ecf::Cupom &cupom = *ecf->estado().cupom;
+        return cupom.estagio == Ecf::Cupom::Estagio::Cancelado && cupom.coo == coo.trimmed().toInt();
     };
     return r;
 }
@@ -220,6 +242,44 @@ void VendaPdv::inicia()
     resetEntrada();
 }
 
+void VendaPdv::novaVenda()
+{
+    EstadoVenda &e = estadoVenda();
+    e.reinicia();
+    e.NumeroPreVenda.clear();
+    e.CodOrcamentoPreVenda.clear();
+    e.CodVendedorVenda = 0;
+    e.ValorDescAcresc.clear();
+    e.ValorRecebido.clear();
+    m_preview.clear();
+    m_total = Dinheiro();
+    m_contadorItens = 0;
+    m_auxilio = 0;
+    m_auxilioGravado = false;
+    m_cupomAberto = false;
+    m_linhasGravadas = false;
+    m_numeroCupom.clear();
+    // The next sale's key from its counter; its row is written with its
+    // first item, as any sale's.
+    try {
+        Transaction tx(m_db);
+        m_auxilio = int(Chaves::ProximoCodigoNext(tx, QStringLiteral("AUXILIO"), QStringLiteral("CODIGO"),
+                                                  QStringLiteral("AUXILIO")));
+        tx.commit();
+    } catch (const std::exception &) {
+        m_auxilio = 0; // taken with the first item instead
+    }
+    mostraPainel(CaixaAberto);
+    cabecalho();
+    resetEntrada();
+}
+
+void VendaPdv::guardaGrandeTotal()
+{
+    if (m_imp.tipo == ImpressoraBematech && m_imp.bematech)
+        gravaGrandeTotal();
+}
+
 void VendaPdv::encerra()
 {
     if (m_imp.tipo == ImpressoraElgin && m_imp.elgin)
@@ -306,6 +366,13 @@ QString VendaPdv::leCoo()
 bool VendaPdv::recupera(const QString &coo)
 {
     if (coo.isEmpty())
+        return false;
+    // A sale whose coupon the printer closed before the till could record it
+    // is offered for recording, never taken back as an open sale.
+    if (retomaVendaFechada(*this, coo, m_caixa))
+        return false;
+    // A sale whose coupon the printer cancelled before its lines went.
+    if (descartaCancelada(coo))
         return false;
     const QVariant ultima = Sql::valor(
         m_db,

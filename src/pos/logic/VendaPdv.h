@@ -85,6 +85,10 @@ EstadoVenda &estadoVenda();
 struct CupomImpressora {
     int ultimoItem = 0;      // the number of its last item (0: none yet)
     QList<int> cancelados;   // the numbers of its cancelled items
+    // How far its closing went: 0 selling, 1 subtotal taken (discount
+    // given), 2 paying, 3 paid; and the payments it holds.
+    int estagio = 0;
+    int pagamentos = 0;
 };
 
 // The libraries the sale talks to. Only the one of `tipo` is used; a type
@@ -100,6 +104,11 @@ struct ImpressorasVenda {
     // What the printer's memory holds of its open coupon; none when no
     // coupon is open or the printer cannot say.
     std::function<std::optional<CupomImpressora>()> cupomAberto;
+    // Whether the printer's coupon `coo` ended closed (paid, not
+    // cancelled); false when the printer cannot say.
+    std::function<bool(const QString &coo)> cupomFechado;
+    // Whether the printer's coupon `coo` was cancelled.
+    std::function<bool(const QString &coo)> cupomCancelado;
 };
 
 // The program's printer (pos/logic/ImpressoraCaixa.h) with the clock's pauses.
@@ -150,6 +159,14 @@ public:
     bool recuperou() const { return m_recuperou; }
     // The screen closes (the Elgin port is closed).
     void encerra();
+    // The paid sale was recorded: the screen waits for the next sale (a new
+    // coupon header, an empty sale taking the next AUXILIO key).
+    void novaVenda();
+    // The printer's grand total stored for the fiscal files (Bematech).
+    void guardaGrandeTotal();
+    const ImpressorasVenda &impressoras() const { return m_imp; }
+    QSqlDatabase banco() const { return m_db; }
+    QSqlDatabase bancoParametros() const { return m_param; }
 
     // The product of a bar code, or why not ("Produto não Encontrado!!!").
     Resultado<ProdutoVenda> localizaProduto(const QString &codigo);
@@ -185,6 +202,18 @@ public:
     // item's line could not be taken back (the database failed then); the
     // sale's steps that read its lines call it first.
     void confereLinhas();
+    // Cancels the coupon of the sale: the printer cancels it first, and only
+    // then are the sale's lines and row removed (their size-grade units
+    // freed; stock is not touched, as nothing was taken from it) and the
+    // screen made ready for a new sale. A refusal leaves sale and coupon.
+    Resultado<> cancelaCupom();
+    // F4 of the sale screen: the coupon of a sale typed at the till
+    // cancelled, after the supervisor rule.
+    Resultado<> teclaF4();
+    // F12: the same for a sale typed at the till on a printer other than
+    // Bematech and Daruma (an imported pre-sale's cancellation is not built
+    // yet and is refused with a message).
+    Resultado<> teclaF12();
 
     // F3: the cash drawer on the printer that drives it.
     void abreGaveta();
@@ -242,6 +271,7 @@ private:
     QString leCoo();
     void cabecalho();
     bool recupera(const QString &coo);
+    bool descartaCancelada(const QString &coo);
     bool concilia(int auxilio);
     Resultado<> cancelaNaImpressora(int numero);
     QString leNumeroSerie();

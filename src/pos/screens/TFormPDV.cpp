@@ -418,6 +418,19 @@ bool TFormPDV::Edit3KeyDown(QKeyEvent *k)
     case Qt::Key_F2:
         BotConfirmaVendaClick();
         return true;
+    case Qt::Key_F4:
+    case Qt::Key_F12: {
+        // The coupon cancelled (F12: only a sale typed at the till, on the
+        // printers that allow it there).
+        Resultado<> r = Recusa{};
+        if (!Tela::executa(this, [&] { r = k->key() == Qt::Key_F4 ? m_venda->teclaF4() : m_venda->teclaF12(); }))
+            r = {};
+        desenha();
+        if (!r.ok() && !r.recusa().mensagem.isEmpty())
+            Tela::mostra(r.recusa(), this);
+        Edit3->setFocus();
+        return true;
+    }
     case Qt::Key_Delete:
         m_venda->defineMensagem(QStringLiteral("INFORME: o produto a ser cancelado !"));
         Edit3->clear();

@@ -1,0 +1,421 @@
+#include "pos/logic/GravacaoVendaPdv.h"
+
+#include "core/Chaves.h"
+#include "core/Clock.h"
+#include "core/Dialogs.h"
+#include "core/Documento.h"
+#include "core/Sessao.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
+#include "finance/cash/logic/LinhaCaixa.h"
+#include "finance/titles/logic/DuplicatasCliente.h"
+#include "finance/titles/logic/Titulos.h"
+#include "pos/logic/VendaPdv.h"
+#include "registers/stock/logic/Estoque.h"
+#include "sales/sale/logic/Venda.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <cmath>
+
+namespace Pdv {
+
+namespace {
+
+const QString SemEstoque = QStringLiteral("O item não está cadastrado no estoque !!!");
+const QString Financeiro = QStringLiteral("Lançamento No Financeiro  !!!!!");
+
+std::optional<int> inteiro(const QString &t)
+{
+    bool ok = false;
+    const int v = t.trimmed().toInt(&ok);
+    return ok ? std::optional<int>(v) : std::nullopt;
+}
+
+struct Plano {
+    QString enviaCaixa, duplicata;
+    int parcelas = 0, diaVencimento1 = 0;
+    std::optional<int> especificacao;
+    std::optional<int> finalizadora;
+};
+
+struct LinhaAuxilio {
+    int codId = 0;
+    QString produto, quant, codigoProd, valor, serie, situacao;
+};
+
+} // namespace
+
+VendaFechada vendaFechadaDoEstado(int auxilio, const PagamentoVenda &p)
+{
+    const EstadoVenda &e = estadoVenda();
+    VendaFechada v;
+    v.auxilio = auxilio;
+    v.pagamento = p;
+    v.numeroDocumento = e.NumeroDocumento;
+    v.documentoCaixa = e.DocumentoCaixa.isEmpty() ? e.NumeroDocumento : e.DocumentoCaixa;
+    v.contadorCcf = e.ContadorCCF;
+    v.numeroPreVenda = e.NumeroPreVenda;
+    v.origemVenda = e.OrigemVenda;
+    v.codOrcamentoPreVenda = e.CodOrcamentoPreVenda;
+    v.obs = e.ObsVenda;
+    v.movimentaEstoque = e.MovimentaEstoqueCaixa != QLatin1String("N");
+    return v;
+}
+
+void registraPagamento(QSqlDatabase db, int auxilio, const PagamentoVenda &p)
+{
+    emTransacao(db, [&](Transaction &tx) {
+        Sql::executa(tx,
+                     QStringLiteral("UPDATE AUXILIO SET COD_VENDA = ?, COD_VENDEDOR = ?, COD_CLIENTE = ?, "
+                                    "PAG_FINALIZADORA = ?, PAG_BRUTO = ?, PAG_DESCONTO = ?, PAG_RECEBIDO = ?, "
+                                    "PAG_TROCO = ?, PAG_OPERADORA = ?, PAG_PARCELAS = ? WHERE CODIGO = ?"),
+                     {p.codPlano, p.codVendedor, p.codCliente, int(p.finalizadora), p.bruto.paraBanco(),
+                      p.desconto.paraBanco(), p.recebido.paraBanco(), p.trocoOuRestante.paraBanco(),
+                      p.codOperadoraCartao, p.parcelasCartao, auxilio});
+    });
+}
+
+std::optional<PagamentoVenda> pagamentoRegistrado(QSqlDatabase db, int auxilio)
+{
+    QSqlQuery q = Sql::consulta(db,
+                                QStringLiteral("SELECT COD_VENDA, COD_VENDEDOR, COD_CLIENTE, PAG_FINALIZADORA, PAG_BRUTO, "
+                                               "PAG_DESCONTO, PAG_RECEBIDO, PAG_TROCO, PAG_OPERADORA, PAG_PARCELAS "
+                                               "FROM AUXILIO WHERE CODIGO = ?"),
+                                {auxilio});
+    if (!q.next() || q.value(3).isNull())
+        return std::nullopt;
+    PagamentoVenda p;
+    p.codPlano = q.value(0).toInt();
+    p.codVendedor = q.value(1).toInt();
+    p.codCliente = q.value(2).toInt();
+    p.finalizadora = finalizadoraDoCodigo(q.value(3).toInt());
+    p.bruto = Dinheiro::doBanco(q.value(4));
+    p.desconto = Dinheiro::doBanco(q.value(5));
+    p.recebido = Dinheiro::doBanco(q.value(6));
+    p.trocoOuRestante = Dinheiro::doBanco(q.value(7));
+    p.codOperadoraCartao = q.value(8).toInt();
+    p.parcelasCartao = q.value(9).toInt();
+    return p;
+}
+
+Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros, const VendaFechada &v)
+{
+    const PagamentoVenda &p = v.pagamento;
+    const int empresa = sessao().EditCoEmpresa.toInt();
+    const int usuario = sessao().EditCodUSU.toInt();
+    const QDate hoje = Clock::today();
+    const QString hora = Clock::now().time().toString(QStringLiteral("hh:mm:ss"));
+
+    QString indice, numFabricacao, numCaixa;
+    {
+        QSqlQuery q = Sql::consulta(
+            parametros, QStringLiteral("SELECT FIRST 1 INDICE, R1_NUMERO_FABRICACAO, R1_NUM_CAIXA FROM PARAMETROS"));
+        if (q.next()) {
+            indice = q.value(0).toString().trimmed();
+            numFabricacao = q.value(1).toString().trimmed();
+            numCaixa = q.value(2).toString().trimmed();
+        }
+    }
+    const int numeroCaixa = indice.toInt();
+
+    auto recusa = [](const QString &texto) { return Recusa{texto, QStringLiteral("Edit3")}; };
+    try {
+        return emTransacaoVerificada(db, [&](Transaction &tx) -> Resultado<VendaGravada> {
+            VendaGravada g;
+            // The sale in progress, locked: a second recording of the same
+            // sale waits for this one and then finds it gone.
+            QSqlQuery a = Sql::executa(tx, QStringLiteral("SELECT CODIGO FROM AUXILIO WHERE CODIGO = ? WITH LOCK"),
+                                       {v.auxilio});
+            if (!Sql::proxima(a))
+                return recusa(QStringLiteral("A venda %1 já foi gravada.").arg(v.auxilio));
+            a.finish();
+            std::vector<LinhaAuxilio> linhas;
+            {
+                QSqlQuery l = Sql::executa(tx,
+                                           QStringLiteral("SELECT COD_ID, PRODUTO, QUANT, CODIGOPROD, VALOR, N_SERIE, "
+                                                          "SITUACAO_ITEM FROM AUXILIOVENDA WHERE CODIGO = ? "
+                                                          "ORDER BY NUMERO, COD_ID"),
+                                           {v.auxilio});
+                while (Sql::proxima(l))
+                    linhas.push_back({l.value(0).toInt(), l.value(1).toString(), l.value(2).toString(),
+                                      l.value(3).toString(), l.value(4).toString(), l.value(5).toString(),
+                                      l.value(6).toString().trimmed()});
+            }
+            if (linhas.empty())
+                return recusa(QStringLiteral("A venda %1 não tem itens para gravar.").arg(v.auxilio));
+
+            Plano plano;
+            {
+                QSqlQuery q = Sql::executa(tx,
+                                           QStringLiteral("SELECT ENVIA_CAIXA, PLANO_DUPLICATA, PLANO_PARCELA, "
+                                                          "DIA_VENCIMENTO1, COD_ESPECIFICACAO, COD_FINALIZADORA "
+                                                          "FROM TIPOVENDA WHERE NUMERO = ?"),
+                                           {p.codPlano});
+                if (Sql::proxima(q)) {
+                    plano.enviaCaixa = q.value(0).toString().trimmed();
+                    plano.duplicata = q.value(1).toString().trimmed();
+                    plano.parcelas = q.value(2).toInt();
+                    plano.diaVencimento1 = q.value(3).toInt();
+                    if (!q.value(4).isNull())
+                        plano.especificacao = q.value(4).toInt();
+                    if (!q.value(5).isNull())
+                        plano.finalizadora = q.value(5).toInt();
+                }
+            }
+            QString cfop, tipoNota;
+            {
+                // The sale's own transaction: the till's (CODDOCUMENTO).
+                QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT DOC_CFOP, TIPO_NOTA FROM TIPODOCUMENTO WHERE CODIGO = ?"),
+                                           {numeroCaixa});
+                if (Sql::proxima(q)) {
+                    cfop = q.value(0).toString().trimmed();
+                    tipoNota = q.value(1).toString().trimmed();
+                }
+            }
+            QString nomeCliente, apelido;
+            {
+                QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT NOME_CLI, APELIDO FROM CLIENTE WHERE COD_CLI = ?"),
+                                           {p.codCliente});
+                if (Sql::proxima(q)) {
+                    nomeCliente = q.value(0).toString();
+                    apelido = q.value(1).toString().trimmed();
+                }
+            }
+
+            // The document.
+            const int codigo = int(Chaves::ProximoCodigoNext(tx, QStringLiteral("CODORCARMENTO"),
+                                                             QStringLiteral("CODORCAMENTO"), QStringLiteral("ORCAMENTO")));
+            const bool dinheiro = p.dinheiro();
+            const Dinheiro entrada = dinheiro ? Dinheiro() : p.recebido;
+            Venda::Cabecalho c;
+            c.codigo = codigo;
+            c.pafNumFabri = numFabricacao;
+            c.data = hoje;
+            c.status = QStringLiteral("Pago");
+            c.transacao = numeroCaixa;
+            c.plano = p.codPlano;
+            c.cliente = p.codCliente;
+            c.vendedor = p.codVendedor;
+            c.operadora = p.codOperadoraCartao;
+            c.qtdParcelas = p.parcelasCartao;
+            c.empresa = empresa;
+            c.usuario = usuario;
+            c.numDoc = v.numeroDocumento;
+            c.enviadoCaixa = plano.enviaCaixa;
+            c.cfop = cfop;
+            c.quitado = QStringLiteral("S");
+            c.nrCupom = QLatin1String("");
+            c.valorInicial = p.bruto;
+            c.desconto = p.desconto;
+            c.valorTotal = p.liquido();
+            c.horaVenda = hora;
+            c.tipoVenda = textoFinalizadora(p.finalizadora);
+            c.impressao = QStringLiteral("NF");
+            c.pafCcf = v.contadorCcf;
+            c.pafNumCaixa = numCaixa;
+            c.ident = QLatin1String("");
+            c.pafCodFinalizadora = plano.finalizadora;
+            c.obs = v.obs;
+            c.pafDocPv = inteiro(v.numeroPreVenda);
+            c.entrada = entrada;
+            if (dinheiro) {
+                c.valPago = p.recebido;
+                c.valTroco = p.trocoOuRestante;
+            }
+            int qtde = 0;
+            for (const LinhaAuxilio &l : linhas)
+                if (l.situacao == QLatin1String("N"))
+                    ++qtde;
+            c.qtdeItens = qtde;
+            {
+                Venda::DocumentoVenda dv;
+                dv.cabecalho = c;
+                Documento d(Venda::definicao());
+                Venda::aplicaEm(d, dv);
+                Venda::gravaDocumento(tx, d);
+            }
+
+            // The lines, and the stock of each: a live line takes its
+            // quantity from stock, a return line (negative price) gives it
+            // back, a cancelled line moves nothing. The products and their
+            // stock rows are read once for the whole coupon.
+            struct Produto {
+                QString barras;
+                double custo = 0;
+            };
+            QHash<int, Produto> produtos;
+            QSet<int> comEstoque;
+            {
+                QList<int> codigos;
+                for (const LinhaAuxilio &l : linhas)
+                    if (const int c = l.codigoProd.trimmed().toInt(); !codigos.contains(c))
+                        codigos << c;
+                for (qsizetype i = 0; i < codigos.size(); i += 500) {
+                    const QList<int> parte = codigos.mid(i, 500);
+                    QVariantList valores;
+                    for (int c : parte)
+                        valores << c;
+                    const QString marcas = QStringList(QList<QString>(parte.size(), QStringLiteral("?"))).join(QLatin1Char(','));
+                    QSqlQuery q = Sql::executa(
+                        tx, QStringLiteral("SELECT CODPRODUTO, CODBARRAS, PRECOCUSTO FROM PRODUTOS WHERE CODPRODUTO IN (%1)").arg(marcas),
+                        valores);
+                    while (Sql::proxima(q))
+                        produtos.insert(q.value(0).toInt(), Produto{q.value(1).toString(), q.value(2).toDouble()});
+                    QSqlQuery e = Sql::executa(tx,
+                                               QStringLiteral("SELECT EST_CODIGO_PRO FROM ESTOQUE WHERE EST_CODFILIAL = ? "
+                                                              "AND EST_CODIGO_PRO IN (%1)")
+                                                   .arg(marcas),
+                                               QVariantList{empresa} + valores);
+                    while (Sql::proxima(e))
+                        comEstoque.insert(e.value(0).toInt());
+                }
+            }
+            QMap<int, double> movimento; // product -> quantity moved (negative: out)
+            for (const LinhaAuxilio &l : linhas) {
+                if (l.situacao != QLatin1String("N") && l.situacao != QLatin1String("C"))
+                    continue; // a line the printer never took
+                const int produto = l.codigoProd.trimmed().toInt();
+                const auto qtd = VendaPdv::leQuantidade(l.quant);
+                const auto preco = Dinheiro::doTexto(l.valor, true);
+                if (!qtd || !preco)
+                    throw DbError(QStringLiteral("O item \"%1\" da venda %2 não tem quantidade ou preço válidos.")
+                                      .arg(l.produto.trimmed())
+                                      .arg(v.auxilio));
+                const auto total = preco->vezes(*qtd, Dinheiro::Arredonda::MeioParaLonge);
+                Venda::Linha it;
+                it.produto = produto;
+                it.id = l.codId;
+                it.empresa = empresa;
+                it.descricao = l.produto;
+                it.quantidade = *qtd;
+                it.numeroSerie = l.serie;
+                it.precoUnitario = preco->reais();
+                it.valorTotal = total.value_or(Dinheiro());
+                if (const auto p = produtos.constFind(produto); p != produtos.constEnd()) {
+                    it.codBarras = p->barras;
+                    it.custoUnitario = p->custo;
+                }
+                const bool temEstoque = comEstoque.contains(produto);
+                if (temEstoque) {
+                    it.pafNumFabricacao = numFabricacao;
+                    it.pafCoo = v.numeroDocumento;
+                    it.pafCcf = v.contadorCcf;
+                    it.situacao = l.situacao;
+                    it.totalItem = total;
+                } else if (!g.avisos.contains(SemEstoque)) {
+                    g.avisos << SemEstoque;
+                }
+                Venda::insereLinha(tx, codigo, it);
+                if (temEstoque && v.movimentaEstoque && l.situacao == QLatin1String("N"))
+                    movimento[produto] += preco->negativo() ? *qtd : -*qtd;
+            }
+            for (auto m = movimento.cbegin(); m != movimento.cend(); ++m) {
+                if (std::abs(m.value()) < 1e-9)
+                    continue;
+                Estoque::Movimento mov;
+                mov.carimbo = Estoque::Carimbo::Venda;
+                mov.data = hoje;
+                Estoque::movimenta(tx, m.key(), empresa, m.value(), mov);
+            }
+
+            // The cash rows: the down payment of a tender other than cash,
+            // and the sale's row when the plan posts to the cash book.
+            const QString cliente20 = nomeCliente.left(20);
+            auto linhaCaixa = [&](Dinheiro credito, bool comDesconto, const QString &descricao, const QString &marca,
+                                  const QString &parcela) {
+                Caixa::Linha cx;
+                cx.data = hoje;
+                cx.hora = hora;
+                cx.documento = codigo;
+                cx.credito = credito;
+                if (comDesconto)
+                    cx.desconto = p.desconto;
+                cx.tipoVenda = p.codPlano;
+                cx.funcionario = p.codVendedor;
+                cx.descricao = (descricao + cliente20 + QStringLiteral(" - Doc.: ") + v.documentoCaixa).left(102);
+                cx.marca = marca;
+                cx.empresa = empresa;
+                cx.usuario = usuario;
+                cx.processo = inteiro(indice);
+                cx.parcela = inteiro(parcela);
+                cx.contaCaixa = plano.especificacao;
+                cx.pafCoo = v.numeroDocumento;
+                cx.pafNumCaixa = numCaixa;
+                const Resultado<int> r = Caixa::insereLinha(tx, cx);
+                if (!r)
+                    throw DbError(r.recusa().mensagem);
+                g.caixa << *r;
+            };
+            const bool lancaVenda = v.movimentaEstoque && plano.enviaCaixa == QLatin1String("S");
+            if (dinheiro) {
+                if (lancaVenda)
+                    linhaCaixa(p.liquido(), true, QStringLiteral("Venda PAF-ECF : "), QString(), v.numeroDocumento);
+            } else {
+                if (entrada > Dinheiro())
+                    linhaCaixa(entrada, false, QStringLiteral("Entrada do Cliente PAF-ECF : "), QStringLiteral("S"),
+                               v.numeroDocumento);
+                if (lancaVenda)
+                    linhaCaixa(p.liquido() - entrada, true, QStringLiteral("Venda PAF-ECF : "), QString(),
+                               v.numeroDocumento);
+            }
+
+            // The receivable titles of a cheque or credit plan that makes
+            // them: what the sale finances split in cents over the plan's
+            // instalments, the remainder on the last, numbered /1 to /N, due
+            // one month apart from the sale's date plus the plan's days.
+            const bool aPrazo = p.finalizadora == Finalizadora::Cheque || p.finalizadora == Finalizadora::Prazo;
+            if (aPrazo && plano.duplicata == QLatin1String("S") && plano.parcelas > 0) {
+                g.avisos.prepend(Financeiro);
+                const Dinheiro financiado = p.bruto - p.desconto - entrada;
+                const QDate base = hoje.addDays(plano.diaVencimento1);
+                const QVector<DuplicatasCliente::Parcela> parcelas =
+                    DuplicatasCliente::divide(financiado, plano.parcelas, base.addMonths(1), QString::number(codigo));
+                for (const DuplicatasCliente::Parcela &pc : parcelas) {
+                    Titulos::Titulo t;
+                    t.codigo = 0; // the next free code inside this transaction
+                    t.entrada = codigo;
+                    t.cliente = p.codCliente;
+                    t.empresa = empresa;
+                    t.banco = 0;
+                    t.agencia = QLatin1String("");
+                    t.contaCorrente = QLatin1String("");
+                    t.despesas = plano.parcelas;
+                    t.cobranca = p.codPlano;
+                    t.emissao = hoje;
+                    t.vencimento = base.addMonths(pc.ordem);
+                    t.tipoDoc = tipoNota;
+                    t.especificacao = plano.especificacao;
+                    t.valor = pc.valor;
+                    t.funcionario = usuario;
+                    t.situacao = QStringLiteral("Nao Paga");
+                    t.tipoConta = 2;
+                    t.especie = 4;
+                    t.descricao = (QStringLiteral("VENDA PAF-ECF - CLIENTE: ") + QString::number(p.codCliente) +
+                                   QLatin1Char(' ') + apelido + QStringLiteral(" Documento: ") + QString::number(codigo))
+                                      .left(70);
+                    t.tipo = QString::number(pc.ordem);
+                    t.numeroDoc = pc.numeroDoc;
+                    g.titulos << Titulos::gravaTitulo(tx, t, true);
+                }
+            }
+
+            // The sale in progress ends; an imported pre-sale's own row goes.
+            Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIOVENDA WHERE CODIGO = ?"), {v.auxilio});
+            Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIO WHERE CODIGO = ?"), {v.auxilio});
+            if (!v.origemVenda.trimmed().isEmpty())
+                if (const auto pv = inteiro(v.codOrcamentoPreVenda); pv && *pv != codigo)
+                    Venda::excluiComLinhas(tx, *pv);
+            g.codigo = codigo;
+            return g;
+        });
+    } catch (const std::exception &falha) {
+        return Recusa{QStringLiteral("Não foi possível gravar a venda (a venda continua aberta e será oferecida "
+                                     "para gravação no próximo início do caixa):\n") +
+                          QString::fromUtf8(falha.what()),
+                      QStringLiteral("Edit3"), Dialogs::Kind::Error};
+    }
+}
+
+} // namespace Pdv

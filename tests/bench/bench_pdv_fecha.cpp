@@ -1,0 +1,137 @@
+// Benchmark of the till's close (not a test): on a generated shop, a coupon
+// of 50 lines on the emulated Bematech printer closed with its payment and
+// the paid sale recorded (document, lines, stock, cash row, the sale in
+// progress cleared, the next sale started), with the fixed pauses before the
+// printer calls set to zero; and the same close on a till without a fiscal
+// printer (the database's share). The items themselves are not timed.
+//
+//   bench_pdv_fecha [loja|pequena] [coupons]   (default loja, 10)
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/Sql.h"
+#include "fiscal/logic/EmuladorEcf.h"
+#include "pos/logic/FechamentoCupomPdv.h"
+#include "pos/logic/ImpressoraCaixa.h"
+#include "pos/logic/VendaPdv.h"
+#include "Bancada.h"
+#include "GeradorDados.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Bancada::maximo;
+using Bancada::mediana;
+using Bancada::ms;
+
+constexpr int LinhasPorCupom = 50;
+
+void imprime(const char *oque, const std::vector<double> &v)
+{
+    std::printf("%-58s median %8.2f ms, max %8.2f ms (%zu)\n", oque, mediana(v), maximo(v), v.size());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const auto app = Bancada::aplicacao(argc, argv, true);
+    const int cupons = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 10;
+    const auto args = Bancada::argumentos(
+        argc, argv, QStringLiteral("bench_pdv_fecha"), GeradorDados::Escala::Loja,
+        QStringLiteral("escala: loja ou pequena"), false,
+        QStringLiteral("%1 coupons of %2 lines closed, emulated Bematech, printer pauses 0").arg(cupons).arg(LinhasPorCupom));
+    if (!args)
+        return 1;
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
+    if (!loja.dialogos)
+        return loja.saida;
+    try {
+        QSqlDatabase db = DM->IBDatabase1();
+        std::printf("data generated in %.1f s; %d products, %d sale lines\n", loja.segundos,
+                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt(),
+                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt());
+        Clock::setPauseFactor(0);
+        const QString pasta = loja.pasta->path() + QStringLiteral("/ECF");
+        {
+            Ecf::EmuladorEcf ecf(pasta);
+            QString erro;
+            if (!ecf.cria(Ecf::Fabricante::Bematech, QString(), &erro)) {
+                std::printf("printer: %s\n", qPrintable(erro));
+                return 1;
+            }
+        }
+        QString erro;
+        if (!DM->gravaParametros({{QStringLiteral("TIPOIMPRES"), 2},
+                                  {QStringLiteral("INDICE"), QStringLiteral("1")},
+                                  {QStringLiteral("ESTOQUEN"), QStringLiteral("SIM")}},
+                                 &erro)) {
+            std::printf("parameters: %s\n", qPrintable(erro));
+            return 1;
+        }
+        if (!Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pasta, &erro)) {
+            std::printf("printer: %s\n", qPrintable(erro));
+            return 1;
+        }
+        const auto solta = qScopeGuard([] { Pdv::impressoraCaixa().fecha(); });
+        std::vector<QString> codigos;
+        {
+            QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT CODBARRAS FROM PRODUTOS WHERE PRECOVENDA > 0 AND "
+                                                           "PRECOVENDA < 1000"));
+            while (q.next())
+                codigos.push_back(q.value(0).toString());
+        }
+        if (codigos.empty()) {
+            std::printf("no product to sell\n");
+            return 0;
+        }
+        std::mt19937 sorte(20261215);
+        std::uniform_int_distribution<size_t> qual(0, codigos.size() - 1);
+
+        auto fecha = [&](Pdv::ImpressorasVenda imp, std::vector<double> &tempos) {
+            imp.delay = nullptr;
+            Pdv::VendaPdv venda(imp, db, DM->IBDatabaseParametro());
+            venda.inicia();
+            for (int c = 0; c < cupons; ++c) {
+                for (int i = 0; i < LinhasPorCupom; ++i)
+                    venda.vende(codigos[qual(sorte)]);
+                Pdv::PagamentoVenda p;
+                p.codPlano = 1;
+                p.finalizadora = Pdv::Finalizadora::Dinheiro;
+                p.bruto = venda.total();
+                p.recebido = venda.total();
+                QElapsedTimer t;
+                t.start();
+                const Resultado<> r = Pdv::fechaVendaPdv(venda, p);
+                tempos.push_back(ms(t));
+                if (!r)
+                    std::printf("  close refused: %s\n", qPrintable(r.recusa().mensagem));
+            }
+        };
+        std::vector<double> tempos;
+        fecha(Pdv::impressorasDoCaixa(), tempos);
+        imprime("50-line coupon closed on the printer and recorded", tempos);
+        std::vector<double> semImpressora;
+        Pdv::ImpressorasVenda nenhuma;
+        nenhuma.tipo = 9;
+        fecha(nenhuma, semImpressora);
+        imprime("the same without a fiscal printer (database only)", semImpressora);
+        // The first round also pays for the database's first reads after the
+        // shop was generated (its garbage collection): once more, warm.
+        tempos.clear();
+        fecha(Pdv::impressorasDoCaixa(), tempos);
+        imprime("50-line coupon closed and recorded, again", tempos);
+        Bancada::mostraMensagens(*loja.dialogos);
+    } catch (const std::exception &e) {
+        std::printf("failed: %s\n", e.what());
+        return 1;
+    }
+    Bancada::fechaLoja();
+    return 0;
+}
