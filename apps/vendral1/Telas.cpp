@@ -4,12 +4,20 @@
 #include "finance/common/logic/PadroesFinanceiro.h"
 #include "registers/common/logic/PadroesCadastros.h"
 #include "sales/common/logic/PadroesVendas.h"
+#include "core/DataModule.h"
+#include "core/Dialogs.h"
+#include "fiscal/logic/ElginApi.h"
 #include "pos/logic/EstadoPdv.h"
+#include "pos/logic/ImpressoraCaixa.h"
+#include "pos/logic/LeiturasMfd.h"
 #include "pos/logic/LeituraXPdv.h"
 #include "pos/logic/PortaoFiscal.h"
 #include "pos/screens/TFormPDV.h"
 #include "pos/screens/TFrmVendralPed.h"
+#include "pos/screens/TfrmElginMemoriaFiscal.h"
 #include "ui/RegistroTelas.h"
+
+#include <QApplication>
 
 // One line per screen of the till, by its class name:
 //     RegistroTelas::registra<TFormPDV>();
@@ -34,6 +42,25 @@ void instalaPassosFiscaisPdv()
     Pdv::PassosFiscais &passos = Pdv::passosFiscais();
     passos.verificaGtSerie = [](Pdv::OrigemPortao origem) { Pdv::VerificaGtSerie(origem); };
     passos.leituraX = [] { Pdv::LeituraXPrincipal(); };
+    // The fiscal-memory reading: Elgin's own dialog, its port closed and
+    // opened again before and closed after; the other printers read it in
+    // the fiscal menu.
+    passos.memoriaFiscal = [] {
+        Ecf::ElginApi *api = DM->parametro(QStringLiteral("TIPOIMPRES")).toInt() == Pdv::ImpressoraElgin
+                                 ? Pdv::elginLeituras()
+                                 : nullptr;
+        if (!api) {
+            Dialogs::show(QStringLiteral("Comando não executado ! Utilize o Menu Fiscal"));
+            return;
+        }
+        Ecf::AcessoElgin elgin(*api);
+        if (!elgin.ElginAnalisaRetorno(elgin.ElginFechaPortaSerial()))
+            return;
+        elgin.ElginAbrePortaSerial();
+        TfrmElginMemoriaFiscal dialogo(QApplication::activeWindow(), api);
+        dialogo.exec();
+        elgin.ElginFechaPortaSerial();
+    };
     // The fiscal menu made without being shown, its hidden button clicked.
     passos.configuraImpressora = [] {
         TFrmVendralPed menu;

@@ -547,7 +547,10 @@ void TFrmVendralPed::arquivoMfdBematech()
         Dialogs::show(QStringLiteral("O Arquivo MFD Binário não foi gerado pela impressora."), Lm::TituloErro);
     }
 
-    const QString nome = Ecf::nomeAtoCotepeBematech(Lm::serieRegistrada(), de, ate);
+    // The library names the file by the printer's own serial.
+    char serieEcf[21] = {};
+    api->Bematech_FI_NumeroSerieMFD(serieEcf);
+    const QString nome = Ecf::nomeAtoCotepeBematech(QString::fromLatin1(serieEcf).trimmed(), de, ate);
     const QString cotepe = Pdv::pastaMfd() + nome;
     Pdv::ArquivoEAD() = cotepe;
     QFile::remove(cotepe);
