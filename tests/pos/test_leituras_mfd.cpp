@@ -697,10 +697,14 @@ TEST_F(ElginMemoriaFiscal, EachKindAndDestinationCallsItsReadingAndListsTheFile)
         TfrmElginMemoriaFiscal d(nullptr, elgin.get());
         d.show();
         EXPECT_EQ(d.windowTitle(), TfrmElginMemoriaFiscal::Titulo);
-        QTest::mouseClick(c.reducao ? d.rgTipoReducao : d.rgTipoData, Qt::LeftButton);
-        QTest::mouseClick(c.serial ? d.rgDestinoSerial : d.rgDestinoImpressora, Qt::LeftButton);
+        auto espaco = [](QWidget *w) {
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Space);
+        };
+        espaco(c.reducao ? d.rgTipoReducao : d.rgTipoData);
+        espaco(c.serial ? d.rgDestinoSerial : d.rgDestinoImpressora);
         if (!c.simplificada)
-            QTest::mouseClick(d.cbSimples, Qt::LeftButton);
+            espaco(d.cbSimples);
         d.Edtinicial->setFocus();
         d.Edtinicial->home(false);
         QTest::keyClicks(d.Edtinicial, c.de);
@@ -712,7 +716,7 @@ TEST_F(ElginMemoriaFiscal, EachKindAndDestinationCallsItsReadingAndListsTheFile)
         dialogs->clear();
         d.Button1->setFocus();
         QTest::keyClick(d.Button1, Qt::Key_Space);
-        EXPECT_EQ(elgin->log, QStringList{c.chamada});
+        EXPECT_EQ(elgin->log.join(' ').toStdString(), c.chamada.toStdString());
         EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().toStdString();
         const QStringList linhas = d.Memo1->toPlainText().split(QLatin1Char('\n'));
         if (c.lista) {
@@ -732,7 +736,8 @@ TEST_F(ElginMemoriaFiscal, AMissingResultFileIsSaidAndSairClosesThePort)
     elgin->semArquivo = true;
     TfrmElginMemoriaFiscal d(nullptr, elgin.get());
     d.show();
-    QTest::mouseClick(d.rgDestinoSerial, Qt::LeftButton);
+    d.rgDestinoSerial->setFocus();
+    QTest::keyClick(d.rgDestinoSerial, Qt::Key_Space);
     d.Edtinicial->setFocus();
     QTest::keyClicks(d.Edtinicial, QStringLiteral("010126"));
     d.EdtFinal->setFocus();
