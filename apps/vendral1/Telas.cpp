@@ -6,13 +6,15 @@
 #include "sales/common/logic/PadroesVendas.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
+#include "fiscal/logic/ElginApi.h"
 #include "fiscal/logic/Portas.h"
 #include "pos/logic/AposReducaoZ.h"
 #include "pos/logic/DiaFiscalPdv.h"
 #include "pos/logic/EspelhosPaf.h"
+#include "pos/logic/EstadoPdv.h"
 #include "pos/logic/FechamentoCupomPdv.h"
 #include "pos/logic/ImpressoraCaixa.h"
-#include "pos/logic/EstadoPdv.h"
+#include "pos/logic/LeiturasMfd.h"
 #include "pos/logic/LeituraXPdv.h"
 #include "pos/logic/PortaoFiscal.h"
 #include "pos/screens/TFormPDV.h"
@@ -20,7 +22,10 @@
 #include "pos/screens/TFrmGerenciaCaixaPdv.h"
 #include "pos/screens/TFrmLancaCaixaPdv.h"
 #include "pos/screens/TFrmVendralPed.h"
+#include "pos/screens/TfrmElginMemoriaFiscal.h"
 #include "ui/RegistroTelas.h"
+
+#include <QApplication>
 
 // One line per screen of the till, by its class name:
 //     // The sale screen closes its coupons through the till's close and recording.
@@ -56,6 +61,25 @@ void instalaPassosFiscaisPdv()
     Pdv::PassosFiscais &passos = Pdv::passosFiscais();
     passos.verificaGtSerie = [](Pdv::OrigemPortao origem) { Pdv::VerificaGtSerie(origem); };
     passos.leituraX = [] { Pdv::LeituraXPrincipal(); };
+    // The fiscal-memory reading: Elgin's own dialog, its port closed and
+    // opened again before and closed after; the other printers read it in
+    // the fiscal menu.
+    passos.memoriaFiscal = [] {
+        Ecf::ElginApi *api = DM->parametro(QStringLiteral("TIPOIMPRES")).toInt() == Pdv::ImpressoraElgin
+                                 ? Pdv::elginLeituras()
+                                 : nullptr;
+        if (!api) {
+            Dialogs::show(QStringLiteral("Comando não executado ! Utilize o Menu Fiscal"));
+            return;
+        }
+        Ecf::AcessoElgin elgin(*api);
+        if (!elgin.ElginAnalisaRetorno(elgin.ElginFechaPortaSerial()))
+            return;
+        elgin.ElginAbrePortaSerial();
+        TfrmElginMemoriaFiscal dialogo(QApplication::activeWindow(), api);
+        dialogo.exec();
+        elgin.ElginFechaPortaSerial();
+    };
     // The fiscal menu made without being shown, its hidden button clicked.
     passos.configuraImpressora = [] {
         TFrmVendralPed menu;

@@ -93,6 +93,9 @@ public:
     virtual int Bematech_FI_LeituraMemoriaFiscalReducao(const char *inicial, const char *final) = 0;
     virtual int Bematech_FI_LeituraMemoriaFiscalDataMFD(const char *inicial, const char *final,
                                                         const char *flag) = 0;
+    // Printed by reductions, "c" complete or "s" simplified.
+    virtual int Bematech_FI_LeituraMemoriaFiscalReducaoMFD(const char *inicial, const char *final,
+                                                           const char *flag) = 0;
     virtual int Bematech_FI_LeituraMemoriaFiscalSerialDataPAFECF(const char *inicial, const char *final,
                                                                  const char *flag, const char *chavePublica,
                                                                  const char *chavePrivada) = 0;
@@ -179,6 +182,7 @@ public:
     int Bematech_FI_RelatorioTipo60Analitico() override;
     int Bematech_FI_LeituraMemoriaFiscalReducao(const char *inicial, const char *final) override;
     int Bematech_FI_LeituraMemoriaFiscalDataMFD(const char *inicial, const char *final, const char *flag) override;
+    int Bematech_FI_LeituraMemoriaFiscalReducaoMFD(const char *inicial, const char *final, const char *flag) override;
     int Bematech_FI_LeituraMemoriaFiscalSerialDataPAFECF(const char *inicial, const char *final, const char *flag,
                                                          const char *chavePublica, const char *chavePrivada) override;
     int Bematech_FI_LeituraMemoriaFiscalSerialReducaoPAFECF(const char *inicial, const char *final,

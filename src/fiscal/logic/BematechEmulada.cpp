@@ -1,4 +1,5 @@
 #include "fiscal/logic/BematechApi.h"
+#include "fiscal/logic/MfdEcf.h"
 #include "fiscal/logic/RegistrosSped.h"
 
 #include "core/Config.h"
@@ -461,6 +462,16 @@ int BematechEmulada::Bematech_FI_LeituraMemoriaFiscalDataMFD(const char *inicial
     return leituraMemoria(dataDe(textoDe(inicial)), dataDe(textoDe(final)), 0, 0, true, flag, false);
 }
 
+int BematechEmulada::Bematech_FI_LeituraMemoriaFiscalReducaoMFD(const char *inicial, const char *final,
+                                                                const char *flag)
+{
+    ECF_FORCADO();
+    int de = 0, ate = 0;
+    if (!numeros(inicial, final, de, ate))
+        return resultado(Falha::ParametroInvalido);
+    return leituraMemoria({}, {}, de, ate, false, flag, false);
+}
+
 int BematechEmulada::Bematech_FI_LeituraMemoriaFiscalSerialDataPAFECF(const char *inicial, const char *final,
                                                                       const char *flag, const char *, const char *)
 {
@@ -515,28 +526,65 @@ int BematechEmulada::Bematech_FI_DownloadMF(const char *arquivo)
     return escreveEm(arquivo, [&] { return memoriaEmTexto(m_ecf, {}, {}); });
 }
 
+namespace {
+
+// The MFD interval of a call: "D" (or download type "1") dates as the
+// library takes them, "C" (or "2") COO numbers.
+bool intervaloMfd(bool porData, const char *inicial, const char *final, IntervaloMfd &i)
+{
+    i.porCoo = !porData;
+    if (porData) {
+        i.de = dataDe(textoDe(inicial));
+        i.ate = dataDe(textoDe(final));
+        return i.de.isValid() && i.ate.isValid() && i.de <= i.ate;
+    }
+    bool a = false, b = false;
+    i.cooDe = textoDe(inicial).trimmed().toInt(&a);
+    i.cooAte = textoDe(final).trimmed().toInt(&b);
+    return a && b && i.cooDe >= 1 && i.cooDe <= i.cooAte;
+}
+
+} // namespace
+
 int BematechEmulada::Bematech_FI_DownloadMFD(const char *arquivo, const char *tipo, const char *inicial,
                                              const char *final, const char *)
 {
     ECF_PRONTA();
-    const bool porData = textoDe(tipo).trimmed() == QLatin1String("1");
-    return escreveEm(arquivo, [&] {
-        return porData ? memoriaEmTexto(m_ecf, dataDe(textoDe(inicial)), dataDe(textoDe(final))) : m_ecf.bobina();
-    });
+    const QString t = textoDe(tipo).trimmed();
+    IntervaloMfd intervalo;
+    if ((t != QLatin1String("1") && t != QLatin1String("2"))
+        || !intervaloMfd(t == QLatin1String("1"), inicial, final, intervalo))
+        return resultado(Falha::ParametroInvalido);
+    return escreveEm(arquivo, [&] { return espelhoMfd(m_ecf.estado(), m_ecf.bobina(), intervalo); });
 }
 
-int BematechEmulada::Bematech_FI_EspelhoMFD(const char *arquivo, const char *, const char *, const char *,
-                                            const char *, const char *, const char *)
+int BematechEmulada::Bematech_FI_EspelhoMFD(const char *arquivo, const char *inicial, const char *final,
+                                            const char *tipo, const char *, const char *, const char *)
 {
     ECF_PRONTA();
-    return escreveEm(arquivo, [&] { return m_ecf.bobina(); });
+    const QString t = textoDe(tipo).trimmed().toUpper();
+    IntervaloMfd intervalo;
+    if ((t != QLatin1String("D") && t != QLatin1String("C"))
+        || !intervaloMfd(t == QLatin1String("D"), inicial, final, intervalo))
+        return resultado(Falha::ParametroInvalido);
+    return escreveEm(arquivo, [&] { return espelhoMfd(m_ecf.estado(), m_ecf.bobina(), intervalo); });
 }
 
-int BematechEmulada::Bematech_FI_ArquivoMFD(const char *, const char *inicial, const char *final, const char *,
+int BematechEmulada::Bematech_FI_ArquivoMFD(const char *, const char *inicial, const char *final, const char *tipo,
                                             const char *, int, const char *, const char *, int)
 {
     ECF_PRONTA();
-    return escreveRetorno(memoriaEmTexto(m_ecf, dataDe(textoDe(inicial)), dataDe(textoDe(final))));
+    const QString t = textoDe(tipo).trimmed().toUpper();
+    IntervaloMfd intervalo;
+    if ((t != QLatin1String("D") && t != QLatin1String("C"))
+        || !intervaloMfd(t == QLatin1String("D"), inicial, final, intervalo))
+        return resultado(Falha::ParametroInvalido);
+    const QString nome =
+        nomeAtoCotepeBematech(m_ecf.estado().id.serie, textoDe(inicial), textoDe(final));
+    return EmuladorEcf::escreveArquivo(QDir(Config::programFolder()).filePath(QStringLiteral("MFD/") + nome),
+                                       atoCotepeMfd(m_ecf.estado(), m_ecf.bobina(), intervalo))
+               ? 1
+               : -8;
 }
 
 int BematechEmulada::Bematech_FI_GeraRegistrosSpedCompleto(const char *, const char *arquivoDestino,

@@ -1,4 +1,5 @@
 #include "fiscal/logic/DarumaApi.h"
+#include "fiscal/logic/MfdEcf.h"
 
 #include "core/Config.h"
 #include "core/Dialogs.h"
@@ -246,36 +247,52 @@ int DarumaEmulada::Daruma_FI_LeituraMemoriaFiscalData(const char *inicial, const
         m_ecf.leituraMemoriaFiscal(dataDe(textoDe(inicial)), dataDe(textoDe(final)), 0, 0, true, false, nullptr));
 }
 
+namespace {
+
+// The Daruma MFD interval: dates (dd/mm/aa or ddmm20aa) or six-digit COOs.
+bool intervaloDaruma(bool porCoo, const QString &inicial, const QString &final, IntervaloMfd &i)
+{
+    i.porCoo = porCoo;
+    if (!porCoo) {
+        i.de = dataDe(inicial);
+        i.ate = dataDe(final);
+        return i.de.isValid() && i.ate.isValid() && i.de <= i.ate;
+    }
+    bool a = false, b = false;
+    i.cooDe = inicial.trimmed().toInt(&a);
+    i.cooAte = final.trimmed().toInt(&b);
+    return a && b && i.cooDe >= 1 && i.cooDe <= i.cooAte;
+}
+
+} // namespace
+
 int DarumaEmulada::Daruma_FIMFD_DownloadDaMFD(const char *inicial, const char *final)
 {
     ECF_PRONTA();
-    QDate de, ate;
-    if (!periodo(inicial, final, de, ate))
+    // Dates carry their slashes; COOs are digits only.
+    const bool porCoo = !textoDe(inicial).contains(QLatin1Char('/'));
+    IntervaloMfd intervalo;
+    if (!intervaloDaruma(porCoo, textoDe(inicial), textoDe(final), intervalo))
         return resultado(Falha::ParametroInvalido);
-    // The mirror: the journal's lines.
-    return arquivo(QStringLiteral("C:\\ARQUIVOSRetorno.TXT"), m_ecf.bobina());
+    return arquivo(QStringLiteral("C:\\ARQUIVOSRetorno.TXT"), espelhoMfd(m_ecf.estado(), m_ecf.bobina(), intervalo));
 }
 
 int DarumaEmulada::Daruma_FIMFD_GerarAtoCotepePafData(const char *inicial, const char *final)
 {
     ECF_PRONTA();
-    QDate de, ate;
-    if (!periodo(inicial, final, de, ate))
+    IntervaloMfd intervalo;
+    if (!intervaloDaruma(false, textoDe(inicial), textoDe(final), intervalo))
         return resultado(Falha::ParametroInvalido);
-    QStringList texto;
-    m_ecf.leituraMemoriaFiscal(de, ate, 0, 0, true, false, &texto);
-    return arquivo(QStringLiteral("C:\\ATOCOTEPE_DARUMA.TXT"), texto);
+    return arquivo(QStringLiteral("C:\\ATOCOTEPE_DARUMA.TXT"), atoCotepeMfd(m_ecf.estado(), m_ecf.bobina(), intervalo));
 }
 
 int DarumaEmulada::Daruma_FIMFD_GerarAtoCotepePafCOO(const char *inicial, const char *final)
 {
     ECF_PRONTA();
-    int de = 0, ate = 0;
-    if (!numeros(inicial, final, de, ate) || de < 1 || ate <= de)
+    IntervaloMfd intervalo;
+    if (!intervaloDaruma(true, textoDe(inicial), textoDe(final), intervalo) || intervalo.cooAte <= intervalo.cooDe)
         return resultado(Falha::ParametroInvalido);
-    QStringList texto;
-    m_ecf.leituraMemoriaFiscal(QDate(2000, 1, 1), m_ecf.hoje(), 0, 0, true, false, &texto);
-    return arquivo(QStringLiteral("C:\\ATOCOTEPE_DARUMA.TXT"), texto);
+    return arquivo(QStringLiteral("C:\\ATOCOTEPE_DARUMA.TXT"), atoCotepeMfd(m_ecf.estado(), m_ecf.bobina(), intervalo));
 }
 
 int DarumaEmulada::Daruma_Sintegra_GerarRegistrosArq(const char *inicial, const char *final, const char *,

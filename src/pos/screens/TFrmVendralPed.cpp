@@ -94,11 +94,13 @@ void TFrmVendralPed::criaControles()
         acoes->addWidget(b, n / 2, n % 2);
         ++n;
     };
-    poe(botaoMenu(GroupBox1, "Button1", QStringLiteral("Leitura X  [LX]"), false));
-    poe(botaoMenu(GroupBox1, "Button2", QStringLiteral("Memoria Fiscal Completa  [LMFC]"), false));
-    poe(botaoMenu(GroupBox1, "Button3", QStringLiteral("Memoria Fiscal Simplificada [LMFS]"), false));
-    poe(botaoMenu(GroupBox1, "Button4", QStringLiteral("Espelho MFD"), false));
-    poe(botaoMenu(GroupBox1, "Button5", QStringLiteral("Arquivo MFD"), false));
+    Button1 = botaoMenu(GroupBox1, "Button1", QStringLiteral("Leitura X  [LX]"), true);
+    Button2 = botaoMenu(GroupBox1, "Button2", QStringLiteral("Memoria Fiscal Completa  [LMFC]"), true);
+    Button3 = botaoMenu(GroupBox1, "Button3", QStringLiteral("Memoria Fiscal Simplificada [LMFS]"), true);
+    Button4 = botaoMenu(GroupBox1, "Button4", QStringLiteral("Espelho MFD"), true);
+    Button5 = botaoMenu(GroupBox1, "Button5", QStringLiteral("Arquivo MFD"), true);
+    for (QPushButton *b : {Button1, Button2, Button3, Button4, Button5})
+        poe(b);
     Button14 = botaoMenu(GroupBox1, "Button14", QStringLiteral("N - IDENTIFICAÇÃO DO PAF-ECF"), true);
     Button14->setToolTip(QStringLiteral("Imprime Relatório Grencial dos dados do PAF ECF"));
     poe(Button14);
@@ -223,6 +225,11 @@ void TFrmVendralPed::criaControles()
     PAF_Configura_Impressora = oculto(this, "PAF_Configura_Impressora");
     connect(PAF_Configura_Impressora, &QPushButton::clicked, this, &TFrmVendralPed::PAF_Configura_ImpressoraClick);
 
+    connect(Button1, &QPushButton::clicked, this, &TFrmVendralPed::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TFrmVendralPed::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TFrmVendralPed::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TFrmVendralPed::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TFrmVendralPed::Button5Click);
     connect(Button14, &QPushButton::clicked, this, &TFrmVendralPed::Button14Click);
     connect(BitBtn3, &QPushButton::clicked, this, &TFrmVendralPed::BitBtn3Click);
     connect(Btn_IndiceTec, &QPushButton::clicked, this, &TFrmVendralPed::Btn_IndiceTecClick);

@@ -35,6 +35,8 @@ public:
     QLineEdit *V_DataInicial = nullptr, *V_DataFinal = nullptr;
     QLabel *LBL_EMPRESA_USUARIA_ECF = nullptr, *LBL_CNPJ_USUARIO_ECF = nullptr, *LBL_Serie = nullptr,
            *LBL_Marca = nullptr, *LBL_Modelo = nullptr, *LBL_Versao_ECF = nullptr, *LBL_Caixa = nullptr;
+    QPushButton *Button1 = nullptr, *Button2 = nullptr, *Button3 = nullptr, *Button4 = nullptr,
+                *Button5 = nullptr;
     QPushButton *Btn_Verifica_GT_Serie = nullptr;
     QPushButton *GERA_EAD = nullptr;
     QPushButton *PAF_Configura_Impressora = nullptr;
@@ -61,6 +63,15 @@ public:
     // signed identification file; with a Bematech whose day is closed,
     // nothing.
     void Button14Click();
+    // The readings: "Leitura X  [LX]", the complete and the simplified
+    // fiscal-memory readings, "Espelho MFD" and "Arquivo MFD", on the
+    // printer of PARAMETROS.TIPOIMPRES. Files land in MFD\ under names
+    // whose typed parts keep only their letters and digits, and are signed.
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
     // Signs MFD\ArquivoEAD.
     void GERA_EADClick();
     // Saves the listing as MFD\<nome>, signed; shows where.
@@ -74,6 +85,11 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    void leituraMemoriaFiscal(bool completa);
+    void espelhoDaruma();
+    void espelhoBematech();
+    void arquivoMfdBematech();
+    void arquivoMfdDaruma();
     void FormShow();
     void criaControles();
     void repinta();
