@@ -12,7 +12,7 @@
 #include "finance/titles/logic/Titulos.h"
 #include "pos/logic/VendaPdv.h"
 #include "registers/stock/logic/Estoque.h"
-#include "sales/sale/logic/Venda.h"
+#include "sale/Venda.h"
 
 #include <QHash>
 #include <QMap>

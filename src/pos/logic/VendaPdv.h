@@ -164,6 +164,7 @@ public:
     void novaVenda();
     // The printer's grand total stored for the fiscal files (Bematech).
     void guardaGrandeTotal();
+    // The libraries the sale talks to.
     const ImpressorasVenda &impressoras() const { return m_imp; }
     QSqlDatabase banco() const { return m_db; }
     QSqlDatabase bancoParametros() const { return m_param; }
@@ -243,8 +244,6 @@ public:
     bool auxilioGravado() const { return m_auxilioGravado; }
     QString numeroCupom() const { return m_numeroCupom; }
     int tipoImpressora() const { return m_imp.tipo; }
-    // The libraries the sale talks to (the payment panel reads the subtotal).
-    const ImpressorasVenda &impressoras() const { return m_imp; }
     bool temLinhas() const;
 
     // Called whenever the panel text changes (the screen repaints it).
