@@ -16,6 +16,7 @@
 #include "core/Sql.h"
 #include <QSqlDatabase>
 #include <atomic>
+#include <optional>
 #include <mutex>
 #include <thread>
 
@@ -166,18 +167,11 @@ TEST_F(CaixaDia, TillsAndCompaniesKeepTheirOwnDays)
         SCOPED_TRACE(empresa * 10 + processo);
         const Caixa::Dia d = Caixa::diaDoCaixa(db(), Hoje, empresa, processo);
         EXPECT_FALSE(d.aberto);
-        EXPECT_NO_THROW(abertura(empresa, processo));
+        EXPECT_TRUE(abertura(empresa, processo).ok());
     }
-    EXPECT_THROW(
-        {
-            try {
-                abertura(2, 2);
-            } catch (const Caixa::Recusa &r) {
-                EXPECT_EQ(r.text(), QStringLiteral("Caixa já Aberto!!!"));
-                throw;
-            }
-        },
-        Caixa::Recusa);
+    const Resultado<int> outra = abertura(2, 2);
+    ASSERT_FALSE(outra.ok());
+    EXPECT_EQ(outra.recusa().mensagem, QStringLiteral("Caixa já Aberto!!!"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM CAIXA WHERE ABERTURA_FECH = 'A'").toInt(), 4);
 
     // The screen writes for the session company and this workstation's till
@@ -227,17 +221,21 @@ TEST_F(CaixaDia, TwoWorkstationsCannotBothOpenOrBothClose)
                         while (prontos.load() < 2)
                             std::this_thread::yield();
                         try {
+                            std::optional<Resultado<int>> r;
                             try {
-                                Caixa::registraOperacao(tx, op, l);
+                                r = Caixa::registraOperacao(tx, op, l);
                                 tx.commit();
                             } catch (const ConflitoConcorrente &) {
                                 tx.rollback();
-                                emTransacao(c, [&](Transaction &t2) { Caixa::registraOperacao(t2, op, l); });
+                                r = emTransacaoVerificada(
+                                    c, [&](Transaction &t2) { return Caixa::registraOperacao(t2, op, l); });
                             }
-                            ++gravados;
-                        } catch (const Caixa::Recusa &r) {
-                            std::lock_guard<std::mutex> g(m);
-                            recusas << r.text();
+                            if (r->ok()) {
+                                ++gravados;
+                            } else {
+                                std::lock_guard<std::mutex> g(m);
+                                recusas << r->recusa().mensagem;
+                            }
                         } catch (const DbError &e) {
                             ADD_FAILURE() << e.text().toStdString();
                             ++falhas;
