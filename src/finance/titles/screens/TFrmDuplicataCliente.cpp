@@ -527,11 +527,15 @@ void TFrmDuplicataCliente::BtnExcluirClick()
         return;
     if (!Dialogs::ask(QStringLiteral("Deseja Deletar?"), QStringLiteral("Deleção de Registros"), false, this))
         return;
+    Resultado<> excluido;
     if (!Tela::executa(this, [&] {
         Transaction tx(banco());
-        DuplicatasFornecedor::Exclui(tx, m_titulo.codigo);
-        tx.commit();
+        excluido = DuplicatasFornecedor::Exclui(tx, m_titulo.codigo);
+        if (excluido)
+            tx.commit();
     }))
+        return;
+    if (!Tela::confere(excluido, this))
         return;
     carregaTitulos();
 }
