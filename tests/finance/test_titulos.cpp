@@ -250,7 +250,9 @@ TEST_F(ContaGenerica, CancellingSendsAnUnpaidTitleToCanceladaAndRefusesAPaidOne)
     EXPECT_EQ(linhas("CONTA"), 3);
 
     // The operation refuses a paid title by itself too.
-    EXPECT_THROW(emUmaTransacao([](Transaction &tx) { Titulos::cancelaTitulo(tx, 6); }), DbError);
+    const Resultado<> r = emUmaTransacao([](Transaction &tx) { return Titulos::cancelaTitulo(tx, 6); });
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.recusa().mensagem, Titulos::mensagemCanceladaPaga());
 }
 
 TEST_F(ContaGenerica, NavigationStaysWithinTheKind)

@@ -504,7 +504,8 @@ void TFrmDuplicataCliente::BtnGravarClick()
             return;
         }
         Transaction tx(banco());
-        Titulos::gravaTitulo(tx, m_titulo, false);
+        if (!Tela::confere(Titulos::gravaTitulo(tx, m_titulo, false), this))
+            return;
         tx.commit();
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
