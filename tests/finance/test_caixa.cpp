@@ -185,6 +185,22 @@ TEST_F(CaixaDia, TillsAndCompaniesKeepTheirOwnDays)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM CAIXA").toInt(), 1);
 }
 
+// An opening moved onto a day that has one is refused with the day's
+// message, and the row keeps its date.
+TEST_F(CaixaDia, AnOpeningMovedOntoAnOpenedDayIsRefused)
+{
+    poeEstado(Estado::Aberto);
+    Caixa::Lancamento l = Caixa::leLancamento(db(), 3);
+    ASSERT_EQ(l.codigo, 3);
+    l.data = Hoje;
+    const Resultado<> r =
+        emTransacaoVerificada(db(), [&](Transaction &tx) { return Caixa::alteraLancamento(tx, l); });
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.recusa().mensagem, QStringLiteral("Caixa já Aberto!!!"));
+    EXPECT_EQ(scalar("SELECT DATA FROM CAIXA WHERE CODCAIXA = 3").toDate(), Hoje.addDays(-1));
+    EXPECT_EQ(contaMarca("A"), 2);
+}
+
 // Two workstations sharing till 1 open (then close) the same day at once:
 // the database keeps one row, and the other workstation is told why.
 TEST_F(CaixaDia, TwoWorkstationsCannotBothOpenOrBothClose)
