@@ -38,7 +38,7 @@ using Bancada::mediana;
 // ListaPesquisa): the first rows (the rest as the user scrolls), or all.
 int executa(const FiltroTitulos &f, bool tudo)
 {
-    const CondicaoTitulos c = condicaoTitulos(f);
+    const CondicaoTitulos c = condicaoTitulos(f).valor();
     ListaPesquisa lista(sqlConsultaTitulos(c));
     if (!lista.executa(sqlConsultaTitulos(c), c.valores))
         return -1;

@@ -214,7 +214,8 @@ TEST_F(Chaves_, EveryKeyTakerFollowsItsRuleOnEmptyAndFilledTables)
     const Caso casos[] = {
         {"abertura do caixa", "CAIXA", "CODCAIXA", 0,
          [](Transaction &tx) {
-             return Caixa::registraOperacao(tx, Caixa::Operacao::Abertura, Caixa::novoLancamento(Caixa::Operacao::Abertura, 1, 1));
+             return Caixa::registraOperacao(tx, Caixa::Operacao::Abertura, Caixa::novoLancamento(Caixa::Operacao::Abertura, 1, 1))
+                 .valor();
          },
          "INSERT INTO CAIXA (CODCAIXA, DATA, CODEMPRESA, PROCESSO) VALUES (?, '2026-12-01', 1, 1)"},
         {"baixa de um título", "CAIXA", "CODCAIXA", 0,

@@ -16,6 +16,7 @@
 #include "core/Sql.h"
 #include <QSqlDatabase>
 #include <atomic>
+#include <optional>
 #include <mutex>
 #include <thread>
 
@@ -166,18 +167,11 @@ TEST_F(CaixaDia, TillsAndCompaniesKeepTheirOwnDays)
         SCOPED_TRACE(empresa * 10 + processo);
         const Caixa::Dia d = Caixa::diaDoCaixa(db(), Hoje, empresa, processo);
         EXPECT_FALSE(d.aberto);
-        EXPECT_NO_THROW(abertura(empresa, processo));
+        EXPECT_TRUE(abertura(empresa, processo).ok());
     }
-    EXPECT_THROW(
-        {
-            try {
-                abertura(2, 2);
-            } catch (const Caixa::Recusa &r) {
-                EXPECT_EQ(r.text(), QStringLiteral("Caixa já Aberto!!!"));
-                throw;
-            }
-        },
-        Caixa::Recusa);
+    const Resultado<int> outra = abertura(2, 2);
+    ASSERT_FALSE(outra.ok());
+    EXPECT_EQ(outra.recusa().mensagem, QStringLiteral("Caixa já Aberto!!!"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM CAIXA WHERE ABERTURA_FECH = 'A'").toInt(), 4);
 
     // The screen writes for the session company and this workstation's till
@@ -189,6 +183,22 @@ TEST_F(CaixaDia, TillsAndCompaniesKeepTheirOwnDays)
     clica(f.get(), "BtnAbreCaixa");
     EXPECT_EQ(contaMarca("A", 1, 1), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM CAIXA").toInt(), 1);
+}
+
+// An opening moved onto a day that has one is refused with the day's
+// message, and the row keeps its date.
+TEST_F(CaixaDia, AnOpeningMovedOntoAnOpenedDayIsRefused)
+{
+    poeEstado(Estado::Aberto);
+    Caixa::Lancamento l = Caixa::leLancamento(db(), 3);
+    ASSERT_EQ(l.codigo, 3);
+    l.data = Hoje;
+    const Resultado<> r =
+        emTransacaoVerificada(db(), [&](Transaction &tx) { return Caixa::alteraLancamento(tx, l); });
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.recusa().mensagem, QStringLiteral("Caixa já Aberto!!!"));
+    EXPECT_EQ(scalar("SELECT DATA FROM CAIXA WHERE CODCAIXA = 3").toDate(), Hoje.addDays(-1));
+    EXPECT_EQ(contaMarca("A"), 2);
 }
 
 // Two workstations sharing till 1 open (then close) the same day at once:
@@ -227,17 +237,21 @@ TEST_F(CaixaDia, TwoWorkstationsCannotBothOpenOrBothClose)
                         while (prontos.load() < 2)
                             std::this_thread::yield();
                         try {
+                            std::optional<Resultado<int>> r;
                             try {
-                                Caixa::registraOperacao(tx, op, l);
+                                r = Caixa::registraOperacao(tx, op, l);
                                 tx.commit();
                             } catch (const ConflitoConcorrente &) {
                                 tx.rollback();
-                                emTransacao(c, [&](Transaction &t2) { Caixa::registraOperacao(t2, op, l); });
+                                r = emTransacaoVerificada(
+                                    c, [&](Transaction &t2) { return Caixa::registraOperacao(t2, op, l); });
                             }
-                            ++gravados;
-                        } catch (const Caixa::Recusa &r) {
-                            std::lock_guard<std::mutex> g(m);
-                            recusas << r.text();
+                            if (r->ok()) {
+                                ++gravados;
+                            } else {
+                                std::lock_guard<std::mutex> g(m);
+                                recusas << r->recusa().mensagem;
+                            }
                         } catch (const DbError &e) {
                             ADD_FAILURE() << e.text().toStdString();
                             ++falhas;

@@ -344,17 +344,12 @@ TEST_F(Duplicatas, TheOperationsRefuseImpossibleValues)
         QVariantMap t = DuplicatasFornecedor::NovoTitulo(db(), 5);
         t.insert(QStringLiteral("CONT_VALOR"), c.valor);
         for (int parcelas : {0, 3}) {
-            try {
-                Transaction tx(db());
-                if (parcelas == 0)
-                    DuplicatasFornecedor::Grava(tx, t, true);
-                else
-                    DuplicatasFornecedor::GeraParcelas(tx, t, true, parcelas);
-                tx.commit();
-                ADD_FAILURE() << "stored";
-            } catch (const DbError &e) {
-                EXPECT_EQ(e.text(), c.mensagem);
-            }
+            Transaction tx(db());
+            const Resultado<int> r = parcelas == 0 ? DuplicatasFornecedor::Grava(tx, t, true)
+                                                   : DuplicatasFornecedor::GeraParcelas(tx, t, true, parcelas);
+            tx.commit();
+            ASSERT_FALSE(r.ok()) << "stored";
+            EXPECT_EQ(r.recusa().mensagem, c.mensagem);
             EXPECT_TRUE(titulos("CONT_CODIGO").isEmpty());
         }
     }
@@ -363,17 +358,15 @@ TEST_F(Duplicatas, TheOperationsRefuseImpossibleValues)
     QVariantMap t = DuplicatasFornecedor::NovoTitulo(db(), 5);
     {
         Transaction tx(db());
-        t.insert(QStringLiteral("CONT_CODIGO"), DuplicatasFornecedor::Grava(tx, t, true));
+        t.insert(QStringLiteral("CONT_CODIGO"), DuplicatasFornecedor::Grava(tx, t, true).valor());
         tx.commit();
     }
     t.insert(QStringLiteral("CONT_VALOR"), -300.0);
-    EXPECT_THROW(
-        {
-            Transaction tx(db());
-            DuplicatasFornecedor::GeraParcelas(tx, t, false, 3);
-            tx.commit();
-        },
-        DbError);
+    {
+        Transaction tx(db());
+        EXPECT_FALSE(DuplicatasFornecedor::GeraParcelas(tx, t, false, 3).ok());
+        tx.commit();
+    }
     EXPECT_EQ(titulos("CONT_VALOR"), QStringList{QStringLiteral("300")});
     // The note's total is taken to the cent.
     exec("UPDATE ENTRADAMERCADORIA SET VALORINICIAL = 3463.2449 WHERE CODENTRADA = 5");

@@ -46,7 +46,7 @@ protected:
 
     std::vector<int> busca(const FiltroTitulos &f)
     {
-        const CondicaoTitulos c = condicaoTitulos(f);
+        const CondicaoTitulos c = condicaoTitulos(f).valor();
         QSqlQuery q = Sql::consulta(db(), sqlConsultaTitulos(c), c.valores);
         std::vector<int> r;
         while (q.next())
@@ -74,7 +74,9 @@ TEST_F(FiltroTitulosTest, EachSituationChoiceListsItsTitlesByDueDate)
     }
     FiltroTitulos f;
     f.situacao = "Quitada";
-    EXPECT_THROW(condicaoTitulos(f), DbError);
+    const Resultado<CondicaoTitulos> quitada = condicaoTitulos(f);
+    ASSERT_FALSE(quitada.ok());
+    EXPECT_EQ(quitada.recusa().mensagem, QStringLiteral("Situação desconhecida: \"Quitada\"."));
 }
 
 TEST_F(FiltroTitulosTest, EachFilterNarrowsTheSearch)
@@ -140,12 +142,9 @@ TEST_F(FiltroTitulosTest, TypedTextIsMatchedLiterallyOrRefusedWithAMessage)
     for (const auto &[aplica, mensagem] : recusas) {
         FiltroTitulos x;
         aplica(x);
-        try {
-            condicaoTitulos(x);
-            ADD_FAILURE() << "accepted: " << mensagem.toStdString();
-        } catch (const DbError &e) {
-            EXPECT_EQ(e.text(), mensagem);
-        }
+        const Resultado<CondicaoTitulos> r = condicaoTitulos(x);
+        ASSERT_FALSE(r.ok()) << "accepted: " << mensagem.toStdString();
+        EXPECT_EQ(r.recusa().mensagem, mensagem);
     }
 }
 

@@ -135,7 +135,7 @@ Titulos::Titulo tituloDeTeste()
 TEST_F(LinhasTipadas, TitleReadsBackWholeAndAConditionedUpdateLeavesAPaidTitle)
 {
     const Titulos::Titulo t = tituloDeTeste();
-    ASSERT_EQ(emUmaTransacao([&](Transaction &tx) { return Titulos::gravaTitulo(tx, t, true); }), 40);
+    ASSERT_EQ(emUmaTransacao([&](Transaction &tx) { return Titulos::gravaTitulo(tx, t, true); }).valor(), 40);
     EXPECT_EQ(Titulos::leTitulo(db(), 40), std::optional<Titulos::Titulo>(t));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_CODIGO = 40 AND CONT_JUROS IS NULL "
                      "AND CONT_DATAPAGA IS NULL AND CONT_CODCLIENTE IS NULL")

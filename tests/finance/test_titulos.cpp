@@ -250,7 +250,45 @@ TEST_F(ContaGenerica, CancellingSendsAnUnpaidTitleToCanceladaAndRefusesAPaidOne)
     EXPECT_EQ(linhas("CONTA"), 3);
 
     // The operation refuses a paid title by itself too.
-    EXPECT_THROW(emUmaTransacao([](Transaction &tx) { Titulos::cancelaTitulo(tx, 6); }), DbError);
+    const Resultado<> r = emUmaTransacao([](Transaction &tx) { return Titulos::cancelaTitulo(tx, 6); });
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.recusa().mensagem, Titulos::mensagemCanceladaPaga());
+}
+
+// The placeholder title the reports' joins rely on is refused by every
+// write that would change it, and stays as it was.
+TEST_F(ContaGenerica, ThePlaceholderTitleIsRefusedNotFailed)
+{
+    const std::optional<Titulos::Titulo> lido = Titulos::leTitulo(db(), 0);
+    ASSERT_TRUE(lido);
+    const Titulos::Titulo zero = *lido;
+    const QVariant descricao = scalar("SELECT CONT_DESCRICAO FROM CONTA WHERE CONT_CODIGO = 0");
+    struct Caso {
+        const char *quem;
+        std::function<Resultado<>(Transaction &)> escreve;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"alteração",
+         [&](Transaction &tx) -> Resultado<> {
+             Titulos::Titulo t = zero;
+             t.descricao = QStringLiteral("ALTERADO");
+             if (const Resultado<int> r = Titulos::gravaTitulo(tx, t, false); !r)
+                 return r.recusa();
+             return {};
+         },
+         "O título 0 não pode ser alterado."},
+        {"cancelamento", [](Transaction &tx) { return Titulos::cancelaTitulo(tx, 0); }, "O título 0 não pode ser cancelado."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.quem);
+        Resultado<> r;
+        EXPECT_NO_THROW(r = emUmaTransacao(c.escreve));
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.recusa().mensagem, c.mensagem);
+        EXPECT_TRUE(scalar("SELECT CONT_SITUACAO FROM CONTA WHERE CONT_CODIGO = 0").isNull());
+        EXPECT_EQ(scalar("SELECT CONT_DESCRICAO FROM CONTA WHERE CONT_CODIGO = 0"), descricao);
+    }
 }
 
 TEST_F(ContaGenerica, NavigationStaysWithinTheKind)

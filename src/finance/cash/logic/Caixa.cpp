@@ -205,14 +205,21 @@ void confereValores(const Lancamento &l)
     Numero::confereValor(l.desconto, QStringLiteral("Desconto"));
 }
 
-int registraOperacao(Transaction &tx, Operacao operacao, const Lancamento &l)
+namespace {
+::Recusa recusaDoDia(const QString &motivo)
+{
+    return ::Recusa{motivo, QString(), Dialogs::Kind::Info};
+}
+} // namespace
+
+Resultado<int> registraOperacao(Transaction &tx, Operacao operacao, const Lancamento &l)
 {
     confereValores(l);
     const int empresa = l.empresa.toInt();
     const int processo = l.processo.toInt();
     const QString motivo = recusa(operacao, diaDoCaixa(tx, l.data, empresa, processo));
     if (!motivo.isEmpty())
-        throw Recusa(motivo);
+        return recusaDoDia(motivo);
 
     Linha linha = daLancamento(l);
     linha.empresa = empresa;
@@ -234,7 +241,7 @@ int registraOperacao(Transaction &tx, Operacao operacao, const Lancamento &l)
     }
 }
 
-void alteraLancamento(Transaction &tx, const Lancamento &l)
+Resultado<> alteraLancamento(Transaction &tx, const Lancamento &l)
 {
     confereValores(l);
     Resultado<bool> r = false;
@@ -248,14 +255,15 @@ void alteraLancamento(Transaction &tx, const Lancamento &l)
         throw;
     } catch (const DbError &e) {
         if (ehDoDia(e.text()))
-            throw Recusa(l.marca == QLatin1String("A") ? QStringLiteral("Caixa já Aberto!!!")
-                                                       : QStringLiteral("Caixa já Fechado!!!"));
+            return recusaDoDia(l.marca == QLatin1String("A") ? QStringLiteral("Caixa já Aberto!!!")
+                                                             : QStringLiteral("Caixa já Fechado!!!"));
         throw;
     }
     if (!r)
         throw DbError(r.recusa().mensagem);
     if (!r.valor())
         throw DbError(QStringLiteral("Lançamento não encontrado: outra estação pode tê-lo excluído."));
+    return {};
 }
 
 Lancamento leLancamento(QSqlDatabase db, int codigo)

@@ -10,6 +10,7 @@
 // (index UX_CAIXA_DIA), so two workstations sharing a till cannot both open
 // or both close the same day even when both passed the check.
 #include "core/Dinheiro.h"
+#include "core/Recusa.h"
 #include "core/Transaction.h"
 
 #include <QDate>
@@ -36,12 +37,6 @@ Dia diaDoCaixa(QSqlDatabase db, const QDate &dia, int empresa, int processo);
 // The message that refuses `operacao` on a day in state `dia`; empty when
 // the operation may go on.
 QString recusa(Operacao operacao, const Dia &dia);
-
-// A refusal of the till day (its text is the message the user sees).
-class Recusa : public DbError {
-public:
-    using DbError::DbError;
-};
 
 // One cash row as the entry form types it. Credit is the amount typed:
 // the row stores credit - discount.
@@ -74,16 +69,18 @@ void confereValores(const Lancamento &l);
 Lancamento novoLancamento(Operacao operacao, int empresa, int processo);
 
 // Checks the day of `l` (today, its company and till) for `operacao` and
-// inserts the row with a new key; returns the key. Throws Recusa with the
-// day's message, or DbError. Another workstation writing the same day's
-// opening or closing at the same moment is refused by the database: the
-// action then throws ConflitoConcorrente, so that emTransacao runs it again
-// and the check gives the day's message.
-int registraOperacao(Transaction &tx, Operacao operacao, const Lancamento &l);
+// inserts the row with a new key; returns the key, or the refusal with the
+// day's message (shown as information), having written nothing. Throws
+// DbError when the database fails. Another workstation writing the same
+// day's opening or closing at the same moment is refused by the database:
+// the action then throws ConflitoConcorrente, so that emTransacao runs it
+// again and the check gives the day's message.
+Resultado<int> registraOperacao(Transaction &tx, Operacao operacao, const Lancamento &l);
 
-// Writes an altered row back (by its key). Throws DbError ("Lançamento não
+// Writes an altered row back (by its key). Refuses an opening or closing
+// moved onto a day that already has one; throws DbError ("Lançamento não
 // encontrado" when another workstation removed it).
-void alteraLancamento(Transaction &tx, const Lancamento &l);
+Resultado<> alteraLancamento(Transaction &tx, const Lancamento &l);
 
 // The row of key `codigo` (credit shown before the discount); codigo -1
 // when there is none.

@@ -11,10 +11,12 @@
 #include "ui/ListaConsulta.h"
 #include "ui/ListaPesquisa.h"
 #include "ui/TFrmPesquisa.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QDebug>
 #include <algorithm>
+#include <optional>
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -413,22 +415,20 @@ void TFrmLancaCaixa::BitBtn1Click()
     Lancamento l = m_original;
     if (!leValores(l))
         return;
-    try {
-        int codigo = l.codigo;
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            if (m_modo == Modo::Operacao)
-                codigo = Caixa::registraOperacao(tx, m_operacao, l);
-            else
-                Caixa::alteraLancamento(tx, l);
-        });
-        m_gravado = codigo;
-    } catch (const Caixa::Recusa &e) {
-        Dialogs::show(e.text(), QString(), this);
+    std::optional<Resultado<int>> gravacao;
+    if (!Tela::executa(this, [&] {
+            gravacao = emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) -> Resultado<int> {
+                if (m_modo == Modo::Operacao)
+                    return Caixa::registraOperacao(tx, m_operacao, l);
+                if (Resultado<> r = Caixa::alteraLancamento(tx, l); !r)
+                    return r.recusa();
+                return l.codigo;
+            });
+        }))
         return;
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    if (!Tela::confere(*gravacao, this))
         return;
-    }
+    m_gravado = gravacao->valor();
     Label8->clear();
     Label10->clear();
     accept();

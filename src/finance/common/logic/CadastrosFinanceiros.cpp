@@ -36,9 +36,9 @@ bool vazio(const QString &s)
     return s.trimmed().isEmpty();
 }
 
-Recusa recusa(int regra, const QString &mensagem, const char *coluna)
+Recusa recusa(const QString &mensagem, const char *controle)
 {
-    return Recusa{regra, mensagem, QString::fromLatin1(coluna)};
+    return Recusa{mensagem, QString::fromLatin1(controle), Dialogs::Kind::Info};
 }
 
 // A number as typed (pt_BR or plain); `ok` false when it is not one.
@@ -167,58 +167,58 @@ Resultado<> ConferePrecoFornecedor(const QString &emitente, const QString &preco
     const QString p = preco.trimmed();
     if (p != QLatin1String("VENDA") && p != QLatin1String("INDEX"))
         return {};
-    // The core refusal type: this namespace's Recusa is the numbered rule's.
-    return ::Recusa{QStringLiteral("PREÇO %1:  Somente para Movimento com cliente, \r"
+    return Recusa{QStringLiteral("PREÇO %1:  Somente para Movimento com cliente, \r"
                                    "O usuário deve escolher a  opção  preço de COMPRA \r"
                                    "ou CUSTO para opção EMITENTE = FORNECEDOR ! ")
                         .arg(p),
                     QString(), Dialogs::Kind::Info};
 }
 
-Recusa VerificaTipoDocumento(const TipoDocumento &t)
+Resultado<> VerificaTipoDocumento(const TipoDocumento &t)
 {
+    namespace D = ControlesTipoDocumento;
     if (vazio(t.descricao))
-        return recusa(1, QStringLiteral("O CAMPO [DESCRICAO] NÃO PODE SER VAZIO ! "), "DESCRICAO");
+        return recusa(QStringLiteral("O CAMPO [DESCRICAO] NÃO PODE SER VAZIO ! "), D::Descricao);
     if (vazio(t.tipoNota))
-        return recusa(2, QStringLiteral("O CAMPO [TIPO NOTA] NÃO PODE SER VAZIO ! "), "TIPO_NOTA");
+        return recusa(QStringLiteral("O CAMPO [TIPO NOTA] NÃO PODE SER VAZIO ! "), D::TipoNota);
     if (!SiglasTransacao.contains(t.tipoNota.trimmed().left(2)))
-        return recusa(3, QStringLiteral("Campo [SIGLA], Escolha Inválida, selecione a opção correta ! "), "TIPO_NOTA");
+        return recusa(QStringLiteral("Campo [SIGLA], Escolha Inválida, selecione a opção correta ! "), D::TipoNota);
     if (vazio(t.estoque))
-        return recusa(4, QStringLiteral("O CAMPO [ESTOQUE] NÃO PODE SER VAZIO ! "), "ESTOQUE");
+        return recusa(QStringLiteral("O CAMPO [ESTOQUE] NÃO PODE SER VAZIO ! "), D::Estoque);
     if (!EfeitosEstoque.contains(t.estoque.trimmed()))
-        return recusa(4, QStringLiteral("O CAMPO [ESTOQUE], Escolha Inválida, selecione a opção correta ! "),
-                      "ESTOQUE");
+        return recusa(QStringLiteral("O CAMPO [ESTOQUE], Escolha Inválida, selecione a opção correta ! "),
+                      D::Estoque);
     if (vazio(t.emitente))
-        return recusa(5, QStringLiteral("O CAMPO [EMITENTE] NÃO PODE SER VAZIO ! "), "EMITENTE");
+        return recusa(QStringLiteral("O CAMPO [EMITENTE] NÃO PODE SER VAZIO ! "), D::Emitente);
     if (!Emitentes.contains(t.emitente.trimmed()))
-        return recusa(5, QStringLiteral("O CAMPO [EMITENTE], Escolha Inválida, selecione a opção correta ! "),
-                      "EMITENTE");
+        return recusa(QStringLiteral("O CAMPO [EMITENTE], Escolha Inválida, selecione a opção correta ! "),
+                      D::Emitente);
     if (vazio(t.preco))
-        return recusa(6, QStringLiteral("O CAMPO [PREÇO] NÃO PODE SER VAZIO ! "), "PRECO");
+        return recusa(QStringLiteral("O CAMPO [PREÇO] NÃO PODE SER VAZIO ! "), D::Preco);
     if (!Precos.contains(t.preco.trimmed()))
-        return recusa(6, QStringLiteral("O CAMPO [PREÇO], Escolha Inválida, selecione a opção correta ! "), "PRECO");
+        return recusa(QStringLiteral("O CAMPO [PREÇO], Escolha Inválida, selecione a opção correta ! "), D::Preco);
     if (const Resultado<> r = ConferePrecoFornecedor(t.emitente, t.preco); !r)
-        return recusa(t.preco.trimmed() == QLatin1String("VENDA") ? 7 : 8, r.recusa().mensagem, "PRECO");
+        return recusa(r.recusa().mensagem, D::Preco);
     bool ok = false;
     const double itens = numeroCadastro(t.qtdItens, &ok);
     if (!ok || itens <= 0)
-        return recusa(9, QStringLiteral("O CAMPO [NOTAS] TEM QUE SER SUPERIOR A 1(UM) ! "), "QTD_ITENS");
+        return recusa(QStringLiteral("O CAMPO [NOTAS] TEM QUE SER SUPERIOR A 1(UM) ! "), D::QtdItens);
     if (vazio(t.formaPagamento))
-        return recusa(10, QStringLiteral("O CAMPO DA FORMA DE PAGAMENTO NÃO PODE SER VAZIO ! "), "FORMAPAGAMENTO");
+        return recusa(QStringLiteral("O CAMPO DA FORMA DE PAGAMENTO NÃO PODE SER VAZIO ! "), D::FormaPagamento);
     if (!FormasPagamento.contains(t.formaPagamento.trimmed()))
-        return recusa(10, QStringLiteral("Escolha Inválida, selecione a opção correta ! "), "FORMAPAGAMENTO");
+        return recusa(QStringLiteral("Escolha Inválida, selecione a opção correta ! "), D::FormaPagamento);
     const QStringList sn{QStringLiteral("S"), QStringLiteral("N")};
     if (vazio(t.servico))
-        return recusa(11, QStringLiteral("O CAMPO PARA ESCOLHA DE SERVIÇO NÃO PODE SER VAZIO ! "), "SERVICO");
+        return recusa(QStringLiteral("O CAMPO PARA ESCOLHA DE SERVIÇO NÃO PODE SER VAZIO ! "), D::Servico);
     if (!sn.contains(t.servico.trimmed()))
-        return recusa(11, QStringLiteral("Escolha Inválida, selecione a opção correta (S ou N) ! "), "SERVICO");
+        return recusa(QStringLiteral("Escolha Inválida, selecione a opção correta (S ou N) ! "), D::Servico);
     if (vazio(t.fiscal))
-        return recusa(12, QStringLiteral("O CAMPO PARA ESCOLHA DO CAMPO CONTABILIDADE FISCAL NÃO PODE SER VAZIO ! "),
-                      "FISCAL");
+        return recusa(QStringLiteral("O CAMPO PARA ESCOLHA DO CAMPO CONTABILIDADE FISCAL NÃO PODE SER VAZIO ! "),
+                      D::Fiscal);
     if (!sn.contains(t.fiscal.trimmed()))
-        return recusa(12, QStringLiteral("Escolha Inválida, selecione a opção correta (S ou N) ! "), "FISCAL");
+        return recusa(QStringLiteral("Escolha Inválida, selecione a opção correta (S ou N) ! "), D::Fiscal);
     if (!CfopDaLista(t.cfop, t.estoque))
-        return recusa(13, QStringLiteral("CFOP NÃO INFORMADO,  NÃO PODE SER VAZIO ! "), "DOC_CFOP");
+        return recusa(QStringLiteral("CFOP NÃO INFORMADO,  NÃO PODE SER VAZIO ! "), D::Cfop);
     return {};
 }
 
@@ -229,34 +229,35 @@ bool FinalizadoraValida(const QVariant &codigo)
     return ok && c >= 1 && c <= 4;
 }
 
-Recusa VerificaTipoVenda(const TipoVenda &t)
+Resultado<> VerificaTipoVenda(const TipoVenda &t)
 {
+    namespace V = ControlesTipoVenda;
     const QString vazioMsg = QStringLiteral("O CAMPO NÃO PODE SER VAZIO ! ");
     if (vazio(t.descricao))
-        return recusa(1, vazioMsg, "DESCRICAO");
+        return recusa(vazioMsg, V::Descricao);
     if (vazio(t.enviaCaixa))
-        return recusa(2, vazioMsg, "ENVIA_CAIXA");
+        return recusa(vazioMsg, V::EnviaCaixa);
     const QString envia = t.enviaCaixa.trimmed().left(1).toUpper();
     if (envia != QLatin1String("S") && envia != QLatin1String("N"))
-        return recusa(2, QStringLiteral("Informe: (S/N), Opção incorreta ! "), "ENVIA_CAIXA");
+        return recusa(QStringLiteral("Informe: (S/N), Opção incorreta ! "), V::EnviaCaixa);
     bool ok = false;
     const double fator = numeroCadastro(t.fator, &ok);
     if (!ok || fator <= 0)
-        return recusa(3, QStringLiteral("O CAMPO [FATOR] TEM QUE SER MAIOR QUE 1(UM) ! "), "FATOR");
+        return recusa(QStringLiteral("O CAMPO [FATOR] TEM QUE SER MAIOR QUE 1(UM) ! "), V::Fator);
     if (t.finalizadora.isNull() || vazio(t.finalizadora.toString()))
-        return recusa(4, QStringLiteral("O CAMPO DO CODIGO FINALIZADORA PARA PAF-ECF NÃO PODE SER VAZIO ! "),
-                      "COD_FINALIZADORA");
+        return recusa(QStringLiteral("O CAMPO DO CODIGO FINALIZADORA PARA PAF-ECF NÃO PODE SER VAZIO ! "),
+                      V::Finalizadora);
     if (!FinalizadoraValida(t.finalizadora))
-        return recusa(4, FinalizadoraInvalida, "COD_FINALIZADORA");
+        return recusa(FinalizadoraInvalida, V::Finalizadora);
     if (t.especificacao.isNull() || vazio(t.especificacao.toString()))
-        return recusa(5, QStringLiteral("O CAMPO DO CODIGO ESPECIFICAÇÃO NÃO PODE SER VAZIO ! "),
-                      "COD_ESPECIFICACAO");
+        return recusa(QStringLiteral("O CAMPO DO CODIGO ESPECIFICAÇÃO NÃO PODE SER VAZIO ! "),
+                      V::Especificacao);
     if (!EspecificacaoExiste(t.especificacao))
-        return recusa(5, EspecificacaoInexistente, "COD_ESPECIFICACAO");
+        return recusa(EspecificacaoInexistente, V::Especificacao);
     const QString dup = t.planoDuplicata.trimmed().left(1).toUpper();
     if (dup != QLatin1String("S") && dup != QLatin1String("N"))
-        return recusa(6, QStringLiteral("Informe: (S/N), Opção incorreta para informar duplicatas! "),
-                      "PLANO_DUPLICATA");
+        return recusa(QStringLiteral("Informe: (S/N), Opção incorreta para informar duplicatas! "),
+                      V::PlanoDuplicata);
     return {};
 }
 

@@ -40,13 +40,33 @@ bool CfopDaLista(const QString &cfop, const QString &estoque);
 // An account heading that exists (the placeholder 0 does not count).
 bool EspecificacaoExiste(const QVariant &codigo);
 
-// What a failed save rule says and which column it concerns.
-struct Recusa {
-    int regra = 0; // 0: every rule passed
-    QString mensagem;
-    QString coluna;
-    explicit operator bool() const { return regra != 0; }
-};
+// The controls (objectName) of the transaction and sale plan forms that
+// the save rules' refusals name.
+namespace ControlesTipoDocumento {
+inline constexpr char Codigo[] = "EditCodigo";
+inline constexpr char Descricao[] = "EditDescricao";
+inline constexpr char TipoNota[] = "DBEdit1";
+inline constexpr char Estoque[] = "DBEdit3";
+inline constexpr char Emitente[] = "DBEdit2";
+inline constexpr char Preco[] = "DBEdit4";
+inline constexpr char QtdItens[] = "DBEdit5";
+inline constexpr char FormaPagamento[] = "PAGAMENTO";
+inline constexpr char Servico[] = "SERVICO";
+inline constexpr char Fiscal[] = "FISCAL";
+inline constexpr char Cfop[] = "DBEditCFOP";
+} // namespace ControlesTipoDocumento
+
+namespace ControlesTipoVenda {
+inline constexpr char Codigo[] = "EditCodigo";
+inline constexpr char Descricao[] = "EditDescricao";
+inline constexpr char EnviaCaixa[] = "DBEdit1";
+inline constexpr char Fator[] = "DBEdit5";
+inline constexpr char Finalizadora[] = "ComboBox1";
+inline constexpr char Especificacao[] = "DBEdit2";
+inline constexpr char PlanoParcela[] = "DBEdit3";
+inline constexpr char DiaVencimento[] = "DBEdit4";
+inline constexpr char PlanoDuplicata[] = "DBEdit6";
+} // namespace ControlesTipoVenda
 
 // A transaction as typed (texts as the edits hold them).
 struct TipoDocumento {
@@ -62,7 +82,8 @@ inline const QStringList Precos{"VENDA", "INDEX", "COMPRA", "CUSTO"};
 inline const QStringList FormasPagamento{"AVISTA", "PRAZO"};
 
 // The thirteen save rules in their order; the CFOP rule reads the CFOP table.
-Recusa VerificaTipoDocumento(const TipoDocumento &t);
+// A refusal (shown as information) names the control of the refused value.
+Resultado<> VerificaTipoDocumento(const TipoDocumento &t);
 // The price rules: supplier transactions take purchase or cost prices only
 // (refused as information otherwise).
 Resultado<> ConferePrecoFornecedor(const QString &emitente, const QString &preco);
@@ -82,7 +103,8 @@ inline const QString EspecificacaoInexistente =
     QStringLiteral("Especificação de Conta não cadastrada, informe um código existente ! ");
 
 // The plan's save rules in their order; the heading rule reads the
-// account headings.
-Recusa VerificaTipoVenda(const TipoVenda &t);
+// account headings. A refusal (shown as information) names the control of
+// the refused value.
+Resultado<> VerificaTipoVenda(const TipoVenda &t);
 
 } // namespace Financeiro

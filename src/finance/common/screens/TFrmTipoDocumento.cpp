@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 using namespace Financeiro;
 
@@ -45,49 +46,49 @@ TFrmTipoDocumento::TFrmTipoDocumento(QWidget *parent)
     };
     auto vazio = [this](const char *coluna) { return textoCampo(QString::fromLatin1(coluna)).trimmed().isEmpty(); };
 
-    campo("CODIGO", "EditCodigo", "Codigo Automático").somenteLeitura().amarelo().largura(8).foco();
+    campo("CODIGO", ControlesTipoDocumento::Codigo, "Codigo Automático").somenteLeitura().amarelo().largura(8).foco();
     g.novaLinha();
-    campo("DESCRICAO", "EditDescricao", "Descrição", 2).maiusculas().nome().verifica([this, vazio](bool gravando) {
+    campo("DESCRICAO", ControlesTipoDocumento::Descricao, "Descrição", 2).maiusculas().nome().verifica([this, vazio](bool gravando) {
         if (gravando || !vazio("DESCRICAO"))
             return true;
         Dialogs::show(CampoVazio, QString(), this);
         return false;
     });
     g.novaLinha();
-    campo("TIPO_NOTA", "DBEdit1", "Sigla").maiusculas().largura(4).verifica([this](bool gravando) {
+    campo("TIPO_NOTA", ControlesTipoDocumento::TipoNota, "Sigla").maiusculas().largura(4).verifica([this](bool gravando) {
         return gravando || verificaLista("TIPO_NOTA", SiglasTransacao, true);
     });
     legenda("SIGLAS: [NF]-N.Fiscal e Nota Eletronica, [CF]-Cupom, [PV]-Pré-Venda, [OR]-Orçamento, "
             "[EF]-Forma Preço,[OE]-Outras.");
-    campo("ESTOQUE", "DBEdit3", "Estoque").maiusculas().largura(9).verifica([this](bool gravando) {
+    campo("ESTOQUE", ControlesTipoDocumento::Estoque, "Estoque").maiusculas().largura(9).verifica([this](bool gravando) {
         return gravando || verificaLista("ESTOQUE", EfeitosEstoque, false);
     });
     legenda("ESTOQUE: -> [ENTRADA, SAIDA, ORCAMEN, SERVICO.]");
-    campo("EMITENTE", "DBEdit2", "Emitente").maiusculas().largura(12).verifica([this](bool gravando) {
+    campo("EMITENTE", ControlesTipoDocumento::Emitente, "Emitente").maiusculas().largura(12).verifica([this](bool gravando) {
         return gravando || verificaLista("EMITENTE", Emitentes, false);
     });
     legenda("EMITENTE: [CLIENTE, FORNECEDOR]");
-    campo("PRECO", "DBEdit4", "Preço").maiusculas().largura(8).verifica([this](bool gravando) {
+    campo("PRECO", ControlesTipoDocumento::Preco, "Preço").maiusculas().largura(8).verifica([this](bool gravando) {
         return gravando || verificaPreco();
     });
     legenda("TIPO DE PREÇO: -> [VENDA, INDEX, COMPRA, CUSTO]");
-    campo("QTD_ITENS", "DBEdit5", "Itens (Notas)").largura(6).verifica([this](bool gravando) {
+    campo("QTD_ITENS", ControlesTipoDocumento::QtdItens, "Itens (Notas)").largura(6).verifica([this](bool gravando) {
         return gravando || verificaRegra(9);
     });
     g.novaLinha();
-    campo("FORMAPAGAMENTO", "PAGAMENTO", "Forma Pagamento").maiusculas().largura(8).verifica([this](bool gravando) {
+    campo("FORMAPAGAMENTO", ControlesTipoDocumento::FormaPagamento, "Forma Pagamento").maiusculas().largura(8).verifica([this](bool gravando) {
         return gravando || verificaRegra(10);
     });
     legenda("FORMA PAGAMENTO: AVISTA OU PRAZO");
-    campo("SERVICO", "SERVICO", "Serviço").maiusculas().largura(3).verifica([this](bool gravando) {
+    campo("SERVICO", ControlesTipoDocumento::Servico, "Serviço").maiusculas().largura(3).verifica([this](bool gravando) {
         return gravando || verificaRegra(11);
     });
     legenda("SERVIÇO (S/N)");
-    campo("FISCAL", "FISCAL", "Fiscal").maiusculas().largura(3).verifica([this](bool gravando) {
+    campo("FISCAL", ControlesTipoDocumento::Fiscal, "Fiscal").maiusculas().largura(3).verifica([this](bool gravando) {
         return gravando || verificaRegra(12);
     });
     legenda("FISCAL CONTABILIDADE (S/N)");
-    campo("DOC_CFOP", "DBEditCFOP", "CFOP").largura(6);
+    campo("DOC_CFOP", ControlesTipoDocumento::Cfop, "CFOP").largura(6);
     // The CFOP's description: chosen here or shown for the code typed.
     DBLookupComboBox1 = new QComboBox(TabSheet1);
     DBLookupComboBox1->setObjectName(QStringLiteral("DBLookupComboBox1"));
@@ -174,18 +175,22 @@ bool TFrmTipoDocumento::verificaRegra(int regra)
     t.qtdItens = 1;
     t.formaPagamento = QStringLiteral("AVISTA");
     t.servico = t.fiscal = QStringLiteral("N");
+    namespace C = ControlesTipoDocumento;
+    const char *controle = nullptr;
     switch (regra) {
-    case 9: t.qtdItens = textoCampo("QTD_ITENS"); break;
-    case 10: t.formaPagamento = textoCampo("FORMAPAGAMENTO"); break;
-    case 11: t.servico = textoCampo("SERVICO"); break;
-    case 12: t.fiscal = textoCampo("FISCAL"); break;
+    case 9: t.qtdItens = textoCampo("QTD_ITENS"); controle = C::QtdItens; break;
+    case 10: t.formaPagamento = textoCampo("FORMAPAGAMENTO"); controle = C::FormaPagamento; break;
+    case 11: t.servico = textoCampo("SERVICO"); controle = C::Servico; break;
+    case 12: t.fiscal = textoCampo("FISCAL"); controle = C::Fiscal; break;
     default: return true;
     }
     t.cfop.clear(); // the CFOP rule is the last: it never answers here
-    const Financeiro::Recusa r = VerificaTipoDocumento(t);
-    if (r.regra != regra)
+    const Resultado<> r = VerificaTipoDocumento(t);
+    if (r.ok() || r.recusa().campo != QLatin1String(controle))
         return true;
-    Dialogs::show(r.mensagem, QString(), this);
+    Recusa recusa = r.recusa();
+    recusa.campo.clear(); // the form keeps the cursor where the user is going
+    Tela::mostra(recusa, this);
     return false;
 }
 
@@ -203,17 +208,23 @@ bool TFrmTipoDocumento::antesDeGravar()
     t.servico = texto("SERVICO");
     t.fiscal = texto("FISCAL");
     t.cfop = texto("DOC_CFOP");
-    Financeiro::Recusa r;
+    std::optional<Resultado<>> r;
     if (!Tela::executa(this, [&] {
         r = VerificaTipoDocumento(t);
     }))
         return false;
-    if (!r)
+    if (r->ok())
         return true;
-    Dialogs::show(r.mensagem, QString(), this);
     // The first rules send the cursor back to the start of the record, the
-    // last ones to the field concerned.
-    focaControle(r.regra <= 9 ? controle("CODIGO") : campoDe(r.coluna)->controle());
+    // last ones to the field concerned (its page first).
+    namespace C = ControlesTipoDocumento;
+    Recusa recusa = r->recusa();
+    const bool noCampo = QStringList{C::FormaPagamento, C::Servico, C::Fiscal, C::Cfop}.contains(recusa.campo);
+    QWidget *alvo = noCampo ? findChild<QWidget *>(recusa.campo) : controle("CODIGO");
+    recusa.campo.clear();
+    Tela::mostra(recusa, this);
+    if (alvo)
+        focaControle(alvo);
     return false;
 }
 

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlRecord>
+#include <optional>
 
 using namespace Financeiro;
 
@@ -45,15 +46,15 @@ TFrmTipoVenda::TFrmTipoVenda(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmTipoVenda"));
     Form::Campos &g = camposRegistro();
-    campo("NUMERO", "EditCodigo", "Codigo Automático").somenteLeitura().amarelo().largura(8).foco();
+    campo("NUMERO", ControlesTipoVenda::Codigo, "Codigo Automático").somenteLeitura().amarelo().largura(8).foco();
     g.novaLinha();
-    campo("DESCRICAO", "EditDescricao", "Descrição", 2).maiusculas().nome().verifica([this](bool gravando) {
+    campo("DESCRICAO", ControlesTipoVenda::Descricao, "Descrição", 2).maiusculas().nome().verifica([this](bool gravando) {
         if (gravando || !textoCampo("DESCRICAO").trimmed().isEmpty())
             return true;
         Dialogs::show(CampoVazioTipoVenda, QString(), this);
         return false;
     });
-    campo("ENVIA_CAIXA", "DBEdit1", "Envia ao Caixa (S/N)").maiusculas().largura(3).verifica([this](bool gravando) {
+    campo("ENVIA_CAIXA", ControlesTipoVenda::EnviaCaixa, "Envia ao Caixa (S/N)").maiusculas().largura(3).verifica([this](bool gravando) {
         if (gravando)
             return true;
         const QString t = textoCampo("ENVIA_CAIXA").trimmed().left(1);
@@ -68,24 +69,24 @@ TFrmTipoVenda::TFrmTipoVenda(QWidget *parent)
         }
         return ok;
     });
-    campo("FATOR", "DBEdit5", "Fator Index").decimais(3).largura(10).verifica([this](bool gravando) {
+    campo("FATOR", ControlesTipoVenda::Fator, "Fator Index").decimais(3).largura(10).verifica([this](bool gravando) {
         if (gravando)
             return true;
         TipoVenda t;
         t.descricao = QStringLiteral("X");
         t.enviaCaixa = QStringLiteral("S");
         t.fator = textoCampo("FATOR");
-        if (VerificaTipoVenda(t).regra != 3)
+        if (const Resultado<> r = VerificaTipoVenda(t); r.ok() || r.recusa().campo != QLatin1String(ControlesTipoVenda::Fator))
             return true;
         Dialogs::show(QStringLiteral("O CAMPO [FATOR] TEM QUE SER MAIOR QUE 1(UM) ! "), QString(), this);
         return false;
     });
-    campo("COD_FINALIZADORA", "ComboBox1", "Finalizadora PAF-ECF").largura(4).verifica([this](bool gravando) {
+    campo("COD_FINALIZADORA", ControlesTipoVenda::Finalizadora, "Finalizadora PAF-ECF").largura(4).verifica([this](bool gravando) {
         return gravando || verificaFinalizadora(controle("COD_FINALIZADORA"));
     });
     auto *tenders = Form::rotulo(QStringLiteral("1-Dinheiro  2-Cartão  3-Cheque  4-Prazo"), TabSheet1);
     g.sozinho(tenders);
-    campo("COD_ESPECIFICACAO", "DBEdit2", "Código Especificação").largura(8).dica("F8: Pesquisa");
+    campo("COD_ESPECIFICACAO", ControlesTipoVenda::Especificacao, "Código Especificação").largura(8).dica("F8: Pesquisa");
     // The heading's description (chosen here or shown for the code
     // typed) and its account type.
     DBLookupEspecificacao = new QComboBox(TabSheet1);
@@ -108,9 +109,9 @@ TFrmTipoVenda::TFrmTipoVenda(QWidget *parent)
         const QString rotulo = col == QLatin1String("PLANO_PARCELA")     ? QStringLiteral("Nº Parcelas")
                                : col == QLatin1String("DIA_VENCIMENTO1") ? QStringLiteral("Nº dias para o 1º Vencimento")
                                                                           : QStringLiteral("Gera Parcelas (S/N) ?");
-        const char *nome = col == QLatin1String("PLANO_PARCELA") ? "DBEdit3"
-                           : col == QLatin1String("DIA_VENCIMENTO1") ? "DBEdit4"
-                                                                     : "DBEdit6";
+        const char *nome = col == QLatin1String("PLANO_PARCELA")     ? ControlesTipoVenda::PlanoParcela
+                           : col == QLatin1String("DIA_VENCIMENTO1") ? ControlesTipoVenda::DiaVencimento
+                                                                     : ControlesTipoVenda::PlanoDuplicata;
         CampoCadastro &f = campo(col, QString::fromLatin1(nome), rotulo).maiusculas().largura(5);
         QWidget *w = f.controle();
         f.verifica([this, w](bool gravando) { return gravando || verificaFinalizadora(w); });
@@ -280,17 +281,21 @@ bool TFrmTipoVenda::antesDeGravar()
     t.finalizadora = tabela().valor(QStringLiteral("COD_FINALIZADORA"));
     t.especificacao = tabela().valor(QStringLiteral("COD_ESPECIFICACAO"));
     t.planoDuplicata = tabela().valor(QStringLiteral("PLANO_DUPLICATA")).toString();
-    Financeiro::Recusa r;
+    std::optional<Resultado<>> r;
     if (!Tela::executa(this, [&] {
         r = VerificaTipoVenda(t);
     }))
         return false;
-    if (!r)
+    if (r->ok())
         return true;
-    Dialogs::show(r.mensagem, QString(), this);
-    if (r.regra == 6)
+    Recusa recusa = r->recusa();
+    QWidget *alvo = findChild<QWidget *>(recusa.campo);
+    recusa.campo.clear(); // the form brings the field's page to the front itself
+    Tela::mostra(recusa, this);
+    if (r->recusa().campo == QLatin1String(ControlesTipoVenda::PlanoDuplicata))
         mostraParcelas(true); // the field may be hidden for a cash plan
-    focaControle(campoDe(r.coluna)->controle());
+    if (alvo)
+        focaControle(alvo);
     return false;
 }
 

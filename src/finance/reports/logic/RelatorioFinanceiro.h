@@ -5,9 +5,9 @@
 // kind presets, the period captions, the charges of a receivable title
 // and the placeholder rows 0 the joins rely on.
 //
-//     const CondicaoTitulos c = condicaoTitulos(filtro);
+//     const Resultado<CondicaoTitulos> c = condicaoTitulos(filtro);  // or why not
 //     const RelatorioFinanceiro::Consulta q =
-//         RelatorioFinanceiro::consulta(RelatorioFinanceiro::Tipo::Cliente, c, RelatorioFinanceiro::Ordem::Controle);
+//         RelatorioFinanceiro::consulta(RelatorioFinanceiro::Tipo::Cliente, *c, RelatorioFinanceiro::Ordem::Controle);
 //     Sql::consulta(db, q.sql, q.valores);
 #include "finance/titles/logic/FiltroTitulos.h"
 

@@ -300,9 +300,18 @@ void TFrmRelContaPagarReceber::BtnVisualizarClick()
     ParametrosRelatorioFinanceiro p;
     p.tipo = tipo;
     QSqlDatabase db = DM->IBDatabase1();
+    FiltroTitulos f;
     try {
-        const CondicaoTitulos c = condicaoTitulos(filtro());
-        p.consulta = RelatorioFinanceiro::consulta(tipo, c, ordemEscolhida());
+        f = filtro(); // a ticked filter left empty is refused as it is read
+    } catch (const DbError &e) {
+        Dialogs::show(e.text(), QString(), this);
+        return;
+    }
+    const Resultado<CondicaoTitulos> c = condicaoTitulos(f);
+    if (!Tela::confere(c, this))
+        return;
+    try {
+        p.consulta = RelatorioFinanceiro::consulta(tipo, *c, ordemEscolhida());
         QSqlQuery q = Sql::consulta(db, p.consulta.existe, p.consulta.valores);
         if (!q.next()) {
             Dialogs::show(QStringLiteral("Consulta vazia..."), QString(), this);

@@ -292,7 +292,7 @@ QString descricaoRecebimento(int cliente, const QString &nome, Dinheiro recebido
         s.descricao = descricaoSaldo(b.conta);
         s.especificacao = t.especificacao;
         s.codigo = 0;
-        r.tituloSaldo = Titulos::gravaTitulo(tx, s, true);
+        r.tituloSaldo = Titulos::gravaTitulo(tx, s, true).valor(); // a new title is never refused
     }
     return r;
 }

@@ -49,8 +49,9 @@ struct Pagamento {
     std::optional<qint64> centavos; // amount paid; absent when the U line has no date
 };
 
-// A line that could not be read, or a slip that was not settled, and why.
-struct Recusa {
+// A line of the report: a line of the file that could not be read, or a
+// slip that was not settled, and why.
+struct LinhaRecusada {
     int linha = 0;          // line in the file (0 when it is about a stored slip)
     QString nossoNumero;
     QString motivo;
@@ -58,7 +59,7 @@ struct Recusa {
 
 struct Leitura {
     QList<Pagamento> pagamentos;
-    QList<Recusa> recusas;
+    QList<LinhaRecusada> recusas;
 };
 
 // Reads the file's text. Every line is examined, the last one included.
@@ -75,7 +76,7 @@ struct Baixa {
 };
 struct ResultadoBaixas {
     QList<Baixa> baixadas;
-    QList<Recusa> recusas;
+    QList<LinhaRecusada> recusas;
 };
 
 // Settles the titles of the user's PAGAMENTOS rows: CONT_SITUACAO and

@@ -27,7 +27,7 @@ namespace {
 // Larger files are not bank returns of a shop.
 constexpr qint64 TamanhoMaximo = 64 * 1024 * 1024;
 
-QString linhaDeRecusa(const RetornoBoleto::Recusa &r)
+QString linhaDeRecusa(const RetornoBoleto::LinhaRecusada &r)
 {
     QString t;
     if (r.linha > 0)

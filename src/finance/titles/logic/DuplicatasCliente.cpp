@@ -241,7 +241,7 @@ QString mensagemSucesso() { return DuplicatasFornecedor::mensagemSucesso(); }
             t.linhaDigitavel = GeraLinhaDigitavel(t.codigoBarrasBoleto);
             t.nossoNumero = t.codigoBarrasBoleto.mid(26, 18);
         }
-        g.codigos << Titulos::gravaTitulo(tx, t, true);
+        g.codigos << Titulos::gravaTitulo(tx, t, true).valor(); // a new title is never refused
     }
     return g;
 }

@@ -54,29 +54,33 @@ QString limite()
     return Dinheiro::deCentavos(Dinheiro::MaximoCentavos).texto();
 }
 
-// The title with its value as stored: whole cents.
-QVariantMap comValorConferido(const QVariantMap &titulo)
+// A refusal of the value, shown as a warning.
+Recusa recusaValor(const QString &mensagem)
 {
-    QVariantMap t = titulo;
-    t.insert(QStringLiteral("CONT_VALOR"), ValorDoTitulo(titulo.value(QStringLiteral("CONT_VALOR"))).paraBanco());
-    return t;
+    return Recusa{mensagem};
+}
+
+// A refusal the screens have always shown as an error.
+Recusa recusaErro(const QString &mensagem)
+{
+    return Recusa{mensagem, QString(), Dialogs::Kind::Error};
 }
 
 } // namespace
 
 QString mensagemValorVazio() { return QStringLiteral("Valor principal do Documento não informado"); }
 
-Dinheiro LeValor(const QString &digitado)
+Resultado<Dinheiro> LeValor(const QString &digitado)
 {
     const QString t = digitado.trimmed();
     if (t.isEmpty())
-        throw DbError(mensagemValorVazio());
+        return recusaValor(mensagemValorVazio());
     // The payables screen has always taken a decimal point as well.
     static const QRegularExpression ponto(QStringLiteral("^-?\\d+\\.\\d{1,2}$"));
     const QString comVirgula = ponto.match(t).hasMatch() ? QString(t).replace(QLatin1Char('.'), QLatin1Char(',')) : t;
     if (const std::optional<Dinheiro> d = Dinheiro::doTexto(comVirgula, true)) {
         if (d->negativo())
-            throw DbError(QStringLiteral("%1: \"%2\" não pode ser negativo.").arg(RotuloValor, t));
+            return recusaValor(QStringLiteral("%1: \"%2\" não pode ser negativo.").arg(RotuloValor, t));
         return *d;
     }
     // Not an amount: a number too large, one with more than two decimals,
@@ -86,28 +90,29 @@ Dinheiro LeValor(const QString &digitado)
     if (!ok)
         v = QLocale::c().toDouble(t, &ok);
     if (ok && std::isfinite(v) && std::fabs(v) > double(Dinheiro::MaximoCentavos) / 100.0)
-        throw DbError(QStringLiteral("%1: \"%2\" passa do limite de %3.").arg(RotuloValor, t, limite()));
+        return recusaValor(QStringLiteral("%1: \"%2\" passa do limite de %3.").arg(RotuloValor, t, limite()));
     if (ok && std::isfinite(v))
-        throw DbError(QStringLiteral("%1: \"%2\" tem mais de duas casas decimais.").arg(RotuloValor, t));
-    throw DbError(QStringLiteral("%1: \"%2\" não é um valor válido.").arg(RotuloValor, t));
+        return recusaValor(QStringLiteral("%1: \"%2\" tem mais de duas casas decimais.").arg(RotuloValor, t));
+    return recusaValor(QStringLiteral("%1: \"%2\" não é um valor válido.").arg(RotuloValor, t));
 }
 
-Dinheiro ValorDoTitulo(const QVariant &valor)
+Resultado<Dinheiro> ValorDoTitulo(const QVariant &valor)
 {
     if (!valor.isValid() || valor.isNull())
-        throw DbError(mensagemValorVazio());
+        return recusaValor(mensagemValorVazio());
     bool ok = false;
     const double v = valor.toDouble(&ok);
     const QString citado = QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v, 'g', QLocale::FloatingPointShortest);
     if (!ok || !std::isfinite(v))
-        throw DbError(QStringLiteral("%1: \"%2\" não é um valor válido.").arg(RotuloValor, ok ? citado : valor.toString()));
+        return recusaValor(
+            QStringLiteral("%1: \"%2\" não é um valor válido.").arg(RotuloValor, ok ? citado : valor.toString()));
     if (v < 0)
-        throw DbError(QStringLiteral("%1: \"%2\" não pode ser negativo.").arg(RotuloValor, citado));
+        return recusaValor(QStringLiteral("%1: \"%2\" não pode ser negativo.").arg(RotuloValor, citado));
     const std::optional<Dinheiro> d = Dinheiro::deReais(v, Dinheiro::Arredonda::MeioParaLonge);
     if (!d)
-        throw DbError(QStringLiteral("%1: \"%2\" passa do limite de %3.").arg(RotuloValor, citado, limite()));
+        return recusaValor(QStringLiteral("%1: \"%2\" passa do limite de %3.").arg(RotuloValor, citado, limite()));
     if (std::fabs(v * 100.0 - double(d->centavos())) > 1e-6)
-        throw DbError(QStringLiteral("%1: \"%2\" tem mais de duas casas decimais.").arg(RotuloValor, citado));
+        return recusaValor(QStringLiteral("%1: \"%2\" tem mais de duas casas decimais.").arg(RotuloValor, citado));
     return *d;
 }
 
@@ -184,18 +189,24 @@ QList<QVariantMap> TitulosDaNota(QSqlDatabase db, int codEntrada)
     return l;
 }
 
-int Grava(Transaction &tx, const QVariantMap &entrada, bool novo)
+Resultado<int> Grava(Transaction &tx, const QVariantMap &entrada, bool novo)
 {
-    // The value as handed in is checked first; the title is typed after.
-    const Titulos::Titulo titulo = Titulos::doRegistro(comValorConferido(entrada));
+    // The value as handed in is checked first (and stored in whole cents);
+    // the title is typed after.
+    const Resultado<Dinheiro> valor = ValorDoTitulo(entrada.value(QStringLiteral("CONT_VALOR")));
+    if (!valor)
+        return valor.recusa();
+    QVariantMap conferido = entrada;
+    conferido.insert(QStringLiteral("CONT_VALOR"), valor->paraBanco());
+    const Titulos::Titulo titulo = Titulos::doRegistro(conferido);
     if (novo)
         return Titulos::gravaTitulo(tx, titulo, true);
     const int codigo = titulo.codigo;
     if (codigo == 0)
-        throw DbError(QStringLiteral("O título 0 não pode ser alterado."));
+        return recusaErro(QStringLiteral("O título 0 não pode ser alterado."));
     const Resultado<bool> r = Titulos::alteraTitulo(tx, titulo, ColunasTituloFornecedor());
     if (!r)
-        throw DbError(r.recusa().mensagem);
+        return recusaErro(r.recusa().mensagem);
     if (!r.valor())
         throw DbError(QStringLiteral("O título %1 não existe mais.").arg(codigo));
     return codigo;
@@ -206,15 +217,16 @@ QString mensagemExcluiPaga()
     return QStringLiteral("Esta conta já está paga e não pode ser excluída.\nEstorne a baixa antes de excluí-la.");
 }
 
-void Exclui(Transaction &tx, int codigo)
+Resultado<> Exclui(Transaction &tx, int codigo)
 {
     const QVariant situacao =
         Sql::valor(tx, QStringLiteral("SELECT COALESCE(CONT_SITUACAO, '') FROM CONTA WHERE CONT_CODIGO = ?"), {codigo});
     if (!situacao.isValid())
-        return;
+        return {};
     if (situacao.toString().trimmed() == QLatin1String("Paga"))
-        throw DbError(mensagemExcluiPaga());
+        return recusaErro(mensagemExcluiPaga());
     Titulos::excluiTitulo(tx, codigo, {QString(), {QStringLiteral("Paga")}});
+    return {};
 }
 
 QString mensagemQuantidadeVazia() { return QStringLiteral("Quantidade de parcelas NÃO informada!!"); }
@@ -245,10 +257,10 @@ QString numera(const QString &digitos, int i)
     return r;
 }
 
-int GeraParcelas(Transaction &tx, const QVariantMap &titulo, bool novo, int n)
+Resultado<int> GeraParcelas(Transaction &tx, const QVariantMap &titulo, bool novo, int n)
 {
     if (n <= 0)
-        throw DbError(mensagemQuantidadeZero());
+        return recusaValor(mensagemQuantidadeZero());
     const int nota = titulo.value(QStringLiteral("CONT_CODENTRADA")).toInt();
     const int codigo = novo ? 0 : titulo.value(QStringLiteral("CONT_CODIGO")).toInt();
     // Titles of the note besides this one: a split was made already.
@@ -258,20 +270,25 @@ int GeraParcelas(Transaction &tx, const QVariantMap &titulo, bool novo, int n)
                                   {nota, codigo})
                            .toInt();
     if (outros >= 1)
-        throw DbError(mensagemJaParcelado());
+        return recusaValor(mensagemJaParcelado());
     const QString cheque = titulo.value(QStringLiteral("CONT_NUMCHEQUE")).toString().trimmed();
     const QString barras = titulo.value(QStringLiteral("CONT_CODBARRAS")).toString().trimmed();
     if (!soDigitosFornecedor(cheque))
-        throw DbError(mensagemCheque());
+        return recusaValor(mensagemCheque());
     if (!soDigitosFornecedor(barras))
-        throw DbError(mensagemCodBarras());
+        return recusaValor(mensagemCodBarras());
 
     // Whole cents that add up to the title's value, the cents left over on
     // the last instalment.
-    const QVector<Dinheiro> parcelas = ValorDoTitulo(titulo.value(QStringLiteral("CONT_VALOR"))).divide(n);
+    const Resultado<Dinheiro> valor = ValorDoTitulo(titulo.value(QStringLiteral("CONT_VALOR")));
+    if (!valor)
+        return valor.recusa();
+    const QVector<Dinheiro> parcelas = valor->divide(n);
     QVariantMap primeiro = titulo;
     primeiro.insert(QStringLiteral("CONT_VALOR"), parcelas.at(0).paraBanco());
-    const int cod = Grava(tx, primeiro, novo);
+    const Resultado<int> cod = Grava(tx, primeiro, novo);
+    if (!cod)
+        return cod.recusa();
 
     preparaTextos();
     const QDate vencimento = titulo.value(QStringLiteral("CONT_DATAVENCIMENTO")).toDate();

@@ -3,9 +3,10 @@
 // CONT_CODENTRADA = the note): the first title pre-filled from the note,
 // saving and deleting a title, and the split of the one title into n
 // monthly instalments. Operations run inside the caller's transaction and
-// never commit; failures throw DbError with the text to show, before any
-// write.
+// never commit; a rule's refusal is returned (core/Recusa.h) before any
+// write, and a database failure throws DbError.
 #include "core/Dinheiro.h"
+#include "core/Recusa.h"
 #include "core/Transaction.h"
 
 #include <QDate>
@@ -38,18 +39,19 @@ QList<QVariantMap> TitulosDaNota(QSqlDatabase db, int codEntrada);
 // negative, up to the largest amount a column keeps to the cent. LeValor
 // reads it as typed ("1.234,56", "1234,56", "1234.56"; an empty text is
 // mensagemValorVazio()); ValorDoTitulo checks the CONT_VALOR a caller hands
-// in (a double within a millionth of a cent of a whole cent). Both throw
-// DbError naming the field.
-Dinheiro LeValor(const QString &digitado);
-Dinheiro ValorDoTitulo(const QVariant &valor);
+// in (a double within a millionth of a cent of a whole cent). Both refuse
+// naming the field.
+Resultado<Dinheiro> LeValor(const QString &digitado);
+Resultado<Dinheiro> ValorDoTitulo(const QVariant &valor);
 QString mensagemValorVazio();
 
 // Writes a title (insert when `novo`), its value checked as ValorDoTitulo
-// checks it; returns its code.
-int Grava(Transaction &tx, const QVariantMap &titulo, bool novo);
+// checks it; returns its code. Title 0 is refused; a title another
+// workstation removed throws DbError.
+Resultado<int> Grava(Transaction &tx, const QVariantMap &titulo, bool novo);
 
 // Deletes a title; a paid title is refused (its settlement wrote the cash).
-void Exclui(Transaction &tx, int codigo);
+Resultado<> Exclui(Transaction &tx, int codigo);
 QString mensagemExcluiPaga();
 
 // Messages of the split.
@@ -74,6 +76,6 @@ QString numera(const QString &digitos, int i);
 // month after month from the title's due date (the month's last day when
 // it is shorter), with cheque and bar code numbered + i. Returns the first
 // title's code.
-int GeraParcelas(Transaction &tx, const QVariantMap &titulo, bool novo, int n);
+Resultado<int> GeraParcelas(Transaction &tx, const QVariantMap &titulo, bool novo, int n);
 
 } // namespace DuplicatasFornecedor

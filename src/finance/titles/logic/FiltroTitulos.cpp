@@ -1,12 +1,19 @@
 #include "finance/titles/logic/FiltroTitulos.h"
 
-#include "core/Transaction.h"
-
 namespace {
 
+// Builds the condition; the first value refused stops it, and that refusal
+// is what condicaoTitulos returns.
 class Montagem {
 public:
     explicit Montagem(CondicaoTitulos &c) : m_c(c) {}
+
+    void recusa(const QString &mensagem)
+    {
+        if (!m_recusa)
+            m_recusa = Recusa{mensagem, QString(), Dialogs::Kind::Info};
+    }
+    const std::optional<Recusa> &recusada() const { return m_recusa; }
 
     void igual(const char *coluna, const QVariant &valor)
     {
@@ -30,7 +37,7 @@ public:
         for (const QChar ch : t)
             digitos = digitos && ch.isDigit();
         if (!digitos)
-            throw DbError(QStringLiteral("%1 deve ser um número inteiro: \"%2\".").arg(nome, t));
+            return recusa(QStringLiteral("%1 deve ser um número inteiro: \"%2\".").arg(nome, t));
         igual(coluna, n);
     }
     void periodo(const char *coluna, const std::optional<PeriodoTitulos> &p, const QString &nome)
@@ -38,9 +45,9 @@ public:
         if (!p)
             return;
         if (!p->de.isValid() || !p->ate.isValid())
-            throw DbError(QStringLiteral("Data inválida no período de %1.").arg(nome));
+            return recusa(QStringLiteral("Data inválida no período de %1.").arg(nome));
         if (p->ate < p->de)
-            throw DbError(QStringLiteral("O período de %1 termina antes de começar.").arg(nome));
+            return recusa(QStringLiteral("O período de %1 termina antes de começar.").arg(nome));
         m_c.sql += QStringLiteral(" AND ") + QLatin1String(coluna) + QStringLiteral(" BETWEEN ? AND ?");
         m_c.valores << p->de << p->ate;
     }
@@ -55,6 +62,7 @@ public:
 
 private:
     CondicaoTitulos &m_c;
+    std::optional<Recusa> m_recusa;
 };
 
 } // namespace
@@ -71,7 +79,7 @@ QString padraoContem(const QString &texto)
     return QLatin1Char('%') + t + QLatin1Char('%');
 }
 
-CondicaoTitulos condicaoTitulos(const FiltroTitulos &f)
+Resultado<CondicaoTitulos> condicaoTitulos(const FiltroTitulos &f)
 {
     CondicaoTitulos c;
     Montagem m(c);
@@ -85,7 +93,7 @@ CondicaoTitulos condicaoTitulos(const FiltroTitulos &f)
     else if (situacao == S::Paga || situacao == S::Cancelada)
         m.igual("C.CONT_SITUACAO", situacao);
     else if (situacao != S::Todos)
-        throw DbError(QStringLiteral("Situação desconhecida: \"%1\".").arg(situacao));
+        m.recusa(QStringLiteral("Situação desconhecida: \"%1\".").arg(situacao));
 
     m.igual("C.CONT_TIPOCONTA", f.tipoConta);
     m.igual("C.CONT_ESPECIECONTA", f.especieConta);
@@ -110,6 +118,8 @@ CondicaoTitulos condicaoTitulos(const FiltroTitulos &f)
     m.igual("C.CONT_CODCOBRANCA", f.cobranca);
     m.periodo("C.CONT_DT_DEPOSITO1", f.deposito, QStringLiteral("depósito"));
     m.igual("C.CONT_CODEMPRESA", f.empresa);
+    if (m.recusada())
+        return *m.recusada();
     // Columns every row shares lead the order (it stays by due date) so that
     // the index of kind, situation and due date gives the rows in order.
     if (f.especieConta) {

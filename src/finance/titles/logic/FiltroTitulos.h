@@ -7,8 +7,10 @@
 //     FiltroTitulos f;
 //     f.especieConta = 4;
 //     f.cliente = 12;
-//     const CondicaoTitulos c = condicaoTitulos(f);        // throws DbError
-//     Sql::consulta(db, sqlConsultaTitulos(c), c.valores);
+//     const Resultado<CondicaoTitulos> c = condicaoTitulos(f);  // or why not
+//     Sql::consulta(db, sqlConsultaTitulos(*c), c->valores);
+#include "core/Recusa.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
@@ -64,10 +66,10 @@ struct CondicaoTitulos {
 };
 
 // The condition of `filtro`, in the order the screens list the filters
-// (situation first). Throws DbError with a message to show when a typed
-// number is not a whole number, a period has an invalid date or ends
-// before it starts, or the situation is not one of the list.
-CondicaoTitulos condicaoTitulos(const FiltroTitulos &filtro);
+// (situation first). Refuses (as information) a typed number that is not a
+// whole number, a period with an invalid date or that ends before it
+// starts, and a situation that is not one of the list.
+Resultado<CondicaoTitulos> condicaoTitulos(const FiltroTitulos &filtro);
 
 // The title search's statement: the titles whose account type, kind,
 // supplier, carrier, staff member, client and bank exist, with the

@@ -313,7 +313,15 @@ QList<std::pair<QString, QVariant>> boletoRefeito(Transaction &tx, const Titulo 
 
 } // namespace
 
-int gravaTitulo(Transaction &tx, const Titulo &tituloGravado, bool novo)
+namespace {
+// The title screens have always shown these refusals as errors.
+Recusa recusaTitulo(const QString &mensagem)
+{
+    return Recusa{mensagem, QString(), Dialogs::Kind::Error};
+}
+} // namespace
+
+Resultado<int> gravaTitulo(Transaction &tx, const Titulo &tituloGravado, bool novo)
 {
     // The amounts not negative and within what a column keeps (core/Numero.h).
     for (const auto &[v, rotulo] : {std::pair{tituloGravado.valor, QStringLiteral("Valor")},
@@ -334,7 +342,7 @@ int gravaTitulo(Transaction &tx, const Titulo &tituloGravado, bool novo)
     int codigo = tituloGravado.codigo;
     if (!novo) {
         if (codigo == 0)
-            throw DbError(QStringLiteral("O título 0 não pode ser alterado."));
+            return recusaTitulo(QStringLiteral("O título 0 não pode ser alterado."));
         Titulo t = tituloGravado;
         QStringList colunas = ColunasEditaveis();
         const QList<std::pair<QString, QVariant>> boleto = boletoRefeito(tx, tituloGravado);
@@ -344,7 +352,7 @@ int gravaTitulo(Transaction &tx, const Titulo &tituloGravado, bool novo)
         }
         const Resultado<bool> r = alteraTitulo(tx, t, colunas);
         if (!r)
-            throw DbError(r.recusa().mensagem);
+            return recusaTitulo(r.recusa().mensagem);
         if (!r.valor())
             throw DbError(QStringLiteral("O título %1 não existe mais.").arg(codigo));
         return codigo;
@@ -468,22 +476,23 @@ QString mensagemCanceladaPaga()
     return QStringLiteral("Esta conta já está paga e não pode ser cancelada.\nEstorne a baixa antes de cancelá-la.");
 }
 
-void cancelaTitulo(Transaction &tx, int codigo)
+Resultado<> cancelaTitulo(Transaction &tx, int codigo)
 {
     if (codigo == 0)
-        throw DbError(QStringLiteral("O título 0 não pode ser cancelado."));
+        return recusaTitulo(QStringLiteral("O título 0 não pode ser cancelado."));
     const QVariant situacao =
         Sql::valor(tx, QStringLiteral("SELECT COALESCE(CONT_SITUACAO, '') FROM CONTA WHERE CONT_CODIGO = ?"), {codigo});
     if (!situacao.isValid())
         throw DbError(QStringLiteral("O título %1 não existe mais.").arg(codigo));
     if (situacao.toString() == QLatin1String("Paga"))
-        throw DbError(mensagemCanceladaPaga());
+        return recusaTitulo(mensagemCanceladaPaga());
     QSqlQuery q = Sql::executa(tx,
                                QStringLiteral("UPDATE CONTA SET CONT_SITUACAO = 'Cancelada' WHERE CONT_CODIGO = ? "
                                               "AND CONT_SITUACAO IS DISTINCT FROM 'Paga'"),
                                {codigo});
-    if (q.numRowsAffected() == 0)
-        throw DbError(mensagemCanceladaPaga());
+    if (q.numRowsAffected() == 0) // paid meanwhile at another workstation
+        return recusaTitulo(mensagemCanceladaPaga());
+    return {};
 }
 
 std::optional<int> navega(QSqlDatabase db, int especie, int codigo, Movimento movimento)

@@ -139,9 +139,10 @@ std::optional<Falha> verificaTitulo(QSqlDatabase db, const Titulo &titulo, Vincu
 // stored one gets the columns the screen edits (ColunasEditaveis), so what
 // the settlement wrote stays; when its value or due date changes and it has
 // a bank slip, the slip's bar code, typeable line and "nosso número" are made
-// again for them (BoletoError when they cannot be). Returns the title's code.
-// Title 0 is refused. Throws DbError.
-int gravaTitulo(Transaction &tx, const Titulo &titulo, bool novo);
+// again for them (BoletoError when they cannot be). Returns the title's code;
+// altering title 0, or to an amount a column cannot keep, is refused (a new
+// title is never refused). Throws DbError.
+Resultado<int> gravaTitulo(Transaction &tx, const Titulo &titulo, bool novo);
 const QStringList &ColunasEditaveis();
 
 // ---------------------------------------------------------------- writing
@@ -192,10 +193,10 @@ bool garanteTituloZero(Transaction &tx);
 // leaves ("Saldo do Controle: <conta>").
 QString descricaoSaldo(int conta);
 
-// Sends the title to "Cancelada". Title 0 and unknown titles are refused;
-// a paid title is refused (its settlement must be undone first). Nothing
-// is deleted. Throws DbError.
-void cancelaTitulo(Transaction &tx, int codigo);
+// Sends the title to "Cancelada". Title 0 and a paid title are refused (its
+// settlement must be undone first); an unknown title throws DbError.
+// Nothing is deleted.
+Resultado<> cancelaTitulo(Transaction &tx, int codigo);
 QString mensagemCanceladaPaga();
 
 // Moving among the titles of kind `especie` in code order, the placeholder

@@ -545,9 +545,11 @@ void TFrmContaGenerica::BtnGravarClick()
             return;
         }
         Transaction tx(DM->IBDatabase1());
-        const int codigo = gravaTitulo(tx, m_titulo, m_novo);
+        const Resultado<int> codigo = gravaTitulo(tx, m_titulo, m_novo);
+        if (!Tela::confere(codigo, this))
+            return;
         tx.commit();
-        vaiPara(codigo);
+        vaiPara(*codigo);
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return;
@@ -582,8 +584,9 @@ void TFrmContaGenerica::BtnExcluirClick()
         return;
     Tela::executa(this, [&] {
         Transaction tx(DM->IBDatabase1());
-        cancelaTitulo(tx, codigo);
-        tx.commit();
+        const Resultado<> r = cancelaTitulo(tx, codigo);
+        if (Tela::confere(r, this))
+            tx.commit();
     });
     vaiPara(codigo);
 }

@@ -504,7 +504,8 @@ void TFrmDuplicataCliente::BtnGravarClick()
             return;
         }
         Transaction tx(banco());
-        Titulos::gravaTitulo(tx, m_titulo, false);
+        if (!Tela::confere(Titulos::gravaTitulo(tx, m_titulo, false), this))
+            return;
         tx.commit();
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
@@ -527,11 +528,15 @@ void TFrmDuplicataCliente::BtnExcluirClick()
         return;
     if (!Dialogs::ask(QStringLiteral("Deseja Deletar?"), QStringLiteral("Deleção de Registros"), false, this))
         return;
+    Resultado<> excluido;
     if (!Tela::executa(this, [&] {
         Transaction tx(banco());
-        DuplicatasFornecedor::Exclui(tx, m_titulo.codigo);
-        tx.commit();
+        excluido = DuplicatasFornecedor::Exclui(tx, m_titulo.codigo);
+        if (excluido)
+            tx.commit();
     }))
+        return;
+    if (!Tela::confere(excluido, this))
         return;
     carregaTitulos();
 }

@@ -12,6 +12,7 @@
 #include "ui/TamanhoCampos.h"
 #include "ui/Tela.h"
 
+#include <optional>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -339,14 +340,14 @@ bool TFrmDuplicataFornecedor::coleta()
         EditVencimento->setFocus();
         return false;
     }
-    Dinheiro valor;
-    try {
-        valor = DuplicatasFornecedor::LeValor(EditValor->text());
-    } catch (const DbError &e) {
-        Dialogs::warning(e.text(), QString(), this);
-        EditValor->setFocus();
+    const Resultado<Dinheiro> lido = DuplicatasFornecedor::LeValor(EditValor->text());
+    if (!lido) {
+        Recusa r = lido.recusa();
+        r.campo = EditValor->objectName();
+        Tela::mostra(r, this);
         return false;
     }
+    const Dinheiro valor = *lido;
     const QVariant fornecedor = CamposTitulo::codigo(DBLookupFornecedor);
     if (fornecedor.isNull() || fornecedor.toInt() == 0) {
         Dialogs::warning(QStringLiteral("Fornecedor não informado!!"), QString(), this);
@@ -425,13 +426,17 @@ void TFrmDuplicataFornecedor::BtnGravarClick()
 {
     if (!m_editando || !coleta())
         return;
-    int codigo = 0;
+    std::optional<Resultado<int>> gravado;
     if (!Tela::executa(this, [&] {
         Transaction tx(bancoFornecedor());
-        codigo = DuplicatasFornecedor::Grava(tx, m_titulo, m_novo);
-        tx.commit();
+        gravado = DuplicatasFornecedor::Grava(tx, m_titulo, m_novo);
+        if (gravado->ok())
+            tx.commit();
     }))
         return;
+    if (!Tela::confere(*gravado, this))
+        return;
+    const int codigo = gravado->valor();
     Dialogs::show(QStringLiteral("Registro Atualizado com Sucesso!"), QString(), this);
     m_editando = false;
     carregaTitulos(codigo);
@@ -445,11 +450,15 @@ void TFrmDuplicataFornecedor::BtnExcluirClick()
         return;
     if (!Dialogs::ask(QStringLiteral("Deseja Deletar?"), QStringLiteral("Deleção de Registros"), false, this))
         return;
+    Resultado<> excluido;
     if (!Tela::executa(this, [&] {
         Transaction tx(bancoFornecedor());
-        DuplicatasFornecedor::Exclui(tx, m_titulo.value(QStringLiteral("CONT_CODIGO")).toInt());
-        tx.commit();
+        excluido = DuplicatasFornecedor::Exclui(tx, m_titulo.value(QStringLiteral("CONT_CODIGO")).toInt());
+        if (excluido)
+            tx.commit();
     }))
+        return;
+    if (!Tela::confere(excluido, this))
         return;
     carregaTitulos();
 }
@@ -479,18 +488,22 @@ void TFrmDuplicataFornecedor::BtnGerarParcelaClick()
         return;
     if (m_editando && !coleta())
         return;
-    int codigo = 0;
     BtnGerarParcela->setEnabled(false);
+    std::optional<Resultado<int>> gerado;
     try {
         Transaction tx(bancoFornecedor());
-        codigo = DuplicatasFornecedor::GeraParcelas(tx, m_titulo, m_editando && m_novo, qtd.toInt());
-        tx.commit();
+        gerado = DuplicatasFornecedor::GeraParcelas(tx, m_titulo, m_editando && m_novo, qtd.toInt());
+        if (gerado->ok())
+            tx.commit();
     } catch (const DbError &e) {
         BtnGerarParcela->setEnabled(true);
         Dialogs::warning(e.text(), QString(), this);
         return;
     }
     BtnGerarParcela->setEnabled(true);
+    if (!Tela::confere(*gerado, this))
+        return;
+    const int codigo = gerado->valor();
     Dialogs::show(DuplicatasFornecedor::mensagemSucesso(), QString(), this);
     m_editando = false;
     carregaTitulos(codigo);

@@ -315,13 +315,17 @@ void TFrmFiltroConta::BitBtn1Click()
 {
     const bool todos = ComboSituacao->currentText() == SituacaoFiltro::Todos;
     ChSituacao->setChecked(!todos);
-    CondicaoTitulos c;
+    FiltroTitulos f;
     try {
-        c = condicaoTitulos(filtro());
+        f = filtro(); // a ticked filter left empty is refused as it is read
     } catch (const DbError &e) {
         Dialogs::show(e.text(), QString(), this);
         return;
     }
+    const Resultado<CondicaoTitulos> condicao = condicaoTitulos(f);
+    if (!Tela::confere(condicao, this))
+        return;
+    const CondicaoTitulos &c = *condicao;
     if (!m_lista->executa(sqlConsultaTitulos(c), c.valores))
         return;
     static const int larguras[] = {65, 150, 150, 130, 80, 90, 75, 90, 85, 80, 200, 100};

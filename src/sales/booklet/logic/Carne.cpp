@@ -412,8 +412,8 @@ Resultado registraPagamento(Transaction &tx, const Pedido &p)
     // Today's till of the company and till must be open, as for every cash posting.
     const Caixa::Dia dia = Caixa::diaDoCaixa(tx, p.hoje, p.empresa, p.processo);
     if (!dia.aberto || dia.fechado)
-        throw Caixa::Recusa(mensagemCaixa(ChecagemCaixa::Quitacao,
-                                          dia.aberto ? SituacaoCaixa::Encerrado : SituacaoCaixa::NaoAberto));
+        throw DbError(mensagemCaixa(ChecagemCaixa::Quitacao,
+                                    dia.aberto ? SituacaoCaixa::Encerrado : SituacaoCaixa::NaoAberto));
 
     const Parcela parcela = travaParcela(tx, p.carne, p.numero);
     QList<Pagamento> anteriores = pagamentos(tx, p.carne, p.numero);

@@ -181,8 +181,8 @@ QString mensagemDataAnterior();
 // worked out again for the date typed (a date before today only when the
 // supervisor released it); the cash row (dated today, in today's till, with
 // the date typed beside it), the instalment (ULT_PAGAME the date typed) and
-// (when nothing is left open) the sale are written. Throws Caixa::Recusa,
-// DbError with the message to show, or ConflitoConcorrente.
+// (when nothing is left open) the sale are written. Throws DbError with the
+// message to show, or ConflitoConcorrente.
 Resultado registraPagamento(Transaction &tx, const Pedido &p);
 
 // Undoes one payment: removes its cash row and works the instalment out
