@@ -4,6 +4,7 @@
 // forwards the cashier's keys to the sale controller (pos/logic/VendaPdv.h)
 // and draws what the controller holds; the form sees every key first.
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -11,6 +12,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
+class PainelConsultaPreco;
 
 namespace Pdv {
 class VendaPdv;
@@ -29,6 +31,10 @@ public:
     // "Fechar" and F9: leaves when the sale has no line and the cashier
     // confirms.
     void BotFecharClick();
+
+    // The coupon's cancellation (the cancel of the whole coupon), run by F4
+    // after the supervisor rule; unset: F4 stops there.
+    std::function<void()> BtnCancelarClick;
 
     // The text of the F1 help.
     static QString textoAjuda();
@@ -54,6 +60,16 @@ private:
     void DBGridAuxilioVendaKeyDown(QKeyEvent *k);
     // Every second: the panel's text alternates black and red.
     void Timer3Timer();
+    // F6 before the first item: the coupon's client by the client search.
+    void escolheCliente();
+    // F8: the product search; the chosen product's code waits in the code
+    // field with its quantity and price for Enter.
+    void PesquisaProdutoPDV();
+    // F10: the stock screen; the code field takes the product chosen there.
+    void escolheNoEstoque();
+    // F4 in the quantity field: the coupon's cancellation, refused for an
+    // imported pre-sale, under the supervisor rule.
+    void cancelaCupomPelaQuantidade();
 
     std::unique_ptr<Pdv::VendaPdv> m_venda;
     QLineEdit *Edit3 = nullptr;
@@ -69,6 +85,7 @@ private:
     QLabel *PnlMensagem = nullptr;
     QPushButton *BotFechar = nullptr;
     QTableWidget *DBGridAuxilioVenda = nullptr;
+    PainelConsultaPreco *PNLPROCURACODIGO = nullptr;
     bool m_modoConsulta = false;
     bool m_painelVermelho = false;
     bool m_iniciada = false;
