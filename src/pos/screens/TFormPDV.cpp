@@ -284,9 +284,11 @@ QString TFormPDV::textoAjuda()
 
 void TFormPDV::Timer3Timer()
 {
-    m_painelVermelho = !m_painelVermelho;
-    PnlMensagem->setStyleSheet(QStringLiteral("QLabel#PnlMensagem { background: #008000; color: %1; }")
-                                   .arg(m_painelVermelho ? QStringLiteral("#ff0000") : QStringLiteral("black")));
+    // Black becomes red; any other colour (the white it starts with, red)
+    // becomes black.
+    m_corPainel = m_corPainel == QLatin1String("black") ? QStringLiteral("#ff0000") : QStringLiteral("black");
+    PnlMensagem->setStyleSheet(
+        QStringLiteral("QLabel#PnlMensagem { background: #008000; color: %1; }").arg(m_corPainel));
 }
 
 void TFormPDV::resetEntrada()

@@ -87,7 +87,7 @@ private:
     QTableWidget *DBGridAuxilioVenda = nullptr;
     PainelConsultaPreco *PNLPROCURACODIGO = nullptr;
     bool m_modoConsulta = false;
-    bool m_painelVermelho = false;
+    QString m_corPainel = QStringLiteral("white"); // the panel's text colour
     bool m_iniciada = false;
     bool m_saindo = false;
 };
