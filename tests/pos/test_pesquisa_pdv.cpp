@@ -4,6 +4,7 @@
 // price query of F5, the client a credit plan needs, F4 in the quantity
 // field and the message panel's blinking.
 #include "VendaTeste.h"
+#include "core/PasswordHash.h"
 #include "pos/logic/PesquisaPdv.h"
 #include "pos/screens/TFormPDV.h"
 #include "support/Modal.h"
@@ -261,7 +262,7 @@ TEST_F(PesquisaPdv, F8PutsTheChosenProductInTheCodeFieldAndEnterSellsIt)
         QSqlQuery q(db());
         q.exec(QStringLiteral("SELECT QUANT, VALOR FROM AUXILIOVENDA ORDER BY NUMERO DESC"));
         ASSERT_TRUE(q.next());
-        EXPECT_EQ(q.value(0).toDouble(), 2.0);
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("2,000"));
         EXPECT_EQ(q.value(1).toString(), c.preco);
         EXPECT_EQ(Ui::text(tela.get(), QStringLiteral("Edit1")), QStringLiteral("01"));
         EXPECT_EQ(Pdv::estadoVenda().PrecoItem, QString());
@@ -420,8 +421,9 @@ TEST_F(PesquisaPdv, F4InTheQuantityFieldCancelsUnderTheSupervisorRule)
         EXPECT_EQ(cancelamentos, c.cancela ? 1 : 0);
         EXPECT_EQ(dialogs->texts(), c.caixas);
         EXPECT_FALSE(dialogs->pendingAnswers());
-        if (!c.cancela)
+        if (!c.cancela) {
             EXPECT_EQ(QApplication::focusWidget(), codigo(tela.get()));
+        }
         codigo(tela.get())->setFocus();
     }
 }
