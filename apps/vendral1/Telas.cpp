@@ -28,12 +28,7 @@
 #include <QApplication>
 
 // One line per screen of the till, by its class name:
-//     // The sale screen closes its coupons through the till's close and recording.
-    RegistroTelas::registra(QStringLiteral("TFormPDV"), [](QWidget *parent) -> QWidget * {
-        auto *tela = new TFormPDV(parent);
-        tela->defineFechaVenda(&Pdv::fechaVendaPdv);
-        return tela;
-    });
+//     RegistroTelas::registra<TFormPDV>();
 // A menu item or toolbar button whose screen is not listed here is shown
 // disabled. The till's own builds of the shared screens (sale screen, cash
 // entry and manager, stock, products, client register, sale entry, pre-sale
@@ -46,7 +41,12 @@ void registraTelasPdv()
     declaraPadroesVendas();
     declaraPadroesFinanceiro();
 
-    RegistroTelas::registra<TFormPDV>();
+    // The sale screen closes its coupons through the till's close and recording.
+    RegistroTelas::registra(QStringLiteral("TFormPDV"), [](QWidget *parent) -> QWidget * {
+        auto *tela = new TFormPDV(parent);
+        tela->defineFechaVenda(&Pdv::fechaVendaPdv);
+        return tela;
+    });
     RegistroTelas::registra<TFrmVendralPed>();
     RegistroTelas::registra<TFrmArquivosEletronicos>();
     // The cash book's screens as the till has them (the fiscal day).

@@ -136,6 +136,8 @@ TEST_F(TecladoPdv, F1ShowsTheKeysAndF6IsRefusedAfterTheFirstItem)
     EXPECT_EQ(Ui::text(tela.get(), QStringLiteral("PnlMensagem")), QStringLiteral("C A I X A    A B E R T O"));
     dialogs->clear();
 
+    // Before the first item F6 opens the client search (left with Esc).
+    Ui::quandoModal([](QWidget *) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); }, "TFrmPesquisa");
     tecla(Qt::Key_F6);
     EXPECT_EQ(dialogs->texts(), QStringList());
     vende(tela.get(), Arroz);

@@ -211,10 +211,12 @@ Resultado<int> DiaFiscalPdv::grava(const Contexto &c, Caixa::Operacao op, const 
     Caixa::Lancamento x = l;
     x.documento = QVariant();
     x.parcela = QVariant();
-    int codigo = -1;
     try {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            codigo = Caixa::registraOperacao(tx, op, x);
+        return emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) -> Resultado<int> {
+            const Resultado<int> registrada = Caixa::registraOperacao(tx, op, x);
+            if (!registrada)
+                return registrada;
+            const int codigo = registrada.valor();
             Caixa::Linha paf;
             paf.codigo = codigo;
             paf.pafNumCaixa = c.numCaixa;
@@ -230,13 +232,11 @@ Resultado<int> DiaFiscalPdv::grava(const Contexto &c, Caixa::Operacao op, const 
             if (cancelaPreVendas)
                 for (const Venda::Cabecalho &pv : Venda::preVendasRemanescentes(tx, reducao, c.empresa, c.numCaixa))
                     Venda::cancelaPreVendaRemanescente(tx, pv.codigo);
+            return codigo;
         });
-    } catch (const Caixa::Recusa &e) {
-        return Recusa{e.text()};
     } catch (const DbError &e) {
         return Recusa{e.text(), QString(), Dialogs::Kind::Error};
     }
-    return codigo;
 }
 
 // ---------------------------------------------------------------- opening

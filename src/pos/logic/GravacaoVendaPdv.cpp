@@ -397,7 +397,8 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
                                       .left(70);
                     t.tipo = QString::number(pc.ordem);
                     t.numeroDoc = pc.numeroDoc;
-                    g.titulos << Titulos::gravaTitulo(tx, t, true);
+                    // A new title is never refused.
+                    g.titulos << Titulos::gravaTitulo(tx, t, true).valor();
                 }
             }
 

@@ -3,10 +3,15 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
+#include "core/Sessao.h"
+#include "pos/logic/PesquisaPdv.h"
 #include "pos/logic/VendaPdv.h"
 #include "pos/screens/PainelPagamentoPdv.h"
+#include "pos/screens/PainelConsultaPreco.h"
+#include "pos/screens/PesquisasPdv.h"
 #include "pos/screens/TFrmEscolhaGrade.h"
 #include "pos/screens/TFrmOpcoesPDV.h"
+#include "sales/common/logic/SenhaVenda.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/Tela.h"
@@ -181,6 +186,21 @@ TFormPDV::TFormPDV(QWidget *parent) : QDialog(parent)
             return Recusa{QStringLiteral("Fechamento indisponível"), QStringLiteral("BtnConcluir")};
         return m_fechaVenda(*m_venda, p);
     };
+    // The quantity field's F4, its checks passed: the coupon cancelled.
+    BtnCancelarClick = [this] {
+        Resultado<> r = Recusa{};
+        if (!Tela::executa(this, [&] { r = m_venda->cancelaCupom(); }))
+            r = {};
+        desenha();
+        if (!r.ok() && !r.recusa().mensagem.isEmpty())
+            Tela::mostra(r.recusa(), this);
+        Edit3->setFocus();
+    };
+    PNLPROCURACODIGO = new PainelConsultaPreco(*m_venda, this);
+    connect(PNLPROCURACODIGO, &PainelConsultaPreco::voltou, this, [this] {
+        Edit3->clear();
+        Edit3->setFocus();
+    });
 }
 
 TFormPDV::~TFormPDV() = default;
@@ -303,9 +323,11 @@ void TFormPDV::BotConfirmaVendaClick()
 
 void TFormPDV::Timer3Timer()
 {
-    m_painelVermelho = !m_painelVermelho;
-    PnlMensagem->setStyleSheet(QStringLiteral("QLabel#PnlMensagem { background: #008000; color: %1; }")
-                                   .arg(m_painelVermelho ? QStringLiteral("#ff0000") : QStringLiteral("black")));
+    // Black becomes red; any other colour (the white it starts with, red)
+    // becomes black.
+    m_corPainel = m_corPainel == QLatin1String("black") ? QStringLiteral("#ff0000") : QStringLiteral("black");
+    PnlMensagem->setStyleSheet(
+        QStringLiteral("QLabel#PnlMensagem { background: #008000; color: %1; }").arg(m_corPainel));
 }
 
 void TFormPDV::resetEntrada()
@@ -393,7 +415,18 @@ bool TFormPDV::Edit3KeyDown(QKeyEvent *k)
             Dialogs::show(QStringLiteral("O cliente deve ser escolhido antes de abrir o Cupom Fiscal !"), QString(),
                           this);
             Edit3->setFocus();
+            return true;
         }
+        escolheCliente();
+        return true;
+    case Qt::Key_F8:
+        PesquisaProdutoPDV();
+        return true;
+    case Qt::Key_F10:
+        escolheNoEstoque();
+        return true;
+    case Qt::Key_F5:
+        PNLPROCURACODIGO->abre();
         return true;
     case Qt::Key_V: {
         const QString valor = Edit3->text().trimmed();
@@ -499,6 +532,74 @@ void TFormPDV::DBGridAuxilioVendaKeyDown(QKeyEvent *k)
     Edit3->setFocus();
 }
 
+void TFormPDV::escolheCliente()
+{
+    const auto codigo = Pdv::pesquisaClientePdv(this);
+    activateWindow();
+    Edit3->setFocus();
+    if (!codigo)
+        return;
+    Resultado<> r;
+    if (Tela::executa(this, [&] { r = Pdv::defineClienteVenda(*m_venda, DM->IBDatabase1(), *codigo); }) && !r)
+        Tela::mostra(r.recusa(), this);
+}
+
+void TFormPDV::PesquisaProdutoPDV()
+{
+    const auto p = Pdv::pesquisaProdutoPdv(this);
+    activateWindow();
+    Edit3->setFocus();
+    if (!p)
+        return;
+    std::optional<Resultado<Pdv::ProdutoPesquisado>> r;
+    if (!Tela::executa(this, [&] { r = Pdv::produtoPesquisado(DM->IBDatabase1(), p->codigo, p->quantidade); }))
+        return;
+    if (!r->ok()) {
+        m_venda->defineMensagem(QStringLiteral("PRODUTO NÃO ENCONTRADO !"));
+        Dialogs::show(r->recusa().mensagem, QString(), this);
+        m_venda->defineMensagem(QStringLiteral("C A I X A    A B E R T O"));
+        return;
+    }
+    Edit3->setText((*r)->codBarras);
+    Edit1->setText((*r)->quantidade);
+    Pdv::estadoVenda().PrecoItem = (*r)->precoItem;
+}
+
+void TFormPDV::escolheNoEstoque()
+{
+    const auto codigo = Pdv::codigoDoEstoque(this);
+    activateWindow();
+    Edit3->setFocus();
+    if (codigo)
+        Edit3->setText(*codigo);
+}
+
+void TFormPDV::cancelaCupomPelaQuantidade()
+{
+    if (!Pdv::estadoVenda().OrigemVenda.isEmpty()) {
+        Dialogs::show(QStringLiteral("Depois de Importado, não pode cancelar cumpo por esta função !!!\rUtilize a "
+                                     "Tecla  <F12> Cancela Pré Venda "),
+                      QString(), this);
+        Edit3->setFocus();
+        return;
+    }
+    bool supervisor = false, liberado = false;
+    if (!Tela::executa(this,
+                       [&] {
+                           supervisor = Venda::usuarioDispensaSenha(DM->IBDatabase1(), sessao().EditCodUSU.toInt());
+                           liberado = m_venda->liberaCancelamento(
+                               QStringLiteral("Digite Senha para Cancelar Venda:"));
+                       })
+        || !liberado) {
+        Edit3->setFocus();
+        return;
+    }
+    if (!supervisor)
+        Dialogs::show(QStringLiteral("Senha Administrador Correta"), QString(), this);
+    if (BtnCancelarClick)
+        BtnCancelarClick();
+}
+
 void TFormPDV::keyPressEvent(QKeyEvent *event)
 {
     if (!FormKeyDown(event))
@@ -521,6 +622,10 @@ bool TFormPDV::eventFilter(QObject *objeto, QEvent *event)
             return true;
         if (objeto == Edit3)
             return Edit3KeyDown(k);
+        if (objeto == Edit1 && k->key() == Qt::Key_F4) {
+            cancelaCupomPelaQuantidade();
+            return true;
+        }
         const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
         if (enter && objeto == Edit1) {
             if (CampoNumerico::confere(Edit1))

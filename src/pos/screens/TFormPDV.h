@@ -6,6 +6,7 @@
 #include "pos/logic/PagamentoPdv.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -14,6 +15,7 @@ class QListWidget;
 class QPushButton;
 class QTableWidget;
 class PainelPagamentoPdv;
+class PainelConsultaPreco;
 
 namespace Pdv {
 class VendaPdv;
@@ -36,6 +38,10 @@ public:
     // "Fechar" and F9: leaves when the sale has no line and the cashier
     // confirms.
     void BotFecharClick();
+
+    // The coupon's cancellation (the cancel of the whole coupon), run by F4
+    // after the supervisor rule; unset: F4 stops there.
+    std::function<void()> BtnCancelarClick;
 
     // The text of the F1 help.
     static QString textoAjuda();
@@ -63,6 +69,16 @@ private:
     void Timer3Timer();
     // F2: the payment panel opens on the sale.
     void BotConfirmaVendaClick();
+    // F6 before the first item: the coupon's client by the client search.
+    void escolheCliente();
+    // F8: the product search; the chosen product's code waits in the code
+    // field with its quantity and price for Enter.
+    void PesquisaProdutoPDV();
+    // F10: the stock screen; the code field takes the product chosen there.
+    void escolheNoEstoque();
+    // F4 in the quantity field: the coupon's cancellation, refused for an
+    // imported pre-sale, under the supervisor rule.
+    void cancelaCupomPelaQuantidade();
 
     std::unique_ptr<Pdv::VendaPdv> m_venda;
     QLineEdit *Edit3 = nullptr;
@@ -80,8 +96,9 @@ private:
     QTableWidget *DBGridAuxilioVenda = nullptr;
     PainelPagamentoPdv *m_pagamento = nullptr;
     Pdv::FechaVenda m_fechaVenda;
+    PainelConsultaPreco *PNLPROCURACODIGO = nullptr;
     bool m_modoConsulta = false;
-    bool m_painelVermelho = false;
+    QString m_corPainel = QStringLiteral("white"); // the panel's text colour
     bool m_iniciada = false;
     bool m_saindo = false;
 };
