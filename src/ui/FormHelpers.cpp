@@ -40,6 +40,17 @@ QLabel *rotulo(const QString &texto, QWidget *parent, const QString &nome)
     return l;
 }
 
+QLabel *rotuloGrande(const QString &nome, const QString &texto, double escala, QWidget *parent)
+{
+    auto *l = new QLabel(texto, parent);
+    l->setObjectName(nome);
+    QFont f = l->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * escala);
+    l->setFont(f);
+    return l;
+}
+
 QComboBox *lista(const QString &nome, int largura, QWidget *parent)
 {
     auto *c = new QComboBox(parent);

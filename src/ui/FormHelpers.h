@@ -38,6 +38,9 @@ inline const QString Data = QStringLiteral("99/99/9999;_");
 } // namespace Mascara
 
 QLabel *rotulo(const QString &texto, QWidget *parent = nullptr, const QString &nome = QString());
+// A bold label named `nome`, its font `escala` times the default (the
+// till's large totals and captions).
+QLabel *rotuloGrande(const QString &nome, const QString &texto, double escala, QWidget *parent);
 QLineEdit *edit(const QString &nome, QWidget *parent = nullptr);
 QPushButton *botao(const QString &nome, const QString &texto, int tag = 0, QWidget *parent = nullptr);
 // A look-up list at least `largura` characters wide.

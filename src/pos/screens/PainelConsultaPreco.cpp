@@ -12,21 +12,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace {
-
-QLabel *rotulo(const QString &nome, const QString &texto, double escala, QWidget *pai)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * escala);
-    l->setFont(f);
-    return l;
-}
-
-} // namespace
-
 PainelConsultaPreco::PainelConsultaPreco(Pdv::VendaPdv &venda, QWidget *parent) : QFrame(parent), m_venda(venda)
 {
     setObjectName(QStringLiteral("PNLPROCURACODIGO"));
@@ -46,11 +31,11 @@ PainelConsultaPreco::PainelConsultaPreco(Pdv::VendaPdv &venda, QWidget *parent) 
     grande.setBold(true);
     Edit12->setFont(grande);
 
-    Label26 = rotulo(QStringLiteral("Label26"), QString(), 1.3, this);
-    Label24 = rotulo(QStringLiteral("Label24"), QString(), 1.3, this);
+    Label26 = Form::rotuloGrande(QStringLiteral("Label26"), QString(), 1.3, this);
+    Label24 = Form::rotuloGrande(QStringLiteral("Label24"), QString(), 1.3, this);
     Label24->setWordWrap(true);
-    Label23 = rotulo(QStringLiteral("Label23"), Pdv::PrecoConsultaVazio, 1.8, this);
-    Label25 = rotulo(QStringLiteral("Label25"), Pdv::PrecoConsultaVazio, 1.8, this);
+    Label23 = Form::rotuloGrande(QStringLiteral("Label23"), Pdv::PrecoConsultaVazio, 1.8, this);
+    Label25 = Form::rotuloGrande(QStringLiteral("Label25"), Pdv::PrecoConsultaVazio, 1.8, this);
     Button5 = new QPushButton(QStringLiteral("<ESC> Volta"), this);
     Button5->setObjectName(QStringLiteral("Button5"));
     Button5->setToolTip(QStringLiteral("<ESC> Volta para o PDV"));
@@ -60,14 +45,15 @@ PainelConsultaPreco::PainelConsultaPreco(Pdv::VendaPdv &venda, QWidget *parent) 
     auto *g = new QGridLayout(this);
     g->setContentsMargins(16, 12, 16, 12);
     g->setVerticalSpacing(8);
-    g->addWidget(rotulo(QStringLiteral("Label20"), QStringLiteral("CONSULTA POR CÓDIGO: INFORME O CÓDIGO"), 1.1, this),
-                 0, 0, 1, 2);
+    const auto titulo = [this](const char *nome, const QString &texto) {
+        return Form::rotuloGrande(QString::fromLatin1(nome), texto, 1.1, this);
+    };
+    g->addWidget(titulo("Label20", QStringLiteral("CONSULTA POR CÓDIGO: INFORME O CÓDIGO")), 0, 0, 1, 2);
     g->addWidget(Edit12, 1, 0, 1, 2);
-    g->addWidget(rotulo(QStringLiteral("Label21"), QStringLiteral("CODIGO E DESCRIÇÃO DO PRODUTO"), 1.1, this), 2, 0,
-                 1, 2);
+    g->addWidget(titulo("Label21", QStringLiteral("CODIGO E DESCRIÇÃO DO PRODUTO")), 2, 0, 1, 2);
     g->addWidget(Label26, 3, 0, 1, 2);
     g->addWidget(Label24, 4, 0, 1, 2);
-    g->addWidget(rotulo(QStringLiteral("Label22"), QStringLiteral("PREÇOS_: VENDA E INDEX"), 1.1, this), 5, 0, 1, 2);
+    g->addWidget(titulo("Label22", QStringLiteral("PREÇOS_: VENDA E INDEX")), 5, 0, 1, 2);
     g->addWidget(Label23, 6, 0);
     g->addWidget(Label25, 6, 1);
     g->addWidget(Button5, 7, 1, Qt::AlignRight);

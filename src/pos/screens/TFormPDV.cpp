@@ -31,21 +31,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-QLabel *rotuloGrande(const QString &nome, const QString &texto, double escala, QWidget *pai)
-{
-    auto *l = new QLabel(texto, pai);
-    l->setObjectName(nome);
-    QFont f = l->font();
-    f.setBold(true);
-    f.setPointSizeF(f.pointSizeF() * escala);
-    l->setFont(f);
-    return l;
-}
-
-} // namespace
-
 TFormPDV::TFormPDV(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormPDV"));
@@ -53,7 +38,7 @@ TFormPDV::TFormPDV(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("VENDRAL - Vendas"));
     setWindowFlag(Qt::FramelessWindowHint);
 
-    Label14 = rotuloGrande(QStringLiteral("Label14"),
+    Label14 = Form::rotuloGrande(QStringLiteral("Label14"),
                            QStringLiteral("Informe Código  ou   Qtde x Codigo              F1 (HELP)"), 1.1, this);
     Edit3 = new QLineEdit(this);
     Edit3->setObjectName(QStringLiteral("Edit3"));
@@ -75,12 +60,12 @@ TFormPDV::TFormPDV(QWidget *parent) : QDialog(parent)
     Edit1->setFixedWidth(110);
     CampoNumerico::instala(Edit1, Numero::quantidade(QStringLiteral("Qtde"), false));
 
-    Label15 = rotuloGrande(QStringLiteral("Label15"), QString(), 1.6, this);
-    Label16 = rotuloGrande(QStringLiteral("Label16"), QStringLiteral("R$ 0,00"), 2.2, this);
-    LblQuantidade = rotuloGrande(QStringLiteral("LblQuantidade"), QStringLiteral("0,000"), 1.6, this);
-    LblUnidade = rotuloGrande(QStringLiteral("LblUnidade"), QStringLiteral("UN"), 1.6, this);
-    LblValorTotal = rotuloGrande(QStringLiteral("LblValorTotal"), QStringLiteral("Valor Total:"), 1.6, this);
-    Label17 = rotuloGrande(QStringLiteral("Label17"), QStringLiteral("R$         0,00"), 3.0, this);
+    Label15 = Form::rotuloGrande(QStringLiteral("Label15"), QString(), 1.6, this);
+    Label16 = Form::rotuloGrande(QStringLiteral("Label16"), QStringLiteral("R$ 0,00"), 2.2, this);
+    LblQuantidade = Form::rotuloGrande(QStringLiteral("LblQuantidade"), QStringLiteral("0,000"), 1.6, this);
+    LblUnidade = Form::rotuloGrande(QStringLiteral("LblUnidade"), QStringLiteral("UN"), 1.6, this);
+    LblValorTotal = Form::rotuloGrande(QStringLiteral("LblValorTotal"), QStringLiteral("Valor Total:"), 1.6, this);
+    Label17 = Form::rotuloGrande(QStringLiteral("Label17"), QStringLiteral("R$         0,00"), 3.0, this);
     Label17->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label16->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
@@ -90,7 +75,7 @@ TFormPDV::TFormPDV(QWidget *parent) : QDialog(parent)
     DBListBox1->setFocusPolicy(Qt::NoFocus);
     DBListBox1->setMinimumWidth(440);
 
-    PnlMensagem = rotuloGrande(QStringLiteral("PnlMensagem"), QString(), 1.4, this);
+    PnlMensagem = Form::rotuloGrande(QStringLiteral("PnlMensagem"), QString(), 1.4, this);
     PnlMensagem->setAlignment(Qt::AlignCenter);
     PnlMensagem->setAutoFillBackground(true);
     PnlMensagem->setStyleSheet(QStringLiteral("QLabel#PnlMensagem { background: #008000; color: white; }"));

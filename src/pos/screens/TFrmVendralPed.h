@@ -90,6 +90,10 @@ private:
     void espelhoBematech();
     void arquivoMfdBematech();
     void arquivoMfdDaruma();
+    // A Daruma result file read, shown, saved signed as `nome` in MFD\ and
+    // said; `falhou` and `gerado` are the status texts of each end.
+    void mostraArquivoDaruma(const QString &resultado, const QString &nome, const QString &falhou,
+                             const QString &gerado);
     void FormShow();
     void criaControles();
     void repinta();

@@ -406,28 +406,8 @@ void TFrmVendralPed::espelhoDaruma()
         daruma.RetornoDaruma = api->Daruma_FIMFD_DownloadDaMFD(de.constData(), ate.constData());
     }
     daruma.DarumaAnalisaRetorno();
-    QStringList linhas;
-    if (!Pdv::leArquivoTexto(resultado, &linhas)) {
-        Label5->setText(QStringLiteral("Espelho MFD não Gerado."));
-        Dialogs::show(Pdv::TextoArquivoNaoCriado);
-        Edit3->clear();
-        Edit4->clear();
-        return;
-    }
-    Lm::espera().pausa(400);
-    Memo1->clear();
-    for (const QString &l : std::as_const(linhas))
-        Memo1->appendPlainText(l);
-    const QString nome = QStringLiteral("DARUMA_ESPELHO_MFD.TXT");
-    if (!Pdv::gravaListagemAssinada(nome, linhas)) {
-        Label5->setText(QStringLiteral("Espelho MFD não Gerado."));
-        return;
-    }
-    Label_Local_Grava->setText(Pdv::localGravacao() + nome);
-    Label5->setText(QStringLiteral("Espelho MFD gerado com Sucesso."));
-    Dialogs::show(Label_Local_Grava->text());
-    Edit3->clear();
-    Edit4->clear();
+    mostraArquivoDaruma(resultado, QStringLiteral("DARUMA_ESPELHO_MFD.TXT"), QStringLiteral("Espelho MFD não Gerado."),
+                        QStringLiteral("Espelho MFD gerado com Sucesso."));
 }
 
 void TFrmVendralPed::espelhoBematech()
@@ -608,9 +588,16 @@ void TFrmVendralPed::arquivoMfdDaruma()
         daruma.RetornoDaruma = api->Daruma_FIMFD_GerarAtoCotepePafData(de.constData(), ate.constData());
     }
     daruma.DarumaAnalisaRetorno();
+    mostraArquivoDaruma(resultado, QStringLiteral("DARUMA_ARQUIVO_MFD.TXT"), QStringLiteral("Arquivo MFD não gerado"),
+                        QStringLiteral("Arquivo MFD gerado com Sucesso."));
+}
+
+void TFrmVendralPed::mostraArquivoDaruma(const QString &resultado, const QString &nome, const QString &falhou,
+                                         const QString &gerado)
+{
     QStringList linhas;
     if (!Pdv::leArquivoTexto(resultado, &linhas)) {
-        Label5->setText(QStringLiteral("Arquivo MFD não gerado"));
+        Label5->setText(falhou);
         Dialogs::show(Pdv::TextoArquivoNaoCriado);
         Edit3->clear();
         Edit4->clear();
@@ -620,13 +607,12 @@ void TFrmVendralPed::arquivoMfdDaruma()
     Memo1->clear();
     for (const QString &l : std::as_const(linhas))
         Memo1->appendPlainText(l);
-    const QString nome = QStringLiteral("DARUMA_ARQUIVO_MFD.TXT");
     if (!Pdv::gravaListagemAssinada(nome, linhas)) {
-        Label5->setText(QStringLiteral("Arquivo MFD não gerado"));
+        Label5->setText(falhou);
         return;
     }
     Label_Local_Grava->setText(Pdv::localGravacao() + nome);
-    Label5->setText(QStringLiteral("Arquivo MFD gerado com Sucesso."));
+    Label5->setText(gerado);
     Dialogs::show(Label_Local_Grava->text());
     Edit3->clear();
     Edit4->clear();
