@@ -352,3 +352,40 @@ TEST_F(PainelPagamento, ItemEntryLocksThePayment)
     EXPECT_EQ(fechados.front().recebido, Dinheiro::deCentavos(2050));
     EXPECT_EQ(dialogs->texts(), QStringList());
 }
+
+// F8 in the client field opens the client search; the client chosen there
+// is the sale's, and a credit plan then goes through without the supervisor.
+TEST_F(PainelPagamento, F8InTheClientFieldTakesTheClientChosenInTheSearch)
+{
+    auto tela = abreTela(Pdv::ImpressoraBematech);
+    vende(Arroz);
+    tecla(Qt::Key_F2);
+    digita(QStringLiteral("4"));
+    tecla(Qt::Key_Return);
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(nomeFoco(), QStringLiteral("DBLookupCliente"));
+    bool pesquisou = false;
+    Ui::quandoModal(
+        [&](QWidget *) {
+            pesquisou = true;
+            // From the text field back to the key list, the code key, the code.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            digita(QString::number(ClienteBom));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        },
+        "TFrmPesquisa");
+    tecla(Qt::Key_F8);
+    EXPECT_TRUE(pesquisou);
+    EXPECT_EQ(nomeFoco(), QStringLiteral("DBLookupCliente"));
+    EXPECT_EQ(Ui::find<QComboBox>(tela.get(), QStringLiteral("DBLookupCliente"))->currentData().toInt(), ClienteBom);
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(nomeFoco(), QStringLiteral("NumEdit4"));
+    tecla(Qt::Key_Return);
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(fechados.size(), 1u);
+    EXPECT_EQ(fechados.front().codCliente, ClienteBom);
+    EXPECT_EQ(dialogs->texts(), QStringList());
+}

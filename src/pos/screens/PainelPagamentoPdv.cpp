@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "pos/logic/PagamentoPainelPdv.h"
 #include "pos/logic/VendaPdv.h"
+#include "pos/screens/PesquisasPdv.h"
 #include "pos/screens/TFrmBandeiraCartao.h"
 #include "ui/FormHelpers.h"
 #include "ui/Tela.h"
@@ -506,6 +507,20 @@ bool PainelPagamentoPdv::tecla(QObject *objeto, QKeyEvent *k)
             return true;
         }
         return false;
+    }
+    if (objeto == DBLookupCliente && k->key() == Qt::Key_F8) {
+        // The client search; the client chosen there is the sale's.
+        if (const std::optional<int> codigo = Pdv::pesquisaClientePdv(this)) {
+            int i = DBLookupCliente->findData(*codigo);
+            if (i < 0) {
+                DBLookupCliente->addItem(QString::number(*codigo), *codigo);
+                i = DBLookupCliente->count() - 1;
+            }
+            DBLookupCliente->setCurrentIndex(i);
+            m_ctl->defineCliente(*codigo);
+        }
+        vaiPara(DBLookupCliente);
+        return true;
     }
     if (!enter)
         return false;
