@@ -519,6 +519,7 @@ bool PainelPagamentoPdv::tecla(QObject *objeto, QKeyEvent *k)
             DBLookupCliente->setCurrentIndex(i);
             m_ctl->defineCliente(*codigo);
         }
+        window()->activateWindow();
         vaiPara(DBLookupCliente);
         return true;
     }
