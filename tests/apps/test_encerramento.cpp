@@ -233,9 +233,11 @@ TEST_F(EncerramentoServidor, TheRealProgramEndsCleanlyOnSignalsAfterTheCashScree
         // The login connected the shop database: its window is up.
         QElapsedTimer espera;
         espera.start();
-        while (conexoesDe(banco(), vendral.processId()) <= 0 && espera.elapsed() < 30000)
+        // Seen once is enough: the login may reconnect between two looks.
+        bool conectou = false;
+        while (!(conectou = conexoesDe(banco(), vendral.processId()) > 0) && espera.elapsed() < 30000)
             QThread::msleep(100);
-        ASSERT_GT(conexoesDe(banco(), vendral.processId()), 0) << "the login never connected";
+        ASSERT_TRUE(conectou) << "the login never connected";
 
         TelaRemota tela;
         ASSERT_TRUE(tela.conecta(porta, 20000)) << tela.erro().toStdString();
