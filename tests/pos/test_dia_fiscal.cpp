@@ -429,6 +429,11 @@ TEST_F(DiaFiscal, APrinterOnYesterdaysMovementIsReducedWhenTheCashManagerOpens)
     dialogs->clear();
     dia.reducaoZPendente();
     EXPECT_EQ(bobina().size(), depois);
+    // The Z of this morning closed yesterday's movement, not today's: the
+    // day opens as the notice asks.
+    dialogs->clear();
+    dialogs->answerYes();
+    EXPECT_TRUE(passo(Operacao::Abertura, 10000, 0).ok()) << dialogs->texts().join(" | ").toStdString();
 }
 
 TEST_F(DiaFiscal, APendingZCancelsTheOpenCouponTogetherWithItsSale)

@@ -379,16 +379,18 @@ int BematechEmulada::Bematech_FI_ReducaoZ(const char *data, const char *hora)
 int BematechEmulada::Bematech_FI_DadosUltimaReducao(char *dados)
 {
     ECF_PRONTA();
-    // Counters at the start, the date of the last reduction at 596-601.
+    // Counters at the start; at 596-601 the movement day of the last
+    // reduction (a Z issued this morning for yesterday gives yesterday).
     const Estado &e = m_ecf.estado();
+    const QDate movimento = e.memoriaFiscal.isEmpty() ? QDate() : e.memoriaFiscal.last().movimento;
     const QString b = bloco(631, {{3, zeros(e.cro, 4)},
                                   {7, zeros(e.crz, 4)},
                                   {11, zeros(e.coo, 6)},
                                   {17, zeros(e.gnf, 6)},
                                   {23, zeros(e.ccf, 6)},
                                   {29, zeros(e.grandeTotal.centavos(), 18)},
-                                  {596, e.momentoUltimaZ.isValid() ? e.momentoUltimaZ.toString(QStringLiteral("ddMMyy"))
-                                                                   : QStringLiteral("000000")}});
+                                  {596, movimento.isValid() ? movimento.toString(QStringLiteral("ddMMyy"))
+                                                            : QStringLiteral("000000")}});
     copiaBuffer(dados, b, 631);
     return 1;
 }
