@@ -68,19 +68,7 @@ Resultado<> VendaPdv::cancelaCupom()
     }
     if (m_auxilio != 0) {
         try {
-            emTransacao(m_db, [&](Transaction &tx) {
-                QSqlQuery q = Sql::executa(
-                    tx, QStringLiteral("SELECT N_GRADE, CODIGOPROD FROM AUXILIOVENDA WHERE CODIGO = ? AND N_GRADE IS NOT NULL"),
-                    {m_auxilio});
-                QList<std::pair<QString, QString>> grades;
-                while (Sql::proxima(q))
-                    grades << std::pair{q.value(0).toString(), q.value(1).toString()};
-                q.finish();
-                for (const auto &[unidade, produto] : grades)
-                    liberaUnidadeGrade(tx, unidade, produto);
-                Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIOVENDA WHERE CODIGO = ?"), {m_auxilio});
-                Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIO WHERE CODIGO = ?"), {m_auxilio});
-            });
+            emTransacao(m_db, [&](Transaction &tx) { apagaVenda(tx, m_auxilio); });
         } catch (const std::exception &) {
             // The printer cancelled the coupon: the next start drops the sale
             // left on it.
@@ -108,19 +96,8 @@ bool VendaPdv::descartaCancelada(const QString &coo)
         return false;
     try {
         emTransacao(m_db, [&](Transaction &tx) {
-            for (int auxilio : vendas) {
-                QSqlQuery q = Sql::executa(
-                    tx, QStringLiteral("SELECT N_GRADE, CODIGOPROD FROM AUXILIOVENDA WHERE CODIGO = ? AND N_GRADE IS NOT NULL"),
-                    {auxilio});
-                QList<std::pair<QString, QString>> grades;
-                while (Sql::proxima(q))
-                    grades << std::pair{q.value(0).toString(), q.value(1).toString()};
-                q.finish();
-                for (const auto &[unidade, produto] : grades)
-                    liberaUnidadeGrade(tx, unidade, produto);
-                Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIOVENDA WHERE CODIGO = ?"), {auxilio});
-                Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIO WHERE CODIGO = ?"), {auxilio});
-            }
+            for (int auxilio : vendas)
+                apagaVenda(tx, auxilio);
         });
     } catch (const std::exception &) {
         Dialogs::error(QStringLiteral("Ocorreu um erro na tabela Auxilio Vendas (Não foi possivel gravar!)"));
@@ -158,6 +135,21 @@ Resultado<> VendaPdv::teclaF12()
     if (!liberaCancelamento(SenhaCancelar))
         return Recusa{QString(), QStringLiteral("Edit3")};
     return cancelaCupom();
+}
+
+void VendaPdv::apagaVenda(Transaction &tx, int auxilio)
+{
+    QSqlQuery q = Sql::executa(
+        tx, QStringLiteral("SELECT N_GRADE, CODIGOPROD FROM AUXILIOVENDA WHERE CODIGO = ? AND N_GRADE IS NOT NULL"),
+        {auxilio});
+    QList<std::pair<QString, QString>> grades;
+    while (Sql::proxima(q))
+        grades << std::pair{q.value(0).toString(), q.value(1).toString()};
+    q.finish();
+    for (const auto &[unidade, produto] : grades)
+        liberaUnidadeGrade(tx, unidade, produto);
+    Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIOVENDA WHERE CODIGO = ?"), {auxilio});
+    Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIO WHERE CODIGO = ?"), {auxilio});
 }
 
 } // namespace Pdv

@@ -1331,9 +1331,16 @@ void VendaPdv::abreGaveta()
 
 void descartaVendaDoCupom(Transaction &tx, const QString &coo, const QString &caixa)
 {
-    const QString daVenda = QStringLiteral("SELECT CODIGO FROM AUXILIO WHERE NUMERO_CUPOM = ? AND FINALIZADO = ?");
-    Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIOVENDA WHERE CODIGO IN (") + daVenda + QLatin1Char(')'), {coo, caixa});
-    Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIO WHERE NUMERO_CUPOM = ? AND FINALIZADO = ?"), {coo, caixa});
+    QList<int> vendas;
+    {
+        QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT CODIGO FROM AUXILIO WHERE NUMERO_CUPOM = ? AND FINALIZADO = ?"),
+                                   {coo, caixa});
+        while (Sql::proxima(q))
+            vendas << q.value(0).toInt();
+    }
+    // Its size-grade units freed with its lines, as any cancelled sale's.
+    for (int auxilio : vendas)
+        VendaPdv::apagaVenda(tx, auxilio);
 }
 
 } // namespace Pdv

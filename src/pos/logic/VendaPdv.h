@@ -259,6 +259,9 @@ public:
     // Checks a typed quantity: digits with one decimal comma or point,
     // above zero; the number it reads as.
     static Resultado<double> leQuantidade(const QString &texto);
+    // Removes a sale in progress (its lines and row), its size-grade units
+    // freed, in the caller's transaction.
+    static void apagaVenda(Transaction &tx, int auxilio);
     // "#.000" as the printer layouts take it ("2,000", ",500").
     static QString formataMilesimos(double v, bool zeroAntes);
 
