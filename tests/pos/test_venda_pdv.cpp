@@ -652,3 +652,24 @@ TEST_F(VendaPdv, AFailedCounterStopsTheItem)
     EXPECT_EQ(bobina(), antes);
     EXPECT_EQ(v.total(), Dinheiro());
 }
+
+// Two tills selling at once take their lines' keys from the one counter: no
+// key is given twice, and the counter stays beyond every key given.
+TEST_F(VendaPdv, TwoTillsSellingAtOnceNeverShareALineKey)
+{
+    impressora(9);
+    Pdv::ImpressorasVenda imp = Pdv::impressorasDoCaixa();
+    imp.delay = nullptr;
+    Pdv::VendaPdv um(imp, db(), paramDb());
+    Pdv::VendaPdv outro(imp, db(), paramDb());
+    um.inicia();
+    outro.inicia();
+    for (int i = 0; i < 13; ++i) {
+        ASSERT_TRUE(um.vende(Arroz).ok());
+        ASSERT_TRUE(outro.vende(Oleo).ok());
+    }
+    EXPECT_EQ(linhas(), 26);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT COD_ID) FROM AUXILIOVENDA")).toInt(), 26);
+    EXPECT_GT(scalar(QStringLiteral("SELECT ITEM FROM NEXT")).toLongLong(),
+              scalar(QStringLiteral("SELECT MAX(COD_ID) FROM AUXILIOVENDA")).toLongLong());
+}

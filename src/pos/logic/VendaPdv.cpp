@@ -38,6 +38,8 @@ const QString Pendencias = QStringLiteral(
     "- Memória fiscal Lotada, Cumpom Aberto;   \r- Cupom aberto sem finalização; \r- Sem Papel na impressora, "
     "ETC... \rCaso pesista cancele o cupom, \rSe não resolver entre em contato com o suporte \r");
 const QString ErroAuxilio = QStringLiteral("Ocorreu um erro na tabela Auxilio Vendas (Não foi possivel gravar!)");
+// How many line keys an item takes from the ITEM counter at once.
+constexpr int ChavesPorBloco = 10;
 const QString QuantidadeZero = QStringLiteral("A quantidade do produto a ser vendido não pode ser zero.");
 const QString ComandoNaoExecutado = QStringLiteral("Comando não executado");
 // SITUACAO_ITEM of a line stored before the printer took its item.
@@ -579,9 +581,11 @@ Resultado<ProdutoVenda> VendaPdv::localizaProduto(const QString &codigo)
 {
     QSqlQuery q = Sql::consulta(
         m_db,
-        QStringLiteral("SELECT CODPRODUTO, CODBARRAS, DESCRICAO, PRECOVENDA, VALOR_PRAZO, PRECOATACADO, UNIDADE, "
-                       "SIT_TRIBUTARIA, PIS_CONF_IR_C_SOCIAL, GRADE, SERIE FROM PRODUTOS WHERE CODBARRAS = ?"),
-        {codigo});
+        QStringLiteral("SELECT P.CODPRODUTO, P.CODBARRAS, P.DESCRICAO, P.PRECOVENDA, P.VALOR_PRAZO, P.PRECOATACADO, "
+                       "P.UNIDADE, P.SIT_TRIBUTARIA, P.PIS_CONF_IR_C_SOCIAL, P.GRADE, P.SERIE, E.EST_CODIGO_PRO, E.EST_QUANTIDADE "
+                       "FROM PRODUTOS P LEFT JOIN ESTOQUE E ON E.EST_CODIGO_PRO = P.CODPRODUTO AND E.EST_CODFILIAL = ? "
+                       "WHERE P.CODBARRAS = ?"),
+        {sessao().EditCoEmpresa.toInt(), codigo});
     if (!q.next())
         return Recusa{QStringLiteral("Produto não Encontrado!!!"), QStringLiteral("Edit3"), Dialogs::Kind::Info};
     ProdutoVenda p;
@@ -598,6 +602,8 @@ Resultado<ProdutoVenda> VendaPdv::localizaProduto(const QString &codigo)
     p.cargaTributaria = q.value(8).toDouble();
     p.grade = q.value(9).toString().trimmed() == QLatin1String("SIM");
     p.serie = q.value(10).toString().trimmed() == QLatin1String("SIM");
+    p.temEstoque = !q.value(11).isNull();
+    p.estoque = q.value(12).toDouble();
     return p;
 }
 
@@ -718,16 +724,23 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
     // by the printer's last item number. Its key is taken from the ITEM
     // counter in the same transaction.
     const QString cupomGravado = m_numeroCupom;
-    qint64 codId = 0;
+    qint64 codId = m_idLivre;
+    qint64 idFim = m_idFim;
     try {
         emTransacao(m_db, [&](Transaction &tx) {
-            QSqlQuery contador =
-                Sql::executa(tx, QStringLiteral("UPDATE NEXT SET ITEM = COALESCE(ITEM, 0) + 1 RETURNING OLD.ITEM, NEW.ITEM"));
-            // An UPDATE that matched no row still returns one row, of NULLs.
-            if (!Sql::proxima(contador) || contador.value(1).isNull())
-                throw DbError(QStringLiteral("A tabela NEXT não tem a sua linha."));
-            codId = contador.value(0).toLongLong();
-            contador.finish();
+            if (codId >= idFim) {
+                // A block of keys, so the counter's row is not rewritten
+                // with every item; keys left unused at the end are skipped.
+                QSqlQuery contador = Sql::executa(
+                    tx, QStringLiteral("UPDATE NEXT SET ITEM = COALESCE(ITEM, 0) + ? RETURNING OLD.ITEM, NEW.ITEM"),
+                    {ChavesPorBloco});
+                // An UPDATE that matched no row still returns one row, of NULLs.
+                if (!Sql::proxima(contador) || contador.value(1).isNull())
+                    throw DbError(QStringLiteral("A tabela NEXT não tem a sua linha."));
+                codId = contador.value(0).toLongLong();
+                idFim = contador.value(1).toLongLong();
+                contador.finish();
+            }
             if (!m_auxilioGravado)
                 Sql::executa(tx,
                              QStringLiteral("INSERT INTO AUXILIO (CODIGO, COD_DOCUMENTO, COD_CLIENTE, COD_VENDEDOR, "
@@ -753,6 +766,8 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
         e.PrecoItem.clear();
         return recusa(QString(), ErroAuxilio);
     }
+    m_idLivre = codId + 1;
+    m_idFim = idFim;
     m_auxilioGravado = true;
     if (naEtapa)
         naEtapa(EtapaItem::LinhaPendente);
@@ -867,14 +882,12 @@ Resultado<> VendaPdv::verificaEstoque(const ProdutoVenda &p, double quantidade)
 {
     if (!m_controlaEstoque)
         return {};
-    const QVariant estoque =
-        Sql::valor(m_db, QStringLiteral("SELECT EST_QUANTIDADE FROM ESTOQUE WHERE EST_CODIGO_PRO = ? AND EST_CODFILIAL = ?"),
-                   {p.codigo, sessao().EditCoEmpresa.toInt()});
-    if (!estoque.isValid()) {
+    // The stock row was read with the product, in the same statement.
+    if (!p.temEstoque) {
         m_quantidade = QStringLiteral("01");
         return recusa(QString(), QStringLiteral("Estoque insuficiente para este produto!!"), false);
     }
-    const double tem = estoque.toDouble();
+    const double tem = p.estoque;
     if (quantidade > tem + 1e-9) {
         m_quantidade = QStringLiteral("01");
         return recusa(QString(),

@@ -127,6 +127,8 @@ struct ProdutoVenda {
     double cargaTributaria = 0; // PIS_CONF_IR_C_SOCIAL, percent
     bool grade = false;        // GRADE "SIM": one size-grade unit chosen per item
     bool serie = false;        // SERIE "SIM": its serial number asked per item
+    bool temEstoque = false;   // this company's stock row exists (read with the product)
+    double estoque = 0;        // its EST_QUANTIDADE
 };
 
 // An unsold size-grade unit of a product (GRADE_TAMANHO).
@@ -300,6 +302,8 @@ private:
     Dinheiro m_total;
     int m_contadorItens = 0;
     int m_auxilio = 0;
+    // Line keys taken from the ITEM counter a few at a time: [m_idLivre, m_idFim).
+    qint64 m_idLivre = 0, m_idFim = 0;
     bool m_auxilioGravado = false;
     bool m_cupomAberto = false;
     bool m_linhasGravadas = false; // the sale has a line (live, cancelled or a return)
