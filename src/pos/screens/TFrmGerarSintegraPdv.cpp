@@ -6,6 +6,7 @@
 #include "core/Dialogs.h"
 #include "core/RotinasRegistro.h"
 #include "core/Sessao.h"
+#include "core/Transaction.h"
 #include "core/ZelkLib.h"
 #include "fiscal/logic/DarumaApi.h"
 #include "pos/logic/ImpressoraCaixa.h"
