@@ -508,7 +508,8 @@ TEST_F(SintegraPdv, TelaPeloTeclado)
 }
 
 // With a Daruma printer: its two buttons; the library writes C:\SINTEGRA.TXT
-// and the import stores its reductions, which the next file carries.
+// and the import stores its reductions, which the next file carries with
+// the same counters as a Bematech till's.
 TEST_F(SintegraPdv, TelaDarumaGeraEImportaAsReducoes)
 {
     impressora(Pdv::ImpressoraDaruma);
@@ -542,10 +543,16 @@ TEST_F(SintegraPdv, TelaDarumaGeraEImportaAsReducoes)
     EXPECT_EQ(dialogs->last(), QStringLiteral("FIM DO PROCESSAMENTO !!! "));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TCONTASP WHERE S60_REGISTRO IS NOT NULL").toInt(), 3);
 
+    // A Bematech reduction of the day before, stored by the other import:
+    // on this Daruma till its 60M gives the same counters as Daruma's.
+    reducoes();
     dialogs->clear();
     Ui::click(&tela, QStringLiteral("BitBtn1"));
-    EXPECT_EQ(tipos(tela.Memo1->toPlainText().split(QLatin1Char('\n'))),
-              (QStringList{"10", "11", "50", "54", "60M", "60A", "60A", "75", "90", "90"}));
+    const QStringList registros = tela.Memo1->toPlainText().split(QLatin1Char('\n'));
+    EXPECT_EQ(tipos(registros), (QStringList{"10", "11", "50", "54", "60M", "60A", "60A", "60A", "60A", "60M", "60A",
+                                             "60A", "75", "90", "90"}));
+    for (const QString &m : registros.filter(QRegularExpression(QStringLiteral("^60M"))))
+        EXPECT_EQ(m.mid(31, 3) + QLatin1Char('|') + m.mid(48, 9), QStringLiteral("001|000007001")) << m.toStdString();
     EXPECT_TRUE(QFileInfo::exists(folder() + QStringLiteral("/MFD/") + NomeArquivo));
     const QString png = qEnvironmentVariable("VENDRAL_GRAB_DIR");
     if (!png.isEmpty())
