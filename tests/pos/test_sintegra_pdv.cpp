@@ -464,6 +464,10 @@ TEST_F(SintegraPdv, TelaPeloTeclado)
         esperado[0].replace(125, 1, QStringLiteral("2"));
         EXPECT_EQ(tela.Memo1->toPlainText().split(QLatin1Char('\n')), esperado);
         EXPECT_EQ(registrosSalvos(salvo), esperado);
+        // Tab leaves the records for the buttons.
+        tela.Memo1->setFocus();
+        Ui::key(tela.Memo1, Qt::Key_Tab);
+        EXPECT_FALSE(tela.Memo1->hasFocus());
 
         // Saved again from its button, over the same name.
         QFile::remove(salvo);
