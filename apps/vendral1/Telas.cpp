@@ -19,6 +19,7 @@
 #include "pos/logic/PortaoFiscal.h"
 #include "pos/screens/TFormPDV.h"
 #include "pos/screens/TFrmArquivosEletronicos.h"
+#include "pos/screens/TFrmGerarSintegraPdv.h"
 #include "pos/screens/TFrmGerenciaCaixaPdv.h"
 #include "pos/screens/TFrmLancaCaixaPdv.h"
 #include "pos/screens/TFrmVendralPed.h"
@@ -54,6 +55,9 @@ void registraTelasPdv()
                             [](QWidget *parent) -> QWidget * { return new TFrmLancaCaixaPdv(parent); });
     RegistroTelas::registra(QStringLiteral("TFrmGerenciaCaixa"),
                             [](QWidget *parent) -> QWidget * { return new TFrmGerenciaCaixaPdv(parent); });
+    // The fiscal menu's Sintegra file, with the till's rules.
+    RegistroTelas::registra(QStringLiteral("TFrmGerarSintegra"),
+                            [](QWidget *parent) -> QWidget * { return new TFrmGerarSintegraPdv(parent); });
 }
 
 void instalaPassosFiscaisPdv()

@@ -76,7 +76,7 @@ protected:
     }
     Sintegra::Resultado gera(Sintegra::Finalidade f = Sintegra::Finalidade::Normal)
     {
-        return Sintegra::geraRegistros(Sintegra::leDados(db(), Inicio, Fim, 1, f, false));
+        return Sintegra::geraRegistros(Sintegra::leDados(db(), Inicio, Fim, 1, f));
     }
     static QStringList tipos(const QStringList &r)
     {

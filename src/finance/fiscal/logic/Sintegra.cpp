@@ -155,14 +155,61 @@ QString telefone10(const QString &t)
 
 } // namespace
 
-Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Finalidade finalidade,
-              bool bematech, const Progresso &progresso)
+bool cfopTransporte(const QString &cfop)
 {
+    return cfop.trimmed().mid(1, 2) == QLatin1String("35");
+}
+
+namespace {
+
+// The tax situation and the ICMS base (cents) of a till's goods-inward line,
+// or the reason it cannot be read.
+struct LinhaEntradaCaixa {
+    QString sitTributaria;
+    qint64 baseIcms = 0;
+    QString erro;
+};
+
+LinhaEntradaCaixa linhaEntradaCaixa(const QString &icmsLido, const QString &codigoSituacao, double precoUnitario,
+                                    double quantidade)
+{
+    LinhaEntradaCaixa r;
+    r.sitTributaria = QStringLiteral("000");
+    const QString icms = icmsLido.trimmed();
+    if (icms.isEmpty() || icms.startsWith(QLatin1Char('0'))) {
+        const QString codigo = codigoSituacao.trimmed();
+        if (codigo == QLatin1String("007"))
+            r.sitTributaria = QStringLiteral("040");
+        else if (codigo == QLatin1String("008"))
+            r.sitTributaria = QStringLiteral("041");
+        return r;
+    }
+    bool ok = false;
+    const double aliquota = QString(icms).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+    if (!ok || aliquota < 0) {
+        r.erro = QStringLiteral("alíquota de ICMS \"%1\" não é um número").arg(icms);
+        return r;
+    }
+    if (aliquota > 0) {
+        const std::optional<Dinheiro> base =
+            Dinheiro::deReais(precoUnitario * quantidade, Dinheiro::Arredonda::MeioParaLonge);
+        if (base)
+            r.baseIcms = base->centavos();
+        else
+            r.erro = QStringLiteral("quantidade x preço não é um valor em dinheiro");
+    }
+    return r;
+}
+
+Dados le(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Finalidade finalidade,
+         const Progresso &progresso, Origem origem)
+{
+    const bool caixa = origem == Origem::Caixa;
     Dados d;
     d.inicio = inicio;
     d.fim = fim;
     d.finalidade = finalidade;
-    d.bematech = bematech;
+    d.origem = origem;
     if (!inicio.isValid() || !fim.isValid())
         throw DbError(QStringLiteral("Período inválido."));
     if (fim < inicio)
@@ -186,24 +233,36 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
                  e.value(8).toString(), e.value(9).toString(), e.value(10).toString()};
     passo(1, Passos);
 
-    // Sales: settled fiscal invoices of the company in the period.
-    const QString vendas = QStringLiteral("FROM ORCAMENTO O JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO "
-                                          "WHERE T.FISCAL = 'S' AND T.TIPO_NOTA = 'NF' AND O.QUITADO = 'S' "
-                                          "AND O.DATA BETWEEN ? AND ? AND O.CODEMPRESA = ?");
+    // Sales: settled fiscal invoices of the company in the period (the
+    // till: the invoices issued, of every company).
+    const QString vendas =
+        QStringLiteral("FROM ORCAMENTO O JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO "
+                       "WHERE T.FISCAL = 'S' AND T.TIPO_NOTA = 'NF' AND O.DATA BETWEEN ? AND ? ")
+        + (caixa ? QStringLiteral("AND O.STATUS = 'NotaFiscal'") : QStringLiteral("AND O.QUITADO = 'S' AND O.CODEMPRESA = ?"));
+    QVariantList valores{inicio, fim};
+    if (!caixa)
+        valores << empresa;
     QHash<int, int> porVenda, porEntrada; // code -> index in d.documentos
     QSqlQuery v = Sql::consulta(db,
                                 QStringLiteral("SELECT O.CODORCAMENTO, O.DATA, O.NUM_DOC, O.CFOP, O.VALORINICIAL, "
                                                "O.DESCONTO, O.VAL_PAGO, O.TOTAL_ICMS, O.SM_SERIE_NF, O.SM_MODELO_NF, "
-                                               "C.TIPO_CLIENTE, C.CPF, C.IDENTIDADE, C.UF ")
+                                               "C.TIPO_CLIENTE, C.CPF, C.IDENTIDADE, C.UF, C.COD_CLI, O.CODCLIENTE ")
                                     + vendas.left(vendas.indexOf(QLatin1String(" WHERE")))
                                     + QStringLiteral(" LEFT JOIN CLIENTE C ON C.COD_CLI = O.CODCLIENTE")
                                     + vendas.mid(vendas.indexOf(QLatin1String(" WHERE"))),
-                                {inicio, fim, empresa});
+                                valores);
     QHash<int, qint64> descontos; // the sale's discount, units of 0.0001, when above 0
     while (Sql::proxima(v)) {
         Documento50 x;
         x.tipo = Documento50::Venda;
         x.codigo = v.value(0).toInt();
+        if (caixa && v.value(14).isNull()) {
+            d.deixados << QStringLiteral("Nota fiscal de venda %1 (controle %2): o cliente %3 não está cadastrado")
+                              .arg(v.value(2).toString().trimmed())
+                              .arg(x.codigo)
+                              .arg(v.value(15).isNull() ? QStringLiteral("(nenhum)") : v.value(15).toString());
+            continue;
+        }
         x.data = v.value(1).toDate();
         x.numero = v.value(2).toString();
         x.cfop = v.value(3).toString();
@@ -228,7 +287,9 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
             x.uf = d.empresa.uf;
         if (v.value(5).toDouble() > 0)
             descontos.insert(x.codigo, RateioDesconto::unidades(v.value(5).toDouble()));
-        porVenda.insert(x.codigo, int(d.documentos.size()));
+        // The till reads no lines of a transport service.
+        if (!(caixa && cfopTransporte(x.cfop)))
+            porVenda.insert(x.codigo, int(d.documentos.size()));
         d.documentos.push_back(x);
     }
     passo(2, Passos);
@@ -287,20 +348,32 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
     }
     passo(3, Passos);
 
-    // Goods inward: fiscal notes of the company in the period.
+    // Goods inward: fiscal notes of the company in the period (the till:
+    // of every company, by their entry date).
+    const QString dataEntrada = caixa ? QStringLiteral("E.ENTRADA_SAIDA") : QStringLiteral("E.DATA");
     QSqlQuery en = Sql::consulta(db,
-                                 QStringLiteral("SELECT E.CODENTRADA, E.DATA, E.NUM_DOC, E.CFOP, E.VALORINICIAL, "
+                                 QStringLiteral("SELECT E.CODENTRADA, %1, E.NUM_DOC, E.CFOP, E.VALORINICIAL, "
                                                 "E.DESCONTO, E.VAL_PAGO, E.TOTAL_ICMS, E.EM_SERIE_NF, E.EM_MODELO_NF, "
-                                                "F.CGC, F.INSCRICAO, F.ESTADO FROM ENTRADAMERCADORIA E "
+                                                "F.CGC, F.INSCRICAO, F.ESTADO, F.CONTROLE, F.CPF1, E.CODFORNCEC "
+                                                "FROM ENTRADAMERCADORIA E "
                                                 "JOIN TIPODOCUMENTO T ON T.CODIGO = E.CODDOCUMENTO "
                                                 "LEFT JOIN TBFORNECEDOR F ON F.CONTROLE = E.CODFORNCEC "
-                                                "WHERE T.FISCAL = 'S' AND E.STATUS = 'ENTRADA' AND E.DATA BETWEEN ? AND ? "
-                                                "AND E.CODEMPRESA = ?"),
-                                 {inicio, fim, empresa});
+                                                "WHERE T.FISCAL = 'S' AND E.STATUS = 'ENTRADA' AND %1 BETWEEN ? AND ? ")
+                                         .arg(dataEntrada)
+                                     + (caixa ? QString() : QStringLiteral("AND E.CODEMPRESA = ?")),
+                                 valores);
     while (Sql::proxima(en)) {
         Documento50 x;
         x.tipo = Documento50::Entrada;
         x.codigo = en.value(0).toInt();
+        if (caixa && en.value(13).isNull()) {
+            d.deixados << QStringLiteral("Nota de entrada %1 (controle %2): o fornecedor %3 não está cadastrado")
+                              .arg(en.value(2).toString().trimmed())
+                              .arg(x.codigo)
+                              .arg(en.value(15).isNull() ? QStringLiteral("(nenhum)") : en.value(15).toString());
+            continue;
+        }
+        x.pessoa = caixa && en.value(14).toString().trimmed().toUpper().startsWith(QLatin1Char('F'));
         x.data = en.value(1).toDate();
         x.numero = en.value(2).toString();
         x.cfop = en.value(3).toString();
@@ -313,7 +386,8 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
         x.cnpjCpf = en.value(10).toString();
         x.inscricao = en.value(11).toString();
         x.uf = en.value(12).toString();
-        porEntrada.insert(x.codigo, int(d.documentos.size()));
+        if (!(caixa && cfopTransporte(x.cfop)))
+            porEntrada.insert(x.codigo, int(d.documentos.size()));
         d.documentos.push_back(x);
     }
     passo(4, Passos);
@@ -321,8 +395,9 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
     std::sort(entradasLidas.begin(), entradasLidas.end());
     emFatias(db,
              QStringLiteral("SELECT I.COD_ITE_EN, I.COD_ITEM, I.QUANTIDADE, I.VALOR_TOTAL, I.COMISSAO, I.ICMS, "
-                            "I.PRECO_UNI FROM ITENS_ENTRADA I WHERE I.COD_ITE_EN IN (%1) AND EXISTS (SELECT 1 "
-                            "FROM PRODUTOS P WHERE P.CODPRODUTO = I.COD_ITEM) ORDER BY I.COD_ITE_EN, I.COD_ID"),
+                            "I.PRECO_UNI, P.CODBARRA FROM ITENS_ENTRADA I "
+                            "JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM "
+                            "WHERE I.COD_ITE_EN IN (%1) ORDER BY I.COD_ITE_EN, I.COD_ID"),
              entradasLidas, [&](QSqlQuery &ei) {
                  Documento50 &doc = d.documentos[porEntrada.value(ei.value(0).toInt())];
                  Linha54 l;
@@ -331,6 +406,16 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
                  l.quantidade = ei.value(2).toDouble();
                  l.valor = centavos(ei.value(3));
                  l.desconto = centavos(ei.value(4));
+                 if (caixa) {
+                     const LinhaEntradaCaixa c =
+                         linhaEntradaCaixa(ei.value(5).toString(), ei.value(7).toString(), ei.value(6).toDouble(), l.quantidade);
+                     if (!c.erro.isEmpty() && doc.erro.isEmpty())
+                         doc.erro = QStringLiteral("o item %1: %2").arg(l.codItem).arg(c.erro);
+                     l.sitTributaria = c.sitTributaria;
+                     l.baseIcms = c.baseIcms;
+                     doc.linhas.push_back(l);
+                     return;
+                 }
                  // The ICMS base is price x quantity when the line's rate, as a
                  // whole number, is 1 or more.
                  const QString icms = ei.value(5).toString().trimmed();
@@ -363,15 +448,17 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
     });
 
     // The tills' reductions of the period. The point of sale leaves
-    // NUMEMPRESA empty; rows that carry another company stay out.
+    // NUMEMPRESA empty; rows that carry another company stay out of the back
+    // office's file. The till takes every row of the period.
     QSqlQuery r = Sql::consulta(db,
                                 QStringLiteral("SELECT S60_REGISTRO, EMISSAO, S60_SERIE, S60_NRCAIXA, S60_DOCFISC, "
                                                "S60_COOINICIAL, S60_COOFINAL, S60_CONTRED, S60_REIOPER, S60_VENDABRUTA, "
                                                "S60_TOTALIZADOR, S60_CANCEL, S60_SUBSTI, S60_ISENTO, S60_NAOTRI, S60_01, "
-                                               "S60_02, S60_03, S60_04, S60_DESCON FROM TCONTASP "
-                                               "WHERE EMISSAO BETWEEN ? AND ? AND S60_REGISTRO IS NOT NULL "
-                                               "AND (NUMEMPRESA IS NULL OR NUMEMPRESA = ?) ORDER BY EMISSAO, CONTROLE"),
-                                {inicio, fim, empresa});
+                                               "S60_02, S60_03, S60_04, S60_05, S60_DESCON, S60_ISS FROM TCONTASP "
+                                               "WHERE EMISSAO BETWEEN ? AND ? AND S60_REGISTRO IS NOT NULL ")
+                                    + (caixa ? QString() : QStringLiteral("AND (NUMEMPRESA IS NULL OR NUMEMPRESA = ?) "))
+                                    + QStringLiteral("ORDER BY EMISSAO, CONTROLE"),
+                                valores);
     while (Sql::proxima(r)) {
         Reducao60 x;
         x.registro = r.value(0).toString().trimmed();
@@ -385,8 +472,10 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
         x.reinicio = r.value(8).toString();
         x.vendaBruta = centavos(r.value(9));
         x.grandeTotal = centavos(r.value(10));
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < Reducao60::Totalizadores; ++i)
             x.totalizadores[i] = centavos(r.value(11 + i));
+        if (!caixa)
+            x.totalizadores[8] = x.totalizadores[10] = 0; // 0700, ISS
         d.reducoes.push_back(x);
     }
     passo(6, Passos);
@@ -408,6 +497,20 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
         d.produtos.push_back(produtos.value(c, {c, QString(), QString()}));
     passo(Passos, Passos);
     return d;
+}
+
+} // namespace
+
+Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Finalidade finalidade,
+              const Progresso &progresso)
+{
+    return le(db, inicio, fim, empresa, finalidade, progresso, Origem::Retaguarda);
+}
+
+Dados leDadosCaixa(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Finalidade finalidade,
+                   const Progresso &progresso)
+{
+    return le(db, inicio, fim, empresa, finalidade, progresso, Origem::Caixa);
 }
 
 Resultado geraRegistros(const Dados &d)
@@ -449,10 +552,14 @@ Resultado geraRegistros(const Dados &d)
                .digitos(QStringLiteral("00") + telefone10(e.telefone).rightJustified(10, QLatin1Char('0')), 12, "Telefone"),
            daEmpresa);
 
+    const bool caixa = d.origem == Origem::Caixa;
+    auto registro70 = [&](const Documento50 &doc) { return caixa && cfopTransporte(doc.cfop); };
     for (const Documento50 &doc : d.documentos) {
         const QString de = descricao(doc);
         if (!doc.erro.isEmpty())
             r.erros << de + QStringLiteral(": ") + doc.erro;
+        if (registro70(doc))
+            continue;
         const QString cfop = doc.cfop.trimmed();
         guarda(Registro("50")
                    .digitos(cnpjCpf(doc), 14, "CNPJ/CPF")
@@ -475,7 +582,11 @@ Resultado geraRegistros(const Dados &d)
         ++r.qt50;
     }
     for (const Documento50 &doc : d.documentos) {
+        if (registro70(doc))
+            continue;
         const QString de = descricao(doc);
+        // The till writes "000" on the lines of a CFOP x929.
+        const bool cfop929 = caixa && doc.cfop.trimmed().mid(1, 3) == QLatin1String("929");
         int item = 0;
         for (const Linha54 &l : doc.linhas) {
             guarda(Registro("54")
@@ -484,7 +595,7 @@ Resultado geraRegistros(const Dados &d)
                        .digitos(doc.serie, 3, "Série")
                        .digitos(doc.numero, 6, "Número")
                        .texto(doc.cfop.trimmed(), 4)
-                       .texto(l.sitTributaria.trimmed(), 3)
+                       .texto(cfop929 ? QStringLiteral("000") : l.sitTributaria.trimmed(), 3)
                        .valor(++item, 3, "Item")
                        .valor(l.codItem, 14, "Produto")
                        .valor(qint64(std::llround(l.quantidade * 1000.0)), 11, "Quantidade")
@@ -496,22 +607,24 @@ Resultado geraRegistros(const Dados &d)
             ++r.qt54;
         }
     }
-    static const char *const codigos[9] = {"CANC", "F   ", "I   ", "N   ", "1700", "1200", "2500", "3000", "DESC"};
+    static const char *const codigos[Reducao60::Totalizadores] = {"CANC", "F   ", "I   ", "N   ", "1700", "1200",
+                                                                  "2500", "3000", "0700", "DESC", "ISS "};
     for (const Reducao60 &z : d.reducoes) {
         const QString de = QStringLiteral("Redução de %1 do ECF %2").arg(z.emissao.toString(QStringLiteral("dd/MM/yyyy")),
                                                                          z.serie.trimmed());
         if (z.registro == QLatin1String("60M")) {
-            const QString caixa = d.bematech ? z.caixa.mid(1, 3) : z.caixa.left(3);
-            const QString cro = d.bematech ? z.reinicio.mid(1, 3) : QStringLiteral("0") + z.reinicio.mid(1, 3);
+            // The Bematech import keeps the till number and the restart
+            // counter with four characters, the Daruma import with three:
+            // both are written as the number in three digits.
             guarda(Registro("60M")
                        .data(z.emissao, "Data")
                        .texto(z.serie, 20)
-                       .digitos(caixa, 3, "Caixa")
+                       .digitos(z.caixa, 3, "Caixa")
                        .texto(z.docFiscal, 2)
                        .digitos(z.cooInicial, 6, "COO inicial")
                        .digitos(z.cooFinal, 6, "COO final")
                        .digitos(QStringLiteral("00") + z.contadorReducao.trimmed(), 6, "CRZ")
-                       .digitos(cro, 3, "CRO")
+                       .digitos(z.reinicio, 3, "CRO")
                        .valor(z.vendaBruta, 16, "Venda bruta")
                        .valor(z.grandeTotal, 16, "Grande total")
                        .brancos(37),
@@ -519,7 +632,7 @@ Resultado geraRegistros(const Dados &d)
             ++r.qt60;
             continue;
         }
-        for (int i = 0; i < 9; ++i) {
+        for (int i = 0; i < Reducao60::Totalizadores; ++i) {
             if (z.totalizadores[i] <= 0)
                 continue;
             guarda(Registro("60A")
@@ -531,6 +644,26 @@ Resultado geraRegistros(const Dados &d)
                    de);
             ++r.qt60;
         }
+    }
+    for (const Documento50 &doc : d.documentos) {
+        if (!registro70(doc))
+            continue;
+        guarda(Registro("70")
+                   .digitos(cnpjCpf(doc), 14, "CNPJ/CPF")
+                   .texto(inscricao(doc), 14)
+                   .data(doc.data, "Data")
+                   .texto(doc.uf.trimmed(), 2)
+                   .fixo(QStringLiteral("08U  "))
+                   .digitos(doc.numero, 6, "Número")
+                   .texto(doc.cfop.trimmed(), 4)
+                   .valor(doc.valorContabil, 13, "Valor total")
+                   .valor(doc.baseIcms, 14, "Base do ICMS")
+                   .valor(doc.icms, 14, "ICMS")
+                   .valor(doc.isentas, 14, "Isentas")
+                   .valor(doc.outras, 14, "Outras")
+                   .fixo(doc.baseIcms != 0 ? QStringLiteral("2N") : QStringLiteral("1N")),
+               descricao(doc));
+        ++r.qt70;
     }
     for (const Produto75 &p : d.produtos) {
         guarda(Registro("75")
@@ -551,11 +684,11 @@ Resultado geraRegistros(const Dados &d)
     guarda(Registro("90")
                .fixo(cabeca90)
                .fixo(QStringLiteral("50") + conta(r.qt50) + QStringLiteral("54") + conta(r.qt54) + QStringLiteral("60")
-                     + conta(r.qt60) + QStringLiteral("70") + conta(0) + QStringLiteral("75") + conta(r.qt75))
+                     + conta(r.qt60) + QStringLiteral("70") + conta(r.qt70) + QStringLiteral("75") + conta(r.qt75))
                .brancos(45)
                .fixo(QStringLiteral("2")),
            daEmpresa);
-    const int total = r.qt50 + r.qt54 + r.qt60 + r.qt75 + 4;
+    const int total = r.qt50 + r.qt54 + r.qt60 + r.qt70 + r.qt75 + 4;
     guarda(Registro("90").fixo(cabeca90).fixo(QStringLiteral("99") + conta(total)).brancos(85).fixo(QStringLiteral("2")),
            daEmpresa);
     if (!r.erros.isEmpty())

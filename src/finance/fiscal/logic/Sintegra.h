@@ -1,6 +1,8 @@
 #pragma once
 // The shop's Sintegra file of a period: fixed records of 126 characters
-// (10, 11, 50, 54, 60M, 60A, 75, 90), Windows-1252, CR LF after each.
+// (10, 11, 50, 54, 60M, 60A, 70, 75, 90), Windows-1252, CR LF after each.
+// The back office and the till write it with the same records; the till's
+// own selection and records are told at `leDadosCaixa`.
 //
 // The invoices sold (transaction "NF", fiscal, settled), the fiscal
 // goods-inward notes and the tills' reduction rows of TCONTASP (60M/60A) of
@@ -51,14 +53,23 @@ struct Documento50 {
     QString erro;            // why a line could not be read (a rate that is not a number)
 };
 
+// Where the file is made: the back office, or the till with its own rules.
+enum class Origem { Retaguarda, Caixa };
+
+// A transport-service CFOP (x35x): the till writes such a document as a
+// record 70, without lines.
+bool cfopTransporte(const QString &cfop);
+
 struct Reducao60 {
     QString registro;        // "60M", or "60A" for a totalizer row
     QDate emissao;
     QString serie, caixa, docFiscal, cooInicial, cooFinal, contadorReducao, reinicio;
     qint64 vendaBruta = 0, grandeTotal = 0; // cents
     // The totalizers of a 60A row, in the file's order: CANC, F, I, N,
-    // 1700, 1200, 2500, 3000, DESC (cents).
-    qint64 totalizadores[9] = {};
+    // 1700, 1200, 2500, 3000, 0700, DESC, ISS (cents). The back office
+    // reads neither 0700 nor ISS.
+    static constexpr int Totalizadores = 11;
+    qint64 totalizadores[Totalizadores] = {};
 };
 
 struct Produto75 {
@@ -69,11 +80,14 @@ struct Produto75 {
 struct Dados {
     QDate inicio, fim;
     Finalidade finalidade = Finalidade::Normal;
-    bool bematech = false;   // PARAMETROS.TIPOIMPRES 2: the till and CRO forms of that printer
+    Origem origem = Origem::Retaguarda;
     Empresa empresa;
     QVector<Documento50> documentos; // by date
     QVector<Reducao60> reducoes;     // by date and row
     QVector<Produto75> produtos;     // by code
+    // Documents left out of the file, each with its reason (the till's:
+    // a client or supplier that is not registered).
+    QStringList deixados;
 };
 
 // Reports how far the reading went; returns false to cancel.
@@ -87,17 +101,43 @@ public:
 // Reads the period of company `empresa`. Throws DbError, or Cancelado when
 // the progress callback said so.
 Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Finalidade finalidade,
-              bool bematech, const Progresso &progresso = {});
+              const Progresso &progresso = {});
+
+// The till's reading of the period; `empresa` gives the header only. It
+// differs from the back office's in what it selects and how it reads it:
+// - invoices of every company whose STATUS is "NotaFiscal" (not settled
+//   ones), goods-inward notes of every company by their entry date
+//   (ENTRADA_SAIDA), and every till's reductions of the period;
+// - a document whose client or supplier is not registered is left out and
+//   named in `deixados`;
+// - a supplier is a person when TBFORNECEDOR.CPF1 begins with "F";
+// - a transport-service document (CFOP x35x) has no lines: it becomes a
+//   record 70;
+// - a goods-inward line whose ICMS rate begins with "0" (or is empty) has
+//   no ICMS base and the tax situation "000", or "040"/"041" when the
+//   product's tax-situation code (PRODUTOS.CODBARRA) is "007"/"008"; any
+//   other rate must be a number, and above 0 gives the base price x
+//   quantity with "000";
+// - the 7 % (S60_05) and ISS (S60_ISS) totalizers are read.
+Dados leDadosCaixa(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Finalidade finalidade,
+                   const Progresso &progresso = {});
 
 struct Resultado {
     QStringList registros;   // empty when nothing was made
     QStringList erros;       // each record that could not be made, with its document
-    int qt50 = 0, qt54 = 0, qt60 = 0, qt75 = 0;
+    int qt50 = 0, qt54 = 0, qt60 = 0, qt70 = 0, qt75 = 0;
     bool vazio() const { return registros.isEmpty(); }
 };
 
 // The records of the file, or the errors. Nothing at all to report in the
 // period (no document, no reduction): no records and no errors.
+//
+// The till's file (Origem::Caixa) also writes the transport documents as
+// records 70 (counted in the first record 90 and in the total), and the
+// tax situation "000" on the records 54 of a CFOP x929. The till number and
+// the restart counter of a 60M are written with three digits whichever
+// printer's import stored them (four characters from Bematech, three from
+// Daruma).
 Resultado geraRegistros(const Dados &d);
 
 // The file's bytes: Windows-1252, CR LF after every record.

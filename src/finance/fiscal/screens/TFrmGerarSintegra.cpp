@@ -155,14 +155,13 @@ void TFrmGerarSintegra::BitBtn1Click()
     m_registros.clear();
     m_memo->clear();
     const int empresa = sessao().EditCoEmpresa.toInt();
-    const bool bematech = DM && DM->parametro(QStringLiteral("TIPOIMPRES")).toInt() == 2;
     QProgressDialog progresso(QStringLiteral("Lendo o período..."), QStringLiteral("Cancelar"), 0, 1, this);
     progresso.setObjectName(QStringLiteral("ProgressoSintegra"));
     progresso.setWindowModality(Qt::WindowModal);
     progresso.setMinimumDuration(500);
     Sintegra::Resultado r;
     try {
-        const Sintegra::Dados d = Sintegra::leDados(DM->IBDatabase1(), inicio, fim, empresa, finalidade, bematech,
+        const Sintegra::Dados d = Sintegra::leDados(DM->IBDatabase1(), inicio, fim, empresa, finalidade,
                                                     [&](int feito, int total) {
                                                         progresso.setMaximum(total);
                                                         progresso.setValue(feito);
