@@ -175,6 +175,13 @@ protected:
             return std::nullopt;
         return *e->estado().cupom;
     }
+    // The printer answers `chamada` with 0 once.
+    void falhaNa(const QString &chamada)
+    {
+        Ecf::Falhas f;
+        f.proximoResultado.insert(chamada, 0);
+        falhas(f);
+    }
     // A payment of plan 1 (cash) as the panel leaves it.
     static Pdv::PagamentoVenda pagamento(Pdv::Finalizadora f, qint64 bruto, qint64 recebido, qint64 desconto = 0)
     {

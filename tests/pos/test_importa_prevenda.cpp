@@ -214,7 +214,7 @@ TEST_F(ImportaPreVenda, ALineThePrinterRefusesStopsTheImport)
     Pdv::VendaPdv &v = abreVenda();
     v.naEtapa = [this](Pdv::EtapaItem etapa) {
         if (etapa == Pdv::EtapaItem::ItemImpresso)
-            falhas(Ecf::Falhas{.proximoResultado = {{QStringLiteral("Bematech_FI_VendeItemDepartamento"), 0}}});
+            falhaNa(QStringLiteral("Bematech_FI_VendeItemDepartamento"));
     };
     const auto r = Pdv::importaPreVenda(v, QStringLiteral("123"));
     v.naEtapa = {};
@@ -253,7 +253,7 @@ TEST_F(ImportaPreVenda, F12CancelsCouponAndPreSaleOnlyWhenThePrinterCancelled)
         EXPECT_TRUE(f4.recusa().mensagem.startsWith(QStringLiteral("Depois de Importado")));
 
         if (tipo == Pdv::ImpressoraBematech) {
-            falhas(Ecf::Falhas{.proximoResultado = {{QStringLiteral("Bematech_FI_CancelaCupom"), 0}}});
+            falhaNa(QStringLiteral("Bematech_FI_CancelaCupom"));
             const auto recusado = v.teclaF12();
             ASSERT_FALSE(recusado.ok());
             EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);

@@ -176,7 +176,7 @@ TEST_F(MesclaPreVenda, APrinterErrorStopsTheMergeWithThePreSalesAsTheyWere)
     for (const char *chamada : {"Bematech_FI_AbreCupom", "Bematech_FI_VendeItemDepartamento",
                                 "Bematech_FI_TerminaFechamentoCupom"}) {
         SCOPED_TRACE(chamada);
-        falhas(Ecf::Falhas{.proximoResultado = {{QString::fromLatin1(chamada), 0}}});
+        falhaNa(QString::fromLatin1(chamada));
         const auto r = Pdv::mesclaMarcadas(Pdv::impressorasDoCaixa(), db(), paramDb());
         ASSERT_FALSE(r.ok());
         EXPECT_TRUE(r.recusa().mensagem.contains(QStringLiteral("pré-venda 123"))) << r.recusa().mensagem.toStdString();

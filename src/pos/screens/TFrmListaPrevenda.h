@@ -23,9 +23,11 @@ public:
     // The number of the pre-sale the confirmation made.
     std::optional<int> preVendaMesclada() const { return m_mesclada; }
 
+    // "&Fechar" and Esc: the marks cleared, nothing merged.
+    void reject() override;
+
 protected:
     bool eventFilter(QObject *objeto, QEvent *event) override;
-    void reject() override;
 
 private:
     void carrega(int manterCodigo);
