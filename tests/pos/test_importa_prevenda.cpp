@@ -294,6 +294,7 @@ TEST(ImportaPreVendaFilho, ImportsAndWaitsToBeKilled)
     if (pasta.isEmpty())
         GTEST_SKIP() << "started by the restart test only";
     ScriptedDialogs::install();
+    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
     Clock::setPauseFactor(0);
     Ecf::Relogio::usaCorrido([] { return qint64(0); });
     Config::setProgramFolder(pasta);
