@@ -212,6 +212,8 @@ TEST_F(ImportaPreVenda, ALineThePrinterRefusesStopsTheImport)
     impressora(Pdv::ImpressoraBematech);
     preVenda(321, 123, PreVendaOrcamento, TresLinhas);
     Pdv::VendaPdv &v = abreVenda();
+    // The printer's error: the cashier does not try again.
+    dialogs->answerNo();
     v.naEtapa = [this](Pdv::EtapaItem etapa) {
         if (etapa == Pdv::EtapaItem::ItemImpresso)
             falhaNa(QStringLiteral("Bematech_FI_VendeItemDepartamento"));
@@ -254,7 +256,9 @@ TEST_F(ImportaPreVenda, F12CancelsCouponAndPreSaleOnlyWhenThePrinterCancelled)
 
         if (tipo == Pdv::ImpressoraBematech) {
             falhaNa(QStringLiteral("Bematech_FI_CancelaCupom"));
+            dialogs->answerNo();
             const auto recusado = v.teclaF12();
+            EXPECT_FALSE(dialogs->pendingAnswers());
             ASSERT_FALSE(recusado.ok());
             EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
             EXPECT_EQ(statusDe(321), QStringLiteral("Nao Pago"));

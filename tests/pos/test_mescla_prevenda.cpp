@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -199,6 +200,8 @@ TEST_F(MesclaPreVenda, HomeAndF11OnTheSaleScreen)
 
     bool viu = false;
     noProximoModal<TFrmListaPrevenda>([&](TFrmListaPrevenda *lista) {
+        lista->activateWindow();
+        QApplication::processEvents();
         auto *grade = Ui::find<QTableWidget>(lista, QStringLiteral("DBGrid2"));
         ASSERT_EQ(grade->rowCount(), 3);
         EXPECT_EQ(QApplication::focusWidget(), grade);
@@ -211,7 +214,11 @@ TEST_F(MesclaPreVenda, HomeAndF11OnTheSaleScreen)
         lista->resize(1024, 768);
         salvaImagem(lista, QStringLiteral("mescla_prevenda.png"));
         lista->resize(760, 480);
-        Ui::key(grade, Qt::Key_C, Qt::AltModifier);
+        // Tab to "&Confirma" and press it.
+        Ui::key(grade, Qt::Key_Tab);
+        auto *confirma = Ui::find<QPushButton>(lista, QStringLiteral("BtnConfirmar"));
+        ASSERT_EQ(QApplication::focusWidget(), confirma);
+        Ui::key(confirma, Qt::Key_Space);
         viu = true;
     });
     Ui::key(codigo, Qt::Key_Home);

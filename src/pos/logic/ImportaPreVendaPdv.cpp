@@ -19,55 +19,55 @@ namespace Pdv {
 
 namespace {
 
-const QString CaixaAberto = QStringLiteral("C A I X A    A B E R T O");
-const QString Origem = QStringLiteral("PREVENDA");
+const QString CaixaAbertoPv = QStringLiteral("C A I X A    A B E R T O");
+const QString OrigemPv = QStringLiteral("PREVENDA");
 
 // The document as the import reads it.
-struct PreVenda {
+struct PreVendaLida {
     int codigo = 0;
     QString numero, transacao, valorInicial, vendedor, plano, cliente, desconto, numDoc, data, status, quitado;
     QString estoque, sigla;
 };
 
-QString texto(const QVariant &v)
+QString textoPv(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString().trimmed();
 }
 
 // A double column as its edit text ("12,5" is read back by the payment).
-QString textoNumero(const QVariant &v)
+QString numeroPv(const QVariant &v)
 {
     if (v.isNull())
         return QStringLiteral("0");
     return QString::number(v.toDouble(), 'g', 15);
 }
 
-PreVenda lePreVenda(const QSqlQuery &q)
+PreVendaLida lePreVenda(const QSqlQuery &q)
 {
-    PreVenda p;
+    PreVendaLida p;
     p.codigo = q.value(0).toInt();
-    p.numero = texto(q.value(1));
-    p.transacao = texto(q.value(2));
-    p.valorInicial = textoNumero(q.value(3));
-    p.vendedor = texto(q.value(4));
-    p.plano = texto(q.value(5));
-    p.cliente = texto(q.value(6));
-    p.desconto = textoNumero(q.value(7));
-    p.numDoc = texto(q.value(8));
+    p.numero = textoPv(q.value(1));
+    p.transacao = textoPv(q.value(2));
+    p.valorInicial = numeroPv(q.value(3));
+    p.vendedor = textoPv(q.value(4));
+    p.plano = textoPv(q.value(5));
+    p.cliente = textoPv(q.value(6));
+    p.desconto = numeroPv(q.value(7));
+    p.numDoc = textoPv(q.value(8));
     p.data = q.value(9).toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    p.status = texto(q.value(10));
-    p.quitado = texto(q.value(11));
-    p.estoque = texto(q.value(12));
-    p.sigla = texto(q.value(13));
+    p.status = textoPv(q.value(10));
+    p.quitado = textoPv(q.value(11));
+    p.estoque = textoPv(q.value(12));
+    p.sigla = textoPv(q.value(13));
     return p;
 }
 
-const char *const ColunasPreVenda =
+const char *const ColunasPreVendaLida =
     "O.CODORCAMENTO, O.PAF_DOC_PV, O.CODDOCUMENTO, O.VALORINICIAL, O.CODVENDEDOR, O.CODVENDA, O.CODCLIENTE, "
     "O.DESCONTO, O.NUM_DOC, O.DATA, O.STATUS, O.QUITADO, TD.ESTOQUE, TD.TIPO_NOTA";
 
 // The document's fields in the sale state.
-void copiaParaVenda(const PreVenda &p)
+void copiaParaVenda(const PreVendaLida &p)
 {
     EstadoVenda &e = estadoVenda();
     e.CodOrcamentoPreVenda = QString::number(p.codigo);
@@ -81,7 +81,7 @@ void copiaParaVenda(const PreVenda &p)
     e.CodClienteVenda = p.cliente.toInt();
     e.CodClienteTexto = p.cliente;
     e.CodClienteCupom = p.cliente;
-    e.OrigemVenda = Origem;
+    e.OrigemVenda = OrigemPv;
     e.DescontoPreVenda = p.desconto;
     const bool saida = p.estoque == QLatin1String("SAIDA");
     e.MovimentaEstoqueCaixa = saida ? QStringLiteral("N") : QStringLiteral("S");
@@ -94,15 +94,15 @@ void copiaParaVenda(const PreVenda &p)
 }
 
 // A line of the document.
-struct LinhaPreVenda {
+struct LinhaPreVendaLida {
     ProdutoVenda produto;
     double quantidade = 0;
     double preco = 0;
 };
 
-std::vector<LinhaPreVenda> leLinhas(QSqlDatabase db, int codigo)
+std::vector<LinhaPreVendaLida> leLinhas(QSqlDatabase db, int codigo)
 {
-    std::vector<LinhaPreVenda> r;
+    std::vector<LinhaPreVendaLida> r;
     QSqlQuery q = Sql::consulta(db,
                                 QStringLiteral("SELECT I.COD_ITEM, I.CODBARRAS, I.DESCRICAO, I.QUANTIDADE, I.PRECO_UNI, "
                                                "P.CODBARRAS, P.UNIDADE, P.SIT_TRIBUTARIA, P.PIS_CONF_IR_C_SOCIAL, "
@@ -110,16 +110,16 @@ std::vector<LinhaPreVenda> leLinhas(QSqlDatabase db, int codigo)
                                                "P.CODPRODUTO = I.COD_ITEM WHERE I.COD_ITE_OR = ? ORDER BY I.COD_ID"),
                                 {codigo});
     while (q.next()) {
-        LinhaPreVenda l;
+        LinhaPreVendaLida l;
         ProdutoVenda &p = l.produto;
         p.codigo = q.value(0).toInt();
-        p.codBarras = texto(q.value(1));
+        p.codBarras = textoPv(q.value(1));
         if (p.codBarras.isEmpty())
-            p.codBarras = texto(q.value(5));
-        p.descricao = texto(q.value(2)).left(50);
+            p.codBarras = textoPv(q.value(5));
+        p.descricao = textoPv(q.value(2)).left(50);
         const bool existe = !q.value(9).isNull();
-        p.unidade = existe && !texto(q.value(6)).isEmpty() ? texto(q.value(6)) : QStringLiteral("UN");
-        p.aliquota = existe && !texto(q.value(7)).isEmpty() ? texto(q.value(7)) : QStringLiteral("01");
+        p.unidade = existe && !textoPv(q.value(6)).isEmpty() ? textoPv(q.value(6)) : QStringLiteral("UN");
+        p.aliquota = existe && !textoPv(q.value(7)).isEmpty() ? textoPv(q.value(7)) : QStringLiteral("01");
         p.cargaTributaria = q.value(8).toDouble();
         l.quantidade = q.value(3).toDouble();
         l.preco = q.value(4).toDouble();
@@ -173,7 +173,7 @@ Resultado<> importaPreVenda(VendaPdv &venda, const QString &numeroDigitado)
     // A sale under way is never mixed with a pre-sale (its state is kept);
     // only an import that a restart cut short goes on, by its own number.
     const EstadoVenda &atual = estadoVenda();
-    const bool retoma = venda.temLinhas() && atual.OrigemVenda == Origem && !numero.isEmpty() &&
+    const bool retoma = venda.temLinhas() && atual.OrigemVenda == OrigemPv && !numero.isEmpty() &&
                         atual.NumeroPreVenda == numero;
     if (venda.temLinhas() && !retoma)
         return Recusa{ImportaJaTemMovimento, QStringLiteral("Edit3"), Dialogs::Kind::Info};
@@ -186,7 +186,7 @@ Resultado<> importaPreVenda(VendaPdv &venda, const QString &numeroDigitado)
     if (!retoma)
         limpaPreVenda();
     if (numero.isEmpty()) {
-        venda.defineMensagem(CaixaAberto);
+        venda.defineMensagem(CaixaAbertoPv);
         return {};
     }
     static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,9}$"));
@@ -197,22 +197,22 @@ Resultado<> importaPreVenda(VendaPdv &venda, const QString &numeroDigitado)
     venda.defineMensagem(QStringLiteral("Importa Pré Venda Sigla [PV]"));
 
     const QSqlDatabase db = venda.banco();
-    std::optional<PreVenda> achada;
+    std::optional<PreVendaLida> achada;
     {
         QSqlQuery q = Sql::consulta(db,
                                     QStringLiteral("SELECT %1 FROM ORCAMENTO O JOIN TIPODOCUMENTO TD ON "
                                                    "TD.CODIGO = O.CODDOCUMENTO WHERE TD.FISCAL = 'N' AND "
                                                    "O.PAF_DOC_PV = ? ORDER BY O.DATA, O.NUM_DOC, O.CODORCAMENTO")
-                                        .arg(QLatin1String(ColunasPreVenda)),
+                                        .arg(QLatin1String(ColunasPreVendaLida)),
                                     {numero.toInt()});
         if (q.next())
             achada = lePreVenda(q);
     }
     if (!achada) {
-        venda.defineMensagem(CaixaAberto);
+        venda.defineMensagem(CaixaAbertoPv);
         return refusa(ImportaNaoEncontrado);
     }
-    const PreVenda &p = *achada;
+    const PreVendaLida &p = *achada;
 
     // What may not become a fiscal coupon.
     if (p.estoque == QLatin1String("ENTRADA") || p.estoque == QLatin1String("SERVICO"))
@@ -226,7 +226,7 @@ Resultado<> importaPreVenda(VendaPdv &venda, const QString &numeroDigitado)
                                      "importadas.")
                           .arg(p.numero, p.status.isEmpty() ? p.quitado : p.status));
 
-    const std::vector<LinhaPreVenda> linhas = leLinhas(db, p.codigo);
+    const std::vector<LinhaPreVendaLida> linhas = leLinhas(db, p.codigo);
     if (linhas.empty())
         return refusa(QStringLiteral("A pré-venda %1 não tem itens: nada a importar.").arg(p.numero));
 
@@ -239,7 +239,7 @@ Resultado<> importaPreVenda(VendaPdv &venda, const QString &numeroDigitado)
     if (!retoma)
         copiaParaVenda(p);
     for (std::size_t i = feitas; i < linhas.size(); ++i) {
-        const LinhaPreVenda &l = linhas[i];
+        const LinhaPreVendaLida &l = linhas[i];
         const auto preco = Dinheiro::deReais(l.preco, Dinheiro::Arredonda::MeioParaLonge);
         Resultado<> r = preco ? venda.vendeImportada(l.produto, l.quantidade, *preco)
                               : Resultado<>(Recusa{QStringLiteral("Preço inválido: ") + l.produto.descricao,
@@ -260,13 +260,29 @@ Resultado<> importaPreVenda(VendaPdv &venda, const QString &numeroDigitado)
             return recusa;
         }
     }
-    venda.defineMensagem(CaixaAberto);
+    venda.defineMensagem(CaixaAbertoPv);
     return {};
 }
 
+namespace {
+
+// Whether the imported sale `auxilio` holds fewer lines than its pre-sale
+// (an import a restart cut short).
+bool importacaoInterrompida(QSqlDatabase db, int auxilio, int preVenda)
+{
+    const int doDocumento =
+        Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?"), {preVenda}).toInt();
+    return linhasNaVenda(db, auxilio) < doDocumento;
+}
+
+} // namespace
+
 Resultado<> teclaF11(VendaPdv &venda)
 {
-    if (venda.temLinhas() && estadoVenda().OrigemVenda != Origem)
+    // Only an import a restart cut short may go on over a sale under way.
+    if (venda.temLinhas() &&
+        (estadoVenda().OrigemVenda != OrigemPv ||
+         !importacaoInterrompida(venda.banco(), venda.codigoAuxilio(), estadoVenda().CodOrcamentoPreVenda.toInt())))
         return Recusa{ImportaJaTemMovimento, QStringLiteral("Edit3"), Dialogs::Kind::Info};
     venda.defineMensagem(QStringLiteral("Importa Pré Venda Sigla [PV]"));
     QString numero;
@@ -281,13 +297,13 @@ void retomaPreVenda(QSqlDatabase db, int auxilio)
     const QVariant codigo =
         Sql::valor(db, QStringLiteral("SELECT COD_ORCAMENTO_PREVENDA FROM AUXILIO WHERE CODIGO = ?"), {auxilio});
     bool ok = false;
-    const int chave = texto(codigo).toInt(&ok);
+    const int chave = textoPv(codigo).toInt(&ok);
     if (!ok)
         return;
     QSqlQuery q = Sql::consulta(db,
                                 QStringLiteral("SELECT %1 FROM ORCAMENTO O LEFT JOIN TIPODOCUMENTO TD ON "
                                                "TD.CODIGO = O.CODDOCUMENTO WHERE O.CODORCAMENTO = ?")
-                                    .arg(QLatin1String(ColunasPreVenda)),
+                                    .arg(QLatin1String(ColunasPreVendaLida)),
                                 {chave});
     if (!q.next())
         return;
@@ -302,9 +318,7 @@ void retomaPreVenda(QSqlDatabase db, int auxilio)
     e.MovimentaEstoqueCaixa = movimenta;
     // An import cut short by the restart: F11 with the same number sells the
     // rest.
-    const int doDocumento =
-        Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?"), {chave}).toInt();
-    if (linhasNaVenda(db, auxilio) < doDocumento)
+    if (importacaoInterrompida(db, auxilio, chave))
         Dialogs::show(QStringLiteral("A importação da pré-venda %1 foi interrompida.\rTecle <F11> e informe o "
                                      "número %1 para lançar os itens que faltam.")
                           .arg(e.NumeroPreVenda));

@@ -18,32 +18,32 @@ namespace Pdv {
 
 namespace {
 
-QString texto(const QVariant &v)
+QString textoJunta(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString().trimmed();
 }
 
-QString fixo(double v, int casas)
+QString fixoJunta(double v, int casas)
 {
     return QString::number(v, 'f', casas).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-QString buffer(const QByteArray &b)
+QString bufferJunta(const QByteArray &b)
 {
     return QString::fromLatin1(b.constData(), qstrnlen(b.constData(), b.size()));
 }
 
 // A marked pre-sale.
-struct Marcada {
+struct PreVendaMarcada {
     int codigo = 0, numero = 0, transacao = 0, plano = 0, vendedor = 0, cliente = 0;
     double desconto = 0;
 };
 
 // The marked set: open pre-sales marked "S" of non-fiscal transactions,
 // dated from 1990 to today, by pre-sale number.
-QList<Marcada> marcadas(QSqlDatabase db)
+QList<PreVendaMarcada> marcadas(QSqlDatabase db)
 {
-    QList<Marcada> r;
+    QList<PreVendaMarcada> r;
     QSqlQuery q = Sql::consulta(db,
                                 QStringLiteral("SELECT O.CODORCAMENTO, O.PAF_DOC_PV, O.CODDOCUMENTO, O.CODVENDA, "
                                                "O.CODVENDEDOR, O.CODCLIENTE, O.DESCONTO FROM ORCAMENTO O JOIN "
@@ -53,7 +53,7 @@ QList<Marcada> marcadas(QSqlDatabase db)
                                                "ORDER BY O.PAF_DOC_PV, O.CODORCAMENTO"),
                                 {QDate(1990, 1, 1), Clock::today()});
     while (q.next()) {
-        Marcada m;
+        PreVendaMarcada m;
         m.codigo = q.value(0).toInt();
         m.numero = q.value(1).toInt();
         m.transacao = q.value(2).toInt();
@@ -67,7 +67,7 @@ QList<Marcada> marcadas(QSqlDatabase db)
 }
 
 // The consumer's CPF or CNPJ as the printer's opening takes it.
-QString documentoCliente(QSqlDatabase db, int cliente, QString &nome, QString &cpf, QString &identidade,
+QString documentoDaMarcada(QSqlDatabase db, int cliente, QString &nome, QString &cpf, QString &identidade,
                          QString &uf, QString &telefone, QString &rua, QString &bairro, QString &cidade, QString &cep)
 {
     if (cliente < 1)
@@ -78,20 +78,20 @@ QString documentoCliente(QSqlDatabase db, int cliente, QString &nome, QString &c
                                 {cliente});
     if (!q.next())
         return QString();
-    cpf = texto(q.value(1));
-    nome = texto(q.value(2));
-    identidade = texto(q.value(3));
-    uf = texto(q.value(4));
-    telefone = texto(q.value(5));
-    rua = texto(q.value(6));
-    bairro = texto(q.value(7));
-    cidade = texto(q.value(8));
-    cep = texto(q.value(9));
+    cpf = textoJunta(q.value(1));
+    nome = textoJunta(q.value(2));
+    identidade = textoJunta(q.value(3));
+    uf = textoJunta(q.value(4));
+    telefone = textoJunta(q.value(5));
+    rua = textoJunta(q.value(6));
+    bairro = textoJunta(q.value(7));
+    cidade = textoJunta(q.value(8));
+    cep = textoJunta(q.value(9));
     QString d;
     for (QChar c : cpf)
         if (c.isDigit())
             d += c;
-    if (texto(q.value(0)) == QLatin1String("J"))
+    if (textoJunta(q.value(0)) == QLatin1String("J"))
         return d.mid(0, 2) + QLatin1Char('.') + d.mid(2, 3) + QLatin1Char('.') + d.mid(5, 3) + QLatin1Char('/') +
                d.mid(8, 4) + QLatin1Char('-') + d.mid(12, 2);
     return d.mid(0, 3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char('.') + d.mid(6, 3) + QLatin1Char('-') +
@@ -108,7 +108,7 @@ Recusa erroImpressora(int numero, const QString &passo)
 }
 
 // The marked pre-sale printed as a coupon and cancelled at once.
-Resultado<> imprimeECancela(Ecf::BematechApi &api, QSqlDatabase db, QSqlDatabase parametros, const Marcada &m)
+Resultado<> imprimeECancela(Ecf::BematechApi &api, QSqlDatabase db, QSqlDatabase parametros, const PreVendaMarcada &m)
 {
     QString forma = QStringLiteral("Dinheiro");
     switch (Sql::valor(db, QStringLiteral("SELECT COD_FINALIZADORA FROM TIPOVENDA WHERE NUMERO = ?"), {m.plano})
@@ -119,10 +119,10 @@ Resultado<> imprimeECancela(Ecf::BematechApi &api, QSqlDatabase db, QSqlDatabase
     default: break;
     }
     const QString vendedor =
-        texto(Sql::valor(db, QStringLiteral("SELECT NOME FROM FUNCIONARIOS WHERE CODIGO = ?"), {m.vendedor}));
+        textoJunta(Sql::valor(db, QStringLiteral("SELECT NOME FROM FUNCIONARIOS WHERE CODIGO = ?"), {m.vendedor}));
     QString nome, cpf, identidade, uf, telefone, rua, bairro, cidade, cep;
     const QByteArray doc =
-        documentoCliente(db, m.cliente, nome, cpf, identidade, uf, telefone, rua, bairro, cidade, cep).toLatin1();
+        documentoDaMarcada(db, m.cliente, nome, cpf, identidade, uf, telefone, rua, bairro, cidade, cep).toLatin1();
     if (api.Bematech_FI_AbreCupom(doc.constData()) != 1)
         return erroImpressora(m.numero, QStringLiteral("a abertura do cupom"));
 
@@ -138,13 +138,13 @@ Resultado<> imprimeECancela(Ecf::BematechApi &api, QSqlDatabase db, QSqlDatabase
                                                "I.COD_ITE_OR = ? ORDER BY I.COD_ID"),
                                 {m.codigo});
     while (q.next()) {
-        const QString aliquota = texto(q.value(4)).isEmpty() ? QStringLiteral("01") : texto(q.value(4));
-        const QString unidade = texto(q.value(5)).isEmpty() ? QStringLiteral("UN") : texto(q.value(5));
-        const QString codigo = texto(q.value(2)).isEmpty() ? texto(q.value(6)) : texto(q.value(2));
+        const QString aliquota = textoJunta(q.value(4)).isEmpty() ? QStringLiteral("01") : textoJunta(q.value(4));
+        const QString unidade = textoJunta(q.value(5)).isEmpty() ? QStringLiteral("UN") : textoJunta(q.value(5));
+        const QString codigo = textoJunta(q.value(2)).isEmpty() ? textoJunta(q.value(6)) : textoJunta(q.value(2));
         const QString descricao =
-            CompletaTexto(texto(q.value(3)).isEmpty() ? texto(q.value(7)) : texto(q.value(3)), 40, QStringLiteral(" "));
+            CompletaTexto(textoJunta(q.value(3)).isEmpty() ? textoJunta(q.value(7)) : textoJunta(q.value(3)), 40, QStringLiteral(" "));
         const QByteArray c = codigo.toLatin1(), d = descricao.toLatin1(), a = aliquota.toLatin1(),
-                         p = fixo(q.value(1).toDouble(), 3).toLatin1(),
+                         p = fixoJunta(q.value(1).toDouble(), 3).toLatin1(),
                          n = VendaPdv::formataMilesimos(q.value(0).toDouble(), false).toLatin1(),
                          u = unidade.toLatin1();
         if (api.Bematech_FI_VendeItemDepartamento(c.constData(), d.constData(), a.constData(), p.constData(),
@@ -152,8 +152,8 @@ Resultado<> imprimeECancela(Ecf::BematechApi &api, QSqlDatabase db, QSqlDatabase
             return desiste(QStringLiteral("um item"));
     }
 
-    const QString md5 = texto(Sql::valor(db, QStringLiteral("SELECT FIRST 1 PAF_MD5 FROM NEXT")));
-    const QString mensagem = texto(Sql::valor(parametros, QStringLiteral("SELECT FIRST 1 MESSAGEM FROM PARAMETROS")));
+    const QString md5 = textoJunta(Sql::valor(db, QStringLiteral("SELECT FIRST 1 PAF_MD5 FROM NEXT")));
+    const QString mensagem = textoJunta(Sql::valor(parametros, QStringLiteral("SELECT FIRST 1 MESSAGEM FROM PARAMETROS")));
     const QString vendedorUsuario = QStringLiteral("Vendedor:[") + CompletaTexto(vendedor, 8, QStringLiteral(" ")) +
                                     QStringLiteral("] Usuario:[") +
                                     CompletaTexto(sessao().EditNomeUSU, 18, QStringLiteral(" ")) + QStringLiteral("]");
@@ -175,12 +175,12 @@ Resultado<> imprimeECancela(Ecf::BematechApi &api, QSqlDatabase db, QSqlDatabase
     QByteArray sub(15, '\0');
     if (api.Bematech_FI_SubTotal(sub.data()) != 1)
         return desiste(QStringLiteral("o subtotal"));
-    const QString s = buffer(sub);
+    const QString s = bufferJunta(sub);
     const double subtotal = (s.left(12) + QLatin1Char('.') + s.mid(12, 2)).trimmed().toDouble();
-    const QByteArray desconto = (m.desconto == 0 ? QStringLiteral("0,00") : fixo(m.desconto, 2)).toLatin1();
+    const QByteArray desconto = (m.desconto == 0 ? QStringLiteral("0,00") : fixoJunta(m.desconto, 2)).toLatin1();
     if (api.Bematech_FI_IniciaFechamentoCupom("D", "$", desconto.constData()) != 1)
         return desiste(QStringLiteral("o desconto"));
-    const QByteArray f = forma.toLatin1(), valor = fixo(std::max(0.0, subtotal - m.desconto), 2).toLatin1(),
+    const QByteArray f = forma.toLatin1(), valor = fixoJunta(std::max(0.0, subtotal - m.desconto), 2).toLatin1(),
                      pv = (QStringLiteral("PV") + QStringLiteral("%1").arg(m.numero, 10, 10, QLatin1Char('0'))).toLatin1();
     if (api.Bematech_FI_EfetuaFormaPagamentoDescricaoForma(f.constData(), valor.constData(), pv.constData()) != 1)
         return desiste(QStringLiteral("o pagamento"));
@@ -190,7 +190,7 @@ Resultado<> imprimeECancela(Ecf::BematechApi &api, QSqlDatabase db, QSqlDatabase
     // The grand total kept for the fiscal files.
     QByteArray gt(22, '\0');
     if (api.Bematech_FI_GrandeTotalCriptografado(gt.data()) == 1) {
-        const QString valorGt = buffer(gt).trimmed();
+        const QString valorGt = bufferJunta(gt).trimmed();
         emTransacao(parametros, [&](Transaction &tx) {
             Sql::executa(tx, QStringLiteral("UPDATE PARAMETROS SET R1_PAF_GT = ?"), {valorGt});
             Sql::executa(tx, QStringLiteral("UPDATE R001 SET R1_PAF_GT = ?"), {valorGt});
@@ -216,11 +216,11 @@ QList<PreVendaListada> preVendasParaMesclar(QSqlDatabase db)
     while (q.next()) {
         PreVendaListada p;
         p.codigo = q.value(0).toInt();
-        p.marca = texto(q.value(1));
-        p.numero = texto(q.value(2));
-        p.sigla = texto(q.value(3));
-        p.numCaixa = texto(q.value(4));
-        p.cliente = texto(q.value(5));
+        p.marca = textoJunta(q.value(1));
+        p.numero = textoJunta(q.value(2));
+        p.sigla = textoJunta(q.value(3));
+        p.numCaixa = textoJunta(q.value(4));
+        p.cliente = textoJunta(q.value(5));
         p.data = q.value(6).toDate();
         p.valor = Dinheiro::doBanco(q.value(7));
         r << p;
@@ -250,13 +250,13 @@ void desmarcaTodas(QSqlDatabase db)
 Resultado<std::optional<int>> mesclaMarcadas(const ImpressorasVenda &impressoras, QSqlDatabase db,
                                              QSqlDatabase parametros)
 {
-    const QList<Marcada> lista = marcadas(db);
+    const QList<PreVendaMarcada> lista = marcadas(db);
     if (lista.isEmpty())
         return std::optional<int>();
 
     // The fiscal journal: each marked pre-sale printed and cancelled.
     if (impressoras.tipo == ImpressoraBematech && impressoras.bematech)
-        for (const Marcada &m : lista)
+        for (const PreVendaMarcada &m : lista)
             if (auto r = imprimeECancela(*impressoras.bematech, db, parametros, m); !r)
                 return r.recusa();
 
@@ -264,8 +264,8 @@ Resultado<std::optional<int>> mesclaMarcadas(const ImpressorasVenda &impressoras
     {
         QSqlQuery q = Sql::consulta(parametros, QStringLiteral("SELECT FIRST 1 INDICE, R1_NUM_CAIXA FROM PARAMETROS"));
         if (q.next()) {
-            indice = texto(q.value(0));
-            numCaixa = texto(q.value(1));
+            indice = textoJunta(q.value(0));
+            numCaixa = textoJunta(q.value(1));
         }
     }
     int numero = 0;
@@ -274,7 +274,7 @@ Resultado<std::optional<int>> mesclaMarcadas(const ImpressorasVenda &impressoras
             Venda::DocumentoVenda nova;
             Venda::Cabecalho &c = nova.cabecalho;
             Dinheiro desconto;
-            for (const Marcada &m : lista) {
+            for (const PreVendaMarcada &m : lista) {
                 const Venda::DocumentoVenda original = Venda::AbreVenda(tx, m.codigo);
                 desconto += original.cabecalho.desconto;
                 for (Venda::Linha l : original.linhas) {
@@ -326,7 +326,7 @@ Resultado<std::optional<int>> mesclaMarcadas(const ImpressorasVenda &impressoras
             Venda::gravaDocumento(tx, d);
 
             const QString caixa = (QStringLiteral("0") + indice).right(2);
-            for (const Marcada &m : lista)
+            for (const PreVendaMarcada &m : lista)
                 if (!Venda::cancelaPreVendaMesclada(tx, m.codigo, indice.toInt(), caixa))
                     throw DbError(QStringLiteral("A pré-venda %1 mudou enquanto era mesclada.").arg(m.numero));
         });
