@@ -290,6 +290,24 @@ TEST_F(ImportaPreVenda, F12CancelsCouponAndPreSaleOnlyWhenThePrinterCancelled)
     }
 }
 
+// Dataregis's driver has no coupon cancel: F12 refuses, leaving the coupon
+// and the pre-sale open.
+TEST_F(ImportaPreVenda, F12OnDataregisLeavesCouponAndPreSaleOpen)
+{
+    supervisor();
+    impressora(Pdv::ImpressoraDataregis);
+    preVenda(321, 123, PreVendaOrcamento, TresLinhas);
+    Pdv::VendaPdv &v = abreVenda();
+    ASSERT_TRUE(Pdv::importaPreVenda(v, QStringLiteral("123")).ok());
+    const auto r = v.teclaF12();
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.recusa().mensagem.contains(QStringLiteral("Dataregis")));
+    EXPECT_EQ(statusDe(321), QStringLiteral("Nao Pago"));
+    EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIOVENDA")).toInt(), 3);
+    EXPECT_EQ(Pdv::estadoVenda().OrigemVenda, QStringLiteral("PREVENDA"));
+}
+
 // Started by the restart test only: imports pre-sale 123 and waits to be
 // killed when its third line is stored and not yet printed.
 TEST(ImportaPreVendaFilho, ImportsAndWaitsToBeKilled)
