@@ -760,6 +760,56 @@ bool cancelaPreVendaRemanescente(Transaction &tx, int codigo)
            == 1;
 }
 
+bool cancelaPreVendaImportada(Transaction &tx, int codigo, int transacao, std::optional<int> preVenda,
+                              const QString &numDoc, const QString &hora, int usuario)
+{
+    return Sql::executa(tx,
+                        QStringLiteral("UPDATE ORCAMENTO SET STATUS = 'Cancelada', QUITADO = 'C', CODDOCUMENTO = ?, "
+                                       "PAF_DOC_PV = COALESCE(?, PAF_DOC_PV), NUM_DOC = ?, HORAVENDA = ?, "
+                                       "COD_USUARIO = ? WHERE CODORCAMENTO = ? AND STATUS = 'Nao Pago' "
+                                       "AND COALESCE(QUITADO, 'O') = 'O'"),
+                        {transacao, preVenda ? QVariant(*preVenda) : QVariant(QMetaType::fromType<int>()), numDoc,
+                         hora, usuario, codigo})
+               .numRowsAffected()
+           == 1;
+}
+
+std::optional<QString> alternaMarcaMesclagem(Transaction &tx, int codigo)
+{
+    QSqlQuery q = Sql::executa(tx,
+                               QStringLiteral("SELECT IDENT FROM ORCAMENTO WHERE CODORCAMENTO = ? AND "
+                                              "STATUS = 'Nao Pago' AND COALESCE(QUITADO, 'O') = 'O' WITH LOCK"),
+                               {codigo});
+    if (!Sql::proxima(q))
+        return std::nullopt;
+    const QString antes = q.value(0).toString().trimmed();
+    q.finish();
+    QString depois = antes;
+    if (antes.isEmpty() || antes == QLatin1String("N"))
+        depois = QStringLiteral("S");
+    else if (antes == QLatin1String("S"))
+        depois = QStringLiteral("N");
+    if (depois != antes)
+        Sql::executa(tx, QStringLiteral("UPDATE ORCAMENTO SET IDENT = ? WHERE CODORCAMENTO = ?"), {depois, codigo});
+    return depois;
+}
+
+int desmarcaMesclagem(Transaction &tx)
+{
+    return Sql::executa(tx, QStringLiteral("UPDATE ORCAMENTO SET IDENT = NULL WHERE IDENT = 'S'")).numRowsAffected();
+}
+
+bool cancelaPreVendaMesclada(Transaction &tx, int codigo, int transacao, const QString &numCaixa)
+{
+    return Sql::executa(tx,
+                        QStringLiteral("UPDATE ORCAMENTO SET STATUS = 'Cancelada', QUITADO = 'C', IDENT = NULL, "
+                                       "CODDOCUMENTO = ?, PAF_NUM_CAIXA = ? WHERE CODORCAMENTO = ? AND "
+                                       "STATUS = 'Nao Pago' AND COALESCE(QUITADO, 'O') = 'O' AND IDENT = 'S'"),
+                        {transacao, numCaixa, codigo})
+               .numRowsAffected()
+           == 1;
+}
+
 bool mudaStatus(Transaction &tx, int codigo, const QString &para, const std::optional<QString> &de)
 {
     if (de)

@@ -325,6 +325,25 @@ bool cancelaPreVendaRemanescente(Transaction &tx, int codigo);
 // NOME_CLI, VALORINICIAL, TIPO_NOTA, in date and pre-sale order.
 QString selecaoPreVendasAbertas();
 
+// The till's pre-sales. An open pre-sale is STATUS "Nao Pago" (QUITADO
+// "O" or empty). A pre-sale the till imported and then cancelled with its
+// coupon: STATUS "Cancelada", QUITADO "C", the till's transaction, its
+// pre-sale number kept, the coupon's number, the hour and the user; only
+// while it is still open. Returns whether it was.
+bool cancelaPreVendaImportada(Transaction &tx, int codigo, int transacao, std::optional<int> preVenda,
+                              const QString &numDoc, const QString &hora, int usuario);
+// The merge mark IDENT of an open pre-sale, one step: "N" or empty becomes
+// "S", "S" becomes "N"; another mark stays. Returns the mark it holds now
+// (nothing when there is no such open pre-sale).
+std::optional<QString> alternaMarcaMesclagem(Transaction &tx, int codigo);
+// Every "S" mark emptied; returns how many.
+int desmarcaMesclagem(Transaction &tx);
+// A pre-sale merged into another: STATUS "Cancelada", QUITADO "C", IDENT
+// emptied, the till's transaction and PAF_NUM_CAIXA; its pre-sale number
+// and date kept; only while it is still open and marked. Returns whether
+// it was.
+bool cancelaPreVendaMesclada(Transaction &tx, int codigo, int transacao, const QString &numCaixa);
+
 // STATUS of document `codigo` set to `para`; with `de`, only while it holds
 // `de`. Returns whether the row changed.
 bool mudaStatus(Transaction &tx, int codigo, const QString &para, const std::optional<QString> &de = std::nullopt);

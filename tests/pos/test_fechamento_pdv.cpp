@@ -821,7 +821,7 @@ TEST_F(Fechamento, AKillBetweenThePrintersCloseAndTheRecordingIsRecordedOnceAtTh
 // printer first, then the sale's lines and row go and the screen waits for
 // a new sale; nothing was taken from stock, nothing is recorded. F12 does
 // so only where a typed sale may use it; an imported pre-sale is refused by
-// F4 on Bematech and Daruma (and by F12 until its cancellation is built).
+// F4 and cancelled by F12.
 TEST_F(Fechamento, F4AndF12CancelTheCouponOfATypedSale)
 {
     exec(QStringLiteral("UPDATE USUARIO SET TIPO = 'A' WHERE CODUSUARIO = 4"));
@@ -880,13 +880,15 @@ TEST_F(Fechamento, F4AndF12CancelTheCouponOfATypedSale)
     Pdv::VendaPdv &v = abreVenda();
     ASSERT_NO_FATAL_FAILURE(vende(v, Arroz));
     Pdv::estadoVenda().OrigemVenda = QStringLiteral("PREVENDA");
-    for (bool f12 : {false, true}) {
-        const auto r = f12 ? v.teclaF12() : v.teclaF4();
-        ASSERT_FALSE(r.ok());
-        EXPECT_FALSE(r.recusa().mensagem.isEmpty());
-    }
+    const auto f4 = v.teclaF4();
+    ASSERT_FALSE(f4.ok());
+    EXPECT_FALSE(f4.recusa().mensagem.isEmpty());
     EXPECT_TRUE(v.temLinhas());
     EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
+    // F12 is its cancellation.
+    ASSERT_TRUE(v.teclaF12().ok());
+    EXPECT_FALSE(v.temLinhas());
+    EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Cancelado);
 }
 
 // The printer cancelled the coupon but the till stopped before the sale's

@@ -6,6 +6,7 @@
 #include "fiscal/logic/DarumaApi.h"
 #include "fiscal/logic/ElginApi.h"
 #include "fiscal/logic/SwedaSerialApi.h"
+#include "pos/logic/ImportaPreVendaPdv.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/RetornoBematech.h"
 #include "pos/logic/VendaPdv.h"
@@ -25,6 +26,14 @@ Resultado<> VendaPdv::cancelaCupom()
 {
     EstadoEcf &s = estadoEcf();
     s.StatusECF.clear();
+    // An imported pre-sale is written cancelled only with its coupon: a
+    // printer that cannot cancel leaves both open.
+    const bool preVenda = !estadoVenda().OrigemVenda.trimmed().isEmpty();
+    if (preVenda && m_cupomAberto && m_imp.tipo == ImpressoraDataregis)
+        return recusa(QString(),
+                      QStringLiteral("A impressora Dataregis não cancela o cupom por comando: a pré-venda e o cupom "
+                                     "continuam abertos."),
+                      false);
     if (m_cupomAberto) {
         switch (m_imp.tipo) {
         case ImpressoraBematech:
@@ -66,9 +75,14 @@ Resultado<> VendaPdv::cancelaCupom()
             break;
         }
     }
-    if (m_auxilio != 0) {
+    if (m_auxilio != 0 || preVenda) {
         try {
-            emTransacao(m_db, [&](Transaction &tx) { apagaVenda(tx, m_auxilio); });
+            emTransacao(m_db, [&](Transaction &tx) {
+                if (m_auxilio != 0)
+                    apagaVenda(tx, m_auxilio);
+                if (preVenda)
+                    registraPreVendaCancelada(tx, m_caixa);
+            });
         } catch (const std::exception &) {
             // The printer cancelled the coupon: the next start drops the sale
             // left on it.
@@ -109,7 +123,8 @@ Resultado<> VendaPdv::teclaF4()
 {
     const EstadoVenda &e = estadoVenda();
     const bool bematechOuDaruma = m_imp.tipo == ImpressoraBematech || m_imp.tipo == ImpressoraDaruma;
-    if (bematechOuDaruma && !e.OrigemVenda.trimmed().isEmpty())
+    // An imported pre-sale is cancelled by F12 only, with its document.
+    if (!e.OrigemVenda.trimmed().isEmpty())
         return recusa(QString(), SoPreVenda, false);
     if (!liberaCancelamento(SenhaCancelar))
         return Recusa{QString(), QStringLiteral("Edit3")};
@@ -127,10 +142,6 @@ Resultado<> VendaPdv::teclaF12()
         return recusa(QString(),
                       QStringLiteral("Função permitida somente para pré-Venda !!!\rUtilize a Tecla  <F4> para Cancela "
                                      "Cupom Concumitante "),
-                      false);
-    if (preVenda)
-        return recusa(QString(), QStringLiteral("O cancelamento de pré-venda importada ainda não está disponível neste "
-                                                "caixa."),
                       false);
     if (!liberaCancelamento(SenhaCancelar))
         return Recusa{QString(), QStringLiteral("Edit3")};

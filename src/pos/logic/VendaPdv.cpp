@@ -15,6 +15,7 @@
 #include "fiscal/logic/SwedaSerialApi.h"
 #include "pos/logic/EstadoPdv.h"
 #include "pos/logic/FechamentoCupomPdv.h"
+#include "pos/logic/ImportaPreVendaPdv.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/RetornoBematech.h"
 
@@ -440,6 +441,7 @@ bool VendaPdv::recupera(const QString &coo)
         e.CodOrcamentoPreVenda = o.value(2).toString().trimmed();
         e.MovimentaEstoqueCaixa = o.value(3).toString().trimmed() == QLatin1String("N") ? QStringLiteral("N")
                                                                                          : QStringLiteral("S");
+        retomaPreVenda(m_db, m_auxilio);
     }
     return true;
 }
@@ -689,6 +691,43 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
         return r;
     }
 
+    return vendeItem(p, qtdTexto, *qtd, *preco, *totalItem);
+}
+
+Resultado<> VendaPdv::vendeImportada(const ProdutoVenda &produto, double qtd, Dinheiro preco)
+{
+    EstadoVenda &e = estadoVenda();
+    confereLinhas();
+    ProdutoVenda p = produto;
+    // The document chose its unit, if any; nothing is asked at the till.
+    p.grade = false;
+    p.serie = false;
+    if (p.aliquota.trimmed().isEmpty())
+        p.aliquota = QStringLiteral("01");
+    const auto totalItem = preco.vezes(qtd, Dinheiro::Arredonda::MeioParaLonge);
+    if (!(qtd > 0) || preco <= Dinheiro() || !totalItem)
+        return recusa(QString(), QStringLiteral("Linha da pré-venda com quantidade ou preço inválido: ") + p.descricao,
+                      false);
+    const QString qtdTexto = fixo(qtd, 3);
+    m_qtdMostrada = qtdTexto;
+    m_descricao = p.descricao;
+    m_unidade = p.unidade;
+    e.PrecoItem = fixo(preco.reais(), 2);
+    // The printer's state is asked before its coupon opens, as for a typed
+    // item; the lines that follow go on the open coupon.
+    if (!m_cupomAberto && !m_linhasGravadas) {
+        if (auto r = verificaImpressora(); !r) {
+            e.PrecoItem.clear();
+            return r;
+        }
+    }
+    return vendeItem(p, qtdTexto, qtd, preco, *totalItem);
+}
+
+Resultado<> VendaPdv::vendeItem(const ProdutoVenda &p, const QString &qtdTexto, double qtd, Dinheiro preco,
+                                Dinheiro totalItem)
+{
+    EstadoVenda &e = estadoVenda();
     // The sale's key from its counter (the line's is taken with the line).
     try {
         if (!m_auxilioGravado && m_auxilio == 0) {
@@ -758,7 +797,7 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
             if (unidade)
                 Sql::executa(tx, QStringLiteral("UPDATE GRADE_TAMANHO SET GT_VENDIDO = 'SIM' WHERE GT_CODIGO = ?"),
                              {*unidade});
-            m_total = totalAntes + *totalItem;
+            m_total = totalAntes + totalItem;
             gravaAuxilio(tx);
         });
     } catch (const std::exception &) {
@@ -773,7 +812,7 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
         naEtapa(EtapaItem::LinhaPendente);
 
     mostraPainel(QStringLiteral("LANÇANDO O PRODUTO"));
-    if (auto r = vendeNaImpressora(p, qtdTexto, *qtd); !r) {
+    if (auto r = vendeNaImpressora(p, qtdTexto, qtd); !r) {
         // The printer did not take the item: its line and its value go.
         m_total = totalAntes;
         try {
@@ -812,18 +851,18 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
     if (m_imp.tipo == ImpressoraBematech)
         gravaGrandeTotal();
 
-    e.ImpostoItem = p.cargaTributaria * totalItem->reais() / 100.0;
-    e.TotalItem = totalItem->reais();
+    e.ImpostoItem = p.cargaTributaria * totalItem.reais() / 100.0;
+    e.TotalItem = totalItem.reais();
     e.TotalImpostos += e.ImpostoItem;
     e.TotalImpostosTexto = QStringLiteral("R$ ") + fixo(e.TotalImpostos, 2);
-    const QString qtdImpressora = m_imp.tipo == ImpressoraSweda ? formataMilesimos(*qtd, true)
-                                                                 : formataMilesimos(*qtd, false);
+    const QString qtdImpressora = m_imp.tipo == ImpressoraSweda ? formataMilesimos(qtd, true)
+                                                                 : formataMilesimos(qtd, false);
     m_preview << p.codBarras + QString(10, QLatin1Char(' ')) + p.descricao;
     m_preview << qtdImpressora + QStringLiteral("     X   ") + QStringLiteral(" R$ ") + e.PrecoItem +
                      QString(std::max<qsizetype>(0, 6 - qtdTexto.size()), QLatin1Char(' ')) + QStringLiteral("R$ ") +
-                     totalItem->texto();
+                     totalItem.texto();
     e.PrecoItem.clear();
-    m_precoMostrado = QStringLiteral("R$ ") + preco->texto();
+    m_precoMostrado = QStringLiteral("R$ ") + preco.texto();
     m_quantidade = QStringLiteral("01");
     mostraPainel(CaixaAberto);
     if (!falha.isEmpty())
@@ -1104,7 +1143,6 @@ Resultado<> VendaPdv::abreCupom()
         s.NumeroCupomECF = m_numeroCupom;
         e.NumeroDocumento = m_numeroCupom;
         e.DocumentoCaixa = m_numeroCupom;
-        e.NumeroPreVenda.clear();
         break;
     }
     case ImpressoraDaruma: {
@@ -1122,7 +1160,6 @@ Resultado<> VendaPdv::abreCupom()
         m_daruma->DarumaAnalisaRetorno();
         m_numeroCupom = buffer(coo);
         e.NumeroDocumento = m_numeroCupom;
-        e.NumeroPreVenda.clear();
         break;
     }
     case ImpressoraDataregis: {
@@ -1137,7 +1174,6 @@ Resultado<> VendaPdv::abreCupom()
         if (m_imp.dataregis->LeInteiro(QStringLiteral("COO"), coo) == 0)
             m_numeroCupom = coo.right(6);
         e.NumeroDocumento = m_numeroCupom;
-        e.NumeroPreVenda.clear();
         break;
     }
     case ImpressoraElgin: {
@@ -1149,7 +1185,6 @@ Resultado<> VendaPdv::abreCupom()
         if (m_imp.elgin->ElginAnalisaRetorno(m_imp.elgin->ElginNumeroCupom(coo)))
             m_numeroCupom = coo.trimmed();
         e.NumeroDocumento = m_numeroCupom;
-        e.NumeroPreVenda.clear();
         break;
     }
     case ImpressoraSweda: {
@@ -1160,21 +1195,28 @@ Resultado<> VendaPdv::abreCupom()
             return recusa(SemComunicacao, falhou);
         pausa(200);
         m_numeroCupom = QString::number(m_auxilio);
-        e.NumeroPreVenda.clear();
         break;
     }
     default:
         return {};
     }
+    // A typed sale carries no pre-sale number; an imported one keeps its own.
+    const bool importada = !e.OrigemVenda.trimmed().isEmpty();
+    if (!importada)
+        e.NumeroPreVenda.clear();
     // The open coupon is recorded at once: the sale's row with its coupon
-    // number, found again by this till after a restart.
+    // number (and an imported pre-sale's origin), found again by this till
+    // after a restart.
     try {
         emTransacao(m_db, [&](Transaction &tx) {
             Sql::executa(tx,
                          QStringLiteral("INSERT INTO AUXILIO (CODIGO, COD_DOCUMENTO, COD_CLIENTE, COD_VENDEDOR, "
-                                        "NUMERO_CUPOM, VALOR_VENDA, FINALIZADO) VALUES (?, ?, ?, ?, ?, 0, ?)"),
-                         {m_auxilio, m_numeroCupom.toInt(), e.CodClienteVenda, e.CodVendedorVenda, m_numeroCupom,
-                          m_caixa});
+                                        "NUMERO_CUPOM, VALOR_VENDA, FINALIZADO, ORIGEM_VENDA, NUMERO_PREVENDA, "
+                                        "COD_ORCAMENTO_PREVENDA, MOVIMENTA_ESTOQUE) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
+                         {m_auxilio, importada ? e.NumeroPreVenda.toInt() : m_numeroCupom.toInt(), e.CodClienteVenda,
+                          e.CodVendedorVenda, m_numeroCupom, m_caixa, e.OrigemVenda, e.NumeroPreVenda,
+                          e.CodOrcamentoPreVenda,
+                          e.MovimentaEstoqueCaixa == QLatin1String("N") ? QStringLiteral("N") : QStringLiteral("S")});
         });
     } catch (const std::exception &) {
         return recusa(QString(), ErroAuxilio);

@@ -184,6 +184,15 @@ public:
         int codigo = 0, codId = 0, numero = 0;
         QString produto, quant, codigoProd, valor, serie;
     };
+    // A line of a document the till takes over (an imported pre-sale): sold
+    // as a typed item is, with the document's description, quantity and
+    // unit price (to the cent), without stock check or unit prompts; the
+    // printer's state is asked before its coupon opens. A line the printer
+    // refuses is not kept and the refusal says why.
+    Resultado<> vendeImportada(const ProdutoVenda &p, double quantidade, Dinheiro preco);
+    // Whether the sale's coupon is open on the printer.
+    bool cupomAberto() const { return m_cupomAberto; }
+
     // The live lines of the sale, by number.
     QList<Linha> linhasVivas() const;
     // Whether the session's user may cancel: a supervisor (USUARIO.TIPO
@@ -207,15 +216,18 @@ public:
     void confereLinhas();
     // Cancels the coupon of the sale: the printer cancels it first, and only
     // then are the sale's lines and row removed (their size-grade units
-    // freed; stock is not touched, as nothing was taken from it) and the
-    // screen made ready for a new sale. A refusal leaves sale and coupon.
+    // freed; stock is not touched, as nothing was taken from it), an imported
+    // pre-sale written cancelled with them, and the screen made ready for a
+    // new sale. A refusal leaves sale and coupon (and pre-sale).
     Resultado<> cancelaCupom();
     // F4 of the sale screen: the coupon of a sale typed at the till
     // cancelled, after the supervisor rule.
     Resultado<> teclaF4();
-    // F12: the same for a sale typed at the till on a printer other than
-    // Bematech and Daruma (an imported pre-sale's cancellation is not built
-    // yet and is refused with a message).
+    // F12: an imported pre-sale's coupon cancelled, the printer first, and
+    // only then the pre-sale written cancelled ("Cancelada") with the sale's
+    // lines gone, in one transaction; a sale typed at the till likewise on a
+    // printer other than Bematech and Daruma. F4 refuses an imported
+    // pre-sale.
     Resultado<> teclaF12();
 
     // F3: the cash drawer on the printer that drives it.
@@ -285,6 +297,8 @@ private:
     Resultado<> verificaImpressora();
     Resultado<> verificaEstoque(const ProdutoVenda &p, double quantidade);
     Resultado<> abreCupom();
+    Resultado<> vendeItem(const ProdutoVenda &p, const QString &qtdTexto, double qtd, Dinheiro preco,
+                          Dinheiro totalItem);
     Resultado<> vendeNaImpressora(const ProdutoVenda &p, const QString &qtdTexto, double qtd);
     QString documentoCliente(bool &cnpj);
     void gravaGrandeTotal();

@@ -4,12 +4,16 @@
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
+#include "pos/logic/ImportaPreVendaPdv.h"
+#include "pos/logic/JuntaPreVendasPdv.h"
+#include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/PesquisaPdv.h"
 #include "pos/logic/VendaPdv.h"
 #include "pos/screens/PainelPagamentoPdv.h"
 #include "pos/screens/PainelConsultaPreco.h"
 #include "pos/screens/PesquisasPdv.h"
 #include "pos/screens/TFrmEscolhaGrade.h"
+#include "pos/screens/TFrmListaPrevenda.h"
 #include "pos/screens/TFrmOpcoesPDV.h"
 #include "sales/common/logic/SenhaVenda.h"
 #include "ui/CampoNumerico.h"
@@ -449,6 +453,12 @@ bool TFormPDV::Edit3KeyDown(QKeyEvent *k)
         Edit3->setFocus();
         return true;
     }
+    case Qt::Key_F11:
+        importaPreVenda();
+        return true;
+    case Qt::Key_Home:
+        mesclaPreVendas();
+        return true;
     case Qt::Key_Delete:
         m_venda->defineMensagem(QStringLiteral("INFORME: o produto a ser cancelado !"));
         Edit3->clear();
@@ -583,6 +593,55 @@ void TFormPDV::cancelaCupomPelaQuantidade()
         Dialogs::show(QStringLiteral("Senha Administrador Correta"), QString(), this);
     if (BtnCancelarClick)
         BtnCancelarClick();
+}
+
+void TFormPDV::mostraResultado(const Resultado<> &r)
+{
+    desenha();
+    if (!r.ok() && !r.recusa().mensagem.isEmpty())
+        Tela::mostra(r.recusa(), this);
+    activateWindow();
+    Edit3->clear();
+    Edit3->setFocus();
+}
+
+void TFormPDV::importaPreVenda()
+{
+    Resultado<> r = Recusa{};
+    if (!Tela::executa(this, [&] { r = Pdv::teclaF11(*m_venda); }))
+        r = {};
+    mostraResultado(r);
+}
+
+void TFormPDV::mesclaPreVendas()
+{
+    if (m_venda->tipoImpressora() != Pdv::ImpressoraBematech)
+        return;
+    if (m_venda->temLinhas()) {
+        mostraResultado(Recusa{Pdv::ImportaJaTemMovimento, QStringLiteral("Edit3"), Dialogs::Kind::Info});
+        return;
+    }
+    if (Pdv::preVendasParaMesclar(DM->IBDatabase1()).isEmpty()) {
+        Edit3->setFocus();
+        return;
+    }
+    Dialogs::show(QStringLiteral("Mesclagem de PV(Pré-Vendas \rMarque com <S> as pré vendas."), QString(), this);
+    std::optional<int> mesclada;
+    {
+        TFrmListaPrevenda lista(m_venda->impressoras(), m_venda->banco(), m_venda->bancoParametros(), this);
+        lista.exec();
+        mesclada = lista.preVendaMesclada();
+    }
+    if (!mesclada) {
+        m_venda->defineMensagem(QStringLiteral("C A I X A    A B E R T O"));
+        mostraResultado({});
+        return;
+    }
+    m_venda->defineMensagem(QStringLiteral("Mesclagem de Pre venda !"));
+    Resultado<> r = Recusa{};
+    if (!Tela::executa(this, [&] { r = Pdv::importaPreVenda(*m_venda, QString::number(*mesclada)); }))
+        r = {};
+    mostraResultado(r);
 }
 
 void TFormPDV::keyPressEvent(QKeyEvent *event)

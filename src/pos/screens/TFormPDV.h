@@ -79,6 +79,11 @@ private:
     // F4 in the quantity field: the coupon's cancellation, refused for an
     // imported pre-sale, under the supervisor rule.
     void cancelaCupomPelaQuantidade();
+    // F11: a pre-sale imported by its number; HOME: pre-sales merged (a
+    // Bematech till) and the merged one imported.
+    void importaPreVenda();
+    void mesclaPreVendas();
+    void mostraResultado(const Resultado<> &r);
 
     std::unique_ptr<Pdv::VendaPdv> m_venda;
     QLineEdit *Edit3 = nullptr;

@@ -1,0 +1,51 @@
+#pragma once
+// The merge of pre-sales at the till (HOME): the cashier marks open
+// pre-sales of the back office (ORCAMENTO.IDENT "S") and confirms; the
+// marked ones become one new pre-sale (IDENT "M") carrying all their lines
+// and the sum of their discounts, and are written cancelled, keeping their
+// pre-sale numbers and dates. The till then imports the new one as any
+// pre-sale. With a Bematech printer each marked pre-sale is first printed
+// as a coupon and cancelled at once, as the fiscal journal wants it; the
+// first printer error stops the merge with the pre-sales as they were.
+#include "core/Dinheiro.h"
+#include "core/Recusa.h"
+
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <optional>
+
+namespace Pdv {
+
+struct ImpressorasVenda;
+class VendaPdv;
+
+// A row of the merge list.
+struct PreVendaListada {
+    int codigo = 0;       // CODORCAMENTO
+    QString marca;        // IDENT
+    QString numero;       // PAF_DOC_PV
+    QString sigla;        // TIPO_NOTA
+    QString numCaixa;     // PAF_NUM_CAIXA
+    QString cliente;      // NOME_CLI
+    QDate data;
+    Dinheiro valor;       // VALORINICIAL
+};
+
+// The open pre-sales (kind "PV", non-fiscal transaction), by date and number.
+QList<PreVendaListada> preVendasParaMesclar(QSqlDatabase db);
+
+// Double click or Enter on a row: its mark one step ("N" or empty to "S",
+// "S" to "N"; "M" stays). The mark it holds now.
+Resultado<QString> alternaMarca(QSqlDatabase db, int codigo);
+
+// Every mark cleared (the list's showing and "&Fechar").
+void desmarcaTodas(QSqlDatabase db);
+
+// "&Confirma": the marked pre-sales dated up to today merged. The new
+// pre-sale's number; none when nothing was marked.
+Resultado<std::optional<int>> mesclaMarcadas(const ImpressorasVenda &impressoras, QSqlDatabase db,
+                                             QSqlDatabase parametros);
+
+} // namespace Pdv

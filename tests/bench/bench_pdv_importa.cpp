@@ -1,0 +1,159 @@
+// Benchmark of the till's pre-sale import (not a test): on a generated shop,
+// a 50-line pre-sale of the back office imported by its number on the
+// emulated Bematech printer (the document read and checked, the coupon
+// opened, each line stored, printed and made final), with the fixed pauses
+// before the printer calls set to zero; each imported coupon is then
+// cancelled with its pre-sale.
+//
+//   bench_pdv_importa [loja|pequena] [pre-sales]   (default loja, 10)
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
+#include "fiscal/logic/EmuladorEcf.h"
+#include "pos/logic/ImportaPreVendaPdv.h"
+#include "pos/logic/ImpressoraCaixa.h"
+#include "pos/logic/VendaPdv.h"
+#include "Bancada.h"
+#include "GeradorDados.h"
+
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Bancada::maximo;
+using Bancada::mediana;
+using Bancada::ms;
+
+constexpr int Linhas = 50;
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const auto app = Bancada::aplicacao(argc, argv, true);
+    const int quantas = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 10;
+    const auto args = Bancada::argumentos(
+        argc, argv, QStringLiteral("bench_pdv_importa"), GeradorDados::Escala::Loja,
+        QStringLiteral("escala: loja ou pequena"), false,
+        QStringLiteral("%1 pre-sales of %2 lines imported on an emulated Bematech, printer pauses 0").arg(quantas).arg(Linhas));
+    if (!args)
+        return 1;
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
+    if (!loja.dialogos)
+        return loja.saida;
+    try {
+        QSqlDatabase db = DM->IBDatabase1();
+        std::printf("data generated in %.1f s; %d products, %d documents, %d sale lines\n", loja.segundos,
+                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt(),
+                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO")).toInt(),
+                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt());
+        Clock::setPauseFactor(0);
+        const QString pasta = loja.pasta->path() + QStringLiteral("/ECF");
+        {
+            Ecf::EmuladorEcf ecf(pasta);
+            QString erro;
+            if (!ecf.cria(Ecf::Fabricante::Bematech, QString(), &erro)) {
+                std::printf("printer: %s\n", qPrintable(erro));
+                return 1;
+            }
+        }
+        QString erro;
+        if (!DM->gravaParametros({{QStringLiteral("TIPOIMPRES"), 2},
+                                  {QStringLiteral("INDICE"), QStringLiteral("1")},
+                                  {QStringLiteral("ESTOQUEN"), QStringLiteral("SIM")}},
+                                 &erro)) {
+            std::printf("parameters: %s\n", qPrintable(erro));
+            return 1;
+        }
+        if (!Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pasta, &erro)) {
+            std::printf("printer: %s\n", qPrintable(erro));
+            return 1;
+        }
+        const auto solta = qScopeGuard([] { Pdv::impressoraCaixa().fecha(); });
+
+        struct Produto {
+            int codigo;
+            QString barras, descricao;
+            double preco;
+        };
+        std::vector<Produto> produtos;
+        {
+            QSqlQuery q = Sql::consulta(
+                db, QStringLiteral("SELECT CODPRODUTO, CODBARRAS, DESCRICAO, PRECOVENDA FROM PRODUTOS WHERE PRECOVENDA > 0"));
+            while (q.next())
+                produtos.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString().left(50),
+                                    q.value(3).toDouble()});
+        }
+        const QVariant transacao =
+            Sql::valor(db, QStringLiteral("SELECT FIRST 1 CODIGO FROM TIPODOCUMENTO WHERE TIPO_NOTA = 'PV' AND "
+                                          "FISCAL = 'N' ORDER BY CODIGO"));
+        if (produtos.empty() || !transacao.isValid()) {
+            std::printf("no product or no pre-sale transaction\n");
+            return 0;
+        }
+        // The pre-sales, written as the back office leaves them.
+        std::mt19937 sorte(20261215);
+        std::uniform_int_distribution<size_t> qual(0, produtos.size() - 1);
+        const int base = Sql::valor(db, QStringLiteral("SELECT COALESCE(MAX(CODORCAMENTO), 0) FROM ORCAMENTO")).toInt() + 1000;
+        const int numeroBase =
+            Sql::valor(db, QStringLiteral("SELECT COALESCE(MAX(PAF_DOC_PV), 0) FROM ORCAMENTO")).toInt() + 1000;
+        const int idBase = Sql::valor(db, QStringLiteral("SELECT COALESCE(MAX(COD_ID), 0) FROM ITENS")).toInt() + 1;
+        emTransacao(db, [&](Transaction &tx) {
+            int id = idBase;
+            for (int i = 0; i < quantas; ++i) {
+                double total = 0;
+                for (int l = 0; l < Linhas; ++l) {
+                    const Produto &p = produtos[qual(sorte)];
+                    Sql::executa(tx,
+                                 QStringLiteral("INSERT INTO ITENS (COD_ITE_OR, COD_ID, COD_ITEM, CODBARRAS, DESCRICAO, "
+                                                "QUANTIDADE, PRECO_UNI, VALOR_TOTAL, CODEMRPRESA) VALUES (?, ?, ?, ?, ?, "
+                                                "1, ?, ?, 1)"),
+                                 {base + i, id++, p.codigo, p.barras, p.descricao, p.preco, p.preco});
+                    total += p.preco;
+                }
+                Sql::executa(tx,
+                             QStringLiteral("INSERT INTO ORCAMENTO (CODORCAMENTO, PAF_DOC_PV, NUM_DOC, CODDOCUMENTO, DATA, "
+                                            "VALORINICIAL, DESCONTO, CODVENDEDOR, CODVENDA, CODCLIENTE, CODEMPRESA, "
+                                            "STATUS, QUITADO) VALUES (?, ?, ?, ?, ?, ?, 0, 1, 1, 0, 1, 'Nao Pago', 'O')"),
+                             {base + i, numeroBase + i, QString::number(numeroBase + i), transacao, Clock::today(), total});
+            }
+        });
+
+        std::vector<double> tempos;
+        int recusadas = 0;
+        {
+            Pdv::ImpressorasVenda imp = Pdv::impressorasDoCaixa();
+            imp.delay = nullptr;
+            Pdv::VendaPdv venda(imp, db, DM->IBDatabaseParametro());
+            venda.inicia();
+            for (int i = 0; i < quantas; ++i) {
+                QElapsedTimer t;
+                t.start();
+                const Resultado<> r = Pdv::importaPreVenda(venda, QString::number(numeroBase + i));
+                tempos.push_back(ms(t));
+                if (!r) {
+                    ++recusadas;
+                    std::printf("  refused: %s\n", qPrintable(r.recusa().mensagem));
+                }
+                venda.cancelaCupom();
+            }
+        }
+        std::printf("%-58s median %8.2f ms, max %8.2f ms (%zu)\n", "50-line pre-sale imported and printed",
+                    mediana(tempos), maximo(tempos), tempos.size());
+        if (recusadas)
+            std::printf("  %d imports refused\n", recusadas);
+        Bancada::mostraMensagens(*loja.dialogos);
+    } catch (const std::exception &e) {
+        std::printf("failed: %s\n", e.what());
+        return 1;
+    }
+    Bancada::fechaLoja();
+    return 0;
+}

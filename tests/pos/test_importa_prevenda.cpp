@@ -1,0 +1,418 @@
+// A back-office pre-sale taken over at the till: imported by its number on
+// every printer and paid, the documents that may not become a coupon
+// refused, an item typed after the import, a line the printer refuses, the
+// F12 cancellation of coupon and pre-sale, and a till killed mid-import.
+#include "PrevendaTeste.h"
+
+#include "core/Clock.h"
+#include "core/Config.h"
+#include "core/DataModule.h"
+#include "pos/logic/FechamentoCupomPdv.h"
+#include "pos/logic/ImportaPreVendaPdv.h"
+#include "support/Programa.h"
+#include "support/ScriptedDialogs.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QThread>
+#include <csignal>
+#include <iostream>
+
+using PrevendaTeste::Linha;
+using VendaTeste::Arroz;
+using VendaTeste::Feijao;
+using VendaTeste::Oleo;
+
+namespace {
+
+class ImportaPreVenda : public PrevendaTeste::Base {};
+
+// 2 x 12,50 + 8,00 + 1,5 x 6,40 = 42,60.
+const QList<Linha> TresLinhas = {{1, Arroz, "ARROZ DA PRE-VENDA", 2, 12.5},
+                                 {2, Feijao, "FEIJAO DA PRE-VENDA", 1, 8.0},
+                                 {3, Oleo, "OLEO DA PRE-VENDA", 1.5, 6.4}};
+
+} // namespace
+
+// Pre-sale 123 imported on each printer: the coupon holds its three lines,
+// the sale in progress too with the pre-sale as its origin; paid, it becomes
+// a new document with the pre-sale number, the pre-sale's own row goes, and
+// the stock moves once: at the till, or not when the pre-sale's transaction
+// moved it already.
+TEST_F(ImportaPreVenda, APreSaleIsImportedAndPaidOnEachPrinter)
+{
+    struct Caso {
+        int tipo;
+        int transacao;
+        double arrozDepois;
+    };
+    const std::vector<Caso> casos = {
+        {Pdv::ImpressoraDataregis, PreVendaOrcamento, 98}, {Pdv::ImpressoraBematech, PreVendaOrcamento, 98},
+        {Pdv::ImpressoraDaruma, PreVendaOrcamento, 98},    {Pdv::ImpressoraSweda, PreVendaOrcamento, 98},
+        {Pdv::ImpressoraElgin, PreVendaOrcamento, 98},     {9, PreVendaOrcamento, 98},
+        {Pdv::ImpressoraBematech, PreVendaSaida, 100},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << "printer " << c.tipo << ", transaction " << c.transacao);
+        limpa();
+        impressora(c.tipo);
+        preVenda(321, 123, c.transacao, TresLinhas, 1.0, 5);
+        Pdv::VendaPdv &v = abreVenda();
+        const auto r = Pdv::importaPreVenda(v, QStringLiteral("123"));
+        ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+
+        const Pdv::EstadoVenda &e = Pdv::estadoVenda();
+        EXPECT_EQ(e.OrigemVenda, QStringLiteral("PREVENDA"));
+        EXPECT_EQ(e.NumeroPreVenda, QStringLiteral("123"));
+        EXPECT_EQ(e.CodOrcamentoPreVenda, QStringLiteral("321"));
+        EXPECT_EQ(e.CodClienteVenda, 5);
+        EXPECT_EQ(e.DescontoPreVenda, QStringLiteral("1"));
+        EXPECT_EQ(e.MovimentaEstoqueCaixa, c.transacao == PreVendaSaida ? QStringLiteral("N") : QStringLiteral("S"));
+        EXPECT_EQ(v.total(), Dinheiro::deCentavos(4260));
+        EXPECT_EQ(linhasDaVenda(), (QStringList{QStringLiteral("1 ARROZ DA PRE-VENDA 2,000 12,50"),
+                                                 QStringLiteral("2 FEIJAO DA PRE-VENDA 1,000 8,00"),
+                                                 QStringLiteral("3 OLEO DA PRE-VENDA 1,500 6,40")}));
+        EXPECT_EQ(origemDaVenda(), QStringLiteral("PREVENDA 123 321"));
+        if (c.tipo != 9) {
+            ASSERT_TRUE(cupom());
+            EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
+            ASSERT_EQ(cupom()->itens.size(), 3);
+            EXPECT_TRUE(cupom()->itens[0].descricao.startsWith(QStringLiteral("ARROZ DA PRE-VENDA")));
+            EXPECT_EQ(cupom()->subtotal(), Dinheiro::deCentavos(4260));
+        }
+        EXPECT_TRUE(v.preview().join(QLatin1Char('\n')).contains(QStringLiteral("OLEO DA PRE-VENDA")));
+
+        const auto pago = Pdv::fechaVendaPdv(v, pagamento(Pdv::Finalizadora::Dinheiro, 4260, 5000, 100));
+        ASSERT_TRUE(pago.ok()) << pago.recusa().mensagem.toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO = 321")).toInt(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE PAF_DOC_PV = 123 AND STATUS = 'Pago'"))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt(), 3);
+        EXPECT_DOUBLE_EQ(estoque(1), c.arrozDepois);
+        EXPECT_DOUBLE_EQ(estoque(3), c.arrozDepois == 100 ? 100 : 98.5);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIOVENDA")).toInt(), 0);
+        if (c.tipo != 9) {
+            EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
+        }
+        EXPECT_TRUE(Pdv::estadoVenda().OrigemVenda.isEmpty());
+        venda.reset();
+    }
+}
+
+// What may not become a fiscal coupon, or is no pre-sale number, is refused
+// with its message; nothing is printed or written and the sale state keeps
+// nothing of the document. An empty answer imports nothing silently.
+TEST_F(ImportaPreVenda, DocumentsThatMayNotBecomeACouponAreRefused)
+{
+    preVenda(401, 201, NotaFiscal, TresLinhas);
+    preVenda(402, 202, Entrada, TresLinhas);
+    preVenda(403, 203, Servico, TresLinhas);
+    preVenda(404, 204, CupomNaoFiscal, TresLinhas);
+    preVenda(405, 205, PreVendaOrcamento, TresLinhas, 0, 5, QStringLiteral("Cancelada"), QStringLiteral("C"));
+    preVenda(406, 206, PreVendaOrcamento, TresLinhas, 0, 5, QStringLiteral("Pago"), QStringLiteral("S"));
+    preVenda(407, 207, PreVendaOrcamento, {});
+    struct Caso {
+        const char *numero;
+        QString mensagem; // its start; empty: no message
+    };
+    const std::vector<Caso> casos = {
+        {"201", Pdv::ImportaNotaFiscal},
+        {"202", Pdv::ImportaTransacaoInvalida},
+        {"203", Pdv::ImportaTransacaoInvalida},
+        {"204", Pdv::ImportaJaImportado},
+        {"205", QStringLiteral("A pré-venda 205 está \"Cancelada\"")},
+        {"206", QStringLiteral("A pré-venda 206 está \"Pago\"")},
+        {"207", QStringLiteral("A pré-venda 207 não tem itens")},
+        {"12a", QStringLiteral("Número de pré-venda inválido: \"12a\"")},
+        {"1 OR 1=1", QStringLiteral("Número de pré-venda inválido")},
+        {"99999999999", QStringLiteral("Número de pré-venda inválido")},
+        {"999", Pdv::ImportaNaoEncontrado},
+        {"", QString()},
+        {"   ", QString()},
+    };
+    impressora(Pdv::ImpressoraBematech);
+    Pdv::VendaPdv &v = abreVenda();
+    const QString documentosAntes = documentosGravados();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.numero);
+        const auto r = Pdv::importaPreVenda(v, QString::fromLatin1(c.numero));
+        if (c.mensagem.isEmpty()) {
+            EXPECT_TRUE(r.ok());
+            EXPECT_EQ(v.painel(), QStringLiteral("C A I X A    A B E R T O"));
+        } else {
+            ASSERT_FALSE(r.ok());
+            EXPECT_TRUE(r.recusa().mensagem.startsWith(c.mensagem)) << r.recusa().mensagem.toStdString();
+        }
+        const Pdv::EstadoVenda &e = Pdv::estadoVenda();
+        EXPECT_TRUE(e.OrigemVenda.isEmpty());
+        EXPECT_TRUE(e.NumeroPreVenda.isEmpty());
+        EXPECT_TRUE(e.CodOrcamentoPreVenda.isEmpty());
+        EXPECT_EQ(e.CodClienteVenda, 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIOVENDA")).toInt(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
+        EXPECT_FALSE(cupom() && cupom()->estagio == Ecf::Cupom::Estagio::Vendendo);
+    }
+    EXPECT_EQ(documentosGravados(), documentosAntes);
+
+    // A sale under way is never mixed with a pre-sale.
+    preVenda(321, 123, PreVendaOrcamento, TresLinhas);
+    v.defineQuantidade(QStringLiteral("01"));
+    ASSERT_TRUE(v.vende(Arroz).ok());
+    const auto r = Pdv::importaPreVenda(v, QStringLiteral("123"));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.recusa().mensagem, Pdv::ImportaJaTemMovimento);
+    EXPECT_EQ(cupom()->itens.size(), 1);
+    EXPECT_TRUE(Pdv::estadoVenda().OrigemVenda.isEmpty());
+}
+
+// F11 asks the number; leaving the prompt empty imports nothing.
+TEST_F(ImportaPreVenda, F11AsksTheNumber)
+{
+    impressora(Pdv::ImpressoraBematech);
+    preVenda(321, 123, PreVendaOrcamento, TresLinhas);
+    Pdv::VendaPdv &v = abreVenda();
+    dialogs->answerText(QString());
+    ASSERT_TRUE(Pdv::teclaF11(v).ok());
+    EXPECT_FALSE(v.temLinhas());
+    dialogs->answerText(QStringLiteral("123"));
+    const auto r = Pdv::teclaF11(v);
+    ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+    EXPECT_EQ(cupom()->itens.size(), 3);
+    EXPECT_FALSE(dialogs->pendingAnswers());
+}
+
+// The item counter goes on after an import: an item typed after it is item
+// 4 on the printer, and cancelling it cancels item 4, not the pre-sale's
+// first line.
+TEST_F(ImportaPreVenda, AnItemTypedAfterTheImportIsCancelledAsItself)
+{
+    impressora(Pdv::ImpressoraBematech);
+    preVenda(321, 123, PreVendaOrcamento, TresLinhas);
+    Pdv::VendaPdv &v = abreVenda();
+    ASSERT_TRUE(Pdv::importaPreVenda(v, QStringLiteral("123")).ok());
+    v.defineQuantidade(QStringLiteral("01"));
+    ASSERT_TRUE(v.vende(Feijao).ok());
+    EXPECT_EQ(v.contadorItens(), 4);
+    const auto r = v.cancelaItem(4);
+    ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+    ASSERT_EQ(cupom()->itens.size(), 4);
+    EXPECT_FALSE(cupom()->itens[0].cancelado);
+    EXPECT_TRUE(cupom()->itens[3].cancelado);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT SITUACAO_ITEM FROM AUXILIOVENDA WHERE NUMERO = 4")).toString(),
+              QStringLiteral("C"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIOVENDA WHERE SITUACAO_ITEM = 'N'")).toInt(), 3);
+    EXPECT_EQ(v.total(), Dinheiro::deCentavos(4260));
+}
+
+// A line the printer refuses is not kept and the import stops there, the
+// lines before it on the open coupon; F12 then cancels coupon and pre-sale.
+TEST_F(ImportaPreVenda, ALineThePrinterRefusesStopsTheImport)
+{
+    impressora(Pdv::ImpressoraBematech);
+    preVenda(321, 123, PreVendaOrcamento, TresLinhas);
+    Pdv::VendaPdv &v = abreVenda();
+    // The printer's error: the cashier does not try again.
+    dialogs->answerNo();
+    v.naEtapa = [this](Pdv::EtapaItem etapa) {
+        if (etapa == Pdv::EtapaItem::ItemImpresso)
+            falhaNa(QStringLiteral("Bematech_FI_VendeItemDepartamento"));
+    };
+    const auto r = Pdv::importaPreVenda(v, QStringLiteral("123"));
+    v.naEtapa = {};
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.recusa().mensagem.contains(QStringLiteral("parou no item \"FEIJAO DA PRE-VENDA\"")))
+        << r.recusa().mensagem.toStdString();
+    EXPECT_EQ(cupom()->itens.size(), 1);
+    EXPECT_EQ(linhasDaVenda(), QStringList{QStringLiteral("1 ARROZ DA PRE-VENDA 2,000 12,50")});
+    EXPECT_EQ(Pdv::estadoVenda().OrigemVenda, QStringLiteral("PREVENDA"));
+
+    supervisor();
+    const auto c = v.teclaF12();
+    ASSERT_TRUE(c.ok()) << c.recusa().mensagem.toStdString();
+    EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Cancelado);
+    EXPECT_EQ(statusDe(321), QStringLiteral("Cancelada"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIOVENDA")).toInt(), 0);
+}
+
+// F12 on an imported pre-sale: the printer cancels the coupon first; a
+// refused cancel leaves coupon and pre-sale as they were; a done one writes
+// the pre-sale cancelled (the till's transaction, its number kept) and drops
+// the sale, stock untouched. F4 refuses it.
+TEST_F(ImportaPreVenda, F12CancelsCouponAndPreSaleOnlyWhenThePrinterCancelled)
+{
+    supervisor();
+    for (int tipo : {int(Pdv::ImpressoraBematech), int(Pdv::ImpressoraDaruma), int(Pdv::ImpressoraElgin), 9}) {
+        SCOPED_TRACE(tipo);
+        limpa();
+        impressora(tipo);
+        preVenda(321, 123, PreVendaOrcamento, TresLinhas);
+        Pdv::VendaPdv &v = abreVenda();
+        ASSERT_TRUE(Pdv::importaPreVenda(v, QStringLiteral("123")).ok());
+
+        const auto f4 = v.teclaF4();
+        ASSERT_FALSE(f4.ok());
+        EXPECT_TRUE(f4.recusa().mensagem.startsWith(QStringLiteral("Depois de Importado")));
+
+        if (tipo == Pdv::ImpressoraBematech) {
+            falhaNa(QStringLiteral("Bematech_FI_CancelaCupom"));
+            dialogs->answerNo();
+            const auto recusado = v.teclaF12();
+            EXPECT_FALSE(dialogs->pendingAnswers());
+            ASSERT_FALSE(recusado.ok());
+            EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
+            EXPECT_EQ(statusDe(321), QStringLiteral("Nao Pago"));
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIOVENDA")).toInt(), 3);
+            EXPECT_EQ(Pdv::estadoVenda().OrigemVenda, QStringLiteral("PREVENDA"));
+        }
+
+        const auto r = v.teclaF12();
+        ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+        if (tipo != 9) {
+            EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Cancelado);
+        }
+        QSqlQuery q(db());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT STATUS, CODDOCUMENTO, PAF_DOC_PV, COD_USUARIO FROM ORCAMENTO "
+                                          "WHERE CODORCAMENTO = 321")));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("Cancelada"));
+        EXPECT_EQ(q.value(1).toInt(), 12);
+        EXPECT_EQ(q.value(2).toInt(), 123);
+        EXPECT_EQ(q.value(3).toInt(), 4);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = 321")).toInt(), 3);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIOVENDA")).toInt(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
+        EXPECT_DOUBLE_EQ(estoque(1), 100.0);
+        EXPECT_TRUE(Pdv::estadoVenda().OrigemVenda.isEmpty());
+        // Not importable again.
+        EXPECT_FALSE(Pdv::importaPreVenda(v, QStringLiteral("123")).ok());
+        venda.reset();
+    }
+}
+
+// Dataregis's driver has no coupon cancel: F12 refuses, leaving the coupon
+// and the pre-sale open.
+TEST_F(ImportaPreVenda, F12OnDataregisLeavesCouponAndPreSaleOpen)
+{
+    supervisor();
+    impressora(Pdv::ImpressoraDataregis);
+    preVenda(321, 123, PreVendaOrcamento, TresLinhas);
+    Pdv::VendaPdv &v = abreVenda();
+    ASSERT_TRUE(Pdv::importaPreVenda(v, QStringLiteral("123")).ok());
+    const auto r = v.teclaF12();
+    ASSERT_FALSE(r.ok());
+    EXPECT_TRUE(r.recusa().mensagem.contains(QStringLiteral("Dataregis")));
+    EXPECT_EQ(statusDe(321), QStringLiteral("Nao Pago"));
+    EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIOVENDA")).toInt(), 3);
+    EXPECT_EQ(Pdv::estadoVenda().OrigemVenda, QStringLiteral("PREVENDA"));
+}
+
+// Started by the restart test only: imports pre-sale 123 and waits to be
+// killed when its third line is stored and not yet printed.
+TEST(ImportaPreVendaFilho, ImportsAndWaitsToBeKilled)
+{
+    const QString pasta = qEnvironmentVariable("VENDRAL_IMPORTA_FILHO");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "started by the restart test only";
+    ScriptedDialogs::install();
+    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 0)));
+    Clock::setPauseFactor(0);
+    Ecf::Relogio::usaCorrido([] { return qint64(0); });
+    Config::setProgramFolder(pasta);
+    sessao().EditCoEmpresa = QStringLiteral("1");
+    DM = new TDM;
+    QString erro;
+    ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
+    ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
+    ASSERT_TRUE(Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pasta + QStringLiteral("/ECF"), &erro))
+        << erro.toStdString();
+    Pdv::ImpressorasVenda imp = Pdv::impressorasDoCaixa();
+    imp.delay = nullptr;
+    Pdv::VendaPdv v(imp, DM->IBDatabase1(), DM->IBDatabaseParametro());
+    v.inicia();
+    int pendentes = 0;
+    v.naEtapa = [&](Pdv::EtapaItem etapa) {
+        if (etapa == Pdv::EtapaItem::LinhaPendente && ++pendentes == 3) {
+            std::cout << "pronto" << std::endl;
+            for (;;)
+                QThread::sleep(1);
+        }
+    };
+    Pdv::importaPreVenda(v, QStringLiteral("123"));
+    FAIL() << "the import ended without reaching its third line";
+}
+
+// Killed (kill -9) in the middle of an import: the next start takes the
+// coupon back with the lines the printer holds and the pre-sale as their
+// origin (the line not yet printed dropped) and says the import was cut
+// short; F11 with the same number sells the rest, and paid, the sale records
+// the pre-sale number and removes it.
+TEST_F(ImportaPreVenda, AKillMidImportIsTakenBackWithItsOrigin)
+{
+    impressora(Pdv::ImpressoraBematech);
+    preVenda(321, 123, PreVendaOrcamento, TresLinhas, 1.0, 5);
+    Pdv::impressoraCaixa().fecha();
+    DM->desconectaPrincipal();
+    DM->IBDatabaseParametro().close();
+
+    QProcessEnvironment env = ambienteDoPrograma(QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    env.insert(QStringLiteral("VENDRAL_IMPORTA_FILHO"), folder());
+    QProcess filho;
+    filho.setProcessEnvironment(env);
+    filho.setProcessChannelMode(QProcess::SeparateChannels);
+    filho.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=ImportaPreVendaFilho.ImportsAndWaitsToBeKilled")});
+    ASSERT_TRUE(filho.waitForStarted(30000));
+    QByteArray saida;
+    while (!saida.contains("pronto") && filho.state() == QProcess::Running) {
+        filho.waitForReadyRead(1000);
+        saida += filho.readAllStandardOutput();
+    }
+    ASSERT_TRUE(saida.contains("pronto")) << saida.constData() << filho.readAllStandardError().constData();
+    ASSERT_EQ(::kill(pid_t(filho.processId()), SIGKILL), 0);
+    ASSERT_TRUE(filho.waitForFinished(30000));
+
+    QString erro;
+    ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
+    ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
+    ASSERT_TRUE(Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pastaEcf(), &erro)) << erro.toStdString();
+    dialogs->clear();
+    Pdv::estadoVenda() = Pdv::EstadoVenda();
+
+    Pdv::VendaPdv &v = abreVenda();
+    ASSERT_TRUE(v.recuperou());
+    EXPECT_TRUE(dialogs->texts().contains(QStringLiteral("Existe Cupom Aberto")));
+    ASSERT_EQ(cupom()->itens.size(), 2);
+    EXPECT_EQ(linhasDaVenda(), (QStringList{QStringLiteral("1 ARROZ DA PRE-VENDA 2,000 12,50"),
+                                             QStringLiteral("2 FEIJAO DA PRE-VENDA 1,000 8,00")}));
+    EXPECT_EQ(origemDaVenda(), QStringLiteral("PREVENDA 123 321"));
+    const Pdv::EstadoVenda &e = Pdv::estadoVenda();
+    EXPECT_EQ(e.OrigemVenda, QStringLiteral("PREVENDA"));
+    EXPECT_EQ(e.NumeroPreVenda, QStringLiteral("123"));
+    EXPECT_EQ(e.CodOrcamentoPreVenda, QStringLiteral("321"));
+    EXPECT_EQ(e.CodClienteVenda, 5);
+    EXPECT_EQ(e.DescontoPreVenda, QStringLiteral("1"));
+    EXPECT_EQ(v.total(), Dinheiro::deCentavos(3300));
+    EXPECT_TRUE(dialogs->texts().join(QLatin1Char('|')).contains(QStringLiteral("foi interrompida")));
+
+    // Another number is refused; the same one sells the line that is missing.
+    preVenda(322, 124, PreVendaOrcamento, TresLinhas);
+    EXPECT_EQ(Pdv::importaPreVenda(v, QStringLiteral("124")).recusa().mensagem, Pdv::ImportaJaTemMovimento);
+    const auto r = Pdv::importaPreVenda(v, QStringLiteral("123"));
+    ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+    ASSERT_EQ(cupom()->itens.size(), 3);
+    EXPECT_EQ(v.total(), Dinheiro::deCentavos(4260));
+    EXPECT_FALSE(Pdv::importaPreVenda(v, QStringLiteral("123")).ok());
+    EXPECT_EQ(cupom()->itens.size(), 3);
+
+    const auto pago = Pdv::fechaVendaPdv(v, pagamento(Pdv::Finalizadora::Dinheiro, 4260, 5000, 100));
+    ASSERT_TRUE(pago.ok()) << pago.recusa().mensagem.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO = 321")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE PAF_DOC_PV = 123")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR <> 322")).toInt(), 3);
+    EXPECT_DOUBLE_EQ(estoque(1), 98.0);
+    EXPECT_DOUBLE_EQ(estoque(3), 98.5);
+}

@@ -1,0 +1,250 @@
+// The merge of pre-sales at the till: the marks, two pre-sales (three and
+// two lines) merged into one that carries their lines and discounts and is
+// then imported, a printer error that stops the merge, and the sale screen's
+// HOME and F11 keys driven as the cashier does.
+#include "PrevendaTeste.h"
+
+#include "core/DataModule.h"
+#include "pos/logic/FechamentoCupomPdv.h"
+#include "pos/logic/ImportaPreVendaPdv.h"
+#include "pos/logic/JuntaPreVendasPdv.h"
+#include "pos/screens/TFormPDV.h"
+#include "pos/screens/TFrmListaPrevenda.h"
+#include "support/Ui.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
+
+using PrevendaTeste::Linha;
+using VendaTeste::Arroz;
+using VendaTeste::Feijao;
+using VendaTeste::Oleo;
+
+namespace {
+
+class MesclaPreVenda : public PrevendaTeste::Base {
+protected:
+    void SetUp() override
+    {
+        PrevendaTeste::Base::SetUp();
+        exec(QStringLiteral("UPDATE NEXT SET PEDIDO_CLIENTE = 500"));
+        // 2 x 12,50 + 8,00 + 6,40 = 39,40, discount 1,00; 3 x 8,00 + 2 x 6,40 = 36,80, discount 0,50.
+        preVenda(321, 123, PreVendaOrcamento,
+                 {{1, Arroz, "ARROZ A", 2, 12.5}, {2, Feijao, "FEIJAO A", 1, 8.0}, {3, Oleo, "OLEO A", 1, 6.4}}, 1.0, 5);
+        preVenda(322, 124, PreVendaOrcamento, {{2, Feijao, "FEIJAO B", 3, 8.0}, {3, Oleo, "OLEO B", 2, 6.4}}, 0.5);
+        preVenda(323, 125, PreVendaOrcamento, {{1, Arroz, "ARROZ C", 1, 12.5}});
+    }
+    QString marca(int codigo)
+    {
+        return scalar(QStringLiteral("SELECT IDENT FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {codigo}).toString();
+    }
+    void salvaImagem(QWidget *w, const QString &nome)
+    {
+        const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
+        if (pasta.isEmpty())
+            return;
+        QApplication::processEvents();
+        EXPECT_TRUE(Ui::grab(w, QDir(pasta).filePath(nome)));
+    }
+};
+
+// Runs `acao` on the next modal dialog of type T once it is open.
+template <class T>
+void noProximoModal(std::function<void(T *)> acao)
+{
+    auto *timer = new QTimer;
+    auto tentativas = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tentativas, acao] {
+        auto *dialogo = qobject_cast<T *>(QApplication::activeModalWidget());
+        if (!dialogo) {
+            if (++*tentativas > 500) {
+                timer->stop();
+                timer->deleteLater();
+                ADD_FAILURE() << "the dialog did not open";
+            }
+            return;
+        }
+        timer->stop();
+        timer->deleteLater();
+        acao(dialogo);
+        if (dialogo->isVisible())
+            dialogo->reject();
+    });
+    timer->start(10);
+}
+
+} // namespace
+
+// The mark goes one step at a time; a merged pre-sale's "M" stays; a
+// pre-sale that is no longer open is not marked.
+TEST_F(MesclaPreVenda, TheMarkTogglesOneStep)
+{
+    preVenda(324, 126, PreVendaOrcamento, {{1, Arroz, "ARROZ D", 1, 12.5}}, 0, 0, QStringLiteral("Cancelada"),
+             QStringLiteral("C"));
+    struct Caso {
+        const char *antes;
+        const char *depois;
+    };
+    for (const Caso &c : std::vector<Caso>{{"", "S"}, {"N", "S"}, {"S", "N"}, {"M", "M"}}) {
+        SCOPED_TRACE(c.antes);
+        exec(QStringLiteral("UPDATE ORCAMENTO SET IDENT = ? WHERE CODORCAMENTO = 321"),
+             {*c.antes ? QVariant(QString::fromLatin1(c.antes)) : QVariant()});
+        const auto r = Pdv::alternaMarca(db(), 321);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ(*r, QString::fromLatin1(c.depois));
+        EXPECT_EQ(marca(321), QString::fromLatin1(c.depois));
+    }
+    EXPECT_FALSE(Pdv::alternaMarca(db(), 324).ok());
+    EXPECT_EQ(marca(324), QString());
+}
+
+// Two marked pre-sales of three and two lines become one new pre-sale ("M",
+// the next pre-sale number) of five lines with the sum of their discounts;
+// they are cancelled with their numbers and dates kept; the unmarked one is
+// untouched. The Bematech journal holds each one printed and cancelled. The
+// merged pre-sale is then imported as any, and paid.
+TEST_F(MesclaPreVenda, TwoPreSalesMergeIntoOneThatIsImported)
+{
+    impressora(Pdv::ImpressoraBematech);
+    ASSERT_TRUE(Pdv::alternaMarca(db(), 321).ok());
+    ASSERT_TRUE(Pdv::alternaMarca(db(), 322).ok());
+    const int papel = int(bobina().size());
+    const auto r = Pdv::mesclaMarcadas(Pdv::impressorasDoCaixa(), db(), paramDb());
+    ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+    ASSERT_TRUE(r->has_value());
+    EXPECT_EQ(**r, 501);
+
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT CODORCAMENTO, IDENT, STATUS, DESCONTO, VALORINICIAL, CODCLIENTE, "
+                                      "CODVENDA, CODDOCUMENTO FROM ORCAMENTO WHERE PAF_DOC_PV = 501")));
+    ASSERT_TRUE(q.next());
+    const int nova = q.value(0).toInt();
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("M"));
+    EXPECT_EQ(q.value(2).toString(), QStringLiteral("Nao Pago"));
+    EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(q.value(4).toDouble(), 76.2);
+    EXPECT_EQ(q.value(5).toInt(), 0);
+    EXPECT_EQ(q.value(6).toInt(), 1);
+    EXPECT_EQ(q.value(7).toInt(), int(PreVendaOrcamento));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?"), {nova}).toInt(), 5);
+    for (int codigo : {321, 322}) {
+        SCOPED_TRACE(codigo);
+        EXPECT_EQ(statusDe(codigo), QStringLiteral("Cancelada"));
+        EXPECT_EQ(marca(codigo), QString());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT PAF_DOC_PV FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {codigo}).toInt(),
+                  codigo - 198);
+    }
+    EXPECT_EQ(statusDe(323), QStringLiteral("Nao Pago"));
+    const QString jornal = bobina().mid(papel).join(QLatin1Char('\n'));
+    EXPECT_TRUE(jornal.contains(QStringLiteral("PV0000000123"))) << jornal.toStdString();
+    EXPECT_TRUE(jornal.contains(QStringLiteral("PV0000000124")));
+    EXPECT_TRUE(jornal.contains(QStringLiteral("ARROZ A")) || jornal.contains(QStringLiteral("ARROZ TIPO 1")));
+    ASSERT_TRUE(cupom());
+    EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Cancelado);
+
+    // Nothing marked any more: a second confirmation writes nothing.
+    const QString antes = documentosGravados();
+    const auto vazio = Pdv::mesclaMarcadas(Pdv::impressorasDoCaixa(), db(), paramDb());
+    ASSERT_TRUE(vazio.ok());
+    EXPECT_FALSE(vazio->has_value());
+    EXPECT_EQ(documentosGravados(), antes);
+
+    Pdv::VendaPdv &v = abreVenda();
+    const auto importada = Pdv::importaPreVenda(v, QStringLiteral("501"));
+    ASSERT_TRUE(importada.ok()) << importada.recusa().mensagem.toStdString();
+    EXPECT_EQ(linhasDaVenda().size(), 5);
+    EXPECT_EQ(cupom()->itens.size(), 5);
+    EXPECT_EQ(Pdv::estadoVenda().DescontoPreVenda, QStringLiteral("1.5"));
+    const auto pago = Pdv::fechaVendaPdv(v, pagamento(Pdv::Finalizadora::Dinheiro, 7620, 8000, 150));
+    ASSERT_TRUE(pago.ok()) << pago.recusa().mensagem.toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {nova}).toInt(), 0);
+    EXPECT_DOUBLE_EQ(estoque(2), 96.0);
+}
+
+// A printer error stops the merge at once: no new pre-sale, the marked ones
+// still open and marked, no coupon left open.
+TEST_F(MesclaPreVenda, APrinterErrorStopsTheMergeWithThePreSalesAsTheyWere)
+{
+    impressora(Pdv::ImpressoraBematech);
+    ASSERT_TRUE(Pdv::alternaMarca(db(), 321).ok());
+    ASSERT_TRUE(Pdv::alternaMarca(db(), 322).ok());
+    const QString antes = documentosGravados();
+    for (const char *chamada : {"Bematech_FI_AbreCupom", "Bematech_FI_VendeItemDepartamento",
+                                "Bematech_FI_TerminaFechamentoCupom"}) {
+        SCOPED_TRACE(chamada);
+        falhaNa(QString::fromLatin1(chamada));
+        const auto r = Pdv::mesclaMarcadas(Pdv::impressorasDoCaixa(), db(), paramDb());
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.recusa().mensagem.contains(QStringLiteral("pré-venda 123"))) << r.recusa().mensagem.toStdString();
+        EXPECT_EQ(documentosGravados(), antes);
+        EXPECT_FALSE(cupom() && cupom()->estagio == Ecf::Cupom::Estagio::Vendendo);
+    }
+}
+
+// The cashier's keys: HOME shows the list, Enter marks the first two rows,
+// "&Confirma" merges them and the merged pre-sale is imported on the sale
+// screen; F11 asks a number and imports it.
+TEST_F(MesclaPreVenda, HomeAndF11OnTheSaleScreen)
+{
+    impressora(Pdv::ImpressoraBematech);
+    TFormPDV tela;
+    tela.resize(1024, 768);
+    tela.show();
+    QApplication::processEvents();
+    auto *codigo = Ui::find<QLineEdit>(&tela, QStringLiteral("Edit3"));
+
+    bool viu = false;
+    noProximoModal<TFrmListaPrevenda>([&](TFrmListaPrevenda *lista) {
+        lista->activateWindow();
+        QApplication::processEvents();
+        auto *grade = Ui::find<QTableWidget>(lista, QStringLiteral("DBGrid2"));
+        ASSERT_EQ(grade->rowCount(), 3);
+        EXPECT_EQ(QApplication::focusWidget(), grade);
+        Ui::key(grade, Qt::Key_Return);
+        Ui::key(grade, Qt::Key_Down);
+        Ui::key(grade, Qt::Key_Return);
+        EXPECT_EQ(grade->item(0, 0)->text(), QStringLiteral("S"));
+        EXPECT_EQ(grade->item(1, 0)->text(), QStringLiteral("S"));
+        EXPECT_EQ(grade->item(2, 0)->text(), QString());
+        lista->resize(1024, 768);
+        salvaImagem(lista, QStringLiteral("mescla_prevenda.png"));
+        lista->resize(760, 480);
+        // Tab to "&Confirma" and press it.
+        Ui::key(grade, Qt::Key_Tab);
+        auto *confirma = Ui::find<QPushButton>(lista, QStringLiteral("BtnConfirmar"));
+        ASSERT_EQ(QApplication::focusWidget(), confirma);
+        Ui::key(confirma, Qt::Key_Space);
+        viu = true;
+    });
+    Ui::key(codigo, Qt::Key_Home);
+    ASSERT_TRUE(viu);
+    EXPECT_EQ(linhasDaVenda().size(), 5);
+    EXPECT_EQ(Ui::text(&tela, QStringLiteral("Label17")), QStringLiteral("R$ 76,20"));
+    EXPECT_EQ(QApplication::focusWidget(), codigo);
+    salvaImagem(&tela, QStringLiteral("tela_pdv_prevenda.png"));
+
+    // F11 while a sale is under way is refused without asking.
+    dialogs->clear();
+    Ui::key(codigo, Qt::Key_F11);
+    EXPECT_TRUE(dialogs->texts().contains(Pdv::ImportaJaTemMovimento));
+}
+
+// F11 on an empty sale asks the number and imports the pre-sale.
+TEST_F(MesclaPreVenda, F11ImportsByTheNumberTyped)
+{
+    impressora(Pdv::ImpressoraBematech);
+    TFormPDV tela;
+    tela.resize(1024, 768);
+    tela.show();
+    QApplication::processEvents();
+    dialogs->answerText(QStringLiteral("124"));
+    Ui::key(Ui::find<QLineEdit>(&tela, QStringLiteral("Edit3")), Qt::Key_F11);
+    EXPECT_FALSE(dialogs->pendingAnswers());
+    EXPECT_EQ(linhasDaVenda(), (QStringList{QStringLiteral("1 FEIJAO B 3,000 8,00"), QStringLiteral("2 OLEO B 2,000 6,40")}));
+    EXPECT_EQ(Ui::text(&tela, QStringLiteral("Label17")), QStringLiteral("R$ 36,80"));
+}
