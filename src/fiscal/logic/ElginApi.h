@@ -131,6 +131,7 @@ public:
     int ElginAcrescimoDescontoSubtotal(const QString &acrescimoDesconto, const QString &tipo, const QString &valor);
     int ElginAbreRelatorioGerencial(const QString &indice);
     int ElginAbreComprovanteVinculado(const QString &forma, const QString &valor, const QString &cupom);
+    int ElginUsaComprovanteVinculado(const QString &texto);
     // The out texts are made 10, 10, 6, 14 and 12 blanks long first.
     int ElginDataHoraImpressora(QString &data, QString &hora);
     int ElginNumeroCupom(QString &cupom);

@@ -1,0 +1,478 @@
+// The card payment at the till through the card-payment manager: the
+// request files byte for byte, the answers the manager may give, and the
+// card close of the coupon on the emulated printers with the stand-in
+// manager answering in this process (each pause of the exchange is one
+// step of the manager).
+#include "VendaTeste.h"
+
+#include "core/Clock.h"
+#include "core/TextosPrincipal.h"
+#include "pos/logic/FechamentoCartaoPdv.h"
+#include "pos/logic/FechamentoCupomPdv.h"
+#include "pos/logic/TefArquivos.h"
+#include "support/ScriptedDialogs.h"
+#include "tefsim/SimuladorTef.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlQuery>
+
+using VendaTeste::Arroz;
+using VendaTeste::Feijao;
+
+namespace {
+
+QByteArray le(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+// The till with the manager's eight folders, the working folder, the
+// stand-in manager and a card plan.
+class CartaoTef : public VendaTeste::Base {
+protected:
+    enum { PlanoCartao = 4 };
+
+    void SetUp() override
+    {
+        Base::SetUp();
+        Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 11, 12)));
+        parametros({{QStringLiteral("R1_NUMERO_FABRICACAO"), QStringLiteral("BE0123456789")},
+                    {QStringLiteral("R1_NUM_CAIXA"), QStringLiteral("03")},
+                    {QStringLiteral("MESSAGEM"), QStringLiteral("OBRIGADO PELA PREFERENCIA")},
+                    {QStringLiteral("PGT_CARTAO"), QStringLiteral("03")},
+                    {QStringLiteral("PGT_DINHEIRO"), QStringLiteral("01")}});
+        sessao().EditNomeUSU = QStringLiteral("MARIA CAIXA");
+        TestDb::insereLinha(QStringLiteral("TIPODOCUMENTO"), {{QStringLiteral("CODIGO"), 12},
+                                                              {QStringLiteral("DESCRICAO"), QStringLiteral("CUPOM")},
+                                                              {QStringLiteral("TIPO_NOTA"), QStringLiteral("CF")},
+                                                              {QStringLiteral("DOC_CFOP"), QStringLiteral("5102")}});
+        TestDb::insereLinha(QStringLiteral("TIPOVENDA"), {{QStringLiteral("NUMERO"), int(PlanoCartao)},
+                                                          {QStringLiteral("DESCRICAO"), QStringLiteral("CARTAO")},
+                                                          {QStringLiteral("ENVIA_CAIXA"), QStringLiteral("S")},
+                                                          {QStringLiteral("FATOR"), 1.0},
+                                                          {QStringLiteral("COD_FINALIZADORA"), 2},
+                                                          {QStringLiteral("COD_ESPECIFICACAO"), 1},
+                                                          {QStringLiteral("PLANO_PARCELA"), 1},
+                                                          {QStringLiteral("DIA_VENCIMENTO1"), 0},
+                                                          {QStringLiteral("PLANO_DUPLICATA"), QStringLiteral("N")}});
+        TestDb::insereLinha(QStringLiteral("FUNCIONARIOS"),
+                            {{QStringLiteral("CODIGO"), 1}, {QStringLiteral("NOME"), QStringLiteral("ANA VENDEDORA")}});
+        for (int produto = 1; produto <= 3; ++produto)
+            TestDb::insereLinha(QStringLiteral("ESTOQUE"), {{QStringLiteral("EST_CODIGO_PRO"), produto},
+                                                            {QStringLiteral("EST_CODIGO"), produto},
+                                                            {QStringLiteral("EST_CODFILIAL"), 1},
+                                                            {QStringLiteral("EST_QUANTIDADE"), 100.0}});
+        QStringList pastas;
+        for (const char *nome : {"dial", "cshop", "hiper", "tecban"})
+            for (const char *lado : {"req", "resp"}) {
+                const QString p = folder() + QStringLiteral("/tef/%1_%2/").arg(QLatin1String(nome), QLatin1String(lado));
+                QDir().mkpath(p);
+                pastas << p;
+            }
+        textosAntes = textosPrincipal().PastasTEF;
+        textosPrincipal().PastasTEF = pastas;
+        trabalhoAntes = Pdv::pastaTrabalhoTef();
+        Pdv::pastaTrabalhoTef() = folder() + QStringLiteral("/trabalho");
+        QDir().mkpath(Pdv::pastaTrabalhoTef());
+        sim = std::make_unique<TefSim::Simulador>(TefSim::gerenciadoresDe(pastas));
+        pausaAntes = Tef::pausaTef();
+        Tef::pausaTef() = [this](int ms) {
+            pausas += ms;
+            sim->processa();
+        };
+        telasAntes = Pdv::telasCartao();
+        Pdv::telasCartao().aviso = [this](const QString &t, int ms) {
+            avisos << QStringLiteral("%1 (%2 ms)").arg(t).arg(ms);
+        };
+    }
+    void TearDown() override
+    {
+        Pdv::aoFecharCupom() = {};
+        Tef::pausaTef() = pausaAntes;
+        Pdv::telasCartao() = telasAntes;
+        Pdv::pastaTrabalhoTef() = trabalhoAntes;
+        textosPrincipal().PastasTEF = textosAntes;
+        Base::TearDown();
+    }
+
+    QString req(Tef::Rede r, const QString &nome = QStringLiteral("INTPOS.001")) const
+    {
+        return textosPrincipal().PastasTEF.at(int(r) * 2) + nome;
+    }
+    QString resp(Tef::Rede r, const QString &nome = QStringLiteral("INTPOS.001")) const
+    {
+        return textosPrincipal().PastasTEF.at(int(r) * 2 + 1) + nome;
+    }
+    Tef::Troca troca(Tef::Rede r = Tef::Rede::TefDial) const
+    {
+        return Tef::Troca(Tef::parDe(textosPrincipal().PastasTEF, r), Pdv::pastaTrabalhoTef());
+    }
+    // What the manager took, after it looked at its folders once more (a
+    // confirmation is not waited for).
+    QStringList tipos() const
+    {
+        sim->processa();
+        QStringList r;
+        for (const auto &x : sim->recebidos())
+            r << x.gerenciador + QLatin1Char(' ') + x.tipo;
+        return r;
+    }
+
+    // A sale of `quantidade` x ARROZ (12,50) on the printer of `tipo`.
+    Pdv::VendaPdv &vendeArroz(int tipo, const QString &quantidade = QStringLiteral("1"))
+    {
+        impressora(tipo);
+        Pdv::VendaPdv &v = abreVenda();
+        v.defineQuantidade(quantidade);
+        EXPECT_TRUE(v.vende(Arroz).ok()) << dialogs->texts().join(" | ").toStdString();
+        dialogs->clear();
+        return v;
+    }
+    // A card payment of the whole sale (less `entrada`) on network `operadora`
+    // of the network dialog.
+    static Pdv::PagamentoVenda cartao(qint64 bruto, int operadora, qint64 entrada = 0)
+    {
+        Pdv::PagamentoVenda p;
+        p.codPlano = PlanoCartao;
+        p.finalizadora = Pdv::Finalizadora::Cartao;
+        p.codVendedor = 1;
+        p.bruto = Dinheiro::deCentavos(bruto);
+        p.recebido = Dinheiro::deCentavos(entrada);
+        p.trocoOuRestante = Dinheiro::deCentavos(bruto - entrada);
+        p.codOperadoraCartao = operadora;
+        p.parcelasCartao = 1;
+        return p;
+    }
+    int documentos() { return scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toInt(); }
+    std::optional<Ecf::Cupom> cupom() const
+    {
+        const auto &c = Pdv::impressoraCaixa().emulador()->estado().cupom;
+        return c ? std::optional<Ecf::Cupom>(*c) : std::nullopt;
+    }
+    // The journal lines from the first that holds `inicio`.
+    QStringList bobinaDesde(const QString &inicio) const
+    {
+        const QStringList b = bobina();
+        for (int i = b.size() - 1; i >= 0; --i)
+            if (b.at(i).contains(inicio))
+                return b.mid(i);
+        return {};
+    }
+
+    std::unique_ptr<TefSim::Simulador> sim;
+    std::function<void(int)> pausaAntes;
+    Pdv::TelasCartao telasAntes;
+    QString trabalhoAntes;
+    QStringList textosAntes;
+    QStringList avisos;
+    qint64 pausas = 0;
+};
+
+} // namespace
+
+// The requests as they land in the manager's folder, byte for byte.
+TEST_F(CartaoTef, TheRequestsAreByteExact)
+{
+    const QByteArray resposta = "000-000 = CRT\r\n001-000 = 101112\r\n002-000 = 000123\r\n003-000 = 1575\r\n"
+                                "009-000 = 0\r\n010-000 = VISANET\r\n012-000 = 004711\r\n027-000 = CTRL99\r\n"
+                                "028-000 = 1\r\n029-001 = \"LINHA\"\r\n030-000 = APROVADA\r\n010-000 = VISANET\r\n"
+                                "999-999 = 0\r\n";
+    struct Caso {
+        const char *nome;
+        QByteArray pedido, esperado;
+    };
+    const Caso casos[] = {
+        {"ATV", Tef::pedidoAtv(QTime(10, 11, 12)), "000-000 = ATV\r\n001-000 = 101112\r\n999-999 = 0\r\n"},
+        {"ADM", Tef::pedidoAdm(QTime(9, 5, 0)), "000-000 = ADM\r\n001-000 = 090500\r\n999-999 = 0\r\n"},
+        {"CRT", Tef::pedidoCrt(QTime(10, 11, 12), QStringLiteral("000123"), QStringLiteral("R$ 15,75")),
+         "000-000 = CRT\r\n001-000 = 101112\r\n002-000 = 000123\r\n003-000 = 1575\r\n999-999 = 0\r\n"},
+        {"CRT sem valor", Tef::pedidoCrt(QTime(10, 11, 12), QStringLiteral("000123"), QStringLiteral("R$ ,")),
+         "000-000 = CRT\r\n001-000 = 101112\r\n002-000 = 000123\r\n003-000 = 0\r\n999-999 = 0\r\n"},
+        {"CNF", Tef::pedidoCnf(resposta),
+         "000-000 = CNF\r\n001-000 = 101112\r\n002-000 = 000123\r\n010-000 = VISANET\r\n012-000 = 004711\r\n"
+         "027-000 = CTRL99\r\n010-000 = VISANET\r\n999-999 = 0\r\n"},
+        {"NCN", Tef::pedidoNcn(resposta),
+         "000-000 = NCN\r\n001-000 = 101112\r\n002-000 = 000123\r\n010-000 = VISANET\r\n012-000 = 004711\r\n"
+         "027-000 = CTRL99\r\n999-999 = 0\r\n"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(c.pedido, c.esperado) << c.nome;
+
+    // What the manager takes from its folder is the same: the ATV of now.
+    EXPECT_TRUE(troca().verificaGerenciador(3000));
+    ASSERT_EQ(sim->recebidos().size(), 1);
+    EXPECT_EQ(sim->recebidos().at(0).bytes, QByteArray("000-000 = ATV\r\n001-000 = 101112\r\n999-999 = 0\r\n"));
+    EXPECT_EQ(sim->recebidos().at(0).gerenciador, QStringLiteral("TEF_DIAL"));
+    // Nothing is left in the working folder.
+    EXPECT_TRUE(QDir(Pdv::pastaTrabalhoTef()).entryList(QDir::Files).isEmpty());
+}
+
+// Each kind of answer to a card request: the result, the message, the
+// receipt file and the panel's last text.
+TEST_F(CartaoTef, EachAnswerGivesItsResultReceiptAndPanel)
+{
+    struct Caso {
+        TefSim::Cenario cenario;
+        int resultado;
+        QString painel;
+        QByteArray imprime;
+    };
+    sim->comprovante = {QStringLiteral("VIA DO CLIENTE"), QStringLiteral("VALOR %VALOR%")};
+    const Caso casos[] = {
+        {TefSim::Cenario::Aprova, 1, QStringLiteral("TRANSACAO APROVADA"), "VIA DO CLIENTE\r\nVALOR 15,75\r\n\r\n"},
+        {TefSim::Cenario::Recusa, 0, QStringLiteral("TRANSACAO NAO AUTORIZADA"), "<ausente>"},
+        {TefSim::Cenario::SemMensagem, 0, QStringLiteral("Mensagem campo 30 vazia"),
+         "VIA DO CLIENTE\r\nVALOR 15,75\r\n\r\n"},
+        {TefSim::Cenario::Silencio, -1, QString(), "<ausente>"},
+    };
+    for (const Caso &c : casos) {
+        sim->cenario = c.cenario;
+        pausas = 0;
+        Tef::Troca t = troca(Tef::Rede::Hiper);
+        QStringList painel;
+        t.painel = [&](const QString &p) { painel << p; };
+        const Tef::RespostaCrt r = t.enviaCartao(QStringLiteral("000123"), QStringLiteral("15,75"), QTime(10, 11, 12));
+        SCOPED_TRACE(int(c.cenario));
+        EXPECT_EQ(r.resultado, c.resultado);
+        EXPECT_EQ(painel.value(painel.size() - 1), c.painel);
+        EXPECT_EQ(le(Pdv::pastaTrabalhoTef() + QStringLiteral("/IMPRIME.TXT")), c.imprime);
+        EXPECT_EQ(r.rede, c.cenario == TefSim::Cenario::Silencio ? QString() : QStringLiteral("HCard"));
+        QFile::remove(Pdv::pastaTrabalhoTef() + QStringLiteral("/IMPRIME.TXT"));
+        t.apagaResposta();
+        // No answer at all: seven looks a second apart after the first 3 s.
+        if (c.cenario == TefSim::Cenario::Silencio) {
+            EXPECT_EQ(pausas, 3000 + 7 * 1000);
+        }
+    }
+}
+
+// The network of the answer gives the operator code the sale stores; the
+// names are compared without regard to case; another name keeps the code.
+TEST_F(CartaoTef, TheAnswersNetworkGivesTheOperatorCode)
+{
+    const std::pair<const char *, int> casos[] = {{"REDECARD", 1}, {"VISANET", 2}, {"CSHOP", 3}, {"HCard", 4},
+                                                  {"AMEX", 5},     {"TECBAN", 6},  {"TRIBANCO", 6}, {"Redecard", 1},
+                                                  {"hcard", 4},    {"ELO", 9},     {"", 9}};
+    for (const auto &[nome, codigo] : casos)
+        EXPECT_EQ(Tef::operadoraDoNome(QLatin1String(nome), 9), codigo) << nome;
+    // The dialog's codes: 5 is Cred Shop there, and its sale stores CSHOP's 3.
+    EXPECT_EQ(Tef::redeDoDialogo(5), Tef::Rede::CrediShop);
+    EXPECT_EQ(Tef::operadoraDaRede(*Tef::redeDoDialogo(5)), 3);
+    EXPECT_EQ(Tef::redeDoDialogo(4), Tef::Rede::Hiper);
+    EXPECT_EQ(Tef::redeDoDialogo(2), Tef::Rede::TefDial);
+    EXPECT_EQ(Tef::redeDoDialogo(6), Tef::Rede::Tecban);
+    EXPECT_FALSE(Tef::redeDoDialogo(0));
+    EXPECT_FALSE(Tef::redeDoDialogo(7));
+}
+
+// An approved card sale on a Bematech: ATV, CRT, the coupon closed with the
+// card payment, the sale recorded once with the network's operator, the
+// voucher printed twice with the cut and the tear-off notice after the
+// first copy, PAF_GNF stored, CNF sent and the answer gone.
+TEST_F(CartaoTef, AnApprovedCardSaleOnABematechRunsToTheConfirmation)
+{
+    sim->comprovante = {QStringLiteral("REDE: REDECARD"), QStringLiteral("VALOR: %VALOR%"), QStringLiteral("NSU %NSU%")};
+    Pdv::VendaPdv &v = vendeArroz(Pdv::ImpressoraBematech);
+    const QString coo = v.numeroCupom();
+    const auto r = Pdv::fechaVendaPdv(v, cartao(1250, 1));
+    ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString() << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(tipos(), (QStringList{QStringLiteral("TEF_DIAL ATV"), QStringLiteral("TEF_DIAL CRT"),
+                                    QStringLiteral("TEF_DIAL CNF")}));
+    const QByteArray crt = sim->recebidos(QStringLiteral("CRT")).at(0).bytes;
+    EXPECT_EQ(crt, QByteArray("000-000 = CRT\r\n001-000 = 101112\r\n002-000 = ") + coo.rightJustified(6, QLatin1Char('0')).toLatin1() +
+                       "\r\n003-000 = 1250\r\n999-999 = 0\r\n");
+    EXPECT_EQ(sim->recebidos(QStringLiteral("CNF")).at(0).bytes,
+              QByteArray("000-000 = CNF\r\n001-000 = 101112\r\n002-000 = ") + coo.rightJustified(6, QLatin1Char('0')).toLatin1() +
+                  "\r\n010-000 = REDECARD\r\n012-000 = 000001\r\n027-000 = CTRL000001\r\n999-999 = 0\r\n");
+    EXPECT_FALSE(QFile::exists(resp(Tef::Rede::TefDial)));
+    EXPECT_FALSE(QFile::exists(Pdv::pastaTrabalhoTef() + QStringLiteral("/IMPRIME.TXT")));
+
+    EXPECT_EQ(documentos(), 1);
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COD_OPERADORA, TIPOVENDA, VALORTOTAL, PAF_GNF FROM ORCAMENTO "
+                                      "WHERE CODORCAMENTO > 0")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("2-Cartão"));
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 12.5);
+    const QString gnf = q.value(3).toString().trimmed();
+    EXPECT_FALSE(gnf.isEmpty());
+    EXPECT_EQ(gnf.toInt(), Pdv::impressoraCaixa().emulador()->estado().gnf);
+
+    // The journal: the coupon paid by card, then the voucher twice, the cut
+    // between the copies.
+    ASSERT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
+    ASSERT_EQ(cupom()->pagamentos.size(), 1);
+    EXPECT_EQ(cupom()->pagamentos.at(0).valor, Dinheiro::deCentavos(1250));
+    const QStringList voucher = bobinaDesde(QStringLiteral("COMPROVANTE CR"));
+    ASSERT_FALSE(voucher.isEmpty()) << bobina().join('\n').toStdString();
+    EXPECT_EQ(voucher.filter(QStringLiteral("REDE: REDECARD")).size(), 2);
+    EXPECT_EQ(voucher.filter(QStringLiteral("VALOR: 12,50")).size(), 2);
+    const int corte = int(voucher.indexOf(QRegularExpression(QStringLiteral(".*corte do papel.*"))));
+    ASSERT_GT(corte, 0) << voucher.join('\n').toStdString();
+    EXPECT_EQ(voucher.mid(0, corte).filter(QStringLiteral("REDE: REDECARD")).size(), 1);
+    EXPECT_EQ(voucher.mid(corte).filter(QStringLiteral("REDE: REDECARD")).size(), 1);
+    EXPECT_EQ(voucher.filter(QStringLiteral("corte do papel")).size(), 1);
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("Por favor, destaque a 1ª Via (1500 ms)")});
+    // A new sale waits.
+    EXPECT_FALSE(v.temLinhas());
+}
+
+// The printer refuses the card payment after the approval (Bematech,
+// Daruma, Elgin): the card is cancelled with NCN at once, nothing is
+// recorded as paid, the coupon stays open; the next close goes on and
+// records the sale once.
+TEST_F(CartaoTef, APrinterFailureAfterTheApprovalCancelsTheCardAndRecordsNothing)
+{
+    struct Caso {
+        int tipo;
+        const char *chamada;
+        bool pergunta; // the Bematech check asks whether to go on
+    };
+    const Caso casos[] = {{Pdv::ImpressoraBematech, "Bematech_FI_EfetuaFormaPagamento", true},
+                          {Pdv::ImpressoraDaruma, "Daruma_FI_EfetuaFormaPagamentoDescricaoForma", false},
+                          {Pdv::ImpressoraElgin, "Elgin_EfetuaFormaPagamento", false}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.chamada);
+        for (const char *tabela : {"CAIXA", "ITENS", "ORCAMENTO WHERE CODORCAMENTO > 0", "AUXILIOVENDA", "AUXILIO"})
+            exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
+        *sim = TefSim::Simulador(TefSim::gerenciadoresDe(textosPrincipal().PastasTEF));
+        Pdv::VendaPdv &v = vendeArroz(c.tipo);
+        Ecf::Falhas f;
+        f.proximoResultado.insert(QString::fromLatin1(c.chamada), 0);
+        falhas(f);
+        if (c.pergunta)
+            dialogs->answerNo();
+        const auto r = Pdv::fechaVendaPdv(v, cartao(1250, 4));
+        ASSERT_FALSE(r.ok());
+        EXPECT_FALSE(dialogs->pendingAnswers());
+        EXPECT_TRUE(r.recusa().mensagem.contains(QStringLiteral("A transação do cartão foi cancelada")))
+            << r.recusa().mensagem.toStdString();
+        EXPECT_EQ(tipos(), (QStringList{QStringLiteral("HIPER ATV"), QStringLiteral("HIPER CRT"), QStringLiteral("HIPER NCN")}));
+        ASSERT_EQ(sim->recebidos(QStringLiteral("NCN")).size(), 1);
+        EXPECT_TRUE(sim->recebidos(QStringLiteral("NCN")).at(0).bytes.startsWith("000-000 = NCN\r\n001-000 = 101112\r\n"));
+        EXPECT_TRUE(sim->recebidos(QStringLiteral("NCN")).at(0).bytes.contains("010-000 = HCard\r\n"));
+        EXPECT_FALSE(QFile::exists(resp(Tef::Rede::Hiper)));
+        EXPECT_EQ(documentos(), 0);
+        EXPECT_NE(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
+        EXPECT_TRUE(v.temLinhas());
+
+        // Again, the printer well: a new card transaction, recorded once.
+        dialogs->clear();
+        const auto deNovo = Pdv::fechaVendaPdv(v, cartao(1250, 4));
+        ASSERT_TRUE(deNovo.ok()) << deNovo.recusa().mensagem.toStdString() << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(documentos(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COD_OPERADORA FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toInt(), 4);
+        EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
+        EXPECT_EQ(cupom()->pagamentos.size(), 1);
+        sim->processa();
+        EXPECT_EQ(sim->recebidos(QStringLiteral("CNF")).size(), 1);
+    }
+}
+
+// Refused, not running, silent after its acknowledgement, no network
+// chosen: the coupon stays open, nothing is recorded, the cashier is told.
+TEST_F(CartaoTef, ACardNotApprovedLeavesTheCouponOpen)
+{
+    struct Caso {
+        const char *nome;
+        TefSim::Cenario cenario;
+        int operadora;
+        QString mensagem;   // of the refusal
+        QString caixa;      // the box shown (title: text)
+        QString painel;
+        QStringList tipos;
+    };
+    const Caso casos[] = {
+        {"recusado", TefSim::Cenario::Recusa, 6, QString(),
+         QStringLiteral("VENDRAL - Mensagem de retorno do TEF: TRANSACAO NAO AUTORIZADA"),
+         QStringLiteral("TRANSACAO NAO AUTORIZADA"), {QStringLiteral("TECBAN ATV"), QStringLiteral("TECBAN CRT")}},
+        {"inativo", TefSim::Cenario::Silencio, 6, QString(), QString(), QStringLiteral("O GERENCIADOR PADRÃO NÃO ESTÁ ATIVO!"),
+         {QStringLiteral("TECBAN ATV")}},
+        {"sem resposta", TefSim::Cenario::SoStatus, 5,
+         QStringLiteral("A espera pela resposta do Gerenciador Padrão foi cancelada: o cupom continua aberto."),
+         QStringLiteral("Atenção: O Gerenciador Padrão aceitou a transação, mas ainda não respondeu.\rContinuar aguardando a "
+                        "resposta?"),
+         QString(), {QStringLiteral("CREDI_SHOP ATV"), QStringLiteral("CREDI_SHOP CRT")}},
+        {"sem rede", TefSim::Cenario::Aprova, 0,
+         QStringLiteral("Escolha a bandeira do cartão (Rede Card, Cred Shop, Hiper Card ou TECBAN) antes de fechar a venda."),
+         QString(), QString(), {}},
+    };
+    Pdv::VendaPdv &v = vendeArroz(Pdv::ImpressoraBematech);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        *sim = TefSim::Simulador(TefSim::gerenciadoresDe(textosPrincipal().PastasTEF));
+        sim->cenario = c.cenario;
+        dialogs->clear();
+        if (c.cenario == TefSim::Cenario::SoStatus) {
+            Tef::limiteRespostaMs() = 5000;
+            dialogs->answerYes(); // waits once more
+            dialogs->answerNo();  // then gives up
+        }
+        const auto r = Pdv::fechaVendaPdv(v, cartao(1250, c.operadora));
+        Tef::limiteRespostaMs() = 60000;
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.recusa().mensagem, c.mensagem);
+        EXPECT_EQ(r.recusa().campo, QStringLiteral("Edit3"));
+        QStringList caixas;
+        for (const auto &s : dialogs->shown())
+            caixas << s.title + QStringLiteral(": ") + s.text;
+        if (c.caixa.isEmpty()) {
+            EXPECT_TRUE(caixas.isEmpty()) << caixas.join(" | ").toStdString();
+        } else {
+            EXPECT_EQ(caixas.value(caixas.size() - 1), c.caixa);
+        }
+        if (!c.painel.isEmpty()) {
+            EXPECT_EQ(v.painel(), c.painel);
+        }
+        EXPECT_EQ(tipos(), c.tipos);
+        EXPECT_FALSE(dialogs->pendingAnswers());
+        EXPECT_EQ(documentos(), 0);
+        EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
+        EXPECT_TRUE(v.temLinhas());
+        // No request is ever left in the working folder.
+        EXPECT_TRUE(QDir(Pdv::pastaTrabalhoTef()).entryList(QDir::Files).isEmpty());
+        for (Tef::Rede rede : Tef::Redes)
+            troca(rede).apagaResposta();
+    }
+    // The refused transaction's answer was removed, and the card then
+    // approved closes the sale.
+    sim->cenario = TefSim::Cenario::Aprova;
+    ASSERT_TRUE(Pdv::fechaVendaPdv(v, cartao(1250, 1)).ok());
+    EXPECT_EQ(documentos(), 1);
+}
+
+// On a Daruma an entry of 10,00 in cash and 40,00 by card: both on the
+// coupon, the card's amount in the request.
+TEST_F(CartaoTef, ADarumaCardSaleWithACashEntry)
+{
+    Pdv::VendaPdv &v = vendeArroz(Pdv::ImpressoraDaruma, QStringLiteral("4"));
+    const auto r = Pdv::fechaVendaPdv(v, cartao(5000, 1, 1000));
+    ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString() << dialogs->texts().join(" | ").toStdString();
+    EXPECT_TRUE(sim->recebidos(QStringLiteral("CRT")).at(0).bytes.contains("003-000 = 4000\r\n"));
+    ASSERT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
+    QStringList pagos;
+    const auto fechado = cupom();
+    for (const auto &p : fechado->pagamentos)
+        pagos << p.forma + QLatin1Char(' ') + p.valor.texto();
+    EXPECT_EQ(pagos, (QStringList{QStringLiteral("Dinheiro 10,00"), QStringLiteral("Cartao 40,00")}));
+    EXPECT_EQ(documentos(), 1);
+    sim->processa();
+    EXPECT_EQ(sim->recebidos(QStringLiteral("CNF")).size(), 1);
+}
+
+// The receipt file gone before the voucher: the cashier is told, the sale
+// is recorded and the card confirmed.
+TEST_F(CartaoTef, AMissingReceiptFileIsSaid)
+{
+    Pdv::VendaPdv &v = vendeArroz(Pdv::ImpressoraBematech);
+    Pdv::aoFecharCupom() = [] { QFile::remove(Pdv::pastaTrabalhoTef() + QStringLiteral("/IMPRIME.TXT")); };
+    ASSERT_TRUE(Pdv::fechaVendaPdv(v, cartao(1250, 1)).ok());
+    EXPECT_TRUE(dialogs->texts().join(" | ").contains(QStringLiteral("IMPRIME.TXT"))) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(documentos(), 1);
+    sim->processa();
+    EXPECT_EQ(sim->recebidos(QStringLiteral("CNF")).size(), 1);
+}
