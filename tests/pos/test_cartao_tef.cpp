@@ -10,6 +10,7 @@
 #include "pos/logic/FechamentoCartaoPdv.h"
 #include "pos/logic/FechamentoCupomPdv.h"
 #include "pos/logic/TefArquivos.h"
+#include "pos/logic/TransacaoPendenteTef.h"
 #include "support/ScriptedDialogs.h"
 #include "tefsim/SimuladorTef.h"
 
@@ -22,6 +23,13 @@ using VendaTeste::Arroz;
 using VendaTeste::Feijao;
 
 namespace {
+
+void grava(const QString &caminho, const QByteArray &dados)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dados);
+}
 
 QByteArray le(const QString &caminho)
 {
@@ -475,4 +483,65 @@ TEST_F(CartaoTef, AMissingReceiptFileIsSaid)
     EXPECT_EQ(documentos(), 1);
     sim->processa();
     EXPECT_EQ(sim->recebidos(QStringLiteral("CNF")).size(), 1);
+}
+
+// Answers left in the HIPER and TECBAN folders: TECBAN is cancelled at the
+// first activation (NCN with its answer's lines, the notice with its data),
+// HIPER at the next, then nothing is left.
+TEST_F(CartaoTef, LeftOverAnswersAreCancelledTecbanFirst)
+{
+    grava(resp(Tef::Rede::Hiper), "000-000 = CRT\r\n001-000 = 090000\r\n002-000 = 000045\r\n003-000 = 12345\r\n"
+                                  "010-000 = HCard\r\n012-000 = 000777\r\n027-000 = CTRL7\r\n999-999 = 0\r\n");
+    grava(resp(Tef::Rede::Tecban), "000-000 = CRT\r\n001-000 = 093000\r\n027-000 = CTRL8\r\n027-000 = CTRL8\r\n"
+                                   "030-000 = APROVADA\r\n999-999 = 0\r\n");
+    avisos.clear();
+    EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Cancelada);
+    sim->processa();
+    EXPECT_EQ(tipos(), (QStringList{QStringLiteral("TECBAN ATV"), QStringLiteral("TECBAN NCN")}));
+    EXPECT_EQ(sim->recebidos(QStringLiteral("NCN")).at(0).bytes,
+              QByteArray("000-000 = NCN\r\n001-000 = 093000\r\n027-000 = CTRL8\r\n999-999 = 0\r\n"));
+    EXPECT_EQ(avisos, (QStringList{QStringLiteral("Verificando Grenciador Padrão (400 ms)"),
+                                   QStringLiteral("Cancelando Transação TEF (400 ms)")}));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Dados da Transação Cancelada\r\rRede: VENDRAL\rDoc Nº: 0\rValor: 0,00"));
+    EXPECT_FALSE(QFile::exists(resp(Tef::Rede::Tecban)));
+    EXPECT_TRUE(QFile::exists(resp(Tef::Rede::Hiper)));
+
+    EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Cancelada);
+    EXPECT_EQ(sim->recebidos(QStringLiteral("NCN")).size(), 1);
+    sim->processa();
+    ASSERT_EQ(sim->recebidos(QStringLiteral("NCN")).size(), 2);
+    EXPECT_EQ(sim->recebidos(QStringLiteral("NCN")).at(1).gerenciador, QStringLiteral("HIPER"));
+    EXPECT_EQ(sim->recebidos(QStringLiteral("NCN")).at(1).bytes,
+              QByteArray("000-000 = NCN\r\n001-000 = 090000\r\n002-000 = 000045\r\n010-000 = HCard\r\n012-000 = 000777\r\n"
+                         "027-000 = CTRL7\r\n999-999 = 0\r\n"));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Dados da Transação Cancelada\r\rRede: HCard\rDoc Nº: 000777\rValor: 123,45"));
+    EXPECT_EQ(dialogs->shown().back().title, QStringLiteral("Atenção"));
+
+    dialogs->clear();
+    EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Nenhuma);
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+}
+
+// A manager that does not answer: the cashier is told and asked to try
+// again; giving up leaves the answer for the next activation, which
+// cancels it once the manager runs.
+TEST_F(CartaoTef, AnInactiveManagerAtStartCanBeLeftForLater)
+{
+    grava(resp(Tef::Rede::TefDial), "000-000 = CRT\r\n001-000 = 090000\r\n003-000 = 500\r\n010-000 = VISANET\r\n"
+                                    "012-000 = 12\r\n999-999 = 0\r\n");
+    sim->cenario = TefSim::Cenario::Silencio;
+    dialogs->answerYes();
+    dialogs->answerNo();
+    EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Adiada);
+    EXPECT_FALSE(dialogs->pendingAnswers());
+    const QStringList textos = dialogs->texts();
+    EXPECT_EQ(textos.filter(QStringLiteral("O Gerenciador Padrão não se encontra ATIVO!")).size(), 2);
+    EXPECT_EQ(textos.filter(QStringLiteral("GERENCIADOR PADRÃO TEF, encontra-se  inativo. ")).size(), 2);
+    EXPECT_EQ(tipos(), (QStringList{QStringLiteral("TEF_DIAL ATV"), QStringLiteral("TEF_DIAL ATV")}));
+    EXPECT_TRUE(QFile::exists(resp(Tef::Rede::TefDial)));
+
+    sim->cenario = TefSim::Cenario::Aprova;
+    EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Cancelada);
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Dados da Transação Cancelada\r\rRede: VISANET\rDoc Nº: 12\rValor: 5,00"));
+    EXPECT_FALSE(QFile::exists(resp(Tef::Rede::TefDial)));
 }
