@@ -6,18 +6,25 @@
 #include "VendaTeste.h"
 
 #include "core/Clock.h"
+#include "core/Config.h"
 #include "core/TextosPrincipal.h"
 #include "pos/logic/FechamentoCartaoPdv.h"
 #include "pos/logic/FechamentoCupomPdv.h"
 #include "pos/logic/TefArquivos.h"
 #include "pos/logic/TransacaoPendenteTef.h"
+#include "support/Programa.h"
 #include "support/ScriptedDialogs.h"
 #include "tefsim/SimuladorTef.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QProcess>
 #include <QSqlQuery>
+#include <QThread>
+#include <csignal>
+#include <iostream>
 
 using VendaTeste::Arroz;
 using VendaTeste::Feijao;
@@ -544,4 +551,110 @@ TEST_F(CartaoTef, AnInactiveManagerAtStartCanBeLeftForLater)
     EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Cancelada);
     EXPECT_EQ(dialogs->last(), QStringLiteral("Dados da Transação Cancelada\r\rRede: VISANET\rDoc Nº: 12\rValor: 5,00"));
     EXPECT_FALSE(QFile::exists(resp(Tef::Rede::TefDial)));
+}
+
+// The child of the restart test: a card sale approved and its coupon closed
+// on the printer, then the till stops before the recording (killed there).
+TEST(CartaoTefFilho, ClosesByCardAndWaitsToBeKilled)
+{
+    const QString pasta = qEnvironmentVariable("VENDRAL_CARTAO_FILHO");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "started by the restart test only";
+    ScriptedDialogs::install();
+    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 11, 12)));
+    Clock::setPauseFactor(0);
+    Ecf::Relogio::usaCorrido([] { return qint64(0); });
+    Config::setProgramFolder(pasta);
+    sessao().EditCoEmpresa = QStringLiteral("1");
+    DM = new TDM;
+    QString erro;
+    ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
+    ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
+    ASSERT_TRUE(Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pasta + QStringLiteral("/ECF"), &erro))
+        << erro.toStdString();
+    textosPrincipal().PastasTEF = qEnvironmentVariable("VENDRAL_CARTAO_PASTAS").split(QLatin1Char('|'));
+    Pdv::pastaTrabalhoTef() = pasta + QStringLiteral("/trabalho");
+    TefSim::Simulador sim(TefSim::gerenciadoresDe(textosPrincipal().PastasTEF));
+    Tef::pausaTef() = [&](int) { sim.processa(); };
+    Pdv::ImpressorasVenda imp = Pdv::impressorasDoCaixa();
+    imp.delay = nullptr;
+    Pdv::VendaPdv v(imp, DM->IBDatabase1(), DM->IBDatabaseParametro());
+    v.inicia();
+    ASSERT_TRUE(v.vende(Arroz).ok());
+    Pdv::aoFecharCupom() = [] {
+        std::cout << "pronto" << std::endl;
+        for (;;)
+            QThread::sleep(1);
+    };
+    Pdv::PagamentoVenda p;
+    p.codPlano = 4;
+    p.finalizadora = Pdv::Finalizadora::Cartao;
+    p.codVendedor = 1;
+    p.bruto = Dinheiro::deCentavos(1250);
+    p.trocoOuRestante = Dinheiro::deCentavos(1250);
+    p.codOperadoraCartao = 1;
+    Pdv::fechaVendaPdv(v, p);
+    FAIL() << "the card close ended without reaching the printer's close";
+}
+
+// Killed (kill -9) after the approval and the printer's close, before the
+// recording: at the restart the sale is offered and recorded once, and the
+// card transaction, never confirmed, is cancelled with its manager at the
+// main window's activation; nothing happens twice.
+TEST_F(CartaoTef, AKillBetweenTheApprovalAndTheRecordingIsSafeAtTheRestart)
+{
+    impressora(Pdv::ImpressoraBematech);
+    Pdv::impressoraCaixa().fecha();
+    DM->desconectaPrincipal();
+    DM->IBDatabaseParametro().close();
+
+    QProcessEnvironment env = ambienteDoPrograma(QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    env.insert(QStringLiteral("VENDRAL_CARTAO_FILHO"), folder());
+    env.insert(QStringLiteral("VENDRAL_CARTAO_PASTAS"), textosPrincipal().PastasTEF.join(QLatin1Char('|')));
+    QProcess filho;
+    filho.setProcessEnvironment(env);
+    filho.setProcessChannelMode(QProcess::SeparateChannels);
+    filho.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=CartaoTefFilho.ClosesByCardAndWaitsToBeKilled")});
+    ASSERT_TRUE(filho.waitForStarted(30000));
+    QByteArray saida;
+    while (!saida.contains("pronto") && filho.state() == QProcess::Running) {
+        filho.waitForReadyRead(1000);
+        saida += filho.readAllStandardOutput();
+    }
+    ASSERT_TRUE(saida.contains("pronto")) << saida.constData() << filho.readAllStandardError().constData();
+    ASSERT_EQ(::kill(pid_t(filho.processId()), SIGKILL), 0);
+    ASSERT_TRUE(filho.waitForFinished(30000));
+
+    QString erro;
+    ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
+    ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
+    ASSERT_TRUE(Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pastaEcf(), &erro)) << erro.toStdString();
+    dialogs->clear();
+    ASSERT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
+    EXPECT_EQ(documentos(), 0);
+    ASSERT_TRUE(QFile::exists(resp(Tef::Rede::TefDial)));
+
+    // The restart: the sale offered and recorded once, by card.
+    dialogs->answerYes();
+    abreVenda();
+    EXPECT_FALSE(dialogs->pendingAnswers());
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COD_OPERADORA FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TIPOVENDA FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toString(),
+              QStringLiteral("2-Cartão"));
+    // The main window's activation: the card transaction cancelled.
+    EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Cancelada);
+    EXPECT_EQ(tipos(), (QStringList{QStringLiteral("TEF_DIAL ATV"), QStringLiteral("TEF_DIAL NCN")}));
+    EXPECT_TRUE(sim->recebidos(QStringLiteral("NCN")).at(0).bytes.contains("010-000 = REDECARD\r\n"));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Dados da Transação Cancelada\r\rRede: REDECARD\rDoc Nº: 000001\rValor: 12,50"));
+
+    // Nothing again.
+    dialogs->clear();
+    abreVenda();
+    EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Nenhuma);
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(documentos(), 1);
 }
