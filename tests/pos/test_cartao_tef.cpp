@@ -8,6 +8,7 @@
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/TextosPrincipal.h"
+#include "pos/logic/AdministrativoTef.h"
 #include "pos/logic/FechamentoCartaoPdv.h"
 #include "pos/logic/FechamentoCupomPdv.h"
 #include "pos/logic/TefArquivos.h"
@@ -657,4 +658,74 @@ TEST_F(CartaoTef, AKillBetweenTheApprovalAndTheRecordingIsSafeAtTheRestart)
     EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Nenhuma);
     EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(" | ").toStdString();
     EXPECT_EQ(documentos(), 1);
+}
+
+// "Hiper Card" in the administration: ATV then ADM to the HIPER folders;
+// an answer with receipt lines is printed once as a management report and
+// confirmed; an answer with a message only shows it, is removed and is not
+// confirmed; a manager not running gets no ADM.
+TEST_F(CartaoTef, TheAdministrativeRequestPrintsTheReportAndConfirmsOnlyThen)
+{
+    vendeArroz(Pdv::ImpressoraBematech);
+    ASSERT_TRUE(Pdv::fechaVendaPdv(*venda, cartao(1250, 1)).ok());
+    sim->processa();
+    *sim = TefSim::Simulador(TefSim::gerenciadoresDe(textosPrincipal().PastasTEF));
+    sim->relatorio = {QStringLiteral("RELATORIO DO GERENCIADOR HIPER"), QStringLiteral("TOTAL DO DIA: 3 TRANSACOES")};
+    QStringList mensagens;
+    Pdv::telasCartao().mensagemGerenciador = [&](const QString &m) { mensagens << m; };
+    QStringList painel;
+    const auto r = Pdv::administrativoTef(Tef::Rede::Hiper, venda->impressoras(), [&](const QString &t) { painel << t; });
+    EXPECT_EQ(r.tipo, Pdv::ResultadoAdm::Tipo::Relatorio);
+    EXPECT_TRUE(r.confirmada);
+    EXPECT_EQ(tipos(), (QStringList{QStringLiteral("HIPER ATV"), QStringLiteral("HIPER ADM"), QStringLiteral("HIPER CNF")}));
+    EXPECT_EQ(sim->recebidos(QStringLiteral("ADM")).at(0).bytes, QByteArray("000-000 = ADM\r\n001-000 = 101112\r\n999-999 = 0\r\n"));
+    EXPECT_TRUE(painel.contains(QStringLiteral("Aguardando Resposta...")));
+    const QStringList relatorio = bobinaDesde(QStringLiteral("RELAT"));
+    EXPECT_EQ(relatorio.filter(QStringLiteral("RELATORIO DO GERENCIADOR HIPER")).size(), 1) << bobina().join('\n').toStdString();
+    EXPECT_EQ(relatorio.filter(QStringLiteral("TOTAL DO DIA: 3 TRANSACOES")).size(), 1);
+    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_FALSE(QFile::exists(resp(Tef::Rede::Hiper)));
+
+    sim->cenario = TefSim::Cenario::Recusa;
+    sim->mensagemRecusada = QStringLiteral("OPERACAO CANCELADA PELO OPERADOR");
+    const auto m = Pdv::administrativoTef(Tef::Rede::Hiper, venda->impressoras(), {});
+    EXPECT_EQ(m.tipo, Pdv::ResultadoAdm::Tipo::Mensagem);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("OPERACAO CANCELADA PELO OPERADOR")});
+    EXPECT_EQ(sim->recebidos(QStringLiteral("CNF")).size(), 1);
+    EXPECT_FALSE(QFile::exists(resp(Tef::Rede::Hiper)));
+    EXPECT_EQ(tipos().mid(3), (QStringList{QStringLiteral("HIPER ATV"), QStringLiteral("HIPER ADM")}));
+
+    sim->cenario = TefSim::Cenario::Silencio;
+    EXPECT_EQ(Pdv::administrativoTef(Tef::Rede::Hiper, venda->impressoras(), {}).tipo, Pdv::ResultadoAdm::Tipo::Inativo);
+    EXPECT_EQ(tipos().mid(5), QStringList{QStringLiteral("HIPER ATV")});
+}
+
+// The result check of the report calls: one box with every status bit set.
+TEST_F(CartaoTef, TheReportsResultCheckNamesEveryStatusBit)
+{
+    struct Caso {
+        int codigo, ack, st1, st2;
+        bool ok;
+        QString caixa;
+    };
+    const Caso casos[] = {
+        {1, 6, 0, 0, true, QString()},
+        {1, 6, 66, 0, false, QStringLiteral("Pouco Papel\rCupom Fiscal Aberto\r")},
+        {1, 6, 128, 1, false, QStringLiteral("Fim de Papel\rComando não executado\r")},
+        {1, 21, 0, 0, false, QStringLiteral("A Impressora retornou NAK !\rErro de Protocolo de Comunicação !")},
+        {0, 0, 0, 0, false, QStringLiteral("Erro de Comunicação !")},
+        {-27, 0, 0, 0, false, QStringLiteral("Status diferente de 6, 0, 0 !")},
+        {-99, 0, 0, 0, false, QString()},
+    };
+    for (const Caso &c : casos) {
+        dialogs->clear();
+        EXPECT_EQ(Pdv::AnalisaRetornoBematech(c.codigo, c.ack, c.st1, c.st2), c.ok) << c.codigo << ' ' << c.st1;
+        if (c.caixa.isEmpty()) {
+            EXPECT_TRUE(dialogs->shown().empty());
+        } else {
+            ASSERT_EQ(dialogs->shown().size(), 1u);
+            EXPECT_EQ(dialogs->shown().at(0).text, c.caixa);
+            EXPECT_EQ(dialogs->shown().at(0).title, QStringLiteral("Atenção"));
+        }
+    }
 }

@@ -383,6 +383,14 @@ int AcessoElgin::ElginUsaComprovanteVinculado(const QString &texto)
 {
     return m_api.Elgin_UsaComprovanteNaoFiscalVinculado(Arg(texto));
 }
+int AcessoElgin::ElginRelatorioGerencial(const QString &texto)
+{
+    return m_api.Elgin_RelatorioGerencial(Arg(texto));
+}
+int AcessoElgin::ElginFechaRelatorioGerencial()
+{
+    return m_api.Elgin_FechaRelatorioGerencial();
+}
 int AcessoElgin::ElginDataHoraImpressora(QString &data, QString &hora)
 {
     Saida d(10), h(10);
