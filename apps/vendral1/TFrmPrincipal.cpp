@@ -14,6 +14,7 @@
 #include "pos/logic/EstadoPdv.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/RetornoBematech.h"
+#include "pos/logic/TransacaoPendenteTef.h"
 #include "pos/screens/PainelRetornoImpressora.h"
 #include "pos/screens/TFrmLoginPdv.h"
 #include "ui/AbreTelaComPermissao.h"
@@ -32,6 +33,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -332,6 +334,21 @@ void TFrmPrincipal::showEvent(QShowEvent *event)
         return;
     m_mostrada = true;
     FormShow();
+}
+
+void TFrmPrincipal::changeEvent(QEvent *event)
+{
+    TJanelaPrincipalBase::changeEvent(event);
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_mostrada || m_verificandoTef ||
+        sessao().EditCodUSU.trimmed().isEmpty())
+        return;
+    // After the activation has been handled: the notices and questions of
+    // the resolution activate other windows.
+    m_verificandoTef = true;
+    QTimer::singleShot(0, this, [this] {
+        Pdv::cancelaTransacaoPendente();
+        m_verificandoTef = false;
+    });
 }
 
 void TFrmPrincipal::FormShow()

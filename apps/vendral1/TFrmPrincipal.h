@@ -84,6 +84,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Each activation after the login cancels a card transaction the
+    // manager approved and the till never confirmed.
+    void changeEvent(QEvent *event) override;
 
 private:
     void criaControles();
@@ -108,6 +111,7 @@ private:
     QAction *m_configuraImpressora = nullptr;
     bool m_contaAcesso = false;
     bool m_mostrada = false;
+    bool m_verificandoTef = false;
     bool m_encerrado = false;
     bool m_semFechamento = false;
 };

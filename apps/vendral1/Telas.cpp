@@ -12,6 +12,7 @@
 #include "pos/logic/DiaFiscalPdv.h"
 #include "pos/logic/EspelhosPaf.h"
 #include "pos/logic/EstadoPdv.h"
+#include "pos/logic/FechamentoCartaoPdv.h"
 #include "pos/logic/FechamentoCupomPdv.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/LeiturasMfd.h"
@@ -22,6 +23,7 @@
 #include "pos/screens/TFrmGerarSintegraPdv.h"
 #include "pos/screens/TFrmGerenciaCaixaPdv.h"
 #include "pos/screens/TFrmLancaCaixaPdv.h"
+#include "pos/screens/TFrmMenssagem.h"
 #include "pos/screens/TFrmVendralPed.h"
 #include "pos/screens/TfrmElginMemoriaFiscal.h"
 #include "ui/RegistroTelas.h"
@@ -48,6 +50,11 @@ void registraTelasPdv()
         tela->defineFechaVenda(&Pdv::fechaVendaPdv);
         return tela;
     });
+    // The card close's windows: the manager's message and the tear-off notice.
+    Pdv::telasCartao().mensagemGerenciador = [](const QString &m) {
+        TFrmMenssagem::mostra(QApplication::activeWindow(), m);
+    };
+    Pdv::telasCartao().aviso = &avisoCartao;
     RegistroTelas::registra<TFrmVendralPed>();
     RegistroTelas::registra<TFrmArquivosEletronicos>();
     // The cash book's screens as the till has them (the fiscal day).

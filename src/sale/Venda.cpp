@@ -822,6 +822,13 @@ bool mudaStatus(Transaction &tx, int codigo, const QString &para, const std::opt
            > 0;
 }
 
+bool gravaGnf(Transaction &tx, int codigo, const QString &gnf)
+{
+    return Sql::executa(tx, QStringLiteral("UPDATE ORCAMENTO SET PAF_GNF = ? WHERE CODORCAMENTO = ?"), {gnf, codigo})
+               .numRowsAffected()
+           > 0;
+}
+
 bool fechaPreVenda(Transaction &tx, int codigo, int transacao, const QString &fechado, const QString &aberto)
 {
     return Sql::executa(tx,

@@ -348,6 +348,10 @@ bool cancelaPreVendaMesclada(Transaction &tx, int codigo, int transacao, const Q
 // `de`. Returns whether the row changed.
 bool mudaStatus(Transaction &tx, int codigo, const QString &para, const std::optional<QString> &de = std::nullopt);
 
+// The printer's non-fiscal operations counter (PAF_GNF) of the card
+// voucher printed for document `codigo`. Returns whether the row is there.
+bool gravaGnf(Transaction &tx, int codigo, const QString &gnf);
+
 // The pre-sale closing of document `codigo`, only while its STATUS is
 // `aberto`: STATUS `fechado`, the closing's transaction, IMPRESSAO "NF",
 // QUITADO "S". Returns whether the document was still open (another

@@ -316,7 +316,7 @@ int BematechEmulada::Bematech_FI_AcionaGuilhotinaMFD(int modo)
     ECF_FORCADO();
     if (modo != 0 && modo != 1)
         return -2;
-    return consulta();
+    return resultado(m_ecf.guilhotina());
 }
 
 int BematechEmulada::Bematech_FI_RelatorioGerencial(const char *texto)

@@ -131,6 +131,9 @@ public:
     int ElginAcrescimoDescontoSubtotal(const QString &acrescimoDesconto, const QString &tipo, const QString &valor);
     int ElginAbreRelatorioGerencial(const QString &indice);
     int ElginAbreComprovanteVinculado(const QString &forma, const QString &valor, const QString &cupom);
+    int ElginUsaComprovanteVinculado(const QString &texto);
+    int ElginRelatorioGerencial(const QString &texto);
+    int ElginFechaRelatorioGerencial();
     // The out texts are made 10, 10, 6, 14 and 12 blanks long first.
     int ElginDataHoraImpressora(QString &data, QString &hora);
     int ElginNumeroCupom(QString &cupom);

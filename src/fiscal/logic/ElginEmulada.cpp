@@ -379,6 +379,18 @@ int AcessoElgin::ElginAbreComprovanteVinculado(const QString &forma, const QStri
 {
     return m_api.Elgin_AbreComprovanteNaoFiscalVinculado(Arg(forma), Arg(valor), Arg(cupom));
 }
+int AcessoElgin::ElginUsaComprovanteVinculado(const QString &texto)
+{
+    return m_api.Elgin_UsaComprovanteNaoFiscalVinculado(Arg(texto));
+}
+int AcessoElgin::ElginRelatorioGerencial(const QString &texto)
+{
+    return m_api.Elgin_RelatorioGerencial(Arg(texto));
+}
+int AcessoElgin::ElginFechaRelatorioGerencial()
+{
+    return m_api.Elgin_FechaRelatorioGerencial();
+}
 int AcessoElgin::ElginDataHoraImpressora(QString &data, QString &hora)
 {
     Saida d(10), h(10);

@@ -809,6 +809,17 @@ Falha EmuladorEcf::fechaVinculado()
     return fim(Falha::Nenhuma);
 }
 
+Falha EmuladorEcf::guilhotina()
+{
+    if (Falha f = inicio(false, true); f != Falha::Nenhuma)
+        return f;
+    const QString corte = QStringLiteral(" corte do papel ");
+    const int w = largura();
+    const int lado = std::max(0, int(w - corte.size()) / 2);
+    imprime({(QString(lado, QLatin1Char('~')) + corte).leftJustified(w, QLatin1Char('~'))});
+    return fim(Falha::Nenhuma);
+}
+
 Falha EmuladorEcf::linhaRelatorio(const QString &texto)
 {
     const bool abrindo = m_estado.aberto != Estado::Documento::Relatorio;

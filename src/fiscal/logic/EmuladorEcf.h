@@ -127,6 +127,8 @@ public:
     Falha abreVinculado(const QString &forma, Dinheiro valor, const QString &coo);
     Falha usaVinculado(const QString &texto);
     Falha fechaVinculado();
+    // The paper cut (Bematech's guillotine): a marked line on the journal.
+    Falha guilhotina();
     Falha linhaRelatorio(const QString &texto);
     Falha fechaRelatorio();
     Falha sangria(Dinheiro valor);

@@ -10,6 +10,7 @@
 #include "fiscal/logic/ElginApi.h"
 #include "fiscal/logic/Portas.h"
 #include "fiscal/logic/SwedaSerialApi.h"
+#include "pos/logic/FechamentoCartaoPdv.h"
 #include "pos/logic/GravacaoVendaPdv.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/ReciboPdv.h"
@@ -284,6 +285,12 @@ private:
         case Finalizadora::Dinheiro:
             todos << Pagto{m_formas.dinheiro, {}, valorImpressora(m_p.recebido), {}};
             break;
+        case Finalizadora::Cartao:
+            // The card close (FechamentoCartaoPdv.h) after the approval.
+            if (m_p.temEntrada())
+                todos << Pagto{m_formas.dinheiro, {}, entrada(), {}};
+            todos << Pagto{m_formas.cartao, {}, restante(), {}};
+            break;
         case Finalizadora::Cheque:
         case Finalizadora::Prazo:
             if (m_p.temEntrada())
@@ -541,11 +548,7 @@ Resultado<> fechaCupom(const ImpressorasVenda &imp, const PagamentoVenda &p, con
 
 FechaVenda &fechaCartao()
 {
-    static FechaVenda cartao = [](VendaPdv &, const PagamentoVenda &) -> Resultado<> {
-        return Recusa{QStringLiteral("O pagamento com cartão nesta impressora fiscal ainda não está disponível: "
-                                     "escolha outro plano."),
-                      QStringLiteral("Edit3")};
-    };
+    static FechaVenda cartao = &fechaCartaoTef;
     return cartao;
 }
 

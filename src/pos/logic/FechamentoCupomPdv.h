@@ -72,7 +72,7 @@ Resultado<> fechaCupom(const ImpressorasVenda &imp, const PagamentoVenda &p, con
 
 // The card close of a Bematech, Daruma or Elgin printer: the card-payment
 // manager runs the card transaction, closes the coupon and records the
-// sale. Until one is set, a card sale on those printers is refused.
+// sale (FechamentoCartaoPdv.h unless a test sets another).
 FechaVenda &fechaCartao();
 
 // Called after the printer closed the coupon and before the sale is

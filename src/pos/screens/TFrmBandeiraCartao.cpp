@@ -1,32 +1,50 @@
 #include "pos/screens/TFrmBandeiraCartao.h"
 
-#include <QLineEdit>
-#include <QPushButton>
-#include <QLabel>
-#include <QVBoxLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QVBoxLayout>
 
 TFrmBandeiraCartao::TFrmBandeiraCartao(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmBandeiraCartao"));
     setWindowTitle(QStringLiteral("Vendral - Escolha os Tipos de Cartão."));
     auto *raiz = new QVBoxLayout(this);
+    auto *titulo = new QLabel(QStringLiteral("Escolha as Bandeiras de Cartão"), this);
+    QFont ft = titulo->font();
+    ft.setPointSize(ft.pointSize() + 3);
+    ft.setBold(true);
+    titulo->setFont(ft);
+    titulo->setAlignment(Qt::AlignCenter);
+    raiz->addWidget(titulo);
     struct Botao {
         const char *nome;
         const char *texto;
         int operadora;
+        Qt::Key tecla;
     };
-    for (const Botao &b : {Botao{"BtnRedeCard", "&1 - Rede Card, CIELO e AMEX", 1}, Botao{"BtnCredShop", "&2 - Cred Shop", 5},
-                           Botao{"BtnHiperCard", "&3 - Hiper Card", 4}, Botao{"BtnTecban", "&4 - TECBAN", 6}}) {
+    for (const Botao &b : {Botao{"BtnRedeCard", "&1 - Rede Card, CIELO e AMEX", 1, Qt::Key_1},
+                           Botao{"BtnCredShop", "&2 - Cred Shop", 5, Qt::Key_2}, Botao{"BtnHiperCard", "&3 - Hiper Card", 4, Qt::Key_3},
+                           Botao{"BtnTecban", "&4 - TECBAN", 6, Qt::Key_4}}) {
         auto *botao = new QPushButton(QString::fromUtf8(b.texto), this);
         botao->setObjectName(QString::fromLatin1(b.nome));
         botao->setAutoDefault(false);
+        botao->setMinimumHeight(40);
+        QFont f = botao->font();
+        f.setPointSize(f.pointSize() + 2);
+        botao->setFont(f);
         const int operadora = b.operadora;
         connect(botao, &QPushButton::clicked, this, [this, operadora] {
             CodOperadoraCartao = operadora;
             accept();
         });
+        // The number alone chooses, as the caption's underline says.
+        auto *atalho = new QShortcut(QKeySequence(b.tecla), this);
+        connect(atalho, &QShortcut::activated, botao, &QPushButton::click);
         raiz->addWidget(botao);
     }
     auto *linha = new QHBoxLayout;
@@ -34,8 +52,29 @@ TFrmBandeiraCartao::TFrmBandeiraCartao(QWidget *parent) : QDialog(parent)
     EditParcelas = new QLineEdit(QStringLiteral("1"), this);
     EditParcelas->setObjectName(QStringLiteral("EditParcelas"));
     EditParcelas->setValidator(new QIntValidator(1, 99, EditParcelas));
+    EditParcelas->setMaximumWidth(60);
     linha->addWidget(EditParcelas);
+    linha->addStretch();
+    // Takes the focus on opening and does nothing: an early Enter chooses
+    // no network.
+    Button1 = new QPushButton(QStringLiteral("Button1"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setAutoDefault(false);
+    linha->addWidget(Button1);
     raiz->addLayout(linha);
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setSizeGripEnabled(false);
+    StatusBar1->showMessage(QStringLiteral("Tecle 1, 2, 3 ou 4; Esc volta sem escolher."));
+    raiz->addWidget(StatusBar1);
+    setMinimumWidth(420);
+}
+
+void TFrmBandeiraCartao::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    EditParcelas->setText(QStringLiteral("1"));
+    Button1->setFocus(Qt::OtherFocusReason);
 }
 
 std::optional<Pdv::BandeiraCartao> TFrmBandeiraCartao::escolhe(QWidget *parent)

@@ -1,0 +1,190 @@
+#include "pos/logic/AdministrativoTef.h"
+
+#include "core/Clock.h"
+#include "core/Dialogs.h"
+#include "core/TextosPrincipal.h"
+#include "core/ZelkLib.h"
+#include "fiscal/logic/BematechApi.h"
+#include "fiscal/logic/DarumaApi.h"
+#include "fiscal/logic/ElginApi.h"
+#include "pos/logic/FechamentoCartaoPdv.h"
+#include "pos/logic/ImpressoraCaixa.h"
+#include "pos/logic/VendaPdv.h"
+
+namespace Pdv {
+
+bool AnalisaRetornoBematech(int codigo, int ack, int st1, int st2)
+{
+    static const std::pair<int, const char *> Codigos[] = {
+        {0, "Erro de Comunicação !"},
+        {-1, "Erro de execução na Função !"},
+        {-2, "Parâmetro inválido na Função !"},
+        {-3, "Alíquota não Programada !"},
+        {-4, "Arquivo BEMAFI32.INI não Encontrado !"},
+        {-5, "Erro ao abrir a Porta de Comunicação !"},
+        {-6, "Impressora Desligada ou Cabo de Comunicação Desconectado!"},
+        {-7, "Código do Banco não encontrado no arquivo BEMAFI32.INI !"},
+        {-8, "Erro ao criar arquivo STATUS.TXT ou RETORNO.TXT!"},
+        {-27, "Status diferente de 6, 0, 0 !"},
+        {-30, "Função incompatível com a impressora fiscal YANCO !"}};
+    auto caixa = [](const QString &t) { Dialogs::error(t, QStringLiteral("Atenção")); };
+    if (codigo != 1) {
+        for (const auto &[c, texto] : Codigos)
+            if (c == codigo)
+                caixa(QString::fromUtf8(texto));
+        return false;
+    }
+    if (ack == 21) {
+        caixa(QStringLiteral("A Impressora retornou NAK !\rErro de Protocolo de Comunicação !"));
+        return false;
+    }
+    if (st1 == 0 && st2 == 0)
+        return true;
+    static const char *const St1[] = {"Fim de Papel",        "Pouco Papel",        "Erro no Relógio",
+                                      "Impressora em Erro",  "Primeiro Dado do Comando não foi ESC",
+                                      "Comando Inexistente", "Cupom Fiscal Aberto", "Número de Parâmetros Inválidos"};
+    static const char *const St2[] = {"Tipo de Parâmetro de Comando Inválido",
+                                      "Memória Fiscal Lotada",
+                                      "Erro na CMOS",
+                                      "Alíquota não Programada",
+                                      "Capacidade de Alíquota Programáveis Lotada",
+                                      "Cancelamento não permitido",
+                                      "CGC/IE do Proprietário não Programados",
+                                      "Comando não executado"};
+    QString m;
+    for (int i = 0; i < 8; ++i)
+        if (st1 & (128 >> i))
+            m += QString::fromUtf8(St1[i]) + QLatin1Char('\r');
+    for (int i = 0; i < 8; ++i)
+        if (st2 & (128 >> i))
+            m += QString::fromUtf8(St2[i]) + QLatin1Char('\r');
+    caixa(m);
+    return false;
+}
+
+bool AnalisaRetornoBematech(int codigo, Ecf::BematechApi *api)
+{
+    int ack = 0, st1 = 0, st2 = 0;
+    if (codigo == 1 && api)
+        api->Bematech_FI_RetornoImpressora(ack, st1, st2);
+    return AnalisaRetornoBematech(codigo, ack, st1, st2);
+}
+
+namespace {
+
+// Prints the report once; false when the printer did not take it whole.
+bool imprimeRelatorio(const ImpressorasVenda &imp, const QStringList &linhas)
+{
+    auto aviso = [](const QString &t) {
+        if (telasCartao().aviso)
+            telasCartao().aviso(t, 800);
+    };
+    Tef::pausaTef()(2000);
+    aviso(QStringLiteral("Abrindo Relatório !"));
+    bool ok = true;
+    switch (imp.tipo) {
+    case ImpressoraBematech:
+        if (!imp.bematech)
+            return false;
+        for (const QString &l : linhas) {
+            const QByteArray b = CompletaTexto(l, 48, QStringLiteral(" ")).toLatin1();
+            ok = AnalisaRetornoBematech(imp.bematech->Bematech_FI_RelatorioGerencial(b.constData()), imp.bematech) && ok;
+        }
+        aviso(QStringLiteral("Finalizando Relatório !"));
+        return AnalisaRetornoBematech(imp.bematech->Bematech_FI_FechaRelatorioGerencial(), imp.bematech) && ok;
+    case ImpressoraDaruma: {
+        if (!imp.daruma)
+            return false;
+        Ecf::AcessoDaruma d(*imp.daruma);
+        for (const QString &l : linhas) {
+            const QByteArray b = CompletaTexto(l, 48, QStringLiteral(" ")).toLatin1();
+            d.RetornoDaruma = imp.daruma->Daruma_FI_RelatorioGerencial(b.constData());
+            d.DarumaAnalisaRetorno();
+            ok = d.RetornoDaruma == 1 && ok;
+        }
+        d.RetornoDaruma = imp.daruma->Daruma_FI_FechaRelatorioGerencial();
+        d.DarumaAnalisaRetorno();
+        return d.RetornoDaruma == 1 && ok;
+    }
+    case ImpressoraElgin:
+        if (!imp.elgin || !imp.elgin->ElginAnalisaRetorno(imp.elgin->ElginAbreRelatorioGerencial(QStringLiteral("01"))))
+            return false;
+        for (const QString &l : linhas)
+            ok = imp.elgin->ElginAnalisaRetorno(imp.elgin->ElginRelatorioGerencial(CompletaTexto(l, 48, QStringLiteral(" ")))) &&
+                 ok;
+        return imp.elgin->ElginAnalisaRetorno(imp.elgin->ElginFechaRelatorioGerencial()) && ok;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+ResultadoAdm administrativoTef(Tef::Rede rede, const ImpressorasVenda &imp,
+                               const std::function<void(const QString &)> &painel)
+{
+    using Tipo = ResultadoAdm::Tipo;
+    auto mostra = [&](const QString &t) {
+        if (painel)
+            painel(t);
+    };
+    TextosPrincipal &textos = textosPrincipal();
+    if (textos.PastasTEF.size() < 8)
+        textos.leConfp();
+    Tef::Troca troca(Tef::parDe(textos.PastasTEF, rede), pastaTrabalhoTef());
+    ResultadoAdm r;
+    mostra(QStringLiteral("Aguarde comunicando com o gerenciador"));
+    Tef::pausaTef()(3000);
+    troca.apagaResposta();
+    mostra(QStringLiteral("Aguarde verificando gerenciador padrão"));
+    QString erro;
+    if (!troca.verificaGerenciador(2500, &erro)) {
+        if (!erro.isEmpty()) {
+            Dialogs::error(erro, QStringLiteral("Atenção"));
+            return r;
+        }
+        mostra(QStringLiteral("O Gerenciador Padrão não se encontra ATIVO!"));
+        r.tipo = Tipo::Inativo;
+        return r;
+    }
+    mostra(QStringLiteral("O Gerenciador se encontra ATIVO !"));
+    mostra(QStringLiteral("Aguardando Resposta..."));
+    const Tef::RespostaAdm a = troca.enviaAdministrativo(Clock::time(), &erro);
+    if (!erro.isEmpty()) {
+        Dialogs::error(erro, QStringLiteral("Atenção"));
+        return r;
+    }
+    if (!a.respondeu) {
+        mostra(QString());
+        r.tipo = Tipo::SemResposta;
+        return r;
+    }
+    r.mensagem = a.mensagem;
+    if (a.relatorio.isEmpty()) {
+        // A message only: shown, the answer removed, nothing confirmed.
+        troca.apagaResposta();
+        mostra(QString());
+        if (telasCartao().mensagemGerenciador)
+            telasCartao().mensagemGerenciador(a.mensagem);
+        r.tipo = Tipo::Mensagem;
+        return r;
+    }
+    mostra(a.mensagem);
+    r.relatorio = a.relatorio;
+    r.tipo = Tipo::Relatorio;
+    if (imprimeRelatorio(imp, a.relatorio)) {
+        r.confirmada = troca.confirma(&erro);
+        if (!r.confirmada)
+            Dialogs::error(erro, QStringLiteral("Atenção"));
+    } else {
+        // Not printed: the manager is told not to keep it.
+        troca.naoConfirma();
+        Dialogs::error(QStringLiteral("O relatório do Gerenciador Padrão não foi impresso: a operação não foi "
+                                      "confirmada."),
+                       QStringLiteral("Atenção"));
+    }
+    mostra(QString());
+    return r;
+}
+
+} // namespace Pdv

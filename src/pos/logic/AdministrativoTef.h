@@ -1,0 +1,41 @@
+#pragma once
+// The administrative functions of a card-payment manager: the manager is
+// asked whether it runs (ATV), then the ADM request; its answer with receipt
+// lines is printed once as a management report on the fiscal printer and
+// confirmed (CNF) only when it was printed; an answer with a message only
+// shows the message and is removed unconfirmed.
+#include "pos/logic/TefArquivos.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace Ecf {
+class BematechApi;
+}
+
+namespace Pdv {
+
+struct ImpressorasVenda;
+
+// The result check of a Bematech report call: the code's message, or for
+// code 1 the printer's status bytes (NAK, then every ST1 and ST2 bit that is
+// set, ST1 from bit 7 to 0, then ST2), shown in one box "Atenção". True
+// only for code 1 with both status bytes 0.
+bool AnalisaRetornoBematech(int codigo, Ecf::BematechApi *api);
+// The same with the status bytes given.
+bool AnalisaRetornoBematech(int codigo, int ack, int st1, int st2);
+
+struct ResultadoAdm {
+    enum class Tipo { Inativo, SemResposta, Relatorio, Mensagem, Erro } tipo = Tipo::Erro;
+    QString mensagem;
+    QStringList relatorio; // the lines printed
+    bool confirmada = false;
+};
+
+// The whole administrative request to manager `rede`, the printer of `imp`
+// printing the report; `painel` gets the status texts.
+ResultadoAdm administrativoTef(Tef::Rede rede, const ImpressorasVenda &imp,
+                               const std::function<void(const QString &)> &painel);
+
+} // namespace Pdv

@@ -1,0 +1,176 @@
+// Benchmark of the till's card close (not a test): on a generated shop, a
+// coupon of 5 lines on the emulated Bematech printer closed by card through
+// the card-payment manager's files, the stand-in manager answering at once
+// (every pause of the exchange is one look of the manager at its folders):
+// ATV, CRT, the coupon closed, the sale recorded, the voucher printed twice
+// and the CNF. The same coupon closed in cash is timed for comparison. The
+// items themselves are not timed.
+//
+//   bench_pdv_cartao [loja|pequena] [coupons]   (default loja, 10)
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/Sql.h"
+#include "core/TextosPrincipal.h"
+#include "core/Transaction.h"
+#include "fiscal/logic/EmuladorEcf.h"
+#include "pos/logic/FechamentoCartaoPdv.h"
+#include "pos/logic/FechamentoCupomPdv.h"
+#include "pos/logic/ImpressoraCaixa.h"
+#include "pos/logic/TefArquivos.h"
+#include "pos/logic/VendaPdv.h"
+#include "tefsim/SimuladorTef.h"
+#include "Bancada.h"
+#include "GeradorDados.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSqlQuery>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Bancada::maximo;
+using Bancada::mediana;
+using Bancada::ms;
+
+constexpr int LinhasPorCupom = 5;
+
+void imprime(const char *oque, const std::vector<double> &v)
+{
+    std::printf("%-58s median %8.2f ms, max %8.2f ms (%zu)\n", oque, mediana(v), maximo(v), v.size());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const auto app = Bancada::aplicacao(argc, argv, true);
+    const int cupons = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 10;
+    const auto args = Bancada::argumentos(
+        argc, argv, QStringLiteral("bench_pdv_cartao"), GeradorDados::Escala::Loja,
+        QStringLiteral("escala: loja ou pequena"), false,
+        QStringLiteral("%1 coupons of %2 lines closed by card, emulated Bematech, stand-in manager, pauses 0")
+            .arg(cupons)
+            .arg(LinhasPorCupom));
+    if (!args)
+        return 1;
+    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
+    if (!loja.dialogos)
+        return loja.saida;
+    try {
+        QSqlDatabase db = DM->IBDatabase1();
+        std::printf("data generated in %.1f s; %d products, %d sale lines\n", loja.segundos,
+                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt(),
+                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt());
+        Clock::setPauseFactor(0);
+        const QString pasta = loja.pasta->path() + QStringLiteral("/ECF");
+        {
+            Ecf::EmuladorEcf ecf(pasta);
+            QString erro;
+            if (!ecf.cria(Ecf::Fabricante::Bematech, QString(), &erro)) {
+                std::printf("printer: %s\n", qPrintable(erro));
+                return 1;
+            }
+        }
+        QString erro;
+        if (!DM->gravaParametros({{QStringLiteral("TIPOIMPRES"), 2},
+                                  {QStringLiteral("INDICE"), QStringLiteral("1")},
+                                  {QStringLiteral("ESTOQUEN"), QStringLiteral("SIM")}},
+                                 &erro)) {
+            std::printf("parameters: %s\n", qPrintable(erro));
+            return 1;
+        }
+        if (!Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pasta, &erro)) {
+            std::printf("printer: %s\n", qPrintable(erro));
+            return 1;
+        }
+        const auto solta = qScopeGuard([] { Pdv::impressoraCaixa().fecha(); });
+        const int planoCartao = Sql::valor(db, QStringLiteral("SELECT COALESCE(MAX(NUMERO), 0) + 1 FROM TIPOVENDA")).toInt();
+        {
+            Transaction tx(db);
+            Sql::executa(tx,
+                         QStringLiteral("INSERT INTO TIPOVENDA (NUMERO, DESCRICAO, ENVIA_CAIXA, FATOR, COD_FINALIZADORA, "
+                                        "COD_ESPECIFICACAO, PLANO_PARCELA, DIA_VENCIMENTO1, PLANO_DUPLICATA) "
+                                        "VALUES (?, 'CARTAO BANCADA', 'S', 1, 2, 1, 1, 0, 'N')"),
+                         {planoCartao});
+            tx.commit();
+        }
+        // The manager's folders and the working folder under the shop's.
+        QStringList pastas;
+        for (const char *nome : {"dial", "cshop", "hiper", "tecban"})
+            for (const char *lado : {"req", "resp"}) {
+                const QString p = loja.pasta->path() + QStringLiteral("/tef/%1_%2/").arg(QLatin1String(nome), QLatin1String(lado));
+                QDir().mkpath(p);
+                pastas << p;
+            }
+        textosPrincipal().PastasTEF = pastas;
+        Pdv::pastaTrabalhoTef() = loja.pasta->path();
+        TefSim::Simulador sim(TefSim::gerenciadoresDe(pastas));
+        Tef::pausaTef() = [&](int) { sim.processa(); };
+        Pdv::telasCartao().aviso = {};
+
+        std::vector<QString> codigos;
+        {
+            QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT CODBARRAS FROM PRODUTOS WHERE PRECOVENDA > 0 AND "
+                                                           "PRECOVENDA < 1000"));
+            while (q.next())
+                codigos.push_back(q.value(0).toString());
+        }
+        if (codigos.empty()) {
+            std::printf("no product to sell\n");
+            return 0;
+        }
+        std::mt19937 sorte(20261215);
+        std::uniform_int_distribution<size_t> qual(0, codigos.size() - 1);
+
+        auto fecha = [&](bool cartao, std::vector<double> &tempos) {
+            Pdv::ImpressorasVenda imp = Pdv::impressorasDoCaixa();
+            imp.delay = nullptr;
+            Pdv::VendaPdv venda(imp, db, DM->IBDatabaseParametro());
+            venda.inicia();
+            for (int c = 0; c < cupons; ++c) {
+                for (int i = 0; i < LinhasPorCupom; ++i)
+                    venda.vende(codigos[qual(sorte)]);
+                Pdv::PagamentoVenda p;
+                p.codPlano = cartao ? planoCartao : 1;
+                p.finalizadora = cartao ? Pdv::Finalizadora::Cartao : Pdv::Finalizadora::Dinheiro;
+                p.codVendedor = 1;
+                p.bruto = venda.total();
+                p.recebido = cartao ? Dinheiro() : venda.total();
+                p.trocoOuRestante = cartao ? venda.total() : Dinheiro();
+                p.codOperadoraCartao = cartao ? 1 : 0;
+                p.parcelasCartao = cartao ? 1 : 0;
+                QElapsedTimer t;
+                t.start();
+                const Resultado<> r = Pdv::fechaVendaPdv(venda, p);
+                tempos.push_back(ms(t));
+                sim.processa();
+                if (!r) {
+                    std::printf("  close refused: %s\n", qPrintable(r.recusa().mensagem));
+                    venda.cancelaCupom();
+                }
+            }
+        };
+        std::vector<double> tempos, dinheiro;
+        fecha(true, tempos);
+        imprime("5-line coupon closed by card (TEF files) and recorded", tempos);
+        fecha(false, dinheiro);
+        imprime("the same coupon closed in cash", dinheiro);
+        tempos.clear();
+        fecha(true, tempos);
+        imprime("5-line coupon closed by card, again", tempos);
+        std::printf("card requests taken by the manager: %lld CRT, %lld CNF\n",
+                    static_cast<long long>(sim.recebidos(QStringLiteral("CRT")).size()),
+                    static_cast<long long>(sim.recebidos(QStringLiteral("CNF")).size()));
+        Bancada::mostraMensagens(*loja.dialogos);
+    } catch (const std::exception &e) {
+        std::printf("failed: %s\n", e.what());
+        return 1;
+    }
+    Bancada::fechaLoja();
+    return 0;
+}

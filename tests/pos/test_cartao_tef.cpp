@@ -1,0 +1,731 @@
+// The card payment at the till through the card-payment manager: the
+// request files byte for byte, the answers the manager may give, and the
+// card close of the coupon on the emulated printers with the stand-in
+// manager answering in this process (each pause of the exchange is one
+// step of the manager).
+#include "VendaTeste.h"
+
+#include "core/Clock.h"
+#include "core/Config.h"
+#include "core/TextosPrincipal.h"
+#include "pos/logic/AdministrativoTef.h"
+#include "pos/logic/FechamentoCartaoPdv.h"
+#include "pos/logic/FechamentoCupomPdv.h"
+#include "pos/logic/TefArquivos.h"
+#include "pos/logic/TransacaoPendenteTef.h"
+#include "support/Programa.h"
+#include "support/ScriptedDialogs.h"
+#include "tefsim/SimuladorTef.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QThread>
+#include <csignal>
+#include <iostream>
+
+using VendaTeste::Arroz;
+using VendaTeste::Feijao;
+
+namespace {
+
+void grava(const QString &caminho, const QByteArray &dados)
+{
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(dados);
+}
+
+QByteArray le(const QString &caminho)
+{
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<ausente>");
+}
+
+// The till with the manager's eight folders, the working folder, the
+// stand-in manager and a card plan.
+class CartaoTef : public VendaTeste::Base {
+protected:
+    enum { PlanoCartao = 4 };
+
+    void SetUp() override
+    {
+        Base::SetUp();
+        Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 11, 12)));
+        parametros({{QStringLiteral("R1_NUMERO_FABRICACAO"), QStringLiteral("BE0123456789")},
+                    {QStringLiteral("R1_NUM_CAIXA"), QStringLiteral("03")},
+                    {QStringLiteral("MESSAGEM"), QStringLiteral("OBRIGADO PELA PREFERENCIA")},
+                    {QStringLiteral("PGT_CARTAO"), QStringLiteral("03")},
+                    {QStringLiteral("PGT_DINHEIRO"), QStringLiteral("01")}});
+        sessao().EditNomeUSU = QStringLiteral("MARIA CAIXA");
+        TestDb::insereLinha(QStringLiteral("TIPODOCUMENTO"), {{QStringLiteral("CODIGO"), 12},
+                                                              {QStringLiteral("DESCRICAO"), QStringLiteral("CUPOM")},
+                                                              {QStringLiteral("TIPO_NOTA"), QStringLiteral("CF")},
+                                                              {QStringLiteral("DOC_CFOP"), QStringLiteral("5102")}});
+        TestDb::insereLinha(QStringLiteral("TIPOVENDA"), {{QStringLiteral("NUMERO"), int(PlanoCartao)},
+                                                          {QStringLiteral("DESCRICAO"), QStringLiteral("CARTAO")},
+                                                          {QStringLiteral("ENVIA_CAIXA"), QStringLiteral("S")},
+                                                          {QStringLiteral("FATOR"), 1.0},
+                                                          {QStringLiteral("COD_FINALIZADORA"), 2},
+                                                          {QStringLiteral("COD_ESPECIFICACAO"), 1},
+                                                          {QStringLiteral("PLANO_PARCELA"), 1},
+                                                          {QStringLiteral("DIA_VENCIMENTO1"), 0},
+                                                          {QStringLiteral("PLANO_DUPLICATA"), QStringLiteral("N")}});
+        TestDb::insereLinha(QStringLiteral("FUNCIONARIOS"),
+                            {{QStringLiteral("CODIGO"), 1}, {QStringLiteral("NOME"), QStringLiteral("ANA VENDEDORA")}});
+        for (int produto = 1; produto <= 3; ++produto)
+            TestDb::insereLinha(QStringLiteral("ESTOQUE"), {{QStringLiteral("EST_CODIGO_PRO"), produto},
+                                                            {QStringLiteral("EST_CODIGO"), produto},
+                                                            {QStringLiteral("EST_CODFILIAL"), 1},
+                                                            {QStringLiteral("EST_QUANTIDADE"), 100.0}});
+        QStringList pastas;
+        for (const char *nome : {"dial", "cshop", "hiper", "tecban"})
+            for (const char *lado : {"req", "resp"}) {
+                const QString p = folder() + QStringLiteral("/tef/%1_%2/").arg(QLatin1String(nome), QLatin1String(lado));
+                QDir().mkpath(p);
+                pastas << p;
+            }
+        textosAntes = textosPrincipal().PastasTEF;
+        textosPrincipal().PastasTEF = pastas;
+        trabalhoAntes = Pdv::pastaTrabalhoTef();
+        Pdv::pastaTrabalhoTef() = folder() + QStringLiteral("/trabalho");
+        QDir().mkpath(Pdv::pastaTrabalhoTef());
+        sim = std::make_unique<TefSim::Simulador>(TefSim::gerenciadoresDe(pastas));
+        pausaAntes = Tef::pausaTef();
+        Tef::pausaTef() = [this](int ms) {
+            pausas += ms;
+            sim->processa();
+        };
+        telasAntes = Pdv::telasCartao();
+        Pdv::telasCartao().aviso = [this](const QString &t, int ms) {
+            avisos << QStringLiteral("%1 (%2 ms)").arg(t).arg(ms);
+        };
+    }
+    void TearDown() override
+    {
+        Pdv::aoFecharCupom() = {};
+        Tef::pausaTef() = pausaAntes;
+        Pdv::telasCartao() = telasAntes;
+        Pdv::pastaTrabalhoTef() = trabalhoAntes;
+        textosPrincipal().PastasTEF = textosAntes;
+        Base::TearDown();
+    }
+
+    QString req(Tef::Rede r, const QString &nome = QStringLiteral("INTPOS.001")) const
+    {
+        return textosPrincipal().PastasTEF.at(int(r) * 2) + nome;
+    }
+    QString resp(Tef::Rede r, const QString &nome = QStringLiteral("INTPOS.001")) const
+    {
+        return textosPrincipal().PastasTEF.at(int(r) * 2 + 1) + nome;
+    }
+    Tef::Troca troca(Tef::Rede r = Tef::Rede::TefDial) const
+    {
+        return Tef::Troca(Tef::parDe(textosPrincipal().PastasTEF, r), Pdv::pastaTrabalhoTef());
+    }
+    // What the manager took, after it looked at its folders once more (a
+    // confirmation is not waited for).
+    QStringList tipos() const
+    {
+        sim->processa();
+        QStringList r;
+        for (const auto &x : sim->recebidos())
+            r << x.gerenciador + QLatin1Char(' ') + x.tipo;
+        return r;
+    }
+
+    // A sale of `quantidade` x ARROZ (12,50) on the printer of `tipo`.
+    Pdv::VendaPdv &vendeArroz(int tipo, const QString &quantidade = QStringLiteral("1"))
+    {
+        impressora(tipo);
+        Pdv::VendaPdv &v = abreVenda();
+        v.defineQuantidade(quantidade);
+        EXPECT_TRUE(v.vende(Arroz).ok()) << dialogs->texts().join(" | ").toStdString();
+        dialogs->clear();
+        return v;
+    }
+    // A card payment of the whole sale (less `entrada`) on network `operadora`
+    // of the network dialog.
+    static Pdv::PagamentoVenda cartao(qint64 bruto, int operadora, qint64 entrada = 0)
+    {
+        Pdv::PagamentoVenda p;
+        p.codPlano = PlanoCartao;
+        p.finalizadora = Pdv::Finalizadora::Cartao;
+        p.codVendedor = 1;
+        p.bruto = Dinheiro::deCentavos(bruto);
+        p.recebido = Dinheiro::deCentavos(entrada);
+        p.trocoOuRestante = Dinheiro::deCentavos(bruto - entrada);
+        p.codOperadoraCartao = operadora;
+        p.parcelasCartao = 1;
+        return p;
+    }
+    int documentos() { return scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toInt(); }
+    std::optional<Ecf::Cupom> cupom() const
+    {
+        const auto &c = Pdv::impressoraCaixa().emulador()->estado().cupom;
+        return c ? std::optional<Ecf::Cupom>(*c) : std::nullopt;
+    }
+    // The journal lines from the first that holds `inicio`.
+    QStringList bobinaDesde(const QString &inicio) const
+    {
+        const QStringList b = bobina();
+        for (int i = b.size() - 1; i >= 0; --i)
+            if (b.at(i).contains(inicio))
+                return b.mid(i);
+        return {};
+    }
+
+    std::unique_ptr<TefSim::Simulador> sim;
+    std::function<void(int)> pausaAntes;
+    Pdv::TelasCartao telasAntes;
+    QString trabalhoAntes;
+    QStringList textosAntes;
+    QStringList avisos;
+    qint64 pausas = 0;
+};
+
+} // namespace
+
+// The requests as they land in the manager's folder, byte for byte.
+TEST_F(CartaoTef, TheRequestsAreByteExact)
+{
+    const QByteArray resposta = "000-000 = CRT\r\n001-000 = 101112\r\n002-000 = 000123\r\n003-000 = 1575\r\n"
+                                "009-000 = 0\r\n010-000 = VISANET\r\n012-000 = 004711\r\n027-000 = CTRL99\r\n"
+                                "028-000 = 1\r\n029-001 = \"LINHA\"\r\n030-000 = APROVADA\r\n010-000 = VISANET\r\n"
+                                "999-999 = 0\r\n";
+    struct Caso {
+        const char *nome;
+        QByteArray pedido, esperado;
+    };
+    const Caso casos[] = {
+        {"ATV", Tef::pedidoAtv(QTime(10, 11, 12)), "000-000 = ATV\r\n001-000 = 101112\r\n999-999 = 0\r\n"},
+        {"ADM", Tef::pedidoAdm(QTime(9, 5, 0)), "000-000 = ADM\r\n001-000 = 090500\r\n999-999 = 0\r\n"},
+        {"CRT", Tef::pedidoCrt(QTime(10, 11, 12), QStringLiteral("000123"), QStringLiteral("R$ 15,75")),
+         "000-000 = CRT\r\n001-000 = 101112\r\n002-000 = 000123\r\n003-000 = 1575\r\n999-999 = 0\r\n"},
+        {"CRT sem valor", Tef::pedidoCrt(QTime(10, 11, 12), QStringLiteral("000123"), QStringLiteral("R$ ,")),
+         "000-000 = CRT\r\n001-000 = 101112\r\n002-000 = 000123\r\n003-000 = 0\r\n999-999 = 0\r\n"},
+        {"CNF", Tef::pedidoCnf(resposta),
+         "000-000 = CNF\r\n001-000 = 101112\r\n002-000 = 000123\r\n010-000 = VISANET\r\n012-000 = 004711\r\n"
+         "027-000 = CTRL99\r\n010-000 = VISANET\r\n999-999 = 0\r\n"},
+        {"NCN", Tef::pedidoNcn(resposta),
+         "000-000 = NCN\r\n001-000 = 101112\r\n002-000 = 000123\r\n010-000 = VISANET\r\n012-000 = 004711\r\n"
+         "027-000 = CTRL99\r\n999-999 = 0\r\n"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(c.pedido, c.esperado) << c.nome;
+
+    // What the manager takes from its folder is the same: the ATV of now.
+    EXPECT_TRUE(troca().verificaGerenciador(3000));
+    ASSERT_EQ(sim->recebidos().size(), 1);
+    EXPECT_EQ(sim->recebidos().at(0).bytes, QByteArray("000-000 = ATV\r\n001-000 = 101112\r\n999-999 = 0\r\n"));
+    EXPECT_EQ(sim->recebidos().at(0).gerenciador, QStringLiteral("TEF_DIAL"));
+    // Nothing is left in the working folder.
+    EXPECT_TRUE(QDir(Pdv::pastaTrabalhoTef()).entryList(QDir::Files).isEmpty());
+}
+
+// Each kind of answer to a card request: the result, the message, the
+// receipt file and the panel's last text.
+TEST_F(CartaoTef, EachAnswerGivesItsResultReceiptAndPanel)
+{
+    struct Caso {
+        TefSim::Cenario cenario;
+        int resultado;
+        QString painel;
+        QByteArray imprime;
+    };
+    sim->comprovante = {QStringLiteral("VIA DO CLIENTE"), QStringLiteral("VALOR %VALOR%")};
+    const Caso casos[] = {
+        {TefSim::Cenario::Aprova, 1, QStringLiteral("TRANSACAO APROVADA"), "VIA DO CLIENTE\r\nVALOR 15,75\r\n\r\n"},
+        {TefSim::Cenario::Recusa, 0, QStringLiteral("TRANSACAO NAO AUTORIZADA"), "<ausente>"},
+        {TefSim::Cenario::SemMensagem, 0, QStringLiteral("Mensagem campo 30 vazia"),
+         "VIA DO CLIENTE\r\nVALOR 15,75\r\n\r\n"},
+        {TefSim::Cenario::Silencio, -1, QString(), "<ausente>"},
+    };
+    for (const Caso &c : casos) {
+        sim->cenario = c.cenario;
+        pausas = 0;
+        Tef::Troca t = troca(Tef::Rede::Hiper);
+        QStringList painel;
+        t.painel = [&](const QString &p) { painel << p; };
+        const Tef::RespostaCrt r = t.enviaCartao(QStringLiteral("000123"), QStringLiteral("15,75"), QTime(10, 11, 12));
+        SCOPED_TRACE(int(c.cenario));
+        EXPECT_EQ(r.resultado, c.resultado);
+        EXPECT_EQ(painel.value(painel.size() - 1), c.painel);
+        EXPECT_EQ(le(Pdv::pastaTrabalhoTef() + QStringLiteral("/IMPRIME.TXT")), c.imprime);
+        EXPECT_EQ(r.rede, c.cenario == TefSim::Cenario::Silencio ? QString() : QStringLiteral("HCard"));
+        QFile::remove(Pdv::pastaTrabalhoTef() + QStringLiteral("/IMPRIME.TXT"));
+        t.apagaResposta();
+        // No answer at all: seven looks a second apart after the first 3 s.
+        if (c.cenario == TefSim::Cenario::Silencio) {
+            EXPECT_EQ(pausas, 3000 + 7 * 1000);
+        }
+    }
+}
+
+// The network of the answer gives the operator code the sale stores; the
+// names are compared without regard to case; another name keeps the code.
+TEST_F(CartaoTef, TheAnswersNetworkGivesTheOperatorCode)
+{
+    const std::pair<const char *, int> casos[] = {{"REDECARD", 1}, {"VISANET", 2}, {"CSHOP", 3}, {"HCard", 4},
+                                                  {"AMEX", 5},     {"TECBAN", 6},  {"TRIBANCO", 6}, {"Redecard", 1},
+                                                  {"hcard", 4},    {"ELO", 9},     {"", 9}};
+    for (const auto &[nome, codigo] : casos)
+        EXPECT_EQ(Tef::operadoraDoNome(QLatin1String(nome), 9), codigo) << nome;
+    // The dialog's codes: 5 is Cred Shop there, and its sale stores CSHOP's 3.
+    EXPECT_EQ(Tef::redeDoDialogo(5), Tef::Rede::CrediShop);
+    EXPECT_EQ(Tef::operadoraDaRede(*Tef::redeDoDialogo(5)), 3);
+    EXPECT_EQ(Tef::redeDoDialogo(4), Tef::Rede::Hiper);
+    EXPECT_EQ(Tef::redeDoDialogo(2), Tef::Rede::TefDial);
+    EXPECT_EQ(Tef::redeDoDialogo(6), Tef::Rede::Tecban);
+    EXPECT_FALSE(Tef::redeDoDialogo(0));
+    EXPECT_FALSE(Tef::redeDoDialogo(7));
+}
+
+// An approved card sale on a Bematech: ATV, CRT, the coupon closed with the
+// card payment, the sale recorded once with the network's operator, the
+// voucher printed twice with the cut and the tear-off notice after the
+// first copy, PAF_GNF stored, CNF sent and the answer gone.
+TEST_F(CartaoTef, AnApprovedCardSaleOnABematechRunsToTheConfirmation)
+{
+    sim->comprovante = {QStringLiteral("REDE: REDECARD"), QStringLiteral("VALOR: %VALOR%"), QStringLiteral("NSU %NSU%")};
+    Pdv::VendaPdv &v = vendeArroz(Pdv::ImpressoraBematech);
+    const QString coo = v.numeroCupom();
+    const auto r = Pdv::fechaVendaPdv(v, cartao(1250, 1));
+    ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString() << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(tipos(), (QStringList{QStringLiteral("TEF_DIAL ATV"), QStringLiteral("TEF_DIAL CRT"),
+                                    QStringLiteral("TEF_DIAL CNF")}));
+    const QByteArray crt = sim->recebidos(QStringLiteral("CRT")).at(0).bytes;
+    EXPECT_EQ(crt, QByteArray("000-000 = CRT\r\n001-000 = 101112\r\n002-000 = ") + coo.rightJustified(6, QLatin1Char('0')).toLatin1() +
+                       "\r\n003-000 = 1250\r\n999-999 = 0\r\n");
+    EXPECT_EQ(sim->recebidos(QStringLiteral("CNF")).at(0).bytes,
+              QByteArray("000-000 = CNF\r\n001-000 = 101112\r\n002-000 = ") + coo.rightJustified(6, QLatin1Char('0')).toLatin1() +
+                  "\r\n010-000 = REDECARD\r\n012-000 = 000001\r\n027-000 = CTRL000001\r\n999-999 = 0\r\n");
+    EXPECT_FALSE(QFile::exists(resp(Tef::Rede::TefDial)));
+    EXPECT_FALSE(QFile::exists(Pdv::pastaTrabalhoTef() + QStringLiteral("/IMPRIME.TXT")));
+
+    EXPECT_EQ(documentos(), 1);
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT COD_OPERADORA, TIPOVENDA, VALORTOTAL, PAF_GNF FROM ORCAMENTO "
+                                      "WHERE CODORCAMENTO > 0")));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 1);
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("2-Cartão"));
+    EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 12.5);
+    const QString gnf = q.value(3).toString().trimmed();
+    EXPECT_FALSE(gnf.isEmpty());
+    EXPECT_EQ(gnf.toInt(), Pdv::impressoraCaixa().emulador()->estado().gnf);
+
+    // The journal: the coupon paid by card, then the voucher twice, the cut
+    // between the copies.
+    ASSERT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
+    ASSERT_EQ(cupom()->pagamentos.size(), 1);
+    EXPECT_EQ(cupom()->pagamentos.at(0).valor, Dinheiro::deCentavos(1250));
+    const QStringList voucher = bobinaDesde(QStringLiteral("COMPROVANTE CR"));
+    ASSERT_FALSE(voucher.isEmpty()) << bobina().join('\n').toStdString();
+    EXPECT_EQ(voucher.filter(QStringLiteral("REDE: REDECARD")).size(), 2);
+    EXPECT_EQ(voucher.filter(QStringLiteral("VALOR: 12,50")).size(), 2);
+    const int corte = int(voucher.indexOf(QRegularExpression(QStringLiteral(".*corte do papel.*"))));
+    ASSERT_GT(corte, 0) << voucher.join('\n').toStdString();
+    EXPECT_EQ(voucher.mid(0, corte).filter(QStringLiteral("REDE: REDECARD")).size(), 1);
+    EXPECT_EQ(voucher.mid(corte).filter(QStringLiteral("REDE: REDECARD")).size(), 1);
+    EXPECT_EQ(voucher.filter(QStringLiteral("corte do papel")).size(), 1);
+    EXPECT_EQ(avisos, QStringList{QStringLiteral("Por favor, destaque a 1ª Via (1500 ms)")});
+    // A new sale waits.
+    EXPECT_FALSE(v.temLinhas());
+}
+
+// The printer refuses the card payment after the approval (Bematech,
+// Daruma, Elgin): the card is cancelled with NCN at once, nothing is
+// recorded as paid, the coupon stays open; the next close goes on and
+// records the sale once.
+TEST_F(CartaoTef, APrinterFailureAfterTheApprovalCancelsTheCardAndRecordsNothing)
+{
+    struct Caso {
+        int tipo;
+        const char *chamada;
+        bool pergunta; // the Bematech check asks whether to go on
+    };
+    const Caso casos[] = {{Pdv::ImpressoraBematech, "Bematech_FI_EfetuaFormaPagamento", true},
+                          {Pdv::ImpressoraDaruma, "Daruma_FI_EfetuaFormaPagamentoDescricaoForma", false},
+                          {Pdv::ImpressoraElgin, "Elgin_EfetuaFormaPagamento", false}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.chamada);
+        for (const char *tabela : {"CAIXA", "ITENS", "ORCAMENTO WHERE CODORCAMENTO > 0", "AUXILIOVENDA", "AUXILIO"})
+            exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
+        *sim = TefSim::Simulador(TefSim::gerenciadoresDe(textosPrincipal().PastasTEF));
+        Pdv::VendaPdv &v = vendeArroz(c.tipo);
+        Ecf::Falhas f;
+        f.proximoResultado.insert(QString::fromLatin1(c.chamada), 0);
+        falhas(f);
+        if (c.pergunta)
+            dialogs->answerNo();
+        const auto r = Pdv::fechaVendaPdv(v, cartao(1250, 4));
+        ASSERT_FALSE(r.ok());
+        EXPECT_FALSE(dialogs->pendingAnswers());
+        EXPECT_TRUE(r.recusa().mensagem.contains(QStringLiteral("A transação do cartão foi cancelada")))
+            << r.recusa().mensagem.toStdString();
+        EXPECT_EQ(tipos(), (QStringList{QStringLiteral("HIPER ATV"), QStringLiteral("HIPER CRT"), QStringLiteral("HIPER NCN")}));
+        ASSERT_EQ(sim->recebidos(QStringLiteral("NCN")).size(), 1);
+        EXPECT_TRUE(sim->recebidos(QStringLiteral("NCN")).at(0).bytes.startsWith("000-000 = NCN\r\n001-000 = 101112\r\n"));
+        EXPECT_TRUE(sim->recebidos(QStringLiteral("NCN")).at(0).bytes.contains("010-000 = HCard\r\n"));
+        EXPECT_FALSE(QFile::exists(resp(Tef::Rede::Hiper)));
+        EXPECT_EQ(documentos(), 0);
+        EXPECT_NE(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
+        EXPECT_TRUE(v.temLinhas());
+
+        // Again, the printer well: a new card transaction, recorded once.
+        dialogs->clear();
+        const auto deNovo = Pdv::fechaVendaPdv(v, cartao(1250, 4));
+        ASSERT_TRUE(deNovo.ok()) << deNovo.recusa().mensagem.toStdString() << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(documentos(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COD_OPERADORA FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toInt(), 4);
+        EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
+        EXPECT_EQ(cupom()->pagamentos.size(), 1);
+        sim->processa();
+        EXPECT_EQ(sim->recebidos(QStringLiteral("CNF")).size(), 1);
+    }
+}
+
+// Refused, not running, silent after its acknowledgement, no network
+// chosen: the coupon stays open, nothing is recorded, the cashier is told.
+TEST_F(CartaoTef, ACardNotApprovedLeavesTheCouponOpen)
+{
+    struct Caso {
+        const char *nome;
+        TefSim::Cenario cenario;
+        int operadora;
+        QString mensagem;   // of the refusal
+        QString caixa;      // the box shown (title: text)
+        QString painel;
+        QStringList tipos;
+    };
+    const Caso casos[] = {
+        {"recusado", TefSim::Cenario::Recusa, 6, QString(),
+         QStringLiteral("VENDRAL - Mensagem de retorno do TEF: TRANSACAO NAO AUTORIZADA"),
+         QStringLiteral("TRANSACAO NAO AUTORIZADA"), {QStringLiteral("TECBAN ATV"), QStringLiteral("TECBAN CRT")}},
+        {"inativo", TefSim::Cenario::Silencio, 6, QString(), QString(), QStringLiteral("O GERENCIADOR PADRÃO NÃO ESTÁ ATIVO!"),
+         {QStringLiteral("TECBAN ATV")}},
+        {"sem resposta", TefSim::Cenario::SoStatus, 5,
+         QStringLiteral("A espera pela resposta do Gerenciador Padrão foi cancelada: o cupom continua aberto."),
+         QStringLiteral("Atenção: O Gerenciador Padrão aceitou a transação, mas ainda não respondeu.\rContinuar aguardando a "
+                        "resposta?"),
+         QString(), {QStringLiteral("CREDI_SHOP ATV"), QStringLiteral("CREDI_SHOP CRT")}},
+        {"sem rede", TefSim::Cenario::Aprova, 0,
+         QStringLiteral("Escolha a bandeira do cartão (Rede Card, Cred Shop, Hiper Card ou TECBAN) antes de fechar a venda."),
+         QString(), QString(), {}},
+    };
+    Pdv::VendaPdv &v = vendeArroz(Pdv::ImpressoraBematech);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        *sim = TefSim::Simulador(TefSim::gerenciadoresDe(textosPrincipal().PastasTEF));
+        sim->cenario = c.cenario;
+        dialogs->clear();
+        if (c.cenario == TefSim::Cenario::SoStatus) {
+            Tef::limiteRespostaMs() = 5000;
+            dialogs->answerYes(); // waits once more
+            dialogs->answerNo();  // then gives up
+        }
+        const auto r = Pdv::fechaVendaPdv(v, cartao(1250, c.operadora));
+        Tef::limiteRespostaMs() = 60000;
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.recusa().mensagem, c.mensagem);
+        EXPECT_EQ(r.recusa().campo, QStringLiteral("Edit3"));
+        QStringList caixas;
+        for (const auto &s : dialogs->shown())
+            caixas << s.title + QStringLiteral(": ") + s.text;
+        if (c.caixa.isEmpty()) {
+            EXPECT_TRUE(caixas.isEmpty()) << caixas.join(" | ").toStdString();
+        } else {
+            EXPECT_EQ(caixas.value(caixas.size() - 1), c.caixa);
+        }
+        if (!c.painel.isEmpty()) {
+            EXPECT_EQ(v.painel(), c.painel);
+        }
+        EXPECT_EQ(tipos(), c.tipos);
+        EXPECT_FALSE(dialogs->pendingAnswers());
+        EXPECT_EQ(documentos(), 0);
+        EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
+        EXPECT_TRUE(v.temLinhas());
+        // No request is ever left in the working folder.
+        EXPECT_TRUE(QDir(Pdv::pastaTrabalhoTef()).entryList(QDir::Files).isEmpty());
+        for (Tef::Rede rede : Tef::Redes)
+            troca(rede).apagaResposta();
+    }
+    // The refused transaction's answer was removed, and the card then
+    // approved closes the sale.
+    sim->cenario = TefSim::Cenario::Aprova;
+    ASSERT_TRUE(Pdv::fechaVendaPdv(v, cartao(1250, 1)).ok());
+    EXPECT_EQ(documentos(), 1);
+}
+
+// On a Daruma an entry of 10,00 in cash and 40,00 by card: both on the
+// coupon, the card's amount in the request.
+TEST_F(CartaoTef, ADarumaCardSaleWithACashEntry)
+{
+    Pdv::VendaPdv &v = vendeArroz(Pdv::ImpressoraDaruma, QStringLiteral("4"));
+    const auto r = Pdv::fechaVendaPdv(v, cartao(5000, 1, 1000));
+    ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString() << dialogs->texts().join(" | ").toStdString();
+    EXPECT_TRUE(sim->recebidos(QStringLiteral("CRT")).at(0).bytes.contains("003-000 = 4000\r\n"));
+    ASSERT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
+    QStringList pagos;
+    const auto fechado = cupom();
+    for (const auto &p : fechado->pagamentos)
+        pagos << p.forma + QLatin1Char(' ') + p.valor.texto();
+    EXPECT_EQ(pagos, (QStringList{QStringLiteral("Dinheiro 10,00"), QStringLiteral("Cartao 40,00")}));
+    EXPECT_EQ(documentos(), 1);
+    sim->processa();
+    EXPECT_EQ(sim->recebidos(QStringLiteral("CNF")).size(), 1);
+}
+
+// The receipt file gone before the voucher: the cashier is told, the sale
+// is recorded and the card confirmed.
+TEST_F(CartaoTef, AMissingReceiptFileIsSaid)
+{
+    Pdv::VendaPdv &v = vendeArroz(Pdv::ImpressoraBematech);
+    Pdv::aoFecharCupom() = [] { QFile::remove(Pdv::pastaTrabalhoTef() + QStringLiteral("/IMPRIME.TXT")); };
+    ASSERT_TRUE(Pdv::fechaVendaPdv(v, cartao(1250, 1)).ok());
+    EXPECT_TRUE(dialogs->texts().join(" | ").contains(QStringLiteral("IMPRIME.TXT"))) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(documentos(), 1);
+    sim->processa();
+    EXPECT_EQ(sim->recebidos(QStringLiteral("CNF")).size(), 1);
+}
+
+// Answers left in the HIPER and TECBAN folders: TECBAN is cancelled at the
+// first activation (NCN with its answer's lines, the notice with its data),
+// HIPER at the next, then nothing is left.
+TEST_F(CartaoTef, LeftOverAnswersAreCancelledTecbanFirst)
+{
+    grava(resp(Tef::Rede::Hiper), "000-000 = CRT\r\n001-000 = 090000\r\n002-000 = 000045\r\n003-000 = 12345\r\n"
+                                  "010-000 = HCard\r\n012-000 = 000777\r\n027-000 = CTRL7\r\n999-999 = 0\r\n");
+    grava(resp(Tef::Rede::Tecban), "000-000 = CRT\r\n001-000 = 093000\r\n027-000 = CTRL8\r\n027-000 = CTRL8\r\n"
+                                   "030-000 = APROVADA\r\n999-999 = 0\r\n");
+    avisos.clear();
+    EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Cancelada);
+    sim->processa();
+    EXPECT_EQ(tipos(), (QStringList{QStringLiteral("TECBAN ATV"), QStringLiteral("TECBAN NCN")}));
+    EXPECT_EQ(sim->recebidos(QStringLiteral("NCN")).at(0).bytes,
+              QByteArray("000-000 = NCN\r\n001-000 = 093000\r\n027-000 = CTRL8\r\n999-999 = 0\r\n"));
+    EXPECT_EQ(avisos, (QStringList{QStringLiteral("Verificando Grenciador Padrão (400 ms)"),
+                                   QStringLiteral("Cancelando Transação TEF (400 ms)")}));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Dados da Transação Cancelada\r\rRede: VENDRAL\rDoc Nº: 0\rValor: 0,00"));
+    EXPECT_FALSE(QFile::exists(resp(Tef::Rede::Tecban)));
+    EXPECT_TRUE(QFile::exists(resp(Tef::Rede::Hiper)));
+
+    EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Cancelada);
+    EXPECT_EQ(sim->recebidos(QStringLiteral("NCN")).size(), 1);
+    sim->processa();
+    ASSERT_EQ(sim->recebidos(QStringLiteral("NCN")).size(), 2);
+    EXPECT_EQ(sim->recebidos(QStringLiteral("NCN")).at(1).gerenciador, QStringLiteral("HIPER"));
+    EXPECT_EQ(sim->recebidos(QStringLiteral("NCN")).at(1).bytes,
+              QByteArray("000-000 = NCN\r\n001-000 = 090000\r\n002-000 = 000045\r\n010-000 = HCard\r\n012-000 = 000777\r\n"
+                         "027-000 = CTRL7\r\n999-999 = 0\r\n"));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Dados da Transação Cancelada\r\rRede: HCard\rDoc Nº: 000777\rValor: 123,45"));
+    EXPECT_EQ(dialogs->shown().back().title, QStringLiteral("Atenção"));
+
+    dialogs->clear();
+    EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Nenhuma);
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+}
+
+// A manager that does not answer: the cashier is told and asked to try
+// again; giving up leaves the answer for the next activation, which
+// cancels it once the manager runs.
+TEST_F(CartaoTef, AnInactiveManagerAtStartCanBeLeftForLater)
+{
+    grava(resp(Tef::Rede::TefDial), "000-000 = CRT\r\n001-000 = 090000\r\n003-000 = 500\r\n010-000 = VISANET\r\n"
+                                    "012-000 = 12\r\n999-999 = 0\r\n");
+    sim->cenario = TefSim::Cenario::Silencio;
+    dialogs->answerYes();
+    dialogs->answerNo();
+    EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Adiada);
+    EXPECT_FALSE(dialogs->pendingAnswers());
+    const QStringList textos = dialogs->texts();
+    EXPECT_EQ(textos.filter(QStringLiteral("O Gerenciador Padrão não se encontra ATIVO!")).size(), 2);
+    EXPECT_EQ(textos.filter(QStringLiteral("GERENCIADOR PADRÃO TEF, encontra-se  inativo. ")).size(), 2);
+    EXPECT_EQ(tipos(), (QStringList{QStringLiteral("TEF_DIAL ATV"), QStringLiteral("TEF_DIAL ATV")}));
+    EXPECT_TRUE(QFile::exists(resp(Tef::Rede::TefDial)));
+
+    sim->cenario = TefSim::Cenario::Aprova;
+    EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Cancelada);
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Dados da Transação Cancelada\r\rRede: VISANET\rDoc Nº: 12\rValor: 5,00"));
+    EXPECT_FALSE(QFile::exists(resp(Tef::Rede::TefDial)));
+}
+
+// The child of the restart test: a card sale approved and its coupon closed
+// on the printer, then the till stops before the recording (killed there).
+TEST(CartaoTefFilho, ClosesByCardAndWaitsToBeKilled)
+{
+    const QString pasta = qEnvironmentVariable("VENDRAL_CARTAO_FILHO");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "started by the restart test only";
+    ScriptedDialogs::install();
+    Clock::setFixed(QDateTime(QDate(2026, 12, 13), QTime(10, 11, 12)));
+    Clock::setPauseFactor(0);
+    Ecf::Relogio::usaCorrido([] { return qint64(0); });
+    Config::setProgramFolder(pasta);
+    sessao().EditCoEmpresa = QStringLiteral("1");
+    DM = new TDM;
+    QString erro;
+    ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
+    ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
+    ASSERT_TRUE(Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pasta + QStringLiteral("/ECF"), &erro))
+        << erro.toStdString();
+    textosPrincipal().PastasTEF = qEnvironmentVariable("VENDRAL_CARTAO_PASTAS").split(QLatin1Char('|'));
+    Pdv::pastaTrabalhoTef() = pasta + QStringLiteral("/trabalho");
+    TefSim::Simulador sim(TefSim::gerenciadoresDe(textosPrincipal().PastasTEF));
+    Tef::pausaTef() = [&](int) { sim.processa(); };
+    Pdv::ImpressorasVenda imp = Pdv::impressorasDoCaixa();
+    imp.delay = nullptr;
+    Pdv::VendaPdv v(imp, DM->IBDatabase1(), DM->IBDatabaseParametro());
+    v.inicia();
+    ASSERT_TRUE(v.vende(Arroz).ok());
+    Pdv::aoFecharCupom() = [] {
+        std::cout << "pronto" << std::endl;
+        for (;;)
+            QThread::sleep(1);
+    };
+    Pdv::PagamentoVenda p;
+    p.codPlano = 4;
+    p.finalizadora = Pdv::Finalizadora::Cartao;
+    p.codVendedor = 1;
+    p.bruto = Dinheiro::deCentavos(1250);
+    p.trocoOuRestante = Dinheiro::deCentavos(1250);
+    p.codOperadoraCartao = 1;
+    Pdv::fechaVendaPdv(v, p);
+    FAIL() << "the card close ended without reaching the printer's close";
+}
+
+// Killed (kill -9) after the approval and the printer's close, before the
+// recording: at the restart the sale is offered and recorded once, and the
+// card transaction, never confirmed, is cancelled with its manager at the
+// main window's activation; nothing happens twice.
+TEST_F(CartaoTef, AKillBetweenTheApprovalAndTheRecordingIsSafeAtTheRestart)
+{
+    impressora(Pdv::ImpressoraBematech);
+    Pdv::impressoraCaixa().fecha();
+    DM->desconectaPrincipal();
+    DM->IBDatabaseParametro().close();
+
+    QProcessEnvironment env = ambienteDoPrograma(QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    env.insert(QStringLiteral("VENDRAL_CARTAO_FILHO"), folder());
+    env.insert(QStringLiteral("VENDRAL_CARTAO_PASTAS"), textosPrincipal().PastasTEF.join(QLatin1Char('|')));
+    QProcess filho;
+    filho.setProcessEnvironment(env);
+    filho.setProcessChannelMode(QProcess::SeparateChannels);
+    filho.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=CartaoTefFilho.ClosesByCardAndWaitsToBeKilled")});
+    ASSERT_TRUE(filho.waitForStarted(30000));
+    QByteArray saida;
+    while (!saida.contains("pronto") && filho.state() == QProcess::Running) {
+        filho.waitForReadyRead(1000);
+        saida += filho.readAllStandardOutput();
+    }
+    ASSERT_TRUE(saida.contains("pronto")) << saida.constData() << filho.readAllStandardError().constData();
+    ASSERT_EQ(::kill(pid_t(filho.processId()), SIGKILL), 0);
+    ASSERT_TRUE(filho.waitForFinished(30000));
+
+    QString erro;
+    ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
+    ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
+    ASSERT_TRUE(Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pastaEcf(), &erro)) << erro.toStdString();
+    dialogs->clear();
+    ASSERT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
+    EXPECT_EQ(documentos(), 0);
+    ASSERT_TRUE(QFile::exists(resp(Tef::Rede::TefDial)));
+
+    // The restart: the sale offered and recorded once, by card.
+    dialogs->answerYes();
+    abreVenda();
+    EXPECT_FALSE(dialogs->pendingAnswers());
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COD_OPERADORA FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toInt(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT TIPOVENDA FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toString(),
+              QStringLiteral("2-Cartão"));
+    // The main window's activation: the card transaction cancelled.
+    EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Cancelada);
+    EXPECT_EQ(tipos(), (QStringList{QStringLiteral("TEF_DIAL ATV"), QStringLiteral("TEF_DIAL NCN")}));
+    EXPECT_TRUE(sim->recebidos(QStringLiteral("NCN")).at(0).bytes.contains("010-000 = REDECARD\r\n"));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Dados da Transação Cancelada\r\rRede: REDECARD\rDoc Nº: 000001\rValor: 12,50"));
+
+    // Nothing again.
+    dialogs->clear();
+    abreVenda();
+    EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Nenhuma);
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(documentos(), 1);
+}
+
+// "Hiper Card" in the administration: ATV then ADM to the HIPER folders;
+// an answer with receipt lines is printed once as a management report and
+// confirmed; an answer with a message only shows it, is removed and is not
+// confirmed; a manager not running gets no ADM.
+TEST_F(CartaoTef, TheAdministrativeRequestPrintsTheReportAndConfirmsOnlyThen)
+{
+    vendeArroz(Pdv::ImpressoraBematech);
+    ASSERT_TRUE(Pdv::fechaVendaPdv(*venda, cartao(1250, 1)).ok());
+    sim->processa();
+    *sim = TefSim::Simulador(TefSim::gerenciadoresDe(textosPrincipal().PastasTEF));
+    sim->relatorio = {QStringLiteral("RELATORIO DO GERENCIADOR HIPER"), QStringLiteral("TOTAL DO DIA: 3 TRANSACOES")};
+    QStringList mensagens;
+    Pdv::telasCartao().mensagemGerenciador = [&](const QString &m) { mensagens << m; };
+    QStringList painel;
+    const auto r = Pdv::administrativoTef(Tef::Rede::Hiper, venda->impressoras(), [&](const QString &t) { painel << t; });
+    EXPECT_EQ(r.tipo, Pdv::ResultadoAdm::Tipo::Relatorio);
+    EXPECT_TRUE(r.confirmada);
+    EXPECT_EQ(tipos(), (QStringList{QStringLiteral("HIPER ATV"), QStringLiteral("HIPER ADM"), QStringLiteral("HIPER CNF")}));
+    EXPECT_EQ(sim->recebidos(QStringLiteral("ADM")).at(0).bytes, QByteArray("000-000 = ADM\r\n001-000 = 101112\r\n999-999 = 0\r\n"));
+    EXPECT_TRUE(painel.contains(QStringLiteral("Aguardando Resposta...")));
+    const QStringList relatorio = bobinaDesde(QStringLiteral("RELAT"));
+    EXPECT_EQ(relatorio.filter(QStringLiteral("RELATORIO DO GERENCIADOR HIPER")).size(), 1) << bobina().join('\n').toStdString();
+    EXPECT_EQ(relatorio.filter(QStringLiteral("TOTAL DO DIA: 3 TRANSACOES")).size(), 1);
+    EXPECT_TRUE(mensagens.isEmpty());
+    EXPECT_FALSE(QFile::exists(resp(Tef::Rede::Hiper)));
+
+    sim->cenario = TefSim::Cenario::Recusa;
+    sim->mensagemRecusada = QStringLiteral("OPERACAO CANCELADA PELO OPERADOR");
+    const auto m = Pdv::administrativoTef(Tef::Rede::Hiper, venda->impressoras(), {});
+    EXPECT_EQ(m.tipo, Pdv::ResultadoAdm::Tipo::Mensagem);
+    EXPECT_EQ(mensagens, QStringList{QStringLiteral("OPERACAO CANCELADA PELO OPERADOR")});
+    EXPECT_EQ(sim->recebidos(QStringLiteral("CNF")).size(), 1);
+    EXPECT_FALSE(QFile::exists(resp(Tef::Rede::Hiper)));
+    EXPECT_EQ(tipos().mid(3), (QStringList{QStringLiteral("HIPER ATV"), QStringLiteral("HIPER ADM")}));
+
+    sim->cenario = TefSim::Cenario::Silencio;
+    EXPECT_EQ(Pdv::administrativoTef(Tef::Rede::Hiper, venda->impressoras(), {}).tipo, Pdv::ResultadoAdm::Tipo::Inativo);
+    EXPECT_EQ(tipos().mid(5), QStringList{QStringLiteral("HIPER ATV")});
+}
+
+// The result check of the report calls: one box with every status bit set.
+TEST_F(CartaoTef, TheReportsResultCheckNamesEveryStatusBit)
+{
+    struct Caso {
+        int codigo, ack, st1, st2;
+        bool ok;
+        QString caixa;
+    };
+    const Caso casos[] = {
+        {1, 6, 0, 0, true, QString()},
+        {1, 6, 66, 0, false, QStringLiteral("Pouco Papel\rCupom Fiscal Aberto\r")},
+        {1, 6, 128, 1, false, QStringLiteral("Fim de Papel\rComando não executado\r")},
+        {1, 21, 0, 0, false, QStringLiteral("A Impressora retornou NAK !\rErro de Protocolo de Comunicação !")},
+        {0, 0, 0, 0, false, QStringLiteral("Erro de Comunicação !")},
+        {-27, 0, 0, 0, false, QStringLiteral("Status diferente de 6, 0, 0 !")},
+        {-99, 0, 0, 0, false, QString()},
+    };
+    for (const Caso &c : casos) {
+        dialogs->clear();
+        EXPECT_EQ(Pdv::AnalisaRetornoBematech(c.codigo, c.ack, c.st1, c.st2), c.ok) << c.codigo << ' ' << c.st1;
+        if (c.caixa.isEmpty()) {
+            EXPECT_TRUE(dialogs->shown().empty());
+        } else {
+            ASSERT_EQ(dialogs->shown().size(), 1u);
+            EXPECT_EQ(dialogs->shown().at(0).text, c.caixa);
+            EXPECT_EQ(dialogs->shown().at(0).title, QStringLiteral("Atenção"));
+        }
+    }
+}
