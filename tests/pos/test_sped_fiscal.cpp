@@ -30,9 +30,9 @@
 
 namespace {
 
-const QDate Inicio(2026, 11, 1), Fim(2026, 11, 30);
+const QDate InicioSped(2026, 11, 1), FimSped(2026, 11, 30);
 
-QStringList golden(const QString &nome)
+QStringList goldenSped(const QString &nome)
 {
     QFile f(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("dados/") + nome));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
@@ -42,13 +42,13 @@ QStringList golden(const QString &nome)
     return linhas;
 }
 
-QString codigo(const QString &linha)
+QString codigoSped(const QString &linha)
 {
     return linha.section(QLatin1Char('|'), 1, 1);
 }
 
 // The layout's field counts (the record's code included).
-const std::map<QString, int> Leiaute = {
+const std::map<QString, int> LeiauteSped = {
     {"0000", 15}, {"0001", 2},  {"0005", 10}, {"0100", 14}, {"0150", 13}, {"0190", 3},  {"0200", 12},
     {"0990", 2},  {"C001", 2},  {"C100", 29}, {"C170", 37}, {"C176", 9},  {"C190", 12}, {"C400", 5},
     {"C405", 7},  {"C410", 3},  {"C420", 5},  {"C425", 7},  {"C490", 8},  {"C990", 2},  {"D001", 2},
@@ -80,7 +80,7 @@ protected:
         return id;
     }
 
-    Resultado<QStringList> gera() { return Pdv::geraSpedFiscal(DM->IBDatabase1(), Inicio, Fim, 1, identificacao()); }
+    Resultado<QStringList> gera() { return Pdv::geraSpedFiscal(DM->IBDatabase1(), InicioSped, FimSped, 1, identificacao()); }
 
     QStringList linhas()
     {
@@ -211,18 +211,18 @@ protected:
     }
 };
 
-QStringList doRegistro(const QStringList &l, const QString &c)
+QStringList doRegistroSped(const QStringList &l, const QString &c)
 {
     QStringList r;
     for (const QString &x : l)
-        if (codigo(x) == c)
+        if (codigoSped(x) == c)
             r << x;
     return r;
 }
 
 TEST_F(SpedFiscal, AnEmptyPeriodGivesTheSkeletonOfSixtySixLines)
 {
-    EXPECT_EQ(linhas(), golden(QStringLiteral("sped_vazio.txt")));
+    EXPECT_EQ(linhas(), goldenSped(QStringLiteral("sped_vazio.txt")));
 }
 
 TEST_F(SpedFiscal, TheMonthsInvoiceAndInwardNoteGiveTheirDocumentRecords)
@@ -265,24 +265,24 @@ TEST_F(SpedFiscal, ParticipantsProductsAndInventoryComeOncePerParticipantAndProd
     const QStringList l = linhas();
     // The client's CPF typed with points and hyphen is a CPF; the
     // supplier's formatted CNPJ a CNPJ.
-    EXPECT_EQ(doRegistro(l, QStringLiteral("0150")),
+    EXPECT_EQ(doRegistroSped(l, QStringLiteral("0150")),
               QStringList({QStringLiteral("|0150|C00000000000000000007|MARIA DA SILVA|1058||12345678909||2304400||RUA X|||BAIRRO Y|"),
                            QStringLiteral("|0150|F00000000000000000009|DISTRIBUIDORA NORTE|1058|11222333000181|||2304400||AV Z|||BAIRRO W|")}));
     // The products the period moved (the printer's C425 included), by
     // description, each once whatever its stock rows.
     QStringList produtos;
-    for (const QString &x : doRegistro(l, QStringLiteral("0200")))
+    for (const QString &x : doRegistroSped(l, QStringLiteral("0200")))
         produtos << x.section(QLatin1Char('|'), 2, 3);
     EXPECT_EQ(produtos, QStringList({QStringLiteral("7891000000042|ACUCAR CRISTAL 1KG"),
                                      QStringLiteral("7891000000011|ARROZ TIPO 1 5KG"),
                                      QStringLiteral("7891000000059|CAFE TORRADO 250G"),
                                      QStringLiteral("7891000000028|FEIJAO PRETO 1KG"),
                                      QStringLiteral("7891000000035|OLEO DE SOJA 900ML")}));
-    EXPECT_EQ(doRegistro(l, QStringLiteral("0200")).first(),
+    EXPECT_EQ(doRegistroSped(l, QStringLiteral("0200")).first(),
               QStringLiteral("|0200|7891000000042|ACUCAR CRISTAL 1KG|00000000000000||UN|00|10063021||||17,00|"));
     // Stock above zero of the moved products: the arroz's two rows summed.
-    EXPECT_EQ(doRegistro(l, QStringLiteral("H005")), QStringList(QStringLiteral("|H005|30112026|333,33|01|")));
-    EXPECT_EQ(doRegistro(l, QStringLiteral("H010")),
+    EXPECT_EQ(doRegistroSped(l, QStringLiteral("H005")), QStringList(QStringLiteral("|H005|30112026|333,33|01|")));
+    EXPECT_EQ(doRegistroSped(l, QStringLiteral("H010")),
               QStringList({QStringLiteral("|H010|7891000000042|UN|10,00|3,33|33,33|0|||01|"),
                            QStringLiteral("|H010|7891000000011|UN|15,00|20,00|300,00|0|||01|")}));
 }
@@ -291,9 +291,9 @@ TEST_F(SpedFiscal, DebitsOfOneHundredAndCreditsOfOneHundredFiftyCarryFifty)
 {
     mes();
     const QStringList l = linhas();
-    EXPECT_EQ(doRegistro(l, QStringLiteral("E110")),
+    EXPECT_EQ(doRegistroSped(l, QStringLiteral("E110")),
               QStringList(QStringLiteral("|E110|100,00|0|0|0|150,00|0|0|0|0|0,00|0|0,00|50,00|0|")));
-    EXPECT_EQ(doRegistro(l, QStringLiteral("E116")),
+    EXPECT_EQ(doRegistroSped(l, QStringLiteral("E116")),
               QStringList(QStringLiteral("|E116|000|0,00|30112026|1010|||||112026|")));
 }
 
@@ -327,14 +327,14 @@ TEST_F(SpedFiscal, EveryRecordHasTheLayoutsFieldsAndBlockNineCountsTheFile)
     std::map<QChar, int> porBloco;
     for (const QString &x : l) {
         ASSERT_TRUE(x.startsWith(QLatin1Char('|')) && x.endsWith(QLatin1Char('|'))) << x.toStdString();
-        const QString c = codigo(x);
-        ASSERT_TRUE(Leiaute.count(c)) << x.toStdString();
-        EXPECT_EQ(x.count(QLatin1Char('|')) - 1, Leiaute.at(c)) << x.toStdString();
+        const QString c = codigoSped(x);
+        ASSERT_TRUE(LeiauteSped.count(c)) << x.toStdString();
+        EXPECT_EQ(x.count(QLatin1Char('|')) - 1, LeiauteSped.at(c)) << x.toStdString();
         ++contados[c];
         ++porBloco[c.at(0)];
     }
     std::map<QString, int> declarados;
-    for (const QString &x : doRegistro(l, QStringLiteral("9900")))
+    for (const QString &x : doRegistroSped(l, QStringLiteral("9900")))
         declarados[x.section(QLatin1Char('|'), 2, 2)] = x.section(QLatin1Char('|'), 3, 3).toInt();
     for (const auto &[c, n] : contados)
         EXPECT_EQ(declarados[c], n) << c.toStdString();
@@ -343,8 +343,8 @@ TEST_F(SpedFiscal, EveryRecordHasTheLayoutsFieldsAndBlockNineCountsTheFile)
     for (const QChar b : {QLatin1Char('0'), QLatin1Char('C'), QLatin1Char('D'), QLatin1Char('E'), QLatin1Char('G'),
                           QLatin1Char('H'), QLatin1Char('1'), QLatin1Char('9')}) {
         const QString fecha = QString(b) + QStringLiteral("990");
-        ASSERT_EQ(doRegistro(l, fecha).size(), 1) << fecha.toStdString();
-        EXPECT_EQ(doRegistro(l, fecha).first().section(QLatin1Char('|'), 2, 2).toInt(), porBloco[b]) << fecha.toStdString();
+        ASSERT_EQ(doRegistroSped(l, fecha).size(), 1) << fecha.toStdString();
+        EXPECT_EQ(doRegistroSped(l, fecha).first().section(QLatin1Char('|'), 2, 2).toInt(), porBloco[b]) << fecha.toStdString();
     }
     EXPECT_EQ(l.last(), QStringLiteral("|9999|%1|").arg(l.size()));
 }
@@ -361,7 +361,7 @@ TEST_F(SpedFiscal, ARunLeavesTheProductsWorkMarkAsItWas)
     ASSERT_FALSE(linhas().isEmpty());
     EXPECT_EQ(scalar(marcas).toString(), antes);
     // The mark of another run is no mark of this one: the salt is still out.
-    EXPECT_TRUE(doRegistro(linhas(), QStringLiteral("0200")).filter(QStringLiteral("7891000000066")).isEmpty());
+    EXPECT_TRUE(doRegistroSped(linhas(), QStringLiteral("0200")).filter(QStringLiteral("7891000000066")).isEmpty());
 }
 
 TEST_F(SpedFiscal, AParticipantsDocumentIsACpfOrACnpjByItsDigits)
@@ -379,7 +379,7 @@ TEST_F(SpedFiscal, AParticipantsDocumentIsACpfOrACnpjByItsDigits)
     };
     for (const auto &c : casos) {
         exec(QStringLiteral("UPDATE CLIENTE SET CPF = ? WHERE COD_CLI = 7"), {QString::fromUtf8(c.documento)});
-        const QString linha = doRegistro(linhas(), QStringLiteral("0150")).value(0);
+        const QString linha = doRegistroSped(linhas(), QStringLiteral("0150")).value(0);
         EXPECT_EQ(linha.section(QLatin1Char('|'), 5, 6),
                   QStringLiteral("%1|%2").arg(QString::fromUtf8(c.cnpj), QString::fromUtf8(c.cpf)))
             << c.documento;

@@ -33,18 +33,29 @@ QLineEdit *campo(const char *nome, const QString &inicial = QString())
     return e;
 }
 
-// `pares` label/edit pairs per line, in the order given.
-void grade(QGroupBox *grupo, const QList<QPair<QString, QLineEdit *>> &campos, int pares)
+struct Rotulado {
+    QString rotulo;
+    QLineEdit *edit;
+    int pares = 1; // how many label/edit places it takes
+};
+
+// `pares` label/edit places per line, filled in the order given.
+void grade(QGroupBox *grupo, const QList<Rotulado> &campos, int pares)
 {
     auto *g = new QGridLayout(grupo);
     g->setContentsMargins(8, 6, 8, 6);
     g->setVerticalSpacing(4);
-    for (int i = 0; i < campos.size(); ++i) {
-        const int linha = i / pares, coluna = (i % pares) * 2;
-        auto *r = new QLabel(campos[i].first, grupo);
-        r->setBuddy(campos[i].second);
-        g->addWidget(r, linha, coluna);
-        g->addWidget(campos[i].second, linha, coluna + 1);
+    int linha = 0, lugar = 0;
+    for (const Rotulado &c : campos) {
+        if (lugar + c.pares > pares) {
+            ++linha;
+            lugar = 0;
+        }
+        auto *r = new QLabel(c.rotulo, grupo);
+        r->setBuddy(c.edit);
+        g->addWidget(r, linha, lugar * 2);
+        g->addWidget(c.edit, linha, lugar * 2 + 1, 1, c.pares * 2 - 1);
+        lugar += c.pares;
     }
     for (int c = 0; c < pares; ++c)
         g->setColumnStretch(c * 2 + 1, 1);
@@ -132,7 +143,7 @@ TFrmSped::TFrmSped(QWidget *parent) : QDialog(parent)
            {QStringLiteral("Finalidade"), EditCodFinalidade},
            {QStringLiteral("Dt Inicial"), Edit1},
            {QStringLiteral("Dt Final"), Edit2},
-           {QStringLiteral("Razão social"), EditRazaoSocial},
+           {QStringLiteral("Razão social"), EditRazaoSocial, 2},
            {QStringLiteral("CNPJ"), EditCNPJ},
            {QStringLiteral("CPF"), EditCPF},
            {QStringLiteral("UF"), EditUF},
