@@ -301,6 +301,9 @@ private:
         while (Sql::proxima(s))
             m_estoque.insert(s.value(0).toInt(), Estoque{true, s.value(1).toDouble()});
 
+        // The documents' joins start from the period's documents (the date
+        // index) and reach lines and participants by their keys: the "+ 0"
+        // keeps the engine from walking every line or client instead.
         leVendas();
         leEntradas();
         leImpressora();
@@ -349,8 +352,8 @@ private:
             m_db,
             QStringLiteral("SELECT I.COD_ITE_OR, I.COD_ITEM, I.CODBARRAS, I.QUANTIDADE, I.TOTAL_ITEM, "
                            "I.ITENS_DESCONTO, I.ITENS_BASE_ICMS, I.ITENS_VALOR_ICMS, I.ITENS_VALOR_IPI, I.ITENS_PIS, "
-                           "I.ITENS_COFINS, I.I_COD_TRIB, I.ICMS, I.IPI FROM ITENS I JOIN ORCAMENTO O ON "
-                           "O.CODORCAMENTO = I.COD_ITE_OR JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO "
+                           "I.ITENS_COFINS, I.I_COD_TRIB, I.ICMS, I.IPI FROM ORCAMENTO O JOIN TIPODOCUMENTO T ON "
+                           "T.CODIGO = O.CODDOCUMENTO JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO + 0 "
                            "WHERE T.FISCAL = 'S' AND T.TIPO_NOTA = 'NF' AND O.STATUS = 'NotaFiscal' AND O.DATA")
                 + periodoSql() + QStringLiteral(" ORDER BY I.COD_ITE_OR, I.COD_ID"),
             {m_de, m_ate});
@@ -418,8 +421,8 @@ private:
         QSqlQuery i = Sql::consulta(
             m_db,
             QStringLiteral("SELECT I.COD_ITE_EN, I.COD_ITEM, I.CODBARRAS, I.QUANTIDADE, I.VALOR_TOTAL, I.COMISSAO, "
-                           "I.ICMS, I.IPI FROM ITENS_ENTRADA I JOIN ENTRADAMERCADORIA EM ON EM.CODENTRADA = "
-                           "I.COD_ITE_EN JOIN TIPODOCUMENTO TD ON TD.CODIGO = EM.CODDOCUMENTO WHERE TD.FISCAL = 'S' "
+                           "I.ICMS, I.IPI FROM ENTRADAMERCADORIA EM JOIN TIPODOCUMENTO TD ON TD.CODIGO = "
+                           "EM.CODDOCUMENTO JOIN ITENS_ENTRADA I ON I.COD_ITE_EN = EM.CODENTRADA + 0 WHERE TD.FISCAL = 'S' "
                            "AND EM.STATUS = 'ENTRADA' AND EM.ENTRADA_SAIDA")
                 + periodoSql() + QStringLiteral(" ORDER BY I.COD_ITE_EN, I.COD_ID"),
             {m_de, m_ate});
@@ -501,8 +504,8 @@ private:
         QSqlQuery c = Sql::consulta(
             m_db,
             QStringLiteral("SELECT DISTINCT C.COD_CLI, C.NOME_CLI, C.APELIDO, C.CPF, C.RUA, C.BAIRRO, C.CODCIDADE "
-                           "FROM CLIENTE C JOIN ORCAMENTO O ON O.CODCLIENTE = C.COD_CLI JOIN TIPODOCUMENTO T ON "
-                           "T.CODIGO = O.CODDOCUMENTO WHERE T.FISCAL = 'S' AND T.TIPO_NOTA = 'NF' AND "
+                           "FROM ORCAMENTO O JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO JOIN CLIENTE C ON "
+                           "C.COD_CLI = O.CODCLIENTE + 0 WHERE T.FISCAL = 'S' AND T.TIPO_NOTA = 'NF' AND "
                            "O.STATUS = 'NotaFiscal' AND O.DATA")
                 + periodoSql() + QStringLiteral(" ORDER BY C.COD_CLI"),
             {m_de, m_ate});
