@@ -349,6 +349,28 @@ TEST_F(SpedFiscal, EveryRecordHasTheLayoutsFieldsAndBlockNineCountsTheFile)
     EXPECT_EQ(l.last(), QStringLiteral("|9999|%1|").arg(l.size()));
 }
 
+TEST_F(SpedFiscal, OtherPrinterRecordsAreCountedAndABrokenOneStopsTheRun)
+{
+    diaImpressora(QDate(2026, 11, 10), QStringLiteral("T1700"), QStringLiteral("7891000000011"), 34);
+    linhaImpressora(QDate(2026, 11, 10),
+                    QStringLiteral("|C460|2D|00|000120|10112026|200,00|0,00|0,00|12345678909|MARIA|"));
+    QStringList l = linhas();
+    const QStringList resumo = doRegistroSped(l, QStringLiteral("9900"));
+    const qsizetype c490 = resumo.indexOf(QStringLiteral("|9900|C490|1|"));
+    ASSERT_GE(c490, 0);
+    EXPECT_EQ(resumo.value(c490 + 1), QStringLiteral("|9900|C460|1|"));
+    EXPECT_EQ(resumo.last(), QStringLiteral("|9900|9900|41|"));
+    EXPECT_TRUE(l.contains(QStringLiteral("|9990|44|")));
+    EXPECT_TRUE(l.contains(QStringLiteral("|C990|8|")));
+
+    // A reduction line that lost a field: no file, the till and day named.
+    exec(QStringLiteral("UPDATE SPED SET DESCRICAO = '|C405|10112026|1|10|120|1500,00|' WHERE BLOCO = 'C405'"));
+    const Resultado<QStringList> r = gera();
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.recusa().mensagem, QStringLiteral("Arquivo SPED não gerado: Impressora do caixa 12, dia 10/11/2026: registro C405 com 6 "
+                                             "campos (o leiaute tem 7)."));
+}
+
 TEST_F(SpedFiscal, ARunLeavesTheProductsWorkMarkAsItWas)
 {
     mes();

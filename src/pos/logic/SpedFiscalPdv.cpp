@@ -151,7 +151,8 @@ public:
     {
         const int esperado = camposRegistroSped(codigo);
         if (esperado != campos.size() + 1)
-            throw Falha{Invalido.arg(QStringLiteral("registro %1 com %2 campos (o leiaute tem %3)")
+            throw Falha{Invalido.arg((onde.isEmpty() ? QString() : onde + QStringLiteral(": "))
+                                     + QStringLiteral("registro %1 com %2 campos (o leiaute tem %3)")
                                          .arg(codigo)
                                          .arg(campos.size() + 1)
                                          .arg(esperado))};
