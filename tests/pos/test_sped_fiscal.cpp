@@ -522,6 +522,23 @@ TEST_F(TelaSped, ShowingProposesTodayAndTheCompanysData)
     EXPECT_EQ(QApplication::focusWidget(), tela->DataInicial);
 }
 
+TEST_F(TelaSped, TheKeyboardGoesFromThePeriodToConfirmAndSpaceBuildsTheFile)
+{
+    Ui::type(tela.get(), QStringLiteral("DataInicial"), QStringLiteral("01112026"));
+    Ui::key(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), tela->DataFinal);
+    for (QChar c : QStringLiteral("30112026"))
+        Ui::key(tela->DataFinal, c.unicode());
+    Ui::key(tela->DataFinal, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), tela->BitBtn1);
+    escolha.clear();
+    Ui::key(tela->BitBtn1, Qt::Key_Space);
+    EXPECT_EQ(tela->Memo1->toPlainText().section(QLatin1Char('\n'), 0, 0).section(QLatin1Char('|'), 4, 5),
+              QStringLiteral("01112026|30112026"));
+    Ui::key(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), tela->BitBtn3);
+}
+
 TEST_F(TelaSped, ConfirmingBuildsTheFileSavesItUnderItsNameInMfdAndSignsIt)
 {
     mes();

@@ -222,6 +222,13 @@ TFrmSped::TFrmSped(QWidget *parent) : QDialog(parent)
     raiz->addLayout(topo);
     raiz->addWidget(PageControl1, 1);
 
+    // Keyboard order: the period, the two actions, then the pages.
+    setTabOrder(DataInicial, DataFinal);
+    setTabOrder(DataFinal, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn3);
+    setTabOrder(BitBtn3, PageControl1);
+    setTabOrder(PageControl1, Memo1);
+
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmSped::BitBtn1Click);
     connect(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(); });
     connect(GerarEAD, &QPushButton::clicked, this, &TFrmSped::GerarEADClick);
