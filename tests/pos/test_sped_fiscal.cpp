@@ -583,6 +583,16 @@ TEST_F(TelaSped, ACancelledDialogSavesNothingAndKeepsTheFileOnScreen)
     EXPECT_TRUE(Ecf::validateFile(arquivo(), publica));
 }
 
+TEST_F(TelaSped, SavingBeforeAnyBuildSavesAnEmptyFileSigned)
+{
+    Ui::click(tela.get(), QStringLiteral("BitBtn3"));
+    const QStringList l = gravadas();
+    ASSERT_EQ(l.size(), 1);
+    EXPECT_TRUE(l.first().startsWith(QLatin1String("EAD")));
+    EXPECT_TRUE(Ecf::validateFile(arquivo(), publica));
+    EXPECT_EQ(dialogs->texts(), QStringList(QDir::toNativeSeparators(arquivo())));
+}
+
 TEST_F(TelaSped, AnInvalidDateIsRefusedAndNothingIsBuilt)
 {
     Ui::type(tela.get(), QStringLiteral("DataInicial"), QStringLiteral("31022026"));
