@@ -259,6 +259,22 @@ TEST_F(SpedFiscal, TheMonthsInvoiceAndInwardNoteGiveTheirDocumentRecords)
     EXPECT_EQ(l.mid(c001 + 1, esperado.size()), esperado);
 }
 
+TEST_F(SpedFiscal, ACompanyOfTheSimplesNacionalWritesCst102OnItsInvoiceLines)
+{
+    mes();
+    exec(QStringLiteral("UPDATE EMPRESA SET NFECODCID = 'S' WHERE CODEMPRESA = 1"));
+    const QStringList l = linhas();
+    QStringList cst;
+    for (const QString &x : doRegistroSped(l, QStringLiteral("C170")))
+        cst << x.section(QLatin1Char('|'), 10, 11);
+    // The inward note's line keeps its own "000".
+    EXPECT_EQ(cst, QStringList({QStringLiteral("102|5102"), QStringLiteral("102|5102"), QStringLiteral("102|5102"),
+                                QStringLiteral("000|1102")}));
+    EXPECT_EQ(doRegistroSped(l, QStringLiteral("C190")).mid(0, 2),
+              QStringList({QStringLiteral("|C190|102|5102|17,00|200,00|200,00|34,00|0,00|0,00|0,00|0,00||"),
+                           QStringLiteral("|C190|102|5102|0,00|100,00|0,00|0,00|0,00|0,00|0,00|0,00||")}));
+}
+
 TEST_F(SpedFiscal, ParticipantsProductsAndInventoryComeOncePerParticipantAndProduct)
 {
     mes();
