@@ -24,6 +24,7 @@
 #include "pos/screens/TFrmGerenciaCaixaPdv.h"
 #include "pos/screens/TFrmLancaCaixaPdv.h"
 #include "pos/screens/TFrmMenssagem.h"
+#include "pos/screens/TFrmSped.h"
 #include "pos/screens/TFrmVendralPed.h"
 #include "pos/screens/TfrmElginMemoriaFiscal.h"
 #include "ui/RegistroTelas.h"
@@ -57,6 +58,7 @@ void registraTelasPdv()
     Pdv::telasCartao().aviso = &avisoCartao;
     RegistroTelas::registra<TFrmVendralPed>();
     RegistroTelas::registra<TFrmArquivosEletronicos>();
+    RegistroTelas::registra<TFrmSped>();
     // The cash book's screens as the till has them (the fiscal day).
     RegistroTelas::registra(QStringLiteral("TFrmLancaCaixa"),
                             [](QWidget *parent) -> QWidget * { return new TFrmLancaCaixaPdv(parent); });

@@ -1,0 +1,855 @@
+#include "pos/logic/SpedFiscalPdv.h"
+
+#include "core/Config.h"
+#include "core/IniFile.h"
+#include "core/Sql.h"
+
+#include <QHash>
+#include <QMap>
+#include <QSet>
+#include <QVector>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace Pdv {
+
+namespace {
+
+// A value that cannot go into the file: the run stops with this message.
+struct Falha {
+    QString mensagem;
+};
+
+const QString Invalido = QStringLiteral("Arquivo SPED não gerado: %1.");
+
+// The records of the layout and their field counts (the code included).
+const std::map<QString, int> &leiaute()
+{
+    static const std::map<QString, int> campos = {
+        {QStringLiteral("0000"), 15}, {QStringLiteral("0001"), 2},  {QStringLiteral("0005"), 10},
+        {QStringLiteral("0100"), 14}, {QStringLiteral("0150"), 13}, {QStringLiteral("0190"), 3},
+        {QStringLiteral("0200"), 12}, {QStringLiteral("0990"), 2},  {QStringLiteral("C001"), 2},
+        {QStringLiteral("C100"), 29}, {QStringLiteral("C170"), 37}, {QStringLiteral("C176"), 9},
+        {QStringLiteral("C190"), 12}, {QStringLiteral("C400"), 5},  {QStringLiteral("C405"), 7},
+        {QStringLiteral("C410"), 3},  {QStringLiteral("C420"), 5},  {QStringLiteral("C425"), 7},
+        {QStringLiteral("C460"), 10}, {QStringLiteral("C470"), 11}, {QStringLiteral("C490"), 8},
+        {QStringLiteral("C990"), 2},  {QStringLiteral("D001"), 2},  {QStringLiteral("D990"), 2},
+        {QStringLiteral("E001"), 2},  {QStringLiteral("E100"), 3},  {QStringLiteral("E110"), 15},
+        {QStringLiteral("E116"), 10}, {QStringLiteral("E990"), 2},  {QStringLiteral("G001"), 2},
+        {QStringLiteral("G990"), 2},  {QStringLiteral("H001"), 2},  {QStringLiteral("H005"), 4},
+        {QStringLiteral("H010"), 10}, {QStringLiteral("H990"), 2},  {QStringLiteral("1001"), 2},
+        {QStringLiteral("1010"), 10}, {QStringLiteral("1990"), 2},  {QStringLiteral("9001"), 2},
+        {QStringLiteral("9900"), 3},  {QStringLiteral("9990"), 2},  {QStringLiteral("9999"), 2},
+    };
+    return campos;
+}
+
+// The records listed in 9900, in order, each even when it has no line.
+const QStringList &resumo9900()
+{
+    static const QStringList r = {
+        QStringLiteral("0000"), QStringLiteral("0001"), QStringLiteral("0005"), QStringLiteral("0100"),
+        QStringLiteral("0150"), QStringLiteral("0190"), QStringLiteral("0200"), QStringLiteral("0990"),
+        QStringLiteral("C001"), QStringLiteral("C100"), QStringLiteral("C170"), QStringLiteral("C176"),
+        QStringLiteral("C190"), QStringLiteral("C400"), QStringLiteral("C405"), QStringLiteral("C410"),
+        QStringLiteral("C420"), QStringLiteral("C425"), QStringLiteral("C490"), QStringLiteral("C990"),
+        QStringLiteral("D001"), QStringLiteral("D990"), QStringLiteral("E001"), QStringLiteral("E100"),
+        QStringLiteral("E110"), QStringLiteral("E116"), QStringLiteral("E990"), QStringLiteral("G001"),
+        QStringLiteral("G990"), QStringLiteral("H001"), QStringLiteral("H005"), QStringLiteral("H010"),
+        QStringLiteral("H990"), QStringLiteral("1001"), QStringLiteral("1010"), QStringLiteral("1990"),
+        QStringLiteral("9001"), QStringLiteral("9990"), QStringLiteral("9999")};
+    return r;
+}
+
+qint64 centavos(double v)
+{
+    return std::llround(v * 100.0);
+}
+
+QString textoCentavos(qint64 c)
+{
+    const QString sinal = c < 0 ? QStringLiteral("-") : QString();
+    const qint64 a = c < 0 ? -c : c;
+    return sinal + QString::number(a / 100) + QLatin1Char(',') + QStringLiteral("%1").arg(a % 100, 2, 10, QLatin1Char('0'));
+}
+
+QString valor(double v)
+{
+    return textoCentavos(centavos(v));
+}
+
+QString data(QDate d)
+{
+    return d.toString(QStringLiteral("ddMMyyyy"));
+}
+
+QString codigoParticipante(QChar tipo, qint64 codigo)
+{
+    return tipo + QStringLiteral("%1").arg(codigo, 20, 10, QLatin1Char('0'));
+}
+
+// A rate stored as a text ("17", "17,5", "7.00"): its value, 0 when empty.
+double taxa(const QString &texto, const QString &onde, const QString &campo)
+{
+    QString t = texto.trimmed();
+    if (t.isEmpty())
+        return 0;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || v < 0)
+        throw Falha{Invalido.arg(QStringLiteral("%1, %2 \"%3\" não é uma alíquota").arg(onde, campo, texto.trimmed()))};
+    return v;
+}
+
+// The rate as the file writes it: empty stays empty.
+QString textoTaxa(const QString &texto, const QString &onde, const QString &campo)
+{
+    if (texto.trimmed().isEmpty())
+        return QString();
+    return valor(taxa(texto, onde, campo));
+}
+
+bool comeca12(const QString &cfop)
+{
+    const QString c = cfop.trimmed();
+    return c.startsWith(QLatin1Char('1')) || c.startsWith(QLatin1Char('2'));
+}
+
+// The document of a participant: an 11-digit CPF or a 14-digit CNPJ, with or
+// without its points, slash and hyphen.
+struct Documento {
+    QString cnpj, cpf;
+};
+Documento documento(const QString &texto, const QString &onde)
+{
+    QString digitos;
+    for (QChar c : texto)
+        if (c.isDigit())
+            digitos += c;
+        else if (c != QLatin1Char('.') && c != QLatin1Char('/') && c != QLatin1Char('-') && !c.isSpace())
+            digitos += QLatin1Char('?');
+    if (digitos.isEmpty())
+        return {};
+    if (digitos.size() == 14 && !digitos.contains(QLatin1Char('?')))
+        return {digitos, QString()};
+    if (digitos.size() == 11 && !digitos.contains(QLatin1Char('?')))
+        return {QString(), digitos};
+    throw Falha{Invalido.arg(QStringLiteral("%1, CPF/CNPJ \"%2\" não é um CPF nem um CNPJ").arg(onde, texto.trimmed()))};
+}
+
+// The lines of the file, with the count of each record.
+class Arquivo {
+public:
+    QStringList linhas;
+    QHash<QString, int> porRegistro;
+
+    // One record: its code and fields, checked against the layout.
+    void registro(const QString &codigo, const QStringList &campos, const QString &onde)
+    {
+        const int esperado = camposRegistroSped(codigo);
+        if (esperado != campos.size() + 1)
+            throw Falha{Invalido.arg((onde.isEmpty() ? QString() : onde + QStringLiteral(": "))
+                                     + QStringLiteral("registro %1 com %2 campos (o leiaute tem %3)")
+                                         .arg(codigo)
+                                         .arg(campos.size() + 1)
+                                         .arg(esperado))};
+        static const QString proibidos = QStringLiteral("|\r\n");
+        for (const QString &c : campos)
+            for (QChar x : c)
+                if (proibidos.contains(x))
+                    throw Falha{Invalido.arg(QStringLiteral("%1, registro %2: o texto \"%3\" tem um caractere que o arquivo não aceita")
+                                                 .arg(onde, codigo, QString(c).replace(QLatin1Char('\n'), QLatin1Char(' '))))};
+        QString l = QLatin1Char('|') + codigo + QLatin1Char('|');
+        for (const QString &c : campos) {
+            l += c;
+            l += QLatin1Char('|');
+        }
+        linhas << l;
+        ++porRegistro[codigo];
+    }
+
+    // A line as the printer library wrote it, checked the same way.
+    void linhaImpressora(const QString &linha, const QString &onde)
+    {
+        QStringList partes = linha.split(QLatin1Char('|'));
+        if (partes.size() < 3 || !partes.first().isEmpty() || !partes.last().isEmpty())
+            throw Falha{Invalido.arg(QStringLiteral("%1: linha \"%2\" não é um registro do SPED").arg(onde, linha))};
+        partes.removeFirst();
+        partes.removeLast();
+        const QString codigo = partes.takeFirst();
+        if (camposRegistroSped(codigo) == 0 || !codigo.startsWith(QLatin1String("C4")))
+            throw Falha{Invalido.arg(QStringLiteral("%1: registro \"%2\" não é do bloco C400").arg(onde, codigo))};
+        registro(codigo, partes, onde);
+    }
+
+    int bloco(QChar letra) const
+    {
+        int n = 0;
+        for (auto it = porRegistro.cbegin(); it != porRegistro.cend(); ++it)
+            if (it.key().at(0) == letra)
+                n += it.value();
+        return n;
+    }
+};
+
+struct Produto {
+    int codigo = 0;
+    QString barras, descricao, ncm;
+    double debitoIcms = 0, custo = 0, pis = 0, cofins = 0;
+};
+
+struct Estoque {
+    bool temLinha = false;
+    double positivo = 0; // the sum of its rows above zero
+};
+
+struct Linha {
+    int produto = 0;
+    QString barras, cst, icms, ipi;
+    double quantidade = 0, total = 0, desconto = 0, base = 0, valorIcms = 0, valorIpi = 0, pis = 0, cofins = 0;
+};
+
+struct Documento_ {
+    int codigo = 0;
+    qint64 participante = 0;
+    QString cfop, numero, modelo, serie, chave, formaPagamento, vencimento;
+    QDate data, entradaSaida;
+    double inicial = 0, desconto = 0, ipi = 0, icms = 0, pago = 0, frete = 0, acessorios = 0, pis = 0, cofins = 0;
+    int transportadora = 0;
+    QVector<Linha> linhas;
+};
+
+struct LinhaImpressora {
+    QString bloco, serie, descricao;
+    int caixa = 0;
+    QDate dia;
+    double valor = 0;
+};
+
+// One C190 total of a document.
+struct Analitico {
+    QString cst, cfop, aliquota;
+    qint64 operacao = 0, base = 0, icms = 0, reducao = 0, ipi = 0;
+};
+
+Analitico &analitico(QVector<Analitico> &v, const QString &cst, const QString &cfop, const QString &aliquota)
+{
+    for (Analitico &a : v)
+        if (a.cst == cst && a.cfop == cfop && a.aliquota == aliquota)
+            return a;
+    v.append(Analitico{cst, cfop, aliquota});
+    return v.last();
+}
+
+class Gerador {
+public:
+    Gerador(QSqlDatabase db, QDate de, QDate ate, int empresa, const IdentificacaoSped &id)
+        : m_db(db), m_de(de), m_ate(ate), m_empresa(empresa), m_id(id)
+    {
+    }
+
+    QStringList gera()
+    {
+        le();
+        bloco0();
+        blocoC();
+        blocosDEG();
+        blocoH();
+        bloco1();
+        bloco9();
+        return m_arq.linhas;
+    }
+
+private:
+    QSqlDatabase m_db;
+    QDate m_de, m_ate;
+    int m_empresa;
+    const IdentificacaoSped &m_id;
+    Arquivo m_arq;
+
+    bool m_simples = false;
+    QVector<Documento_> m_vendas, m_entradas;
+    QHash<int, Produto> m_produtos;
+    QHash<QString, QVector<int>> m_porBarras;
+    QHash<int, Estoque> m_estoque;
+    QSet<int> m_movidos;
+    QVector<LinhaImpressora> m_impressora;
+    qint64 m_debitoVendas = 0, m_creditoVendas = 0, m_creditoEntradas = 0, m_debitoCupons = 0;
+
+    static QString periodoSql() { return QStringLiteral(" BETWEEN ? AND ?"); }
+
+    void le()
+    {
+        QSqlQuery e = Sql::consulta(m_db, QStringLiteral("SELECT NFECODCID FROM EMPRESA WHERE CODEMPRESA = ?"),
+                                    {m_empresa});
+        m_simples = Sql::proxima(e) && e.value(0).toString().trimmed() == QLatin1String("S");
+
+        QSqlQuery p = Sql::consulta(m_db, QStringLiteral("SELECT CODPRODUTO, CODBARRAS, DESCRICAO, FABRICANTE, "
+                                                         "DEBITO_ICMS, PRECOCUSTO, PROD_PIS, PROD_COFINS FROM PRODUTOS"));
+        while (Sql::proxima(p)) {
+            Produto x{p.value(0).toInt(),      p.value(1).toString().trimmed(), p.value(2).toString().trimmed(),
+                      p.value(3).toString().trimmed(), p.value(4).toDouble(),    p.value(5).toDouble(),
+                      p.value(6).toDouble(),   p.value(7).toDouble()};
+            m_porBarras[x.barras].append(x.codigo);
+            m_produtos.insert(x.codigo, x);
+        }
+        QSqlQuery s = Sql::consulta(m_db, QStringLiteral("SELECT EST_CODIGO_PRO, SUM(CASE WHEN EST_QUANTIDADE > 0 "
+                                                         "THEN EST_QUANTIDADE ELSE 0 END) FROM ESTOQUE "
+                                                         "GROUP BY EST_CODIGO_PRO"));
+        while (Sql::proxima(s))
+            m_estoque.insert(s.value(0).toInt(), Estoque{true, s.value(1).toDouble()});
+
+        // The documents' joins start from the period's documents (the date
+        // index) and reach lines and participants by their keys: the "+ 0"
+        // keeps the engine from walking every line or client instead.
+        leVendas();
+        leEntradas();
+        leImpressora();
+    }
+
+    void leVendas()
+    {
+        const QString filtro = QStringLiteral("FROM ORCAMENTO O JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO "
+                                              "WHERE T.FISCAL = 'S' AND T.TIPO_NOTA = 'NF' AND O.STATUS = 'NotaFiscal' "
+                                              "AND O.DATA")
+                               + periodoSql();
+        QSqlQuery v = Sql::consulta(
+            m_db,
+            QStringLiteral("SELECT O.CODORCAMENTO, O.CODCLIENTE, O.CFOP, O.DATA, O.NUM_DOC, O.SM_MODELO_NF, "
+                           "O.SM_SERIE_NF, O.SM_CHAVEACESSO_NF, O.VALORINICIAL, O.DESCONTO, O.TOTAL_IPI, "
+                           "O.TOTAL_ICMS, O.VAL_PAGO, O.NFE_FRETE, O.NFE_ACESSORIOS, O.NFE_PIS, O.NFE_COFINS, "
+                           "O.DIAVENCIMENTO, T.FORMAPAGAMENTO ")
+                + filtro + QStringLiteral(" ORDER BY O.DATA, O.CODORCAMENTO"),
+            {m_de, m_ate});
+        QHash<int, int> indice;
+        while (Sql::proxima(v)) {
+            Documento_ d;
+            d.codigo = v.value(0).toInt();
+            d.participante = v.value(1).toLongLong();
+            d.cfop = v.value(2).toString().trimmed();
+            d.data = d.entradaSaida = v.value(3).toDate();
+            d.numero = v.value(4).toString().trimmed();
+            d.modelo = v.value(5).toString().trimmed();
+            d.serie = v.value(6).toString().trimmed();
+            d.chave = v.value(7).toString().trimmed();
+            d.inicial = v.value(8).toDouble();
+            d.desconto = v.value(9).toDouble();
+            d.ipi = v.value(10).toDouble();
+            d.icms = v.value(11).toDouble();
+            d.pago = v.value(12).toDouble();
+            d.frete = v.value(13).toDouble();
+            d.acessorios = v.value(14).toDouble();
+            d.pis = v.value(15).toDouble();
+            d.cofins = v.value(16).toDouble();
+            d.vencimento = v.value(17).toString().trimmed();
+            d.formaPagamento = v.value(18).toString().trimmed();
+            indice.insert(d.codigo, int(m_vendas.size()));
+            m_vendas.append(d);
+        }
+        QSqlQuery i = Sql::consulta(
+            m_db,
+            QStringLiteral("SELECT I.COD_ITE_OR, I.COD_ITEM, I.CODBARRAS, I.QUANTIDADE, I.TOTAL_ITEM, "
+                           "I.ITENS_DESCONTO, I.ITENS_BASE_ICMS, I.ITENS_VALOR_ICMS, I.ITENS_VALOR_IPI, I.ITENS_PIS, "
+                           "I.ITENS_COFINS, I.I_COD_TRIB, I.ICMS, I.IPI FROM ORCAMENTO O JOIN TIPODOCUMENTO T ON "
+                           "T.CODIGO = O.CODDOCUMENTO JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO + 0 "
+                           "WHERE T.FISCAL = 'S' AND T.TIPO_NOTA = 'NF' AND O.STATUS = 'NotaFiscal' AND O.DATA")
+                + periodoSql() + QStringLiteral(" ORDER BY I.COD_ITE_OR, I.COD_ID"),
+            {m_de, m_ate});
+        while (Sql::proxima(i)) {
+            const auto it = indice.constFind(i.value(0).toInt());
+            if (it == indice.cend())
+                continue;
+            Linha l;
+            l.produto = i.value(1).toInt();
+            l.barras = i.value(2).toString().trimmed();
+            l.quantidade = i.value(3).toDouble();
+            l.total = i.value(4).toDouble();
+            l.desconto = i.value(5).toDouble();
+            l.base = i.value(6).toDouble();
+            l.valorIcms = i.value(7).toDouble();
+            l.valorIpi = i.value(8).toDouble();
+            l.pis = i.value(9).toDouble();
+            l.cofins = i.value(10).toDouble();
+            l.cst = i.value(11).toString().trimmed();
+            l.icms = i.value(12).toString();
+            l.ipi = i.value(13).toString();
+            m_vendas[*it].linhas.append(l);
+            m_movidos.insert(l.produto);
+        }
+    }
+
+    void leEntradas()
+    {
+        const QString filtro = QStringLiteral("FROM ENTRADAMERCADORIA EM JOIN TIPODOCUMENTO TD ON TD.CODIGO = "
+                                              "EM.CODDOCUMENTO WHERE TD.FISCAL = 'S' AND EM.STATUS = 'ENTRADA' AND "
+                                              "EM.ENTRADA_SAIDA")
+                               + periodoSql();
+        QSqlQuery v = Sql::consulta(
+            m_db,
+            QStringLiteral("SELECT EM.CODENTRADA, EM.CODFORNCEC, EM.CODTRANSPORT, EM.CFOP, EM.DATA, EM.ENTRADA_SAIDA, "
+                           "EM.NUM_DOC, EM.EM_MODELO_NF, EM.EM_SERIE_NF, EM.EM_CHAVEACESSO_NF, EM.VALORINICIAL, "
+                           "EM.DESCONTO, EM.VALORFRETE, EM.DESPESAS, EM.VAL_PAGO, EM.TOTAL_ICMS, EM.TOTAL_IPI, "
+                           "TD.FORMAPAGAMENTO ")
+                + filtro + QStringLiteral(" ORDER BY EM.ENTRADA_SAIDA, EM.CODENTRADA"),
+            {m_de, m_ate});
+        QHash<int, int> indice;
+        while (Sql::proxima(v)) {
+            Documento_ d;
+            d.codigo = v.value(0).toInt();
+            d.participante = v.value(1).toLongLong();
+            d.transportadora = v.value(2).toInt();
+            d.cfop = v.value(3).toString().trimmed();
+            d.data = v.value(4).toDate();
+            d.entradaSaida = v.value(5).toDate();
+            d.numero = v.value(6).toString().trimmed();
+            d.modelo = v.value(7).toString().trimmed();
+            d.serie = v.value(8).toString().trimmed();
+            d.chave = v.value(9).toString().trimmed();
+            d.inicial = v.value(10).toDouble();
+            d.desconto = v.value(11).toDouble();
+            d.frete = v.value(12).toDouble();
+            d.acessorios = v.value(13).toDouble();
+            d.pago = v.value(14).toDouble();
+            d.icms = v.value(15).toDouble();
+            d.ipi = v.value(16).toDouble();
+            d.formaPagamento = v.value(17).toString().trimmed();
+            indice.insert(d.codigo, int(m_entradas.size()));
+            m_entradas.append(d);
+        }
+        QSqlQuery i = Sql::consulta(
+            m_db,
+            QStringLiteral("SELECT I.COD_ITE_EN, I.COD_ITEM, I.CODBARRAS, I.QUANTIDADE, I.VALOR_TOTAL, I.COMISSAO, "
+                           "I.ICMS, I.IPI FROM ENTRADAMERCADORIA EM JOIN TIPODOCUMENTO TD ON TD.CODIGO = "
+                           "EM.CODDOCUMENTO JOIN ITENS_ENTRADA I ON I.COD_ITE_EN = EM.CODENTRADA + 0 WHERE TD.FISCAL = 'S' "
+                           "AND EM.STATUS = 'ENTRADA' AND EM.ENTRADA_SAIDA")
+                + periodoSql() + QStringLiteral(" ORDER BY I.COD_ITE_EN, I.COD_ID"),
+            {m_de, m_ate});
+        while (Sql::proxima(i)) {
+            const auto it = indice.constFind(i.value(0).toInt());
+            if (it == indice.cend())
+                continue;
+            Linha l;
+            l.produto = i.value(1).toInt();
+            l.barras = i.value(2).toString().trimmed();
+            l.quantidade = i.value(3).toDouble();
+            l.total = i.value(4).toDouble();
+            l.desconto = i.value(5).toDouble();
+            l.icms = i.value(6).toString();
+            l.ipi = i.value(7).toString();
+            m_entradas[*it].linhas.append(l);
+            m_movidos.insert(l.produto);
+        }
+    }
+
+    void leImpressora()
+    {
+        QSqlQuery q = Sql::consulta(m_db,
+                                    QStringLiteral("SELECT BLOCO, SERIE_IMPRESSORA, NR_CAIXA_ECF, DATA_FINAL, DESCRICAO, "
+                                                   "SPED_VALOR FROM SPED WHERE DATA_FINAL")
+                                        + periodoSql(),
+                                    {m_de, m_ate});
+        while (Sql::proxima(q))
+            m_impressora.append(LinhaImpressora{q.value(0).toString().trimmed(), q.value(1).toString().trimmed(),
+                                                q.value(4).toString().trimmed(), q.value(2).toInt(),
+                                                q.value(3).toDate(), q.value(5).toDouble()});
+        // By till, then by day; a day's lines keep the order they were stored in.
+        std::stable_sort(m_impressora.begin(), m_impressora.end(),
+                         [](const LinhaImpressora &a, const LinhaImpressora &b) {
+                             return a.caixa != b.caixa ? a.caixa < b.caixa : a.dia < b.dia;
+                         });
+        for (const LinhaImpressora &l : m_impressora) {
+            if (l.bloco == QLatin1String("C425")) {
+                const QString barras = l.descricao.split(QLatin1Char('|')).value(2).trimmed();
+                for (int codigo : m_porBarras.value(barras))
+                    m_movidos.insert(codigo);
+            }
+            if (l.serie == QLatin1String("E1") && l.bloco == QLatin1String("E110"))
+                m_debitoCupons += centavos(l.valor);
+        }
+    }
+
+    // The products moved in the period, by description.
+    QVector<const Produto *> movidos() const
+    {
+        QVector<const Produto *> r;
+        for (int codigo : m_movidos)
+            if (auto it = m_produtos.constFind(codigo); it != m_produtos.cend())
+                r.append(&*it);
+        std::sort(r.begin(), r.end(), [](const Produto *a, const Produto *b) {
+            return a->descricao != b->descricao ? a->descricao < b->descricao : a->codigo < b->codigo;
+        });
+        return r;
+    }
+
+    void bloco0()
+    {
+        const QStringList &a = m_id.registro0000;
+        QStringList r0000;
+        auto campo = [](const QStringList &l, int i) { return l.value(i).trimmed(); };
+        r0000 << campo(a, 0) << campo(a, 1) << data(m_de) << data(m_ate);
+        for (int i = 2; i < 12; ++i)
+            r0000 << campo(a, i);
+        m_arq.registro(QStringLiteral("0000"), r0000, QStringLiteral("Registro 0000"));
+        m_arq.registro(QStringLiteral("0001"), {QStringLiteral("0")}, QString());
+        QStringList r0005, r0100;
+        for (int i = 0; i < 9; ++i)
+            r0005 << campo(m_id.registro0005, i);
+        for (int i = 0; i < 13; ++i)
+            r0100 << campo(m_id.registro0100, i);
+        m_arq.registro(QStringLiteral("0005"), r0005, QStringLiteral("Registro 0005"));
+        m_arq.registro(QStringLiteral("0100"), r0100, QStringLiteral("Registro 0100"));
+
+        QSqlQuery c = Sql::consulta(
+            m_db,
+            QStringLiteral("SELECT DISTINCT C.COD_CLI, C.NOME_CLI, C.APELIDO, C.CPF, C.RUA, C.BAIRRO, C.CODCIDADE "
+                           "FROM ORCAMENTO O JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO JOIN CLIENTE C ON "
+                           "C.COD_CLI = O.CODCLIENTE + 0 WHERE T.FISCAL = 'S' AND T.TIPO_NOTA = 'NF' AND "
+                           "O.STATUS = 'NotaFiscal' AND O.DATA")
+                + periodoSql() + QStringLiteral(" ORDER BY C.COD_CLI"),
+            {m_de, m_ate});
+        QSet<qint64> clientes, fornecedores;
+        while (Sql::proxima(c)) {
+            const qint64 codigo = c.value(0).toLongLong();
+            const QString onde = QStringLiteral("Cliente %1").arg(codigo);
+            QString nome = c.value(1).toString().trimmed();
+            if (nome.isEmpty())
+                nome = c.value(2).toString().trimmed();
+            const Documento doc = documento(c.value(3).toString(), onde);
+            m_arq.registro(QStringLiteral("0150"),
+                           {codigoParticipante(QLatin1Char('C'), codigo), nome, QStringLiteral("1058"), doc.cnpj,
+                            doc.cpf, QString(), c.value(6).toString().trimmed(), QString(),
+                            c.value(4).toString().trimmed(), QString(), QString(), c.value(5).toString().trimmed()},
+                           onde);
+            clientes.insert(codigo);
+        }
+        QSqlQuery f = Sql::consulta(
+            m_db,
+            QStringLiteral("SELECT DISTINCT F.CONTROLE, F.FANTASIA, F.CGC, F.ENDERECO, F.BAIRRO, F.F_CODCIDADE "
+                           "FROM TBFORNECEDOR F JOIN ENTRADAMERCADORIA EM ON EM.CODFORNCEC = F.CONTROLE JOIN "
+                           "TIPODOCUMENTO TD ON TD.CODIGO = EM.CODDOCUMENTO WHERE TD.FISCAL = 'S' AND "
+                           "EM.STATUS = 'ENTRADA' AND EM.ENTRADA_SAIDA")
+                + periodoSql() + QStringLiteral(" ORDER BY F.CONTROLE"),
+            {m_de, m_ate});
+        while (Sql::proxima(f)) {
+            const qint64 codigo = f.value(0).toLongLong();
+            const QString onde = QStringLiteral("Fornecedor %1").arg(codigo);
+            const Documento doc = documento(f.value(2).toString(), onde);
+            m_arq.registro(QStringLiteral("0150"),
+                           {codigoParticipante(QLatin1Char('F'), codigo), f.value(1).toString().trimmed(),
+                            QStringLiteral("1058"), doc.cnpj, doc.cpf, QString(), f.value(5).toString().trimmed(),
+                            QString(), f.value(3).toString().trimmed(), QString(), QString(),
+                            f.value(4).toString().trimmed()},
+                           onde);
+            fornecedores.insert(codigo);
+        }
+        // Every document names a participant the file lists.
+        for (const Documento_ &d : std::as_const(m_vendas))
+            if (!clientes.contains(d.participante))
+                throw Falha{Invalido.arg(
+                    QStringLiteral("Nota fiscal %1: o cliente %2 não está cadastrado").arg(d.numero).arg(d.participante))};
+        for (const Documento_ &d : std::as_const(m_entradas))
+            if (!fornecedores.contains(d.participante))
+                throw Falha{Invalido.arg(QStringLiteral("Nota de entrada %1: o fornecedor %2 não está cadastrado")
+                                             .arg(d.numero)
+                                             .arg(d.participante))};
+
+        m_arq.registro(QStringLiteral("0190"), {QStringLiteral("UN"), QStringLiteral("UNIDADE")}, QString());
+        for (const Produto *p : movidos())
+            m_arq.registro(QStringLiteral("0200"),
+                           {p->barras, p->descricao, QStringLiteral("00000000000000"), QString(), QStringLiteral("UN"),
+                            QStringLiteral("00"), p->ncm, QString(), QString(), QString(), valor(p->debitoIcms)},
+                           QStringLiteral("Produto %1").arg(p->codigo));
+        m_arq.registro(QStringLiteral("0990"), {QString::number(m_arq.bloco(QLatin1Char('0')) + 1)}, QString());
+    }
+
+    QString cstVenda(const Linha &l) const
+    {
+        if (m_simples)
+            return QStringLiteral("102");
+        return l.valorIcms > 0 ? QStringLiteral("000") : l.cst;
+    }
+
+    void vendas()
+    {
+        for (const Documento_ &d : std::as_const(m_vendas)) {
+            const QString onde = QStringLiteral("Nota fiscal %1").arg(d.numero);
+            const QString parte = codigoParticipante(QLatin1Char('C'), d.participante);
+            const QString indOper = comeca12(d.cfop) ? QStringLiteral("0") : QStringLiteral("1");
+            const QString indPgto = d.formaPagamento == QLatin1String("PRAZO") ? QStringLiteral("1") : QStringLiteral("0");
+            const QString indFrt = (!d.vencimento.isEmpty() && d.vencimento != QLatin1String("0")) ? QStringLiteral("2")
+                                                                                                 : QStringLiteral("1");
+            const qint64 inicial = centavos(d.inicial), desconto = centavos(d.desconto), pago = centavos(d.pago);
+            const qint64 vlDoc = inicial - desconto + centavos(d.ipi) + centavos(d.frete) + centavos(d.acessorios);
+            const qint64 abatimento = (pago > 0 && inicial > pago && desconto == 0) ? inicial - pago : 0;
+            m_arq.registro(QStringLiteral("C100"),
+                           {indOper, QStringLiteral("0"), parte, d.modelo, QStringLiteral("00"), d.serie, d.numero,
+                            d.chave, data(d.data), data(d.data), textoCentavos(vlDoc), indPgto,
+                            textoCentavos(desconto), textoCentavos(abatimento), textoCentavos(inicial), indFrt,
+                            valor(d.frete), QStringLiteral("0,00"), valor(d.acessorios),
+                            pago > 0 ? textoCentavos(pago) : QStringLiteral("0,00"),
+                            pago > 0 ? valor(d.icms) : QStringLiteral("0,00"), QStringLiteral("0,00"),
+                            QStringLiteral("0,00"), valor(d.ipi), valor(d.pis), valor(d.cofins), QStringLiteral("0,00"),
+                            QStringLiteral("0,00")},
+                           onde);
+            QVector<Analitico> totais;
+            int n = 0;
+            for (const Linha &l : d.linhas) {
+                const QString cst = cstVenda(l);
+                const bool ipi = l.valorIpi > 0, pis = l.pis > 0, cofins = l.cofins > 0;
+                const Produto pr = m_produtos.value(l.produto);
+                const QString aliquota = textoTaxa(l.icms, onde, QStringLiteral("alíquota de ICMS"));
+                m_arq.registro(
+                    QStringLiteral("C170"),
+                    {QStringLiteral("%1").arg(++n, 3, 10, QLatin1Char('0')), l.barras, QString(), valor(l.quantidade),
+                     QStringLiteral("UN"), valor(l.total), valor(l.desconto), QStringLiteral("0"), cst, d.cfop,
+                     QString(), valor(l.base), aliquota, valor(l.valorIcms), QStringLiteral("0,00"),
+                     QStringLiteral("0,00"), QStringLiteral("0,00"), ipi ? QStringLiteral("0") : QString(),
+                     ipi ? QStringLiteral("50") : QString(), ipi ? QStringLiteral("40") : QString(),
+                     ipi ? valor(l.base) : QStringLiteral("0,00"), textoTaxa(l.ipi, onde, QStringLiteral("alíquota de IPI")),
+                     valor(l.valorIpi), pis ? QStringLiteral("01") : QString(),
+                     pis ? valor(l.base) : QStringLiteral("0,00"), valor(pr.pis), QString(), QString(), valor(l.pis),
+                     cofins ? QStringLiteral("01") : QString(), cofins ? valor(l.base) : QStringLiteral("0,00"),
+                     valor(pr.cofins), QString(), QString(), valor(l.cofins), QString()},
+                    onde);
+                m_arq.registro(QStringLiteral("C176"),
+                               {d.modelo, data(d.data), d.serie, data(d.data), parte, QStringLiteral("0,00"),
+                                QStringLiteral("0,00"), QStringLiteral("0,00")},
+                               onde);
+                Analitico &a = analitico(totais, cst, d.cfop, aliquota.isEmpty() ? QStringLiteral("0,00") : aliquota);
+                a.operacao += centavos(l.total) - centavos(l.desconto);
+                a.base += centavos(l.base);
+                a.icms += centavos(l.valorIcms);
+                a.ipi += centavos(l.valorIpi);
+            }
+            for (const Analitico &a : std::as_const(totais)) {
+                m_arq.registro(QStringLiteral("C190"),
+                               {a.cst, a.cfop, a.aliquota, textoCentavos(a.operacao), textoCentavos(a.base),
+                                textoCentavos(a.icms), QStringLiteral("0,00"), QStringLiteral("0,00"),
+                                QStringLiteral("0,00"), textoCentavos(a.ipi), QString()},
+                               onde);
+                (comeca12(d.cfop) ? m_creditoVendas : m_debitoVendas) += a.icms;
+            }
+        }
+    }
+
+    void entradas()
+    {
+        for (const Documento_ &d : std::as_const(m_entradas)) {
+            const QString onde = QStringLiteral("Nota de entrada %1").arg(d.numero);
+            const QString indPgto = d.formaPagamento == QLatin1String("PRAZO") ? QStringLiteral("1") : QStringLiteral("0");
+            const QString indFrt = d.transportadora < 2 ? QStringLiteral("1") : QStringLiteral("2");
+            const qint64 inicial = centavos(d.inicial), desconto = centavos(d.desconto), pago = centavos(d.pago);
+            m_arq.registro(QStringLiteral("C100"),
+                           {QStringLiteral("0"), QStringLiteral("1"), codigoParticipante(QLatin1Char('F'), d.participante),
+                            d.modelo, QStringLiteral("00"), d.serie, d.numero, d.chave, data(d.data),
+                            data(d.entradaSaida), textoCentavos(inicial - desconto), indPgto, textoCentavos(desconto),
+                            QStringLiteral("0,00"), textoCentavos(inicial), indFrt, valor(d.frete),
+                            QStringLiteral("0,00"), valor(d.acessorios),
+                            pago > 0 ? textoCentavos(pago) : QStringLiteral("0,00"),
+                            pago > 0 ? valor(d.icms) : QStringLiteral("0,00"), QStringLiteral("0,00"),
+                            QStringLiteral("0,00"), valor(d.ipi), QStringLiteral("0,00"), QStringLiteral("0,00"),
+                            QStringLiteral("0,00"), QStringLiteral("0,00")},
+                           onde);
+            QVector<Analitico> totais;
+            int n = 0;
+            for (const Linha &l : d.linhas) {
+                const qint64 v = centavos(l.total) - centavos(l.desconto);
+                const double icms = taxa(l.icms, onde, QStringLiteral("alíquota de ICMS"));
+                const double ipi = taxa(l.ipi, onde, QStringLiteral("alíquota de IPI"));
+                const qint64 base = icms > 0 ? v : 0;
+                const qint64 vlIcms = icms > 0 ? std::llround(double(v) * icms / 100.0) : 0;
+                const qint64 baseIpi = ipi > 0 ? base : 0;
+                const qint64 vlIpi = ipi > 0 ? std::llround(ipi * double(base) / 100.0) : 0;
+                const Produto pr = m_produtos.value(l.produto);
+                const bool pis = pr.pis > 0, cofins = pr.cofins > 0;
+                const qint64 vlPis = pis ? std::llround(pr.pis * double(base) / 100.0) : 0;
+                const qint64 vlCofins = cofins ? std::llround(pr.cofins * double(base) / 100.0) : 0;
+                m_creditoEntradas += vlIcms;
+                m_arq.registro(
+                    QStringLiteral("C170"),
+                    {QStringLiteral("%1").arg(++n, 3, 10, QLatin1Char('0')), l.barras, QString(), valor(l.quantidade),
+                     QStringLiteral("UN"), valor(l.total), valor(l.desconto), QStringLiteral("0"),
+                     QStringLiteral("000"), d.cfop, QString(), textoCentavos(base),
+                     textoTaxa(l.icms, onde, QStringLiteral("alíquota de ICMS")), textoCentavos(vlIcms),
+                     QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"), QString(), QString(),
+                     QString(), textoCentavos(baseIpi), textoTaxa(l.ipi, onde, QStringLiteral("alíquota de IPI")),
+                     textoCentavos(vlIpi), pis ? QStringLiteral("50") : QString(),
+                     textoCentavos(pis ? base : 0), valor(pr.pis), QString(), QString(), textoCentavos(vlPis),
+                     cofins ? QStringLiteral("50") : QString(), textoCentavos(cofins ? base : 0), valor(pr.cofins),
+                     QString(), QString(), textoCentavos(vlCofins), QString()},
+                    onde);
+                Analitico &a = analitico(totais, QStringLiteral("000"), d.cfop, valor(icms));
+                a.operacao += v;
+                a.base += base;
+                a.icms += vlIcms;
+                a.ipi += vlIpi;
+            }
+            for (const Analitico &a : std::as_const(totais))
+                m_arq.registro(QStringLiteral("C190"),
+                               {a.cst, a.cfop, a.aliquota, textoCentavos(a.operacao), textoCentavos(a.base),
+                                textoCentavos(a.icms), QStringLiteral("0"), QStringLiteral("0"),
+                                textoCentavos(a.reducao), textoCentavos(a.ipi), QString()},
+                               onde);
+        }
+    }
+
+    void impressora()
+    {
+        QString ultimoC400;
+        for (const LinhaImpressora &l : std::as_const(m_impressora)) {
+            if (l.serie != QLatin1String("C4"))
+                continue;
+            const QString onde = QStringLiteral("Impressora do caixa %1, dia %2")
+                                     .arg(l.caixa)
+                                     .arg(l.dia.toString(QStringLiteral("dd/MM/yyyy")));
+            if (l.bloco == QLatin1String("C400")) {
+                if (l.descricao == ultimoC400)
+                    continue;
+                ultimoC400 = l.descricao;
+            }
+            m_arq.linhaImpressora(l.descricao, onde);
+        }
+    }
+
+    void blocoC()
+    {
+        const qsizetype antes = m_arq.linhas.size();
+        m_arq.registro(QStringLiteral("C001"), {QStringLiteral("0")}, QString());
+        vendas();
+        entradas();
+        impressora();
+        // A block with nothing but its opening and closing says so.
+        if (m_arq.linhas.size() == antes + 1)
+            m_arq.linhas[antes] = QStringLiteral("|C001|1|");
+        m_arq.registro(QStringLiteral("C990"), {QString::number(m_arq.bloco(QLatin1Char('C')) + 1)}, QString());
+    }
+
+    void blocosDEG()
+    {
+        m_arq.registro(QStringLiteral("D001"), {QStringLiteral("1")}, QString());
+        m_arq.registro(QStringLiteral("D990"), {QString::number(m_arq.bloco(QLatin1Char('D')) + 1)}, QString());
+        m_arq.registro(QStringLiteral("E001"), {QStringLiteral("0")}, QString());
+        m_arq.registro(QStringLiteral("E100"), {data(m_de), data(m_ate)}, QString());
+        const qint64 debitos = m_debitoVendas + m_debitoCupons;
+        const qint64 creditos = m_creditoEntradas + m_creditoVendas;
+        const qint64 saldo = debitos - creditos;
+        const qint64 recolher = saldo >= 0 ? saldo : 0;
+        const qint64 transportar = saldo >= 0 ? 0 : -saldo;
+        const QString zero = QStringLiteral("0");
+        m_arq.registro(QStringLiteral("E110"),
+                       {textoCentavos(debitos), zero, zero, zero, textoCentavos(creditos), zero, zero, zero, zero,
+                        textoCentavos(recolher), zero, textoCentavos(recolher), textoCentavos(transportar), zero},
+                       QString());
+        m_arq.registro(QStringLiteral("E116"),
+                       {QStringLiteral("000"), textoCentavos(recolher), data(m_ate), QStringLiteral("1010"), QString(),
+                        QString(), QString(), QString(), m_de.toString(QStringLiteral("MMyyyy"))},
+                       QString());
+        m_arq.registro(QStringLiteral("E990"), {QString::number(m_arq.bloco(QLatin1Char('E')) + 1)}, QString());
+        m_arq.registro(QStringLiteral("G001"), {QStringLiteral("1")}, QString());
+        m_arq.registro(QStringLiteral("G990"), {QString::number(m_arq.bloco(QLatin1Char('G')) + 1)}, QString());
+    }
+
+    void blocoH()
+    {
+        struct Item {
+            const Produto *p;
+            double quantidade;
+            qint64 total;
+        };
+        QVector<Item> itens;
+        qint64 inventario = 0;
+        for (const Produto *p : movidos()) {
+            const Estoque e = m_estoque.value(p->codigo);
+            if (e.positivo <= 0)
+                continue;
+            const qint64 total = std::llround(e.positivo * p->custo * 100.0);
+            itens.append(Item{p, e.positivo, total});
+            inventario += total;
+        }
+        m_arq.registro(QStringLiteral("H001"), {QStringLiteral("0")}, QString());
+        m_arq.registro(QStringLiteral("H005"), {data(m_ate), textoCentavos(inventario), QStringLiteral("01")}, QString());
+        for (const Item &i : std::as_const(itens))
+            m_arq.registro(QStringLiteral("H010"),
+                           {i.p->barras, QStringLiteral("UN"), valor(i.quantidade), valor(i.p->custo),
+                            textoCentavos(i.total), QStringLiteral("0"), QString(), QString(), QStringLiteral("01")},
+                           QStringLiteral("Produto %1").arg(i.p->codigo));
+        m_arq.registro(QStringLiteral("H990"), {QString::number(m_arq.bloco(QLatin1Char('H')) + 1)}, QString());
+    }
+
+    void bloco1()
+    {
+        m_arq.registro(QStringLiteral("1001"), {QStringLiteral("0")}, QString());
+        QStringList n;
+        for (int i = 0; i < 9; ++i)
+            n << QStringLiteral("N");
+        m_arq.registro(QStringLiteral("1010"), n, QString());
+        m_arq.registro(QStringLiteral("1990"), {QString::number(m_arq.bloco(QLatin1Char('1')) + 1)}, QString());
+    }
+
+    void bloco9()
+    {
+        m_arq.registro(QStringLiteral("9001"), {QStringLiteral("0")}, QString());
+        // The fixed list, and any other record the printer's lines brought
+        // (after C490, in code order).
+        QStringList outros;
+        for (auto it = m_arq.porRegistro.cbegin(); it != m_arq.porRegistro.cend(); ++it)
+            if (!resumo9900().contains(it.key()))
+                outros << it.key();
+        std::sort(outros.begin(), outros.end());
+        QStringList codigos;
+        for (const QString &c : resumo9900()) {
+            codigos << c;
+            if (c == QLatin1String("C490"))
+                codigos << outros;
+        }
+        const int linhas9900 = int(codigos.size()) + 1;
+        // Block 9's own records are known before they are written.
+        QHash<QString, int> contagem = m_arq.porRegistro;
+        contagem[QStringLiteral("9990")] = 1;
+        contagem[QStringLiteral("9999")] = 1;
+        for (const QString &c : std::as_const(codigos))
+            m_arq.registro(QStringLiteral("9900"), {c, QString::number(contagem.value(c))}, QString());
+        m_arq.registro(QStringLiteral("9900"), {QStringLiteral("9900"), QString::number(linhas9900)}, QString());
+        m_arq.registro(QStringLiteral("9990"), {QString::number(m_arq.bloco(QLatin1Char('9')) + 2)}, QString());
+        m_arq.registro(QStringLiteral("9999"), {QString::number(m_arq.linhas.size() + 1)}, QString());
+    }
+};
+
+} // namespace
+
+QString versaoLeiauteSped()
+{
+    const QString v =
+        IniFile(Config::settingsPath()).value(QStringLiteral("SPED"), QStringLiteral("VERSAO")).trimmed();
+    return v.isEmpty() ? QStringLiteral("008") : v;
+}
+
+int camposRegistroSped(const QString &registro)
+{
+    const auto it = leiaute().find(registro);
+    return it == leiaute().end() ? 0 : it->second;
+}
+
+QString nomeArquivoSped(const QString &serie, QDate dia)
+{
+    return QStringLiteral("000003") + serie.trimmed().left(15) + dia.toString(QStringLiteral("MMyy"))
+           + QStringLiteral("SPED.TXT");
+}
+
+Resultado<QStringList> geraSpedFiscal(QSqlDatabase db, QDate de, QDate ate, int empresa, const IdentificacaoSped &id)
+{
+    if (!de.isValid() || !ate.isValid())
+        return Recusa{QStringLiteral("Data do período inválida."), QString(), Dialogs::Kind::Error};
+    if (de > ate)
+        return Recusa{QStringLiteral("A data inicial é posterior à data final.")};
+    try {
+        return Gerador(db, de, ate, empresa, id).gera();
+    } catch (const Falha &f) {
+        return Recusa{f.mensagem};
+    }
+}
+
+} // namespace Pdv
