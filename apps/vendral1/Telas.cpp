@@ -17,6 +17,10 @@
 #include "pos/logic/LeiturasMfd.h"
 #include "pos/logic/LeituraXPdv.h"
 #include "pos/logic/PortaoFiscal.h"
+#include "pos/screens/MovimentoProdutoPdvTela.h"
+#include "pos/screens/ProdutosPdv.h"
+#include "pos/screens/ProdutosPdvEstoque.h"
+#include "pos/screens/RelatoriosProdutoPdv.h"
 #include "pos/screens/TFormPDV.h"
 #include "pos/screens/TFrmArquivosEletronicos.h"
 #include "pos/screens/TFrmGerenciaCaixaPdv.h"
@@ -54,6 +58,15 @@ void registraTelasPdv()
                             [](QWidget *parent) -> QWidget * { return new TFrmLancaCaixaPdv(parent); });
     RegistroTelas::registra(QStringLiteral("TFrmGerenciaCaixa"),
                             [](QWidget *parent) -> QWidget * { return new TFrmGerenciaCaixaPdv(parent); });
+    // Products, stock, product reports and the movement summary as the till has them.
+    RegistroTelas::registra(QStringLiteral("TFrmProdutos"),
+                            [](QWidget *parent) -> QWidget * { return new TFrmProdutosPdv(parent); });
+    RegistroTelas::registra(QStringLiteral("TFrmEstoque"),
+                            [](QWidget *parent) -> QWidget * { return new TFrmEstoquePdv(parent); });
+    RegistroTelas::registra(QStringLiteral("TFrmRelProdutos"),
+                            [](QWidget *parent) -> QWidget * { return new TFrmRelProdutosPdv(parent); });
+    RegistroTelas::registra(QStringLiteral("TFrmResumoProduto"),
+                            [](QWidget *parent) -> QWidget * { return new TFrmResumoProdutoPdv(parent); });
 }
 
 void instalaPassosFiscaisPdv()
