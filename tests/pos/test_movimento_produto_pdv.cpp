@@ -6,9 +6,11 @@
 
 #include "pos/screens/MovimentoProdutoPdvTela.h"
 #include "reports/RelatorioPagina.h"
+#include "reports/RelatorioSaida.h"
 #include "support/InsereLinha.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -141,6 +143,9 @@ TEST_F(MovimentoProdutoPdvTest, MostSoldInTheirOrdersWithoutCost)
         // Value 75,00: 50,00 is 66,67 %.
         EXPECT_TRUE(todos.contains(QStringLiteral("66,67"))) << todos.join('|').toStdString();
         EXPECT_TRUE(doc->textosDaBanda(QStringLiteral("Resumo")).contains(QStringLiteral("R$ 75,00")));
+        const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
+        if (!pasta.isEmpty() && c.ordem == f->RB10)
+            EXPECT_TRUE(Relatorio::imagemDaPagina(*doc, 0, 100).save(QDir(pasta).filePath("pdv_mais_vendidos.png")));
     }
 }
 
