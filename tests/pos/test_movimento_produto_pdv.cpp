@@ -144,8 +144,9 @@ TEST_F(MovimentoProdutoPdvTest, MostSoldInTheirOrdersWithoutCost)
         EXPECT_TRUE(todos.contains(QStringLiteral("66,67"))) << todos.join('|').toStdString();
         EXPECT_TRUE(doc->textosDaBanda(QStringLiteral("Resumo")).contains(QStringLiteral("R$ 75,00")));
         const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
-        if (!pasta.isEmpty() && c.ordem == f->RB10)
+        if (!pasta.isEmpty() && c.ordem == f->RB10) {
             EXPECT_TRUE(Relatorio::imagemDaPagina(*doc, 0, 100).save(QDir(pasta).filePath("pdv_mais_vendidos.png")));
+        }
     }
 }
 

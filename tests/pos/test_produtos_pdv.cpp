@@ -11,7 +11,9 @@
 #include "support/Modal.h"
 #include "ui/ListaPesquisa.h"
 
+#include <QGroupBox>
 #include <QHeaderView>
+#include <QSqlQueryModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -87,14 +89,14 @@ TEST_F(ProdutosPdvTest, SalePriceZeroIsRefusedBeforeTheGrant)
     ASSERT_TRUE(f->tabela().localiza("CODPRODUTO", 7));
     for (const QString &preco : {QStringLiteral("0"), QStringLiteral("0,00"), QString()}) {
         SCOPED_TRACE(preco.toStdString());
-        Ui::edit(f.get(), QStringLiteral("DBEdit4"))->setText(preco);
+        edit(f.get(), "DBEdit4")->setText(preco);
         dialogs->clear();
         clica(f.get(), "BtnGravar");
         EXPECT_EQ(dialogs->texts(), QStringList{ProdutosPdv::ValorNaoAceito});
     }
     EXPECT_EQ(scalar("SELECT PRECOVENDA FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 0.0);
     // A price above zero reaches the grant, which refuses this user.
-    Ui::edit(f.get(), QStringLiteral("DBEdit4"))->setText(QStringLiteral("2"));
+    edit(f.get(), "DBEdit4")->setText(QStringLiteral("2"));
     dialogs->clear();
     clica(f.get(), "BtnGravar");
     ASSERT_EQ(dialogs->texts().size(), 1);

@@ -26,8 +26,9 @@ protected:
         EXPECT_LE(minimo.height(), 768);
         w->resize(std::min(1024, std::max(w->width(), minimo.width())), std::min(768, std::max(w->height(), minimo.height())));
         QApplication::processEvents();
-        if (!pasta().isEmpty())
+        if (!pasta().isEmpty()) {
             EXPECT_TRUE(Ui::grab(w, QDir(pasta()).filePath(nome + QStringLiteral(".png"))));
+        }
     }
 
     static void salvaPagina(const Relatorio::Documento &doc, const QString &nome)
