@@ -48,6 +48,7 @@ TEST_F(ProdutosPdvTest, NewProductIsStoredOnlyBySaveWithItsStockRow)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ESTOQUE").toInt(), 0);
 
     preencheObrigatorios(f.get(), QStringLiteral("7891000100103"));
+    escolhe(f.get(), "DBComboBox1", QStringLiteral("KG"));
     Ui::type(f.get(), QStringLiteral("DBEdit2"), QStringLiteral("AÇÚCAR CRISTAL"));
     Ui::type(f.get(), QStringLiteral("DBEdit16"), QStringLiteral("3"));
     Ui::type(f.get(), QStringLiteral("DBEdit3"), QStringLiteral("3,5"));
@@ -108,6 +109,7 @@ TEST_F(ProdutosPdvTest, LeavingThePriceAtZeroSaysSo)
 {
     auto f = abre<TFrmProdutosPdv>();
     clica(f.get(), "BtnNovo");
+    Ui::type(f.get(), QStringLiteral("DBEdit9"), QStringLiteral("7891000100103"));
     Ui::type(f.get(), QStringLiteral("DBEdit4"), QStringLiteral("0"));
     dialogs->clear();
     sai(f.get(), "DBEdit4");
