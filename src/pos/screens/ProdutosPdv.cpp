@@ -98,6 +98,14 @@ QComboBox *TFrmProdutosPdv::indicador(const QString &coluna, const QString &nome
     combo->setCurrentIndex(-1);
     combo->setToolTip(dica);
     Form::amarelo(combo);
+    {
+        // A list that cannot be typed in is drawn on the button colour.
+        QPalette p = combo->palette();
+        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            p.setColor(group, QPalette::Button, QColor(Qt::yellow));
+        p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(Qt::black));
+        combo->setPalette(p);
+    }
     Controles::setDeDados(combo);
     if (QLayout *l = e->parentWidget()->layout())
         delete l->replaceWidget(e, combo);

@@ -64,8 +64,8 @@ Elemento fixo(const QRectF &area, const QString &texto)
 std::vector<Elemento> varejo(double largura)
 {
     return {descricao(QRectF(2, 1, largura - 4, 7)),
-            fixo(QRectF(2, 9, 22, 0), QStringLiteral("Preço Varejo :")),
-            Elemento::campoLinha(QRectF(24, 9, largura - 26, 0), QStringLiteral("PRECOVENDA"), Preco).negrito(),
+            fixo(QRectF(2, 9, 25, 0), QStringLiteral("Preço Varejo :")),
+            Elemento::campoLinha(QRectF(28, 9, largura - 30, 0), QStringLiteral("PRECOVENDA"), Preco).negrito(),
             fixo(QRectF(2, 14, largura - 4, 0), QStringLiteral("Desconto 10% em Dinheiro")).tamanho(10),
             fixo(QRectF(2, 20, 14, 0), QStringLiteral("Código :")),
             Elemento::campoLinha(QRectF(16, 19.5, largura - 18, 0), QStringLiteral("CODBARRAS"))
@@ -89,8 +89,8 @@ Etiquetas etiquetas(Tipo tipo, Dados dados, int inicio)
         e.largura = 63.50;
         e.altura = 26.19;
         el = {Elemento::campoLinha(QRectF(2, 1, 59.5, 0), QStringLiteral("DESCRICAO")),
-              fixo(QRectF(2, 5.5, 12, 0), QStringLiteral("Preço :")),
-              Elemento::campoLinha(QRectF(14, 5.5, 46, 0), QStringLiteral("PRECOVENDA"), Preco).negrito(),
+              fixo(QRectF(2, 5.5, 13, 0), QStringLiteral("Preço :")),
+              Elemento::campoLinha(QRectF(16, 5.5, 44, 0), QStringLiteral("PRECOVENDA"), Preco).negrito(),
               code39(QRectF(2, 11, 58, 12))};
         break;
     case Tipo::EtiquetaA4:
@@ -111,10 +111,10 @@ Etiquetas etiquetas(Tipo tipo, Dados dados, int inicio)
         e.altura = 25.93;
         el = {descricao(QRectF(2, 1, 103, 7)),
               code39(QRectF(2, 8.5, 70, 8)),
-              fixo(QRectF(2, 19, 20, 0), QStringLiteral("Preço Avista:")),
-              Elemento::campoLinha(QRectF(22, 19, 30, 0), QStringLiteral("PRECOVENDA"), Preco).negrito(),
-              fixo(QRectF(54, 19, 20, 0), QStringLiteral("Preço Prazo:")),
-              Elemento::campoLinha(QRectF(74, 19, 30, 0), QStringLiteral("PRECOATACADO"), Preco).negrito()};
+              fixo(QRectF(2, 19, 24, 0), QStringLiteral("Preço Avista:")),
+              Elemento::campoLinha(QRectF(27, 19, 26, 0), QStringLiteral("PRECOVENDA"), Preco).negrito(),
+              fixo(QRectF(55, 19, 23, 0), QStringLiteral("Preço Prazo:")),
+              Elemento::campoLinha(QRectF(79, 19, 26, 0), QStringLiteral("PRECOATACADO"), Preco).negrito()};
         break;
     case Tipo::EtiquetaPrecos: // A4 251 without price
         e.papel = QPageSize(QPageSize::A4);
