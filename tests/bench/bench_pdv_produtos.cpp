@@ -20,7 +20,6 @@
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
-#include <QThread>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -59,8 +58,7 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    Bancada::cabecalho(QStringLiteral("bench_pdv_produtos"), args.escala,
-                       QStringLiteral("semente %1, %2 cores").arg(args.semente).arg(QThread::idealThreadCount()));
+    Bancada::cabecalho(QStringLiteral("bench_pdv_produtos"), args.escala, QStringLiteral("semente %1").arg(args.semente));
     const Bancada::Loja loja = Bancada::abreLojaGerada(args);
     if (!loja.dialogos)
         return loja.saida;
@@ -110,6 +108,14 @@ int main(int argc, char **argv)
         falhas += !movimentoConfere;
         std::printf("  exits equal the lines that count: %s\n", movimentoConfere ? "yes" : "NO");
         std::printf("  first %.1f ms, median of 7 %.1f ms\n", tempos.front(), mediana(tempos));
+        std::vector<double> escritorio;
+        for (int i = 0; i < 7; ++i)
+            escritorio.push_back(mede([&] { ResumoProduto::movimento(db, produto, empresa, inicio, fim); }));
+        std::vector<double> soPdv;
+        for (int i = 0; i < 7; ++i)
+            soPdv.push_back(mede([&] { MovimentoProdutoPdv::movimento(db, produto, empresa, inicio, fim); }));
+        std::printf("  the figures alone: till %.1f ms, back office %.1f ms (medians of 7)\n", mediana(soPdv),
+                    mediana(escritorio));
 
         std::printf("\n[most sold of the month, company %d]\n", empresa);
         std::vector<double> abc;
