@@ -6,10 +6,15 @@
 #include "registers/ProdutosFixture.h"
 
 #include "pos/screens/ProdutosPdv.h"
+#include "pos/screens/MovimentoProdutoPdvTela.h"
 #include "pos/screens/ProdutosPdvEstoque.h"
+#include "pos/screens/RelatoriosProdutoPdv.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "support/Modal.h"
 #include "ui/ListaPesquisa.h"
+#include "ui/RegistroTelas.h"
+
+#include <QScopeGuard>
 
 #include <QGroupBox>
 #include <QHeaderView>
@@ -247,6 +252,42 @@ TEST_F(ProdutosPdvTest, StockScreenSearches)
     // No price panel behind a double click.
     emit f->DBGrid1->doubleClicked(f->DBGrid1->currentIndex());
     EXPECT_FALSE(f->PNLMUDAPRECO->isVisible());
+}
+
+// "Rela&tório" and "Movimento" open the screens the till registers under
+// the back office's names; neither opens while a product is being typed.
+TEST_F(ProdutosPdvTest, ReportsAndMovementOpenTheTillsScreens)
+{
+    produto(7, "7890000000017");
+    RegistroTelas::registra(QStringLiteral("TFrmRelProdutos"),
+                            [](QWidget *p) -> QWidget * { return new TFrmRelProdutosPdv(p); });
+    RegistroTelas::registra(QStringLiteral("TFrmResumoProduto"),
+                            [](QWidget *p) -> QWidget * { return new TFrmResumoProdutoPdv(p); });
+    const auto limpa = qScopeGuard([] {
+        RegistroTelas::remove(QStringLiteral("TFrmRelProdutos"));
+        RegistroTelas::remove(QStringLiteral("TFrmResumoProduto"));
+    });
+    auto f = abre<TFrmProdutosPdv>();
+    ASSERT_TRUE(f->tabela().localiza("CODPRODUTO", 7));
+    for (const char *botao : {"BtnImprimir", "BtnAjuda"}) {
+        SCOPED_TRACE(botao);
+        QString aberta;
+        Ui::quandoModal([&](QWidget *w) {
+            aberta = QString::fromLatin1(w->metaObject()->className());
+            if (auto *resumo = qobject_cast<TFrmResumoProdutoPdv *>(w)) {
+                EXPECT_EQ(resumo->produto(), std::optional<int>(7));
+            }
+            w->close();
+        });
+        clica(f.get(), botao);
+        EXPECT_EQ(aberta, QString::fromLatin1(std::string(botao) == "BtnImprimir" ? "TFrmRelProdutosPdv"
+                                                                                  : "TFrmResumoProdutoPdv"));
+    }
+    EXPECT_EQ(texto(f.get(), "BtnImprimir"), QStringLiteral("Rela&tório"));
+    clica(f.get(), "BtnNovo");
+    dialogs->clear();
+    clica(f.get(), "BtnImprimir");
+    EXPECT_EQ(dialogs->texts(), QStringList{Mensagens::GraveAntes});
 }
 
 } // namespace
