@@ -126,15 +126,6 @@ int main(int argc, char **argv)
 
         using namespace RelatorioProdutos;
         std::printf("\n[margin listing at the till, whole report laid out]\n");
-        const Consulta c = consulta(Filtros{}, empresa, Ordenacao::Produto, Agrupamento::Nenhum, Colunas::Todas);
-        std::vector<double> rel;
-        std::shared_ptr<Relatorio::Documento> doc;
-        for (int i = 0; i < 3; ++i)
-            rel.push_back(mede([&] {
-                doc = Relatorio::gera(RelatoriosProdutoPdv::listagem(
-                    Tipo::MargemBruta, Relatorio::Dados::consulta(db, c.sql, c.valores)));
-            }));
-        const QStringList resumo = doc->textosDaBanda(QStringLiteral("Resumo"));
         const QVariant qtd = Sql::valor(db, QStringLiteral("SELECT SUM(E.EST_QUANTIDADE) FROM PRODUTOS P "
                                                            "JOIN ESTOQUE E ON E.EST_CODIGO_PRO = P.CODPRODUTO "
                                                            "AND E.EST_CODFILIAL = ? "
@@ -142,11 +133,24 @@ int main(int argc, char **argv)
                                                            "JOIN TBFORNECEDOR F ON F.CONTROLE = P.CODFORNECEDOR"),
                                         {empresa});
         const QString esperado = Relatorio::formata(qtd.toDouble(), QString());
-        const bool relConfere = resumo.value(7) == esperado;
-        falhas += !relConfere;
-        std::printf("  %d rows, %d pages; quantity total %s (database %s): %s\n", doc->linhas, doc->numeroPaginas(),
-                    qPrintable(resumo.value(7)), qPrintable(esperado), relConfere ? "equal" : "DIFFERENT");
-        std::printf("  first %.1f ms, median of 3 %.1f ms\n", rel.front(), mediana(rel));
+        // Reading every column of the four tables, and only the columns it prints.
+        const Consulta todas = consulta(Filtros{}, empresa, Ordenacao::Produto, Agrupamento::Nenhum, Colunas::Todas);
+        const Consulta so = consulta(Filtros{}, empresa, Ordenacao::Produto, Tipo::MargemBruta);
+        for (const auto &[nome, c] : {std::pair{"every column", todas}, std::pair{"its own columns", so}}) {
+            std::vector<double> rel;
+            std::shared_ptr<Relatorio::Documento> doc;
+            for (int i = 0; i < 3; ++i)
+                rel.push_back(mede([&] {
+                    doc = Relatorio::gera(RelatoriosProdutoPdv::listagem(
+                        Tipo::MargemBruta, Relatorio::Dados::consulta(db, c.sql, c.valores)));
+                }));
+            const QString total = doc->textosDaBanda(QStringLiteral("Resumo")).value(7);
+            const bool relConfere = total == esperado;
+            falhas += !relConfere;
+            std::printf("  %s: %d rows, %d pages; quantity total %s (database %s): %s\n", nome, doc->linhas,
+                        doc->numeroPaginas(), qPrintable(total), qPrintable(esperado), relConfere ? "equal" : "DIFFERENT");
+            std::printf("  %s: first %.1f ms, median of 3 %.1f ms\n", nome, rel.front(), mediana(rel));
+        }
     } catch (const DbError &e) {
         std::printf("failed: %s\n", qPrintable(e.text()));
         ++falhas;

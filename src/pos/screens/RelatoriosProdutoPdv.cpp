@@ -182,7 +182,11 @@ void TFrmRelProdutosPdv::BitBtn1PdvClick()
     const int empresa = sessao().EditCoEmpresa.toInt();
     if (!abreGrade(consulta(*f, empresa, ordenacao(), agrupamento(t), Colunas::Grade)))
         return;
-    const Consulta c = consulta(*f, empresa, ordenacao(), agrupamento(t), Colunas::Todas);
+    // A listing reads only the columns it prints, as the back office's does;
+    // the labels and the supplier list print columns of the till's own.
+    const Consulta c = inicio || t == Tipo::PorFornecedor
+                           ? consulta(*f, empresa, ordenacao(), agrupamento(t), Colunas::Todas)
+                           : consulta(*f, empresa, ordenacao(), t);
     const Dados dados = Dados::consulta(DM->IBDatabase1(), c.sql, c.valores);
     if (inicio) {
         RelatorioPreview::mostra(RelatoriosProdutoPdv::etiquetas(t, dados, *inicio), OpcoesPreview::paginaInteira(),
