@@ -204,14 +204,8 @@ void TFrmRelProdutosPdv::PesquisaProdutoPdv()
     o.chaves = {QStringLiteral("Código de Barras"), QStringLiteral("Nome"), QStringLiteral("Preco de Venda"),
                 QStringLiteral("Consulta Por Código do Fornecedor"), QStringLiteral("Consulta por Trecho")};
     o.chave = PesquisaProdutos::Nome;
-    const int empresa = sessao().EditCoEmpresa.toInt();
-    o.pesquisa = [empresa](int chave, const QString &texto) -> std::optional<ConsultaProdutos> {
-        if (chave < PesquisaProdutos::CodigoBarras || chave > PesquisaProdutos::Trecho)
-            throw DbError(QStringLiteral("Você não selecionou chave de pesquisa"));
-        if (texto.trimmed().isEmpty())
-            return PesquisaProdutos::todos(empresa);
-        return PesquisaProdutos::porChave(chave, texto, empresa);
-    };
+    // The picker searches as the user types; its search button does nothing more here.
+    o.pesquisa = [](int, const QString &) -> std::optional<ConsultaProdutos> { return std::nullopt; };
     const auto escolhido = TFrmPesquisaProduto::escolhe(this, o);
     if (!escolhido)
         return;
