@@ -18,6 +18,10 @@
 #include "pos/logic/LeiturasMfd.h"
 #include "pos/logic/LeituraXPdv.h"
 #include "pos/logic/PortaoFiscal.h"
+#include "pos/screens/MovimentoProdutoPdvTela.h"
+#include "pos/screens/ProdutosPdv.h"
+#include "pos/screens/ProdutosPdvEstoque.h"
+#include "pos/screens/RelatoriosProdutoPdv.h"
 #include "pos/screens/TFormPDV.h"
 #include "pos/screens/TFrmArquivosEletronicos.h"
 #include "pos/screens/TFrmGerarSintegraPdv.h"
@@ -67,6 +71,15 @@ void registraTelasPdv()
     // The fiscal menu's Sintegra file, with the till's rules.
     RegistroTelas::registra(QStringLiteral("TFrmGerarSintegra"),
                             [](QWidget *parent) -> QWidget * { return new TFrmGerarSintegraPdv(parent); });
+    // Products, stock, product reports and the movement summary as the till has them.
+    RegistroTelas::registra(QStringLiteral("TFrmProdutos"),
+                            [](QWidget *parent) -> QWidget * { return new TFrmProdutosPdv(parent); });
+    RegistroTelas::registra(QStringLiteral("TFrmEstoque"),
+                            [](QWidget *parent) -> QWidget * { return new TFrmEstoquePdv(parent); });
+    RegistroTelas::registra(QStringLiteral("TFrmRelProdutos"),
+                            [](QWidget *parent) -> QWidget * { return new TFrmRelProdutosPdv(parent); });
+    RegistroTelas::registra(QStringLiteral("TFrmResumoProduto"),
+                            [](QWidget *parent) -> QWidget * { return new TFrmResumoProdutoPdv(parent); });
 }
 
 void instalaPassosFiscaisPdv()

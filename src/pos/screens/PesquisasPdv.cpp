@@ -5,7 +5,7 @@
 #include "registers/clients/screens/PesquisaCliente.h"
 #include "registers/products/logic/PesquisaProdutos.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
-#include "registers/stock/screens/TFrmEstoque.h"
+#include "pos/screens/ProdutosPdvEstoque.h"
 
 namespace Pdv {
 
@@ -34,7 +34,7 @@ std::optional<ProdutoDaPesquisa> pesquisaProdutoPdv(QWidget *tela)
 
 std::optional<QString> codigoDoEstoque(QWidget *tela)
 {
-    const auto p = TFrmEstoque::escolhe(tela);
+    const auto p = TFrmEstoquePdv::escolhe(tela);
     if (!p || p->codigoBarras.trimmed().isEmpty())
         return std::nullopt;
     return p->codigoBarras.trimmed();

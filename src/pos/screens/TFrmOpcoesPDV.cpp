@@ -1,7 +1,7 @@
 #include "pos/screens/TFrmOpcoesPDV.h"
 
 #include "registers/clients/screens/TFrmCadCliente.h"
-#include "registers/products/screens/TFrmProdutos.h"
+#include "pos/screens/ProdutosPdv.h"
 #include "ui/AbreTelaComPermissao.h"
 
 #include <QKeyEvent>
@@ -72,7 +72,7 @@ void TFrmOpcoesPDV::keyPressEvent(QKeyEvent *event)
 
 void TFrmOpcoesPDV::BitBtn5Click()
 {
-    TFrmProdutos tela(this);
+    TFrmProdutosPdv tela(this);
     AbreTelaComPermissao(&tela);
 }
 

@@ -72,13 +72,17 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
+    // For a build of this screen for another program.
+    void mostraAguarde(bool mostra);
+    // Shows the statement's rows in the grid; false (after the message)
+    // when it fails or finds nothing.
+    bool abreGrade(const RelatorioProdutos::Consulta &c);
+
 private:
     void montaTela();
     void ligaFiltros();
     void tipoEscolhido(QRadioButton *rb);
     void estoqueEscolhido(QCheckBox *marcado);
-    void mostraAguarde(bool mostra);
-    bool abreGrade(const RelatorioProdutos::Consulta &c);
     void carregaProdutos();
     std::optional<int> inicioEtiqueta(QLineEdit *edit);
     void majoraPreco();

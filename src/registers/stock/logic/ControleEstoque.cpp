@@ -16,7 +16,7 @@ namespace {
 const QString Base = QStringLiteral(
     "SELECT P.CODPRODUTO, P.CODBARRAS, P.DESCRICAO, P.UNIDADE, P.PRECOVENDA, P.PRECOATACADO, E.EST_QUANTIDADE, "
     "P.ESTOQUEMIN, P.SIT_TRIBUTARIA, P.CODFORNECEDOR, P.FABRICANTE, P.PARCELA, P.LOCALIZACAO, P.PRECOCUSTO, "
-    "P.PRECOCOMPRA FROM PRODUTOS P JOIN ESTOQUE E ON P.CODPRODUTO = E.EST_CODIGO_PRO WHERE E.EST_CODFILIAL = ?");
+    "P.PRECOCOMPRA, P.LARGURA, P.TAMANHO FROM PRODUTOS P JOIN ESTOQUE E ON P.CODPRODUTO = E.EST_CODIGO_PRO WHERE E.EST_CODFILIAL = ?");
 
 // Wider than any column compared, so a long text finds nothing instead of failing.
 const QString Texto = QStringLiteral("CAST(? AS VARCHAR(102))");
@@ -114,6 +114,10 @@ Consulta consulta(int empresa, Busca busca, const QString &texto)
         // matches are few: take them through that index, then sort them.
         if (!vazio)
             c.sql += QStringLiteral(" PLAN SORT (JOIN (P INDEX (IX_PRODUTOS_PARCELA), E INDEX (IX_ESTOQUE_FILIAL)))");
+        c.sql += QStringLiteral(" ORDER BY P.FABRICANTE");
+        break;
+    case Busca::Fabricante:
+        condicao(QStringLiteral("P.FABRICANTE STARTING WITH ") + Texto, texto);
         c.sql += QStringLiteral(" ORDER BY P.FABRICANTE");
         break;
     case Busca::Quantidade: {

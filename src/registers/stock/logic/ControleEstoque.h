@@ -23,6 +23,7 @@ enum class Busca {
     Fornecedor,        // Edit6: supplier code (a number)
     Trecho,            // Edit7: description containing the text
     Original,          // Edit8: original number starting with the text
+    Fabricante,        // manufacturer (or NCM) starting with the text, in its order
     Quantidade,        // "Estoque =": stock equal to the number
     ListagemCodigo,    // listing by bar code
     ListagemDescricao, // listing by description

@@ -115,9 +115,15 @@ TFrmEstoque::TFrmEstoque(QWidget *parent)
     m_campos = {{Edit2, Busca::Descricao, false}, {Edit3, Busca::Codigo, false},     {Edit4, Busca::Barras, true},
                 {Edit5, Busca::SitTributaria, false}, {Edit6, Busca::Fornecedor, true}, {Edit7, Busca::Trecho, false},
                 {Edit8, Busca::Original, false}};
+    for (const auto &[campo, titulo] : ColunasEstoque)
+        m_colunas.append({QString::fromLatin1(campo), QString::fromUtf8(titulo)});
     for (const CampoBusca &c : m_campos)
         if (!c.aoSair)
-            connect(c.campo, &QLineEdit::textChanged, this, [this, b = c.busca](const QString &t) { busca(b, t); });
+            connect(c.campo, &QLineEdit::textChanged, this, [this, e = c.campo](const QString &t) {
+                for (const CampoBusca &b : m_campos)
+                    if (b.campo == e)
+                        busca(b.busca, t);
+            });
 
     auto *buscas = new QGridLayout;
     auto poe = [&](QLineEdit *e, const char *rotulo, int linha, int coluna, int span = 1) {
@@ -368,14 +374,13 @@ void TFrmEstoque::busca(Busca b, const QString &texto)
         DBGrid1->setColumnHidden(i, true);
     QHeaderView *h = DBGrid1->horizontalHeader();
     int visual = 0;
-    for (const auto &[campo, titulo] : ColunasEstoque) {
-        const int i = rec.indexOf(QString::fromLatin1(campo));
+    for (const auto &[nome, titulo] : m_colunas) {
+        const int i = rec.indexOf(nome);
         if (i < 0)
             continue;
         DBGrid1->setColumnHidden(i, false);
-        m_lista->modelo()->setHeaderData(i, Qt::Horizontal, QString::fromUtf8(titulo));
+        m_lista->modelo()->setHeaderData(i, Qt::Horizontal, titulo);
         h->moveSection(h->visualIndex(i), visual++);
-        const QString nome = QString::fromLatin1(campo);
         if (nome == QLatin1String("PRECOVENDA") || nome == QLatin1String("PRECOATACADO")
             || nome == QLatin1String("EST_QUANTIDADE"))
             DBGrid1->setItemDelegateForColumn(i, new ColunaNumerica(DBGrid1));
@@ -399,6 +404,13 @@ void TFrmEstoque::busca(Busca b, const QString &texto)
     largura("CODFORNECEDOR", "Cod.For");
     if (m_lista->linhas() > 0)
         DBGrid1->setCurrentIndex(m_lista->modelo()->index(0, rec.indexOf(QStringLiteral("DESCRICAO"))));
+}
+
+void TFrmEstoque::defineBusca(QLineEdit *campo, Busca b)
+{
+    for (CampoBusca &c : m_campos)
+        if (c.campo == campo)
+            c.busca = b;
 }
 
 void TFrmEstoque::atualizaLista()

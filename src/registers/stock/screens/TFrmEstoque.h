@@ -18,6 +18,9 @@
 #include "reports/RelatorioPagina.h"
 
 #include <QDialog>
+#include <QList>
+#include <QString>
+#include <utility>
 #include <optional>
 
 class ListaPesquisa;
@@ -104,6 +107,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
+    // For a screen built on this one: the grid's columns (field, title), in
+    // their order, and the search a box runs as its text changes.
+    using ColunaGrade = std::pair<QString, QString>;
+    void defineColunas(const QList<ColunaGrade> &colunas) { m_colunas = colunas; }
+    void defineBusca(QLineEdit *campo, ControleEstoque::Busca b);
+
 private:
     struct CampoBusca;
     // The statement of a search; a refusal is shown (none).
@@ -124,6 +133,7 @@ private:
     QStackedWidget *m_area;
     QTimer *Timer1;
     std::vector<CampoBusca> m_campos;
+    QList<ColunaGrade> m_colunas;
     QString m_codProdutoEscolhido;
     std::optional<ProdutoEscolhido> m_escolhido;
     Relatorio::Definicao m_listagem;

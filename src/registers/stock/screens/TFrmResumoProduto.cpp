@@ -394,15 +394,15 @@ void TFrmResumoProduto::BitBtn1Click()
         return;
     if (!Tela::executa(this, [&] {
         const int emp = empresa();
-        preencheGrade(DBGrid1, ResumoProduto::entradas(*m_produto, emp, inicio, fim),
+        preencheGrade(DBGrid1, consultaEntradas(*m_produto, emp, inicio, fim),
                       {QStringLiteral("COD_ITE_EN"), QStringLiteral("NUM_DOC"), QStringLiteral("DATA"),
                        QStringLiteral("EMPRESA"), QStringLiteral("QUANTIDADE"), QStringLiteral("PRECO_UNI"),
                        QStringLiteral("VALOR_TOTAL"), QStringLiteral("DOC_DESCRICAO"), QStringLiteral("CFOP")});
-        preencheGrade(DBGrid4, ResumoProduto::saidas(*m_produto, emp, inicio, fim),
+        preencheGrade(DBGrid4, consultaSaidas(*m_produto, emp, inicio, fim),
                       {QStringLiteral("COD_ITE_OR"), QStringLiteral("NUM_DOC"), QStringLiteral("DATA"),
                        QStringLiteral("NOME_CLI"), QStringLiteral("QUANTIDADE"), QStringLiteral("PRECO_UNI"),
                        QStringLiteral("VALOR_TOTAL"), QStringLiteral("TRANSACAO"), QStringLiteral("STATUS")});
-        m_movimento = ResumoProduto::movimento(DM->IBDatabase1(), *m_produto, emp, inicio, fim);
+        m_movimento = calculaMovimento(DM->IBDatabase1(), *m_produto, emp, inicio, fim);
     }))
         return;
     const QString q = QStringLiteral("0.00");
@@ -521,14 +521,14 @@ std::optional<Relatorio::Definicao> TFrmResumoProduto::relatorio()
         if (RB2->isChecked() || RBENTRADA->isChecked()) {
             if (!exigeProduto())
                 return std::nullopt;
-            const ResumoProduto::Movimento m = ResumoProduto::movimento(db, *m_produto, emp, inicio, fim);
+            const ResumoProduto::Movimento m = calculaMovimento(db, *m_produto, emp, inicio, fim);
             const QString nome = DBLookupComboBox1->currentText();
             const QString periodoTexto = QStringLiteral("Período de ") + ini + QStringLiteral(" a ") + fi
                 + QStringLiteral(" [ ultima compra dia :") + dataTexto(m.ultimaEntrada) + QStringLiteral(" ]");
             const bool saidas = RB2->isChecked();
             return porDocumento(saidas,
-                                saidas ? ResumoProduto::saidas(*m_produto, emp, inicio, fim)
-                                       : ResumoProduto::entradas(*m_produto, emp, inicio, fim),
+                                saidas ? consultaSaidas(*m_produto, emp, inicio, fim)
+                                       : consultaEntradas(*m_produto, emp, inicio, fim),
                                 nome, periodoTexto);
         }
         if (RB1->isChecked()) {
@@ -642,6 +642,12 @@ std::optional<Relatorio::Definicao> TFrmResumoProduto::relatorio()
                                   somaEm(d, QStringLiteral("Total Venda"), QStringLiteral("CAMPO3"), QStringLiteral("R$ 0.00")),
                                   somaEm(d, QStringLiteral("Total Custo"), QStringLiteral("VALOR_1"), QStringLiteral("R$ 0.00")),
                                   somaEm(d, QStringLiteral("Diferença"), QStringLiteral("DIFERENCA"), QStringLiteral("R$ 0.00"))};
+            if (!abcComCusto()) {
+                // Without the cost: the last two columns, their sums and totals go.
+                d.colunas.erase(d.colunas.end() - 2, d.colunas.end());
+                d.somas.erase(d.somas.end() - 2, d.somas.end());
+                d.resumo.elementos.erase(d.resumo.elementos.end() - 2, d.resumo.elementos.end());
+            }
             return d;
         }
         if (RBCategoria->isChecked()) {
@@ -705,9 +711,7 @@ void TFrmResumoProduto::BtnVisualizarClick()
 void TFrmResumoProduto::pesquisaProduto()
 {
     TFrmPesquisaProduto::Opcoes o;
-    o.chaves = {QStringLiteral("Código de Barras"), QStringLiteral("Nome"), QStringLiteral("PrecoVenda"),
-                QStringLiteral("Consulta Por Código do Fornecedor"), QStringLiteral("Consulta por Trecho"),
-                QStringLiteral("Consulta por Categoria")};
+    o.chaves = chavesPesquisa();
     o.chave = 1;
     o.pesquisa = [](int chave, const QString &texto) -> std::optional<ConsultaProdutos> {
         const QString campos = QStringLiteral("SELECT CODPRODUTO, CODBARRAS, DESCRICAO, UNIDADE, PRECOVENDA FROM PRODUTOS ");
@@ -740,6 +744,30 @@ void TFrmResumoProduto::pesquisaProduto()
     if (!p)
         return;
     escolheProduto(p->codigo, true);
+}
+
+ResumoProduto::Movimento TFrmResumoProduto::calculaMovimento(QSqlDatabase db, int produto, int empresa,
+                                                            const QDate &inicio, const QDate &fim)
+{
+    return ResumoProduto::movimento(db, produto, empresa, inicio, fim);
+}
+
+ResumoProduto::Consulta TFrmResumoProduto::consultaSaidas(int produto, int empresa, const QDate &inicio, const QDate &fim)
+{
+    return ResumoProduto::saidas(produto, empresa, inicio, fim);
+}
+
+ResumoProduto::Consulta TFrmResumoProduto::consultaEntradas(int produto, int empresa, const QDate &inicio,
+                                                            const QDate &fim)
+{
+    return ResumoProduto::entradas(produto, empresa, inicio, fim);
+}
+
+QStringList TFrmResumoProduto::chavesPesquisa() const
+{
+    return {QStringLiteral("Código de Barras"), QStringLiteral("Nome"), QStringLiteral("PrecoVenda"),
+            QStringLiteral("Consulta Por Código do Fornecedor"), QStringLiteral("Consulta por Trecho"),
+            QStringLiteral("Consulta por Categoria")};
 }
 
 void TFrmResumoProduto::escolheNoEstoque()

@@ -17,6 +17,8 @@
 #include "reports/RelatorioPagina.h"
 
 #include <QDialog>
+#include <QSqlDatabase>
+#include <QStringList>
 #include <optional>
 
 class QComboBox;
@@ -65,6 +67,16 @@ public slots:
     void escolheNoEstoque();
 
 protected:
+    // What a build of this screen for another program may read otherwise:
+    // the figures and the lines of one product, the cost columns of the
+    // most-sold report and the product search's keys.
+    virtual ResumoProduto::Movimento calculaMovimento(QSqlDatabase db, int produto, int empresa, const QDate &inicio,
+                                                      const QDate &fim);
+    virtual ResumoProduto::Consulta consultaSaidas(int produto, int empresa, const QDate &inicio, const QDate &fim);
+    virtual ResumoProduto::Consulta consultaEntradas(int produto, int empresa, const QDate &inicio, const QDate &fim);
+    virtual bool abcComCusto() const { return true; }
+    virtual QStringList chavesPesquisa() const;
+
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void showEvent(QShowEvent *event) override;
