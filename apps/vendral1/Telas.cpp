@@ -21,6 +21,7 @@
 #include "pos/screens/TFrmArquivosEletronicos.h"
 #include "pos/screens/TFrmGerenciaCaixaPdv.h"
 #include "pos/screens/TFrmLancaCaixaPdv.h"
+#include "pos/screens/TFrmOrcamentoPdv.h"
 #include "pos/screens/TFrmVendralPed.h"
 #include "pos/screens/TfrmElginMemoriaFiscal.h"
 #include "ui/RegistroTelas.h"
@@ -54,6 +55,9 @@ void registraTelasPdv()
                             [](QWidget *parent) -> QWidget * { return new TFrmLancaCaixaPdv(parent); });
     RegistroTelas::registra(QStringLiteral("TFrmGerenciaCaixa"),
                             [](QWidget *parent) -> QWidget * { return new TFrmGerenciaCaixaPdv(parent); });
+    // The sale entry as the till has it (its default transaction, coupons cancelled on the printer).
+    RegistroTelas::registra(QStringLiteral("TFrmOrcamento"),
+                            [](QWidget *parent) -> QWidget * { return new TFrmOrcamentoPdv(parent); });
 }
 
 void instalaPassosFiscaisPdv()

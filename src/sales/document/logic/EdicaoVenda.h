@@ -202,6 +202,11 @@ public:
     // it is a warning naming the field to go back to (campoDaRecusa), and
     // nothing is written.
     Resultado<ResultadoGravacao> grava(const DocumentoVenda &v, bool primeiraGravacao);
+    // What the save runs inside its transaction: GravaVenda unless a screen
+    // gives its own (the till's save is GravaVenda and its own steps).
+    using Gravador =
+        std::function<ResultadoGravacao(Transaction &, const DocumentoVenda &, bool, const Ambiente &)>;
+    void usaGravador(Gravador g) { m_gravador = std::move(g); }
     // Whether the saved document `c` goes on to its receivables: a term
     // transaction that is no quotation, on a plan that makes them. DbError.
     bool fazDuplicatas(const Cabecalho &c);
@@ -216,6 +221,7 @@ private:
 
     QSqlDatabase m_db;
     FonteAmbiente m_fonte;
+    Gravador m_gravador;
     std::optional<Ambiente> m_ambiente;
     QHash<int, std::optional<Transacao>> m_transacoes;
     std::optional<std::pair<int, std::optional<Cliente>>> m_cliente;

@@ -1,0 +1,151 @@
+#include "pos/screens/TFrmOrcamentoPdv.h"
+
+#include "core/Dialogs.h"
+#include "core/Permissoes.h"
+#include "pos/logic/LancamentoPdv.h"
+#include "sales/document/logic/EdicaoVenda.h"
+#include "sales/document/screens/TextosTelaVenda.h"
+#include "ui/Tela.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+using namespace Venda;
+using namespace TelaVenda;
+
+TFrmOrcamentoPdv::TFrmOrcamentoPdv(QWidget *parent) : TFrmOrcamento(parent), m_impressoras(&Pdv::impressorasDoCaixa)
+{
+    edicao().usaGravador(&Pdv::GravaVendaPdv);
+    BtnExcluir->setText(QStringLiteral("&Cancelamento (F4)"));
+    BtnExcluir->setToolTip(QStringLiteral(
+        "Exclui Lançamento e Devolve para o Estoque, mas em caso de NF somente, cancela. (F4)"));
+    // The till sells at the table's price, in its own default transaction.
+    DBEdit5->setReadOnly(true);
+    DBEdit21->setReadOnly(true);
+    // The situations a till's document can be in.
+    if (DBComboBox1) {
+        const QSignalBlocker b(DBComboBox1);
+        DBComboBox1->clear();
+        DBComboBox1->addItems({Status::Pago, Status::NaoPago, Status::Cancelada});
+    }
+    travaTransacao();
+}
+
+Cabecalho TFrmOrcamentoPdv::cabecalhoNovo(int codigo, const Ambiente &a)
+{
+    return Pdv::cabecalhoNovoPdv(codigo, a);
+}
+
+// The till records coupons too: every transaction is its own.
+bool TFrmOrcamentoPdv::aceitaTransacao(const Transacao &)
+{
+    return true;
+}
+
+void TFrmOrcamentoPdv::travaTransacao()
+{
+    DBEdit5->setReadOnly(true);
+    DBLookupComboBox3->setEnabled(false);
+}
+
+void TFrmOrcamentoPdv::BtnNovoClick()
+{
+    TFrmOrcamento::BtnNovoClick();
+    travaTransacao();
+}
+
+void TFrmOrcamentoPdv::BtnEditarClick()
+{
+    TFrmOrcamento::BtnEditarClick();
+    travaTransacao();
+}
+
+bool TFrmOrcamentoPdv::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool r = TFrmOrcamento::eventFilter(watched, event);
+    // The unit price stays the table's: the field is shown, never typed.
+    if (watched == DBEdit21 && event->type() == QEvent::FocusIn) {
+        DBEdit21->setReadOnly(true);
+        PanelMensagem->setText(DicaPrecoPdv);
+    }
+    return r;
+}
+
+// ---- "&Cancelamento (F4)" ---------------------------------------------------
+
+void TFrmOrcamentoPdv::BtnExcluirClick()
+{
+    const int cod = codOrcamento();
+    std::optional<Transacao> t;
+    if (cod > 0 && !editando()) {
+        if (!Tela::executa(this, [&] {
+                const std::optional<Cabecalho> c = leCabecalho(edicao().db(), cod);
+                if (c)
+                    t = leTransacao(edicao().db(), c->transacao);
+            }))
+            return;
+    }
+    // Everything but a fiscal coupon goes as in the back office: an invoice
+    // is cancelled, any other document deleted with its stock given back.
+    if (!t || t->sigla != Sigla::CupomFiscal) {
+        TFrmOrcamento::BtnExcluirClick();
+        return;
+    }
+    cancelaCupom(cod);
+}
+
+void TFrmOrcamentoPdv::cancelaCupom(int cod)
+{
+    EstoqueTransacaoAnterior.clear();
+    CodTransacaoAnterior.clear();
+    static_cast<FormularioVenda &>(*this).recomecaDesconto();
+    if (!VerificaPermissaoBotao(CodigoTela, 7))
+        return;
+    EdicaoVenda::ExclusaoPrevista prevista;
+    if (!Tela::executa(this, [&] { prevista = edicao().preveExclusao(cod); }))
+        return;
+    if (!prevista.documento || prevista.documento->linhas.isEmpty()) {
+        TFrmOrcamento::BtnExcluirClick();
+        return;
+    }
+    if (!prevista.recusa.isEmpty()) {
+        Dialogs::warning(prevista.recusa, QString(), this);
+        return;
+    }
+    if (!Dialogs::ask(Texto::PerguntaExclusao, Texto::TituloExclusao, false, this))
+        return;
+    if (prevista.documento->cabecalho.status.trimmed() == Status::Cancelada) {
+        Dialogs::warning(Mensagem::JaCancelada, QString(), this);
+        foca(BitBtn12);
+        return;
+    }
+    Pdv::ResultadoCancelamentoCupom r;
+    try {
+        const Ambiente a = ambienteDaSessao();
+        r = Pdv::cancelaCupomDocumento(edicao().db(), cod, m_impressoras(), a);
+    } catch (const DbError &e) {
+        Dialogs::warning(e.text(), QString(), this);
+        return;
+    }
+    switch (r.situacao) {
+    case Pdv::CancelamentoCupom::Divergente:
+        Dialogs::warning(Pdv::CooDivergente + QLatin1Char('\n') + r.painel, QString(), this);
+        break;
+    case Pdv::CancelamentoCupom::Recusado:
+        Dialogs::warning(Pdv::CupomNaoExcluido + QLatin1Char('\n') + r.painel, QString(), this);
+        break;
+    case Pdv::CancelamentoCupom::SemCancelamento:
+        Dialogs::warning(Pdv::CupomSemCancelamento, QString(), this);
+        break;
+    case Pdv::CancelamentoCupom::Cancelado:
+        abreVenda(cod);
+        Dialogs::show(Pdv::CupomCanceladoPdv, QString(), this);
+        if (r.caixaExcluido)
+            Dialogs::show(Texto::CaixaExcluido, QString(), this);
+        break;
+    }
+    foca(BTNPREVENDA);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The sale entry at the till (screen 20): the back office's sale screen
+// (sales/document/screens/TFrmOrcamento.h) with the till's steps. A new
+// document takes the till's default transaction (PARAMETROS.NUMPROVAS) and
+// its transaction cannot be typed or chosen; the unit price is the table's;
+// the save keeps an invoice's payment state and numbers the pre-sale
+// counter (pos/logic/LancamentoPdv.h); "&Cancelamento (F4)" cancels a
+// fiscal coupon on the till's printer (its coupon number must be the
+// document's) before the document is cancelled and its cash row removed.
+// Everything else is the back office's screen.
+#include "pos/logic/VendaPdv.h"
+#include "sales/document/screens/TFrmOrcamento.h"
+
+#include <functional>
+
+class TFrmOrcamentoPdv : public TFrmOrcamento {
+    Q_OBJECT
+
+public:
+    static inline const QString DicaPrecoPdv = QStringLiteral("Preço da Tabela, não Pemite Desconto. ");
+
+    explicit TFrmOrcamentoPdv(QWidget *parent = nullptr);
+
+    // The printer the cancellation asks (the till's own by default).
+    void usaImpressoras(std::function<Pdv::ImpressorasVenda()> fonte) { m_impressoras = std::move(fonte); }
+
+    void BtnNovoClick() override;
+    void BtnEditarClick() override;
+    void BtnExcluirClick() override;
+
+protected:
+    Venda::Cabecalho cabecalhoNovo(int codigo, const Venda::Ambiente &a) override;
+    bool aceitaTransacao(const Venda::Transacao &t) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void travaTransacao();
+    void cancelaCupom(int codigo);
+
+    std::function<Pdv::ImpressorasVenda()> m_impressoras;
+};

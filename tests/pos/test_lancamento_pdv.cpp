@@ -1,0 +1,391 @@
+// The till's sale entry, driven through the window offscreen: a new
+// document in the till's default transaction, the pre-sale counter moved by
+// the first save only, quotations numbered apart, the payment state of the
+// saved document only, the coupon cancelled on the emulated printer (or
+// refused, nothing changed) and the other documents deleted or cancelled.
+#include "pos/VendaTeste.h"
+
+#include "core/Transaction.h"
+#include "fiscal/logic/BematechApi.h"
+#include "pos/screens/TFrmOrcamentoPdv.h"
+#include "sales/document/logic/EdicaoVenda.h"
+#include "sales/document/logic/ItensVenda.h"
+#include "support/Ui.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace {
+
+constexpr int TrPreVenda = 20;  // "PV", ORCAMEN: the till's default
+constexpr int TrOrcamento = 21; // "OR", ORCAMEN
+constexpr int TrNota = 22;      // "NF", SAIDA, AVISTA
+constexpr int TrCupom = 23;     // "CF", SAIDA
+constexpr int TrVenda = 24;     // "OE", SAIDA
+constexpr int PlVista = 1;      // to the cash book
+constexpr int PlPrazo = 2;      // not to the cash book
+constexpr int Cliente = 5;
+
+const QString Pergunta = QStringLiteral("Deseja Excluir Este Registro?");
+const QString CaixaFora = QStringLiteral("Movimento do Caixa Excluído com sucesso !!!");
+
+// The till's screen with the line entry's effect: a line posted is written
+// with the document (its stock moved) and shown, as "&Lançar Itens" does.
+class TelaPdv : public TFrmOrcamentoPdv {
+public:
+    using TFrmOrcamentoPdv::TFrmOrcamentoPdv;
+    void lanca(int produto, double quantidade)
+    {
+        Venda::DocumentoVenda v = venda();
+        const QSqlDatabase db = edicao().db();
+        const auto t = Venda::leTransacao(db, v.cabecalho.transacao);
+        const auto p = Venda::lePlano(db, v.cabecalho.plano);
+        const auto prod = Venda::leProduto(db, produto);
+        ASSERT_TRUE(t && p && prod);
+        Venda::DadosLinha d;
+        d.transacao = *t;
+        d.fator = p->fator;
+        d.ufEmpresa = QStringLiteral("PR");
+        d.cfopDocumento = v.cabecalho.cfop;
+        v.linhas << Venda::linhaDoProduto(*prod, quantidade, d);
+        const Venda::Ambiente a = Venda::ambienteDaSessao();
+        emTransacao(db, [&](Transaction &tx) { v = Venda::GravaItens(tx, v, a); });
+        mostraDocumento(AbreDocumento(db, Venda::definicao(), v.cabecalho.codigo));
+        mostraVenda();
+    }
+    // A header column set as a stored default would set it (the field of
+    // the transaction cannot be typed into at the till).
+    void defineColuna(const QString &coluna, const QVariant &valor)
+    {
+        define(coluna, valor);
+        CabecalhoVenda->mostraCabecalho();
+    }
+};
+
+class LancamentoPdv : public VendaTeste::Base {
+protected:
+    void SetUp() override
+    {
+        VendaTeste::Base::SetUp();
+        loginAdmin();
+        transacao(TrPreVenda, "PRE-VENDA", "PV", "ORCAMEN", "AVISTA");
+        transacao(TrOrcamento, "ORCAMENTO", "OR", "ORCAMEN", "AVISTA");
+        transacao(TrNota, "NOTA FISCAL", "NF", "SAIDA", "AVISTA");
+        transacao(TrCupom, "CUPOM FISCAL", "CF", "SAIDA", "AVISTA");
+        transacao(TrVenda, "VENDA BALCAO", "OE", "SAIDA", "AVISTA");
+        exec("INSERT INTO TIPOVENDA (NUMERO, DESCRICAO, ENVIA_CAIXA, FATOR, COD_FINALIZADORA, COD_ESPECIFICACAO, "
+             "PLANO_PARCELA, DIA_VENCIMENTO1, PLANO_DUPLICATA) VALUES (2, 'PRAZO 30', 'N', 1, 4, 0, 1, 30, 'N')");
+        exec("INSERT INTO FUNCIONARIOS (CODIGO, NOME) VALUES (1, 'VENDEDOR UM')");
+        exec("INSERT INTO CLIENTE (COD_CLI, NOME_CLI, UF, TIPO_CLIENTE, CIDADE) "
+             "VALUES (5, 'MARIA DA SILVA', 'PR', 'F', 'CURITIBA')");
+        for (int p : {1, 2, 3})
+            exec("INSERT INTO ESTOQUE (EST_CODIGO, EST_CODIGO_PRO, EST_CODFILIAL, EST_QUANTIDADE) VALUES (?, ?, 1, 100)",
+                 {p, p});
+        parametros({{QStringLiteral("NUMPROVAS"), TrPreVenda},
+                    {QStringLiteral("CONT"), TrVenda},
+                    {QStringLiteral("CIDADE"), QStringLiteral("PR")},
+                    {QStringLiteral("R1_NUM_CAIXA"), QStringLiteral("07")}});
+        exec("UPDATE NEXT SET CODIGODATA = 120, PEDIDO_CLIENTE = 56");
+        exec("UPDATE USUARIO SET TIPO = 'A' WHERE CODUSUARIO = 1");
+    }
+    void TearDown() override
+    {
+        tela.reset();
+        VendaTeste::Base::TearDown();
+    }
+
+    void transacao(int codigo, const char *descricao, const char *sigla, const char *estoque, const char *forma)
+    {
+        exec("INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA, ESTOQUE, EMITENTE, PRECO, QTD_ITENS, "
+             "FORMAPAGAMENTO, DOC_CFOP, FISCAL) VALUES (?, ?, ?, ?, 'CLIENTE', 'VENDA', 500, ?, '5102', 'N')",
+             {codigo, QString::fromLatin1(descricao), QString::fromLatin1(sigla), QString::fromLatin1(estoque),
+              QString::fromLatin1(forma)});
+    }
+
+    TelaPdv &abre()
+    {
+        tela = std::make_unique<TelaPdv>();
+        tela->show();
+        QApplication::setActiveWindow(tela.get());
+        QApplication::processEvents();
+        return *tela;
+    }
+    // Types into a field and leaves it with Tab.
+    void digita(QLineEdit *e, const QString &texto)
+    {
+        e->setFocus();
+        QApplication::processEvents();
+        Ui::type(tela.get(), e->objectName(), texto);
+        if (e->hasFocus())
+            Ui::key(e, Qt::Key_Tab);
+        else
+            emit e->editingFinished();
+        QApplication::processEvents();
+    }
+    void tecla(Qt::Key k)
+    {
+        Ui::key(tela.get(), k);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    // F12, the plan and client typed, the number field entered (its number
+    // proposed; `numero` typed over it when given) and a line posted.
+    int novo(int plano, double quantidade = 2, const QString &numero = QString(), int transacao = 0)
+    {
+        tecla(Qt::Key_F12);
+        if (transacao > 0) {
+            // The field cannot be typed into: the document is set as a
+            // stored default would be.
+            tela->defineColuna(QStringLiteral("CODDOCUMENTO"), transacao);
+        }
+        digita(tela->DBEdit6, QString::number(plano));
+        digita(tela->DBEditCli, QString::number(Cliente));
+        tela->DBEdit11->setFocus();
+        QApplication::processEvents();
+        if (!numero.isEmpty())
+            digita(tela->DBEdit11, numero);
+        tela->lanca(1, quantidade);
+        QApplication::processEvents();
+        return tela->codOrcamento();
+    }
+    QVariantMap documento(int cod)
+    {
+        QVariantMap r;
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("SELECT CODDOCUMENTO, NUM_DOC, PAF_DOC_PV, STATUS, QUITADO, CODVENDEDOR FROM "
+                                 "ORCAMENTO WHERE CODORCAMENTO = ?"));
+        q.addBindValue(cod);
+        if (q.exec() && q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                r.insert(q.record().fieldName(i), q.value(i).toString().trimmed());
+        return r;
+    }
+    int pedidoCliente() { return scalar("SELECT PEDIDO_CLIENTE FROM NEXT").toInt(); }
+    int linhasDeCaixa(int cod) { return scalar("SELECT COUNT(*) FROM CAIXA WHERE CODDOCUMENTO = ?", {cod}).toInt(); }
+    double estoque(int produto)
+    {
+        return scalar("SELECT EST_QUANTIDADE FROM ESTOQUE WHERE EST_CODIGO_PRO = ? AND EST_CODFILIAL = 1", {produto})
+            .toDouble();
+    }
+
+    std::unique_ptr<TelaPdv> tela;
+};
+
+TEST_F(LancamentoPdv, ANewDocumentTakesTheTillsTransactionWhichCannotBeChanged)
+{
+    abre();
+    tecla(Qt::Key_F12);
+    EXPECT_EQ(tela->DBEdit5->text(), QString::number(TrPreVenda));
+    EXPECT_TRUE(tela->DBEdit5->isReadOnly());
+    EXPECT_FALSE(tela->DBLookupComboBox3->isEnabled());
+    EXPECT_EQ(tela->DBLookupComboBox3->currentText(), QStringLiteral("PRE-VENDA"));
+    Ui::type(tela.get(), "DBEdit5", QStringLiteral("24"));
+    EXPECT_EQ(tela->DBEdit5->text(), QString::number(TrPreVenda));
+    EXPECT_EQ(tela->BtnExcluir->text(), QStringLiteral("&Cancelamento (F4)"));
+}
+
+TEST_F(LancamentoPdv, APreSaleMovesTheCounterOnItsFirstSaveOnlyAndQuotationsAreNumberedApart)
+{
+    abre();
+    const int pv = novo(PlPrazo);
+    EXPECT_EQ(tela->DBEdit11->text(), QStringLiteral("57"));
+    tecla(Qt::Key_F2);
+    EXPECT_EQ(dialogs->texts(), QStringList{});
+    EXPECT_EQ(documento(pv).value("PAF_DOC_PV").toInt(), 57);
+    EXPECT_EQ(pedidoCliente(), 57);
+    // Edited and saved again: the counter stays.
+    Ui::click(tela.get(), "BtnEditar");
+    QApplication::processEvents();
+    tecla(Qt::Key_F2);
+    EXPECT_EQ(pedidoCliente(), 57);
+    EXPECT_FALSE(tela->editando());
+
+    // A number typed by hand is not given again.
+    const int typed = novo(PlPrazo, 1, QStringLiteral("80"));
+    tecla(Qt::Key_F2);
+    EXPECT_EQ(documento(typed).value("PAF_DOC_PV").toInt(), 80);
+    EXPECT_EQ(pedidoCliente(), 80);
+
+    // Two quotations in a row: two numbers.
+    const int q1 = novo(PlPrazo, 1, QString(), TrOrcamento);
+    tecla(Qt::Key_F2);
+    const int q2 = novo(PlPrazo, 1, QString(), TrOrcamento);
+    tecla(Qt::Key_F2);
+    EXPECT_EQ(documento(q1).value("CODDOCUMENTO").toInt(), TrOrcamento);
+    EXPECT_EQ(documento(q1).value("PAF_DOC_PV").toInt(), 81);
+    EXPECT_EQ(documento(q2).value("PAF_DOC_PV").toInt(), 82);
+    EXPECT_EQ(pedidoCliente(), 82);
+}
+
+TEST_F(LancamentoPdv, ASaveSetsThePaymentStateOfItsOwnDocumentOnly)
+{
+    abre();
+    // B: a sale saved paid, with its cash row.
+    const int b = novo(PlVista, 1, QString(), TrVenda);
+    tecla(Qt::Key_F2);
+    ASSERT_EQ(documento(b).value("STATUS").toString(), QStringLiteral("Pago"));
+
+    struct Caso {
+        const char *nome;
+        int transacao, plano;
+        const char *status;
+        int caixa;
+    };
+    const Caso casos[] = {
+        {"invoice to the cash book: paid, never NotaFiscal", TrNota, PlVista, "Pago", 1},
+        {"invoice on a term plan", TrNota, PlPrazo, "Nao Pago", 0},
+        {"pre-sale", TrPreVenda, PlVista, "Nao Pago", 0},
+        {"sale to the cash book", TrVenda, PlVista, "Pago", 1},
+        {"sale on a term plan", TrVenda, PlPrazo, "Nao Pago", 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogs->clear();
+        const int a = novo(c.plano, 1, QString(), c.transacao);
+        tecla(Qt::Key_F2);
+        EXPECT_EQ(dialogs->texts(), QStringList{});
+        EXPECT_EQ(documento(a).value("STATUS").toString(), QString::fromLatin1(c.status));
+        EXPECT_EQ(linhasDeCaixa(a), c.caixa);
+        // Saved again: its state stays.
+        Ui::click(tela.get(), "BtnEditar");
+        QApplication::processEvents();
+        tecla(Qt::Key_F2);
+        EXPECT_EQ(documento(a).value("STATUS").toString(), QString::fromLatin1(c.status));
+        EXPECT_EQ(documento(b).value("STATUS").toString(), QStringLiteral("Pago"));
+        EXPECT_EQ(linhasDeCaixa(b), 1);
+    }
+}
+
+// A coupon printed on the till's printer and recorded as document of
+// transaction "CF" with its cash row, as the sale screen leaves it.
+class CancelamentoCupomPdv : public LancamentoPdv {
+protected:
+    QString imprimeCupom()
+    {
+        Ecf::BematechApi *b = Pdv::impressoraCaixa().bematech();
+        EXPECT_TRUE(b);
+        EXPECT_EQ(b->Bematech_FI_AbreCupom(""), 1);
+        EXPECT_EQ(b->Bematech_FI_VendeItemDepartamento("7891000000011", "ARROZ TIPO 1 5KG", "01", "12,500", "2,000",
+                                                       "0", "0", "03", "UN"),
+                  1);
+        EXPECT_EQ(b->Bematech_FI_IniciaFechamentoCupom("D", "$", "0,00"), 1);
+        EXPECT_EQ(b->Bematech_FI_EfetuaFormaPagamento("Dinheiro", "25,00"), 1);
+        EXPECT_EQ(b->Bematech_FI_TerminaFechamentoCupom("OBRIGADO"), 1);
+        char coo[7] = {};
+        EXPECT_EQ(b->Bematech_FI_NumeroCupom(coo), 1);
+        return QString::fromLatin1(coo);
+    }
+    // The coupon's document on the screen (saved as the till saves it).
+    int cupom(const QString &coo)
+    {
+        abre();
+        const int cod = novo(PlVista, 2, QString(), TrCupom);
+        tela->defineColuna(QStringLiteral("NUM_DOC"), coo);
+        tecla(Qt::Key_F2);
+        EXPECT_EQ(linhasDeCaixa(cod), 1);
+        EXPECT_EQ(estoque(1), 98);
+        dialogs->clear();
+        return cod;
+    }
+};
+
+TEST_F(CancelamentoCupomPdv, TheCouponOfTheLastNumberIsCancelledOnThePrinterThenInTheShop)
+{
+    impressora(Pdv::ImpressoraBematech);
+    const QString coo = imprimeCupom();
+    const int cod = cupom(coo);
+    dialogs->answerYes();
+    tecla(Qt::Key_F4);
+    EXPECT_EQ(dialogs->texts(),
+              (QStringList{Pergunta, "A venda com Cupom Fiscal no Sistema está Cancelada e excluíada do Caixa ",
+                           CaixaFora}));
+    const QVariantMap d = documento(cod);
+    EXPECT_EQ(d.value("STATUS").toString(), QStringLiteral("Cancelada"));
+    EXPECT_EQ(d.value("QUITADO").toString(), QStringLiteral("C"));
+    EXPECT_EQ(d.value("CODVENDEDOR").toInt(), 0);
+    EXPECT_EQ(linhasDeCaixa(cod), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?", {cod}).toInt(), 1);
+    EXPECT_EQ(estoque(1), 98); // its lines and stock stay
+    EXPECT_TRUE(Pdv::impressorasDoCaixa().cupomCancelado(coo));
+    EXPECT_TRUE(bobina().join('\n').contains(QStringLiteral("CANCELAMENTO")));
+    EXPECT_EQ(Ui::find<QComboBox>(tela.get(), "DBComboBox1")->currentText(), QStringLiteral("Cancelada"));
+}
+
+TEST_F(CancelamentoCupomPdv, ACouponThePrinterCannotCancelHereChangesNothing)
+{
+    struct Caso {
+        const char *nome;
+        int tipo;
+        bool outroCupom;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"another coupon printed since", Pdv::ImpressoraBematech, true,
+         QStringLiteral("O COO deste Cupom diverge do último documento emitido  \n")},
+        {"a printer without this cancel", Pdv::ImpressoraSweda, false, Pdv::CupomSemCancelamento},
+        {"no fiscal printer", 0, false, Pdv::CupomSemCancelamento},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        impressora(c.tipo);
+        QString coo = QStringLiteral("000321");
+        if (c.tipo == Pdv::ImpressoraBematech)
+            coo = imprimeCupom();
+        const int cod = cupom(coo);
+        if (c.outroCupom)
+            imprimeCupom();
+        const QStringList antes = bobina();
+        dialogs->answerYes();
+        tecla(Qt::Key_F4);
+        ASSERT_EQ(dialogs->texts().size(), 2);
+        EXPECT_EQ(dialogs->texts().at(0), Pergunta);
+        EXPECT_TRUE(dialogs->texts().at(1).startsWith(c.mensagem)) << dialogs->texts().at(1).toStdString();
+        const QVariantMap d = documento(cod);
+        EXPECT_EQ(d.value("STATUS").toString(), QStringLiteral("Pago"));
+        EXPECT_EQ(d.value("CODVENDEDOR").toInt(), 1);
+        EXPECT_EQ(linhasDeCaixa(cod), 1);
+        EXPECT_EQ(bobina(), antes);
+        tela.reset();
+        exec("DELETE FROM CAIXA");
+    }
+}
+
+TEST_F(LancamentoPdv, DeletionGivesStockBackByTheTransactionAndIsRefusedWithBookletRows)
+{
+    abre();
+    struct Caso {
+        const char *nome;
+        int transacao;
+        bool carne;
+        QStringList mensagens;
+        double estoque; // of the product after the deletion (100 before the line of 3)
+    };
+    const Caso casos[] = {
+        {"quotation: no stock moved", TrOrcamento, false, {Pergunta, "Orçamento/Venda excluido com sucesso !!!"}, 100},
+        {"sale: stock given back", TrVenda, false, {Pergunta, CaixaFora, "Orçamento/Venda excluido com sucesso !!!"},
+         100},
+        {"booklet rows: refused", TrVenda, true, {Venda::Mensagem::ComParcelas}, 97},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 100");
+        const int cod = novo(PlVista, 3, QString(), c.transacao);
+        tecla(Qt::Key_F2);
+        if (c.carne)
+            exec("INSERT INTO CARNE (COD_CARNE, NUM_PRES, SITUACAO) VALUES (?, 1, 'Nao Paga')", {cod});
+        dialogs->clear();
+        if (!c.carne)
+            dialogs->answerYes();
+        tecla(Qt::Key_F4);
+        EXPECT_EQ(dialogs->texts(), c.mensagens);
+        EXPECT_EQ(estoque(1), c.estoque);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO = ?", {cod}).toInt(), c.carne ? 1 : 0);
+        exec("DELETE FROM CARNE");
+    }
+}
+
+} // namespace
