@@ -5,6 +5,7 @@
 // refused, nothing changed) and the other documents deleted or cancelled.
 #include "pos/VendaTeste.h"
 
+#include "core/Config.h"
 #include "core/Transaction.h"
 #include "fiscal/logic/BematechApi.h"
 #include "pos/screens/TFrmOrcamentoPdv.h"
@@ -13,6 +14,10 @@
 #include "support/Ui.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -386,6 +391,177 @@ TEST_F(LancamentoPdv, DeletionGivesStockBackByTheTransactionAndIsRefusedWithBook
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO = ?", {cod}).toInt(), c.carne ? 1 : 0);
         exec("DELETE FROM CARNE");
     }
+}
+
+} // namespace
+
+namespace {
+
+// The NF-e import text written from the till's screen: no key, model and
+// series from the document, the lines only read, VAL_PAGO left alone; the
+// records byte for byte against the golden files of dados/nfe.
+class TextoNFePdv : public LancamentoPdv {
+protected:
+    void SetUp() override
+    {
+        LancamentoPdv::SetUp();
+        exec("UPDATE EMPRESA SET RAZAO = 'MERCEARIA EXEMPLO LTDA', NOME_FANTASIA = 'MERCEARIA', "
+             "ISC_ESTADUAL = '9012345678', ISC_EST_SIB_TRIB = 'N', ISC_MUNICIPAL = '12345', CNAE_FISCAL = '4712100', "
+             "CNPJ = '11222333000181', ENDERECO = 'RUA DAS FLORES', NUMERO = '100', COMPLEMENTO = NULL, "
+             "BAIRRO = 'CENTRO', CODIGO_MUNICIPIO = '4106902', NOME_MUNICIPIO = 'CURITIBA', SIGLA_UF = 'PR', "
+             "CODIGO_CEP = '80010000', CODIGO_PAIS = '1058', NOME_PAIS = 'Brasil', TELEFONE = '4133334444', "
+             "NFECOD_ESTADO = '41', NFEA1 = 'A|2.00|NFe', NFEB1 = '4106902|1|1|0|2|1|3|2.0.0' WHERE CODEMPRESA = 1");
+        tributo("1", "00", "00", 0, 0);
+        tributo("3", "20", "20", 20, 30);
+        exec("UPDATE PRODUTOS SET FABRICANTE = '10063021', CODBARRA = '1' WHERE CODPRODUTO = 1");
+        exec("UPDATE PRODUTOS SET FABRICANTE = '07133319', CODBARRA = '3' WHERE CODPRODUTO = 2");
+        exec("UPDATE PRODUTOS SET FABRICANTE = '15079011', CODBARRA = NULL WHERE CODPRODUTO = 3");
+        exec("UPDATE CLIENTE SET CPF = '529.982.247-25', RUA = 'RUA XV DE NOVEMBRO', BAIRRO = 'CENTRO', "
+             "CODCIDADE = '4106902', CEP = '80020310', TELEFONE = '4199998888' WHERE COD_CLI = 5");
+        exec("INSERT INTO CLIENTE (COD_CLI, NOME_CLI, UF, TIPO_CLIENTE, IDENTIDADE, CIDADE, CPF, RUA, BAIRRO, "
+             "CODCIDADE, CEP, TELEFONE) VALUES (6, 'COMERCIO PAULISTA LTDA', 'SP', 'J', '110042490114', 'SAO PAULO', "
+             "'12.345.678/0001-95', 'AVENIDA PAULISTA', 'BELA VISTA', '3550308', '01311000', '1130304040')");
+        parametros({{QStringLiteral("MESSAGEM"), QStringLiteral("OBRIGADO PELA PREFERENCIA")}});
+    }
+    void tributo(const char *codigo, const char *cst, const char *grupo, double pf, double pj)
+    {
+        exec("INSERT INTO TIPO_TRIBUTO (TT_CODIGO, TT_CODIGO_AUTO, TT_COD_NF, TT_COD_NSITTRIB, TT_PERC_DESC_PF, "
+             "TT_PERC_DESC_PJ) VALUES (?, ?, ?, ?, ?, ?)",
+             {QString::fromLatin1(codigo), QString::fromLatin1(codigo), QString::fromLatin1(cst),
+              QString::fromLatin1(grupo), pf, pj});
+    }
+    // A saved invoice of the till (its cash tendered in VAL_PAGO) and its lines.
+    void nota(int codigo, int cliente, const char *numero, const char *cfop, double valorInicial, double desconto)
+    {
+        exec("INSERT INTO ORCAMENTO (CODORCAMENTO, DATA, CODDOCUMENTO, CODCLIENTE, CODVENDA, NUM_DOC, CFOP, "
+             "VALORINICIAL, DESCONTO, VALORTOTAL, ENTRADA, OBS, CODEMPRESA, CODVENDEDOR, STATUS, QUITADO, "
+             "SM_MODELO_NF, SM_SERIE_NF, VAL_PAGO) VALUES (?, '2026-12-14', ?, ?, ?, ?, ?, ?, ?, ?, 0, 'ENTREGA NO "
+             "BALCAO', 1, 1, 'Pago', 'S', '55', '1', 50)",
+             {codigo, TrNota, cliente, PlVista, QString::fromLatin1(numero), QString::fromLatin1(cfop), valorInicial,
+              desconto, valorInicial - desconto});
+    }
+    void item(int documento, int id, int produto, double quantidade, double preco, const char *icms,
+              const char *cfop = "5102")
+    {
+        exec("INSERT INTO ITENS (COD_ITE_OR, COD_ITEM, COD_ID, CODBARRAS, DESCRICAO, UNIDADE, QUANTIDADE, PRECO_UNI, "
+             "VALOR_TOTAL, ICMS, I_CFOP) SELECT ?, CODPRODUTO, ?, CODBARRAS, DESCRICAO, 'UN', ?, ?, ?, ?, ? "
+             "FROM PRODUTOS WHERE CODPRODUTO = ?",
+             {documento, id, quantidade, preco, quantidade * preco, QString::fromLatin1(icms), QString::fromLatin1(cfop),
+              produto});
+    }
+    // The screen on document `codigo`, the NF-e button clicked: the file's bytes.
+    QByteArray escreve(int codigo)
+    {
+        tela = std::make_unique<TelaPdv>();
+        tela->setProperty("CodOrcamentoInicial", codigo);
+        tela->show();
+        QApplication::processEvents();
+        EXPECT_EQ(tela->codOrcamento(), codigo);
+        dialogs->clear();
+        Ui::click(tela.get(), "ImageNFETXT");
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs->texts(), QStringList{});
+        const QString numero = scalar("SELECT NUM_DOC FROM ORCAMENTO WHERE CODORCAMENTO = ?", {codigo}).toString();
+        QFile f(QDir(Config::localPath(QStringLiteral("C:\\NFE\\"))).filePath(QStringLiteral("NFE%1.TXT").arg(numero)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // Kept for review in the folder named by VENDRAL_GABARITOS_SAIDA when it differs.
+    void confere(const QByteArray &bytes, const QString &nome)
+    {
+        const QString caminho = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("dados/nfe/") + nome);
+        QFile g(caminho);
+        const QByteArray esperado = g.open(QIODevice::ReadOnly) ? g.readAll() : QByteArray();
+        const QString saida = qEnvironmentVariable("VENDRAL_GABARITOS_SAIDA");
+        if (bytes != esperado && !saida.isEmpty()) {
+            QFile f(QDir(saida).filePath(nome));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(bytes);
+        }
+        ASSERT_FALSE(esperado.isEmpty()) << nome.toStdString();
+        EXPECT_EQ(bytes, esperado) << QString::fromLatin1(bytes).toStdString();
+    }
+    static QStringList registros(const QByteArray &bytes)
+    {
+        QStringList r = QString::fromLatin1(bytes).split(QStringLiteral("\r\n"));
+        if (!r.isEmpty() && r.last().isEmpty())
+            r.removeLast();
+        return r;
+    }
+};
+
+// Two lines of 10,00 and 30,00 with 4,00 of discount: shares 1,00 and 3,00,
+// the invoice 36,00.
+TEST_F(TextoNFePdv, TheDiscountIsSharedByTheLinesAndTheTillsColumnsStay)
+{
+    nota(300, Cliente, "000451", "5102", 40, 4);
+    item(300, 1, 1, 1, 10.0, "18");
+    item(300, 2, 2, 3, 10.0, "18");
+    const QByteArray bytes = escreve(300);
+    confere(bytes, QStringLiteral("NFE_PDV_DESCONTO.TXT"));
+    const QStringList r = registros(bytes);
+    QStringList parcelas;
+    for (const QString &l : r)
+        if (l.startsWith(QLatin1String("I|")))
+            parcelas << l.section(QLatin1Char('|'), 17, 17);
+    EXPECT_EQ(parcelas, (QStringList{QStringLiteral("1.00"), QStringLiteral("3.00")}));
+    EXPECT_TRUE(r.filter(QStringLiteral("W02|")).value(0).endsWith(QLatin1String("|36.00")));
+    // Record A carries no key, B the model and series of the document and
+    // the company's city code.
+    EXPECT_EQ(r.value(1), QStringLiteral("A|2.00|NFe"));
+    EXPECT_TRUE(r.value(2).startsWith(QLatin1String("B|41|34106902|"))) << r.value(2).toStdString();
+    EXPECT_EQ(r.value(2).section(QLatin1Char('|'), 5, 6), QStringLiteral("55|1"));
+    EXPECT_DOUBLE_EQ(scalar("SELECT VAL_PAGO FROM ORCAMENTO WHERE CODORCAMENTO = 300").toDouble(), 50.0);
+    EXPECT_DOUBLE_EQ(scalar("SELECT TOTAL_ICMS FROM ORCAMENTO WHERE CODORCAMENTO = 300").toDouble(), 5.51); // 9,00 x 18 % + 21,60 x 18 %
+    EXPECT_TRUE(scalar("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = 300 AND (COMISSAO IS NOT NULL OR QUANT IS NOT NULL)")
+                    .toInt()
+                == 0);
+}
+
+// A company of another state: no base reduction although its tax type has one.
+TEST_F(TextoNFePdv, AnotherStatesCompanyGetsNoReduction)
+{
+    nota(301, 6, "000452", "6102", 25, 0);
+    item(301, 1, 2, 2, 12.5, "12", "6102");
+    confere(escreve(301), QStringLiteral("NFE_PDV_OUTRO_ESTADO.TXT"));
+}
+
+// A tax-substitute company selling to a person in its state: a reduced line
+// (tax type of group 20) and a line without a tax type, which gets no
+// reduction of the line before it and the substitution record.
+TEST_F(TextoNFePdv, ASubstituteCompanyAndALineWithoutATaxType)
+{
+    exec("UPDATE EMPRESA SET ISC_EST_SIB_TRIB = 'S' WHERE CODEMPRESA = 1");
+    nota(302, Cliente, "000453", "5102", 120, 0);
+    item(302, 1, 2, 10, 10.0, "18");
+    item(302, 2, 3, 4, 5.0, "18");
+    const QByteArray bytes = escreve(302);
+    confere(bytes, QStringLiteral("NFE_PDV_SUBSTITUTO.TXT"));
+    const QStringList r = registros(bytes);
+    EXPECT_EQ(r.filter(QRegularExpression(QStringLiteral("^N20\\|"))).value(0),
+              QStringLiteral("N20|0|20|3|20.00|80.00|18.00|14.40|"));
+    EXPECT_EQ(r.filter(QRegularExpression(QStringLiteral("^N03\\|"))).value(0),
+              QStringLiteral("N03|0|10|3|20.00|18.00|3.60|0|||20.00|3.40|0.68|"));
+}
+
+// Refusals and the non-invoice: a message, nothing written.
+TEST_F(TextoNFePdv, OnlyASavedInvoiceGetsAText)
+{
+    nota(303, Cliente, "000454", "5102", 10, 0);
+    item(303, 1, 1, 1, 10.0, "18");
+    exec("UPDATE ORCAMENTO SET CODDOCUMENTO = ? WHERE CODORCAMENTO = 303", {TrVenda});
+    tela = std::make_unique<TelaPdv>();
+    tela->setProperty("CodOrcamentoInicial", 303);
+    tela->show();
+    QApplication::processEvents();
+    Ui::click(tela.get(), "ImageNFETXT");
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Função somente para Nota Fiscal Eletronica, Sigla: NF")});
+    exec("UPDATE ORCAMENTO SET CODDOCUMENTO = ?, NUM_DOC = '12/A' WHERE CODORCAMENTO = 303", {TrNota});
+    tela->abreVenda(303);
+    dialogs->clear();
+    Ui::click(tela.get(), "ImageNFETXT");
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Número do Documento Fiscal inválido!!")});
+    EXPECT_TRUE(QDir(Config::localPath(QStringLiteral("C:\\NFE\\"))).entryList(QDir::Files).isEmpty());
+    EXPECT_DOUBLE_EQ(scalar("SELECT VAL_PAGO FROM ORCAMENTO WHERE CODORCAMENTO = 303").toDouble(), 50.0);
 }
 
 } // namespace

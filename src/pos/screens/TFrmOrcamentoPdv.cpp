@@ -4,6 +4,7 @@
 #include "core/Permissoes.h"
 #include "pos/logic/LancamentoPdv.h"
 #include "sales/document/logic/EdicaoVenda.h"
+#include "sales/nfe/logic/GeradorTextoNFe.h"
 #include "sales/document/screens/TextosTelaVenda.h"
 #include "ui/Tela.h"
 
@@ -32,6 +33,8 @@ TFrmOrcamentoPdv::TFrmOrcamentoPdv(QWidget *parent) : TFrmOrcamento(parent), m_i
         DBComboBox1->addItems({Status::Pago, Status::NaoPago, Status::Cancelada});
     }
     travaTransacao();
+    ImageNFETXT->disconnect();
+    connect(ImageNFETXT, &QPushButton::clicked, this, [this] { ImageNFETXTClick(); });
 }
 
 Cabecalho TFrmOrcamentoPdv::cabecalhoNovo(int codigo, const Ambiente &a)
@@ -148,4 +151,33 @@ void TFrmOrcamentoPdv::cancelaCupom(int cod)
         break;
     }
     foca(BTNPREVENDA);
+}
+
+// ---- the NF-e text ----------------------------------------------------------
+
+void TFrmOrcamentoPdv::ImageNFETXTClick()
+{
+    if (recusaEmEdicao(BtnGravar))
+        return;
+    const int cod = codOrcamento();
+    if (cod <= 0)
+        return;
+    try {
+        const QSqlDatabase db = edicao().db();
+        const std::optional<Cabecalho> c = leCabecalho(db, cod);
+        const std::optional<Transacao> t = c ? leTransacao(db, c->transacao) : std::nullopt;
+        if (!t || t->sigla != Sigla::NotaFiscal) {
+            Dialogs::warning(QStringLiteral("Função somente para Nota Fiscal Eletronica, Sigla: NF"), QString(), this);
+            foca(BtnImprimir);
+            return;
+        }
+        GeradorTextoNFe(OpcoesTextoNFe::caixa()).escreve(db, cod, QString());
+    } catch (const DbError &e) {
+        // A refusal or a failure: its own message, nothing written.
+        Dialogs::warning(e.text(), QString(), this);
+        return;
+    }
+    abreVenda(cod);
+    Comandos->ModoImpressaoNota.clear();
+    Comandos->ImprimeVenda();
 }

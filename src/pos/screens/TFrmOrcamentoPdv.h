@@ -27,6 +27,10 @@ public:
     void BtnNovoClick() override;
     void BtnEditarClick() override;
     void BtnExcluirClick() override;
+    // The NF-e import text of the saved invoice, as the till writes it (no
+    // access key, model and series from the document), then the invoice
+    // form prepared without output.
+    void ImageNFETXTClick();
 
 protected:
     Venda::Cabecalho cabecalhoNovo(int codigo, const Venda::Ambiente &a) override;
