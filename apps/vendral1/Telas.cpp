@@ -18,6 +18,7 @@
 #include "pos/logic/LeituraXPdv.h"
 #include "pos/logic/PortaoFiscal.h"
 #include "pos/screens/TFormPDV.h"
+#include "pos/screens/TFrmCadClientePdv.h"
 #include "pos/screens/TFrmArquivosEletronicos.h"
 #include "pos/screens/TFrmGerenciaCaixaPdv.h"
 #include "pos/screens/TFrmLancaCaixaPdv.h"
@@ -58,6 +59,8 @@ void registraTelasPdv()
     // The sale entry as the till has it (its default transaction, coupons cancelled on the printer).
     RegistroTelas::registra(QStringLiteral("TFrmOrcamento"),
                             [](QWidget *parent) -> QWidget * { return new TFrmOrcamentoPdv(parent); });
+    RegistroTelas::registra(QStringLiteral("TFrmCadCliente"),
+                            [](QWidget *parent) -> QWidget * { return new TFrmCadClientePdv(parent); });
 }
 
 void instalaPassosFiscaisPdv()
