@@ -31,7 +31,9 @@ void RegistraNumeroPreVenda(QSqlDatabase contador, int numero)
 
 ResultadoGravacao GravaVendaPdv(Transaction &tx, const DocumentoVenda &v, bool primeiraGravacao, const Ambiente &a)
 {
-    ResultadoGravacao r = GravaVenda(tx, v, primeiraGravacao, a);
+    Ambiente pdv = a;
+    pdv.comissaoDasLinhas = true;
+    ResultadoGravacao r = GravaVenda(tx, v, primeiraGravacao, pdv);
     if (r.excluidoSemItens)
         return r;
     Cabecalho &c = r.documento.cabecalho;

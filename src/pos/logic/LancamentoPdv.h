@@ -24,7 +24,8 @@ namespace Pdv {
 // default transaction (PARAMETROS.NUMPROVAS) in place of PARAMETROS.CONT.
 Venda::Cabecalho cabecalhoNovoPdv(int codigo, const Venda::Ambiente &a);
 
-// "&Gravar F2" at the till, inside `tx`: GravaVenda, then
+// "&Gravar F2" at the till, inside `tx`: GravaVenda with the lines'
+// commission summed into the document and its cash rows, then
 // - an invoice is never marked "NotaFiscal": it is "Pago" while the sale has
 //   its cash row and "Nao Pago" otherwise (only this document changes);
 // - a new pre-sale or quotation moves NEXT.PEDIDO_CLIENTE forward to its

@@ -538,8 +538,12 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
         throw DbError(recusa);
 
     // The commission is the sum of the lines' commission values, which the
-    // back office does not compute: it stays 0.
+    // back office does not compute: it stays 0 there.
     c.comissao = Dinheiro();
+    if (a.comissaoDasLinhas)
+        for (const Linha &l : e.doc.linhas)
+            c.comissao += Dinheiro::doCalculo(Dinheiro::deReais(l.quantidade * l.comissao, Dinheiro::Arredonda::MeioParaLonge),
+                                              QStringLiteral("A comissão da linha"));
 
     // A stored document whose lines were posted but which was never saved
     // (its QUITADO is set by every save) gets what a first save gives it.
