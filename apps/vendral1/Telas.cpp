@@ -19,6 +19,7 @@
 #include "pos/logic/PortaoFiscal.h"
 #include "pos/screens/TFormPDV.h"
 #include "pos/screens/TFrmCadClientePdv.h"
+#include "pos/screens/TF_BaixaPdv.h"
 #include "pos/screens/TFrmArquivosEletronicos.h"
 #include "pos/screens/TFrmGerenciaCaixaPdv.h"
 #include "pos/screens/TFrmLancaCaixaPdv.h"
@@ -61,6 +62,8 @@ void registraTelasPdv()
                             [](QWidget *parent) -> QWidget * { return new TFrmOrcamentoPdv(parent); });
     RegistroTelas::registra(QStringLiteral("TFrmCadCliente"),
                             [](QWidget *parent) -> QWidget * { return new TFrmCadClientePdv(parent); });
+    RegistroTelas::registra(QStringLiteral("TF_Baixa"),
+                            [](QWidget *parent) -> QWidget * { return new TF_BaixaPdv(parent); });
 }
 
 void instalaPassosFiscaisPdv()
