@@ -565,3 +565,113 @@ TEST_F(TextoNFePdv, OnlyASavedInvoiceGetsAText)
 }
 
 } // namespace
+
+#include "pos/logic/ItensPdv.h"
+#include "pos/screens/TF_BaixaPdv.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QTableWidget>
+
+namespace {
+
+TEST(ValoresItemPdv, TotalCommissionAndTheTaxesOfTheRatesFilled)
+{
+    struct Caso {
+        double quantidade, preco, comissao;
+        const char *ipi, *icms;
+        qint64 total, comissaoTotal;
+        std::optional<qint64> valorIpi, valorIcms;
+    };
+    const Caso casos[] = {
+        {2, 10.0, 1.5, "10", "", 2000, 300, 200, std::nullopt},
+        {1, 3.333, 0, "", "18", 333, 0, std::nullopt, 60},
+        {3, 1.25, 2, "5,5", "x", 375, 600, 21, std::nullopt},
+    };
+    for (const Caso &c : casos) {
+        Venda::Linha l;
+        l.quantidade = c.quantidade;
+        l.precoUnitario = c.preco;
+        l.comissao = c.comissao;
+        l.ipi = QString::fromLatin1(c.ipi);
+        l.icms = QString::fromLatin1(c.icms);
+        const Pdv::ValoresItemPdv v = Pdv::valoresItemPdv(l);
+        EXPECT_EQ(v.valorTotal.centavos(), c.total);
+        EXPECT_EQ(v.totalComissao.centavos(), c.comissaoTotal);
+        EXPECT_EQ(v.valorIpi ? std::optional<qint64>(v.valorIpi->centavos()) : std::nullopt, c.valorIpi);
+        EXPECT_EQ(v.valorIcms ? std::optional<qint64>(v.valorIcms->centavos()) : std::nullopt, c.valorIcms);
+    }
+}
+
+TEST_F(LancamentoPdv, TheSavedCommissionIsTheLinesQuantityTimesCommission)
+{
+    exec("UPDATE PRODUTOS SET COMIISAO = 1.5 WHERE CODPRODUTO = 1");
+    abre();
+    const int cod = novo(PlVista, 2, QString(), TrVenda);
+    tecla(Qt::Key_F2);
+    EXPECT_DOUBLE_EQ(scalar("SELECT COMIISAO FROM ORCAMENTO WHERE CODORCAMENTO = ?", {cod}).toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(scalar("SELECT COMISSAO FROM CAIXA WHERE CODDOCUMENTO = ?", {cod}).toDouble(), 3.0);
+}
+
+class BaixaPdv : public LancamentoPdv {};
+
+TEST_F(BaixaPdv, TheClosingShowsTheFiscalDataTheLinesAndTheDefaultTransaction)
+{
+    exec("INSERT INTO ORCAMENTO (CODORCAMENTO, DATA, CODDOCUMENTO, CODCLIENTE, CODVENDA, NUM_DOC, PAF_DOC_PV, PAF_CCF, "
+         "PAF_NUM_CAIXA, HORAVENDA, VALORINICIAL, VALORTOTAL, CODEMPRESA, CODVENDEDOR, STATUS, QUITADO) VALUES "
+         "(400, '2026-12-14', ?, 5, 1, '000777', 57, '000123', '07', '10:32:05', 41, 41, 1, 1, 'Nao Pago', 'O')",
+         {TrVenda});
+    const char *linhas[][5] = {{"1", "1", "2", "12.5", "10"}, {"2", "2", "1", "8", ""}, {"3", "3", "2.5", "6.4", "5"}};
+    for (const auto &l : linhas)
+        exec("INSERT INTO ITENS (COD_ITE_OR, COD_ID, COD_ITEM, CODBARRAS, DESCRICAO, UNIDADE, QUANTIDADE, PRECO_UNI, "
+             "VALOR_TOTAL, IPI, ICMS, I_CFOP) SELECT 400, ?, CODPRODUTO, CODBARRAS, DESCRICAO, 'UN', ?, ?, 0, ?, '18', "
+             "'5102' FROM PRODUTOS WHERE CODPRODUTO = ?",
+             {QString::fromLatin1(l[0]), QString::fromLatin1(l[2]).toDouble(), QString::fromLatin1(l[3]).toDouble(),
+              QString::fromLatin1(l[4]), QString::fromLatin1(l[1]).toInt()});
+    TF_BaixaPdv f;
+    f.setProperty("CodOrcamentoInicial", 400);
+    f.resize(1024, 768);
+    f.show();
+    QApplication::processEvents();
+    ASSERT_EQ(f.codOrcamento(), 400);
+    EXPECT_EQ(f.DBEdit7->text(), QStringLiteral("57"));
+    EXPECT_EQ(f.DBEditCCF->text(), QStringLiteral("000123"));
+    EXPECT_EQ(f.DBEdit11->text(), QStringLiteral("000777"));
+    EXPECT_EQ(f.DBEditNumCaixa->text(), QStringLiteral("07"));
+    EXPECT_EQ(f.DBEdit19->text(), QStringLiteral("10:32:05"));
+    // The default closing transaction, whatever the document's.
+    EXPECT_EQ(f.LTRANSACAOPADRAO->text(), QStringLiteral("Transação Padrão_:  20 PRE-VENDA"));
+    EXPECT_EQ(f.DBEdit5->text(), QString::number(TrVenda));
+    // Three lines: the first and third aqua, the second white; the values
+    // worked out from quantity, price and the rates filled.
+    ASSERT_EQ(f.DBGrid2->rowCount(), 3);
+    EXPECT_EQ(f.DBGrid2->item(0, 0)->background().color(), QColor(Qt::cyan));
+    EXPECT_EQ(f.DBGrid2->item(1, 0)->background().color(), QColor(Qt::white));
+    EXPECT_EQ(f.DBGrid2->item(2, 0)->background().color(), QColor(Qt::cyan));
+    EXPECT_EQ(f.DBGrid2->item(0, 7)->text(), QStringLiteral("25,00"));
+    EXPECT_EQ(f.DBGrid2->item(0, 8)->text(), QStringLiteral("2,50"));
+    EXPECT_EQ(f.DBGrid2->item(1, 8)->text(), QString()); // no IPI rate
+    EXPECT_EQ(f.DBGrid2->item(2, 9)->text(), QStringLiteral("2,88"));
+    // Not at the till.
+    EXPECT_FALSE(f.ImageNFETXT->isVisible());
+    EXPECT_FALSE(f.BitBtn5->isVisible());
+    EXPECT_FALSE(f.DBEdit9->isVisible());
+    EXPECT_FALSE(f.DBEdit10->isVisible());
+    EXPECT_EQ(f.BitBtn4->text(), QStringLiteral("Consulta &por Pré Venda  F11"));
+    if (const QString png = qEnvironmentVariable("VENDRAL_PNG"); !png.isEmpty())
+        Ui::grab(&f, png + QStringLiteral("/fecha_notas_pdv.png"));
+}
+
+TEST_F(LancamentoPdv, TheScreenAtTheTillLooksTidy)
+{
+    abre();
+    tela->resize(1024, 768);
+    novo(PlVista, 2, QString(), TrVenda);
+    QApplication::processEvents();
+    if (const QString png = qEnvironmentVariable("VENDRAL_PNG"); !png.isEmpty())
+        EXPECT_TRUE(Ui::grab(tela.get(), png + QStringLiteral("/lancamento_pdv.png")));
+    dialogs->answerNo();
+    tecla(Qt::Key_F9);
+}
+
+} // namespace
