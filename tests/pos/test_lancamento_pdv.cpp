@@ -196,8 +196,11 @@ TEST_F(LancamentoPdv, ANewDocumentTakesTheTillsTransactionWhichCannotBeChanged)
 TEST_F(LancamentoPdv, APreSaleMovesTheCounterOnItsFirstSaveOnlyAndQuotationsAreNumberedApart)
 {
     abre();
+    tela->resize(1024, 768);
     const int pv = novo(PlPrazo);
     EXPECT_EQ(tela->DBEdit11->text(), QStringLiteral("57"));
+    if (const QString png = qEnvironmentVariable("VENDRAL_PNG"); !png.isEmpty())
+        Ui::grab(tela.get(), png + QStringLiteral("/lancamento_pdv.png"));
     tecla(Qt::Key_F2);
     EXPECT_EQ(dialogs->texts(), QStringList{});
     EXPECT_EQ(documento(pv).value("PAF_DOC_PV").toInt(), 57);
@@ -660,18 +663,6 @@ TEST_F(BaixaPdv, TheClosingShowsTheFiscalDataTheLinesAndTheDefaultTransaction)
     EXPECT_EQ(f.BitBtn4->text(), QStringLiteral("Consulta &por Pré Venda  F11"));
     if (const QString png = qEnvironmentVariable("VENDRAL_PNG"); !png.isEmpty())
         Ui::grab(&f, png + QStringLiteral("/fecha_notas_pdv.png"));
-}
-
-TEST_F(LancamentoPdv, TheScreenAtTheTillLooksTidy)
-{
-    abre();
-    tela->resize(1024, 768);
-    novo(PlVista, 2, QString(), TrVenda);
-    QApplication::processEvents();
-    if (const QString png = qEnvironmentVariable("VENDRAL_PNG"); !png.isEmpty())
-        EXPECT_TRUE(Ui::grab(tela.get(), png + QStringLiteral("/lancamento_pdv.png")));
-    dialogs->answerNo();
-    tecla(Qt::Key_F9);
 }
 
 } // namespace
