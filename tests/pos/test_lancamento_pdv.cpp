@@ -666,3 +666,67 @@ TEST_F(BaixaPdv, TheClosingShowsTheFiscalDataTheLinesAndTheDefaultTransaction)
 }
 
 } // namespace
+
+#include "core/PasswordHash.h"
+
+namespace {
+
+// A plan of factor 0,80 gives 12,50 x 0,80 = 10,00: 20 % below the table,
+// above the limit of 10 %. The supervisor releases it; a wrong password
+// puts the table price back.
+TEST_F(LancamentoPdv, ThePriceBelowTheTableNeedsTheSupervisorAndAWrongPasswordPutsTheTablePriceBack)
+{
+    exec("INSERT INTO TIPOVENDA (NUMERO, DESCRICAO, ENVIA_CAIXA, FATOR, COD_FINALIZADORA, COD_ESPECIFICACAO, "
+         "PLANO_PARCELA, DIA_VENCIMENTO1, PLANO_DUPLICATA) VALUES (3, 'PROMOCAO', 'S', 0.8, 1, 0, 1, 0, 'N')");
+    exec("UPDATE USUARIO SET TIPO = NULL WHERE CODUSUARIO = 1");
+    parametros({{QStringLiteral("SENHADESC"), PasswordHash::make(QStringLiteral("segredo"))},
+                {QStringLiteral("VALORDESCONTO"), 10},
+                {QStringLiteral("NAOIMPRIMIR"), QString()}});
+    struct Caso {
+        const char *senha;
+        QStringList mensagens;
+        QString preco;
+        double gravado;
+    };
+    const Caso casos[] = {
+        {"segredo", {"Senha Administrador Correta - Desconto Liberado !"}, QStringLiteral("10,00"), 10.0},
+        {"errada", {"Senha Administrador Errada"}, QStringLiteral("12,50"), 12.5},
+    };
+    abre();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.senha);
+        tecla(Qt::Key_F12);
+        tela->defineColuna(QStringLiteral("CODDOCUMENTO"), TrVenda);
+        digita(tela->DBEdit6, QStringLiteral("3"));
+        digita(tela->DBEditCli, QString::number(Cliente));
+        tela->DBEdit11->setFocus();
+        QApplication::processEvents();
+        tecla(Qt::Key_Insert);
+        digita(tela->DBEdit19, VendaTeste::Arroz);
+        ASSERT_EQ(tela->DBEdit21->text(), QStringLiteral("10,00"));
+        dialogs->clear();
+        dialogs->answerText(QString::fromLatin1(c.senha));
+        tela->DBEdit21->setFocus();
+        QApplication::processEvents();
+        EXPECT_TRUE(tela->DBEdit21->isReadOnly());
+        EXPECT_EQ(tela->PanelMensagem->text(), TFrmOrcamentoPdv::DicaPrecoPdv);
+        tela->BtnLancaItens->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs->texts(), c.mensagens);
+        EXPECT_EQ(tela->DBEdit21->text(), c.preco);
+        // Leaving the field again asks nothing more.
+        dialogs->clear();
+        tela->DBEdit21->setFocus();
+        tela->BtnLancaItens->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs->texts(), QStringList{});
+        Ui::click(tela.get(), "BtnLancaItens");
+        QApplication::processEvents();
+        const int cod = tela->codOrcamento();
+        EXPECT_DOUBLE_EQ(scalar("SELECT PRECO_UNI FROM ITENS WHERE COD_ITE_OR = ?", {cod}).toDouble(), c.gravado);
+        dialogs->answerNo();
+        tecla(Qt::Key_F2);
+    }
+}
+
+} // namespace

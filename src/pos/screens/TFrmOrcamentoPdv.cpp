@@ -3,7 +3,9 @@
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "pos/logic/LancamentoPdv.h"
+#include "sales/common/logic/SenhaVenda.h"
 #include "sales/document/logic/EdicaoVenda.h"
+#include "sales/document/logic/ItensVenda.h"
 #include "sales/nfe/logic/GeradorTextoNFe.h"
 #include "sales/document/screens/TextosTelaVenda.h"
 #include "ui/Tela.h"
@@ -12,7 +14,9 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
+#include <QScopeGuard>
 
 using namespace Venda;
 using namespace TelaVenda;
@@ -73,8 +77,80 @@ bool TFrmOrcamentoPdv::eventFilter(QObject *watched, QEvent *event)
     if (watched == DBEdit21 && event->type() == QEvent::FocusIn) {
         DBEdit21->setReadOnly(true);
         PanelMensagem->setText(DicaPrecoPdv);
+    } else if (watched == DBEdit21 && event->type() == QEvent::FocusOut) {
+        PanelMensagem->clear();
+        precoSaiu();
     }
     return r;
+}
+
+// The price a line was filled with (the plan's factor on the table price)
+// against the table price: a user without the exemption may not sell at
+// zero, in the mode "V" gets the table price back, and above the discount
+// limit needs the supervisor's password, a wrong one putting the table
+// price back.
+void TFrmOrcamentoPdv::precoSaiu()
+{
+    if (!editando() || !edicao().emInsercao() || !edicao().temProduto())
+        return;
+    Linha &l = edicao().linha();
+    if (m_precoConferido == std::pair{l.produto, l.precoUnitario})
+        return;
+    const auto decidido = qScopeGuard([&] { m_precoConferido = std::pair{l.produto, l.precoUnitario}; });
+    Parametros par;
+    bool dispensado = false;
+    std::optional<double> tabela;
+    if (!Tela::executa(this, [&] {
+            const Ambiente &a = edicao().ambiente();
+            par = a.parametros;
+            dispensado = usuarioDispensaSenha(edicao().db(), a.usuario);
+            const std::optional<Transacao> t = edicao().transacao(venda().cabecalho.transacao);
+            if (t && edicao().produto())
+                tabela = precoDaLinha(*edicao().produto(), *t, 1.0);
+        }))
+        return;
+    if (dispensado)
+        return;
+    const double preco = l.precoUnitario;
+    auto voltaATabela = [&] {
+        l.precoUnitario = *tabela;
+        l.valorTotal = totalLinha(l.quantidade, *tabela);
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        DBEdit21->setText(br.toString(*tabela, 'f', 2));
+        DBEdit22->setText(l.valorTotal.texto());
+    };
+    if (!(preco > 0)) {
+        Dialogs::warning(Mensagem::PrecoZero, QString(), this);
+        foca(DBEdit19);
+        return;
+    }
+    if (!tabela || !(*tabela > 0) || preco == *tabela)
+        return;
+    using R = ConferenciaPreco::Resultado;
+    switch (conferePreco(preco, *tabela, par.modoDesconto, par.limiteDesconto, false).resultado) {
+    case R::Aceito:
+    case R::PrecoZero:
+        return;
+    case R::VoltaABase:
+        Dialogs::warning(QStringLiteral("Se no parâmentro o tipo de desconto estiver configurado em \n"
+                                        "[V] por Valor. Não será permititido o desconto no preço Unitário, \n"
+                                        " Caso deseje entre em contato com o administrador do sistema. \n"
+                                        "Obrigado!"),
+                         QString(), this);
+        voltaATabela();
+        foca(DBEdit21);
+        return;
+    case R::PedeSenha:
+        if (senhaSupervisorCerta(PedeSenha(QStringLiteral("Senha Parâmetro, Desconto não Permitido"),
+                                           QStringLiteral("Digite Senha para alterar Preço:")))) {
+            Dialogs::show(QStringLiteral("Senha Administrador Correta - Desconto Liberado !"), QString(), this);
+            return;
+        }
+        Dialogs::warning(QStringLiteral("Senha Administrador Errada"), QString(), this);
+        voltaATabela();
+        foca(DBEdit21);
+        return;
+    }
 }
 
 // ---- "&Cancelamento (F4)" ---------------------------------------------------

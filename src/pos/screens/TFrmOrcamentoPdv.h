@@ -12,6 +12,8 @@
 #include "sales/document/screens/TFrmOrcamento.h"
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class TFrmOrcamentoPdv : public TFrmOrcamento {
     Q_OBJECT
@@ -39,7 +41,12 @@ protected:
 
 private:
     void travaTransacao();
+    // Leaving the unit price: the line's price against the table's.
+    void precoSaiu();
     void cancelaCupom(int codigo);
 
     std::function<Pdv::ImpressorasVenda()> m_impressoras;
+    // The line's product and price the last check decided on: leaving the
+    // field again (a message box took the focus) asks nothing twice.
+    std::optional<std::pair<int, double>> m_precoConferido;
 };
