@@ -720,12 +720,13 @@ TEST_F(LancamentoPdv, ThePriceBelowTheTableNeedsTheSupervisorAndAWrongPasswordPu
         tela->BtnLancaItens->setFocus();
         QApplication::processEvents();
         EXPECT_EQ(dialogs->texts(), QStringList{});
+        dialogs->answerNo(); // no other item
         Ui::click(tela.get(), "BtnLancaItens");
         QApplication::processEvents();
         const int cod = tela->codOrcamento();
         EXPECT_DOUBLE_EQ(scalar("SELECT PRECO_UNI FROM ITENS WHERE COD_ITE_OR = ?", {cod}).toDouble(), c.gravado);
-        dialogs->answerNo();
         tecla(Qt::Key_F2);
+        EXPECT_FALSE(tela->editando());
     }
 }
 
