@@ -12,6 +12,7 @@
 #include "pos/screens/TFrmOrcamentoPdv.h"
 #include "sales/document/logic/EdicaoVenda.h"
 #include "sales/document/logic/ItensVenda.h"
+#include "sales/document/logic/NumeracaoVenda.h"
 #include "support/Ui.h"
 
 #include <QApplication>

@@ -8,6 +8,7 @@
 #include "core/Config.h"
 #include "core/Transaction.h"
 #include "fiscal/logic/BematechApi.h"
+#include "pos/logic/LancamentoPdv.h"
 #include "pos/screens/TFrmOrcamentoPdv.h"
 #include "sales/document/logic/EdicaoVenda.h"
 #include "sales/document/logic/ItensVenda.h"

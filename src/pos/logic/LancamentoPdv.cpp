@@ -5,6 +5,7 @@
 #include "fiscal/logic/BematechApi.h"
 #include "fiscal/logic/DarumaApi.h"
 #include "fiscal/logic/Portas.h"
+#include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/RetornoBematech.h"
 #include "sale/Venda.h"
 

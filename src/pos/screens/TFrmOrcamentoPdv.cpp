@@ -161,7 +161,7 @@ void TFrmOrcamentoPdv::BtnExcluirClick()
     std::optional<Transacao> t;
     if (cod > 0 && !editando()) {
         if (!Tela::executa(this, [&] {
-                const std::optional<Cabecalho> c = leCabecalho(edicao().db(), cod);
+                const std::optional<Venda::Cabecalho> c = leCabecalho(edicao().db(), cod);
                 if (c)
                     t = leTransacao(edicao().db(), c->transacao);
             }))
@@ -240,7 +240,7 @@ void TFrmOrcamentoPdv::ImageNFETXTClick()
         return;
     try {
         const QSqlDatabase db = edicao().db();
-        const std::optional<Cabecalho> c = leCabecalho(db, cod);
+        const std::optional<Venda::Cabecalho> c = leCabecalho(db, cod);
         const std::optional<Transacao> t = c ? leTransacao(db, c->transacao) : std::nullopt;
         if (!t || t->sigla != Sigla::NotaFiscal) {
             Dialogs::warning(QStringLiteral("Função somente para Nota Fiscal Eletronica, Sigla: NF"), QString(), this);
