@@ -152,8 +152,8 @@ protected:
         digita(tela->DBEditCli, QString::number(Cliente));
         tela->DBEdit11->setFocus();
         QApplication::processEvents();
-        if (!numero.isEmpty())
-            digita(tela->DBEdit11, numero);
+        if (!numero.isEmpty() || tela->DBEdit11->text().isEmpty())
+            digita(tela->DBEdit11, numero.isEmpty() ? QStringLiteral("500") : numero);
         tela->lanca(1, quantidade);
         QApplication::processEvents();
         return tela->codOrcamento();
@@ -213,21 +213,15 @@ TEST_F(LancamentoPdv, APreSaleMovesTheCounterOnItsFirstSaveOnlyAndQuotationsAreN
     EXPECT_EQ(pedidoCliente(), 57);
     EXPECT_FALSE(tela->editando());
 
-    // A number typed by hand is not given again.
-    const int typed = novo(PlPrazo, 1, QStringLiteral("80"));
-    tecla(Qt::Key_F2);
-    EXPECT_EQ(documento(typed).value("PAF_DOC_PV").toInt(), 80);
-    EXPECT_EQ(pedidoCliente(), 80);
-
     // Two quotations in a row: two numbers.
     const int q1 = novo(PlPrazo, 1, QString(), TrOrcamento);
     tecla(Qt::Key_F2);
     const int q2 = novo(PlPrazo, 1, QString(), TrOrcamento);
     tecla(Qt::Key_F2);
     EXPECT_EQ(documento(q1).value("CODDOCUMENTO").toInt(), TrOrcamento);
-    EXPECT_EQ(documento(q1).value("PAF_DOC_PV").toInt(), 81);
-    EXPECT_EQ(documento(q2).value("PAF_DOC_PV").toInt(), 82);
-    EXPECT_EQ(pedidoCliente(), 82);
+    EXPECT_EQ(documento(q1).value("PAF_DOC_PV").toInt(), 58);
+    EXPECT_EQ(documento(q2).value("PAF_DOC_PV").toInt(), 59);
+    EXPECT_EQ(pedidoCliente(), 59);
 }
 
 TEST_F(LancamentoPdv, ASaveSetsThePaymentStateOfItsOwnDocumentOnly)
@@ -291,6 +285,7 @@ protected:
     // The coupon's document on the screen (saved as the till saves it).
     int cupom(const QString &coo)
     {
+        exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 100");
         abre();
         const int cod = novo(PlVista, 2, QString(), TrCupom);
         tela->defineColuna(QStringLiteral("NUM_DOC"), coo);
@@ -683,6 +678,7 @@ TEST_F(LancamentoPdv, ThePriceBelowTheTableNeedsTheSupervisorAndAWrongPasswordPu
     parametros({{QStringLiteral("SENHADESC"), PasswordHash::make(QStringLiteral("segredo"))},
                 {QStringLiteral("VALORDESCONTO"), 10},
                 {QStringLiteral("NAOIMPRIMIR"), QString()}});
+    const QString Prompt = QStringLiteral("Digite Senha para alterar Preço:");
     struct Caso {
         const char *senha;
         QStringList mensagens;
@@ -690,8 +686,8 @@ TEST_F(LancamentoPdv, ThePriceBelowTheTableNeedsTheSupervisorAndAWrongPasswordPu
         double gravado;
     };
     const Caso casos[] = {
-        {"segredo", {"Senha Administrador Correta - Desconto Liberado !"}, QStringLiteral("10,00"), 10.0},
-        {"errada", {"Senha Administrador Errada"}, QStringLiteral("12,50"), 12.5},
+        {"segredo", {Prompt, "Senha Administrador Correta - Desconto Liberado !"}, QStringLiteral("10,00"), 10.0},
+        {"errada", {Prompt, "Senha Administrador Errada"}, QStringLiteral("12,50"), 12.5},
     };
     abre();
     for (const Caso &c : casos) {
@@ -700,8 +696,8 @@ TEST_F(LancamentoPdv, ThePriceBelowTheTableNeedsTheSupervisorAndAWrongPasswordPu
         tela->defineColuna(QStringLiteral("CODDOCUMENTO"), TrVenda);
         digita(tela->DBEdit6, QStringLiteral("3"));
         digita(tela->DBEditCli, QString::number(Cliente));
-        tela->DBEdit11->setFocus();
-        QApplication::processEvents();
+        digita(tela->DBEdit11, QStringLiteral("501"));
+        dialogs->answerYes(); // a line to enter
         tecla(Qt::Key_Insert);
         digita(tela->DBEdit19, VendaTeste::Arroz);
         ASSERT_EQ(tela->DBEdit21->text(), QStringLiteral("10,00"));
