@@ -74,7 +74,9 @@ bool TFrmOrcamentoPdv::eventFilter(QObject *watched, QEvent *event)
 {
     const bool r = TFrmOrcamento::eventFilter(watched, event);
     // The unit price stays the table's: the field is shown, never typed.
-    if (watched == DBEdit21 && event->type() == QEvent::FocusIn) {
+    if (watched == DBEdit19 && event->type() == QEvent::FocusIn) {
+        m_precoConferido.reset(); // another line: its price is checked anew
+    } else if (watched == DBEdit21 && event->type() == QEvent::FocusIn) {
         DBEdit21->setReadOnly(true);
         PanelMensagem->setText(DicaPrecoPdv);
     } else if (watched == DBEdit21 && event->type() == QEvent::FocusOut) {
