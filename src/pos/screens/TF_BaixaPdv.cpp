@@ -97,6 +97,10 @@ TF_BaixaPdv::TF_BaixaPdv(QWidget *parent) : TF_Baixa(parent)
     if (auto *l = qobject_cast<QBoxLayout *>(layout())) {
         l->insertWidget(1, GroupFiscal);
         l->insertWidget(2, DBGrid2, 1);
+        // The lines take the room the back office's screen leaves empty.
+        for (int i = 0; i < l->count(); ++i)
+            if (l->itemAt(i)->spacerItem())
+                l->setStretch(i, 0);
     }
     resize(1010, 740);
 }
