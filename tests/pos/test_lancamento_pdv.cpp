@@ -313,7 +313,7 @@ TEST_F(CancelamentoCupomPdv, TheCouponOfTheLastNumberIsCancelledOnThePrinterThen
     EXPECT_EQ(d.value("CODVENDEDOR").toInt(), 0);
     EXPECT_EQ(linhasDeCaixa(cod), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?", {cod}).toInt(), 1);
-    EXPECT_EQ(estoque(1), 98); // its lines and stock stay
+    EXPECT_EQ(estoque(1), 100); // its lines stay, their stock comes back
     EXPECT_TRUE(Pdv::impressorasDoCaixa().cupomCancelado(coo));
     EXPECT_TRUE(bobina().join('\n').contains(QStringLiteral("CANCELAMENTO")));
     EXPECT_EQ(Ui::find<QComboBox>(tela.get(), "DBComboBox1")->currentText(), QStringLiteral("Cancelada"));
@@ -361,18 +361,29 @@ TEST_F(CancelamentoCupomPdv, ACouponThePrinterCannotCancelHereChangesNothing)
 TEST_F(LancamentoPdv, DeletionGivesStockBackByTheTransactionAndIsRefusedWithBookletRows)
 {
     abre();
+    const QString AvisoNota = QStringLiteral("As Transações com Sigla: [NF] (NOTA FISCAL)  \n"
+                                             "não podem ser excluídas, realize procedimento:\n"
+                                             "Escolha uma transação de devolução de cliente, \n"
+                                             "No caso do Usúario optar por sim, será cancelada \n"
+                                             "a NF e comissão do Vendedor.");
+    const QString NotaCancelada = QStringLiteral("A Nota Fiscal está Cancelada e excluíada do Caixa \nnão esqueça de "
+                                                 "realizar uma transação de devolução.");
     struct Caso {
         const char *nome;
         int transacao;
         bool carne;
         QStringList mensagens;
         double estoque; // of the product after the deletion (100 before the line of 3)
+        bool fica;      // the document is still there
     };
     const Caso casos[] = {
-        {"quotation: no stock moved", TrOrcamento, false, {Pergunta, "Orçamento/Venda excluido com sucesso !!!"}, 100},
+        {"quotation: no stock moved", TrOrcamento, false, {Pergunta, "Orçamento/Venda excluido com sucesso !!!"}, 100,
+         false},
         {"sale: stock given back", TrVenda, false, {Pergunta, CaixaFora, "Orçamento/Venda excluido com sucesso !!!"},
-         100},
-        {"booklet rows: refused", TrVenda, true, {Venda::Mensagem::ComParcelas}, 97},
+         100, false},
+        {"invoice: cancelled with its lines, stock given back", TrNota, false,
+         {AvisoNota, Pergunta, CaixaFora, NotaCancelada}, 100, true},
+        {"booklet rows: refused", TrVenda, true, {Venda::Mensagem::ComParcelas}, 97, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -387,7 +398,11 @@ TEST_F(LancamentoPdv, DeletionGivesStockBackByTheTransactionAndIsRefusedWithBook
         tecla(Qt::Key_F4);
         EXPECT_EQ(dialogs->texts(), c.mensagens);
         EXPECT_EQ(estoque(1), c.estoque);
-        EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO = ?", {cod}).toInt(), c.carne ? 1 : 0);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO = ?", {cod}).toInt(), c.fica ? 1 : 0);
+        if (c.fica && !c.carne) {
+            EXPECT_EQ(documento(cod).value("STATUS").toString(), QStringLiteral("Cancelada"));
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?", {cod}).toInt(), 1);
+        }
         exec("DELETE FROM CARNE");
     }
 }

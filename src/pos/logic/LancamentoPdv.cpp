@@ -156,7 +156,9 @@ ResultadoCancelamentoCupom cancelaCupomDocumento(QSqlDatabase db, int codigo, co
     const std::optional<Cabecalho> c = leCabecalho(tx, codigo);
     if (!c)
         throw DbError(QStringLiteral("Documento %1 não encontrado em ORCAMENTO.").arg(codigo));
-    const ResultadoExclusao excluido = ExcluiVenda(tx, codigo, a);
+    Ambiente pdv = a;
+    pdv.devolveEstoqueAoCancelar = true;
+    const ResultadoExclusao excluido = ExcluiVenda(tx, codigo, pdv);
     if (imp.tipo != ImpressoraBematech && imp.tipo != ImpressoraDaruma) {
         tx.rollback();
         ResultadoCancelamentoCupom r;

@@ -62,7 +62,8 @@ inline const QString CupomSemCancelamento =
 
 // Cancels the coupon of document `codigo` on the printer `imp` (Bematech:
 // its coupon number, then its cancel; Daruma: its last COO, then its
-// cancel) and the document with it (Venda::ExcluiVenda). The document's own
+// cancel) and the document with it (Venda::ExcluiVenda), its lines kept and
+// their stock given back. The document's own
 // refusals (booklet rows, already cancelled) throw DbError before the
 // printer is asked.
 ResultadoCancelamentoCupom cancelaCupomDocumento(QSqlDatabase db, int codigo, const ImpressorasVenda &imp,

@@ -24,6 +24,8 @@ using namespace TelaVenda;
 TFrmOrcamentoPdv::TFrmOrcamentoPdv(QWidget *parent) : TFrmOrcamento(parent), m_impressoras(&Pdv::impressorasDoCaixa)
 {
     edicao().usaGravador(&Pdv::GravaVendaPdv);
+    // A cancelled invoice gives its stock back at the till.
+    edicao().ajustaAmbiente([](Ambiente &a) { a.devolveEstoqueAoCancelar = true; });
     BtnExcluir->setText(QStringLiteral("&Cancelamento (F4)"));
     BtnExcluir->setToolTip(QStringLiteral(
         "Exclui Lançamento e Devolve para o Estoque, mas em caso de NF somente, cancela. (F4)"));

@@ -615,20 +615,26 @@ ResultadoExclusao ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a)
         throw DbError(Mensagem::JaCancelada);
     const std::optional<Transacao> t = leTransacao(tx, c.transacao);
     r.caixaExcluido = excluiLancamentosDaVenda(tx, codigo) > 0;
+    const QString efeito = t ? t->estoque : QString();
+    auto devolveEstoque = [&] {
+        std::map<std::pair<int, int>, double> moves;
+        const EfeitoEstoque ef = efeitoEstoque(AcaoEstoque::ExcluiDocumento, efeito);
+        for (const Linha &l : v.linhas)
+            if (ef.sinal != 0)
+                moves[{l.produto, c.empresa}] += ef.sinal * l.quantidade;
+        for (const auto &[k, delta] : moves)
+            if (delta != 0)
+                Estoque::movimenta(tx, k.first, k.second, delta,
+                                   Estoque::Movimento{ef.carimbo, a.hoje, Estoque::SemLinha::Cria, false});
+    };
     if (t && cancelaAoExcluir(t->sigla)) {
         marcaCancelada(tx, codigo, Status::Cancelada, QuitadoCancelado);
+        if (a.devolveEstoqueAoCancelar)
+            devolveEstoque();
         r.exclusao = Exclusao::Cancelada;
         return r;
     }
-    const QString efeito = t ? t->estoque : QString();
-    std::map<std::pair<int, int>, double> moves;
-    const EfeitoEstoque ef = efeitoEstoque(AcaoEstoque::ExcluiDocumento, efeito);
-    for (const Linha &l : v.linhas)
-        if (ef.sinal != 0)
-            moves[{l.produto, c.empresa}] += ef.sinal * l.quantidade;
-    for (const auto &[k, delta] : moves)
-        if (delta != 0)
-            Estoque::movimenta(tx, k.first, k.second, delta, Estoque::Movimento{ef.carimbo, a.hoje, Estoque::SemLinha::Cria, false});
+    devolveEstoque();
     excluiComLinhas(tx, codigo);
     r.exclusao = Exclusao::Excluida;
     return r;

@@ -88,6 +88,9 @@ struct Ambiente {
     // each to the cent) into COMIISAO and the cash rows (the till does; the
     // back office leaves it 0).
     bool comissaoDasLinhas = false;
+    // Whether cancelling an invoice or coupon gives its lines' stock back
+    // (the till's; the back office keeps it).
+    bool devolveEstoqueAoCancelar = false;
 };
 // The program's: DM's parameters and counter connection, the clock, the session.
 Ambiente ambienteDaSessao();

@@ -21,8 +21,11 @@ EdicaoVenda::EdicaoVenda(QSqlDatabase db, FonteAmbiente ambiente) : m_db(std::mo
 
 const Ambiente &EdicaoVenda::ambiente()
 {
-    if (!m_ambiente)
+    if (!m_ambiente) {
         m_ambiente = m_fonte();
+        if (m_ajuste)
+            m_ajuste(*m_ambiente);
+    }
     return *m_ambiente;
 }
 
