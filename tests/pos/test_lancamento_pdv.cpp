@@ -200,6 +200,9 @@ TEST_F(LancamentoPdv, APreSaleMovesTheCounterOnItsFirstSaveOnlyAndQuotationsAreN
     tela->resize(1024, 768);
     const int pv = novo(PlPrazo);
     EXPECT_EQ(tela->DBEdit11->text(), QStringLiteral("57"));
+    // The counter set back meanwhile (a restored backup): the save writes
+    // the pre-sale's number into it again.
+    exec("UPDATE NEXT SET PEDIDO_CLIENTE = 50");
     if (const QString png = qEnvironmentVariable("VENDRAL_PNG"); !png.isEmpty())
         Ui::grab(tela.get(), png + QStringLiteral("/lancamento_pdv.png"));
     tecla(Qt::Key_F2);
