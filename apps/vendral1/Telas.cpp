@@ -23,12 +23,15 @@
 #include "pos/screens/ProdutosPdvEstoque.h"
 #include "pos/screens/RelatoriosProdutoPdv.h"
 #include "pos/screens/TFormPDV.h"
+#include "pos/screens/TFrmCadClientePdv.h"
+#include "pos/screens/TF_BaixaPdv.h"
 #include "pos/screens/TFrmArquivosEletronicos.h"
 #include "pos/screens/TFrmGerarSintegraPdv.h"
 #include "pos/screens/TFrmGerenciaCaixaPdv.h"
 #include "pos/screens/TFrmLancaCaixaPdv.h"
 #include "pos/screens/TFrmMenssagem.h"
 #include "pos/screens/TFrmSped.h"
+#include "pos/screens/TFrmOrcamentoPdv.h"
 #include "pos/screens/TFrmVendralPed.h"
 #include "pos/screens/TfrmElginMemoriaFiscal.h"
 #include "ui/RegistroTelas.h"
@@ -80,6 +83,13 @@ void registraTelasPdv()
                             [](QWidget *parent) -> QWidget * { return new TFrmRelProdutosPdv(parent); });
     RegistroTelas::registra(QStringLiteral("TFrmResumoProduto"),
                             [](QWidget *parent) -> QWidget * { return new TFrmResumoProdutoPdv(parent); });
+    // The sale entry as the till has it (its default transaction, coupons cancelled on the printer).
+    RegistroTelas::registra(QStringLiteral("TFrmOrcamento"),
+                            [](QWidget *parent) -> QWidget * { return new TFrmOrcamentoPdv(parent); });
+    RegistroTelas::registra(QStringLiteral("TFrmCadCliente"),
+                            [](QWidget *parent) -> QWidget * { return new TFrmCadClientePdv(parent); });
+    RegistroTelas::registra(QStringLiteral("TF_Baixa"),
+                            [](QWidget *parent) -> QWidget * { return new TF_BaixaPdv(parent); });
 }
 
 void instalaPassosFiscaisPdv()

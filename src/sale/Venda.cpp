@@ -928,11 +928,13 @@ void gravaRetornoNFe(Transaction &tx, int codigo, const RetornoNFe &r)
                              colunas),
                      v);
     } else {
-        const QVariantList novos{r.totalIcms.paraBanco(), r.totalBase.paraBanco(), QStringLiteral("")};
+        // The till's text: VAL_PAGO is the cash the till was given for the
+        // sale, never the tax base.
+        const QVariantList novos{r.totalIcms.paraBanco(), QStringLiteral("")};
         Sql::executa(tx,
-                     seMudou(QStringLiteral("UPDATE ORCAMENTO SET TOTAL_ICMS = ?, VAL_PAGO = ?, SM_CHAVEACESSO_NF = ? "
+                     seMudou(QStringLiteral("UPDATE ORCAMENTO SET TOTAL_ICMS = ?, SM_CHAVEACESSO_NF = ? "
                                             "WHERE CODORCAMENTO = ?"),
-                             {QStringLiteral("TOTAL_ICMS"), QStringLiteral("VAL_PAGO"), QStringLiteral("SM_CHAVEACESSO_NF")}),
+                             {QStringLiteral("TOTAL_ICMS"), QStringLiteral("SM_CHAVEACESSO_NF")}),
                      novos + QVariantList{codigo} + novos);
     }
 }

@@ -430,20 +430,25 @@ void TFrmCadCliente::BtnNovoClienteClick()
 
 // ---- save ------------------------------------------------------------------------------
 
+QString TFrmCadCliente::semAcento(const QString &texto) const
+{
+    return RetiraAcento(texto);
+}
+
 void TFrmCadCliente::removeAcentos()
 {
     for (const char *coluna : {"NOME_CLI", "APELIDO", "RUA", "BAIRRO"})
         if (QLineEdit *e = edit(QString::fromLatin1(coluna)))
-            e->setText(RetiraAcento(e->text()));
+            e->setText(semAcento(e->text()));
     if (auto *memo = qobject_cast<QPlainTextEdit *>(controleDe(QStringLiteral("COMPLEMENTO"))))
-        memo->setPlainText(RetiraAcento(memo->toPlainText()));
+        memo->setPlainText(semAcento(memo->toPlainText()));
     // The city is a choice of the list; a text the list lacks loses its
     // accents in the row.
     const QVariant cidade = tabela().valor(QStringLiteral("CIDADE"));
-    if (!cidade.isNull() && RetiraAcento(cidade.toString()) != cidade.toString()) {
-        tabela().setValor(QStringLiteral("CIDADE"), RetiraAcento(cidade.toString()));
+    if (!cidade.isNull() && semAcento(cidade.toString()) != cidade.toString()) {
+        tabela().setValor(QStringLiteral("CIDADE"), semAcento(cidade.toString()));
         QComboBox *c = combo("CIDADE");
-        const int i = c->findData(RetiraAcento(cidade.toString()));
+        const int i = c->findData(semAcento(cidade.toString()));
         if (i >= 0)
             c->setCurrentIndex(i);
     }

@@ -84,6 +84,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    // How the save cleans the client's texts of accents (the till keeps the
+    // punctuation the back office blanks).
+    virtual QString semAcento(const QString &texto) const;
 
 private:
     bool codigoDigitado() const;

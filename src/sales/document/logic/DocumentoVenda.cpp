@@ -538,8 +538,12 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
         throw DbError(recusa);
 
     // The commission is the sum of the lines' commission values, which the
-    // back office does not compute: it stays 0.
+    // back office does not compute: it stays 0 there.
     c.comissao = Dinheiro();
+    if (a.comissaoDasLinhas)
+        for (const Linha &l : e.doc.linhas)
+            c.comissao += Dinheiro::doCalculo(Dinheiro::deReais(l.quantidade * l.comissao, Dinheiro::Arredonda::MeioParaLonge),
+                                              QStringLiteral("A comissão da linha"));
 
     // A stored document whose lines were posted but which was never saved
     // (its QUITADO is set by every save) gets what a first save gives it.
@@ -611,20 +615,26 @@ ResultadoExclusao ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a)
         throw DbError(Mensagem::JaCancelada);
     const std::optional<Transacao> t = leTransacao(tx, c.transacao);
     r.caixaExcluido = excluiLancamentosDaVenda(tx, codigo) > 0;
+    const QString efeito = t ? t->estoque : QString();
+    auto devolveEstoque = [&] {
+        std::map<std::pair<int, int>, double> moves;
+        const EfeitoEstoque ef = efeitoEstoque(AcaoEstoque::ExcluiDocumento, efeito);
+        for (const Linha &l : v.linhas)
+            if (ef.sinal != 0)
+                moves[{l.produto, c.empresa}] += ef.sinal * l.quantidade;
+        for (const auto &[k, delta] : moves)
+            if (delta != 0)
+                Estoque::movimenta(tx, k.first, k.second, delta,
+                                   Estoque::Movimento{ef.carimbo, a.hoje, Estoque::SemLinha::Cria, false});
+    };
     if (t && cancelaAoExcluir(t->sigla)) {
         marcaCancelada(tx, codigo, Status::Cancelada, QuitadoCancelado);
+        if (a.devolveEstoqueAoCancelar)
+            devolveEstoque();
         r.exclusao = Exclusao::Cancelada;
         return r;
     }
-    const QString efeito = t ? t->estoque : QString();
-    std::map<std::pair<int, int>, double> moves;
-    const EfeitoEstoque ef = efeitoEstoque(AcaoEstoque::ExcluiDocumento, efeito);
-    for (const Linha &l : v.linhas)
-        if (ef.sinal != 0)
-            moves[{l.produto, c.empresa}] += ef.sinal * l.quantidade;
-    for (const auto &[k, delta] : moves)
-        if (delta != 0)
-            Estoque::movimenta(tx, k.first, k.second, delta, Estoque::Movimento{ef.carimbo, a.hoje, Estoque::SemLinha::Cria, false});
+    devolveEstoque();
     excluiComLinhas(tx, codigo);
     r.exclusao = Exclusao::Excluida;
     return r;

@@ -84,6 +84,13 @@ struct Ambiente {
     // parameters database too (the data module's connection, usable from
     // the program's main thread only).
     bool registraParametros = true;
+    // Whether the save sums the lines' commission (QUANTIDADE x COMISSAO,
+    // each to the cent) into COMIISAO and the cash rows (the till does; the
+    // back office leaves it 0).
+    bool comissaoDasLinhas = false;
+    // Whether cancelling an invoice or coupon gives its lines' stock back
+    // (the till's; the back office keeps it).
+    bool devolveEstoqueAoCancelar = false;
 };
 // The program's: DM's parameters and counter connection, the clock, the session.
 Ambiente ambienteDaSessao();

@@ -21,8 +21,11 @@ EdicaoVenda::EdicaoVenda(QSqlDatabase db, FonteAmbiente ambiente) : m_db(std::mo
 
 const Ambiente &EdicaoVenda::ambiente()
 {
-    if (!m_ambiente)
+    if (!m_ambiente) {
         m_ambiente = m_fonte();
+        if (m_ajuste)
+            m_ajuste(*m_ambiente);
+    }
     return *m_ambiente;
 }
 
@@ -460,7 +463,9 @@ Resultado<ResultadoGravacao> EdicaoVenda::grava(const DocumentoVenda &v, bool pr
         // changed them while the sale was typed.
         m_ambiente.reset();
         const Ambiente &a = ambiente();
-        emTransacao(m_db, [&](Transaction &tx) { r = GravaVenda(tx, v, primeiraGravacao, a); });
+        emTransacao(m_db, [&](Transaction &tx) {
+            r = m_gravador ? m_gravador(tx, v, primeiraGravacao, a) : GravaVenda(tx, v, primeiraGravacao, a);
+        });
     } catch (const DbError &e) {
         return Recusa{e.text(), campoDaRecusa(e.text())};
     }

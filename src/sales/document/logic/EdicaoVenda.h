@@ -202,6 +202,14 @@ public:
     // it is a warning naming the field to go back to (campoDaRecusa), and
     // nothing is written.
     Resultado<ResultadoGravacao> grava(const DocumentoVenda &v, bool primeiraGravacao);
+    // What the save runs inside its transaction: GravaVenda unless a screen
+    // gives its own (the till's save is GravaVenda and its own steps).
+    using Gravador =
+        std::function<ResultadoGravacao(Transaction &, const DocumentoVenda &, bool, const Ambiente &)>;
+    void usaGravador(Gravador g) { m_gravador = std::move(g); }
+    // What a screen changes in the environment it is given (the till's
+    // commission and cancellation), applied whenever it is read.
+    void ajustaAmbiente(std::function<void(Ambiente &)> ajuste) { m_ajuste = std::move(ajuste); m_ambiente.reset(); }
     // Whether the saved document `c` goes on to its receivables: a term
     // transaction that is no quotation, on a plan that makes them. DbError.
     bool fazDuplicatas(const Cabecalho &c);
@@ -216,6 +224,8 @@ private:
 
     QSqlDatabase m_db;
     FonteAmbiente m_fonte;
+    Gravador m_gravador;
+    std::function<void(Ambiente &)> m_ajuste;
     std::optional<Ambiente> m_ambiente;
     QHash<int, std::optional<Transacao>> m_transacoes;
     std::optional<std::pair<int, std::optional<Cliente>>> m_cliente;

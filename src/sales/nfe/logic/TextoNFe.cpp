@@ -39,6 +39,10 @@ namespace {
 
 using RateioDesconto::divideMeioPar;
 
+// The ICMS substitution rate of the text, in hundredths of a per cent
+// (3,40 %): its base times this, and the rate printed in record N03.
+constexpr qint64 AliquotaSubstituicao = 340;
+
 // A double to whole units of 1/escala, halves to even.
 qint64 emUnidades(double valor, double escala)
 {
@@ -200,7 +204,8 @@ TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAc
     L << QStringLiteral("NOTAFISCAL|1");
     L << semControle(d.nfeA1.left(10)) + chave;
 
-    QString cnf = QString::number(d.codOrcamento).left(1) + QStringLiteral("2701499");
+    QString cnf = QString::number(d.codOrcamento).left(1)
+                  + (opcoes.municipioDaEmpresa ? campo(d.codMunicipio.trimmed()) : QStringLiteral("2701499"));
     QString b1 = semControle(d.nfeB1.left(25));
     if (!chave.isEmpty()) {
         // The number code and the check digit are the key's own, so that
@@ -269,7 +274,7 @@ TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAc
             // ICMS and substitution (3.4 per cent) in units of 0.0001 first,
             // then each printed to the cent.
             const qint64 icms = divideMeioPar(__int128(base) * aliquotas[i], 10000);
-            const qint64 st = divideMeioPar(__int128(base) * 34, 1000);
+            const qint64 st = divideMeioPar(__int128(base) * AliquotaSubstituicao, 10000);
             c.base = divideMeioPar(base, 100);
             c.icms = divideMeioPar(icms, 100);
             c.st = divideMeioPar(st, 100);
@@ -282,7 +287,7 @@ TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAc
         const QString grupo = campo(it.grupo.trimmed());
         const QString baseT = centavos(c.base), aliq = centavos(aliquotas[i]), icmsT = centavos(c.icms);
         const QString n03 = QStringLiteral("N03|0|10|3|") + baseT + bar + aliq + bar + icmsT + QStringLiteral("|0|||")
-                            + baseT + QStringLiteral("|3.40|") + centavos(c.st) + bar;
+                            + baseT + bar + centavos(AliquotaSubstituicao) + bar + centavos(c.st) + bar;
         const QString comum = QStringLiteral("N") + grupo + QStringLiteral("|0|") + cst + QStringLiteral("|3|") + baseT
                               + bar + aliq + bar + icmsT + QStringLiteral("|0|||0.00|0.00|0.00|");
         const QChar primeiro = cst.isEmpty() ? QChar() : cst.at(0);

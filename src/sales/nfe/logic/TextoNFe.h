@@ -47,13 +47,16 @@ namespace Venda {
 // point of sale reads model and series from the document, builds no key
 // (record A carries none, the document's key is emptied) and only reads the
 // lines.
+// Without a key, the till's record B carries the first digit of the
+// document's key and the company's city code as its number code.
 struct OpcoesTextoNFe {
     bool modeloSerieDoDocumento = false;
     bool comChave = true;
     bool gravaItens = true;
+    bool municipioDaEmpresa = false;
 
     static OpcoesTextoNFe retaguarda() { return {}; }
-    static OpcoesTextoNFe caixa() { return {true, false, false}; }
+    static OpcoesTextoNFe caixa() { return {true, false, false, true}; }
 };
 
 // One line of the document, with its product and tax situation looked up.

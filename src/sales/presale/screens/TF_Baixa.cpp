@@ -321,6 +321,7 @@ bool TF_Baixa::mostra(int codigo)
     DBEdit10->setText(dataTexto(c.dtPriParcela));
     DBEdit17->setText(c.pafDocPv ? QString::number(*c.pafDocPv) : QString());
     atualizaEstado();
+    documentoMostrado(*v);
     return true;
 }
 

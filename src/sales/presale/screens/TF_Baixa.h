@@ -62,6 +62,8 @@ public slots:
     void BitBtn3Click();
 
 protected:
+    // After document `v` is shown (the till shows more of it).
+    virtual void documentoMostrado(const Venda::VistaBaixa &v) { Q_UNUSED(v); }
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
