@@ -490,7 +490,11 @@ TEST_F(Carnes, TwoWorkstationsPayingOneInstalmentStoreOnePayment)
     p.hora = QStringLiteral("10:00:00");
     p.regras = {.multa = 2, .juroMensal = 3};
     p.hoje = Hoje;
-    EXPECT_EQ(outra.executa([&](Transaction &tx) { Carne::registraPagamento(tx, p); }), QString());
+    EXPECT_EQ(outra.executa([&](Transaction &tx) {
+                  if (const auto r = Carne::registraPagamento(tx, p); !r)
+                      throw DbError(r.recusa().mensagem);
+              }),
+              QString());
     // This workstation confirms while the other still holds the instalment;
     // the other commits as soon as this one waits for it.
     outra.confirmaQuandoEsperando(QStringLiteral("UPDATE CARNE SET SITUACAO"));
@@ -525,7 +529,7 @@ TEST_F(Carnes, TheFineIsOnTheBalanceOverdue)
     abreCaixa(Hoje.addDays(-10));
     {
         Transaction tx(db());
-        Carne::registraPagamento(tx, p);
+        ASSERT_TRUE(Carne::registraPagamento(tx, p).ok());
         tx.commit();
     }
     auto f = abreCarne();
@@ -608,13 +612,11 @@ TEST_F(Carnes, AnEarlierPaymentDateWithoutReleaseWritesNothing)
     p.hora = QStringLiteral("10:00:00");
     p.regras = {.multa = 2, .juroMensal = 3};
     p.hoje = Hoje;
-    try {
+    {
         Transaction tx(db());
-        Carne::registraPagamento(tx, p);
-        tx.commit();
-        ADD_FAILURE() << "no refusal";
-    } catch (const DbError &e) {
-        EXPECT_EQ(e.text(), Carne::mensagemDataAnterior());
+        const Resultado<Carne::PagamentoRegistrado> r = Carne::registraPagamento(tx, p);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.recusa().mensagem, Carne::mensagemDataAnterior());
     }
     EXPECT_EQ(pagamentos(), 0);
     EXPECT_EQ(carne("SITUACAO", 1).toString(), QStringLiteral("Nao Paga"));

@@ -191,7 +191,7 @@ TEST_F(DocumentoVendaTest, TheCheckedStockRefusesAnExitAboveTheStockButNotQuotat
     for (int i = 0; i < 10; ++i)
         v.linhas << linha(v, Furadeira, 1);
     const Venda::Ambiente a = ambiente();
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, a); }),
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, v, a); }),
               Venda::Mensagem::estoqueInsuficiente(10));
     EXPECT_EQ(estoque(Furadeira), 10);
     EXPECT_FALSE(scalar("SELECT 1 FROM ORCAMENTO WHERE CODORCAMENTO = ?", {v.cabecalho.codigo}).isValid());
@@ -208,19 +208,19 @@ TEST_F(DocumentoVendaTest, TheCheckedStockRefusesAnExitAboveTheStockButNotQuotat
     p = posta(p);
     EXPECT_EQ(estoque(Parafuso), 2);
     p.linhas[0].quantidade = 120;
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, p, a); }), Venda::Mensagem::estoqueInsuficiente(2));
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, p, a); }), Venda::Mensagem::estoqueInsuficiente(2));
     EXPECT_EQ(estoque(Parafuso), 2);
 
     // A product without a stock row of the company.
     exec("DELETE FROM ESTOQUE WHERE EST_CODIGO_PRO = 1");
     DocumentoVenda w = novo(TrVenda, PlVista);
     w.linhas << linha(w, Parafuso, 1);
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, w, a); }), Venda::Mensagem::SemEstoque);
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, w, a); }), Venda::Mensagem::SemEstoque);
 
     // Quotations ("OR") and entries are not checked.
     DocumentoVenda q = novo(TrOrcamento, PlVista);
     q.linhas << linha(q, Furadeira, 50);
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, q, a); }), QString());
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, q, a); }), QString());
 }
 
 TEST_F(DocumentoVendaTest, NewLinesAreCheckedBeforeAnythingIsWritten)
@@ -245,7 +245,7 @@ TEST_F(DocumentoVendaTest, NewLinesAreCheckedBeforeAnythingIsWritten)
         DocumentoVenda v = novo(TrVenda, PlVista);
         v.linhas << linha(v, Parafuso, 1);
         c.muda(v);
-        EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, a); }), c.mensagem);
+        EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, v, a); }), c.mensagem);
     }
     EXPECT_EQ(estoque(Parafuso), 100);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS").toInt(), 0);
@@ -254,7 +254,7 @@ TEST_F(DocumentoVendaTest, NewLinesAreCheckedBeforeAnythingIsWritten)
     exec("UPDATE TIPODOCUMENTO SET QTD_ITENS = 0 WHERE CODIGO = ?", {TrVenda});
     DocumentoVenda v = novo(TrVenda, PlVista);
     v.linhas << linha(v, Parafuso, 1);
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, a); }), Venda::Mensagem::TransacaoSemItens);
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, v, a); }), Venda::Mensagem::TransacaoSemItens);
 
     // A document with booklet instalments takes no further line.
     exec("UPDATE TIPODOCUMENTO SET QTD_ITENS = 10 WHERE CODIGO = ?", {TrVenda});
@@ -263,7 +263,7 @@ TEST_F(DocumentoVendaTest, NewLinesAreCheckedBeforeAnythingIsWritten)
     c = posta(c);
     exec("INSERT INTO CARNE (COD_CARNE, NUM_PRES, SITUACAO) VALUES (?, 1, 'Nao Paga')", {c.cabecalho.codigo});
     c.linhas << linha(c, Parafuso, 1);
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, c, a); }), Venda::Mensagem::ComCarne);
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, c, a); }), Venda::Mensagem::ComCarne);
 }
 
 TEST_F(DocumentoVendaTest, AnotherStockEffectIsRefusedWhileLinesAreStored)
@@ -273,7 +273,7 @@ TEST_F(DocumentoVendaTest, AnotherStockEffectIsRefusedWhileLinesAreStored)
     v = posta(v);
     v.cabecalho.transacao = TrOrcamento;
     const Venda::Ambiente a = ambiente();
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, a); }), Venda::Mensagem::TransacaoComItens);
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, v, a); }), Venda::Mensagem::TransacaoComItens);
     EXPECT_EQ(scalar("SELECT CODDOCUMENTO FROM ORCAMENTO WHERE CODORCAMENTO = ?", {v.cabecalho.codigo}).toInt(), TrVenda);
     // Another transaction of the same effect is fine.
     v.cabecalho.transacao = TrVendaPrazo;
@@ -410,12 +410,12 @@ TEST_F(DocumentoVendaTest, AnInvoiceIsNotaFiscalAndItsNumberNeverRunsBackwards)
     DocumentoVenda repetida = novo(TrNota, PlVista, ClientePR, QStringLiteral("120"));
     repetida.linhas << linha(repetida, Parafuso, 1);
     const Venda::Ambiente a = ambiente();
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, repetida, a); }), Venda::Mensagem::NotaRepetida);
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, repetida, true, a); }),
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, repetida, a); }), Venda::Mensagem::NotaRepetida);
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, repetida, true, a); }),
               Venda::Mensagem::NotaRepetida);
     for (const char *numero : {"12A", "0", "1000000000"}) {
         repetida.cabecalho.numDoc = QString::fromLatin1(numero);
-        EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, repetida, true, a); }),
+        EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, repetida, true, a); }),
                   Venda::Mensagem::NotaNaoNumerica)
             << numero;
     }
@@ -454,7 +454,7 @@ TEST_F(DocumentoVendaTest, TheSaveRefusesInItsOrderAndWritesNothing)
         DocumentoVenda v = novo(TrVenda, PlVista);
         v.linhas << linha(v, Parafuso, 1);
         c.muda(v);
-        EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, v, true, a); }), c.mensagem);
+        EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, v, true, a); }), c.mensagem);
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0").toInt(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
@@ -464,7 +464,7 @@ TEST_F(DocumentoVendaTest, TheSaveRefusesInItsOrderAndWritesNothing)
     exec("UPDATE CLIENTE SET UF = NULL WHERE COD_CLI = 0");
     DocumentoVenda consumidor = novo(TrVenda, PlVista, 0);
     consumidor.linhas << linha(consumidor, Parafuso, 1);
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, consumidor, true, a); }), QString());
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, consumidor, true, a); }), QString());
 }
 
 // Numbers no sale can hold, handed to the save directly (as another screen
@@ -518,8 +518,8 @@ TEST_F(DocumentoVendaTest, ImpossibleNumbersAreRefusedByTheSaveAndWriteNothing)
         DocumentoVenda v = novo(TrVenda, PlVista);
         v.linhas << linha(v, Parafuso, 1) << linha(v, Furadeira, 1); // 10,00 + 250,00
         c.muda(v);
-        EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, v, true, a); }), c.mensagem);
-        EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, a); }), c.mensagem);
+        EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, v, true, a); }), c.mensagem);
+        EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, v, a); }), c.mensagem);
         DocumentoVenda semLinha = v;
         const Linha nova = semLinha.linhas.takeFirst();
         // Posting one line: the line taken off is the one checked (the
@@ -527,7 +527,7 @@ TEST_F(DocumentoVendaTest, ImpossibleNumbersAreRefusedByTheSaveAndWriteNothing)
         const QString nome = QString::fromLatin1(c.nome);
         if (nome.startsWith(QLatin1String("a serial")) || nome.startsWith(QLatin1String("discount above")))
             continue;
-        EXPECT_EQ(recusa([&](Transaction &tx) { Venda::LancaLinha(tx, semLinha, nova, true, a); }), c.mensagem);
+        EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::LancaLinha(tx, semLinha, nova, true, a); }), c.mensagem);
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0").toInt(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS").toInt(), 0);
@@ -540,7 +540,7 @@ TEST_F(DocumentoVendaTest, ImpossibleNumbersAreRefusedByTheSaveAndWriteNothing)
     v.linhas << linha(v, Parafuso, 1);
     v.cabecalho.desconto = reais("10,00");
     v.cabecalho.taxaJuros = 99.99;
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, v, true, a); }), QString());
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, v, true, a); }), QString());
 }
 
 // With the stock held (ESTOQUEN "NAO"), an exit a fraction above what is on
@@ -551,12 +551,12 @@ TEST_F(DocumentoVendaTest, TheStockHeldRefusesAFractionAboveIt)
     exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 99 WHERE EST_CODIGO_PRO = ?", {Parafuso});
     DocumentoVenda v = novo(TrVenda, PlVista);
     v.linhas << linha(v, Parafuso, 99.4);
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, ambiente()); }),
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, v, ambiente()); }),
               Venda::Mensagem::estoqueInsuficiente(99));
     EXPECT_EQ(estoque(Parafuso), 99);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS").toInt(), 0);
     v.linhas[0].quantidade = 99;
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, ambiente()); }), QString());
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, v, ambiente()); }), QString());
     EXPECT_EQ(estoque(Parafuso), 0);
 }
 
@@ -570,12 +570,12 @@ TEST_F(DocumentoVendaTest, APreSaleNumberUsedByTheSameTransactionAndCompanyIsRef
     Venda::numeraPreVenda(a2.cabecalho, 31);
     a2.linhas << linha(a2, Parafuso, 1);
     const Venda::Ambiente a = ambiente();
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, a2, a); }), Venda::Mensagem::PreVendaRepetida);
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, a2, true, a); }), Venda::Mensagem::PreVendaRepetida);
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, a2, a); }), Venda::Mensagem::PreVendaRepetida);
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, a2, true, a); }), Venda::Mensagem::PreVendaRepetida);
     // Another company may use it.
     exec("INSERT INTO EMPRESA (CODEMPRESA, NOME1) VALUES (2, 'FILIAL')");
     a2.cabecalho.empresa = 2;
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, a2, true, a); }), QString());
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, a2, true, a); }), QString());
 }
 
 TEST_F(DocumentoVendaTest, ADocumentSavedWithoutLinesIsDeletedAndGivesItsStockBack)
@@ -600,7 +600,7 @@ TEST_F(DocumentoVendaTest, DeletingGivesStockBackCancelsInvoicesAndIsRefusedWith
 {
     const Venda::Ambiente a = ambiente();
     auto exclui = [&](int cod) {
-        return emUmaTransacao([&](Transaction &tx) { return Venda::ExcluiVenda(tx, cod, a); });
+        return valorDe(emUmaTransacao([&](Transaction &tx) { return Venda::ExcluiVenda(tx, cod, a); }));
     };
     // A sale: stock back, lines, document and cash row gone.
     const DocumentoVenda venda = vendaSalva();
@@ -635,13 +635,13 @@ TEST_F(DocumentoVendaTest, DeletingGivesStockBackCancelsInvoicesAndIsRefusedWith
               QStringLiteral("Cancelada|C|0"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?", {n.cabecalho.codigo}).toInt(), 1);
     EXPECT_EQ(estoque(Parafuso), 97);
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::ExcluiVenda(tx, n.cabecalho.codigo, a); }),
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::ExcluiVenda(tx, n.cabecalho.codigo, a); }),
               Venda::Mensagem::JaCancelada);
 
     // A document with booklet instalments stays, and so does its cash row.
     const DocumentoVenda comCarne = vendaSalva();
     exec("INSERT INTO CARNE (COD_CARNE, NUM_PRES, SITUACAO) VALUES (?, 1, 'Nao Paga')", {comCarne.cabecalho.codigo});
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::ExcluiVenda(tx, comCarne.cabecalho.codigo, a); }),
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::ExcluiVenda(tx, comCarne.cabecalho.codigo, a); }),
               Venda::Mensagem::ComParcelas);
     EXPECT_EQ(linhasDeCaixa(comCarne.cabecalho.codigo), 1);
 
@@ -680,7 +680,7 @@ TEST_F(DocumentoVendaTest, TheDownPaymentIsOneCashRowOfItsOwnThatFollowsItsAmoun
     const Venda::Ambiente a = ambiente();
     r = grava(r.documento, false);
     EXPECT_EQ(r.entrada.entrada, Venda::Entrada::JaNoCaixa);
-    EXPECT_EQ(emUmaTransacao([&](Transaction &tx) { return Venda::LancaEntrada(tx, cod, a); }).entrada,
+    EXPECT_EQ(valorDe(emUmaTransacao([&](Transaction &tx) { return Venda::LancaEntrada(tx, cod, a); })).entrada,
               Venda::Entrada::JaNoCaixa);
     EXPECT_EQ(linhasDeCaixa(cod), 1);
 
@@ -696,7 +696,7 @@ TEST_F(DocumentoVendaTest, TheDownPaymentIsOneCashRowOfItsOwnThatFollowsItsAmoun
     r = grava(w, false);
     EXPECT_EQ(r.entrada.entrada, Venda::Entrada::Retirada);
     EXPECT_EQ(linhasDeCaixa(cod), 0);
-    EXPECT_EQ(emUmaTransacao([&](Transaction &tx) { return Venda::LancaEntrada(tx, cod, a); }).entrada,
+    EXPECT_EQ(valorDe(emUmaTransacao([&](Transaction &tx) { return Venda::LancaEntrada(tx, cod, a); })).entrada,
               Venda::Entrada::Nenhuma);
 }
 

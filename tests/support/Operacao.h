@@ -1,10 +1,12 @@
 #pragma once
 // A business operation run the way a screen runs it for one user action: a
 // transaction on the shop connection, the operation, the commit. What the
-// operation throws leaves the transaction rolled back.
+// operation throws, or a refusal it returns, leaves the transaction rolled
+// back.
 #include "core/DataModule.h"
 #include "core/Transaction.h"
 
+#include <gtest/gtest.h>
 #include <type_traits>
 #include <utility>
 
@@ -17,7 +19,39 @@ auto emUmaTransacao(F &&operacao)
         tx.commit();
     } else {
         auto resultado = operacao(tx);
+        if constexpr (requires { resultado.ok(); }) {
+            if (!resultado.ok())
+                return resultado;
+        }
         tx.commit();
         return resultado;
+    }
+}
+
+// The value of a checked operation that had to go through: a refusal fails
+// the test with its message, and stops it (thrown as DbError).
+template <class T>
+T valorDe(Resultado<T> r)
+{
+    if (!r.ok()) {
+        ADD_FAILURE() << "refused: " << r.recusa().mensagem.toStdString();
+        throw DbError(r.recusa().mensagem);
+    }
+    return std::move(r.valor());
+}
+// The value, or the refusal thrown as DbError for a caller that collects
+// what each of several workstations met (no test failure by itself).
+template <class T>
+T valorOuLanca(Resultado<T> r)
+{
+    if (!r.ok())
+        throw DbError(r.recusa().mensagem);
+    return std::move(r.valor());
+}
+inline void valorDe(const Resultado<> &r)
+{
+    if (!r.ok()) {
+        ADD_FAILURE() << "refused: " << r.recusa().mensagem.toStdString();
+        throw DbError(r.recusa().mensagem);
     }
 }

@@ -309,7 +309,7 @@ QUrl EnderecoEmail(const QString &email)
 
 const QStringList &ChavesPesquisaVenda()
 {
-    static const QStringList chaves{QStringLiteral("Código"),   QStringLiteral("Nome/Razão Social"),
+    static const QStringList chaves{QStringLiteral("Código"),   ChaveNomeVenda,
                                     QStringLiteral("Codinome/Fantasia"), QStringLiteral("TELEFONE"),
                                     QStringLiteral("CIDADE"),   QStringLiteral("UF"),
                                     QStringLiteral("CPF/CNPJ"), QStringLiteral("Consulta por Trecho")};
@@ -332,7 +332,7 @@ Consulta ConsultaPesquisaVenda(const QString &chave, const QString &texto)
             return {{}, {}, MsgCodigoNumerico};
         return sql(QStringLiteral("COD_CLI = ?"), int(n));
     }
-    if (chave == QStringLiteral("Nome/Razão Social"))
+    if (chave == ChaveNomeVenda)
         return sql(QStringLiteral("NOME_CLI STARTING WITH ?"), t, QStringLiteral("NOME_CLI"));
     if (chave == QLatin1String("Codinome/Fantasia"))
         return sql(QStringLiteral("APELIDO STARTING WITH ?"), t, QStringLiteral("APELIDO"));

@@ -130,6 +130,7 @@ Consulta ConsultaPorNome(const QString &inicio);
 // text. The columns are those of ColunasPesquisa().
 const QStringList &ChavesPesquisaVenda();
 inline const QString ChavePadraoVenda = QStringLiteral("Codinome/Fantasia");
+inline const QString ChaveNomeVenda = QStringLiteral("Nome/Razão Social");
 Consulta ConsultaPesquisaVenda(const QString &chave, const QString &texto);
 
 // ---- e-mail -----------------------------------------------------------------

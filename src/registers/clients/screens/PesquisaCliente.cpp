@@ -34,8 +34,13 @@ std::optional<int> pesquisa(const QStringList &chaves, const QString &selecionad
 
 std::optional<int> pesquisaCliente(QWidget *parent)
 {
+    return pesquisaCliente(parent, ChavePadraoVenda);
+}
+
+std::optional<int> pesquisaCliente(QWidget *parent, const QString &chave)
+{
     const std::optional<int> cod =
-        pesquisa(ChavesPesquisaVenda(), ChavePadraoVenda, &ConsultaPesquisaVenda, ColunasPesquisa(), QStringLiteral("COD_CLI"));
+        pesquisa(ChavesPesquisaVenda(), chave, &ConsultaPesquisaVenda, ColunasPesquisa(), QStringLiteral("COD_CLI"));
     if (!cod)
         return std::nullopt;
     try {
