@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QTabWidget>
+#include <functional>
+#include <optional>
 #include <QTableView>
 
 namespace {
@@ -459,3 +461,49 @@ TEST_F(Baixa, Screenshots)
 }
 
 } // namespace
+
+// The closing's and the invoice's refusals are returned, not thrown, and
+// nothing of the document changes.
+TEST_F(Baixa, TheRefusalsAreReturned)
+{
+    const int cod = preVenda();
+    const QVariantMap antes = documento(cod);
+    Transacao cupom;
+    cupom.sigla = Sigla::CupomFiscal;
+    NotaDaPreVenda semCfop;
+    semCfop.codigo = cod;
+    semCfop.transacao = TrNota;
+    semCfop.numero = QStringLiteral("4321");
+    semCfop.cfop = QStringLiteral("0000");
+    auto semValor = [](const auto &r) { return r.ok() ? Resultado<>() : Resultado<>(r.recusa()); };
+    struct Caso {
+        const char *nome;
+        std::function<Resultado<>(Transaction &)> operacao;
+        QString mensagem;
+    } const casos[] = {
+        {"a closing transaction not registered",
+         [&](Transaction &tx) {
+             Ambiente a = ambiente();
+             a.parametros.transacaoBaixa = 999;
+             return semValor(FechaPreVenda(tx, cod, a));
+         },
+         MensagemBaixa::TransacaoBaixaAusente},
+        {"a fiscal coupon's document", [&](Transaction &) { return ConfereEmissao(cupom); }, MensagemBaixa::CupomFiscal},
+        {"no invoice transaction", [&](Transaction &) { return ConfereTransacaoNota(std::nullopt); },
+         MensagemBaixa::SomenteNota},
+        {"a CFOP that is no exit", [&](Transaction &tx) { return GravaNotaDaPreVenda(tx, semCfop); },
+         MensagemBaixa::CfopIncompativel},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Transaction tx(db());
+        std::optional<Resultado<>> r;
+        EXPECT_NO_THROW(r = c.operacao(tx));
+        tx.rollback();
+        ASSERT_TRUE(r.has_value());
+        ASSERT_FALSE(r->ok());
+        EXPECT_EQ(r->recusa().mensagem, c.mensagem);
+    }
+    EXPECT_EQ(documento(cod), antes);
+    EXPECT_EQ(linhasDeCaixa(cod), 0);
+}

@@ -6,6 +6,7 @@
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "core/Numero.h"
 #include "core/PasswordHash.h"
 #include "sales/booklet/logic/Carne.h"
 #include "sales/booklet/screens/TFrmComissaoCobrador.h"
@@ -22,6 +23,7 @@
 #include <QMenu>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -820,4 +822,58 @@ TEST_F(Carnes, Screenshots)
     f->resize(1024, 768);
     QApplication::processEvents();
     EXPECT_TRUE(Ui::grab(f.get(), QDir(pasta).filePath(QStringLiteral("carne.png"))));
+}
+
+// The booklet's operations return their refusals, as information, and leave
+// the instalment and the cash book as they were.
+TEST_F(Carnes, TheBookletsOperationsReturnTheirRefusals)
+{
+    parcela(100, 1, Hoje, 100);
+    parcela(100, 2, Hoje, 50);
+    exec("UPDATE CARNE SET SITUACAO = 'Paga' WHERE COD_CARNE = 100 AND NUM_PRES = 2");
+    struct Caso {
+        const char *nome;
+        std::function<Resultado<>(Transaction &)> operacao;
+        QString mensagem;
+    } const casos[] = {
+        {"a payment that is not there",
+         [](Transaction &tx) { return Carne::desfazPagamento(tx, 999, {}); },
+         QStringLiteral("Pagamento não encontrado: outra estação já o desfez.")},
+        {"an amount below zero",
+         [](Transaction &tx) {
+             Carne::Alteracao a;
+             a.situacao = QStringLiteral("Nao Paga");
+             a.devido = Dinheiro::deCentavos(-1);
+             return Carne::alteraParcela(tx, 100, 1, a);
+         },
+         Numero::recusa(-0.01, Numero::valor(QStringLiteral("Valor Devido")))},
+        {"an instalment that is not there",
+         [](Transaction &tx) {
+             Carne::Alteracao a;
+             a.situacao = QStringLiteral("Nao Paga");
+             return Carne::alteraParcela(tx, 100, 9, a);
+         },
+         QStringLiteral("Parcela 9 do carnê 100 não encontrada.")},
+        {"charges on a paid instalment",
+         [](Transaction &tx) { return Carne::gravaEncargos(tx, 100, 2, Carne::Encargos{}); },
+         QStringLiteral("Não há mais débido nesta parcela!")},
+        {"a commission above 100 %",
+         [](Transaction &tx) {
+             const Resultado<Dinheiro> r = Carne::alteraComissao(tx, 999, 150);
+             return r ? Resultado<>() : Resultado<>(r.recusa());
+         },
+         Numero::recusa(150, Numero::percentual(QStringLiteral("Comissão Cobrador")))},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Transaction tx(db());
+        const Resultado<> r = c.operacao(tx);
+        tx.rollback();
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.recusa().mensagem, c.mensagem);
+        EXPECT_EQ(r.recusa().tipo, Dialogs::Kind::Info);
+    }
+    EXPECT_EQ(carne("VALOR_DEVI", 1).toDouble(), 100.0);
+    EXPECT_EQ(carne("SITUACAO", 2).toString(), QStringLiteral("Paga"));
+    EXPECT_EQ(pagamentos(), 0);
 }

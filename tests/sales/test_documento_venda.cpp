@@ -10,7 +10,11 @@
 #include "sales/document/logic/ItensVenda.h"
 #include "sales/document/logic/RegrasVenda.h"
 
+#include "core/Numero.h"
+
+#include <functional>
 #include <limits>
+#include <optional>
 
 using namespace VendaTeste;
 using Venda::DocumentoVenda;
@@ -745,4 +749,56 @@ TEST_F(DocumentoVendaTest, ANewHeaderTakesTheDefaultsOfTheSessionAndParameters)
     const Venda::Cabecalho d = Venda::novoCabecalho(8, ambiente());
     EXPECT_FALSE(d.dtPriParcela.isValid());
     EXPECT_EQ(d.plano, 3);
+}
+
+// The document's checks and writes return their refusals instead of
+// throwing them; a refusal met after rows were written (the stock) leaves
+// them to the caller's rollback.
+TEST_F(DocumentoVendaTest, TheDocumentsRefusalsAreReturned)
+{
+    parametro("ESTOQUEN", "NAO");
+    const Venda::Ambiente a = ambiente();
+    auto semValor = [](const auto &r) { return r.ok() ? Resultado<>() : Resultado<>(r.recusa()); };
+    DocumentoVenda v = novo(TrVenda, PlVista);
+    v.linhas << linha(v, Parafuso, 1);
+    DocumentoVenda semQuantidade = v;
+    semQuantidade.linhas[0].quantidade = 0;
+    DocumentoVenda descontoNegativo = v;
+    descontoNegativo.cabecalho.desconto = Dinheiro::deCentavos(-1);
+    DocumentoVenda acimaDoEstoque = v;
+    acimaDoEstoque.linhas[0].quantidade = 101;
+    struct Caso {
+        const char *nome;
+        std::function<Resultado<>(Transaction &)> operacao;
+        QString mensagem;
+    } const casos[] = {
+        {"a line without quantity", [&](Transaction &) { return Venda::confereLinha(semQuantidade.linhas[0]); },
+         Venda::Mensagem::SemQuantidade},
+        {"a discount below zero", [&](Transaction &) { return Venda::confereValores(descontoNegativo); },
+         Numero::recusa(-0.01, Numero::valor(QStringLiteral("Desconto")))},
+        {"posting a line without quantity",
+         [&](Transaction &tx) { return semValor(Venda::GravaItens(tx, semQuantidade, a)); }, Venda::Mensagem::SemQuantidade},
+        {"an exit above the stock",
+         [&](Transaction &tx) { return semValor(Venda::GravaItens(tx, acimaDoEstoque, a)); },
+         Venda::Mensagem::estoqueInsuficiente(100)},
+        {"saving a discount below zero",
+         [&](Transaction &tx) { return semValor(Venda::GravaVenda(tx, descontoNegativo, true, a)); },
+         Numero::recusa(-0.01, Numero::valor(QStringLiteral("Desconto")))},
+        {"the down payment of a document not stored",
+         [&](Transaction &tx) { return semValor(Venda::LancaEntrada(tx, 987654, a)); },
+         QStringLiteral("Documento 987654 não encontrado em ORCAMENTO.")},
+    };
+    const int documentos = scalar("SELECT COUNT(*) FROM ORCAMENTO").toInt();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Transaction tx(db());
+        std::optional<Resultado<>> r;
+        EXPECT_NO_THROW(r = c.operacao(tx));
+        tx.rollback();
+        ASSERT_TRUE(r.has_value());
+        ASSERT_FALSE(r->ok());
+        EXPECT_EQ(r->recusa().mensagem, c.mensagem);
+    }
+    EXPECT_EQ(estoque(Parafuso), 100);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORCAMENTO").toInt(), documentos);
 }
