@@ -131,12 +131,7 @@ TEST_F(ProdutosLogicaTest, KitAndApplicationRefusalsAreReturned)
     produto(1, "7890000000017");
     produto(2, "7890000000024");
     valorDe(emUmaTransacao([](Transaction &tx) { return KitProduto::inclui(tx, 1, 2, 1); }));
-    auto semValor = [](const auto &r) { return r.ok() ? Resultado<>() : Resultado<>(r.recusa()); };
-    struct Caso {
-        const char *nome;
-        std::function<Resultado<>(Transaction &)> operacao;
-        QString mensagem;
-    } const casos[] = {
+    const std::vector<CasoRecusa> casos{
         {"a quantity of nothing once rounded", [&](Transaction &tx) { return semValor(KitProduto::inclui(tx, 1, 2, 0.004)); },
          KitProduto::QuantidadeInvalida},
         {"a product already in the kit", [&](Transaction &tx) { return semValor(KitProduto::inclui(tx, 1, 2, 3)); },
@@ -149,13 +144,7 @@ TEST_F(ProdutosLogicaTest, KitAndApplicationRefusalsAreReturned)
         {"an application's description emptied",
          [&](Transaction &tx) { return AplicacoesProduto::altera(tx, 1, QString()); }, AplicacoesProduto::DescricaoVazia},
     };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
-        const Resultado<> r = emUmaTransacao(c.operacao);
-        ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.recusa().mensagem, c.mensagem);
-        EXPECT_EQ(r.recusa().tipo, Dialogs::Kind::Info);
-    }
+    confereRecusas(DM->IBDatabase1(), casos, Dialogs::Kind::Info);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM PRODUTO_KIT").toInt(), 1);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM TIPO_APLICACAO").toInt(), 0);
 }

@@ -475,12 +475,7 @@ TEST_F(Baixa, TheRefusalsAreReturned)
     semCfop.transacao = TrNota;
     semCfop.numero = QStringLiteral("4321");
     semCfop.cfop = QStringLiteral("0000");
-    auto semValor = [](const auto &r) { return r.ok() ? Resultado<>() : Resultado<>(r.recusa()); };
-    struct Caso {
-        const char *nome;
-        std::function<Resultado<>(Transaction &)> operacao;
-        QString mensagem;
-    } const casos[] = {
+    const std::vector<CasoRecusa> casos{
         {"a closing transaction not registered",
          [&](Transaction &tx) {
              Ambiente a = ambiente();
@@ -494,16 +489,7 @@ TEST_F(Baixa, TheRefusalsAreReturned)
         {"a CFOP that is no exit", [&](Transaction &tx) { return GravaNotaDaPreVenda(tx, semCfop); },
          MensagemBaixa::CfopIncompativel},
     };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
-        Transaction tx(db());
-        std::optional<Resultado<>> r;
-        EXPECT_NO_THROW(r = c.operacao(tx));
-        tx.rollback();
-        ASSERT_TRUE(r.has_value());
-        ASSERT_FALSE(r->ok());
-        EXPECT_EQ(r->recusa().mensagem, c.mensagem);
-    }
+    confereRecusas(db(), casos);
     EXPECT_EQ(documento(cod), antes);
     EXPECT_EQ(linhasDeCaixa(cod), 0);
 }

@@ -13,6 +13,7 @@
 #include "sales/booklet/screens/TFrmFechaParcela.h"
 #include "sales/booklet/screens/TFrmPgtDuplicata.h"
 #include "support/Modal.h"
+#include "support/Operacao.h"
 #include "support/OutraEstacao.h"
 #include "ui/TFrmListBox.h"
 
@@ -831,11 +832,7 @@ TEST_F(Carnes, TheBookletsOperationsReturnTheirRefusals)
     parcela(100, 1, Hoje, 100);
     parcela(100, 2, Hoje, 50);
     exec("UPDATE CARNE SET SITUACAO = 'Paga' WHERE COD_CARNE = 100 AND NUM_PRES = 2");
-    struct Caso {
-        const char *nome;
-        std::function<Resultado<>(Transaction &)> operacao;
-        QString mensagem;
-    } const casos[] = {
+    const std::vector<CasoRecusa> casos{
         {"a payment that is not there",
          [](Transaction &tx) { return Carne::desfazPagamento(tx, 999, {}); },
          QStringLiteral("Pagamento não encontrado: outra estação já o desfez.")},
@@ -858,21 +855,10 @@ TEST_F(Carnes, TheBookletsOperationsReturnTheirRefusals)
          [](Transaction &tx) { return Carne::gravaEncargos(tx, 100, 2, Carne::Encargos{}); },
          QStringLiteral("Não há mais débido nesta parcela!")},
         {"a commission above 100 %",
-         [](Transaction &tx) {
-             const Resultado<Dinheiro> r = Carne::alteraComissao(tx, 999, 150);
-             return r ? Resultado<>() : Resultado<>(r.recusa());
-         },
+         [](Transaction &tx) { return semValor(Carne::alteraComissao(tx, 999, 150)); },
          Numero::recusa(150, Numero::percentual(QStringLiteral("Comissão Cobrador")))},
     };
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
-        Transaction tx(db());
-        const Resultado<> r = c.operacao(tx);
-        tx.rollback();
-        ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.recusa().mensagem, c.mensagem);
-        EXPECT_EQ(r.recusa().tipo, Dialogs::Kind::Info);
-    }
+    confereRecusas(db(), casos, Dialogs::Kind::Info);
     EXPECT_EQ(carne("VALOR_DEVI", 1).toDouble(), 100.0);
     EXPECT_EQ(carne("SITUACAO", 2).toString(), QStringLiteral("Paga"));
     EXPECT_EQ(pagamentos(), 0);

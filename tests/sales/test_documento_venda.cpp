@@ -758,7 +758,6 @@ TEST_F(DocumentoVendaTest, TheDocumentsRefusalsAreReturned)
 {
     parametro("ESTOQUEN", "NAO");
     const Venda::Ambiente a = ambiente();
-    auto semValor = [](const auto &r) { return r.ok() ? Resultado<>() : Resultado<>(r.recusa()); };
     DocumentoVenda v = novo(TrVenda, PlVista);
     v.linhas << linha(v, Parafuso, 1);
     DocumentoVenda semQuantidade = v;
@@ -767,11 +766,7 @@ TEST_F(DocumentoVendaTest, TheDocumentsRefusalsAreReturned)
     descontoNegativo.cabecalho.desconto = Dinheiro::deCentavos(-1);
     DocumentoVenda acimaDoEstoque = v;
     acimaDoEstoque.linhas[0].quantidade = 101;
-    struct Caso {
-        const char *nome;
-        std::function<Resultado<>(Transaction &)> operacao;
-        QString mensagem;
-    } const casos[] = {
+    const std::vector<CasoRecusa> casos{
         {"a line without quantity", [&](Transaction &) { return Venda::confereLinha(semQuantidade.linhas[0]); },
          Venda::Mensagem::SemQuantidade},
         {"a discount below zero", [&](Transaction &) { return Venda::confereValores(descontoNegativo); },
@@ -789,16 +784,7 @@ TEST_F(DocumentoVendaTest, TheDocumentsRefusalsAreReturned)
          QStringLiteral("Documento 987654 não encontrado em ORCAMENTO.")},
     };
     const int documentos = scalar("SELECT COUNT(*) FROM ORCAMENTO").toInt();
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
-        Transaction tx(db());
-        std::optional<Resultado<>> r;
-        EXPECT_NO_THROW(r = c.operacao(tx));
-        tx.rollback();
-        ASSERT_TRUE(r.has_value());
-        ASSERT_FALSE(r->ok());
-        EXPECT_EQ(r->recusa().mensagem, c.mensagem);
-    }
+    confereRecusas(db(), casos);
     EXPECT_EQ(estoque(Parafuso), 100);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORCAMENTO").toInt(), documentos);
 }

@@ -7,8 +7,11 @@
 #include "core/Transaction.h"
 
 #include <gtest/gtest.h>
+#include <functional>
+#include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 template <class F>
 auto emUmaTransacao(F &&operacao)
@@ -53,5 +56,40 @@ inline void valorDe(const Resultado<> &r)
     if (!r.ok()) {
         ADD_FAILURE() << "refused: " << r.recusa().mensagem.toStdString();
         throw DbError(r.recusa().mensagem);
+    }
+}
+
+// An operation's refusal without its value, for a table of refusals.
+template <class T>
+Resultado<> semValor(const Resultado<T> &r)
+{
+    return r.ok() ? Resultado<>() : Resultado<>(r.recusa());
+}
+
+// One row of a table of refusals: the operation, run in a transaction of
+// its own, and the message it must return.
+struct CasoRecusa {
+    const char *nome;
+    std::function<Resultado<>(Transaction &)> operacao;
+    QString mensagem;
+};
+
+// Each case returns its refusal (nothing thrown), of kind `tipo` when given;
+// its transaction is rolled back.
+inline void confereRecusas(QSqlDatabase db, const std::vector<CasoRecusa> &casos,
+                           std::optional<Dialogs::Kind> tipo = std::nullopt)
+{
+    for (const CasoRecusa &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Transaction tx(db);
+        std::optional<Resultado<>> r;
+        EXPECT_NO_THROW(r = c.operacao(tx));
+        tx.rollback();
+        ASSERT_TRUE(r.has_value());
+        ASSERT_FALSE(r->ok());
+        EXPECT_EQ(r->recusa().mensagem, c.mensagem);
+        if (tipo) {
+            EXPECT_EQ(r->recusa().tipo, *tipo);
+        }
     }
 }

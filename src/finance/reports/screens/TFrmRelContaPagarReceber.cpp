@@ -393,7 +393,7 @@ void TFrmRelContaPagarReceber::aplicaPreset(Tipo tipo)
 void TFrmRelContaPagarReceber::pesquisaParte(bool cliente)
 {
     if (cliente) {
-        if (const std::optional<int> c = Clientes::pesquisaCliente(this, Clientes::ChaveNomeVenda))
+        if (const std::optional<int> c = Clientes::pesquisaClienteTitulo(this))
             CamposTitulo::escolhe(DBLookupCliente, *c, NomeClienteRelatorio);
     } else if (const std::optional<int> c = CamposTitulo::pesquisaFornecedor(this, true)) {
         CamposTitulo::escolhe(DBLookupFornecedor, *c, NomeFornecedorRelatorio);

@@ -689,7 +689,7 @@ void TFrmContaGenerica::pesquisaParte(const QString &parte)
     Par *p = par(parte);
     if (!m_entrada || !p || !p->edit->isEnabled())
         return;
-    const std::optional<int> c = parte == QLatin1String("Cliente") ? Clientes::pesquisaCliente(this, Clientes::ChaveNomeVenda)
+    const std::optional<int> c = parte == QLatin1String("Cliente") ? Clientes::pesquisaClienteTitulo(this)
                                                                    : CamposTitulo::pesquisaFornecedor(this, false);
     if (!c)
         return;

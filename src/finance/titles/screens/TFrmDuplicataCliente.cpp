@@ -582,7 +582,7 @@ void TFrmDuplicataCliente::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F12: BtnGravarClick(); return;
     case Qt::Key_F8:
         if (m_editando && (focusWidget() == DBEditCliente || focusWidget() == DBLookupFornecedor)) {
-            if (const std::optional<int> c = Clientes::pesquisaCliente(this, Clientes::ChaveNomeVenda)) {
+            if (const std::optional<int> c = Clientes::pesquisaClienteTitulo(this)) {
                 DBEditCliente->setText(QString::number(*c));
                 CamposTitulo::escolhe(DBLookupFornecedor, *c, NomeCliente);
             }

@@ -360,7 +360,7 @@ bool TFrmFiltroConta::eventFilter(QObject *obj, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F8) {
         if (obj == ChCliente || obj == DBLookupCliente) {
-            if (const std::optional<int> c = Clientes::pesquisaCliente(this, Clientes::ChaveNomeVenda))
+            if (const std::optional<int> c = Clientes::pesquisaClienteTitulo(this))
                 CamposTitulo::escolhe(DBLookupCliente, *c, NomeClienteFiltro);
             return true;
         }

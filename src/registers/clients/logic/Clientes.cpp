@@ -309,7 +309,7 @@ QUrl EnderecoEmail(const QString &email)
 
 const QStringList &ChavesPesquisaVenda()
 {
-    static const QStringList chaves{QStringLiteral("Código"),   ChaveNomeVenda,
+    static const QStringList chaves{QStringLiteral("Código"),   QStringLiteral("Nome/Razão Social"),
                                     QStringLiteral("Codinome/Fantasia"), QStringLiteral("TELEFONE"),
                                     QStringLiteral("CIDADE"),   QStringLiteral("UF"),
                                     QStringLiteral("CPF/CNPJ"), QStringLiteral("Consulta por Trecho")};
@@ -332,7 +332,7 @@ Consulta ConsultaPesquisaVenda(const QString &chave, const QString &texto)
             return {{}, {}, MsgCodigoNumerico};
         return sql(QStringLiteral("COD_CLI = ?"), int(n));
     }
-    if (chave == ChaveNomeVenda)
+    if (chave == QStringLiteral("Nome/Razão Social"))
         return sql(QStringLiteral("NOME_CLI STARTING WITH ?"), t, QStringLiteral("NOME_CLI"));
     if (chave == QLatin1String("Codinome/Fantasia"))
         return sql(QStringLiteral("APELIDO STARTING WITH ?"), t, QStringLiteral("APELIDO"));
@@ -346,6 +346,60 @@ Consulta ConsultaPesquisaVenda(const QString &chave, const QString &texto)
         return sql(QStringLiteral("CPF = ?"), soDigitosDigitados(t));
     if (chave == QLatin1String("Consulta por Trecho"))
         return sql(QStringLiteral("APELIDO") + LikeEscapado, padraoContem(t), QStringLiteral("APELIDO"));
+    return {{}, {}, MsgSemChave};
+}
+
+const QStringList &ChavesPesquisaTitulo()
+{
+    static const QStringList chaves{QStringLiteral("Código"), ChavePadraoTitulo,         QStringLiteral("TELEFONE"),
+                                    QStringLiteral("CIDADE"), QStringLiteral("UF"),      QStringLiteral("CPF/CNPJ"),
+                                    QStringLiteral("Consulta por Trecho")};
+    return chaves;
+}
+
+const QList<QPair<QString, QString>> &ColunasPesquisaTitulo()
+{
+    static const QList<QPair<QString, QString>> colunas{
+        {QStringLiteral("COD_CLI"), QStringLiteral("Código")},   {QStringLiteral("NOME_CLI"), QStringLiteral("Nome")},
+        {QStringLiteral("TELEFONE"), QStringLiteral("Telefone")}, {QStringLiteral("CIDADE"), QStringLiteral("Cidade")},
+        {QStringLiteral("UF"), QStringLiteral("UF")},             {QStringLiteral("RUA"), QStringLiteral("Rua")},
+        {QStringLiteral("BAIRRO"), QStringLiteral("Bairro")},     {QStringLiteral("CPF"), QStringLiteral("CPF/CNPJ")},
+        {QStringLiteral("IDENTIDADE"), QStringLiteral("Identidade")},
+    };
+    return colunas;
+}
+
+Consulta ConsultaPesquisaTitulo(const QString &chave, const QString &texto)
+{
+    QStringList c;
+    for (const auto &col : ColunasPesquisaTitulo())
+        c << col.first;
+    const QString base = QStringLiteral("SELECT ") + c.join(QStringLiteral(", "))
+                         + QStringLiteral(" FROM CLIENTE WHERE COD_CLI <> 0 AND ");
+    auto igual = [&](const char *coluna) {
+        return Consulta{base + QLatin1String(coluna) + QStringLiteral(" = ?"), {texto}, {}};
+    };
+    if (chave == QStringLiteral("Código")) {
+        const QString t = texto.trimmed();
+        static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,9}$"));
+        if (!digitos.match(t).hasMatch())
+            return {{}, {}, MsgCodigoNumerico};
+        return {base + QStringLiteral("COD_CLI = ?"), {t.toInt()}, {}};
+    }
+    if (chave == ChavePadraoTitulo)
+        return {base + QStringLiteral("NOME_CLI STARTING WITH ? ORDER BY NOME_CLI"), {texto}, {}};
+    if (chave == QLatin1String("TELEFONE"))
+        return igual("TELEFONE");
+    if (chave == QLatin1String("CIDADE"))
+        return igual("CIDADE");
+    if (chave == QLatin1String("UF"))
+        return igual("UF");
+    if (chave == QLatin1String("CPF/CNPJ"))
+        return igual("CPF");
+    if (chave == QLatin1String("Consulta por Trecho"))
+        return {base + QStringLiteral("NOME_CLI") + LikeEscapado + QStringLiteral(" ORDER BY NOME_CLI"),
+                {padraoContem(texto)},
+                {}};
     return {{}, {}, MsgSemChave};
 }
 

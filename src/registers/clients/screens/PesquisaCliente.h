@@ -30,8 +30,9 @@ std::optional<int> pesquisa(const QStringList &chaves, const QString &selecionad
 // ChavesPesquisaVenda. The chosen client's code; "Cliente não encontrado!"
 // when it is gone meanwhile.
 std::optional<int> pesquisaCliente(QWidget *parent);
-// The same search opened on key `chave` (the finance screens and the sale's
-// client field search by the name first).
-std::optional<int> pesquisaCliente(QWidget *parent, const QString &chave);
+
+// F8 of the titles' screens, the finance report and the sale's client field:
+// a client by the seven keys of ChavesPesquisaTitulo, as pesquisaCliente.
+std::optional<int> pesquisaClienteTitulo(QWidget *parent);
 
 } // namespace Clientes

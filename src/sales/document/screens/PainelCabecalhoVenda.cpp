@@ -631,7 +631,7 @@ void PainelCabecalhoVenda::PesquisaCliente()
 {
     if (!VerificaPermissaoBotao(FormularioVenda::CodigoTela, 6))
         return;
-    const std::optional<int> cod = Clientes::pesquisaCliente(m_tela.janela(), Clientes::ChaveNomeVenda);
+    const std::optional<int> cod = Clientes::pesquisaClienteTitulo(m_tela.janela());
     if (!cod || !m_tela.editando())
         return;
     m_tela.define(Col::Cliente, *cod);
