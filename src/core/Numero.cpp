@@ -182,24 +182,26 @@ Leitura le(const QString &texto, const Regra &r)
     return l;
 }
 
-void confere(double v, const Regra &r)
+Resultado<> confere(double v, const Regra &r)
 {
     const QString m = recusa(v, r);
     if (!m.isEmpty())
-        throw DbError(m);
+        return Recusa{m};
+    return {};
 }
 
-void confereValor(const Dinheiro &v, const QString &rotulo)
+Resultado<> confereValor(const Dinheiro &v, const QString &rotulo)
 {
-    confere(double(v.centavos()) / 100.0, valor(rotulo));
+    return confere(double(v.centavos()) / 100.0, valor(rotulo));
 }
 
-double leOuRecusa(const QString &texto, const Regra &r, double seVazio)
+Resultado<> confereValores(std::initializer_list<std::pair<std::optional<Dinheiro>, QString>> valores)
 {
-    const Leitura l = le(texto, r);
-    if (!l.ok())
-        throw DbError(l.recusa);
-    return l.valor.value_or(seVazio);
+    for (const auto &[v, rotulo] : valores)
+        if (v)
+            if (Resultado<> r = confereValor(*v, rotulo); !r)
+                return r;
+    return {};
 }
 
 std::optional<Regra> daColuna(QSqlDatabase db, const QString &tabela, const QString &coluna, const QString &rotulo,

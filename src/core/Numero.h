@@ -8,7 +8,7 @@
 //     const Numero::Regra r = Numero::quantidade(QStringLiteral("Qtde"), unidadeInteira);
 //     const Numero::Leitura l = Numero::le(texto, r);     // the text typed
 //     if (!l.ok()) ...show l.recusa...
-//     Numero::confere(valor, r);                          // a value handed to an operation (throws DbError)
+//     if (auto c = Numero::confere(valor, r); !c) ...     // a value handed to an operation: the refusal
 //
 // What is refused: text that is not a number in the shop's way ("1.234,56",
 // or with a decimal point "1234.56"), "inf" and "nan" included; a value not
@@ -23,10 +23,13 @@
 // DECIMAL(p, s) column its declared precision (below 10^(p - s), at most s
 // decimals); INTEGER and SMALLINT their type's range, whole.
 #include "core/Dinheiro.h"
+#include "core/Recusa.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 namespace Numero {
 
@@ -66,15 +69,14 @@ Leitura le(const QString &texto, const Regra &r);
 // Why `valor` breaks rule `r` (empty when it stands). `digitado`, when given,
 // is quoted in the message instead of the number.
 QString recusa(double valor, const Regra &r, const QString &digitado = QString());
-// Throws DbError with recusa() when `valor` breaks `r`.
-void confere(double valor, const Regra &r);
+// The refusal with recusa() when `valor` breaks `r`.
+[[nodiscard]] Resultado<> confere(double valor, const Regra &r);
 // An amount of money handed to an operation: not negative and within
-// MaximoValor (Numero::valor(rotulo)); throws DbError.
-void confereValor(const Dinheiro &valor, const QString &rotulo);
-// The text as a number, throwing DbError when it breaks `r`; empty text
-// (when taken) reads as `seVazio`.
-double leOuRecusa(const QString &texto, const Regra &r, double seVazio = 0.0);
-
+// MaximoValor (Numero::valor(rotulo)).
+[[nodiscard]] Resultado<> confereValor(const Dinheiro &valor, const QString &rotulo);
+// confereValor for each amount with its field's name, in order (one not
+// given is passed over): the first refusal.
+[[nodiscard]] Resultado<> confereValores(std::initializer_list<std::pair<std::optional<Dinheiro>, QString>> valores);
 // The number in the shop's way ("1.234,56", "R$ 1.234,56", "5,00 %"), else
 // with a decimal point; nothing when the text is not a number at all.
 std::optional<double> numero(const QString &texto);

@@ -9,6 +9,7 @@
 #include "core/Recusa.h"
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -33,5 +34,17 @@ bool confere(const Resultado<T> &resultado, QWidget *tela)
 // with its text, and the action counts as not done. Returns whether the
 // action ran to its end.
 bool executa(QWidget *tela, const std::function<void()> &acao);
+
+// Runs one user action that may refuse (`acao` returns a Resultado): a
+// database failure is shown as executa shows it, a refusal as mostra shows
+// it. Returns whether the action ran to its end and was not refused.
+template <class F>
+bool executaVerificada(QWidget *tela, F &&acao)
+{
+    std::optional<decltype(acao())> resultado;
+    if (!executa(tela, [&] { resultado.emplace(acao()); }))
+        return false;
+    return confere(*resultado, tela);
+}
 
 } // namespace Tela

@@ -103,16 +103,16 @@ int main(int argc, char **argv)
             dl.cfopDocumento = v.cabecalho.cfop;
             for (int i = 0; i < Linhas; ++i)
                 v.linhas << Venda::linhaDoProduto(produtos[size_t((d * 7 + i) % produtos.size())], 1 + i % 3, dl);
-            emTransacao(db, [&](Transaction &tx) { v = Venda::GravaItens(tx, v, a); });
-            emTransacao(db, [&](Transaction &tx) { v = Venda::GravaVenda(tx, v, true, a).documento; });
+            emTransacao(db, [&](Transaction &tx) { v = Venda::GravaItens(tx, v, a).valor(); });
+            emTransacao(db, [&](Transaction &tx) { v = Venda::GravaVenda(tx, v, true, a).valor().documento; });
 
             QElapsedTimer t;
             t.start();
-            emTransacao(db, [&](Transaction &tx) { Venda::FechaPreVenda(tx, v.cabecalho.codigo, a); });
+            emTransacao(db, [&](Transaction &tx) { Venda::FechaPreVenda(tx, v.cabecalho.codigo, a).valor(); });
             fechamentos.push_back(ms(t));
 
             t.restart();
-            emTransacao(db, [&](Transaction &tx) { Venda::PreparaImpressao(tx, v.cabecalho.codigo); });
+            emTransacao(db, [&](Transaction &tx) { Venda::PreparaImpressao(tx, v.cabecalho.codigo).valor(); });
             impressoes.push_back(ms(t));
         }
         imprime("closing a pre-sale of 50 lines (cash row, 50 stock moves):", fechamentos);

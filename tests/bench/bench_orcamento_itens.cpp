@@ -166,7 +166,7 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             Venda::ResultadoLinha r;
-            emTransacao(db, [&](Transaction &tx) { r = Venda::LancaLinha(tx, v, linha, true, a); });
+            emTransacao(db, [&](Transaction &tx) { r = Venda::LancaLinha(tx, v, linha, true, a).valor(); });
             operacao.push_back(ms(t));
             if (r.documento)
                 v = *r.documento;
@@ -177,7 +177,7 @@ int main(int argc, char **argv)
         for (int i = 0; i < Exclusoes; ++i) {
             QElapsedTimer t;
             t.start();
-            emTransacao(db, [&](Transaction &tx) { Venda::ExcluiLinha(tx, v, v.linhas[i].id, a); });
+            emTransacao(db, [&](Transaction &tx) { Venda::ExcluiLinha(tx, v, v.linhas[i].id, a).valor(); });
             exclusaoOperacao.push_back(ms(t));
         }
         imprime("ExcluiLinha alone (line, stock back, header; committed)", exclusaoOperacao);

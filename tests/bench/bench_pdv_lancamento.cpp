@@ -57,8 +57,8 @@ int documentoDeLinhas(QSqlDatabase db, int linhas)
         d.cfopDocumento = v.cabecalho.cfop;
         v.linhas << Venda::linhaDoProduto(*prod, 1, d);
     }
-    emTransacao(db, [&](Transaction &tx) { v = Venda::GravaItens(tx, v, a); });
-    emTransacao(db, [&](Transaction &tx) { Venda::GravaVenda(tx, v, true, a); });
+    emTransacao(db, [&](Transaction &tx) { v = Venda::GravaItens(tx, v, a).valor(); });
+    emTransacao(db, [&](Transaction &tx) { (void)Venda::GravaVenda(tx, v, true, a).valor(); });
     return v.cabecalho.codigo;
 }
 

@@ -100,13 +100,13 @@ int main(int argc, char **argv)
                 v.linhas << Venda::linhaDoProduto(produtos[size_t((d * 7 + i) % produtos.size())], 1 + i % 3, dl);
                 QElapsedTimer t;
                 t.start();
-                emTransacao(db, [&](Transaction &tx) { v = Venda::GravaItens(tx, v, a); });
+                emTransacao(db, [&](Transaction &tx) { v = Venda::GravaItens(tx, v, a).valor(); });
                 postagens.push_back(ms(t));
             }
             QElapsedTimer t;
             t.start();
             Venda::ResultadoGravacao g;
-            emTransacao(db, [&](Transaction &tx) { g = Venda::GravaVenda(tx, v, true, a); });
+            emTransacao(db, [&](Transaction &tx) { g = Venda::GravaVenda(tx, v, true, a).valor(); });
             gravacoes.push_back(ms(t));
             v = g.documento;
             if (!g.lancadoNoCaixa || g.entrada.entrada != Venda::Entrada::Lancada) {
@@ -123,17 +123,17 @@ int main(int argc, char **argv)
             }
 
             t.restart();
-            emTransacao(db, [&](Transaction &tx) { v = Venda::GravaVenda(tx, v, false, a).documento; });
+            emTransacao(db, [&](Transaction &tx) { v = Venda::GravaVenda(tx, v, false, a).valor().documento; });
             regravacoes.push_back(ms(t));
 
             v.cabecalho.plano = 990;
             t.restart();
-            emTransacao(db, [&](Transaction &tx) { v = Venda::GravaVenda(tx, v, false, a).documento; });
+            emTransacao(db, [&](Transaction &tx) { v = Venda::GravaVenda(tx, v, false, a).valor().documento; });
             reprecificacoes.push_back(ms(t));
 
             t.restart();
             Venda::ResultadoExclusao e;
-            emTransacao(db, [&](Transaction &tx) { e = Venda::ExcluiVenda(tx, v.cabecalho.codigo, a); });
+            emTransacao(db, [&](Transaction &tx) { e = Venda::ExcluiVenda(tx, v.cabecalho.codigo, a).valor(); });
             exclusoes.push_back(ms(t));
             if (e.exclusao != Venda::Exclusao::Excluida || !e.caixaExcluido) {
                 std::printf("the sale was not deleted with its cash rows\n");

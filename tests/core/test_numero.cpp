@@ -59,8 +59,10 @@ TEST(Numero, ValuesHandedToAnOperationAreCheckedAlike)
     EXPECT_EQ(Numero::recusa(1e17, Numero::preco(QStringLiteral("Preço"))),
               QStringLiteral("Preço: \"100.000.000.000.000.000\" passa do limite de 90.000.000.000.000."));
     EXPECT_EQ(Numero::recusa(1154.41, Numero::valor(QStringLiteral("Valor"))), QString()); // a stored double
-    EXPECT_THROW(Numero::confereValor(Dinheiro::deCentavos(-1), QStringLiteral("Valor")), DbError);
-    EXPECT_NO_THROW(Numero::confereValor(Dinheiro::deCentavos(1), QStringLiteral("Valor")));
+    const Resultado<> negativo = Numero::confereValor(Dinheiro::deCentavos(-1), QStringLiteral("Valor"));
+    ASSERT_FALSE(negativo.ok());
+    EXPECT_EQ(negativo.recusa().mensagem, Numero::recusa(-0.01, Numero::valor(QStringLiteral("Valor"))));
+    EXPECT_TRUE(Numero::confereValor(Dinheiro::deCentavos(1), QStringLiteral("Valor")).ok());
 }
 
 using NumeroDaColuna = DbTest;

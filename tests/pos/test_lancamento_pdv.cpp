@@ -12,6 +12,7 @@
 #include "pos/screens/TFrmOrcamentoPdv.h"
 #include "sales/document/logic/EdicaoVenda.h"
 #include "sales/document/logic/ItensVenda.h"
+#include "support/Operacao.h"
 #include "support/Ui.h"
 
 #include <QApplication>
@@ -59,7 +60,7 @@ public:
         d.cfopDocumento = v.cabecalho.cfop;
         v.linhas << Venda::linhaDoProduto(*prod, quantidade, d);
         const Venda::Ambiente a = Venda::ambienteDaSessao();
-        emTransacao(db, [&](Transaction &tx) { v = Venda::GravaItens(tx, v, a); });
+        emTransacao(db, [&](Transaction &tx) { v = valorDe(Venda::GravaItens(tx, v, a)); });
         mostraDocumento(AbreDocumento(db, Venda::definicao(), v.cabecalho.codigo));
         mostraVenda();
     }

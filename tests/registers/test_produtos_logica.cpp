@@ -2,11 +2,14 @@
 // at once never share a code, the zero fill, the searches.
 #include "registers/ProdutosFixture.h"
 
+#include "registers/products/logic/KitProduto.h"
 #include "registers/products/logic/Produtos.h"
 
 #include "core/Config.h"
 #include "core/Sql.h"
 #include "support/Operacao.h"
+
+#include <functional>
 
 namespace {
 
@@ -120,3 +123,28 @@ TEST_F(ProdutosLogicaTest, StockDatesAndRecordCounter)
 }
 
 } // namespace
+
+// The kit's and the applications' refusals are returned, as information,
+// and nothing is written.
+TEST_F(ProdutosLogicaTest, KitAndApplicationRefusalsAreReturned)
+{
+    produto(1, "7890000000017");
+    produto(2, "7890000000024");
+    valorDe(emUmaTransacao([](Transaction &tx) { return KitProduto::inclui(tx, 1, 2, 1); }));
+    const std::vector<CasoRecusa> casos{
+        {"a quantity of nothing once rounded", [&](Transaction &tx) { return semValor(KitProduto::inclui(tx, 1, 2, 0.004)); },
+         KitProduto::QuantidadeInvalida},
+        {"a product already in the kit", [&](Transaction &tx) { return semValor(KitProduto::inclui(tx, 1, 2, 3)); },
+         KitProduto::JaCadastrado},
+        {"a product that is not there", [&](Transaction &tx) { return semValor(KitProduto::inclui(tx, 1, 99, 1)); },
+         QStringLiteral("Produto 99 não encontrado.")},
+        {"an application without description",
+         [&](Transaction &tx) { return semValor(AplicacoesProduto::inclui(tx, 1, QStringLiteral("  "))); },
+         AplicacoesProduto::DescricaoVazia},
+        {"an application's description emptied",
+         [&](Transaction &tx) { return AplicacoesProduto::altera(tx, 1, QString()); }, AplicacoesProduto::DescricaoVazia},
+    };
+    confereRecusas(DM->IBDatabase1(), casos, Dialogs::Kind::Info);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PRODUTO_KIT").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TIPO_APLICACAO").toInt(), 0);
+}

@@ -470,7 +470,9 @@ TEST_F(TelaEstoque, PricePanelRefusesImpossibleNumbers)
         ControleEstoque::Precos p = ControleEstoque::precos(db(), 4, QStringLiteral("7890000000042"));
         p.venda = v;
         Transaction tx(db());
-        EXPECT_THROW(ControleEstoque::gravaPrecos(tx, 4, QStringLiteral("7890000000042"), p), DbError) << v;
+        const Resultado<> r = ControleEstoque::gravaPrecos(tx, 4, QStringLiteral("7890000000042"), p);
+        ASSERT_FALSE(r.ok()) << v;
+        EXPECT_TRUE(r.recusa().mensagem.startsWith(QStringLiteral("Preço Venda: "))) << r.recusa().mensagem.toStdString();
     }
     EXPECT_DOUBLE_EQ(preco("PRECOVENDA"), 7.355);
 }

@@ -151,21 +151,29 @@ protected:
     Venda::DocumentoVenda posta(const Venda::DocumentoVenda &v)
     {
         const Venda::Ambiente a = ambiente();
-        return emUmaTransacao([&](Transaction &tx) { return Venda::GravaItens(tx, v, a); });
+        return valorDe(emUmaTransacao([&](Transaction &tx) { return Venda::GravaItens(tx, v, a); }));
     }
     // "&Gravar", as a user action.
     Venda::ResultadoGravacao grava(const Venda::DocumentoVenda &v, bool primeira)
     {
         const Venda::Ambiente a = ambiente();
-        return emUmaTransacao([&](Transaction &tx) { return Venda::GravaVenda(tx, v, primeira, a); });
+        return valorDe(emUmaTransacao([&](Transaction &tx) { return Venda::GravaVenda(tx, v, primeira, a); }));
     }
-    // The refusal of an operation (empty when it went through); nothing it
-    // wrote stays.
+    // The refusal of an operation, returned or thrown (empty when it went
+    // through); nothing it wrote stays.
     template <class F>
     QString recusa(F &&operacao)
     {
         try {
-            emUmaTransacao(operacao);
+            if constexpr (std::is_void_v<decltype(operacao(std::declval<Transaction &>()))>) {
+                emUmaTransacao(operacao);
+            } else {
+                const auto r = emUmaTransacao(operacao);
+                if constexpr (requires { r.recusa(); }) {
+                    if (!r.ok())
+                        return r.recusa().mensagem;
+                }
+            }
         } catch (const DbError &e) {
             return e.text();
         }

@@ -26,6 +26,8 @@
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QTabWidget>
+#include <functional>
+#include <optional>
 #include <QTableView>
 
 namespace {
@@ -206,10 +208,10 @@ TEST_F(Baixa, CashRowOfTheClosingAndASecondClosingRefused)
     EXPECT_DOUBLE_EQ(estoque(Furadeira), 9);
 
     // Again, as another workstation would that still showed it open.
-    EXPECT_EQ(recusa([&](Transaction &tx) { FechaPreVenda(tx, cod, ambiente()); }), MensagemBaixa::JaNoCaixa);
+    EXPECT_EQ(recusa([&](Transaction &tx) { return FechaPreVenda(tx, cod, ambiente()); }), MensagemBaixa::JaNoCaixa);
     const int semCaixa = preVenda(TrPreVenda, PlPrazo, ClientePR, QStringLiteral("78"));
-    emUmaTransacao([&](Transaction &tx) { FechaPreVenda(tx, semCaixa, ambiente()); });
-    EXPECT_EQ(recusa([&](Transaction &tx) { FechaPreVenda(tx, semCaixa, ambiente()); }),
+    valorDe(emUmaTransacao([&](Transaction &tx) { return FechaPreVenda(tx, semCaixa, ambiente()); }));
+    EXPECT_EQ(recusa([&](Transaction &tx) { return FechaPreVenda(tx, semCaixa, ambiente()); }),
               MensagemBaixa::SomenteOrcamento);
     EXPECT_DOUBLE_EQ(estoque(Parafuso), 94);
     EXPECT_EQ(linhasDeCaixa(cod), 1);
@@ -319,7 +321,7 @@ TEST_F(Baixa, PrintingMarksOnlyClosedDocumentsAndInvoices)
     exec("UPDATE NEXT SET CODIGODATA = 700");
     const int aberta = preVenda(TrPreVenda, PlVista, ClientePR, QStringLiteral("61"));
     const int fechada = preVenda(TrPreVenda, PlVista, ClientePR, QStringLiteral("62"));
-    emUmaTransacao([&](Transaction &tx) { FechaPreVenda(tx, fechada, ambiente()); });
+    valorDe(emUmaTransacao([&](Transaction &tx) { return FechaPreVenda(tx, fechada, ambiente()); }));
     exec("UPDATE ORCAMENTO SET IMPRESSAO = 'OR', QUITADO = 'O' WHERE CODORCAMENTO = ?", {fechada});
     const int antiga = preVenda(TrPreVenda, PlPrazo, ClientePR, QStringLiteral("63"));
     exec("UPDATE ORCAMENTO SET CODDOCUMENTO = ?, NUM_DOC = '650', QUITADO = 'O' WHERE CODORCAMENTO = ?",
@@ -359,7 +361,7 @@ TEST_F(Baixa, SearchesByPreSaleNumberAndByClient)
     exec("UPDATE ORCAMENTO SET PAF_DOC_PV = 4321 WHERE CODORCAMENTO = ?", {a});
     const int b = preVenda(TrPreVenda, PlVista, ClienteSP, QStringLiteral("82"));
     const int c = preVenda(TrPreVenda, PlVista, ClienteSP, QStringLiteral("83"));
-    emUmaTransacao([&](Transaction &tx) { FechaPreVenda(tx, c, ambiente()); });
+    valorDe(emUmaTransacao([&](Transaction &tx) { return FechaPreVenda(tx, c, ambiente()); }));
     auto f = abre(c);
     EXPECT_EQ(Ui::text(f.get(), "LTRANSACAOPADRAO"), QStringLiteral("Transação Padrão_:  10 VENDA BALCAO"));
     EXPECT_EQ(Ui::text(f.get(), "DBLookupComboBox1"), QStringLiteral("COMERCIO PAULISTA LTDA"));
@@ -459,3 +461,35 @@ TEST_F(Baixa, Screenshots)
 }
 
 } // namespace
+
+// The closing's and the invoice's refusals are returned, not thrown, and
+// nothing of the document changes.
+TEST_F(Baixa, TheRefusalsAreReturned)
+{
+    const int cod = preVenda();
+    const QVariantMap antes = documento(cod);
+    Transacao cupom;
+    cupom.sigla = Sigla::CupomFiscal;
+    NotaDaPreVenda semCfop;
+    semCfop.codigo = cod;
+    semCfop.transacao = TrNota;
+    semCfop.numero = QStringLiteral("4321");
+    semCfop.cfop = QStringLiteral("0000");
+    const std::vector<CasoRecusa> casos{
+        {"a closing transaction not registered",
+         [&](Transaction &tx) {
+             Ambiente a = ambiente();
+             a.parametros.transacaoBaixa = 999;
+             return semValor(FechaPreVenda(tx, cod, a));
+         },
+         MensagemBaixa::TransacaoBaixaAusente},
+        {"a fiscal coupon's document", [&](Transaction &) { return ConfereEmissao(cupom); }, MensagemBaixa::CupomFiscal},
+        {"no invoice transaction", [&](Transaction &) { return ConfereTransacaoNota(std::nullopt); },
+         MensagemBaixa::SomenteNota},
+        {"a CFOP that is no exit", [&](Transaction &tx) { return GravaNotaDaPreVenda(tx, semCfop); },
+         MensagemBaixa::CfopIncompativel},
+    };
+    confereRecusas(db(), casos);
+    EXPECT_EQ(documento(cod), antes);
+    EXPECT_EQ(linhasDeCaixa(cod), 0);
+}

@@ -71,7 +71,7 @@ TEST_F(CaixaVendaTest, RowsOfOtherKindsWithTheSameNumberAreNeverTakenForTheSales
     exec("UPDATE CAIXA SET DATA = '2026-10-01', PROCESSO = 8 WHERE CODCAIXA IN (?, ?)", {*r.caixa, *r.entrada.caixa});
     const Venda::Ambiente a = ambiente();
     const Venda::ResultadoExclusao e =
-        emUmaTransacao([&](Transaction &tx) { return Venda::ExcluiVenda(tx, cod, a); });
+        valorDe(emUmaTransacao([&](Transaction &tx) { return Venda::ExcluiVenda(tx, cod, a); }));
     EXPECT_TRUE(e.caixaExcluido);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM CAIXA WHERE CODCAIXA IN (?, ?)", {*r.caixa, *r.entrada.caixa}).toInt(), 0);
     EXPECT_EQ(linhasDeCaixa(cod), 3);
@@ -101,14 +101,14 @@ TEST_F(CaixaVendaTest, DeletionIsRefusedWhileTheSaleHasBookletInstalmentsOrRecei
         const DocumentoVenda v = vendaComEntrada();
         const int cod = v.cabecalho.codigo;
         exec(QString::fromLatin1(c.sql), {cod});
-        const QString recusa = this->recusa([&](Transaction &tx) { Venda::ExcluiVenda(tx, cod, a); });
+        const QString recusa = this->recusa([&](Transaction &tx) { return Venda::ExcluiVenda(tx, cod, a); });
         EXPECT_EQ(recusa, c.recusa ? Venda::Mensagem::ComParcelas : QString());
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO = ?", {cod}).toInt(), c.recusa ? 1 : 0);
         EXPECT_EQ(linhasDeCaixa(cod), c.recusa ? 2 : 0);
         exec("DELETE FROM CARNE");
         exec("DELETE FROM CONTA");
         if (c.recusa)
-            emUmaTransacao([&](Transaction &tx) { Venda::ExcluiVenda(tx, cod, a); });
+            valorDe(emUmaTransacao([&](Transaction &tx) { return Venda::ExcluiVenda(tx, cod, a); }));
         EXPECT_EQ(estoque(Parafuso), 100);
     }
 }

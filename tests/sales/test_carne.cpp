@@ -6,12 +6,14 @@
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "core/Numero.h"
 #include "core/PasswordHash.h"
 #include "sales/booklet/logic/Carne.h"
 #include "sales/booklet/screens/TFrmComissaoCobrador.h"
 #include "sales/booklet/screens/TFrmFechaParcela.h"
 #include "sales/booklet/screens/TFrmPgtDuplicata.h"
 #include "support/Modal.h"
+#include "support/Operacao.h"
 #include "support/OutraEstacao.h"
 #include "ui/TFrmListBox.h"
 
@@ -22,6 +24,7 @@
 #include <QMenu>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -490,7 +493,11 @@ TEST_F(Carnes, TwoWorkstationsPayingOneInstalmentStoreOnePayment)
     p.hora = QStringLiteral("10:00:00");
     p.regras = {.multa = 2, .juroMensal = 3};
     p.hoje = Hoje;
-    EXPECT_EQ(outra.executa([&](Transaction &tx) { Carne::registraPagamento(tx, p); }), QString());
+    EXPECT_EQ(outra.executa([&](Transaction &tx) {
+                  if (const auto r = Carne::registraPagamento(tx, p); !r)
+                      throw DbError(r.recusa().mensagem);
+              }),
+              QString());
     // This workstation confirms while the other still holds the instalment;
     // the other commits as soon as this one waits for it.
     outra.confirmaQuandoEsperando(QStringLiteral("UPDATE CARNE SET SITUACAO"));
@@ -525,7 +532,7 @@ TEST_F(Carnes, TheFineIsOnTheBalanceOverdue)
     abreCaixa(Hoje.addDays(-10));
     {
         Transaction tx(db());
-        Carne::registraPagamento(tx, p);
+        ASSERT_TRUE(Carne::registraPagamento(tx, p).ok());
         tx.commit();
     }
     auto f = abreCarne();
@@ -608,13 +615,11 @@ TEST_F(Carnes, AnEarlierPaymentDateWithoutReleaseWritesNothing)
     p.hora = QStringLiteral("10:00:00");
     p.regras = {.multa = 2, .juroMensal = 3};
     p.hoje = Hoje;
-    try {
+    {
         Transaction tx(db());
-        Carne::registraPagamento(tx, p);
-        tx.commit();
-        ADD_FAILURE() << "no refusal";
-    } catch (const DbError &e) {
-        EXPECT_EQ(e.text(), Carne::mensagemDataAnterior());
+        const Resultado<Carne::PagamentoRegistrado> r = Carne::registraPagamento(tx, p);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.recusa().mensagem, Carne::mensagemDataAnterior());
     }
     EXPECT_EQ(pagamentos(), 0);
     EXPECT_EQ(carne("SITUACAO", 1).toString(), QStringLiteral("Nao Paga"));
@@ -818,4 +823,43 @@ TEST_F(Carnes, Screenshots)
     f->resize(1024, 768);
     QApplication::processEvents();
     EXPECT_TRUE(Ui::grab(f.get(), QDir(pasta).filePath(QStringLiteral("carne.png"))));
+}
+
+// The booklet's operations return their refusals, as information, and leave
+// the instalment and the cash book as they were.
+TEST_F(Carnes, TheBookletsOperationsReturnTheirRefusals)
+{
+    parcela(100, 1, Hoje, 100);
+    parcela(100, 2, Hoje, 50);
+    exec("UPDATE CARNE SET SITUACAO = 'Paga' WHERE COD_CARNE = 100 AND NUM_PRES = 2");
+    const std::vector<CasoRecusa> casos{
+        {"a payment that is not there",
+         [](Transaction &tx) { return Carne::desfazPagamento(tx, 999, {}); },
+         QStringLiteral("Pagamento não encontrado: outra estação já o desfez.")},
+        {"an amount below zero",
+         [](Transaction &tx) {
+             Carne::Alteracao a;
+             a.situacao = QStringLiteral("Nao Paga");
+             a.devido = Dinheiro::deCentavos(-1);
+             return Carne::alteraParcela(tx, 100, 1, a);
+         },
+         Numero::recusa(-0.01, Numero::valor(QStringLiteral("Valor Devido")))},
+        {"an instalment that is not there",
+         [](Transaction &tx) {
+             Carne::Alteracao a;
+             a.situacao = QStringLiteral("Nao Paga");
+             return Carne::alteraParcela(tx, 100, 9, a);
+         },
+         QStringLiteral("Parcela 9 do carnê 100 não encontrada.")},
+        {"charges on a paid instalment",
+         [](Transaction &tx) { return Carne::gravaEncargos(tx, 100, 2, Carne::Encargos{}); },
+         QStringLiteral("Não há mais débido nesta parcela!")},
+        {"a commission above 100 %",
+         [](Transaction &tx) { return semValor(Carne::alteraComissao(tx, 999, 150)); },
+         Numero::recusa(150, Numero::percentual(QStringLiteral("Comissão Cobrador")))},
+    };
+    confereRecusas(db(), casos, Dialogs::Kind::Info);
+    EXPECT_EQ(carne("VALOR_DEVI", 1).toDouble(), 100.0);
+    EXPECT_EQ(carne("SITUACAO", 2).toString(), QStringLiteral("Paga"));
+    EXPECT_EQ(pagamentos(), 0);
 }

@@ -10,7 +10,11 @@
 #include "sales/document/logic/ItensVenda.h"
 #include "sales/document/logic/RegrasVenda.h"
 
+#include "core/Numero.h"
+
+#include <functional>
 #include <limits>
+#include <optional>
 
 using namespace VendaTeste;
 using Venda::DocumentoVenda;
@@ -191,7 +195,7 @@ TEST_F(DocumentoVendaTest, TheCheckedStockRefusesAnExitAboveTheStockButNotQuotat
     for (int i = 0; i < 10; ++i)
         v.linhas << linha(v, Furadeira, 1);
     const Venda::Ambiente a = ambiente();
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, a); }),
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, v, a); }),
               Venda::Mensagem::estoqueInsuficiente(10));
     EXPECT_EQ(estoque(Furadeira), 10);
     EXPECT_FALSE(scalar("SELECT 1 FROM ORCAMENTO WHERE CODORCAMENTO = ?", {v.cabecalho.codigo}).isValid());
@@ -208,19 +212,19 @@ TEST_F(DocumentoVendaTest, TheCheckedStockRefusesAnExitAboveTheStockButNotQuotat
     p = posta(p);
     EXPECT_EQ(estoque(Parafuso), 2);
     p.linhas[0].quantidade = 120;
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, p, a); }), Venda::Mensagem::estoqueInsuficiente(2));
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, p, a); }), Venda::Mensagem::estoqueInsuficiente(2));
     EXPECT_EQ(estoque(Parafuso), 2);
 
     // A product without a stock row of the company.
     exec("DELETE FROM ESTOQUE WHERE EST_CODIGO_PRO = 1");
     DocumentoVenda w = novo(TrVenda, PlVista);
     w.linhas << linha(w, Parafuso, 1);
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, w, a); }), Venda::Mensagem::SemEstoque);
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, w, a); }), Venda::Mensagem::SemEstoque);
 
     // Quotations ("OR") and entries are not checked.
     DocumentoVenda q = novo(TrOrcamento, PlVista);
     q.linhas << linha(q, Furadeira, 50);
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, q, a); }), QString());
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, q, a); }), QString());
 }
 
 TEST_F(DocumentoVendaTest, NewLinesAreCheckedBeforeAnythingIsWritten)
@@ -245,7 +249,7 @@ TEST_F(DocumentoVendaTest, NewLinesAreCheckedBeforeAnythingIsWritten)
         DocumentoVenda v = novo(TrVenda, PlVista);
         v.linhas << linha(v, Parafuso, 1);
         c.muda(v);
-        EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, a); }), c.mensagem);
+        EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, v, a); }), c.mensagem);
     }
     EXPECT_EQ(estoque(Parafuso), 100);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS").toInt(), 0);
@@ -254,7 +258,7 @@ TEST_F(DocumentoVendaTest, NewLinesAreCheckedBeforeAnythingIsWritten)
     exec("UPDATE TIPODOCUMENTO SET QTD_ITENS = 0 WHERE CODIGO = ?", {TrVenda});
     DocumentoVenda v = novo(TrVenda, PlVista);
     v.linhas << linha(v, Parafuso, 1);
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, a); }), Venda::Mensagem::TransacaoSemItens);
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, v, a); }), Venda::Mensagem::TransacaoSemItens);
 
     // A document with booklet instalments takes no further line.
     exec("UPDATE TIPODOCUMENTO SET QTD_ITENS = 10 WHERE CODIGO = ?", {TrVenda});
@@ -263,7 +267,7 @@ TEST_F(DocumentoVendaTest, NewLinesAreCheckedBeforeAnythingIsWritten)
     c = posta(c);
     exec("INSERT INTO CARNE (COD_CARNE, NUM_PRES, SITUACAO) VALUES (?, 1, 'Nao Paga')", {c.cabecalho.codigo});
     c.linhas << linha(c, Parafuso, 1);
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, c, a); }), Venda::Mensagem::ComCarne);
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, c, a); }), Venda::Mensagem::ComCarne);
 }
 
 TEST_F(DocumentoVendaTest, AnotherStockEffectIsRefusedWhileLinesAreStored)
@@ -273,7 +277,7 @@ TEST_F(DocumentoVendaTest, AnotherStockEffectIsRefusedWhileLinesAreStored)
     v = posta(v);
     v.cabecalho.transacao = TrOrcamento;
     const Venda::Ambiente a = ambiente();
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, a); }), Venda::Mensagem::TransacaoComItens);
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, v, a); }), Venda::Mensagem::TransacaoComItens);
     EXPECT_EQ(scalar("SELECT CODDOCUMENTO FROM ORCAMENTO WHERE CODORCAMENTO = ?", {v.cabecalho.codigo}).toInt(), TrVenda);
     // Another transaction of the same effect is fine.
     v.cabecalho.transacao = TrVendaPrazo;
@@ -410,12 +414,12 @@ TEST_F(DocumentoVendaTest, AnInvoiceIsNotaFiscalAndItsNumberNeverRunsBackwards)
     DocumentoVenda repetida = novo(TrNota, PlVista, ClientePR, QStringLiteral("120"));
     repetida.linhas << linha(repetida, Parafuso, 1);
     const Venda::Ambiente a = ambiente();
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, repetida, a); }), Venda::Mensagem::NotaRepetida);
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, repetida, true, a); }),
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, repetida, a); }), Venda::Mensagem::NotaRepetida);
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, repetida, true, a); }),
               Venda::Mensagem::NotaRepetida);
     for (const char *numero : {"12A", "0", "1000000000"}) {
         repetida.cabecalho.numDoc = QString::fromLatin1(numero);
-        EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, repetida, true, a); }),
+        EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, repetida, true, a); }),
                   Venda::Mensagem::NotaNaoNumerica)
             << numero;
     }
@@ -454,7 +458,7 @@ TEST_F(DocumentoVendaTest, TheSaveRefusesInItsOrderAndWritesNothing)
         DocumentoVenda v = novo(TrVenda, PlVista);
         v.linhas << linha(v, Parafuso, 1);
         c.muda(v);
-        EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, v, true, a); }), c.mensagem);
+        EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, v, true, a); }), c.mensagem);
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0").toInt(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM CAIXA").toInt(), 0);
@@ -464,7 +468,7 @@ TEST_F(DocumentoVendaTest, TheSaveRefusesInItsOrderAndWritesNothing)
     exec("UPDATE CLIENTE SET UF = NULL WHERE COD_CLI = 0");
     DocumentoVenda consumidor = novo(TrVenda, PlVista, 0);
     consumidor.linhas << linha(consumidor, Parafuso, 1);
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, consumidor, true, a); }), QString());
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, consumidor, true, a); }), QString());
 }
 
 // Numbers no sale can hold, handed to the save directly (as another screen
@@ -518,8 +522,8 @@ TEST_F(DocumentoVendaTest, ImpossibleNumbersAreRefusedByTheSaveAndWriteNothing)
         DocumentoVenda v = novo(TrVenda, PlVista);
         v.linhas << linha(v, Parafuso, 1) << linha(v, Furadeira, 1); // 10,00 + 250,00
         c.muda(v);
-        EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, v, true, a); }), c.mensagem);
-        EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, a); }), c.mensagem);
+        EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, v, true, a); }), c.mensagem);
+        EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, v, a); }), c.mensagem);
         DocumentoVenda semLinha = v;
         const Linha nova = semLinha.linhas.takeFirst();
         // Posting one line: the line taken off is the one checked (the
@@ -527,7 +531,7 @@ TEST_F(DocumentoVendaTest, ImpossibleNumbersAreRefusedByTheSaveAndWriteNothing)
         const QString nome = QString::fromLatin1(c.nome);
         if (nome.startsWith(QLatin1String("a serial")) || nome.startsWith(QLatin1String("discount above")))
             continue;
-        EXPECT_EQ(recusa([&](Transaction &tx) { Venda::LancaLinha(tx, semLinha, nova, true, a); }), c.mensagem);
+        EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::LancaLinha(tx, semLinha, nova, true, a); }), c.mensagem);
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0").toInt(), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS").toInt(), 0);
@@ -540,7 +544,7 @@ TEST_F(DocumentoVendaTest, ImpossibleNumbersAreRefusedByTheSaveAndWriteNothing)
     v.linhas << linha(v, Parafuso, 1);
     v.cabecalho.desconto = reais("10,00");
     v.cabecalho.taxaJuros = 99.99;
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, v, true, a); }), QString());
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, v, true, a); }), QString());
 }
 
 // With the stock held (ESTOQUEN "NAO"), an exit a fraction above what is on
@@ -551,12 +555,12 @@ TEST_F(DocumentoVendaTest, TheStockHeldRefusesAFractionAboveIt)
     exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 99 WHERE EST_CODIGO_PRO = ?", {Parafuso});
     DocumentoVenda v = novo(TrVenda, PlVista);
     v.linhas << linha(v, Parafuso, 99.4);
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, ambiente()); }),
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, v, ambiente()); }),
               Venda::Mensagem::estoqueInsuficiente(99));
     EXPECT_EQ(estoque(Parafuso), 99);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS").toInt(), 0);
     v.linhas[0].quantidade = 99;
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, v, ambiente()); }), QString());
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, v, ambiente()); }), QString());
     EXPECT_EQ(estoque(Parafuso), 0);
 }
 
@@ -570,12 +574,12 @@ TEST_F(DocumentoVendaTest, APreSaleNumberUsedByTheSameTransactionAndCompanyIsRef
     Venda::numeraPreVenda(a2.cabecalho, 31);
     a2.linhas << linha(a2, Parafuso, 1);
     const Venda::Ambiente a = ambiente();
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaItens(tx, a2, a); }), Venda::Mensagem::PreVendaRepetida);
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, a2, true, a); }), Venda::Mensagem::PreVendaRepetida);
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaItens(tx, a2, a); }), Venda::Mensagem::PreVendaRepetida);
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, a2, true, a); }), Venda::Mensagem::PreVendaRepetida);
     // Another company may use it.
     exec("INSERT INTO EMPRESA (CODEMPRESA, NOME1) VALUES (2, 'FILIAL')");
     a2.cabecalho.empresa = 2;
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, a2, true, a); }), QString());
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, a2, true, a); }), QString());
 }
 
 TEST_F(DocumentoVendaTest, ADocumentSavedWithoutLinesIsDeletedAndGivesItsStockBack)
@@ -600,7 +604,7 @@ TEST_F(DocumentoVendaTest, DeletingGivesStockBackCancelsInvoicesAndIsRefusedWith
 {
     const Venda::Ambiente a = ambiente();
     auto exclui = [&](int cod) {
-        return emUmaTransacao([&](Transaction &tx) { return Venda::ExcluiVenda(tx, cod, a); });
+        return valorDe(emUmaTransacao([&](Transaction &tx) { return Venda::ExcluiVenda(tx, cod, a); }));
     };
     // A sale: stock back, lines, document and cash row gone.
     const DocumentoVenda venda = vendaSalva();
@@ -635,13 +639,13 @@ TEST_F(DocumentoVendaTest, DeletingGivesStockBackCancelsInvoicesAndIsRefusedWith
               QStringLiteral("Cancelada|C|0"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?", {n.cabecalho.codigo}).toInt(), 1);
     EXPECT_EQ(estoque(Parafuso), 97);
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::ExcluiVenda(tx, n.cabecalho.codigo, a); }),
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::ExcluiVenda(tx, n.cabecalho.codigo, a); }),
               Venda::Mensagem::JaCancelada);
 
     // A document with booklet instalments stays, and so does its cash row.
     const DocumentoVenda comCarne = vendaSalva();
     exec("INSERT INTO CARNE (COD_CARNE, NUM_PRES, SITUACAO) VALUES (?, 1, 'Nao Paga')", {comCarne.cabecalho.codigo});
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::ExcluiVenda(tx, comCarne.cabecalho.codigo, a); }),
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::ExcluiVenda(tx, comCarne.cabecalho.codigo, a); }),
               Venda::Mensagem::ComParcelas);
     EXPECT_EQ(linhasDeCaixa(comCarne.cabecalho.codigo), 1);
 
@@ -680,7 +684,7 @@ TEST_F(DocumentoVendaTest, TheDownPaymentIsOneCashRowOfItsOwnThatFollowsItsAmoun
     const Venda::Ambiente a = ambiente();
     r = grava(r.documento, false);
     EXPECT_EQ(r.entrada.entrada, Venda::Entrada::JaNoCaixa);
-    EXPECT_EQ(emUmaTransacao([&](Transaction &tx) { return Venda::LancaEntrada(tx, cod, a); }).entrada,
+    EXPECT_EQ(valorDe(emUmaTransacao([&](Transaction &tx) { return Venda::LancaEntrada(tx, cod, a); })).entrada,
               Venda::Entrada::JaNoCaixa);
     EXPECT_EQ(linhasDeCaixa(cod), 1);
 
@@ -696,7 +700,7 @@ TEST_F(DocumentoVendaTest, TheDownPaymentIsOneCashRowOfItsOwnThatFollowsItsAmoun
     r = grava(w, false);
     EXPECT_EQ(r.entrada.entrada, Venda::Entrada::Retirada);
     EXPECT_EQ(linhasDeCaixa(cod), 0);
-    EXPECT_EQ(emUmaTransacao([&](Transaction &tx) { return Venda::LancaEntrada(tx, cod, a); }).entrada,
+    EXPECT_EQ(valorDe(emUmaTransacao([&](Transaction &tx) { return Venda::LancaEntrada(tx, cod, a); })).entrada,
               Venda::Entrada::Nenhuma);
 }
 
@@ -745,4 +749,42 @@ TEST_F(DocumentoVendaTest, ANewHeaderTakesTheDefaultsOfTheSessionAndParameters)
     const Venda::Cabecalho d = Venda::novoCabecalho(8, ambiente());
     EXPECT_FALSE(d.dtPriParcela.isValid());
     EXPECT_EQ(d.plano, 3);
+}
+
+// The document's checks and writes return their refusals instead of
+// throwing them; a refusal met after rows were written (the stock) leaves
+// them to the caller's rollback.
+TEST_F(DocumentoVendaTest, TheDocumentsRefusalsAreReturned)
+{
+    parametro("ESTOQUEN", "NAO");
+    const Venda::Ambiente a = ambiente();
+    DocumentoVenda v = novo(TrVenda, PlVista);
+    v.linhas << linha(v, Parafuso, 1);
+    DocumentoVenda semQuantidade = v;
+    semQuantidade.linhas[0].quantidade = 0;
+    DocumentoVenda descontoNegativo = v;
+    descontoNegativo.cabecalho.desconto = Dinheiro::deCentavos(-1);
+    DocumentoVenda acimaDoEstoque = v;
+    acimaDoEstoque.linhas[0].quantidade = 101;
+    const std::vector<CasoRecusa> casos{
+        {"a line without quantity", [&](Transaction &) { return Venda::confereLinha(semQuantidade.linhas[0]); },
+         Venda::Mensagem::SemQuantidade},
+        {"a discount below zero", [&](Transaction &) { return Venda::confereValores(descontoNegativo); },
+         Numero::recusa(-0.01, Numero::valor(QStringLiteral("Desconto")))},
+        {"posting a line without quantity",
+         [&](Transaction &tx) { return semValor(Venda::GravaItens(tx, semQuantidade, a)); }, Venda::Mensagem::SemQuantidade},
+        {"an exit above the stock",
+         [&](Transaction &tx) { return semValor(Venda::GravaItens(tx, acimaDoEstoque, a)); },
+         Venda::Mensagem::estoqueInsuficiente(100)},
+        {"saving a discount below zero",
+         [&](Transaction &tx) { return semValor(Venda::GravaVenda(tx, descontoNegativo, true, a)); },
+         Numero::recusa(-0.01, Numero::valor(QStringLiteral("Desconto")))},
+        {"the down payment of a document not stored",
+         [&](Transaction &tx) { return semValor(Venda::LancaEntrada(tx, 987654, a)); },
+         QStringLiteral("Documento 987654 não encontrado em ORCAMENTO.")},
+    };
+    const int documentos = scalar("SELECT COUNT(*) FROM ORCAMENTO").toInt();
+    confereRecusas(db(), casos);
+    EXPECT_EQ(estoque(Parafuso), 100);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ORCAMENTO").toInt(), documentos);
 }

@@ -139,7 +139,7 @@ TEST_F(EdicaoVendaTest, PostingLinesStoresThemWithTheirStock)
         e->novaLinha();
         ASSERT_TRUE(e->codigoBarras(QStringLiteral("7890000000017"), v.cabecalho, 1.0, 2, QString()).ok());
         ASSERT_TRUE(e->quantidade(2, v.cabecalho, 1.0).ok());
-        const Venda::EdicaoVenda::Lancamento l = e->lanca(v);
+        const Venda::EdicaoVenda::Lancamento l = valorDe(e->lanca(v));
         EXPECT_FALSE(e->emInsercao());
         EXPECT_EQ(l.resultado.documento.has_value(), i == 0);
         v = l.resultado.documento ? *l.resultado.documento : Venda::AbreVenda(db(), l.resultado.cabecalho.codigo);
@@ -147,7 +147,7 @@ TEST_F(EdicaoVendaTest, PostingLinesStoresThemWithTheirStock)
     EXPECT_EQ(linhasGravadas(v.cabecalho.codigo), 3);
     EXPECT_DOUBLE_EQ(estoque(Parafuso), 94);
     EXPECT_EQ(v.cabecalho.valorTotal.texto(), QStringLiteral("60,00"));
-    const Venda::ResultadoLinha r = e->exclui(v, v.linhas[0].id);
+    const Venda::ResultadoLinha r = valorDe(e->exclui(v, v.linhas[0].id));
     EXPECT_EQ(r.cabecalho.valorTotal.texto(), QStringLiteral("40,00"));
     EXPECT_DOUBLE_EQ(estoque(Parafuso), 96);
 }
@@ -160,7 +160,7 @@ TEST_F(EdicaoVendaTest, TheSaveRefusesNamingTheFieldOrStores)
     auto e = edicao();
     e->novaLinha();
     ASSERT_TRUE(e->codigoBarras(QStringLiteral("7890000000017"), v.cabecalho, 1.0, 1, QString()).ok());
-    v = *e->lanca(v).resultado.documento;
+    v = *valorDe(e->lanca(v)).resultado.documento;
 
     Venda::DocumentoVenda acima = v;
     acima.cabecalho.entrada = Dinheiro::doBanco(50.0);

@@ -587,7 +587,7 @@ TEST_F(Orcamento, TwoWorkstationsNeverSaveTheSameInvoiceNumber)
         const auto erros = duasEstacoes(ambiente(), [&](int i, QSqlDatabase d, const Venda::Ambiente &a) {
             QString numero;
             emTransacao(d, [&](Transaction &tx) {
-                numero = Venda::GravaVenda(tx, base[i], true, a).documento.cabecalho.numDoc;
+                numero = valorOuLanca(Venda::GravaVenda(tx, base[i], true, a)).documento.cabecalho.numDoc;
             });
             salvo[i] = numero;
         });

@@ -38,7 +38,7 @@ public:
         Venda::DocumentoVenda v = venda();
         v.linhas << l;
         const Venda::Ambiente a = Venda::ambienteDaSessao();
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { v = Venda::GravaItens(tx, v, a); });
+        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { v = valorDe(Venda::GravaItens(tx, v, a)); });
         mostraDocumento(AbreDocumento(DM->IBDatabase1(), Venda::definicao(), v.cabecalho.codigo));
         mostraVenda();
     }

@@ -493,14 +493,14 @@ TEST_F(OrcamentoItens, TheSaveRechecksTheLineDiscounts)
     v = posta(v);
     v.linhas[0].precoUnitario = 8.0;
     exec("UPDATE USUARIO SET TIPO = NULL WHERE CODUSUARIO = 1");
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, v, true, ambiente()); }),
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, v, true, ambiente()); }),
               Venda::Mensagem::DescontoAcimaDoLimite.arg("PARAFUSO").arg(10));
     v.linhas[0].precoUnitario = 9.5;
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, v, true, ambiente()); }), QString());
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, v, true, ambiente()); }), QString());
     v = Venda::AbreVenda(db(), v.cabecalho.codigo);
     v.linhas[0].precoUnitario = 5.0;
     exec("UPDATE USUARIO SET TIPO = 'A' WHERE CODUSUARIO = 1");
-    EXPECT_EQ(recusa([&](Transaction &tx) { Venda::GravaVenda(tx, v, false, ambiente()); }), QString());
+    EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, v, false, ambiente()); }), QString());
 }
 
 TEST_F(OrcamentoItens, TheDiscountRule)
@@ -546,7 +546,7 @@ TEST_F(OrcamentoItens, TwoWorkstationsNeverTakeTheStockBelowZero)
         bool lancou[2] = {false, false};
         const auto erros = duasEstacoes(ambiente(), [&](int i, QSqlDatabase d, const Venda::Ambiente &a) {
             emTransacao(d, [&](Transaction &tx) {
-                const Venda::ResultadoLinha r = Venda::LancaLinha(tx, base[i], l, true, a);
+                const Venda::ResultadoLinha r = valorOuLanca(Venda::LancaLinha(tx, base[i], l, true, a));
                 if (r.documento.has_value() == guardados)
                     throw DbError(QStringLiteral("the document was not written as expected"));
             });
@@ -583,7 +583,7 @@ TEST_F(OrcamentoItens, LineByLineStoresWhatTheWholeDocumentWould)
         auto reais = [](double r) { return Venda::totalLinha(1, r); };
         auto lancaNa = [&](double quantidade) {
             const Venda::Linha l = linha(v, Parafuso, quantidade);
-            return emUmaTransacao([&](Transaction &tx) { return Venda::LancaLinha(tx, v, l, true, a); });
+            return valorDe(emUmaTransacao([&](Transaction &tx) { return Venda::LancaLinha(tx, v, l, true, a); }));
         };
         // The first line stores the document whole.
         Venda::ResultadoLinha r = lancaNa(2);
@@ -606,14 +606,14 @@ TEST_F(OrcamentoItens, LineByLineStoresWhatTheWholeDocumentWould)
         v = Venda::AbreVenda(db(), cod);
         if (c.transacao == TrPoucosItens) {
             // A third line is over the transaction's limit: nothing is written.
-            EXPECT_EQ(recusa([&](Transaction &tx) { Venda::LancaLinha(tx, v, linha(v, Parafuso, 1), true, a); }),
+            EXPECT_EQ(recusa([&](Transaction &tx) { return Venda::LancaLinha(tx, v, linha(v, Parafuso, 1), true, a); }),
                       Venda::Mensagem::ItensAcimaDoFormulario);
             EXPECT_EQ(linhas(cod), 2);
             EXPECT_DOUBLE_EQ(estoque(Parafuso), 95);
         }
         // Deleting the first line on its own: its stock back, the discount gone.
         const int primeira = v.linhas.first().id;
-        r = emUmaTransacao([&](Transaction &tx) { return Venda::ExcluiLinha(tx, v, primeira, a); });
+        r = valorDe(emUmaTransacao([&](Transaction &tx) { return Venda::ExcluiLinha(tx, v, primeira, a); }));
         EXPECT_FALSE(r.documento.has_value());
         EXPECT_EQ(r.codId, primeira);
         EXPECT_EQ(linhas(cod), 1);

@@ -41,7 +41,7 @@ TEST_F(TamanhoTextos, ALongerTextIsRefusedNamingTheFieldAndNothingIsWritten)
         v.linhas.push_back(linha(v, Parafuso, 1));
         v = posta(v);
         v.cabecalho.obs = obs;
-        return recusa([&](Transaction &tx) { Venda::GravaVenda(tx, v, true, ambiente()); });
+        return recusa([&](Transaction &tx) { return Venda::GravaVenda(tx, v, true, ambiente()); });
     };
     // A title's history, as the title screens write it.
     auto titulo = [&](const QString &historico) -> QString {

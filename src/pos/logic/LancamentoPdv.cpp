@@ -30,11 +30,15 @@ void RegistraNumeroPreVenda(QSqlDatabase contador, int numero)
     });
 }
 
-ResultadoGravacao GravaVendaPdv(Transaction &tx, const DocumentoVenda &v, bool primeiraGravacao, const Ambiente &a)
+Resultado<ResultadoGravacao> GravaVendaPdv(Transaction &tx, const DocumentoVenda &v, bool primeiraGravacao,
+                                           const Ambiente &a)
 {
     Ambiente pdv = a;
     pdv.comissaoDasLinhas = true;
-    ResultadoGravacao r = GravaVenda(tx, v, primeiraGravacao, pdv);
+    Resultado<ResultadoGravacao> gravado = GravaVenda(tx, v, primeiraGravacao, pdv);
+    if (!gravado)
+        return gravado;
+    ResultadoGravacao r = *gravado;
     if (r.excluidoSemItens)
         return r;
     Cabecalho &c = r.documento.cabecalho;
@@ -146,8 +150,8 @@ ResultadoCancelamentoCupom cancelaNaImpressora(const ImpressorasVenda &imp, cons
 
 } // namespace
 
-ResultadoCancelamentoCupom cancelaCupomDocumento(QSqlDatabase db, int codigo, const ImpressorasVenda &imp,
-                                                 const Ambiente &a)
+Resultado<ResultadoCancelamentoCupom> cancelaCupomDocumento(QSqlDatabase db, int codigo,
+                                                            const ImpressorasVenda &imp, const Ambiente &a)
 {
     // One transaction and no retry: the printer is asked once, between the
     // writes and their commit.
@@ -158,7 +162,11 @@ ResultadoCancelamentoCupom cancelaCupomDocumento(QSqlDatabase db, int codigo, co
         throw DbError(QStringLiteral("Documento %1 não encontrado em ORCAMENTO.").arg(codigo));
     Ambiente pdv = a;
     pdv.devolveEstoqueAoCancelar = true;
-    const ResultadoExclusao excluido = ExcluiVenda(tx, codigo, pdv);
+    const Resultado<ResultadoExclusao> excluido = ExcluiVenda(tx, codigo, pdv);
+    if (!excluido) {
+        tx.rollback();
+        return excluido.recusa();
+    }
     if (imp.tipo != ImpressoraBematech && imp.tipo != ImpressoraDaruma) {
         tx.rollback();
         ResultadoCancelamentoCupom r;
@@ -171,7 +179,7 @@ ResultadoCancelamentoCupom cancelaCupomDocumento(QSqlDatabase db, int codigo, co
         return r;
     }
     tx.commit();
-    r.caixaExcluido = excluido.caixaExcluido;
+    r.caixaExcluido = excluido->caixaExcluido;
     return r;
 }
 

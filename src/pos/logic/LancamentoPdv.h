@@ -31,7 +31,7 @@ Venda::Cabecalho cabecalhoNovoPdv(int codigo, const Venda::Ambiente &a);
 // - a new pre-sale or quotation moves NEXT.PEDIDO_CLIENTE forward to its
 //   number (never back), so a number typed by hand is not given again; a
 //   later save of the same document leaves the counter alone.
-Venda::ResultadoGravacao GravaVendaPdv(Transaction &tx, const Venda::DocumentoVenda &v, bool primeiraGravacao,
+Resultado<Venda::ResultadoGravacao> GravaVendaPdv(Transaction &tx, const Venda::DocumentoVenda &v, bool primeiraGravacao,
                                        const Venda::Ambiente &a);
 
 // NEXT.PEDIDO_CLIENTE raised to `numero` when it holds less, in a short
@@ -64,9 +64,9 @@ inline const QString CupomSemCancelamento =
 // its coupon number, then its cancel; Daruma: its last COO, then its
 // cancel) and the document with it (Venda::ExcluiVenda), its lines kept and
 // their stock given back. The document's own
-// refusals (booklet rows, already cancelled) throw DbError before the
-// printer is asked.
-ResultadoCancelamentoCupom cancelaCupomDocumento(QSqlDatabase db, int codigo, const ImpressorasVenda &imp,
-                                                 const Venda::Ambiente &a);
+// refusals (booklet rows, already cancelled) are returned before the
+// printer is asked; a database failure throws DbError.
+Resultado<ResultadoCancelamentoCupom> cancelaCupomDocumento(QSqlDatabase db, int codigo,
+                                                            const ImpressorasVenda &imp, const Venda::Ambiente &a);
 
 } // namespace Pdv

@@ -208,7 +208,13 @@ void TFrmOrcamentoPdv::cancelaCupom(int cod)
     Pdv::ResultadoCancelamentoCupom r;
     try {
         const Ambiente a = ambienteDaSessao();
-        r = Pdv::cancelaCupomDocumento(edicao().db(), cod, m_impressoras(), a);
+        const Resultado<Pdv::ResultadoCancelamentoCupom> feito =
+            Pdv::cancelaCupomDocumento(edicao().db(), cod, m_impressoras(), a);
+        if (!feito) {
+            Dialogs::warning(feito.recusa().mensagem, QString(), this);
+            return;
+        }
+        r = *feito;
     } catch (const DbError &e) {
         Dialogs::warning(e.text(), QString(), this);
         return;

@@ -197,12 +197,12 @@ Lancamento novoLancamento(Operacao operacao, int empresa, int processo)
     return l;
 }
 
-void confereValores(const Lancamento &l)
+Resultado<> confereValores(const Lancamento &l)
 {
-    Numero::confereValor(l.credito, QStringLiteral("Crédito"));
-    Numero::confereValor(l.debito, QStringLiteral("Débito"));
-    Numero::confereValor(l.comissao, QStringLiteral("Comissão"));
-    Numero::confereValor(l.desconto, QStringLiteral("Desconto"));
+    return Numero::confereValores({{l.credito, QStringLiteral("Crédito")},
+                                   {l.debito, QStringLiteral("Débito")},
+                                   {l.comissao, QStringLiteral("Comissão")},
+                                   {l.desconto, QStringLiteral("Desconto")}});
 }
 
 namespace {
@@ -214,7 +214,8 @@ namespace {
 
 Resultado<int> registraOperacao(Transaction &tx, Operacao operacao, const Lancamento &l)
 {
-    confereValores(l);
+    if (Resultado<> c = confereValores(l); !c)
+        return c.recusa();
     const int empresa = l.empresa.toInt();
     const int processo = l.processo.toInt();
     const QString motivo = recusa(operacao, diaDoCaixa(tx, l.data, empresa, processo));
@@ -243,7 +244,8 @@ Resultado<int> registraOperacao(Transaction &tx, Operacao operacao, const Lancam
 
 Resultado<> alteraLancamento(Transaction &tx, const Lancamento &l)
 {
-    confereValores(l);
+    if (Resultado<> c = confereValores(l); !c)
+        return c;
     Resultado<bool> r = false;
     try {
         r = alteraLinha(tx, daLancamento(l),

@@ -61,8 +61,8 @@ struct Lancamento {
 };
 
 // The amounts of a row not negative and within what a column keeps
-// (core/Numero.h); DbError naming the field. Both writes below run it.
-void confereValores(const Lancamento &l);
+// (core/Numero.h); the refusal names the field. Both writes below run it.
+[[nodiscard]] Resultado<> confereValores(const Lancamento &l);
 
 // The preset row of a day operation for `empresa` and `processo`
 // (description, document 0, row kind; the key and defaults come at save).

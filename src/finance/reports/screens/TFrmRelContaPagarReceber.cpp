@@ -10,6 +10,7 @@
 #include "core/Permissoes.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "registers/clients/screens/PesquisaCliente.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
 #include "ui/Tela.h"
@@ -392,7 +393,7 @@ void TFrmRelContaPagarReceber::aplicaPreset(Tipo tipo)
 void TFrmRelContaPagarReceber::pesquisaParte(bool cliente)
 {
     if (cliente) {
-        if (const std::optional<int> c = CamposTitulo::pesquisaCliente(this))
+        if (const std::optional<int> c = Clientes::pesquisaClienteTitulo(this))
             CamposTitulo::escolhe(DBLookupCliente, *c, NomeClienteRelatorio);
     } else if (const std::optional<int> c = CamposTitulo::pesquisaFornecedor(this, true)) {
         CamposTitulo::escolhe(DBLookupFornecedor, *c, NomeFornecedorRelatorio);

@@ -125,14 +125,25 @@ void preparaTextos()
     t.VinculacaoConta = QStringLiteral("Fornecedor");
 }
 
-double TotalDaNota(QSqlDatabase db, int codEntrada)
+namespace {
+
+// The goods-inward note's `colunas`, on its row (DbError when it is gone).
+QSqlQuery leNota(QSqlDatabase db, int codEntrada, const QString &colunas)
 {
-    QSqlQuery q = Sql::consulta(db,
-                                QStringLiteral("SELECT VALORINICIAL, SEGURO, TOTAL_IPI, VAL_TROCO, DESCONTO, DESPESAS, "
-                                               "VALORFRETE, CODTRANSPORT FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?"),
-                                {codEntrada});
+    QSqlQuery q = Sql::consulta(
+        db, QStringLiteral("SELECT %1 FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?").arg(colunas), {codEntrada});
     if (!q.next())
         throw DbError(QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada));
+    return q;
+}
+
+} // namespace
+
+double TotalDaNota(QSqlDatabase db, int codEntrada)
+{
+    QSqlQuery q = leNota(db, codEntrada,
+                         QStringLiteral("VALORINICIAL, SEGURO, TOTAL_IPI, VAL_TROCO, DESCONTO, DESPESAS, VALORFRETE, "
+                                        "CODTRANSPORT"));
     Calculos::TotaisEntrada t;
     t.valorInicial = numero(q.value(0));
     t.seguro = numero(q.value(1));
@@ -147,12 +158,8 @@ double TotalDaNota(QSqlDatabase db, int codEntrada)
 
 QVariantMap NovoTitulo(QSqlDatabase db, int codEntrada)
 {
-    QSqlQuery q = Sql::consulta(db,
-                                QStringLiteral("SELECT CODFORNCEC, NUM_DOC, ENTRADA_SAIDA, DTPRIPARCELA, STATUS, CODVENDA "
-                                               "FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?"),
-                                {codEntrada});
-    if (!q.next())
-        throw DbError(QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada));
+    QSqlQuery q =
+        leNota(db, codEntrada, QStringLiteral("CODFORNCEC, NUM_DOC, ENTRADA_SAIDA, DTPRIPARCELA, STATUS, CODVENDA"));
     preparaTextos();
     QVariantMap t = NovoRegistro::Padroes(QStringLiteral("CONTA"));
     t.insert(QStringLiteral("CONT_CODENTRADA"), codEntrada);

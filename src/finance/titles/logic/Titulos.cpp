@@ -324,12 +324,12 @@ Recusa recusaTitulo(const QString &mensagem)
 Resultado<int> gravaTitulo(Transaction &tx, const Titulo &tituloGravado, bool novo)
 {
     // The amounts not negative and within what a column keeps (core/Numero.h).
-    for (const auto &[v, rotulo] : {std::pair{tituloGravado.valor, QStringLiteral("Valor")},
-                                    std::pair{tituloGravado.juros, QStringLiteral("Juros")},
-                                    std::pair{tituloGravado.valorPago, QStringLiteral("Valor Pago")},
-                                    std::pair{tituloGravado.descontoJuros, QStringLiteral("Desconto")}})
-        if (v)
-            Numero::confereValor(*v, rotulo);
+    if (Resultado<> c = Numero::confereValores({{tituloGravado.valor, QStringLiteral("Valor")},
+                                                {tituloGravado.juros, QStringLiteral("Juros")},
+                                                {tituloGravado.valorPago, QStringLiteral("Valor Pago")},
+                                                {tituloGravado.descontoJuros, QStringLiteral("Desconto")}});
+        !c)
+        return recusaTitulo(c.recusa().mensagem);
     const QVariantMap titulo = registro(tituloGravado);
     // A typed text longer than its column is refused naming the field.
     TamanhoTexto::confere(tx.db(), QStringLiteral("CONTA"), titulo,

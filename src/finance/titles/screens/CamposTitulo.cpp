@@ -160,53 +160,6 @@ std::optional<double> leValor(const QString &texto)
     return v;
 }
 
-std::optional<int> pesquisaCliente(QWidget *parent)
-{
-    TFrmPesquisa *dlg = FrmPesquisa();
-    dlg->setChaves({QStringLiteral("Código"), QStringLiteral("Nome"), QStringLiteral("TELEFONE"),
-                    QStringLiteral("CIDADE"), QStringLiteral("UF"), QStringLiteral("CPF/CNPJ"),
-                    QStringLiteral("Consulta por Trecho")},
-                   QStringLiteral("Nome"));
-    dlg->setConsulta([](TFrmPesquisa &d) {
-        static const QList<TFrmPesquisa::Coluna> colunas{
-            {"COD_CLI", "Código"}, {"NOME_CLI", "Nome"}, {"TELEFONE", "Telefone"}, {"CIDADE", "Cidade"},
-            {"UF", "UF"},          {"RUA", "Rua"},       {"BAIRRO", "Bairro"},     {"CPF", "CPF/CNPJ"},
-            {"IDENTIDADE", "Identidade"}};
-        const QString base = QStringLiteral("SELECT * FROM CLIENTE WHERE COD_CLI <> 0 AND ");
-        const QString chave = d.chave();
-        const QString texto = d.texto();
-        QVariant v;
-        if (chave == QStringLiteral("Código")) {
-            if (codigoDigitado(d, &v))
-                d.abreConsulta(base + QStringLiteral("COD_CLI = ?"), {v}, colunas);
-        } else if (chave == QLatin1String("Nome")) {
-            d.abreConsulta(base + QStringLiteral("NOME_CLI STARTING WITH ? ORDER BY NOME_CLI"), {texto}, colunas);
-        } else if (chave == QLatin1String("TELEFONE")) {
-            d.abreConsulta(base + QStringLiteral("TELEFONE = ?"), {texto}, colunas);
-        } else if (chave == QLatin1String("CIDADE")) {
-            d.abreConsulta(base + QStringLiteral("CIDADE = ?"), {texto}, colunas);
-        } else if (chave == QLatin1String("UF")) {
-            d.abreConsulta(base + QStringLiteral("UF = ?"), {texto}, colunas);
-        } else if (chave == QLatin1String("CPF/CNPJ")) {
-            d.abreConsulta(base + QStringLiteral("CPF = ?"), {texto}, colunas);
-        } else if (chave == QLatin1String("Consulta por Trecho")) {
-            d.abreConsulta(base + QStringLiteral("NOME_CLI") + Pesquisa::LikeLiteral + QStringLiteral(" ORDER BY NOME_CLI"),
-                           {Pesquisa::Contem(texto)}, colunas);
-        } else {
-            Dialogs::show(QStringLiteral("Você não selecionou chave de pesquisa"));
-        }
-    });
-    dlg->exec();
-    const std::optional<int> cod = escolhido(dlg, QStringLiteral("COD_CLI"));
-    if (!cod)
-        return std::nullopt;
-    if (!Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT 1 FROM CLIENTE WHERE COD_CLI = ?"), {*cod}).isValid()) {
-        Dialogs::show(QStringLiteral("Cliente não encontrado!"), QString(), parent);
-        return std::nullopt;
-    }
-    return cod;
-}
-
 std::optional<int> pesquisaFornecedor(QWidget *parent, bool trecho)
 {
     TFrmPesquisa *dlg = FrmPesquisa();

@@ -43,10 +43,11 @@ QVariant leData(const QLineEdit *edit, bool *ok);
 QString moeda(const QVariant &valor);
 std::optional<double> leValor(const QString &texto);
 
-// The F8 searches: the chosen client's / supplier's code (nullopt when the
+// The F8 search of a supplier: the chosen supplier's code (nullopt when the
 // user gave up or chose nothing; the message when the code is gone).
-// `trecho`: the supplier keys include "Consulta por Trecho".
-std::optional<int> pesquisaCliente(QWidget *parent);
+// `trecho`: the keys include "Consulta por Trecho". A client is searched
+// with the one client search, Clientes::pesquisaCliente
+// (registers/clients/screens/PesquisaCliente.h).
 std::optional<int> pesquisaFornecedor(QWidget *parent, bool trecho);
 // The account headings' search by "Código" or "Nome".
 std::optional<int> pesquisaEspecificacao(QWidget *parent);

@@ -1,6 +1,7 @@
 #include "finance/titles/screens/TFrmContaGenerica.h"
 
 #include "finance/titles/screens/CamposTitulo.h"
+#include "registers/clients/screens/PesquisaCliente.h"
 #include "finance/titles/screens/TFrmFiltroConta.h"
 
 #include "core/DataModule.h"
@@ -688,7 +689,7 @@ void TFrmContaGenerica::pesquisaParte(const QString &parte)
     Par *p = par(parte);
     if (!m_entrada || !p || !p->edit->isEnabled())
         return;
-    const std::optional<int> c = parte == QLatin1String("Cliente") ? CamposTitulo::pesquisaCliente(this)
+    const std::optional<int> c = parte == QLatin1String("Cliente") ? Clientes::pesquisaClienteTitulo(this)
                                                                    : CamposTitulo::pesquisaFornecedor(this, false);
     if (!c)
         return;

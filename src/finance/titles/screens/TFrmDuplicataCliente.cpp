@@ -7,6 +7,7 @@
 #include "finance/titles/logic/DuplicatasCliente.h"
 #include "finance/titles/logic/DuplicatasFornecedor.h"
 #include "finance/titles/screens/CamposTitulo.h"
+#include "registers/clients/screens/PesquisaCliente.h"
 #include "finance/titles/screens/ImpressaoDuplicataCliente.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
@@ -581,7 +582,7 @@ void TFrmDuplicataCliente::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F12: BtnGravarClick(); return;
     case Qt::Key_F8:
         if (m_editando && (focusWidget() == DBEditCliente || focusWidget() == DBLookupFornecedor)) {
-            if (const std::optional<int> c = CamposTitulo::pesquisaCliente(this)) {
+            if (const std::optional<int> c = Clientes::pesquisaClienteTitulo(this)) {
                 DBEditCliente->setText(QString::number(*c));
                 CamposTitulo::escolhe(DBLookupFornecedor, *c, NomeCliente);
             }

@@ -1,6 +1,7 @@
 #include "finance/titles/screens/TFrmFiltroConta.h"
 
 #include "finance/titles/screens/CamposTitulo.h"
+#include "registers/clients/screens/PesquisaCliente.h"
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
@@ -359,7 +360,7 @@ bool TFrmFiltroConta::eventFilter(QObject *obj, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F8) {
         if (obj == ChCliente || obj == DBLookupCliente) {
-            if (const std::optional<int> c = CamposTitulo::pesquisaCliente(this))
+            if (const std::optional<int> c = Clientes::pesquisaClienteTitulo(this))
                 CamposTitulo::escolhe(DBLookupCliente, *c, NomeClienteFiltro);
             return true;
         }

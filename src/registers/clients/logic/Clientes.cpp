@@ -349,4 +349,58 @@ Consulta ConsultaPesquisaVenda(const QString &chave, const QString &texto)
     return {{}, {}, MsgSemChave};
 }
 
+const QStringList &ChavesPesquisaTitulo()
+{
+    static const QStringList chaves{QStringLiteral("Código"), ChavePadraoTitulo,         QStringLiteral("TELEFONE"),
+                                    QStringLiteral("CIDADE"), QStringLiteral("UF"),      QStringLiteral("CPF/CNPJ"),
+                                    QStringLiteral("Consulta por Trecho")};
+    return chaves;
+}
+
+const QList<QPair<QString, QString>> &ColunasPesquisaTitulo()
+{
+    static const QList<QPair<QString, QString>> colunas{
+        {QStringLiteral("COD_CLI"), QStringLiteral("Código")},   {QStringLiteral("NOME_CLI"), QStringLiteral("Nome")},
+        {QStringLiteral("TELEFONE"), QStringLiteral("Telefone")}, {QStringLiteral("CIDADE"), QStringLiteral("Cidade")},
+        {QStringLiteral("UF"), QStringLiteral("UF")},             {QStringLiteral("RUA"), QStringLiteral("Rua")},
+        {QStringLiteral("BAIRRO"), QStringLiteral("Bairro")},     {QStringLiteral("CPF"), QStringLiteral("CPF/CNPJ")},
+        {QStringLiteral("IDENTIDADE"), QStringLiteral("Identidade")},
+    };
+    return colunas;
+}
+
+Consulta ConsultaPesquisaTitulo(const QString &chave, const QString &texto)
+{
+    QStringList c;
+    for (const auto &col : ColunasPesquisaTitulo())
+        c << col.first;
+    const QString base = QStringLiteral("SELECT ") + c.join(QStringLiteral(", "))
+                         + QStringLiteral(" FROM CLIENTE WHERE COD_CLI <> 0 AND ");
+    auto igual = [&](const char *coluna) {
+        return Consulta{base + QLatin1String(coluna) + QStringLiteral(" = ?"), {texto}, {}};
+    };
+    if (chave == QStringLiteral("Código")) {
+        const QString t = texto.trimmed();
+        static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,9}$"));
+        if (!digitos.match(t).hasMatch())
+            return {{}, {}, MsgCodigoNumerico};
+        return {base + QStringLiteral("COD_CLI = ?"), {t.toInt()}, {}};
+    }
+    if (chave == ChavePadraoTitulo)
+        return {base + QStringLiteral("NOME_CLI STARTING WITH ? ORDER BY NOME_CLI"), {texto}, {}};
+    if (chave == QLatin1String("TELEFONE"))
+        return igual("TELEFONE");
+    if (chave == QLatin1String("CIDADE"))
+        return igual("CIDADE");
+    if (chave == QLatin1String("UF"))
+        return igual("UF");
+    if (chave == QLatin1String("CPF/CNPJ"))
+        return igual("CPF");
+    if (chave == QLatin1String("Consulta por Trecho"))
+        return {base + QStringLiteral("NOME_CLI") + LikeEscapado + QStringLiteral(" ORDER BY NOME_CLI"),
+                {padraoContem(texto)},
+                {}};
+    return {{}, {}, MsgSemChave};
+}
+
 } // namespace Clientes

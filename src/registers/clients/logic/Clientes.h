@@ -132,6 +132,17 @@ const QStringList &ChavesPesquisaVenda();
 inline const QString ChavePadraoVenda = QStringLiteral("Codinome/Fantasia");
 Consulta ConsultaPesquisaVenda(const QString &chave, const QString &texto);
 
+// The client search of the titles' screens, the finance report and the
+// sale's client field: seven keys, "Nome" selected at first. "Código" the
+// code (digits only, up to nine), "Nome" the start of the name, "TELEFONE",
+// "CIDADE", "UF" and "CPF/CNPJ" the whole text, "Consulta por Trecho" a
+// fragment of the name; never the placeholder client 0. Its columns are
+// ColunasPesquisaTitulo().
+const QStringList &ChavesPesquisaTitulo();
+inline const QString ChavePadraoTitulo = QStringLiteral("Nome");
+const QList<QPair<QString, QString>> &ColunasPesquisaTitulo();
+Consulta ConsultaPesquisaTitulo(const QString &chave, const QString &texto);
+
 // ---- e-mail -----------------------------------------------------------------
 // The "mailto:" address of the e-mail stored with a client, the address
 // percent-encoded so that nothing in it becomes a header or another part

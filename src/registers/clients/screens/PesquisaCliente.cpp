@@ -32,10 +32,11 @@ std::optional<int> pesquisa(const QStringList &chaves, const QString &selecionad
     return valor;
 }
 
-std::optional<int> pesquisaCliente(QWidget *parent)
+namespace {
+
+// The chosen client's code, once it is known to be still there.
+std::optional<int> existente(const std::optional<int> &cod, QWidget *parent)
 {
-    const std::optional<int> cod =
-        pesquisa(ChavesPesquisaVenda(), ChavePadraoVenda, &ConsultaPesquisaVenda, ColunasPesquisa(), QStringLiteral("COD_CLI"));
     if (!cod)
         return std::nullopt;
     try {
@@ -46,6 +47,22 @@ std::optional<int> pesquisaCliente(QWidget *parent)
         Dialogs::error(e.text(), QString(), parent);
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<int> pesquisaCliente(QWidget *parent)
+{
+    return existente(pesquisa(ChavesPesquisaVenda(), ChavePadraoVenda, &ConsultaPesquisaVenda, ColunasPesquisa(),
+                              QStringLiteral("COD_CLI")),
+                     parent);
+}
+
+std::optional<int> pesquisaClienteTitulo(QWidget *parent)
+{
+    return existente(pesquisa(ChavesPesquisaTitulo(), ChavePadraoTitulo, &ConsultaPesquisaTitulo,
+                              ColunasPesquisaTitulo(), QStringLiteral("COD_CLI")),
+                     parent);
 }
 
 } // namespace Clientes

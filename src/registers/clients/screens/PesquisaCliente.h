@@ -31,4 +31,8 @@ std::optional<int> pesquisa(const QStringList &chaves, const QString &selecionad
 // when it is gone meanwhile.
 std::optional<int> pesquisaCliente(QWidget *parent);
 
+// F8 of the titles' screens, the finance report and the sale's client field:
+// a client by the seven keys of ChavesPesquisaTitulo, as pesquisaCliente.
+std::optional<int> pesquisaClienteTitulo(QWidget *parent);
+
 } // namespace Clientes

@@ -34,19 +34,21 @@ double quantidadeGuardada(double quantidade)
     return std::round(quantidade * 100.0) / 100.0;
 }
 
-int inclui(Transaction &tx, int kit, int produto, double quantidade)
+Resultado<int> inclui(Transaction &tx, int kit, int produto, double quantidade)
 {
+    // The product screens have always shown these as information.
+    auto recusa = [](const QString &m) { return Recusa{m, QString(), Dialogs::Kind::Info}; };
     const double q = quantidadeGuardada(quantidade);
     if (!(q > 0) || !std::isfinite(q))
-        throw DbError(QuantidadeInvalida);
+        return recusa(QuantidadeInvalida);
     if (Sql::valor(tx, QStringLiteral("SELECT FIRST 1 1 FROM PRODUTO_KIT WHERE PK_COD_PRODUTO_FK = ? AND PK_CODPRODUTO = ?"),
                    {kit, produto})
             .isValid())
-        throw DbError(JaCadastrado);
+        return recusa(JaCadastrado);
     QSqlQuery p = Sql::executa(tx, QStringLiteral("SELECT UNIDADE, PRECOCUSTO FROM PRODUTOS WHERE CODPRODUTO = ?"),
                                {produto});
     if (!p.next())
-        throw DbError(QStringLiteral("Produto %1 não encontrado.").arg(produto));
+        return recusa(QStringLiteral("Produto %1 não encontrado.").arg(produto));
     const QString unidade = p.value(0).toString();
     const double preco = p.value(1).toDouble();
     const int codigo = Chaves::NovoRegistroCodigo(tx, QStringLiteral("PRODUTO_KIT"), QStringLiteral("PK_CODIGO"));
@@ -66,11 +68,11 @@ void exclui(Transaction &tx, int codigo)
 
 namespace AplicacoesProduto {
 namespace {
-QString confereDescricao(const QString &descricao)
+Resultado<QString> confereDescricao(const QString &descricao)
 {
     const QString d = descricao.trimmed().toUpper();
     if (d.isEmpty())
-        throw DbError(DescricaoVazia);
+        return Recusa{DescricaoVazia, QString(), Dialogs::Kind::Info};
     return d.left(TamanhoDescricao);
 }
 } // namespace
@@ -86,19 +88,25 @@ QList<Aplicacao> aplicacoes(QSqlDatabase db, int produto)
     return r;
 }
 
-int inclui(Transaction &tx, int produto, const QString &descricao)
+Resultado<int> inclui(Transaction &tx, int produto, const QString &descricao)
 {
-    const QString d = confereDescricao(descricao);
+    const Resultado<QString> conferida = confereDescricao(descricao);
+    if (!conferida)
+        return conferida.recusa();
+    const QString &d = *conferida;
     const int codigo = Chaves::NovoRegistroCodigo(tx, QStringLiteral("TIPO_APLICACAO"), QStringLiteral("TA_CODIGO"));
     Sql::executa(tx, QStringLiteral("INSERT INTO TIPO_APLICACAO (TA_CODIGO, TA_COD_PRODUTO, TA_DESCRICAO) VALUES (?, ?, ?)"),
                  {codigo, produto, d});
     return codigo;
 }
 
-void altera(Transaction &tx, int codigo, const QString &descricao)
+Resultado<> altera(Transaction &tx, int codigo, const QString &descricao)
 {
-    Sql::executa(tx, QStringLiteral("UPDATE TIPO_APLICACAO SET TA_DESCRICAO = ? WHERE TA_CODIGO = ?"),
-                 {confereDescricao(descricao), codigo});
+    const Resultado<QString> d = confereDescricao(descricao);
+    if (!d)
+        return d.recusa();
+    Sql::executa(tx, QStringLiteral("UPDATE TIPO_APLICACAO SET TA_DESCRICAO = ? WHERE TA_CODIGO = ?"), {*d, codigo});
+    return {};
 }
 
 void exclui(Transaction &tx, int codigo)

@@ -32,9 +32,10 @@ double total(QSqlDatabase db, int kit);
 double quantidadeGuardada(double quantidade);
 
 // Includes `produto` in `kit` with its unit and its cost price of now; key
-// MAX + 1. Throws DbError JaCadastrado when the kit already has it,
-// QuantidadeInvalida for a quantity that is not above zero once rounded.
-int inclui(Transaction &tx, int kit, int produto, double quantidade);
+// MAX + 1. Refused (as information) with JaCadastrado when the kit already
+// has it, QuantidadeInvalida for a quantity that is not above zero once
+// rounded.
+[[nodiscard]] Resultado<int> inclui(Transaction &tx, int kit, int produto, double quantidade);
 void exclui(Transaction &tx, int codigo);
 
 } // namespace KitProduto
@@ -50,8 +51,9 @@ struct Aplicacao {
 };
 QList<Aplicacao> aplicacoes(QSqlDatabase db, int produto);
 // A new application (key MAX + 1, description upper case); returns its key.
-int inclui(Transaction &tx, int produto, const QString &descricao);
-void altera(Transaction &tx, int codigo, const QString &descricao);
+// An empty description is refused (DescricaoVazia, as information).
+[[nodiscard]] Resultado<int> inclui(Transaction &tx, int produto, const QString &descricao);
+[[nodiscard]] Resultado<> altera(Transaction &tx, int codigo, const QString &descricao);
 void exclui(Transaction &tx, int codigo);
 
 } // namespace AplicacoesProduto

@@ -521,12 +521,12 @@ void PaginasProduto::BitBtn13Click()
         Dialogs::show(KitProduto::QuantidadeInvalida, QString(), m_tela);
         return;
     }
-    try {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { KitProduto::inclui(tx, kit, p->codigo, *quantidade); });
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), m_tela);
+    if (!Tela::executaVerificada(m_tela, [&] {
+            return emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) {
+                return KitProduto::inclui(tx, kit, p->codigo, *quantidade);
+            });
+        }))
         return;
-    }
     Dialogs::show(KitProduto::Incluido, QString(), m_tela);
     mostraKit();
 }
@@ -594,15 +594,15 @@ void PaginasProduto::BitBtn10Click()
     if (!produto || (!m_aplicacaoNova && linha < 0))
         return;
     const QString descricao = DBEdit27->text();
-    try {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            if (m_aplicacaoNova)
-                AplicacoesProduto::inclui(tx, produto, descricao);
-            else
-                AplicacoesProduto::altera(tx, m_aplicacoes->item(linha, 0)->data(Qt::UserRole).toInt(), descricao);
-        });
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), m_tela);
+    const int aplicacao = m_aplicacaoNova ? 0 : m_aplicacoes->item(linha, 0)->data(Qt::UserRole).toInt();
+    if (!Tela::executaVerificada(m_tela, [&] {
+            return emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) -> Resultado<> {
+                if (!m_aplicacaoNova)
+                    return AplicacoesProduto::altera(tx, aplicacao, descricao);
+                const Resultado<int> r = AplicacoesProduto::inclui(tx, produto, descricao);
+                return r ? Resultado<>() : Resultado<>(r.recusa());
+            });
+        })) {
         DBEdit27->setFocus();
         return;
     }

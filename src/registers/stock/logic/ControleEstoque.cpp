@@ -211,12 +211,13 @@ Numero::Regra regraPreco(const QString &rotulo)
     return r;
 }
 
-void gravaPrecos(Transaction &tx, int produto, const QString &codBarras, const Precos &p)
+Resultado<> gravaPrecos(Transaction &tx, int produto, const QString &codBarras, const Precos &p)
 {
     for (const auto &[v, rotulo] : {std::pair{&p.compra, "Preço Compra"}, std::pair{&p.custo, "Preço Custo"},
                                     std::pair{&p.venda, "Preço Venda"}, std::pair{&p.indexado, "Preço Indexado"}})
         if (!v->isNull())
-            Numero::confere(v->toDouble(), regraPreco(QString::fromUtf8(rotulo)));
+            if (Resultado<> r = Numero::confere(v->toDouble(), regraPreco(QString::fromUtf8(rotulo))); !r)
+                return r;
     auto valor = [](const QVariant &v) { return v.isNull() ? QVariant(QMetaType(QMetaType::Double)) : v; };
     QSqlQuery q = Sql::executa(tx,
                                QStringLiteral("UPDATE PRODUTOS SET PRECOCOMPRA = ?, PRECOCUSTO = ?, PRECOVENDA = ?, "
@@ -224,6 +225,7 @@ void gravaPrecos(Transaction &tx, int produto, const QString &codBarras, const P
                                {valor(p.compra), valor(p.custo), valor(p.venda), valor(p.indexado), produto, codBarras});
     if (q.numRowsAffected() <= 0)
         throw DbError(QStringLiteral("Produto não encontrado!"));
+    return {};
 }
 
 } // namespace ControleEstoque

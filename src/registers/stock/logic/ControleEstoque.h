@@ -77,8 +77,8 @@ Precos precos(QSqlDatabase db, int produto, const QString &codBarras);
 // The rule of a price typed in the panel: empty, or from 0 to
 // Numero::MaximoValor with any decimals.
 Numero::Regra regraPreco(const QString &rotulo);
-// Stores the four prices; one that breaks regraPreco is refused (DbError
-// naming it) and nothing is written.
-void gravaPrecos(Transaction &tx, int produto, const QString &codBarras, const Precos &p);
+// Stores the four prices; one that breaks regraPreco is refused (the
+// refusal names it) and nothing is written.
+[[nodiscard]] Resultado<> gravaPrecos(Transaction &tx, int produto, const QString &codBarras, const Precos &p);
 
 } // namespace ControleEstoque

@@ -801,11 +801,11 @@ void TFrmEstoque::Button1Click()
         }
         *destino = *v;
     }
-    if (!Tela::executa(this, [&] {
-        Transaction tx(DM->IBDatabase1());
-        ControleEstoque::gravaPrecos(tx, m_precoProduto, m_precoBarras, p);
-        tx.commit();
-    }))
+    if (!Tela::executaVerificada(this, [&] {
+            return emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) {
+                return ControleEstoque::gravaPrecos(tx, m_precoProduto, m_precoBarras, p);
+            });
+        }))
         return;
     atualizaLista();
     const int l = m_lista->procura(QStringLiteral("CODPRODUTO"), m_precoProduto);

@@ -7,6 +7,7 @@
 #include "finance/cash/logic/Caixa.h"
 #include "finance/cash/logic/LinhaCaixa.h"
 #include "finance/settlement/logic/BaixaTitulos.h"
+#include "sales/receipts/logic/ReciboEntrada.h"
 #include "sales/receipts/logic/Recibos.h"
 #include "sales/document/logic/RegrasVenda.h"
 #include "sale/Venda.h"
@@ -86,15 +87,26 @@ QList<Pagamento> lePagamentos(QSqlQuery q)
     return r;
 }
 
+// The booklet's screens have always shown their refusals as information.
+::Recusa recusa(const QString &mensagem)
+{
+    return ::Recusa{mensagem, QString(), Dialogs::Kind::Info};
+}
+
+::Recusa parcelaNaoEncontrada(int carne, int numero)
+{
+    return recusa(QStringLiteral("Parcela %1 do carnê %2 não encontrada.").arg(numero).arg(carne));
+}
+
 // Holds the instalment against other workstations until the transaction
 // ends and reads it as it stands.
-Parcela travaParcela(Transaction &tx, int carne, int numero)
+::Resultado<Parcela> travaParcela(Transaction &tx, int carne, int numero)
 {
     if (Sql::executa(tx, QStringLiteral("UPDATE CARNE SET SITUACAO = SITUACAO WHERE COD_CARNE = ? AND NUM_PRES = ?"),
                      {carne, numero})
             .numRowsAffected()
         == 0)
-        throw DbError(QStringLiteral("Parcela %1 do carnê %2 não encontrada.").arg(numero).arg(carne));
+        return parcelaNaoEncontrada(carne, numero);
     QSqlQuery q = Sql::executa(
         tx, QStringLiteral("SELECT %1 FROM CARNE WHERE COD_CARNE = ? AND NUM_PRES = ?").arg(ColunasParcela),
         {carne, numero});
@@ -317,7 +329,7 @@ std::optional<Achado> achadoDaPesquisa(QSqlDatabase db, const QString &chave, co
     return Achado{q.value(0).toInt(), q.value(1).toInt()};
 }
 
-void gravaEncargos(Transaction &tx, int carne, int numero, const Encargos &e)
+::Resultado<> gravaEncargos(Transaction &tx, int carne, int numero, const Encargos &e)
 {
     const int n = Sql::executa(tx,
                                QStringLiteral("UPDATE CARNE SET JUROS = ?, MULTA = ?, DIAS = ?, VALOR_DEVI = ? "
@@ -326,7 +338,8 @@ void gravaEncargos(Transaction &tx, int carne, int numero, const Encargos &e)
                                 NaoPaga})
                       .numRowsAffected();
     if (n == 0)
-        throw DbError(QStringLiteral("Não há mais débido nesta parcela!"));
+        return recusa(QStringLiteral("Não há mais débido nesta parcela!"));
+    return {};
 }
 
 // ---------------------------------------------------------------- payment
@@ -407,37 +420,40 @@ std::optional<PagamentoCobrado> lePagamentoCobrado(QSqlDatabase db, int codCaixa
     return p;
 }
 
-Resultado registraPagamento(Transaction &tx, const Pedido &p)
+::Resultado<PagamentoRegistrado> registraPagamento(Transaction &tx, const Pedido &p)
 {
     // Today's till of the company and till must be open, as for every cash posting.
     const Caixa::Dia dia = Caixa::diaDoCaixa(tx, p.hoje, p.empresa, p.processo);
     if (!dia.aberto || dia.fechado)
-        throw DbError(mensagemCaixa(ChecagemCaixa::Quitacao,
+        return recusa(mensagemCaixa(ChecagemCaixa::Quitacao,
                                     dia.aberto ? SituacaoCaixa::Encerrado : SituacaoCaixa::NaoAberto));
 
-    const Parcela parcela = travaParcela(tx, p.carne, p.numero);
+    const ::Resultado<Parcela> travada = travaParcela(tx, p.carne, p.numero);
+    if (!travada)
+        return travada.recusa();
+    const Parcela &parcela = *travada;
     QList<Pagamento> anteriores = pagamentos(tx, p.carne, p.numero);
     const Estado antes = estado(parcela, anteriores, p.regras);
     if (antes.pagamentos != p.pagamentosVistos || antes.ultimoCaixa != p.ultimoCaixaVisto)
-        throw DbError(QStringLiteral("Outra estação alterou os pagamentos desta parcela. "
+        return recusa(QStringLiteral("Outra estação alterou os pagamentos desta parcela. "
                                      "Confira o débito e informe o pagamento novamente."));
     if (parcela.paga() || antes.quitada())
-        throw DbError(QStringLiteral("Não há mais débido nesta parcela!"));
+        return recusa(QStringLiteral("Não há mais débido nesta parcela!"));
     if (const QString m = recusaData(p.data, antes, p.hoje); !m.isEmpty())
-        throw DbError(m);
+        return recusa(m);
     if (p.data < p.hoje && !p.dataAnteriorLiberada)
-        throw DbError(mensagemDataAnterior());
-    Resultado r;
+        return recusa(mensagemDataAnterior());
+    PagamentoRegistrado r;
     r.encargos = encargos(parcela, antes, p.data, p.regras);
     if (const QString m = recusaValor(p.valor, r.encargos.devido); !m.isEmpty())
-        throw DbError(m);
+        return recusa(m);
     if (const QString m = recusaDesconto(p.valor, p.desconto); !m.isEmpty())
-        throw DbError(m);
+        return recusa(m);
     r.credito = p.valor - p.desconto;
 
     const std::optional<Venda::VendaDoCarne> venda = Venda::leVendaDoCarne(tx, p.carne);
     if (!venda)
-        throw DbError(QStringLiteral("Duplicata não contrada!!"));
+        return recusa(QStringLiteral("Duplicata não contrada!!"));
     r.cliente = venda->cliente;
     const std::optional<int> vendedor = venda->vendedor;
     r.cobrador = venda->cobrador;
@@ -472,7 +488,7 @@ Resultado registraPagamento(Transaction &tx, const Pedido &p)
     linha.porcentCobrador = porcentual;
     const ::Resultado<int> escrito = Caixa::insereLinha(tx, linha);
     if (!escrito)
-        throw DbError(escrito.recusa().mensagem);
+        return recusa(escrito.recusa().mensagem);
     r.codCaixa = escrito.valor();
 
     Pagamento novo;
@@ -494,33 +510,37 @@ Resultado registraPagamento(Transaction &tx, const Pedido &p)
     return r;
 }
 
-void desfazPagamento(Transaction &tx, int codCaixa, const Regras &r)
+::Resultado<> desfazPagamento(Transaction &tx, int codCaixa, const Regras &r)
 {
     const std::optional<Caixa::Linha> linha = Caixa::leLinha(tx, codCaixa);
     if (!linha)
-        throw DbError(QStringLiteral("Pagamento não encontrado: outra estação já o desfez."));
+        return recusa(QStringLiteral("Pagamento não encontrado: outra estação já o desfez."));
     if (linha->tipoVenda || !linha->marca.isEmpty())
-        throw DbError(QStringLiteral("Este lançamento não é um pagamento de parcela."));
+        return recusa(QStringLiteral("Este lançamento não é um pagamento de parcela."));
     const int carne = linha->documento.value_or(0);
     const int numero = linha->parcela.value_or(0);
-    const Parcela parcela = travaParcela(tx, carne, numero);
+    const ::Resultado<Parcela> travada = travaParcela(tx, carne, numero);
+    if (!travada)
+        return travada.recusa();
+    const Parcela &parcela = *travada;
     Caixa::excluiLinha(tx, codCaixa);
     const Estado e = estado(parcela, pagamentos(tx, carne, numero), r);
     gravaEstado(tx, parcela, e);
     if (temParcelaAberta(tx, carne))
         Venda::mudaStatus(tx, carne, Venda::Status::NaoPago, Venda::Status::Pago);
+    return {};
 }
 
-void alteraParcela(Transaction &tx, int carne, int numero, const Alteracao &a)
+::Resultado<> alteraParcela(Transaction &tx, int carne, int numero, const Alteracao &a)
 {
-    for (const auto &[v, rotulo] : {std::pair{a.devido, QStringLiteral("Valor Devido")},
-                                    std::pair{a.valorPago, QStringLiteral("Valor Pago")},
-                                    std::pair{a.juros, QStringLiteral("Juros")},
-                                    std::pair{a.multa, QStringLiteral("Multa")}})
-        if (v)
-            Numero::confereValor(*v, rotulo);
-    if (a.dias)
-        Numero::confere(*a.dias, Numero::inteiro(QStringLiteral("Dias")));
+    ::Resultado<> c = Numero::confereValores({{a.devido, QStringLiteral("Valor Devido")},
+                                              {a.valorPago, QStringLiteral("Valor Pago")},
+                                              {a.juros, QStringLiteral("Juros")},
+                                              {a.multa, QStringLiteral("Multa")}});
+    if (c && a.dias)
+        c = Numero::confere(*a.dias, Numero::inteiro(QStringLiteral("Dias")));
+    if (!c)
+        return recusa(c.recusa().mensagem);
     auto dinheiro = [](const std::optional<Dinheiro> &v) { return v ? v->paraBanco() : duploNulo(); };
     const int n = Sql::executa(tx,
                                QStringLiteral("UPDATE CARNE SET SITUACAO = ?, VALOR_DEVI = ?, ULT_PAGAME = ?, "
@@ -530,22 +550,24 @@ void alteraParcela(Transaction &tx, int carne, int numero, const Alteracao &a)
                                 dinheiro(a.juros), a.dias ? QVariant(*a.dias) : QVariant(QMetaType(QMetaType::Int)), dinheiro(a.multa), carne, numero})
                       .numRowsAffected();
     if (n == 0)
-        throw DbError(QStringLiteral("Parcela %1 do carnê %2 não encontrada.").arg(numero).arg(carne));
+        return parcelaNaoEncontrada(carne, numero);
+    return {};
 }
 
-Dinheiro alteraComissao(Transaction &tx, int codCaixa, double percentual)
+::Resultado<Dinheiro> alteraComissao(Transaction &tx, int codCaixa, double percentual)
 {
-    Numero::confere(percentual, Numero::percentual(QStringLiteral("Comissão Cobrador")));
+    if (const ::Resultado<> c = Numero::confere(percentual, Numero::percentual(QStringLiteral("Comissão Cobrador"))); !c)
+        return recusa(c.recusa().mensagem);
     std::optional<Caixa::Linha> linha = Caixa::leLinha(tx, codCaixa);
     if (!linha)
-        throw DbError(QStringLiteral("Pagamento não encontrado: outra estação o desfez."));
+        return recusa(QStringLiteral("Pagamento não encontrado: outra estação o desfez."));
     const Dinheiro c = comissaoCobrador(Caixa::nadaSeNulo(linha->credito), percentual);
     linha->porcentCobrador = percentual;
     linha->comissaoCobrador = c;
     const ::Resultado<bool> escrito =
         Caixa::alteraLinha(tx, *linha, {QStringLiteral("PORCENT_COBRADOR"), QStringLiteral("COMISSAO_COBRADOR")});
     if (!escrito)
-        throw DbError(escrito.recusa().mensagem);
+        return recusa(escrito.recusa().mensagem);
     return c;
 }
 
@@ -553,22 +575,12 @@ Dinheiro alteraComissao(Transaction &tx, int codCaixa, double percentual)
 
 QStringList recibo(const DadosRecibo &d)
 {
-    const QString branco47(47, QLatin1Char(' '));
     const QString branco44(44, QLatin1Char(' '));
-    return {d.nome,
-            branco47,
-            d.endereco + QStringLiteral(" "),
-            QStringLiteral("CNPJ:") + d.cnpj + QStringLiteral("  ") + QStringLiteral("IE:") + d.ie,
-            d.telefone,
-            branco44,
-            branco44,
-            QStringLiteral("     RECIBO DE PRESTACAO    lj : ") + d.loja + QStringLiteral(" Documento : ")
-                + QString::number(d.carne),
-            branco47,
-            QStringLiteral("CLIENTE"),
-            QStringLiteral("Codigo : ") + QString::number(d.cliente),
-            QStringLiteral("Nome   : ") + d.nomeCliente,
-            QStringLiteral(" Parcela      Vencto         Valor"),
+    return Venda::cabecalhoRecibo(d.nome, d.endereco, d.cnpj, d.ie, d.telefone,
+                                  QStringLiteral("     RECIBO DE PRESTACAO    lj : ") + d.loja
+                                      + QStringLiteral(" Documento : ") + QString::number(d.carne),
+                                  d.cliente, d.nomeCliente)
+        + QStringList{
             QStringLiteral("  ") + QString::number(d.numero) + QStringLiteral("       ")
                 + d.vencimento.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("         ")
                 + d.valorParcela.texto(),

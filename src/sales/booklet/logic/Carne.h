@@ -131,8 +131,9 @@ struct Achado {
 std::optional<Achado> achadoDaPesquisa(QSqlDatabase db, const QString &chave, const QString &texto);
 
 // Stores the charges worked out for a date on the instalment (JUROS, MULTA,
-// DIAS, VALOR_DEVI), as the screen shows them.
-void gravaEncargos(Transaction &tx, int carne, int numero, const Encargos &e);
+// DIAS, VALOR_DEVI), as the screen shows them; refused when the instalment
+// is no longer open.
+[[nodiscard]] ::Resultado<> gravaEncargos(Transaction &tx, int carne, int numero, const Encargos &e);
 
 // ---------------------------------------------------------------- payment
 
@@ -156,7 +157,7 @@ struct Pedido {
     bool dataAnteriorLiberada = false;
 };
 
-struct Resultado {
+struct PagamentoRegistrado {
     int codCaixa = -1;
     Encargos encargos;    // charged by this payment
     Dinheiro credito;     // cash received
@@ -181,14 +182,15 @@ QString mensagemDataAnterior();
 // worked out again for the date typed (a date before today only when the
 // supervisor released it); the cash row (dated today, in today's till, with
 // the date typed beside it), the instalment (ULT_PAGAME the date typed) and
-// (when nothing is left open) the sale are written. Throws DbError with the
-// message to show, or ConflitoConcorrente.
-Resultado registraPagamento(Transaction &tx, const Pedido &p);
+// (when nothing is left open) the sale are written. Refused with the message
+// to show (nothing is then to be kept); ConflitoConcorrente when another
+// workstation wrote the same rows at the same moment.
+[[nodiscard]] ::Resultado<PagamentoRegistrado> registraPagamento(Transaction &tx, const Pedido &p);
 
 // Undoes one payment: removes its cash row and works the instalment out
 // again from the payments left; a sale marked paid is reopened when the
-// instalment reopens. Throws DbError.
-void desfazPagamento(Transaction &tx, int codCaixa, const Regras &r);
+// instalment reopens. Refused when the row is gone or is no payment.
+[[nodiscard]] ::Resultado<> desfazPagamento(Transaction &tx, int codCaixa, const Regras &r);
 
 // The hand edit of an instalment.
 struct Alteracao {
@@ -200,12 +202,13 @@ struct Alteracao {
     std::optional<int> dias;
     std::optional<Dinheiro> multa;
 };
-void alteraParcela(Transaction &tx, int carne, int numero, const Alteracao &a);
+// Refused when an amount is out of range or the instalment is gone.
+[[nodiscard]] ::Resultado<> alteraParcela(Transaction &tx, int carne, int numero, const Alteracao &a);
 
 // The collector's commission of one payment: `percentual` of the cash
 // received, in cents. Returns the commission written.
 Dinheiro comissaoCobrador(Dinheiro credito, double percentual);
-Dinheiro alteraComissao(Transaction &tx, int codCaixa, double percentual);
+[[nodiscard]] ::Resultado<Dinheiro> alteraComissao(Transaction &tx, int codCaixa, double percentual);
 
 // One payment's cash row and the collector of its booklet's sale, as the
 // commission screen shows them.

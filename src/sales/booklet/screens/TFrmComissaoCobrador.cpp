@@ -7,6 +7,7 @@
 #include "sales/booklet/logic/Carne.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
+#include "ui/Tela.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -145,15 +146,18 @@ void TFrmComissaoCobrador::BitBtn1Click()
     if (m_percentual != m_percentualGravado) {
         if (!VerificaPermissaoBotao(TelaPagamento, 4))
             return;
-        try {
-            Transaction tx(DM->IBDatabase1());
-            DBEdit7->setText(Carne::alteraComissao(tx, m_codCaixa, m_percentual).texto());
-            tx.commit();
-            m_percentualGravado = m_percentual;
-        } catch (const DbError &e) {
-            Dialogs::show(e.text(), QString(), this);
+        std::optional<Dinheiro> comissao;
+        if (!Tela::executaVerificada(this, [&] {
+                const Resultado<Dinheiro> r = emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) {
+                    return Carne::alteraComissao(tx, m_codCaixa, m_percentual);
+                });
+                if (r)
+                    comissao = *r;
+                return r;
+            }))
             return;
-        }
+        DBEdit7->setText(comissao->texto());
+        m_percentualGravado = m_percentual;
     }
     accept();
 }

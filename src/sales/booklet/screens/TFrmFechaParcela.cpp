@@ -3,6 +3,7 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "ui/FormHelpers.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -106,13 +107,11 @@ void TFrmFechaParcela::BitBtn1Click()
         DBEdit2->setFocus();
         return;
     }
-    try {
-        Transaction tx(DM->IBDatabase1());
-        Carne::alteraParcela(tx, m_parcela.carne, m_parcela.numero, a);
-        tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
+    if (!Tela::executaVerificada(this, [&] {
+            return emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) {
+                return Carne::alteraParcela(tx, m_parcela.carne, m_parcela.numero, a);
+            });
+        }))
         return;
-    }
     accept();
 }

@@ -603,14 +603,14 @@ void TFrmPgtDuplicata::efetuaPagamento()
     pedido.hora = NovoRegistro::horaTexto();
     pedido.regras = m_regras;
     pedido.hoje = Clock::today();
-    Carne::Resultado r;
-    try {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            r = Carne::registraPagamento(tx, pedido);
-            tx.commit();
-        });
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
+    std::optional<Carne::PagamentoRegistrado> registrado;
+    if (!Tela::executaVerificada(this, [&] {
+            const Resultado<Carne::PagamentoRegistrado> r = emTransacaoVerificada(
+                DM->IBDatabase1(), [&](Transaction &tx) { return Carne::registraPagamento(tx, pedido); });
+            if (r)
+                registrado = *r;
+            return r;
+        })) {
         const int numero = m_preparada->numero;
         cancelaPagamento();
         mostraCarne(m_carne, numero);
@@ -627,6 +627,7 @@ void TFrmPgtDuplicata::efetuaPagamento()
     d.loja = DM->parametro(QStringLiteral("NRLOJA")).toString();
     d.carne = pedido.carne;
     d.numero = pedido.numero;
+    const Carne::PagamentoRegistrado &r = *registrado;
     d.cliente = r.cliente;
     d.nomeCliente = r.nomeCliente;
     d.vencimento = m_preparada->vencimento;
@@ -689,13 +690,10 @@ void TFrmPgtDuplicata::BtnSalvarClick()
         }))
             return;
     }
-    try {
-        Transaction tx(DM->IBDatabase1());
-        Carne::gravaEncargos(tx, p->carne, p->numero, c);
-        tx.commit();
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
-    }
+    Tela::executaVerificada(this, [&] {
+        return emTransacaoVerificada(DM->IBDatabase1(),
+                                     [&](Transaction &tx) { return Carne::gravaEncargos(tx, p->carne, p->numero, c); });
+    });
     const bool preparada = m_preparada.has_value();
     const std::optional<Carne::Parcela> antes = m_preparada;
     m_parcelas = Carne::parcelas(DM->IBDatabase1(), m_carne);
@@ -788,14 +786,10 @@ void TFrmPgtDuplicata::DesfazerPagamento1Click()
     if (!Dialogs::ask(QStringLiteral("Desfazer o pagamento de %1 (R$ %2) da parcela %3?").arg(data, valor).arg(p->numero),
                       QStringLiteral("Confirmação"), false, this))
         return;
-    try {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            Carne::desfazPagamento(tx, codCaixa, m_regras);
-            tx.commit();
-        });
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
-    }
+    Tela::executaVerificada(this, [&] {
+        return emTransacaoVerificada(DM->IBDatabase1(),
+                                     [&](Transaction &tx) { return Carne::desfazPagamento(tx, codCaixa, m_regras); });
+    });
     cancelaPagamento();
     mostraCarne(m_carne, p->numero);
 }

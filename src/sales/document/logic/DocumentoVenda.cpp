@@ -32,60 +32,100 @@ namespace {
 
 const QString RotuloTotalLinha = QStringLiteral("Total do item");
 
-Dinheiro totalConferido(const Linha &l)
+const QString TotalAcimaDoLimite = QStringLiteral("Total dos Produtos passa do limite de 90.000.000.000.000.");
+
+// The line's total to the cent, or why it cannot be one.
+Resultado<Dinheiro> totalDaLinha(const Linha &l)
 {
     const std::optional<Dinheiro> t = Calculos::TotalLinha(l.quantidade, l.precoUnitario);
     if (!t) {
         Numero::Regra r;
         r.rotulo = RotuloTotalLinha;
         r.negativo = true;
-        throw DbError(Numero::recusa(l.quantidade * l.precoUnitario, r));
+        return Recusa{Numero::recusa(l.quantidade * l.precoUnitario, r)};
     }
     return *t;
 }
 
+// The lines' totals and their sum, or why one of them cannot be kept.
+Resultado<Dinheiro> somaDasLinhas(DocumentoVenda &v)
+{
+    Dinheiro soma;
+    for (Linha &l : v.linhas) {
+        const Resultado<Dinheiro> t = totalDaLinha(l);
+        if (!t)
+            return t.recusa();
+        l.valorTotal = *t;
+        soma += l.valorTotal;
+        if (soma.centavos() > Dinheiro::MaximoCentavos)
+            return Recusa{TotalAcimaDoLimite};
+    }
+    return soma;
+}
+
 } // namespace
 
-void confereLinha(const Linha &l)
+Resultado<> confereLinha(const Linha &l)
 {
     if (!(l.quantidade > 0) && !std::isnan(l.quantidade))
-        throw DbError(Mensagem::SemQuantidade);
+        return Recusa{Mensagem::SemQuantidade};
     // A serial product's units are each one line's; a unit counted whole is
     // held to it where it is typed (the sale screen), while a pre-sale from
     // the till keeps the fraction its scale gave.
     const bool inteira = l.serie.trimmed() == QLatin1String("SIM");
-    Numero::confere(l.quantidade, Numero::quantidade(QStringLiteral("Qtde"), inteira));
+    if (Resultado<> r = Numero::confere(l.quantidade, Numero::quantidade(QStringLiteral("Qtde"), inteira)); !r)
+        return r;
     if (!(l.precoUnitario > 0) && !std::isnan(l.precoUnitario))
-        throw DbError(Mensagem::PrecoZero);
-    Numero::confere(l.precoUnitario, Numero::preco(QStringLiteral("Preço Unit.")));
-    totalConferido(l);
+        return Recusa{Mensagem::PrecoZero};
+    if (Resultado<> r = Numero::confere(l.precoUnitario, Numero::preco(QStringLiteral("Preço Unit."))); !r)
+        return r;
+    if (const Resultado<Dinheiro> t = totalDaLinha(l); !t)
+        return t.recusa();
+    return {};
 }
 
-void confereValores(const DocumentoVenda &v)
+Resultado<> confereValores(const DocumentoVenda &v)
 {
     const Cabecalho &c = v.cabecalho;
-    Numero::confere(c.desconto.reais(), Numero::valor(QStringLiteral("Desconto")));
-    Numero::confere(c.entrada.reais(), Numero::valor(QStringLiteral("Entrada")));
-    Numero::confere(c.juros.reais(), Numero::valor(QStringLiteral("Juros")));
-    // TAXAJUROS is DECIMAL(4,2).
-    Numero::confere(c.taxaJuros, Numero::percentual(QStringLiteral("Taxa de Juros"), 99.99));
+    for (const auto &[valor, regra] :
+         {std::pair{c.desconto.reais(), Numero::valor(QStringLiteral("Desconto"))},
+          std::pair{c.entrada.reais(), Numero::valor(QStringLiteral("Entrada"))},
+          std::pair{c.juros.reais(), Numero::valor(QStringLiteral("Juros"))},
+          // TAXAJUROS is DECIMAL(4,2).
+          std::pair{c.taxaJuros, Numero::percentual(QStringLiteral("Taxa de Juros"), 99.99)}})
+        if (Resultado<> r = Numero::confere(valor, regra); !r)
+            return r;
     for (const Linha &l : v.linhas)
-        confereLinha(l);
+        if (Resultado<> r = confereLinha(l); !r)
+            return r;
+    DocumentoVenda somado = v;
+    if (const Resultado<Dinheiro> soma = somaDasLinhas(somado); !soma)
+        return soma.recusa();
+    return {};
 }
+
+namespace {
+
+Resultado<> totalizaConferido(DocumentoVenda &v)
+{
+    const Resultado<Dinheiro> soma = somaDasLinhas(v);
+    if (!soma)
+        return soma.recusa();
+    Cabecalho &c = v.cabecalho;
+    c.valorInicial = *soma;
+    c.valorTotal = c.valorInicial - c.desconto + c.juros;
+    c.qtdeItens = int(v.linhas.size());
+    return {};
+}
+
+} // namespace
 
 void totaliza(DocumentoVenda &v)
 {
-    Dinheiro soma;
-    for (Linha &l : v.linhas) {
-        l.valorTotal = totalConferido(l);
-        soma += l.valorTotal;
-        if (soma.centavos() > Dinheiro::MaximoCentavos)
-            throw DbError(QStringLiteral("Total dos Produtos passa do limite de 90.000.000.000.000."));
-    }
-    Cabecalho &c = v.cabecalho;
-    c.valorInicial = soma;
-    c.valorTotal = c.valorInicial - c.desconto + c.juros;
-    c.qtdeItens = int(v.linhas.size());
+    // The writes refuse such a document first (confereValores); a screen
+    // that totals what was typed without checking it meets it here.
+    if (Resultado<> r = totalizaConferido(v); !r)
+        throw DbError(r.recusa().mensagem);
 }
 
 Ambiente ambienteDaSessao()
@@ -198,20 +238,21 @@ bool reprecifica(Transaction &tx, DocumentoVenda &v, const Transacao &t, double 
 
 } // namespace
 
-void ConfereNumero(Transaction &tx, const Cabecalho &c, const Transacao &t)
+Resultado<> ConfereNumero(Transaction &tx, const Cabecalho &c, const Transacao &t)
 {
     if (t.sigla == Sigla::PreVenda && c.pafDocPv) {
         if (preVendaUsada(tx, *c.pafDocPv, c.transacao, c.empresa, c.codigo))
-            throw DbError(Mensagem::PreVendaRepetida);
+            return Recusa{Mensagem::PreVendaRepetida};
     }
     if (t.sigla == Sigla::NotaFiscal) {
         bool ok = false;
         const qint64 n = c.numDoc.trimmed().toLongLong(&ok);
         if (!ok || n < 1 || n > 999999999)
-            throw DbError(Mensagem::NotaNaoNumerica);
+            return Recusa{Mensagem::NotaNaoNumerica};
         if (numeroUsado(tx, c.numDoc.trimmed(), c.transacao, c.empresa, c.codigo))
-            throw DbError(Mensagem::NotaRepetida);
+            return Recusa{Mensagem::NotaRepetida};
     }
+    return {};
 }
 
 namespace {
@@ -231,9 +272,10 @@ qint64 numeroLivre(Transaction &tx, const Cabecalho &c)
 
 // Reads what is stored, keys the document, checks its new lines, reprices
 // at a new factor and totals it.
-Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
+Resultado<Escrita> prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
 {
-    confereValores(v);
+    if (Resultado<> r = confereValores(v); !r)
+        return r.recusa();
     Escrita e;
     e.doc = v;
     Cabecalho &c = e.doc.cabecalho;
@@ -258,7 +300,7 @@ Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
     // effect: another effect is refused while they stay (removing them all
     // gives their stock back by the effect they were posted with).
     if (!e.antes.linhas.isEmpty() && !e.doc.linhas.isEmpty() && efeitoDe(e.transacaoAntes) != efeitoDe(e.transacao))
-        throw DbError(Mensagem::TransacaoComItens);
+        return Recusa{Mensagem::TransacaoComItens};
 
     // A change of the plan's factor reprices every line from its basis.
     if (e.gravado && e.transacao && e.plano && !e.doc.linhas.isEmpty()) {
@@ -276,14 +318,16 @@ Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
         if (l.id <= 0)
             novas << &l;
     if (!novas.isEmpty()) {
-        confereDocumentoParaLinhas(c, e.transacao);
+        if (Resultado<> r = confereDocumentoParaLinhas(c, e.transacao); !r)
+            return r.recusa();
         if (e.gravado && temParcelas(tx, c.codigo))
-            throw DbError(Mensagem::ComCarne);
+            return Recusa{Mensagem::ComCarne};
         for (const Linha *l : novas)
-            confereLinhaNova(*l);
+            if (Resultado<> r = confereLinhaNova(*l); !r)
+                return r.recusa();
     }
     if (e.transacao && e.doc.linhas.size() > e.transacao->qtdItens && e.doc.linhas.size() > e.antes.linhas.size())
-        throw DbError(Mensagem::ItensAcimaDoFormulario);
+        return Recusa{Mensagem::ItensAcimaDoFormulario};
     if (e.transacao && !e.doc.linhas.isEmpty()) {
         // Invoices and pre-sales of one transaction are numbered one save at
         // a time: the transaction's row is held until this one ends, so a
@@ -296,17 +340,19 @@ Escrita prepara(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
                          {e.transacao->codigo});
         if (e.transacao->sigla == Sigla::NotaFiscal && v.numeroProposto)
             c.numDoc = QString::number(numeroLivre(tx, c));
-        ConfereNumero(tx, c, *e.transacao);
+        if (Resultado<> r = ConfereNumero(tx, c, *e.transacao); !r)
+            return r.recusa();
     }
 
     for (Linha &l : e.doc.linhas)
         if (l.empresa <= 0)
             l.empresa = a.empresa > 0 ? a.empresa : c.empresa;
-    totaliza(e.doc);
+    if (Resultado<> r = totalizaConferido(e.doc); !r)
+        return r.recusa();
     // The total never goes below zero by the discount (its own refusal, not
     // the down payment's).
     if (!e.doc.linhas.isEmpty() && c.desconto > c.valorInicial)
-        throw DbError(MensagemDesconto::AcimaDaVenda);
+        return Recusa{MensagemDesconto::AcimaDaVenda};
     return e;
 }
 
@@ -360,7 +406,7 @@ std::map<std::pair<int, int>, Movimento> movimentos(const Escrita &e)
 }
 
 // Writes header, lines and their stock moves; returns the document as stored.
-DocumentoVenda conclui(Transaction &tx, Escrita &e, const Ambiente &a)
+Resultado<DocumentoVenda> conclui(Transaction &tx, Escrita &e, const Ambiente &a)
 {
     const std::map<std::pair<int, int>, Movimento> moves = movimentos(e);
     for (Linha &l : e.doc.linhas)
@@ -376,31 +422,34 @@ DocumentoVenda conclui(Transaction &tx, Escrita &e, const Ambiente &a)
         const auto &[produto, empresa] = k;
         if (std::abs(mv.delta) < 1e-9) // what was given back is taken again (fractions of a unit included)
             continue;
-        movimentaEstoque(tx, produto, empresa, mv.delta, mv.carimbo(), confere, a);
+        if (Resultado<> r = movimentaEstoque(tx, produto, empresa, mv.delta, mv.carimbo(), confere, a); !r)
+            return r.recusa();
     }
     return gravado;
 }
 
 } // namespace
 
-void confereDocumentoParaLinhas(const Cabecalho &c, const std::optional<Transacao> &t)
+Resultado<> confereDocumentoParaLinhas(const Cabecalho &c, const std::optional<Transacao> &t)
 {
     if (c.numDoc.trimmed().isEmpty())
-        throw DbError(Mensagem::SemDocumento);
+        return Recusa{Mensagem::SemDocumento};
     if (t && t->sigla == Sigla::NotaFiscal && c.cfop.trimmed().isEmpty())
-        throw DbError(Mensagem::SemCfop);
+        return Recusa{Mensagem::SemCfop};
     if (!t || t->qtdItens <= 0)
-        throw DbError(Mensagem::TransacaoSemItens);
+        return Recusa{Mensagem::TransacaoSemItens};
     if (t->estoque.isEmpty())
-        throw DbError(Mensagem::SemEfeito);
+        return Recusa{Mensagem::SemEfeito};
+    return {};
 }
 
-void confereLinhaNova(const Linha &l)
+Resultado<> confereLinhaNova(const Linha &l)
 {
     if (!(l.quantidade > 0))
-        throw DbError(Mensagem::SemQuantidade);
+        return Recusa{Mensagem::SemQuantidade};
     if (!(l.precoUnitario > 0))
-        throw DbError(Mensagem::PrecoZero);
+        return Recusa{Mensagem::PrecoZero};
+    return {};
 }
 
 AcaoEstoque acaoAoLancar(const Linha &l)
@@ -413,8 +462,8 @@ bool confereSaidas(const std::optional<Transacao> &t, const Ambiente &a)
     return a.parametros.confereEstoque && t && t->estoque != Efeito::Entrada && t->sigla != Sigla::Orcamento;
 }
 
-void movimentaEstoque(Transaction &tx, int produto, int empresa, double delta, Estoque::Carimbo carimbo, bool confere,
-                      const Ambiente &a)
+Resultado<> movimentaEstoque(Transaction &tx, int produto, int empresa, double delta, Estoque::Carimbo carimbo,
+                             bool confere, const Ambiente &a)
 {
     Estoque::Movimento m;
     m.carimbo = carimbo;
@@ -426,15 +475,16 @@ void movimentaEstoque(Transaction &tx, int produto, int empresa, double delta, E
         m.recusaNegativo = true;
         const std::optional<double> atual = Estoque::quantidade(tx, produto, empresa);
         if (!atual)
-            throw DbError(Mensagem::SemEstoque);
+            return Recusa{Mensagem::SemEstoque};
         try {
             Estoque::movimenta(tx, produto, empresa, delta, m);
         } catch (const Estoque::EstoqueInsuficiente &) {
-            throw DbError(Mensagem::estoqueInsuficiente(*atual));
+            return Recusa{Mensagem::estoqueInsuficiente(*atual)};
         }
-        return;
+        return {};
     }
     Estoque::movimenta(tx, produto, empresa, delta, m);
+    return {};
 }
 
 namespace {
@@ -485,15 +535,19 @@ ResultadoEntrada lancaEntradaDe(Transaction &tx, const Cabecalho &c, const Ambie
 
 } // namespace
 
-DocumentoVenda GravaItens(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
+Resultado<DocumentoVenda> GravaItens(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
 {
-    Escrita e = prepara(tx, v, a);
-    return conclui(tx, e, a);
+    Resultado<Escrita> e = prepara(tx, v, a);
+    if (!e)
+        return e.recusa();
+    return conclui(tx, e.valor(), a);
 }
 
-ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool primeiraGravacao, const Ambiente &a)
+Resultado<ResultadoGravacao> GravaVenda(Transaction &tx, const DocumentoVenda &v, bool primeiraGravacao,
+                                        const Ambiente &a)
 {
-    confereValores(v);
+    if (Resultado<> c = confereValores(v); !c)
+        return c.recusa();
     ResultadoGravacao r;
     const Cabecalho &dig = v.cabecalho;
     std::optional<Transacao> transacao = dig.transacao > 0 ? leTransacao(tx, dig.transacao) : std::nullopt;
@@ -510,14 +564,18 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
     // The down payment is judged below, against the total as it will be
     // stored (the lines repriced at a new plan).
     if (const QString recusa = recusaGravacao(dados); !recusa.isEmpty())
-        throw DbError(recusa);
-    conferePrecosLinhas(tx, v, a);
+        return Recusa{recusa};
+    if (Resultado<> p = conferePrecosLinhas(tx, v, a); !p)
+        return p.recusa();
 
     if (v.linhas.isEmpty()) {
         if (dig.codigo > 0 && existe(tx, dig.codigo)) {
             // Lines removed since they were stored give their stock back first.
-            Escrita e = prepara(tx, v, a);
-            conclui(tx, e, a);
+            Resultado<Escrita> e = prepara(tx, v, a);
+            if (!e)
+                return e.recusa();
+            if (Resultado<DocumentoVenda> d = conclui(tx, e.valor(), a); !d)
+                return d.recusa();
             excluiCabecalho(tx, dig.codigo);
         }
         r.excluidoSemItens = true;
@@ -525,7 +583,10 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
         return r;
     }
 
-    Escrita e = prepara(tx, v, a);
+    Resultado<Escrita> preparada = prepara(tx, v, a);
+    if (!preparada)
+        return preparada.recusa();
+    Escrita &e = preparada.valor();
     r.reprecificado = e.reprecificado;
     Cabecalho &c = e.doc.cabecalho;
     // The number as prepared: a proposed one may have moved on.
@@ -535,7 +596,7 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
     dados.entradaCentavos = c.entrada.centavos();
     dados.totalCentavos = c.valorTotal.centavos();
     if (const QString recusa = recusaGravacao(dados); !recusa.isEmpty())
-        throw DbError(recusa);
+        return Recusa{recusa};
 
     // The commission is the sum of the lines' commission values, which the
     // back office does not compute: it stays 0 there.
@@ -556,7 +617,10 @@ ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool prim
     if (primeira)
         aplicaPrimeiraGravacao(c, *plano, a.parametros);
 
-    r.documento = conclui(tx, e, a);
+    Resultado<DocumentoVenda> gravado = conclui(tx, e, a);
+    if (!gravado)
+        return gravado.recusa();
+    r.documento = std::move(gravado.valor());
 
     if (caixa || s.lancaNoCaixa) {
         const std::optional<Cliente> cliente = leCliente(tx, c.cliente);
@@ -598,7 +662,7 @@ QString recusaExclusao(Transaction &tx, int codigo)
     return {};
 }
 
-ResultadoExclusao ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a)
+Resultado<ResultadoExclusao> ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a)
 {
     const DocumentoVenda v = AbreVenda(tx, codigo);
     const Cabecalho &c = v.cabecalho;
@@ -610,9 +674,9 @@ ResultadoExclusao ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a)
         return r;
     }
     if (const QString recusa = recusaExclusao(tx, codigo); !recusa.isEmpty())
-        throw DbError(recusa);
+        return Recusa{recusa};
     if (c.status.trimmed() == Status::Cancelada)
-        throw DbError(Mensagem::JaCancelada);
+        return Recusa{Mensagem::JaCancelada};
     const std::optional<Transacao> t = leTransacao(tx, c.transacao);
     r.caixaExcluido = excluiLancamentosDaVenda(tx, codigo) > 0;
     const QString efeito = t ? t->estoque : QString();
@@ -640,11 +704,11 @@ ResultadoExclusao ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a)
     return r;
 }
 
-ResultadoEntrada LancaEntrada(Transaction &tx, int codigo, const Ambiente &a)
+Resultado<ResultadoEntrada> LancaEntrada(Transaction &tx, int codigo, const Ambiente &a)
 {
     const std::optional<Cabecalho> c = leCabecalho(tx, codigo);
     if (!c)
-        throw DbError(QStringLiteral("Documento %1 não encontrado em ORCAMENTO.").arg(codigo));
+        return Recusa{QStringLiteral("Documento %1 não encontrado em ORCAMENTO.").arg(codigo)};
     return lancaEntradaDe(tx, *c, a);
 }
 

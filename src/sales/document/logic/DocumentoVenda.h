@@ -34,6 +34,7 @@
 // as stored: ORCAMENTO.COMIISAO, CODFORNCEC; ITENS.CODEMRPRESA.
 #include "core/Dinheiro.h"
 #include "core/Documento.h"
+#include "core/Recusa.h"
 #include "sale/Venda.h"
 #include "sales/document/logic/CaixaVenda.h"
 #include "sales/document/logic/RegrasVenda.h"
@@ -54,21 +55,23 @@ namespace Venda {
 // ---------------------------------------------------------------- values
 
 // Line totals, VALORINICIAL (their sum), VALORTOTAL and QTDE_ITENS. A total
-// beyond what a money column keeps throws DbError.
+// beyond what a money column keeps throws DbError: check the document with
+// confereValores first, which refuses it.
 void totaliza(DocumentoVenda &v);
 
-// The typed numbers of a line (core/Numero.h), DbError naming the field:
+// The typed numbers of a line (core/Numero.h), the refusal naming the field:
 // the quantity above 0 ("Você deve informar a quantidade"), finite, up to
 // Numero::MaximoQuantidade and whole for a serial product (the sale screen
 // holds a unit counted whole to whole numbers where it is typed); the unit
 // price above 0
 // (Mensagem::PrecoZero), finite and up to Numero::MaximoValor; the line's
 // total within what a money column keeps to the cent.
-void confereLinha(const Linha &l);
+[[nodiscard]] Resultado<> confereLinha(const Linha &l);
 // The typed numbers of the header and of every line: the discount, down
 // payment and interest amounts not negative; the interest rate a number of
-// TAXAJUROS (DECIMAL(4,2): 0 to 99,99); then confereLinha on each line.
-void confereValores(const DocumentoVenda &v);
+// TAXAJUROS (DECIMAL(4,2): 0 to 99,99); then confereLinha on each line and
+// the lines' sum within what a money column keeps.
+[[nodiscard]] Resultado<> confereValores(const DocumentoVenda &v);
 
 // What the operations need besides the document: the parameters, today and
 // the time, the session's company and user, and the connection on which
@@ -122,15 +125,17 @@ void aplicaPrimeiraGravacao(Cabecalho &c, const Plano &p, const Parametros &par)
 // every line from its product's basis; changing to a transaction of another
 // stock effect while lines are stored is refused. A document without a key
 // takes one (NEXT.CODORCARMENTO). Returns the document as stored.
-DocumentoVenda GravaItens(Transaction &tx, const DocumentoVenda &v, const Ambiente &a);
+// A refusal is returned before anything of it is to be kept (the caller
+// rolls back: emTransacaoVerificada).
+[[nodiscard]] Resultado<DocumentoVenda> GravaItens(Transaction &tx, const DocumentoVenda &v, const Ambiente &a);
 
 // The document's number against transaction `t`: an invoice's must be a
 // whole number of up to nine digits, and neither an invoice's nor a
 // pre-sale's may be used by another document of the same transaction and
-// company. Throws DbError with the refusal (Mensagem::NotaRepetida,
-// PreVendaRepetida, NotaNaoNumerica). The saves run it; the sale screen runs
-// it when the number field is left.
-void ConfereNumero(Transaction &tx, const Cabecalho &c, const Transacao &t);
+// company. The refusal (Mensagem::NotaRepetida, PreVendaRepetida,
+// NotaNaoNumerica). The saves run it; the sale screen runs it when the
+// number field is left.
+[[nodiscard]] Resultado<> ConfereNumero(Transaction &tx, const Cabecalho &c, const Transacao &t);
 
 // ---------------------------------------------------------------- line by line
 // The pieces of GravaItens that posting or deleting one line (ItensVenda.h)
@@ -138,10 +143,10 @@ void ConfereNumero(Transaction &tx, const Cabecalho &c, const Transacao &t);
 
 // Before new lines reach document `c` of transaction `t`: its number, an
 // invoice's CFOP, the transaction's item limit above 0 and its stock effect
-// (DbError with the refusal).
-void confereDocumentoParaLinhas(const Cabecalho &c, const std::optional<Transacao> &t);
+// (the refusal).
+[[nodiscard]] Resultado<> confereDocumentoParaLinhas(const Cabecalho &c, const std::optional<Transacao> &t);
 // A new line's quantity and unit price above 0.
-void confereLinhaNova(const Linha &l);
+[[nodiscard]] Resultado<> confereLinhaNova(const Linha &l);
 // What reaching the database is for line `l`: a serial product's line or another.
 AcaoEstoque acaoAoLancar(const Linha &l);
 // Whether exits of transaction `t` are held by the stock on hand
@@ -151,9 +156,9 @@ bool confereSaidas(const std::optional<Transacao> &t, const Ambiente &a);
 // Moves the stock row (produto, empresa) by `delta`, stamping `carimbo` with
 // today. With `confere`, an exit needs the row (Mensagem::SemEstoque) and
 // never takes it below zero (Mensagem::estoqueInsuficiente): the check and
-// the move are one statement.
-void movimentaEstoque(Transaction &tx, int produto, int empresa, double delta, Estoque::Carimbo carimbo, bool confere,
-                      const Ambiente &a);
+// the move are one statement. A refusal leaves the row as it was.
+[[nodiscard]] Resultado<> movimentaEstoque(Transaction &tx, int produto, int empresa, double delta,
+                                           Estoque::Carimbo carimbo, bool confere, const Ambiente &a);
 
 struct ResultadoGravacao {
     DocumentoVenda documento;   // as stored
@@ -171,15 +176,17 @@ struct ResultadoGravacao {
 // the fields of the first save (till, tender, coupon counter), the invoice
 // number recorded (NEXT.CODIGODATA and PARAMETROS.ULTMATRICULA, only ever
 // forward), the sale's cash row updated or, when due, appended. A document
-// without lines is deleted instead (excluidoSemItens). Throws DbError with the
-// refusal; nothing is written then (the counter moved for an invoice stays).
+// without lines is deleted instead (excluidoSemItens). Returns the refusal;
+// nothing of it is to be kept then (the caller rolls back; the counter
+// moved for an invoice stays).
 // Two workstations saving one invoice or pre-sale number of one transaction
 // at once: the second is refused with the number check, or, for a proposed
 // invoice number (DocumentoVenda::numeroProposto), saved with the next free
 // number (the stored document says which).
 // A stored document that was never saved (its lines posted, the screen left
 // without saving) is saved as a first save whatever `primeiraGravacao` says.
-ResultadoGravacao GravaVenda(Transaction &tx, const DocumentoVenda &v, bool primeiraGravacao, const Ambiente &a);
+[[nodiscard]] Resultado<ResultadoGravacao> GravaVenda(Transaction &tx, const DocumentoVenda &v, bool primeiraGravacao,
+                                                      const Ambiente &a);
 
 enum class Exclusao {
     SemItens,  // a document without lines: deleted
@@ -198,12 +205,13 @@ QString recusaExclusao(Transaction &tx, int codigo);
 // instalments or receivable titles, and when it is already cancelled;
 // otherwise its sale and down-payment cash rows go, wherever they are, and
 // it is cancelled or deleted by its acronym.
-ResultadoExclusao ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a);
+[[nodiscard]] Resultado<ResultadoExclusao> ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a);
 
 // The down payment (ENTRADA) of a stored document as its one cash row of
 // the session's company ("S", cash account 1): appended when there is
 // none, the same row updated when the amount changed, left alone (JaNoCaixa)
 // when it already holds the amount, removed when the down payment went.
-ResultadoEntrada LancaEntrada(Transaction &tx, int codigo, const Ambiente &a);
+// Refused when the document is not stored.
+[[nodiscard]] Resultado<ResultadoEntrada> LancaEntrada(Transaction &tx, int codigo, const Ambiente &a);
 
 } // namespace Venda

@@ -301,7 +301,7 @@ QStringList EdicaoVenda::cores()
     return l;
 }
 
-EdicaoVenda::Lancamento EdicaoVenda::lanca(const DocumentoVenda &v)
+Resultado<EdicaoVenda::Lancamento> EdicaoVenda::lanca(const DocumentoVenda &v)
 {
     Lancamento l;
     l.linha = m_linha;
@@ -320,19 +320,24 @@ EdicaoVenda::Lancamento EdicaoVenda::lanca(const DocumentoVenda &v)
     LeiturasLinha leituras;
     leituras.transacao = t ? &*t : nullptr;
     leituras.usuarioDispensado = m_dispensado;
-    emTransacao(m_db, [&](Transaction &tx) { l.resultado = LancaLinha(tx, v, l.linha, l.liberada, a, &leituras); });
+    const Resultado<ResultadoLinha> r = emTransacaoVerificada(
+        m_db, [&](Transaction &tx) { return LancaLinha(tx, v, l.linha, l.liberada, a, &leituras); });
     if (leituras.usuarioDispensado)
         m_dispensado = leituras.usuarioDispensado;
+    if (!r)
+        return r.recusa();
+    l.resultado = *r;
     cancelaLinha();
     return l;
 }
 
-ResultadoLinha EdicaoVenda::exclui(const DocumentoVenda &v, int codId)
+Resultado<ResultadoLinha> EdicaoVenda::exclui(const DocumentoVenda &v, int codId)
 {
     const Ambiente &a = ambiente();
-    ResultadoLinha r;
-    emTransacao(m_db, [&](Transaction &tx) { r = ExcluiLinha(tx, v, codId, a); });
-    cancelaLinha();
+    Resultado<ResultadoLinha> r =
+        emTransacaoVerificada(m_db, [&](Transaction &tx) { return ExcluiLinha(tx, v, codId, a); });
+    if (r)
+        cancelaLinha();
     return r;
 }
 
@@ -340,20 +345,18 @@ std::function<int(Transaction &)> EdicaoVenda::lancadorDeSerie(int codigo, const
 {
     const Ambiente a = ambiente();
     return [codigo, linha, liberada, a](Transaction &tx) {
-        return LancaLinha(tx, AbreVenda(tx, codigo), linha, liberada, a).codId;
+        // The serial dialog's transaction is rolled back by what it catches.
+        const Resultado<ResultadoLinha> r = LancaLinha(tx, AbreVenda(tx, codigo), linha, liberada, a);
+        if (!r)
+            throw DbError(r.recusa().mensagem);
+        return r->codId;
     };
 }
 
 Resultado<> EdicaoVenda::confereLinhasLivres(int codigo)
 {
-    try {
-        Transaction tx(m_db);
-        Venda::confereLinhasLivres(tx, codigo);
-        tx.rollback();
-    } catch (const DbError &e) {
-        return Recusa{e.text()};
-    }
-    return {};
+    Transaction tx(m_db);
+    return Venda::confereLinhasLivres(tx, codigo);
 }
 
 Documento EdicaoVenda::abre(int codigo)
@@ -396,20 +399,19 @@ EdicaoVenda::ExclusaoPrevista EdicaoVenda::preveExclusao(int codigo)
     return p;
 }
 
-ResultadoExclusao EdicaoVenda::excluiVenda(int codigo)
+Resultado<ResultadoExclusao> EdicaoVenda::excluiVenda(int codigo)
 {
     const Ambiente &a = ambiente();
-    ResultadoExclusao r;
-    emTransacao(m_db, [&](Transaction &tx) { r = ExcluiVenda(tx, codigo, a); });
-    return r;
+    return emTransacaoVerificada(m_db, [&](Transaction &tx) { return ExcluiVenda(tx, codigo, a); });
 }
 
 void EdicaoVenda::excluiSeSemLinhas(int codigo)
 {
     const Ambiente &a = ambiente();
     emTransacao(m_db, [&](Transaction &tx) {
+        // A document without lines is deleted whatever it holds: nothing refuses it.
         if (existeVenda(tx, codigo) && !temLinhas(tx, codigo))
-            ExcluiVenda(tx, codigo, a);
+            static_cast<void>(ExcluiVenda(tx, codigo, a));
     });
 }
 
@@ -463,9 +465,12 @@ Resultado<ResultadoGravacao> EdicaoVenda::grava(const DocumentoVenda &v, bool pr
         // changed them while the sale was typed.
         m_ambiente.reset();
         const Ambiente &a = ambiente();
-        emTransacao(m_db, [&](Transaction &tx) {
-            r = m_gravador ? m_gravador(tx, v, primeiraGravacao, a) : GravaVenda(tx, v, primeiraGravacao, a);
+        const Resultado<ResultadoGravacao> g = emTransacaoVerificada(m_db, [&](Transaction &tx) {
+            return m_gravador ? m_gravador(tx, v, primeiraGravacao, a) : GravaVenda(tx, v, primeiraGravacao, a);
         });
+        if (!g)
+            return Recusa{g.recusa().mensagem, campoDaRecusa(g.recusa().mensagem)};
+        r = *g;
     } catch (const DbError &e) {
         return Recusa{e.text(), campoDaRecusa(e.text())};
     }

@@ -140,18 +140,19 @@ public:
 
     // Posts the line being entered on `v`: a serial product's line with one
     // unit (the serial dialog posts the others; `unidades` says how many in
-    // all), its stock move, the header's totals. A refusal or a database
-    // failure writes nothing (DbError). The line is no longer being entered
-    // afterwards.
+    // all), its stock move, the header's totals. A refusal (returned) or a
+    // database failure (DbError) writes nothing; the line is no longer being
+    // entered once it is posted.
     struct Lancamento {
         ResultadoLinha resultado;
         Linha linha;          // as posted
         int unidades = 0;     // a serial product's units (0: not serial)
         bool liberada = false; // its price released by the supervisor
     };
-    Lancamento lanca(const DocumentoVenda &v);
-    // Deletes line `codId` of `v` with its stock given back (DbError).
-    ResultadoLinha exclui(const DocumentoVenda &v, int codId);
+    Resultado<Lancamento> lanca(const DocumentoVenda &v);
+    // Deletes line `codId` of `v` with its stock given back; the refusal, or
+    // DbError.
+    Resultado<ResultadoLinha> exclui(const DocumentoVenda &v, int codId);
     // How the serial dialog posts each further unit of a serial product's
     // line on stored document `codigo`, in the dialog's transaction: the new
     // line's COD_ID.
@@ -185,8 +186,8 @@ public:
         std::optional<Transacao> transacao;
     };
     ExclusaoPrevista preveExclusao(int codigo);
-    // ExcluiVenda in one transaction (DbError with the refusal).
-    ResultadoExclusao excluiVenda(int codigo);
+    // ExcluiVenda in one transaction: the refusal, or DbError.
+    Resultado<ResultadoExclusao> excluiVenda(int codigo);
     // A stored document left without lines goes (closing the screen); one
     // with lines, or none stored, is left alone. DbError.
     void excluiSeSemLinhas(int codigo);
@@ -205,7 +206,7 @@ public:
     // What the save runs inside its transaction: GravaVenda unless a screen
     // gives its own (the till's save is GravaVenda and its own steps).
     using Gravador =
-        std::function<ResultadoGravacao(Transaction &, const DocumentoVenda &, bool, const Ambiente &)>;
+        std::function<Resultado<ResultadoGravacao>(Transaction &, const DocumentoVenda &, bool, const Ambiente &)>;
     void usaGravador(Gravador g) { m_gravador = std::move(g); }
     // What a screen changes in the environment it is given (the till's
     // commission and cancellation), applied whenever it is read.

@@ -139,17 +139,18 @@ double fatorDoPlano(Transaction &tx, const Cabecalho &c)
 // The lines of `linhas` whose discount the limit refuses, on transaction `t`
 // at the plan's factor (`fator`, read only when a line is to be checked).
 // `dispensado` keeps whether the user is exempt, when the caller keeps it.
-void confereLinhas(Transaction &tx, const std::optional<Transacao> &t, const std::function<double()> &fatorDe,
-                   const QList<const Linha *> &linhas, const Ambiente &a, std::optional<bool> *dispensado = nullptr)
+Resultado<> confereLinhas(Transaction &tx, const std::optional<Transacao> &t, const std::function<double()> &fatorDe,
+                          const QList<const Linha *> &linhas, const Ambiente &a,
+                          std::optional<bool> *dispensado = nullptr)
 {
     if (linhas.isEmpty() || !t)
-        return;
+        return {};
     std::optional<bool> lido;
     std::optional<bool> &d = dispensado ? *dispensado : lido;
     if (!d)
         d = usuarioDispensado(tx, a.usuario);
     if (*d)
-        return;
+        return {};
     const double fator = fatorDe();
     QList<int> codigos;
     for (const Linha *l : linhas)
@@ -166,22 +167,22 @@ void confereLinhas(Transaction &tx, const std::optional<Transacao> &t, const std
             conferePreco(l->precoUnitario, *base, a.parametros.modoDesconto, a.parametros.limiteDesconto, false);
         if (r.resultado == ConferenciaPreco::Resultado::PedeSenha
             || r.resultado == ConferenciaPreco::Resultado::VoltaABase)
-            throw DbError(Mensagem::DescontoAcimaDoLimite.arg(l->descricao.trimmed()).arg(a.parametros.limiteDesconto));
+            return Recusa{Mensagem::DescontoAcimaDoLimite.arg(l->descricao.trimmed()).arg(a.parametros.limiteDesconto)};
     }
+    return {};
 }
 
-void confereLinhas(Transaction &tx, const Cabecalho &c, const QList<const Linha *> &linhas, const Ambiente &a)
+Resultado<> confereLinhas(Transaction &tx, const Cabecalho &c, const QList<const Linha *> &linhas, const Ambiente &a)
 {
     if (linhas.isEmpty())
-        return;
+        return {};
     const std::optional<Transacao> t = c.transacao > 0 ? leTransacao(tx, c.transacao) : std::nullopt;
-    if (t)
-        confereLinhas(tx, t, [&] { return fatorDoPlano(tx, c); }, linhas, a);
+    return confereLinhas(tx, t, [&] { return fatorDoPlano(tx, c); }, linhas, a);
 }
 
 } // namespace
 
-void conferePrecosLinhas(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
+Resultado<> conferePrecosLinhas(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
 {
     QHash<int, double> guardados; // COD_ID -> the price stored
     if (v.cabecalho.codigo > 0)
@@ -192,17 +193,17 @@ void conferePrecosLinhas(Transaction &tx, const DocumentoVenda &v, const Ambient
         if (it == guardados.constEnd() || it.value() != l.precoUnitario)
             novas << &l;
     }
-    confereLinhas(tx, v.cabecalho, novas, a);
+    return confereLinhas(tx, v.cabecalho, novas, a);
 }
 
 // ---------------------------------------------------------------- posting and deleting
 
-void confereLinhasLivres(Transaction &tx, int codigo)
+Resultado<> confereLinhasLivres(Transaction &tx, int codigo)
 {
     if (codigo <= 0)
-        return;
+        return {};
     if (temParcelas(tx, codigo))
-        throw DbError(Mensagem::ComCarne);
+        return Recusa{Mensagem::ComCarne};
     // The client receivables split from the sale (their CONT_CODENTRADA is
     // the sale's key).
     if (Sql::valor(tx,
@@ -210,7 +211,8 @@ void confereLinhasLivres(Transaction &tx, int codigo)
                                   "AND CONT_ESPECIECONTA = 4"),
                    {codigo})
             .isValid())
-        throw DbError(Mensagem::ComDuplicatas);
+        return Recusa{Mensagem::ComDuplicatas};
+    return {};
 }
 
 namespace {
@@ -256,32 +258,39 @@ int linhasGravadas(Transaction &tx, int codigo)
 
 // The whole document written (GravaItens) with `linhas`; `id` is the line
 // posted or deleted.
-ResultadoLinha gravaInteiro(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
+Resultado<ResultadoLinha> gravaInteiro(Transaction &tx, const DocumentoVenda &v, const Ambiente &a)
 {
+    Resultado<DocumentoVenda> gravado = GravaItens(tx, v, a);
+    if (!gravado)
+        return gravado.recusa();
     ResultadoLinha r;
-    r.documento = GravaItens(tx, v, a);
+    r.documento = std::move(gravado.valor());
     r.cabecalho = r.documento->cabecalho;
     return r;
 }
 
 } // namespace
 
-ResultadoLinha LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha &linha, bool liberada,
-                          const Ambiente &a)
+Resultado<ResultadoLinha> LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha &linha, bool liberada,
+                                     const Ambiente &a)
 {
     return LancaLinha(tx, v, linha, liberada, a, nullptr);
 }
 
-ResultadoLinha LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha &linha, bool liberada,
-                          const Ambiente &a, LeiturasLinha *leituras)
+Resultado<ResultadoLinha> LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha &linha, bool liberada,
+                                     const Ambiente &a, LeiturasLinha *leituras)
 {
-    confereLinha(linha);
-    confereValores(v);
-    confereLinhasLivres(tx, v.cabecalho.codigo);
+    if (Resultado<> r = confereLinha(linha); !r)
+        return r.recusa();
+    if (Resultado<> r = confereValores(v); !r)
+        return r.recusa();
+    if (Resultado<> r = confereLinhasLivres(tx, v.cabecalho.codigo); !r)
+        return r.recusa();
     std::optional<Cabecalho> guardado = cabecalhoGuardado(tx, v, a);
     if (!guardado) {
         if (!liberada)
-            confereLinhas(tx, v.cabecalho, {&linha}, a);
+            if (Resultado<> r = confereLinhas(tx, v.cabecalho, {&linha}, a); !r)
+                return r.recusa();
         DocumentoVenda novo = v;
         Linha l = linha;
         l.id = 0;
@@ -289,13 +298,16 @@ ResultadoLinha LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha 
         QSet<int> antes;
         for (const Linha &x : v.linhas)
             antes.insert(x.id);
-        ResultadoLinha r = gravaInteiro(tx, novo, a);
+        Resultado<ResultadoLinha> inteiro = gravaInteiro(tx, novo, a);
+        if (!inteiro)
+            return inteiro;
+        ResultadoLinha &r = inteiro.valor();
         for (const Linha &x : r.documento->linhas)
             if (!antes.contains(x.id)) {
                 r.linha = x;
                 r.codId = x.id;
             }
-        return r;
+        return inteiro;
     }
 
     // Only the line and the header's totals: the checks GravaItens runs on a
@@ -305,12 +317,16 @@ ResultadoLinha LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha 
                                            ? std::optional<Transacao>(*leituras->transacao)
                                            : leTransacao(tx, c.transacao);
     if (!liberada)
-        confereLinhas(tx, t, [&] { return fatorDoPlano(tx, c); }, {&linha}, a,
-                      leituras ? &leituras->usuarioDispensado : nullptr);
-    confereDocumentoParaLinhas(c, t);
-    confereLinhaNova(linha);
+        if (Resultado<> r = confereLinhas(tx, t, [&] { return fatorDoPlano(tx, c); }, {&linha}, a,
+                                          leituras ? &leituras->usuarioDispensado : nullptr);
+            !r)
+            return r.recusa();
+    if (Resultado<> r = confereDocumentoParaLinhas(c, t); !r)
+        return r.recusa();
+    if (Resultado<> r = confereLinhaNova(linha); !r)
+        return r.recusa();
     if (linhasGravadas(tx, c.codigo) + 1 > t->qtdItens)
-        throw DbError(Mensagem::ItensAcimaDoFormulario);
+        return Recusa{Mensagem::ItensAcimaDoFormulario};
 
     ResultadoLinha r;
     Linha &l = r.linha;
@@ -323,15 +339,19 @@ ResultadoLinha LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha 
     insereLinha(tx, c.codigo, l);
     const EfeitoEstoque ef = efeitoEstoque(acaoAoLancar(l), t->estoque);
     if (ef.sinal != 0 && l.quantidade != 0)
-        movimentaEstoque(tx, l.produto, c.empresa, ef.sinal * l.quantidade, ef.carimbo, confereSaidas(t, a), a);
+        if (Resultado<> m = movimentaEstoque(tx, l.produto, c.empresa, ef.sinal * l.quantidade, ef.carimbo,
+                                             confereSaidas(t, a), a);
+            !m)
+            return m.recusa();
     gravaCabecalho(tx, c);
     r.cabecalho = c;
     return r;
 }
 
-ResultadoLinha ExcluiLinha(Transaction &tx, const DocumentoVenda &v, int codId, const Ambiente &a)
+Resultado<ResultadoLinha> ExcluiLinha(Transaction &tx, const DocumentoVenda &v, int codId, const Ambiente &a)
 {
-    confereLinhasLivres(tx, v.cabecalho.codigo);
+    if (Resultado<> r = confereLinhasLivres(tx, v.cabecalho.codigo); !r)
+        return r.recusa();
     std::optional<Cabecalho> guardado = cabecalhoGuardado(tx, v, a);
     std::optional<Linha> gravada;
     if (guardado) {
@@ -347,10 +367,12 @@ ResultadoLinha ExcluiLinha(Transaction &tx, const DocumentoVenda &v, int codId, 
             }
         novo.cabecalho.desconto = Dinheiro();
         const Linha excluida = r.linha;
-        r = gravaInteiro(tx, novo, a);
-        r.linha = excluida;
-        r.codId = codId;
-        return r;
+        Resultado<ResultadoLinha> inteiro = gravaInteiro(tx, novo, a);
+        if (!inteiro)
+            return inteiro;
+        inteiro.valor().linha = excluida;
+        inteiro.valor().codId = codId;
+        return inteiro;
     }
 
     // Only the line and the header's totals: the row deleted, its stock
@@ -364,8 +386,10 @@ ResultadoLinha ExcluiLinha(Transaction &tx, const DocumentoVenda &v, int codId, 
     removeLinha(tx, c.codigo, r.linha);
     const EfeitoEstoque ef = efeitoEstoque(AcaoEstoque::ExcluiLinha, t ? t->estoque : QString());
     if (ef.sinal != 0 && r.linha.quantidade != 0)
-        movimentaEstoque(tx, r.linha.produto, c.empresa, ef.sinal * r.linha.quantidade, ef.carimbo,
-                         confereSaidas(t, a), a);
+        if (Resultado<> m = movimentaEstoque(tx, r.linha.produto, c.empresa, ef.sinal * r.linha.quantidade,
+                                             ef.carimbo, confereSaidas(t, a), a);
+            !m)
+            return m.recusa();
     c.desconto = Dinheiro();
     gravaCabecalho(tx, c);
     r.cabecalho = c;

@@ -9,7 +9,7 @@
 //
 //     Venda::Linha l = Venda::linhaDoProduto(produto, quantidade, Venda::dadosLinha(db, cab, t, fator, par));
 //     ...the user types the price: Venda::conferePreco(...) says whether it stands...
-//     emTransacao(db, [&](Transaction &tx) { r = Venda::LancaLinha(tx, venda, l, a); });
+//     r = emTransacaoVerificada(db, [&](Transaction &tx) { return Venda::LancaLinha(tx, venda, l, a); });
 //
 // No line is added to or deleted from a document that already has booklet
 // instalments (CARNE) or receivable titles (CONTA): both were split from its
@@ -97,16 +97,16 @@ std::optional<double> precoDaLinha(const Produto &p, const Transacao &t, double 
 
 // The save's check of the line prices: every line that is new or whose
 // price differs from the one stored was not released line by line, and is
-// refused (DbError, Mensagem::DescontoAcimaDoLimite) when its discount is
-// over the limit or, in the mode "V", below the basis, unless the session's
-// user has USUARIO.TIPO.
-void conferePrecosLinhas(Transaction &tx, const DocumentoVenda &v, const Ambiente &a);
+// refused (Mensagem::DescontoAcimaDoLimite) when its discount is over the
+// limit or, in the mode "V", below the basis, unless the session's user has
+// USUARIO.TIPO.
+[[nodiscard]] Resultado<> conferePrecosLinhas(Transaction &tx, const DocumentoVenda &v, const Ambiente &a);
 
 // ---------------------------------------------------------------- posting and deleting
 
-// DbError (Mensagem::ComCarne, ComDuplicatas) when the stored document
+// Refused (Mensagem::ComCarne, ComDuplicatas) when the stored document
 // `codigo` has booklet instalments or receivable titles.
-void confereLinhasLivres(Transaction &tx, int codigo);
+[[nodiscard]] Resultado<> confereLinhasLivres(Transaction &tx, int codigo);
 
 // What posting or deleting one line wrote. When the stored header is the
 // one on the screen in its transaction, plan, company and numbers, only the
@@ -127,9 +127,10 @@ using LinhaLancada = ResultadoLinha;
 
 // Posts `linha` on `v`: the header as it stands, the line and its stock
 // move. A line released by the supervisor (`liberada`) is not held by the
-// discount limit. DbError with the refusal; nothing is written then.
-ResultadoLinha LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha &linha, bool liberada,
-                          const Ambiente &a);
+// discount limit. The refusal; nothing of it is to be kept then (the caller
+// rolls back: emTransacaoVerificada).
+[[nodiscard]] Resultado<ResultadoLinha> LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha &linha,
+                                                   bool liberada, const Ambiente &a);
 // What a caller posting many lines of one sale already holds, so each line
 // does not read it again: the document's transaction (when it is the
 // header's) and whether the session's user is exempt from the discount
@@ -138,11 +139,11 @@ struct LeiturasLinha {
     const Transacao *transacao = nullptr;
     std::optional<bool> usuarioDispensado;
 };
-ResultadoLinha LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha &linha, bool liberada,
-                          const Ambiente &a, LeiturasLinha *leituras);
+[[nodiscard]] Resultado<ResultadoLinha> LancaLinha(Transaction &tx, const DocumentoVenda &v, const Linha &linha,
+                                                   bool liberada, const Ambiente &a, LeiturasLinha *leituras);
 
 // Deletes the line `codId` of `v`: its stock given back, the document
-// re-summed with its header discount cleared. DbError with the refusal.
-ResultadoLinha ExcluiLinha(Transaction &tx, const DocumentoVenda &v, int codId, const Ambiente &a);
+// re-summed with its header discount cleared. The refusal, as LancaLinha.
+[[nodiscard]] Resultado<ResultadoLinha> ExcluiLinha(Transaction &tx, const DocumentoVenda &v, int codId, const Ambiente &a);
 
 } // namespace Venda

@@ -11,7 +11,7 @@
 #include "core/Sql.h"
 #include "core/TextosPrincipal.h"
 #include "core/Transaction.h"
-#include "finance/titles/screens/CamposTitulo.h"
+#include "registers/clients/screens/PesquisaCliente.h"
 #include "sales/document/logic/ConsultasVenda.h"
 #include "sales/document/logic/EdicaoVenda.h"
 #include "sales/document/logic/NumeracaoVenda.h"
@@ -579,8 +579,14 @@ void PainelCabecalhoVenda::numeroSaiu()
         if (c.empresa <= 0)
             c.empresa = sessao().EditCoEmpresa.trimmed().toInt();
         Transaction tx(db);
-        ConfereNumero(tx, c, *t);
+        const Resultado<> numero = ConfereNumero(tx, c, *t);
         tx.rollback();
+        if (!numero) {
+            // A number in use: the field keeps the focus to be corrected.
+            Dialogs::warning(numero.recusa().mensagem, QString(), m_tela.janela());
+            m_tela.foca(DBEdit11);
+            return;
+        }
         if (t->sigla == Sigla::NotaFiscal && !m_tela.NumeroNotaProposto.isEmpty()) {
             const QString numero = ConfirmaNumeroNota(db, sessao().EditCodUSU.trimmed().toInt(), m_tela.NumeroNotaProposto,
                                                       c.numDoc.trimmed());
@@ -589,7 +595,6 @@ void PainelCabecalhoVenda::numeroSaiu()
                 m_tela.foca(DBEdit5);
         }
     } catch (const DbError &e) {
-        // A number in use: the field keeps the focus to be corrected.
         Dialogs::warning(e.text(), QString(), m_tela.janela());
         m_tela.foca(DBEdit11);
     }
@@ -626,7 +631,7 @@ void PainelCabecalhoVenda::PesquisaCliente()
 {
     if (!VerificaPermissaoBotao(FormularioVenda::CodigoTela, 6))
         return;
-    const std::optional<int> cod = CamposTitulo::pesquisaCliente(m_tela.janela());
+    const std::optional<int> cod = Clientes::pesquisaClienteTitulo(m_tela.janela());
     if (!cod || !m_tela.editando())
         return;
     m_tela.define(Col::Cliente, *cod);

@@ -709,13 +709,23 @@ void PainelItensVenda::lanca()
         if (!DBEdit20->isReadOnly())
             linha.descricao = DBEdit20->text();
 
-        EdicaoVenda::Lancamento l;
+        std::optional<EdicaoVenda::Lancamento> lancada;
+        QString erro;
         try {
-            l = m_edicao.lanca(m_tela.venda());
+            Resultado<EdicaoVenda::Lancamento> r = m_edicao.lanca(m_tela.venda());
+            if (r)
+                lancada = *r;
+            else
+                erro = r.recusa().mensagem;
         } catch (const DbError &e) {
-            Dialogs::error(ErroLancamento + QLatin1Char('\n') + e.text(), QString(), m_tela.janela());
+            erro = e.text();
+        }
+        // A refusal and a database failure alike: the line stays to be mended.
+        if (!lancada) {
+            Dialogs::error(ErroLancamento + QLatin1Char('\n') + erro, QString(), m_tela.janela());
             return;
         }
+        const EdicaoVenda::Lancamento &l = *lancada;
         cancelaLinha();
         mostraResultado(l.resultado, -1);
         if (l.unidades >= 1)
@@ -781,13 +791,18 @@ void PainelItensVenda::devolve()
                       m_tela.janela()))
         return;
     const int codId = m_tela.documento().valor(linha, QStringLiteral("COD_ID")).toInt();
-    ResultadoLinha r;
+    std::optional<ResultadoLinha> r;
     try {
-        r = m_edicao.exclui(m_tela.venda(), codId);
+        Resultado<ResultadoLinha> excluida = m_edicao.exclui(m_tela.venda(), codId);
+        if (!excluida) {
+            Dialogs::warning(excluida.recusa().mensagem, QString(), m_tela.janela());
+            return;
+        }
+        r = *excluida;
     } catch (const DbError &e) {
         Dialogs::warning(e.text(), QString(), m_tela.janela());
         return;
     }
     cancelaLinha();
-    mostraResultado(r, linha);
+    mostraResultado(*r, linha);
 }

@@ -130,7 +130,7 @@ void TFrmOrcamento::BtnExcluirClick()
     // Nothing stored, or no lines: the document goes and so does the screen.
     if (!gravado || gravado->linhas.isEmpty()) {
         Dialogs::warning(Texto::SemItensExcluido, QString(), this);
-        if (gravado && !Tela::executa(this, [&] { m_edicao->excluiVenda(cod); }))
+        if (gravado && !Tela::executaVerificada(this, [&] { return m_edicao->excluiVenda(cod); }))
             return;
         m_inserindo = false;
         m_editando = false;
@@ -150,15 +150,20 @@ void TFrmOrcamento::BtnExcluirClick()
     if (!Dialogs::ask(Texto::PerguntaExclusao, Texto::TituloExclusao, false, this))
         return;
 
-    ResultadoExclusao r;
+    std::optional<Resultado<ResultadoExclusao>> excluida;
     try {
-        r = m_edicao->excluiVenda(cod);
+        excluida = m_edicao->excluiVenda(cod);
     } catch (const DbError &e) {
         Dialogs::warning(e.text(), QString(), this);
-        if (e.text() == Mensagem::JaCancelada)
+        return;
+    }
+    if (!*excluida) {
+        Dialogs::warning(excluida->recusa().mensagem, QString(), this);
+        if (excluida->recusa().mensagem == Mensagem::JaCancelada)
             foca(BitBtn12);
         return;
     }
+    const ResultadoExclusao &r = **excluida;
     m_inserindo = false;
     m_editando = false;
     if (r.caixaExcluido)

@@ -28,22 +28,22 @@ QString nomeCliente(Transaction &tx, int cliente)
 }
 
 // The closing transaction's refusals, in the order the user meets them.
-Transacao transacaoDeBaixa(Transaction &tx, const Ambiente &a)
+Resultado<Transacao> transacaoDeBaixa(Transaction &tx, const Ambiente &a)
 {
     const std::optional<Transacao> t = leTransacao(tx, a.parametros.transacaoBaixa);
     if (!t)
-        throw DbError(MensagemBaixa::TransacaoBaixaAusente);
+        return Recusa{MensagemBaixa::TransacaoBaixaAusente};
     if (t->estoque == Efeito::Orcamento)
-        throw DbError(MensagemBaixa::TransacaoBaixaSemEstoque);
+        return Recusa{MensagemBaixa::TransacaoBaixaSemEstoque};
     if (t->sigla == Sigla::NotaFiscal)
-        throw DbError(MensagemBaixa::TransacaoBaixaNota);
+        return Recusa{MensagemBaixa::TransacaoBaixaNota};
     if (t->estoque == Efeito::Entrada)
-        throw DbError(MensagemBaixa::TransacaoBaixaEntrada);
+        return Recusa{MensagemBaixa::TransacaoBaixaEntrada};
     return *t;
 }
 
 // The lines' stock taken out, one move per product, as the sale takes it.
-int baixaEstoque(Transaction &tx, const DocumentoVenda &v, const Transacao &baixa, const Ambiente &a)
+Resultado<int> baixaEstoque(Transaction &tx, const DocumentoVenda &v, const Transacao &baixa, const Ambiente &a)
 {
     const EfeitoEstoque ef = efeitoEstoque(AcaoEstoque::FechaPreVenda, baixa.estoque);
     if (ef.sinal == 0)
@@ -61,13 +61,13 @@ int baixaEstoque(Transaction &tx, const DocumentoVenda &v, const Transacao &baix
         if (a.parametros.confereEstoque && delta < 0) {
             const std::optional<double> atual = Estoque::quantidade(tx, produto, empresa);
             if (!atual)
-                throw DbError(Mensagem::SemEstoque);
+                return Recusa{Mensagem::SemEstoque};
             m.semLinha = Estoque::SemLinha::Recusa;
             m.recusaNegativo = true;
             try {
                 Estoque::movimenta(tx, produto, empresa, delta, m);
             } catch (const Estoque::EstoqueInsuficiente &) {
-                throw DbError(Mensagem::estoqueInsuficiente(*atual));
+                return Recusa{Mensagem::estoqueInsuficiente(*atual)};
             }
         } else {
             Estoque::movimenta(tx, produto, empresa, delta, m);
@@ -79,19 +79,22 @@ int baixaEstoque(Transaction &tx, const DocumentoVenda &v, const Transacao &baix
 
 } // namespace
 
-ResultadoBaixa FechaPreVenda(Transaction &tx, int codigo, const Ambiente &a)
+Resultado<ResultadoBaixa> FechaPreVenda(Transaction &tx, int codigo, const Ambiente &a)
 {
-    const Transacao baixa = transacaoDeBaixa(tx, a);
+    const Resultado<Transacao> deBaixa = transacaoDeBaixa(tx, a);
+    if (!deBaixa)
+        return deBaixa.recusa();
+    const Transacao &baixa = *deBaixa;
     const DocumentoVenda v = AbreVenda(tx, codigo);
     const Cabecalho &c = v.cabecalho;
     const std::optional<Plano> plano = lePlano(tx, c.plano);
     if (lancamentoDaVenda(tx, codigo))
-        throw DbError(MensagemBaixa::JaNoCaixa);
+        return Recusa{MensagemBaixa::JaNoCaixa};
     const std::optional<Transacao> propria = leTransacao(tx, c.transacao);
     if (!propria || propria->estoque != Efeito::Orcamento)
-        throw DbError(MensagemBaixa::SomenteOrcamento);
+        return Recusa{MensagemBaixa::SomenteOrcamento};
     if (c.status != Status::NaoPago)
-        throw DbError(MensagemBaixa::SomenteNaoPago);
+        return Recusa{MensagemBaixa::SomenteNaoPago};
 
     ResultadoBaixa r;
     if (plano && plano->enviaCaixa) {
@@ -114,21 +117,26 @@ ResultadoBaixa FechaPreVenda(Transaction &tx, int codigo, const Ambiente &a)
     // Only a document still "Nao Pago" is closed: another workstation's
     // closing of the same document makes this one wait, then refuse.
     if (!fechaPreVenda(tx, codigo, baixa.codigo, Status::Pago, Status::NaoPago))
-        throw DbError(MensagemBaixa::SomenteNaoPago);
-    r.produtosMovidos = baixaEstoque(tx, v, baixa, a);
+        return Recusa{MensagemBaixa::SomenteNaoPago};
+    const Resultado<int> movidos = baixaEstoque(tx, v, baixa, a);
+    if (!movidos)
+        return movidos.recusa();
+    r.produtosMovidos = *movidos;
     return r;
 }
 
-void ConfereEmissao(const std::optional<Transacao> &daDocumento)
+Resultado<> ConfereEmissao(const std::optional<Transacao> &daDocumento)
 {
     if (daDocumento && daDocumento->sigla == Sigla::CupomFiscal)
-        throw DbError(MensagemBaixa::CupomFiscal);
+        return Recusa{MensagemBaixa::CupomFiscal};
+    return {};
 }
 
-void ConfereTransacaoNota(const std::optional<Transacao> &escolhida)
+Resultado<> ConfereTransacaoNota(const std::optional<Transacao> &escolhida)
 {
     if (!escolhida || escolhida->sigla != Sigla::NotaFiscal)
-        throw DbError(MensagemBaixa::SomenteNota);
+        return Recusa{MensagemBaixa::SomenteNota};
+    return {};
 }
 
 bool cfopDeSaida(QSqlDatabase db, const QString &cfop)
@@ -139,28 +147,32 @@ bool cfopDeSaida(QSqlDatabase db, const QString &cfop)
                   .isValid();
 }
 
-void ConfereNumeroNota(Transaction &tx, const NotaDaPreVenda &n)
+Resultado<> ConfereNumeroNota(Transaction &tx, const NotaDaPreVenda &n)
 {
     const std::optional<Transacao> t = leTransacao(tx, n.transacao);
-    ConfereTransacaoNota(t);
+    if (Resultado<> r = ConfereTransacaoNota(t); !r)
+        return r;
     Cabecalho c = AbreVenda(tx, n.codigo).cabecalho;
     c.transacao = n.transacao;
     c.numDoc = n.numero.trimmed();
-    ConfereNumero(tx, c, *t);
+    return ConfereNumero(tx, c, *t);
 }
 
-void GravaNotaDaPreVenda(Transaction &tx, const NotaDaPreVenda &n)
+Resultado<> GravaNotaDaPreVenda(Transaction &tx, const NotaDaPreVenda &n)
 {
     const Cabecalho atual = AbreVenda(tx, n.codigo).cabecalho;
-    ConfereEmissao(leTransacao(tx, atual.transacao));
-    ConfereNumeroNota(tx, n);
+    if (Resultado<> r = ConfereEmissao(leTransacao(tx, atual.transacao)); !r)
+        return r;
+    if (Resultado<> r = ConfereNumeroNota(tx, n); !r)
+        return r;
     const QString cfop = n.cfop.trimmed();
     if (!cfopDeSaida(tx.db(), cfop))
-        throw DbError(MensagemBaixa::CfopIncompativel);
+        return Recusa{MensagemBaixa::CfopIncompativel};
     Venda::gravaNotaDaPreVenda(tx, n.codigo, n.transacao, cfop, n.numero.trimmed(), n.primeiraParcela);
+    return {};
 }
 
-ResultadoImpressao PreparaImpressao(Transaction &tx, int codigo)
+Resultado<ResultadoImpressao> PreparaImpressao(Transaction &tx, int codigo)
 {
     const Cabecalho c = AbreVenda(tx, codigo).cabecalho;
     const std::optional<Transacao> t = leTransacao(tx, c.transacao);
@@ -187,7 +199,7 @@ ResultadoImpressao PreparaImpressao(Transaction &tx, int codigo)
         const ::Resultado<bool> escrito = Caixa::alteraLinha(
             tx, linha, {QStringLiteral("COD_TIPO_VENDA"), QStringLiteral("CODFUNCIONARIO"), QStringLiteral("DESCRICAO")});
         if (!escrito)
-            throw DbError(escrito.recusa().mensagem);
+            return escrito.recusa();
     }
     return r;
 }

@@ -56,14 +56,15 @@ struct ResultadoBaixa {
 };
 
 // Closes document `codigo` inside `tx` (see the top). Refusals, in the order
-// the user meets them, throw DbError with their message and write nothing:
+// the user meets them, are returned with their message; nothing of the
+// closing is to be kept then (the caller rolls back: emTransacaoVerificada):
 // the closing transaction missing, of effect "ORCAMEN", acronym "NF" or
 // effect "ENTRADA"; the document's cash row already there; the document's
 // own transaction not "ORCAMEN"; the document not "Nao Pago" (another
 // workstation closed it meanwhile). With PARAMETROS.ESTOQUEN "NAO" an exit
 // above the stock on hand is refused as the sale refuses it; otherwise a
 // product without a stock row in the document's company gets one.
-ResultadoBaixa FechaPreVenda(Transaction &tx, int codigo, const Ambiente &a);
+[[nodiscard]] Resultado<ResultadoBaixa> FechaPreVenda(Transaction &tx, int codigo, const Ambiente &a);
 
 // What the user gives to issue an invoice from a pre-sale.
 struct NotaDaPreVenda {
@@ -75,18 +76,18 @@ struct NotaDaPreVenda {
 };
 
 // Refuses a document whose transaction is a fiscal coupon ("CF").
-void ConfereEmissao(const std::optional<Transacao> &daDocumento);
+[[nodiscard]] Resultado<> ConfereEmissao(const std::optional<Transacao> &daDocumento);
 // Refuses a chosen transaction whose acronym is not "NF".
-void ConfereTransacaoNota(const std::optional<Transacao> &escolhida);
+[[nodiscard]] Resultado<> ConfereTransacaoNota(const std::optional<Transacao> &escolhida);
 // True when `cfop` is an exit code of the CFOP table.
 bool cfopDeSaida(QSqlDatabase db, const QString &cfop);
 // The number against the stored invoices of the same transaction and
 // company (Mensagem::NotaRepetida, NotaNaoNumerica).
-void ConfereNumeroNota(Transaction &tx, const NotaDaPreVenda &n);
+[[nodiscard]] Resultado<> ConfereNumeroNota(Transaction &tx, const NotaDaPreVenda &n);
 
 // Writes the invoice data into the document, IMPRESSAO "NF" and QUITADO "S",
 // after every check above. Moves no stock, appends no cash row.
-void GravaNotaDaPreVenda(Transaction &tx, const NotaDaPreVenda &n);
+[[nodiscard]] Resultado<> GravaNotaDaPreVenda(Transaction &tx, const NotaDaPreVenda &n);
 
 struct ResultadoImpressao {
     bool marcado = false;            // IMPRESSAO "NF" and QUITADO "S" were written
@@ -97,7 +98,8 @@ struct ResultadoImpressao {
 // the settled-sales reports); the document's cash row, if any, gets its plan,
 // seller and description again. The caller records the invoice number with
 // RegistraNumeroNota after the commit (only ever forward).
-ResultadoImpressao PreparaImpressao(Transaction &tx, int codigo);
+// Refused when the cash row cannot take the description.
+[[nodiscard]] Resultado<ResultadoImpressao> PreparaImpressao(Transaction &tx, int codigo);
 
 // What the screen shows of a document: its header and the names it points to.
 struct VistaBaixa {

@@ -410,14 +410,19 @@ void TF_Baixa::BtnBaixaClick()
         return;
     if (!Dialogs::ask(MensagemBaixa::Confirma, MensagemBaixa::TituloConfirma, true, this))
         return;
+    QString motivo;
     try {
         const Ambiente a = ambienteDaSessao();
-        emTransacao(banco(), [&](Transaction &tx) {
-            FechaPreVenda(tx, m_codigo, a);
-        });
+        const Resultado<ResultadoBaixa> r =
+            emTransacaoVerificada(banco(), [&](Transaction &tx) { return FechaPreVenda(tx, m_codigo, a); });
+        if (!r)
+            motivo = r.recusa().mensagem;
     } catch (const DbError &e) {
+        motivo = e.text();
+    }
+    if (!motivo.isEmpty()) {
         mostra(m_codigo);
-        recusa(e.text());
+        recusa(motivo);
         return;
     }
     mostra(m_codigo);
@@ -454,10 +459,15 @@ void TF_Baixa::BtnEditarClick()
 {
     if (m_codigo <= 0 || !VerificaPermissaoBotao(CodigoTela, 4))
         return;
+    QString motivo;
     try {
-        ConfereEmissao(leTransacao(banco(), m_vista->cabecalho.transacao));
+        if (const Resultado<> r = ConfereEmissao(leTransacao(banco(), m_vista->cabecalho.transacao)); !r)
+            motivo = r.recusa().mensagem;
     } catch (const DbError &e) {
-        Dialogs::warning(e.text(), QString(), this);
+        motivo = e.text();
+    }
+    if (!motivo.isEmpty()) {
+        Dialogs::warning(motivo, QString(), this);
         foca(DBEdit18);
         return;
     }
@@ -479,10 +489,8 @@ void TF_Baixa::DBLookupComboBox8Exit()
     const std::optional<Transacao> t = transacaoEscolhida();
     if (!t)
         return;
-    try {
-        ConfereTransacaoNota(t);
-    } catch (const DbError &e) {
-        Dialogs::warning(e.text(), QString(), this);
+    if (const Resultado<> r = ConfereTransacaoNota(t); !r) {
+        Dialogs::warning(r.recusa().mensagem, QString(), this);
         foca(DBEdit18);
     }
 }
@@ -552,13 +560,18 @@ void TF_Baixa::DBEdit13Exit()
     const std::optional<Transacao> t = transacaoEscolhida();
     if (!t || t->sigla != Sigla::NotaFiscal)
         return;
+    QString motivo;
     try {
         Transaction tx(banco());
-        ConfereNumeroNota(tx, notaDigitada());
+        if (const Resultado<> r = ConfereNumeroNota(tx, notaDigitada()); !r)
+            motivo = r.recusa().mensagem;
     } catch (const DbError &e) {
+        motivo = e.text();
+    }
+    if (!motivo.isEmpty()) {
         m_validando = true;
-        Dialogs::warning(e.text(), QString(), this);
-        if (e.text() == Mensagem::NotaRepetida) {
+        Dialogs::warning(motivo, QString(), this);
+        if (motivo == Mensagem::NotaRepetida) {
             Dialogs::warning(MensagemBaixa::NotaEmitida, QString(), this);
             liberaNota(false);
             m_validando = false;
@@ -588,15 +601,24 @@ void TF_Baixa::BitBtn1Click()
     }
     std::optional<qint64> numero;
     Ambiente a;
+    QString motivo;
     try {
         a = ambienteDaSessao();
-        emTransacao(banco(), [&](Transaction &tx) {
+        const Resultado<ResultadoImpressao> r = emTransacaoVerificada(banco(), [&](Transaction &tx) {
             if (m_emitindo)
-                GravaNotaDaPreVenda(tx, notaDigitada());
-            numero = PreparaImpressao(tx, m_codigo).numeroNota;
+                if (const Resultado<> nota = GravaNotaDaPreVenda(tx, notaDigitada()); !nota)
+                    return Resultado<ResultadoImpressao>(nota.recusa());
+            return PreparaImpressao(tx, m_codigo);
         });
+        if (r)
+            numero = r->numeroNota;
+        else
+            motivo = r.recusa().mensagem;
     } catch (const DbError &e) {
-        Dialogs::warning(e.text(), QString(), this);
+        motivo = e.text();
+    }
+    if (!motivo.isEmpty()) {
+        Dialogs::warning(motivo, QString(), this);
         return;
     }
     liberaNota(false);

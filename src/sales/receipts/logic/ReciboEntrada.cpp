@@ -2,25 +2,35 @@
 
 namespace Venda {
 
-QStringList linhasReciboEntrada(const DadosReciboEntrada &d)
+QStringList cabecalhoRecibo(const QString &nome, const QString &endereco, const QString &cnpj, const QString &ie,
+                            const QString &telefone, const QString &titulo, int cliente, const QString &nomeCliente)
 {
     const QString branco47(47, QLatin1Char(' '));
     const QString branco44(44, QLatin1Char(' '));
-    const QString fmtData = QStringLiteral("dd/MM/yyyy");
-    return {d.nome,
+    return {nome,
             branco47,
-            d.endereco + QStringLiteral(" "),
-            QStringLiteral("CNPJ:") + d.cnpj + QStringLiteral("  ") + QStringLiteral("IE:") + d.ie,
-            d.telefone,
+            endereco + QStringLiteral(" "),
+            QStringLiteral("CNPJ:") + cnpj + QStringLiteral("  ") + QStringLiteral("IE:") + ie,
+            telefone,
             branco44,
             branco44,
-            QStringLiteral("    RECIBO DE ENTRADA   LJ : ") + d.loja + QStringLiteral(" Documento : ")
-                + QString::number(d.codOrcamento),
+            titulo,
             branco47,
             QStringLiteral("CLIENTE"),
-            QStringLiteral("Codigo : ") + QString::number(d.codCliente),
-            QStringLiteral("Nome   : ") + d.nomeCliente,
-            QStringLiteral(" Parcela      Vencto         Valor"),
+            QStringLiteral("Codigo : ") + QString::number(cliente),
+            QStringLiteral("Nome   : ") + nomeCliente,
+            QStringLiteral(" Parcela      Vencto         Valor")};
+}
+
+QStringList linhasReciboEntrada(const DadosReciboEntrada &d)
+{
+    const QString branco44(44, QLatin1Char(' '));
+    const QString fmtData = QStringLiteral("dd/MM/yyyy");
+    return cabecalhoRecibo(d.nome, d.endereco, d.cnpj, d.ie, d.telefone,
+                           QStringLiteral("    RECIBO DE ENTRADA   LJ : ") + d.loja + QStringLiteral(" Documento : ")
+                               + QString::number(d.codOrcamento),
+                           d.codCliente, d.nomeCliente)
+        + QStringList{
             QStringLiteral("  1/1       ") + d.data.toString(fmtData) + QStringLiteral("         ") + d.entrada.texto(),
             branco44,
             branco44,

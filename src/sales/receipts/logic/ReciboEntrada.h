@@ -11,6 +11,12 @@
 
 namespace Venda {
 
+// The head every receipt printed on the matrix form begins with: the shop's
+// name, address, CNPJ and IE and phone between blanks, the receipt's own
+// title line, the client's code and name and the instalment columns' titles.
+QStringList cabecalhoRecibo(const QString &nome, const QString &endereco, const QString &cnpj, const QString &ie,
+                            const QString &telefone, const QString &titulo, int cliente, const QString &nomeCliente);
+
 struct DadosReciboEntrada {
     // The shop (PARAMETROS).
     QString nome, endereco, cnpj, ie, telefone, loja; // NOME, ENDERECO, CGC, IE, TELEFONE, NRLOJA
