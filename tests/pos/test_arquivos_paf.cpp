@@ -40,7 +40,6 @@ QStringList goldenPaf(const QString &nome)
     return linhas;
 }
 
-const QString SeriePaf = QStringLiteral("BE091010100011234567");
 
 class ArquivosPaf : public VendaTeste::Base {
 protected:
