@@ -86,7 +86,7 @@ Resultado<ArquivoTabelaPaf> registrosTabelaPaf(QSqlDatabase db, int empresa, Tab
         }
     }
     if (vivos.isEmpty())
-        return Recusa{MensagemTabelaVazia, QString(), Dialogs::Kind::Information};
+        return Recusa{MensagemTabelaVazia, QString(), Dialogs::Kind::Info};
     QHash<int, QSqlRecord> espelho;
     {
         QSqlQuery q = Sql::consulta(db,
