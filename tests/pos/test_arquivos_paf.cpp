@@ -415,7 +415,7 @@ TEST_F(ArquivosPaf, AValueThatDoesNotFitStopsTheRunAndLeavesThePreviousFile)
         QString campo;
     };
     const std::vector<Caso> casos{
-        {"CRZ of seven digits", QStringLiteral("UPDATE TCONTASP SET S60_R2_CCRZ = '1234567' WHERE CONTROLE = 1"),
+        {"CRZ that is not a number", QStringLiteral("UPDATE TCONTASP SET S60_R2_CCRZ = '12A4' WHERE CONTROLE = 1"),
          QStringLiteral("UPDATE TCONTASP SET S60_R2_CCRZ = '0011' WHERE CONTROLE = 1"), QStringLiteral("campo CRZ")},
         {"a reduction date that is not one",
          QStringLiteral("UPDATE TCONTASP SET S60_R2_CDATAREDUCAO = '3112' WHERE CONTROLE = 5"),
@@ -750,8 +750,10 @@ TEST_F(MeiosPagamentoPaf, TheReportSumsThisTillAndCompanyPerTender)
             QStringList impressas;
             for (const QString &l : c.listagem)
                 impressas << l.leftJustified(48, QLatin1Char(' '), true);
-            ASSERT_GE(papel.size(), antes.size() + impressas.size());
-            EXPECT_EQ(papel.mid(antes.size(), impressas.size()), impressas);
+            // Under the printer's own heading of the management report.
+            const qsizetype inicio = papel.indexOf(impressas.first(), antes.size());
+            ASSERT_GE(inicio, antes.size());
+            EXPECT_EQ(papel.mid(inicio, impressas.size()), impressas);
         } else {
             EXPECT_EQ(papel, antes);
         }
