@@ -318,6 +318,15 @@ protected:
                + QStringLiteral("_01122026_13122026") + fim;
     }
 
+    // The window at 1024 x 768, the smallest screen it must serve.
+    bool reduz()
+    {
+        menu->setWindowState(Qt::WindowNoState);
+        menu->resize(1024, 768);
+        QApplication::processEvents();
+        return true;
+    }
+
     QStringList comSerie(QStringList linhas) const
     {
         for (QString &l : linhas)
@@ -341,9 +350,7 @@ TEST_F(ArquivosPaf, TheMovementFileOfAPeriodMatchesItsGoldenFileAndIsSigned)
 
     const QString nome = nomeMovimento();
     ASSERT_EQ(dialogs->texts(), QStringList{QDir::toNativeSeparators(folder() + QLatin1Char('/')) + QStringLiteral("MFD\\") + nome});
-    QStringList esperado = goldenPaf(QStringLiteral("movimento_paf.txt"));
-    for (QString &l : esperado)
-        l.replace(QStringLiteral("<SERIE>"), serieEcf.leftJustified(20));
+    const QStringList esperado = comSerie(goldenPaf(QStringLiteral("movimento_paf.txt")));
     EXPECT_EQ(memo(), esperado);
     EXPECT_EQ(arquivo(nome), esperado);
     EXPECT_EQ(pastaMfd(), QStringList{nome});
@@ -355,6 +362,8 @@ TEST_F(ArquivosPaf, TheMovementFileOfAPeriodMatchesItsGoldenFileAndIsSigned)
     for (const QString &l : esperado)
         EXPECT_EQ(l.size(), larguras.at(l.left(3))) << l.toStdString();
     EXPECT_EQ(interrogados(esperado), QStringList{QStringLiteral("R05:5")});
+    if (const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR"); !pasta.isEmpty() && reduz())
+        Ui::grab(menu.get(), pasta + QStringLiteral("/menu-fiscal-movimento.png"));
 }
 
 TEST_F(ArquivosPaf, EachRecordIsMarkedOnlyWhenItsOwnRowDiffersFromTheMirror)
@@ -527,7 +536,7 @@ TEST_F(ArquivosPaf, TheTotalStockAndProductFilesMatchTheirGoldenFiles)
         const int largura = t.endsWith(QLatin1Char('1')) ? 94 : t.endsWith(QLatin1Char('9')) ? 36 : t == QLatin1String("E2") ? 104 : 105;
         EXPECT_EQ(l.size(), largura) << l.toStdString();
     }
-    if (const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR"); !pasta.isEmpty())
+    if (const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR"); !pasta.isEmpty() && reduz())
         Ui::grab(menu.get(), pasta + QStringLiteral("/menu-fiscal-estoque.png"));
 }
 
@@ -758,7 +767,7 @@ TEST_F(MeiosPagamentoPaf, TheReportSumsThisTillAndCompanyPerTender)
             EXPECT_EQ(papel, antes);
         }
     }
-    if (const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR"); !pasta.isEmpty())
+    if (const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR"); !pasta.isEmpty() && reduz())
         Ui::grab(menu.get(), pasta + QStringLiteral("/menu-fiscal-meios-pagamento.png"));
 }
 

@@ -58,12 +58,15 @@ QList<QStandardItem *> linhaSelecao(const QSqlQuery &q, bool marcado)
     for (int i = 0; i < 9; ++i) {
         const QVariant v = q.value(i);
         QString t = v.toString();
+        const bool numero = v.typeId() == QMetaType::Double || i == 6;
         if (v.typeId() == QMetaType::Double)
-            t = QString::number(v.toDouble(), 'f', 2);
+            t = QString::number(v.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
         else if (v.typeId() == QMetaType::QDate)
             t = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
         auto *item = new QStandardItem(t);
         item->setData(v, Qt::UserRole);
+        if (numero)
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         linha << item;
         if (i == 7)
             linha << new QStandardItem(marcado ? QStringLiteral("X") : QString());
