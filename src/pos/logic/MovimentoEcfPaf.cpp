@@ -260,7 +260,6 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
         const QString origem = QStringLiteral("FROM ORCAMENTO O JOIN TIPODOCUMENTO D ON D.CODIGO = O.CODDOCUMENTO ");
         const QString filtro = QStringLiteral(
             "WHERE D.FISCAL = 'S' AND D.TIPO_NOTA = 'CF' AND O.QUITADO = 'S' AND O.DATA BETWEEN ? AND ? ");
-        const QString selecao = origem + filtro;
         QVector<Linha> cupons;
         for (const Linha &l : linhas(principal,
                                      QStringLiteral("SELECT O.*, C.NOME_CLI AS R_NOME_CLI, C.CPF AS R_CPF ") + origem
@@ -269,23 +268,27 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
                                      {de, ate}))
             if (numeroCaixa(txt(l, "PAF_NUM_CAIXA")) == caixa)
                 cupons.append(l);
-        const auto r004 = porChave(linhas(principal, QStringLiteral("SELECT R.* FROM R004 R WHERE R.CODORCAMENTO IN "
-                                                                  "(SELECT O.CODORCAMENTO ")
-                                                         + selecao + QStringLiteral(")"),
+        // Joined from the coupons: an IN over a subquery would read every
+        // line of the table.
+        const auto r004 = porChave(linhas(principal,
+                                          QStringLiteral("SELECT R.* ") + origem
+                                              + QStringLiteral("JOIN R004 R ON R.CODORCAMENTO = O.CODORCAMENTO ") + filtro,
                                           {de, ate}),
                                    {QStringLiteral("CODORCAMENTO")});
         QHash<int, QVector<Linha>> itens;
-        for (const Linha &l : linhas(principal,
-                                     QStringLiteral("SELECT I.*, P.UNIDADE AS R_UNIDADE, P.SIT_TRIBUTARIA AS R_SIT "
-                                                    "FROM ITENS I JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM "
-                                                    "WHERE I.COD_ITE_OR IN (SELECT O.CODORCAMENTO ")
-                                         + selecao + QStringLiteral(") ORDER BY I.COD_ITE_OR, I.COD_ID"),
-                                     {de, ate}))
+        for (const Linha &l :
+             linhas(principal,
+                    QStringLiteral("SELECT I.*, P.UNIDADE AS R_UNIDADE, P.SIT_TRIBUTARIA AS R_SIT ") + origem
+                        + QStringLiteral("JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO "
+                                         "JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM ")
+                        + filtro
+                        + QStringLiteral("ORDER BY I.COD_ITE_OR, I.COD_ID"),
+                    {de, ate}))
             itens[l.value(QStringLiteral("COD_ITE_OR")).toInt()].append(l);
         const auto itensR004 =
-            porChave(linhas(principal, QStringLiteral("SELECT R.* FROM ITENS_R004 R WHERE R.COD_ITE_OR IN "
-                                                      "(SELECT O.CODORCAMENTO ")
-                                           + selecao + QStringLiteral(")"),
+            porChave(linhas(principal,
+                            QStringLiteral("SELECT R.* ") + origem
+                                + QStringLiteral("JOIN ITENS_R004 R ON R.COD_ITE_OR = O.CODORCAMENTO ") + filtro,
                             {de, ate}),
                      {QStringLiteral("COD_ITE_OR"), QStringLiteral("COD_ID")});
 
