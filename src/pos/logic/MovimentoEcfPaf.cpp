@@ -4,6 +4,7 @@
 #include "pos/logic/RegistroPaf.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <QSqlRecord>
 #include <QVector>
@@ -194,7 +195,7 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
             if (numeroCaixa(txt(l, "S60_NRCAIXA")) == caixa)
                 reducoes.append(l);
         const auto r002 = porChave(
-            linhas(principal, QStringLiteral("SELECT R.* FROM R002 R JOIN TCONTASP T ON T.CONTROLE = R.CONTROLE "
+            linhas(principal, QStringLiteral("SELECT R.* FROM TCONTASP T LEFT JOIN R002 R ON R.CONTROLE = T.CONTROLE "
                                              "WHERE T.S60_REGISTRO = '60M' AND T.EMISSAO BETWEEN ? AND ?"),
                    {de, ate}),
             {QStringLiteral("CONTROLE")});
@@ -230,15 +231,17 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
             {"S60_NAOTRI", "N1"},    {"S60_01", "01T1700"},     {"S60_02", "02T1200"},
             {"S60_03", "03T2500"},   {"S60_04", "04T3000"},     {"S60_DESCON", "DT"},
         };
+        // The period's 60A rows, by day and printer.
+        QHash<QString, QVector<Linha>> porDiaESerie;
+        for (const Linha &a : linhas(principal,
+                                     QStringLiteral("SELECT * FROM TCONTASP WHERE S60_REGISTRO = '60A' AND EMISSAO "
+                                                    "BETWEEN ? AND ? ORDER BY CONTROLE"),
+                                     {de, ate}))
+            porDiaESerie[chave(a, {QStringLiteral("EMISSAO"), QStringLiteral("S60_SERIE")})].append(a);
         for (const Linha &m : reducoes) {
             const bool dif = difere(m, acha(r002, chave(m, {QStringLiteral("CONTROLE")})), {"S60_SERIE", "S60_R2_CCRZ"});
             const QString doc = QStringLiteral("redução Z de %1, CRZ %2").arg(txt(m, "EMISSAO"), txt(m, "S60_R2_CCRZ"));
-            const QVector<Linha> analiticos =
-                linhas(principal,
-                       QStringLiteral("SELECT * FROM TCONTASP WHERE S60_REGISTRO = '60A' AND EMISSAO = ? AND "
-                                      "S60_SERIE = ? ORDER BY CONTROLE"),
-                       {m.value(QStringLiteral("EMISSAO")), m.value(QStringLiteral("S60_SERIE"))});
-            for (const Linha &a : analiticos) {
+            for (const Linha &a : porDiaESerie.value(chave(m, {QStringLiteral("EMISSAO"), QStringLiteral("S60_SERIE")}))) {
                 for (const Totalizador &t : totalizadores) {
                     const double v = num(a, t.coluna);
                     if (!(v > 0))
@@ -256,41 +259,49 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
             }
         }
 
-        // The fiscal coupons of this till and their mirror copies.
-        const QString origem = QStringLiteral("FROM ORCAMENTO O JOIN TIPODOCUMENTO D ON D.CODIGO = O.CODDOCUMENTO ");
+        // The fiscal coupons of this till and their mirror copies. Every
+        // statement is driven by the coupons of the period (outer joins
+        // from ORCAMENTO, no ORDER BY that an index could walk), so its cost
+        // follows the period, not the size of the tables.
         const QString filtro = QStringLiteral(
-            "WHERE D.FISCAL = 'S' AND D.TIPO_NOTA = 'CF' AND O.QUITADO = 'S' AND O.DATA BETWEEN ? AND ? ");
+            "WHERE O.DATA BETWEEN ? AND ? AND O.QUITADO = 'S' AND EXISTS (SELECT 1 FROM TIPODOCUMENTO D WHERE "
+            "D.CODIGO = O.CODDOCUMENTO AND D.FISCAL = 'S' AND D.TIPO_NOTA = 'CF') ");
         QVector<Linha> cupons;
         for (const Linha &l : linhas(principal,
-                                     QStringLiteral("SELECT O.*, C.NOME_CLI AS R_NOME_CLI, C.CPF AS R_CPF ") + origem
-                                         + QStringLiteral("LEFT JOIN CLIENTE C ON C.COD_CLI = O.CODCLIENTE ") + filtro
-                                         + QStringLiteral("ORDER BY O.NUM_DOC"),
+                                     QStringLiteral("SELECT O.*, C.NOME_CLI AS R_NOME_CLI, C.CPF AS R_CPF FROM ORCAMENTO O "
+                                                    "LEFT JOIN CLIENTE C ON C.COD_CLI = O.CODCLIENTE ")
+                                         + filtro,
                                      {de, ate}))
             if (numeroCaixa(txt(l, "PAF_NUM_CAIXA")) == caixa)
                 cupons.append(l);
-        // Joined from the coupons: an IN over a subquery would read every
-        // line of the table.
+        std::stable_sort(cupons.begin(), cupons.end(), [](const Linha &a, const Linha &b) {
+            const QString na = txt(a, "NUM_DOC"), nb = txt(b, "NUM_DOC");
+            return na != nb ? na < nb : num(a, "CODORCAMENTO") < num(b, "CODORCAMENTO");
+        });
         const auto r004 = porChave(linhas(principal,
-                                          QStringLiteral("SELECT R.* ") + origem
-                                              + QStringLiteral("JOIN R004 R ON R.CODORCAMENTO = O.CODORCAMENTO ") + filtro,
+                                          QStringLiteral("SELECT R.* FROM ORCAMENTO O LEFT JOIN R004 R ON "
+                                                         "R.CODORCAMENTO = O.CODORCAMENTO ")
+                                              + filtro,
                                           {de, ate}),
                                    {QStringLiteral("CODORCAMENTO")});
         QHash<int, QVector<Linha>> itens;
-        for (const Linha &l :
-             linhas(principal,
-                    QStringLiteral("SELECT I.*, P.UNIDADE AS R_UNIDADE, P.SIT_TRIBUTARIA AS R_SIT ") + origem
-                        + QStringLiteral("JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO "
-                                         "JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM ")
-                        + filtro
-                        + QStringLiteral("ORDER BY I.COD_ITE_OR, I.COD_ID"),
-                    {de, ate}))
-            itens[l.value(QStringLiteral("COD_ITE_OR")).toInt()].append(l);
-        const auto itensR004 =
-            porChave(linhas(principal,
-                            QStringLiteral("SELECT R.* ") + origem
-                                + QStringLiteral("JOIN ITENS_R004 R ON R.COD_ITE_OR = O.CODORCAMENTO ") + filtro,
-                            {de, ate}),
-                     {QStringLiteral("COD_ITE_OR"), QStringLiteral("COD_ID")});
+        for (const Linha &l : linhas(principal,
+                                     QStringLiteral("SELECT I.*, P.UNIDADE AS R_UNIDADE, P.SIT_TRIBUTARIA AS R_SIT FROM "
+                                                    "ORCAMENTO O LEFT JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO "
+                                                    "LEFT JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM ")
+                                         + filtro,
+                                     {de, ate}))
+            if (!l.value(QStringLiteral("COD_ITE_OR")).isNull())
+                itens[l.value(QStringLiteral("COD_ITE_OR")).toInt()].append(l);
+        for (QVector<Linha> &v : itens)
+            std::stable_sort(v.begin(), v.end(),
+                             [](const Linha &a, const Linha &b) { return num(a, "COD_ID") < num(b, "COD_ID"); });
+        const auto itensR004 = porChave(linhas(principal,
+                                               QStringLiteral("SELECT R.* FROM ORCAMENTO O LEFT JOIN ITENS_R004 R ON "
+                                                              "R.COD_ITE_OR = O.CODORCAMENTO ")
+                                                   + filtro,
+                                               {de, ate}),
+                                        {QStringLiteral("COD_ITE_OR"), QStringLiteral("COD_ID")});
 
         auto nomeCupom = [](const Linha &c) { return QStringLiteral("cupom COO %1").arg(txt(c, "NUM_DOC")); };
         auto liquido = [](const Linha &c) {
