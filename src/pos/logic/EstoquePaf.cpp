@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QHash>
-#include <QSqlRecord>
 #include <QVector>
 #include <cmath>
 
@@ -13,13 +12,13 @@ namespace Pdv {
 
 namespace EstoquePafInterno {
 
-QString txt(const QSqlRecord &l, const char *coluna)
+QString txt(const LinhaPaf &l, const char *coluna)
 {
     return textoExibido(l.value(QString::fromLatin1(coluna)));
 }
 
 // The first field that differs from the mirror row, or empty.
-QString primeiraDiferenca(const QSqlRecord &vivo, const QSqlRecord *espelho,
+QString primeiraDiferenca(const LinhaPaf &vivo, const LinhaPaf *espelho,
                           std::initializer_list<std::pair<const char *, const char *>> campos)
 {
     for (const auto &[coluna, aviso] : campos)
@@ -70,42 +69,32 @@ Resultado<ArquivoTabelaPaf> registrosTabelaPaf(QSqlDatabase db, int empresa, Tab
     const QString colunas = QStringLiteral(
         "P.CODPRODUTO, P.CODBARRAS, P.DESCRICAO, P.UNIDADE, P.QUANTIDADE, P.SIT_TRIBUTARIA, P.ALIQUOTA, "
         "P.PRECOVENDA, P.LARGURA, P.TAMANHO, E.EST_QUANTIDADE, E.EST_DATA_ALTERACAO, E.EST_DATA_ENTRADA ");
-    QVector<QSqlRecord> vivos;
-    {
-        QSqlQuery q = Sql::consulta(db,
-                                    QStringLiteral("SELECT ") + colunas
-                                        + QStringLiteral("FROM PRODUTOS P JOIN ESTOQUE E ON E.EST_CODIGO_PRO = "
-                                                         "P.CODPRODUTO WHERE E.EST_CODFILIAL = ? "
-                                                         "ORDER BY P.CODPRODUTO, E.EST_CODIGO"),
-                                    {empresa});
-        while (Sql::proxima(q)) {
-            const QSqlRecord r = q.record();
-            if (tabela != TabelaPaf::EstoqueParcial
-                || selecionados.contains(r.value(QStringLiteral("CODPRODUTO")).toInt()))
-                vivos.append(r);
-        }
-    }
+    QVector<LinhaPaf> vivos;
+    for (LinhaPaf &r : linhasPaf(db,
+                                 QStringLiteral("SELECT ") + colunas
+                                     + QStringLiteral("FROM PRODUTOS P JOIN ESTOQUE E ON E.EST_CODIGO_PRO = "
+                                                      "P.CODPRODUTO WHERE E.EST_CODFILIAL = ? "
+                                                      "ORDER BY P.CODPRODUTO, E.EST_CODIGO"),
+                                 {empresa}))
+        if (tabela != TabelaPaf::EstoqueParcial || selecionados.contains(r.value(QStringLiteral("CODPRODUTO")).toInt()))
+            vivos.append(std::move(r));
     if (vivos.isEmpty())
         return Recusa{MensagemTabelaVazia, QString(), Dialogs::Kind::Info};
-    QHash<int, QSqlRecord> espelho;
-    {
-        QSqlQuery q = Sql::consulta(db,
-                                    QStringLiteral("SELECT ") + colunas
-                                        + QStringLiteral("FROM P001 P JOIN E001 E ON E.EST_CODIGO_PRO = P.CODPRODUTO "
-                                                         "WHERE E.EST_CODFILIAL = ? ORDER BY P.CODPRODUTO, E.EST_CODIGO"),
-                                    {empresa});
-        while (Sql::proxima(q)) {
-            const int codigo = q.value(0).toInt();
-            if (!espelho.contains(codigo))
-                espelho.insert(codigo, q.record());
-        }
+    QHash<int, LinhaPaf> espelho;
+    for (LinhaPaf &r : linhasPaf(db,
+                                 QStringLiteral("SELECT ") + colunas
+                                     + QStringLiteral("FROM P001 P JOIN E001 E ON E.EST_CODIGO_PRO = P.CODPRODUTO "
+                                                      "WHERE E.EST_CODFILIAL = ? ORDER BY P.CODPRODUTO, E.EST_CODIGO"),
+                                 {empresa})) {
+        const int codigo = r.value(QStringLiteral("CODPRODUTO")).toInt();
+        if (!espelho.contains(codigo))
+            espelho.insert(codigo, std::move(r));
     }
-    QSqlQuery e = Sql::consulta(db, QStringLiteral("SELECT CNPJ, ISC_ESTADUAL, ISC_MUNICIPAL, RAZAO FROM EMPRESA "
-                                                   "WHERE CODEMPRESA = ?"),
-                                {empresa});
-    if (!Sql::proxima(e))
+    const QVector<LinhaPaf> empresas = linhasPaf(
+        db, QStringLiteral("SELECT CNPJ, ISC_ESTADUAL, ISC_MUNICIPAL, RAZAO FROM EMPRESA WHERE CODEMPRESA = ?"), {empresa});
+    if (empresas.isEmpty())
         return Recusa{QStringLiteral("A empresa %1 não está cadastrada.").arg(empresa)};
-    const QSqlRecord emp = e.record();
+    const LinhaPaf &emp = empresas.first();
 
     const bool estoque = tabela != TabelaPaf::Produtos;
     const QString letra = estoque ? QStringLiteral("E") : QStringLiteral("P");
@@ -119,10 +108,10 @@ Resultado<ArquivoTabelaPaf> registrosTabelaPaf(QSqlDatabase db, int empresa, Tab
             .texto(txt(emp, "RAZAO"), 50);
         arquivo.registros << cabeca.fecha(LarguraE1);
 
-        for (const QSqlRecord &p : std::as_const(vivos)) {
+        for (const LinhaPaf &p : std::as_const(vivos)) {
             const int codigo = p.value(QStringLiteral("CODPRODUTO")).toInt();
             auto it = espelho.constFind(codigo);
-            const QSqlRecord *copia = it == espelho.constEnd() ? nullptr : &it.value();
+            const LinhaPaf *copia = it == espelho.constEnd() ? nullptr : &it.value();
             const QString diferenca =
                 estoque ? primeiraDiferenca(p, copia,
                                             {{"CODBARRAS", "Codigo diferente"},

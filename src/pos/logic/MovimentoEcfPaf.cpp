@@ -13,7 +13,7 @@ namespace Pdv {
 
 namespace MovimentoEcfInterno {
 
-using Linha = QSqlRecord;
+using Linha = LinhaPaf;
 
 QString txt(const Linha &l, const char *coluna)
 {
@@ -27,11 +27,7 @@ double num(const Linha &l, const char *coluna)
 
 QVector<Linha> linhas(QSqlDatabase db, const QString &sql, const QVariantList &valores = {})
 {
-    QVector<Linha> r;
-    QSqlQuery q = Sql::consulta(db, sql, valores);
-    while (Sql::proxima(q))
-        r.append(q.record());
-    return r;
+    return linhasPaf(db, sql, valores);
 }
 
 // The first row of each key (mirrors have no key of their own).

@@ -1,5 +1,8 @@
 #include "pos/logic/RegistroPaf.h"
 
+#include "core/Sql.h"
+
+#include <QSqlRecord>
 #include <cmath>
 
 namespace Pdv {
@@ -128,6 +131,25 @@ QString textoExibido(const QVariant &v)
     default:
         return v.toString();
     }
+}
+
+QVector<LinhaPaf> linhasPaf(QSqlDatabase db, const QString &sql, const QVariantList &valores)
+{
+    QVector<LinhaPaf> r;
+    QSqlQuery q = Sql::consulta(db, sql, valores);
+    const QSqlRecord campos = q.record();
+    auto nomes = std::make_shared<QHash<QString, int>>();
+    for (int i = 0; i < campos.count(); ++i)
+        if (!nomes->contains(campos.fieldName(i)))
+            nomes->insert(campos.fieldName(i), i);
+    while (Sql::proxima(q)) {
+        LinhaPaf l{nomes, {}};
+        l.valores.reserve(campos.count());
+        for (int i = 0; i < campos.count(); ++i)
+            l.valores.append(q.value(i));
+        r.append(std::move(l));
+    }
+    return r;
 }
 
 QString soLetrasEDigitos(const QString &t)

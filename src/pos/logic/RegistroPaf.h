@@ -8,8 +8,13 @@
 // record fails with a message naming the document and the field, and the
 // file that was being written is abandoned.
 #include <QDate>
+#include <QHash>
+#include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <QVariantList>
+#include <QVector>
+#include <memory>
 
 namespace Pdv {
 
@@ -47,6 +52,22 @@ private:
 // The text a field shows (the mirror comparisons compare these): empty for
 // NULL, dates as dd/mm/yyyy, numbers in their shortest exact form.
 QString textoExibido(const QVariant &v);
+
+// One row read for a PAF file: its values by column name. The column names
+// are read once per statement (a QSqlRecord per row would ask the database
+// for the columns' descriptions on every row).
+struct LinhaPaf {
+    std::shared_ptr<const QHash<QString, int>> colunas;
+    QVector<QVariant> valores;
+    QVariant value(const QString &coluna) const
+    {
+        const auto it = colunas->constFind(coluna);
+        return it == colunas->constEnd() ? QVariant() : valores.at(*it);
+    }
+};
+
+// Every row of `sql`. Throws DbError.
+QVector<LinhaPaf> linhasPaf(QSqlDatabase db, const QString &sql, const QVariantList &valores = {});
 
 // `t` with letters and digits only (the typed parts of file names).
 QString soLetrasEDigitos(const QString &t);
