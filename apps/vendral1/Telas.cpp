@@ -127,6 +127,11 @@ void instalaPassosFiscaisPdv()
         Pdv::ImpressoraCaixa &impressora = Pdv::impressoraCaixa();
         return Pdv::aposReducaoZ(DM->IBDatabase1(), impressora.bematech(), impressora.tipo(), dia, &espera);
     });
+    // The movement file of the reduction's day, from a menu made for it.
+    Pdv::passosAposZ().movimentoPorEcf = [](QDate de, QDate ate) {
+        TFrmVendralPed menu;
+        menu.movimentoPorEcf(de, ate);
+    };
     passos.atualizaArquivosEletronicos = [] {
         const QStringList falhas = Pdv::reconstroiEspelhos(DM->IBDatabase1(), DM->IBDatabaseParametro());
         if (!falhas.isEmpty())

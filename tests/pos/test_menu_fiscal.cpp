@@ -117,10 +117,10 @@ TEST_F(MenuFiscal, ShowingTheMenuFillsThePrinterBoxAndThePeriod)
     EXPECT_EQ(menu->Label_Local_Grava->text(),
               QStringLiteral("LOCAL: ") + QDir::toNativeSeparators(folder() + QLatin1Char('/')) + QStringLiteral("MFD\\"));
     // Actions still to come are there, disabled; the frame's own are not.
-    for (const char *nome : {"Button15", "BitBtn1", "BitBtn2"})
+    for (const char *nome : {"BitBtn2"})
         EXPECT_FALSE(Ui::find<QPushButton>(menu.get(), QString::fromLatin1(nome))->isEnabled()) << nome;
     for (const char *nome : {"Button1", "Button2", "Button3", "Button4", "Button5", "BitBtn3", "Btn_IndiceTec",
-                             "Button13", "Button14"})
+                             "Button13", "Button14", "Button15", "Button16", "Button17", "Button19", "BitBtn1"})
         EXPECT_TRUE(Ui::find<QPushButton>(menu.get(), QString::fromLatin1(nome))->isEnabled()) << nome;
     if (const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR"); !pasta.isEmpty() && reduz())
         Ui::grab(menu.get(), pasta + QStringLiteral("/menu-fiscal.png"));

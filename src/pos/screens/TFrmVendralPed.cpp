@@ -177,6 +177,7 @@ void TFrmVendralPed::criaControles()
                                        GroupBox4);
     g4->addWidget(Btn_gera_sped_diario, 3, 0);
     criaBotoesPeriodo(GroupBox4);
+    criaBotoesArquivosPaf();
     esquerda->addWidget(GroupBox4);
     esquerda->addStretch(1);
 

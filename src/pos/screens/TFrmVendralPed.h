@@ -5,6 +5,7 @@
 // fills it with what it prints or saves; files go into the MFD folder under
 // the program folder, signed with their EAD line. The menu opens for any
 // operator. Actions that are not built yet are shown disabled.
+#include <QDate>
 #include <QDialog>
 #include <QString>
 
@@ -79,6 +80,17 @@ public:
     void Button18Click();
     void BitBtn2Click();
     void Btn_gera_sped_diarioClick();
+    // The PAF files: "Movimento por ECF" for the period of V_DataInicial
+    // and V_DataFinal; the stock files (total, partial) and the product
+    // file of the session's company, named from the interval Edit3/Edit4;
+    // the payment-means report of that interval.
+    void BitBtn1Click();
+    void Button15Click();
+    void Button19Click();
+    void Button16Click();
+    void Button17Click();
+    // The movement file of [de, ate] as the post-Z chain asks for it.
+    void movimentoPorEcf(const QDate &de, const QDate &ate);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -98,4 +110,6 @@ private:
     void criaControles();
     void repinta();
     void criaBotoesPeriodo(QWidget *grupo);
+    void criaBotoesArquivosPaf();
+    void tabelaPaf(int tabela);
 };
