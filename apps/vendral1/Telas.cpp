@@ -21,8 +21,10 @@
 #include "pos/screens/TFormPDV.h"
 #include "pos/screens/TFrmArquivosEletronicos.h"
 #include "pos/screens/TFrmGerenciaCaixaPdv.h"
+#include "pos/screens/TFrmCartao.h"
 #include "pos/screens/TFrmLancaCaixaPdv.h"
 #include "pos/screens/TFrmMenssagem.h"
+#include "pos/screens/TFrmOpcoesPDV.h"
 #include "pos/screens/TFrmVendralPed.h"
 #include "pos/screens/TfrmElginMemoriaFiscal.h"
 #include "ui/RegistroTelas.h"
@@ -54,6 +56,10 @@ void registraTelasPdv()
         TFrmMenssagem::mostra(QApplication::activeWindow(), m);
     };
     Pdv::telasCartao().aviso = &avisoCartao;
+    // The card managers' administration, from the main window and from the
+    // sale screen's options.
+    RegistroTelas::registra(QStringLiteral("TFrmCartao"), [](QWidget *parent) -> QWidget * { return new TFrmCartao(parent); });
+    TFrmOpcoesPDV::acoes().admTef = &TFrmCartao::abre;
     RegistroTelas::registra<TFrmVendralPed>();
     RegistroTelas::registra<TFrmArquivosEletronicos>();
     // The cash book's screens as the till has them (the fiscal day).

@@ -256,6 +256,10 @@ bool Troca::esperaResposta(bool *desistiu)
 {
     int esperado = 0;
     while (!existe(arquivoResp(Pedido))) {
+        if (desiste && desiste()) {
+            *desistiu = true;
+            return false;
+        }
         if (esperado >= limiteRespostaMs()) {
             if (!Dialogs::ask(QStringLiteral("O Gerenciador Padrão aceitou a transação, mas ainda não respondeu.\r"
                                              "Continuar aguardando a resposta?"),
@@ -377,6 +381,14 @@ RespostaAdm Troca::enviaAdministrativo(QTime agora, QString *erro)
     apaga(arquivoTrabalho(Pedido));
     bool desistiu = false;
     if (!esperaResposta(&desistiu))
+        return r;
+    return leRespostaAdm(erro);
+}
+
+RespostaAdm Troca::leRespostaAdm(QString *erro)
+{
+    RespostaAdm r;
+    if (!existe(arquivoResp(Pedido)))
         return r;
     bool ok = false;
     const QStringList linhas = linhasResposta(le(arquivoResp(Pedido), &ok));
