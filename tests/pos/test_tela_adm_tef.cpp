@@ -299,3 +299,25 @@ TEST_F(TelaAdmTef, TheScreenOpensOnlyWithItsGrant)
               QStringLiteral("FrmCartao"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TELA_BOTOES WHERE CODTELA = ?"), {codigo}).toInt(), 1);
 }
+
+// The report on each printer kind of the till (the Elgin's port closed and
+// opened again as the screen opens), once, then confirmed.
+TEST_F(TelaAdmTef, TheReportIsPrintedOnEveryPrinterKind)
+{
+    for (int tipo : {Pdv::ImpressoraBematech, Pdv::ImpressoraDaruma, Pdv::ImpressoraElgin}) {
+        SCOPED_TRACE(tipo);
+        impressora(tipo);
+        *sim = TefSim::Simulador(TefSim::gerenciadoresDe(textosPrincipal().PastasTEF));
+        sim->relatorio = {QStringLiteral("RELATORIO DA IMPRESSORA %1").arg(tipo)};
+        dialogs->clear();
+        TFrmCartao &t = abreTela();
+        tecla(Qt::Key_3);
+        EXPECT_EQ(linhasNaBobina(QStringLiteral("RELATORIO DA IMPRESSORA %1").arg(tipo)), 1)
+            << bobina().join('\n').toStdString();
+        EXPECT_EQ(tipos(), (QStringList{QStringLiteral("HIPER ATV"), QStringLiteral("HIPER ADM"), QStringLiteral("HIPER CNF")}));
+        EXPECT_TRUE(dialogs->shown().empty()) << dialogs->texts().join(" | ").toStdString();
+        tecla(Qt::Key_Escape);
+        EXPECT_FALSE(t.isVisible());
+        EXPECT_TRUE(dialogs->shown().empty()) << dialogs->texts().join(" | ").toStdString();
+    }
+}

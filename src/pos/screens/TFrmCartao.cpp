@@ -1,7 +1,9 @@
 #include "pos/screens/TFrmCartao.h"
 
 #include "core/Permissoes.h"
+#include "fiscal/logic/ElginApi.h"
 #include "pos/logic/AdministrativoTef.h"
+#include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/VendaPdv.h"
 #include "ui/AbreTelaComPermissao.h"
 
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -183,6 +186,30 @@ void TFrmCartao::termina(const QStringList &relatorio)
         return;
     }
     Timer1->start();
+}
+
+// The Elgin printer's port is closed and opened again when the screen
+// opens and when it closes, so that the report finds it free.
+void TFrmCartao::reabrePortaElgin()
+{
+    const Pdv::ImpressorasVenda imp = Pdv::impressorasDoCaixa();
+    if (imp.tipo != Pdv::ImpressoraElgin || !imp.elgin)
+        return;
+    if (imp.elgin->ElginAnalisaRetorno(imp.elgin->ElginFechaPortaSerial()))
+        imp.elgin->ElginAnalisaRetorno(imp.elgin->ElginAbrePortaSerial());
+}
+
+void TFrmCartao::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        reabrePortaElgin();
+}
+
+void TFrmCartao::done(int r)
+{
+    QDialog::done(r);
+    reabrePortaElgin();
 }
 
 void TFrmCartao::reject()

@@ -42,7 +42,10 @@ public:
 public slots:
     void reject() override;
 
+    void done(int r) override;
+
 protected:
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -52,6 +55,7 @@ private:
     void habilita(bool sim);
     void painel(const QString &texto);
     void termina(const QStringList &relatorio);
+    void reabrePortaElgin();
 
     bool m_ocupada = false;
     bool m_desiste = false;
