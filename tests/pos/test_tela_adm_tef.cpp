@@ -230,12 +230,29 @@ TEST_F(TelaAdmTef, EscLeavesTheWaitAndConfirmarTakesTheLateAnswer)
     EXPECT_EQ(tipos(), (QStringList{QStringLiteral("HIPER ATV"), QStringLiteral("HIPER ADM")}));
     EXPECT_TRUE(dialogs->shown().empty()) << dialogs->texts().join(" | ").toStdString();
 
-    // The next screen: nothing yet, then the manager's late answer.
+    // The next screen: nothing yet, then a card sale's answer (not this
+    // screen's to take: left alone), then the manager's late answer.
     TFrmCartao &outra = abreTela();
     outra.BtnImprimeGerencial->click();
     EXPECT_TRUE(outra.PnlMensagem->text().isEmpty());
     EXPECT_TRUE(botoesDeRedeLigados());
     EXPECT_EQ(tipos().size(), 2);
+    const QByteArray venda("000-000 = CRT\r\n001-000 = 093000\r\n009-000 = 0\r\n010-000 = HCard\r\n028-000 = 1\r\n"
+                           "029-001 = \"COMPROVANTE DE VENDA\"\r\n999-999 = 0\r\n");
+    {
+        QFile f(resp(Tef::Rede::Hiper));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(venda);
+    }
+    outra.BtnImprimeGerencial->click();
+    EXPECT_EQ(linhasNaBobina(QStringLiteral("COMPROVANTE DE VENDA")), 0);
+    EXPECT_EQ(tipos().size(), 2);
+    {
+        QFile f(resp(Tef::Rede::Hiper));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), venda);
+    }
+    EXPECT_TRUE(botoesDeRedeLigados());
     {
         QFile f(resp(Tef::Rede::Hiper));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

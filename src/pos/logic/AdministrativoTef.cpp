@@ -231,7 +231,9 @@ ResultadoAdm respostaAdmPresente(Tef::Rede rede, const ImpressorasVenda &imp,
         Dialogs::error(erro, QStringLiteral("Atenção"));
         return r;
     }
-    if (!a.respondeu) {
+    // Only an administrative answer: a card sale's answer left there is the
+    // pending transaction's to cancel, never a report to confirm.
+    if (!a.respondeu || a.pedido.compare(QLatin1String("ADM"), Qt::CaseInsensitive) != 0) {
         mostra(QString());
         r.tipo = ResultadoAdm::Tipo::SemResposta;
         return r;

@@ -44,7 +44,7 @@ ResultadoAdm administrativoTef(Tef::Rede rede, const ImpressorasVenda &imp,
 // An administrative answer already in manager `rede`'s response folder (one
 // that came after the cashier stopped waiting), handled as the request's
 // own: printed and confirmed, or its message shown. SemResposta when there
-// is none.
+// is none or the answer is not an administrative one (left in place).
 ResultadoAdm respostaAdmPresente(Tef::Rede rede, const ImpressorasVenda &imp,
                                  const std::function<void(const QString &)> &painel);
 

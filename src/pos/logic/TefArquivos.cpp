@@ -405,6 +405,8 @@ RespostaAdm Troca::leRespostaAdm(QString *erro)
             r.relatorio << l.mid(11, l.size() - 12);
         else if (campo == QLatin1String("030"))
             r.mensagem = valorLinha(l);
+        else if (campo == QLatin1String("000") && r.pedido.isEmpty())
+            r.pedido = valorLinha(l).trimmed();
     }
     return r;
 }

@@ -83,6 +83,7 @@ struct RespostaCrt {
 // What an administrative request came to.
 struct RespostaAdm {
     bool respondeu = false;
+    QString pedido;        // field 000: the request answered
     QString mensagem;
     QStringList relatorio; // receipt lines: the management report
 };
