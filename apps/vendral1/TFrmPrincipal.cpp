@@ -254,11 +254,7 @@ void TFrmPrincipal::criaMenus()
          [this] {
              if (!liberadoPeloFiscal())
                  return;
-             if (QPointer<QWidget> tela = RegistroTelas::cria(TelaCartao, this)) {
-                 if (auto *d = qobject_cast<QDialog *>(tela.data()))
-                     d->exec();
-                 delete tela.data();
-             }
+             abreTela(TelaCartao, true);
          },
          registrada(TelaCartao));
     item({vendas, pdv, QStringLiteral("Leitura X")}, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X),

@@ -28,10 +28,12 @@
 #include "pos/screens/TFrmArquivosEletronicos.h"
 #include "pos/screens/TFrmGerarSintegraPdv.h"
 #include "pos/screens/TFrmGerenciaCaixaPdv.h"
+#include "pos/screens/TFrmCartao.h"
 #include "pos/screens/TFrmLancaCaixaPdv.h"
 #include "pos/screens/TFrmMenssagem.h"
 #include "pos/screens/TFrmSped.h"
 #include "pos/screens/TFrmOrcamentoPdv.h"
+#include "pos/screens/TFrmOpcoesPDV.h"
 #include "pos/screens/TFrmVendralPed.h"
 #include "pos/screens/TfrmElginMemoriaFiscal.h"
 #include "ui/RegistroTelas.h"
@@ -63,6 +65,10 @@ void registraTelasPdv()
         TFrmMenssagem::mostra(QApplication::activeWindow(), m);
     };
     Pdv::telasCartao().aviso = &avisoCartao;
+    // The card managers' administration, from the main window and from the
+    // sale screen's options.
+    RegistroTelas::registra(QStringLiteral("TFrmCartao"), [](QWidget *parent) -> QWidget * { return new TFrmCartao(parent); });
+    TFrmOpcoesPDV::acoes().admTef = &TFrmCartao::abre;
     RegistroTelas::registra<TFrmVendralPed>();
     RegistroTelas::registra<TFrmArquivosEletronicos>();
     RegistroTelas::registra<TFrmSped>();

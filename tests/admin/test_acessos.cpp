@@ -186,7 +186,8 @@ TEST_F(Acessos, ToggleChangesOnlyTheChosenUserAtOnce)
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("ADMIN"));
     EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("ANA"));
     EXPECT_EQ(tree->topLevelItem(2)->text(0), QStringLiteral("ANAMARIA"));
-    EXPECT_EQ(tree->topLevelItem(1)->child(0)->text(0), QStringLiteral("Baixa de Notas"));
+    EXPECT_EQ(tree->topLevelItem(1)->child(0)->text(0), QStringLiteral("Administrativo TEF"));
+    EXPECT_EQ(tree->topLevelItem(1)->child(1)->text(0), QStringLiteral("Baixa de Notas"));
 
     tree->topLevelItem(1)->setExpanded(true);
     clicaNo(tree, form.noTela(3, 5));

@@ -174,6 +174,7 @@ TEST_F(AtualizacaoEsquemaTest, AnEarlierShopDatabaseReachesTheCurrentSchemaAndKe
         // What the earlier version lacks.
         ASSERT_FALSE(valor(antigo, "SELECT 1 FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = 'CLIENTE_BUSCA'").isValid());
         ASSERT_FALSE(valor(antigo, "SELECT 1 FROM TELA WHERE CODTELA = 63").isValid());
+        ASSERT_FALSE(valor(antigo, "SELECT 1 FROM TELA WHERE CODTELA = 64").isValid());
         ASSERT_FALSE(valor(antigo, "SELECT 1 FROM TIPOVENDA WHERE NUMERO = 1").isValid());
         // The shop's own rows.
         executa(antigo, "INSERT INTO CLIENTE (COD_CLI, NOME_CLI, TELEFONE, CIDADE, APELIDO) "
@@ -188,7 +189,7 @@ TEST_F(AtualizacaoEsquemaTest, AnEarlierShopDatabaseReachesTheCurrentSchemaAndKe
         ASSERT_TRUE(r.ok()) << r.erro.toStdString();
         for (const char *feito : {"Tabela CLIENTE_BUSCA criada", "Gatilho CLIENTE_BUSCA_COPIA criado",
                                   "Tabela CLIENTE_BUSCA preenchida com 3 linha(s)", "Índice IX_CONTA_CLIENTE criado",
-                                  "Índice UX_CAIXA_DIA criado", "Tabela TELA: 2 linhas base incluídas",
+                                  "Índice UX_CAIXA_DIA criado", "Tabela TELA: 3 linhas base incluídas",
                                   "Tabela TIPOVENDA: 1 linha base incluída", "Tabela CFOP: 25 linhas base incluídas",
                                   "Coluna AUXILIOVENDA.QUANT alterada para VARCHAR(20)",
                                   "Coluna AUXILIO.FINALIZADO alterada para VARCHAR(10)",

@@ -89,7 +89,7 @@ TEST_F(Foundation, SchemaHasTheColumnsOfTheDataModels)
 
 TEST_F(Foundation, NewDatabaseBringsCatalogueBaseRowsAndAdministrator)
 {
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TELA")).toInt(), 60);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TELA")).toInt(), 61);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TELA WHERE CODTELA BETWEEN 1 AND 49")).toInt(), 49);
     EXPECT_EQ(scalar(QStringLiteral("SELECT DESCTELA FROM TELA WHERE CODTELA = 11")).toString(), QStringLiteral("Parâmetro do Sistema"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TELA_BOTOES WHERE DISPONIVEL <> 'SIM'")).toInt(), 0);

@@ -118,47 +118,13 @@ bool imprimeRelatorio(const ImpressorasVenda &imp, const QStringList &linhas)
     }
 }
 
-} // namespace
-
-ResultadoAdm administrativoTef(Tef::Rede rede, const ImpressorasVenda &imp,
-                               const std::function<void(const QString &)> &painel)
+// What an answer read from `troca` comes to: printed and confirmed, or its
+// message shown and the answer removed.
+ResultadoAdm trataResposta(Tef::Troca &troca, const Tef::RespostaAdm &a, const ImpressorasVenda &imp,
+                           const std::function<void(const QString &)> &mostra)
 {
     using Tipo = ResultadoAdm::Tipo;
-    auto mostra = [&](const QString &t) {
-        if (painel)
-            painel(t);
-    };
-    TextosPrincipal &textos = textosPrincipal();
-    if (textos.PastasTEF.size() < 8)
-        textos.leConfp();
-    Tef::Troca troca(Tef::parDe(textos.PastasTEF, rede), pastaTrabalhoTef());
     ResultadoAdm r;
-    mostra(QStringLiteral("Aguarde comunicando com o gerenciador"));
-    Tef::pausaTef()(3000);
-    troca.apagaResposta();
-    mostra(QStringLiteral("Aguarde verificando gerenciador padrão"));
-    QString erro;
-    if (!troca.verificaGerenciador(2500, &erro)) {
-        if (!erro.isEmpty()) {
-            Dialogs::error(erro, QStringLiteral("Atenção"));
-            return r;
-        }
-        mostra(QStringLiteral("O Gerenciador Padrão não se encontra ATIVO!"));
-        r.tipo = Tipo::Inativo;
-        return r;
-    }
-    mostra(QStringLiteral("O Gerenciador se encontra ATIVO !"));
-    mostra(QStringLiteral("Aguardando Resposta..."));
-    const Tef::RespostaAdm a = troca.enviaAdministrativo(Clock::time(), &erro);
-    if (!erro.isEmpty()) {
-        Dialogs::error(erro, QStringLiteral("Atenção"));
-        return r;
-    }
-    if (!a.respondeu) {
-        mostra(QString());
-        r.tipo = Tipo::SemResposta;
-        return r;
-    }
     r.mensagem = a.mensagem;
     if (a.relatorio.isEmpty()) {
         // A message only: shown, the answer removed, nothing confirmed.
@@ -172,6 +138,7 @@ ResultadoAdm administrativoTef(Tef::Rede rede, const ImpressorasVenda &imp,
     mostra(a.mensagem);
     r.relatorio = a.relatorio;
     r.tipo = Tipo::Relatorio;
+    QString erro;
     if (imprimeRelatorio(imp, a.relatorio)) {
         r.confirmada = troca.confirma(&erro);
         if (!r.confirmada)
@@ -185,6 +152,93 @@ ResultadoAdm administrativoTef(Tef::Rede rede, const ImpressorasVenda &imp,
     }
     mostra(QString());
     return r;
+}
+
+Tef::Troca trocaDe(Tef::Rede rede)
+{
+    TextosPrincipal &textos = textosPrincipal();
+    if (textos.PastasTEF.size() < 8)
+        textos.leConfp();
+    return Tef::Troca(Tef::parDe(textos.PastasTEF, rede), pastaTrabalhoTef());
+}
+
+} // namespace
+
+ResultadoAdm administrativoTef(Tef::Rede rede, const ImpressorasVenda &imp,
+                               const std::function<void(const QString &)> &painel,
+                               const std::function<bool()> &desiste)
+{
+    using Tipo = ResultadoAdm::Tipo;
+    auto mostra = [&](const QString &t) {
+        if (painel)
+            painel(t);
+    };
+    auto saiu = [&] { return desiste && desiste(); };
+    Tef::Troca troca = trocaDe(rede);
+    troca.desiste = desiste;
+    ResultadoAdm r;
+    mostra(QStringLiteral("Aguarde comunicando com o gerenciador"));
+    Tef::pausaTef()(3000);
+    if (saiu()) {
+        mostra(QString());
+        r.tipo = Tipo::SemResposta;
+        return r;
+    }
+    troca.apagaResposta();
+    mostra(QStringLiteral("Aguarde verificando gerenciador padrão"));
+    QString erro;
+    if (!troca.verificaGerenciador(2500, &erro)) {
+        if (!erro.isEmpty()) {
+            Dialogs::error(erro, QStringLiteral("Atenção"));
+            return r;
+        }
+        mostra(QStringLiteral("O Gerenciador Padrão não se encontra ATIVO!"));
+        r.tipo = Tipo::Inativo;
+        return r;
+    }
+    mostra(QStringLiteral("O Gerenciador se encontra ATIVO !"));
+    if (saiu()) {
+        mostra(QString());
+        r.tipo = Tipo::SemResposta;
+        return r;
+    }
+    mostra(QStringLiteral("Aguardando Resposta..."));
+    const Tef::RespostaAdm a = troca.enviaAdministrativo(Clock::time(), &erro);
+    if (!erro.isEmpty()) {
+        Dialogs::error(erro, QStringLiteral("Atenção"));
+        return r;
+    }
+    if (!a.respondeu) {
+        mostra(QString());
+        r.tipo = Tipo::SemResposta;
+        return r;
+    }
+    return trataResposta(troca, a, imp, mostra);
+}
+
+ResultadoAdm respostaAdmPresente(Tef::Rede rede, const ImpressorasVenda &imp,
+                                 const std::function<void(const QString &)> &painel)
+{
+    auto mostra = [&](const QString &t) {
+        if (painel)
+            painel(t);
+    };
+    Tef::Troca troca = trocaDe(rede);
+    ResultadoAdm r;
+    QString erro;
+    const Tef::RespostaAdm a = troca.leRespostaAdm(&erro);
+    if (!erro.isEmpty()) {
+        Dialogs::error(erro, QStringLiteral("Atenção"));
+        return r;
+    }
+    // Only an administrative answer: a card sale's answer left there is the
+    // pending transaction's to cancel, never a report to confirm.
+    if (!a.respondeu || a.pedido.compare(QLatin1String("ADM"), Qt::CaseInsensitive) != 0) {
+        mostra(QString());
+        r.tipo = ResultadoAdm::Tipo::SemResposta;
+        return r;
+    }
+    return trataResposta(troca, a, imp, mostra);
 }
 
 } // namespace Pdv

@@ -27,6 +27,7 @@ bool AnalisaRetornoBematech(int codigo, Ecf::BematechApi *api);
 bool AnalisaRetornoBematech(int codigo, int ack, int st1, int st2);
 
 struct ResultadoAdm {
+    // SemResposta: no answer came (or the cashier stopped waiting for it).
     enum class Tipo { Inativo, SemResposta, Relatorio, Mensagem, Erro } tipo = Tipo::Erro;
     QString mensagem;
     QStringList relatorio; // the lines printed
@@ -34,8 +35,17 @@ struct ResultadoAdm {
 };
 
 // The whole administrative request to manager `rede`, the printer of `imp`
-// printing the report; `painel` gets the status texts.
+// printing the report; `painel` gets the status texts. `desiste`, asked
+// between the steps and at every poll of the answer, ends the request early
+// when true (SemResposta): nothing is printed and nothing confirmed.
 ResultadoAdm administrativoTef(Tef::Rede rede, const ImpressorasVenda &imp,
-                               const std::function<void(const QString &)> &painel);
+                               const std::function<void(const QString &)> &painel,
+                               const std::function<bool()> &desiste = {});
+// An administrative answer already in manager `rede`'s response folder (one
+// that came after the cashier stopped waiting), handled as the request's
+// own: printed and confirmed, or its message shown. SemResposta when there
+// is none or the answer is not an administrative one (left in place).
+ResultadoAdm respostaAdmPresente(Tef::Rede rede, const ImpressorasVenda &imp,
+                                 const std::function<void(const QString &)> &painel);
 
 } // namespace Pdv

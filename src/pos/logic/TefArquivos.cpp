@@ -256,6 +256,10 @@ bool Troca::esperaResposta(bool *desistiu)
 {
     int esperado = 0;
     while (!existe(arquivoResp(Pedido))) {
+        if (desiste && desiste()) {
+            *desistiu = true;
+            return false;
+        }
         if (esperado >= limiteRespostaMs()) {
             if (!Dialogs::ask(QStringLiteral("O Gerenciador Padrão aceitou a transação, mas ainda não respondeu.\r"
                                              "Continuar aguardando a resposta?"),
@@ -378,6 +382,14 @@ RespostaAdm Troca::enviaAdministrativo(QTime agora, QString *erro)
     bool desistiu = false;
     if (!esperaResposta(&desistiu))
         return r;
+    return leRespostaAdm(erro);
+}
+
+RespostaAdm Troca::leRespostaAdm(QString *erro)
+{
+    RespostaAdm r;
+    if (!existe(arquivoResp(Pedido)))
+        return r;
     bool ok = false;
     const QStringList linhas = linhasResposta(le(arquivoResp(Pedido), &ok));
     if (!ok) {
@@ -393,6 +405,8 @@ RespostaAdm Troca::enviaAdministrativo(QTime agora, QString *erro)
             r.relatorio << l.mid(11, l.size() - 12);
         else if (campo == QLatin1String("030"))
             r.mensagem = valorLinha(l);
+        else if (campo == QLatin1String("000") && r.pedido.isEmpty())
+            r.pedido = valorLinha(l).trimmed();
     }
     return r;
 }

@@ -83,6 +83,7 @@ struct RespostaCrt {
 // What an administrative request came to.
 struct RespostaAdm {
     bool respondeu = false;
+    QString pedido;        // field 000: the request answered
     QString mensagem;
     QStringList relatorio; // receipt lines: the management report
 };
@@ -98,6 +99,9 @@ public:
     QString arquivoResp(const QString &nome) const { return m_par.resp + nome; }
     // The panel texts are handed to `painel` as they change.
     std::function<void(const QString &)> painel;
+    // Asked at every poll of an answer: true stops the wait (the cashier
+    // left); the request stays with the manager.
+    std::function<bool()> desiste;
 
     // ATV: the manager's acknowledgement looked for seven times after
     // `pausaMs`. Empty `erro` unless a file could not be written.
@@ -108,6 +112,9 @@ public:
     // ADM after a pause of 2000 ms; the answer is waited for (with the same
     // limit) and read, and stays in the response folder.
     RespostaAdm enviaAdministrativo(QTime agora, QString *erro = nullptr);
+    // The administrative answer in the response folder, read; `respondeu`
+    // false when there is none.
+    RespostaAdm leRespostaAdm(QString *erro = nullptr);
     // CNF from the response folder's answer, then the answer files removed.
     bool confirma(QString *erro = nullptr);
     // NCN from the response folder's answer, then the answer files removed.
