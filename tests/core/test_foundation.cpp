@@ -311,7 +311,7 @@ TEST_F(Foundation, ConnectsThroughALocalServer)
     ASSERT_TRUE(Config::setDatabaseName(QStringLiteral("localhost:") + file));
     QString error;
     ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &error)) << error.toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TELA")).toInt(), 60);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TELA")).toInt(), 61);
     DM->desconectaPrincipal();
 }
 
