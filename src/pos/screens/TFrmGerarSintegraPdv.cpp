@@ -8,6 +8,7 @@
 #include "core/Sessao.h"
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
+#include "finance/fiscal/screens/TFrmGerarSintegra.h"
 #include "fiscal/logic/DarumaApi.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/LeiturasMfd.h"
@@ -49,54 +50,19 @@ TFrmGerarSintegraPdv::TFrmGerarSintegraPdv(QWidget *parent) : QDialog(parent)
     resize(900, 600);
 
     auto *layout = new QVBoxLayout(this);
-    auto *topo = new QHBoxLayout;
-    auto *datas = new QFormLayout;
-    auto campoData = [this](const char *nome) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(nome));
-        e->setInputMask(QStringLiteral("99/99/9999;_"));
-        e->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; }"));
-        e->setMaximumWidth(120);
-        e->installEventFilter(this);
-        return e;
-    };
-    DataInicial = campoData("DataInicial");
-    DataFinal = campoData("DataFinal");
-    datas->addRow(QStringLiteral("Data &Inicial"), DataInicial);
-    datas->addRow(QStringLiteral("Data Fi&nal"), DataFinal);
-    topo->addLayout(datas);
-
-    auto *grupo = new QGroupBox(QStringLiteral("Tabela Registro 10 - Finalidades"), this);
-    grupo->setObjectName(QStringLiteral("GroupBox4"));
-    auto *radios = new QVBoxLayout(grupo);
-    auto radio = [&](QRadioButton *&r, const char *nome, const QString &texto) {
-        r = new QRadioButton(texto, grupo);
-        r->setObjectName(QLatin1String(nome));
+    const CamposSintegra campos =
+        montaCamposSintegra(this, layout, QStringLiteral("Data &Inicial"), QStringLiteral("Data Fi&nal"));
+    DataInicial = campos.dataInicial;
+    DataFinal = campos.dataFinal;
+    RB10_Normal = campos.finalidade[0];
+    RB10_RetTotal = campos.finalidade[1];
+    RB10_RetAdtiva = campos.finalidade[2];
+    RB10_Desfaz = campos.finalidade[3];
+    for (QRadioButton *r : campos.finalidade)
         r->installEventFilter(this);
-        radios->addWidget(r);
-    };
-    radio(RB10_Normal, "RB10_Normal", QStringLiteral("Normal"));
-    radio(RB10_RetTotal, "RB10_RetTotal", QStringLiteral("Retificação Total"));
-    radio(RB10_RetAdtiva, "RB10_RetAdtiva", QStringLiteral("Retificação Adtiva"));
-    radio(RB10_Desfaz, "RB10_Desfaz", QStringLiteral("Desfazimento"));
-    topo->addWidget(grupo);
-    topo->addStretch();
-    layout->addLayout(topo);
-
-    Memo1 = new QPlainTextEdit(this);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setReadOnly(true);
+    Memo1 = campos.memo;
     Memo1->setTabChangesFocus(true);
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont fixa(QStringLiteral("Monospace"));
-    fixa.setStyleHint(QFont::TypeWriter);
-    Memo1->setFont(fixa);
-    layout->addWidget(Memo1, 1);
-
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setValue(0);
-    layout->addWidget(ProgressBar1);
+    ProgressBar1 = campos.progresso;
 
     auto botao = [this](QPushButton *&b, const char *nome, const QString &texto) {
         b = new QPushButton(texto, this);

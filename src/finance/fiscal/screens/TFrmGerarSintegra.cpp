@@ -25,6 +25,8 @@
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -35,6 +37,57 @@ QDate dataDe(const QLineEdit *e)
 
 } // namespace
 
+CamposSintegra montaCamposSintegra(QDialog *tela, QVBoxLayout *layout, const QString &rotuloInicial,
+                                   const QString &rotuloFinal)
+{
+    CamposSintegra c;
+    auto *topo = new QHBoxLayout;
+    auto *datas = new QFormLayout;
+    auto campoData = [tela](const char *nome) {
+        auto *e = new QLineEdit(tela);
+        e->setObjectName(QLatin1String(nome));
+        e->setInputMask(QStringLiteral("99/99/9999;_"));
+        e->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; }"));
+        e->setMaximumWidth(120);
+        e->installEventFilter(tela);
+        return e;
+    };
+    c.dataInicial = campoData("DataInicial");
+    c.dataFinal = campoData("DataFinal");
+    datas->addRow(rotuloInicial, c.dataInicial);
+    datas->addRow(rotuloFinal, c.dataFinal);
+    topo->addLayout(datas);
+
+    auto *grupo = new QGroupBox(QStringLiteral("Tabela Registro 10 - Finalidades"), tela);
+    grupo->setObjectName(QStringLiteral("GroupBox4"));
+    auto *radios = new QVBoxLayout(grupo);
+    const char *nomes[4] = {"RB10_Normal", "RB10_RetTotal", "RB10_RetAdtiva", "RB10_Desfaz"};
+    const char *textos[4] = {"Normal", "Retificação Total", "Retificação Adtiva", "Desfazimento"};
+    for (int i = 0; i < 4; ++i) {
+        c.finalidade[i] = new QRadioButton(QString::fromUtf8(textos[i]), grupo);
+        c.finalidade[i]->setObjectName(QLatin1String(nomes[i]));
+        radios->addWidget(c.finalidade[i]);
+    }
+    topo->addWidget(grupo);
+    topo->addStretch();
+    layout->addLayout(topo);
+
+    c.memo = new QPlainTextEdit(tela);
+    c.memo->setObjectName(QStringLiteral("Memo1"));
+    c.memo->setReadOnly(true);
+    c.memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFont fixa(QStringLiteral("Monospace"));
+    fixa.setStyleHint(QFont::TypeWriter);
+    c.memo->setFont(fixa);
+    layout->addWidget(c.memo, 1);
+
+    c.progresso = new QProgressBar(tela);
+    c.progresso->setObjectName(QStringLiteral("ProgressBar1"));
+    c.progresso->setValue(0);
+    layout->addWidget(c.progresso);
+    return c;
+}
+
 TFrmGerarSintegra::TFrmGerarSintegra(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FrmGerarSintegra"));
@@ -43,50 +96,13 @@ TFrmGerarSintegra::TFrmGerarSintegra(QWidget *parent) : QDialog(parent)
     resize(900, 600);
 
     auto *layout = new QVBoxLayout(this);
-    auto *topo = new QHBoxLayout;
-    auto *datas = new QFormLayout;
-    auto campoData = [this](const char *nome) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(nome));
-        e->setInputMask(QStringLiteral("99/99/9999;_"));
-        e->setStyleSheet(QStringLiteral("QLineEdit { background: yellow; }"));
-        e->setMaximumWidth(120);
-        e->installEventFilter(this);
-        return e;
-    };
-    m_inicio = campoData("DataInicial");
-    m_fim = campoData("DataFinal");
-    datas->addRow(QStringLiteral("Data Inicial"), m_inicio);
-    datas->addRow(QStringLiteral("Data Final"), m_fim);
-    topo->addLayout(datas);
-
-    auto *grupo = new QGroupBox(QStringLiteral("Tabela Registro 10 - Finalidades"), this);
-    grupo->setObjectName(QStringLiteral("GroupBox4"));
-    auto *radios = new QVBoxLayout(grupo);
-    const char *nomes[4] = {"RB10_Normal", "RB10_RetTotal", "RB10_RetAdtiva", "RB10_Desfaz"};
-    const char *textos[4] = {"Normal", "Retificação Total", "Retificação Adtiva", "Desfazimento"};
-    for (int i = 0; i < 4; ++i) {
-        m_finalidade[i] = new QRadioButton(QString::fromUtf8(textos[i]), grupo);
-        m_finalidade[i]->setObjectName(QLatin1String(nomes[i]));
-        radios->addWidget(m_finalidade[i]);
-    }
-    topo->addWidget(grupo);
-    topo->addStretch();
-    layout->addLayout(topo);
-
-    m_memo = new QPlainTextEdit(this);
-    m_memo->setObjectName(QStringLiteral("Memo1"));
-    m_memo->setReadOnly(true);
-    m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont fixa(QStringLiteral("Monospace"));
-    fixa.setStyleHint(QFont::TypeWriter);
-    m_memo->setFont(fixa);
-    layout->addWidget(m_memo, 1);
-
-    m_progresso = new QProgressBar(this);
-    m_progresso->setObjectName(QStringLiteral("ProgressBar1"));
-    m_progresso->setValue(0);
-    layout->addWidget(m_progresso);
+    const CamposSintegra campos =
+        montaCamposSintegra(this, layout, QStringLiteral("Data Inicial"), QStringLiteral("Data Final"));
+    m_inicio = campos.dataInicial;
+    m_fim = campos.dataFinal;
+    std::copy(std::begin(campos.finalidade), std::end(campos.finalidade), std::begin(m_finalidade));
+    m_memo = campos.memo;
+    m_progresso = campos.progresso;
 
     auto *botoes = new QHBoxLayout;
     m_confirmar = new QPushButton(QStringLiteral("&Confirmar"), this);

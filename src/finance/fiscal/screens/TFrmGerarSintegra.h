@@ -11,6 +11,25 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QVBoxLayout;
+
+// The fields every screen that generates the Sintegra file shows, in this
+// order: the period ("DataInicial", "DataFinal", yellow, with the tela's
+// event filter), the purposes of record 10 ("RB10_Normal", "RB10_RetTotal",
+// "RB10_RetAdtiva", "RB10_Desfaz" in "GroupBox4"), the records ("Memo1",
+// read-only, fixed pitch) and the progress ("ProgressBar1").
+struct CamposSintegra {
+    QLineEdit *dataInicial = nullptr;
+    QLineEdit *dataFinal = nullptr;
+    QRadioButton *finalidade[4] = {};
+    QPlainTextEdit *memo = nullptr;
+    QProgressBar *progresso = nullptr;
+};
+
+// Builds the fields above on tela, appending them to layout; the captions of
+// the two dates are the caller's (with or without their shortcuts).
+CamposSintegra montaCamposSintegra(QDialog *tela, QVBoxLayout *layout, const QString &rotuloInicial,
+                                   const QString &rotuloFinal);
 
 class TFrmGerarSintegra : public QDialog {
     Q_OBJECT
