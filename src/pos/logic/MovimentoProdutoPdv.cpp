@@ -1,9 +1,5 @@
 #include "pos/logic/MovimentoProdutoPdv.h"
 
-#include "core/Sql.h"
-
-#include <QSqlQuery>
-
 namespace MovimentoProdutoPdv {
 namespace {
 
@@ -48,41 +44,7 @@ ResumoProduto::Consulta entradas(int produto, int empresa, const QDate &inicio, 
 
 ResumoProduto::Movimento movimento(QSqlDatabase db, int produto, int empresa, const QDate &inicio, const QDate &fim)
 {
-    ResumoProduto::Movimento m;
-    const QVariantList v{produto, empresa, inicio, fim};
-    {
-        QSqlQuery q = Sql::consulta(
-            db, QStringLiteral("SELECT COALESCE(SUM(IE.QUANTIDADE), 0), COALESCE(SUM(IE.QUANTIDADE * IE.PRECO_UNI), 0)")
-                    + DeEntradas,
-            v);
-        if (q.next()) {
-            m.quantidadeEntrada = q.value(0).toDouble();
-            m.valorEntrada = q.value(1).toDouble();
-        }
-    }
-    {
-        QSqlQuery q = Sql::consulta(
-            db, QStringLiteral("SELECT COALESCE(SUM(I.QUANTIDADE), 0), COALESCE(SUM(I.QUANTIDADE * I.PRECO_UNI), 0)")
-                    + DeSaidas + SaidaQueConta,
-            v);
-        if (q.next()) {
-            m.quantidadeSaida = q.value(0).toDouble();
-            m.valorSaida = q.value(1).toDouble();
-        }
-    }
-    {
-        QSqlQuery q = Sql::consulta(db,
-                                    QStringLiteral("SELECT FIRST 1 EST_QUANTIDADE, EST_DATA_ENTRADA FROM ESTOQUE "
-                                                   "WHERE EST_CODIGO_PRO = ? AND EST_CODFILIAL = ? ORDER BY EST_CODIGO"),
-                                    {produto, empresa});
-        if (q.next()) {
-            m.temEstoque = true;
-            m.estoqueAtual = q.value(0).toDouble();
-            m.ultimaEntrada = q.value(1).toDate();
-        }
-    }
-    m.estoqueAnterior = m.estoqueAtual - m.quantidadeEntrada + m.quantidadeSaida;
-    return m;
+    return ResumoProduto::movimento(db, produto, empresa, inicio, fim, DeEntradas, DeSaidas + SaidaQueConta);
 }
 
 } // namespace MovimentoProdutoPdv

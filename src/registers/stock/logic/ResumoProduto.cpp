@@ -39,12 +39,18 @@ QVariantList periodo(int produto, int empresa, const QDate &inicio, const QDate 
 
 Movimento movimento(QSqlDatabase db, int produto, int empresa, const QDate &inicio, const QDate &fim)
 {
+    return movimento(db, produto, empresa, inicio, fim, DeEntradas, DeSaidas);
+}
+
+Movimento movimento(QSqlDatabase db, int produto, int empresa, const QDate &inicio, const QDate &fim,
+                    const QString &deEntradas, const QString &deSaidas)
+{
     Movimento m;
     const QVariantList v = periodo(produto, empresa, inicio, fim);
     {
         QSqlQuery q = Sql::consulta(
             db, QStringLiteral("SELECT COALESCE(SUM(IE.QUANTIDADE), 0), COALESCE(SUM(IE.QUANTIDADE * IE.PRECO_UNI), 0)")
-                    + DeEntradas,
+                    + deEntradas,
             v);
         if (q.next()) {
             m.quantidadeEntrada = q.value(0).toDouble();
@@ -54,7 +60,7 @@ Movimento movimento(QSqlDatabase db, int produto, int empresa, const QDate &inic
     {
         QSqlQuery q = Sql::consulta(
             db, QStringLiteral("SELECT COALESCE(SUM(I.QUANTIDADE), 0), COALESCE(SUM(I.QUANTIDADE * I.PRECO_UNI), 0)")
-                    + DeSaidas,
+                    + deSaidas,
             v);
         if (q.next()) {
             m.quantidadeSaida = q.value(0).toDouble();

@@ -43,6 +43,13 @@ struct Movimento {
 
 // Throws DbError.
 Movimento movimento(QSqlDatabase db, int produto, int empresa, const QDate &inicio, const QDate &fim);
+// The same figures over other lines: `deEntradas` is the FROM ... WHERE of
+// the entry lines (IE over ITENS_ENTRADA, EM over ENTRADAMERCADORIA),
+// `deSaidas` that of the exit lines (I over ITENS, O over ORCAMENTO), each
+// taking the product, the company and the period's two dates in that order.
+// Throws DbError.
+Movimento movimento(QSqlDatabase db, int produto, int empresa, const QDate &inicio, const QDate &fim,
+                    const QString &deEntradas, const QString &deSaidas);
 
 // The exit lines of the product (one row per sale line, ordered by sale):
 // COD_ITE_OR, NUM_DOC, DATA, NOME_CLI, CODCLIENTE, CODDOCUMENTO, TRANSACAO,
