@@ -200,27 +200,9 @@ void TFrmRelProdutosPdv::BitBtn1PdvClick()
 
 void TFrmRelProdutosPdv::PesquisaProdutoPdv()
 {
-    TFrmPesquisaProduto::Opcoes o;
-    o.chaves = {QStringLiteral("Código de Barras"), QStringLiteral("Nome"), QStringLiteral("Preco de Venda"),
-                QStringLiteral("Consulta Por Código do Fornecedor"), QStringLiteral("Consulta por Trecho")};
-    o.chave = PesquisaProdutos::Nome;
-    // The picker searches as the user types; its search button does nothing more here.
-    o.pesquisa = [](int, const QString &) -> std::optional<ConsultaProdutos> { return std::nullopt; };
-    const auto escolhido = TFrmPesquisaProduto::escolhe(this, o);
-    if (!escolhido)
-        return;
-    QVariant nome;
-    if (!Tela::executa(this, [&] {
-        nome = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT DESCRICAO FROM PRODUTOS WHERE CODPRODUTO = ?"),
-                          {escolhido->codigo});
-    }))
-        return;
-    if (!nome.isValid()) {
-        Dialogs::show(QStringLiteral("Produto não encontrado!"), QString(), this);
-        return;
-    }
-    ComboBoxProdutos->setEditText(nome.toString());
-    CheckProduto->setChecked(true);
+    escolheProduto({QStringLiteral("Código de Barras"), QStringLiteral("Nome"), QStringLiteral("Preco de Venda"),
+                    QStringLiteral("Consulta Por Código do Fornecedor"), QStringLiteral("Consulta por Trecho")},
+                   PesquisaProdutos::Nome);
 }
 
 void TFrmRelProdutosPdv::keyPressEvent(QKeyEvent *event)

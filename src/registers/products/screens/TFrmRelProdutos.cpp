@@ -717,16 +717,19 @@ void TFrmRelProdutos::carregaProdutos()
 
 void TFrmRelProdutos::PesquisaProduto()
 {
+    escolheProduto({QStringLiteral("Cód: Barras/REF."), QStringLiteral("Nome"), QStringLiteral("Preço Venda"),
+                    QStringLiteral("Consulta Por Código do Fornecedor"), QStringLiteral("Consulta por Trecho"),
+                    QStringLiteral("Consulta por Categoria"), QStringLiteral("Consulta por Fabricante"),
+                    QStringLiteral("Consulta por N.Orginal")},
+                   1);
+}
+
+void TFrmRelProdutos::escolheProduto(const QStringList &chaves, int chave)
+{
     TFrmPesquisaProduto::Opcoes o;
-    o.chaves = {QStringLiteral("Cód: Barras/REF."),
-                QStringLiteral("Nome"),
-                QStringLiteral("Preço Venda"),
-                QStringLiteral("Consulta Por Código do Fornecedor"),
-                QStringLiteral("Consulta por Trecho"),
-                QStringLiteral("Consulta por Categoria"),
-                QStringLiteral("Consulta por Fabricante"),
-                QStringLiteral("Consulta por N.Orginal")};
-    o.chave = 1;
+    o.chaves = chaves;
+    o.chave = chave;
+    // The picker searches as the user types; its search button does nothing more here.
     o.pesquisa = [](int, const QString &) -> std::optional<ConsultaProdutos> { return std::nullopt; };
     const auto escolhido = TFrmPesquisaProduto::escolhe(this, o);
     if (!escolhido)
