@@ -763,10 +763,14 @@ Resultado<> VendaPdv::vendeItem(const ProdutoVenda &p, const QString &qtdTexto, 
     // by the printer's last item number. Its key is taken from the ITEM
     // counter in the same transaction.
     const QString cupomGravado = m_numeroCupom;
-    qint64 codId = m_idLivre;
-    qint64 idFim = m_idFim;
+    qint64 codId = 0;
+    qint64 idFim = 0;
     try {
         emTransacao(m_db, [&](Transaction &tx) {
+            // A transaction run again after a conflict starts from the keys
+            // held before it: a block its rolled-back attempt took is not held.
+            codId = m_idLivre;
+            idFim = m_idFim;
             if (codId >= idFim) {
                 // A block of keys, so the counter's row is not rewritten
                 // with every item; keys left unused at the end are skipped.
