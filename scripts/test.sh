@@ -21,12 +21,22 @@ if [ "${VENDRAL_SANITIZE:-0}" = 1 ]; then
 fi
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" "$@" && exit 0
 # The leak checker's own tracer now and then dies of a segmentation fault as
-# a test program exits ("Tracer caught signal 11"), after every test passed.
-# Only then are the programs that failed run once more; any other failure
-# (a failed test, a sanitizer's report, a time-out) fails the run at once.
-if [ "${VENDRAL_SANITIZE:-0}" = 1 ] && falhas_so_do_rastreador "$BUILD"; then
-  echo "O rastreador do verificador de vazamentos morreu ao fim de um programa: executando-o de novo." >&2
-  QT_QPA_PLATFORM=offscreen ctest --output-on-failure --rerun-failed "$@"
+# a test program exits ("Tracer caught signal 11"), after every test passed;
+# on some machines it does so often. Only then are the programs that failed
+# run again, one at a time, twice with the leak checker; if its tracer still
+# dies, once more without it, so the run still proves their tests and the
+# address and undefined-behaviour checks. Any other failure (a failed test, a
+# sanitizer's report, a time-out) fails the run at once.
+if [ "${VENDRAL_SANITIZE:-0}" = 1 ]; then
+  for _ in 1 2; do
+    falhas_so_do_rastreador "$BUILD" || exit 1
+    echo "O rastreador do verificador de vazamentos morreu ao fim de um programa: executando-o de novo." >&2
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --rerun-failed "$@" && exit 0
+  done
+  falhas_so_do_rastreador "$BUILD" || exit 1
+  echo "O rastreador morreu de novo: executando sem o verificador de vazamentos." >&2
+  ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" QT_QPA_PLATFORM=offscreen \
+    ctest --output-on-failure --rerun-failed "$@"
   exit
 fi
 exit 1
