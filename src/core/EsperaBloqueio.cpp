@@ -7,7 +7,23 @@
 namespace EsperaBloqueio {
 namespace {
 std::atomic<int> g_segundos{PadraoSegundos};
+thread_local bool t_somenteLeitura = false;
 } // namespace
+
+SomenteLeitura::SomenteLeitura() : m_antes(t_somenteLeitura)
+{
+    t_somenteLeitura = true;
+}
+
+SomenteLeitura::~SomenteLeitura()
+{
+    t_somenteLeitura = m_antes;
+}
+
+bool somenteLeitura()
+{
+    return t_somenteLeitura;
+}
 
 void define(int segundos)
 {
@@ -31,7 +47,8 @@ QString mensagemOcupado()
 // it also serves the calls of Qt's driver plugin. Each database of the call
 // comes with its transaction parameters; an empty set means the engine's
 // defaults (isc_tpb_version3, write, wait, concurrency), which gets the same
-// defaults with isc_tpb_lock_timeout added. Everything is handed to the
+// defaults with isc_tpb_lock_timeout added, or, under a SomenteLeitura, a
+// read-only read-committed set. Everything is handed to the
 // library's isc_start_multiple, which isc_start_transaction itself calls.
 extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS *status, isc_tr_handle *transacao,
                                                                short quantos, ...)
@@ -66,6 +83,10 @@ extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS *status
                            char((segundos >> 16) & 0xff),
                            char((segundos >> 24) & 0xff)};
 
+    const char leitura[] = {char(isc_tpb_version3), char(isc_tpb_read), char(isc_tpb_read_committed),
+                            char(isc_tpb_rec_version), char(isc_tpb_nowait)};
+    const bool soLeitura = EsperaBloqueio::somenteLeitura();
+
     Entrada entradas[Maximo];
     va_list args;
     va_start(args, quantos);
@@ -74,8 +95,8 @@ extern "C" ISC_STATUS ISC_EXPORT_VARARG isc_start_transaction(ISC_STATUS *status
         entradas[i].tamanho = va_arg(args, int);
         entradas[i].parametros = va_arg(args, const char *);
         if (entradas[i].tamanho <= 0 || !entradas[i].parametros) {
-            entradas[i].tamanho = int(sizeof padrao);
-            entradas[i].parametros = padrao;
+            entradas[i].tamanho = soLeitura ? int(sizeof leitura) : int(sizeof padrao);
+            entradas[i].parametros = soLeitura ? leitura : padrao;
         }
     }
     va_end(args);

@@ -32,4 +32,20 @@ int segundos();
 // "Another workstation is busy with this record; try again."
 QString mensagemOcupado();
 
+// While one lives, the transactions this thread starts with the engine's
+// defaults are read-only and read-committed (each read sees the latest
+// committed rows, and the engine counts the transaction as committed from its
+// start): core/LeituraContinua opens its transaction under one.
+class SomenteLeitura {
+public:
+    SomenteLeitura();
+    ~SomenteLeitura();
+    SomenteLeitura(const SomenteLeitura &) = delete;
+    SomenteLeitura &operator=(const SomenteLeitura &) = delete;
+
+private:
+    bool m_antes;
+};
+bool somenteLeitura();
+
 } // namespace EsperaBloqueio

@@ -154,7 +154,7 @@ ImpressorasVenda impressorasDoCaixa()
 }
 
 VendaPdv::VendaPdv(ImpressorasVenda impressoras, QSqlDatabase banco, QSqlDatabase parametros)
-    : m_imp(impressoras), m_db(banco), m_param(parametros)
+    : m_imp(impressoras), m_db(banco), m_param(parametros), m_leitura(std::make_unique<LeituraContinua>(m_db))
 {
     if (m_imp.daruma)
         m_daruma = std::make_unique<Ecf::AcessoDaruma>(*m_imp.daruma);
@@ -582,7 +582,7 @@ QString VendaPdv::formataMilesimos(double v, bool zeroAntes)
 Resultado<ProdutoVenda> VendaPdv::localizaProduto(const QString &codigo)
 {
     QSqlQuery q = Sql::consulta(
-        m_db,
+        m_leitura->banco(),
         QStringLiteral("SELECT P.CODPRODUTO, P.CODBARRAS, P.DESCRICAO, P.PRECOVENDA, P.VALOR_PRAZO, P.PRECOATACADO, "
                        "P.UNIDADE, P.SIT_TRIBUTARIA, P.PIS_CONF_IR_C_SOCIAL, P.GRADE, P.SERIE, E.EST_CODIGO_PRO, E.EST_QUANTIDADE "
                        "FROM PRODUTOS P LEFT JOIN ESTOQUE E ON E.EST_CODIGO_PRO = P.CODPRODUTO AND E.EST_CODFILIAL = ? "

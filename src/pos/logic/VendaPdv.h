@@ -15,6 +15,7 @@
 // memory has it (a pending line kept or dropped, a line whose item the
 // printer cancelled marked cancelled).
 #include "core/Dinheiro.h"
+#include "core/LeituraContinua.h"
 #include "core/Recusa.h"
 
 #include <QSqlDatabase>
@@ -307,6 +308,8 @@ private:
 
     ImpressorasVenda m_imp;
     QSqlDatabase m_db, m_param;
+    // The product look-up of every scanned code, without a transaction each.
+    std::unique_ptr<LeituraContinua> m_leitura;
     std::unique_ptr<Ecf::AcessoDaruma> m_daruma;
     QString m_caixa;
     QStringList m_preview;
