@@ -26,18 +26,7 @@ protected:
         ecf.reset();
         QDir(pastaCaixa()).removeRecursively();
     }
-
-    // A coupon open with one item of 10,00 on the printer of `f`.
-    void cupomCom10(Fabricante f, const std::function<int()> &abreCupom, const std::function<int()> &vende)
-    {
-        abre(f);
-        ASSERT_EQ(abreCupom(), 1);
-        ASSERT_EQ(vende(), 1);
-    }
 };
-
-// The closing discount (or increase) call of a vendor: flag, kind, amount.
-using Desconto = std::function<int(const char *, const char *, const char *)>;
 
 struct CasoDesconto {
     const char *ad;
@@ -65,65 +54,50 @@ const CasoDesconto casosDesconto[] = {
 
 TEST_F(ChamadasComuns, TheClosingDiscountChecksItsArgumentsAsEachVendorDoes)
 {
-    for (const CasoDesconto &c : casosDesconto) {
-        SCOPED_TRACE(std::string(c.ad) + "|" + c.tipo + "|" + c.valor);
-        const auto confere = [&](Fabricante f, int esperado, const std::function<int()> &abreCupom,
-                                 const std::function<int()> &vende, const Desconto &desconto) {
+    // Each vendor: a coupon with one item of 10,00, then the closing call.
+    struct Fornecedor {
+        const char *nome;
+        Fabricante fabricante;
+        int CasoDesconto::*esperado;
+        std::function<int(EmuladorEcf &, const CasoDesconto &)> roteiro;
+    };
+    const Fornecedor fornecedores[] = {
+        {"Bematech", Fabricante::Bematech, &CasoDesconto::bematech,
+         [](EmuladorEcf &e, const CasoDesconto &c) {
+             BematechEmulada b(e);
+             if (b.Bematech_FI_AbreCupom("") != 1 ||
+                 b.Bematech_FI_VendeItemDepartamento("1", "ARROZ", "01", "10,000", "1,000", "0", "0", "01", "UN") != 1)
+                 return 99;
+             return b.Bematech_FI_IniciaFechamentoCupom(c.ad, c.tipo, c.valor);
+         }},
+        {"Daruma", Fabricante::Daruma, &CasoDesconto::daruma,
+         [](EmuladorEcf &e, const CasoDesconto &c) {
+             DarumaEmulada d(e);
+             if (d.Daruma_FI_AbreCupom("") != 1 ||
+                 d.Daruma_FI_VendeItem("1", "ARROZ", "01", "F", "1,000", 2, "10,00", "$", "0") != 1)
+                 return 99;
+             return d.Daruma_FI_IniciaFechamentoCupom(c.ad, c.tipo, c.valor);
+         }},
+        {"Elgin", Fabricante::Elgin, &CasoDesconto::elgin,
+         [](EmuladorEcf &e, const CasoDesconto &c) {
+             ElginEmulada l(e);
+             if (l.Elgin_AbrePortaSerial() != 1 || l.Elgin_AbreCupomMFD("", "", "") != 1 ||
+                 l.Elgin_VendeItem("1", "ARROZ", "01", "F", "1,000", 2, "10,00", "$", "0") != 1)
+                 return 99;
+             return l.Elgin_AcrescimoDescontoSubtotalMFD(c.ad, c.tipo, c.valor);
+         }},
+    };
+    for (const CasoDesconto &c : casosDesconto)
+        for (const Fornecedor &f : fornecedores) {
+            SCOPED_TRACE(std::string(f.nome) + " " + c.ad + "|" + c.tipo + "|" + c.valor);
             novaPasta();
-            cupomCom10(f, abreCupom, vende);
-            EXPECT_EQ(desconto(c.ad, c.tipo, c.valor), esperado);
-            ASSERT_TRUE(ecf->estado().cupom.has_value());
-            EXPECT_EQ(ecf->estado().cupom->desconto.centavos(), esperado == 1 ? c.desconto : 0);
-            EXPECT_EQ(ecf->estado().cupom->acrescimo.centavos(), esperado == 1 ? c.acrescimo : 0);
-        };
-        {
-            SCOPED_TRACE("Bematech");
-            std::unique_ptr<BematechEmulada> b;
-            confere(
-                Fabricante::Bematech, c.bematech,
-                [&] {
-                    b = std::make_unique<BematechEmulada>(*ecf);
-                    return b->Bematech_FI_AbreCupom("");
-                },
-                [&] {
-                    return b->Bematech_FI_VendeItemDepartamento("1", "ARROZ", "01", "10,000", "1,000", "0", "0",
-                                                                "01", "UN");
-                },
-                [&](const char *ad, const char *t, const char *v) {
-                    return b->Bematech_FI_IniciaFechamentoCupom(ad, t, v);
-                });
+            EmuladorEcf &e = abre(f.fabricante);
+            const int esperado = c.*f.esperado;
+            EXPECT_EQ(f.roteiro(e, c), esperado);
+            ASSERT_TRUE(e.estado().cupom.has_value());
+            EXPECT_EQ(e.estado().cupom->desconto.centavos(), esperado == 1 ? c.desconto : 0);
+            EXPECT_EQ(e.estado().cupom->acrescimo.centavos(), esperado == 1 ? c.acrescimo : 0);
         }
-        {
-            SCOPED_TRACE("Daruma");
-            std::unique_ptr<DarumaEmulada> d;
-            confere(
-                Fabricante::Daruma, c.daruma,
-                [&] {
-                    d = std::make_unique<DarumaEmulada>(*ecf);
-                    return d->Daruma_FI_AbreCupom("");
-                },
-                [&] { return d->Daruma_FI_VendeItem("1", "ARROZ", "01", "F", "1,000", 2, "10,00", "$", "0"); },
-                [&](const char *ad, const char *t, const char *v) {
-                    return d->Daruma_FI_IniciaFechamentoCupom(ad, t, v);
-                });
-        }
-        {
-            SCOPED_TRACE("Elgin");
-            std::unique_ptr<ElginEmulada> l;
-            confere(
-                Fabricante::Elgin, c.elgin,
-                [&] {
-                    l = std::make_unique<ElginEmulada>(*ecf);
-                    if (l->Elgin_AbrePortaSerial() != 1)
-                        return 0;
-                    return l->Elgin_AbreCupomMFD("", "", "");
-                },
-                [&] { return l->Elgin_VendeItem("1", "ARROZ", "01", "F", "1,000", 2, "10,00", "$", "0"); },
-                [&](const char *ad, const char *t, const char *v) {
-                    return l->Elgin_AcrescimoDescontoSubtotalMFD(ad, t, v);
-                });
-        }
-    }
 }
 
 TEST_F(ChamadasComuns, APercentageWithoutACouponIsOutOfSequence)

@@ -11,14 +11,7 @@ namespace Ecf {
 
 int ElginEmulada::codigo(Falha f) const
 {
-    switch (f) {
-    case Falha::Nenhuma: return 1;
-    case Falha::SemComunicacao:
-    case Falha::Ocupada: return 0;
-    case Falha::ParametroInvalido: return -2;
-    case Falha::AliquotaNaoProgramada: return -3;
-    default: return -1;
-    }
+    return codigoFramework(f, -1);
 }
 
 int ElginEmulada::consulta()
@@ -70,8 +63,7 @@ int ElginEmulada::Elgin_LeIndicadores(int &valor)
 
 int ElginEmulada::Elgin_DataHoraImpressora(char *data, char *hora)
 {
-    ECF_CONSULTA(const QDateTime a = m_ecf.agora(); copiaBuffer(data, a.toString(QStringLiteral("ddMMyy")), 10);
-                 copiaBuffer(hora, a.toString(QStringLiteral("hhmmss")), 10));
+    ECF_CONSULTA(dataHora(data, hora, 10));
 }
 
 int ElginEmulada::Elgin_DataHoraUltimoDocumentoMFD(char *dataHora)
@@ -131,11 +123,7 @@ int ElginEmulada::Elgin_AcrescimoDescontoSubtotalMFD(const char *acrescimoDescon
                                                      const char *valor)
 {
     ECF_PORTA();
-    const QString ad = textoDe(acrescimoDesconto).trimmed().toUpper();
-    const auto v = EmuladorEcf::valor(textoDe(valor));
-    if ((ad != QLatin1String("D") && ad != QLatin1String("A")) || textoDe(tipo).trimmed() != QLatin1String("$") || !v)
-        return resultado(Falha::ParametroInvalido);
-    return resultado(m_ecf.totaliza(ad == QLatin1String("D"), *v));
+    return descontoSubtotal(acrescimoDesconto, tipo, valor, std::nullopt);
 }
 
 int ElginEmulada::Elgin_EfetuaFormaPagamento(const char *forma, const char *valor)
