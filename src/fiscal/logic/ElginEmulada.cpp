@@ -6,6 +6,7 @@
 #include "fiscal/logic/Retornos.h"
 
 #include <QDir>
+#include <functional>
 
 namespace Ecf {
 
@@ -297,6 +298,16 @@ private:
     int m_largura;
 };
 
+// A call that fills one out text of `largura`: the text is given back
+// whatever the call answered.
+int comSaida(int largura, QString &texto, const std::function<int(char *)> &chamada)
+{
+    Saida s(largura);
+    const int r = chamada(s.dados());
+    texto = s.texto();
+    return r;
+}
+
 } // namespace
 
 bool AcessoElgin::ElginAnalisaRetorno(int resultado)
@@ -389,24 +400,15 @@ int AcessoElgin::ElginDataHoraImpressora(QString &data, QString &hora)
 }
 int AcessoElgin::ElginNumeroCupom(QString &cupom)
 {
-    Saida c(6);
-    const int r = m_api.Elgin_NumeroCupom(c.dados());
-    cupom = c.texto();
-    return r;
+    return comSaida(6, cupom, [&](char *c) { return m_api.Elgin_NumeroCupom(c); });
 }
 int AcessoElgin::ElginSubTotal(QString &subtotal)
 {
-    Saida s(14);
-    const int r = m_api.Elgin_SubTotal(s.dados());
-    subtotal = s.texto();
-    return r;
+    return comSaida(14, subtotal, [&](char *s) { return m_api.Elgin_SubTotal(s); });
 }
 int AcessoElgin::ElginDataHoraUltimoDocumento(QString &dataHora)
 {
-    Saida d(12);
-    const int r = m_api.Elgin_DataHoraUltimoDocumentoMFD(d.dados());
-    dataHora = d.texto();
-    return r;
+    return comSaida(12, dataHora, [&](char *d) { return m_api.Elgin_DataHoraUltimoDocumentoMFD(d); });
 }
 int AcessoElgin::ElginAbreCupom(const QString &cpf, const QString &nome, const QString &endereco)
 {
