@@ -405,3 +405,78 @@ TEST_F(Emulador, AmountTextsAreReadAsTheVendorsSendThem)
         EXPECT_EQ(EmuladorEcf::milesimos(QString::fromLatin1(c.texto)), c.milesimos) << c.texto;
     EXPECT_FALSE(EmuladorEcf::valor(QStringLiteral("1,005")).has_value());
 }
+
+TEST_F(Emulador, CashOutAndCashInAreNonFiscalVouchersSummedForTheDay)
+{
+    EmuladorEcf &e = abre(Fabricante::Bematech);
+    struct Caso {
+        const char *nome;
+        std::function<Falha(Dinheiro)> comando;
+        std::function<Dinheiro()> somaDia;
+        const char *rotulo;
+    };
+    const Caso casos[] = {
+        {"sangria", [&](Dinheiro v) { return e.sangria(v); }, [&] { return e.estado().sangriasDia; }, "SANGRIA"},
+        {"suprimento", [&](Dinheiro v) { return e.suprimento(v, QString()); },
+         [&] { return e.estado().suprimentosDia; }, "SUPRIMENTO Dinheiro"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const Dinheiro invalido : {Dinheiro(), reais("-1,00")}) {
+            const Contadores antes = Contadores::de(e);
+            const int linhas = e.bobina().size();
+            EXPECT_EQ(c.comando(invalido), Falha::ParametroInvalido);
+            EXPECT_EQ(Contadores::de(e).coo, antes.coo);
+            EXPECT_EQ(Contadores::de(e).gnf, antes.gnf);
+            EXPECT_EQ(e.bobina().size(), linhas);
+        }
+        const Contadores antes = Contadores::de(e);
+        const Dinheiro somaAntes = c.somaDia();
+        ASSERT_EQ(c.comando(reais("12,34")), Falha::Nenhuma);
+        ASSERT_EQ(c.comando(reais("0,66")), Falha::Nenhuma);
+        const Contadores depois = Contadores::de(e);
+        EXPECT_EQ(depois.coo, antes.coo + 2);
+        EXPECT_EQ(depois.gnf, antes.gnf + 2);
+        EXPECT_EQ(depois.ccf, antes.ccf);
+        EXPECT_EQ(depois.gt, antes.gt);
+        EXPECT_EQ(c.somaDia() - somaAntes, reais("13,00"));
+        EXPECT_EQ(e.estado().aberto, Estado::Documento::Nenhum);
+        const QStringList fim = e.bobina().mid(e.bobina().size() - 2);
+        EXPECT_TRUE(fim.at(0).contains(QStringLiteral("COMPROVANTE NÃO FISCAL"))) << fim.join('\n').toStdString();
+        EXPECT_TRUE(fim.at(1).startsWith(QLatin1String(c.rotulo))) << fim.at(1).toStdString();
+        EXPECT_TRUE(fim.at(1).endsWith(QStringLiteral("0,66"))) << fim.at(1).toStdString();
+    }
+    const int linhas = e.bobina().size();
+    EXPECT_EQ(e.suprimento(reais("1,00"), QStringLiteral("Vale")), Falha::FormaNaoProgramada);
+    EXPECT_EQ(e.suprimento(Dinheiro(), QStringLiteral("Vale")), Falha::FormaNaoProgramada)
+        << "the form is checked before the amount";
+    EXPECT_EQ(e.bobina().size(), linhas);
+}
+
+TEST_F(Emulador, AReportAndACardVoucherEachCloseOnlyThemselves)
+{
+    EmuladorEcf &e = abre(Fabricante::Bematech);
+    EXPECT_EQ(e.fechaRelatorio(), Falha::ForaDeSequencia);
+    EXPECT_EQ(e.fechaVinculado(), Falha::ForaDeSequencia);
+    ASSERT_EQ(e.linhaRelatorio(QStringLiteral("LINHA")), Falha::Nenhuma);
+    EXPECT_EQ(e.fechaVinculado(), Falha::ForaDeSequencia);
+    EXPECT_EQ(e.estado().aberto, Estado::Documento::Relatorio);
+    ASSERT_EQ(e.fechaRelatorio(), Falha::Nenhuma);
+    EXPECT_EQ(e.estado().aberto, Estado::Documento::Nenhum);
+    EXPECT_EQ(e.estado().ultimo, Estado::Ultimo::NaoFiscal);
+    EXPECT_EQ(e.bobina().last(), QString(48, QLatin1Char('-')));
+
+    tresItens(e);
+    ASSERT_EQ(e.totaliza(true, Dinheiro()), Falha::Nenhuma);
+    ASSERT_EQ(e.efetuaPagamento(QStringLiteral("Dinheiro"), reais("50,00")), Falha::Nenhuma);
+    ASSERT_EQ(e.terminaFechamento(QString()), Falha::Nenhuma);
+    ASSERT_EQ(e.abreVinculado(QStringLiteral("Dinheiro"), reais("10,00"), QString()), Falha::Nenhuma);
+    EXPECT_EQ(e.fechaRelatorio(), Falha::ForaDeSequencia);
+    EXPECT_EQ(e.estado().aberto, Estado::Documento::Vinculado);
+    const int linhas = e.bobina().size();
+    ASSERT_EQ(e.fechaVinculado(), Falha::Nenhuma);
+    EXPECT_EQ(e.estado().aberto, Estado::Documento::Nenhum);
+    EXPECT_EQ(e.estado().ultimo, Estado::Ultimo::NaoFiscal);
+    EXPECT_EQ(e.bobina().size(), linhas + 1);
+    EXPECT_EQ(e.bobina().last(), QString(48, QLatin1Char('-')));
+}

@@ -214,6 +214,13 @@ private:
     // Reads the fiscal memory by dates or by reductions, printed or (serial)
     // to the return file.
     int leituraMemoria(QDate de, QDate ate, int crzDe, int crzAte, bool porData, const char *flag, bool serial);
+    // The same by the reduction numbers the caller passes (an invalid
+    // parameter unless both are numbers).
+    int leituraReducoes(const char *inicial, const char *final, const char *flag, bool serial);
+    // The MFD interval of a call whose kind `tipo` is `porData` for dates as
+    // the library takes them or `porCoo` for COO numbers.
+    static bool intervaloDoTipo(const char *tipo, const char *porData, const char *porCoo, const char *inicial,
+                                const char *final, IntervaloMfd &i);
     // Writes the file the caller names (an invalid parameter when none).
     int escreveEm(const char *arquivo, const std::function<QStringList()> &linhas);
 

@@ -139,8 +139,7 @@ int BematechEmulada::Bematech_FI_DataHoraGravacaoUsuarioSWBasicoMFAdicional(char
 
 int BematechEmulada::Bematech_FI_DataHoraImpressora(char *data, char *hora)
 {
-    ECF_CONSULTA(const QDateTime a = m_ecf.agora(); copiaBuffer(data, a.toString(QStringLiteral("ddMMyy")), 6);
-                 copiaBuffer(hora, a.toString(QStringLiteral("hhmmss")), 6));
+    ECF_CONSULTA(dataHora(data, hora, 6));
 }
 
 int BematechEmulada::Bematech_FI_NumeroCupom(char *cupom)
@@ -238,24 +237,7 @@ int BematechEmulada::Bematech_FI_IniciaFechamentoCupom(const char *acrescimoDesc
                                                        const char *valor)
 {
     ECF_FORCADO();
-    const QString ad = textoDe(acrescimoDesconto).trimmed().toUpper();
-    const QString t = textoDe(tipo).trimmed();
-    const auto v = EmuladorEcf::valor(textoDe(valor));
-    if ((ad != QLatin1String("D") && ad != QLatin1String("A")) || !v)
-        return resultado(Falha::ParametroInvalido);
-    Dinheiro quanto = *v;
-    if (t == QLatin1String("%")) {
-        const auto &e = m_ecf.estado();
-        if (!e.cupom)
-            return resultado(Falha::ForaDeSequencia);
-        const auto p = e.cupom->subtotal().porcento(v->reais(), Dinheiro::Arredonda::MeioParaLonge);
-        if (!p)
-            return resultado(Falha::ParametroInvalido);
-        quanto = *p;
-    } else if (t != QLatin1String("$")) {
-        return resultado(Falha::ParametroInvalido);
-    }
-    return resultado(m_ecf.totaliza(ad == QLatin1String("D"), quanto));
+    return descontoSubtotal(acrescimoDesconto, tipo, valor, Falha::ParametroInvalido);
 }
 
 int BematechEmulada::Bematech_FI_EfetuaFormaPagamento(const char *forma, const char *valor)
@@ -449,13 +431,18 @@ int BematechEmulada::leituraMemoria(QDate de, QDate ate, int crzDe, int crzAte, 
     return escreveRetorno(texto);
 }
 
-int BematechEmulada::Bematech_FI_LeituraMemoriaFiscalReducao(const char *inicial, const char *final)
+int BematechEmulada::leituraReducoes(const char *inicial, const char *final, const char *flag, bool serial)
 {
-    ECF_FORCADO();
     int de = 0, ate = 0;
     if (!numeros(inicial, final, de, ate))
         return resultado(Falha::ParametroInvalido);
-    return leituraMemoria({}, {}, de, ate, false, nullptr, false);
+    return leituraMemoria({}, {}, de, ate, false, flag, serial);
+}
+
+int BematechEmulada::Bematech_FI_LeituraMemoriaFiscalReducao(const char *inicial, const char *final)
+{
+    ECF_FORCADO();
+    return leituraReducoes(inicial, final, nullptr, false);
 }
 
 int BematechEmulada::Bematech_FI_LeituraMemoriaFiscalDataMFD(const char *inicial, const char *final, const char *flag)
@@ -468,10 +455,7 @@ int BematechEmulada::Bematech_FI_LeituraMemoriaFiscalReducaoMFD(const char *inic
                                                                 const char *flag)
 {
     ECF_FORCADO();
-    int de = 0, ate = 0;
-    if (!numeros(inicial, final, de, ate))
-        return resultado(Falha::ParametroInvalido);
-    return leituraMemoria({}, {}, de, ate, false, flag, false);
+    return leituraReducoes(inicial, final, flag, false);
 }
 
 int BematechEmulada::Bematech_FI_LeituraMemoriaFiscalSerialDataPAFECF(const char *inicial, const char *final,
@@ -485,10 +469,7 @@ int BematechEmulada::Bematech_FI_LeituraMemoriaFiscalSerialReducaoPAFECF(const c
                                                                          const char *flag, const char *, const char *)
 {
     ECF_FORCADO();
-    int de = 0, ate = 0;
-    if (!numeros(inicial, final, de, ate))
-        return resultado(Falha::ParametroInvalido);
-    return leituraMemoria({}, {}, de, ate, false, flag, true);
+    return leituraReducoes(inicial, final, flag, true);
 }
 
 namespace {
@@ -528,34 +509,21 @@ int BematechEmulada::Bematech_FI_DownloadMF(const char *arquivo)
     return escreveEm(arquivo, [&] { return memoriaEmTexto(m_ecf, {}, {}); });
 }
 
-namespace {
-
-// The MFD interval of a call: "D" (or download type "1") dates as the
-// library takes them, "C" (or "2") COO numbers.
-bool intervaloMfd(bool porData, const char *inicial, const char *final, IntervaloMfd &i)
+bool BematechEmulada::intervaloDoTipo(const char *tipo, const char *porData, const char *porCoo, const char *inicial,
+                                      const char *final, IntervaloMfd &i)
 {
-    i.porCoo = !porData;
-    if (porData) {
-        i.de = dataDe(textoDe(inicial));
-        i.ate = dataDe(textoDe(final));
-        return i.de.isValid() && i.ate.isValid() && i.de <= i.ate;
-    }
-    bool a = false, b = false;
-    i.cooDe = textoDe(inicial).trimmed().toInt(&a);
-    i.cooAte = textoDe(final).trimmed().toInt(&b);
-    return a && b && i.cooDe >= 1 && i.cooDe <= i.cooAte;
+    const QString t = textoDe(tipo).trimmed().toUpper();
+    if (t != QLatin1String(porData) && t != QLatin1String(porCoo))
+        return false;
+    return intervalo(t == QLatin1String(porCoo), inicial, final, i);
 }
-
-} // namespace
 
 int BematechEmulada::Bematech_FI_DownloadMFD(const char *arquivo, const char *tipo, const char *inicial,
                                              const char *final, const char *)
 {
     ECF_PRONTA();
-    const QString t = textoDe(tipo).trimmed();
     IntervaloMfd intervalo;
-    if ((t != QLatin1String("1") && t != QLatin1String("2"))
-        || !intervaloMfd(t == QLatin1String("1"), inicial, final, intervalo))
+    if (!intervaloDoTipo(tipo, "1", "2", inicial, final, intervalo))
         return resultado(Falha::ParametroInvalido);
     return escreveEm(arquivo, [&] { return espelhoMfd(m_ecf.estado(), m_ecf.bobina(), intervalo); });
 }
@@ -564,10 +532,8 @@ int BematechEmulada::Bematech_FI_EspelhoMFD(const char *arquivo, const char *ini
                                             const char *tipo, const char *, const char *, const char *)
 {
     ECF_PRONTA();
-    const QString t = textoDe(tipo).trimmed().toUpper();
     IntervaloMfd intervalo;
-    if ((t != QLatin1String("D") && t != QLatin1String("C"))
-        || !intervaloMfd(t == QLatin1String("D"), inicial, final, intervalo))
+    if (!intervaloDoTipo(tipo, "D", "C", inicial, final, intervalo))
         return resultado(Falha::ParametroInvalido);
     return escreveEm(arquivo, [&] { return espelhoMfd(m_ecf.estado(), m_ecf.bobina(), intervalo); });
 }
@@ -576,10 +542,8 @@ int BematechEmulada::Bematech_FI_ArquivoMFD(const char *, const char *inicial, c
                                             const char *, int, const char *, const char *, int)
 {
     ECF_PRONTA();
-    const QString t = textoDe(tipo).trimmed().toUpper();
     IntervaloMfd intervalo;
-    if ((t != QLatin1String("D") && t != QLatin1String("C"))
-        || !intervaloMfd(t == QLatin1String("D"), inicial, final, intervalo))
+    if (!intervaloDoTipo(tipo, "D", "C", inicial, final, intervalo))
         return resultado(Falha::ParametroInvalido);
     const QString nome =
         nomeAtoCotepeBematech(m_ecf.estado().id.serie, textoDe(inicial), textoDe(final));

@@ -11,14 +11,7 @@ namespace Ecf {
 
 int DarumaEmulada::codigo(Falha f) const
 {
-    switch (f) {
-    case Falha::Nenhuma: return 1;
-    case Falha::SemComunicacao:
-    case Falha::Ocupada: return 0;
-    case Falha::ParametroInvalido: return -2;
-    case Falha::AliquotaNaoProgramada: return -3;
-    default: return -27;
-    }
+    return codigoFramework(f, -27);
 }
 
 int DarumaEmulada::arquivo(const QString &caminhoWindows, const QStringList &linhas)
@@ -79,8 +72,7 @@ int DarumaEmulada::Daruma_FI_COO(char *inicial, char *final)
 
 int DarumaEmulada::Daruma_FI_DataHoraImpressora(char *data, char *hora)
 {
-    ECF_CONSULTA(const QDateTime a = m_ecf.agora(); copiaBuffer(data, a.toString(QStringLiteral("ddMMyy")), 6);
-                 copiaBuffer(hora, a.toString(QStringLiteral("hhmmss")), 6));
+    ECF_CONSULTA(dataHora(data, hora, 6));
 }
 
 int DarumaEmulada::Daruma_FI_SubTotal(char *subtotal)
@@ -139,22 +131,7 @@ int DarumaEmulada::Daruma_FI_IniciaFechamentoCupom(const char *acrescimoDesconto
                                                    const char *valor)
 {
     ECF_FORCADO();
-    const QString ad = textoDe(acrescimoDesconto).trimmed().toUpper();
-    const QString t = textoDe(tipo).trimmed();
-    const auto v = EmuladorEcf::valor(textoDe(valor));
-    if ((ad != QLatin1String("D") && ad != QLatin1String("A")) || !v ||
-        (t != QLatin1String("$") && t != QLatin1String("%")))
-        return resultado(Falha::ParametroInvalido);
-    Dinheiro quanto = *v;
-    if (t == QLatin1String("%")) {
-        const auto &e = m_ecf.estado();
-        const auto p = e.cupom ? e.cupom->subtotal().porcento(v->reais(), Dinheiro::Arredonda::MeioParaLonge)
-                               : std::nullopt;
-        if (!p)
-            return resultado(Falha::ForaDeSequencia);
-        quanto = *p;
-    }
-    return resultado(m_ecf.totaliza(ad == QLatin1String("D"), quanto));
+    return descontoSubtotal(acrescimoDesconto, tipo, valor, Falha::ForaDeSequencia);
 }
 
 int DarumaEmulada::Daruma_FI_EfetuaFormaPagamento(const char *forma, const char *valor)
@@ -247,32 +224,13 @@ int DarumaEmulada::Daruma_FI_LeituraMemoriaFiscalData(const char *inicial, const
         m_ecf.leituraMemoriaFiscal(dataDe(textoDe(inicial)), dataDe(textoDe(final)), 0, 0, true, false, nullptr));
 }
 
-namespace {
-
-// The Daruma MFD interval: dates (dd/mm/aa or ddmm20aa) or six-digit COOs.
-bool intervaloDaruma(bool porCoo, const QString &inicial, const QString &final, IntervaloMfd &i)
-{
-    i.porCoo = porCoo;
-    if (!porCoo) {
-        i.de = dataDe(inicial);
-        i.ate = dataDe(final);
-        return i.de.isValid() && i.ate.isValid() && i.de <= i.ate;
-    }
-    bool a = false, b = false;
-    i.cooDe = inicial.trimmed().toInt(&a);
-    i.cooAte = final.trimmed().toInt(&b);
-    return a && b && i.cooDe >= 1 && i.cooDe <= i.cooAte;
-}
-
-} // namespace
-
 int DarumaEmulada::Daruma_FIMFD_DownloadDaMFD(const char *inicial, const char *final)
 {
     ECF_PRONTA();
     // Dates carry their slashes; COOs are digits only.
     const bool porCoo = !textoDe(inicial).contains(QLatin1Char('/'));
     IntervaloMfd intervalo;
-    if (!intervaloDaruma(porCoo, textoDe(inicial), textoDe(final), intervalo))
+    if (!FachadaEmulada::intervalo(porCoo, inicial, final, intervalo))
         return resultado(Falha::ParametroInvalido);
     return arquivo(QStringLiteral("C:\\ARQUIVOSRetorno.TXT"), espelhoMfd(m_ecf.estado(), m_ecf.bobina(), intervalo));
 }
@@ -281,7 +239,7 @@ int DarumaEmulada::Daruma_FIMFD_GerarAtoCotepePafData(const char *inicial, const
 {
     ECF_PRONTA();
     IntervaloMfd intervalo;
-    if (!intervaloDaruma(false, textoDe(inicial), textoDe(final), intervalo))
+    if (!FachadaEmulada::intervalo(false, inicial, final, intervalo))
         return resultado(Falha::ParametroInvalido);
     return arquivo(QStringLiteral("C:\\ATOCOTEPE_DARUMA.TXT"), atoCotepeMfd(m_ecf.estado(), m_ecf.bobina(), intervalo));
 }
@@ -290,7 +248,7 @@ int DarumaEmulada::Daruma_FIMFD_GerarAtoCotepePafCOO(const char *inicial, const 
 {
     ECF_PRONTA();
     IntervaloMfd intervalo;
-    if (!intervaloDaruma(true, textoDe(inicial), textoDe(final), intervalo) || intervalo.cooAte <= intervalo.cooDe)
+    if (!FachadaEmulada::intervalo(true, inicial, final, intervalo) || intervalo.cooAte <= intervalo.cooDe)
         return resultado(Falha::ParametroInvalido);
     return arquivo(QStringLiteral("C:\\ATOCOTEPE_DARUMA.TXT"), atoCotepeMfd(m_ecf.estado(), m_ecf.bobina(), intervalo));
 }

@@ -6,19 +6,13 @@
 #include "fiscal/logic/Retornos.h"
 
 #include <QDir>
+#include <functional>
 
 namespace Ecf {
 
 int ElginEmulada::codigo(Falha f) const
 {
-    switch (f) {
-    case Falha::Nenhuma: return 1;
-    case Falha::SemComunicacao:
-    case Falha::Ocupada: return 0;
-    case Falha::ParametroInvalido: return -2;
-    case Falha::AliquotaNaoProgramada: return -3;
-    default: return -1;
-    }
+    return codigoFramework(f, -1);
 }
 
 int ElginEmulada::consulta()
@@ -70,8 +64,7 @@ int ElginEmulada::Elgin_LeIndicadores(int &valor)
 
 int ElginEmulada::Elgin_DataHoraImpressora(char *data, char *hora)
 {
-    ECF_CONSULTA(const QDateTime a = m_ecf.agora(); copiaBuffer(data, a.toString(QStringLiteral("ddMMyy")), 10);
-                 copiaBuffer(hora, a.toString(QStringLiteral("hhmmss")), 10));
+    ECF_CONSULTA(dataHora(data, hora, 10));
 }
 
 int ElginEmulada::Elgin_DataHoraUltimoDocumentoMFD(char *dataHora)
@@ -131,11 +124,7 @@ int ElginEmulada::Elgin_AcrescimoDescontoSubtotalMFD(const char *acrescimoDescon
                                                      const char *valor)
 {
     ECF_PORTA();
-    const QString ad = textoDe(acrescimoDesconto).trimmed().toUpper();
-    const auto v = EmuladorEcf::valor(textoDe(valor));
-    if ((ad != QLatin1String("D") && ad != QLatin1String("A")) || textoDe(tipo).trimmed() != QLatin1String("$") || !v)
-        return resultado(Falha::ParametroInvalido);
-    return resultado(m_ecf.totaliza(ad == QLatin1String("D"), *v));
+    return descontoSubtotal(acrescimoDesconto, tipo, valor, std::nullopt);
 }
 
 int ElginEmulada::Elgin_EfetuaFormaPagamento(const char *forma, const char *valor)
@@ -309,6 +298,16 @@ private:
     int m_largura;
 };
 
+// A call that fills one out text of `largura`: the text is given back
+// whatever the call answered.
+int comSaida(int largura, QString &texto, const std::function<int(char *)> &chamada)
+{
+    Saida s(largura);
+    const int r = chamada(s.dados());
+    texto = s.texto();
+    return r;
+}
+
 } // namespace
 
 bool AcessoElgin::ElginAnalisaRetorno(int resultado)
@@ -401,24 +400,15 @@ int AcessoElgin::ElginDataHoraImpressora(QString &data, QString &hora)
 }
 int AcessoElgin::ElginNumeroCupom(QString &cupom)
 {
-    Saida c(6);
-    const int r = m_api.Elgin_NumeroCupom(c.dados());
-    cupom = c.texto();
-    return r;
+    return comSaida(6, cupom, [&](char *c) { return m_api.Elgin_NumeroCupom(c); });
 }
 int AcessoElgin::ElginSubTotal(QString &subtotal)
 {
-    Saida s(14);
-    const int r = m_api.Elgin_SubTotal(s.dados());
-    subtotal = s.texto();
-    return r;
+    return comSaida(14, subtotal, [&](char *s) { return m_api.Elgin_SubTotal(s); });
 }
 int AcessoElgin::ElginDataHoraUltimoDocumento(QString &dataHora)
 {
-    Saida d(12);
-    const int r = m_api.Elgin_DataHoraUltimoDocumentoMFD(d.dados());
-    dataHora = d.texto();
-    return r;
+    return comSaida(12, dataHora, [&](char *d) { return m_api.Elgin_DataHoraUltimoDocumentoMFD(d); });
 }
 int AcessoElgin::ElginAbreCupom(const QString &cpf, const QString &nome, const QString &endereco)
 {

@@ -797,16 +797,21 @@ Falha EmuladorEcf::usaVinculado(const QString &texto)
     return fim(Falha::Nenhuma);
 }
 
-Falha EmuladorEcf::fechaVinculado()
+Falha EmuladorEcf::fechaNaoFiscal(Estado::Documento documento)
 {
     if (Falha f = inicio(false); f != Falha::Nenhuma)
         return f;
-    if (m_estado.aberto != Estado::Documento::Vinculado)
+    if (m_estado.aberto != documento)
         return m_ultima = Falha::ForaDeSequencia;
     m_estado.aberto = Estado::Documento::Nenhum;
     m_estado.ultimo = Estado::Ultimo::NaoFiscal;
     imprime({QString(largura(), QLatin1Char('-'))});
     return fim(Falha::Nenhuma);
+}
+
+Falha EmuladorEcf::fechaVinculado()
+{
+    return fechaNaoFiscal(Estado::Documento::Vinculado);
 }
 
 Falha EmuladorEcf::guilhotina()
@@ -841,13 +846,22 @@ Falha EmuladorEcf::linhaRelatorio(const QString &texto)
 
 Falha EmuladorEcf::fechaRelatorio()
 {
-    if (Falha f = inicio(false); f != Falha::Nenhuma)
-        return f;
-    if (m_estado.aberto != Estado::Documento::Relatorio)
-        return m_ultima = Falha::ForaDeSequencia;
-    m_estado.aberto = Estado::Documento::Nenhum;
+    return fechaNaoFiscal(Estado::Documento::Relatorio);
+}
+
+Falha EmuladorEcf::comprovanteNaoFiscal(Dinheiro valor, Dinheiro &somaDia, const QString &rotulo)
+{
+    if (valor.zero() || valor.negativo())
+        return m_ultima = Falha::ParametroInvalido;
+    iniciaMovimento();
+    ++m_estado.coo;
+    ++m_estado.gnf;
+    somaDia += valor;
     m_estado.ultimo = Estado::Ultimo::NaoFiscal;
-    imprime({QString(largura(), QLatin1Char('-'))});
+    m_estado.momentoUltimoDocumento = agora();
+    QStringList l = cabecalho(QStringLiteral("COMPROVANTE NÃO FISCAL"));
+    l << colunas(rotulo, valor.texto(), largura());
+    imprime(l);
     return fim(Falha::Nenhuma);
 }
 
@@ -855,18 +869,7 @@ Falha EmuladorEcf::sangria(Dinheiro v)
 {
     if (Falha f = inicio(true); f != Falha::Nenhuma)
         return f;
-    if (v.zero() || v.negativo())
-        return m_ultima = Falha::ParametroInvalido;
-    iniciaMovimento();
-    ++m_estado.coo;
-    ++m_estado.gnf;
-    m_estado.sangriasDia += v;
-    m_estado.ultimo = Estado::Ultimo::NaoFiscal;
-    m_estado.momentoUltimoDocumento = agora();
-    QStringList l = cabecalho(QStringLiteral("COMPROVANTE NÃO FISCAL"));
-    l << colunas(QStringLiteral("SANGRIA"), v.texto(), largura());
-    imprime(l);
-    return fim(Falha::Nenhuma);
+    return comprovanteNaoFiscal(v, m_estado.sangriasDia, QStringLiteral("SANGRIA"));
 }
 
 Falha EmuladorEcf::suprimento(Dinheiro v, const QString &forma)
@@ -876,18 +879,7 @@ Falha EmuladorEcf::suprimento(Dinheiro v, const QString &forma)
     const auto nome = formaDe(forma.trimmed().isEmpty() ? QStringLiteral("Dinheiro") : forma);
     if (!nome)
         return m_ultima = Falha::FormaNaoProgramada;
-    if (v.zero() || v.negativo())
-        return m_ultima = Falha::ParametroInvalido;
-    iniciaMovimento();
-    ++m_estado.coo;
-    ++m_estado.gnf;
-    m_estado.suprimentosDia += v;
-    m_estado.ultimo = Estado::Ultimo::NaoFiscal;
-    m_estado.momentoUltimoDocumento = agora();
-    QStringList l = cabecalho(QStringLiteral("COMPROVANTE NÃO FISCAL"));
-    l << colunas(QStringLiteral("SUPRIMENTO ") + *nome, v.texto(), largura());
-    imprime(l);
-    return fim(Falha::Nenhuma);
+    return comprovanteNaoFiscal(v, m_estado.suprimentosDia, QStringLiteral("SUPRIMENTO ") + *nome);
 }
 
 Falha EmuladorEcf::acionaGaveta()

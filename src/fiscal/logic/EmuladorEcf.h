@@ -175,6 +175,11 @@ private:
     bool aplicaRelogio();
     void imprime(const QStringList &linhas);
     void iniciaMovimento();
+    // Ends the open report or card voucher (`documento`) with its rule line.
+    Falha fechaNaoFiscal(Estado::Documento documento);
+    // A cash-out or cash-in voucher of `valor`, added to the day's
+    // `somaDia`, printed with `rotulo`.
+    Falha comprovanteNaoFiscal(Dinheiro valor, Dinheiro &somaDia, const QString &rotulo);
     const Leiaute &leiaute() const;
     QStringList cabecalho(const QString &titulo) const;
     int largura() const;

@@ -1,4 +1,5 @@
 #include "fiscal/logic/Retornos.h"
+#include "fiscal/logic/MfdEcf.h"
 
 #include "core/ZelkLib.h"
 
@@ -79,6 +80,18 @@ BytesStatus bytesStatus(const EmuladorEcf &ecf, Falha f)
     if (f == Falha::Nenhuma && ecf.zPendente())
         b.st3 = 66;
     return b;
+}
+
+int codigoFramework(Falha f, int outra)
+{
+    switch (f) {
+    case Falha::Nenhuma: return 1;
+    case Falha::SemComunicacao:
+    case Falha::Ocupada: return 0;
+    case Falha::ParametroInvalido: return -2;
+    case Falha::AliquotaNaoProgramada: return -3;
+    default: return outra;
+    }
 }
 
 QString zeros(qint64 numero, int largura)
@@ -162,6 +175,35 @@ int FachadaEmulada::subTotal(char *subtotal)
     return r;
 }
 
+int FachadaEmulada::descontoSubtotal(const char *acrescimoDesconto, const char *tipo, const char *valor,
+                                     std::optional<Falha> porcentoSemValor)
+{
+    const QString ad = textoDe(acrescimoDesconto).trimmed().toUpper();
+    const QString t = textoDe(tipo).trimmed();
+    const auto v = EmuladorEcf::valor(textoDe(valor));
+    const bool porcento = porcentoSemValor && t == QLatin1String("%");
+    if ((ad != QLatin1String("D") && ad != QLatin1String("A")) || !v || (t != QLatin1String("$") && !porcento))
+        return resultado(Falha::ParametroInvalido);
+    Dinheiro quanto = *v;
+    if (porcento) {
+        const auto &e = m_ecf.estado();
+        if (!e.cupom)
+            return resultado(Falha::ForaDeSequencia);
+        const auto p = e.cupom->subtotal().porcento(v->reais(), Dinheiro::Arredonda::MeioParaLonge);
+        if (!p)
+            return resultado(*porcentoSemValor);
+        quanto = *p;
+    }
+    return resultado(m_ecf.totaliza(ad == QLatin1String("D"), quanto));
+}
+
+void FachadaEmulada::dataHora(char *data, char *hora, int largura) const
+{
+    const QDateTime a = m_ecf.agora();
+    copiaBuffer(data, a.toString(QStringLiteral("ddMMyy")), largura);
+    copiaBuffer(hora, a.toString(QStringLiteral("hhmmss")), largura);
+}
+
 bool FachadaEmulada::periodo(const char *inicial, const char *final, QDate &de, QDate &ate)
 {
     de = dataDe(textoDe(inicial));
@@ -175,6 +217,14 @@ bool FachadaEmulada::numeros(const char *inicial, const char *final, int &de, in
     de = textoDe(inicial).trimmed().toInt(&a);
     ate = textoDe(final).trimmed().toInt(&b);
     return a && b;
+}
+
+bool FachadaEmulada::intervalo(bool porCoo, const char *inicial, const char *final, IntervaloMfd &i)
+{
+    i.porCoo = porCoo;
+    if (!porCoo)
+        return periodo(inicial, final, i.de, i.ate);
+    return numeros(inicial, final, i.cooDe, i.cooAte) && i.cooDe >= 1 && i.cooDe <= i.cooAte;
 }
 
 } // namespace Ecf

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <optional>
 
 // In a vendor call of an emulated library: the one-shot result set for the
 // call by a fault, if any, is returned before anything else.
@@ -33,6 +34,8 @@
         return r_;
 
 namespace Ecf {
+
+struct IntervaloMfd;
 
 // Text arguments arrive as NUL-terminated Windows-1252 strings; a null
 // pointer is an empty text.
@@ -78,6 +81,11 @@ QString bloco(int tamanho, const QVector<QPair<int, QString>> &campos);
 // "ddmmyyyy" (two-digit years are 20yy). Invalid when it is none of them.
 QDate dataDe(const QString &texto);
 
+// The codes the Daruma and Elgin libraries give alike: 1 done, 0 no answer
+// (off or busy), -2 an invalid parameter, -3 a rate not programmed;
+// `outra` for any other outcome.
+int codigoFramework(Falha f, int outra);
+
 // A vendor-neutral number for an outcome (the Daruma extended error, the
 // Elgin error number, the Dataregis error code): its place in Falha.
 inline int numeroFalha(Falha f) { return int(f); }
@@ -112,11 +120,23 @@ protected:
     // The open coupon's total in 14 digits; out of sequence when no coupon
     // is open.
     int subTotal(char *subtotal);
+    // The discount ("D") or increase ("A") of the subtotal before the
+    // payments: `tipo` "$" for an amount, or "%" for a percentage of the
+    // subtotal where the vendor takes one. `porcentoSemValor` is the
+    // vendor's outcome for a percentage that gives no amount; none for a
+    // vendor that takes amounts only.
+    int descontoSubtotal(const char *acrescimoDesconto, const char *tipo, const char *valor,
+                         std::optional<Falha> porcentoSemValor);
+    // The printer's date (ddMMyy) and time (hhmmss) in buffers of `largura`.
+    void dataHora(char *data, char *hora, int largura) const;
 
     // Two dates in order (the first not after the second).
     static bool periodo(const char *inicial, const char *final, QDate &de, QDate &ate);
     // Two whole numbers.
     static bool numeros(const char *inicial, const char *final, int &de, int &ate);
+    // An MFD interval: two dates in order, or (porCoo) two COOs from 1 in
+    // order.
+    static bool intervalo(bool porCoo, const char *inicial, const char *final, IntervaloMfd &i);
 
     EmuladorEcf &m_ecf;
     Falha m_ultima = Falha::Nenhuma;
