@@ -279,11 +279,12 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
                 const int produto = l.codigoProd.trimmed().toInt();
                 const auto qtd = VendaPdv::leQuantidade(l.quant);
                 const auto preco = Dinheiro::doTexto(l.valor, true);
-                if (!qtd || !preco)
+                const auto total =
+                    qtd && preco ? preco->vezes(*qtd, Dinheiro::Arredonda::MeioParaLonge) : std::optional<Dinheiro>();
+                if (!total)
                     throw DbError(QStringLiteral("O item \"%1\" da venda %2 não tem quantidade ou preço válidos.")
                                       .arg(l.produto.trimmed())
                                       .arg(v.auxilio));
-                const auto total = preco->vezes(*qtd, Dinheiro::Arredonda::MeioParaLonge);
                 Venda::Linha it;
                 it.produto = produto;
                 it.id = l.codId;
@@ -292,7 +293,7 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
                 it.quantidade = *qtd;
                 it.numeroSerie = l.serie;
                 it.precoUnitario = preco->reais();
-                it.valorTotal = total.value_or(Dinheiro());
+                it.valorTotal = *total;
                 if (const auto p = produtos.constFind(produto); p != produtos.constEnd()) {
                     it.codBarras = p->barras;
                     it.custoUnitario = p->custo;

@@ -1261,7 +1261,11 @@ Resultado<> VendaPdv::vendeNaImpressora(const ProdutoVenda &p, const QString &qt
         const QByteArray codigo = p.codBarras.toLatin1();
         const QByteArray desc = p.descricao.leftJustified(30, QLatin1Char(' '), true).toLatin1();
         const QByteArray aliq = p.aliquota.toLatin1();
-        const QByteArray preco = fixo(Dinheiro::doTexto(e.PrecoItem).value_or(Dinheiro()).reais(), 3).toLatin1();
+        // The price shown is the one sent: never a zero in its place.
+        const auto valor = Dinheiro::doTexto(e.PrecoItem);
+        if (!valor)
+            return recusa(QString(), QStringLiteral("Preço de Venda NÃO informado!!"), false);
+        const QByteArray preco = fixo(valor->reais(), 3).toLatin1();
         const QByteArray quant = formataMilesimos(qtd, false).toLatin1();
         const QByteArray unidade = p.unidade.toLatin1();
         s.RetornoBematech = api->Bematech_FI_VendeItemDepartamento(codigo.constData(), desc.constData(),
