@@ -88,6 +88,41 @@ std::optional<Argumentos> argumentos(int argc, char **argv, const QString &progr
     return a;
 }
 
+std::optional<Argumentos> argumentosSementeNomeada(int argc, char **argv, const QString &programa)
+{
+    Argumentos args;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--semente") && i + 1 < argc)
+            args.semente = QString::fromLocal8Bit(argv[++i]).toULongLong();
+        else if (!GeradorDados::escalaDoNome(a, &args.escala)) {
+            std::printf("uso: %s [loja|pequena] [--semente N]\n", qPrintable(programa));
+            return std::nullopt;
+        }
+    }
+    cabecalho(programa, args.escala, QStringLiteral("semente %1").arg(args.semente));
+    return args;
+}
+
+LojaDePasta abreLojaDePasta(int argc, char **argv, const QString &programa)
+{
+    LojaDePasta l;
+    if (!leEscala(argc, argv, &l.escala, QStringLiteral("escala desconhecida: %1"))) {
+        l.saida = 1;
+        return l;
+    }
+    l.semente = semente(argc, argv);
+    cabecalho(programa, l.escala, QStringLiteral("semente %1").arg(l.semente));
+    l.pasta = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    l.preenchida = !l.pasta.isEmpty();
+    if (!l.preenchida) {
+        l.temporaria = std::make_unique<QTemporaryDir>();
+        l.pasta = l.temporaria->path();
+    }
+    l.dialogos = abreLoja(l.pasta, l.preenchida);
+    return l;
+}
+
 std::shared_ptr<ScriptedDialogs> abreLoja(const QString &pasta, bool preenchida)
 {
     try {

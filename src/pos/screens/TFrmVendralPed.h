@@ -53,6 +53,12 @@ public:
     bool prologoAcao();
     // The listing and the labels back to rest.
     void limpaListagem();
+    // The interval typed in `de` and `ate`, dates or numbers: false, after
+    // saying so with the cursor in `de`, when a side is empty or not of that kind.
+    bool intervaloValido(QLineEdit *de, QLineEdit *ate, bool porData);
+    // The MFD mirror (Button4) or file (`arquivo`, Button5) of the interval
+    // in Edit3/Edit4, read by the till's printer.
+    void leituraMfd(bool arquivo);
 
     // "Parametros de Configuração" and "Tab.Indice Técnico Produção".
     void BitBtn3Click();
