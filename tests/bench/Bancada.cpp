@@ -5,6 +5,7 @@
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Sessao.h"
+#include "core/Transaction.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -107,19 +108,29 @@ std::optional<Argumentos> argumentosSementeNomeada(int argc, char **argv, const 
 LojaDePasta abreLojaDePasta(int argc, char **argv, const QString &programa)
 {
     LojaDePasta l;
-    if (!leEscala(argc, argv, &l.escala, QStringLiteral("escala desconhecida: %1"))) {
+    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
+    if (!leEscala(argc, argv, &escala, QStringLiteral("escala desconhecida: %1"))) {
         l.saida = 1;
         return l;
     }
-    l.semente = semente(argc, argv);
-    cabecalho(programa, l.escala, QStringLiteral("semente %1").arg(l.semente));
+    const quint64 s = semente(argc, argv);
+    cabecalho(programa, escala, QStringLiteral("semente %1").arg(s));
     l.pasta = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
-    l.preenchida = !l.pasta.isEmpty();
-    if (!l.preenchida) {
+    const bool preenchida = !l.pasta.isEmpty();
+    if (!preenchida) {
         l.temporaria = std::make_unique<QTemporaryDir>();
         l.pasta = l.temporaria->path();
     }
-    l.dialogos = abreLoja(l.pasta, l.preenchida);
+    l.dialogos = abreLoja(l.pasta, preenchida);
+    if (l.dialogos && !preenchida) {
+        try {
+            std::printf("  dados gerados em %.1f s\n", geraDados(escala, s));
+        } catch (const DbError &e) {
+            std::printf("erro: %s\n", qPrintable(e.text()));
+            l.dialogos.reset();
+            l.saida = 1;
+        }
+    }
     return l;
 }
 

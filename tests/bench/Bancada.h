@@ -15,6 +15,15 @@ namespace Bancada {
 
 // Milliseconds since `t` started.
 double ms(const QElapsedTimer &t);
+// The milliseconds `f()` took.
+template <class F>
+double mede(F &&f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
 // The middle value (0 for none) and the largest (0 for none).
 double mediana(std::vector<double> v);
 double maximo(const std::vector<double> &v);
@@ -83,15 +92,13 @@ Loja abreLojaGerada(const Argumentos &a);
 // The shop of a benchmark that can also run on a folder gera_dados filled:
 // the scale in argv[1] (loja by default), the seed in argv[2] and that folder
 // in argv[3]. Prints the header line of `programa` with the seed, then opens
-// the shop (abreLoja) in that folder or in a temporary one; the caller
-// generates the data when `preenchida` is false. No `dialogos`: there is no
-// shop, and `saida` is the program's exit status.
+// the shop (abreLoja) in that folder or, with its data set generated ("  dados
+// gerados em N s"), in a temporary one. No `dialogos`: there is no shop
+// ("erro: why" printed when the generator failed), and `saida` is the
+// program's exit status.
 struct LojaDePasta {
     std::unique_ptr<QTemporaryDir> temporaria;
     QString pasta;
-    bool preenchida = false;
-    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
-    quint64 semente = 1;
     std::shared_ptr<ScriptedDialogs> dialogos;
     int saida = 0;
 };

@@ -22,6 +22,11 @@ void mostraLoja(const Loja &loja, bool documentos)
         std::printf("data generated in %.1f s; %d products, %d sale lines\n", loja.segundos, produtos, linhas);
 }
 
+void imprimeTempos(const char *oque, const std::vector<double> &v)
+{
+    std::printf("%-58s median %8.2f ms, max %8.2f ms (%zu)\n", oque, mediana(v), maximo(v), v.size());
+}
+
 bool abreBematechEmulada(const Loja &loja)
 {
     Clock::setPauseFactor(0);

@@ -4,6 +4,7 @@
 #include "Bancada.h"
 
 #include <QString>
+#include <vector>
 
 namespace Bancada {
 
@@ -11,6 +12,10 @@ namespace Bancada {
 // seconds it took and the products, (with `documentos`) documents and sale
 // lines of the shop.
 void mostraLoja(const Loja &loja, bool documentos = false);
+
+// One figure line of the till benchmarks: `oque`, then the median and the
+// largest of `v` in ms and how many there were.
+void imprimeTempos(const char *oque, const std::vector<double> &v);
 
 // An emulated Bematech created in `loja`'s folder "ECF", the till's
 // parameters set (printer type 2, till 1, stock not controlled by the till),

@@ -31,16 +31,9 @@
 
 namespace {
 
-using Bancada::maximo;
-using Bancada::mediana;
 using Bancada::ms;
 
 constexpr int LinhasPorCupom = 5;
-
-void imprime(const char *oque, const std::vector<double> &v)
-{
-    std::printf("%-58s median %8.2f ms, max %8.2f ms (%zu)\n", oque, mediana(v), maximo(v), v.size());
-}
 
 } // namespace
 
@@ -134,12 +127,12 @@ int main(int argc, char **argv)
         };
         std::vector<double> tempos, dinheiro;
         fecha(true, tempos);
-        imprime("5-line coupon closed by card (TEF files) and recorded", tempos);
+        Bancada::imprimeTempos("5-line coupon closed by card (TEF files) and recorded", tempos);
         fecha(false, dinheiro);
-        imprime("the same coupon closed in cash", dinheiro);
+        Bancada::imprimeTempos("the same coupon closed in cash", dinheiro);
         tempos.clear();
         fecha(true, tempos);
-        imprime("5-line coupon closed by card, again", tempos);
+        Bancada::imprimeTempos("5-line coupon closed by card, again", tempos);
         std::printf("card requests taken by the manager: %lld CRT, %lld CNF\n",
                     static_cast<long long>(sim.recebidos(QStringLiteral("CRT")).size()),
                     static_cast<long long>(sim.recebidos(QStringLiteral("CNF")).size()));

@@ -24,16 +24,9 @@
 
 namespace {
 
-using Bancada::maximo;
-using Bancada::mediana;
 using Bancada::ms;
 
 constexpr int LinhasPorCupom = 50;
-
-void imprime(const char *oque, const std::vector<double> &v)
-{
-    std::printf("%-58s median %8.2f ms, max %8.2f ms (%zu)\n", oque, mediana(v), maximo(v), v.size());
-}
 
 } // namespace
 
@@ -93,17 +86,17 @@ int main(int argc, char **argv)
         };
         std::vector<double> tempos;
         fecha(Pdv::impressorasDoCaixa(), tempos);
-        imprime("50-line coupon closed on the printer and recorded", tempos);
+        Bancada::imprimeTempos("50-line coupon closed on the printer and recorded", tempos);
         std::vector<double> semImpressora;
         Pdv::ImpressorasVenda nenhuma;
         nenhuma.tipo = 9;
         fecha(nenhuma, semImpressora);
-        imprime("the same without a fiscal printer (database only)", semImpressora);
+        Bancada::imprimeTempos("the same without a fiscal printer (database only)", semImpressora);
         // The first round also pays for the database's first reads after the
         // shop was generated (its garbage collection): once more, warm.
         tempos.clear();
         fecha(Pdv::impressorasDoCaixa(), tempos);
-        imprime("50-line coupon closed and recorded, again", tempos);
+        Bancada::imprimeTempos("50-line coupon closed and recorded, again", tempos);
         Bancada::mostraMensagens(*loja.dialogos);
     } catch (const std::exception &e) {
         std::printf("failed: %s\n", e.what());

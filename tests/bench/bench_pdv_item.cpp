@@ -26,14 +26,7 @@
 
 namespace {
 
-using Bancada::maximo;
-using Bancada::mediana;
 using Bancada::ms;
-
-void imprime(const char *oque, const std::vector<double> &v)
-{
-    std::printf("%-58s median %8.2f ms, max %8.2f ms (%zu)\n", oque, mediana(v), maximo(v), v.size());
-}
 
 double abreTela()
 {
@@ -86,7 +79,7 @@ int main(int argc, char **argv)
         std::vector<double> aberturas;
         for (int i = 0; i < 5; ++i)
             aberturas.push_back(abreTela());
-        imprime("sale screen opened, new sale", aberturas);
+        Bancada::imprimeTempos("sale screen opened, new sale", aberturas);
 
         std::vector<double> tempos;
         int recusados = 0;
@@ -105,7 +98,7 @@ int main(int argc, char **argv)
                     ++recusados;
             }
         }
-        imprime("scanned code to stored line and printed item", tempos);
+        Bancada::imprimeTempos("scanned code to stored line and printed item", tempos);
         {
             // The same on a till without a fiscal printer: the database's share.
             std::vector<double> semImpressora;
@@ -120,14 +113,14 @@ int main(int argc, char **argv)
                 venda.vende(codigo);
                 semImpressora.push_back(ms(t));
             }
-            imprime("the same without a fiscal printer (database only)", semImpressora);
+            Bancada::imprimeTempos("the same without a fiscal printer (database only)", semImpressora);
         }
         if (recusados)
             std::printf("  %d items refused\n", recusados);
         aberturas.clear();
         for (int i = 0; i < 5; ++i)
             aberturas.push_back(abreTela());
-        imprime("sale screen opened, open sale taken back", aberturas);
+        Bancada::imprimeTempos("sale screen opened, open sale taken back", aberturas);
         Bancada::mostraMensagens(*loja.dialogos);
     } catch (const std::exception &e) {
         std::printf("failed: %s\n", e.what());

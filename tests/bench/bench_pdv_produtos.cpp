@@ -28,14 +28,7 @@ namespace {
 
 using Bancada::mediana;
 
-template <class F>
-double mede(F &&f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
+using Bancada::mede;
 
 bool igual(double a, double b)
 {

@@ -32,10 +32,6 @@ int main(int argc, char **argv)
         return loja.saida;
     const QDir pasta(loja.pasta);
     try {
-        if (!loja.preenchida) {
-            const double segundos = Bancada::geraDados(loja.escala, loja.semente);
-            std::printf("  dados gerados em %.1f s\n", segundos);
-        }
         {
             Transaction tx(DM->IBDatabase1());
             Sql::executa(tx,

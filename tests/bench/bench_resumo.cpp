@@ -29,14 +29,7 @@ namespace {
 
 using Bancada::mediana;
 
-template <class F>
-double mede(F &&f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
+using Bancada::mede;
 
 int linhas(const ResumoProduto::Consulta &c)
 {

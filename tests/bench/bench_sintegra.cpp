@@ -26,10 +26,6 @@ int main(int argc, char **argv)
         return loja.saida;
     const QDir pasta(loja.pasta);
     try {
-        if (!loja.preenchida) {
-            const double segundos = Bancada::geraDados(loja.escala, loja.semente);
-            std::printf("  dados gerados em %.1f s\n", segundos);
-        }
         // The month before the generated data's today.
         const QDate hoje = Clock::today();
         const QDate inicio = QDate(hoje.year(), hoje.month(), 1).addMonths(-1);

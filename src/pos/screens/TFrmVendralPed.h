@@ -51,6 +51,9 @@ public:
 
     // The action prologue: the gate; false (focus on Edit3) while blocked.
     bool prologoAcao();
+    // With a Bematech (`tipo`), the last Z reduction checked: true when the
+    // till is blocked by it (the fiscal day is closed or another printer is on).
+    bool diaFechadoNaBematech(int tipo);
     // The listing and the labels back to rest.
     void limpaListagem();
     // The interval typed in `de` and `ate`, dates or numbers: false, after
