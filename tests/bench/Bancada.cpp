@@ -5,6 +5,7 @@
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Sessao.h"
+#include "core/Transaction.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -86,6 +87,51 @@ std::optional<Argumentos> argumentos(int argc, char **argv, const QString &progr
     }
     cabecalho(programa, a.escala, texto);
     return a;
+}
+
+std::optional<Argumentos> argumentosSementeNomeada(int argc, char **argv, const QString &programa)
+{
+    Argumentos args;
+    for (int i = 1; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a == QLatin1String("--semente") && i + 1 < argc)
+            args.semente = QString::fromLocal8Bit(argv[++i]).toULongLong();
+        else if (!GeradorDados::escalaDoNome(a, &args.escala)) {
+            std::printf("uso: %s [loja|pequena] [--semente N]\n", qPrintable(programa));
+            return std::nullopt;
+        }
+    }
+    cabecalho(programa, args.escala, QStringLiteral("semente %1").arg(args.semente));
+    return args;
+}
+
+LojaDePasta abreLojaDePasta(int argc, char **argv, const QString &programa)
+{
+    LojaDePasta l;
+    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
+    if (!leEscala(argc, argv, &escala, QStringLiteral("escala desconhecida: %1"))) {
+        l.saida = 1;
+        return l;
+    }
+    const quint64 s = semente(argc, argv);
+    cabecalho(programa, escala, QStringLiteral("semente %1").arg(s));
+    l.pasta = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
+    const bool preenchida = !l.pasta.isEmpty();
+    if (!preenchida) {
+        l.temporaria = std::make_unique<QTemporaryDir>();
+        l.pasta = l.temporaria->path();
+    }
+    l.dialogos = abreLoja(l.pasta, preenchida);
+    if (l.dialogos && !preenchida) {
+        try {
+            std::printf("  dados gerados em %.1f s\n", geraDados(escala, s));
+        } catch (const DbError &e) {
+            std::printf("erro: %s\n", qPrintable(e.text()));
+            l.dialogos.reset();
+            l.saida = 1;
+        }
+    }
+    return l;
 }
 
 std::shared_ptr<ScriptedDialogs> abreLoja(const QString &pasta, bool preenchida)

@@ -15,6 +15,15 @@ namespace Bancada {
 
 // Milliseconds since `t` started.
 double ms(const QElapsedTimer &t);
+// The milliseconds `f()` took.
+template <class F>
+double mede(F &&f)
+{
+    QElapsedTimer t;
+    t.start();
+    f();
+    return t.nsecsElapsed() / 1e6;
+}
 // The middle value (0 for none) and the largest (0 for none).
 double mediana(std::vector<double> v);
 double maximo(const std::vector<double> &v);
@@ -49,6 +58,11 @@ struct Argumentos {
 std::optional<Argumentos> argumentos(int argc, char **argv, const QString &programa, GeradorDados::Escala padrao,
                                      const QString &uso, bool comSemente, const QString &detalhes = QString());
 
+// The command line "[loja|pequena] [--semente N]" (the seed's pair anywhere),
+// then the header line of `programa` with its seed. Anything else prints
+// "uso: <programa> [loja|pequena] [--semente N]" and gives nothing.
+std::optional<Argumentos> argumentosSementeNomeada(int argc, char **argv, const QString &programa);
+
 // A fresh shop database in `pasta` (from the test templates), message boxes
 // answered by a script, the clock fixed at 13/12/2026 10:00 (the generated
 // data's today), the data module connected and the administrator logged into
@@ -74,6 +88,21 @@ struct Loja {
     int saida = 0; // with no shop, the program's exit status: 0 no database, 1 the generator failed
 };
 Loja abreLojaGerada(const Argumentos &a);
+
+// The shop of a benchmark that can also run on a folder gera_dados filled:
+// the scale in argv[1] (loja by default), the seed in argv[2] and that folder
+// in argv[3]. Prints the header line of `programa` with the seed, then opens
+// the shop (abreLoja) in that folder or, with its data set generated ("  dados
+// gerados em N s"), in a temporary one. No `dialogos`: there is no shop
+// ("erro: why" printed when the generator failed), and `saida` is the
+// program's exit status.
+struct LojaDePasta {
+    std::unique_ptr<QTemporaryDir> temporaria;
+    QString pasta;
+    std::shared_ptr<ScriptedDialogs> dialogos;
+    int saida = 0;
+};
+LojaDePasta abreLojaDePasta(int argc, char **argv, const QString &programa);
 
 // Prints what the message boxes said during the run ("  messages: a | b"),
 // when they said anything.

@@ -7,12 +7,10 @@
 // items themselves are not timed.
 //
 //   bench_pdv_cartao [loja|pequena] [coupons]   (default loja, 10)
-#include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "core/TextosPrincipal.h"
 #include "core/Transaction.h"
-#include "fiscal/logic/EmuladorEcf.h"
 #include "pos/logic/FechamentoCartaoPdv.h"
 #include "pos/logic/FechamentoCupomPdv.h"
 #include "pos/logic/ImpressoraCaixa.h"
@@ -20,6 +18,7 @@
 #include "pos/logic/VendaPdv.h"
 #include "tefsim/SimuladorTef.h"
 #include "Bancada.h"
+#include "BancadaPdv.h"
 #include "GeradorDados.h"
 
 #include <QDir>
@@ -32,16 +31,9 @@
 
 namespace {
 
-using Bancada::maximo;
-using Bancada::mediana;
 using Bancada::ms;
 
 constexpr int LinhasPorCupom = 5;
-
-void imprime(const char *oque, const std::vector<double> &v)
-{
-    std::printf("%-58s median %8.2f ms, max %8.2f ms (%zu)\n", oque, mediana(v), maximo(v), v.size());
-}
 
 } // namespace
 
@@ -63,31 +55,9 @@ int main(int argc, char **argv)
         return loja.saida;
     try {
         QSqlDatabase db = DM->IBDatabase1();
-        std::printf("data generated in %.1f s; %d products, %d sale lines\n", loja.segundos,
-                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt(),
-                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt());
-        Clock::setPauseFactor(0);
-        const QString pasta = loja.pasta->path() + QStringLiteral("/ECF");
-        {
-            Ecf::EmuladorEcf ecf(pasta);
-            QString erro;
-            if (!ecf.cria(Ecf::Fabricante::Bematech, QString(), &erro)) {
-                std::printf("printer: %s\n", qPrintable(erro));
-                return 1;
-            }
-        }
-        QString erro;
-        if (!DM->gravaParametros({{QStringLiteral("TIPOIMPRES"), 2},
-                                  {QStringLiteral("INDICE"), QStringLiteral("1")},
-                                  {QStringLiteral("ESTOQUEN"), QStringLiteral("SIM")}},
-                                 &erro)) {
-            std::printf("parameters: %s\n", qPrintable(erro));
+        Bancada::mostraLoja(loja);
+        if (!Bancada::abreBematechEmulada(loja))
             return 1;
-        }
-        if (!Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pasta, &erro)) {
-            std::printf("printer: %s\n", qPrintable(erro));
-            return 1;
-        }
         const auto solta = qScopeGuard([] { Pdv::impressoraCaixa().fecha(); });
         const int planoCartao = Sql::valor(db, QStringLiteral("SELECT COALESCE(MAX(NUMERO), 0) + 1 FROM TIPOVENDA")).toInt();
         {
@@ -157,12 +127,12 @@ int main(int argc, char **argv)
         };
         std::vector<double> tempos, dinheiro;
         fecha(true, tempos);
-        imprime("5-line coupon closed by card (TEF files) and recorded", tempos);
+        Bancada::imprimeTempos("5-line coupon closed by card (TEF files) and recorded", tempos);
         fecha(false, dinheiro);
-        imprime("the same coupon closed in cash", dinheiro);
+        Bancada::imprimeTempos("the same coupon closed in cash", dinheiro);
         tempos.clear();
         fecha(true, tempos);
-        imprime("5-line coupon closed by card, again", tempos);
+        Bancada::imprimeTempos("5-line coupon closed by card, again", tempos);
         std::printf("card requests taken by the manager: %lld CRT, %lld CNF\n",
                     static_cast<long long>(sim.recebidos(QStringLiteral("CRT")).size()),
                     static_cast<long long>(sim.recebidos(QStringLiteral("CNF")).size()));

@@ -6,14 +6,13 @@
 // printer (the database's share). The items themselves are not timed.
 //
 //   bench_pdv_fecha [loja|pequena] [coupons]   (default loja, 10)
-#include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Sql.h"
-#include "fiscal/logic/EmuladorEcf.h"
 #include "pos/logic/FechamentoCupomPdv.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/VendaPdv.h"
 #include "Bancada.h"
+#include "BancadaPdv.h"
 #include "GeradorDados.h"
 
 #include <QElapsedTimer>
@@ -25,16 +24,9 @@
 
 namespace {
 
-using Bancada::maximo;
-using Bancada::mediana;
 using Bancada::ms;
 
 constexpr int LinhasPorCupom = 50;
-
-void imprime(const char *oque, const std::vector<double> &v)
-{
-    std::printf("%-58s median %8.2f ms, max %8.2f ms (%zu)\n", oque, mediana(v), maximo(v), v.size());
-}
 
 } // namespace
 
@@ -54,31 +46,9 @@ int main(int argc, char **argv)
         return loja.saida;
     try {
         QSqlDatabase db = DM->IBDatabase1();
-        std::printf("data generated in %.1f s; %d products, %d sale lines\n", loja.segundos,
-                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt(),
-                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt());
-        Clock::setPauseFactor(0);
-        const QString pasta = loja.pasta->path() + QStringLiteral("/ECF");
-        {
-            Ecf::EmuladorEcf ecf(pasta);
-            QString erro;
-            if (!ecf.cria(Ecf::Fabricante::Bematech, QString(), &erro)) {
-                std::printf("printer: %s\n", qPrintable(erro));
-                return 1;
-            }
-        }
-        QString erro;
-        if (!DM->gravaParametros({{QStringLiteral("TIPOIMPRES"), 2},
-                                  {QStringLiteral("INDICE"), QStringLiteral("1")},
-                                  {QStringLiteral("ESTOQUEN"), QStringLiteral("SIM")}},
-                                 &erro)) {
-            std::printf("parameters: %s\n", qPrintable(erro));
+        Bancada::mostraLoja(loja);
+        if (!Bancada::abreBematechEmulada(loja))
             return 1;
-        }
-        if (!Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pasta, &erro)) {
-            std::printf("printer: %s\n", qPrintable(erro));
-            return 1;
-        }
         const auto solta = qScopeGuard([] { Pdv::impressoraCaixa().fecha(); });
         std::vector<QString> codigos;
         {
@@ -116,17 +86,17 @@ int main(int argc, char **argv)
         };
         std::vector<double> tempos;
         fecha(Pdv::impressorasDoCaixa(), tempos);
-        imprime("50-line coupon closed on the printer and recorded", tempos);
+        Bancada::imprimeTempos("50-line coupon closed on the printer and recorded", tempos);
         std::vector<double> semImpressora;
         Pdv::ImpressorasVenda nenhuma;
         nenhuma.tipo = 9;
         fecha(nenhuma, semImpressora);
-        imprime("the same without a fiscal printer (database only)", semImpressora);
+        Bancada::imprimeTempos("the same without a fiscal printer (database only)", semImpressora);
         // The first round also pays for the database's first reads after the
         // shop was generated (its garbage collection): once more, warm.
         tempos.clear();
         fecha(Pdv::impressorasDoCaixa(), tempos);
-        imprime("50-line coupon closed and recorded, again", tempos);
+        Bancada::imprimeTempos("50-line coupon closed and recorded, again", tempos);
         Bancada::mostraMensagens(*loja.dialogos);
     } catch (const std::exception &e) {
         std::printf("failed: %s\n", e.what());

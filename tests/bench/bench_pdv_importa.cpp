@@ -10,11 +10,11 @@
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "fiscal/logic/EmuladorEcf.h"
 #include "pos/logic/ImportaPreVendaPdv.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/VendaPdv.h"
 #include "Bancada.h"
+#include "BancadaPdv.h"
 #include "GeradorDados.h"
 
 #include <QElapsedTimer>
@@ -50,32 +50,9 @@ int main(int argc, char **argv)
         return loja.saida;
     try {
         QSqlDatabase db = DM->IBDatabase1();
-        std::printf("data generated in %.1f s; %d products, %d documents, %d sale lines\n", loja.segundos,
-                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt(),
-                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO")).toInt(),
-                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt());
-        Clock::setPauseFactor(0);
-        const QString pasta = loja.pasta->path() + QStringLiteral("/ECF");
-        {
-            Ecf::EmuladorEcf ecf(pasta);
-            QString erro;
-            if (!ecf.cria(Ecf::Fabricante::Bematech, QString(), &erro)) {
-                std::printf("printer: %s\n", qPrintable(erro));
-                return 1;
-            }
-        }
-        QString erro;
-        if (!DM->gravaParametros({{QStringLiteral("TIPOIMPRES"), 2},
-                                  {QStringLiteral("INDICE"), QStringLiteral("1")},
-                                  {QStringLiteral("ESTOQUEN"), QStringLiteral("SIM")}},
-                                 &erro)) {
-            std::printf("parameters: %s\n", qPrintable(erro));
+        Bancada::mostraLoja(loja, true);
+        if (!Bancada::abreBematechEmulada(loja))
             return 1;
-        }
-        if (!Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pasta, &erro)) {
-            std::printf("printer: %s\n", qPrintable(erro));
-            return 1;
-        }
         const auto solta = qScopeGuard([] { Pdv::impressoraCaixa().fecha(); });
 
         struct Produto {

@@ -7,14 +7,13 @@
 // taken back after a restart with every item of the run.
 //
 //   bench_pdv_item [loja|pequena] [items]   (default loja, 200)
-#include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Sql.h"
-#include "fiscal/logic/EmuladorEcf.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/VendaPdv.h"
 #include "pos/screens/TFormPDV.h"
 #include "Bancada.h"
+#include "BancadaPdv.h"
 #include "GeradorDados.h"
 
 #include <QApplication>
@@ -27,14 +26,7 @@
 
 namespace {
 
-using Bancada::maximo;
-using Bancada::mediana;
 using Bancada::ms;
-
-void imprime(const char *oque, const std::vector<double> &v)
-{
-    std::printf("%-58s median %8.2f ms, max %8.2f ms (%zu)\n", oque, mediana(v), maximo(v), v.size());
-}
 
 double abreTela()
 {
@@ -66,31 +58,9 @@ int main(int argc, char **argv)
         return loja.saida;
     try {
         QSqlDatabase db = DM->IBDatabase1();
-        std::printf("data generated in %.1f s; %d products, %d sale lines\n", loja.segundos,
-                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt(),
-                    Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt());
-        Clock::setPauseFactor(0);
-        const QString pasta = loja.pasta->path() + QStringLiteral("/ECF");
-        {
-            Ecf::EmuladorEcf ecf(pasta);
-            QString erro;
-            if (!ecf.cria(Ecf::Fabricante::Bematech, QString(), &erro)) {
-                std::printf("printer: %s\n", qPrintable(erro));
-                return 1;
-            }
-        }
-        QString erro;
-        if (!DM->gravaParametros({{QStringLiteral("TIPOIMPRES"), 2},
-                                  {QStringLiteral("INDICE"), QStringLiteral("1")},
-                                  {QStringLiteral("ESTOQUEN"), QStringLiteral("SIM")}},
-                                 &erro)) {
-            std::printf("parameters: %s\n", qPrintable(erro));
+        Bancada::mostraLoja(loja);
+        if (!Bancada::abreBematechEmulada(loja))
             return 1;
-        }
-        if (!Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pasta, &erro)) {
-            std::printf("printer: %s\n", qPrintable(erro));
-            return 1;
-        }
         // The printer is let go before its folder.
         const auto solta = qScopeGuard([] { Pdv::impressoraCaixa().fecha(); });
         std::vector<QString> codigos;
@@ -109,7 +79,7 @@ int main(int argc, char **argv)
         std::vector<double> aberturas;
         for (int i = 0; i < 5; ++i)
             aberturas.push_back(abreTela());
-        imprime("sale screen opened, new sale", aberturas);
+        Bancada::imprimeTempos("sale screen opened, new sale", aberturas);
 
         std::vector<double> tempos;
         int recusados = 0;
@@ -128,7 +98,7 @@ int main(int argc, char **argv)
                     ++recusados;
             }
         }
-        imprime("scanned code to stored line and printed item", tempos);
+        Bancada::imprimeTempos("scanned code to stored line and printed item", tempos);
         {
             // The same on a till without a fiscal printer: the database's share.
             std::vector<double> semImpressora;
@@ -143,14 +113,14 @@ int main(int argc, char **argv)
                 venda.vende(codigo);
                 semImpressora.push_back(ms(t));
             }
-            imprime("the same without a fiscal printer (database only)", semImpressora);
+            Bancada::imprimeTempos("the same without a fiscal printer (database only)", semImpressora);
         }
         if (recusados)
             std::printf("  %d items refused\n", recusados);
         aberturas.clear();
         for (int i = 0; i < 5; ++i)
             aberturas.push_back(abreTela());
-        imprime("sale screen opened, open sale taken back", aberturas);
+        Bancada::imprimeTempos("sale screen opened, open sale taken back", aberturas);
         Bancada::mostraMensagens(*loja.dialogos);
     } catch (const std::exception &e) {
         std::printf("failed: %s\n", e.what());

@@ -28,14 +28,7 @@ namespace {
 
 using Bancada::mediana;
 
-template <class F>
-double mede(F &&f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
+using Bancada::mede;
 
 bool igual(double a, double b)
 {
@@ -48,17 +41,10 @@ int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const auto app = Bancada::aplicacao(argc, argv, true);
-    Bancada::Argumentos args;
-    for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a == QLatin1String("--semente") && i + 1 < argc)
-            args.semente = QString::fromLocal8Bit(argv[++i]).toULongLong();
-        else if (!GeradorDados::escalaDoNome(a, &args.escala)) {
-            std::printf("uso: bench_pdv_produtos [loja|pequena] [--semente N]\n");
-            return 1;
-        }
-    }
-    Bancada::cabecalho(QStringLiteral("bench_pdv_produtos"), args.escala, QStringLiteral("semente %1").arg(args.semente));
+    const auto lidos = Bancada::argumentosSementeNomeada(argc, argv, QStringLiteral("bench_pdv_produtos"));
+    if (!lidos)
+        return 1;
+    const Bancada::Argumentos &args = *lidos;
     const Bancada::Loja loja = Bancada::abreLojaGerada(args);
     if (!loja.dialogos)
         return loja.saida;

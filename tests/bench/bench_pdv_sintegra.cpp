@@ -27,22 +27,11 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    GeradorDados::Escala escala = GeradorDados::Escala::Loja;
-    if (!Bancada::leEscala(argc, argv, &escala, QStringLiteral("escala desconhecida: %1")))
-        return 1;
-    const quint64 semente = Bancada::semente(argc, argv);
-    Bancada::cabecalho(QStringLiteral("bench_pdv_sintegra"), escala, QStringLiteral("semente %1").arg(semente));
-    QTemporaryDir temporaria;
-    const QString existente = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString();
-    QDir pasta(existente.isEmpty() ? temporaria.path() : existente);
-    auto dialogos = Bancada::abreLoja(pasta.path(), !existente.isEmpty());
-    if (!dialogos)
-        return 0;
+    const Bancada::LojaDePasta loja = Bancada::abreLojaDePasta(argc, argv, QStringLiteral("bench_pdv_sintegra"));
+    if (!loja.dialogos)
+        return loja.saida;
+    const QDir pasta(loja.pasta);
     try {
-        if (existente.isEmpty()) {
-            const double segundos = Bancada::geraDados(escala, semente);
-            std::printf("  dados gerados em %.1f s\n", segundos);
-        }
         {
             Transaction tx(DM->IBDatabase1());
             Sql::executa(tx,

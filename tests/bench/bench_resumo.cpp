@@ -29,14 +29,7 @@ namespace {
 
 using Bancada::mediana;
 
-template <class F>
-double mede(F &&f)
-{
-    QElapsedTimer t;
-    t.start();
-    f();
-    return t.nsecsElapsed() / 1e6;
-}
+using Bancada::mede;
 
 int linhas(const ResumoProduto::Consulta &c)
 {
@@ -53,18 +46,10 @@ int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // progress shows as it goes, also into a file
     const auto app = Bancada::aplicacao(argc, argv, false);
-    // Its own command line: the seed goes after "--semente", anywhere.
-    Bancada::Argumentos args;
-    for (int i = 1; i < argc; ++i) {
-        const QString a = QString::fromLocal8Bit(argv[i]);
-        if (a == QLatin1String("--semente") && i + 1 < argc)
-            args.semente = QString::fromLocal8Bit(argv[++i]).toULongLong();
-        else if (!GeradorDados::escalaDoNome(a, &args.escala)) {
-            std::printf("uso: bench_resumo [loja|pequena] [--semente N]\n");
-            return 1;
-        }
-    }
-    Bancada::cabecalho(QStringLiteral("bench_resumo"), args.escala, QStringLiteral("semente %1").arg(args.semente));
+    const auto lidos = Bancada::argumentosSementeNomeada(argc, argv, QStringLiteral("bench_resumo"));
+    if (!lidos)
+        return 1;
+    const Bancada::Argumentos &args = *lidos;
 
     const Bancada::Loja loja = Bancada::abreLojaGerada(args);
     if (!loja.dialogos)

@@ -121,6 +121,17 @@ QString modelo(const Cabeca &c, bool diferente)
     return diferente ? QStringLiteral("?").leftJustified(20, QLatin1Char(' ')) : c.modelo.left(20).leftJustified(20, QLatin1Char(' '));
 }
 
+// A record of the till's movement (R02 on) begun with what they all start
+// with: the printer's serial, its extra memory letter, its model ("?" when
+// the row no longer matches its mirror) and the till's number.
+RegistroPaf registroDoCaixa(const QString &tipo, const QString &documento, const QString &fabricacao,
+                            const Cabeca &cab, bool diferente)
+{
+    RegistroPaf r(tipo, documento);
+    r.texto(fabricacao, 20).texto(cab.letra, 1).fixo(modelo(cab, diferente)).fixo(cab.caixa);
+    return r;
+}
+
 } // namespace MovimentoEcfInterno
 
 QString nomeArquivoMovimento(const QString &serieEcf, QDate hoje)
@@ -201,12 +212,8 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
             const bool dif = difere(m, acha(r002, chave(m, {QStringLiteral("CONTROLE")})),
                                     {"S60_SERIE", "S60_R2_CCRZ", "S60_R2_CCOORZ", "S60_R2_CCRO",
                                      "S60_R2_CDATAMOVIMENTO", "EMISSAO", "S60_R2_CHORAREDUCAO", "S60_VENDABRUTA"});
-            RegistroPaf r(QStringLiteral("R02"), doc);
-            r.texto(cab.fabricacao, 20)
-                .texto(cab.letra, 1)
-                .fixo(modelo(cab, dif))
-                .fixo(cab.caixa)
-                .contagemTexto(txt(m, "S60_R2_CCRZ"), 6, QStringLiteral("CRZ"))
+            RegistroPaf r = registroDoCaixa(QStringLiteral("R02"), doc, cab.fabricacao, cab, dif);
+            r.contagemTexto(txt(m, "S60_R2_CCRZ"), 6, QStringLiteral("CRZ"))
                 .contagemTexto(txt(m, "S60_R2_CCOORZ"), 6, QStringLiteral("COO da redução"))
                 .contagemTexto(txt(m, "S60_R2_CCRO"), 6, QStringLiteral("CRO"));
             r.fixo(data6(r, txt(m, "S60_R2_CDATAMOVIMENTO"), QStringLiteral("data do movimento")));
@@ -242,12 +249,8 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
                     const double v = num(a, t.coluna);
                     if (!(v > 0))
                         continue;
-                    RegistroPaf r(QStringLiteral("R03"), doc);
-                    r.texto(cab.fabricacao, 20)
-                        .texto(cab.letra, 1)
-                        .fixo(modelo(cab, dif))
-                        .fixo(cab.caixa)
-                        .contagemTexto(txt(m, "S60_R2_CCRZ"), 6, QStringLiteral("CRZ"))
+                    RegistroPaf r = registroDoCaixa(QStringLiteral("R03"), doc, cab.fabricacao, cab, dif);
+                    r.contagemTexto(txt(m, "S60_R2_CCRZ"), 6, QStringLiteral("CRZ"))
                         .texto(QString::fromLatin1(t.codigo), 7)
                         .valor(v, 13, QString::fromLatin1(t.coluna));
                     out << r.fecha(LarguraR03);
@@ -309,12 +312,8 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
         for (const Linha &c : cupons) {
             const bool dif = difere(c, acha(r004, chave(c, {QStringLiteral("CODORCAMENTO")})),
                                     {"PAF_NUM_FABRI", "PAF_CCF", "NUM_DOC", "VALORINICIAL", "STATUS"});
-            RegistroPaf r(QStringLiteral("R04"), nomeCupom(c));
-            r.texto(txt(c, "PAF_NUM_FABRI"), 20)
-                .texto(cab.letra, 1)
-                .fixo(modelo(cab, dif))
-                .fixo(cab.caixa)
-                .texto(txt(c, "PAF_CCF"), 6)
+            RegistroPaf r = registroDoCaixa(QStringLiteral("R04"), nomeCupom(c), txt(c, "PAF_NUM_FABRI"), cab, dif);
+            r.texto(txt(c, "PAF_CCF"), 6)
                 .texto(txt(c, "NUM_DOC"), 6)
                 .data(c.value(QStringLiteral("DATA")).toDate(), QStringLiteral("data"))
                 .valor(num(c, "VALORINICIAL"), 14, QStringLiteral("subtotal"))
@@ -337,12 +336,9 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
                                         {"PAF_NUM_FABRICACAO", "PAF_COO", "PAF_CCF", "CODBARRAS", "QUANTIDADE",
                                          "PRECO_UNI", "TOTAL_ITEM", "SITUACAO_ITEM"});
                 const bool canc = txt(i, "SITUACAO_ITEM") == QLatin1String("C");
-                RegistroPaf r(QStringLiteral("R05"), nomeCupom(c) + QStringLiteral(", item %1").arg(n));
-                r.texto(txt(i, "PAF_NUM_FABRICACAO"), 20)
-                    .texto(cab.letra, 1)
-                    .fixo(modelo(cab, dif))
-                    .fixo(cab.caixa)
-                    .texto(txt(c, "NUM_DOC"), 6)
+                RegistroPaf r = registroDoCaixa(QStringLiteral("R05"), nomeCupom(c) + QStringLiteral(", item %1").arg(n),
+                                                txt(i, "PAF_NUM_FABRICACAO"), cab, dif);
+                r.texto(txt(c, "NUM_DOC"), 6)
                     .texto(txt(c, "PAF_CCF"), 6)
                     .contagem(n, 3, QStringLiteral("número do item"))
                     .texto(txt(i, "CODBARRAS"), 14)
@@ -362,12 +358,8 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
         // R07
         for (const Linha &c : cupons) {
             const bool dif = difere(c, acha(r004, chave(c, {QStringLiteral("CODORCAMENTO")})), {"NUM_DOC"});
-            RegistroPaf r(QStringLiteral("R07"), nomeCupom(c));
-            r.texto(txt(c, "PAF_NUM_FABRI"), 20)
-                .texto(cab.letra, 1)
-                .fixo(modelo(cab, dif))
-                .fixo(cab.caixa)
-                .texto(txt(c, "NUM_DOC"), 6)
+            RegistroPaf r = registroDoCaixa(QStringLiteral("R07"), nomeCupom(c), txt(c, "PAF_NUM_FABRI"), cab, dif);
+            r.texto(txt(c, "NUM_DOC"), 6)
                 .texto(txt(c, "PAF_CCF"), 6)
                 .texto(txt(c, "PAF_GNF"), 6)
                 .texto(txt(c, "TIPOVENDA"), 15)

@@ -2,6 +2,7 @@
 
 #include "core/Config.h"
 #include "core/IniFile.h"
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 
 #include <QHash>
@@ -10,6 +11,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -214,7 +216,7 @@ struct Linha {
 
 struct Documento_ {
     int codigo = 0;
-    qint64 participante = 0;
+    int participante = 0;
     QString cfop, numero, modelo, serie, chave, formaPagamento, vencimento;
     QDate data, entradaSaida;
     double inicial = 0, desconto = 0, ipi = 0, icms = 0, pago = 0, frete = 0, acessorios = 0, pis = 0, cofins = 0;
@@ -222,11 +224,50 @@ struct Documento_ {
     QVector<Linha> linhas;
 };
 
+// The columns the notes' statements select, by name.
+const Mapeamento::Coluna<Linha> ColunasLinha[] = {
+    {"COD_ITEM", &Linha::produto},     {"CODBARRAS", &Linha::barras},     {"QUANTIDADE", &Linha::quantidade},
+    {"TOTAL", &Linha::total},          {"DESCONTO", &Linha::desconto},    {"BASE", &Linha::base},
+    {"VALOR_ICMS", &Linha::valorIcms}, {"VALOR_IPI", &Linha::valorIpi},   {"PIS", &Linha::pis},
+    {"COFINS", &Linha::cofins},        {"CST", &Linha::cst},              {"ICMS", &Linha::icms},
+    {"IPI", &Linha::ipi},
+};
+const Mapeamento::Coluna<Documento_> ColunasNota[] = {
+    {"CODIGO", &Documento_::codigo},
+    {"PARTICIPANTE", &Documento_::participante},
+    {"CODTRANSPORT", &Documento_::transportadora},
+    {"CFOP", &Documento_::cfop},
+    {"DATA", &Documento_::data},
+    {"ENTRADA_SAIDA", &Documento_::entradaSaida},
+    {"NUM_DOC", &Documento_::numero},
+    {"MODELO", &Documento_::modelo},
+    {"SERIE", &Documento_::serie},
+    {"CHAVE", &Documento_::chave},
+    {"VALORINICIAL", &Documento_::inicial},
+    {"DESCONTO", &Documento_::desconto},
+    {"TOTAL_IPI", &Documento_::ipi},
+    {"TOTAL_ICMS", &Documento_::icms},
+    {"VAL_PAGO", &Documento_::pago},
+    {"FRETE", &Documento_::frete},
+    {"ACESSORIOS", &Documento_::acessorios},
+    {"PIS", &Documento_::pis},
+    {"COFINS", &Documento_::cofins},
+    {"DIAVENCIMENTO", &Documento_::vencimento},
+    {"FORMAPAGAMENTO", &Documento_::formaPagamento},
+};
+
 struct LinhaImpressora {
     QString bloco, serie, descricao;
     int caixa = 0;
     QDate dia;
     double valor = 0;
+};
+
+// The figures of one C170 line, worked out by the kind of note.
+struct ItemNota {
+    QString cst, aliquotaIcms, aliquotaIpi, cstPis, cstCofins;
+    std::array<QString, 3> enquadramentoIpi; // indicator, CST and class of the IPI, when there is one
+    qint64 base = 0, icms = 0, baseIpi = 0, ipi = 0, basePis = 0, pis = 0, baseCofins = 0, cofins = 0;
 };
 
 // One C190 total of a document.
@@ -310,138 +351,77 @@ private:
         leImpressora();
     }
 
-    void leVendas()
+    // The period's notes of one kind: `cabecalhos` selects one row a note,
+    // `linhas` one row a line (its note's key as NOTA), both by the column
+    // names of ColunasNota and ColunasLinha and both taking the period's two
+    // dates. A column a kind does not select keeps its member's default.
+    void leNotas(const QString &cabecalhos, const QString &linhas, QVector<Documento_> &notas)
     {
-        const QString filtro = QStringLiteral("FROM ORCAMENTO O JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO "
-                                              "WHERE T.FISCAL = 'S' AND T.TIPO_NOTA = 'NF' AND O.STATUS = 'NotaFiscal' "
-                                              "AND O.DATA")
-                               + periodoSql();
-        QSqlQuery v = Sql::consulta(
-            m_db,
-            QStringLiteral("SELECT O.CODORCAMENTO, O.CODCLIENTE, O.CFOP, O.DATA, O.NUM_DOC, O.SM_MODELO_NF, "
-                           "O.SM_SERIE_NF, O.SM_CHAVEACESSO_NF, O.VALORINICIAL, O.DESCONTO, O.TOTAL_IPI, "
-                           "O.TOTAL_ICMS, O.VAL_PAGO, O.NFE_FRETE, O.NFE_ACESSORIOS, O.NFE_PIS, O.NFE_COFINS, "
-                           "O.DIAVENCIMENTO, T.FORMAPAGAMENTO ")
-                + filtro + QStringLiteral(" ORDER BY O.DATA, O.CODORCAMENTO"),
-            {m_de, m_ate});
+        QSqlQuery v = Sql::consulta(m_db, cabecalhos, {m_de, m_ate});
+        const Mapeamento::Leitor<Documento_> nota(ColunasNota, v);
         QHash<int, int> indice;
         while (Sql::proxima(v)) {
-            Documento_ d;
-            d.codigo = v.value(0).toInt();
-            d.participante = v.value(1).toLongLong();
-            d.cfop = v.value(2).toString().trimmed();
-            d.data = d.entradaSaida = v.value(3).toDate();
-            d.numero = v.value(4).toString().trimmed();
-            d.modelo = v.value(5).toString().trimmed();
-            d.serie = v.value(6).toString().trimmed();
-            d.chave = v.value(7).toString().trimmed();
-            d.inicial = v.value(8).toDouble();
-            d.desconto = v.value(9).toDouble();
-            d.ipi = v.value(10).toDouble();
-            d.icms = v.value(11).toDouble();
-            d.pago = v.value(12).toDouble();
-            d.frete = v.value(13).toDouble();
-            d.acessorios = v.value(14).toDouble();
-            d.pis = v.value(15).toDouble();
-            d.cofins = v.value(16).toDouble();
-            d.vencimento = v.value(17).toString().trimmed();
-            d.formaPagamento = v.value(18).toString().trimmed();
-            indice.insert(d.codigo, int(m_vendas.size()));
-            m_vendas.append(d);
+            Documento_ d = nota(v);
+            for (QString *t : {&d.cfop, &d.numero, &d.modelo, &d.serie, &d.chave, &d.vencimento, &d.formaPagamento})
+                *t = t->trimmed();
+            indice.insert(d.codigo, int(notas.size()));
+            notas.append(d);
         }
-        QSqlQuery i = Sql::consulta(
-            m_db,
-            QStringLiteral("SELECT I.COD_ITE_OR, I.COD_ITEM, I.CODBARRAS, I.QUANTIDADE, I.TOTAL_ITEM, "
-                           "I.ITENS_DESCONTO, I.ITENS_BASE_ICMS, I.ITENS_VALOR_ICMS, I.ITENS_VALOR_IPI, I.ITENS_PIS, "
-                           "I.ITENS_COFINS, I.I_COD_TRIB, I.ICMS, I.IPI FROM ORCAMENTO O JOIN TIPODOCUMENTO T ON "
-                           "T.CODIGO = O.CODDOCUMENTO JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO + 0 "
-                           "WHERE T.FISCAL = 'S' AND T.TIPO_NOTA = 'NF' AND O.STATUS = 'NotaFiscal' AND O.DATA")
-                + periodoSql() + QStringLiteral(" ORDER BY I.COD_ITE_OR, I.COD_ID"),
-            {m_de, m_ate});
+        QSqlQuery i = Sql::consulta(m_db, linhas, {m_de, m_ate});
+        const Mapeamento::Leitor<Linha> linha(ColunasLinha, i);
+        const int colunaNota = i.record().indexOf(QStringLiteral("NOTA"));
         while (Sql::proxima(i)) {
-            const auto it = indice.constFind(i.value(0).toInt());
+            const auto it = indice.constFind(i.value(colunaNota).toInt());
             if (it == indice.cend())
                 continue;
-            Linha l;
-            l.produto = i.value(1).toInt();
-            l.barras = i.value(2).toString().trimmed();
-            l.quantidade = i.value(3).toDouble();
-            l.total = i.value(4).toDouble();
-            l.desconto = i.value(5).toDouble();
-            l.base = i.value(6).toDouble();
-            l.valorIcms = i.value(7).toDouble();
-            l.valorIpi = i.value(8).toDouble();
-            l.pis = i.value(9).toDouble();
-            l.cofins = i.value(10).toDouble();
-            l.cst = i.value(11).toString().trimmed();
-            l.icms = i.value(12).toString();
-            l.ipi = i.value(13).toString();
-            m_vendas[*it].linhas.append(l);
+            Linha l = linha(i);
+            l.barras = l.barras.trimmed();
+            l.cst = l.cst.trimmed();
+            notas[*it].linhas.append(l);
             m_movidos.insert(l.produto);
         }
     }
 
+    void leVendas()
+    {
+        const QString filtro = QStringLiteral("FROM ORCAMENTO O JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO ");
+        const QString condicao = QStringLiteral("WHERE T.FISCAL = 'S' AND T.TIPO_NOTA = 'NF' AND "
+                                                "O.STATUS = 'NotaFiscal' AND O.DATA")
+                                 + periodoSql();
+        leNotas(QStringLiteral("SELECT O.CODORCAMENTO AS CODIGO, O.CODCLIENTE AS PARTICIPANTE, O.CFOP, O.DATA, "
+                               "O.DATA AS ENTRADA_SAIDA, O.NUM_DOC, O.SM_MODELO_NF AS MODELO, O.SM_SERIE_NF AS SERIE, "
+                               "O.SM_CHAVEACESSO_NF AS CHAVE, O.VALORINICIAL, O.DESCONTO, O.TOTAL_IPI, O.TOTAL_ICMS, "
+                               "O.VAL_PAGO, O.NFE_FRETE AS FRETE, O.NFE_ACESSORIOS AS ACESSORIOS, O.NFE_PIS AS PIS, "
+                               "O.NFE_COFINS AS COFINS, O.DIAVENCIMENTO, T.FORMAPAGAMENTO ")
+                    + filtro + condicao + QStringLiteral(" ORDER BY O.DATA, O.CODORCAMENTO"),
+                QStringLiteral("SELECT I.COD_ITE_OR AS NOTA, I.COD_ITEM, I.CODBARRAS, I.QUANTIDADE, "
+                               "I.TOTAL_ITEM AS TOTAL, I.ITENS_DESCONTO AS DESCONTO, I.ITENS_BASE_ICMS AS BASE, "
+                               "I.ITENS_VALOR_ICMS AS VALOR_ICMS, I.ITENS_VALOR_IPI AS VALOR_IPI, I.ITENS_PIS AS PIS, "
+                               "I.ITENS_COFINS AS COFINS, I.I_COD_TRIB AS CST, I.ICMS, I.IPI ")
+                    + filtro + QStringLiteral("JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO + 0 ") + condicao
+                    + QStringLiteral(" ORDER BY I.COD_ITE_OR, I.COD_ID"),
+                m_vendas);
+    }
+
+    // An inward note's line taxes are worked out from its rates when it is
+    // written; it has no instalment day nor PIS/COFINS totals of its own.
     void leEntradas()
     {
         const QString filtro = QStringLiteral("FROM ENTRADAMERCADORIA EM JOIN TIPODOCUMENTO TD ON TD.CODIGO = "
-                                              "EM.CODDOCUMENTO WHERE TD.FISCAL = 'S' AND EM.STATUS = 'ENTRADA' AND "
-                                              "EM.ENTRADA_SAIDA")
-                               + periodoSql();
-        QSqlQuery v = Sql::consulta(
-            m_db,
-            QStringLiteral("SELECT EM.CODENTRADA, EM.CODFORNCEC, EM.CODTRANSPORT, EM.CFOP, EM.DATA, EM.ENTRADA_SAIDA, "
-                           "EM.NUM_DOC, EM.EM_MODELO_NF, EM.EM_SERIE_NF, EM.EM_CHAVEACESSO_NF, EM.VALORINICIAL, "
-                           "EM.DESCONTO, EM.VALORFRETE, EM.DESPESAS, EM.VAL_PAGO, EM.TOTAL_ICMS, EM.TOTAL_IPI, "
-                           "TD.FORMAPAGAMENTO ")
-                + filtro + QStringLiteral(" ORDER BY EM.ENTRADA_SAIDA, EM.CODENTRADA"),
-            {m_de, m_ate});
-        QHash<int, int> indice;
-        while (Sql::proxima(v)) {
-            Documento_ d;
-            d.codigo = v.value(0).toInt();
-            d.participante = v.value(1).toLongLong();
-            d.transportadora = v.value(2).toInt();
-            d.cfop = v.value(3).toString().trimmed();
-            d.data = v.value(4).toDate();
-            d.entradaSaida = v.value(5).toDate();
-            d.numero = v.value(6).toString().trimmed();
-            d.modelo = v.value(7).toString().trimmed();
-            d.serie = v.value(8).toString().trimmed();
-            d.chave = v.value(9).toString().trimmed();
-            d.inicial = v.value(10).toDouble();
-            d.desconto = v.value(11).toDouble();
-            d.frete = v.value(12).toDouble();
-            d.acessorios = v.value(13).toDouble();
-            d.pago = v.value(14).toDouble();
-            d.icms = v.value(15).toDouble();
-            d.ipi = v.value(16).toDouble();
-            d.formaPagamento = v.value(17).toString().trimmed();
-            indice.insert(d.codigo, int(m_entradas.size()));
-            m_entradas.append(d);
-        }
-        QSqlQuery i = Sql::consulta(
-            m_db,
-            QStringLiteral("SELECT I.COD_ITE_EN, I.COD_ITEM, I.CODBARRAS, I.QUANTIDADE, I.VALOR_TOTAL, I.COMISSAO, "
-                           "I.ICMS, I.IPI FROM ENTRADAMERCADORIA EM JOIN TIPODOCUMENTO TD ON TD.CODIGO = "
-                           "EM.CODDOCUMENTO JOIN ITENS_ENTRADA I ON I.COD_ITE_EN = EM.CODENTRADA + 0 WHERE TD.FISCAL = 'S' "
-                           "AND EM.STATUS = 'ENTRADA' AND EM.ENTRADA_SAIDA")
-                + periodoSql() + QStringLiteral(" ORDER BY I.COD_ITE_EN, I.COD_ID"),
-            {m_de, m_ate});
-        while (Sql::proxima(i)) {
-            const auto it = indice.constFind(i.value(0).toInt());
-            if (it == indice.cend())
-                continue;
-            Linha l;
-            l.produto = i.value(1).toInt();
-            l.barras = i.value(2).toString().trimmed();
-            l.quantidade = i.value(3).toDouble();
-            l.total = i.value(4).toDouble();
-            l.desconto = i.value(5).toDouble();
-            l.icms = i.value(6).toString();
-            l.ipi = i.value(7).toString();
-            m_entradas[*it].linhas.append(l);
-            m_movidos.insert(l.produto);
-        }
+                                              "EM.CODDOCUMENTO ");
+        const QString condicao = QStringLiteral("WHERE TD.FISCAL = 'S' AND EM.STATUS = 'ENTRADA' AND EM.ENTRADA_SAIDA")
+                                 + periodoSql();
+        leNotas(QStringLiteral("SELECT EM.CODENTRADA AS CODIGO, EM.CODFORNCEC AS PARTICIPANTE, EM.CODTRANSPORT, "
+                               "EM.CFOP, EM.DATA, EM.ENTRADA_SAIDA, EM.NUM_DOC, EM.EM_MODELO_NF AS MODELO, "
+                               "EM.EM_SERIE_NF AS SERIE, EM.EM_CHAVEACESSO_NF AS CHAVE, EM.VALORINICIAL, EM.DESCONTO, "
+                               "EM.TOTAL_IPI, EM.TOTAL_ICMS, EM.VAL_PAGO, EM.VALORFRETE AS FRETE, "
+                               "EM.DESPESAS AS ACESSORIOS, TD.FORMAPAGAMENTO ")
+                    + filtro + condicao + QStringLiteral(" ORDER BY EM.ENTRADA_SAIDA, EM.CODENTRADA"),
+                QStringLiteral("SELECT I.COD_ITE_EN AS NOTA, I.COD_ITEM, I.CODBARRAS, I.QUANTIDADE, "
+                               "I.VALOR_TOTAL AS TOTAL, I.COMISSAO AS DESCONTO, I.ICMS, I.IPI ")
+                    + filtro + QStringLiteral("JOIN ITENS_ENTRADA I ON I.COD_ITE_EN = EM.CODENTRADA + 0 ") + condicao
+                    + QStringLiteral(" ORDER BY I.COD_ITE_EN, I.COD_ID"),
+                m_entradas);
     }
 
     void leImpressora()
@@ -572,24 +552,82 @@ private:
         return l.valorIcms > 0 ? QStringLiteral("000") : l.cst;
     }
 
-    void vendas()
+    // The taxes of a sale's line as the note recorded them.
+    ItemNota itemVenda(const Linha &l, const QString &onde) const
     {
-        for (const Documento_ &d : std::as_const(m_vendas)) {
-            const QString onde = QStringLiteral("Nota fiscal %1").arg(d.numero);
-            const QString parte = codigoParticipante(QLatin1Char('C'), d.participante);
-            const QString indOper = comeca12(d.cfop) ? QStringLiteral("0") : QStringLiteral("1");
+        ItemNota it;
+        it.cst = cstVenda(l);
+        it.aliquotaIcms = textoTaxa(l.icms, onde, QStringLiteral("alíquota de ICMS"));
+        it.aliquotaIpi = textoTaxa(l.ipi, onde, QStringLiteral("alíquota de IPI"));
+        const qint64 base = centavos(l.base);
+        const bool ipi = l.valorIpi > 0, pis = l.pis > 0, cofins = l.cofins > 0;
+        it.base = base;
+        it.icms = centavos(l.valorIcms);
+        if (ipi)
+            it.enquadramentoIpi = {QStringLiteral("0"), QStringLiteral("50"), QStringLiteral("40")};
+        it.baseIpi = ipi ? base : 0;
+        it.ipi = centavos(l.valorIpi);
+        it.cstPis = pis ? QStringLiteral("01") : QString();
+        it.basePis = pis ? base : 0;
+        it.pis = centavos(l.pis);
+        it.cstCofins = cofins ? QStringLiteral("01") : QString();
+        it.baseCofins = cofins ? base : 0;
+        it.cofins = centavos(l.cofins);
+        return it;
+    }
+
+    // The taxes of an inward note's line, worked out from its rates and the
+    // product's PIS/COFINS.
+    static ItemNota itemEntrada(const Linha &l, const Produto &pr, const QString &onde)
+    {
+        ItemNota it;
+        it.cst = QStringLiteral("000");
+        it.aliquotaIcms = textoTaxa(l.icms, onde, QStringLiteral("alíquota de ICMS"));
+        it.aliquotaIpi = textoTaxa(l.ipi, onde, QStringLiteral("alíquota de IPI"));
+        const qint64 v = centavos(l.total) - centavos(l.desconto);
+        const double icms = taxa(l.icms, onde, QStringLiteral("alíquota de ICMS"));
+        const double ipi = taxa(l.ipi, onde, QStringLiteral("alíquota de IPI"));
+        const qint64 base = icms > 0 ? v : 0;
+        const bool pis = pr.pis > 0, cofins = pr.cofins > 0;
+        it.base = base;
+        it.icms = icms > 0 ? std::llround(double(v) * icms / 100.0) : 0;
+        it.baseIpi = ipi > 0 ? base : 0;
+        it.ipi = ipi > 0 ? std::llround(ipi * double(base) / 100.0) : 0;
+        it.cstPis = pis ? QStringLiteral("50") : QString();
+        it.basePis = pis ? base : 0;
+        it.pis = pis ? std::llround(pr.pis * double(base) / 100.0) : 0;
+        it.cstCofins = cofins ? QStringLiteral("50") : QString();
+        it.baseCofins = cofins ? base : 0;
+        it.cofins = cofins ? std::llround(pr.cofins * double(base) / 100.0) : 0;
+        return it;
+    }
+
+    // C100, its C170 lines (a sale's each with its C176) and its C190 totals,
+    // for every note of one kind; the ICMS of the totals goes to the period's
+    // debits or credits.
+    void notas(const QVector<Documento_> &docs, bool entrada)
+    {
+        const QString zeroSt = entrada ? QStringLiteral("0") : QStringLiteral("0,00");
+        for (const Documento_ &d : docs) {
+            const QString onde = (entrada ? QStringLiteral("Nota de entrada %1") : QStringLiteral("Nota fiscal %1"))
+                                     .arg(d.numero);
+            const QString parte = codigoParticipante(entrada ? QLatin1Char('F') : QLatin1Char('C'), d.participante);
+            const QString indOper = entrada || comeca12(d.cfop) ? QStringLiteral("0") : QStringLiteral("1");
             const QString indPgto = d.formaPagamento == QLatin1String("PRAZO") ? QStringLiteral("1") : QStringLiteral("0");
-            const QString indFrt = (!d.vencimento.isEmpty() && d.vencimento != QLatin1String("0")) ? QStringLiteral("2")
-                                                                                                 : QStringLiteral("1");
+            const bool freteTerceiros = entrada ? d.transportadora >= 2
+                                                : !d.vencimento.isEmpty() && d.vencimento != QLatin1String("0");
+            const QString indFrt = freteTerceiros ? QStringLiteral("2") : QStringLiteral("1");
             const qint64 inicial = centavos(d.inicial), desconto = centavos(d.desconto), pago = centavos(d.pago);
-            const qint64 vlDoc = inicial - desconto + centavos(d.ipi) + centavos(d.frete) + centavos(d.acessorios);
-            const qint64 abatimento = (pago > 0 && inicial > pago && desconto == 0) ? inicial - pago : 0;
+            const qint64 vlDoc = entrada ? inicial - desconto
+                                         : inicial - desconto + centavos(d.ipi) + centavos(d.frete)
+                                               + centavos(d.acessorios);
+            const qint64 abatimento = (!entrada && pago > 0 && inicial > pago && desconto == 0) ? inicial - pago : 0;
             m_arq.registro(QStringLiteral("C100"),
-                           {indOper, QStringLiteral("0"), parte, d.modelo, QStringLiteral("00"), d.serie, d.numero,
-                            d.chave, data(d.data), data(d.data), textoCentavos(vlDoc), indPgto,
-                            textoCentavos(desconto), textoCentavos(abatimento), textoCentavos(inicial), indFrt,
-                            valor(d.frete), QStringLiteral("0,00"), valor(d.acessorios),
-                            pago > 0 ? textoCentavos(pago) : QStringLiteral("0,00"),
+                           {indOper, entrada ? QStringLiteral("1") : QStringLiteral("0"), parte, d.modelo,
+                            QStringLiteral("00"), d.serie, d.numero, d.chave, data(d.data), data(d.entradaSaida),
+                            textoCentavos(vlDoc), indPgto, textoCentavos(desconto), textoCentavos(abatimento),
+                            textoCentavos(inicial), indFrt, valor(d.frete), QStringLiteral("0,00"),
+                            valor(d.acessorios), pago > 0 ? textoCentavos(pago) : QStringLiteral("0,00"),
                             pago > 0 ? valor(d.icms) : QStringLiteral("0,00"), QStringLiteral("0,00"),
                             QStringLiteral("0,00"), valor(d.ipi), valor(d.pis), valor(d.cofins), QStringLiteral("0,00"),
                             QStringLiteral("0,00")},
@@ -597,102 +635,40 @@ private:
             QVector<Analitico> totais;
             int n = 0;
             for (const Linha &l : d.linhas) {
-                const QString cst = cstVenda(l);
-                const bool ipi = l.valorIpi > 0, pis = l.pis > 0, cofins = l.cofins > 0;
                 const Produto pr = m_produtos.value(l.produto);
-                const QString aliquota = textoTaxa(l.icms, onde, QStringLiteral("alíquota de ICMS"));
+                const ItemNota it = entrada ? itemEntrada(l, pr, onde) : itemVenda(l, onde);
                 m_arq.registro(
                     QStringLiteral("C170"),
                     {QStringLiteral("%1").arg(++n, 3, 10, QLatin1Char('0')), l.barras, QString(), valor(l.quantidade),
-                     QStringLiteral("UN"), valor(l.total), valor(l.desconto), QStringLiteral("0"), cst, d.cfop,
-                     QString(), valor(l.base), aliquota, valor(l.valorIcms), QStringLiteral("0,00"),
-                     QStringLiteral("0,00"), QStringLiteral("0,00"), ipi ? QStringLiteral("0") : QString(),
-                     ipi ? QStringLiteral("50") : QString(), ipi ? QStringLiteral("40") : QString(),
-                     ipi ? valor(l.base) : QStringLiteral("0,00"), textoTaxa(l.ipi, onde, QStringLiteral("alíquota de IPI")),
-                     valor(l.valorIpi), pis ? QStringLiteral("01") : QString(),
-                     pis ? valor(l.base) : QStringLiteral("0,00"), valor(pr.pis), QString(), QString(), valor(l.pis),
-                     cofins ? QStringLiteral("01") : QString(), cofins ? valor(l.base) : QStringLiteral("0,00"),
-                     valor(pr.cofins), QString(), QString(), valor(l.cofins), QString()},
+                     QStringLiteral("UN"), valor(l.total), valor(l.desconto), QStringLiteral("0"), it.cst, d.cfop,
+                     QString(), textoCentavos(it.base), it.aliquotaIcms, textoCentavos(it.icms),
+                     QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"), it.enquadramentoIpi[0],
+                     it.enquadramentoIpi[1], it.enquadramentoIpi[2], textoCentavos(it.baseIpi), it.aliquotaIpi,
+                     textoCentavos(it.ipi), it.cstPis, textoCentavos(it.basePis), valor(pr.pis), QString(), QString(),
+                     textoCentavos(it.pis), it.cstCofins, textoCentavos(it.baseCofins), valor(pr.cofins), QString(),
+                     QString(), textoCentavos(it.cofins), QString()},
                     onde);
-                m_arq.registro(QStringLiteral("C176"),
-                               {d.modelo, data(d.data), d.serie, data(d.data), parte, QStringLiteral("0,00"),
-                                QStringLiteral("0,00"), QStringLiteral("0,00")},
-                               onde);
-                Analitico &a = analitico(totais, cst, d.cfop, aliquota.isEmpty() ? QStringLiteral("0,00") : aliquota);
+                if (!entrada)
+                    m_arq.registro(QStringLiteral("C176"),
+                                   {d.modelo, data(d.data), d.serie, data(d.data), parte, QStringLiteral("0,00"),
+                                    QStringLiteral("0,00"), QStringLiteral("0,00")},
+                                   onde);
+                Analitico &a = analitico(totais, it.cst, d.cfop,
+                                         it.aliquotaIcms.isEmpty() ? QStringLiteral("0,00") : it.aliquotaIcms);
                 a.operacao += centavos(l.total) - centavos(l.desconto);
-                a.base += centavos(l.base);
-                a.icms += centavos(l.valorIcms);
-                a.ipi += centavos(l.valorIpi);
+                a.base += it.base;
+                a.icms += it.icms;
+                a.ipi += it.ipi;
             }
+            qint64 &apurado = entrada ? m_creditoEntradas : comeca12(d.cfop) ? m_creditoVendas : m_debitoVendas;
             for (const Analitico &a : std::as_const(totais)) {
                 m_arq.registro(QStringLiteral("C190"),
                                {a.cst, a.cfop, a.aliquota, textoCentavos(a.operacao), textoCentavos(a.base),
-                                textoCentavos(a.icms), QStringLiteral("0,00"), QStringLiteral("0,00"),
-                                QStringLiteral("0,00"), textoCentavos(a.ipi), QString()},
+                                textoCentavos(a.icms), zeroSt, zeroSt, textoCentavos(a.reducao), textoCentavos(a.ipi),
+                                QString()},
                                onde);
-                (comeca12(d.cfop) ? m_creditoVendas : m_debitoVendas) += a.icms;
+                apurado += a.icms;
             }
-        }
-    }
-
-    void entradas()
-    {
-        for (const Documento_ &d : std::as_const(m_entradas)) {
-            const QString onde = QStringLiteral("Nota de entrada %1").arg(d.numero);
-            const QString indPgto = d.formaPagamento == QLatin1String("PRAZO") ? QStringLiteral("1") : QStringLiteral("0");
-            const QString indFrt = d.transportadora < 2 ? QStringLiteral("1") : QStringLiteral("2");
-            const qint64 inicial = centavos(d.inicial), desconto = centavos(d.desconto), pago = centavos(d.pago);
-            m_arq.registro(QStringLiteral("C100"),
-                           {QStringLiteral("0"), QStringLiteral("1"), codigoParticipante(QLatin1Char('F'), d.participante),
-                            d.modelo, QStringLiteral("00"), d.serie, d.numero, d.chave, data(d.data),
-                            data(d.entradaSaida), textoCentavos(inicial - desconto), indPgto, textoCentavos(desconto),
-                            QStringLiteral("0,00"), textoCentavos(inicial), indFrt, valor(d.frete),
-                            QStringLiteral("0,00"), valor(d.acessorios),
-                            pago > 0 ? textoCentavos(pago) : QStringLiteral("0,00"),
-                            pago > 0 ? valor(d.icms) : QStringLiteral("0,00"), QStringLiteral("0,00"),
-                            QStringLiteral("0,00"), valor(d.ipi), QStringLiteral("0,00"), QStringLiteral("0,00"),
-                            QStringLiteral("0,00"), QStringLiteral("0,00")},
-                           onde);
-            QVector<Analitico> totais;
-            int n = 0;
-            for (const Linha &l : d.linhas) {
-                const qint64 v = centavos(l.total) - centavos(l.desconto);
-                const double icms = taxa(l.icms, onde, QStringLiteral("alíquota de ICMS"));
-                const double ipi = taxa(l.ipi, onde, QStringLiteral("alíquota de IPI"));
-                const qint64 base = icms > 0 ? v : 0;
-                const qint64 vlIcms = icms > 0 ? std::llround(double(v) * icms / 100.0) : 0;
-                const qint64 baseIpi = ipi > 0 ? base : 0;
-                const qint64 vlIpi = ipi > 0 ? std::llround(ipi * double(base) / 100.0) : 0;
-                const Produto pr = m_produtos.value(l.produto);
-                const bool pis = pr.pis > 0, cofins = pr.cofins > 0;
-                const qint64 vlPis = pis ? std::llround(pr.pis * double(base) / 100.0) : 0;
-                const qint64 vlCofins = cofins ? std::llround(pr.cofins * double(base) / 100.0) : 0;
-                m_creditoEntradas += vlIcms;
-                m_arq.registro(
-                    QStringLiteral("C170"),
-                    {QStringLiteral("%1").arg(++n, 3, 10, QLatin1Char('0')), l.barras, QString(), valor(l.quantidade),
-                     QStringLiteral("UN"), valor(l.total), valor(l.desconto), QStringLiteral("0"),
-                     QStringLiteral("000"), d.cfop, QString(), textoCentavos(base),
-                     textoTaxa(l.icms, onde, QStringLiteral("alíquota de ICMS")), textoCentavos(vlIcms),
-                     QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"), QString(), QString(),
-                     QString(), textoCentavos(baseIpi), textoTaxa(l.ipi, onde, QStringLiteral("alíquota de IPI")),
-                     textoCentavos(vlIpi), pis ? QStringLiteral("50") : QString(),
-                     textoCentavos(pis ? base : 0), valor(pr.pis), QString(), QString(), textoCentavos(vlPis),
-                     cofins ? QStringLiteral("50") : QString(), textoCentavos(cofins ? base : 0), valor(pr.cofins),
-                     QString(), QString(), textoCentavos(vlCofins), QString()},
-                    onde);
-                Analitico &a = analitico(totais, QStringLiteral("000"), d.cfop, valor(icms));
-                a.operacao += v;
-                a.base += base;
-                a.icms += vlIcms;
-                a.ipi += vlIpi;
-            }
-            for (const Analitico &a : std::as_const(totais))
-                m_arq.registro(QStringLiteral("C190"),
-                               {a.cst, a.cfop, a.aliquota, textoCentavos(a.operacao), textoCentavos(a.base),
-                                textoCentavos(a.icms), QStringLiteral("0"), QStringLiteral("0"),
-                                textoCentavos(a.reducao), textoCentavos(a.ipi), QString()},
-                               onde);
         }
     }
 
@@ -718,8 +694,8 @@ private:
     {
         const qsizetype antes = m_arq.linhas.size();
         m_arq.registro(QStringLiteral("C001"), {QStringLiteral("0")}, QString());
-        vendas();
-        entradas();
+        notas(m_vendas, false);
+        notas(m_entradas, true);
         impressora();
         // A block with nothing but its opening and closing says so.
         if (m_arq.linhas.size() == antes + 1)

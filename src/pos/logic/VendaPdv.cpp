@@ -77,6 +77,17 @@ QString soDigitos(const QString &t)
     return r;
 }
 
+// The next sale's key from its counter, taken in a transaction of its own.
+// Throws DbError.
+int proximaVendaAuxiliar(QSqlDatabase db)
+{
+    Transaction tx(db);
+    const int codigo = int(Chaves::ProximoCodigoNext(tx, QStringLiteral("AUXILIO"), QStringLiteral("CODIGO"),
+                                                     QStringLiteral("AUXILIO")));
+    tx.commit();
+    return codigo;
+}
+
 } // namespace
 
 void EstadoVenda::reinicia()
@@ -136,19 +147,17 @@ ImpressorasVenda impressorasDoCaixa()
         }
         return c;
     };
-    r.cupomFechado = [](const QString &coo) {
+    // Whether the emulator's last coupon is `coo` and at `estagio`.
+    auto cupomNoEstagio = [](const QString &coo, Ecf::Cupom::Estagio estagio) {
         const Ecf::EmuladorEcf *ecf = impressoraCaixa().emulador();
         if (!ecf || !ecf->estado().cupom)
             return false;
         const Ecf::Cupom &cupom = *ecf->estado().cupom;
-        return cupom.estagio == Ecf::Cupom::Estagio::Fechado && cupom.coo == coo.trimmed().toInt();
+        return cupom.estagio == estagio && cupom.coo == coo.trimmed().toInt();
     };
-    r.cupomCancelado = [](const QString &coo) {
-        const Ecf::EmuladorEcf *ecf = impressoraCaixa().emulador();
-        if (!ecf || !ecf->estado().cupom)
-            return false;
-        const Ecf::Cupom &cupom = *ecf->estado().cupom;
-        return cupom.estagio == Ecf::Cupom::Estagio::Cancelado && cupom.coo == coo.trimmed().toInt();
+    r.cupomFechado = [cupomNoEstagio](const QString &coo) { return cupomNoEstagio(coo, Ecf::Cupom::Estagio::Fechado); };
+    r.cupomCancelado = [cupomNoEstagio](const QString &coo) {
+        return cupomNoEstagio(coo, Ecf::Cupom::Estagio::Cancelado);
     };
     return r;
 }
@@ -213,21 +222,25 @@ bool VendaPdv::temLinhas() const
         .isValid();
 }
 
-void VendaPdv::inicia()
+void VendaPdv::esvazia()
 {
-    EstadoVenda &e = estadoVenda();
-    e.reinicia();
+    estadoVenda().reinicia();
     m_preview.clear();
     m_total = Dinheiro();
     m_contadorItens = 0;
     m_auxilio = 0;
     m_auxilioGravado = false;
     m_cupomAberto = false;
-    m_recuperou = false;
+    m_linhasGravadas = false;
     m_numeroCupom.clear();
+}
+
+void VendaPdv::inicia()
+{
+    esvazia();
+    m_recuperou = false;
     m_caixa = parametro(QStringLiteral("INDICE")).toString().trimmed();
     m_controlaEstoque = parametro(QStringLiteral("ESTOQUEN")).toString().trimmed() == QLatin1String("NAO");
-    m_linhasGravadas = false;
 
     if (m_imp.tipo == ImpressoraDataregis && m_imp.dataregis) {
         m_imp.dataregis->EncerraDriver();
@@ -247,28 +260,17 @@ void VendaPdv::inicia()
 
 void VendaPdv::novaVenda()
 {
+    esvazia();
     EstadoVenda &e = estadoVenda();
-    e.reinicia();
     e.NumeroPreVenda.clear();
     e.CodOrcamentoPreVenda.clear();
     e.CodVendedorVenda = 0;
     e.ValorDescAcresc.clear();
     e.ValorRecebido.clear();
-    m_preview.clear();
-    m_total = Dinheiro();
-    m_contadorItens = 0;
-    m_auxilio = 0;
-    m_auxilioGravado = false;
-    m_cupomAberto = false;
-    m_linhasGravadas = false;
-    m_numeroCupom.clear();
     // The next sale's key from its counter; its row is written with its
     // first item, as any sale's.
     try {
-        Transaction tx(m_db);
-        m_auxilio = int(Chaves::ProximoCodigoNext(tx, QStringLiteral("AUXILIO"), QStringLiteral("CODIGO"),
-                                                  QStringLiteral("AUXILIO")));
-        tx.commit();
+        m_auxilio = proximaVendaAuxiliar(m_db);
     } catch (const std::exception &) {
         m_auxilio = 0; // taken with the first item instead
     }
@@ -730,12 +732,8 @@ Resultado<> VendaPdv::vendeItem(const ProdutoVenda &p, const QString &qtdTexto, 
     EstadoVenda &e = estadoVenda();
     // The sale's key from its counter (the line's is taken with the line).
     try {
-        if (!m_auxilioGravado && m_auxilio == 0) {
-            Transaction tx(m_db);
-            m_auxilio = int(Chaves::ProximoCodigoNext(tx, QStringLiteral("AUXILIO"), QStringLiteral("CODIGO"),
-                                                      QStringLiteral("AUXILIO")));
-            tx.commit();
-        }
+        if (!m_auxilioGravado && m_auxilio == 0)
+            m_auxilio = proximaVendaAuxiliar(m_db);
     } catch (const std::exception &) {
         e.PrecoItem.clear();
         return recusa(QString(), ErroAuxilio);
@@ -884,12 +882,8 @@ Resultado<> VendaPdv::vendeDevolucao(const ProdutoVenda &p, double qtd)
         return recusa(QString(), QStringLiteral("Preço de Venda NÃO informado!!"));
     const QString qtdTexto = m_quantidade.trimmed();
     try {
-        if (!m_auxilioGravado && m_auxilio == 0) {
-            Transaction tx(m_db);
-            m_auxilio = int(Chaves::ProximoCodigoNext(tx, QStringLiteral("AUXILIO"), QStringLiteral("CODIGO"),
-                                                      QStringLiteral("AUXILIO")));
-            tx.commit();
-        }
+        if (!m_auxilioGravado && m_auxilio == 0)
+            m_auxilio = proximaVendaAuxiliar(m_db);
         const qint64 codId = Chaves::TomaContador(QStringLiteral("ITEM")).anterior;
         const Dinheiro total = m_total - *valor;
         emTransacao(m_db, [&](Transaction &tx) {

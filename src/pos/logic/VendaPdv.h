@@ -281,6 +281,8 @@ public:
     static QString formataMilesimos(double v, bool zeroAntes);
 
 private:
+    // The sale in progress forgotten: its state, lines, total and coupon.
+    void esvazia();
     void mostraPainel(const QString &texto);
     void pausa(int ms);
     Recusa recusa(const QString &painel, const QString &mensagem, bool reset = true);

@@ -280,6 +280,16 @@ void TFrmVendralPed::repinta()
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+bool TFrmVendralPed::diaFechadoNaBematech(int tipo)
+{
+    if (tipo != Pdv::ImpressoraBematech)
+        return false;
+    static Ecf::DelayRelogio espera;
+    Pdv::estadoPdv().BloqueioFiscal = QStringLiteral("NAO");
+    Pdv::VerificaUltimaReducaoZ(espera);
+    return Pdv::estadoPdv().bloqueado();
+}
+
 bool TFrmVendralPed::prologoAcao()
 {
     Btn_Verifica_GT_Serie->click();
@@ -346,15 +356,9 @@ void TFrmVendralPed::Button14Click()
         return;
     limpaListagem();
     const int tipo = DM->parametro(QStringLiteral("TIPOIMPRES")).toInt();
-    if (tipo == Pdv::ImpressoraBematech) {
-        // The last-Z check: a closed day (or another printer) prints and
-        // writes nothing.
-        static Ecf::DelayRelogio espera;
-        Pdv::estadoPdv().BloqueioFiscal = QStringLiteral("NAO");
-        Pdv::VerificaUltimaReducaoZ(espera);
-        if (Pdv::estadoPdv().bloqueado())
-            return;
-    }
+    // A closed day (or another printer) prints and writes nothing.
+    if (diaFechadoNaBematech(tipo))
+        return;
     const Pdv::DadosIdentificacao dados = Pdv::leDadosIdentificacao();
     Memo1->clear();
     const QStringList linhas = Pdv::linhasRelatorioIdentificacao(tipo, dados);

@@ -51,8 +51,17 @@ public:
 
     // The action prologue: the gate; false (focus on Edit3) while blocked.
     bool prologoAcao();
+    // With a Bematech (`tipo`), the last Z reduction checked: true when the
+    // till is blocked by it (the fiscal day is closed or another printer is on).
+    bool diaFechadoNaBematech(int tipo);
     // The listing and the labels back to rest.
     void limpaListagem();
+    // The interval typed in `de` and `ate`, dates or numbers: false, after
+    // saying so with the cursor in `de`, when a side is empty or not of that kind.
+    bool intervaloValido(QLineEdit *de, QLineEdit *ate, bool porData);
+    // The MFD mirror (Button4) or file (`arquivo`, Button5) of the interval
+    // in Edit3/Edit4, read by the till's printer.
+    void leituraMfd(bool arquivo);
 
     // "Parametros de Configuração" and "Tab.Indice Técnico Produção".
     void BitBtn3Click();

@@ -209,14 +209,9 @@ void TFrmVendralPed::Button17Click()
         return;
     }
     const int tipo = DM->parametro(QStringLiteral("TIPOIMPRES")).toInt();
-    if (tipo == Pdv::ImpressoraBematech) {
-        // A closed day (or another printer) prints nothing.
-        static Ecf::DelayRelogio espera;
-        Pdv::estadoPdv().BloqueioFiscal = QStringLiteral("NAO");
-        Pdv::VerificaUltimaReducaoZ(espera);
-        if (Pdv::estadoPdv().bloqueado())
-            return;
-    }
+    // A closed day (or another printer) prints nothing.
+    if (diaFechadoNaBematech(tipo))
+        return;
     Resultado<Pdv::RelatorioMeiosPagamento> relatorio = Pdv::RelatorioMeiosPagamento();
     try {
         relatorio = Pdv::relatorioMeiosPagamento(DM->IBDatabase1(), Edit3->text(), Edit4->text(),

@@ -221,21 +221,11 @@ void TFrmVendralPed::leituraMemoriaFiscal(bool completa)
     Memo1->clear();
     repinta();
     Label_Local_Grava->setText(Pdv::localGravacao());
+    const bool porData = RadioButton3->isChecked();
+    if (!intervaloValido(Edit1, Edit2, porData))
+        return;
     const QString inicio = Edit1->text().trimmed();
     const QString fim = Edit2->text().trimmed();
-    if (inicio.isEmpty() || fim.isEmpty()) {
-        Dialogs::show(Pdv::TextoIntervaloVazio);
-        Edit1->setFocus();
-        return;
-    }
-    const bool porData = RadioButton3->isChecked();
-    const bool valido = porData ? Pdv::dataDigitada(inicio) && Pdv::dataDigitada(fim)
-                                : Pdv::numeroDigitado(inicio) && Pdv::numeroDigitado(fim);
-    if (!valido) {
-        Dialogs::show(Pdv::TextoIntervaloInvalido);
-        Edit1->setFocus();
-        return;
-    }
     const QString sigla = completa ? QStringLiteral("LMFC") : QStringLiteral("LMFS");
     const QString caption = completa ? QStringLiteral("Memoria Fiscal Completa [LMFC]-")
                                      : QStringLiteral("Memoria Fiscal Simplificada [LMFS]-");
@@ -348,7 +338,31 @@ void TFrmVendralPed::leituraMemoriaFiscal(bool completa)
 
 // ------------------------------------------------------------ Espelho MFD
 
+bool TFrmVendralPed::intervaloValido(QLineEdit *de, QLineEdit *ate, bool porData)
+{
+    const QString inicio = de->text().trimmed();
+    const QString fim = ate->text().trimmed();
+    if (inicio.isEmpty() || fim.isEmpty()) {
+        Dialogs::show(Pdv::TextoIntervaloVazio);
+        de->setFocus();
+        return false;
+    }
+    const bool valido = porData ? Pdv::dataDigitada(inicio) && Pdv::dataDigitada(fim)
+                                : Pdv::numeroDigitado(inicio) && Pdv::numeroDigitado(fim);
+    if (!valido) {
+        Dialogs::show(Pdv::TextoIntervaloInvalido);
+        de->setFocus();
+        return false;
+    }
+    return true;
+}
+
 void TFrmVendralPed::Button4Click()
+{
+    leituraMfd(false);
+}
+
+void TFrmVendralPed::leituraMfd(bool arquivo)
 {
     if (!prologoAcao())
         return;
@@ -356,26 +370,16 @@ void TFrmVendralPed::Button4Click()
     Label5->setText(TextoRepouso);
     Memo1->clear();
     repinta();
-    const QString inicio = Edit3->text().trimmed();
-    const QString fim = Edit4->text().trimmed();
-    if (inicio.isEmpty() || fim.isEmpty()) {
-        Dialogs::show(Pdv::TextoIntervaloVazio);
-        Edit3->setFocus();
+    if (!intervaloValido(Edit3, Edit4, RadioButton5->isChecked()))
         return;
-    }
-    const bool valido = RadioButton5->isChecked() ? Pdv::dataDigitada(inicio) && Pdv::dataDigitada(fim)
-                                                  : Pdv::numeroDigitado(inicio) && Pdv::numeroDigitado(fim);
-    if (!valido) {
-        Dialogs::show(Pdv::TextoIntervaloInvalido);
-        Edit3->setFocus();
-        return;
-    }
     Label5->setText(TextoAguarde);
+    if (arquivo)
+        repinta();
     const int tipo = Lm::tipoImpressora();
-    if (tipo == Pdv::ImpressoraDaruma)
-        return espelhoDaruma();
     if (tipo == Pdv::ImpressoraBematech)
-        return espelhoBematech();
+        return arquivo ? arquivoMfdBematech() : espelhoBematech();
+    if (tipo == Pdv::ImpressoraDaruma)
+        return arquivo ? arquivoMfdDaruma() : espelhoDaruma();
     Label5->setText(TextoRepouso);
     Dialogs::show(Lm::TextoSemLeitura);
 }
@@ -465,37 +469,7 @@ void TFrmVendralPed::espelhoBematech()
 
 void TFrmVendralPed::Button5Click()
 {
-    if (!prologoAcao())
-        return;
-    Label_Local_Grava->setText(Pdv::localGravacao());
-    Label5->setText(TextoRepouso);
-    Memo1->clear();
-    repinta();
-    const QString inicio = Edit3->text().trimmed();
-    const QString fim = Edit4->text().trimmed();
-    if (inicio.isEmpty() || fim.isEmpty()) {
-        Dialogs::show(Pdv::TextoIntervaloVazio);
-        Label5->setText(TextoRepouso);
-        Edit3->setFocus();
-        return;
-    }
-    const bool valido = RadioButton5->isChecked() ? Pdv::dataDigitada(inicio) && Pdv::dataDigitada(fim)
-                                                  : Pdv::numeroDigitado(inicio) && Pdv::numeroDigitado(fim);
-    if (!valido) {
-        Dialogs::show(Pdv::TextoIntervaloInvalido);
-        Edit3->setFocus();
-        return;
-    }
-    Memo1->clear();
-    Label5->setText(TextoAguarde);
-    repinta();
-    const int tipo = Lm::tipoImpressora();
-    if (tipo == Pdv::ImpressoraBematech)
-        return arquivoMfdBematech();
-    if (tipo == Pdv::ImpressoraDaruma)
-        return arquivoMfdDaruma();
-    Label5->setText(TextoRepouso);
-    Dialogs::show(Lm::TextoSemLeitura);
+    leituraMfd(true);
 }
 
 void TFrmVendralPed::arquivoMfdBematech()
