@@ -236,6 +236,11 @@ void TFrmVendralPed::leituraMemoriaFiscal(bool completa)
         Edit1->setFocus();
         return;
     }
+    if (!Pdv::intervaloEmOrdem(inicio, fim, porData)) {
+        Dialogs::show(Pdv::TextoIntervaloInvertido);
+        Edit1->setFocus();
+        return;
+    }
     const QString sigla = completa ? QStringLiteral("LMFC") : QStringLiteral("LMFS");
     const QString caption = completa ? QStringLiteral("Memoria Fiscal Completa [LMFC]-")
                                      : QStringLiteral("Memoria Fiscal Simplificada [LMFS]-");
@@ -370,6 +375,11 @@ void TFrmVendralPed::Button4Click()
         Edit3->setFocus();
         return;
     }
+    if (!Pdv::intervaloEmOrdem(inicio, fim, RadioButton5->isChecked())) {
+        Dialogs::show(Pdv::TextoIntervaloInvertido);
+        Edit3->setFocus();
+        return;
+    }
     Label5->setText(TextoAguarde);
     const int tipo = Lm::tipoImpressora();
     if (tipo == Pdv::ImpressoraDaruma)
@@ -483,6 +493,11 @@ void TFrmVendralPed::Button5Click()
                                                   : Pdv::numeroDigitado(inicio) && Pdv::numeroDigitado(fim);
     if (!valido) {
         Dialogs::show(Pdv::TextoIntervaloInvalido);
+        Edit3->setFocus();
+        return;
+    }
+    if (!Pdv::intervaloEmOrdem(inicio, fim, RadioButton5->isChecked())) {
+        Dialogs::show(Pdv::TextoIntervaloInvertido);
         Edit3->setFocus();
         return;
     }
