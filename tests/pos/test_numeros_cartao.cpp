@@ -133,17 +133,19 @@ TEST(NumerosCartao, TheInstalmentsRefuseImpossibleNumbersAndChooseNothing)
         d.show();
         QApplication::setActiveWindow(&d);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
-        d.EditParcelas->setFocus();
-        d.EditParcelas->clear();
-        QTest::keyClicks(d.EditParcelas, c.texto);
+        QLineEdit *parcelas = d.findChild<QLineEdit *>(QStringLiteral("EditParcelas"));
+        ASSERT_TRUE(parcelas);
+        parcelas->setFocus();
+        parcelas->clear();
+        QTest::keyClicks(parcelas, c.texto);
         dialogs->clear();
-        QTest::keyClick(d.EditParcelas, Qt::Key_Return);
+        QTest::keyClick(parcelas, Qt::Key_Return);
         if (c.aceito) {
             EXPECT_TRUE(dialogs->shown().empty()) << dialogs->texts().join(" | ").toStdString();
         } else {
             ASSERT_EQ(dialogs->shown().size(), 1u);
             EXPECT_TRUE(dialogs->last().contains(QStringLiteral("Parcelas"))) << dialogs->last().toStdString();
-            EXPECT_EQ(d.EditParcelas->text(), c.texto);
+            EXPECT_EQ(parcelas->text(), c.texto);
         }
         EXPECT_TRUE(d.isVisible());
         dialogs->clear();
@@ -151,8 +153,9 @@ TEST(NumerosCartao, TheInstalmentsRefuseImpossibleNumbersAndChooseNothing)
         EXPECT_EQ(d.result() == QDialog::Accepted, c.aceito);
         EXPECT_EQ(d.CodOperadoraCartao, c.aceito ? 4 : 0);
         EXPECT_EQ(dialogs->shown().size(), c.aceito ? 0u : 1u) << dialogs->texts().join(" | ").toStdString();
-        if (c.aceito)
-            EXPECT_EQ(CampoNumerico::valor(d.EditParcelas).value_or(1), c.texto == QStringLiteral("12") ? 12 : 1);
+        if (c.aceito) {
+            EXPECT_EQ(CampoNumerico::valor(parcelas).value_or(1), c.texto == QStringLiteral("12") ? 12 : 1);
+        }
         if (const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR"); !pasta.isEmpty() && c.texto == QStringLiteral("1e308"))
             Ui::grab(&d, pasta + QStringLiteral("/bandeira-parcelas-recusadas.png"));
     }

@@ -37,7 +37,7 @@ QStringList arquivosSob(const QString &pasta)
     return r;
 }
 
-class MenuFiscal : public VendaTeste::Base {
+class NumerosMenuFiscal : public VendaTeste::Base {
 protected:
     void TearDown() override
     {
@@ -118,9 +118,9 @@ struct Acao {
 
 } // namespace numeros_paf
 
-using numeros_paf::MenuFiscal;
+using numeros_paf::NumerosMenuFiscal;
 
-TEST_F(MenuFiscal, ImpossibleIntervalsPrintAndWriteNothing)
+TEST_F(NumerosMenuFiscal, ImpossibleIntervalsPrintAndWriteNothing)
 {
     const numeros_paf::Acao acoes[] = {
         {"LMFC por data", Pdv::ImpressoraDaruma, "Button2", false, true},
@@ -185,7 +185,7 @@ TEST_F(MenuFiscal, ImpossibleIntervalsPrintAndWriteNothing)
 
 // The movement's period (masked dd/mm/aaaa): an impossible or reversed
 // period is refused, nothing written.
-TEST_F(MenuFiscal, AnImpossibleMovementPeriodWritesNothing)
+TEST_F(NumerosMenuFiscal, AnImpossibleMovementPeriodWritesNothing)
 {
     prepara(Pdv::ImpressoraDaruma);
     QLineEdit *de = menu->findChild<QLineEdit *>(QStringLiteral("V_DataInicial"));
