@@ -95,12 +95,12 @@ TEST_F(Periodos, TheSpedScreenRefusesImpossiblePeriods)
     tela.show();
     QApplication::setActiveWindow(&tela);
     QApplication::processEvents();
+    const QString banco = PasseioNumerico::fotografia(db());
     for (const auto &[inicio, fim] : numeros_arquivos_fiscais::periodosImpossiveis()) {
         SCOPED_TRACE(("\"" + inicio + "\" a \"" + fim + "\"").toStdString());
         numeros_arquivos_fiscais::digita(tela.DataInicial, inicio);
         numeros_arquivos_fiscais::digita(tela.DataFinal, fim);
         const QStringList arquivosAntes = numeros_arquivos_fiscais::arquivosSob(folder());
-        const QString banco = PasseioNumerico::fotografia(db());
         dialogs->clear();
         propostas.clear();
         Ui::click(&tela, QStringLiteral("BitBtn1"));
@@ -108,8 +108,8 @@ TEST_F(Periodos, TheSpedScreenRefusesImpossiblePeriods)
         EXPECT_TRUE(propostas.isEmpty());
         EXPECT_TRUE(tela.Memo1->toPlainText().isEmpty());
         EXPECT_EQ(numeros_arquivos_fiscais::arquivosSob(folder()), arquivosAntes);
-        EXPECT_EQ(PasseioNumerico::fotografia(db()), banco);
     }
+    EXPECT_EQ(PasseioNumerico::fotografia(db()), banco);
 }
 
 TEST_F(Periodos, TheTillsSintegraScreenRefusesImpossiblePeriods)
@@ -120,13 +120,13 @@ TEST_F(Periodos, TheTillsSintegraScreenRefusesImpossiblePeriods)
     QApplication::setActiveWindow(&tela);
     QApplication::processEvents();
     const QStringList bobinaAntes = bobina();
+    const QString banco = PasseioNumerico::fotografia(db());
     for (const char *botao : {"BitBtn1", "Btn_Daruma", "BTNMENU_FISCAL"}) {
         for (const auto &[inicio, fim] : numeros_arquivos_fiscais::periodosImpossiveis()) {
             SCOPED_TRACE((QString::fromLatin1(botao) + ": \"" + inicio + "\" a \"" + fim + "\"").toStdString());
             numeros_arquivos_fiscais::digita(tela.DataInicial, inicio);
             numeros_arquivos_fiscais::digita(tela.DataFinal, fim);
             const QStringList arquivosAntes = numeros_arquivos_fiscais::arquivosSob(folder());
-            const QString banco = PasseioNumerico::fotografia(db());
             dialogs->clear();
             propostas.clear();
             // The vendor's buttons are clicked even where this printer hides them.
@@ -135,10 +135,10 @@ TEST_F(Periodos, TheTillsSintegraScreenRefusesImpossiblePeriods)
             EXPECT_TRUE(propostas.isEmpty());
             EXPECT_TRUE(tela.Memo1->toPlainText().isEmpty());
             EXPECT_EQ(numeros_arquivos_fiscais::arquivosSob(folder()), arquivosAntes);
-            EXPECT_EQ(PasseioNumerico::fotografia(db()), banco);
             EXPECT_EQ(bobina(), bobinaAntes);
         }
     }
+    EXPECT_EQ(PasseioNumerico::fotografia(db()), banco);
     if (const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR"); !pasta.isEmpty())
         Ui::grab(&tela, pasta + QStringLiteral("/sintegra-pdv-periodo.png"));
 }

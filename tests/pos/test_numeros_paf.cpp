@@ -162,6 +162,7 @@ TEST_F(NumerosMenuFiscal, ImpossibleIntervalsPrintAndWriteNothing)
                                    : (a.porData ? menu->RadioButton3 : menu->RadioButton4);
         QLineEdit *de = a.mfd ? menu->Edit3 : menu->Edit1;
         QLineEdit *ate = a.mfd ? menu->Edit4 : menu->Edit2;
+        const QString banco = PasseioNumerico::fotografia(db());
         for (const auto &[inicio, fim] : casos) {
             SCOPED_TRACE(("\"" + inicio + "\" a \"" + fim + "\"").toStdString());
             marca(menu->RadioButton2); // printed
@@ -171,15 +172,14 @@ TEST_F(NumerosMenuFiscal, ImpossibleIntervalsPrintAndWriteNothing)
             digita(ate, fim);
             const QStringList bobinaAntes = bobina();
             const QStringList arquivosAntes = numeros_paf::arquivosSob(folder());
-            const QString banco = PasseioNumerico::fotografia(db());
             dialogs->clear();
             Ui::click(menu.get(), QString::fromLatin1(a.botao));
             EXPECT_GE(dialogs->shown().size(), 1u);
             EXPECT_EQ(bobina(), bobinaAntes);
             EXPECT_EQ(numeros_paf::arquivosSob(folder()), arquivosAntes);
-            EXPECT_EQ(PasseioNumerico::fotografia(db()), banco);
             EXPECT_TRUE(menu->Memo1->toPlainText().isEmpty()) << menu->Memo1->toPlainText().toStdString();
         }
+        EXPECT_EQ(PasseioNumerico::fotografia(db()), banco);
     }
 }
 
@@ -198,17 +198,17 @@ TEST_F(NumerosMenuFiscal, AnImpossibleMovementPeriodWritesNothing)
         {QStringLiteral("1,2,3"), QStringLiteral("0")},           {QStringLiteral("99999999999999"), QStringLiteral("   ")},
         {QString(), QStringLiteral("31122026")},
     };
+    const QString banco = PasseioNumerico::fotografia(db());
     for (const auto &[inicio, fim] : casos) {
         SCOPED_TRACE(("\"" + inicio + "\" a \"" + fim + "\"").toStdString());
         digita(de, inicio);
         digita(ate, fim);
         const QStringList arquivosAntes = numeros_paf::arquivosSob(folder());
-        const QString banco = PasseioNumerico::fotografia(db());
         dialogs->clear();
         Ui::click(menu.get(), QStringLiteral("BitBtn1"));
         EXPECT_EQ(dialogs->shown().size(), 1u) << dialogs->texts().join(" | ").toStdString();
         EXPECT_EQ(numeros_paf::arquivosSob(folder()), arquivosAntes);
-        EXPECT_EQ(PasseioNumerico::fotografia(db()), banco);
         EXPECT_TRUE(menu->Memo1->toPlainText().isEmpty());
     }
+    EXPECT_EQ(PasseioNumerico::fotografia(db()), banco);
 }
