@@ -212,3 +212,17 @@ TEST_F(NumerosMenuFiscal, AnImpossibleMovementPeriodWritesNothing)
     }
     EXPECT_EQ(PasseioNumerico::fotografia(db()), banco);
 }
+
+// The refusals above are the check's own: the same menu prints a sound
+// interval of reductions.
+TEST_F(NumerosMenuFiscal, ASoundReductionIntervalIsPrinted)
+{
+    prepara(Pdv::ImpressoraBematech);
+    marca(menu->RadioButton2);
+    marca(menu->RadioButton4);
+    digita(menu->Edit1, QStringLiteral("1"));
+    digita(menu->Edit2, QStringLiteral("2"));
+    const QStringList bobinaAntes = bobina();
+    Ui::click(menu.get(), QStringLiteral("Button2"));
+    EXPECT_NE(bobina(), bobinaAntes) << dialogs->texts().join(" | ").toStdString();
+}
