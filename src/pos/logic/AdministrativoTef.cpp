@@ -11,6 +11,8 @@
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/VendaPdv.h"
 
+#include <iterator>
+
 namespace Pdv {
 
 bool AnalisaRetornoBematech(int codigo, int ack, int st1, int st2)
@@ -126,6 +128,20 @@ ResultadoAdm trataResposta(Tef::Troca &troca, const Tef::RespostaAdm &a, const I
     using Tipo = ResultadoAdm::Tipo;
     ResultadoAdm r;
     r.mensagem = a.mensagem;
+    if (!a.situacao.isEmpty() && a.situacao != QLatin1String("0")) {
+        // The manager did not carry the operation out: its answer is not
+        // printed nor confirmed, whatever lines it brings.
+        troca.apagaResposta();
+        mostra(QString());
+        r.mensagem = QStringLiteral("O Gerenciador Padrão não concluiu a operação administrativa (situação \"%1\"): "
+                                    "nada foi impresso nem confirmado.")
+                         .arg(a.situacao);
+        if (!a.mensagem.trimmed().isEmpty())
+            r.mensagem += QStringLiteral("\r\r") + a.mensagem.trimmed();
+        Dialogs::error(r.mensagem, QStringLiteral("Atenção"));
+        r.tipo = Tipo::Erro;
+        return r;
+    }
     if (a.relatorio.isEmpty()) {
         // A message only: shown, the answer removed, nothing confirmed.
         troca.apagaResposta();
@@ -151,6 +167,41 @@ ResultadoAdm trataResposta(Tef::Troca &troca, const Tef::RespostaAdm &a, const I
                        QStringLiteral("Atenção"));
     }
     mostra(QString());
+    return r;
+}
+
+// The id (field 001) of the last administrative request sent to each
+// manager in this run: only its answer is printed and confirmed.
+QString &ultimoPedidoAdm(Tef::Rede rede)
+{
+    static QString ids[std::size(Tef::Redes)];
+    return ids[int(rede)];
+}
+
+// Why the answer read is not the administrative request `id`'s own (empty
+// when it is): a file that is no answer, another request's answer.
+QString estranha(const Tef::RespostaAdm &a, const QString &id)
+{
+    const QString fim = QStringLiteral("\r\rNada foi impresso nem confirmado; o arquivo ficou na pasta do Gerenciador Padrão.");
+    if (!a.defeito.isEmpty())
+        return a.defeito + fim;
+    if (a.pedido.compare(QLatin1String("ADM"), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("A resposta do Gerenciador Padrão não é a do pedido administrativo (pedido \"%1\").").arg(a.pedido)
+               + fim;
+    if (id.isEmpty() || a.identificacao != id)
+        return QStringLiteral("A resposta do Gerenciador Padrão é de outro pedido (identificação \"%1\").").arg(a.identificacao)
+               + fim;
+    return {};
+}
+
+// The refusal of an answer that cannot be taken, shown: the file stays.
+ResultadoAdm recusaEstranha(const QString &motivo, const std::function<void(const QString &)> &mostra)
+{
+    mostra(QString());
+    Dialogs::error(motivo, QStringLiteral("Atenção"));
+    ResultadoAdm r;
+    r.tipo = ResultadoAdm::Tipo::Erro;
+    r.mensagem = motivo;
     return r;
 }
 
@@ -203,7 +254,9 @@ ResultadoAdm administrativoTef(Tef::Rede rede, const ImpressorasVenda &imp,
         return r;
     }
     mostra(QStringLiteral("Aguardando Resposta..."));
-    const Tef::RespostaAdm a = troca.enviaAdministrativo(Clock::time(), &erro);
+    const QTime agora = Clock::time();
+    ultimoPedidoAdm(rede) = agora.toString(QStringLiteral("HHmmss"));
+    const Tef::RespostaAdm a = troca.enviaAdministrativo(agora, &erro);
     if (!erro.isEmpty()) {
         Dialogs::error(erro, QStringLiteral("Atenção"));
         return r;
@@ -213,6 +266,8 @@ ResultadoAdm administrativoTef(Tef::Rede rede, const ImpressorasVenda &imp,
         r.tipo = Tipo::SemResposta;
         return r;
     }
+    if (const QString motivo = estranha(a, ultimoPedidoAdm(rede)); !motivo.isEmpty())
+        return recusaEstranha(motivo, mostra);
     return trataResposta(troca, a, imp, mostra);
 }
 
@@ -233,11 +288,13 @@ ResultadoAdm respostaAdmPresente(Tef::Rede rede, const ImpressorasVenda &imp,
     }
     // Only an administrative answer: a card sale's answer left there is the
     // pending transaction's to cancel, never a report to confirm.
-    if (!a.respondeu || a.pedido.compare(QLatin1String("ADM"), Qt::CaseInsensitive) != 0) {
+    if (!a.respondeu || (a.defeito.isEmpty() && a.pedido.compare(QLatin1String("ADM"), Qt::CaseInsensitive) != 0)) {
         mostra(QString());
         r.tipo = ResultadoAdm::Tipo::SemResposta;
         return r;
     }
+    if (const QString motivo = estranha(a, ultimoPedidoAdm(rede)); !motivo.isEmpty())
+        return recusaEstranha(motivo, mostra);
     return trataResposta(troca, a, imp, mostra);
 }
 

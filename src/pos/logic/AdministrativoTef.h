@@ -3,7 +3,11 @@
 // asked whether it runs (ATV), then the ADM request; its answer with receipt
 // lines is printed once as a management report on the fiscal printer and
 // confirmed (CNF) only when it was printed; an answer with a message only
-// shows the message and is removed unconfirmed.
+// shows the message and is removed unconfirmed; an answer whose status
+// (field 009) is not 0 is shown as not carried out, removed unconfirmed and
+// unprinted. A file that is no answer, or the answer of another request
+// (not ADM, or another id than the request's), is refused with a message:
+// nothing printed nor confirmed, the file left where it is.
 #include "pos/logic/TefArquivos.h"
 
 #include <QString>
@@ -43,8 +47,9 @@ ResultadoAdm administrativoTef(Tef::Rede rede, const ImpressorasVenda &imp,
                                const std::function<bool()> &desiste = {});
 // An administrative answer already in manager `rede`'s response folder (one
 // that came after the cashier stopped waiting), handled as the request's
-// own: printed and confirmed, or its message shown. SemResposta when there
-// is none or the answer is not an administrative one (left in place).
+// own: printed and confirmed, or its message shown, when it answers the
+// last administrative request this run sent to `rede`. SemResposta when
+// there is none or the answer is not an administrative one (left in place).
 ResultadoAdm respostaAdmPresente(Tef::Rede rede, const ImpressorasVenda &imp,
                                  const std::function<void(const QString &)> &painel);
 

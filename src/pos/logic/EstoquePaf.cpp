@@ -56,6 +56,10 @@ Resultado<QString> nomeArquivoTabelaPaf(TabelaPaf tabela, const QString &serieEc
         return Recusa{QStringLiteral("Informe as datas do intervalo como ddmmaa (\"%1\" não é uma data).")
                           .arg(de.isEmpty() ? inicio : fim),
                       de.isEmpty() ? QStringLiteral("Edit3") : QStringLiteral("Edit4")};
+    if (QDate::fromString(de, QStringLiteral("ddMMyyyy")) > QDate::fromString(ate, QStringLiteral("ddMMyyyy")))
+        return Recusa{QStringLiteral("A data inicial do intervalo (\"%1\") é posterior à data final (\"%2\").")
+                          .arg(inicio.trimmed(), fim.trimmed()),
+                      QStringLiteral("Edit4")};
     const QString prefixo =
         tabela == TabelaPaf::Produtos ? QStringLiteral("ECF_Tab_Prod_P_") : QStringLiteral("ECF_Tab_Prod_E_");
     return prefixo + soLetrasEDigitos(serieEcf.left(15)) + QLatin1Char('_') + de + QLatin1Char('_') + ate

@@ -4,6 +4,7 @@
 #include "core/Config.h"
 #include "core/Sql.h"
 #include "core/Dialogs.h"
+#include "core/Numero.h"
 #include "core/TextosPrincipal.h"
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
@@ -244,6 +245,13 @@ Resultado<> fechaCartaoTef(VendaPdv &venda, const PagamentoVenda &p)
     if (!rede)
         return fica(QStringLiteral("Escolha a bandeira do cartão (Rede Card, Cred Shop, Hiper Card ou TECBAN) antes "
                                    "de fechar a venda."));
+    // The card pays what is left after the down payment: a positive amount
+    // the manager and the printer can take, or nothing is sent.
+    if (p.trocoOuRestante <= Dinheiro())
+        return fica(QStringLiteral("O valor a pagar no cartão (%1) deve ser maior que zero: o cupom continua aberto.")
+                        .arg(p.trocoOuRestante.texto()));
+    if (const auto valido = Numero::confereValor(p.trocoOuRestante, QStringLiteral("Valor do cartão")); !valido)
+        return fica(valido.recusa().mensagem);
     const bool temImpressora = (imp.tipo == ImpressoraBematech && imp.bematech) ||
                                (imp.tipo == ImpressoraDaruma && imp.daruma) || (imp.tipo == ImpressoraElgin && imp.elgin);
     if (!temImpressora)

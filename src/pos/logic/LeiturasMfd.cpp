@@ -51,7 +51,17 @@ bool dataDigitada(const QString &ddmmaa)
 
 bool numeroDigitado(const QString &texto)
 {
-    return texto.size() <= 6 && todosDigitos(texto);
+    return texto.size() <= 6 && todosDigitos(texto) && texto.toInt() > 0;
+}
+
+bool intervaloEmOrdem(const QString &inicio, const QString &fim, bool porData)
+{
+    if (!porData)
+        return inicio.toInt() <= fim.toInt();
+    auto data = [](const QString &d) {
+        return QDate::fromString(d.left(4) + QStringLiteral("20") + d.mid(4), QStringLiteral("ddMMyyyy"));
+    };
+    return data(inicio) <= data(fim);
 }
 
 QString dataBarras20(const QString &d)

@@ -19,6 +19,8 @@ inline const QString TextoIntervaloVazio = QStringLiteral("Campo de intervalos N
 inline const QString TextoIntervaloInvalido =
     QStringLiteral("Intervalo inválido: informe as datas como ddmmaa (seis dígitos, sem as barras) "
                    "e os números de COO ou de redução só com dígitos.");
+inline const QString TextoIntervaloInvertido =
+    QStringLiteral("Intervalo inválido: o início do intervalo é posterior ao fim. Nada foi emitido.");
 inline const QString TextoErroComunicacao = QStringLiteral("Erro de comunicação!");
 inline const QString TextoModeloSemSuporte = QStringLiteral("Este modelo de impressora não da suporte a este comando!");
 inline const QString TextoArquivoNaoCriado =
@@ -35,8 +37,12 @@ QString letrasEDigitos(const QString &texto);
 
 // A date typed ddmmaa: true for six digits of a real date.
 bool dataDigitada(const QString &ddmmaa);
-// A COO or reduction number typed: one to six digits.
+// A COO or reduction number typed: one to six digits, not all zeros (the
+// numbers start at 1).
 bool numeroDigitado(const QString &texto);
+// An interval typed (dates ddmmaa when `porData`, else numbers) whose start
+// is not after its end; both ends already checked as typed.
+bool intervaloEmOrdem(const QString &inicio, const QString &fim, bool porData);
 
 // ddmmaa as dd/mm/20aa (the Bematech MFD calls), dd/mm/aa (the Daruma
 // mirror) and ddmm20aa (the Daruma MFD file and the Bematech mirror's name).

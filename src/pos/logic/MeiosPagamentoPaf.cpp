@@ -49,6 +49,10 @@ Resultado<RelatorioMeiosPagamento> relatorioMeiosPagamento(QSqlDatabase db, cons
         return Recusa{QStringLiteral("Informe as datas do intervalo como ddmmaa (\"%1\" não é uma data).")
                           .arg(de.isValid() ? fim : inicio),
                       de.isValid() ? QStringLiteral("Edit4") : QStringLiteral("Edit3")};
+    if (de > ate)
+        return Recusa{QStringLiteral("A data inicial do intervalo (\"%1\") é posterior à data final (\"%2\").")
+                          .arg(inicio.trimmed(), fim.trimmed()),
+                      QStringLiteral("Edit4")};
     bool ok = false;
     const int caixa = caixaTexto.trimmed().toInt(&ok);
     if (!ok)

@@ -79,6 +79,20 @@ QByteArray le(const QString &caminho, bool *ok)
     return *ok ? f.readAll() : QByteArray();
 }
 
+// "fff-sss = value" with printable characters only.
+bool linhaDeCampo(const QString &l)
+{
+    if (l.size() < 10 || l.at(3) != QLatin1Char('-') || l.mid(7, 3) != QLatin1String(" = "))
+        return false;
+    for (int i : {0, 1, 2, 4, 5, 6})
+        if (l.at(i) < QLatin1Char('0') || l.at(i) > QLatin1Char('9'))
+            return false;
+    for (QChar c : l)
+        if (c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() < 0xa0))
+            return false;
+    return true;
+}
+
 QString erroLeitura(const QString &caminho)
 {
     return QStringLiteral("Não foi possível ler o arquivo %1 do Gerenciador Padrão.").arg(QDir::toNativeSeparators(caminho));
@@ -400,6 +414,10 @@ RespostaAdm Troca::leRespostaAdm(QString *erro)
     r.respondeu = true;
     for (int i = 0; i < linhas.size(); ++i) {
         const QString &l = linhas.at(i);
+        if (r.defeito.isEmpty() && !l.isEmpty() && !linhaDeCampo(l))
+            r.defeito = QStringLiteral("A linha %1 do arquivo %2 do Gerenciador Padrão não é uma linha de resposta.")
+                            .arg(i + 1)
+                            .arg(QDir::toNativeSeparators(arquivoResp(Pedido)));
         const QString campo = campoLinha(l);
         if (campo == QLatin1String("029"))
             r.relatorio << l.mid(11, l.size() - 12);
@@ -407,7 +425,14 @@ RespostaAdm Troca::leRespostaAdm(QString *erro)
             r.mensagem = valorLinha(l);
         else if (campo == QLatin1String("000") && r.pedido.isEmpty())
             r.pedido = valorLinha(l).trimmed();
+        else if (campo == QLatin1String("001") && r.identificacao.isEmpty())
+            r.identificacao = valorLinha(l).trimmed();
+        else if (campo == QLatin1String("009") && r.situacao.isEmpty())
+            r.situacao = valorLinha(l).trimmed();
     }
+    if (linhas.isEmpty())
+        r.defeito = QStringLiteral("O arquivo %1 do Gerenciador Padrão está vazio.")
+                        .arg(QDir::toNativeSeparators(arquivoResp(Pedido)));
     return r;
 }
 

@@ -84,8 +84,13 @@ struct RespostaCrt {
 struct RespostaAdm {
     bool respondeu = false;
     QString pedido;        // field 000: the request answered
+    QString identificacao; // field 001: the answered request's id
+    QString situacao;      // field 009: the status ("0" done); empty when absent
     QString mensagem;
     QStringList relatorio; // receipt lines: the management report
+    // Why the file is no answer of the exchange (a line not "fff-sss =
+    // value", control bytes); empty when it is one.
+    QString defeito;
 };
 
 // One manager installation's exchange, with the program's working folder.

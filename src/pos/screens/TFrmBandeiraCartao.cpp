@@ -1,7 +1,8 @@
 #include "pos/screens/TFrmBandeiraCartao.h"
 
+#include "ui/CampoNumerico.h"
+
 #include <QHBoxLayout>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -39,6 +40,9 @@ TFrmBandeiraCartao::TFrmBandeiraCartao(QWidget *parent) : QDialog(parent)
         botao->setFont(f);
         const int operadora = b.operadora;
         connect(botao, &QPushButton::clicked, this, [this, operadora] {
+            // A number of instalments the field refuses chooses nothing.
+            if (!CampoNumerico::confere(EditParcelas))
+                return;
             CodOperadoraCartao = operadora;
             accept();
         });
@@ -51,7 +55,9 @@ TFrmBandeiraCartao::TFrmBandeiraCartao(QWidget *parent) : QDialog(parent)
     linha->addWidget(new QLabel(QStringLiteral("Parcelas:"), this));
     EditParcelas = new QLineEdit(QStringLiteral("1"), this);
     EditParcelas->setObjectName(QStringLiteral("EditParcelas"));
-    EditParcelas->setValidator(new QIntValidator(1, 99, EditParcelas));
+    Numero::Regra parcelas = Numero::inteiro(QStringLiteral("Parcelas"), 99);
+    parcelas.zero = false;
+    CampoNumerico::instala(EditParcelas, parcelas);
     EditParcelas->setMaximumWidth(60);
     linha->addWidget(EditParcelas);
     linha->addStretch();
@@ -82,6 +88,6 @@ std::optional<Pdv::BandeiraCartao> TFrmBandeiraCartao::escolhe(QWidget *parent)
     TFrmBandeiraCartao dialogo(parent);
     if (dialogo.exec() != QDialog::Accepted)
         return std::nullopt;
-    const int parcelas = dialogo.EditParcelas->text().toInt();
+    const int parcelas = int(CampoNumerico::valor(dialogo.EditParcelas).value_or(1));
     return Pdv::BandeiraCartao{dialogo.CodOperadoraCartao, parcelas > 0 ? parcelas : 1};
 }

@@ -3,7 +3,9 @@
 // networks (its manager receives the card request), each closes with OK and
 // its network; the keys 1 to 4 press them. "Button1" takes the focus when
 // the dialog opens, so that an Enter typed too soon chooses nothing. The
-// instalments field starts at "1".
+// instalments field starts at "1" and takes 1 to 99 (empty: 1); another
+// number is refused with a message and a network button then chooses
+// nothing.
 #include "pos/logic/PagamentoPainelPdv.h"
 
 #include <QDialog>

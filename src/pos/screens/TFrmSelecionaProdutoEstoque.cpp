@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
+#include "core/TamanhoTexto.h"
 #include "pos/logic/EstoquePaf.h"
 #include "ui/FormHelpers.h"
 
@@ -188,9 +189,18 @@ void TFrmSelecionaProdutoEstoque::pesquisa(const QString &sql, const QVariantLis
 
 void TFrmSelecionaProdutoEstoque::Edit7Change()
 {
+    // A text longer than the description column is in no description; the
+    // pattern (escaped, between the two %) may be longer than the column.
+    const int tamanho = TamanhoTexto::caracteres(DM->IBDatabase1(), QStringLiteral("PRODUTOS"), QStringLiteral("DESCRICAO"));
+    if (tamanho > 0 && Edit7->text().size() > tamanho) {
+        m_resultado->removeRows(0, m_resultado->rowCount());
+        return;
+    }
     pesquisa(ColunasSelecao
                  + QStringLiteral("FROM PRODUTOS P JOIN ESTOQUE E ON E.EST_CODIGO_PRO = P.CODPRODUTO WHERE "
-                                  "E.EST_CODFILIAL = ? AND P.DESCRICAO LIKE ? ESCAPE '\\' ORDER BY P.DESCRICAO"),
+                                  "E.EST_CODFILIAL = ? AND P.DESCRICAO LIKE CAST(? AS VARCHAR(%1)) ESCAPE '\\' "
+                                  "ORDER BY P.DESCRICAO")
+                       .arg(std::max(tamanho, 50) * 2 + 2),
              {empresa(), QStringLiteral("%") + literalLike(Edit7->text()) + QStringLiteral("%")});
 }
 

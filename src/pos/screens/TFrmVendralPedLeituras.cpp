@@ -354,6 +354,11 @@ bool TFrmVendralPed::intervaloValido(QLineEdit *de, QLineEdit *ate, bool porData
         de->setFocus();
         return false;
     }
+    if (!Pdv::intervaloEmOrdem(inicio, fim, porData)) {
+        Dialogs::show(Pdv::TextoIntervaloInvertido);
+        de->setFocus();
+        return false;
+    }
     return true;
 }
 
