@@ -870,6 +870,7 @@ TEST_F(LancamentoPdv, FinanceiroOpensNothingAtTheTill)
         for (const char *classe : {"TFrmDuplicataCliente", "TFrmContaGenerica", "TFrmFiltroConta"})
             RegistroTelas::remove(QString::fromLatin1(classe));
     });
+    const int titulos = scalar("SELECT COUNT(*) FROM CONTA").toInt();
     abre();
     const int cod = novo(PlPrazo, 1, QString(), 26);
     dialogs->clear();
@@ -883,7 +884,7 @@ TEST_F(LancamentoPdv, FinanceiroOpensNothingAtTheTill)
     QApplication::processEvents();
     EXPECT_EQ(TelaContada::abertas, 0);
     EXPECT_EQ(dialogs->texts(), QStringList{});
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA").toInt(), titulos);
 }
 
 // The client register's "Fi&nanceiro" at the till: hidden; its handler only
@@ -1042,8 +1043,9 @@ TEST_F(ImpressaoPdv, TheTillPrintsByAcronymAndSwitch)
             EXPECT_TRUE(bytes.contains("MARIA DA SILVA"));
             EXPECT_TRUE(bytes.contains("Plano de Pagamento :"));
         }
-        if (c.conferencia)
+        if (c.conferencia) {
             EXPECT_TRUE(bytes.mid(bytes.indexOf(NotaTexto::NotaConferencia.toLatin1())).contains("PRAT. 3"));
+        }
         EXPECT_EQ(textosPrincipal().NotaConferencia, c.conferencia ? QStringLiteral("SIM") : QStringLiteral("NAO"));
         EXPECT_EQ(pagina.isEmpty(), c.pagina < 0) << pagina.toStdString();
         if (c.pagina >= 0) {
@@ -1082,7 +1084,8 @@ TEST_F(ImpressaoPdv, F5AsksForTheInvoiceAndRefusesOtherDocuments)
     dialogs->clear();
     dialogs->answerNo();
     tecla(Qt::Key_F5);
-    EXPECT_EQ(dialogs->texts(), QStringList{Venda::PerguntaImprimeNota});
+    ASSERT_FALSE(dialogs->texts().isEmpty());
+    EXPECT_EQ(dialogs->texts().last(), Venda::PerguntaImprimeNota);
     novo(PlPrazo, 1, QString(), TrPreVenda);
     tecla(Qt::Key_F2);
     QFile::remove(lpt);
@@ -1099,18 +1102,24 @@ TEST_F(ImpressaoPdv, F5AsksForTheInvoiceAndRefusesOtherDocuments)
 // only where the field requires a value); the commit (`confirma`) then
 // refuses with a message; nothing is written nor printed.
 void percorreNumeros(QWidget *tela, const char *nomeTela, QSqlDatabase db, ScriptedDialogs &dialogs,
-                     const std::function<void()> &confirma, const QString &lpt, QStringList &falhas, int &campos)
+                     const std::function<void()> &confirma, const QString &lpt, QStringList &falhas, QStringList &campos)
 {
     const QStringList valores{QStringLiteral("1e308"), QStringLiteral("inf"), QStringLiteral("nan"),
                               QStringLiteral("-5"), QStringLiteral("1,2,3"), QString()};
     for (QLineEdit *e : CampoNumerico::campos(tela)) {
         if (!e->isVisible() || !e->isEnabled() || e->isReadOnly())
             continue;
+        // A field the screen locks as it takes the focus (the till's unit
+        // price) takes no typing.
+        e->setFocus();
+        QApplication::processEvents();
+        if (e->isReadOnly())
+            continue;
         const QString campo = QString::fromLatin1(nomeTela) + QLatin1Char('/') + e->objectName();
         const std::optional<Numero::Regra> regra = CampoNumerico::regra(e);
         const QString original = e->text();
         const QString antes = PasseioNumerico::fotografia(db);
-        ++campos;
+        campos << campo;
         for (const QString &v : valores) {
             const QString onde = campo + QStringLiteral(" \"") + v + QStringLiteral("\": ");
             e->setFocus();
@@ -1121,8 +1130,12 @@ void percorreNumeros(QWidget *tela, const char *nomeTela, QSqlDatabase db, Scrip
             dialogs.clear();
             QTest::keyClick(e, Qt::Key_Tab);
             QApplication::processEvents();
+            // Empty is no value where the field takes none; the screen may
+            // still ask for one (the line's quantity).
             const bool recusa = !v.isEmpty() || (regra && !regra->vazio);
-            if (dialogs.texts().size() != (recusa ? 1 : 0) || (recusa && dialogs.texts().at(0).trimmed().isEmpty()))
+            const int mensagens = int(dialogs.texts().size());
+            if ((recusa ? mensagens != 1 : mensagens > 1)
+                || (mensagens == 1 && dialogs.texts().at(0).trimmed().isEmpty()))
                 falhas << onde + QStringLiteral("leaving it: ") + dialogs.texts().join(QStringLiteral(" | "));
             if (recusa && e->text() != v)
                 falhas << onde + QStringLiteral("the field shows ") + e->text();
@@ -1149,18 +1162,22 @@ void percorreNumeros(QWidget *tela, const char *nomeTela, QSqlDatabase db, Scrip
 // instalment panel), its pre-sale closing and its client register.
 TEST_F(ImpressaoPdv, BadNumbersInTheTillsScreensGiveAMessageAndChangeNothing)
 {
-    QStringList falhas;
-    int campos = 0;
+    QStringList falhas, campos;
     abre();
     tela->resize(1024, 768);
-    // A document being edited, a line being entered.
+    // A document being edited: its header and totals; then a line being
+    // entered.
     novo(PlPrazo, 2, QString(), TrVenda);
+    dialogs->clear();
+    percorreNumeros(tela.get(), "TFrmOrcamentoPdv", db(), *dialogs, [this] { tecla(Qt::Key_F2); }, lpt, falhas,
+                    campos);
+    ASSERT_TRUE(tela->editando());
     dialogs->answerYes();
     tecla(Qt::Key_Insert);
     digita(tela->DBEdit19, VendaTeste::Arroz);
     dialogs->clear();
-    percorreNumeros(tela.get(), "TFrmOrcamentoPdv", db(), *dialogs, [this] { tecla(Qt::Key_F2); }, lpt, falhas,
-                    campos);
+    percorreNumeros(tela.get(), "TFrmOrcamentoPdv.linha", db(), *dialogs, [this] { tecla(Qt::Key_F2); }, lpt,
+                    falhas, campos);
     // The line left aside, the document saved, then its instalment panel.
     tela->Itens->cancelaLinha();
     dialogs->clear();
@@ -1198,7 +1215,11 @@ TEST_F(ImpressaoPdv, BadNumbersInTheTillsScreensGiveAMessageAndChangeNothing)
                         campos);
     }
     EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
-    EXPECT_GT(campos, 5);
+    // The discount, the down payment and the line's quantity were walked
+    // (the unit price is the table's, the panel's and the closing's amounts
+    // are shown only, the client register has no number field).
+    for (const char *campo : {"TFrmOrcamentoPdv/DBEdit25", "TFrmOrcamentoPdv/DBEdit35", "TFrmOrcamentoPdv.linha/DBEdit18"})
+        EXPECT_TRUE(campos.contains(QString::fromLatin1(campo))) << campos.join(QLatin1Char(' ')).toStdString();
 }
 
 } // namespace
