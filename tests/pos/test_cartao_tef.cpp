@@ -11,6 +11,7 @@
 #include "pos/logic/AdministrativoTef.h"
 #include "pos/logic/FechamentoCartaoPdv.h"
 #include "pos/logic/FechamentoCupomPdv.h"
+#include "pos/logic/LancamentoPdv.h"
 #include "pos/logic/TefArquivos.h"
 #include "pos/logic/TransacaoPendenteTef.h"
 #include "support/Programa.h"
@@ -312,6 +313,8 @@ TEST_F(CartaoTef, AnApprovedCardSaleOnABematechRunsToTheConfirmation)
                                       "WHERE CODORCAMENTO > 0")));
     ASSERT_TRUE(q.next());
     EXPECT_EQ(q.value(0).toInt(), 1);
+    // The sale entry's next document takes the same network.
+    EXPECT_EQ(Pdv::operadoraCartaoDaSessao(), 1);
     EXPECT_EQ(q.value(1).toString(), QStringLiteral("2-Cartão"));
     EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 12.5);
     const QString gnf = q.value(3).toString().trimmed();

@@ -747,3 +747,479 @@ TEST_F(LancamentoPdv, ThePriceBelowTheTableNeedsTheSupervisorAndAWrongPasswordPu
 }
 
 } // namespace
+
+#include "core/RawPrinter.h"
+#include "core/TextosPrincipal.h"
+#include "pos/screens/TFrmCadClientePdv.h"
+#include "reports/RelatorioPreview.h"
+#include "sales/document/logic/ImpressosVenda.h"
+#include "sales/document/screens/ImpressaoVenda.h"
+#include "sales/document/screens/NotaTexto.h"
+#include "sales/document/screens/PainelComandosVenda.h"
+#include "sales/document/screens/PainelTotaisVenda.h"
+#include "support/Modal.h"
+#include "support/PasseioNumerico.h"
+#include "ui/CampoNumerico.h"
+#include "ui/RegistroTelas.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+#include <QScopeGuard>
+#include <QTimer>
+
+namespace {
+
+// "Documento Fiscal": the document's number, not its pre-sale number.
+TEST_F(LancamentoPdv, TheFiscalDocumentFieldShowsTheDocumentsNumber)
+{
+    exec("INSERT INTO ORCAMENTO (CODORCAMENTO, DATA, CODDOCUMENTO, CODCLIENTE, CODVENDA, NUM_DOC, PAF_DOC_PV, PAF_CCF, "
+         "VALORINICIAL, VALORTOTAL, CODEMPRESA, CODVENDEDOR, STATUS, QUITADO) VALUES "
+         "(410, '2026-12-14', ?, 5, 1, '000777', 57, '000123', 0, 0, 1, 1, 'Pago', 'S')",
+         {TrCupom});
+    tela = std::make_unique<TelaPdv>();
+    tela->setProperty("CodOrcamentoInicial", 410);
+    tela->show();
+    QApplication::processEvents();
+    ASSERT_EQ(tela->codOrcamento(), 410);
+    EXPECT_EQ(tela->DBEdit34->text(), QStringLiteral("000777"));
+    EXPECT_TRUE(tela->DBEdit34->isReadOnly());
+    EXPECT_EQ(Ui::find<QLabel>(tela.get(), "LblPreVenda")->text(), QStringLiteral("Documento Fiscal"));
+    EXPECT_EQ(tela->DBEdit39->text(), QStringLiteral("000123"));
+
+    // A new pre-sale: its proposed number, then the number typed over it.
+    const int pv = novo(PlPrazo, 1, QStringLiteral("88"));
+    EXPECT_EQ(tela->DBEdit34->text(), QStringLiteral("88"));
+    tecla(Qt::Key_F2);
+    EXPECT_EQ(documento(pv).value("NUM_DOC").toString(), QStringLiteral("88"));
+    EXPECT_EQ(tela->DBEdit34->text(), QStringLiteral("88"));
+    if (const QString png = qEnvironmentVariable("VENDRAL_PNG"); !png.isEmpty()) {
+        tela->resize(1024, 768);
+        QApplication::processEvents();
+        Ui::grab(tela.get(), png + QStringLiteral("/lancamento_pdv_documento_fiscal.png"));
+    }
+}
+
+// The down payment of a sale saved at the till goes to the plan's cash
+// account; the sale's own row too.
+TEST_F(LancamentoPdv, TheDownPaymentGoesToThePlansCashAccount)
+{
+    exec("UPDATE TIPOVENDA SET COD_ESPECIFICACAO = 7 WHERE NUMERO = ?", {PlPrazo});
+    exec("UPDATE TIPOVENDA SET COD_ESPECIFICACAO = 9 WHERE NUMERO = ?", {PlVista});
+    struct Caso {
+        const char *nome;
+        int plano;
+        QList<int> contas; // CA_CODIGOCONTA of the document's cash rows, entry first
+    };
+    const Caso casos[] = {
+        {"term plan: the down payment only", PlPrazo, {7}},
+        {"plan to the cash book: the sale and the down payment", PlVista, {9, 9}},
+    };
+    abre();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const int cod = novo(c.plano, 2, QString(), TrVenda);
+        tela->defineColuna(QStringLiteral("ENTRADA"), 5.0);
+        dialogs->clear();
+        tecla(Qt::Key_F2);
+        EXPECT_EQ(dialogs->texts(), QStringList{});
+        QList<int> contas;
+        QSqlQuery q(db());
+        q.prepare(QStringLiteral("SELECT CA_CODIGOCONTA FROM CAIXA WHERE CODDOCUMENTO = ? "
+                                 "ORDER BY CASE WHEN DESCRICAO STARTING WITH 'ENTRADA DO CLIENTE' THEN 0 ELSE 1 END"));
+        q.addBindValue(cod);
+        ASSERT_TRUE(q.exec());
+        while (q.next())
+            contas << q.value(0).toInt();
+        EXPECT_EQ(contas, c.contas);
+        EXPECT_DOUBLE_EQ(scalar("SELECT CCREDITO FROM CAIXA WHERE CODDOCUMENTO = ? AND DESCRICAO STARTING WITH "
+                                "'ENTRADA DO CLIENTE'",
+                                {cod})
+                             .toDouble(),
+                         5.0);
+    }
+}
+
+// A screen the till must not open: counted, closed at once.
+class TelaContada : public QDialog {
+public:
+    explicit TelaContada(QWidget *p) : QDialog(p) { ++abertas; }
+    void showEvent(QShowEvent *e) override
+    {
+        QDialog::showEvent(e);
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+    }
+    static inline int abertas = 0;
+};
+
+// "Financ&eiro" after saving a term sale whose plan makes receivables, and
+// its button on the instalment panel: nothing opens at the till.
+TEST_F(LancamentoPdv, FinanceiroOpensNothingAtTheTill)
+{
+    exec("INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA, ESTOQUE, EMITENTE, PRECO, QTD_ITENS, "
+         "FORMAPAGAMENTO, DOC_CFOP, FISCAL) VALUES (26, 'VENDA PRAZO', 'OE', 'SAIDA', 'CLIENTE', 'VENDA', 500, "
+         "'PRAZO', '5102', 'N')");
+    exec("UPDATE TIPOVENDA SET PLANO_DUPLICATA = 'S' WHERE NUMERO = ?", {PlPrazo});
+    exec("DELETE FROM ESPECIE_CONTA");
+    exec("INSERT INTO ESPECIE_CONTA (EC_CODIGO, EC_DESCRICAO, EC_COD_TIPO_CONTA, EC_VINCULACAO) "
+         "VALUES (4, 'DUPLICATAS A RECEBER', 2, 'Cliente')");
+    TelaContada::abertas = 0;
+    for (const char *classe : {"TFrmDuplicataCliente", "TFrmContaGenerica", "TFrmFiltroConta"})
+        RegistroTelas::registra(QString::fromLatin1(classe), [](QWidget *p) -> QWidget * { return new TelaContada(p); });
+    auto fim = qScopeGuard([] {
+        for (const char *classe : {"TFrmDuplicataCliente", "TFrmContaGenerica", "TFrmFiltroConta"})
+            RegistroTelas::remove(QString::fromLatin1(classe));
+    });
+    const int titulos = scalar("SELECT COUNT(*) FROM CONTA").toInt();
+    abre();
+    const int cod = novo(PlPrazo, 1, QString(), 26);
+    dialogs->clear();
+    tecla(Qt::Key_F2);
+    EXPECT_EQ(dialogs->texts(), QStringList{});
+    EXPECT_FALSE(tela->editando());
+    EXPECT_EQ(documento(cod).value("CODDOCUMENTO").toInt(), 26);
+    tela->Totais->mostraPainel();
+    QApplication::processEvents();
+    Ui::click(tela.get(), "BitBtn5");
+    QApplication::processEvents();
+    EXPECT_EQ(TelaContada::abertas, 0);
+    EXPECT_EQ(dialogs->texts(), QStringList{});
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA").toInt(), titulos);
+}
+
+// The client register's "Fi&nanceiro" at the till: hidden; its handler only
+// sets the account-kind texts, from kind 4 when the shop has it.
+TEST_F(LancamentoPdv, TheClientRegistersFinanceiroSetsTheAccountTextsOnly)
+{
+    TelaContada::abertas = 0;
+    RegistroTelas::registra(QStringLiteral("TFrmFiltroConta"), [](QWidget *p) -> QWidget * { return new TelaContada(p); });
+    auto fim = qScopeGuard([] { RegistroTelas::remove(QStringLiteral("TFrmFiltroConta")); });
+    struct Caso {
+        const char *nome;
+        const char *especie; // the ESPECIE_CONTA row 4, if any
+        QStringList textos;  // CodEspecieConta, CodTipoConta, SituacaoConta, VinculacaoConta
+    };
+    const Caso casos[] = {
+        {"kind 4 stored", "INSERT INTO ESPECIE_CONTA (EC_CODIGO, EC_DESCRICAO, EC_COD_TIPO_CONTA, EC_VINCULACAO) "
+                          "VALUES (4, 'CARTEIRA', 1, 'Fornecedor')",
+         {"4", "1", "Nao Paga", "Fornecedor"}},
+        {"no kind 4", nullptr, {"4", "2", "Nao Paga", "Cliente"}},
+    };
+    TFrmCadClientePdv f;
+    f.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(f.BitBtnextrato->isVisible());
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM ESPECIE_CONTA");
+        if (c.especie)
+            exec(c.especie);
+        TextosPrincipal &t = textosPrincipal();
+        t.CodEspecieConta = t.CodTipoConta = t.SituacaoConta = t.VinculacaoConta = QStringLiteral("?");
+        const QString antes = PasseioNumerico::fotografia(db());
+        dialogs->clear();
+        f.BitBtnextrato->click();
+        QApplication::processEvents();
+        EXPECT_EQ((QStringList{t.CodEspecieConta, t.CodTipoConta, t.SituacaoConta, t.VinculacaoConta}), c.textos);
+        EXPECT_EQ(dialogs->texts(), QStringList{});
+        EXPECT_EQ(TelaContada::abertas, 0);
+        EXPECT_EQ(PasseioNumerico::fotografia(db()), antes);
+    }
+}
+
+// A new document takes the card network of the till's last card payment.
+TEST_F(LancamentoPdv, ANewDocumentTakesTheLastCardNetwork)
+{
+    abre();
+    for (int operadora : {4, 0}) {
+        SCOPED_TRACE(operadora);
+        Pdv::registraOperadoraCartao(operadora);
+        const int cod = novo(PlPrazo, 1, QString(), TrVenda);
+        tecla(Qt::Key_F2);
+        EXPECT_EQ(scalar("SELECT COD_OPERADORA FROM ORCAMENTO WHERE CODORCAMENTO = ?", {cod}).toInt(), operadora);
+    }
+}
+
+// ---- the till's print -------------------------------------------------------
+
+class ImpressaoPdv : public LancamentoPdv {
+protected:
+    void SetUp() override
+    {
+        LancamentoPdv::SetUp();
+        // A pre-sale whose closing gave it a transaction that moves the stock.
+        transacao(TrPreVendaSaida, "PRE-VENDA FECHADA", "PV", "SAIDA", "AVISTA");
+        exec("UPDATE PRODUTOS SET LOCALIZACAO = 'PRAT. 3' WHERE CODPRODUTO = 1");
+        lpt = folder() + QStringLiteral("/lpt1.txt");
+        RawPrinter::setDevice(lpt);
+    }
+    void TearDown() override
+    {
+        RawPrinter::setDevice(QString());
+        LancamentoPdv::TearDown();
+    }
+    QByteArray impresso()
+    {
+        QFile f(lpt);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The till's print of the document shown; the page print's texts when
+    // its preview opened (empty when none did).
+    QString imprime(const QString &modo = QString())
+    {
+        QString pagina;
+        bool aberta = false;
+        tela->Comandos->ModoImpressaoNota = modo;
+        QTimer vigia;
+        vigia.setInterval(20);
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            auto *p = qobject_cast<RelatorioPreview *>(QApplication::activeModalWidget());
+            if (!p || aberta)
+                return;
+            aberta = true;
+            p->terminaPaginacao();
+            QStringList t;
+            for (const auto &x : p->documento()->textos())
+                t << x.texto;
+            pagina = t.join(QLatin1Char('|'));
+            if (const QString png = qEnvironmentVariable("VENDRAL_PNG"); !png.isEmpty())
+                Ui::grab(p, png + QStringLiteral("/lancamento_pdv_previa.png"));
+            p->close();
+        });
+        vigia.start();
+        tela->ImprimeVenda();
+        vigia.stop();
+        return pagina;
+    }
+
+    static constexpr int TrPreVendaSaida = 25;
+    QString lpt;
+};
+
+// By acronym and switch: the matrix note printed and its conference copy
+// printed too when wanted; the page print's preview, asking for the invoice
+// once the stock moves; nothing for other acronyms.
+TEST_F(ImpressaoPdv, TheTillPrintsByAcronymAndSwitch)
+{
+    struct Caso {
+        const char *nome;
+        int transacao;
+        const char *matricial, *mensagemFinal;
+        int resposta; // 1 yes, 0 no, -1 no question expected
+        int notas;    // matrix notes printed
+        bool conferencia;
+        int pagina; // -1 no preview, 0 preview without "Exija...", 1 with it
+    };
+    const Caso casos[] = {
+        {"pre-sale, matrix, copy wanted", TrPreVenda, "SIM", "SIM", 1, 2, true, -1},
+        {"pre-sale, matrix, copy refused", TrPreVenda, "SIM", "SIM", 0, 1, false, -1},
+        {"quotation, matrix, no copy offered", TrOrcamento, "SIM", "NAO", -1, 1, false, -1},
+        {"pre-sale, page print, stock untouched", TrPreVenda, "NAO", "SIM", -1, 0, false, 0},
+        {"quotation, page print", TrOrcamento, "", "SIM", -1, 0, false, 0},
+        {"closed pre-sale, page print", TrPreVendaSaida, "NAO", "SIM", -1, 0, false, 1},
+        {"a sale prints nothing", TrVenda, "SIM", "SIM", -1, 0, false, -1},
+        {"a coupon prints nothing", TrCupom, "NAO", "SIM", -1, 0, false, -1},
+    };
+    abre();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        parametros({{QStringLiteral("IMPRIMATRICIAL"), QString::fromLatin1(c.matricial)},
+                    {QStringLiteral("MENSAGEMFINAL"), QString::fromLatin1(c.mensagemFinal)}});
+        novo(PlPrazo, 2, QString(), c.transacao);
+        tecla(Qt::Key_F2);
+        ASSERT_FALSE(tela->editando());
+        QFile::remove(lpt);
+        textosPrincipal().NotaConferencia = QStringLiteral("SIM");
+        dialogs->clear();
+        if (c.resposta >= 0)
+            c.resposta ? dialogs->answerYes() : dialogs->answerNo();
+        const QString pagina = imprime();
+        EXPECT_FALSE(dialogs->pendingAnswers());
+        EXPECT_EQ(dialogs->texts(), c.resposta >= 0 ? QStringList{NotaTexto::PerguntaConferencia} : QStringList{});
+        const QByteArray bytes = impresso();
+        EXPECT_EQ(bytes.count(Relatorio::CondensadoLiga), c.notas);
+        EXPECT_EQ(bytes.contains(NotaTexto::NotaConferencia.toLatin1()), c.conferencia);
+        if (c.notas > 0) {
+            EXPECT_TRUE(bytes.contains("MARIA DA SILVA"));
+            EXPECT_TRUE(bytes.contains("Plano de Pagamento :"));
+        }
+        if (c.conferencia) {
+            EXPECT_TRUE(bytes.mid(bytes.indexOf(NotaTexto::NotaConferencia.toLatin1())).contains("PRAT. 3"));
+        }
+        EXPECT_EQ(textosPrincipal().NotaConferencia, c.conferencia ? QStringLiteral("SIM") : QStringLiteral("NAO"));
+        EXPECT_EQ(pagina.isEmpty(), c.pagina < 0) << pagina.toStdString();
+        if (c.pagina >= 0) {
+            EXPECT_TRUE(pagina.contains(QStringLiteral("MARIA DA SILVA"))) << pagina.toStdString();
+            EXPECT_EQ(pagina.contains(ImpressosVenda::ExijaNota), c.pagina == 1) << pagina.toStdString();
+        }
+    }
+}
+
+// The matrix printer unavailable: the reason, no copy offered, nothing
+// reported as printed.
+TEST_F(ImpressaoPdv, AMatrixPrinterThatCannotBeWrittenSaysSoAndOffersNoCopy)
+{
+    parametros({{QStringLiteral("IMPRIMATRICIAL"), QStringLiteral("SIM")},
+                {QStringLiteral("MENSAGEMFINAL"), QStringLiteral("SIM")}});
+    RawPrinter::setDevice(folder() + QStringLiteral("/sem/pasta/lpt1.txt"));
+    abre();
+    novo(PlPrazo, 2, QString(), TrPreVenda);
+    tecla(Qt::Key_F2);
+    dialogs->clear();
+    imprime();
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    EXPECT_TRUE(dialogs->texts().at(0).startsWith(QStringLiteral("Impressora não disponível")))
+        << dialogs->texts().at(0).toStdString();
+    EXPECT_EQ(textosPrincipal().NotaConferencia, QStringLiteral("NAO"));
+}
+
+// F5 on an invoice: the invoice form's question (answered no: nothing
+// printed); on a pre-sale: the print button's refusal, as in the back office.
+TEST_F(ImpressaoPdv, F5AsksForTheInvoiceAndRefusesOtherDocuments)
+{
+    parametros({{QStringLiteral("IMPRIMATRICIAL"), QStringLiteral("SIM")}});
+    abre();
+    novo(PlPrazo, 1, QString(), TrNota);
+    tecla(Qt::Key_F2);
+    dialogs->clear();
+    dialogs->answerNo();
+    tecla(Qt::Key_F5);
+    ASSERT_FALSE(dialogs->texts().isEmpty());
+    EXPECT_EQ(dialogs->texts().last(), Venda::PerguntaImprimeNota);
+    novo(PlPrazo, 1, QString(), TrPreVenda);
+    tecla(Qt::Key_F2);
+    QFile::remove(lpt);
+    dialogs->clear();
+    tecla(Qt::Key_F5);
+    EXPECT_EQ(dialogs->texts(), QStringList{"Função somente permitida para nota fiscal por formulário contínuo !!"});
+    EXPECT_TRUE(impresso().isEmpty());
+}
+
+// ---- numbers typed into the till's screens -----------------------------------
+
+// Every checked number field the user can type in on `tela`: each value
+// typed and left with Tab gives one message and stays for correcting (empty
+// only where the field requires a value); the commit (`confirma`) then
+// refuses with a message; nothing is written nor printed.
+void percorreNumeros(QWidget *tela, const char *nomeTela, QSqlDatabase db, ScriptedDialogs &dialogs,
+                     const std::function<void()> &confirma, const QString &lpt, QStringList &falhas, QStringList &campos)
+{
+    const QStringList valores{QStringLiteral("1e308"), QStringLiteral("inf"), QStringLiteral("nan"),
+                              QStringLiteral("-5"), QStringLiteral("1,2,3"), QString()};
+    for (QLineEdit *e : CampoNumerico::campos(tela)) {
+        if (!e->isVisible() || !e->isEnabled() || e->isReadOnly())
+            continue;
+        // A field the screen locks as it takes the focus (the till's unit
+        // price) takes no typing.
+        e->setFocus();
+        QApplication::processEvents();
+        if (e->isReadOnly())
+            continue;
+        const QString campo = QString::fromLatin1(nomeTela) + QLatin1Char('/') + e->objectName();
+        const std::optional<Numero::Regra> regra = CampoNumerico::regra(e);
+        const QString original = e->text();
+        const QString antes = PasseioNumerico::fotografia(db);
+        campos << campo;
+        for (const QString &v : valores) {
+            const QString onde = campo + QStringLiteral(" \"") + v + QStringLiteral("\": ");
+            e->setFocus();
+            QApplication::processEvents();
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Delete);
+            QTest::keyClicks(e, v);
+            dialogs.clear();
+            QTest::keyClick(e, Qt::Key_Tab);
+            QApplication::processEvents();
+            // Empty is no value where the field takes none; the screen may
+            // still ask for one (the line's quantity).
+            const bool recusa = !v.isEmpty() || (regra && !regra->vazio);
+            const int mensagens = int(dialogs.texts().size());
+            if ((recusa ? mensagens != 1 : mensagens > 1)
+                || (mensagens == 1 && dialogs.texts().at(0).trimmed().isEmpty()))
+                falhas << onde + QStringLiteral("leaving it: ") + dialogs.texts().join(QStringLiteral(" | "));
+            if (recusa && e->text() != v)
+                falhas << onde + QStringLiteral("the field shows ") + e->text();
+            if (!recusa)
+                continue;
+            dialogs.clear();
+            confirma();
+            QApplication::processEvents();
+            if (dialogs.texts().isEmpty())
+                falhas << onde + QStringLiteral("the commit went through");
+            if (PasseioNumerico::fotografia(db) != antes)
+                falhas << onde + QStringLiteral("the database changed");
+            if (QFile::exists(lpt))
+                falhas << onde + QStringLiteral("something was printed");
+        }
+        e->setText(original);
+        dialogs.clear();
+        if (PasseioNumerico::fotografia(db) != antes)
+            falhas << campo + QStringLiteral(": the database changed");
+    }
+}
+
+// The till's sale entry (header, totals, the line being entered, the
+// instalment panel), its pre-sale closing and its client register.
+TEST_F(ImpressaoPdv, BadNumbersInTheTillsScreensGiveAMessageAndChangeNothing)
+{
+    QStringList falhas, campos;
+    abre();
+    tela->resize(1024, 768);
+    // A document being edited: its header and totals; then a line being
+    // entered.
+    novo(PlPrazo, 2, QString(), TrVenda);
+    dialogs->clear();
+    percorreNumeros(tela.get(), "TFrmOrcamentoPdv", db(), *dialogs, [this] { tecla(Qt::Key_F2); }, lpt, falhas,
+                    campos);
+    ASSERT_TRUE(tela->editando());
+    dialogs->answerYes();
+    tecla(Qt::Key_Insert);
+    digita(tela->DBEdit19, VendaTeste::Arroz);
+    dialogs->clear();
+    percorreNumeros(tela.get(), "TFrmOrcamentoPdv.linha", db(), *dialogs, [this] { tecla(Qt::Key_F2); }, lpt,
+                    falhas, campos);
+    // The line left aside, the document saved, then its instalment panel.
+    tela->Itens->cancelaLinha();
+    dialogs->clear();
+    tecla(Qt::Key_F2);
+    ASSERT_FALSE(tela->editando()) << dialogs->texts().join(" | ").toStdString();
+    tecla(Qt::Key_F7);
+    ASSERT_TRUE(tela->Panel3->isVisible());
+    percorreNumeros(tela->Panel3, "TFrmOrcamentoPdv.Panel3", db(), *dialogs,
+                    [this] { Ui::click(tela.get(), "BtnParcFechar"); tecla(Qt::Key_F7); }, lpt, falhas, campos);
+    tela.reset();
+
+    // The pre-sale closing on that document, being edited.
+    const int cod = scalar("SELECT MAX(CODORCAMENTO) FROM ORCAMENTO").toInt();
+    {
+        TF_BaixaPdv f;
+        f.setProperty("CodOrcamentoInicial", cod);
+        f.resize(1024, 768);
+        f.show();
+        QApplication::processEvents();
+        Ui::click(&f, "BtnEditar");
+        QApplication::processEvents();
+        dialogs->clear();
+        percorreNumeros(&f, "TF_BaixaPdv", db(), *dialogs, [&f] { Ui::click(&f, "BtnBaixa"); }, lpt, falhas, campos);
+    }
+    // The client register, a new client.
+    {
+        TFrmCadClientePdv f;
+        f.resize(1024, 768);
+        f.show();
+        QApplication::processEvents();
+        Ui::click(&f, "BtnNovo");
+        QApplication::processEvents();
+        dialogs->clear();
+        percorreNumeros(&f, "TFrmCadClientePdv", db(), *dialogs, [&f] { Ui::click(&f, "BtnGravar"); }, lpt, falhas,
+                        campos);
+    }
+    EXPECT_TRUE(falhas.isEmpty()) << falhas.join(QLatin1Char('\n')).toStdString();
+    // The discount, the down payment and the line's quantity were walked
+    // (the unit price is the table's, the panel's and the closing's amounts
+    // are shown only, the client register has no number field).
+    for (const char *campo : {"TFrmOrcamentoPdv/DBEdit25", "TFrmOrcamentoPdv/DBEdit35", "TFrmOrcamentoPdv.linha/DBEdit18"})
+        EXPECT_TRUE(campos.contains(QString::fromLatin1(campo))) << campos.join(QLatin1Char(' ')).toStdString();
+}
+
+} // namespace

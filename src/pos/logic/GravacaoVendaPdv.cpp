@@ -1,5 +1,7 @@
 #include "pos/logic/GravacaoVendaPdv.h"
 
+#include "pos/logic/LancamentoPdv.h"
+
 #include "core/Chaves.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
@@ -10,6 +12,7 @@
 #include "finance/cash/logic/LinhaCaixa.h"
 #include "finance/titles/logic/DuplicatasCliente.h"
 #include "finance/titles/logic/Titulos.h"
+#include "pos/logic/LancamentoPdv.h"
 #include "pos/logic/VendaPdv.h"
 #include "registers/stock/logic/Estoque.h"
 #include "sale/Venda.h"
@@ -121,6 +124,9 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
     const int numeroCaixa = indice.toInt();
 
     auto recusa = [](const QString &texto) { return Recusa{texto, QStringLiteral("Edit3")}; };
+    // The payment's card network is the till's from now on (a new document
+    // of the sale entry takes it).
+    registraOperadoraCartao(p.codOperadoraCartao);
     try {
         return emTransacaoVerificada(db, [&](Transaction &tx) -> Resultado<VendaGravada> {
             VendaGravada g;

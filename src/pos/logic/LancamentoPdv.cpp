@@ -1,12 +1,15 @@
 #include "pos/logic/LancamentoPdv.h"
 
+#include "core/DataModule.h"
 #include "core/Sql.h"
+#include "core/TextosPrincipal.h"
 #include "core/Transaction.h"
 #include "fiscal/logic/BematechApi.h"
 #include "fiscal/logic/DarumaApi.h"
 #include "fiscal/logic/Portas.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/RetornoBematech.h"
+#include "registers/clients/logic/HistoricoCliente.h"
 #include "sale/Venda.h"
 
 #include <QByteArray>
@@ -15,11 +18,42 @@ namespace Pdv {
 
 using namespace Venda;
 
+namespace {
+int g_operadoraCartao = 0;
+}
+
+int operadoraCartaoDaSessao()
+{
+    return g_operadoraCartao;
+}
+
+void registraOperadoraCartao(int codigo)
+{
+    g_operadoraCartao = codigo;
+}
+
 Cabecalho cabecalhoNovoPdv(int codigo, const Ambiente &a)
 {
     Cabecalho c = novoCabecalho(codigo, a);
     c.transacao = a.parametros.transacaoBaixa;
+    c.operadora = g_operadoraCartao;
     return c;
+}
+
+void preparaContaClientePdv()
+{
+    TextosPrincipal &t = textosPrincipal();
+    t.CodEspecieConta = QStringLiteral("4");
+    t.CodTipoConta = QStringLiteral("2");
+    t.SituacaoConta = QStringLiteral("Nao Paga");
+    t.VinculacaoConta = QStringLiteral("Cliente");
+    const std::optional<HistoricoCliente::EspecieConta> especie =
+        HistoricoCliente::EspecieContaCliente(DM->IBDatabase1());
+    if (!especie)
+        return;
+    t.CodEspecieConta = QString::number(especie->codigo);
+    t.CodTipoConta = QString::number(especie->tipoConta);
+    t.VinculacaoConta = especie->vinculacao;
 }
 
 void RegistraNumeroPreVenda(QSqlDatabase contador, int numero)
@@ -35,6 +69,7 @@ Resultado<ResultadoGravacao> GravaVendaPdv(Transaction &tx, const DocumentoVenda
 {
     Ambiente pdv = a;
     pdv.comissaoDasLinhas = true;
+    pdv.entradaNaContaDoPlano = true;
     Resultado<ResultadoGravacao> gravado = GravaVenda(tx, v, primeiraGravacao, pdv);
     if (!gravado)
         return gravado;

@@ -20,12 +20,20 @@ class Transaction;
 
 namespace Pdv {
 
+// The card network of the till's last card payment (COD_OPERADORA: the
+// network dialog's or the TEF manager's code; 0 after a payment without a
+// card, and before any payment). The sale's recording sets it.
+int operadoraCartaoDaSessao();
+void registraOperadoraCartao(int codigo);
+
 // The till's new document: the back office's defaults with the till's
-// default transaction (PARAMETROS.NUMPROVAS) in place of PARAMETROS.CONT.
+// default transaction (PARAMETROS.NUMPROVAS) in place of PARAMETROS.CONT
+// and the card network of the last card payment (operadoraCartaoDaSessao).
 Venda::Cabecalho cabecalhoNovoPdv(int codigo, const Venda::Ambiente &a);
 
 // "&Gravar F2" at the till, inside `tx`: GravaVenda with the lines'
-// commission summed into the document and its cash rows, then
+// commission summed into the document and its cash rows and the down
+// payment's cash row in the plan's cash account (COD_ESPECIFICACAO), then
 // - an invoice is never marked "NotaFiscal": it is "Pago" while the sale has
 //   its cash row and "Nao Pago" otherwise (only this document changes);
 // - a new pre-sale or quotation moves NEXT.PEDIDO_CLIENTE forward to its
@@ -33,6 +41,12 @@ Venda::Cabecalho cabecalhoNovoPdv(int codigo, const Venda::Ambiente &a);
 //   later save of the same document leaves the counter alone.
 Resultado<Venda::ResultadoGravacao> GravaVendaPdv(Transaction &tx, const Venda::DocumentoVenda &v, bool primeiraGravacao,
                                        const Venda::Ambiente &a);
+
+// "Fi&nanceiro" of the till's client register: the main window's
+// account-kind texts set to the client receivables (kind "4", type "2",
+// "Nao Paga", "Cliente"), then to kind 4 as stored when the shop has it.
+// Opens nothing. A database failure throws DbError.
+void preparaContaClientePdv();
 
 // NEXT.PEDIDO_CLIENTE raised to `numero` when it holds less, in a short
 // transaction of its own on `contador`.

@@ -1,13 +1,21 @@
 #include "pos/screens/TFrmCadClientePdv.h"
 
+#include "pos/logic/LancamentoPdv.h"
 #include "pos/logic/TextosPdv.h"
+#include "ui/Tela.h"
 
 #include <QPushButton>
 
 TFrmCadClientePdv::TFrmCadClientePdv(QWidget *parent) : TFrmCadCliente(parent)
 {
     BitBtnextrato->disconnect();
+    connect(BitBtnextrato, &QPushButton::clicked, this, &TFrmCadClientePdv::BitBtnextratoClick);
     BitBtnextrato->hide();
+}
+
+void TFrmCadClientePdv::BitBtnextratoClick()
+{
+    Tela::executa(this, [] { Pdv::preparaContaClientePdv(); });
 }
 
 QString TFrmCadClientePdv::semAcento(const QString &texto) const

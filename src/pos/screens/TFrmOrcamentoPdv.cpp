@@ -2,12 +2,16 @@
 
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
+#include "core/TextosPrincipal.h"
 #include "pos/logic/LancamentoPdv.h"
+#include "pos/screens/ImpressaoVendaPdv.h"
 #include "sales/common/logic/SenhaVenda.h"
 #include "sales/document/logic/EdicaoVenda.h"
 #include "sales/document/logic/ItensVenda.h"
 #include "sales/nfe/logic/GeradorTextoNFe.h"
 #include "sales/document/screens/TextosTelaVenda.h"
+#include "sales/document/screens/PainelComandosVenda.h"
+#include "sales/document/screens/PainelTotaisVenda.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>
@@ -24,8 +28,12 @@ using namespace TelaVenda;
 TFrmOrcamentoPdv::TFrmOrcamentoPdv(QWidget *parent) : TFrmOrcamento(parent), m_impressoras(&Pdv::impressorasDoCaixa)
 {
     edicao().usaGravador(&Pdv::GravaVendaPdv);
-    // A cancelled invoice gives its stock back at the till.
-    edicao().ajustaAmbiente([](Ambiente &a) { a.devolveEstoqueAoCancelar = true; });
+    // A cancelled invoice gives its stock back at the till; a down payment
+    // goes to the plan's cash account.
+    edicao().ajustaAmbiente([](Ambiente &a) {
+        a.devolveEstoqueAoCancelar = true;
+        a.entradaNaContaDoPlano = true;
+    });
     BtnExcluir->setText(QStringLiteral("&Cancelamento (F4)"));
     BtnExcluir->setToolTip(QStringLiteral(
         "Exclui Lançamento e Devolve para o Estoque, mas em caso de NF somente, cancela. (F4)"));
@@ -39,6 +47,12 @@ TFrmOrcamentoPdv::TFrmOrcamentoPdv(QWidget *parent) : TFrmOrcamento(parent), m_i
         DBComboBox1->addItems({Status::Pago, Status::NaoPago, Status::Cancelada});
     }
     travaTransacao();
+    // The document's fiscal number where the back office shows the pre-sale's.
+    CabecalhoVenda->mostraNoCampoPreVenda(Col::NumDoc, QStringLiteral("Documento Fiscal"));
+    DBEdit39->setToolTip(QStringLiteral("CCF"));
+    Comandos->ImprimeVendaDaTela = [this] { ImprimeVenda(); };
+    disconnect(Totais->BitBtn5, &QPushButton::clicked, Totais, nullptr);
+    connect(Totais->BitBtn5, &QPushButton::clicked, this, [this] { BitBtn5Click(); });
     ImageNFETXT->disconnect();
     connect(ImageNFETXT, &QPushButton::clicked, this, [this] { ImageNFETXTClick(); });
 }
@@ -237,6 +251,22 @@ void TFrmOrcamentoPdv::cancelaCupom(int cod)
         break;
     }
     foca(BTNPREVENDA);
+}
+
+// ---- printing and "Financ&eiro" ---------------------------------------------
+
+void TFrmOrcamentoPdv::ImprimeVenda()
+{
+    if (!VerificaPermissaoBotao(CodigoTela, 8))
+        return;
+    textosPrincipal().NotaConferencia = QStringLiteral("NAO");
+    const int cod = codOrcamento();
+    if (cod > 0)
+        Pdv::imprimeVendaPdv(this, cod, Comandos->ModoImpressaoNota);
+}
+
+void TFrmOrcamentoPdv::BitBtn5Click()
+{
 }
 
 // ---- the NF-e text ----------------------------------------------------------

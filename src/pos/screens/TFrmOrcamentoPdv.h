@@ -7,6 +7,10 @@
 // counter (pos/logic/LancamentoPdv.h); "&Cancelamento (F4)" cancels a
 // fiscal coupon on the till's printer (its coupon number must be the
 // document's) before the document is cancelled and its cash row removed.
+// "Documento Fiscal" (DBEdit34) shows the document's number (NUM_DOC); the
+// print chooses by acronym among the back office's printouts
+// (ImpressaoVendaPdv.h); a down payment goes to the plan's cash account;
+// "Financ&eiro" opens nothing at the till.
 // Everything else is the back office's screen.
 #include "pos/logic/VendaPdv.h"
 #include "sales/document/screens/TFrmOrcamento.h"
@@ -33,6 +37,11 @@ public:
     // access key, model and series from the document), then the invoice
     // form prepared without output.
     void ImageNFETXTClick();
+    // The print of the document shown, by its acronym, in the mode of the
+    // print button ("N") or of the NF-e text (empty), under the print grant.
+    void ImprimeVenda();
+    // "Financ&eiro": the till keeps no receivables here; nothing opens.
+    void BitBtn5Click() override;
 
 protected:
     Venda::Cabecalho cabecalhoNovo(int codigo, const Venda::Ambiente &a) override;

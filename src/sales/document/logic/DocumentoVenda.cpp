@@ -521,6 +521,10 @@ ResultadoEntrada lancaEntradaDe(Transaction &tx, const Cabecalho &c, const Ambie
     l.descricao = descricaoEntrada(c.cliente, cliente ? cliente->nome : QString(), c.numDoc);
     l.parcela = parcelaDoDocumento(c.numDoc);
     l.contaCaixa = 1;
+    if (a.entradaNaContaDoPlano) {
+        const std::optional<Plano> plano = lePlano(tx, c.plano);
+        l.contaCaixa = plano ? std::optional<int>(plano->codEspecificacao) : std::nullopt;
+    }
     l.marca = QStringLiteral("S");
     if (atual) {
         atualizaLancamento(tx, l);

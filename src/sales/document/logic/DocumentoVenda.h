@@ -94,6 +94,9 @@ struct Ambiente {
     // Whether cancelling an invoice or coupon gives its lines' stock back
     // (the till's; the back office keeps it).
     bool devolveEstoqueAoCancelar = false;
+    // Whether the down payment's cash row goes to the plan's cash account
+    // (TIPOVENDA.COD_ESPECIFICACAO, the till's) instead of account 1.
+    bool entradaNaContaDoPlano = false;
 };
 // The program's: DM's parameters and counter connection, the clock, the session.
 Ambiente ambienteDaSessao();
@@ -208,7 +211,8 @@ QString recusaExclusao(Transaction &tx, int codigo);
 [[nodiscard]] Resultado<ResultadoExclusao> ExcluiVenda(Transaction &tx, int codigo, const Ambiente &a);
 
 // The down payment (ENTRADA) of a stored document as its one cash row of
-// the session's company ("S", cash account 1): appended when there is
+// the session's company ("S", cash account 1, or the plan's at the till:
+// Ambiente::entradaNaContaDoPlano): appended when there is
 // none, the same row updated when the amount changed, left alone (JaNoCaixa)
 // when it already holds the amount, removed when the down payment went.
 // Refused when the document is not stored.

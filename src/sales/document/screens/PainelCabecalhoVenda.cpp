@@ -88,7 +88,10 @@ void PainelCabecalhoVenda::monta()
     DBEditCFOP = edit(Col::Cfop, "DBEditCFOP", QStringLiteral("CFOP"));
     DBEditEntradaSaida = edit(QStringLiteral("ENTRADA_SAIDA"), "DBEditEntradaSaida", QStringLiteral("Entrada/Saída"));
     DBEditVenc = edit(Col::Vencimento, "DBEditVenc", QStringLiteral("1º Vencimento"));
-    DBEdit34 = edit(Col::PreVenda, "DBEdit34", QStringLiteral("Pré-Venda"), true);
+    m_campoPreVenda = &m_tela.campoDocumento(Col::PreVenda, QStringLiteral("DBEdit34"), QStringLiteral("Pré-Venda"));
+    m_campoPreVenda->somenteLeitura();
+    DBEdit34 = m_campoPreVenda->edit;
+    DBEdit34->installEventFilter(m_tela.janela());
     DBEdit39 = edit(QStringLiteral("PAF_CCF"), "DBEdit39", QStringLiteral("CCF"), true);
     DBEHora = edit(QStringLiteral("HORAVENDA"), "DBEHora", QStringLiteral("Hora"), true);
     DBEdit12 = edit(QStringLiteral("TAXAJUROS"), "DBEdit12", QStringLiteral("Juros %"));
@@ -223,7 +226,8 @@ void PainelCabecalhoVenda::monta()
     // Row 3: number, pre-sale, coupon, factor, CFOP.
     g->addWidget(rot(QStringLiteral("Documento")), 3, 0);
     g->addWidget(DBEdit11, 3, 1);
-    g->addWidget(rot(QStringLiteral("PV / CCF")), 3, 2);
+    LblPreVenda = Form::rotulo(QStringLiteral("PV / CCF"), m_tela.areaCabecalho(), QStringLiteral("LblPreVenda"));
+    g->addWidget(LblPreVenda, 3, 2);
     g->addWidget(par(DBEdit34, DBEdit39), 3, 3);
     g->addWidget(rot(QStringLiteral("Fator Index")), 3, 4);
     g->addWidget(DBEdit33, 3, 5, Qt::AlignLeft);
@@ -625,6 +629,15 @@ void PainelCabecalhoVenda::mostraCabecalho()
         Dialogs::error(e.text(), QString(), m_tela.janela());
     }
     mostraNomes();
+}
+
+void PainelCabecalhoVenda::mostraNoCampoPreVenda(const QString &coluna, const QString &rotulo)
+{
+    m_campoPreVenda->coluna = coluna;
+    DBEdit34->setProperty("Rotulo", rotulo);
+    LblPreVenda->setText(rotulo);
+    const QVariant v = m_tela.documento().valor(coluna);
+    DBEdit34->setText(v.isNull() ? QString() : v.toString().trimmed());
 }
 
 void PainelCabecalhoVenda::PesquisaCliente()

@@ -39,6 +39,7 @@ struct ControlesCabecalhoVenda {
               *DBLookupTransPortadora = nullptr, *DBComboBox1 = nullptr;
     QLabel *LblCliente = nullptr, *LblNomeCliente = nullptr, *LblVendedor = nullptr, *LblCodVendedor = nullptr,
            *LblCFOP = nullptr, *LblEntradaSaida = nullptr, *LblTransportadora = nullptr;
+    QLabel *LblPreVenda = nullptr; // "PV / CCF": the caption of DBEdit34 and DBEdit39
 };
 
 class PainelCabecalhoVenda : public QGroupBox, public ControlesCabecalhoVenda {
@@ -61,6 +62,9 @@ public:
     void clienteSaiu();
     // F8 in the client's code or name: the client chosen, while editing.
     void PesquisaCliente();
+    // DBEdit34 (read-only) shows header column `coluna` under the caption
+    // `rotulo` in place of the pre-sale number.
+    void mostraNoCampoPreVenda(const QString &coluna, const QString &rotulo);
 
 signals:
     // A transaction read for the document: the lines' count and limit follow it.
@@ -83,4 +87,5 @@ private:
     FormularioVenda &m_tela;
     Venda::EdicaoVenda &m_edicao;
     TFrmDocumentoBase::Campo *m_campoCliente = nullptr; // DBEditCli: the client's or the supplier's code
+    TFrmDocumentoBase::Campo *m_campoPreVenda = nullptr; // DBEdit34
 };

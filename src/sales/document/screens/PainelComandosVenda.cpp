@@ -274,6 +274,10 @@ void PainelComandosVenda::BtnImprimirClick()
 
 void PainelComandosVenda::ImprimeVenda()
 {
+    if (ImprimeVendaDaTela) {
+        ImprimeVendaDaTela();
+        return;
+    }
     if (!VerificaPermissaoBotao(FormularioVenda::CodigoTela, 8))
         return;
     textosPrincipal().NotaConferencia = QStringLiteral("NAO");

@@ -9,6 +9,7 @@
 // saving and the instalment panel from the buttons it connects.
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace Venda {
@@ -59,6 +60,9 @@ public:
     // prepares. Under the print button's grant.
     void ImprimeVenda();
     QString ModoImpressaoNota;
+    // A build of the screen that prints by its own choice (every acronym at
+    // the till) puts its print here; ImprimeVenda then runs it instead.
+    std::function<void()> ImprimeVendaDaTela;
 
 private:
     void pesquisaPorNumero(int campo, const QString &prompt, const QString &naoAchou);

@@ -91,6 +91,9 @@ public:
     void BtnDevolveItemClick() override;
     void BtnFecharClick();
     void BitBtn2Click(); // "&Recibo Entrada"
+    // "Financ&eiro" (also after saving a sale whose plan makes receivables):
+    // the sale's receivables.
+    virtual void BitBtn5Click();
 
 protected:
     // The header of a new document with key `codigo`.

@@ -98,7 +98,7 @@ void TFrmOrcamento::BtnGravarClick()
     bool duplicatas = false;
     Tela::executa(this, [&] { duplicatas = m_edicao->fazDuplicatas(c); });
     if (duplicatas)
-        Totais->BitBtn5Click();
+        BitBtn5Click();
     if (r.entrada.entrada == Entrada::JaNoCaixa)
         Dialogs::warning(Mensagem::JaNoCaixa, QString(), this);
     foca(BtnNovo);
@@ -196,6 +196,11 @@ void TFrmOrcamento::BtnGerarParcClick()
 void TFrmOrcamento::BitBtn2Click()
 {
     Totais->BitBtn2Click();
+}
+
+void TFrmOrcamento::BitBtn5Click()
+{
+    Totais->BitBtn5Click();
 }
 
 void TFrmOrcamento::BtnImprimirClick()
