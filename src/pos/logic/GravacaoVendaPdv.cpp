@@ -1,7 +1,5 @@
 #include "pos/logic/GravacaoVendaPdv.h"
 
-#include "pos/logic/LancamentoPdv.h"
-
 #include "core/Chaves.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
@@ -124,11 +122,8 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
     const int numeroCaixa = indice.toInt();
 
     auto recusa = [](const QString &texto) { return Recusa{texto, QStringLiteral("Edit3")}; };
-    // The payment's card network is the till's from now on (a new document
-    // of the sale entry takes it).
-    registraOperadoraCartao(p.codOperadoraCartao);
     try {
-        return emTransacaoVerificada(db, [&](Transaction &tx) -> Resultado<VendaGravada> {
+        auto gravada = emTransacaoVerificada(db, [&](Transaction &tx) -> Resultado<VendaGravada> {
             VendaGravada g;
             // The sale in progress, locked: a second recording of the same
             // sale waits for this one and then finds it gone.
@@ -418,6 +413,11 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
             g.codigo = codigo;
             return g;
         });
+        // The recorded payment's card network is the till's from now on (a
+        // new document of the sale entry takes it).
+        if (gravada)
+            registraOperadoraCartao(p.codOperadoraCartao);
+        return gravada;
     } catch (const std::exception &falha) {
         return Recusa{QStringLiteral("Não foi possível gravar a venda (a venda continua aberta e será oferecida "
                                      "para gravação no próximo início do caixa):\n") +
