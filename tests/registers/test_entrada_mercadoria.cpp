@@ -918,7 +918,7 @@ TEST_F(Entrada, EnterWalksTheItemAndConfirmsEachSerialRead)
 
 TEST_F(Entrada, SaleSideSerialCheck)
 {
-    const int codId = itemComSeries(2);
+    itemComSeries(2);
     // Two sale lines of the serial product and one of another.
     for (int id : {501, 502, 503})
         TestDb::insereLinha(QStringLiteral("ITENS"),
