@@ -203,7 +203,7 @@ void listagens()
         QElapsedTimer c;
         c.start();
         t = ControleEstoque::totaliza(DM->IBDatabase1(),
-                                      ControleEstoque::consulta(1, ControleEstoque::Busca::ListagemCodigo));
+                                      *ControleEstoque::consulta(1, ControleEstoque::Busca::ListagemCodigo));
         passes.push_back(ms(c));
     }
     std::printf("  (a pass over all %d listed rows for the totals alone: median %7.1f ms)\n", t.linhas,

@@ -313,4 +313,32 @@ TEST_F(ClienteExtras, Screenshots)
     Relatorio::imagemDaPagina(*ficha, 0, 110).save(pasta + QStringLiteral("/ficha-cliente.png"));
 }
 
+// The e-mail address is refused as a value, shown as information, for a
+// text that could become another scheme or a header.
+TEST_F(ClienteExtras, EmailAddressRefusalsAreReturned)
+{
+    const struct {
+        const char *email;
+        const char *url; // nullptr: refused
+    } casos[] = {
+        {"ana@loja.com.br", "mailto:ana@loja.com.br"},
+        {" mailto:ana@loja.com.br ", "mailto:ana@loja.com.br"},
+        {"javascript:alert(1)", nullptr},
+        {"ana@loja.com\r\nBcc: todos@x.com", nullptr},
+        {"ana@loja.com\u200b", nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.email);
+        const Resultado<QUrl> r = Clientes::EnderecoEmail(QString::fromUtf8(c.email));
+        if (!c.url) {
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.recusa().mensagem, Clientes::MsgEmailInvalido);
+            EXPECT_EQ(r.recusa().tipo, Dialogs::Kind::Info);
+        } else {
+            ASSERT_TRUE(r.ok());
+            EXPECT_EQ(QString::fromLatin1(r->toEncoded()), QString::fromLatin1(c.url));
+        }
+    }
+}
+
 } // namespace

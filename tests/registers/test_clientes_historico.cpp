@@ -10,6 +10,7 @@
 #include "core/TextosPrincipal.h"
 #include "reports/RelatorioPreview.h"
 #include "reports/RelatorioSaida.h"
+#include "support/Operacao.h"
 #include "support/Modal.h"
 #include "ui/RegistroTelas.h"
 
@@ -538,6 +539,38 @@ TEST_F(ClienteHistorico, Screenshots)
         Relatorio::imagemDaPagina(*avaliacao, i, 90).save(pasta + QStringLiteral("/avaliacao-%1.png").arg(i + 1));
     const auto talao = Relatorio::gera(ImpressaoOptometria::talao(linha));
     Relatorio::imagemDaPagina(*talao, 0, 90).save(pasta + QStringLiteral("/talao.png"));
+}
+
+// What stops a save of the prescription, of the further data or a deletion
+// of a deleted document comes back as the refusal, shown as an error as the
+// pages always showed it, and nothing is written.
+TEST_F(ClienteHistorico, HistoryRefusalsAreReturnedAndWriteNothing)
+{
+    cliente(7, "MARIA");
+    const QVariantMap desconhecida{{QStringLiteral("NOPE"), 1}};
+    const std::vector<CasoRecusa> casos{
+        {"further data of a client gone",
+         [](Transaction &tx) {
+             return HistoricoCliente::GravaOutrosDados(tx, 999, {{QStringLiteral("PAI"), QStringLiteral("JOSE")}});
+         },
+         QStringLiteral("Cliente não encontrado!")},
+        {"further data in a column of no page",
+         [&](Transaction &tx) { return HistoricoCliente::GravaOutrosDados(tx, 7, desconhecida); },
+         QStringLiteral("Coluna desconhecida: NOPE")},
+        {"a prescription in a column of no page",
+         [&](Transaction &tx) {
+             QVariantMap v = desconhecida;
+             v.insert(QStringLiteral("OBS"), QStringLiteral("LONGE"));
+             return HistoricoCliente::GravaOptometria(tx, 7, v);
+         },
+         QStringLiteral("Coluna desconhecida: NOPE")},
+        {"a deleted document gone",
+         [](Transaction &tx) { return HistoricoCliente::ExcluiPedidoDeletado(tx, QStringLiteral("99")); },
+         QStringLiteral("O pedido 99 não está mais entre os deletados.")},
+    };
+    confereRecusas(DM->IBDatabase1(), casos, Dialogs::Kind::Error);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM OPTOMETRIA").toInt(), 0);
+    EXPECT_TRUE(scalar("SELECT PAI FROM CLIENTE WHERE COD_CLI = 7").isNull());
 }
 
 } // namespace

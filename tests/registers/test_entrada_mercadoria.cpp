@@ -137,6 +137,16 @@ protected:
         return scalar("SELECT EST_QUANTIDADE FROM ESTOQUE WHERE EST_CODIGO_PRO = ? AND EST_CODFILIAL = ?",
                       {produto, empresa});
     }
+    // An inward item of the serial product with serials S-1 and S-2 received.
+    int itemComSeries(double quantidade)
+    {
+        const int codId = lanca(nota(10), 2, quantidade, CodigoSerial);
+        emUmaTransacao([&](Transaction &tx) {
+            valorDe(Series::RegistraSerie(tx, codId, QStringLiteral("S-1")));
+            valorDe(Series::RegistraSerie(tx, codId, QStringLiteral("S-2")));
+        });
+        return codId;
+    }
     int itens(int nota) { return scalar("SELECT COUNT(*) FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?", {nota}).toInt(); }
     int series() { return scalar("SELECT COUNT(*) FROM SERIE").toInt(); }
 
@@ -908,12 +918,7 @@ TEST_F(Entrada, EnterWalksTheItemAndConfirmsEachSerialRead)
 
 TEST_F(Entrada, SaleSideSerialCheck)
 {
-    const int n = nota(10);
-    const int codId = lanca(n, 2, 2, CodigoSerial);
-    emUmaTransacao([&](Transaction &tx) {
-        Series::RegistraSerie(tx, codId, QStringLiteral("S-1"));
-        Series::RegistraSerie(tx, codId, QStringLiteral("S-2"));
-    });
+    itemComSeries(2);
     // Two sale lines of the serial product and one of another.
     for (int id : {501, 502, 503})
         TestDb::insereLinha(QStringLiteral("ITENS"),
@@ -948,12 +953,14 @@ TEST_F(Entrada, SaleSideSerialCheck)
     EXPECT_EQ(scalar("SELECT N_SERIE FROM ITENS WHERE COD_ID = 501").toString(), QStringLiteral("S-1"));
 
     // A serial already sold is refused for another line.
-    EXPECT_THROW(emUmaTransacao([&](Transaction &tx) { Series::VendeSerie(tx, 2, QStringLiteral("S-1"), 502); }),
-                 DbError);
+    const Resultado<> vendida =
+        emUmaTransacao([&](Transaction &tx) { return Series::VendeSerie(tx, 2, QStringLiteral("S-1"), 502); });
+    ASSERT_FALSE(vendida.ok());
+    EXPECT_EQ(vendida.recusa().mensagem, QStringLiteral("Número de série já vendido !!"));
     // Two sales taking the same serial at the same moment: whichever way the
     // two meet, the second one ends refused as sold.
     Transaction primeira(DM->IBDatabase1());
-    Series::VendeSerie(primeira, 2, QStringLiteral("S-2"), 502);
+    valorDe(Series::VendeSerie(primeira, 2, QStringLiteral("S-2"), 502));
     QString resultado;
     std::thread outra([&] {
         const QString nome = QStringLiteral("outra_estacao");
@@ -967,8 +974,9 @@ TEST_F(Entrada, SaleSideSerialCheck)
                 resultado = c.lastError().text();
             } else {
                 try {
-                    emTransacao(c, [](Transaction &tx) { Series::VendeSerie(tx, 2, QStringLiteral("S-2"), 501); });
-                    resultado = QStringLiteral("vendido duas vezes");
+                    const Resultado<> r = emTransacaoVerificada(
+                        c, [](Transaction &tx) { return Series::VendeSerie(tx, 2, QStringLiteral("S-2"), 501); });
+                    resultado = r ? QStringLiteral("vendido duas vezes") : r.recusa().mensagem;
                 } catch (const DbError &e) {
                     resultado = e.text();
                 }
@@ -983,6 +991,74 @@ TEST_F(Entrada, SaleSideSerialCheck)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS WHERE N_SERIE = 'S-2'").toInt(), 1);
 }
 
+// Every serial refusal comes back as the refusal to show (naming the serial's
+// box), and nothing of it is written.
+TEST_F(Entrada, SerialRefusalsAreReturnedAndWriteNothing)
+{
+    const int codId = itemComSeries(3);
+    for (int id : {501, 502})
+        TestDb::insereLinha(QStringLiteral("ITENS"), {{"COD_ITE_OR", 77}, {"COD_ITEM", 2}, {"COD_ID", id}, {"QUANTIDADE", 1.0}});
+    exec("INSERT INTO SERIE (SE_CODSERIE, SE_CODPRODUTO, SE_NUMERO_SERIE) VALUES (90, 1, 'P-1')");
+    valorDe(emUmaTransacao([](Transaction &tx) { return Series::VendeSerie(tx, 2, QStringLiteral("S-1"), 501); }));
+
+    auto registra = [&](int item, const QString &numero) {
+        return [=](Transaction &tx) { return semValor(Series::RegistraSerie(tx, item, numero)); };
+    };
+    auto vende = [](const QString &numero, int linha) {
+        return [=](Transaction &tx) { return Series::VendeSerie(tx, 2, numero, linha); };
+    };
+    const std::vector<CasoRecusa> casos{
+        {"an empty serial received", registra(codId, QStringLiteral("  ")),
+         QStringLiteral("Número de série NÃO Informado!!")},
+        {"a serial longer than its column", registra(codId, QString(46, QLatin1Char('A'))),
+         QStringLiteral("Número de série: no máximo 45 caracteres.")},
+        {"an inward item gone", registra(9999, QStringLiteral("S-9")),
+         QStringLiteral("Item 9999 da entrada não encontrado.")},
+        {"a serial received twice", registra(codId, QStringLiteral("s-2")),
+         QStringLiteral("Número de série S-2 já registrado para este produto!!")},
+        {"an empty serial sold", vende(QString(), 502), QStringLiteral("Número de série NÃO informado !!")},
+        {"a serial never received", vende(QStringLiteral("X-9"), 502),
+         QStringLiteral("Número de série NÃO Cadastrado/Encontrado !!")},
+        {"another product's serial", vende(QStringLiteral("P-1"), 502),
+         QStringLiteral("Número de série NÃO pertence a este produto !!")},
+        {"a serial already sold", vende(QStringLiteral("S-1"), 502), QStringLiteral("Número de série já vendido !!")},
+        {"a sale line gone", vende(QStringLiteral("S-2"), 999), QStringLiteral("Item da venda não encontrado.")},
+    };
+    confereRecusas(DM->IBDatabase1(), casos, Dialogs::Kind::Warning);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM SERIE").toInt(), 3);
+    EXPECT_TRUE(scalar("SELECT N_SERIE FROM ITENS WHERE COD_ID = 502").isNull());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS WHERE N_SERIE = 'S-2'").toInt(), 0);
+    // The refusal names the serial's box.
+    Transaction tx(DM->IBDatabase1());
+    EXPECT_EQ(Series::VendeSerie(tx, 2, QStringLiteral("X-9"), 502).recusa().campo, QStringLiteral("DBEdit1"));
+}
+
+// A note another workstation deleted: what the inward operations would do
+// with it is refused, and its stock is not moved.
+TEST_F(Entrada, OperationsOnANoteGoneAreRefused)
+{
+    exec("INSERT INTO ESTOQUE (EST_CODIGO_PRO, EST_CODIGO, EST_CODFILIAL, EST_QUANTIDADE) VALUES (1, 1, 1, 7)");
+    // An item left without its note.
+    TestDb::insereLinha(QStringLiteral("ITENS_ENTRADA"),
+                        {{"COD_ITE_EN", 9999}, {"COD_ITEM", 1}, {"COD_ID", 900}, {"QUANTIDADE", 2.0}});
+    EntradaMercadoria::Item item;
+    item.produto = 1;
+    item.codBarras = CodigoProduto;
+    item.quantidade = 2;
+    item.precoUnitario = 10;
+    const QString semNota = QStringLiteral("Entrada de mercadoria 9999 não encontrada.");
+    const std::vector<CasoRecusa> casos{
+        {"an item added", [&](Transaction &tx) { return semValor(EntradaMercadoria::LancaItem(tx, 9999, item, 1)); },
+         semNota},
+        {"an item taken out with its stock",
+         [](Transaction &tx) { return EntradaMercadoria::ExcluiItem(tx, 9999, 900, true); }, semNota},
+        {"the note deleted", [](Transaction &tx) { return EntradaMercadoria::ExcluiNota(tx, 9999); }, semNota},
+    };
+    confereRecusas(DM->IBDatabase1(), casos, Dialogs::Kind::Warning);
+    EXPECT_DOUBLE_EQ(estoque(1).toDouble(), 7.0);
+    EXPECT_EQ(itens(9999), 1);
+}
+
 // ---- deletions ---------------------------------------------------------------
 
 TEST_F(Entrada, NoteDeletionReversesEverythingAndRefusesPaidPayables)
@@ -992,7 +1068,7 @@ TEST_F(Entrada, NoteDeletionReversesEverythingAndRefusesPaidPayables)
     lanca(n, 1, 2);
     lanca(n, 1, 3);
     const int codId = lanca(n, 2, 1, CodigoSerial);
-    emUmaTransacao([&](Transaction &tx) { Series::RegistraSerie(tx, codId, QStringLiteral("Z1")); });
+    emUmaTransacao([&](Transaction &tx) { return Series::RegistraSerie(tx, codId, QStringLiteral("Z1")); });
     EXPECT_DOUBLE_EQ(estoque(1).toDouble(), 12.0);
     exec("INSERT INTO CONTA (CONT_CODIGO, CONT_CODENTRADA, CONT_SITUACAO) VALUES (1, ?, 'Paga')", {n});
     exec("INSERT INTO CONTA (CONT_CODIGO, CONT_CODENTRADA, CONT_SITUACAO) VALUES (2, ?, 'Nao Paga')", {n});
@@ -1207,7 +1283,7 @@ TEST_F(Entrada, SerialLookupOpensTheNoteThatReceivedIt)
     const int n = nota(10);
     const int codId = lanca(n, 2, 1, CodigoSerial);
     nota(10, QStringLiteral("555")); // a later note
-    emUmaTransacao([&](Transaction &tx) { Series::RegistraSerie(tx, codId, QStringLiteral("K-77")); });
+    emUmaTransacao([&](Transaction &tx) { return Series::RegistraSerie(tx, codId, QStringLiteral("K-77")); });
     textosPrincipal().NovoRegistroAutomatico = true;
     auto f = abre<TFrmConsultaSerie>();
     Ui::type(f.get(), "Edit1", "NAO-EXISTE");
@@ -1247,7 +1323,7 @@ TEST_F(Entrada, Screenshots)
     p.show();
     EXPECT_TRUE(Ui::grab(&p, QDir(pasta).filePath(QStringLiteral("pesquisa_nota_entrada.png"))));
     const int codId = lanca(n, 2, 2, CodigoSerial);
-    emUmaTransacao([&](Transaction &tx) { Series::RegistraSerie(tx, codId, QStringLiteral("A-1")); });
+    emUmaTransacao([&](Transaction &tx) { return Series::RegistraSerie(tx, codId, QStringLiteral("A-1")); });
     TFrmSerie s(codId, 2);
     s.show();
     EXPECT_TRUE(Ui::grab(&s, QDir(pasta).filePath(QStringLiteral("serie.png"))));
@@ -1341,13 +1417,20 @@ TEST(EntradaConsultaProduto, EachKeyBindsWhatIsTypedAndRefusesWhatIsNotANumber)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.chave);
-        const std::optional<ConsultaProdutos> q = EntradaMercadoria::ConsultaProduto(c.chave, QString::fromUtf8(c.texto));
+        const ConsultaDigitada r = EntradaMercadoria::ConsultaProduto(c.chave, QString::fromUtf8(c.texto));
+        ASSERT_TRUE(r.ok());
+        const std::optional<ConsultaProdutos> &q = *r;
         ASSERT_TRUE(q);
         EXPECT_TRUE(q->sql.endsWith(QString::fromUtf8(c.condicao))) << q->sql.toStdString();
         ASSERT_EQ(q->valores.size(), 1);
         EXPECT_EQ(q->valores.first(), c.valor);
     }
-    EXPECT_THROW(EntradaMercadoria::ConsultaProduto(2, QStringLiteral("doze")), DbError);
-    EXPECT_THROW(EntradaMercadoria::ConsultaProduto(3, QStringLiteral("sete")), DbError);
-    EXPECT_THROW(EntradaMercadoria::ConsultaProduto(5, QStringLiteral("X")), DbError);
+    for (const auto &[chave, texto, mensagem] :
+         {std::tuple{2, "doze", "\"doze\" não é um preço válido."},
+          std::tuple{3, "sete", "\"sete\" não é um código de fornecedor."},
+          std::tuple{5, "X", "Você não selecionou chave de pesquisa"}}) {
+        const ConsultaDigitada r = EntradaMercadoria::ConsultaProduto(chave, QString::fromUtf8(texto));
+        ASSERT_FALSE(r.ok()) << texto;
+        EXPECT_EQ(r.recusa().mensagem, QString::fromUtf8(mensagem));
+    }
 }

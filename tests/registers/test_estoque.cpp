@@ -51,13 +51,15 @@ protected:
                     } else {
                         for (int i = 0; i < moves; ++i) {
                             try {
-                                emTransacao(c, [&](Transaction &tx) {
+                                const Resultado<double> r = emTransacaoVerificada(c, [&](Transaction &tx) {
                                     Estoque::Movimento m;
                                     m.recusaNegativo = recusaNegativo;
-                                    Estoque::movimenta(tx, 7, 1, delta, m);
+                                    return Estoque::movimenta(tx, 7, 1, delta, m);
                                 });
-                            } catch (const Estoque::EstoqueInsuficiente &) {
-                                ++recusados;
+                                if (!r && Estoque::insuficiente(r.recusa()))
+                                    ++recusados;
+                                else if (!r)
+                                    ADD_FAILURE() << r.recusa().mensagem.toStdString();
                             } catch (const DbError &e) {
                                 ADD_FAILURE() << e.text().toStdString();
                                 ++falhas;
@@ -81,11 +83,11 @@ TEST_F(EstoqueTest, MovesCreateStampAndRefuseAsAsked)
     const QDate dia(2026, 12, 1);
     emUmaTransacao([&](Transaction &tx) {
         // A missing row is created with quantity 0 and then moved.
-        EXPECT_DOUBLE_EQ(Estoque::movimenta(tx, 5, 1, 3, {Estoque::Carimbo::Entrada, dia}), 3);
-        EXPECT_DOUBLE_EQ(Estoque::movimenta(tx, 5, 1, 5, {}), 8);
-        EXPECT_DOUBLE_EQ(Estoque::movimenta(tx, 5, 1, -2, {Estoque::Carimbo::Venda, dia.addDays(1)}), 6);
+        EXPECT_DOUBLE_EQ(valorDe(Estoque::movimenta(tx, 5, 1, 3, {Estoque::Carimbo::Entrada, dia})), 3);
+        EXPECT_DOUBLE_EQ(valorDe(Estoque::movimenta(tx, 5, 1, 5, {})), 8);
+        EXPECT_DOUBLE_EQ(valorDe(Estoque::movimenta(tx, 5, 1, -2, {Estoque::Carimbo::Venda, dia.addDays(1)})), 6);
         // Another company's row is independent.
-        EXPECT_DOUBLE_EQ(Estoque::movimenta(tx, 5, 2, 1, {}), 1);
+        EXPECT_DOUBLE_EQ(valorDe(Estoque::movimenta(tx, 5, 2, 1, {})), 1);
     });
     EXPECT_DOUBLE_EQ(qtd(5, 1), 6);
     EXPECT_DOUBLE_EQ(qtd(5, 2), 1);
@@ -100,21 +102,28 @@ TEST_F(EstoqueTest, MovesCreateStampAndRefuseAsAsked)
     // An exit below zero is refused and moves nothing; without the refusal it goes through.
     Estoque::Movimento recusa;
     recusa.recusaNegativo = true;
-    EXPECT_THROW(emUmaTransacao([&](Transaction &tx) { Estoque::movimenta(tx, 5, 1, -10, recusa); }),
-                 Estoque::EstoqueInsuficiente);
+    const Resultado<double> abaixo =
+        emUmaTransacao([&](Transaction &tx) { return Estoque::movimenta(tx, 5, 1, -10, recusa); });
+    ASSERT_FALSE(abaixo.ok());
+    EXPECT_EQ(abaixo.recusa().mensagem, QStringLiteral("Estoque insuficiente."));
+    EXPECT_TRUE(Estoque::insuficiente(abaixo.recusa()));
     EXPECT_DOUBLE_EQ(qtd(5, 1), 6);
-    emUmaTransacao([&](Transaction &tx) { Estoque::movimenta(tx, 5, 1, -10, {}); });
+    emUmaTransacao([&](Transaction &tx) { return Estoque::movimenta(tx, 5, 1, -10, {}); });
     EXPECT_DOUBLE_EQ(qtd(5, 1), -4);
 
     // A move that must find its row creates nothing.
     Estoque::Movimento semCriar;
     semCriar.semLinha = Estoque::SemLinha::Recusa;
-    EXPECT_THROW(emUmaTransacao([&](Transaction &tx) { Estoque::movimenta(tx, 6, 1, 1, semCriar); }), DbError);
+    const Resultado<double> semLinha =
+        emUmaTransacao([&](Transaction &tx) { return Estoque::movimenta(tx, 6, 1, 1, semCriar); });
+    ASSERT_FALSE(semLinha.ok());
+    EXPECT_EQ(semLinha.recusa().mensagem, QStringLiteral("Produto sem estoque nesta empresa."));
+    EXPECT_FALSE(Estoque::insuficiente(semLinha.recusa()));
     EXPECT_EQ(linhas(6), 0);
 
     // A failure later in the same action takes the move back with it.
     EXPECT_THROW(emUmaTransacao([&](Transaction &tx) {
-                     Estoque::movimenta(tx, 5, 2, 4, {});
+                     valorDe(Estoque::movimenta(tx, 5, 2, 4, {}));
                      Sql::executa(tx, "INSERT INTO TABELA_QUE_NAO_EXISTE VALUES (1)");
                  }),
                  DbError);
@@ -140,26 +149,63 @@ TEST_F(EstoqueTest, TheNeverNegativeGuardTakesTheMoveWhole)
         SCOPED_TRACE(c.saida);
         emUmaTransacao([&](Transaction &tx) { Estoque::defineQuantidade(tx, 8, 1, 99); });
         if (c.recusada) {
-            EXPECT_THROW(emUmaTransacao([&](Transaction &tx) { Estoque::movimenta(tx, 8, 1, -c.saida, guarda); }),
-                         Estoque::EstoqueInsuficiente);
+            const Resultado<double> r =
+                emUmaTransacao([&](Transaction &tx) { return Estoque::movimenta(tx, 8, 1, -c.saida, guarda); });
+            ASSERT_FALSE(r.ok());
+            EXPECT_TRUE(Estoque::insuficiente(r.recusa()));
             EXPECT_DOUBLE_EQ(qtd(8, 1), 99);
         } else {
-            emUmaTransacao([&](Transaction &tx) { Estoque::movimenta(tx, 8, 1, -c.saida, guarda); });
+            valorDe(emUmaTransacao([&](Transaction &tx) { return Estoque::movimenta(tx, 8, 1, -c.saida, guarda); }));
             EXPECT_DOUBLE_EQ(qtd(8, 1), 99 - c.saida);
         }
     }
     // A move beyond any stock the shop can hold is not a number of units.
     emUmaTransacao([&](Transaction &tx) { Estoque::defineQuantidade(tx, 8, 1, 99); });
-    EXPECT_THROW(emUmaTransacao([&](Transaction &tx) { Estoque::movimenta(tx, 8, 1, -1e15, guarda); }), DbError);
+    const Resultado<double> enorme =
+        emUmaTransacao([&](Transaction &tx) { return Estoque::movimenta(tx, 8, 1, -1e15, guarda); });
+    ASSERT_FALSE(enorme.ok());
+    EXPECT_TRUE(enorme.recusa().mensagem.startsWith(QStringLiteral("Quantidade inválida para o estoque")));
     EXPECT_DOUBLE_EQ(qtd(8, 1), 99);
     // A move that is not a number, or beyond any stock, is refused whatever the guard.
     for (const double d : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::quiet_NaN(), -1e308, 1e20}) {
         SCOPED_TRACE(d);
         emUmaTransacao([&](Transaction &tx) { Estoque::defineQuantidade(tx, 8, 1, 99); });
-        EXPECT_THROW(emUmaTransacao([&](Transaction &tx) { Estoque::movimenta(tx, 8, 1, d, {}); }), DbError);
+        const Resultado<double> r = emUmaTransacao([&](Transaction &tx) { return Estoque::movimenta(tx, 8, 1, d, {}); });
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.recusa().mensagem.startsWith(QStringLiteral("Quantidade inválida para o estoque")));
         EXPECT_DOUBLE_EQ(qtd(8, 1), 99);
     }
+}
+
+// What a move refuses comes back as the refusal, not as a database error,
+// and the row keeps its quantity.
+TEST_F(EstoqueTest, RefusedMovesAreReturnedAndMoveNothing)
+{
+    emUmaTransacao([&](Transaction &tx) { Estoque::defineQuantidade(tx, 8, 1, 5); });
+    Estoque::Movimento guarda;
+    guarda.recusaNegativo = true;
+    Estoque::Movimento semCriar;
+    semCriar.semLinha = Estoque::SemLinha::Recusa;
+    auto move = [](int produto, double delta, Estoque::Movimento m) {
+        return [=](Transaction &tx) { return semValor(Estoque::movimenta(tx, produto, 1, delta, m)); };
+    };
+    const std::vector<CasoRecusa> casos{
+        {"an exit below zero under the guard", move(8, -6, guarda), Estoque::Insuficiente},
+        {"a row that must exist and does not", move(9, 1, semCriar), QStringLiteral("Produto sem estoque nesta empresa.")},
+        {"an exit below zero on a row that must exist", move(9, -1, [&] {
+             Estoque::Movimento m = guarda;
+             m.semLinha = Estoque::SemLinha::Recusa;
+             return m;
+         }()),
+         QStringLiteral("Produto sem estoque nesta empresa.")},
+        {"a quantity that is not a number", move(8, std::numeric_limits<double>::quiet_NaN(), {}),
+         QStringLiteral("Quantidade inválida para o estoque: nan.")},
+        {"a quantity beyond any stock", move(8, 1e15, {}), QStringLiteral("Quantidade inválida para o estoque: 1e+15.")},
+    };
+    confereRecusas(DM->IBDatabase1(), casos, Dialogs::Kind::Warning);
+    EXPECT_DOUBLE_EQ(qtd(8, 1), 5);
+    EXPECT_EQ(linhas(9), 0);
 }
 
 TEST_F(EstoqueTest, TwoWorkstationsMovingOneRowLoseNothing)

@@ -625,4 +625,20 @@ TEST_F(Fechamento, PanelScreenshot)
     EXPECT_TRUE(Ui::grab(f.get(), pasta + QStringLiteral("/entrada-fechamento.png")));
 }
 
+// A note another workstation deleted while its closing was open: every
+// closing operation refuses it instead of failing as the database would.
+TEST_F(Fechamento, ANoteGoneIsRefused)
+{
+    const QString semNota = QStringLiteral("Entrada de mercadoria 9999 não encontrada.");
+    const std::vector<CasoRecusa> casos{
+        {"the save", [](Transaction &tx) { return semValor(FechamentoEntrada::Grava(tx, 9999, 1)); }, semNota},
+        {"the panel read", [](Transaction &tx) { return semValor(FechamentoEntrada::LePainel(tx, 9999)); }, semNota},
+        {"the panel stored",
+         [](Transaction &tx) { return FechamentoEntrada::GravaPainel(tx, 9999, FechamentoEntrada::Painel{}); }, semNota},
+        {"the print", [](Transaction &tx) { return semValor(FechamentoEntrada::PreparaImpressao(tx, 9999)); }, semNota},
+    };
+    confereRecusas(DM->IBDatabase1(), casos, Dialogs::Kind::Warning);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ENTRADAMERCADORIA").toInt(), 0);
+}
+
 } // namespace

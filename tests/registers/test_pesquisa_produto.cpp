@@ -214,13 +214,14 @@ TEST_F(PesquisaProduto, KeysOfTheOpenerWaitForItsSearchButton)
 {
     int chamadas = 0;
     auto o = opcoes(7);
-    o.pesquisa = [&](int chave, const QString &texto) -> std::optional<ConsultaProdutos> {
+    o.pesquisa = [&](int chave, const QString &texto) -> ConsultaDigitada {
         ++chamadas;
         if (chave != 7)
-            throw DbError(QStringLiteral("Você não selecionou chave de pesquisa"));
-        return ConsultaProdutos{QStringLiteral("SELECT CODPRODUTO, CODBARRAS, DESCRICAO, UNIDADE, PRECOVENDA FROM "
-                                               "PRODUTOS WHERE DESCRICAO STARTING WITH ? ORDER BY DESCRICAO"),
-                                {texto}};
+            return PesquisaProdutos::recusa(QStringLiteral("Você não selecionou chave de pesquisa"));
+        return std::optional(ConsultaProdutos{QStringLiteral("SELECT CODPRODUTO, CODBARRAS, DESCRICAO, UNIDADE, "
+                                                             "PRECOVENDA FROM PRODUTOS WHERE DESCRICAO STARTING "
+                                                             "WITH ? ORDER BY DESCRICAO"),
+                                              {texto}});
     };
     Ui::quandoModal(
         [&](QWidget *w) {
@@ -307,6 +308,39 @@ TEST_F(PesquisaProduto, Screenshot)
         },
         "TFrmPesquisaProduto");
     TFrmPesquisaProduto::escolhe(nullptr, opcoes());
+}
+
+// The picker's statements refuse by value, as information: a number key
+// given anything but a number; a price with no digit yet gives nothing.
+TEST_F(PesquisaProduto, NumberKeysRefuseByValue)
+{
+    const struct {
+        int chave;
+        const char *texto;
+        const char *mensagem; // nullptr: no refusal
+        bool consulta;
+    } casos[] = {
+        {PesquisaProdutos::Fornecedor, "1 OR 1=1", "Para pesquisar por Código do Fornecedor informe somente números!", false},
+        {PesquisaProdutos::Fornecedor, "99999999999", "Para pesquisar por Código do Fornecedor informe somente números!", false},
+        {PesquisaProdutos::Categoria, "X", "Para pesquisar por Categoria informe o código da categoria, somente números!", false},
+        {PesquisaProdutos::PrecoVenda, "R", "Para pesquisar por Preço de Venda informe somente números!", false},
+        {PesquisaProdutos::PrecoVenda, "1,2,3", "Para pesquisar por Preço de Venda informe somente números!", false},
+        {PesquisaProdutos::PrecoVenda, ",", nullptr, false}, // nothing yet to search for
+        {PesquisaProdutos::PrecoVenda, "12,50", nullptr, true},
+        {PesquisaProdutos::Fornecedor, "7", nullptr, true},
+        {PesquisaProdutos::Fabricante, "F1", nullptr, false},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(std::to_string(c.chave) + " " + c.texto);
+        const ConsultaDigitada r = PesquisaProdutos::porChave(c.chave, QString::fromUtf8(c.texto), 1);
+        ASSERT_EQ(r.ok(), c.mensagem == nullptr);
+        if (!r.ok()) {
+            EXPECT_EQ(r.recusa().mensagem, QString::fromUtf8(c.mensagem));
+            EXPECT_EQ(r.recusa().tipo, Dialogs::Kind::Info);
+        } else {
+            EXPECT_EQ(r->has_value(), c.consulta);
+        }
+    }
 }
 
 } // namespace

@@ -135,18 +135,19 @@ TEST_F(ProdutosAjudas, RegisterStatementsByKey)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.chave).arg(c.texto).toStdString());
-        try {
-            const auto consulta = AjudasProduto::consulta(c.chave, c.texto, 1);
-            ASSERT_TRUE(consulta);
-            EXPECT_TRUE(c.erro.isEmpty());
-            QSqlQuery q = Sql::consulta(DM->IBDatabase1(), consulta->sql, consulta->valores);
-            QList<int> r;
-            while (q.next())
-                r << q.value("CODPRODUTO").toInt();
-            EXPECT_EQ(r, c.produtos);
-        } catch (const DbError &e) {
-            EXPECT_EQ(e.text(), c.erro);
+        const ConsultaDigitada consulta = AjudasProduto::consulta(c.chave, c.texto, 1);
+        if (!consulta) {
+            EXPECT_EQ(consulta.recusa().mensagem, c.erro);
+            EXPECT_EQ(consulta.recusa().tipo, Dialogs::Kind::Info);
+            continue;
         }
+        ASSERT_TRUE(*consulta);
+        EXPECT_TRUE(c.erro.isEmpty());
+        QSqlQuery q = Sql::consulta(DM->IBDatabase1(), (*consulta)->sql, (*consulta)->valores);
+        QList<int> r;
+        while (q.next())
+            r << q.value("CODPRODUTO").toInt();
+        EXPECT_EQ(r, c.produtos);
     }
 }
 

@@ -122,6 +122,28 @@ TEST_F(ProdutosLogicaTest, StockDatesAndRecordCounter)
     EXPECT_EQ(Produtos::totalDeProdutos(db()), 3);
 }
 
+
+// A product in use is refused its deletion, as information, and keeps its
+// stock rows; the refusal is the screen's message.
+TEST_F(ProdutosLogicaTest, DeletionRefusalsAreReturned)
+{
+    produto(7, "7890000000017");
+    produto(8, "7890000000024");
+    exec("INSERT INTO ESTOQUE (EST_CODIGO_PRO, EST_CODIGO, EST_CODFILIAL, EST_QUANTIDADE) VALUES (7, 1, 1, 3)");
+    exec("INSERT INTO ESTOQUE (EST_CODIGO_PRO, EST_CODIGO, EST_CODFILIAL, EST_QUANTIDADE) VALUES (8, 2, 1, 4)");
+    exec("INSERT INTO ITENS_ENTRADA (COD_ITE_EN, COD_ITEM, COD_ID) VALUES (1, 7, 1)");
+    exec("INSERT INTO SERIE (SE_CODSERIE, SE_CODPRODUTO) VALUES (1, 8)");
+    const std::vector<CasoRecusa> casos{
+        {"a product on a goods-inward line", [](Transaction &tx) { return Produtos::exclui(tx, 7); },
+         QStringLiteral("Este produto não pode ser excluído: há entradas de mercadoria com este produto.")},
+        {"a product with serial numbers", [](Transaction &tx) { return Produtos::exclui(tx, 8); },
+         QStringLiteral("Este produto não pode ser excluído: há números de série deste produto.")},
+    };
+    confereRecusas(DM->IBDatabase1(), casos, Dialogs::Kind::Info);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PRODUTOS").toInt(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ESTOQUE").toInt(), 2);
+}
+
 } // namespace
 
 // The kit's and the applications' refusals are returned, as information,

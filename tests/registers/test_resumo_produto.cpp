@@ -14,6 +14,7 @@
 #include "registers/stock/screens/TFrmEstoque.h"
 #include <QScopeGuard>
 #include "registers/stock/screens/TFrmResumoProduto.h"
+#include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "ui/ListaPesquisa.h"
 #include "reports/RelatorioPagina.h"
 #include "reports/RelatorioSaida.h"
@@ -24,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
 #include <QDialog>
@@ -525,6 +527,36 @@ TEST_F(ResumoProdutoTest, VendasPorCategoria)
 }
 
 // F10 opens the stock screen as picker; the preview opens on the report.
+// F8's search button refuses a price or a supplier code that is not a
+// number, as information, and keeps the list.
+TEST_F(ResumoProdutoTest, PesquisaF8RecusaNumerosInvalidos)
+{
+    auto t = tela();
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            auto *d = qobject_cast<TFrmPesquisaProduto *>(w);
+            ASSERT_TRUE(d);
+            for (const auto &[chave, texto, mensagem] :
+                 {std::tuple{2, "doze", "Preço inválido: doze"}, std::tuple{3, "sete", "Código do fornecedor inválido: sete"}}) {
+                SCOPED_TRACE(texto);
+                d->CboChave->setCurrentIndex(chave);
+                {
+                    const QSignalBlocker semDigitar(d->EdtNome);
+                    d->EdtNome->setText(QString::fromUtf8(texto));
+                }
+                dialogs->clear();
+                Ui::click(d, "BotPesquisa");
+                ASSERT_EQ(dialogs->shown().size(), 1u);
+                EXPECT_EQ(dialogs->shown()[0].text, QString::fromUtf8(mensagem));
+                EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Info);
+            }
+            Ui::key(d, Qt::Key_Escape);
+        },
+        "TFrmPesquisaProduto");
+    Ui::key(t.get(), Qt::Key_F8);
+    EXPECT_FALSE(t->produto());
+}
+
 TEST_F(ResumoProdutoTest, EscolhaPeloEstoqueEPreview)
 {
     auto t = tela();

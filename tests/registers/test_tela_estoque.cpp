@@ -9,6 +9,7 @@
 #include "registers/stock/screens/TFrmEstoque.h"
 
 #include "core/Config.h"
+#include "support/Operacao.h"
 #include "support/Modal.h"
 #include "ui/ListaPesquisa.h"
 
@@ -467,7 +468,7 @@ TEST_F(TelaEstoque, PricePanelRefusesImpossibleNumbers)
 
     // Called directly, the operation refuses the same values.
     for (const double v : {std::numeric_limits<double>::infinity(), std::nan(""), -5.0, 1e308}) {
-        ControleEstoque::Precos p = ControleEstoque::precos(db(), 4, QStringLiteral("7890000000042"));
+        ControleEstoque::Precos p = *ControleEstoque::precos(db(), 4, QStringLiteral("7890000000042"));
         p.venda = v;
         Transaction tx(db());
         const Resultado<> r = ControleEstoque::gravaPrecos(tx, 4, QStringLiteral("7890000000042"), p);
@@ -668,6 +669,47 @@ TEST_F(TelaEstoque, Screenshots)
     clica(f.get(), "BitBtn2");
     QApplication::processEvents();
     EXPECT_TRUE(Ui::grab(f.get(), pasta + "/estoque-ranking.png"));
+}
+
+// The stock screen's rules refuse by value, shown as information: a search
+// given letters where a number goes, a product another workstation deleted,
+// a loose exit below zero. Nothing is written.
+TEST_F(TelaEstoque, StockRuleRefusalsAreReturnedAndWriteNothing)
+{
+    using ControleEstoque::Busca;
+    for (const auto &[busca, texto, mensagem] :
+         {std::tuple{Busca::Fornecedor, "dois", "Informe somente números no código do fornecedor!"},
+          std::tuple{Busca::Fornecedor, "1 OR 1=1", "Informe somente números no código do fornecedor!"},
+          std::tuple{Busca::Quantidade, "muito", "Informe a quantidade do estoque em números!"}}) {
+        SCOPED_TRACE(texto);
+        const Resultado<ControleEstoque::Consulta> c = ControleEstoque::consulta(1, busca, QString::fromUtf8(texto));
+        ASSERT_FALSE(c.ok());
+        EXPECT_EQ(c.recusa().mensagem, QString::fromUtf8(mensagem));
+        EXPECT_EQ(c.recusa().tipo, Dialogs::Kind::Info);
+    }
+    const Resultado<ControleEstoque::Precos> lidos = ControleEstoque::precos(db(), 99, QStringLiteral("7890000000998"));
+    ASSERT_FALSE(lidos.ok());
+    EXPECT_EQ(lidos.recusa().mensagem, QStringLiteral("Produto não encontrado!"));
+
+    ControleEstoque::Precos novos{10.0, 11.0, 12.0, 13.0};
+    const std::vector<CasoRecusa> casos{
+        {"prices of a product gone",
+         [&](Transaction &tx) { return ControleEstoque::gravaPrecos(tx, 99, QStringLiteral("7890000000998"), novos); },
+         QStringLiteral("Produto não encontrado!")},
+        {"prices under another bar code",
+         [&](Transaction &tx) { return ControleEstoque::gravaPrecos(tx, 4, QStringLiteral("7890000000011"), novos); },
+         QStringLiteral("Produto não encontrado!")},
+        {"a loose exit below zero",
+         [](Transaction &tx) { return semValor(ControleEstoque::movimentoAvulso(tx, 1, 1, -4)); },
+         QStringLiteral("O estoque não pode fica negativo")},
+        {"a loose entry where the company keeps no stock of it",
+         [](Transaction &tx) { return semValor(ControleEstoque::movimentoAvulso(tx, 5, 1, 1)); },
+         QStringLiteral("Produto sem estoque nesta empresa.")},
+    };
+    confereRecusas(db(), casos, Dialogs::Kind::Info);
+    EXPECT_DOUBLE_EQ(qtd(1).toDouble(), 3);
+    EXPECT_FALSE(qtd(5).isValid());
+    EXPECT_DOUBLE_EQ(scalar("SELECT PRECOVENDA FROM PRODUTOS WHERE CODPRODUTO = 4").toDouble(), 7.355);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "core/Transaction.h"
 #include "sales/document/logic/EdicaoVenda.h"
+#include "sales/document/logic/ItensVenda.h"
 #include "sales/document/logic/RegrasVenda.h"
 
 using namespace VendaTeste;
@@ -185,4 +186,31 @@ TEST_F(EdicaoVendaTest, TheSaveRefusesNamingTheFieldOrStores)
     ASSERT_TRUE(r3.ok()) << r3.recusa().mensagem.toStdString();
     EXPECT_EQ(r3->documento.cabecalho.valorTotal.texto(), QStringLiteral("10,00"));
     EXPECT_EQ(linhasDeCaixa(v.cabecalho.codigo), 1);
+}
+
+// The bar code as typed, before any product is read: refused by value.
+TEST(CodigoBarrasVenda, RefusesByValue)
+{
+    const struct {
+        const char *digitado;
+        bool completa;
+        const char *resultado; // the code searched
+        QString recusa;         // or the refusal
+    } casos[] = {
+        {" 7890000000017 ", false, "7890000000017", {}},
+        {"17", true, "0000000000017", {}},
+        {"12A", false, "12A", {}},
+        {"12A", true, nullptr, Venda::Mensagem::codigoBarrasInvalido("12A")},
+        {"   ", true, nullptr, Venda::Mensagem::SemCodigo},
+        {"", false, nullptr, Venda::Mensagem::SemCodigo},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.digitado);
+        const Resultado<QString> r = Venda::codigoBarras(QString::fromUtf8(c.digitado), c.completa);
+        ASSERT_EQ(r.ok(), c.recusa.isEmpty());
+        if (r.ok())
+            EXPECT_EQ(*r, QString::fromUtf8(c.resultado));
+        else
+            EXPECT_EQ(r.recusa().mensagem, c.recusa);
+    }
 }

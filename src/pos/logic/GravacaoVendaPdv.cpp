@@ -319,7 +319,8 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
                 Estoque::Movimento mov;
                 mov.carimbo = Estoque::Carimbo::Venda;
                 mov.data = hoje;
-                Estoque::movimenta(tx, m.key(), empresa, m.value(), mov);
+                if (const Resultado<double> r = Estoque::movimenta(tx, m.key(), empresa, m.value(), mov); !r)
+                    return r.recusa();
             }
 
             // The cash rows: the down payment of a tender other than cash,

@@ -21,9 +21,9 @@ std::optional<ProdutoDaPesquisa> pesquisaProdutoPdv(QWidget *tela)
     o.chaves = ChavesProdutoPdv();
     o.chave = PesquisaProdutos::Nome;
     const int empresa = sessao().EditCoEmpresa.trimmed().toInt();
-    o.pesquisa = [empresa](int chave, const QString &texto) -> std::optional<ConsultaProdutos> {
+    o.pesquisa = [empresa](int chave, const QString &texto) -> ConsultaDigitada {
         if (chave < PesquisaProdutos::CodigoBarras || chave > PesquisaProdutos::Categoria)
-            throw DbError(Clientes::MsgSemChave);
+            return PesquisaProdutos::recusa(Clientes::MsgSemChave);
         return PesquisaProdutos::porChave(chave, texto, empresa);
     };
     const auto p = TFrmPesquisaProduto::escolhe(tela, o);

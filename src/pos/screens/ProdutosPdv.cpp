@@ -265,7 +265,7 @@ void TFrmProdutosPdv::localiza()
         if (chave == PesquisaProdutos::Trecho)
             chave = PesquisaProdutos::Nome;
         if (chave > PesquisaProdutos::Categoria)
-            throw DbError(AjudasProduto::SemChave);
+            return ConsultaDigitada(PesquisaProdutos::recusa(AjudasProduto::SemChave));
         return AjudasProduto::consulta(chave, texto, empresa);
     };
     const std::optional<ProdutoEscolhido> p = TFrmPesquisaProduto::escolhe(this, o);

@@ -285,25 +285,25 @@ Consulta ConsultaPorNome(const QString &inicio)
     return {QStringLiteral("SELECT COD_CLI, NOME_CLI FROM CLIENTE WHERE NOME_CLI STARTING WITH ?"), {inicio}, {}};
 }
 
-QUrl EnderecoEmail(const QString &email)
+Resultado<QUrl> EnderecoEmail(const QString &email)
 {
     QString t = email.trimmed();
     for (const QChar c : t)
         if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format
             || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            throw DbError(MsgEmailInvalido);
+            return Recusa{MsgEmailInvalido, QString(), Dialogs::Kind::Info};
     // "mailto:" typed with the address is the same scheme; any other is refused.
     static const QRegularExpression esquema(QStringLiteral("^([A-Za-z][A-Za-z0-9+.\\-]*):"));
     const auto m = esquema.match(t);
     if (m.hasMatch()) {
         if (m.captured(1).compare(QLatin1String("mailto"), Qt::CaseInsensitive) != 0)
-            throw DbError(MsgEmailInvalido);
+            return Recusa{MsgEmailInvalido, QString(), Dialogs::Kind::Info};
         t = t.mid(m.capturedLength()).trimmed();
     }
     const QByteArray endereco = QUrl::toPercentEncoding(t, "@");
     QUrl url = QUrl::fromEncoded(QByteArray("mailto:") + endereco, QUrl::StrictMode);
     if (!url.isValid() || url.scheme() != QLatin1String("mailto"))
-        throw DbError(MsgEmailInvalido);
+        return Recusa{MsgEmailInvalido, QString(), Dialogs::Kind::Info};
     return url;
 }
 

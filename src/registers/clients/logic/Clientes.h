@@ -146,8 +146,8 @@ Consulta ConsultaPesquisaTitulo(const QString &chave, const QString &texto);
 // ---- e-mail -----------------------------------------------------------------
 // The "mailto:" address of the e-mail stored with a client, the address
 // percent-encoded so that nothing in it becomes a header or another part
-// of the address. Throws DbError (MsgEmailInvalido) for a text with
-// control characters or naming another scheme.
-QUrl EnderecoEmail(const QString &email);
+// of the address. Refuses (MsgEmailInvalido, shown as information) a text
+// with control characters or naming another scheme.
+Resultado<QUrl> EnderecoEmail(const QString &email);
 
 } // namespace Clientes

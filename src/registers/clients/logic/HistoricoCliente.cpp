@@ -35,11 +35,18 @@ QVariantMap leColunas(QSqlDatabase db, const QString &tabela, const QString &cha
     return r;
 }
 
-void confereColunas(const QVariantMap &valores, const QStringList &permitidas)
+// The pages have always shown what stops a save as an error.
+Recusa recusa(const QString &mensagem)
+{
+    return Recusa{mensagem, QString(), Dialogs::Kind::Error};
+}
+
+Resultado<> confereColunas(const QVariantMap &valores, const QStringList &permitidas)
 {
     for (auto it = valores.cbegin(); it != valores.cend(); ++it)
         if (!permitidas.contains(it.key()))
-            throw DbError(QStringLiteral("Coluna desconhecida: %1").arg(it.key()));
+            return recusa(QStringLiteral("Coluna desconhecida: %1").arg(it.key()));
+    return {};
 }
 } // namespace
 
@@ -57,9 +64,10 @@ QVariantMap LeOptometria(QSqlDatabase db, int cliente)
     return leColunas(db, QStringLiteral("OPTOMETRIA"), QStringLiteral("CODIGO"), ColunasOptometria(), cliente);
 }
 
-void GravaOptometria(Transaction &tx, int cliente, const QVariantMap &valores)
+Resultado<> GravaOptometria(Transaction &tx, int cliente, const QVariantMap &valores)
 {
-    confereColunas(valores, ColunasOptometria());
+    if (Resultado<> r = confereColunas(valores, ColunasOptometria()); !r)
+        return r;
     // One statement whether the row is there or not: the first print of an
     // empty prescription creates it keyed by the client's code.
     QStringList colunas{QStringLiteral("CODIGO")};
@@ -74,6 +82,7 @@ void GravaOptometria(Transaction &tx, int cliente, const QVariantMap &valores)
                  QStringLiteral("UPDATE OR INSERT INTO OPTOMETRIA (%1) VALUES (%2) MATCHING (CODIGO)")
                      .arg(colunas.join(QStringLiteral(", ")), marcas.join(QStringLiteral(", "))),
                  binds);
+    return {};
 }
 
 const QStringList &ColunasOutrosDados()
@@ -96,11 +105,12 @@ QVariantMap LeOutrosDados(QSqlDatabase db, int cliente)
     return leColunas(db, QStringLiteral("CLIENTE"), QStringLiteral("COD_CLI"), ColunasOutrosDados(), cliente);
 }
 
-void GravaOutrosDados(Transaction &tx, int cliente, const QVariantMap &valores)
+Resultado<> GravaOutrosDados(Transaction &tx, int cliente, const QVariantMap &valores)
 {
-    confereColunas(valores, ColunasOutrosDados());
+    if (Resultado<> r = confereColunas(valores, ColunasOutrosDados()); !r)
+        return r;
     if (valores.isEmpty())
-        return;
+        return {};
     QStringList sets;
     QVariantList binds;
     for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
@@ -111,7 +121,8 @@ void GravaOutrosDados(Transaction &tx, int cliente, const QVariantMap &valores)
     QSqlQuery q = Sql::executa(
         tx, QStringLiteral("UPDATE CLIENTE SET %1 WHERE COD_CLI = ?").arg(sets.join(QStringLiteral(", "))), binds);
     if (q.numRowsAffected() == 0)
-        throw DbError(QStringLiteral("Cliente não encontrado!"));
+        return recusa(QStringLiteral("Cliente não encontrado!"));
+    return {};
 }
 
 bool CPFAceito(const QString &texto)
@@ -159,12 +170,13 @@ QString SqlPedidosDeletados()
     return sqlDocumentos("ORCAMENTO_DELETADO");
 }
 
-void ExcluiPedidoDeletado(Transaction &tx, const QString &codigo)
+Resultado<> ExcluiPedidoDeletado(Transaction &tx, const QString &codigo)
 {
     QSqlQuery q = Sql::executa(tx, QStringLiteral("DELETE FROM ORCAMENTO_DELETADO WHERE CODORCAMENTO = ?"), {codigo});
     if (q.numRowsAffected() == 0)
-        throw DbError(QStringLiteral("O pedido %1 não está mais entre os deletados.").arg(codigo));
+        return recusa(QStringLiteral("O pedido %1 não está mais entre os deletados.").arg(codigo));
     Sql::executa(tx, QStringLiteral("DELETE FROM ITENS_DELETADO WHERE COD_ITE_OR = ?"), {codigo});
+    return {};
 }
 
 std::optional<EspecieConta> EspecieContaCliente(QSqlDatabase db)

@@ -32,15 +32,17 @@ QVariantMap LeOptometria(QSqlDatabase db, int cliente);
 // Stores the client's prescription with `valores` (columns of
 // ColunasOptometria(); the others are refused), creating the row keyed by
 // the client's code when it has none. A text longer than its column throws
-// DbError naming the field.
-void GravaOptometria(Transaction &tx, int cliente, const QVariantMap &valores);
+// DbError naming the field. Refusals here are shown as errors, as the pages
+// have always shown them.
+Resultado<> GravaOptometria(Transaction &tx, int cliente, const QVariantMap &valores);
 
 // ---- further data -----------------------------------------------------------
 // The CLIENTE columns of the further-data dialog.
 const QStringList &ColunasOutrosDados();
 QVariantMap LeOutrosDados(QSqlDatabase db, int cliente);
-// Writes `valores` (columns of ColunasOutrosDados()) into client `cliente`.
-void GravaOutrosDados(Transaction &tx, int cliente, const QVariantMap &valores);
+// Writes `valores` (columns of ColunasOutrosDados()) into client `cliente`;
+// refused when another workstation deleted the client.
+Resultado<> GravaOutrosDados(Transaction &tx, int cliente, const QVariantMap &valores);
 // A spouse's or guarantor's CPF/CNPJ as typed: true when empty or valid.
 bool CPFAceito(const QString &texto);
 
@@ -62,8 +64,8 @@ Credito CreditoCliente(QSqlDatabase db, int cliente);
 QString SqlCompras();
 QString SqlPedidosDeletados();
 // Deletes the deleted document `codigo` with its lines, in the caller's
-// transaction; throws DbError when it is not there any more.
-void ExcluiPedidoDeletado(Transaction &tx, const QString &codigo);
+// transaction; refused when it is not there any more.
+Resultado<> ExcluiPedidoDeletado(Transaction &tx, const QString &codigo);
 
 // ---- receivable titles ---------------------------------------------------------
 // The account kind 4 (the client receivables): its account type and

@@ -296,13 +296,11 @@ bool PaginaOptometria::grava(const QVariantMap &valores)
     const QVariant codigo = m_cliente();
     if (codigo.isNull())
         return false;
-    if (!Tela::executa(this, [&] {
-        Transaction tx(DM->IBDatabase1());
-        HistoricoCliente::GravaOptometria(tx, codigo.toInt(), valores);
-        tx.commit();
-    }))
-        return false;
-    return true;
+    return Tela::executaVerificada(this, [&] {
+        return emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) {
+            return HistoricoCliente::GravaOptometria(tx, codigo.toInt(), valores);
+        });
+    });
 }
 
 void PaginaOptometria::imprime(int tipo)

@@ -251,10 +251,9 @@ void PaginaPedidosDeletados::BtnExcluirSelecionadoClick()
     const QString codigo = m_deletados->index(atual.row(), 0).data(Qt::EditRole).toString();
     if (!Dialogs::ask(MsgExcluirRegistro, TituloExcluirRegistro, false, this))
         return;
-    Tela::executa(this, [&] {
-        Transaction tx(DM->IBDatabase1());
-        ExcluiPedidoDeletado(tx, codigo);
-        tx.commit();
+    Tela::executaVerificada(this, [&] {
+        return emTransacaoVerificada(DM->IBDatabase1(),
+                                     [&](Transaction &tx) { return ExcluiPedidoDeletado(tx, codigo); });
     });
     abre();
 }

@@ -704,16 +704,12 @@ void TFrmCadCliente::BtnEnviarEmailClick()
 {
     if (!permitido(tagOf(BtnEnviarEmail)))
         return;
-    QUrl endereco;
-    try {
-        // The stored address, or the one being typed.
-        endereco = Clientes::EnderecoEmail(tabela().emEdicao() ? textoCampo("EMAIL")
-                                                                : tabela().valor(QStringLiteral("EMAIL")).toString());
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
+    // The stored address, or the one being typed.
+    const Resultado<QUrl> endereco = Clientes::EnderecoEmail(
+        tabela().emEdicao() ? textoCampo("EMAIL") : tabela().valor(QStringLiteral("EMAIL")).toString());
+    if (!Tela::confere(endereco, this))
         return;
-    }
-    if (!AbreEndereco::abre(endereco))
+    if (!AbreEndereco::abre(*endereco))
         Dialogs::error(QStringLiteral("Não foi possível abrir o programa de e-mail."), QString(), this);
 }
 

@@ -353,11 +353,10 @@ void TFrmOutrosDados::BtnSalvarClick()
         }
         valores.insert(c, v);
     }
-    if (!Tela::executa(this, [&] {
-        Transaction tx(DM->IBDatabase1());
-        GravaOutrosDados(tx, m_cliente, valores);
-        tx.commit();
-    }))
+    if (!Tela::executaVerificada(this, [&] {
+            return emTransacaoVerificada(DM->IBDatabase1(),
+                                         [&](Transaction &tx) { return GravaOutrosDados(tx, m_cliente, valores); });
+        }))
         return;
     Dialogs::show(MsgClienteAtualizado, QString(), this);
     accept();

@@ -43,7 +43,8 @@ struct NotaGravada {
     QString estoque;
 };
 
-NotaGravada leNota(Transaction &tx, int codEntrada)
+// The note the screen has open, or why not: another workstation deleted it.
+Resultado<NotaGravada> leNota(Transaction &tx, int codEntrada)
 {
     QSqlQuery q = Sql::executa(tx,
                                QStringLiteral("SELECT E.CODEMPRESA, T.ESTOQUE FROM ENTRADAMERCADORIA E "
@@ -51,18 +52,22 @@ NotaGravada leNota(Transaction &tx, int codEntrada)
                                               "WHERE E.CODENTRADA = ?"),
                                {codEntrada});
     if (!q.next())
-        throw DbError(QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada));
-    return {q.value(0).toInt(), q.value(1).toString().trimmed()};
+        return Recusa{QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada)};
+    return NotaGravada{q.value(0).toInt(), q.value(1).toString().trimmed()};
 }
 
 // Reverses one item's move: "ENTRADA" subtracts, "SAIDA" adds back.
-void desfazMovimento(Transaction &tx, const NotaGravada &nota, int produto, double quantidade,
-                     Estoque::Carimbo carimboEntrada, Estoque::Carimbo carimboSaida)
+Resultado<> desfazMovimento(Transaction &tx, const NotaGravada &nota, int produto, double quantidade,
+                            Estoque::Carimbo carimboEntrada, Estoque::Carimbo carimboSaida)
 {
-    if (nota.estoque == QLatin1String("ENTRADA"))
-        Estoque::movimenta(tx, produto, nota.empresa, -quantidade, {carimboEntrada, Clock::today()});
-    else if (nota.estoque == QLatin1String("SAIDA"))
-        Estoque::movimenta(tx, produto, nota.empresa, quantidade, {carimboSaida, Clock::today()});
+    const bool entrada = nota.estoque == QLatin1String("ENTRADA");
+    if (!entrada && nota.estoque != QLatin1String("SAIDA"))
+        return {};
+    const Resultado<double> r = Estoque::movimenta(tx, produto, nota.empresa, entrada ? -quantidade : quantidade,
+                                                   {entrada ? carimboEntrada : carimboSaida, Clock::today()});
+    if (!r)
+        return r.recusa();
+    return {};
 }
 
 std::optional<int> inteiro(const QVariant &v)
@@ -427,7 +432,10 @@ Resultado<int> LancaItem(Transaction &tx, int codEntrada, const Item &item, int 
         return Recusa{QStringLiteral("Produto não encontrado!")};
     if (auto r = ConfereItem(item); !r)
         return r.recusa();
-    const NotaGravada nota = leNota(tx, codEntrada);
+    const Resultado<NotaGravada> lida = leNota(tx, codEntrada);
+    if (!lida)
+        return lida.recusa();
+    const NotaGravada &nota = *lida;
     // The largest COD_ID plus one (0 for the first item of all), read through
     // the descending index on COD_ID.
     const int codId = Chaves::ProximaChaveOuZero(tx, TabelaItens, QStringLiteral("COD_ID"));
@@ -439,12 +447,15 @@ Resultado<int> LancaItem(Transaction &tx, int codEntrada, const Item &item, int 
                  {codEntrada, item.produto, codId, item.precoUnitario, item.quantidade * item.precoUnitario,
                   empresaSessao, texto(item.codBarras), item.quantidade, texto(item.ipi), texto(item.icms),
                   texto(item.descricao), texto(item.unidade), texto(item.serie)});
+    std::optional<Resultado<double>> movido;
     if (nota.estoque == QLatin1String("ENTRADA"))
-        Estoque::movimenta(tx, item.produto, nota.empresa, item.quantidade,
-                           {Estoque::Carimbo::Entrada, Clock::today()});
+        movido = Estoque::movimenta(tx, item.produto, nota.empresa, item.quantidade,
+                                    {Estoque::Carimbo::Entrada, Clock::today()});
     else if (nota.estoque == QLatin1String("SAIDA"))
-        Estoque::movimenta(tx, item.produto, nota.empresa, -item.quantidade,
-                           {Estoque::Carimbo::Venda, Clock::today()});
+        movido = Estoque::movimenta(tx, item.produto, nota.empresa, -item.quantidade,
+                                    {Estoque::Carimbo::Venda, Clock::today()});
+    if (movido && !*movido)
+        return movido->recusa();
 
     // The ICMS difference of the product (debit minus the credit typed,
     // checked above).
@@ -470,8 +481,13 @@ Resultado<> ExcluiItem(Transaction &tx, int codEntrada, int codId, bool devolveE
     const bool temSeries =
         Sql::valor(tx, QStringLiteral("SELECT FIRST 1 1 FROM SERIE WHERE SE_CODITEM_ID = ?"), {codId}).isValid();
     if (devolveEstoque) {
-        const NotaGravada nota = leNota(tx, codEntrada);
-        desfazMovimento(tx, nota, produto, quantidade, Estoque::Carimbo::Devolucao, Estoque::Carimbo::Devolucao);
+        const Resultado<NotaGravada> nota = leNota(tx, codEntrada);
+        if (!nota)
+            return nota.recusa();
+        if (Resultado<> r = desfazMovimento(tx, *nota, produto, quantidade, Estoque::Carimbo::Devolucao,
+                                            Estoque::Carimbo::Devolucao);
+            !r)
+            return r;
         Sql::executa(tx, QStringLiteral("DELETE FROM SERIE WHERE SE_CODITEM_ID = ? AND SE_CODPRODUTO = ?"),
                      {codId, produto});
     } else if (temSeries) {
@@ -488,13 +504,15 @@ Resultado<> ConfereCabecalho(Transaction &tx, int codEntrada, int codDocumento, 
 {
     if (QuantidadeItens(tx, codEntrada) == 0)
         return {};
-    const NotaGravada nota = leNota(tx, codEntrada);
+    const Resultado<NotaGravada> nota = leNota(tx, codEntrada);
+    if (!nota)
+        return nota.recusa();
     const auto t = LeTransacao(tx, codDocumento);
     const QString estoque = t ? t->estoque : QString();
     auto move = [](const QString &e) {
         return e == QLatin1String("ENTRADA") || e == QLatin1String("SAIDA") ? e : QString();
     };
-    if (empresa != nota.empresa || move(estoque) != move(nota.estoque))
+    if (empresa != nota->empresa || move(estoque) != move(nota->estoque))
         return Recusa{QStringLiteral("Esta nota já tem itens lançados: a empresa e o efeito da transação no "
                                      "estoque não podem mudar. Exclua os itens antes.")};
     return {};
@@ -513,7 +531,9 @@ const QString SoPagar = QStringLiteral("COALESCE(CONT_TIPOCONTA, 1) <> 2");
 
 Resultado<> ExcluiNota(Transaction &tx, int codEntrada)
 {
-    const NotaGravada nota = leNota(tx, codEntrada);
+    const Resultado<NotaGravada> nota = leNota(tx, codEntrada);
+    if (!nota)
+        return nota.recusa();
     if (Sql::valor(tx,
                    QStringLiteral("SELECT FIRST 1 1 FROM CONTA WHERE CONT_CODENTRADA = ? AND CONT_SITUACAO = 'Paga' AND ") +
                        SoPagar,
@@ -530,7 +550,10 @@ Resultado<> ExcluiNota(Transaction &tx, int codEntrada)
     while (q.next())
         produtos.append({q.value(0).toInt(), q.value(1).toDouble()});
     for (const auto &[produto, quantidade] : produtos)
-        desfazMovimento(tx, nota, produto, quantidade, Estoque::Carimbo::Entrada, Estoque::Carimbo::Venda);
+        if (Resultado<> r =
+                desfazMovimento(tx, *nota, produto, quantidade, Estoque::Carimbo::Entrada, Estoque::Carimbo::Venda);
+            !r)
+            return r;
 
     Sql::executa(tx,
                  QStringLiteral("DELETE FROM SERIE WHERE SE_CODITEM_ID IN "
@@ -683,34 +706,36 @@ Resultado<Lancamento> LancaItemNaNota(QSqlDatabase db, const Documento &nota, co
     });
 }
 
-std::optional<ConsultaProdutos> ConsultaProduto(int chave, const QString &texto)
+ConsultaDigitada ConsultaProduto(int chave, const QString &texto)
 {
+    using Talvez = std::optional<ConsultaProdutos>;
     const QString base = QStringLiteral("SELECT CODPRODUTO, CODBARRAS, DESCRICAO, UNIDADE, PRECOVENDA FROM PRODUTOS WHERE ");
     QString esc = texto;
     esc.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
         .replace(QLatin1Char('%'), QStringLiteral("\\%"))
         .replace(QLatin1Char('_'), QStringLiteral("\\_"));
     switch (chave) {
-    case 0: return ConsultaProdutos{base + QStringLiteral("CODBARRAS = ?"), {texto}};
-    case 1: return ConsultaProdutos{base + QStringLiteral("DESCRICAO LIKE ? ESCAPE '\\'"), {esc + QLatin1Char('%')}};
+    case 0: return Talvez(ConsultaProdutos{base + QStringLiteral("CODBARRAS = ?"), {texto}});
+    case 1:
+        return Talvez(ConsultaProdutos{base + QStringLiteral("DESCRICAO LIKE ? ESCAPE '\\'"), {esc + QLatin1Char('%')}});
     case 2: {
         bool ok = false;
         const double v = QLocale(QLocale::Portuguese, QLocale::Brazil).toDouble(texto.trimmed(), &ok);
         if (!ok)
-            throw DbError(QStringLiteral("\"%1\" não é um preço válido.").arg(texto));
-        return ConsultaProdutos{base + QStringLiteral("PRECOVENDA = ?"), {v}};
+            return PesquisaProdutos::recusa(QStringLiteral("\"%1\" não é um preço válido.").arg(texto));
+        return Talvez(ConsultaProdutos{base + QStringLiteral("PRECOVENDA = ?"), {v}});
     }
     case 3: {
         bool ok = false;
         const int n = texto.trimmed().toInt(&ok);
         if (!ok)
-            throw DbError(QStringLiteral("\"%1\" não é um código de fornecedor.").arg(texto));
-        return ConsultaProdutos{base + QStringLiteral("CODFORNECEDOR = ?"), {n}};
+            return PesquisaProdutos::recusa(QStringLiteral("\"%1\" não é um código de fornecedor.").arg(texto));
+        return Talvez(ConsultaProdutos{base + QStringLiteral("CODFORNECEDOR = ?"), {n}});
     }
     case 4:
-        return ConsultaProdutos{base + QStringLiteral("DESCRICAO LIKE ? ESCAPE '\\'"),
-                                {QLatin1Char('%') + esc + QLatin1Char('%')}};
-    default: throw DbError(QStringLiteral("Você não selecionou chave de pesquisa"));
+        return Talvez(ConsultaProdutos{base + QStringLiteral("DESCRICAO LIKE ? ESCAPE '\\'"),
+                                       {QLatin1Char('%') + esc + QLatin1Char('%')}});
+    default: return PesquisaProdutos::recusa(QStringLiteral("Você não selecionou chave de pesquisa"));
     }
 }
 

@@ -224,8 +224,8 @@ std::optional<Consulta> ConsultaCompras(const QString &chave, const QString &tex
 // The item's product search (F8 on the bar code) for the key at `chave`:
 // "Código", "Nome", "Preço Venda", "Consulta Por Código do Fornecedor",
 // "Consulta por Trecho"; a price or a supplier code that is not a number, and
-// any other key, throw a DbError with the message the search shows.
-std::optional<ConsultaProdutos> ConsultaProduto(int chave, const QString &texto);
+// any other key, are refused with the message the search shows.
+ConsultaDigitada ConsultaProduto(int chave, const QString &texto);
 
 // The statuses a saved note can have (the type list of the note search).
 QStringList Tipos();

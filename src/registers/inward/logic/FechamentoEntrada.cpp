@@ -64,6 +64,9 @@ struct Nota {
     int documento = 0, fornecedor = 0, transportadora = 0;
 };
 
+// The note the screen has open was deleted by another workstation.
+const QString NaoEncontrada = QStringLiteral("Entrada de mercadoria %1 não encontrada.");
+
 ::Resultado<Nota> leNotaFechamento(Transaction &tx, int codEntrada)
 {
     QSqlQuery q = Sql::executa(tx,
@@ -72,7 +75,7 @@ struct Nota {
                                               "WHERE CODENTRADA = ?"),
                                {codEntrada});
     if (!q.next())
-        throw DbError(QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada));
+        return Recusa{NaoEncontrada.arg(codEntrada)};
     Nota n;
     n.valorInicial = numero(q.value(0));
     n.desconto = numero(q.value(1));
@@ -391,11 +394,14 @@ double BaseIcms(double valorInicial, double valorFrete, double despesas, int tra
                                 "STATUS = ?, TOTAL_IPI = ?, VALORENTRADA = ?, PORCEN_FRETE = ? WHERE CODENTRADA = ?"),
                  {p.valorInicial, p.totalIcms, p.baseIcms, status, p.totalIpi, p.valorEntrada, p.porcenFrete, codEntrada});
     res.produtosReprecificados = int(produtos.size());
-    res.painel = LePainel(tx, codEntrada);
+    const ::Resultado<Painel> painel = LePainel(tx, codEntrada);
+    if (!painel)
+        return painel.recusa();
+    res.painel = *painel;
     return res;
 }
 
-Painel LePainel(Transaction &tx, int codEntrada)
+::Resultado<Painel> LePainel(Transaction &tx, int codEntrada)
 {
     QSqlQuery q = Sql::executa(tx,
                                QStringLiteral("SELECT VALORINICIAL, TOTAL_IPI, VALORENTRADA, VAL_PAGO, TOTAL_ICMS, "
@@ -403,7 +409,7 @@ Painel LePainel(Transaction &tx, int codEntrada)
                                               "VAL_TROCO, CODTRANSPORT, STATUS FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?"),
                                {codEntrada});
     if (!q.next())
-        throw DbError(QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada));
+        return Recusa{NaoEncontrada.arg(codEntrada)};
     Painel p;
     p.valorInicial = numero(q.value(0));
     p.totalIpi = numero(q.value(1));
@@ -443,13 +449,16 @@ Painel LePainel(Transaction &tx, int codEntrada)
                                {p.valorInicial, p.totalIpi, p.valorEntrada, p.baseIcms, p.totalIcms, p.valorFrete,
                                 p.porcenFrete, p.desconto, p.baseSubstituicao, p.icmsSubstituicao, codEntrada});
     if (q.numRowsAffected() == 0)
-        throw DbError(QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada));
+        return Recusa{NaoEncontrada.arg(codEntrada)};
     return {};
 }
 
 ::Resultado<Painel> PreparaImpressao(Transaction &tx, int codEntrada)
 {
-    Painel p = LePainel(tx, codEntrada);
+    const ::Resultado<Painel> lido = LePainel(tx, codEntrada);
+    if (!lido)
+        return lido;
+    Painel p = *lido;
     p.porcenFrete = PorcentagemFrete(p.valorFrete, p.valorInicial);
     if (auto r = EntradaMercadoria::ConfereValor(p.porcenFrete, QStringLiteral("% Frete")); !r)
         return r.recusa();

@@ -56,8 +56,9 @@ struct Resultado {
 // company (its state decides tax substitution in or out of state).
 ::Resultado<Resultado> Grava(Transaction &tx, int codEntrada, int empresa);
 
-// The closing panel of a stored note.
-Painel LePainel(Transaction &tx, int codEntrada);
+// The closing panel of a stored note (refused when another workstation
+// deleted the note).
+::Resultado<Painel> LePainel(Transaction &tx, int codEntrada);
 
 // The panel's values: each a finite number, not negative, up to the largest
 // amount a column keeps to the cent; a refusal names the field by its

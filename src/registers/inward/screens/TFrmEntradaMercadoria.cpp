@@ -448,10 +448,13 @@ void TFrmEntradaMercadoria::BtnGravarClick()
         return;
     cancelaItem();
     bloqueia();
-    if (!Tela::executa(this, [&] {
-        Transaction tx(DM->IBDatabase1());
-        mostraPainel(FechamentoEntrada::LePainel(tx, codEntrada()));
-    }))
+    if (!Tela::executaVerificada(this, [&] {
+            Transaction tx(DM->IBDatabase1());
+            const Resultado<FechamentoEntrada::Painel> p = FechamentoEntrada::LePainel(tx, codEntrada());
+            if (p)
+                mostraPainel(*p);
+            return p;
+        }))
         return;
     DBEdit24->setFocus();
 }

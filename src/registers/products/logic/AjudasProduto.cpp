@@ -27,19 +27,20 @@ const QStringList &chavesKit()
     return c;
 }
 
-std::optional<ConsultaProdutos> consulta(int chave, const QString &texto, int empresa)
+ConsultaDigitada consulta(int chave, const QString &texto, int empresa)
 {
+    using Talvez = std::optional<ConsultaProdutos>;
     if (chave < 0 || chave > PesquisaProdutos::Original)
-        throw DbError(SemChave);
+        return PesquisaProdutos::recusa(SemChave);
     if (texto.trimmed().isEmpty())
-        return PesquisaProdutos::todos(empresa);
+        return Talvez(PesquisaProdutos::todos(empresa));
     if (chave == PesquisaProdutos::Fabricante || chave == PesquisaProdutos::Original) {
         const QString coluna = chave == PesquisaProdutos::Fabricante ? QStringLiteral("P.LARGURA")
                                                                      : QStringLiteral("P.PARCELA");
-        return ConsultaProdutos{QStringLiteral("SELECT ") + PesquisaProdutos::colunas()
-                                    + QStringLiteral(" FROM PRODUTOS P WHERE ") + coluna
-                                    + QStringLiteral(" = CAST(? AS VARCHAR(102)) ORDER BY P.DESCRICAO"),
-                                {empresa, texto.trimmed()}};
+        return Talvez(ConsultaProdutos{QStringLiteral("SELECT ") + PesquisaProdutos::colunas()
+                                           + QStringLiteral(" FROM PRODUTOS P WHERE ") + coluna
+                                           + QStringLiteral(" = CAST(? AS VARCHAR(102)) ORDER BY P.DESCRICAO"),
+                                       {empresa, texto.trimmed()}});
     }
     return PesquisaProdutos::porChave(chave, texto, empresa);
 }

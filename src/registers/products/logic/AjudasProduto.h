@@ -31,10 +31,10 @@ const QStringList &chavesKit();
 // The register's statement for `texto` under `chave`: 0 exact bar code, 1
 // name prefix, 2 sale price, 3 supplier code, 4 name fragment, 5 category,
 // 6 manufacturer code (LARGURA), 7 original number (PARCELA). An empty text
-// lists every product. Throws DbError with the message to show for a number
-// key given anything but a number and for any other key. Nothing while a
-// price is still being typed ("12,").
-std::optional<ConsultaProdutos> consulta(int chave, const QString &texto, int empresa);
+// lists every product. Refuses (PesquisaProdutos::recusa) a number key given
+// anything but a number, and any other key (SemChave). Nothing while a price
+// is still being typed ("12,").
+ConsultaDigitada consulta(int chave, const QString &texto, int empresa);
 
 // True when a product other than `produto` is named `descricao`.
 inline const QString NomeRepetido = QStringLiteral("Já existe um produto cadastrado com este nome!");

@@ -1,7 +1,6 @@
 #include "registers/products/logic/PesquisaProdutos.h"
 
 #include "core/Numero.h"
-#include "core/Transaction.h"
 
 #include <QRegularExpression>
 #include <limits>
@@ -20,18 +19,26 @@ ConsultaProdutos com(int empresa, const QString &condicao, const QVariant &valor
             {empresa, valor}};
 }
 
-// A whole number for an integer column; a message when it is not one.
-int leInteiro(const QString &texto, const QString &mensagem)
+using Talvez = std::optional<ConsultaProdutos>;
+
+// The statement over an integer column for a whole number; refused with
+// `mensagem` when the text is not one.
+ConsultaDigitada comInteiro(int empresa, const QString &condicao, const QString &texto, const QString &mensagem)
 {
     static const QRegularExpression digitos(QStringLiteral("^[0-9]+$"));
     bool ok = false;
     const qlonglong n = texto.toLongLong(&ok);
     if (!digitos.match(texto).hasMatch() || !ok || n > std::numeric_limits<int>::max())
-        throw DbError(mensagem);
-    return int(n);
+        return recusa(mensagem);
+    return Talvez(com(empresa, condicao, int(n)));
 }
 
 } // namespace
+
+Recusa recusa(const QString &mensagem)
+{
+    return Recusa{mensagem, QString(), Dialogs::Kind::Info};
+}
 
 QString semCuringas(const QString &texto)
 {
@@ -64,41 +71,43 @@ std::optional<double> lePreco(const QString &texto)
     return Numero::numeroDaPesquisa(texto.trimmed(), false);
 }
 
-std::optional<ConsultaProdutos> porChave(int chave, const QString &texto, int empresa)
+ConsultaDigitada porChave(int chave, const QString &texto, int empresa)
 {
     const QString t = texto.trimmed();
     if (t.isEmpty())
-        return std::nullopt;
+        return Talvez();
     switch (chave) {
     case CodigoBarras:
-        return com(empresa, QStringLiteral("P.CODBARRAS = ") + TextoPesquisa, texto);
+        return Talvez(com(empresa, QStringLiteral("P.CODBARRAS = ") + TextoPesquisa, texto));
     case Nome:
-        return com(empresa, QStringLiteral("P.DESCRICAO STARTING WITH ") + TextoPesquisa, texto);
+        return Talvez(com(empresa, QStringLiteral("P.DESCRICAO STARTING WITH ") + TextoPesquisa, texto));
     case Trecho:
-        return com(empresa, QStringLiteral("P.DESCRICAO LIKE ") + TextoPesquisa + QStringLiteral(" ESCAPE '\\'"),
-                   QLatin1Char('%') + semCuringas(texto) + QLatin1Char('%'));
+        return Talvez(com(empresa,
+                          QStringLiteral("P.DESCRICAO LIKE ") + TextoPesquisa + QStringLiteral(" ESCAPE '\\'"),
+                          QLatin1Char('%') + semCuringas(texto) + QLatin1Char('%')));
     case PrecoVenda: {
+        const QString soNumeros = QStringLiteral("Para pesquisar por Preço de Venda informe somente números!");
         static const QRegularExpression numero(QStringLiteral("^[0-9.,]+$"));
         if (!numero.match(t).hasMatch())
-            throw DbError(QStringLiteral("Para pesquisar por Preço de Venda informe somente números!"));
+            return recusa(soNumeros);
         const auto preco = lePreco(t);
         if (!preco) {
             // Still being typed ("12,") or more than one comma.
             if (t.count(QLatin1Char(',')) > 1)
-                throw DbError(QStringLiteral("Para pesquisar por Preço de Venda informe somente números!"));
-            return std::nullopt;
+                return recusa(soNumeros);
+            return Talvez();
         }
-        return com(empresa, QStringLiteral("P.PRECOVENDA = ?"), *preco);
+        return Talvez(com(empresa, QStringLiteral("P.PRECOVENDA = ?"), *preco));
     }
     case Fornecedor:
-        return com(empresa, QStringLiteral("P.CODFORNECEDOR = ?"),
-                   leInteiro(t, QStringLiteral("Para pesquisar por Código do Fornecedor informe somente números!")));
+        return comInteiro(empresa, QStringLiteral("P.CODFORNECEDOR = ?"), t,
+                          QStringLiteral("Para pesquisar por Código do Fornecedor informe somente números!"));
     case Categoria:
-        return com(empresa, QStringLiteral("P.CODCATEGORIA = ?"),
-                   leInteiro(t, QStringLiteral("Para pesquisar por Categoria informe o código da categoria, "
-                                               "somente números!")));
+        return comInteiro(empresa, QStringLiteral("P.CODCATEGORIA = ?"), t,
+                          QStringLiteral("Para pesquisar por Categoria informe o código da categoria, "
+                                         "somente números!"));
     default:
-        return std::nullopt;
+        return Talvez();
     }
 }
 

@@ -2,6 +2,8 @@
 // The statements of the product picker: every product by description, and
 // the list narrowed by the key the user chose as he types. What is typed is
 // only ever a bound value; a number key given letters says so.
+#include "core/Recusa.h"
+
 #include <QString>
 #include <QVariantList>
 #include <optional>
@@ -11,6 +13,10 @@ struct ConsultaProdutos {
     QString sql;
     QVariantList valores;
 };
+
+// What a search key makes of the text typed: the statement, nothing (the
+// list stays as it is), or why the text is refused.
+using ConsultaDigitada = Resultado<std::optional<ConsultaProdutos>>;
 
 namespace PesquisaProdutos {
 
@@ -39,10 +45,13 @@ ConsultaProdutos todos(int empresa);
 
 // The statement for `texto` typed under `chave`; nothing when the key is
 // not served while typing (6, 7, any other) or when the text is empty or
-// not yet a whole number (a price typed up to its comma). Throws DbError
-// with the message to show when a number key is given anything but a
-// number.
-std::optional<ConsultaProdutos> porChave(int chave, const QString &texto, int empresa);
+// not yet a whole number (a price typed up to its comma). A number key
+// given anything but a number is refused (recusa).
+ConsultaDigitada porChave(int chave, const QString &texto, int empresa);
+
+// The picker's refusal of a text or key: shown as information, the text
+// left as typed.
+Recusa recusa(const QString &mensagem);
 
 // A typed price ("12,50", "1.234,50" or "12.50"); nothing when it is not one.
 std::optional<double> lePreco(const QString &texto);

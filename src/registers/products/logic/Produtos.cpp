@@ -174,12 +174,13 @@ std::optional<QString> motivoParaNaoExcluir(QSqlDatabase db, int produto)
     return std::nullopt;
 }
 
-void exclui(Transaction &tx, int produto)
+Resultado<> exclui(Transaction &tx, int produto)
 {
     if (const auto motivo = motivoParaNaoExcluir(tx.db(), produto))
-        throw DbError(*motivo);
+        return Recusa{*motivo, QString(), Dialogs::Kind::Info};
     Sql::executa(tx, QStringLiteral("DELETE FROM PRODUTOS WHERE CODPRODUTO = ?"), {produto});
     Estoque::removeLinhasDoProduto(tx, produto);
+    return {};
 }
 
 FormacaoPreco::Entrada entradaDe(const QVariantMap &v)

@@ -84,9 +84,9 @@ void carimbaEstoque(Transaction &tx, int produto, int empresa, const QDate &hoje
 // Why the product cannot be deleted (sale lines, goods-inward lines, serial
 // numbers or kits use it), or nothing when it can.
 std::optional<QString> motivoParaNaoExcluir(QSqlDatabase db, int produto);
-// Deletes the product and its stock rows of every company; throws DbError
-// with motivoParaNaoExcluir's text when it is in use.
-void exclui(Transaction &tx, int produto);
+// Deletes the product and its stock rows of every company; refused (shown
+// as information) with motivoParaNaoExcluir's text when it is in use.
+Resultado<> exclui(Transaction &tx, int produto);
 
 // ---- price formation --------------------------------------------------------
 // The columns price formation reads, from a product's values.

@@ -25,25 +25,35 @@ QList<Serie> le(QSqlQuery &q)
 
 } // namespace
 
-int RegistraSerie(Transaction &tx, int codItemId, const QString &digitado)
+namespace {
+
+// Refusals name the serial's box, so the dialog selects it for another try.
+Recusa recusa(const QString &mensagem)
+{
+    return Recusa{mensagem, QStringLiteral("DBEdit1")};
+}
+
+} // namespace
+
+Resultado<int> RegistraSerie(Transaction &tx, int codItemId, const QString &digitado)
 {
     const QString numero = digitado.trimmed().toUpper();
     if (numero.isEmpty())
-        throw DbError(QStringLiteral("Número de série NÃO Informado!!"));
+        return recusa(QStringLiteral("Número de série NÃO Informado!!"));
     if (numero.size() > 45)
-        throw DbError(QStringLiteral("Número de série: no máximo 45 caracteres."));
+        return recusa(QStringLiteral("Número de série: no máximo 45 caracteres."));
     QSqlQuery q = Sql::executa(tx,
                                QStringLiteral("SELECT I.COD_ITEM, I.CODBARRAS, E.NUM_DOC, E.CODENTRADA, E.CODFORNCEC "
                                               "FROM ITENS_ENTRADA I JOIN ENTRADAMERCADORIA E "
                                               "ON E.CODENTRADA = I.COD_ITE_EN WHERE I.COD_ID = ?"),
                                {codItemId});
     if (!q.next())
-        throw DbError(QStringLiteral("Item %1 da entrada não encontrado.").arg(codItemId));
+        return recusa(QStringLiteral("Item %1 da entrada não encontrado.").arg(codItemId));
     const int produto = q.value(0).toInt();
     if (Sql::valor(tx, QStringLiteral("SELECT FIRST 1 1 FROM SERIE WHERE SE_NUMERO_SERIE = ? AND SE_CODPRODUTO = ?"),
                    {numero, produto})
             .isValid())
-        throw DbError(QStringLiteral("Número de série %1 já registrado para este produto!!").arg(numero));
+        return recusa(QStringLiteral("Número de série %1 já registrado para este produto!!").arg(numero));
     const int codigo = Chaves::NovoRegistroCodigo(tx, QStringLiteral("SERIE"), QStringLiteral("SE_CODSERIE"));
     Sql::executa(tx,
                  QStringLiteral("INSERT INTO SERIE (%1) VALUES (?, ?, ?, ?, ?, ?, ?, ?)").arg(Colunas),
@@ -81,11 +91,11 @@ void ExcluiSerie(Transaction &tx, int codSerie, int produto)
     Sql::executa(tx, QStringLiteral("DELETE FROM SERIE WHERE SE_CODSERIE = ? AND SE_CODPRODUTO = ?"), {codSerie, produto});
 }
 
-void VendeSerie(Transaction &tx, int produto, const QString &digitado, int codIdLinha)
+Resultado<> VendeSerie(Transaction &tx, int produto, const QString &digitado, int codIdLinha)
 {
     const QString numero = digitado.trimmed().toUpper();
     if (numero.isEmpty())
-        throw DbError(QStringLiteral("Número de série NÃO informado !!"));
+        return recusa(QStringLiteral("Número de série NÃO informado !!"));
     QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT SE_CODSERIE, SE_CODPRODUTO FROM SERIE WHERE SE_NUMERO_SERIE = ?"),
                                {numero});
     bool existe = false;
@@ -99,18 +109,19 @@ void VendeSerie(Transaction &tx, int produto, const QString &digitado, int codId
         }
     }
     if (!existe)
-        throw DbError(QStringLiteral("Número de série NÃO Cadastrado/Encontrado !!"));
+        return recusa(QStringLiteral("Número de série NÃO Cadastrado/Encontrado !!"));
     if (!doProduto)
-        throw DbError(QStringLiteral("Número de série NÃO pertence a este produto !!"));
+        return recusa(QStringLiteral("Número de série NÃO pertence a este produto !!"));
     // Holds the serial's row for this transaction: another sale taking it now
     // gets an update conflict.
     Sql::executa(tx, QStringLiteral("UPDATE SERIE SET SE_NUMERO_SERIE = SE_NUMERO_SERIE "
                                     "WHERE SE_CODSERIE = ? AND SE_CODPRODUTO = ?"),
                  {codigo, produto});
     if (Venda::numeroSerieVendido(tx, produto, numero, codIdLinha))
-        throw DbError(QStringLiteral("Número de série já vendido !!"));
+        return recusa(QStringLiteral("Número de série já vendido !!"));
     if (!Venda::gravaNumeroSerie(tx, codIdLinha, produto, numero))
-        throw DbError(QStringLiteral("Item da venda não encontrado."));
+        return recusa(QStringLiteral("Item da venda não encontrado."));
+    return {};
 }
 
 } // namespace Series

@@ -3,7 +3,10 @@
 // row per unit received on goods inward, tied to the inward item
 // (SE_CODITEM_ID = ITENS_ENTRADA.COD_ID). A sale writes the serial it takes
 // into its line (ITENS.N_SERIE). Operations run inside the caller's
-// transaction and throw DbError with the text to show.
+// transaction; a serial they refuse comes back as the refusal to show, naming
+// the serial's box (DBEdit1).
+#include "core/Recusa.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
@@ -28,7 +31,7 @@ struct Serie {
 // code, the note's number, key and supplier taken from the item and its
 // note). The number is stored in upper case. Refuses an empty number and a
 // number already received for the same product. Returns SE_CODSERIE.
-int RegistraSerie(Transaction &tx, int codItemId, const QString &numero);
+Resultado<int> RegistraSerie(Transaction &tx, int codItemId, const QString &numero);
 
 // How many serials the inward item has.
 int QuantidadeSeries(Transaction &tx, int codItemId);
@@ -46,8 +49,8 @@ void ExcluiSerie(Transaction &tx, int codSerie, int produto);
 // empty number, a number never received, a number of another product and a
 // number already on another sale line. The serial's row is locked for the
 // caller's transaction, so two sales taking the same serial at the same
-// moment meet: the second gets ConflitoConcorrente and, run again, finds it
-// sold.
-void VendeSerie(Transaction &tx, int produto, const QString &numero, int codIdLinha);
+// moment meet: the second gets ConflitoConcorrente and, run again, is
+// refused as sold.
+Resultado<> VendeSerie(Transaction &tx, int produto, const QString &numero, int codIdLinha);
 
 } // namespace Series

@@ -4,6 +4,7 @@
 #include "core/Dialogs.h"
 #include "core/Transaction.h"
 #include "ui/FormHelpers.h"
+#include "ui/Tela.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -42,17 +43,9 @@ void DialogoSerie::adicionaRodape(QWidget *w)
     m_layout->addWidget(w);
 }
 
-bool DialogoSerie::gravaSerie(const std::function<void(Transaction &)> &grava)
+bool DialogoSerie::gravaSerie(const std::function<Resultado<>(Transaction &)> &grava)
 {
-    try {
-        emTransacao(DM->IBDatabase1(), grava);
-        return true;
-    } catch (const DbError &e) {
-        Dialogs::warning(e.text(), QString(), this);
-        DBEdit1->setFocus();
-        DBEdit1->selectAll();
-        return false;
-    }
+    return Tela::executaVerificada(this, [&] { return emTransacaoVerificada(DM->IBDatabase1(), grava); });
 }
 
 void DialogoSerie::proximaSerie()

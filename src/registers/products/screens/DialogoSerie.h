@@ -3,6 +3,8 @@
 // case, 45 characters), "&Confirmar", "Cancelar" and "&Fechar", Enter in the
 // box confirming it (a scanner ends the serial with Enter), the box cleared
 // for the next serial, and the save of a serial in one transaction.
+#include "core/Recusa.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -25,9 +27,9 @@ protected:
     // Puts `w` under the buttons.
     void adicionaRodape(QWidget *w);
 
-    // Runs `grava` in a transaction; a refusal is shown with the serial
-    // selected for another try (false).
-    bool gravaSerie(const std::function<void(Transaction &)> &grava);
+    // Runs `grava` in a transaction; a refusal rolls it back and is shown
+    // with the serial selected for another try (false).
+    bool gravaSerie(const std::function<Resultado<>(Transaction &)> &grava);
     // The box emptied for the next serial.
     void proximaSerie();
 

@@ -17,11 +17,13 @@ void TFrmNSerie::BitBtn1Click()
 {
     const QString numero = DBEdit1->text();
     int proxima = 0;
-    if (!gravaSerie([&](Transaction &tx) {
-            Series::VendeSerie(tx, m_venda.produto, numero, m_venda.codIdLinha);
+    if (!gravaSerie([&](Transaction &tx) -> Resultado<> {
+            if (Resultado<> r = Series::VendeSerie(tx, m_venda.produto, numero, m_venda.codIdLinha); !r)
+                return r;
             proxima = 0;
             if (m_venda.unidades > 1 && m_venda.novaLinha)
                 proxima = m_venda.novaLinha(tx);
+            return {};
         }))
         return;
     --m_venda.unidades;

@@ -9,6 +9,7 @@
 #include "core/Sql.h"
 #include "ui/FormHelpers.h"
 #include "ui/ListaPesquisa.h"
+#include "ui/Tela.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -268,24 +269,20 @@ void TFrmPesquisaProduto::EdtNomeChange(const QString &texto)
 {
     if (texto.isEmpty())
         return; // the last list stays
-    try {
-        if (const auto c = PesquisaProdutos::porChave(CboChave->currentIndex(), texto, empresaDaPesquisa()))
-            abre(*c);
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
-    }
+    abreSeHouver(PesquisaProdutos::porChave(CboChave->currentIndex(), texto, empresaDaPesquisa()));
+}
+
+void TFrmPesquisaProduto::abreSeHouver(const ConsultaDigitada &c)
+{
+    if (Tela::confere(c, this) && *c)
+        abre(**c);
 }
 
 void TFrmPesquisaProduto::BotPesquisaClick()
 {
     if (!m_opcoes.pesquisa)
         return;
-    try {
-        if (const auto c = m_opcoes.pesquisa(CboChave->currentIndex(), EdtNome->text()))
-            abre(*c);
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
-    }
+    abreSeHouver(m_opcoes.pesquisa(CboChave->currentIndex(), EdtNome->text()));
 }
 
 void TFrmPesquisaProduto::BotOkClick()

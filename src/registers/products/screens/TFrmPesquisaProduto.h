@@ -39,10 +39,10 @@ public:
         QStringList chaves;  // the key texts, in index order
         int chave = 1;       // the key selected at opening
         // The opener's search button ("Pesquisar"): the statement for the
-        // selected key and text, or nothing to leave the list as it is. It may
-        // throw DbError with a message to show. The statement gives at least
-        // CODPRODUTO, CODBARRAS and DESCRICAO.
-        std::function<std::optional<ConsultaProdutos>(int chave, const QString &texto)> pesquisa;
+        // selected key and text, nothing to leave the list as it is, or the
+        // refusal to show. The statement gives at least CODPRODUTO,
+        // CODBARRAS and DESCRICAO.
+        std::function<ConsultaDigitada(int chave, const QString &texto)> pesquisa;
     };
 
     explicit TFrmPesquisaProduto(QWidget *parent = nullptr);
@@ -79,6 +79,8 @@ protected:
 
 private:
     void abre(const ConsultaProdutos &c);
+    // Opens the statement given; shows the refusal instead.
+    void abreSeHouver(const ConsultaDigitada &c);
     void mostraColunas();
     void atualizaAplicacoes();
     void moveLinha(int passo);

@@ -527,9 +527,10 @@ void TFrmProdutos::BtnExcluirProdutoClick()
     }
     if (!Dialogs::ask(definicao().perguntaExcluir, definicao().tituloExcluir, true, this))
         return;
-    if (!Tela::executa(this, [&] {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { Produtos::exclui(tx, codigo); });
-    }))
+    if (!Tela::executaVerificada(this, [&] {
+            return emTransacaoVerificada(DM->IBDatabase1(),
+                                         [&](Transaction &tx) { return Produtos::exclui(tx, codigo); });
+        }))
         return;
     if (tabela().emEdicao())
         tabela().cancela();

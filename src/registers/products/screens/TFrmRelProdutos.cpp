@@ -730,7 +730,7 @@ void TFrmRelProdutos::escolheProduto(const QStringList &chaves, int chave)
     o.chaves = chaves;
     o.chave = chave;
     // The picker searches as the user types; its search button does nothing more here.
-    o.pesquisa = [](int, const QString &) -> std::optional<ConsultaProdutos> { return std::nullopt; };
+    o.pesquisa = [](int, const QString &) -> ConsultaDigitada { return std::optional<ConsultaProdutos>(); };
     const auto escolhido = TFrmPesquisaProduto::escolhe(this, o);
     if (!escolhido)
         return;

@@ -27,9 +27,11 @@ void TFrmSerie::BitBtn1Click()
         return;
     }
     int quantos = 0;
-    if (!gravaSerie([&](Transaction &tx) {
-            Series::RegistraSerie(tx, m_item, DBEdit1->text());
+    if (!gravaSerie([&](Transaction &tx) -> Resultado<> {
+            if (const Resultado<int> r = Series::RegistraSerie(tx, m_item, DBEdit1->text()); !r)
+                return r.recusa();
             quantos = Series::QuantidadeSeries(tx, m_item);
+            return {};
         }))
         return;
     StatusBar1->setText(QStringLiteral(" %1 de %2").arg(quantos).arg(QLocale::c().toString(m_quantidade, 'g', 15)));

@@ -47,7 +47,17 @@ std::optional<double> leQuantidade(const QString &texto)
     return negativo ? -*v : *v;
 }
 
-Consulta consulta(int empresa, Busca busca, const QString &texto)
+namespace {
+
+// The stock screen has always shown what it refuses as information.
+Recusa recusa(const QString &mensagem)
+{
+    return Recusa{mensagem, QString(), Dialogs::Kind::Info};
+}
+
+} // namespace
+
+Resultado<Consulta> consulta(int empresa, Busca busca, const QString &texto)
 {
     Consulta c{Base, {empresa}};
     const bool vazio = texto.isEmpty();
@@ -96,7 +106,7 @@ Consulta consulta(int empresa, Busca busca, const QString &texto)
         if (!vazio) {
             static const QRegularExpression digitos(QStringLiteral("^[0-9]{1,9}$"));
             if (!digitos.match(texto.trimmed()).hasMatch())
-                throw DbError(QStringLiteral("Informe somente números no código do fornecedor!"));
+                return recusa(QStringLiteral("Informe somente números no código do fornecedor!"));
             condicao(QStringLiteral("P.CODFORNECEDOR = ?"), texto.trimmed().toInt());
         }
         c.sql += QStringLiteral(" ORDER BY P.DESCRICAO");
@@ -123,7 +133,7 @@ Consulta consulta(int empresa, Busca busca, const QString &texto)
     case Busca::Quantidade: {
         const auto q = leQuantidade(vazio ? QStringLiteral("0") : texto);
         if (!q)
-            throw DbError(QStringLiteral("Informe a quantidade do estoque em números!"));
+            return recusa(QStringLiteral("Informe a quantidade do estoque em números!"));
         c.sql += QStringLiteral(" AND E.EST_QUANTIDADE = ?");
         c.valores << *q;
         break;
@@ -181,27 +191,28 @@ bool produtoExiste(QSqlDatabase db, int codigo)
     return Sql::valor(db, QStringLiteral("SELECT FIRST 1 1 FROM PRODUTOS WHERE CODPRODUTO = ?"), {codigo}).isValid();
 }
 
-double movimentoAvulso(Transaction &tx, int produto, int empresa, double quantidade)
+Resultado<double> movimentoAvulso(Transaction &tx, int produto, int empresa, double quantidade)
 {
     Estoque::Movimento m;
     m.semLinha = Estoque::SemLinha::Recusa;
     m.recusaNegativo = true;
-    try {
-        return Estoque::movimenta(tx, produto, empresa, quantidade, m);
-    } catch (const Estoque::EstoqueInsuficiente &) {
-        throw Estoque::EstoqueInsuficiente(QStringLiteral("O estoque não pode fica negativo"));
-    }
+    Resultado<double> r = Estoque::movimenta(tx, produto, empresa, quantidade, m);
+    if (r)
+        return r;
+    if (Estoque::insuficiente(r.recusa()))
+        return Recusa{QStringLiteral("O estoque não pode fica negativo"), QStringLiteral("Edit2"), Dialogs::Kind::Info};
+    return Recusa{r.recusa().mensagem, QString(), Dialogs::Kind::Info};
 }
 
-Precos precos(QSqlDatabase db, int produto, const QString &codBarras)
+Resultado<Precos> precos(QSqlDatabase db, int produto, const QString &codBarras)
 {
     QSqlQuery q = Sql::consulta(db,
                                 QStringLiteral("SELECT PRECOCOMPRA, PRECOCUSTO, PRECOVENDA, PRECOATACADO FROM PRODUTOS "
                                                "WHERE CODPRODUTO = ? AND CODBARRAS = ?"),
                                 {produto, codBarras});
     if (!q.next())
-        throw DbError(QStringLiteral("Produto não encontrado!"));
-    return {q.value(0), q.value(1), q.value(2), q.value(3)};
+        return recusa(QStringLiteral("Produto não encontrado!"));
+    return Precos{q.value(0), q.value(1), q.value(2), q.value(3)};
 }
 
 Numero::Regra regraPreco(const QString &rotulo)
@@ -224,7 +235,7 @@ Resultado<> gravaPrecos(Transaction &tx, int produto, const QString &codBarras, 
                                               "PRECOATACADO = ? WHERE CODPRODUTO = ? AND CODBARRAS = ?"),
                                {valor(p.compra), valor(p.custo), valor(p.venda), valor(p.indexado), produto, codBarras});
     if (q.numRowsAffected() <= 0)
-        throw DbError(QStringLiteral("Produto não encontrado!"));
+        return recusa(QStringLiteral("Produto não encontrado!"));
     return {};
 }
 

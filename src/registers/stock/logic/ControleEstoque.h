@@ -35,9 +35,9 @@ struct Consulta {
 };
 
 // The list's statement for `texto` typed under `busca` (an empty text lists
-// every row in that search's order). Throws DbError with the message to
-// show when a number is expected and something else was typed.
-Consulta consulta(int empresa, Busca busca, const QString &texto = QString());
+// every row in that search's order). Refused (shown as information) when a
+// number is expected and something else was typed.
+Resultado<Consulta> consulta(int empresa, Busca busca, const QString &texto = QString());
 
 // A typed quantity: "5", "2,5", "1.234,5" or "2.5"; nothing when it is not one.
 std::optional<double> leQuantidade(const QString &texto);
@@ -65,15 +65,17 @@ bool produtoExiste(QSqlDatabase db, int codigo);
 
 // A loose entry (positive) or exit (negative) on the product's row of the
 // company: refused with "O estoque não pode fica negativo" when it would
-// take the stock below zero (EstoqueInsuficiente), and with a message when
-// the company has no stock row of the product. Returns the new quantity.
-double movimentoAvulso(Transaction &tx, int produto, int empresa, double quantidade);
+// take the stock below zero (naming the search field Edit2), and with a
+// message when the company has no stock row of the product; the screen has
+// always shown both as information. Returns the new quantity.
+Resultado<double> movimentoAvulso(Transaction &tx, int produto, int empresa, double quantidade);
 
 // The product's four prices as shown in the price panel.
 struct Precos {
     QVariant compra, custo, venda, indexado; // null when empty
 };
-Precos precos(QSqlDatabase db, int produto, const QString &codBarras);
+// Refused when another workstation deleted the product (as the save is).
+Resultado<Precos> precos(QSqlDatabase db, int produto, const QString &codBarras);
 // The rule of a price typed in the panel: empty, or from 0 to
 // Numero::MaximoValor with any decimals.
 Numero::Regra regraPreco(const QString &rotulo);

@@ -10,6 +10,8 @@
 namespace Estoque {
 namespace {
 
+const QString SemLinhaNaEmpresa = QStringLiteral("Produto sem estoque nesta empresa.");
+
 QString colunaDoCarimbo(Carimbo c)
 {
     switch (c) {
@@ -88,16 +90,21 @@ int garanteLinha(Transaction &tx, int produto, int empresa, const QDate &criadaE
     return codigo;
 }
 
-double movimenta(Transaction &tx, int produto, int empresa, double delta, const Movimento &m)
+bool insuficiente(const Recusa &r)
+{
+    return r.mensagem == Insuficiente;
+}
+
+Resultado<double> movimenta(Transaction &tx, int produto, int empresa, double delta, const Movimento &m)
 {
     // No stock holds more than the largest line quantity many times over; a
     // move that is not a finite number of that size is a fault upstream.
     if (!std::isfinite(delta) || std::fabs(delta) > Numero::MaximoValor)
-        throw DbError(QStringLiteral("Quantidade inválida para o estoque: %1.").arg(delta));
+        return Recusa{QStringLiteral("Quantidade inválida para o estoque: %1.").arg(delta)};
     if (m.semLinha == SemLinha::Cria)
         garanteLinha(tx, produto, empresa, m.data.isValid() ? m.data : Clock::today());
     else if (!linha(tx, produto, empresa))
-        throw DbError(QStringLiteral("Produto sem estoque nesta empresa."));
+        return Recusa{SemLinhaNaEmpresa};
 
     // The move is bound as the column's own type: left to infer it from
     // "COALESCE(EST_QUANTIDADE, 0) + ?", the engine takes the integer 0's
@@ -119,8 +126,8 @@ double movimenta(Transaction &tx, int produto, int empresa, double delta, const 
     QSqlQuery q = Sql::executa(tx, sql, valores);
     if (q.numRowsAffected() <= 0) {
         if (m.recusaNegativo && delta < 0)
-            throw EstoqueInsuficiente(QStringLiteral("Estoque insuficiente."));
-        throw DbError(QStringLiteral("Produto sem estoque nesta empresa."));
+            return Recusa{Insuficiente};
+        return Recusa{SemLinhaNaEmpresa};
     }
     return quantidade(tx, produto, empresa).value_or(0.0);
 }

@@ -9,8 +9,8 @@
 // + ?), so two workstations moving the same row never lose a move: the second
 // one gets ConflitoConcorrente and its action runs again (emTransacao).
 //
-//     emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-//         Estoque::movimenta(tx, produto, empresa, -2, Estoque::Carimbo::Venda);
+//     emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) {
+//         return Estoque::movimenta(tx, produto, empresa, -2, {Estoque::Carimbo::Venda});
 //     });
 #include "core/Transaction.h"
 
@@ -40,25 +40,28 @@ int garanteLinha(Transaction &tx, int produto, int empresa, const QDate &criadaE
 
 enum class SemLinha {
     Cria,   // creates the missing row (goods inward)
-    Recusa, // throws DbError "Produto sem estoque nesta empresa."
+    Recusa, // refuses the move: "Produto sem estoque nesta empresa."
 };
 
 struct Movimento {
     Carimbo carimbo = Carimbo::Nenhum;
     QDate data;                       // the stamp's date; today when empty
     SemLinha semLinha = SemLinha::Cria;
-    bool recusaNegativo = false;      // an exit below zero throws EstoqueInsuficiente
+    bool recusaNegativo = false;      // an exit below zero is refused (Insuficiente)
 };
 
-// The stock would go below zero: nothing was moved.
-class EstoqueInsuficiente : public DbError {
-public:
-    using DbError::DbError;
-};
+// The refusal of an exit that would take the stock below zero.
+inline const QString Insuficiente = QStringLiteral("Estoque insuficiente.");
+bool insuficiente(const Recusa &r);
 
 // Adds `delta` (negative for an exit) to the row's quantity, atomically, and
-// stamps the date column of `m.carimbo`. Returns the quantity after the move.
-double movimenta(Transaction &tx, int produto, int empresa, double delta, const Movimento &m = {});
+// stamps the date column of `m.carimbo`. Returns the quantity after the move,
+// or why it was refused: a quantity that is not a number of units, a row
+// that must exist and does not, an exit below zero when `m` forbids it. A
+// refused move changed nothing of the row's quantity (a row created on the
+// way is the caller's to roll back with the rest of its action).
+[[nodiscard]] Resultado<double> movimenta(Transaction &tx, int produto, int empresa, double delta,
+                                          const Movimento &m = {});
 
 // Sets the quantity (the size grade's recount). Creates the row if missing.
 void defineQuantidade(Transaction &tx, int produto, int empresa, double quantidade);

@@ -356,12 +356,10 @@ void TFrmEstoque::resizeEvent(QResizeEvent *event)
 
 std::optional<ControleEstoque::Consulta> TFrmEstoque::consulta(Busca b, const QString &texto)
 {
-    try {
-        return ControleEstoque::consulta(empresa(), b, texto);
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
+    Resultado<ControleEstoque::Consulta> c = ControleEstoque::consulta(empresa(), b, texto);
+    if (!Tela::confere(c, this))
         return std::nullopt;
-    }
+    return std::move(c.valor());
 }
 
 void TFrmEstoque::busca(Busca b, const QString &texto)
@@ -582,18 +580,12 @@ void TFrmEstoque::movimentoAvulso(bool entrada)
         return;
     }
     m_codProdutoEscolhido = QString::number(produto);
-    try {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            ControleEstoque::movimentoAvulso(tx, produto, empresa(), entrada ? *quantidade : -*quantidade);
-        });
-    } catch (const Estoque::EstoqueInsuficiente &e) {
-        Dialogs::show(e.text(), QString(), this);
-        Edit2->setFocus();
+    if (!Tela::executaVerificada(this, [&] {
+            return emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) {
+                return ControleEstoque::movimentoAvulso(tx, produto, empresa(), entrada ? *quantidade : -*quantidade);
+            });
+        }))
         return;
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
-        return;
-    }
     atualizaLista();
 }
 
@@ -757,13 +749,13 @@ void TFrmEstoque::DBGrid1DblClick()
     Label11->clear();
     const int produto = m_lista->valor(QStringLiteral("CODPRODUTO")).toInt();
     const QString barras = m_lista->valor(QStringLiteral("CODBARRAS")).toString();
-    ControleEstoque::Precos p;
-    try {
-        p = ControleEstoque::precos(DM->IBDatabase1(), produto, barras);
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
+    std::optional<Resultado<ControleEstoque::Precos>> lidos;
+    if (!Tela::executaVerificada(this, [&] {
+            lidos.emplace(ControleEstoque::precos(DM->IBDatabase1(), produto, barras));
+            return *lidos;
+        }))
         return;
-    }
+    const ControleEstoque::Precos &p = lidos->valor();
     Label24->setText(barras.trimmed() + QStringLiteral("   ") + QString::number(produto));
     Label11->setText(m_lista->valor(QStringLiteral("DESCRICAO")).toString());
     if (!verificaAcesso())

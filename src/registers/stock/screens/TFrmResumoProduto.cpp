@@ -713,31 +713,33 @@ void TFrmResumoProduto::pesquisaProduto()
     TFrmPesquisaProduto::Opcoes o;
     o.chaves = chavesPesquisa();
     o.chave = 1;
-    o.pesquisa = [](int chave, const QString &texto) -> std::optional<ConsultaProdutos> {
+    o.pesquisa = [](int chave, const QString &texto) -> ConsultaDigitada {
+        using Talvez = std::optional<ConsultaProdutos>;
         const QString campos = QStringLiteral("SELECT CODPRODUTO, CODBARRAS, DESCRICAO, UNIDADE, PRECOVENDA FROM PRODUTOS ");
         const QString t = texto.trimmed();
         switch (chave) {
         case 0:
-            return ConsultaProdutos{campos + QStringLiteral("WHERE CODBARRAS = ? ORDER BY CODPRODUTO"), {t}};
+            return Talvez(ConsultaProdutos{campos + QStringLiteral("WHERE CODBARRAS = ? ORDER BY CODPRODUTO"), {t}});
         case 1:
-            return ConsultaProdutos{campos + QStringLiteral("WHERE DESCRICAO STARTING WITH ? ORDER BY DESCRICAO"),
-                                    {t.toUpper()}};
+            return Talvez(ConsultaProdutos{
+                campos + QStringLiteral("WHERE DESCRICAO STARTING WITH ? ORDER BY DESCRICAO"), {t.toUpper()}});
         case 2: {
             bool ok = false;
             const double preco = QLocale().toDouble(t, &ok);
             if (!ok)
-                throw DbError(QStringLiteral("Preço inválido: ") + t);
-            return ConsultaProdutos{campos + QStringLiteral("WHERE PRECOVENDA = ? ORDER BY DESCRICAO"), {preco}};
+                return PesquisaProdutos::recusa(QStringLiteral("Preço inválido: ") + t);
+            return Talvez(ConsultaProdutos{campos + QStringLiteral("WHERE PRECOVENDA = ? ORDER BY DESCRICAO"), {preco}});
         }
         case 3: {
             bool ok = false;
             const int fornecedor = t.toInt(&ok);
             if (!ok)
-                throw DbError(QStringLiteral("Código do fornecedor inválido: ") + t);
-            return ConsultaProdutos{campos + QStringLiteral("WHERE CODFORNECEDOR = ? ORDER BY DESCRICAO"), {fornecedor}};
+                return PesquisaProdutos::recusa(QStringLiteral("Código do fornecedor inválido: ") + t);
+            return Talvez(
+                ConsultaProdutos{campos + QStringLiteral("WHERE CODFORNECEDOR = ? ORDER BY DESCRICAO"), {fornecedor}});
         }
         default:
-            throw DbError(QStringLiteral("Você não selecionou chave de pesquisa"));
+            return PesquisaProdutos::recusa(QStringLiteral("Você não selecionou chave de pesquisa"));
         }
     };
     const std::optional<ProdutoEscolhido> p = TFrmPesquisaProduto::escolhe(this, o);

@@ -476,14 +476,12 @@ Resultado<> movimentaEstoque(Transaction &tx, int produto, int empresa, double d
         const std::optional<double> atual = Estoque::quantidade(tx, produto, empresa);
         if (!atual)
             return Recusa{Mensagem::SemEstoque};
-        try {
-            Estoque::movimenta(tx, produto, empresa, delta, m);
-        } catch (const Estoque::EstoqueInsuficiente &) {
-            return Recusa{Mensagem::estoqueInsuficiente(*atual)};
-        }
+        if (const Resultado<double> r = Estoque::movimenta(tx, produto, empresa, delta, m); !r)
+            return Estoque::insuficiente(r.recusa()) ? Recusa{Mensagem::estoqueInsuficiente(*atual)} : r.recusa();
         return {};
     }
-    Estoque::movimenta(tx, produto, empresa, delta, m);
+    if (const Resultado<double> r = Estoque::movimenta(tx, produto, empresa, delta, m); !r)
+        return r.recusa();
     return {};
 }
 
@@ -684,7 +682,7 @@ Resultado<ResultadoExclusao> ExcluiVenda(Transaction &tx, int codigo, const Ambi
     const std::optional<Transacao> t = leTransacao(tx, c.transacao);
     r.caixaExcluido = excluiLancamentosDaVenda(tx, codigo) > 0;
     const QString efeito = t ? t->estoque : QString();
-    auto devolveEstoque = [&] {
+    auto devolveEstoque = [&]() -> Resultado<> {
         std::map<std::pair<int, int>, double> moves;
         const EfeitoEstoque ef = efeitoEstoque(AcaoEstoque::ExcluiDocumento, efeito);
         for (const Linha &l : v.linhas)
@@ -692,17 +690,23 @@ Resultado<ResultadoExclusao> ExcluiVenda(Transaction &tx, int codigo, const Ambi
                 moves[{l.produto, c.empresa}] += ef.sinal * l.quantidade;
         for (const auto &[k, delta] : moves)
             if (delta != 0)
-                Estoque::movimenta(tx, k.first, k.second, delta,
-                                   Estoque::Movimento{ef.carimbo, a.hoje, Estoque::SemLinha::Cria, false});
+                if (const Resultado<double> m =
+                        Estoque::movimenta(tx, k.first, k.second, delta,
+                                           Estoque::Movimento{ef.carimbo, a.hoje, Estoque::SemLinha::Cria, false});
+                    !m)
+                    return m.recusa();
+        return {};
     };
     if (t && cancelaAoExcluir(t->sigla)) {
         marcaCancelada(tx, codigo, Status::Cancelada, QuitadoCancelado);
         if (a.devolveEstoqueAoCancelar)
-            devolveEstoque();
+            if (Resultado<> d = devolveEstoque(); !d)
+                return d.recusa();
         r.exclusao = Exclusao::Cancelada;
         return r;
     }
-    devolveEstoque();
+    if (Resultado<> d = devolveEstoque(); !d)
+        return d.recusa();
     excluiComLinhas(tx, codigo);
     r.exclusao = Exclusao::Excluida;
     return r;

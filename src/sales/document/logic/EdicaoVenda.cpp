@@ -112,12 +112,10 @@ void EdicaoVenda::cancelaLinha()
 Resultado<> EdicaoVenda::codigoBarras(const QString &digitado, const Cabecalho &c, double fator, double quantidade,
                                       const QString &cor, QString *codigo)
 {
-    QString cod;
-    try {
-        cod = Venda::codigoBarras(digitado, ambiente().parametros.codigoBarraCompleto);
-    } catch (const DbError &e) {
-        return Recusa{e.text(), Campos::CodigoBarras};
-    }
+    const Resultado<QString> lido = Venda::codigoBarras(digitado, ambiente().parametros.codigoBarraCompleto);
+    if (!lido)
+        return Recusa{lido.recusa().mensagem, Campos::CodigoBarras};
+    const QString cod = *lido;
     if (codigo)
         *codigo = cod;
     Resultado<> r;

@@ -21,20 +21,20 @@ QString Mensagem::codigoBarrasInvalido(const QString &digitado)
 
 // ---------------------------------------------------------------- the bar code
 
-QString codigoBarras(const QString &digitado, bool completa)
+Resultado<QString> codigoBarras(const QString &digitado, bool completa)
 {
     const QString t = digitado.trimmed();
     if (t.isEmpty())
-        throw DbError(Mensagem::SemCodigo);
+        return Recusa{Mensagem::SemCodigo};
     if (!completa || t.size() >= 13)
         return t;
     for (const QChar c : t)
         if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            throw DbError(Mensagem::codigoBarrasInvalido(t));
+            return Recusa{Mensagem::codigoBarrasInvalido(t)};
     const Resultado<QString> completo = EntradaMercadoria::CompletaCodigoBarras(t);
     if (!completo)
-        throw DbError(completo.recusa().mensagem);
-    return *completo;
+        return Recusa{completo.recusa().mensagem};
+    return completo;
 }
 
 // ---------------------------------------------------------------- the fill

@@ -43,9 +43,9 @@ QString codigoBarrasInvalido(const QString &digitado);
 // The bar code searched for what was typed: trimmed and, with `completa`
 // (PARAMETROS.CODIGOBARRA "SIM"), a code shorter than 13 characters
 // zero-padded to 13 digits. A short code that is not all digits cannot be
-// padded: DbError (Mensagem::codigoBarrasInvalido). An empty text is
-// refused with Mensagem::SemCodigo.
-QString codigoBarras(const QString &digitado, bool completa);
+// padded (Mensagem::codigoBarrasInvalido); an empty text is refused with
+// Mensagem::SemCodigo.
+Resultado<QString> codigoBarras(const QString &digitado, bool completa);
 
 // ---------------------------------------------------------------- the fill
 

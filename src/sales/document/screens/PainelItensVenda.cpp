@@ -593,9 +593,9 @@ void PainelItensVenda::PesquisaProdutoVenda()
                 QStringLiteral("Consulta por Categoria")};
     o.chave = PesquisaProdutos::Nome;
     const int empresa = sessao().EditCoEmpresa.trimmed().toInt();
-    o.pesquisa = [empresa](int chave, const QString &texto) -> std::optional<ConsultaProdutos> {
+    o.pesquisa = [empresa](int chave, const QString &texto) -> ConsultaDigitada {
         if (chave < PesquisaProdutos::CodigoBarras || chave > PesquisaProdutos::Categoria)
-            throw DbError(QStringLiteral("Você não selecionou chave de pesquisa"));
+            return PesquisaProdutos::recusa(QStringLiteral("Você não selecionou chave de pesquisa"));
         return PesquisaProdutos::porChave(chave, texto, empresa);
     };
     std::optional<ProdutoEscolhido> p;

@@ -64,13 +64,11 @@ Resultado<int> baixaEstoque(Transaction &tx, const DocumentoVenda &v, const Tran
                 return Recusa{Mensagem::SemEstoque};
             m.semLinha = Estoque::SemLinha::Recusa;
             m.recusaNegativo = true;
-            try {
-                Estoque::movimenta(tx, produto, empresa, delta, m);
-            } catch (const Estoque::EstoqueInsuficiente &) {
-                return Recusa{Mensagem::estoqueInsuficiente(*atual)};
-            }
-        } else {
-            Estoque::movimenta(tx, produto, empresa, delta, m);
+            if (const Resultado<double> r = Estoque::movimenta(tx, produto, empresa, delta, m); !r)
+                return Estoque::insuficiente(r.recusa()) ? Recusa{Mensagem::estoqueInsuficiente(*atual)}
+                                                         : r.recusa();
+        } else if (const Resultado<double> r = Estoque::movimenta(tx, produto, empresa, delta, m); !r) {
+            return r.recusa();
         }
         ++movidos;
     }
