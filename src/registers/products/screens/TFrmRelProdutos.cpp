@@ -11,6 +11,7 @@
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
+#include "ui/Marcado.h"
 #include "ui/ListaConsulta.h"
 #include "ui/TFrmPesquisa.h"
 #include "ui/Tela.h"
@@ -434,10 +435,7 @@ Tipo TFrmRelProdutos::tipo() const
         {RB_Majora, Tipo::MajoraPreco},
         {RB_Tabela_Preco, Tipo::TabelaPreco},
     };
-    for (const auto &[rb, t] : tipos)
-        if (rb->isChecked())
-            return t;
-    return Tipo::MargemBruta;
+    return Form::marcado(tipos, Tipo::MargemBruta);
 }
 
 Ordenacao TFrmRelProdutos::ordenacao() const
