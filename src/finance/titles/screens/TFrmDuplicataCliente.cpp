@@ -91,13 +91,7 @@ void TFrmDuplicataCliente::montaTela()
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
 
-    connect(DBLookupFornecedor, &QComboBox::activated, this, [this] {
-        const QVariant c = CamposTitulo::codigo(DBLookupFornecedor);
-        DBEditCliente->setText(c.isNull() ? QString() : c.toString());
-    });
-    connect(DBEditCliente, &QLineEdit::editingFinished, this, [this] {
-        CamposTitulo::escolhe(DBLookupFornecedor, DBEditCliente->text().trimmed().toInt(), NomeCliente);
-    });
+    ligaPessoa(NomeCliente);
 
     // ---- layout
     ajustaLarguras();

@@ -65,13 +65,7 @@ void TFrmDuplicataFornecedor::montaTela()
     criaBotoes(0, 0);
     criaFechar();
 
-    connect(DBLookupFornecedor, &QComboBox::activated, this, [this] {
-        const QVariant c = CamposTitulo::codigo(DBLookupFornecedor);
-        DBEditFornecedor->setText(c.isNull() ? QString() : c.toString());
-    });
-    connect(DBEditFornecedor, &QLineEdit::editingFinished, this, [this] {
-        CamposTitulo::escolhe(DBLookupFornecedor, DBEditFornecedor->text().trimmed());
-    });
+    ligaPessoa(QString());
 
     // ---- layout
     ajustaLarguras();

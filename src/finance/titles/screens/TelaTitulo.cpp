@@ -90,6 +90,21 @@ void TelaTitulo::criaFechar()
     connect(BitBtn7, &QPushButton::clicked, this, [this] { close(); });
 }
 
+void TelaTitulo::ligaPessoa(const QString &sqlNome)
+{
+    connect(DBLookupFornecedor, &QComboBox::activated, this, [this] {
+        const QVariant c = CamposTitulo::codigo(DBLookupFornecedor);
+        m_pessoa->setText(c.isNull() ? QString() : c.toString());
+    });
+    connect(m_pessoa, &QLineEdit::editingFinished, this, [this, sqlNome] {
+        const QString codigo = m_pessoa->text().trimmed();
+        if (sqlNome.isEmpty())
+            CamposTitulo::escolhe(DBLookupFornecedor, codigo);
+        else
+            CamposTitulo::escolhe(DBLookupFornecedor, codigo.toInt(), sqlNome);
+    });
+}
+
 void TelaTitulo::ajustaLarguras()
 {
     const int largData = EditVencimento->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12;

@@ -66,6 +66,10 @@ protected:
     // "&Baixar" with their grant tags, each calling its Click; "&Fechar".
     void criaBotoes(int tagGerar, int tagBaixar);
     void criaFechar();
+    // The person's code and look-up kept together: choosing in the list
+    // puts the code, a typed code chooses in the list (a client not listed
+    // found by `sqlNome`; a supplier is always listed).
+    void ligaPessoa(const QString &sqlNome);
     // The widths of the dates, the value and the document number.
     void ajustaLarguras();
     QGroupBox *grupoDados(int porLinha);
