@@ -4,6 +4,7 @@
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
+#include "core/Permissoes.h"
 #include "core/Transaction.h"
 #include "core/TamanhoTexto.h"
 #include "ui/CampoNumerico.h"
@@ -540,4 +541,16 @@ bool TFrmDocumentoBase::grava()
     mostraCabecalho();
     depoisDeGravar();
     return true;
+}
+
+void TFrmDocumentoBase::assumeBotoes()
+{
+    for (QPushButton *b : {BtnNovo, BtnGravar, BtnFechar, BtnIncluirItem, BtnExcluirItem})
+        b->disconnect(this);
+    BtnIncluirItem->hide();
+    BtnExcluirItem->hide();
+    BtnNovo->setText(QStringLiteral("&Novo F12"));
+    setTag(BtnNovo, 2);
+    BtnGravar->setText(QStringLiteral("&Gravar F2"));
+    setTag(BtnGravar, 3);
 }

@@ -162,6 +162,10 @@ protected:
     Campo &campo(const QString &coluna, const QString &nomeObjeto, const QString &rotulo);
     ColunaGrade coluna(const QString &coluna, const QString &titulo, int decimais = -1);
     void monta();
+    // The base's buttons taken over by a screen with commands of its own:
+    // none answers the base any more, the line buttons hidden, "&Novo F12"
+    // (grant tag 2) and "&Gravar F2" (tag 3).
+    void assumeBotoes();
 
     virtual QVariantMap novoDocumento() { return {}; }
     virtual QVariantMap novaLinha() { return {}; }

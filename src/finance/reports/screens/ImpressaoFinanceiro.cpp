@@ -102,6 +102,42 @@ Valor encargo(const Calculo &k, std::optional<Dinheiro> RelatorioFinanceiro::Enc
     };
 }
 
+// The days late, the charges and the updated value of each title, as wide
+// as the list wants them.
+std::vector<Coluna> colunasEncargos(const Calculo &k, double dias, double encargos, double atualizado)
+{
+    return {Coluna(QStringLiteral("Dias"),
+                   [k](const Contexto &x) -> QVariant {
+                       const auto e = k.de(x);
+                       return e.dias ? QVariant(*e.dias) : QVariant();
+                   },
+                   dias, Qt::AlignRight),
+            Coluna(QStringLiteral("Encargos"), encargo(k, &RelatorioFinanceiro::Encargos::encargos), encargos,
+                   Qt::AlignRight, Moeda),
+            Coluna(QStringLiteral("Valor Atualizado"), encargo(k, &RelatorioFinanceiro::Encargos::atualizado),
+                   atualizado, Qt::AlignRight, Moeda)};
+}
+
+// A sum in cents of what a paid title recorded (`pago`) or of what an open
+// one works out to (`aberto`).
+Soma somaPelaSituacao(const QString &nome, const Calculo &k, Dinheiro RelatorioFinanceiro::TituloEncargos::*pago,
+                      std::optional<Dinheiro> RelatorioFinanceiro::Encargos::*aberto)
+{
+    return Soma(nome, [k, pago, aberto](const Contexto &x) {
+        const auto t = tituloDe(x);
+        if (RelatorioFinanceiro::situacaoPaga(t.situacao))
+            return double((t.*pago).centavos());
+        return double(Dinheiro::nuloComoZero(RelatorioFinanceiro::encargos(t, k.hoje, k.juro, k.multa).*aberto).centavos());
+    });
+}
+
+// The columns of `a` followed by those of `b`.
+std::vector<Coluna> junta(std::vector<Coluna> a, std::vector<Coluna> b)
+{
+    a.insert(a.end(), std::make_move_iterator(b.begin()), std::make_move_iterator(b.end()));
+    return a;
+}
+
 // Red for a payable title, blue for any other.
 QColor corDoValor(const Contexto &x)
 {
@@ -279,24 +315,15 @@ Definicao porCliente(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
     principal.cor = corDoValor;
     Definicao d = lista(db, p, QStringLiteral("Relatório de Contas a Pagar e Receber por Cliente"),
                         QStringLiteral("Vendral - Contas a receber e pagar"), true, true,
-                        {texto(QStringLiteral("Controle"), "CONT_CODIGO", 14),
-                         texto(QStringLiteral("Nosso Numero"), "NOSSO_NUMERO", 24),
-                         texto(QStringLiteral("Documento"), "CONT_NUMERODOC", 22),
-                         texto(QStringLiteral("Nr. Cheque"), "CONT_NUMCHEQUE", 20),
-                         data(QStringLiteral("Emissao"), "CONT_DATAEMISSAO"),
-                         data(QStringLiteral("Vencimento"), "CONT_DATAVENCIMENTO"),
-                         data(QStringLiteral("Pagamento"), "CONT_DATAPAGA"),
-                         texto(QStringLiteral("Situação"), "CONT_SITUACAO", 16), principal,
-                         Coluna(QStringLiteral("Dias"),
-                                [k](const Contexto &x) -> QVariant {
-                                    const auto e = k.de(x);
-                                    return e.dias ? QVariant(*e.dias) : QVariant();
-                                },
-                                10, Qt::AlignRight),
-                         Coluna(QStringLiteral("Encargos"), encargo(k, &RelatorioFinanceiro::Encargos::encargos), 20,
-                                Qt::AlignRight, Moeda),
-                         Coluna(QStringLiteral("Valor Atualizado"), encargo(k, &RelatorioFinanceiro::Encargos::atualizado),
-                                24, Qt::AlignRight, Moeda)});
+                        junta({texto(QStringLiteral("Controle"), "CONT_CODIGO", 14),
+                               texto(QStringLiteral("Nosso Numero"), "NOSSO_NUMERO", 24),
+                               texto(QStringLiteral("Documento"), "CONT_NUMERODOC", 22),
+                               texto(QStringLiteral("Nr. Cheque"), "CONT_NUMCHEQUE", 20),
+                               data(QStringLiteral("Emissao"), "CONT_DATAEMISSAO"),
+                               data(QStringLiteral("Vencimento"), "CONT_DATAVENCIMENTO"),
+                               data(QStringLiteral("Pagamento"), "CONT_DATAPAGA"),
+                               texto(QStringLiteral("Situação"), "CONT_SITUACAO", 16), principal},
+                              colunasEncargos(k, 10, 20, 24)));
     auto s = [k](std::function<Dinheiro(const RelatorioFinanceiro::TituloEncargos &,
                                          const RelatorioFinanceiro::Encargos &)> f) {
         return [k, f](const Contexto &x) {
@@ -356,44 +383,23 @@ Definicao porVencimento(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
     Definicao d = lista(db, p, QStringLiteral("Relatório de Contas a Pagar e Receber por Vencimento"),
                         QStringLiteral("Vendral - Controle Contas a receber e pagar"), false, true,
                         // A slip's number (up to 20 digits and marks) prints whole.
-                        {texto(QStringLiteral("Controle"), "CONT_CODIGO", 10),
-                         texto(QStringLiteral("Nome do Cliente"), "NOME_CLI", 30),
-                         texto(QStringLiteral("Nosso Numero"), "NOSSO_NUMERO", 30),
-                         Coluna(QStringLiteral("Vencimento"), campo("CONT_DATAVENCIMENTO"), 15),
-                         Coluna(QStringLiteral("Pagamento"), campo("CONT_DATAPAGA"), 15),
-                         texto(QStringLiteral("Situação"), "CONT_SITUACAO", 14),
-                         Coluna(QStringLiteral("Valor Principal"), campo("CONT_VALOR"), 18, Qt::AlignRight, Moeda),
-                         Coluna(QStringLiteral("Dias"),
-                                [k](const Contexto &x) -> QVariant {
-                                    const auto e = k.de(x);
-                                    return e.dias ? QVariant(*e.dias) : QVariant();
-                                },
-                                6, Qt::AlignRight),
-                         Coluna(QStringLiteral("Encargos"), encargo(k, &RelatorioFinanceiro::Encargos::encargos), 14,
-                                Qt::AlignRight, Moeda),
-                         Coluna(QStringLiteral("Valor Atualizado"), encargo(k, &RelatorioFinanceiro::Encargos::atualizado),
-                                18, Qt::AlignRight, Moeda)},
+                        junta({texto(QStringLiteral("Controle"), "CONT_CODIGO", 10),
+                               texto(QStringLiteral("Nome do Cliente"), "NOME_CLI", 30),
+                               texto(QStringLiteral("Nosso Numero"), "NOSSO_NUMERO", 30),
+                               Coluna(QStringLiteral("Vencimento"), campo("CONT_DATAVENCIMENTO"), 15),
+                               Coluna(QStringLiteral("Pagamento"), campo("CONT_DATAPAGA"), 15),
+                               texto(QStringLiteral("Situação"), "CONT_SITUACAO", 14),
+                               Coluna(QStringLiteral("Valor Principal"), campo("CONT_VALOR"), 18, Qt::AlignRight, Moeda)},
+                              colunasEncargos(k, 6, 14, 18)),
                         fonte(7));
     // Each title's totals follow its own state: a paid one adds the charges
     // and the amount it paid, an open one the charges and value worked out.
     d.somas = {
         somaCentavos(QStringLiteral("P"), "CONT_VALOR"),
-        Soma(QStringLiteral("E"),
-             [k](const Contexto &x) {
-                 const auto t = tituloDe(x);
-                 if (RelatorioFinanceiro::situacaoPaga(t.situacao))
-                     return double(t.juros.centavos());
-                 return double(
-                     Dinheiro::nuloComoZero(RelatorioFinanceiro::encargos(t, k.hoje, k.juro, k.multa).encargos).centavos());
-             }),
-        Soma(QStringLiteral("A"),
-             [k](const Contexto &x) {
-                 const auto t = tituloDe(x);
-                 if (RelatorioFinanceiro::situacaoPaga(t.situacao))
-                     return double(t.valorJuros.centavos());
-                 return double(
-                     Dinheiro::nuloComoZero(RelatorioFinanceiro::encargos(t, k.hoje, k.juro, k.multa).atualizado).centavos());
-             }),
+        somaPelaSituacao(QStringLiteral("E"), k, &RelatorioFinanceiro::TituloEncargos::juros,
+                         &RelatorioFinanceiro::Encargos::encargos),
+        somaPelaSituacao(QStringLiteral("A"), k, &RelatorioFinanceiro::TituloEncargos::valorJuros,
+                         &RelatorioFinanceiro::Encargos::atualizado),
     };
     // The columns may give way to fit the page: the block keeps to its edge.
     QRectF at = d.coluna(9);
@@ -502,6 +508,21 @@ Definicao formulario(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p, co
     return d;
 }
 
+// The two lines a bank slip's stub and compensation part both begin with:
+// place of payment and due date, assignor and its branch; where the next
+// line starts.
+double localECedente(std::vector<Elemento> &e, double y, double R, double L, double a)
+{
+    caixaDeFormulario(e, QRectF(0, y, R, a), QStringLiteral("Local de Pagamento"));
+    caixaDeFormulario(e, QRectF(R, y, L - R, a), QStringLiteral("Vencimento"), campo("CONT_DATAVENCIMENTO"),
+                      QStringLiteral("dd/mm/yyyy"), Qt::AlignRight);
+    y += a;
+    caixaDeFormulario(e, QRectF(0, y, R, a), QStringLiteral("Cedente"));
+    caixaDeFormulario(e, QRectF(R, y, L - R, a), QStringLiteral("Agência/Código Cedente"), campo("CONT_AGENCIA"),
+                      QString(), Qt::AlignRight);
+    return y + a;
+}
+
 Definicao boletos(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
 {
     Definicao d = formulario(db, p, QStringLiteral("Relatório de Emissão de Duplicatas Banco"));
@@ -514,13 +535,7 @@ Definicao boletos(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
     e.push_back(Elemento::rotulo(QRectF(100, 0, 90, 7), QStringLiteral("Recibo do Sacado"), Qt::AlignRight)
                     .comFonte(fonte(10, true)));
     double y = 8;
-    caixaDeFormulario(e, QRectF(0, y, R, a), QStringLiteral("Local de Pagamento"));
-    caixaDeFormulario(e, QRectF(R, y, L - R, a), QStringLiteral("Vencimento"), campo("CONT_DATAVENCIMENTO"), data, Qt::AlignRight);
-    y += a;
-    caixaDeFormulario(e, QRectF(0, y, R, a), QStringLiteral("Cedente"));
-    caixaDeFormulario(e, QRectF(R, y, L - R, a), QStringLiteral("Agência/Código Cedente"), campo("CONT_AGENCIA"), QString(),
-          Qt::AlignRight);
-    y += a;
+    y = localECedente(e, y, R, L, a);
     caixaDeFormulario(e, QRectF(0, y, R, a), QStringLiteral("Sacado"), campo("NOME_CLI"));
     caixaDeFormulario(e, QRectF(R, y, L - R, a), QStringLiteral("Nosso Número"), campo("CONT_NUMERODOC"), QString(), Qt::AlignRight);
     y += a;
@@ -536,13 +551,7 @@ Definicao boletos(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
     // The compensation part.
     e.push_back(Elemento::campoLinha(QRectF(0, y, 80, 7), campo("BANCO")).comFonte(fonte(12, true)));
     y += 8;
-    caixaDeFormulario(e, QRectF(0, y, R, a), QStringLiteral("Local de Pagamento"));
-    caixaDeFormulario(e, QRectF(R, y, L - R, a), QStringLiteral("Vencimento"), campo("CONT_DATAVENCIMENTO"), data, Qt::AlignRight);
-    y += a;
-    caixaDeFormulario(e, QRectF(0, y, R, a), QStringLiteral("Cedente"));
-    caixaDeFormulario(e, QRectF(R, y, L - R, a), QStringLiteral("Agência/Código Cedente"), campo("CONT_AGENCIA"), QString(),
-          Qt::AlignRight);
-    y += a;
+    y = localECedente(e, y, R, L, a);
     caixaDeFormulario(e, QRectF(0, y, 28, a), QStringLiteral("Data do Documento"), campo("CONT_DATAEMISSAO"), data);
     caixaDeFormulario(e, QRectF(28, y, 42, a), QStringLiteral("Número do Documento"), campo("CONT_NUMERODOC"));
     caixaDeFormulario(e, QRectF(70, y, 22, a), QStringLiteral("Espécie Doc."));

@@ -13,6 +13,7 @@
 #include "registers/clients/screens/PesquisaCliente.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
+#include "ui/Marcado.h"
 #include "ui/Tela.h"
 
 #include <QButtonGroup>
@@ -278,21 +279,13 @@ FiltroTitulos TFrmRelContaPagarReceber::filtro() const
 
 Tipo TFrmRelContaPagarReceber::tipoEscolhido() const
 {
-    for (const auto &[rb, tipo] : m_tipos)
-        if (rb->isChecked())
-            return tipo;
-    return Tipo::Vencimento;
+    return Form::marcado(m_tipos, Tipo::Vencimento);
 }
 
 Ordem TFrmRelContaPagarReceber::ordemEscolhida() const
 {
-    if (RB31->isChecked())
-        return Ordem::DataCadastro;
-    if (RB32->isChecked())
-        return Ordem::DataPagamento;
-    if (RB33->isChecked())
-        return Ordem::DataVencimento;
-    return Ordem::Controle;
+    return Form::marcado<Ordem>(
+        {{RB31, Ordem::DataCadastro}, {RB32, Ordem::DataPagamento}, {RB33, Ordem::DataVencimento}}, Ordem::Controle);
 }
 
 void TFrmRelContaPagarReceber::BtnVisualizarClick()
@@ -301,15 +294,8 @@ void TFrmRelContaPagarReceber::BtnVisualizarClick()
     ParametrosRelatorioFinanceiro p;
     p.tipo = tipo;
     QSqlDatabase db = DM->IBDatabase1();
-    FiltroTitulos f;
-    try {
-        f = filtro(); // a ticked filter left empty is refused as it is read
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
-        return;
-    }
-    const Resultado<CondicaoTitulos> c = condicaoTitulos(f);
-    if (!Tela::confere(c, this))
+    const std::optional<CondicaoTitulos> c = CamposTitulo::condicaoDoFiltro(this, [this] { return filtro(); });
+    if (!c)
         return;
     try {
         p.consulta = RelatorioFinanceiro::consulta(tipo, *c, ordemEscolhida());

@@ -7,6 +7,7 @@
 #include "core/Sql.h"
 #include "core/VerificaCaixa.h"
 #include "ui/RegistroTelas.h"
+#include "ui/Tela.h"
 #include "ui/FormHelpers.h"
 #include "ui/ListaPesquisa.h"
 #include "ui/TFrmPesquisa.h"
@@ -326,6 +327,21 @@ void baixa(QWidget *parent, int conta)
     if (!VerificaCaixa(ChecagemCaixa::Quitacao))
         return;
     abreBaixa(parent, conta);
+}
+
+std::optional<CondicaoTitulos> condicaoDoFiltro(QWidget *tela, const std::function<FiltroTitulos()> &le)
+{
+    FiltroTitulos f;
+    try {
+        f = le();
+    } catch (const DbError &e) {
+        Dialogs::show(e.text(), QString(), tela);
+        return std::nullopt;
+    }
+    Resultado<CondicaoTitulos> c = condicaoTitulos(f);
+    if (!Tela::confere(c, tela))
+        return std::nullopt;
+    return *c;
 }
 
 } // namespace CamposTitulo

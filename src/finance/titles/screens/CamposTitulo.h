@@ -78,6 +78,11 @@ std::optional<QString> textoNoFiltro(const QCheckBox *ch, const QLineEdit *e);
 QString numeroNoFiltro(const QCheckBox *ch, const QLineEdit *e);
 std::optional<PeriodoTitulos> periodoNoFiltro(const QCheckBox *ch, const QLineEdit *de, const QLineEdit *ate);
 
+// The condition of the filter `le` reads from a filter screen; nullopt,
+// with the message shown over `tela`, when a ticked field is left empty (the
+// DbError `le` throws) or the filter is refused.
+std::optional<CondicaoTitulos> condicaoDoFiltro(QWidget *tela, const std::function<FiltroTitulos()> &le);
+
 // The look-ups of the filters the title search and the finance reports both
 // have, bound as every title look-up is; the company's is each screen's own.
 template <class Tela>

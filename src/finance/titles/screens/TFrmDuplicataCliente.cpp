@@ -38,27 +38,19 @@ QString textoOuVazio(const std::optional<int> &v) { return v ? QString::number(*
 
 } // namespace
 
-TFrmDuplicataCliente::TFrmDuplicataCliente(QWidget *parent) : QDialog(parent)
+TFrmDuplicataCliente::TFrmDuplicataCliente(QWidget *parent)
+    : TelaTituloDe(QStringLiteral("FrmDuplicataCliente"), QStringLiteral("Duplicatas Contas a Receber"),
+                   "CodVendaDuplicata", false, parent)
 {
-    setObjectName(QStringLiteral("FrmDuplicataCliente"));
     setTag(this, TelaDuplicataCliente);
-    setWindowTitle(QStringLiteral("Duplicatas Contas a Receber"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     montaTela();
     bloqueia();
 }
 
 void TFrmDuplicataCliente::montaTela()
 {
-    auto combo = [this](const char *nome) { return CamposTitulo::combo(nome, this); };
-    auto edit = [this](const char *nome, int tamanho = 0) {
-        QLineEdit *e = Form::edit(QString::fromLatin1(nome), this);
-        if (tamanho > 0)
-            e->setMaxLength(tamanho);
-        return e;
-    };
-    auto leitura = [&](const char *nome) {
-        QLineEdit *e = edit(nome);
+    auto leitura = [this](const char *nome) {
+        QLineEdit *e = campo(nome);
         e->setReadOnly(true);
         e->setFocusPolicy(Qt::NoFocus);
         return e;
@@ -70,103 +62,54 @@ void TFrmDuplicataCliente::montaTela()
     DBLookupTipoConta = combo("DBLookupTipoConta");
     DBEdit1 = leitura("DBEdit1");
     DBEdit2 = leitura("DBEdit2");
-    DBEditCliente = edit("DBEditCliente");
+    DBEditCliente = campo("DBEditCliente");
+    m_pessoa = DBEditCliente;
     CampoNumerico::instala(DBEditCliente, Numero::inteiro(QStringLiteral("Cliente"), 999999999));
     DBEditCliente->setMaximumWidth(90);
     DBLookupFornecedor = combo("DBLookupFornecedor");
     DBLookupFornecedor->setMinimumContentsLength(30);
-    EditNumBanco = edit("EditNumBanco");
-    Form::limitaPelaColuna(EditNumBanco, QStringLiteral("CONTA"), QStringLiteral("CONT_CONTA_CORR"));
-    EditNumCheque = edit("EditNumCheque");
-    Form::limitaPelaColuna(EditNumCheque, QStringLiteral("CONTA"), QStringLiteral("CONT_NUMCHEQUE"));
-    DBLookupBanco = combo("DBLookupBanco");
-    DBEditAgencia = edit("DBEditAgencia");
-    Form::limitaPelaColuna(DBEditAgencia, QStringLiteral("CONTA"), QStringLiteral("CONT_AGENCIA"));
-    DBEditCodBarras = edit("DBEditCodBarras");
-    Form::limitaPelaColuna(DBEditCodBarras, QStringLiteral("CONTA"), QStringLiteral("CONT_CODBARRAS"));
-    DBLookupCobranca = combo("DBLookupCobranca");
-    EditVencimento = CamposTitulo::data(QStringLiteral("EditVencimento"), this);
-    EditQuitacao = CamposTitulo::data(QStringLiteral("EditQuitacao"), this);
-    EditQuitacao->setReadOnly(true);
-    EditValor = edit("EditValor");
-    DBComboTipoDoc = combo("DBComboTipoDoc");
-    DBComboTipoDoc->addItems({QStringLiteral("CF"), QStringLiteral("NF"), QStringLiteral("PV"), QStringLiteral("NC"),
-                              QStringLiteral("OE"), QStringLiteral("OR"), QStringLiteral("EF")});
-    DBComboTipoDoc->setEditable(true);
-    DBComboTipoDoc->lineEdit()->setMaxLength(3);
-    DBComboTipoDoc->setMinimumContentsLength(4);
-    EditNumeroDoc = edit("EditNumeroDoc");
-    Form::limitaPelaColuna(EditNumeroDoc, QStringLiteral("CONTA"), QStringLiteral("CONT_NUMERODOC"));
-    DBComboSituacao = combo("DBComboSituacao");
-    DBComboSituacao->addItems({QStringLiteral("Nao Paga"), QStringLiteral("Paga"), QStringLiteral("Devolvido")});
+    criaPagamento({QStringLiteral("CF"), QStringLiteral("NF"), QStringLiteral("PV"), QStringLiteral("NC"),
+                   QStringLiteral("OE"), QStringLiteral("OR"), QStringLiteral("EF")});
     DBEdit3 = leitura("DBEdit3");
     DBEdit4 = leitura("DBEdit4");
     DBEdit5 = leitura("DBEdit5");
-    DBLookupEspecificacao = combo("DBLookupEspecificacao");
-    DBLookupEspecificacao->setMinimumContentsLength(24);
-    DBLookupEspecificacao->installEventFilter(this);
-    EditHistorico = edit("EditHistorico");
-    Form::limitaPelaColuna(EditHistorico, QStringLiteral("CONTA"), QStringLiteral("CONT_DESCRICAO"));
-    Form::maiusculas(EditHistorico);
-    EditHistorico->installEventFilter(this);
-    EditQtdParcela = edit("EditQtdParcela");
+    criaEspecificacao();
+    EditQtdParcela = campo("EditQtdParcela");
     EditQtdParcela->setReadOnly(true);
     EditQtdParcela->hide();
 
-    BtnGerarParcela = Form::botao(QStringLiteral("BtnGerarParcela"), QStringLiteral("Gerar Parcelas"), Novo, this);
+    criaBotoes(Novo, Baixar);
     BtnGerarParcela->hide();
-    BtnNovo = Form::botao(QStringLiteral("BtnNovo"), QStringLiteral("&Novo"), Novo, this);
-    BtnGravar = Form::botao(QStringLiteral("BtnGravar"), QStringLiteral("&Gravar"), Gravar, this);
-    BtnEditar = Form::botao(QStringLiteral("BtnEditar"), QStringLiteral("E&ditar"), Editar, this);
-    BtnExcluir = Form::botao(QStringLiteral("BtnExcluir"), QStringLiteral("&Excluir"), Excluir, this);
-    BtnBaixar = Form::botao(QStringLiteral("BtnBaixar"), QStringLiteral("&Baixar"), Baixar, this);
     BtnBoleto = Form::botao(QStringLiteral("BtnBoleto"), QStringLiteral("Bo&leto"), Boleto, this);
     BitBtnCarnet = Form::botao(QStringLiteral("BitBtnCarnet"), QStringLiteral("&CARNET"), Carne, this);
     BitBtn1 = Form::botao(QStringLiteral("BitBtn1"), QStringLiteral("&Duplicata Carteira"), Carteira, this);
     BitBtn2 = Form::botao(QStringLiteral("BitBtn2"), QStringLiteral("&Recibo"), Recibo, this);
-    BitBtn7 = Form::botao(QStringLiteral("BitBtn7"), QStringLiteral("&Fechar"), 0, this);
-    connect(BtnGerarParcela, &QPushButton::clicked, this, [this] { BtnGerarParcelaClick(); });
-    connect(BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(); });
-    connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
-    connect(BtnEditar, &QPushButton::clicked, this, [this] { BtnEditarClick(); });
-    connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
-    connect(BtnBaixar, &QPushButton::clicked, this, [this] { BtnBaixarClick(); });
+    criaFechar();
+    m_botoesExtras = {BtnBoleto, BitBtnCarnet, BitBtn1, BitBtn2};
     connect(BtnBoleto, &QPushButton::clicked, this, [this] { BtnBoletoClick(); });
     connect(BitBtnCarnet, &QPushButton::clicked, this, [this] { BitBtnCarnetClick(); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    connect(BitBtn7, &QPushButton::clicked, this, [this] { close(); });
 
-    connect(DBLookupFornecedor, &QComboBox::activated, this, [this] {
-        const QVariant c = CamposTitulo::codigo(DBLookupFornecedor);
-        DBEditCliente->setText(c.isNull() ? QString() : c.toString());
-    });
-    connect(DBEditCliente, &QLineEdit::editingFinished, this, [this] {
-        CamposTitulo::escolhe(DBLookupFornecedor, DBEditCliente->text().trimmed().toInt(), NomeCliente);
-    });
+    ligaPessoa(NomeCliente);
 
     // ---- layout
-    const int largData = EditVencimento->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12;
-    for (QLineEdit *e : {EditEmissao, EditVencimento, EditQuitacao})
-        e->setMinimumWidth(largData);
-    EditValor->setMinimumWidth(EditValor->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 12);
-    EditNumeroDoc->setMinimumWidth(EditNumeroDoc->fontMetrics().horizontalAdvance(QStringLiteral("000000000000000")) + 12);
+    ajustaLarguras();
     DBEdit2->setMinimumWidth(DBEdit2->fontMetrics().horizontalAdvance(QStringLiteral("00000.00000 00000.000000 00000.000000 0 00000000000000")) + 12);
     for (QLineEdit *e : {EditControle, DBEdit3, DBEdit4, DBEdit5})
         e->setMaximumWidth(80);
 
-    using CamposTitulo::grade;
     auto *controle = new QGroupBox(QStringLiteral("Controle Financeiiro"), this);
     controle->setObjectName(QStringLiteral("Panel4"));
     Panel4 = controle;
-    grade(controle,
-          {{QStringLiteral("Código"), EditControle},
-           {QStringLiteral("Espécie da Conta"), DBLookupEspecieConta},
-           {QStringLiteral("Emissão"), EditEmissao},
-           {QStringLiteral("Tipo de Conta"), DBLookupTipoConta},
-           {QStringLiteral("Nosso Número"), DBEdit1},
-           {QStringLiteral("Linha Digitável"), DBEdit2}},
-          2);
+    CamposTitulo::grade(controle,
+                        {{QStringLiteral("Código"), EditControle},
+                         {QStringLiteral("Espécie da Conta"), DBLookupEspecieConta},
+                         {QStringLiteral("Emissão"), EditEmissao},
+                         {QStringLiteral("Tipo de Conta"), DBLookupTipoConta},
+                         {QStringLiteral("Nosso Número"), DBEdit1},
+                         {QStringLiteral("Linha Digitável"), DBEdit2}},
+                        2);
     for (QWidget *w : std::initializer_list<QWidget *>{DBLookupEspecieConta, EditEmissao, DBLookupTipoConta})
         w->setEnabled(false);
 
@@ -175,30 +118,11 @@ void TFrmDuplicataCliente::montaTela()
     cliente->addWidget(DBEditCliente);
     cliente->addWidget(DBLookupFornecedor, 1);
 
-    auto *dados = new QGroupBox(QStringLiteral("Dados do Pagamento"), this);
-    grade(dados,
-          {{QStringLiteral("Nº da Conta"), EditNumBanco},
-           {QStringLiteral("Núm. Cheque"), EditNumCheque},
-           {QStringLiteral("Banco"), DBLookupBanco},
-           {QStringLiteral("Agência"), DBEditAgencia},
-           {QStringLiteral("Código de Barras"), DBEditCodBarras},
-           {QStringLiteral("Cobrança"), DBLookupCobranca}},
-          3);
-    auto *pagamento = new QGroupBox(QStringLiteral("Pagamento"), this);
-    grade(pagamento,
-          {{QStringLiteral("Dt. Vencimento"), EditVencimento},
-           {QStringLiteral("Dt. Pagamento"), EditQuitacao},
-           {QStringLiteral("Valor"), EditValor}},
-          3);
-    auto *documento = new QGroupBox(QStringLiteral("Tipo de Documento"), this);
-    grade(documento,
-          {{QStringLiteral("Tipo Doc"), DBComboTipoDoc},
-           {QStringLiteral("Numero"), EditNumeroDoc},
-           {QStringLiteral("Situação"), DBComboSituacao},
-           {QStringLiteral("Controle da Venda"), DBEdit3},
-           {QStringLiteral("Nº Parcelas"), DBEdit4},
-           {QStringLiteral("Ordem"), DBEdit5}},
-          3);
+    auto *dados = grupoDados(3);
+    auto *pagamento = grupoPagamento(QStringLiteral("Valor"));
+    auto *documento = grupoDocumento({{QStringLiteral("Controle da Venda"), DBEdit3},
+                                      {QStringLiteral("Nº Parcelas"), DBEdit4},
+                                      {QStringLiteral("Ordem"), DBEdit5}});
     auto *especificacao = new QGroupBox(QStringLiteral("Especificação"), this);
     auto *le = new QHBoxLayout(especificacao);
     le->addWidget(DBLookupEspecificacao, 2);
@@ -207,40 +131,15 @@ void TFrmDuplicataCliente::montaTela()
     le->addWidget(BtnGerarParcela);
 
     auto *parcelas = new QGroupBox(QStringLiteral("Parcelas"), this);
-    DBGrid1 = new QTableWidget(0, 6, parcelas);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Código Lancamento"), QStringLiteral("Data Vencimento"),
-                                        QStringLiteral("Descrição"), QStringLiteral("Valor"), QStringLiteral("Situação"),
-                                        QStringLiteral("Cod. Barras Boleto")});
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    for (int c : {0, 1, 3, 4, 5})
-        DBGrid1->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    criaGrade(parcelas, {QStringLiteral("Código Lancamento"), QStringLiteral("Data Vencimento"),
+                         QStringLiteral("Descrição"), QStringLiteral("Valor"), QStringLiteral("Situação"),
+                         QStringLiteral("Cod. Barras Boleto")});
     connect(DBGrid1, &QTableWidget::currentCellChanged, this, [this](int linha, int, int, int) {
         if (!m_editando && linha >= 0 && linha != m_atual)
             mostra(linha);
     });
-    auto *nav = new QWidget(parcelas);
-    nav->setObjectName(QStringLiteral("DBNavigator1"));
-    auto *ln = new QHBoxLayout(nav);
-    ln->setContentsMargins(0, 0, 0, 0);
-    BtnPrimeiro = Form::botao(QStringLiteral("BtnPrimeiro"), QStringLiteral("|<"), 0, nav);
-    BtnAnterior = Form::botao(QStringLiteral("BtnAnterior"), QStringLiteral("<"), 0, nav);
-    BtnProximo = Form::botao(QStringLiteral("BtnProximo"), QStringLiteral(">"), 0, nav);
-    BtnUltimo = Form::botao(QStringLiteral("BtnUltimo"), QStringLiteral(">|"), 0, nav);
-    for (QPushButton *b : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo}) {
-        b->setMaximumWidth(36);
-        b->setFocusPolicy(Qt::NoFocus);
-        ln->addWidget(b);
-    }
-    ln->addStretch(1);
-    connect(BtnPrimeiro, &QPushButton::clicked, this, [this] { mostra(0); });
-    connect(BtnAnterior, &QPushButton::clicked, this, [this] { mostra(m_atual - 1); });
-    connect(BtnProximo, &QPushButton::clicked, this, [this] { mostra(m_atual + 1); });
-    connect(BtnUltimo, &QPushButton::clicked, this, [this] { mostra(int(m_titulos.size()) - 1); });
+    QWidget *nav = criaNavegador(parcelas);
+    static_cast<QHBoxLayout *>(nav->layout())->addStretch(1);
     auto *lp = new QVBoxLayout(parcelas);
     lp->addWidget(DBGrid1);
     lp->addWidget(nav);
@@ -264,83 +163,28 @@ void TFrmDuplicataCliente::montaTela()
     resize(1000, 720);
 }
 
-void TFrmDuplicataCliente::carregaListas()
-{
-    Tela::executa(this, [&] {
-        using ListaConsulta::liga;
-        const ListaConsulta::Opcoes o{.vazio = true};
-        ListaConsulta::atualiza({
-            liga(DBLookupTipoConta, Listas::tiposConta(), o),
-            liga(DBLookupEspecieConta, Listas::especiesConta(), o),
-            liga(DBLookupBanco, Listas::bancos(Listas::Zero::Lista), o),
-            liga(DBLookupCobranca, Listas::tiposVenda(Listas::Ordem::Codigo), o),
-            liga(DBLookupEspecificacao, Listas::especificacoes(), o),
-        });
-    });
-}
-
 void TFrmDuplicataCliente::showEvent(QShowEvent *event)
 {
-    QDialog::showEvent(event);
-    m_venda = property("CodVendaDuplicata").toString().trimmed().toInt();
-    carregaListas();
-    carregaTitulos();
-    bloqueia();
+    TelaTitulo::showEvent(event);
     if (m_geradaAoAbrir)
         return;
     m_geradaAoAbrir = true;
     Tela::executa(this, [&] {
-        const std::optional<DuplicatasCliente::Venda> v = DuplicatasCliente::leVenda(banco(), m_venda);
+        const std::optional<DuplicatasCliente::Venda> v = DuplicatasCliente::leVenda(banco(), m_documento);
         if (v && v->geraAoAbrir()) // after the window is up, so the messages show over it
             QMetaObject::invokeMethod(this, [this] { BtnNovoClick(); }, Qt::QueuedConnection);
     });
 }
 
-void TFrmDuplicataCliente::carregaTitulos(int manter)
+QList<Titulos::Titulo> TFrmDuplicataCliente::leTitulos()
 {
-    try {
-        m_titulos = DuplicatasCliente::titulosDaVenda(banco(), m_venda);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-        m_titulos.clear();
-    }
-    m_atual = -1;
-    const QSignalBlocker bloqueio(DBGrid1);
-    DBGrid1->setRowCount(int(m_titulos.size()));
-    int indice = m_titulos.isEmpty() ? -1 : 0;
-    for (int i = 0; i < m_titulos.size(); ++i) {
-        const Titulos::Titulo &t = m_titulos.at(i);
-        const QStringList textos{QString::number(t.codigo), t.vencimento.toString(QStringLiteral("dd/MM/yyyy")),
-                                 t.descricao.trimmed(), t.valor ? t.valor->texto() : QString(), t.situacao.trimmed(),
-                                 t.codigoBarrasBoleto};
-        for (int c = 0; c < textos.size(); ++c) {
-            auto *item = new QTableWidgetItem(textos.at(c));
-            if (c == 3)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            DBGrid1->setItem(i, c, item);
-        }
-        if (t.codigo == manter)
-            indice = i;
-    }
-    mostra(indice);
+    return DuplicatasCliente::titulosDaVenda(banco(), m_documento);
 }
 
-void TFrmDuplicataCliente::mostra(int indice)
+QStringList TFrmDuplicataCliente::linhaDaGrade(const Titulos::Titulo &t) const
 {
-    if (m_editando)
-        return;
-    if (indice < 0 || indice >= m_titulos.size()) {
-        if (!m_titulos.isEmpty())
-            return; // already at an end
-        m_atual = -1;
-        m_titulo = Titulos::Titulo();
-    } else {
-        m_atual = indice;
-        m_titulo = m_titulos.at(indice);
-        const QSignalBlocker bloqueio(DBGrid1);
-        DBGrid1->selectRow(indice);
-    }
-    mostraTitulo();
+    return {QString::number(t.codigo), t.vencimento.toString(QStringLiteral("dd/MM/yyyy")), t.descricao.trimmed(),
+            t.valor ? t.valor->texto() : QString(), t.situacao.trimmed(), t.codigoBarrasBoleto};
 }
 
 void TFrmDuplicataCliente::mostraTitulo()
@@ -415,32 +259,6 @@ bool TFrmDuplicataCliente::coleta()
     return true;
 }
 
-void TFrmDuplicataCliente::bloqueia()
-{
-    m_editando = false;
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             DBEditCliente, DBLookupFornecedor, EditNumBanco, EditNumCheque, DBLookupBanco, DBEditAgencia,
-             DBEditCodBarras, DBLookupCobranca, EditVencimento, EditValor, DBComboTipoDoc, EditNumeroDoc,
-             DBComboSituacao, DBLookupEspecificacao, EditHistorico})
-        w->setEnabled(false);
-    BtnGravar->setEnabled(false);
-    for (QPushButton *b : {BtnNovo, BtnEditar, BtnExcluir, BtnBaixar, BtnBoleto, BitBtnCarnet, BitBtn1, BitBtn2})
-        b->setEnabled(true);
-}
-
-void TFrmDuplicataCliente::libera()
-{
-    m_editando = true;
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             DBEditCliente, DBLookupFornecedor, EditNumBanco, EditNumCheque, DBLookupBanco, DBEditAgencia,
-             DBEditCodBarras, DBLookupCobranca, EditVencimento, EditValor, DBComboTipoDoc, EditNumeroDoc,
-             DBLookupEspecificacao, EditHistorico})
-        w->setEnabled(true);
-    BtnGravar->setEnabled(true);
-    for (QPushButton *b : {BtnNovo, BtnEditar, BtnExcluir, BtnBaixar, BtnBoleto, BitBtnCarnet, BitBtn1, BitBtn2})
-        b->setEnabled(false);
-}
-
 void TFrmDuplicataCliente::gera(bool comPagamentoDigitado)
 {
     if (m_editando || !VerificaPermissaoBotao(TelaDuplicataCliente, Novo))
@@ -460,7 +278,7 @@ void TFrmDuplicataCliente::gera(bool comPagamentoDigitado)
     std::optional<Recusa> recusa;
     try {
         Transaction tx(banco());
-        const ::Resultado<DuplicatasCliente::Geracao> r = DuplicatasCliente::geraParcelas(tx, m_venda, p);
+        const ::Resultado<DuplicatasCliente::Geracao> r = DuplicatasCliente::geraParcelas(tx, m_documento, p);
         if (r) {
             g = *r;
             tx.commit();
@@ -518,7 +336,7 @@ void TFrmDuplicataCliente::BtnGravarClick()
     bloqueia();
     BtnNovo->setFocus();
     Tela::executa(this, [&] {
-        if (const QString aviso = DuplicatasCliente::confereSoma(banco(), m_venda); !aviso.isEmpty())
+        if (const QString aviso = DuplicatasCliente::confereSoma(banco(), m_documento); !aviso.isEmpty())
             Dialogs::warning(aviso, QString(), this);
     });
 }
@@ -527,28 +345,14 @@ void TFrmDuplicataCliente::BtnExcluirClick()
 {
     if (m_editando || m_atual < 0 || !VerificaPermissaoBotao(TelaDuplicataCliente, Excluir))
         return;
-    if (!Dialogs::ask(QStringLiteral("Deseja Deletar?"), QStringLiteral("Deleção de Registros"), false, this))
-        return;
-    Resultado<> excluido;
-    if (!Tela::executa(this, [&] {
-        Transaction tx(banco());
-        excluido = DuplicatasFornecedor::Exclui(tx, m_titulo.codigo);
-        if (excluido)
-            tx.commit();
-    }))
-        return;
-    if (!Tela::confere(excluido, this))
-        return;
-    carregaTitulos();
+    exclui(m_titulo.codigo);
 }
 
 void TFrmDuplicataCliente::BtnBaixarClick()
 {
     if (m_editando || m_atual < 0 || !VerificaPermissaoBotao(TelaDuplicataCliente, Baixar))
         return;
-    const int codigo = m_titulo.codigo;
-    CamposTitulo::baixa(this, codigo);
-    carregaTitulos(codigo); // what the settlement wrote
+    baixa(m_titulo.codigo);
 }
 
 void TFrmDuplicataCliente::imprime(int botao, int tipo)
@@ -557,11 +361,11 @@ void TFrmDuplicataCliente::imprime(int botao, int tipo)
         return;
     Relatorio::Definicao d;
     try {
-        if (DuplicatasCliente::titulosDaVenda(banco(), m_venda, true).isEmpty()) {
+        if (DuplicatasCliente::titulosDaVenda(banco(), m_documento, true).isEmpty()) {
             Dialogs::show(QStringLiteral("Não há duplicatas em aberto desta venda para imprimir."), QString(), this);
             return;
         }
-        d = ImpressaoDuplicataCliente::definicao(static_cast<ImpressaoDuplicataCliente::Tipo>(tipo), m_venda);
+        d = ImpressaoDuplicataCliente::definicao(static_cast<ImpressaoDuplicataCliente::Tipo>(tipo), m_documento);
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return;
@@ -576,38 +380,13 @@ void TFrmDuplicataCliente::BitBtn2Click() { imprime(Recibo, int(ImpressaoDuplica
 
 void TFrmDuplicataCliente::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_F9: BtnNovoClick(); return;
-    case Qt::Key_F10: BtnEditarClick(); return;
-    case Qt::Key_F12: BtnGravarClick(); return;
-    case Qt::Key_F8:
-        if (m_editando && (focusWidget() == DBEditCliente || focusWidget() == DBLookupFornecedor)) {
-            if (const std::optional<int> c = Clientes::pesquisaClienteTitulo(this)) {
-                DBEditCliente->setText(QString::number(*c));
-                CamposTitulo::escolhe(DBLookupFornecedor, *c, NomeCliente);
-            }
-            return;
+    if (event->key() == Qt::Key_F8 && m_editando
+        && (focusWidget() == DBEditCliente || focusWidget() == DBLookupFornecedor)) {
+        if (const std::optional<int> c = Clientes::pesquisaClienteTitulo(this)) {
+            DBEditCliente->setText(QString::number(*c));
+            CamposTitulo::escolhe(DBLookupFornecedor, *c, NomeCliente);
         }
-        break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (qobject_cast<QLineEdit *>(focusWidget()) || qobject_cast<QComboBox *>(focusWidget())) {
-            focusNextChild();
-            return;
-        }
-        break;
-    case Qt::Key_Escape:
-        if (m_editando)
-            return;
-        break;
-    default: break;
+        return;
     }
-    QDialog::keyPressEvent(event);
-}
-
-bool TFrmDuplicataCliente::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (CamposTitulo::filtroEspecificacao(objeto, evento, EditHistorico, DBLookupEspecificacao, m_editando, this))
-        return true;
-    return QDialog::eventFilter(objeto, evento);
+    TelaTitulo::keyPressEvent(event);
 }

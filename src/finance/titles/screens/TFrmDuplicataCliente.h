@@ -8,17 +8,11 @@
 // till; four buttons print the sale's open titles. Every button asks a
 // grant of the screen's own catalogue rows (screen TelaDuplicataCliente).
 #include "finance/titles/logic/Titulos.h"
+#include "finance/titles/screens/TelaTitulo.h"
 
-#include <QDialog>
 #include <QList>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
-class QWidget;
-
-class TFrmDuplicataCliente : public QDialog {
+class TFrmDuplicataCliente : public TelaTituloDe<Titulos::Titulo> {
     Q_OBJECT
 public:
     // The screen's code in the catalogue and its buttons' tags.
@@ -28,52 +22,35 @@ public:
 
     explicit TFrmDuplicataCliente(QWidget *parent = nullptr);
 
-    QWidget *Panel4;
-    QLineEdit *EditControle, *EditEmissao, *DBEdit1, *DBEdit2, *DBEditCliente, *EditNumBanco, *EditNumCheque,
-        *DBEditAgencia, *DBEditCodBarras, *EditVencimento, *EditQuitacao, *EditValor, *EditNumeroDoc, *DBEdit3,
-        *DBEdit4, *DBEdit5, *EditHistorico, *EditQtdParcela;
-    QComboBox *DBLookupEspecieConta, *DBLookupTipoConta, *DBLookupFornecedor, *DBLookupBanco, *DBLookupCobranca,
-        *DBComboTipoDoc, *DBComboSituacao, *DBLookupEspecificacao;
-    QPushButton *BtnGerarParcela, *BtnNovo, *BtnGravar, *BtnEditar, *BtnExcluir, *BtnBaixar, *BtnBoleto, *BitBtnCarnet,
-        *BitBtn1, *BitBtn2, *BitBtn7;
-    QPushButton *BtnPrimeiro, *BtnAnterior, *BtnProximo, *BtnUltimo;
-    QTableWidget *DBGrid1;
+    QLineEdit *DBEdit1, *DBEdit2, *DBEditCliente, *DBEdit3, *DBEdit4, *DBEdit5;
+    QPushButton *BtnBoleto, *BitBtnCarnet, *BitBtn1, *BitBtn2;
 
-    void BtnNovoClick();
-    void BtnGerarParcelaClick();
-    void BtnGravarClick();
-    void BtnEditarClick();
-    void BtnExcluirClick();
-    void BtnBaixarClick();
+    void BtnNovoClick() override;
+    void BtnGerarParcelaClick() override;
+    void BtnGravarClick() override;
+    void BtnEditarClick() override;
+    void BtnExcluirClick() override;
+    void BtnBaixarClick() override;
     void BtnBoletoClick();
     void BitBtnCarnetClick();
     void BitBtn1Click();
     void BitBtn2Click();
 
-    int codVenda() const { return m_venda; }
-    bool editando() const { return m_editando; }
+    int codVenda() const { return m_documento; }
 
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    QList<Titulos::Titulo> leTitulos() override;
+    QStringList linhaDaGrade(const Titulos::Titulo &t) const override;
+    int codigoDe(const Titulos::Titulo &t) const override { return t.codigo; }
+    void mostraTitulo() override;
 
 private:
     void montaTela();
-    void carregaListas();
-    void carregaTitulos(int manter = -1);
-    void mostra(int indice);
-    void mostraTitulo();
     bool coleta();
-    void bloqueia();
-    void libera();
     void gera(bool comPagamentoDigitado);
     void imprime(int botao, int tipo);
 
-    int m_venda = 0;
     bool m_geradaAoAbrir = false;
-    QList<Titulos::Titulo> m_titulos;
-    int m_atual = -1;
-    Titulos::Titulo m_titulo; // the title on the screen
-    bool m_editando = false;
 };

@@ -35,93 +35,40 @@ QSqlDatabase bancoFornecedor()
 
 } // namespace
 
-TFrmDuplicataFornecedor::TFrmDuplicataFornecedor(QWidget *parent) : QDialog(parent)
+TFrmDuplicataFornecedor::TFrmDuplicataFornecedor(QWidget *parent)
+    : TelaTituloDe(QStringLiteral("FrmDuplicataFornecedor"), QStringLiteral("Duplicatas a Pagar"), "CodEntradaAtual",
+                   true, parent)
 {
-    setObjectName(QStringLiteral("FrmDuplicataFornecedor"));
-    setWindowTitle(QStringLiteral("Duplicatas a Pagar"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     montaTela();
     bloqueia();
 }
 
 void TFrmDuplicataFornecedor::montaTela()
 {
-    auto combo = [this](const char *nome) { return CamposTitulo::combo(nome, this); };
-    auto edit = [this](const char *nome) { return Form::edit(QString::fromLatin1(nome), this); };
-
-    EditControle = edit("EditControle");
+    EditControle = campo("EditControle");
     EditControle->setReadOnly(true);
     EditEmissao = CamposTitulo::data(QStringLiteral("EditEmissao"), this);
     DBLookupTipoConta = combo("DBLookupTipoConta");
     DBLookupEspecieConta = combo("DBLookupEspecieConta");
-    DBEditFornecedor = edit("DBEditFornecedor");
+    DBEditFornecedor = campo("DBEditFornecedor");
+    m_pessoa = DBEditFornecedor;
     CampoNumerico::instala(DBEditFornecedor, Numero::inteiro(QStringLiteral("Fornecedor"), 999999999));
     DBEditFornecedor->setMaximumWidth(80);
     DBLookupFornecedor = combo("DBLookupFornecedor");
-    EditNumBanco = edit("EditNumBanco");
-    Form::limitaPelaColuna(EditNumBanco, QStringLiteral("CONTA"), QStringLiteral("CONT_CONTA_CORR"));
-    EditNumCheque = edit("EditNumCheque");
-    Form::limitaPelaColuna(EditNumCheque, QStringLiteral("CONTA"), QStringLiteral("CONT_NUMCHEQUE"));
-    DBLookupBanco = combo("DBLookupBanco");
-    DBEditAgencia = edit("DBEditAgencia");
-    Form::limitaPelaColuna(DBEditAgencia, QStringLiteral("CONTA"), QStringLiteral("CONT_AGENCIA"));
-    DBEditCodBarras = edit("DBEditCodBarras");
-    Form::limitaPelaColuna(DBEditCodBarras, QStringLiteral("CONTA"), QStringLiteral("CONT_CODBARRAS"));
-    DBLookupCobranca = combo("DBLookupCobranca");
-    EditVencimento = CamposTitulo::data(QStringLiteral("EditVencimento"), this);
-    EditQuitacao = CamposTitulo::data(QStringLiteral("EditQuitacao"), this);
-    EditQuitacao->setReadOnly(true);
-    EditValor = edit("EditValor");
-    DBComboTipoDoc = combo("DBComboTipoDoc");
-    DBComboTipoDoc->addItems({QStringLiteral("NC"), QStringLiteral("OE"), QStringLiteral("EF"), QStringLiteral("NF")});
-    DBComboTipoDoc->setEditable(true);
-    DBComboTipoDoc->lineEdit()->setMaxLength(3);
-    EditNumeroDoc = edit("EditNumeroDoc");
-    Form::limitaPelaColuna(EditNumeroDoc, QStringLiteral("CONTA"), QStringLiteral("CONT_NUMERODOC"));
-    DBComboSituacao = combo("DBComboSituacao");
-    DBComboSituacao->addItems({QStringLiteral("Nao Paga"), QStringLiteral("Paga"), QStringLiteral("Devolvido")});
-    DBLookupEspecificacao = combo("DBLookupEspecificacao");
-    DBLookupEspecificacao->installEventFilter(this);
-    EditHistorico = edit("EditHistorico");
-    Form::limitaPelaColuna(EditHistorico, QStringLiteral("CONTA"), QStringLiteral("CONT_DESCRICAO"));
-    Form::maiusculas(EditHistorico);
-    EditHistorico->installEventFilter(this);
-    EditQtdParcela = edit("EditQtdParcela");
+    criaPagamento({QStringLiteral("NC"), QStringLiteral("OE"), QStringLiteral("EF"), QStringLiteral("NF")});
+    criaEspecificacao();
+    EditQtdParcela = campo("EditQtdParcela");
     CampoNumerico::instala(EditQtdParcela, Numero::inteiro(QStringLiteral("Qtd. Parcelas"), 999));
     EditQtdParcela->setMaximumWidth(60);
     EditQtdParcela->installEventFilter(this);
 
-    BtnGerarParcela = Form::botao(QStringLiteral("BtnGerarParcela"), QStringLiteral("Gerar Parcelas"), 0, this);
-    BtnNovo = Form::botao(QStringLiteral("BtnNovo"), QStringLiteral("&Novo"), 2, this);
-    BtnGravar = Form::botao(QStringLiteral("BtnGravar"), QStringLiteral("&Gravar"), 3, this);
-    BtnEditar = Form::botao(QStringLiteral("BtnEditar"), QStringLiteral("E&ditar"), 4, this);
-    BtnExcluir = Form::botao(QStringLiteral("BtnExcluir"), QStringLiteral("&Excluir"), 7, this);
-    BtnBaixar = Form::botao(QStringLiteral("BtnBaixar"), QStringLiteral("&Baixar"), 0, this);
-    BitBtn7 = Form::botao(QStringLiteral("BitBtn7"), QStringLiteral("&Fechar"), 0, this);
-    connect(BtnGerarParcela, &QPushButton::clicked, this, [this] { BtnGerarParcelaClick(); });
-    connect(BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(); });
-    connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });
-    connect(BtnEditar, &QPushButton::clicked, this, [this] { BtnEditarClick(); });
-    connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
-    connect(BtnBaixar, &QPushButton::clicked, this, [this] { BtnBaixarClick(); });
-    connect(BitBtn7, &QPushButton::clicked, this, [this] { close(); });
+    criaBotoes(0, 0);
+    criaFechar();
 
-    connect(DBLookupFornecedor, &QComboBox::activated, this, [this] {
-        const QVariant c = CamposTitulo::codigo(DBLookupFornecedor);
-        DBEditFornecedor->setText(c.isNull() ? QString() : c.toString());
-    });
-    connect(DBEditFornecedor, &QLineEdit::editingFinished, this, [this] {
-        CamposTitulo::escolhe(DBLookupFornecedor, DBEditFornecedor->text().trimmed());
-    });
+    ligaPessoa(QString());
 
     // ---- layout
-    const int largData = EditVencimento->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12;
-    for (QLineEdit *e : {EditEmissao, EditVencimento, EditQuitacao})
-        e->setMinimumWidth(largData);
-    EditValor->setMinimumWidth(EditValor->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 12);
-    EditNumeroDoc->setMinimumWidth(EditNumeroDoc->fontMetrics().horizontalAdvance(QStringLiteral("000000000000000")) + 12);
-    DBLookupEspecificacao->setMinimumContentsLength(24);
-    DBComboTipoDoc->setMinimumContentsLength(4);
+    ajustaLarguras();
     Panel4 = new QWidget(this);
     Panel4->setObjectName(QStringLiteral("Panel4"));
     auto *g4 = new QHBoxLayout(Panel4);
@@ -143,29 +90,10 @@ void TFrmDuplicataFornecedor::montaTela()
     fornecedor->addWidget(DBEditFornecedor);
     fornecedor->addWidget(DBLookupFornecedor, 1);
 
-    using CamposTitulo::grade;
-    auto *dados = new QGroupBox(QStringLiteral("Dados do Pagamento"), this);
+    auto *dados = grupoDados(2);
     dados->setObjectName(QStringLiteral("GroupBoxPagamento"));
-    grade(dados,
-          {{QStringLiteral("Nº da Conta"), EditNumBanco},
-           {QStringLiteral("Núm. Cheque"), EditNumCheque},
-           {QStringLiteral("Banco"), DBLookupBanco},
-           {QStringLiteral("Agência"), DBEditAgencia},
-           {QStringLiteral("Código de Barras"), DBEditCodBarras},
-           {QStringLiteral("Cobrança"), DBLookupCobranca}},
-          2);
-    auto *pagamento = new QGroupBox(QStringLiteral("Pagamento"), this);
-    grade(pagamento,
-          {{QStringLiteral("Dt. Vencimento"), EditVencimento},
-           {QStringLiteral("Dt. Pagamento"), EditQuitacao},
-           {QStringLiteral("Valor Parcela"), EditValor}},
-          3);
-    auto *documento = new QGroupBox(QStringLiteral("Tipo de Documento"), this);
-    grade(documento,
-          {{QStringLiteral("Tipo Doc"), DBComboTipoDoc},
-           {QStringLiteral("Numero"), EditNumeroDoc},
-           {QStringLiteral("Situação"), DBComboSituacao}},
-          3);
+    auto *pagamento = grupoPagamento(QStringLiteral("Valor Parcela"));
+    auto *documento = grupoDocumento({});
 
     auto *especificacao = new QGroupBox(QStringLiteral("Especificação"), this);
     auto *le = new QGridLayout(especificacao);
@@ -174,38 +102,12 @@ void TFrmDuplicataFornecedor::montaTela()
     le->addWidget(Form::rotulo(QStringLiteral("Qtd Parcelas :"), especificacao), 1, 0);
     le->addWidget(EditQtdParcela, 1, 1);
     le->addWidget(BtnGerarParcela, 1, 2);
-    auto *nav = new QWidget(especificacao);
-    nav->setObjectName(QStringLiteral("DBNavigator1"));
-    auto *ln = new QHBoxLayout(nav);
-    ln->setContentsMargins(0, 0, 0, 0);
-    BtnPrimeiro = Form::botao(QStringLiteral("BtnPrimeiro"), QStringLiteral("|<"), 0, nav);
-    BtnAnterior = Form::botao(QStringLiteral("BtnAnterior"), QStringLiteral("<"), 0, nav);
-    BtnProximo = Form::botao(QStringLiteral("BtnProximo"), QStringLiteral(">"), 0, nav);
-    BtnUltimo = Form::botao(QStringLiteral("BtnUltimo"), QStringLiteral(">|"), 0, nav);
-    for (QPushButton *b : {BtnPrimeiro, BtnAnterior, BtnProximo, BtnUltimo}) {
-        b->setMaximumWidth(36);
-        b->setFocusPolicy(Qt::NoFocus);
-        ln->addWidget(b);
-    }
-    connect(BtnPrimeiro, &QPushButton::clicked, this, [this] { mostra(0); });
-    connect(BtnAnterior, &QPushButton::clicked, this, [this] { mostra(m_atual - 1); });
-    connect(BtnProximo, &QPushButton::clicked, this, [this] { mostra(m_atual + 1); });
-    connect(BtnUltimo, &QPushButton::clicked, this, [this] { mostra(int(m_titulos.size()) - 1); });
-    le->addWidget(nav, 1, 4, Qt::AlignRight);
+    le->addWidget(criaNavegador(especificacao), 1, 4, Qt::AlignRight);
     le->setColumnStretch(3, 1);
 
     auto *parcelas = new QGroupBox(QStringLiteral("Parcelas"), this);
-    DBGrid1 = new QTableWidget(0, 5, parcelas);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setHorizontalHeaderLabels({QStringLiteral("Código Lancamento"), QStringLiteral("Data Vencimento"),
-                                        QStringLiteral("Descrição"), QStringLiteral("Valor"), QStringLiteral("Situação")});
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->verticalHeader()->hide();
-    DBGrid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    for (int c : {0, 1, 3, 4})
-        DBGrid1->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+    criaGrade(parcelas, {QStringLiteral("Código Lancamento"), QStringLiteral("Data Vencimento"),
+                         QStringLiteral("Descrição"), QStringLiteral("Valor"), QStringLiteral("Situação")});
     connect(DBGrid1, &QTableWidget::cellClicked, this, [this](int linha, int) {
         if (!m_editando)
             mostra(linha);
@@ -228,76 +130,23 @@ void TFrmDuplicataFornecedor::montaTela()
     resize(900, 640);
 }
 
-void TFrmDuplicataFornecedor::carregaListas()
+QList<QVariantMap> TFrmDuplicataFornecedor::leTitulos()
 {
-    Tela::executa(this, [&] {
-        using ListaConsulta::liga;
-        const ListaConsulta::Opcoes o{.vazio = true};
-        ListaConsulta::atualiza({
-            liga(DBLookupTipoConta, Listas::tiposConta(), o),
-            liga(DBLookupEspecieConta, Listas::especiesConta(), o),
-            liga(DBLookupFornecedor, Listas::fornecedores(Listas::NomeFornecedor::RazaoSocial), o),
-            liga(DBLookupBanco, Listas::bancos(Listas::Zero::Lista), o),
-            liga(DBLookupCobranca, Listas::tiposVenda(Listas::Ordem::Codigo), o),
-            liga(DBLookupEspecificacao, Listas::especificacoes(), o),
-        });
-    });
-}
-
-void TFrmDuplicataFornecedor::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    m_nota = property("CodEntradaAtual").toString().trimmed().toInt();
-    carregaListas();
-    carregaTitulos();
-    bloqueia();
-}
-
-void TFrmDuplicataFornecedor::carregaTitulos(int manter)
-{
-    try {
-        m_titulos = DuplicatasFornecedor::TitulosDaNota(bancoFornecedor(), m_nota);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
-        m_titulos.clear();
-    }
-    DBGrid1->setRowCount(int(m_titulos.size()));
-    int indice = m_titulos.isEmpty() ? -1 : 0;
-    for (int i = 0; i < m_titulos.size(); ++i) {
-        const QVariantMap &t = m_titulos.at(i);
-        const QStringList textos{t.value(QStringLiteral("CONT_CODIGO")).toString(),
-                                 t.value(QStringLiteral("CONT_DATAVENCIMENTO")).toDate().toString(QStringLiteral("dd/MM/yyyy")),
-                                 t.value(QStringLiteral("CONT_DESCRICAO")).toString(),
-                                 CamposTitulo::moeda(t.value(QStringLiteral("CONT_VALOR"))),
-                                 t.value(QStringLiteral("CONT_SITUACAO")).toString()};
-        for (int c = 0; c < textos.size(); ++c) {
-            auto *item = new QTableWidgetItem(textos.at(c));
-            if (c == 3)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            DBGrid1->setItem(i, c, item);
-        }
-        if (t.value(QStringLiteral("CONT_CODIGO")).toInt() == manter)
-            indice = i;
-    }
     m_novo = false;
-    mostra(indice);
+    return DuplicatasFornecedor::TitulosDaNota(bancoFornecedor(), m_documento);
 }
 
-void TFrmDuplicataFornecedor::mostra(int indice)
+QStringList TFrmDuplicataFornecedor::linhaDaGrade(const QVariantMap &t) const
 {
-    if (m_editando)
-        return;
-    if (indice < 0 || indice >= m_titulos.size()) {
-        if (!m_titulos.isEmpty())
-            return; // already at an end
-        m_atual = -1;
-        m_titulo.clear();
-    } else {
-        m_atual = indice;
-        m_titulo = m_titulos.at(indice);
-        DBGrid1->selectRow(indice);
-    }
-    mostraTitulo();
+    return {t.value(QStringLiteral("CONT_CODIGO")).toString(),
+            t.value(QStringLiteral("CONT_DATAVENCIMENTO")).toDate().toString(QStringLiteral("dd/MM/yyyy")),
+            t.value(QStringLiteral("CONT_DESCRICAO")).toString(), CamposTitulo::moeda(t.value(QStringLiteral("CONT_VALOR"))),
+            t.value(QStringLiteral("CONT_SITUACAO")).toString()};
+}
+
+int TFrmDuplicataFornecedor::codigoDe(const QVariantMap &t) const
+{
+    return t.value(QStringLiteral("CONT_CODIGO")).toInt();
 }
 
 void TFrmDuplicataFornecedor::mostraTitulo()
@@ -372,38 +221,12 @@ bool TFrmDuplicataFornecedor::coleta()
     return true;
 }
 
-void TFrmDuplicataFornecedor::bloqueia()
-{
-    m_editando = false;
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             DBEditFornecedor, DBLookupFornecedor, EditNumBanco, EditNumCheque, DBLookupBanco, DBEditAgencia,
-             DBEditCodBarras, DBLookupCobranca, EditVencimento, EditValor, DBComboTipoDoc, EditNumeroDoc,
-             DBComboSituacao, DBLookupEspecificacao, EditHistorico})
-        w->setEnabled(false);
-    BtnGravar->setEnabled(false);
-    for (QPushButton *b : {BtnNovo, BtnEditar, BtnExcluir, BtnBaixar})
-        b->setEnabled(true);
-}
-
-void TFrmDuplicataFornecedor::libera()
-{
-    m_editando = true;
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             DBEditFornecedor, DBLookupFornecedor, EditNumBanco, EditNumCheque, DBLookupBanco, DBEditAgencia,
-             DBEditCodBarras, DBLookupCobranca, EditVencimento, EditValor, DBComboTipoDoc, EditNumeroDoc,
-             DBLookupEspecificacao, EditHistorico})
-        w->setEnabled(true);
-    BtnGravar->setEnabled(true);
-    for (QPushButton *b : {BtnNovo, BtnEditar, BtnExcluir, BtnBaixar})
-        b->setEnabled(false);
-}
-
 void TFrmDuplicataFornecedor::BtnNovoClick()
 {
     if (m_editando || !VerificaPermissaoBotao(TelaEntrada, 2))
         return;
     if (!Tela::executa(this, [&] {
-        m_titulo = DuplicatasFornecedor::NovoTitulo(bancoFornecedor(), m_nota);
+        m_titulo = DuplicatasFornecedor::NovoTitulo(bancoFornecedor(), m_documento);
     }))
         return;
     m_novo = true;
@@ -448,19 +271,7 @@ void TFrmDuplicataFornecedor::BtnExcluirClick()
 {
     if (m_editando || m_titulo.isEmpty() || !VerificaPermissaoBotao(TelaEntrada, 7))
         return;
-    if (!Dialogs::ask(QStringLiteral("Deseja Deletar?"), QStringLiteral("Deleção de Registros"), false, this))
-        return;
-    Resultado<> excluido;
-    if (!Tela::executa(this, [&] {
-        Transaction tx(bancoFornecedor());
-        excluido = DuplicatasFornecedor::Exclui(tx, m_titulo.value(QStringLiteral("CONT_CODIGO")).toInt());
-        if (excluido)
-            tx.commit();
-    }))
-        return;
-    if (!Tela::confere(excluido, this))
-        return;
-    carregaTitulos();
+    exclui(codigoDe(m_titulo));
 }
 
 bool TFrmDuplicataFornecedor::quantidadeSaiu()
@@ -514,45 +325,25 @@ void TFrmDuplicataFornecedor::BtnBaixarClick()
 {
     if (m_editando || m_titulo.isEmpty())
         return;
-    const int codigo = m_titulo.value(QStringLiteral("CONT_CODIGO")).toInt();
-    CamposTitulo::baixa(this, codigo);
-    carregaTitulos(codigo); // what the settlement wrote
+    baixa(codigoDe(m_titulo));
 }
 
 void TFrmDuplicataFornecedor::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_F9: BtnNovoClick(); return;
-    case Qt::Key_F12: BtnGravarClick(); return;
-    case Qt::Key_F10: BtnEditarClick(); return;
-    case Qt::Key_F3: return; // the hidden search does nothing
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (qobject_cast<QLineEdit *>(focusWidget()) || qobject_cast<QComboBox *>(focusWidget())) {
-            focusNextChild();
-            return;
-        }
-        break;
-    case Qt::Key_Escape:
-        if (m_editando)
-            return;
-        break;
-    default: break;
-    }
-    QDialog::keyPressEvent(event);
+    if (event->key() == Qt::Key_F3)
+        return; // the hidden search does nothing
+    TelaTitulo::keyPressEvent(event);
 }
 
 void TFrmDuplicataFornecedor::mousePressEvent(QMouseEvent *event)
 {
     EditQtdParcela->clear();
-    QDialog::mousePressEvent(event);
+    TelaTitulo::mousePressEvent(event);
 }
 
 bool TFrmDuplicataFornecedor::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == EditQtdParcela && evento->type() == QEvent::FocusOut)
         quantidadeSaiu();
-    if (CamposTitulo::filtroEspecificacao(objeto, evento, EditHistorico, DBLookupEspecificacao, m_editando, this))
-        return true;
-    return QDialog::eventFilter(objeto, evento);
+    return TelaTitulo::eventFilter(objeto, evento);
 }

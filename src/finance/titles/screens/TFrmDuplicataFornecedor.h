@@ -5,17 +5,12 @@
 // one title into monthly instalments (finance/titles/logic/DuplicatasFornecedor),
 // "&Baixar" opens the settlement after the check of today's till. New,
 // edit, delete and split ask the goods-inward screen's button grants.
-#include <QDialog>
+#include "finance/titles/screens/TelaTitulo.h"
+
 #include <QList>
 #include <QVariantMap>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
-class QWidget;
-
-class TFrmDuplicataFornecedor : public QDialog {
+class TFrmDuplicataFornecedor : public TelaTituloDe<QVariantMap> {
     Q_OBJECT
 public:
     // The goods-inward screen, whose button grants the payables ask.
@@ -23,46 +18,30 @@ public:
 
     explicit TFrmDuplicataFornecedor(QWidget *parent = nullptr);
 
-    QWidget *Panel4;
-    QLineEdit *EditControle, *EditEmissao, *DBEditFornecedor, *EditNumBanco, *EditNumCheque, *DBEditAgencia,
-        *DBEditCodBarras, *EditVencimento, *EditQuitacao, *EditValor, *EditNumeroDoc, *EditHistorico, *EditQtdParcela;
-    QComboBox *DBLookupTipoConta, *DBLookupEspecieConta, *DBLookupFornecedor, *DBLookupBanco, *DBLookupCobranca,
-        *DBComboTipoDoc, *DBComboSituacao, *DBLookupEspecificacao;
-    QPushButton *BtnGerarParcela, *BtnNovo, *BtnGravar, *BtnEditar, *BtnExcluir, *BtnBaixar, *BitBtn7;
-    QPushButton *BtnPrimeiro, *BtnAnterior, *BtnProximo, *BtnUltimo;
-    QTableWidget *DBGrid1;
+    QLineEdit *DBEditFornecedor;
 
-    void BtnNovoClick();
-    void BtnEditarClick();
-    void BtnGravarClick();
-    void BtnExcluirClick();
-    void BtnGerarParcelaClick();
-    void BtnBaixarClick();
+    void BtnNovoClick() override;
+    void BtnEditarClick() override;
+    void BtnGravarClick() override;
+    void BtnExcluirClick() override;
+    void BtnGerarParcelaClick() override;
+    void BtnBaixarClick() override;
 
-    int codEntrada() const { return m_nota; }
-    bool editando() const { return m_editando; }
+    int codEntrada() const { return m_documento; }
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
+    QList<QVariantMap> leTitulos() override;
+    QStringList linhaDaGrade(const QVariantMap &t) const override;
+    int codigoDe(const QVariantMap &t) const override;
+    void mostraTitulo() override;
 
 private:
     void montaTela();
-    void carregaListas();
-    void carregaTitulos(int manter = -1);
-    void mostra(int indice);
-    void mostraTitulo();
     bool coleta();
-    void bloqueia();
-    void libera();
     bool quantidadeSaiu();
 
-    int m_nota = 0;
-    QList<QVariantMap> m_titulos;
-    int m_atual = -1;
-    QVariantMap m_titulo; // the title on the screen
     bool m_novo = false;
-    bool m_editando = false;
 };

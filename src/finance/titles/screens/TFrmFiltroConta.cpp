@@ -316,15 +316,8 @@ void TFrmFiltroConta::BitBtn1Click()
 {
     const bool todos = ComboSituacao->currentText() == SituacaoFiltro::Todos;
     ChSituacao->setChecked(!todos);
-    FiltroTitulos f;
-    try {
-        f = filtro(); // a ticked filter left empty is refused as it is read
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
-        return;
-    }
-    const Resultado<CondicaoTitulos> condicao = condicaoTitulos(f);
-    if (!Tela::confere(condicao, this))
+    const std::optional<CondicaoTitulos> condicao = CamposTitulo::condicaoDoFiltro(this, [this] { return filtro(); });
+    if (!condicao)
         return;
     const CondicaoTitulos &c = *condicao;
     if (!m_lista->executa(sqlConsultaTitulos(c), c.valores))

@@ -191,14 +191,7 @@ void TFrmEntradaMercadoria::montaGrade()
 void TFrmEntradaMercadoria::montaBotoes()
 {
     // The base's buttons under this screen's captions and keys.
-    for (QPushButton *b : {BtnNovo, BtnGravar, BtnFechar, BtnIncluirItem, BtnExcluirItem})
-        b->disconnect(this);
-    BtnIncluirItem->hide();
-    BtnExcluirItem->hide();
-    BtnNovo->setText(QStringLiteral("&Novo F12"));
-    setTag(BtnNovo, 2);
-    BtnGravar->setText(QStringLiteral("&Gravar F2"));
-    setTag(BtnGravar, 3);
+    assumeBotoes();
     BitBtn3 = BtnFechar;
     BitBtn3->setObjectName(QStringLiteral("BitBtn3"));
     BitBtn3->setText(QStringLiteral("&Fechar [F9]  "));

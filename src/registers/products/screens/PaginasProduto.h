@@ -15,17 +15,13 @@ class QStandardItemModel;
 class QTableView;
 class TFrmProdutos;
 
-class PaginasProduto : public QObject {
-    Q_OBJECT
-public:
-    // Fills the register's pages TabSheet2 to TabSheet5.
-    explicit PaginasProduto(TFrmProdutos *tela);
-
+// The pages' controls, which the register shows as its own too.
+struct ControlesPaginasProduto {
     // "Grade Tamanho"
     QLabel *LblNomeGrade, *LblReferenciaGrade;
     QLineEdit *DBEdit24, *DBEdit25;
     QComboBox *DBComboBoxTamanho;
-    QTableView *DBGridGrade;
+    QTableView *DBGridGrade; // the grade's grid ("DBGrid1" is the register's own)
     QPushButton *BtnNovo2, *BtnGrava2, *BitBtn11;
     QLabel *LblP, *LblM, *LblG, *LblGG;
     QComboBox *ComboBox1;
@@ -43,6 +39,13 @@ public:
     // "Estoque Total por Empresa"
     QTableView *DBGrid5;
     QLabel *LblProdutoEstoque;
+};
+
+class PaginasProduto : public QObject, public ControlesPaginasProduto {
+    Q_OBJECT
+public:
+    // Fills the register's pages TabSheet2 to TabSheet5.
+    explicit PaginasProduto(TFrmProdutos *tela);
 
     // The stored product on view (0: none).
     int produtoAtual() const;

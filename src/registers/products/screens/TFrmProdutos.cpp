@@ -198,37 +198,7 @@ TFrmProdutos::TFrmProdutos(QWidget *parent)
     BitBtn19 = adicionaBotao(QStringLiteral("BitBtn19"), QStringLiteral("N.Original(F6)"), 6);
     BitBtn17 = adicionaBotao(QStringLiteral("BitBtn17"), QStringLiteral("Estoque (F10)"));
     m_paginas = new PaginasProduto(this);
-    LblNomeGrade = m_paginas->LblNomeGrade;
-    LblReferenciaGrade = m_paginas->LblReferenciaGrade;
-    DBEdit24 = m_paginas->DBEdit24;
-    DBEdit25 = m_paginas->DBEdit25;
-    DBComboBoxTamanho = m_paginas->DBComboBoxTamanho;
-    DBGridGrade = m_paginas->DBGridGrade;
-    BtnNovo2 = m_paginas->BtnNovo2;
-    BtnGrava2 = m_paginas->BtnGrava2;
-    BitBtn11 = m_paginas->BitBtn11;
-    LblP = m_paginas->LblP;
-    LblM = m_paginas->LblM;
-    LblG = m_paginas->LblG;
-    LblGG = m_paginas->LblGG;
-    ComboBox1 = m_paginas->ComboBox1;
-    EditQtd = m_paginas->EditQtd;
-    EditNumero = m_paginas->EditNumero;
-    BitBtn8 = m_paginas->BitBtn8;
-    DBGrid3 = m_paginas->DBGrid3;
-    BitBtn13 = m_paginas->BitBtn13;
-    BitBtn15 = m_paginas->BitBtn15;
-    BitBtn16 = m_paginas->BitBtn16;
-    Label72 = m_paginas->Label72;
-    LblProdutoKit = m_paginas->LblProdutoKit;
-    DBGrid2 = m_paginas->DBGrid2;
-    DBEdit27 = m_paginas->DBEdit27;
-    BitBtn9 = m_paginas->BitBtn9;
-    BitBtn10 = m_paginas->BitBtn10;
-    BitBtn12 = m_paginas->BitBtn12;
-    LblProdutoAplicacao = m_paginas->LblProdutoAplicacao;
-    DBGrid5 = m_paginas->DBGrid5;
-    LblProdutoEstoque = m_paginas->LblProdutoEstoque;
+    static_cast<ControlesPaginasProduto &>(*this) = *m_paginas;
     connect(m_paginas, &PaginasProduto::estoqueRecontado, this, [this] { mostraEstoque(); });
 
     grade({{"CODPRODUTO", "Código"},

@@ -12,6 +12,7 @@
 // formation, the movement summary and the stock screen, counts its records,
 // and keeps four pages that hang off the product: the size grade, the
 // applications, the kit's components and the stock of every company.
+#include "registers/products/screens/PaginasProduto.h"
 #include "ui/TFrmCadastroBase.h"
 
 #include <memory>
@@ -27,7 +28,7 @@ class QTabWidget;
 class QTableView;
 class QTimer;
 
-class TFrmProdutos : public TFrmCadastroBase {
+class TFrmProdutos : public TFrmCadastroBase, public ControlesPaginasProduto {
     Q_OBJECT
 public:
     explicit TFrmProdutos(QWidget *parent = nullptr);
@@ -48,28 +49,6 @@ public:
     QLabel *Panel1;
     QTimer *Timer2; // the status bar's double click: one product forward per tick
 
-    // "Grade Tamanho"
-    QLabel *LblNomeGrade, *LblReferenciaGrade;
-    QLineEdit *DBEdit24, *DBEdit25;
-    QComboBox *DBComboBoxTamanho;
-    QTableView *DBGridGrade; // the grade's grid ("DBGrid1" is the register's own)
-    QPushButton *BtnNovo2, *BtnGrava2, *BitBtn11;
-    QLabel *LblP, *LblM, *LblG, *LblGG;
-    QComboBox *ComboBox1;
-    QLineEdit *EditQtd, *EditNumero;
-    QPushButton *BitBtn8;
-    // "Kit Acessórios "
-    QTableView *DBGrid3;
-    QPushButton *BitBtn13, *BitBtn15, *BitBtn16;
-    QLabel *Label72, *LblProdutoKit;
-    // "Tipo Aplicação"
-    QTableView *DBGrid2;
-    QLineEdit *DBEdit27;
-    QPushButton *BitBtn9, *BitBtn10, *BitBtn12;
-    QLabel *LblProdutoAplicacao;
-    // "Estoque Total por Empresa"
-    QTableView *DBGrid5;
-    QLabel *LblProdutoEstoque;
 
     // Whether the cost data shows (the grant of screen 16, read on opening).
     bool custoVisivel() const { return m_custoVisivel; }

@@ -11,6 +11,7 @@
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
+#include "ui/Marcado.h"
 #include "ui/ListaConsulta.h"
 #include "ui/TFrmPesquisa.h"
 #include "ui/Tela.h"
@@ -115,21 +116,17 @@ void TFrmRelProdutos::montaTela()
     ComboBoxProdutos->setCompleter(nullptr); // the filter takes what was typed
     Form::maiusculas(ComboBoxProdutos->lineEdit());
     linha(CheckProduto, ComboBoxProdutos);
-    CheckFornecedor = caixa(QStringLiteral("CheckFornecedor"), QStringLiteral("Fornecedor"));
-    DBLookupFornecedor = lista(QStringLiteral("DBLookupFornecedor"));
-    linha(CheckFornecedor, DBLookupFornecedor);
-    CheckCategoria = caixa(QStringLiteral("CheckCategoria"), QStringLiteral("Categoria"));
-    DBLookupCategoria = lista(QStringLiteral("DBLookupCategoria"));
-    linha(CheckCategoria, DBLookupCategoria);
-    CheckSubCategoria = caixa(QStringLiteral("CheckSubCategoria"), QStringLiteral("SubCategoria"));
-    DBLookupSubCategoria = lista(QStringLiteral("DBLookupSubCategoria"));
-    linha(CheckSubCategoria, DBLookupSubCategoria);
-    CheckMarca = caixa(QStringLiteral("CheckMarca"), QStringLiteral("Marca"));
-    DBLookupMarca = lista(QStringLiteral("DBLookupMarca"));
-    linha(CheckMarca, DBLookupMarca);
-    CheckCor = caixa(QStringLiteral("CheckCor"), QStringLiteral("Cor"));
-    DBLookupCor = lista(QStringLiteral("DBLookupCor"));
-    linha(CheckCor, DBLookupCor);
+    // A register's filter: "Check<X>" captioned X beside the look-up "DBLookup<X>".
+    const auto porCadastro = [&](QCheckBox *&check, QComboBox *&lookup, const QString &cadastro) {
+        check = caixa(QStringLiteral("Check") + cadastro, cadastro);
+        lookup = lista(QStringLiteral("DBLookup") + cadastro);
+        linha(check, lookup);
+    };
+    porCadastro(CheckFornecedor, DBLookupFornecedor, QStringLiteral("Fornecedor"));
+    porCadastro(CheckCategoria, DBLookupCategoria, QStringLiteral("Categoria"));
+    porCadastro(CheckSubCategoria, DBLookupSubCategoria, QStringLiteral("SubCategoria"));
+    porCadastro(CheckMarca, DBLookupMarca, QStringLiteral("Marca"));
+    porCadastro(CheckCor, DBLookupCor, QStringLiteral("Cor"));
 
     ChCodigoProduto = caixa(QStringLiteral("ChCodigoProduto"), QStringLiteral("Código Produto :"));
     EditCodigoProduto = Form::edit(QStringLiteral("EditCodigoProduto"));
@@ -434,10 +431,7 @@ Tipo TFrmRelProdutos::tipo() const
         {RB_Majora, Tipo::MajoraPreco},
         {RB_Tabela_Preco, Tipo::TabelaPreco},
     };
-    for (const auto &[rb, t] : tipos)
-        if (rb->isChecked())
-            return t;
-    return Tipo::MargemBruta;
+    return Form::marcado(tipos, Tipo::MargemBruta);
 }
 
 Ordenacao TFrmRelProdutos::ordenacao() const

@@ -50,14 +50,7 @@ void TFrmOrcamento::montaTela()
 
     // The base's buttons under this screen's captions and keys, in the
     // command column with the others.
-    for (QPushButton *b : {BtnNovo, BtnGravar, BtnFechar, BtnIncluirItem, BtnExcluirItem})
-        b->disconnect(this);
-    BtnIncluirItem->hide();
-    BtnExcluirItem->hide();
-    BtnNovo->setText(QStringLiteral("&Novo F12"));
-    setTag(BtnNovo, 2);
-    BtnGravar->setText(QStringLiteral("&Gravar F2"));
-    setTag(BtnGravar, 3);
+    assumeBotoes();
     BtnFechar->setText(QStringLiteral("&Fechar F9"));
     connect(BtnNovo, &QPushButton::clicked, this, [this] { BtnNovoClick(); });
     connect(BtnGravar, &QPushButton::clicked, this, [this] { BtnGravarClick(); });

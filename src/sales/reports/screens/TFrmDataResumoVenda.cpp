@@ -17,6 +17,7 @@
 #include "core/VerificaCaixa.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
+#include "ui/Marcado.h"
 #include "ui/ListaConsulta.h"
 #include "ui/RegistroTelas.h"
 #include "ui/Tela.h"
@@ -297,19 +298,12 @@ RelatorioVendas::Filtro TFrmDataResumoVenda::filtro() const
 
 Tipo TFrmDataResumoVenda::tipoEscolhido() const
 {
-    for (const auto &[rb, tipo] : m_tipos)
-        if (rb->isChecked())
-            return tipo;
-    return Tipo::PorTransacao;
+    return Form::marcado(m_tipos, Tipo::PorTransacao);
 }
 
 Ordem TFrmDataResumoVenda::ordemEscolhida() const
 {
-    if (RB11->isChecked())
-        return Ordem::Data;
-    if (RB12->isChecked())
-        return Ordem::Nome;
-    return Ordem::Codigo;
+    return Form::marcado<Ordem>({{RB11, Ordem::Data}, {RB12, Ordem::Nome}}, Ordem::Codigo);
 }
 
 void TFrmDataResumoVenda::BitBtn1Click()
