@@ -3,6 +3,7 @@
 // card close of the coupon on the emulated printers with the stand-in
 // manager answering in this process (each pause of the exchange is one
 // step of the manager).
+#include "TefTeste.h"
 #include "VendaTeste.h"
 
 #include "core/Clock.h"
@@ -82,25 +83,12 @@ protected:
                                                             {QStringLiteral("EST_CODIGO"), produto},
                                                             {QStringLiteral("EST_CODFILIAL"), 1},
                                                             {QStringLiteral("EST_QUANTIDADE"), 100.0}});
-        QStringList pastas;
-        for (const char *nome : {"dial", "cshop", "hiper", "tecban"})
-            for (const char *lado : {"req", "resp"}) {
-                const QString p = folder() + QStringLiteral("/tef/%1_%2/").arg(QLatin1String(nome), QLatin1String(lado));
-                QDir().mkpath(p);
-                pastas << p;
-            }
-        textosAntes = textosPrincipal().PastasTEF;
-        textosPrincipal().PastasTEF = pastas;
-        trabalhoAntes = Pdv::pastaTrabalhoTef();
-        Pdv::pastaTrabalhoTef() = folder() + QStringLiteral("/trabalho");
-        QDir().mkpath(Pdv::pastaTrabalhoTef());
-        sim = std::make_unique<TefSim::Simulador>(TefSim::gerenciadoresDe(pastas));
-        pausaAntes = Tef::pausaTef();
+        pastasTef = std::make_unique<TefTeste::Troca>(folder());
+        sim = pastasTef->sim.get();
         Tef::pausaTef() = [this](int ms) {
             pausas += ms;
             sim->processa();
         };
-        telasAntes = Pdv::telasCartao();
         Pdv::telasCartao().aviso = [this](const QString &t, int ms) {
             avisos << QStringLiteral("%1 (%2 ms)").arg(t).arg(ms);
         };
@@ -108,10 +96,7 @@ protected:
     void TearDown() override
     {
         Pdv::aoFecharCupom() = {};
-        Tef::pausaTef() = pausaAntes;
-        Pdv::telasCartao() = telasAntes;
-        Pdv::pastaTrabalhoTef() = trabalhoAntes;
-        textosPrincipal().PastasTEF = textosAntes;
+        pastasTef.reset();
         Base::TearDown();
     }
 
@@ -179,11 +164,8 @@ protected:
         return {};
     }
 
-    std::unique_ptr<TefSim::Simulador> sim;
-    std::function<void(int)> pausaAntes;
-    Pdv::TelasCartao telasAntes;
-    QString trabalhoAntes;
-    QStringList textosAntes;
+    std::unique_ptr<TefTeste::Troca> pastasTef;
+    TefSim::Simulador *sim = nullptr;
     QStringList avisos;
     qint64 pausas = 0;
 };

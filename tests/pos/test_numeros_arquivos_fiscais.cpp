@@ -21,15 +21,6 @@
 
 namespace numeros_arquivos_fiscais {
 
-QStringList arquivosSob(const QString &pasta)
-{
-    QStringList r;
-    QDirIterator it(pasta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        r << QDir(pasta).relativeFilePath(it.next());
-    r.sort();
-    return r;
-}
 
 // Start and end as typed (digits into the masked dd/mm/aaaa fields).
 const std::vector<std::pair<QString, QString>> &periodosImpossiveis()
@@ -100,14 +91,14 @@ TEST_F(Periodos, TheSpedScreenRefusesImpossiblePeriods)
         SCOPED_TRACE(("\"" + inicio + "\" a \"" + fim + "\"").toStdString());
         numeros_arquivos_fiscais::digita(tela.DataInicial, inicio);
         numeros_arquivos_fiscais::digita(tela.DataFinal, fim);
-        const QStringList arquivosAntes = numeros_arquivos_fiscais::arquivosSob(folder());
+        const QStringList arquivosAntes = PasseioNumerico::arquivosSob(folder());
         dialogs->clear();
         propostas.clear();
         Ui::click(&tela, QStringLiteral("BitBtn1"));
         EXPECT_EQ(dialogs->shown().size(), 1u) << dialogs->texts().join(" | ").toStdString();
         EXPECT_TRUE(propostas.isEmpty());
         EXPECT_TRUE(tela.Memo1->toPlainText().isEmpty());
-        EXPECT_EQ(numeros_arquivos_fiscais::arquivosSob(folder()), arquivosAntes);
+        EXPECT_EQ(PasseioNumerico::arquivosSob(folder()), arquivosAntes);
     }
     EXPECT_EQ(PasseioNumerico::fotografia(db()), banco);
 }
@@ -126,7 +117,7 @@ TEST_F(Periodos, TheTillsSintegraScreenRefusesImpossiblePeriods)
             SCOPED_TRACE((QString::fromLatin1(botao) + ": \"" + inicio + "\" a \"" + fim + "\"").toStdString());
             numeros_arquivos_fiscais::digita(tela.DataInicial, inicio);
             numeros_arquivos_fiscais::digita(tela.DataFinal, fim);
-            const QStringList arquivosAntes = numeros_arquivos_fiscais::arquivosSob(folder());
+            const QStringList arquivosAntes = PasseioNumerico::arquivosSob(folder());
             dialogs->clear();
             propostas.clear();
             // The vendor's buttons are clicked even where this printer hides them.
@@ -134,7 +125,7 @@ TEST_F(Periodos, TheTillsSintegraScreenRefusesImpossiblePeriods)
             EXPECT_EQ(dialogs->shown().size(), 1u) << dialogs->texts().join(" | ").toStdString();
             EXPECT_TRUE(propostas.isEmpty());
             EXPECT_TRUE(tela.Memo1->toPlainText().isEmpty());
-            EXPECT_EQ(numeros_arquivos_fiscais::arquivosSob(folder()), arquivosAntes);
+            EXPECT_EQ(PasseioNumerico::arquivosSob(folder()), arquivosAntes);
             EXPECT_EQ(bobina(), bobinaAntes);
         }
     }

@@ -3,6 +3,7 @@
 // in the manager's folders that are not the administrative request's own.
 // Each is refused with a message, and nothing is sent to the manager,
 // printed, confirmed or recorded.
+#include "TefTeste.h"
 #include "VendaTeste.h"
 
 #include "core/Clock.h"
@@ -12,6 +13,7 @@
 #include "pos/logic/TefArquivos.h"
 #include "pos/screens/TFrmBandeiraCartao.h"
 #include "pos/screens/TFrmCartao.h"
+#include "support/PasseioNumerico.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Ui.h"
 #include "tefsim/SimuladorTef.h"
@@ -33,16 +35,6 @@ const QStringList Impossiveis{QStringLiteral("1e308"), QStringLiteral("1E308"), 
                               QStringLiteral("nan"),   QStringLiteral("-5"),    QStringLiteral("0"),
                               QStringLiteral("1,2,3"), QStringLiteral("99999999999999")};
 
-// Every file under `pasta`, relative, sorted.
-QStringList arquivos(const QString &pasta)
-{
-    QStringList r;
-    QDirIterator it(pasta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        r << QDir(pasta).relativeFilePath(it.next());
-    r.sort();
-    return r;
-}
 
 // The till with the manager's eight folders, the working folder and the
 // stand-in manager, each pause one step of it.
@@ -52,35 +44,19 @@ protected:
     {
         Base::SetUp();
         Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(9, 30, 0)));
-        QStringList pastas;
-        for (const char *nome : {"dial", "cshop", "hiper", "tecban"})
-            for (const char *lado : {"req", "resp"}) {
-                const QString p = folder() + QStringLiteral("/tef/%1_%2/").arg(QLatin1String(nome), QLatin1String(lado));
-                QDir().mkpath(p);
-                pastas << p;
-            }
-        textosAntes = textosPrincipal().PastasTEF;
-        textosPrincipal().PastasTEF = pastas;
-        trabalhoAntes = Pdv::pastaTrabalhoTef();
-        Pdv::pastaTrabalhoTef() = folder() + QStringLiteral("/trabalho");
-        QDir().mkpath(Pdv::pastaTrabalhoTef());
-        sim = std::make_unique<TefSim::Simulador>(TefSim::gerenciadoresDe(pastas));
-        pausaAntes = ::Tef::pausaTef();
+        pastasTef = std::make_unique<TefTeste::Troca>(folder());
+        sim = pastasTef->sim.get();
         ::Tef::pausaTef() = [this](int) {
             if (aCadaPausa)
                 aCadaPausa();
             sim->processa();
         };
-        telasAntes = Pdv::telasCartao();
         Pdv::telasCartao().aviso = [](const QString &, int) {};
     }
     void TearDown() override
     {
         tela.reset();
-        ::Tef::pausaTef() = pausaAntes;
-        Pdv::telasCartao() = telasAntes;
-        Pdv::pastaTrabalhoTef() = trabalhoAntes;
-        textosPrincipal().PastasTEF = textosAntes;
+        pastasTef.reset();
         Base::TearDown();
     }
 
@@ -96,17 +72,14 @@ protected:
     // Files left half-written anywhere in the exchange's folders.
     QStringList temporarios() const
     {
-        return arquivos(folder() + QStringLiteral("/tef")).filter(QStringLiteral(".tmp"))
-               + arquivos(Pdv::pastaTrabalhoTef()).filter(QStringLiteral(".tmp"));
+        return PasseioNumerico::arquivosSob(folder() + QStringLiteral("/tef")).filter(QStringLiteral(".tmp"))
+               + PasseioNumerico::arquivosSob(Pdv::pastaTrabalhoTef()).filter(QStringLiteral(".tmp"));
     }
 
-    std::unique_ptr<TefSim::Simulador> sim;
+    std::unique_ptr<TefTeste::Troca> pastasTef;
+    TefSim::Simulador *sim = nullptr;
     std::unique_ptr<TFrmCartao> tela;
     std::function<void()> aCadaPausa;
-    std::function<void(int)> pausaAntes;
-    Pdv::TelasCartao telasAntes;
-    QString trabalhoAntes;
-    QStringList textosAntes;
 };
 
 } // namespace numeros_cartao
@@ -205,7 +178,7 @@ TEST_F(FechamentoCartao, AnImpossibleCardAmountSendsNothing)
     ASSERT_TRUE(v.vende(VendaTeste::Arroz).ok()) << dialogs->texts().join(" | ").toStdString();
     dialogs->clear();
     const QStringList bobinaAntes = bobina();
-    const QStringList arquivosAntes = numeros_cartao::arquivos(folder() + QStringLiteral("/tef"));
+    const QStringList arquivosAntes = PasseioNumerico::arquivosSob(folder() + QStringLiteral("/tef"));
     const int documentos = scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toInt();
     struct Caso {
         qint64 entrada;  // down payment, in cents (the sale is 12,50)
@@ -233,7 +206,7 @@ TEST_F(FechamentoCartao, AnImpossibleCardAmountSendsNothing)
         ASSERT_FALSE(r.ok());
         EXPECT_FALSE(r.recusa().mensagem.isEmpty());
         EXPECT_TRUE(tipos().isEmpty()) << tipos().join(", ").toStdString();
-        EXPECT_EQ(numeros_cartao::arquivos(folder() + QStringLiteral("/tef")), arquivosAntes);
+        EXPECT_EQ(PasseioNumerico::arquivosSob(folder() + QStringLiteral("/tef")), arquivosAntes);
         EXPECT_TRUE(temporarios().isEmpty());
         EXPECT_EQ(bobina(), bobinaAntes);
         ASSERT_TRUE(Pdv::impressoraCaixa().emulador()->estado().cupom);

@@ -27,15 +27,6 @@
 
 namespace numeros_paf {
 
-QStringList arquivosSob(const QString &pasta)
-{
-    QStringList r;
-    QDirIterator it(pasta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        r << QDir(pasta).relativeFilePath(it.next());
-    r.sort();
-    return r;
-}
 
 class NumerosMenuFiscal : public VendaTeste::Base {
 protected:
@@ -171,12 +162,12 @@ TEST_F(NumerosMenuFiscal, ImpossibleIntervalsPrintAndWriteNothing)
             digita(de, inicio);
             digita(ate, fim);
             const QStringList bobinaAntes = bobina();
-            const QStringList arquivosAntes = numeros_paf::arquivosSob(folder());
+            const QStringList arquivosAntes = PasseioNumerico::arquivosSob(folder());
             dialogs->clear();
             Ui::click(menu.get(), QString::fromLatin1(a.botao));
             EXPECT_GE(dialogs->shown().size(), 1u);
             EXPECT_EQ(bobina(), bobinaAntes);
-            EXPECT_EQ(numeros_paf::arquivosSob(folder()), arquivosAntes);
+            EXPECT_EQ(PasseioNumerico::arquivosSob(folder()), arquivosAntes);
             EXPECT_TRUE(menu->Memo1->toPlainText().isEmpty()) << menu->Memo1->toPlainText().toStdString();
         }
         EXPECT_EQ(PasseioNumerico::fotografia(db()), banco);
@@ -203,11 +194,11 @@ TEST_F(NumerosMenuFiscal, AnImpossibleMovementPeriodWritesNothing)
         SCOPED_TRACE(("\"" + inicio + "\" a \"" + fim + "\"").toStdString());
         digita(de, inicio);
         digita(ate, fim);
-        const QStringList arquivosAntes = numeros_paf::arquivosSob(folder());
+        const QStringList arquivosAntes = PasseioNumerico::arquivosSob(folder());
         dialogs->clear();
         Ui::click(menu.get(), QStringLiteral("BitBtn1"));
         EXPECT_EQ(dialogs->shown().size(), 1u) << dialogs->texts().join(" | ").toStdString();
-        EXPECT_EQ(numeros_paf::arquivosSob(folder()), arquivosAntes);
+        EXPECT_EQ(PasseioNumerico::arquivosSob(folder()), arquivosAntes);
         EXPECT_TRUE(menu->Memo1->toPlainText().isEmpty());
     }
     EXPECT_EQ(PasseioNumerico::fotografia(db()), banco);

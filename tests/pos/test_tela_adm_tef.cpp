@@ -3,6 +3,7 @@
 // this process (each pause of the exchange is one step of the manager), the
 // report goes to the emulated printer's journal and the memo, and Esc is
 // the way out, also while an answer is awaited.
+#include "TefTeste.h"
 #include "VendaTeste.h"
 
 #include "core/AtualizacaoEsquema.h"
@@ -35,21 +36,9 @@ protected:
     {
         Base::SetUp();
         Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(9, 30, 0)));
-        QStringList pastas;
-        for (const char *nome : {"dial", "cshop", "hiper", "tecban"})
-            for (const char *lado : {"req", "resp"}) {
-                const QString p = folder() + QStringLiteral("/tef/%1_%2/").arg(QLatin1String(nome), QLatin1String(lado));
-                QDir().mkpath(p);
-                pastas << p;
-            }
-        textosAntes = textosPrincipal().PastasTEF;
-        textosPrincipal().PastasTEF = pastas;
-        trabalhoAntes = Pdv::pastaTrabalhoTef();
-        Pdv::pastaTrabalhoTef() = folder() + QStringLiteral("/trabalho");
-        QDir().mkpath(Pdv::pastaTrabalhoTef());
-        sim = std::make_unique<TefSim::Simulador>(TefSim::gerenciadoresDe(pastas));
+        pastasTef = std::make_unique<TefTeste::Troca>(folder());
+        sim = pastasTef->sim.get();
         sim->relatorio = {QStringLiteral("RELATORIO DO GERENCIADOR"), QStringLiteral("TOTAL DO DIA: 3 TRANSACOES")};
-        pausaAntes = Tef::pausaTef();
         // Each pause: what the cashier sees at that moment, then one step
         // of the manager.
         Tef::pausaTef() = [this](int) {
@@ -63,17 +52,13 @@ protected:
                 aCadaPausa();
             sim->processa();
         };
-        telasAntes = Pdv::telasCartao();
         Pdv::telasCartao().aviso = [](const QString &, int) {};
         impressora(Pdv::ImpressoraBematech);
     }
     void TearDown() override
     {
         tela.reset();
-        Tef::pausaTef() = pausaAntes;
-        Pdv::telasCartao() = telasAntes;
-        Pdv::pastaTrabalhoTef() = trabalhoAntes;
-        textosPrincipal().PastasTEF = textosAntes;
+        pastasTef.reset();
         Base::TearDown();
     }
 
@@ -105,15 +90,12 @@ protected:
                tela->BitBtn3->isEnabled() && tela->BtnImprimeGerencial->isEnabled();
     }
 
-    std::unique_ptr<TefSim::Simulador> sim;
+    std::unique_ptr<TefTeste::Troca> pastasTef;
+    TefSim::Simulador *sim = nullptr;
     std::unique_ptr<TFrmCartao> tela;
     std::vector<std::array<bool, 6>> duranteOPedido; // 1, 2, 3, 4, Confirmar, Voltar
     QStringList paineis;
     std::function<void()> aCadaPausa;
-    std::function<void(int)> pausaAntes;
-    Pdv::TelasCartao telasAntes;
-    QString trabalhoAntes;
-    QStringList textosAntes;
 };
 
 } // namespace

@@ -6,6 +6,8 @@
 
 #include <QApplication>
 #include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
 #include <QDoubleValidator>
 #include <QIntValidator>
 #include <QLineEdit>
@@ -17,6 +19,16 @@
 #include <memory>
 
 namespace PasseioNumerico {
+
+QStringList arquivosSob(const QString &pasta)
+{
+    QStringList r;
+    QDirIterator it(pasta, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        r << QDir(pasta).relativeFilePath(it.next());
+    r.sort();
+    return r;
+}
 namespace {
 
 // Keeps every text shown; questions are answered "no", prompts cancelled,

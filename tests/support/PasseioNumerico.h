@@ -34,6 +34,10 @@ struct Relatorio {
 // means nothing was written.
 QString fotografia(QSqlDatabase db);
 
+// Every file under `pasta` (hidden ones and subfolders too), relative and
+// sorted: equal before and after means no file was written or left there.
+QStringList arquivosSob(const QString &pasta);
+
 // The numeric fields of `tela`, and the line edits with another numeric validator.
 QList<QLineEdit *> camposNumericos(QWidget *tela);
 QList<QLineEdit *> outrosNumericos(QWidget *tela);
