@@ -327,12 +327,14 @@ TEST_F(Login, TerminationSignalsEndTheProgramCleanly)
         vendral.setProcessChannelMode(QProcess::ForwardedChannels);
         vendral.start(QStringLiteral(VENDRAL2_BINARY), {QStringLiteral("--pasta"), folder()});
         ASSERT_TRUE(vendral.waitForStarted(10000));
-        // Connected once the login holds the shop database open.
+        // Connected once the login holds the shop database open (seen once:
+        // the start-up may close and open it again in between).
         QElapsedTimer espera;
         espera.start();
-        while (!temAberto(vendral.processId(), mainPath()) && espera.elapsed() < 30000)
+        bool conectou = false;
+        while (!(conectou = temAberto(vendral.processId(), mainPath())) && espera.elapsed() < 30000)
             QThread::msleep(50);
-        ASSERT_TRUE(temAberto(vendral.processId(), mainPath())) << "the login never connected";
+        ASSERT_TRUE(conectou) << "the login never connected";
         QThread::msleep(300);
         ASSERT_EQ(::kill(pid_t(vendral.processId()), sinal), 0);
         // Generous: a loaded machine is slow to end a program, and a program
