@@ -25,7 +25,7 @@
 #include "registers/products/screens/TFrmCategoriaProduto.h"
 #include "registers/products/screens/TFrmConsultaSerie.h"
 #include "registers/products/screens/TFrmCores.h"
-#include "registers/inward/screens/TFrmEntradaMercadoria.h"
+#include "inward/screens/TFrmEntradaMercadoria.h"
 #include "registers/stock/screens/TFrmEstoque.h"
 #include "registers/common/screens/TFrmFornecedores.h"
 #include "registers/common/screens/TFrmFuncionarios.h"

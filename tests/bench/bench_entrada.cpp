@@ -14,8 +14,8 @@
 #include "core/Transaction.h"
 #include "Bancada.h"
 #include "GeradorDados.h"
-#include "registers/inward/logic/EntradaMercadoria.h"
-#include "registers/inward/logic/FechamentoEntrada.h"
+#include "inward/logic/EntradaMercadoria.h"
+#include "inward/logic/FechamentoEntrada.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
 

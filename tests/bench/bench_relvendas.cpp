@@ -9,7 +9,7 @@
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "finance/common/logic/GraficosFinanceiros.h"
-#include "registers/inward/screens/ImpressaoCompras.h"
+#include "inward/screens/ImpressaoCompras.h"
 #include "reports/RelatorioSaida.h"
 #include "sales/reports/logic/RelatorioVendas.h"
 #include "sales/reports/screens/ImpressaoVendas.h"

@@ -13,7 +13,7 @@
 #include "finance/settlement/logic/BaixaTitulos.h"
 #include "finance/cash/logic/Caixa.h"
 #include "registers/clients/logic/Clientes.h"
-#include "registers/inward/logic/EntradaMercadoria.h"
+#include "inward/logic/EntradaMercadoria.h"
 #include "support/InsereLinha.h"
 #include "support/OutraEstacao.h"
 #include "support/TestDb.h"

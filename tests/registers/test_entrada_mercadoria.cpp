@@ -5,16 +5,16 @@
 // and the operations directly where the database has to refuse.
 #include "registers/Fixture.h"
 
-#include "registers/inward/logic/EntradaMercadoria.h"
+#include "inward/logic/EntradaMercadoria.h"
 #include "registers/products/logic/Series.h"
 #include "registers/products/screens/TFrmConsultaSerie.h"
-#include "registers/inward/screens/TFrmEntradaMercadoria.h"
+#include "inward/screens/TFrmEntradaMercadoria.h"
 #include "registers/stock/screens/TFrmEstoque.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "ui/ListaPesquisa.h"
 #include "registers/products/screens/TFrmItensSerie.h"
 #include "registers/products/screens/TFrmNSerie.h"
-#include "registers/inward/screens/TFrmPesquisaNotaEntrada.h"
+#include "inward/screens/TFrmPesquisaNotaEntrada.h"
 #include "registers/products/screens/TFrmSerie.h"
 
 #include "registers/EscolhaProduto.h"

@@ -6,10 +6,10 @@
 // tax totals, and the note print rendered to PDF.
 #include "registers/Fixture.h"
 
-#include "registers/inward/logic/EntradaMercadoria.h"
-#include "registers/inward/logic/FechamentoEntrada.h"
-#include "registers/inward/screens/ImpressaoEntrada.h"
-#include "registers/inward/screens/TFrmEntradaMercadoria.h"
+#include "inward/logic/EntradaMercadoria.h"
+#include "inward/logic/FechamentoEntrada.h"
+#include "inward/screens/ImpressaoEntrada.h"
+#include "inward/screens/TFrmEntradaMercadoria.h"
 
 #include "core/Sql.h"
 #include "reports/RelatorioPagina.h"

@@ -10,7 +10,7 @@
 #include "core/Sessao.h"
 #include "core/Transaction.h"
 #include "registers/stock/logic/ResumoProduto.h"
-#include "registers/inward/screens/ImpressaoCompras.h"
+#include "inward/screens/ImpressaoCompras.h"
 #include "registers/stock/screens/TFrmEstoque.h"
 #include <QScopeGuard>
 #include "registers/stock/screens/TFrmResumoProduto.h"

@@ -3,7 +3,7 @@
 #include "core/Chaves.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "registers/inward/logic/EntradaMercadoria.h"
+#include "inward/logic/EntradaMercadoria.h"
 #include "registers/stock/logic/Estoque.h"
 #include "sales/document/logic/RegrasVenda.h"
 

@@ -6,7 +6,7 @@
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
-#include "registers/inward/logic/EntradaMercadoria.h"
+#include "inward/logic/EntradaMercadoria.h"
 #include "registers/products/logic/PesquisaProdutos.h"
 #include "registers/products/screens/TFrmNSerie.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"

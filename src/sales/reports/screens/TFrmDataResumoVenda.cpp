@@ -3,7 +3,7 @@
 #include "finance/common/logic/GraficosFinanceiros.h"
 #include "finance/common/screens/PainelGrafico.h"
 #include "finance/titles/screens/CamposTitulo.h"
-#include "registers/inward/screens/ImpressaoCompras.h"
+#include "inward/screens/ImpressaoCompras.h"
 #include "sales/reports/screens/ImpressaoVendas.h"
 #include "registers/clients/screens/PesquisaCliente.h"
 

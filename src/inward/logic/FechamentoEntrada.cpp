@@ -1,9 +1,9 @@
-#include "registers/inward/logic/FechamentoEntrada.h"
+#include "inward/logic/FechamentoEntrada.h"
 
 #include "core/Dinheiro.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "registers/inward/logic/EntradaMercadoria.h"
+#include "inward/logic/EntradaMercadoria.h"
 #include "registers/products/logic/FormacaoPreco.h"
 
 #include <QHash>

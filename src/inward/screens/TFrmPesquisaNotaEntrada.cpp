@@ -1,10 +1,10 @@
-#include "registers/inward/screens/TFrmPesquisaNotaEntrada.h"
+#include "inward/screens/TFrmPesquisaNotaEntrada.h"
 #include "ui/TFrmPesquisa.h"
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Sql.h"
-#include "registers/inward/logic/EntradaMercadoria.h"
+#include "inward/logic/EntradaMercadoria.h"
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
 #include "ui/Tela.h"

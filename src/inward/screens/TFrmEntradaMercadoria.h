@@ -3,15 +3,15 @@
 // grid of its items. A new note is stored at once (key NEXT.CODENTRADA + 1)
 // so that items hang under it; each item is launched on its own, together
 // with its stock move and the header as typed, in one transaction
-// (registers/inward/logic/EntradaMercadoria.h); "&Gravar F2" stores the header.
+// (inward/logic/EntradaMercadoria.h); "&Gravar F2" stores the header.
 // Serial-tracked items ask one serial per unit (TFrmSerie).
-#include "registers/inward/logic/EntradaMercadoria.h"
-#include "registers/inward/logic/FechamentoEntrada.h"
-#include "registers/inward/screens/CabecalhoEntrada.h"
-#include "registers/inward/screens/ComandosEntrada.h"
-#include "registers/inward/screens/ItemEntrada.h"
-#include "registers/inward/screens/PainelFechamentoEntrada.h"
-#include "registers/inward/screens/TelaEntrada.h"
+#include "inward/logic/EntradaMercadoria.h"
+#include "inward/logic/FechamentoEntrada.h"
+#include "inward/screens/CabecalhoEntrada.h"
+#include "inward/screens/ComandosEntrada.h"
+#include "inward/screens/ItemEntrada.h"
+#include "inward/screens/PainelFechamentoEntrada.h"
+#include "inward/screens/TelaEntrada.h"
 #include "ui/TFrmDocumentoBase.h"
 
 class QAction;

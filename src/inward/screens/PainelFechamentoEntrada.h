@@ -2,7 +2,7 @@
 // The goods-inward note's closing panel ("DADOS DO FECHAMENTO"): the note's
 // totals as stored, open to correction where the shop may correct them,
 // with "Products + IPI" and the note's total following what is typed.
-#include "registers/inward/logic/FechamentoEntrada.h"
+#include "inward/logic/FechamentoEntrada.h"
 
 #include <QGroupBox>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "registers/inward/logic/EntradaMercadoria.h"
+#include "inward/logic/EntradaMercadoria.h"
 
 #include "core/Calculos.h"
 #include "core/Chaves.h"

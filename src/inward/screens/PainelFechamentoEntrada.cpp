@@ -1,11 +1,11 @@
-#include "registers/inward/screens/PainelFechamentoEntrada.h"
-#include "registers/inward/screens/TelaEntrada.h"
+#include "inward/screens/PainelFechamentoEntrada.h"
+#include "inward/screens/TelaEntrada.h"
 
 #include "core/Calculos.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Transaction.h"
-#include "registers/inward/logic/EntradaMercadoria.h"
+#include "inward/logic/EntradaMercadoria.h"
 #include "ui/FormHelpers.h"
 #include "ui/Tela.h"
 

@@ -1,4 +1,4 @@
-#include "registers/inward/screens/ImpressaoCompras.h"
+#include "inward/screens/ImpressaoCompras.h"
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"

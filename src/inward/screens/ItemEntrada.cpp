@@ -1,5 +1,5 @@
-#include "registers/inward/screens/ItemEntrada.h"
-#include "registers/inward/screens/TelaEntrada.h"
+#include "inward/screens/ItemEntrada.h"
+#include "inward/screens/TelaEntrada.h"
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"

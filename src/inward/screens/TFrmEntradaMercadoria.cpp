@@ -1,5 +1,5 @@
-#include "registers/inward/screens/TFrmEntradaMercadoria.h"
-#include "registers/inward/screens/TelaEntrada.h"
+#include "inward/screens/TFrmEntradaMercadoria.h"
+#include "inward/screens/TelaEntrada.h"
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
@@ -8,8 +8,8 @@
 #include "core/Sessao.h"
 #include "core/TextosPrincipal.h"
 #include "core/Transaction.h"
-#include "registers/inward/screens/ImpressaoEntrada.h"
-#include "registers/inward/screens/TFrmPesquisaNotaEntrada.h"
+#include "inward/screens/ImpressaoEntrada.h"
+#include "inward/screens/TFrmPesquisaNotaEntrada.h"
 #include "registers/products/screens/TFrmSerie.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"

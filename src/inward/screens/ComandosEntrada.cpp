@@ -1,5 +1,5 @@
-#include "registers/inward/screens/ComandosEntrada.h"
-#include "registers/inward/screens/TelaEntrada.h"
+#include "inward/screens/ComandosEntrada.h"
+#include "inward/screens/TelaEntrada.h"
 
 #include "core/Permissoes.h"
 #include "ui/FormHelpers.h"

@@ -1,4 +1,4 @@
-#include "registers/inward/screens/ImpressaoEntrada.h"
+#include "inward/screens/ImpressaoEntrada.h"
 
 #include "core/Calculos.h"
 #include "core/DataModule.h"

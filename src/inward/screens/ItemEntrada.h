@@ -4,7 +4,7 @@
 // buttons that launch and return items. The bar code finds the product
 // (F8 searches the products, F10 picks in the stock); leaving a field checks
 // and completes what it holds.
-#include "registers/inward/logic/EntradaMercadoria.h"
+#include "inward/logic/EntradaMercadoria.h"
 
 #include <QGroupBox>
 #include <functional>
