@@ -572,14 +572,14 @@ const Mapeamento::Coluna<CabecalhoComNomes> ColunasNomes[] = {
     {"VB_CFOP", &CabecalhoComNomes::cfop},
 };
 
-// The rows of `q`: the header's columns it selects and the names above
-// (trimmed).
-QList<CabecalhoComNomes> comNomes(QSqlQuery &q)
+// The rows of `q` (at most `maximo`; -1: all): the header's columns it
+// selects and the names above (trimmed). Stays on the last row read.
+QList<CabecalhoComNomes> comNomes(QSqlQuery &q, qsizetype maximo = -1)
 {
     const Mapeamento::Leitor<Cabecalho> cabecalho(ColunasCabecalho, q);
     const Mapeamento::Leitor<CabecalhoComNomes> nomes(ColunasNomes, q);
     QList<CabecalhoComNomes> r;
-    while (Sql::proxima(q)) {
+    while (r.size() != maximo && Sql::proxima(q)) {
         CabecalhoComNomes v = nomes(q);
         v.cabecalho = cabecalho(q);
         for (const Mapeamento::Coluna<CabecalhoComNomes> &c : ColunasNomes) {
@@ -606,7 +606,7 @@ std::optional<CabecalhoComNomes> leCabecalhoComNomes(QSqlDatabase db, int codigo
                        "LEFT JOIN TIPOVENDA V ON V.NUMERO = O.CODVENDA "
                        "LEFT JOIN FUNCIONARIOS C ON C.CODIGO = O.COD_COBRADOR WHERE O.CODORCAMENTO = ?"),
         {codigo});
-    const QList<CabecalhoComNomes> r = comNomes(q);
+    const QList<CabecalhoComNomes> r = comNomes(q, 1);
     if (r.isEmpty())
         return std::nullopt;
     return r.first();
@@ -643,11 +643,8 @@ QList<Cabecalho> preVendasMarcadas(QSqlDatabase db, const QDate &de, const QDate
 
 namespace {
 
-// Where the transaction's kind and the codes as stored live in a
-// PreVendaDoCaixa (the rest of its header in its Cabecalho).
-const Mapeamento::Coluna<PreVendaDoCaixa> ColunasPreVendaDoCaixa[] = {
-    {"VB_ESTOQUE", &PreVendaDoCaixa::estoque},
-    {"VB_SIGLA", &PreVendaDoCaixa::sigla},
+// Where the codes as stored live in a PreVendaDoCaixa.
+const Mapeamento::Coluna<PreVendaDoCaixa> CodigosGuardados[] = {
     {"CODDOCUMENTO", &PreVendaDoCaixa::transacao},
     {"CODVENDEDOR", &PreVendaDoCaixa::vendedor},
     {"CODVENDA", &PreVendaDoCaixa::plano},
@@ -666,10 +663,12 @@ std::optional<PreVendaDoCaixa> preVendaDoCaixa(QSqlDatabase db, const char *junc
                                                "T.CODIGO = O.CODDOCUMENTO WHERE %2")
                                     .arg(QLatin1String(juncao), QLatin1String(condicao)),
                                 {valor});
-    if (!Sql::proxima(q))
+    const Mapeamento::Leitor<PreVendaDoCaixa> codigos(CodigosGuardados, q);
+    const QList<CabecalhoComNomes> lidas = comNomes(q, 1);
+    if (lidas.isEmpty())
         return std::nullopt;
-    PreVendaDoCaixa p = Mapeamento::daLinha<PreVendaDoCaixa>(ColunasPreVendaDoCaixa, q);
-    p.cabecalho = cabecalhoDaLinha(q);
+    PreVendaDoCaixa p = codigos(q);
+    p.venda = lidas.first();
     return p;
 }
 

@@ -275,12 +275,10 @@ QList<Cabecalho> preVendasMarcadas(QSqlDatabase db, const QDate &de, const QDate
 
 // A pre-sale as the till takes it over: CODORCAMENTO, PAF_DOC_PV,
 // VALORINICIAL, DESCONTO, NUM_DOC, DATA, STATUS and QUITADO of its header,
-// its transaction's kind, and its codes as stored (nothing where the column
-// is empty, which the till shows empty).
+// its transaction's kind (estoque, sigla), and its codes as stored (nothing
+// where the column is empty, which the till shows empty).
 struct PreVendaDoCaixa {
-    Cabecalho cabecalho;
-    QString estoque;              // TIPODOCUMENTO.ESTOQUE (empty without one)
-    QString sigla;                // TIPODOCUMENTO.TIPO_NOTA
+    CabecalhoComNomes venda;
     std::optional<int> transacao; // CODDOCUMENTO
     std::optional<int> vendedor;  // CODVENDEDOR
     std::optional<int> plano;     // CODVENDA

@@ -29,7 +29,7 @@ QString codigoPv(const std::optional<int> &codigo)
 // The document's fields in the sale state.
 void copiaParaVenda(const Venda::PreVendaDoCaixa &p)
 {
-    const Venda::Cabecalho &c = p.cabecalho;
+    const Venda::Cabecalho &c = p.venda.cabecalho;
     const QString transacao = codigoPv(p.transacao);
     const QString vendedor = codigoPv(p.vendedor);
     const QString plano = codigoPv(p.plano);
@@ -50,7 +50,7 @@ void copiaParaVenda(const Venda::PreVendaDoCaixa &p)
     e.OrigemVenda = OrigemPv;
     // As its edit text ("12,5" is read back by the payment).
     e.DescontoPreVenda = QString::number(c.desconto.reais(), 'g', 15);
-    const bool saida = p.estoque.trimmed() == QLatin1String("SAIDA");
+    const bool saida = p.venda.estoque == QLatin1String("SAIDA");
     e.MovimentaEstoqueCaixa = saida ? QStringLiteral("N") : QStringLiteral("S");
     e.ObsVenda = QStringLiteral("Transação Anterior: ") + transacao + QStringLiteral("   Documento: ") +
                  c.numDoc.trimmed() + QStringLiteral("   Data: ") + c.data.toString(QStringLiteral("dd/MM/yyyy")) +
@@ -167,12 +167,13 @@ Resultado<> importaPreVenda(VendaPdv &venda, const QString &numeroDigitado)
         return refusa(ImportaNaoEncontrado);
     }
     const Venda::PreVendaDoCaixa &p = *achada;
-    const int codigo = p.cabecalho.codigo;
-    const QString numeroPv = codigoPv(p.cabecalho.pafDocPv);
-    const QString estoque = p.estoque.trimmed();
-    const QString sigla = p.sigla.trimmed();
-    const QString status = p.cabecalho.status.trimmed();
-    const QString quitado = p.cabecalho.quitado.trimmed();
+    const Venda::Cabecalho &c = p.venda.cabecalho;
+    const int codigo = c.codigo;
+    const QString numeroPv = codigoPv(c.pafDocPv);
+    const QString &estoque = p.venda.estoque;
+    const QString &sigla = p.venda.sigla;
+    const QString status = c.status.trimmed();
+    const QString quitado = c.quitado.trimmed();
 
     // What may not become a fiscal coupon.
     if (estoque == QLatin1String("ENTRADA") || estoque == QLatin1String("SERVICO"))
