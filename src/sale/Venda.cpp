@@ -425,26 +425,31 @@ QString selecaoClientesComCarne()
                           "JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE WHERE ");
 }
 
+namespace {
+
+// Where the columns of a booklet's sale live in a VendaDoCarne.
+const Mapeamento::Coluna<VendaDoCarne> ColunasVendaDoCarne[] = {
+    {"CODCLIENTE", &VendaDoCarne::cliente},
+    {"CODVENDEDOR", &VendaDoCarne::vendedor},
+    {"COD_COBRADOR", &VendaDoCarne::cobrador},
+    {"NOME_CLI", &VendaDoCarne::nomeCliente},
+    {"COMISSAO_COBRADOR", &VendaDoCarne::comissaoCobrador},
+};
+
+} // namespace
+
 std::optional<VendaDoCarne> leVendaDoCarne(Transaction &tx, int codigo)
 {
     QSqlQuery q = Sql::executa(tx,
                                QStringLiteral("SELECT O.CODCLIENTE, O.CODVENDEDOR, O.COD_COBRADOR, CL.NOME_CLI, "
-                                              "F.COMISSAO FROM ORCAMENTO O "
+                                              "F.COMISSAO AS COMISSAO_COBRADOR FROM ORCAMENTO O "
                                               "LEFT JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE "
                                               "LEFT JOIN FUNCIONARIOS F ON F.CODIGO = O.COD_COBRADOR "
                                               "WHERE O.CODORCAMENTO = ?"),
                                {codigo});
     if (!Sql::proxima(q))
         return std::nullopt;
-    VendaDoCarne v;
-    v.cliente = q.value(0).toInt();
-    if (!q.value(1).isNull())
-        v.vendedor = q.value(1).toInt();
-    if (!q.value(2).isNull())
-        v.cobrador = q.value(2).toInt();
-    v.nomeCliente = q.value(3).toString();
-    v.comissaoCobrador = q.value(4).toDouble();
-    return v;
+    return Mapeamento::daLinha<VendaDoCarne>(ColunasVendaDoCarne, q);
 }
 
 QString selecaoCobranca()
