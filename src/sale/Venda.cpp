@@ -10,7 +10,6 @@
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringList>
 
 namespace Venda {
@@ -426,26 +425,31 @@ QString selecaoClientesComCarne()
                           "JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE WHERE ");
 }
 
+namespace {
+
+// Where the columns of a booklet's sale live in a VendaDoCarne.
+const Mapeamento::Coluna<VendaDoCarne> ColunasVendaDoCarne[] = {
+    {"CODCLIENTE", &VendaDoCarne::cliente},
+    {"CODVENDEDOR", &VendaDoCarne::vendedor},
+    {"COD_COBRADOR", &VendaDoCarne::cobrador},
+    {"NOME_CLI", &VendaDoCarne::nomeCliente},
+    {"COMISSAO_COBRADOR", &VendaDoCarne::comissaoCobrador},
+};
+
+} // namespace
+
 std::optional<VendaDoCarne> leVendaDoCarne(Transaction &tx, int codigo)
 {
     QSqlQuery q = Sql::executa(tx,
                                QStringLiteral("SELECT O.CODCLIENTE, O.CODVENDEDOR, O.COD_COBRADOR, CL.NOME_CLI, "
-                                              "F.COMISSAO FROM ORCAMENTO O "
+                                              "F.COMISSAO AS COMISSAO_COBRADOR FROM ORCAMENTO O "
                                               "LEFT JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE "
                                               "LEFT JOIN FUNCIONARIOS F ON F.CODIGO = O.COD_COBRADOR "
                                               "WHERE O.CODORCAMENTO = ?"),
                                {codigo});
     if (!Sql::proxima(q))
         return std::nullopt;
-    VendaDoCarne v;
-    v.cliente = q.value(0).toInt();
-    if (!q.value(1).isNull())
-        v.vendedor = q.value(1).toInt();
-    if (!q.value(2).isNull())
-        v.cobrador = q.value(2).toInt();
-    v.nomeCliente = q.value(3).toString();
-    v.comissaoCobrador = q.value(4).toDouble();
-    return v;
+    return Mapeamento::daLinha<VendaDoCarne>(ColunasVendaDoCarne, q);
 }
 
 QString selecaoCobranca()
@@ -559,6 +563,41 @@ bool travaCabecalho(Transaction &tx, int codigo)
     return existe;
 }
 
+namespace {
+
+// Where the names joined to a header live in a CabecalhoComNomes.
+const Mapeamento::Coluna<CabecalhoComNomes> ColunasNomes[] = {
+    {"VB_CLIENTE", &CabecalhoComNomes::cliente},
+    {"VB_VENDEDOR", &CabecalhoComNomes::vendedor},
+    {"VB_TRANSACAO", &CabecalhoComNomes::transacao},
+    {"VB_ESTOQUE", &CabecalhoComNomes::estoque},
+    {"VB_SIGLA", &CabecalhoComNomes::sigla},
+    {"VB_PLANO", &CabecalhoComNomes::plano},
+    {"VB_COBRADOR", &CabecalhoComNomes::cobrador},
+    {"VB_CFOP", &CabecalhoComNomes::cfop},
+};
+
+// The rows of `q` (at most `maximo`; -1: all): the header's columns it
+// selects and the names above (trimmed). Stays on the last row read.
+QList<CabecalhoComNomes> comNomes(QSqlQuery &q, qsizetype maximo = -1)
+{
+    const Mapeamento::Leitor<Cabecalho> cabecalho(ColunasCabecalho, q);
+    const Mapeamento::Leitor<CabecalhoComNomes> nomes(ColunasNomes, q);
+    QList<CabecalhoComNomes> r;
+    while (r.size() != maximo && Sql::proxima(q)) {
+        CabecalhoComNomes v = nomes(q);
+        v.cabecalho = cabecalho(q);
+        for (const Mapeamento::Coluna<CabecalhoComNomes> &c : ColunasNomes) {
+            QString &nome = v.*std::get<QString CabecalhoComNomes::*>(c.membro);
+            nome = nome.trimmed();
+        }
+        r << v;
+    }
+    return r;
+}
+
+} // namespace
+
 std::optional<CabecalhoComNomes> leCabecalhoComNomes(QSqlDatabase db, int codigo)
 {
     QSqlQuery q = Sql::consulta(
@@ -572,24 +611,121 @@ std::optional<CabecalhoComNomes> leCabecalhoComNomes(QSqlDatabase db, int codigo
                        "LEFT JOIN TIPOVENDA V ON V.NUMERO = O.CODVENDA "
                        "LEFT JOIN FUNCIONARIOS C ON C.CODIGO = O.COD_COBRADOR WHERE O.CODORCAMENTO = ?"),
         {codigo});
-    if (!q.next())
+    const QList<CabecalhoComNomes> r = comNomes(q, 1);
+    if (r.isEmpty())
         return std::nullopt;
-    QVariantMap colunas;
-    const QSqlRecord r = q.record();
-    for (int i = 0; i < r.count(); ++i)
-        colunas.insert(r.fieldName(i).toUpper(), q.value(i));
-    CabecalhoComNomes v;
-    v.cabecalho = cabecalhoDe(colunas);
-    auto texto = [&](const char *c) { return colunas.value(QString::fromLatin1(c)).toString().trimmed(); };
-    v.cliente = texto("VB_CLIENTE");
-    v.vendedor = texto("VB_VENDEDOR");
-    v.transacao = texto("VB_TRANSACAO");
-    v.estoque = texto("VB_ESTOQUE");
-    v.sigla = texto("VB_SIGLA");
-    v.plano = texto("VB_PLANO");
-    v.cobrador = texto("VB_COBRADOR");
-    v.cfop = texto("VB_CFOP");
-    return v;
+    return r.first();
+}
+
+QList<CabecalhoComNomes> preVendasParaMesclar(QSqlDatabase db)
+{
+    QSqlQuery q = Sql::consulta(db,
+                                QStringLiteral("SELECT O.CODORCAMENTO, O.IDENT, O.PAF_DOC_PV, T.TIPO_NOTA AS VB_SIGLA, "
+                                               "O.PAF_NUM_CAIXA, CL.NOME_CLI AS VB_CLIENTE, O.DATA, O.VALORINICIAL "
+                                               "FROM ORCAMENTO O JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO "
+                                               "LEFT JOIN CLIENTE CL ON CL.COD_CLI = O.CODCLIENTE WHERE "
+                                               "T.TIPO_NOTA = 'PV' AND T.FISCAL = 'N' AND O.STATUS = 'Nao Pago' AND "
+                                               "COALESCE(O.QUITADO, 'O') = 'O' ORDER BY O.DATA, O.PAF_DOC_PV"));
+    return comNomes(q);
+}
+
+QList<Cabecalho> preVendasMarcadas(QSqlDatabase db, const QDate &de, const QDate &ate)
+{
+    QSqlQuery q = Sql::consulta(db,
+                                QStringLiteral("SELECT O.CODORCAMENTO, O.PAF_DOC_PV, O.CODDOCUMENTO, O.CODVENDA, "
+                                               "O.CODVENDEDOR, O.CODCLIENTE, O.DESCONTO FROM ORCAMENTO O JOIN "
+                                               "TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO WHERE O.IDENT = 'S' "
+                                               "AND T.FISCAL = 'N' AND O.DATA BETWEEN ? AND ? AND "
+                                               "O.STATUS = 'Nao Pago' AND COALESCE(O.QUITADO, 'O') = 'O' "
+                                               "ORDER BY O.PAF_DOC_PV, O.CODORCAMENTO"),
+                                {de, ate});
+    const Mapeamento::Leitor<Cabecalho> le(ColunasCabecalho, q);
+    QList<Cabecalho> r;
+    while (Sql::proxima(q))
+        r << le(q);
+    return r;
+}
+
+namespace {
+
+// Where the codes as stored live in a PreVendaDoCaixa.
+const Mapeamento::Coluna<PreVendaDoCaixa> CodigosGuardados[] = {
+    {"CODDOCUMENTO", &PreVendaDoCaixa::transacao},
+    {"CODVENDEDOR", &PreVendaDoCaixa::vendedor},
+    {"CODVENDA", &PreVendaDoCaixa::plano},
+    {"CODCLIENTE", &PreVendaDoCaixa::cliente},
+};
+
+// The first pre-sale of `juncao` (the join of TIPODOCUMENTO T) and
+// `condicao`.
+std::optional<PreVendaDoCaixa> preVendaDoCaixa(QSqlDatabase db, const char *juncao, const char *condicao, int valor)
+{
+    QSqlQuery q = Sql::consulta(db,
+                                QStringLiteral("SELECT O.CODORCAMENTO, O.PAF_DOC_PV, O.CODDOCUMENTO, O.VALORINICIAL, "
+                                               "O.CODVENDEDOR, O.CODVENDA, O.CODCLIENTE, O.DESCONTO, O.NUM_DOC, "
+                                               "O.DATA, O.STATUS, O.QUITADO, T.ESTOQUE AS VB_ESTOQUE, "
+                                               "T.TIPO_NOTA AS VB_SIGLA FROM ORCAMENTO O %1 TIPODOCUMENTO T ON "
+                                               "T.CODIGO = O.CODDOCUMENTO WHERE %2")
+                                    .arg(QLatin1String(juncao), QLatin1String(condicao)),
+                                {valor});
+    const Mapeamento::Leitor<PreVendaDoCaixa> codigos(CodigosGuardados, q);
+    const QList<CabecalhoComNomes> lidas = comNomes(q, 1);
+    if (lidas.isEmpty())
+        return std::nullopt;
+    PreVendaDoCaixa p = codigos(q);
+    p.venda = lidas.first();
+    return p;
+}
+
+} // namespace
+
+std::optional<PreVendaDoCaixa> preVendaPorNumero(QSqlDatabase db, int numero)
+{
+    return preVendaDoCaixa(db, "JOIN", "T.FISCAL = 'N' AND O.PAF_DOC_PV = ? ORDER BY O.DATA, O.NUM_DOC, O.CODORCAMENTO",
+                           numero);
+}
+
+std::optional<PreVendaDoCaixa> preVendaPorCodigo(QSqlDatabase db, int codigo)
+{
+    return preVendaDoCaixa(db, "LEFT JOIN", "O.CODORCAMENTO = ?", codigo);
+}
+
+namespace {
+
+// Where the product's columns of a line (selected as P_<column>) live.
+const Mapeamento::Coluna<ProdutoDaLinha> ColunasProdutoDaLinha[] = {
+    {"P_CODPRODUTO", &ProdutoDaLinha::codigo},
+    {"P_CODBARRAS", &ProdutoDaLinha::codBarras},
+    {"P_DESCRICAO", &ProdutoDaLinha::descricao},
+    {"P_UNIDADE", &ProdutoDaLinha::unidade},
+    {"P_SIT_TRIBUTARIA", &ProdutoDaLinha::aliquota},
+    {"P_PIS_CONF_IR_C_SOCIAL", &ProdutoDaLinha::cargaTributaria},
+};
+
+} // namespace
+
+QList<LinhaComProduto> linhasComProduto(QSqlDatabase db, int codigo)
+{
+    QSqlQuery q = Sql::consulta(db,
+                                QStringLiteral("SELECT I.COD_ITEM, I.CODBARRAS, I.DESCRICAO, I.QUANTIDADE, I.PRECO_UNI, "
+                                               "P.CODPRODUTO AS P_CODPRODUTO, P.CODBARRAS AS P_CODBARRAS, "
+                                               "P.DESCRICAO AS P_DESCRICAO, P.UNIDADE AS P_UNIDADE, "
+                                               "P.SIT_TRIBUTARIA AS P_SIT_TRIBUTARIA, "
+                                               "P.PIS_CONF_IR_C_SOCIAL AS P_PIS_CONF_IR_C_SOCIAL FROM ITENS I "
+                                               "LEFT JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM "
+                                               "WHERE I.COD_ITE_OR = ? ORDER BY I.COD_ID"),
+                                {codigo});
+    const Mapeamento::Leitor<Linha> linha(ColunasLinha, q);
+    const Mapeamento::Leitor<ProdutoDaLinha> produto(ColunasProdutoDaLinha, q);
+    QList<LinhaComProduto> r;
+    while (Sql::proxima(q))
+        r << LinhaComProduto{linha(q), produto(q)};
+    return r;
+}
+
+int linhasGuardadas(QSqlDatabase db, int codigo)
+{
+    return Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?"), {codigo}).toInt();
 }
 
 std::optional<Cabecalho> leNumeracao(Transaction &tx, int codigo, Cabecalho c)

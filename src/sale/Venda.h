@@ -263,6 +263,53 @@ struct CabecalhoComNomes {
     QString cfop;       // CFOP.CFO_DESR
 };
 std::optional<CabecalhoComNomes> leCabecalhoComNomes(QSqlDatabase db, int codigo);
+// The open pre-sales the till may merge (transaction of kind "PV",
+// non-fiscal, STATUS "Nao Pago", QUITADO "O" or empty), by date and
+// pre-sale number: CODORCAMENTO, IDENT, PAF_DOC_PV, PAF_NUM_CAIXA, DATA and
+// VALORINICIAL, with the client's name and the transaction's kind.
+QList<CabecalhoComNomes> preVendasParaMesclar(QSqlDatabase db);
+// The pre-sales marked for the merge (IDENT "S"), open, of non-fiscal
+// transactions, dated from `de` to `ate`, by pre-sale number: CODORCAMENTO,
+// PAF_DOC_PV, CODDOCUMENTO, CODVENDA, CODVENDEDOR, CODCLIENTE and DESCONTO.
+QList<Cabecalho> preVendasMarcadas(QSqlDatabase db, const QDate &de, const QDate &ate);
+
+// A pre-sale as the till takes it over: CODORCAMENTO, PAF_DOC_PV,
+// VALORINICIAL, DESCONTO, NUM_DOC, DATA, STATUS and QUITADO of its header,
+// its transaction's kind (estoque, sigla), and its codes as stored (nothing
+// where the column is empty, which the till shows empty).
+struct PreVendaDoCaixa {
+    CabecalhoComNomes venda;
+    std::optional<int> transacao; // CODDOCUMENTO
+    std::optional<int> vendedor;  // CODVENDEDOR
+    std::optional<int> plano;     // CODVENDA
+    std::optional<int> cliente;   // CODCLIENTE
+};
+// The pre-sale numbered `numero` (PAF_DOC_PV) of a non-fiscal transaction,
+// the first by date, document number and key; document `codigo` whatever
+// its transaction.
+std::optional<PreVendaDoCaixa> preVendaPorNumero(QSqlDatabase db, int numero);
+std::optional<PreVendaDoCaixa> preVendaPorCodigo(QSqlDatabase db, int codigo);
+
+// A stored line with its product (PRODUTOS by COD_ITEM) as the till sells
+// or prints it: COD_ITEM, CODBARRAS, DESCRICAO, QUANTIDADE and PRECO_UNI of
+// the line; the product's texts empty when it is gone.
+struct ProdutoDaLinha {
+    std::optional<int> codigo;  // CODPRODUTO: nothing when the product is gone
+    QString codBarras;          // CODBARRAS
+    QString descricao;          // DESCRICAO
+    QString unidade;            // UNIDADE
+    QString aliquota;           // SIT_TRIBUTARIA
+    double cargaTributaria = 0; // PIS_CONF_IR_C_SOCIAL
+};
+struct LinhaComProduto {
+    Linha linha;
+    ProdutoDaLinha produto;
+};
+// The lines of document `codigo` in order (COD_ID).
+QList<LinhaComProduto> linhasComProduto(QSqlDatabase db, int codigo);
+// How many lines document `codigo` holds, read on the connection.
+int linhasGuardadas(QSqlDatabase db, int codigo);
+
 // The name of the client of document `codigo` (invalid when there is no
 // such document or client).
 QVariant nomeDoCliente(QSqlDatabase db, int codigo);

@@ -9,6 +9,7 @@
 #include "core/DataModule.h"
 #include "pos/logic/FechamentoCupomPdv.h"
 #include "pos/logic/ImportaPreVendaPdv.h"
+#include "sale/Venda.h"
 #include "support/Programa.h"
 #include "support/ScriptedDialogs.h"
 
@@ -164,6 +165,58 @@ TEST_F(ImportaPreVenda, DocumentsThatMayNotBecomeACouponAreRefused)
     EXPECT_EQ(r.recusa().mensagem, Pdv::ImportaJaTemMovimento);
     EXPECT_EQ(cupom()->itens.size(), 1);
     EXPECT_TRUE(Pdv::estadoVenda().OrigemVenda.isEmpty());
+}
+
+// The document's codes go into the sale state as stored: an empty one
+// (NULL) stays empty, a zero stays zero. A line whose product is gone is
+// read with the product's texts empty.
+TEST_F(ImportaPreVenda, TheCodesOfThePreSaleAreTakenAsStored)
+{
+    struct Caso {
+        QVariant codigo;
+        const char *texto;
+    };
+    const std::vector<Caso> casos = {{QVariant(QMetaType(QMetaType::Int)), ""}, {0, "0"}, {7, "7"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        limpa();
+        impressora(9);
+        preVenda(331, 131, PreVendaOrcamento, TresLinhas, 2.25);
+        exec(QStringLiteral("UPDATE ORCAMENTO SET CODVENDEDOR = ?, CODVENDA = ?, CODCLIENTE = ? "
+                            "WHERE CODORCAMENTO = 331"),
+             {c.codigo, c.codigo, c.codigo});
+        Pdv::VendaPdv &v = abreVenda();
+        const auto r = Pdv::importaPreVenda(v, QStringLiteral("131"));
+        ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+        const Pdv::EstadoVenda &e = Pdv::estadoVenda();
+        const QString t = QString::fromLatin1(c.texto);
+        EXPECT_EQ(e.CodVendedorTexto, t);
+        EXPECT_EQ(e.VendedorCupom, t);
+        EXPECT_EQ(e.CodPlanoTexto, t);
+        EXPECT_EQ(e.CodClienteTexto, t);
+        EXPECT_EQ(e.CodClienteCupom, t);
+        EXPECT_EQ(e.CodClienteVenda, t.toInt());
+        EXPECT_EQ(e.DocumentoCaixa, QString::number(PreVendaOrcamento));
+        EXPECT_EQ(e.DescontoPreVenda, QStringLiteral("2.25"));
+        EXPECT_TRUE(e.ObsVenda.contains(
+            QStringLiteral("Cod.Vendedor: %1   Cod.Plano: %1  Cod.Cliente: %1   Situacao: Nao Pago").arg(t)))
+            << e.ObsVenda.toStdString();
+        EXPECT_EQ(linhasDaVenda().size(), 3);
+        venda.reset();
+    }
+
+    preVenda(332, 132, PreVendaOrcamento, {{1, Arroz, "ARROZ", 1, 12.5}, {99, QString(), "SEM CADASTRO", 2, 3.0}});
+    const QList<Venda::LinhaComProduto> linhas = Venda::linhasComProduto(db(), 332);
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas[0].produto.codigo, std::optional<int>(1));
+    EXPECT_EQ(linhas[0].linha.codBarras, Arroz);
+    EXPECT_EQ(linhas[1].linha.produto, 99);
+    EXPECT_EQ(linhas[1].linha.descricao, QStringLiteral("SEM CADASTRO"));
+    EXPECT_DOUBLE_EQ(linhas[1].linha.quantidade, 2.0);
+    EXPECT_DOUBLE_EQ(linhas[1].linha.precoUnitario, 3.0);
+    EXPECT_EQ(linhas[1].produto.codigo, std::nullopt);
+    EXPECT_TRUE(linhas[1].produto.unidade.isEmpty());
+    EXPECT_TRUE(linhas[1].produto.aliquota.isEmpty());
 }
 
 // F11 asks the number; leaving the prompt empty imports nothing.

@@ -186,6 +186,27 @@ TEST_F(MesclaPreVenda, APrinterErrorStopsTheMergeWithThePreSalesAsTheyWere)
     }
 }
 
+// A marked pre-sale that another workstation changed while the merge ran
+// (here unmarked as the merged one is written) refuses the merge: the
+// refusal is returned and nothing of the merge is written.
+TEST_F(MesclaPreVenda, APreSaleChangedMeanwhileRefusesTheMergeAndWritesNothing)
+{
+    ASSERT_TRUE(Pdv::alternaMarca(db(), 321).ok());
+    ASSERT_TRUE(Pdv::alternaMarca(db(), 322).ok());
+    exec(QStringLiteral("CREATE TRIGGER T_OUTRO_CAIXA FOR ORCAMENTO AFTER INSERT AS BEGIN "
+                        "IF (NEW.IDENT = 'M') THEN UPDATE ORCAMENTO SET IDENT = 'N' WHERE CODORCAMENTO = 322; END"));
+    const QString antes = documentosGravados();
+    const int linhas = scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt();
+    const auto r = Pdv::mesclaMarcadas(Pdv::impressorasDoCaixa(), db(), paramDb());
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.recusa().mensagem, QStringLiteral("Não foi possível mesclar as pré-vendas (nada foi gravado):\n"
+                                                  "A pré-venda 124 mudou enquanto era mesclada."));
+    EXPECT_EQ(documentosGravados(), antes);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt(), linhas);
+    EXPECT_EQ(marca(321), QStringLiteral("S"));
+    EXPECT_EQ(marca(322), QStringLiteral("S"));
+}
+
 // The cashier's keys: HOME shows the list, Enter marks the first two rows,
 // "&Confirma" merges them and the merged pre-sale is imported on the sale
 // screen; F11 asks a number and imports it.

@@ -12,7 +12,6 @@
 #include "sale/Venda.h"
 
 #include <QRegularExpression>
-#include <QSqlQuery>
 #include <vector>
 
 namespace Pdv {
@@ -22,73 +21,41 @@ namespace {
 const QString CaixaAbertoPv = QStringLiteral("C A I X A    A B E R T O");
 const QString OrigemPv = QStringLiteral("PREVENDA");
 
-// The document as the import reads it.
-struct PreVendaLida {
-    int codigo = 0;
-    QString numero, transacao, valorInicial, vendedor, plano, cliente, desconto, numDoc, data, status, quitado;
-    QString estoque, sigla;
-};
-
-QString textoPv(const QVariant &v)
+QString codigoPv(const std::optional<int> &codigo)
 {
-    return v.isNull() ? QString() : v.toString().trimmed();
+    return codigo ? QString::number(*codigo) : QString();
 }
-
-// A double column as its edit text ("12,5" is read back by the payment).
-QString numeroPv(const QVariant &v)
-{
-    if (v.isNull())
-        return QStringLiteral("0");
-    return QString::number(v.toDouble(), 'g', 15);
-}
-
-PreVendaLida lePreVenda(const QSqlQuery &q)
-{
-    PreVendaLida p;
-    p.codigo = q.value(0).toInt();
-    p.numero = textoPv(q.value(1));
-    p.transacao = textoPv(q.value(2));
-    p.valorInicial = numeroPv(q.value(3));
-    p.vendedor = textoPv(q.value(4));
-    p.plano = textoPv(q.value(5));
-    p.cliente = textoPv(q.value(6));
-    p.desconto = numeroPv(q.value(7));
-    p.numDoc = textoPv(q.value(8));
-    p.data = q.value(9).toDate().toString(QStringLiteral("dd/MM/yyyy"));
-    p.status = textoPv(q.value(10));
-    p.quitado = textoPv(q.value(11));
-    p.estoque = textoPv(q.value(12));
-    p.sigla = textoPv(q.value(13));
-    return p;
-}
-
-const char *const ColunasPreVendaLida =
-    "O.CODORCAMENTO, O.PAF_DOC_PV, O.CODDOCUMENTO, O.VALORINICIAL, O.CODVENDEDOR, O.CODVENDA, O.CODCLIENTE, "
-    "O.DESCONTO, O.NUM_DOC, O.DATA, O.STATUS, O.QUITADO, TD.ESTOQUE, TD.TIPO_NOTA";
 
 // The document's fields in the sale state.
-void copiaParaVenda(const PreVendaLida &p)
+void copiaParaVenda(const Venda::PreVendaDoCaixa &p)
 {
+    const Venda::Cabecalho &c = p.venda.cabecalho;
+    const QString transacao = codigoPv(p.transacao);
+    const QString vendedor = codigoPv(p.vendedor);
+    const QString plano = codigoPv(p.plano);
+    const QString cliente = codigoPv(p.cliente);
+    const QString status = c.status.trimmed();
     EstadoVenda &e = estadoVenda();
-    e.CodOrcamentoPreVenda = QString::number(p.codigo);
-    e.NumeroPreVenda = p.numero;
-    e.DocumentoCaixa = p.transacao;
-    e.NumeroDocumento = p.transacao;
-    e.CodVendedorVenda = p.vendedor.toInt();
-    e.CodVendedorTexto = p.vendedor;
-    e.VendedorCupom = p.vendedor;
-    e.CodPlanoTexto = p.plano;
-    e.CodClienteVenda = p.cliente.toInt();
-    e.CodClienteTexto = p.cliente;
-    e.CodClienteCupom = p.cliente;
+    e.CodOrcamentoPreVenda = QString::number(c.codigo);
+    e.NumeroPreVenda = codigoPv(c.pafDocPv);
+    e.DocumentoCaixa = transacao;
+    e.NumeroDocumento = transacao;
+    e.CodVendedorVenda = vendedor.toInt();
+    e.CodVendedorTexto = vendedor;
+    e.VendedorCupom = vendedor;
+    e.CodPlanoTexto = plano;
+    e.CodClienteVenda = cliente.toInt();
+    e.CodClienteTexto = cliente;
+    e.CodClienteCupom = cliente;
     e.OrigemVenda = OrigemPv;
-    e.DescontoPreVenda = p.desconto;
-    const bool saida = p.estoque == QLatin1String("SAIDA");
+    // As its edit text ("12,5" is read back by the payment).
+    e.DescontoPreVenda = QString::number(c.desconto.reais(), 'g', 15);
+    const bool saida = p.venda.estoque == QLatin1String("SAIDA");
     e.MovimentaEstoqueCaixa = saida ? QStringLiteral("N") : QStringLiteral("S");
-    e.ObsVenda = QStringLiteral("Transação Anterior: ") + p.transacao + QStringLiteral("   Documento: ") + p.numDoc +
-                 QStringLiteral("   Data: ") + p.data + QStringLiteral("   Cod.Vendedor: ") + p.vendedor +
-                 QStringLiteral("   Cod.Plano: ") + p.plano + QStringLiteral("  Cod.Cliente: ") + p.cliente +
-                 QStringLiteral("   Situacao: ") + p.status;
+    e.ObsVenda = QStringLiteral("Transação Anterior: ") + transacao + QStringLiteral("   Documento: ") +
+                 c.numDoc.trimmed() + QStringLiteral("   Data: ") + c.data.toString(QStringLiteral("dd/MM/yyyy")) +
+                 QStringLiteral("   Cod.Vendedor: ") + vendedor + QStringLiteral("   Cod.Plano: ") + plano +
+                 QStringLiteral("  Cod.Cliente: ") + cliente + QStringLiteral("   Situacao: ") + status;
     if (saida)
         e.ObsVenda += QStringLiteral("   Saída e Lançamento do caixa já Informado na Pré Venda");
 }
@@ -103,26 +70,23 @@ struct LinhaPreVendaLida {
 std::vector<LinhaPreVendaLida> leLinhas(QSqlDatabase db, int codigo)
 {
     std::vector<LinhaPreVendaLida> r;
-    QSqlQuery q = Sql::consulta(db,
-                                QStringLiteral("SELECT I.COD_ITEM, I.CODBARRAS, I.DESCRICAO, I.QUANTIDADE, I.PRECO_UNI, "
-                                               "P.CODBARRAS, P.UNIDADE, P.SIT_TRIBUTARIA, P.PIS_CONF_IR_C_SOCIAL, "
-                                               "P.CODPRODUTO FROM ITENS I LEFT JOIN PRODUTOS P ON "
-                                               "P.CODPRODUTO = I.COD_ITEM WHERE I.COD_ITE_OR = ? ORDER BY I.COD_ID"),
-                                {codigo});
-    while (q.next()) {
+    for (const Venda::LinhaComProduto &lp : Venda::linhasComProduto(db, codigo)) {
+        const Venda::Linha &linha = lp.linha;
+        const Venda::ProdutoDaLinha &cadastro = lp.produto;
         LinhaPreVendaLida l;
         ProdutoVenda &p = l.produto;
-        p.codigo = q.value(0).toInt();
-        p.codBarras = textoPv(q.value(1));
+        p.codigo = linha.produto;
+        p.codBarras = linha.codBarras.trimmed();
         if (p.codBarras.isEmpty())
-            p.codBarras = textoPv(q.value(5));
-        p.descricao = textoPv(q.value(2)).left(50);
-        const bool existe = !q.value(9).isNull();
-        p.unidade = existe && !textoPv(q.value(6)).isEmpty() ? textoPv(q.value(6)) : QStringLiteral("UN");
-        p.aliquota = existe && !textoPv(q.value(7)).isEmpty() ? textoPv(q.value(7)) : QStringLiteral("01");
-        p.cargaTributaria = q.value(8).toDouble();
-        l.quantidade = q.value(3).toDouble();
-        l.preco = q.value(4).toDouble();
+            p.codBarras = cadastro.codBarras.trimmed();
+        p.descricao = linha.descricao.trimmed().left(50);
+        const bool existe = cadastro.codigo.has_value();
+        p.unidade = existe && !cadastro.unidade.trimmed().isEmpty() ? cadastro.unidade.trimmed() : QStringLiteral("UN");
+        p.aliquota = existe && !cadastro.aliquota.trimmed().isEmpty() ? cadastro.aliquota.trimmed()
+                                                                       : QStringLiteral("01");
+        p.cargaTributaria = cadastro.cargaTributaria;
+        l.quantidade = linha.quantidade;
+        l.preco = linha.precoUnitario;
         r.push_back(l);
     }
     return r;
@@ -197,45 +161,42 @@ Resultado<> importaPreVenda(VendaPdv &venda, const QString &numeroDigitado)
     venda.defineMensagem(QStringLiteral("Importa Pré Venda Sigla [PV]"));
 
     const QSqlDatabase db = venda.banco();
-    std::optional<PreVendaLida> achada;
-    {
-        QSqlQuery q = Sql::consulta(db,
-                                    QStringLiteral("SELECT %1 FROM ORCAMENTO O JOIN TIPODOCUMENTO TD ON "
-                                                   "TD.CODIGO = O.CODDOCUMENTO WHERE TD.FISCAL = 'N' AND "
-                                                   "O.PAF_DOC_PV = ? ORDER BY O.DATA, O.NUM_DOC, O.CODORCAMENTO")
-                                        .arg(QLatin1String(ColunasPreVendaLida)),
-                                    {numero.toInt()});
-        if (q.next())
-            achada = lePreVenda(q);
-    }
+    const std::optional<Venda::PreVendaDoCaixa> achada = Venda::preVendaPorNumero(db, numero.toInt());
     if (!achada) {
         venda.defineMensagem(CaixaAbertoPv);
         return refusa(ImportaNaoEncontrado);
     }
-    const PreVendaLida &p = *achada;
+    const Venda::PreVendaDoCaixa &p = *achada;
+    const Venda::Cabecalho &c = p.venda.cabecalho;
+    const int codigo = c.codigo;
+    const QString numeroPv = codigoPv(c.pafDocPv);
+    const QString &estoque = p.venda.estoque;
+    const QString &sigla = p.venda.sigla;
+    const QString status = c.status.trimmed();
+    const QString quitado = c.quitado.trimmed();
 
     // What may not become a fiscal coupon.
-    if (p.estoque == QLatin1String("ENTRADA") || p.estoque == QLatin1String("SERVICO"))
+    if (estoque == QLatin1String("ENTRADA") || estoque == QLatin1String("SERVICO"))
         return refusa(ImportaTransacaoInvalida);
-    if (p.sigla == QLatin1String("NF"))
+    if (sigla == QLatin1String("NF"))
         return refusa(ImportaNotaFiscal);
-    if (p.sigla == QLatin1String("CF"))
+    if (sigla == QLatin1String("CF"))
         return refusa(ImportaJaImportado);
-    if (p.status != QLatin1String("Nao Pago") || !(p.quitado.isEmpty() || p.quitado == QLatin1String("O")))
+    if (status != QLatin1String("Nao Pago") || !(quitado.isEmpty() || quitado == QLatin1String("O")))
         return refusa(QStringLiteral("A pré-venda %1 está \"%2\": somente pré-vendas em aberto podem ser "
                                      "importadas.")
-                          .arg(p.numero, p.status.isEmpty() ? p.quitado : p.status));
+                          .arg(numeroPv, status.isEmpty() ? quitado : status));
 
-    const std::vector<LinhaPreVendaLida> linhas = leLinhas(db, p.codigo);
+    const std::vector<LinhaPreVendaLida> linhas = leLinhas(db, codigo);
     if (linhas.empty())
-        return refusa(QStringLiteral("A pré-venda %1 não tem itens: nada a importar.").arg(p.numero));
+        return refusa(QStringLiteral("A pré-venda %1 não tem itens: nada a importar.").arg(numeroPv));
 
-    if (retoma && p.codigo != atual.CodOrcamentoPreVenda.toInt())
+    if (retoma && codigo != atual.CodOrcamentoPreVenda.toInt())
         return refusa(ImportaJaTemMovimento);
     // The lines a cut-short import sold already are on the coupon.
     const std::size_t feitas = retoma ? std::size_t(linhasNaVenda(db, venda.codigoAuxilio())) : 0;
     if (retoma && feitas >= linhas.size())
-        return refusa(QStringLiteral("Todos os itens da pré-venda %1 já estão no cupom.").arg(p.numero));
+        return refusa(QStringLiteral("Todos os itens da pré-venda %1 já estão no cupom.").arg(numeroPv));
     if (!retoma)
         copiaParaVenda(p);
     for (std::size_t i = feitas; i < linhas.size(); ++i) {
@@ -255,7 +216,7 @@ Resultado<> importaPreVenda(VendaPdv &venda, const QString &numeroDigitado)
             // with the pre-sale.
             const QString parou = QStringLiteral("A importação da pré-venda %1 parou no item \"%2\": os itens "
                                                  "anteriores continuam no cupom (F12 cancela a pré-venda).")
-                                      .arg(p.numero, l.produto.descricao);
+                                      .arg(numeroPv, l.produto.descricao);
             recusa.mensagem = recusa.mensagem.isEmpty() ? parou : recusa.mensagem + QStringLiteral("\r") + parou;
             return recusa;
         }
@@ -270,9 +231,7 @@ namespace {
 // (an import a restart cut short).
 bool importacaoInterrompida(QSqlDatabase db, int auxilio, int preVenda)
 {
-    const int doDocumento =
-        Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?"), {preVenda}).toInt();
-    return linhasNaVenda(db, auxilio) < doDocumento;
+    return linhasNaVenda(db, auxilio) < Venda::linhasGuardadas(db, preVenda);
 }
 
 } // namespace
@@ -297,21 +256,17 @@ void retomaPreVenda(QSqlDatabase db, int auxilio)
     const QVariant codigo =
         Sql::valor(db, QStringLiteral("SELECT COD_ORCAMENTO_PREVENDA FROM AUXILIO WHERE CODIGO = ?"), {auxilio});
     bool ok = false;
-    const int chave = textoPv(codigo).toInt(&ok);
+    const int chave = codigo.isNull() ? 0 : codigo.toString().trimmed().toInt(&ok);
     if (!ok)
         return;
-    QSqlQuery q = Sql::consulta(db,
-                                QStringLiteral("SELECT %1 FROM ORCAMENTO O LEFT JOIN TIPODOCUMENTO TD ON "
-                                               "TD.CODIGO = O.CODDOCUMENTO WHERE O.CODORCAMENTO = ?")
-                                    .arg(QLatin1String(ColunasPreVendaLida)),
-                                {chave});
-    if (!q.next())
+    const std::optional<Venda::PreVendaDoCaixa> p = Venda::preVendaPorCodigo(db, chave);
+    if (!p)
         return;
     EstadoVenda &e = estadoVenda();
     const QString numeroDocumento = e.NumeroDocumento;
     const QString documentoCaixa = e.DocumentoCaixa;
     const QString movimenta = e.MovimentaEstoqueCaixa;
-    copiaParaVenda(lePreVenda(q));
+    copiaParaVenda(*p);
     // The coupon's number and what the import decided stay as the sale has them.
     e.NumeroDocumento = numeroDocumento;
     e.DocumentoCaixa = documentoCaixa;

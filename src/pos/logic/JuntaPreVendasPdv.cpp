@@ -33,39 +33,6 @@ QString bufferJunta(const QByteArray &b)
     return QString::fromLatin1(b.constData(), qstrnlen(b.constData(), b.size()));
 }
 
-// A marked pre-sale.
-struct PreVendaMarcada {
-    int codigo = 0, numero = 0, transacao = 0, plano = 0, vendedor = 0, cliente = 0;
-    double desconto = 0;
-};
-
-// The marked set: open pre-sales marked "S" of non-fiscal transactions,
-// dated from 1990 to today, by pre-sale number.
-QList<PreVendaMarcada> marcadas(QSqlDatabase db)
-{
-    QList<PreVendaMarcada> r;
-    QSqlQuery q = Sql::consulta(db,
-                                QStringLiteral("SELECT O.CODORCAMENTO, O.PAF_DOC_PV, O.CODDOCUMENTO, O.CODVENDA, "
-                                               "O.CODVENDEDOR, O.CODCLIENTE, O.DESCONTO FROM ORCAMENTO O JOIN "
-                                               "TIPODOCUMENTO TD ON TD.CODIGO = O.CODDOCUMENTO WHERE O.IDENT = 'S' "
-                                               "AND TD.FISCAL = 'N' AND O.DATA BETWEEN ? AND ? AND "
-                                               "O.STATUS = 'Nao Pago' AND COALESCE(O.QUITADO, 'O') = 'O' "
-                                               "ORDER BY O.PAF_DOC_PV, O.CODORCAMENTO"),
-                                {QDate(1990, 1, 1), Clock::today()});
-    while (q.next()) {
-        PreVendaMarcada m;
-        m.codigo = q.value(0).toInt();
-        m.numero = q.value(1).toInt();
-        m.transacao = q.value(2).toInt();
-        m.plano = q.value(3).toInt();
-        m.vendedor = q.value(4).toInt();
-        m.cliente = q.value(5).toInt();
-        m.desconto = q.value(6).toDouble();
-        r << m;
-    }
-    return r;
-}
-
 // The consumer's CPF or CNPJ as the printer's opening takes it.
 QString documentoDaMarcada(QSqlDatabase db, int cliente, QString &nome, QString &cpf, QString &identidade,
                          QString &uf, QString &telefone, QString &rua, QString &bairro, QString &cidade, QString &cep)
@@ -108,8 +75,10 @@ Recusa erroImpressora(int numero, const QString &passo)
 }
 
 // The marked pre-sale printed as a coupon and cancelled at once.
-Resultado<> imprimeECancela(Ecf::BematechApi &api, QSqlDatabase db, QSqlDatabase parametros, const PreVendaMarcada &m)
+Resultado<> imprimeECancela(Ecf::BematechApi &api, QSqlDatabase db, QSqlDatabase parametros, const Venda::Cabecalho &m)
 {
+    const int numero = m.pafDocPv.value_or(0);
+    const double descontoPv = m.desconto.reais();
     QString forma = QStringLiteral("Dinheiro");
     switch (Sql::valor(db, QStringLiteral("SELECT COD_FINALIZADORA FROM TIPOVENDA WHERE NUMERO = ?"), {m.plano})
                 .toInt()) {
@@ -124,28 +93,26 @@ Resultado<> imprimeECancela(Ecf::BematechApi &api, QSqlDatabase db, QSqlDatabase
     const QByteArray doc =
         documentoDaMarcada(db, m.cliente, nome, cpf, identidade, uf, telefone, rua, bairro, cidade, cep).toLatin1();
     if (api.Bematech_FI_AbreCupom(doc.constData()) != 1)
-        return erroImpressora(m.numero, QStringLiteral("a abertura do cupom"));
+        return erroImpressora(numero, QStringLiteral("a abertura do cupom"));
 
     // From here on a refusal leaves no coupon open.
     auto desiste = [&](const QString &passo) -> Resultado<> {
         api.Bematech_FI_CancelaCupom();
-        return erroImpressora(m.numero, passo);
+        return erroImpressora(numero, passo);
     };
-    QSqlQuery q = Sql::consulta(db,
-                                QStringLiteral("SELECT I.QUANTIDADE, I.PRECO_UNI, P.CODBARRAS, P.DESCRICAO, "
-                                               "P.SIT_TRIBUTARIA, P.UNIDADE, I.CODBARRAS, I.DESCRICAO FROM ITENS I "
-                                               "LEFT JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM WHERE "
-                                               "I.COD_ITE_OR = ? ORDER BY I.COD_ID"),
-                                {m.codigo});
-    while (q.next()) {
-        const QString aliquota = textoJunta(q.value(4)).isEmpty() ? QStringLiteral("01") : textoJunta(q.value(4));
-        const QString unidade = textoJunta(q.value(5)).isEmpty() ? QStringLiteral("UN") : textoJunta(q.value(5));
-        const QString codigo = textoJunta(q.value(2)).isEmpty() ? textoJunta(q.value(6)) : textoJunta(q.value(2));
-        const QString descricao =
-            CompletaTexto(textoJunta(q.value(3)).isEmpty() ? textoJunta(q.value(7)) : textoJunta(q.value(3)), 40, QStringLiteral(" "));
+    // The product's texts first, the line's where the product has none.
+    auto ouDaLinha = [](const QString &doProduto, const QString &daLinha) {
+        return doProduto.trimmed().isEmpty() ? daLinha.trimmed() : doProduto.trimmed();
+    };
+    for (const Venda::LinhaComProduto &lp : Venda::linhasComProduto(db, m.codigo)) {
+        const Venda::ProdutoDaLinha &cadastro = lp.produto;
+        const QString aliquota = ouDaLinha(cadastro.aliquota, QStringLiteral("01"));
+        const QString unidade = ouDaLinha(cadastro.unidade, QStringLiteral("UN"));
+        const QString codigo = ouDaLinha(cadastro.codBarras, lp.linha.codBarras);
+        const QString descricao = CompletaTexto(ouDaLinha(cadastro.descricao, lp.linha.descricao), 40, QStringLiteral(" "));
         const QByteArray c = codigo.toLatin1(), d = descricao.toLatin1(), a = aliquota.toLatin1(),
-                         p = fixoJunta(q.value(1).toDouble(), 3).toLatin1(),
-                         n = VendaPdv::formataMilesimos(q.value(0).toDouble(), false).toLatin1(),
+                         p = fixoJunta(lp.linha.precoUnitario, 3).toLatin1(),
+                         n = VendaPdv::formataMilesimos(lp.linha.quantidade, false).toLatin1(),
                          u = unidade.toLatin1();
         if (api.Bematech_FI_VendeItemDepartamento(c.constData(), d.constData(), a.constData(), p.constData(),
                                                   n.constData(), "0", "0", "03", u.constData()) != 1)
@@ -177,11 +144,11 @@ Resultado<> imprimeECancela(Ecf::BematechApi &api, QSqlDatabase db, QSqlDatabase
         return desiste(QStringLiteral("o subtotal"));
     const QString s = bufferJunta(sub);
     const double subtotal = (s.left(12) + QLatin1Char('.') + s.mid(12, 2)).trimmed().toDouble();
-    const QByteArray desconto = (m.desconto == 0 ? QStringLiteral("0,00") : fixoJunta(m.desconto, 2)).toLatin1();
+    const QByteArray desconto = (descontoPv == 0 ? QStringLiteral("0,00") : fixoJunta(descontoPv, 2)).toLatin1();
     if (api.Bematech_FI_IniciaFechamentoCupom("D", "$", desconto.constData()) != 1)
         return desiste(QStringLiteral("o desconto"));
-    const QByteArray f = forma.toLatin1(), valor = fixoJunta(std::max(0.0, subtotal - m.desconto), 2).toLatin1(),
-                     pv = (QStringLiteral("PV") + QStringLiteral("%1").arg(m.numero, 10, 10, QLatin1Char('0'))).toLatin1();
+    const QByteArray f = forma.toLatin1(), valor = fixoJunta(std::max(0.0, subtotal - descontoPv), 2).toLatin1(),
+                     pv = (QStringLiteral("PV") + QStringLiteral("%1").arg(numero, 10, 10, QLatin1Char('0'))).toLatin1();
     if (api.Bematech_FI_EfetuaFormaPagamentoDescricaoForma(f.constData(), valor.constData(), pv.constData()) != 1)
         return desiste(QStringLiteral("o pagamento"));
     const QByteArray r = rodape.toLatin1();
@@ -197,7 +164,7 @@ Resultado<> imprimeECancela(Ecf::BematechApi &api, QSqlDatabase db, QSqlDatabase
         });
     }
     if (api.Bematech_FI_CancelaCupom() != 1)
-        return erroImpressora(m.numero, QStringLiteral("o cancelamento do cupom"));
+        return erroImpressora(numero, QStringLiteral("o cancelamento do cupom"));
     return {};
 }
 
@@ -206,24 +173,16 @@ Resultado<> imprimeECancela(Ecf::BematechApi &api, QSqlDatabase db, QSqlDatabase
 QList<PreVendaListada> preVendasParaMesclar(QSqlDatabase db)
 {
     QList<PreVendaListada> r;
-    QSqlQuery q = Sql::consulta(db,
-                                QStringLiteral("SELECT O.CODORCAMENTO, O.IDENT, O.PAF_DOC_PV, TD.TIPO_NOTA, "
-                                               "O.PAF_NUM_CAIXA, CL.NOME_CLI, O.DATA, O.VALORINICIAL FROM ORCAMENTO O "
-                                               "JOIN TIPODOCUMENTO TD ON TD.CODIGO = O.CODDOCUMENTO LEFT JOIN CLIENTE "
-                                               "CL ON CL.COD_CLI = O.CODCLIENTE WHERE TD.TIPO_NOTA = 'PV' AND "
-                                               "TD.FISCAL = 'N' AND O.STATUS = 'Nao Pago' AND "
-                                               "COALESCE(O.QUITADO, 'O') = 'O' ORDER BY O.DATA, O.PAF_DOC_PV"));
-    while (q.next()) {
-        PreVendaListada p;
-        p.codigo = q.value(0).toInt();
-        p.marca = textoJunta(q.value(1));
-        p.numero = textoJunta(q.value(2));
-        p.sigla = textoJunta(q.value(3));
-        p.numCaixa = textoJunta(q.value(4));
-        p.cliente = textoJunta(q.value(5));
-        p.data = q.value(6).toDate();
-        p.valor = Dinheiro::doBanco(q.value(7));
-        r << p;
+    for (const Venda::CabecalhoComNomes &v : Venda::preVendasParaMesclar(db)) {
+        const Venda::Cabecalho &c = v.cabecalho;
+        r << PreVendaListada{c.codigo,
+                             c.ident.trimmed(),
+                             c.pafDocPv ? QString::number(*c.pafDocPv) : QString(),
+                             v.sigla,
+                             c.pafNumCaixa.trimmed(),
+                             v.cliente,
+                             c.data,
+                             c.valorInicial};
     }
     return r;
 }
@@ -250,13 +209,13 @@ void desmarcaTodas(QSqlDatabase db)
 Resultado<std::optional<int>> mesclaMarcadas(const ImpressorasVenda &impressoras, QSqlDatabase db,
                                              QSqlDatabase parametros)
 {
-    const QList<PreVendaMarcada> lista = marcadas(db);
+    const QList<Venda::Cabecalho> lista = Venda::preVendasMarcadas(db, QDate(1990, 1, 1), Clock::today());
     if (lista.isEmpty())
         return std::optional<int>();
 
     // The fiscal journal: each marked pre-sale printed and cancelled.
     if (impressoras.tipo == ImpressoraBematech && impressoras.bematech)
-        for (const PreVendaMarcada &m : lista)
+        for (const Venda::Cabecalho &m : lista)
             if (auto r = imprimeECancela(*impressoras.bematech, db, parametros, m); !r)
                 return r.recusa();
 
@@ -268,13 +227,14 @@ Resultado<std::optional<int>> mesclaMarcadas(const ImpressorasVenda &impressoras
             numCaixa = textoJunta(q.value(1));
         }
     }
+    const QString naoMesclou = QStringLiteral("Não foi possível mesclar as pré-vendas (nada foi gravado):\n");
     int numero = 0;
     try {
-        emTransacao(db, [&](Transaction &tx) {
+        const Resultado<> r = emTransacaoVerificada(db, [&](Transaction &tx) -> Resultado<> {
             Venda::DocumentoVenda nova;
             Venda::Cabecalho &c = nova.cabecalho;
             Dinheiro desconto;
-            for (const PreVendaMarcada &m : lista) {
+            for (const Venda::Cabecalho &m : lista) {
                 const Venda::DocumentoVenda original = Venda::AbreVenda(tx, m.codigo);
                 desconto += original.cabecalho.desconto;
                 for (Venda::Linha l : original.linhas) {
@@ -326,14 +286,19 @@ Resultado<std::optional<int>> mesclaMarcadas(const ImpressorasVenda &impressoras
             Venda::gravaDocumento(tx, d);
 
             const QString caixa = (QStringLiteral("0") + indice).right(2);
-            for (const PreVendaMarcada &m : lista)
+            // Another workstation imported or unmarked one meanwhile: the
+            // merge is refused and rolled back whole.
+            for (const Venda::Cabecalho &m : lista)
                 if (!Venda::cancelaPreVendaMesclada(tx, m.codigo, indice.toInt(), caixa))
-                    throw DbError(QStringLiteral("A pré-venda %1 mudou enquanto era mesclada.").arg(m.numero));
+                    return Recusa{naoMesclou + QStringLiteral("A pré-venda %1 mudou enquanto era mesclada.")
+                                                   .arg(m.pafDocPv.value_or(0)),
+                                  QStringLiteral("Edit3"), Dialogs::Kind::Error};
+            return {};
         });
+        if (!r)
+            return r.recusa();
     } catch (const std::exception &e) {
-        return Recusa{QStringLiteral("Não foi possível mesclar as pré-vendas (nada foi gravado):\n") +
-                          QString::fromUtf8(e.what()),
-                      QStringLiteral("Edit3"), Dialogs::Kind::Error};
+        return Recusa{naoMesclou + QString::fromUtf8(e.what()), QStringLiteral("Edit3"), Dialogs::Kind::Error};
     }
     return std::optional<int>(numero);
 }
