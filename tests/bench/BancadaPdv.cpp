@@ -6,6 +6,8 @@
 #include "fiscal/logic/EmuladorEcf.h"
 #include "pos/logic/ImpressoraCaixa.h"
 
+#include <QSqlQuery>
+#include <algorithm>
 #include <cstdio>
 
 namespace Bancada {
@@ -51,6 +53,44 @@ bool abreBematechEmulada(const Loja &loja)
         return false;
     }
     return true;
+}
+
+int quantosDoArgumento(int argc, char **argv, int padrao)
+{
+    return argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : padrao;
+}
+
+Loja abreLojaPdv(int argc, char **argv, const QString &programa, const QString &detalhes)
+{
+    const auto args = argumentos(argc, argv, programa, GeradorDados::Escala::Loja, QStringLiteral("escala: loja ou pequena"),
+                                 false, detalhes);
+    if (!args) {
+        Loja semLoja;
+        semLoja.saida = 1;
+        return semLoja;
+    }
+    return abreLojaGerada(*args);
+}
+
+bool preparaCaixa(const Loja &loja, bool documentos)
+{
+    mostraLoja(loja, documentos);
+    return abreBematechEmulada(loja);
+}
+
+SorteioProdutos::SorteioProdutos(QSqlDatabase db, std::optional<double> precoMaximo)
+{
+    QString sql = QStringLiteral("SELECT CODBARRAS FROM PRODUTOS WHERE PRECOVENDA > 0");
+    QVariantList valores;
+    if (precoMaximo) {
+        sql += QStringLiteral(" AND PRECOVENDA < ?");
+        valores << *precoMaximo;
+    }
+    QSqlQuery q = Sql::consulta(db, sql, valores);
+    while (q.next())
+        m_codigos.push_back(q.value(0).toString());
+    if (!m_codigos.empty())
+        m_qual = std::uniform_int_distribution<size_t>(0, m_codigos.size() - 1);
 }
 
 } // namespace Bancada

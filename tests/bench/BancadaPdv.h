@@ -3,7 +3,10 @@
 // printer with the shop's till parameters.
 #include "Bancada.h"
 
+#include <QSqlDatabase>
 #include <QString>
+#include <optional>
+#include <random>
 #include <vector>
 
 namespace Bancada {
@@ -24,5 +27,34 @@ void imprimeTempos(const char *oque, const std::vector<double> &v);
 // any step fails. The caller lets the printer go (Pdv::impressoraCaixa().fecha())
 // before the folder goes.
 bool abreBematechEmulada(const Loja &loja);
+
+// argv[2], how many runs a till benchmark makes: at least 1, `padrao` when
+// not given.
+int quantosDoArgumento(int argc, char **argv, int padrao);
+
+// The generated shop of a till benchmark: the scale in argv[1] (loja by
+// default), `detalhes` in its heading. Without a shop (`dialogos` null)
+// `saida` is the program's exit status.
+Loja abreLojaPdv(int argc, char **argv, const QString &programa, const QString &detalhes);
+
+// Inside the benchmark's try: the shop's figures line (mostraLoja) and the
+// emulated Bematech (abreBematechEmulada); false when the printer failed.
+bool preparaCaixa(const Loja &loja, bool documentos = false);
+
+// The products a till benchmark sells, drawn at random with a fixed seed (the
+// same sequence on every run): the barcodes of a price above zero and, given
+// `precoMaximo`, below it.
+class SorteioProdutos {
+public:
+    explicit SorteioProdutos(QSqlDatabase db, std::optional<double> precoMaximo = std::nullopt);
+    // Nothing to sell (the caller says so and stops).
+    bool vazio() const { return m_codigos.empty(); }
+    const QString &proximo() { return m_codigos[m_qual(m_sorte)]; }
+
+private:
+    std::vector<QString> m_codigos;
+    std::mt19937 m_sorte{20261215};
+    std::uniform_int_distribution<size_t> m_qual;
+};
 
 } // namespace Bancada

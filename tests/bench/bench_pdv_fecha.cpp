@@ -34,35 +34,22 @@ int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const auto app = Bancada::aplicacao(argc, argv, true);
-    const int cupons = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 10;
-    const auto args = Bancada::argumentos(
-        argc, argv, QStringLiteral("bench_pdv_fecha"), GeradorDados::Escala::Loja,
-        QStringLiteral("escala: loja ou pequena"), false,
+    const int cupons = Bancada::quantosDoArgumento(argc, argv, 10);
+    const Bancada::Loja loja = Bancada::abreLojaPdv(
+        argc, argv, QStringLiteral("bench_pdv_fecha"),
         QStringLiteral("%1 coupons of %2 lines closed, emulated Bematech, printer pauses 0").arg(cupons).arg(LinhasPorCupom));
-    if (!args)
-        return 1;
-    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
     if (!loja.dialogos)
         return loja.saida;
     try {
         QSqlDatabase db = DM->IBDatabase1();
-        Bancada::mostraLoja(loja);
-        if (!Bancada::abreBematechEmulada(loja))
+        if (!Bancada::preparaCaixa(loja))
             return 1;
         const auto solta = qScopeGuard([] { Pdv::impressoraCaixa().fecha(); });
-        std::vector<QString> codigos;
-        {
-            QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT CODBARRAS FROM PRODUTOS WHERE PRECOVENDA > 0 AND "
-                                                           "PRECOVENDA < 1000"));
-            while (q.next())
-                codigos.push_back(q.value(0).toString());
-        }
-        if (codigos.empty()) {
+        Bancada::SorteioProdutos produtos(db, 1000.0);
+        if (produtos.vazio()) {
             std::printf("no product to sell\n");
             return 0;
         }
-        std::mt19937 sorte(20261215);
-        std::uniform_int_distribution<size_t> qual(0, codigos.size() - 1);
 
         auto fecha = [&](Pdv::ImpressorasVenda imp, std::vector<double> &tempos) {
             imp.delay = nullptr;
@@ -70,7 +57,7 @@ int main(int argc, char **argv)
             venda.inicia();
             for (int c = 0; c < cupons; ++c) {
                 for (int i = 0; i < LinhasPorCupom; ++i)
-                    venda.vende(codigos[qual(sorte)]);
+                    venda.vende(produtos.proximo());
                 Pdv::PagamentoVenda p;
                 p.codPlano = 1;
                 p.finalizadora = Pdv::Finalizadora::Dinheiro;

@@ -38,20 +38,15 @@ int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const auto app = Bancada::aplicacao(argc, argv, true);
-    const int quantas = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 10;
-    const auto args = Bancada::argumentos(
-        argc, argv, QStringLiteral("bench_pdv_importa"), GeradorDados::Escala::Loja,
-        QStringLiteral("escala: loja ou pequena"), false,
+    const int quantas = Bancada::quantosDoArgumento(argc, argv, 10);
+    const Bancada::Loja loja = Bancada::abreLojaPdv(
+        argc, argv, QStringLiteral("bench_pdv_importa"),
         QStringLiteral("%1 pre-sales of %2 lines imported on an emulated Bematech, printer pauses 0").arg(quantas).arg(Linhas));
-    if (!args)
-        return 1;
-    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
     if (!loja.dialogos)
         return loja.saida;
     try {
         QSqlDatabase db = DM->IBDatabase1();
-        Bancada::mostraLoja(loja, true);
-        if (!Bancada::abreBematechEmulada(loja))
+        if (!Bancada::preparaCaixa(loja, true))
             return 1;
         const auto solta = qScopeGuard([] { Pdv::impressoraCaixa().fecha(); });
 

@@ -47,34 +47,22 @@ int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     const auto app = Bancada::aplicacao(argc, argv, true);
-    const int itens = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 200;
-    const auto args = Bancada::argumentos(argc, argv, QStringLiteral("bench_pdv_item"), GeradorDados::Escala::Loja,
-                                          QStringLiteral("escala: loja ou pequena"), false,
-                                          QStringLiteral("%1 items on an emulated Bematech, printer pauses 0").arg(itens));
-    if (!args)
-        return 1;
-    const Bancada::Loja loja = Bancada::abreLojaGerada(*args);
+    const int itens = Bancada::quantosDoArgumento(argc, argv, 200);
+    const Bancada::Loja loja = Bancada::abreLojaPdv(argc, argv, QStringLiteral("bench_pdv_item"),
+                                                  QStringLiteral("%1 items on an emulated Bematech, printer pauses 0").arg(itens));
     if (!loja.dialogos)
         return loja.saida;
     try {
         QSqlDatabase db = DM->IBDatabase1();
-        Bancada::mostraLoja(loja);
-        if (!Bancada::abreBematechEmulada(loja))
+        if (!Bancada::preparaCaixa(loja))
             return 1;
         // The printer is let go before its folder.
         const auto solta = qScopeGuard([] { Pdv::impressoraCaixa().fecha(); });
-        std::vector<QString> codigos;
-        {
-            QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT CODBARRAS FROM PRODUTOS WHERE PRECOVENDA > 0"));
-            while (q.next())
-                codigos.push_back(q.value(0).toString());
-        }
-        if (codigos.empty()) {
+        Bancada::SorteioProdutos produtos(db);
+        if (produtos.vazio()) {
             std::printf("no product to sell\n");
             return 0;
         }
-        std::mt19937 sorte(20261215);
-        std::uniform_int_distribution<size_t> qual(0, codigos.size() - 1);
 
         std::vector<double> aberturas;
         for (int i = 0; i < 5; ++i)
@@ -89,7 +77,7 @@ int main(int argc, char **argv)
             Pdv::VendaPdv venda(imp, db, DM->IBDatabaseParametro());
             venda.inicia();
             for (int i = 0; i < itens; ++i) {
-                const QString codigo = codigos[qual(sorte)];
+                const QString codigo = produtos.proximo();
                 QElapsedTimer t;
                 t.start();
                 const Resultado<> r = venda.vende(codigo);
@@ -107,7 +95,7 @@ int main(int argc, char **argv)
             Pdv::VendaPdv venda(imp, db, DM->IBDatabaseParametro());
             venda.inicia();
             for (int i = 0; i < itens; ++i) {
-                const QString codigo = codigos[qual(sorte)];
+                const QString codigo = produtos.proximo();
                 QElapsedTimer t;
                 t.start();
                 venda.vende(codigo);

@@ -507,6 +507,45 @@ TEST_F(Fechamento, ASaleIsRecordedOnce)
     EXPECT_DOUBLE_EQ(estoque(1), 99.0);
 }
 
+// What the recording refuses comes back with the sale still in progress and
+// nothing of it written: no document, no cash row, no title, no stock moved.
+TEST_F(Fechamento, ARecordingTheSaleRefusesWritesNothing)
+{
+    struct Caso {
+        const char *nome;
+        const char *sql;
+        const char *mensagem;
+    };
+    const Caso casos[] = {
+        {"a line without a quantity", "UPDATE AUXILIOVENDA SET QUANT = 'x'", "não tem quantidade ou preço válidos"},
+        {"a line without a price", "UPDATE AUXILIOVENDA SET VALOR = 'doze'", "não tem quantidade ou preço válidos"},
+        {"no line", "DELETE FROM AUXILIOVENDA", "não tem itens para gravar"},
+        {"recorded already", "DELETE FROM AUXILIO", "já foi gravada"},
+    };
+    impressora(9);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("DELETE FROM AUXILIOVENDA"));
+        exec(QStringLiteral("DELETE FROM AUXILIO"));
+        venda.reset();
+        Pdv::VendaPdv &v = abreVenda();
+        ASSERT_NO_FATAL_FAILURE(vende(v, Arroz));
+        const Pdv::VendaFechada fechada = Pdv::vendaFechadaDoEstado(
+            v.codigoAuxilio(), pagamento(Crediario, Pdv::Finalizadora::Prazo, 1250, 250, 0, 5));
+        exec(QString::fromUtf8(c.sql));
+
+        const auto r = Pdv::gravaVendaPaga(db(), paramDb(), fechada);
+
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.recusa().mensagem.contains(QString::fromUtf8(c.mensagem))) << r.recusa().mensagem.toStdString();
+        EXPECT_EQ(r.recusa().campo, QStringLiteral("Edit3"));
+        EXPECT_EQ(documentos(), 0);
+        EXPECT_EQ(caixa(), QStringList());
+        EXPECT_EQ(titulos(), QStringList());
+        EXPECT_DOUBLE_EQ(estoque(1), 100.0);
+    }
+}
+
 namespace {
 
 QByteArray arquivoDeDados(const QString &nome)

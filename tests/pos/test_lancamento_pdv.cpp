@@ -10,6 +10,7 @@
 #include "fiscal/logic/BematechApi.h"
 #include "pos/logic/LancamentoPdv.h"
 #include "pos/screens/TFrmOrcamentoPdv.h"
+#include "sales/document/logic/DocumentoVenda.h"
 #include "sales/document/logic/EdicaoVenda.h"
 #include "sales/document/logic/ItensVenda.h"
 #include "support/Operacao.h"
@@ -360,6 +361,26 @@ TEST_F(CancelamentoCupomPdv, ACouponThePrinterCannotCancelHereChangesNothing)
         tela.reset();
         exec("DELETE FROM CAIXA");
     }
+}
+
+// A document that is gone is refused as such before the printer is asked:
+// the coupon stays on paper and in the shop as it was.
+TEST_F(CancelamentoCupomPdv, ADocumentThatIsGoneIsRefusedBeforeThePrinterIsAsked)
+{
+    impressora(Pdv::ImpressoraBematech);
+    const QString coo = imprimeCupom();
+    const int cod = cupom(coo);
+    const QStringList antes = bobina();
+
+    const auto r = Pdv::cancelaCupomDocumento(db(), 987654, Pdv::impressorasDoCaixa(), Venda::ambienteDaSessao());
+
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.recusa().mensagem, QStringLiteral("Documento 987654 não encontrado em ORCAMENTO."));
+    EXPECT_EQ(bobina(), antes);
+    EXPECT_FALSE(Pdv::impressorasDoCaixa().cupomCancelado(coo));
+    EXPECT_EQ(documento(cod).value("STATUS").toString(), QStringLiteral("Pago"));
+    EXPECT_EQ(linhasDeCaixa(cod), 1);
+    EXPECT_EQ(estoque(1), 98);
 }
 
 TEST_F(LancamentoPdv, DeletionGivesStockBackByTheTransactionAndIsRefusedWithBookletRows)

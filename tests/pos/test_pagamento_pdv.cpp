@@ -34,6 +34,35 @@ TEST_F(Pagamento, NothingToPayIsRefused)
     EXPECT_FALSE(p.conclui().ok());
 }
 
+// A live line whose stored quantity or price the till cannot read keeps the
+// panel shut: the refusal names the line, and nothing of the payment is
+// stored.
+TEST_F(Pagamento, ALineWithoutQuantityOrPriceKeepsThePanelShut)
+{
+    struct Caso {
+        const char *nome;
+        const char *coluna;
+        const char *texto;
+    };
+    for (const Caso &c : {Caso{"quantity", "QUANT", "x"}, Caso{"price", "VALOR", "doze"}, Caso{"empty price", "VALOR", ""}}) {
+        SCOPED_TRACE(c.nome);
+        Pdv::VendaPdv &v = vendeArroz(Pdv::ImpressoraBematech, QStringLiteral("2"));
+        exec(QStringLiteral("UPDATE AUXILIOVENDA SET %1 = ?").arg(QString::fromLatin1(c.coluna)),
+             {QString::fromLatin1(c.texto)});
+        Pdv::PagamentoPainelPdv p(v, db(), paramDb());
+
+        const Resultado<> r = p.abre();
+
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.recusa().mensagem.startsWith(QStringLiteral("Linha da venda sem quantidade ou valor: ")))
+            << r.recusa().mensagem.toStdString();
+        EXPECT_EQ(r.recusa().campo, QStringLiteral("Edit3"));
+        EXPECT_FALSE(p.aberto());
+        EXPECT_FALSE(p.conclui().ok());
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT PAG_FINALIZADORA FROM AUXILIO")).isNull());
+    }
+}
+
 // Only the digits 1 to 4 and the control characters up to Enter reach the
 // plan list.
 TEST_F(Pagamento, PlanKeysAreOneToFourOnly)

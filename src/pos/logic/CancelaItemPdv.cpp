@@ -2,6 +2,7 @@
 // supervisor password, the printer's cancel of the item and then the line
 // marked cancelled.
 #include "core/Dialogs.h"
+#include "core/Mapeamento.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
@@ -22,6 +23,14 @@ namespace {
 
 const QString NaoCancelado = QStringLiteral("O item %1 não foi cancelado pela impressora fiscal: ele continua no cupom.");
 
+// A line of AUXILIOVENDA; its sale (CODIGO) is the one asked for.
+const Mapeamento::Coluna<VendaPdv::Linha> ColunasLinha[] = {
+    {"COD_ID", &VendaPdv::Linha::codId},         {"NUMERO", &VendaPdv::Linha::numero},
+    {"PRODUTO", &VendaPdv::Linha::produto},      {"QUANT", &VendaPdv::Linha::quant},
+    {"CODIGOPROD", &VendaPdv::Linha::codigoProd}, {"VALOR", &VendaPdv::Linha::valor},
+    {"N_SERIE", &VendaPdv::Linha::serie},
+};
+
 } // namespace
 
 QList<VendaPdv::Linha> VendaPdv::linhasVivas() const
@@ -30,12 +39,15 @@ QList<VendaPdv::Linha> VendaPdv::linhasVivas() const
     if (!m_auxilioGravado)
         return r;
     QSqlQuery q = Sql::consulta(m_db,
-                                QStringLiteral("SELECT NUMERO, PRODUTO, QUANT, CODIGOPROD, VALOR, N_SERIE, COD_ID FROM AUXILIOVENDA "
-                                               "WHERE CODIGO = ? AND SITUACAO_ITEM = 'N' ORDER BY NUMERO, COD_ID"),
+                                QStringLiteral("SELECT %1 FROM AUXILIOVENDA WHERE CODIGO = ? AND SITUACAO_ITEM = 'N' "
+                                               "ORDER BY NUMERO, COD_ID")
+                                    .arg(Mapeamento::nomes<Linha>(ColunasLinha).join(QStringLiteral(", "))),
                                 {m_auxilio});
+    const Mapeamento::Leitor<Linha> le(ColunasLinha, q);
+    Linha daVenda;
+    daVenda.codigo = m_auxilio;
     while (q.next())
-        r.push_back({m_auxilio, q.value(6).toInt(), q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
-                     q.value(3).toString(), q.value(4).toString(), q.value(5).toString()});
+        r.push_back(le(q, daVenda));
     return r;
 }
 

@@ -228,7 +228,7 @@ Resultado<int> DiaFiscalPdv::grava(const Contexto &c, Caixa::Operacao op, const 
                 tx, paf, {QStringLiteral("CX_PAF_GNF"), QStringLiteral("CX_PAF_COO"), QStringLiteral("CX_PAF_TIPO"),
                           QStringLiteral("CX_PAF_NUM_CAIXA")});
             if (!r)
-                throw DbError(r.recusa().mensagem);
+                return r.recusa();
             if (cancelaPreVendas)
                 for (const Venda::Cabecalho &pv : Venda::preVendasRemanescentes(tx, reducao, c.empresa, c.numCaixa))
                     Venda::cancelaPreVendaRemanescente(tx, pv.codigo);

@@ -1,6 +1,7 @@
 #include "pos/logic/FechamentoCupomPdv.h"
 
 #include "core/Dialogs.h"
+#include "core/Mapeamento.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/ZelkLib.h"
@@ -20,6 +21,40 @@
 namespace Pdv {
 
 namespace {
+
+// The client of the coupon's footer (CLIENTE).
+const Mapeamento::Coluna<ClienteRodape> ColunasCliente[] = {
+    {"COD_CLI", &ClienteRodape::codigo},   {"NOME_CLI", &ClienteRodape::nome}, {"CPF", &ClienteRodape::cpf},
+    {"IDENTIDADE", &ClienteRodape::identidade}, {"RUA", &ClienteRodape::rua},  {"BAIRRO", &ClienteRodape::bairro},
+    {"CIDADE", &ClienteRodape::cidade},    {"CEP", &ClienteRodape::cep},       {"UF", &ClienteRodape::uf},
+    {"TELEFONE", &ClienteRodape::telefone},
+};
+
+// The printer's payment-form names of PARAMETROS.
+const Mapeamento::Coluna<FormasImpressora> ColunasFormas[] = {
+    {"PGT_DINHEIRO", &FormasImpressora::dinheiro},
+    {"PGT_CARTAO", &FormasImpressora::cartao},
+    {"PGT_CHEQUE", &FormasImpressora::cheque},
+    {"PGT_PRAZO", &FormasImpressora::prazo},
+};
+
+// What a sale left unrecorded keeps on its AUXILIO row besides the payment;
+// MOVIMENTA_ESTOQUE ("N": no) is read by name beside these.
+const Mapeamento::Coluna<VendaFechada> ColunasVendaFechada[] = {
+    {"CODIGO", &VendaFechada::auxilio},
+    {"ORIGEM_VENDA", &VendaFechada::origemVenda},
+    {"NUMERO_PREVENDA", &VendaFechada::numeroPreVenda},
+    {"COD_ORCAMENTO_PREVENDA", &VendaFechada::codOrcamentoPreVenda},
+};
+
+template <class T>
+QString colunas(Mapeamento::Tabela<T> tabela, const QString &prefixo = QString())
+{
+    QStringList l = Mapeamento::nomes(tabela);
+    for (QString &c : l)
+        c.prepend(prefixo);
+    return l.join(QStringLiteral(", "));
+}
 
 QString campo(const QString &t, int largura)
 {
@@ -510,13 +545,11 @@ DadosRodape dadosRodape(QSqlDatabase db, QSqlDatabase parametros, const Pagament
     d.numeroDocumento = e.NumeroDocumento;
     if (p.codCliente != 0) {
         QSqlQuery q = Sql::consulta(db,
-                                    QStringLiteral("SELECT COD_CLI, NOME_CLI, CPF, IDENTIDADE, RUA, BAIRRO, CIDADE, CEP, "
-                                                   "UF, TELEFONE FROM CLIENTE WHERE COD_CLI = ?"),
+                                    QStringLiteral("SELECT %1 FROM CLIENTE WHERE COD_CLI = ?")
+                                        .arg(colunas<ClienteRodape>(ColunasCliente)),
                                     {p.codCliente});
-        if (q.next()) {
-            auto t = [&](int i) { return q.value(i).toString(); };
-            d.cliente = ClienteRodape{t(0), t(1), t(2), t(3), t(4), t(5), t(6), t(7), t(8), t(9)};
-        }
+        if (q.next())
+            d.cliente = Mapeamento::daLinha<ClienteRodape>(ColunasCliente, q);
     }
     return d;
 }
@@ -524,14 +557,12 @@ DadosRodape dadosRodape(QSqlDatabase db, QSqlDatabase parametros, const Pagament
 FormasImpressora formasImpressora(QSqlDatabase parametros)
 {
     FormasImpressora f;
-    QSqlQuery q = Sql::consulta(
-        parametros, QStringLiteral("SELECT FIRST 1 PGT_DINHEIRO, PGT_CARTAO, PGT_CHEQUE, PGT_PRAZO FROM PARAMETROS"));
-    if (q.next()) {
-        f.dinheiro = q.value(0).toString().trimmed();
-        f.cartao = q.value(1).toString().trimmed();
-        f.cheque = q.value(2).toString().trimmed();
-        f.prazo = q.value(3).toString().trimmed();
-    }
+    QSqlQuery q = Sql::consulta(parametros, QStringLiteral("SELECT FIRST 1 %1 FROM PARAMETROS")
+                                                .arg(colunas<FormasImpressora>(ColunasFormas)));
+    if (q.next())
+        f = Mapeamento::daLinha<FormasImpressora>(ColunasFormas, q);
+    for (QString *t : {&f.dinheiro, &f.cartao, &f.cheque, &f.prazo})
+        *t = t->trimmed();
     return f;
 }
 
@@ -611,28 +642,25 @@ bool retomaVendaFechada(VendaPdv &venda, const QString &coo, const QString &caix
     if (!imp.cupomFechado || !imp.cupomFechado(coo))
         return false;
     QSqlQuery q = Sql::consulta(venda.banco(),
-                                QStringLiteral("SELECT A.CODIGO, A.ORIGEM_VENDA, A.NUMERO_PREVENDA, "
-                                               "A.COD_ORCAMENTO_PREVENDA, A.MOVIMENTA_ESTOQUE FROM AUXILIO A "
+                                QStringLiteral("SELECT A.MOVIMENTA_ESTOQUE, %1 FROM AUXILIO A "
                                                "WHERE A.NUMERO_CUPOM = ? AND A.FINALIZADO = ? AND "
                                                "A.PAG_FINALIZADORA IS NOT NULL AND EXISTS (SELECT 1 FROM AUXILIOVENDA V "
-                                               "WHERE V.CODIGO = A.CODIGO) ORDER BY A.CODIGO DESC"),
+                                               "WHERE V.CODIGO = A.CODIGO) ORDER BY A.CODIGO DESC")
+                                    .arg(colunas<VendaFechada>(ColunasVendaFechada, QStringLiteral("A."))),
                                 {coo, caixa});
     if (!q.next())
         return false;
-    const int auxilio = q.value(0).toInt();
-    const auto pagamento = pagamentoRegistrado(venda.banco(), auxilio);
+    VendaFechada v = Mapeamento::daLinha<VendaFechada>(ColunasVendaFechada, q);
+    v.movimentaEstoque = q.value(0).toString().trimmed() != QLatin1String("N");
+    q.finish();
+    const auto pagamento = pagamentoRegistrado(venda.banco(), v.auxilio);
     if (!pagamento)
         return false;
-    VendaFechada v;
-    v.auxilio = auxilio;
     v.pagamento = *pagamento;
     v.numeroDocumento = coo;
     v.documentoCaixa = coo;
-    v.origemVenda = q.value(1).toString().trimmed();
-    v.numeroPreVenda = q.value(2).toString().trimmed();
-    v.codOrcamentoPreVenda = q.value(3).toString().trimmed();
-    v.movimentaEstoque = q.value(4).toString().trimmed() != QLatin1String("N");
-    q.finish();
+    for (QString *t : {&v.origemVenda, &v.numeroPreVenda, &v.codOrcamentoPreVenda})
+        *t = t->trimmed();
     if (!Dialogs::ask(QStringLiteral("O cupom %1 foi fechado na impressora fiscal, mas a venda não foi gravada.\r"
                                      "Gravar a venda agora?")
                           .arg(coo),

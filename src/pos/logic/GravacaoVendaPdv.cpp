@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Dialogs.h"
 #include "core/Documento.h"
+#include "core/Mapeamento.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
@@ -34,17 +35,60 @@ std::optional<int> inteiro(const QString &t)
     return ok ? std::optional<int>(v) : std::nullopt;
 }
 
+// The plan of the sale (TIPOVENDA) as the recording takes it.
 struct Plano {
     QString enviaCaixa, duplicata;
     int parcelas = 0, diaVencimento1 = 0;
     std::optional<int> especificacao;
     std::optional<int> finalizadora;
 };
+const Mapeamento::Coluna<Plano> ColunasPlano[] = {
+    {"ENVIA_CAIXA", &Plano::enviaCaixa},          {"PLANO_DUPLICATA", &Plano::duplicata},
+    {"PLANO_PARCELA", &Plano::parcelas},          {"DIA_VENCIMENTO1", &Plano::diaVencimento1},
+    {"COD_ESPECIFICACAO", &Plano::especificacao}, {"COD_FINALIZADORA", &Plano::finalizadora},
+};
 
+// A recording that could not be made: the sale stays in progress.
+Recusa naoGravada(const QString &motivo)
+{
+    return Recusa{QStringLiteral("Não foi possível gravar a venda (a venda continua aberta e será oferecida "
+                                 "para gravação no próximo início do caixa):\n") +
+                      motivo,
+                  QStringLiteral("Edit3"), Dialogs::Kind::Error};
+}
+
+// A line of the sale in progress (AUXILIOVENDA), its texts as stored.
 struct LinhaAuxilio {
     int codId = 0;
     QString produto, quant, codigoProd, valor, serie, situacao;
 };
+const Mapeamento::Coluna<LinhaAuxilio> ColunasLinhaAuxilio[] = {
+    {"COD_ID", &LinhaAuxilio::codId},       {"PRODUTO", &LinhaAuxilio::produto},
+    {"QUANT", &LinhaAuxilio::quant},        {"CODIGOPROD", &LinhaAuxilio::codigoProd},
+    {"VALOR", &LinhaAuxilio::valor},        {"N_SERIE", &LinhaAuxilio::serie},
+    {"SITUACAO_ITEM", &LinhaAuxilio::situacao},
+};
+
+// The payment stored on the sale's AUXILIO row; the tender
+// (PAG_FINALIZADORA) is stored by its code beside these.
+const Mapeamento::Coluna<PagamentoVenda> ColunasPagamento[] = {
+    {"COD_VENDA", &PagamentoVenda::codPlano},
+    {"COD_VENDEDOR", &PagamentoVenda::codVendedor},
+    {"COD_CLIENTE", &PagamentoVenda::codCliente},
+    {"PAG_BRUTO", &PagamentoVenda::bruto},
+    {"PAG_DESCONTO", &PagamentoVenda::desconto},
+    {"PAG_RECEBIDO", &PagamentoVenda::recebido},
+    {"PAG_TROCO", &PagamentoVenda::trocoOuRestante},
+    {"PAG_OPERADORA", &PagamentoVenda::codOperadoraCartao},
+    {"PAG_PARCELAS", &PagamentoVenda::parcelasCartao},
+};
+
+// "A, B, C" of the table's columns.
+template <class T>
+QString listaColunas(Mapeamento::Tabela<T> tabela)
+{
+    return Mapeamento::nomes(tabela).join(QStringLiteral(", "));
+}
 
 } // namespace
 
@@ -67,37 +111,29 @@ VendaFechada vendaFechadaDoEstado(int auxilio, const PagamentoVenda &p)
 
 void registraPagamento(QSqlDatabase db, int auxilio, const PagamentoVenda &p)
 {
+    QVariantList valores{int(p.finalizadora)};
+    for (const auto &c : ColunasPagamento)
+        valores << Mapeamento::valor(p, c);
+    valores << auxilio;
     emTransacao(db, [&](Transaction &tx) {
         Sql::executa(tx,
-                     QStringLiteral("UPDATE AUXILIO SET COD_VENDA = ?, COD_VENDEDOR = ?, COD_CLIENTE = ?, "
-                                    "PAG_FINALIZADORA = ?, PAG_BRUTO = ?, PAG_DESCONTO = ?, PAG_RECEBIDO = ?, "
-                                    "PAG_TROCO = ?, PAG_OPERADORA = ?, PAG_PARCELAS = ? WHERE CODIGO = ?"),
-                     {p.codPlano, p.codVendedor, p.codCliente, int(p.finalizadora), p.bruto.paraBanco(),
-                      p.desconto.paraBanco(), p.recebido.paraBanco(), p.trocoOuRestante.paraBanco(),
-                      p.codOperadoraCartao, p.parcelasCartao, auxilio});
+                     QStringLiteral("UPDATE AUXILIO SET PAG_FINALIZADORA = ?, ") +
+                         Mapeamento::nomes<PagamentoVenda>(ColunasPagamento).join(QStringLiteral(" = ?, ")) +
+                         QStringLiteral(" = ? WHERE CODIGO = ?"),
+                     valores);
     });
 }
 
 std::optional<PagamentoVenda> pagamentoRegistrado(QSqlDatabase db, int auxilio)
 {
     QSqlQuery q = Sql::consulta(db,
-                                QStringLiteral("SELECT COD_VENDA, COD_VENDEDOR, COD_CLIENTE, PAG_FINALIZADORA, PAG_BRUTO, "
-                                               "PAG_DESCONTO, PAG_RECEBIDO, PAG_TROCO, PAG_OPERADORA, PAG_PARCELAS "
-                                               "FROM AUXILIO WHERE CODIGO = ?"),
+                                QStringLiteral("SELECT PAG_FINALIZADORA, %1 FROM AUXILIO WHERE CODIGO = ?")
+                                    .arg(listaColunas<PagamentoVenda>(ColunasPagamento)),
                                 {auxilio});
-    if (!q.next() || q.value(3).isNull())
+    if (!q.next() || q.value(0).isNull())
         return std::nullopt;
-    PagamentoVenda p;
-    p.codPlano = q.value(0).toInt();
-    p.codVendedor = q.value(1).toInt();
-    p.codCliente = q.value(2).toInt();
-    p.finalizadora = finalizadoraDoCodigo(q.value(3).toInt());
-    p.bruto = Dinheiro::doBanco(q.value(4));
-    p.desconto = Dinheiro::doBanco(q.value(5));
-    p.recebido = Dinheiro::doBanco(q.value(6));
-    p.trocoOuRestante = Dinheiro::doBanco(q.value(7));
-    p.codOperadoraCartao = q.value(8).toInt();
-    p.parcelasCartao = q.value(9).toInt();
+    PagamentoVenda p = Mapeamento::daLinha<PagamentoVenda>(ColunasPagamento, q);
+    p.finalizadora = finalizadoraDoCodigo(q.value(0).toInt());
     return p;
 }
 
@@ -135,14 +171,15 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
             std::vector<LinhaAuxilio> linhas;
             {
                 QSqlQuery l = Sql::executa(tx,
-                                           QStringLiteral("SELECT COD_ID, PRODUTO, QUANT, CODIGOPROD, VALOR, N_SERIE, "
-                                                          "SITUACAO_ITEM FROM AUXILIOVENDA WHERE CODIGO = ? "
-                                                          "ORDER BY NUMERO, COD_ID"),
+                                           QStringLiteral("SELECT %1 FROM AUXILIOVENDA WHERE CODIGO = ? "
+                                                          "ORDER BY NUMERO, COD_ID")
+                                               .arg(listaColunas<LinhaAuxilio>(ColunasLinhaAuxilio)),
                                            {v.auxilio});
-                while (Sql::proxima(l))
-                    linhas.push_back({l.value(0).toInt(), l.value(1).toString(), l.value(2).toString(),
-                                      l.value(3).toString(), l.value(4).toString(), l.value(5).toString(),
-                                      l.value(6).toString().trimmed()});
+                const Mapeamento::Leitor<LinhaAuxilio> leLinha(ColunasLinhaAuxilio, l);
+                while (Sql::proxima(l)) {
+                    linhas.push_back(leLinha(l));
+                    linhas.back().situacao = linhas.back().situacao.trimmed();
+                }
             }
             if (linhas.empty())
                 return recusa(QStringLiteral("A venda %1 não tem itens para gravar.").arg(v.auxilio));
@@ -150,19 +187,13 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
             Plano plano;
             {
                 QSqlQuery q = Sql::executa(tx,
-                                           QStringLiteral("SELECT ENVIA_CAIXA, PLANO_DUPLICATA, PLANO_PARCELA, "
-                                                          "DIA_VENCIMENTO1, COD_ESPECIFICACAO, COD_FINALIZADORA "
-                                                          "FROM TIPOVENDA WHERE NUMERO = ?"),
+                                           QStringLiteral("SELECT %1 FROM TIPOVENDA WHERE NUMERO = ?")
+                                               .arg(listaColunas<Plano>(ColunasPlano)),
                                            {p.codPlano});
                 if (Sql::proxima(q)) {
-                    plano.enviaCaixa = q.value(0).toString().trimmed();
-                    plano.duplicata = q.value(1).toString().trimmed();
-                    plano.parcelas = q.value(2).toInt();
-                    plano.diaVencimento1 = q.value(3).toInt();
-                    if (!q.value(4).isNull())
-                        plano.especificacao = q.value(4).toInt();
-                    if (!q.value(5).isNull())
-                        plano.finalizadora = q.value(5).toInt();
+                    plano = Mapeamento::daLinha<Plano>(ColunasPlano, q);
+                    plano.enviaCaixa = plano.enviaCaixa.trimmed();
+                    plano.duplicata = plano.duplicata.trimmed();
                 }
             }
             QString cfop, tipoNota;
@@ -283,9 +314,9 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
                 const auto total =
                     qtd && preco ? preco->vezes(*qtd, Dinheiro::Arredonda::MeioParaLonge) : std::optional<Dinheiro>();
                 if (!total)
-                    throw DbError(QStringLiteral("O item \"%1\" da venda %2 não tem quantidade ou preço válidos.")
-                                      .arg(l.produto.trimmed())
-                                      .arg(v.auxilio));
+                    return naoGravada(QStringLiteral("O item \"%1\" da venda %2 não tem quantidade ou preço válidos.")
+                                          .arg(l.produto.trimmed())
+                                          .arg(v.auxilio));
                 Venda::Linha it;
                 it.produto = produto;
                 it.id = l.codId;
@@ -327,7 +358,7 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
             // and the sale's row when the plan posts to the cash book.
             const QString cliente20 = nomeCliente.left(20);
             auto linhaCaixa = [&](Dinheiro credito, bool comDesconto, const QString &descricao, const QString &marca,
-                                  const QString &parcela) {
+                                  const QString &parcela) -> Resultado<> {
                 Caixa::Linha cx;
                 cx.data = hoje;
                 cx.hora = hora;
@@ -348,20 +379,21 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
                 cx.pafNumCaixa = numCaixa;
                 const Resultado<int> r = Caixa::insereLinha(tx, cx);
                 if (!r)
-                    throw DbError(r.recusa().mensagem);
+                    return naoGravada(r.recusa().mensagem);
                 g.caixa << *r;
+                return {};
             };
             const bool lancaVenda = v.movimentaEstoque && plano.enviaCaixa == QLatin1String("S");
-            if (dinheiro) {
-                if (lancaVenda)
-                    linhaCaixa(p.liquido(), true, QStringLiteral("Venda PAF-ECF : "), QString(), v.numeroDocumento);
-            } else {
-                if (entrada > Dinheiro())
-                    linhaCaixa(entrada, false, QStringLiteral("Entrada do Cliente PAF-ECF : "), QStringLiteral("S"),
-                               v.numeroDocumento);
-                if (lancaVenda)
-                    linhaCaixa(p.liquido() - entrada, true, QStringLiteral("Venda PAF-ECF : "), QString(),
-                               v.numeroDocumento);
+            {
+                Resultado<> r;
+                if (!dinheiro && entrada > Dinheiro())
+                    r = linhaCaixa(entrada, false, QStringLiteral("Entrada do Cliente PAF-ECF : "), QStringLiteral("S"),
+                                   v.numeroDocumento);
+                if (r && lancaVenda)
+                    r = linhaCaixa(p.liquido() - entrada, true,
+                                   QStringLiteral("Venda PAF-ECF : "), QString(), v.numeroDocumento);
+                if (!r)
+                    return r.recusa();
             }
 
             // The receivable titles of a cheque or credit plan that makes
@@ -400,8 +432,10 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
                                       .left(70);
                     t.tipo = QString::number(pc.ordem);
                     t.numeroDoc = pc.numeroDoc;
-                    // A new title is never refused.
-                    g.titulos << Titulos::gravaTitulo(tx, t, true).valor();
+                    const Resultado<int> titulo = Titulos::gravaTitulo(tx, t, true);
+                    if (!titulo)
+                        return naoGravada(titulo.recusa().mensagem);
+                    g.titulos << titulo.valor();
                 }
             }
 
@@ -420,10 +454,7 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
             registraOperadoraCartao(p.codOperadoraCartao);
         return gravada;
     } catch (const std::exception &falha) {
-        return Recusa{QStringLiteral("Não foi possível gravar a venda (a venda continua aberta e será oferecida "
-                                     "para gravação no próximo início do caixa):\n") +
-                          QString::fromUtf8(falha.what()),
-                      QStringLiteral("Edit3"), Dialogs::Kind::Error};
+        return naoGravada(QString::fromUtf8(falha.what()));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/Transaction.h"
+#include "sales/document/logic/ImpressosVenda.h"
 
 namespace Pdv {
 
@@ -14,11 +15,10 @@ Dinheiro dinheiro(double reais, const QString &oQue)
 
 std::optional<Dinheiro> daAliquota(const Venda::Linha &l, const QString &aliquota, const QString &oQue)
 {
-    bool ok = false;
-    const double taxa = aliquota.trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (aliquota.trimmed().isEmpty() || !ok)
+    const std::optional<double> taxa = ImpressosVenda::aliquota(aliquota);
+    if (!taxa)
         return std::nullopt;
-    return dinheiro(l.quantidade * l.precoUnitario * taxa / 100.0, oQue);
+    return dinheiro(l.quantidade * l.precoUnitario * *taxa / 100.0, oQue);
 }
 
 } // namespace

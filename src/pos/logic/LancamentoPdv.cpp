@@ -194,7 +194,7 @@ Resultado<ResultadoCancelamentoCupom> cancelaCupomDocumento(QSqlDatabase db, int
     travaCabecalho(tx, codigo);
     const std::optional<Cabecalho> c = leCabecalho(tx, codigo);
     if (!c)
-        throw DbError(QStringLiteral("Documento %1 não encontrado em ORCAMENTO.").arg(codigo));
+        return Recusa{QStringLiteral("Documento %1 não encontrado em ORCAMENTO.").arg(codigo)};
     Ambiente pdv = a;
     pdv.devolveEstoqueAoCancelar = true;
     const Resultado<ResultadoExclusao> excluido = ExcluiVenda(tx, codigo, pdv);

@@ -78,7 +78,7 @@ inline const QString CupomSemCancelamento =
 // its coupon number, then its cancel; Daruma: its last COO, then its
 // cancel) and the document with it (Venda::ExcluiVenda), its lines kept and
 // their stock given back. The document's own
-// refusals (booklet rows, already cancelled) are returned before the
+// refusals (gone, booklet rows, already cancelled) are returned before the
 // printer is asked; a database failure throws DbError.
 Resultado<ResultadoCancelamentoCupom> cancelaCupomDocumento(QSqlDatabase db, int codigo,
                                                             const ImpressorasVenda &imp, const Venda::Ambiente &a);

@@ -87,10 +87,10 @@ bool PagamentoPainelPdv::teclaDoPlano(QChar c)
     return (c >= QLatin1Char('1') && c <= QLatin1Char('4')) || c.unicode() <= 13;
 }
 
-Dinheiro PagamentoPainelPdv::somaLinhas() const
+Resultado<Dinheiro> PagamentoPainelPdv::somaLinhas() const
 {
     if (!m_venda.auxilioGravado())
-        return {};
+        return Dinheiro();
     // Live printed lines only: a cancelled line (C) left the coupon, a
     // return line (number 0) was never on it. The quantity is rounded as
     // the printer takes it (Dataregis three decimals, Sweda two), the price
@@ -106,8 +106,9 @@ Dinheiro PagamentoPainelPdv::somaLinhas() const
         const auto qtd = fixoDe(q.value(0).toString(), casasQtd);
         const auto preco = fixoDe(q.value(1).toString(), 2);
         if (!qtd || !preco)
-            throw DbError(QStringLiteral("Linha da venda sem quantidade ou valor: %1 x %2")
-                              .arg(q.value(0).toString(), q.value(1).toString()));
+            return recusa(QStringLiteral("Linha da venda sem quantidade ou valor: %1 x %2")
+                              .arg(q.value(0).toString(), q.value(1).toString()),
+                          QStringLiteral("Edit3"));
         soma += *qtd * *preco;
     }
     qint64 divisor = casasQtd == 2 ? 100 : 1000;
@@ -167,7 +168,10 @@ QString PagamentoPainelPdv::leSubtotalImpressora()
 
 Resultado<> PagamentoPainelPdv::abre()
 {
-    const Dinheiro bruto = somaLinhas();
+    const Resultado<Dinheiro> soma = somaLinhas();
+    if (!soma)
+        return soma.recusa();
+    const Dinheiro bruto = soma.valor();
     if (m_venda.total().zero() || bruto.zero())
         return recusa(QStringLiteral("Selecione um produto para ser vendido."), QStringLiteral("Edit3"));
     EstadoVenda &e = estadoVenda();

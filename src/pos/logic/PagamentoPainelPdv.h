@@ -59,7 +59,7 @@ public:
 
     // F2: reads the printer's subtotal and sums the live lines; refused
     // when the sale has nothing to pay ("Selecione um produto para ser
-    // vendido.").
+    // vendido.") or a live line holds no quantity or price it can sum.
     Resultado<> abre();
     bool aberto() const { return m_aberto; }
     // Esc in the plan: back to item entry (the panel closes).
@@ -150,7 +150,7 @@ public:
 
 private:
     Recusa recusa(const QString &mensagem, const QString &campo) const;
-    Dinheiro somaLinhas() const;
+    Resultado<Dinheiro> somaLinhas() const;
     QString leSubtotalImpressora();
     bool liberaDesconto(Dinheiro desconto);
     std::optional<Recusa> clienteBloqueado() const;

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/Dialogs.h"
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 #include "core/ZelkLib.h"
 #include "pos/logic/FechamentoCupomPdv.h"
@@ -17,6 +18,25 @@ namespace {
 QString valor(Dinheiro v)
 {
     return QStringLiteral("R$ ") + v.texto();
+}
+
+// The receipt's texts of PARAMETROS; its two switches ("SIM") are read by
+// name beside them.
+const Mapeamento::Coluna<DadosRecibo> ColunasParametros[] = {
+    {"NRLOJA", &DadosRecibo::loja},
+    {"TEXTOFINAL", &DadosRecibo::textoFinal},
+    {"TEXTOPROMOCIONAL", &DadosRecibo::textoPromocional},
+};
+
+// The client's lines of the receipt (CLIENTE).
+const Mapeamento::Coluna<DadosRecibo> ColunasCliente[] = {
+    {"NOME_CLI", &DadosRecibo::cliente}, {"RUA", &DadosRecibo::rua},           {"BAIRRO", &DadosRecibo::bairro},
+    {"CPF", &DadosRecibo::cpf},          {"IDENTIDADE", &DadosRecibo::identidade},
+};
+
+QString colunas(Mapeamento::Tabela<DadosRecibo> tabela)
+{
+    return Mapeamento::nomes(tabela).join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -78,29 +98,23 @@ DadosRecibo dadosRecibo(QSqlDatabase db, QSqlDatabase parametros, const VendaFec
     const QDateTime agora = Clock::now();
     d.data = agora.date();
     d.hora = agora.time().toString(QStringLiteral("hh:mm:ss"));
-    QSqlQuery q = Sql::consulta(parametros, QStringLiteral("SELECT FIRST 1 NRLOJA, NOMEVENDEDOR, HORAFUNCIONAMENTO, "
-                                                           "TEXTOFINAL, TEXTOPROMOCIONAL FROM PARAMETROS"));
+    QSqlQuery q = Sql::consulta(parametros, QStringLiteral("SELECT FIRST 1 NOMEVENDEDOR, HORAFUNCIONAMENTO, %1 "
+                                                           "FROM PARAMETROS")
+                                                .arg(colunas(ColunasParametros)));
     if (q.next()) {
-        d.loja = q.value(0).toString();
-        d.vendedorECliente = q.value(1).toString().trimmed() == QLatin1String("SIM");
-        d.horario = q.value(2).toString().trimmed() == QLatin1String("SIM");
-        d.textoFinal = q.value(3).toString();
-        d.textoPromocional = q.value(4).toString();
+        d = Mapeamento::daLinha<DadosRecibo>(ColunasParametros, q, d);
+        d.vendedorECliente = q.value(QStringLiteral("NOMEVENDEDOR")).toString().trimmed() == QLatin1String("SIM");
+        d.horario = q.value(QStringLiteral("HORAFUNCIONAMENTO")).toString().trimmed() == QLatin1String("SIM");
     }
     if (d.vendedorECliente) {
         d.vendedor = Sql::valor(db, QStringLiteral("SELECT NOME FROM FUNCIONARIOS WHERE CODIGO = ?"), {p.codVendedor})
                          .toString();
         d.codCliente = p.codCliente;
         QSqlQuery c = Sql::consulta(
-            db, QStringLiteral("SELECT NOME_CLI, RUA, BAIRRO, CPF, IDENTIDADE FROM CLIENTE WHERE COD_CLI = ?"),
+            db, QStringLiteral("SELECT %1 FROM CLIENTE WHERE COD_CLI = ?").arg(colunas(ColunasCliente)),
             {p.codCliente});
-        if (c.next()) {
-            d.cliente = c.value(0).toString();
-            d.rua = c.value(1).toString();
-            d.bairro = c.value(2).toString();
-            d.cpf = c.value(3).toString();
-            d.identidade = c.value(4).toString();
-        }
+        if (c.next())
+            d = Mapeamento::daLinha<DadosRecibo>(ColunasCliente, c, d);
     }
     return d;
 }

@@ -4,6 +4,7 @@
 #include "core/IniFile.h"
 #include "core/Mapeamento.h"
 #include "core/Sql.h"
+#include "sales/document/logic/ImpressosVenda.h"
 
 #include <QHash>
 #include <QMap>
@@ -95,15 +96,12 @@ QString codigoParticipante(QChar tipo, qint64 codigo)
 // A rate stored as a text ("17", "17,5", "7.00"): its value, 0 when empty.
 double taxa(const QString &texto, const QString &onde, const QString &campo)
 {
-    QString t = texto.trimmed();
-    if (t.isEmpty())
+    if (texto.trimmed().isEmpty())
         return 0;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || v < 0)
+    const std::optional<double> v = ImpressosVenda::aliquota(texto);
+    if (!v || *v < 0)
         throw Falha{Invalido.arg(QStringLiteral("%1, %2 \"%3\" não é uma alíquota").arg(onde, campo, texto.trimmed()))};
-    return v;
+    return *v;
 }
 
 // The rate as the file writes it: empty stays empty.

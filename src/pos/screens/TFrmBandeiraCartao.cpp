@@ -1,5 +1,7 @@
 #include "pos/screens/TFrmBandeiraCartao.h"
 
+#include "pos/screens/BotaoOpcaoPdv.h"
+
 #include "ui/CampoNumerico.h"
 
 #include <QHBoxLayout>
@@ -31,13 +33,7 @@ TFrmBandeiraCartao::TFrmBandeiraCartao(QWidget *parent) : QDialog(parent)
     for (const Botao &b : {Botao{"BtnRedeCard", "&1 - Rede Card, CIELO e AMEX", 1, Qt::Key_1},
                            Botao{"BtnCredShop", "&2 - Cred Shop", 5, Qt::Key_2}, Botao{"BtnHiperCard", "&3 - Hiper Card", 4, Qt::Key_3},
                            Botao{"BtnTecban", "&4 - TECBAN", 6, Qt::Key_4}}) {
-        auto *botao = new QPushButton(QString::fromUtf8(b.texto), this);
-        botao->setObjectName(QString::fromLatin1(b.nome));
-        botao->setAutoDefault(false);
-        botao->setMinimumHeight(40);
-        QFont f = botao->font();
-        f.setPointSize(f.pointSize() + 2);
-        botao->setFont(f);
+        QPushButton *botao = botaoOpcaoPdv(this, b.nome, QString::fromUtf8(b.texto), QString(), 40, 2);
         const int operadora = b.operadora;
         connect(botao, &QPushButton::clicked, this, [this, operadora] {
             // A number of instalments the field refuses chooses nothing.

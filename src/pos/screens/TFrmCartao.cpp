@@ -1,5 +1,7 @@
 #include "pos/screens/TFrmCartao.h"
 
+#include "pos/screens/BotaoOpcaoPdv.h"
+
 #include "core/Permissoes.h"
 #include "fiscal/logic/ElginApi.h"
 #include "pos/logic/AdministrativoTef.h"
@@ -38,16 +40,7 @@ TFrmCartao::TFrmCartao(QWidget *parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     auto botao = [this](const char *nome, const QString &texto, const QString &dica) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setToolTip(dica);
-        b->setAutoDefault(false);
-        b->setMinimumHeight(44);
-        QFont f = b->font();
-        f.setPointSize(f.pointSize() + 2);
-        f.setBold(true);
-        b->setFont(f);
-        return b;
+        return botaoOpcaoPdv(this, nome, texto, dica, 44, 2, true);
     };
     BitBtn1 = botao("BitBtn1", QStringLiteral("&1 - Rede Card - Cielo - Amex"),
                     QStringLiteral("Botão dos Cartões Redecard, Visa, Amex. O Gerenciador Padrão tem que está Ativo, "

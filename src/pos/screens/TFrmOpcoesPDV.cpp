@@ -1,5 +1,7 @@
 #include "pos/screens/TFrmOpcoesPDV.h"
 
+#include "pos/screens/BotaoOpcaoPdv.h"
+
 #include "registers/clients/screens/TFrmCadCliente.h"
 #include "pos/screens/ProdutosPdv.h"
 #include "ui/AbreTelaComPermissao.h"
@@ -21,12 +23,7 @@ TFrmOpcoesPDV::TFrmOpcoesPDV(bool cupomEmCurso, QWidget *parent) : QDialog(paren
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     auto botao = [this](const char *nome, const QString &texto, const QString &dica) {
-        auto *b = new QPushButton(texto, this);
-        b->setObjectName(QString::fromLatin1(nome));
-        b->setToolTip(dica);
-        b->setAutoDefault(false);
-        b->setMinimumHeight(36);
-        return b;
+        return botaoOpcaoPdv(this, nome, texto, dica, 36);
     };
     BitBtn2 = botao("BitBtn2", QStringLiteral("&1 - ADM TEF"), QStringLiteral("Administrativo TEF, opções de Cartão de Crédito"));
     BtnLeituraX = botao("BtnLeituraX", QStringLiteral("&2 - Manutenção Fiscal"), QStringLiteral("Manutenção Fiscal"));

@@ -5,9 +5,15 @@
 // fills it with what it prints or saves; files go into the MFD folder under
 // the program folder, signed with their EAD line. The menu opens for any
 // operator. Actions that are not built yet are shown disabled.
+#include <QByteArray>
 #include <QDate>
 #include <QDialog>
 #include <QString>
+#include <utility>
+
+namespace Ecf {
+class AcessoDaruma;
+}
 
 class QGroupBox;
 class QLabel;
@@ -111,10 +117,14 @@ private:
     void espelhoBematech();
     void arquivoMfdBematech();
     void arquivoMfdDaruma();
-    // A Daruma result file read, shown, saved signed as `nome` in MFD\ and
-    // said; `falhou` and `gerado` are the status texts of each end.
-    void mostraArquivoDaruma(const QString &resultado, const QString &nome, const QString &falhou,
-                             const QString &gerado);
+    // The Daruma library's answer checked, then its result file read,
+    // shown, saved signed as `nome` in MFD\ and said; `falhou` and `gerado`
+    // are the status texts of each end.
+    void mostraArquivoDaruma(Ecf::AcessoDaruma &daruma, const QString &resultado, const QString &nome,
+                             const QString &falhou, const QString &gerado);
+    // The interval typed in Edit3 and Edit4 put in the form `formato` gives
+    // (both fields show it), as the printer library takes it.
+    std::pair<QByteArray, QByteArray> formataIntervalo(QString (*formato)(const QString &));
     void FormShow();
     void criaControles();
     void repinta();

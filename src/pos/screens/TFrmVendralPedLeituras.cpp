@@ -399,23 +399,18 @@ void TFrmVendralPed::espelhoDaruma()
     QFile::remove(resultado);
     Ecf::AcessoDaruma daruma(*api);
     if (RadioButton6->isChecked()) {
-        Edit3->setText(Pdv::seisDigitos(Edit3->text()));
-        Edit4->setText(Pdv::seisDigitos(Edit4->text()));
+        const QByteArray coo = formataIntervalo(Pdv::seisDigitos).first;
         if (Edit3->text() != Edit4->text()) {
             Dialogs::show(QStringLiteral("Você escolheu o relatório por COO, portanto, o intervalo incial deve ser "
                                          "igual ao intervalo final."));
             Edit4->setText(Edit3->text());
         }
-        const QByteArray coo = Edit3->text().toLatin1();
         daruma.RetornoDaruma = api->Daruma_FIMFD_DownloadDaMFD(coo.constData(), coo.constData());
     } else {
-        Edit3->setText(Pdv::dataBarras(Edit3->text()));
-        Edit4->setText(Pdv::dataBarras(Edit4->text()));
-        const QByteArray de = Edit3->text().toLatin1(), ate = Edit4->text().toLatin1();
+        const auto [de, ate] = formataIntervalo(Pdv::dataBarras);
         daruma.RetornoDaruma = api->Daruma_FIMFD_DownloadDaMFD(de.constData(), ate.constData());
     }
-    daruma.DarumaAnalisaRetorno();
-    mostraArquivoDaruma(resultado, QStringLiteral("DARUMA_ESPELHO_MFD.TXT"), QStringLiteral("Espelho MFD não Gerado."),
+    mostraArquivoDaruma(daruma, resultado, QStringLiteral("DARUMA_ESPELHO_MFD.TXT"), QStringLiteral("Espelho MFD não Gerado."),
                         QStringLiteral("Espelho MFD gerado com Sucesso."));
 }
 
@@ -550,30 +545,33 @@ void TFrmVendralPed::arquivoMfdDaruma()
     Label_Local_Grava->setText(Pdv::localGravacao());
     Ecf::AcessoDaruma daruma(*api);
     if (RadioButton6->isChecked()) {
-        Edit3->setText(Pdv::seisDigitos(Edit3->text()));
-        Edit4->setText(Pdv::seisDigitos(Edit4->text()));
+        const auto [de, ate] = formataIntervalo(Pdv::seisDigitos);
         if (Edit3->text() == Edit4->text()) {
             Dialogs::show(QStringLiteral("Você escolheu o relatório por COO, portanto, os intervalos devem ser diferentes."));
             Label5->setText(TextoRepouso);
             Edit3->setFocus();
             return;
         }
-        const QByteArray de = Edit3->text().toLatin1(), ate = Edit4->text().toLatin1();
         daruma.RetornoDaruma = api->Daruma_FIMFD_GerarAtoCotepePafCOO(de.constData(), ate.constData());
     } else {
-        Edit3->setText(Pdv::data20(Edit3->text()));
-        Edit4->setText(Pdv::data20(Edit4->text()));
-        const QByteArray de = Edit3->text().toLatin1(), ate = Edit4->text().toLatin1();
+        const auto [de, ate] = formataIntervalo(Pdv::data20);
         daruma.RetornoDaruma = api->Daruma_FIMFD_GerarAtoCotepePafData(de.constData(), ate.constData());
     }
-    daruma.DarumaAnalisaRetorno();
-    mostraArquivoDaruma(resultado, QStringLiteral("DARUMA_ARQUIVO_MFD.TXT"), QStringLiteral("Arquivo MFD não gerado"),
+    mostraArquivoDaruma(daruma, resultado, QStringLiteral("DARUMA_ARQUIVO_MFD.TXT"), QStringLiteral("Arquivo MFD não gerado"),
                         QStringLiteral("Arquivo MFD gerado com Sucesso."));
 }
 
-void TFrmVendralPed::mostraArquivoDaruma(const QString &resultado, const QString &nome, const QString &falhou,
-                                         const QString &gerado)
+std::pair<QByteArray, QByteArray> TFrmVendralPed::formataIntervalo(QString (*formato)(const QString &))
 {
+    Edit3->setText(formato(Edit3->text()));
+    Edit4->setText(formato(Edit4->text()));
+    return {Edit3->text().toLatin1(), Edit4->text().toLatin1()};
+}
+
+void TFrmVendralPed::mostraArquivoDaruma(Ecf::AcessoDaruma &daruma, const QString &resultado, const QString &nome,
+                                         const QString &falhou, const QString &gerado)
+{
+    daruma.DarumaAnalisaRetorno();
     QStringList linhas;
     if (!Pdv::leArquivoTexto(resultado, &linhas)) {
         Label5->setText(falhou);
