@@ -81,24 +81,24 @@ int main(int argc, char **argv)
     qint64 paginasPrimeiro = 0;
     for (int r = 1; r <= 11; ++r) {
         criaNota(900000 + r);
-        const QString k = Venda::chaveAcessoDoDocumento(db, 900000 + r, [](quint32) { return 42u; });
+        const QString k = Venda::chaveAcessoDoDocumento(db, 900000 + r, [](quint32) { return 42u; }).valor();
         const qint64 antes = escritas();
         QElapsedTimer t;
         t.start();
         Venda::GeradorTextoNFe g;
-        g.escreve(db, 900000 + r, k);
+        g.escreve(db, 900000 + r, k).valor();
         primeiros.push_back(Bancada::ms(t));
         paginasPrimeiro = std::max(paginasPrimeiro, escritas() - antes);
     }
 
-    const QString chave = Venda::chaveAcessoDoDocumento(db, 900000, [](quint32) { return 42u; });
+    const QString chave = Venda::chaveAcessoDoDocumento(db, 900000, [](quint32) { return 42u; }).valor();
     std::vector<double> tempos;
     qint64 bytes = 0;
     for (int r = 0; r < 11; ++r) {
         QElapsedTimer t;
         t.start();
         Venda::GeradorTextoNFe g;
-        const QString arquivo = g.escreve(db, 900000, chave);
+        const QString arquivo = g.escreve(db, 900000, chave).valor();
         tempos.push_back(Bancada::ms(t));
         bytes = QFileInfo(arquivo).size();
     }
@@ -106,7 +106,7 @@ int main(int argc, char **argv)
     const qint64 antes = escritas();
     {
         Venda::GeradorTextoNFe g;
-        g.escreve(db, 900000, chave);
+        g.escreve(db, 900000, chave).valor();
     }
     const qint64 paginas = escritas() - antes;
     // The same invoice with its discount changed before each text: every
@@ -124,7 +124,7 @@ int main(int argc, char **argv)
         QElapsedTimer t;
         t.start();
         Venda::GeradorTextoNFe g;
-        g.escreve(db, 900000, chave);
+        g.escreve(db, 900000, chave).valor();
         mudados.push_back(Bancada::ms(t));
         paginasMudado = std::max(paginasMudado, escritas() - a);
     }
@@ -134,10 +134,10 @@ int main(int argc, char **argv)
         Transaction tx(db);
         QElapsedTimer t;
         t.start();
-        const Venda::DadosTextoNFe d = Venda::leDadosTextoNFe(tx, 900000);
+        const Venda::DadosTextoNFe d = Venda::leDadosTextoNFe(tx, 900000).valor();
         leitura.push_back(Bancada::ms(t));
         t.restart();
-        const auto c = Venda::calculaTextoNFe(d, chave, Venda::OpcoesTextoNFe::retaguarda());
+        const auto c = Venda::calculaTextoNFe(d, chave, Venda::OpcoesTextoNFe::retaguarda()).valor();
         calculo.push_back(Bancada::ms(t));
     }
     // What one commit of one changed row costs on this disk (the floor of

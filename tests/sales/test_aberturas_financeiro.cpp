@@ -45,7 +45,7 @@ protected:
 
 TEST_F(AberturasFinanceiro, TheDirectEntryIsPreparedForTheKindLinkedToClients)
 {
-    const Venda::LancamentoDireto l = Venda::preparaLancamentoDireto(db());
+    const Venda::LancamentoDireto l = Venda::preparaLancamentoDireto(db()).valor();
     EXPECT_EQ(l.especie, 4);
     EXPECT_EQ(l.tipoConta, 2);
     EXPECT_EQ(l.situacao, QStringLiteral("Nao Paga"));
@@ -55,20 +55,17 @@ TEST_F(AberturasFinanceiro, TheDirectEntryIsPreparedForTheKindLinkedToClients)
     // The lowest kind linked to clients, whichever code it has.
     exec("INSERT INTO ESPECIE_CONTA (EC_CODIGO, EC_COD_TIPO_CONTA, EC_DESCRICAO, EC_VINCULACAO) "
          "VALUES (3, 2, 'CREDIARIO', 'Cliente')");
-    EXPECT_EQ(Venda::preparaLancamentoDireto(db()).especie, 3);
+    EXPECT_EQ(Venda::preparaLancamentoDireto(db()).valor().especie, 3);
     // None: the message, and nothing to open.
     exec("UPDATE ESPECIE_CONTA SET EC_VINCULACAO = 'Fornecedor' WHERE EC_VINCULACAO = 'Cliente'");
-    try {
-        Venda::preparaLancamentoDireto(db());
-        ADD_FAILURE() << "no kind, no entry";
-    } catch (const DbError &e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Conta NÃO Cadastrada!!"));
-    }
+    const Resultado<Venda::LancamentoDireto> nenhuma = Venda::preparaLancamentoDireto(db());
+    ASSERT_FALSE(nenhuma.ok()) << "no kind, no entry";
+    EXPECT_EQ(nenhuma.recusa().mensagem, QStringLiteral("Conta NÃO Cadastrada!!"));
 }
 
 TEST_F(AberturasFinanceiro, TheDirectEntryOpensWithTheKindTexts)
 {
-    const Venda::LancamentoDireto l = Venda::preparaLancamentoDireto(db());
+    const Venda::LancamentoDireto l = Venda::preparaLancamentoDireto(db()).valor();
     EXPECT_FALSE(Venda::abreLancamentoDireto(nullptr, l)); // not registered
     RegistroTelas::registra<TFrmContaGenerica>();
     bool vista = false;
@@ -161,7 +158,7 @@ TEST_F(AberturasFinanceiro, TheTitleSearchOpensOnTheClientsOpenTitlesAndHandsThe
     titulo(22, ClientePR, "Nao Paga", QDate(2026, 12, 20));
     titulo(23, ClientePR, "Paga", QDate(2026, 11, 20));
     titulo(24, ClienteSP, "Nao Paga", QDate(2026, 12, 1));
-    const Venda::LancamentoDireto l = Venda::preparaLancamentoDireto(db());
+    const Venda::LancamentoDireto l = Venda::preparaLancamentoDireto(db()).valor();
     const FiltroTitulos preset = Venda::titulosEmAberto(l, ClientePR);
     EXPECT_EQ(preset.especieConta, 4);
     EXPECT_EQ(preset.tipoConta, 2);

@@ -113,6 +113,44 @@ TEST_F(CaixaVendaTest, DeletionIsRefusedWhileTheSaleHasBookletInstalmentsOrRecei
     }
 }
 
+// An amount the cash row cannot keep is refused, naming it, for the new row
+// and for the row written again; nothing is written either way.
+TEST_F(CaixaVendaTest, AnAmountTheCashRowCannotKeepIsRefusedAndNothingIsWritten)
+{
+    const DocumentoVenda v = vendaComEntrada();
+    const int cod = v.cabecalho.codigo;
+    const int linhas = scalar("SELECT COUNT(*) FROM CAIXA").toInt();
+    const int propria = scalar("SELECT MIN(CODCAIXA) FROM CAIXA WHERE CODDOCUMENTO = ?", {cod}).toInt();
+    const double antes = scalar("SELECT CCREDITO FROM CAIXA WHERE CODCAIXA = ?", {propria}).toDouble();
+    const Dinheiro demais = Dinheiro::deCentavos(Dinheiro::MaximoCentavos + 1);
+    const struct {
+        const char *nome;
+        bool nova;
+    } casos[] = {{"nova", true}, {"regravada", false}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Venda::LancamentoVenda l;
+        l.codigo = c.nova ? -1 : propria;
+        l.data = QDate(2026, 12, 13);
+        l.documento = cod;
+        l.credito = demais;
+        l.empresa = 1;
+        l.processo = 1;
+        l.tipoVenda = PlVista;
+        const Resultado<> r = emUmaTransacao([&](Transaction &tx) -> Resultado<> {
+            if (!c.nova)
+                return Venda::atualizaLancamento(tx, l);
+            if (const Resultado<int> novo = Venda::insereLancamento(tx, l); !novo)
+                return novo.recusa();
+            return {};
+        });
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.recusa().mensagem.startsWith(QStringLiteral("Crédito: \""))) << r.recusa().mensagem.toStdString();
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM CAIXA").toInt(), linhas);
+        EXPECT_EQ(scalar("SELECT CCREDITO FROM CAIXA WHERE CODCAIXA = ?", {propria}).toDouble(), antes);
+    }
+}
+
 TEST(DescontoVenda, PercentageOrAmountWithItsLabelAndLimit)
 {
     struct Caso {

@@ -175,7 +175,8 @@ TEST_F(DuasEstacoes, LettersReceiptsDefaultersAndCashRowsTakenAtOnceNeverFailOrS
                 l.empresa = 1;
                 l.processo = estacao;
                 l.tipoVenda = 1;
-                Venda::insereLancamento(tx, l);
+                if (const Resultado<int> r = Venda::insereLancamento(tx, l); !r)
+                    throw DbError(r.recusa().mensagem);
                 tx.commit();
             }
         };

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QTimer>
 
 namespace {
 
@@ -107,7 +108,7 @@ protected:
     QStringList selecionados(TFrmDataResumoVenda *f)
     {
         QStringList r;
-        const auto q = RelatorioVendas::consulta(Tipo::PorTransacao, f->filtro(), RelatorioVendas::Ordem::Codigo);
+        const auto q = RelatorioVendas::consulta(Tipo::PorTransacao, f->filtro().valor(), RelatorioVendas::Ordem::Codigo);
         QSqlQuery s = Sql::consulta(db(), q.sql, q.valores);
         while (s.next())
             r << s.value(0).toString();
@@ -626,6 +627,69 @@ TEST_F(RelatoriosVendaTest, ScreenKeysAndPicture)
     }
     Ui::key(f.get(), Qt::Key_F9);
     EXPECT_FALSE(f->isVisible());
+}
+
+// What the user typed and cannot be read is refused before any report or
+// chart: the message (an error box, as this screen has always shown it), the
+// focus on the field to mend, no preview or chart opened.
+TEST_F(RelatoriosVendaTest, TypedValuesThatAreNotDatesOrCodesAreRefused)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(TFrmDataResumoVenda *)> prepara;
+        const char *botao, *campo, *mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {"data da venda",
+         [](TFrmDataResumoVenda *f) {
+             marca(f->ChDataVenda);
+             f->Data1->setText(QStringLiteral("31/02/2026"));
+         },
+         "BitBtn1", "Data1", "Data inválida: \"31/02/2026\"."},
+        {"vencimento",
+         [](TFrmDataResumoVenda *f) {
+             marca(f->ChDataVencimento);
+             f->Data4->setText(QStringLiteral("01/13/2026"));
+         },
+         "BitBtn1", "Data4", "Data inválida: \"01/13/2026\"."},
+        {"código da venda",
+         [](TFrmDataResumoVenda *f) {
+             marca(f->ChVenda);
+             Ui::type(f, "EditCodigoVenda", "12a");
+         },
+         "BitBtn1", "EditCodigoVenda", "Código de venda inválido: \"12a\"."},
+        {"movimento sem a data marcada",
+         [](TFrmDataResumoVenda *f) {
+             Ui::click(f, QStringLiteral("RB_Mov_Produto"));
+             f->Data2->setText(QStringLiteral("32/03/2026"));
+         },
+         "BitBtn1", "Data2", "Data inválida: \"32/03/2026\"."},
+        {"gráfico",
+         [](TFrmDataResumoVenda *f) { f->data_Grafico->setText(QStringLiteral("00/00/2026")); },
+         "BitBtn5", "data_Grafico", "Data inválida: \"00/00/2026\"."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto f = tela();
+        c.prepara(f.get());
+        dialogs->clear();
+        // A preview would open modal: it is noted and closed.
+        bool aberta = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *m = QApplication::activeModalWidget(); m && m != f.get()) {
+                aberta = true;
+                m->close();
+            }
+        });
+        Ui::click(f.get(), QString::fromLatin1(c.botao));
+        QApplication::processEvents();
+        ASSERT_EQ(dialogs->shown().size(), 1u);
+        EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Error);
+        EXPECT_EQ(dialogs->shown()[0].text, QString::fromUtf8(c.mensagem));
+        EXPECT_EQ(QApplication::focusWidget(), Ui::find<QWidget>(f.get(), QString::fromLatin1(c.campo)));
+        EXPECT_FALSE(aberta);
+        EXPECT_FALSE(f->painelGrafico() && f->painelGrafico()->isVisible());
+    }
 }
 
 } // namespace

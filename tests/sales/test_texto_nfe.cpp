@@ -160,9 +160,22 @@ protected:
     // built for it; returns the file's bytes.
     QByteArray escreve(int codigo, OpcoesTextoNFe opcoes = OpcoesTextoNFe::retaguarda())
     {
-        const QString chave = opcoes.comChave ? chaveAcessoDoDocumento(db(), codigo, fixo(12345678)) : QString();
+        QString chave;
+        if (opcoes.comChave) {
+            const Resultado<QString> k = chaveAcessoDoDocumento(db(), codigo, fixo(12345678));
+            if (!k) {
+                ADD_FAILURE() << k.recusa().mensagem.toStdString();
+                return {};
+            }
+            chave = *k;
+        }
         GeradorTextoNFe g(opcoes);
-        const QString f = g.escreve(db(), codigo, chave);
+        const Resultado<QString> escrito = g.escreve(db(), codigo, chave);
+        if (!escrito) {
+            ADD_FAILURE() << escrito.recusa().mensagem.toStdString();
+            return {};
+        }
+        const QString f = *escrito;
         EXPECT_EQ(QFileInfo(f).absoluteFilePath(), QFileInfo(arquivo(scalar("SELECT NUM_DOC FROM ORCAMENTO WHERE "
                                                                                "CODORCAMENTO = ?", {codigo})
                                                                             .toString()))
@@ -214,7 +227,7 @@ TEST_F(TextoNFeTest, PessoaSemDescontoAVista)
     EXPECT_EQ(scalar("SELECT SM_SERIE_NF FROM ORCAMENTO WHERE CODORCAMENTO = 100").toString(), QStringLiteral("001"));
     EXPECT_EQ(scalar("SELECT SM_MODELO_NF FROM ORCAMENTO WHERE CODORCAMENTO = 100").toString(), QStringLiteral("55"));
     const QString chave = scalar("SELECT SM_CHAVEACESSO_NF FROM ORCAMENTO WHERE CODORCAMENTO = 100").toString();
-    EXPECT_EQ(chave, chaveAcessoDoDocumento(db(), 100, fixo(12345678)));
+    EXPECT_EQ(chave, chaveAcessoDoDocumento(db(), 100, fixo(12345678)).valor());
     // Record B carries the key's number code and check digit.
     const QStringList r = registros(le(arquivo(QStringLiteral("123"))));
     EXPECT_EQ(r[1], QStringLiteral("A|2.00|NFe") + chave);
@@ -427,7 +440,7 @@ TEST(TextoNFeCalculo, IcmsArredondaNasUnidadesEDepoisNoCentavo)
     for (const auto &c : casos) {
         DadosTextoNFe d = dadosMinimos();
         d.itens << itemDe(c.valor, c.aliquota);
-        const TextoNFeCalculado t = calculaTextoNFe(d, QString(), OpcoesTextoNFe::caixa());
+        const TextoNFeCalculado t = calculaTextoNFe(d, QString(), OpcoesTextoNFe::caixa()).valor();
         EXPECT_EQ(registroN(t, 1).section(QLatin1Char('|'), 6, 6), QLatin1String(c.icms)) << c.valor << c.aliquota;
     }
 }
@@ -455,7 +468,7 @@ TEST(TextoNFeCalculo, ReducaoNoEstadoPorTipoDeCliente)
         i.reducaoPF = 20;
         i.reducaoPJ = 30;
         d.itens << i;
-        const QString n = registroN(calculaTextoNFe(d, QString(), OpcoesTextoNFe::caixa()), 1);
+        const QString n = registroN(calculaTextoNFe(d, QString(), OpcoesTextoNFe::caixa()).valor(), 1);
         EXPECT_EQ(n.section(QLatin1Char('|'), 4, 4), QLatin1String(c.reducao)) << n.toStdString();
         EXPECT_EQ(n.section(QLatin1Char('|'), 5, 5), QLatin1String(c.base)) << n.toStdString();
     }
@@ -465,18 +478,20 @@ TEST(TextoNFeCalculo, TaxaQueNaoENumeroEDescontoSemValorSaoRecusados)
 {
     DadosTextoNFe d = dadosMinimos();
     d.itens << itemDe(10, "18") << itemDe(10, "X1");
-    try {
-        calculaTextoNFe(d, QString(), OpcoesTextoNFe::caixa());
-        ADD_FAILURE();
-    } catch (const DbError &e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Alíquota de ICMS inválida no item 2: \"X1\"."));
-    }
+    const Resultado<TextoNFeCalculado> taxa = calculaTextoNFe(d, QString(), OpcoesTextoNFe::caixa());
+    ASSERT_FALSE(taxa.ok());
+    EXPECT_EQ(taxa.recusa().mensagem, QStringLiteral("Alíquota de ICMS inválida no item 2: \"X1\"."));
     DadosTextoNFe z = dadosMinimos();
     z.desconto = 5;
     z.itens << itemDe(0, "18");
-    EXPECT_THROW(calculaTextoNFe(z, QString(), OpcoesTextoNFe::caixa()), DbError);
+    const Resultado<TextoNFeCalculado> semValor = calculaTextoNFe(z, QString(), OpcoesTextoNFe::caixa());
+    ASSERT_FALSE(semValor.ok());
+    EXPECT_EQ(semValor.recusa().mensagem, QStringLiteral("Não há valor nos itens para ratear o desconto do documento."));
     // The back office needs the key.
-    EXPECT_THROW(calculaTextoNFe(dadosMinimos(), QStringLiteral("123"), OpcoesTextoNFe::retaguarda()), DbError);
+    const Resultado<TextoNFeCalculado> semChave =
+        calculaTextoNFe(dadosMinimos(), QStringLiteral("123"), OpcoesTextoNFe::retaguarda());
+    ASSERT_FALSE(semChave.ok());
+    EXPECT_EQ(semChave.recusa().mensagem, QStringLiteral("Chave de acesso da NF-e inválida (44 dígitos)."));
 }
 
 // Each refusal: its message, no file, nothing changed.
@@ -498,17 +513,21 @@ TEST_F(TextoNFeTest, RecusasNaoGravamNada)
     for (const auto &c : casos) {
         documento(codigo, c.cliente, VendaTeste::PlVista, c.numero, 10, 0, 0, QString(), c.transacao);
         item(codigo, 1, 1, 1, 10.0, "18", 9.0);
-        try {
-            GeradorTextoNFe().escreve(db(), codigo, QString(44, QLatin1Char('1')));
-            ADD_FAILURE() << c.mensagem;
-        } catch (const DbError &e) {
-            EXPECT_EQ(e.text(), QString::fromUtf8(c.mensagem));
-        }
+        const Resultado<QString> r = GeradorTextoNFe().escreve(db(), codigo, QString(44, QLatin1Char('1')));
+        ASSERT_FALSE(r.ok()) << c.mensagem;
+        EXPECT_EQ(r.recusa().mensagem, QString::fromUtf8(c.mensagem));
         EXPECT_DOUBLE_EQ(scalar("SELECT VALOR_TOTAL FROM ITENS WHERE COD_ITE_OR = ?", {codigo}).toDouble(), 9.0);
         EXPECT_TRUE(scalar("SELECT TOTAL_ICMS FROM ORCAMENTO WHERE CODORCAMENTO = ?", {codigo}).isNull());
         EXPECT_TRUE(scalar("SELECT SM_CHAVEACESSO_NF FROM ORCAMENTO WHERE CODORCAMENTO = ?", {codigo}).isNull());
         ++codigo;
     }
+    // A document that is not there (another workstation removed it).
+    const Resultado<QString> semDocumento = GeradorTextoNFe().escreve(db(), 999, QString(44, QLatin1Char('1')));
+    ASSERT_FALSE(semDocumento.ok());
+    EXPECT_EQ(semDocumento.recusa().mensagem, QStringLiteral("Documento 999 não encontrado."));
+    const Resultado<QString> semChave = chaveAcessoDoDocumento(db(), 999, fixo(12345678));
+    ASSERT_FALSE(semChave.ok());
+    EXPECT_EQ(semChave.recusa().mensagem, QStringLiteral("Documento 999 não encontrado."));
     EXPECT_TRUE(QDir(pasta()).entryList(QDir::Files).isEmpty());
 }
 

@@ -287,7 +287,8 @@ void TFrmOrcamentoPdv::ImageNFETXTClick()
             foca(BtnImprimir);
             return;
         }
-        GeradorTextoNFe(OpcoesTextoNFe::caixa()).escreve(db, cod, QString());
+        if (const auto r = GeradorTextoNFe(OpcoesTextoNFe::caixa()).escreve(db, cod, QString()); !r)
+            return Tela::mostra(r.recusa(), this);
     } catch (const DbError &e) {
         // A refusal or a failure: its own message, nothing written.
         Dialogs::warning(e.text(), QString(), this);

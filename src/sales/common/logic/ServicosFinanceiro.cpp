@@ -8,13 +8,13 @@
 
 namespace Venda {
 
-LancamentoDireto preparaLancamentoDireto(QSqlDatabase db)
+Resultado<LancamentoDireto> preparaLancamentoDireto(QSqlDatabase db)
 {
     QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT FIRST 1 EC_CODIGO, EC_COD_TIPO_CONTA, EC_VINCULACAO "
                                                    "FROM ESPECIE_CONTA WHERE EC_VINCULACAO = ? ORDER BY EC_CODIGO"),
                                 {QStringLiteral("Cliente")});
     if (!q.next())
-        throw DbError(ContaNaoCadastrada);
+        return Recusa{ContaNaoCadastrada};
     LancamentoDireto l;
     l.especie = q.value(0).toInt();
     l.tipoConta = q.value(1).toInt();

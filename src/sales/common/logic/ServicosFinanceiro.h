@@ -11,6 +11,7 @@
 //   receipt).
 // The NF-e import text of an invoice is written by an EscritorTextoNFe
 // (TextoNFe.h).
+#include "core/Recusa.h"
 #include "finance/titles/logic/FiltroTitulos.h"
 
 #include <QSqlDatabase>
@@ -28,8 +29,8 @@ struct LancamentoDireto {
 inline const QString ContaNaoCadastrada = QStringLiteral("Conta NÃO Cadastrada!!");
 
 // The account kind whose linkage is "Cliente" (the lowest code when there
-// are several). Throws DbError "Conta NÃO Cadastrada!!" when there is none.
-LancamentoDireto preparaLancamentoDireto(QSqlDatabase db);
+// are several), or the refusal "Conta NÃO Cadastrada!!" when there is none.
+Resultado<LancamentoDireto> preparaLancamentoDireto(QSqlDatabase db);
 
 // Writes the kind, type, situation and linkage into the main window's
 // account-kind texts (core/TextosPrincipal.h), which the direct entry and

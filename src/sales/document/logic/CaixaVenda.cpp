@@ -84,15 +84,12 @@ std::optional<LancamentoEntrada> lancamentoDeEntrada(Transaction &tx, int codOrc
     return LancamentoEntrada{l.codigo, Caixa::nadaSeNulo(l.credito)};
 }
 
-int insereLancamento(Transaction &tx, const LancamentoVenda &l)
+::Resultado<int> insereLancamento(Transaction &tx, const LancamentoVenda &l)
 {
-    const ::Resultado<int> r = Caixa::insereLinha(tx, linhaDe(l));
-    if (!r)
-        throw DbError(r.recusa().mensagem);
-    return r.valor();
+    return Caixa::insereLinha(tx, linhaDe(l));
 }
 
-void atualizaLancamento(Transaction &tx, const LancamentoVenda &l)
+::Resultado<> atualizaLancamento(Transaction &tx, const LancamentoVenda &l)
 {
     const ::Resultado<bool> r =
         Caixa::alteraLinha(tx, linhaDe(l),
@@ -101,9 +98,12 @@ void atualizaLancamento(Transaction &tx, const LancamentoVenda &l)
                             QStringLiteral("CODEMPRESA"), QStringLiteral("PROCESSO"), QStringLiteral("CODPARCELA"),
                             QStringLiteral("CA_CODIGOCONTA")});
     if (!r)
-        throw DbError(r.recusa().mensagem);
+        return r.recusa();
+    // The row the sale read a moment ago is gone: the database changed under
+    // this transaction, which is a failure and not a rule.
     if (!r.valor())
         throw DbError(QStringLiteral("Lançamento do caixa não encontrado: outra estação pode tê-lo excluído."));
+    return {};
 }
 
 int excluiLancamentosDaVenda(Transaction &tx, int codOrcamento)

@@ -14,6 +14,7 @@
 // - the down payment: kind "S", no plan, the description "ENTRADA DO
 //   CLIENTE ...". A document has at most one of each.
 #include "core/Dinheiro.h"
+#include "core/Recusa.h"
 
 #include <QDate>
 #include <QString>
@@ -73,11 +74,13 @@ struct LancamentoEntrada {
     Dinheiro credito;
 };
 std::optional<LancamentoEntrada> lancamentoDeEntrada(Transaction &tx, int codOrcamento);
-// Appends the row with the next key; returns it.
-int insereLancamento(Transaction &tx, const LancamentoVenda &l);
+// Appends the row with the next key and returns it, or refuses an amount
+// the row cannot keep.
+[[nodiscard]] ::Resultado<int> insereLancamento(Transaction &tx, const LancamentoVenda &l);
 // Rewrites what a later save changes in the sale's row (not its date, time
-// or user). Throws DbError when the row is gone.
-void atualizaLancamento(Transaction &tx, const LancamentoVenda &l);
+// or user), or refuses an amount the row cannot keep. Throws DbError when
+// the row is gone.
+[[nodiscard]] ::Resultado<> atualizaLancamento(Transaction &tx, const LancamentoVenda &l);
 // Removes the document's sale and down-payment rows, whatever their day,
 // till or plan; the number removed.
 int excluiLancamentosDaVenda(Transaction &tx, int codOrcamento);

@@ -488,7 +488,7 @@ Resultado<> movimentaEstoque(Transaction &tx, int produto, int empresa, double d
 namespace {
 
 // The down payment of header `c` (as stored) in its one cash row.
-ResultadoEntrada lancaEntradaDe(Transaction &tx, const Cabecalho &c, const Ambiente &a)
+Resultado<ResultadoEntrada> lancaEntradaDe(Transaction &tx, const Cabecalho &c, const Ambiente &a)
 {
     ResultadoEntrada r;
     const std::optional<LancamentoEntrada> atual = lancamentoDeEntrada(tx, c.codigo);
@@ -525,11 +525,15 @@ ResultadoEntrada lancaEntradaDe(Transaction &tx, const Cabecalho &c, const Ambie
     }
     l.marca = QStringLiteral("S");
     if (atual) {
-        atualizaLancamento(tx, l);
+        if (const Resultado<> feito = atualizaLancamento(tx, l); !feito)
+            return feito.recusa();
         r.caixa = atual->codigo;
         r.entrada = Entrada::Atualizada;
     } else {
-        r.caixa = insereLancamento(tx, l);
+        const Resultado<int> novo = insereLancamento(tx, l);
+        if (!novo)
+            return novo.recusa();
+        r.caixa = *novo;
         r.entrada = Entrada::Lancada;
     }
     return r;
@@ -642,14 +646,21 @@ Resultado<ResultadoGravacao> GravaVenda(Transaction &tx, const DocumentoVenda &v
         l.tipoVenda = c.plano;
         l.contaCaixa = plano->codEspecificacao;
         if (caixa) {
-            atualizaLancamento(tx, l);
+            if (const Resultado<> feito = atualizaLancamento(tx, l); !feito)
+                return feito.recusa();
             r.caixa = caixa;
         } else {
-            r.caixa = insereLancamento(tx, l);
+            const Resultado<int> novo = insereLancamento(tx, l);
+            if (!novo)
+                return novo.recusa();
+            r.caixa = *novo;
             r.lancadoNoCaixa = true;
         }
     }
-    r.entrada = lancaEntradaDe(tx, r.documento.cabecalho, a);
+    Resultado<ResultadoEntrada> entrada = lancaEntradaDe(tx, r.documento.cabecalho, a);
+    if (!entrada)
+        return entrada.recusa();
+    r.entrada = *entrada;
     // Last, once everything else went through: the number is recorded on the
     // counter connection.
     if (numeroNota)

@@ -15,6 +15,7 @@
 #include "ui/FormHelpers.h"
 #include "ui/RegistroTelas.h"
 #include "ui/TFrmPesquisa.h"
+#include "ui/Tela.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -305,11 +306,13 @@ void PainelComandosVenda::ImageNFETXTClick()
             m_tela.foca(BtnImprimir);
             return;
         }
-        const QString chave = chaveAcessoDoDocumento(db, codigo, aleatorioDoSistema());
-        GeradorTextoNFe gerador;
-        gerador.escreve(db, codigo, chave);
+        Resultado<QString> r = chaveAcessoDoDocumento(db, codigo, aleatorioDoSistema());
+        if (r)
+            r = GeradorTextoNFe().escreve(db, codigo, *r);
+        if (!r)
+            return Tela::mostra(r.recusa(), m_tela.janela());
     } catch (const DbError &e) {
-        // A refusal or a failure: its own message, nothing written.
+        // A failure: its own message, nothing written.
         Dialogs::warning(e.text(), QString(), m_tela.janela());
         return;
     }

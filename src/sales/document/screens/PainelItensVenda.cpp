@@ -446,17 +446,26 @@ bool PainelItensVenda::preencheLinha(double quantidade)
 {
     if (!m_edicao.temProduto())
         return false;
-    Resultado<> r;
-    if (!Tela::executa(m_tela.janela(), [&] {
-            r = m_edicao.preenche(cabecalhoDe(m_tela.documento().cabecalho()), m_tela.FatorPlano, quantidade,
-                                   DBComboBoxCor->currentText());
+    if (!executaNaLinha([&] {
+            return m_edicao.preenche(cabecalhoDe(m_tela.documento().cabecalho()), m_tela.FatorPlano, quantidade,
+                                     DBComboBoxCor->currentText());
         }))
+        return false;
+    linhaPreenchida();
+    return true;
+}
+
+// One step on the line being entered: a failure or a refusal is shown, and
+// the step counts as not done.
+bool PainelItensVenda::executaNaLinha(const std::function<Resultado<>()> &passo)
+{
+    Resultado<> r;
+    if (!Tela::executa(m_tela.janela(), [&] { r = passo(); }))
         return false;
     if (!r) {
         m_tela.mostraRecusa(r.recusa());
         return false;
     }
-    linhaPreenchida();
     return true;
 }
 
@@ -570,14 +579,7 @@ void PainelItensVenda::corEntrou()
 
 bool PainelItensVenda::cfopLinhaSaiu()
 {
-    Resultado<> r;
-    if (!Tela::executa(m_tela.janela(), [&] { r = m_edicao.cfopLinha(DBEditCFOPITEM->text()); }))
-        return false;
-    if (!r) {
-        m_tela.mostraRecusa(r.recusa());
-        return false;
-    }
-    return true;
+    return executaNaLinha([&] { return m_edicao.cfopLinha(DBEditCFOPITEM->text()); });
 }
 
 // ---- searches ---------------------------------------------------------------------

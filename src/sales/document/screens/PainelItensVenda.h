@@ -7,8 +7,11 @@
 // holds and sends what is typed to it; the document, the header's state and
 // the commands are the sale screen's (TFrmOrcamento), whose keys still reach
 // these fields through its event filter.
+#include "core/Recusa.h"
+
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace Venda {
@@ -67,6 +70,7 @@ private:
     bool codigoBarrasSaiu();
     bool preencheLinha(double quantidade);
     void linhaPreenchida();
+    bool executaNaLinha(const std::function<Resultado<>()> &passo);
     bool quantidadeSaiu();
     bool precoSaiu();
     void precoDoIndex();

@@ -375,12 +375,10 @@ void PainelTotaisVenda::BitBtn5Click()
     const int cod = m_tela.codOrcamento();
     if (cod <= 0)
         return;
-    try {
-        aplicaTextosConta(preparaLancamentoDireto(m_edicao.db()));
-    } catch (const DbError &e) {
-        Dialogs::warning(e.text(), QString(), m_tela.janela());
+    Resultado<LancamentoDireto> l = Recusa{};
+    if (!Tela::executa(m_tela.janela(), [&] { l = preparaLancamentoDireto(m_edicao.db()); }) || !Tela::confere(l, m_tela.janela()))
         return;
-    }
+    aplicaTextosConta(*l);
     abreDuplicatasCliente(m_tela.janela(), cod);
 }
 

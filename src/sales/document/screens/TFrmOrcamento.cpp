@@ -223,28 +223,28 @@ void TFrmOrcamento::define(const QString &coluna, const QVariant &valor)
     mostraCampos();
 }
 
-void TFrmOrcamento::bloqueia()
+// The header's fields and the line buttons: open only while editing.
+void TFrmOrcamento::habilitaEdicao(bool sim)
 {
-    m_editando = false;
     for (QWidget *w : std::initializer_list<QWidget *>{
              DBEdit3, DBEditCli, DBEditCodVendedor, DBEdit5, DBEdit6, DBEdit11, DBEditCFOP, DBEditEntradaSaida,
              DBEdit25, DBLookupVendedor, DBLookupComboBox3, DBLookupComboBox4, DBLookupComboBox1, DBLookupFilial,
              DBLookupComboBox5, DBLookupTransPortadora, DBMemo1, BtnLancaItem, BtnDevolveItem, BtnLancaItens,
              DBEdit35})
-        w->setEnabled(false);
-    Itens->habilitaLinhas(false);
+        w->setEnabled(sim);
+    Itens->habilitaLinhas(sim);
+}
+
+void TFrmOrcamento::bloqueia()
+{
+    m_editando = false;
+    habilitaEdicao(false);
 }
 
 void TFrmOrcamento::libera()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             DBEdit3, DBEditCli, DBEditCodVendedor, DBEdit5, DBEdit6, DBEdit11, DBEditCFOP, DBEditEntradaSaida,
-             DBEdit25, DBLookupVendedor, DBLookupComboBox3, DBLookupComboBox4, DBLookupComboBox1, DBLookupFilial,
-             DBLookupComboBox5, DBLookupTransPortadora, DBMemo1, BtnLancaItem, BtnDevolveItem, BtnLancaItens,
-             DBEdit35})
-        w->setEnabled(true);
     GrdItens->setEnabled(true);
-    Itens->habilitaLinhas(true);
+    habilitaEdicao(true);
 }
 
 void TFrmOrcamento::foca(QWidget *w)

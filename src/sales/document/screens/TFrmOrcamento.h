@@ -112,6 +112,7 @@ protected:
     void define(const QString &coluna, const QVariant &valor) override;
     void bloqueia() override;
     void libera();
+    void habilitaEdicao(bool sim);
     void foca(QWidget *w) override;
     bool recusaEmEdicao(QWidget *foco) override;
     void mostraVenda();

@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Dinheiro.h"
+#include "core/Mapeamento.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
@@ -40,6 +41,78 @@ struct Tributo {
     double pf = 0, pj = 0;
 };
 
+using Col = Mapeamento::Coluna<DadosTextoNFe>;
+
+const Col ColunasDocumento[] = {
+    {"NUM_DOC", &DadosTextoNFe::numDoc},
+    {"DATA", &DadosTextoNFe::data},
+    {"CFOP", &DadosTextoNFe::cfop},
+    {"VALORINICIAL", &DadosTextoNFe::valorInicial},
+    {"DESCONTO", &DadosTextoNFe::desconto},
+    {"ENTRADA", &DadosTextoNFe::entrada},
+    {"OBS", &DadosTextoNFe::obs},
+    {"SM_SERIE_NF", &DadosTextoNFe::serieDocumento},
+    {"SM_MODELO_NF", &DadosTextoNFe::modeloDocumento},
+};
+
+const Col ColunasTransacao[] = {
+    {"ESTOQUE", &DadosTextoNFe::estoque},
+    {"FORMAPAGAMENTO", &DadosTextoNFe::formaPagamento},
+};
+
+const Col ColunasCliente[] = {
+    {"NOME_CLI", &DadosTextoNFe::nomeCliente},
+    {"TIPO_CLIENTE", &DadosTextoNFe::tipoCliente},
+    {"CPF", &DadosTextoNFe::cpf},
+    {"IDENTIDADE", &DadosTextoNFe::identidade},
+    {"RUA", &DadosTextoNFe::rua},
+    {"COMPLEMENTO", &DadosTextoNFe::complementoCliente},
+    {"BAIRRO", &DadosTextoNFe::bairroCliente},
+    {"CODCIDADE", &DadosTextoNFe::codCidade},
+    {"CIDADE", &DadosTextoNFe::cidade},
+    {"UF", &DadosTextoNFe::ufCliente},
+    {"CEP", &DadosTextoNFe::cep},
+    {"TELEFONE", &DadosTextoNFe::telefoneCliente},
+};
+
+const Col ColunasEmpresa[] = {
+    {"RAZAO", &DadosTextoNFe::razao},
+    {"NOME_FANTASIA", &DadosTextoNFe::fantasia},
+    {"ISC_ESTADUAL", &DadosTextoNFe::inscricao},
+    {"ISC_EST_SIB_TRIB", &DadosTextoNFe::substituto},
+    {"ISC_MUNICIPAL", &DadosTextoNFe::inscricaoMunicipal},
+    {"CNAE_FISCAL", &DadosTextoNFe::cnae},
+    {"CNPJ", &DadosTextoNFe::cnpj},
+    {"ENDERECO", &DadosTextoNFe::endereco},
+    {"NUMERO", &DadosTextoNFe::numero},
+    {"COMPLEMENTO", &DadosTextoNFe::complemento},
+    {"BAIRRO", &DadosTextoNFe::bairro},
+    {"CODIGO_MUNICIPIO", &DadosTextoNFe::codMunicipio},
+    {"NOME_MUNICIPIO", &DadosTextoNFe::municipio},
+    {"SIGLA_UF", &DadosTextoNFe::uf},
+    {"CODIGO_CEP", &DadosTextoNFe::cepEmpresa},
+    {"CODIGO_PAIS", &DadosTextoNFe::codPais},
+    {"NOME_PAIS", &DadosTextoNFe::pais},
+    {"TELEFONE", &DadosTextoNFe::telefone},
+    {"NFECOD_ESTADO", &DadosTextoNFe::codEstado},
+    {"NFEA1", &DadosTextoNFe::nfeA1},
+    {"NFEB1", &DadosTextoNFe::nfeB1},
+};
+
+// A line as stored; its product's NCM and tax situation are looked up apart.
+const Mapeamento::Coluna<ItemTextoNFe> ColunasItem[] = {
+    {"COD_ITEM", &ItemTextoNFe::codItem},
+    {"COD_ID", &ItemTextoNFe::codId},
+    {"CODBARRAS", &ItemTextoNFe::codBarras},
+    {"DESCRICAO", &ItemTextoNFe::descricao},
+    {"UNIDADE", &ItemTextoNFe::unidade},
+    {"ICMS", &ItemTextoNFe::icms},
+    {"I_CFOP", &ItemTextoNFe::cfop},
+    {"QUANTIDADE", &ItemTextoNFe::quantidade},
+    {"PRECO_UNI", &ItemTextoNFe::precoUni},
+    {"VALOR_TOTAL", &ItemTextoNFe::valorTotal},
+};
+
 // What the text leaves on the document: the lines' shares and amounts, or
 // only the tax totals.
 void gravaRetorno(Transaction &tx, const TextoNFeCalculado &t, int codOrcamento, const OpcoesTextoNFe &opcoes)
@@ -73,55 +146,32 @@ QString pastaTextoNFe()
     return Config::localPath(QStringLiteral("C:\\NFE\\"));
 }
 
-DadosTextoNFe leDadosTextoNFe(Transaction &tx, int codOrcamento)
+Resultado<DadosTextoNFe> leDadosTextoNFe(Transaction &tx, int codOrcamento)
 {
     DadosTextoNFe d;
     d.codOrcamento = codOrcamento;
     QSqlQuery doc = consultaNFe(tx, codOrcamento);
     if (!Sql::proxima(doc))
-        throw DbError(QStringLiteral("Documento %1 não encontrado.").arg(codOrcamento));
-    d.numDoc = texto(doc, "NUM_DOC");
-    d.data = doc.value(QStringLiteral("DATA")).toDate();
-    d.cfop = texto(doc, "CFOP");
-    d.valorInicial = numero(doc, "VALORINICIAL");
-    d.desconto = numero(doc, "DESCONTO");
-    d.entrada = Dinheiro::doBanco(doc.value(QStringLiteral("ENTRADA")));
-    d.obs = texto(doc, "OBS");
-    d.serieDocumento = texto(doc, "SM_SERIE_NF");
-    d.modeloDocumento = texto(doc, "SM_MODELO_NF");
+        return Recusa{QStringLiteral("Documento %1 não encontrado.").arg(codOrcamento)};
+    d = Mapeamento::daLinha<DadosTextoNFe>(ColunasDocumento, doc, std::move(d));
     const QVariant codDocumento = doc.value(QStringLiteral("CODDOCUMENTO"));
     const QVariant codCliente = doc.value(QStringLiteral("CODCLIENTE"));
     const QVariant codVenda = doc.value(QStringLiteral("CODVENDA"));
 
     QSqlQuery tr = Sql::executa(tx, QStringLiteral("SELECT ESTOQUE, FORMAPAGAMENTO FROM TIPODOCUMENTO WHERE CODIGO = ?"),
                                 {codDocumento});
-    if (Sql::proxima(tr)) {
-        d.estoque = texto(tr, "ESTOQUE");
-        d.formaPagamento = texto(tr, "FORMAPAGAMENTO");
-    }
+    if (Sql::proxima(tr))
+        d = Mapeamento::daLinha<DadosTextoNFe>(ColunasTransacao, tr, std::move(d));
     QSqlQuery cli = Sql::executa(tx,
                                  QStringLiteral("SELECT NOME_CLI, TIPO_CLIENTE, CPF, IDENTIDADE, RUA, COMPLEMENTO, "
                                                 "BAIRRO, CODCIDADE, CIDADE, UF, CEP, TELEFONE FROM CLIENTE "
                                                 "WHERE COD_CLI = ?"),
                                  {codCliente});
-    if (Sql::proxima(cli)) {
-        d.nomeCliente = texto(cli, "NOME_CLI");
-        d.tipoCliente = texto(cli, "TIPO_CLIENTE");
-        d.cpf = texto(cli, "CPF");
-        d.identidade = texto(cli, "IDENTIDADE");
-        d.rua = texto(cli, "RUA");
-        d.complementoCliente = texto(cli, "COMPLEMENTO");
-        d.bairroCliente = texto(cli, "BAIRRO");
-        d.codCidade = texto(cli, "CODCIDADE");
-        d.cidade = texto(cli, "CIDADE");
-        d.ufCliente = texto(cli, "UF");
-        d.cep = texto(cli, "CEP");
-        d.telefoneCliente = texto(cli, "TELEFONE");
-    }
+    if (Sql::proxima(cli))
+        d = Mapeamento::daLinha<DadosTextoNFe>(ColunasCliente, cli, std::move(d));
     // Nothing more is read for a document that gets no text.
-    const QString recusa = recusaTextoNFe(d.numDoc, d.estoque, d.cidade);
-    if (!recusa.isEmpty())
-        throw DbError(recusa);
+    if (const QString recusa = recusaTextoNFe(d.numDoc, d.estoque, d.cidade); !recusa.isEmpty())
+        return Recusa{recusa};
 
     QSqlQuery emp = Sql::executa(tx,
                                  QStringLiteral("SELECT RAZAO, NOME_FANTASIA, ISC_ESTADUAL, ISC_EST_SIB_TRIB, "
@@ -130,29 +180,8 @@ DadosTextoNFe leDadosTextoNFe(Transaction &tx, int codOrcamento)
                                                 "CODIGO_PAIS, NOME_PAIS, TELEFONE, NFECOD_ESTADO, NFEA1, NFEB1 "
                                                 "FROM EMPRESA WHERE CODEMPRESA = ?"),
                                  {empresaDaSessao()});
-    if (Sql::proxima(emp)) {
-        d.razao = texto(emp, "RAZAO");
-        d.fantasia = texto(emp, "NOME_FANTASIA");
-        d.inscricao = texto(emp, "ISC_ESTADUAL");
-        d.substituto = texto(emp, "ISC_EST_SIB_TRIB");
-        d.inscricaoMunicipal = texto(emp, "ISC_MUNICIPAL");
-        d.cnae = texto(emp, "CNAE_FISCAL");
-        d.cnpj = texto(emp, "CNPJ");
-        d.endereco = texto(emp, "ENDERECO");
-        d.numero = texto(emp, "NUMERO");
-        d.complemento = texto(emp, "COMPLEMENTO");
-        d.bairro = texto(emp, "BAIRRO");
-        d.codMunicipio = texto(emp, "CODIGO_MUNICIPIO");
-        d.municipio = texto(emp, "NOME_MUNICIPIO");
-        d.uf = texto(emp, "SIGLA_UF");
-        d.cepEmpresa = texto(emp, "CODIGO_CEP");
-        d.codPais = texto(emp, "CODIGO_PAIS");
-        d.pais = texto(emp, "NOME_PAIS");
-        d.telefone = texto(emp, "TELEFONE");
-        d.codEstado = texto(emp, "NFECOD_ESTADO");
-        d.nfeA1 = texto(emp, "NFEA1");
-        d.nfeB1 = texto(emp, "NFEB1");
-    }
+    if (Sql::proxima(emp))
+        d = Mapeamento::daLinha<DadosTextoNFe>(ColunasEmpresa, emp, std::move(d));
     d.cfopDescricao = Sql::valor(tx, QStringLiteral("SELECT FIRST 1 CFO_DESC FROM CFOP WHERE CFO_CODI = ?"),
                                  {d.cfop.trimmed()})
                           .toString();
@@ -175,25 +204,18 @@ DadosTextoNFe leDadosTextoNFe(Transaction &tx, int codOrcamento)
     }
     // The lines in their order, each with the first row of its product.
     QSqlQuery it = consultaLinhasNFe(tx, codOrcamento);
+    const Mapeamento::Leitor<ItemTextoNFe> leItem(ColunasItem, it);
+    const QSqlRecord campos = it.record();
+    const int produto = campos.indexOf(QStringLiteral("CODPRODUTO"));
+    const int ncm = campos.indexOf(QStringLiteral("FABRICANTE"));
+    const int tributo = campos.indexOf(QStringLiteral("CODBARRA"));
     while (Sql::proxima(it)) {
-        const int codItem = it.value(0).toInt();
-        const int codId = it.value(1).toInt();
-        if (!d.itens.isEmpty() && d.itens.last().codItem == codItem && d.itens.last().codId == codId)
+        ItemTextoNFe i = leItem(it);
+        if (!d.itens.isEmpty() && d.itens.last().codItem == i.codItem && d.itens.last().codId == i.codId)
             continue;
-        ItemTextoNFe i;
-        i.codItem = codItem;
-        i.codId = codId;
-        i.codBarras = it.value(2).toString();
-        i.descricao = it.value(3).toString();
-        i.unidade = it.value(4).toString();
-        i.icms = it.value(5).toString();
-        i.cfop = it.value(6).toString();
-        i.quantidade = it.value(7).toDouble();
-        i.precoUni = it.value(8).toDouble();
-        i.valorTotal = it.value(9).toDouble();
-        if (!it.value(10).isNull()) {
-            i.ncm = it.value(11).toString();
-            const auto t = tributos.constFind(it.value(12).toString().trimmed());
+        if (!it.value(produto).isNull()) {
+            i.ncm = it.value(ncm).toString();
+            const auto t = tributos.constFind(it.value(tributo).toString().trimmed());
             if (t != tributos.cend()) {
                 i.cst = t->cst;
                 i.grupo = t->grupo;
@@ -220,11 +242,17 @@ DadosTextoNFe leDadosTextoNFe(Transaction &tx, int codOrcamento)
     return d;
 }
 
-QString GeradorTextoNFe::escreve(QSqlDatabase db, int codOrcamento, const QString &chaveAcesso)
+Resultado<QString> GeradorTextoNFe::escreve(QSqlDatabase db, int codOrcamento, const QString &chaveAcesso)
 {
     Transaction tx(db);
-    const DadosTextoNFe dados = leDadosTextoNFe(tx, codOrcamento);
-    const TextoNFeCalculado t = calculaTextoNFe(dados, chaveAcesso, m_opcoes);
+    const Resultado<DadosTextoNFe> lidos = leDadosTextoNFe(tx, codOrcamento);
+    if (!lidos)
+        return lidos.recusa();
+    const DadosTextoNFe &dados = *lidos;
+    const Resultado<TextoNFeCalculado> calculado = calculaTextoNFe(dados, chaveAcesso, m_opcoes);
+    if (!calculado)
+        return calculado.recusa();
+    const TextoNFeCalculado &t = *calculado;
     const QByteArray bytes = bytesTextoNFe(t.linhas);
     gravaRetorno(tx, t, codOrcamento, m_opcoes);
 
@@ -232,6 +260,8 @@ QString GeradorTextoNFe::escreve(QSqlDatabase db, int codOrcamento, const QStrin
     if (!QDir().mkpath(pasta))
         throw DbError(QStringLiteral("Não foi possível criar a pasta %1.").arg(QDir::toNativeSeparators(pasta)));
     const QString arquivo = QDir(pasta).filePath(nomeArquivoTextoNFe(dados.numDoc));
+    // The folder or the file that cannot be written is a failure, not a
+    // refusal: DbError, as for the rows, and nothing is left written.
     // The older file of the same name stays aside until the rows are
     // committed, so a failure puts it back.
     const QString anterior = arquivo + QStringLiteral(".ANTERIOR");
@@ -271,11 +301,11 @@ QString GeradorTextoNFe::escreve(QSqlDatabase db, int codOrcamento, const QStrin
     return arquivo;
 }
 
-QString chaveAcessoDoDocumento(QSqlDatabase db, int codOrcamento, const FonteAleatoria &aleatorio)
+Resultado<QString> chaveAcessoDoDocumento(QSqlDatabase db, int codOrcamento, const FonteAleatoria &aleatorio)
 {
     const std::optional<Cabecalho> doc = leCabecalho(db, codOrcamento);
     if (!doc)
-        throw DbError(QStringLiteral("Documento %1 não encontrado.").arg(codOrcamento));
+        return Recusa{QStringLiteral("Documento %1 não encontrado.").arg(codOrcamento)};
     QSqlQuery emp = Sql::consulta(db,
                                   QStringLiteral("SELECT NFECOD_ESTADO, CNPJ, CHAVE_ACESSO FROM EMPRESA "
                                                  "WHERE CODEMPRESA = ?"),
@@ -290,7 +320,7 @@ QString chaveAcessoDoDocumento(QSqlDatabase db, int codOrcamento, const FonteAle
     }
     const ChaveNFe c = chaveAcessoNFe(k, aleatorio);
     if (!c.ok())
-        throw DbError(c.erro);
+        return Recusa{c.erro};
     return c.chave;
 }
 

@@ -22,7 +22,7 @@ public:
     explicit GeradorTextoNFe(OpcoesTextoNFe opcoes = OpcoesTextoNFe::retaguarda()) : m_opcoes(opcoes) {}
     // The file is "C:\NFE\" + nomeArquivoTextoNFe under the mapped base
     // folder of "C:\" (its folder is created when missing).
-    QString escreve(QSqlDatabase db, int codOrcamento, const QString &chaveAcesso) override;
+    Resultado<QString> escreve(QSqlDatabase db, int codOrcamento, const QString &chaveAcesso) override;
     // The records of the last text written (the main window's memo).
     const QStringList &linhas() const { return m_linhas; }
 
@@ -31,14 +31,14 @@ private:
     QStringList m_linhas;
 };
 
-// What the text is made of, read inside the caller's transaction. Throws
-// DbError when the document does not exist.
-DadosTextoNFe leDadosTextoNFe(Transaction &tx, int codOrcamento);
+// What the text is made of, read inside the caller's transaction; refused
+// when the document does not exist or gets no text (recusaTextoNFe).
+Resultado<DadosTextoNFe> leDadosTextoNFe(Transaction &tx, int codOrcamento);
 
 // The access key of the stored document (its date and number, the session
-// company's state code, CNPJ and series/model). Throws DbError with the
-// reason when there is none.
-QString chaveAcessoDoDocumento(QSqlDatabase db, int codOrcamento, const FonteAleatoria &aleatorio);
+// company's state code, CNPJ and series/model), or the refusal that says
+// why there is none.
+Resultado<QString> chaveAcessoDoDocumento(QSqlDatabase db, int codOrcamento, const FonteAleatoria &aleatorio);
 
 // "C:\NFE\" under the mapped base folder.
 QString pastaTextoNFe();

@@ -149,14 +149,14 @@ QByteArray bytesTextoNFe(const QStringList &linhas)
     return r;
 }
 
-TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAcesso, const OpcoesTextoNFe &opcoes)
+Resultado<TextoNFeCalculado> calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAcesso,
+                                             const OpcoesTextoNFe &opcoes)
 {
-    const QString recusa = recusaTextoNFe(d.numDoc, d.estoque, d.cidade);
-    if (!recusa.isEmpty())
-        throw DbError(recusa);
+    if (const QString recusa = recusaTextoNFe(d.numDoc, d.estoque, d.cidade); !recusa.isEmpty())
+        return Recusa{recusa};
     const QString chave = opcoes.comChave ? chaveAcesso.trimmed() : QString();
     if (opcoes.comChave && (chave.size() != 44 || SoNumeros(chave) != chave))
-        throw DbError(QStringLiteral("Chave de acesso da NF-e inválida (44 dígitos)."));
+        return Recusa{QStringLiteral("Chave de acesso da NF-e inválida (44 dígitos).")};
 
     TextoNFeCalculado r;
     r.chave = chave;
@@ -178,9 +178,9 @@ TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAc
     for (int i = 0; i < n; ++i) {
         const auto a = centesimos(d.itens[i].icms);
         if (!a)
-            throw DbError(QStringLiteral("Alíquota de ICMS inválida no item %1: \"%2\".")
+            return Recusa{QStringLiteral("Alíquota de ICMS inválida no item %1: \"%2\".")
                               .arg(i + 1)
-                              .arg(d.itens[i].icms.trimmed()));
+                              .arg(d.itens[i].icms.trimmed())};
         aliquotas[i] = *a;
         brutos[i] = unidades(d.itens[i].precoUni * d.itens[i].quantidade);
     }
@@ -194,7 +194,7 @@ TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAc
         // records 54 from the same routine.
         const auto rateio = RateioDesconto::reparte(brutos, descontoUnidades);
         if (!rateio)
-            throw DbError(QStringLiteral("Não há valor nos itens para ratear o desconto do documento."));
+            return Recusa{QStringLiteral("Não há valor nos itens para ratear o desconto do documento.")};
         parcelas = rateio->parcelas;
         descontoTotal = Dinheiro::deCentavos(rateio->total);
     }

@@ -4,6 +4,7 @@
 // ".TXT" in the folder of "C:\NFE\". The sale screen and the pre-sale
 // closing call it through this interface; the writer itself is made apart.
 #include "core/Dinheiro.h"
+#include "core/Recusa.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -18,9 +19,10 @@ public:
     virtual ~EscritorTextoNFe() = default;
     // Writes the text of the stored document `codOrcamento` with its access
     // key (44 digits) and returns the file written, replacing one of the
-    // same name. Throws DbError with the refusal (recusaTextoNFe) and writes
-    // nothing then.
-    virtual QString escreve(QSqlDatabase db, int codOrcamento, const QString &chaveAcesso) = 0;
+    // same name. A document whose data make no valid text is refused (the
+    // refusal names what to mend) and nothing is written; DbError is a
+    // failure of the database or of the file, which writes nothing either.
+    virtual Resultado<QString> escreve(QSqlDatabase db, int codOrcamento, const QString &chaveAcesso) = 0;
 };
 
 // Why there is no text for a document: its number empty ("Número do
@@ -129,10 +131,10 @@ struct TextoNFeCalculado {
     QString serie, modelo;            // SM_SERIE_NF, SM_MODELO_NF
 };
 
-// Builds the records and the values written back. Throws DbError with the
-// refusal (recusaTextoNFe, a rate that is not a number, a discount on a
-// document whose lines are worth nothing, a key that is not 44 digits).
-TextoNFeCalculado calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAcesso, const OpcoesTextoNFe &opcoes);
+// Builds the records and the values written back, or refuses the document
+// (recusaTextoNFe, a rate that is not a number, a discount on a document
+// whose lines are worth nothing, a key that is not 44 digits).
+Resultado<TextoNFeCalculado> calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAcesso, const OpcoesTextoNFe &opcoes);
 
 // The file's bytes: Windows-1252, CR LF after every record.
 QByteArray bytesTextoNFe(const QStringList &linhas);

@@ -110,7 +110,10 @@ Resultado<ResultadoBaixa> FechaPreVenda(Transaction &tx, int codigo, const Ambie
         l.usuario = a.usuario;
         l.tipoVenda = c.plano;
         l.contaCaixa = plano->codEspecificacao;
-        r.caixa = insereLancamento(tx, l);
+        const Resultado<int> caixa = insereLancamento(tx, l);
+        if (!caixa)
+            return caixa.recusa();
+        r.caixa = *caixa;
     }
     // Only a document still "Nao Pago" is closed: another workstation's
     // closing of the same document makes this one wait, then refuse.

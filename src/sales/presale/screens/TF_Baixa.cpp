@@ -17,6 +17,7 @@
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
 #include "ui/TFrmPesquisa.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -645,8 +646,11 @@ void TF_Baixa::ImageNFETXTClick()
             foca(BitBtn1);
             return;
         }
-        const QString chave = chaveAcessoDoDocumento(db, m_codigo, aleatorioDoSistema());
-        GeradorTextoNFe().escreve(db, m_codigo, chave);
+        Resultado<QString> r = chaveAcessoDoDocumento(db, m_codigo, aleatorioDoSistema());
+        if (r)
+            r = GeradorTextoNFe().escreve(db, m_codigo, *r);
+        if (!r)
+            Tela::mostra(r.recusa(), this);
     } catch (const DbError &e) {
         Dialogs::warning(e.text(), QString(), this);
     }
@@ -709,12 +713,10 @@ void TF_Baixa::BitBtn5Click()
 {
     if (m_codigo <= 0)
         return;
-    try {
-        aplicaTextosConta(preparaLancamentoDireto(banco()));
-    } catch (const DbError &e) {
-        Dialogs::warning(e.text(), QString(), this);
+    Resultado<LancamentoDireto> l = Recusa{};
+    if (!Tela::executa(this, [&] { l = preparaLancamentoDireto(banco()); }) || !Tela::confere(l, this))
         return;
-    }
+    aplicaTextosConta(*l);
     abreDuplicatasCliente(this, m_codigo);
 }
 

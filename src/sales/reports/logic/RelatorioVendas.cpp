@@ -9,16 +9,6 @@ namespace RelatorioVendas {
 
 namespace {
 
-// A typed code as a whole number; anything else is refused with a message.
-qlonglong codigoDigitado(const QString &texto, const QString &nome)
-{
-    bool ok = false;
-    const qlonglong v = texto.trimmed().toLongLong(&ok);
-    if (!ok)
-        throw DbError(QStringLiteral("%1 inválido: \"%2\".").arg(nome, texto));
-    return v;
-}
-
 // "= ?" with the chosen key, or "IS NULL" when the filter is ticked with
 // nothing chosen.
 void chaveOuNulo(Condicao &c, const char *coluna, const QVariant &valor)
@@ -98,7 +88,7 @@ Condicao condicaoVendas(const Filtro &f)
     if (f.cobrador)
         chaveOuNulo(c, "O.COD_COBRADOR", *f.cobrador);
     if (f.codigoVenda)
-        igual(c, "O.CODORCAMENTO", codigoDigitado(*f.codigoVenda, QStringLiteral("Código de venda")));
+        igual(c, "O.CODORCAMENTO", *f.codigoVenda);
     if (f.documento)
         igual(c, "O.NUM_DOC", *f.documento);
     if (f.transacao)
@@ -131,7 +121,7 @@ ResumoProduto::SelecaoCompras selecaoCompras(const Filtro &f, Ordem ordem)
     if (f.transportadora)
         chaveOuNulo(c, "EN.CODTRANSPORT", *f.transportadora);
     if (f.codigoVenda)
-        igual(c, "EN.CODENTRADA", codigoDigitado(*f.codigoVenda, QStringLiteral("Código de venda")));
+        igual(c, "EN.CODENTRADA", *f.codigoVenda);
     if (f.documento)
         igual(c, "EN.NUM_DOC", *f.documento);
     if (f.tipoNota)
@@ -267,6 +257,7 @@ Consulta consulta(Tipo tipo, const Filtro &f, Ordem ordem, const QDate &inicio, 
         break;
     case Tipo::Compras:
     case Tipo::ComprasItens:
+        // A guard: the screen lists purchases through selecaoCompras.
         throw DbError(QStringLiteral("As compras são listadas pelo relatório de compras."));
     }
     q.valores = c.valores;

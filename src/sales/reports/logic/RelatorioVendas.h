@@ -54,7 +54,7 @@ struct Filtro {
     std::optional<std::pair<QDate, QDate>> data;       // sale / note date
     std::optional<QVariant> vendedor;
     std::optional<QVariant> cobrador;
-    std::optional<QString> codigoVenda;                 // as typed (a whole number)
+    std::optional<qlonglong> codigoVenda;               // the sale (or note) code
     std::optional<QString> documento;                   // NUM_DOC as typed
     std::optional<int> transacao;                       // TIPODOCUMENTO.CODIGO
     std::optional<int> plano;                           // TIPOVENDA.NUMERO

@@ -20,6 +20,22 @@ const QString Valor2 = QStringLiteral("###,##0.00");
 
 QString campo(const char *nome) { return QString::fromLatin1(nome); }
 
+// The group of each document (CODORCAMENTO), its header band opened by a
+// rule across the page.
+Grupo grupoDoDocumento(double largura)
+{
+    Grupo g;
+    g.campo = campo("CODORCAMENTO");
+    g.cabecalho.elementos.push_back(Elemento::traco(0.3, 0, largura));
+    return g;
+}
+
+// A stored field printed after its label.
+Elemento rotulado(const QRectF &area, const char *coluna, const QString &rotulo, const QString &mascara)
+{
+    return Elemento::campoLinha(area, campo(coluna), mascara).prefixo(rotulo);
+}
+
 Dinheiro dinheiro(const Contexto &x, const char *c) { return Dinheiro::doBanco(x[campo(c)]); }
 
 // QUANTIDADE x PRECO_UNI of a line, to the cent.
@@ -343,13 +359,11 @@ Definicao vendasItens(const Textos &t)
         return x[campo("COD_ITEM")].isNull() ? Dinheiro() : lucro(x);
     });
 
-    Grupo g;
-    g.campo = campo("CODORCAMENTO");
+    Grupo g = grupoDoDocumento(w);
     Banda &b = g.cabecalho;
     auto texto = [&](double x, double y, double largura, const char *c, const QString &prefixo, const QString &mascara = {}) {
-        b.elementos.push_back(Elemento::campoLinha(QRectF(x, y, largura, h), campo(c), mascara).prefixo(prefixo));
+        b.elementos.push_back(rotulado(QRectF(x, y, largura, h), c, prefixo, mascara));
     };
-    b.elementos.push_back(Elemento::traco(0.3, 0, w));
     b.elementos.push_back(Elemento::campoLinha(QRectF(0, 1, 110, h), campo("NOME_CLI")).negrito());
     b.elementos.push_back(Elemento::calculado(QRectF(150, 1, w - 150, h), dinheiroDe([](const Contexto &x) {
                               return dinheiro(x, "VALORINICIAL") - dinheiro(x, "ENTRADA") - dinheiro(x, "DESCONTO");
@@ -612,13 +626,11 @@ Definicao pedidosExcluidos(QSqlDatabase db, int cliente, bool logomarca, bool as
     d.cabecalho.elementos.push_back(Elemento::pagina(QRectF(w - 50, h + 0.5, 50, h), QStringLiteral("Pág. ")));
     d.cabecalho.altura = 24;
 
-    Grupo g;
-    g.campo = campo("CODORCAMENTO");
+    Grupo g = grupoDoDocumento(w);
     Banda &b = g.cabecalho;
     auto par = [&](double x, double y, double largura, const char *c, const QString &rotulo, const QString &mascara = {}) {
-        b.elementos.push_back(Elemento::campoLinha(QRectF(x, y, largura, h), campo(c), mascara).prefixo(rotulo));
+        b.elementos.push_back(rotulado(QRectF(x, y, largura, h), c, rotulo, mascara));
     };
-    b.elementos.push_back(Elemento::traco(0.3, 0, w));
     par(0, 1, 120, "NOME_CLI", QStringLiteral("CLIENTE: "));
     par(125, 1, 70, "CPF", QStringLiteral("CPF/ CNPJ: "));
     par(0, 1 + h, 120, "RUA", QStringLiteral("ENDEREÇO: "));

@@ -60,20 +60,46 @@ QLineEdit *campoDataResumo(const char *nome)
     return e;
 }
 
-QDate leData(const QLineEdit *e)
+// What this screen has always refused it shows as an error.
+Recusa recusaDe(const QString &mensagem, const QWidget *campo)
+{
+    return Recusa{mensagem, campo->objectName(), Dialogs::Kind::Error};
+}
+
+Resultado<QDate> leData(const QLineEdit *e)
 {
     bool ok = false;
     const QVariant v = CamposTitulo::leData(e, &ok);
     if (!ok || !v.toDate().isValid())
-        throw DbError(QStringLiteral("Data inválida: \"%1\".").arg(e->text()));
+        return recusaDe(QStringLiteral("Data inválida: \"%1\".").arg(e->text()), e);
     return v.toDate();
 }
 
-std::optional<std::pair<QDate, QDate>> periodo(const QCheckBox *ch, const QLineEdit *de, const QLineEdit *ate)
+using Periodo = std::optional<std::pair<QDate, QDate>>;
+
+Resultado<Periodo> periodo(const QCheckBox *ch, const QLineEdit *de, const QLineEdit *ate)
 {
     if (!ch->isChecked())
-        return std::nullopt;
-    return std::pair{leData(de), leData(ate)};
+        return Periodo();
+    const Resultado<QDate> inicio = leData(de);
+    if (!inicio)
+        return inicio.recusa();
+    const Resultado<QDate> fim = leData(ate);
+    if (!fim)
+        return fim.recusa();
+    return Periodo(std::pair{*inicio, *fim});
+}
+
+// A ticked code: a whole number, or refused.
+Resultado<std::optional<qlonglong>> codigo(const QCheckBox *ch, const QLineEdit *e, const QString &nome)
+{
+    if (!ch->isChecked())
+        return std::optional<qlonglong>();
+    bool ok = false;
+    const qlonglong v = e->text().trimmed().toLongLong(&ok);
+    if (!ok)
+        return recusaDe(QStringLiteral("%1 inválido: \"%2\".").arg(nome, e->text()), e);
+    return std::optional<qlonglong>(v);
 }
 
 // A ticked look-up that may stand for "none": its key, or null.
@@ -271,16 +297,22 @@ void TFrmDataResumoVenda::FormShow()
     ListaConsulta::atualiza(listas, this);
 }
 
-RelatorioVendas::Filtro TFrmDataResumoVenda::filtro() const
+Resultado<RelatorioVendas::Filtro> TFrmDataResumoVenda::filtro() const
 {
     using CamposTitulo::escolhidoNoFiltro;
     RelatorioVendas::Filtro f;
     f.empresa = escolhidoNoFiltro(ChFilial, DBLookupFilial);
     f.cliente = escolhidoNoFiltro(ChCliente, DBLookupCliente);
-    f.data = periodo(ChDataVenda, Data1, Data2);
+    const Resultado<Periodo> data = periodo(ChDataVenda, Data1, Data2);
+    if (!data)
+        return data.recusa();
+    f.data = *data;
     f.vendedor = chaveOuNenhum(ChVendedor, DBLookupVendedor);
     f.cobrador = chaveOuNenhum(CHCobrador, DBLookupCobrador);
-    f.codigoVenda = texto(ChVenda, EditCodigoVenda);
+    const Resultado<std::optional<qlonglong>> venda = codigo(ChVenda, EditCodigoVenda, QStringLiteral("Código de venda"));
+    if (!venda)
+        return venda.recusa();
+    f.codigoVenda = *venda;
     f.documento = texto(ChDocumento, EditDocumento);
     f.transacao = escolhidoNoFiltro(ChTipoTransacao, DBLookupTipoTransacao);
     f.plano = escolhidoNoFiltro(ChTipoPagamento, DBLookupTipoPagamento);
@@ -288,7 +320,10 @@ RelatorioVendas::Filtro TFrmDataResumoVenda::filtro() const
     f.usuario = escolhidoNoFiltro(ChUsuario, DBLookupUsuario);
     if (ChStatus->isChecked())
         f.status = CBOStatus->currentText();
-    f.vencimento = periodo(ChDataVencimento, Data3, Data4);
+    const Resultado<Periodo> vencimento = periodo(ChDataVencimento, Data3, Data4);
+    if (!vencimento)
+        return vencimento.recusa();
+    f.vencimento = *vencimento;
     if (ChTipoNota->isChecked())
         f.tipoNota = ComboBoxTipoNota->currentText();
     f.fornecedor = chaveOuNenhum(ChFornecedor, DBLookupFornecedor);
@@ -311,8 +346,23 @@ void TFrmDataResumoVenda::BitBtn1Click()
     const Tipo tipo = tipoEscolhido();
     QSqlDatabase db = DM->IBDatabase1();
     const QString d1 = Data1->text(), d2 = Data2->text();
+    const Resultado<RelatorioVendas::Filtro> lido = filtro();
+    if (!lido)
+        return Tela::mostra(lido.recusa(), this);
+    const RelatorioVendas::Filtro &f = *lido;
+    // The movement per product always covers the period typed.
+    QDate inicio, fim;
+    if (tipo == Tipo::MovimentoProduto) {
+        const Resultado<QDate> de = leData(Data1);
+        if (!de)
+            return Tela::mostra(de.recusa(), this);
+        const Resultado<QDate> ate = leData(Data2);
+        if (!ate)
+            return Tela::mostra(ate.recusa(), this);
+        inicio = *de;
+        fim = *ate;
+    }
     Tela::executa(this, [&] {
-        const RelatorioVendas::Filtro f = filtro();
         if (tipo == Tipo::Compras || tipo == Tipo::ComprasItens) {
             const auto s = RelatorioVendas::selecaoCompras(f, ordemEscolhida());
             if (tipo == Tipo::Compras)
@@ -323,10 +373,7 @@ void TFrmDataResumoVenda::BitBtn1Click()
                                          QStringLiteral("Relatório de Compra ") + d1 + QStringLiteral(" a ") + d2, this);
             return;
         }
-        // The movement per product always covers the period typed.
-        const bool periodoSempre = tipo == Tipo::MovimentoProduto;
-        const auto q = RelatorioVendas::consulta(tipo, f, ordemEscolhida(), periodoSempre ? leData(Data1) : QDate(),
-                                                 periodoSempre ? leData(Data2) : QDate());
+        const auto q = RelatorioVendas::consulta(tipo, f, ordemEscolhida(), inicio, fim);
         // The totals kinds give a few rows, worked out over the whole
         // period before the first one: read once, kept for the report.
         const bool totais = tipo == Tipo::ComissaoSintetica || tipo == Tipo::ResumoTransacao
@@ -408,12 +455,14 @@ void TFrmDataResumoVenda::BitBtn6Click()
 
 void TFrmDataResumoVenda::mostraGrafico(bool vendas)
 {
+    const Resultado<QDate> base = leData(data_Grafico);
+    if (!base)
+        return Tela::mostra(base.recusa(), this);
     GraficosFinanceiros::Serie s;
     if (!Tela::executa(this, [&] {
-        const QDate base = leData(data_Grafico);
         s = GraficosFinanceiros::calcula(DM->IBDatabase1(),
                                          vendas ? GraficosFinanceiros::Grafico::Vendas : GraficosFinanceiros::Grafico::Entradas,
-                                         base.year());
+                                         base->year());
     }))
         return;
     if (!m_painelGrafico) {

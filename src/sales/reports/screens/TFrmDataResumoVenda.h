@@ -3,6 +3,7 @@
 // filters, the twelve report kinds and their orders, the yearly sales and
 // goods-inward charts, and the deleted-orders printout the client register
 // asks for (imprimePedidosExcluidos, without showing the screen).
+#include "core/Recusa.h"
 #include "sales/reports/logic/RelatorioVendas.h"
 
 #include <QDialog>
@@ -22,9 +23,9 @@ class TFrmDataResumoVenda : public QDialog {
 public:
     explicit TFrmDataResumoVenda(QWidget *parent = nullptr);
 
-    // The filters as ticked and typed now. Throws DbError for a date that is
-    // not one.
-    RelatorioVendas::Filtro filtro() const;
+    // The filters as ticked and typed now, or the refusal of a ticked date
+    // that is not one or of a sale code that is not a whole number.
+    Resultado<RelatorioVendas::Filtro> filtro() const;
     RelatorioVendas::Tipo tipoEscolhido() const;
     RelatorioVendas::Ordem ordemEscolhida() const;
 
