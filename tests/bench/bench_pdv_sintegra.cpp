@@ -51,7 +51,7 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             const Sintegra::Dados d =
-                Sintegra::leDadosCaixa(DM->IBDatabase1(), inicio, fim, 1, Sintegra::Finalidade::Normal);
+                Sintegra::leDadosCaixa(DM->IBDatabase1(), inicio, fim, 1, Sintegra::Finalidade::Normal).valor();
             r = Sintegra::geraRegistros(d);
             deixados = int(d.deixados.size());
             QFile f(pasta.filePath(QStringLiteral("SINTEGRA_PDV.TXT")));

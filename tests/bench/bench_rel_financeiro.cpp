@@ -47,7 +47,7 @@ ParametrosRelatorioFinanceiro parametros(Tipo tipo, const FiltroTitulos &f, Orde
 {
     ParametrosRelatorioFinanceiro p;
     p.tipo = tipo;
-    p.consulta = RelatorioFinanceiro::consulta(tipo, condicaoTitulos(f).valor(), ordem);
+    p.consulta = RelatorioFinanceiro::consulta(tipo, condicaoTitulos(f).valor(), ordem).valor();
     p.periodo = RelatorioFinanceiro::periodoDaLista(false, QString(), QString());
     p.hoje = Clock::today();
     p.juroMensal = 3;

@@ -36,7 +36,7 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             const Sintegra::Dados d =
-                Sintegra::leDados(DM->IBDatabase1(), inicio, fim, 1, Sintegra::Finalidade::Normal);
+                Sintegra::leDados(DM->IBDatabase1(), inicio, fim, 1, Sintegra::Finalidade::Normal).valor();
             r = Sintegra::geraRegistros(d);
             QFile f(pasta.filePath(QStringLiteral("SINTEGRA.TXT")));
             f.open(QIODevice::WriteOnly);

@@ -201,6 +201,25 @@ TEST_F(CaixaDia, AnOpeningMovedOntoAnOpenedDayIsRefused)
     EXPECT_EQ(contaMarca("A"), 2);
 }
 
+// A row another workstation removed: altering it is refused with the
+// reason (shown as an error, as it always was) and nothing is written.
+TEST_F(CaixaDia, AnEntryRemovedMeanwhileIsRefusedAndNothingWritten)
+{
+    poeEstado(Estado::Aberto);
+    Caixa::Lancamento l = Caixa::leLancamento(db(), 3);
+    ASSERT_EQ(l.codigo, 3);
+    exec("DELETE FROM CAIXA WHERE CODCAIXA = 3");
+    l.descricao = QStringLiteral("ALTERADO");
+    Resultado<> r;
+    EXPECT_NO_THROW(
+        r = emTransacaoVerificada(db(), [&](Transaction &tx) { return Caixa::alteraLancamento(tx, l); }));
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.recusa().mensagem, QStringLiteral("Lançamento não encontrado: outra estação pode tê-lo excluído."));
+    EXPECT_EQ(r.recusa().tipo, Dialogs::Kind::Error);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CAIXA").toInt(), 1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CAIXA WHERE DESCRICAO = 'ALTERADO'").toInt(), 0);
+}
+
 // Two workstations sharing till 1 open (then close) the same day at once:
 // the database keeps one row, and the other workstation is told why.
 TEST_F(CaixaDia, TwoWorkstationsCannotBothOpenOrBothClose)

@@ -165,7 +165,7 @@ TEST_F(OrdemRelatorioTest, EveryKindAndOrderingReadsThePlainStatementsRows)
                                  .arg(int(c.tipo))
                                  .arg(QLatin1String(colunaOrdem))
                                  .toStdString());
-                const auto q = RelatorioFinanceiro::consulta(c.tipo, condicaoTitulos(filtro).valor(), ordem);
+                const auto q = RelatorioFinanceiro::consulta(c.tipo, condicaoTitulos(filtro).valor(), ordem).valor();
                 QString esperada = QStringLiteral(" ORDER BY ") + QLatin1String(c.ordem) + QStringLiteral(", ")
                                    + QLatin1String(colunaOrdem);
                 if (QLatin1String(colunaOrdem) != QLatin1String("C.CONT_CODIGO"))
@@ -204,12 +204,14 @@ TEST_F(OrdemRelatorioTest, SummaryReadsItsOwnStatementAndChequesHaveNone)
 {
     FiltroTitulos f;
     f.situacao = SituacaoFiltro::Todos;
-    const auto q = RelatorioFinanceiro::consulta(Tipo::ResumoEspecificacao, condicaoTitulos(f).valor(), Ordem::Controle);
+    const auto q = RelatorioFinanceiro::consulta(Tipo::ResumoEspecificacao, condicaoTitulos(f).valor(), Ordem::Controle).valor();
     EXPECT_TRUE(q.chaves.isEmpty());
     const auto comando = linhasDoComando(q);
     EXPECT_FALSE(comando.empty());
     EXPECT_TRUE(linhasDoRelatorio(Tipo::ResumoEspecificacao, q) == comando);
-    EXPECT_THROW(RelatorioFinanceiro::consulta(Tipo::ChequesClientes, condicaoTitulos(f).valor(), Ordem::Controle), DbError);
+    const auto cheques = RelatorioFinanceiro::consulta(Tipo::ChequesClientes, condicaoTitulos(f).valor(), Ordem::Controle);
+    ASSERT_FALSE(cheques.ok());
+    EXPECT_EQ(cheques.recusa().mensagem, QStringLiteral("O relatório de cheques de clientes não está disponível."));
 }
 
 // A title paid after the codes were read, before its row is, does not show
@@ -218,7 +220,7 @@ TEST_F(OrdemRelatorioTest, ATitlePaidAfterTheCodesWereReadDoesNotShow)
 {
     FiltroTitulos f;
     f.tipoConta = 2;
-    const auto q = RelatorioFinanceiro::consulta(Tipo::Vencimento, condicaoTitulos(f).valor(), Ordem::Controle);
+    const auto q = RelatorioFinanceiro::consulta(Tipo::Vencimento, condicaoTitulos(f).valor(), Ordem::Controle).valor();
     QList<int> esperados = codigos(linhasDoComando(q));
     ASSERT_GT(esperados.size(), 10);
     RelatorioFinanceiro::LeituraTitulos l(db(), q, 3, 3);

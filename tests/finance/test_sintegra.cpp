@@ -7,6 +7,7 @@
 #include "core/Clock.h"
 #include "core/EscolhaArquivo.h"
 #include "core/RateioDesconto.h"
+#include "core/Sessao.h"
 #include "core/Sql.h"
 #include "finance/fiscal/logic/Sintegra.h"
 #include "finance/fiscal/screens/TFrmGerarSintegra.h"
@@ -76,7 +77,20 @@ protected:
     }
     Sintegra::Resultado gera(Sintegra::Finalidade f = Sintegra::Finalidade::Normal)
     {
-        return Sintegra::geraRegistros(Sintegra::leDados(db(), Inicio, Fim, 1, f));
+        return Sintegra::geraRegistros(Sintegra::leDados(db(), Inicio, Fim, 1, f).valor());
+    }
+    // Presses "Confirmar" on the screen; whether it went on to offer the
+    // save (the user closes that dialog without a name).
+    static bool confirmaOferecendoSalvar(TFrmGerarSintegra &tela)
+    {
+        bool perguntou = false;
+        EscolhaArquivo::setEscolhedor([&](QWidget *, const QString &, const QString &) {
+            perguntou = true;
+            return QString();
+        });
+        Ui::click(&tela, QStringLiteral("BitBtn1"));
+        EscolhaArquivo::setEscolhedor({});
+        return perguntou;
     }
     static QStringList tipos(const QStringList &r)
     {
@@ -318,6 +332,52 @@ TEST_F(SintegraTest, LinhaSemValorEmDinheiroNaoGeraArquivo)
         << erros.toStdString();
 }
 
+// A period that cannot be read and a company that is not registered are
+// refused by both readings, before anything is read; the screen shows the
+// refusal as the error it always was and offers no save.
+TEST_F(SintegraTest, PeriodoOuEmpresaInvalidosSaoRecusados)
+{
+    struct Caso {
+        const char *nome;
+        QDate inicio, fim;
+        int empresa;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"no start", QDate(), Fim, 1, QStringLiteral("Período inválido.")},
+        {"no end", Inicio, QDate(), 1, QStringLiteral("Período inválido.")},
+        {"end before start", Fim, Inicio, 1, QStringLiteral("A data final é anterior à data inicial.")},
+        {"unknown company", Inicio, Fim, 9, QStringLiteral("Empresa 9 não cadastrada.")},
+    };
+    venda(100, 5, "123", "2026-12-10", 30, 0, 30, 5.4);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        int passos = 0;
+        const auto conta = [&](int, int) { return ++passos > 0; };
+        for (const bool caixa : {false, true}) {
+            SCOPED_TRACE(caixa ? "till" : "back office");
+            ::Resultado<Sintegra::Dados> d = caixa
+                ? Sintegra::leDadosCaixa(db(), c.inicio, c.fim, c.empresa, Sintegra::Finalidade::Normal, conta)
+                : Sintegra::leDados(db(), c.inicio, c.fim, c.empresa, Sintegra::Finalidade::Normal, conta);
+            ASSERT_FALSE(d.ok());
+            EXPECT_EQ(d.recusa().mensagem, c.mensagem);
+            EXPECT_EQ(d.recusa().tipo, Dialogs::Kind::Error);
+        }
+        // The company is refused before its documents are read.
+        EXPECT_LE(passos, 2);
+    }
+
+    sessao().EditCoEmpresa = QStringLiteral("9");
+    TFrmGerarSintegra tela;
+    tela.show();
+    const bool perguntou = confirmaOferecendoSalvar(tela);
+    sessao().EditCoEmpresa = QStringLiteral("1");
+    EXPECT_FALSE(perguntou);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Empresa 9 não cadastrada.")});
+    EXPECT_EQ(dialogs->shown().back().kind, Dialogs::Kind::Error);
+    EXPECT_TRUE(Ui::find<QPlainTextEdit>(&tela, QStringLiteral("Memo1"))->toPlainText().isEmpty());
+}
+
 // The screen: the current month, "&Confirmar", the save under the typed
 // name, asking before replacing; Cancel writes nothing.
 TEST_F(SintegraTest, TelaGeraESalva)
@@ -368,13 +428,7 @@ TEST_F(SintegraTest, TelaSemLancamentos)
 {
     TFrmGerarSintegra tela;
     tela.show();
-    bool perguntou = false;
-    EscolhaArquivo::setEscolhedor([&](QWidget *, const QString &, const QString &) {
-        perguntou = true;
-        return QString();
-    });
-    Ui::click(&tela, QStringLiteral("BitBtn1"));
-    EscolhaArquivo::setEscolhedor({});
+    const bool perguntou = confirmaOferecendoSalvar(tela);
     EXPECT_FALSE(perguntou);
     EXPECT_EQ(dialogs->last(), Sintegra::NadaNoPeriodo);
 }

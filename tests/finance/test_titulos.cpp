@@ -291,6 +291,42 @@ TEST_F(ContaGenerica, ThePlaceholderTitleIsRefusedNotFailed)
     }
 }
 
+// A title another workstation removed while it was on the screen: altering
+// or cancelling it is refused with the reason, and nothing takes its place.
+TEST_F(ContaGenerica, ATitleRemovedMeanwhileIsRefusedAndNothingWritten)
+{
+    tituloDe(5, Fornecedor, {{"CONT_CODFORNECEDOR", 10}});
+    const std::optional<Titulos::Titulo> lido = Titulos::leTitulo(db(), 5);
+    ASSERT_TRUE(lido);
+    exec("DELETE FROM CONTA WHERE CONT_CODIGO = 5");
+    const int antes = linhas("CONTA");
+    struct Caso {
+        const char *quem;
+        std::function<Resultado<>(Transaction &)> escreve;
+    };
+    const Caso casos[] = {
+        {"alteração",
+         [&](Transaction &tx) -> Resultado<> {
+             Titulos::Titulo t = *lido;
+             t.descricao = QStringLiteral("ALTERADO");
+             if (const Resultado<int> r = Titulos::gravaTitulo(tx, t, false); !r)
+                 return r.recusa();
+             return {};
+         }},
+        {"cancelamento", [](Transaction &tx) { return Titulos::cancelaTitulo(tx, 5); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.quem);
+        Resultado<> r;
+        EXPECT_NO_THROW(r = emUmaTransacao(c.escreve));
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.recusa().mensagem, QStringLiteral("O título 5 não existe mais."));
+        EXPECT_EQ(r.recusa().tipo, Dialogs::Kind::Error);
+        EXPECT_EQ(linhas("CONTA"), antes);
+        EXPECT_FALSE(scalar("SELECT 1 FROM CONTA WHERE CONT_CODIGO = 5").isValid());
+    }
+}
+
 TEST_F(ContaGenerica, NavigationStaysWithinTheKind)
 {
     tituloDe(3, Fornecedor, {});

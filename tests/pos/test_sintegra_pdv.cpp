@@ -215,7 +215,7 @@ protected:
                              const Sintegra::Progresso &progresso = {})
     {
         return Sintegra::geraRegistros(
-            Sintegra::leDadosCaixa(banco, de, ate, 1, Sintegra::Finalidade::Normal, progresso));
+            Sintegra::leDadosCaixa(banco, de, ate, 1, Sintegra::Finalidade::Normal, progresso).valor());
     }
 
     // The installation's MFD folder and signing key (the public half in NEXT).
@@ -329,7 +329,7 @@ TEST_F(SintegraPdv, DocumentoSemParteFicaForaEValorInvalidoPara)
     item(301, 1, 2, 1, 10);
     entrada(60, 88, "902", "2026-12-05", "2026-12-05", 30, 0, 0);
     itemEntrada(60, 1, 1, 2, 15, "17");
-    const Sintegra::Dados d = Sintegra::leDadosCaixa(db(), Inicio, Fim, 1, Sintegra::Finalidade::Normal);
+    const Sintegra::Dados d = Sintegra::leDadosCaixa(db(), Inicio, Fim, 1, Sintegra::Finalidade::Normal).valor();
     EXPECT_EQ(d.deixados, (QStringList{"Nota fiscal de venda 401 (controle 301): o cliente 77 não está cadastrado",
                                        "Nota de entrada 902 (controle 60): o fornecedor 88 não está cadastrado"}));
     const Sintegra::Resultado r = Sintegra::geraRegistros(d);

@@ -183,13 +183,20 @@ void TFrmGerarSintegraPdv::BitBtn1Click()
     Sintegra::Dados d;
     Sintegra::Resultado r;
     try {
-        d = Sintegra::leDadosCaixa(DM->IBDatabase1(), inicio, fim, sessao().EditCoEmpresa.toInt(), finalidade,
+        const ::Resultado<Sintegra::Dados> lidos =
+            Sintegra::leDadosCaixa(DM->IBDatabase1(), inicio, fim, sessao().EditCoEmpresa.toInt(), finalidade,
                                    [this](int feito, int total) {
                                        ProgressBar1->setMaximum(total);
                                        ProgressBar1->setValue(feito);
                                        ProgressBar1->repaint();
                                        return true;
                                    });
+        if (!lidos) {
+            ocupado(false);
+            ProgressBar1->reset();
+            return Tela::mostra(lidos.recusa(), this);
+        }
+        d = *lidos;
         r = Sintegra::geraRegistros(d);
     } catch (const DbError &e) {
         ocupado(false);

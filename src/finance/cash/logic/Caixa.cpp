@@ -227,10 +227,7 @@ Resultado<int> registraOperacao(Transaction &tx, Operacao operacao, const Lancam
     linha.processo = processo;
     linha.hora = l.hora.isEmpty() ? NovoRegistro::horaTexto() : l.hora;
     try {
-        const Resultado<int> r = insereLinha(tx, linha);
-        if (!r)
-            throw DbError(r.recusa().mensagem);
-        return r.valor();
+        return insereLinha(tx, linha);
     } catch (const ConflitoConcorrente &) {
         throw;
     } catch (const DbError &e) {
@@ -262,9 +259,10 @@ Resultado<> alteraLancamento(Transaction &tx, const Lancamento &l)
         throw;
     }
     if (!r)
-        throw DbError(r.recusa().mensagem);
-    if (!r.valor())
-        throw DbError(QStringLiteral("Lançamento não encontrado: outra estação pode tê-lo excluído."));
+        return r.recusa();
+    if (!r.valor()) // another workstation removed it: shown as the error it always was
+        return ::Recusa{QStringLiteral("Lançamento não encontrado: outra estação pode tê-lo excluído."), QString(),
+                        Dialogs::Kind::Error};
     return {};
 }
 

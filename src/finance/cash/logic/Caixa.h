@@ -78,8 +78,9 @@ Lancamento novoLancamento(Operacao operacao, int empresa, int processo);
 Resultado<int> registraOperacao(Transaction &tx, Operacao operacao, const Lancamento &l);
 
 // Writes an altered row back (by its key). Refuses an opening or closing
-// moved onto a day that already has one; throws DbError ("Lançamento não
-// encontrado" when another workstation removed it).
+// moved onto a day that already has one, an amount a column cannot keep,
+// and a row another workstation removed ("Lançamento não encontrado",
+// shown as an error); throws DbError when the database fails.
 Resultado<> alteraLancamento(Transaction &tx, const Lancamento &l);
 
 // The row of key `codigo` (credit shown before the discount); codigo -1

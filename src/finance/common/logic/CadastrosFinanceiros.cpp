@@ -1,29 +1,22 @@
 #include "finance/common/logic/CadastrosFinanceiros.h"
 
 #include "core/DataModule.h"
+#include "core/Sql.h"
 #include "core/Transaction.h"
 #include "sale/Venda.h"
 
 #include <QLocale>
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace Financeiro {
 
 namespace {
 
-// True when `sql` (program text, one bound value) finds a row.
+// True when `sql` (program text, its values bound) finds a row.
 bool existe(const QString &sql, const QVariantList &valores)
 {
-    QSqlQuery q(DM->IBDatabase1());
-    q.setForwardOnly(true);
-    if (!q.prepare(sql))
-        throw DbError(q.lastError().text());
-    for (const QVariant &v : valores)
-        q.addBindValue(v);
-    if (!q.exec())
-        throw DbError(q.lastError().text());
-    return q.next();
+    QSqlQuery q = Sql::consulta(DM->IBDatabase1(), sql, valores);
+    return Sql::proxima(q);
 }
 
 bool existe(const QString &sql, int codigo)

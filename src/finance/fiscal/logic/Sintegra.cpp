@@ -3,6 +3,7 @@
 #include "core/Calculos.h"
 #include "core/Config.h"
 #include "core/Dinheiro.h"
+#include "core/Mapeamento.h"
 #include "core/RateioDesconto.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
@@ -201,8 +202,23 @@ LinhaEntradaCaixa linhaEntradaCaixa(const QString &icmsLido, const QString &codi
     return r;
 }
 
-Dados le(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Finalidade finalidade,
-         const Progresso &progresso, Origem origem)
+// The company's columns of records 10 and 11.
+const Mapeamento::Coluna<Empresa> ColunasEmpresa[] = {
+    {"CNPJ", &Empresa::cnpj},
+    {"ISC_ESTADUAL", &Empresa::inscricao},
+    {"RAZAO", &Empresa::razao},
+    {"NOME_MUNICIPIO", &Empresa::municipio},
+    {"SIGLA_UF", &Empresa::uf},
+    {"TELEFONE", &Empresa::telefone},
+    {"ENDERECO", &Empresa::endereco},
+    {"NUMERO", &Empresa::numero},
+    {"COMPLEMENTO", &Empresa::complemento},
+    {"BAIRRO", &Empresa::bairro},
+    {"CODIGO_CEP", &Empresa::cep},
+};
+
+::Resultado<Dados> le(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Finalidade finalidade,
+                      const Progresso &progresso, Origem origem)
 {
     const bool caixa = origem == Origem::Caixa;
     Dados d;
@@ -210,10 +226,12 @@ Dados le(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Fi
     d.fim = fim;
     d.finalidade = finalidade;
     d.origem = origem;
+    // Shown as the errors they have always been.
+    auto recusa = [](const QString &mensagem) { return ::Recusa{mensagem, QString(), Dialogs::Kind::Error}; };
     if (!inicio.isValid() || !fim.isValid())
-        throw DbError(QStringLiteral("Período inválido."));
+        return recusa(QStringLiteral("Período inválido."));
     if (fim < inicio)
-        throw DbError(QStringLiteral("A data final é anterior à data inicial."));
+        return recusa(QStringLiteral("A data final é anterior à data inicial."));
     auto passo = [&](int feito, int total) {
         if (progresso && !progresso(feito, total))
             throw Cancelado();
@@ -227,10 +245,8 @@ Dados le(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Fi
                                                "WHERE CODEMPRESA = ?"),
                                 {empresa});
     if (!Sql::proxima(e))
-        throw DbError(QStringLiteral("Empresa %1 não cadastrada.").arg(empresa));
-    d.empresa = {e.value(0).toString(), e.value(1).toString(), e.value(2).toString(), e.value(3).toString(),
-                 e.value(4).toString(), e.value(5).toString(), e.value(6).toString(), e.value(7).toString(),
-                 e.value(8).toString(), e.value(9).toString(), e.value(10).toString()};
+        return recusa(QStringLiteral("Empresa %1 não cadastrada.").arg(empresa));
+    d.empresa = Mapeamento::daLinha<Empresa>(ColunasEmpresa, e);
     passo(1, Passos);
 
     // Sales: settled fiscal invoices of the company in the period (the
@@ -501,14 +517,14 @@ Dados le(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Fi
 
 } // namespace
 
-Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Finalidade finalidade,
-              const Progresso &progresso)
+::Resultado<Dados> leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Finalidade finalidade,
+                           const Progresso &progresso)
 {
     return le(db, inicio, fim, empresa, finalidade, progresso, Origem::Retaguarda);
 }
 
-Dados leDadosCaixa(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Finalidade finalidade,
-                   const Progresso &progresso)
+::Resultado<Dados> leDadosCaixa(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa,
+                                Finalidade finalidade, const Progresso &progresso)
 {
     return le(db, inicio, fim, empresa, finalidade, progresso, Origem::Caixa);
 }

@@ -12,6 +12,8 @@
 // never mixes with a sale of a similar number. Every record is checked to be
 // 126 characters; a record that cannot be made is reported with its
 // document and then nothing is written.
+#include "core/Recusa.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -98,10 +100,12 @@ public:
     const char *what() const noexcept override { return "cancelado"; }
 };
 
-// Reads the period of company `empresa`. Throws DbError, or Cancelado when
-// the progress callback said so.
-Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Finalidade finalidade,
-              const Progresso &progresso = {});
+// Reads the period of company `empresa`. A period without both dates or
+// ending before it starts, and a company that is not registered, are
+// refused (shown as errors). Throws DbError when the database fails, or
+// Cancelado when the progress callback said so.
+::Resultado<Dados> leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Finalidade finalidade,
+                           const Progresso &progresso = {});
 
 // The till's reading of the period; `empresa` gives the header only. It
 // differs from the back office's in what it selects and how it reads it:
@@ -119,8 +123,8 @@ Dados leDados(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empres
 //   other rate must be a number, and above 0 gives the base price x
 //   quantity with "000";
 // - the 7 % (S60_05) and ISS (S60_ISS) totalizers are read.
-Dados leDadosCaixa(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Finalidade finalidade,
-                   const Progresso &progresso = {});
+::Resultado<Dados> leDadosCaixa(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa,
+                                Finalidade finalidade, const Progresso &progresso = {});
 
 struct Resultado {
     QStringList registros;   // empty when nothing was made

@@ -8,6 +8,7 @@
 #include "core/EscolhaArquivo.h"
 #include "core/Sessao.h"
 #include "core/Transaction.h"
+#include "ui/Tela.h"
 
 #include <QApplication>
 #include <QDir>
@@ -177,7 +178,7 @@ void TFrmGerarSintegra::BitBtn1Click()
     progresso.setMinimumDuration(500);
     Sintegra::Resultado r;
     try {
-        const Sintegra::Dados d = Sintegra::leDados(DM->IBDatabase1(), inicio, fim, empresa, finalidade,
+        const ::Resultado<Sintegra::Dados> d = Sintegra::leDados(DM->IBDatabase1(), inicio, fim, empresa, finalidade,
                                                     [&](int feito, int total) {
                                                         progresso.setMaximum(total);
                                                         progresso.setValue(feito);
@@ -186,7 +187,11 @@ void TFrmGerarSintegra::BitBtn1Click()
                                                         QApplication::processEvents();
                                                         return !progresso.wasCanceled();
                                                     });
-        r = Sintegra::geraRegistros(d);
+        if (!d) {
+            m_progresso->reset();
+            return Tela::mostra(d.recusa(), this);
+        }
+        r = Sintegra::geraRegistros(*d);
     } catch (const Sintegra::Cancelado &) {
         m_progresso->reset();
         return;

@@ -8,7 +8,7 @@
 // counterpart is missing has no row and is left out, as the statement
 // leaves it out.
 //
-//     const Consulta q = RelatorioFinanceiro::consulta(Tipo::Vencimento, c, Ordem::Controle);
+//     const Consulta q = RelatorioFinanceiro::consulta(Tipo::Vencimento, c, Ordem::Controle).valor();
 //     RelatorioFinanceiro::LeituraTitulos l(db, q);
 //     l.abre();                 // throws DbError
 //     QVariantList v;

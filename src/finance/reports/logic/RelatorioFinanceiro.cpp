@@ -144,12 +144,13 @@ Preset preset(Tipo tipo)
     }
 }
 
-Consulta consulta(Tipo tipo, const CondicaoTitulos &condicao, Ordem ordem)
+Resultado<Consulta> consulta(Tipo tipo, const CondicaoTitulos &condicao, Ordem ordem)
 {
     Consulta q;
     q.valores = condicao.valores;
     if (tipo == Tipo::ChequesClientes)
-        throw DbError(QStringLiteral("O relatório de cheques de clientes não está disponível."));
+        return Recusa{QStringLiteral("O relatório de cheques de clientes não está disponível."), QString(),
+                      Dialogs::Kind::Info};
     if (tipo == Tipo::ResumoEspecificacao) {
         // The same titles as the lists (every counterpart must exist), summed
         // in whole cents so the totals do not drift.

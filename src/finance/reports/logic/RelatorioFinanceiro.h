@@ -6,9 +6,9 @@
 // and the placeholder rows 0 the joins rely on.
 //
 //     const Resultado<CondicaoTitulos> c = condicaoTitulos(filtro);  // or why not
-//     const RelatorioFinanceiro::Consulta q =
+//     const Resultado<RelatorioFinanceiro::Consulta> q =
 //         RelatorioFinanceiro::consulta(RelatorioFinanceiro::Tipo::Cliente, *c, RelatorioFinanceiro::Ordem::Controle);
-//     Sql::consulta(db, q.sql, q.valores);
+//     Sql::consulta(db, q->sql, q->valores);                        // when q.ok()
 #include "finance/titles/logic/FiltroTitulos.h"
 
 #include "core/Dinheiro.h"
@@ -92,9 +92,9 @@ struct Consulta {
 };
 
 // The statement of `tipo` over the titles of `condicao`, in the kind's
-// order then `ordem`'s (the summary ignores `ordem`). Throws DbError for
-// the cheques kind, which has no report.
-Consulta consulta(Tipo tipo, const CondicaoTitulos &condicao, Ordem ordem);
+// order then `ordem`'s (the summary ignores `ordem`). The cheques kind,
+// which has no report, is refused (shown as information).
+Resultado<Consulta> consulta(Tipo tipo, const CondicaoTitulos &condicao, Ordem ordem);
 
 // The report's "Periodo de:" captions: the due-date period typed while it
 // is ticked, otherwise "01/01/1990 " to "indeterminado " (lists) or to the

@@ -298,7 +298,10 @@ void TFrmRelContaPagarReceber::BtnVisualizarClick()
     if (!c)
         return;
     try {
-        p.consulta = RelatorioFinanceiro::consulta(tipo, *c, ordemEscolhida());
+        const Resultado<RelatorioFinanceiro::Consulta> consulta = RelatorioFinanceiro::consulta(tipo, *c, ordemEscolhida());
+        if (!consulta)
+            return Tela::mostra(consulta.recusa(), this);
+        p.consulta = *consulta;
         QSqlQuery q = Sql::consulta(db, p.consulta.existe, p.consulta.valores);
         if (!q.next()) {
             Dialogs::show(QStringLiteral("Consulta vazia..."), QString(), this);

@@ -292,7 +292,10 @@ QString descricaoRecebimento(int cliente, const QString &nome, Dinheiro recebido
         s.descricao = descricaoSaldo(b.conta);
         s.especificacao = t.especificacao;
         s.codigo = 0;
-        r.tituloSaldo = Titulos::gravaTitulo(tx, s, true).valor(); // a new title is never refused
+        const ::Resultado<int> saldo = Titulos::gravaTitulo(tx, s, true);
+        if (!saldo)
+            return saldo.recusa(); // the caller rolls the settlement back
+        r.tituloSaldo = saldo.valor();
     }
     return r;
 }

@@ -241,7 +241,10 @@ QString mensagemSucesso() { return DuplicatasFornecedor::mensagemSucesso(); }
             t.linhaDigitavel = GeraLinhaDigitavel(t.codigoBarrasBoleto);
             t.nossoNumero = t.codigoBarrasBoleto.mid(26, 18);
         }
-        g.codigos << Titulos::gravaTitulo(tx, t, true).valor(); // a new title is never refused
+        const ::Resultado<int> codigo = Titulos::gravaTitulo(tx, t, true);
+        if (!codigo)
+            return codigo.recusa(); // the caller rolls the earlier instalments back
+        g.codigos << codigo.valor();
     }
     return g;
 }

@@ -319,6 +319,8 @@ Recusa recusaTitulo(const QString &mensagem)
 {
     return Recusa{mensagem, QString(), Dialogs::Kind::Error};
 }
+
+QString mensagemNaoExiste(int codigo) { return QStringLiteral("O título %1 não existe mais.").arg(codigo); }
 } // namespace
 
 Resultado<int> gravaTitulo(Transaction &tx, const Titulo &tituloGravado, bool novo)
@@ -353,8 +355,8 @@ Resultado<int> gravaTitulo(Transaction &tx, const Titulo &tituloGravado, bool no
         const Resultado<bool> r = alteraTitulo(tx, t, colunas);
         if (!r)
             return recusaTitulo(r.recusa().mensagem);
-        if (!r.valor())
-            throw DbError(QStringLiteral("O título %1 não existe mais.").arg(codigo));
+        if (!r.valor()) // another workstation removed it
+            return recusaTitulo(mensagemNaoExiste(codigo));
         return codigo;
     }
     if (codigo <= 0 || Sql::valor(tx, QStringLiteral("SELECT 1 FROM CONTA WHERE CONT_CODIGO = ?"), {codigo}).isValid())
@@ -483,7 +485,7 @@ Resultado<> cancelaTitulo(Transaction &tx, int codigo)
     const QVariant situacao =
         Sql::valor(tx, QStringLiteral("SELECT COALESCE(CONT_SITUACAO, '') FROM CONTA WHERE CONT_CODIGO = ?"), {codigo});
     if (!situacao.isValid())
-        throw DbError(QStringLiteral("O título %1 não existe mais.").arg(codigo));
+        return recusaTitulo(mensagemNaoExiste(codigo));
     if (situacao.toString() == QLatin1String("Paga"))
         return recusaTitulo(mensagemCanceladaPaga());
     QSqlQuery q = Sql::executa(tx,

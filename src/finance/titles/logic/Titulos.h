@@ -140,8 +140,9 @@ std::optional<Falha> verificaTitulo(QSqlDatabase db, const Titulo &titulo, Vincu
 // the settlement wrote stays; when its value or due date changes and it has
 // a bank slip, the slip's bar code, typeable line and "nosso número" are made
 // again for them (BoletoError when they cannot be). Returns the title's code;
-// altering title 0, or to an amount a column cannot keep, is refused (a new
-// title is never refused). Throws DbError.
+// altering title 0, or one another workstation removed ("O título n não
+// existe mais."), or to an amount a column cannot keep, is refused. Throws
+// DbError when the database fails.
 Resultado<int> gravaTitulo(Transaction &tx, const Titulo &titulo, bool novo);
 const QStringList &ColunasEditaveis();
 
@@ -193,8 +194,8 @@ bool garanteTituloZero(Transaction &tx);
 // leaves ("Saldo do Controle: <conta>").
 QString descricaoSaldo(int conta);
 
-// Sends the title to "Cancelada". Title 0 and a paid title are refused (its
-// settlement must be undone first); an unknown title throws DbError.
+// Sends the title to "Cancelada". Title 0, a paid title (its settlement
+// must be undone first) and a title that no longer exists are refused.
 // Nothing is deleted.
 Resultado<> cancelaTitulo(Transaction &tx, int codigo);
 QString mensagemCanceladaPaga();
