@@ -114,7 +114,7 @@ int main(int argc, char **argv)
     mede(QStringLiteral("record cards, born in December"),
          ImpressaoClientes::relatorio(db, ImpressaoClientes::Tipo::Analitico, dezembro), loja.pasta->filePath("c.pdf"));
     mede(QStringLiteral("route listing, every client"),
-         ImpressaoClientes::listagemRota(db, ListagemRota(OpcaoRota::Todos, QString(), std::nullopt)),
+         ImpressaoClientes::listagemRota(db, *ListagemRota(OpcaoRota::Todos, QString(), std::nullopt)),
          loja.pasta->filePath("r.pdf"));
     Bancada::fechaLoja();
     return 0;

@@ -339,7 +339,7 @@ TEST_F(RelClientes, RouteListingFiveOptions)
         EXPECT_FALSE(t.contains(QStringLiteral("JOAO SEM CATEGORIA")));
         EXPECT_FALSE(t.contains(QStringLiteral("ZECA O'BRIEN")));
     }
-    EXPECT_EQ(ImpressaoClientes::listagemRota(db(), ListagemRota(OpcaoRota::Todos, {}, {})).orientacao,
+    EXPECT_EQ(ImpressaoClientes::listagemRota(db(), *ListagemRota(OpcaoRota::Todos, {}, {})).orientacao,
               QPageLayout::Landscape);
 
     // No category chosen: asked for, nothing printed.
@@ -352,6 +352,47 @@ TEST_F(RelClientes, RouteListingFiveOptions)
         EXPECT_EQ(dialogs->last(), MsgEscolhaClassificacao);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     }
+}
+
+// The route listing without a category: the options that need one return
+// the refusal (shown as information, on the category list), the others
+// their statement.
+TEST_F(RelClientes, RouteListingRefusesAMissingCategory)
+{
+    struct Caso {
+        OpcaoRota opcao;
+        std::optional<int> categoria;
+        bool recusa;
+    };
+    const std::vector<Caso> casos = {
+        {OpcaoRota::OrdemAlfabetica, std::nullopt, true}, {OpcaoRota::OrdemCodigo, std::nullopt, true},
+        {OpcaoRota::PorClassificacao, std::nullopt, true}, {OpcaoRota::Todos, std::nullopt, false},
+        {OpcaoRota::PorRota, std::nullopt, false},         {OpcaoRota::OrdemCodigo, 1, false},
+        {OpcaoRota::PorClassificacao, 1, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(int(c.opcao));
+        const Resultado<Consulta> r = ListagemRota(c.opcao, QStringLiteral("NORTE"), c.categoria);
+        ASSERT_EQ(r.ok(), !c.recusa);
+        if (c.recusa) {
+            EXPECT_EQ(r.recusa().mensagem, MsgEscolhaClassificacao);
+            EXPECT_EQ(r.recusa().campo, QStringLiteral("DBLookupComboBox2"));
+            EXPECT_EQ(r.recusa().tipo, Dialogs::Kind::Info);
+        } else {
+            EXPECT_EQ(r->sql.count(QLatin1Char('?')), r->valores.size());
+        }
+    }
+
+    // On the screen: the message, the focus on the list, no preview.
+    auto f = abre<TFrmListCliRota>();
+    f->DBLookupComboBox2->setCurrentIndex(-1);
+    f->RadioButton2->setChecked(true);
+    f->EditRota->setFocus();
+    dialogs->clear();
+    const auto doc = preview([&] { clica(f.get(), "BitBtn1"); });
+    EXPECT_FALSE(doc);
+    EXPECT_EQ(dialogs->last(), MsgEscolhaClassificacao);
+    EXPECT_EQ(QApplication::focusWidget(), f->DBLookupComboBox2);
 }
 
 // Renders the screens and the reports to PNGs under $VENDRAL_SHOTS.
@@ -378,7 +419,7 @@ TEST_F(RelClientes, Screenshots)
         const auto doc = Relatorio::gera(ImpressaoClientes::relatorio(db(), tipo, todos));
         Relatorio::imagemDaPagina(*doc, 0, 90).save(pasta + QStringLiteral("/rel-clientes-%1.png").arg(QLatin1String(nome)));
     }
-    const auto rota = Relatorio::gera(ImpressaoClientes::listagemRota(db(), ListagemRota(OpcaoRota::Todos, {}, {})));
+    const auto rota = Relatorio::gera(ImpressaoClientes::listagemRota(db(), *ListagemRota(OpcaoRota::Todos, {}, {})));
     Relatorio::imagemDaPagina(*rota, 0, 90).save(pasta + QStringLiteral("/rel-clientes-rota.png"));
 }
 

@@ -113,12 +113,12 @@ Consulta Selecao(Busca busca, const QString &chave, int posicaoMes, Ordem ordem)
     return c;
 }
 
-Consulta ListagemRota(OpcaoRota opcao, const QString &rota, std::optional<int> categoria)
+Resultado<Consulta> ListagemRota(OpcaoRota opcao, const QString &rota, std::optional<int> categoria)
 {
     const bool precisaCategoria = opcao == OpcaoRota::OrdemAlfabetica || opcao == OpcaoRota::OrdemCodigo
                                   || opcao == OpcaoRota::PorClassificacao;
     if (precisaCategoria && !categoria)
-        throw DbError(MsgEscolhaClassificacao);
+        return Recusa{MsgEscolhaClassificacao, QStringLiteral("DBLookupComboBox2"), Dialogs::Kind::Info};
     // Clients whose category is not registered never appear.
     Consulta c;
     c.sql = QStringLiteral("SELECT CL.COD_CLI, CL.NOME_CLI, CL.RUA, CL.BAIRRO, CL.CIDADE, CL.UF, CL.ROTA, "

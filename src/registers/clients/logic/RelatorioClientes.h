@@ -4,6 +4,7 @@
 // list of values to choose from and its ordering, and the route listing's
 // five options. Every typed value is bound: a name with "%" or "'" is
 // looked for as typed.
+#include "core/Recusa.h"
 #include "core/Transaction.h"
 
 #include <QSqlDatabase>
@@ -44,8 +45,8 @@ Consulta Selecao(Busca busca, const QString &chave, int posicaoMes, Ordem ordem)
 enum class OpcaoRota { OrdemAlfabetica, OrdemCodigo, Todos, PorRota, PorClassificacao };
 inline const QString MsgEscolhaClassificacao = QStringLiteral("Selecione a Classificação dos clientes!");
 // The clients of a category (their CATEGORIA_CLIENTE row joined) for the
-// option; the options that need a category throw DbError
-// (MsgEscolhaClassificacao) without one.
-Consulta ListagemRota(OpcaoRota opcao, const QString &rota, std::optional<int> categoria);
+// option; the options that need a category refuse (MsgEscolhaClassificacao,
+// naming the category list) without one.
+Resultado<Consulta> ListagemRota(OpcaoRota opcao, const QString &rota, std::optional<int> categoria);
 
 } // namespace RelatorioClientes

@@ -8,6 +8,7 @@
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
 #include "ui/ListaConsulta.h"
+#include "ui/Tela.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -96,15 +97,10 @@ void TFrmListCliRota::BitBtn1Click()
     std::optional<int> categoria;
     if (DBLookupComboBox2->currentIndex() >= 0 && DBLookupComboBox2->currentData().isValid())
         categoria = DBLookupComboBox2->currentData().toInt();
-    Consulta c;
-    try {
-        c = ListagemRota(opcao(), EditRota->text().trimmed(), categoria);
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), this);
-        DBLookupComboBox2->setFocus();
-        return;
-    }
-    RelatorioPreview::mostra(ImpressaoClientes::listagemRota(DM->IBDatabase1(), c),
+    const Resultado<Consulta> c = ListagemRota(opcao(), EditRota->text().trimmed(), categoria);
+    if (!c)
+        return Tela::mostra(c.recusa(), this);
+    RelatorioPreview::mostra(ImpressaoClientes::listagemRota(DM->IBDatabase1(), *c),
                              Relatorio::OpcoesPreview::paginaInteira(), this);
 }
 

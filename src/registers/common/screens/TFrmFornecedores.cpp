@@ -1,14 +1,12 @@
 #include "registers/common/screens/TFrmFornecedores.h"
 
 #include "registers/common/logic/CadastrosComuns.h"
-#include "registers/common/screens/ListagemEmpresas.h"
 #include "core/ZelkLib.h"
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "ui/ListaPesquisa.h"
-#include "reports/RelatorioPreview.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -26,27 +24,18 @@ const QString TodosPorEmpresa = QStringLiteral("SELECT * FROM TBFORNECEDOR ORDER
 }
 
 TFrmFornecedores::TFrmFornecedores(QWidget *parent)
-    : TFrmCadastroBase({.tabela = "TBFORNECEDOR",
-                        .chave = "CONTROLE",
-                        .tela = 6,
-                        .titulo = "VENDRAL  -  Cadastro de Fornecedores",
-                        .tituloListagem = "Relatório do Cadastro de Fornecedores",
-                        .teclas = Teclas::Nenhuma,
-                        .painel = Painel::Direita,
-                        .rotuloLocalizar = "&Consultar",
-                        .paresPorLinha = 2,
-                        .mensagemGravado = "Registro Atualizado com Sucesso!!",
-                        .mensagensDelecao = true,
-                        .novoAutomatico = true},
-                       parent),
+    : TFrmCadastroEmpresa({.tabela = "TBFORNECEDOR",
+                           .chave = "CONTROLE",
+                           .tela = 6,
+                           .titulo = "VENDRAL  -  Cadastro de Fornecedores",
+                           .tituloListagem = "Relatório do Cadastro de Fornecedores",
+                           .mensagemGravado = "Registro Atualizado com Sucesso!!"},
+                          QStringLiteral("&Consulta Fornecedor"), parent),
       IBQyPesquisaFornecedor(new ListaPesquisa(TodosPorEmpresa, this))
 {
     setObjectName(QStringLiteral("FrmFornecedores"));
-    PageControl1 = Form::paginas(QStringLiteral("PageControl1"), this);
-    PageControl1->setTabPosition(QTabWidget::South);
 
     // ---- "C&adastro"
-    TabSheet1 = Form::pagina(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("C&adastro"));
     Form::Campos g(TabSheet1, 2);
     usaCampos(&g);
     campo("CONTROLE", "EditControle", "Código").somenteLeitura().largura(8);
@@ -83,13 +72,7 @@ TFrmFornecedores::TFrmFornecedores(QWidget *parent)
         .mensagem(Cadastros::DicaIsento)
         .verifica([this](bool) { return Cadastros::VerificaCNPJOpcional(textoCampo("CGC")); });
     campo("INSCRICAO", "DBEdit4", "Inscrição Estadual").maiusculas().verifica([this](bool gravando) {
-        if (textoCampo("INSCRICAO").trimmed().isEmpty()) {
-            tabela().setValor(QStringLiteral("INSCRICAO"), Cadastros::Isento);
-            mostraMensagem(Cadastros::DicaIsento);
-            if (!gravando)
-                return false; // stays in the box, showing "ISENTO"
-        }
-        return Cadastros::VerificaInscricao(textoCampo("INSCRICAO"), textoCampo("ESTADO"));
+        return confereInscricao(gravando);
     });
     campo("TELEFONE", "DBEdit1", "Telefone 1").mensagem("Telefone 1, Informe o DDD");
     campo("FORTELEFONE1", "DBEdit5", "Telefone 2");
@@ -111,7 +94,6 @@ TFrmFornecedores::TFrmFornecedores(QWidget *parent)
     g.grade()->setRowStretch(g.grade()->rowCount(), 1);
 
     // ---- "&Consulta Fornecedor"
-    TabSheet2 = Form::pagina(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("&Consulta Fornecedor"));
     Edit1 = Form::edit(QStringLiteral("Edit1"), TabSheet2);
     Edit2 = Form::edit(QStringLiteral("Edit2"), TabSheet2);
     Edit3 = Form::edit(QStringLiteral("Edit3"), TabSheet2);
@@ -157,21 +139,17 @@ TFrmFornecedores::TFrmFornecedores(QWidget *parent)
            {"CEP", "CEP"},
            {"TELEFONE", "TELEFONE"},
            {"INSCRICAO", "INSCRICAO"}});
-    monta(PageControl1);
-
+    montaPaginas();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
         if (PageControl1->currentWidget() == TabSheet2)
             mostraPesquisa();
     });
-    // The search page is for browsing: closed while a row is inserted or edited.
-    connect(&tabela(), &TabelaDados::estadoMudou, this,
-            [this] { PageControl1->setTabEnabled(1, !tabela().emEdicao()); });
     resize(980, 580);
 }
 
 void TFrmFornecedores::showEvent(QShowEvent *event)
 {
-    TFrmCadastroBase::showEvent(event);
+    TFrmCadastroEmpresa::showEvent(event);
     // The blank placeholder supplier 0 (no name) sorts first; the screen
     // opens on the first real supplier, and "&Primeiro" still reaches it.
     ListaPesquisa *l = IBQyPesquisaFornecedor;
@@ -185,22 +163,16 @@ void TFrmFornecedores::showEvent(QShowEvent *event)
 void TFrmFornecedores::novoRegistro()
 {
     PageControl1->setCurrentWidget(TabSheet1);
-    mostraMensagem(QString());
+    TFrmCadastroEmpresa::novoRegistro();
     tabela().setValor(QStringLiteral("DATA_CADASTRO"), Clock::today());
 }
 
 void TFrmFornecedores::editaRegistro()
 {
-    mostraMensagem(QString());
+    TFrmCadastroEmpresa::editaRegistro();
     focaControle(campoDe("FANTASIA")->controle()); // from the search page too
     if (tabela().valor(QStringLiteral("DATA_CADASTRO")).isNull())
         tabela().setValor(QStringLiteral("DATA_CADASTRO"), Clock::today());
-}
-
-void TFrmFornecedores::localiza()
-{
-    mostraMensagem(QString());
-    PageControl1->setCurrentWidget(TabSheet2);
 }
 
 void TFrmFornecedores::mostraPesquisa()
@@ -260,15 +232,5 @@ bool TFrmFornecedores::eventFilter(QObject *objeto, QEvent *evento)
             && PageControl1->currentWidget() == TabSheet2)
             voltaDaPesquisa(false); // leaving the grid goes back, quietly
     }
-    return TFrmCadastroBase::eventFilter(objeto, evento);
-}
-
-Relatorio::Definicao TFrmFornecedores::listagem() const
-{
-    return listagemDeEmpresas(definicao().tituloListagem, QStringLiteral("TBFORNECEDOR"));
-}
-
-void TFrmFornecedores::imprime()
-{
-    RelatorioPreview::mostra(listagem(), Relatorio::OpcoesPreview::larguraDaPagina(), this);
+    return TFrmCadastroEmpresa::eventFilter(objeto, evento);
 }

@@ -1,10 +1,8 @@
 #include "registers/common/screens/TFrmTransportadora.h"
 
 #include "registers/common/logic/CadastrosComuns.h"
-#include "registers/common/screens/ListagemEmpresas.h"
 
 #include "core/DataModule.h"
-#include "reports/RelatorioPreview.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -16,26 +14,17 @@
 #include <QVBoxLayout>
 
 TFrmTransportadora::TFrmTransportadora(QWidget *parent)
-    : TFrmCadastroBase({.tabela = "TRANSPORTADORA",
-                        .chave = "CONTROLE",
-                        .tela = 7,
-                        .titulo = "Cadastro de Transportadoras",
-                        .tituloListagem = "Relatório do Cadastro de Transportadora",
-                        .teclas = Teclas::Nenhuma,
-                        .painel = Painel::Direita,
-                        .rotuloLocalizar = "&Consultar",
-                        .paresPorLinha = 2,
-                        .mensagensDelecao = true,
-                        .filtro = "CONTROLE <> 0",
-                        .novoAutomatico = true},
-                       parent)
+    : TFrmCadastroEmpresa({.tabela = "TRANSPORTADORA",
+                           .chave = "CONTROLE",
+                           .tela = 7,
+                           .titulo = "Cadastro de Transportadoras",
+                           .tituloListagem = "Relatório do Cadastro de Transportadora",
+                           .filtro = "CONTROLE <> 0"},
+                          QStringLiteral("&Consulta Transportadora"), parent)
 {
     setObjectName(QStringLiteral("FrmTransportadora"));
-    PageControl1 = Form::paginas(QStringLiteral("PageControl1"), this);
-    PageControl1->setTabPosition(QTabWidget::South);
 
     // ---- "C&adastro"
-    TabSheet1 = Form::pagina(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("C&adastro"));
     Form::Campos g(TabSheet1, 2);
     usaCampos(&g);
     campo("CONTROLE", "EditControle", "Código").somenteLeitura().largura(8);
@@ -55,13 +44,7 @@ TFrmTransportadora::TFrmTransportadora(QWidget *parent)
         return true;
     });
     campo("INSCRICAO", "DBEdit4", "Inscrição Estadual").maiusculas().verifica([this](bool gravando) {
-        if (textoCampo("INSCRICAO").trimmed().isEmpty()) {
-            mostraMensagem(Cadastros::DicaIsento);
-            tabela().setValor(QStringLiteral("INSCRICAO"), Cadastros::Isento);
-            if (!gravando)
-                return false; // stays in the box, showing "ISENTO"
-        }
-        if (!Cadastros::VerificaInscricao(textoCampo("INSCRICAO"), textoCampo("ESTADO")))
+        if (!confereInscricao(gravando))
             return false;
         if (!gravando)
             BtnGravar->setFocus();
@@ -73,33 +56,19 @@ TFrmTransportadora::TFrmTransportadora(QWidget *parent)
             [this] { mostraMensagem(QString()); });
 
     // ---- "&Consulta Transportadora"
-    TabSheet2 = Form::pagina(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("&Consulta Transportadora"));
     Edit1 = paginaConsulta(TabSheet2, QStringLiteral("Digite as Inicias do Fornecedor para a Consulta"), 40,
                            QStringLiteral("BitBtn5"), BitBtn5);
     connect(BitBtn5, &QPushButton::clicked, this, &TFrmTransportadora::BitBtn5Click);
     connect(DBGrid1, &QTableView::doubleClicked, this, [this] { PageControl1->setCurrentWidget(TabSheet1); });
 
     grade({{"CONTROLE", "Controle"}, {"EMPRESA", "Empresa"}, {"CONTATO", "Contato"}});
-    monta(PageControl1);
-    connect(&tabela(), &TabelaDados::estadoMudou, this,
-            [this] { PageControl1->setTabEnabled(1, !tabela().emEdicao()); });
+    montaPaginas();
     resize(860, 440);
-}
-
-void TFrmTransportadora::novoRegistro()
-{
-    mostraMensagem(QString());
-}
-
-void TFrmTransportadora::editaRegistro()
-{
-    mostraMensagem(QString());
 }
 
 void TFrmTransportadora::localiza()
 {
-    mostraMensagem(QString());
-    PageControl1->setCurrentWidget(TabSheet2);
+    TFrmCadastroEmpresa::localiza();
     Edit1->clear();
     Edit1->setFocus();
 }
@@ -112,14 +81,4 @@ void TFrmTransportadora::BitBtn5Click()
     if (!iniciais.isEmpty() && tabela().navegando())
         tabela().localizaInicio(QStringLiteral("EMPRESA"), iniciais);
     PageControl1->setCurrentWidget(TabSheet1);
-}
-
-Relatorio::Definicao TFrmTransportadora::listagem() const
-{
-    return listagemDeEmpresas(definicao().tituloListagem, QStringLiteral("TRANSPORTADORA"));
-}
-
-void TFrmTransportadora::imprime()
-{
-    RelatorioPreview::mostra(listagem(), Relatorio::OpcoesPreview::larguraDaPagina(), this);
 }

@@ -3,6 +3,7 @@
 #include "registers/stock/logic/Estoque.h"
 
 #include "core/Chaves.h"
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 
 namespace GradeProduto {
@@ -96,9 +97,12 @@ QList<Unidade> unidades(QSqlDatabase db, int produto, int empresa)
                                                "WHERE GT_CODPRODUTO = ? AND GT_COD_FILIAL = ? AND GT_VENDIDO = 'NAO' "
                                                "ORDER BY GT_CODIGO"),
                                 {produto, empresa});
+    static const Mapeamento::Coluna<Unidade> colunas[] = {
+        {"GT_CODIGO", &Unidade::codigo}, {"GT_NUMERO", &Unidade::numero}, {"GT_TAMANHO", &Unidade::tamanho}};
     QList<Unidade> r;
+    const Mapeamento::Leitor<Unidade> linha(colunas, q);
     while (q.next())
-        r.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
+        r.append(linha(q));
     return r;
 }
 
@@ -176,9 +180,16 @@ QList<LinhaEstoque> estoquesPorEmpresa(QSqlDatabase db, int produto)
                                 QStringLiteral("SELECT EST_CODFILIAL, EST_CODIGO_PRO, EST_DATA_ALTERACAO, EST_QUANTIDADE "
                                                "FROM ESTOQUE WHERE EST_CODIGO_PRO = ? ORDER BY EST_CODFILIAL"),
                                 {produto});
+    static const Mapeamento::Coluna<LinhaEstoque> colunas[] = {
+        {"EST_CODFILIAL", &LinhaEstoque::empresa},
+        {"EST_CODIGO_PRO", &LinhaEstoque::produto},
+        {"EST_DATA_ALTERACAO", &LinhaEstoque::alteracao},
+        {"EST_QUANTIDADE", &LinhaEstoque::quantidade},
+    };
     QList<LinhaEstoque> r;
+    const Mapeamento::Leitor<LinhaEstoque> linha(colunas, q);
     while (q.next())
-        r.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toDate(), q.value(3).toDouble()});
+        r.append(linha(q));
     return r;
 }
 

@@ -1,11 +1,23 @@
 #include "registers/products/logic/KitProduto.h"
 
 #include "core/Chaves.h"
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 
 #include <cmath>
 
 namespace KitProduto {
+
+namespace {
+
+const Mapeamento::Coluna<Componente> ColunasComponente[] = {
+    {"PK_CODIGO", &Componente::codigo}, {"PK_CODPRODUTO", &Componente::produto},
+    {"DESCRICAO", &Componente::descricao}, {"PK_UNIDA", &Componente::unidade},
+    {"PK_QUANT", &Componente::quantidade}, {"PK_PRECO", &Componente::preco},
+    {"PK_TOTAL", &Componente::total},
+};
+
+} // namespace
 
 QList<Componente> componentes(QSqlDatabase db, int kit)
 {
@@ -16,9 +28,9 @@ QList<Componente> componentes(QSqlDatabase db, int kit)
                                                "ORDER BY K.PK_CODIGO"),
                                 {kit});
     QList<Componente> r;
+    const Mapeamento::Leitor<Componente> linha(ColunasComponente, q);
     while (q.next())
-        r.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
-                  q.value(4).toDouble(), q.value(5).toDouble(), q.value(6).toDouble()});
+        r.append(linha(q));
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include "registers/stock/logic/Estoque.h"
 
 #include "core/Chaves.h"
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 #include "sale/Venda.h"
 
@@ -83,9 +84,13 @@ DatasEstoque datasEstoque(QSqlDatabase db, int produto, int empresa)
                                                "EST_DATA_DEVOLUCAO FROM ESTOQUE WHERE EST_CODIGO_PRO = ? AND "
                                                "EST_CODFILIAL = ?"),
                                 {produto, empresa});
-    if (!q.next())
-        return {};
-    return {q.value(0).toDate(), q.value(1).toDate(), q.value(2).toDate(), q.value(3).toDate()};
+    static const Mapeamento::Coluna<DatasEstoque> colunas[] = {
+        {"EST_DATA_ALTERACAO", &DatasEstoque::alteracao},
+        {"EST_DATA_VENDA", &DatasEstoque::venda},
+        {"EST_DATA_ENTRADA", &DatasEstoque::compra},
+        {"EST_DATA_DEVOLUCAO", &DatasEstoque::devolucao},
+    };
+    return q.next() ? Mapeamento::daLinha<DatasEstoque>(colunas, q) : DatasEstoque();
 }
 
 int posicaoNoCadastro(QSqlDatabase db, int produto)
@@ -249,11 +254,19 @@ void gravaFormacaoPreco(Transaction &tx, int produto, const QVariantMap &valores
 }
 
 namespace {
+const Mapeamento::Coluna<Linha> ColunasLinha[] = {
+    {"CODPRODUTO", &Linha::codigo},
+    {"CODBARRAS", &Linha::codigoBarras},
+    {"DESCRICAO", &Linha::descricao},
+    {"PRECOVENDA", &Linha::precoVenda},
+};
+
 QList<Linha> linhas(QSqlQuery &q)
 {
     QList<Linha> l;
+    const Mapeamento::Leitor<Linha> linha(ColunasLinha, q);
     while (q.next())
-        l.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toDouble()});
+        l.append(linha(q));
     return l;
 }
 } // namespace

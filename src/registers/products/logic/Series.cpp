@@ -1,6 +1,7 @@
 #include "registers/products/logic/Series.h"
 
 #include "core/Chaves.h"
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "sale/Venda.h"
@@ -11,15 +12,20 @@ namespace Series {
 
 namespace {
 
-const QString Colunas = QStringLiteral("SE_CODSERIE, SE_CODITEM_ID, SE_CODPRODUTO, SE_CODBARRAS, SE_NUMERO_SERIE, "
-                                       "SE_NUMERO_DOC, SE_CODENTRADA, SE_CODFORNECEDOR");
+const Mapeamento::Coluna<Serie> ColunasSerie[] = {
+    {"SE_CODSERIE", &Serie::codigo},         {"SE_CODITEM_ID", &Serie::item},
+    {"SE_CODPRODUTO", &Serie::produto},      {"SE_CODBARRAS", &Serie::codBarras},
+    {"SE_NUMERO_SERIE", &Serie::numero},     {"SE_NUMERO_DOC", &Serie::numeroDoc},
+    {"SE_CODENTRADA", &Serie::entrada},      {"SE_CODFORNECEDOR", &Serie::fornecedor},
+};
+const QString Colunas = Mapeamento::nomes<Serie>(ColunasSerie).join(QStringLiteral(", "));
 
 QList<Serie> le(QSqlQuery &q)
 {
     QList<Serie> r;
+    const Mapeamento::Leitor<Serie> linha(ColunasSerie, q);
     while (q.next())
-        r.append(Serie{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toString(),
-                       q.value(4).toString(), q.value(5).toString(), q.value(6).toInt(), q.value(7).toInt()});
+        r.append(linha(q));
     return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "registers/products/logic/Series.h"
@@ -100,23 +101,34 @@ void TFrmItensSerie::BtnVisualizarClick()
     QSqlDatabase db = DM->IBDatabase1();
     QString cabecalho[7];
     if (!Tela::executa(this, [&] {
+        // The item's note, its supplier and carrier.
+        struct Nota {
+            QDate data;
+            QString entrada, documento, fornecedor, endereco, bairro, transportadora;
+            double frete = 0;
+        };
+        static const Mapeamento::Coluna<Nota> colunas[] = {
+            {"DATA", &Nota::data},         {"CODENTRADA", &Nota::entrada}, {"NUM_DOC", &Nota::documento},
+            {"FORNECEDOR", &Nota::fornecedor}, {"ENDERECO", &Nota::endereco}, {"BAIRRO", &Nota::bairro},
+            {"VALORFRETE", &Nota::frete},  {"TRANSPORTADORA", &Nota::transportadora},
+        };
         QSqlQuery q = Sql::consulta(db,
-                                    QStringLiteral("SELECT E.DATA, E.CODENTRADA, E.NUM_DOC, F.EMPRESA, F.ENDERECO, "
-                                                   "F.BAIRRO, E.VALORFRETE, T.EMPRESA FROM ITENS_ENTRADA I "
+                                    QStringLiteral("SELECT E.DATA, E.CODENTRADA, E.NUM_DOC, F.EMPRESA AS FORNECEDOR, "
+                                                   "F.ENDERECO, F.BAIRRO, E.VALORFRETE, T.EMPRESA AS TRANSPORTADORA "
+                                                   "FROM ITENS_ENTRADA I "
                                                    "JOIN ENTRADAMERCADORIA E ON E.CODENTRADA = I.COD_ITE_EN "
                                                    "LEFT JOIN TBFORNECEDOR F ON F.CONTROLE = E.CODFORNCEC "
                                                    "LEFT JOIN TRANSPORTADORA T ON T.CONTROLE = E.CODTRANSPORT "
                                                    "WHERE I.COD_ID = ?"),
                                     {m_item});
         if (q.next()) {
-            cabecalho[0] = QStringLiteral("DATA: ") + q.value(0).toDate().toString(QStringLiteral("dd/MM/yyyy"));
-            cabecalho[1] = QStringLiteral("SEQUENCIA ") + q.value(1).toString() + QStringLiteral("   DOCUMENTO: ")
-                           + q.value(2).toString();
-            cabecalho[2] = QStringLiteral("FORNECEDOR: ") + q.value(3).toString();
-            cabecalho[3] = QStringLiteral("ENDEREÇO: ") + q.value(4).toString() + QStringLiteral("   BAIRRO: ")
-                           + q.value(5).toString();
-            cabecalho[4] = QStringLiteral("FRETE: ") + QLocale().toString(q.value(6).toDouble(), 'f', 2)
-                           + QStringLiteral("   TRANSPORTADORA ") + q.value(7).toString();
+            const Nota n = Mapeamento::daLinha<Nota>(colunas, q);
+            cabecalho[0] = QStringLiteral("DATA: ") + n.data.toString(QStringLiteral("dd/MM/yyyy"));
+            cabecalho[1] = QStringLiteral("SEQUENCIA ") + n.entrada + QStringLiteral("   DOCUMENTO: ") + n.documento;
+            cabecalho[2] = QStringLiteral("FORNECEDOR: ") + n.fornecedor;
+            cabecalho[3] = QStringLiteral("ENDEREÇO: ") + n.endereco + QStringLiteral("   BAIRRO: ") + n.bairro;
+            cabecalho[4] = QStringLiteral("FRETE: ") + QLocale().toString(n.frete, 'f', 2)
+                           + QStringLiteral("   TRANSPORTADORA ") + n.transportadora;
         }
     }))
         return;

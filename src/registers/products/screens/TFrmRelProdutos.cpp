@@ -520,6 +520,17 @@ std::optional<Filtros> TFrmRelProdutos::filtros()
     return f;
 }
 
+QLineEdit *TFrmRelProdutos::caixaInicioEtiqueta(Tipo t) const
+{
+    switch (t) {
+    case Tipo::EtiquetaVarejo: return EditComecoEtiqueta;
+    case Tipo::EtiquetaA4: return EditEtiquetaVarejoAtacado;
+    case Tipo::EtiquetaArgoxBijoux: return EditQtdA4_251;
+    case Tipo::EtiquetaPrecos: return EditQtdA4_251SP;
+    default: return EditRB_1;
+    }
+}
+
 std::optional<int> TFrmRelProdutos::inicioEtiqueta(QLineEdit *edit)
 {
     bool ok = false;
@@ -570,12 +581,7 @@ void TFrmRelProdutos::BitBtn1Click()
     }
     std::optional<int> inicio;
     if (ehEtiqueta(t)) {
-        QLineEdit *edit = t == Tipo::EtiquetaVarejo ? EditComecoEtiqueta
-            : t == Tipo::EtiquetaA4                 ? EditEtiquetaVarejoAtacado
-            : t == Tipo::EtiquetaArgoxBijoux        ? EditQtdA4_251
-            : t == Tipo::EtiquetaPrecos             ? EditQtdA4_251SP
-                                                    : EditRB_1;
-        inicio = inicioEtiqueta(edit);
+        inicio = inicioEtiqueta(caixaInicioEtiqueta(t));
         if (!inicio)
             return;
     }

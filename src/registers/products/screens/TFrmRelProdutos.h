@@ -77,6 +77,8 @@ protected:
     // Shows the statement's rows in the grid; false (after the message)
     // when it fails or finds nothing.
     bool abreGrade(const RelatorioProdutos::Consulta &c);
+    // The box holding the first label's position for a labels kind.
+    QLineEdit *caixaInicioEtiqueta(RelatorioProdutos::Tipo t) const;
     // The product picker with these search keys, starting on `chave`: the
     // product chosen goes into the product filter, which is then marked.
     void escolheProduto(const QStringList &chaves, int chave);

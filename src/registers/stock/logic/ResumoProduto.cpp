@@ -1,9 +1,11 @@
 #include "registers/stock/logic/ResumoProduto.h"
 
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 
 #include <QSet>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <algorithm>
 #include <cmath>
 
@@ -35,6 +37,55 @@ QVariantList periodo(int produto, int empresa, const QDate &inicio, const QDate 
     return {produto, empresa, inicio, fim};
 }
 
+// The movement's sums and stock row, by the names the statements give them.
+const Mapeamento::Coluna<Movimento> ColunasMovimento[] = {
+    {"QUANTIDADE_ENTRADA", &Movimento::quantidadeEntrada},
+    {"VALOR_ENTRADA", &Movimento::valorEntrada},
+    {"QUANTIDADE_SAIDA", &Movimento::quantidadeSaida},
+    {"VALOR_SAIDA", &Movimento::valorSaida},
+    {"EST_QUANTIDADE", &Movimento::estoqueAtual},
+    {"EST_DATA_ENTRADA", &Movimento::ultimaEntrada},
+};
+
+// The stock quantity is rounded to whole units, so it is read apart.
+const Mapeamento::Coluna<NuncaVendido> ColunasNuncaVendido[] = {
+    {"CODPRODUTO", &NuncaVendido::produto},
+    {"CODBARRAS", &NuncaVendido::codigoBarras},
+    {"DESCRICAO", &NuncaVendido::descricao},
+    {"EST_DATA_ENTRADA", &NuncaVendido::dataEntrada},
+};
+
+const Mapeamento::Coluna<LinhaAbc> ColunasAbc[] = {
+    {"COD_ITEM", &LinhaAbc::produto},   {"CODBARRAS", &LinhaAbc::codigoBarras}, {"DESCRICAO", &LinhaAbc::descricao},
+    {"QUANTIDADE", &LinhaAbc::quantidade}, {"LINHAS", &LinhaAbc::linhas},      {"VALOR", &LinhaAbc::valor},
+    {"CUSTO", &LinhaAbc::custo},
+};
+
+// A sold line of a closed document with what its sale's discount is spread by.
+struct VendaCategoria {
+    double valorInicial = 0;
+    double descontoVenda = 0;
+    double quantidade = 0;
+    double preco = 0;
+};
+const Mapeamento::Coluna<VendaCategoria> ColunasCategoria[] = {
+    {"VALORINICIAL", &VendaCategoria::valorInicial},
+    {"DESCONTO", &VendaCategoria::descontoVenda},
+    {"QUANTIDADE", &VendaCategoria::quantidade},
+    {"PRECO_UNI", &VendaCategoria::preco},
+};
+const Mapeamento::Coluna<LinhaCategoria> ColunasLinhaCategoria[] = {
+    {"CATEGORIA", &LinhaCategoria::categoria},
+    {"CTG_PRO_DESCRICAO", &LinhaCategoria::descricao},
+    {"CODORCAMENTO", &LinhaCategoria::venda},
+};
+
+const Mapeamento::Coluna<TotaisCompras> ColunasTotaisCompras[] = {
+    {"TOTALINICAL", &TotaisCompras::valorInicial},
+    {"TOTALENTRADA", &TotaisCompras::entrada},
+    {"TOTALDESC", &TotaisCompras::desconto},
+};
+
 } // namespace
 
 Movimento movimento(QSqlDatabase db, int produto, int empresa, const QDate &inicio, const QDate &fim)
@@ -47,37 +98,25 @@ Movimento movimento(QSqlDatabase db, int produto, int empresa, const QDate &inic
 {
     Movimento m;
     const QVariantList v = periodo(produto, empresa, inicio, fim);
-    {
-        QSqlQuery q = Sql::consulta(
-            db, QStringLiteral("SELECT COALESCE(SUM(IE.QUANTIDADE), 0), COALESCE(SUM(IE.QUANTIDADE * IE.PRECO_UNI), 0)")
-                    + deEntradas,
-            v);
-        if (q.next()) {
-            m.quantidadeEntrada = q.value(0).toDouble();
-            m.valorEntrada = q.value(1).toDouble();
-        }
-    }
-    {
-        QSqlQuery q = Sql::consulta(
-            db, QStringLiteral("SELECT COALESCE(SUM(I.QUANTIDADE), 0), COALESCE(SUM(I.QUANTIDADE * I.PRECO_UNI), 0)")
-                    + deSaidas,
-            v);
-        if (q.next()) {
-            m.quantidadeSaida = q.value(0).toDouble();
-            m.valorSaida = q.value(1).toDouble();
-        }
-    }
-    {
-        QSqlQuery q = Sql::consulta(db,
-                                    QStringLiteral("SELECT FIRST 1 EST_QUANTIDADE, EST_DATA_ENTRADA FROM ESTOQUE "
-                                                   "WHERE EST_CODIGO_PRO = ? AND EST_CODFILIAL = ? ORDER BY EST_CODIGO"),
-                                    {produto, empresa});
-        if (q.next()) {
-            m.temEstoque = true;
-            m.estoqueAtual = q.value(0).toDouble();
-            m.ultimaEntrada = q.value(1).toDate();
-        }
-    }
+    // Each statement fills the members of the columns it names.
+    const auto le = [&](const QString &sql, const QVariantList &valores) {
+        QSqlQuery q = Sql::consulta(db, sql, valores);
+        if (!q.next())
+            return false;
+        m = Mapeamento::daLinha<Movimento>(ColunasMovimento, q, m);
+        return true;
+    };
+    le(QStringLiteral("SELECT COALESCE(SUM(IE.QUANTIDADE), 0) AS QUANTIDADE_ENTRADA, "
+                      "COALESCE(SUM(IE.QUANTIDADE * IE.PRECO_UNI), 0) AS VALOR_ENTRADA")
+           + deEntradas,
+       v);
+    le(QStringLiteral("SELECT COALESCE(SUM(I.QUANTIDADE), 0) AS QUANTIDADE_SAIDA, "
+                      "COALESCE(SUM(I.QUANTIDADE * I.PRECO_UNI), 0) AS VALOR_SAIDA")
+           + deSaidas,
+       v);
+    m.temEstoque = le(QStringLiteral("SELECT FIRST 1 EST_QUANTIDADE, EST_DATA_ENTRADA FROM ESTOQUE "
+                                     "WHERE EST_CODIGO_PRO = ? AND EST_CODFILIAL = ? ORDER BY EST_CODIGO"),
+                      {produto, empresa});
     m.estoqueAnterior = m.estoqueAtual - m.quantidadeEntrada + m.quantidadeSaida;
     return m;
 }
@@ -146,16 +185,13 @@ std::vector<NuncaVendido> nuncaVendidos(QSqlDatabase db, int empresa, const QDat
                        " ORDER BY P.CODBARRAS, P.CODPRODUTO"),
         {empresa});
     std::vector<NuncaVendido> r;
+    const Mapeamento::Leitor<NuncaVendido> le(ColunasNuncaVendido, q);
+    const int quantidade = q.record().indexOf(QStringLiteral("EST_QUANTIDADE"));
     while (q.next()) {
-        const int produto = q.value(0).toInt();
-        if (vendidos.contains(produto))
+        NuncaVendido n = le(q);
+        if (vendidos.contains(n.produto))
             continue;
-        NuncaVendido n;
-        n.produto = produto;
-        n.codigoBarras = q.value(1).toString();
-        n.descricao = q.value(2).toString();
-        n.quantidade = int(std::lround(q.value(3).toDouble()));
-        n.dataEntrada = q.value(4).toDate();
+        n.quantidade = int(std::lround(q.value(quantidade).toDouble()));
         r.push_back(std::move(n));
     }
     return r;
@@ -183,15 +219,9 @@ std::vector<LinhaAbc> curvaAbc(QSqlDatabase db, int empresa, const QDate &inicio
                                 c.valores);
     std::vector<LinhaAbc> r;
     double total = 0;
+    const Mapeamento::Leitor<LinhaAbc> le(ColunasAbc, q);
     while (q.next()) {
-        LinhaAbc l;
-        l.produto = q.value(0).toInt();
-        l.codigoBarras = q.value(1).toString();
-        l.descricao = q.value(2).toString();
-        l.quantidade = q.value(3).toDouble();
-        l.linhas = q.value(4).toInt();
-        l.valor = q.value(5).toDouble();
-        l.custo = q.value(6).toDouble();
+        LinhaAbc l = le(q);
         l.diferenca = l.valor - l.custo;
         total += l.valor;
         r.push_back(std::move(l));
@@ -268,19 +298,18 @@ std::vector<LinhaCategoria> vendasPorCategoria(QSqlDatabase db, int empresa, con
 {
     QSqlQuery q = Sql::consulta(
         db,
-        QStringLiteral("SELECT COALESCE(P.CODCATEGORIA, 0), CP.CTG_PRO_DESCRICAO, O.CODORCAMENTO, O.VALORINICIAL, "
+        QStringLiteral("SELECT COALESCE(P.CODCATEGORIA, 0) AS CATEGORIA, CP.CTG_PRO_DESCRICAO, O.CODORCAMENTO, O.VALORINICIAL, "
                        "O.DESCONTO, I.QUANTIDADE, I.PRECO_UNI")
             + DeVendasFechadas + QStringLiteral(" LEFT JOIN CATEG_PRODUTO CP ON CP.CTG_PRO_CODIGO = P.CODCATEGORIA")
             + CondicaoFechadas + QStringLiteral(" ORDER BY 1, O.CODORCAMENTO, I.COD_ID"),
         {empresa, inicio, fim});
     std::vector<LinhaCategoria> r;
+    const Mapeamento::Leitor<LinhaCategoria> leLinha(ColunasLinhaCategoria, q);
+    const Mapeamento::Leitor<VendaCategoria> leVenda(ColunasCategoria, q);
     while (q.next()) {
-        LinhaCategoria l;
-        l.categoria = q.value(0).toInt();
-        l.descricao = q.value(1).toString();
-        l.venda = q.value(2).toInt();
-        l.valores = espalhaDesconto(q.value(3).toDouble(), q.value(4).toDouble(), q.value(5).toDouble(),
-                                    q.value(6).toDouble());
+        const VendaCategoria v = leVenda(q);
+        LinhaCategoria l = leLinha(q);
+        l.valores = espalhaDesconto(v.valorInicial, v.descontoVenda, v.quantidade, v.preco);
         r.push_back(std::move(l));
     }
     return r;
@@ -318,13 +347,7 @@ TotaisCompras totaisCompras(QSqlDatabase db, const SelecaoCompras &selecao)
                                                "COALESCE(SUM(EN.DESCONTO), 0) AS TOTALDESC")
                                     + deCompras(selecao),
                                 selecao.valores);
-    TotaisCompras t;
-    if (q.next()) {
-        t.valorInicial = q.value(0).toDouble();
-        t.entrada = q.value(1).toDouble();
-        t.desconto = q.value(2).toDouble();
-    }
-    return t;
+    return q.next() ? Mapeamento::daLinha<TotaisCompras>(ColunasTotaisCompras, q) : TotaisCompras();
 }
 
 } // namespace ResumoProduto

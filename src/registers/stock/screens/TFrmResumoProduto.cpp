@@ -433,6 +433,19 @@ Elemento rotuloAntes(const Definicao &d, const QString &coluna, double largura, 
     return Elemento::rotulo(QRectF(r.left() - largura - 2, 1, largura, 0), texto, Qt::AlignRight).negrito();
 }
 
+// Closes the report's one group `g` with the sum of VALOR under "Total"
+// (`rotuloGrupo` before it) and puts the same sum, ruled off, in the summary.
+void totalizaGrupo(Definicao &d, Grupo g, const QString &rotuloGrupo, double h)
+{
+    g.rodape.elementos = {rotuloAntes(d, QStringLiteral("Total"), 50, rotuloGrupo),
+                          somaEm(d, QStringLiteral("Total"), QStringLiteral("VALOR"), QStringLiteral("R$ 0.00"))};
+    g.rodape.altura = h + 2;
+    d.grupos.push_back(std::move(g));
+    d.resumo.elementos = {Elemento::traco(0.5, 0, d.larguraUtil()),
+                          rotuloAntes(d, QStringLiteral("Total"), 50, QStringLiteral("Valor Total:")),
+                          somaEm(d, QStringLiteral("Total"), QStringLiteral("VALOR"), QStringLiteral("R$ 0.00"))};
+}
+
 // The lines of one product, grouped by sale (exits) or by note (entries).
 Definicao porDocumento(bool saidas, const ResumoProduto::Consulta &c, const QString &produto, const QString &periodo)
 {
@@ -486,22 +499,15 @@ Definicao porDocumento(bool saidas, const ResumoProduto::Consulta &c, const QStr
         e.push_back(campo(92, 1 + 2 * h, 50, "VALORFRETE", QStringLiteral("Valor Frete: "), QStringLiteral("###,##0.00")));
         g.cabecalho.altura = 1.5 + 3 * h;
     }
-    g.rodape.elementos = {rotuloAntes(d, QStringLiteral("Total"), 50, QStringLiteral("Valor Total Agrupada :")),
-                          somaEm(d, QStringLiteral("Total"), QStringLiteral("VALOR"), QStringLiteral("R$ 0.00"))};
-    g.rodape.altura = h + 2;
-    d.grupos.push_back(g);
-
-    d.resumo.elementos = {Elemento::traco(0.5, 0, w),
-                          rotuloAntes(d, QStringLiteral("Total"), 50, QStringLiteral("Valor Total:")),
-                          somaEm(d, QStringLiteral("Total"), QStringLiteral("VALOR"), QStringLiteral("R$ 0.00")),
-                          Elemento::rotulo(QRectF(d.coluna(QStringLiteral("Total")).left() - 52, 1 + h, 50, 0),
-                                           saidas ? QStringLiteral("Quantidade Saida:")
-                                                  : QStringLiteral("Quantidade de Entrada:"),
-                                           Qt::AlignRight)
-                              .negrito(),
-                          Elemento::soma(QRectF(d.coluna(QStringLiteral("Total")).left(), 1 + h,
-                                                d.coluna(QStringLiteral("Total")).width(), 0),
-                                         QStringLiteral("QUANT"), QStringLiteral("0.00"))};
+    totalizaGrupo(d, std::move(g), QStringLiteral("Valor Total Agrupada :"), h);
+    const QRectF total = d.coluna(QStringLiteral("Total"));
+    d.resumo.elementos.push_back(Elemento::rotulo(QRectF(total.left() - 52, 1 + h, 50, 0),
+                                                  saidas ? QStringLiteral("Quantidade Saida:")
+                                                         : QStringLiteral("Quantidade de Entrada:"),
+                                                  Qt::AlignRight)
+                                     .negrito());
+    d.resumo.elementos.push_back(
+        Elemento::soma(QRectF(total.left(), 1 + h, total.width(), 0), QStringLiteral("QUANT"), QStringLiteral("0.00")));
     return d;
 }
 
@@ -554,13 +560,7 @@ std::optional<Relatorio::Definicao> TFrmResumoProduto::relatorio()
                     .prefixo(QStringLiteral("Estq. ")),
             };
             g.cabecalho.altura = h + 1.5;
-            g.rodape.elementos = {rotuloAntes(d, QStringLiteral("Total"), 50, QStringLiteral("Valor Total Produto :")),
-                                  somaEm(d, QStringLiteral("Total"), QStringLiteral("VALOR"), QStringLiteral("R$ 0.00"))};
-            g.rodape.altura = h + 2;
-            d.grupos.push_back(g);
-            d.resumo.elementos = {Elemento::traco(0.5, 0, w),
-                                  rotuloAntes(d, QStringLiteral("Total"), 50, QStringLiteral("Valor Total:")),
-                                  somaEm(d, QStringLiteral("Total"), QStringLiteral("VALOR"), QStringLiteral("R$ 0.00"))};
+            totalizaGrupo(d, std::move(g), QStringLiteral("Valor Total Produto :"), h);
             return d;
         }
         if (RB3->isChecked()) {
