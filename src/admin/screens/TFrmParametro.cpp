@@ -375,10 +375,7 @@ bool TFrmParametro::Gravar()
             focaComAtraso(campoSequencia);
             return false;
         }
-        try {
-            ParametroSistema::GravaSequenciaNotaFiscal(*m_sequencia, novo);
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
+        if (!Tela::executaVerificada(this, [&] { return ParametroSistema::GravaSequenciaNotaFiscal(*m_sequencia, novo); })) {
             focaComAtraso(campoSequencia);
             return false;
         }
