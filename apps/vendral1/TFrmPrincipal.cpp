@@ -115,42 +115,26 @@ void TFrmPrincipal::criaControles()
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->hide();
 
-    ProgressBar1 = new QProgressBar(central);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setToolTip(QStringLiteral("Projeção dos dados em andamento."));
-    ProgressBar1->hide();
-    layout->addWidget(ProgressBar1);
-
-    Memo1 = new QPlainTextEdit(central);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->hide();
-
-    layout->addWidget(StatusBar1);
-    layout->addWidget(StatusBar2);
+    criaProgressoEStatus(central, layout, QStringLiteral("Projeção dos dados em andamento."));
     setCentralWidget(central);
 
     // Hidden controls that other screens read or click.
-    auto oculto = [](QWidget *w, const char *nome) {
-        w->setObjectName(QString::fromLatin1(nome));
-        w->hide();
-        return w;
-    };
     criaEditsSessao(central);
 
     BtnConsulta = new QPushButton(central);
-    oculto(BtnConsulta, "BtnConsulta");
+    oculta(BtnConsulta, "BtnConsulta");
     Btn_Verifica_GT_Serie = new QPushButton(central);
-    oculto(Btn_Verifica_GT_Serie, "Btn_Verifica_GT_Serie");
+    oculta(Btn_Verifica_GT_Serie, "Btn_Verifica_GT_Serie");
     connect(Btn_Verifica_GT_Serie, &QPushButton::clicked, this, [] {
         if (passosFiscais().verificaGtSerie)
             passosFiscais().verificaGtSerie(OrigemPortao::Principal);
     });
     BTNSINTEGRA = new QPushButton(QStringLiteral("BEMATECH SINTEGRA 60 M e A"), central);
-    oculto(BTNSINTEGRA, "BTNSINTEGRA");
+    oculta(BTNSINTEGRA, "BTNSINTEGRA");
     BTN_DARAUMA_SINTEGRA = new QPushButton(central);
-    oculto(BTN_DARAUMA_SINTEGRA, "BTN_DARAUMA_SINTEGRA");
+    oculta(BTN_DARAUMA_SINTEGRA, "BTN_DARAUMA_SINTEGRA");
     SpeedButton1 = new QPushButton(QStringLiteral("INDEXA GLOBAL"), central);
-    oculto(SpeedButton1, "SpeedButton1");
+    oculta(SpeedButton1, "SpeedButton1");
     connect(SpeedButton1, &QPushButton::clicked, this, [] { AtualizaArquivosEletronicos(); });
 }
 
@@ -198,20 +182,11 @@ void TFrmPrincipal::criaToolBar()
          QStyle::SP_FileDialogContentsView, [this] { abreMenuFiscal(true); }, registrada(TelaMenuFiscal)},
     };
     for (const Botao &b : botoes) {
-        auto *botao = new QToolButton(ToolBar1);
-        botao->setObjectName(QString::fromLatin1(b.nome));
-        if (b.tag)
-            setTag(botao, b.tag);
-        botao->setText(b.texto);
-        botao->setToolTip(b.dica);
-        botao->setIcon(style()->standardIcon(b.icone));
-        botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        botao->setAutoRaise(true);
+        QToolButton *botao = botaoDaBarra(ToolBar1, b.nome, b.tag, b.texto, b.dica, b.icone);
         botao->setMinimumWidth(110);
         connect(botao, &QToolButton::clicked, this, b.comando);
         if (b.disponivel)
-            m_dependentes.append({botao, b.disponivel});
-        ToolBar1->addWidget(botao);
+            dependeDe(botao, b.disponivel);
     }
 }
 
@@ -221,7 +196,7 @@ QAction *TFrmPrincipal::item(const QStringList &caminho, const QKeySequence &ata
 {
     QAction *a = itemDeMenu(caminho, atalho, std::move(acao));
     if (disponivel)
-        m_dependentes.append({a, std::move(disponivel)});
+        dependeDe(a, std::move(disponivel));
     return a;
 }
 
@@ -306,15 +281,7 @@ void TFrmPrincipal::criaMenus()
 
 void TFrmPrincipal::atualizaDisponibilidade()
 {
-    for (const auto &[objeto, disponivel] : std::as_const(m_dependentes)) {
-        if (!objeto)
-            continue;
-        const bool ativo = disponivel();
-        if (auto *a = qobject_cast<QAction *>(objeto))
-            a->setEnabled(ativo);
-        else if (auto *w = qobject_cast<QWidget *>(objeto))
-            w->setEnabled(ativo);
-    }
+    TJanelaPrincipalBase::atualizaDisponibilidade();
     if (m_configuraImpressora)
         m_configuraImpressora->setVisible(m_contaAcesso);
 }

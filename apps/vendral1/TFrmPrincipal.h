@@ -45,14 +45,12 @@ public:
         QStringLiteral("VENDRAL - Ponto de Venda PAF-ECF para o Comércio   ");
 
     QPushButton *BtnMsn_Configuracao = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
     QWidget *GroupBox1 = nullptr;
     QPushButton *BtnConsulta = nullptr;
     QPushButton *Btn_Verifica_GT_Serie = nullptr;
     QPushButton *BTNSINTEGRA = nullptr;
     QPushButton *BTN_DARAUMA_SINTEGRA = nullptr;
     QPushButton *SpeedButton1 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
     QToolBar *ToolBar1 = nullptr;
 
     // JanelaPrincipal: what the login writes and calls (the till has no
@@ -107,7 +105,6 @@ private:
     void mostraConfiguraImpressora(const QString &codUsuario);
 
     QHash<QString, QPointer<QWidget>> m_telas;
-    QList<QPair<QPointer<QObject>, std::function<bool()>>> m_dependentes;
     QAction *m_configuraImpressora = nullptr;
     bool m_contaAcesso = false;
     bool m_mostrada = false;

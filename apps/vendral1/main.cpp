@@ -10,14 +10,12 @@
 #include "pos/screens/TFrmLoginPdv.h"
 #include "ui/EncerramentoPrograma.h"
 #include "ui/InicioPrograma.h"
-#include "ui/ProvedoresPadrao.h"
 #include "vendral1/TFrmPrincipal.h"
 #include "Telas.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPointer>
 #include <memory>
 
@@ -48,10 +46,7 @@ int main(int argc, char *argv[])
     AquecimentoBanco::inicia(Config::parameterDatabasePath());
 
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    Ui::instalaProvedoresPadrao();
-    Ui::carregaTraducoesPadrao();
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Ui::preparaAplicacao();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("VENDRAL1 - ponto de venda"));

@@ -158,15 +158,7 @@ QWidget *TFrmPrincipal::tela(const QString &classe)
 
 void TFrmPrincipal::atualizaDisponibilidade()
 {
-    for (const auto &[objeto, classe] : std::as_const(m_dependentes)) {
-        if (!objeto)
-            continue;
-        const bool ativo = telaRegistrada(classe);
-        if (auto *a = qobject_cast<QAction *>(objeto))
-            a->setEnabled(ativo);
-        else if (auto *w = qobject_cast<QWidget *>(objeto))
-            w->setEnabled(ativo);
-    }
+    TJanelaPrincipalBase::atualizaDisponibilidade();
     if (m_consultaVendas)
         m_consultaVendas->setEnabled(telaRegistrada(QStringLiteral("TFrmOrcamento")));
 }
@@ -212,21 +204,9 @@ void TFrmPrincipal::criaControles()
     LBMensagemlimpezaCadastro->hide();
     layout->addWidget(LBMensagemlimpezaCadastro);
 
-    ProgressBar1 = new QProgressBar(central);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setToolTip(QStringLiteral("Projeção em andamento"));
-    ProgressBar1->hide();
-    layout->addWidget(ProgressBar1);
-
-    Memo1 = new QPlainTextEdit(central);
-    Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->hide();
+    criaProgressoEStatus(central, layout, QStringLiteral("Projeção em andamento"));
     MemoMenuItem = new QPlainTextEdit(central);
-    MemoMenuItem->setObjectName(QStringLiteral("MemoMenuItem"));
-    MemoMenuItem->hide();
-
-    layout->addWidget(StatusBar1);
-    layout->addWidget(StatusBar2);
+    oculta(MemoMenuItem, "MemoMenuItem");
 
     setCentralWidget(central);
 }
@@ -247,15 +227,11 @@ void TFrmPrincipal::criaSpeedBar()
     addToolBar(Qt::TopToolBarArea, SpeedBar);
 
     // Hidden controls that other screens read.
-    auto oculto = [this](QWidget *w, const char *nome) {
-        w->setObjectName(QString::fromLatin1(nome));
-        w->hide();
-    };
     criaEditsSessao(SpeedBar);
     BtnConsulta = new QPushButton(SpeedBar);
-    oculto(BtnConsulta, "BtnConsulta");
-    oculto(new QLabel(SpeedBar), "Label_Usuario");
-    oculto(new QScrollBar(SpeedBar), "ScrollBar1");
+    oculta(BtnConsulta, "BtnConsulta");
+    oculta(new QLabel(SpeedBar), "Label_Usuario");
+    oculta(new QScrollBar(SpeedBar), "ScrollBar1");
 
     const Passos vendas{.tela = QStringLiteral("TFrmOrcamento"), .atualiza = true, .caixa = ChecagemCaixa::Venda,
                         .antes = [] {
@@ -317,25 +293,16 @@ void TFrmPrincipal::criaSpeedBar()
          QStyle::SP_DialogCloseButton, std::nullopt, [this] { BtnSairClick(); }},
     };
     for (const Botao &b : botoes) {
-        auto *botao = new QToolButton(SpeedBar);
-        botao->setObjectName(QString::fromLatin1(b.nome));
-        if (b.tag)
-            setTag(botao, b.tag);
         const QString curta = b.dica.section(QLatin1Char('|'), 0, 0);
-        botao->setToolTip(curta);
+        QToolButton *botao = botaoDaBarra(SpeedBar, b.nome, b.tag, b.texto, curta, b.icone);
         botao->setStatusTip(b.dica.contains(QLatin1Char('|')) ? b.dica.section(QLatin1Char('|'), 1) : curta);
-        botao->setText(b.texto);
-        botao->setIcon(style()->standardIcon(b.icone));
-        botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        botao->setAutoRaise(true);
         if (b.passos) {
             const Passos passos = *b.passos;
             connect(botao, &QToolButton::clicked, this, [this, passos] { abre(passos); });
-            m_dependentes.append({botao, passos.tela});
+            dependeDaTela(botao, passos.tela);
         } else {
             connect(botao, &QToolButton::clicked, this, b.comando);
         }
-        SpeedBar->addWidget(botao);
     }
 }
 
@@ -345,8 +312,13 @@ QAction *TFrmPrincipal::adicionaItem(const QStringList &caminho, const QKeySeque
 {
     QAction *a = itemDeMenu(caminho, atalho, std::move(acao));
     if (!telaNecessaria.isEmpty())
-        m_dependentes.append({a, telaNecessaria});
+        dependeDaTela(a, telaNecessaria);
     return a;
+}
+
+void TFrmPrincipal::dependeDaTela(QObject *objeto, const QString &classe)
+{
+    dependeDe(objeto, [classe] { return telaRegistrada(classe); });
 }
 
 void TFrmPrincipal::criaMenus()
@@ -569,7 +541,7 @@ void TFrmPrincipal::MontaMenuEspecieConta()
     for (const auto &[caminho, tipo] : grupos) {
         QMenu *sub = menu(caminho);
         sub->clear();
-        m_dependentes.removeIf([](const auto &d) { return d.first.isNull(); });
+        esqueceDependentesRemovidos();
     }
     if (!tabelaExiste(QStringLiteral("ESPECIE_CONTA")))
         return;
@@ -587,7 +559,7 @@ void TFrmPrincipal::MontaMenuEspecieConta()
             a->setStatusTip(descricao);
             a->setEnabled(ativo);
             connect(a, &QAction::triggered, this, [this, descricao] { EspecieContaMenuClick(descricao); });
-            m_dependentes.append({a, ContaGenerica});
+            dependeDaTela(a, ContaGenerica);
         }
     }
 }

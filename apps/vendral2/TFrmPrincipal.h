@@ -56,9 +56,7 @@ public:
     // not registered).
     QWidget *tela(const QString &classe);
 
-    QProgressBar *ProgressBar1 = nullptr;
     QLabel *LBMensagemlimpezaCadastro = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
     QPlainTextEdit *MemoMenuItem = nullptr;
     QPushButton *BtnConsulta = nullptr;
     QToolBar *SpeedBar = nullptr;
@@ -111,6 +109,8 @@ private:
     void criaSpeedBar();
     QAction *adicionaItem(const QStringList &caminho, const QKeySequence &atalho, std::function<void()> acao,
                           const QString &telaNecessaria = QString());
+    // `objeto` is enabled while the screen `classe` is registered.
+    void dependeDaTela(QObject *objeto, const QString &classe);
     void abre(const Passos &passos);
     bool abreTela(const QString &classe, Modo modo, const std::function<void(QWidget *)> &prepara = {});
     void atualizaDisponibilidade() override;
@@ -122,7 +122,6 @@ private:
     void lerConfiguracao();
 
     QHash<QString, QPointer<QWidget>> m_telas;
-    QList<QPair<QPointer<QObject>, QString>> m_dependentes; // action or button, class it opens
     QShortcut *m_consultaVendas = nullptr;
     bool m_mostrada = false;
     bool m_encerrado = false;

@@ -5,7 +5,6 @@
 #include "core/Dialogs.h"
 #include "core/EncerramentoPorSinal.h"
 #include "ui/InicioPrograma.h"
-#include "ui/ProvedoresPadrao.h"
 #include "admin/screens/TFrmLogin.h"
 #include "vendral2/TFrmPrincipal.h"
 #include "Encerramento.h"
@@ -14,7 +13,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QLocale>
 #include <QPointer>
 #include <QTextStream>
 #include <cstdio>
@@ -120,10 +118,7 @@ bool ensureDatabases(QString *error)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
-    Ui::instalaProvedoresPadrao();
-    Ui::carregaTraducoesPadrao();
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    Ui::preparaAplicacao();
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("VENDRAL2 - retaguarda"));

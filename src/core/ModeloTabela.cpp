@@ -370,13 +370,16 @@ bool ModeloTabela::textosCabem(const QStringList &colunas, const QVariantList &v
     for (int i = 0; i < colunas.size() && i < valores.size(); ++i)
         escritos.insert(colunas.at(i), valores.at(i));
     try {
-        TamanhoTexto::confere(m_db, m_tabela, escritos, m_rotulos);
+        const Resultado<> cabe = TamanhoTexto::cabe(m_db, m_tabela, escritos, m_rotulos);
+        if (!cabe && erro)
+            *erro = cabe.recusa().mensagem;
+        return cabe.ok();
     } catch (const DbError &e) {
+        // The sizes could not be read: the write is not tried either.
         if (erro)
             *erro = e.text();
         return false;
     }
-    return true;
 }
 
 ModeloTabela::Escrita ModeloTabela::insereNoBanco(int linha, const QVector<bool> &marcadas, QString *erro)

@@ -60,16 +60,17 @@ QString mensagem(const QString &rotulo, int maximo, int tamanho)
         .arg(tamanho);
 }
 
-void confere(QSqlDatabase db, const QString &tabela, const QString &coluna, const QString &texto,
-             const QString &rotulo)
+Resultado<> cabe(QSqlDatabase db, const QString &tabela, const QString &coluna, const QString &texto,
+                 const QString &rotulo)
 {
     const int maximo = caracteres(std::move(db), tabela, coluna);
     if (maximo > 0 && texto.size() > maximo)
-        throw DbError(mensagem(rotulo.isEmpty() ? coluna : rotulo, maximo, int(texto.size())));
+        return Recusa{mensagem(rotulo.isEmpty() ? coluna : rotulo, maximo, int(texto.size()))};
+    return {};
 }
 
-void confere(QSqlDatabase db, const QString &tabela, const QVariantMap &valores, const QHash<QString, QString> &rotulos,
-             int item)
+Resultado<> cabe(QSqlDatabase db, const QString &tabela, const QVariantMap &valores,
+                 const QHash<QString, QString> &rotulos, int item)
 {
     const QHash<QString, int> tamanhos = colunas(std::move(db), tabela);
     for (auto it = valores.constBegin(); it != valores.constEnd(); ++it) {
@@ -80,8 +81,31 @@ void confere(QSqlDatabase db, const QString &tabela, const QVariantMap &valores,
         if (maximo <= 0 || texto.size() <= maximo)
             continue;
         const QString m = mensagem(rotulos.value(it.key(), it.key()), maximo, int(texto.size()));
-        throw DbError(item > 0 ? QStringLiteral("Item %1: %2").arg(item).arg(m) : m);
+        return Recusa{item > 0 ? QStringLiteral("Item %1: %2").arg(item).arg(m) : m};
     }
+    return {};
+}
+
+namespace {
+void lancaRecusa(const Resultado<> &r)
+{
+    // A rule refusal, thrown only for callers whose contract is still a
+    // thrown DbError.
+    if (!r)
+        throw DbError(r.recusa().mensagem);
+}
+} // namespace
+
+void confere(QSqlDatabase db, const QString &tabela, const QString &coluna, const QString &texto,
+             const QString &rotulo)
+{
+    lancaRecusa(cabe(std::move(db), tabela, coluna, texto, rotulo));
+}
+
+void confere(QSqlDatabase db, const QString &tabela, const QVariantMap &valores, const QHash<QString, QString> &rotulos,
+             int item)
+{
+    lancaRecusa(cabe(std::move(db), tabela, valores, rotulos, item));
 }
 
 } // namespace TamanhoTexto

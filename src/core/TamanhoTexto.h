@@ -28,12 +28,19 @@ void esquece();
 // "O campo Motivo aceita no máximo 400 caracteres (o texto tem 450)."
 QString mensagem(const QString &rotulo, int maximo, int tamanho);
 
-// Throws DbError with mensagem() when `texto` is longer than the column.
-void confere(QSqlDatabase db, const QString &tabela, const QString &coluna, const QString &texto,
-             const QString &rotulo);
+// Refused with mensagem() when `texto` is longer than the column.
+Resultado<> cabe(QSqlDatabase db, const QString &tabela, const QString &coluna, const QString &texto,
+                 const QString &rotulo);
 // The same for every text value of `valores` (column -> value) that names a
 // text column of `tabela`; `rotulos` names the fields (the column's own name
 // when absent); `item` > 0 puts "Item n: " before the message.
+Resultado<> cabe(QSqlDatabase db, const QString &tabela, const QVariantMap &valores,
+                 const QHash<QString, QString> &rotulos = {}, int item = 0);
+
+// cabe() for the writes whose callers still take a refusal as a thrown
+// DbError (GravaDocumento and the operations built on it).
+void confere(QSqlDatabase db, const QString &tabela, const QString &coluna, const QString &texto,
+             const QString &rotulo);
 void confere(QSqlDatabase db, const QString &tabela, const QVariantMap &valores,
              const QHash<QString, QString> &rotulos = {}, int item = 0);
 

@@ -5,10 +5,22 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/EncerramentoPorSinal.h"
+#include "ui/ProvedoresPadrao.h"
+
+#include <QApplication>
+#include <QLocale>
 
 #include <QDebug>
 
 namespace Ui {
+
+void preparaAplicacao()
+{
+    QApplication::setApplicationName(QStringLiteral("VENDRAL"));
+    instalaProvedoresPadrao();
+    carregaTraducoesPadrao();
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
 
 bool abreDataModuleComParametros(QObject *dono)
 {

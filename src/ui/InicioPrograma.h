@@ -4,6 +4,11 @@ class QObject;
 
 namespace Ui {
 
+// The application's name ("VENDRAL"), the standard providers and Qt's own
+// translations, and the Brazilian locale: the first steps after the
+// QApplication is made.
+void preparaAplicacao();
+
 // Creates the data module (owned by `dono`) and connects it to the
 // workstation's parameters database, bringing a database of an earlier
 // version to this one's schema (what changed is said). Shows the error (and

@@ -2,15 +2,20 @@
 
 #include "core/Config.h"
 #include "core/Dialogs.h"
+#include "core/Permissoes.h"
 #include "core/Sessao.h"
 #include "ui/RegistroTelas.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProcess>
+#include <QProgressBar>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -84,6 +89,63 @@ void TJanelaPrincipalBase::criaImagemEStatus(QWidget *pai)
     StatusBar1->setTexto(0, QStringLiteral("USUÁRIO_:"));
     StatusBar2 = new TStatusBarPaineis(QStringLiteral("StatusBar2"), {90, 0}, pai);
     StatusBar2->setTexto(0, QStringLiteral("SISTEMA_:"));
+}
+
+void TJanelaPrincipalBase::criaProgressoEStatus(QWidget *pai, QBoxLayout *layout, const QString &dicaProgresso)
+{
+    ProgressBar1 = new QProgressBar(pai);
+    ProgressBar1->setToolTip(dicaProgresso);
+    oculta(ProgressBar1, "ProgressBar1");
+    layout->addWidget(ProgressBar1);
+    Memo1 = new QPlainTextEdit(pai);
+    oculta(Memo1, "Memo1");
+    layout->addWidget(StatusBar1);
+    layout->addWidget(StatusBar2);
+}
+
+void TJanelaPrincipalBase::oculta(QWidget *controle, const char *nome)
+{
+    controle->setObjectName(QString::fromLatin1(nome));
+    controle->hide();
+}
+
+QToolButton *TJanelaPrincipalBase::botaoDaBarra(QToolBar *barra, const char *nome, int tag, const QString &texto,
+                                                const QString &dica, QStyle::StandardPixmap icone)
+{
+    auto *botao = new QToolButton(barra);
+    botao->setObjectName(QString::fromLatin1(nome));
+    if (tag)
+        setTag(botao, tag);
+    botao->setText(texto);
+    botao->setToolTip(dica);
+    botao->setIcon(style()->standardIcon(icone));
+    botao->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    botao->setAutoRaise(true);
+    barra->addWidget(botao);
+    return botao;
+}
+
+void TJanelaPrincipalBase::dependeDe(QObject *objeto, std::function<bool()> disponivel)
+{
+    m_dependentes.append({objeto, std::move(disponivel)});
+}
+
+void TJanelaPrincipalBase::esqueceDependentesRemovidos()
+{
+    m_dependentes.removeIf([](const auto &d) { return d.first.isNull(); });
+}
+
+void TJanelaPrincipalBase::atualizaDisponibilidade()
+{
+    for (const auto &[objeto, disponivel] : std::as_const(m_dependentes)) {
+        if (!objeto)
+            continue;
+        const bool ativo = disponivel();
+        if (auto *a = qobject_cast<QAction *>(objeto))
+            a->setEnabled(ativo);
+        else if (auto *w = qobject_cast<QWidget *>(objeto))
+            w->setEnabled(ativo);
+    }
 }
 
 void TJanelaPrincipalBase::gravaSessao(const QString &codUsuario, const QString &nomeUsuario, const QString &codEmpresa)

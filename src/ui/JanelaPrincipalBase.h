@@ -7,12 +7,20 @@
 #include "ui/PaineisPrincipal.h"
 
 #include <QHash>
+#include <QList>
 #include <QMainWindow>
+#include <QPair>
+#include <QPointer>
+#include <QStyle>
 #include <functional>
 
 class QAction;
+class QBoxLayout;
 class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
+class QProgressBar;
+class QToolBar;
 class QToolButton;
 
 class TJanelaPrincipalBase : public QMainWindow, public JanelaPrincipal {
@@ -39,6 +47,9 @@ public:
     TStatusBarPaineis *StatusBar1 = nullptr;
     TStatusBarPaineis *StatusBar2 = nullptr;
     TImagemLogo *Image1 = nullptr;
+    // The progress of long refreshes and the hidden log other screens write.
+    QProgressBar *ProgressBar1 = nullptr;
+    QPlainTextEdit *Memo1 = nullptr;
     // Loads "LogoMarca.jpg" of the program's folder into Image1, when present.
     void carregaLogoMarca();
 
@@ -57,13 +68,27 @@ protected:
     // from now on, its items following the screen registry
     // (atualizaDisponibilidade), disabled until a login, maximised.
     void preparaJanela();
-    // Enables the items whose screen is registered.
-    virtual void atualizaDisponibilidade() {}
+    // Enables each item and button given to dependeDe by its test; a
+    // derived window that has more to update calls this first.
+    virtual void atualizaDisponibilidade();
+    // `objeto` (an action or a widget) is enabled while `disponivel` holds.
+    void dependeDe(QObject *objeto, std::function<bool()> disponivel);
+    // Forgets the items deleted since they were given (a rebuilt menu).
+    void esqueceDependentesRemovidos();
 
     // The hidden session edits, children of `pai`.
     void criaEditsSessao(QWidget *pai);
     // Image1 and the two status bars, children of `pai`, for the caller's layout.
     void criaImagemEStatus(QWidget *pai);
+    // The bottom of the central panel: ProgressBar1 (hidden, with its tip)
+    // and the two status bars go into `layout`; Memo1 (hidden) is made too.
+    void criaProgressoEStatus(QWidget *pai, QBoxLayout *layout, const QString &dicaProgresso);
+    // A hidden control that other screens read or click, found by `nome`.
+    static void oculta(QWidget *controle, const char *nome);
+    // A button of a tool bar, added to it: its name, tag (when not 0),
+    // caption under the icon, tip and standard icon.
+    QToolButton *botaoDaBarra(QToolBar *barra, const char *nome, int tag, const QString &texto, const QString &dica,
+                              QStyle::StandardPixmap icone);
     // The menu of a caption path, made with its parents when missing.
     QMenu *garanteMenu(const QStringList &caminho);
     // An item at the end of a caption path (a top-level item for a path of
@@ -72,5 +97,6 @@ protected:
 
 private:
     QHash<QString, QMenu *> m_menus;
+    QList<QPair<QPointer<QObject>, std::function<bool()>>> m_dependentes;
     int m_avisoRegistro = -1;
 };

@@ -347,12 +347,8 @@ void TFrmCadastroBase::BtnGravarClick()
 {
     if (!permitido(tagOf(BtnGravar)))
         return;
-    if (!m_tabela->aberta())
+    if (!TemRegistroParaGravar(*m_tabela, this))
         return;
-    if (m_tabela->navegando() && m_tabela->vazia()) {
-        Dialogs::show(Mensagens::TabelaSemRegistro, QString(), this);
-        return;
-    }
     // Saving while browsing saves the current row as it is.
     const bool eraNavegacao = m_tabela->navegando();
     if (eraNavegacao)

@@ -1067,6 +1067,17 @@ void NavegaRegistros(TabelaDados &tabela, QAbstractButton *primeiro, QAbstractBu
     }
 }
 
+bool TemRegistroParaGravar(const TabelaDados &tabela, QWidget *tela)
+{
+    if (!tabela.aberta())
+        return false;
+    if (tabela.navegando() && tabela.vazia()) {
+        Dialogs::show(Mensagens::TabelaSemRegistro, QString(), tela);
+        return false;
+    }
+    return true;
+}
+
 bool GravaRegistro(TabelaDados &tabela)
 {
     QString mensagem;

@@ -203,6 +203,9 @@ QString mensagemNavegacaoEmEdicao();
 
 // Saves the current row with the generic messages; true when saved.
 bool GravaRegistro(TabelaDados &tabela);
+// Whether a "Gravar" has a row to save: the table is open and, while
+// browsing, not empty (else "Tabela Não possui Registro!" is shown over `tela`).
+bool TemRegistroParaGravar(const TabelaDados &tabela, QWidget *tela);
 // Deletes the current row after confirmation; true when deleted.
 bool ExcluiRegistro(TabelaDados &tabela);
 // Search dialog by "Código" (the key) and "Nome" (campoNome); moves the table

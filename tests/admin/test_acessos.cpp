@@ -156,7 +156,7 @@ TEST_F(Acessos, AtualizarAcessosWithOneGrantOrAnEmptyCatalogueAddsNothing)
     novoUsuario(2, QStringLiteral("ANA"), false);
     exec(QStringLiteral("INSERT INTO USUARIO_TELA (USU_TELA_CODIGO, USU_CODUSUARIO, CODTELA, DISPONIVEL) "
                         "VALUES (999, 2, 5, 'SIM')"));
-    EXPECT_TRUE(emUmaTransacao([&](Transaction &tx) { return ::Acessos::AtualizaAcessos(tx, 2); }).jaExistiam);
+    EXPECT_TRUE(valorDe(emUmaTransacao([&](Transaction &tx) { return ::Acessos::AtualizaAcessos(tx, 2); })).jaExistiam);
     EXPECT_EQ(telasDe(2), 1);
     EXPECT_EQ(botoesDe(2), 0);
 
@@ -247,7 +247,8 @@ TEST_F(Acessos, ToggleChangesOnlyTheChosenUserAtOnce)
 TEST_F(Acessos, ToggleIsCommittedWhenMade)
 {
     novoUsuario(2, QStringLiteral("ANA"), true);
-    EXPECT_EQ(emUmaTransacao([&](Transaction &tx) { return ::Acessos::AlternaBotao(tx, 2, 20, 11); }), QStringLiteral("NAO"));
+    EXPECT_EQ(valorDe(emUmaTransacao([&](Transaction &tx) { return ::Acessos::AlternaBotao(tx, 2, 20, 11); })),
+              QStringLiteral("NAO"));
     // Committed: another workstation's connection sees it.
     QString erro;
     {
@@ -262,8 +263,31 @@ TEST_F(Acessos, ToggleIsCommittedWhenMade)
         outra.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("outra"));
-    EXPECT_THROW(emUmaTransacao([&](Transaction &tx) { return ::Acessos::AlternaBotao(tx, 2, 20, 999); }), DbError);
-    EXPECT_THROW(emUmaTransacao([&](Transaction &tx) { return ::Acessos::AlternaTela(tx, 7, 20); }), DbError);
+}
+
+TEST_F(Acessos, AMissingUserOrGrantIsRefusedAndNothingIsWritten)
+{
+    novoUsuario(2, QStringLiteral("ANA"), true);
+    exec(QStringLiteral("UPDATE USUARIO_BOTOES SET DISPONIVEL = 'SIM'"));
+    confereRecusas(DM->IBDatabase1(),
+                   {
+                       {"button without a grant",
+                        [](Transaction &tx) { return semValor(::Acessos::AlternaBotao(tx, 2, 20, 999)); },
+                        QStringLiteral("Botão não encontrado!!")},
+                       {"screen of a user without grants",
+                        [](Transaction &tx) { return semValor(::Acessos::AlternaTela(tx, 7, 20)); },
+                        QStringLiteral("Tela não encontrada!!")},
+                       {"grants of an unknown user",
+                        [](Transaction &tx) { return semValor(::Acessos::AtualizaAcessos(tx, 77)); },
+                        QStringLiteral("Usuário 77 não cadastrado!")},
+                       {"catalogue check of an unknown user",
+                        [](Transaction &tx) { return semValor(::Acessos::VerificaTelas(tx, 77, true)); },
+                        QStringLiteral("Usuário 77 não cadastrado!")},
+                   },
+                   Dialogs::Kind::Error);
+    EXPECT_EQ(telasDe(77), 0);
+    EXPECT_EQ(botoesDe(77), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM USUARIO_BOTOES WHERE DISPONIVEL <> 'SIM'")).toInt(), 0);
 }
 
 TEST_F(Acessos, ExcluirAcessosRemovesTheUsersGrantsAndTheTreeForgetsThem)
@@ -384,7 +408,8 @@ TEST_F(Acessos, CatalogueCheckStopsOnEscapeAndKeepsWhatItAdded)
     ::Acessos::Acompanhamento acompanha;
     // Escape pressed while the third screen's buttons are checked.
     acompanha.escape = [&] { return ++chamadas > 10; };
-    const ::Acessos::Verificacao r = emUmaTransacao([&](Transaction &tx) { return ::Acessos::VerificaTelas(tx, 2, true, acompanha); });
+    const ::Acessos::Verificacao r =
+        valorDe(emUmaTransacao([&](Transaction &tx) { return ::Acessos::VerificaTelas(tx, 2, true, acompanha); }));
     EXPECT_TRUE(r.interrompida);
     EXPECT_LT(r.telasIncluidas, telas);
     EXPECT_GT(r.telasIncluidas, 0);
@@ -392,12 +417,12 @@ TEST_F(Acessos, CatalogueCheckStopsOnEscapeAndKeepsWhatItAdded)
     EXPECT_EQ(botoesDe(2), r.botoesIncluidos);
 
     // Run again to the end: the rest is added, nothing twice.
-    const ::Acessos::Verificacao resto = emUmaTransacao([&](Transaction &tx) { return ::Acessos::VerificaTelas(tx, 2, true); });
+    const ::Acessos::Verificacao resto =
+        valorDe(emUmaTransacao([&](Transaction &tx) { return ::Acessos::VerificaTelas(tx, 2, true); }));
     EXPECT_FALSE(resto.interrompida);
     EXPECT_EQ(telasDe(2), telas);
     EXPECT_EQ(botoesDe(2), botoes);
-    EXPECT_TRUE(emUmaTransacao([&](Transaction &tx) { return ::Acessos::VerificaTelas(tx, 2, false); }).log.isEmpty());
-    EXPECT_THROW(emUmaTransacao([&](Transaction &tx) { return ::Acessos::VerificaTelas(tx, 77, true); }), DbError);
+    EXPECT_TRUE(valorDe(emUmaTransacao([&](Transaction &tx) { return ::Acessos::VerificaTelas(tx, 2, false); })).log.isEmpty());
 }
 
 TEST_F(Acessos, ScreensOpenThroughTheScreenGrant)
@@ -433,23 +458,20 @@ TEST_F(Acessos, TwoOperationsOfOneUserActionAreStoredTogetherOrNotAtAll)
     novoUsuario(2, QStringLiteral("MARIA"), false);
     // The grants of a new user, then a toggle of a screen the user has no
     // grant for: the toggle fails and the grants are not stored either.
-    try {
-        Transaction tx(DM->IBDatabase1());
-        EXPECT_EQ(::Acessos::AtualizaAcessos(tx, 2).telas, telas);
-        EXPECT_EQ(::Acessos::AlternaTela(tx, 2, 20), QStringLiteral("NAO"));
-        ::Acessos::AlternaTela(tx, 2, 99999);
-        tx.commit();
-        ADD_FAILURE() << "the toggle of a missing grant went through";
-    } catch (const DbError &e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Tela não encontrada!!"));
-    }
+    const Resultado<QString> recusada = emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) {
+        EXPECT_EQ(valorDe(::Acessos::AtualizaAcessos(tx, 2)).telas, telas);
+        EXPECT_EQ(valorDe(::Acessos::AlternaTela(tx, 2, 20)), QStringLiteral("NAO"));
+        return ::Acessos::AlternaTela(tx, 2, 99999);
+    });
+    ASSERT_FALSE(recusada.ok()) << "the toggle of a missing grant went through";
+    EXPECT_EQ(recusada.recusa().mensagem, QStringLiteral("Tela não encontrada!!"));
     EXPECT_EQ(telasDe(2), 0);
     EXPECT_EQ(botoesDe(2), 0);
 
     // The same two operations without the failing one are stored together.
     emUmaTransacao([](Transaction &tx) {
-        ::Acessos::AtualizaAcessos(tx, 2);
-        ::Acessos::AlternaTela(tx, 2, 20);
+        valorDe(::Acessos::AtualizaAcessos(tx, 2));
+        valorDe(::Acessos::AlternaTela(tx, 2, 20));
     });
     EXPECT_EQ(telasDe(2), telas);
     EXPECT_EQ(botoesDe(2), botoes);

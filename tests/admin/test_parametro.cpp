@@ -1,6 +1,7 @@
 #include "core/PasswordHash.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
+#include "admin/screens/PaginaFiliais.h"
 #include "admin/screens/TFrmParametro.h"
 #include "core/IniFile.h"
 #include "admin/logic/ParametroSistema.h"
@@ -433,8 +434,8 @@ TEST_F(Parametro, FiliaisCopiesTheParametersAndKeepsTheLogoAndTheServerAddress)
                                     nullptr));
     auto form = abre();
     form->PageControl1->setCurrentIndex(4);
-    EXPECT_EQ(form->Memo1->toPlainText(), QStringLiteral("192.168.0.10"));
-    EXPECT_FALSE(form->Memo2->toPlainText().isEmpty());
+    EXPECT_EQ(form->filiais()->Memo1->toPlainText(), QStringLiteral("192.168.0.10"));
+    EXPECT_FALSE(form->filiais()->Memo2->toPlainText().isEmpty());
     EXPECT_EQ(form->empresaAtual().toInt(), 1);
 
     dialogs->answerYes();
@@ -466,7 +467,7 @@ TEST_F(Parametro, FiliaisCopiesTheParametersAndKeepsTheLogoAndTheServerAddress)
     ASSERT_TRUE(imagem.save(bmp, "BMP"));
     ASSERT_TRUE(form->AlteraLogotipo(bmp));
     EXPECT_EQ(scalar(QStringLiteral("SELECT LOGOMARCA FROM EMPRESA WHERE CODEMPRESA = 1")).toByteArray(), leArquivo(bmp));
-    EXPECT_FALSE(form->DBImage1->pixmap().isNull());
+    EXPECT_FALSE(form->filiais()->DBImage1->pixmap().isNull());
     const QString falso = folder() + QStringLiteral("/falso.bmp");
     escreveArquivo(falso, "isto nao e imagem");
     dialogs->clear();
@@ -478,7 +479,7 @@ TEST_F(Parametro, FiliaisCopiesTheParametersAndKeepsTheLogoAndTheServerAddress)
     Ui::type(form.get(), QStringLiteral("Edit1"), QStringLiteral("10.0.0.5"));
     Ui::click(form.get(), QStringLiteral("Button1"));
     EXPECT_EQ(Config::ipServidorLines(), QStringList{QStringLiteral("10.0.0.5")});
-    EXPECT_EQ(form->Memo1->toPlainText(), QStringLiteral("10.0.0.5"));
+    EXPECT_EQ(form->filiais()->Memo1->toPlainText(), QStringLiteral("10.0.0.5"));
     form->resize(1024, 740);
     Ui::grab(form.get(), QStringLiteral("/tmp/vendral_parametro_filiais_logo.png"));
 }

@@ -15,6 +15,7 @@
 #include "registers/clients/logic/Clientes.h"
 #include "inward/logic/EntradaMercadoria.h"
 #include "support/InsereLinha.h"
+#include "support/Operacao.h"
 #include "support/OutraEstacao.h"
 #include "support/TestDb.h"
 
@@ -375,7 +376,7 @@ TEST_F(Chaves_, ACounterHeldByAnotherWorkstationGivesTheBoundedWaitAndItsMessage
         {"CODORCARMENTO", [] { Chaves::TomaContador(QStringLiteral("CODORCARMENTO")); }},
         {"ITEM", [] { Chaves::TomaContador(QStringLiteral("ITEM")); }},
         {"NOSSO_NUMERO", [] { ProximosNossoNumeros(1); }},
-        {"CODIGODATA", [] { ParametroSistema::GravaSequenciaNotaFiscal(7, 8); }},
+        {"CODIGODATA", [] { valorDe(ParametroSistema::GravaSequenciaNotaFiscal(7, 8)); }},
     };
     const QString linha = QStringLiteral("SELECT CODORCARMENTO, ITEM, NOSSO_NUMERO, CODIGODATA FROM NEXT");
     auto valores = [&] {

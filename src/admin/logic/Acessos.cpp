@@ -9,11 +9,18 @@
 namespace Acessos {
 namespace {
 
-void exigeUsuario(Transaction &tx, int codUsuario)
+// The grant editor has always shown its refusals as errors.
+Recusa recusa(const QString &mensagem)
+{
+    return {.mensagem = mensagem, .tipo = Dialogs::Kind::Error};
+}
+
+Resultado<> exigeUsuario(Transaction &tx, int codUsuario)
 {
     QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT 1 FROM USUARIO WHERE CODUSUARIO = ?"), {codUsuario});
     if (!q.next())
-        throw DbError(QStringLiteral("Usuário %1 não cadastrado!").arg(codUsuario));
+        return recusa(QStringLiteral("Usuário %1 não cadastrado!").arg(codUsuario));
+    return {};
 }
 
 // Keys of new grant rows: the largest plus one over the whole table, read
@@ -122,9 +129,10 @@ QString linhaBotaoAusente(const QString &descTela, const QVariant &tagBotao)
     return descTela + QStringLiteral("  Botão ") + tagBotao.toString() + QStringLiteral(" TAG não esta cadastrada");
 }
 
-Atualizacao AtualizaAcessos(Transaction &tx, int codUsuario)
+Resultado<Atualizacao> AtualizaAcessos(Transaction &tx, int codUsuario)
 {
-    exigeUsuario(tx, codUsuario);
+    if (auto r = exigeUsuario(tx, codUsuario); !r)
+        return r.recusa();
     Atualizacao r;
     {
         QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT FIRST 1 1 FROM USUARIO_TELA WHERE USU_CODUSUARIO = ?"),
@@ -153,14 +161,14 @@ int ExcluiAcessos(Transaction &tx, int codUsuario)
 }
 
 namespace {
-QString alterna(Transaction &tx, const QString &tabela, const QString &filtro, const QVariantList &chaves,
-                const QString &ausente)
+Resultado<QString> alterna(Transaction &tx, const QString &tabela, const QString &filtro, const QVariantList &chaves,
+                           const QString &ausente)
 {
     QString atual;
     {
         QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT DISPONIVEL FROM %1 WHERE %2").arg(tabela, filtro), chaves);
         if (!q.next())
-            throw DbError(ausente);
+            return recusa(ausente);
         atual = q.value(0).toString();
     }
     const QString novo = alternado(atual);
@@ -171,13 +179,13 @@ QString alterna(Transaction &tx, const QString &tabela, const QString &filtro, c
 }
 } // namespace
 
-QString AlternaTela(Transaction &tx, int codUsuario, int codTela)
+Resultado<QString> AlternaTela(Transaction &tx, int codUsuario, int codTela)
 {
     return alterna(tx, QStringLiteral("USUARIO_TELA"), QStringLiteral("USU_CODUSUARIO = ? AND CODTELA = ?"),
                    {codUsuario, codTela}, QStringLiteral("Tela não encontrada!!"));
 }
 
-QString AlternaBotao(Transaction &tx, int codUsuario, int codTela, int tagBotao)
+Resultado<QString> AlternaBotao(Transaction &tx, int codUsuario, int codTela, int tagBotao)
 {
     return alterna(tx, QStringLiteral("USUARIO_BOTOES"),
                    QStringLiteral("CODIGO_USUARIO = ? AND CODTELA = ? AND TAG_BOTAO = ?"),
@@ -190,7 +198,7 @@ void ExcluiUsuario(Transaction &tx, int codUsuario)
     Sql::executa(tx, QStringLiteral("DELETE FROM USUARIO WHERE CODUSUARIO = ?"), {codUsuario});
 }
 
-Verificacao VerificaTelas(Transaction &tx, int codUsuario, bool atualizar, const Acompanhamento &acompanha)
+Resultado<Verificacao> VerificaTelas(Transaction &tx, int codUsuario, bool atualizar, const Acompanhamento &acompanha)
 {
     Verificacao r;
     auto registra = [&](const QString &linha) {
@@ -200,7 +208,8 @@ Verificacao VerificaTelas(Transaction &tx, int codUsuario, bool atualizar, const
     };
     auto escape = [&] { return acompanha.escape && acompanha.escape(); };
 
-    exigeUsuario(tx, codUsuario);
+    if (auto existe = exigeUsuario(tx, codUsuario); !existe)
+        return existe.recusa();
     NovaChave chaveTela(tx, QStringLiteral("USUARIO_TELA"), QStringLiteral("USU_TELA_CODIGO"));
     NovaChave chaveBotao(tx, QStringLiteral("USUARIO_BOTOES"), QStringLiteral("CODBOTOES"));
 

@@ -3,7 +3,10 @@
 // catalogue (TELA, TELA_BOTOES). Users, screens and buttons are matched by
 // their codes. Every function works inside the caller's transaction on the
 // shop database (the screen opens one per user action and commits it).
-// Database failures throw DbError.
+// A user or grant that is not there is a refusal returned (nothing written);
+// database failures throw DbError.
+#include "core/Recusa.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -31,16 +34,17 @@ struct Atualizacao {
 };
 // "Atualizar Acessos": a user without any screen grant gets one screen grant
 // per catalogue screen and one button grant per catalogue button, all "SIM".
-Atualizacao AtualizaAcessos(Transaction &tx, int codUsuario);
+// Refused when the user is not registered.
+Resultado<Atualizacao> AtualizaAcessos(Transaction &tx, int codUsuario);
 
 // "Excluir Acessos": removes every screen and button grant of the user.
 // Returns the number of rows removed.
 int ExcluiAcessos(Transaction &tx, int codUsuario);
 
 // Toggles DISPONIVEL of the user's grant for a screen / a button and returns
-// the new value. Throws DbError when the user has no such grant.
-QString AlternaTela(Transaction &tx, int codUsuario, int codTela);
-QString AlternaBotao(Transaction &tx, int codUsuario, int codTela, int tagBotao);
+// the new value; refused when the user has no such grant.
+Resultado<QString> AlternaTela(Transaction &tx, int codUsuario, int codTela);
+Resultado<QString> AlternaBotao(Transaction &tx, int codUsuario, int codTela, int tagBotao);
 
 // Deletes the user together with its grants, so that a user created later
 // with the same code starts without any.
@@ -62,7 +66,8 @@ struct Verificacao {
     int botoesIncluidos = 0;
     bool interrompida = false; // Escape ended the check before its end
 };
-Verificacao VerificaTelas(Transaction &tx, int codUsuario, bool atualizar, const Acompanhamento &acompanha = {});
+// Refused when the user is not registered.
+Resultado<Verificacao> VerificaTelas(Transaction &tx, int codUsuario, bool atualizar, const Acompanhamento &acompanha = {});
 
 // The lines of the log: three for a missing screen, one for a missing button.
 QStringList linhasTelaAusente(int codTela);

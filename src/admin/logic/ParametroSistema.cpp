@@ -146,7 +146,7 @@ qint64 SequenciaNotaFiscal()
     return q.value(0).isNull() ? 0 : q.value(0).toLongLong();
 }
 
-void GravaSequenciaNotaFiscal(qint64 anterior, qint64 novo)
+Resultado<> GravaSequenciaNotaFiscal(qint64 anterior, qint64 novo)
 {
     // A counter row that another workstation holds is waited for as any
     // row: at most the lock wait, then RegistroOcupado.
@@ -161,14 +161,16 @@ void GravaSequenciaNotaFiscal(qint64 anterior, qint64 novo)
         try {
             atual = QString::number(SequenciaNotaFiscal());
         } catch (const DbError &e) {
-            // Only completes the message thrown below, which still reaches the
+            // Only completes the refusal returned below, which still reaches the
             // user; the number is left out of it.
             qWarning().noquote() << QStringLiteral("Sequencia Nota Fiscal:") << e.text();
         }
-        throw DbError(QStringLiteral("A Sequencia Nota Fiscal foi alterada em outra estação (agora %1).\n"
-                                     "Confira o número e grave novamente.")
-                          .arg(atual));
+        return Recusa{.mensagem = QStringLiteral("A Sequencia Nota Fiscal foi alterada em outra estação (agora %1).\n"
+                                                 "Confira o número e grave novamente.")
+                                      .arg(atual),
+                      .tipo = Dialogs::Kind::Error};
     }
+    return {};
 }
 
 // ---- header lines -------------------------------------------------------------

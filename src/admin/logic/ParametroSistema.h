@@ -4,6 +4,8 @@
 // invoice counter behind "Sequencia Nota Fiscal", the company header lines
 // copied from the parameters, the purges of the tills' sale in progress and
 // the accent cleaning of the registers.
+#include "core/Recusa.h"
+
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
@@ -44,9 +46,9 @@ bool ExisteEmpresa(const QString &codigo);
 // (NEXT without its row included).
 qint64 SequenciaNotaFiscal();
 // Moves the counter from `anterior` to `novo` in its own short transaction
-// on the counter connection. Refuses (DbError with the reason) when another
-// workstation moved the counter meanwhile.
-void GravaSequenciaNotaFiscal(qint64 anterior, qint64 novo);
+// on the counter connection. Refused when another workstation moved the
+// counter meanwhile (nothing written); DbError when the database fails.
+Resultado<> GravaSequenciaNotaFiscal(qint64 anterior, qint64 novo);
 
 // ---- "Copiar Parâmetro" ----------------------------------------------------------
 // The five header lines of a company made from the parameters NOME,

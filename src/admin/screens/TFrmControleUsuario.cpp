@@ -342,10 +342,9 @@ void TFrmControleUsuario::ListView1DblClick(int linha)
     const int tag = ListView1->item(linha, 0)->text().toInt(&ok);
     if (!ok)
         return;
-    Tela::executa(this, [&] {
-        Transaction tx(DM->IBDatabase1());
-        Acessos::AlternaBotao(tx, m_usuario, m_tela, tag);
-        tx.commit();
+    Tela::executaVerificada(this, [&] {
+        return emTransacaoVerificada(DM->IBDatabase1(),
+                                     [&](Transaction &tx) { return Acessos::AlternaBotao(tx, m_usuario, m_tela, tag); });
     });
     PreencheListaBotoes();
 }
@@ -354,10 +353,11 @@ void TFrmControleUsuario::TreeView1DblClick(QTreeWidgetItem *node)
 {
     if (!node || !node->data(0, RoleTela).isValid())
         return;
-    Tela::executa(this, [&] {
-        Transaction tx(DM->IBDatabase1());
-        Acessos::AlternaTela(tx, node->data(0, RoleUsuario).toInt(), node->data(0, RoleTela).toInt());
-        tx.commit();
+    const int usuario = node->data(0, RoleUsuario).toInt();
+    const int tela = node->data(0, RoleTela).toInt();
+    Tela::executaVerificada(this, [&] {
+        return emTransacaoVerificada(DM->IBDatabase1(),
+                                     [&](Transaction &tx) { return Acessos::AlternaTela(tx, usuario, tela); });
     });
     mostraTela();
 }
@@ -374,16 +374,16 @@ void TFrmControleUsuario::BtnAtualizaBotoesClick()
 
 void TFrmControleUsuario::BitBtn3Click()
 {
-    try {
-        Transaction tx(DM->IBDatabase1());
-        const Acessos::Atualizacao r = Acessos::AtualizaAcessos(tx, m_usuario);
-        tx.commit();
-        if (r.jaExistiam) {
-            Dialogs::show(Acessos::MsgJaExistem, QString(), this);
-            return;
-        }
-    } catch (const DbError &e) {
-        Dialogs::error(e.text(), QString(), this);
+    bool jaExistiam = false;
+    if (!Tela::executaVerificada(this, [&] {
+            auto r = emTransacaoVerificada(DM->IBDatabase1(),
+                                           [&](Transaction &tx) { return Acessos::AtualizaAcessos(tx, m_usuario); });
+            jaExistiam = r.ok() && r->jaExistiam;
+            return r;
+        }))
+        return;
+    if (jaExistiam) {
+        Dialogs::show(Acessos::MsgJaExistem, QString(), this);
         return;
     }
     AtualizaArvore();

@@ -228,27 +228,25 @@ void TFrmLogin::showEvent(QShowEvent *event)
 
 bool TFrmLogin::conectaOuAvisa()
 {
-    try {
-        ConectaBanco();
+    if (Tela::executaVerificada(this, [&] { return ConectaBanco(); }))
         return true;
-    } catch (const DbError &e) {
-        Edit1->setEnabled(true);
-        SpdFind->setEnabled(true);
-        Dialogs::error(e.text(), QString(), this);
-        return false;
-    }
+    Edit1->setEnabled(true);
+    SpdFind->setEnabled(true);
+    return false;
 }
 
-void TFrmLogin::ConectaBanco()
+Resultado<> TFrmLogin::ConectaBanco()
 {
     const QString nome = Edit1->text().trimmed();
     if (DM->principalConectado()) {
         // An open connection is not re-pointed: the new path is kept in
         // Edit1 and written to "Confp.ini" when the form closes.
         if (Config::resolveDatabasePath(nome) != DM->caminhoPrincipal())
-            throw DbError(QStringLiteral("Já existe uma conexão aberta com %1.\n"
-                                         "O banco escolhido será usado na próxima vez que o sistema for aberto.")
-                              .arg(DM->caminhoPrincipal()));
+            return Recusa{.mensagem = QStringLiteral("Já existe uma conexão aberta com %1.\n"
+                                                     "O banco escolhido será usado na próxima vez que o sistema for "
+                                                     "aberto.")
+                                          .arg(DM->caminhoPrincipal()),
+                          .tipo = Dialogs::Kind::Error};
     } else {
         QString erro;
         if (!DM->conectaPrincipal(nome, &erro))
@@ -273,6 +271,7 @@ void TFrmLogin::ConectaBanco()
         m_principal->MontaMenuEspecieConta();
     DBLookupComboBox1->setCurrentIndex(DBLookupComboBox1->count() > 0 ? 0 : -1);
     mostraFilial();
+    return {};
 }
 
 void TFrmLogin::carregaUsuarios()
@@ -468,9 +467,7 @@ void TFrmLogin::SpdFindClick()
     if (arquivo.isEmpty())
         return;
     Edit1->setText(arquivo);
-    Tela::executa(this, [&] {
-        ConectaBanco();
-    });
+    Tela::executaVerificada(this, [&] { return ConectaBanco(); });
 }
 
 void TFrmLogin::done(int resultado)

@@ -3,6 +3,8 @@
 // "Confp.ini" (or picked here), identifies the user, lets the user choose
 // the company, writes the session into the main window and enables it.
 // Shown modally at start-up and at every change of user.
+#include "core/Recusa.h"
+
 #include <QDialog>
 #include <functional>
 
@@ -36,9 +38,10 @@ public:
     QPushButton *BtnCancelar = nullptr;
 
     // Connects to the path in Edit1, loads users and companies and rebuilds
-    // the direct-entry menus. Throws DbError when the database cannot be
-    // opened or read.
-    void ConectaBanco();
+    // the direct-entry menus. Refused when another database is already
+    // connected (the path is kept for the next start); throws DbError when
+    // the database cannot be opened or read.
+    Resultado<> ConectaBanco();
     // ConectaBanco, its error shown with the path open to change (false).
     bool conectaOuAvisa();
 

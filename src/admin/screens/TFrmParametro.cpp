@@ -86,20 +86,7 @@ TFrmParametro::TFrmParametro(QWidget *parent) : QDialog(parent)
     DBGridAuxilio = m_grades->DBGridAuxilio;
     DBGridTipoVenda = m_grades->DBGridTipoVenda;
     DBGridTipoDocumento = m_grades->DBGridTipoDocumento;
-    Edit1 = m_filiais->Edit1;
-    Button1 = m_filiais->Button1;
-    Memo1 = m_filiais->Memo1;
-    Memo2 = m_filiais->Memo2;
-    DBImage1 = m_filiais->DBImage1;
-    BtnAlterarLogotipo = m_filiais->BtnAlterarLogotipo;
-    BtnCopiarParametro = m_filiais->BtnCopiarParametro;
-    BtnGravar = m_filiais->BtnGravar;
-    BtnPrimeiro = m_filiais->BtnPrimeiro;
-    BtnAnterior = m_filiais->BtnAnterior;
-    BtnProximo = m_filiais->BtnProximo;
-    BtnUltimo = m_filiais->BtnUltimo;
-    SpeedButton1 = m_filiais->SpeedButton1;
-    connect(BtnCopiarParametro, &QPushButton::clicked, this, [this] { CopiaParametro(); });
+    connect(m_filiais->BtnCopiarParametro, &QPushButton::clicked, this, [this] { CopiaParametro(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, &TFrmParametro::mostraPagina);
 
     auto *botoes = new QHBoxLayout;
@@ -375,10 +362,7 @@ bool TFrmParametro::Gravar()
             focaComAtraso(campoSequencia);
             return false;
         }
-        try {
-            ParametroSistema::GravaSequenciaNotaFiscal(*m_sequencia, novo);
-        } catch (const DbError &e) {
-            Dialogs::error(e.text(), QString(), this);
+        if (!Tela::executaVerificada(this, [&] { return ParametroSistema::GravaSequenciaNotaFiscal(*m_sequencia, novo); })) {
             focaComAtraso(campoSequencia);
             return false;
         }

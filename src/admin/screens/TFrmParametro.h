@@ -54,14 +54,8 @@ public:
     QPushButton *BtnRetiraAcento;
     QMenu *PopupMenu1;
     QAction *ExcluirAuxilioVendas, *ExcluirComissoes, *Fechar1;
-    // "Filiais"
-    QLineEdit *Edit1;
-    QPushButton *Button1;
-    QPlainTextEdit *Memo1, *Memo2;
-    QLabel *DBImage1;
-    QPushButton *BtnAlterarLogotipo, *BtnCopiarParametro, *BtnGravar;
-    QPushButton *BtnPrimeiro, *BtnAnterior, *BtnProximo, *BtnUltimo;
-    QPushButton *SpeedButton1; // "Verificação de telas"
+    // "Filiais": its controls are the page's own.
+    PaginaFiliais *filiais() const { return m_filiais; }
     // grids
     QTableView *DBGridVendas, *DBGridItens, *DBGridAuxilioVenda, *DBGridAuxilio;
     QTableView *DBGridTipoVenda, *DBGridTipoDocumento;

@@ -464,12 +464,8 @@ void TFrmUsuarios::BtnEditarClick()
 
 void TFrmUsuarios::BtnGravarClick()
 {
-    if (!m_tabela->aberta())
+    if (!TemRegistroParaGravar(*m_tabela, this))
         return;
-    if (m_tabela->navegando() && m_tabela->vazia()) {
-        Dialogs::show(Mensagens::TabelaSemRegistro, QString(), this);
-        return;
-    }
     const bool eraNavegacao = m_tabela->navegando();
     const bool inserindo = m_tabela->estado() == TabelaDados::Estado::Inserindo;
     // A new user needs a password (an edit with none keeps the stored one).

@@ -145,10 +145,11 @@ void TFrmVerificaTela::BitBtn1Click()
         QApplication::processEvents();
         return m_escape;
     };
-    Tela::executa(this, [&] {
-        Transaction tx(DM->IBDatabase1());
-        Acessos::VerificaTelas(tx, m_usuario, CheckBox1->isChecked(), acompanha);
-        tx.commit();
+    Tela::executaVerificada(this, [&] {
+        return emTransacaoVerificada(
+            DM->IBDatabase1(),
+            [&](Transaction &tx) { return Acessos::VerificaTelas(tx, m_usuario, CheckBox1->isChecked(), acompanha); },
+            1);
     });
 
     qApp->removeEventFilter(this);
