@@ -73,11 +73,8 @@ int tipoImpressora()
 
 } // namespace
 
-TFrmPrincipal::TFrmPrincipal(QWidget *parent) : TJanelaPrincipalBase(parent)
+TFrmPrincipal::TFrmPrincipal(QWidget *parent) : TJanelaPrincipalBase(parent, Titulo, CodigoTela)
 {
-    setObjectName(QStringLiteral("FrmPrincipal"));
-    setTag(this, CodigoTela);
-    setWindowTitle(Titulo);
     criaControles();
     criaToolBar();
     criaMenus();
@@ -90,11 +87,8 @@ TFrmPrincipal::~TFrmPrincipal() = default;
 
 void TFrmPrincipal::criaControles()
 {
-    auto *central = new QWidget(this);
-    central->setObjectName(QStringLiteral("PainelCentral"));
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QBoxLayout *layout = criaPainelCentral();
+    QWidget *central = layout->parentWidget();
 
     BtnMsn_Configuracao = new QPushButton(TextoAguarde, central);
     BtnMsn_Configuracao->setObjectName(QStringLiteral("BtnMsn_Configuracao"));
@@ -116,7 +110,6 @@ void TFrmPrincipal::criaControles()
     GroupBox1->hide();
 
     criaProgressoEStatus(central, layout, QStringLiteral("Projeção dos dados em andamento."));
-    setCentralWidget(central);
 
     // Hidden controls that other screens read or click.
     criaEditsSessao(central);
@@ -140,13 +133,7 @@ void TFrmPrincipal::criaControles()
 
 void TFrmPrincipal::criaToolBar()
 {
-    ToolBar1 = new QToolBar(this);
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
-    ToolBar1->setMovable(false);
-    ToolBar1->setFloatable(false);
-    ToolBar1->setIconSize(QSize(32, 32));
-    ToolBar1->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    addToolBar(Qt::TopToolBarArea, ToolBar1);
+    ToolBar1 = criaBarra("ToolBar1", 32);
 
     struct Botao {
         const char *nome;

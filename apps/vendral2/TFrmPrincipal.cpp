@@ -165,11 +165,8 @@ void TFrmPrincipal::atualizaDisponibilidade()
 
 // ---------------------------------------------------------------- window
 
-TFrmPrincipal::TFrmPrincipal(QWidget *parent) : TJanelaPrincipalBase(parent)
+TFrmPrincipal::TFrmPrincipal(QWidget *parent) : TJanelaPrincipalBase(parent, Titulo, CodigoTela)
 {
-    setObjectName(QStringLiteral("FrmPrincipal"));
-    setTag(this, CodigoTela);
-    setWindowTitle(Titulo);
     criaControles();
     criaMenus();
     criaSpeedBar();
@@ -186,11 +183,8 @@ TFrmPrincipal::~TFrmPrincipal()
 
 void TFrmPrincipal::criaControles()
 {
-    auto *central = new QWidget(this);
-    central->setObjectName(QStringLiteral("PainelCentral"));
-    auto *layout = new QVBoxLayout(central);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QBoxLayout *layout = criaPainelCentral();
+    QWidget *central = layout->parentWidget();
 
     criaImagemEStatus(central);
     layout->addWidget(Image1, 1);
@@ -207,24 +201,16 @@ void TFrmPrincipal::criaControles()
     criaProgressoEStatus(central, layout, QStringLiteral("Projeção em andamento"));
     MemoMenuItem = new QPlainTextEdit(central);
     oculta(MemoMenuItem, "MemoMenuItem");
-
-    setCentralWidget(central);
 }
 
 void TFrmPrincipal::criaSpeedBar()
 {
-    SpeedBar = new QToolBar(this);
-    SpeedBar->setObjectName(QStringLiteral("SpeedBar"));
-    SpeedBar->setMovable(false);
-    SpeedBar->setFloatable(false);
-    SpeedBar->setIconSize(QSize(24, 24));
-    SpeedBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    SpeedBar = criaBarra("SpeedBar", 24);
     // Seventeen labelled buttons fit in 1024 pixels with a smaller font.
     QFont fonte = SpeedBar->font();
     fonte.setPointSizeF(QFontInfo(fonte).pointSizeF() * 0.8);
     SpeedBar->setFont(fonte);
     SpeedBar->layout()->setSpacing(0);
-    addToolBar(Qt::TopToolBarArea, SpeedBar);
 
     // Hidden controls that other screens read.
     criaEditsSessao(SpeedBar);

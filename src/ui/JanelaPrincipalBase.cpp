@@ -17,12 +17,18 @@
 #include <QProgressBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 const QString Separador = QStringLiteral(" > ");
 }
 
-TJanelaPrincipalBase::TJanelaPrincipalBase(QWidget *parent) : QMainWindow(parent) {}
+TJanelaPrincipalBase::TJanelaPrincipalBase(QWidget *parent, const QString &titulo, int codigoTela) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FrmPrincipal"));
+    setTag(this, codigoTela);
+    setWindowTitle(titulo);
+}
 
 TJanelaPrincipalBase::~TJanelaPrincipalBase()
 {
@@ -59,6 +65,17 @@ QMenu *TJanelaPrincipalBase::menu(const QString &caminho) const
 QToolButton *TJanelaPrincipalBase::botao(const QString &nome) const
 {
     return findChild<QToolButton *>(nome);
+}
+
+QBoxLayout *TJanelaPrincipalBase::criaPainelCentral()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("PainelCentral"));
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    setCentralWidget(central);
+    return layout;
 }
 
 void TJanelaPrincipalBase::criaEditsSessao(QWidget *pai)
@@ -107,6 +124,18 @@ void TJanelaPrincipalBase::oculta(QWidget *controle, const char *nome)
 {
     controle->setObjectName(QString::fromLatin1(nome));
     controle->hide();
+}
+
+QToolBar *TJanelaPrincipalBase::criaBarra(const char *nome, int icone)
+{
+    auto *barra = new QToolBar(this);
+    barra->setObjectName(QString::fromLatin1(nome));
+    barra->setMovable(false);
+    barra->setFloatable(false);
+    barra->setIconSize(QSize(icone, icone));
+    barra->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    addToolBar(Qt::TopToolBarArea, barra);
+    return barra;
 }
 
 QToolButton *TJanelaPrincipalBase::botaoDaBarra(QToolBar *barra, const char *nome, int tag, const QString &texto,

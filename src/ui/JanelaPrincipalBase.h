@@ -26,7 +26,8 @@ class QToolButton;
 class TJanelaPrincipalBase : public QMainWindow, public JanelaPrincipal {
     Q_OBJECT
 public:
-    explicit TJanelaPrincipalBase(QWidget *parent = nullptr);
+    // "FrmPrincipal", with the program's caption and its screen code.
+    TJanelaPrincipalBase(QWidget *parent, const QString &titulo, int codigoTela);
     ~TJanelaPrincipalBase() override;
 
     // Menu items by their caption path, "Cadastros > Cadastro de Clientes >
@@ -76,6 +77,9 @@ protected:
     // Forgets the items deleted since they were given (a rebuilt menu).
     void esqueceDependentesRemovidos();
 
+    // The central panel, made the window's central widget: its column, with
+    // neither margins nor spacing, for the derived window to fill.
+    QBoxLayout *criaPainelCentral();
     // The hidden session edits, children of `pai`.
     void criaEditsSessao(QWidget *pai);
     // Image1 and the two status bars, children of `pai`, for the caller's layout.
@@ -85,6 +89,9 @@ protected:
     void criaProgressoEStatus(QWidget *pai, QBoxLayout *layout, const QString &dicaProgresso);
     // A hidden control that other screens read or click, found by `nome`.
     static void oculta(QWidget *controle, const char *nome);
+    // The window's tool bar at the top, fixed in place, its buttons' captions
+    // under icons of `icone` pixels.
+    QToolBar *criaBarra(const char *nome, int icone);
     // A button of a tool bar, added to it: its name, tag (when not 0),
     // caption under the icon, tip and standard icon.
     QToolButton *botaoDaBarra(QToolBar *barra, const char *nome, int tag, const QString &texto, const QString &dica,
