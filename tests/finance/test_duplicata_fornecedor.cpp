@@ -14,6 +14,7 @@
 #include "core/Sql.h"
 #include "support/InsereLinha.h"
 #include "support/Modal.h"
+#include "support/Operacao.h"
 #include "ui/RegistroTelas.h"
 
 #include <QComboBox>
@@ -341,7 +342,7 @@ TEST_F(Duplicatas, TheOperationsRefuseImpossibleValues)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString());
-        QVariantMap t = DuplicatasFornecedor::NovoTitulo(db(), 5);
+        QVariantMap t = DuplicatasFornecedor::NovoTitulo(db(), 5).valor();
         t.insert(QStringLiteral("CONT_VALOR"), c.valor);
         for (int parcelas : {0, 3}) {
             Transaction tx(db());
@@ -355,7 +356,7 @@ TEST_F(Duplicatas, TheOperationsRefuseImpossibleValues)
     }
     // A stored title whose value is changed to one of them: the split is
     // refused and the title stays as it was.
-    QVariantMap t = DuplicatasFornecedor::NovoTitulo(db(), 5);
+    QVariantMap t = DuplicatasFornecedor::NovoTitulo(db(), 5).valor();
     {
         Transaction tx(db());
         t.insert(QStringLiteral("CONT_CODIGO"), DuplicatasFornecedor::Grava(tx, t, true).valor());
@@ -370,7 +371,7 @@ TEST_F(Duplicatas, TheOperationsRefuseImpossibleValues)
     EXPECT_EQ(titulos("CONT_VALOR"), QStringList{QStringLiteral("300")});
     // The note's total is taken to the cent.
     exec("UPDATE ENTRADAMERCADORIA SET VALORINICIAL = 3463.2449 WHERE CODENTRADA = 5");
-    EXPECT_EQ(DuplicatasFornecedor::NovoTitulo(db(), 5).value(QStringLiteral("CONT_VALOR")).toDouble(), 3463.24);
+    EXPECT_EQ(DuplicatasFornecedor::NovoTitulo(db(), 5)->value(QStringLiteral("CONT_VALOR")).toDouble(), 3463.24);
 }
 
 TEST_F(Duplicatas, NumberingAddsToTheDigitsAsText)
@@ -393,6 +394,44 @@ TEST_F(Duplicatas, ChequeZeroLeavesTheOthersEmpty)
     Ui::type(f.get(), "EditQtdParcela", "2");
     clica(f.get(), "BtnGerarParcela");
     EXPECT_EQ(titulos("CONT_NUMCHEQUE"), (QStringList{"0", ""}));
+}
+
+// A note another workstation deleted, a note whose total no title can keep
+// and a title deleted while it was on the screen: each operation returns its
+// refusal, shown as the error it always was, and writes nothing.
+TEST_F(Duplicatas, ANoteOrTitleGoneIsRefusedAndNothingWritten)
+{
+    TestDb::insereLinha(QStringLiteral("ENTRADAMERCADORIA"),
+                        {{"CODENTRADA", 6}, {"CODFORNCEC", 1}, {"VALORINICIAL", -5.0}, {"CODEMPRESA", 1}});
+    const int titulosAntes = scalar("SELECT COUNT(*) FROM CONTA").toInt(); // the placeholder title 0
+    QVariantMap gone = DuplicatasFornecedor::NovoTitulo(db(), 5).valor();
+    gone.insert(QStringLiteral("CONT_CODIGO"), 777);
+    const QString semNota = QStringLiteral("Entrada de mercadoria 9999 não encontrada.");
+    const std::vector<CasoRecusa> casos{
+        {"the new title of a note gone",
+         [this](Transaction &) { return semValor(DuplicatasFornecedor::NovoTitulo(db(), 9999)); }, semNota},
+        {"the total of a note gone",
+         [this](Transaction &) { return semValor(DuplicatasFornecedor::TotalDaNota(db(), 9999)); }, semNota},
+        {"a note's negative total",
+         [this](Transaction &) { return semValor(DuplicatasFornecedor::NovoTitulo(db(), 6)); },
+         QStringLiteral("O total da entrada de mercadoria 6 não é um valor válido para a conta: -5.")},
+        {"a title saved after it was deleted",
+         [&](Transaction &tx) { return semValor(DuplicatasFornecedor::Grava(tx, gone, false)); },
+         QStringLiteral("O título 777 não existe mais.")},
+        {"a title split after it was deleted",
+         [&](Transaction &tx) { return semValor(DuplicatasFornecedor::GeraParcelas(tx, gone, false, 3)); },
+         QStringLiteral("O título 777 não existe mais.")},
+    };
+    confereRecusas(db(), casos, Dialogs::Kind::Error);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA").toInt(), titulosAntes);
+
+    // "&Novo" on the screen of a note gone: the message, and nothing to edit.
+    auto f = tela(9999);
+    dialogs->clear();
+    clica(f.get(), "BtnNovo");
+    EXPECT_EQ(dialogs->texts(), QStringList{semNota});
+    EXPECT_FALSE(f->editando());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA").toInt(), titulosAntes);
 }
 
 TEST_F(Duplicatas, DeleteAsksAndKeepsAPaidTitle)

@@ -578,7 +578,7 @@ TEST_F(Fechamento, NotePrintShowsHeaderItemsAndTotalsInThePdf)
          "DATA = '2026-12-10' WHERE CODENTRADA = ?",
          {n});
     grava(n);
-    const auto doc = Relatorio::gera(ImpressaoEntrada::definicao(db(), n));
+    const auto doc = Relatorio::gera(ImpressaoEntrada::definicao(db(), n).valor());
     ASSERT_TRUE(doc->completo) << doc->erro.toStdString();
     ASSERT_EQ(doc->numeroPaginas(), 1);
     QStringList t;
@@ -639,6 +639,11 @@ TEST_F(Fechamento, ANoteGoneIsRefused)
     };
     confereRecusas(DM->IBDatabase1(), casos, Dialogs::Kind::Warning);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ENTRADAMERCADORIA").toInt(), 0);
+    // Its printout is refused too (shown as the error it always was).
+    const Resultado<Relatorio::Definicao> impressao = ImpressaoEntrada::definicao(db(), 9999);
+    ASSERT_FALSE(impressao.ok());
+    EXPECT_EQ(impressao.recusa().mensagem, semNota);
+    EXPECT_EQ(impressao.recusa().tipo, Dialogs::Kind::Error);
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 #include "inward/logic/EntradaMercadoria.h"
 
 #include "core/Calculos.h"
+#include "core/ColunasTotaisEntrada.h"
 #include "core/Chaves.h"
 #include "core/Clock.h"
 #include "core/Dinheiro.h"
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "finance/titles/logic/Titulos.h"
+#include "inward/logic/LeituraEmOrdem.h"
 #include "registers/stock/logic/Estoque.h"
 
 #include <QLocale>
@@ -20,27 +23,34 @@ namespace {
 const QString Tabela = QStringLiteral("ENTRADAMERCADORIA");
 const QString TabelaItens = QStringLiteral("ITENS_ENTRADA");
 
+const Mapeamento::Coluna<Transacao> ColunasTransacao[] = {
+    {"CODIGO", &Transacao::codigo},   {"DESCRICAO", &Transacao::descricao}, {"EMITENTE", &Transacao::emitente},
+    {"ESTOQUE", &Transacao::estoque}, {"PRECO", &Transacao::preco},         {"TIPO_NOTA", &Transacao::tipoNota},
+};
+
 std::optional<Transacao> transacaoDe(QSqlQuery &q)
 {
     if (!q.next())
         return std::nullopt;
     Transacao t;
-    t.codigo = q.value(0).toInt();
-    t.descricao = q.value(1).toString();
-    t.emitente = q.value(2).toString().trimmed();
-    t.estoque = q.value(3).toString().trimmed();
-    t.preco = q.value(4).toString().trimmed();
-    t.tipoNota = q.value(5).toString().trimmed();
+    LeituraEmOrdem::preenche<Transacao>(t, ColunasTransacao, q, 0);
+    for (QString *c : {&t.emitente, &t.estoque, &t.preco, &t.tipoNota})
+        *c = c->trimmed();
     return t;
 }
 
-const QString SqlTransacao = QStringLiteral(
-    "SELECT CODIGO, DESCRICAO, EMITENTE, ESTOQUE, PRECO, TIPO_NOTA FROM TIPODOCUMENTO WHERE CODIGO = ?");
+const QString SqlTransacao = QStringLiteral("SELECT %1 FROM TIPODOCUMENTO WHERE CODIGO = ?")
+                                 .arg(Mapeamento::nomes<Transacao>(ColunasTransacao).join(QStringLiteral(", ")));
 
 // The stored note's company and stock effect.
 struct NotaGravada {
     int empresa = 0;
     QString estoque;
+};
+
+const Mapeamento::Coluna<NotaGravada> ColunasNotaGravada[] = {
+    {"CODEMPRESA", &NotaGravada::empresa},
+    {"ESTOQUE", &NotaGravada::estoque},
 };
 
 // The note the screen has open, or why not: another workstation deleted it.
@@ -53,7 +63,10 @@ Resultado<NotaGravada> leNota(Transaction &tx, int codEntrada)
                                {codEntrada});
     if (!q.next())
         return Recusa{QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada)};
-    return NotaGravada{q.value(0).toInt(), q.value(1).toString().trimmed()};
+    NotaGravada n;
+    LeituraEmOrdem::preenche<NotaGravada>(n, ColunasNotaGravada, q, 0);
+    n.estoque = n.estoque.trimmed();
+    return n;
 }
 
 // Reverses one item's move: "ENTRADA" subtracts, "SAIDA" adds back.
@@ -177,60 +190,43 @@ Documento::Definicao definicao()
 
 double Nota::total() const
 {
-    Calculos::TotaisEntrada t;
-    t.valorInicial = valorInicial;
-    t.seguro = seguro;
-    t.totalIpi = totalIpi;
-    t.valTroco = valTroco;
-    t.desconto = desconto;
-    t.despesas = despesas;
-    t.valorFrete = valorFrete;
-    t.transportadora = transportadora;
-    return Calculos::ValorTotalEntrada(t);
+    return Calculos::ValorTotalEntrada(*this);
 }
 
 namespace {
 
-template <class Valor>
-Nota notaDosValores(Valor valor)
-{
-    auto texto = [&](const char *c) { return valor(c).toString(); };
-    auto numero = [&](const char *c) { return valor(c).toDouble(); };
-    auto chave = [&](const char *c) { return valor(c).toInt(); };
-    Nota n;
-    n.codigo = chave("CODENTRADA");
-    n.data = valor("DATA").toDate();
-    n.entradaSaida = valor("ENTRADA_SAIDA").toDate();
-    n.dtPriParcela = valor("DTPRIPARCELA").toDate();
-    n.numDoc = texto("NUM_DOC");
-    n.status = texto("STATUS").trimmed();
-    n.cfop = texto("CFOP").trimmed();
-    n.obs = texto("OBS");
-    n.chaveAcesso = texto("EM_CHAVEACESSO_NF");
-    n.serieNf = texto("EM_SERIE_NF");
-    n.modeloNf = texto("EM_MODELO_NF");
-    n.empresa = chave("CODEMPRESA");
-    n.fornecedor = chave("CODFORNCEC");
-    n.transportadora = chave("CODTRANSPORT");
-    n.transacao = chave("CODDOCUMENTO");
-    n.plano = chave("CODVENDA");
-    n.valorInicial = numero("VALORINICIAL");
-    n.desconto = numero("DESCONTO");
-    n.valorFrete = numero("VALORFRETE");
-    n.despesas = numero("DESPESAS");
-    n.totalIcms = numero("TOTAL_ICMS");
-    n.totalIpi = numero("TOTAL_IPI");
-    n.porcenFrete = numero("PORCEN_FRETE");
-    n.seguro = numero("SEGURO");
-    n.valTroco = numero("VAL_TROCO");
-    return n;
-}
+// The header's columns besides its totals.
+const Mapeamento::Coluna<Nota> ColunasNota[] = {
+    {"CODENTRADA", &Nota::codigo},
+    {"DATA", &Nota::data},
+    {"ENTRADA_SAIDA", &Nota::entradaSaida},
+    {"DTPRIPARCELA", &Nota::dtPriParcela},
+    {"NUM_DOC", &Nota::numDoc},
+    {"STATUS", &Nota::status},
+    {"CFOP", &Nota::cfop},
+    {"OBS", &Nota::obs},
+    {"EM_CHAVEACESSO_NF", &Nota::chaveAcesso},
+    {"EM_SERIE_NF", &Nota::serieNf},
+    {"EM_MODELO_NF", &Nota::modeloNf},
+    {"CODEMPRESA", &Nota::empresa},
+    {"CODFORNCEC", &Nota::fornecedor},
+    {"CODDOCUMENTO", &Nota::transacao},
+    {"CODVENDA", &Nota::plano},
+    {"TOTAL_ICMS", &Nota::totalIcms},
+    {"PORCEN_FRETE", &Nota::porcenFrete},
+};
 
 } // namespace
 
 Nota notaDe(const Documento &documento)
 {
-    return notaDosValores([&](const char *c) { return documento.valor(QString::fromLatin1(c)); });
+    Nota n;
+    static_cast<Calculos::TotaisEntrada &>(n) =
+        Mapeamento::doRegistro(Calculos::ColunasTotaisEntrada(), documento.cabecalho());
+    n = Mapeamento::doRegistro<Nota>(ColunasNota, documento.cabecalho(), std::move(n));
+    n.status = n.status.trimmed();
+    n.cfop = n.cfop.trimmed();
+    return n;
 }
 
 QVariantMap padroesNovaNota(const QDate &hoje, int empresa)

@@ -10,6 +10,7 @@
 // Stock follows the stock effect (TIPODOCUMENTO.ESTOQUE) of the note's
 // transaction, on the stock row of the note's company: "ENTRADA" adds,
 // "SAIDA" subtracts, anything else ("ORCAMEN", "SERVICO") moves nothing.
+#include "core/Calculos.h"
 #include "core/Documento.h"
 #include "core/Recusa.h"
 #include "registers/products/logic/PesquisaProdutos.h"
@@ -29,8 +30,12 @@ namespace EntradaMercadoria {
 Documento::Definicao definicao();
 
 // The note's header as typed values: what the screen shows and the checks
-// and totals read. NULL amounts are 0, NULL keys 0, NULL texts empty.
-struct Nota {
+// and totals read. NULL amounts are 0, NULL keys 0, NULL texts empty. Its
+// totals (Calculos::TotaisEntrada) are the amounts as stored, unrounded (the
+// closing spreads them over the items' costs): VALORINICIAL the sum of the
+// items, DESCONTO, VALORFRETE, DESPESAS, TOTAL_IPI, SEGURO, VAL_TROCO the
+// tax-substitution ICMS, and CODTRANSPORT.
+struct Nota : Calculos::TotaisEntrada {
     int codigo = 0;           // CODENTRADA
     QDate data;               // DATA
     QDate entradaSaida;       // ENTRADA_SAIDA
@@ -44,20 +49,10 @@ struct Nota {
     QString modeloNf;         // EM_MODELO_NF
     int empresa = 0;          // CODEMPRESA
     int fornecedor = 0;       // CODFORNCEC
-    int transportadora = 0;   // CODTRANSPORT
     int transacao = 0;        // CODDOCUMENTO (TIPODOCUMENTO.CODIGO)
     int plano = 0;            // CODVENDA (TIPOVENDA.NUMERO)
-    // Amounts as stored (unrounded: the closing spreads them over the
-    // items' costs).
-    double valorInicial = 0;  // VALORINICIAL: the sum of the items
-    double desconto = 0;      // DESCONTO
-    double valorFrete = 0;    // VALORFRETE
-    double despesas = 0;      // DESPESAS
     double totalIcms = 0;     // TOTAL_ICMS
-    double totalIpi = 0;      // TOTAL_IPI
     double porcenFrete = 0;   // PORCEN_FRETE
-    double seguro = 0;        // SEGURO
-    double valTroco = 0;      // VAL_TROCO: tax-substitution ICMS
 
     // The note's total: products + insurance + IPI + substitution -
     // discount + expenses, and the freight when the carrier is 1 (the

@@ -1,9 +1,12 @@
 #include "inward/logic/FechamentoEntrada.h"
 
+#include "core/ColunasTotaisEntrada.h"
 #include "core/Dinheiro.h"
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "inward/logic/EntradaMercadoria.h"
+#include "inward/logic/LeituraEmOrdem.h"
 #include "registers/products/logic/FormacaoPreco.h"
 
 #include <QHash>
@@ -17,11 +20,6 @@ namespace {
 
 // Tax substitution takes the destination's internal ICMS rate as fixed.
 constexpr double AliquotaInternaDestino = 17;
-
-double numero(const QVariant &v)
-{
-    return v.isNull() || !v.isValid() ? 0.0 : v.toDouble();
-}
 
 // A percentage with the two decimals of the "0.00" format it is written
 // with: half away from zero, on the value the shop means (1,005 % is 1,01,
@@ -58,70 +56,84 @@ QString doItem(int item, const char *campo)
     return t.valor().value_or(0.0);
 }
 
-struct Nota {
-    double valorInicial = 0, desconto = 0, despesas = 0, seguro = 0, valorFrete = 0;
-    bool temFrete = false;
-    int documento = 0, fornecedor = 0, transportadora = 0;
+using LeituraEmOrdem::preenche;
+
+// The note's totals, its freight as stored (NULL: none typed), transaction
+// and supplier.
+struct Nota : Calculos::TotaisEntrada {
+    std::optional<double> frete;
+    int documento = 0, fornecedor = 0;
+};
+
+const Mapeamento::Coluna<Nota> ColunasNota[] = {
+    {"VALORFRETE", &Nota::frete},
+    {"CODDOCUMENTO", &Nota::documento},
+    {"CODFORNCEC", &Nota::fornecedor},
 };
 
 // The note the screen has open was deleted by another workstation.
 const QString NaoEncontrada = QStringLiteral("Entrada de mercadoria %1 não encontrada.");
 
-::Resultado<Nota> leNotaFechamento(Transaction &tx, int codEntrada)
+// The note's totals and the columns `proprias` of its row, or why not.
+template <class T>
+::Resultado<T> leNota(Transaction &tx, int codEntrada, Mapeamento::Tabela<T> proprias)
 {
-    QSqlQuery q = Sql::executa(tx,
-                               QStringLiteral("SELECT VALORINICIAL, DESCONTO, DESPESAS, SEGURO, VALORFRETE, "
-                                              "CODDOCUMENTO, CODFORNCEC, CODTRANSPORT FROM ENTRADAMERCADORIA "
-                                              "WHERE CODENTRADA = ?"),
-                               {codEntrada});
+    const QStringList colunas = Mapeamento::nomes(Calculos::ColunasTotaisEntrada()) + Mapeamento::nomes(proprias);
+    QSqlQuery q = Sql::executa(
+        tx, QStringLiteral("SELECT %1 FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?").arg(colunas.join(QStringLiteral(", "))),
+        {codEntrada});
     if (!q.next())
         return Recusa{NaoEncontrada.arg(codEntrada)};
-    Nota n;
-    n.valorInicial = numero(q.value(0));
-    n.desconto = numero(q.value(1));
-    n.despesas = numero(q.value(2));
-    n.seguro = numero(q.value(3));
-    n.temFrete = !q.value(4).isNull();
-    n.valorFrete = numero(q.value(4));
+    T linha;
+    preenche(linha, proprias, q, preenche<Calculos::TotaisEntrada>(linha, Calculos::ColunasTotaisEntrada(), q, 0));
+    return linha;
+}
+
+::Resultado<Nota> leNotaFechamento(Transaction &tx, int codEntrada)
+{
+    const ::Resultado<Nota> lida = leNota<Nota>(tx, codEntrada, ColunasNota);
+    if (!lida)
+        return lida;
+    const Nota &n = *lida;
     if (auto r = confere({{n.desconto, "Desconto"}, {n.despesas, "Despesas Acessórios"}, {n.seguro, "Seguro"},
                           {n.valorFrete, "Valor Frete"}});
         !r)
         return r.recusa();
-    n.documento = q.value(5).toInt();
-    n.fornecedor = q.value(6).toInt();
-    n.transportadora = q.value(7).toInt();
-    return n;
+    return lida;
 }
 
 struct ItemNota {
     int produto = 0, id = 0;
     double quantidade = 0, preco = 0;
+    QString ipiDigitado, icmsDigitado; // the rates as stored, texts
     double ipi = 0, icms = 0;         // rates
     double valorIpi = 0, valorIcms = 0; // quantity x price x rate
+};
+
+const Mapeamento::Coluna<ItemNota> ColunasItem[] = {
+    {"COD_ITEM", &ItemNota::produto},     {"COD_ID", &ItemNota::id},   {"QUANTIDADE", &ItemNota::quantidade},
+    {"PRECO_UNI", &ItemNota::preco},      {"IPI", &ItemNota::ipiDigitado}, {"ICMS", &ItemNota::icmsDigitado},
 };
 
 ::Resultado<std::vector<ItemNota>> leItens(Transaction &tx, int codEntrada)
 {
     QSqlQuery q = Sql::executa(tx,
-                               QStringLiteral("SELECT COD_ITEM, COD_ID, QUANTIDADE, PRECO_UNI, IPI, ICMS "
-                                              "FROM ITENS_ENTRADA WHERE COD_ITE_EN = ? ORDER BY COD_ID"),
+                               QStringLiteral("SELECT %1 FROM ITENS_ENTRADA WHERE COD_ITE_EN = ? ORDER BY COD_ID")
+                                   .arg(Mapeamento::nomes<ItemNota>(ColunasItem).join(QStringLiteral(", "))),
                                {codEntrada});
     std::vector<ItemNota> itens;
     while (q.next()) {
         ItemNota i;
-        i.produto = q.value(0).toInt();
-        i.id = q.value(1).toInt();
-        i.quantidade = numero(q.value(2));
-        i.preco = numero(q.value(3));
+        preenche<ItemNota>(i, ColunasItem, q, 0);
         const int n = int(itens.size()) + 1;
         for (const auto &[v, rotulo] : {std::pair{i.quantidade, "Quant."}, std::pair{i.preco, "Preço Compra"},
                                         std::pair{i.quantidade * i.preco, "Valor Total"}})
             if (auto r = EntradaMercadoria::ConfereValor(v, doItem(n, rotulo)); !r)
                 return r.recusa();
-        const ::Resultado<double> ipi = taxa(q.value(4).toString(), n, "I.P.I.");
+        const ::Resultado<double> ipi = taxa(i.ipiDigitado, n, "I.P.I.");
         if (!ipi)
             return ipi.recusa();
-        const ::Resultado<double> icms = taxa(q.value(5).toString(), n, "ICMS");
+        const ::Resultado<double> icms = taxa(i.icmsDigitado, n, "ICMS");
         if (!icms)
             return icms.recusa();
         i.ipi = *ipi;
@@ -146,6 +158,40 @@ struct Tributo {
     double agregado = 0;
 };
 
+const Mapeamento::Coluna<Tributo> ColunasTributo[] = {
+    {"TT_CODIGO", &Tributo::codigo},
+    {"TT_PERC_AGREGAD", &Tributo::agregado},
+};
+
+// What repricing reads of the product: its own columns, the percentages
+// of its price formation and its prices now.
+struct ProdutoNota {
+    QString classificacao, tributo; // CLAS_FISCAL: the regime; CODBARRA: the tax kind
+    double frete = 0, debitoIcms = 0;
+};
+
+const Mapeamento::Coluna<ProdutoNota> ColunasProduto[] = {
+    {"CLAS_FISCAL", &ProdutoNota::classificacao},
+    {"CODBARRA", &ProdutoNota::tributo},
+    {"FRETE_EMBALAGENS", &ProdutoNota::frete},
+    {"DEBITO_ICMS", &ProdutoNota::debitoIcms},
+};
+
+using EntradaPreco = FormacaoPreco::Entrada;
+const Mapeamento::Coluna<EntradaPreco> ColunasFormacao[] = {
+    {"LUCRO_LIQUIDO", &EntradaPreco::lucro},
+    {"PIS_CONF_IR_C_SOCIAL", &EntradaPreco::impostosFederais},
+    {"DESPESAS_INDIRETAS", &EntradaPreco::despesasFixas},
+    {"CUSTO_FINANCEIRO", &EntradaPreco::custoFinanceiro},
+    {"VALOR_PARCELA", &EntradaPreco::indice},
+};
+
+using Precos = FormacaoPreco::Precos;
+const Mapeamento::Coluna<Precos> ColunasPrecos[] = {
+    {"PRECOCUSTO", &Precos::custo},   {"PRECO_ANTERIOR", &Precos::bruto}, {"PRECOVENDA", &Precos::venda},
+    {"PRECOATACADO", &Precos::indexado}, {"VALOR_PRAZO", &Precos::prazo}, {"MARLUCRO", &Precos::margem},
+};
+
 class Reprecificador {
 public:
     Reprecificador(Transaction &tx, const Nota &nota, bool mesmoEstado)
@@ -153,52 +199,45 @@ public:
 
     ::Resultado<Reprecificacao> calcula(const ItemNota &item, int numeroItem)
     {
-        QSqlQuery q = Sql::executa(m_tx,
-                                   QStringLiteral("SELECT CLAS_FISCAL, CODBARRA, FRETE_EMBALAGENS, DEBITO_ICMS, "
-                                                  "LUCRO_LIQUIDO, PIS_CONF_IR_C_SOCIAL, DESPESAS_INDIRETAS, "
-                                                  "CUSTO_FINANCEIRO, VALOR_PARCELA, PRECOCUSTO, PRECO_ANTERIOR, "
-                                                  "PRECOVENDA, PRECOATACADO, VALOR_PRAZO, MARLUCRO "
-                                                  "FROM PRODUTOS WHERE CODPRODUTO = ?"),
-                                   {item.produto});
+        static const QString sql =
+            QStringLiteral("SELECT %1 FROM PRODUTOS WHERE CODPRODUTO = ?")
+                .arg((Mapeamento::nomes<ProdutoNota>(ColunasProduto) + Mapeamento::nomes<EntradaPreco>(ColunasFormacao) +
+                      Mapeamento::nomes<Precos>(ColunasPrecos))
+                         .join(QStringLiteral(", ")));
+        QSqlQuery q = Sql::executa(m_tx, sql, {item.produto});
         if (!q.next())
             return Recusa{QStringLiteral("O produto %1 do item %2 não existe mais.").arg(item.produto).arg(numeroItem)};
+        ProdutoNota produto;
+        FormacaoPreco::Entrada e;
+        Reprecificacao r;
+        FormacaoPreco::Precos &pr = r.precos;
+        int coluna = preenche<ProdutoNota>(produto, ColunasProduto, q, 0);
+        coluna = preenche<EntradaPreco>(e, ColunasFormacao, q, coluna);
+        preenche<Precos>(pr, ColunasPrecos, q, coluna);
+
         const double p = item.preco;
         const double v = m_nota.valorInicial;
-        Reprecificacao r;
         r.produto = item.produto;
         r.precoCompra = p;
         r.creditoIcms = item.icms;
         r.ipi = item.ipi;
-        r.frete = m_nota.temFrete ? duasCasas(m_nota.valorFrete / v * 100) : numero(q.value(2));
-        if (m_nota.temFrete)
+        r.frete = m_nota.frete ? duasCasas(m_nota.valorFrete / v * 100) : produto.frete;
+        if (m_nota.frete)
             if (auto c = EntradaMercadoria::ConfereValor(r.frete, QStringLiteral("Indice Frete Compra %")); !c)
                 return c.recusa();
 
-        FormacaoPreco::Entrada e;
         e.precoCompra = p;
-        e.regime = FormacaoPreco::regimeDe(q.value(0).toString());
+        e.regime = FormacaoPreco::regimeDe(produto.classificacao);
         e.creditoIcms = r.creditoIcms;
         e.frete = r.frete;
         e.ipi = r.ipi;
-        e.lucro = numero(q.value(4));
-        e.impostosFederais = numero(q.value(5));
-        e.despesasFixas = numero(q.value(6));
-        e.custoFinanceiro = numero(q.value(7));
-        e.indice = numero(q.value(8));
-        FormacaoPreco::Precos &pr = r.precos;
-        pr.custo = numero(q.value(9));
-        pr.bruto = numero(q.value(10));
-        pr.venda = numero(q.value(11));
-        pr.indexado = numero(q.value(12));
-        pr.prazo = numero(q.value(13));
-        pr.margem = numero(q.value(14));
 
         // The ICMS difference this repricing writes is the one its cost
         // takes, so a second save finds the same value and the same cost.
-        const Tributo t = tributo(q.value(1).toString());
+        const Tributo t = tributo(produto.tributo);
         std::optional<double> custoSubstituicao;
         if (t.codigo != QLatin1String("FF")) {
-            r.diferencaIcms = r.creditoIcms > 0 ? numero(q.value(3)) - r.creditoIcms : 0.0;
+            r.diferencaIcms = r.creditoIcms > 0 ? produto.debitoIcms - r.creditoIcms : 0.0;
         } else if (r.creditoIcms <= 0) {
             r.diferencaIcms = 0;
         } else if (m_mesmoEstado) {
@@ -240,14 +279,13 @@ private:
         const auto it = m_tributos.constFind(codigo);
         if (it != m_tributos.constEnd())
             return *it;
+        static const QString sql = QStringLiteral("SELECT %1 FROM TIPO_TRIBUTO WHERE TT_CODIGO_AUTO = ?")
+                                       .arg(Mapeamento::nomes<Tributo>(ColunasTributo).join(QStringLiteral(", ")));
         Tributo t;
-        QSqlQuery q = Sql::executa(m_tx,
-                                   QStringLiteral("SELECT TT_CODIGO, TT_PERC_AGREGAD FROM TIPO_TRIBUTO "
-                                                  "WHERE TT_CODIGO_AUTO = ?"),
-                                   {codigo});
+        QSqlQuery q = Sql::executa(m_tx, sql, {codigo});
         if (q.next()) {
-            t.codigo = q.value(0).toString().trimmed();
-            t.agregado = numero(q.value(1));
+            preenche<Tributo>(t, ColunasTributo, q, 0);
+            t.codigo = t.codigo.trimmed();
         }
         m_tributos.insert(codigo, t);
         return t;
@@ -279,6 +317,39 @@ QString texto(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString().trimmed();
 }
+
+// The note's transaction: its stock effect, kind and issuer (trimmed;
+// empty when there is none).
+struct TransacaoNota {
+    QString estoque, tipoNota, emitente;
+};
+
+const Mapeamento::Coluna<TransacaoNota> ColunasTransacao[] = {
+    {"ESTOQUE", &TransacaoNota::estoque},
+    {"TIPO_NOTA", &TransacaoNota::tipoNota},
+    {"EMITENTE", &TransacaoNota::emitente},
+};
+
+TransacaoNota leTransacao(Transaction &tx, int documento)
+{
+    QSqlQuery q = Sql::executa(tx,
+                               QStringLiteral("SELECT %1 FROM TIPODOCUMENTO WHERE CODIGO = ?")
+                                   .arg(Mapeamento::nomes<TransacaoNota>(ColunasTransacao).join(QStringLiteral(", "))),
+                               {documento});
+    TransacaoNota t;
+    if (q.next())
+        preenche<TransacaoNota>(t, ColunasTransacao, q, 0);
+    for (QString *c : {&t.estoque, &t.tipoNota, &t.emitente})
+        *c = c->trimmed();
+    return t;
+}
+
+// The closing panel's own columns (its totals are the note's).
+const Mapeamento::Coluna<Painel> ColunasPainel[] = {
+    {"VALORENTRADA", &Painel::valorEntrada}, {"VAL_PAGO", &Painel::baseIcms},
+    {"TOTAL_ICMS", &Painel::totalIcms},      {"PORCEN_FRETE", &Painel::porcenFrete},
+    {"VALORPARCELAS", &Painel::baseSubstituicao}, {"STATUS", &Painel::status},
+};
 
 } // namespace
 
@@ -326,16 +397,8 @@ double BaseIcms(double valorInicial, double valorFrete, double despesas, int tra
         return Recusa{mensagemTotalZero()};
     nota.valorInicial = valorInicial;
 
-    QString estoque, tipoNota, emitente;
-    {
-        QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT ESTOQUE, TIPO_NOTA, EMITENTE FROM TIPODOCUMENTO WHERE CODIGO = ?"),
-                                   {nota.documento});
-        if (q.next()) {
-            estoque = texto(q.value(0));
-            tipoNota = texto(q.value(1));
-            emitente = texto(q.value(2));
-        }
-    }
+    const TransacaoNota transacao = leTransacao(tx, nota.documento);
+    const QString &estoque = transacao.estoque, &tipoNota = transacao.tipoNota, &emitente = transacao.emitente;
     const bool reprecifica = estoque == QLatin1String("ENTRADA") && tipoNota == QLatin1String("EF");
 
     // Every computation (and so every refusal) before the first write.
@@ -403,29 +466,12 @@ double BaseIcms(double valorInicial, double valorFrete, double despesas, int tra
 
 ::Resultado<Painel> LePainel(Transaction &tx, int codEntrada)
 {
-    QSqlQuery q = Sql::executa(tx,
-                               QStringLiteral("SELECT VALORINICIAL, TOTAL_IPI, VALORENTRADA, VAL_PAGO, TOTAL_ICMS, "
-                                              "VALORFRETE, PORCEN_FRETE, DESPESAS, SEGURO, DESCONTO, VALORPARCELAS, "
-                                              "VAL_TROCO, CODTRANSPORT, STATUS FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?"),
-                               {codEntrada});
-    if (!q.next())
-        return Recusa{NaoEncontrada.arg(codEntrada)};
-    Painel p;
-    p.valorInicial = numero(q.value(0));
-    p.totalIpi = numero(q.value(1));
-    p.valorEntrada = numero(q.value(2));
-    p.baseIcms = numero(q.value(3));
-    p.totalIcms = numero(q.value(4));
-    p.valorFrete = numero(q.value(5));
-    p.porcenFrete = numero(q.value(6));
-    p.despesas = numero(q.value(7));
-    p.seguro = numero(q.value(8));
-    p.desconto = numero(q.value(9));
-    p.baseSubstituicao = numero(q.value(10));
-    p.icmsSubstituicao = numero(q.value(11));
-    p.transportadora = q.value(12).toInt();
-    p.status = texto(q.value(13));
-    return p;
+    ::Resultado<Painel> p = leNota<Painel>(tx, codEntrada, ColunasPainel);
+    if (!p)
+        return p;
+    Painel painel = *p;
+    painel.status = painel.status.trimmed();
+    return painel;
 }
 
 ::Resultado<> ConferePainel(const Painel &p)
@@ -434,7 +480,7 @@ double BaseIcms(double valorInicial, double valorFrete, double despesas, int tra
                     {p.valorEntrada, "Produtos + IPI"}, {p.baseIcms, "Base de Cálculo ICMS"},
                     {p.totalIcms, "Valor do ICMS"}, {p.valorFrete, "Valor do Frete"}, {p.porcenFrete, "% Frete"},
                     {p.desconto, "Desconto"}, {p.baseSubstituicao, "Base ICMS Subst."},
-                    {p.icmsSubstituicao, "Valor ICMS Subst."}});
+                    {p.valTroco, "Valor ICMS Subst."}});
 }
 
 ::Resultado<> GravaPainel(Transaction &tx, int codEntrada, const Painel &p)
@@ -447,7 +493,7 @@ double BaseIcms(double valorInicial, double valorFrete, double despesas, int tra
                                               "PORCEN_FRETE = ?, DESCONTO = ?, VALORPARCELAS = ?, VAL_TROCO = ? "
                                               "WHERE CODENTRADA = ?"),
                                {p.valorInicial, p.totalIpi, p.valorEntrada, p.baseIcms, p.totalIcms, p.valorFrete,
-                                p.porcenFrete, p.desconto, p.baseSubstituicao, p.icmsSubstituicao, codEntrada});
+                                p.porcenFrete, p.desconto, p.baseSubstituicao, p.valTroco, codEntrada});
     if (q.numRowsAffected() == 0)
         return Recusa{NaoEncontrada.arg(codEntrada)};
     return {};

@@ -11,6 +11,7 @@
 // core/Recusa.h) writes nothing; DbError is what the database did not do. Repricing is a function of the note and of
 // the product's own percentages only: saving the same note twice gives the
 // same prices.
+#include "core/Calculos.h"
 #include "core/Recusa.h"
 
 #include <QString>
@@ -23,21 +24,16 @@ namespace FechamentoEntrada {
 QString mensagemSemItens();
 QString mensagemTotalZero();
 
-// The values of the closing panel (ENTRADAMERCADORIA columns).
-struct Painel {
-    double valorInicial = 0;  // VALORINICIAL: products
-    double totalIpi = 0;      // TOTAL_IPI
+// The values of the closing panel (ENTRADAMERCADORIA columns); the note's
+// totals (Calculos::TotaisEntrada: VALORINICIAL the products, TOTAL_IPI,
+// VALORFRETE, DESPESAS and SEGURO (not corrected here), DESCONTO, VAL_TROCO
+// the tax substitution ICMS, CODTRANSPORT read only) and these.
+struct Painel : Calculos::TotaisEntrada {
     double valorEntrada = 0;  // VALORENTRADA: products + IPI
     double baseIcms = 0;      // VAL_PAGO: the ICMS base
     double totalIcms = 0;     // TOTAL_ICMS
-    double valorFrete = 0;    // VALORFRETE
     double porcenFrete = 0;   // PORCEN_FRETE
-    double despesas = 0;      // DESPESAS (not corrected here)
-    double seguro = 0;        // SEGURO (not corrected here)
-    double desconto = 0;      // DESCONTO
     double baseSubstituicao = 0;  // VALORPARCELAS: tax substitution base
-    double icmsSubstituicao = 0;  // VAL_TROCO: tax substitution ICMS
-    int transportadora = 0;   // CODTRANSPORT (read only)
     QString status;           // STATUS (read only)
 };
 

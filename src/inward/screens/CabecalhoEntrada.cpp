@@ -50,13 +50,7 @@ CabecalhoEntrada::CabecalhoEntrada(QWidget *area, const FabricaCampo &campo, QLa
     DB_Modelo_NF = campo(QStringLiteral("EM_MODELO_NF"), QStringLiteral("DB_Modelo_NF"), QStringLiteral("Modelo NF (3 Cha)")).edit;
     Form::maiusculas(DBE_Serie_NF);
     Form::maiusculas(DB_Modelo_NF);
-    auto combo = [this](const char *nome) {
-        auto *c = new QComboBox(this);
-        c->setObjectName(QString::fromLatin1(nome));
-        c->setMinimumContentsLength(12);
-        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        return c;
-    };
+    auto combo = [this](const char *nome) { return Form::lista(QString::fromLatin1(nome), 12, this); };
     DBLookupFilial = combo("DBLookupFilial");
     DBLookupFornecedor = combo("DBLookupFornecedor");
     DBLookupTransPortadora = combo("DBLookupTransPortadora");

@@ -1,7 +1,9 @@
 #include "inward/screens/ImpressaoEntrada.h"
 
 #include "core/Calculos.h"
+#include "core/ColunasTotaisEntrada.h"
 #include "core/DataModule.h"
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 #include "reports/PecasRelatorio.h"
 
@@ -23,7 +25,7 @@ QString textoEntrada(const QVariant &v)
 
 } // namespace
 
-Relatorio::Definicao definicao(QSqlDatabase db, int codEntrada)
+Resultado<Relatorio::Definicao> definicao(QSqlDatabase db, int codEntrada)
 {
     using Relatorio::Elemento;
     QSqlQuery q = Sql::consulta(
@@ -35,16 +37,9 @@ Relatorio::Definicao definicao(QSqlDatabase db, int codEntrada)
                        "LEFT JOIN TRANSPORTADORA T ON T.CONTROLE = E.CODTRANSPORT WHERE E.CODENTRADA = ?"),
         {codEntrada});
     if (!q.next())
-        throw DbError(QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada));
-    Calculos::TotaisEntrada tot;
-    tot.valorInicial = numero(q.value(5));
-    tot.desconto = numero(q.value(6));
-    tot.valorFrete = numero(q.value(4));
-    tot.seguro = numero(q.value(9));
-    tot.totalIpi = numero(q.value(10));
-    tot.valTroco = numero(q.value(11));
-    tot.despesas = numero(q.value(12));
-    tot.transportadora = q.value(13).toInt();
+        return Recusa{QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada), QString(),
+                      Dialogs::Kind::Error};
+    const Calculos::TotaisEntrada tot = Mapeamento::daLinha(Calculos::ColunasTotaisEntrada(), q);
     const QString dinheiro = QStringLiteral("###,##0.00");
 
     Relatorio::Definicao d;
@@ -76,7 +71,7 @@ Relatorio::Definicao definicao(QSqlDatabase db, int codEntrada)
     par(125, 70, QStringLiteral("CFOP:"), textoEntrada(q.value(3)));
     y += linha;
     par(0, 120, QStringLiteral("TRANSPORTADORA"), textoEntrada(q.value(17)));
-    par(125, 70, QStringLiteral("FRETE:"), Relatorio::formata(numero(q.value(4)), dinheiro));
+    par(125, 70, QStringLiteral("FRETE:"), Relatorio::formata(tot.valorFrete, dinheiro));
     y += linha;
     c.push_back(Elemento::traco(y + 1, 0, d.larguraUtil()));
 

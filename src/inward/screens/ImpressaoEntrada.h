@@ -4,6 +4,7 @@
 // carrier, freight), one line per item with the product's location, the
 // totals, the note's remarks and the signature line. Offered by "Con&firmar
 // Dados " of the goods-inward screen.
+#include "core/Recusa.h"
 #include "reports/RelatorioPagina.h"
 
 #include <QSqlDatabase>
@@ -12,7 +13,8 @@ namespace ImpressaoEntrada {
 
 inline const QString Titulo = QStringLiteral("============== Entrada de Mercadorias =============");
 
-// The report of note `codEntrada`. Throws DbError when the note cannot be read.
-Relatorio::Definicao definicao(QSqlDatabase db, int codEntrada);
+// The report of note `codEntrada`; refused when the note is gone (another
+// workstation deleted it).
+Resultado<Relatorio::Definicao> definicao(QSqlDatabase db, int codEntrada);
 
 } // namespace ImpressaoEntrada

@@ -101,19 +101,10 @@ void PainelFechamentoEntrada::mostra(const FechamentoEntrada::Painel &p)
         {DBEdit1, p.valorInicial}, {DBEdit5, p.totalIpi},        {DBEdit14, p.valorEntrada},
         {DBEdit13, p.baseIcms},    {DBEdit4, p.totalIcms},       {DBEdit8, p.valorFrete},
         {DBEdit7, p.porcenFrete},  {DBEdit15, p.despesas},       {DBEdit30, p.seguro},
-        {DBEdit24, p.desconto},    {DBEdit28, p.baseSubstituicao}, {DBEdit29, p.icmsSubstituicao}};
+        {DBEdit24, p.desconto},    {DBEdit28, p.baseSubstituicao}, {DBEdit29, p.valTroco}};
     for (const auto &[e, v] : valores)
         e->setText(TelaEntrada::dinheiro(v));
-    Calculos::TotaisEntrada t;
-    t.valorInicial = p.valorInicial;
-    t.seguro = p.seguro;
-    t.totalIpi = p.totalIpi;
-    t.valTroco = p.icmsSubstituicao;
-    t.desconto = p.desconto;
-    t.despesas = p.despesas;
-    t.valorFrete = p.valorFrete;
-    t.transportadora = p.transportadora;
-    DBEdit16->setText(TelaEntrada::dinheiro(Calculos::ValorTotalEntrada(t)));
+    DBEdit16->setText(TelaEntrada::dinheiro(Calculos::ValorTotalEntrada(p)));
 }
 
 std::optional<FechamentoEntrada::Painel> PainelFechamentoEntrada::le()
@@ -122,7 +113,7 @@ std::optional<FechamentoEntrada::Painel> PainelFechamentoEntrada::le()
     const std::pair<QLineEdit *, double *> campos[] = {
         {DBEdit1, &p.valorInicial}, {DBEdit5, &p.totalIpi},   {DBEdit13, &p.baseIcms},
         {DBEdit4, &p.totalIcms},    {DBEdit8, &p.valorFrete}, {DBEdit7, &p.porcenFrete},
-        {DBEdit24, &p.desconto},    {DBEdit28, &p.baseSubstituicao}, {DBEdit29, &p.icmsSubstituicao}};
+        {DBEdit24, &p.desconto},    {DBEdit28, &p.baseSubstituicao}, {DBEdit29, &p.valTroco}};
     for (const auto &[e, v] : campos) {
         if (e->text() == TelaEntrada::dinheiro(*v))
             continue; // as shown: the value unrounded

@@ -792,8 +792,12 @@ void TFrmEntradaMercadoria::painelConfirmado(int cod)
     abreNota(cod); // hides the panel, shows what is stored
     bloqueia();
     if (Dialogs::ask(QStringLiteral("Deseja Visualizar Documento?"), QStringLiteral("Impressão..."), true, this)) {
-        Tela::executa(this, [&] {
-            RelatorioPreview::mostra(ImpressaoEntrada::definicao(DM->IBDatabase1(), cod), {}, this);
+        Tela::executaVerificada(this, [&] {
+            const Resultado<Relatorio::Definicao> d = ImpressaoEntrada::definicao(DM->IBDatabase1(), cod);
+            if (!d)
+                return Resultado<>(d.recusa());
+            RelatorioPreview::mostra(d.valor(), {}, this);
+            return Resultado<>();
         });
     }
     BtnGerarParcClick();

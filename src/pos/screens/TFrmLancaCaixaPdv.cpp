@@ -61,13 +61,8 @@ void TFrmLancaCaixaPdv::BitBtn1Click()
         return;
     }
     InformacaoZ->setText(Pdv::DiaFiscalPdv::informacaoZ());
-    if (!verificaDescricaoEData())
+    if (!verificaCampos())
         return;
-    if (DBLookupEspecificacao->currentIndex() < 0) {
-        Dialogs::show(QStringLiteral("Especificação de Conta não Informada - Campo Obrigatório"), QString(), this);
-        DBEdit2->setFocus();
-        return;
-    }
     Caixa::Lancamento l = m_original;
     if (!leValores(l))
         return;

@@ -23,6 +23,22 @@ Valor saldoEmReais(bool geral)
     };
 }
 
+// The measures of a cash report's page: its bold font, line height and
+// width.
+struct Medidas {
+    QFont negrito;
+    double h = 0, w = 0;
+};
+
+// A cash report of statement `c` on an A4 page of `orientacao`, in 8 points.
+Medidas folhaDoCaixa(Definicao &d, const Caixa::Consulta &c, QPageLayout::Orientation orientacao)
+{
+    d.papel = QPageSize(QPageSize::A4);
+    d.orientacao = orientacao;
+    d.dados = Dados::consulta(DM->IBDatabase1(), c.sql, c.valores);
+    return {fonte(8, true), alturaLinha(fonte(8)) + 0.5, d.larguraUtil()};
+}
+
 } // namespace
 
 Definicao resumoDoCaixa(const QString &cabecalho, const QString &subtitulo, const Caixa::Filtros &f,
@@ -32,12 +48,7 @@ Definicao resumoDoCaixa(const QString &cabecalho, const QString &subtitulo, cons
     Definicao d;
     d.titulo = cabecalho + QLatin1Char(' ') + periodo;
     d.subtitulo = subtitulo;
-    d.papel = QPageSize(QPageSize::A4);
-    d.dados = Dados::consulta(DM->IBDatabase1(), c.sql, c.valores);
-    const QFont normal = fonte(8);
-    const QFont negrito = fonte(8, true);
-    const double h = alturaLinha(normal) + 0.5;
-    const double w = d.larguraUtil();
+    const auto [negrito, h, w] = folhaDoCaixa(d, c, QPageLayout::Portrait);
     d.cabecalho.elementos = {
         Elemento::rotulo(QRectF(0, 0, 60, h), QStringLiteral("Nr.Caixa : ") + caixa).comFonte(negrito),
         Elemento::rotulo(QRectF(62, 0, w - 62, h), empresa).comFonte(negrito)};
@@ -91,14 +102,8 @@ Definicao analiticoDoCaixa(const Caixa::Filtros &f, const QString &periodo, cons
     Definicao d;
     d.titulo = QStringLiteral("Relatório Analitico de Fluxo de Caixa  -  Periodo: ") + periodo;
     d.subtitulo = QStringLiteral("VENDRAL - Fluxo de Caixa");
-    d.papel = QPageSize(QPageSize::A4);
-    d.orientacao = QPageLayout::Landscape;
     d.ajustaTextos = true;
-    d.dados = Dados::consulta(DM->IBDatabase1(), c.sql, c.valores);
-    const QFont normal = fonte(8);
-    const QFont negrito = fonte(8, true);
-    const double h = alturaLinha(normal) + 0.5;
-    const double w = d.larguraUtil();
+    const auto [negrito, h, w] = folhaDoCaixa(d, c, QPageLayout::Landscape);
     d.cabecalho.elementos = {
         Elemento::rotulo(QRectF(0, 0, w, h), QStringLiteral("EMPRESA: ") + empresa).comFonte(negrito)};
     d.cabecalho.altura = h + 1;

@@ -323,6 +323,18 @@ void TFrmLancaCaixa::pesquisaEspecificacao()
 
 // ---------------------------------------------------------------- checks and saving
 
+bool TFrmLancaCaixa::verificaCampos()
+{
+    if (!verificaDescricaoEData())
+        return false;
+    if (DBLookupEspecificacao->currentIndex() < 0) {
+        Dialogs::show(QStringLiteral("Especificação de Conta não Informada - Campo Obrigatório"), QString(), this);
+        DBEdit2->setFocus();
+        return false;
+    }
+    return true;
+}
+
 bool TFrmLancaCaixa::verificaDescricaoEData()
 {
     if (DBEditDescricao->text().trimmed().isEmpty()) {
@@ -405,13 +417,8 @@ void TFrmLancaCaixa::BitBtn1Click()
 {
     if (m_modo == Modo::Recibo)
         return;
-    if (!verificaDescricaoEData())
+    if (!verificaCampos())
         return;
-    if (DBLookupEspecificacao->currentIndex() < 0) {
-        Dialogs::show(QStringLiteral("Especificação de Conta não Informada - Campo Obrigatório"), QString(), this);
-        DBEdit2->setFocus();
-        return;
-    }
     Lancamento l = m_original;
     if (!leValores(l))
         return;

@@ -67,6 +67,9 @@ protected:
 
     enum class Modo { Operacao, Alteracao, Recibo };
     bool verificaDescricaoEData();
+    // The description and the date, then the account heading (required):
+    // false, with the message shown and the field focused, when one fails.
+    bool verificaCampos();
     bool leValores(Caixa::Lancamento &l);
 
     Modo m_modo = Modo::Alteracao;

@@ -1,7 +1,6 @@
 #include "finance/reports/screens/TFrmRelContaPagarReceber.h"
 
 #include "finance/titles/screens/CamposTitulo.h"
-#include "finance/common/screens/PainelGrafico.h"
 #include "finance/reports/screens/ImpressaoFinanceiro.h"
 
 #include "core/Clock.h"
@@ -57,7 +56,7 @@ const QString DicaF8 = QStringLiteral("Presione F8 para localizar");
 
 } // namespace
 
-TFrmRelContaPagarReceber::TFrmRelContaPagarReceber(QWidget *parent) : QDialog(parent)
+TFrmRelContaPagarReceber::TFrmRelContaPagarReceber(QWidget *parent) : TelaFiltroRelatorio(parent)
 {
     setObjectName(QStringLiteral("FrmRelContaPagarReceber"));
     setWindowTitle(QStringLiteral("Relatório Financeiro"));
@@ -210,19 +209,9 @@ TFrmRelContaPagarReceber::TFrmRelContaPagarReceber(QWidget *parent) : QDialog(pa
     raiz->addWidget(caixaBotoesGrafico);
 
     // The hint panel and the buttons.
-    auto *baixo = new QHBoxLayout;
-    PanelProcesso = new QLabel(this);
-    PanelProcesso->setObjectName(QStringLiteral("PanelProcesso"));
-    PanelProcesso->setFrameShape(QFrame::StyledPanel);
-    PanelProcesso->setMinimumHeight(24);
-    baixo->addWidget(PanelProcesso, 1);
     BtnVisualizar = Form::botao(QStringLiteral("BtnVisualizar"), QStringLiteral("&Visualizar"));
     BitBtn2 = Form::botao(QStringLiteral("BitBtn2"), QStringLiteral("&Fechar"));
-    for (QPushButton *b : {BtnVisualizar, BitBtn2}) {
-        b->setAutoDefault(false);
-        baixo->addWidget(b);
-    }
-    raiz->addLayout(baixo);
+    rodape(raiz, {BtnVisualizar, BitBtn2});
     connect(BtnVisualizar, &QPushButton::clicked, this, &TFrmRelContaPagarReceber::BtnVisualizarClick);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
 
@@ -233,13 +222,6 @@ TFrmRelContaPagarReceber::TFrmRelContaPagarReceber(QWidget *parent) : QDialog(pa
                        static_cast<QWidget *>(BtnVisualizar)})
         w->installEventFilter(this);
     resize(1000, 700);
-}
-
-void TFrmRelContaPagarReceber::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TFrmRelContaPagarReceber::FormShow()
@@ -341,18 +323,7 @@ void TFrmRelContaPagarReceber::mostraGrafico(int qual)
         s = GraficosFinanceiros::calcula(DM->IBDatabase1(), graficos[qual], Clock::today().year());
     }))
         return;
-    if (!m_painelGrafico) {
-        m_painelGrafico = new PainelGrafico(this);
-        connect(m_painelGrafico, &PainelGrafico::fechado, this, &TFrmRelContaPagarReceber::graficoFechado);
-    }
-    caixaBotoesGrafico->hide();
-    m_painelGrafico->cobre(s);
-}
-
-void TFrmRelContaPagarReceber::graficoFechado()
-{
-    caixaBotoesGrafico->show();
-    BitBtn5->setFocus();
+    cobreComGrafico(s, caixaBotoesGrafico, BitBtn5);
 }
 
 void TFrmRelContaPagarReceber::aplicaPreset(Tipo tipo)
@@ -411,5 +382,5 @@ bool TFrmRelContaPagarReceber::eventFilter(QObject *obj, QEvent *event)
             return true;
         }
     }
-    return QDialog::eventFilter(obj, event);
+    return TelaFiltroRelatorio::eventFilter(obj, event);
 }

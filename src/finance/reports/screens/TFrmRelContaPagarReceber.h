@@ -6,13 +6,12 @@
 // forms) in the kind's order and then the chosen one. Entering a kind
 // presets the ordering and the account type; F8 on the supplier or client
 // filter searches one. The six chart buttons sit in `caixaBotoesGrafico`.
+#include "finance/common/screens/TelaFiltroRelatorio.h"
 #include "finance/titles/logic/FiltroTitulos.h"
 #include "finance/reports/logic/RelatorioFinanceiro.h"
 
-#include <QDialog>
 #include <map>
 
-class PainelGrafico;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -21,7 +20,7 @@ class QPushButton;
 class QRadioButton;
 class QWidget;
 
-class TFrmRelContaPagarReceber : public QDialog {
+class TFrmRelContaPagarReceber : public TelaFiltroRelatorio {
     Q_OBJECT
 public:
     explicit TFrmRelContaPagarReceber(QWidget *parent = nullptr);
@@ -45,7 +44,6 @@ public:
         *RBResumoEspecificacao;
     QRadioButton *RB30, *RB31, *RB32, *RB33;
     QPushButton *BtnVisualizar, *BitBtn2;
-    QLabel *PanelProcesso;
     QWidget *caixaBotoesGrafico;
     // The chart buttons, in the order of mostraGrafico's `qual`.
     QPushButton *BitBtn5, *BitBtn1, *BitBtn3, *BitBtn4, *BitBtn6, *BitBtn7;
@@ -57,19 +55,13 @@ public slots:
     void mostraGrafico(int qual);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
-    void FormShow();
     void carregaListas();
     void aplicaPreset(RelatorioFinanceiro::Tipo tipo);
     void pesquisaParte(bool cliente);
 
-    void graficoFechado();
-
     std::map<QRadioButton *, RelatorioFinanceiro::Tipo> m_tipos;
-    // The yearly chart, over the whole screen while shown.
-    PainelGrafico *m_painelGrafico = nullptr;
-    // What the chart's panel disabled behind it, given back when it closes.
 };

@@ -1,6 +1,8 @@
 #include "finance/titles/logic/DuplicatasFornecedor.h"
 
 #include "core/Calculos.h"
+#include "core/ColunasTotaisEntrada.h"
+#include "core/Mapeamento.h"
 #include "core/NovoRegistro.h"
 #include "core/Sql.h"
 #include "core/TextosPrincipal.h"
@@ -15,11 +17,6 @@
 namespace DuplicatasFornecedor {
 
 namespace {
-
-double numero(const QVariant &v)
-{
-    return v.isNull() || !v.isValid() ? 0.0 : v.toDouble();
-}
 
 bool soDigitosFornecedor(const QString &t)
 {
@@ -127,54 +124,73 @@ void preparaTextos()
 
 namespace {
 
-// The goods-inward note's `colunas`, on its row (DbError when it is gone).
-QSqlQuery leNota(QSqlDatabase db, int codEntrada, const QString &colunas)
+// What a supplier title takes from its goods-inward note.
+struct CabecalhoNota {
+    std::optional<int> fornecedor;
+    QString numero;
+    QDate entrada;
+    QDate primeiraParcela;
+    QString status;
+    std::optional<int> plano;
+};
+
+const Mapeamento::Coluna<CabecalhoNota> ColunasCabecalho[] = {
+    {"CODFORNCEC", &CabecalhoNota::fornecedor},   {"NUM_DOC", &CabecalhoNota::numero},
+    {"ENTRADA_SAIDA", &CabecalhoNota::entrada},   {"DTPRIPARCELA", &CabecalhoNota::primeiraParcela},
+    {"STATUS", &CabecalhoNota::status},           {"CODVENDA", &CabecalhoNota::plano},
+};
+
+// The note the screen was opened for, or why not: another workstation
+// deleted it.
+Resultado<QSqlQuery> leNota(QSqlDatabase db, int codEntrada, const QStringList &colunas)
 {
     QSqlQuery q = Sql::consulta(
-        db, QStringLiteral("SELECT %1 FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?").arg(colunas), {codEntrada});
+        db, QStringLiteral("SELECT %1 FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?").arg(colunas.join(QStringLiteral(", "))),
+        {codEntrada});
     if (!q.next())
-        throw DbError(QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada));
+        return recusaErro(QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada));
     return q;
 }
 
 } // namespace
 
-double TotalDaNota(QSqlDatabase db, int codEntrada)
+Resultado<double> TotalDaNota(QSqlDatabase db, int codEntrada)
 {
-    QSqlQuery q = leNota(db, codEntrada,
-                         QStringLiteral("VALORINICIAL, SEGURO, TOTAL_IPI, VAL_TROCO, DESCONTO, DESPESAS, VALORFRETE, "
-                                        "CODTRANSPORT"));
-    Calculos::TotaisEntrada t;
-    t.valorInicial = numero(q.value(0));
-    t.seguro = numero(q.value(1));
-    t.totalIpi = numero(q.value(2));
-    t.valTroco = numero(q.value(3));
-    t.desconto = numero(q.value(4));
-    t.despesas = numero(q.value(5));
-    t.valorFrete = numero(q.value(6));
-    t.transportadora = q.value(7).toInt();
-    return Calculos::ValorTotalEntrada(t);
+    const Resultado<QSqlQuery> q =
+        leNota(db, codEntrada, Mapeamento::nomes(Calculos::ColunasTotaisEntrada()));
+    if (!q)
+        return q.recusa();
+    return Calculos::ValorTotalEntrada(Mapeamento::daLinha(Calculos::ColunasTotaisEntrada(), *q));
 }
 
-QVariantMap NovoTitulo(QSqlDatabase db, int codEntrada)
+Resultado<QVariantMap> NovoTitulo(QSqlDatabase db, int codEntrada)
 {
-    QSqlQuery q =
-        leNota(db, codEntrada, QStringLiteral("CODFORNCEC, NUM_DOC, ENTRADA_SAIDA, DTPRIPARCELA, STATUS, CODVENDA"));
+    const Resultado<QSqlQuery> q = leNota(db, codEntrada, Mapeamento::nomes<CabecalhoNota>(ColunasCabecalho));
+    if (!q)
+        return q.recusa();
+    const CabecalhoNota nota = Mapeamento::daLinha<CabecalhoNota>(ColunasCabecalho, *q);
+    const Resultado<double> total = TotalDaNota(db, codEntrada);
+    if (!total)
+        return total.recusa();
+    const std::optional<Dinheiro> valor = Dinheiro::deReais(*total, Dinheiro::Arredonda::MeioParaLonge);
+    if (!valor || valor->negativo())
+        return recusaErro(
+            QStringLiteral("O total da entrada de mercadoria %1 não é um valor válido para a conta: %2.")
+                .arg(codEntrada)
+                .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(*total, 'g', QLocale::FloatingPointShortest)));
     preparaTextos();
     QVariantMap t = NovoRegistro::Padroes(QStringLiteral("CONTA"));
     t.insert(QStringLiteral("CONT_CODENTRADA"), codEntrada);
-    t.insert(QStringLiteral("CONT_CODFORNECEDOR"), q.value(0));
-    t.insert(QStringLiteral("CONT_NUMERODOC"), q.value(1).toString().left(15));
-    t.insert(QStringLiteral("CONT_DATAEMISSAO"), q.value(2));
-    t.insert(QStringLiteral("CONT_DATAVENCIMENTO"), q.value(3));
-    t.insert(QStringLiteral("CONT_TIPODOC"), q.value(4).toString().trimmed().left(3));
-    t.insert(QStringLiteral("CONT_CODCOBRANCA"), q.value(5));
-    const double total = TotalDaNota(db, codEntrada);
-    const std::optional<Dinheiro> valor = Dinheiro::deReais(total, Dinheiro::Arredonda::MeioParaLonge);
-    if (!valor || valor->negativo())
-        throw DbError(QStringLiteral("O total da entrada de mercadoria %1 não é um valor válido para a conta: %2.")
-                          .arg(codEntrada)
-                          .arg(QLocale(QLocale::Portuguese, QLocale::Brazil).toString(total, 'g', QLocale::FloatingPointShortest)));
+    // The note's values as stored (NULL stays NULL).
+    const auto daNota = [&nota](const char *coluna) {
+        return Mapeamento::valor(nota, *Mapeamento::coluna<CabecalhoNota>(ColunasCabecalho, QString::fromLatin1(coluna)));
+    };
+    t.insert(QStringLiteral("CONT_CODFORNECEDOR"), daNota("CODFORNCEC"));
+    t.insert(QStringLiteral("CONT_NUMERODOC"), nota.numero.left(15));
+    t.insert(QStringLiteral("CONT_DATAEMISSAO"), daNota("ENTRADA_SAIDA"));
+    t.insert(QStringLiteral("CONT_DATAVENCIMENTO"), daNota("DTPRIPARCELA"));
+    t.insert(QStringLiteral("CONT_TIPODOC"), nota.status.trimmed().left(3));
+    t.insert(QStringLiteral("CONT_CODCOBRANCA"), daNota("CODVENDA"));
     t.insert(QStringLiteral("CONT_VALOR"), valor->paraBanco());
     return t;
 }
@@ -214,8 +230,8 @@ Resultado<int> Grava(Transaction &tx, const QVariantMap &entrada, bool novo)
     const Resultado<bool> r = Titulos::alteraTitulo(tx, titulo, ColunasTituloFornecedor());
     if (!r)
         return recusaErro(r.recusa().mensagem);
-    if (!r.valor())
-        throw DbError(QStringLiteral("O título %1 não existe mais.").arg(codigo));
+    if (!r.valor()) // another workstation deleted it
+        return recusaErro(QStringLiteral("O título %1 não existe mais.").arg(codigo));
     return codigo;
 }
 

@@ -25,12 +25,14 @@ void preparaTextos();
 // company, kind, type, situation, 0 counterparts) and, from the note, its
 // key, supplier, number (first 15 characters), entry date as the issue
 // date, total (to the cent, half away from zero), first due date, status
-// (first 3 characters) as the document type and plan. Throws DbError when
-// the note does not exist.
-QVariantMap NovoTitulo(QSqlDatabase db, int codEntrada);
+// (first 3 characters) as the document type and plan. Refused when the note
+// does not exist (another workstation deleted it) or its total is no amount
+// a title keeps (negative, beyond its column).
+Resultado<QVariantMap> NovoTitulo(QSqlDatabase db, int codEntrada);
 
-// The note's total as the payables take it (the note's calculated total).
-double TotalDaNota(QSqlDatabase db, int codEntrada);
+// The note's total as the payables take it (the note's calculated total);
+// refused when the note does not exist.
+Resultado<double> TotalDaNota(QSqlDatabase db, int codEntrada);
 
 // The note's titles in code order.
 QList<QVariantMap> TitulosDaNota(QSqlDatabase db, int codEntrada);
@@ -46,8 +48,8 @@ Resultado<Dinheiro> ValorDoTitulo(const QVariant &valor);
 QString mensagemValorVazio();
 
 // Writes a title (insert when `novo`), its value checked as ValorDoTitulo
-// checks it; returns its code. Title 0 is refused; a title another
-// workstation removed throws DbError.
+// checks it; returns its code. Title 0 and a title another workstation
+// removed are refused.
 Resultado<int> Grava(Transaction &tx, const QVariantMap &titulo, bool novo);
 
 // Deletes a title; a paid title is refused (its settlement wrote the cash).

@@ -62,10 +62,7 @@ void TFrmDuplicataCliente::montaTela()
     DBLookupTipoConta = combo("DBLookupTipoConta");
     DBEdit1 = leitura("DBEdit1");
     DBEdit2 = leitura("DBEdit2");
-    DBEditCliente = campo("DBEditCliente");
-    m_pessoa = DBEditCliente;
-    CampoNumerico::instala(DBEditCliente, Numero::inteiro(QStringLiteral("Cliente"), 999999999));
-    DBEditCliente->setMaximumWidth(90);
+    DBEditCliente = criaPessoa("DBEditCliente", QStringLiteral("Cliente"), 90);
     DBLookupFornecedor = combo("DBLookupFornecedor");
     DBLookupFornecedor->setMinimumContentsLength(30);
     criaPagamento({QStringLiteral("CF"), QStringLiteral("NF"), QStringLiteral("PV"), QStringLiteral("NC"),
@@ -113,10 +110,7 @@ void TFrmDuplicataCliente::montaTela()
     for (QWidget *w : std::initializer_list<QWidget *>{DBLookupEspecieConta, EditEmissao, DBLookupTipoConta})
         w->setEnabled(false);
 
-    auto *cliente = new QHBoxLayout;
-    cliente->addWidget(Form::rotulo(QStringLiteral("Cliente (F8) :"), this));
-    cliente->addWidget(DBEditCliente);
-    cliente->addWidget(DBLookupFornecedor, 1);
+    auto *cliente = linhaPessoa(QStringLiteral("Cliente (F8) :"), DBLookupFornecedor);
 
     auto *dados = grupoDados(3);
     auto *pagamento = grupoPagamento(QStringLiteral("Valor"));
@@ -224,13 +218,9 @@ void TFrmDuplicataCliente::mostraTitulo()
 // a date or the value cannot be read.
 bool TFrmDuplicataCliente::coleta()
 {
-    bool ok = true;
-    const QVariant vencimento = CamposTitulo::leData(EditVencimento, &ok);
-    if (!ok || vencimento.isNull()) {
-        Dialogs::warning(QStringLiteral("Data de vencimento inválida."), QString(), this);
-        EditVencimento->setFocus();
+    const std::optional<QDate> vencimento = leVencimento();
+    if (!vencimento)
         return false;
-    }
     const std::optional<Dinheiro> valor = Dinheiro::doTexto(EditValor->text());
     if (!valor) {
         Dialogs::warning(QStringLiteral("Valor: \"%1\" não é um valor válido.").arg(EditValor->text().trimmed()),
@@ -250,7 +240,7 @@ bool TFrmDuplicataCliente::coleta()
     t.codBarras = DBEditCodBarras->text().trimmed();
     const QVariant cobranca = CamposTitulo::codigo(DBLookupCobranca);
     t.cobranca = cobranca.isNull() ? std::optional<int>() : std::optional<int>(cobranca.toInt());
-    t.vencimento = vencimento.toDate();
+    t.vencimento = *vencimento;
     t.valor = *valor;
     t.tipoDoc = DBComboTipoDoc->currentText().trimmed().left(3);
     t.numeroDoc = EditNumeroDoc->text().trimmed();

@@ -50,10 +50,7 @@ void TFrmDuplicataFornecedor::montaTela()
     EditEmissao = CamposTitulo::data(QStringLiteral("EditEmissao"), this);
     DBLookupTipoConta = combo("DBLookupTipoConta");
     DBLookupEspecieConta = combo("DBLookupEspecieConta");
-    DBEditFornecedor = campo("DBEditFornecedor");
-    m_pessoa = DBEditFornecedor;
-    CampoNumerico::instala(DBEditFornecedor, Numero::inteiro(QStringLiteral("Fornecedor"), 999999999));
-    DBEditFornecedor->setMaximumWidth(80);
+    DBEditFornecedor = criaPessoa("DBEditFornecedor", QStringLiteral("Fornecedor"), 80);
     DBLookupFornecedor = combo("DBLookupFornecedor");
     criaPagamento({QStringLiteral("NC"), QStringLiteral("OE"), QStringLiteral("EF"), QStringLiteral("NF")});
     criaEspecificacao();
@@ -85,10 +82,7 @@ void TFrmDuplicataFornecedor::montaTela()
     g4->addWidget(DBLookupEspecieConta, 1);
     Panel4->setEnabled(false);
 
-    auto *fornecedor = new QHBoxLayout;
-    fornecedor->addWidget(Form::rotulo(QStringLiteral("Fornecedor :"), this));
-    fornecedor->addWidget(DBEditFornecedor);
-    fornecedor->addWidget(DBLookupFornecedor, 1);
+    auto *fornecedor = linhaPessoa(QStringLiteral("Fornecedor :"), DBLookupFornecedor);
 
     auto *dados = grupoDados(2);
     dados->setObjectName(QStringLiteral("GroupBoxPagamento"));
@@ -182,13 +176,9 @@ void TFrmDuplicataFornecedor::mostraTitulo()
 // negative, within its column.
 bool TFrmDuplicataFornecedor::coleta()
 {
-    bool ok = true;
-    const QVariant vencimento = CamposTitulo::leData(EditVencimento, &ok);
-    if (!ok || vencimento.isNull()) {
-        Dialogs::warning(QStringLiteral("Data de vencimento inválida."), QString(), this);
-        EditVencimento->setFocus();
+    const std::optional<QDate> vencimento = leVencimento();
+    if (!vencimento)
         return false;
-    }
     const Resultado<Dinheiro> lido = DuplicatasFornecedor::LeValor(EditValor->text());
     if (!lido) {
         Recusa r = lido.recusa();
@@ -212,7 +202,7 @@ bool TFrmDuplicataFornecedor::coleta()
     t.insert(QStringLiteral("CONT_AGENCIA"), DBEditAgencia->text().trimmed());
     t.insert(QStringLiteral("CONT_CODBARRAS"), DBEditCodBarras->text().trimmed());
     t.insert(QStringLiteral("CONT_CODCOBRANCA"), CamposTitulo::codigo(DBLookupCobranca));
-    t.insert(QStringLiteral("CONT_DATAVENCIMENTO"), vencimento);
+    t.insert(QStringLiteral("CONT_DATAVENCIMENTO"), *vencimento);
     t.insert(QStringLiteral("CONT_VALOR"), valor.paraBanco());
     t.insert(QStringLiteral("CONT_TIPODOC"), DBComboTipoDoc->currentText().trimmed().left(3));
     t.insert(QStringLiteral("CONT_NUMERODOC"), EditNumeroDoc->text().trimmed());
@@ -225,8 +215,11 @@ void TFrmDuplicataFornecedor::BtnNovoClick()
 {
     if (m_editando || !VerificaPermissaoBotao(TelaEntrada, 2))
         return;
-    if (!Tela::executa(this, [&] {
-        m_titulo = DuplicatasFornecedor::NovoTitulo(bancoFornecedor(), m_documento);
+    if (!Tela::executaVerificada(this, [&] {
+        Resultado<QVariantMap> novo = DuplicatasFornecedor::NovoTitulo(bancoFornecedor(), m_documento);
+        if (novo)
+            m_titulo = novo.valor();
+        return novo;
     }))
         return;
     m_novo = true;

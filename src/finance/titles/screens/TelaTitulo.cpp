@@ -5,6 +5,7 @@
 #include "core/Transaction.h"
 #include "finance/titles/logic/DuplicatasFornecedor.h"
 #include "finance/titles/screens/CamposTitulo.h"
+#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/TamanhoCampos.h"
 #include "ui/Tela.h"
@@ -14,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -112,6 +114,35 @@ void TelaTitulo::ajustaLarguras()
         e->setMinimumWidth(largData);
     EditValor->setMinimumWidth(EditValor->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000,00")) + 12);
     EditNumeroDoc->setMinimumWidth(EditNumeroDoc->fontMetrics().horizontalAdvance(QStringLiteral("000000000000000")) + 12);
+}
+
+QLineEdit *TelaTitulo::criaPessoa(const char *nome, const QString &rotulo, int largura)
+{
+    m_pessoa = campo(nome);
+    CampoNumerico::instala(m_pessoa, Numero::inteiro(rotulo, 999999999));
+    m_pessoa->setMaximumWidth(largura);
+    return m_pessoa;
+}
+
+std::optional<QDate> TelaTitulo::leVencimento()
+{
+    bool ok = true;
+    const QVariant vencimento = CamposTitulo::leData(EditVencimento, &ok);
+    if (!ok || vencimento.isNull()) {
+        Dialogs::warning(QStringLiteral("Data de vencimento inválida."), QString(), this);
+        EditVencimento->setFocus();
+        return std::nullopt;
+    }
+    return vencimento.toDate();
+}
+
+QHBoxLayout *TelaTitulo::linhaPessoa(const QString &rotulo, QComboBox *lista)
+{
+    auto *linha = new QHBoxLayout;
+    linha->addWidget(Form::rotulo(rotulo, this));
+    linha->addWidget(m_pessoa);
+    linha->addWidget(lista, 1);
+    return linha;
 }
 
 QGroupBox *TelaTitulo::grupoDados(int porLinha)

@@ -10,12 +10,15 @@
 #include "core/Dialogs.h"
 #include "core/Transaction.h"
 
+#include <QDate>
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
@@ -56,6 +59,9 @@ protected:
     // The screen's pieces; each creates its fields in the order they are
     // tabbed through.
     QLineEdit *campo(const char *nome);
+    // The party's code field (`rotulo` in its messages): a whole number,
+    // `largura` pixels at most; it becomes the screen's party field.
+    QLineEdit *criaPessoa(const char *nome, const QString &rotulo, int largura);
     QComboBox *combo(const char *nome);
     // From "Nº da Conta" to "Situação" (the document kinds offered in
     // "Tipo Doc" given).
@@ -72,6 +78,11 @@ protected:
     void ligaPessoa(const QString &sqlNome);
     // The widths of the dates, the value and the document number.
     void ajustaLarguras();
+    // The due date typed; nothing (its message shown, the field focused)
+    // when it is empty or cannot be read.
+    std::optional<QDate> leVencimento();
+    // The party's line: `rotulo`, its code (the party field) and its list.
+    QHBoxLayout *linhaPessoa(const QString &rotulo, QComboBox *lista);
     QGroupBox *grupoDados(int porLinha);
     QGroupBox *grupoPagamento(const QString &rotuloValor);
     QGroupBox *grupoDocumento(const QList<std::pair<QString, QWidget *>> &outros);

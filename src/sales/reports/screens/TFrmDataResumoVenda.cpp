@@ -1,7 +1,6 @@
 #include "sales/reports/screens/TFrmDataResumoVenda.h"
 
 #include "finance/common/logic/GraficosFinanceiros.h"
-#include "finance/common/screens/PainelGrafico.h"
 #include "finance/titles/screens/CamposTitulo.h"
 #include "inward/screens/ImpressaoCompras.h"
 #include "sales/reports/screens/ImpressaoVendas.h"
@@ -119,7 +118,7 @@ std::optional<QString> texto(const QCheckBox *ch, const QLineEdit *e)
 
 } // namespace
 
-TFrmDataResumoVenda::TFrmDataResumoVenda(QWidget *parent) : QDialog(parent)
+TFrmDataResumoVenda::TFrmDataResumoVenda(QWidget *parent) : TelaFiltroRelatorio(parent)
 {
     setObjectName(QStringLiteral("FrmDataResumoVenda"));
     setWindowTitle(QStringLiteral("Relatório de Vendas, Compras e Duplicatas de Carnet"));
@@ -234,21 +233,13 @@ TFrmDataResumoVenda::TFrmDataResumoVenda(QWidget *parent) : QDialog(parent)
     gg->addStretch(1);
     raiz->addWidget(m_caixaGrafico);
 
-    auto *baixo = new QHBoxLayout;
-    PanelProcesso = new QLabel(this);
-    PanelProcesso->setObjectName(QStringLiteral("PanelProcesso"));
-    PanelProcesso->setFrameShape(QFrame::StyledPanel);
-    PanelProcesso->setMinimumHeight(24);
-    baixo->addWidget(PanelProcesso, 1);
     BitBtn1 = Form::botao(QStringLiteral("BitBtn1"), QStringLiteral("&Visualizar"));
     BitBtn3 = Form::botao(QStringLiteral("BitBtn3"), QStringLiteral("V&endas"));
     BitBtn4 = Form::botao(QStringLiteral("BitBtn4"), QStringLiteral("Entradas de &Mercadorias"));
     BitBtn2 = Form::botao(QStringLiteral("BitBtn2"), QStringLiteral("&Fechar"));
-    for (QPushButton *b : {BitBtn1, BitBtn3, BitBtn4, BitBtn2, BitBtn5, BitBtn6})
+    for (QPushButton *b : {BitBtn5, BitBtn6})
         b->setAutoDefault(false);
-    for (QPushButton *b : {BitBtn1, BitBtn3, BitBtn4, BitBtn2})
-        baixo->addWidget(b);
-    raiz->addLayout(baixo);
+    rodape(raiz, {BitBtn1, BitBtn3, BitBtn4, BitBtn2});
 
     connect(BitBtn1, &QPushButton::clicked, this, &TFrmDataResumoVenda::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
@@ -261,13 +252,6 @@ TFrmDataResumoVenda::TFrmDataResumoVenda(QWidget *parent) : QDialog(parent)
                        static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(ChTipoNota)})
         w->installEventFilter(this);
     resize(1000, 700);
-}
-
-void TFrmDataResumoVenda::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TFrmDataResumoVenda::FormShow()
@@ -465,18 +449,7 @@ void TFrmDataResumoVenda::mostraGrafico(bool vendas)
                                          base->year());
     }))
         return;
-    if (!m_painelGrafico) {
-        m_painelGrafico = new PainelGrafico(this);
-        connect(m_painelGrafico, &PainelGrafico::fechado, this, &TFrmDataResumoVenda::graficoFechado);
-    }
-    m_caixaGrafico->hide();
-    m_painelGrafico->cobre(s);
-}
-
-void TFrmDataResumoVenda::graficoFechado()
-{
-    m_caixaGrafico->show();
-    BitBtn5->setFocus();
+    cobreComGrafico(s, m_caixaGrafico, BitBtn5);
 }
 
 void TFrmDataResumoVenda::imprimePedidosExcluidos(int cliente)
@@ -501,7 +474,7 @@ void TFrmDataResumoVenda::keyPressEvent(QKeyEvent *event)
     default:
         break;
     }
-    QDialog::keyPressEvent(event);
+    TelaFiltroRelatorio::keyPressEvent(event);
 }
 
 void TFrmDataResumoVenda::aplicaPreset(QRadioButton *rb)
@@ -534,5 +507,5 @@ bool TFrmDataResumoVenda::eventFilter(QObject *obj, QEvent *event)
             CamposTitulo::escolhe(DBLookupCliente, *c, NomeCliente);
         return true;
     }
-    return QDialog::eventFilter(obj, event);
+    return TelaFiltroRelatorio::eventFilter(obj, event);
 }

@@ -4,12 +4,11 @@
 // goods-inward charts, and the deleted-orders printout the client register
 // asks for (imprimePedidosExcluidos, without showing the screen).
 #include "core/Recusa.h"
+#include "finance/common/screens/TelaFiltroRelatorio.h"
 #include "sales/reports/logic/RelatorioVendas.h"
 
-#include <QDialog>
 #include <map>
 
-class PainelGrafico;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -18,7 +17,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 
-class TFrmDataResumoVenda : public QDialog {
+class TFrmDataResumoVenda : public TelaFiltroRelatorio {
     Q_OBJECT
 public:
     explicit TFrmDataResumoVenda(QWidget *parent = nullptr);
@@ -40,8 +39,7 @@ public:
         *RB_Resumo_Vendedor, *RB_VENDEDOR_ANALITICO, *RB_Mov_Produto;
     QRadioButton *RB10, *RB11, *RB12;
     QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn4, *BitBtn5, *BitBtn6;
-    QLabel *PanelProcesso, *LabelGrafico;
-    PainelGrafico *painelGrafico() const { return m_painelGrafico; }
+    QLabel *LabelGrafico;
 
 public slots:
     void BitBtn1Click(); // "&Visualizar"
@@ -53,17 +51,14 @@ public slots:
     void imprimePedidosExcluidos(int cliente);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void FormShow() override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
-    void FormShow();
     void aplicaPreset(QRadioButton *rb);
     void mostraGrafico(bool vendas);
-    void graficoFechado();
 
     std::map<QRadioButton *, RelatorioVendas::Tipo> m_tipos;
     QFrame *m_caixaGrafico = nullptr;
-    PainelGrafico *m_painelGrafico = nullptr;
 };
