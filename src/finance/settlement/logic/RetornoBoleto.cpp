@@ -4,6 +4,7 @@
 #include "finance/titles/logic/Titulos.h"
 
 #include "core/Chaves.h"
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 
 #include <QSqlError>
@@ -154,16 +155,29 @@ void gravaPagamentos(Transaction &tx, int usuario, const QList<Pagamento> &pagam
     }
 }
 
+namespace {
+
+// A stored slip of PAGAMENTOS.
+struct Guardado {
+    int codigo = 0;
+    QString numero;
+    QString movimento;
+    QDate data;
+    std::optional<Dinheiro> valor;
+};
+const Mapeamento::Coluna<Guardado> ColunasGuardado[] = {
+    {"R_CODIGO", &Guardado::codigo},
+    {"R_NOSSO_NUMERO", &Guardado::numero},
+    {"R_IDENT_OCORRENCIA", &Guardado::movimento},
+    {"R_DATA_OCORRENCIA", &Guardado::data},
+    {"R_VALOR_PAGO", &Guardado::valor},
+};
+
+} // namespace
+
 ResultadoBaixas geraBaixas(Transaction &tx, int usuario, const QDate &hoje)
 {
-    struct Linha {
-        int codigo;
-        QString numero;
-        QString movimento;
-        QVariant data;
-        QVariant valor;
-    };
-    QList<Linha> linhas;
+    QList<Guardado> linhas;
     QHash<QString, int> vezes;
     {
         QSqlQuery q = Sql::executa(tx,
@@ -171,9 +185,9 @@ ResultadoBaixas geraBaixas(Transaction &tx, int usuario, const QDate &hoje)
                                                   "R_DATA_OCORRENCIA, R_VALOR_PAGO FROM PAGAMENTOS "
                                                   "WHERE CODUSUARIO = ? ORDER BY R_CODIGO"),
                                    {usuario});
+        const Mapeamento::Leitor<Guardado> le(ColunasGuardado, q);
         while (q.next()) {
-            linhas.append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3),
-                           q.value(4)});
+            linhas.append(le(q));
             ++vezes[linhas.last().numero];
         }
     }
@@ -193,7 +207,7 @@ ResultadoBaixas geraBaixas(Transaction &tx, int usuario, const QDate &hoje)
     titulo.setForwardOnly(true);
     std::optional<Mapeamento::Leitor<Titulos::Titulo>> le;
     ResultadoBaixas r;
-    for (const Linha &l : linhas) {
+    for (const Guardado &l : linhas) {
         auto recusa = [&](const QString &motivo) { r.recusas.append({0, l.numero, motivo}); };
         if (vezes.value(l.numero) > 1) {
             recusa(QStringLiteral("Número repetido no arquivo: nenhuma baixa."));
@@ -203,8 +217,8 @@ ResultadoBaixas geraBaixas(Transaction &tx, int usuario, const QDate &hoje)
             recusa(QStringLiteral("Movimento %1 não é liquidação.").arg(l.movimento));
             continue;
         }
-        const qint64 centavos = Dinheiro::doBanco(l.valor).centavos();
-        if (l.data.isNull() || centavos <= 0) {
+        const qint64 centavos = l.valor ? l.valor->centavos() : 0;
+        if (!l.data.isValid() || centavos <= 0) {
             recusa(QStringLiteral("Sem data de ocorrência ou valor pago."));
             continue;
         }
@@ -238,7 +252,7 @@ ResultadoBaixas geraBaixas(Transaction &tx, int usuario, const QDate &hoje)
         const qint64 valorTitulo = t->valor ? t->valor->centavos() : 0;
         t->situacao = Paga;
         t->situacaoCobranca = Paga;
-        t->pagamento = l.data.toDate();
+        t->pagamento = l.data;
         t->valorPago = Dinheiro::deCentavos(centavos);
         t->deposito1 = hoje;
         t->retornoCobranca = hoje;

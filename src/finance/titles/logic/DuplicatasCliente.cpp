@@ -2,6 +2,7 @@
 #include "finance/titles/logic/Titulos.h"
 
 #include "core/Clock.h"
+#include "core/Mapeamento.h"
 #include "core/NovoRegistro.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
@@ -27,28 +28,34 @@ constexpr int TamanhoTipoDoc = 3;     // CONT_TIPODOC
 // note's key in the same column.
 const QString DaVenda = QStringLiteral("CONT_CODENTRADA = ? AND CONT_TIPOCONTA = 2 AND CONT_ESPECIECONTA = 4");
 
+// The columns of the sale's statement for its titles (::Venda::consultaParaTitulos).
+const Mapeamento::Coluna<Venda> ColunasVenda[] = {
+    {"CODORCAMENTO", &Venda::codigo},
+    {"CODCLIENTE", &Venda::cliente},
+    {"NOME_CLI", &Venda::nomeCliente},
+    {"DATA", &Venda::data},
+    {"VALORINICIAL", &Venda::valorInicial},
+    {"ENTRADA", &Venda::entrada},
+    {"DESCONTO", &Venda::desconto},
+    {"CODVENDA", &Venda::plano},
+    {"CODVENDEDOR", &Venda::vendedor},
+    {"CODEMPRESA", &Venda::empresa},
+    {"NUM_DOC", &Venda::numDoc},
+    {"TIPO_NOTA", &Venda::tipoNota},
+    {"PLANO_DUPLICATA", &Venda::planoDuplicata},
+    {"PLANO_PARCELA", &Venda::parcelas},
+    {"DIA_VENCIMENTO1", &Venda::diaVencimento1},
+    {"COD_ESPECIFICACAO", &Venda::especificacao},
+    {"ESC_DESCRICAO", &Venda::descricaoEspecificacao},
+};
+
 std::optional<Venda> vendaDe(QSqlQuery &q)
 {
     if (!q.next())
         return std::nullopt;
-    Venda v;
-    v.codigo = q.value(0).toInt();
-    v.cliente = q.value(1).toInt();
-    v.nomeCliente = q.value(2).toString().trimmed();
-    v.data = q.value(3).toDate();
-    v.valorInicial = Dinheiro::doBanco(q.value(4));
-    v.entrada = Dinheiro::doBanco(q.value(5));
-    v.desconto = Dinheiro::doBanco(q.value(6));
-    v.plano = q.value(7).toInt();
-    v.vendedor = q.value(8).toInt();
-    v.empresa = q.value(9).toInt();
-    v.numDoc = q.value(10).toString().trimmed();
-    v.tipoNota = q.value(11).toString().trimmed();
-    v.planoDuplicata = q.value(12).toString();
-    v.parcelas = q.value(13).toInt();
-    v.diaVencimento1 = q.value(14).toInt();
-    v.especificacao = q.value(15).toInt();
-    v.descricaoEspecificacao = q.value(16).toString().trimmed();
+    Venda v = Mapeamento::daLinha<Venda>(ColunasVenda, q);
+    for (QString *texto : {&v.nomeCliente, &v.numDoc, &v.tipoNota, &v.descricaoEspecificacao})
+        *texto = texto->trimmed();
     q.finish();
     return v;
 }
