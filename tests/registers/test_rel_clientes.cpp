@@ -389,8 +389,8 @@ TEST_F(RelClientes, RouteListingRefusesAMissingCategory)
     f->RadioButton2->setChecked(true);
     f->EditRota->setFocus();
     dialogs->clear();
-    const auto doc = preview([&] { clica(f.get(), "BitBtn1"); });
-    EXPECT_FALSE(doc);
+    clica(f.get(), "BitBtn1");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(dialogs->last(), MsgEscolhaClassificacao);
     EXPECT_EQ(QApplication::focusWidget(), f->DBLookupComboBox2);
 }

@@ -1,5 +1,6 @@
 #include "registers/clients/logic/HistoricoCliente.h"
 
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 #include "core/ZelkLib.h"
 
@@ -185,10 +186,13 @@ std::optional<EspecieConta> EspecieContaCliente(QSqlDatabase db)
         db, QStringLiteral("SELECT EC_CODIGO, EC_COD_TIPO_CONTA, EC_VINCULACAO FROM ESPECIE_CONTA WHERE EC_CODIGO = 4"));
     if (!q.next())
         return std::nullopt;
-    EspecieConta e;
-    e.codigo = q.value(0).toInt();
-    e.tipoConta = q.value(1).toInt();
-    e.vinculacao = q.value(2).toString().trimmed();
+    static const Mapeamento::Coluna<EspecieConta> colunas[] = {
+        {"EC_CODIGO", &EspecieConta::codigo},
+        {"EC_COD_TIPO_CONTA", &EspecieConta::tipoConta},
+        {"EC_VINCULACAO", &EspecieConta::vinculacao},
+    };
+    EspecieConta e = Mapeamento::daLinha<EspecieConta>(colunas, q);
+    e.vinculacao = e.vinculacao.trimmed();
     return e;
 }
 

@@ -1,5 +1,6 @@
 #include "registers/products/logic/AjudasProduto.h"
 
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 
 #include <QRegularExpression>
@@ -80,16 +81,19 @@ std::optional<Tributo> tributo(QSqlDatabase db, const QString &codigoAuto, const
                                 {codigoAuto});
     if (!q.next())
         return std::nullopt;
-    Tributo t;
-    t.sitTributaria = q.value(0).toString();
-    t.debitoIcms = q.value(1).toDouble();
+    static const Mapeamento::Coluna<Tributo> colunas[] = {
+        {"TT_CODIGO", &Tributo::sitTributaria},
+        {"TT_ICMS_NF_PJ", &Tributo::debitoIcms},
+        {"TT_CFOP_NF", &Tributo::cfop},
+    };
+    Tributo t = Mapeamento::daLinha<Tributo>(colunas, q);
     // ALIQUOTA holds four characters: "17", "7.5", "12.3".
     t.aliquota = QString::number(t.debitoIcms);
     if (t.aliquota.size() > 4)
         t.aliquota = QString::number(t.debitoIcms, 'f', 1);
     if (t.aliquota.size() > 4)
         t.aliquota = QString::number(qRound(t.debitoIcms));
-    t.cfop = q.value(2).toString().trimmed();
+    t.cfop = t.cfop.trimmed();
     if (t.cfop.isEmpty())
         t.cfop = QStringLiteral("5102");
     if (clasFiscal.trimmed().compare(QLatin1String("S"), Qt::CaseInsensitive) == 0) {

@@ -1,9 +1,9 @@
 #include "registers/products/logic/GradeProduto.h"
 
+#include "registers/common/logic/LinhasMapeadas.h"
 #include "registers/stock/logic/Estoque.h"
 
 #include "core/Chaves.h"
-#include "core/Mapeamento.h"
 #include "core/Sql.h"
 
 namespace GradeProduto {
@@ -99,11 +99,7 @@ QList<Unidade> unidades(QSqlDatabase db, int produto, int empresa)
                                 {produto, empresa});
     static const Mapeamento::Coluna<Unidade> colunas[] = {
         {"GT_CODIGO", &Unidade::codigo}, {"GT_NUMERO", &Unidade::numero}, {"GT_TAMANHO", &Unidade::tamanho}};
-    QList<Unidade> r;
-    const Mapeamento::Leitor<Unidade> linha(colunas, q);
-    while (q.next())
-        r.append(linha(q));
-    return r;
+    return Cadastros::linhas<Unidade>(colunas, q);
 }
 
 Contagem recontaEstoque(Transaction &tx, int produto, int empresa)
@@ -186,11 +182,7 @@ QList<LinhaEstoque> estoquesPorEmpresa(QSqlDatabase db, int produto)
         {"EST_DATA_ALTERACAO", &LinhaEstoque::alteracao},
         {"EST_QUANTIDADE", &LinhaEstoque::quantidade},
     };
-    QList<LinhaEstoque> r;
-    const Mapeamento::Leitor<LinhaEstoque> linha(colunas, q);
-    while (q.next())
-        r.append(linha(q));
-    return r;
+    return Cadastros::linhas<LinhaEstoque>(colunas, q);
 }
 
 } // namespace GradeProduto

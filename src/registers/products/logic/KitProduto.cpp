@@ -1,7 +1,8 @@
 #include "registers/products/logic/KitProduto.h"
 
+#include "registers/common/logic/LinhasMapeadas.h"
+
 #include "core/Chaves.h"
-#include "core/Mapeamento.h"
 #include "core/Sql.h"
 
 #include <cmath>
@@ -27,11 +28,7 @@ QList<Componente> componentes(QSqlDatabase db, int kit)
                                                "ON P.CODPRODUTO = K.PK_CODPRODUTO WHERE K.PK_COD_PRODUTO_FK = ? "
                                                "ORDER BY K.PK_CODIGO"),
                                 {kit});
-    QList<Componente> r;
-    const Mapeamento::Leitor<Componente> linha(ColunasComponente, q);
-    while (q.next())
-        r.append(linha(q));
-    return r;
+    return Cadastros::linhas<Componente>(ColunasComponente, q);
 }
 
 double total(QSqlDatabase db, int kit)

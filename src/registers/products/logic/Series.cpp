@@ -1,7 +1,8 @@
 #include "registers/products/logic/Series.h"
 
+#include "registers/common/logic/LinhasMapeadas.h"
+
 #include "core/Chaves.h"
-#include "core/Mapeamento.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "sale/Venda.h"
@@ -22,11 +23,7 @@ const QString Colunas = Mapeamento::nomes<Serie>(ColunasSerie).join(QStringLiter
 
 QList<Serie> le(QSqlQuery &q)
 {
-    QList<Serie> r;
-    const Mapeamento::Leitor<Serie> linha(ColunasSerie, q);
-    while (q.next())
-        r.append(linha(q));
-    return r;
+    return Cadastros::linhas<Serie>(ColunasSerie, q);
 }
 
 } // namespace

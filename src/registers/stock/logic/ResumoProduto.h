@@ -156,7 +156,10 @@ struct SelecaoCompras {
 
 // What every statement of the report starts with: the notes and their
 // supplier, then the filter.
-QString deCompras(const SelecaoCompras &selecao); // throws DbError on a filter carrying literal text
+// A filter carrying literal text or a count of values other than its marks
+// throws DbError: the filter is the program's own text, so that is a fault
+// of the program, never something the user typed.
+QString deCompras(const SelecaoCompras &selecao);
 QString ordemCompras(SelecaoCompras::Ordem ordem);
 
 // The three sums of the selection's notes: VALORINICIAL, ENTRADA and
