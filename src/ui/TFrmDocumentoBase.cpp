@@ -343,7 +343,7 @@ TFrmDocumentoBase::Campo &TFrmDocumentoBase::campo(const QString &coluna, const 
         Form::limitaPelaColuna(c->edit, m_def.documento.tabela, coluna);
     // A number takes its column's rule (ui/CampoNumerico.h).
     if (tipoCampoDe(f) == TipoCampo::Decimal && DM)
-        if (std::optional<Numero::Regra> r = Numero::daColuna(DM->IBDatabase1(), m_def.documento.tabela, coluna, rotulo))
+        if (std::optional<Numero::Regra> r = Numero::daColuna(banco(), m_def.documento.tabela, coluna, rotulo))
             CampoNumerico::instala(c->edit, *r);
     connect(c->edit, &QLineEdit::editingFinished, this, [this, c] { campoEditado(*c); });
     return *c;
@@ -426,7 +426,7 @@ bool TFrmDocumentoBase::abre(const QVariant &chave)
 {
     GrdItens->confirma();
     if (!Tela::executa(this, [&] {
-        Documento lido = AbreDocumento(DM->IBDatabase1(), m_def.documento, chave);
+        Documento lido = AbreDocumento(banco(), m_def.documento, chave);
         m_doc = std::move(lido);
     }))
         return false;
@@ -523,7 +523,7 @@ bool TFrmDocumentoBase::grava()
     if (!antesDeGravar(m_doc))
         return false;
     if (!Tela::executa(this, [&] {
-        Transaction tx(DM->IBDatabase1());
+        Transaction tx(banco());
         Documento gravado = GravaDocumento(tx, m_doc);
         tx.commit();
         m_doc = std::move(gravado);
@@ -531,7 +531,7 @@ bool TFrmDocumentoBase::grava()
         return false;
     // Shown as stored: what went with the save (totals) may have changed it.
     try {
-        m_doc = AbreDocumento(DM->IBDatabase1(), m_def.documento, m_doc.chave());
+        m_doc = AbreDocumento(banco(), m_def.documento, m_doc.chave());
     } catch (const DbError &e) {
         // The save itself is done and the saved copy stays on the screen: a
         // message now would read as if the save had failed.
@@ -554,3 +554,5 @@ void TFrmDocumentoBase::assumeBotoes()
     BtnGravar->setText(QStringLiteral("&Gravar F2"));
     setTag(BtnGravar, 3);
 }
+
+QSqlDatabase TFrmDocumentoBase::banco() { return DM->IBDatabase1(); }

@@ -46,6 +46,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QSqlDatabase>
 #include <QList>
 #include <QSqlRecord>
 #include <QTableView>
@@ -159,6 +160,8 @@ public:
     QPushButton *BtnFechar = nullptr;
 
 protected:
+    // The shop database the document is read from and written to.
+    static QSqlDatabase banco();
     Campo &campo(const QString &coluna, const QString &nomeObjeto, const QString &rotulo);
     ColunaGrade coluna(const QString &coluna, const QString &titulo, int decimais = -1);
     void monta();

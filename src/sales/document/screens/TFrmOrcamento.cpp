@@ -1,7 +1,6 @@
 #include "sales/document/screens/TFrmOrcamento.h"
 
 #include "core/Clock.h"
-#include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "core/TextosPrincipal.h"
@@ -30,7 +29,7 @@ using namespace TelaVenda;
 
 TFrmOrcamento::TFrmOrcamento(QWidget *parent)
     : TFrmDocumentoBase({Venda::definicao(), CodigoTela, QStringLiteral("VENDRAL  -  Lançamento de Vendas")}, parent),
-      m_edicao(std::make_unique<Venda::EdicaoVenda>(DM->IBDatabase1(), &Venda::ambienteDaSessao))
+      m_edicao(std::make_unique<Venda::EdicaoVenda>(banco(), &Venda::ambienteDaSessao))
 {
     setWindowFlags((windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
                    & ~(Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint));
