@@ -22,6 +22,7 @@
 #include "core/Recusa.h"
 
 #include <QDate>
+#include <QList>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -190,6 +191,17 @@ public:
 private:
     std::vector<std::pair<const Coluna<T> *, int>> m_colunas;
 };
+
+// Every row of a query as typed rows (the columns found once).
+template <class T>
+QList<T> linhas(Tabela<T> tabela, QSqlQuery &q)
+{
+    QList<T> r;
+    const Leitor<T> le(tabela, q);
+    while (q.next())
+        r.append(le(q));
+    return r;
+}
 
 // The query's current row, by its column names.
 template <class T>

@@ -1,9 +1,9 @@
 #include "registers/products/logic/GradeProduto.h"
 
-#include "registers/common/logic/LinhasMapeadas.h"
 #include "registers/stock/logic/Estoque.h"
 
 #include "core/Chaves.h"
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 
 namespace GradeProduto {
@@ -99,7 +99,7 @@ QList<Unidade> unidades(QSqlDatabase db, int produto, int empresa)
                                 {produto, empresa});
     static const Mapeamento::Coluna<Unidade> colunas[] = {
         {"GT_CODIGO", &Unidade::codigo}, {"GT_NUMERO", &Unidade::numero}, {"GT_TAMANHO", &Unidade::tamanho}};
-    return Cadastros::linhas<Unidade>(colunas, q);
+    return Mapeamento::linhas<Unidade>(colunas, q);
 }
 
 Contagem recontaEstoque(Transaction &tx, int produto, int empresa)
@@ -182,7 +182,7 @@ QList<LinhaEstoque> estoquesPorEmpresa(QSqlDatabase db, int produto)
         {"EST_DATA_ALTERACAO", &LinhaEstoque::alteracao},
         {"EST_QUANTIDADE", &LinhaEstoque::quantidade},
     };
-    return Cadastros::linhas<LinhaEstoque>(colunas, q);
+    return Mapeamento::linhas<LinhaEstoque>(colunas, q);
 }
 
 } // namespace GradeProduto

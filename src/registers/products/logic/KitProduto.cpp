@@ -1,8 +1,7 @@
 #include "registers/products/logic/KitProduto.h"
 
-#include "registers/common/logic/LinhasMapeadas.h"
-
 #include "core/Chaves.h"
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 
 #include <cmath>
@@ -28,7 +27,7 @@ QList<Componente> componentes(QSqlDatabase db, int kit)
                                                "ON P.CODPRODUTO = K.PK_CODPRODUTO WHERE K.PK_COD_PRODUTO_FK = ? "
                                                "ORDER BY K.PK_CODIGO"),
                                 {kit});
-    return Cadastros::linhas<Componente>(ColunasComponente, q);
+    return Mapeamento::linhas<Componente>(ColunasComponente, q);
 }
 
 double total(QSqlDatabase db, int kit)

@@ -1,9 +1,9 @@
 #include "registers/products/logic/Produtos.h"
 
-#include "registers/common/logic/LinhasMapeadas.h"
 #include "registers/stock/logic/Estoque.h"
 
 #include "core/Chaves.h"
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 #include "sale/Venda.h"
 
@@ -263,7 +263,7 @@ const Mapeamento::Coluna<Linha> ColunasLinha[] = {
 
 QList<Linha> linhas(QSqlQuery &q)
 {
-    return Cadastros::linhas<Linha>(ColunasLinha, q);
+    return Mapeamento::linhas<Linha>(ColunasLinha, q);
 }
 } // namespace
 

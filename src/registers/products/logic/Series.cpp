@@ -1,8 +1,7 @@
 #include "registers/products/logic/Series.h"
 
-#include "registers/common/logic/LinhasMapeadas.h"
-
 #include "core/Chaves.h"
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "sale/Venda.h"
@@ -23,7 +22,7 @@ const QString Colunas = Mapeamento::nomes<Serie>(ColunasSerie).join(QStringLiter
 
 QList<Serie> le(QSqlQuery &q)
 {
-    return Cadastros::linhas<Serie>(ColunasSerie, q);
+    return Mapeamento::linhas<Serie>(ColunasSerie, q);
 }
 
 } // namespace
