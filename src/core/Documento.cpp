@@ -143,30 +143,46 @@ void atualiza(Transaction &tx, const QString &tabela, const QStringList &colunas
 // Qt's Firebird driver writes a NULL bound to a NOT NULL column as zero (or
 // an empty text) instead of letting the database refuse it, so the columns
 // the table requires are checked here before a row is written.
-void exigeObrigatorios(const QSqlRecord &registro, const QString &tabela, const QStringList &colunas,
-                       const QVariantMap &valores, int item)
+Resultado<> exigeObrigatorios(const QSqlRecord &registro, const QString &tabela, const QStringList &colunas,
+                              const QVariantMap &valores, int item)
 {
     for (const QString &c : colunas) {
         const QSqlField f = registro.field(c);
         if (f.requiredStatus() != QSqlField::Required || !valores.value(c).isNull())
             continue;
         if (item > 0)
-            throw DbError(QStringLiteral("Item %1: o campo %2 de %3 é obrigatório.").arg(item).arg(c, tabela));
-        throw DbError(QStringLiteral("O campo %1 de %2 é obrigatório.").arg(c, tabela));
+            return Recusa{QStringLiteral("Item %1: o campo %2 de %3 é obrigatório.").arg(item).arg(c, tabela)};
+        return Recusa{QStringLiteral("O campo %1 de %2 é obrigatório.").arg(c, tabela)};
     }
+    return {};
 }
 
 // What a row must hold before it is written: its required columns, and no
 // text longer than its column (refused naming the field, before the
-// database would refuse it in its own words).
-void confereLinha(Transaction &tx, const Documento::Definicao &d, const QSqlRecord &registro, const QString &tabela,
-                  const QStringList &colunas, const QVariantMap &valores, int item)
+// database would refuse it in its own words). The refusal is shown as an
+// error, as the document's screens have always shown it.
+Resultado<> confereLinha(Transaction &tx, const Documento::Definicao &d, const QSqlRecord &registro,
+                         const QString &tabela, const QStringList &colunas, const QVariantMap &valores, int item)
 {
-    exigeObrigatorios(registro, tabela, colunas, valores, item);
-    QVariantMap escritos;
-    for (const QString &c : colunas)
-        escritos.insert(c, valores.value(c));
-    TamanhoTexto::confere(tx.db(), tabela, escritos, d.rotulos, item);
+    Resultado<> r = exigeObrigatorios(registro, tabela, colunas, valores, item);
+    if (r) {
+        QVariantMap escritos;
+        for (const QString &c : colunas)
+            escritos.insert(c, valores.value(c));
+        r = TamanhoTexto::cabe(tx.db(), tabela, escritos, d.rotulos, item);
+    }
+    if (r)
+        return r;
+    return Recusa{r.recusa().mensagem, QString(), Dialogs::Kind::Error};
+}
+
+// The single-row writes below still report a refusal as a thrown DbError:
+// their callers (the sale's line-by-line posting) take it so.
+void exigeLinha(Transaction &tx, const Documento::Definicao &d, const QSqlRecord &registro, const QString &tabela,
+                const QStringList &colunas, const QVariantMap &valores)
+{
+    if (const Resultado<> r = confereLinha(tx, d, registro, tabela, colunas, valores, 0); !r)
+        throw DbError(r.recusa().mensagem);
 }
 
 // The columns that find a stored line: `ligacao` first.
@@ -186,7 +202,7 @@ void InsereLinhaGravada(Transaction &tx, const Documento::Definicao &d, const QV
     const QStringList lin = colunasDasLinhas(d);
     QVariantMap v = valores;
     v.insert(d.ligacao, chave);
-    confereLinha(tx, d, Sql::colunasDaTabela(tx.db(), d.tabelaLinhas), d.tabelaLinhas, lin, v, 0);
+    exigeLinha(tx, d, Sql::colunasDaTabela(tx.db(), d.tabelaLinhas), d.tabelaLinhas, lin, v);
     insere(tx, d.tabelaLinhas, lin, v);
 }
 
@@ -207,7 +223,7 @@ void AtualizaCabecalhoGravado(Transaction &tx, const Documento::Definicao &d, co
 {
     confereNomes(d);
     const QStringList cab = colunasDoCabecalho(d);
-    confereLinha(tx, d, Sql::colunasDaTabela(tx.db(), d.tabela), d.tabela, cab, valores, 0);
+    exigeLinha(tx, d, Sql::colunasDaTabela(tx.db(), d.tabela), d.tabela, cab, valores);
     atualiza(tx, d.tabela, cab, valores, {d.chave}, valores);
 }
 
@@ -238,7 +254,7 @@ Documento AbreDocumento(QSqlDatabase db, const Documento::Definicao &d, const QV
     return doc;
 }
 
-Documento GravaDocumento(Transaction &tx, const Documento &original)
+Resultado<Documento> GravaDocumento(Transaction &tx, const Documento &original)
 {
     const Documento::Definicao &d = original.definicao();
     confereNomes(d);
@@ -251,8 +267,10 @@ Documento GravaDocumento(Transaction &tx, const Documento &original)
                                                     : QVariant(Chaves::NovoRegistroCodigo(tx, d.tabela, d.chave)));
     const QSqlRecord registroCabecalho = Sql::colunasDaTabela(tx.db(), d.tabela);
     const QSqlRecord registroLinhas = Sql::colunasDaTabela(tx.db(), d.tabelaLinhas);
-    if (doc.novo() || doc.m_cabecalho != doc.m_cabecalhoGravado)
-        confereLinha(tx, d, registroCabecalho, d.tabela, cab, doc.m_cabecalho, 0);
+    if (doc.novo() || doc.m_cabecalho != doc.m_cabecalhoGravado) {
+        if (const Resultado<> r = confereLinha(tx, d, registroCabecalho, d.tabela, cab, doc.m_cabecalho, 0); !r)
+            return r.recusa();
+    }
     if (doc.novo())
         insere(tx, d.tabela, cab, doc.m_cabecalho);
     else if (doc.m_cabecalho != doc.m_cabecalhoGravado)
@@ -274,7 +292,8 @@ Documento GravaDocumento(Transaction &tx, const Documento &original)
         l.valores.insert(d.ligacao, chave);
         if (l.nova() || l.valores == l.gravados)
             continue;
-        confereLinha(tx, d, registroLinhas, d.tabelaLinhas, lin, l.valores, i + 1);
+        if (const Resultado<> r = confereLinha(tx, d, registroLinhas, d.tabelaLinhas, lin, l.valores, i + 1); !r)
+            return r.recusa();
         atualiza(tx, d.tabelaLinhas, lin, l.valores, chaves, l.gravados);
     }
     for (int i = 0; i < doc.m_linhas.size(); ++i) {
@@ -284,7 +303,8 @@ Documento GravaDocumento(Transaction &tx, const Documento &original)
         if (!d.idLinha.isEmpty() && l.valores.value(d.idLinha).isNull())
             l.valores.insert(d.idLinha, d.novoIdLinha ? d.novoIdLinha(tx)
                                                       : QVariant(Chaves::NovoRegistroCodigo(tx, d.tabelaLinhas, d.idLinha)));
-        confereLinha(tx, d, registroLinhas, d.tabelaLinhas, lin, l.valores, i + 1);
+        if (const Resultado<> r = confereLinha(tx, d, registroLinhas, d.tabelaLinhas, lin, l.valores, i + 1); !r)
+            return r.recusa();
         insere(tx, d.tabelaLinhas, lin, l.valores);
     }
 
@@ -301,7 +321,9 @@ Documento GravaDocumento(Transaction &tx, const Documento &original)
             doc.m_cabecalho.insert(c, QVariant());
     doc.m_cabecalhoGravado = doc.m_cabecalho;
 
-    if (d.gravaJunto)
-        d.gravaJunto(tx, doc);
+    if (d.gravaJunto) {
+        if (const Resultado<> r = d.gravaJunto(tx, doc); !r)
+            return r.recusa();
+    }
     return doc;
 }

@@ -18,12 +18,15 @@
 //     d.idLinha = "COD_ID";                    // numbered when a new line has none
 //     d.colunasLinhas = {"COD_ITEM", "COD_ID", "QUANTIDADE", "PRECO_UNI"};
 //     d.ordem = "COD_ID";
-//     d.gravaJunto = [](Transaction &tx, const Documento &doc) { ...stock, titles... };
+//     d.gravaJunto = [](Transaction &tx, const Documento &doc) -> Resultado<> { ...stock, titles... };
 //
-// Saving (Grava) works on a copy: when anything throws, the caller's
-// transaction rolls back and the document it holds is unchanged, so the user
-// corrects it and saves again. After the commit the caller keeps the copy
+// Saving (Grava) works on a copy: when it is refused (a required field left
+// empty, a text too long for its column, a refusal of `gravaJunto`) or
+// anything throws, the caller's transaction rolls back and the document it
+// holds is unchanged, so the user corrects it and saves again. After the commit the caller keeps the copy
 // Grava returned (keys filled, every line marked as stored).
+#include "core/Recusa.h"
+
 #include <QList>
 #include <QSqlDatabase>
 #include <QHash>
@@ -54,8 +57,9 @@ public:
         // table when not given.
         std::function<QVariant(Transaction &)> novoIdLinha;
         // Runs inside the same transaction, after the header and the lines
-        // were written, with the document as stored (keys filled).
-        std::function<void(Transaction &, const Documento &)> gravaJunto;
+        // were written, with the document as stored (keys filled); its
+        // refusal is the save's refusal (the caller rolls back).
+        std::function<Resultado<>(Transaction &, const Documento &)> gravaJunto;
         // The names of the fields in messages (a text longer than its column
         // is refused naming the field); a column without one is named as it is.
         QHash<QString, QString> rotulos;
@@ -107,7 +111,7 @@ public:
 
 private:
     friend Documento AbreDocumento(QSqlDatabase, const Documento::Definicao &, const QVariant &);
-    friend Documento GravaDocumento(Transaction &, const Documento &);
+    friend Resultado<Documento> GravaDocumento(Transaction &, const Documento &);
 
     Definicao m_def;
     QVariantMap m_cabecalho;
@@ -140,6 +144,8 @@ void AtualizaCabecalhoGravado(Transaction &tx, const Documento::Definicao &defin
 
 // The business operation: writes the header (insert or update), deletes the
 // removed lines, updates the changed ones, inserts the new ones, then runs
-// `gravaJunto`, all inside `tx`. Returns the document as stored; `doc` is
-// not touched. Throws DbError with the database's text.
-Documento GravaDocumento(Transaction &tx, const Documento &doc);
+// `gravaJunto`, all inside `tx`. Returns the document as stored, or the
+// refusal (a required field left empty, a text longer than its column, the
+// refusal of `gravaJunto`: shown as errors), after which the caller rolls
+// `tx` back; `doc` is not touched. Throws DbError with the database's text.
+Resultado<Documento> GravaDocumento(Transaction &tx, const Documento &doc);

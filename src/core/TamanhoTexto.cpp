@@ -86,26 +86,4 @@ Resultado<> cabe(QSqlDatabase db, const QString &tabela, const QVariantMap &valo
     return {};
 }
 
-namespace {
-void lancaRecusa(const Resultado<> &r)
-{
-    // A rule refusal, thrown only for callers whose contract is still a
-    // thrown DbError.
-    if (!r)
-        throw DbError(r.recusa().mensagem);
-}
-} // namespace
-
-void confere(QSqlDatabase db, const QString &tabela, const QString &coluna, const QString &texto,
-             const QString &rotulo)
-{
-    lancaRecusa(cabe(std::move(db), tabela, coluna, texto, rotulo));
-}
-
-void confere(QSqlDatabase db, const QString &tabela, const QVariantMap &valores, const QHash<QString, QString> &rotulos,
-             int item)
-{
-    lancaRecusa(cabe(std::move(db), tabela, valores, rotulos, item));
-}
-
 } // namespace TamanhoTexto

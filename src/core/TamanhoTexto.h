@@ -37,11 +37,4 @@ Resultado<> cabe(QSqlDatabase db, const QString &tabela, const QString &coluna, 
 Resultado<> cabe(QSqlDatabase db, const QString &tabela, const QVariantMap &valores,
                  const QHash<QString, QString> &rotulos = {}, int item = 0);
 
-// cabe() for the writes whose callers still take a refusal as a thrown
-// DbError (GravaDocumento and the operations built on it).
-void confere(QSqlDatabase db, const QString &tabela, const QString &coluna, const QString &texto,
-             const QString &rotulo);
-void confere(QSqlDatabase db, const QString &tabela, const QVariantMap &valores,
-             const QHash<QString, QString> &rotulos = {}, int item = 0);
-
 } // namespace TamanhoTexto

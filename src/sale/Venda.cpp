@@ -824,7 +824,7 @@ bool emUso(QSqlDatabase db, Uso uso, int codigo)
 
 // ---------------------------------------------------------------- writes
 
-Documento gravaDocumento(Transaction &tx, const Documento &d)
+Resultado<Documento> gravaDocumento(Transaction &tx, const Documento &d)
 {
     return GravaDocumento(tx, d);
 }

@@ -347,7 +347,7 @@ bool emUso(QSqlDatabase db, Uso uso, int codigo);
 // The document machinery's writes (core/Documento.h) on the sale: the whole
 // document (header, lines removed, changed and new), one line inserted or
 // removed, the stored header updated with `c`.
-Documento gravaDocumento(Transaction &tx, const Documento &d);
+Resultado<Documento> gravaDocumento(Transaction &tx, const Documento &d);
 void insereLinha(Transaction &tx, int codigo, const Linha &l);
 bool removeLinha(Transaction &tx, int codigo, const Linha &l);
 void atualizaCabecalho(Transaction &tx, const Cabecalho &c);

@@ -522,12 +522,17 @@ bool TFrmDocumentoBase::grava()
         return false;
     if (!antesDeGravar(m_doc))
         return false;
-    if (!Tela::executa(this, [&] {
-        Transaction tx(banco());
-        Documento gravado = GravaDocumento(tx, m_doc);
-        tx.commit();
-        m_doc = std::move(gravado);
-    }))
+    // A refusal (a required field left empty, a text too long, what goes
+    // with the save) is shown and the transaction rolls back: nothing written.
+    if (!Tela::executaVerificada(this, [&]() -> Resultado<> {
+            Transaction tx(banco());
+            Resultado<Documento> gravado = GravaDocumento(tx, m_doc);
+            if (!gravado)
+                return gravado.recusa();
+            tx.commit();
+            m_doc = std::move(gravado.valor());
+            return {};
+        }))
         return false;
     // Shown as stored: what went with the save (totals) may have changed it.
     try {

@@ -8,9 +8,11 @@
 #include "core/Documento.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "support/Operacao.h"
 #include "support/TestDb.h"
 
 #include <QSqlQuery>
+#include <functional>
 
 namespace {
 
@@ -33,8 +35,9 @@ Documento::Definicao notaDeEntrada()
         return QVariant(Chaves::ProximaChaveOuZero(tx, QStringLiteral("ITENS_ENTRADA"), QStringLiteral("COD_ID")));
     };
     // What goes with the note: its subtotal summed again from the stored lines.
-    d.gravaJunto = [](Transaction &tx, const Documento &doc) {
+    d.gravaJunto = [](Transaction &tx, const Documento &doc) -> Resultado<> {
         Calculos::AtualizaValorInicialEntrada(tx, doc.chave().toInt());
+        return {};
     };
     return d;
 }
@@ -48,13 +51,19 @@ QVariantMap item(const QVariant &produto, const QString &descricao, double qtd, 
             {QStringLiteral("VALOR_TOTAL"), qtd * preco}};
 }
 
-Documento grava(const Documento &doc)
+// The save as a screen runs it: committed when it went through, rolled
+// back when refused.
+Resultado<Documento> tentaGravar(const Documento &doc)
 {
     Transaction tx(DM->IBDatabase1());
-    Documento gravado = GravaDocumento(tx, doc);
-    tx.commit();
+    Resultado<Documento> gravado = GravaDocumento(tx, doc);
+    if (gravado)
+        tx.commit();
     return gravado;
 }
+
+// A save that must go through.
+Documento grava(const Documento &doc) { return valorDe(tentaGravar(doc)); }
 
 class Documentos : public DbTest {
 protected:
@@ -156,11 +165,12 @@ TEST_F(Documentos, ASaveRefusedHalfWayStoresNothingAndKeepsTheDocumentWhole)
 
     // What goes with the save refuses too much stock at once.
     Documento::Definicao comEstoque = notaDeEntrada();
-    comEstoque.gravaJunto = [](Transaction &tx, const Documento &doc) {
+    comEstoque.gravaJunto = [](Transaction &tx, const Documento &doc) -> Resultado<> {
         Calculos::AtualizaValorInicialEntrada(tx, doc.chave().toInt());
         for (int i = 0; i < doc.linhas(); ++i)
             if (doc.valor(i, QStringLiteral("QUANTIDADE")).toDouble() > 100)
-                throw DbError(QStringLiteral("Quantidade acima do permitido."));
+                return Recusa{QStringLiteral("Quantidade acima do permitido.")};
+        return {};
     };
     const QVariant semProduto{QMetaType(QMetaType::Int)};
     struct Caso {
@@ -221,14 +231,12 @@ TEST_F(Documentos, ASaveRefusedHalfWayStoresNothingAndKeepsTheDocumentWhole)
         SCOPED_TRACE(c.nome);
         Documento doc = c.documento();
         const Documento copia = doc;
-        try {
-            grava(doc);
-            ADD_FAILURE() << "saved";
-        } catch (const DbError &e) {
-            EXPECT_FALSE(e.text().isEmpty());
-            if (c.coluna == QLatin1String("COD_ITEM")) {
-                EXPECT_EQ(e.text(), QStringLiteral("Item 2: o campo COD_ITEM de ITENS_ENTRADA é obrigatório."));
-            }
+        const Resultado<Documento> recusado = tentaGravar(doc);
+        ASSERT_FALSE(recusado.ok()) << "saved";
+        EXPECT_FALSE(recusado.recusa().mensagem.isEmpty());
+        if (c.coluna == QLatin1String("COD_ITEM")) {
+            EXPECT_EQ(recusado.recusa().mensagem,
+                      QStringLiteral("Item 2: o campo COD_ITEM de ITENS_ENTRADA é obrigatório."));
         }
 
         // Nothing stored: the stored note as it was, no other note.
@@ -276,29 +284,87 @@ TEST_F(Documentos, ASaveRefusedHalfWayStoresNothingAndKeepsTheDocumentWhole)
     }
 }
 
+TEST_F(Documentos, ARequiredFieldLeftEmptyOrATextTooLongIsReturnedAsTheRefusalAndNothingIsWritten)
+{
+    const QVariant vazio{QMetaType(QMetaType::Int)};
+    struct Caso {
+        const char *nome;
+        std::function<void(Documento::Definicao &, Documento &)> prepara;
+        QString mensagem;
+    };
+    const Caso casos[] = {
+        {"header key left empty",
+         [&](Documento::Definicao &d, Documento &) { d.novaChave = [&](Transaction &) { return vazio; }; },
+         QStringLiteral("O campo CODENTRADA de ENTRADAMERCADORIA é obrigatório.")},
+        {"first line without a product",
+         [&](Documento::Definicao &, Documento &doc) { doc.define(0, QStringLiteral("COD_ITEM"), vazio); },
+         QStringLiteral("Item 1: o campo COD_ITEM de ITENS_ENTRADA é obrigatório.")},
+        {"header text one character too long, named by its label",
+         [](Documento::Definicao &d, Documento &doc) {
+             d.rotulos.insert(QStringLiteral("NUM_DOC"), QStringLiteral("Nº Nota"));
+             doc.define(QStringLiteral("NUM_DOC"), QString(21, QChar(0x00E7)));
+         },
+         QStringLiteral("O campo Nº Nota aceita no máximo 20 caracteres (o texto tem 21).")},
+        {"second line's description too long, named by its column",
+         [](Documento::Definicao &, Documento &doc) {
+             doc.define(1, QStringLiteral("DESCRICAO"), QString(150, QLatin1Char('L')));
+         },
+         QStringLiteral("Item 2: O campo DESCRICAO aceita no máximo 100 caracteres (o texto tem 150).")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Documento::Definicao d = notaDeEntrada();
+        bool junto = false;
+        Documento rascunho(d);
+        rascunho.define(QStringLiteral("NUM_DOC"), QStringLiteral("NF-9"));
+        rascunho.adicionaLinha(item(10, QStringLiteral("CANETA"), 1, 1));
+        rascunho.adicionaLinha(item(11, QStringLiteral("LAPIS"), 2, 1));
+        c.prepara(d, rascunho);
+        const auto gravaJunto = d.gravaJunto;
+        d.gravaJunto = [&](Transaction &tx, const Documento &doc) {
+            junto = true;
+            return gravaJunto(tx, doc);
+        };
+        // The document as typed, under the definition of the case.
+        Documento doc(d);
+        for (auto it = rascunho.cabecalho().constBegin(); it != rascunho.cabecalho().constEnd(); ++it)
+            doc.define(it.key(), it.value());
+        for (int i = 0; i < rascunho.linhas(); ++i)
+            doc.adicionaLinha(rascunho.linha(i).valores);
+
+        const Resultado<Documento> r = tentaGravar(doc);
+        ASSERT_FALSE(r.ok()) << "saved";
+        EXPECT_EQ(r.recusa().mensagem, c.mensagem);
+        EXPECT_EQ(r.recusa().tipo, Dialogs::Kind::Error);
+        EXPECT_FALSE(junto);
+        EXPECT_EQ(notas(), 0);
+        EXPECT_EQ(itens(), 0);
+        EXPECT_TRUE(doc.novo());
+    }
+}
+
 TEST_F(Documentos, TwoOperationsInOneTransactionTheSecondRefusedLeaveNothingOfTheFirst)
 {
-    // One user action that saves two notes: the second one is refused by the
-    // database, so the first one is not stored either.
+    // One user action that saves two notes: the second one is refused, so
+    // the action rolls back and the first one is not stored either.
     Documento primeira(notaDeEntrada());
     primeira.define(QStringLiteral("NUM_DOC"), QStringLiteral("NF-7"));
     primeira.adicionaLinha(item(10, QStringLiteral("CANETA"), 2, 1.5));
     Documento segunda(notaDeEntrada());
     segunda.define(QStringLiteral("NUM_DOC"), QStringLiteral("NF-8"));
     segunda.adicionaLinha(item(QVariant(QMetaType(QMetaType::Int)), QStringLiteral("SEM PRODUTO"), 1, 1));
-    try {
+    {
         Transaction tx(DM->IBDatabase1());
-        const Documento gravada = GravaDocumento(tx, primeira);
+        const Documento gravada = valorDe(GravaDocumento(tx, primeira));
         // Inside the transaction the first operation's rows are there.
         EXPECT_EQ(Sql::valor(tx, QStringLiteral("SELECT COUNT(*) FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?"),
                              {gravada.chave()})
                       .toInt(),
                   1);
-        GravaDocumento(tx, segunda);
-        tx.commit();
-        ADD_FAILURE() << "the second note was stored";
-    } catch (const DbError &e) {
-        EXPECT_FALSE(e.text().isEmpty());
+        const Resultado<Documento> recusada = GravaDocumento(tx, segunda);
+        ASSERT_FALSE(recusada.ok()) << "the second note was stored";
+        EXPECT_FALSE(recusada.recusa().mensagem.isEmpty());
+        // Not committed: the transaction rolls back as it goes.
     }
     EXPECT_EQ(notas(), 0);
     EXPECT_EQ(itens(), 0);

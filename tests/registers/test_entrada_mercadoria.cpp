@@ -757,12 +757,9 @@ TEST_F(Entrada, TheOperationsRefuseImpossibleValues)
         Documento d = AbreDocumento(db(), EntradaMercadoria::definicao(), n);
         d.define(QStringLiteral("NUM_DOC"), QStringLiteral("888"));
         d.define(QString::fromLatin1(c.coluna), c.valor);
-        try {
-            emUmaTransacao([&](Transaction &tx) { return GravaDocumento(tx, d); });
-            ADD_FAILURE() << "saved";
-        } catch (const DbError &e) {
-            EXPECT_EQ(e.text(), c.mensagem);
-        }
+        const Resultado<Documento> r = emUmaTransacao([&](Transaction &tx) { return GravaDocumento(tx, d); });
+        ASSERT_FALSE(r.ok()) << "saved";
+        EXPECT_EQ(r.recusa().mensagem, c.mensagem);
         EXPECT_EQ(scalar("SELECT NUM_DOC FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toString(), QStringLiteral("123"));
         EXPECT_TRUE(scalar(QStringLiteral("SELECT %1 FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?").arg(QLatin1String(c.coluna)),
                            {n})
@@ -784,7 +781,7 @@ TEST_F(Entrada, TheOperationsRefuseImpossibleValues)
     Documento d = AbreDocumento(db(), EntradaMercadoria::definicao(), n);
     d.define(QStringLiteral("PORCEN_FRETE"), 2.5);
     d.define(QStringLiteral("DESCONTO"), 0.0);
-    emUmaTransacao([&](Transaction &tx) { return GravaDocumento(tx, d); });
+    valorDe(emUmaTransacao([&](Transaction &tx) { return GravaDocumento(tx, d); }));
     EXPECT_DOUBLE_EQ(scalar("SELECT PORCEN_FRETE FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toDouble(), 2.5);
 }
 

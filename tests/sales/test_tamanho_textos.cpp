@@ -48,7 +48,7 @@ TEST_F(TamanhoTextos, ALongerTextIsRefusedNamingTheFieldAndNothingIsWritten)
         Titulos::Titulo t = Titulos::novoTitulo(Titulos::Vinculacao::Cliente);
         t.cliente = 5;
         t.descricao = historico;
-        return recusa([&](Transaction &tx) { Titulos::gravaTitulo(tx, t, true); });
+        return recusa([&](Transaction &tx) { return Titulos::gravaTitulo(tx, t, true); });
     };
     const struct {
         const char *campo;

@@ -33,8 +33,9 @@ Documento::Definicao notaDeEntrada()
     d.colunasLinhas = {QStringLiteral("COD_ITEM"), QStringLiteral("DESCRICAO"), QStringLiteral("QUANTIDADE"),
                        QStringLiteral("PRECO_UNI"), QStringLiteral("VALOR_TOTAL")};
     d.ordem = QStringLiteral("COD_ID");
-    d.gravaJunto = [](Transaction &tx, const Documento &doc) {
+    d.gravaJunto = [](Transaction &tx, const Documento &doc) -> Resultado<> {
         Calculos::AtualizaValorInicialEntrada(tx, doc.chave().toInt());
+        return {};
     };
     return d;
 }

@@ -179,11 +179,12 @@ Documento::Definicao definicao()
                        QStringLiteral("PRECO_UNI"), QStringLiteral("IPI"),        QStringLiteral("ICMS"),
                        QStringLiteral("VALOR_TOTAL"), QStringLiteral("SERIE"),    QStringLiteral("CODEMRPRESA")};
     d.ordem = QStringLiteral("COD_ID");
-    // The document's save takes no refusal from its hook: a refused amount
-    // stops the save with its message (the screen checks before it saves).
-    d.gravaJunto = [](Transaction &, const Documento &nota) {
+    // A refused amount is the save's refusal, shown as the save's refusals
+    // are, as an error (the screen checks before it saves).
+    d.gravaJunto = [](Transaction &, const Documento &nota) -> Resultado<> {
         if (const Resultado<> r = ConfereValores(nota); !r)
-            throw DbError(r.recusa().mensagem);
+            return Recusa{r.recusa().mensagem, QString(), Dialogs::Kind::Error};
+        return {};
     };
     return d;
 }
@@ -691,7 +692,10 @@ Resultado<Lancamento> LancaItemNaNota(QSqlDatabase db, const Documento &nota, co
             !r)
             return r.recusa();
         Lancamento l;
-        l.gravado = GravaDocumento(tx, nota);
+        Resultado<Documento> gravado = GravaDocumento(tx, nota);
+        if (!gravado)
+            return gravado.recusa();
+        l.gravado = std::move(gravado.valor());
         const Resultado<int> id = LancaItem(tx, codEntrada, item, empresaSessao);
         if (!id)
             return id.recusa();

@@ -47,14 +47,15 @@ TFrmEntradaMercadoria::TFrmEntradaMercadoria(QWidget *parent)
 Documento::Definicao TFrmEntradaMercadoria::definicaoComFechamento(TFrmEntradaMercadoria *tela)
 {
     Documento::Definicao d = EntradaMercadoria::definicao();
-    // The document's save takes no refusal from its hook: the closing's
-    // refusal stops the save (everything rolls back) with its message.
-    d.gravaJunto = [tela](Transaction &tx, const Documento &doc) {
+    // The closing's refusal is the save's: everything rolls back and its
+    // message is shown as the save's refusals are, as an error.
+    d.gravaJunto = [tela](Transaction &tx, const Documento &doc) -> Resultado<> {
         if (!tela->m_fechando)
-            return;
+            return {};
         const auto r = FechamentoEntrada::Grava(tx, doc.chave().toInt(), sessao().EditCoEmpresa.trimmed().toInt());
         if (!r)
-            throw DbError(r.recusa().mensagem);
+            return Recusa{r.recusa().mensagem, QString(), Dialogs::Kind::Error};
+        return {};
     };
     return d;
 }

@@ -266,7 +266,8 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
                 dv.cabecalho = c;
                 Documento d(Venda::definicao());
                 Venda::aplicaEm(d, dv);
-                Venda::gravaDocumento(tx, d);
+                if (const auto gravado = Venda::gravaDocumento(tx, d); !gravado)
+                    return naoGravada(gravado.recusa().mensagem);
             }
 
             // The lines, and the stock of each: a live line takes its

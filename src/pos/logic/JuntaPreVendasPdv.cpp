@@ -283,7 +283,8 @@ Resultado<std::optional<int>> mesclaMarcadas(const ImpressorasVenda &impressoras
             c.valorTotal = soma - desconto;
             Documento d(Venda::definicao());
             Venda::aplicaEm(d, nova);
-            Venda::gravaDocumento(tx, d);
+            if (const auto gravado = Venda::gravaDocumento(tx, d); !gravado)
+                return Recusa{naoMesclou + gravado.recusa().mensagem, QStringLiteral("Edit3"), Dialogs::Kind::Error};
 
             const QString caixa = (QStringLiteral("0") + indice).right(2);
             // Another workstation imported or unmarked one meanwhile: the

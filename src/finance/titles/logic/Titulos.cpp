@@ -334,13 +334,15 @@ Resultado<int> gravaTitulo(Transaction &tx, const Titulo &tituloGravado, bool no
         return recusaTitulo(c.recusa().mensagem);
     const QVariantMap titulo = registro(tituloGravado);
     // A typed text longer than its column is refused naming the field.
-    TamanhoTexto::confere(tx.db(), QStringLiteral("CONTA"), titulo,
-                          {{QStringLiteral("CONT_DESCRICAO"), QStringLiteral("Histórico")},
-                           {QStringLiteral("CONT_NUMERODOC"), QStringLiteral("Número Doc")},
-                           {QStringLiteral("CONT_AGENCIA"), QStringLiteral("Agência")},
-                           {QStringLiteral("CONT_CONTA_CORR"), QStringLiteral("Nº da Conta")},
-                           {QStringLiteral("CONT_NUMCHEQUE"), QStringLiteral("Nº Cheque")},
-                           {QStringLiteral("CONT_CODBARRAS"), QStringLiteral("Código de Barras")}});
+    if (Resultado<> c = TamanhoTexto::cabe(tx.db(), QStringLiteral("CONTA"), titulo,
+                                           {{QStringLiteral("CONT_DESCRICAO"), QStringLiteral("Histórico")},
+                                            {QStringLiteral("CONT_NUMERODOC"), QStringLiteral("Número Doc")},
+                                            {QStringLiteral("CONT_AGENCIA"), QStringLiteral("Agência")},
+                                            {QStringLiteral("CONT_CONTA_CORR"), QStringLiteral("Nº da Conta")},
+                                            {QStringLiteral("CONT_NUMCHEQUE"), QStringLiteral("Nº Cheque")},
+                                            {QStringLiteral("CONT_CODBARRAS"), QStringLiteral("Código de Barras")}});
+        !c)
+        return recusaTitulo(c.recusa().mensagem);
     int codigo = tituloGravado.codigo;
     if (!novo) {
         if (codigo == 0)

@@ -415,7 +415,10 @@ Resultado<DocumentoVenda> conclui(Transaction &tx, Escrita &e, const Ambiente &a
 
     Documento d = e.gravado ? *e.gravado : Documento(definicao());
     aplicaEm(d, e.doc);
-    const DocumentoVenda gravado = deDocumento(gravaDocumento(tx, d));
+    const Resultado<Documento> escrito = gravaDocumento(tx, d);
+    if (!escrito)
+        return escrito.recusa();
+    const DocumentoVenda gravado = deDocumento(*escrito);
 
     const bool confere = confereSaidas(e.transacao, a);
     for (const auto &[k, mv] : moves) {
