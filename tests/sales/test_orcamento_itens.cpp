@@ -94,6 +94,23 @@ protected:
     {
         return scalar("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?", {orcamento}).toInt();
     }
+    // What splits a stored sale (booklet instalments, receivable titles):
+    // the row for sale `?` and the refusal it brings to adding lines.
+    struct Divisao {
+        const char *nome;
+        const char *sql;
+        QString mensagem;
+    };
+    static std::vector<Divisao> divisoes()
+    {
+        return {
+            {"booklet", "INSERT INTO CARNE (COD_CARNE, NUM_PRES, SITUACAO) VALUES (?, 1, 'Nao Paga')",
+             Venda::Mensagem::ComCarne},
+            {"receivable", "INSERT INTO CONTA (CONT_CODIGO, CONT_CODENTRADA, CONT_TIPOCONTA, CONT_ESPECIECONTA) "
+                           "VALUES (900, ?, 2, 4)",
+             Venda::Mensagem::ComDuplicatas},
+        };
+    }
     // Closes the screen; unsaved header changes are not saved.
     void fecha(TFrmOrcamento *f)
     {
@@ -354,19 +371,7 @@ TEST_F(OrcamentoItens, DeletingALineGivesItsStockBackAndClearsTheDiscount)
 // comes or goes.
 TEST_F(OrcamentoItens, NoLineAddedOrDeletedOnceTheSaleWasSplit)
 {
-    struct Caso {
-        const char *nome;
-        const char *sql;
-        QString mensagem;
-    };
-    const Caso casos[] = {
-        {"booklet", "INSERT INTO CARNE (COD_CARNE, NUM_PRES, SITUACAO) VALUES (?, 1, 'Nao Paga')",
-         Venda::Mensagem::ComCarne},
-        {"receivable", "INSERT INTO CONTA (CONT_CODIGO, CONT_CODENTRADA, CONT_TIPOCONTA, CONT_ESPECIECONTA) "
-                       "VALUES (900, ?, 2, 4)",
-         Venda::Mensagem::ComDuplicatas},
-    };
-    for (const Caso &c : casos) {
+    for (const Divisao &c : divisoes()) {
         SCOPED_TRACE(c.nome);
         auto f = abreVenda(TrVenda);
         lanca(f.get(), "7890000000017", "2");
@@ -417,20 +422,8 @@ TEST_F(OrcamentoItens, SerialProductPostsOneUnitAndOpensTheSerialDialog)
 // serial nor a new line is written.
 TEST_F(OrcamentoItens, ARefusedNextUnitKeepsTheSerialDialogOpenAndWritesNothing)
 {
-    struct Caso {
-        const char *nome;
-        const char *sql;
-        QString mensagem;
-    };
-    const Caso casos[] = {
-        {"booklet", "INSERT INTO CARNE (COD_CARNE, NUM_PRES, SITUACAO) VALUES (?, 1, 'Nao Paga')",
-         Venda::Mensagem::ComCarne},
-        {"receivable", "INSERT INTO CONTA (CONT_CODIGO, CONT_CODENTRADA, CONT_TIPOCONTA, CONT_ESPECIECONTA) "
-                       "VALUES (900, ?, 2, 4)",
-         Venda::Mensagem::ComDuplicatas},
-    };
     exec("INSERT INTO SERIE (SE_CODSERIE, SE_CODPRODUTO, SE_NUMERO_SERIE) VALUES (90, 2, 'F-1')");
-    for (const Caso &c : casos) {
+    for (const Divisao &c : divisoes()) {
         SCOPED_TRACE(c.nome);
         auto f = abreVenda(TrVenda);
         bool aberta = false;
