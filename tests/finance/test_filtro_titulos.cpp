@@ -261,6 +261,48 @@ TEST_F(ConsultaConta, MessagesForAnEmptyResultAndForFiltersLeftEmpty)
     EXPECT_FALSE(r);
 }
 
+// A ticked filter left without a value is refused on its own field: the
+// message as information, the focus on the control to fill, the titles
+// listed before left as they were; the first such field is the one named.
+TEST_F(ConsultaConta, AFilterLeftEmptyIsRefusedOnItsField)
+{
+    struct Caso {
+        QStringList caixas;
+        const char *campo;
+        QString mensagem;
+    };
+    const std::vector<Caso> casos{
+        {{"ChFornecedor"}, "DBLookupFornecedor", "Escolha um item em \"Fornecedor\" ou desmarque esse filtro."},
+        {{"ChCodigoConta"}, "EditCodigoConta", "Informe o valor de \"Por Controle\" ou desmarque esse filtro."},
+        {{"ChCobranca"}, "DBLookupCobranca", "Escolha um item em \"Cobrança\" ou desmarque esse filtro."},
+        {{"ChFilial"}, "DBLookupComboEmpresa", "Escolha um item em \"Filial\" ou desmarque esse filtro."},
+        {{"ChFilial", "ChVenda", "ChBanco"}, "DBLookupBanco", "Escolha um item em \"Banco\" ou desmarque esse filtro."},
+    };
+    FiltroTitulos preset;
+    preset.especieConta = Fornecedor;
+    consulta(preset, [&](TFrmFiltroConta *f) {
+        ASSERT_EQ(grade(f), (std::vector<int>{1, 7}));
+        for (const Caso &c : casos) {
+            SCOPED_TRACE(c.campo);
+            for (const QString &caixa : c.caixas)
+                Ui::find<QCheckBox>(f, caixa)->setChecked(true);
+            Ui::find<QComboBox>(f, "ComboSituacao")->setCurrentText("Todos");
+            dialogs->clear();
+            Ui::click(f, "BitBtn1");
+            ASSERT_EQ(dialogs->shown().size(), 1u);
+            EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Info);
+            EXPECT_EQ(dialogs->shown()[0].text, c.mensagem);
+            EXPECT_EQ(f->focusWidget(), Ui::findWidget(f, QString::fromLatin1(c.campo)));
+            EXPECT_EQ(grade(f), (std::vector<int>{1, 7}));
+            EXPECT_TRUE(f->isVisible());
+            for (const QString &caixa : c.caixas)
+                Ui::find<QCheckBox>(f, caixa)->setChecked(false);
+            Ui::find<QComboBox>(f, "ComboSituacao")->setCurrentText("Nao Paga");
+        }
+        Ui::click(f, "BitBtn3");
+    });
+}
+
 TEST_F(ConsultaConta, Screenshot)
 {
     const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");

@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QTimer>
 #include <algorithm>
 #include <map>
 
@@ -447,6 +448,45 @@ TEST_F(RelatorioFinanceiroTest, EmptyResultAndBadFilterShowAMessage)
         Ui::click(f.get(), QStringLiteral("BtnVisualizar"));
         EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
         EXPECT_FALSE(QApplication::activeModalWidget());
+    }
+}
+
+// A ticked filter left without a value is refused before any report: the
+// message as information, the focus on the control to fill, no preview.
+TEST_F(RelatorioFinanceiroTest, AFilterLeftEmptyIsRefusedOnItsField)
+{
+    struct Caso {
+        const char *caixa, *campo;
+        QString mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {"ChCliente", "DBLookupCliente", "Escolha um item em \"Cliente\" ou desmarque esse filtro."},
+        {"ChVenda", "EditVenda", "Informe o valor de \"Código Venda\" ou desmarque esse filtro."},
+        {"ChEmpresa", "DBLookupComboFilial", "Escolha um item em \"Empresa/Filial\" ou desmarque esse filtro."},
+    };
+    auto f = tela();
+    escolheTipo(f.get(), "RB1");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caixa);
+        auto *ch = Ui::find<QCheckBox>(f.get(), QString::fromLatin1(c.caixa));
+        ch->setChecked(true);
+        dialogs->clear();
+        // A preview would open modal: it is noted and closed.
+        bool aberta = false;
+        QTimer::singleShot(0, [&] {
+            if (QWidget *m = QApplication::activeModalWidget(); m && m != f.get()) {
+                aberta = true;
+                m->close();
+            }
+        });
+        Ui::click(f.get(), QStringLiteral("BtnVisualizar"));
+        QApplication::processEvents();
+        EXPECT_FALSE(aberta);
+        ASSERT_EQ(dialogs->shown().size(), 1u);
+        EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Info);
+        EXPECT_EQ(dialogs->shown()[0].text, c.mensagem);
+        EXPECT_EQ(f->focusWidget(), Ui::findWidget(f.get(), QString::fromLatin1(c.campo)));
+        ch->setChecked(false);
     }
 }
 

@@ -94,6 +94,23 @@ protected:
     {
         return scalar("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?", {orcamento}).toInt();
     }
+    // What splits a stored sale (booklet instalments, receivable titles):
+    // the row for sale `?` and the refusal it brings to adding lines.
+    struct Divisao {
+        const char *nome;
+        const char *sql;
+        QString mensagem;
+    };
+    static std::vector<Divisao> divisoes()
+    {
+        return {
+            {"booklet", "INSERT INTO CARNE (COD_CARNE, NUM_PRES, SITUACAO) VALUES (?, 1, 'Nao Paga')",
+             Venda::Mensagem::ComCarne},
+            {"receivable", "INSERT INTO CONTA (CONT_CODIGO, CONT_CODENTRADA, CONT_TIPOCONTA, CONT_ESPECIECONTA) "
+                           "VALUES (900, ?, 2, 4)",
+             Venda::Mensagem::ComDuplicatas},
+        };
+    }
     // Closes the screen; unsaved header changes are not saved.
     void fecha(TFrmOrcamento *f)
     {
@@ -354,19 +371,7 @@ TEST_F(OrcamentoItens, DeletingALineGivesItsStockBackAndClearsTheDiscount)
 // comes or goes.
 TEST_F(OrcamentoItens, NoLineAddedOrDeletedOnceTheSaleWasSplit)
 {
-    struct Caso {
-        const char *nome;
-        const char *sql;
-        QString mensagem;
-    };
-    const Caso casos[] = {
-        {"booklet", "INSERT INTO CARNE (COD_CARNE, NUM_PRES, SITUACAO) VALUES (?, 1, 'Nao Paga')",
-         Venda::Mensagem::ComCarne},
-        {"receivable", "INSERT INTO CONTA (CONT_CODIGO, CONT_CODENTRADA, CONT_TIPOCONTA, CONT_ESPECIECONTA) "
-                       "VALUES (900, ?, 2, 4)",
-         Venda::Mensagem::ComDuplicatas},
-    };
-    for (const Caso &c : casos) {
+    for (const Divisao &c : divisoes()) {
         SCOPED_TRACE(c.nome);
         auto f = abreVenda(TrVenda);
         lanca(f.get(), "7890000000017", "2");
@@ -409,6 +414,45 @@ TEST_F(OrcamentoItens, SerialProductPostsOneUnitAndOpensTheSerialDialog)
     EXPECT_DOUBLE_EQ(linhaGravada(f->codOrcamento()).value("QUANTIDADE").toDouble(), 1);
     EXPECT_DOUBLE_EQ(estoque(Furadeira), 9);
     fecha(f.get());
+}
+
+// The serial dialog posts the next unit's line with each serial: when the
+// document refuses more lines, the refusal shows (an error box, as it always
+// has), the dialog stays open with every unit still to go, and neither the
+// serial nor a new line is written.
+TEST_F(OrcamentoItens, ARefusedNextUnitKeepsTheSerialDialogOpenAndWritesNothing)
+{
+    exec("INSERT INTO SERIE (SE_CODSERIE, SE_CODPRODUTO, SE_NUMERO_SERIE) VALUES (90, 2, 'F-1')");
+    for (const Divisao &c : divisoes()) {
+        SCOPED_TRACE(c.nome);
+        auto f = abreVenda(TrVenda);
+        bool aberta = false;
+        Ui::quandoModal(
+            [&](QWidget *w) {
+                auto *s = static_cast<TFrmNSerie *>(w);
+                const int cod = f->codOrcamento();
+                exec(QString::fromLatin1(c.sql), {cod});
+                Ui::type(s, "DBEdit1", "f-1");
+                dialogs->clear();
+                Ui::click(s, "BitBtn1");
+                ASSERT_EQ(dialogs->shown().size(), 1u);
+                EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Error);
+                EXPECT_EQ(dialogs->shown()[0].text, c.mensagem);
+                aberta = s->isVisible();
+                EXPECT_EQ(s->QtdSeriesVenda(), 3);
+                EXPECT_EQ(linhas(cod), 1);
+                EXPECT_TRUE(linhaGravada(cod).value("N_SERIE").toString().isEmpty());
+                s->reject();
+            },
+            "TFrmNSerie");
+        lanca(f.get(), "7890000000024", "3");
+        EXPECT_TRUE(aberta);
+        EXPECT_DOUBLE_EQ(estoque(Furadeira), 9);
+        exec("DELETE FROM CARNE");
+        exec("DELETE FROM CONTA");
+        fecha(f.get());
+        exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 10 WHERE EST_CODIGO_PRO = 2");
+    }
 }
 
 // The unit price against the discount limit (10 %): a discount above it

@@ -667,6 +667,18 @@ TEST_F(RelatoriosVendaTest, TypedValuesThatAreNotDatesOrCodesAreRefused)
         {"gráfico",
          [](TFrmDataResumoVenda *f) { f->data_Grafico->setText(QStringLiteral("00/00/2026")); },
          "BitBtn5", "data_Grafico", "Data inválida: \"00/00/2026\"."},
+        // A ticked look-up left without a choice names its filter.
+        {"cliente sem escolha", [](TFrmDataResumoVenda *f) { marca(f->ChCliente); }, "BitBtn1", "DBLookupCliente",
+         "Escolha um item em \"Consulta Cliente\" ou desmarque esse filtro."},
+        {"usuário sem escolha", [](TFrmDataResumoVenda *f) { marca(f->ChUsuario); }, "BitBtn1", "DBLookupUsuario",
+         "Escolha um item em \"Usuário\" ou desmarque esse filtro."},
+        {"o primeiro campo recusado",
+         [](TFrmDataResumoVenda *f) {
+             marca(f->ChFilial);
+             marca(f->ChVenda);
+             Ui::type(f, "EditCodigoVenda", "12a");
+         },
+         "BitBtn1", "DBLookupFilial", "Escolha um item em \"Filial\" ou desmarque esse filtro."},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);

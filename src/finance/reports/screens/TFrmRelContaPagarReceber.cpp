@@ -249,11 +249,14 @@ void TFrmRelContaPagarReceber::carregaListas()
     ListaConsulta::atualiza(listas);
 }
 
-FiltroTitulos TFrmRelContaPagarReceber::filtro() const
+Resultado<FiltroTitulos> TFrmRelContaPagarReceber::filtro() const
 {
     FiltroTitulos f;
-    CamposTitulo::leFiltroComum(*this, f);
-    f.empresa = CamposTitulo::escolhidoNoFiltro(ChEmpresa, DBLookupComboFilial);
+    CamposTitulo::LeituraFiltro l;
+    l.le(CamposTitulo::leFiltroComum(*this, f));
+    l.le(f.empresa, CamposTitulo::escolhidoNoFiltro(ChEmpresa, DBLookupComboFilial));
+    if (const Resultado<> r = l.resultado(); !r)
+        return r.recusa();
     // Unticked: every situation; ticked with nothing chosen: the open titles.
     f.situacao = ChSituacao->isChecked() ? ComboSituacao->currentText() : SituacaoFiltro::Todos;
     return f;

@@ -25,9 +25,9 @@ class TFrmRelContaPagarReceber : public TelaFiltroRelatorio {
 public:
     explicit TFrmRelContaPagarReceber(QWidget *parent = nullptr);
 
-    // The filters as ticked; throws DbError with a message to show when a
-    // ticked look-up has nothing chosen or a ticked code is empty.
-    FiltroTitulos filtro() const;
+    // The filters as ticked; refused, naming the field, when a ticked
+    // look-up has nothing chosen or a ticked code is empty.
+    Resultado<FiltroTitulos> filtro() const;
     RelatorioFinanceiro::Tipo tipoEscolhido() const;
     RelatorioFinanceiro::Ordem ordemEscolhida() const;
 

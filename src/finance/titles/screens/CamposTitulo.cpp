@@ -232,17 +232,28 @@ std::optional<int> pesquisaEspecificacao(QWidget *)
     return escolhido(dlg, QStringLiteral("ESC_CODIGO"));
 }
 
-std::optional<int> escolhidoNoFiltro(const QCheckBox *ch, const QComboBox *c)
+namespace {
+
+// A ticked filter field refused: shown as information, its control focused.
+Recusa recusaDoFiltro(const QString &mensagem, const QWidget *campo)
+{
+    return Recusa{mensagem, campo->objectName(), Dialogs::Kind::Info};
+}
+
+} // namespace
+
+Resultado<std::optional<int>> escolhidoNoFiltro(const QCheckBox *ch, const QComboBox *c)
 {
     if (!ch->isChecked())
-        return std::nullopt;
+        return std::optional<int>();
     const QVariant v = codigo(c);
     if (v.isNull()) {
         QString rotulo = ch->text();
         rotulo.remove(QStringLiteral("(F8)")).remove(QStringLiteral("F8)")).remove(QLatin1Char(':'));
-        throw DbError(QStringLiteral("Escolha um item em \"%1\" ou desmarque esse filtro.").arg(rotulo.trimmed()));
+        return recusaDoFiltro(
+            QStringLiteral("Escolha um item em \"%1\" ou desmarque esse filtro.").arg(rotulo.trimmed()), c);
     }
-    return v.toInt();
+    return std::optional<int>(v.toInt());
 }
 
 std::optional<QString> textoNoFiltro(const QCheckBox *ch, const QLineEdit *e)
@@ -252,14 +263,15 @@ std::optional<QString> textoNoFiltro(const QCheckBox *ch, const QLineEdit *e)
     return e->text();
 }
 
-QString numeroNoFiltro(const QCheckBox *ch, const QLineEdit *e)
+Resultado<QString> numeroNoFiltro(const QCheckBox *ch, const QLineEdit *e)
 {
     if (!ch->isChecked())
         return QString();
     QString rotulo = ch->text();
     if (e->text().trimmed().isEmpty())
-        throw DbError(QStringLiteral("Informe o valor de \"%1\" ou desmarque esse filtro.")
-                          .arg(rotulo.remove(QLatin1Char(':')).trimmed()));
+        return recusaDoFiltro(QStringLiteral("Informe o valor de \"%1\" ou desmarque esse filtro.")
+                                  .arg(rotulo.remove(QLatin1Char(':')).trimmed()),
+                              e);
     return e->text();
 }
 
@@ -329,16 +341,12 @@ void baixa(QWidget *parent, int conta)
     abreBaixa(parent, conta);
 }
 
-std::optional<CondicaoTitulos> condicaoDoFiltro(QWidget *tela, const std::function<FiltroTitulos()> &le)
+std::optional<CondicaoTitulos> condicaoDoFiltro(QWidget *tela, const std::function<Resultado<FiltroTitulos>()> &le)
 {
-    FiltroTitulos f;
-    try {
-        f = le();
-    } catch (const DbError &e) {
-        Dialogs::show(e.text(), QString(), tela);
+    const Resultado<FiltroTitulos> f = le();
+    if (!Tela::confere(f, tela))
         return std::nullopt;
-    }
-    Resultado<CondicaoTitulos> c = condicaoTitulos(f);
+    Resultado<CondicaoTitulos> c = condicaoTitulos(*f);
     if (!Tela::confere(c, tela))
         return std::nullopt;
     return *c;

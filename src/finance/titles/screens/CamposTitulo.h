@@ -4,6 +4,7 @@
 // listing the placeholder rows 0), dd/mm/yyyy date edits (F1 puts today),
 // amounts typed with the decimal comma, and the F8 searches of a client
 // and of a supplier on the common search dialog.
+#include "core/Recusa.h"
 #include "finance/titles/logic/FiltroTitulos.h"
 #include "ui/ListaConsulta.h"
 
@@ -13,6 +14,7 @@
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -72,16 +74,43 @@ bool abreBaixa(QWidget *parent, int conta);
 void baixa(QWidget *parent, int conta);
 
 // One ticked field of a title filter screen: nothing when it is not ticked;
-// a DbError naming the field when it is ticked without a usable value.
-std::optional<int> escolhidoNoFiltro(const QCheckBox *ch, const QComboBox *c);
+// refused, naming the field and focusing its control, when it is ticked
+// without a usable value (shown as information, as these screens always
+// have).
+Resultado<std::optional<int>> escolhidoNoFiltro(const QCheckBox *ch, const QComboBox *c);
 std::optional<QString> textoNoFiltro(const QCheckBox *ch, const QLineEdit *e);
-QString numeroNoFiltro(const QCheckBox *ch, const QLineEdit *e);
+Resultado<QString> numeroNoFiltro(const QCheckBox *ch, const QLineEdit *e);
 std::optional<PeriodoTitulos> periodoNoFiltro(const QCheckBox *ch, const QLineEdit *de, const QLineEdit *ate);
 
+// Reads the fields of a filter screen in their order: each value read goes
+// to its member; the first field refused is what the whole reading returns.
+class LeituraFiltro {
+public:
+    template <class M, class T>
+    void le(M &destino, Resultado<T> lido)
+    {
+        if (m_recusa)
+            return;
+        if (lido)
+            destino = std::move(lido.valor());
+        else
+            m_recusa = lido.recusa();
+    }
+    void le(const Resultado<> &lido)
+    {
+        if (!m_recusa && !lido)
+            m_recusa = lido.recusa();
+    }
+    Resultado<> resultado() const { return m_recusa; }
+
+private:
+    std::optional<Recusa> m_recusa;
+};
+
 // The condition of the filter `le` reads from a filter screen; nullopt,
-// with the message shown over `tela`, when a ticked field is left empty (the
-// DbError `le` throws) or the filter is refused.
-std::optional<CondicaoTitulos> condicaoDoFiltro(QWidget *tela, const std::function<FiltroTitulos()> &le);
+// with the refusal shown over `tela`, when a ticked field is left empty or
+// the filter is refused.
+std::optional<CondicaoTitulos> condicaoDoFiltro(QWidget *tela, const std::function<Resultado<FiltroTitulos>()> &le);
 
 // The look-ups of the filters the title search and the finance reports both
 // have, bound as every title look-up is; the company's is each screen's own.
@@ -103,17 +132,19 @@ QList<QComboBox *> listasDoFiltro(const Tela &t)
 // The filters the title search and the finance reports both have, read from
 // the fields of either screen (their fields carry the same names); the
 // company and the situation differ between them and are read by each.
+// Refused as the first ticked field left without a value.
 template <class Tela>
-void leFiltroComum(const Tela &t, FiltroTitulos &f)
+Resultado<> leFiltroComum(const Tela &t, FiltroTitulos &f)
 {
-    f.tipoConta = escolhidoNoFiltro(t.ChTipoConta, t.DBLookupTipoConta);
-    f.especieConta = escolhidoNoFiltro(t.ChEspecieConta, t.DBLookupEspecieConta);
-    f.codigoConta = numeroNoFiltro(t.ChCodigoConta, t.EditCodigoConta);
-    f.fornecedor = escolhidoNoFiltro(t.ChFornecedor, t.DBLookupFornecedor);
-    f.transportadora = escolhidoNoFiltro(t.ChTransportadora, t.DBLookupTransportadora);
-    f.funcionario = escolhidoNoFiltro(t.ChFuncionario, t.DBLookupFuncionario);
-    f.cliente = escolhidoNoFiltro(t.ChCliente, t.DBLookupCliente);
-    f.banco = escolhidoNoFiltro(t.ChBanco, t.DBLookupBanco);
+    LeituraFiltro l;
+    l.le(f.tipoConta, escolhidoNoFiltro(t.ChTipoConta, t.DBLookupTipoConta));
+    l.le(f.especieConta, escolhidoNoFiltro(t.ChEspecieConta, t.DBLookupEspecieConta));
+    l.le(f.codigoConta, numeroNoFiltro(t.ChCodigoConta, t.EditCodigoConta));
+    l.le(f.fornecedor, escolhidoNoFiltro(t.ChFornecedor, t.DBLookupFornecedor));
+    l.le(f.transportadora, escolhidoNoFiltro(t.ChTransportadora, t.DBLookupTransportadora));
+    l.le(f.funcionario, escolhidoNoFiltro(t.ChFuncionario, t.DBLookupFuncionario));
+    l.le(f.cliente, escolhidoNoFiltro(t.ChCliente, t.DBLookupCliente));
+    l.le(f.banco, escolhidoNoFiltro(t.ChBanco, t.DBLookupBanco));
     f.agencia = textoNoFiltro(t.ChAgencia, t.EditAgencia);
     f.numeroConta = textoNoFiltro(t.ChNConta, t.EditNConta);
     f.numeroCheque = textoNoFiltro(t.ChNCheque, t.EditNCheque);
@@ -122,13 +153,14 @@ void leFiltroComum(const Tela &t, FiltroTitulos &f)
         f.tipoDoc = t.ComboTipoDoc->currentText();
     f.numeroDoc = textoNoFiltro(t.ChNumeroDoc, t.EditNumeroDoc);
     f.nossoNumero = textoNoFiltro(t.CHNNUMERO, t.EditNossoNumero);
-    f.codigoVenda = numeroNoFiltro(t.ChVenda, t.EditVenda);
+    l.le(f.codigoVenda, numeroNoFiltro(t.ChVenda, t.EditVenda));
     f.vencimento = periodoNoFiltro(t.ChDataVencimento, t.Data1, t.Data2);
     f.pagamento = periodoNoFiltro(t.ChDataPagamento, t.Data3, t.Data4);
     f.emissao = periodoNoFiltro(t.ChDataEmissao, t.Data5, t.Data6);
-    f.especificacao = escolhidoNoFiltro(t.ChEspecificacao, t.DBLookupEspecificacao);
-    f.cobranca = escolhidoNoFiltro(t.ChCobranca, t.DBLookupCobranca);
+    l.le(f.especificacao, escolhidoNoFiltro(t.ChEspecificacao, t.DBLookupEspecificacao));
+    l.le(f.cobranca, escolhidoNoFiltro(t.ChCobranca, t.DBLookupCobranca));
     f.deposito = periodoNoFiltro(t.ChDataDeposito, t.Data7, t.Data8);
+    return l.resultado();
 }
 
 } // namespace CamposTitulo

@@ -291,11 +291,14 @@ void TFrmFiltroConta::aplica(const FiltroTitulos &p)
         ComboSituacao->setCurrentText(p.situacao);
 }
 
-FiltroTitulos TFrmFiltroConta::filtro() const
+Resultado<FiltroTitulos> TFrmFiltroConta::filtro() const
 {
     FiltroTitulos f;
-    CamposTitulo::leFiltroComum(*this, f);
-    f.empresa = CamposTitulo::escolhidoNoFiltro(ChFilial, DBLookupComboEmpresa);
+    CamposTitulo::LeituraFiltro l;
+    l.le(CamposTitulo::leFiltroComum(*this, f));
+    l.le(f.empresa, CamposTitulo::escolhidoNoFiltro(ChFilial, DBLookupComboEmpresa));
+    if (const Resultado<> r = l.resultado(); !r)
+        return r.recusa();
     f.situacao = ComboSituacao->currentText();
     return f;
 }

@@ -22,7 +22,7 @@ class ListaPesquisa;
 
 namespace CamposTitulo {
 template <class Tela>
-void leFiltroComum(const Tela &t, FiltroTitulos &f);
+Resultado<> leFiltroComum(const Tela &t, FiltroTitulos &f);
 template <class Tela>
 QList<QComboBox *> listasDoFiltro(const Tela &t);
 }
@@ -42,9 +42,9 @@ public:
     // client register's "Fi&nanceiro"): the unpaid titles of account kind
     // `especie`, narrowed to the account type and client when not 0.
     Q_INVOKABLE void aplicaTitulosAbertos(int especie, int tipoConta, int cliente);
-    // The filters as ticked and filled; throws DbError with a message to show
-    // when a ticked look-up has nothing chosen.
-    FiltroTitulos filtro() const;
+    // The filters as ticked and filled; refused, naming the field, when a
+    // ticked look-up has nothing chosen or a ticked code is empty.
+    Resultado<FiltroTitulos> filtro() const;
     std::optional<int> ContaSelecionada() const { return m_selecionada; }
     // The same for openers through the screen registry: 0 when none.
     Q_INVOKABLE int codigoContaSelecionada() const { return m_selecionada.value_or(0); }
@@ -61,7 +61,7 @@ protected:
 private:
     // Reads the filter fields this screen shares with the finance reports.
     template <class Tela>
-    friend void CamposTitulo::leFiltroComum(const Tela &t, FiltroTitulos &f);
+    friend Resultado<> CamposTitulo::leFiltroComum(const Tela &t, FiltroTitulos &f);
     // Binds the look-ups it shares with them.
     template <class Tela>
     friend QList<QComboBox *> CamposTitulo::listasDoFiltro(const Tela &t);

@@ -21,8 +21,12 @@ void TFrmNSerie::BitBtn1Click()
             if (Resultado<> r = Series::VendeSerie(tx, m_venda.produto, numero, m_venda.codIdLinha); !r)
                 return r;
             proxima = 0;
-            if (m_venda.unidades > 1 && m_venda.novaLinha)
-                proxima = m_venda.novaLinha(tx);
+            if (m_venda.unidades > 1 && m_venda.novaLinha) {
+                const Resultado<int> linha = m_venda.novaLinha(tx);
+                if (!linha)
+                    return linha.recusa();
+                proxima = *linha;
+            }
             return {};
         }))
         return;

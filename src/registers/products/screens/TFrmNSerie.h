@@ -22,8 +22,9 @@ public:
         int codIdLinha = 0;     // the sale line that takes the first serial
         int unidades = 1;       // QtdSeriesVenda: units still without a serial
         // Creates the sale line of the next unit inside the transaction and
-        // returns its COD_ID (the sale screen's NovaLinhaSerie).
-        std::function<int(Transaction &)> novaLinha;
+        // returns its COD_ID (the sale screen's NovaLinhaSerie), or why not:
+        // the refusal is shown, the serial is not taken and the dialog stays.
+        std::function<Resultado<int>(Transaction &)> novaLinha;
     };
 
     explicit TFrmNSerie(Venda venda, QWidget *parent = nullptr);

@@ -339,14 +339,17 @@ Resultado<ResultadoLinha> EdicaoVenda::exclui(const DocumentoVenda &v, int codId
     return r;
 }
 
-std::function<int(Transaction &)> EdicaoVenda::lancadorDeSerie(int codigo, const Linha &linha, bool liberada)
+std::function<Resultado<int>(Transaction &)> EdicaoVenda::lancadorDeSerie(int codigo, const Linha &linha,
+                                                                          bool liberada)
 {
     const Ambiente a = ambiente();
-    return [codigo, linha, liberada, a](Transaction &tx) {
-        // The serial dialog's transaction is rolled back by what it catches.
+    return [codigo, linha, liberada, a](Transaction &tx) -> Resultado<int> {
         const Resultado<ResultadoLinha> r = LancaLinha(tx, AbreVenda(tx, codigo), linha, liberada, a);
-        if (!r)
-            throw DbError(r.recusa().mensagem);
+        if (!r) {
+            // Over the serial dialog the line's refusal shows as an error,
+            // with no field of the sale screen to focus.
+            return Recusa{r.recusa().mensagem, QString(), Dialogs::Kind::Error};
+        }
         return r->codId;
     };
 }

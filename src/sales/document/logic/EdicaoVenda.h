@@ -155,8 +155,8 @@ public:
     Resultado<ResultadoLinha> exclui(const DocumentoVenda &v, int codId);
     // How the serial dialog posts each further unit of a serial product's
     // line on stored document `codigo`, in the dialog's transaction: the new
-    // line's COD_ID.
-    std::function<int(Transaction &)> lancadorDeSerie(int codigo, const Linha &linha, bool liberada);
+    // line's COD_ID, or the line's refusal (shown as an error).
+    std::function<Resultado<int>(Transaction &)> lancadorDeSerie(int codigo, const Linha &linha, bool liberada);
     // Whether lines may still be added to or deleted from stored document
     // `codigo` (no booklet instalments, no receivable titles): the refusal,
     // a warning.

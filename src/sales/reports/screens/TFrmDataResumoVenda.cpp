@@ -101,6 +101,16 @@ Resultado<std::optional<qlonglong>> codigo(const QCheckBox *ch, const QLineEdit 
     return std::optional<qlonglong>(v);
 }
 
+// A ticked look-up that must have a choice: its key, or refused as this
+// screen refuses.
+Resultado<std::optional<int>> escolhido(const QCheckBox *ch, const QComboBox *c)
+{
+    Resultado<std::optional<int>> r = CamposTitulo::escolhidoNoFiltro(ch, c);
+    if (!r)
+        return recusaDe(r.recusa().mensagem, c);
+    return r;
+}
+
 // A ticked look-up that may stand for "none": its key, or null.
 std::optional<QVariant> chaveOuNenhum(const QCheckBox *ch, const QComboBox *c)
 {
@@ -283,35 +293,28 @@ void TFrmDataResumoVenda::FormShow()
 
 Resultado<RelatorioVendas::Filtro> TFrmDataResumoVenda::filtro() const
 {
-    using CamposTitulo::escolhidoNoFiltro;
     RelatorioVendas::Filtro f;
-    f.empresa = escolhidoNoFiltro(ChFilial, DBLookupFilial);
-    f.cliente = escolhidoNoFiltro(ChCliente, DBLookupCliente);
-    const Resultado<Periodo> data = periodo(ChDataVenda, Data1, Data2);
-    if (!data)
-        return data.recusa();
-    f.data = *data;
+    CamposTitulo::LeituraFiltro l;
+    l.le(f.empresa, escolhido(ChFilial, DBLookupFilial));
+    l.le(f.cliente, escolhido(ChCliente, DBLookupCliente));
+    l.le(f.data, periodo(ChDataVenda, Data1, Data2));
     f.vendedor = chaveOuNenhum(ChVendedor, DBLookupVendedor);
     f.cobrador = chaveOuNenhum(CHCobrador, DBLookupCobrador);
-    const Resultado<std::optional<qlonglong>> venda = codigo(ChVenda, EditCodigoVenda, QStringLiteral("Código de venda"));
-    if (!venda)
-        return venda.recusa();
-    f.codigoVenda = *venda;
+    l.le(f.codigoVenda, codigo(ChVenda, EditCodigoVenda, QStringLiteral("Código de venda")));
     f.documento = texto(ChDocumento, EditDocumento);
-    f.transacao = escolhidoNoFiltro(ChTipoTransacao, DBLookupTipoTransacao);
-    f.plano = escolhidoNoFiltro(ChTipoPagamento, DBLookupTipoPagamento);
+    l.le(f.transacao, escolhido(ChTipoTransacao, DBLookupTipoTransacao));
+    l.le(f.plano, escolhido(ChTipoPagamento, DBLookupTipoPagamento));
     f.operadora = chaveOuNenhum(ChOperadoraCartao, DBLookupOperadoraCartao);
-    f.usuario = escolhidoNoFiltro(ChUsuario, DBLookupUsuario);
+    l.le(f.usuario, escolhido(ChUsuario, DBLookupUsuario));
     if (ChStatus->isChecked())
         f.status = CBOStatus->currentText();
-    const Resultado<Periodo> vencimento = periodo(ChDataVencimento, Data3, Data4);
-    if (!vencimento)
-        return vencimento.recusa();
-    f.vencimento = *vencimento;
+    l.le(f.vencimento, periodo(ChDataVencimento, Data3, Data4));
     if (ChTipoNota->isChecked())
         f.tipoNota = ComboBoxTipoNota->currentText();
     f.fornecedor = chaveOuNenhum(ChFornecedor, DBLookupFornecedor);
     f.transportadora = chaveOuNenhum(ChTransportadora, DBLookupTransPortadora);
+    if (const Resultado<> r = l.resultado(); !r)
+        return r.recusa();
     return f;
 }
 

@@ -22,8 +22,9 @@ class TFrmDataResumoVenda : public TelaFiltroRelatorio {
 public:
     explicit TFrmDataResumoVenda(QWidget *parent = nullptr);
 
-    // The filters as ticked and typed now, or the refusal of a ticked date
-    // that is not one or of a sale code that is not a whole number.
+    // The filters as ticked and typed now, or the refusal of the first
+    // ticked field that is wrong: a look-up with nothing chosen, a date that
+    // is not one, a sale code that is not a whole number.
     Resultado<RelatorioVendas::Filtro> filtro() const;
     RelatorioVendas::Tipo tipoEscolhido() const;
     RelatorioVendas::Ordem ordemEscolhida() const;
