@@ -6,46 +6,38 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "ui/ListaPesquisa.h"
-#include "core/Permissoes.h"
 #include "ui/TabelaDados.h"
 
-#include <QFocusEvent>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTabWidget>
-#include <QTableView>
-#include <QVBoxLayout>
 
 namespace {
 const QString CampoVazio = QStringLiteral("O CAMPO NÃO PODE SER VAZIO ! ");
 }
 
 TFrmCadCidade::TFrmCadCidade(QWidget *parent)
-    : TFrmCadastroBase({.tabela = "CIDADES",
-                        .chave = "SEGUENCIA",
-                        .tela = 6,
-                        .titulo = "Vendral - Cadastro de Cidades",
-                        .teclas = Teclas::Nenhuma,
-                        .painel = Painel::Direita,
-                        .rotuloLocalizar = "Consulta &Nome ",
-                        .imprimir = false,
-                        .mensagemGravado = "Registro Atualizado com Sucesso!!",
-                        .mensagensDelecao = true,
-                        .novoAutomatico = true},
-                       parent),
-      IBQyPesquisaTipoCidade(new ListaPesquisa(QStringLiteral("SELECT * FROM CIDADES ORDER BY CIDADE"), this))
+    : TFrmCadastroComPesquisa({.tabela = "CIDADES",
+                               .chave = "SEGUENCIA",
+                               .tela = 6,
+                               .titulo = "Vendral - Cadastro de Cidades",
+                               .teclas = Teclas::Nenhuma,
+                               .painel = Painel::Direita,
+                               .rotuloLocalizar = "Consulta &Nome ",
+                               .imprimir = false,
+                               .mensagemGravado = "Registro Atualizado com Sucesso!!",
+                               .mensagensDelecao = true,
+                               .novoAutomatico = true},
+                              {.paginaConsulta = "Consulta Cidades",
+                               .rotuloPesquisa = "Cidades_: Digite as Inicias da Cidade",
+                               .perguntaCodigo = "Digite: Código da Cidade_: ",
+                               .codigoNaoEncontrado = "Código de Cidade não encontrada !!!",
+                               .voltarNaoEncontrado = QString()}, // "Voltar" says nothing
+                              QStringLiteral("SELECT * FROM CIDADES ORDER BY CIDADE"), parent)
 {
     setObjectName(QStringLiteral("FrmCadCidade"));
-    PageControl1 = Form::paginas(QStringLiteral("PageControl1"), this);
-    PageControl1->setTabPosition(QTabWidget::South);
 
     // ---- "C&adastro"
-    TabSheet1 = Form::pagina(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("C&adastro"));
-    Form::Campos g(TabSheet1);
-    usaCampos(&g);
     campo("SEGUENCIA", "DBEseguencia", "Codigo Seguencial")
         .somenteLeitura()
         .largura(8)
@@ -63,42 +55,15 @@ TFrmCadCidade::TFrmCadCidade(QWidget *parent)
             BtnGravar->setFocus();
         return true;
     });
-    g.grade()->setRowStretch(g.grade()->rowCount(), 1);
 
-    // ---- "Consulta Cidades"
-    TabSheet2 = Form::pagina(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("Consulta Cidades"));
-    Edit1 = paginaConsulta(TabSheet2, QStringLiteral("Cidades_: Digite as Inicias da Cidade"), 50,
-                           QStringLiteral("BitBtn1"), BitBtn1);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFrmCadCidade::BitBtn1Click);
-    connect(Edit1, &QLineEdit::textChanged, this, [this] {
-        // The typed text is only ever a bound value, matched as typed. Names
-        // are stored in upper case; the signal's own text may still carry the
-        // last letter as typed, so the box's text is read in upper case.
-        IBQyPesquisaTipoCidade->executa(
-            QStringLiteral("SELECT * FROM CIDADES WHERE CIDADE STARTING WITH ? ORDER BY CIDADE"),
-            {Edit1->text().toUpper()});
-    });
-    DBGrid1->setTabKeyNavigation(false); // Tab leaves the grid, back to the record
-    DBGrid1->installEventFilter(this);
-    connect(DBGrid1, &QTableView::doubleClicked, this, &TFrmCadCidade::BitBtn1Click);
-
-    // No previous/next, no cancel, no listing: "&Fechar" drops a new row.
-    BitBtn14 = adicionaBotao(QStringLiteral("BitBtn14"), QStringLiteral("&Por Código"), 6, BtnEditar);
-    connect(BitBtn14, &QPushButton::clicked, this, &TFrmCadCidade::BitBtn14Click);
-    for (QPushButton *b : {BtnAnterior, BtnProximo, BtnCancelar})
-        b->hide();
-
-    usaLista(IBQyPesquisaTipoCidade);
+    // ---- "Consulta Cidades"; no listing: "&Por Código" after "E&ditar"
+    criaPaginaConsulta(50, QStringLiteral("BitBtn1"), BtnEditar);
     grade({{"SEGUENCIA", "SEGUENCIA"},
            {"CODIGOCID", "Cod. Municipio"},
            {"CODUF", "Estado"},
            {"CIDADE", "Cidade"},
            {"NOMEUF", "CEP"}});
-    monta(PageControl1);
-    connect(PageControl1, &QTabWidget::currentChanged, this, [this](int) {
-        if (PageControl1->currentWidget() == TabSheet2)
-            mostraPesquisa();
-    });
+    montaConsulta();
     resize(760, 460);
 }
 
@@ -138,88 +103,42 @@ bool TFrmCadCidade::verificaCodigo(bool gravando)
     return true;
 }
 
-void TFrmCadCidade::novoRegistro()
-{
-    PageControl1->setCurrentWidget(TabSheet1); // from the search page too
-}
-
 void TFrmCadCidade::editaRegistro()
 {
     focaControle(campoDe("CIDADE")->controle());
 }
 
-bool TFrmCadCidade::localizaEmEdicao()
+void TFrmCadCidade::pesquisa(const QString &digitado)
 {
-    Dialogs::show(QStringLiteral("CUIDADO ! -> Você pode sair do Cadastro atual, mas, não perde os dados !!"),
-                  QString(), this);
-    return true;
+    // Matched as typed; names are stored in upper case.
+    listaPesquisa().executa(QStringLiteral("SELECT * FROM CIDADES WHERE CIDADE STARTING WITH ? ORDER BY CIDADE"),
+                            {digitado.toUpper()});
 }
 
-void TFrmCadCidade::localiza()
+void TFrmCadCidade::listaAoAbrir()
 {
-    PageControl1->setCurrentWidget(TabSheet2);
+    // Every city again: on the current one, or by name when a search was
+    // typed before.
+    if (Edit1->text().isEmpty())
+        listaPesquisa().reexecuta(definicao().chave);
+    else
+        pesquisa(QString());
 }
 
-void TFrmCadCidade::mostraPesquisa()
+void TFrmCadCidade::listaAoVoltar()
 {
-    IBQyPesquisaTipoCidade->reexecuta(definicao().chave);
-    Edit1->clear(); // a box that held text runs its search again, empty
-    Edit1->setEnabled(true);
-    Edit1->setFocus();
+    listaPesquisa().reexecuta(); // the list keeps what the search found
 }
 
-void TFrmCadCidade::BitBtn1Click()
+bool TFrmCadCidade::localizaCodigo(const QString &digitado)
 {
-    // Back to the record; the table comes to the list's row unless a row is
-    // being inserted or edited, which stays as it is.
-    const QVariant chave = IBQyPesquisaTipoCidade->valor(definicao().chave);
-    PageControl1->setCurrentWidget(TabSheet1);
-    IBQyPesquisaTipoCidade->reexecuta();
-    const int l = IBQyPesquisaTipoCidade->procura(definicao().chave, chave);
-    if (l >= 0) {
-        IBQyPesquisaTipoCidade->setLinha(l);
-        posicionaPelaLista();
-    }
-}
-
-void TFrmCadCidade::BitBtn14Click()
-{
-    if (!permitido(tagOf(BitBtn14)))
-        return;
-    if (tabela().emEdicao()) {
-        Dialogs::show(Mensagens::GraveAntes, QString(), this);
-        return;
-    }
-    QString codigo;
-    if (!Dialogs::askText(QStringLiteral("Digite: Código da Cidade_: "), codigo, QStringLiteral("Pesquisa"), false,
-                          this))
-        return;
-    BtnEditar->setFocus();
-    if (!tabela().localiza(QStringLiteral("CODIGOCID"), codigo.trimmed().toUpper())) {
-        Dialogs::show(QStringLiteral("Código de Cidade não encontrada !!!"), QString(), this);
-        return;
-    }
-    sincronizaLista();
+    return tabela().localiza(QStringLiteral("CODIGOCID"), digitado.trimmed().toUpper());
 }
 
 void TFrmCadCidade::navega(QObject *clicado)
 {
-    if (tabela().emEdicao()) {
-        Dialogs::show(Mensagens::GraveAntes, QString(), this);
+    const bool editando = tabela().emEdicao();
+    TFrmCadastroComPesquisa::navega(clicado); // refused while a row is edited
+    if (editando)
         focaControle(campoDe("CODIGOCID")->controle());
-        return;
-    }
-    TFrmCadastroBase::navega(clicado);
-}
-
-bool TFrmCadCidade::podeFechar()
-{
-    return descartaAoFechar();
-}
-
-bool TFrmCadCidade::eventFilter(QObject *objeto, QEvent *evento)
-{
-    if (PageControl1->currentWidget() == TabSheet2 && saiuDaGradePorTab(objeto, evento))
-        BitBtn1Click(); // leaving the grid goes back to the record
-    return TFrmCadastroBase::eventFilter(objeto, evento);
 }

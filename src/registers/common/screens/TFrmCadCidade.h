@@ -2,12 +2,9 @@
 // Cities (CIDADES): the municipal code typed by hand and unique, name and
 // state required; a search page by initials whose list "&Primeiro" and
 // "&Ultimo" follow, and a search by municipal code.
-#include "ui/TFrmCadastroBase.h"
+#include "ui/TFrmCadastroComPesquisa.h"
 
-class QLineEdit;
-class QTabWidget;
-
-class TFrmCadCidade : public TFrmCadastroBase {
+class TFrmCadCidade : public TFrmCadastroComPesquisa {
     Q_OBJECT
 public:
     explicit TFrmCadCidade(QWidget *parent = nullptr);
@@ -16,27 +13,14 @@ public:
     // (`seguencia`: the city being saved, not counted).
     static bool codigoEmUso(const QString &codigo, const QVariant &seguencia);
 
-    QTabWidget *PageControl1;
-    QWidget *TabSheet1, *TabSheet2;
-    QLineEdit *Edit1;
-    QPushButton *BitBtn1;  // "Voltar"
-    QPushButton *BitBtn14; // "&Por Código"
-
-public slots:
-    void BitBtn1Click();
-    void BitBtn14Click();
-
 protected:
-    void novoRegistro() override;
     void editaRegistro() override;
-    void localiza() override;
-    bool localizaEmEdicao() override;
     void navega(QObject *clicado) override;
-    bool podeFechar() override;
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void pesquisa(const QString &digitado) override;
+    void listaAoAbrir() override;
+    void listaAoVoltar() override;
+    bool localizaCodigo(const QString &digitado) override;
 
 private:
     bool verificaCodigo(bool gravando);
-    void mostraPesquisa();
-    ListaPesquisa *IBQyPesquisaTipoCidade;
 };
