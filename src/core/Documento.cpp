@@ -176,15 +176,6 @@ Resultado<> confereLinha(Transaction &tx, const Documento::Definicao &d, const Q
     return Recusa{r.recusa().mensagem, QString(), Dialogs::Kind::Error};
 }
 
-// The single-row writes below still report a refusal as a thrown DbError:
-// their callers (the sale's line-by-line posting) take it so.
-void exigeLinha(Transaction &tx, const Documento::Definicao &d, const QSqlRecord &registro, const QString &tabela,
-                const QStringList &colunas, const QVariantMap &valores)
-{
-    if (const Resultado<> r = confereLinha(tx, d, registro, tabela, colunas, valores, 0); !r)
-        throw DbError(r.recusa().mensagem);
-}
-
 // The columns that find a stored line: `ligacao` first.
 QStringList chavesDasLinhas(const Documento::Definicao &d)
 {
@@ -196,14 +187,18 @@ QStringList chavesDasLinhas(const Documento::Definicao &d)
 
 } // namespace
 
-void InsereLinhaGravada(Transaction &tx, const Documento::Definicao &d, const QVariant &chave, const QVariantMap &valores)
+Resultado<> InsereLinhaGravada(Transaction &tx, const Documento::Definicao &d, const QVariant &chave,
+                               const QVariantMap &valores)
 {
     confereNomes(d);
     const QStringList lin = colunasDasLinhas(d);
     QVariantMap v = valores;
     v.insert(d.ligacao, chave);
-    exigeLinha(tx, d, Sql::colunasDaTabela(tx.db(), d.tabelaLinhas), d.tabelaLinhas, lin, v);
+    if (Resultado<> r = confereLinha(tx, d, Sql::colunasDaTabela(tx.db(), d.tabelaLinhas), d.tabelaLinhas, lin, v, 0);
+        !r)
+        return r;
     insere(tx, d.tabelaLinhas, lin, v);
+    return {};
 }
 
 bool RemoveLinhaGravada(Transaction &tx, const Documento::Definicao &d, const QVariant &chave, const QVariantMap &valores)
@@ -219,12 +214,14 @@ bool RemoveLinhaGravada(Transaction &tx, const Documento::Definicao &d, const QV
            > 0;
 }
 
-void AtualizaCabecalhoGravado(Transaction &tx, const Documento::Definicao &d, const QVariantMap &valores)
+Resultado<> AtualizaCabecalhoGravado(Transaction &tx, const Documento::Definicao &d, const QVariantMap &valores)
 {
     confereNomes(d);
     const QStringList cab = colunasDoCabecalho(d);
-    exigeLinha(tx, d, Sql::colunasDaTabela(tx.db(), d.tabela), d.tabela, cab, valores);
+    if (Resultado<> r = confereLinha(tx, d, Sql::colunasDaTabela(tx.db(), d.tabela), d.tabela, cab, valores, 0); !r)
+        return r;
     atualiza(tx, d.tabela, cab, valores, {d.chave}, valores);
+    return {};
 }
 
 Documento AbreDocumento(QSqlDatabase db, const Documento::Definicao &d, const QVariant &chave)

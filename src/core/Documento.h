@@ -127,20 +127,20 @@ Documento AbreDocumento(QSqlDatabase db, const Documento::Definicao &definicao, 
 
 // One line or the header of a stored document written on its own, inside
 // `tx`: a screen that posts lines one at a time writes the one line and the
-// header's totals instead of the whole document. The required columns are
-// checked as GravaDocumento checks them.
+// header's totals instead of the whole document. The required columns and
+// the texts' sizes are checked as GravaDocumento checks them: a refusal is
+// returned (shown as an error) and nothing is written.
 //
 // Inserts line `valores` of the document keyed `chave` (its `ligacao` is
 // filled in; `idLinha` must be).
-void InsereLinhaGravada(Transaction &tx, const Documento::Definicao &definicao, const QVariant &chave,
-                        const QVariantMap &valores);
+Resultado<> InsereLinhaGravada(Transaction &tx, const Documento::Definicao &definicao, const QVariant &chave,
+                               const QVariantMap &valores);
 // Deletes the line of the document keyed `chave` found by the values of
 // `chavesLinha` in `valores`; false when there was none.
 bool RemoveLinhaGravada(Transaction &tx, const Documento::Definicao &definicao, const QVariant &chave,
                         const QVariantMap &valores);
-// Updates the stored header with `valores` (its key among them); DbError
-// when it is no longer there.
-void AtualizaCabecalhoGravado(Transaction &tx, const Documento::Definicao &definicao, const QVariantMap &valores);
+// Updates the stored header with `valores` (its key among them).
+Resultado<> AtualizaCabecalhoGravado(Transaction &tx, const Documento::Definicao &definicao, const QVariantMap &valores);
 
 // The business operation: writes the header (insert or update), deletes the
 // removed lines, updates the changed ones, inserts the new ones, then runs

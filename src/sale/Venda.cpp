@@ -829,9 +829,9 @@ Resultado<Documento> gravaDocumento(Transaction &tx, const Documento &d)
     return GravaDocumento(tx, d);
 }
 
-void insereLinha(Transaction &tx, int codigo, const Linha &l)
+Resultado<> insereLinha(Transaction &tx, int codigo, const Linha &l)
 {
-    InsereLinhaGravada(tx, definicao(), codigo, colunasLinha(l));
+    return InsereLinhaGravada(tx, definicao(), codigo, colunasLinha(l));
 }
 
 bool removeLinha(Transaction &tx, int codigo, const Linha &l)
@@ -839,9 +839,9 @@ bool removeLinha(Transaction &tx, int codigo, const Linha &l)
     return RemoveLinhaGravada(tx, definicao(), codigo, colunasLinha(l));
 }
 
-void atualizaCabecalho(Transaction &tx, const Cabecalho &c)
+Resultado<> atualizaCabecalho(Transaction &tx, const Cabecalho &c)
 {
-    AtualizaCabecalhoGravado(tx, definicao(), colunasCabecalho(c));
+    return AtualizaCabecalhoGravado(tx, definicao(), colunasCabecalho(c));
 }
 
 void excluiCabecalho(Transaction &tx, int codigo)

@@ -346,11 +346,13 @@ bool emUso(QSqlDatabase db, Uso uso, int codigo);
 
 // The document machinery's writes (core/Documento.h) on the sale: the whole
 // document (header, lines removed, changed and new), one line inserted or
-// removed, the stored header updated with `c`.
+// removed, the stored header updated with `c`. A required column left empty
+// or a text longer than its column is returned as the refusal (nothing is
+// written); the caller rolls back.
 Resultado<Documento> gravaDocumento(Transaction &tx, const Documento &d);
-void insereLinha(Transaction &tx, int codigo, const Linha &l);
+Resultado<> insereLinha(Transaction &tx, int codigo, const Linha &l);
 bool removeLinha(Transaction &tx, int codigo, const Linha &l);
-void atualizaCabecalho(Transaction &tx, const Cabecalho &c);
+Resultado<> atualizaCabecalho(Transaction &tx, const Cabecalho &c);
 
 // Removes the header of a document (one without lines); removes a document
 // with its lines. The stock and cash rows are the caller's.

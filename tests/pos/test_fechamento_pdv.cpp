@@ -16,6 +16,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QImage>
@@ -550,7 +551,7 @@ namespace {
 
 QByteArray arquivoDeDados(const QString &nome)
 {
-    QFile f(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("dados/") + nome));
+    QFile f(QDir(QStringLiteral(VENDRAL_DADOS_POS)).filePath(nome));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
     return f.readAll();
 }
@@ -639,8 +640,8 @@ TEST_F(Fechamento, TheJournalOfEachPrinterAndTender)
         const QStringList journal = bobina().mid(antes);
         const QString nome = QStringLiteral("fechamento/") + QString::fromLatin1(c.golden) + QStringLiteral(".txt");
         if (grava) {
-            QDir().mkpath(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("dados/fechamento")));
-            QFile f(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("dados/") + nome));
+            QDir().mkpath(QDir(QStringLiteral(VENDRAL_DADOS_POS)).filePath(QStringLiteral("fechamento")));
+            QFile f(QDir(QStringLiteral(VENDRAL_DADOS_POS)).filePath(nome));
             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
             f.write((journal.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
         }
@@ -672,7 +673,7 @@ TEST_F(Fechamento, TheLpt1ReceiptIsWrittenAsTheGoldenFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     if (!qEnvironmentVariable("VENDRAL_GRAVA_GOLDEN").isEmpty()) {
-        QFile g(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("dados/recibo_lpt1.prn")));
+        QFile g(QDir(QStringLiteral(VENDRAL_DADOS_POS)).filePath(QStringLiteral("recibo_lpt1.prn")));
         ASSERT_TRUE(g.open(QIODevice::WriteOnly));
         g.write(bytes);
     }

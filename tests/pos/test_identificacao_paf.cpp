@@ -9,13 +9,15 @@
 #include "support/Ui.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 
 namespace {
 
 QStringList goldenIdentificacao(const QString &nome)
 {
-    QFile f(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("dados/") + nome));
+    QFile f(QDir(QStringLiteral(VENDRAL_DADOS_POS)).filePath(nome));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
     QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     if (!linhas.isEmpty() && linhas.last().isEmpty())

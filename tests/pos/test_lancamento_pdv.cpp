@@ -507,7 +507,7 @@ protected:
     // Kept for review in the folder named by VENDRAL_GABARITOS_SAIDA when it differs.
     void confere(const QByteArray &bytes, const QString &nome)
     {
-        const QString caminho = QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("dados/nfe/") + nome);
+        const QString caminho = QDir(QStringLiteral(VENDRAL_DADOS_POS)).filePath(QStringLiteral("nfe/") + nome);
         QFile g(caminho);
         const QByteArray esperado = g.open(QIODevice::ReadOnly) ? g.readAll() : QByteArray();
         const QString saida = qEnvironmentVariable("VENDRAL_GABARITOS_SAIDA");

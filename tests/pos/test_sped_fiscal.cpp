@@ -34,7 +34,7 @@ const QDate InicioSped(2026, 11, 1), FimSped(2026, 11, 30);
 
 QStringList goldenSped(const QString &nome)
 {
-    QFile f(QFileInfo(QStringLiteral(__FILE__)).dir().filePath(QStringLiteral("dados/") + nome));
+    QFile f(QDir(QStringLiteral(VENDRAL_DADOS_POS)).filePath(nome));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << f.fileName().toStdString();
     QStringList linhas = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
     if (!linhas.isEmpty() && linhas.last().isEmpty())

@@ -682,6 +682,30 @@ TEST_F(OrcamentoItens, LineByLineStoresWhatTheWholeDocumentWould)
     }
 }
 
+// A line posted on its own with a text longer than its column is refused
+// (returned, naming the column) before anything of it is written: no row,
+// no stock move, the header's totals as they were.
+TEST_F(OrcamentoItens, ALinePostedOnItsOwnWithATooLongTextIsRefused)
+{
+    exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 100 WHERE EST_CODIGO_PRO = 1");
+    const Venda::Ambiente a = ambiente();
+    Venda::DocumentoVenda v = novo(TrVenda, PlVista);
+    const Venda::Linha primeira = linha(v, Parafuso, 2);
+    const int cod =
+        valorDe(emUmaTransacao([&](Transaction &tx) { return Venda::LancaLinha(tx, v, primeira, true, a); }))
+            .cabecalho.codigo;
+    v = Venda::AbreVenda(db(), cod);
+    const double total = scalar("SELECT VALORTOTAL FROM ORCAMENTO WHERE CODORCAMENTO = ?", {cod}).toDouble();
+    Venda::Linha longa = linha(v, Parafuso, 1);
+    longa.numeroSerie = QString(46, QLatin1Char('X'));
+    const auto r = emUmaTransacao([&](Transaction &tx) { return Venda::LancaLinha(tx, v, longa, true, a); });
+    ASSERT_FALSE(r.ok());
+    EXPECT_EQ(r.recusa().mensagem, QStringLiteral("O campo N_SERIE aceita no máximo 45 caracteres (o texto tem 46)."));
+    EXPECT_EQ(linhas(cod), 1);
+    EXPECT_DOUBLE_EQ(estoque(Parafuso), 98);
+    EXPECT_DOUBLE_EQ(scalar("SELECT VALORTOTAL FROM ORCAMENTO WHERE CODORCAMENTO = ?", {cod}).toDouble(), total);
+}
+
 // The screen adds or takes the one row it shows: what it shows after
 // posting and deleting lines is what the document shows when opened afresh,
 // and nothing is left to save.

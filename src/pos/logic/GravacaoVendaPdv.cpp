@@ -341,7 +341,8 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
                 } else if (!g.avisos.contains(SemEstoque)) {
                     g.avisos << SemEstoque;
                 }
-                Venda::insereLinha(tx, codigo, it);
+                if (const Resultado<> escrita = Venda::insereLinha(tx, codigo, it); !escrita)
+                    return naoGravada(escrita.recusa().mensagem);
                 if (temEstoque && v.movimentaEstoque && l.situacao == QLatin1String("N"))
                     movimento[produto] += preco->negativo() ? *qtd : -*qtd;
             }

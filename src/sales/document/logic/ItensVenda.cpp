@@ -242,13 +242,13 @@ std::optional<Cabecalho> cabecalhoGuardado(Transaction &tx, const DocumentoVenda
 
 // The header written as it stands with the totals of its stored lines
 // (one aggregate over the lines' key).
-void gravaCabecalho(Transaction &tx, Cabecalho &c)
+Resultado<> gravaCabecalho(Transaction &tx, Cabecalho &c)
 {
     const TotaisGuardados t = totaisGuardados(tx, c.codigo);
     c.qtdeItens = t.linhas;
     c.valorInicial = t.soma;
     c.valorTotal = c.valorInicial - c.desconto + c.juros;
-    atualizaCabecalho(tx, c);
+    return atualizaCabecalho(tx, c);
 }
 
 int linhasGravadas(Transaction &tx, int codigo)
@@ -336,14 +336,16 @@ Resultado<ResultadoLinha> LancaLinha(Transaction &tx, const DocumentoVenda &v, c
     l.valorTotal = totalLinha(l.quantidade, l.precoUnitario);
     l.id = int(Chaves::TomaContador(QStringLiteral("ITEM"), a.contador).anterior);
     r.codId = l.id;
-    insereLinha(tx, c.codigo, l);
+    if (Resultado<> escrita = insereLinha(tx, c.codigo, l); !escrita)
+        return escrita.recusa();
     const EfeitoEstoque ef = efeitoEstoque(acaoAoLancar(l), t->estoque);
     if (ef.sinal != 0 && l.quantidade != 0)
         if (Resultado<> m = movimentaEstoque(tx, l.produto, c.empresa, ef.sinal * l.quantidade, ef.carimbo,
                                              confereSaidas(t, a), a);
             !m)
             return m.recusa();
-    gravaCabecalho(tx, c);
+    if (Resultado<> escrito = gravaCabecalho(tx, c); !escrito)
+        return escrito.recusa();
     r.cabecalho = c;
     return r;
 }
@@ -391,7 +393,8 @@ Resultado<ResultadoLinha> ExcluiLinha(Transaction &tx, const DocumentoVenda &v, 
             !m)
             return m.recusa();
     c.desconto = Dinheiro();
-    gravaCabecalho(tx, c);
+    if (Resultado<> escrito = gravaCabecalho(tx, c); !escrito)
+        return escrito.recusa();
     r.cabecalho = c;
     return r;
 }
