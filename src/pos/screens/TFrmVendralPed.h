@@ -13,7 +13,8 @@
 
 namespace Ecf {
 class AcessoDaruma;
-}
+class DarumaApi;
+} // namespace Ecf
 
 class QGroupBox;
 class QLabel;
@@ -120,6 +121,10 @@ private:
     // The Daruma library's answer checked, then its result file read,
     // shown, saved signed as `nome` in MFD\ and said; `falhou` and `gerado`
     // are the status texts of each end.
+    // A Daruma reading's start: the library (null when there is none), the
+    // memo cleared and the library's result file `resultado` of an earlier
+    // run removed, so an old file is never shown as the new one.
+    Ecf::DarumaApi *iniciaLeituraDaruma(const QString &resultado);
     void mostraArquivoDaruma(Ecf::AcessoDaruma &daruma, const QString &resultado, const QString &nome,
                              const QString &falhou, const QString &gerado);
     // The interval typed in Edit3 and Edit4 put in the form `formato` gives

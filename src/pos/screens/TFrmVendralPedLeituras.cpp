@@ -391,12 +391,10 @@ void TFrmVendralPed::leituraMfd(bool arquivo)
 
 void TFrmVendralPed::espelhoDaruma()
 {
-    Ecf::DarumaApi *api = Pdv::darumaLeituras();
+    const QString resultado = Config::localPath(QStringLiteral("C:\\ARQUIVOSRetorno.TXT"));
+    Ecf::DarumaApi *api = iniciaLeituraDaruma(resultado);
     if (!api)
         return;
-    Memo1->clear();
-    const QString resultado = Config::localPath(QStringLiteral("C:\\ARQUIVOSRetorno.TXT"));
-    QFile::remove(resultado);
     Ecf::AcessoDaruma daruma(*api);
     if (RadioButton6->isChecked()) {
         const QByteArray coo = formataIntervalo(Pdv::seisDigitos).first;
@@ -536,12 +534,10 @@ void TFrmVendralPed::arquivoMfdBematech()
 
 void TFrmVendralPed::arquivoMfdDaruma()
 {
-    Ecf::DarumaApi *api = Pdv::darumaLeituras();
+    const QString resultado = Config::localPath(QStringLiteral("C:\\ATOCOTEPE_DARUMA.TXT"));
+    Ecf::DarumaApi *api = iniciaLeituraDaruma(resultado);
     if (!api)
         return;
-    Memo1->clear();
-    const QString resultado = Config::localPath(QStringLiteral("C:\\ATOCOTEPE_DARUMA.TXT"));
-    QFile::remove(resultado);
     Label_Local_Grava->setText(Pdv::localGravacao());
     Ecf::AcessoDaruma daruma(*api);
     if (RadioButton6->isChecked()) {
@@ -559,6 +555,16 @@ void TFrmVendralPed::arquivoMfdDaruma()
     }
     mostraArquivoDaruma(daruma, resultado, QStringLiteral("DARUMA_ARQUIVO_MFD.TXT"), QStringLiteral("Arquivo MFD não gerado"),
                         QStringLiteral("Arquivo MFD gerado com Sucesso."));
+}
+
+Ecf::DarumaApi *TFrmVendralPed::iniciaLeituraDaruma(const QString &resultado)
+{
+    Ecf::DarumaApi *api = Pdv::darumaLeituras();
+    if (!api)
+        return nullptr;
+    Memo1->clear();
+    QFile::remove(resultado);
+    return api;
 }
 
 std::pair<QByteArray, QByteArray> TFrmVendralPed::formataIntervalo(QString (*formato)(const QString &))
