@@ -13,6 +13,7 @@
 
 namespace Ecf {
 class AcessoDaruma;
+class BematechApi;
 class DarumaApi;
 } // namespace Ecf
 
@@ -121,6 +122,10 @@ private:
     // The Daruma library's answer checked, then its result file read,
     // shown, saved signed as `nome` in MFD\ and said; `falhou` and `gerado`
     // are the status texts of each end.
+    // The Bematech library of the mirror and the MFD file, or null (said,
+    // and the status back at rest) when there is none, the printer does not
+    // answer or its model has no MFD.
+    Ecf::BematechApi *bematechComMfd();
     // A Daruma reading's start: the library (null when there is none), the
     // memo cleared and the library's result file `resultado` of an earlier
     // run removed, so an old file is never shown as the new one.

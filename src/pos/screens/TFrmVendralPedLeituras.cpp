@@ -414,13 +414,9 @@ void TFrmVendralPed::espelhoDaruma()
 
 void TFrmVendralPed::espelhoBematech()
 {
-    Ecf::BematechApi *api = Pdv::bematech();
-    if (!api || !Lm::modeloComMfd(*api)) {
-        if (!api)
-            Lm::erroComunicacao();
-        Label5->setText(TextoRepouso);
+    Ecf::BematechApi *api = bematechComMfd();
+    if (!api)
         return;
-    }
     auto parte = [](const QString &t) { return Pdv::letrasEDigitos(t.left(4) + QStringLiteral("20") + t.mid(4, 2)); };
     const QString nome = QStringLiteral("ECF_ESP_MFD_") + Lm::serieNome() + QLatin1Char('_') + parte(Edit3->text().trimmed())
                          + QLatin1Char('_') + parte(Edit4->text().trimmed()) + QStringLiteral(".txt");
@@ -472,13 +468,9 @@ void TFrmVendralPed::Button5Click()
 
 void TFrmVendralPed::arquivoMfdBematech()
 {
-    Ecf::BematechApi *api = Pdv::bematech();
-    if (!api || !Lm::modeloComMfd(*api)) {
-        if (!api)
-            Lm::erroComunicacao();
-        Label5->setText(TextoRepouso);
+    Ecf::BematechApi *api = bematechComMfd();
+    if (!api)
         return;
-    }
     const bool porData = RadioButton5->isChecked();
     const QString de = porData ? Pdv::dataBarras20(Edit3->text().trimmed()) : Edit3->text().trimmed();
     const QString ate = porData ? Pdv::dataBarras20(Edit4->text().trimmed()) : Edit4->text().trimmed();
@@ -555,6 +547,18 @@ void TFrmVendralPed::arquivoMfdDaruma()
     }
     mostraArquivoDaruma(daruma, resultado, QStringLiteral("DARUMA_ARQUIVO_MFD.TXT"), QStringLiteral("Arquivo MFD não gerado"),
                         QStringLiteral("Arquivo MFD gerado com Sucesso."));
+}
+
+Ecf::BematechApi *TFrmVendralPed::bematechComMfd()
+{
+    Ecf::BematechApi *api = Pdv::bematech();
+    if (!api || !Lm::modeloComMfd(*api)) {
+        if (!api)
+            Lm::erroComunicacao();
+        Label5->setText(TextoRepouso);
+        return nullptr;
+    }
+    return api;
 }
 
 Ecf::DarumaApi *TFrmVendralPed::iniciaLeituraDaruma(const QString &resultado)
