@@ -23,6 +23,12 @@ namespace {
 
 const QString NaoCancelado = QStringLiteral("O item %1 não foi cancelado pela impressora fiscal: ele continua no cupom.");
 
+const Mapeamento::Coluna<UnidadeGrade> ColunasUnidadeGrade[] = {
+    {"GT_CODIGO", &UnidadeGrade::codigo},
+    {"GT_NUMERO", &UnidadeGrade::numero},
+    {"GT_TAMANHO", &UnidadeGrade::tamanho},
+};
+
 // A line of AUXILIOVENDA; its sale (CODIGO) is the one asked for.
 const Mapeamento::Coluna<VendaPdv::Linha> ColunasLinha[] = {
     {"COD_ID", &VendaPdv::Linha::codId},         {"NUMERO", &VendaPdv::Linha::numero},
@@ -197,14 +203,12 @@ QString VendaPdv::leNumeroSerie()
 
 std::optional<int> VendaPdv::escolheUnidadeGrade(const ProdutoVenda &p)
 {
-    QList<UnidadeGrade> unidades;
     QSqlQuery q = Sql::consulta(m_db,
                                 QStringLiteral("SELECT GT_CODIGO, GT_NUMERO, GT_TAMANHO FROM GRADE_TAMANHO WHERE "
                                                "GT_CODPRODUTO = ? AND GT_COD_FILIAL = ? AND GT_VENDIDO = 'NAO' "
                                                "ORDER BY GT_CODIGO"),
                                 {p.codigo, sessao().EditCoEmpresa.toInt()});
-    while (q.next())
-        unidades.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
+    const QList<UnidadeGrade> unidades = Mapeamento::linhas<UnidadeGrade>(ColunasUnidadeGrade, q);
     if (!escolheGrade)
         return std::nullopt;
     const std::optional<int> escolhida = escolheGrade(unidades);

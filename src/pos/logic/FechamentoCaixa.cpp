@@ -1,8 +1,20 @@
 #include "pos/logic/FechamentoCaixa.h"
 
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 
 namespace FechamentoCaixa {
+
+namespace {
+
+const Mapeamento::Coluna<Linha> ColunasVendaDoDia[] = {
+    {"NRCUPOM", &Linha::cupom},
+    {"VALORINICIAL", &Linha::valor},
+    {"TIPOVENDA", &Linha::tipoVenda},
+    {"VENDEDOR", &Linha::vendedor},
+};
+
+} // namespace
 
 QVector<Linha> vendasDoDia(QSqlDatabase db, const QDate &dia)
 {
@@ -11,9 +23,9 @@ QVector<Linha> vendasDoDia(QSqlDatabase db, const QDate &dia)
                                                "WHERE DATA = ? ORDER BY DATA"),
                                 {dia});
     QVector<Linha> linhas;
+    const Mapeamento::Leitor<Linha> le(ColunasVendaDoDia, q);
     while (Sql::proxima(q))
-        linhas.push_back({q.value(0).toString(), Dinheiro::doBanco(q.value(1)), q.value(2).toString(),
-                          q.value(3).toString()});
+        linhas.push_back(le(q));
     return linhas;
 }
 

@@ -1,6 +1,7 @@
 #include "pos/logic/PagamentoPainelPdv.h"
 
 #include "core/Dialogs.h"
+#include "core/Mapeamento.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
@@ -25,6 +26,18 @@ const QString PagamentoIncorreto = QStringLiteral("O valor do pagamento está in
 const QString ValorInvalido = QStringLiteral("Valor digitado inválido!");
 const QString PrazoSemCliente = QStringLiteral("Transação a Prazo: O cliente deve ser informado !");
 const QString ClienteInadimplente = QStringLiteral("O cliente necessita de autorização. !!!");
+
+// A salesperson or a client of the panel's lists, its columns named alike.
+const Mapeamento::Coluna<PessoaPagamento> ColunasPessoaPagamento[] = {
+    {"CODIGO", &PessoaPagamento::codigo},
+    {"NOME", &PessoaPagamento::nome},
+};
+
+QList<PessoaPagamento> pessoasPagamento(QSqlDatabase db, const QString &sql)
+{
+    QSqlQuery q = Sql::consulta(db, sql);
+    return Mapeamento::linhas<PessoaPagamento>(ColunasPessoaPagamento, q);
+}
 
 // A stored quantity or price text ("2", "1,500", "12,50") in units of
 // 10^-casas, rounded half away from zero; nothing when it is no number.
@@ -212,20 +225,13 @@ QList<PlanoPagamento> PagamentoPainelPdv::planos() const
 
 QList<PessoaPagamento> PagamentoPainelPdv::vendedores() const
 {
-    QList<PessoaPagamento> r;
-    QSqlQuery q = Sql::consulta(m_db, QStringLiteral("SELECT CODIGO, NOME FROM FUNCIONARIOS ORDER BY NOME, CODIGO"));
-    while (q.next())
-        r.push_back({q.value(0).toInt(), q.value(1).toString()});
-    return r;
+    return pessoasPagamento(m_db, QStringLiteral("SELECT CODIGO, NOME FROM FUNCIONARIOS ORDER BY NOME, CODIGO"));
 }
 
 QList<PessoaPagamento> PagamentoPainelPdv::clientes() const
 {
-    QList<PessoaPagamento> r;
-    QSqlQuery q = Sql::consulta(m_db, QStringLiteral("SELECT COD_CLI, NOME_CLI FROM CLIENTE ORDER BY NOME_CLI, COD_CLI"));
-    while (q.next())
-        r.push_back({q.value(0).toInt(), q.value(1).toString()});
-    return r;
+    return pessoasPagamento(m_db, QStringLiteral("SELECT COD_CLI AS CODIGO, NOME_CLI AS NOME FROM CLIENTE "
+                                                 "ORDER BY NOME_CLI, COD_CLI"));
 }
 
 Resultado<PagamentoPainelPdv::Foco> PagamentoPainelPdv::escolhePlano(int numero)

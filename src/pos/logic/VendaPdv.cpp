@@ -3,6 +3,7 @@
 #include "core/Chaves.h"
 #include "core/Clock.h"
 #include "core/Dialogs.h"
+#include "core/Mapeamento.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
@@ -87,6 +88,21 @@ int proximaVendaAuxiliar(QSqlDatabase db)
     tx.commit();
     return codigo;
 }
+
+// The product sold and its stock in the session's company; GRADE, SERIE and
+// the stock row's presence are read beside them as flags.
+const Mapeamento::Coluna<ProdutoVenda> ColunasProdutoVenda[] = {
+    {"CODPRODUTO", &ProdutoVenda::codigo},
+    {"CODBARRAS", &ProdutoVenda::codBarras},
+    {"DESCRICAO", &ProdutoVenda::descricao},
+    {"PRECOVENDA", &ProdutoVenda::precoVenda},
+    {"VALOR_PRAZO", &ProdutoVenda::valorPrazo},
+    {"PRECOATACADO", &ProdutoVenda::precoAtacado},
+    {"UNIDADE", &ProdutoVenda::unidade},
+    {"SIT_TRIBUTARIA", &ProdutoVenda::aliquota},
+    {"PIS_CONF_IR_C_SOCIAL", &ProdutoVenda::cargaTributaria},
+    {"EST_QUANTIDADE", &ProdutoVenda::estoque},
+};
 
 } // namespace
 
@@ -592,22 +608,18 @@ Resultado<ProdutoVenda> VendaPdv::localizaProduto(const QString &codigo)
         {sessao().EditCoEmpresa.toInt(), codigo});
     if (!q.next())
         return Recusa{QStringLiteral("Produto não Encontrado!!!"), QStringLiteral("Edit3"), Dialogs::Kind::Info};
-    ProdutoVenda p;
-    p.codigo = q.value(0).toInt();
-    p.codBarras = q.value(1).toString();
-    p.descricao = q.value(2).toString();
-    p.precoVenda = q.value(3).toDouble();
-    p.valorPrazo = q.value(4).toDouble();
-    p.precoAtacado = q.value(5).toDouble();
-    p.unidade = q.value(6).toString();
-    p.aliquota = q.value(7).toString();
+    // The statement never changes, so its columns are found once (this runs
+    // for every item sold).
+    static const Mapeamento::Leitor<ProdutoVenda> le(ColunasProdutoVenda, q);
+    static const int grade = q.record().indexOf(QStringLiteral("GRADE"));
+    static const int serie = q.record().indexOf(QStringLiteral("SERIE"));
+    static const int estoque = q.record().indexOf(QStringLiteral("EST_CODIGO_PRO"));
+    ProdutoVenda p = le(q);
     if (p.aliquota.isEmpty())
         p.aliquota = QStringLiteral("01");
-    p.cargaTributaria = q.value(8).toDouble();
-    p.grade = q.value(9).toString().trimmed() == QLatin1String("SIM");
-    p.serie = q.value(10).toString().trimmed() == QLatin1String("SIM");
-    p.temEstoque = !q.value(11).isNull();
-    p.estoque = q.value(12).toDouble();
+    p.grade = q.value(grade).toString().trimmed() == QLatin1String("SIM");
+    p.serie = q.value(serie).toString().trimmed() == QLatin1String("SIM");
+    p.temEstoque = !q.value(estoque).isNull();
     return p;
 }
 

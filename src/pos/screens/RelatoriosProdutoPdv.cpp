@@ -72,6 +72,19 @@ std::vector<Elemento> varejo(double largura)
                 .comFonte(fonte(12, false, QStringLiteral("Times New Roman")))};
 }
 
+// The sheet of a label kind: paper, margins (left, top, right, bottom, mm),
+// columns, the gap between them and one label's size (mm).
+void folha(Etiquetas &e, QPageSize::PageSizeId papel, const QMarginsF &margens, int colunas, double espacoColunas,
+           double largura, double altura)
+{
+    e.papel = QPageSize(papel);
+    e.margens = margens;
+    e.colunas = colunas;
+    e.espacoColunas = espacoColunas;
+    e.largura = largura;
+    e.altura = altura;
+}
+
 } // namespace
 
 Etiquetas etiquetas(Tipo tipo, Dados dados, int inicio)
@@ -80,35 +93,20 @@ Etiquetas etiquetas(Tipo tipo, Dados dados, int inicio)
     e.dados = std::move(dados);
     e.inicio = std::max(1, inicio);
     auto &el = e.etiqueta.elementos;
-    // Margins: left, top, right, bottom (mm).
     switch (tipo) {
     case Tipo::EtiquetaVarejo:
-        e.papel = QPageSize(QPageSize::Letter);
-        e.margens = QMarginsF(12.70, 7.62, 12.70, 7.62);
-        e.colunas = 3;
-        e.largura = 63.50;
-        e.altura = 26.19;
+        folha(e, QPageSize::Letter, QMarginsF(12.70, 7.62, 12.70, 7.62), 3, 0, 63.50, 26.19);
         el = {Elemento::campoLinha(QRectF(2, 1, 59.5, 0), QStringLiteral("DESCRICAO")),
               fixo(QRectF(2, 5.5, 13, 0), QStringLiteral("Preço :")),
               Elemento::campoLinha(QRectF(16, 5.5, 44, 0), QStringLiteral("PRECOVENDA"), Preco).negrito(),
               code39(QRectF(2, 11, 58, 12))};
         break;
     case Tipo::EtiquetaA4:
-        e.papel = QPageSize(QPageSize::Letter);
-        e.margens = QMarginsF(7.00, 12.00, 7.70, 7.62);
-        e.colunas = 3;
-        e.espacoColunas = 3.00;
-        e.largura = 65.09;
-        e.altura = 28.58;
+        folha(e, QPageSize::Letter, QMarginsF(7.00, 12.00, 7.70, 7.62), 3, 3.00, 65.09, 28.58);
         el = varejo(e.largura);
         break;
     case Tipo::EtiquetaArgoxBijoux: // A4 251
-        e.papel = QPageSize(QPageSize::Letter);
-        e.margens = QMarginsF(0.50, 1.00, 0.05, 0.30);
-        e.colunas = 2;
-        e.espacoColunas = 1.00;
-        e.largura = 107.16;
-        e.altura = 25.93;
+        folha(e, QPageSize::Letter, QMarginsF(0.50, 1.00, 0.05, 0.30), 2, 1.00, 107.16, 25.93);
         el = {descricao(QRectF(2, 1, 103, 7)),
               code39(QRectF(2, 8.5, 70, 8)),
               fixo(QRectF(2, 19, 24, 0), QStringLiteral("Preço Avista:")),
@@ -117,21 +115,11 @@ Etiquetas etiquetas(Tipo tipo, Dados dados, int inicio)
               Elemento::campoLinha(QRectF(79, 19, 26, 0), QStringLiteral("PRECOATACADO"), Preco).negrito()};
         break;
     case Tipo::EtiquetaPrecos: // A4 251 without price
-        e.papel = QPageSize(QPageSize::A4);
-        e.margens = QMarginsF(0.50, 7.25, 0.05, 0.05);
-        e.colunas = 3;
-        e.espacoColunas = 1.55;
-        e.largura = 68.79;
-        e.altura = 26.99;
+        folha(e, QPageSize::A4, QMarginsF(0.50, 7.25, 0.05, 0.05), 3, 1.55, 68.79, 26.99);
         el = {descricao(QRectF(2, 1, 64.5, 7)), code39(QRectF(2, 9, 64, 8))};
         break;
     case Tipo::EtiquetaRoupas: // 3189 with price
-        e.papel = QPageSize(QPageSize::Letter);
-        e.margens = QMarginsF(0.20, 1.00, 0.05, 0.30);
-        e.colunas = 3;
-        e.espacoColunas = 1.00;
-        e.largura = 71.17;
-        e.altura = 28.84;
+        folha(e, QPageSize::Letter, QMarginsF(0.20, 1.00, 0.05, 0.30), 3, 1.00, 71.17, 28.84);
         el = varejo(e.largura);
         break;
     default:

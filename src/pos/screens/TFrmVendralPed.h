@@ -13,7 +13,9 @@
 
 namespace Ecf {
 class AcessoDaruma;
-}
+class BematechApi;
+class DarumaApi;
+} // namespace Ecf
 
 class QGroupBox;
 class QLabel;
@@ -120,6 +122,14 @@ private:
     // The Daruma library's answer checked, then its result file read,
     // shown, saved signed as `nome` in MFD\ and said; `falhou` and `gerado`
     // are the status texts of each end.
+    // The Bematech library of the mirror and the MFD file, or null (said,
+    // and the status back at rest) when there is none, the printer does not
+    // answer or its model has no MFD.
+    Ecf::BematechApi *bematechComMfd();
+    // A Daruma reading's start: the library (null when there is none), the
+    // memo cleared and the library's result file `resultado` of an earlier
+    // run removed, so an old file is never shown as the new one.
+    Ecf::DarumaApi *iniciaLeituraDaruma(const QString &resultado);
     void mostraArquivoDaruma(Ecf::AcessoDaruma &daruma, const QString &resultado, const QString &nome,
                              const QString &falhou, const QString &gerado);
     // The interval typed in Edit3 and Edit4 put in the form `formato` gives

@@ -391,12 +391,10 @@ void TFrmVendralPed::leituraMfd(bool arquivo)
 
 void TFrmVendralPed::espelhoDaruma()
 {
-    Ecf::DarumaApi *api = Pdv::darumaLeituras();
+    const QString resultado = Config::localPath(QStringLiteral("C:\\ARQUIVOSRetorno.TXT"));
+    Ecf::DarumaApi *api = iniciaLeituraDaruma(resultado);
     if (!api)
         return;
-    Memo1->clear();
-    const QString resultado = Config::localPath(QStringLiteral("C:\\ARQUIVOSRetorno.TXT"));
-    QFile::remove(resultado);
     Ecf::AcessoDaruma daruma(*api);
     if (RadioButton6->isChecked()) {
         const QByteArray coo = formataIntervalo(Pdv::seisDigitos).first;
@@ -416,13 +414,9 @@ void TFrmVendralPed::espelhoDaruma()
 
 void TFrmVendralPed::espelhoBematech()
 {
-    Ecf::BematechApi *api = Pdv::bematech();
-    if (!api || !Lm::modeloComMfd(*api)) {
-        if (!api)
-            Lm::erroComunicacao();
-        Label5->setText(TextoRepouso);
+    Ecf::BematechApi *api = bematechComMfd();
+    if (!api)
         return;
-    }
     auto parte = [](const QString &t) { return Pdv::letrasEDigitos(t.left(4) + QStringLiteral("20") + t.mid(4, 2)); };
     const QString nome = QStringLiteral("ECF_ESP_MFD_") + Lm::serieNome() + QLatin1Char('_') + parte(Edit3->text().trimmed())
                          + QLatin1Char('_') + parte(Edit4->text().trimmed()) + QStringLiteral(".txt");
@@ -474,13 +468,9 @@ void TFrmVendralPed::Button5Click()
 
 void TFrmVendralPed::arquivoMfdBematech()
 {
-    Ecf::BematechApi *api = Pdv::bematech();
-    if (!api || !Lm::modeloComMfd(*api)) {
-        if (!api)
-            Lm::erroComunicacao();
-        Label5->setText(TextoRepouso);
+    Ecf::BematechApi *api = bematechComMfd();
+    if (!api)
         return;
-    }
     const bool porData = RadioButton5->isChecked();
     const QString de = porData ? Pdv::dataBarras20(Edit3->text().trimmed()) : Edit3->text().trimmed();
     const QString ate = porData ? Pdv::dataBarras20(Edit4->text().trimmed()) : Edit4->text().trimmed();
@@ -536,12 +526,10 @@ void TFrmVendralPed::arquivoMfdBematech()
 
 void TFrmVendralPed::arquivoMfdDaruma()
 {
-    Ecf::DarumaApi *api = Pdv::darumaLeituras();
+    const QString resultado = Config::localPath(QStringLiteral("C:\\ATOCOTEPE_DARUMA.TXT"));
+    Ecf::DarumaApi *api = iniciaLeituraDaruma(resultado);
     if (!api)
         return;
-    Memo1->clear();
-    const QString resultado = Config::localPath(QStringLiteral("C:\\ATOCOTEPE_DARUMA.TXT"));
-    QFile::remove(resultado);
     Label_Local_Grava->setText(Pdv::localGravacao());
     Ecf::AcessoDaruma daruma(*api);
     if (RadioButton6->isChecked()) {
@@ -559,6 +547,28 @@ void TFrmVendralPed::arquivoMfdDaruma()
     }
     mostraArquivoDaruma(daruma, resultado, QStringLiteral("DARUMA_ARQUIVO_MFD.TXT"), QStringLiteral("Arquivo MFD não gerado"),
                         QStringLiteral("Arquivo MFD gerado com Sucesso."));
+}
+
+Ecf::BematechApi *TFrmVendralPed::bematechComMfd()
+{
+    Ecf::BematechApi *api = Pdv::bematech();
+    if (!api || !Lm::modeloComMfd(*api)) {
+        if (!api)
+            Lm::erroComunicacao();
+        Label5->setText(TextoRepouso);
+        return nullptr;
+    }
+    return api;
+}
+
+Ecf::DarumaApi *TFrmVendralPed::iniciaLeituraDaruma(const QString &resultado)
+{
+    Ecf::DarumaApi *api = Pdv::darumaLeituras();
+    if (!api)
+        return nullptr;
+    Memo1->clear();
+    QFile::remove(resultado);
+    return api;
 }
 
 std::pair<QByteArray, QByteArray> TFrmVendralPed::formataIntervalo(QString (*formato)(const QString &))
