@@ -24,9 +24,11 @@ constexpr int Largura = 126;
 // Runs `sql`, whose "%1" is a list of bound markers, over `codigos` in slices
 // of 200, so the statement stays small and each slice is read through the
 // index of its key (a join of the period's documents to their lines let the
-// optimizer read every line of the table).
-template<typename Fn>
-void emFatias(const QSqlDatabase &db, const QString &sql, const QList<int> &codigos, Fn &&linha)
+// optimizer read every line of the table). Each row is handed over read by
+// the columns of `colunas`.
+template<typename T, typename Fn>
+void emFatias(const QSqlDatabase &db, const QString &sql, const QList<int> &codigos, Mapeamento::Tabela<T> colunas,
+              Fn &&linha)
 {
     for (qsizetype i = 0; i < codigos.size(); i += 200) {
         const QList<int> fatia = codigos.mid(i, 200);
@@ -37,8 +39,9 @@ void emFatias(const QSqlDatabase &db, const QString &sql, const QList<int> &codi
             valores << c;
         }
         QSqlQuery q = Sql::consulta(db, sql.arg(marcas.join(QLatin1Char(','))), valores);
+        const Mapeamento::Leitor<T> le(colunas, q);
         while (Sql::proxima(q))
-            linha(q);
+            linha(le(q));
     }
 }
 
@@ -144,11 +147,6 @@ QString inscricao(const Documento50 &d)
     return SoNumeros(d.inscricao);
 }
 
-qint64 centavos(const QVariant &v)
-{
-    return Dinheiro::doBanco(v).centavos();
-}
-
 QString telefone10(const QString &t)
 {
     return SoNumeros(t).right(10);
@@ -217,6 +215,163 @@ const Mapeamento::Coluna<Empresa> ColunasEmpresa[] = {
     {"CODIGO_CEP", &Empresa::cep},
 };
 
+// A sale or a goods-inward note as its query selects it (both name their
+// columns alike).
+struct DocumentoLido {
+    int codigo = 0;
+    QDate data;
+    QString numero, cfop, serie, modelo;
+    Dinheiro inicial, desconto, valorPago, icms;
+    double descontoReais = 0; // the discount as stored, for its spreading over the lines
+    QString pessoa;           // the client's kind, or the supplier's CPF1
+    QString cnpjCpf, inscricao, uf;
+    std::optional<int> cadastro; // the client or supplier found (NULL: not registered)
+    std::optional<int> parte;    // the code the document names
+};
+
+const Mapeamento::Coluna<DocumentoLido> ColunasDocumento[] = {
+    {"CODIGO", &DocumentoLido::codigo},
+    {"DATA", &DocumentoLido::data},
+    {"NUM_DOC", &DocumentoLido::numero},
+    {"CFOP", &DocumentoLido::cfop},
+    {"VALORINICIAL", &DocumentoLido::inicial},
+    {"DESCONTO", &DocumentoLido::desconto},
+    {"DESCONTO", &DocumentoLido::descontoReais},
+    {"VAL_PAGO", &DocumentoLido::valorPago},
+    {"TOTAL_ICMS", &DocumentoLido::icms},
+    {"SERIE", &DocumentoLido::serie},
+    {"MODELO", &DocumentoLido::modelo},
+    {"PESSOA", &DocumentoLido::pessoa},
+    {"CNPJ_CPF", &DocumentoLido::cnpjCpf},
+    {"INSCRICAO", &DocumentoLido::inscricao},
+    {"UF", &DocumentoLido::uf},
+    {"CADASTRO", &DocumentoLido::cadastro},
+    {"PARTE", &DocumentoLido::parte},
+};
+
+// What a sale and a goods-inward note fill alike. The value is the
+// initial one less the discount; the ICMS base is what was paid.
+Documento50 documento(const DocumentoLido &l, Documento50::Tipo tipo)
+{
+    Documento50 x;
+    x.tipo = tipo;
+    x.codigo = l.codigo;
+    x.data = l.data;
+    x.numero = l.numero;
+    x.cfop = l.cfop;
+    x.valorContabil = l.inicial.centavos() - l.desconto.centavos();
+    x.baseIcms = l.valorPago.centavos();
+    x.icms = l.icms.centavos();
+    x.isentas = x.baseIcms == 0 ? x.valorContabil : 0;
+    x.serie = l.serie;
+    x.modelo = l.modelo;
+    x.cnpjCpf = l.cnpjCpf;
+    x.inscricao = l.inscricao;
+    x.uf = l.uf;
+    return x;
+}
+
+// A sale's line.
+struct ItemVendaLido {
+    int venda = 0;
+    int item = 0;
+    QString tributacao;
+    double quantidade = 0, preco = 0;
+    int produto = 0; // 1 when the product exists
+};
+
+const Mapeamento::Coluna<ItemVendaLido> ColunasItemVenda[] = {
+    {"COD_ITE_OR", &ItemVendaLido::venda},
+    {"COD_ITEM", &ItemVendaLido::item},
+    {"I_COD_TRIB", &ItemVendaLido::tributacao},
+    {"QUANTIDADE", &ItemVendaLido::quantidade},
+    {"PRECO_UNI", &ItemVendaLido::preco},
+    {"PRODUTO_EXISTE", &ItemVendaLido::produto},
+};
+
+// A goods-inward note's line.
+struct ItemEntradaLido {
+    int entrada = 0;
+    int item = 0;
+    double quantidade = 0;
+    Dinheiro valor, desconto;
+    QString icms;
+    double preco = 0;
+    QString codigoBarras;
+};
+
+const Mapeamento::Coluna<ItemEntradaLido> ColunasItemEntrada[] = {
+    {"COD_ITE_EN", &ItemEntradaLido::entrada},
+    {"COD_ITEM", &ItemEntradaLido::item},
+    {"QUANTIDADE", &ItemEntradaLido::quantidade},
+    {"VALOR_TOTAL", &ItemEntradaLido::valor},
+    {"COMISSAO", &ItemEntradaLido::desconto},
+    {"ICMS", &ItemEntradaLido::icms},
+    {"PRECO_UNI", &ItemEntradaLido::preco},
+    {"CODBARRA", &ItemEntradaLido::codigoBarras},
+};
+
+// A till's reduction row; the totalizers in the file's order.
+struct ReducaoLida {
+    QString registro;
+    QDate emissao;
+    QString serie, caixa, docFiscal, cooInicial, cooFinal, contadorReducao, reinicio;
+    Dinheiro vendaBruta, grandeTotal;
+    Dinheiro cancelados, substituicao, isento, naoTributado, t01, t02, t03, t04, t05, descontos, iss;
+};
+
+const Mapeamento::Coluna<ReducaoLida> ColunasReducao[] = {
+    {"S60_REGISTRO", &ReducaoLida::registro},
+    {"EMISSAO", &ReducaoLida::emissao},
+    {"S60_SERIE", &ReducaoLida::serie},
+    {"S60_NRCAIXA", &ReducaoLida::caixa},
+    {"S60_DOCFISC", &ReducaoLida::docFiscal},
+    {"S60_COOINICIAL", &ReducaoLida::cooInicial},
+    {"S60_COOFINAL", &ReducaoLida::cooFinal},
+    {"S60_CONTRED", &ReducaoLida::contadorReducao},
+    {"S60_REIOPER", &ReducaoLida::reinicio},
+    {"S60_VENDABRUTA", &ReducaoLida::vendaBruta},
+    {"S60_TOTALIZADOR", &ReducaoLida::grandeTotal},
+    {"S60_CANCEL", &ReducaoLida::cancelados},
+    {"S60_SUBSTI", &ReducaoLida::substituicao},
+    {"S60_ISENTO", &ReducaoLida::isento},
+    {"S60_NAOTRI", &ReducaoLida::naoTributado},
+    {"S60_01", &ReducaoLida::t01},
+    {"S60_02", &ReducaoLida::t02},
+    {"S60_03", &ReducaoLida::t03},
+    {"S60_04", &ReducaoLida::t04},
+    {"S60_05", &ReducaoLida::t05},
+    {"S60_DESCON", &ReducaoLida::descontos},
+    {"S60_ISS", &ReducaoLida::iss},
+};
+
+Reducao60 reducao(const ReducaoLida &r)
+{
+    Reducao60 x;
+    x.registro = r.registro.trimmed();
+    x.emissao = r.emissao;
+    x.serie = r.serie;
+    x.caixa = r.caixa;
+    x.docFiscal = r.docFiscal;
+    x.cooInicial = r.cooInicial;
+    x.cooFinal = r.cooFinal;
+    x.contadorReducao = r.contadorReducao;
+    x.reinicio = r.reinicio;
+    x.vendaBruta = r.vendaBruta.centavos();
+    x.grandeTotal = r.grandeTotal.centavos();
+    const Dinheiro totalizadores[Reducao60::Totalizadores] = {r.cancelados, r.substituicao, r.isento, r.naoTributado,
+                                                              r.t01, r.t02, r.t03, r.t04, r.t05, r.descontos, r.iss};
+    for (int i = 0; i < Reducao60::Totalizadores; ++i)
+        x.totalizadores[i] = totalizadores[i].centavos();
+    return x;
+}
+
+const Mapeamento::Coluna<Produto75> ColunasProduto[] = {
+    {"CODPRODUTO", &Produto75::codigo},
+    {"DESCRICAO", &Produto75::descricao},
+    {"UNIDADE", &Produto75::unidade},
+};
+
 ::Resultado<Dados> le(QSqlDatabase db, const QDate &inicio, const QDate &fim, int empresa, Finalidade finalidade,
                       const Progresso &progresso, Origem origem)
 {
@@ -260,40 +415,28 @@ const Mapeamento::Coluna<Empresa> ColunasEmpresa[] = {
         valores << empresa;
     QHash<int, int> porVenda, porEntrada; // code -> index in d.documentos
     QSqlQuery v = Sql::consulta(db,
-                                QStringLiteral("SELECT O.CODORCAMENTO, O.DATA, O.NUM_DOC, O.CFOP, O.VALORINICIAL, "
-                                               "O.DESCONTO, O.VAL_PAGO, O.TOTAL_ICMS, O.SM_SERIE_NF, O.SM_MODELO_NF, "
-                                               "C.TIPO_CLIENTE, C.CPF, C.IDENTIDADE, C.UF, C.COD_CLI, O.CODCLIENTE ")
+                                QStringLiteral("SELECT O.CODORCAMENTO AS CODIGO, O.DATA, O.NUM_DOC, O.CFOP, O.VALORINICIAL, "
+                                               "O.DESCONTO, O.VAL_PAGO, O.TOTAL_ICMS, O.SM_SERIE_NF AS SERIE, "
+                                               "O.SM_MODELO_NF AS MODELO, C.TIPO_CLIENTE AS PESSOA, C.CPF AS CNPJ_CPF, "
+                                               "C.IDENTIDADE AS INSCRICAO, C.UF, C.COD_CLI AS CADASTRO, "
+                                               "O.CODCLIENTE AS PARTE ")
                                     + vendas.left(vendas.indexOf(QLatin1String(" WHERE")))
                                     + QStringLiteral(" LEFT JOIN CLIENTE C ON C.COD_CLI = O.CODCLIENTE")
                                     + vendas.mid(vendas.indexOf(QLatin1String(" WHERE"))),
                                 valores);
     QHash<int, qint64> descontos; // the sale's discount, units of 0.0001, when above 0
+    const Mapeamento::Leitor<DocumentoLido> leVenda(ColunasDocumento, v);
     while (Sql::proxima(v)) {
-        Documento50 x;
-        x.tipo = Documento50::Venda;
-        x.codigo = v.value(0).toInt();
-        if (caixa && v.value(14).isNull()) {
+        const DocumentoLido lido = leVenda(v);
+        if (caixa && !lido.cadastro) {
             d.deixados << QStringLiteral("Nota fiscal de venda %1 (controle %2): o cliente %3 não está cadastrado")
-                              .arg(v.value(2).toString().trimmed())
-                              .arg(x.codigo)
-                              .arg(v.value(15).isNull() ? QStringLiteral("(nenhum)") : v.value(15).toString());
+                              .arg(lido.numero.trimmed())
+                              .arg(lido.codigo)
+                              .arg(lido.parte ? QString::number(*lido.parte) : QStringLiteral("(nenhum)"));
             continue;
         }
-        x.data = v.value(1).toDate();
-        x.numero = v.value(2).toString();
-        x.cfop = v.value(3).toString();
-        const qint64 inicial = centavos(v.value(4));
-        const qint64 desconto = centavos(v.value(5));
-        x.valorContabil = inicial - desconto;
-        x.baseIcms = centavos(v.value(6));
-        x.icms = centavos(v.value(7));
-        x.isentas = x.baseIcms == 0 ? x.valorContabil : 0;
-        x.serie = v.value(8).toString();
-        x.modelo = v.value(9).toString();
-        x.pessoa = v.value(10).toString().trimmed().toUpper() == QLatin1String("F");
-        x.cnpjCpf = v.value(11).toString();
-        x.inscricao = v.value(12).toString();
-        x.uf = v.value(13).toString();
+        Documento50 x = documento(lido, Documento50::Venda);
+        x.pessoa = lido.pessoa.trimmed().toUpper() == QLatin1String("F");
         // A client without registration (the final consumer, client 0, among
         // them) is exempt, and one without a state is of the shop's state:
         // the sale's own rules read such a client so.
@@ -301,8 +444,8 @@ const Mapeamento::Coluna<Empresa> ColunasEmpresa[] = {
             x.inscricao = QStringLiteral("ISENTO");
         if (x.uf.trimmed().isEmpty())
             x.uf = d.empresa.uf;
-        if (v.value(5).toDouble() > 0)
-            descontos.insert(x.codigo, RateioDesconto::unidades(v.value(5).toDouble()));
+        if (lido.descontoReais > 0)
+            descontos.insert(x.codigo, RateioDesconto::unidades(lido.descontoReais));
         // The till reads no lines of a transport service.
         if (!(caixa && cfopTransporte(x.cfop)))
             porVenda.insert(x.codigo, int(d.documentos.size()));
@@ -324,21 +467,21 @@ const Mapeamento::Coluna<Empresa> ColunasEmpresa[] = {
     std::sort(vendasLidas.begin(), vendasLidas.end());
     emFatias(db,
              QStringLiteral("SELECT I.COD_ITE_OR, I.COD_ITEM, I.I_COD_TRIB, I.QUANTIDADE, I.PRECO_UNI, "
-                            "IIF(EXISTS (SELECT 1 FROM PRODUTOS P WHERE P.CODPRODUTO = I.COD_ITEM), 1, 0) "
+                            "IIF(EXISTS (SELECT 1 FROM PRODUTOS P WHERE P.CODPRODUTO = I.COD_ITEM), 1, 0) AS PRODUTO_EXISTE "
                             "FROM ITENS I WHERE I.COD_ITE_OR IN (%1) "
                             "ORDER BY I.COD_ITE_OR, I.COD_ID, I.COD_ITEM"),
-             vendasLidas, [&](QSqlQuery &vi) {
+             vendasLidas, Mapeamento::Tabela<ItemVendaLido>(ColunasItemVenda), [&](const ItemVendaLido &vi) {
                  LinhaLida l;
-                 l.linha.codItem = vi.value(1).toInt();
-                 l.linha.sitTributaria = vi.value(2).toString();
-                 l.linha.quantidade = vi.value(3).toDouble();
-                 const double bruto = vi.value(4).toDouble() * l.linha.quantidade;
-                 const std::optional<Dinheiro> valor = Calculos::TotalLinha(l.linha.quantidade, vi.value(4).toDouble());
+                 l.linha.codItem = vi.item;
+                 l.linha.sitTributaria = vi.tributacao;
+                 l.linha.quantidade = vi.quantidade;
+                 const double bruto = vi.preco * l.linha.quantidade;
+                 const std::optional<Dinheiro> valor = Calculos::TotalLinha(l.linha.quantidade, vi.preco);
                  l.semValor = !valor;
                  l.linha.valor = valor ? valor->centavos() : 0;
                  l.bruto = RateioDesconto::unidades(bruto);
-                 l.produto = vi.value(5).toInt() > 0;
-                 linhasDaVenda[vi.value(0).toInt()].push_back(l);
+                 l.produto = vi.produto > 0;
+                 linhasDaVenda[vi.venda].push_back(l);
              });
     for (auto it = linhasDaVenda.begin(); it != linhasDaVenda.end(); ++it) {
         Documento50 &doc = d.documentos[porVenda.value(it.key())];
@@ -368,9 +511,11 @@ const Mapeamento::Coluna<Empresa> ColunasEmpresa[] = {
     // of every company, by their entry date).
     const QString dataEntrada = caixa ? QStringLiteral("E.ENTRADA_SAIDA") : QStringLiteral("E.DATA");
     QSqlQuery en = Sql::consulta(db,
-                                 QStringLiteral("SELECT E.CODENTRADA, %1, E.NUM_DOC, E.CFOP, E.VALORINICIAL, "
-                                                "E.DESCONTO, E.VAL_PAGO, E.TOTAL_ICMS, E.EM_SERIE_NF, E.EM_MODELO_NF, "
-                                                "F.CGC, F.INSCRICAO, F.ESTADO, F.CONTROLE, F.CPF1, E.CODFORNCEC "
+                                 QStringLiteral("SELECT E.CODENTRADA AS CODIGO, %1 AS DATA, E.NUM_DOC, E.CFOP, E.VALORINICIAL, "
+                                                "E.DESCONTO, E.VAL_PAGO, E.TOTAL_ICMS, E.EM_SERIE_NF AS SERIE, "
+                                                "E.EM_MODELO_NF AS MODELO, F.CGC AS CNPJ_CPF, F.INSCRICAO, "
+                                                "F.ESTADO AS UF, F.CONTROLE AS CADASTRO, F.CPF1 AS PESSOA, "
+                                                "E.CODFORNCEC AS PARTE "
                                                 "FROM ENTRADAMERCADORIA E "
                                                 "JOIN TIPODOCUMENTO T ON T.CODIGO = E.CODDOCUMENTO "
                                                 "LEFT JOIN TBFORNECEDOR F ON F.CONTROLE = E.CODFORNCEC "
@@ -378,30 +523,18 @@ const Mapeamento::Coluna<Empresa> ColunasEmpresa[] = {
                                          .arg(dataEntrada)
                                      + (caixa ? QString() : QStringLiteral("AND E.CODEMPRESA = ?")),
                                  valores);
+    const Mapeamento::Leitor<DocumentoLido> leEntrada(ColunasDocumento, en);
     while (Sql::proxima(en)) {
-        Documento50 x;
-        x.tipo = Documento50::Entrada;
-        x.codigo = en.value(0).toInt();
-        if (caixa && en.value(13).isNull()) {
+        const DocumentoLido lido = leEntrada(en);
+        if (caixa && !lido.cadastro) {
             d.deixados << QStringLiteral("Nota de entrada %1 (controle %2): o fornecedor %3 não está cadastrado")
-                              .arg(en.value(2).toString().trimmed())
-                              .arg(x.codigo)
-                              .arg(en.value(15).isNull() ? QStringLiteral("(nenhum)") : en.value(15).toString());
+                              .arg(lido.numero.trimmed())
+                              .arg(lido.codigo)
+                              .arg(lido.parte ? QString::number(*lido.parte) : QStringLiteral("(nenhum)"));
             continue;
         }
-        x.pessoa = caixa && en.value(14).toString().trimmed().toUpper().startsWith(QLatin1Char('F'));
-        x.data = en.value(1).toDate();
-        x.numero = en.value(2).toString();
-        x.cfop = en.value(3).toString();
-        x.valorContabil = centavos(en.value(4)) - centavos(en.value(5));
-        x.baseIcms = centavos(en.value(6));
-        x.icms = centavos(en.value(7));
-        x.isentas = x.baseIcms == 0 ? x.valorContabil : 0;
-        x.serie = en.value(8).toString();
-        x.modelo = en.value(9).toString();
-        x.cnpjCpf = en.value(10).toString();
-        x.inscricao = en.value(11).toString();
-        x.uf = en.value(12).toString();
+        Documento50 x = documento(lido, Documento50::Entrada);
+        x.pessoa = caixa && lido.pessoa.trimmed().toUpper().startsWith(QLatin1Char('F'));
         if (!(caixa && cfopTransporte(x.cfop)))
             porEntrada.insert(x.codigo, int(d.documentos.size()));
         d.documentos.push_back(x);
@@ -414,17 +547,16 @@ const Mapeamento::Coluna<Empresa> ColunasEmpresa[] = {
                             "I.PRECO_UNI, P.CODBARRA FROM ITENS_ENTRADA I "
                             "JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM "
                             "WHERE I.COD_ITE_EN IN (%1) ORDER BY I.COD_ITE_EN, I.COD_ID"),
-             entradasLidas, [&](QSqlQuery &ei) {
-                 Documento50 &doc = d.documentos[porEntrada.value(ei.value(0).toInt())];
+             entradasLidas, Mapeamento::Tabela<ItemEntradaLido>(ColunasItemEntrada), [&](const ItemEntradaLido &ei) {
+                 Documento50 &doc = d.documentos[porEntrada.value(ei.entrada)];
                  Linha54 l;
-                 l.codItem = ei.value(1).toInt();
+                 l.codItem = ei.item;
                  l.sitTributaria = QStringLiteral("000");
-                 l.quantidade = ei.value(2).toDouble();
-                 l.valor = centavos(ei.value(3));
-                 l.desconto = centavos(ei.value(4));
+                 l.quantidade = ei.quantidade;
+                 l.valor = ei.valor.centavos();
+                 l.desconto = ei.desconto.centavos();
                  if (caixa) {
-                     const LinhaEntradaCaixa c =
-                         linhaEntradaCaixa(ei.value(5).toString(), ei.value(7).toString(), ei.value(6).toDouble(), l.quantidade);
+                     const LinhaEntradaCaixa c = linhaEntradaCaixa(ei.icms, ei.codigoBarras, ei.preco, l.quantidade);
                      if (!c.erro.isEmpty() && doc.erro.isEmpty())
                          doc.erro = QStringLiteral("o item %1: %2").arg(l.codItem).arg(c.erro);
                      l.sitTributaria = c.sitTributaria;
@@ -434,7 +566,7 @@ const Mapeamento::Coluna<Empresa> ColunasEmpresa[] = {
                  }
                  // The ICMS base is price x quantity when the line's rate, as a
                  // whole number, is 1 or more.
-                 const QString icms = ei.value(5).toString().trimmed();
+                 const QString icms = ei.icms.trimmed();
                  bool ok = icms.isEmpty();
                  const double aliquota =
                      ok ? 0.0 : QString(icms).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
@@ -444,7 +576,7 @@ const Mapeamento::Coluna<Empresa> ColunasEmpresa[] = {
                                     .arg(l.codItem);
                  if (ok && std::trunc(aliquota) >= 1) {
                      const std::optional<Dinheiro> base =
-                         Dinheiro::deReais(ei.value(6).toDouble() * l.quantidade, Dinheiro::Arredonda::MeioParaLonge);
+                         Dinheiro::deReais(ei.preco * l.quantidade, Dinheiro::Arredonda::MeioParaLonge);
                      if (base)
                          l.baseIcms = base->centavos();
                      else
@@ -475,21 +607,9 @@ const Mapeamento::Coluna<Empresa> ColunasEmpresa[] = {
                                     + (caixa ? QString() : QStringLiteral("AND (NUMEMPRESA IS NULL OR NUMEMPRESA = ?) "))
                                     + QStringLiteral("ORDER BY EMISSAO, CONTROLE"),
                                 valores);
+    const Mapeamento::Leitor<ReducaoLida> leReducao(ColunasReducao, r);
     while (Sql::proxima(r)) {
-        Reducao60 x;
-        x.registro = r.value(0).toString().trimmed();
-        x.emissao = r.value(1).toDate();
-        x.serie = r.value(2).toString();
-        x.caixa = r.value(3).toString();
-        x.docFiscal = r.value(4).toString();
-        x.cooInicial = r.value(5).toString();
-        x.cooFinal = r.value(6).toString();
-        x.contadorReducao = r.value(7).toString();
-        x.reinicio = r.value(8).toString();
-        x.vendaBruta = centavos(r.value(9));
-        x.grandeTotal = centavos(r.value(10));
-        for (int i = 0; i < Reducao60::Totalizadores; ++i)
-            x.totalizadores[i] = centavos(r.value(11 + i));
+        Reducao60 x = reducao(leReducao(r));
         if (!caixa)
             x.totalizadores[8] = x.totalizadores[10] = 0; // 0700, ISS
         d.reducoes.push_back(x);
@@ -505,10 +625,7 @@ const Mapeamento::Coluna<Empresa> ColunasEmpresa[] = {
     std::sort(ordem.begin(), ordem.end());
     QHash<int, Produto75> produtos;
     emFatias(db, QStringLiteral("SELECT CODPRODUTO, DESCRICAO, UNIDADE FROM PRODUTOS WHERE CODPRODUTO IN (%1)"), ordem,
-             [&](QSqlQuery &p) {
-                 const int c = p.value(0).toInt();
-                 produtos.insert(c, {c, p.value(1).toString(), p.value(2).toString()});
-             });
+             Mapeamento::Tabela<Produto75>(ColunasProduto), [&](const Produto75 &p) { produtos.insert(p.codigo, p); });
     for (int c : ordem)
         d.produtos.push_back(produtos.value(c, {c, QString(), QString()}));
     passo(Passos, Passos);

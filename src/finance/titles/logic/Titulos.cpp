@@ -198,6 +198,15 @@ std::optional<int> tipoDasEspecificacoes(Vinculacao v)
     }
 }
 
+namespace {
+const Mapeamento::Coluna<Especie> ColunasEspecie[] = {
+    {"EC_CODIGO", &Especie::codigo},
+    {"EC_COD_TIPO_CONTA", &Especie::tipoConta},
+    {"EC_DESCRICAO", &Especie::descricao},
+    {"EC_VINCULACAO", &Especie::vinculacao},
+};
+} // namespace
+
 std::optional<Especie> leEspecie(QSqlDatabase db, int codigo)
 {
     QSqlQuery q = Sql::consulta(db,
@@ -206,7 +215,7 @@ std::optional<Especie> leEspecie(QSqlDatabase db, int codigo)
                                 {codigo});
     if (!q.next())
         return std::nullopt;
-    return Especie{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString()};
+    return Mapeamento::daLinha<Especie>(ColunasEspecie, q);
 }
 
 Titulo novoTitulo(Vinculacao v)

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
+#include "core/Mapeamento.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/ZelkBoleto.h"
@@ -72,6 +73,18 @@ struct Cliente {
     QString nome, rua, bairro, cidade, uf, documento, identidade;
 };
 
+// The client's row as stored (the document and its kind apart).
+struct ClienteLido {
+    QString nome, rua, bairro, cidade, uf, cpf, tipo, identidade;
+};
+
+const Mapeamento::Coluna<ClienteLido> ColunasCliente[] = {
+    {"NOME_CLI", &ClienteLido::nome},     {"RUA", &ClienteLido::rua},
+    {"BAIRRO", &ClienteLido::bairro},     {"CIDADE", &ClienteLido::cidade},
+    {"UF", &ClienteLido::uf},             {"CPF", &ClienteLido::cpf},
+    {"TIPO_CLIENTE", &ClienteLido::tipo}, {"IDENTIDADE", &ClienteLido::identidade},
+};
+
 Cliente leCliente(int codigo)
 {
     QSqlQuery q = Sql::consulta(DM->IBDatabase1(),
@@ -81,14 +94,14 @@ Cliente leCliente(int codigo)
     Cliente c;
     if (!q.next())
         return c;
-    c.nome = q.value(0).toString().trimmed();
-    c.rua = q.value(1).toString().trimmed();
-    c.bairro = q.value(2).toString().trimmed();
-    c.cidade = q.value(3).toString().trimmed();
-    c.uf = q.value(4).toString().trimmed();
-    c.documento = DuplicatasCliente::documentoFormatado(q.value(5).toString(),
-                                                        q.value(6).toString().trimmed() == QLatin1String("F"));
-    c.identidade = q.value(7).toString().trimmed();
+    const ClienteLido l = Mapeamento::daLinha<ClienteLido>(ColunasCliente, q);
+    c.nome = l.nome.trimmed();
+    c.rua = l.rua.trimmed();
+    c.bairro = l.bairro.trimmed();
+    c.cidade = l.cidade.trimmed();
+    c.uf = l.uf.trimmed();
+    c.documento = DuplicatasCliente::documentoFormatado(l.cpf, l.tipo.trimmed() == QLatin1String("F"));
+    c.identidade = l.identidade.trimmed();
     return c;
 }
 
