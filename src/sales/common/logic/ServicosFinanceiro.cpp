@@ -3,7 +3,7 @@
 #include "core/Sql.h"
 #include "core/TextosPrincipal.h"
 #include "core/Transaction.h"
-#include "sales/document/logic/LeituraAparada.h"
+#include "sales/common/logic/LeituraAparada.h"
 
 #include <QSqlQuery>
 

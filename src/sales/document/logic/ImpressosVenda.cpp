@@ -6,7 +6,7 @@
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
 #include "sale/Venda.h"
-#include "sales/document/logic/LeituraAparada.h"
+#include "sales/common/logic/LeituraAparada.h"
 
 #include <QDir>
 #include <QFile>
@@ -130,8 +130,11 @@ std::vector<Parcela> leParcelas(QSqlDatabase db, int codigo)
     QSqlQuery q = Sql::consulta(
         db, QStringLiteral("SELECT NUM_PRES, DATA_VENC, VALOR_PRES FROM CARNE WHERE COD_CARNE = ? ORDER BY NUM_PRES"),
         {codigo});
-    const QList<Parcela> l = Mapeamento::linhas<Parcela>(CamposParcelaImpressa, q);
-    return std::vector<Parcela>(l.begin(), l.end());
+    std::vector<Parcela> r;
+    const Mapeamento::Leitor<Parcela> le(CamposParcelaImpressa, q);
+    while (Sql::proxima(q))
+        r.push_back(le(q));
+    return r;
 }
 
 std::optional<double> aliquota(const QString &icms)

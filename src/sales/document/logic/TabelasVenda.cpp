@@ -2,7 +2,7 @@
 
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "sales/document/logic/LeituraAparada.h"
+#include "sales/common/logic/LeituraAparada.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -212,6 +212,15 @@ std::optional<Produto> leProdutoPorCodBarras(QSqlDatabase db, const QString &cod
     return produto(q);
 }
 
+namespace {
+
+const Mapeamento::Coluna<TipoTributo> CamposTipoTributo[] = {
+    {"TT_CFOP_NF", &TipoTributo::cfopNf},
+    {"TT_COD_NF", &TipoTributo::codNf},
+};
+
+} // namespace
+
 std::optional<TipoTributo> leTipoTributo(QSqlDatabase db, const QString &codigoAuto)
 {
     if (codigoAuto.trimmed().isEmpty())
@@ -221,7 +230,7 @@ std::optional<TipoTributo> leTipoTributo(QSqlDatabase db, const QString &codigoA
         {codigoAuto.trimmed()});
     if (!q.next())
         return std::nullopt;
-    return TipoTributo{textoTabela(q, 0), textoTabela(q, 1)};
+    return LeituraAparada::daLinha<TipoTributo>(CamposTipoTributo, q);
 }
 
 bool vendedorExiste(Transaction &tx, int codigo)
