@@ -10,6 +10,7 @@
 #include "fiscal/logic/ElginApi.h"
 #include "fiscal/logic/Portas.h"
 #include "pos/logic/ImpressoraCaixa.h"
+#include "pos/logic/PesquisaPdv.h"
 #include "pos/logic/RetornoBematech.h"
 #include "pos/logic/VendaPdv.h"
 #include "sales/common/logic/SenhaVenda.h"
@@ -24,8 +25,6 @@ namespace {
 
 const QString PagamentoIncorreto = QStringLiteral("O valor do pagamento está incorreto");
 const QString ValorInvalido = QStringLiteral("Valor digitado inválido!");
-const QString PrazoSemCliente = QStringLiteral("Transação a Prazo: O cliente deve ser informado !");
-const QString ClienteInadimplente = QStringLiteral("O cliente necessita de autorização. !!!");
 
 // A salesperson or a client of the panel's lists, its columns named alike.
 const Mapeamento::Coluna<PessoaPagamento> ColunasPessoaPagamento[] = {
@@ -452,10 +451,10 @@ std::optional<Recusa> PagamentoPainelPdv::clienteBloqueado() const
     if (m_clienteLiberado && *m_clienteLiberado == std::pair(m_pag.codCliente, m_pag.codPlano))
         return std::nullopt;
     if (m_pag.codCliente < 1)
-        return recusa(PrazoSemCliente, QStringLiteral("DBComboBoxPLANOS"));
+        return recusa(MsgPrazoSemCliente, QStringLiteral("DBComboBoxPLANOS"));
     if (Sql::valor(m_db, QStringLiteral("SELECT FIRST 1 1 FROM INADIPLENTES WHERE CODCLIENTE = ?"), {m_pag.codCliente})
             .isValid())
-        return recusa(ClienteInadimplente, QStringLiteral("DBLookupCliente"));
+        return recusa(MsgClienteInadimplente, QStringLiteral("DBLookupCliente"));
     return std::nullopt;
 }
 

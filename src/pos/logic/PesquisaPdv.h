@@ -7,6 +7,7 @@
 // value.
 #include "core/Recusa.h"
 #include "registers/clients/logic/Clientes.h"
+#include "sales/document/logic/RegrasVenda.h"
 
 #include <QList>
 #include <QPair>
@@ -38,7 +39,8 @@ Clientes::Consulta ConsultaClientePdv(const QString &chave, const QString &texto
 // Fiscal !").
 Resultado<> defineClienteVenda(VendaPdv &venda, QSqlDatabase db, int codigo);
 
-inline const QString MsgPrazoSemCliente = QStringLiteral("Transação a Prazo: O cliente deve ser informado !");
+// The back office's message for a credit sale without client.
+inline const QString &MsgPrazoSemCliente = Venda::Mensagem::PrazoSemCliente;
 inline const QString MsgClienteInadimplente = QStringLiteral("O cliente necessita de autorização. !!!");
 // The client of a sale under a plan of tender `finalizadora`: a credit plan
 // (4) needs a client (MsgPrazoSemCliente, on the plan field) who is not a

@@ -1,6 +1,7 @@
 #include "sales/booklet/logic/Carne.h"
 
 #include "core/DataModule.h"
+#include "core/Mapeamento.h"
 #include "core/Numero.h"
 #include "core/Sql.h"
 #include "core/VerificaCaixa.h"
@@ -61,22 +62,45 @@ Pagamento pagamentoDe(const Caixa::Linha &l)
 const QString ColunasParcela = QStringLiteral(
     "COD_CARNE, NUM_PRES, DATA_VENC, VALOR_PRES, SITUACAO, ULT_PAGAME, VALOR_DEVI, JUROS, MULTA, DIAS, VALOR_PAGO");
 
+const Mapeamento::Coluna<Parcela> CamposParcelaCarne[] = {
+    {"COD_CARNE", &Parcela::carne},
+    {"NUM_PRES", &Parcela::numero},
+    {"DATA_VENC", &Parcela::vencimento},
+    {"VALOR_PRES", &Parcela::valor},
+    {"SITUACAO", &Parcela::situacao},
+    {"ULT_PAGAME", &Parcela::ultimoPagamento},
+    {"VALOR_DEVI", &Parcela::devido},
+    {"JUROS", &Parcela::juros},
+    {"MULTA", &Parcela::multa},
+};
+
 Parcela parcelaDe(const QSqlQuery &q)
 {
-    Parcela p;
-    p.carne = q.value(0).toInt();
-    p.numero = q.value(1).toInt();
-    p.vencimento = q.value(2).toDate();
-    p.valor = Dinheiro::doBanco(q.value(3));
-    p.situacao = q.value(4).toString();
-    p.ultimoPagamento = q.value(5).toDate();
-    p.devido = Dinheiro::doBanco(q.value(6));
-    p.juros = Dinheiro::doBanco(q.value(7));
-    p.multa = Dinheiro::doBanco(q.value(8));
-    p.dias = q.value(9);
-    p.valorPago = q.value(10);
+    Parcela p = Mapeamento::daLinha<Parcela>(CamposParcelaCarne, q);
+    // These two are kept as stored (NULL included).
+    p.dias = q.value(QStringLiteral("DIAS"));
+    p.valorPago = q.value(QStringLiteral("VALOR_PAGO"));
     return p;
 }
+
+const Mapeamento::Coluna<PagamentoCobrado> CamposPagamentoCobrado[] = {
+    {"CODDOCUMENTO", &PagamentoCobrado::documento},
+    {"CODPARCELA", &PagamentoCobrado::parcela},
+    {"VALOR", &PagamentoCobrado::valor},
+    {"DATA", &PagamentoCobrado::data},
+    {"CCREDITO", &PagamentoCobrado::credito},
+    {"PORCENT_COBRADOR", &PagamentoCobrado::percentual},
+    {"COMISSAO_COBRADOR", &PagamentoCobrado::comissao},
+};
+
+// The collector of the sale.
+const Mapeamento::Coluna<PagamentoCobrado> CamposCobrador[] = {
+    {"NOME", &PagamentoCobrado::nome},
+    {"ENDERECO", &PagamentoCobrado::endereco},
+    {"BAIRRO", &PagamentoCobrado::bairro},
+    {"CIDADE", &PagamentoCobrado::cidade},
+    {"UF", &PagamentoCobrado::uf},
+};
 
 QList<Pagamento> lePagamentos(QSqlQuery q)
 {
@@ -392,15 +416,8 @@ std::optional<PagamentoCobrado> lePagamentoCobrado(QSqlDatabase db, int codCaixa
                                 {codCaixa});
     if (!Sql::proxima(q))
         return std::nullopt;
-    PagamentoCobrado p;
-    p.documento = q.value(0).toString();
-    p.parcela = q.value(1).toString();
-    p.valor = Dinheiro::doBanco(q.value(2));
-    p.data = q.value(3).toDate();
-    p.credito = Dinheiro::doBanco(q.value(4));
-    p.percentual = q.value(5).toDouble();
-    p.comissao = Dinheiro::doBanco(q.value(6));
-    const QVariant documento = q.value(0);
+    PagamentoCobrado p = Mapeamento::daLinha<PagamentoCobrado>(CamposPagamentoCobrado, q);
+    const QVariant documento = q.value(QStringLiteral("CODDOCUMENTO"));
     if (documento.isNull())
         return p;
     const std::optional<Venda::Cabecalho> venda = Venda::leCabecalho(db, documento.toInt());
@@ -410,13 +427,8 @@ std::optional<PagamentoCobrado> lePagamentoCobrado(QSqlDatabase db, int codCaixa
                                 QStringLiteral("SELECT NOME, ENDERECO, BAIRRO, CIDADE, UF FROM FUNCIONARIOS "
                                                "WHERE CODIGO = ?"),
                                 {*venda->cobrador});
-    if (Sql::proxima(f)) {
-        p.nome = f.value(0).toString();
-        p.endereco = f.value(1).toString();
-        p.bairro = f.value(2).toString();
-        p.cidade = f.value(3).toString();
-        p.uf = f.value(4).toString();
-    }
+    if (Sql::proxima(f))
+        p = Mapeamento::daLinha<PagamentoCobrado>(CamposCobrador, f, std::move(p));
     return p;
 }
 

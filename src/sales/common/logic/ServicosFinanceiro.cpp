@@ -3,10 +3,21 @@
 #include "core/Sql.h"
 #include "core/TextosPrincipal.h"
 #include "core/Transaction.h"
+#include "sales/common/logic/LeituraAparada.h"
 
 #include <QSqlQuery>
 
 namespace Venda {
+namespace {
+
+// The kind of account linked to clients.
+const Mapeamento::Coluna<LancamentoDireto> ColunasEspecie[] = {
+    {"EC_CODIGO", &LancamentoDireto::especie},
+    {"EC_COD_TIPO_CONTA", &LancamentoDireto::tipoConta},
+    {"EC_VINCULACAO", &LancamentoDireto::vinculacao},
+};
+
+} // namespace
 
 Resultado<LancamentoDireto> preparaLancamentoDireto(QSqlDatabase db)
 {
@@ -15,11 +26,8 @@ Resultado<LancamentoDireto> preparaLancamentoDireto(QSqlDatabase db)
                                 {QStringLiteral("Cliente")});
     if (!q.next())
         return Recusa{ContaNaoCadastrada};
-    LancamentoDireto l;
-    l.especie = q.value(0).toInt();
-    l.tipoConta = q.value(1).toInt();
+    LancamentoDireto l = LeituraAparada::daLinha<LancamentoDireto>(ColunasEspecie, q);
     l.situacao = QStringLiteral("Nao Paga");
-    l.vinculacao = q.value(2).toString().trimmed();
     return l;
 }
 

@@ -6,6 +6,7 @@
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
 #include "sale/Venda.h"
+#include "sales/common/logic/LeituraAparada.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,11 +24,6 @@ QString textoImpresso(const QVariant &v)
     return v.isNull() ? QString() : v.toString().trimmed();
 }
 
-double numeroImpresso(const QVariant &v)
-{
-    return v.isNull() || !v.isValid() ? 0.0 : v.toDouble();
-}
-
 // A text file of the program folder as the shop wrote it: UTF-8 when it is
 // valid UTF-8, otherwise the Windows code page the files were kept in.
 QString leArquivoTexto(const QString &caminho)
@@ -43,6 +39,69 @@ QString leArquivoTexto(const QString &caminho)
     return t;
 }
 
+// The columns the printouts read; their texts print trimmed.
+const Mapeamento::Coluna<Documento> CamposDocumentoImpresso[] = {
+    {"CODORCAMENTO", &Documento::codigo},
+    {"DATA", &Documento::data},
+    {"HORAVENDA", &Documento::horaVenda},
+    {"NUM_DOC", &Documento::numDoc},
+    {"DTPRIPARCELA", &Documento::dtPriParcela},
+    {"ENTRADA", &Documento::entrada},
+    {"PLANO_PAGAMENTO", &Documento::planoPagamento},
+    {"VALORINICIAL", &Documento::valorInicial},
+    {"JUROS", &Documento::juros},
+    {"DESCONTO", &Documento::desconto},
+    {"OBS", &Documento::obs},
+    {"CFOP", &Documento::cfop},
+    {"CODDOCUMENTO", &Documento::transacao},
+    {"CODVENDA", &Documento::plano},
+    {"CODVENDEDOR", &Documento::codVendedor},
+    {"VALORTOTAL", &Documento::valorTotalGravado},
+    {"NOME_CLI", &Documento::cliente},
+    {"RUA", &Documento::rua},
+    {"BAIRRO", &Documento::bairro},
+    {"CEP", &Documento::cep},
+    {"CIDADE", &Documento::cidade},
+    {"UF", &Documento::uf},
+    {"TELEFONE", &Documento::telefone},
+    {"CPF", &Documento::cpf},
+    {"IDENTIDADE", &Documento::identidade},
+    {"DESCRICAO_TRANSACAO", &Documento::transacaoDescricao},
+    {"TIPO_NOTA", &Documento::sigla},
+    {"ESTOQUE", &Documento::estoque},
+    {"DESCRICAO_PLANO", &Documento::planoDescricao},
+    {"NOME_VENDEDOR", &Documento::vendedor},
+    {"CFO_DESR", &Documento::cfopDescricao},
+};
+
+const Mapeamento::Coluna<Item> CamposItemImpresso[] = {
+    {"COD_ITEM", &Item::codItem},
+    {"CODBARRAS", &Item::codBarras},
+    {"DESCRICAO", &Item::descricao},
+    {"UNIDADE", &Item::unidade},
+    {"ICMS", &Item::icms},
+    {"N_SERIE", &Item::nSerie},
+    {"COR_VENDA", &Item::cor},
+    {"LOCALIZACAO", &Item::localizacao},
+    {"QUANTIDADE", &Item::quantidade},
+    {"PRECO_UNI", &Item::precoUni},
+};
+
+const Mapeamento::Coluna<Parcela> CamposParcelaImpressa[] = {
+    {"NUM_PRES", &Parcela::numero},
+    {"DATA_VENC", &Parcela::vencimento},
+    {"VALOR_PRES", &Parcela::valor},
+};
+
+const Mapeamento::Coluna<Proposta> CamposProposta[] = {
+    {"PR_CODIGO", &Proposta::codigo},
+    {"PR_CIDADE_DATA", &Proposta::cidadeData},
+    {"PR_LINHA1", &Proposta::linha1},
+    {"PR_LINHA2", &Proposta::linha2},
+    {"PR_LINHA3", &Proposta::linha3},
+    {"PR_LINHA4", &Proposta::linha4},
+};
+
 } // namespace
 
 Dinheiro Item::total() const
@@ -55,56 +114,14 @@ Documento leDocumento(QSqlDatabase db, int codigo)
     QSqlQuery q = Venda::consultaImpressao(db, codigo);
     if (!Sql::proxima(q))
         throw DbError(QStringLiteral("Documento %1 não encontrado.").arg(codigo));
-    Documento d;
-    d.codigo = q.value(0).toInt();
-    d.data = q.value(1).toDate();
-    d.horaVenda = textoImpresso(q.value(2));
-    d.numDoc = textoImpresso(q.value(3));
-    d.dtPriParcela = q.value(4).toDate();
-    d.entrada = Dinheiro::doBanco(q.value(5));
-    d.planoPagamento = textoImpresso(q.value(6));
-    d.valorInicial = Dinheiro::doBanco(q.value(7));
-    d.juros = Dinheiro::doBanco(q.value(8));
-    d.desconto = Dinheiro::doBanco(q.value(9));
-    d.obs = textoImpresso(q.value(10));
-    d.cfop = textoImpresso(q.value(11));
-    d.transacao = q.value(12).toInt();
-    d.plano = q.value(13).toInt();
-    d.codVendedor = q.value(14).toInt();
-    d.valorTotalGravado = Dinheiro::doBanco(q.value(15));
-    d.cliente = textoImpresso(q.value(16));
-    d.rua = textoImpresso(q.value(17));
-    d.bairro = textoImpresso(q.value(18));
-    d.cep = textoImpresso(q.value(19));
-    d.cidade = textoImpresso(q.value(20));
-    d.uf = textoImpresso(q.value(21));
-    d.telefone = textoImpresso(q.value(22));
-    d.cpf = textoImpresso(q.value(23));
-    d.identidade = textoImpresso(q.value(24));
-    d.transacaoDescricao = textoImpresso(q.value(25));
-    d.sigla = textoImpresso(q.value(26));
-    d.estoque = textoImpresso(q.value(27));
-    d.planoDescricao = textoImpresso(q.value(28));
-    d.vendedor = textoImpresso(q.value(29));
-    for (int i = 30; i <= 34; ++i)
-        d.empresa << textoImpresso(q.value(i));
-    d.cfopDescricao = textoImpresso(q.value(35));
+    Documento d = LeituraAparada::daLinha<Documento>(CamposDocumentoImpresso, q);
+    for (const char *nome : {"NOME1", "NOME2", "NOME3", "NOME4", "NOME5"})
+        d.empresa << textoImpresso(q.value(QLatin1String(nome)));
 
     QSqlQuery it = Venda::consultaLinhasImpressao(db, codigo);
-    while (Sql::proxima(it)) {
-        Item i;
-        i.codItem = it.value(0).toInt();
-        i.codBarras = textoImpresso(it.value(1));
-        i.descricao = textoImpresso(it.value(2));
-        i.unidade = textoImpresso(it.value(3));
-        i.icms = textoImpresso(it.value(4));
-        i.nSerie = textoImpresso(it.value(5));
-        i.cor = textoImpresso(it.value(6));
-        i.localizacao = textoImpresso(it.value(7));
-        i.quantidade = numeroImpresso(it.value(8));
-        i.precoUni = numeroImpresso(it.value(9));
-        d.itens.push_back(std::move(i));
-    }
+    const Mapeamento::Leitor<Item> item(CamposItemImpresso, it);
+    while (Sql::proxima(it))
+        d.itens.push_back(LeituraAparada::aparaTextos<Item>(CamposItemImpresso, item(it)));
     return d;
 }
 
@@ -114,8 +131,9 @@ std::vector<Parcela> leParcelas(QSqlDatabase db, int codigo)
         db, QStringLiteral("SELECT NUM_PRES, DATA_VENC, VALOR_PRES FROM CARNE WHERE COD_CARNE = ? ORDER BY NUM_PRES"),
         {codigo});
     std::vector<Parcela> r;
+    const Mapeamento::Leitor<Parcela> le(CamposParcelaImpressa, q);
     while (Sql::proxima(q))
-        r.push_back({q.value(0).toInt(), q.value(1).toDate(), Dinheiro::doBanco(q.value(2))});
+        r.push_back(le(q));
     return r;
 }
 
@@ -176,17 +194,13 @@ std::vector<Proposta> lePropostas(QSqlDatabase db, int codOrcamento)
                                                "ORDER BY PR_CODIGO"),
                                 {codOrcamento});
     std::vector<Proposta> r;
+    const Mapeamento::Leitor<Proposta> le(CamposProposta, q);
     while (Sql::proxima(q)) {
-        Proposta p;
-        p.codigo = q.value(0).toInt();
+        Proposta p = LeituraAparada::aparaTextos<Proposta>(CamposProposta, le(q));
         p.codOrcamento = codOrcamento;
-        p.cidadeData = textoImpresso(q.value(1));
-        p.linha1 = textoImpresso(q.value(2));
-        p.linha2 = textoImpresso(q.value(3));
-        p.linha3 = textoImpresso(q.value(4));
-        p.linha4 = textoImpresso(q.value(5));
-        p.memo1 = q.value(6).toString();
-        p.memo2 = q.value(7).toString();
+        // The letter's two memos keep their blanks.
+        p.memo1 = q.value(QStringLiteral("PR_MEMO1")).toString();
+        p.memo2 = q.value(QStringLiteral("PR_MEMO2")).toString();
         r.push_back(std::move(p));
     }
     return r;

@@ -2,6 +2,7 @@
 
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "sales/common/logic/LeituraAparada.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -20,10 +21,18 @@ QSqlQuery roda(QSqlDatabase db, const QString &sql, const QVariantList &valores)
     return Sql::consulta(std::move(db), sql, valores);
 }
 
-QString textoTabela(const QSqlQuery &q, int i)
-{
-    return q.value(i).toString().trimmed();
-}
+const Mapeamento::Coluna<Transacao> CamposTransacao[] = {
+    {"CODIGO", &Transacao::codigo},
+    {"DESCRICAO", &Transacao::descricao},
+    {"TIPO_NOTA", &Transacao::sigla},
+    {"ESTOQUE", &Transacao::estoque},
+    {"EMITENTE", &Transacao::emitente},
+    {"PRECO", &Transacao::preco},
+    {"QTD_ITENS", &Transacao::qtdItens},
+    {"FORMAPAGAMENTO", &Transacao::formaPagamento},
+    {"DOC_CFOP", &Transacao::docCfop},
+    {"FISCAL", &Transacao::fiscal},
+};
 
 const QString SqlTransacao = QStringLiteral(
     "SELECT CODIGO, DESCRICAO, TIPO_NOTA, ESTOQUE, EMITENTE, PRECO, QTD_ITENS, FORMAPAGAMENTO, DOC_CFOP, FISCAL "
@@ -35,18 +44,21 @@ std::optional<Transacao> transacao(C &&c, int codigo)
     QSqlQuery q = roda(c, SqlTransacao, {codigo});
     if (!q.next())
         return std::nullopt;
-    Transacao t;
-    t.codigo = q.value(0).toInt();
-    t.descricao = textoTabela(q, 1);
-    t.sigla = textoTabela(q, 2);
-    t.estoque = textoTabela(q, 3);
-    t.emitente = textoTabela(q, 4);
-    t.preco = textoTabela(q, 5);
-    t.qtdItens = q.value(6).toInt();
-    t.formaPagamento = textoTabela(q, 7);
-    t.docCfop = textoTabela(q, 8);
-    t.fiscal = textoTabela(q, 9);
-    return t;
+    return LeituraAparada::daLinha<Transacao>(CamposTransacao, q);
+}
+
+const Mapeamento::Coluna<Plano> CamposPlano[] = {
+    {"NUMERO", &Plano::numero},
+    {"DESCRICAO", &Plano::descricao},
+    {"COD_FINALIZADORA", &Plano::codFinalizadora},
+    {"COD_ESPECIFICACAO", &Plano::codEspecificacao},
+    {"PLANO_PARCELA", &Plano::planoParcela},
+    {"DIA_VENCIMENTO1", &Plano::diaVencimento1},
+};
+
+bool marcaDoPlano(const QSqlQuery &q, const QString &coluna)
+{
+    return q.value(coluna).toString().trimmed() == QLatin1String("S");
 }
 
 const QString SqlPlano = QStringLiteral(
@@ -59,18 +71,21 @@ std::optional<Plano> plano(C &&c, int numero)
     QSqlQuery q = roda(c, SqlPlano, {numero});
     if (!q.next())
         return std::nullopt;
-    Plano p;
-    p.numero = q.value(0).toInt();
-    p.descricao = textoTabela(q, 1);
-    p.enviaCaixa = textoTabela(q, 2) == QLatin1String("S");
-    p.fator = q.value(3).isNull() ? 1.0 : q.value(3).toDouble();
-    p.codFinalizadora = q.value(4).toInt();
-    p.codEspecificacao = q.value(5).toInt();
-    p.planoParcela = q.value(6).toInt();
-    p.diaVencimento1 = q.value(7).toInt();
-    p.planoDuplicata = textoTabela(q, 8) == QLatin1String("S");
+    Plano p = LeituraAparada::daLinha<Plano>(CamposPlano, q);
+    p.enviaCaixa = marcaDoPlano(q, QStringLiteral("ENVIA_CAIXA"));
+    const QVariant fator = q.value(QStringLiteral("FATOR"));
+    p.fator = fator.isNull() ? 1.0 : fator.toDouble();
+    p.planoDuplicata = marcaDoPlano(q, QStringLiteral("PLANO_DUPLICATA"));
     return p;
 }
+
+const Mapeamento::Coluna<Cliente> CamposCliente[] = {
+    {"COD_CLI", &Cliente::codigo},
+    {"NOME_CLI", &Cliente::nome},
+    {"UF", &Cliente::uf},
+    {"TIPO_CLIENTE", &Cliente::tipo},
+    {"CIDADE", &Cliente::cidade},
+};
 
 const QString SqlCliente =
     QStringLiteral("SELECT COD_CLI, NOME_CLI, UF, TIPO_CLIENTE, IDENTIDADE, CIDADE FROM CLIENTE WHERE COD_CLI = ?");
@@ -81,15 +96,27 @@ std::optional<Cliente> cliente(C &&c, int codigo)
     QSqlQuery q = roda(c, SqlCliente, {codigo});
     if (!q.next())
         return std::nullopt;
-    Cliente cl;
-    cl.codigo = q.value(0).toInt();
-    cl.nome = textoTabela(q, 1);
-    cl.uf = textoTabela(q, 2);
-    cl.tipo = textoTabela(q, 3);
-    cl.identidade = q.value(4).toString(); // its blanks matter (no registration)
-    cl.cidade = textoTabela(q, 5);
+    Cliente cl = LeituraAparada::daLinha<Cliente>(CamposCliente, q);
+    cl.identidade = q.value(QStringLiteral("IDENTIDADE")).toString(); // its blanks matter (no registration)
     return cl;
 }
+
+const Mapeamento::Coluna<Produto> CamposProduto[] = {
+    {"CODPRODUTO", &Produto::codigo},
+    {"CODBARRAS", &Produto::codBarras},
+    {"UNIDADE", &Produto::unidade},
+    {"SERIE", &Produto::serie},
+    {"IPI", &Produto::ipi},
+    {"ALIQUOTA", &Produto::aliquota},
+    {"CLAS_FISCAL", &Produto::clasFiscal},
+    {"SIT_TRIBUTARIA", &Produto::sitTributaria},
+    {"CODBARRA", &Produto::tipoTributo},
+    {"PRECOCOMPRA", &Produto::precoCompra},
+    {"PRECOCUSTO", &Produto::precoCusto},
+    {"PRECOVENDA", &Produto::precoVenda},
+    {"PRECOATACADO", &Produto::precoAtacado},
+    {"COMIISAO", &Produto::comissao},
+};
 
 const QString ColunasProduto = QStringLiteral(
     "CODPRODUTO, CODBARRAS, DESCRICAO, UNIDADE, SERIE, IPI, ALIQUOTA, CLAS_FISCAL, SIT_TRIBUTARIA, "
@@ -100,22 +127,8 @@ std::optional<Produto> produto(QSqlQuery &q)
 {
     if (!q.next())
         return std::nullopt;
-    Produto p;
-    p.codigo = q.value(0).toInt();
-    p.codBarras = textoTabela(q, 1);
-    p.descricao = q.value(2).toString();
-    p.unidade = textoTabela(q, 3);
-    p.serie = textoTabela(q, 4);
-    p.ipi = textoTabela(q, 5);
-    p.aliquota = textoTabela(q, 6);
-    p.clasFiscal = textoTabela(q, 7);
-    p.sitTributaria = textoTabela(q, 8);
-    p.tipoTributo = textoTabela(q, 9);
-    p.precoCompra = q.value(10).toDouble();
-    p.precoCusto = q.value(11).toDouble();
-    p.precoVenda = q.value(12).toDouble();
-    p.precoAtacado = q.value(13).toDouble();
-    p.comissao = q.value(14).toDouble();
+    Produto p = LeituraAparada::daLinha<Produto>(CamposProduto, q);
+    p.descricao = q.value(QStringLiteral("DESCRICAO")).toString(); // as stored
     return p;
 }
 
@@ -199,6 +212,15 @@ std::optional<Produto> leProdutoPorCodBarras(QSqlDatabase db, const QString &cod
     return produto(q);
 }
 
+namespace {
+
+const Mapeamento::Coluna<TipoTributo> CamposTipoTributo[] = {
+    {"TT_CFOP_NF", &TipoTributo::cfopNf},
+    {"TT_COD_NF", &TipoTributo::codNf},
+};
+
+} // namespace
+
 std::optional<TipoTributo> leTipoTributo(QSqlDatabase db, const QString &codigoAuto)
 {
     if (codigoAuto.trimmed().isEmpty())
@@ -208,7 +230,7 @@ std::optional<TipoTributo> leTipoTributo(QSqlDatabase db, const QString &codigoA
         {codigoAuto.trimmed()});
     if (!q.next())
         return std::nullopt;
-    return TipoTributo{textoTabela(q, 0), textoTabela(q, 1)};
+    return LeituraAparada::daLinha<TipoTributo>(CamposTipoTributo, q);
 }
 
 bool vendedorExiste(Transaction &tx, int codigo)

@@ -28,7 +28,6 @@ using namespace TelaVenda;
 
 namespace {
 const QString SomenteFormulario = QStringLiteral("Função somente permitida para nota fiscal por formulário contínuo !!");
-const QString SomenteNFeOrcamento = QStringLiteral("Função somente para Nota Fiscal Eletronica, Sigla: NF");
 const QString TextoConcluido = QStringLiteral("Texto concluído com sucesso !!!! ");
 } // namespace
 
@@ -302,7 +301,7 @@ void PainelComandosVenda::ImageNFETXTClick()
         QSqlDatabase db = m_edicao.db();
         const std::optional<Transacao> t = Venda::leTransacao(db, c.transacao);
         if (!t || t->sigla != Sigla::NotaFiscal) {
-            Dialogs::warning(SomenteNFeOrcamento, QString(), m_tela.janela());
+            Dialogs::warning(Venda::SomenteNotaFiscal, QString(), m_tela.janela());
             m_tela.foca(BtnImprimir);
             return;
         }

@@ -113,6 +113,13 @@ const Mapeamento::Coluna<ItemTextoNFe> ColunasItem[] = {
     {"VALOR_TOTAL", &ItemTextoNFe::valorTotal},
 };
 
+// The company's parts of the access key.
+const Mapeamento::Coluna<DadosChaveNFe> ColunasChave[] = {
+    {"NFECOD_ESTADO", &DadosChaveNFe::codigoEstado},
+    {"CNPJ", &DadosChaveNFe::cnpj},
+    {"CHAVE_ACESSO", &DadosChaveNFe::serieModelo},
+};
+
 // What the text leaves on the document: the lines' shares and amounts, or
 // only the tax totals.
 void gravaRetorno(Transaction &tx, const TextoNFeCalculado &t, int codOrcamento, const OpcoesTextoNFe &opcoes)
@@ -313,11 +320,8 @@ Resultado<QString> chaveAcessoDoDocumento(QSqlDatabase db, int codOrcamento, con
     DadosChaveNFe k;
     k.data = doc->data;
     k.numero = doc->numDoc;
-    if (Sql::proxima(emp)) {
-        k.codigoEstado = emp.value(0).toString();
-        k.cnpj = emp.value(1).toString();
-        k.serieModelo = emp.value(2).toString();
-    }
+    if (Sql::proxima(emp))
+        k = Mapeamento::daLinha<DadosChaveNFe>(ColunasChave, emp, std::move(k));
     const ChaveNFe c = chaveAcessoNFe(k, aleatorio);
     if (!c.ok())
         return Recusa{c.erro};

@@ -35,6 +35,9 @@ private:
 // when the document does not exist or gets no text (recusaTextoNFe).
 Resultado<DadosTextoNFe> leDadosTextoNFe(Transaction &tx, int codOrcamento);
 
+// The NF-e text and key are for invoices (sigla NF) only.
+inline const QString SomenteNotaFiscal = QStringLiteral("Função somente para Nota Fiscal Eletronica, Sigla: NF");
+
 // The access key of the stored document (its date and number, the session
 // company's state code, CNPJ and series/model), or the refusal that says
 // why there is none.

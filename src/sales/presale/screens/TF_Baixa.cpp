@@ -37,7 +37,6 @@ namespace {
 
 const QString NaoEncontrado = QStringLiteral("Movimento não encontrado!!");
 const QString ClienteNaoEncontrado = QStringLiteral("Cliente não encontrado!");
-const QString SomenteNFe = QStringLiteral("Função somente para Nota Fiscal Eletronica, Sigla: NF");
 const QString FormatoData = QStringLiteral("dd/MM/yyyy");
 
 QSqlDatabase banco() { return DM->IBDatabase1(); }
@@ -642,7 +641,7 @@ void TF_Baixa::ImageNFETXTClick()
     try {
         QSqlDatabase db = banco();
         if (!m_vista || m_vista->sigla != Sigla::NotaFiscal) {
-            Dialogs::warning(SomenteNFe, QString(), this);
+            Dialogs::warning(Venda::SomenteNotaFiscal, QString(), this);
             foca(BitBtn1);
             return;
         }

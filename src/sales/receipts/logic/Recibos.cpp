@@ -2,6 +2,7 @@
 
 #include "core/Sql.h"
 #include "core/ZelkLib.h"
+#include "sales/common/logic/LeituraAparada.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -11,6 +12,20 @@
 #include <limits>
 
 namespace Recibos {
+namespace {
+
+const Mapeamento::Coluna<Cliente> CamposPagador[] = {
+    {"NOME_CLI", &Cliente::nome},
+    {"CPF", &Cliente::cpf},
+    {"IDENTIDADE", &Cliente::identidade},
+    {"RUA", &Cliente::rua},
+    {"BAIRRO", &Cliente::bairro},
+    {"CEP", &Cliente::cep},
+    {"CIDADE", &Cliente::cidade},
+    {"UF", &Cliente::uf},
+};
+
+} // namespace
 
 std::optional<Cliente> LeCliente(QSqlDatabase db, int codigo)
 {
@@ -20,11 +35,7 @@ std::optional<Cliente> LeCliente(QSqlDatabase db, int codigo)
                                 {codigo});
     if (!Sql::proxima(q))
         return std::nullopt;
-    Cliente c;
-    QString *campos[] = {&c.nome, &c.cpf, &c.identidade, &c.rua, &c.bairro, &c.cep, &c.cidade, &c.uf};
-    for (int i = 0; i < 8; ++i)
-        *campos[i] = q.value(i).toString().trimmed();
-    return c;
+    return LeituraAparada::daLinha<Cliente>(CamposPagador, q);
 }
 
 QString TextoPagador(const Cliente &c)
