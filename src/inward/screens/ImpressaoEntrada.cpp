@@ -13,6 +13,11 @@ namespace ImpressaoEntrada {
 
 namespace {
 
+QString textoEntrada(const QVariant &v)
+{
+    return v.isNull() ? QString() : v.toString().trimmed();
+}
+
 // The note's own fields the print shows beside its totals.
 struct CabecalhoImpresso {
     int codigo = 0;

@@ -17,11 +17,6 @@ const Mapeamento::Coluna<Componente> ColunasComponente[] = {
     {"PK_TOTAL", &Componente::total},
 };
 
-const Mapeamento::Coluna<Aplicacao> ColunasAplicacao[] = {
-    {"TA_CODIGO", &Aplicacao::codigo},
-    {"TA_DESCRICAO", &Aplicacao::descricao},
-};
-
 } // namespace
 
 QList<Componente> componentes(QSqlDatabase db, int kit)
@@ -81,6 +76,11 @@ void exclui(Transaction &tx, int codigo)
 
 namespace AplicacoesProduto {
 namespace {
+const Mapeamento::Coluna<Aplicacao> ColunasAplicacao[] = {
+    {"TA_CODIGO", &Aplicacao::codigo},
+    {"TA_DESCRICAO", &Aplicacao::descricao},
+};
+
 Resultado<QString> confereDescricao(const QString &descricao)
 {
     const QString d = descricao.trimmed().toUpper();
