@@ -203,6 +203,18 @@ QList<T> linhas(Tabela<T> tabela, QSqlQuery &q)
     return r;
 }
 
+// The columns of `tabela` from column `de` of `q`'s current row into
+// `linha`, for a statement that selects the table's columns in its order (a
+// SELECT built from nomes): no lookup of the columns by name, which costs the
+// driver a trip to the database each time. Returns the column after them.
+template <class T>
+int preenche(T &linha, Tabela<T> tabela, const QSqlQuery &q, int de)
+{
+    for (const Coluna<T> &c : tabela)
+        poe(linha, c, q.value(de++));
+    return de;
+}
+
 // The query's current row, by its column names.
 template <class T>
 T daLinha(Tabela<T> tabela, const QSqlQuery &q, T linha = T())

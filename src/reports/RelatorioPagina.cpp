@@ -537,6 +537,27 @@ QString formata(const QVariant &valor, const QString &mascara)
 
 // ---------------------------------------------------------------- elements
 
+namespace {
+
+// An element of kind `tipo` over `area`; the rest as a new element has it.
+Elemento elementoDe(Elemento::Tipo tipo, const QRectF &area)
+{
+    Elemento e;
+    e.tipo = tipo;
+    e.area = area;
+    return e;
+}
+
+// A computed value written after `prefixo` (the page number, the issue time).
+Elemento calculadoComPrefixo(const QRectF &area, Valor valor, const QString &prefixo, Qt::Alignment alinhamento)
+{
+    Elemento e = Elemento::calculado(area, std::move(valor), QString(), alinhamento);
+    e.texto = prefixo;
+    return e;
+}
+
+} // namespace
+
 Elemento Elemento::rotulo(const QRectF &area, const QString &texto, Qt::Alignment alinhamento)
 {
     Elemento e;
@@ -578,59 +599,45 @@ Elemento Elemento::contagem(const QRectF &area, Qt::Alignment alinhamento)
 
 Elemento Elemento::pagina(const QRectF &area, const QString &prefixo, Qt::Alignment alinhamento)
 {
-    Elemento e = calculado(area, [](const Contexto &c) { return QVariant(c.pagina()); }, QString(), alinhamento);
-    e.texto = prefixo;
-    return e;
+    return calculadoComPrefixo(area, [](const Contexto &c) { return QVariant(c.pagina()); }, prefixo, alinhamento);
 }
 
 Elemento Elemento::emissao(const QRectF &area, const QString &prefixo, Qt::Alignment alinhamento)
 {
-    Elemento e = calculado(area, [](const Contexto &c) { return QVariant(c.emissao()); }, QString(), alinhamento);
-    e.texto = prefixo;
-    return e;
+    return calculadoComPrefixo(area, [](const Contexto &c) { return QVariant(c.emissao()); }, prefixo, alinhamento);
 }
 
 Elemento Elemento::traco(double y, double x1, double x2, double espessura)
 {
-    Elemento e;
-    e.tipo = Tipo::Traco;
-    e.area = QRectF(x1, y, x2 - x1, espessura);
+    Elemento e = elementoDe(Tipo::Traco, QRectF(x1, y, x2 - x1, espessura));
     e.espessura = espessura;
     return e;
 }
 
 Elemento Elemento::caixa(const QRectF &area, double espessura)
 {
-    Elemento e;
-    e.tipo = Tipo::Caixa;
-    e.area = area;
+    Elemento e = elementoDe(Tipo::Caixa, area);
     e.espessura = espessura;
     return e;
 }
 
 Elemento Elemento::figura(const QRectF &area, const QImage &imagem)
 {
-    Elemento e;
-    e.tipo = Tipo::Imagem;
-    e.area = area;
+    Elemento e = elementoDe(Tipo::Imagem, area);
     e.imagem = imagem;
     return e;
 }
 
 Elemento Elemento::figuraCampo(const QRectF &area, const QString &campo)
 {
-    Elemento e;
-    e.tipo = Tipo::Imagem;
-    e.area = area;
+    Elemento e = elementoDe(Tipo::Imagem, area);
     e.campo = campo;
     return e;
 }
 
 Elemento Elemento::desenhoCampo(const QRectF &area, const QString &campo, Desenho desenho)
 {
-    Elemento e;
-    e.tipo = Tipo::Desenho;
-    e.area = area;
+    Elemento e = elementoDe(Tipo::Desenho, area);
     e.campo = campo;
     e.desenho = std::move(desenho);
     return e;
@@ -638,9 +645,7 @@ Elemento Elemento::desenhoCampo(const QRectF &area, const QString &campo, Desenh
 
 Elemento Elemento::desenhoCalculado(const QRectF &area, Valor valor, Desenho desenho)
 {
-    Elemento e;
-    e.tipo = Tipo::Desenho;
-    e.area = area;
+    Elemento e = elementoDe(Tipo::Desenho, area);
     e.valor = std::move(valor);
     e.desenho = std::move(desenho);
     return e;

@@ -84,6 +84,33 @@ QGridLayout *topoPesquisa(QLabel *rotuloChave, QLabel *rotuloTexto, QComboBox *c
     return topo;
 }
 
+QPushButton *botaoPesquisa(QWidget *parent)
+{
+    QPushButton *b = botao(QStringLiteral("BotPesquisa"), QStringLiteral("&Pesquisar"), 0, parent);
+    b->setAutoDefault(false);
+    return b;
+}
+
+std::pair<QPushButton *, QPushButton *> okCancelar(QWidget *parent)
+{
+    QPushButton *ok = botao(QStringLiteral("BotOk"), QStringLiteral("&Ok"), 0, parent);
+    QPushButton *cancelar = botao(QStringLiteral("BotCancelar"), QStringLiteral("&Cancelar"), 0, parent);
+    for (QPushButton *b : {ok, cancelar})
+        b->setAutoDefault(false);
+    return {ok, cancelar};
+}
+
+QHBoxLayout *rodapePesquisa(std::initializer_list<QWidget *> esquerda, QPushButton *ok, QPushButton *cancelar)
+{
+    auto *rodape = new QHBoxLayout;
+    for (QWidget *w : esquerda)
+        rodape->addWidget(w);
+    rodape->addStretch(1);
+    rodape->addWidget(ok);
+    rodape->addWidget(cancelar);
+    return rodape;
+}
+
 QWidget *periodo(QLineEdit *de, QLineEdit *ate)
 {
     auto *w = new QWidget;
@@ -282,6 +309,19 @@ bool clicaBotaoComFoco(QWidget *janela)
     if (b)
         b->click();
     return b;
+}
+
+namespace {
+// Reaches the protected step of the focus chain of any window.
+struct AvancoDeFoco : QWidget {
+    static void avanca(QWidget *janela) { (janela->*(&AvancoDeFoco::focusNextChild))(); }
+};
+} // namespace
+
+void clicaOuAvanca(QWidget *janela)
+{
+    if (!clicaBotaoComFoco(janela))
+        AvancoDeFoco::avanca(janela);
 }
 
 void maiusculas(QLineEdit *edit)

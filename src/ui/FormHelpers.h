@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 class QAbstractButton;
 class QFocusEvent;
@@ -13,6 +14,7 @@ class QBoxLayout;
 class QCheckBox;
 class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QPlainTextEdit;
 class QLabel;
 class QComboBox;
@@ -54,6 +56,14 @@ QTableView *gradeDeLeitura(const QString &nome, QWidget *parent);
 // button beside the text, which takes the width.
 QGridLayout *topoPesquisa(QLabel *rotuloChave, QLabel *rotuloTexto, QComboBox *chave, QLineEdit *texto,
                           QPushButton *pesquisa);
+// The buttons of a search dialog, none of which Enter takes as the default:
+// "&Pesquisar" (BotPesquisa) beside the text, "&Ok" (BotOk) and "&Cancelar"
+// (BotCancelar) at its foot.
+QPushButton *botaoPesquisa(QWidget *parent);
+std::pair<QPushButton *, QPushButton *> okCancelar(QWidget *parent);
+// The foot of a search dialog: `esquerda` at the left, Ok and Cancelar at
+// the right.
+QHBoxLayout *rodapePesquisa(std::initializer_list<QWidget *> esquerda, QPushButton *ok, QPushButton *cancelar);
 
 // Gives the edit an input mask. A click into the box that falls after its
 // first empty position puts the cursor there, so the digits typed fill the
@@ -71,6 +81,9 @@ bool enterConfirma(QWidget *janela, QLineEdit *campo, QAbstractButton *confirma)
 // Enter on a push button of the window clicks it (true); elsewhere nothing
 // (false), and the window decides.
 bool clicaBotaoComFoco(QWidget *janela);
+// Enter in a form that walks its fields: on a push button it clicks it,
+// elsewhere the focus moves to the next control, as Tab would.
+void clicaOuAvanca(QWidget *janela);
 
 // Everything typed into the edit becomes upper case, keeping the cursor.
 void maiusculas(QLineEdit *edit);

@@ -24,6 +24,7 @@
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <tuple>
 
 TFrmPesquisa::TFrmPesquisa(QWidget *parent) : QDialog(parent)
 {
@@ -36,7 +37,7 @@ TFrmPesquisa::TFrmPesquisa(QWidget *parent) : QDialog(parent)
     EdtNome = Form::edit(QStringLiteral("EdtNome"), this);
     EdtNome->setMaxLength(100);
     Form::maiusculas(EdtNome);
-    BotPesquisa = Form::botao(QStringLiteral("BotPesquisa"), QStringLiteral("&Pesquisar"), 0, this);
+    BotPesquisa = Form::botaoPesquisa(this);
     BotPesquisa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
 
     auto *LblChave = Form::rotulo(QStringLiteral("Chave de Pesquisa"), this, QStringLiteral("LblChave"));
@@ -55,20 +56,12 @@ TFrmPesquisa::TFrmPesquisa(QWidget *parent) : QDialog(parent)
     GrdPesquisa->setModel(m_resultado);
     GrdPesquisa->verticalHeader()->setDefaultSectionSize(GrdPesquisa->fontMetrics().height() + 6);
 
-    BotOk = Form::botao(QStringLiteral("BotOk"), QStringLiteral("&Ok"), 0, this);
-    BotCancelar = Form::botao(QStringLiteral("BotCancelar"), QStringLiteral("&Cancelar"), 0, this);
-    for (QPushButton *b : {BotPesquisa, BotOk, BotCancelar})
-        b->setAutoDefault(false);
+    std::tie(BotOk, BotCancelar) = Form::okCancelar(this);
 
     QGridLayout *topo = Form::topoPesquisa(LblChave, Label1, CboChave, EdtNome, BotPesquisa);
     topo->setColumnMinimumWidth(0, 160);
 
-    auto *rodape = new QHBoxLayout;
-    rodape->addWidget(Label2);
-    rodape->addWidget(EditQtd);
-    rodape->addStretch(1);
-    rodape->addWidget(BotOk);
-    rodape->addWidget(BotCancelar);
+    QHBoxLayout *rodape = Form::rodapePesquisa({Label2, EditQtd}, BotOk, BotCancelar);
 
     auto *box = new QVBoxLayout(this);
     box->addLayout(topo);

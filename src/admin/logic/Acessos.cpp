@@ -1,6 +1,7 @@
 #include "admin/logic/Acessos.h"
 
 #include "core/Chaves.h"
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 
 #include <QSqlQuery>
@@ -50,6 +51,11 @@ struct TelaCatalogo {
     QString descTela;
 };
 
+const Mapeamento::Coluna<TelaCatalogo> ColunasTelaCatalogo[] = {
+    {"CODTELA", &TelaCatalogo::codTela},
+    {"DESCTELA", &TelaCatalogo::descTela},
+};
+
 struct BotaoCatalogo {
     QVariant tag;
     QString descBotao;
@@ -58,11 +64,8 @@ struct BotaoCatalogo {
 
 QVector<TelaCatalogo> telasDoCatalogo(Transaction &tx)
 {
-    QVector<TelaCatalogo> telas;
     QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT CODTELA, DESCTELA FROM TELA ORDER BY CODTELA"));
-    while (q.next())
-        telas.append({q.value(0).toInt(), q.value(1).toString()});
-    return telas;
+    return Mapeamento::linhas<TelaCatalogo>(ColunasTelaCatalogo, q);
 }
 
 QVector<BotaoCatalogo> botoesDoCatalogo(Transaction &tx, int codTela)

@@ -352,10 +352,7 @@ void TFrmUsuarios::keyPressEvent(QKeyEvent *event)
 {
     const int k = event->key();
     if ((k == Qt::Key_Return || k == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        if (auto *b = qobject_cast<QPushButton *>(focusWidget()))
-            b->click();
-        else
-            focusNextChild();
+        Form::clicaOuAvanca(this);
         return;
     }
     QDialog::keyPressEvent(event);

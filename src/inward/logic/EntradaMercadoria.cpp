@@ -9,7 +9,6 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "finance/titles/logic/Titulos.h"
-#include "inward/logic/LeituraEmOrdem.h"
 #include "registers/stock/logic/Estoque.h"
 
 #include <QLocale>
@@ -28,12 +27,18 @@ const Mapeamento::Coluna<Transacao> ColunasTransacao[] = {
     {"ESTOQUE", &Transacao::estoque}, {"PRECO", &Transacao::preco},         {"TIPO_NOTA", &Transacao::tipoNota},
 };
 
+const Mapeamento::Coluna<Fornecedor> ColunasFornecedor[] = {
+    {"CONTROLE", &Fornecedor::controle},
+    {"EMPRESA", &Fornecedor::nome},
+    {"ESTADO", &Fornecedor::estado},
+};
+
 std::optional<Transacao> transacaoDe(QSqlQuery &q)
 {
     if (!q.next())
         return std::nullopt;
     Transacao t;
-    LeituraEmOrdem::preenche<Transacao>(t, ColunasTransacao, q, 0);
+    Mapeamento::preenche<Transacao>(t, ColunasTransacao, q, 0);
     for (QString *c : {&t.emitente, &t.estoque, &t.preco, &t.tipoNota})
         *c = c->trimmed();
     return t;
@@ -41,6 +46,26 @@ std::optional<Transacao> transacaoDe(QSqlQuery &q)
 
 const QString SqlTransacao = QStringLiteral("SELECT %1 FROM TIPODOCUMENTO WHERE CODIGO = ?")
                                  .arg(Mapeamento::nomes<Transacao>(ColunasTransacao).join(QStringLiteral(", ")));
+
+// The product's columns an item typed is filled from.
+struct ProdutoDoItem {
+    int produto = 0;
+    QString codBarras, descricao, unidade, serie;
+    double precoCompra = 0, precoCusto = 0;
+    std::optional<double> icms, ipi;
+};
+
+const Mapeamento::Coluna<ProdutoDoItem> ColunasProdutoDoItem[] = {
+    {"CODPRODUTO", &ProdutoDoItem::produto},     {"CODBARRAS", &ProdutoDoItem::codBarras},
+    {"DESCRICAO", &ProdutoDoItem::descricao},    {"UNIDADE", &ProdutoDoItem::unidade},
+    {"SERIE", &ProdutoDoItem::serie},            {"PRECOCOMPRA", &ProdutoDoItem::precoCompra},
+    {"PRECOCUSTO", &ProdutoDoItem::precoCusto},  {"CREDITO_ICMS", &ProdutoDoItem::icms},
+    {"IPI_S_PRECOCOMPRA", &ProdutoDoItem::ipi},
+};
+
+const QString SqlProdutoDoItem =
+    QStringLiteral("SELECT %1 FROM PRODUTOS WHERE CODBARRAS = ?")
+        .arg(Mapeamento::nomes<ProdutoDoItem>(ColunasProdutoDoItem).join(QStringLiteral(", ")));
 
 // The stored note's company and stock effect.
 struct NotaGravada {
@@ -64,7 +89,7 @@ Resultado<NotaGravada> leNota(Transaction &tx, int codEntrada)
     if (!q.next())
         return Recusa{QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada)};
     NotaGravada n;
-    LeituraEmOrdem::preenche<NotaGravada>(n, ColunasNotaGravada, q, 0);
+    Mapeamento::preenche<NotaGravada>(n, ColunasNotaGravada, q, 0);
     n.estoque = n.estoque.trimmed();
     return n;
 }
@@ -277,30 +302,28 @@ std::optional<Transacao> LeTransacao(Transaction &tx, int codigo)
 std::optional<Item> ItemDoProduto(QSqlDatabase db, const QString &codBarras, const QString &basePreco,
                                   double precoAtual)
 {
-    QSqlQuery q = Sql::consulta(db,
-                                QStringLiteral("SELECT CODPRODUTO, CODBARRAS, DESCRICAO, UNIDADE, SERIE, PRECOCOMPRA, "
-                                               "PRECOCUSTO, CREDITO_ICMS, IPI_S_PRECOCOMPRA FROM PRODUTOS "
-                                               "WHERE CODBARRAS = ?"),
-                                {codBarras});
+    QSqlQuery q = Sql::consulta(db, SqlProdutoDoItem, {codBarras});
     if (!q.next())
         return std::nullopt;
+    ProdutoDoItem p;
+    Mapeamento::preenche<ProdutoDoItem>(p, ColunasProdutoDoItem, q, 0);
     const QLocale br(QLocale::Portuguese, QLocale::Brazil);
-    auto percentual = [&](const QVariant &v) {
-        return v.isNull() ? QString() : br.toString(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    auto percentual = [&](const std::optional<double> &v) {
+        return v ? br.toString(*v, 'g', QLocale::FloatingPointShortest) : QString();
     };
     Item i;
-    i.produto = q.value(0).toInt();
-    i.codBarras = q.value(1).toString();
-    i.descricao = q.value(2).toString();
-    i.unidade = q.value(3).toString();
-    i.serie = q.value(4).toString().trimmed();
+    i.produto = p.produto;
+    i.codBarras = p.codBarras;
+    i.descricao = p.descricao;
+    i.unidade = p.unidade;
+    i.serie = p.serie.trimmed();
     i.precoUnitario = precoAtual;
     if (basePreco == QLatin1String("COMPRA"))
-        i.precoUnitario = q.value(5).toDouble();
+        i.precoUnitario = p.precoCompra;
     else if (basePreco == QLatin1String("CUSTO"))
-        i.precoUnitario = q.value(6).toDouble();
-    i.icms = percentual(q.value(7)).left(4);
-    i.ipi = percentual(q.value(8)).left(4);
+        i.precoUnitario = p.precoCusto;
+    i.icms = percentual(p.icms).left(4);
+    i.ipi = percentual(p.ipi).left(4);
     i.valorTotal = i.quantidade * i.precoUnitario;
     return i;
 }
@@ -569,7 +592,10 @@ std::optional<Fornecedor> LeFornecedor(QSqlDatabase db, int controle)
                                 {controle});
     if (!q.next())
         return std::nullopt;
-    return Fornecedor{q.value(0).toInt(), q.value(1).toString(), q.value(2).toString().trimmed()};
+    Fornecedor f;
+    Mapeamento::preenche<Fornecedor>(f, ColunasFornecedor, q, 0);
+    f.estado = f.estado.trimmed();
+    return f;
 }
 
 QString EstadoDaLoja(QSqlDatabase db, const QString &parametroCidade, int empresa)

@@ -6,7 +6,6 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "inward/logic/EntradaMercadoria.h"
-#include "inward/logic/LeituraEmOrdem.h"
 #include "registers/products/logic/FormacaoPreco.h"
 
 #include <QHash>
@@ -56,7 +55,7 @@ QString doItem(int item, const char *campo)
     return t.valor().value_or(0.0);
 }
 
-using LeituraEmOrdem::preenche;
+using Mapeamento::preenche;
 
 // The note's totals, its freight as stored (NULL: none typed), transaction
 // and supplier.

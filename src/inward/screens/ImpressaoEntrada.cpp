@@ -13,15 +13,33 @@ namespace ImpressaoEntrada {
 
 namespace {
 
-double numero(const QVariant &v)
-{
-    return v.isNull() || !v.isValid() ? 0.0 : v.toDouble();
-}
-
 QString textoEntrada(const QVariant &v)
 {
     return v.isNull() ? QString() : v.toString().trimmed();
 }
+
+// The note's own fields the print shows beside its totals.
+struct CabecalhoImpresso {
+    int codigo = 0;
+    QString documento;
+    QDate data;
+    QString cfop;
+    double porcentagemFrete = 0;
+    QString obs, fornecedor, endereco, bairro, transportadora;
+};
+
+const Mapeamento::Coluna<CabecalhoImpresso> ColunasCabecalhoImpresso[] = {
+    {"CODENTRADA", &CabecalhoImpresso::codigo},
+    {"NUM_DOC", &CabecalhoImpresso::documento},
+    {"DATA", &CabecalhoImpresso::data},
+    {"CFOP", &CabecalhoImpresso::cfop},
+    {"PORCEN_FRETE", &CabecalhoImpresso::porcentagemFrete},
+    {"OBS", &CabecalhoImpresso::obs},
+    {"FORNECEDOR", &CabecalhoImpresso::fornecedor},
+    {"ENDERECO", &CabecalhoImpresso::endereco},
+    {"BAIRRO", &CabecalhoImpresso::bairro},
+    {"TRANSPORTADORA", &CabecalhoImpresso::transportadora},
+};
 
 } // namespace
 
@@ -32,7 +50,7 @@ Resultado<Relatorio::Definicao> definicao(QSqlDatabase db, int codEntrada)
         db,
         QStringLiteral("SELECT E.CODENTRADA, E.NUM_DOC, E.DATA, E.CFOP, E.VALORFRETE, E.VALORINICIAL, E.DESCONTO, "
                        "E.PORCEN_FRETE, E.OBS, E.SEGURO, E.TOTAL_IPI, E.VAL_TROCO, E.DESPESAS, E.CODTRANSPORT, "
-                       "F.EMPRESA, F.ENDERECO, F.BAIRRO, T.EMPRESA "
+                       "F.EMPRESA AS FORNECEDOR, F.ENDERECO, F.BAIRRO, T.EMPRESA AS TRANSPORTADORA "
                        "FROM ENTRADAMERCADORIA E LEFT JOIN TBFORNECEDOR F ON F.CONTROLE = E.CODFORNCEC "
                        "LEFT JOIN TRANSPORTADORA T ON T.CONTROLE = E.CODTRANSPORT WHERE E.CODENTRADA = ?"),
         {codEntrada});
@@ -40,6 +58,7 @@ Resultado<Relatorio::Definicao> definicao(QSqlDatabase db, int codEntrada)
         return Recusa{QStringLiteral("Entrada de mercadoria %1 não encontrada.").arg(codEntrada), QString(),
                       Dialogs::Kind::Error};
     const Calculos::TotaisEntrada tot = Mapeamento::daLinha(Calculos::ColunasTotaisEntrada(), q);
+    const CabecalhoImpresso n = Mapeamento::daLinha<CabecalhoImpresso>(ColunasCabecalhoImpresso, q);
     const QString dinheiro = QStringLiteral("###,##0.00");
 
     Relatorio::Definicao d;
@@ -60,17 +79,17 @@ Resultado<Relatorio::Definicao> definicao(QSqlDatabase db, int codEntrada)
         Relatorio::rotuloValor(c, x, y, largura, rotulo, valor);
     };
     const double linha = 4.5;
-    par(0, 45, QStringLiteral("Controle_:"), QString::number(q.value(0).toInt()));
-    c.push_back(Elemento::rotulo(QRectF(50, y, 145, 0), textoEntrada(q.value(14))).negrito());
+    par(0, 45, QStringLiteral("Controle_:"), QString::number(n.codigo));
+    c.push_back(Elemento::rotulo(QRectF(50, y, 145, 0), n.fornecedor.trimmed()).negrito());
     y += linha;
-    par(0, 120, QStringLiteral("ENDEREÇO:"), textoEntrada(q.value(15)));
-    par(125, 70, QStringLiteral("BAIRRO:"), textoEntrada(q.value(16)));
+    par(0, 120, QStringLiteral("ENDEREÇO:"), n.endereco.trimmed());
+    par(125, 70, QStringLiteral("BAIRRO:"), n.bairro.trimmed());
     y += linha;
-    par(0, 45, QStringLiteral("DATA:"), Relatorio::formata(q.value(2)));
-    par(50, 70, QStringLiteral("DOCUMENTO:"), textoEntrada(q.value(1)));
-    par(125, 70, QStringLiteral("CFOP:"), textoEntrada(q.value(3)));
+    par(0, 45, QStringLiteral("DATA:"), Relatorio::formata(n.data));
+    par(50, 70, QStringLiteral("DOCUMENTO:"), n.documento.trimmed());
+    par(125, 70, QStringLiteral("CFOP:"), n.cfop.trimmed());
     y += linha;
-    par(0, 120, QStringLiteral("TRANSPORTADORA"), textoEntrada(q.value(17)));
+    par(0, 120, QStringLiteral("TRANSPORTADORA"), n.transportadora.trimmed());
     par(125, 70, QStringLiteral("FRETE:"), Relatorio::formata(tot.valorFrete, dinheiro));
     y += linha;
     c.push_back(Elemento::traco(y + 1, 0, d.larguraUtil()));
@@ -102,12 +121,12 @@ Resultado<Relatorio::Definicao> definicao(QSqlDatabase db, int codEntrada)
     };
     linhaTotal(QStringLiteral("Sub Total"), tot.valorInicial);
     linhaTotal(QStringLiteral("Desconto"), tot.desconto);
-    linhaTotal(QStringLiteral("Valor Frete %"), numero(q.value(7)));
+    linhaTotal(QStringLiteral("Valor Frete %"), n.porcentagemFrete);
     linhaTotal(QStringLiteral("Total Frete"), tot.valorFrete);
     linhaTotal(QStringLiteral("Total"), Calculos::ValorTotalEntrada(tot));
     const double lo = Relatorio::larguraTexto(Relatorio::fonte(8, true), QStringLiteral("Obs_:")) + 1.5;
     r.push_back(Elemento::rotulo(QRectF(0, yr + 1, lo, 0), QStringLiteral("Obs_:")).negrito());
-    r.push_back(Elemento::rotulo(QRectF(lo, yr + 1, direita - lo, 0), textoEntrada(q.value(8))).multilinha());
+    r.push_back(Elemento::rotulo(QRectF(lo, yr + 1, direita - lo, 0), n.obs.trimmed()).multilinha());
 
     auto &p = d.rodapePagina.elementos;
     p.push_back(Elemento::traco(8, 0, 80));

@@ -547,8 +547,7 @@ void TFrmLancaCaixa::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (!Form::clicaBotaoComFoco(this))
-            focusNextChild();
+        Form::clicaOuAvanca(this);
         return;
     default:
         break;

@@ -5,6 +5,7 @@
 // its deleted documents and the receivable titles' account kind. No window
 // here: the client register shows what these return or throw.
 #include "core/Transaction.h"
+#include "registers/clients/logic/Clientes.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -16,7 +17,7 @@
 namespace HistoricoCliente {
 
 inline const QString MsgClienteAtualizado = QStringLiteral("Cliente Atualizado com sucesso!");
-inline const QString MsgCPFInvalido = QStringLiteral("CPF inválido tente novamente!");
+using Clientes::MsgCPFInvalido;
 inline const QString MsgMesmoEndereco = QStringLiteral("Deseja lançar o mesmo endereço do cliente para cobrança");
 inline const QString TituloMesmoEndereco = QStringLiteral("Aviso de Lançamento");
 inline const QString MsgExcluirRegistro = QStringLiteral("Deseja Excluir Este Registro?");

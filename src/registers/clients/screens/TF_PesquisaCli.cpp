@@ -20,6 +20,7 @@
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <tuple>
 
 TF_PesquisaCli::TF_PesquisaCli(QWidget *parent) : QDialog(parent), IBQFiltraCli(new QSqlQueryModel(this))
 {
@@ -34,11 +35,8 @@ TF_PesquisaCli::TF_PesquisaCli(QWidget *parent) : QDialog(parent), IBQFiltraCli(
     EdtNome = Form::edit(QStringLiteral("EdtNome"), this);
     EdtNome->setMaxLength(50);
     Form::maiusculas(EdtNome);
-    BotPesquisa = Form::botao(QStringLiteral("BotPesquisa"), QStringLiteral("&Pesquisar"), 0, this);
-    BotOk = Form::botao(QStringLiteral("BotOk"), QStringLiteral("&Ok"), 0, this);
-    BotCancelar = Form::botao(QStringLiteral("BotCancelar"), QStringLiteral("&Cancelar"), 0, this);
-    for (QPushButton *b : {BotPesquisa, BotOk, BotCancelar})
-        b->setAutoDefault(false);
+    BotPesquisa = Form::botaoPesquisa(this);
+    std::tie(BotOk, BotCancelar) = Form::okCancelar(this);
 
     GrdPesquisa = Form::gradeDeLeitura(QStringLiteral("GrdPesquisa"), this);
     GrdPesquisa->setModel(IBQFiltraCli);
@@ -51,10 +49,7 @@ TF_PesquisaCli::TF_PesquisaCli(QWidget *parent) : QDialog(parent), IBQFiltraCli(
     topo->addWidget(Form::rotulo(QStringLiteral("Nome"), this));
     topo->addWidget(EdtNome, 1);
     topo->addWidget(BotPesquisa);
-    auto *rodape = new QHBoxLayout;
-    rodape->addStretch(1);
-    rodape->addWidget(BotOk);
-    rodape->addWidget(BotCancelar);
+    QHBoxLayout *rodape = Form::rodapePesquisa({}, BotOk, BotCancelar);
     auto *box = new QVBoxLayout(this);
     box->addLayout(topo);
     box->addWidget(GrdPesquisa, 1);

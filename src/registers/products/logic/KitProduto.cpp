@@ -76,6 +76,11 @@ void exclui(Transaction &tx, int codigo)
 
 namespace AplicacoesProduto {
 namespace {
+const Mapeamento::Coluna<Aplicacao> ColunasAplicacao[] = {
+    {"TA_CODIGO", &Aplicacao::codigo},
+    {"TA_DESCRICAO", &Aplicacao::descricao},
+};
+
 Resultado<QString> confereDescricao(const QString &descricao)
 {
     const QString d = descricao.trimmed().toUpper();
@@ -90,10 +95,7 @@ QList<Aplicacao> aplicacoes(QSqlDatabase db, int produto)
     QSqlQuery q = Sql::consulta(
         db, QStringLiteral("SELECT TA_CODIGO, TA_DESCRICAO FROM TIPO_APLICACAO WHERE TA_COD_PRODUTO = ? ORDER BY TA_CODIGO"),
         {produto});
-    QList<Aplicacao> r;
-    while (q.next())
-        r.append({q.value(0).toInt(), q.value(1).toString()});
-    return r;
+    return Mapeamento::linhas<Aplicacao>(ColunasAplicacao, q);
 }
 
 Resultado<int> inclui(Transaction &tx, int produto, const QString &descricao)

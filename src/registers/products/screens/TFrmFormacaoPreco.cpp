@@ -307,11 +307,7 @@ void TFrmFormacaoPreco::keyPressEvent(QKeyEvent *event)
 {
     const int k = event->key();
     if ((k == Qt::Key_Return || k == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
-        if (auto *b = qobject_cast<QPushButton *>(focusWidget())) {
-            b->click();
-            return;
-        }
-        focusNextChild(); // Enter moves on, the key is swallowed
+        Form::clicaOuAvanca(this); // Enter moves on, the key is swallowed
         return;
     }
     QDialog::keyPressEvent(event);

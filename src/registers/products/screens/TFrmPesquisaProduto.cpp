@@ -28,6 +28,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <tuple>
 
 namespace {
 
@@ -73,7 +74,7 @@ TFrmPesquisaProduto::TFrmPesquisaProduto(QWidget *parent)
     EdtNome->setMaxLength(PesquisaProdutos::TamanhoTexto);
     Form::maiusculas(EdtNome);
     EdtNome->installEventFilter(this);
-    BotPesquisa = Form::botao(QStringLiteral("BotPesquisa"), QStringLiteral("&Pesquisar"), 0, TabSheet1);
+    BotPesquisa = Form::botaoPesquisa(TabSheet1);
     BotPesquisa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     auto *LblChave = Form::rotulo(QStringLiteral("Chave de Pesquisa"), TabSheet1, QStringLiteral("LblChave"));
     LblChave->setBuddy(CboChave);
@@ -106,24 +107,13 @@ TFrmPesquisaProduto::TFrmPesquisaProduto(QWidget *parent)
                        static_cast<QWidget *>(CheckBox1)})
         w->hide();
 
-    BotOk = Form::botao(QStringLiteral("BotOk"), QStringLiteral("&Ok"), 0, TabSheet1);
+    std::tie(BotOk, BotCancelar) = Form::okCancelar(TabSheet1);
     BotOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    BotCancelar = Form::botao(QStringLiteral("BotCancelar"), QStringLiteral("&Cancelar"), 0, TabSheet1);
     BotCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    for (QPushButton *b : {BotPesquisa, BotOk, BotCancelar})
-        b->setAutoDefault(false);
 
     QGridLayout *topo = Form::topoPesquisa(LblChave, Label1, CboChave, EdtNome, BotPesquisa);
 
-    auto *rodape = new QHBoxLayout;
-    rodape->addWidget(Label2);
-    rodape->addWidget(EditQtd);
-    rodape->addWidget(LblPreco);
-    rodape->addWidget(EditValor);
-    rodape->addWidget(CheckBox1);
-    rodape->addStretch(1);
-    rodape->addWidget(BotOk);
-    rodape->addWidget(BotCancelar);
+    QHBoxLayout *rodape = Form::rodapePesquisa({Label2, EditQtd, LblPreco, EditValor, CheckBox1}, BotOk, BotCancelar);
 
     auto *pesquisa = new QVBoxLayout(TabSheet1);
     pesquisa->addLayout(topo);
