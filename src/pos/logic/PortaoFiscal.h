@@ -16,6 +16,7 @@
 // The program installs VerificaGtSerie as the till's gate
 // (pos/logic/EstadoPdv.h); its three callers are the main window, the sale
 // screen and the fiscal menu.
+#include "pos/logic/ConfiguraEcf.h"
 #include "pos/logic/EstadoPdv.h"
 
 #include <QString>
@@ -28,7 +29,7 @@ namespace Pdv {
 
 // The developer's support as the fiscal messages name it.
 inline const QString FirmaSuporte = QStringLiteral("Vendral Sistemas");
-inline const QString FoneSuporte = QStringLiteral("(11) 3000-0000");
+inline const QString FoneSuporte = Desenvolvedora::Telefone;
 inline const QString ContatoSuporte = QStringLiteral("Atendimento Técnico Vendral");
 
 QString mensagemGtDiferente();
