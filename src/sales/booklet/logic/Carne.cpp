@@ -74,14 +74,30 @@ const Mapeamento::Coluna<Parcela> CamposParcelaCarne[] = {
     {"MULTA", &Parcela::multa},
 };
 
-Parcela parcelaDe(const QSqlQuery &q)
-{
-    Parcela p = Mapeamento::daLinha<Parcela>(CamposParcelaCarne, q);
-    // These two are kept as stored (NULL included).
-    p.dias = q.value(QStringLiteral("DIAS"));
-    p.valorPago = q.value(QStringLiteral("VALOR_PAGO"));
-    return p;
-}
+// The instalments of a statement that selects ColunasParcela, the columns
+// found once for all its rows.
+class LeitorParcela {
+public:
+    explicit LeitorParcela(const QSqlQuery &q) : m_le(CamposParcelaCarne, q)
+    {
+        const QSqlRecord r = q.record();
+        m_dias = r.indexOf(QLatin1String("DIAS"));
+        m_valorPago = r.indexOf(QLatin1String("VALOR_PAGO"));
+    }
+    Parcela operator()(const QSqlQuery &q) const
+    {
+        Parcela p = m_le(q);
+        // These two are kept as stored (NULL included).
+        p.dias = q.value(m_dias);
+        p.valorPago = q.value(m_valorPago);
+        return p;
+    }
+
+private:
+    Mapeamento::Leitor<Parcela> m_le;
+    int m_dias = -1;
+    int m_valorPago = -1;
+};
 
 const Mapeamento::Coluna<PagamentoCobrado> CamposPagamentoCobrado[] = {
     {"CODDOCUMENTO", &PagamentoCobrado::documento},
@@ -135,7 +151,7 @@ QList<Pagamento> lePagamentos(QSqlQuery q)
         tx, QStringLiteral("SELECT %1 FROM CARNE WHERE COD_CARNE = ? AND NUM_PRES = ?").arg(ColunasParcela),
         {carne, numero});
     Sql::proxima(q);
-    return parcelaDe(q);
+    return LeitorParcela(q)(q);
 }
 
 QList<Pagamento> pagamentos(Transaction &tx, int carne, int numero)
@@ -255,8 +271,9 @@ QList<Parcela> parcelas(QSqlDatabase db, int carne)
     QSqlQuery q = Sql::consulta(
         db, QStringLiteral("SELECT %1 FROM CARNE WHERE COD_CARNE = ? ORDER BY NUM_PRES").arg(ColunasParcela), {carne});
     QList<Parcela> r;
+    const LeitorParcela le(q);
     while (Sql::proxima(q))
-        r << parcelaDe(q);
+        r << le(q);
     return r;
 }
 

@@ -115,8 +115,9 @@ Documento leDocumento(QSqlDatabase db, int codigo)
     if (!Sql::proxima(q))
         throw DbError(QStringLiteral("Documento %1 não encontrado.").arg(codigo));
     Documento d = LeituraAparada::daLinha<Documento>(CamposDocumentoImpresso, q);
+    const QSqlRecord campos = q.record();
     for (const char *nome : {"NOME1", "NOME2", "NOME3", "NOME4", "NOME5"})
-        d.empresa << textoImpresso(q.value(QLatin1String(nome)));
+        d.empresa << textoImpresso(q.value(campos.indexOf(QLatin1String(nome))));
 
     QSqlQuery it = Venda::consultaLinhasImpressao(db, codigo);
     const Mapeamento::Leitor<Item> item(CamposItemImpresso, it);
@@ -195,12 +196,14 @@ std::vector<Proposta> lePropostas(QSqlDatabase db, int codOrcamento)
                                 {codOrcamento});
     std::vector<Proposta> r;
     const Mapeamento::Leitor<Proposta> le(CamposProposta, q);
+    const int memo1 = q.record().indexOf(QLatin1String("PR_MEMO1"));
+    const int memo2 = q.record().indexOf(QLatin1String("PR_MEMO2"));
     while (Sql::proxima(q)) {
         Proposta p = LeituraAparada::aparaTextos<Proposta>(CamposProposta, le(q));
         p.codOrcamento = codOrcamento;
         // The letter's two memos keep their blanks.
-        p.memo1 = q.value(QStringLiteral("PR_MEMO1")).toString();
-        p.memo2 = q.value(QStringLiteral("PR_MEMO2")).toString();
+        p.memo1 = q.value(memo1).toString();
+        p.memo2 = q.value(memo2).toString();
         r.push_back(std::move(p));
     }
     return r;
