@@ -9,6 +9,7 @@
 #include "finance/reports/screens/TFrmRelContaPagarReceber.h"
 #include "reports/RelatorioSaida.h"
 #include "ui/RegistroTelas.h"
+#include "support/Modal.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
@@ -472,16 +473,10 @@ TEST_F(RelatorioFinanceiroTest, AFilterLeftEmptyIsRefusedOnItsField)
         ch->setChecked(true);
         dialogs->clear();
         // A preview would open modal: it is noted and closed.
-        bool aberta = false;
-        QTimer::singleShot(0, [&] {
-            if (QWidget *m = QApplication::activeModalWidget(); m && m != f.get()) {
-                aberta = true;
-                m->close();
-            }
-        });
+        const std::shared_ptr<bool> aberta = Ui::fechaModalQueAbrir(f.get());
         Ui::click(f.get(), QStringLiteral("BtnVisualizar"));
         QApplication::processEvents();
-        EXPECT_FALSE(aberta);
+        EXPECT_FALSE(*aberta);
         ASSERT_EQ(dialogs->shown().size(), 1u);
         EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Info);
         EXPECT_EQ(dialogs->shown()[0].text, c.mensagem);

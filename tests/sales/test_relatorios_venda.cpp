@@ -686,20 +686,14 @@ TEST_F(RelatoriosVendaTest, TypedValuesThatAreNotDatesOrCodesAreRefused)
         c.prepara(f.get());
         dialogs->clear();
         // A preview would open modal: it is noted and closed.
-        bool aberta = false;
-        QTimer::singleShot(0, [&] {
-            if (QWidget *m = QApplication::activeModalWidget(); m && m != f.get()) {
-                aberta = true;
-                m->close();
-            }
-        });
+        const std::shared_ptr<bool> aberta = Ui::fechaModalQueAbrir(f.get());
         Ui::click(f.get(), QString::fromLatin1(c.botao));
         QApplication::processEvents();
         ASSERT_EQ(dialogs->shown().size(), 1u);
         EXPECT_EQ(dialogs->shown()[0].kind, Dialogs::Kind::Error);
         EXPECT_EQ(dialogs->shown()[0].text, QString::fromUtf8(c.mensagem));
         EXPECT_EQ(QApplication::focusWidget(), Ui::find<QWidget>(f.get(), QString::fromLatin1(c.campo)));
-        EXPECT_FALSE(aberta);
+        EXPECT_FALSE(*aberta);
         EXPECT_FALSE(f->painelGrafico() && f->painelGrafico()->isVisible());
     }
 }

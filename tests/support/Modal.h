@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <gtest/gtest.h>
 
 namespace Ui {
@@ -26,6 +27,21 @@ inline void quandoModal(std::function<void(QWidget *)> acao, const char *classe 
         else
             ADD_FAILURE() << "no modal dialog " << (classe ? classe : "") << " appeared";
     });
+}
+
+// For a click that should open nothing modal (a refused preview, say): a
+// window other than `tela` that opens modally all the same is closed, so the
+// test goes on, and the returned flag tells it opened.
+inline std::shared_ptr<bool> fechaModalQueAbrir(QWidget *tela)
+{
+    auto aberta = std::make_shared<bool>(false);
+    QTimer::singleShot(0, [aberta, tela] {
+        if (QWidget *m = QApplication::activeModalWidget(); m && m != tela) {
+            *aberta = true;
+            m->close();
+        }
+    });
+    return aberta;
 }
 
 } // namespace Ui
