@@ -446,6 +446,63 @@ TEST_F(CartaoTef, ACardNotApprovedLeavesTheCouponOpen)
     EXPECT_EQ(documentos(), 1);
 }
 
+// An answer with receipt lines is an approval only when it answers this
+// till's request (field 001) with the status "0" (field 009): one of another
+// request, or with status 5 and "TRANSACAO NAO AUTORIZADA", is shown as not
+// authorised, nothing is confirmed or recorded and the coupon stays open for
+// another payment, which then closes it.
+TEST_F(CartaoTef, OnlyThisRequestsAnswerWithStatusZeroIsAnApproval)
+{
+    struct Caso {
+        const char *nome;
+        QByteArray de, para;
+        QString mensagem;
+        QString caixa;
+    };
+    const Caso casos[] = {
+        {"situação 5", "009-000 = 0\r\n", "009-000 = 5\r\n", QStringLiteral("TRANSACAO NAO AUTORIZADA"),
+         QStringLiteral("TRANSACAO NAO AUTORIZADA")},
+        {"situação 5 dita aprovada", "009-000 = 0\r\n", "009-000 = 5\r\n", QStringLiteral("TRANSACAO APROVADA"),
+         QStringLiteral("TRANSACAO NAO AUTORIZADA")},
+        {"outro pedido", "001-000 = ", "001-000 = 9", QStringLiteral("TRANSACAO APROVADA"),
+         QStringLiteral("TRANSACAO NAO AUTORIZADA: a resposta do Gerenciador Padrão não é desta transação.")},
+    };
+    Pdv::VendaPdv &v = vendeArroz(Pdv::ImpressoraBematech);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        *sim = TefSim::Simulador(TefSim::gerenciadoresDe(textosPrincipal().PastasTEF));
+        sim->mensagemAprovada = c.mensagem;
+        Tef::pausaTef() = [this, &c](int) {
+            sim->processa();
+            QFile f(resp(Tef::Rede::TefDial));
+            if (!f.open(QIODevice::ReadOnly))
+                return;
+            QByteArray b = f.readAll();
+            f.close();
+            if (!b.contains(c.de) || b.contains(c.para))
+                return;
+            b.replace(c.de, c.para);
+            grava(resp(Tef::Rede::TefDial), b);
+        };
+        dialogs->clear();
+        const auto r = Pdv::fechaVendaPdv(v, cartao(1250, 1));
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(dialogs->last(), c.caixa);
+        EXPECT_EQ(documentos(), 0);
+        EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
+        EXPECT_TRUE(v.temLinhas());
+        EXPECT_TRUE(sim->recebidos(QStringLiteral("CNF")).isEmpty());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO WHERE PAG_FINALIZADORA IS NOT NULL")).toInt(), 0);
+        EXPECT_FALSE(QFile::exists(Pdv::pastaTrabalhoTef() + QStringLiteral("/IMPRIME.TXT")));
+    }
+    // Another payment: the card approved by this request closes the sale.
+    *sim = TefSim::Simulador(TefSim::gerenciadoresDe(textosPrincipal().PastasTEF));
+    Tef::pausaTef() = [this](int) { sim->processa(); };
+    ASSERT_TRUE(Pdv::fechaVendaPdv(v, cartao(1250, 1)).ok());
+    EXPECT_EQ(documentos(), 1);
+    EXPECT_EQ(sim->recebidos(QStringLiteral("CNF")).size(), 1);
+}
+
 // On a Daruma an entry of 10,00 in cash and 40,00 by card: both on the
 // coupon, the card's amount in the request.
 TEST_F(CartaoTef, ADarumaCardSaleWithACashEntry)
@@ -585,8 +642,9 @@ TEST(CartaoTefFilho, ClosesByCardAndWaitsToBeKilled)
 
 // Killed (kill -9) after the approval and the printer's close, before the
 // recording: at the restart the sale is offered and recorded once, and the
-// card transaction, never confirmed, is cancelled with its manager at the
-// main window's activation; nothing happens twice.
+// card transaction, never confirmed, is confirmed with its manager at the
+// main window's activation (the coupon it paid is closed and recorded);
+// nothing happens twice.
 TEST_F(CartaoTef, AKillBetweenTheApprovalAndTheRecordingIsSafeAtTheRestart)
 {
     impressora(Pdv::ImpressoraBematech);
@@ -631,11 +689,12 @@ TEST_F(CartaoTef, AKillBetweenTheApprovalAndTheRecordingIsSafeAtTheRestart)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COD_OPERADORA FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toInt(), 1);
     EXPECT_EQ(scalar(QStringLiteral("SELECT TIPOVENDA FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toString(),
               QStringLiteral("2-Cartão"));
-    // The main window's activation: the card transaction cancelled.
-    EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Cancelada);
-    EXPECT_EQ(tipos(), (QStringList{QStringLiteral("TEF_DIAL ATV"), QStringLiteral("TEF_DIAL NCN")}));
-    EXPECT_TRUE(sim->recebidos(QStringLiteral("NCN")).at(0).bytes.contains("010-000 = REDECARD\r\n"));
-    EXPECT_EQ(dialogs->last(), QStringLiteral("Dados da Transação Cancelada\r\rRede: REDECARD\rDoc Nº: 000001\rValor: 12,50"));
+    // The main window's activation: the card paid the coupon the printer
+    // closed and the sale is recorded so: the transaction is confirmed.
+    EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Confirmada);
+    EXPECT_EQ(tipos(), (QStringList{QStringLiteral("TEF_DIAL ATV"), QStringLiteral("TEF_DIAL CNF")}));
+    EXPECT_TRUE(sim->recebidos(QStringLiteral("CNF")).at(0).bytes.contains("010-000 = REDECARD\r\n"));
+    EXPECT_EQ(dialogs->last(), QStringLiteral("Dados da Transação Confirmada\r\rRede: REDECARD\rDoc Nº: 000001\rValor: 12,50"));
 
     // Nothing again.
     dialogs->clear();

@@ -47,8 +47,23 @@ int SwedaEmulada::ECFWriteSerial(const char *comando, int tamanho, const char *t
     return executa(QString::fromLatin1(comando, tamanho));
 }
 
+int SwedaEmulada::ECFReadSerial(char *resposta, int tamanho, const char *tipo)
+{
+    ECF_FORCADO();
+    if (!m_portaAberta)
+        return -1;
+    if (!resposta || tamanho <= 0 || textoDe(tipo) != QLatin1String("serial") || m_resposta.isEmpty())
+        return -2;
+    const int n = std::min<int>(int(m_resposta.size()), tamanho - 1);
+    std::memcpy(resposta, m_resposta.constData(), size_t(n));
+    resposta[n] = '\0';
+    m_resposta.clear();
+    return 0;
+}
+
 int SwedaEmulada::executa(const QString &linha)
 {
+    m_resposta.clear();
     if (!linha.startsWith(QLatin1Char('*')) || linha.size() < 3)
         return -2;
     const QString codigo = linha.mid(1, 2);
@@ -102,6 +117,12 @@ int SwedaEmulada::executa(const QString &linha)
             return resultado(Falha::ParametroInvalido);
         return resultado(m_ecf.reducaoZ());
     }
+    if (codigo == QLatin1String("27") && campo(0) == QLatin1String("COO")) {
+        const Falha f = m_ecf.consulta();
+        if (f == Falha::Nenhuma)
+            m_resposta = QByteArray::number(m_ecf.estado().coo).rightJustified(6, '0');
+        return resultado(f);
+    }
     if (codigo == QLatin1String("18") && campos.size() == 2)
         return resultado(m_ecf.leituraMemoriaFiscal(dataDe(campo(0)), dataDe(campo(1)), 0, 0, true, false, nullptr));
     return -2;
@@ -129,6 +150,18 @@ void AcessoSweda::SwedaEnviaComando()
     }
     if (RetornoSweda != 0)
         Dialogs::show(QStringLiteral("Erro no envio do comando"));
+}
+
+QString AcessoSweda::SwedaNumeroCupom()
+{
+    copiaComando(QStringLiteral("*27|COO"));
+    SwedaEnviaComando();
+    if (RetornoSweda != 0)
+        return {};
+    char resposta[16] = {};
+    if (m_api.ECFReadSerial(resposta, int(sizeof resposta), "serial") != 0)
+        return {};
+    return QString::fromLatin1(resposta).trimmed();
 }
 
 } // namespace Ecf

@@ -7,7 +7,9 @@
 // item, an empty rate meaning the substitution totalizer, "*05|n" cancel
 // item n, "*34|L1" subtotal, "*06|fp|amount" payment,
 // "*07|..." close with the footer, "*08" cancel the coupon, "*15" X reading,
-// "*16|dd/mm/yyyy|hhmmss" Z reduction, "*18|date|date" fiscal memory by dates).
+// "*16|dd/mm/yyyy|hhmmss" Z reduction, "*18|date|date" fiscal memory by dates,
+// "*27|COO" the coupon counter, whose answer ECFReadSerial then gives: six
+// digits, the open coupon's number or else the last document's).
 // ECFWriteSerial answers 0 when the printer took the line, -3 while it is
 // busy, -1 without communication (port closed, printer off, or held by
 // another program), -2 when the printer refused the line, -4 on NAK.
@@ -22,6 +24,16 @@ public:
                               const char *tipo) = 0;
     virtual int ECFCloseSerial() = 0;
     virtual int ECFWriteSerial(const char *comando, int tamanho, const char *tipo) = 0;
+    // The printer's answer to the last reading command, NUL-ended in
+    // `resposta` (at most `tamanho` bytes with the NUL): 0 when there is
+    // one, -1 without communication, -2 when no reading was asked.
+    virtual int ECFReadSerial(char *resposta, int tamanho, const char *tipo)
+    {
+        (void)resposta;
+        (void)tamanho;
+        (void)tipo;
+        return -1;
+    }
 };
 
 class SwedaEmulada : public SwedaSerialApi {
@@ -31,6 +43,7 @@ public:
                       const char *tipo) override;
     int ECFCloseSerial() override;
     int ECFWriteSerial(const char *comando, int tamanho, const char *tipo) override;
+    int ECFReadSerial(char *resposta, int tamanho, const char *tipo) override;
 
 private:
     int executa(const QString &linha);
@@ -38,6 +51,7 @@ private:
 
     EmuladorEcf &m_ecf;
     bool m_portaAberta = false;
+    QByteArray m_resposta; // the answer of the last reading command
 };
 
 // The till's sender: the caller copies a line into ComandoSweda and calls
@@ -56,6 +70,9 @@ public:
     void copiaComando(const QString &linha);
     void copiaComando(const QByteArray &bytes);
     void SwedaEnviaComando();
+    // The coupon number (COO) of the open coupon, or else of the last
+    // document, as six digits; empty when the printer does not answer.
+    QString SwedaNumeroCupom();
 
 private:
     SwedaSerialApi &m_api;

@@ -128,7 +128,9 @@ Resultado<> VendaPdv::teclaF4()
         return recusa(QString(), SoPreVenda, false);
     if (!liberaCancelamento(SenhaCancelar))
         return Recusa{QString(), QStringLiteral("Edit3")};
-    if (bematechOuDaruma && !temLinhas())
+    // A coupon open on the printer without items (taken back at the start)
+    // is cancelled all the same.
+    if (bematechOuDaruma && !temLinhas() && !m_cupomAberto)
         return recusa(QString(), QStringLiteral("Somente  Cancela Cumpom Aberto !!!"), false);
     return cancelaCupom();
 }

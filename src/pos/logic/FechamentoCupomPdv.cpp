@@ -639,45 +639,59 @@ Resultado<> fechaVendaPdv(VendaPdv &venda, const PagamentoVenda &p)
 bool retomaVendaFechada(VendaPdv &venda, const QString &coo, const QString &caixa)
 {
     const ImpressorasVenda &imp = venda.impressoras();
-    if (!imp.cupomFechado || !imp.cupomFechado(coo))
+    if (!imp.cupomFechado)
         return false;
-    QSqlQuery q = Sql::consulta(venda.banco(),
-                                QStringLiteral("SELECT A.MOVIMENTA_ESTOQUE, %1 FROM AUXILIO A "
-                                               "WHERE A.NUMERO_CUPOM = ? AND A.FINALIZADO = ? AND "
-                                               "A.PAG_FINALIZADORA IS NOT NULL AND EXISTS (SELECT 1 FROM AUXILIOVENDA V "
-                                               "WHERE V.CODIGO = A.CODIGO) ORDER BY A.CODIGO DESC")
-                                    .arg(colunas<VendaFechada>(ColunasVendaFechada, QStringLiteral("A."))),
-                                {coo, caixa});
-    if (!q.next())
-        return false;
-    VendaFechada v = Mapeamento::daLinha<VendaFechada>(ColunasVendaFechada, q);
-    v.movimentaEstoque = q.value(0).toString().trimmed() != QLatin1String("N");
-    q.finish();
-    const auto pagamento = pagamentoRegistrado(venda.banco(), v.auxilio);
-    if (!pagamento)
-        return false;
-    v.pagamento = *pagamento;
-    v.numeroDocumento = coo;
-    v.documentoCaixa = coo;
-    for (QString *t : {&v.origemVenda, &v.numeroPreVenda, &v.codOrcamentoPreVenda})
-        *t = t->trimmed();
-    if (!Dialogs::ask(QStringLiteral("O cupom %1 foi fechado na impressora fiscal, mas a venda não foi gravada.\r"
-                                     "Gravar a venda agora?")
-                          .arg(coo),
-                      QStringLiteral("Venda não gravada"))) {
-        Dialogs::show(QStringLiteral("A venda do cupom %1 continua sem gravar e será oferecida novamente no próximo "
-                                     "início do caixa.")
-                          .arg(coo));
-        return true;
+    // Every sale of this till whose close began (its payment stored), found
+    // by its row: the coupon each was opened on, whatever the printer's
+    // current coupon is now.
+    QList<VendaFechada> vendas;
+    {
+        QSqlQuery q = Sql::consulta(venda.banco(),
+                                    QStringLiteral("SELECT A.MOVIMENTA_ESTOQUE, A.NUMERO_CUPOM, %1 FROM AUXILIO A "
+                                                   "WHERE A.FINALIZADO = ? AND A.NUMERO_CUPOM IS NOT NULL AND "
+                                                   "A.PAG_FINALIZADORA IS NOT NULL AND EXISTS (SELECT 1 FROM "
+                                                   "AUXILIOVENDA V WHERE V.CODIGO = A.CODIGO) ORDER BY A.CODIGO")
+                                        .arg(colunas<VendaFechada>(ColunasVendaFechada, QStringLiteral("A."))),
+                                    {caixa});
+        while (q.next()) {
+            VendaFechada v = Mapeamento::daLinha<VendaFechada>(ColunasVendaFechada, q);
+            v.movimentaEstoque = q.value(0).toString().trimmed() != QLatin1String("N");
+            v.numeroDocumento = q.value(1).toString().trimmed();
+            vendas << v;
+        }
     }
-    const auto g = gravaVendaPaga(venda.banco(), venda.bancoParametros(), v);
-    if (!g) {
-        Dialogs::error(g.recusa().mensagem);
-        return true;
+    bool atual = false;
+    for (VendaFechada v : vendas) {
+        const QString cupom = v.numeroDocumento;
+        if (cupom.isEmpty() || !imp.cupomFechado(cupom))
+            continue;
+        const auto pagamento = pagamentoRegistrado(venda.banco(), v.auxilio);
+        if (!pagamento)
+            continue;
+        if (cupom.toInt() == coo.trimmed().toInt())
+            atual = true;
+        v.pagamento = *pagamento;
+        v.documentoCaixa = cupom;
+        for (QString *t : {&v.origemVenda, &v.numeroPreVenda, &v.codOrcamentoPreVenda})
+            *t = t->trimmed();
+        if (!Dialogs::ask(QStringLiteral("O cupom %1 foi fechado na impressora fiscal, mas a venda não foi gravada.\r"
+                                         "Gravar a venda agora?")
+                              .arg(cupom),
+                          QStringLiteral("Venda não gravada"))) {
+            Dialogs::show(QStringLiteral("A venda do cupom %1 continua sem gravar e será oferecida novamente no "
+                                         "próximo início do caixa.")
+                              .arg(cupom));
+            continue;
+        }
+        const auto g = gravaVendaPaga(venda.banco(), venda.bancoParametros(), v);
+        if (!g) {
+            Dialogs::error(g.recusa().mensagem);
+            continue;
+        }
+        for (const QString &aviso : g->avisos)
+            Dialogs::show(aviso);
     }
-    for (const QString &aviso : g->avisos)
-        Dialogs::show(aviso);
-    return true;
+    return atual;
 }
 
 } // namespace Pdv

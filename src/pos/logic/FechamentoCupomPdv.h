@@ -91,11 +91,11 @@ std::function<void(int, const QStringList &, int)> &mostraRecibo();
 // printer closed it and only the recording failed).
 Resultado<> fechaVendaPdv(VendaPdv &venda, const PagamentoVenda &p);
 
-// At the till's start, with the printer's current coupon `coo`: a sale of
-// this till (`caixa`) on that coupon whose close began and which the
-// printer holds as closed is offered for recording ("Yes" records it, "No"
-// leaves it for the next start). Returns whether there was such a sale (it
-// is then never taken back as an open sale).
+// At the till's start: every sale of this till (`caixa`) whose close began
+// and whose coupon the printer holds as closed, the current one or an
+// earlier one, is offered for recording ("Yes" records it, "No" leaves it
+// for the next start). Returns whether the printer's current coupon `coo`
+// was such a sale (it is then never taken back as an open sale).
 bool retomaVendaFechada(VendaPdv &venda, const QString &coo, const QString &caixa);
 
 } // namespace Pdv

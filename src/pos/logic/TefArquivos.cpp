@@ -298,6 +298,7 @@ RespostaCrt Troca::enviaCartao(const QString &cupom, const QString &valor, QTime
             painel(t);
     };
     apagaResposta();
+    const QString pedido = hora.toString(QStringLiteral("HHmmss"));
     if (!envia(pedidoCrt(hora, cupom, valor), erro)) {
         apaga(arquivoTrabalho(Pedido));
         return r;
@@ -323,9 +324,18 @@ RespostaCrt Troca::enviaCartao(const QString &cupom, const QString &valor, QTime
                 return r;
             }
             bool recebeu = false;
+            QString identificacao, situacao;
+            bool temIdentificacao = false, temSituacao = false;
             for (int i = 0; i < linhas.size(); ++i) {
                 QString l = linhas.at(i);
                 QString campo = campoLinha(l);
+                if (campo == QLatin1String("001") && !temIdentificacao) {
+                    temIdentificacao = true;
+                    identificacao = valorLinha(l).trimmed();
+                } else if (campo == QLatin1String("009") && !temSituacao) {
+                    temSituacao = true;
+                    situacao = valorLinha(l).trimmed();
+                }
                 if (campo == QLatin1String("010"))
                     r.rede = valorLinha(l);
                 else if (campo == QLatin1String("018"))
@@ -359,6 +369,21 @@ RespostaCrt Troca::enviaCartao(const QString &cupom, const QString &valor, QTime
             if (r.mensagem.isEmpty()) {
                 r.resultado = 0;
                 mostra(QStringLiteral("Mensagem campo 30 vazia"));
+            }
+            // An approval is an answer to this request (its id, field 001)
+            // whose status (field 009) is "0"; any other answer, receipt
+            // lines or not, is not authorised.
+            if (recebeu && (identificacao != pedido || situacao != QLatin1String("0"))) {
+                recebeu = false;
+                apaga(arquivoReq(Pedido));
+                r.resultado = 0;
+                if (identificacao != pedido)
+                    r.mensagem = QStringLiteral("TRANSACAO NAO AUTORIZADA: a resposta do Gerenciador Padrão não é "
+                                                "desta transação.");
+                else if (r.mensagem.isEmpty() ||
+                         r.mensagem.contains(QLatin1String("APROVADA"), Qt::CaseInsensitive))
+                    r.mensagem = QStringLiteral("TRANSACAO NAO AUTORIZADA");
+                mostra(r.mensagem);
             }
             if (recebeu) {
                 QByteArray texto;

@@ -4,8 +4,12 @@
 #include "core/Config.h"
 #include "core/Dialogs.h"
 #include "core/TextosPrincipal.h"
+#include "core/DataModule.h"
+#include "core/Sql.h"
 #include "pos/logic/FechamentoCartaoPdv.h"
+#include "pos/logic/PagamentoPdv.h"
 #include "pos/logic/TefArquivos.h"
+#include "pos/logic/VendaPdv.h"
 
 #include <QFile>
 
@@ -29,6 +33,54 @@ void aviso(const QString &texto)
 {
     if (telasCartao().aviso)
         telasCartao().aviso(texto, 400);
+}
+
+// The first value of `campo` in the answer.
+QString campoResposta(const QByteArray &resposta, const QString &campo)
+{
+    for (const QString &l : Tef::linhasResposta(resposta))
+        if (Tef::campoLinha(l) == campo)
+            return Tef::valorLinha(l).trimmed();
+    return {};
+}
+
+// Whether the approved answer paid a coupon of this till that the printer
+// closed: the sale recorded paid by card on that coupon, or its sale still
+// unrecorded with the card payment stored and the coupon closed.
+bool pagouCupomFechado(const QByteArray &resposta)
+{
+    if (!DM || campoResposta(resposta, QStringLiteral("009")) != QLatin1String("0"))
+        return false;
+    const QString cupom = campoResposta(resposta, QStringLiteral("002"));
+    bool ok = false;
+    const int numero = cupom.toInt(&ok);
+    if (!ok || numero <= 0)
+        return false;
+    // The coupon number as the vendors' readings give it, padded or not.
+    const QVariantList formas{QString::number(numero).rightJustified(6, QLatin1Char('0')), QString::number(numero)};
+    try {
+        const QString caixa =
+            Sql::valor(DM->IBDatabaseParametro(), QStringLiteral("SELECT FIRST 1 INDICE FROM PARAMETROS")).toString().trimmed();
+        if (caixa.isEmpty())
+            return false;
+        if (Sql::valor(DM->IBDatabase1(),
+                       QStringLiteral("SELECT FIRST 1 1 FROM ORCAMENTO WHERE CODDOCUMENTO = ? AND NUM_DOC IN (?, ?) AND "
+                                      "TIPOVENDA = ? AND STATUS = 'Pago'"),
+                       {caixa.toInt(), formas.at(0), formas.at(1), textoFinalizadora(Finalizadora::Cartao)})
+                .isValid())
+            return true;
+        const QVariant pendente = Sql::valor(
+            DM->IBDatabase1(),
+            QStringLiteral("SELECT FIRST 1 NUMERO_CUPOM FROM AUXILIO WHERE FINALIZADO = ? AND NUMERO_CUPOM IN (?, ?) AND "
+                           "PAG_FINALIZADORA = ?"),
+            {caixa, formas.at(0), formas.at(1), int(Finalizadora::Cartao)});
+        if (!pendente.isValid())
+            return false;
+        const ImpressorasVenda imp = impressorasDoCaixa();
+        return imp.cupomFechado && imp.cupomFechado(pendente.toString());
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 } // namespace
@@ -68,9 +120,22 @@ ResultadoPendente cancelaTransacaoPendente()
                        QStringLiteral("Atenção"));
         return ResultadoPendente::Adiada;
     }
-    const Tef::TransacaoCancelada dados = Tef::dadosCancelada(f.readAll());
+    const QByteArray resposta = f.readAll();
     f.close();
+    const Tef::TransacaoCancelada dados = Tef::dadosCancelada(resposta);
     QString erro;
+    // The card paid a coupon the printer closed: the payment stands.
+    if (pagouCupomFechado(resposta)) {
+        aviso(QStringLiteral("Confirmando Transação TEF"));
+        if (!troca.confirma(&erro)) {
+            Dialogs::error(erro, QStringLiteral("Atenção"));
+            return ResultadoPendente::Adiada;
+        }
+        Dialogs::show(QStringLiteral("Dados da Transação Confirmada\r\rRede: %1\rDoc Nº: %2\rValor: %3")
+                          .arg(dados.rede, dados.documento, dados.valor),
+                      QStringLiteral("Atenção"));
+        return ResultadoPendente::Confirmada;
+    }
     if (!troca.naoConfirma(&erro)) {
         Dialogs::error(erro, QStringLiteral("Atenção"));
         return ResultadoPendente::Adiada;

@@ -12,6 +12,7 @@
 #include "fiscal/logic/Dllg2Api.h"
 #include "fiscal/logic/ElginApi.h"
 #include "fiscal/logic/EmuladorEcf.h"
+#include "fiscal/logic/MfdEcf.h"
 #include "fiscal/logic/Portas.h"
 #include "fiscal/logic/SwedaSerialApi.h"
 #include "pos/logic/EstadoPdv.h"
@@ -156,10 +157,13 @@ ImpressorasVenda impressorasDoCaixa()
         default: break;
         }
         c.pagamentos = int(cupom.pagamentos.size());
+        c.coo = QString::number(cupom.coo).rightJustified(6, QLatin1Char('0'));
         for (const Ecf::Item &i : cupom.itens) {
             c.ultimoItem = std::max(c.ultimoItem, i.numero);
             if (i.cancelado)
                 c.cancelados << i.numero;
+            c.itens << ItemImpressora{i.numero, i.codigo, i.descricao, i.aliquota, i.quantidadeMilesimos,
+                                      i.precoMilesimos, i.total, i.cancelado};
         }
         return c;
     };
@@ -171,7 +175,40 @@ ImpressorasVenda impressorasDoCaixa()
         const Ecf::Cupom &cupom = *ecf->estado().cupom;
         return cupom.estagio == estagio && cupom.coo == coo.trimmed().toInt();
     };
-    r.cupomFechado = [cupomNoEstagio](const QString &coo) { return cupomNoEstagio(coo, Ecf::Cupom::Estagio::Fechado); };
+    r.cupomFechado = [cupomNoEstagio](const QString &coo) {
+        const Ecf::EmuladorEcf *ecf = impressoraCaixa().emulador();
+        const int numero = coo.trimmed().toInt();
+        if (!ecf || !ecf->estado().cupom || numero <= 0)
+            return false;
+        if (ecf->estado().cupom->coo == numero)
+            return cupomNoEstagio(coo, Ecf::Cupom::Estagio::Fechado);
+        if (numero > ecf->estado().coo)
+            return false;
+        // An earlier coupon: its document in the detail memory, ended
+        // without being cancelled then or afterwards.
+        const QString cancelado = QStringLiteral("COO do cupom cancelado: ") +
+                                  QString::number(numero).rightJustified(6, QLatin1Char('0'));
+        bool emitido = false;
+        for (const Ecf::DocumentoMfd &d : Ecf::documentosMfd(ecf->bobina())) {
+            if (d.coo == numero) {
+                if (d.titulo != QLatin1String("CUPOM FISCAL"))
+                    return false;
+                for (const QString &l : d.linhas)
+                    if (l.contains(QLatin1String("CUPOM FISCAL CANCELADO")))
+                        return false;
+                emitido = true;
+            } else if (emitido && d.titulo == QLatin1String("CANCELAMENTO")) {
+                for (const QString &l : d.linhas)
+                    if (l.contains(cancelado))
+                        return false;
+            }
+        }
+        return emitido;
+    };
+    r.vinculadoAberto = [] {
+        const Ecf::EmuladorEcf *ecf = impressoraCaixa().emulador();
+        return ecf && ecf->estado().aberto == Ecf::Estado::Documento::Vinculado;
+    };
     r.cupomCancelado = [cupomNoEstagio](const QString &coo) {
         return cupomNoEstagio(coo, Ecf::Cupom::Estagio::Cancelado);
     };
@@ -248,6 +285,7 @@ void VendaPdv::esvazia()
     m_auxilioGravado = false;
     m_cupomAberto = false;
     m_linhasGravadas = false;
+    m_cooPendente = false;
     m_numeroCupom.clear();
 }
 
@@ -269,6 +307,7 @@ void VendaPdv::inicia()
     }
     mostraPainel(CaixaAberto);
     cabecalho();
+    encerraVinculado();
     const QString coo = leCoo();
     m_recuperou = recupera(coo);
     resetEntrada();
@@ -334,6 +373,38 @@ void VendaPdv::cabecalho()
     m_preview << QString(44, QLatin1Char('='));
 }
 
+void VendaPdv::encerraVinculado()
+{
+    // A card's receipt left open by a stop in its printing holds the
+    // printer: it is ended, as the card close ends it.
+    if (!m_imp.vinculadoAberto || !m_imp.vinculadoAberto())
+        return;
+    bool encerrado = false;
+    switch (m_imp.tipo) {
+    case ImpressoraBematech:
+        if (m_imp.bematech) {
+            estadoEcf().RetornoBematech = m_imp.bematech->Bematech_FI_FechaComprovanteNaoFiscalVinculado();
+            encerrado = estadoEcf().RetornoBematech == 1;
+        }
+        break;
+    case ImpressoraDaruma:
+        if (m_imp.daruma) {
+            m_daruma->RetornoDaruma = m_imp.daruma->Daruma_FI_FechaComprovanteNaoFiscalVinculado();
+            encerrado = m_daruma->RetornoDaruma == 1;
+        }
+        break;
+    case ImpressoraElgin:
+        if (m_imp.elgin)
+            encerrado = m_imp.elgin->ElginAnalisaRetorno(
+                m_imp.elgin->ElginTerminaFechamentoCupom(QStringLiteral("Sistema Vendral ")));
+        break;
+    default:
+        break;
+    }
+    if (encerrado && !m_imp.vinculadoAberto())
+        Dialogs::show(QStringLiteral("O comprovante do cartão ficou aberto na impressora fiscal e foi encerrado."));
+}
+
 QString VendaPdv::leCoo()
 {
     QString coo;
@@ -378,6 +449,12 @@ QString VendaPdv::leCoo()
                 coo = c.trimmed();
         }
         break;
+    case ImpressoraSweda:
+        if (m_imp.sweda) {
+            pausa(200);
+            coo = m_imp.sweda->SwedaNumeroCupom();
+        }
+        break;
     default:
         break;
     }
@@ -388,13 +465,18 @@ bool VendaPdv::recupera(const QString &coo)
 {
     if (coo.isEmpty())
         return false;
-    // A sale whose coupon the printer closed before the till could record it
-    // is offered for recording, never taken back as an open sale.
-    if (retomaVendaFechada(*this, coo, m_caixa))
+    // Every sale of this till whose coupon the printer closed before the
+    // till could record it is offered for recording (at every start until
+    // it is), never taken back as an open sale.
+    if (retomaVendaFechada(*this, coo, m_caixa)) {
+        descartaIntencoes();
         return false;
+    }
     // A sale whose coupon the printer cancelled before its lines went.
-    if (descartaCancelada(coo))
+    if (descartaCancelada(coo)) {
+        descartaIntencoes();
         return false;
+    }
     const QVariant ultima = Sql::valor(
         m_db,
         QStringLiteral("SELECT FIRST 1 CODIGO FROM AUXILIO WHERE NUMERO_CUPOM = ? AND FINALIZADO = ? ORDER BY CODIGO DESC"),
@@ -417,14 +499,26 @@ bool VendaPdv::recupera(const QString &coo)
             QStringLiteral("SELECT FIRST 1 CODIGO FROM AUXILIO WHERE NUMERO_CUPOM = ? AND FINALIZADO = ? "
                            "ORDER BY CODIGO DESC"),
             {coo, m_caixa});
-        if (vazia.isValid() && m_imp.tipo != ImpressoraSweda) {
+        const std::optional<CupomImpressora> cupom = m_imp.cupomAberto ? m_imp.cupomAberto() : std::nullopt;
+        const bool abertoNaImpressora = cupom && cupom->coo.toInt() == coo.toInt();
+        if (vazia.isValid() && (!cupom || abertoNaImpressora) && !(cupom && !cupom->itens.isEmpty())) {
             m_auxilio = vazia.toInt();
             m_auxilioGravado = true;
             m_cupomAberto = true;
             m_numeroCupom = coo;
             estadoVenda().NumeroDocumento = coo;
             estadoVenda().DocumentoCaixa = coo;
+            descartaIntencoes();
+            return false;
         }
+        // The printer's open coupon without its sale at this till (the till
+        // stopped between the opening and the row's coupon number).
+        if (abertoNaImpressora) {
+            CupomImpressora c = *cupom;
+            c.coo = coo; // as this vendor's reading gives it
+            return retomaCupomSemVenda(c);
+        }
+        descartaIntencoes();
         return false;
     }
     m_auxilio = q.value(0).toInt();
@@ -461,6 +555,142 @@ bool VendaPdv::recupera(const QString &coo)
                                                                                          : QStringLiteral("S");
         retomaPreVenda(m_db, m_auxilio);
     }
+    return true;
+}
+
+void VendaPdv::descartaIntencoes()
+{
+    // Rows stored for an opening the printer never made (or whose coupon is
+    // gone): no coupon number, no line.
+    try {
+        emTransacao(m_db, [&](Transaction &tx) {
+            Sql::executa(tx,
+                         QStringLiteral("DELETE FROM AUXILIO A WHERE A.FINALIZADO = ? AND A.NUMERO_CUPOM IS NULL AND "
+                                        "A.CODIGO <> ? AND NOT EXISTS (SELECT 1 FROM AUXILIOVENDA V WHERE "
+                                        "V.CODIGO = A.CODIGO)"),
+                         {m_caixa, m_auxilio});
+        });
+    } catch (const std::exception &) {
+        // Tried again at the next start.
+    }
+}
+
+bool VendaPdv::retomaCupomSemVenda(const CupomImpressora &cupom)
+{
+    const QString coo = cupom.coo;
+    // The products of the printer's items, by the bar code each was sold with.
+    struct Linha {
+        ItemImpressora item;
+        int produto = 0;
+        QString descricao, aliquota;
+    };
+    QList<Linha> linhas;
+    bool todos = true;
+    for (const ItemImpressora &i : cupom.itens) {
+        QSqlQuery q = Sql::consulta(
+            m_db, QStringLiteral("SELECT FIRST 1 CODPRODUTO, DESCRICAO, SIT_TRIBUTARIA FROM PRODUTOS WHERE CODBARRAS = ?"),
+            {i.codigo.trimmed()});
+        if (!q.next()) {
+            todos = false;
+            break;
+        }
+        linhas << Linha{i, q.value(0).toInt(), q.value(1).toString(), q.value(2).toString().trimmed()};
+    }
+    const QVariant intencao = Sql::valor(
+        m_db,
+        QStringLiteral("SELECT FIRST 1 A.CODIGO FROM AUXILIO A WHERE A.FINALIZADO = ? AND (A.NUMERO_CUPOM IS NULL OR "
+                       "A.NUMERO_CUPOM = ?) AND NOT EXISTS (SELECT 1 FROM AUXILIOVENDA V WHERE V.CODIGO = A.CODIGO) "
+                       "ORDER BY A.CODIGO DESC"),
+        {m_caixa, coo});
+    // A coupon whose closing began holds payments the till never stored, and
+    // an item of a product this shop does not know cannot be recorded: the
+    // printer cancels it (the Dataregis driver cannot, so it is taken back).
+    const bool cancela = (cupom.estagio >= 1 || !todos) && m_imp.tipo != ImpressoraDataregis;
+    if (cancela) {
+        m_auxilio = intencao.isValid() ? intencao.toInt() : 0;
+        m_auxilioGravado = intencao.isValid();
+        m_cupomAberto = true;
+        m_numeroCupom = coo;
+        if (auto r = cancelaCupom(); !r) {
+            Dialogs::error(QStringLiteral("O cupom %1 está aberto na impressora fiscal sem a sua venda neste caixa, e "
+                                          "a impressora não o cancelou: %2\rCancele o cupom (F4) antes de vender.")
+                               .arg(coo, r.recusa().mensagem));
+            // The sale screen keeps the coupon open, so F4 can cancel it.
+            m_cupomAberto = true;
+            m_numeroCupom = coo;
+            return false;
+        }
+        Dialogs::show(QStringLiteral("O cupom %1 estava aberto na impressora fiscal sem a sua venda neste caixa e foi "
+                                     "cancelado na impressora.\rO caixa está pronto para a próxima venda.")
+                          .arg(coo));
+        return false;
+    }
+    // Taken back: the row (the one stored before the opening, or a new one)
+    // with the coupon's number and the printer's items as its lines.
+    int auxilio = intencao.isValid() ? intencao.toInt() : 0;
+    Dinheiro total;
+    for (const Linha &l : linhas)
+        if (!l.item.cancelado)
+            total += l.item.total;
+    try {
+        if (auxilio == 0)
+            auxilio = proximaVendaAuxiliar(m_db);
+        emTransacao(m_db, [&](Transaction &tx) {
+            if (intencao.isValid())
+                Sql::executa(tx,
+                             QStringLiteral("UPDATE AUXILIO SET NUMERO_CUPOM = ?, COD_DOCUMENTO = COALESCE(NULLIF("
+                                            "COD_DOCUMENTO, 0), ?), VALOR_VENDA = ? WHERE CODIGO = ?"),
+                             {coo, coo.toInt(), total.reais(), auxilio});
+            else
+                Sql::executa(tx,
+                             QStringLiteral("INSERT INTO AUXILIO (CODIGO, COD_DOCUMENTO, COD_CLIENTE, COD_VENDEDOR, "
+                                            "NUMERO_CUPOM, VALOR_VENDA, FINALIZADO, MOVIMENTA_ESTOQUE) VALUES (?, ?, 0, 0, "
+                                            "?, ?, ?, 'S')"),
+                             {auxilio, coo.toInt(), coo, total.reais(), m_caixa});
+            if (linhas.isEmpty())
+                return;
+            QSqlQuery contador = Sql::executa(
+                tx, QStringLiteral("UPDATE NEXT SET ITEM = COALESCE(ITEM, 0) + ? RETURNING OLD.ITEM, NEW.ITEM"),
+                {int(linhas.size())});
+            if (!Sql::proxima(contador) || contador.value(1).isNull())
+                throw DbError(QStringLiteral("A tabela NEXT não tem a sua linha."));
+            qint64 codId = contador.value(0).toLongLong();
+            contador.finish();
+            for (const Linha &l : linhas) {
+                const double qtd = double(l.item.quantidadeMilesimos) / 1000.0;
+                QString quant = fixo(qtd, 3);
+                while (quant.contains(QLatin1Char(',')) && (quant.endsWith(QLatin1Char('0')) || quant.endsWith(QLatin1Char(','))))
+                    quant.chop(1);
+                const QString preco = fixo(double(l.item.precoMilesimos) / 1000.0, 2);
+                Sql::executa(tx,
+                             QStringLiteral("INSERT INTO AUXILIOVENDA (CODIGO, COD_ID, NUMERO, PRODUTO, QUANT, "
+                                            "CODIGOPROD, VALOR, ALIQUOTA, SITUACAO_ITEM) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                             {auxilio, codId++, l.item.numero, l.descricao, quant, QString::number(l.produto), preco,
+                              l.aliquota.isEmpty() ? QStringLiteral("01") : l.aliquota,
+                              l.item.cancelado ? QStringLiteral("C") : QStringLiteral("N")});
+            }
+        });
+    } catch (const std::exception &) {
+        Dialogs::error(ErroAuxilio);
+        return false;
+    }
+    m_auxilio = auxilio;
+    m_total = total;
+    m_auxilioGravado = true;
+    m_linhasGravadas = !linhas.isEmpty();
+    m_cupomAberto = true;
+    m_numeroCupom = coo;
+    m_contadorItens = cupom.ultimoItem;
+    EstadoVenda &e = estadoVenda();
+    e.NumeroDocumento = coo;
+    e.DocumentoCaixa = coo;
+    Dialogs::show(QStringLiteral("Existe Cupom Aberto"));
+    for (const Linha &l : linhas) {
+        m_preview << QString::number(l.produto) + QStringLiteral("     ") + l.descricao;
+        m_preview << formataMilesimos(double(l.item.quantidadeMilesimos) / 1000.0, false) + QStringLiteral("   X   ") +
+                         QStringLiteral(" R$ ") + fixo(double(l.item.precoMilesimos) / 1000.0, 2);
+    }
+    descartaIntencoes();
     return true;
 }
 
@@ -551,7 +781,7 @@ void VendaPdv::gravaAuxilio(Transaction &tx)
 {
     const EstadoVenda &e = estadoVenda();
     // Dataregis and Elgin tell the coupon's number again after each item.
-    const bool cupomNoItem = m_imp.tipo == ImpressoraDataregis || m_imp.tipo == ImpressoraElgin;
+    const bool cupomNoItem = m_imp.tipo == ImpressoraDataregis || m_imp.tipo == ImpressoraElgin || m_cooPendente;
     QVariantList valores{m_total.reais(), e.OrigemVenda, e.NumeroPreVenda, e.CodOrcamentoPreVenda,
                          e.MovimentaEstoqueCaixa == QLatin1String("N") ? QStringLiteral("N") : QStringLiteral("S")};
     if (cupomNoItem)
@@ -822,6 +1052,7 @@ Resultado<> VendaPdv::vendeItem(const ProdutoVenda &p, const QString &qtdTexto, 
     m_idLivre = codId + 1;
     m_idFim = idFim;
     m_auxilioGravado = true;
+    m_cooPendente = false;
     if (naEtapa)
         naEtapa(EtapaItem::LinhaPendente);
 
@@ -1118,6 +1349,69 @@ QString VendaPdv::documentoCliente(bool &cnpj)
 
 Resultado<> VendaPdv::abreCupom()
 {
+    if (m_imp.tipo != ImpressoraBematech && m_imp.tipo != ImpressoraDaruma && m_imp.tipo != ImpressoraDataregis &&
+        m_imp.tipo != ImpressoraElgin && m_imp.tipo != ImpressoraSweda)
+        return {};
+    EstadoVenda &e = estadoVenda();
+    // A typed sale carries no pre-sale number; an imported one keeps its own.
+    const bool importada = !e.OrigemVenda.trimmed().isEmpty();
+    const QString movimenta =
+        e.MovimentaEstoqueCaixa == QLatin1String("N") ? QStringLiteral("N") : QStringLiteral("S");
+    // The sale's row is stored before the printer is asked to open the
+    // coupon, still without the coupon's number: a till stopped after the
+    // opening finds it at its next start and takes the coupon back with it.
+    try {
+        emTransacao(m_db, [&](Transaction &tx) {
+            Sql::executa(tx,
+                         QStringLiteral("INSERT INTO AUXILIO (CODIGO, COD_DOCUMENTO, COD_CLIENTE, COD_VENDEDOR, "
+                                        "NUMERO_CUPOM, VALOR_VENDA, FINALIZADO, ORIGEM_VENDA, NUMERO_PREVENDA, "
+                                        "COD_ORCAMENTO_PREVENDA, MOVIMENTA_ESTOQUE) VALUES (?, ?, ?, ?, NULL, 0, ?, ?, ?, "
+                                        "?, ?)"),
+                         {m_auxilio, importada ? e.NumeroPreVenda.toInt() : 0, e.CodClienteVenda, e.CodVendedorVenda,
+                          m_caixa, e.OrigemVenda, importada ? e.NumeroPreVenda : QString(), e.CodOrcamentoPreVenda,
+                          movimenta});
+        });
+    } catch (const std::exception &) {
+        return recusa(QString(), ErroAuxilio);
+    }
+    if (naAbertura)
+        naAbertura(EtapaAbertura::Intencao);
+    auto aberto = abreNaImpressora();
+    if (!aberto) {
+        // The printer did not open it: the row goes (a row left by a failed
+        // delete has no coupon number, and the next start drops it).
+        try {
+            emTransacao(m_db, [&](Transaction &tx) {
+                Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIO WHERE CODIGO = ? AND NUMERO_CUPOM IS NULL"),
+                             {m_auxilio});
+            });
+        } catch (const std::exception &) {
+        }
+        return aberto;
+    }
+    if (naAbertura)
+        naAbertura(EtapaAbertura::CupomAberto);
+    if (!importada)
+        e.NumeroPreVenda.clear();
+    m_auxilioGravado = true;
+    m_cupomAberto = true;
+    // The printer's answer completes the row: the coupon's number, by which
+    // this till finds it again after a restart.
+    try {
+        emTransacao(m_db, [&](Transaction &tx) {
+            Sql::executa(tx, QStringLiteral("UPDATE AUXILIO SET NUMERO_CUPOM = ?, COD_DOCUMENTO = ? WHERE CODIGO = ?"),
+                         {m_numeroCupom, importada ? e.NumeroPreVenda.toInt() : m_numeroCupom.toInt(), m_auxilio});
+        });
+    } catch (const std::exception &) {
+        // Written with the first line instead; a till stopped before then
+        // takes the coupon back by the row without a number.
+        m_cooPendente = true;
+    }
+    return {};
+}
+
+Resultado<> VendaPdv::abreNaImpressora()
+{
     EstadoVenda &e = estadoVenda();
     const QString falhou = QStringLiteral("Impossível abrir este cupom !!!");
     bool cnpj = false;
@@ -1204,35 +1498,15 @@ Resultado<> VendaPdv::abreCupom()
         if (m_imp.sweda->RetornoSweda != 0)
             return recusa(SemComunicacao, falhou);
         pausa(200);
-        m_numeroCupom = QString::number(m_auxilio);
+        // The printer's own coupon number, as the other vendors read it.
+        m_numeroCupom = m_imp.sweda->SwedaNumeroCupom();
+        e.NumeroDocumento = m_numeroCupom;
+        e.DocumentoCaixa = m_numeroCupom;
         break;
     }
     default:
         return {};
     }
-    // A typed sale carries no pre-sale number; an imported one keeps its own.
-    const bool importada = !e.OrigemVenda.trimmed().isEmpty();
-    if (!importada)
-        e.NumeroPreVenda.clear();
-    // The open coupon is recorded at once: the sale's row with its coupon
-    // number (and an imported pre-sale's origin), found again by this till
-    // after a restart.
-    try {
-        emTransacao(m_db, [&](Transaction &tx) {
-            Sql::executa(tx,
-                         QStringLiteral("INSERT INTO AUXILIO (CODIGO, COD_DOCUMENTO, COD_CLIENTE, COD_VENDEDOR, "
-                                        "NUMERO_CUPOM, VALOR_VENDA, FINALIZADO, ORIGEM_VENDA, NUMERO_PREVENDA, "
-                                        "COD_ORCAMENTO_PREVENDA, MOVIMENTA_ESTOQUE) VALUES (?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?)"),
-                         {m_auxilio, importada ? e.NumeroPreVenda.toInt() : m_numeroCupom.toInt(), e.CodClienteVenda,
-                          e.CodVendedorVenda, m_numeroCupom, m_caixa, e.OrigemVenda, e.NumeroPreVenda,
-                          e.CodOrcamentoPreVenda,
-                          e.MovimentaEstoqueCaixa == QLatin1String("N") ? QStringLiteral("N") : QStringLiteral("S")});
-        });
-    } catch (const std::exception &) {
-        return recusa(QString(), ErroAuxilio);
-    }
-    m_auxilioGravado = true;
-    m_cupomAberto = true;
     return {};
 }
 

@@ -82,10 +82,24 @@ struct EstadoVenda {
 
 EstadoVenda &estadoVenda();
 
+// An item as the printer's memory holds it.
+struct ItemImpressora {
+    int numero = 0;
+    QString codigo;          // the bar code sent with it
+    QString descricao;
+    QString aliquota;        // as sent
+    qint64 quantidadeMilesimos = 0;
+    qint64 precoMilesimos = 0;
+    Dinheiro total;          // quantity x price, to the cent
+    bool cancelado = false;
+};
+
 // The items of the coupon open on the printer.
 struct CupomImpressora {
+    QString coo;             // its coupon number
     int ultimoItem = 0;      // the number of its last item (0: none yet)
     QList<int> cancelados;   // the numbers of its cancelled items
+    QList<ItemImpressora> itens; // its items, in order
     // How far its closing went: 0 selling, 1 subtotal taken (discount
     // given), 2 paying, 3 paid; and the payments it holds.
     int estagio = 0;
@@ -106,10 +120,13 @@ struct ImpressorasVenda {
     // coupon is open or the printer cannot say.
     std::function<std::optional<CupomImpressora>()> cupomAberto;
     // Whether the printer's coupon `coo` ended closed (paid, not
-    // cancelled); false when the printer cannot say.
+    // cancelled), be it its last document or an earlier one of its detail
+    // memory; false when the printer cannot say.
     std::function<bool(const QString &coo)> cupomFechado;
     // Whether the printer's coupon `coo` was cancelled.
     std::function<bool(const QString &coo)> cupomCancelado;
+    // Whether a linked voucher (the card's receipt) is open on the printer.
+    std::function<bool()> vinculadoAberto;
 };
 
 // The program's printer (pos/logic/ImpressoraCaixa.h) with the clock's pauses.
@@ -143,6 +160,12 @@ enum class EtapaItem {
     LinhaPendente, // the line and the sale's new total are stored; the printer not yet asked
     ItemImpresso,  // the printer took the item; the line not yet final
     ItemCancelado, // the printer cancelled an item; its line not yet marked
+};
+
+// The steps of a coupon's opening at which the sale has written something.
+enum class EtapaAbertura {
+    Intencao,    // the sale's row stored without a coupon number; the printer not yet asked
+    CupomAberto, // the printer opened the coupon; its number not yet on the row
 };
 
 class VendaPdv {
@@ -270,6 +293,8 @@ public:
     // Called at each step of an item that has written something (a test
     // stops the till there).
     std::function<void(EtapaItem)> naEtapa;
+    // Likewise at each step of the coupon's opening.
+    std::function<void(EtapaAbertura)> naAbertura;
 
     // Checks a typed quantity: digits with one decimal comma or point,
     // above zero; the number it reads as.
@@ -288,6 +313,7 @@ private:
     Recusa recusa(const QString &painel, const QString &mensagem, bool reset = true);
     void resetEntrada();
     QString leCoo();
+    void encerraVinculado();
     void cabecalho();
     bool recupera(const QString &coo);
     bool descartaCancelada(const QString &coo);
@@ -300,6 +326,11 @@ private:
     Resultado<> verificaImpressora();
     Resultado<> verificaEstoque(const ProdutoVenda &p, double quantidade);
     Resultado<> abreCupom();
+    Resultado<> abreNaImpressora();
+    // The printer's open coupon that no sale of this till holds: taken back
+    // (its items listed from the printer) or cancelled on the printer.
+    bool retomaCupomSemVenda(const CupomImpressora &cupom);
+    void descartaIntencoes();
     Resultado<> vendeItem(const ProdutoVenda &p, const QString &qtdTexto, double qtd, Dinheiro preco,
                           Dinheiro totalItem);
     Resultado<> vendeNaImpressora(const ProdutoVenda &p, const QString &qtdTexto, double qtd);
@@ -330,6 +361,7 @@ private:
     bool m_devolucao = false;
     bool m_recuperou = false;
     bool m_conciliar = false; // a refused item's line could not be taken back
+    bool m_cooPendente = false; // the open coupon's number is not on the sale's row yet
     QString m_numeroCupom;
     std::function<void(const QString &)> m_painelAntes;
 };
