@@ -48,6 +48,8 @@
 #include <QThread>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <tuple>
 
 namespace MortePdv {
 

@@ -177,11 +177,22 @@ TEST_F(Mortes, AKillAroundTheCouponsOpeningLeavesATillThatSells)
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO WHERE NUMERO_CUPOM IS NULL")).toInt(), 1);
         {
             auto v = abreVenda();
-            EXPECT_EQ(v->cupomAberto(), aberto);
-            EXPECT_EQ(dialogs->texts(), aberto ? QStringList{QStringLiteral("Existe Cupom Aberto")} : QStringList());
-            if (aberto)
-                EXPECT_EQ(v->numeroCupom().toInt(), ecf().cupom->coo);
             EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO WHERE NUMERO_CUPOM IS NULL")).toInt(), 0);
+            if (c.fluxo == Fluxo::Importacao) {
+                // The pre-sale's empty coupon is cancelled: the pre-sale is
+                // imported again on a new one.
+                EXPECT_FALSE(v->cupomAberto());
+                EXPECT_EQ(ecf().cupom->estagio, Ecf::Cupom::Estagio::Cancelado);
+                ASSERT_EQ(dialogs->texts().size(), 1);
+                EXPECT_TRUE(dialogs->texts().at(0).contains(QStringLiteral("foi cancelado na impressora")));
+                ASSERT_TRUE(Pdv::importaPreVenda(*v, QStringLiteral("1")).ok()) << dialogs->texts().join(" | ").toStdString();
+            } else {
+                EXPECT_EQ(v->cupomAberto(), aberto);
+                EXPECT_EQ(dialogs->texts(), aberto ? QStringList{QStringLiteral("Existe Cupom Aberto")} : QStringList());
+                if (aberto) {
+                    EXPECT_EQ(v->numeroCupom().toInt(), ecf().cupom->coo);
+                }
+            }
         }
         const QStringList violacoes = confere(c.tipo, c.fluxo);
         EXPECT_TRUE(violacoes.isEmpty()) << violacoes.join(QLatin1Char('\n')).toStdString();
@@ -309,8 +320,9 @@ TEST_F(Mortes, APrinterCouponWithoutItsSaleIsTakenBackOrCancelled)
                           Ecf::Falha::Nenhuma);
                 ASSERT_EQ(e.cancelaItem(2), Ecf::Falha::Nenhuma);
             }
-            if (como == Como::Fechando)
+            if (como == Como::Fechando) {
                 ASSERT_EQ(e.totaliza(true, Dinheiro()), Ecf::Falha::Nenhuma);
+            }
             dialogs->clear();
             auto v = abreVenda();
             switch (como) {

@@ -130,12 +130,10 @@ TEST_F(VendaPdv, ThreeItemsOnEveryPrinterOpenTheCouponWithTheClientsDocument)
         EXPECT_EQ(cupom->itens.at(2).quantidadeMilesimos, 1250);
         EXPECT_EQ(cupom->subtotal(), Dinheiro::deCentavos(3650));
         EXPECT_EQ(cupom->documento, f.documento);
-        // The printer's coupon is the one the sale is kept under.
+        // The printer's coupon is the one the sale is kept under (Sweda's
+        // too, read from its coupon counter).
         const QString coo = scalar(QStringLiteral("SELECT NUMERO_CUPOM FROM AUXILIO")).toString();
-        if (f.tipo == Pdv::ImpressoraSweda)
-            EXPECT_EQ(coo, scalar(QStringLiteral("SELECT CODIGO FROM AUXILIO")).toString());
-        else
-            EXPECT_EQ(coo.toInt(), Pdv::impressoraCaixa().emulador()->estado().coo);
+        EXPECT_EQ(coo.toInt(), Pdv::impressoraCaixa().emulador()->estado().coo);
 
         // The preview: the header, then two lines per item.
         const QStringList p = v.preview();
@@ -228,6 +226,10 @@ TEST_F(VendaPdv, EveryRefusalLeavesNoLineAndPrintsNothing)
         impressora(c.tipo, c.falhas);
         dialogs->clear();
         Pdv::VendaPdv &v = abreVenda();
+        // Sweda's start reads its coupon counter: a one-shot refusal of the
+        // serial line is set after it.
+        if (c.tipo == Pdv::ImpressoraSweda)
+            falhas(c.falhas);
         const QStringList antes = bobina();
         if (c.responderNao)
             dialogs->answerNo();

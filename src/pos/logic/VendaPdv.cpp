@@ -555,6 +555,7 @@ bool VendaPdv::recupera(const QString &coo)
                                                                                          : QStringLiteral("S");
         retomaPreVenda(m_db, m_auxilio);
     }
+    descartaIntencoes();
     return true;
 }
 
@@ -596,16 +597,27 @@ bool VendaPdv::retomaCupomSemVenda(const CupomImpressora &cupom)
         }
         linhas << Linha{i, q.value(0).toInt(), q.value(1).toString(), q.value(2).toString().trimmed()};
     }
-    const QVariant intencao = Sql::valor(
-        m_db,
-        QStringLiteral("SELECT FIRST 1 A.CODIGO FROM AUXILIO A WHERE A.FINALIZADO = ? AND (A.NUMERO_CUPOM IS NULL OR "
-                       "A.NUMERO_CUPOM = ?) AND NOT EXISTS (SELECT 1 FROM AUXILIOVENDA V WHERE V.CODIGO = A.CODIGO) "
-                       "ORDER BY A.CODIGO DESC"),
-        {m_caixa, coo});
+    QVariant intencao;
+    bool importada = false;
+    {
+        QSqlQuery q = Sql::consulta(
+            m_db,
+            QStringLiteral("SELECT FIRST 1 A.CODIGO, A.ORIGEM_VENDA FROM AUXILIO A WHERE A.FINALIZADO = ? AND "
+                           "(A.NUMERO_CUPOM IS NULL OR A.NUMERO_CUPOM = ?) AND NOT EXISTS (SELECT 1 FROM AUXILIOVENDA V "
+                           "WHERE V.CODIGO = A.CODIGO) ORDER BY A.CODIGO DESC"),
+            {m_caixa, coo});
+        if (q.next()) {
+            intencao = q.value(0);
+            importada = !q.value(1).toString().trimmed().isEmpty();
+        }
+    }
     // A coupon whose closing began holds payments the till never stored, and
-    // an item of a product this shop does not know cannot be recorded: the
-    // printer cancels it (the Dataregis driver cannot, so it is taken back).
-    const bool cancela = (cupom.estagio >= 1 || !todos) && m_imp.tipo != ImpressoraDataregis;
+    // an item of a product this shop does not know cannot be recorded; a
+    // pre-sale's coupon stopped before its first line is imported again on
+    // a new one: the printer cancels it (the Dataregis driver cannot, so it
+    // is taken back).
+    const bool cancela = (cupom.estagio >= 1 || !todos || (importada && linhas.isEmpty())) &&
+                         m_imp.tipo != ImpressoraDataregis;
     if (cancela) {
         m_auxilio = intencao.isValid() ? intencao.toInt() : 0;
         m_auxilioGravado = intencao.isValid();
