@@ -18,6 +18,7 @@
 #include "fiscal/logic/EmuladorEcf.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QStringList>
 #include <cstdio>
 
@@ -36,6 +37,7 @@ int uso()
     escreve(stderr, QStringLiteral(
         "uso: ecfctl PASTA estado\n"
         "     ecfctl PASTA bobina [LINHAS]\n"
+        "     ecfctl PASTA bobina refaz\n"
         "     ecfctl PASTA cria bematech|daruma|elgin|sweda|dataregis [SERIE [MODELO]]\n"
         "     ecfctl PASTA relogio [DD/MM/AAAA HH:MM:SS]\n"
         "     ecfctl PASTA falha desligada|nak|sem-papel|pouco-papel|erro|z-pendente on|off\n"
@@ -194,6 +196,19 @@ int main(int argc, char **argv)
     }
     if (comando == QLatin1String("estado") && a.size() == 2)
         return estado(ecf);
+    if (comando == QLatin1String("bobina") && a.size() == 3 && a[2] == QLatin1String("refaz")) {
+        // Only the memory's last command is text the memory holds.
+        QString erro, afastada;
+        if (!ecf.refazBobina(&erro, &afastada)) {
+            escreve(stderr, QStringLiteral("ecfctl: %1").arg(erro));
+            return 1;
+        }
+        escreve(stdout, QStringLiteral("bobina refeita com o último comando da memória; o que foi impresso antes dele "
+                                       "não está na memória%1")
+                            .arg(afastada.isEmpty() ? QString()
+                                                    : QStringLiteral(" e ficou em %1").arg(QDir::toNativeSeparators(afastada))));
+        return 0;
+    }
     if (comando == QLatin1String("bobina") && a.size() <= 3) {
         QStringList l = ecf.bobina();
         if (a.size() == 3) {

@@ -11,6 +11,7 @@
 #include "fiscal/logic/Dllg2Api.h"
 #include "fiscal/logic/ElginApi.h"
 #include "fiscal/logic/SwedaSerialApi.h"
+#include "pos/logic/DiaFiscalPdv.h"
 #include "pos/logic/EstadoPdv.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/RetornoBematech.h"
@@ -325,6 +326,8 @@ void TFrmPrincipal::entrou(const QString &codUsuario, const QString &nomeUsuario
 {
     TJanelaPrincipalBase::entrou(codUsuario, nomeUsuario, codEmpresa, textoEmpresa);
     StatusBar2->setTexto(1, TextoCreditos);
+    // What a stop left after a Z: its steps completed, left-over temporaries removed.
+    Tela::executa(this, [] { Pdv::DiaFiscalPdv().concluiReducoesPendentes(); });
     mostraConfiguraImpressora(codUsuario);
 }
 

@@ -74,6 +74,24 @@ TEST_F(AnaliseBematechTeste, ACommunicationFailureAsksWhetherToTryAgainAndNoIsAF
     EXPECT_EQ(dialogos->shown().size(), 1u);
 }
 
+// A second till on the same printer folder: the printer never answers it.
+// Every Yes asks again, without growing the stack; No ends it as a failure.
+TEST_F(AnaliseBematechTeste, YesAgainAndAgainToACommunicationFailureEndsWithNo)
+{
+    EmuladorEcf outra(pastaCaixa());
+    EXPECT_FALSE(outra.abre());
+    BematechEmulada semPorta(outra);
+    AnaliseBematech a(semPorta, [](const QString &) {});
+    const int sims = 200000;
+    for (int i = 0; i < sims; ++i)
+        dialogos->answerYes();
+    dialogos->answerNo();
+    EXPECT_FALSE(a.VerificaRetornoBematech(0));
+    EXPECT_EQ(a.StatusECF, QStringLiteral("ERRO"));
+    EXPECT_EQ(dialogos->shown().size(), std::size_t(sims + 1));
+    EXPECT_FALSE(dialogos->pendingAnswers());
+}
+
 TEST_F(AnaliseBematechTeste, PaperOutKeepsTheCashierInNoticesUntilThePaperIsBack)
 {
     // The status bytes of successive reads: paper out, then back.

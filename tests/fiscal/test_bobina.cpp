@@ -5,11 +5,14 @@
 
 #include "fiscal/logic/BobinaEcf.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QtEndian>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <csignal>
+#include <functional>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -184,4 +187,156 @@ TEST_F(Bobinas, KilledAtRandomPointsTheRollNeverHoldsALineTheMemoryDoesNot)
         }
     }
     EXPECT_EQ(mortas, Mortes);
+}
+
+// A roll that is not what the memory printed (cut, emptied, zeroed,
+// deleted, with garbage added, with a byte changed, with a line added in the
+// middle) is a printer in error that names the file: every command is
+// refused and nothing is put right behind the shop's back. ecfctl then makes
+// a new roll from the one text the memory holds, its last command, and
+// keeps the damaged one aside.
+TEST_F(Bobinas, ADamagedRollIsAPrinterErrorNamingTheFile)
+{
+    struct Caso {
+        const char *oque;
+        std::function<void(QByteArray &)> estraga; // empty: the file is deleted
+    };
+    const std::vector<Caso> casos = {
+        {"cut in the middle", [](QByteArray &b) { b.truncate(b.size() / 2); }},
+        {"cut to its first line", [](QByteArray &b) { b.truncate(b.indexOf('\n') + 1); }},
+        {"emptied", [](QByteArray &b) { b.clear(); }},
+        {"zeroed", [](QByteArray &b) { b.fill('\0'); }},
+        {"deleted", {}},
+        {"garbage appended", [](QByteArray &b) { b += "lixo\n\x01\x02"; }},
+        {"a later command's line appended", [](QByteArray &b) { b += "999999\tCUPOM FISCAL\n"; }},
+        {"a byte flipped", [](QByteArray &b) { b[b.size() / 3] = char(b[b.size() / 3] ^ 0x20); }},
+        {"a line added in the middle",
+         [](QByteArray &b) { b.insert(b.indexOf('\n', b.size() / 2) + 1, QByteArray("5\tTOTAL R$ 0,01\n")); }},
+    };
+    const QString caminho = QDir(pastaCaixa()).filePath(QStringLiteral("bobina.txt"));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.oque);
+        ecf.reset();
+        QDir(pastaCaixa()).removeRecursively();
+        {
+            EmuladorEcf &e = abre(Fabricante::Bematech);
+            ASSERT_EQ(e.leituraX(), Falha::Nenhuma);
+            ASSERT_EQ(e.abreCupom(QString()), Falha::Nenhuma);
+            ASSERT_EQ(e.vendeItem("1", "ARROZ", "01", "1", "3,50", "UN"), Falha::Nenhuma);
+            ASSERT_EQ(e.efetuaPagamento("Dinheiro", *EmuladorEcf::valor("3,50")), Falha::Nenhuma);
+            ASSERT_EQ(e.terminaFechamento(QString()), Falha::Nenhuma);
+            ASSERT_EQ(e.abreCupom(QString()), Falha::Nenhuma);
+            ASSERT_EQ(e.vendeItem("2", "FEIJAO", "01", "2", "1,25", "UN"), Falha::Nenhuma);
+            ecf.reset();
+        }
+        // Untouched, it opens.
+        {
+            EmuladorEcf e(pastaCaixa());
+            QString erro;
+            ASSERT_TRUE(e.abre(&erro)) << erro.toStdString();
+        }
+        QByteArray conteudo;
+        {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            conteudo = f.readAll();
+        }
+        if (c.estraga) {
+            c.estraga(conteudo);
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(conteudo);
+        } else {
+            ASSERT_TRUE(QFile::remove(caminho));
+        }
+        QByteArray estragada;
+        if (QFile f(caminho); f.open(QIODevice::ReadOnly))
+            estragada = f.readAll();
+
+        EmuladorEcf e(pastaCaixa());
+        QString erro;
+        EXPECT_FALSE(e.abre(&erro));
+        EXPECT_TRUE(erro.contains(QDir::toNativeSeparators(caminho))) << erro.toStdString();
+        EXPECT_TRUE(e.emErro());
+        EXPECT_EQ(e.leituraX(), Falha::ErroImpressora);
+        EXPECT_TRUE(e.textoUltimaFalha().contains(QStringLiteral("bobina.txt"))) << e.textoUltimaFalha().toStdString();
+        // The damaged roll is left as it was found.
+        if (QFile f(caminho); f.open(QIODevice::ReadOnly)) {
+            EXPECT_EQ(f.readAll(), estragada);
+        } else {
+            EXPECT_FALSE(c.estraga);
+        }
+        e.fecha();
+
+        // Rebuilt from the memory: its last command only; the printer works
+        // again and the damaged roll is kept aside.
+        EmuladorEcf refeita(pastaCaixa());
+        QString afastada;
+        ASSERT_TRUE(refeita.refazBobina(&erro, &afastada)) << erro.toStdString();
+        if (c.estraga) {
+            QFile f(afastada);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), estragada);
+        }
+        ASSERT_TRUE(refeita.abre(&erro)) << erro.toStdString();
+        EXPECT_EQ(refeita.bobina().join('\n').contains(QStringLiteral("FEIJAO")), true)
+            << refeita.bobina().join('\n').toStdString();
+        EXPECT_EQ(refeita.vendeItem("1", "ARROZ", "01", "1", "3,50", "UN"), Falha::Nenhuma);
+        refeita.fecha();
+        EmuladorEcf denovo(pastaCaixa());
+        EXPECT_TRUE(denovo.abre(&erro)) << erro.toStdString();
+    }
+}
+
+// A printer folder of a version that did not follow the roll still opens:
+// its roll is taken as it is and followed from then on.
+TEST_F(Bobinas, AnOlderMemoryWithoutTheRollsDigestIsReadAndFollowedFromThen)
+{
+    {
+        EmuladorEcf &e = abre(Fabricante::Daruma);
+        ASSERT_EQ(e.leituraX(), Falha::Nenhuma);
+        ASSERT_EQ(e.abreCupom(QString()), Falha::Nenhuma);
+        ecf.reset();
+    }
+    // The memory rewritten as the older version kept it: no roll fields.
+    const QString memoria = QDir(pastaCaixa()).filePath(QStringLiteral("ecf_memoria.dat"));
+    QByteArray m;
+    {
+        QFile f(memoria);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        m = f.readAll();
+    }
+    constexpr int Cabecalho = 36;
+    // quint64 length, QByteArray digest (4 + 32 bytes), bool.
+    QByteArray dados = m.mid(Cabecalho);
+    dados.chop(8 + 4 + 32 + 1);
+    QByteArray cab = m.left(Cabecalho);
+    qToBigEndian<qint32>(2, cab.data() + 4);
+    qToBigEndian<quint32>(quint32(dados.size()), cab.data() + 16);
+    cab.replace(20, 16, QCryptographicHash::hash(dados, QCryptographicHash::Md5));
+    {
+        QFile f(memoria);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(cab + dados);
+    }
+    {
+        EmuladorEcf e(pastaCaixa());
+        QString erro;
+        ASSERT_TRUE(e.abre(&erro)) << erro.toStdString();
+        EXPECT_EQ(e.estado().aberto, Estado::Documento::Cupom);
+        ASSERT_EQ(e.vendeItem("1", "ARROZ", "01", "1", "3,50", "UN"), Falha::Nenhuma);
+    }
+    // Followed from then on: a damage is now seen.
+    {
+        EmuladorEcf e(pastaCaixa());
+        QString erro;
+        ASSERT_TRUE(e.abre(&erro)) << erro.toStdString();
+    }
+    {
+        QFile f(QDir(pastaCaixa()).filePath(QStringLiteral("bobina.txt")));
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write("lixo\n");
+    }
+    EmuladorEcf e(pastaCaixa());
+    EXPECT_FALSE(e.abre());
 }

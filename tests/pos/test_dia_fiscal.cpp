@@ -10,6 +10,7 @@
 #include "core/Transaction.h"
 #include "fiscal/logic/BematechApi.h"
 #include "fiscal/logic/Portas.h"
+#include "pos/logic/AposReducaoZ.h"
 #include "pos/logic/DiaFiscalPdv.h"
 #include "pos/logic/LeituraXPdv.h"
 #include "support/Programa.h"
@@ -17,6 +18,8 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
@@ -548,3 +551,178 @@ TEST_F(DiaFiscal, AClosingKilledAfterTheZIsRecordedOnceAtRestart)
 }
 
 } // namespace
+
+namespace {
+
+// The movement file of the day in the test's stand-in of the fiscal menu:
+// written under a temporary name, then renamed (`antesDeRenomear` runs in
+// between: the kill test stops there).
+void gravaMovimento(const QDate &dia, const std::function<void()> &antesDeRenomear = {})
+{
+    const QString final_ = Config::programFile(QStringLiteral("MFD/MOV%1.txt").arg(dia.toString(QStringLiteral("ddMMyyyy"))));
+    const QString temporario = final_ + QStringLiteral(".tmp");
+    {
+        QFile f(temporario);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("MOVIMENTO " + dia.toString(QStringLiteral("dd/MM/yyyy")).toLatin1() + "\r\nFIM\r\n");
+    }
+    if (antesDeRenomear)
+        antesDeRenomear();
+    QFile::remove(final_);
+    ASSERT_TRUE(QFile::rename(temporario, final_));
+}
+
+// Where the post-Z kill test stops its child.
+const char *const EtapasAposZ[] = {"z", "sintegra", "durante-movimento", "movimento", "sped"};
+
+} // namespace
+
+// The post-Z kill test's child: a Bematech till that closes the day with
+// the whole post-Z chain and stops at the step named in VENDRAL_DIA_ETAPA.
+TEST(DiaFiscalFilho, ClosesTheDayAndStopsAtAPostZStep)
+{
+    const QString pasta = qEnvironmentVariable("VENDRAL_DIA_POSZ");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "started by the post-Z kill test only";
+    const QByteArray etapa = qgetenv("VENDRAL_DIA_ETAPA");
+    auto dialogos = ScriptedDialogs::install();
+    for (int i = 0; i < 4; ++i)
+        dialogos->answerYes();
+    Clock::setFixed(QDateTime(QDate::fromString(qEnvironmentVariable("VENDRAL_DIA_DATA"), Qt::ISODate), QTime(18, 0)));
+    Clock::setPauseFactor(0);
+    Ecf::Relogio::usaCorrido([] { return qint64(0); });
+    Config::setProgramFolder(pasta);
+    sessao().EditCoEmpresa = QStringLiteral("1");
+    DM = new TDM;
+    QString erro;
+    ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
+    ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
+    ASSERT_TRUE(Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pasta + QStringLiteral("/ECF"), &erro))
+        << erro.toStdString();
+    static Ecf::DelayZero semPausa;
+    const auto para = [] {
+        std::cout << "pronto" << std::endl;
+        for (;;)
+            QThread::sleep(1);
+    };
+    Pdv::definePosReducaoZ([](QDate d) {
+        return Pdv::aposReducaoZ(DM->IBDatabase1(), Pdv::impressoraCaixa().bematech(), Pdv::ImpressoraBematech, d,
+                                 &semPausa);
+    });
+    Pdv::passosAposZ().movimentoPorEcf = [&](QDate de, QDate) {
+        gravaMovimento(de, etapa == "durante-movimento" ? std::function<void()>(para) : std::function<void()>());
+    };
+    Pdv::passosAposZ().aoConcluirEtapa = [&](Pdv::EtapaAposZ e) {
+        if ((e == Pdv::EtapaAposZ::Sintegra60 && etapa == "sintegra") || (e == Pdv::EtapaAposZ::Movimento && etapa == "movimento")
+            || (e == Pdv::EtapaAposZ::Sped && etapa == "sped"))
+            para();
+    };
+    Pdv::DiaFiscalPdv dia(&semPausa);
+    if (etapa == "z")
+        dia.reducaoImpressa = para;
+    Caixa::Lancamento l = Caixa::novoLancamento(Operacao::Fechamento, 1, 12);
+    l.debito = Dinheiro::deCentavos(10000);
+    l.especificacao = 1;
+    dia.confirma(Operacao::Fechamento, l);
+    FAIL() << "the closing ended without reaching the step " << etapa.constData();
+}
+
+// A till killed at each step after the Z (before the closing row, after
+// the type-60 rows, in the middle of the movement file, after it, after the
+// SPED rows): the next start completes the reduction's steps once, with no
+// row twice and the movement file whole, leaves no temporary file behind,
+// and the pending-Z check after it finds nothing more to do.
+TEST_F(DiaFiscal, EveryPostZStepCutByAKillIsCompletedOnceAtTheNextStart)
+{
+    prepara(Pdv::ImpressoraBematech);
+    exec(QStringLiteral("UPDATE EMPRESA SET RAZAO = 'MERCADINHO BOA VISTA LTDA', CODIGO_MUNICIPIO = '3550308' "
+                        "WHERE CODEMPRESA = 1"));
+    ASSERT_TRUE(QDir(folder()).mkpath(QStringLiteral("MFD")));
+    int cadeias = 0;
+    Pdv::definePosReducaoZ([&](QDate d) {
+        ++cadeias;
+        return Pdv::aposReducaoZ(DM->IBDatabase1(), Pdv::impressoraCaixa().bematech(), Pdv::ImpressoraBematech, d,
+                                 &semPausa);
+    });
+    Pdv::passosAposZ().movimentoPorEcf = [](QDate de, QDate) { gravaMovimento(de); };
+    struct Limpa {
+        ~Limpa() { Pdv::passosAposZ() = Pdv::PassosAposZ(); }
+    } limpa;
+    const QString serie = Pdv::impressoraCaixa().emulador()->estado().id.serie;
+    const QDate primeiro = hoje;
+    int volta = 0;
+    for (const char *etapa : EtapasAposZ) {
+        SCOPED_TRACE(etapa);
+        const QDate diaDaVolta = primeiro.addDays(volta++);
+        if (diaDaVolta != hoje) {
+            ASSERT_TRUE(Pdv::impressoraCaixa().emulador()->acertaRelogio(QDateTime(diaDaVolta, QTime(8, 0))));
+            hoje = diaDaVolta;
+            Clock::setFixed(QDateTime(hoje, QTime(10, 0)));
+        }
+        dialogs->answerYes();
+        ASSERT_TRUE(passo(Operacao::Abertura, 10000, 0).ok()) << dialogs->texts().join(" | ").toStdString();
+        while (dialogs->pendingAnswers())
+            dialogs->ask(QString(), QString(), true, nullptr);
+
+        Pdv::impressoraCaixa().fecha();
+        DM->desconectaPrincipal();
+        DM->IBDatabaseParametro().close();
+        QProcessEnvironment env = ambienteDoPrograma(QStringLiteral("offscreen"));
+        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+        env.insert(QStringLiteral("VENDRAL_DIA_POSZ"), folder());
+        env.insert(QStringLiteral("VENDRAL_DIA_DATA"), hoje.toString(Qt::ISODate));
+        env.insert(QStringLiteral("VENDRAL_DIA_ETAPA"), QString::fromLatin1(etapa));
+        QProcess filho;
+        filho.setProcessEnvironment(env);
+        filho.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=DiaFiscalFilho.ClosesTheDayAndStopsAtAPostZStep")});
+        ASSERT_TRUE(filho.waitForStarted(30000));
+        QByteArray saida;
+        while (!saida.contains("pronto") && filho.state() == QProcess::Running) {
+            filho.waitForReadyRead(1000);
+            saida += filho.readAllStandardOutput();
+        }
+        ASSERT_TRUE(saida.contains("pronto")) << saida.constData() << filho.readAllStandardError().constData();
+        ASSERT_EQ(::kill(pid_t(filho.processId()), SIGKILL), 0);
+        ASSERT_TRUE(filho.waitForFinished(30000));
+        QString erro;
+        ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
+        ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
+        ASSERT_TRUE(Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pastaEcf(), &erro)) << erro.toStdString();
+        ASSERT_EQ(Pdv::impressoraCaixa().emulador()->estado().movimentoUltimaZ, hoje);
+        if (QByteArrayView(etapa) == "durante-movimento") {
+            ASSERT_FALSE(QDir(folder() + QStringLiteral("/MFD")).entryList({QStringLiteral("*.tmp")}).isEmpty());
+        }
+        dialogs->clear();
+
+        // The start, then the cash button's pending-Z check, twice.
+        cadeias = 0;
+        Pdv::DiaFiscalPdv dia(&semPausa);
+        dia.concluiReducoesPendentes();
+        dia.reducaoZPendente();
+        dia.reducaoZPendente();
+
+        EXPECT_EQ(cadeias, 1) << dialogs->texts().join(" | ").toStdString();
+        EXPECT_TRUE(Pdv::reducoesPendentes(serie).isEmpty());
+        const int dias = volta;
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM TCONTASP WHERE S60_REGISTRO = '60M'")).toInt(), dias);
+        const int linhasSped =
+            scalar(QStringLiteral("SELECT COUNT(*) FROM SPED WHERE DATA_FINAL = ? AND NR_CAIXA_ECF = 12"), {hoje}).toInt();
+        EXPECT_GT(linhasSped, 0);
+        const QDir mfd(folder() + QStringLiteral("/MFD"));
+        EXPECT_EQ(mfd.entryList({QStringLiteral("*.tmp")}), QStringList());
+        EXPECT_EQ(mfd.entryList({QStringLiteral("MOV*.txt")}).size(), dias);
+        QFile movimento(mfd.filePath(QStringLiteral("MOV%1.txt").arg(hoje.toString(QStringLiteral("ddMMyyyy")))));
+        ASSERT_TRUE(movimento.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(movimento.readAll().endsWith("FIM\r\n"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE ABERTURA_FECH = 'F'")).toInt(), dias);
+
+        // Another start finds nothing left to do.
+        cadeias = 0;
+        dia.concluiReducoesPendentes();
+        EXPECT_EQ(cadeias, 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM SPED WHERE DATA_FINAL = ? AND NR_CAIXA_ECF = 12"), {hoje}).toInt(),
+                  linhasSped);
+    }
+}

@@ -126,6 +126,65 @@ TEST_F(TecladoPdv, OneKeyModesTakeTheWholeTextOnly)
     EXPECT_EQ(Ui::text(tela.get(), QStringLiteral("Label17")), QStringLiteral("R$ 17,00"));
 }
 
+// "V" takes the amount as every amount field does: a text that is not an
+// amount above zero with at most two decimals is refused with one message,
+// nothing is armed, nothing sold; the next scan sells one unit as usual.
+TEST_F(TecladoPdv, SellByValueRefusesWhatIsNotAnAmount)
+{
+    const QString noves(300, QLatin1Char('9'));
+    struct Caso {
+        QString digitado;
+        QString mensagem;
+    };
+    const std::vector<Caso> casos = {
+        {"1e308", "Valor da venda: \"1e308\" não é um número válido."},
+        {"inf", "Valor da venda: \"inf\" não é um número válido."},
+        {"nan", "Valor da venda: \"nan\" não é um número válido."},
+        {"-5", "Valor da venda: \"-5\" não é um número válido."},
+        {"1,2,3", "Valor da venda: \"1,2,3\" não é um número válido."},
+        {noves, ""},
+        {"0", ""},
+        {"0,0001", ""},
+        {"arroz", "Valor da venda: \"arroz\" não é um número válido."},
+    };
+    auto tela = abreTela(Pdv::ImpressoraBematech);
+    const QStringList papel = bobina();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.digitado.left(20).toStdString());
+        dialogs->clear();
+        tecla(Qt::Key_Escape);
+        ASSERT_EQ(QApplication::focusWidget(), codigo(tela.get()));
+        codigo(tela.get())->setText(c.digitado);
+        tecla(Qt::Key_V);
+        ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join(" | ").toStdString();
+        if (!c.mensagem.isEmpty()) {
+            EXPECT_EQ(dialogs->texts().at(0), c.mensagem);
+        }
+        EXPECT_EQ(Pdv::estadoVenda().VendaPorValor, QStringLiteral("N"));
+        EXPECT_EQ(codigo(tela.get())->text(), QString());
+        EXPECT_EQ(QApplication::focusWidget(), codigo(tela.get()));
+        EXPECT_EQ(linhas(), 0);
+        EXPECT_EQ(bobina(), papel);
+    }
+    // A valid amount still sells by value; after a refusal the next scan
+    // sells the quantity typed, at its price.
+    dialogs->clear();
+    codigo(tela.get())->setText(QStringLiteral("5,00"));
+    tecla(Qt::Key_V);
+    vende(tela.get(), Arroz);
+    codigo(tela.get())->setText(QStringLiteral("0"));
+    tecla(Qt::Key_V);
+    EXPECT_EQ(dialogs->texts().size(), 1);
+    vende(tela.get(), Feijao);
+    QSqlQuery q(db());
+    q.exec(QStringLiteral("SELECT QUANT, VALOR FROM AUXILIOVENDA ORDER BY NUMERO"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("0,400"));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("01"));
+    EXPECT_EQ(q.value(1).toString(), QStringLiteral("8,00"));
+}
+
 // F1 shows the keys; F6 (the client) is refused once the coupon is open.
 TEST_F(TecladoPdv, F1ShowsTheKeysAndF6IsRefusedAfterTheFirstItem)
 {

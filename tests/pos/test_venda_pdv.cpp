@@ -5,6 +5,10 @@
 
 #include "core/Clock.h"
 #include "core/Config.h"
+#include "core/EsperaBloqueio.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
+#include "support/OutraEstacao.h"
 #include "support/Programa.h"
 #include "support/ScriptedDialogs.h"
 
@@ -653,6 +657,54 @@ TEST_F(VendaPdv, AFailedCounterStopsTheItem)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
     EXPECT_EQ(bobina(), antes);
     EXPECT_EQ(v.total(), Dinheiro());
+}
+
+// A counter of the sale held by another workstation (the sale's key, taken
+// at the screen's start or with the first item, and the lines' keys): after
+// the bounded wait the cashier hears that another workstation is using it
+// and to try again; nothing is printed or stored, and once it is free the
+// item is sold.
+TEST_F(VendaPdv, ACounterHeldByAnotherWorkstationSaysSoAndTheItemGoesOnOnceFree)
+{
+    struct VoltaLimite {
+        ~VoltaLimite() { EsperaBloqueio::define(EsperaBloqueio::PadraoSegundos); }
+    } voltaLimite;
+    EsperaBloqueio::define(1);
+    impressora(Pdv::ImpressoraBematech);
+    const QString ocupado =
+        QStringLiteral("Outra estação está usando o contador das vendas; tente novamente em instantes.");
+    for (const bool antesDaTela : {true, false}) {
+        SCOPED_TRACE(antesDaTela ? "held before the screen started" : "held after it started");
+        exec(QStringLiteral("DELETE FROM AUXILIOVENDA"));
+        exec(QStringLiteral("DELETE FROM AUXILIO"));
+        venda.reset();
+        const QStringList antes = bobina();
+        auto outra = std::make_unique<OutraEstacao>(mainPath(), QStringLiteral("outra-estacao"), 20);
+        auto segura = [&] {
+            ASSERT_EQ(outra->executa([](Transaction &tx) {
+                Sql::executa(tx, QStringLiteral("UPDATE NEXT SET CODIGODATA = CODIGODATA"));
+            }),
+                      QString());
+        };
+        if (antesDaTela)
+            segura();
+        Pdv::VendaPdv &v = abreVenda();
+        if (!antesDaTela)
+            segura();
+        const Resultado<> r = v.vende(Arroz);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.recusa().mensagem, ocupado);
+        EXPECT_EQ(linhas(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
+        EXPECT_EQ(bobina(), antes);
+        EXPECT_EQ(v.total(), Dinheiro());
+        outra->desfaz();
+        outra.reset();
+        const Resultado<> depois = v.vende(Arroz);
+        ASSERT_TRUE(depois.ok()) << depois.recusa().mensagem.toStdString();
+        EXPECT_EQ(linhas(), 1);
+        ASSERT_TRUE(v.cancelaCupom().ok());
+    }
 }
 
 // Two tills selling at once take their lines' keys from the one counter: no

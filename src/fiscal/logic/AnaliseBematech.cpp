@@ -1,6 +1,7 @@
 #include "fiscal/logic/AnaliseBematech.h"
 
 #include "core/Dialogs.h"
+#include "core/EncerramentoPorSinal.h"
 
 #include <QByteArray>
 
@@ -23,10 +24,13 @@ bool AnaliseBematech::VerificaRetornoBematech(int codigo)
     bool semPapel = false;
     bool resultado = false;
 
-    if (codigo <= 0) {
+    // Asked again for as long as the printer does not answer and the
+    // cashier says to go on; No (or the program being ended) is the way out.
+    while (codigo <= 0) {
         StatusECF = QStringLiteral("ERRO");
-        if (!Dialogs::ask(QStringLiteral("[Vendral - Erro de Comunicação!!!] Deseja proseguir (S/N) ?"),
-                          QStringLiteral("[VENDRAL] Erro de Comunicação Impressora Fiscal !!! "))) {
+        if (EncerramentoPorSinal::pedido()
+            || !Dialogs::ask(QStringLiteral("[Vendral - Erro de Comunicação!!!] Deseja proseguir (S/N) ?"),
+                             QStringLiteral("[VENDRAL] Erro de Comunicação Impressora Fiscal !!! "))) {
             // The cashier gave up: the printer did not do what was asked,
             // so the caller stops.
             StatusECF = QStringLiteral("ERRO");
@@ -34,7 +38,6 @@ bool AnaliseBematech::VerificaRetornoBematech(int codigo)
         }
         codigo = leNumeroCupom(m_api, NumeroCupomECF);
         StatusECF = QStringLiteral("ERRO");
-        VerificaRetornoBematech(codigo);
     }
     if (codigo != 1)
         return false;

@@ -1,5 +1,6 @@
 #include "fiscal/logic/BobinaEcf.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -33,7 +34,120 @@ QByteArray bytesDe(quint64 comando, const QStringList &linhas)
     return b;
 }
 
+QByteArray encadeia(const QByteArray &resumo, const QByteArray &bloco)
+{
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    h.addData(resumo);
+    h.addData(bloco);
+    return h.result();
+}
+
+// The digest of `dados` (whole lines), one link per run of lines of the same
+// command, as the commands printed them.
+QByteArray resumoDe(const QByteArray &dados)
+{
+    QByteArray resumo;
+    qsizetype inicio = 0;
+    qsizetype bloco = 0;
+    quint64 numeroBloco = 0;
+    while (inicio < dados.size()) {
+        qsizetype fim = dados.indexOf('\n', inicio);
+        fim = fim < 0 ? dados.size() : fim + 1;
+        // A line without a number is part of a printed text that held a
+        // line feed: it goes with the command before it.
+        quint64 n = numeroDe(dados.mid(inicio, fim - inicio));
+        if (n == 0)
+            n = numeroBloco;
+        if (inicio > bloco && n != numeroBloco) {
+            resumo = encadeia(resumo, dados.mid(bloco, inicio - bloco));
+            bloco = inicio;
+        }
+        numeroBloco = n;
+        inicio = fim;
+    }
+    if (dados.size() > bloco)
+        resumo = encadeia(resumo, dados.mid(bloco));
+    return resumo;
+}
+
+QString naoConfere(const QString &caminho, const QString &motivo)
+{
+    return QStringLiteral("A bobina da impressora fiscal não confere com a sua memória (%1): %2")
+        .arg(motivo, QDir::toNativeSeparators(caminho));
+}
+
 } // namespace
+
+QByteArray Bobina::bytes(quint64 comando, const QStringList &linhas)
+{
+    return bytesDe(comando, linhas);
+}
+
+void Bobina::avanca(quint64 &tamanho, QByteArray &resumo, quint64 comando, const QStringList &linhas)
+{
+    if (linhas.isEmpty())
+        return;
+    const QByteArray b = bytesDe(comando, linhas);
+    resumo = encadeia(resumo, b);
+    tamanho += quint64(b.size());
+}
+
+bool Bobina::confere(quint64 tamanho, const QByteArray &resumo, quint64 comando, const QStringList &linhas,
+                     QString *erro) const
+{
+    auto falha = [&](const QString &motivo) {
+        if (erro)
+            *erro = naoConfere(m_caminho, motivo);
+        return false;
+    };
+    QFile f(m_caminho);
+    if (!f.exists()) {
+        // A new printer that printed nothing yet has no roll.
+        if (tamanho == 0)
+            return true;
+        return falha(QStringLiteral("o arquivo foi apagado"));
+    }
+    if (!f.open(QIODevice::ReadOnly))
+        return falha(f.errorString());
+    const QByteArray tudo = f.readAll();
+    if (quint64(tudo.size()) < tamanho)
+        return falha(QStringLiteral("faltam %1 bytes do que foi impresso").arg(tamanho - quint64(tudo.size())));
+    if (resumoDe(tudo.left(qsizetype(tamanho))) != resumo)
+        return falha(QStringLiteral("o que foi impresso está alterado"));
+    const QByteArray resto = tudo.mid(qsizetype(tamanho));
+    if (!bytesDe(comando, linhas).startsWith(resto))
+        return falha(QStringLiteral("há texto que a impressora não imprimiu"));
+    return true;
+}
+
+bool Bobina::resumoAtual(quint64 comando, quint64 &tamanho, QByteArray &resumo, QString *erro) const
+{
+    QFile f(m_caminho);
+    QByteArray tudo;
+    if (f.exists()) {
+        if (!f.open(QIODevice::ReadOnly)) {
+            if (erro)
+                *erro = naoConfere(m_caminho, f.errorString());
+            return false;
+        }
+        tudo = f.readAll();
+    }
+    // The last command's lines are the memory's own: they are left out.
+    qsizetype corte = tudo.size();
+    qsizetype fim = tudo.size();
+    while (fim > 0) {
+        const qsizetype comeco = fim >= 2 ? tudo.lastIndexOf('\n', fim - 2) + 1 : 0;
+        const quint64 n = numeroDe(tudo.mid(comeco, fim - comeco));
+        if (n != 0 && n < comando)
+            break;
+        if (n >= comando)
+            corte = comeco;
+        fim = comeco;
+    }
+    tamanho = quint64(corte);
+    resumo = resumoDe(tudo.left(corte));
+    return true;
+}
 
 Bobina::Bobina(const QString &pasta) : m_caminho(QDir(pasta).filePath(QStringLiteral("bobina.txt"))) {}
 

@@ -136,6 +136,10 @@ int ElginEmulada::Elgin_EfetuaFormaPagamento(const char *forma, const char *valo
 int ElginEmulada::Elgin_TerminaFechamentoCupom(const char *mensagem)
 {
     ECF_PORTA();
+    // The till ends the card voucher bound to the coupon with this call too:
+    // with that voucher open it is closed (the footer is not printed).
+    if (m_ecf.estado().aberto == Estado::Documento::Vinculado)
+        return resultado(m_ecf.fechaVinculado());
     return resultado(m_ecf.terminaFechamento(textoDe(mensagem)));
 }
 

@@ -150,6 +150,16 @@ bool EmuladorEcf::abre(QString *erro)
         return false;
     }
     m_erroMemoria.clear();
+    // The roll must be what the memory printed (a memory that did not follow
+    // it yet takes it as it is, once it was put right).
+    if (m_estado.bobinaConhecida
+        && !m_bobina.confere(m_estado.bobinaTamanho, m_estado.bobinaResumo, m_estado.comando,
+                             m_estado.impressaoUltimoComando, &motivo)) {
+        m_erroMemoria = motivo;
+        if (erro)
+            *erro = motivo;
+        return false;
+    }
     // The roll is put right from the memory's last command.
     if (!m_bobina.acerta(m_estado.comando, m_estado.impressaoUltimoComando, &motivo)) {
         m_erroMemoria = motivo;
@@ -157,6 +167,55 @@ bool EmuladorEcf::abre(QString *erro)
             *erro = motivo;
         return false;
     }
+    if (!m_estado.bobinaConhecida) {
+        Estado seguida = m_estado;
+        if (!m_bobina.resumoAtual(seguida.comando, seguida.bobinaTamanho, seguida.bobinaResumo, &motivo)) {
+            m_erroMemoria = motivo;
+            if (erro)
+                *erro = motivo;
+            return false;
+        }
+        seguida.bobinaConhecida = true;
+        if (Memoria::grava(m_pasta, seguida, &motivo))
+            m_estado = seguida;
+    }
+    return true;
+}
+
+bool EmuladorEcf::refazBobina(QString *erro, QString *afastada)
+{
+    auto falhaCom = [&](const QString &t) {
+        if (erro)
+            *erro = t;
+        return false;
+    };
+    if (m_aberto)
+        return falhaCom(QStringLiteral("A impressora fiscal desta pasta está em uso."));
+    QLockFile trava(QDir(m_pasta).filePath(ArquivoTrava));
+    trava.setStaleLockTime(0);
+    if (!trava.tryLock(0))
+        return falhaCom(QStringLiteral("A impressora fiscal desta pasta está em uso por outro programa."));
+    Estado e;
+    QString motivo;
+    if (Memoria::le(m_pasta, e, &motivo) != Memoria::Leitura::Lida)
+        return falhaCom(motivo);
+    const QString roll = m_bobina.caminho();
+    if (QFileInfo::exists(roll)) {
+        const QString destino = QFileInfo(roll).absolutePath() + QStringLiteral("/bobina-danificada-")
+                                + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".txt");
+        if (!QFile::rename(roll, destino))
+            return falhaCom(QStringLiteral("%1 não pôde ser renomeada para %2").arg(roll, destino));
+        if (afastada)
+            *afastada = destino;
+    }
+    // The new roll starts with the memory's last command: the start prints it.
+    e.bobinaTamanho = 0;
+    e.bobinaResumo.clear();
+    e.bobinaConhecida = true;
+    if (!Memoria::grava(m_pasta, e, &motivo))
+        return falhaCom(motivo);
+    if (!m_bobina.acerta(e.comando, e.impressaoUltimoComando, &motivo))
+        return falhaCom(motivo);
     return true;
 }
 
@@ -193,10 +252,18 @@ bool EmuladorEcf::salva(QString *erro)
     // after. A program killed in between leaves the roll short of this
     // command, which the next start prints again; never the other way.
     ancoraRelogio();
+    // The roll as the command before this one left it.
+    const quint64 tamanhoAntes = m_estado.bobinaTamanho;
+    const QByteArray resumoAntes = m_estado.bobinaResumo;
+    Bobina::avanca(m_estado.bobinaTamanho, m_estado.bobinaResumo, m_estado.comando, m_estado.impressaoUltimoComando);
+    const QStringList impressaoAntes = m_estado.impressaoUltimoComando;
     ++m_estado.comando;
     m_estado.impressaoUltimoComando = m_impressao;
     if (!Memoria::grava(m_pasta, m_estado, erro)) {
         --m_estado.comando;
+        m_estado.impressaoUltimoComando = impressaoAntes;
+        m_estado.bobinaTamanho = tamanhoAntes;
+        m_estado.bobinaResumo = resumoAntes;
         return false;
     }
     m_bobina.imprime(m_estado.comando, m_impressao);

@@ -70,6 +70,12 @@ public:
     bool le(QString *erro = nullptr);
     // Whether the folder has a printer's memory (readable or not).
     static bool temImpressora(const QString &pasta);
+    // A roll that does not match the memory made again from what the memory
+    // holds: the text of its last command only (what was printed before is
+    // not kept in it). The damaged roll is moved aside, never deleted, to
+    // `afastada`. Refused when another program holds the printer or its
+    // memory does not read.
+    bool refazBobina(QString *erro = nullptr, QString *afastada = nullptr);
 
     const QString &pasta() const { return m_pasta; }
     const Estado &estado() const { return m_estado; }

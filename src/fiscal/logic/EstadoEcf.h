@@ -165,6 +165,13 @@ struct Estado {
     // paper roll is put right from them on start (BobinaEcf.h).
     quint64 comando = 0;
     QStringList impressaoUltimoComando;
+    // The roll as the commands before the last one left it: its length in
+    // bytes and a running digest of what they printed (BobinaEcf.h). A
+    // memory written before the roll was followed has none yet
+    // (bobinaConhecida false): the roll as found is taken at the next start.
+    quint64 bobinaTamanho = 0;
+    QByteArray bobinaResumo;
+    bool bobinaConhecida = true;
 
     // The printer's own clock, anchored at the last command: its moment
     // then, the running time then (RelogioEcf.h), the computer's boot it

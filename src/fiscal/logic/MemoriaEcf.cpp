@@ -17,7 +17,9 @@ namespace {
 const QString Arquivo = QStringLiteral("ecf_memoria.dat");
 // Mark, version, command number, length of the data and its digest.
 constexpr quint32 Marca = 0x45434632; // "ECF2"
-constexpr qint32 Versao = 2;
+constexpr qint32 Versao = 3;
+// The memory before the roll was followed (no length or digest of it).
+constexpr qint32 VersaoSemBobina = 2;
 constexpr int Cabecalho = 4 + 4 + 8 + 4 + 16;
 constexpr QFileDevice::Permissions SoDoUsuario = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
@@ -136,9 +138,10 @@ void gravaEstado(QDataStream &s, const Estado &e)
         s << r;
     s << e.comando << e.impressaoUltimoComando << e.relogio << e.relogioCorrido << e.relogioBoot
       << e.relogioComputador;
+    s << e.bobinaTamanho << e.bobinaResumo << e.bobinaConhecida;
 }
 
-void leEstado(QDataStream &s, Estado &e)
+void leEstado(QDataStream &s, Estado &e, qint32 versao)
 {
     Identidade &id = e.id;
     qint32 fab = 0;
@@ -176,6 +179,13 @@ void leEstado(QDataStream &s, Estado &e)
     }
     s >> e.comando >> e.impressaoUltimoComando >> e.relogio >> e.relogioCorrido >> e.relogioBoot
         >> e.relogioComputador;
+    if (versao == VersaoSemBobina) {
+        e.bobinaTamanho = 0;
+        e.bobinaResumo.clear();
+        e.bobinaConhecida = false;
+    } else {
+        s >> e.bobinaTamanho >> e.bobinaResumo >> e.bobinaConhecida;
+    }
 }
 
 QString danificada(const QString &arquivo)
@@ -213,8 +223,9 @@ Leitura le(const QString &pasta, Estado &e, QString *erro)
         return falha(Leitura::Danificada, QStringLiteral("A memória da impressora fiscal não pôde ser lida: %1 (%2)")
                                               .arg(QDir::toNativeSeparators(arquivo), f.errorString()));
     const QByteArray cab = f.read(Cabecalho);
+    const qint32 versao = cab.size() == Cabecalho ? qFromBigEndian<qint32>(cab.constData() + 4) : 0;
     if (cab.size() != Cabecalho || qFromBigEndian<quint32>(cab.constData()) != Marca ||
-        qFromBigEndian<qint32>(cab.constData() + 4) != Versao)
+        (versao != Versao && versao != VersaoSemBobina))
         return falha(Leitura::Danificada, danificada(arquivo));
     const quint64 comando = qFromBigEndian<quint64>(cab.constData() + 8);
     const quint32 tamanho = qFromBigEndian<quint32>(cab.constData() + 16);
@@ -225,7 +236,7 @@ Leitura le(const QString &pasta, Estado &e, QString *erro)
     QDataStream s(dados);
     s.setVersion(QDataStream::Qt_6_0);
     Estado lido;
-    leEstado(s, lido);
+    leEstado(s, lido, versao);
     if (s.status() != QDataStream::Ok || !s.atEnd() || lido.comando != comando)
         return falha(Leitura::Danificada, danificada(arquivo));
     e = lido;

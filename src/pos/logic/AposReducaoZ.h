@@ -6,6 +6,8 @@
 #include "core/Recusa.h"
 
 #include <QDate>
+#include <QList>
+#include <QString>
 #include <QSqlDatabase>
 #include <functional>
 
@@ -16,12 +18,27 @@ class Delay;
 
 namespace Pdv {
 
+// The steps of the chain, in order.
+enum class EtapaAposZ { Sintegra60, Movimento, Sped };
+
 struct PassosAposZ {
     // The fiscal menu's "Movimento por ECF" for the period [de, ate];
     // empty until that file is built (then skipped).
     std::function<void(QDate de, QDate ate)> movimentoPorEcf;
+    // Called as each step ends (tests stop the program there).
+    std::function<void(EtapaAposZ)> aoConcluirEtapa;
 };
 PassosAposZ &passosAposZ();
+
+// The reductions whose chain has not run to its end, kept in the till's
+// folder ("ReducoesPendentes.txt", one "serial;CRZ" line each, replaced
+// whole): a reduction is noted before the printer is asked for it and taken
+// off once its chain ended, so that a till stopped in between finds it at
+// the next start. False, with the reason, when the note cannot be written.
+bool anotaReducaoPendente(const QString &serie, int crz, QString *erro = nullptr);
+void retiraReducaoPendente(const QString &serie, int crz);
+// The CRZs noted for the printer of `serie`, in order.
+QList<int> reducoesPendentes(const QString &serie);
 
 // The chain after a Z whose movement day is `dataReducao`, on the shop
 // database `principal`, with the till's printer type `tipoImpres` and the

@@ -14,7 +14,9 @@
 #include "fiscal/logic/EmuladorEcf.h"
 #include "fiscal/logic/Portas.h"
 #include "fiscal/logic/SwedaSerialApi.h"
+#include "pos/logic/AposReducaoZ.h"
 #include "pos/logic/EstadoPdv.h"
+#include "pos/logic/MenuFiscal.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/LeituraXPdv.h"
 #include "pos/logic/PortaoFiscal.h"
@@ -97,6 +99,29 @@ QDate movimentoUltimaZ()
 {
     Ecf::EmuladorEcf *e = impressoraCaixa().emulador();
     return e ? e->estado().movimentoUltimaZ : QDate();
+}
+
+// The reduction the printer is about to make, noted before it is asked for
+// it so that its post-Z steps are found again after a stop. False, with the
+// reason shown, when the note cannot be written (the Z is not asked for).
+bool anotaProximaReducao()
+{
+    const Ecf::EmuladorEcf *e = impressoraCaixa().emulador();
+    if (!impressoraCaixa().fiscal() || !e || !e->aberto())
+        return true;
+    QString erro;
+    if (anotaReducaoPendente(e->estado().id.serie, e->estado().crz + 1, &erro))
+        return true;
+    Dialogs::error(erro + QStringLiteral("\nA Redução Z não foi emitida."));
+    return false;
+}
+
+// The note of a reduction the printer did not make.
+void retiraProximaReducao()
+{
+    const Ecf::EmuladorEcf *e = impressoraCaixa().emulador();
+    if (e && e->aberto())
+        retiraReducaoPendente(e->estado().id.serie, e->estado().crz + 1);
 }
 
 } // namespace
@@ -413,6 +438,16 @@ bool DiaFiscalPdv::reducaoZBematech()
 
 void DiaFiscalPdv::aposReducao(const QDate &movimento)
 {
+    const Ecf::EmuladorEcf *e = impressoraCaixa().emulador();
+    aposReducao(movimento, e ? e->estado().crz : 0);
+}
+
+void DiaFiscalPdv::aposReducao(const QDate &movimento, int crz)
+{
+    auto conclui = [&] {
+        if (const Ecf::EmuladorEcf *e = impressoraCaixa().emulador(); e && crz > 0)
+            retiraReducaoPendente(e->estado().id.serie, crz);
+    };
     const bool bematech = parametroDia("TIPOIMPRES").toInt() == ImpressoraBematech;
     if (bematech) {
         gravaMarcaDia(QStringLiteral("Z"));
@@ -420,13 +455,60 @@ void DiaFiscalPdv::aposReducao(const QDate &movimento)
                                      "gera os Registro 60 Mestre e Analitico. \nClique em [OK] para prosseguir !\n")
                       + FirmaSuporte);
     }
-    if (!posReducaoZ())
+    if (!posReducaoZ()) {
+        conclui();
         return;
+    }
     const Resultado<> r = posReducaoZ()(movimento);
-    if (!r)
+    if (!r) {
+        // Kept noted: the next start runs the steps again.
         mostraRecusa(r.recusa());
-    else if (bematech)
+        return;
+    }
+    conclui();
+    if (bematech)
         Dialogs::show(QStringLiteral("Registro Sintegra Gerado com Sucesso !!!"));
+}
+
+void DiaFiscalPdv::concluiReducoesPendentes()
+{
+    removeTemporariosAssinados();
+    const Ecf::EmuladorEcf *e = impressoraCaixa().emulador();
+    if (!impressoraCaixa().fiscal() || !e || !e->aberto())
+        return;
+    const QString serie = e->estado().id.serie;
+    const bool bematech = parametroDia("TIPOIMPRES").toInt() == ImpressoraBematech;
+    for (const int crz : reducoesPendentes(serie)) {
+        const QVector<Ecf::Reducao> &memoria = e->estado().memoriaFiscal;
+        const auto r = std::find_if(memoria.cbegin(), memoria.cend(), [&](const Ecf::Reducao &z) { return z.crz == crz; });
+        if (r == memoria.cend()) {
+            // Noted, and the printer never made it.
+            if (crz > e->estado().crz)
+                retiraReducaoPendente(serie, crz);
+            continue;
+        }
+        const QDate movimento = r->movimento;
+        const QString dia = movimento.toString(QStringLiteral("dd/MM/yyyy"));
+        if (bematech && crz != e->estado().crz) {
+            // The Bematech library reads the type-60 data of its last
+            // reduction only: this one's can no longer be taken from it.
+            Dialogs::show(QStringLiteral("A Redução Z nº %1 (movimento de %2) ficou sem os registros que a seguem, e a "
+                                         "impressora já emitiu outra redução depois dela.\nFaltam os registros 60M e "
+                                         "60A do Sintegra desse dia, as linhas do SPED e o arquivo do Movimento por ECF."
+                                         "\nGere no Menu Fiscal, com o período %2 a %2, o \"Registro do TIPO [R]\" e o "
+                                         "\"Gera_Sped_Diario\"; os registros 60 desse dia devem ser lançados a partir "
+                                         "da Leitura da Memória Fiscal.")
+                              .arg(crz)
+                              .arg(dia));
+            retiraReducaoPendente(serie, crz);
+            continue;
+        }
+        Dialogs::show(QStringLiteral("A Redução Z nº %1 (movimento de %2) ficou sem os registros que a seguem "
+                                     "(Sintegra 60, SPED e Movimento por ECF): eles serão gerados agora.")
+                          .arg(crz)
+                          .arg(dia));
+        aposReducao(movimento, crz);
+    }
 }
 
 Resultado<int> DiaFiscalPdv::fechamento(const Contexto &c, const Caixa::Lancamento &l)
@@ -434,6 +516,8 @@ Resultado<int> DiaFiscalPdv::fechamento(const Contexto &c, const Caixa::Lancamen
     const QString aguarde = QStringLiteral("Fechamento - Aguarde Redução Z");
     bool sangriaImpressa = false;
     bool reduziu = false;
+    if (!anotaProximaReducao())
+        return Recusa{QString()};
     try {
         switch (c.tipo) {
         case ImpressoraDataregis: {
@@ -523,6 +607,7 @@ Resultado<int> DiaFiscalPdv::fechamento(const Contexto &c, const Caixa::Lancamen
     }
     mostraStatus(QString(), QString());
     if (!reduziu) {
+        retiraProximaReducao();
         // The day stays open. A withdrawal already on paper is recorded as
         // one, so that the cash book holds what the printer holds.
         if (sangriaImpressa) {
@@ -727,6 +812,7 @@ bool DiaFiscalPdv::recuperaFechamento()
 void DiaFiscalPdv::reducaoZPendente()
 {
     recuperaFechamento();
+    concluiReducoesPendentes();
     if (parametroDia("TIPOIMPRES").toInt() != ImpressoraBematech)
         return;
     Ecf::BematechApi *api = bematech();
@@ -769,8 +855,12 @@ void DiaFiscalPdv::reducaoZPendente()
     }
     mostraStatus(QStringLiteral("AGUARDE. Emitindo Redução Z Pendente !!!"), QStringLiteral("Imprimindo Movimento Pendente"));
     m_espera.pausa(500);
-    if (!reducaoZBematech())
+    if (!anotaProximaReducao())
         return;
+    if (!reducaoZBematech()) {
+        retiraProximaReducao();
+        return;
+    }
     aposReducao(movimentoUltimaZ());
     m_espera.pausa(500);
     s.RetornoBematech = api->Bematech_FI_LeituraX();

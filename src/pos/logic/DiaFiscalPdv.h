@@ -90,6 +90,13 @@ public:
     // step. Whether it wrote.
     bool recuperaFechamento();
 
+    // At the start and in the pending-Z procedure: the reductions of this
+    // printer whose post-Z steps (type-60 rows, SPED rows, movement file) a
+    // stop left unfinished are completed, each once (the steps replace what
+    // an earlier run wrote), or the operator is told what is missing and how
+    // to produce it; temporary files of signed saves are removed.
+    void concluiReducoesPendentes();
+
     // "ECF_: " + R1_NUM_CAIXA + "  [" + R1_DATA_FIM_ARQ + "]".
     static QString informacaoZ();
 
@@ -104,6 +111,7 @@ private:
     bool reducaoZBematech();
     void imprimePreVendasBematech();
     void aposReducao(const QDate &movimento);
+    void aposReducao(const QDate &movimento, int crz);
     void mostraStatus(const QString &label8, const QString &label10);
 
     Ecf::Delay &m_espera;

@@ -134,6 +134,17 @@ bool gravaListagemAssinada(const QString &nome, const QStringList &linhas, QStri
     return true;
 }
 
+int removeTemporariosAssinados()
+{
+    const QDir pasta(pastaMfd());
+    if (!pasta.exists())
+        return 0;
+    int removidos = 0;
+    for (const QString &nome : pasta.entryList({QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden))
+        removidos += QFile::remove(pasta.filePath(nome)) ? 1 : 0;
+    return removidos;
+}
+
 QStringList linhasParametrosConfiguracao()
 {
     const QString separador(74, QLatin1Char('-'));

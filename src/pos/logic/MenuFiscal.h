@@ -30,6 +30,9 @@ bool assinaArquivoMfd(const QString &nome);
 // reason shown, when the folder is missing, the name is not a plain file
 // name, or the signing failed (nothing is left then).
 bool gravaListagemAssinada(const QString &nome, const QStringList &linhas, QString *caminhoGravado = nullptr);
+// Removes the temporary files a signed save left in MFD when the program was
+// stopped in the middle of it ("<nome>.tmp"); returns how many.
+int removeTemporariosAssinados();
 
 // The configuration-parameters report, line by line as the menu lists it
 // (the printer gets each cut or padded to 48 characters).

@@ -4,6 +4,7 @@
 #include "core/Clock.h"
 #include "core/Dialogs.h"
 #include "core/Mapeamento.h"
+#include "core/Numero.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
@@ -41,6 +42,10 @@ const QString Pendencias = QStringLiteral(
     "- Memória fiscal Lotada, Cumpom Aberto;   \r- Cupom aberto sem finalização; \r- Sem Papel na impressora, "
     "ETC... \rCaso pesista cancele o cupom, \rSe não resolver entre em contato com o suporte \r");
 const QString ErroAuxilio = QStringLiteral("Ocorreu um erro na tabela Auxilio Vendas (Não foi possivel gravar!)");
+// A counter of the sale (its key, its lines' keys) held by another
+// workstation for longer than the lock wait.
+const QString ContadorOcupado =
+    QStringLiteral("Outra estação está usando o contador das vendas; tente novamente em instantes.");
 // How many line keys an item takes from the ITEM counter at once.
 constexpr int ChavesPorBloco = 10;
 const QString QuantidadeZero = QStringLiteral("A quantidade do produto a ser vendido não pode ser zero.");
@@ -806,13 +811,24 @@ void VendaPdv::gravaAuxilio(Transaction &tx)
                  valores);
 }
 
-void VendaPdv::defineVendaPorValor(const QString &valor)
+Resultado<> VendaPdv::defineVendaPorValor(const QString &valor)
 {
     EstadoVenda &e = estadoVenda();
-    e.VendaPorValor = QStringLiteral("S");
     e.PrecoDivisor = QStringLiteral("0");
-    const auto v = Dinheiro::doTexto(valor);
-    e.ValorVendaPorValor = v ? fixo(v->reais(), 2) : QStringLiteral("0");
+    // The amount is checked as every amount typed: a refused one arms
+    // nothing, and the next item is sold as usual.
+    Numero::Regra regra = Numero::valor(QStringLiteral("Valor da venda"));
+    regra.zero = false;
+    regra.vazio = false;
+    const Numero::Leitura l = Numero::le(valor, regra);
+    if (!l.ok() || !l.valor) {
+        e.VendaPorValor = QStringLiteral("N");
+        e.ValorVendaPorValor = QStringLiteral("0");
+        return Recusa{l.recusa, QStringLiteral("Edit3"), Dialogs::Kind::Info};
+    }
+    e.VendaPorValor = QStringLiteral("S");
+    e.ValorVendaPorValor = fixo(*l.valor, 2);
+    return {};
 }
 
 Resultado<double> VendaPdv::leQuantidade(const QString &texto)
@@ -988,6 +1004,9 @@ Resultado<> VendaPdv::vendeItem(const ProdutoVenda &p, const QString &qtdTexto, 
     try {
         if (!m_auxilioGravado && m_auxilio == 0)
             m_auxilio = proximaVendaAuxiliar(m_db);
+    } catch (const RegistroOcupado &) {
+        e.PrecoItem.clear();
+        return recusa(QString(), ContadorOcupado);
     } catch (const std::exception &) {
         e.PrecoItem.clear();
         return recusa(QString(), ErroAuxilio);
@@ -1056,6 +1075,10 @@ Resultado<> VendaPdv::vendeItem(const ProdutoVenda &p, const QString &qtdTexto, 
             m_total = totalAntes + totalItem;
             gravaAuxilio(tx);
         });
+    } catch (const RegistroOcupado &) {
+        m_total = totalAntes;
+        e.PrecoItem.clear();
+        return recusa(QString(), ContadorOcupado);
     } catch (const std::exception &) {
         m_total = totalAntes;
         e.PrecoItem.clear();
@@ -1159,6 +1182,8 @@ Resultado<> VendaPdv::vendeDevolucao(const ProdutoVenda &p, double qtd)
         m_total = total;
         m_auxilioGravado = true;
         m_linhasGravadas = true;
+    } catch (const RegistroOcupado &) {
+        return recusa(QString(), ContadorOcupado);
     } catch (const std::exception &) {
         return recusa(QString(), QStringLiteral("Näo encontrou o Banco de dados ou Ocorreu erro (impossível gravar!)"));
     }

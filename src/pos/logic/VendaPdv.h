@@ -265,7 +265,9 @@ public:
     // The next item is a return line (never printed).
     void defineDevolucao(bool ligado) { m_devolucao = ligado; }
     // The next item is sold by value: `valor` divided by the unit price.
-    void defineVendaPorValor(const QString &valor);
+    // An amount that is not a valid one above zero is refused and arms
+    // nothing.
+    Resultado<> defineVendaPorValor(const QString &valor);
 
     // What the screen shows.
     const QStringList &preview() const { return m_preview; }

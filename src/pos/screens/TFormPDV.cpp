@@ -423,7 +423,13 @@ bool TFormPDV::Edit3KeyDown(QKeyEvent *k)
         e.ValorVendaPorValor = QStringLiteral("0");
         e.PrecoDivisor = QStringLiteral("0");
         if (!valor.isEmpty()) {
-            m_venda->defineVendaPorValor(valor);
+            const Resultado<> r = m_venda->defineVendaPorValor(valor);
+            if (!r.ok()) {
+                Edit3->clear();
+                Tela::mostra(r.recusa(), this);
+                Edit3->setFocus();
+                return true;
+            }
             m_venda->defineMensagem(QStringLiteral("O valor informado para ser divido pelo Preço do item: ") +
                                     e.ValorVendaPorValor);
         }

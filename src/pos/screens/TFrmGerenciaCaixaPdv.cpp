@@ -8,6 +8,7 @@
 #include "core/Transaction.h"
 #include "finance/cash/logic/LinhaCaixa.h"
 #include "fiscal/logic/DarumaApi.h"
+#include "fiscal/logic/EmuladorEcf.h"
 #include "pos/logic/DiaFiscalPdv.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/screens/TFrmLancaCaixaPdv.h"
@@ -70,6 +71,11 @@ void TFrmGerenciaCaixaPdv::cancelaCupomDaruma()
 {
     Ecf::DarumaApi *api = Pdv::impressoraCaixa().daruma();
     if (!api || Pdv::impressoraCaixa().tipo() != Pdv::ImpressoraDaruma)
+        return;
+    // Only a coupon left open is dropped: with none open the printer's
+    // cancel would take back the day's last paid coupon.
+    const Ecf::EmuladorEcf *ecf = Pdv::impressoraCaixa().emulador();
+    if (!ecf || ecf->estado().aberto != Ecf::Estado::Documento::Cupom)
         return;
     Ecf::AcessoDaruma daruma(*api);
     daruma.RetornoDaruma = api->Daruma_FI_CancelaCupom();

@@ -1,0 +1,298 @@
+// A cashier's whole day on each vendor's printer, driven as the cashier
+// drives it: the cash manager's "Abrir Caixa", sales paid in cash and by
+// card (through the stand-in card manager where the vendor takes cards),
+// a supply, a withdrawal, "Fechar Caixa" with its Z. Afterwards the
+// printer's figures equal the database's: no coupon cancelled that the
+// shop sold, no document left open, the Z's gross sales and grand total
+// the recorded sales, the day's payments and cash documents the cash rows.
+#include "TefTeste.h"
+#include "VendaTeste.h"
+
+#include "core/Clock.h"
+#include "finance/cash/logic/Caixa.h"
+#include "pos/logic/FechamentoCupomPdv.h"
+#include "pos/screens/TFrmGerenciaCaixaPdv.h"
+#include "pos/screens/TFrmLancaCaixaPdv.h"
+#include "support/Modal.h"
+#include "support/ScriptedDialogs.h"
+#include "support/Ui.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QSqlQuery>
+
+namespace {
+
+using VendaTeste::Arroz;
+using VendaTeste::Feijao;
+using VendaTeste::Oleo;
+
+constexpr int PlanoDinheiro = 1, PlanoCartao = 4;
+
+class DiaFabricantes : public VendaTeste::Base {
+protected:
+    void SetUp() override
+    {
+        Base::SetUp();
+        sessao().EditCodUSU = QStringLiteral("1");
+        sessao().EditNomeUSU = QStringLiteral("ADMIN");
+        parametros({{QStringLiteral("R1_NUM_CAIXA"), QStringLiteral("01")},
+                    {QStringLiteral("MESSAGEM"), QStringLiteral("OBRIGADO PELA PREFERENCIA")},
+                    {QStringLiteral("PGT_CARTAO"), QStringLiteral("03")},
+                    {QStringLiteral("PGT_DINHEIRO"), QStringLiteral("01")}});
+        TestDb::insereLinha(QStringLiteral("TIPODOCUMENTO"), {{QStringLiteral("CODIGO"), 12},
+                                                              {QStringLiteral("DESCRICAO"), QStringLiteral("CUPOM")},
+                                                              {QStringLiteral("TIPO_NOTA"), QStringLiteral("CF")},
+                                                              {QStringLiteral("DOC_CFOP"), QStringLiteral("5102")}});
+        TestDb::insereLinha(QStringLiteral("TIPOVENDA"), {{QStringLiteral("NUMERO"), PlanoCartao},
+                                                          {QStringLiteral("DESCRICAO"), QStringLiteral("CARTAO")},
+                                                          {QStringLiteral("ENVIA_CAIXA"), QStringLiteral("S")},
+                                                          {QStringLiteral("FATOR"), 1.0},
+                                                          {QStringLiteral("COD_FINALIZADORA"), 2},
+                                                          {QStringLiteral("COD_ESPECIFICACAO"), 1},
+                                                          {QStringLiteral("PLANO_PARCELA"), 1},
+                                                          {QStringLiteral("DIA_VENCIMENTO1"), 0},
+                                                          {QStringLiteral("PLANO_DUPLICATA"), QStringLiteral("N")}});
+        TestDb::insereLinha(QStringLiteral("FUNCIONARIOS"),
+                            {{QStringLiteral("CODIGO"), 1}, {QStringLiteral("NOME"), QStringLiteral("ANA VENDEDORA")}});
+        for (int produto = 1; produto <= 3; ++produto)
+            TestDb::insereLinha(QStringLiteral("ESTOQUE"), {{QStringLiteral("EST_CODIGO_PRO"), produto},
+                                                            {QStringLiteral("EST_CODIGO"), produto},
+                                                            {QStringLiteral("EST_CODFILIAL"), 1},
+                                                            {QStringLiteral("EST_QUANTIDADE"), 100.0}});
+        exec(QStringLiteral("UPDATE OR INSERT INTO ESPECIFICACAO_CONTA (ESC_CODIGO, ESC_DESCRICAO, ESC_COD_TIPO_CONTA) "
+                            "VALUES (4, 'SANGRIA DE CAIXA', 1)"));
+        pastasTef = std::make_unique<TefTeste::Troca>(folder());
+        sim = pastasTef->sim.get();
+        Tef::pausaTef() = [this](int) { sim->processa(); };
+        Pdv::telasCartao().aviso = [](const QString &, int) {};
+    }
+    void TearDown() override
+    {
+        gerente.reset();
+        pastasTef.reset();
+        Base::TearDown();
+    }
+
+    // The till of `tipo` on a new printer, the computer's day the
+    // printer's, the cash manager shown.
+    void prepara(int tipo)
+    {
+        gerente.reset();
+        loginAdmin();
+        sessao().EditCoEmpresa = QStringLiteral("1");
+        impressora(tipo);
+        Clock::setFixed(QDateTime(Pdv::impressoraCaixa().emulador()->hoje(), QTime(10, 0)));
+        gerente = std::make_unique<TFrmGerenciaCaixaPdv>();
+        gerente->resize(1024, 768);
+        gerente->show();
+        QApplication::setActiveWindow(gerente.get());
+        QApplication::processEvents();
+        dialogs->clear();
+    }
+
+    // The cash entry form answered from the keyboard: the amount (when
+    // given) and the account heading, then Enter on "Incluir".
+    void respondeLancamento(const QString &campo, const QString &valor, int especificacao)
+    {
+        Ui::quandoModal(
+            [=](QWidget *w) {
+                auto *f = qobject_cast<TFrmLancaCaixaPdv *>(w);
+                ASSERT_TRUE(f);
+                if (!campo.isEmpty())
+                    Ui::type(f, campo, valor);
+                Ui::type(f, QStringLiteral("DBEdit2"), QString::number(especificacao));
+                f->BitBtn1->setFocus();
+                Ui::key(f->BitBtn1, Qt::Key_Return);
+                if (f->isVisible())
+                    Ui::key(f, Qt::Key_Escape);
+            },
+            "TFrmLancaCaixaPdv");
+    }
+
+    // A cash-manager button; the questions it asks answered Yes.
+    void botao(const char *nome, int sims)
+    {
+        for (int i = 0; i < sims; ++i)
+            dialogs->answerYes();
+        Ui::click(gerente.get(), QString::fromLatin1(nome));
+        while (dialogs->pendingAnswers())
+            dialogs->ask(QString(), QStringLiteral("(sobra)"), true, nullptr);
+    }
+
+    static Pdv::PagamentoVenda dinheiro(qint64 centavos)
+    {
+        Pdv::PagamentoVenda p;
+        p.codPlano = PlanoDinheiro;
+        p.finalizadora = Pdv::Finalizadora::Dinheiro;
+        p.codVendedor = 1;
+        p.bruto = Dinheiro::deCentavos(centavos);
+        p.recebido = Dinheiro::deCentavos(centavos);
+        p.trocoOuRestante = Dinheiro();
+        return p;
+    }
+    static Pdv::PagamentoVenda cartao(qint64 centavos)
+    {
+        Pdv::PagamentoVenda p;
+        p.codPlano = PlanoCartao;
+        p.finalizadora = Pdv::Finalizadora::Cartao;
+        p.codVendedor = 1;
+        p.bruto = Dinheiro::deCentavos(centavos);
+        p.recebido = Dinheiro();
+        p.trocoOuRestante = Dinheiro::deCentavos(centavos);
+        p.codOperadoraCartao = 1;
+        p.parcelasCartao = 1;
+        return p;
+    }
+
+    // A sale of `quantidade` of `barras` closed with `p`.
+    void vende(const QString &barras, const QString &quantidade, const Pdv::PagamentoVenda &p)
+    {
+        Pdv::VendaPdv &v = abreVenda();
+        v.defineQuantidade(quantidade);
+        const Resultado<> item = v.vende(barras);
+        ASSERT_TRUE(item.ok()) << item.recusa().mensagem.toStdString() << " | "
+                               << dialogs->texts().join(" | ").toStdString();
+        const Resultado<> r = Pdv::fechaVendaPdv(v, p);
+        ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString() << " | " << dialogs->texts().join(" | ").toStdString();
+        venda.reset();
+    }
+
+    Dinheiro soma(const QString &sql)
+    {
+        return Dinheiro::doBanco(scalar(sql));
+    }
+
+    std::unique_ptr<TefTeste::Troca> pastasTef;
+    TefSim::Simulador *sim = nullptr;
+    std::unique_ptr<TFrmGerenciaCaixaPdv> gerente;
+};
+
+struct Fabricante {
+    const char *nome;
+    int tipo;
+    bool cartaoPeloGerenciador; // the card goes through the card manager
+    bool imprimeCaixa;          // the supply and withdrawal are printed
+    int perguntasAbertura;
+};
+
+const std::vector<Fabricante> Fabricantes{
+    {"Dataregis", Pdv::ImpressoraDataregis, false, false, 1},
+    {"Bematech", Pdv::ImpressoraBematech, true, true, 1},
+    {"Daruma", Pdv::ImpressoraDaruma, true, true, 0},
+    {"Sweda", Pdv::ImpressoraSweda, false, false, 1},
+    {"Elgin", Pdv::ImpressoraElgin, true, false, 1},
+};
+
+} // namespace
+
+TEST_F(DiaFabricantes, AWholeDayOnEachVendorLeavesThePrinterEqualToTheDatabase)
+{
+    for (const Fabricante &f : Fabricantes) {
+        SCOPED_TRACE(f.nome);
+        for (const char *tabela : {"CAIXA", "ITENS", "AUXILIOVENDA", "AUXILIO"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
+        exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 0"));
+        prepara(f.tipo);
+        Ecf::EmuladorEcf &ecf = *Pdv::impressoraCaixa().emulador();
+        sim->processa();
+        const auto recebidos = [&](const char *tipo) { return sim->recebidos(QString::fromLatin1(tipo)).size(); };
+        const auto crt = recebidos("CRT"), cnf = recebidos("CNF"), ncn = recebidos("NCN");
+
+        respondeLancamento(QStringLiteral("DBEditCredito"), QStringLiteral("100,00"), 1);
+        botao("BtnAbreCaixa", f.perguntasAbertura);
+        ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE ABERTURA_FECH = 'A'")).toInt(), 1)
+            << dialogs->texts().join(" | ").toStdString();
+
+        ASSERT_NO_FATAL_FAILURE(vende(Arroz, QStringLiteral("3"), dinheiro(3750)));
+        // The card sale, then another sale on the printer: nothing left open.
+        ASSERT_NO_FATAL_FAILURE(vende(Feijao, QStringLiteral("2"), cartao(1600)));
+        EXPECT_EQ(ecf.estado().aberto, Ecf::Estado::Documento::Nenhum);
+        ASSERT_NO_FATAL_FAILURE(vende(Oleo, QStringLiteral("1"), dinheiro(640)));
+
+        // "Abrir Caixa" once more during the day: refused, nothing printed.
+        const int papel = int(ecf.bobina().size());
+        botao("BtnAbreCaixa", 0);
+        EXPECT_EQ(int(ecf.bobina().size()), papel);
+
+        respondeLancamento(QStringLiteral("DBEditCredito"), QStringLiteral("50,00"), 1);
+        botao("BitBtn1", 1);
+        respondeLancamento(QStringLiteral("DBEditDebito"), QStringLiteral("30,00"), 4);
+        botao("BtnSangria", 1);
+
+        const Ecf::Estado antesDaZ = ecf.estado();
+        respondeLancamento(QString(), QString(), 4);
+        botao("BtnFechaCaixa", 2);
+        ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE ABERTURA_FECH = 'F'")).toInt(), 1)
+            << dialogs->texts().join(" | ").toStdString();
+
+        // The database: three paid sales, their cash rows.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND STATUS = 'Pago'")).toInt(),
+                  3);
+        const Dinheiro vendas =
+            soma(QStringLiteral("SELECT SUM(VALORTOTAL) FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND STATUS = 'Pago'"));
+        EXPECT_EQ(vendas, Dinheiro::deCentavos(3750 + 1600 + 640));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
+
+        // The printer: nothing cancelled, nothing open, the Z of the sales.
+        EXPECT_EQ(ecf.estado().aberto, Ecf::Estado::Documento::Nenhum);
+        EXPECT_TRUE(ecf.bobina().filter(QStringLiteral("CANCELAMENTO")).isEmpty()) << ecf.bobina().join('\n').toStdString();
+        ASSERT_EQ(ecf.estado().memoriaFiscal.size(), 1);
+        const Ecf::Reducao &z = ecf.estado().memoriaFiscal.last();
+        EXPECT_EQ(z.movimento, Clock::today());
+        EXPECT_EQ(z.vendaBruta, vendas);
+        EXPECT_EQ(z.grandeTotal, vendas);
+        EXPECT_EQ(z.totais.value(QStringLiteral("CANC")), Dinheiro());
+        Dinheiro pagos;
+        for (const Dinheiro &p : antesDaZ.pagamentosDia)
+            pagos += p;
+        EXPECT_EQ(pagos, vendas);
+        // The day's cash documents, where the vendor prints them.
+        if (f.imprimeCaixa) {
+            EXPECT_EQ(antesDaZ.suprimentosDia,
+                      soma(QStringLiteral("SELECT SUM(CCREDITO) FROM CAIXA WHERE ABERTURA_FECH IN ('A', 'S')")));
+            EXPECT_EQ(ecf.estado().memoriaFiscal.size(), 1);
+        }
+        // The card manager confirmed the one card payment.
+        sim->processa();
+        const int cartoes = f.cartaoPeloGerenciador ? 1 : 0;
+        EXPECT_EQ(recebidos("CRT") - crt, cartoes);
+        EXPECT_EQ(recebidos("CNF") - cnf, cartoes);
+        EXPECT_EQ(recebidos("NCN") - ncn, 0);
+    }
+}
+
+// Daruma's "Fechar Caixa" and "Abrir Caixa" drop only a coupon left open:
+// with the day's last coupon paid, neither cancels it.
+TEST_F(DiaFabricantes, DarumasCashManagerCancelsOnlyACouponLeftOpen)
+{
+    prepara(Pdv::ImpressoraDaruma);
+    Ecf::EmuladorEcf &ecf = *Pdv::impressoraCaixa().emulador();
+    respondeLancamento(QStringLiteral("DBEditCredito"), QStringLiteral("100,00"), 1);
+    botao("BtnAbreCaixa", 0);
+    ASSERT_NO_FATAL_FAILURE(vende(Arroz, QStringLiteral("3"), dinheiro(3750)));
+    const int coo = ecf.estado().coo;
+    botao("BtnAbreCaixa", 0);
+    EXPECT_EQ(ecf.estado().coo, coo);
+    EXPECT_EQ(ecf.estado().cupom->estagio, Ecf::Cupom::Estagio::Fechado);
+
+    respondeLancamento(QString(), QString(), 4);
+    botao("BtnFechaCaixa", 1);
+    EXPECT_TRUE(ecf.bobina().filter(QStringLiteral("CANCELAMENTO")).isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT STATUS FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toString(),
+              QStringLiteral("Pago"));
+    ASSERT_EQ(ecf.estado().memoriaFiscal.size(), 1);
+    EXPECT_EQ(ecf.estado().memoriaFiscal.last().vendaBruta, Dinheiro::deCentavos(3750));
+    EXPECT_EQ(ecf.estado().memoriaFiscal.last().totais.value(QStringLiteral("CANC")), Dinheiro());
+
+    // A coupon left open on the next day is still dropped by "Abrir Caixa".
+    const QDate amanha = Clock::today().addDays(1);
+    ASSERT_TRUE(ecf.acertaRelogio(QDateTime(amanha, QTime(8, 0))));
+    Clock::setFixed(QDateTime(amanha, QTime(8, 5)));
+    ASSERT_EQ(ecf.abreCupom(QString()), Ecf::Falha::Nenhuma);
+    ASSERT_EQ(ecf.vendeItem("1", "ARROZ", "01", "1", "12,50", "UN"), Ecf::Falha::Nenhuma);
+    respondeLancamento(QStringLiteral("DBEditCredito"), QStringLiteral("100,00"), 1);
+    botao("BtnAbreCaixa", 0);
+    EXPECT_EQ(ecf.estado().aberto, Ecf::Estado::Documento::Nenhum);
+    EXPECT_EQ(ecf.estado().cupom->estagio, Ecf::Cupom::Estagio::Cancelado);
+}
