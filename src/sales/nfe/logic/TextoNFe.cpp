@@ -279,6 +279,9 @@ Resultado<TextoNFeCalculado> calculaTextoNFe(const DadosTextoNFe &d, const QStri
             c.icms = divideMeioPar(icms, 100);
             c.st = divideMeioPar(st, 100);
         }
+        r.itens.back().valor = Dinheiro::deCentavos(valorCentavos);
+        r.itens.back().base = Dinheiro::deCentavos(c.base);
+        r.itens.back().icms = Dinheiro::deCentavos(c.icms);
         totalBase += Dinheiro::deCentavos(c.base);
         totalIcms += Dinheiro::deCentavos(c.icms);
         totalSt += Dinheiro::deCentavos(c.st);
