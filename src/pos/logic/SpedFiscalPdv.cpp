@@ -479,7 +479,7 @@ private:
                 m_avisos << QStringLiteral("Nota fiscal %1 (%2) deixada fora do arquivo: não tem a chave de acesso "
                                            "da NF-e%3")
                                 .arg(d.numero, d.data.toString(QStringLiteral("dd/MM/yyyy")),
-                                     motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(" (%1)").arg(motivo));
+                                     motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(" (%1).").arg(motivo));
                 continue;
             }
             bool digitos = d.chave.size() == 44;
