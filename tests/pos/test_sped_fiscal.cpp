@@ -699,6 +699,35 @@ TEST_F(TelaSped, ConfirmingBuildsTheFileSavesItUnderItsNameInMfdAndSignsIt)
     EXPECT_TRUE(QDir(folder() + QStringLiteral("/MFD")).entryList(QDir::Files).filter(QStringLiteral(".tmp")).isEmpty());
 }
 
+TEST_F(TelaSped, TheEndMessageNamesTheDocumentsTheShopShouldLookAt)
+{
+    mes();
+    exec(QStringLiteral("UPDATE ORCAMENTO SET VAL_PAGO = 280 WHERE CODORCAMENTO = 100"));
+    Ui::type(tela.get(), QStringLiteral("DataInicial"), QStringLiteral("01112026"));
+    Ui::type(tela.get(), QStringLiteral("DataFinal"), QStringLiteral("30112026"));
+    Ui::click(tela.get(), QStringLiteral("BitBtn1"));
+    ASSERT_EQ(dialogs->shown().size(), 2u);
+    EXPECT_EQ(dialogs->shown().front().kind, Dialogs::Kind::Warning);
+    EXPECT_EQ(dialogs->texts().value(0),
+              TFrmSped::TextoGerado
+                  + QStringLiteral("\n\nNota fiscal 1234 (05/11/2026): o arquivo segue os itens, base do ICMS 200,00 e "
+                                   "ICMS 34,00 (gravados na nota: 280,00 e 34,00)."));
+    EXPECT_TRUE(Ecf::validateFile(arquivo(), publica));
+}
+
+TEST(MensagemFinalSped, NamesTheFirstDocumentsAndCountsTheRest)
+{
+    QStringList avisos;
+    for (int i = 1; i <= 23; ++i)
+        avisos << QStringLiteral("Nota de entrada %1.").arg(i);
+    const QStringList l = Pdv::mensagemFinalSped(QStringLiteral("Gerado."), avisos).split(QLatin1Char('\n'));
+    ASSERT_EQ(l.size(), 23);
+    EXPECT_EQ(l.mid(0, 3), QStringList({QStringLiteral("Gerado."), QString(), QStringLiteral("Nota de entrada 1.")}));
+    EXPECT_EQ(l.value(21), QStringLiteral("Nota de entrada 20."));
+    EXPECT_EQ(l.last(), QStringLiteral("... e mais 3 documentos."));
+    EXPECT_EQ(Pdv::mensagemFinalSped(QStringLiteral("Gerado."), {}), QStringLiteral("Gerado."));
+}
+
 TEST_F(TelaSped, ACancelledDialogSavesNothingAndKeepsTheFileOnScreen)
 {
     escolha.clear();

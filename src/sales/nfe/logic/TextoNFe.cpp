@@ -250,7 +250,7 @@ Resultado<TextoNFeCalculado> calculaTextoNFe(const DadosTextoNFe &d, const QStri
         const qint64 valorCentavos = divideMeioPar(valor, 100);
         totalProdutos += Dinheiro::deCentavos(valorCentavos);
         somaBruto += Dinheiro::deCentavos(divideMeioPar(brutos[i], 100));
-        r.itens.push_back({it.codItem, it.codId, comDesconto, brutos[i], Dinheiro::deCentavos(parcelas[i])});
+        r.itens.push_back({it.codItem, it.codId, comDesconto, brutos[i], Dinheiro::deCentavos(parcelas[i]), {}, {}, {}});
 
         const QString quantidade = quatroCasasNFe(unidades(it.quantidade));
         const QString preco = quatroCasasNFe(unidades(it.precoUni));
