@@ -40,6 +40,7 @@ int main(int argc, char **argv)
         if (!DM->gravaParametros({{QStringLiteral("R1_NUMERO_FABRICACAO"), serie},
                                   {QStringLiteral("R1_NUM_CAIXA"), QStringLiteral("01")},
                                   {QStringLiteral("R1_MODELO_ECF"), QStringLiteral("MP-4000 TH FI")},
+                                  {QStringLiteral("R1_DATA_INST_SOFT_SB"), QStringLiteral("02012012")},
                                   {QStringLiteral("R1_CNPJ_ESTABELECIMENTO"), QStringLiteral("11222333000181")}},
                                  &erro)) {
             std::printf("erro: %s\n", qPrintable(erro));

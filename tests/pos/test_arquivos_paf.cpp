@@ -26,6 +26,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableView>
 
 namespace {
@@ -57,7 +58,7 @@ protected:
                     {QStringLiteral("R1_MARCA_ECF"), QStringLiteral("BEMATECH")},
                     {QStringLiteral("R1_MODELO_ECF"), QStringLiteral("MP-4000 TH FI")},
                     {QStringLiteral("R1_VERSAO_SOFT_SB"), QStringLiteral("01.00.01")},
-                    {QStringLiteral("R1_DATA_INST_SOFT_SB"), QStringLiteral("20100115")},
+                    {QStringLiteral("R1_DATA_INST_SOFT_SB"), QStringLiteral("15012010")},
                     {QStringLiteral("R1_HORA_INST_SOFT_SB"), QStringLiteral("101010")},
                     {QStringLiteral("R1_NUM_CAIXA"), QStringLiteral("01")},
                     {QStringLiteral("R1_CNPJ_ESTABELECIMENTO"), QStringLiteral("11222333000181")},
@@ -436,6 +437,12 @@ TEST_F(ArquivosPaf, AValueThatDoesNotFitStopsTheRunAndLeavesThePreviousFile)
         {"a client document of 15 digits", QStringLiteral("UPDATE CLIENTE SET CPF = '123456789012345' WHERE COD_CLI = 7"),
          QStringLiteral("UPDATE CLIENTE SET CPF = '123.456.789-09' WHERE COD_CLI = 7"),
          QStringLiteral("cupom COO 000101), campo CPF/CNPJ do cliente")},
+        {"a product whose tax situation no totalizer takes",
+         QStringLiteral("UPDATE PRODUTOS SET SIT_TRIBUTARIA = 'T18' WHERE CODPRODUTO = 3"),
+         QStringLiteral("UPDATE PRODUTOS SET SIT_TRIBUTARIA = '02' WHERE CODPRODUTO = 3"),
+         QStringLiteral("cupom COO 000101, item 3), campo totalizador: o produto 3 (%1) tem a situação tributária "
+                        "\"T18\"")
+             .arg(VendaTeste::Oleo)},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -451,6 +458,64 @@ TEST_F(ArquivosPaf, AValueThatDoesNotFitStopsTheRunAndLeavesThePreviousFile)
         EXPECT_EQ(arquivo(nomeMovimento()), antes);
         EXPECT_EQ(pastaMfd(), QStringList{nomeMovimento()});
         exec(c.desfaz);
+    }
+}
+
+TEST_F(ArquivosPaf, AnItemsTotalizerIsWrittenAsTheReductionWritesIt)
+{
+    movimento();
+    // The third line of the first coupon (not cancelled), by its product's
+    // situation: the shop's own codes as the printer takes them, and the
+    // rates' positions.
+    const struct {
+        const char *situacao, *codigo;
+    } casos[] = {
+        {"01", "01T1700"}, {"02", "02T1200"}, {"03", "03T2500"}, {"04", "04T3000"}, {"T17", "01T1700"},
+        {"T12", "02T1200"}, {"T25", "03T2500"}, {"T30", "04T3000"}, {"T1700", "01T1700"}, {"T17,00", "01T1700"},
+        {"FF", "F1"},       {"II", "I1"},       {"NN", "N1"},       {"N", "N1"},       {"F1", "F1"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.situacao);
+        exec(QStringLiteral("UPDATE PRODUTOS SET SIT_TRIBUTARIA = ? WHERE CODPRODUTO = 3"), {QString::fromLatin1(c.situacao)});
+        const Resultado<QStringList> r =
+            Pdv::registrosMovimentoEcf(db(), paramDb(), QDate(2026, 12, 1), QDate(2026, 12, 2));
+        ASSERT_TRUE(r) << r.recusa().mensagem.toStdString();
+        const QStringList r05 = r->filter(QRegularExpression(QStringLiteral("^R05")));
+        ASSERT_EQ(r05.size(), 5);
+        EXPECT_EQ(r05.at(2).mid(223, 8), QString::fromLatin1(c.codigo) + QStringLiteral("N"));
+    }
+}
+
+TEST_F(ArquivosPaf, TheBasicSoftwaresInstallationDateIsWrittenYearFirst)
+{
+    movimento();
+    const struct {
+        const char *guardada, *escrita;
+    } casos[] = {
+        {"02012012", "20120102"},
+        {"15012010", "20100115"},
+        // Nothing stored (a printer that does not report it): blank.
+        {"", "        "},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.guardada);
+        parametros({{QStringLiteral("R1_DATA_INST_SOFT_SB"), QString::fromLatin1(c.guardada)}});
+        const Resultado<QStringList> r =
+            Pdv::registrosMovimentoEcf(db(), paramDb(), QDate(2026, 12, 1), QDate(2026, 12, 2));
+        ASSERT_TRUE(r) << r.recusa().mensagem.toStdString();
+        EXPECT_EQ(r->first().mid(81, 8), QString::fromLatin1(c.escrita));
+    }
+    // A stored value that is not a date stops the run naming the field.
+    for (const char *guardada : {"31022012", "20120102", "2/1/2012", "0201201A"}) {
+        SCOPED_TRACE(guardada);
+        parametros({{QStringLiteral("R1_DATA_INST_SOFT_SB"), QString::fromLatin1(guardada)}});
+        const Resultado<QStringList> r =
+            Pdv::registrosMovimentoEcf(db(), paramDb(), QDate(2026, 12, 1), QDate(2026, 12, 2));
+        ASSERT_FALSE(r);
+        EXPECT_EQ(r.recusa().mensagem,
+                  QStringLiteral("Registro R01, campo data de instalação do software básico (R1_DATA_INST_SOFT_SB): "
+                                 "\"%1\" não é uma data ddmmaaaa.\nO arquivo não foi gerado.")
+                      .arg(QString::fromLatin1(guardada)));
     }
 }
 

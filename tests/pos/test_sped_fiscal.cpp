@@ -24,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include <map>
@@ -148,29 +149,31 @@ protected:
         estoque(6, 1, 50);
 
         TestDb::insereLinha(QStringLiteral("TIPODOCUMENTO"), {{"CODIGO", 50}, {"DESCRICAO", "NOTA FISCAL"}, {"FISCAL", "S"},
-                                                              {"TIPO_NOTA", "NF"}, {"FORMAPAGAMENTO", "PRAZO"}});
+                                                              {"TIPO_NOTA", "NF"}, {"FORMAPAGAMENTO", "PRAZO"},
+                                                              {"ESTOQUE", "SAIDA"}});
         TestDb::insereLinha(QStringLiteral("TIPODOCUMENTO"), {{"CODIGO", 51}, {"DESCRICAO", "ENTRADA"}, {"FISCAL", "S"},
                                                               {"TIPO_NOTA", "EF"}, {"FORMAPAGAMENTO", "AVISTA"}});
         TestDb::insereLinha(QStringLiteral("TIPODOCUMENTO"), {{"CODIGO", 52}, {"DESCRICAO", "VENDA"}, {"FISCAL", "N"},
                                                               {"TIPO_NOTA", "NF"}, {"FORMAPAGAMENTO", "AVISTA"}});
         TestDb::insereLinha(QStringLiteral("CLIENTE"), {{"COD_CLI", 7}, {"NOME_CLI", "MARIA DA SILVA"},
                                                         {"CPF", "123.456.789-09"}, {"RUA", "RUA X"},
-                                                        {"BAIRRO", "BAIRRO Y"}, {"CODCIDADE", "2304400"}});
+                                                        {"BAIRRO", "BAIRRO Y"}, {"CODCIDADE", "2304400"},
+                                                        {"CIDADE", "FORTALEZA"}, {"UF", "CE"}});
         TestDb::insereLinha(QStringLiteral("TBFORNECEDOR"), {{"CONTROLE", 9}, {"FANTASIA", "DISTRIBUIDORA NORTE"},
                                                              {"CGC", "11.222.333/0001-81"}, {"CPF1", "J"},
                                                              {"ENDERECO", "AV Z"}, {"BAIRRO", "BAIRRO W"},
                                                              {"F_CODCIDADE", "2304400"}});
 
         venda(100, 50, QDate(2026, 11, 5), QStringLiteral("1234"));
-        itemVenda(100, 1, 1, QStringLiteral("7891000000011"), 2, 150, 150, QStringLiteral("17"), 25.5, QStringLiteral("000"), 0.98, 4.5);
-        itemVenda(100, 2, 2, QStringLiteral("7891000000028"), 1, 50, 50, QStringLiteral("17"), 8.5, QStringLiteral("000"), 0, 0);
-        itemVenda(100, 3, 3, QStringLiteral("7891000000035"), 1, 100, 0, QString(), 0, QStringLiteral("060"), 0, 0);
+        itemVenda(100, 1, 1, QStringLiteral("7891000000011"), 2, 150, QStringLiteral("17"), QStringLiteral("000"), 0.98, 4.5);
+        itemVenda(100, 2, 2, QStringLiteral("7891000000028"), 1, 50, QStringLiteral("17"), QStringLiteral("000"), 0, 0);
+        itemVenda(100, 3, 3, QStringLiteral("7891000000035"), 1, 100, QString(), QStringLiteral("060"), 0, 0);
         // Neither the invoice of another month nor a sale of a non-fiscal
         // document goes in.
         venda(101, 50, QDate(2026, 12, 1), QStringLiteral("1300"));
-        itemVenda(101, 1, 6, QStringLiteral("7891000000066"), 1, 10, 10, QStringLiteral("17"), 1.7, QStringLiteral("000"), 0, 0);
+        itemVenda(101, 1, 6, QStringLiteral("7891000000066"), 1, 10, QStringLiteral("17"), QStringLiteral("000"), 0, 0);
         venda(102, 52, QDate(2026, 11, 6), QStringLiteral("1301"));
-        itemVenda(102, 1, 6, QStringLiteral("7891000000066"), 1, 10, 10, QStringLiteral("17"), 1.7, QStringLiteral("000"), 0, 0);
+        itemVenda(102, 1, 6, QStringLiteral("7891000000066"), 1, 10, QStringLiteral("17"), QStringLiteral("000"), 0, 0);
 
         TestDb::insereLinha(QStringLiteral("ENTRADAMERCADORIA"),
                             {{"CODENTRADA", 200}, {"CODFORNCEC", 9}, {"CODDOCUMENTO", 51}, {"CODTRANSPORT", 0},
@@ -196,18 +199,19 @@ protected:
                              {"DATA", dia}, {"NUM_DOC", numero}, {"SM_MODELO_NF", "55"}, {"SM_SERIE_NF", "1"},
                              {"SM_CHAVEACESSO_NF", "23261111222333000181550010000012341000012345"},
                              {"VALORINICIAL", 300.0}, {"DESCONTO", 0.0}, {"TOTAL_IPI", 0.0}, {"TOTAL_ICMS", 34.0},
-                             {"VAL_PAGO", 280.0}, {"NFE_FRETE", 0.0}, {"NFE_ACESSORIOS", 0.0}, {"NFE_PIS", 1.95},
+                             {"VAL_PAGO", 200.0}, {"NFE_FRETE", 0.0}, {"NFE_ACESSORIOS", 0.0}, {"NFE_PIS", 1.95},
                              {"NFE_COFINS", 9.0}, {"DIAVENCIMENTO", "30"}, {"STATUS", "NotaFiscal"}});
     }
+    // An invoice line as the back office stores it: price, quantity and
+    // value, the rate as text; its ICMS base and value are the NF-e text's.
     void itemVenda(int venda, int linha, int produto, const QString &barras, double quantidade, double total,
-                   double base, const QString &icms, double valorIcms, const QString &cst, double pis, double cofins)
+                   const QString &icms, const QString &cst, double pis, double cofins)
     {
         TestDb::insereLinha(QStringLiteral("ITENS"),
                             {{"COD_ITE_OR", venda}, {"COD_ITEM", produto}, {"COD_ID", linha}, {"CODBARRAS", barras},
-                             {"QUANTIDADE", quantidade}, {"TOTAL_ITEM", total}, {"ITENS_DESCONTO", 0.0},
-                             {"ITENS_BASE_ICMS", base}, {"ITENS_VALOR_ICMS", valorIcms}, {"ITENS_VALOR_IPI", 0.0},
-                             {"ITENS_PIS", pis}, {"ITENS_COFINS", cofins}, {"I_COD_TRIB", cst}, {"ICMS", icms},
-                             {"IPI", ""}});
+                             {"QUANTIDADE", quantidade}, {"PRECO_UNI", total / quantidade}, {"VALOR_TOTAL", total},
+                             {"ITENS_VALOR_IPI", 0.0}, {"ITENS_PIS", pis}, {"ITENS_COFINS", cofins},
+                             {"I_COD_TRIB", cst}, {"ICMS", icms}, {"IPI", ""}});
     }
 };
 
@@ -233,7 +237,7 @@ TEST_F(SpedFiscal, TheMonthsInvoiceAndInwardNoteGiveTheirDocumentRecords)
     const QString c176 = QStringLiteral("|C176|55|05112026|1|05112026|C00000000000000000007|0,00|0,00|0,00|");
     const QStringList esperado = {
         QStringLiteral("|C100|1|0|%1|55|00|1|1234|23261111222333000181550010000012341000012345|05112026|05112026|"
-                       "300,00|1|0,00|20,00|300,00|2|0,00|0,00|0,00|280,00|34,00|0,00|0,00|0,00|1,95|9,00|0,00|0,00|")
+                       "300,00|1|0,00|100,00|300,00|2|0,00|0,00|0,00|200,00|34,00|0,00|0,00|0,00|1,95|9,00|0,00|0,00|")
             .arg(cliente),
         QStringLiteral("|C170|001|7891000000011||2,00|UN|150,00|0,00|0|000|5102||150,00|17,00|25,50|0,00|0,00|0,00|"
                        "|||0,00||0,00|01|150,00|0,65|||0,98|01|150,00|3,00|||4,50||"),
@@ -257,6 +261,120 @@ TEST_F(SpedFiscal, TheMonthsInvoiceAndInwardNoteGiveTheirDocumentRecords)
     const qsizetype c001 = l.indexOf(QStringLiteral("|C001|0|"));
     ASSERT_GE(c001, 0);
     EXPECT_EQ(l.mid(c001 + 1, esperado.size()), esperado);
+}
+
+TEST_F(SpedFiscal, AnInvoicesLinesCarryTheDiscountSharesBasesAndIcmsItsNfeTextPrints)
+{
+    mes();
+    // A person of the company's state: the second product's tax situation
+    // reduces its base by 20 %; a discount of 10,00 over 30,00.
+    TestDb::insereLinha(QStringLiteral("TIPO_TRIBUTO"), {{"TT_CODIGO", "T7R"}, {"TT_CODIGO_AUTO", "9"},
+                                                         {"TT_COD_NF", "20"}, {"TT_COD_NSITTRIB", "20"},
+                                                         {"TT_PERC_DESC_PF", 20.0}, {"TT_PERC_DESC_PJ", 0.0}});
+    exec(QStringLiteral("UPDATE PRODUTOS SET CODBARRA = '9' WHERE CODPRODUTO = 2"));
+    TestDb::insereLinha(QStringLiteral("CLIENTE"), {{"COD_CLI", 8}, {"NOME_CLI", "JOAO"}, {"TIPO_CLIENTE", "F"},
+                                                    {"CPF", "52998224725"}, {"CIDADE", "FORTALEZA"}, {"UF", "CE"},
+                                                    {"CODCIDADE", "2304400"}});
+    venda(103, 50, QDate(2026, 11, 7), QStringLiteral("1302"));
+    exec(QStringLiteral("UPDATE ORCAMENTO SET CODCLIENTE = 8, VALORINICIAL = 30, DESCONTO = 10, VAL_PAGO = 17.33, "
+                        "TOTAL_ICMS = 2.94, NFE_PIS = 0, NFE_COFINS = 0 WHERE CODORCAMENTO = 103"));
+    itemVenda(103, 1, 1, QStringLiteral("7891000000011"), 1, 10, QStringLiteral("17"), QStringLiteral("000"), 0, 0);
+    itemVenda(103, 2, 2, QStringLiteral("7891000000028"), 2, 20, QStringLiteral("17"), QStringLiteral("020"), 0, 0);
+    QStringList avisos;
+    const Resultado<QStringList> r = Pdv::geraSpedFiscal(DM->IBDatabase1(), InicioSped, FimSped, 1, identificacao(), &avisos);
+    ASSERT_TRUE(r) << r.recusa().mensagem.toStdString();
+    const QStringList l = *r;
+    const qsizetype c100 = l.indexOf(QRegularExpression(QStringLiteral("^\\|C100\\|1\\|0\\|C0+8\\|")));
+    ASSERT_GE(c100, 0);
+    // Shares 3,33 and 6,67; bases 6,67 and 13,33 less 20 %, 10,66; ICMS at
+    // 17 % of each, 1,13 and 1,81: the C190 their sums, the C100 the C190's.
+    const QStringList esperado = {
+        QStringLiteral("|C100|1|0|C00000000000000000008|55|00|1|1302|23261111222333000181550010000012341000012345|"
+                       "07112026|07112026|20,00|1|10,00|0,00|30,00|2|0,00|0,00|0,00|17,33|2,94|0,00|0,00|0,00|0,00|0,00|"
+                       "0,00|0,00|"),
+        QStringLiteral("|C170|001|7891000000011||1,00|UN|10,00|3,33|0|000|5102||6,67|17,00|1,13|0,00|0,00|0,00|"
+                       "|||0,00||0,00||0,00|0,65|||0,00||0,00|3,00|||0,00||"),
+        QStringLiteral("|C170|002|7891000000028||2,00|UN|20,00|6,67|0|000|5102||10,66|17,00|1,81|0,00|0,00|0,00|"
+                       "|||0,00||0,00||0,00|0,00|||0,00||0,00|0,00|||0,00||"),
+        QStringLiteral("|C190|000|5102|17,00|20,00|17,33|2,94|0,00|0,00|0,00|0,00||"),
+    };
+    QStringList documento;
+    for (qsizetype i = c100; i < l.size() && (i == c100 || !l[i].startsWith(QLatin1String("|C100|"))); ++i)
+        if (!l[i].startsWith(QLatin1String("|C176|")))
+            documento << l[i];
+    EXPECT_EQ(documento.mid(0, 4), esperado);
+    // The stored totals are the lines': nothing to look at.
+    EXPECT_EQ(avisos, QStringList());
+}
+
+TEST_F(SpedFiscal, StoredTotalsThatDifferFromTheLinesAreNamedAndTheFileFollowsTheLines)
+{
+    mes();
+    const struct {
+        const char *sql;
+        const char *aviso;
+        const char *c100; // the document's amounts in the file, whatever is stored
+    } casos[] = {
+        {"UPDATE ORCAMENTO SET VAL_PAGO = 280 WHERE CODORCAMENTO = 100",
+         "Nota fiscal 1234 (05/11/2026): o arquivo segue os itens, base do ICMS 200,00 e ICMS 34,00 (gravados na nota: "
+         "280,00 e 34,00).",
+         "|200,00|34,00|"},
+        {"UPDATE ORCAMENTO SET TOTAL_ICMS = 0, VAL_PAGO = 0 WHERE CODORCAMENTO = 100",
+         "Nota fiscal 1234 (05/11/2026): o arquivo segue os itens, base do ICMS 200,00 e ICMS 34,00 (gravados na nota: "
+         "0,00 e 0,00).",
+         "|200,00|34,00|"},
+        {"UPDATE ENTRADAMERCADORIA SET VAL_PAGO = 17305.72, TOTAL_ICMS = 149.96 WHERE CODENTRADA = 200",
+         "Nota de entrada 555 (03/11/2026): o arquivo segue os itens, base do ICMS 1000,00 e ICMS 150,00 (gravados na "
+         "nota: 17305,72 e 149,96).",
+         "|1000,00|150,00|"},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.sql);
+        const QString antes = c.sql[7] == 'O' ? QStringLiteral("UPDATE ORCAMENTO SET VAL_PAGO = 200, TOTAL_ICMS = 34 "
+                                                               "WHERE CODORCAMENTO = 100")
+                                              : QStringLiteral("UPDATE ENTRADAMERCADORIA SET VAL_PAGO = 1000, "
+                                                               "TOTAL_ICMS = 150 WHERE CODENTRADA = 200");
+        exec(QString::fromUtf8(c.sql));
+        QStringList avisos;
+        const Resultado<QStringList> r = Pdv::geraSpedFiscal(DM->IBDatabase1(), InicioSped, FimSped, 1, identificacao(), &avisos);
+        ASSERT_TRUE(r) << r.recusa().mensagem.toStdString();
+        EXPECT_EQ(avisos, QStringList(QString::fromUtf8(c.aviso)));
+        EXPECT_EQ(doRegistroSped(*r, QStringLiteral("C100")).filter(QString::fromUtf8(c.c100)).size(), 1);
+        exec(antes);
+    }
+}
+
+TEST_F(SpedFiscal, AnInvoiceWithoutAnNfeKeyIsLeftOutAndNamedAndAKeyThatIsNotOneStopsTheRun)
+{
+    mes();
+    // The back office's NF-e text refused it: the client has no city.
+    exec(QStringLiteral("UPDATE ORCAMENTO SET SM_CHAVEACESSO_NF = NULL WHERE CODORCAMENTO = 100"));
+    exec(QStringLiteral("UPDATE CLIENTE SET CIDADE = NULL WHERE COD_CLI = 7"));
+    QStringList avisos;
+    const Resultado<QStringList> r = Pdv::geraSpedFiscal(DM->IBDatabase1(), InicioSped, FimSped, 1, identificacao(), &avisos);
+    ASSERT_TRUE(r) << r.recusa().mensagem.toStdString();
+    EXPECT_EQ(avisos, QStringList(QStringLiteral("Nota fiscal 1234 (05/11/2026) deixada fora do arquivo: não tem a chave "
+                                                 "de acesso da NF-e (Nome da cidade no IBGE não esta cadastrada!!).")));
+    // Only the inward note is left in block C; its client and the products
+    // only it moved are gone from block 0.
+    const QStringList c100 = doRegistroSped(*r, QStringLiteral("C100"));
+    ASSERT_EQ(c100.size(), 1);
+    EXPECT_TRUE(c100.first().startsWith(QLatin1String("|C100|0|1|F")));
+    EXPECT_TRUE(doRegistroSped(*r, QStringLiteral("C176")).isEmpty());
+    EXPECT_EQ(doRegistroSped(*r, QStringLiteral("0150")).filter(QStringLiteral("|C0")).size(), 0);
+    EXPECT_TRUE(doRegistroSped(*r, QStringLiteral("0200")).filter(QStringLiteral("7891000000028")).isEmpty());
+    EXPECT_TRUE(doRegistroSped(*r, QStringLiteral("E110")).first().startsWith(QLatin1String("|E110|66,00|")));
+
+    for (const char *chave : {"123", "2326111122233300018155001000001234100001234X"}) {
+        SCOPED_TRACE(chave);
+        exec(QStringLiteral("UPDATE ORCAMENTO SET SM_CHAVEACESSO_NF = ? WHERE CODORCAMENTO = 100"), {QString::fromLatin1(chave)});
+        const Resultado<QStringList> e = gera();
+        ASSERT_FALSE(e.ok());
+        EXPECT_EQ(e.recusa().mensagem,
+                  QStringLiteral("Arquivo SPED não gerado: Nota fiscal 1234, chave de acesso da NF-e \"%1\" não tem 44 "
+                                 "dígitos.")
+                      .arg(QString::fromLatin1(chave)));
+    }
 }
 
 TEST_F(SpedFiscal, ACompanyOfTheSimplesNacionalWritesCst102OnItsInvoiceLines)
@@ -579,6 +697,35 @@ TEST_F(TelaSped, ConfirmingBuildsTheFileSavesItUnderItsNameInMfdAndSignsIt)
     EXPECT_TRUE(Ecf::validateFile(arquivo(), publica));
     EXPECT_EQ(Pdv::ArquivoEAD(), QFileInfo(arquivo()).fileName());
     EXPECT_TRUE(QDir(folder() + QStringLiteral("/MFD")).entryList(QDir::Files).filter(QStringLiteral(".tmp")).isEmpty());
+}
+
+TEST_F(TelaSped, TheEndMessageNamesTheDocumentsTheShopShouldLookAt)
+{
+    mes();
+    exec(QStringLiteral("UPDATE ORCAMENTO SET VAL_PAGO = 280 WHERE CODORCAMENTO = 100"));
+    Ui::type(tela.get(), QStringLiteral("DataInicial"), QStringLiteral("01112026"));
+    Ui::type(tela.get(), QStringLiteral("DataFinal"), QStringLiteral("30112026"));
+    Ui::click(tela.get(), QStringLiteral("BitBtn1"));
+    ASSERT_EQ(dialogs->shown().size(), 2u);
+    EXPECT_EQ(dialogs->shown().front().kind, Dialogs::Kind::Warning);
+    EXPECT_EQ(dialogs->texts().value(0),
+              TFrmSped::TextoGerado
+                  + QStringLiteral("\n\nNota fiscal 1234 (05/11/2026): o arquivo segue os itens, base do ICMS 200,00 e "
+                                   "ICMS 34,00 (gravados na nota: 280,00 e 34,00)."));
+    EXPECT_TRUE(Ecf::validateFile(arquivo(), publica));
+}
+
+TEST(MensagemFinalSped, NamesTheFirstDocumentsAndCountsTheRest)
+{
+    QStringList avisos;
+    for (int i = 1; i <= 23; ++i)
+        avisos << QStringLiteral("Nota de entrada %1.").arg(i);
+    const QStringList l = Pdv::mensagemFinalSped(QStringLiteral("Gerado."), avisos).split(QLatin1Char('\n'));
+    ASSERT_EQ(l.size(), 23);
+    EXPECT_EQ(l.mid(0, 3), QStringList({QStringLiteral("Gerado."), QString(), QStringLiteral("Nota de entrada 1.")}));
+    EXPECT_EQ(l.value(21), QStringLiteral("Nota de entrada 20."));
+    EXPECT_EQ(l.last(), QStringLiteral("... e mais 3 documentos."));
+    EXPECT_EQ(Pdv::mensagemFinalSped(QStringLiteral("Gerado."), {}), QStringLiteral("Gerado."));
 }
 
 TEST_F(TelaSped, ACancelledDialogSavesNothingAndKeepsTheFileOnScreen)

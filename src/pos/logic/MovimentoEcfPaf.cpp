@@ -92,24 +92,80 @@ int numeroCaixa(const QString &t)
     return ok ? n : -1;
 }
 
-QString codigoR05(const QString &situacao, bool cancelado)
+// The printer's totalizers as R03 writes them: the Z reduction's column of
+// each and its code.
+struct Totalizador {
+    const char *coluna;
+    const char *codigo;
+};
+const Totalizador Totalizadores[] = {
+    {"S60_CANCEL", "Can-T"}, {"S60_SUBSTI", "F1"},      {"S60_ISENTO", "I1"},
+    {"S60_NAOTRI", "N1"},    {"S60_01", "01T1700"},     {"S60_02", "02T1200"},
+    {"S60_03", "03T2500"},   {"S60_04", "04T3000"},     {"S60_DESCON", "DT"},
+};
+
+// The code R03 writes for the totalizer an item of tax situation
+// `situacao` was registered on: a taxed rate ("T17", "T1700", "T17,00", or
+// the rate's position "01" to "04") as its rate's code, and substitution,
+// exemption and non-taxation ("FF", "II", "NN", or "F", "F1"...) as theirs.
+// Empty when no totalizer of R03 takes the situation.
+QString totalizadorDaSituacao(const QString &situacao)
+{
+    const QString s = situacao.trimmed().toUpper();
+    if (s.isEmpty())
+        return QString();
+    for (const Totalizador &t : Totalizadores) {
+        const QString codigo = QString::fromLatin1(t.codigo);
+        // A rate's code: its position, "T" and the rate in hundredths.
+        if (codigo.size() == 7 && codigo.at(2) == QLatin1Char('T')) {
+            if (s == codigo.left(2) || s == codigo || s == codigo.mid(2))
+                return codigo;
+            if (s.startsWith(QLatin1Char('T'))) {
+                QString taxa = s.mid(1);
+                taxa.replace(QLatin1Char(','), QLatin1Char('.'));
+                bool ok = !taxa.isEmpty();
+                for (QChar c : taxa)
+                    ok = ok && (c.isDigit() || c == QLatin1Char('.'));
+                const double v = ok ? taxa.toDouble(&ok) : 0;
+                // "T17" is 17 %, "T1700" 17,00 %.
+                const double centesimos = (taxa.size() == 4 && !taxa.contains(QLatin1Char('.'))) ? v : v * 100.0;
+                if (ok && std::llround(centesimos) == codigo.mid(3).toLongLong())
+                    return codigo;
+            }
+        } else if (codigo.size() == 2 && codigo.at(1) == QLatin1Char('1')) {
+            const QChar letra = codigo.at(0);
+            if (s == QString(letra) || s == QString(2, letra) || s == codigo)
+                return codigo;
+        }
+    }
+    return QString();
+}
+
+QString codigoR05(RegistroPaf &r, const QString &situacao, bool cancelado, const QString &produto)
 {
     if (cancelado)
         return QStringLiteral("CAN-T");
-    const QString s = situacao.trimmed();
-    if (s == QLatin1String("01"))
-        return QStringLiteral("T1700");
-    if (s == QLatin1String("02"))
-        return QStringLiteral("T1200");
-    if (s == QLatin1String("03"))
-        return QStringLiteral("T2500");
-    if (s == QLatin1String("04"))
-        return QStringLiteral("T3000");
-    if (s == QLatin1String("II"))
-        return QStringLiteral("IN");
-    if (s == QLatin1String("FF"))
-        return QStringLiteral("FN");
-    return QString();
+    const QString codigo = totalizadorDaSituacao(situacao);
+    if (codigo.isEmpty())
+        r.falha(QStringLiteral("totalizador"),
+                QStringLiteral("o produto %1 tem a situação tributária \"%2\", que nenhum totalizador do ECF recebe")
+                    .arg(produto, situacao.trimmed()));
+    return codigo;
+}
+
+// The stored ddmmyyyy as yyyymmdd; empty stays blank (nothing stored).
+QString dataInstalacao(RegistroPaf &r, const QString &t, const QString &campo)
+{
+    const QString v = t.trimmed();
+    if (v.isEmpty())
+        return QString(8, QLatin1Char(' '));
+    bool ok = v.size() == 8;
+    for (QChar c : v)
+        ok = ok && c.isDigit() && c.unicode() < 128;
+    const QDate d = ok ? QDate::fromString(v, QStringLiteral("ddMMyyyy")) : QDate();
+    if (!d.isValid() || d.year() < 1900)
+        r.falha(campo, QStringLiteral("\"%1\" não é uma data ddmmaaaa").arg(t));
+    return d.toString(QStringLiteral("yyyyMMdd"));
 }
 
 struct Cabeca {
@@ -171,7 +227,8 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
                 .texto(txt(p, "R1_MARCA_ECF"), 20)
                 .fixo(modelo(cab, dif))
                 .texto(txt(p, "R1_VERSAO_SOFT_SB"), 10)
-                .texto(txt(p, "R1_DATA_INST_SOFT_SB"), 8)
+                .fixo(dataInstalacao(r, txt(p, "R1_DATA_INST_SOFT_SB"),
+                                     QStringLiteral("data de instalação do software básico (R1_DATA_INST_SOFT_SB)")))
                 .texto(txt(p, "R1_HORA_INST_SOFT_SB"), 6)
                 .fixo(QStringLiteral("0") + cab.caixa)
                 .digitos(txt(p, "R1_CNPJ_ESTABELECIMENTO"), 14, QStringLiteral("CNPJ do estabelecimento"))
@@ -225,15 +282,6 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
         }
 
         // R03: the totals of the same printer's 60A rows of each reduction's day.
-        struct Totalizador {
-            const char *coluna;
-            const char *codigo;
-        };
-        static const Totalizador totalizadores[] = {
-            {"S60_CANCEL", "Can-T"}, {"S60_SUBSTI", "F1"},      {"S60_ISENTO", "I1"},
-            {"S60_NAOTRI", "N1"},    {"S60_01", "01T1700"},     {"S60_02", "02T1200"},
-            {"S60_03", "03T2500"},   {"S60_04", "04T3000"},     {"S60_DESCON", "DT"},
-        };
         // The period's 60A rows, by day and printer.
         QHash<QString, QVector<Linha>> porDiaESerie;
         for (const Linha &a : linhas(principal,
@@ -245,7 +293,7 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
             const bool dif = difere(m, acha(r002, chave(m, {QStringLiteral("CONTROLE")})), {"S60_SERIE", "S60_R2_CCRZ"});
             const QString doc = QStringLiteral("redução Z de %1, CRZ %2").arg(txt(m, "EMISSAO"), txt(m, "S60_R2_CCRZ"));
             for (const Linha &a : porDiaESerie.value(chave(m, {QStringLiteral("EMISSAO"), QStringLiteral("S60_SERIE")}))) {
-                for (const Totalizador &t : totalizadores) {
+                for (const Totalizador &t : Totalizadores) {
                     const double v = num(a, t.coluna);
                     if (!(v > 0))
                         continue;
@@ -348,7 +396,9 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
                     .valor(num(i, "PRECO_UNI"), 8, QStringLiteral("valor unitário"))
                     .fixo(QString(16, QLatin1Char('0')))
                     .valor(num(i, "QUANTIDADE") * num(i, "PRECO_UNI"), 14, QStringLiteral("total do item"))
-                    .texto(codigoR05(txt(i, "R_SIT"), canc), 7)
+                    .texto(codigoR05(r, txt(i, "R_SIT"), canc,
+                                     QStringLiteral("%1 (%2)").arg(txt(i, "COD_ITEM"), txt(i, "CODBARRAS").trimmed())),
+                           7)
                     .fixo(canc ? QStringLiteral("S") : QStringLiteral("N"))
                     .fixo(QString(33, QLatin1Char('0')) + QStringLiteral("TT22"));
                 out << r.fecha(LarguraR05);

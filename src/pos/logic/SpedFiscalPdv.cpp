@@ -5,6 +5,7 @@
 #include "core/Mapeamento.h"
 #include "core/Sql.h"
 #include "sales/document/logic/ImpressosVenda.h"
+#include "sales/nfe/logic/TextoNFe.h"
 
 #include <QHash>
 #include <QMap>
@@ -198,6 +199,7 @@ public:
 struct Produto {
     int codigo = 0;
     QString barras, descricao, ncm;
+    QString tributo; // CODBARRA: the code of its tax situation (TIPO_TRIBUTO)
     double debitoIcms = 0, custo = 0, pis = 0, cofins = 0;
 };
 
@@ -207,9 +209,10 @@ struct Estoque {
 };
 
 struct Linha {
-    int produto = 0;
+    int produto = 0, id = 0;
     QString barras, cst, icms, ipi;
-    double quantidade = 0, total = 0, desconto = 0, base = 0, valorIcms = 0, valorIpi = 0, pis = 0, cofins = 0;
+    double quantidade = 0, total = 0, desconto = 0, valorIpi = 0, pis = 0, cofins = 0;
+    double precoUni = 0, valorTotal = 0; // an invoice's line as its NF-e text reads it
 };
 
 struct Documento_ {
@@ -219,16 +222,18 @@ struct Documento_ {
     QDate data, entradaSaida;
     double inicial = 0, desconto = 0, ipi = 0, icms = 0, pago = 0, frete = 0, acessorios = 0, pis = 0, cofins = 0;
     int transportadora = 0;
+    // An invoice's transaction and client, as its NF-e text reads them.
+    QString estoque, tipoCliente, identidade, ufCliente, cidadeCliente;
     QVector<Linha> linhas;
 };
 
 // The columns the notes' statements select, by name.
 const Mapeamento::Coluna<Linha> ColunasLinha[] = {
-    {"COD_ITEM", &Linha::produto},     {"CODBARRAS", &Linha::barras},     {"QUANTIDADE", &Linha::quantidade},
-    {"TOTAL", &Linha::total},          {"DESCONTO", &Linha::desconto},    {"BASE", &Linha::base},
-    {"VALOR_ICMS", &Linha::valorIcms}, {"VALOR_IPI", &Linha::valorIpi},   {"PIS", &Linha::pis},
-    {"COFINS", &Linha::cofins},        {"CST", &Linha::cst},              {"ICMS", &Linha::icms},
-    {"IPI", &Linha::ipi},
+    {"COD_ITEM", &Linha::produto},     {"COD_ID", &Linha::id},            {"CODBARRAS", &Linha::barras},
+    {"QUANTIDADE", &Linha::quantidade}, {"TOTAL", &Linha::total},         {"DESCONTO", &Linha::desconto},
+    {"VALOR_IPI", &Linha::valorIpi},   {"PIS", &Linha::pis},              {"COFINS", &Linha::cofins},
+    {"CST", &Linha::cst},              {"ICMS", &Linha::icms},            {"IPI", &Linha::ipi},
+    {"PRECO_UNI", &Linha::precoUni},   {"VALOR_TOTAL", &Linha::valorTotal},
 };
 const Mapeamento::Coluna<Documento_> ColunasNota[] = {
     {"CODIGO", &Documento_::codigo},
@@ -252,6 +257,11 @@ const Mapeamento::Coluna<Documento_> ColunasNota[] = {
     {"COFINS", &Documento_::cofins},
     {"DIAVENCIMENTO", &Documento_::vencimento},
     {"FORMAPAGAMENTO", &Documento_::formaPagamento},
+    {"ESTOQUE", &Documento_::estoque},
+    {"TIPO_CLIENTE", &Documento_::tipoCliente},
+    {"IDENTIDADE", &Documento_::identidade},
+    {"UF_CLIENTE", &Documento_::ufCliente},
+    {"CIDADE_CLIENTE", &Documento_::cidadeCliente},
 };
 
 struct LinhaImpressora {
@@ -265,7 +275,20 @@ struct LinhaImpressora {
 struct ItemNota {
     QString cst, aliquotaIcms, aliquotaIpi, cstPis, cstCofins;
     std::array<QString, 3> enquadramentoIpi; // indicator, CST and class of the IPI, when there is one
+    qint64 valor = 0, desconto = 0; // the line's value and its discount
     qint64 base = 0, icms = 0, baseIpi = 0, ipi = 0, basePis = 0, pis = 0, baseCofins = 0, cofins = 0;
+};
+
+// An invoice line's value, discount, ICMS base and ICMS as its NF-e text
+// prints them (cents).
+struct ImpressoNFe {
+    qint64 valor = 0, desconto = 0, base = 0, icms = 0;
+};
+
+// A tax situation of the products, as the NF-e text reads it.
+struct Tributo {
+    QString cst, grupo;
+    double pf = 0, pj = 0;
 };
 
 // One C190 total of a document.
@@ -317,23 +340,57 @@ private:
     QSet<int> m_movidos;
     QVector<LinhaImpressora> m_impressora;
     qint64 m_debitoVendas = 0, m_creditoVendas = 0, m_creditoEntradas = 0, m_debitoCupons = 0;
+    // What the NF-e text of an invoice reads besides the document.
+    QString m_ufEmpresa, m_substituto;
+    QHash<QString, Tributo> m_tributos;
+    // For the end message: the invoices left out and the documents whose
+    // stored totals differ from their lines.
+    QStringList m_avisos;
+
+public:
+    const QStringList &avisos() const { return m_avisos; }
+
+private:
 
     static QString periodoSql() { return QStringLiteral(" BETWEEN ? AND ?"); }
 
     void le()
     {
-        QSqlQuery e = Sql::consulta(m_db, QStringLiteral("SELECT NFECODCID FROM EMPRESA WHERE CODEMPRESA = ?"),
+        QSqlQuery e = Sql::consulta(m_db, QStringLiteral("SELECT NFECODCID, SIGLA_UF, ISC_EST_SIB_TRIB FROM EMPRESA "
+                                                         "WHERE CODEMPRESA = ?"),
                                     {m_empresa});
-        m_simples = Sql::proxima(e) && e.value(0).toString().trimmed() == QLatin1String("S");
+        if (Sql::proxima(e)) {
+            m_simples = e.value(0).toString().trimmed() == QLatin1String("S");
+            m_ufEmpresa = e.value(1).toString();
+            m_substituto = e.value(2).toString();
+        }
 
         QSqlQuery p = Sql::consulta(m_db, QStringLiteral("SELECT CODPRODUTO, CODBARRAS, DESCRICAO, FABRICANTE, "
-                                                         "DEBITO_ICMS, PRECOCUSTO, PROD_PIS, PROD_COFINS FROM PRODUTOS"));
+                                                         "DEBITO_ICMS, PRECOCUSTO, PROD_PIS, PROD_COFINS, CODBARRA "
+                                                         "FROM PRODUTOS"));
         while (Sql::proxima(p)) {
-            Produto x{p.value(0).toInt(),      p.value(1).toString().trimmed(), p.value(2).toString().trimmed(),
-                      p.value(3).toString().trimmed(), p.value(4).toDouble(),    p.value(5).toDouble(),
-                      p.value(6).toDouble(),   p.value(7).toDouble()};
+            Produto x;
+            x.codigo = p.value(0).toInt();
+            x.barras = p.value(1).toString().trimmed();
+            x.descricao = p.value(2).toString().trimmed();
+            x.ncm = p.value(3).toString().trimmed();
+            x.tributo = p.value(8).toString().trimmed();
+            x.debitoIcms = p.value(4).toDouble();
+            x.custo = p.value(5).toDouble();
+            x.pis = p.value(6).toDouble();
+            x.cofins = p.value(7).toDouble();
             m_porBarras[x.barras].append(x.codigo);
             m_produtos.insert(x.codigo, x);
+        }
+        // The tax situations, the first row of each code (as the NF-e text
+        // takes them).
+        QSqlQuery t = Sql::consulta(m_db, QStringLiteral("SELECT TT_CODIGO_AUTO, TT_COD_NF, TT_COD_NSITTRIB, "
+                                                         "TT_PERC_DESC_PF, TT_PERC_DESC_PJ FROM TIPO_TRIBUTO"));
+        while (Sql::proxima(t)) {
+            const QString chave = t.value(0).toString().trimmed();
+            if (!chave.isEmpty() && !m_tributos.contains(chave))
+                m_tributos.insert(chave, Tributo{t.value(1).toString(), t.value(2).toString(), t.value(3).toDouble(),
+                                                 t.value(4).toDouble()});
         }
         QSqlQuery s = Sql::consulta(m_db, QStringLiteral("SELECT EST_CODIGO_PRO, SUM(CASE WHEN EST_QUANTIDADE > 0 "
                                                          "THEN EST_QUANTIDADE ELSE 0 END) FROM ESTOQUE "
@@ -375,9 +432,20 @@ private:
             Linha l = linha(i);
             l.barras = l.barras.trimmed();
             l.cst = l.cst.trimmed();
-            notas[*it].linhas.append(l);
-            m_movidos.insert(l.produto);
+            QVector<Linha> &ls = notas[*it].linhas;
+            // A line read twice (the same line and product) counts once.
+            if (!ls.isEmpty() && ls.last().id == l.id && ls.last().produto == l.produto)
+                continue;
+            ls.append(l);
         }
+    }
+
+    // The products the documents that go in the file moved.
+    void marcaMovidos(const QVector<Documento_> &docs)
+    {
+        for (const Documento_ &d : docs)
+            for (const Linha &l : d.linhas)
+                m_movidos.insert(l.produto);
     }
 
     void leVendas()
@@ -390,15 +458,40 @@ private:
                                "O.DATA AS ENTRADA_SAIDA, O.NUM_DOC, O.SM_MODELO_NF AS MODELO, O.SM_SERIE_NF AS SERIE, "
                                "O.SM_CHAVEACESSO_NF AS CHAVE, O.VALORINICIAL, O.DESCONTO, O.TOTAL_IPI, O.TOTAL_ICMS, "
                                "O.VAL_PAGO, O.NFE_FRETE AS FRETE, O.NFE_ACESSORIOS AS ACESSORIOS, O.NFE_PIS AS PIS, "
-                               "O.NFE_COFINS AS COFINS, O.DIAVENCIMENTO, T.FORMAPAGAMENTO ")
-                    + filtro + condicao + QStringLiteral(" ORDER BY O.DATA, O.CODORCAMENTO"),
-                QStringLiteral("SELECT I.COD_ITE_OR AS NOTA, I.COD_ITEM, I.CODBARRAS, I.QUANTIDADE, "
-                               "I.TOTAL_ITEM AS TOTAL, I.ITENS_DESCONTO AS DESCONTO, I.ITENS_BASE_ICMS AS BASE, "
-                               "I.ITENS_VALOR_ICMS AS VALOR_ICMS, I.ITENS_VALOR_IPI AS VALOR_IPI, I.ITENS_PIS AS PIS, "
+                               "O.NFE_COFINS AS COFINS, O.DIAVENCIMENTO, T.FORMAPAGAMENTO, T.ESTOQUE, "
+                               "C.TIPO_CLIENTE, C.IDENTIDADE, C.UF AS UF_CLIENTE, C.CIDADE AS CIDADE_CLIENTE ")
+                    + filtro + QStringLiteral("LEFT JOIN CLIENTE C ON C.COD_CLI = O.CODCLIENTE + 0 ") + condicao
+                    + QStringLiteral(" ORDER BY O.DATA, O.CODORCAMENTO"),
+                QStringLiteral("SELECT I.COD_ITE_OR AS NOTA, I.COD_ITEM, I.COD_ID, I.CODBARRAS, I.QUANTIDADE, "
+                               "I.PRECO_UNI, I.VALOR_TOTAL, I.ITENS_VALOR_IPI AS VALOR_IPI, I.ITENS_PIS AS PIS, "
                                "I.ITENS_COFINS AS COFINS, I.I_COD_TRIB AS CST, I.ICMS, I.IPI ")
                     + filtro + QStringLiteral("JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO + 0 ") + condicao
-                    + QStringLiteral(" ORDER BY I.COD_ITE_OR, I.COD_ID"),
+                    + QStringLiteral(" ORDER BY I.COD_ITE_OR, I.COD_ID, I.COD_ITEM"),
                 m_vendas);
+        // An invoice the authorities never received (no NF-e key) is left
+        // out of the file, and the end message names it; a key that is not
+        // one stops the run.
+        QVector<Documento_> emitidas;
+        emitidas.reserve(m_vendas.size());
+        for (Documento_ &d : m_vendas) {
+            if (d.chave.isEmpty()) {
+                const QString motivo = Venda::recusaTextoNFe(d.numero, d.estoque, d.cidadeCliente);
+                m_avisos << QStringLiteral("Nota fiscal %1 (%2) deixada fora do arquivo: não tem a chave de acesso "
+                                           "da NF-e%3")
+                                .arg(d.numero, d.data.toString(QStringLiteral("dd/MM/yyyy")),
+                                     motivo.isEmpty() ? QStringLiteral(".") : QStringLiteral(" (%1).").arg(motivo));
+                continue;
+            }
+            bool digitos = d.chave.size() == 44;
+            for (QChar c : d.chave)
+                digitos = digitos && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            if (!digitos)
+                throw Falha{Invalido.arg(QStringLiteral("Nota fiscal %1, chave de acesso da NF-e \"%2\" não tem 44 dígitos")
+                                             .arg(d.numero, d.chave))};
+            emitidas.append(std::move(d));
+        }
+        m_vendas = std::move(emitidas);
+        marcaMovidos(m_vendas);
     }
 
     // An inward note's line taxes are worked out from its rates when it is
@@ -415,11 +508,12 @@ private:
                                "EM.TOTAL_IPI, EM.TOTAL_ICMS, EM.VAL_PAGO, EM.VALORFRETE AS FRETE, "
                                "EM.DESPESAS AS ACESSORIOS, TD.FORMAPAGAMENTO ")
                     + filtro + condicao + QStringLiteral(" ORDER BY EM.ENTRADA_SAIDA, EM.CODENTRADA"),
-                QStringLiteral("SELECT I.COD_ITE_EN AS NOTA, I.COD_ITEM, I.CODBARRAS, I.QUANTIDADE, "
+                QStringLiteral("SELECT I.COD_ITE_EN AS NOTA, I.COD_ITEM, I.COD_ID, I.CODBARRAS, I.QUANTIDADE, "
                                "I.VALOR_TOTAL AS TOTAL, I.COMISSAO AS DESCONTO, I.ICMS, I.IPI ")
                     + filtro + QStringLiteral("JOIN ITENS_ENTRADA I ON I.COD_ITE_EN = EM.CODENTRADA + 0 ") + condicao
                     + QStringLiteral(" ORDER BY I.COD_ITE_EN, I.COD_ID"),
                 m_entradas);
+        marcaMovidos(m_entradas);
     }
 
     void leImpressora()
@@ -488,9 +582,14 @@ private:
                            "O.STATUS = 'NotaFiscal' AND O.DATA")
                 + periodoSql() + QStringLiteral(" ORDER BY C.COD_CLI"),
             {m_de, m_ate});
-        QSet<qint64> clientes, fornecedores;
+        QSet<qint64> clientes, fornecedores, participantes;
+        for (const Documento_ &d : std::as_const(m_vendas))
+            participantes.insert(d.participante);
         while (Sql::proxima(c)) {
             const qint64 codigo = c.value(0).toLongLong();
+            // The client of an invoice left out only.
+            if (!participantes.contains(codigo))
+                continue;
             const QString onde = QStringLiteral("Cliente %1").arg(codigo);
             QString nome = c.value(1).toString().trimmed();
             if (nome.isEmpty())
@@ -543,24 +642,83 @@ private:
         m_arq.registro(QStringLiteral("0990"), {QString::number(m_arq.bloco(QLatin1Char('0')) + 1)}, QString());
     }
 
-    QString cstVenda(const Linha &l) const
+    // CST_ICMS of an invoice line: "102" in the Simples Nacional, "000" for
+    // a line with ICMS, else the line's own.
+    QString cstVenda(const Linha &l, qint64 icms) const
     {
         if (m_simples)
             return QStringLiteral("102");
-        return l.valorIcms > 0 ? QStringLiteral("000") : l.cst;
+        return icms > 0 ? QStringLiteral("000") : l.cst;
     }
 
-    // The taxes of a sale's line as the note recorded them.
-    ItemNota itemVenda(const Linha &l, const QString &onde) const
+    // An invoice's lines as its NF-e text prints them: the text's own
+    // routine works them out from the document, its client, the company and
+    // the products' tax situations.
+    QVector<ImpressoNFe> impressoNFe(const Documento_ &d, const QString &onde) const
+    {
+        Venda::DadosTextoNFe t;
+        t.codOrcamento = d.codigo;
+        t.numDoc = d.numero;
+        t.data = d.data;
+        t.cfop = d.cfop;
+        t.valorInicial = d.inicial;
+        t.desconto = d.desconto;
+        t.serieDocumento = d.serie;
+        t.modeloDocumento = d.modelo;
+        t.estoque = d.estoque;
+        t.formaPagamento = d.formaPagamento;
+        t.tipoCliente = d.tipoCliente;
+        t.identidade = d.identidade;
+        t.ufCliente = d.ufCliente;
+        t.cidade = d.cidadeCliente;
+        t.uf = m_ufEmpresa;
+        t.substituto = m_substituto;
+        t.itens.reserve(d.linhas.size());
+        for (const Linha &l : d.linhas) {
+            Venda::ItemTextoNFe i;
+            i.codItem = l.produto;
+            i.codId = l.id;
+            i.codBarras = l.barras;
+            i.icms = l.icms;
+            i.quantidade = l.quantidade;
+            i.precoUni = l.precoUni;
+            i.valorTotal = l.valorTotal;
+            if (const auto p = m_produtos.constFind(l.produto); p != m_produtos.cend()) {
+                i.ncm = p->ncm;
+                if (const auto s = m_tributos.constFind(p->tributo); s != m_tributos.cend()) {
+                    i.cst = s->cst;
+                    i.grupo = s->grupo;
+                    i.reducaoPF = s->pf;
+                    i.reducaoPJ = s->pj;
+                }
+            }
+            t.itens.push_back(i);
+        }
+        const Resultado<Venda::TextoNFeCalculado> r = Venda::calculaTextoNFe(t, QString(), Venda::OpcoesTextoNFe::caixa());
+        if (!r)
+            throw Falha{Invalido.arg(QStringLiteral("%1: %2").arg(onde, r.recusa().mensagem))};
+        QVector<ImpressoNFe> v;
+        v.reserve(r->itens.size());
+        for (const Venda::RetornoItemNFe &i : r->itens)
+            v.append(ImpressoNFe{i.valor.centavos(), i.parcela.centavos(), i.base.centavos(), i.icms.centavos()});
+        return v;
+    }
+
+    // The taxes of an invoice's line: value, discount, ICMS base and ICMS as
+    // its NF-e text prints them; IPI, PIS and COFINS as the line recorded
+    // them.
+    ItemNota itemVenda(const Linha &l, const ImpressoNFe &nfe, const QString &onde) const
     {
         ItemNota it;
-        it.cst = cstVenda(l);
+        it.cst = cstVenda(l, nfe.icms);
         it.aliquotaIcms = textoTaxa(l.icms, onde, QStringLiteral("alíquota de ICMS"));
         it.aliquotaIpi = textoTaxa(l.ipi, onde, QStringLiteral("alíquota de IPI"));
-        const qint64 base = centavos(l.base);
+        const qint64 base = nfe.base;
         const bool ipi = l.valorIpi > 0, pis = l.pis > 0, cofins = l.cofins > 0;
+        it.valor = nfe.valor;
+        it.desconto = nfe.desconto;
         it.base = base;
-        it.icms = centavos(l.valorIcms);
+        it.icms = nfe.icms;
         if (ipi)
             it.enquadramentoIpi = {QStringLiteral("0"), QStringLiteral("50"), QStringLiteral("40")};
         it.baseIpi = ipi ? base : 0;
@@ -574,15 +732,17 @@ private:
         return it;
     }
 
-    // The taxes of an inward note's line, worked out from its rates and the
-    // product's PIS/COFINS.
+    // The taxes of an inward note's line, worked out from its own figures:
+    // its rates and the product's PIS/COFINS.
     static ItemNota itemEntrada(const Linha &l, const Produto &pr, const QString &onde)
     {
         ItemNota it;
         it.cst = QStringLiteral("000");
         it.aliquotaIcms = textoTaxa(l.icms, onde, QStringLiteral("alíquota de ICMS"));
         it.aliquotaIpi = textoTaxa(l.ipi, onde, QStringLiteral("alíquota de IPI"));
-        const qint64 v = centavos(l.total) - centavos(l.desconto);
+        it.valor = centavos(l.total);
+        it.desconto = centavos(l.desconto);
+        const qint64 v = it.valor - it.desconto;
         const double icms = taxa(l.icms, onde, QStringLiteral("alíquota de ICMS"));
         const double ipi = taxa(l.ipi, onde, QStringLiteral("alíquota de IPI"));
         const qint64 base = icms > 0 ? v : 0;
@@ -602,7 +762,12 @@ private:
 
     // C100, its C170 lines (a sale's each with its C176) and its C190 totals,
     // for every note of one kind; the ICMS of the totals goes to the period's
-    // debits or credits.
+    // debits or credits. The three levels agree by construction: each C190
+    // sums the C170 lines of its CST, CFOP and rate, and the C100's amounts
+    // are the sums of its C190s (the document's freight and other expenses,
+    // which no line carries, go into the operation of its first C190).
+    // A document whose stored base or ICMS differs from its lines' is named
+    // in the end message.
     void notas(const QVector<Documento_> &docs, bool entrada)
     {
         const QString zeroSt = entrada ? QStringLiteral("0") : QStringLiteral("0,00");
@@ -615,31 +780,70 @@ private:
             const bool freteTerceiros = entrada ? d.transportadora >= 2
                                                 : !d.vencimento.isEmpty() && d.vencimento != QLatin1String("0");
             const QString indFrt = freteTerceiros ? QStringLiteral("2") : QStringLiteral("1");
-            const qint64 inicial = centavos(d.inicial), desconto = centavos(d.desconto), pago = centavos(d.pago);
-            const qint64 vlDoc = entrada ? inicial - desconto
-                                         : inicial - desconto + centavos(d.ipi) + centavos(d.frete)
-                                               + centavos(d.acessorios);
-            const qint64 abatimento = (!entrada && pago > 0 && inicial > pago && desconto == 0) ? inicial - pago : 0;
+
+            // The lines first: the document's totals are their sums. Every
+            // rate is checked before the NF-e text's routine reads it.
+            for (const Linha &l : d.linhas) {
+                taxa(l.icms, onde, QStringLiteral("alíquota de ICMS"));
+                taxa(l.ipi, onde, QStringLiteral("alíquota de IPI"));
+            }
+            const QVector<ImpressoNFe> nfe = entrada ? QVector<ImpressoNFe>() : impressoNFe(d, onde);
+            QVector<ItemNota> itens;
+            itens.reserve(d.linhas.size());
+            QVector<Analitico> totais;
+            qint64 mercadorias = 0, descontos = 0;
+            for (qsizetype i = 0; i < d.linhas.size(); ++i) {
+                const Linha &l = d.linhas[i];
+                const ItemNota it = entrada ? itemEntrada(l, m_produtos.value(l.produto), onde)
+                                            : itemVenda(l, nfe.value(i), onde);
+                Analitico &a = analitico(totais, it.cst, d.cfop,
+                                         it.aliquotaIcms.isEmpty() ? QStringLiteral("0,00") : it.aliquotaIcms);
+                a.operacao += it.valor - it.desconto + it.ipi;
+                a.base += it.base;
+                a.icms += it.icms;
+                a.ipi += it.ipi;
+                mercadorias += it.valor;
+                descontos += it.desconto;
+                itens.append(it);
+            }
+            const qint64 frete = centavos(d.frete), acessorios = centavos(d.acessorios);
+            if (!totais.isEmpty())
+                totais.first().operacao += frete + acessorios;
+            qint64 vlDoc = 0, base = 0, icms = 0, ipi = 0;
+            for (const Analitico &a : std::as_const(totais)) {
+                vlDoc += a.operacao;
+                base += a.base;
+                icms += a.icms;
+                ipi += a.ipi;
+            }
+            const qint64 pagoGravado = centavos(d.pago), icmsGravado = centavos(d.icms);
+            if (pagoGravado != base || icmsGravado != icms)
+                m_avisos << QStringLiteral("%1 (%2): o arquivo segue os itens, base do ICMS %3 e ICMS %4 (gravados "
+                                           "na nota: %5 e %6).")
+                                .arg(onde, d.data.toString(QStringLiteral("dd/MM/yyyy")), textoCentavos(base),
+                                     textoCentavos(icms), textoCentavos(pagoGravado), textoCentavos(icmsGravado));
+            const qint64 abatimento =
+                (!entrada && base > 0 && mercadorias > base && descontos == 0) ? mercadorias - base : 0;
             m_arq.registro(QStringLiteral("C100"),
                            {indOper, entrada ? QStringLiteral("1") : QStringLiteral("0"), parte, d.modelo,
                             QStringLiteral("00"), d.serie, d.numero, d.chave, data(d.data), data(d.entradaSaida),
-                            textoCentavos(vlDoc), indPgto, textoCentavos(desconto), textoCentavos(abatimento),
-                            textoCentavos(inicial), indFrt, valor(d.frete), QStringLiteral("0,00"),
-                            valor(d.acessorios), pago > 0 ? textoCentavos(pago) : QStringLiteral("0,00"),
-                            pago > 0 ? valor(d.icms) : QStringLiteral("0,00"), QStringLiteral("0,00"),
-                            QStringLiteral("0,00"), valor(d.ipi), valor(d.pis), valor(d.cofins), QStringLiteral("0,00"),
+                            textoCentavos(vlDoc), indPgto, textoCentavos(descontos), textoCentavos(abatimento),
+                            textoCentavos(mercadorias), indFrt, textoCentavos(frete), QStringLiteral("0,00"),
+                            textoCentavos(acessorios), textoCentavos(base), textoCentavos(icms), QStringLiteral("0,00"),
+                            QStringLiteral("0,00"), textoCentavos(ipi),
+                            entrada ? QStringLiteral("0,00") : valor(d.pis),
+                            entrada ? QStringLiteral("0,00") : valor(d.cofins), QStringLiteral("0,00"),
                             QStringLiteral("0,00")},
                            onde);
-            QVector<Analitico> totais;
-            int n = 0;
-            for (const Linha &l : d.linhas) {
+            for (qsizetype i = 0; i < d.linhas.size(); ++i) {
+                const Linha &l = d.linhas[i];
+                const ItemNota &it = itens[i];
                 const Produto pr = m_produtos.value(l.produto);
-                const ItemNota it = entrada ? itemEntrada(l, pr, onde) : itemVenda(l, onde);
                 m_arq.registro(
                     QStringLiteral("C170"),
-                    {QStringLiteral("%1").arg(++n, 3, 10, QLatin1Char('0')), l.barras, QString(), valor(l.quantidade),
-                     QStringLiteral("UN"), valor(l.total), valor(l.desconto), QStringLiteral("0"), it.cst, d.cfop,
-                     QString(), textoCentavos(it.base), it.aliquotaIcms, textoCentavos(it.icms),
+                    {QStringLiteral("%1").arg(i + 1, 3, 10, QLatin1Char('0')), l.barras, QString(), valor(l.quantidade),
+                     QStringLiteral("UN"), textoCentavos(it.valor), textoCentavos(it.desconto), QStringLiteral("0"),
+                     it.cst, d.cfop, QString(), textoCentavos(it.base), it.aliquotaIcms, textoCentavos(it.icms),
                      QStringLiteral("0,00"), QStringLiteral("0,00"), QStringLiteral("0,00"), it.enquadramentoIpi[0],
                      it.enquadramentoIpi[1], it.enquadramentoIpi[2], textoCentavos(it.baseIpi), it.aliquotaIpi,
                      textoCentavos(it.ipi), it.cstPis, textoCentavos(it.basePis), valor(pr.pis), QString(), QString(),
@@ -651,12 +855,6 @@ private:
                                    {d.modelo, data(d.data), d.serie, data(d.data), parte, QStringLiteral("0,00"),
                                     QStringLiteral("0,00"), QStringLiteral("0,00")},
                                    onde);
-                Analitico &a = analitico(totais, it.cst, d.cfop,
-                                         it.aliquotaIcms.isEmpty() ? QStringLiteral("0,00") : it.aliquotaIcms);
-                a.operacao += centavos(l.total) - centavos(l.desconto);
-                a.base += it.base;
-                a.icms += it.icms;
-                a.ipi += it.ipi;
             }
             qint64 &apurado = entrada ? m_creditoEntradas : comeca12(d.cfop) ? m_creditoVendas : m_debitoVendas;
             for (const Analitico &a : std::as_const(totais)) {
@@ -813,17 +1011,35 @@ QString nomeArquivoSped(const QString &serie, QDate dia)
            + QStringLiteral("SPED.TXT");
 }
 
-Resultado<QStringList> geraSpedFiscal(QSqlDatabase db, QDate de, QDate ate, int empresa, const IdentificacaoSped &id)
+Resultado<QStringList> geraSpedFiscal(QSqlDatabase db, QDate de, QDate ate, int empresa, const IdentificacaoSped &id,
+                                      QStringList *avisos)
 {
+    if (avisos)
+        avisos->clear();
     if (!de.isValid() || !ate.isValid())
         return Recusa{QStringLiteral("Data do período inválida."), QString(), Dialogs::Kind::Error};
     if (de > ate)
         return Recusa{QStringLiteral("A data inicial é posterior à data final.")};
     try {
-        return Gerador(db, de, ate, empresa, id).gera();
+        Gerador g(db, de, ate, empresa, id);
+        QStringList linhas = g.gera();
+        if (avisos)
+            *avisos = g.avisos();
+        return linhas;
     } catch (const Falha &f) {
         return Recusa{f.mensagem};
     }
+}
+
+QString mensagemFinalSped(const QString &texto, const QStringList &avisos, int maximo)
+{
+    if (avisos.isEmpty())
+        return texto;
+    QStringList l{texto, QString()};
+    l << avisos.mid(0, maximo);
+    if (avisos.size() > maximo)
+        l << QStringLiteral("... e mais %1 documentos.").arg(avisos.size() - maximo);
+    return l.join(QLatin1Char('\n'));
 }
 
 } // namespace Pdv

@@ -22,7 +22,18 @@
 //   is counted in its block's closing record, in 9900 and in 9999;
 // - a value that would break the file (a "|" or a line break inside a
 //   field, a participant's CPF/CNPJ that is neither, a rate that is not a
-//   number) stops the run with a message naming the document and the field.
+//   number, an NF-e key that is not 44 digits) stops the run with a message
+//   naming the document and the field;
+// - a document's levels agree: each C190 is the sum of its C170 lines (of
+//   its CST, CFOP and rate) and the C100's amounts the sums of its C190s.
+//   An invoice line's value, discount, ICMS base and ICMS are those its NF-e
+//   text prints (the text's own routine works them out), an inward note's
+//   line's come from its own figures. A document whose stored base or ICMS
+//   (VAL_PAGO, TOTAL_ICMS) differs from its lines' is written as its lines
+//   say and named in the end message;
+// - an invoice without an NF-e key never reached the authorities: it is
+//   left out of the file (with its client and products, when nothing else
+//   brings them) and named in the end message.
 #include "core/Recusa.h"
 
 #include <QDate>
@@ -50,9 +61,15 @@ struct IdentificacaoSped {
 };
 
 // The lines of the file (without line ends) of [de, ate] for the session's
-// company `empresa` (its NFECODCID decides the Simples Nacional CST).
+// company `empresa` (its NFECODCID decides the Simples Nacional CST). The
+// documents the end message names (left out, or written as their lines
+// say) go to `avisos`, one line each.
 Resultado<QStringList> geraSpedFiscal(QSqlDatabase db, QDate de, QDate ate, int empresa,
-                                      const IdentificacaoSped &id);
+                                      const IdentificacaoSped &id, QStringList *avisos = nullptr);
+
+// The end message of a run: `texto`, then the first `maximo` of `avisos`
+// and how many more there are.
+QString mensagemFinalSped(const QString &texto, const QStringList &avisos, int maximo = 20);
 
 // The number of fields of a record of the layout, its code included; 0 for
 // a code the layout does not have.

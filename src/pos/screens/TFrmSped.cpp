@@ -287,8 +287,9 @@ void TFrmSped::BitBtn1Click()
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    QStringList avisos;
     const Resultado<QStringList> r =
-        Pdv::geraSpedFiscal(DM->IBDatabase1(), de, ate, sessao().EditCoEmpresa.toInt(), id);
+        Pdv::geraSpedFiscal(DM->IBDatabase1(), de, ate, sessao().EditCoEmpresa.toInt(), id, &avisos);
     QApplication::restoreOverrideCursor();
     if (!r) {
         if (r.recusa().tipo == Dialogs::Kind::Error)
@@ -299,7 +300,11 @@ void TFrmSped::BitBtn1Click()
     }
     Memo1->setPlainText(r->join(QLatin1Char('\n')));
     PageControl1->setCurrentIndex(0);
-    Dialogs::show(TextoGerado, QString(), this);
+    // The documents the shop should look at come with the end message.
+    if (avisos.isEmpty())
+        Dialogs::show(TextoGerado, QString(), this);
+    else
+        Dialogs::warning(Pdv::mensagemFinalSped(TextoGerado, avisos), QString(), this);
     BitBtn3Click();
 }
 

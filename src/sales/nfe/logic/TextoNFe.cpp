@@ -250,7 +250,7 @@ Resultado<TextoNFeCalculado> calculaTextoNFe(const DadosTextoNFe &d, const QStri
         const qint64 valorCentavos = divideMeioPar(valor, 100);
         totalProdutos += Dinheiro::deCentavos(valorCentavos);
         somaBruto += Dinheiro::deCentavos(divideMeioPar(brutos[i], 100));
-        r.itens.push_back({it.codItem, it.codId, comDesconto, brutos[i], Dinheiro::deCentavos(parcelas[i])});
+        r.itens.push_back({it.codItem, it.codId, comDesconto, brutos[i], Dinheiro::deCentavos(parcelas[i]), {}, {}, {}});
 
         const QString quantidade = quatroCasasNFe(unidades(it.quantidade));
         const QString preco = quatroCasasNFe(unidades(it.precoUni));
@@ -279,6 +279,9 @@ Resultado<TextoNFeCalculado> calculaTextoNFe(const DadosTextoNFe &d, const QStri
             c.icms = divideMeioPar(icms, 100);
             c.st = divideMeioPar(st, 100);
         }
+        r.itens.back().valor = Dinheiro::deCentavos(valorCentavos);
+        r.itens.back().base = Dinheiro::deCentavos(c.base);
+        r.itens.back().icms = Dinheiro::deCentavos(c.icms);
         totalBase += Dinheiro::deCentavos(c.base);
         totalIcms += Dinheiro::deCentavos(c.icms);
         totalSt += Dinheiro::deCentavos(c.st);

@@ -117,6 +117,8 @@ struct RetornoItemNFe {
     bool comDesconto = false;
     qint64 bruto = 0;    // price x quantity, in units of 0.0001 (QUANT, or VALOR_TOTAL without discount)
     Dinheiro parcela;    // the printed discount share (COMISSAO)
+    Dinheiro valor;      // the line's value as record I prints it
+    Dinheiro base, icms; // its ICMS base and value as printed (record N, summed in W02)
 };
 
 struct TextoNFeCalculado {
