@@ -29,7 +29,9 @@
 #include <QDebug>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -265,6 +267,34 @@ void TFrmPrincipal::criaMenus()
 
     item({QStringLiteral("Menu Fiscal")}, {}, [this] { abreMenuFiscal(false); }, registrada(TelaMenuFiscal));
     item({QStringLiteral("Sair")}, {}, [this] { botao(QStringLiteral("BtnSair"))->click(); });
+    poeMnemonicos(menuBar()->actions());
+}
+
+void TFrmPrincipal::poeMnemonicos(const QList<QAction *> &acoes)
+{
+    // Every menu and item by keyboard (Alt, then the underlined letters): in
+    // each menu the first capital of a caption not yet taken, else its first
+    // free letter. The captions keep their text; only the underline is added.
+    QSet<QChar> usadas;
+    for (QAction *a : acoes) {
+        if (a->isSeparator() || a->text().contains(QLatin1Char('&')))
+            continue;
+        const QString texto = a->text();
+        qsizetype escolhida = -1;
+        for (int passo = 0; passo < 2 && escolhida < 0; ++passo)
+            for (qsizetype i = 0; i < texto.size() && escolhida < 0; ++i) {
+                const QChar c = texto.at(i);
+                if (!c.isLetterOrNumber() || (passo == 0 && !c.isUpper()) || usadas.contains(c.toUpper()))
+                    continue;
+                escolhida = i;
+            }
+        if (escolhida >= 0) {
+            usadas.insert(texto.at(escolhida).toUpper());
+            a->setText(QString(texto).insert(escolhida, QLatin1Char('&')));
+        }
+        if (QMenu *menu = a->menu())
+            poeMnemonicos(menu->actions());
+    }
 }
 
 void TFrmPrincipal::atualizaDisponibilidade()
@@ -403,13 +433,19 @@ bool TFrmPrincipal::atualizaBanco()
     return false;
 }
 
-bool TFrmPrincipal::abreTela(const QString &classe, bool liberar)
+QWidget *TFrmPrincipal::telaMantida(const QString &classe)
 {
     if (!RegistroTelas::registrada(classe))
-        return false;
+        return nullptr;
     QPointer<QWidget> &form = m_telas[classe];
     if (!form)
         form = RegistroTelas::cria(classe, this);
+    return form;
+}
+
+bool TFrmPrincipal::abreTela(const QString &classe, bool liberar)
+{
+    QPointer<QWidget> form = telaMantida(classe);
     if (!form)
         return false;
     const bool aberta = AbreTelaComPermissao(form);

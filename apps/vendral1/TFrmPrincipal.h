@@ -73,6 +73,11 @@ public:
     // Utilitários > Troca de Usuário (F11): a new login form.
     void TrocaUsuario();
 
+    // The screen `classe` this window keeps for the run, created when
+    // missing (the sale screen's options open the fiscal menu and the sale
+    // entry kept here); null when the till has no such screen.
+    QWidget *telaMantida(const QString &classe);
+
     // The wait banner with `texto`, repainted at once; an empty text hides it.
     void mostraAguarde(const QString &texto);
 
@@ -89,6 +94,7 @@ protected:
 private:
     void criaControles();
     void criaMenus();
+    void poeMnemonicos(const QList<QAction *> &acoes);
     void criaToolBar();
     QAction *item(const QStringList &caminho, const QKeySequence &atalho, std::function<void()> acao,
                   std::function<bool()> disponivel = {});

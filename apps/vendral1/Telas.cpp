@@ -36,9 +36,25 @@
 #include "pos/screens/TFrmOpcoesPDV.h"
 #include "pos/screens/TFrmVendralPed.h"
 #include "pos/screens/TfrmElginMemoriaFiscal.h"
+#include "ui/AbreTelaComPermissao.h"
 #include "ui/RegistroTelas.h"
+#include "vendral1/TFrmPrincipal.h"
 
 #include <QApplication>
+#include <QDialog>
+
+namespace {
+
+// A screen the till's main window keeps for the run.
+QWidget *telaDoPrincipal(const QString &classe)
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *principal = qobject_cast<Pdv::TFrmPrincipal *>(w))
+            return principal->telaMantida(classe);
+    return nullptr;
+}
+
+} // namespace
 
 // One line per screen of the till, by its class name:
 //     RegistroTelas::registra<TFormPDV>();
@@ -69,6 +85,23 @@ void registraTelasPdv()
     // sale screen's options.
     RegistroTelas::registra(QStringLiteral("TFrmCartao"), [](QWidget *parent) -> QWidget * { return new TFrmCartao(parent); });
     TFrmOpcoesPDV::acoes().admTef = &TFrmCartao::abre;
+    // The fiscal menu and the sale entry that the main window keeps for the
+    // run: the options open the same forms, without freeing them.
+    TFrmOpcoesPDV::acoes().menuFiscal = [](QWidget *) {
+        if (auto *menu = qobject_cast<QDialog *>(telaDoPrincipal(QStringLiteral("TFrmVendralPed"))))
+            menu->exec();
+    };
+    // The day's documents without new, edit, save and print from the next
+    // opening on (the main window's "Notas Fiscais" shows them again).
+    TFrmOpcoesPDV::acoes().manutencaoFiscal = [](QWidget *) {
+        QWidget *form = telaDoPrincipal(QStringLiteral("TFrmOrcamento"));
+        if (!form)
+            return;
+        AbreTelaComPermissao(form);
+        for (const char *nome : {"BtnNovo", "BtnEditar", "BtnGravar", "BtnImprimir"})
+            if (auto *b = form->findChild<QWidget *>(QString::fromLatin1(nome)))
+                b->setVisible(false);
+    };
     RegistroTelas::registra<TFrmVendralPed>();
     RegistroTelas::registra<TFrmArquivosEletronicos>();
     RegistroTelas::registra<TFrmSped>();

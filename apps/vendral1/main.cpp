@@ -5,6 +5,8 @@
 #include "core/DatabaseCreator.h"
 #include "core/Dialogs.h"
 #include "core/EncerramentoPorSinal.h"
+#include "core/IniFile.h"
+#include "fiscal/logic/Portas.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/RetornoBematech.h"
 #include "pos/screens/TFrmLoginPdv.h"
@@ -85,6 +87,11 @@ int main(int argc, char *argv[])
     }
     registraTelasPdv();
     instalaPassosFiscaisPdv();
+    // The pauses between fiscal-printer calls: the emulated printer needs
+    // none; a device that does is named in "vendral.ini" ([ECF] PAUSAS=SIM).
+    Ecf::usaPausasImpressora(
+        IniFile(Config::settingsPath()).value(QStringLiteral("ECF"), QStringLiteral("PAUSAS")).trimmed().toUpper()
+        == QLatin1String("SIM"));
 
     // Start-up order: the main window, stored disabled; the data module with
     // the parameters database (the login connects the shop database); the

@@ -4,10 +4,14 @@
 // stored, the item printed, the grand total kept), with the fixed pauses
 // before the printer calls set to zero; and the sale screen's opening (the
 // printer's coupon number read, the header drawn), on a new sale and on one
-// taken back after a restart with every item of the run.
+// taken back after a restart with every item of the run; and the window's
+// own path (the code typed, Enter, the preview painted) with the printer
+// pauses on and off.
 //
 //   bench_pdv_item [loja|pequena] [items]   (default loja, 200)
+#include "core/Clock.h"
 #include "core/DataModule.h"
+#include "fiscal/logic/Portas.h"
 #include "core/Sql.h"
 #include "pos/logic/ImpressoraCaixa.h"
 #include "pos/logic/VendaPdv.h"
@@ -17,9 +21,13 @@
 #include "GeradorDados.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QSqlQuery>
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -27,6 +35,37 @@
 namespace {
 
 using Bancada::ms;
+
+// The window's own path for `quantos` items: the code typed into the sale
+// window and Enter, the line stored, the item printed, the preview painted.
+// `pausas`: the fixed pauses before the printer calls as a device that
+// needs them has them (real time), or none (the emulated printer).
+std::vector<double> itensNaJanela(Bancada::SorteioProdutos &produtos, int quantos, bool pausas)
+{
+    Clock::setPauseFactor(1);
+    Ecf::usaPausasImpressora(pausas);
+    std::vector<double> tempos;
+    {
+        TFormPDV tela;
+        tela.resize(1024, 768);
+        tela.show();
+        QApplication::processEvents();
+        auto *codigo = tela.findChild<QLineEdit *>(QStringLiteral("Edit3"));
+        auto *previa = tela.findChild<QListWidget *>(QStringLiteral("DBListBox1"));
+        for (int i = 0; i < quantos; ++i) {
+            const QString c = produtos.proximo();
+            QElapsedTimer t;
+            t.start();
+            QTest::keyClicks(codigo, c);
+            QTest::keyClick(codigo, Qt::Key_Return);
+            previa->repaint();
+            tempos.push_back(ms(t));
+        }
+    }
+    Clock::setPauseFactor(0);
+    Ecf::usaPausasImpressora(true);
+    return tempos;
+}
 
 double abreTela()
 {
@@ -105,6 +144,15 @@ int main(int argc, char **argv)
         }
         if (recusados)
             std::printf("  %d items refused\n", recusados);
+        {
+            // At the window, with the printer pauses a slow device needs
+            // and without them (the emulated printer's way).
+            const int naJanela = std::min(itens, 20);
+            Bancada::imprimeTempos("window: key to painted preview, printer pauses on",
+                                   itensNaJanela(produtos, naJanela, true));
+            Bancada::imprimeTempos("window: key to painted preview, printer pauses off",
+                                   itensNaJanela(produtos, itens, false));
+        }
         aberturas.clear();
         for (int i = 0; i < 5; ++i)
             aberturas.push_back(abreTela());

@@ -389,3 +389,41 @@ TEST_F(PainelPagamento, F8InTheClientFieldTakesTheClientChosenInTheSearch)
     EXPECT_EQ(fechados.front().codCliente, ClienteBom);
     EXPECT_EQ(dialogs->texts(), QStringList());
 }
+
+// At a till that takes discounts a card plan goes through the discount and
+// then asks the card network (by its digit here); the close gets it. A
+// conclude without a network asks it again.
+TEST_F(PainelPagamento, ACardPaymentAtATillWithDiscountsAsksTheNetworkAfterTheDiscount)
+{
+    parametros({{QStringLiteral("ACEITADESC"), QStringLiteral("SIM")}});
+    auto tela = abreTela(Pdv::ImpressoraBematech);
+    vende(Arroz, 2);
+    tecla(Qt::Key_F2);
+    digita(QStringLiteral("2"));
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(nomeFoco(), QStringLiteral("EditDesconto"));
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(nomeFoco(), QStringLiteral("EditDescValor"));
+    int perguntas = 0;
+    Ui::quandoModal(
+        [&](QWidget *m) {
+            ++perguntas;
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m, Qt::Key_2);
+        },
+        "TFrmBandeiraCartao");
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(nomeFoco(), QStringLiteral("DBLookupFuncionario"));
+    EXPECT_EQ(perguntas, 1);
+    tecla(Qt::Key_Return);
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(nomeFoco(), QStringLiteral("NumEdit4"));
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(nomeFoco(), QStringLiteral("BtnConcluir"));
+    tecla(Qt::Key_Return);
+
+    ASSERT_EQ(fechados.size(), 1u);
+    EXPECT_EQ(fechados.front().finalizadora, Pdv::Finalizadora::Cartao);
+    EXPECT_EQ(fechados.front().codOperadoraCartao, 5);
+    EXPECT_EQ(fechados.front().parcelasCartao, 1);
+    EXPECT_EQ(perguntas, 1);
+}

@@ -12,7 +12,10 @@
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen, with the options a program's tests ask for (a screen of
+    // the till's size, say) when they ask.
+    if (!qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QLatin1String("offscreen")))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VENDRAL"));
     QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));

@@ -13,11 +13,18 @@ public:
     virtual void pausa(int ms) = 0;
 };
 
-// Pauses through core/Clock (scaled by its pause factor, 0 in tests).
+// Pauses through core/Clock (scaled by its pause factor, 0 in tests),
+// while the printer pauses are on (see usaPausasImpressora).
 class DelayRelogio : public Delay {
 public:
     void pausa(int ms) override;
 };
+
+// The pauses before printer calls are for a device that needs time between
+// commands; the emulated printer answers each call at once. On by default;
+// the program turns them off unless its settings ask for them.
+void usaPausasImpressora(bool usa);
+bool pausasImpressora();
 
 // Makes no pause at all.
 class DelayZero : public Delay {

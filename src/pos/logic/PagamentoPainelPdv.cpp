@@ -262,13 +262,21 @@ Resultado<PagamentoPainelPdv::Foco> PagamentoPainelPdv::escolhePlano(int numero)
         return Foco::Desconto;
     }
     m_painelDesconto = false;
-    if (m_pag.finalizadora == Finalizadora::Cartao && escolheBandeira) {
-        if (const auto b = escolheBandeira()) {
-            m_pag.codOperadoraCartao = b->operadora;
-            m_pag.parcelasCartao = b->parcelas;
-        }
-    }
+    perguntaBandeira();
     return Foco::Vendedor;
+}
+
+void PagamentoPainelPdv::perguntaBandeira()
+{
+    // A card is closed on a network: asked once the plan (and, at a till
+    // that takes discounts, the discount) is left; asked again when the
+    // cashier concludes without one.
+    if (m_pag.finalizadora != Finalizadora::Cartao || !escolheBandeira)
+        return;
+    if (const auto b = escolheBandeira()) {
+        m_pag.codOperadoraCartao = b->operadora;
+        m_pag.parcelasCartao = b->parcelas;
+    }
 }
 
 QString PagamentoPainelPdv::rotuloRecebido() const
@@ -367,6 +375,7 @@ Resultado<PagamentoPainelPdv::Foco> PagamentoPainelPdv::descontoValor(const QStr
         m_pag.desconto = Dinheiro();
         m_percentual = 0;
         e.ValorDescAcresc = QStringLiteral("0,00");
+        perguntaBandeira();
         return Foco::Vendedor;
     }
     if (t.startsWith(QLatin1Char('-')))
@@ -380,6 +389,7 @@ Resultado<PagamentoPainelPdv::Foco> PagamentoPainelPdv::descontoValor(const QStr
     m_percentual = m_pag.bruto.zero() ? 0 : std::round(valor->reais() * 1000.0 / m_pag.bruto.reais()) / 10.0;
     m_painelDesconto = false;
     e.ValorDescAcresc = valor->textoSemMilhar();
+    perguntaBandeira();
     return Foco::Vendedor;
 }
 
@@ -485,6 +495,8 @@ Resultado<PagamentoVenda> PagamentoPainelPdv::conclui()
         return recusa(PagamentoIncorreto, QStringLiteral("NumEdit4"));
     if (auto r = confereCliente(); !r)
         return r.recusa();
+    if (m_pag.finalizadora == Finalizadora::Cartao && m_pag.codOperadoraCartao == 0)
+        perguntaBandeira();
     PagamentoVenda p = m_pag;
     p.trocoOuRestante = trocoOuRestante();
     EstadoVenda &e = estadoVenda();

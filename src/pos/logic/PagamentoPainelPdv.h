@@ -87,8 +87,9 @@ public:
     // The message shown when the amount field is entered.
     QString avisoRecebido() const;
 
-    // The card-network dialog (a card plan at a till without discounts):
-    // the chosen network, or none when it was closed otherwise.
+    // The card-network dialog (a card plan, once the plan or the discount
+    // is left, and again at the close while none is chosen): the chosen
+    // network, or none when it was closed otherwise.
     std::function<std::optional<BandeiraCartao>()> escolheBandeira;
 
     // The discount panel. The texts are what its fields show.
@@ -154,6 +155,8 @@ private:
     QString leSubtotalImpressora();
     bool liberaDesconto(Dinheiro desconto);
     std::optional<Recusa> clienteBloqueado() const;
+    // A card plan: the network from the card-network dialog.
+    void perguntaBandeira();
     QVariant parametro(const QString &coluna) const;
 
     VendaPdv &m_venda;

@@ -21,7 +21,10 @@
 #include "ui/Tela.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -65,6 +68,8 @@ TFormPDV::TFormPDV(QWidget *parent) : QDialog(parent)
     CampoNumerico::instala(Edit1, Numero::quantidade(QStringLiteral("Qtde"), false));
 
     Label15 = Form::rotuloGrande(QStringLiteral("Label15"), QString(), 1.6, this);
+    // A long description takes a second line instead of widening the screen.
+    Label15->setWordWrap(true);
     Label16 = Form::rotuloGrande(QStringLiteral("Label16"), QStringLiteral("R$ 0,00"), 2.2, this);
     LblQuantidade = Form::rotuloGrande(QStringLiteral("LblQuantidade"), QStringLiteral("0,000"), 1.6, this);
     LblUnidade = Form::rotuloGrande(QStringLiteral("LblUnidade"), QStringLiteral("UN"), 1.6, this);
@@ -78,6 +83,10 @@ TFormPDV::TFormPDV(QWidget *parent) : QDialog(parent)
     DBListBox1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     DBListBox1->setFocusPolicy(Qt::NoFocus);
     DBListBox1->setMinimumWidth(440);
+    // A line longer than the list wraps inside it: the screen never widens.
+    DBListBox1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DBListBox1->setWordWrap(true);
+    DBListBox1->setResizeMode(QListView::Adjust);
 
     PnlMensagem = Form::rotuloGrande(QStringLiteral("PnlMensagem"), QString(), 1.4, this);
     PnlMensagem->setAlignment(Qt::AlignCenter);
@@ -140,8 +149,12 @@ TFormPDV::TFormPDV(QWidget *parent) : QDialog(parent)
     DBGridAuxilioVenda->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGridAuxilioVenda->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGridAuxilioVenda->verticalHeader()->hide();
+    // Every column in view: the description takes what the others leave.
     DBGridAuxilioVenda->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    DBGridAuxilioVenda->horizontalHeader()->setStretchLastSection(true);
+    DBGridAuxilioVenda->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    DBGridAuxilioVenda->horizontalHeader()->setStretchLastSection(false);
+    DBGridAuxilioVenda->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    DBGridAuxilioVenda->setTextElideMode(Qt::ElideRight);
     DBGridAuxilioVenda->setTabKeyNavigation(false);
     DBGridAuxilioVenda->hide();
 
@@ -194,6 +207,27 @@ TFormPDV::TFormPDV(QWidget *parent) : QDialog(parent)
 
 TFormPDV::~TFormPDV() = default;
 
+void TFormPDV::setVisible(bool visivel)
+{
+    if (visivel && !isVisible())
+        ocupaTela();
+    QDialog::setVisible(visivel);
+}
+
+void TFormPDV::ocupaTela()
+{
+    // A keyboard user cannot move or size a borderless window: it takes the
+    // screen of the window it opens over.
+    QScreen *tela = parentWidget() ? parentWidget()->screen() : screen();
+    if (!tela)
+        tela = QGuiApplication::primaryScreen();
+    if (!tela)
+        return;
+    const QRect area = tela->availableGeometry();
+    setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen)) | Qt::WindowMaximized);
+    setGeometry(area);
+}
+
 void TFormPDV::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -213,12 +247,17 @@ void TFormPDV::FormShow()
 
 void TFormPDV::desenha()
 {
-    // The preview only grows while a sale goes on: its new lines are
-    // appended; a new start draws it anew.
+    // The preview shows the coupon the controller holds, line for line:
+    // the lines it shares with what is shown stay, the rest is drawn anew
+    // (a new sale's header is the last one's, its lines are not).
     const QStringList &p = m_venda->preview();
-    if (DBListBox1->count() > p.size() || (DBListBox1->count() > 0 && DBListBox1->item(0)->text() != p.first()))
-        DBListBox1->clear();
-    for (qsizetype i = DBListBox1->count(); i < p.size(); ++i)
+    int iguais = 0;
+    const int mostradas = DBListBox1->count();
+    while (iguais < mostradas && iguais < p.size() && DBListBox1->item(iguais)->text() == p.at(iguais))
+        ++iguais;
+    while (DBListBox1->count() > iguais)
+        delete DBListBox1->takeItem(DBListBox1->count() - 1);
+    for (qsizetype i = iguais; i < p.size(); ++i)
         DBListBox1->addItem(p.at(i));
     if (DBListBox1->count() > 0)
         DBListBox1->setCurrentRow(DBListBox1->count() - 1);
@@ -492,7 +531,7 @@ void TFormPDV::mostraGrade()
         for (int c = 0; c < valores.size(); ++c)
             DBGridAuxilioVenda->setItem(i, c, new QTableWidgetItem(valores.at(c)));
     }
-    DBGridAuxilioVenda->setGeometry(0, 70, width() / 2, height() - 70 - PnlMensagem->height() - 12);
+    DBGridAuxilioVenda->setGeometry(0, 70, width(), std::max(120, height() - 70 - PnlMensagem->height() - 12));
     DBGridAuxilioVenda->show();
     DBGridAuxilioVenda->raise();
     if (!linhas.isEmpty())

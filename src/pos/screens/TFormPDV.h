@@ -46,6 +46,10 @@ public:
     // The text of the F1 help.
     static QString textoAjuda();
 
+    // Shown borderless over the whole screen: maximized, and sized to the
+    // screen itself where nothing honours "maximized" (no window manager).
+    void setVisible(bool visivel) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
@@ -54,6 +58,7 @@ protected:
 
 private:
     void FormShow();
+    void ocupaTela();
     void desenha();
     void resetEntrada();
     // The one-key commands: the whole text of the code field.

@@ -58,10 +58,12 @@ TFrmBandeiraCartao::TFrmBandeiraCartao(QWidget *parent) : QDialog(parent)
     linha->addWidget(EditParcelas);
     linha->addStretch();
     // Takes the focus on opening and does nothing: an early Enter chooses
-    // no network.
-    Button1 = new QPushButton(QStringLiteral("Button1"), this);
+    // no network. Nothing of it shows.
+    Button1 = new QPushButton(this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setAutoDefault(false);
+    Button1->setFlat(true);
+    Button1->setFixedSize(0, 0);
     linha->addWidget(Button1);
     raiz->addLayout(linha);
     StatusBar1 = new QStatusBar(this);

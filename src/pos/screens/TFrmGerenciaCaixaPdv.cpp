@@ -60,6 +60,8 @@ TFrmGerenciaCaixaPdv::TFrmGerenciaCaixaPdv(QWidget *parent) : TFrmGerenciaCaixa(
     BtnFechaCaixa->setText(QStringLiteral("&Fechar Caixa"));
     BtnSangria->setText(QStringLiteral("San&gria"));
     BitBtn1->setText(QStringLiteral("Suprimen&to"));
+    // Alt+F is "&Fechar Caixa"'s alone.
+    BitBtn3->setText(QStringLiteral("Fluxo de Caixa"));
 }
 
 TFrmLancaCaixa *TFrmGerenciaCaixaPdv::novoLancamento()

@@ -52,6 +52,14 @@ void TFrmLancaCaixaPdv::showEvent(QShowEvent *event)
 {
     InformacaoZ->setText(Pdv::DiaFiscalPdv::informacaoZ());
     TFrmLancaCaixa::showEvent(event);
+    // The day's opening and closing come with the last heading of their
+    // filtered list chosen: the cashier confirms without the mouse.
+    const bool dia = m_operacao == Caixa::Operacao::Abertura || m_operacao == Caixa::Operacao::Fechamento;
+    if (m_modo == Modo::Operacao && dia && DBLookupEspecificacao->currentIndex() < 0
+        && DBLookupEspecificacao->count() > 0) {
+        DBLookupEspecificacao->setCurrentIndex(DBLookupEspecificacao->count() - 1);
+        DBEdit2->setText(DBLookupEspecificacao->currentData().toString());
+    }
 }
 
 void TFrmLancaCaixaPdv::BitBtn1Click()

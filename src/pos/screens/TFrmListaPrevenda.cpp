@@ -110,8 +110,18 @@ void TFrmListaPrevenda::carrega(int manterCodigo)
         if (p.codigo == manterCodigo)
             atual = i;
     }
+    // The cursor and the highlighted row are one: Enter marks the row seen.
     if (atual >= 0)
-        DBGrid2->selectRow(atual);
+        DBGrid2->setCurrentCell(atual, 0);
+}
+
+QSet<int> TFrmListaPrevenda::marcadasNaGrade() const
+{
+    QSet<int> r;
+    for (int i = 0; i < DBGrid2->rowCount(); ++i)
+        if (const QTableWidgetItem *item = DBGrid2->item(i, 0); item && item->text() == QLatin1String("S"))
+            r.insert(item->data(Qt::UserRole).toInt());
+    return r;
 }
 
 void TFrmListaPrevenda::alterna()
@@ -128,6 +138,26 @@ void TFrmListaPrevenda::alterna()
 
 void TFrmListaPrevenda::confirma()
 {
+    // Only what the list shows marked is merged: marks changed meanwhile
+    // (another till, a list drawn before) are shown first, nothing merged.
+    QSet<int> noBanco;
+    try {
+        for (const Pdv::PreVendaListada &p : Pdv::preVendasParaMesclar(m_db))
+            if (p.marca == QLatin1String("S"))
+                noBanco.insert(p.codigo);
+    } catch (const std::exception &e) {
+        Dialogs::error(QString::fromUtf8(e.what()), QString(), this);
+        return;
+    }
+    if (noBanco != marcadasNaGrade()) {
+        const int linha = DBGrid2->currentRow();
+        const QTableWidgetItem *atual = linha >= 0 ? DBGrid2->item(linha, 0) : nullptr;
+        carrega(atual ? atual->data(Qt::UserRole).toInt() : 0);
+        Dialogs::show(QStringLiteral("As marcas das pré-vendas mudaram: confira a lista e confirme outra vez."),
+                      QString(), this);
+        DBGrid2->setFocus();
+        return;
+    }
     GroupBox2Mensagem->show();
     LabelMesagem_Z->setText(QStringLiteral("Aguarde - Cancelando Pré-Vendas em Aberto "));
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -160,6 +190,11 @@ bool TFrmListaPrevenda::eventFilter(QObject *objeto, QEvent *event)
         const int k = static_cast<QKeyEvent *>(event)->key();
         if (k == Qt::Key_Return || k == Qt::Key_Enter) {
             alterna();
+            return true;
+        }
+        // Home and End go to the first and the last pre-sale of the list.
+        if ((k == Qt::Key_Home || k == Qt::Key_End) && DBGrid2->rowCount() > 0) {
+            DBGrid2->setCurrentCell(k == Qt::Key_Home ? 0 : DBGrid2->rowCount() - 1, 0);
             return true;
         }
     }

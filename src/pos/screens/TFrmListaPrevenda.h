@@ -7,6 +7,7 @@
 #include "pos/logic/VendaPdv.h"
 
 #include <QDialog>
+#include <QSet>
 #include <optional>
 
 class QGroupBox;
@@ -33,6 +34,8 @@ private:
     void carrega(int manterCodigo);
     void alterna();
     void confirma();
+    // The pre-sales the list shows marked ("S"), by key.
+    QSet<int> marcadasNaGrade() const;
 
     Pdv::ImpressorasVenda m_imp;
     QSqlDatabase m_db, m_param;

@@ -7,6 +7,7 @@
 #include "ui/AbreTelaComPermissao.h"
 
 #include <QKeyEvent>
+#include <QList>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -62,6 +63,15 @@ void TFrmOpcoesPDV::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         BitBtn4->click();
+        return;
+    }
+    // The digit of a caption ("&1 - ...") opens its option, with or
+    // without Alt; a disabled option stays closed.
+    const QList<QPushButton *> opcoes{BitBtn2, BtnLeituraX, BitBtn5, BitBtn7, BitBtn1, BitBtn4};
+    const int digito = event->key() - Qt::Key_1;
+    if (!(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) && digito >= 0 && digito < opcoes.size()) {
+        if (opcoes.at(digito)->isEnabled())
+            opcoes.at(digito)->click();
         return;
     }
     QDialog::keyPressEvent(event);

@@ -30,6 +30,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -74,6 +76,22 @@ TFrmVendralPed::TFrmVendralPed(QWidget *parent) : QDialog(parent)
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     criaControles();
     setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TFrmVendralPed::setVisible(bool visivel)
+{
+    // Maximized; where nothing honours that (no window manager), sized to
+    // the screen it opens on.
+    if (visivel && !isVisible()) {
+        QScreen *tela = parentWidget() ? parentWidget()->screen() : screen();
+        if (!tela)
+            tela = QGuiApplication::primaryScreen();
+        if (tela) {
+            setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+            setGeometry(tela->availableGeometry());
+        }
+    }
+    QDialog::setVisible(visivel);
 }
 
 void TFrmVendralPed::criaControles()
@@ -207,8 +225,13 @@ void TFrmVendralPed::criaControles()
     QFont negrito = Label5->font();
     negrito.setBold(true);
     Label5->setFont(negrito);
+    // A long status or folder takes more lines, never more width.
+    Label5->setWordWrap(true);
     direita->addWidget(Label5);
     Label_Local_Grava = Form::rotulo(QStringLiteral("LOCAL: C:\\VENDRAL2"), this, QStringLiteral("Label_Local_Grava"));
+    Label_Local_Grava->setWordWrap(true);
+    Label_Local_Grava->setMinimumWidth(1);
+    Label_Local_Grava->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     direita->addWidget(Label_Local_Grava);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));

@@ -109,6 +109,9 @@ public:
     // The movement file of [de, ate] as the post-Z chain asks for it.
     void movimentoPorEcf(const QDate &de, const QDate &ate);
 
+    // Shown maximized over the screen it opens on.
+    void setVisible(bool visivel) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
