@@ -476,9 +476,13 @@ Resultado<> confereValores(const PagamentoVenda &p)
 // Records the sale whose coupon the printer closed, then clears it.
 Resultado<> grava(VendaPdv &venda, const VendaFechada &v, const QStringList &preview)
 {
+    const QString antes = venda.painel();
+    venda.defineMensagem(AguardeBancoEmRede);
     const auto g = gravaVendaPaga(venda.banco(), venda.bancoParametros(), v);
-    if (!g)
+    if (!g) {
+        venda.defineMensagem(antes);
         return g.recusa();
+    }
     for (const QString &aviso : g->avisos)
         Dialogs::show(aviso);
     imprimeRecibo(venda, v, g->codigo, preview);

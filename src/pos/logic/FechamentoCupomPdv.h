@@ -84,6 +84,9 @@ std::function<void()> &aoFecharCupom();
 // mode, the receipt's lines and the paid document's key. Unset: nothing.
 std::function<void(int, const QStringList &, int)> &mostraRecibo();
 
+// The message panel's text while the paid sale is being recorded.
+inline const QString AguardeBancoEmRede = QStringLiteral("Aguarde o Processamento do Banco em Rede ");
+
 // The whole close (Pdv::FechaVenda): checks the payment, closes the coupon,
 // opens the drawer, records the paid sale, tells the cashier what the
 // recording said, prints the receipt and starts the next sale. A refusal

@@ -33,6 +33,8 @@ private:
     void carrega(int manterCodigo);
     void alterna();
     void confirma();
+    // The message group shows `texto` at once.
+    void mensagem(const QString &texto);
 
     Pdv::ImpressorasVenda m_imp;
     QSqlDatabase m_db, m_param;
