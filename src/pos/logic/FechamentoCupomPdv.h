@@ -45,8 +45,9 @@ struct DadosRodape {
 
 // A: Bematech and Daruma, consumer; B: the same, a client; C: Sweda and
 // Dataregis, consumer; D: Elgin, consumer; E: Sweda, Elgin and Dataregis, a
-// client.
-enum class LeiauteRodape { A, B, C, D, E };
+// client; F: Elgin's card close, consumer ("MD5:" and the digest in 48
+// columns together).
+enum class LeiauteRodape { A, B, C, D, E, F };
 LeiauteRodape leiauteRodape(int tipoImpressora, bool consumidor);
 // The footer in one line, each field cut or padded to its width.
 QString rodapeCupom(LeiauteRodape leiaute, const DadosRodape &d);
