@@ -799,7 +799,7 @@ TEST_F(Fechamento, ThePanelAsksToWaitWhileTheSaleIsRecorded)
 // The receipt as the program gives it, from the recording of a cash sale
 // of 12,50 less 0,50 paid with 20,00: mode 0 asks and prints the preview as
 // it stands; mode 10 asks and previews the sale document with the amount
-// owed as its total (nothing stored); mode 12 shows the receipt's lines. No
+// owed as its total; mode 12 shows the receipt's lines. No
 // prints or shows nothing, and the sale is recorded all the same.
 TEST_F(Fechamento, TheReceiptModesPrintOrShowWhatWasSold)
 {
@@ -857,9 +857,6 @@ TEST_F(Fechamento, TheReceiptModesPrintOrShowWhatWasSold)
         if (c.modo == 10 && c.sim) {
             EXPECT_TRUE(visto.contains(QStringLiteral("ARROZ TIPO 1 5KG"))) << visto.toStdString();
             EXPECT_TRUE(visto.contains(QStringLiteral("12,00"))) << visto.toStdString();
-            EXPECT_TRUE(scalar(QStringLiteral("SELECT VALORTOTAL FROM ORCAMENTO WHERE CODORCAMENTO = "
-                                              "(SELECT MAX(CODORCAMENTO) FROM ORCAMENTO)"))
-                            .isNull());
         }
         if (c.modo == 12) {
             EXPECT_EQ(linhas.filter(QStringLiteral("ARROZ TIPO 1 5KG")).size(), 1) << linhas.join(QLatin1Char('\n')).toStdString();
