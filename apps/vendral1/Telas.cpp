@@ -21,6 +21,7 @@
 #include "pos/screens/MovimentoProdutoPdvTela.h"
 #include "pos/screens/ProdutosPdv.h"
 #include "pos/screens/ProdutosPdvEstoque.h"
+#include "pos/screens/ReciboPdvTela.h"
 #include "pos/screens/RelatoriosProdutoPdv.h"
 #include "pos/screens/TFormPDV.h"
 #include "pos/screens/TFrmCadClientePdv.h"
@@ -76,6 +77,8 @@ void registraTelasPdv()
         tela->defineFechaVenda(&Pdv::fechaVendaPdv);
         return tela;
     });
+    // The receipt of the report-printer modes, once the paid sale is recorded.
+    Pdv::mostraRecibo() = &Pdv::mostraReciboPdv;
     // The card close's windows: the manager's message and the tear-off notice.
     Pdv::telasCartao().mensagemGerenciador = [](const QString &m) {
         TFrmMenssagem::mostra(QApplication::activeWindow(), m);

@@ -1,6 +1,7 @@
 #include "ui/ProvedoresPadrao.h"
 
 #include "core/AbreEndereco.h"
+#include "core/ConfirmaOkCancela.h"
 #include "core/Dialogs.h"
 #include "core/EscolhaArquivo.h"
 #include "core/EscolhaImpressora.h"
@@ -54,9 +55,16 @@ public:
 
 namespace Ui {
 
+bool caixaOkCancela(const QString &titulo, const QString &texto, QWidget *parent)
+{
+    return QMessageBox::information(parent, titulo, texto, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
+           == QMessageBox::Ok;
+}
+
 void instalaProvedoresPadrao()
 {
     Dialogs::setStandardProvider(std::make_shared<Dialogs::CaixasPadrao>());
+    Dialogs::setConfirmadorOkCancela(&caixaOkCancela);
     EscolhaArquivo::setPadrao(
         [](QWidget *parent, const QString &filtro, const QString &pasta) {
             return QFileDialog::getOpenFileName(parent, QString(), pasta, EscolhaArquivo::filtroQt(filtro));

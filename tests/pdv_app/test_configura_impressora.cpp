@@ -9,6 +9,8 @@
 #include "pos/logic/PortaoFiscal.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 
 namespace {
@@ -72,4 +74,38 @@ TEST_F(PdvTest, ConfiguringThePrinterFromTheMainWindowRecordsItUnderTheBanner)
     EXPECT_FALSE(Pdv::estadoPdv().bloqueado());
     EXPECT_EQ(caixas->texts(), QStringList());
     Dialogs::setProvider(dialogs);
+}
+
+// A new Bematech till, its printer not yet registered: the gate's message
+// says where the printer is registered, and that menu item is there.
+TEST_F(PdvTest, ANewBematechTillIsToldWhereToRegisterItsPrinter)
+{
+    impressora(Pdv::ImpressoraBematech);
+    entra();
+    parametros({{QStringLiteral("R1_NUMERO_FABRICACAO"), QString()}, {QStringLiteral("R1_PAF_GT"), QString()}});
+    Pdv::estadoPdv() = Pdv::EstadoPdv();
+    dialogs->clear();
+    Pdv::VerificaGtSerie(Pdv::OrigemPortao::Principal);
+    ASSERT_EQ(dialogs->texts().size(), 1);
+    const QString mensagem = dialogs->texts().first();
+    EXPECT_TRUE(mensagem.contains(Pdv::ondeRegistrarImpressora())) << mensagem.toStdString();
+    EXPECT_TRUE(Pdv::estadoPdv().bloqueado());
+    // The path named, menu by menu as the cashier reads them.
+    const QString caminho = Pdv::ondeRegistrarImpressora().section(QStringLiteral("use o menu "), 1).chopped(2);
+    auto *barra = principal->findChild<QMenuBar *>();
+    ASSERT_NE(barra, nullptr);
+    QList<QAction *> nivel = barra->actions();
+    QAction *configura = nullptr;
+    for (const QString &parte : caminho.split(QStringLiteral(" > "))) {
+        configura = nullptr;
+        for (QAction *a : std::as_const(nivel))
+            if (a->text().remove(QLatin1Char('&')) == parte)
+                configura = a;
+        ASSERT_NE(configura, nullptr) << parte.toStdString();
+        if (configura->menu())
+            nivel = configura->menu()->actions();
+    }
+    EXPECT_EQ(configura->menu(), nullptr);
+    EXPECT_TRUE(configura->isVisible());
+    EXPECT_TRUE(configura->isEnabled());
 }

@@ -580,7 +580,8 @@ TEST_F(ArquivosPaf, TheTotalStockAndProductFilesMatchTheirGoldenFiles)
 
     Ui::click(menu.get(), QStringLiteral("Button15"));
     const QString nomeE = nomeTabela(QStringLiteral("E"));
-    EXPECT_EQ(dialogs->texts(), (QStringList{QStringLiteral("Quantidade diferente"),
+    EXPECT_EQ(dialogs->texts(), (QStringList{QStringLiteral("1 produto difere da sua cópia nas tabelas do PAF-ECF e foi "
+                                                            "marcado com \"?\" no arquivo:\nQuantidade diferente: 1"),
                                              QDir::toNativeSeparators(folder() + QLatin1Char('/')) + QStringLiteral("MFD\\") + nomeE}));
     const QStringList esperadoE = goldenPaf(QStringLiteral("estoque_total_paf.txt"));
     EXPECT_EQ(memo(), esperadoE);
@@ -603,6 +604,27 @@ TEST_F(ArquivosPaf, TheTotalStockAndProductFilesMatchTheirGoldenFiles)
     }
     if (const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR"); !pasta.isEmpty() && reduz())
         Ui::grab(menu.get(), pasta + QStringLiteral("/menu-fiscal-estoque.png"));
+}
+
+// A till whose mirror tables were never built: every product is marked "?"
+// and the cashier is told once, with the count, not once per product.
+TEST_F(ArquivosPaf, WithoutMirrorsTheStockFileSaysItOnceAndMarksEveryProduct)
+{
+    instalaAssinatura();
+    estoque();
+    exec(QStringLiteral("DELETE FROM E001"));
+    exec(QStringLiteral("DELETE FROM P001"));
+    intervalo(QStringLiteral("011226"), QStringLiteral("131226"));
+    Ui::click(menu.get(), QStringLiteral("Button15"));
+    const QString nomeE = nomeTabela(QStringLiteral("E"));
+    EXPECT_EQ(dialogs->texts(), (QStringList{QStringLiteral("4 produtos diferem da sua cópia nas tabelas do PAF-ECF e "
+                                                            "foram marcados com \"?\" no arquivo:\nCodigo diferente: 4"),
+                                             QDir::toNativeSeparators(folder() + QLatin1Char('/')) + QStringLiteral("MFD\\") + nomeE}));
+    QStringList unidades;
+    for (const QString &l : arquivo(nomeE))
+        if (l.startsWith(QLatin1String("E2")))
+            unidades << l.mid(80, 6);
+    EXPECT_EQ(unidades, QStringList(4, QStringLiteral("?     ")));
 }
 
 TEST_F(ArquivosPaf, WithoutProductRowsNothingIsWritten)

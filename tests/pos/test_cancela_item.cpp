@@ -3,9 +3,14 @@
 // cancellation leaves line and coupon live; the supervisor password.
 #include "VendaTeste.h"
 
+#include "core/ConfirmaOkCancela.h"
 #include "core/PasswordHash.h"
+#include "support/Modal.h"
+#include "ui/ProvedoresPadrao.h"
 #include "support/ScriptedDialogs.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
 #include <QSqlQuery>
 
 using VendaTeste::Base;
@@ -269,5 +274,41 @@ TEST_F(CancelaItem, TheSerialNumberIsAskedAgainOrSkipped)
     ASSERT_TRUE(v.vende(QStringLiteral("7891000000073")).ok());
     EXPECT_EQ(dialogs->texts(), (QStringList{Pede, Invalido}));
     EXPECT_TRUE(scalar(QStringLiteral("SELECT N_SERIE FROM AUXILIOVENDA WHERE NUMERO = 2")).isNull());
+    EXPECT_FALSE(dialogs->pendingAnswers());
+}
+
+// The box that offers to type the serial number again, as the program shows
+// it: "Aviso", an information icon, OK and Cancel; Cancel sells the item
+// without a number.
+TEST_F(CancelaItem, TheSerialRetryBoxIsAnInformationWithOkAndCancel)
+{
+    produto(7, QStringLiteral("7891000000073"), QStringLiteral("CELULAR"), 500.0, QStringLiteral("01"));
+    exec(QStringLiteral("UPDATE PRODUTOS SET SERIE = 'SIM' WHERE CODPRODUTO = 7"));
+    impressora(Pdv::ImpressoraBematech);
+    Pdv::VendaPdv &v = abreVenda();
+    Dialogs::setConfirmadorOkCancela(&Ui::caixaOkCancela);
+    QString titulo, texto;
+    QMessageBox::Icon icone = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons botoes;
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            auto *caixa = qobject_cast<QMessageBox *>(w);
+            ASSERT_NE(caixa, nullptr);
+            titulo = caixa->windowTitle();
+            texto = caixa->text();
+            icone = caixa->icon();
+            botoes = caixa->standardButtons();
+            caixa->button(QMessageBox::Cancel)->click();
+        },
+        "QMessageBox");
+    dialogs->answerText(QStringLiteral("XYZ"));
+    const auto r = v.vende(QStringLiteral("7891000000073"));
+    Dialogs::setConfirmadorOkCancela({});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(titulo, QStringLiteral("Aviso"));
+    EXPECT_EQ(texto, QStringLiteral("Número de sére inválido!!, Tente novamente!"));
+    EXPECT_EQ(icone, QMessageBox::Information);
+    EXPECT_EQ(botoes, QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_TRUE(scalar(QStringLiteral("SELECT N_SERIE FROM AUXILIOVENDA WHERE NUMERO = 1")).isNull());
     EXPECT_FALSE(dialogs->pendingAnswers());
 }

@@ -280,22 +280,25 @@ TEST_F(ConfiguraEcf, AFileWhoseDigestCannotBeComputedIsReportedAndWrittenEmpty)
 
     struct Erro {
         int indice;
-        QString titulo;
         QString arquivo;
     };
-    const std::vector<Erro> erros{{0, QStringLiteral("VENDRAL MD5 - ERRO"), QStringLiteral("VENDRAL2.EXE")},
-                                  {3, QStringLiteral("VENDRAL - MD5 ERRO"), QStringLiteral("BEMAFI32.DLL")},
-                                  {16, QStringLiteral("VENDRAL - MD5 ERRO"), QStringLiteral("sign_bema.dll")}};
+    const std::vector<Erro> erros{{0, QStringLiteral("VENDRAL2.EXE")},
+                                  {3, QStringLiteral("BEMAFI32.DLL")},
+                                  {16, QStringLiteral("sign_bema.dll")}};
     const Colunas next = nextAgora();
-    ASSERT_GE(dialogs->shown().size(), 3u);
-    std::vector<ScriptedDialogs::Shown> caixas(dialogs->shown().begin(), dialogs->shown().begin() + 3);
+    // One box lists every file, in order, instead of one box per file.
+    ASSERT_FALSE(dialogs->shown().empty());
+    const ScriptedDialogs::Shown caixa = dialogs->shown().front();
+    EXPECT_EQ(dialogs->texts().filter(QStringLiteral("GERA MD5 -> Erro na chave !")).size(), 1);
+    EXPECT_EQ(caixa.title, QStringLiteral("VENDRAL - MD5 ERRO"));
+    EXPECT_TRUE(caixa.text.startsWith(QStringLiteral("GERA MD5 -> Erro na chave !\n"))) << caixa.text.toStdString();
+    const QStringList linhas = caixa.text.split(QLatin1Char('\n'));
+    ASSERT_EQ(linhas.size(), 4) << caixa.text.toStdString();
     for (size_t i = 0; i < erros.size(); ++i) {
         const Erro &e = erros[i];
         SCOPED_TRACE(e.arquivo.toStdString());
         EXPECT_EQ(next.value(Pdv::arquivosMd5()[size_t(e.indice)].coluna).toString(), QString());
-        EXPECT_EQ(caixas[i].title, e.titulo);
-        EXPECT_TRUE(caixas[i].text.startsWith(QStringLiteral("GERA MD5 -> Erro na chave !\n"))) << caixas[i].text.toStdString();
-        EXPECT_TRUE(caixas[i].text.contains(e.arquivo)) << caixas[i].text.toStdString();
+        EXPECT_TRUE(linhas.at(int(i) + 1).contains(e.arquivo)) << caixa.text.toStdString();
     }
     QStringList esperada = listaEsperada({0, 3, 16});
     esperada.insert(14, QStringLiteral("sign_bema.dll "));

@@ -87,6 +87,7 @@ protected:
     Resultado<int> passo(Operacao op, qint64 credito, qint64 debito)
     {
         Pdv::DiaFiscalPdv dia(&semPausa);
+        dia.mensagem = [this](const QString &t) { mensagens << t; };
         return dia.confirma(op, lancamento(op, credito, debito));
     }
 
@@ -154,7 +155,9 @@ protected:
         documento(105, hoje.addDays(-30), 52, QStringLiteral("Pago"), QStringLiteral("S"), 0); // an old paid sale
     }
 
-    void documento(int codigo, const QDate &data, int transacao, const QString &status, const QString &quitado, int pv)
+    void documento(int codigo, const QDate &data, int transacao, const QString &status, const QString &quitado, int pv,
+                   int empresa = 1, const QString &caixa = QString(),
+                   const QString &descricao = QStringLiteral("ARROZ TIPO 1 5KG"))
     {
         TestDb::insereLinha(QStringLiteral("ORCAMENTO"),
                             {{QStringLiteral("CODORCAMENTO"), codigo},
@@ -162,7 +165,8 @@ protected:
                              {QStringLiteral("CODDOCUMENTO"), transacao},
                              {QStringLiteral("STATUS"), status},
                              {QStringLiteral("QUITADO"), quitado},
-                             {QStringLiteral("CODEMPRESA"), 1},
+                             {QStringLiteral("PAF_NUM_CAIXA"), caixa},
+                             {QStringLiteral("CODEMPRESA"), empresa},
                              {QStringLiteral("CODCLIENTE"), 0},
                              {QStringLiteral("CODVENDA"), 1},
                              {QStringLiteral("CODVENDEDOR"), 1},
@@ -175,7 +179,7 @@ protected:
                                                       {QStringLiteral("QUANTIDADE"), 2.0},
                                                       {QStringLiteral("PRECO_UNI"), 12.5},
                                                       {QStringLiteral("VALOR_TOTAL"), 25.0},
-                                                      {QStringLiteral("DESCRICAO"), QStringLiteral("ARROZ TIPO 1 5KG")},
+                                                      {QStringLiteral("DESCRICAO"), descricao},
                                                       {QStringLiteral("CODBARRAS"), VendaTeste::Arroz},
                                                       {QStringLiteral("CODEMRPRESA"), 1}});
     }
@@ -203,6 +207,7 @@ protected:
     }
 
     Ecf::DelayZero semPausa;
+    QStringList mensagens; // what the entry form's message box showed
     QDate hoje;
     QList<QDate> reducoes;
     int inicioBobina = 0;
@@ -307,21 +312,44 @@ TEST_F(DiaFiscal, OnlyYesterdaysOpenPreSaleIsCancelledAtTheZ)
         exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 100"));
         prepara(f.tipo);
         preVendas();
+        // Another company's pre-sale, typed at another till, under another name.
+        documento(106, hoje.addDays(-2), 50, QStringLiteral("Nao Pago"), QStringLiteral("O"), 7004, 2,
+                  QStringLiteral("07"), QStringLiteral("ARROZ DO PEDIDO"));
         for (int i = 0; i < 4; ++i)
             dialogs->answerYes();
         ASSERT_TRUE(passo(Operacao::Abertura, 10000, 0).ok());
         const int papel = bobina().size();
+        mensagens.clear();
 
         ASSERT_TRUE(passo(Operacao::Fechamento, 0, 10000).ok()) << dialogs->texts().join(" | ").toStdString();
 
         QStringList esperadas = situacoesIniciais();
         esperadas[0].replace(QStringLiteral("Nao Pago O"), QStringLiteral("Cancelada C"));
+        esperadas << QStringLiteral("106 Cancelada C ") + hoje.addDays(-2).toString(QStringLiteral("dd/MM"));
         EXPECT_EQ(situacoes(), esperadas);
-        // Bematech prints the left-over pre-sale and cancels it, before the Z.
+        // Bematech prints the left-over pre-sales and cancels them, before
+        // the Z, each line named as the product register names it.
         EXPECT_EQ(documentos(papel), f.tipo == Pdv::ImpressoraBematech
-                                         ? QStringList({"sangria 100,00", "cupom", "cancelamento", "Z"})
+                                         ? QStringList({"sangria 100,00", "cupom", "cancelamento", "cupom",
+                                                        "cancelamento", "Z"})
                                      : f.tipo == Pdv::ImpressoraDaruma ? QStringList({"sangria 100,00", "Z"})
                                                                        : QStringList({"Z"}));
+        EXPECT_TRUE(bobina().mid(papel).filter(QStringLiteral("ARROZ DO PEDIDO")).isEmpty());
+        // What the entry form's message box said, in order.
+        QStringList ditas;
+        if (f.tipo == Pdv::ImpressoraBematech)
+            for (const auto &[pv, dia] : {std::pair{7001, hoje.addDays(-1)}, std::pair{7004, hoje.addDays(-2)}}) {
+                const QString aguarde = QStringLiteral("Aguarde-Cancelando Pré-Vendas em Aberto: PV%1 Data: %2")
+                                            .arg(pv, 10, 10, QLatin1Char('0'))
+                                            .arg(dia.toString(QStringLiteral("dd/MM/yyyy")));
+                ditas << Pdv::CancelandoPreVendasEmAberto << aguarde << aguarde;
+            }
+        if (f.tipo == Pdv::ImpressoraBematech)
+            ditas << QString();
+        ditas << Pdv::VerificandoPreVendas << Pdv::VerificandoPreVendas << QString();
+        if (f.tipo == Pdv::ImpressoraBematech)
+            ditas << Pdv::GravandoSintegra60 << QString();
+        EXPECT_EQ(mensagens, ditas);
         while (dialogs->pendingAnswers())
             dialogs->ask(QString(), QString(), true, nullptr);
     }
@@ -380,8 +408,17 @@ TEST_F(DiaFiscal, AfterTodaysZEveryEntryAndEveryItemIsRefused)
         const Resultado<int> r = passo(op, op == Operacao::Suprimento ? 1000 : 0, op == Operacao::Sangria ? 1000 : 0);
         EXPECT_FALSE(r.ok());
     }
+    // The entry form's status line says which day the last Z was of.
+    {
+        Pdv::DiaFiscalPdv dia(&semPausa);
+        QString label10;
+        dia.status = [&](const QString &, const QString &l10) { label10 = l10; };
+        EXPECT_FALSE(dia.confirma(Operacao::Suprimento, lancamento(Operacao::Suprimento, 1000, 0)).ok());
+        const QString d = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+        EXPECT_EQ(label10, QStringLiteral("Movimento Última Redução Z: ") + d + QStringLiteral(" Sistema_: ") + d);
+    }
     EXPECT_FALSE(passo(Operacao::Fechamento, 0, 10000).ok());
-    EXPECT_EQ(dialogs->texts().filter(QStringLiteral("Redução Z Já emitida, CAIXA ENCERRADO !!!")).size(), 3);
+    EXPECT_EQ(dialogs->texts().filter(QStringLiteral("Redução Z Já emitida, CAIXA ENCERRADO !!!")).size(), 4);
     EXPECT_EQ(bobina().size(), papel);
 
     // The sale screen: the printer refuses the coupon, nothing is recorded.

@@ -12,6 +12,12 @@
 #include "pos/logic/FechamentoCupomPdv.h"
 #include "pos/logic/GravacaoVendaPdv.h"
 #include "pos/logic/ReciboPdv.h"
+#include "pos/screens/ReciboPdvTela.h"
+#include "core/EscolhaImpressora.h"
+#include "reports/RelatorioPreview.h"
+#include "reports/RelatorioSaida.h"
+#include "support/Modal.h"
+#include "ui/TFrmListBox.h"
 #include "support/Programa.h"
 #include "support/ScriptedDialogs.h"
 
@@ -21,6 +27,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QStringDecoder>
 #include <QProcess>
 #include <QSqlQuery>
@@ -37,6 +44,17 @@ namespace {
 Dinheiro rs(qint64 centavos)
 {
     return Dinheiro::deCentavos(centavos);
+}
+
+// A PDF's text as pdftotext lays it out; empty when there is no file.
+QString textoPdf(const QString &arquivo)
+{
+    if (!QFile::exists(arquivo))
+        return QString();
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), arquivo, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 // A payment as the panel leaves it.
@@ -752,6 +770,107 @@ TEST_F(Fechamento, TheReceiptModes)
         EXPECT_EQ(avisou, sim);
         venda.reset();
     }
+}
+
+// While the paid sale is written the message panel asks to wait; the next
+// sale then starts with the till open.
+TEST_F(Fechamento, ThePanelAsksToWaitWhileTheSaleIsRecorded)
+{
+    impressora(Pdv::ImpressoraBematech);
+    Pdv::VendaPdv &v = abreVenda();
+    ASSERT_NO_FATAL_FAILURE(vende(v, Arroz));
+    QStringList paineis;
+    int gravadosAoAguardar = -1;
+    v.aoMudar = [&] {
+        if (paineis.isEmpty() || paineis.last() != v.painel())
+            paineis << v.painel();
+        if (v.painel() == Pdv::AguardeBancoEmRede)
+            gravadosAoAguardar = documentos();
+    };
+    const int antes = documentos();
+    ASSERT_TRUE(Pdv::fechaVendaPdv(v, pagamento(AVista, Pdv::Finalizadora::Dinheiro, 1250, 2000)).ok());
+    const qsizetype i = paineis.indexOf(Pdv::AguardeBancoEmRede);
+    ASSERT_GE(i, 0) << paineis.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(gravadosAoAguardar, antes);
+    EXPECT_EQ(paineis.last(), QStringLiteral("C A I X A    A B E R T O"));
+    v.aoMudar = {};
+}
+
+// The receipt as the program gives it, from the recording of a cash sale
+// of 12,50 less 0,50 paid with 20,00: mode 0 asks and prints the preview as
+// it stands; mode 10 asks and previews the sale document with the amount
+// owed as its total; mode 12 shows the receipt's lines. No
+// prints or shows nothing, and the sale is recorded all the same.
+TEST_F(Fechamento, TheReceiptModesPrintOrShowWhatWasSold)
+{
+    const QString pdf = folder() + QStringLiteral("/cupom.pdf");
+    EscolhaImpressora::setEscolhedor([pdf](QWidget *, QPrinter &printer, int) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        return true;
+    });
+    Pdv::mostraRecibo() = &Pdv::mostraReciboPdv;
+    struct Caso {
+        int modo;
+        bool sim;
+        QString pergunta;   // the question asked; empty: none
+        const char *janela; // the window shown modally; null: none
+    };
+    for (const Caso &c : {Caso{0, true, Pdv::PerguntaImprimeCupom, nullptr},
+                          Caso{0, false, Pdv::PerguntaImprimeCupom, nullptr},
+                          Caso{10, true, Pdv::PerguntaImprimeDocumento, "RelatorioPreview"},
+                          Caso{10, false, Pdv::PerguntaImprimeDocumento, nullptr},
+                          Caso{12, true, QString(), "TFrmListBox"}}) {
+        SCOPED_TRACE(QStringLiteral("modo %1 %2").arg(c.modo).arg(c.sim).toStdString());
+        impressora(c.modo);
+        QFile::remove(pdf);
+        dialogs->clear();
+        if (!c.pergunta.isEmpty())
+            (c.sim ? dialogs->answerYes() : dialogs->answerNo());
+        Pdv::VendaPdv &v = abreVenda();
+        ASSERT_NO_FATAL_FAILURE(vende(v, Arroz));
+        const int antes = documentos();
+        QString janela, visto;
+        QStringList linhas;
+        if (c.janela)
+            Ui::quandoModal([&](QWidget *m) {
+                janela = QString::fromLatin1(m->metaObject()->className());
+                if (auto *previa = qobject_cast<RelatorioPreview *>(m)) {
+                    previa->terminaPaginacao();
+                    visto = Relatorio::textoSimples(*previa->documento());
+                }
+                if (auto *lista = qobject_cast<TFrmListBox *>(m))
+                    linhas = lista->linhas();
+                m->close();
+            });
+        ASSERT_TRUE(Pdv::fechaVendaPdv(v, pagamento(AVista, Pdv::Finalizadora::Dinheiro, 1250, 2000, 50)).ok());
+        EXPECT_EQ(documentos(), antes + 1);
+        EXPECT_FALSE(dialogs->pendingAnswers());
+        EXPECT_EQ(dialogs->texts().contains(c.pergunta), !c.pergunta.isEmpty());
+        EXPECT_EQ(janela, c.janela ? QString::fromLatin1(c.janela) : QString());
+        const QString impresso = textoPdf(pdf);
+        EXPECT_EQ(QFile::exists(pdf), c.modo == 0 && c.sim);
+        if (c.modo == 0 && c.sim) {
+            EXPECT_TRUE(impresso.contains(QStringLiteral("ARROZ TIPO 1 5KG"))) << impresso.toStdString();
+            EXPECT_FALSE(impresso.contains(QStringLiteral("DINHEIRO:"))) << impresso.toStdString();
+        }
+        if (c.modo == 10 && c.sim) {
+            EXPECT_TRUE(visto.contains(QStringLiteral("ARROZ TIPO 1 5KG"))) << visto.toStdString();
+            EXPECT_TRUE(visto.contains(QStringLiteral("12,00"))) << visto.toStdString();
+        }
+        if (c.modo == 12) {
+            EXPECT_EQ(linhas.filter(QStringLiteral("ARROZ TIPO 1 5KG")).size(), 1) << linhas.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(linhas.contains(QStringLiteral("DINHEIRO:     R$ 20,00")));
+            EXPECT_TRUE(linhas.contains(QStringLiteral("TROCO:        R$ 8,00")));
+        }
+        venda.reset();
+    }
+    Pdv::mostraRecibo() = {};
+
+    // A document that cannot be read is told, and no other is printed.
+    dialogs->clear();
+    Pdv::mostraReciboPdv(10, {}, 999999);
+    EXPECT_EQ(dialogs->texts(), QStringList{Pdv::VendaNaoEncontrada});
 }
 
 // Started by the restart test only: sells two items and closes the coupon

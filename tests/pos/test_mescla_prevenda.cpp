@@ -4,12 +4,14 @@
 // HOME and F11 keys driven as the cashier does.
 #include "PrevendaTeste.h"
 
+#include "core/Clock.h"
 #include "core/DataModule.h"
 #include "pos/logic/FechamentoCupomPdv.h"
 #include "pos/logic/ImportaPreVendaPdv.h"
 #include "pos/logic/JuntaPreVendasPdv.h"
 #include "pos/screens/TFormPDV.h"
 #include "pos/screens/TFrmListaPrevenda.h"
+#include "support/TextosPintados.h"
 #include "support/Ui.h"
 
 #include <QApplication>
@@ -253,6 +255,45 @@ TEST_F(MesclaPreVenda, HomeAndF11OnTheSaleScreen)
     dialogs->clear();
     Ui::key(codigo, Qt::Key_F11);
     EXPECT_TRUE(dialogs->texts().contains(Pdv::ImportaJaTemMovimento));
+}
+
+// What the merge list's message group shows as the merge goes, as painted:
+// on a Bematech each marked pre-sale printed and cancelled, then each one's
+// lines added and each one cancelled; "&Fechar" with marks says it unmarks.
+TEST_F(MesclaPreVenda, TheMessageGroupSaysWhatTheMergeIsDoing)
+{
+    impressora(Pdv::ImpressoraBematech);
+    for (bool confirma : {true, false}) {
+        SCOPED_TRACE(confirma);
+        TFrmListaPrevenda lista(Pdv::impressorasDoCaixa(), db(), paramDb());
+        lista.show();
+        QApplication::processEvents();
+        auto *grade = Ui::find<QTableWidget>(&lista, QStringLiteral("DBGrid2"));
+        auto *grupo = Ui::findWidget(&lista, QStringLiteral("GroupBox2Mensagem"));
+        auto *rotulo = Ui::find<QLabel>(&lista, QStringLiteral("LabelMesagem_Z"));
+        EXPECT_FALSE(grupo->isVisible());
+        Ui::TextosPintados pintura(rotulo);
+        grade->setCurrentCell(0, 0);
+        Ui::key(grade, Qt::Key_Return);
+        Ui::key(grade, Qt::Key_Down);
+        Ui::key(grade, Qt::Key_Return);
+        if (confirma) {
+            Ui::find<QPushButton>(&lista, QStringLiteral("BtnConfirmar"))->click();
+            const QString hoje = Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
+            EXPECT_EQ(pintura.vistos(),
+                      (QStringList{Pdv::TextoCancelandoEmAberto,
+                                   QStringLiteral("Aguarde-Cancelando Pré-Vendas em Aberto: PV0000000123 Data: ") + hoje,
+                                   Pdv::TextoCancelandoEmAberto,
+                                   QStringLiteral("Aguarde-Cancelando Pré-Vendas em Aberto: PV0000000124 Data: ") + hoje,
+                                   Pdv::TextoAdicionando, Pdv::TextoCancelandoMescladas}));
+            EXPECT_EQ(lista.preVendaMesclada(), std::optional<int>(501));
+        } else {
+            Ui::key(grade, Qt::Key_Escape);
+            EXPECT_EQ(pintura.vistos(), QStringList{QStringLiteral("Desmarcando Mesclagem de  Pre Vendas")});
+            EXPECT_EQ(marca(321), QString());
+        }
+        EXPECT_FALSE(grupo->isVisible());
+    }
 }
 
 // F11 on an empty sale asks the number and imports the pre-sale.

@@ -1,7 +1,7 @@
 // The movement summary as the till has it: exits count only the lines whose
 // transaction takes stock out and whose sale is not cancelled, while the
 // grid lists them all; lines whose transaction is unknown are not listed;
-// the most sold in their orders, without cost.
+// the most sold in their orders, without cost, over every company's sales.
 #include "registers/Fixture.h"
 
 #include "pos/screens/MovimentoProdutoPdvTela.h"
@@ -53,9 +53,9 @@ protected:
     }
 
     static void venda(int codigo, int documento, const char *status, std::vector<std::tuple<int, double, double>> linhas,
-                      const QDate &data = QDate(2026, 12, 6))
+                      const QDate &data = QDate(2026, 12, 6), int empresa = 1)
     {
-        TestDb::insereLinha("ORCAMENTO", {{"CODORCAMENTO", codigo}, {"DATA", data}, {"CODEMPRESA", 1},
+        TestDb::insereLinha("ORCAMENTO", {{"CODORCAMENTO", codigo}, {"DATA", data}, {"CODEMPRESA", empresa},
                                           {"IMPRESSAO", "NF"}, {"QUITADO", "S"}, {"CODCLIENTE", 0},
                                           {"CODDOCUMENTO", documento}, {"STATUS", status},
                                           {"NUM_DOC", QString::number(500 + codigo)}});
@@ -109,8 +109,9 @@ TEST_F(MovimentoProdutoPdvTest, ExitsCountOnlyWhatTakesStockOut)
 // no cost columns at the till; the shares are of the rows listed.
 TEST_F(MovimentoProdutoPdvTest, MostSoldInTheirOrdersWithoutCost)
 {
+    // The second sale is another company's: the till ranks them all.
     venda(1, 7, "NotaFiscal", {{1, 1, 50.0}, {2, 10, 1.0}});
-    venda(2, 7, "NotaFiscal", {{2, 10, 1.0}, {3, 2, 2.5}});
+    venda(2, 7, "NotaFiscal", {{2, 10, 1.0}, {3, 2, 2.5}}, QDate(2026, 12, 6), 2);
     auto f = tela();
     f->RB_04->setChecked(true);
     struct Caso {

@@ -19,6 +19,7 @@
 #include "tefsim/SimuladorTef.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -247,6 +248,50 @@ TEST_F(TelaAdmTef, EscLeavesTheWaitAndConfirmarTakesTheLateAnswer)
     EXPECT_EQ(outra.MemoComprovante->toPlainText(), QStringLiteral("RELATORIO ATRASADO"));
     EXPECT_EQ(tipos(), (QStringList{QStringLiteral("HIPER ATV"), QStringLiteral("HIPER ADM"), QStringLiteral("HIPER CNF")}));
     EXPECT_FALSE(QFile::exists(resp(Tef::Rede::Hiper)));
+    EXPECT_TRUE(botoesDeRedeLigados());
+}
+
+// An answer the cashier stopped waiting for is taken by the next screen's
+// poll (every second) as soon as it is in the manager's folder: printed,
+// shown and confirmed without a key.
+TEST_F(TelaAdmTef, ThePollTakesTheAwaitedAnswerAsItArrives)
+{
+    sim->cenario = TefSim::Cenario::SoStatus;
+    TFrmCartao &t = abreTela();
+    int pausasAposAdm = 0;
+    aCadaPausa = [&] {
+        if (!sim->recebidos(QStringLiteral("ADM")).isEmpty() && ++pausasAposAdm == 2)
+            QTest::keyClick(&t, Qt::Key_Escape);
+    };
+    tecla(Qt::Key_3);
+    aCadaPausa = {};
+    ASSERT_FALSE(t.isVisible());
+
+    TFrmCartao &outra = abreTela();
+    ASSERT_TRUE(outra.Timer2->isActive());
+    EXPECT_EQ(outra.Timer2->interval(), 1000);
+    // Nothing in the folder yet: the poll only counts.
+    outra.Timer2->setInterval(0);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(outra.Label2->text(), QStringLiteral("1"));
+    EXPECT_EQ(tipos().size(), 2);
+    {
+        QFile f(resp(Tef::Rede::Hiper));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("000-000 = ADM\r\n001-000 = 093000\r\n009-000 = 0\r\n010-000 = HCard\r\n028-000 = 1\r\n"
+                "029-001 = \"RELATORIO DA ESPERA\"\r\n030-000 = OPERACAO CONCLUIDA\r\n999-999 = 0\r\n");
+    }
+    for (int i = 0; i < 5 && linhasNaBobina(QStringLiteral("RELATORIO DA ESPERA")) == 0; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(linhasNaBobina(QStringLiteral("RELATORIO DA ESPERA")), 1);
+    EXPECT_EQ(outra.MemoComprovante->toPlainText(), QStringLiteral("RELATORIO DA ESPERA"));
+    EXPECT_EQ(tipos(), (QStringList{QStringLiteral("HIPER ATV"), QStringLiteral("HIPER ADM"), QStringLiteral("HIPER CNF")}));
+    // Taken once: the poll waits for nothing more.
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(linhasNaBobina(QStringLiteral("RELATORIO DA ESPERA")), 1);
+    EXPECT_EQ(outra.Label2->text(), QStringLiteral("0"));
     EXPECT_TRUE(botoesDeRedeLigados());
 }
 

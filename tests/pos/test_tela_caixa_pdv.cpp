@@ -11,11 +11,13 @@
 #include "support/Modal.h"
 #include "support/ImprimeTexto.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TextosPintados.h"
 #include "support/Ui.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTableView>
 
@@ -51,13 +53,20 @@ protected:
 
     // Answers the entry form with the keyboard: the amount, the heading,
     // then Enter on "Incluir"; a form still open is left with Esc.
+    // `mensagens` (when given) takes what the form's message box showed.
     void respondeLancamento(const QString &campo, const QString &valor, int especificacao,
-                            const QString &imagem = QString())
+                            const QString &imagem = QString(), QStringList *mensagens = nullptr)
     {
         Ui::quandoModal(
             [=, this](QWidget *w) {
                 auto *f = qobject_cast<TFrmLancaCaixaPdv *>(w);
                 ASSERT_TRUE(f);
+                EXPECT_FALSE(f->GroupBox2Mensagem->isVisible());
+                Ui::TextosPintados pintura(f->LabelMesagem_Z);
+                const auto guarda = qScopeGuard([&] {
+                    if (mensagens)
+                        *mensagens = pintura.vistos();
+                });
                 Ui::type(f, campo, valor);
                 Ui::type(f, QStringLiteral("DBEdit2"), QString::number(especificacao));
                 if (const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR"); !pasta.isEmpty() && !imagem.isEmpty()) {
@@ -115,6 +124,7 @@ TEST_F(TelaCaixaPdv, TheOpeningAndTheClosingRunTheirFiscalSteps)
                                                       {QStringLiteral("VALORINICIAL"), 0.0},
                                                       {QStringLiteral("PAF_DOC_PV"), 88}});
     int linhasLista = -1;
+    QStringList mensagensZ;
     Ui::quandoModal(
         [&](QWidget *w) {
             EXPECT_EQ(Ui::text(w, QStringLiteral("Label8")), QStringLiteral("PV (Pré Vendas) em Aberto"));
@@ -125,13 +135,15 @@ TEST_F(TelaCaixaPdv, TheOpeningAndTheClosingRunTheirFiscalSteps)
                 Ui::grab(w, pasta + QStringLiteral("/caixa-pdv-prevendas.png"));
             Ui::key(w, Qt::Key_Escape);
             respondeLancamento(QStringLiteral("DBEditDebito"), QStringLiteral("100,00"), 4,
-                               QStringLiteral("caixa-pdv-fechamento.png"));
+                               QStringLiteral("caixa-pdv-fechamento.png"), &mensagensZ);
         },
         "QDialog");
     dialogs->answerYes(); // the Z
     Ui::click(gerente.get(), QStringLiteral("BtnFechaCaixa"));
 
     EXPECT_EQ(linhasLista, 1);
+    // The Z's message box while the type-60 rows are written.
+    EXPECT_EQ(mensagensZ, QStringList{Pdv::GravandoSintegra60});
     EXPECT_TRUE(dialogs->texts().contains(Pdv::AvisoPreVendas));
     EXPECT_EQ(marcas(), (QStringList{QStringLiteral("A"), QStringLiteral("F")}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT STATUS FROM ORCAMENTO WHERE CODORCAMENTO = 201")).toString(),

@@ -1,6 +1,7 @@
 // The sale controller's item cancellation: the line grid's live lines, the
 // supervisor password, the printer's cancel of the item and then the line
 // marked cancelled.
+#include "core/ConfirmaOkCancela.h"
 #include "core/Dialogs.h"
 #include "core/Mapeamento.h"
 #include "core/Sessao.h"
@@ -196,7 +197,8 @@ QString VendaPdv::leNumeroSerie()
         if (!numero.isEmpty() &&
             Sql::valor(m_db, QStringLiteral("SELECT FIRST 1 1 FROM SERIE WHERE SE_NUMERO_SERIE = ?"), {numero}).isValid())
             return numero;
-        if (!Dialogs::ask(QStringLiteral("Número de sére inválido!!, Tente novamente!"), QStringLiteral("Aviso")))
+        if (!Dialogs::confirmaOkCancela(QStringLiteral("Número de sére inválido!!, Tente novamente!"),
+                                        QStringLiteral("Aviso")))
             return QString();
     }
 }

@@ -173,6 +173,9 @@ ListaMd5 geraDigestos()
 {
     ListaMd5 r;
     const QString pasta = pastaInstalacao();
+    // Every file whose digest could not be taken, said once at the end.
+    QStringList erros;
+    int primeiroErro = -1;
     for (int i = 0; i < QuantidadeArquivosPaf; ++i) {
         const ArquivoPaf &a = arquivosMd5()[size_t(i)];
         const QString caminho = arquivoInstalado(pasta, a.arquivo);
@@ -184,7 +187,9 @@ ListaMd5 geraDigestos()
             digesto = Ecf::md5FromFile(caminho, &erro);
         r.digestos[size_t(i)] = digesto;
         if (digesto.isEmpty()) {
-            Dialogs::show(QStringLiteral("GERA MD5 -> Erro na chave !\n") + erro, tituloErroMd5(i));
+            erros << erro;
+            if (primeiroErro < 0)
+                primeiroErro = i;
             if (i == IndiceSignBema)
                 r.linhas << a.rotulo;
             continue;
@@ -193,6 +198,9 @@ ListaMd5 geraDigestos()
             Dialogs::show(QStringLiteral("GERA MD5-> Chave correta!"), QStringLiteral("VENDRAL - MD5 CHAVE OK"));
         r.linhas << a.rotulo + digesto;
     }
+    if (!erros.isEmpty())
+        Dialogs::show(QStringLiteral("GERA MD5 -> Erro na chave !\n") + erros.join(QLatin1Char('\n')),
+                      erros.size() == 1 ? tituloErroMd5(primeiroErro) : QStringLiteral("VENDRAL - MD5 ERRO"));
     return r;
 }
 

@@ -94,6 +94,23 @@ void mostraRecusa(const Recusa &r)
         Dialogs::show(r.mensagem, r.titulo);
 }
 
+// The open pre-sales a till's Z closes (transaction of kind "PV",
+// non-fiscal, STATUS "Nao Pago", QUITADO "O") dated before `antesDe`, of
+// every company and every till, by pre-sale number.
+QList<int> preVendasRemanescentes(Transaction &tx, const QDate &antesDe)
+{
+    QSqlQuery q = Sql::executa(
+        tx,
+        QStringLiteral("SELECT O.CODORCAMENTO FROM ORCAMENTO O JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO "
+                       "WHERE T.FISCAL = 'N' AND T.TIPO_NOTA = 'PV' AND O.STATUS = 'Nao Pago' AND O.QUITADO = 'O' "
+                       "AND O.DATA < ? ORDER BY O.PAF_DOC_PV, O.CODORCAMENTO"),
+        {antesDe});
+    QList<int> r;
+    while (q.next())
+        r << q.value(0).toInt();
+    return r;
+}
+
 // The movement date of the printer's last Z reduction (null: none).
 QDate movimentoUltimaZ()
 {
@@ -194,7 +211,7 @@ Resultado<int> DiaFiscalPdv::confirma(Caixa::Operacao op, const Caixa::Lancament
     }
     // A Bematech whose day is closed, or that is not the till's, takes nothing.
     if (c.tipo == ImpressoraBematech) {
-        VerificaUltimaReducaoZ(m_espera);
+        VerificaUltimaReducaoZ(m_espera, [this](const QString &label10) { mostraStatus(QString(), label10); });
         if (pdv.bloqueado())
             return Recusa{QString()};
     }
@@ -255,13 +272,30 @@ Resultado<int> DiaFiscalPdv::grava(const Contexto &c, Caixa::Operacao op, const 
             if (!r)
                 return r.recusa();
             if (cancelaPreVendas)
-                for (const Venda::Cabecalho &pv : Venda::preVendasRemanescentes(tx, reducao, c.empresa, c.numCaixa))
-                    Venda::cancelaPreVendaRemanescente(tx, pv.codigo);
+                cancelaPreVendasRemanescentes(tx, reducao);
             return codigo;
         });
     } catch (const DbError &e) {
+        mostraMensagem(QString());
         return Recusa{e.text(), QString(), Dialogs::Kind::Error};
     }
+}
+
+void DiaFiscalPdv::cancelaPreVendasRemanescentes(Transaction &tx, const QDate &antesDe)
+{
+    const QList<int> lista = preVendasRemanescentes(tx, antesDe);
+    for (const int codigo : lista) {
+        mostraMensagem(VerificandoPreVendas);
+        Venda::cancelaPreVendaRemanescente(tx, codigo);
+    }
+    if (!lista.isEmpty())
+        mostraMensagem(QString());
+}
+
+void DiaFiscalPdv::mostraMensagem(const QString &texto)
+{
+    if (mensagem)
+        mensagem(texto);
 }
 
 // ---------------------------------------------------------------- opening
@@ -451,23 +485,33 @@ void DiaFiscalPdv::aposReducao(const QDate &movimento, int crz)
     const bool bematech = parametroDia("TIPOIMPRES").toInt() == ImpressoraBematech;
     if (bematech) {
         gravaMarcaDia(QStringLiteral("Z"));
+        if (mensagem)
+            mensagem(GravandoSintegra60);
         Dialogs::show(QStringLiteral("Após a  Redução Z, é necessário gerar os arquivos  sobre: \nPAF e Sintegra que "
                                      "gera os Registro 60 Mestre e Analitico. \nClique em [OK] para prosseguir !\n")
                       + FirmaSuporte);
     }
+    // The message group is cleared however the steps end.
+    const auto limpaMensagem = [&]() {
+        if (bematech && mensagem)
+            mensagem(QString());
+    };
     if (!posReducaoZ()) {
         conclui();
+        limpaMensagem();
         return;
     }
     const Resultado<> r = posReducaoZ()(movimento);
     if (!r) {
         // Kept noted: the next start runs the steps again.
         mostraRecusa(r.recusa());
+        limpaMensagem();
         return;
     }
     conclui();
     if (bematech)
         Dialogs::show(QStringLiteral("Registro Sintegra Gerado com Sucesso !!!"));
+    limpaMensagem();
 }
 
 void DiaFiscalPdv::concluiReducoesPendentes()
@@ -636,15 +680,13 @@ void DiaFiscalPdv::imprimePreVendasBematech()
     Ecf::BematechApi *api = bematech();
     if (!api || parametroDia("TIPOIMPRES").toInt() != ImpressoraBematech)
         return;
-    const int empresa = sessao().EditCoEmpresa.trimmed().toInt();
-    const QString numCaixa = parametroDia("R1_NUM_CAIXA");
     QList<Venda::DocumentoVenda> documentos;
     QString md5;
     try {
         emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
             documentos.clear();
-            for (const Venda::Cabecalho &c : Venda::preVendasRemanescentes(tx, Clock::today(), empresa, numCaixa))
-                documentos << Venda::AbreVenda(tx, c.codigo);
+            for (const int codigo : preVendasRemanescentes(tx, Clock::today()))
+                documentos << Venda::AbreVenda(tx, codigo);
             md5 = Sql::valor(tx, QStringLiteral("SELECT PAF_MD5 FROM NEXT")).toString().trimmed();
         });
     } catch (const DbError &e) {
@@ -660,9 +702,12 @@ void DiaFiscalPdv::imprimePreVendasBematech()
     for (const Venda::DocumentoVenda &d : documentos) {
         const Venda::Cabecalho &c = d.cabecalho;
         const QString numero = c.pafDocPv ? QStringLiteral("%1").arg(*c.pafDocPv, 10, 10, QLatin1Char('0')) : QString();
-        mostraStatus(QString(), QStringLiteral("Aguarde-Cancelando Pré-Vendas em Aberto: PV") + numero
-                                    + QStringLiteral(" Data: ") + c.data.toString(QStringLiteral("dd/MM/yyyy")));
+        const QString aguarde = QStringLiteral("Aguarde-Cancelando Pré-Vendas em Aberto: PV") + numero
+                                + QStringLiteral(" Data: ") + c.data.toString(QStringLiteral("dd/MM/yyyy"));
+        mostraMensagem(CancelandoPreVendasEmAberto);
         m_espera.pausa(500);
+        mostraMensagem(aguarde);
+        m_espera.pausa(400);
         QString forma = QStringLiteral("Dinheiro");
         switch (Sql::valor(db, QStringLiteral("SELECT COD_FINALIZADORA FROM TIPOVENDA WHERE NUMERO = ?"), {c.plano}).toInt()) {
         case 2:
@@ -697,18 +742,24 @@ void DiaFiscalPdv::imprimePreVendasBematech()
         s.RetornoBematech = api->Bematech_FI_AbreCupom(documento.toLatin1().constData());
         VerificaRetornoBematech(s.RetornoBematech);
         for (const Venda::Linha &item : d.linhas) {
+            mostraMensagem(aguarde);
+            // The coupon names the product as the register has it.
             QString aliquota = QStringLiteral("01"), unidade = QStringLiteral("UN");
-            QSqlQuery p = Sql::consulta(db, QStringLiteral("SELECT SIT_TRIBUTARIA, UNIDADE FROM PRODUTOS WHERE CODPRODUTO = ?"),
-                                        {item.produto});
+            QString barras = item.codBarras, descricao = item.descricao;
+            QSqlQuery p = Sql::consulta(
+                db, QStringLiteral("SELECT SIT_TRIBUTARIA, UNIDADE, CODBARRAS, DESCRICAO FROM PRODUTOS WHERE CODPRODUTO = ?"),
+                {item.produto});
             if (p.next()) {
                 aliquota = p.value(0).toString().trimmed();
                 unidade = p.value(1).toString().trimmed();
+                barras = p.value(2).toString().trimmed();
+                descricao = p.value(3).toString();
             }
             const QString quantidade = QString::number(item.quantidade, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
             const QString preco = QString::number(item.precoUnitario, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
             m_espera.pausa(500);
             s.RetornoBematech = api->Bematech_FI_VendeItemDepartamento(
-                item.codBarras.toLatin1().constData(), campoDia(item.descricao, 40).toLatin1().constData(),
+                barras.toLatin1().constData(), campoDia(descricao, 40).toLatin1().constData(),
                 aliquota.toLatin1().constData(), preco.toLatin1().constData(), quantidade.toLatin1().constData(), "0",
                 "0", "03", unidade.toLatin1().constData());
             VerificaRetornoBematech(s.RetornoBematech);
@@ -764,7 +815,7 @@ void DiaFiscalPdv::imprimePreVendasBematech()
         VerificaRetornoBematech(s.RetornoBematech = api->Bematech_FI_CancelaCupom());
     }
     gravaGtDia(*api);
-    mostraStatus(QString(), QString());
+    mostraMensagem(QString());
 }
 
 // ---------------------------------------------------------------- pending Z and recovery
@@ -870,14 +921,10 @@ void DiaFiscalPdv::reducaoZPendente()
     mostraStatus(QStringLiteral("AGUARDE. Imprimindo PV pendentes !!!"), QString());
     imprimePreVendasBematech();
     m_espera.pausa(500);
-    const int empresa = sessao().EditCoEmpresa.trimmed().toInt();
-    const QString numCaixa = parametroDia("R1_NUM_CAIXA");
     try {
-        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-            for (const Venda::Cabecalho &pv : Venda::preVendasRemanescentes(tx, Clock::today(), empresa, numCaixa))
-                Venda::cancelaPreVendaRemanescente(tx, pv.codigo);
-        });
+        emTransacao(DM->IBDatabase1(), [&](Transaction &tx) { cancelaPreVendasRemanescentes(tx, Clock::today()); });
     } catch (const DbError &e) {
+        mostraMensagem(QString());
         Dialogs::error(e.text());
     }
     Dialogs::show(AvisoAbrirCaixa);

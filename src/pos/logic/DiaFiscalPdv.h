@@ -28,6 +28,8 @@
 #include <QString>
 #include <functional>
 
+class Transaction;
+
 namespace Ecf {
 class Delay;
 }
@@ -42,6 +44,12 @@ void definePosReducaoZ(PosReducaoZ passo);
 // Messages of the day.
 inline const QString MensagemZJaEmitida = QStringLiteral("[VENDRAL] -> ATENÇÃO_:  Informações da Impressora Fiscal  ! \n"
                                                          "Redução Z Já emitida, CAIXA ENCERRADO !!! ");
+// The entry form's message box while the left-over pre-sales are printed
+// and cancelled on a Bematech, and while they are written cancelled.
+inline const QString CancelandoPreVendasEmAberto = QStringLiteral("Aguarde - Cancelando Pré-Vendas em Aberto ");
+inline const QString VerificandoPreVendas = QStringLiteral("Verificando Pre Vendas");
+// The entry form's message box while the Z's type-60 rows are written.
+inline const QString GravandoSintegra60 = QStringLiteral("Gravando dados para o SINTEGRA 60M e 60A");
 inline const QString PerguntaAbertura = QStringLiteral("Tem certeza de que deseja realizar abrir o Caixa ?");
 inline const QString TituloAbertura = QStringLiteral("[Vendral] Abertura de Caixa ");
 inline const QString PerguntaReducaoZ =
@@ -66,6 +74,9 @@ public:
 
     // The entry form's status lines (Label8, Label10) while the steps run.
     std::function<void(const QString &label8, const QString &label10)> status;
+    // The entry form's message box (GroupBox2Mensagem with LabelMesagem_Z):
+    // shown with a text during a long step, hidden with an empty one.
+    std::function<void(const QString &texto)> mensagem;
     // Called between a successful Z of the closing and the transaction that
     // records it (the restart tests stop the program there).
     std::function<void()> reducaoImpressa;
@@ -113,6 +124,10 @@ private:
     void aposReducao(const QDate &movimento);
     void aposReducao(const QDate &movimento, int crz);
     void mostraStatus(const QString &label8, const QString &label10);
+    void mostraMensagem(const QString &texto);
+    // The open pre-sales dated before `antesDe` written cancelled, each told
+    // in the message box.
+    void cancelaPreVendasRemanescentes(Transaction &tx, const QDate &antesDe);
 
     Ecf::Delay &m_espera;
 };

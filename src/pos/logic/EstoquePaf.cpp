@@ -39,6 +39,22 @@ QString dataIntervalo(const QString &t)
 
 } // namespace EstoquePafInterno
 
+QString avisoDiferencas(const QStringList &diferencas)
+{
+    if (diferencas.isEmpty())
+        return QString();
+    QString t = diferencas.size() == 1
+                    ? QStringLiteral("1 produto difere da sua cópia nas tabelas do PAF-ECF e foi marcado com \"?\" no "
+                                     "arquivo:")
+                    : QStringLiteral("%1 produtos diferem da sua cópia nas tabelas do PAF-ECF e foram marcados com \"?\" "
+                                     "no arquivo:")
+                          .arg(diferencas.size());
+    for (const char *campo : {"Codigo diferente", "Descricao diferente", "Quantidade diferente", "Data Alteracao diferente"})
+        if (const qsizetype n = diferencas.count(QString::fromUtf8(campo)); n > 0)
+            t += QStringLiteral("\n%1: %2").arg(QString::fromUtf8(campo)).arg(n);
+    return t;
+}
+
 QSet<int> &produtosSelecionados(const QString &caixa)
 {
     static QHash<QString, QSet<int>> porCaixa;

@@ -26,6 +26,11 @@ struct ArquivoTabelaPaf {
     QStringList diferencas;
 };
 
+// The total stock file's differences said once: how many products differ
+// from their mirror (and were marked "?"), then how many by each first field
+// that differs, in the order compared. Empty without differences.
+QString avisoDiferencas(const QStringList &diferencas);
+
 // The records of `tabela` for company `empresa`; for the partial stock file
 // only the products in `selecionados`. MensagemTabelaVazia when there is no
 // product row; a value that does not fit its field is refused with the

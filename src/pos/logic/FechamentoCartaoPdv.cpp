@@ -325,8 +325,9 @@ Resultado<> fechaCartaoTef(VendaPdv &venda, const PagamentoVenda &p)
         if (r.desistiu)
             return fica(QStringLiteral("A espera pela resposta do Gerenciador Padrão foi cancelada: o cupom continua "
                                        "aberto."));
-        return Recusa{QStringLiteral("O Gerenciador padrão não está ativo !"), QStringLiteral("Edit3"),
-                      Dialogs::Kind::Error, QStringLiteral("Atenção")};
+        return Recusa{imp.tipo == ImpressoraBematech ? QStringLiteral("O Gerenciador padrão não está ativo !")
+                                                     : QStringLiteral("O Gerenciador padrão não está  ativo !"),
+                      QStringLiteral("Edit3"), Dialogs::Kind::Error, QStringLiteral("Atenção")};
     }
     if (r.resultado == 0) {
         venda.defineMensagem(e.MensagemTEF);

@@ -76,10 +76,13 @@ QString descricaoPreVenda(const QString &numero)
 // One payment as a vendor sends it.
 struct Pagto {
     QString forma;     // the form's name (Bematech, Daruma) or code (Elgin, Dataregis)
-    QString nome;      // Dataregis: the form's name
+    QString nome;      // Dataregis: the form's name; Daruma: SemDescricao for the call without one
     QString valor;
     QString descricao;
 };
+
+// A Daruma payment made by the call that takes no description.
+const QString SemDescricao = QStringLiteral("-");
 
 class Fechador {
 public:
@@ -232,6 +235,12 @@ private:
         QList<Pagto> todos;
         if (m_p.dinheiro()) {
             todos << Pagto{QStringLiteral("Dinheiro"), {}, valorImpressora(m_p.recebido), pv};
+        } else if (m_p.finalizadora == Finalizadora::Cartao) {
+            // The card close: the cash entry without a description, the
+            // card with the pre-sale's or none.
+            if (m_p.temEntrada())
+                todos << Pagto{QStringLiteral("Dinheiro"), SemDescricao, entrada(), {}};
+            todos << Pagto{palavra(), {}, restante(), pv};
         } else {
             const QString desc = pv.isEmpty() ? QStringLiteral(" ") : pv;
             if (m_p.temEntrada())
@@ -242,8 +251,10 @@ private:
             for (const Pagto &pg : pendentes(todos)) {
                 pausa(100);
                 const QByteArray forma = pg.forma.toLatin1(), valor = pg.valor.toLatin1(), desc = pg.descricao.toLatin1();
-                d.RetornoDaruma = m_imp.daruma->Daruma_FI_EfetuaFormaPagamentoDescricaoForma(
-                    forma.constData(), valor.constData(), desc.constData());
+                d.RetornoDaruma = pg.nome == SemDescricao
+                                      ? m_imp.daruma->Daruma_FI_EfetuaFormaPagamento(forma.constData(), valor.constData())
+                                      : m_imp.daruma->Daruma_FI_EfetuaFormaPagamentoDescricaoForma(
+                                            forma.constData(), valor.constData(), desc.constData());
                 if (auto r = confere(); !r)
                     return r;
             }
@@ -314,7 +325,9 @@ private:
                                                                              valorImpressora(m_p.desconto))))
                 return recusada(QString());
         }
-        const QString rodape = rodapeCupom(leiauteRodape(ImpressoraElgin, !m_rodape.cliente), m_rodape);
+        const bool cartaoConsumidor = m_p.finalizadora == Finalizadora::Cartao && !m_rodape.cliente;
+        const QString rodape =
+            rodapeCupom(cartaoConsumidor ? LeiauteRodape::F : leiauteRodape(ImpressoraElgin, !m_rodape.cliente), m_rodape);
         QList<Pagto> todos;
         switch (m_p.finalizadora) {
         case Finalizadora::Dinheiro:
@@ -476,9 +489,13 @@ Resultado<> confereValores(const PagamentoVenda &p)
 // Records the sale whose coupon the printer closed, then clears it.
 Resultado<> grava(VendaPdv &venda, const VendaFechada &v, const QStringList &preview)
 {
+    const QString antes = venda.painel();
+    venda.defineMensagem(AguardeBancoEmRede);
     const auto g = gravaVendaPaga(venda.banco(), venda.bancoParametros(), v);
-    if (!g)
+    if (!g) {
+        venda.defineMensagem(antes);
         return g.recusa();
+    }
     for (const QString &aviso : g->avisos)
         Dialogs::show(aviso);
     imprimeRecibo(venda, v, g->codigo, preview);
@@ -522,6 +539,8 @@ QString rodapeCupom(LeiauteRodape leiaute, const DadosRodape &d)
         return c10;
     case LeiauteRodape::D:
         return QStringLiteral("MD5: ") + campo(d.md5, 48) + c10;
+    case LeiauteRodape::F:
+        return campo(QStringLiteral("MD5:") + d.md5, 48) + c10;
     case LeiauteRodape::E:
         return clienteInicio + QStringLiteral("ENDERECO:[") + campo(c.rua, 37) + QStringLiteral("]") +
                QStringLiteral("BAIRRO  :[") + campo(c.bairro, 37) + QStringLiteral("]") + QStringLiteral("CIDADE  :[") +

@@ -45,8 +45,9 @@ struct DadosRodape {
 
 // A: Bematech and Daruma, consumer; B: the same, a client; C: Sweda and
 // Dataregis, consumer; D: Elgin, consumer; E: Sweda, Elgin and Dataregis, a
-// client.
-enum class LeiauteRodape { A, B, C, D, E };
+// client; F: Elgin's card close, consumer ("MD5:" and the digest in 48
+// columns together).
+enum class LeiauteRodape { A, B, C, D, E, F };
 LeiauteRodape leiauteRodape(int tipoImpressora, bool consumidor);
 // The footer in one line, each field cut or padded to its width.
 QString rodapeCupom(LeiauteRodape leiaute, const DadosRodape &d);
@@ -83,6 +84,9 @@ std::function<void()> &aoFecharCupom();
 // shows (the preview printed, the sale document, the text preview): the
 // mode, the receipt's lines and the paid document's key. Unset: nothing.
 std::function<void(int, const QStringList &, int)> &mostraRecibo();
+
+// The message panel's text while the paid sale is being recorded.
+inline const QString AguardeBancoEmRede = QStringLiteral("Aguarde o Processamento do Banco em Rede ");
 
 // The whole close (Pdv::FechaVenda): checks the payment, closes the coupon,
 // opens the drawer, records the paid sale, tells the cashier what the

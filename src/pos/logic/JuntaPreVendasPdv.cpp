@@ -201,23 +201,40 @@ Resultado<QString> alternaMarca(QSqlDatabase db, int codigo)
     return *marca;
 }
 
-void desmarcaTodas(QSqlDatabase db)
+QString textoCancelandoPreVenda(int numero, const QDate &data)
 {
-    emTransacao(db, [&](Transaction &tx) { Venda::desmarcaMesclagem(tx); });
+    return QStringLiteral("Aguarde-Cancelando Pré-Vendas em Aberto: PV") +
+           QStringLiteral("%1").arg(numero, 10, 10, QLatin1Char('0')) + QStringLiteral(" Data: ") +
+           data.toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+void desmarcaTodas(QSqlDatabase db, const MensagemMescla &mensagem)
+{
+    emTransacao(db, [&](Transaction &tx) {
+        if (Venda::desmarcaMesclagem(tx) > 0 && mensagem)
+            mensagem(TextoDesmarcando);
+    });
 }
 
 Resultado<std::optional<int>> mesclaMarcadas(const ImpressorasVenda &impressoras, QSqlDatabase db,
-                                             QSqlDatabase parametros)
+                                             QSqlDatabase parametros, const MensagemMescla &mensagem)
 {
+    const auto diz = [&](const QString &t) {
+        if (mensagem)
+            mensagem(t);
+    };
     const QList<Venda::Cabecalho> lista = Venda::preVendasMarcadas(db, QDate(1990, 1, 1), Clock::today());
     if (lista.isEmpty())
         return std::optional<int>();
 
     // The fiscal journal: each marked pre-sale printed and cancelled.
     if (impressoras.tipo == ImpressoraBematech && impressoras.bematech)
-        for (const Venda::Cabecalho &m : lista)
+        for (const Venda::Cabecalho &m : lista) {
+            diz(TextoCancelandoEmAberto);
+            diz(textoCancelandoPreVenda(m.pafDocPv.value_or(0), m.data));
             if (auto r = imprimeECancela(*impressoras.bematech, db, parametros, m); !r)
                 return r.recusa();
+        }
 
     QString indice, numCaixa;
     {
@@ -235,6 +252,7 @@ Resultado<std::optional<int>> mesclaMarcadas(const ImpressorasVenda &impressoras
             Venda::Cabecalho &c = nova.cabecalho;
             Dinheiro desconto;
             for (const Venda::Cabecalho &m : lista) {
+                diz(TextoAdicionando);
                 const Venda::DocumentoVenda original = Venda::AbreVenda(tx, m.codigo);
                 desconto += original.cabecalho.desconto;
                 for (Venda::Linha l : original.linhas) {
@@ -289,11 +307,13 @@ Resultado<std::optional<int>> mesclaMarcadas(const ImpressorasVenda &impressoras
             const QString caixa = (QStringLiteral("0") + indice).right(2);
             // Another workstation imported or unmarked one meanwhile: the
             // merge is refused and rolled back whole.
-            for (const Venda::Cabecalho &m : lista)
+            for (const Venda::Cabecalho &m : lista) {
+                diz(TextoCancelandoMescladas);
                 if (!Venda::cancelaPreVendaMesclada(tx, m.codigo, indice.toInt(), caixa))
                     return Recusa{naoMesclou + QStringLiteral("A pré-venda %1 mudou enquanto era mesclada.")
                                                    .arg(m.pafDocPv.value_or(0)),
                                   QStringLiteral("Edit3"), Dialogs::Kind::Error};
+            }
             return {};
         });
         if (!r)

@@ -14,6 +14,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace Pdv {
@@ -40,12 +41,24 @@ QList<PreVendaListada> preVendasParaMesclar(QSqlDatabase db);
 // "S" to "N"; "M" stays). The mark it holds now.
 Resultado<QString> alternaMarca(QSqlDatabase db, int codigo);
 
-// Every mark cleared (the list's showing and "&Fechar").
-void desmarcaTodas(QSqlDatabase db);
+// What the merge tells the cashier as it goes (the list's message group).
+using MensagemMescla = std::function<void(const QString &)>;
+inline const QString TextoDesmarcando = QStringLiteral("Desmarcando Mesclagem de  Pre Vendas");
+inline const QString TextoCancelandoEmAberto = QStringLiteral("Aguarde - Cancelando Pré-Vendas em Aberto ");
+inline const QString TextoAdicionando = QStringLiteral("Adcionando Novas Pre Vendas Mescladas");
+inline const QString TextoCancelandoMescladas = QStringLiteral("Cancelando Pre Vendas Mescladas");
+// "Aguarde-Cancelando Pré-Vendas em Aberto: PV0000000321 Data: 14/12/2026"
+QString textoCancelandoPreVenda(int numero, const QDate &data);
+
+// Every mark cleared (the list's showing and "&Fechar"); `mensagem` is told
+// when there were marks to clear.
+void desmarcaTodas(QSqlDatabase db, const MensagemMescla &mensagem = {});
 
 // "&Confirma": the marked pre-sales dated up to today merged. The new
-// pre-sale's number; none when nothing was marked.
+// pre-sale's number; none when nothing was marked. `mensagem` is told of
+// each marked pre-sale as it is printed and cancelled on a Bematech, as its
+// lines are added to the new pre-sale and as it is written cancelled.
 Resultado<std::optional<int>> mesclaMarcadas(const ImpressorasVenda &impressoras, QSqlDatabase db,
-                                             QSqlDatabase parametros);
+                                             QSqlDatabase parametros, const MensagemMescla &mensagem = {});
 
 } // namespace Pdv

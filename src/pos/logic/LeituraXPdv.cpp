@@ -120,7 +120,7 @@ void leituraDoFabricante(Ecf::Delay &pausa);
 
 } // namespace
 
-void VerificaUltimaReducaoZ(Ecf::Delay &espera)
+void VerificaUltimaReducaoZ(Ecf::Delay &espera, const std::function<void(const QString &)> &label10)
 {
     Ecf::BematechApi *api = bematech();
     EstadoPdv &pdv = estadoPdv();
@@ -158,7 +158,10 @@ void VerificaUltimaReducaoZ(Ecf::Delay &espera)
     const QString texto = QString::fromLatin1(dados.constData());
     const QString ddmmyy = texto.mid(595, 6);
     const QString data = ddmmyy.left(2) + QLatin1Char('/') + ddmmyy.mid(2, 2) + QStringLiteral("/20") + ddmmyy.mid(4, 2);
-    if (data == Clock::today().toString(QStringLiteral("dd/MM/yyyy"))) {
+    if (const QString hoje = Clock::today().toString(QStringLiteral("dd/MM/yyyy")); data == hoje) {
+        if (label10)
+            label10(QStringLiteral("Movimento Última Redução Z: ") + data + QStringLiteral(" ") +
+                    QStringLiteral("Sistema_: ") + hoje);
         Dialogs::show(QStringLiteral("[VENDRAL] -> ATENÇÃO_:  Informações da Impressora Fiscal  ! \n"
                                      "Redução Z Já emitida, CAIXA ENCERRADO !!! "));
         pdv.BloqueioFiscal = QStringLiteral("SIM");

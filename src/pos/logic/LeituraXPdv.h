@@ -8,6 +8,8 @@
 // never passed over.
 #include <QString>
 
+#include <functional>
+
 namespace Ecf {
 class Delay;
 }
@@ -20,8 +22,9 @@ inline const QString TituloLeituraX = QStringLiteral("Vendral - Leitura X");
 // The last-Z check of a Bematech printer: the printer's serial against
 // PARAMETROS.R1_NUMERO_FABRICACAO, then the date of its last Z reduction.
 // Sets BloqueioFiscal to "SIM", saying why, when the serial differs, the
-// printer does not answer or the last reduction is dated today.
-void VerificaUltimaReducaoZ(Ecf::Delay &espera);
+// printer does not answer or the last reduction is dated today; then
+// `label10` is told "Movimento Última Redução Z: <date> Sistema_: <today>".
+void VerificaUltimaReducaoZ(Ecf::Delay &espera, const std::function<void(const QString &)> &label10 = {});
 
 // The reading after the gate passed. `espera` null: the clock's pauses.
 void LeituraXPrincipal(Ecf::Delay *espera = nullptr);

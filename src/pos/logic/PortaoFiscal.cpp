@@ -161,19 +161,25 @@ QString contatoSuporte()
            + QStringLiteral("\nFone: ") + FoneSuporte + QStringLiteral("  -  Falar com: ") + ContatoSuporte;
 }
 
+QString ondeRegistrarImpressora()
+{
+    return QStringLiteral("Para registrar a impressora deste caixa (série e GT), use o menu "
+                          "Vendas: (PAF/ECF/TEF) > PDV > Configura Impressora Fiscal.\n");
+}
+
 QString mensagemGtDiferente()
 {
     return QStringLiteral("O Sistema [Vendral] Informa_: ! \n"
                           "O GT (Totalizador Geral) do Sistema Vendral está diferente da impressora fiscal,\n"
                           "O Usuário está impossibilitado de realizar operações Fiscais.\n")
-           + contatoSuporte();
+           + ondeRegistrarImpressora() + contatoSuporte();
 }
 
 QString mensagemSerieDiferente()
 {
     return QStringLiteral("O Sistema [Vendral] Informa_: ! \n"
                           "A série da impressora Bematech está diferente do Cadastro do Programa,\n")
-           + contatoSuporte();
+           + ondeRegistrarImpressora() + contatoSuporte();
 }
 
 QString mensagemImpressoraSemResposta()

@@ -32,6 +32,8 @@ inline const QString FirmaSuporte = QStringLiteral("Vendral Sistemas");
 inline const QString FoneSuporte = Desenvolvedora::Telefone;
 inline const QString ContatoSuporte = QStringLiteral("Atendimento Técnico Vendral");
 
+// Where the till's printer is registered, named in the two messages below.
+QString ondeRegistrarImpressora();
 QString mensagemGtDiferente();
 QString mensagemSerieDiferente();
 QString mensagemImpressoraSemResposta();

@@ -3,6 +3,7 @@
 #include "pos/screens/BotaoOpcaoPdv.h"
 
 #include "core/Permissoes.h"
+#include "core/TextosPrincipal.h"
 #include "fiscal/logic/ElginApi.h"
 #include "pos/logic/AdministrativoTef.h"
 #include "pos/logic/ImpressoraCaixa.h"
@@ -10,6 +11,7 @@
 #include "ui/AbreTelaComPermissao.h"
 
 #include <QCloseEvent>
+#include <QFile>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -28,6 +30,23 @@ Tef::Rede &redeEmUso()
 {
     static Tef::Rede r = Tef::Rede::TefDial;
     return r;
+}
+
+// An administrative request was sent and its answer not yet taken: the
+// poll of this screen, or of the next one, takes it when it arrives.
+bool &aguardandoRespostaAdm()
+{
+    static bool aguardando = false;
+    return aguardando;
+}
+
+// Whether the manager of the last request has an answer in its folder.
+bool respostaNaPasta()
+{
+    TextosPrincipal &textos = textosPrincipal();
+    if (textos.PastasTEF.size() < 8)
+        textos.leConfp();
+    return QFile::exists(Tef::parDe(textos.PastasTEF, redeEmUso()).resp + QStringLiteral("INTPOS.001"));
 }
 
 } // namespace
@@ -113,6 +132,14 @@ TFrmCartao::TFrmCartao(QWidget *parent) : QDialog(parent)
             PnlMensagem->clear();
     });
 
+    // Every second, while an administrative answer is awaited, the answer
+    // is taken as soon as it is in the manager's folder.
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(1000);
+    connect(Timer2, &QTimer::timeout, this, &TFrmCartao::Timer2Timer);
+    Timer2->start();
+
     connect(BitBtn1, &QPushButton::clicked, this, [this] { rede(Tef::Rede::TefDial); });
     connect(BitBtn4, &QPushButton::clicked, this, [this] { rede(Tef::Rede::CrediShop); });
     connect(BitBtn2, &QPushButton::clicked, this, [this] { rede(Tef::Rede::Hiper); });
@@ -150,9 +177,27 @@ void TFrmCartao::rede(Tef::Rede r)
     Timer1->stop();
     redeEmUso() = r;
     habilita(false);
+    bool enviado = false;
     const Pdv::ResultadoAdm res = Pdv::administrativoTef(
-        r, Pdv::impressorasDoCaixa(), [this](const QString &t) { painel(t); }, [this] { return m_desiste; });
+        r, Pdv::impressorasDoCaixa(),
+        [this, &enviado](const QString &t) {
+            enviado = enviado || t == QLatin1String("Aguardando Resposta...");
+            painel(t);
+        },
+        [this] { return m_desiste; });
+    // A request sent and left without its answer: the poll takes it later.
+    aguardandoRespostaAdm() = enviado && res.tipo == Pdv::ResultadoAdm::Tipo::SemResposta;
     termina(res.tipo == Pdv::ResultadoAdm::Tipo::Relatorio ? res.relatorio : QStringList());
+}
+
+void TFrmCartao::Timer2Timer()
+{
+    if (m_ocupada || !aguardandoRespostaAdm())
+        return;
+    Label2->setText(QStringLiteral("1"));
+    Label1->setText(QString::number(Label1->text().toInt() + 1));
+    if (respostaNaPasta())
+        BtnImprimeGerencialClick();
 }
 
 void TFrmCartao::BtnImprimeGerencialClick()
@@ -165,6 +210,8 @@ void TFrmCartao::BtnImprimeGerencialClick()
     habilita(false);
     const Pdv::ResultadoAdm res =
         Pdv::respostaAdmPresente(redeEmUso(), Pdv::impressorasDoCaixa(), [this](const QString &t) { painel(t); });
+    if (res.tipo != Pdv::ResultadoAdm::Tipo::SemResposta)
+        aguardandoRespostaAdm() = false;
     termina(res.tipo == Pdv::ResultadoAdm::Tipo::Relatorio ? res.relatorio : QStringList());
 }
 

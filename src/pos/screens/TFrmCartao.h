@@ -35,6 +35,7 @@ public:
     QLabel *Label2 = nullptr;
     QPlainTextEdit *MemoComprovante = nullptr;
     QTimer *Timer1 = nullptr;
+    QTimer *Timer2 = nullptr; // the answer poll, every second
 
     // Whether a request is running.
     bool ocupada() const { return m_ocupada; }
@@ -52,6 +53,7 @@ protected:
 private:
     void rede(Tef::Rede r);
     void BtnImprimeGerencialClick();
+    void Timer2Timer();
     void habilita(bool sim);
     void painel(const QString &texto);
     void termina(const QStringList &relatorio);

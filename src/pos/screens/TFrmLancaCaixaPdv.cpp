@@ -9,6 +9,7 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QEvent>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,8 +24,19 @@ TFrmLancaCaixaPdv::TFrmLancaCaixaPdv(QWidget *parent) : TFrmLancaCaixa(parent)
     BTN_REDUCAO_Z_PENDENTE = new QPushButton(this);
     BTN_REDUCAO_Z_PENDENTE->setObjectName(QStringLiteral("BTN_REDUCAO_Z_PENDENTE"));
     BTN_REDUCAO_Z_PENDENTE->hide();
-    if (auto *box = qobject_cast<QBoxLayout *>(layout()))
+    GroupBox2Mensagem = new QGroupBox(QStringLiteral("Mensagens"), this);
+    GroupBox2Mensagem->setObjectName(QStringLiteral("GroupBox2Mensagem"));
+    LabelMesagem_Z = new QLabel(GroupBox2Mensagem);
+    LabelMesagem_Z->setObjectName(QStringLiteral("LabelMesagem_Z"));
+    QFont fm = LabelMesagem_Z->font();
+    fm.setBold(true);
+    LabelMesagem_Z->setFont(fm);
+    (new QVBoxLayout(GroupBox2Mensagem))->addWidget(LabelMesagem_Z);
+    GroupBox2Mensagem->hide();
+    if (auto *box = qobject_cast<QBoxLayout *>(layout())) {
         box->insertWidget(0, InformacaoZ);
+        box->insertWidget(1, GroupBox2Mensagem);
+    }
     connect(BTN_REDUCAO_Z_PENDENTE, &QPushButton::clicked, this, &TFrmLancaCaixaPdv::BTN_REDUCAO_Z_PENDENTEClick);
     DBEditDebito->installEventFilter(this);
 }
@@ -81,6 +93,7 @@ void TFrmLancaCaixaPdv::BitBtn1Click()
         Label8->repaint();
         Label10->repaint();
     };
+    dia.mensagem = [this](const QString &t) { mostraMensagem(t); };
     const Resultado<int> r = dia.confirma(m_operacao, l);
     InformacaoZ->setText(Pdv::DiaFiscalPdv::informacaoZ());
     if (!r) {
@@ -115,5 +128,16 @@ void TFrmLancaCaixaPdv::BTN_REDUCAO_Z_PENDENTEClick()
         Label8->setText(l8);
         Label10->setText(l10);
     };
+    dia.mensagem = [this](const QString &t) { mostraMensagem(t); };
     dia.reducaoZPendente();
+}
+
+void TFrmLancaCaixaPdv::mostraMensagem(const QString &texto)
+{
+    LabelMesagem_Z->setText(texto);
+    GroupBox2Mensagem->setVisible(!texto.isEmpty());
+    if (isVisible()) {
+        layout()->activate();
+        GroupBox2Mensagem->repaint();
+    }
 }

@@ -7,6 +7,7 @@
 // step, run before the cash manager opens.
 #include "finance/cash/screens/TFrmLancaCaixa.h"
 
+class QGroupBox;
 class QLabel;
 class QPushButton;
 
@@ -17,10 +18,17 @@ public:
 
     QLabel *InformacaoZ;
     QPushButton *BTN_REDUCAO_Z_PENDENTE;
+    // "Mensagens": the message box of the long steps, hidden between them.
+    QGroupBox *GroupBox2Mensagem;
+    QLabel *LabelMesagem_Z;
 
 public slots:
     void BitBtn1Click() override;
     void BTN_REDUCAO_Z_PENDENTEClick();
+
+private:
+    // The message box shows `texto` at once; an empty text hides it.
+    void mostraMensagem(const QString &texto);
 
 protected:
     void showEvent(QShowEvent *event) override;

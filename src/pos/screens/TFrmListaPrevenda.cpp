@@ -79,10 +79,12 @@ TFrmListaPrevenda::TFrmListaPrevenda(const Pdv::ImpressorasVenda &impressoras, Q
 
     // Marks left from an earlier showing are cleared.
     try {
-        Pdv::desmarcaTodas(m_db);
+        Pdv::desmarcaTodas(m_db, [this](const QString &t) { mensagem(t); });
     } catch (const std::exception &e) {
         Dialogs::error(QString::fromUtf8(e.what()), QString(), this);
     }
+    GroupBox2Mensagem->hide();
+    LabelMesagem_Z->clear();
     carrega(0);
     DBGrid2->setFocus();
 }
@@ -158,10 +160,7 @@ void TFrmListaPrevenda::confirma()
         DBGrid2->setFocus();
         return;
     }
-    GroupBox2Mensagem->show();
-    LabelMesagem_Z->setText(QStringLiteral("Aguarde - Cancelando Pré-Vendas em Aberto "));
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    const auto r = Pdv::mesclaMarcadas(m_imp, m_db, m_param);
+    const auto r = Pdv::mesclaMarcadas(m_imp, m_db, m_param, [this](const QString &t) { mensagem(t); });
     GroupBox2Mensagem->hide();
     LabelMesagem_Z->clear();
     if (!r) {
@@ -177,11 +176,23 @@ void TFrmListaPrevenda::confirma()
 void TFrmListaPrevenda::reject()
 {
     try {
-        Pdv::desmarcaTodas(m_db);
+        Pdv::desmarcaTodas(m_db, [this](const QString &t) { mensagem(t); });
     } catch (const std::exception &e) {
         Dialogs::error(QString::fromUtf8(e.what()), QString(), this);
     }
+    GroupBox2Mensagem->hide();
+    LabelMesagem_Z->clear();
     QDialog::reject();
+}
+
+void TFrmListaPrevenda::mensagem(const QString &texto)
+{
+    GroupBox2Mensagem->show();
+    LabelMesagem_Z->setText(texto);
+    if (isVisible()) {
+        layout()->activate();
+        LabelMesagem_Z->repaint();
+    }
 }
 
 bool TFrmListaPrevenda::eventFilter(QObject *objeto, QEvent *event)

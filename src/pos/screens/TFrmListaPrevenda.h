@@ -36,6 +36,8 @@ private:
     void confirma();
     // The pre-sales the list shows marked ("S"), by key.
     QSet<int> marcadasNaGrade() const;
+    // The message group shows `texto` at once.
+    void mensagem(const QString &texto);
 
     Pdv::ImpressorasVenda m_imp;
     QSqlDatabase m_db, m_param;

@@ -186,7 +186,8 @@ void TFrmVendralPed::tabelaPaf(int qual)
     Memo1->clear();
     Label5->setText(TextoAguarde + QLatin1Char('\''));
     repaint();
-    for (const QString &aviso : std::as_const(arquivo->diferencas))
+    // Said once, however many products differ.
+    if (const QString aviso = Pdv::avisoDiferencas(arquivo->diferencas); !aviso.isEmpty())
         Dialogs::show(aviso, QString(), this);
     for (const QString &r : arquivo->registros)
         Memo1->appendPlainText(r);

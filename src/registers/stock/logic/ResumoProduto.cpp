@@ -31,6 +31,8 @@ const QString DeVendasFechadas = QStringLiteral(
     " JOIN PRODUTOS P ON P.CODPRODUTO = I.COD_ITEM + 0");
 const QString CondicaoFechadas = QStringLiteral(
     " WHERE O.CODEMPRESA = ? AND O.DATA BETWEEN ? AND ? AND O.IMPRESSAO = 'NF' AND O.QUITADO = 'S'");
+const QString CondicaoFechadasTodas =
+    QStringLiteral(" WHERE O.DATA BETWEEN ? AND ? AND O.IMPRESSAO = 'NF' AND O.QUITADO = 'S'");
 
 QVariantList periodo(int produto, int empresa, const QDate &inicio, const QDate &fim)
 {
@@ -202,8 +204,9 @@ Consulta somasAbc(int empresa, const QDate &inicio, const QDate &fim)
     return {QStringLiteral("SELECT I.COD_ITEM, SUM(I.QUANTIDADE) AS QUANTIDADE, COUNT(*) AS LINHAS, "
                            "SUM(I.QUANTIDADE * I.PRECO_UNI) AS VALOR, SUM(I.QUANTIDADE * I.CUSTO_UNI) AS CUSTO"
                            " FROM ORCAMENTO O JOIN ITENS I ON I.COD_ITE_OR = O.CODORCAMENTO")
-                + CondicaoFechadas + QStringLiteral(" GROUP BY I.COD_ITEM"),
-            {empresa, inicio, fim}};
+                + (empresa == TodasEmpresas ? CondicaoFechadasTodas : CondicaoFechadas)
+                + QStringLiteral(" GROUP BY I.COD_ITEM"),
+            empresa == TodasEmpresas ? QVariantList{inicio, fim} : QVariantList{empresa, inicio, fim}};
 }
 
 std::vector<LinhaAbc> curvaAbc(QSqlDatabase db, int empresa, const QDate &inicio, const QDate &fim, OrdemAbc ordem)

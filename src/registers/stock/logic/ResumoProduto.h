@@ -103,9 +103,12 @@ struct LinhaAbc {
     double diferenca = 0;  // valor - custo
 };
 
+// The company code that stands for every company in curvaAbc and somasAbc.
+inline constexpr int TodasEmpresas = 0;
 // The products sold in closed documents ("NF", QUITADO "S") of the company
-// in the period, one row per product, in the chosen order. The percentages
-// are of the total of the rows listed, so they add up to 100.
+// (every company: TodasEmpresas) in the period, one row per product, in the
+// chosen order. The percentages are of the total of the rows listed, so
+// they add up to 100.
 std::vector<LinhaAbc> curvaAbc(QSqlDatabase db, int empresa, const QDate &inicio, const QDate &fim,
                                OrdemAbc ordem = OrdemAbc::Totais);
 void ordena(std::vector<LinhaAbc> &linhas, OrdemAbc ordem);

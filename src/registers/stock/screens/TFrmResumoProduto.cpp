@@ -602,7 +602,7 @@ std::optional<Relatorio::Definicao> TFrmResumoProduto::relatorio()
                                                   : RB12->isChecked() ? ResumoProduto::OrdemAbc::Descricao
                                                   : RB13->isChecked() ? ResumoProduto::OrdemAbc::Rotatividade
                                                                       : ResumoProduto::OrdemAbc::Totais;
-            const auto abc = ResumoProduto::curvaAbc(db, emp, inicio, fim, ordem);
+            const auto abc = ResumoProduto::curvaAbc(db, empresaAbc(emp), inicio, fim, ordem);
             if (abc.empty()) {
                 Dialogs::show(QStringLiteral("Consulta vazia..."), QString(), this);
                 return std::nullopt;

@@ -75,6 +75,8 @@ protected:
     virtual ResumoProduto::Consulta consultaSaidas(int produto, int empresa, const QDate &inicio, const QDate &fim);
     virtual ResumoProduto::Consulta consultaEntradas(int produto, int empresa, const QDate &inicio, const QDate &fim);
     virtual bool abcComCusto() const { return true; }
+    // The company whose sales the most-sold report ranks.
+    virtual int empresaAbc(int empresa) const { return empresa; }
     virtual QStringList chavesPesquisa() const;
 
     void keyPressEvent(QKeyEvent *event) override;
