@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTextStream>
 #include <cstdio>
@@ -113,30 +115,64 @@ bool ensureDatabases(QString *error)
     return DatabaseCreator::createShopDatabase(path, admin, password, error);
 }
 
+// Whether the command line asks for the databases only: that runs without
+// a window, so it must not need a display (servers, CI).
+bool pedeSoCriarBanco(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == "--")
+            break;
+        if (arg == "--criar-banco")
+            return true;
+    }
+    return false;
+}
+
+struct Opcoes {
+    QCommandLineOption folder{QStringLiteral("pasta"), QStringLiteral("Pasta do programa (Confp.ini, VDR_PAR.VDR)."),
+                              QStringLiteral("pasta")};
+    QCommandLineOption create{QStringLiteral("criar-banco"),
+                              QStringLiteral("Cria o banco de dados (o de Confp.ini quando vazio) e o de parâmetros.")};
+    QCommandLineOption admin{QStringLiteral("admin"), QStringLiteral("Nome do primeiro administrador."),
+                             QStringLiteral("nome")};
+};
+
+void preparaLinhaDeComando(QCommandLineParser &parser, const Opcoes &o)
+{
+    parser.setApplicationDescription(QStringLiteral("VENDRAL2 - retaguarda"));
+    parser.addHelpOption();
+    parser.addOptions({o.folder, o.create, o.admin});
+    parser.addPositionalArgument(QStringLiteral("banco"), QStringLiteral("Banco a criar com --criar-banco."), QStringLiteral("[banco]"));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    const Opcoes opcoes;
+    if (pedeSoCriarBanco(argc, argv)) {
+        // No window at all: the plain application object needs no display.
+        QCoreApplication app(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("VENDRAL"));
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        QCommandLineParser parser;
+        preparaLinhaDeComando(parser, opcoes);
+        parser.process(app);
+        if (parser.isSet(opcoes.folder))
+            Config::setProgramFolder(parser.value(opcoes.folder));
+        return createFromCommandLine(parser.positionalArguments().value(0), parser.value(opcoes.admin));
+    }
+
     QApplication app(argc, argv);
     Ui::preparaAplicacao();
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("VENDRAL2 - retaguarda"));
-    parser.addHelpOption();
-    QCommandLineOption folder(QStringLiteral("pasta"), QStringLiteral("Pasta do programa (Confp.ini, VDR_PAR.VDR)."),
-                              QStringLiteral("pasta"));
-    QCommandLineOption create(QStringLiteral("criar-banco"),
-                              QStringLiteral("Cria o banco de dados (o de Confp.ini quando vazio) e o de parâmetros."));
-    QCommandLineOption admin(QStringLiteral("admin"), QStringLiteral("Nome do primeiro administrador."),
-                             QStringLiteral("nome"));
-    parser.addOptions({folder, create, admin});
-    parser.addPositionalArgument(QStringLiteral("banco"), QStringLiteral("Banco a criar com --criar-banco."), QStringLiteral("[banco]"));
+    preparaLinhaDeComando(parser, opcoes);
     parser.process(app);
 
-    if (parser.isSet(folder))
-        Config::setProgramFolder(parser.value(folder));
-    if (parser.isSet(create))
-        return createFromCommandLine(parser.positionalArguments().value(0), parser.value(admin));
+    if (parser.isSet(opcoes.folder))
+        Config::setProgramFolder(parser.value(opcoes.folder));
 
     // SIGTERM, SIGINT and SIGHUP end the program as "Sair" does, without
     // questions (pending edits are not saved), from the first box on: every

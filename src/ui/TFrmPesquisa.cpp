@@ -44,6 +44,9 @@ TFrmPesquisa::TFrmPesquisa(QWidget *parent) : QDialog(parent)
     LblChave->setBuddy(CboChave);
     auto *Label1 = Form::rotulo(QStringLiteral("Nome"), this, QStringLiteral("Label1"));
     Label1->setBuddy(EdtNome);
+    // The text box is named after the key it is searched by.
+    connect(CboChave, &QComboBox::currentTextChanged, Label1,
+            [Label1](const QString &chave) { Label1->setText(chave.isEmpty() ? QStringLiteral("Nome") : chave); });
     Label2 = Form::rotulo(QStringLiteral("Quantidade  para  Formação de KIT"), this, QStringLiteral("Label2"));
     EditQtd = Form::edit(QStringLiteral("EditQtd"), this);
     EditQtd->setText(QStringLiteral("1"));

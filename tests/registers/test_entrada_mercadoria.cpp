@@ -523,6 +523,8 @@ TEST_F(Entrada, ImpossibleItemValuesTypedAreRefusedAndStoreNothing)
         {"DBEdit18", "-10", "Você deve informar a quantidade"},
         {"DBEdit18", "1,5", "Quantidade fracionada não permitida para a unidade \"UN\"."},
         {"DBEdit18", "1,5", "Quantidade fracionada não permitida para a unidade \"UN\".", CodigoSerial},
+        // A decimal point reads as the field reads it: a fraction all the same.
+        {"DBEdit18", "2.5", "Quantidade fracionada não permitida para a unidade \"UN\"."},
         {"DBEdit21", "nan", "Preço Compra: \"nan\" não é um número válido."},
         {"DBEdit21", "inf", "Preço Compra: \"inf\" não é um número válido."},
         {"DBEdit21", "-10", "Preço Compra: \"-10\" não pode ser negativo."},
@@ -574,7 +576,7 @@ TEST_F(Entrada, ImpossibleItemValuesTypedAreRefusedAndStoreNothing)
         QString barras, quantidade, preco, ipi, icms;
         double q, p;
     };
-    for (const Bom &b : {Bom{CodigoKg, "1,5", "0,125", "4,5", "0", 1.5, 0.125},
+    for (const Bom &b : {Bom{CodigoKg, "1,5", "0,125", "4,5", "0", 1.5, 0.125}, Bom{CodigoKg, "2.5", "2", "0", "0", 2.5, 2},
                          Bom{CodigoProduto, "3", "0", "0", "", 3, 0},
                          Bom{CodigoProduto, "1000000", "89999999", "9999", "18", 1000000, 89999999}}) {
         SCOPED_TRACE(b.quantidade.toStdString());
@@ -602,7 +604,7 @@ TEST_F(Entrada, ImpossibleItemValuesTypedAreRefusedAndStoreNothing)
         EXPECT_DOUBLE_EQ(q.value(1).toDouble(), b.p);
         EXPECT_DOUBLE_EQ(q.value(2).toDouble(), b.q * b.p);
     }
-    EXPECT_DOUBLE_EQ(estoque(3).toDouble(), 1.5);
+    EXPECT_DOUBLE_EQ(estoque(3).toDouble(), 4.0);
 }
 
 // Enter and Tab in the item's number fields while an item is typed: each
@@ -1302,6 +1304,26 @@ TEST_F(Entrada, SerialLookupOpensTheNoteThatReceivedIt)
     clica(f.get(), "BtnConfirmar");
     EXPECT_EQ(aberta, n);
     EXPECT_EQ(f->DBGrid1->model()->rowCount(), 1);
+}
+
+// What the screen works out and nobody types looks it, a note looked at or
+// being typed: the totals and the item's description wear the window's face.
+TEST_F(Entrada, WorkedOutFieldsLookReadOnly)
+{
+    const int n = nota(10);
+    lanca(n, 1, 2);
+    auto consulta = abre<TFrmEntradaMercadoria>();
+    auto nova = telaComNota();
+    for (TFrmEntradaMercadoria *f : {consulta.get(), nova.get()}) {
+        SCOPED_TRACE(f == nova.get() ? "editing" : "browsing");
+        for (const char *nome : {"DBEditTotalProdutos", "DBEditDespesas", "DBEditTotalIPI", "DBEditDesconto",
+                                 "DBEditValorTotal", "DBEdit20"}) {
+            auto *e = Ui::find<QLineEdit>(f, QString::fromLatin1(nome));
+            ASSERT_TRUE(e) << nome;
+            EXPECT_TRUE(e->isReadOnly()) << nome;
+            EXPECT_EQ(e->palette().color(QPalette::Base), e->palette().color(QPalette::Window)) << nome;
+        }
+    }
 }
 
 TEST_F(Entrada, Screenshots)

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -640,6 +641,9 @@ TEST_F(Carnes, AnEarlyDiscountAboveTheAmountDueIsRefused)
     Ui::key(f->EdtValJuros, Qt::Key_Return);
     EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("O desconto não pode ser maior que o devido!")});
     EXPECT_EQ(QApplication::focusWidget(), f->EdtValPgto);
+    // The discount emptied: the total is the value alone.
+    EXPECT_EQ(texto(f.get(), "EdtValJuros"), QString());
+    EXPECT_EQ(texto(f.get(), "EdtValTot"), QStringLiteral("R$ 100,00"));
     EXPECT_EQ(pagamentos(), 0);
     EXPECT_EQ(carne("SITUACAO", 1).toString(), QStringLiteral("Nao Paga"));
 }
@@ -730,6 +734,28 @@ TEST_F(Carnes, TheSearchFindsByTheBookletAndByACouponsNumber)
         EXPECT_EQ(f->GrdNP->rowCount(), 0); // the client's booklets to choose from
         EXPECT_EQ(f->CboNumPed->count(), 1);
     }
+}
+
+// The search's text box is named after the key chosen.
+TEST_F(Carnes, TheSearchBoxIsNamedAfterTheKey)
+{
+    auto f = abre<TFrmPgtDuplicata>();
+    QStringList rotulos;
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            auto *cbo = Ui::find<QComboBox>(w, QStringLiteral("CboChave"));
+            auto *rotulo = Ui::find<QLabel>(w, QStringLiteral("Label1"));
+            rotulos << rotulo->text();
+            for (const QString &k : {QStringLiteral("Código Carnê"), QStringLiteral("Nosso Número"), QStringLiteral("Nome")}) {
+                cbo->setCurrentIndex(cbo->findText(k));
+                rotulos << rotulo->text();
+            }
+            qobject_cast<QDialog *>(w)->reject();
+        },
+        "TFrmPesquisa");
+    Ui::key(f.get(), Qt::Key_F8);
+    EXPECT_EQ(rotulos, (QStringList{QStringLiteral("Nome"), QStringLiteral("Código Carnê"), QStringLiteral("Nosso Número"),
+                                    QStringLiteral("Nome")}));
 }
 
 // Letters or a negative value in the payment say so, and the entry stays.

@@ -526,6 +526,125 @@ TEST_F(OrcamentoTeclado, AWholeSaleByKeyboardAlone)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_CODENTRADA = ? AND CONT_TIPOCONTA = 2", {cod}).toInt(), 3);
 }
 
+// The rates typed on an invoice's line are the ones stored, whichever way
+// the clerk moves through the line's fields: Enter or Tab forward, or back
+// from the price to the rates and on again to the price.
+TEST_F(OrcamentoTeclado, AnInvoiceLinesTypedRatesAreStoredAsTyped)
+{
+    struct Caso {
+        const char *nome;
+        Qt::Key avanca;     // the key that moves on from field to field
+        bool voltaDoPreco;  // the price reached first, then back to the ICMS
+    } const casos[] = {
+        {"Enter", Qt::Key_Return, false},
+        {"Tab", Qt::Key_Tab, false},
+        {"Enter, back from the price", Qt::Key_Return, true},
+        {"Tab, back from the price", Qt::Key_Tab, true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto f = novaVenda(TrNota);
+        f->DBEdit19->setFocus(Qt::TabFocusReason);
+        processa();
+        escreve(QStringLiteral("7890000000017"));
+        tecla(c.avanca);
+        ASSERT_EQ(foco(), f->DBEdit18);
+        escreve(QStringLiteral("2"));
+        tecla(c.avanca);
+        ASSERT_EQ(foco(), f->DBEdit20);
+        tecla(c.avanca);
+        ASSERT_EQ(foco(), f->DBEdit1);
+        if (c.voltaDoPreco) {
+            for (int i = 0; i < 3; ++i)
+                tecla(c.avanca);
+            ASSERT_EQ(foco(), f->DBEdit21);
+            for (int i = 0; i < 3; ++i)
+                tecla(Qt::Key_Tab, Qt::ShiftModifier);
+            ASSERT_EQ(foco(), f->DBEdit1);
+        }
+        escreve(QStringLiteral("17"));
+        tecla(c.avanca);
+        ASSERT_EQ(foco(), f->DBEdit30);
+        escreve(QStringLiteral("5"));
+        tecla(c.avanca);
+        ASSERT_EQ(foco(), f->DBEditCFOPITEM);
+        tecla(c.avanca);
+        ASSERT_EQ(foco(), f->DBEdit21);
+        EXPECT_EQ(f->DBEdit1->text(), QStringLiteral("17"));
+        EXPECT_EQ(f->DBEdit30->text(), QStringLiteral("5"));
+        tecla(c.avanca);
+        ASSERT_EQ(foco(), f->BtnLancaItens);
+        dialogs->clear();
+        dialogs->answerNo(); // "Deseja lançar outro item?"
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(dialogs->texts(), QStringList{OutroItem});
+        const QVariantMap l = registro("SELECT ICMS, IPI, QUANTIDADE FROM ITENS WHERE COD_ITE_OR = ?", {f->codOrcamento()});
+        EXPECT_EQ(l.value("ICMS").toString().trimmed(), QStringLiteral("17"));
+        EXPECT_EQ(l.value("IPI").toString().trimmed(), QStringLiteral("5"));
+        EXPECT_EQ(l.value("QUANTIDADE").toDouble(), 2.0);
+        if (f->temAlteracoes())
+            dialogs->answerNo();
+        Ui::key(f.get(), Qt::Key_F9);
+    }
+}
+
+// A price whose line total no money column keeps is refused in words of
+// what was typed, and corrected by typing over it; the line's total shows
+// what the quantity and price typed make, blank while either is refused.
+TEST_F(OrcamentoTeclado, ARefusedLineIsCorrectedByTypingAndItsTotalFollowsWhatIsTyped)
+{
+    auto f = novaVenda(TrVenda);
+    f->DBEdit19->setFocus(Qt::TabFocusReason);
+    processa();
+    escreve(QStringLiteral("7890000000017"));
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(foco(), f->DBEdit18);
+    EXPECT_EQ(f->DBEdit22->text(), QStringLiteral("10,00"));
+
+    // A refused quantity: no total beside it; a good one, its total.
+    dialogs->clear();
+    escreve(QStringLiteral("-5"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(dialogs->texts(), QStringList{Venda::Mensagem::SemQuantidade});
+    EXPECT_EQ(foco(), f->DBEdit18);
+    EXPECT_EQ(f->DBEdit18->text(), QStringLiteral("-5"));
+    EXPECT_EQ(f->DBEdit22->text(), QString());
+    f->DBEdit18->selectAll();
+    escreve(QStringLiteral("2"));
+    EXPECT_EQ(f->DBEdit22->text(), QStringLiteral("20,00"));
+    tecla(Qt::Key_Return);
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(foco(), f->DBEdit21);
+
+    // 2 x 90 trillion: refused once, nothing stored said to be; the price
+    // stays in the field, selected, and typing corrects it.
+    dialogs->clear();
+    escreve(QStringLiteral("90000000000000"));
+    EXPECT_EQ(f->DBEdit22->text(), QString());
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    EXPECT_FALSE(dialogs->last().contains(QStringLiteral("gravados"))) << dialogs->last().toStdString();
+    EXPECT_TRUE(dialogs->last().contains(QStringLiteral("passa do limite"))) << dialogs->last().toStdString();
+    EXPECT_EQ(foco(), f->DBEdit21);
+    EXPECT_EQ(f->DBEdit21->selectedText(), QStringLiteral("90000000000000"));
+    escreve(QStringLiteral("15"));
+    EXPECT_EQ(f->DBEdit21->text(), QStringLiteral("15"));
+    EXPECT_EQ(f->DBEdit22->text(), QStringLiteral("30,00"));
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(dialogs->texts().size(), 1) << dialogs->texts().join('|').toStdString();
+    ASSERT_EQ(foco(), f->BtnLancaItens);
+    dialogs->answerNo(); // "Deseja lançar outro item?"
+    tecla(Qt::Key_Return);
+    const QVariantMap l =
+        registro("SELECT QUANTIDADE, PRECO_UNI, VALOR_TOTAL FROM ITENS WHERE COD_ITE_OR = ?", {f->codOrcamento()});
+    EXPECT_EQ(l.value("QUANTIDADE").toDouble(), 2.0);
+    EXPECT_EQ(l.value("PRECO_UNI").toDouble(), 15.0);
+    EXPECT_EQ(l.value("VALOR_TOTAL").toDouble(), 30.0);
+    if (f->temAlteracoes())
+        dialogs->answerNo();
+    Ui::key(f.get(), Qt::Key_F9);
+}
+
 // ---- the look at 1024x768 ------------------------------------------------------
 
 TEST_F(OrcamentoTeclado, AnInvoiceAt1024x768ShowsEveryFieldWholeAndReadOnlyFieldsLookIt)

@@ -406,13 +406,13 @@ Resultado<double> LeQuantidade(const QString &digitado, const QString &unidade, 
     const QString t = digitado.trimmed();
     if (t.isEmpty())
         return Recusa{SemQuantidade};
-    bool ok = false;
-    const double q = brasil().toDouble(t, &ok);
-    if (!ok)
+    // Read as the field reads it: "2.5" is two and a half, as "2,5" is.
+    const std::optional<double> q = numeroDigitado(t);
+    if (!q)
         return Recusa{SemQuantidade};
-    if (auto r = ConfereQuantidade(q, unidade, serial, t); !r)
+    if (auto r = ConfereQuantidade(*q, unidade, serial, t); !r)
         return r.recusa();
-    return q;
+    return *q;
 }
 
 Resultado<> ConfereItem(const Item &item)

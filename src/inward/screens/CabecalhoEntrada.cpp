@@ -458,9 +458,12 @@ TotaisEntrada::TotaisEntrada(const CabecalhoEntrada::FabricaCampo &campo, QWidge
     total(QStringLiteral("Total do IPI"), DBEditTotalIPI);
     total(QStringLiteral("Desconto"), DBEditDesconto);
     total(QStringLiteral("Total"), DBEditValorTotal);
+    // Worked out, never typed: they wear the window's face, whether the note
+    // is being edited or only looked at.
     for (QLineEdit *e : {DBEditTotalProdutos, DBEditDespesas, DBEditTotalIPI, DBEditDesconto, DBEditValorTotal}) {
         e->setMaximumWidth(90);
         e->setFocusPolicy(Qt::NoFocus);
+        Form::aparenciaLeitura(e);
     }
 }
 

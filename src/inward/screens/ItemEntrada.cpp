@@ -88,6 +88,7 @@ ItemEntrada::ItemEntrada(QLabel *mensagem, Nota nota, QWidget *parent)
     DBEdit21->setMaximumWidth(90);
     DBEdit22->setMaximumWidth(90);
     DBEdit20->setFocusPolicy(Qt::NoFocus);
+    Form::aparenciaLeitura(DBEdit20);
 }
 
 void ItemEntrada::novo()
@@ -168,9 +169,8 @@ bool ItemEntrada::saiCodigoBarras()
     }
     m_mensagem->clear();
     // Keeps the quantity typed.
-    bool ok = false;
-    const double q = br().toDouble(DBEdit18->text().trimmed(), &ok);
-    item->quantidade = ok && q > 0 ? q : 1;
+    const std::optional<double> q = Numero::numero(DBEdit18->text());
+    item->quantidade = q && *q > 0 ? *q : 1;
     m_item = *item;
     mostra();
     return true;
@@ -213,13 +213,12 @@ bool ItemEntrada::sai(QWidget *w)
             return false;
         }
         const double v = *lido;
-        bool okq = false;
-        const double q = br().toDouble(DBEdit18->text().trimmed(), &okq);
-        if (okq && std::isfinite(q)) {
+        const std::optional<double> q = Numero::numero(DBEdit18->text());
+        if (q && std::isfinite(*q)) {
             if (w == DBEdit21)
-                DBEdit22->setText(dinheiro(q * v));
-            else if (q > 0)
-                DBEdit21->setText(br().toString(v / q, 'g', QLocale::FloatingPointShortest));
+                DBEdit22->setText(dinheiro(*q * v));
+            else if (*q > 0)
+                DBEdit21->setText(br().toString(v / *q, 'g', QLocale::FloatingPointShortest));
         }
         return true;
     }

@@ -558,7 +558,9 @@ bool TFrmPgtDuplicata::descontoDigitado()
         desconto ? Carne::recusaDesconto(*valor, *desconto) : QStringLiteral("Valor de desconto inválido.");
     if (!m.isEmpty()) {
         Dialogs::show(m, QString(), this);
+        // The discount goes: the total shown is the value alone again.
         EdtValJuros->clear();
+        EdtValTot->setText(moeda(*valor));
         EdtValPgto->setFocus();
         return false;
     }

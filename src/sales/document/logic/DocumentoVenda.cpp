@@ -65,6 +65,14 @@ Resultado<Dinheiro> somaDasLinhas(DocumentoVenda &v)
 
 } // namespace
 
+Resultado<Dinheiro> totalDigitado(double quantidade, double precoUnitario)
+{
+    Linha l;
+    l.quantidade = quantidade;
+    l.precoUnitario = precoUnitario;
+    return totalDaLinha(l);
+}
+
 Resultado<> confereLinha(const Linha &l)
 {
     if (!(l.quantidade > 0) && !std::isnan(l.quantidade))

@@ -67,6 +67,9 @@ void totaliza(DocumentoVenda &v);
 // (Mensagem::PrecoZero), finite and up to Numero::MaximoValor; the line's
 // total within what a money column keeps to the cent.
 [[nodiscard]] Resultado<> confereLinha(const Linha &l);
+// The total of `quantidade` x `precoUnitario` as typed on a line, or why a
+// money column cannot keep it ("Total do item: ... passa do limite de ...").
+[[nodiscard]] Resultado<Dinheiro> totalDigitado(double quantidade, double precoUnitario);
 // The typed numbers of the header and of every line: the discount, down
 // payment and interest amounts not negative; the interest rate a number of
 // TAXAJUROS (DECIMAL(4,2): 0 to 99,99); then confereLinha on each line and

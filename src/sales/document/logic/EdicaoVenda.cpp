@@ -194,6 +194,10 @@ Resultado<> EdicaoVenda::quantidade(std::optional<double> q, const Cabecalho &c,
         return Recusa{Mensagem::SemQuantidade, Campos::Quantidade};
     if (!m_produto)
         return {};
+    // The total with the price the line will have: nothing changes when no
+    // money column keeps it.
+    if (const Resultado<Dinheiro> t = totalDigitado(*q, m_precoAceito.value_or(m_linha.precoUnitario)); !t)
+        return Recusa{t.recusa().mensagem, Campos::Quantidade};
     if (*q != m_linha.quantidade) {
         // The fill again for the new quantity (its stock checks); a price
         // already typed and passed stays, released or not.
@@ -233,6 +237,13 @@ Resultado<> EdicaoVenda::quantidade(std::optional<double> q, const Cabecalho &c,
 
 EdicaoVenda::Preco EdicaoVenda::preco(double preco, const std::function<bool()> &supervisor)
 {
+    m_recusaPreco.clear();
+    if (preco > 0) {
+        if (const Resultado<Dinheiro> t = totalDigitado(m_linha.quantidade, preco); !t) {
+            m_recusaPreco = t.recusa().mensagem;
+            return Preco::TotalRecusado;
+        }
+    }
     const Parametros &par = ambiente().parametros;
     ConferenciaPreco c = conferePreco(preco, m_precoBase, par.modoDesconto, par.limiteDesconto, false);
     // Whether the user is exempt matters only for a price the limit holds.

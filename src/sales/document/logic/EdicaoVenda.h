@@ -117,16 +117,21 @@ public:
     // price already passed stays; the fill's refusals name the bar code).
     // Then the stock: Mensagem::SemEstoque is a warning, the insufficient
     // stock an information, and neither names a field: the line is dropped
-    // (the screen starts a new one). DbError when the database fails.
+    // (the screen starts a new one). A quantity whose line total no money
+    // column keeps is refused first, naming the quantity field, the line as
+    // it was. DbError when the database fails.
     Resultado<> quantidade(std::optional<double> q, const Cabecalho &c, double fator);
 
     // The price field left with `preco` (0 when none): the check against the
     // line's basis and the discount limit. `supervisor` is asked for the
     // password when the limit holds the price; it returns whether the
     // password was right. On a refusal the line keeps its former price (or
-    // its basis, mode "V"), as `precoAtual` says.
-    enum class Preco { Aceito, Liberado, Zero, VoltaABase, SenhaErrada };
+    // its basis, mode "V"), as `precoAtual` says. A price whose line total
+    // no money column keeps is refused first (TotalRecusado, its words in
+    // recusaDoPreco()), before the limit asks for any password.
+    enum class Preco { Aceito, Liberado, Zero, VoltaABase, SenhaErrada, TotalRecusado };
     Preco preco(double preco, const std::function<bool()> &supervisor);
+    const QString &recusaDoPreco() const { return m_recusaPreco; }
 
     // The index price at the plan's factor (F8 in the price field), the
     // product read again. Nothing when no product.
@@ -239,6 +244,7 @@ private:
     double m_precoBase = 0;
     std::optional<double> m_precoAceito;
     bool m_precoLiberado = false;
+    QString m_recusaPreco;
     std::optional<std::pair<int, double>> m_quantidadeConferida;
     // The quantity check the fill worked out: product, quantity, refusal.
     struct QuantidadePrevista {

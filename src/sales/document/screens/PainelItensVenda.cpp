@@ -178,6 +178,24 @@ void PainelItensVenda::monta()
         if (!m_noLinha && m_edicao.emInsercao())
             cfopLinhaSaiu();
     });
+    // The rates typed go into the line as they are typed: whatever shows the
+    // line again, or fills it again from its product, keeps them.
+    connect(DBEdit1, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (!m_edicao.emInsercao())
+            return;
+        m_icmsDigitado = t.trimmed();
+        m_edicao.linha().icms = *m_icmsDigitado;
+    });
+    connect(DBEdit30, &QLineEdit::textEdited, this, [this](const QString &t) {
+        if (!m_edicao.emInsercao())
+            return;
+        m_ipiDigitado = t.trimmed();
+        m_edicao.linha().ipi = *m_ipiDigitado;
+    });
+    // The line's total follows the quantity and price as typed: blank while
+    // either is refused.
+    for (QLineEdit *e : {DBEdit18, DBEdit21})
+        connect(e, &QLineEdit::textChanged, this, [this] { mostraTotal(); });
     connect(DBEdit20, &QLineEdit::editingFinished, this, [this] {
         if (m_edicao.emInsercao() && !DBEdit20->isReadOnly()) {
             m_edicao.linha().descricao = DBEdit20->text();
@@ -268,8 +286,15 @@ bool PainelItensVenda::descontoPorPercentual()
     return percentual;
 }
 
+void PainelItensVenda::esqueceTaxasDigitadas()
+{
+    m_icmsDigitado.reset();
+    m_ipiDigitado.reset();
+}
+
 void PainelItensVenda::novaLinhaVenda()
 {
+    esqueceTaxasDigitadas();
     m_edicao.novaLinha();
     DBEdit19->setReadOnly(false);
     // The price is typed only when the discount is typed as a percentage.
@@ -279,6 +304,7 @@ void PainelItensVenda::novaLinhaVenda()
 
 void PainelItensVenda::cancelaLinha()
 {
+    esqueceTaxasDigitadas();
     m_edicao.cancelaLinha();
     mostraLinha();
     DBEdit18->clear();
@@ -292,11 +318,27 @@ void PainelItensVenda::mostraLinha()
     DBEdit20->setText(l.descricao);
     const bool preco = m_edicao.emInsercao() && m_edicao.temProduto();
     DBEdit21->setText(preco ? br().toString(l.precoUnitario, 'f', 2) : QString());
-    DBEdit22->setText(preco ? totalLinha(l.quantidade, l.precoUnitario).texto() : QString());
+    mostraTotal();
     DBEdit1->setText(l.icms);
     DBEdit30->setText(l.ipi);
     DBEditCFOPITEM->setText(l.cfop);
     DBComboBoxCor->setCurrentText(l.cor);
+}
+
+// The line's total as the quantity and price fields hold them: empty while
+// the line has no product, or either number is refused or makes a total no
+// money column keeps.
+void PainelItensVenda::mostraTotal()
+{
+    std::optional<Dinheiro> total;
+    if (m_edicao.emInsercao() && m_edicao.temProduto()) {
+        const std::optional<double> q = CampoNumerico::valor(DBEdit18);
+        const std::optional<double> p = numero(DBEdit21->text());
+        if (q && p && *p > 0)
+            if (const Resultado<Dinheiro> t = totalDigitado(*q, *p))
+                total = *t;
+    }
+    DBEdit22->setText(total ? total->texto() : QString());
 }
 
 bool PainelItensVenda::filtraLinha(QWidget *w, QEvent *event)
@@ -310,6 +352,7 @@ bool PainelItensVenda::filtraLinha(QWidget *w, QEvent *event)
         } else if (w == DBEdit1) {
             if (m_edicao.emInsercao() && cfopSemIcms(m_tela.documento().valor(QStringLiteral("CFOP")).toString())) {
                 m_edicao.linha().icms = QStringLiteral("0");
+                m_icmsDigitado.reset();
                 DBEdit1->setText(m_edicao.linha().icms);
             }
         } else if (w == DBComboBoxCor) {
@@ -435,7 +478,11 @@ bool PainelItensVenda::codigoBarrasSaiu()
 // serial product or a unit counted whole) and the line shown.
 void PainelItensVenda::linhaPreenchida()
 {
-    const Linha &l = m_edicao.linha();
+    Linha &l = m_edicao.linha();
+    if (m_icmsDigitado)
+        l.icms = *m_icmsDigitado;
+    if (m_ipiDigitado)
+        l.ipi = *m_ipiDigitado;
     CampoNumerico::instala(DBEdit18, regraQuantidade(l.serie.trimmed() == QLatin1String("SIM")
                                                      || !EntradaMercadoria::UnidadeFracionada(l.unidade)));
     mostraLinha();
@@ -487,7 +534,7 @@ bool PainelItensVenda::quantidadeSaiu()
         return true;
     if (repreenche)
         linhaPreenchida();
-    DBEdit22->setText(m_edicao.linha().valorTotal.texto());
+    mostraTotal();
     if (!r) {
         // Not in stock: the line goes and a new one starts.
         Tela::mostra(r.recusa(), m_tela.janela());
@@ -543,6 +590,12 @@ bool PainelItensVenda::precoSaiu()
         return false;
     case P::SenhaErrada:
         mostraLinha();
+        m_tela.foca(DBEdit21);
+        return false;
+    case P::TotalRecusado:
+        // What was typed stays, selected, to be corrected by typing; the
+        // line keeps its price.
+        Dialogs::warning(m_edicao.recusaDoPreco(), QString(), m_tela.janela());
         m_tela.foca(DBEdit21);
         return false;
     case P::Aceito:

@@ -82,9 +82,14 @@ private:
     void mostraResultado(const Venda::ResultadoLinha &r, int excluida);
     void lancaSeries(const Venda::Linha &linha, int codId, int unidades, bool liberada);
     bool descontoPorPercentual(); // PARAMETROS.NAOIMPRIMIR "P": the unit price may be typed
+    void mostraTotal();
+    void esqueceTaxasDigitadas();
 
     FormularioVenda &m_tela;
     Venda::EdicaoVenda &m_edicao;
     const PainelCabecalhoVenda &m_cabecalho;
     bool m_noLinha = false; // a line handler is running (no re-entry from focus changes)
+    // The invoice's rates as the clerk typed them on the line being entered:
+    // a fill of the line from its product again keeps them.
+    std::optional<QString> m_icmsDigitado, m_ipiDigitado;
 };
