@@ -657,6 +657,8 @@ bool retomaVendaFechada(VendaPdv &venda, const QString &coo, const QString &caix
     if (!pagamento)
         return false;
     v.pagamento = *pagamento;
+    v.cartaoTef = v.pagamento.finalizadora == Finalizadora::Cartao &&
+                  (imp.tipo == ImpressoraBematech || imp.tipo == ImpressoraDaruma || imp.tipo == ImpressoraElgin);
     v.numeroDocumento = coo;
     v.documentoCaixa = coo;
     for (QString *t : {&v.origemVenda, &v.numeroPreVenda, &v.codOrcamentoPreVenda})

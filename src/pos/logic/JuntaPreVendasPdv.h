@@ -44,7 +44,9 @@ Resultado<QString> alternaMarca(QSqlDatabase db, int codigo);
 void desmarcaTodas(QSqlDatabase db);
 
 // "&Confirma": the marked pre-sales dated up to today merged. The new
-// pre-sale's number; none when nothing was marked.
+// pre-sale's number; when nothing was marked, nothing is written and the
+// number is the first (by date and number) of the pre-sales earlier merges
+// made ("M"), none when there is none.
 Resultado<std::optional<int>> mesclaMarcadas(const ImpressorasVenda &impressoras, QSqlDatabase db,
                                              QSqlDatabase parametros);
 
