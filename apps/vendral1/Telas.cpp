@@ -175,7 +175,7 @@ void instalaPassosFiscaisPdv()
         menu.movimentoPorEcf(de, ate);
     };
     passos.atualizaArquivosEletronicos = [] {
-        const QStringList falhas = Pdv::reconstroiEspelhos(DM->IBDatabase1(), DM->IBDatabaseParametro());
+        const QStringList falhas = Pdv::atualizaEspelhos(DM->IBDatabase1(), DM->IBDatabaseParametro());
         if (!falhas.isEmpty())
             Dialogs::error(falhas.join(QLatin1Char('\n')));
     };

@@ -513,7 +513,9 @@ Resultado Gerador::executa()
 // by row.
 // The sales totals' triggers (db/main/310_resumo_vendas.sql) are off while
 // the rows are loaded; turned on again, the totals are filled at once, as
-// the schema update fills them (returns their rows).
+// the schema update fills them (returns their rows). The PAF mirrors' change
+// notes (db/main/500_fiscal.sql) are off too: a new database already asks
+// every mirror whole.
 int Gerador::gatilhosDosTotais(bool ativos)
 {
     QStringList nomes;
@@ -521,7 +523,8 @@ int Gerador::gatilhosDosTotais(bool ativos)
         QSqlQuery q(m_db);
         q.setForwardOnly(true);
         if (!q.exec(QStringLiteral("SELECT TRIM(RDB$TRIGGER_NAME) FROM RDB$TRIGGERS "
-                                   "WHERE RDB$TRIGGER_NAME STARTING WITH 'RESUMO_VENDAS_' ORDER BY 1")))
+                                   "WHERE RDB$TRIGGER_NAME STARTING WITH 'RESUMO_VENDAS_' "
+                                   "OR RDB$TRIGGER_NAME STARTING WITH 'ESPELHO_' ORDER BY 1")))
             throw DbError(q.lastError().text());
         while (q.next())
             nomes << q.value(0).toString();

@@ -193,7 +193,9 @@ TEST_F(AtualizacaoEsquemaTest, AnEarlierShopDatabaseReachesTheCurrentSchemaAndKe
                                   "Tabela TIPOVENDA: 1 linha base incluída", "Tabela CFOP: 25 linhas base incluídas",
                                   "Coluna AUXILIOVENDA.QUANT alterada para VARCHAR(20)",
                                   "Coluna AUXILIO.FINALIZADO alterada para VARCHAR(10)",
-                                  "Coluna AUXILIO.ORIGEM_VENDA incluída"})
+                                  "Coluna AUXILIO.ORIGEM_VENDA incluída", "Tabela ESPELHO_MUDANCA criada",
+                                  "Tabela ESPELHO_MUDANCA: 6 linhas base incluídas", "Gatilho ESPELHO_PRODUTOS criado",
+                                  "Índice IX_P002_CODIGO criado"})
             EXPECT_TRUE(r.feitos.contains(QString::fromUtf8(feito))) << feito;
         EXPECT_TRUE(AtualizacaoEsquema::mensagem(r).startsWith(
             QStringLiteral("Banco de dados atualizado para esta versão do sistema:\n- ")));
@@ -217,6 +219,10 @@ TEST_F(AtualizacaoEsquemaTest, AnEarlierShopDatabaseReachesTheCurrentSchemaAndKe
         EXPECT_EQ(valor(antigo, "SELECT CIDADE FROM CLIENTE_BUSCA WHERE COD_CLI = 2").toString(), "SOBRAL");
         executa(antigo, "UPDATE CLIENTE SET CIDADE = 'CRATO' WHERE COD_CLI = 2");
         EXPECT_EQ(valor(antigo, "SELECT CIDADE FROM CLIENTE_BUSCA WHERE COD_CLI = 2").toString(), "CRATO");
+
+        // The PAF mirrors are asked whole once: what the shop wrote before
+        // their change notes is not known.
+        EXPECT_EQ(valor(antigo, "SELECT COUNT(*) FROM ESPELHO_MUDANCA WHERE CHAVE IS NULL AND BARRAS IS NULL").toInt(), 6);
 
         // A second run finds nothing to do.
         const AtualizacaoEsquema::Resultado outra = AtualizacaoEsquema::executa(antigo);

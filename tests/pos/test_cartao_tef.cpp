@@ -522,6 +522,40 @@ TEST_F(CartaoTef, ADarumaCardSaleWithACashEntry)
     EXPECT_EQ(sim->recebidos(QStringLiteral("CNF")).size(), 1);
 }
 
+// A card sale closed with the card manager on till 0 posts nothing to the
+// cash book and keeps no grand total; on a numbered till it posts the down
+// payment and the sale, and keeps the printer's grand total.
+TEST_F(CartaoTef, ACardSaleOnTillZeroPostsNoCashAndKeepsNoGrandTotal)
+{
+    struct Caso {
+        const char *indice;
+        QStringList caixa; // the cash rows: credit and mark
+        bool grandeTotal;
+    };
+    const std::vector<Caso> casos = {{"0", {}, false}, {"12", {QStringLiteral("10,00 S"), QStringLiteral("40,00")}, true}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.indice);
+        for (const char *tabela : {"CAIXA", "ITENS", "ORCAMENTO WHERE CODORCAMENTO > 0", "AUXILIOVENDA", "AUXILIO"})
+            exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
+        parametros({{QStringLiteral("INDICE"), QString::fromLatin1(c.indice)},
+                    {QStringLiteral("R1_PAF_GT"), QStringLiteral("ANTERIOR")}});
+        Pdv::VendaPdv &v = vendeArroz(Pdv::ImpressoraBematech, QStringLiteral("4"));
+        const auto r = Pdv::fechaVendaPdv(v, cartao(5000, 1, 1000));
+        ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString() << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(documentos(), 1);
+        QStringList caixa;
+        QSqlQuery q(db());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT CCREDITO, ABERTURA_FECH FROM CAIXA ORDER BY CODCAIXA")));
+        while (q.next())
+            caixa << (Dinheiro::doBanco(q.value(0)).texto() +
+                      (q.value(1).toString().trimmed().isEmpty() ? QString() : QStringLiteral(" ") + q.value(1).toString().trimmed()));
+        EXPECT_EQ(caixa, c.caixa);
+        const QString gt = paramScalar(QStringLiteral("SELECT R1_PAF_GT FROM PARAMETROS")).toString().trimmed();
+        EXPECT_EQ(gt != QStringLiteral("ANTERIOR"), c.grandeTotal) << gt.toStdString();
+        venda.reset();
+    }
+}
+
 // The receipt file gone before the voucher: the cashier is told, the sale
 // is recorded and the card confirmed.
 TEST_F(CartaoTef, AMissingReceiptFileIsSaid)

@@ -431,6 +431,43 @@ TEST_F(DiaFiscal, AfterTodaysZEveryEntryAndEveryItemIsRefused)
     EXPECT_EQ(linhasCaixa(), caixa);
 }
 
+// A closing row needs its withdrawal even when the till holds nothing; and
+// after today's Z the printer's check comes first, whatever the amounts
+// typed: no row asks for its amount on a day already closed.
+TEST_F(DiaFiscal, AClosingNeedsADebitAndTheLastZCheckComesBeforeTheAmounts)
+{
+    prepara(Pdv::ImpressoraBematech);
+    dialogs->answerYes();
+    ASSERT_TRUE(passo(Operacao::Abertura, 10000, 0).ok());
+    ASSERT_TRUE(passo(Operacao::Sangria, 0, 10000).ok());
+    QStringList caixa = linhasCaixa();
+    const QString semDebito =
+        QStringLiteral("Não foi informado VALOR DO DÉBITO para fechamento de Caixa - Campo Obrigatório");
+    const Resultado<int> vazio = passo(Operacao::Fechamento, 0, 0);
+    ASSERT_FALSE(vazio.ok());
+    EXPECT_EQ(vazio.recusa().mensagem, semDebito);
+    EXPECT_EQ(vazio.recusa().campo, QStringLiteral("DBEditDebito"));
+    EXPECT_EQ(linhasCaixa(), caixa);
+    EXPECT_TRUE(reducoes.isEmpty());
+
+    ASSERT_TRUE(passo(Operacao::Suprimento, 2000, 0).ok());
+    dialogs->answerYes();
+    ASSERT_TRUE(passo(Operacao::Fechamento, 0, 2000).ok());
+    caixa = linhasCaixa();
+    const int papel = bobina().size();
+    for (Operacao op : {Operacao::Abertura, Operacao::Suprimento, Operacao::Sangria, Operacao::Fechamento}) {
+        SCOPED_TRACE(int(op));
+        dialogs->clear();
+        const Resultado<int> r = passo(op, 0, 0);
+        ASSERT_FALSE(r.ok());
+        EXPECT_EQ(r.recusa().mensagem, QString());
+        EXPECT_EQ(dialogs->texts().filter(QStringLiteral("Redução Z Já emitida, CAIXA ENCERRADO !!!")).size(), 1)
+            << dialogs->texts().join(QStringLiteral(" | ")).toStdString();
+    }
+    EXPECT_EQ(linhasCaixa(), caixa);
+    EXPECT_EQ(bobina().size(), papel);
+}
+
 TEST_F(DiaFiscal, APrinterOnYesterdaysMovementIsReducedWhenTheCashManagerOpens)
 {
     prepara(Pdv::ImpressoraBematech);

@@ -149,11 +149,13 @@ TEST_F(MesclaPreVenda, TwoPreSalesMergeIntoOneThatIsImported)
     ASSERT_TRUE(cupom());
     EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Cancelado);
 
-    // Nothing marked any more: a second confirmation writes nothing.
+    // Nothing marked any more: a second confirmation writes nothing and
+    // gives the merged pre-sale again.
     const QString antes = documentosGravados();
     const auto vazio = Pdv::mesclaMarcadas(Pdv::impressorasDoCaixa(), db(), paramDb());
     ASSERT_TRUE(vazio.ok());
-    EXPECT_FALSE(vazio->has_value());
+    ASSERT_TRUE(vazio->has_value());
+    EXPECT_EQ(**vazio, 501);
     EXPECT_EQ(documentosGravados(), antes);
 
     Pdv::VendaPdv &v = abreVenda();
@@ -166,6 +168,58 @@ TEST_F(MesclaPreVenda, TwoPreSalesMergeIntoOneThatIsImported)
     ASSERT_TRUE(pago.ok()) << pago.recusa().mensagem.toStdString();
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO = ?"), {nova}).toInt(), 0);
     EXPECT_DOUBLE_EQ(estoque(2), 96.0);
+}
+
+// A marked pre-sale without a number is paid on the printer without a
+// description, never as "PV0000000000".
+TEST_F(MesclaPreVenda, APreSaleWithoutANumberIsPaidWithoutADescription)
+{
+    impressora(Pdv::ImpressoraBematech);
+    exec(QStringLiteral("UPDATE ORCAMENTO SET PAF_DOC_PV = NULL WHERE CODORCAMENTO = 323"));
+    ASSERT_TRUE(Pdv::alternaMarca(db(), 322).ok());
+    ASSERT_TRUE(Pdv::alternaMarca(db(), 323).ok());
+    const int papel = int(bobina().size());
+    const auto r = Pdv::mesclaMarcadas(Pdv::impressorasDoCaixa(), db(), paramDb());
+    ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+    ASSERT_TRUE(r->has_value());
+    const QString jornal = bobina().mid(papel).join(QLatin1Char('\n'));
+    EXPECT_TRUE(jornal.contains(QStringLiteral("PV0000000124"))) << jornal.toStdString();
+    EXPECT_FALSE(jornal.contains(QStringLiteral("PV0000000000"))) << jornal.toStdString();
+    EXPECT_EQ(statusDe(323), QStringLiteral("Cancelada"));
+}
+
+// Confirming with nothing marked writes nothing and gives the first
+// pre-sale an earlier merge made (by date, then number), which the till
+// then imports; none when no merge made one.
+TEST_F(MesclaPreVenda, ConfirmingWithNothingMarkedGivesTheFirstMergedPreSale)
+{
+    struct Caso {
+        const char *nome;
+        QList<std::pair<int, QDate>> mescladas; // pre-sale number and date of each "M"
+        std::optional<int> esperado;
+    };
+    const QDate hoje = Clock::today();
+    const std::vector<Caso> casos = {
+        {"no merged pre-sale", {}, std::nullopt},
+        {"one", {{130, hoje}}, 130},
+        {"the earlier day first", {{131, hoje}, {140, hoje.addDays(-1)}}, 140},
+        {"the same day: the lower number", {{151, hoje}, {150, hoje}}, 150},
+    };
+    int codigo = 400;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("UPDATE ORCAMENTO SET IDENT = NULL WHERE IDENT = 'M'"));
+        for (const auto &[numero, data] : c.mescladas) {
+            preVenda(++codigo, numero, PreVendaOrcamento, {{1, Arroz, "ARROZ M", 1, 12.5}}, 0, 0,
+                     QStringLiteral("Nao Pago"), QStringLiteral("O"), data);
+            exec(QStringLiteral("UPDATE ORCAMENTO SET IDENT = 'M' WHERE CODORCAMENTO = ?"), {codigo});
+        }
+        const QString antes = documentosGravados();
+        const auto r = Pdv::mesclaMarcadas(Pdv::impressorasDoCaixa(), db(), paramDb());
+        ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+        EXPECT_EQ(*r, c.esperado);
+        EXPECT_EQ(documentosGravados(), antes);
+    }
 }
 
 // A printer error stops the merge at once: no new pre-sale, the marked ones

@@ -189,26 +189,6 @@ Resultado<int> DiaFiscalPdv::confirma(Caixa::Operacao op, const Caixa::Lancament
     c.numCaixa = parametroDia("R1_NUM_CAIXA");
     c.hoje = Clock::today();
 
-    // The amounts.
-    switch (op) {
-    case Operacao::Abertura:
-        if (l.credito.zero())
-            return Recusa{QStringLiteral("Não foi informado crédito para abertura de Caixa - Campo Obrigatório"),
-                          QStringLiteral("DBEditCredito")};
-        break;
-    case Operacao::Sangria:
-        if (l.debito.zero())
-            return Recusa{QStringLiteral("Não foi informado VALOR DO DÉBITO para  Sagria no Caixa - Campo Obrigatório"),
-                          QStringLiteral("DBEditDebito")};
-        break;
-    case Operacao::Suprimento:
-        if (l.credito.zero())
-            return Recusa{QStringLiteral("Não foi informado VALOR DO CRÉDITO para Suprimento no Caixa - Campo Obrigatório"),
-                          QStringLiteral("DBEditCredito")};
-        break;
-    case Operacao::Fechamento:
-        break;
-    }
     // A Bematech whose day is closed, or that is not the till's, takes nothing.
     if (c.tipo == ImpressoraBematech) {
         VerificaUltimaReducaoZ(m_espera, [this](const QString &label10) { mostraStatus(QString(), label10); });
@@ -226,13 +206,33 @@ Resultado<int> DiaFiscalPdv::confirma(Caixa::Operacao op, const Caixa::Lancament
         const Dinheiro saldo = Caixa::totais(DM->IBDatabase1(), Caixa::Periodo{c.hoje, c.hoje, c.empresa, c.processo}).saldo();
         if (l.debito > saldo)
             return Recusa{QStringLiteral("Saldo Insufiente !!!"), QStringLiteral("DBEdit2")};
-        // A closing takes the cash there is; a till emptied already closes
-        // with nothing to withdraw.
-        if (op == Operacao::Fechamento && l.debito.zero() && !saldo.zero())
-            return Recusa{QStringLiteral("Não foi informado VALOR DO DÉBITO para fechamento de Caixa - Campo Obrigatório"),
-                          QStringLiteral("DBEditDebito")};
     } catch (const DbError &e) {
         return Recusa{e.text(), QString(), Dialogs::Kind::Error};
+    }
+
+    // The amounts, once the printer's day is known to be open: each kind
+    // of row needs its own, the closing its withdrawal.
+    switch (op) {
+    case Operacao::Abertura:
+        if (l.credito.zero())
+            return Recusa{QStringLiteral("Não foi informado crédito para abertura de Caixa - Campo Obrigatório"),
+                          QStringLiteral("DBEditCredito")};
+        break;
+    case Operacao::Sangria:
+        if (l.debito.zero())
+            return Recusa{QStringLiteral("Não foi informado VALOR DO DÉBITO para  Sagria no Caixa - Campo Obrigatório"),
+                          QStringLiteral("DBEditDebito")};
+        break;
+    case Operacao::Suprimento:
+        if (l.credito.zero())
+            return Recusa{QStringLiteral("Não foi informado VALOR DO CRÉDITO para Suprimento no Caixa - Campo Obrigatório"),
+                          QStringLiteral("DBEditCredito")};
+        break;
+    case Operacao::Fechamento:
+        if (l.debito.zero())
+            return Recusa{QStringLiteral("Não foi informado VALOR DO DÉBITO para fechamento de Caixa - Campo Obrigatório"),
+                          QStringLiteral("DBEditDebito")};
+        break;
     }
 
     switch (op) {

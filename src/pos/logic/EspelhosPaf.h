@@ -11,6 +11,13 @@
 // A mirror is rebuilt in one transaction (every row deleted, every source
 // row copied by one INSERT ... SELECT): a failing copy leaves the old
 // mirror as it was, and no other workstation ever sees it empty.
+//
+// The program's exit does not copy the whole history each time: the
+// database's triggers note in ESPELHO_MUDANCA which documents, products and
+// reduction rows either program wrote or deleted (db/main/500_fiscal.sql),
+// and the refresh copies only those again, the same way, so that a mirror
+// ends equal to what a rebuild would give. A mirror the notes ask whole (a
+// new or updated database) is rebuilt. R001, one row, is always rebuilt.
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -27,13 +34,24 @@ QStringList colunasEspelho(QSqlDatabase db, Espelho e);
 QStringList colunasOrigem(QSqlDatabase db, Espelho e);
 
 // Rebuilds one mirror on `db` (the parameters database for R001, the shop
-// database for the others). Throws DbError; the mirror is then unchanged.
+// database for the others), and takes its notes of changes as done. Throws
+// DbError; the mirror is then unchanged.
 void reconstroiEspelho(QSqlDatabase db, Espelho e);
+
+// Brings one mirror up to date: the parts the notes name copied again (the
+// whole mirror when a note asks it), and those notes deleted, in one
+// transaction; notes another workstation writes meanwhile stay for the next
+// time. Throws DbError; the mirror and its notes are then unchanged.
+void atualizaEspelho(QSqlDatabase db, Espelho e);
 
 // The rebuilds of the program's exit, in their order (R001, P002, R002,
 // R004 with ITENS_R004, E001, P001). Each mirror stands alone: one that
 // fails keeps its old rows and the others are still rebuilt. Returns the
 // failures' texts (empty when all went through).
 QStringList reconstroiEspelhos(QSqlDatabase principal, QSqlDatabase parametros);
+
+// The refresh of the program's exit: atualizaEspelho of the seven, in the
+// same order and standing alone in the same way. Returns the failures' texts.
+QStringList atualizaEspelhos(QSqlDatabase principal, QSqlDatabase parametros);
 
 } // namespace Pdv

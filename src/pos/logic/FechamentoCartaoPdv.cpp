@@ -370,7 +370,9 @@ Resultado<> fechaCartaoTef(VendaPdv &venda, const PagamentoVenda &p)
     if (aoFecharCupom())
         aoFecharCupom()();
 
-    const auto g = gravaVendaPaga(venda.banco(), venda.bancoParametros(), vendaFechadaDoEstado(venda.codigoAuxilio(), pago));
+    VendaFechada fechada = vendaFechadaDoEstado(venda.codigoAuxilio(), pago);
+    fechada.cartaoTef = true;
+    const auto g = gravaVendaPaga(venda.banco(), venda.bancoParametros(), fechada);
 
     // The voucher, then the confirmation.
     const QString gnf = imprimeComprovante(imp, imp.tipo == ImpressoraElgin ? QStringLiteral("CARTAO") : QStringLiteral("Cartao"),
@@ -396,7 +398,9 @@ Resultado<> fechaCartaoTef(VendaPdv &venda, const PagamentoVenda &p)
     for (const QString &aviso : g->avisos)
         Dialogs::show(aviso);
     venda.novaVenda();
-    venda.guardaGrandeTotal();
+    // Till 0 keeps no grand total of a card sale.
+    if (g->numeroCaixa > 0)
+        venda.guardaGrandeTotal();
     return {};
 }
 

@@ -690,6 +690,8 @@ bool retomaVendaFechada(VendaPdv &venda, const QString &coo, const QString &caix
         if (cupom.toInt() == coo.trimmed().toInt())
             atual = true;
         v.pagamento = *pagamento;
+        v.cartaoTef = v.pagamento.finalizadora == Finalizadora::Cartao &&
+                      (imp.tipo == ImpressoraBematech || imp.tipo == ImpressoraDaruma || imp.tipo == ImpressoraElgin);
         v.documentoCaixa = cupom;
         for (QString *t : {&v.origemVenda, &v.numeroPreVenda, &v.codOrcamentoPreVenda})
             *t = t->trimmed();

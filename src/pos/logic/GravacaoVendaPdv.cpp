@@ -386,7 +386,9 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
                 return {};
             };
             const bool lancaVenda = v.movimentaEstoque && plano.enviaCaixa == QLatin1String("S");
-            {
+            // A card sale of a card manager's close posts to the cash book
+            // only on a numbered till.
+            if (!v.cartaoTef || numeroCaixa > 0) {
                 Resultado<> r;
                 if (!dinheiro && entrada > Dinheiro())
                     r = linhaCaixa(entrada, false, QStringLiteral("Entrada do Cliente PAF-ECF : "), QStringLiteral("S"),
@@ -448,6 +450,7 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
                 if (const auto pv = inteiro(v.codOrcamentoPreVenda); pv && *pv != codigo)
                     Venda::excluiComLinhas(tx, *pv);
             g.codigo = codigo;
+            g.numeroCaixa = numeroCaixa;
             return g;
         });
         // The recorded payment's card network is the till's from now on (a

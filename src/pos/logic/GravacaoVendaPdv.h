@@ -37,6 +37,7 @@ struct VendaFechada {
     QString codOrcamentoPreVenda;
     QString obs;              // OBS
     bool movimentaEstoque = true; // false: the pre-sale's transaction moved stock and cash already
+    bool cartaoTef = false;   // the card close of a printer with a card manager: on till 0 no cash rows
 };
 
 // The sale state of the till as a recording: the sale state's texts and
@@ -49,6 +50,7 @@ struct VendaGravada {
     QList<int> caixa;         // CODCAIXA of its cash rows, in order
     QList<int> titulos;       // CONT_CODIGO of its titles, in order
     QStringList avisos;       // what the cashier is told afterwards, in order
+    int numeroCaixa = 0;      // the till it was recorded on (PARAMETROS.INDICE)
 };
 
 // Stores the payment on sale `auxilio`'s row (before the printer is asked

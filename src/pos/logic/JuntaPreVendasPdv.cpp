@@ -147,9 +147,16 @@ Resultado<> imprimeECancela(Ecf::BematechApi &api, QSqlDatabase db, QSqlDatabase
     const QByteArray desconto = (descontoPv == 0 ? QStringLiteral("0,00") : fixoJunta(descontoPv, 2)).toLatin1();
     if (api.Bematech_FI_IniciaFechamentoCupom("D", "$", desconto.constData()) != 1)
         return desiste(QStringLiteral("o desconto"));
-    const QByteArray f = forma.toLatin1(), valor = fixoJunta(std::max(0.0, subtotal - descontoPv), 2).toLatin1(),
-                     pv = (QStringLiteral("PV") + QStringLiteral("%1").arg(numero, 10, 10, QLatin1Char('0'))).toLatin1();
-    if (api.Bematech_FI_EfetuaFormaPagamentoDescricaoForma(f.constData(), valor.constData(), pv.constData()) != 1)
+    const QByteArray f = forma.toLatin1(), valor = fixoJunta(std::max(0.0, subtotal - descontoPv), 2).toLatin1();
+    // The payment names its pre-sale; one without a number is paid plainly.
+    int pago = 0;
+    if (m.pafDocPv) {
+        const QByteArray pv = (QStringLiteral("PV") + QStringLiteral("%1").arg(*m.pafDocPv, 10, 10, QLatin1Char('0'))).toLatin1();
+        pago = api.Bematech_FI_EfetuaFormaPagamentoDescricaoForma(f.constData(), valor.constData(), pv.constData());
+    } else {
+        pago = api.Bematech_FI_EfetuaFormaPagamento(f.constData(), valor.constData());
+    }
+    if (pago != 1)
         return desiste(QStringLiteral("o pagamento"));
     const QByteArray r = rodape.toLatin1();
     if (api.Bematech_FI_TerminaFechamentoCupom(r.constData()) != 1)
@@ -224,8 +231,23 @@ Resultado<std::optional<int>> mesclaMarcadas(const ImpressorasVenda &impressoras
             mensagem(t);
     };
     const QList<Venda::Cabecalho> lista = Venda::preVendasMarcadas(db, QDate(1990, 1, 1), Clock::today());
-    if (lista.isEmpty())
+    if (lista.isEmpty()) {
+        // Nothing to merge: the till imports the first pre-sale an earlier
+        // merge made, when there is one.
+        try {
+            const QVariant anterior = Sql::valor(
+                db, QStringLiteral("SELECT FIRST 1 O.PAF_DOC_PV FROM ORCAMENTO O "
+                                   "JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO "
+                                   "JOIN CLIENTE C ON C.COD_CLI = O.CODCLIENTE "
+                                   "WHERE T.TIPO_NOTA = 'PV' AND O.IDENT = 'M' AND O.PAF_DOC_PV IS NOT NULL "
+                                   "ORDER BY O.DATA, O.PAF_DOC_PV"));
+            if (anterior.isValid())
+                return std::optional<int>(anterior.toInt());
+        } catch (const std::exception &e) {
+            return Recusa{QString::fromUtf8(e.what()), QStringLiteral("Edit3"), Dialogs::Kind::Error};
+        }
         return std::optional<int>();
+    }
 
     // The fiscal journal: each marked pre-sale printed and cancelled.
     if (impressoras.tipo == ImpressoraBematech && impressoras.bematech)

@@ -55,9 +55,11 @@ QString textoCancelandoPreVenda(int numero, const QDate &data);
 void desmarcaTodas(QSqlDatabase db, const MensagemMescla &mensagem = {});
 
 // "&Confirma": the marked pre-sales dated up to today merged. The new
-// pre-sale's number; none when nothing was marked. `mensagem` is told of
-// each marked pre-sale as it is printed and cancelled on a Bematech, as its
-// lines are added to the new pre-sale and as it is written cancelled.
+// pre-sale's number; when nothing was marked, nothing is written and the
+// number is the first (by date and number) of the pre-sales earlier merges
+// made ("M"), none when there is none. `mensagem` is told of each marked
+// pre-sale as it is printed and cancelled on a Bematech, as its lines are
+// added to the new pre-sale and as it is written cancelled.
 Resultado<std::optional<int>> mesclaMarcadas(const ImpressorasVenda &impressoras, QSqlDatabase db,
                                              QSqlDatabase parametros, const MensagemMescla &mensagem = {});
 
