@@ -993,26 +993,6 @@ void marcaImpressa(Transaction &tx, int codigo)
 
 namespace {
 
-// Runs one prepared statement many times inside the transaction.
-class Repetida {
-public:
-    Repetida(Transaction &tx, const QString &sql) : m_q(tx.db())
-    {
-        if (!m_q.prepare(sql))
-            throw DbError(m_q.lastError().text());
-    }
-    void executa(const QVariantList &valores)
-    {
-        for (int i = 0; i < valores.size(); ++i)
-            m_q.bindValue(i, valores[i]);
-        if (!m_q.exec())
-            throw DbError(m_q.lastError().text());
-    }
-
-private:
-    QSqlQuery m_q;
-};
-
 // `sql` ("UPDATE T SET A = ?, B = ? WHERE K = ?") for the row whose columns
 // `colunas` hold other values than those bound (their values bound again
 // after the key's). Writing a line's values again costs a page written at
@@ -1030,24 +1010,89 @@ QString seMudou(const QString &sql, const QStringList &colunas)
 
 } // namespace
 
+namespace {
+
+// The lines' shares and amounts that differ from what the lines hold, in as
+// few statements as the lines need (one for up to PorComando lines): each
+// column set by a CASE over the lines' keys. Lines already holding their
+// values are left alone, so a text written again writes no line.
+void gravaPartesLinhas(Transaction &tx, int codigo, const QList<ParteLinhaNFe> &linhas)
+{
+    struct Guardada {
+        QVariant comissao, quant, valorTotal;
+    };
+    QHash<QPair<int, int>, Guardada> guardadas;
+    {
+        QSqlQuery q = Sql::executa(
+            tx, QStringLiteral("SELECT COD_ITEM, COD_ID, COMISSAO, QUANT, VALOR_TOTAL FROM ITENS WHERE COD_ITE_OR = ?"),
+            {codigo});
+        while (q.next())
+            guardadas.insert({q.value(0).toInt(), q.value(1).toInt()}, {q.value(2), q.value(3), q.value(4)});
+    }
+    // The value a column holds differs from `v` (NULL differs from any).
+    auto difere = [](const QVariant &guardado, double v) { return guardado.isNull() || guardado.toDouble() != v; };
+    QList<const ParteLinhaNFe *> mudadas;
+    for (const ParteLinhaNFe &l : linhas) {
+        const auto g = guardadas.constFind({l.produto, l.id});
+        if (g == guardadas.cend())
+            continue; // gone: nothing to write, as an update of no row
+        const bool muda = l.comDesconto ? difere(g->comissao, l.parcela.reais()) || difere(g->quant, l.bruto)
+                                        : difere(g->valorTotal, l.bruto) || difere(g->comissao, 0.0);
+        if (muda)
+            mudadas << &l;
+    }
+    constexpr qsizetype PorComando = 100;
+    for (qsizetype inicio = 0; inicio < mudadas.size(); inicio += PorComando) {
+        const QList<const ParteLinhaNFe *> lote = mudadas.mid(inicio, PorComando);
+        // Column -> its WHEN branches and their values.
+        struct Coluna {
+            QString nome;
+            QStringList ramos;
+            QVariantList valores;
+        };
+        Coluna comissao{QStringLiteral("COMISSAO"), {}, {}}, quant{QStringLiteral("QUANT"), {}, {}},
+            valorTotal{QStringLiteral("VALOR_TOTAL"), {}, {}};
+        auto define = [](Coluna &c, const ParteLinhaNFe &l, double v) {
+            c.ramos << QStringLiteral("WHEN COD_ID = ? AND COD_ITEM = ? THEN CAST(? AS DOUBLE PRECISION)");
+            c.valores << l.id << l.produto << v;
+        };
+        QStringList chaves;
+        QVariantList valoresChaves;
+        for (const ParteLinhaNFe *l : lote) {
+            if (l->comDesconto) {
+                define(comissao, *l, l->parcela.reais());
+                define(quant, *l, l->bruto);
+            } else {
+                define(valorTotal, *l, l->bruto);
+                define(comissao, *l, 0.0);
+            }
+            chaves << QStringLiteral("?");
+            valoresChaves << l->id;
+        }
+        QStringList sets;
+        QVariantList valores;
+        for (Coluna *c : {&comissao, &quant, &valorTotal}) {
+            if (c->ramos.isEmpty())
+                continue;
+            sets << c->nome + QStringLiteral(" = CASE ") + c->ramos.join(QLatin1Char(' ')) + QStringLiteral(" ELSE ")
+                        + c->nome + QStringLiteral(" END");
+            valores << c->valores;
+        }
+        valores << codigo << valoresChaves;
+        Sql::executa(tx,
+                     QStringLiteral("UPDATE ITENS SET ") + sets.join(QStringLiteral(", "))
+                         + QStringLiteral(" WHERE COD_ITE_OR = ? AND COD_ID IN (") + chaves.join(QLatin1Char(','))
+                         + QLatin1Char(')'),
+                     valores);
+    }
+}
+
+} // namespace
+
 void gravaRetornoNFe(Transaction &tx, int codigo, const RetornoNFe &r)
 {
     if (r.gravaLinhas) {
-        Repetida comDesconto(tx, seMudou(QStringLiteral("UPDATE ITENS SET COMISSAO = ?, QUANT = ? "
-                                                        "WHERE COD_ITE_OR = ? AND COD_ITEM = ? AND COD_ID = ?"),
-                                         {QStringLiteral("COMISSAO"), QStringLiteral("QUANT")}));
-        Repetida semDesconto(tx, seMudou(QStringLiteral("UPDATE ITENS SET VALOR_TOTAL = ?, COMISSAO = ? "
-                                                        "WHERE COD_ITE_OR = ? AND COD_ITEM = ? AND COD_ID = ?"),
-                                         {QStringLiteral("VALOR_TOTAL"), QStringLiteral("COMISSAO")}));
-        for (const ParteLinhaNFe &l : r.linhas) {
-            const QVariant bruto = l.bruto;
-            if (l.comDesconto) {
-                const QVariant parcela = l.parcela.paraBanco();
-                comDesconto.executa({parcela, bruto, codigo, l.produto, l.id, parcela, bruto});
-            } else {
-                semDesconto.executa({bruto, 0.0, codigo, l.produto, l.id, bruto, 0.0});
-            }
-        }
+        gravaPartesLinhas(tx, codigo, r.linhas);
         QStringList colunas{QStringLiteral("VALORINICIAL"), QStringLiteral("TOTAL_ICMS"), QStringLiteral("VAL_PAGO"),
                             QStringLiteral("SM_CHAVEACESSO_NF"), QStringLiteral("SM_SERIE_NF"),
                             QStringLiteral("SM_MODELO_NF")};
