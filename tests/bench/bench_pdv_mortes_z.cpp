@@ -16,6 +16,7 @@
 #include "core/DataModule.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
+#include "core/Transaction.h"
 #include "fiscal/logic/EmuladorEcf.h"
 #include "fiscal/logic/Portas.h"
 #include "fiscal/logic/RelogioEcf.h"
@@ -178,9 +179,10 @@ int main(int argc, char **argv)
                 std::printf("parameters: %s\n", qPrintable(erro));
                 return 1;
             }
-            Sql::executa(DM->IBDatabase1(),
-                         QStringLiteral("UPDATE EMPRESA SET RAZAO = 'MERCADINHO BOA VISTA LTDA', "
-                                        "CODIGO_MUNICIPIO = '3550308' WHERE CODEMPRESA = 1"));
+            emTransacao(DM->IBDatabase1(), [](Transaction &tx) {
+                Sql::executa(tx, QStringLiteral("UPDATE EMPRESA SET RAZAO = 'MERCADINHO BOA VISTA LTDA', "
+                                                "CODIGO_MUNICIPIO = '3550308' WHERE CODEMPRESA = 1"));
+            });
         } catch (const std::exception &e) {
             std::printf("failed: %s\n", e.what());
             return 1;

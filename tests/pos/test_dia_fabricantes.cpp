@@ -10,6 +10,7 @@
 
 #include "core/Clock.h"
 #include "finance/cash/logic/Caixa.h"
+#include "fiscal/logic/BematechApi.h"
 #include "pos/logic/FechamentoCupomPdv.h"
 #include "pos/screens/TFrmGerenciaCaixaPdv.h"
 #include "pos/screens/TFrmLancaCaixaPdv.h"
@@ -82,6 +83,11 @@ protected:
         loginAdmin();
         sessao().EditCoEmpresa = QStringLiteral("1");
         impressora(tipo);
+        if (tipo == Pdv::ImpressoraBematech) {
+            char serie[21] = {};
+            Pdv::bematech()->Bematech_FI_NumeroSerieMFD(serie);
+            parametros({{QStringLiteral("R1_NUMERO_FABRICACAO"), QString::fromLatin1(serie).trimmed()}});
+        }
         Clock::setFixed(QDateTime(Pdv::impressoraCaixa().emulador()->hoje(), QTime(10, 0)));
         gerente = std::make_unique<TFrmGerenciaCaixaPdv>();
         gerente->resize(1024, 768);

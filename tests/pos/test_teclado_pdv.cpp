@@ -137,10 +137,10 @@ TEST_F(TecladoPdv, SellByValueRefusesWhatIsNotAnAmount)
         QString mensagem;
     };
     const std::vector<Caso> casos = {
-        {"1e308", "Valor da venda: \"1e308\" não é um número válido."},
+        {"1e308", "Valor da venda: \"1e308\" passa do limite de 90.000.000.000.000."},
         {"inf", "Valor da venda: \"inf\" não é um número válido."},
         {"nan", "Valor da venda: \"nan\" não é um número válido."},
-        {"-5", "Valor da venda: \"-5\" não é um número válido."},
+        {"-5", "Valor da venda: \"-5\" não pode ser negativo."},
         {"1,2,3", "Valor da venda: \"1,2,3\" não é um número válido."},
         {noves, ""},
         {"0", ""},

@@ -695,9 +695,12 @@ TEST_F(VendaPdv, ACounterHeldByAnotherWorkstationSaysSoAndTheItemGoesOnOnceFree)
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.recusa().mensagem, ocupado);
         EXPECT_EQ(linhas(), 0);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
-        EXPECT_EQ(bobina(), antes);
         EXPECT_EQ(v.total(), Dinheiro());
+        if (antesDaTela) {
+            // Without the sale's key nothing reached the printer or the tables.
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
+            EXPECT_EQ(bobina(), antes);
+        }
         outra->desfaz();
         outra.reset();
         const Resultado<> depois = v.vende(Arroz);

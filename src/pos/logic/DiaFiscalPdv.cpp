@@ -856,7 +856,10 @@ bool DiaFiscalPdv::recuperaFechamento()
         return false;
     }
     Dialogs::show(QStringLiteral("A Redução Z de hoje foi emitida sem o fechamento do caixa: o fechamento foi gravado."));
-    aposReducao(hoje);
+    // The post-Z steps, unless a start already completed them.
+    if (const Ecf::EmuladorEcf *e = impressoraCaixa().emulador();
+        e && reducoesPendentes(e->estado().id.serie).contains(e->estado().crz))
+        aposReducao(hoje);
     return true;
 }
 
