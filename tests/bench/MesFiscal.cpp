@@ -248,7 +248,7 @@ int linhasImpressoraSped(QSqlDatabase db, QDate de, QDate ate)
             const qint64 base = aliquota > 0 ? operacao : 0;
             icms = std::llround(double(base) * aliquota / 100.0);
             debito += icms;
-            grava(caixa, dia, QStringLiteral("|C490|%1|%2|%3|%4|%5||").arg(chave, texto(operacao), texto(base), texto(icms)));
+            grava(caixa, dia, QStringLiteral("|C490|%1|%2|%3|%4||").arg(chave, texto(operacao), texto(base), texto(icms)));
         }
         grava(caixa, dia, QStringLiteral("|E100|%1|%1|").arg(d));
         grava(caixa, dia,

@@ -16,11 +16,9 @@
 #include <QSet>
 #include <map>
 
-using namespace GeradorDados;
-
 namespace {
 
-const QDate Inicio(2026, 11, 1), Fim(2026, 11, 30);
+const QDate InicioMes(2026, 11, 1), FimMes(2026, 11, 30);
 
 // An amount of the file ("1234,56") in cents.
 qint64 cents(const QString &t)
@@ -39,21 +37,21 @@ protected:
     void SetUp() override
     {
         DbTest::SetUp();
-        ASSERT_NO_THROW(gera(db(), {Escala::Pequena, 1, {}}));
+        ASSERT_NO_THROW(GeradorDados::gera(db(), {GeradorDados::Escala::Pequena, 1, {}}));
     }
 };
 
 TEST_F(ArquivosDoMes, TheSpedFileAddsUpAtEveryLevelForEveryDocumentAndPrinterDay)
 {
     Bancada::NotasEmitidas notas;
-    ASSERT_NO_THROW(notas = Bancada::emiteNotasFiscais(db(), Inicio, Fim));
+    ASSERT_NO_THROW(notas = Bancada::emiteNotasFiscais(db(), InicioMes, FimMes));
     ASSERT_GT(notas.emitidas, 0);
-    ASSERT_GT(Bancada::linhasImpressoraSped(db(), Inicio, Fim), 0);
+    ASSERT_GT(Bancada::linhasImpressoraSped(db(), InicioMes, FimMes), 0);
     sessao().EditCoEmpresa = QStringLiteral("1");
     Pdv::IdentificacaoSped id;
     id.registro0000 = {"008", "0", "LOJA", "11222333000181", "", "CE", "ISENTO", "2304400", "", "", "B", "1"};
     QStringList avisos;
-    const Resultado<QStringList> r = Pdv::geraSpedFiscal(db(), Inicio, Fim, 1, id, &avisos);
+    const ::Resultado<QStringList> r = Pdv::geraSpedFiscal(db(), InicioMes, FimMes, 1, id, &avisos);
     ASSERT_TRUE(r) << r.recusa().mensagem.toStdString();
 
     // An invoice the NF-e text refused has no key: it is left out and named.
@@ -203,7 +201,7 @@ TEST_F(ArquivosDoMes, TheMovementFileHasATotalizerOnEveryItemAndItsDatesYearFirs
                                     &erro))
         << erro.toStdString();
     ASSERT_TRUE(Pdv::reconstroiEspelhos(db(), paramDb()).isEmpty());
-    const Resultado<QStringList> r = Pdv::registrosMovimentoEcf(db(), paramDb(), Inicio, Fim);
+    const ::Resultado<QStringList> r = Pdv::registrosMovimentoEcf(db(), paramDb(), InicioMes, FimMes);
     ASSERT_TRUE(r) << r.recusa().mensagem.toStdString();
     EXPECT_EQ(r->first().mid(81, 8), QStringLiteral("20120102"));
     QSet<QString> r03;

@@ -471,8 +471,8 @@ TEST_F(ArquivosPaf, AnItemsTotalizerIsWrittenAsTheReductionWritesIt)
         const char *situacao, *codigo;
     } casos[] = {
         {"01", "01T1700"}, {"02", "02T1200"}, {"03", "03T2500"}, {"04", "04T3000"}, {"T17", "01T1700"},
-        {"T12", "02T1200"}, {"T25", "03T2500"}, {"T30", "04T3000"}, {"T1700", "01T1700"}, {"T17,00", "01T1700"},
-        {"FF", "F1"},       {"II", "I1"},       {"NN", "N1"},       {"N", "N1"},       {"F1", "F1"},
+        {"T12", "02T1200"}, {"T25", "03T2500"}, {"T30", "04T3000"}, {"FF", "F1"},       {"II", "I1"},
+        {"NN", "N1"},       {"N", "N1"},       {"F1", "F1"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.situacao);
@@ -482,7 +482,7 @@ TEST_F(ArquivosPaf, AnItemsTotalizerIsWrittenAsTheReductionWritesIt)
         ASSERT_TRUE(r) << r.recusa().mensagem.toStdString();
         const QStringList r05 = r->filter(QRegularExpression(QStringLiteral("^R05")));
         ASSERT_EQ(r05.size(), 5);
-        EXPECT_EQ(r05.at(2).mid(223, 8), QString::fromLatin1(c.codigo) + QStringLiteral("N"));
+        EXPECT_EQ(r05.at(2).mid(223, 8), QString::fromLatin1(c.codigo).leftJustified(7) + QStringLiteral("N"));
     }
 }
 

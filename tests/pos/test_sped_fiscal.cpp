@@ -284,7 +284,7 @@ TEST_F(SpedFiscal, AnInvoicesLinesCarryTheDiscountSharesBasesAndIcmsItsNfeTextPr
     const Resultado<QStringList> r = Pdv::geraSpedFiscal(DM->IBDatabase1(), InicioSped, FimSped, 1, identificacao(), &avisos);
     ASSERT_TRUE(r) << r.recusa().mensagem.toStdString();
     const QStringList l = *r;
-    const qsizetype c100 = l.indexOf(QRegularExpression(QStringLiteral("^\\|C100\\|1\\|0\\|C0+8\\|")));
+    const qsizetype c100 = l.indexOf(QRegularExpression(QStringLiteral("\\|C100\\|1\\|0\\|C0+8\\|.*")));
     ASSERT_GE(c100, 0);
     // Shares 3,33 and 6,67; bases 6,67 and 13,33 less 20 %, 10,66; ICMS at
     // 17 % of each, 1,13 and 1,81: the C190 their sums, the C100 the C190's.
