@@ -13,7 +13,7 @@
 // compares the printer's memory with the database: every coupon the printer
 // closed recorded once, the grand total equal to the recorded sales plus what
 // the printer cancelled, one cash row per sale with its amount, the stock
-// equal to the initial stock less the recorded lines, no sale left in
+// equal to the initial stock less the recorded live lines, no sale left in
 // progress, no card payment of a recorded sale cancelled with its manager.
 // Each disagreement is one line of the list it returns.
 #include "core/Clock.h"
@@ -157,7 +157,7 @@ inline bool prepara(const QString &pasta, int tipo, QString *erro)
         QVariantMap p{{QStringLiteral("TIPOIMPRES"), tipo},
                       {QStringLiteral("INDICE"), QString::number(Caixa)},
                       {QStringLiteral("ESTOQUEN"), QStringLiteral("SIM")},
-                      {QStringLiteral("R1_NUM_CAIXA"), QStringLiteral("012")}};
+                      {QStringLiteral("R1_NUM_CAIXA"), QStringLiteral("12")}};
         if (!DM->gravaParametros(p, erro))
             return false;
         QSqlDatabase db = DM->IBDatabase1();
@@ -301,9 +301,12 @@ inline bool umaVenda(Pdv::VendaPdv &v, Fluxo fluxo, Etapa etapa, int &numeroPreV
             (e == Pdv::EtapaAbertura::CupomAberto && etapa == Etapa::CupomAberto))
             espera();
     };
-    Pdv::aoFecharCupom() = [etapa] {
+    Pdv::aoFecharCupom() = [etapa, fluxo] {
         if (etapa == Etapa::CupomFechado)
             espera();
+        // The random series kills the recording's flow after this mark.
+        if (fluxo == Fluxo::Gravacao)
+            std::cout << "fechou" << std::endl;
     };
     Dinheiro total;
     if (fluxo == Fluxo::Importacao) {
@@ -498,7 +501,8 @@ inline QStringList reinicia(const QString &pasta, int tipo, Fluxo fluxo, Respost
         const double vendido = Sql::valor(db,
                                           QStringLiteral("SELECT COALESCE(SUM(I.QUANTIDADE), 0) FROM ITENS I JOIN ORCAMENTO O "
                                                          "ON O.CODORCAMENTO = I.COD_ITE_OR WHERE O.CODDOCUMENTO = ? AND "
-                                                         "O.STATUS = 'Pago' AND I.COD_ITEM = ?"),
+                                                         "O.STATUS = 'Pago' AND I.COD_ITEM = ? AND "
+                                                         "COALESCE(I.SITUACAO_ITEM, 'N') <> 'C'"),
                                           {Caixa, produto})
                                    .toDouble();
         if (std::abs(estoque - (EstoqueInicial - vendido)) > 1e-6)

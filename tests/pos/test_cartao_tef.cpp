@@ -500,6 +500,7 @@ TEST_F(CartaoTef, OnlyThisRequestsAnswerWithStatusZeroIsAnApproval)
     Tef::pausaTef() = [this](int) { sim->processa(); };
     ASSERT_TRUE(Pdv::fechaVendaPdv(v, cartao(1250, 1)).ok());
     EXPECT_EQ(documentos(), 1);
+    sim->processa();
     EXPECT_EQ(sim->recebidos(QStringLiteral("CNF")).size(), 1);
 }
 
