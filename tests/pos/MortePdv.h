@@ -408,6 +408,8 @@ inline QStringList reinicia(const QString &pasta, int tipo, Fluxo fluxo, Respost
     QStringList v;
     auto falha = [&](const QString &t) { v << QStringLiteral("%1/%2: %3").arg(QLatin1String(nomeVendor(tipo)), QLatin1String(nomeFluxo(fluxo)), t); };
     auto sim = abreTef(pasta);
+    // The manager takes what the stopped till left in its folders.
+    sim->processa();
     QSqlDatabase db = DM->IBDatabase1();
     Ecf::EmuladorEcf *ecf = Pdv::impressoraCaixa().emulador();
     {
@@ -417,6 +419,7 @@ inline QStringList reinicia(const QString &pasta, int tipo, Fluxo fluxo, Respost
             const auto r = Pdv::cancelaTransacaoPendente();
             if (r == Pdv::ResultadoPendente::Adiada)
                 falha(QStringLiteral("a transação do cartão pendente não foi resolvida"));
+            sim->processa();
         }
         // The printer's open coupon is this till's sale, line for line.
         if (ecf->estado().cupom && ecf->estado().aberto == Ecf::Estado::Documento::Cupom) {
@@ -516,6 +519,7 @@ inline QStringList reinicia(const QString &pasta, int tipo, Fluxo fluxo, Respost
     if (emAndamento != 0)
         falha(QStringLiteral("%1 venda(s) em andamento ficaram no AUXILIO").arg(emAndamento));
     if (aceitaCartao(tipo)) {
+        sim->processa();
         // The manager's log: a recorded card sale's payment never cancelled.
         QFile f(logTef(pasta));
         QSet<int> cancelados, confirmados;
