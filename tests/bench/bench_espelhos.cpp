@@ -22,6 +22,8 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <vector>
@@ -119,7 +121,8 @@ bool conferem()
     const double produtos = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT SUM(PRECOVENDA) FROM PRODUTOS")).toDouble();
     const double e001 = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT SUM(EST_QUANTIDADE) FROM E001")).toDouble();
     const double estoque = Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT SUM(EST_QUANTIDADE) FROM ESTOQUE")).toDouble();
-    if (p001 != produtos || e001 != estoque) {
+    auto difere = [](double a, double b) { return std::abs(a - b) > 1e-9 * std::max(1.0, std::abs(b)); };
+    if (difere(p001, produtos) || difere(e001, estoque)) {
         std::printf("  sums differ: P001 %.2f / %.2f, E001 %.2f / %.2f\n", p001, produtos, e001, estoque);
         ok = false;
     }

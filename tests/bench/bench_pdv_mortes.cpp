@@ -51,8 +51,9 @@ Serie serie(int tipo, Fluxo fluxo, int mortes, std::mt19937 &sorteio)
         r.violacoes = -1;
         return r;
     }
-    // The recording's window is short: its kills come later in the sale.
-    const int ate = fluxo == Fluxo::Gravacao ? 900 : fluxo == Fluxo::Abertura ? 250 : 600;
+    // The recording's flow is killed a moment after the printer closed the
+    // coupon (the child says "fechou"), the others anywhere in their sales.
+    const int ate = fluxo == Fluxo::Gravacao ? 40 : fluxo == Fluxo::Abertura ? 250 : 600;
     std::uniform_int_distribution<int> atraso(0, ate);
     for (int k = 0; k < mortes; ++k) {
         Pdv::impressoraCaixa().fecha();
@@ -68,6 +69,11 @@ Serie serie(int tipo, Fluxo fluxo, int mortes, std::mt19937 &sorteio)
             p.waitForReadyRead(1000);
             saida += p.readAllStandardOutput();
         }
+        if (fluxo == Fluxo::Gravacao)
+            while (!saida.contains("fechou") && p.state() == QProcess::Running) {
+                p.waitForReadyRead(1000);
+                saida += p.readAllStandardOutput();
+            }
         if (saida.contains("pronto")) {
             QThread::msleep(atraso(sorteio));
             ::kill(pid_t(p.processId()), SIGKILL);
@@ -135,7 +141,7 @@ int main(int argc, char **argv)
             std::printf("%-10s %-11s kills %3d  violations %d%s\n", MortePdv::nomeVendor(tipo), MortePdv::nomeFluxo(f),
                         s.mortes, s.violacoes,
                         s.semPronto ? qPrintable(QStringLiteral("  (%1 children did not start)").arg(s.semPronto)) : "");
-            total += std::max(0, s.violacoes);
+            total += s.violacoes < 0 ? 1 : s.violacoes;
         }
     std::printf("total violations: %d\n", total);
     return total == 0 ? 0 : 1;

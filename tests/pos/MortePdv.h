@@ -13,7 +13,7 @@
 // compares the printer's memory with the database: every coupon the printer
 // closed recorded once, the grand total equal to the recorded sales plus what
 // the printer cancelled, one cash row per sale with its amount, the stock
-// equal to the initial stock less the recorded lines, no sale left in
+// equal to the initial stock less the recorded live lines, no sale left in
 // progress, no card payment of a recorded sale cancelled with its manager.
 // Each disagreement is one line of the list it returns.
 #include "core/Clock.h"
@@ -157,7 +157,7 @@ inline bool prepara(const QString &pasta, int tipo, QString *erro)
         QVariantMap p{{QStringLiteral("TIPOIMPRES"), tipo},
                       {QStringLiteral("INDICE"), QString::number(Caixa)},
                       {QStringLiteral("ESTOQUEN"), QStringLiteral("SIM")},
-                      {QStringLiteral("R1_NUM_CAIXA"), QStringLiteral("012")}};
+                      {QStringLiteral("R1_NUM_CAIXA"), QStringLiteral("12")}};
         if (!DM->gravaParametros(p, erro))
             return false;
         QSqlDatabase db = DM->IBDatabase1();
@@ -301,9 +301,12 @@ inline bool umaVenda(Pdv::VendaPdv &v, Fluxo fluxo, Etapa etapa, int &numeroPreV
             (e == Pdv::EtapaAbertura::CupomAberto && etapa == Etapa::CupomAberto))
             espera();
     };
-    Pdv::aoFecharCupom() = [etapa] {
+    Pdv::aoFecharCupom() = [etapa, fluxo] {
         if (etapa == Etapa::CupomFechado)
             espera();
+        // The random series kills the recording's flow after this mark.
+        if (fluxo == Fluxo::Gravacao)
+            std::cout << "fechou" << std::endl;
     };
     Dinheiro total;
     if (fluxo == Fluxo::Importacao) {
@@ -405,6 +408,8 @@ inline QStringList reinicia(const QString &pasta, int tipo, Fluxo fluxo, Respost
     QStringList v;
     auto falha = [&](const QString &t) { v << QStringLiteral("%1/%2: %3").arg(QLatin1String(nomeVendor(tipo)), QLatin1String(nomeFluxo(fluxo)), t); };
     auto sim = abreTef(pasta);
+    // The manager takes what the stopped till left in its folders.
+    sim->processa();
     QSqlDatabase db = DM->IBDatabase1();
     Ecf::EmuladorEcf *ecf = Pdv::impressoraCaixa().emulador();
     {
@@ -414,6 +419,7 @@ inline QStringList reinicia(const QString &pasta, int tipo, Fluxo fluxo, Respost
             const auto r = Pdv::cancelaTransacaoPendente();
             if (r == Pdv::ResultadoPendente::Adiada)
                 falha(QStringLiteral("a transação do cartão pendente não foi resolvida"));
+            sim->processa();
         }
         // The printer's open coupon is this till's sale, line for line.
         if (ecf->estado().cupom && ecf->estado().aberto == Ecf::Estado::Documento::Cupom) {
@@ -498,7 +504,8 @@ inline QStringList reinicia(const QString &pasta, int tipo, Fluxo fluxo, Respost
         const double vendido = Sql::valor(db,
                                           QStringLiteral("SELECT COALESCE(SUM(I.QUANTIDADE), 0) FROM ITENS I JOIN ORCAMENTO O "
                                                          "ON O.CODORCAMENTO = I.COD_ITE_OR WHERE O.CODDOCUMENTO = ? AND "
-                                                         "O.STATUS = 'Pago' AND I.COD_ITEM = ?"),
+                                                         "O.STATUS = 'Pago' AND I.COD_ITEM = ? AND "
+                                                         "COALESCE(I.SITUACAO_ITEM, 'N') <> 'C'"),
                                           {Caixa, produto})
                                    .toDouble();
         if (std::abs(estoque - (EstoqueInicial - vendido)) > 1e-6)
@@ -512,6 +519,7 @@ inline QStringList reinicia(const QString &pasta, int tipo, Fluxo fluxo, Respost
     if (emAndamento != 0)
         falha(QStringLiteral("%1 venda(s) em andamento ficaram no AUXILIO").arg(emAndamento));
     if (aceitaCartao(tipo)) {
+        sim->processa();
         // The manager's log: a recorded card sale's payment never cancelled.
         QFile f(logTef(pasta));
         QSet<int> cancelados, confirmados;

@@ -500,6 +500,7 @@ TEST_F(CartaoTef, OnlyThisRequestsAnswerWithStatusZeroIsAnApproval)
     Tef::pausaTef() = [this](int) { sim->processa(); };
     ASSERT_TRUE(Pdv::fechaVendaPdv(v, cartao(1250, 1)).ok());
     EXPECT_EQ(documentos(), 1);
+    sim->processa();
     EXPECT_EQ(sim->recebidos(QStringLiteral("CNF")).size(), 1);
 }
 
@@ -537,9 +538,10 @@ TEST_F(CartaoTef, ACardSaleOnTillZeroPostsNoCashAndKeepsNoGrandTotal)
         SCOPED_TRACE(c.indice);
         for (const char *tabela : {"CAIXA", "ITENS", "ORCAMENTO WHERE CODORCAMENTO > 0", "AUXILIOVENDA", "AUXILIO"})
             exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
-        parametros({{QStringLiteral("INDICE"), QString::fromLatin1(c.indice)},
-                    {QStringLiteral("R1_PAF_GT"), QStringLiteral("ANTERIOR")}});
+        parametros({{QStringLiteral("INDICE"), QString::fromLatin1(c.indice)}});
         Pdv::VendaPdv &v = vendeArroz(Pdv::ImpressoraBematech, QStringLiteral("4"));
+        // What the item entry kept; the close stores it again or not.
+        parametros({{QStringLiteral("R1_PAF_GT"), QStringLiteral("ANTERIOR")}});
         const auto r = Pdv::fechaVendaPdv(v, cartao(5000, 1, 1000));
         ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString() << dialogs->texts().join(" | ").toStdString();
         EXPECT_EQ(documentos(), 1);

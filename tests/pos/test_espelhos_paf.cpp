@@ -104,7 +104,7 @@ protected:
         const auto r = Pdv::fechaVendaPdv(v, p);
         EXPECT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
         venda.reset();
-        return scalar(QStringLiteral("SELECT MAX(CODORCAMENTO) FROM ORCAMENTO")).toInt();
+        return scalar(QStringLiteral("SELECT MAX(CODORCAMENTO) FROM ORCAMENTO WHERE STATUS = 'Pago'")).toInt();
     }
     // A document of the back office with one line of each product.
     void documento(int codigo)
@@ -137,7 +137,8 @@ protected:
 TEST_F(EspelhosPaf, TheExitsRefreshLeavesEveryMirrorAsARebuildWouldAfterWhatEitherProgramWrote)
 {
     // A new database asks every mirror whole once.
-    ASSERT_EQ(notas(), 6);
+    ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ESPELHO_MUDANCA WHERE CHAVE IS NULL AND BARRAS IS NULL")).toInt(),
+              6);
     documento(500);
     reducao(1, QStringLiteral("091226"), 100.0);
     atualiza();

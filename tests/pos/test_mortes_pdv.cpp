@@ -283,6 +283,7 @@ TEST_F(Mortes, APendingCardOfARecordedSaleIsConfirmedAtTheRestart)
                   1);
         dialogs->clear();
         EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Confirmada);
+        sim->processa();
         ASSERT_EQ(sim->recebidos(QStringLiteral("CNF")).size(), 1);
         EXPECT_TRUE(sim->recebidos(QStringLiteral("NCN")).isEmpty());
         EXPECT_TRUE(dialogs->last().startsWith(QStringLiteral("Dados da Transação Confirmada")))
