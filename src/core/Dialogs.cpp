@@ -1,4 +1,5 @@
 #include "core/Dialogs.h"
+#include "core/ConfirmaOkCancela.h"
 
 #include "core/EncerramentoPorSinal.h"
 
@@ -94,6 +95,37 @@ std::shared_ptr<Provider> setProvider(std::shared_ptr<Provider> provider)
     auto previous = current();
     current() = provider ? std::move(provider) : standard();
     return previous;
+}
+
+} // namespace Dialogs
+
+// ---------------------------------------------------------------- OK and Cancel
+
+namespace Dialogs {
+
+namespace {
+
+ConfirmadorOkCancela &confirmador()
+{
+    static ConfirmadorOkCancela f;
+    return f;
+}
+
+} // namespace
+
+bool confirmaOkCancela(const QString &text, const QString &title, QWidget *parent)
+{
+    // Ending on a signal agrees to nothing.
+    if (EncerramentoPorSinal::pedido())
+        return false;
+    if (!confirmador())
+        return ask(text, title, true, parent);
+    return confirmador()(title.isEmpty() ? defaultTitle() : title, text, parent);
+}
+
+void setConfirmadorOkCancela(ConfirmadorOkCancela f)
+{
+    confirmador() = std::move(f);
 }
 
 } // namespace Dialogs

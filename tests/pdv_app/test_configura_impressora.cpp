@@ -81,6 +81,7 @@ TEST_F(PdvTest, ConfiguringThePrinterFromTheMainWindowRecordsItUnderTheBanner)
 TEST_F(PdvTest, ANewBematechTillIsToldWhereToRegisterItsPrinter)
 {
     impressora(Pdv::ImpressoraBematech);
+    instalaPassosFiscaisPdv();
     entra();
     parametros({{QStringLiteral("R1_NUMERO_FABRICACAO"), QString()}, {QStringLiteral("R1_PAF_GT"), QString()}});
     Pdv::estadoPdv() = Pdv::EstadoPdv();

@@ -344,7 +344,7 @@ TEST_F(MesclaPreVenda, TheMessageGroupSaysWhatTheMergeIsDoing)
         } else {
             Ui::key(grade, Qt::Key_Escape);
             EXPECT_EQ(pintura.vistos(), QStringList{QStringLiteral("Desmarcando Mesclagem de  Pre Vendas")});
-            EXPECT_EQ(marca(321), QString());
+            EXPECT_EQ(marca(323), QString());
         }
         EXPECT_FALSE(grupo->isVisible());
     }

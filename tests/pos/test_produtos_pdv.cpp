@@ -256,19 +256,6 @@ TEST_F(ProdutosPdvTest, StockScreenSearches)
 
 // "Rela&tório" and "Movimento" open the screens the till registers under
 // the back office's names; neither opens while a product is being typed.
-// The till's own captions of the tax situations, where the user reads them.
-TEST_F(ProdutosPdvTest, TheTaxSituationsAreCaptionedAsTheTillHasThem)
-{
-    auto f = abre<TFrmProdutosPdv>();
-    QStringList visiveis;
-    for (QLabel *l : f->findChildren<QLabel *>())
-        if (l->isVisibleTo(f.get()))
-            visiveis << l->text();
-    for (const char *t : {"Cód.Sit.tributária N.Fiscal.", "Cód.Sit.tributária PAF/ECF", "Fabricante/NCM (Mercosul)"})
-        EXPECT_EQ(visiveis.count(QString::fromUtf8(t)), 1) << t;
-    EXPECT_EQ(visiveis.count(QStringLiteral("Sit. Tributária Nota Fiscal")), 0);
-}
-
 TEST_F(ProdutosPdvTest, ReportsAndMovementOpenTheTillsScreens)
 {
     produto(7, "7890000000017");

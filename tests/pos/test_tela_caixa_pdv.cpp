@@ -142,8 +142,12 @@ TEST_F(TelaCaixaPdv, TheOpeningAndTheClosingRunTheirFiscalSteps)
     Ui::click(gerente.get(), QStringLiteral("BtnFechaCaixa"));
 
     EXPECT_EQ(linhasLista, 1);
-    // The Z's message box while the type-60 rows are written.
-    EXPECT_EQ(mensagensZ, QStringList{Pdv::GravandoSintegra60});
+    // The closing's message box: yesterday's pre-sale printed and cancelled,
+    // then written cancelled, then the Z's type-60 rows.
+    EXPECT_EQ(mensagensZ, (QStringList{Pdv::CancelandoPreVendasEmAberto,
+                                       QStringLiteral("Aguarde-Cancelando Pré-Vendas em Aberto: PV0000000088 Data: ") +
+                                           Clock::today().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")),
+                                       Pdv::VerificandoPreVendas, Pdv::GravandoSintegra60}));
     EXPECT_TRUE(dialogs->texts().contains(Pdv::AvisoPreVendas));
     EXPECT_EQ(marcas(), (QStringList{QStringLiteral("A"), QStringLiteral("F")}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT STATUS FROM ORCAMENTO WHERE CODORCAMENTO = 201")).toString(),

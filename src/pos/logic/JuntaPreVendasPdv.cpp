@@ -253,7 +253,10 @@ Resultado<std::optional<int>> mesclaMarcadas(const ImpressorasVenda &impressoras
     if (impressoras.tipo == ImpressoraBematech && impressoras.bematech)
         for (const Venda::Cabecalho &m : lista) {
             diz(TextoCancelandoEmAberto);
-            diz(textoCancelandoPreVenda(m.pafDocPv.value_or(0), m.data));
+            diz(textoCancelandoPreVenda(m.pafDocPv.value_or(0),
+                                        Sql::valor(db, QStringLiteral("SELECT DATA FROM ORCAMENTO WHERE CODORCAMENTO = ?"),
+                                                   {m.codigo})
+                                            .toDate()));
             if (auto r = imprimeECancela(*impressoras.bematech, db, parametros, m); !r)
                 return r.recusa();
         }

@@ -69,11 +69,6 @@ TFrmProdutosPdv::TFrmProdutosPdv(QWidget *parent) : TFrmProdutos(parent)
     }
     if (QLabel *r = campoDe(QStringLiteral("CODBARRA"))->rotulo())
         r->setText(QStringLiteral("Cód.Sit.tributária PAF/ECF"));
-    if (QLabel *r = campoDe(QStringLiteral("VALOR_PARCELA"))->rotulo())
-        r->setText(QStringLiteral("Indice Preço %"));
-    for (QLabel *r : findChildren<QLabel *>())
-        if (r->text() == QLatin1String("Sit. Tributária Nota Fiscal"))
-            r->setText(QStringLiteral("Cód.Sit.tributária N.Fiscal."));
     BtnConsultafabricante->hide();
     BitBtn19->hide();
     BtnLocalizar->setText(QStringLiteral("&Consulta (F5)"));
