@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QTimer>
+#include <QToolButton>
 
 TEST_F(PdvTest, TheXReadingButtonAndItsShortcutRunTheGateFirst)
 {
