@@ -116,9 +116,10 @@ TEST_F(PdvTest, MenuAndToolbarFollowTheScreensAndTheUsersAccess)
     QStringList menus;
     for (QAction *a : principal->menuBar()->actions())
         menus << a->text();
-    EXPECT_EQ(menus, (QStringList{QStringLiteral("Cadastros"), QStringLiteral("Vendas: (PAF/ECF/TEF)"),
-                                  QStringLiteral("Caixa"), QStringLiteral("Utilitários"), QStringLiteral("Menu Fiscal"),
-                                  QStringLiteral("Sair")}));
+    // Each with its underlined letter (Alt and the letter opens it).
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("&Cadastros"), QStringLiteral("&Vendas: (PAF/ECF/TEF)"),
+                                  QStringLiteral("C&aixa"), QStringLiteral("&Utilitários"), QStringLiteral("&Menu Fiscal"),
+                                  QStringLiteral("&Sair")}));
 
     const QString venda = QStringLiteral("Vendas: (PAF/ECF/TEF) > PDV > Vendas ECF/TEF...");
     struct Caso {

@@ -218,7 +218,7 @@ TEST_F(JanelaPdv, AMarkTheListDoesNotShowMergesNothing)
 TEST_F(JanelaPdv, TheItemCancelGridKeepsEveryColumnInView)
 {
     produto(4, QStringLiteral("7891000000042"),
-            QStringLiteral("SABAO EM PO CONCENTRADO PERFUME FLORES DO CAMPO 5KG"), 31.9, QStringLiteral("01"));
+            QStringLiteral("SABAO EM PO CONCENTRADO PERFUME FLORES CAMPO 5KG"), 31.9, QStringLiteral("01"));
     TestDb::insereLinha(QStringLiteral("ESTOQUE"), {{QStringLiteral("EST_CODIGO_PRO"), 4},
                                                     {QStringLiteral("EST_CODIGO"), 4},
                                                     {QStringLiteral("EST_CODFILIAL"), 1},
