@@ -1,8 +1,8 @@
 #pragma once
 // The information box with OK and Cancel, for the boxes that offer to try
-// again ("Aviso"). The programs install the window system's box
-// (ui/ProvedoresPadrao.h); without one it is asked as a question through
-// Dialogs (Yes: OK), so that a scripted provider answers it.
+// again ("Aviso"). It goes to the Dialogs provider, whose standard one
+// (ui/ProvedoresPadrao.h) shows the window system's box; a scripted provider
+// answers it as a question (Yes: OK).
 #include <QString>
 #include <functional>
 
@@ -14,7 +14,8 @@ namespace Dialogs {
 bool confirmaOkCancela(const QString &text, const QString &title = QString(), QWidget *parent = nullptr);
 
 using ConfirmadorOkCancela = std::function<bool(const QString &title, const QString &text, QWidget *parent)>;
-// Replaces the box; an empty one asks through Dialogs::ask.
+// Replaces the box whatever the provider (a test that looks at the real box);
+// an empty one gives it back to the provider.
 void setConfirmadorOkCancela(ConfirmadorOkCancela confirmador);
 
 } // namespace Dialogs

@@ -118,9 +118,10 @@ bool confirmaOkCancela(const QString &text, const QString &title, QWidget *paren
     // Ending on a signal agrees to nothing.
     if (EncerramentoPorSinal::pedido())
         return false;
+    const QString titulo = title.isEmpty() ? defaultTitle() : title;
     if (!confirmador())
-        return ask(text, title, true, parent);
-    return confirmador()(title.isEmpty() ? defaultTitle() : title, text, parent);
+        return current()->confirmOkCancel(titulo, text, parent);
+    return confirmador()(titulo, text, parent);
 }
 
 void setConfirmadorOkCancela(ConfirmadorOkCancela f)

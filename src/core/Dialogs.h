@@ -21,6 +21,12 @@ public:
     // Returns false when the user cancels; `value` holds the proposal on entry.
     virtual bool askText(const QString &title, const QString &label, QString &value,
                          bool password, QWidget *parent) = 0;
+    // The information box with OK and Cancel (core/ConfirmaOkCancela.h);
+    // true on OK. A provider without one asks it as a question (Yes: OK).
+    virtual bool confirmOkCancel(const QString &title, const QString &text, QWidget *parent)
+    {
+        return ask(title, text, true, parent);
+    }
 };
 
 // Title used when a caller gives none (the application's title).

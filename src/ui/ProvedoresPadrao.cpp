@@ -38,6 +38,10 @@ public:
                                             defaultYes ? QMessageBox::Yes : QMessageBox::No);
         return answer == QMessageBox::Yes;
     }
+    bool confirmOkCancel(const QString &title, const QString &text, QWidget *parent) override
+    {
+        return Ui::caixaOkCancela(title, text, parent);
+    }
     bool askText(const QString &title, const QString &label, QString &value, bool password,
                  QWidget *parent) override
     {
@@ -64,7 +68,6 @@ bool caixaOkCancela(const QString &titulo, const QString &texto, QWidget *parent
 void instalaProvedoresPadrao()
 {
     Dialogs::setStandardProvider(std::make_shared<Dialogs::CaixasPadrao>());
-    Dialogs::setConfirmadorOkCancela(&caixaOkCancela);
     EscolhaArquivo::setPadrao(
         [](QWidget *parent, const QString &filtro, const QString &pasta) {
             return QFileDialog::getOpenFileName(parent, QString(), pasta, EscolhaArquivo::filtroQt(filtro));
