@@ -164,6 +164,12 @@ TEST_F(ProdutosPdvTest, PickerFindsANameWithAnApostrophe)
     produto(8, "7890000000024", QStringLiteral("AGUA D'OESTE"));
     auto f = abre<TFrmProdutosPdv>();
     EXPECT_EQ(texto(f.get(), "BtnLocalizar"), QStringLiteral("&Consulta (F5)"));
+    // The tax situation of the invoice, as the till labels it.
+    QStringList rotulos;
+    for (const QLabel *r : f->findChildren<QLabel *>())
+        if (r->buddy() == f->DBLookupComboBox8)
+            rotulos << r->text();
+    EXPECT_EQ(rotulos, QStringList{QStringLiteral("Cód.Sit.tributária N.Fiscal.")});
     EXPECT_FALSE(Ui::findWidget(f.get(), QStringLiteral("BtnConsultafabricante"))->isVisible());
     struct Caso {
         int chave;

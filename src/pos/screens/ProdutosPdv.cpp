@@ -69,6 +69,9 @@ TFrmProdutosPdv::TFrmProdutosPdv(QWidget *parent) : TFrmProdutos(parent)
     }
     if (QLabel *r = campoDe(QStringLiteral("CODBARRA"))->rotulo())
         r->setText(QStringLiteral("Cód.Sit.tributária PAF/ECF"));
+    for (QLabel *r : findChildren<QLabel *>())
+        if (r->buddy() == DBLookupComboBox8)
+            r->setText(QStringLiteral("Cód.Sit.tributária N.Fiscal."));
     BtnConsultafabricante->hide();
     BitBtn19->hide();
     BtnLocalizar->setText(QStringLiteral("&Consulta (F5)"));
