@@ -191,6 +191,12 @@ int main(int argc, char **argv)
             return 1;
         definePassos(f.tipo);
         const QString serie = Pdv::impressoraCaixa().emulador()->estado().id.serie;
+        // A Bematech till sells only on the printer registered for it.
+        if (f.tipo == Pdv::ImpressoraBematech &&
+            !DM->gravaParametros({{QStringLiteral("R1_NUMERO_FABRICACAO"), serie}}, &erro)) {
+            std::printf("parameters: %s\n", qPrintable(erro));
+            return 1;
+        }
         QDate dia = Pdv::impressoraCaixa().emulador()->hoje();
         Resultados r;
         double duracao = 0; // ms of an uninterrupted closing, from the first day

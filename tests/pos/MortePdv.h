@@ -522,6 +522,9 @@ inline QStringList reinicia(const QString &pasta, int tipo, Fluxo fluxo, Respost
         sim->processa();
         // The manager's log: a recorded card sale's payment never cancelled.
         QFile f(logTef(pasta));
+        // A coupon may have had a payment cancelled (its close stopped
+        // before the printer closed it) and then the one that paid it: the
+        // last word of the manager's log on each coupon is what counts.
         QSet<int> cancelados, confirmados;
         if (f.open(QIODevice::ReadOnly))
             for (const QByteArray &l : f.readAll().split('\n')) {
@@ -529,10 +532,13 @@ inline QStringList reinicia(const QString &pasta, int tipo, Fluxo fluxo, Respost
                 if (i < 0)
                     continue;
                 const int coo = l.mid(i + 10, 6).toInt();
-                if (l.contains(" NCN:"))
+                if (l.contains(" NCN:")) {
                     cancelados << coo;
-                else if (l.contains(" CNF:"))
+                    confirmados.remove(coo);
+                } else if (l.contains(" CNF:")) {
                     confirmados << coo;
+                    cancelados.remove(coo);
+                }
             }
         QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT NUM_DOC FROM ORCAMENTO WHERE CODDOCUMENTO = ? AND STATUS = "
                                                        "'Pago' AND TIPOVENDA = ?"),
