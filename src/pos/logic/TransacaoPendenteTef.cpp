@@ -59,8 +59,7 @@ bool pagouCupomFechado(const QByteArray &resposta)
     // The coupon number as the vendors' readings give it, padded or not.
     const QVariantList formas{QString::number(numero).rightJustified(6, QLatin1Char('0')), QString::number(numero)};
     try {
-        const QString caixa =
-            Sql::valor(DM->IBDatabaseParametro(), QStringLiteral("SELECT FIRST 1 INDICE FROM PARAMETROS")).toString().trimmed();
+        const QString caixa = DM->parametro(QStringLiteral("INDICE")).toString().trimmed();
         if (caixa.isEmpty())
             return false;
         if (Sql::valor(DM->IBDatabase1(),

@@ -1415,14 +1415,15 @@ Resultado<> VendaPdv::abreCupom()
         naAbertura(EtapaAbertura::Intencao);
     auto aberto = abreNaImpressora();
     if (!aberto) {
-        // The printer did not open it: the row goes (a row left by a failed
-        // delete has no coupon number, and the next start drops it).
+        // The printer did not open it: the row goes.
         try {
             emTransacao(m_db, [&](Transaction &tx) {
                 Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIO WHERE CODIGO = ? AND NUMERO_CUPOM IS NULL"),
                              {m_auxilio});
             });
         } catch (const std::exception &) {
+            // Left for the next start, which drops a row without a coupon
+            // number; the cashier sees the printer's refusal below.
         }
         return aberto;
     }
