@@ -8,7 +8,7 @@
 // Stored disabled: only a login enables it. Items whose screen (or fiscal
 // step) the till does not have yet are shown disabled; they enable once the
 // screen is registered (ui/RegistroTelas.h) or the step installed
-// (pos/logic/EstadoPdv.h).
+// (pos/sale/logic/EstadoPdv.h).
 #include "ui/JanelaPrincipalBase.h"
 
 #include <QHash>

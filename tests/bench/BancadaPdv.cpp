@@ -4,7 +4,7 @@
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "fiscal/logic/EmuladorEcf.h"
-#include "pos/logic/ImpressoraCaixa.h"
+#include "pos/sale/logic/ImpressoraCaixa.h"
 
 #include <QSqlQuery>
 #include <algorithm>

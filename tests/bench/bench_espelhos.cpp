@@ -18,7 +18,7 @@
 #include "core/Transaction.h"
 #include "Bancada.h"
 #include "GeradorDados.h"
-#include "pos/logic/EspelhosPaf.h"
+#include "pos/fiscalfiles/logic/EspelhosPaf.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

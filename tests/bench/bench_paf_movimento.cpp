@@ -10,8 +10,8 @@
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "core/ZelkLib.h"
-#include "pos/logic/EspelhosPaf.h"
-#include "pos/logic/MovimentoEcfPaf.h"
+#include "pos/fiscalfiles/logic/EspelhosPaf.h"
+#include "pos/fiscalfiles/logic/MovimentoEcfPaf.h"
 
 #include <QDir>
 #include <QElapsedTimer>

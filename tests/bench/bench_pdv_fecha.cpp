@@ -8,9 +8,9 @@
 //   bench_pdv_fecha [loja|pequena] [coupons]   (default loja, 10)
 #include "core/DataModule.h"
 #include "core/Sql.h"
-#include "pos/logic/FechamentoCupomPdv.h"
-#include "pos/logic/ImpressoraCaixa.h"
-#include "pos/logic/VendaPdv.h"
+#include "pos/payment/logic/FechamentoCupomPdv.h"
+#include "pos/sale/logic/ImpressoraCaixa.h"
+#include "pos/sale/logic/VendaPdv.h"
 #include "Bancada.h"
 #include "BancadaPdv.h"
 #include "GeradorDados.h"

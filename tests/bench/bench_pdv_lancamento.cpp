@@ -9,7 +9,7 @@
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "pos/screens/TFrmOrcamentoPdv.h"
+#include "pos/presale/screens/TFrmOrcamentoPdv.h"
 #include "sales/document/logic/EdicaoVenda.h"
 #include "sales/document/logic/ItensVenda.h"
 #include "sales/document/logic/NumeracaoVenda.h"

@@ -21,9 +21,9 @@
 #include "fiscal/logic/Portas.h"
 #include "fiscal/logic/RelogioEcf.h"
 #include "fiscal/logic/SwedaSerialApi.h"
-#include "pos/logic/AposReducaoZ.h"
-#include "pos/logic/DiaFiscalPdv.h"
-#include "pos/logic/ImpressoraCaixa.h"
+#include "pos/day/logic/AposReducaoZ.h"
+#include "pos/day/logic/DiaFiscalPdv.h"
+#include "pos/sale/logic/ImpressoraCaixa.h"
 #include "Bancada.h"
 
 #include <QDir>

@@ -12,8 +12,8 @@
 
 #include "core/DataModule.h"
 #include "core/Sql.h"
-#include "pos/logic/MovimentoProdutoPdv.h"
-#include "pos/screens/RelatoriosProdutoPdv.h"
+#include "pos/products/logic/MovimentoProdutoPdv.h"
+#include "pos/products/screens/RelatoriosProdutoPdv.h"
 #include "registers/products/logic/RelatorioProdutos.h"
 #include "registers/stock/logic/ResumoProduto.h"
 #include "reports/RelatorioSaida.h"

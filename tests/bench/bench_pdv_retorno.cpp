@@ -11,8 +11,8 @@
 #include "GeradorDados.h"
 #include "core/Clock.h"
 #include "fiscal/logic/BematechApi.h"
-#include "pos/logic/RetornoBematech.h"
-#include "pos/logic/TextosPdv.h"
+#include "pos/sale/logic/RetornoBematech.h"
+#include "pos/sale/logic/TextosPdv.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCoreApplication>

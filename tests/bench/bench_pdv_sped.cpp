@@ -12,7 +12,7 @@
 #include "Bancada.h"
 #include "GeradorDados.h"
 #include "MesFiscal.h"
-#include "pos/logic/SpedFiscalPdv.h"
+#include "pos/fiscalfiles/logic/SpedFiscalPdv.h"
 
 #include <QElapsedTimer>
 #include <cstdio>

@@ -8,9 +8,9 @@
 #include "core/DataModule.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
-#include "pos/logic/EspelhosPaf.h"
-#include "pos/logic/MovimentoEcfPaf.h"
-#include "pos/logic/SpedFiscalPdv.h"
+#include "pos/fiscalfiles/logic/EspelhosPaf.h"
+#include "pos/fiscalfiles/logic/MovimentoEcfPaf.h"
+#include "pos/fiscalfiles/logic/SpedFiscalPdv.h"
 #include "support/TestDb.h"
 
 #include <QSet>

@@ -4,7 +4,7 @@
 #include "PdvTest.h"
 #include "Telas.h"
 
-#include "pos/screens/TFrmOpcoesPDV.h"
+#include "pos/sale/screens/TFrmOpcoesPDV.h"
 
 #include <QAction>
 #include <QTest>

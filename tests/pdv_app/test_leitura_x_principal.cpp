@@ -5,8 +5,8 @@
 #include "Telas.h"
 
 #include "fiscal/logic/BematechApi.h"
-#include "pos/logic/LeituraXPdv.h"
-#include "pos/logic/PortaoFiscal.h"
+#include "pos/day/logic/LeituraXPdv.h"
+#include "pos/fiscalmenu/logic/PortaoFiscal.h"
 
 #include <QAction>
 #include <QTimer>

@@ -6,7 +6,7 @@
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/IniFile.h"
-#include "pos/logic/ImpressoraNoLogin.h"
+#include "pos/sale/logic/ImpressoraNoLogin.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // opens the till's own Sintegra screen.
 #include "Telas.h"
 #include "pdv_app/PdvTest.h"
-#include "pos/screens/TFrmVendralPed.h"
+#include "pos/fiscalmenu/screens/TFrmVendralPed.h"
 #include "support/Modal.h"
 
 using MenuSintegraPdv = PdvTest;

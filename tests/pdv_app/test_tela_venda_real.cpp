@@ -5,7 +5,7 @@
 #include "Telas.h"
 
 #include "core/Clock.h"
-#include "pos/logic/VendaPdv.h"
+#include "pos/sale/logic/VendaPdv.h"
 #include "support/InsereLinha.h"
 
 #include <QLineEdit>

@@ -8,10 +8,10 @@
 #include "core/Config.h"
 #include "core/IniFile.h"
 #include "fiscal/logic/AssinaturaEad.h"
-#include "pos/logic/ConfiguraEcf.h"
-#include "pos/logic/MenuFiscal.h"
-#include "pos/logic/PortaoFiscal.h"
-#include "pos/screens/TFrmVendralPed.h"
+#include "pos/fiscalmenu/logic/ConfiguraEcf.h"
+#include "pos/fiscalmenu/logic/MenuFiscal.h"
+#include "pos/fiscalmenu/logic/PortaoFiscal.h"
+#include "pos/fiscalmenu/screens/TFrmVendralPed.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QCryptographicHash>

@@ -6,7 +6,7 @@
 #include "VendaTeste.h"
 
 #include "core/PasswordHash.h"
-#include "pos/logic/PagamentoPainelPdv.h"
+#include "pos/payment/logic/PagamentoPainelPdv.h"
 #include "support/ScriptedDialogs.h"
 
 namespace PagamentoTeste {

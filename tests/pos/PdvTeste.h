@@ -3,7 +3,7 @@
 // printer, the printer state fresh, the sale screen's message panel and the
 // program's end observed instead of acted on.
 #include "fiscal/EcfTeste.h"
-#include "pos/logic/RetornoBematech.h"
+#include "pos/sale/logic/RetornoBematech.h"
 
 #include <functional>
 #include <map>

@@ -7,7 +7,7 @@
 
 #include "core/Clock.h"
 #include "core/Dinheiro.h"
-#include "pos/logic/PagamentoPdv.h"
+#include "pos/payment/logic/PagamentoPdv.h"
 
 #include <QSqlQuery>
 

@@ -4,8 +4,8 @@
 // and the till's settings that point at them. The till's folders, its pause
 // and its card windows are put back as they were when the exchange ends.
 #include "core/TextosPrincipal.h"
-#include "pos/logic/FechamentoCartaoPdv.h"
-#include "pos/logic/TefArquivos.h"
+#include "pos/tef/logic/FechamentoCartaoPdv.h"
+#include "pos/tef/logic/TefArquivos.h"
 #include "tefsim/SimuladorTef.h"
 
 #include <QDir>

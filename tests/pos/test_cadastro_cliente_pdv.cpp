@@ -2,7 +2,7 @@
 // cleans the texts with the till's accent remover, which keeps punctuation.
 #include "registers/ClientesFixture.h"
 
-#include "pos/screens/TFrmCadClientePdv.h"
+#include "pos/sale/screens/TFrmCadClientePdv.h"
 
 #include <QPushButton>
 

@@ -4,7 +4,7 @@
 #include "ConfiguraTeste.h"
 
 #include "fiscal/logic/BematechApi.h"
-#include "pos/logic/ImpressoraCaixa.h"
+#include "pos/sale/logic/ImpressoraCaixa.h"
 
 #include <QCoreApplication>
 #include <QSet>

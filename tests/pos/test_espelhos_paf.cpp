@@ -7,9 +7,9 @@
 
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "pos/logic/EspelhosPaf.h"
-#include "pos/logic/FechamentoCupomPdv.h"
-#include "pos/logic/GravacaoVendaPdv.h"
+#include "pos/fiscalfiles/logic/EspelhosPaf.h"
+#include "pos/payment/logic/FechamentoCupomPdv.h"
+#include "pos/payment/logic/GravacaoVendaPdv.h"
 #include "registers/stock/logic/Estoque.h"
 #include "sale/Venda.h"
 #include "support/OutraEstacao.h"

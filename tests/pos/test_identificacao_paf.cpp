@@ -5,7 +5,7 @@
 #include "ConfiguraTeste.h"
 
 #include "fiscal/logic/BematechApi.h"
-#include "pos/logic/IdentificacaoPaf.h"
+#include "pos/fiscalmenu/logic/IdentificacaoPaf.h"
 #include "support/Ui.h"
 
 #include <QApplication>

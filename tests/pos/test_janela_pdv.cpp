@@ -5,11 +5,11 @@
 // digit alone.
 #include "PrevendaTeste.h"
 
-#include "pos/logic/FechamentoCupomPdv.h"
-#include "pos/logic/JuntaPreVendasPdv.h"
-#include "pos/screens/TFormPDV.h"
-#include "pos/screens/TFrmListaPrevenda.h"
-#include "pos/screens/TFrmOpcoesPDV.h"
+#include "pos/payment/logic/FechamentoCupomPdv.h"
+#include "pos/presale/logic/JuntaPreVendasPdv.h"
+#include "pos/sale/screens/TFormPDV.h"
+#include "pos/presale/screens/TFrmListaPrevenda.h"
+#include "pos/sale/screens/TFrmOpcoesPDV.h"
 #include "support/Modal.h"
 #include "support/Ui.h"
 

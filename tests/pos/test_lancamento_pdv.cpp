@@ -8,8 +8,8 @@
 #include "core/Config.h"
 #include "core/Transaction.h"
 #include "fiscal/logic/BematechApi.h"
-#include "pos/logic/LancamentoPdv.h"
-#include "pos/screens/TFrmOrcamentoPdv.h"
+#include "pos/presale/logic/LancamentoPdv.h"
+#include "pos/presale/screens/TFrmOrcamentoPdv.h"
 #include "sales/document/logic/DocumentoVenda.h"
 #include "sales/document/logic/EdicaoVenda.h"
 #include "sales/document/logic/ItensVenda.h"
@@ -605,8 +605,8 @@ TEST_F(TextoNFePdv, OnlyASavedInvoiceGetsAText)
 
 } // namespace
 
-#include "pos/logic/ItensPdv.h"
-#include "pos/screens/TF_BaixaPdv.h"
+#include "pos/sale/logic/ItensPdv.h"
+#include "pos/presale/screens/TF_BaixaPdv.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -771,7 +771,7 @@ TEST_F(LancamentoPdv, ThePriceBelowTheTableNeedsTheSupervisorAndAWrongPasswordPu
 
 #include "core/RawPrinter.h"
 #include "core/TextosPrincipal.h"
-#include "pos/screens/TFrmCadClientePdv.h"
+#include "pos/sale/screens/TFrmCadClientePdv.h"
 #include "reports/RelatorioPreview.h"
 #include "sales/document/logic/ImpressosVenda.h"
 #include "sales/document/screens/ImpressaoVenda.h"

@@ -6,7 +6,7 @@
 #include "core/Clock.h"
 #include "fiscal/logic/BematechApi.h"
 #include "fiscal/logic/FalhasEcf.h"
-#include "pos/logic/LeituraXPdv.h"
+#include "pos/day/logic/LeituraXPdv.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {

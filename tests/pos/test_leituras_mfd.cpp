@@ -12,16 +12,16 @@
 #include "fiscal/logic/BematechApi.h"
 #include "fiscal/logic/DarumaApi.h"
 #include "fiscal/logic/ElginApi.h"
-#include "pos/logic/LeiturasMfd.h"
-#include "pos/logic/PortaoFiscal.h"
-#include "pos/logic/RetornoBematech.h"
-#include "pos/screens/TFrmVendralPed.h"
-#include "pos/screens/TfrmElginMemoriaFiscal.h"
+#include "pos/fiscalmenu/logic/LeiturasMfd.h"
+#include "pos/fiscalmenu/logic/PortaoFiscal.h"
+#include "pos/sale/logic/RetornoBematech.h"
+#include "pos/fiscalmenu/screens/TFrmVendralPed.h"
+#include "pos/fiscalmenu/screens/TfrmElginMemoriaFiscal.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Ui.h"
 
 #include <QApplication>
-#include "pos/logic/EstadoPdv.h"
+#include "pos/sale/logic/EstadoPdv.h"
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>

@@ -7,9 +7,9 @@
 #include "core/IniFile.h"
 #include "fiscal/logic/AssinaturaEad.h"
 #include "fiscal/logic/BematechApi.h"
-#include "pos/logic/MenuFiscal.h"
-#include "pos/logic/PortaoFiscal.h"
-#include "pos/screens/TFrmVendralPed.h"
+#include "pos/fiscalmenu/logic/MenuFiscal.h"
+#include "pos/fiscalmenu/logic/PortaoFiscal.h"
+#include "pos/fiscalmenu/screens/TFrmVendralPed.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Ui.h"
 

@@ -6,11 +6,11 @@
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
-#include "pos/logic/FechamentoCupomPdv.h"
-#include "pos/logic/ImportaPreVendaPdv.h"
-#include "pos/logic/JuntaPreVendasPdv.h"
-#include "pos/screens/TFormPDV.h"
-#include "pos/screens/TFrmListaPrevenda.h"
+#include "pos/payment/logic/FechamentoCupomPdv.h"
+#include "pos/presale/logic/ImportaPreVendaPdv.h"
+#include "pos/presale/logic/JuntaPreVendasPdv.h"
+#include "pos/sale/screens/TFormPDV.h"
+#include "pos/presale/screens/TFrmListaPrevenda.h"
 #include "support/TextosPintados.h"
 #include "support/Ui.h"
 

@@ -4,7 +4,7 @@
 // the most sold in their orders, without cost, over every company's sales.
 #include "registers/Fixture.h"
 
-#include "pos/screens/MovimentoProdutoPdvTela.h"
+#include "pos/products/screens/MovimentoProdutoPdvTela.h"
 #include "reports/RelatorioPagina.h"
 #include "reports/RelatorioSaida.h"
 #include "support/InsereLinha.h"

@@ -5,8 +5,8 @@
 #include "VendaTeste.h"
 
 #include "core/EscolhaArquivo.h"
-#include "pos/screens/TFrmGerarSintegraPdv.h"
-#include "pos/screens/TFrmSped.h"
+#include "pos/fiscalfiles/screens/TFrmGerarSintegraPdv.h"
+#include "pos/fiscalfiles/screens/TFrmSped.h"
 #include "support/PasseioNumerico.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Ui.h"

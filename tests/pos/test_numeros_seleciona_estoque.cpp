@@ -3,8 +3,8 @@
 // error, no pick made and nothing in the database changed.
 #include "VendaTeste.h"
 
-#include "pos/logic/EstoquePaf.h"
-#include "pos/screens/TFrmSelecionaProdutoEstoque.h"
+#include "pos/fiscalfiles/logic/EstoquePaf.h"
+#include "pos/fiscalfiles/screens/TFrmSelecionaProdutoEstoque.h"
 #include "support/PasseioNumerico.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"

@@ -3,8 +3,8 @@
 // the conclude that hands the payment to the close; a wrong change refused
 // by every way to the close; Esc back to item entry.
 #include "PagamentoTeste.h"
-#include "pos/screens/PainelPagamentoPdv.h"
-#include "pos/screens/TFormPDV.h"
+#include "pos/payment/screens/PainelPagamentoPdv.h"
+#include "pos/sale/screens/TFormPDV.h"
 #include "support/Modal.h"
 #include "support/Ui.h"
 

@@ -5,8 +5,8 @@
 // field and the message panel's blinking.
 #include "VendaTeste.h"
 #include "core/PasswordHash.h"
-#include "pos/logic/PesquisaPdv.h"
-#include "pos/screens/TFormPDV.h"
+#include "pos/sale/logic/PesquisaPdv.h"
+#include "pos/sale/screens/TFormPDV.h"
 #include "support/Modal.h"
 #include "support/Ui.h"
 #include "ui/TFrmPesquisa.h"

@@ -5,7 +5,7 @@
 
 #include "fiscal/logic/BematechApi.h"
 #include "fiscal/logic/FalhasEcf.h"
-#include "pos/logic/PortaoFiscal.h"
+#include "pos/fiscalmenu/logic/PortaoFiscal.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {

@@ -5,10 +5,10 @@
 // texts with an apostrophe find what they name.
 #include "registers/ProdutosFixture.h"
 
-#include "pos/screens/ProdutosPdv.h"
-#include "pos/screens/MovimentoProdutoPdvTela.h"
-#include "pos/screens/ProdutosPdvEstoque.h"
-#include "pos/screens/RelatoriosProdutoPdv.h"
+#include "pos/products/screens/ProdutosPdv.h"
+#include "pos/products/screens/MovimentoProdutoPdvTela.h"
+#include "pos/products/screens/ProdutosPdvEstoque.h"
+#include "pos/products/screens/RelatoriosProdutoPdv.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "support/Modal.h"
 #include "ui/ListaPesquisa.h"

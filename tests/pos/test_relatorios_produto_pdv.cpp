@@ -4,7 +4,7 @@
 // standard inventory, the kinds it lacks, and the label sheets' start cell.
 #include "registers/RelProdutosFixture.h"
 
-#include "pos/screens/RelatoriosProdutoPdv.h"
+#include "pos/products/screens/RelatoriosProdutoPdv.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 // text only), the multiplier and sell-by-value keys, F1, F6, F7, and a sale
 // with a cancelled item driven by keys alone.
 #include "VendaTeste.h"
-#include "pos/screens/TFormPDV.h"
+#include "pos/sale/screens/TFormPDV.h"
 #include "support/Modal.h"
 #include "support/Ui.h"
 

@@ -5,9 +5,9 @@
 
 #include "core/Clock.h"
 #include "fiscal/logic/BematechApi.h"
-#include "pos/logic/DiaFiscalPdv.h"
-#include "pos/screens/TFrmGerenciaCaixaPdv.h"
-#include "pos/screens/TFrmLancaCaixaPdv.h"
+#include "pos/day/logic/DiaFiscalPdv.h"
+#include "pos/day/screens/TFrmGerenciaCaixaPdv.h"
+#include "pos/day/screens/TFrmLancaCaixaPdv.h"
 #include "support/Modal.h"
 #include "support/ImprimeTexto.h"
 #include "support/ScriptedDialogs.h"

@@ -3,7 +3,7 @@
 // message and keeps the cursor in the code field; F9 leaves only an empty
 // sale.
 #include "VendaTeste.h"
-#include "pos/screens/TFormPDV.h"
+#include "pos/sale/screens/TFormPDV.h"
 #include "support/Ui.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The card payment's two small windows, used by keyboard: the network
 // dialog (the number keys choose, an early Enter chooses nothing, Esc
 // none) and the manager's message window (it stays until OK).
-#include "pos/screens/TFrmBandeiraCartao.h"
-#include "pos/screens/TFrmMenssagem.h"
+#include "pos/tef/screens/TFrmBandeiraCartao.h"
+#include "pos/tef/screens/TFrmMenssagem.h"
 #include "support/Ui.h"
 
 #include <QApplication>

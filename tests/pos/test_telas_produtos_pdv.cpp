@@ -3,10 +3,10 @@
 // page of each kind of printout is saved there as a PNG to be looked at.
 #include "registers/RelProdutosFixture.h"
 
-#include "pos/screens/MovimentoProdutoPdvTela.h"
-#include "pos/screens/ProdutosPdv.h"
-#include "pos/screens/ProdutosPdvEstoque.h"
-#include "pos/screens/RelatoriosProdutoPdv.h"
+#include "pos/products/screens/MovimentoProdutoPdvTela.h"
+#include "pos/products/screens/ProdutosPdv.h"
+#include "pos/products/screens/ProdutosPdvEstoque.h"
+#include "pos/products/screens/RelatoriosProdutoPdv.h"
 #include "reports/RelatorioSaida.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // The till's text helpers: the accent remover of its client register and
 // the field splitter of its fiscal files.
-#include "pos/logic/TextosPdv.h"
+#include "pos/sale/logic/TextosPdv.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 //
 // The till's program-wide printer state, the status register of its main
 // window (the bit labels) and the status routines that end the program on
-// NAK are in pos/logic/RetornoBematech.h, over this reading.
+// NAK are in pos/sale/logic/RetornoBematech.h, over this reading.
 #include "fiscal/logic/BematechApi.h"
 
 #include <QString>

@@ -1,0 +1,143 @@
+#include "pos/day/screens/TFrmLancaCaixaPdv.h"
+
+#include "core/Clock.h"
+#include "core/DataModule.h"
+#include "core/Dialogs.h"
+#include "ui/Tela.h"
+#include "pos/day/logic/DiaFiscalPdv.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+TFrmLancaCaixaPdv::TFrmLancaCaixaPdv(QWidget *parent) : TFrmLancaCaixa(parent)
+{
+    InformacaoZ = new QLabel(this);
+    InformacaoZ->setObjectName(QStringLiteral("InformacaoZ"));
+    QFont f = InformacaoZ->font();
+    f.setBold(true);
+    InformacaoZ->setFont(f);
+    BTN_REDUCAO_Z_PENDENTE = new QPushButton(this);
+    BTN_REDUCAO_Z_PENDENTE->setObjectName(QStringLiteral("BTN_REDUCAO_Z_PENDENTE"));
+    BTN_REDUCAO_Z_PENDENTE->hide();
+    GroupBox2Mensagem = new QGroupBox(QStringLiteral("Mensagens"), this);
+    GroupBox2Mensagem->setObjectName(QStringLiteral("GroupBox2Mensagem"));
+    LabelMesagem_Z = new QLabel(GroupBox2Mensagem);
+    LabelMesagem_Z->setObjectName(QStringLiteral("LabelMesagem_Z"));
+    QFont fm = LabelMesagem_Z->font();
+    fm.setBold(true);
+    LabelMesagem_Z->setFont(fm);
+    (new QVBoxLayout(GroupBox2Mensagem))->addWidget(LabelMesagem_Z);
+    GroupBox2Mensagem->hide();
+    if (auto *box = qobject_cast<QBoxLayout *>(layout())) {
+        box->insertWidget(0, InformacaoZ);
+        box->insertWidget(1, GroupBox2Mensagem);
+    }
+    connect(BTN_REDUCAO_Z_PENDENTE, &QPushButton::clicked, this, &TFrmLancaCaixaPdv::BTN_REDUCAO_Z_PENDENTEClick);
+    DBEditDebito->installEventFilter(this);
+}
+
+bool TFrmLancaCaixaPdv::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == DBEditDebito && evento->type() == QEvent::FocusOut && m_modo == Modo::Operacao
+        && DBEditDebito->isEnabled()) {
+        const std::optional<Dinheiro> debito = Dinheiro::doTexto(DBEditDebito->text());
+        Dinheiro saldo;
+        const QDate hoje = Clock::today();
+        if (debito && Tela::executa(this, [&] {
+                saldo = Caixa::totais(DM->IBDatabase1(), Caixa::Periodo{hoje, hoje, m_original.empresa, m_original.processo})
+                            .saldo();
+            })
+            && *debito > saldo) {
+            Dialogs::show(QStringLiteral("Saldo Insufiente !!!"), QString(), this);
+            DBEdit2->setFocus();
+        }
+    }
+    return TFrmLancaCaixa::eventFilter(objeto, evento);
+}
+
+void TFrmLancaCaixaPdv::showEvent(QShowEvent *event)
+{
+    InformacaoZ->setText(Pdv::DiaFiscalPdv::informacaoZ());
+    TFrmLancaCaixa::showEvent(event);
+    // The day's opening and closing come with the last heading of their
+    // filtered list chosen: the cashier confirms without the mouse.
+    const bool dia = m_operacao == Caixa::Operacao::Abertura || m_operacao == Caixa::Operacao::Fechamento;
+    if (m_modo == Modo::Operacao && dia && DBLookupEspecificacao->currentIndex() < 0
+        && DBLookupEspecificacao->count() > 0) {
+        DBLookupEspecificacao->setCurrentIndex(DBLookupEspecificacao->count() - 1);
+        DBEdit2->setText(DBLookupEspecificacao->currentData().toString());
+    }
+}
+
+void TFrmLancaCaixaPdv::BitBtn1Click()
+{
+    if (m_modo != Modo::Operacao) {
+        TFrmLancaCaixa::BitBtn1Click();
+        return;
+    }
+    InformacaoZ->setText(Pdv::DiaFiscalPdv::informacaoZ());
+    if (!verificaCampos())
+        return;
+    Caixa::Lancamento l = m_original;
+    if (!leValores(l))
+        return;
+    Pdv::DiaFiscalPdv dia;
+    dia.status = [this](const QString &l8, const QString &l10) {
+        Label8->setText(l8);
+        Label10->setText(l10);
+        Label8->repaint();
+        Label10->repaint();
+    };
+    dia.mensagem = [this](const QString &t) { mostraMensagem(t); };
+    const Resultado<int> r = dia.confirma(m_operacao, l);
+    InformacaoZ->setText(Pdv::DiaFiscalPdv::informacaoZ());
+    if (!r) {
+        const Recusa &recusa = r.recusa();
+        if (!recusa.mensagem.isEmpty()) {
+            if (recusa.tipo == Dialogs::Kind::Error)
+                Dialogs::error(recusa.mensagem, recusa.titulo, this);
+            else
+                Dialogs::show(recusa.mensagem, recusa.titulo, this);
+        }
+        // A refused amount or day keeps the row to be corrected; anything the
+        // printer or the operator stopped leaves the form.
+        if (QWidget *w = recusa.campo.isEmpty() ? nullptr : findChild<QWidget *>(recusa.campo)) {
+            w->setFocus();
+            if (auto *e = qobject_cast<QLineEdit *>(w))
+                e->selectAll();
+            return;
+        }
+        BtnCancelarClick();
+        return;
+    }
+    m_gravado = r.valor();
+    Label8->clear();
+    Label10->clear();
+    accept();
+}
+
+void TFrmLancaCaixaPdv::BTN_REDUCAO_Z_PENDENTEClick()
+{
+    Pdv::DiaFiscalPdv dia;
+    dia.status = [this](const QString &l8, const QString &l10) {
+        Label8->setText(l8);
+        Label10->setText(l10);
+    };
+    dia.mensagem = [this](const QString &t) { mostraMensagem(t); };
+    dia.reducaoZPendente();
+}
+
+void TFrmLancaCaixaPdv::mostraMensagem(const QString &texto)
+{
+    LabelMesagem_Z->setText(texto);
+    GroupBox2Mensagem->setVisible(!texto.isEmpty());
+    if (isVisible()) {
+        layout()->activate();
+        GroupBox2Mensagem->repaint();
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The paid sale of the till written to the shop's books, after the printer
+// closed its coupon: the sale document and its lines (through the sale's
+// owner, sales/sale/logic/Venda.h), the stock of the lines, the cash rows
+// (finance/cash), the receivable titles of a plan that makes them
+// (finance/titles), the removal of the sale in progress (AUXILIO and its
+// lines) and of an imported pre-sale. All of it is one transaction: a
+// recording that fails writes nothing, and the sale stays in AUXILIO, from
+// where the next start of the till offers to record it again.
+//
+// Before the printer is asked to close, the payment is stored on the sale's
+// AUXILIO row (PAG_* columns), so that a till stopped between the printer's
+// close and the recording finds at its next start everything the recording
+// needs.
+#include "core/Recusa.h"
+#include "pos/payment/logic/PagamentoPdv.h"
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace Pdv {
+
+class VendaPdv;
+
+// What the recording takes of the till besides the payment.
+struct VendaFechada {
+    int auxilio = 0;          // AUXILIO.CODIGO of the sale in progress
+    PagamentoVenda pagamento;
+    QString numeroDocumento;  // the coupon's COO (NUM_DOC), or the pre-sale's document
+    QString documentoCaixa;   // named in the cash rows' description
+    QString contadorCcf;      // PAF_CCF
+    QString numeroPreVenda;   // PAF_DOC_PV; empty for a sale typed at the till
+    QString origemVenda;      // set: an imported pre-sale, whose own row goes
+    QString codOrcamentoPreVenda;
+    QString obs;              // OBS
+    bool movimentaEstoque = true; // false: the pre-sale's transaction moved stock and cash already
+    bool cartaoTef = false;   // the card close of a printer with a card manager: on till 0 no cash rows
+};
+
+// The sale state of the till as a recording: the sale state's texts and
+// the payment. The stored payment of the row is not read here.
+VendaFechada vendaFechadaDoEstado(int auxilio, const PagamentoVenda &p);
+
+// What a recording wrote.
+struct VendaGravada {
+    int codigo = 0;           // CODORCAMENTO of the paid document
+    QList<int> caixa;         // CODCAIXA of its cash rows, in order
+    QList<int> titulos;       // CONT_CODIGO of its titles, in order
+    QStringList avisos;       // what the cashier is told afterwards, in order
+    int numeroCaixa = 0;      // the till it was recorded on (PARAMETROS.INDICE)
+};
+
+// Stores the payment on sale `auxilio`'s row (before the printer is asked
+// to close). Throws DbError.
+void registraPagamento(QSqlDatabase db, int auxilio, const PagamentoVenda &p);
+// The payment stored on sale `auxilio`'s row; none when the close never
+// started. Throws DbError.
+std::optional<PagamentoVenda> pagamentoRegistrado(QSqlDatabase db, int auxilio);
+
+// Writes the paid sale in one transaction. Refused, writing nothing, when
+// the sale is no longer in AUXILIO (it was recorded already) or has no
+// line; a database failure comes back as a refusal with its text, nothing
+// written.
+Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros, const VendaFechada &v);
+
+} // namespace Pdv
