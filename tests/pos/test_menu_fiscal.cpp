@@ -251,6 +251,26 @@ TEST_F(MenuFiscal, AListingIsSavedInWindows1252AndSignedWithItsEadLine)
     EXPECT_TRUE(Ecf::validateFile(outro.fileName(), publica, &erro)) << erro.toStdString();
 }
 
+TEST_F(MenuFiscal, ASaveOfAListingLeavesAnotherSaveOfTheSameNameAlone)
+{
+    instalaAssinatura();
+    // Another save of LISTAGEM.TXT under way, with its temporary file.
+    const QString alheio = folder() + QStringLiteral("/MFD/LISTAGEM.TXT.tmp");
+    QFile outro(alheio);
+    ASSERT_TRUE(outro.open(QIODevice::WriteOnly));
+    outro.write("OUTRA GRAVACAO\r\n");
+    outro.close();
+    menu->Memo1->setPlainText(QStringLiteral("LINHA"));
+    ASSERT_TRUE(menu->gravaListagem(QStringLiteral("LISTAGEM.TXT")));
+
+    QString erro;
+    EXPECT_TRUE(Ecf::validateFile(folder() + QStringLiteral("/MFD/LISTAGEM.TXT"), publica, &erro)) << erro.toStdString();
+    ASSERT_TRUE(outro.open(QIODevice::ReadOnly));
+    EXPECT_EQ(outro.readAll(), QByteArray("OUTRA GRAVACAO\r\n"));
+    EXPECT_EQ(QDir(folder() + QStringLiteral("/MFD")).entryList(QDir::Files),
+              (QStringList{QStringLiteral("LISTAGEM.TXT"), QStringLiteral("LISTAGEM.TXT.tmp")}));
+}
+
 TEST_F(MenuFiscal, AListingThatCannotBeSignedLeavesNoFile)
 {
     struct Caso {

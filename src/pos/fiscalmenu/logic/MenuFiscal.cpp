@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryFile>
 
 namespace Pdv {
 
@@ -103,32 +104,34 @@ bool gravaListagemAssinada(const QString &nome, const QStringList &linhas, QStri
     const QString final_ = caminhoNaPastaMfd(nome);
     if (final_.isEmpty())
         return false;
-    const QString temporario = final_ + QStringLiteral(".tmp");
     QByteArray bytes;
     for (const QString &l : linhas) {
         bytes += TextoWindows1252(l);
         bytes += "\r\n";
     }
-    {
-        QFile f(temporario);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size() || !f.flush()) {
-            Dialogs::error(QStringLiteral("Não foi possível gravar \"%1\": %2")
-                               .arg(QDir::toNativeSeparators(final_), f.errorString()));
-            f.close();
-            QFile::remove(temporario);
-            return false;
-        }
-    }
-    if (!assinaEConfere(temporario)) {
-        QFile::remove(temporario);
+    // A name of its own beside the final one ("<nome>.XXXXXX.tmp", created
+    // exclusively), so two saves of one listing never write into each
+    // other's file; it is removed on every failure, and a stop leaves it to
+    // removeTemporariosAssinados.
+    QTemporaryFile f(final_ + QStringLiteral(".XXXXXX.tmp"));
+    f.setAutoRemove(true);
+    if (!f.open() || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                       | QFileDevice::ReadOther)
+        || f.write(bytes) != bytes.size() || !f.flush()) {
+        Dialogs::error(QStringLiteral("Não foi possível gravar \"%1\": %2")
+                           .arg(QDir::toNativeSeparators(final_), f.errorString()));
         return false;
     }
+    const QString temporario = f.fileName();
+    f.close();
+    if (!assinaEConfere(temporario))
+        return false;
     QFile::remove(final_);
     if (!QFile::rename(temporario, final_)) {
         Dialogs::error(QStringLiteral("Não foi possível gravar \"%1\".").arg(QDir::toNativeSeparators(final_)));
-        QFile::remove(temporario);
         return false;
     }
+    f.setAutoRemove(false);
     if (caminhoGravado)
         *caminhoGravado = final_;
     return true;

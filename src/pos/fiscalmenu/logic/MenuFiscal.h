@@ -26,12 +26,13 @@ bool assinaArquivoMfd(const QString &nome);
 
 // Saves `linhas` as MFD/<nome>: Windows-1252, CR LF after each line, then
 // its EAD line. The file appears only whole and signed: it is written under
-// a temporary name and renamed once the signature checks. False, with the
+// a temporary name of its own and renamed once the signature checks. False, with the
 // reason shown, when the folder is missing, the name is not a plain file
 // name, or the signing failed (nothing is left then).
 bool gravaListagemAssinada(const QString &nome, const QStringList &linhas, QString *caminhoGravado = nullptr);
 // Removes the temporary files a signed save left in MFD when the program was
-// stopped in the middle of it ("<nome>.tmp"); returns how many.
+// stopped in the middle of it ("<nome>.XXXXXX.tmp", any "*.tmp"); returns
+// how many.
 int removeTemporariosAssinados();
 
 // The configuration-parameters report, line by line as the menu lists it

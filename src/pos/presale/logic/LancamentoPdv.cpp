@@ -1,6 +1,5 @@
 #include "pos/presale/logic/LancamentoPdv.h"
 
-#include "core/DataModule.h"
 #include "core/Sql.h"
 #include "core/TextosPrincipal.h"
 #include "core/Transaction.h"
@@ -40,7 +39,7 @@ Cabecalho cabecalhoNovoPdv(int codigo, const Ambiente &a)
     return c;
 }
 
-void preparaContaClientePdv()
+void preparaContaClientePdv(QSqlDatabase db)
 {
     TextosPrincipal &t = textosPrincipal();
     t.CodEspecieConta = QStringLiteral("4");
@@ -48,7 +47,7 @@ void preparaContaClientePdv()
     t.SituacaoConta = QStringLiteral("Nao Paga");
     t.VinculacaoConta = QStringLiteral("Cliente");
     const std::optional<HistoricoCliente::EspecieConta> especie =
-        HistoricoCliente::EspecieContaCliente(DM->IBDatabase1());
+        HistoricoCliente::EspecieContaCliente(db);
     if (!especie)
         return;
     t.CodEspecieConta = QString::number(especie->codigo);

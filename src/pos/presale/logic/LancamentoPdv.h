@@ -44,9 +44,9 @@ Resultado<Venda::ResultadoGravacao> GravaVendaPdv(Transaction &tx, const Venda::
 
 // "Fi&nanceiro" of the till's client register: the main window's
 // account-kind texts set to the client receivables (kind "4", type "2",
-// "Nao Paga", "Cliente"), then to kind 4 as stored when the shop has it.
-// Opens nothing. A database failure throws DbError.
-void preparaContaClientePdv();
+// "Nao Paga", "Cliente"), then to kind 4 as stored in `db` when the shop
+// has it. Opens nothing. A database failure throws DbError.
+void preparaContaClientePdv(QSqlDatabase db);
 
 // NEXT.PEDIDO_CLIENTE raised to `numero` when it holds less, in a short
 // transaction of its own on `contador`.

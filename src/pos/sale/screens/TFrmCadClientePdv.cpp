@@ -1,5 +1,6 @@
 #include "pos/sale/screens/TFrmCadClientePdv.h"
 
+#include "core/DataModule.h"
 #include "pos/presale/logic/LancamentoPdv.h"
 #include "pos/sale/logic/TextosPdv.h"
 #include "ui/Tela.h"
@@ -15,7 +16,7 @@ TFrmCadClientePdv::TFrmCadClientePdv(QWidget *parent) : TFrmCadCliente(parent)
 
 void TFrmCadClientePdv::BitBtnextratoClick()
 {
-    Tela::executa(this, [] { Pdv::preparaContaClientePdv(); });
+    Tela::executa(this, [] { Pdv::preparaContaClientePdv(DM->IBDatabase1()); });
 }
 
 QString TFrmCadClientePdv::semAcento(const QString &texto) const
