@@ -23,6 +23,7 @@
 #include "pos/sale/logic/RetornoBematech.h"
 #include "pos/sale/logic/VendaPdv.h"
 #include "sale/Venda.h"
+#include "pos/sale/logic/TextosPdv.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -54,8 +55,6 @@ QString valorImpressora(Dinheiro v)
            + QStringLiteral("%1").arg(v.centavos() % 100, 2, 10, QLatin1Char('0'));
 }
 
-QString textoBufferDia(const QByteArray &b) { return QString::fromLatin1(b.constData()); }
-
 // The text cut or padded with blanks to `largura`.
 QString campoDia(const QString &texto, int largura) { return texto.left(largura).leftJustified(largura, QLatin1Char(' ')); }
 
@@ -63,15 +62,8 @@ QString campoDia(const QString &texto, int largura) { return texto.left(largura)
 // PAF mirror, when the library gives it.
 void gravaGtDia(Ecf::BematechApi &api)
 {
-    QByteArray gt(22, '\0');
-    if (api.Bematech_FI_GrandeTotalCriptografado(gt.data()) != 1)
-        return;
-    const QString valor = textoBufferDia(gt).trimmed();
     try {
-        emTransacao(DM->IBDatabaseParametro(), [&](Transaction &tx) {
-            Sql::executa(tx, QStringLiteral("UPDATE PARAMETROS SET R1_PAF_GT = ?"), {valor});
-            Sql::executa(tx, QStringLiteral("UPDATE R001 SET R1_PAF_GT = ?"), {valor});
-        });
+        gravaGrandeTotalBematech(api, DM->IBDatabaseParametro());
     } catch (const std::exception &) {
         Dialogs::error(QStringLiteral("Não foi possível gravar o Grande Total da impressora fiscal."));
     }
@@ -452,7 +444,7 @@ bool DiaFiscalPdv::reducaoZBematech()
     // says whether it was made.
     auto contadorReducoes = [api]() -> int {
         QByteArray dados(632, '\0');
-        return api && api->Bematech_FI_DadosUltimaReducao(dados.data()) == 1 ? textoBufferDia(dados).mid(6, 4).toInt() : -1;
+        return api && api->Bematech_FI_DadosUltimaReducao(dados.data()) == 1 ? TextoDoBuffer(dados).mid(6, 4).toInt() : -1;
     };
     const int antes = contadorReducoes();
     s.RetornoBematech = api ? api->Bematech_FI_ReducaoZ("", "") : 0;
@@ -780,7 +772,7 @@ void DiaFiscalPdv::imprimePreVendasBematech()
         auto subtotal = [&] {
             QByteArray sub(15, '\0');
             VerificaRetornoBematech(s.RetornoBematech = api->Bematech_FI_SubTotal(sub.data()));
-            const QString t = textoBufferDia(sub);
+            const QString t = TextoDoBuffer(sub);
             return (t.left(12) + QLatin1Char(',') + t.mid(12, 2)).trimmed();
         };
         auto cupom = [&] {
@@ -901,7 +893,7 @@ void DiaFiscalPdv::reducaoZPendente()
             return;
         try {
             emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-                descartaVendaDoCupom(tx, textoBufferDia(coo).trimmed(), parametroDia("INDICE"));
+                descartaVendaDoCupom(tx, TextoDoBuffer(coo).trimmed(), parametroDia("INDICE"));
             });
         } catch (const DbError &e) {
             Dialogs::error(e.text());

@@ -13,6 +13,7 @@
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/fiscalmenu/logic/PortaoFiscal.h"
 #include "pos/sale/logic/RetornoBematech.h"
+#include "pos/sale/logic/TextosPdv.h"
 
 #include <QByteArray>
 #include <exception>
@@ -155,7 +156,7 @@ void VerificaUltimaReducaoZ(Ecf::Delay &espera, const std::function<void(const Q
         pdv.BloqueioFiscal = QStringLiteral("SIM");
         return;
     }
-    const QString texto = QString::fromLatin1(dados.constData());
+    const QString texto = TextoDoBuffer(dados);
     const QString ddmmyy = texto.mid(595, 6);
     const QString data = ddmmyy.left(2) + QLatin1Char('/') + ddmmyy.mid(2, 2) + QStringLiteral("/20") + ddmmyy.mid(4, 2);
     if (const QString hoje = Clock::today().toString(QStringLiteral("dd/MM/yyyy")); data == hoje) {

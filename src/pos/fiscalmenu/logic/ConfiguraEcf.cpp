@@ -11,6 +11,7 @@
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/fiscalmenu/logic/MenuFiscal.h"
 #include "pos/sale/logic/RetornoBematech.h"
+#include "pos/sale/logic/TextosPdv.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -120,12 +121,6 @@ private:
 struct Gravacao {
     Colunas parametros, r001, next;
 };
-
-// What a library left in a buffer, up to its NUL.
-QString textoDoBuffer(const QByteArray &b)
-{
-    return QString::fromLatin1(b.constData());
-}
 
 QString semBrancosFinais(const QString &t)
 {
@@ -314,7 +309,7 @@ void caixaBematech(Ecf::BematechApi &api, Gravacao &g, void (*status)(Ecf::Bemat
     QByteArray caixa(5, '\0');
     if (api.Bematech_FI_NumeroCaixa(caixa.data()) == 1) {
         status(api);
-        const QString numero = textoDoBuffer(caixa).mid(2, 2);
+        const QString numero = TextoDoBuffer(caixa).mid(2, 2);
         g.parametros.poe(QStringLiteral("R1_NUM_CAIXA"), numero);
         g.parametros.poe(QStringLiteral("INDICE"), numero);
     }
@@ -325,7 +320,7 @@ void firmwareBematech(Ecf::BematechApi &api, Gravacao &g, void (*status)(Ecf::Be
     QByteArray versao(5, '\0');
     if (api.Bematech_FI_VersaoFirmware(versao.data()) == 1) {
         status(api);
-        g.parametros.poe(QStringLiteral("R1_VERSAO_SOFT_SB"), semBrancosFinais(textoDoBuffer(versao)));
+        g.parametros.poe(QStringLiteral("R1_VERSAO_SOFT_SB"), semBrancosFinais(TextoDoBuffer(versao)));
     }
 }
 
@@ -334,13 +329,13 @@ void cifradosBematech(Ecf::BematechApi &api, Gravacao &g, bool apara)
 {
     QByteArray gt(22, '\0');
     if (api.Bematech_FI_GrandeTotalCriptografado(gt.data()) == 1) {
-        const QString v = apara ? textoDoBuffer(gt).trimmed() : textoDoBuffer(gt);
+        const QString v = apara ? TextoDoBuffer(gt).trimmed() : TextoDoBuffer(gt);
         g.parametros.poe(QStringLiteral("R1_PAF_GT"), v);
         g.r001.poe(QStringLiteral("R1_PAF_GT"), v);
     }
     QByteArray serie = QByteArray(16, ' ') + QByteArray(1, '\0');
     if (api.Bematech_FI_NumeroSerieCriptografado(serie.data()) == 1) {
-        const QString v = apara ? textoDoBuffer(serie).trimmed() : textoDoBuffer(serie);
+        const QString v = apara ? TextoDoBuffer(serie).trimmed() : TextoDoBuffer(serie);
         g.parametros.poe(QStringLiteral("ECF_NUMERO_FABRICACAO"), v);
         g.r001.poe(QStringLiteral("ECF_NUMERO_FABRICACAO"), v);
     }
@@ -352,7 +347,7 @@ bool bematechAntiga(Ecf::BematechApi &api, const QString &modelo, Gravacao &g)
     QByteArray serie(16, '\0');
     if (api.Bematech_FI_NumeroSerie(serie.data()) == 1) {
         statusBematech(api);
-        const QString s = semBrancosFinais(textoDoBuffer(serie));
+        const QString s = semBrancosFinais(TextoDoBuffer(serie));
         Dialogs::show(QStringLiteral("Modelo MP20FI - Série_: ") + s);
         g.parametros.poe(QStringLiteral("R1_NUMERO_FABRICACAO"), s);
     }
@@ -364,8 +359,8 @@ bool bematechAntiga(Ecf::BematechApi &api, const QString &modelo, Gravacao &g)
     QByteArray cnpj(19, '\0'), ie(16, '\0');
     if (api.Bematech_FI_CGC_IE(cnpj.data(), ie.data()) == 1) {
         statusBematech(api);
-        g.parametros.poe(QStringLiteral("R1_CNPJ_ESTABELECIMENTO"), SoNumeros(textoDoBuffer(cnpj)));
-        g.parametros.poe(QStringLiteral("R1_INSC_EST_ESTABELECIMENTO"), inscricaoEstadual(textoDoBuffer(ie)));
+        g.parametros.poe(QStringLiteral("R1_CNPJ_ESTABELECIMENTO"), SoNumeros(TextoDoBuffer(cnpj)));
+        g.parametros.poe(QStringLiteral("R1_INSC_EST_ESTABELECIMENTO"), inscricaoEstadual(TextoDoBuffer(ie)));
     }
     cifradosBematech(api, g, false);
     return true;
@@ -378,7 +373,7 @@ bool bematechMfd(Ecf::BematechApi &api, Gravacao &g)
     QByteArray serie(21, '\0');
     if (api.Bematech_FI_NumeroSerieMFD(serie.data()) == 1) {
         statusBematechMfd(api);
-        const QString s = textoDoBuffer(serie).trimmed();
+        const QString s = TextoDoBuffer(serie).trimmed();
         Dialogs::show(QStringLiteral("Modelo MP2000/2100/MP4000 Série_:  ") + s);
         g.parametros.poe(QStringLiteral("R1_NUMERO_FABRICACAO"), s);
     }
@@ -386,10 +381,10 @@ bool bematechMfd(Ecf::BematechApi &api, Gravacao &g)
     QByteArray letra = QByteArrayLiteral(" ") + QByteArray(1, '\0');
     if (api.Bematech_FI_DataHoraGravacaoUsuarioSWBasicoMFAdicional(usuario.data(), swBasico.data(), letra.data()) == 1) {
         statusBematechMfd(api);
-        g.parametros.poe(QStringLiteral("R1_LETRA_MF_ADICIONAL"), textoDoBuffer(letra).left(1));
+        g.parametros.poe(QStringLiteral("R1_LETRA_MF_ADICIONAL"), TextoDoBuffer(letra).left(1));
     }
     // dd/mm/yyyy hh:mm:ss; anything else leaves the columns as they were.
-    const QString quando = textoDoBuffer(swBasico).trimmed();
+    const QString quando = TextoDoBuffer(swBasico).trimmed();
     if (QDateTime::fromString(quando, QStringLiteral("dd/MM/yyyy hh:mm:ss")).isValid()) {
         g.parametros.poe(QStringLiteral("R1_DATA_INST_SOFT_SB"), quando.mid(0, 2) + quando.mid(3, 2) + quando.mid(6, 4));
         g.parametros.poe(QStringLiteral("R1_HORA_INST_SOFT_SB"), quando.mid(11, 2) + quando.mid(14, 2) + quando.mid(17, 2));
@@ -397,21 +392,21 @@ bool bematechMfd(Ecf::BematechApi &api, Gravacao &g)
     QByteArray marca(16, '\0'), modelo(21, '\0'), tipo(8, '\0');
     if (api.Bematech_FI_MarcaModeloTipoImpressoraMFD(marca.data(), modelo.data(), tipo.data()) == 1) {
         statusBematechMfd(api);
-        g.parametros.poe(QStringLiteral("R1_TIPO_ECF"), semBrancosFinais(textoDoBuffer(tipo)));
-        g.parametros.poe(QStringLiteral("R1_MARCA_ECF"), semBrancosFinais(textoDoBuffer(marca)));
-        g.parametros.poe(QStringLiteral("R1_MODELO_ECF"), semBrancosFinais(textoDoBuffer(modelo)));
+        g.parametros.poe(QStringLiteral("R1_TIPO_ECF"), semBrancosFinais(TextoDoBuffer(tipo)));
+        g.parametros.poe(QStringLiteral("R1_MARCA_ECF"), semBrancosFinais(TextoDoBuffer(marca)));
+        g.parametros.poe(QStringLiteral("R1_MODELO_ECF"), semBrancosFinais(TextoDoBuffer(modelo)));
     }
     firmwareBematech(api, g, statusBematechMfd);
     caixaBematech(api, g, statusBematechMfd);
     QByteArray cnpj(21, '\0');
     if (api.Bematech_FI_CNPJMFD(cnpj.data()) == 1) {
         statusBematechMfd(api);
-        g.parametros.poe(QStringLiteral("R1_CNPJ_ESTABELECIMENTO"), SoNumeros(textoDoBuffer(cnpj)));
+        g.parametros.poe(QStringLiteral("R1_CNPJ_ESTABELECIMENTO"), SoNumeros(TextoDoBuffer(cnpj)));
     }
     QByteArray ie(21, '\0');
     if (api.Bematech_FI_InscricaoEstadualMFD(ie.data()) == 1) {
         statusBematechMfd(api);
-        g.parametros.poe(QStringLiteral("R1_INSC_EST_ESTABELECIMENTO"), inscricaoEstadual(textoDoBuffer(ie)));
+        g.parametros.poe(QStringLiteral("R1_INSC_EST_ESTABELECIMENTO"), inscricaoEstadual(TextoDoBuffer(ie)));
     }
     cifradosBematech(api, g, true);
     return true;
@@ -425,7 +420,7 @@ void configuraBematech(const ListaMd5 &lista)
         avisaSemResposta();
         return;
     }
-    const QString nome = textoDoBuffer(modelo).trimmed();
+    const QString nome = TextoDoBuffer(modelo).trimmed();
     const bool antiga = nome == QLatin1String("MP20FI") || nome == QLatin1String("MP40FI");
     Gravacao g;
     if (antiga)
@@ -454,34 +449,34 @@ void configuraDaruma(const ListaMd5 &lista)
         avisaSemResposta();
         return;
     }
-    g.parametros.poe(QStringLiteral("R1_VERSAO_SOFT_SB"), semBrancosFinais(textoDoBuffer(versao)));
+    g.parametros.poe(QStringLiteral("R1_VERSAO_SOFT_SB"), semBrancosFinais(TextoDoBuffer(versao)));
     g.parametros.poe(QStringLiteral("R1_DATA_INST_SOFT_SB"), QString());
     QByteArray caixa(5, '\0');
     daruma.RetornoDaruma = api->Daruma_FI_NumeroCaixa(caixa.data());
     if (daruma.RetornoDaruma == 1) {
-        const QString numero = textoDoBuffer(caixa).mid(2, 2);
+        const QString numero = TextoDoBuffer(caixa).mid(2, 2);
         g.parametros.poe(QStringLiteral("R1_NUM_CAIXA"), numero);
         g.parametros.poe(QStringLiteral("INDICE"), numero);
-        Dialogs::show(QStringLiteral("Nr. Ordem ECF: ") + textoDoBuffer(caixa) + QStringLiteral(" Numero do Caixa no Sistema: ")
+        Dialogs::show(QStringLiteral("Nr. Ordem ECF: ") + TextoDoBuffer(caixa) + QStringLiteral(" Numero do Caixa no Sistema: ")
                       + numero);
     }
     QByteArray cnpj(21, '\0'), ie(21, '\0');
     daruma.RetornoDaruma = api->Daruma_FI_CGC_IE(cnpj.data(), ie.data());
     if (daruma.RetornoDaruma == 1) {
-        g.parametros.poe(QStringLiteral("R1_CNPJ_ESTABELECIMENTO"), SoNumeros(textoDoBuffer(cnpj)));
-        g.parametros.poe(QStringLiteral("R1_INSC_EST_ESTABELECIMENTO"), inscricaoEstadual(textoDoBuffer(ie)));
+        g.parametros.poe(QStringLiteral("R1_CNPJ_ESTABELECIMENTO"), SoNumeros(TextoDoBuffer(cnpj)));
+        g.parametros.poe(QStringLiteral("R1_INSC_EST_ESTABELECIMENTO"), inscricaoEstadual(TextoDoBuffer(ie)));
     }
     QByteArray serie(21, '\0');
     daruma.RetornoDaruma = api->Daruma_FI_NumeroSerie(serie.data());
     if (daruma.RetornoDaruma == 1) {
-        const QString s = textoDoBuffer(serie).trimmed();
+        const QString s = TextoDoBuffer(serie).trimmed();
         g.parametros.poe(QStringLiteral("ECF_NUMERO_FABRICACAO"), s);
         g.parametros.poe(QStringLiteral("R1_NUMERO_FABRICACAO"), s);
     }
     QByteArray venda(19, '\0');
     daruma.RetornoDaruma = api->Daruma_FI_VendaBrutaAcumulada(venda.data());
     if (daruma.RetornoDaruma == 1)
-        g.parametros.poe(QStringLiteral("R1_PAF_GT"), textoDoBuffer(venda).trimmed());
+        g.parametros.poe(QStringLiteral("R1_PAF_GT"), TextoDoBuffer(venda).trimmed());
     poeIdentificacao(g, lista);
     if (gravaConfiguracao(g))
         Dialogs::show(QStringLiteral("Dados Gravados com sucesso !!! "));

@@ -6,6 +6,7 @@
 #include "fiscal/logic/Portas.h"
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/RetornoBematech.h"
+#include "pos/sale/logic/TextosPdv.h"
 
 #include <QByteArray>
 
@@ -14,11 +15,6 @@ namespace Pdv {
 namespace {
 
 enum class Comparacao { OutraImpressora, SemResposta, GtDiferente, SerieDiferente, Aprovada };
-
-QString textoBuffer(const QByteArray &b)
-{
-    return QString::fromLatin1(b.constData()).trimmed();
-}
 
 bool soDigitosGt(const QString &t)
 {
@@ -83,7 +79,7 @@ Comparacao compara(OrigemPortao origem, Ecf::Delay &espera)
     espera.pausa(100);
     QByteArray claro(32, '\0');
     e.RetornoBematech = api->Bematech_FI_GrandeTotalDescriptografado(gtGravado.toLatin1().constData(), claro.data());
-    const QString gtSistema = textoBuffer(claro);
+    const QString gtSistema = TextoDoBuffer(claro).trimmed();
     espera.pausa(100);
     QByteArray doEcf(32, '\0');
     e.RetornoBematech = api->Bematech_FI_GrandeTotal(doEcf.data());
@@ -91,7 +87,7 @@ Comparacao compara(OrigemPortao origem, Ecf::Delay &espera)
     // silence does.
     if (e.RetornoBematech != 1)
         return Comparacao::SemResposta;
-    const QString gtImpressora = textoBuffer(doEcf);
+    const QString gtImpressora = TextoDoBuffer(doEcf).trimmed();
     espera.pausa(100);
     // A total that is no number (a library that refused the text) is a
     // difference, never a pass.
@@ -107,13 +103,13 @@ Comparacao compara(OrigemPortao origem, Ecf::Delay &espera)
     QByteArray serieClara(40, '\0');
     e.RetornoBematech = api->Bematech_FI_NumeroSerieDescriptografado(serieGravada.toLatin1().constData(),
                                                                      serieClara.data());
-    const QString serieSistema = textoBuffer(serieClara).left(15);
+    const QString serieSistema = TextoDoBuffer(serieClara).trimmed().left(15);
     espera.pausa(100);
     QByteArray serieEcf(40, '\0');
     e.RetornoBematech = api->Bematech_FI_NumeroSerie(serieEcf.data());
     if (e.RetornoBematech != 1)
         return Comparacao::SemResposta;
-    const QString serieImpressora = textoBuffer(serieEcf).left(15);
+    const QString serieImpressora = TextoDoBuffer(serieEcf).trimmed().left(15);
     if (serieSistema.isEmpty() || serieSistema != serieImpressora)
         return Comparacao::SerieDiferente;
     return Comparacao::Aprovada;

@@ -11,6 +11,7 @@
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/VendaPdv.h"
 #include "sale/Venda.h"
+#include "pos/sale/logic/TextosPdv.h"
 
 #include <QSqlQuery>
 
@@ -26,11 +27,6 @@ QString textoJunta(const QVariant &v)
 QString fixoJunta(double v, int casas)
 {
     return QString::number(v, 'f', casas).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-QString bufferJunta(const QByteArray &b)
-{
-    return QString::fromLatin1(b.constData(), qstrnlen(b.constData(), b.size()));
 }
 
 // The consumer's CPF or CNPJ as the printer's opening takes it.
@@ -142,7 +138,7 @@ Resultado<> imprimeECancela(Ecf::BematechApi &api, QSqlDatabase db, QSqlDatabase
     QByteArray sub(15, '\0');
     if (api.Bematech_FI_SubTotal(sub.data()) != 1)
         return desiste(QStringLiteral("o subtotal"));
-    const QString s = bufferJunta(sub);
+    const QString s = TextoDoBuffer(sub);
     const double subtotal = (s.left(12) + QLatin1Char('.') + s.mid(12, 2)).trimmed().toDouble();
     const QByteArray desconto = (descontoPv == 0 ? QStringLiteral("0,00") : fixoJunta(descontoPv, 2)).toLatin1();
     if (api.Bematech_FI_IniciaFechamentoCupom("D", "$", desconto.constData()) != 1)
@@ -162,14 +158,7 @@ Resultado<> imprimeECancela(Ecf::BematechApi &api, QSqlDatabase db, QSqlDatabase
     if (api.Bematech_FI_TerminaFechamentoCupom(r.constData()) != 1)
         return desiste(QStringLiteral("o fechamento"));
     // The grand total kept for the fiscal files.
-    QByteArray gt(22, '\0');
-    if (api.Bematech_FI_GrandeTotalCriptografado(gt.data()) == 1) {
-        const QString valorGt = bufferJunta(gt).trimmed();
-        emTransacao(parametros, [&](Transaction &tx) {
-            Sql::executa(tx, QStringLiteral("UPDATE PARAMETROS SET R1_PAF_GT = ?"), {valorGt});
-            Sql::executa(tx, QStringLiteral("UPDATE R001 SET R1_PAF_GT = ?"), {valorGt});
-        });
-    }
+    gravaGrandeTotalBematech(api, parametros);
     if (api.Bematech_FI_CancelaCupom() != 1)
         return erroImpressora(numero, QStringLiteral("o cancelamento do cupom"));
     return {};

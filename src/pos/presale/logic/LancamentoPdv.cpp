@@ -10,6 +10,7 @@
 #include "pos/sale/logic/RetornoBematech.h"
 #include "registers/clients/logic/HistoricoCliente.h"
 #include "sale/Venda.h"
+#include "pos/sale/logic/TextosPdv.h"
 
 #include <QByteArray>
 
@@ -146,7 +147,7 @@ ResultadoCancelamentoCupom cancelaNaImpressora(const ImpressorasVenda &imp, cons
             VerificaRetornoBematech(s.RetornoBematech);
             VerificaStatusBematechMFD();
         });
-        if (s.RetornoBematech != 1 || !mesmoCupom(QString::fromLatin1(cupom.constData()), numDoc)) {
+        if (s.RetornoBematech != 1 || !mesmoCupom(TextoDoBuffer(cupom), numDoc)) {
             r.situacao = CancelamentoCupom::Divergente;
             return r;
         }
@@ -167,7 +168,7 @@ ResultadoCancelamentoCupom cancelaNaImpressora(const ImpressorasVenda &imp, cons
         }
         QByteArray inicial(7, '\0'), final(7, '\0');
         const int coo = imp.daruma->Daruma_FI_COO(inicial.data(), final.data());
-        if (coo < 1 || !mesmoCupom(QString::fromLatin1(final.constData()), numDoc)) {
+        if (coo < 1 || !mesmoCupom(TextoDoBuffer(final), numDoc)) {
             r.situacao = CancelamentoCupom::Divergente;
             return r;
         }

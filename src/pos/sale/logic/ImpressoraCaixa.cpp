@@ -2,6 +2,8 @@
 
 #include "core/Config.h"
 #include "core/IniFile.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
 #include "fiscal/logic/BematechApi.h"
 #include "fiscal/logic/DarumaApi.h"
 #include "fiscal/logic/Dllg2Api.h"
@@ -9,10 +11,24 @@
 #include "fiscal/logic/EmuladorEcf.h"
 #include "fiscal/logic/SwedaSerialApi.h"
 #include "pos/sale/logic/RetornoBematech.h"
+#include "pos/sale/logic/TextosPdv.h"
 
 #include <QDir>
 
 namespace Pdv {
+
+bool gravaGrandeTotalBematech(Ecf::BematechApi &api, QSqlDatabase parametros)
+{
+    QByteArray gt(22, '\0');
+    if (api.Bematech_FI_GrandeTotalCriptografado(gt.data()) != 1)
+        return false;
+    const QString valor = TextoDoBuffer(gt).trimmed();
+    emTransacao(parametros, [&](Transaction &tx) {
+        Sql::executa(tx, QStringLiteral("UPDATE PARAMETROS SET R1_PAF_GT = ?"), {valor});
+        Sql::executa(tx, QStringLiteral("UPDATE R001 SET R1_PAF_GT = ?"), {valor});
+    });
+    return true;
+}
 
 QString pastaImpressoraFiscal()
 {

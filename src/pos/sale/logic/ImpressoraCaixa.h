@@ -9,6 +9,7 @@
 // Dataregis driver object exists from then on whatever the vendor (its
 // commands fail when the printer is another one), as the login's close and
 // the window's close start and end it.
+#include <QSqlDatabase>
 #include <QString>
 #include <memory>
 
@@ -36,6 +37,12 @@ enum TipoImpressora {
 
 // "vendral.ini" [ECF] PASTA, or <program folder>/ECF.
 QString pastaImpressoraFiscal();
+
+// Reads the Bematech printer's enciphered grand total and stores it in
+// PARAMETROS and in its PAF mirror R001 on `parametros`, for the fiscal
+// files and the fiscal gate. False when the library gives none (nothing is
+// written); a database failure throws DbError.
+bool gravaGrandeTotalBematech(Ecf::BematechApi &api, QSqlDatabase parametros);
 
 class ImpressoraCaixa {
 public:

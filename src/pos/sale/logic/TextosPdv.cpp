@@ -40,3 +40,8 @@ QString FiltraCaracteres(const QString &texto, const QString &conjunto)
             r += c;
     return r;
 }
+
+QString TextoDoBuffer(const QByteArray &buffer)
+{
+    return QString::fromLatin1(buffer.constData(), qsizetype(qstrnlen(buffer.constData(), size_t(buffer.size()))));
+}

@@ -1,5 +1,6 @@
 #pragma once
 // Text helpers of the till.
+#include <QByteArray>
 #include <QString>
 
 // Accented letters become plain ones ("Ç" "c", "Ã" "A" ...) and the
@@ -19,3 +20,7 @@ QString PegaCampo(const QString &texto, const QString &separador, int n);
 // empty text for none): the digits and the comma of an amount shown with
 // "R$ " and thousands points ("R$ 1.234,50", "0123456789," gives "1234,50").
 QString FiltraCaracteres(const QString &texto, const QString &conjunto);
+
+// What a printer library left in a buffer: its text up to the first NUL (the
+// whole buffer when it has none).
+QString TextoDoBuffer(const QByteArray &buffer);

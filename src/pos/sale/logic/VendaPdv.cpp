@@ -21,6 +21,7 @@
 #include "pos/presale/logic/ImportaPreVendaPdv.h"
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/RetornoBematech.h"
+#include "pos/sale/logic/TextosPdv.h"
 
 #include <QDebug>
 #include <QRegularExpression>
@@ -57,11 +58,6 @@ const QString LinhaPendente = QStringLiteral("P");
 QString fixo(double v, int casas)
 {
     return QString::number(v, 'f', casas).replace(QLatin1Char('.'), QLatin1Char(','));
-}
-
-QString buffer(const QByteArray &b)
-{
-    return QString::fromLatin1(b.constData(), qstrnlen(b.constData(), b.size()));
 }
 
 // "ddmmyy" as dd/mm/20yy.
@@ -432,7 +428,7 @@ QString VendaPdv::leCoo()
             QByteArray b(7, '\0');
             s.RetornoBematech = m_imp.bematech->Bematech_FI_NumeroCupom(b.data());
             if (VerificaRetornoBematech(s.RetornoBematech) || s.RetornoBematech == 1)
-                coo = buffer(b);
+                coo = TextoDoBuffer(b);
             s.NumeroCupomECF = coo;
         }
         break;
@@ -443,7 +439,7 @@ QString VendaPdv::leCoo()
             m_daruma->RetornoDaruma = m_imp.daruma->Daruma_FI_NumeroCupom(b.data());
             m_daruma->DarumaAnalisaRetorno();
             if (m_daruma->RetornoDaruma == 1)
-                coo = buffer(b);
+                coo = TextoDoBuffer(b);
         }
         break;
     case ImpressoraElgin:
@@ -1277,7 +1273,7 @@ Resultado<> VendaPdv::verificaImpressora()
         QByteArray d(7, '\0'), h(7, '\0');
         if (m_imp.daruma->Daruma_FI_DataHoraImpressora(d.data(), h.data()) < 1)
             return recusa(SemComunicacao, MensagemSemComunicacao);
-        return data(buffer(d), QStringLiteral("DARUMA"));
+        return data(TextoDoBuffer(d), QStringLiteral("DARUMA"));
     }
     case ImpressoraBematech: {
         Ecf::BematechApi *api = m_imp.bematech;
@@ -1313,7 +1309,7 @@ Resultado<> VendaPdv::verificaImpressora()
         MostraErroImpressoraFiscal();
         if (!dataOk && s.RetornoBematech != 1)
             return recusa(SemComunicacao, MensagemSemComunicacao);
-        if (auto r = data(buffer(d), QStringLiteral("Bematech")); !r)
+        if (auto r = data(TextoDoBuffer(d), QStringLiteral("Bematech")); !r)
             return r;
         pausa(200);
         s.RetornoBematech = api->Bematech_FI_NumeroCupom(cupom.data());
@@ -1471,17 +1467,17 @@ Resultado<> VendaPdv::abreNaImpressora()
         QByteArray d(7, '\0'), h(7, '\0');
         s.RetornoBematech = api->Bematech_FI_DataHoraImpressora(d.data(), h.data());
         VerificaRetornoBematech(s.RetornoBematech);
-        e.DataECF = buffer(d);
-        e.HoraECF = buffer(h);
+        e.DataECF = TextoDoBuffer(d);
+        e.HoraECF = TextoDoBuffer(h);
         QByteArray ccf(7, '\0');
         s.RetornoBematech = api->Bematech_FI_ContadorCupomFiscalMFD(ccf.data());
         VerificaRetornoBematech(s.RetornoBematech);
-        e.ContadorCCF = buffer(ccf);
+        e.ContadorCCF = TextoDoBuffer(ccf);
         pausa(200);
         QByteArray coo(7, '\0');
         s.RetornoBematech = api->Bematech_FI_NumeroCupom(coo.data());
         VerificaRetornoBematech(s.RetornoBematech);
-        m_numeroCupom = buffer(coo);
+        m_numeroCupom = TextoDoBuffer(coo);
         s.NumeroCupomECF = m_numeroCupom;
         e.NumeroDocumento = m_numeroCupom;
         e.DocumentoCaixa = m_numeroCupom;
@@ -1500,7 +1496,7 @@ Resultado<> VendaPdv::abreNaImpressora()
         QByteArray coo(7, '\0');
         m_daruma->RetornoDaruma = m_imp.daruma->Daruma_FI_NumeroCupom(coo.data());
         m_daruma->DarumaAnalisaRetorno();
-        m_numeroCupom = buffer(coo);
+        m_numeroCupom = TextoDoBuffer(coo);
         e.NumeroDocumento = m_numeroCupom;
         break;
     }
@@ -1662,15 +1658,8 @@ Resultado<> VendaPdv::vendeNaImpressora(const ProdutoVenda &p, const QString &qt
 
 void VendaPdv::gravaGrandeTotal()
 {
-    QByteArray gt(22, '\0');
-    if (m_imp.bematech->Bematech_FI_GrandeTotalCriptografado(gt.data()) != 1)
-        return;
-    const QString valor = buffer(gt).trimmed();
     try {
-        emTransacao(m_param, [&](Transaction &tx) {
-            Sql::executa(tx, QStringLiteral("UPDATE PARAMETROS SET R1_PAF_GT = ?"), {valor});
-            Sql::executa(tx, QStringLiteral("UPDATE R001 SET R1_PAF_GT = ?"), {valor});
-        });
+        gravaGrandeTotalBematech(*m_imp.bematech, m_param);
     } catch (const std::exception &) {
         Dialogs::error(QStringLiteral("Não foi possível gravar o Grande Total da impressora fiscal."));
     }

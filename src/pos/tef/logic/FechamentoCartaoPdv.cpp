@@ -18,6 +18,7 @@
 #include "pos/tef/logic/TefArquivos.h"
 #include "pos/sale/logic/VendaPdv.h"
 #include "sale/Venda.h"
+#include "pos/sale/logic/TextosPdv.h"
 
 #include <QFile>
 
@@ -39,7 +40,7 @@ QString digitos(const QString &t)
 
 QString texto(const QByteArray &buffer)
 {
-    return QString::fromLatin1(buffer.constData()).trimmed();
+    return TextoDoBuffer(buffer).trimmed();
 }
 
 Recusa fica(const QString &mensagem = QString(), Dialogs::Kind tipo = Dialogs::Kind::Warning)
