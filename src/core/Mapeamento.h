@@ -10,6 +10,7 @@
 //         {"DESCRICAO", &Linha::descricao, nullptr, Mapeamento::VazioNulo},
 //     };
 //     Linha l = Mapeamento::daLinha<Linha>(Colunas, q);       // by the query's column names
+//     Linha a = Mapeamento::daLinhaAparada<Linha>(Colunas, q); // the same, its texts trimmed
 //     QVariant v = Mapeamento::valor(l, Colunas[1]);           // what is bound (NULL when absent)
 //     QVariantMap m = Mapeamento::registro<Linha>(Colunas, l); // column -> value
 //
@@ -169,12 +170,17 @@ QVariantMap registro(Tabela<T> tabela, const T &linha)
     return m;
 }
 
+// How a reader hands over the texts it reads: as stored, or without the
+// blanks around them (CHAR columns come padded, and most forms and rules
+// compare and print them without; a NULL stays a null text).
+enum Textos { TextosGuardados, TextosAparados };
+
 // Reads the rows of one query by its column names, found once: columns the
 // statement does not select keep what the row handed in holds.
 template <class T>
 class Leitor {
 public:
-    Leitor(Tabela<T> tabela, const QSqlQuery &q)
+    Leitor(Tabela<T> tabela, const QSqlQuery &q, Textos textos = TextosGuardados) : m_textos(textos)
     {
         const QSqlRecord r = q.record();
         for (const Coluna<T> &c : tabela)
@@ -183,13 +189,18 @@ public:
     }
     T operator()(const QSqlQuery &q, T linha = T()) const
     {
-        for (const auto &[c, i] : m_colunas)
+        for (const auto &[c, i] : m_colunas) {
             poe(linha, *c, q.value(i));
+            if (m_textos == TextosAparados)
+                if (const auto *m = std::get_if<QString T::*>(&c->membro))
+                    linha.**m = (linha.**m).trimmed();
+        }
         return linha;
     }
 
 private:
     std::vector<std::pair<const Coluna<T> *, int>> m_colunas;
+    Textos m_textos;
 };
 
 // Every row of a query as typed rows (the columns found once).
@@ -220,6 +231,13 @@ template <class T>
 T daLinha(Tabela<T> tabela, const QSqlQuery &q, T linha = T())
 {
     return Leitor<T>(tabela, q)(q, std::move(linha));
+}
+
+// The query's current row, by its column names, its texts trimmed.
+template <class T>
+T daLinhaAparada(Tabela<T> tabela, const QSqlQuery &q, T linha = T())
+{
+    return Leitor<T>(tabela, q, TextosAparados)(q, std::move(linha));
 }
 
 // An amount a column cannot keep to the cent (beyond Dinheiro::MaximoCentavos

@@ -140,6 +140,20 @@ std::optional<double> numeroDaPesquisa(const QString &texto, bool milharEmGrupos
     return v;
 }
 
+std::optional<double> aliquota(const QString &texto)
+{
+    // Not numero(): "12.000" in a rate column is twelve, not twelve thousand.
+    QString t = texto.trimmed();
+    if (t.isEmpty())
+        return 0.0;
+    t.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 QString recusa(double v, const Regra &r, const QString &digitado)
 {
     const QString citado = digitado.trimmed().isEmpty() ? escrito(v) : digitado.trimmed();

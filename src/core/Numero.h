@@ -87,6 +87,13 @@ std::optional<double> numero(const QString &texto);
 // or a lone point.
 std::optional<double> numeroDaPesquisa(const QString &texto, bool milharEmGrupos);
 
+// A tax rate kept as text in an ICMS or IPI column ("18", "17,5", "7.00",
+// "07"): a comma or a point marks the decimals, no thousand marks; blank is
+// 0. The letters of the untaxed situations ("FF", "II", "NN") and any other
+// text that is not a finite number: nothing. The sign and the size are kept
+// as typed: which rates a file takes is its own rule.
+std::optional<double> aliquota(const QString &texto);
+
 // The rule of column `coluna` of `tabela` as the database declares it
 // (RDB$FIELDS: type, precision, scale), under `rotulo`: DOUBLE PRECISION and
 // FLOAT up to MaximoValor; NUMERIC/DECIMAL(p, s) below 10^(p - s) with s

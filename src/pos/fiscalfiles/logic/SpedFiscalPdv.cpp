@@ -3,8 +3,8 @@
 #include "core/Config.h"
 #include "core/IniFile.h"
 #include "core/Mapeamento.h"
+#include "core/Numero.h"
 #include "core/Sql.h"
-#include "sales/document/logic/ImpressosVenda.h"
 #include "sales/nfe/logic/TextoNFe.h"
 
 #include <QHash>
@@ -95,11 +95,10 @@ QString codigoParticipante(QChar tipo, qint64 codigo)
 }
 
 // A rate stored as a text ("17", "17,5", "7.00"): its value, 0 when empty.
+// The file takes no negative rate.
 double taxa(const QString &texto, const QString &onde, const QString &campo)
 {
-    if (texto.trimmed().isEmpty())
-        return 0;
-    const std::optional<double> v = ImpressosVenda::aliquota(texto);
+    const std::optional<double> v = Numero::aliquota(texto);
     if (!v || *v < 0)
         throw Falha{Invalido.arg(QStringLiteral("%1, %2 \"%3\" não é uma alíquota").arg(onde, campo, texto.trimmed()))};
     return *v;

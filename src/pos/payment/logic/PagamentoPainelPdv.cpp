@@ -460,12 +460,12 @@ std::optional<Recusa> PagamentoPainelPdv::clienteBloqueado() const
         return std::nullopt;
     if (m_clienteLiberado && *m_clienteLiberado == std::pair(m_pag.codCliente, m_pag.codPlano))
         return std::nullopt;
-    if (m_pag.codCliente < 1)
-        return recusa(MsgPrazoSemCliente, QStringLiteral("DBComboBoxPLANOS"));
-    if (Sql::valor(m_db, QStringLiteral("SELECT FIRST 1 1 FROM INADIPLENTES WHERE CODCLIENTE = ?"), {m_pag.codCliente})
-            .isValid())
-        return recusa(MsgClienteInadimplente, QStringLiteral("DBLookupCliente"));
-    return std::nullopt;
+    // The till's rule for a credit sale's client; the refusal is shown as
+    // the panel shows its own.
+    const Resultado<> r = confereClientePlano(m_db, int(m_pag.finalizadora), m_pag.codCliente);
+    if (r)
+        return std::nullopt;
+    return recusa(r.recusa().mensagem, r.recusa().campo);
 }
 
 Resultado<> PagamentoPainelPdv::confereCliente()

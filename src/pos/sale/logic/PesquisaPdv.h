@@ -45,7 +45,8 @@ inline const QString MsgClienteInadimplente = QStringLiteral("O cliente necessit
 // The client of a sale under a plan of tender `finalizadora`: a credit plan
 // (4) needs a client (MsgPrazoSemCliente, on the plan field) who is not a
 // defaulter (MsgClienteInadimplente, on the client field). Other tenders
-// take any client or none.
+// take any client or none. The payment panel asks the same before it
+// concludes (unless the supervisor released that client and plan).
 Resultado<> confereClientePlano(QSqlDatabase db, int finalizadora, int cliente);
 
 // ---- products -----------------------------------------------------------------

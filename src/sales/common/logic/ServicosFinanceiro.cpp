@@ -1,9 +1,9 @@
 #include "sales/common/logic/ServicosFinanceiro.h"
 
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 #include "core/TextosPrincipal.h"
 #include "core/Transaction.h"
-#include "sales/common/logic/LeituraAparada.h"
 
 #include <QSqlQuery>
 
@@ -26,7 +26,7 @@ Resultado<LancamentoDireto> preparaLancamentoDireto(QSqlDatabase db)
                                 {QStringLiteral("Cliente")});
     if (!q.next())
         return Recusa{ContaNaoCadastrada};
-    LancamentoDireto l = LeituraAparada::daLinha<LancamentoDireto>(ColunasEspecie, q);
+    LancamentoDireto l = Mapeamento::daLinhaAparada<LancamentoDireto>(ColunasEspecie, q);
     l.situacao = QStringLiteral("Nao Paga");
     return l;
 }

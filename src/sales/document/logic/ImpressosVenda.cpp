@@ -2,11 +2,11 @@
 
 #include "core/Calculos.h"
 #include "core/InsereComChave.h"
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
 #include "sale/Venda.h"
-#include "sales/common/logic/LeituraAparada.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,15 +114,15 @@ Documento leDocumento(QSqlDatabase db, int codigo)
     QSqlQuery q = Venda::consultaImpressao(db, codigo);
     if (!Sql::proxima(q))
         throw DbError(QStringLiteral("Documento %1 não encontrado.").arg(codigo));
-    Documento d = LeituraAparada::daLinha<Documento>(CamposDocumentoImpresso, q);
+    Documento d = Mapeamento::daLinhaAparada<Documento>(CamposDocumentoImpresso, q);
     const QSqlRecord campos = q.record();
     for (const char *nome : {"NOME1", "NOME2", "NOME3", "NOME4", "NOME5"})
         d.empresa << textoImpresso(q.value(campos.indexOf(QLatin1String(nome))));
 
     QSqlQuery it = Venda::consultaLinhasImpressao(db, codigo);
-    const Mapeamento::Leitor<Item> item(CamposItemImpresso, it);
+    const Mapeamento::Leitor<Item> item(CamposItemImpresso, it, Mapeamento::TextosAparados);
     while (Sql::proxima(it))
-        d.itens.push_back(LeituraAparada::aparaTextos<Item>(CamposItemImpresso, item(it)));
+        d.itens.push_back(item(it));
     return d;
 }
 
@@ -195,11 +195,11 @@ std::vector<Proposta> lePropostas(QSqlDatabase db, int codOrcamento)
                                                "ORDER BY PR_CODIGO"),
                                 {codOrcamento});
     std::vector<Proposta> r;
-    const Mapeamento::Leitor<Proposta> le(CamposProposta, q);
+    const Mapeamento::Leitor<Proposta> le(CamposProposta, q, Mapeamento::TextosAparados);
     const int memo1 = q.record().indexOf(QLatin1String("PR_MEMO1"));
     const int memo2 = q.record().indexOf(QLatin1String("PR_MEMO2"));
     while (Sql::proxima(q)) {
-        Proposta p = LeituraAparada::aparaTextos<Proposta>(CamposProposta, le(q));
+        Proposta p = le(q);
         p.codOrcamento = codOrcamento;
         // The letter's two memos keep their blanks.
         p.memo1 = q.value(memo1).toString();

@@ -1,8 +1,8 @@
 #include "sales/document/logic/TabelasVenda.h"
 
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "sales/common/logic/LeituraAparada.h"
 
 #include <QSqlQuery>
 #include <QStringList>
@@ -44,7 +44,7 @@ std::optional<Transacao> transacao(C &&c, int codigo)
     QSqlQuery q = roda(c, SqlTransacao, {codigo});
     if (!q.next())
         return std::nullopt;
-    return LeituraAparada::daLinha<Transacao>(CamposTransacao, q);
+    return Mapeamento::daLinhaAparada<Transacao>(CamposTransacao, q);
 }
 
 const Mapeamento::Coluna<Plano> CamposPlano[] = {
@@ -71,7 +71,7 @@ std::optional<Plano> plano(C &&c, int numero)
     QSqlQuery q = roda(c, SqlPlano, {numero});
     if (!q.next())
         return std::nullopt;
-    Plano p = LeituraAparada::daLinha<Plano>(CamposPlano, q);
+    Plano p = Mapeamento::daLinhaAparada<Plano>(CamposPlano, q);
     p.enviaCaixa = marcaDoPlano(q, QStringLiteral("ENVIA_CAIXA"));
     const QVariant fator = q.value(QStringLiteral("FATOR"));
     p.fator = fator.isNull() ? 1.0 : fator.toDouble();
@@ -96,7 +96,7 @@ std::optional<Cliente> cliente(C &&c, int codigo)
     QSqlQuery q = roda(c, SqlCliente, {codigo});
     if (!q.next())
         return std::nullopt;
-    Cliente cl = LeituraAparada::daLinha<Cliente>(CamposCliente, q);
+    Cliente cl = Mapeamento::daLinhaAparada<Cliente>(CamposCliente, q);
     cl.identidade = q.value(QStringLiteral("IDENTIDADE")).toString(); // its blanks matter (no registration)
     return cl;
 }
@@ -127,7 +127,7 @@ std::optional<Produto> produto(QSqlQuery &q)
 {
     if (!q.next())
         return std::nullopt;
-    Produto p = LeituraAparada::daLinha<Produto>(CamposProduto, q);
+    Produto p = Mapeamento::daLinhaAparada<Produto>(CamposProduto, q);
     p.descricao = q.value(QStringLiteral("DESCRICAO")).toString(); // as stored
     return p;
 }
@@ -230,7 +230,7 @@ std::optional<TipoTributo> leTipoTributo(QSqlDatabase db, const QString &codigoA
         {codigoAuto.trimmed()});
     if (!q.next())
         return std::nullopt;
-    return LeituraAparada::daLinha<TipoTributo>(CamposTipoTributo, q);
+    return Mapeamento::daLinhaAparada<TipoTributo>(CamposTipoTributo, q);
 }
 
 bool vendedorExiste(Transaction &tx, int codigo)

@@ -26,6 +26,7 @@ QString nomeArquivoTextoNFe(const QString &numDoc)
 // ---------------------------------------------------------------- the text
 
 #include "core/Dinheiro.h"
+#include "core/Numero.h"
 #include "core/RateioDesconto.h"
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
@@ -103,19 +104,15 @@ QString dataNFe(const QDate &d)
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
-// A rate or percentage typed as text ("18", "7,5", "12.00") in hundredths;
-// blank is 0; anything else, nothing.
+// A rate or percentage typed as text ("18", "7,5", "12.00") in hundredths,
+// halves to even; blank is 0; beyond a million either way or anything else,
+// nothing.
 std::optional<qint64> centesimos(const QString &texto)
 {
-    QString t = texto.trimmed();
-    if (t.isEmpty())
-        return 0;
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v) || std::fabs(v) > 1e6)
+    const std::optional<double> v = Numero::aliquota(texto);
+    if (!v || std::fabs(*v) > 1e6)
         return std::nullopt;
-    return emUnidades(v, 100.0);
+    return emUnidades(*v, 100.0);
 }
 
 struct Icms {

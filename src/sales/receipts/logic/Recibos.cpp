@@ -1,8 +1,8 @@
 #include "sales/receipts/logic/Recibos.h"
 
+#include "core/Mapeamento.h"
 #include "core/Sql.h"
 #include "core/ZelkLib.h"
-#include "sales/common/logic/LeituraAparada.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -35,7 +35,7 @@ std::optional<Cliente> LeCliente(QSqlDatabase db, int codigo)
                                 {codigo});
     if (!Sql::proxima(q))
         return std::nullopt;
-    return LeituraAparada::daLinha<Cliente>(CamposPagador, q);
+    return Mapeamento::daLinhaAparada<Cliente>(CamposPagador, q);
 }
 
 QString TextoPagador(const Cliente &c)
