@@ -14,6 +14,7 @@
 #include "pos/sale/logic/RetornoBematech.h"
 #include "pos/sale/logic/VendaPdv.h"
 #include "sales/common/logic/SenhaVenda.h"
+#include "pos/sale/logic/TextosPdv.h"
 
 #include <QSqlQuery>
 
@@ -61,11 +62,6 @@ QString subtotalDe14(const QString &digitos)
     if (!ok)
         return {};
     return Dinheiro::deCentavos(c).textoSemMilhar();
-}
-
-QString textoDoBuffer(const QByteArray &b)
-{
-    return QString::fromLatin1(b.constData(), qstrnlen(b.constData(), b.size()));
 }
 
 } // namespace
@@ -153,7 +149,7 @@ QString PagamentoPainelPdv::leSubtotalImpressora()
         s.RetornoBematech = imp.bematech->Bematech_FI_SubTotal(sub.data());
         if (!VerificaRetornoBematech(s.RetornoBematech) || s.RetornoBematech != 1)
             return {};
-        return subtotalDe14(textoDoBuffer(sub));
+        return subtotalDe14(TextoDoBuffer(sub));
     }
     case ImpressoraDaruma: {
         if (!imp.daruma || !m_daruma)
@@ -162,7 +158,7 @@ QString PagamentoPainelPdv::leSubtotalImpressora()
         QByteArray sub(15, '\0');
         m_daruma->RetornoDaruma = imp.daruma->Daruma_FI_SubTotal(sub.data());
         m_daruma->DarumaAnalisaRetorno();
-        return m_daruma->RetornoDaruma == 1 ? subtotalDe14(textoDoBuffer(sub)) : QString();
+        return m_daruma->RetornoDaruma == 1 ? subtotalDe14(TextoDoBuffer(sub)) : QString();
     }
     case ImpressoraElgin: {
         if (!imp.elgin)

@@ -3,6 +3,7 @@
 #include "core/Calculos.h"
 #include "core/InsereComChave.h"
 #include "core/Mapeamento.h"
+#include "core/Numero.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
@@ -140,13 +141,10 @@ std::vector<Parcela> leParcelas(QSqlDatabase db, int codigo)
 
 std::optional<double> aliquota(const QString &icms)
 {
-    QString t = icms.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
+    // The rate as every file reads it, but a blank one is no rate here.
+    if (icms.trimmed().isEmpty())
         return std::nullopt;
-    return v;
+    return Numero::aliquota(icms);
 }
 
 Nota calculaNota(const Documento &d)
