@@ -59,11 +59,6 @@ const QString TelaMenuFiscal = QStringLiteral("TFrmVendralPed");
 const QString TelaCartao = QStringLiteral("TFrmCartao");
 const QString TelaArquivos = QStringLiteral("TFrmArquivosEletronicos");
 
-std::function<bool()> registrada(const QString &classe)
-{
-    return [classe] { return RegistroTelas::registrada(classe); };
-}
-
 std::function<bool()> instalado(std::function<void()> PassosFiscais::*passo)
 {
     return [passo] { return bool(passosFiscais().*passo); };
@@ -76,7 +71,7 @@ int tipoImpressora()
 
 } // namespace
 
-TFrmPrincipal::TFrmPrincipal(QWidget *parent) : TJanelaPrincipalBase(parent, Titulo, CodigoTela)
+TFrmPrincipal::TFrmPrincipal(QWidget *parent) : TJanelaPrincipalBase(parent, Titulo, CodigoTela, TextoCreditos)
 {
     criaControles();
     criaToolBar();
@@ -158,18 +153,18 @@ void TFrmPrincipal::criaToolBar()
         {"BtnSair", 0, QStringLiteral("SAIR SISTEMA VENDRAL"), QStringLiteral("Sair do sistema"),
          QStyle::SP_DialogCloseButton, [this] { BtnSairClick(); }, {}},
         {"BtnRelAberatas", 0, QStringLiteral("PDV (Vendas)"), QStringLiteral("Vendas ECF/TEF (F2)"),
-         QStyle::SP_DialogApplyButton, [this] { BtnRelAberatasClick(); }, registrada(TelaVenda)},
+         QStyle::SP_DialogApplyButton, [this] { BtnRelAberatasClick(); }, quandoRegistrada(TelaVenda)},
         {"BtnEstoque", 8, QStringLiteral("Controle Estoque"), QStringLiteral("Controle de Estoque"),
-         QStyle::SP_DirIcon, [this] { BtnEstoqueClick(8); }, registrada(TelaEstoque)},
+         QStyle::SP_DirIcon, [this] { BtnEstoqueClick(8); }, quandoRegistrada(TelaEstoque)},
         {"SpeedButton3", 0, QStringLiteral("CAIXA"), QStringLiteral("Gerenciador do Caixa (Ctrl+G)"),
          QStyle::SP_DialogSaveButton, [this] { GerenciadordoCaixa1Click(); },
          [] { return RegistroTelas::registrada(TelaLancaCaixa) && RegistroTelas::registrada(TelaGerenciaCaixa); }},
         {"SpeedButton6", 0, QStringLiteral("Troca de Usuário (F11)"), QStringLiteral("Troca de Usuário (F11)"),
          QStyle::SP_BrowserReload, [this] { TrocaUsuario(); }, {}},
         {"SpeedButton7", 0, QStringLiteral("Notas Fiscais"), QStringLiteral("Notas Fiscais"),
-         QStyle::SP_FileIcon, [this] { SpeedButton7Click(); }, registrada(TelaOrcamento)},
+         QStyle::SP_FileIcon, [this] { SpeedButton7Click(); }, quandoRegistrada(TelaOrcamento)},
         {"SpeedButton8", 0, QStringLiteral("MENU FISCAL"), QStringLiteral("Menu Fiscal"),
-         QStyle::SP_FileDialogContentsView, [this] { abreMenuFiscal(true); }, registrada(TelaMenuFiscal)},
+         QStyle::SP_FileDialogContentsView, [this] { abreMenuFiscal(true); }, quandoRegistrada(TelaMenuFiscal)},
     };
     for (const Botao &b : botoes) {
         QToolButton *botao = botaoDaBarra(ToolBar1, b.nome, b.tag, b.texto, b.dica, b.icone);
@@ -180,30 +175,25 @@ void TFrmPrincipal::criaToolBar()
     }
 }
 
-
-QAction *TFrmPrincipal::item(const QStringList &caminho, const QKeySequence &atalho, std::function<void()> acao,
-                             std::function<bool()> disponivel)
-{
-    QAction *a = itemDeMenu(caminho, atalho, std::move(acao));
-    if (disponivel)
-        dependeDe(a, std::move(disponivel));
-    return a;
-}
-
 void TFrmPrincipal::criaMenus()
 {
+    // The menus below read as a table, one item (itemDeMenu) a line.
+    const auto item = [this](const QStringList &caminho, const QKeySequence &atalho, std::function<void()> acao,
+                             std::function<bool()> disponivel = {}) {
+        return itemDeMenu(caminho, atalho, std::move(acao), std::move(disponivel));
+    };
     const QString cad = QStringLiteral("Cadastros");
     item({cad, QStringLiteral("Cadastro de Clientes"), QStringLiteral("Cadastro")}, QKeySequence(Qt::CTRL | Qt::Key_A),
-         [this] { abreTela(TelaCliente, true); }, registrada(TelaCliente));
+         [this] { abreTela(TelaCliente, true); }, quandoRegistrada(TelaCliente));
     item({cad, QStringLiteral("Cadastro de Produtos"), QStringLiteral("Cadastro")}, QKeySequence(Qt::CTRL | Qt::Key_P),
          [this] {
-             if (atualizaBanco())
+             if (atualizaBanco(this))
                  abreTela(TelaProdutos, false);
          },
-         registrada(TelaProdutos));
+         quandoRegistrada(TelaProdutos));
     item({cad, QStringLiteral("Controle de Estoque")}, QKeySequence(Qt::Key_F10), [this] { abreTela(TelaEstoque, false); },
-         registrada(TelaEstoque));
-    item({cad, QStringLiteral("Sair")}, QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { Sair1Click(); });
+         quandoRegistrada(TelaEstoque));
+    item({cad, QStringLiteral("Sair")}, QKeySequence(Qt::CTRL | Qt::Key_Z), [this] { encerra(); });
 
     const QString vendas = QStringLiteral("Vendas: (PAF/ECF/TEF)");
     const QString pdv = QStringLiteral("PDV");
@@ -212,16 +202,16 @@ void TFrmPrincipal::criaMenus()
              if (VerificaCaixa(ChecagemCaixa::FechaNotas))
                  abreTela(TelaFechaNotas, true);
          },
-         registrada(TelaFechaNotas));
+         quandoRegistrada(TelaFechaNotas));
     item({vendas, pdv, QStringLiteral("Vendas ECF/TEF...")}, QKeySequence(Qt::Key_F2),
-         [this] { botao(QStringLiteral("BtnRelAberatas"))->click(); }, registrada(TelaVenda));
+         [this] { botao(QStringLiteral("BtnRelAberatas"))->click(); }, quandoRegistrada(TelaVenda));
     item({vendas, pdv, QStringLiteral("Administrativo TEF")}, QKeySequence(Qt::Key_F7),
          [this] {
              if (!liberadoPeloFiscal())
                  return;
              abreTela(TelaCartao, true);
          },
-         registrada(TelaCartao));
+         quandoRegistrada(TelaCartao));
     item({vendas, pdv, QStringLiteral("Leitura X")}, QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_X),
          [] {
              if (liberadoPeloFiscal())
@@ -235,8 +225,9 @@ void TFrmPrincipal::criaMenus()
     // It only sends the user to the fiscal menu: there while that menu is.
     item({vendas, pdv, QStringLiteral("Relatório Sintegra")}, {},
          [] { Dialogs::show(QStringLiteral("Comando não executado ! Utilize o Menu Fiscal")); },
-         registrada(TelaMenuFiscal));
-    item({vendas, pdv, QStringLiteral("Menu Fiscal")}, {}, [this] { abreMenuFiscal(false); }, registrada(TelaMenuFiscal));
+         quandoRegistrada(TelaMenuFiscal));
+    item({vendas, pdv, QStringLiteral("Menu Fiscal")}, {}, [this] { abreMenuFiscal(false); },
+         quandoRegistrada(TelaMenuFiscal));
     m_configuraImpressora = item({vendas, pdv, QStringLiteral("Configura Impressora Fiscal")}, {},
                                  [this] {
                                      mostraAguarde(TextoAguarde);
@@ -255,17 +246,14 @@ void TFrmPrincipal::criaMenus()
     item({util, QStringLiteral("Troca de Usuário")}, QKeySequence(Qt::Key_F11), [this] { TrocaUsuario(); });
     item({util, QStringLiteral("Arquivos Eletronicos")}, {},
          [this] {
-             QPointer<QWidget> &tela = m_telas[TelaArquivos];
-             if (!tela)
-                 tela = RegistroTelas::cria(TelaArquivos, this);
-             if (auto *d = qobject_cast<QDialog *>(tela.data()))
+             if (auto *d = qobject_cast<QDialog *>(telaMantida(TelaArquivos)))
                  d->exec();
          },
-         registrada(TelaArquivos));
+         quandoRegistrada(TelaArquivos));
     item({util, QStringLiteral("Grava Série da Impressora Bematech")}, {}, [] { passosFiscais().gravaSerieBematech(); },
          instalado(&PassosFiscais::gravaSerieBematech));
 
-    item({QStringLiteral("Menu Fiscal")}, {}, [this] { abreMenuFiscal(false); }, registrada(TelaMenuFiscal));
+    item({QStringLiteral("Menu Fiscal")}, {}, [this] { abreMenuFiscal(false); }, quandoRegistrada(TelaMenuFiscal));
     item({QStringLiteral("Sair")}, {}, [this] { botao(QStringLiteral("BtnSair"))->click(); });
     poeMnemonicos(menuBar()->actions());
 }
@@ -308,19 +296,10 @@ void TFrmPrincipal::atualizaDisponibilidade()
 
 // ---------------------------------------------------------------- start and end
 
-void TFrmPrincipal::showEvent(QShowEvent *event)
-{
-    TJanelaPrincipalBase::showEvent(event);
-    if (m_mostrada)
-        return;
-    m_mostrada = true;
-    FormShow();
-}
-
 void TFrmPrincipal::changeEvent(QEvent *event)
 {
     TJanelaPrincipalBase::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !m_mostrada || m_verificandoTef ||
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !mostrada() || m_verificandoTef ||
         sessao().EditCodUSU.trimmed().isEmpty())
         return;
     // After the activation has been handled: the notices and questions of
@@ -332,7 +311,7 @@ void TFrmPrincipal::changeEvent(QEvent *event)
     });
 }
 
-void TFrmPrincipal::FormShow()
+void TFrmPrincipal::aoMostrarPrimeiraVez()
 {
     // The printer (and with it the Dataregis driver object), as the
     // parameters name it.
@@ -346,8 +325,6 @@ void TFrmPrincipal::FormShow()
         if (sweda->ECFOpenSerial(1, 9600, 10, 1, 1, "serial") != 0)
             Dialogs::show(QStringLiteral("Erro na Abertura da Porta!"), QString(), this);
     }
-    textosPrincipal().leConfp();
-    StatusBar2->setTexto(1, TextoCreditos);
     atualizaDisponibilidade();
 }
 
@@ -383,31 +360,19 @@ void TFrmPrincipal::mostraAguarde(const QString &texto)
 
 void TFrmPrincipal::BtnSairClick()
 {
-    if (!Dialogs::ask(QStringLiteral("Deseja sair do Sistema Vendral ?"), QStringLiteral("Finalizando Vendral !!! ")))
+    if (!confirmaSaida())
         return;
     mostraAguarde(QStringLiteral("AGUARDE: INTEGRAÇÃO COM RETAQUARDA !!!"));
     AtualizaArquivosEletronicos();
     mostraAguarde(QString());
     // The program ends here: the window's close handler does not run.
-    m_encerrado = true;
     m_semFechamento = true;
-    close();
-}
-
-void TFrmPrincipal::Sair1Click()
-{
-    close();
-}
-
-void TFrmPrincipal::encerra()
-{
-    m_encerrado = true;
-    close();
+    encerra();
 }
 
 void TFrmPrincipal::closeEvent(QCloseEvent *event)
 {
-    m_encerrado = true;
+    TJanelaPrincipalBase::closeEvent(event);
     if (!m_semFechamento) {
         // The printer's port or channel is let go; its answer is not acted on.
         const int tipo = tipoImpressora();
@@ -419,29 +384,9 @@ void TFrmPrincipal::closeEvent(QCloseEvent *event)
                 elgin->ElginAnalisaRetorno(elgin->ElginFechaPortaSerial());
         }
     }
-    TJanelaPrincipalBase::closeEvent(event);
 }
 
 // ---------------------------------------------------------------- openers
-
-bool TFrmPrincipal::atualizaBanco()
-{
-    QString erro;
-    if (DM->Atualiza(&erro))
-        return true;
-    Dialogs::error(erro, QString(), this);
-    return false;
-}
-
-QWidget *TFrmPrincipal::telaMantida(const QString &classe)
-{
-    if (!RegistroTelas::registrada(classe))
-        return nullptr;
-    QPointer<QWidget> &form = m_telas[classe];
-    if (!form)
-        form = RegistroTelas::cria(classe, this);
-    return form;
-}
 
 bool TFrmPrincipal::abreTela(const QString &classe, bool liberar)
 {
@@ -458,14 +403,14 @@ void TFrmPrincipal::BtnRelAberatasClick()
 {
     if (!liberadoPeloFiscal())
         return; // the gate has said why
-    if (!atualizaBanco())
+    if (!atualizaBanco(this))
         return;
     // Today's opening row and no closing row, for the session's company and
     // this till (bound parameters).
     if (!VerificaCaixa(ChecagemCaixa::Venda))
         return;
     estadoPdv().NumeroCaixa = DM->parametro(QStringLiteral("INDICE")).toString().trimmed().toInt();
-    if (!atualizaBanco())
+    if (!atualizaBanco(this))
         return;
     // A sale screen left by another screen is used once and then freed.
     abreTela(TelaVenda, true);
@@ -483,7 +428,7 @@ void TFrmPrincipal::BtnEstoqueClick(int tag)
 
 void TFrmPrincipal::GerenciadordoCaixa1Click()
 {
-    if (!liberadoPeloFiscal() || !atualizaBanco())
+    if (!liberadoPeloFiscal() || !atualizaBanco(this))
         return;
     // A new cash-entry form at every opening; its hidden button issues a
     // pending Z reduction before the manager opens.
@@ -499,19 +444,19 @@ void TFrmPrincipal::GerenciadordoCaixa1Click()
             pendente->click();
     }
     mostraAguarde(QString());
-    if (!atualizaBanco())
+    if (!atualizaBanco(this))
         return;
     abreTela(TelaGerenciaCaixa, false);
 }
 
 void TFrmPrincipal::SpeedButton7Click()
 {
-    if (!liberadoPeloFiscal() || !atualizaBanco())
+    if (!liberadoPeloFiscal() || !atualizaBanco(this))
         return;
     abreTela(TelaOrcamento, false);
     // The form lives for the run: its next opening shows these again (the
     // options menu of the sale screen hides them for its own opening).
-    if (QWidget *form = m_telas.value(TelaOrcamento)) {
+    if (QWidget *form = telaExistente(TelaOrcamento)) {
         for (const char *nome : {"BtnNovo", "BtnEditar", "BtnGravar", "BtnImprimir"})
             if (auto *b = form->findChild<QWidget *>(QString::fromLatin1(nome)))
                 b->setVisible(true);
@@ -520,9 +465,7 @@ void TFrmPrincipal::SpeedButton7Click()
 
 void TFrmPrincipal::abreMenuFiscal(bool liberar)
 {
-    QPointer<QWidget> &form = m_telas[TelaMenuFiscal];
-    if (!form)
-        form = RegistroTelas::cria(TelaMenuFiscal, this);
+    QPointer<QWidget> form = telaMantida(TelaMenuFiscal);
     if (auto *d = qobject_cast<QDialog *>(form.data()))
         d->exec();
     if (liberar)

@@ -11,22 +11,11 @@
 // (pos/sale/logic/EstadoPdv.h).
 #include "ui/JanelaPrincipalBase.h"
 
-#include <QHash>
 #include <QList>
-#include <QPair>
-#include <QMainWindow>
-#include <QPointer>
-#include <functional>
 
 class QAction;
-class QGroupBox;
-class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
 class QToolBar;
-class QToolButton;
 
 namespace Pdv {
 
@@ -58,8 +47,6 @@ public:
     void MontaMenuEspecieConta() override {}
     void entrou(const QString &codUsuario, const QString &nomeUsuario, const QString &codEmpresa,
                 const QString &textoEmpresa) override;
-    void encerra() override;
-    bool encerrado() const { return m_encerrado; }
 
     // "PDV (Vendas)" and F2: the fiscal gate, then today's till of the
     // session company must be open and not closed; the sale screen opens
@@ -68,24 +55,16 @@ public:
     // "SAIR SISTEMA VENDRAL" and the top-level "Sair": asks, refreshes the
     // electronic files and ends the program (without the close handler).
     void BtnSairClick();
-    // Ctrl+Z: closes the window (the close handler releases the printer).
-    void Sair1Click();
     // Utilitários > Troca de Usuário (F11): a new login form.
     void TrocaUsuario();
-
-    // The screen `classe` this window keeps for the run, created when
-    // missing (the sale screen's options open the fiscal menu and the sale
-    // entry kept here); null when the till has no such screen.
-    QWidget *telaMantida(const QString &classe);
 
     // The wait banner with `texto`, repainted at once; an empty text hides it.
     void mostraAguarde(const QString &texto);
 
-    // The program's own start-up work that FormShow does once.
-    bool mostrada() const { return m_mostrada; }
-
 protected:
-    void showEvent(QShowEvent *event) override;
+    // The first showing: the fiscal printer taken as the parameters name it.
+    void aoMostrarPrimeiraVez() override;
+    // Ctrl+Z and encerra() close through here: the printer is let go.
     void closeEvent(QCloseEvent *event) override;
     // Each activation after the login cancels a card transaction the
     // manager approved and the till never confirmed.
@@ -96,26 +75,19 @@ private:
     void criaMenus();
     void poeMnemonicos(const QList<QAction *> &acoes);
     void criaToolBar();
-    QAction *item(const QStringList &caminho, const QKeySequence &atalho, std::function<void()> acao,
-                  std::function<bool()> disponivel = {});
     void atualizaDisponibilidade() override;
-    void FormShow();
     // Opens the registered screen `classe` through the screen permission;
     // `liberar` frees it when it closes.
     bool abreTela(const QString &classe, bool liberar);
-    bool atualizaBanco();
     void BtnEstoqueClick(int tag);
     void GerenciadordoCaixa1Click();
     void SpeedButton7Click();
     void abreMenuFiscal(bool liberar);
     void mostraConfiguraImpressora(const QString &codUsuario);
 
-    QHash<QString, QPointer<QWidget>> m_telas;
     QAction *m_configuraImpressora = nullptr;
     bool m_contaAcesso = false;
-    bool m_mostrada = false;
     bool m_verificandoTef = false;
-    bool m_encerrado = false;
     bool m_semFechamento = false;
 };
 

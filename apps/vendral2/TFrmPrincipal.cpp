@@ -85,9 +85,9 @@ struct TFrmPrincipal::Passos {
 
 void TFrmPrincipal::abre(const Passos &p)
 {
-    if (!telaRegistrada(p.tela))
+    if (!RegistroTelas::registrada(p.tela))
         return;
-    if (p.atualiza && !Atualiza())
+    if (p.atualiza && !atualizaBanco())
         return;
     if (p.acesso && !VerificaAcessoUsuario())
         return;
@@ -102,17 +102,9 @@ void TFrmPrincipal::abre(const Passos &p)
 
 bool TFrmPrincipal::abreTela(const QString &classe, Modo modo, const std::function<void(QWidget *)> &prepara)
 {
-    if (!telaRegistrada(classe))
+    if (!RegistroTelas::registrada(classe))
         return false;
-    QPointer<QWidget> form = m_telas.value(classe);
-    if (modo == Modo::PermissaoNova && form) {
-        delete form;
-        form = nullptr;
-    }
-    if (!form) {
-        form = RegistroTelas::cria(classe, this);
-        m_telas.insert(classe, form);
-    }
+    QPointer<QWidget> form = modo == Modo::PermissaoNova ? telaNova(classe) : telaMantida(classe);
     if (!form)
         return false;
     if (prepara)
@@ -139,33 +131,17 @@ bool TFrmPrincipal::abreTela(const QString &classe, Modo modo, const std::functi
 
 // ---------------------------------------------------------------- registry
 
-bool TFrmPrincipal::telaRegistrada(const QString &classe)
-{
-    return RegistroTelas::registrada(classe);
-}
-
-QWidget *TFrmPrincipal::tela(const QString &classe)
-{
-    QPointer<QWidget> form = m_telas.value(classe);
-    if (!form) {
-        form = RegistroTelas::cria(classe, this);
-        if (!form)
-            return nullptr;
-        m_telas.insert(classe, form);
-    }
-    return form;
-}
-
 void TFrmPrincipal::atualizaDisponibilidade()
 {
     TJanelaPrincipalBase::atualizaDisponibilidade();
     if (m_consultaVendas)
-        m_consultaVendas->setEnabled(telaRegistrada(QStringLiteral("TFrmOrcamento")));
+        m_consultaVendas->setEnabled(RegistroTelas::registrada(QStringLiteral("TFrmOrcamento")));
 }
 
 // ---------------------------------------------------------------- window
 
-TFrmPrincipal::TFrmPrincipal(QWidget *parent) : TJanelaPrincipalBase(parent, Titulo, CodigoTela)
+TFrmPrincipal::TFrmPrincipal(QWidget *parent)
+    : TJanelaPrincipalBase(parent, Titulo, CodigoTela, QStringLiteral("VENDRAL - Sistema de Retaguarda para o Comércio"))
 {
     criaControles();
     criaMenus();
@@ -285,26 +261,18 @@ void TFrmPrincipal::criaSpeedBar()
         if (b.passos) {
             const Passos passos = *b.passos;
             connect(botao, &QToolButton::clicked, this, [this, passos] { abre(passos); });
-            dependeDaTela(botao, passos.tela);
+            dependeDe(botao, quandoRegistrada(passos.tela));
         } else {
             connect(botao, &QToolButton::clicked, this, b.comando);
         }
     }
 }
 
-
 QAction *TFrmPrincipal::adicionaItem(const QStringList &caminho, const QKeySequence &atalho,
                                      std::function<void()> acao, const QString &telaNecessaria)
 {
-    QAction *a = itemDeMenu(caminho, atalho, std::move(acao));
-    if (!telaNecessaria.isEmpty())
-        dependeDaTela(a, telaNecessaria);
-    return a;
-}
-
-void TFrmPrincipal::dependeDaTela(QObject *objeto, const QString &classe)
-{
-    dependeDe(objeto, [classe] { return telaRegistrada(classe); });
+    return itemDeMenu(caminho, atalho, std::move(acao),
+                      telaNecessaria.isEmpty() ? std::function<bool()>() : quandoRegistrada(telaNecessaria));
 }
 
 void TFrmPrincipal::criaMenus()
@@ -441,9 +409,7 @@ void TFrmPrincipal::criaMenus()
     comando({ut, QStringLiteral("Retira Acento dos Cadastros para NFE")}, {}, [this] { RetiraAcentoCadastros(); });
     item({ut, QStringLiteral("Sobre")}, {}, P("TFrmSobre", Modo::Modal));
 
-    QAction *sair = menuBar()->addAction(QStringLiteral("Sair"));
-    sair->setObjectName(QStringLiteral("Sair"));
-    connect(sair, &QAction::triggered, this, [this] { BtnSairClick(); });
+    comando({QStringLiteral("Sair")}, {}, [this] { BtnSairClick(); });
 
     m_consultaVendas = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F8), this);
     m_consultaVendas->setObjectName(QStringLiteral("ConsultarVendasPorControle"));
@@ -453,52 +419,18 @@ void TFrmPrincipal::criaMenus()
 
 
 
-void TFrmPrincipal::showEvent(QShowEvent *event)
+void TFrmPrincipal::aoMostrarPrimeiraVez()
 {
-    TJanelaPrincipalBase::showEvent(event);
-    if (m_mostrada)
-        return;
-    m_mostrada = true;
     ProgressBar1->hide();
-    lerConfiguracao();
-    StatusBar2->setTexto(1, QStringLiteral("VENDRAL - Sistema de Retaguarda para o Comércio"));
-}
-
-void TFrmPrincipal::lerConfiguracao()
-{
-    textosPrincipal().leConfp();
-}
-
-void TFrmPrincipal::closeEvent(QCloseEvent *event)
-{
-    m_encerrado = true;
-    TJanelaPrincipalBase::closeEvent(event);
-}
-
-void TFrmPrincipal::encerra()
-{
-    m_encerrado = true;
-    close();
 }
 
 void TFrmPrincipal::BtnSairClick()
 {
-    if (Dialogs::ask(QStringLiteral("Deseja sair do Sistema Vendral ?"), QStringLiteral("Finalizando Vendral !!! ")))
+    if (confirmaSaida())
         encerra();
 }
 
 // ---------------------------------------------------------------- session
-
-
-
-bool TFrmPrincipal::Atualiza()
-{
-    QString erro;
-    if (DM->Atualiza(&erro))
-        return true;
-    Dialogs::error(erro);
-    return false;
-}
 
 bool TFrmPrincipal::VerificaAcessoUsuario()
 {
@@ -522,7 +454,7 @@ bool TFrmPrincipal::VerificaAcessoUsuario()
 
 void TFrmPrincipal::MontaMenuEspecieConta()
 {
-    const bool ativo = telaRegistrada(ContaGenerica);
+    const bool ativo = RegistroTelas::registrada(ContaGenerica);
     const std::pair<QString, int> grupos[] = {{MenuContasPagar, 1}, {MenuContasReceber, 2}};
     for (const auto &[caminho, tipo] : grupos) {
         QMenu *sub = menu(caminho);
@@ -545,7 +477,7 @@ void TFrmPrincipal::MontaMenuEspecieConta()
             a->setStatusTip(descricao);
             a->setEnabled(ativo);
             connect(a, &QAction::triggered, this, [this, descricao] { EspecieContaMenuClick(descricao); });
-            dependeDaTela(a, ContaGenerica);
+            dependeDe(a, quandoRegistrada(ContaGenerica));
         }
     }
 }
@@ -567,7 +499,7 @@ void TFrmPrincipal::EspecieContaMenuClick(const QString &descricao)
     textosPrincipal().SituacaoConta = QStringLiteral("Nao Paga");
     textosPrincipal().VinculacaoConta = q.value(2).toString();
 
-    QWidget *form = tela(ContaGenerica);
+    QWidget *form = telaMantida(ContaGenerica);
     if (!form)
         return;
     static const QStringList partes{QStringLiteral("Fornecedor"), QStringLiteral("Transportadora"),
@@ -655,7 +587,7 @@ void TFrmPrincipal::ExcluiTabelasTemporarias(Transaction &tx, bool mostraProgres
 
 bool TFrmPrincipal::RetiraAcentoCadastros()
 {
-    if (!Atualiza())
+    if (!atualizaBanco())
         return false;
     const QHash<QString, QString> mensagens{
         {QStringLiteral("PRODUTOS"), QStringLiteral("Retirando acento Cadastro de Produtos !!!")},
@@ -686,7 +618,7 @@ bool TFrmPrincipal::RetiraAcentoCadastros()
     ProgressBar1->setValue(0);
     ProgressBar1->hide();
     if (ok) {
-        Atualiza();
+        atualizaBanco();
         Dialogs::show(QStringLiteral("Operacao Concluida !!!"), QString(), this);
     } else {
         Dialogs::error(erro, QString(), this);
@@ -699,7 +631,7 @@ bool TFrmPrincipal::Indexar()
 {
     if (!Dialogs::ask(perguntaExclusaoTemporarias(), QString(), false))
         return false;
-    if (!Atualiza())
+    if (!atualizaBanco())
         return false;
     if (!Tela::executa(nullptr, [&] {
         Transaction tx(DM->IBDatabase1());
@@ -707,13 +639,13 @@ bool TFrmPrincipal::Indexar()
         tx.commit();
     }))
         return false;
-    Atualiza();
+    atualizaBanco();
     return true;
 }
 
 void TFrmPrincipal::Backup()
 {
-    if (!telaRegistrada(QStringLiteral("TFrmBeckup")) || !Atualiza())
+    if (!RegistroTelas::registrada(QStringLiteral("TFrmBeckup")) || !atualizaBanco())
         return;
     // Emptying the tills' sales in progress is offered, not imposed: the
     // backup goes on either way.
@@ -730,8 +662,8 @@ void TFrmPrincipal::Backup()
 
 void TFrmPrincipal::RestaurarBackup()
 {
-    QWidget *form = tela(QStringLiteral("TFrmBeckupRestore"));
-    if (!form || !Atualiza())
+    QWidget *form = telaMantida(QStringLiteral("TFrmBeckupRestore"));
+    if (!form || !atualizaBanco())
         return;
     const QVariantMap p = DM->parametros();
     if (auto *e = form->findChild<QLineEdit *>(QStringLiteral("Edit1")))
@@ -775,7 +707,7 @@ void TFrmPrincipal::TrocaUsuario()
 
 void TFrmPrincipal::ConsultarVendasPorControle()
 {
-    if (!telaRegistrada(QStringLiteral("TFrmOrcamento")) || !VerificaPermissaoBotao(CodigoTela, 17))
+    if (!RegistroTelas::registrada(QStringLiteral("TFrmOrcamento")) || !VerificaPermissaoBotao(CodigoTela, 17))
         return;
     QString codigo;
     if (!Dialogs::askText(QStringLiteral("Digite o código"), codigo, QStringLiteral("Vendral - Pesquisa por Controle")))

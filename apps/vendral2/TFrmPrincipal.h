@@ -10,9 +10,6 @@
 // disabled; once registered it opens with the pattern its own entry declares
 // (refresh first, CONTACESSO, button grant, till check, permission check,
 // kept/new/freed instance).
-#include <QMainWindow>
-#include <QPointer>
-#include <QStatusBar>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
@@ -20,16 +17,10 @@
 class QAction;
 class Transaction;
 class QLabel;
-class QLineEdit;
-class QMenu;
 class QPlainTextEdit;
-class QProgressBar;
 class QPushButton;
-class QScrollBar;
 class QShortcut;
 class QToolBar;
-class QToolButton;
-enum class ChecagemCaixa;
 
 
 class TFrmPrincipal : public TJanelaPrincipalBase {
@@ -50,12 +41,6 @@ public:
         QStringLiteral("SISTEMA DE RETAGUARDA: VENDRAL VERSÃO TX7          Resolução de Video_: 1024 por 768   ");
     static constexpr int CodigoTela = 2;
 
-    static bool telaRegistrada(const QString &classe);
-
-    // The instance of a screen (created when missing; null when the class is
-    // not registered).
-    QWidget *tela(const QString &classe);
-
     QLabel *LBMensagemlimpezaCadastro = nullptr;
     QPlainTextEdit *MemoMenuItem = nullptr;
     QPushButton *BtnConsulta = nullptr;
@@ -70,8 +55,6 @@ public:
     // The click of such an item: the kind is found by its description.
     void EspecieContaMenuClick(const QString &descricao);
 
-    // Refresh step; shows the error and returns false when it fails.
-    bool Atualiza();
     // CONTACESSO of the session user; shows the refusal.
     bool VerificaAcessoUsuario();
 
@@ -90,16 +73,13 @@ public:
 
     // "Sair" of the speed bar: asks, then ends the program.
     void BtnSairClick();
-    // Ends the program (closes the main window without asking).
-    void encerra() override;
-    bool encerrado() const { return m_encerrado; }
 
     // Shift+F8 "Consultar Vendas por Controle".
     void ConsultarVendasPorControle();
 
 protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
+    // The first showing: the progress bar hidden.
+    void aoMostrarPrimeiraVez() override;
 
 private:
     struct Entrada;
@@ -109,8 +89,6 @@ private:
     void criaSpeedBar();
     QAction *adicionaItem(const QStringList &caminho, const QKeySequence &atalho, std::function<void()> acao,
                           const QString &telaNecessaria = QString());
-    // `objeto` is enabled while the screen `classe` is registered.
-    void dependeDaTela(QObject *objeto, const QString &classe);
     void abre(const Passos &passos);
     bool abreTela(const QString &classe, Modo modo, const std::function<void(QWidget *)> &prepara = {});
     void atualizaDisponibilidade() override;
@@ -119,12 +97,8 @@ private:
     // Utilitários > Retira Acento dos Cadastros para NFE; all rows in one transaction.
     bool RetiraAcentoCadastros();
     void RetornoBoletoBancario();
-    void lerConfiguracao();
 
-    QHash<QString, QPointer<QWidget>> m_telas;
     QShortcut *m_consultaVendas = nullptr;
-    bool m_mostrada = false;
-    bool m_encerrado = false;
 };
 
 // The single main window of the back office (null before it is created).

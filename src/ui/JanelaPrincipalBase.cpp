@@ -1,13 +1,16 @@
 #include "ui/JanelaPrincipalBase.h"
 
 #include "core/Config.h"
+#include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
+#include "core/TextosPrincipal.h"
 #include "ui/RegistroTelas.h"
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,7 +26,9 @@ namespace {
 const QString Separador = QStringLiteral(" > ");
 }
 
-TJanelaPrincipalBase::TJanelaPrincipalBase(QWidget *parent, const QString &titulo, int codigoTela) : QMainWindow(parent)
+TJanelaPrincipalBase::TJanelaPrincipalBase(QWidget *parent, const QString &titulo, int codigoTela,
+                                           const QString &linhaSistema)
+    : QMainWindow(parent), m_linhaSistema(linhaSistema)
 {
     setObjectName(QStringLiteral("FrmPrincipal"));
     setTag(this, codigoTela);
@@ -46,6 +51,67 @@ void TJanelaPrincipalBase::preparaJanela()
     // Nothing can be used until a login succeeds.
     setEnabled(false);
     setWindowState(Qt::WindowMaximized);
+}
+
+void TJanelaPrincipalBase::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (m_mostrada)
+        return;
+    m_mostrada = true;
+    aoMostrarPrimeiraVez();
+    textosPrincipal().leConfp();
+    StatusBar2->setTexto(1, m_linhaSistema);
+}
+
+void TJanelaPrincipalBase::closeEvent(QCloseEvent *event)
+{
+    m_encerrado = true;
+    QMainWindow::closeEvent(event);
+}
+
+void TJanelaPrincipalBase::encerra()
+{
+    m_encerrado = true;
+    close();
+}
+
+bool TJanelaPrincipalBase::confirmaSaida()
+{
+    return Dialogs::ask(QStringLiteral("Deseja sair do Sistema Vendral ?"), QStringLiteral("Finalizando Vendral !!! "));
+}
+
+bool TJanelaPrincipalBase::atualizaBanco(QWidget *pai)
+{
+    QString erro;
+    if (DM->Atualiza(&erro))
+        return true;
+    Dialogs::error(erro, QString(), pai);
+    return false;
+}
+
+QWidget *TJanelaPrincipalBase::telaMantida(const QString &classe)
+{
+    QPointer<QWidget> &form = m_telas[classe];
+    if (!form)
+        form = RegistroTelas::cria(classe, this);
+    return form;
+}
+
+QWidget *TJanelaPrincipalBase::telaNova(const QString &classe)
+{
+    delete m_telas.value(classe).data();
+    return telaMantida(classe);
+}
+
+QWidget *TJanelaPrincipalBase::telaExistente(const QString &classe) const
+{
+    return m_telas.value(classe);
+}
+
+std::function<bool()> TJanelaPrincipalBase::quandoRegistrada(const QString &classe)
+{
+    return [classe] { return RegistroTelas::registrada(classe); };
 }
 
 QAction *TJanelaPrincipalBase::acao(const QString &caminho) const
@@ -215,7 +281,7 @@ QMenu *TJanelaPrincipalBase::garanteMenu(const QStringList &caminho)
 }
 
 QAction *TJanelaPrincipalBase::itemDeMenu(const QStringList &caminho, const QKeySequence &atalho,
-                                          std::function<void()> acao)
+                                          std::function<void()> acao, std::function<bool()> disponivel)
 {
     QAction *a = caminho.size() == 1 ? menuBar()->addAction(caminho.first())
                                      : garanteMenu(caminho.mid(0, caminho.size() - 1))->addAction(caminho.last());
@@ -227,6 +293,8 @@ QAction *TJanelaPrincipalBase::itemDeMenu(const QStringList &caminho, const QKey
     }
     if (acao)
         connect(a, &QAction::triggered, this, std::move(acao));
+    if (disponivel)
+        dependeDe(a, std::move(disponivel));
     return a;
 }
 

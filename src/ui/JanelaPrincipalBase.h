@@ -2,7 +2,9 @@
 // What the back office's and the point of sale's main windows share: the
 // session in the hidden edits EditCodUSU, EditNomeUSU and EditCoEmpresa
 // (mirrored into sessao()), the two status bars, the logo, menus built by
-// their caption path, the end of a login and the calculator.
+// their caption path and enabled by the screen registry, the screens kept
+// for the run, the first showing, the end of a login, the calculator and
+// the program's end.
 #include "ui/JanelaPrincipal.h"
 #include "ui/PaineisPrincipal.h"
 
@@ -26,8 +28,9 @@ class QToolButton;
 class TJanelaPrincipalBase : public QMainWindow, public JanelaPrincipal {
     Q_OBJECT
 public:
-    // "FrmPrincipal", with the program's caption and its screen code.
-    TJanelaPrincipalBase(QWidget *parent, const QString &titulo, int codigoTela);
+    // "FrmPrincipal", with the program's caption and its screen code;
+    // `linhaSistema` is the program's line in StatusBar2.
+    TJanelaPrincipalBase(QWidget *parent, const QString &titulo, int codigoTela, const QString &linhaSistema);
     ~TJanelaPrincipalBase() override;
 
     // Menu items by their caption path, "Cadastros > Cadastro de Clientes >
@@ -64,7 +67,40 @@ public:
     // Starts an external program; tests replace it.
     static std::function<bool(const QString &programa)> &iniciaPrograma();
 
+    // The screen `classe` this window keeps for the run, created when
+    // missing; null when the program has no such screen.
+    QWidget *telaMantida(const QString &classe);
+
+    // Ends the program: the window closes (through its close handler)
+    // without questions.
+    void encerra() override;
+    // The window has closed, or is closing: the program ends.
+    bool encerrado() const { return m_encerrado; }
+    // The first showing has been done.
+    bool mostrada() const { return m_mostrada; }
+
 protected:
+    // The first showing, once: the derived window's own start-up
+    // (aoMostrarPrimeiraVez), then "Confp.ini" read and the program's line
+    // shown in StatusBar2.
+    void showEvent(QShowEvent *event) override;
+    virtual void aoMostrarPrimeiraVez() {}
+    // The program ends with the window (encerrado()).
+    void closeEvent(QCloseEvent *event) override;
+
+    // The question of both programs' "Sair" buttons; true to leave.
+    static bool confirmaSaida();
+    // The data module's refresh before a screen opens; a failure is shown
+    // (over `pai`, when given) and gives false.
+    static bool atualizaBanco(QWidget *pai = nullptr);
+    // The kept screen `classe` freed and made anew (its opening starts from
+    // scratch); null when the program has no such screen.
+    QWidget *telaNova(const QString &classe);
+    // The kept screen `classe` as it is: null when never made or freed.
+    QWidget *telaExistente(const QString &classe) const;
+    // A test that holds while the screen `classe` is registered.
+    static std::function<bool()> quandoRegistrada(const QString &classe);
+
     // The end of a derived window's construction: the program's main window
     // from now on, its items following the screen registry
     // (atualizaDisponibilidade), disabled until a login, maximised.
@@ -99,11 +135,17 @@ protected:
     // The menu of a caption path, made with its parents when missing.
     QMenu *garanteMenu(const QStringList &caminho);
     // An item at the end of a caption path (a top-level item for a path of
-    // one); its shortcut answers while the menu is closed.
-    QAction *itemDeMenu(const QStringList &caminho, const QKeySequence &atalho, std::function<void()> acao);
+    // one); its shortcut answers while the menu is closed; given
+    // `disponivel`, it is enabled while that holds (dependeDe).
+    QAction *itemDeMenu(const QStringList &caminho, const QKeySequence &atalho, std::function<void()> acao,
+                        std::function<bool()> disponivel = {});
 
 private:
     QHash<QString, QMenu *> m_menus;
     QList<QPair<QPointer<QObject>, std::function<bool()>>> m_dependentes;
+    QHash<QString, QPointer<QWidget>> m_telas;
+    QString m_linhaSistema;
     int m_avisoRegistro = -1;
+    bool m_mostrada = false;
+    bool m_encerrado = false;
 };

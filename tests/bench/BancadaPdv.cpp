@@ -6,13 +6,19 @@
 #include "fiscal/logic/EmuladorEcf.h"
 #include "pos/sale/logic/ImpressoraCaixa.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <algorithm>
 #include <cstdio>
 
 namespace Bancada {
 
-void mostraLoja(const Loja &loja, bool documentos)
+namespace {
+
+// The figures line every till benchmark prints after the data set: the
+// seconds it took and the products, (with `documentos`) documents and sale
+// lines of the shop.
+void mostraLojaPdv(const Loja &loja, bool documentos)
 {
     QSqlDatabase db = DM->IBDatabase1();
     const int produtos = Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM PRODUTOS")).toInt();
@@ -24,12 +30,10 @@ void mostraLoja(const Loja &loja, bool documentos)
         std::printf("data generated in %.1f s; %d products, %d sale lines\n", loja.segundos, produtos, linhas);
 }
 
-void imprimeTempos(const char *oque, const std::vector<double> &v)
-{
-    std::printf("%-58s median %8.2f ms, max %8.2f ms (%zu)\n", oque, mediana(v), maximo(v), v.size());
-}
-
-bool abreBematechEmulada(const Loja &loja)
+// The emulated Bematech in the shop's folder "ECF", the till's parameters
+// and the till's printer opened on it; false, having said why, when a step
+// fails.
+bool abreBematechEmuladaPdv(const Loja &loja)
 {
     Clock::setPauseFactor(0);
     const QString pasta = loja.pasta->path() + QStringLiteral("/ECF");
@@ -55,27 +59,43 @@ bool abreBematechEmulada(const Loja &loja)
     return true;
 }
 
-int quantosDoArgumento(int argc, char **argv, int padrao)
+} // namespace
+
+void imprimeTempos(const char *oque, const std::vector<double> &v)
 {
-    return argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : padrao;
+    std::printf("%-58s median %8.2f ms, max %8.2f ms (%zu)\n", oque, mediana(v), maximo(v), v.size());
 }
 
-Loja abreLojaPdv(int argc, char **argv, const QString &programa, const QString &detalhes)
+int rodaNoCaixa(int argc, char **argv, const QString &programa, int padrao,
+                const std::function<QString(int quantos)> &detalhes, bool documentos,
+                const std::function<FimPdv(const CaixaPdv &caixa)> &corpo)
 {
-    const auto args = argumentos(argc, argv, programa, GeradorDados::Escala::Loja, QStringLiteral("escala: loja ou pequena"),
-                                 false, detalhes);
-    if (!args) {
-        Loja semLoja;
-        semLoja.saida = 1;
-        return semLoja;
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    const auto app = aplicacao(argc, argv, true);
+    const int quantos = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : padrao;
+    const auto args = argumentos(argc, argv, programa, GeradorDados::Escala::Loja,
+                                 QStringLiteral("escala: loja ou pequena"), false, detalhes(quantos));
+    if (!args)
+        return 1;
+    const Loja loja = abreLojaGerada(*args);
+    if (!loja.dialogos)
+        return loja.saida;
+    try {
+        QSqlDatabase db = DM->IBDatabase1();
+        mostraLojaPdv(loja, documentos);
+        if (!abreBematechEmuladaPdv(loja))
+            return 1;
+        // The printer is let go before its folder.
+        const auto solta = qScopeGuard([] { Pdv::impressoraCaixa().fecha(); });
+        if (const FimPdv fim = corpo(CaixaPdv{loja, quantos, db}))
+            return *fim;
+        mostraMensagens(*loja.dialogos);
+    } catch (const std::exception &e) {
+        std::printf("failed: %s\n", e.what());
+        return 1;
     }
-    return abreLojaGerada(*args);
-}
-
-bool preparaCaixa(const Loja &loja, bool documentos)
-{
-    mostraLoja(loja, documentos);
-    return abreBematechEmulada(loja);
+    fechaLoja();
+    return 0;
 }
 
 SorteioProdutos::SorteioProdutos(QSqlDatabase db, std::optional<double> precoMaximo)
@@ -91,6 +111,14 @@ SorteioProdutos::SorteioProdutos(QSqlDatabase db, std::optional<double> precoMax
         m_codigos.push_back(q.value(0).toString());
     if (!m_codigos.empty())
         m_qual = std::uniform_int_distribution<size_t>(0, m_codigos.size() - 1);
+}
+
+bool SorteioProdutos::nadaAVender() const
+{
+    if (!m_codigos.empty())
+        return false;
+    std::printf("no product to sell\n");
+    return true;
 }
 
 } // namespace Bancada

@@ -1,45 +1,50 @@
 #pragma once
-// What the till's benchmarks share on top of Bancada: the emulated fiscal
-// printer with the shop's till parameters.
+// What the till's benchmarks share on top of Bancada: their frame (the
+// shop, the emulated fiscal printer with the shop's till parameters), their
+// figure lines and the products they sell.
 #include "Bancada.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <random>
 #include <vector>
 
 namespace Bancada {
 
-// The figures line every till benchmark prints after the data set: the
-// seconds it took and the products, (with `documentos`) documents and sale
-// lines of the shop.
-void mostraLoja(const Loja &loja, bool documentos = false);
-
 // One figure line of the till benchmarks: `oque`, then the median and the
 // largest of `v` in ms and how many there were.
 void imprimeTempos(const char *oque, const std::vector<double> &v);
 
-// An emulated Bematech created in `loja`'s folder "ECF", the till's
-// parameters set (printer type 2, till 1, stock not controlled by the till),
-// the printer's pauses set to zero and the till's printer opened on it.
-// Prints why ("printer: ..." or "parameters: ...") and returns false when
-// any step fails. The caller lets the printer go (Pdv::impressoraCaixa().fecha())
-// before the folder goes.
-bool abreBematechEmulada(const Loja &loja);
+// What a till benchmark's body works with: its shop, the runs argv[2] asked
+// for and the shop database.
+struct CaixaPdv {
+    const Loja &loja;
+    int quantos;
+    QSqlDatabase db;
+};
 
-// argv[2], how many runs a till benchmark makes: at least 1, `padrao` when
-// not given.
-int quantosDoArgumento(int argc, char **argv, int padrao);
+// What the body gives back: nothing when it ran to its end, or the
+// program's exit status when it stopped early.
+using FimPdv = std::optional<int>;
 
-// The generated shop of a till benchmark: the scale in argv[1] (loja by
-// default), `detalhes` in its heading. Without a shop (`dialogos` null)
-// `saida` is the program's exit status.
-Loja abreLojaPdv(int argc, char **argv, const QString &programa, const QString &detalhes);
-
-// Inside the benchmark's try: the shop's figures line (mostraLoja) and the
-// emulated Bematech (abreBematechEmulada); false when the printer failed.
-bool preparaCaixa(const Loja &loja, bool documentos = false);
+// The whole frame of a till benchmark on the generated shop (the program's
+// main() returns what it returns): standard output flushed line by line;
+// the application, with windows; the runs in argv[2] (at least 1, `padrao`
+// when not given); the shop of the scale in argv[1] (loja by default) under
+// the header line of `programa` with `detalhes(runs)`; the figures line of
+// the shop (`documentos`: with its documents) and an emulated Bematech
+// created in the shop's folder "ECF" with the till's parameters (printer
+// type 2, till 1, stock not controlled by the till), the printer's pauses
+// set to zero and the till's printer opened on it ("printer: ..." or
+// "parameters: ..." and status 1 when a step fails). Then `corpo`, the
+// printer let go after it, before its folder goes. A body that ran to its
+// end has what the message boxes said printed and the shop closed (status
+// 0); an exception prints "failed: why" (status 1).
+int rodaNoCaixa(int argc, char **argv, const QString &programa, int padrao,
+                const std::function<QString(int quantos)> &detalhes, bool documentos,
+                const std::function<FimPdv(const CaixaPdv &caixa)> &corpo);
 
 // The products a till benchmark sells, drawn at random with a fixed seed (the
 // same sequence on every run): the barcodes of a price above zero and, given
@@ -47,8 +52,8 @@ bool preparaCaixa(const Loja &loja, bool documentos = false);
 class SorteioProdutos {
 public:
     explicit SorteioProdutos(QSqlDatabase db, std::optional<double> precoMaximo = std::nullopt);
-    // Nothing to sell (the caller says so and stops).
-    bool vazio() const { return m_codigos.empty(); }
+    // Nothing to sell: says so ("no product to sell") for the caller to stop.
+    bool nadaAVender() const;
     const QString &proximo() { return m_codigos[m_qual(m_sorte)]; }
 
 private:

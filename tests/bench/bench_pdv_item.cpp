@@ -12,8 +12,6 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "fiscal/logic/Portas.h"
-#include "core/Sql.h"
-#include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/VendaPdv.h"
 #include "pos/sale/screens/TFormPDV.h"
 #include "Bancada.h"
@@ -25,11 +23,8 @@
 #include <QListWidget>
 #include <QTest>
 #include <QElapsedTimer>
-#include <QScopeGuard>
-#include <QSqlQuery>
 #include <algorithm>
 #include <cstdio>
-#include <random>
 #include <vector>
 
 namespace {
@@ -80,88 +75,78 @@ double abreTela()
     return r;
 }
 
+// The items and the sale screen timed on the shop's till.
+Bancada::FimPdv bancada(const Bancada::CaixaPdv &caixa)
+{
+    QSqlDatabase db = caixa.db;
+    const int itens = caixa.quantos;
+    Bancada::SorteioProdutos produtos(db);
+    if (produtos.nadaAVender())
+        return 0;
+
+    std::vector<double> aberturas;
+    for (int i = 0; i < 5; ++i)
+        aberturas.push_back(abreTela());
+    Bancada::imprimeTempos("sale screen opened, new sale", aberturas);
+
+    std::vector<double> tempos;
+    int recusados = 0;
+    {
+        Pdv::ImpressorasVenda imp = Pdv::impressorasDoCaixa();
+        imp.delay = nullptr;
+        Pdv::VendaPdv venda(imp, db, DM->IBDatabaseParametro());
+        venda.inicia();
+        for (int i = 0; i < itens; ++i) {
+            const QString codigo = produtos.proximo();
+            QElapsedTimer t;
+            t.start();
+            const Resultado<> r = venda.vende(codigo);
+            tempos.push_back(ms(t));
+            if (!r)
+                ++recusados;
+        }
+    }
+    Bancada::imprimeTempos("scanned code to stored line and printed item", tempos);
+    {
+        // The same on a till without a fiscal printer: the database's share.
+        std::vector<double> semImpressora;
+        Pdv::ImpressorasVenda imp;
+        imp.tipo = 9;
+        Pdv::VendaPdv venda(imp, db, DM->IBDatabaseParametro());
+        venda.inicia();
+        for (int i = 0; i < itens; ++i) {
+            const QString codigo = produtos.proximo();
+            QElapsedTimer t;
+            t.start();
+            venda.vende(codigo);
+            semImpressora.push_back(ms(t));
+        }
+        Bancada::imprimeTempos("the same without a fiscal printer (database only)", semImpressora);
+    }
+    if (recusados)
+        std::printf("  %d items refused\n", recusados);
+    {
+        // At the window, with the printer pauses a slow device needs
+        // and without them (the emulated printer's way).
+        const int naJanela = std::min(itens, 20);
+        Bancada::imprimeTempos("window: key to painted preview, printer pauses on",
+                               itensNaJanela(produtos, naJanela, true));
+        Bancada::imprimeTempos("window: key to painted preview, printer pauses off",
+                               itensNaJanela(produtos, itens, false));
+    }
+    aberturas.clear();
+    for (int i = 0; i < 5; ++i)
+        aberturas.push_back(abreTela());
+    Bancada::imprimeTempos("sale screen opened, open sale taken back", aberturas);
+    return std::nullopt;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const auto app = Bancada::aplicacao(argc, argv, true);
-    const int itens = Bancada::quantosDoArgumento(argc, argv, 200);
-    const Bancada::Loja loja = Bancada::abreLojaPdv(argc, argv, QStringLiteral("bench_pdv_item"),
-                                                  QStringLiteral("%1 items on an emulated Bematech, printer pauses 0").arg(itens));
-    if (!loja.dialogos)
-        return loja.saida;
-    try {
-        QSqlDatabase db = DM->IBDatabase1();
-        if (!Bancada::preparaCaixa(loja))
-            return 1;
-        // The printer is let go before its folder.
-        const auto solta = qScopeGuard([] { Pdv::impressoraCaixa().fecha(); });
-        Bancada::SorteioProdutos produtos(db);
-        if (produtos.vazio()) {
-            std::printf("no product to sell\n");
-            return 0;
-        }
-
-        std::vector<double> aberturas;
-        for (int i = 0; i < 5; ++i)
-            aberturas.push_back(abreTela());
-        Bancada::imprimeTempos("sale screen opened, new sale", aberturas);
-
-        std::vector<double> tempos;
-        int recusados = 0;
-        {
-            Pdv::ImpressorasVenda imp = Pdv::impressorasDoCaixa();
-            imp.delay = nullptr;
-            Pdv::VendaPdv venda(imp, db, DM->IBDatabaseParametro());
-            venda.inicia();
-            for (int i = 0; i < itens; ++i) {
-                const QString codigo = produtos.proximo();
-                QElapsedTimer t;
-                t.start();
-                const Resultado<> r = venda.vende(codigo);
-                tempos.push_back(ms(t));
-                if (!r)
-                    ++recusados;
-            }
-        }
-        Bancada::imprimeTempos("scanned code to stored line and printed item", tempos);
-        {
-            // The same on a till without a fiscal printer: the database's share.
-            std::vector<double> semImpressora;
-            Pdv::ImpressorasVenda imp;
-            imp.tipo = 9;
-            Pdv::VendaPdv venda(imp, db, DM->IBDatabaseParametro());
-            venda.inicia();
-            for (int i = 0; i < itens; ++i) {
-                const QString codigo = produtos.proximo();
-                QElapsedTimer t;
-                t.start();
-                venda.vende(codigo);
-                semImpressora.push_back(ms(t));
-            }
-            Bancada::imprimeTempos("the same without a fiscal printer (database only)", semImpressora);
-        }
-        if (recusados)
-            std::printf("  %d items refused\n", recusados);
-        {
-            // At the window, with the printer pauses a slow device needs
-            // and without them (the emulated printer's way).
-            const int naJanela = std::min(itens, 20);
-            Bancada::imprimeTempos("window: key to painted preview, printer pauses on",
-                                   itensNaJanela(produtos, naJanela, true));
-            Bancada::imprimeTempos("window: key to painted preview, printer pauses off",
-                                   itensNaJanela(produtos, itens, false));
-        }
-        aberturas.clear();
-        for (int i = 0; i < 5; ++i)
-            aberturas.push_back(abreTela());
-        Bancada::imprimeTempos("sale screen opened, open sale taken back", aberturas);
-        Bancada::mostraMensagens(*loja.dialogos);
-    } catch (const std::exception &e) {
-        std::printf("failed: %s\n", e.what());
-        return 1;
-    }
-    Bancada::fechaLoja();
-    return 0;
+    return Bancada::rodaNoCaixa(
+        argc, argv, QStringLiteral("bench_pdv_item"), 200,
+        [](int itens) { return QStringLiteral("%1 items on an emulated Bematech, printer pauses 0").arg(itens); },
+        false, bancada);
 }

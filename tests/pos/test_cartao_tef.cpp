@@ -3,6 +3,7 @@
 // card close of the coupon on the emulated printers with the stand-in
 // manager answering in this process (each pause of the exchange is one
 // step of the manager).
+#include "FilhoPdv.h"
 #include "TefTeste.h"
 #include "VendaTeste.h"
 
@@ -15,18 +16,14 @@
 #include "pos/presale/logic/LancamentoPdv.h"
 #include "pos/tef/logic/TefArquivos.h"
 #include "pos/tef/logic/TransacaoPendenteTef.h"
-#include "support/Programa.h"
 #include "support/ScriptedDialogs.h"
 #include "tefsim/SimuladorTef.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
-#include <csignal>
 #include <iostream>
 
 using VendaTeste::Arroz;
@@ -684,34 +681,11 @@ TEST(CartaoTefFilho, ClosesByCardAndWaitsToBeKilled)
 TEST_F(CartaoTef, AKillBetweenTheApprovalAndTheRecordingIsSafeAtTheRestart)
 {
     impressora(Pdv::ImpressoraBematech);
-    Pdv::impressoraCaixa().fecha();
-    DM->desconectaPrincipal();
-    DM->IBDatabaseParametro().close();
-
-    QProcessEnvironment env = ambienteDoPrograma(QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    env.insert(QStringLiteral("VENDRAL_CARTAO_FILHO"), folder());
-    env.insert(QStringLiteral("VENDRAL_CARTAO_PASTAS"), textosPrincipal().PastasTEF.join(QLatin1Char('|')));
-    QProcess filho;
-    filho.setProcessEnvironment(env);
-    filho.setProcessChannelMode(QProcess::SeparateChannels);
-    filho.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=CartaoTefFilho.ClosesByCardAndWaitsToBeKilled")});
-    ASSERT_TRUE(filho.waitForStarted(30000));
-    QByteArray saida;
-    while (!saida.contains("pronto") && filho.state() == QProcess::Running) {
-        filho.waitForReadyRead(1000);
-        saida += filho.readAllStandardOutput();
-    }
-    ASSERT_TRUE(saida.contains("pronto")) << saida.constData() << filho.readAllStandardError().constData();
-    ASSERT_EQ(::kill(pid_t(filho.processId()), SIGKILL), 0);
-    ASSERT_TRUE(filho.waitForFinished(30000));
-
-    QString erro;
-    ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
-    ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
-    ASSERT_TRUE(Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pastaEcf(), &erro)) << erro.toStdString();
+    ASSERT_NO_FATAL_FAILURE(FilhoPdv::mataQuandoPronto(
+        QStringLiteral("CartaoTefFilho.ClosesByCardAndWaitsToBeKilled"),
+        {{QStringLiteral("VENDRAL_CARTAO_FILHO"), folder()},
+         {QStringLiteral("VENDRAL_CARTAO_PASTAS"), textosPrincipal().PastasTEF.join(QLatin1Char('|'))}},
+        FilhoPdv::impressora(Pdv::ImpressoraBematech, pastaEcf())));
     dialogs->clear();
     ASSERT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
     EXPECT_EQ(documentos(), 0);

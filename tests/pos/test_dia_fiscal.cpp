@@ -3,6 +3,7 @@
 // every No that changes nothing; the pre-sales left open from earlier days;
 // the pending Z of a printer still on yesterday's movement; a program killed
 // between the Z and its closing row.
+#include "FilhoPdv.h"
 #include "VendaTeste.h"
 
 #include "core/Clock.h"
@@ -13,17 +14,13 @@
 #include "pos/day/logic/AposReducaoZ.h"
 #include "pos/day/logic/DiaFiscalPdv.h"
 #include "pos/day/logic/LeituraXPdv.h"
-#include "support/Programa.h"
 #include "support/ImprimeTexto.h"
 #include "support/ScriptedDialogs.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
-#include <csignal>
 #include <iostream>
 
 using Caixa::Operacao;
@@ -579,31 +576,10 @@ TEST_F(DiaFiscal, AClosingKilledAfterTheZIsRecordedOnceAtRestart)
     dialogs->answerYes();
     ASSERT_TRUE(passo(Operacao::Abertura, 10000, 0).ok());
 
-    Pdv::impressoraCaixa().fecha();
-    DM->desconectaPrincipal();
-    DM->IBDatabaseParametro().close();
-    QProcessEnvironment env = ambienteDoPrograma(QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    env.insert(QStringLiteral("VENDRAL_DIA_FILHO"), folder());
-    env.insert(QStringLiteral("VENDRAL_DIA_DATA"), hoje.toString(Qt::ISODate));
-    QProcess filho;
-    filho.setProcessEnvironment(env);
-    filho.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=DiaFiscalFilho.ClosesTheDayAndWaitsToBeKilled")});
-    ASSERT_TRUE(filho.waitForStarted(30000));
-    QByteArray saida;
-    while (!saida.contains("pronto") && filho.state() == QProcess::Running) {
-        filho.waitForReadyRead(1000);
-        saida += filho.readAllStandardOutput();
-    }
-    ASSERT_TRUE(saida.contains("pronto")) << saida.constData() << filho.readAllStandardError().constData();
-    ASSERT_EQ(::kill(pid_t(filho.processId()), SIGKILL), 0);
-    ASSERT_TRUE(filho.waitForFinished(30000));
-    QString erro;
-    ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
-    ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
-    ASSERT_TRUE(Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pastaEcf(), &erro)) << erro.toStdString();
+    ASSERT_NO_FATAL_FAILURE(FilhoPdv::mataQuandoPronto(
+        QStringLiteral("DiaFiscalFilho.ClosesTheDayAndWaitsToBeKilled"),
+        {{QStringLiteral("VENDRAL_DIA_FILHO"), folder()}, {QStringLiteral("VENDRAL_DIA_DATA"), hoje.toString(Qt::ISODate)}},
+        FilhoPdv::impressora(Pdv::ImpressoraBematech, pastaEcf())));
 
     // The printer reduced the day; the cash book has not heard of it.
     EXPECT_EQ(Pdv::impressoraCaixa().emulador()->estado().movimentoUltimaZ, hoje);
@@ -738,32 +714,12 @@ TEST_F(DiaFiscal, EveryPostZStepCutByAKillIsCompletedOnceAtTheNextStart)
         while (dialogs->pendingAnswers())
             dialogs->ask(QString(), QString(), true, nullptr);
 
-        Pdv::impressoraCaixa().fecha();
-        DM->desconectaPrincipal();
-        DM->IBDatabaseParametro().close();
-        QProcessEnvironment env = ambienteDoPrograma(QStringLiteral("offscreen"));
-        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        env.insert(QStringLiteral("VENDRAL_DIA_POSZ"), folder());
-        env.insert(QStringLiteral("VENDRAL_DIA_DATA"), hoje.toString(Qt::ISODate));
-        env.insert(QStringLiteral("VENDRAL_DIA_ETAPA"), QString::fromLatin1(etapa));
-        QProcess filho;
-        filho.setProcessEnvironment(env);
-        filho.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=DiaFiscalFilho.ClosesTheDayAndStopsAtAPostZStep")});
-        ASSERT_TRUE(filho.waitForStarted(30000));
-        QByteArray saida;
-        while (!saida.contains("pronto") && filho.state() == QProcess::Running) {
-            filho.waitForReadyRead(1000);
-            saida += filho.readAllStandardOutput();
-        }
-        ASSERT_TRUE(saida.contains("pronto")) << saida.constData() << filho.readAllStandardError().constData();
-        ASSERT_EQ(::kill(pid_t(filho.processId()), SIGKILL), 0);
-        ASSERT_TRUE(filho.waitForFinished(30000));
-        QString erro;
-        ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
-        ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
-        ASSERT_TRUE(Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pastaEcf(), &erro)) << erro.toStdString();
+        ASSERT_NO_FATAL_FAILURE(FilhoPdv::mataQuandoPronto(
+            QStringLiteral("DiaFiscalFilho.ClosesTheDayAndStopsAtAPostZStep"),
+            {{QStringLiteral("VENDRAL_DIA_POSZ"), folder()},
+             {QStringLiteral("VENDRAL_DIA_DATA"), hoje.toString(Qt::ISODate)},
+             {QStringLiteral("VENDRAL_DIA_ETAPA"), QString::fromLatin1(etapa)}},
+            FilhoPdv::impressora(Pdv::ImpressoraBematech, pastaEcf())));
         ASSERT_EQ(Pdv::impressoraCaixa().emulador()->estado().movimentoUltimaZ, hoje);
         if (QByteArrayView(etapa) == "durante-movimento") {
             ASSERT_FALSE(QDir(folder() + QStringLiteral("/MFD")).entryList({QStringLiteral("*.tmp")}).isEmpty());

@@ -3,6 +3,7 @@
 // cash rows, titles), the refusals that record nothing, the restart between
 // the printer's close and the recording, and the receipt of the
 // report-printer modes.
+#include "FilhoPdv.h"
 #include "VendaTeste.h"
 
 #include "core/Clock.h"
@@ -18,10 +19,8 @@
 #include "reports/RelatorioSaida.h"
 #include "support/Modal.h"
 #include "ui/TFrmListBox.h"
-#include "support/Programa.h"
 #include "support/ScriptedDialogs.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -32,7 +31,6 @@
 #include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
-#include <csignal>
 #include <iostream>
 
 using VendaTeste::Arroz;
@@ -915,33 +913,9 @@ TEST(FechamentoFilho, ClosesAndWaitsToBeKilled)
 TEST_F(Fechamento, AKillBetweenThePrintersCloseAndTheRecordingIsRecordedOnceAtTheNextStart)
 {
     impressora(Pdv::ImpressoraBematech);
-    Pdv::impressoraCaixa().fecha();
-    DM->desconectaPrincipal();
-    DM->IBDatabaseParametro().close();
-
-    QProcessEnvironment env = ambienteDoPrograma(QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    env.insert(QStringLiteral("VENDRAL_FECHA_FILHO"), folder());
-    QProcess filho;
-    filho.setProcessEnvironment(env);
-    filho.setProcessChannelMode(QProcess::SeparateChannels);
-    filho.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=FechamentoFilho.ClosesAndWaitsToBeKilled")});
-    ASSERT_TRUE(filho.waitForStarted(30000));
-    QByteArray saida;
-    while (!saida.contains("pronto") && filho.state() == QProcess::Running) {
-        filho.waitForReadyRead(1000);
-        saida += filho.readAllStandardOutput();
-    }
-    ASSERT_TRUE(saida.contains("pronto")) << saida.constData() << filho.readAllStandardError().constData();
-    ASSERT_EQ(::kill(pid_t(filho.processId()), SIGKILL), 0);
-    ASSERT_TRUE(filho.waitForFinished(30000));
-
-    QString erro;
-    ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
-    ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
-    ASSERT_TRUE(Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pastaEcf(), &erro)) << erro.toStdString();
+    ASSERT_NO_FATAL_FAILURE(FilhoPdv::mataQuandoPronto(QStringLiteral("FechamentoFilho.ClosesAndWaitsToBeKilled"),
+                                                       {{QStringLiteral("VENDRAL_FECHA_FILHO"), folder()}},
+                                                       FilhoPdv::impressora(Pdv::ImpressoraBematech, pastaEcf())));
     dialogs->clear();
     ASSERT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
     EXPECT_EQ(documentos(), 0);

@@ -2,6 +2,7 @@
 // every printer and paid, the documents that may not become a coupon
 // refused, an item typed after the import, a line the printer refuses, the
 // F12 cancellation of coupon and pre-sale, and a till killed mid-import.
+#include "FilhoPdv.h"
 #include "PrevendaTeste.h"
 
 #include "core/Clock.h"
@@ -10,13 +11,9 @@
 #include "pos/payment/logic/FechamentoCupomPdv.h"
 #include "pos/presale/logic/ImportaPreVendaPdv.h"
 #include "sale/Venda.h"
-#include "support/Programa.h"
 #include "support/ScriptedDialogs.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QThread>
-#include <csignal>
 #include <iostream>
 
 using PrevendaTeste::Linha;
@@ -405,33 +402,9 @@ TEST_F(ImportaPreVenda, AKillMidImportIsTakenBackWithItsOrigin)
 {
     impressora(Pdv::ImpressoraBematech);
     preVenda(321, 123, PreVendaOrcamento, TresLinhas, 1.0, 5);
-    Pdv::impressoraCaixa().fecha();
-    DM->desconectaPrincipal();
-    DM->IBDatabaseParametro().close();
-
-    QProcessEnvironment env = ambienteDoPrograma(QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    env.insert(QStringLiteral("VENDRAL_IMPORTA_FILHO"), folder());
-    QProcess filho;
-    filho.setProcessEnvironment(env);
-    filho.setProcessChannelMode(QProcess::SeparateChannels);
-    filho.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=ImportaPreVendaFilho.ImportsAndWaitsToBeKilled")});
-    ASSERT_TRUE(filho.waitForStarted(30000));
-    QByteArray saida;
-    while (!saida.contains("pronto") && filho.state() == QProcess::Running) {
-        filho.waitForReadyRead(1000);
-        saida += filho.readAllStandardOutput();
-    }
-    ASSERT_TRUE(saida.contains("pronto")) << saida.constData() << filho.readAllStandardError().constData();
-    ASSERT_EQ(::kill(pid_t(filho.processId()), SIGKILL), 0);
-    ASSERT_TRUE(filho.waitForFinished(30000));
-
-    QString erro;
-    ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
-    ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
-    ASSERT_TRUE(Pdv::impressoraCaixa().abre(Pdv::ImpressoraBematech, pastaEcf(), &erro)) << erro.toStdString();
+    ASSERT_NO_FATAL_FAILURE(FilhoPdv::mataQuandoPronto(QStringLiteral("ImportaPreVendaFilho.ImportsAndWaitsToBeKilled"),
+                                                       {{QStringLiteral("VENDRAL_IMPORTA_FILHO"), folder()}},
+                                                       FilhoPdv::impressora(Pdv::ImpressoraBematech, pastaEcf())));
     dialogs->clear();
     Pdv::estadoVenda() = Pdv::EstadoVenda();
 

@@ -3,14 +3,11 @@
 // exists, and started again: the printer's memory and the database agree
 // (MortePdv.h), the till sells again, and what a stop left half-done is
 // finished or undone and said.
+#include "FilhoPdv.h"
 #include "MortePdv.h"
 #include "VendaTeste.h"
-#include "support/Programa.h"
 #include "support/ScriptedDialogs.h"
 
-#include <QCoreApplication>
-#include <QProcess>
-#include <csignal>
 
 namespace {
 
@@ -75,35 +72,14 @@ protected:
     // databases and the printer taken again.
     void mata(int tipo, Fluxo fluxo, Etapa etapa)
     {
-        Pdv::impressoraCaixa().fecha();
-        DM->desconectaPrincipal();
-        DM->IBDatabaseParametro().close();
-        QProcessEnvironment env = ambienteDoPrograma(QStringLiteral("offscreen"));
-        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        env.insert(QStringLiteral("VENDRAL_MORTE_PASTA"), folder());
-        env.insert(QStringLiteral("VENDRAL_MORTE_TIPO"), QString::number(tipo));
-        env.insert(QStringLiteral("VENDRAL_MORTE_FLUXO"), QString::number(int(fluxo)));
-        env.insert(QStringLiteral("VENDRAL_MORTE_ETAPA"), QString::number(int(etapa)));
-        QProcess filho;
-        filho.setProcessEnvironment(env);
-        filho.setProcessChannelMode(QProcess::SeparateChannels);
-        filho.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=MortesFilho.RunsAFlowAndWaitsToBeKilled")});
-        ASSERT_TRUE(filho.waitForStarted(30000));
-        QByteArray saida;
-        while (!saida.contains("pronto") && filho.state() == QProcess::Running) {
-            filho.waitForReadyRead(1000);
-            saida += filho.readAllStandardOutput();
-        }
-        ASSERT_TRUE(saida.contains("pronto")) << saida.constData() << filho.readAllStandardError().constData();
-        ASSERT_EQ(::kill(pid_t(filho.processId()), SIGKILL), 0);
-        ASSERT_TRUE(filho.waitForFinished(30000));
-        EXPECT_EQ(filho.exitStatus(), QProcess::CrashExit);
-        QString erro;
-        ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
-        ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
-        ASSERT_TRUE(MortePdv::abreImpressora(folder(), tipo, &erro)) << erro.toStdString();
+        ASSERT_NO_FATAL_FAILURE(FilhoPdv::mataQuandoPronto(
+            QStringLiteral("MortesFilho.RunsAFlowAndWaitsToBeKilled"),
+            {{QStringLiteral("VENDRAL_MORTE_PASTA"), folder()},
+             {QStringLiteral("VENDRAL_MORTE_TIPO"), QString::number(tipo)},
+             {QStringLiteral("VENDRAL_MORTE_FLUXO"), QString::number(int(fluxo))},
+             {QStringLiteral("VENDRAL_MORTE_ETAPA"), QString::number(int(etapa))}},
+            [this, tipo](QString *erro) { return MortePdv::abreImpressora(folder(), tipo, erro); },
+            FilhoPdv::Fim::PelaMorte));
         dialogs->clear();
     }
 

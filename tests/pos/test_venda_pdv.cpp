@@ -1,6 +1,7 @@
 // The till's sale: items on every printer, the refusals that leave neither
 // a line nor a printed item, the till without a fiscal printer, and the
 // sale taken back after a restart.
+#include "FilhoPdv.h"
 #include "VendaTeste.h"
 
 #include "core/Clock.h"
@@ -9,14 +10,10 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "support/OutraEstacao.h"
-#include "support/Programa.h"
 #include "support/ScriptedDialogs.h"
 
-#include <QCoreApplication>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QThread>
-#include <csignal>
 #include <iostream>
 
 using VendaTeste::Base;
@@ -448,36 +445,12 @@ class Reinicio : public VendaPdv {
 protected:
     void mataNaEtapa(int tipo, const QString &etapa)
     {
-        Pdv::impressoraCaixa().fecha();
-        DM->desconectaPrincipal();
-        DM->IBDatabaseParametro().close();
-
-        QProcessEnvironment env = ambienteDoPrograma(QStringLiteral("offscreen"));
-        env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-        env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-        env.insert(QStringLiteral("VENDRAL_VENDA_FILHO"), folder());
-        env.insert(QStringLiteral("VENDRAL_VENDA_TIPO"), QString::number(tipo));
-        env.insert(QStringLiteral("VENDRAL_VENDA_ETAPA"), etapa);
-        QProcess filho;
-        filho.setProcessEnvironment(env);
-        filho.setProcessChannelMode(QProcess::SeparateChannels);
-        filho.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=VendaFilho.SellsTwoItemsAndWaitsToBeKilled")});
-        ASSERT_TRUE(filho.waitForStarted(30000));
-        QByteArray saida;
-        while (!saida.contains("pronto") && filho.state() == QProcess::Running) {
-            filho.waitForReadyRead(1000);
-            saida += filho.readAllStandardOutput();
-        }
-        ASSERT_TRUE(saida.contains("pronto")) << saida.constData() << filho.readAllStandardError().constData();
-        ASSERT_EQ(::kill(pid_t(filho.processId()), SIGKILL), 0);
-        ASSERT_TRUE(filho.waitForFinished(30000));
-        EXPECT_EQ(filho.exitStatus(), QProcess::CrashExit);
-
-        QString erro;
-        ASSERT_TRUE(DM->conectaParametro(&erro)) << erro.toStdString();
-        ASSERT_TRUE(DM->conectaPrincipal(Config::databaseName(), &erro)) << erro.toStdString();
-        ASSERT_TRUE(Pdv::impressoraCaixa().abre(tipo, pastaEcf(), &erro)) << erro.toStdString();
+        ASSERT_NO_FATAL_FAILURE(FilhoPdv::mataQuandoPronto(QStringLiteral("VendaFilho.SellsTwoItemsAndWaitsToBeKilled"),
+                                                           {{QStringLiteral("VENDRAL_VENDA_FILHO"), folder()},
+                                                            {QStringLiteral("VENDRAL_VENDA_TIPO"), QString::number(tipo)},
+                                                            {QStringLiteral("VENDRAL_VENDA_ETAPA"), etapa}},
+                                                           FilhoPdv::impressora(tipo, pastaEcf()),
+                                                           FilhoPdv::Fim::PelaMorte));
         dialogs->clear();
     }
 
