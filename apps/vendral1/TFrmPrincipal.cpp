@@ -18,8 +18,8 @@
 #include "pos/tef/logic/TransacaoPendenteTef.h"
 #include "pos/sale/screens/PainelRetornoImpressora.h"
 #include "pos/sale/screens/TFrmLoginPdv.h"
-#include "ui/AbreTelaComPermissao.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/AbreTelaComPermissao.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
 
 #include <QAbstractButton>

@@ -7,9 +7,9 @@
 //
 // Stored disabled: only a login enables it. Items whose screen (or fiscal
 // step) the till does not have yet are shown disabled; they enable once the
-// screen is registered (ui/RegistroTelas.h) or the step installed
+// screen is registered (ui/program/RegistroTelas.h) or the step installed
 // (pos/sale/logic/EstadoPdv.h).
-#include "ui/JanelaPrincipalBase.h"
+#include "ui/program/JanelaPrincipalBase.h"
 
 #include <QList>
 

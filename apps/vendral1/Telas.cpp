@@ -37,8 +37,8 @@
 #include "pos/sale/screens/TFrmOpcoesPDV.h"
 #include "pos/fiscalmenu/screens/TFrmVendralPed.h"
 #include "pos/fiscalmenu/screens/TfrmElginMemoriaFiscal.h"
-#include "ui/AbreTelaComPermissao.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/AbreTelaComPermissao.h"
+#include "ui/program/RegistroTelas.h"
 #include "vendral1/TFrmPrincipal.h"
 
 #include <QApplication>

@@ -10,8 +10,8 @@
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/RetornoBematech.h"
 #include "pos/sale/screens/TFrmLoginPdv.h"
-#include "ui/EncerramentoPrograma.h"
-#include "ui/InicioPrograma.h"
+#include "ui/program/EncerramentoPrograma.h"
+#include "ui/program/InicioPrograma.h"
 #include "vendral1/TFrmPrincipal.h"
 #include "Telas.h"
 

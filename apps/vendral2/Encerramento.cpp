@@ -1,6 +1,6 @@
 #include "Encerramento.h"
 
-#include "ui/EncerramentoPrograma.h"
+#include "ui/program/EncerramentoPrograma.h"
 #include "vendral2/TFrmPrincipal.h"
 
 void encerraRetaguarda(std::unique_ptr<TFrmPrincipal> principal)

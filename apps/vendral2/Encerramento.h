@@ -1,6 +1,6 @@
 #pragma once
 // The back office's end, once its message loop is over (closed by "Sair" or
-// ended by a signal): see ui/EncerramentoPrograma.h.
+// ended by a signal): see ui/program/EncerramentoPrograma.h.
 #include <memory>
 
 class TFrmPrincipal;

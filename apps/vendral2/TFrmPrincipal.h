@@ -1,11 +1,11 @@
 #pragma once
 #include "core/TextosPrincipal.h"
-#include "ui/JanelaPrincipalBase.h"
+#include "ui/program/JanelaPrincipalBase.h"
 // TFrmPrincipal: the back office's main window. Menu, speed bar, status bars
 // and logo; the session in the hidden edits EditCodUSU, EditNomeUSU and
 // EditCoEmpresa; every screen of the back office is opened from here.
 //
-// Screens are reached through the screen registry (ui/RegistroTelas.h): a
+// Screens are reached through the screen registry (ui/program/RegistroTelas.h): a
 // menu item or speed button whose screen is not registered is shown
 // disabled; once registered it opens with the pattern its own entry declares
 // (refresh first, CONTACESSO, button grant, till check, permission check,

@@ -1,6 +1,6 @@
 #include "Telas.h"
 
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 #include "admin/logic/PadroesAdmin.h"
 #include "finance/common/logic/PadroesFinanceiro.h"
 #include "registers/common/logic/PadroesCadastros.h"

@@ -4,7 +4,7 @@
 #include "core/DatabaseCreator.h"
 #include "core/Dialogs.h"
 #include "core/EncerramentoPorSinal.h"
-#include "ui/InicioPrograma.h"
+#include "ui/program/InicioPrograma.h"
 #include "admin/screens/TFrmLogin.h"
 #include "vendral2/TFrmPrincipal.h"
 #include "Encerramento.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Hands an address ("mailto:...") to the desktop, which opens the program
 // that serves it (the default mail program). The programs install the
-// window system's opener (ui/ProvedoresPadrao.h); tests install their own.
+// window system's opener (ui/program/ProvedoresPadrao.h); tests install their own.
 #include <QUrl>
 #include <functional>
 

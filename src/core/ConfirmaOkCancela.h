@@ -1,7 +1,7 @@
 #pragma once
 // The information box with OK and Cancel, for the boxes that offer to try
 // again ("Aviso"). It goes to the Dialogs provider, whose standard one
-// (ui/ProvedoresPadrao.h) shows the window system's box; a scripted provider
+// (ui/program/ProvedoresPadrao.h) shows the window system's box; a scripted provider
 // answers it as a question (Yes: OK).
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 // The file dialogs of the screens ("..." buttons, attachments, exports). The
-// programs install the window system's dialogs (ui/ProvedoresPadrao.h);
+// programs install the window system's dialogs (ui/program/ProvedoresPadrao.h);
 // tests install a chooser so that no real dialog opens.
 #include <QString>
 #include <functional>

@@ -1,6 +1,6 @@
 #pragma once
 // The print dialog of the page reports ("&Imprimir" of the preview). The
-// programs install the window system's dialog (ui/ProvedoresPadrao.h); tests
+// programs install the window system's dialog (ui/program/ProvedoresPadrao.h); tests
 // install a chooser so that no real dialog opens. Without either, nothing is
 // chosen and nothing is printed.
 #include <functional>

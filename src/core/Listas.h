@@ -3,7 +3,7 @@
 // statement, first column the key and second the text shown (a list of texts
 // alone has one column), further columns going with each row. Every look-up
 // statement of the program is here, with its values bound; the screens bind
-// their combo boxes to them through ui/ListaConsulta.h.
+// their combo boxes to them through ui/search/ListaConsulta.h.
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>

@@ -6,7 +6,7 @@
 // has the record version that was read, so a row that another workstation
 // changed or deleted meanwhile is not overwritten.
 //
-// Screens show it through ui/TabelaDados.h, which binds a row to a form's
+// Screens show it through ui/register/TabelaDados.h, which binds a row to a form's
 // controls.
 #include <QAbstractTableModel>
 #include <QHash>

@@ -21,7 +21,7 @@ QString mensagemSemPermissaoTela(const QString &nomeUsuario);  // one row with "
 QString mensagemSemPermissao(const QString &nomeUsuario);      // button with "NAO"
 QString mensagemSemRegistro(const QString &nomeUsuario);       // no row
 
-// The check and its message (ui/AbreTelaComPermissao.h shows the screen too).
+// The check and its message (ui/program/AbreTelaComPermissao.h shows the screen too).
 bool VerificaPermissaoTela(int codTela);
 bool VerificaPermissaoBotao(int codTela, int tagBotao);
 

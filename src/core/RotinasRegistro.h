@@ -1,7 +1,7 @@
 #pragma once
 // The record routines that need no window: the next key of a register's new
 // row, the session's company row and the two IIf helpers. The ones that work
-// on a screen's controls are in ui/TabelaDados.h.
+// on a screen's controls are in ui/register/TabelaDados.h.
 #include <QSqlRecord>
 #include <QString>
 #include <QVariant>

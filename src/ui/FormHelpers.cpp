@@ -7,7 +7,7 @@
 #include <QFile>
 
 #include "core/Permissoes.h"
-#include "ui/TamanhoCampos.h"
+#include "ui/register/TamanhoCampos.h"
 
 #include <QAbstractButton>
 #include <QApplication>

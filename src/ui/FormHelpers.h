@@ -167,7 +167,7 @@ Navegacao navegacao(QWidget *parent, std::function<void(QPushButton *)> navega);
 QLabel *painelMensagem(const QString &nome, QWidget *parent);
 
 // A document's observations box, hidden until shown: its memo keeps at most
-// the characters of `tabela`.`coluna` (ui/TamanhoCampos.h) and hands each
+// the characters of `tabela`.`coluna` (ui/register/TamanhoCampos.h) and hands each
 // text the user typed to `mudou`; its "Fechar" button (named `nomeFechar`)
 // hides the box and puts the focus on `aoFechar`.
 struct Observacoes {

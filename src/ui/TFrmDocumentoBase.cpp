@@ -9,7 +9,7 @@
 #include "core/TamanhoTexto.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
-#include "ui/TamanhoCampos.h"
+#include "ui/register/TamanhoCampos.h"
 #include "ui/Tela.h"
 
 #include <QDebug>

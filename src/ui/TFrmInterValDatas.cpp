@@ -1,13 +1,13 @@
 #include "ui/TFrmInterValDatas.h"
 
-#include "ui/TabelaDados.h"
-#include "ui/FormularioUnico.h"
+#include "ui/register/TabelaDados.h"
+#include "ui/program/FormularioUnico.h"
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Transaction.h"
 #include "ui/FormHelpers.h"
-#include "ui/ListaConsulta.h"
+#include "ui/search/ListaConsulta.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

@@ -1,5 +1,5 @@
 #include "ui/TFrmListBox.h"
-#include "ui/FormularioUnico.h"
+#include "ui/program/FormularioUnico.h"
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"

@@ -1,5 +1,5 @@
 #include "ui/TfrmAviso.h"
-#include "ui/FormularioUnico.h"
+#include "ui/program/FormularioUnico.h"
 
 #include "ui/FormHelpers.h"
 

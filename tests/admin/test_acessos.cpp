@@ -6,7 +6,7 @@
 #include "admin/screens/TFrmControleUsuario.h"
 #include "admin/screens/TFrmVerificaTela.h"
 #include "core/Permissoes.h"
-#include "ui/AbreTelaComPermissao.h"
+#include "ui/program/AbreTelaComPermissao.h"
 #include "core/Sessao.h"
 #include "core/Transaction.h"
 #include "support/Operacao.h"

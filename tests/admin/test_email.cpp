@@ -1,5 +1,5 @@
 #include "core/DataModule.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "admin/logic/EnvioEmail.h"
 #include "core/EscolhaArquivo.h"
 #include "core/Permissoes.h"

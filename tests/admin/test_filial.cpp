@@ -1,6 +1,6 @@
 #include "core/DataModule.h"
 #include "admin/screens/TFrmFilial.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "core/Permissoes.h"
 #include "core/RotinasRegistro.h"
 #include "core/Sessao.h"

@@ -8,7 +8,7 @@
 #include "admin/screens/TFrmVerificaTela.h"
 #include "core/PasswordHash.h"
 #include "core/Permissoes.h"
-#include "ui/TabelaDados.h"
+#include "ui/register/TabelaDados.h"
 #include "core/Sessao.h"
 #include "support/Modal.h"
 #include "support/Operacao.h"

@@ -9,7 +9,7 @@
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
 #include "support/TestDb.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 #include "support/Ui.h"
 
 #include <QApplication>

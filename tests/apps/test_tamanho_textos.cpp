@@ -6,8 +6,8 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/TamanhoTexto.h"
-#include "ui/TabelaDados.h"
-#include "ui/TamanhoCampos.h"
+#include "ui/register/TabelaDados.h"
+#include "ui/register/TamanhoCampos.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -100,7 +100,7 @@ TEST_F(TamanhoTextosTelas, EveryTextFieldOfEveryScreenTakesAtMostItsColumnsWidth
         QApplication::processEvents();
         campos << camposDe(classe, tela);
         tela->close();
-        // A kept instance (ui/FormularioUnico.h) stays for its next opener.
+        // A kept instance (ui/program/FormularioUnico.h) stays for its next opener.
         if (!tela->property("formularioUnico").toBool())
             delete tela;
         QApplication::processEvents();

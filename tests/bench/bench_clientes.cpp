@@ -20,7 +20,7 @@
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -27,7 +27,7 @@
 #include "support/TestDb.h"
 #include "support/Modal.h"
 #include "support/Ui.h"
-#include "ui/ListaPesquisa.h"
+#include "ui/search/ListaPesquisa.h"
 #include "reports/RelatorioPreview.h"
 
 #include <QApplication>

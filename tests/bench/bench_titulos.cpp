@@ -16,7 +16,7 @@
 #include "GeradorDados.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
-#include "ui/ListaPesquisa.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

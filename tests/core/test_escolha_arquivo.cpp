@@ -1,7 +1,7 @@
 // The file dialogs behind EscolhaArquivo: the export's save dialog, whose
 // name gets the extension of the format chosen in it.
 #include "core/EscolhaArquivo.h"
-#include "ui/ProvedoresPadrao.h"
+#include "ui/program/ProvedoresPadrao.h"
 
 #include <gtest/gtest.h>
 

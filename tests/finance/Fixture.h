@@ -12,7 +12,7 @@
 #include "core/Sessao.h"
 #include "reports/RelatorioPagina.h"
 #include "reports/RelatorioPreview.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -16,7 +16,7 @@
 #include "finance/settlement/screens/TFrmBaixaConta.h"
 
 #include "support/OutraEstacao.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -14,7 +14,7 @@
 #include "reports/RelatorioSaida.h"
 #include "support/ConfereBoleto.h"
 #include "support/Modal.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QComboBox>
 #include <QDir>

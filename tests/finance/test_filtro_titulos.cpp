@@ -8,7 +8,7 @@
 #include "finance/titles/screens/TFrmFiltroConta.h"
 
 #include "core/Sql.h"
-#include "ui/ListaPesquisa.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QCheckBox>
 #include <QSqlQueryModel>

@@ -8,7 +8,7 @@
 #include "finance/reports/logic/RelatorioFinanceiro.h"
 #include "finance/reports/screens/TFrmRelContaPagarReceber.h"
 #include "reports/RelatorioSaida.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 #include "support/Modal.h"
 
 #include <QCheckBox>

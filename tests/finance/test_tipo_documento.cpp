@@ -7,7 +7,7 @@
 
 #include "finance/common/screens/TFrmTipoDocumento.h"
 
-#include "ui/ListaPesquisa.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QComboBox>
 #include <QLineEdit>

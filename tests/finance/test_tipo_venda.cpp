@@ -7,7 +7,7 @@
 
 #include "finance/common/screens/TFrmTipoVenda.h"
 
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QComboBox>
 #include <QDialog>

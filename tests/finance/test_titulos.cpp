@@ -9,8 +9,8 @@
 
 #include "core/Clock.h"
 #include "support/Operacao.h"
-#include "ui/RegistroTelas.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/program/RegistroTelas.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include <QGroupBox>
 #include <QSqlQueryModel>

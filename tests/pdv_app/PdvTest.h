@@ -19,7 +19,7 @@
 #include "support/RelogioDeTeste.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 #include "vendral1/TFrmPrincipal.h"
 
 #include <QApplication>

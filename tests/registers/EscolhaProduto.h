@@ -6,7 +6,7 @@
 #include "registers/stock/screens/TFrmEstoque.h"
 #include "support/Modal.h"
 #include "support/Ui.h"
-#include "ui/ListaPesquisa.h"
+#include "ui/search/ListaPesquisa.h"
 
 namespace EscolhaProduto {
 

@@ -6,7 +6,7 @@
 #include "support/TestDb.h"
 #include "support/Ui.h"
 
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
 

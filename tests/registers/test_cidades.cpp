@@ -5,7 +5,7 @@
 
 #include "registers/common/screens/TFrmCadCidade.h"
 
-#include "ui/ListaPesquisa.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QComboBox>
 #include <QTabWidget>

@@ -5,7 +5,7 @@
 #include "registers/ClientesFixture.h"
 
 #include "registers/clients/logic/Clientes.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include "core/Config.h"
 

@@ -11,7 +11,7 @@
 #include "core/EscolhaArquivo.h"
 #include "reports/RelatorioPreview.h"
 #include "support/Modal.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include <QBuffer>
 #include <QClipboard>

@@ -12,7 +12,7 @@
 #include "reports/RelatorioSaida.h"
 #include "support/Operacao.h"
 #include "support/Modal.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QDialog>
 #include <QFile>

@@ -7,9 +7,9 @@
 
 #include "core/DataModule.h"
 #include "core/ModeloTabela.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "core/Permissoes.h"
-#include "ui/AbreTelaComPermissao.h"
+#include "ui/program/AbreTelaComPermissao.h"
 #include "reports/RelatorioPreview.h"
 #include "registers/TextosInteiros.h"
 #include "core/Sessao.h"

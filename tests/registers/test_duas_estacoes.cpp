@@ -10,7 +10,7 @@
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/ModeloTabela.h"
-#include "ui/ListaPesquisa.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -11,7 +11,7 @@
 #include "inward/screens/TFrmEntradaMercadoria.h"
 #include "registers/stock/screens/TFrmEstoque.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
-#include "ui/ListaPesquisa.h"
+#include "ui/search/ListaPesquisa.h"
 #include "registers/products/screens/TFrmItensSerie.h"
 #include "registers/products/screens/TFrmNSerie.h"
 #include "inward/screens/TFrmPesquisaNotaEntrada.h"
@@ -27,7 +27,7 @@
 #include "support/InsereLinha.h"
 #include "support/Modal.h"
 #include "support/Operacao.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -18,7 +18,7 @@
 #include "support/InsereLinha.h"
 #include "support/Modal.h"
 #include "support/Operacao.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -6,7 +6,7 @@
 #include "registers/common/screens/TFrmFornecedores.h"
 
 #include "core/DataModule.h"
-#include "ui/ListaPesquisa.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QComboBox>
 #include <QLabel>

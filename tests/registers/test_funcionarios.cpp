@@ -2,7 +2,7 @@
 // close, the search by code and the search dialog, the job-title button, the
 // key map, the grants and the listing.
 #include "registers/Fixture.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 
 #include "registers/common/screens/TFrmCargos.h"
 #include "registers/common/screens/TFrmFuncionarios.h"

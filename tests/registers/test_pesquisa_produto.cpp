@@ -8,7 +8,7 @@
 
 #include "core/Transaction.h"
 #include "support/Modal.h"
-#include "ui/ListaPesquisa.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QComboBox>
 #include <QLineEdit>

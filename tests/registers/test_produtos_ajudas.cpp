@@ -14,8 +14,8 @@
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "support/Modal.h"
-#include "ui/ListaPesquisa.h"
-#include "ui/RegistroTelas.h"
+#include "ui/search/ListaPesquisa.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QLabel>
 #include <QPushButton>

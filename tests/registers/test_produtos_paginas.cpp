@@ -12,7 +12,7 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "support/Modal.h"
-#include "ui/ListaPesquisa.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QLabel>
 #include <QPushButton>

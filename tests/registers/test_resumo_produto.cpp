@@ -15,11 +15,11 @@
 #include <QScopeGuard>
 #include "registers/stock/screens/TFrmResumoProduto.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
-#include "ui/ListaPesquisa.h"
+#include "ui/search/ListaPesquisa.h"
 #include "reports/RelatorioPagina.h"
 #include "reports/RelatorioSaida.h"
 #include "support/InsereLinha.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -11,7 +11,7 @@
 #include "core/Config.h"
 #include "support/Operacao.h"
 #include "support/Modal.h"
-#include "ui/ListaPesquisa.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QChart>
 #include <QChartView>

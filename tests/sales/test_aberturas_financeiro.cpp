@@ -12,8 +12,8 @@
 #include "finance/cash/screens/TFrmLancaCaixa.h"
 #include "sales/common/screens/AberturasFinanceiro.h"
 #include "support/Modal.h"
-#include "ui/ListaPesquisa.h"
-#include "ui/RegistroTelas.h"
+#include "ui/search/ListaPesquisa.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -16,8 +16,8 @@
 #include "sales/presale/screens/TF_Baixa.h"
 #include "support/Modal.h"
 #include "support/Ui.h"
-#include "ui/RegistroTelas.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/program/RegistroTelas.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include <QApplication>
 #include <QComboBox>

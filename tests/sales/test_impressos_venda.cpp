@@ -25,7 +25,7 @@
 #include "sales/document/screens/TFrmRelNotaFiscal.h"
 #include "support/Modal.h"
 #include "support/Ui.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QApplication>
 #include <QDir>

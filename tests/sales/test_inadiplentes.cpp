@@ -8,7 +8,7 @@
 #include "reports/RelatorioPagina.h"
 #include "sales/defaulters/logic/Inadiplentes.h"
 #include "sales/defaulters/screens/TFrmInadiplentes.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QComboBox>
 #include <QLineEdit>

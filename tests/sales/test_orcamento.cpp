@@ -11,8 +11,8 @@
 #include "sales/document/screens/TFrmOrcamento.h"
 #include "support/Modal.h"
 #include "support/Ui.h"
-#include "ui/RegistroTelas.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/program/RegistroTelas.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -12,7 +12,7 @@
 #include "sales/document/screens/TFrmOrcamento.h"
 #include "support/Modal.h"
 #include "support/Ui.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/TFrmListBox.h"
 
 #include <QApplication>

@@ -15,7 +15,7 @@
 #include "sales/document/screens/TFrmOrcamento.h"
 #include "support/Modal.h"
 #include "support/Ui.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QAction>
 #include <QApplication>

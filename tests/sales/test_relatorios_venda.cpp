@@ -14,7 +14,7 @@
 #include "sales/reports/logic/RelatorioVendas.h"
 #include "sales/reports/screens/TFrmDataResumoVenda.h"
 #include "support/Modal.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 // A main window for screens tested without the real one: counts what the
 // screens ask of it. Installed while it lives.
-#include "ui/JanelaPrincipal.h"
+#include "ui/program/JanelaPrincipal.h"
 
 class JanelaDeTeste : public JanelaPrincipal {
 public:

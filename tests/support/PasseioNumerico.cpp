@@ -2,7 +2,7 @@
 
 #include "core/Dialogs.h"
 #include "ui/CampoNumerico.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QApplication>
 #include <QCryptographicHash>

@@ -4,7 +4,7 @@
 #include "finance/common/logic/PadroesFinanceiro.h"
 #include "registers/common/logic/PadroesCadastros.h"
 #include "sales/common/logic/PadroesVendas.h"
-#include "ui/ProvedoresPadrao.h"
+#include "ui/program/ProvedoresPadrao.h"
 
 #include <QApplication>
 #include <QLocale>

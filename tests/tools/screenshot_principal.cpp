@@ -2,7 +2,7 @@
 // databases, logs in as the seeded administrator through the login form and
 // saves a picture of the screen. Run under Xvfb by scripts/screenshot-main.sh.
 #include "Telas.h"
-#include "ui/ProvedoresPadrao.h"
+#include "ui/program/ProvedoresPadrao.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "admin/screens/TFrmLogin.h"

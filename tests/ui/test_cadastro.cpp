@@ -4,11 +4,11 @@
 #include "support/TestDb.h"
 #include "support/Ui.h"
 
-#include "ui/TFrmCadastroBase.h"
+#include "ui/register/TFrmCadastroBase.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/ModeloTabela.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
 

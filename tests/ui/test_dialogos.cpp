@@ -8,10 +8,10 @@
 #include "ui/TfrmAviso.h"
 #include "ui/TFrmInterValDatas.h"
 #include "ui/TFrmListBox.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "core/RawPrinter.h"
 #include "reports/RelatorioPagina.h"
-#include "ui/ProvedoresPadrao.h"
+#include "ui/program/ProvedoresPadrao.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

@@ -5,7 +5,7 @@
 
 #include "core/DataModule.h"
 #include "core/Permissoes.h"
-#include "ui/AbreTelaComPermissao.h"
+#include "ui/program/AbreTelaComPermissao.h"
 #include "core/Sessao.h"
 
 #include <QDialog>

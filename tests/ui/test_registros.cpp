@@ -5,9 +5,9 @@
 #include "support/Ui.h"
 
 #include "core/DataModule.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "core/RotinasRegistro.h"
-#include "ui/TabelaDados.h"
+#include "ui/register/TabelaDados.h"
 #include "core/Sessao.h"
 
 #include <QCheckBox>

@@ -3,7 +3,7 @@
 #include "admin/logic/ParametroSistema.h"
 #include "admin/screens/TelaParametro.h"
 #include "core/ZelkLib.h"
-#include "ui/TabelaDados.h"
+#include "ui/register/TabelaDados.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

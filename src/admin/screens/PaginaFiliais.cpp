@@ -9,7 +9,7 @@
 #include "core/EscolhaArquivo.h"
 #include "core/Permissoes.h"
 #include "ui/FormHelpers.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QDataWidgetMapper>
 #include <QFile>

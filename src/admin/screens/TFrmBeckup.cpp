@@ -4,7 +4,7 @@
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
-#include "ui/JanelaPrincipal.h"
+#include "ui/program/JanelaPrincipal.h"
 #include "core/EscolhaArquivo.h"
 #include "admin/screens/ServicoBancoTela.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/Transaction.h"
-#include "ui/JanelaPrincipal.h"
+#include "ui/program/JanelaPrincipal.h"
 #include "core/Dialogs.h"
 #include "core/EscolhaArquivo.h"
 #include "core/Permissoes.h"

@@ -4,7 +4,7 @@
 // invoices (city lookup filling the official codes, CNPJ and state
 // registration checks); the bank-slip data (bank code and name).
 // Keys: F2 saves, F3 searches, F6 starts a new company.
-#include "ui/TFrmCadastroBase.h"
+#include "ui/register/TFrmCadastroBase.h"
 
 class QComboBox;
 class QLabel;

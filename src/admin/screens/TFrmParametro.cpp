@@ -13,7 +13,7 @@
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
 #include "ui/FormHelpers.h"
-#include "ui/TabelaDados.h"
+#include "ui/register/TabelaDados.h"
 #include "ui/Tela.h"
 
 #include <QAbstractSpinBox>

@@ -2,11 +2,11 @@
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
-#include "ui/ListaConsulta.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/ListaConsulta.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "core/Permissoes.h"
 #include "core/Transaction.h"
-#include "ui/AbreTelaComPermissao.h"
+#include "ui/program/AbreTelaComPermissao.h"
 #include "admin/screens/TFrmEmail.h"
 #include "ui/Tela.h"
 

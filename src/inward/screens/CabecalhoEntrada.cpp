@@ -7,8 +7,8 @@
 #include "core/Sessao.h"
 #include "inward/logic/EntradaMercadoria.h"
 #include "ui/FormHelpers.h"
-#include "ui/ListaConsulta.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/ListaConsulta.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

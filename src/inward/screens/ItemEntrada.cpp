@@ -11,7 +11,7 @@
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
 
 #include <QGridLayout>

@@ -13,7 +13,7 @@
 #include "registers/products/screens/TFrmSerie.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
 
 #include <QAction>

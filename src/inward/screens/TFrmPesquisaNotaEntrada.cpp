@@ -1,12 +1,12 @@
 #include "inward/screens/TFrmPesquisaNotaEntrada.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Sql.h"
 #include "inward/logic/EntradaMercadoria.h"
 #include "ui/FormHelpers.h"
-#include "ui/ListaConsulta.h"
+#include "ui/search/ListaConsulta.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

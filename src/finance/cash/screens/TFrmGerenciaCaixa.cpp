@@ -12,8 +12,8 @@
 #include "core/Sql.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
-#include "ui/ListaPesquisa.h"
-#include "ui/RegistroTelas.h"
+#include "ui/search/ListaPesquisa.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/TFrmInterValDatas.h"
 #include "ui/Tela.h"
 

@@ -7,10 +7,10 @@
 #include "reports/RelatorioPreview.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
-#include "ui/TamanhoCampos.h"
-#include "ui/ListaConsulta.h"
-#include "ui/ListaPesquisa.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/register/TamanhoCampos.h"
+#include "ui/search/ListaConsulta.h"
+#include "ui/search/ListaPesquisa.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

@@ -10,9 +10,9 @@
 #include "core/ZelkLib.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
-#include "ui/ListaConsulta.h"
-#include "ui/ListaPesquisa.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/ListaConsulta.h"
+#include "ui/search/ListaPesquisa.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include <QCheckBox>
 #include <QComboBox>

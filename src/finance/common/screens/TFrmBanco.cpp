@@ -5,7 +5,7 @@
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "core/Transaction.h"
-#include "ui/FormularioUnico.h"
+#include "ui/program/FormularioUnico.h"
 
 TFrmBanco::TFrmBanco(QWidget *parent)
     : TFrmCadastroBase({.tabela = "TBANCOS",

@@ -1,7 +1,7 @@
 #include "finance/common/screens/TFrmCadastroConsulta.h"
 
-#include "ui/ListaPesquisa.h"
-#include "ui/TabelaDados.h"
+#include "ui/search/ListaPesquisa.h"
+#include "ui/register/TabelaDados.h"
 
 #include <QPushButton>
 

@@ -5,7 +5,7 @@
 // with what is typed; "Voltar" says so when the chosen row is gone, "&Por
 // Código" asks for the numeric key, and a navigation button brings the record
 // page to the front.
-#include "ui/TFrmCadastroComPesquisa.h"
+#include "ui/register/TFrmCadastroComPesquisa.h"
 
 class TFrmCadastroConsulta : public TFrmCadastroComPesquisa {
     Q_OBJECT

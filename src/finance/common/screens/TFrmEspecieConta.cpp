@@ -5,7 +5,7 @@
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "core/Transaction.h"
-#include "ui/FormularioUnico.h"
+#include "ui/program/FormularioUnico.h"
 
 TFrmEspecieConta::TFrmEspecieConta(QWidget *parent)
     : TFrmCadastroBase({.tabela = "ESPECIE_CONTA",

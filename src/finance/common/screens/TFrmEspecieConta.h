@@ -3,7 +3,7 @@
 // type (payable or receivable) and names the counterpart of its titles.
 // Kinds 1 and 4 (supplier and client titles) are used by fixed code and
 // are never deleted; a kind that titles carry is not deleted either.
-#include "ui/TFrmCadastroBase.h"
+#include "ui/register/TFrmCadastroBase.h"
 
 class TFrmEspecieConta : public TFrmCadastroBase {
     Q_OBJECT

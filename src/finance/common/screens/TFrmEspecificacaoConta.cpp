@@ -7,7 +7,7 @@
 #include "core/Permissoes.h"
 #include "core/Transaction.h"
 #include "reports/RelatorioPreview.h"
-#include "ui/FormularioUnico.h"
+#include "ui/program/FormularioUnico.h"
 
 #include <QComboBox>
 #include <QGridLayout>

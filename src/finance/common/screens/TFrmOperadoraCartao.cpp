@@ -3,7 +3,7 @@
 #include "core/Dialogs.h"
 #include "core/EscolhaArquivo.h"
 #include "finance/common/logic/CadastrosFinanceiros.h"
-#include "ui/FormularioUnico.h"
+#include "ui/program/FormularioUnico.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

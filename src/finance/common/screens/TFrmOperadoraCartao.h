@@ -1,7 +1,7 @@
 #pragma once
 // Card operators (OPERADORA_CARTAO), screen 55, with the operator's picture
 // ("Gravura": a picture file stored in OC_GRAVURA).
-#include "ui/TFrmCadastroBase.h"
+#include "ui/register/TFrmCadastroBase.h"
 
 class QLabel;
 

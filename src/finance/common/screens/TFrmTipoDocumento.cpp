@@ -7,7 +7,7 @@
 #include "core/Permissoes.h"
 #include "core/Transaction.h"
 #include "reports/RelatorioPreview.h"
-#include "ui/ListaConsulta.h"
+#include "ui/search/ListaConsulta.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

@@ -7,10 +7,10 @@
 #include "core/Permissoes.h"
 #include "core/Transaction.h"
 #include "reports/RelatorioPreview.h"
-#include "ui/ListaConsulta.h"
-#include "ui/TabelaDados.h"
-#include "ui/RegistroTelas.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/ListaConsulta.h"
+#include "ui/register/TabelaDados.h"
+#include "ui/program/RegistroTelas.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

@@ -6,11 +6,11 @@
 #include "core/Dialogs.h"
 #include "core/Sql.h"
 #include "core/VerificaCaixa.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
 #include "ui/FormHelpers.h"
-#include "ui/ListaPesquisa.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/ListaPesquisa.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 #pragma once
 // Pieces the title screens share: choosing in the look-up combos of code and
-// text (bound through ui/ListaConsulta.h with an empty first entry, never
+// text (bound through ui/search/ListaConsulta.h with an empty first entry, never
 // listing the placeholder rows 0), dd/mm/yyyy date edits (F1 puts today),
 // amounts typed with the decimal comma, and the F8 searches of a client
 // and of a supplier on the common search dialog.
 #include "core/Recusa.h"
 #include "finance/titles/logic/FiltroTitulos.h"
-#include "ui/ListaConsulta.h"
+#include "ui/search/ListaConsulta.h"
 
 #include <QDate>
 #include <QList>

@@ -14,8 +14,8 @@
 #include "sale/Venda.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
-#include "ui/TamanhoCampos.h"
-#include "ui/RegistroTelas.h"
+#include "ui/register/TamanhoCampos.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

@@ -12,7 +12,7 @@
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
 #include "ui/CampoNumerico.h"
-#include "ui/TamanhoCampos.h"
+#include "ui/register/TamanhoCampos.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

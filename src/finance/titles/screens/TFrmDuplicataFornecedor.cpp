@@ -9,7 +9,7 @@
 #include "finance/titles/screens/CamposTitulo.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
-#include "ui/TamanhoCampos.h"
+#include "ui/register/TamanhoCampos.h"
 #include "ui/Tela.h"
 
 #include <optional>

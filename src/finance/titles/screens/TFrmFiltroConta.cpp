@@ -8,7 +8,7 @@
 #include "core/Dialogs.h"
 #include "core/Transaction.h"
 #include "ui/FormHelpers.h"
-#include "ui/ListaPesquisa.h"
+#include "ui/search/ListaPesquisa.h"
 #include "ui/Tela.h"
 
 #include <QCheckBox>

@@ -14,7 +14,7 @@
 #include "pos/day/screens/TFrmLancaCaixaPdv.h"
 #include "sale/Venda.h"
 #include "ui/FormHelpers.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
 
 #include <QHeaderView>

@@ -14,7 +14,7 @@
 #include "pos/fiscalmenu/logic/LeiturasMfd.h"
 #include "pos/fiscalfiles/logic/Sintegra60Pdv.h"
 #include "pos/fiscalfiles/logic/SintegraPdv.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
 
 #include <QDir>

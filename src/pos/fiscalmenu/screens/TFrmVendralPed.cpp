@@ -18,7 +18,7 @@
 #include "pos/fiscalfiles/logic/Sintegra60Pdv.h"
 #include "pos/fiscalfiles/logic/SpedDiario.h"
 #include "ui/FormHelpers.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QApplication>
 #include <QDir>

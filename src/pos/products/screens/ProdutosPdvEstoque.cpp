@@ -1,6 +1,6 @@
 #include "pos/products/screens/ProdutosPdvEstoque.h"
 
-#include "ui/AbreTelaComPermissao.h"
+#include "ui/program/AbreTelaComPermissao.h"
 #include "ui/FormHelpers.h"
 
 #include <QLabel>

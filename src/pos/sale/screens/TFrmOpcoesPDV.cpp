@@ -4,7 +4,7 @@
 
 #include "registers/clients/screens/TFrmCadCliente.h"
 #include "pos/products/screens/ProdutosPdv.h"
-#include "ui/AbreTelaComPermissao.h"
+#include "ui/program/AbreTelaComPermissao.h"
 
 #include <QKeyEvent>
 #include <QList>

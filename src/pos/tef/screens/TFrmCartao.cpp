@@ -8,7 +8,7 @@
 #include "pos/tef/logic/AdministrativoTef.h"
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/VendaPdv.h"
-#include "ui/AbreTelaComPermissao.h"
+#include "ui/program/AbreTelaComPermissao.h"
 
 #include <QCloseEvent>
 #include <QFile>

@@ -4,7 +4,7 @@
 #include "core/EscolhaArquivo.h"
 #include "core/Permissoes.h"
 #include "ui/FormHelpers.h"
-#include "ui/TabelaDados.h"
+#include "ui/register/TabelaDados.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -7,8 +7,8 @@
 #include "core/Transaction.h"
 #include "core/VerificaCaixa.h"
 #include "ui/FormHelpers.h"
-#include "ui/RegistroTelas.h"
-#include "ui/TabelaDados.h"
+#include "ui/program/RegistroTelas.h"
+#include "ui/register/TabelaDados.h"
 #include "ui/Tela.h"
 
 #include <QBrush>

@@ -3,7 +3,7 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Transaction.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include <QSqlRecord>
 

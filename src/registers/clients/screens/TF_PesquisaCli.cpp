@@ -5,8 +5,8 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "ui/FormHelpers.h"
-#include "ui/FormularioUnico.h"
-#include "ui/ListaPesquisa.h"
+#include "ui/program/FormularioUnico.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

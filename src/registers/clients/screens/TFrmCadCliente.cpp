@@ -17,8 +17,8 @@
 #include "core/TextosPrincipal.h"
 #include "core/ZelkLib.h"
 #include "reports/RelatorioPreview.h"
-#include "ui/RegistroTelas.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/program/RegistroTelas.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "ui/Tela.h"
 
 #include <QApplication>

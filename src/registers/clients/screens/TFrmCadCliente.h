@@ -8,7 +8,7 @@
 #include "registers/clients/screens/PaginaFotoCliente.h"
 #include "registers/clients/screens/PaginaOptometria.h"
 #include "registers/clients/screens/PaginasHistorico.h"
-#include "ui/TFrmCadastroBase.h"
+#include "ui/register/TFrmCadastroBase.h"
 
 #include <QModelIndex>
 #include <QVariant>

@@ -7,7 +7,7 @@
 #include "core/Sql.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
-#include "ui/ListaConsulta.h"
+#include "ui/search/ListaConsulta.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

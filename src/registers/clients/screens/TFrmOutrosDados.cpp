@@ -8,7 +8,7 @@
 #include "core/Sql.h"
 #include "core/ZelkLib.h"
 #include "ui/FormHelpers.h"
-#include "ui/TamanhoCampos.h"
+#include "ui/register/TamanhoCampos.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

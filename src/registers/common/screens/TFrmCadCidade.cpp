@@ -5,8 +5,8 @@
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
-#include "ui/ListaPesquisa.h"
-#include "ui/TabelaDados.h"
+#include "ui/search/ListaPesquisa.h"
+#include "ui/register/TabelaDados.h"
 
 #include <QLineEdit>
 #include <QPushButton>

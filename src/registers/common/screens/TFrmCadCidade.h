@@ -2,7 +2,7 @@
 // Cities (CIDADES): the municipal code typed by hand and unique, name and
 // state required; a search page by initials whose list "&Primeiro" and
 // "&Ultimo" follow, and a search by municipal code.
-#include "ui/TFrmCadastroComPesquisa.h"
+#include "ui/register/TFrmCadastroComPesquisa.h"
 
 class TFrmCadCidade : public TFrmCadastroComPesquisa {
     Q_OBJECT

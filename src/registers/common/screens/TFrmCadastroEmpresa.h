@@ -4,7 +4,7 @@
 // is inserted or edited), tabs below, the buttons on the right with
 // "&Consultar"; "&Imprimir" lists every company of the table but the
 // placeholder 0 (key, name, phone, city, state, CNPJ/CPF, contact).
-#include "ui/TFrmCadastroBase.h"
+#include "ui/register/TFrmCadastroBase.h"
 #include "reports/RelatorioPagina.h"
 
 class QTabWidget;

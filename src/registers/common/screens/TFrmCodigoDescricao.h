@@ -5,9 +5,9 @@
 // description typed in upper case, both yellow. The grid shows "Código" and
 // "Descrição"; the listing titles the description "Nome". Each register
 // declares its definition and whatever else it has, then calls monta().
-#include "ui/TFrmCadastroBase.h"
+#include "ui/register/TFrmCadastroBase.h"
 
-#include "ui/FormularioUnico.h"
+#include "ui/program/FormularioUnico.h"
 
 class TFrmCodigoDescricao : public TFrmCadastroBase {
     Q_OBJECT

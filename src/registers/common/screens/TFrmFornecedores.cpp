@@ -6,7 +6,7 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
-#include "ui/ListaPesquisa.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

@@ -1,13 +1,13 @@
 #include "registers/common/screens/TFrmFuncionarios.h"
 
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 
 #include "registers/common/screens/TFrmCargos.h"
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
-#include "ui/TabelaDados.h"
+#include "ui/register/TabelaDados.h"
 #include "reports/RelatorioPreview.h"
 
 #include <QLineEdit>

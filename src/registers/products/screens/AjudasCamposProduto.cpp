@@ -6,7 +6,7 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Sessao.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "ui/Tela.h"
 
 #include <QAbstractButton>

@@ -4,7 +4,7 @@
 
 #include "core/DataModule.h"
 #include "core/Listas.h"
-#include "ui/ListaConsulta.h"
+#include "ui/search/ListaConsulta.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 #include "core/Transaction.h"
 #include "registers/products/logic/Series.h"
 #include "ui/FormHelpers.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
 
 #include <QGroupBox>

@@ -15,9 +15,9 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
-#include "ui/AbreTelaComPermissao.h"
+#include "ui/program/AbreTelaComPermissao.h"
 #include "ui/CampoNumerico.h"
-#include "ui/ListaConsulta.h"
+#include "ui/search/ListaConsulta.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

@@ -13,7 +13,7 @@
 // and keeps four pages that hang off the product: the size grade, the
 // applications, the kit's components and the stock of every company.
 #include "registers/products/screens/PaginasProduto.h"
-#include "ui/TFrmCadastroBase.h"
+#include "ui/register/TFrmCadastroBase.h"
 
 #include <memory>
 

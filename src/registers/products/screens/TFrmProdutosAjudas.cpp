@@ -10,8 +10,8 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Sessao.h"
-#include "ui/RegistroTelas.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/program/RegistroTelas.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

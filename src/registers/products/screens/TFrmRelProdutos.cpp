@@ -12,8 +12,8 @@
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
 #include "ui/Marcado.h"
-#include "ui/ListaConsulta.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/ListaConsulta.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "ui/Tela.h"
 
 #include <QApplication>

@@ -11,11 +11,11 @@
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "reports/RelatorioPreview.h"
-#include "ui/AbreTelaComPermissao.h"
+#include "ui/program/AbreTelaComPermissao.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
-#include "ui/ListaPesquisa.h"
-#include "ui/RegistroTelas.h"
+#include "ui/search/ListaPesquisa.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
 
 #include <QApplication>

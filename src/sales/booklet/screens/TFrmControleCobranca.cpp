@@ -12,8 +12,8 @@
 #include "sales/booklet/screens/ImpressaoCobranca.h"
 #include "registers/clients/screens/PesquisaCliente.h"
 #include "ui/FormHelpers.h"
-#include "ui/ListaConsulta.h"
-#include "ui/RegistroTelas.h"
+#include "ui/search/ListaConsulta.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
 
 #include <QCheckBox>

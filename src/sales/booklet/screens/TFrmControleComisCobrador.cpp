@@ -11,7 +11,7 @@
 #include "sales/booklet/screens/GradeListagem.h"
 #include "sales/booklet/screens/ImpressaoCobranca.h"
 #include "ui/FormHelpers.h"
-#include "ui/ListaConsulta.h"
+#include "ui/search/ListaConsulta.h"
 #include "ui/Tela.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "sales/common/screens/AberturasFinanceiro.h"
 
 #include "finance/titles/screens/CamposTitulo.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QLineEdit>
 #include <QMetaObject>

@@ -10,7 +10,7 @@
 //         QMetaObject::invokeMethod(f, "mostraSomenteConsulta", Q_ARG(int, codigo));
 //     });
 #include "reports/RelatorioPagina.h"
-#include "ui/TFrmCadastroBase.h"
+#include "ui/register/TFrmCadastroBase.h"
 
 class QComboBox;
 class QLineEdit;

@@ -18,10 +18,10 @@
 #include "sales/presale/logic/PreVenda.h"
 #include "sales/common/logic/SenhaVenda.h"
 #include "ui/FormHelpers.h"
-#include "ui/ListaConsulta.h"
-#include "ui/RegistroTelas.h"
+#include "ui/search/ListaConsulta.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

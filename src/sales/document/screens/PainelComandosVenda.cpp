@@ -13,8 +13,8 @@
 #include "sales/document/screens/ImpressaoVenda.h"
 #include "sales/nfe/logic/GeradorTextoNFe.h"
 #include "ui/FormHelpers.h"
-#include "ui/RegistroTelas.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/program/RegistroTelas.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "ui/Tela.h"
 
 #include <QGroupBox>

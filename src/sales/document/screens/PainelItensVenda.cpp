@@ -15,7 +15,7 @@
 #include "sales/common/logic/SenhaVenda.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
 
 #include <QAction>

@@ -21,7 +21,7 @@
 #include "sales/document/screens/TFrmQrpOrcamento.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
-#include "ui/ListaConsulta.h"
+#include "ui/search/ListaConsulta.h"
 #include "ui/TFrmListBox.h"
 #include "ui/Tela.h"
 

@@ -7,7 +7,7 @@
 #include "sales/document/logic/ConsultasVenda.h"
 #include "sales/document/logic/EdicaoVenda.h"
 #include "ui/FormHelpers.h"
-#include "ui/RegistroTelas.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
 #include "sales/document/screens/TextosTelaVenda.h"
 

@@ -15,8 +15,8 @@
 #include "sales/document/screens/ImpressaoVenda.h"
 #include "registers/clients/screens/PesquisaCliente.h"
 #include "ui/FormHelpers.h"
-#include "ui/ListaConsulta.h"
-#include "ui/TFrmPesquisa.h"
+#include "ui/search/ListaConsulta.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

@@ -7,7 +7,7 @@
 // five print options; it needs no saved receipt.
 #include "core/Dinheiro.h"
 #include "reports/RelatorioPagina.h"
-#include "ui/TFrmCadastroBase.h"
+#include "ui/register/TFrmCadastroBase.h"
 
 #include <optional>
 

@@ -17,8 +17,8 @@
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
 #include "ui/Marcado.h"
-#include "ui/ListaConsulta.h"
-#include "ui/RegistroTelas.h"
+#include "ui/search/ListaConsulta.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
 
 #include <QButtonGroup>
