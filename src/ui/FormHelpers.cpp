@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStyle>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -71,17 +72,48 @@ QTableView *gradeDeLeitura(const QString &nome, QWidget *parent)
     return g;
 }
 
-QGridLayout *topoPesquisa(QLabel *rotuloChave, QLabel *rotuloTexto, QComboBox *chave, QLineEdit *texto,
-                          QPushButton *pesquisa)
+TopoPesquisa topoPesquisa(QWidget *parent, int tamanhoTexto)
 {
-    auto *topo = new QGridLayout;
-    topo->addWidget(rotuloChave, 0, 0);
-    topo->addWidget(rotuloTexto, 0, 1);
-    topo->addWidget(chave, 1, 0);
-    topo->addWidget(texto, 1, 1);
-    topo->addWidget(pesquisa, 1, 2);
-    topo->setColumnStretch(1, 1);
-    return topo;
+    TopoPesquisa t;
+    t.chave = new QComboBox(parent);
+    t.chave->setObjectName(QStringLiteral("CboChave"));
+    t.texto = edit(QStringLiteral("EdtNome"), parent);
+    t.texto->setMaxLength(tamanhoTexto);
+    maiusculas(t.texto);
+    t.pesquisa = botaoPesquisa(parent);
+    t.pesquisa->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    t.rotuloChave = rotulo(QStringLiteral("Chave de Pesquisa"), parent, QStringLiteral("LblChave"));
+    t.rotuloChave->setBuddy(t.chave);
+    t.rotuloTexto = rotulo(QStringLiteral("Nome"), parent, QStringLiteral("Label1"));
+    t.rotuloTexto->setBuddy(t.texto);
+
+    t.grade = new QGridLayout;
+    t.grade->addWidget(t.rotuloChave, 0, 0);
+    t.grade->addWidget(t.rotuloTexto, 0, 1);
+    t.grade->addWidget(t.chave, 1, 0);
+    t.grade->addWidget(t.texto, 1, 1);
+    t.grade->addWidget(t.pesquisa, 1, 2);
+    t.grade->setColumnStretch(1, 1);
+    return t;
+}
+
+void montaPesquisa(QWidget *pagina, const TopoPesquisa &topo, QWidget *grade, QLayout *rodape)
+{
+    auto *box = new QVBoxLayout(pagina);
+    box->addLayout(topo.grade);
+    box->addWidget(grade, 1);
+    box->addLayout(rodape);
+}
+
+void ordemPesquisa(const TopoPesquisa &topo, std::initializer_list<QWidget *> seguintes)
+{
+    QWidget::setTabOrder(topo.chave, topo.texto);
+    QWidget::setTabOrder(topo.texto, topo.pesquisa);
+    QWidget *anterior = topo.pesquisa;
+    for (QWidget *w : seguintes) {
+        QWidget::setTabOrder(anterior, w);
+        anterior = w;
+    }
 }
 
 QPushButton *botaoPesquisa(QWidget *parent)

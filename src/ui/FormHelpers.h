@@ -15,6 +15,7 @@ class QCheckBox;
 class QGridLayout;
 class QGroupBox;
 class QHBoxLayout;
+class QLayout;
 class QPlainTextEdit;
 class QLabel;
 class QComboBox;
@@ -52,10 +53,24 @@ QWidget *periodo(QLineEdit *de, QLineEdit *ate);
 // A grid for reading rows (a search's results, a list): whole rows, one at a
 // time, nothing edited, no row numbers.
 QTableView *gradeDeLeitura(const QString &nome, QWidget *parent);
-// The top of a search: the key and the text under their labels, the search
-// button beside the text, which takes the width.
-QGridLayout *topoPesquisa(QLabel *rotuloChave, QLabel *rotuloTexto, QComboBox *chave, QLineEdit *texto,
-                          QPushButton *pesquisa);
+// The top of a search dialog, built on `parent`: the key list "CboChave"
+// under "Chave de Pesquisa" (LblChave), the text box "EdtNome" (upper case,
+// at most `tamanhoTexto` characters) under "Nome" (Label1), and "&Pesquisar"
+// (BotPesquisa, with the search icon) beside the text, which takes the width.
+struct TopoPesquisa {
+    QComboBox *chave;
+    QLineEdit *texto;
+    QPushButton *pesquisa;
+    QLabel *rotuloChave;
+    QLabel *rotuloTexto;
+    QGridLayout *grade; // not yet placed: the dialog puts it above its grid
+};
+TopoPesquisa topoPesquisa(QWidget *parent, int tamanhoTexto);
+// Lays `pagina` out as a search: the top row, `grade` taking the height,
+// `rodape` at the foot.
+void montaPesquisa(QWidget *pagina, const TopoPesquisa &topo, QWidget *grade, QLayout *rodape);
+// The search's tab order: the key, the text, "&Pesquisar", then `seguintes`.
+void ordemPesquisa(const TopoPesquisa &topo, std::initializer_list<QWidget *> seguintes);
 // The buttons of a search dialog, none of which Enter takes as the default:
 // "&Pesquisar" (BotPesquisa) beside the text, "&Ok" (BotOk) and "&Cancelar"
 // (BotCancelar) at its foot.

@@ -21,9 +21,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
-#include <QStyle>
 #include <QTableView>
-#include <QVBoxLayout>
 #include <tuple>
 
 TFrmPesquisa::TFrmPesquisa(QWidget *parent) : QDialog(parent)
@@ -32,18 +30,11 @@ TFrmPesquisa::TFrmPesquisa(QWidget *parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Vendral - PESQUISA"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
-    CboChave = new QComboBox(this);
-    CboChave->setObjectName(QStringLiteral("CboChave"));
-    EdtNome = Form::edit(QStringLiteral("EdtNome"), this);
-    EdtNome->setMaxLength(100);
-    Form::maiusculas(EdtNome);
-    BotPesquisa = Form::botaoPesquisa(this);
-    BotPesquisa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-
-    auto *LblChave = Form::rotulo(QStringLiteral("Chave de Pesquisa"), this, QStringLiteral("LblChave"));
-    LblChave->setBuddy(CboChave);
-    auto *Label1 = Form::rotulo(QStringLiteral("Nome"), this, QStringLiteral("Label1"));
-    Label1->setBuddy(EdtNome);
+    const Form::TopoPesquisa topo = Form::topoPesquisa(this, 100);
+    CboChave = topo.chave;
+    EdtNome = topo.texto;
+    BotPesquisa = topo.pesquisa;
+    QLabel *Label1 = topo.rotuloTexto;
     // The text box is named after the key it is searched by.
     connect(CboChave, &QComboBox::currentTextChanged, Label1,
             [Label1](const QString &chave) { Label1->setText(chave.isEmpty() ? QStringLiteral("Nome") : chave); });
@@ -61,22 +52,12 @@ TFrmPesquisa::TFrmPesquisa(QWidget *parent) : QDialog(parent)
 
     std::tie(BotOk, BotCancelar) = Form::okCancelar(this);
 
-    QGridLayout *topo = Form::topoPesquisa(LblChave, Label1, CboChave, EdtNome, BotPesquisa);
-    topo->setColumnMinimumWidth(0, 160);
+    topo.grade->setColumnMinimumWidth(0, 160);
 
     QHBoxLayout *rodape = Form::rodapePesquisa({Label2, EditQtd}, BotOk, BotCancelar);
 
-    auto *box = new QVBoxLayout(this);
-    box->addLayout(topo);
-    box->addWidget(GrdPesquisa, 1);
-    box->addLayout(rodape);
-
-    setTabOrder(CboChave, EdtNome);
-    setTabOrder(EdtNome, BotPesquisa);
-    setTabOrder(BotPesquisa, GrdPesquisa);
-    setTabOrder(GrdPesquisa, EditQtd);
-    setTabOrder(EditQtd, BotOk);
-    setTabOrder(BotOk, BotCancelar);
+    Form::montaPesquisa(this, topo, GrdPesquisa, rodape);
+    Form::ordemPesquisa(topo, {GrdPesquisa, EditQtd, BotOk, BotCancelar});
 
     EditQtd->hide();
     Label2->hide();

@@ -422,6 +422,17 @@ void TFrmLancaCaixa::BitBtn1Click()
     Lancamento l = m_original;
     if (!leValores(l))
         return;
+    const std::optional<int> codigo = grava(l);
+    if (!codigo)
+        return;
+    m_gravado = *codigo;
+    Label8->clear();
+    Label10->clear();
+    accept();
+}
+
+std::optional<int> TFrmLancaCaixa::grava(const Lancamento &l)
+{
     std::optional<Resultado<int>> gravacao;
     if (!Tela::executa(this, [&] {
             gravacao = emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) -> Resultado<int> {
@@ -432,13 +443,10 @@ void TFrmLancaCaixa::BitBtn1Click()
                 return l.codigo;
             });
         }))
-        return;
+        return std::nullopt;
     if (!Tela::confere(*gravacao, this))
-        return;
-    m_gravado = gravacao->valor();
-    Label8->clear();
-    Label10->clear();
-    accept();
+        return std::nullopt;
+    return gravacao->valor();
 }
 
 void TFrmLancaCaixa::BtnCancelarClick()

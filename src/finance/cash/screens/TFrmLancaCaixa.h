@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -56,7 +58,8 @@ public:
     QPushButton *BtnRecibo;
 
 public slots:
-    // The till's form confirms its day operations through the fiscal printer.
+    // "Incluir": the checks, the row read from the fields, grava, then the
+    // form closes on the key written.
     virtual void BitBtn1Click();
     void BtnCancelarClick();
     void BtnReciboClick();
@@ -71,6 +74,10 @@ protected:
     // false, with the message shown and the field focused, when one fails.
     bool verificaCampos();
     bool leValores(Caixa::Lancamento &l);
+    // Writes the checked row: its key, or nothing once the failure was shown
+    // (the form stays open unless the override closed it). The till's form
+    // confirms its day operations through the fiscal printer instead.
+    virtual std::optional<int> grava(const Caixa::Lancamento &l);
 
     Modo m_modo = Modo::Alteracao;
     Caixa::Operacao m_operacao = Caixa::Operacao::Abertura;

@@ -22,7 +22,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -142,7 +141,7 @@ TFrmRelContaPagarReceber::TFrmRelContaPagarReceber(QWidget *parent) : TelaFiltro
         grupoTipos->addButton(*rb);
         gt->addWidget(*rb, i % 7, i / 7);
         m_tipos[*rb] = Tipo(i);
-        (*rb)->installEventFilter(this);
+        m_reacoes.aoEntrar({*rb}, [this, tipo = Tipo(i)] { aplicaPreset(tipo); });
         ++i;
     }
     // The cheques report has no layout: it stays off.
@@ -215,12 +214,20 @@ TFrmRelContaPagarReceber::TFrmRelContaPagarReceber(QWidget *parent) : TelaFiltro
     connect(BtnVisualizar, &QPushButton::clicked, this, &TFrmRelContaPagarReceber::BtnVisualizarClick);
     connect(BitBtn2, &QPushButton::clicked, this, &QDialog::close);
 
-    // F8 searches and the hint panel follow the focus.
-    for (QCheckBox *c : findChildren<QCheckBox *>())
-        c->installEventFilter(this);
-    for (QWidget *w : {static_cast<QWidget *>(DBLookupFornecedor), static_cast<QWidget *>(DBLookupCliente),
-                       static_cast<QWidget *>(BtnVisualizar)})
-        w->installEventFilter(this);
+    // F8 searches and the hint panel follow the focus: the supplier and
+    // client filters say F8 searches, the other filters (but the deposit
+    // date) and "&Visualizar" clear the hint.
+    const auto dica = [this] { PanelProcesso->setText(DicaF8); };
+    const auto limpa = [this] { PanelProcesso->clear(); };
+    for (QCheckBox *c : findChildren<QCheckBox *>()) {
+        if (c == ChFornecedor || c == ChCliente)
+            m_reacoes.aoEntrar({c}, dica);
+        else if (c != ChDataDeposito)
+            m_reacoes.aoEntrar({c}, limpa);
+    }
+    m_reacoes.aoEntrar({BtnVisualizar}, limpa);
+    m_reacoes.naTecla({ChCliente, DBLookupCliente}, Qt::Key_F8, [this] { pesquisaParte(true); });
+    m_reacoes.naTecla({ChFornecedor, DBLookupFornecedor}, Qt::Key_F8, [this] { pesquisaParte(false); });
     resize(1000, 700);
 }
 
@@ -361,29 +368,4 @@ void TFrmRelContaPagarReceber::pesquisaParte(bool cliente)
     } else if (const std::optional<int> c = CamposTitulo::pesquisaFornecedor(this, true)) {
         CamposTitulo::escolhe(DBLookupFornecedor, *c, NomeFornecedorRelatorio);
     }
-}
-
-bool TFrmRelContaPagarReceber::eventFilter(QObject *obj, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        if (auto *rb = qobject_cast<QRadioButton *>(obj)) {
-            const auto it = m_tipos.find(rb);
-            if (it != m_tipos.end())
-                aplicaPreset(it->second);
-        } else if (obj == ChFornecedor || obj == ChCliente) {
-            PanelProcesso->setText(DicaF8);
-        } else if (obj == BtnVisualizar || (qobject_cast<QCheckBox *>(obj) && obj != ChDataDeposito)) {
-            PanelProcesso->clear();
-        }
-    } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F8) {
-        if (obj == ChCliente || obj == DBLookupCliente) {
-            pesquisaParte(true);
-            return true;
-        }
-        if (obj == ChFornecedor || obj == DBLookupFornecedor) {
-            pesquisaParte(false);
-            return true;
-        }
-    }
-    return TelaFiltroRelatorio::eventFilter(obj, event);
 }

@@ -9,6 +9,7 @@
 #include "finance/common/screens/TelaFiltroRelatorio.h"
 #include "finance/titles/logic/FiltroTitulos.h"
 #include "finance/reports/logic/RelatorioFinanceiro.h"
+#include "ui/ReacoesFoco.h"
 
 #include <map>
 
@@ -56,7 +57,6 @@ public slots:
 
 protected:
     void FormShow() override;
-    bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
     void carregaListas();
@@ -64,4 +64,5 @@ private:
     void pesquisaParte(bool cliente);
 
     std::map<QRadioButton *, RelatorioFinanceiro::Tipo> m_tipos;
+    ReacoesFoco m_reacoes;
 };

@@ -76,16 +76,16 @@ void TFrmLancaCaixaPdv::showEvent(QShowEvent *event)
 
 void TFrmLancaCaixaPdv::BitBtn1Click()
 {
-    if (m_modo != Modo::Operacao) {
-        TFrmLancaCaixa::BitBtn1Click();
-        return;
-    }
-    InformacaoZ->setText(Pdv::DiaFiscalPdv::informacaoZ());
-    if (!verificaCampos())
-        return;
-    Caixa::Lancamento l = m_original;
-    if (!leValores(l))
-        return;
+    // The printer's till and day are shown again before the checks.
+    if (m_modo == Modo::Operacao)
+        InformacaoZ->setText(Pdv::DiaFiscalPdv::informacaoZ());
+    TFrmLancaCaixa::BitBtn1Click();
+}
+
+std::optional<int> TFrmLancaCaixaPdv::grava(const Caixa::Lancamento &l)
+{
+    if (m_modo != Modo::Operacao)
+        return TFrmLancaCaixa::grava(l);
     Pdv::DiaFiscalPdv dia;
     dia.status = [this](const QString &l8, const QString &l10) {
         Label8->setText(l8);
@@ -96,29 +96,25 @@ void TFrmLancaCaixaPdv::BitBtn1Click()
     dia.mensagem = [this](const QString &t) { mostraMensagem(t); };
     const Resultado<int> r = dia.confirma(m_operacao, l);
     InformacaoZ->setText(Pdv::DiaFiscalPdv::informacaoZ());
-    if (!r) {
-        const Recusa &recusa = r.recusa();
-        if (!recusa.mensagem.isEmpty()) {
-            if (recusa.tipo == Dialogs::Kind::Error)
-                Dialogs::error(recusa.mensagem, recusa.titulo, this);
-            else
-                Dialogs::show(recusa.mensagem, recusa.titulo, this);
-        }
-        // A refused amount or day keeps the row to be corrected; anything the
-        // printer or the operator stopped leaves the form.
-        if (QWidget *w = recusa.campo.isEmpty() ? nullptr : findChild<QWidget *>(recusa.campo)) {
-            w->setFocus();
-            if (auto *e = qobject_cast<QLineEdit *>(w))
-                e->selectAll();
-            return;
-        }
-        BtnCancelarClick();
-        return;
+    if (r)
+        return r.valor();
+    const Recusa &recusa = r.recusa();
+    if (!recusa.mensagem.isEmpty()) {
+        if (recusa.tipo == Dialogs::Kind::Error)
+            Dialogs::error(recusa.mensagem, recusa.titulo, this);
+        else
+            Dialogs::show(recusa.mensagem, recusa.titulo, this);
     }
-    m_gravado = r.valor();
-    Label8->clear();
-    Label10->clear();
-    accept();
+    // A refused amount or day keeps the row to be corrected; anything the
+    // printer or the operator stopped leaves the form.
+    if (QWidget *w = recusa.campo.isEmpty() ? nullptr : findChild<QWidget *>(recusa.campo)) {
+        w->setFocus();
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->selectAll();
+        return std::nullopt;
+    }
+    BtnCancelarClick();
+    return std::nullopt;
 }
 
 void TFrmLancaCaixaPdv::BTN_REDUCAO_Z_PENDENTEClick()

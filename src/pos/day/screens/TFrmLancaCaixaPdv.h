@@ -23,6 +23,7 @@ public:
     QLabel *LabelMesagem_Z;
 
 public slots:
+    // The day operations refresh InformacaoZ first; the rest is the base's.
     void BitBtn1Click() override;
     void BTN_REDUCAO_Z_PENDENTEClick();
 
@@ -31,6 +32,9 @@ private:
     void mostraMensagem(const QString &texto);
 
 protected:
+    // The day operations go through the fiscal printer (DiaFiscalPdv::confirma);
+    // an alteration is written as the back office writes it.
+    std::optional<int> grava(const Caixa::Lancamento &l) override;
     void showEvent(QShowEvent *event) override;
     // Leaving the debit above the till's balance: "Saldo Insufiente !!!".
     bool eventFilter(QObject *objeto, QEvent *evento) override;

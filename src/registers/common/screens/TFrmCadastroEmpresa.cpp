@@ -6,6 +6,8 @@
 #include "core/Sql.h"
 #include "reports/RelatorioPreview.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QTabWidget>
 
 namespace {
@@ -25,12 +27,21 @@ Cadastro::Definicao deEmpresa(Cadastro::Definicao d)
 
 TFrmCadastroEmpresa::TFrmCadastroEmpresa(Cadastro::Definicao definicao, const QString &tituloConsulta,
                                          QWidget *parent)
-    : TFrmCadastroBase(deEmpresa(std::move(definicao)), parent)
+    : TFrmCadastroBase(deEmpresa(std::move(definicao)), parent),
+      PageControl1(Form::paginas(QStringLiteral("PageControl1"), this)),
+      TabSheet1(Form::pagina(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("C&adastro"))),
+      TabSheet2(Form::pagina(PageControl1, QStringLiteral("TabSheet2"), tituloConsulta)),
+      m_camposRegistro(TabSheet1, 2)
 {
-    PageControl1 = Form::paginas(QStringLiteral("PageControl1"), this);
     PageControl1->setTabPosition(QTabWidget::South);
-    TabSheet1 = Form::pagina(PageControl1, QStringLiteral("TabSheet1"), QStringLiteral("C&adastro"));
-    TabSheet2 = Form::pagina(PageControl1, QStringLiteral("TabSheet2"), tituloConsulta);
+    usaCampos(&m_camposRegistro);
+    campo("CONTROLE", "EditControle", "Código").somenteLeitura().largura(8);
+}
+
+void TFrmCadastroEmpresa::fechaCamposRegistro()
+{
+    m_camposRegistro.add(QStringLiteral("Mensagem:"), painelMensagem(), 2);
+    m_camposRegistro.grade()->setRowStretch(m_camposRegistro.grade()->rowCount(), 1);
 }
 
 void TFrmCadastroEmpresa::montaPaginas()

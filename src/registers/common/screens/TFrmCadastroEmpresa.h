@@ -1,9 +1,10 @@
 #pragma once
 // The scaffold the supplier and carrier registers share: the record on the
-// page "C&adastro" and the search on a page of its own (closed while a row
-// is inserted or edited), tabs below, the buttons on the right with
-// "&Consultar"; "&Imprimir" lists every company of the table but the
-// placeholder 0 (key, name, phone, city, state, CNPJ/CPF, contact).
+// page "C&adastro" (two fields a line, starting with the read-only code
+// "EditControle" and ended by the hint panel) and the search on a page of its
+// own (closed while a row is inserted or edited), tabs below, the buttons on
+// the right with "&Consultar"; "&Imprimir" lists every company of the table
+// but the placeholder 0 (key, name, phone, city, state, CNPJ/CPF, contact).
 #include "ui/register/TFrmCadastroBase.h"
 #include "reports/RelatorioPagina.h"
 
@@ -22,7 +23,14 @@ public:
 protected:
     // `definicao` gives the table, key, screen code and captions; the rest is
     // the companies' own. `tituloConsulta` is the search page's caption.
+    // The record page's fields go into camposRegistro(), after the code.
     TFrmCadastroEmpresa(Cadastro::Definicao definicao, const QString &tituloConsulta, QWidget *parent);
+
+    // The grid of the record page.
+    Form::Campos &camposRegistro() { return m_camposRegistro; }
+    // Ends the record page after the register's fields: the hint panel
+    // "Mensagem:" across the line, the room below left empty.
+    void fechaCamposRegistro();
 
     // Lays the form out around the pages (call once, after the declarations).
     void montaPaginas();
@@ -35,4 +43,7 @@ protected:
     void editaRegistro() override;
     void localiza() override;
     void imprime() override;
+
+private:
+    Form::Campos m_camposRegistro;
 };

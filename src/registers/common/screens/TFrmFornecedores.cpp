@@ -35,10 +35,7 @@ TFrmFornecedores::TFrmFornecedores(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmFornecedores"));
 
-    // ---- "C&adastro"
-    Form::Campos g(TabSheet1, 2);
-    usaCampos(&g);
-    campo("CONTROLE", "EditControle", "Código").somenteLeitura().largura(8);
+    // ---- "C&adastro", after the code
     campo("DATA_CADASTRO", "DBEdit2", "Cadastro Fornecedor")
         .somenteLeitura()
         .largura(10)
@@ -90,8 +87,7 @@ TFrmFornecedores::TFrmFornecedores(QWidget *parent)
         return true;
     });
     findChild<QWidget *>(QStringLiteral("DBMemo1"))->setMaximumHeight(fontMetrics().height() * 4);
-    g.add(QStringLiteral("Mensagem:"), painelMensagem(), 2);
-    g.grade()->setRowStretch(g.grade()->rowCount(), 1);
+    fechaCamposRegistro();
 
     // ---- "&Consulta Fornecedor"
     Edit1 = Form::edit(QStringLiteral("Edit1"), TabSheet2);

@@ -24,11 +24,8 @@ TFrmTransportadora::TFrmTransportadora(QWidget *parent)
 {
     setObjectName(QStringLiteral("FrmTransportadora"));
 
-    // ---- "C&adastro"
-    Form::Campos g(TabSheet1, 2);
-    usaCampos(&g);
-    campo("CONTROLE", "EditControle", "Código").somenteLeitura().largura(8);
-    g.novaLinha();
+    // ---- "C&adastro", after the code
+    camposRegistro().novaLinha();
     campo("EMPRESA", "EditEmpresa", "Empresa", 2).maiusculas().tamanho(35).foco().nome();
     campo("CONTATO", "EditContato", "Contato").maiusculas();
     campo("TELEFONE", "DBEdit1", "Telefone").maiusculas();
@@ -50,8 +47,7 @@ TFrmTransportadora::TFrmTransportadora(QWidget *parent)
             BtnGravar->setFocus();
         return true;
     });
-    g.add(QStringLiteral("Mensagem:"), painelMensagem(), 2);
-    g.grade()->setRowStretch(g.grade()->rowCount(), 1);
+    fechaCamposRegistro();
     connect(findChild<QLineEdit *>(QStringLiteral("EditEmpresa")), &QLineEdit::textEdited, this,
             [this] { mostraMensagem(QString()); });
 

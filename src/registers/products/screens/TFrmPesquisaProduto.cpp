@@ -13,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -67,19 +66,12 @@ TFrmPesquisaProduto::TFrmPesquisaProduto(QWidget *parent)
     TabSheet2 = Form::pagina(PageControl1, QStringLiteral("TabSheet2"), QStringLiteral("Aplicação do Produto"));
 
     // ---- "Pesquisa"
-    CboChave = new QComboBox(TabSheet1);
-    CboChave->setObjectName(QStringLiteral("CboChave"));
+    const Form::TopoPesquisa topo = Form::topoPesquisa(TabSheet1, PesquisaProdutos::TamanhoTexto);
+    CboChave = topo.chave;
     CboChave->setMinimumContentsLength(26);
-    EdtNome = Form::edit(QStringLiteral("EdtNome"), TabSheet1);
-    EdtNome->setMaxLength(PesquisaProdutos::TamanhoTexto);
-    Form::maiusculas(EdtNome);
+    EdtNome = topo.texto;
     EdtNome->installEventFilter(this);
-    BotPesquisa = Form::botaoPesquisa(TabSheet1);
-    BotPesquisa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    auto *LblChave = Form::rotulo(QStringLiteral("Chave de Pesquisa"), TabSheet1, QStringLiteral("LblChave"));
-    LblChave->setBuddy(CboChave);
-    auto *Label1 = Form::rotulo(QStringLiteral("Nome"), TabSheet1, QStringLiteral("Label1"));
-    Label1->setBuddy(EdtNome);
+    BotPesquisa = topo.pesquisa;
 
     GrdPesquisa = gradePesquisa(QStringLiteral("GrdPesquisa"), TabSheet1);
     GrdPesquisa->setModel(m_lista->modelo());
@@ -111,14 +103,9 @@ TFrmPesquisaProduto::TFrmPesquisaProduto(QWidget *parent)
     BotOk->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     BotCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
 
-    QGridLayout *topo = Form::topoPesquisa(LblChave, Label1, CboChave, EdtNome, BotPesquisa);
-
     QHBoxLayout *rodape = Form::rodapePesquisa({Label2, EditQtd, LblPreco, EditValor, CheckBox1}, BotOk, BotCancelar);
 
-    auto *pesquisa = new QVBoxLayout(TabSheet1);
-    pesquisa->addLayout(topo);
-    pesquisa->addWidget(GrdPesquisa, 1);
-    pesquisa->addLayout(rodape);
+    Form::montaPesquisa(TabSheet1, topo, GrdPesquisa, rodape);
 
     // ---- "Aplicação do Produto"
     IBQyAplicacao->setObjectName(QStringLiteral("IBQyAplicacao"));
@@ -130,12 +117,7 @@ TFrmPesquisaProduto::TFrmPesquisaProduto(QWidget *parent)
     auto *box = new QVBoxLayout(this);
     box->addWidget(PageControl1);
 
-    setTabOrder(CboChave, EdtNome);
-    setTabOrder(EdtNome, BotPesquisa);
-    setTabOrder(BotPesquisa, GrdPesquisa);
-    setTabOrder(GrdPesquisa, EditQtd);
-    setTabOrder(EditQtd, BotOk);
-    setTabOrder(BotOk, BotCancelar);
+    Form::ordemPesquisa(topo, {GrdPesquisa, EditQtd, BotOk, BotCancelar});
 
     connect(EdtNome, &QLineEdit::textChanged, this, &TFrmPesquisaProduto::EdtNomeChange);
     connect(BotPesquisa, &QPushButton::clicked, this, &TFrmPesquisaProduto::BotPesquisaClick);

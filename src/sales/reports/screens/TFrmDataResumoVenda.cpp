@@ -200,7 +200,7 @@ TFrmDataResumoVenda::TFrmDataResumoVenda(QWidget *parent) : TelaFiltroRelatorio(
         grupoTipos->addButton(*rb);
         gt->addWidget(*rb, i % 6, i / 6, Qt::AlignLeft); // a click beside the caption chooses nothing
         m_tipos[*rb] = tipo;
-        (*rb)->installEventFilter(this);
+        m_reacoes.aoEntrar({*rb}, [this, rb = *rb] { aplicaPreset(rb); });
         ++i;
     }
     RB_Transacao->setChecked(true);
@@ -258,9 +258,14 @@ TFrmDataResumoVenda::TFrmDataResumoVenda(QWidget *parent) : TelaFiltroRelatorio(
     connect(BitBtn5, &QPushButton::clicked, this, &TFrmDataResumoVenda::BitBtn5Click);
     connect(BitBtn6, &QPushButton::clicked, this, &TFrmDataResumoVenda::BitBtn6Click);
 
-    for (QWidget *w : {static_cast<QWidget *>(ChCliente), static_cast<QWidget *>(DBLookupCliente),
-                       static_cast<QWidget *>(BitBtn1), static_cast<QWidget *>(ChTipoNota)})
-        w->installEventFilter(this);
+    // F8 searches a client; the hint panel follows the focus.
+    m_reacoes.aoEntrar({ChCliente}, [this] { PanelProcesso->setText(DicaF8); });
+    m_reacoes.naTecla({ChCliente, DBLookupCliente}, Qt::Key_F8, [this] {
+        if (const std::optional<int> c = Clientes::pesquisaCliente(this))
+            CamposTitulo::escolhe(DBLookupCliente, *c, NomeCliente);
+    });
+    m_reacoes.aoEntrar({BitBtn1}, [this] { PanelProcesso->clear(); });
+    m_reacoes.aoEntrar({ChTipoNota}, [this] { ChTipoNota->setChecked(true); });
     resize(1000, 700);
 }
 
@@ -491,24 +496,4 @@ void TFrmDataResumoVenda::aplicaPreset(QRadioButton *rb)
         RB10->setChecked(true);
     ChDataVenda->setChecked(true);
     ChTipoNota->setChecked(true);
-}
-
-bool TFrmDataResumoVenda::eventFilter(QObject *obj, QEvent *event)
-{
-    if (event->type() == QEvent::FocusIn) {
-        if (auto *rb = qobject_cast<QRadioButton *>(obj); rb && m_tipos.count(rb))
-            aplicaPreset(rb);
-        else if (obj == ChCliente)
-            PanelProcesso->setText(DicaF8);
-        else if (obj == BitBtn1)
-            PanelProcesso->clear();
-        else if (obj == ChTipoNota)
-            ChTipoNota->setChecked(true);
-    } else if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F8
-               && (obj == ChCliente || obj == DBLookupCliente)) {
-        if (const std::optional<int> c = Clientes::pesquisaCliente(this))
-            CamposTitulo::escolhe(DBLookupCliente, *c, NomeCliente);
-        return true;
-    }
-    return TelaFiltroRelatorio::eventFilter(obj, event);
 }

@@ -6,6 +6,7 @@
 #include "core/Recusa.h"
 #include "finance/common/screens/TelaFiltroRelatorio.h"
 #include "sales/reports/logic/RelatorioVendas.h"
+#include "ui/ReacoesFoco.h"
 
 #include <map>
 
@@ -54,7 +55,6 @@ public slots:
 protected:
     void FormShow() override;
     void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *obj, QEvent *event) override;
 
 private:
     void aplicaPreset(QRadioButton *rb);
@@ -62,4 +62,5 @@ private:
 
     std::map<QRadioButton *, RelatorioVendas::Tipo> m_tipos;
     QFrame *m_caixaGrafico = nullptr;
+    ReacoesFoco m_reacoes;
 };
