@@ -1,8 +1,8 @@
 // VENDRAL1, the point of sale.
 #include "core/AquecimentoBanco.h"
 #include "core/Config.h"
-#include "core/DataModule.h"
 #include "core/DatabaseCreator.h"
+#include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/EncerramentoPorSinal.h"
 #include "core/IniFile.h"
@@ -10,10 +10,10 @@
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/RetornoBematech.h"
 #include "pos/sale/screens/TFrmLoginPdv.h"
+#include "Telas.h"
 #include "ui/program/EncerramentoPrograma.h"
 #include "ui/program/InicioPrograma.h"
 #include "vendral1/TFrmPrincipal.h"
-#include "Telas.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

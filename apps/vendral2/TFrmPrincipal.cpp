@@ -2,18 +2,18 @@
 
 #include "admin/logic/ParametroSistema.h"
 
+#include "admin/screens/TFrmLogin.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
-#include "admin/screens/TFrmLogin.h"
 #include "core/Permissoes.h"
-#include "ui/program/AbreTelaComPermissao.h"
-#include "ui/program/RegistroTelas.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "core/VerificaCaixa.h"
 #include "sale/Venda.h"
+#include "ui/program/AbreTelaComPermissao.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
 
 #include <QAction>

@@ -1,14 +1,14 @@
 // VENDRAL2, the back office.
+#include "admin/screens/TFrmLogin.h"
 #include "core/Config.h"
-#include "core/DataModule.h"
 #include "core/DatabaseCreator.h"
+#include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/EncerramentoPorSinal.h"
-#include "ui/program/InicioPrograma.h"
-#include "admin/screens/TFrmLogin.h"
-#include "vendral2/TFrmPrincipal.h"
 #include "Encerramento.h"
 #include "Telas.h"
+#include "ui/program/InicioPrograma.h"
+#include "vendral2/TFrmPrincipal.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,7 +1,7 @@
 #include "ui/TFrmInterValDatas.h"
 
-#include "ui/register/TabelaDados.h"
 #include "ui/program/FormularioUnico.h"
+#include "ui/register/TabelaDados.h"
 
 #include "core/Clock.h"
 #include "core/DataModule.h"

@@ -3,8 +3,8 @@
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
-#include "ui/FormHelpers.h"
 #include "core/RawPrinter.h"
+#include "ui/FormHelpers.h"
 
 #include "reports/RelatorioPagina.h"
 #include "reports/RelatorioPreview.h"

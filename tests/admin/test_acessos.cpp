@@ -2,16 +2,16 @@
 // catalogue check, and deleting a user; driven through the grant editor and
 // the catalogue check where a user would use them.
 #include "admin/logic/Acessos.h"
-#include "core/DataModule.h"
 #include "admin/screens/TFrmControleUsuario.h"
 #include "admin/screens/TFrmVerificaTela.h"
+#include "core/DataModule.h"
 #include "core/Permissoes.h"
-#include "ui/program/AbreTelaComPermissao.h"
 #include "core/Sessao.h"
 #include "core/Transaction.h"
 #include "support/Operacao.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
+#include "ui/program/AbreTelaComPermissao.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,13 +1,13 @@
-#include "core/DataModule.h"
-#include "ui/search/TFrmPesquisa.h"
 #include "admin/logic/EnvioEmail.h"
-#include "core/EscolhaArquivo.h"
-#include "core/Permissoes.h"
 #include "admin/screens/TFrmEmail.h"
 #include "admin/screens/TFrmSelecionaEmail.h"
+#include "core/DataModule.h"
+#include "core/EscolhaArquivo.h"
+#include "core/Permissoes.h"
+#include "support/ImprimeTexto.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
-#include "support/ImprimeTexto.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

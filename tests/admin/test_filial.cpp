@@ -1,12 +1,12 @@
-#include "core/DataModule.h"
 #include "admin/screens/TFrmFilial.h"
-#include "ui/search/TFrmPesquisa.h"
+#include "core/DataModule.h"
 #include "core/Permissoes.h"
 #include "core/RotinasRegistro.h"
 #include "core/Sessao.h"
 #include "core/ZelkBoleto.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,17 +3,17 @@
 // grant editor and catalogue check opened on the register's current user.
 #include "admin/logic/Acessos.h"
 #include "admin/screens/TFrmControleUsuario.h"
-#include "core/EscolhaArquivo.h"
 #include "admin/screens/TFrmUsuarios.h"
 #include "admin/screens/TFrmVerificaTela.h"
+#include "core/EscolhaArquivo.h"
 #include "core/PasswordHash.h"
 #include "core/Permissoes.h"
-#include "ui/register/TabelaDados.h"
 #include "core/Sessao.h"
 #include "support/Modal.h"
 #include "support/Operacao.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
+#include "ui/register/TabelaDados.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,14 +3,14 @@
 // builds it (disabled, shown), users with hashed passwords, stand-in
 // screens for the registry and a way to answer modal forms.
 #include "admin/screens/TFrmLogin.h"
-#include "support/ImprimeTexto.h"
-#include "vendral2/TFrmPrincipal.h"
 #include "core/PasswordHash.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
+#include "support/ImprimeTexto.h"
 #include "support/TestDb.h"
-#include "ui/program/RegistroTelas.h"
 #include "support/Ui.h"
+#include "ui/program/RegistroTelas.h"
+#include "vendral2/TFrmPrincipal.h"
 
 #include <QApplication>
 #include <QComboBox>

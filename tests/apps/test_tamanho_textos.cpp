@@ -1,11 +1,11 @@
 // Every text field of every screen the back office registers takes at most
 // the characters of the column it is saved to: the fields bound to a column
 // and the free fields that a screen declares with the column they go to.
-#include "Telas.h"
 #include "apps/PrincipalTest.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/TamanhoTexto.h"
+#include "Telas.h"
 #include "ui/register/TabelaDados.h"
 #include "ui/register/TamanhoCampos.h"
 

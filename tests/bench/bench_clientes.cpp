@@ -7,16 +7,16 @@
 // automatic code.
 //
 //   bench_clientes [loja|pequena]   (default loja)
+#include "Bancada.h"
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Sessao.h"
-#include "Bancada.h"
 #include "GeradorDados.h"
 #include "registers/clients/logic/Clientes.h"
-#include "registers/common/logic/PadroesCadastros.h"
-#include "registers/clients/screens/TFrmCadCliente.h"
 #include "registers/clients/screens/TF_PesquisaCli.h"
+#include "registers/clients/screens/TFrmCadCliente.h"
+#include "registers/common/logic/PadroesCadastros.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"

@@ -12,11 +12,11 @@
 // PASTA: a program folder already filled by gera_dados (its database is
 // brought to this version's schema first, as the login does); else the data
 // are generated into a temporary folder.
+#include "Bancada.h"
 #include "core/AtualizacaoEsquema.h"
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "Bancada.h"
 #include "GeradorDados.h"
 #include "pos/fiscalfiles/logic/EspelhosPaf.h"
 

@@ -11,24 +11,24 @@
 //
 // PASTA: a program folder already filled by gera_dados (else the data are
 // generated into a temporary folder first).
+#include "Bancada.h"
+#include "core/AtualizacaoEsquema.h"
 #include "core/Clock.h"
 #include "core/Config.h"
-#include "core/AtualizacaoEsquema.h"
 #include "core/DataModule.h"
-#include "core/Sql.h"
 #include "core/Sessao.h"
-#include "Bancada.h"
+#include "core/Sql.h"
 #include "GeradorDados.h"
+#include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "registers/stock/logic/ControleEstoque.h"
 #include "registers/stock/logic/RankingVendas.h"
 #include "registers/stock/screens/TFrmEstoque.h"
-#include "registers/products/screens/TFrmPesquisaProduto.h"
+#include "reports/RelatorioPreview.h"
+#include "support/Modal.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"
-#include "support/Modal.h"
 #include "support/Ui.h"
 #include "ui/search/ListaPesquisa.h"
-#include "reports/RelatorioPreview.h"
 
 #include <QApplication>
 #include <QComboBox>

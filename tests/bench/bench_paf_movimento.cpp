@@ -5,11 +5,11 @@
 //
 //   bench_paf_movimento [loja|pequena] [seed]
 #include "Bancada.h"
-#include "GeradorDados.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "core/ZelkLib.h"
+#include "GeradorDados.h"
 #include "pos/fiscalfiles/logic/EspelhosPaf.h"
 #include "pos/fiscalfiles/logic/MovimentoEcfPaf.h"
 

@@ -5,6 +5,7 @@
 // by the statement alone and through the search window.
 //
 //   bench_titulos [loja|pequena] [seed]
+#include "Bancada.h"
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
@@ -12,7 +13,6 @@
 #include "core/Sql.h"
 #include "finance/titles/logic/FiltroTitulos.h"
 #include "finance/titles/screens/TFrmFiltroConta.h"
-#include "Bancada.h"
 #include "GeradorDados.h"
 #include "support/ScriptedDialogs.h"
 #include "support/TestDb.h"

@@ -3,11 +3,11 @@
 // the printers' daily lines written from the coupons: the SPED Fiscal file
 // adds up at every level a validator sums, and the PAF movement file has a
 // totalizer on every item and its dates year first.
-#include "GeradorDados.h"
-#include "MesFiscal.h"
 #include "core/DataModule.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
+#include "GeradorDados.h"
+#include "MesFiscal.h"
 #include "pos/fiscalfiles/logic/EspelhosPaf.h"
 #include "pos/fiscalfiles/logic/MovimentoEcfPaf.h"
 #include "pos/fiscalfiles/logic/SpedFiscalPdv.h"

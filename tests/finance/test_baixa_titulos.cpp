@@ -11,8 +11,8 @@
 #include "core/EsperaBloqueio.h"
 #include "core/IniFile.h"
 #include "core/PasswordHash.h"
-#include "finance/settlement/logic/BaixaTitulos.h"
 #include "finance/cash/logic/Caixa.h"
+#include "finance/settlement/logic/BaixaTitulos.h"
 #include "finance/settlement/screens/TFrmBaixaConta.h"
 
 #include "support/OutraEstacao.h"

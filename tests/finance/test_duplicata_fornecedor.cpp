@@ -5,8 +5,8 @@
 #include "finance/Fixture.h"
 
 #include "finance/settlement/logic/BaixaTitulos.h"
-#include "finance/titles/logic/DuplicatasFornecedor.h"
 #include "finance/settlement/screens/TFrmBaixaConta.h"
+#include "finance/titles/logic/DuplicatasFornecedor.h"
 #include "finance/titles/screens/TFrmDuplicataFornecedor.h"
 
 #include "core/DataModule.h"

@@ -8,8 +8,8 @@
 #include "finance/reports/logic/RelatorioFinanceiro.h"
 #include "finance/reports/screens/TFrmRelContaPagarReceber.h"
 #include "reports/RelatorioSaida.h"
-#include "ui/program/RegistroTelas.h"
 #include "support/Modal.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QCheckBox>
 #include <QRadioButton>

@@ -1,9 +1,9 @@
 // The till's screen list: the fiscal menu's "Vendas no Período Sintegra"
 // opens the till's own Sintegra screen.
-#include "Telas.h"
 #include "pdv_app/PdvTest.h"
 #include "pos/fiscalmenu/screens/TFrmVendralPed.h"
 #include "support/Modal.h"
+#include "Telas.h"
 
 using MenuSintegraPdv = PdvTest;
 

@@ -6,9 +6,9 @@
 #include "support/TestDb.h"
 #include "support/Ui.h"
 
-#include "ui/search/TFrmPesquisa.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include <QApplication>
 #include <QPushButton>

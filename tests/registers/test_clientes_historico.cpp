@@ -10,8 +10,8 @@
 #include "core/TextosPrincipal.h"
 #include "reports/RelatorioPreview.h"
 #include "reports/RelatorioSaida.h"
-#include "support/Operacao.h"
 #include "support/Modal.h"
+#include "support/Operacao.h"
 #include "ui/program/RegistroTelas.h"
 
 #include <QDialog>

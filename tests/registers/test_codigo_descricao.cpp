@@ -7,19 +7,19 @@
 
 #include "core/DataModule.h"
 #include "core/ModeloTabela.h"
-#include "ui/search/TFrmPesquisa.h"
 #include "core/Permissoes.h"
-#include "ui/program/AbreTelaComPermissao.h"
-#include "reports/RelatorioPreview.h"
-#include "registers/TextosInteiros.h"
 #include "core/Sessao.h"
-#include "registers/common/screens/TFrmCargos.h"
 #include "registers/clients/screens/TFrmCategoriaCliente.h"
+#include "registers/common/screens/TFrmCargos.h"
 #include "registers/products/screens/TFrmCategoriaProduto.h"
 #include "registers/products/screens/TFrmCores.h"
 #include "registers/products/screens/TFrmMarcas.h"
 #include "registers/products/screens/TFrmSubCategoriaProduto.h"
 #include "registers/products/screens/TFrmTipoProduto.h"
+#include "registers/TextosInteiros.h"
+#include "reports/RelatorioPreview.h"
+#include "ui/program/AbreTelaComPermissao.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>

@@ -6,16 +6,16 @@
 #include "registers/Fixture.h"
 
 #include "inward/logic/EntradaMercadoria.h"
+#include "inward/screens/TFrmEntradaMercadoria.h"
+#include "inward/screens/TFrmPesquisaNotaEntrada.h"
 #include "registers/products/logic/Series.h"
 #include "registers/products/screens/TFrmConsultaSerie.h"
-#include "inward/screens/TFrmEntradaMercadoria.h"
-#include "registers/stock/screens/TFrmEstoque.h"
-#include "registers/products/screens/TFrmPesquisaProduto.h"
-#include "ui/search/ListaPesquisa.h"
 #include "registers/products/screens/TFrmItensSerie.h"
 #include "registers/products/screens/TFrmNSerie.h"
-#include "inward/screens/TFrmPesquisaNotaEntrada.h"
+#include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "registers/products/screens/TFrmSerie.h"
+#include "registers/stock/screens/TFrmEstoque.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include "registers/EscolhaProduto.h"
 

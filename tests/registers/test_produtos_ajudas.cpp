@@ -7,15 +7,15 @@
 #include "registers/ProdutosFixture.h"
 
 #include "registers/products/logic/AjudasProduto.h"
-#include "registers/stock/screens/TFrmEstoque.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
+#include "registers/stock/screens/TFrmEstoque.h"
 #include "registers/stock/screens/TFrmResumoProduto.h"
 
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "support/Modal.h"
-#include "ui/search/ListaPesquisa.h"
 #include "ui/program/RegistroTelas.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -9,17 +9,17 @@
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
 #include "core/Transaction.h"
-#include "registers/stock/logic/ResumoProduto.h"
 #include "inward/screens/ImpressaoCompras.h"
+#include "registers/stock/logic/ResumoProduto.h"
 #include "registers/stock/screens/TFrmEstoque.h"
 #include <QScopeGuard>
-#include "registers/stock/screens/TFrmResumoProduto.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
-#include "ui/search/ListaPesquisa.h"
+#include "registers/stock/screens/TFrmResumoProduto.h"
 #include "reports/RelatorioPagina.h"
 #include "reports/RelatorioSaida.h"
 #include "support/InsereLinha.h"
 #include "ui/program/RegistroTelas.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -9,8 +9,8 @@
 #include "registers/stock/screens/TFrmEstoque.h"
 
 #include "core/Config.h"
-#include "support/Operacao.h"
 #include "support/Modal.h"
+#include "support/Operacao.h"
 #include "ui/search/ListaPesquisa.h"
 
 #include <QChart>

@@ -5,15 +5,15 @@
 #include "sales/VendaFixture.h"
 
 #include "core/TextosPrincipal.h"
+#include "finance/cash/screens/TFrmLancaCaixa.h"
 #include "finance/settlement/screens/TFrmBaixaConta.h"
 #include "finance/titles/screens/TFrmContaGenerica.h"
 #include "finance/titles/screens/TFrmDuplicataCliente.h"
 #include "finance/titles/screens/TFrmFiltroConta.h"
-#include "finance/cash/screens/TFrmLancaCaixa.h"
 #include "sales/common/screens/AberturasFinanceiro.h"
 #include "support/Modal.h"
-#include "ui/search/ListaPesquisa.h"
 #include "ui/program/RegistroTelas.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QDialog>
 #include <QLineEdit>

@@ -5,8 +5,8 @@
 #include "sales/VendaFixture.h"
 
 #include "core/PasswordHash.h"
-#include "core/TextosPrincipal.h"
 #include "core/RawPrinter.h"
+#include "core/TextosPrincipal.h"
 #include "finance/titles/screens/TFrmDuplicataCliente.h"
 #include "reports/RelatorioPreview.h"
 #include "sales/document/screens/TFrmOrcamento.h"

@@ -7,8 +7,8 @@
 
 #include "core/PasswordHash.h"
 #include "finance/titles/screens/TFrmDuplicataCliente.h"
-#include "reports/RelatorioPreview.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
+#include "reports/RelatorioPreview.h"
 #include "sales/document/logic/DescontoVenda.h"
 #include "sales/document/logic/ItensVenda.h"
 #include "sales/document/screens/TFrmOrcamento.h"

@@ -1,13 +1,13 @@
 // Starts the back office's main window on a fresh copy of the test
 // databases, logs in as the seeded administrator through the login form and
 // saves a picture of the screen. Run under Xvfb by scripts/screenshot-main.sh.
-#include "Telas.h"
-#include "ui/program/ProvedoresPadrao.h"
+#include "admin/screens/TFrmLogin.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
-#include "admin/screens/TFrmLogin.h"
-#include "vendral2/TFrmPrincipal.h"
 #include "support/TestDb.h"
+#include "Telas.h"
+#include "ui/program/ProvedoresPadrao.h"
+#include "vendral2/TFrmPrincipal.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -4,13 +4,13 @@
 #include "support/TestDb.h"
 #include "support/Ui.h"
 
-#include "ui/register/TFrmCadastroBase.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/ModeloTabela.h"
-#include "ui/search/TFrmPesquisa.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
+#include "ui/register/TFrmCadastroBase.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include <QApplication>
 #include <QCheckBox>

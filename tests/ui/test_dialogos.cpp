@@ -5,13 +5,13 @@
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
-#include "ui/TfrmAviso.h"
-#include "ui/TFrmInterValDatas.h"
-#include "ui/TFrmListBox.h"
-#include "ui/search/TFrmPesquisa.h"
 #include "core/RawPrinter.h"
 #include "reports/RelatorioPagina.h"
 #include "ui/program/ProvedoresPadrao.h"
+#include "ui/search/TFrmPesquisa.h"
+#include "ui/TfrmAviso.h"
+#include "ui/TFrmInterValDatas.h"
+#include "ui/TFrmListBox.h"
 
 #include <QDialogButtonBox>
 #include <QDir>

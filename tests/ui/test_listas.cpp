@@ -3,8 +3,8 @@
 #include "support/TestDb.h"
 
 #include "core/Transaction.h"
-#include "ui/search/ListaConsulta.h"
 #include "ui/register/TFrmCadastroBase.h"
+#include "ui/search/ListaConsulta.h"
 
 #include <QApplication>
 #include <QComboBox>

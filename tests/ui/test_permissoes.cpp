@@ -5,8 +5,8 @@
 
 #include "core/DataModule.h"
 #include "core/Permissoes.h"
-#include "ui/program/AbreTelaComPermissao.h"
 #include "core/Sessao.h"
+#include "ui/program/AbreTelaComPermissao.h"
 
 #include <QDialog>
 #include <QTimer>

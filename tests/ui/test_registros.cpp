@@ -5,10 +5,10 @@
 #include "support/Ui.h"
 
 #include "core/DataModule.h"
-#include "ui/search/TFrmPesquisa.h"
 #include "core/RotinasRegistro.h"
-#include "ui/register/TabelaDados.h"
 #include "core/Sessao.h"
+#include "ui/register/TabelaDados.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include <QCheckBox>
 #include <QComboBox>

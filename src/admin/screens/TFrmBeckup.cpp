@@ -1,12 +1,12 @@
 #include "admin/screens/TFrmBeckup.h"
 
+#include "admin/screens/ServicoBancoTela.h"
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
-#include "ui/program/JanelaPrincipal.h"
 #include "core/EscolhaArquivo.h"
-#include "admin/screens/ServicoBancoTela.h"
+#include "ui/program/JanelaPrincipal.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
 #include "admin/screens/TFrmBeckupRestore.h"
 
+#include "admin/logic/ServicoFirebird.h"
+#include "admin/screens/ServicoBancoTela.h"
 #include "core/DataModule.h"
-#include "core/Transaction.h"
-#include "ui/program/JanelaPrincipal.h"
 #include "core/Dialogs.h"
 #include "core/EscolhaArquivo.h"
 #include "core/Permissoes.h"
-#include "admin/logic/ServicoFirebird.h"
-#include "admin/screens/ServicoBancoTela.h"
+#include "core/Transaction.h"
+#include "ui/program/JanelaPrincipal.h"
 #include "ui/Tela.h"
 
 #include <QApplication>

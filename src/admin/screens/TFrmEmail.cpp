@@ -3,11 +3,11 @@
 #include "core/Chaves.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
-#include "ui/search/ListaConsulta.h"
-#include "ui/search/TFrmPesquisa.h"
 #include "core/EscolhaArquivo.h"
 #include "core/Permissoes.h"
 #include "core/Transaction.h"
+#include "ui/search/ListaConsulta.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "ui/Tela.h"
 
 #include <QApplication>

@@ -2,16 +2,16 @@
 
 #include "core/ZelkBoleto.h"
 
-#include "ui/FormHelpers.h"
-#include "ui/search/ListaConsulta.h"
+#include "admin/logic/ParametroSistema.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/EscolhaArquivo.h"
-#include "admin/logic/ParametroSistema.h"
 #include "core/Permissoes.h"
 #include "core/Transaction.h"
-#include "ui/register/TabelaDados.h"
 #include "core/ZelkLib.h"
+#include "ui/FormHelpers.h"
+#include "ui/register/TabelaDados.h"
+#include "ui/search/ListaConsulta.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

@@ -4,12 +4,12 @@
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
-#include "ui/program/JanelaPrincipal.h"
-#include "ui/search/ListaConsulta.h"
 #include "core/EscolhaArquivo.h"
 #include "core/PasswordHash.h"
 #include "core/Permissoes.h"
 #include "core/Transaction.h"
+#include "ui/program/JanelaPrincipal.h"
+#include "ui/search/ListaConsulta.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

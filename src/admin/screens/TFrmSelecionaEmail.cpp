@@ -1,13 +1,13 @@
 #include "admin/screens/TFrmSelecionaEmail.h"
 
+#include "admin/screens/TFrmEmail.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
-#include "ui/search/ListaConsulta.h"
-#include "ui/search/TFrmPesquisa.h"
 #include "core/Permissoes.h"
 #include "core/Transaction.h"
 #include "ui/program/AbreTelaComPermissao.h"
-#include "admin/screens/TFrmEmail.h"
+#include "ui/search/ListaConsulta.h"
+#include "ui/search/TFrmPesquisa.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
 #include "ui/register/CampoCadastro.h"
 
-#include "ui/FormHelpers.h"
-#include "ui/search/ListaConsulta.h"
-#include "ui/register/TabelaDados.h"
-#include "ui/register/TamanhoCampos.h"
 #include "core/Dialogs.h"
 #include "core/Sql.h"
+#include "ui/FormHelpers.h"
+#include "ui/register/TabelaDados.h"
+#include "ui/register/TamanhoCampos.h"
+#include "ui/search/ListaConsulta.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "ui/register/GradeCadastro.h"
 
-#include "ui/ColunaDecimais.h"
-#include "ui/FormHelpers.h"
-#include "ui/search/ListaPesquisa.h"
-#include "ui/register/TabelaDados.h"
 #include "core/DataModule.h"
 #include "core/ModeloTabela.h"
 #include "reports/RelatorioPreview.h"
+#include "ui/ColunaDecimais.h"
+#include "ui/FormHelpers.h"
+#include "ui/register/TabelaDados.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QBoxLayout>
 #include <QHeaderView>

@@ -1,15 +1,15 @@
 #include "ui/register/TFrmCadastroBase.h"
 
-#include "ui/register/BotoesCadastro.h"
-#include "ui/register/GradeCadastro.h"
-#include "ui/search/ListaPesquisa.h"
-#include "ui/Tela.h"
 #include "core/DataModule.h"
-#include "core/Transaction.h"
 #include "core/Dialogs.h"
 #include "core/NovoRegistro.h"
 #include "core/Permissoes.h"
 #include "core/RotinasRegistro.h"
+#include "core/Transaction.h"
+#include "ui/register/BotoesCadastro.h"
+#include "ui/register/GradeCadastro.h"
+#include "ui/search/ListaPesquisa.h"
+#include "ui/Tela.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -31,9 +31,9 @@
 // "&Imprimir" shows the register listing (letterhead, title, the grid's
 // columns, one line per row, "Final do Relatorio") when the definition gives
 // its title.
+#include "ui/FormHelpers.h"
 #include "ui/register/CampoCadastro.h"
 #include "ui/register/DefinicaoCadastro.h"
-#include "ui/FormHelpers.h"
 #include "ui/register/TabelaDados.h"
 
 #include <QDialog>

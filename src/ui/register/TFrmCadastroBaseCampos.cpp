@@ -1,10 +1,10 @@
 // The register screens' fields, grid and listing as the register declares them.
 #include "ui/register/TFrmCadastroBase.h"
 
-#include "ui/register/GradeCadastro.h"
-#include "ui/Tela.h"
 #include "core/Permissoes.h"
 #include "reports/RelatorioPreview.h"
+#include "ui/register/GradeCadastro.h"
+#include "ui/Tela.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // Moving through the register: the navigation buttons, the search list and "Localizar".
 #include "ui/register/TFrmCadastroBase.h"
 
-#include "ui/register/BotoesCadastro.h"
-#include "ui/register/GradeCadastro.h"
-#include "ui/search/ListaPesquisa.h"
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "core/RotinasRegistro.h"
+#include "ui/register/BotoesCadastro.h"
+#include "ui/register/GradeCadastro.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QPushButton>
 #include <QSqlQueryModel>

@@ -2,8 +2,8 @@
 
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
-#include "ui/search/ListaPesquisa.h"
 #include "ui/register/TabelaDados.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QGridLayout>
 #include <QLineEdit>

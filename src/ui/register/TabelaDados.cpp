@@ -6,8 +6,8 @@
 #include "core/RotinasRegistro.h"
 #include "core/Sql.h"
 #include "ui/CampoNumerico.h"
-#include "ui/search/TFrmPesquisa.h"
 #include "ui/register/TamanhoCampos.h"
+#include "ui/search/TFrmPesquisa.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

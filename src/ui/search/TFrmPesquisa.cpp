@@ -1,7 +1,7 @@
 #include "ui/search/TFrmPesquisa.h"
 
-#include "ui/search/ListaPesquisa.h"
 #include "ui/program/FormularioUnico.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"

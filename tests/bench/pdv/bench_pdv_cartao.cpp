@@ -7,18 +7,18 @@
 // items themselves are not timed.
 //
 //   bench_pdv_cartao [loja|pequena] [coupons]   (default loja, 10)
+#include "Bancada.h"
+#include "BancadaPdv.h"
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "core/TextosPrincipal.h"
 #include "core/Transaction.h"
-#include "pos/tef/logic/FechamentoCartaoPdv.h"
-#include "pos/payment/logic/FechamentoCupomPdv.h"
-#include "pos/tef/logic/TefArquivos.h"
-#include "pos/sale/logic/VendaPdv.h"
-#include "tefsim/SimuladorTef.h"
-#include "Bancada.h"
-#include "BancadaPdv.h"
 #include "GeradorDados.h"
+#include "pos/payment/logic/FechamentoCupomPdv.h"
+#include "pos/sale/logic/VendaPdv.h"
+#include "pos/tef/logic/FechamentoCartaoPdv.h"
+#include "pos/tef/logic/TefArquivos.h"
+#include "tefsim/SimuladorTef.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -6,12 +6,12 @@
 // printer (the database's share). The items themselves are not timed.
 //
 //   bench_pdv_fecha [loja|pequena] [coupons]   (default loja, 10)
-#include "core/DataModule.h"
-#include "pos/payment/logic/FechamentoCupomPdv.h"
-#include "pos/sale/logic/VendaPdv.h"
 #include "Bancada.h"
 #include "BancadaPdv.h"
+#include "core/DataModule.h"
 #include "GeradorDados.h"
+#include "pos/payment/logic/FechamentoCupomPdv.h"
+#include "pos/sale/logic/VendaPdv.h"
 
 #include <QElapsedTimer>
 #include <cstdio>

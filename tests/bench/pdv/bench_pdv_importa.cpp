@@ -6,15 +6,15 @@
 // cancelled with its pre-sale.
 //
 //   bench_pdv_importa [loja|pequena] [pre-sales]   (default loja, 10)
+#include "Bancada.h"
+#include "BancadaPdv.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "GeradorDados.h"
 #include "pos/presale/logic/ImportaPreVendaPdv.h"
 #include "pos/sale/logic/VendaPdv.h"
-#include "Bancada.h"
-#include "BancadaPdv.h"
-#include "GeradorDados.h"
 
 #include <QElapsedTimer>
 #include <QSqlQuery>

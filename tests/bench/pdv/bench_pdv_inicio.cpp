@@ -13,16 +13,16 @@
 //
 // VENDRAL_BENCH_VENDRAL1 names another VENDRAL1 to start (another build, to
 // compare).
+#include "Bancada.h"
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "fiscal/logic/EmuladorEcf.h"
+#include "GeradorDados.h"
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/screens/TFrmLoginPdv.h"
-#include "vendral1/TFrmPrincipal.h"
-#include "Bancada.h"
-#include "GeradorDados.h"
 #include "support/Programa.h"
+#include "vendral1/TFrmPrincipal.h"
 
 #include <QApplication>
 #include <QDir>

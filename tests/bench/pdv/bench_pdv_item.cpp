@@ -9,14 +9,14 @@
 // pauses on and off.
 //
 //   bench_pdv_item [loja|pequena] [items]   (default loja, 200)
+#include "Bancada.h"
+#include "BancadaPdv.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "fiscal/logic/Portas.h"
+#include "GeradorDados.h"
 #include "pos/sale/logic/VendaPdv.h"
 #include "pos/sale/screens/TFormPDV.h"
-#include "Bancada.h"
-#include "BancadaPdv.h"
-#include "GeradorDados.h"
 
 #include <QApplication>
 #include <QLineEdit>

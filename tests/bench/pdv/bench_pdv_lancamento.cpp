@@ -5,10 +5,10 @@
 //
 //   bench_pdv_lancamento [pequena|loja]   (default pequena)
 #include "Bancada.h"
-#include "GeradorDados.h"
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "GeradorDados.h"
 #include "pos/presale/screens/TFrmOrcamentoPdv.h"
 #include "sales/document/logic/EdicaoVenda.h"
 #include "sales/document/logic/ItensVenda.h"

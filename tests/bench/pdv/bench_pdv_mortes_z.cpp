@@ -11,6 +11,7 @@
 // agree; each disagreement is a violation and is printed.
 //
 //   bench_pdv_mortes_z [kills per vendor]   (default 40)
+#include "Bancada.h"
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
@@ -24,7 +25,6 @@
 #include "pos/day/logic/AposReducaoZ.h"
 #include "pos/day/logic/DiaFiscalPdv.h"
 #include "pos/sale/logic/ImpressoraCaixa.h"
-#include "Bancada.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -8,9 +8,9 @@
 //
 //   bench_pdv_retorno [items] [lines]   (default 300 items, 100000 lines)
 #include "Bancada.h"
-#include "GeradorDados.h"
 #include "core/Clock.h"
 #include "fiscal/logic/BematechApi.h"
+#include "GeradorDados.h"
 #include "pos/sale/logic/RetornoBematech.h"
 #include "pos/sale/logic/TextosPdv.h"
 #include "support/ScriptedDialogs.h"

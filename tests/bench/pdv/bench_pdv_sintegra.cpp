@@ -8,12 +8,12 @@
 // The generator stores its issued invoices with the status of their
 // payment; the sale screen saves every invoice as "NotaFiscal", which is
 // what the till selects, so the invoices are given that status first.
+#include "Bancada.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "finance/fiscal/logic/Sintegra.h"
-#include "Bancada.h"
 #include "GeradorDados.h"
 #include "support/ScriptedDialogs.h"
 

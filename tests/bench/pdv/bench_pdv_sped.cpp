@@ -5,11 +5,11 @@
 // add up), five times over.
 //
 //   bench_pdv_sped [loja|pequena] [seed]   (default loja)
+#include "Bancada.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "Bancada.h"
 #include "GeradorDados.h"
 #include "MesFiscal.h"
 #include "pos/fiscalfiles/logic/SpedFiscalPdv.h"

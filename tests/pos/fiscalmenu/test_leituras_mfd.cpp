@@ -14,9 +14,9 @@
 #include "fiscal/logic/ElginApi.h"
 #include "pos/fiscalmenu/logic/LeiturasMfd.h"
 #include "pos/fiscalmenu/logic/PortaoFiscal.h"
-#include "pos/sale/logic/RetornoBematech.h"
-#include "pos/fiscalmenu/screens/TFrmVendralPed.h"
 #include "pos/fiscalmenu/screens/TfrmElginMemoriaFiscal.h"
+#include "pos/fiscalmenu/screens/TFrmVendralPed.h"
+#include "pos/sale/logic/RetornoBematech.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Ui.h"
 

@@ -8,18 +8,18 @@
 
 #include "core/Clock.h"
 #include "core/Config.h"
+#include "core/EscolhaImpressora.h"
 #include "core/RawPrinter.h"
 #include "fiscal/logic/BematechApi.h"
 #include "pos/payment/logic/FechamentoCupomPdv.h"
 #include "pos/payment/logic/GravacaoVendaPdv.h"
 #include "pos/payment/logic/ReciboPdv.h"
 #include "pos/payment/screens/ReciboPdvTela.h"
-#include "core/EscolhaImpressora.h"
 #include "reports/RelatorioPreview.h"
 #include "reports/RelatorioSaida.h"
 #include "support/Modal.h"
-#include "ui/TFrmListBox.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/TFrmListBox.h"
 
 #include <QDir>
 #include <QFile>

@@ -605,8 +605,8 @@ TEST_F(TextoNFePdv, OnlyASavedInvoiceGetsAText)
 
 } // namespace
 
-#include "pos/sale/logic/ItensPdv.h"
 #include "pos/presale/screens/TF_BaixaPdv.h"
+#include "pos/sale/logic/ItensPdv.h"
 
 #include <QGroupBox>
 #include <QLabel>

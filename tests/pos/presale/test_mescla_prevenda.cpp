@@ -9,8 +9,8 @@
 #include "pos/payment/logic/FechamentoCupomPdv.h"
 #include "pos/presale/logic/ImportaPreVendaPdv.h"
 #include "pos/presale/logic/JuntaPreVendasPdv.h"
-#include "pos/sale/screens/TFormPDV.h"
 #include "pos/presale/screens/TFrmListaPrevenda.h"
+#include "pos/sale/screens/TFormPDV.h"
 #include "support/TextosPintados.h"
 #include "support/Ui.h"
 

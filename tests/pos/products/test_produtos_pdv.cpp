@@ -5,14 +5,14 @@
 // texts with an apostrophe find what they name.
 #include "registers/ProdutosFixture.h"
 
-#include "pos/products/screens/ProdutosPdv.h"
 #include "pos/products/screens/MovimentoProdutoPdvTela.h"
+#include "pos/products/screens/ProdutosPdv.h"
 #include "pos/products/screens/ProdutosPdvEstoque.h"
 #include "pos/products/screens/RelatoriosProdutoPdv.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "support/Modal.h"
-#include "ui/search/ListaPesquisa.h"
 #include "ui/program/RegistroTelas.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QScopeGuard>
 

@@ -6,8 +6,8 @@
 #include "core/ConfirmaOkCancela.h"
 #include "core/PasswordHash.h"
 #include "support/Modal.h"
-#include "ui/program/ProvedoresPadrao.h"
 #include "support/ScriptedDialogs.h"
+#include "ui/program/ProvedoresPadrao.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

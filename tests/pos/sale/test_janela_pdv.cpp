@@ -7,8 +7,8 @@
 
 #include "pos/payment/logic/FechamentoCupomPdv.h"
 #include "pos/presale/logic/JuntaPreVendasPdv.h"
-#include "pos/sale/screens/TFormPDV.h"
 #include "pos/presale/screens/TFrmListaPrevenda.h"
+#include "pos/sale/screens/TFormPDV.h"
 #include "pos/sale/screens/TFrmOpcoesPDV.h"
 #include "support/Modal.h"
 #include "support/Ui.h"

@@ -5,8 +5,8 @@
 // finished or undone and said.
 #include "FilhoPdv.h"
 #include "MortePdv.h"
-#include "VendaTeste.h"
 #include "support/ScriptedDialogs.h"
+#include "VendaTeste.h"
 
 
 namespace {

@@ -3,13 +3,13 @@
 // F10 (the chosen product waits in the code field and Enter sells it), the
 // price query of F5, the client a credit plan needs, F4 in the quantity
 // field and the message panel's blinking.
-#include "VendaTeste.h"
 #include "core/PasswordHash.h"
 #include "pos/sale/logic/PesquisaPdv.h"
 #include "pos/sale/screens/TFormPDV.h"
 #include "support/Modal.h"
 #include "support/Ui.h"
 #include "ui/search/TFrmPesquisa.h"
+#include "VendaTeste.h"
 
 #include <QApplication>
 #include <QComboBox>

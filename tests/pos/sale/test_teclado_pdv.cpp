@@ -1,10 +1,10 @@
 // The sale screen's keyboard: the one-key modes (the code field's whole
 // text only), the multiplier and sell-by-value keys, F1, F6, F7, and a sale
 // with a cancelled item driven by keys alone.
-#include "VendaTeste.h"
 #include "pos/sale/screens/TFormPDV.h"
 #include "support/Modal.h"
 #include "support/Ui.h"
+#include "VendaTeste.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,9 +2,9 @@
 // screen shows the preview, the total and the panel; a refusal shows its
 // message and keeps the cursor in the code field; F9 leaves only an empty
 // sale.
-#include "VendaTeste.h"
 #include "pos/sale/screens/TFormPDV.h"
 #include "support/Ui.h"
+#include "VendaTeste.h"
 
 #include <QApplication>
 #include <QDir>

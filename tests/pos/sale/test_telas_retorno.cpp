@@ -2,8 +2,8 @@
 // cashier sees them.
 #include "PdvTeste.h"
 
-#include "pos/sale/screens/PainelRetornoImpressora.h"
 #include "pos/day/screens/TFormFechamentoCaixa.h"
+#include "pos/sale/screens/PainelRetornoImpressora.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
 

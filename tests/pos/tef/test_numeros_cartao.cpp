@@ -8,8 +8,8 @@
 
 #include "core/Clock.h"
 #include "core/TextosPrincipal.h"
-#include "pos/tef/logic/FechamentoCartaoPdv.h"
 #include "pos/payment/logic/FechamentoCupomPdv.h"
+#include "pos/tef/logic/FechamentoCartaoPdv.h"
 #include "pos/tef/logic/TefArquivos.h"
 #include "pos/tef/screens/TFrmBandeiraCartao.h"
 #include "pos/tef/screens/TFrmCartao.h"

@@ -1,8 +1,8 @@
 #include "finance/cash/screens/TFrmGerenciaCaixa.h"
 
-#include "finance/common/screens/PainelGrafico.h"
 #include "finance/cash/screens/ImpressaoCaixa.h"
 #include "finance/cash/screens/TFrmLancaCaixa.h"
+#include "finance/common/screens/PainelGrafico.h"
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
@@ -12,10 +12,10 @@
 #include "core/Sql.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
-#include "ui/search/ListaPesquisa.h"
 #include "ui/program/RegistroTelas.h"
-#include "ui/TFrmInterValDatas.h"
+#include "ui/search/ListaPesquisa.h"
 #include "ui/Tela.h"
+#include "ui/TFrmInterValDatas.h"
 
 #include <QAction>
 #include <QHBoxLayout>

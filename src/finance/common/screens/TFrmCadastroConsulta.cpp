@@ -1,7 +1,7 @@
 #include "finance/common/screens/TFrmCadastroConsulta.h"
 
-#include "ui/search/ListaPesquisa.h"
 #include "ui/register/TabelaDados.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QPushButton>
 

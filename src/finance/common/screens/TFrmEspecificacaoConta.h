@@ -4,8 +4,8 @@
 // row is shown (the placeholder 0 too); the sub-group is typed or chosen from
 // the fixed list; "&Imprimir" prints the list grouped by account type and
 // sub-group in the ordering checked under the grid.
-#include "ui/register/TFrmCadastroBase.h"
 #include "reports/RelatorioPagina.h"
+#include "ui/register/TFrmCadastroBase.h"
 
 class QComboBox;
 class QGroupBox;

@@ -7,9 +7,9 @@
 #include "core/Permissoes.h"
 #include "core/Transaction.h"
 #include "reports/RelatorioPreview.h"
-#include "ui/search/ListaConsulta.h"
-#include "ui/register/TabelaDados.h"
 #include "ui/program/RegistroTelas.h"
+#include "ui/register/TabelaDados.h"
+#include "ui/search/ListaConsulta.h"
 #include "ui/search/TFrmPesquisa.h"
 #include "ui/Tela.h"
 

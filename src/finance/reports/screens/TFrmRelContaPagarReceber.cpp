@@ -1,7 +1,7 @@
 #include "finance/reports/screens/TFrmRelContaPagarReceber.h"
 
-#include "finance/titles/screens/CamposTitulo.h"
 #include "finance/reports/screens/ImpressaoFinanceiro.h"
+#include "finance/titles/screens/CamposTitulo.h"
 
 #include "core/Clock.h"
 #include "core/DataModule.h"

@@ -7,8 +7,8 @@
 // presets the ordering and the account type; F8 on the supplier or client
 // filter searches one. The six chart buttons sit in `caixaBotoesGrafico`.
 #include "finance/common/screens/TelaFiltroRelatorio.h"
-#include "finance/titles/logic/FiltroTitulos.h"
 #include "finance/reports/logic/RelatorioFinanceiro.h"
+#include "finance/titles/logic/FiltroTitulos.h"
 #include "ui/ReacoesFoco.h"
 
 #include <map>

@@ -2,15 +2,15 @@
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
-#include "core/Dinheiro.h"
 #include "core/Dialogs.h"
+#include "core/Dinheiro.h"
 #include "core/Sql.h"
 #include "core/VerificaCaixa.h"
-#include "ui/program/RegistroTelas.h"
-#include "ui/Tela.h"
 #include "ui/FormHelpers.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/search/ListaPesquisa.h"
 #include "ui/search/TFrmPesquisa.h"
+#include "ui/Tela.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "finance/titles/screens/TFrmContaGenerica.h"
 
 #include "finance/titles/screens/CamposTitulo.h"
-#include "registers/clients/screens/PesquisaCliente.h"
 #include "finance/titles/screens/TFrmFiltroConta.h"
+#include "registers/clients/screens/PesquisaCliente.h"
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
@@ -14,8 +14,8 @@
 #include "sale/Venda.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
-#include "ui/register/TamanhoCampos.h"
 #include "ui/program/RegistroTelas.h"
+#include "ui/register/TamanhoCampos.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

@@ -7,11 +7,11 @@
 #include "finance/titles/logic/DuplicatasCliente.h"
 #include "finance/titles/logic/DuplicatasFornecedor.h"
 #include "finance/titles/screens/CamposTitulo.h"
-#include "registers/clients/screens/PesquisaCliente.h"
 #include "finance/titles/screens/ImpressaoDuplicataCliente.h"
+#include "registers/clients/screens/PesquisaCliente.h"
 #include "reports/RelatorioPreview.h"
-#include "ui/FormHelpers.h"
 #include "ui/CampoNumerico.h"
+#include "ui/FormHelpers.h"
 #include "ui/register/TamanhoCampos.h"
 #include "ui/Tela.h"
 

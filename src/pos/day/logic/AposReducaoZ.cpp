@@ -5,9 +5,9 @@
 #include "core/Dialogs.h"
 #include "core/Sessao.h"
 #include "fiscal/logic/BematechApi.h"
-#include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/fiscalfiles/logic/Sintegra60Pdv.h"
 #include "pos/fiscalfiles/logic/SpedDiario.h"
+#include "pos/sale/logic/ImpressoraCaixa.h"
 
 #include <QDir>
 #include <QFile>

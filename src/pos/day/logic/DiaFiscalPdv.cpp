@@ -15,15 +15,15 @@
 #include "fiscal/logic/Portas.h"
 #include "fiscal/logic/SwedaSerialApi.h"
 #include "pos/day/logic/AposReducaoZ.h"
-#include "pos/sale/logic/EstadoPdv.h"
-#include "pos/fiscalmenu/logic/MenuFiscal.h"
-#include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/day/logic/LeituraXPdv.h"
+#include "pos/fiscalmenu/logic/MenuFiscal.h"
 #include "pos/fiscalmenu/logic/PortaoFiscal.h"
+#include "pos/sale/logic/EstadoPdv.h"
+#include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/RetornoBematech.h"
+#include "pos/sale/logic/TextosPdv.h"
 #include "pos/sale/logic/VendaPdv.h"
 #include "sale/Venda.h"
-#include "pos/sale/logic/TextosPdv.h"
 
 #include <QByteArray>
 #include <algorithm>

@@ -9,9 +9,9 @@
 #include "fiscal/logic/ElginApi.h"
 #include "fiscal/logic/Portas.h"
 #include "fiscal/logic/SwedaSerialApi.h"
+#include "pos/fiscalmenu/logic/PortaoFiscal.h"
 #include "pos/sale/logic/EstadoPdv.h"
 #include "pos/sale/logic/ImpressoraCaixa.h"
-#include "pos/fiscalmenu/logic/PortaoFiscal.h"
 #include "pos/sale/logic/RetornoBematech.h"
 #include "pos/sale/logic/TextosPdv.h"
 

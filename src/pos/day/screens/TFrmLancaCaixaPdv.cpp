@@ -3,8 +3,8 @@
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
-#include "ui/Tela.h"
 #include "pos/day/logic/DiaFiscalPdv.h"
+#include "ui/Tela.h"
 
 #include <QBoxLayout>
 #include <QComboBox>

@@ -7,6 +7,7 @@
 #include "fiscal/logic/BematechApi.h"
 #include "fiscal/logic/Portas.h"
 #include "pos/fiscalmenu/logic/MenuFiscal.h"
+#include "pos/sale/logic/TextosPdv.h"
 
 #include <QDir>
 #include <QFile>
@@ -424,9 +425,10 @@ bool relatorio60(const QDir &mfd, const QString &copia, const std::function<int(
     return ok;
 }
 
+// A fixed buffer of the printer's report as text (TextoDoBuffer).
 QString textoBuffer60(const char *b, int tamanho)
 {
-    return QString::fromLatin1(b, int(qstrnlen(b, size_t(tamanho))));
+    return TextoDoBuffer(QByteArray::fromRawData(b, tamanho));
 }
 
 } // namespace

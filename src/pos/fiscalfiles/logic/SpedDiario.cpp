@@ -4,8 +4,8 @@
 #include "core/Transaction.h"
 #include "fiscal/logic/BematechApi.h"
 #include "fiscal/logic/Portas.h"
-#include "pos/fiscalmenu/logic/MenuFiscal.h"
 #include "pos/fiscalfiles/logic/Sintegra60Pdv.h"
+#include "pos/fiscalmenu/logic/MenuFiscal.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,10 +10,10 @@
 #include "core/ZelkLib.h"
 #include "finance/fiscal/screens/TFrmGerarSintegra.h"
 #include "fiscal/logic/DarumaApi.h"
-#include "pos/sale/logic/ImpressoraCaixa.h"
-#include "pos/fiscalmenu/logic/LeiturasMfd.h"
 #include "pos/fiscalfiles/logic/Sintegra60Pdv.h"
 #include "pos/fiscalfiles/logic/SintegraPdv.h"
+#include "pos/fiscalmenu/logic/LeiturasMfd.h"
+#include "pos/sale/logic/ImpressoraCaixa.h"
 #include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
 

@@ -6,8 +6,8 @@
 #include "core/EscolhaArquivo.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
-#include "pos/fiscalmenu/logic/MenuFiscal.h"
 #include "pos/fiscalfiles/logic/SpedFiscalPdv.h"
+#include "pos/fiscalmenu/logic/MenuFiscal.h"
 #include "ui/FormHelpers.h"
 
 #include <QApplication>

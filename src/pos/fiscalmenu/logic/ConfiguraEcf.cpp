@@ -8,8 +8,8 @@
 #include "fiscal/logic/AssinaturaEad.h"
 #include "fiscal/logic/BematechApi.h"
 #include "fiscal/logic/DarumaApi.h"
-#include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/fiscalmenu/logic/MenuFiscal.h"
+#include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/RetornoBematech.h"
 #include "pos/sale/logic/TextosPdv.h"
 

@@ -8,8 +8,8 @@
 #include "fiscal/logic/DarumaApi.h"
 #include "fiscal/logic/ElginApi.h"
 #include "pos/fiscalmenu/logic/ConfiguraEcf.h"
-#include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/fiscalmenu/logic/MenuFiscal.h"
+#include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/RetornoBematech.h"
 
 #include <QSqlQuery>

@@ -7,8 +7,8 @@
 #include "core/ZelkLib.h"
 #include "fiscal/logic/AssinaturaEad.h"
 #include "fiscal/logic/BematechApi.h"
-#include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/fiscalmenu/logic/PortaoFiscal.h"
+#include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/RetornoBematech.h"
 
 #include <QDir>

@@ -13,15 +13,15 @@
 #include "fiscal/logic/BematechApi.h"
 #include "fiscal/logic/DarumaApi.h"
 #include "fiscal/logic/Portas.h"
-#include "pos/sale/logic/EstadoPdv.h"
-#include "pos/fiscalfiles/logic/EstoquePaf.h"
-#include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/day/logic/LeituraXPdv.h"
+#include "pos/fiscalfiles/logic/EstoquePaf.h"
 #include "pos/fiscalfiles/logic/MeiosPagamentoPaf.h"
-#include "pos/fiscalmenu/logic/MenuFiscal.h"
 #include "pos/fiscalfiles/logic/MovimentoEcfPaf.h"
-#include "pos/sale/logic/RetornoBematech.h"
 #include "pos/fiscalfiles/logic/Sintegra60Pdv.h"
+#include "pos/fiscalmenu/logic/MenuFiscal.h"
+#include "pos/sale/logic/EstadoPdv.h"
+#include "pos/sale/logic/ImpressoraCaixa.h"
+#include "pos/sale/logic/RetornoBematech.h"
 
 #include <QDir>
 #include <QLabel>

@@ -12,12 +12,12 @@
 #include "fiscal/logic/ElginApi.h"
 #include "fiscal/logic/MfdEcf.h"
 #include "fiscal/logic/Portas.h"
-#include "pos/sale/logic/EstadoPdv.h"
-#include "pos/sale/logic/ImpressoraCaixa.h"
-#include "pos/fiscalmenu/logic/LeiturasMfd.h"
 #include "pos/day/logic/LeituraXPdv.h"
+#include "pos/fiscalmenu/logic/LeiturasMfd.h"
 #include "pos/fiscalmenu/logic/MenuFiscal.h"
 #include "pos/fiscalmenu/logic/PortaoFiscal.h"
+#include "pos/sale/logic/EstadoPdv.h"
+#include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/RetornoBematech.h"
 
 #include <QDir>

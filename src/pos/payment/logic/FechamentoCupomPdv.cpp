@@ -11,12 +11,12 @@
 #include "fiscal/logic/ElginApi.h"
 #include "fiscal/logic/Portas.h"
 #include "fiscal/logic/SwedaSerialApi.h"
-#include "pos/tef/logic/FechamentoCartaoPdv.h"
 #include "pos/payment/logic/GravacaoVendaPdv.h"
-#include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/payment/logic/ReciboPdv.h"
+#include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/RetornoBematech.h"
 #include "pos/sale/logic/VendaPdv.h"
+#include "pos/tef/logic/FechamentoCartaoPdv.h"
 
 namespace Pdv {
 

@@ -12,9 +12,9 @@
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/PesquisaPdv.h"
 #include "pos/sale/logic/RetornoBematech.h"
+#include "pos/sale/logic/TextosPdv.h"
 #include "pos/sale/logic/VendaPdv.h"
 #include "sales/common/logic/SenhaVenda.h"
-#include "pos/sale/logic/TextosPdv.h"
 
 #include <QSqlQuery>
 

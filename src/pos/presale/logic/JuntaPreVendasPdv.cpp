@@ -9,9 +9,9 @@
 #include "core/ZelkLib.h"
 #include "fiscal/logic/BematechApi.h"
 #include "pos/sale/logic/ImpressoraCaixa.h"
+#include "pos/sale/logic/TextosPdv.h"
 #include "pos/sale/logic/VendaPdv.h"
 #include "sale/Venda.h"
-#include "pos/sale/logic/TextosPdv.h"
 
 #include <QSqlQuery>
 

@@ -8,9 +8,9 @@
 #include "fiscal/logic/Portas.h"
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/RetornoBematech.h"
+#include "pos/sale/logic/TextosPdv.h"
 #include "registers/clients/logic/HistoricoCliente.h"
 #include "sale/Venda.h"
-#include "pos/sale/logic/TextosPdv.h"
 
 #include <QByteArray>
 

@@ -3,15 +3,15 @@
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
 #include "core/TextosPrincipal.h"
-#include "pos/presale/logic/LancamentoPdv.h"
 #include "pos/payment/screens/ImpressaoVendaPdv.h"
+#include "pos/presale/logic/LancamentoPdv.h"
 #include "sales/common/logic/SenhaVenda.h"
 #include "sales/document/logic/EdicaoVenda.h"
 #include "sales/document/logic/ItensVenda.h"
-#include "sales/nfe/logic/GeradorTextoNFe.h"
-#include "sales/document/screens/TextosTelaVenda.h"
 #include "sales/document/screens/PainelComandosVenda.h"
 #include "sales/document/screens/PainelTotaisVenda.h"
+#include "sales/document/screens/TextosTelaVenda.h"
+#include "sales/nfe/logic/GeradorTextoNFe.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

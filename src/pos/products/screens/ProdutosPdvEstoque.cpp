@@ -1,7 +1,7 @@
 #include "pos/products/screens/ProdutosPdvEstoque.h"
 
-#include "ui/program/AbreTelaComPermissao.h"
 #include "ui/FormHelpers.h"
+#include "ui/program/AbreTelaComPermissao.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,10 +2,10 @@
 
 #include "core/Sessao.h"
 #include "core/Transaction.h"
+#include "pos/products/screens/ProdutosPdvEstoque.h"
 #include "registers/clients/screens/PesquisaCliente.h"
 #include "registers/products/logic/PesquisaProdutos.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
-#include "pos/products/screens/ProdutosPdvEstoque.h"
 
 namespace Pdv {
 

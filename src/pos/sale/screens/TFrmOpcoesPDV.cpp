@@ -2,8 +2,8 @@
 
 #include "pos/sale/screens/BotaoOpcaoPdv.h"
 
-#include "registers/clients/screens/TFrmCadCliente.h"
 #include "pos/products/screens/ProdutosPdv.h"
+#include "registers/clients/screens/TFrmCadCliente.h"
 #include "ui/program/AbreTelaComPermissao.h"
 
 #include <QKeyEvent>

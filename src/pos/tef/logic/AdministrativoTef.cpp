@@ -7,9 +7,9 @@
 #include "fiscal/logic/BematechApi.h"
 #include "fiscal/logic/DarumaApi.h"
 #include "fiscal/logic/ElginApi.h"
-#include "pos/tef/logic/FechamentoCartaoPdv.h"
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/VendaPdv.h"
+#include "pos/tef/logic/FechamentoCartaoPdv.h"
 
 #include <iterator>
 

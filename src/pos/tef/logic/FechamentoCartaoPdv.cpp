@@ -2,9 +2,9 @@
 
 #include "core/Clock.h"
 #include "core/Config.h"
-#include "core/Sql.h"
 #include "core/Dialogs.h"
 #include "core/Numero.h"
+#include "core/Sql.h"
 #include "core/TextosPrincipal.h"
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
@@ -15,10 +15,10 @@
 #include "pos/payment/logic/GravacaoVendaPdv.h"
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/RetornoBematech.h"
-#include "pos/tef/logic/TefArquivos.h"
-#include "pos/sale/logic/VendaPdv.h"
-#include "sale/Venda.h"
 #include "pos/sale/logic/TextosPdv.h"
+#include "pos/sale/logic/VendaPdv.h"
+#include "pos/tef/logic/TefArquivos.h"
+#include "sale/Venda.h"
 
 #include <QFile>
 

@@ -2,14 +2,14 @@
 
 #include "core/Clock.h"
 #include "core/Config.h"
-#include "core/Dialogs.h"
-#include "core/TextosPrincipal.h"
 #include "core/DataModule.h"
+#include "core/Dialogs.h"
 #include "core/Sql.h"
-#include "pos/tef/logic/FechamentoCartaoPdv.h"
+#include "core/TextosPrincipal.h"
 #include "pos/payment/logic/PagamentoPdv.h"
-#include "pos/tef/logic/TefArquivos.h"
 #include "pos/sale/logic/VendaPdv.h"
+#include "pos/tef/logic/FechamentoCartaoPdv.h"
+#include "pos/tef/logic/TefArquivos.h"
 
 #include <QFile>
 

@@ -5,9 +5,9 @@
 #include "core/Permissoes.h"
 #include "core/TextosPrincipal.h"
 #include "fiscal/logic/ElginApi.h"
-#include "pos/tef/logic/AdministrativoTef.h"
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/VendaPdv.h"
+#include "pos/tef/logic/AdministrativoTef.h"
 #include "ui/program/AbreTelaComPermissao.h"
 
 #include <QCloseEvent>

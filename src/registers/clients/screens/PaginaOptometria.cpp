@@ -9,8 +9,8 @@
 #include "core/ZelkLib.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
-#include "ui/register/TamanhoCampos.h"
 #include "ui/register/TabelaDados.h"
+#include "ui/register/TamanhoCampos.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

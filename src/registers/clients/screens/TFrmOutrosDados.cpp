@@ -3,8 +3,8 @@
 #include "registers/clients/logic/HistoricoCliente.h"
 
 #include "core/DataModule.h"
-#include "core/Dinheiro.h"
 #include "core/Dialogs.h"
+#include "core/Dinheiro.h"
 #include "core/Sql.h"
 #include "core/ZelkLib.h"
 #include "ui/FormHelpers.h"

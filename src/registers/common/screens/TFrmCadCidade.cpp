@@ -1,12 +1,12 @@
 #include "registers/common/screens/TFrmCadCidade.h"
 
-#include "registers/common/logic/CadastrosComuns.h"
 #include "core/ZelkLib.h"
+#include "registers/common/logic/CadastrosComuns.h"
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
-#include "ui/search/ListaPesquisa.h"
 #include "ui/register/TabelaDados.h"
+#include "ui/search/ListaPesquisa.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -5,8 +5,8 @@
 // own (closed while a row is inserted or edited), tabs below, the buttons on
 // the right with "&Consultar"; "&Imprimir" lists every company of the table
 // but the placeholder 0 (key, name, phone, city, state, CNPJ/CPF, contact).
-#include "ui/register/TFrmCadastroBase.h"
 #include "reports/RelatorioPagina.h"
+#include "ui/register/TFrmCadastroBase.h"
 
 class QTabWidget;
 

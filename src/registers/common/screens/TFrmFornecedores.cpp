@@ -1,7 +1,7 @@
 #include "registers/common/screens/TFrmFornecedores.h"
 
-#include "registers/common/logic/CadastrosComuns.h"
 #include "core/ZelkLib.h"
+#include "registers/common/logic/CadastrosComuns.h"
 
 #include "core/Clock.h"
 #include "core/DataModule.h"

@@ -7,8 +7,8 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
-#include "ui/register/TabelaDados.h"
 #include "reports/RelatorioPreview.h"
+#include "ui/register/TabelaDados.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,8 +2,8 @@
 // Staff (FUNCIONARIOS; the placeholder row 0 stays hidden): the register
 // pattern with a required commission, a search by code, the search dialog
 // ("Consulta") and the job-title register ("Cadastro de Car&gos").
-#include "ui/register/TFrmCadastroBase.h"
 #include "reports/RelatorioPagina.h"
+#include "ui/register/TFrmCadastroBase.h"
 
 #include <functional>
 

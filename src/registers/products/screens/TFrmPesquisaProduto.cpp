@@ -1,7 +1,7 @@
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 
-#include "registers/stock/logic/ControleEstoque.h"
 #include "registers/products/screens/ColunaNumerica.h"
+#include "registers/stock/logic/ControleEstoque.h"
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"

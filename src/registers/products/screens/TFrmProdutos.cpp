@@ -8,15 +8,15 @@
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
-#include "core/Numero.h"
 #include "core/Dialogs.h"
+#include "core/Numero.h"
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
-#include "ui/program/AbreTelaComPermissao.h"
 #include "ui/CampoNumerico.h"
+#include "ui/program/AbreTelaComPermissao.h"
 #include "ui/search/ListaConsulta.h"
 #include "ui/Tela.h"
 

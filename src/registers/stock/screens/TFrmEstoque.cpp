@@ -1,8 +1,8 @@
 #include "registers/stock/screens/TFrmEstoque.h"
 #include "registers/stock/screens/ImpressaoEstoque.h"
 
-#include "registers/stock/logic/Estoque.h"
 #include "registers/products/screens/ColunaNumerica.h"
+#include "registers/stock/logic/Estoque.h"
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
@@ -11,11 +11,11 @@
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "reports/RelatorioPreview.h"
-#include "ui/program/AbreTelaComPermissao.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
-#include "ui/search/ListaPesquisa.h"
+#include "ui/program/AbreTelaComPermissao.h"
 #include "ui/program/RegistroTelas.h"
+#include "ui/search/ListaPesquisa.h"
 #include "ui/Tela.h"
 
 #include <QApplication>

@@ -11,8 +11,8 @@
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
-#include "ui/search/ListaConsulta.h"
 #include "ui/program/RegistroTelas.h"
+#include "ui/search/ListaConsulta.h"
 #include "ui/Tela.h"
 
 #include <QComboBox>

@@ -6,14 +6,14 @@
 #include "core/Listas.h"
 #include "core/Permissoes.h"
 #include "core/Sql.h"
+#include "registers/clients/screens/PesquisaCliente.h"
 #include "reports/RelatorioPreview.h"
-#include "sales/defaulters/logic/Inadiplentes.h"
 #include "sales/booklet/screens/GradeListagem.h"
 #include "sales/booklet/screens/ImpressaoCobranca.h"
-#include "registers/clients/screens/PesquisaCliente.h"
+#include "sales/defaulters/logic/Inadiplentes.h"
 #include "ui/FormHelpers.h"
-#include "ui/search/ListaConsulta.h"
 #include "ui/program/RegistroTelas.h"
+#include "ui/search/ListaConsulta.h"
 #include "ui/Tela.h"
 
 #include <QCheckBox>

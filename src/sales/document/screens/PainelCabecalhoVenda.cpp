@@ -12,16 +12,16 @@
 #include "core/TextosPrincipal.h"
 #include "core/Transaction.h"
 #include "registers/clients/screens/PesquisaCliente.h"
+#include "sales/common/logic/SenhaVenda.h"
 #include "sales/document/logic/ConsultasVenda.h"
 #include "sales/document/logic/EdicaoVenda.h"
 #include "sales/document/logic/NumeracaoVenda.h"
 #include "sales/presale/logic/PreVenda.h"
-#include "sales/common/logic/SenhaVenda.h"
 #include "ui/FormHelpers.h"
-#include "ui/search/ListaConsulta.h"
 #include "ui/program/RegistroTelas.h"
-#include "ui/Tela.h"
+#include "ui/search/ListaConsulta.h"
 #include "ui/search/TFrmPesquisa.h"
+#include "ui/Tela.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -6,10 +6,10 @@
 #include "core/TextosPrincipal.h"
 #include "sales/document/logic/ConsultasVenda.h"
 #include "sales/document/logic/EdicaoVenda.h"
+#include "sales/document/screens/TextosTelaVenda.h"
 #include "ui/FormHelpers.h"
 #include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
-#include "sales/document/screens/TextosTelaVenda.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -3,8 +3,8 @@
 #include "finance/common/logic/GraficosFinanceiros.h"
 #include "finance/titles/screens/CamposTitulo.h"
 #include "inward/screens/ImpressaoCompras.h"
-#include "sales/reports/screens/ImpressaoVendas.h"
 #include "registers/clients/screens/PesquisaCliente.h"
+#include "sales/reports/screens/ImpressaoVendas.h"
 
 #include "core/Clock.h"
 #include "core/DataModule.h"
@@ -17,8 +17,8 @@
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
 #include "ui/Marcado.h"
-#include "ui/search/ListaConsulta.h"
 #include "ui/program/RegistroTelas.h"
+#include "ui/search/ListaConsulta.h"
 #include "ui/Tela.h"
 
 #include <QButtonGroup>
