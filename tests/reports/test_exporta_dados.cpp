@@ -374,6 +374,12 @@ TEST_F(ExportaDadosTest, ListingGroupedReportAndCardInEveryDataFormat)
         EXPECT_EQ(x.value(QStringLiteral("titulo")).toString(), c.def.titulo);
         EXPECT_EQ(x.value(QStringLiteral("emissao")).toString(), QStringLiteral("2026-12-13"));
         EXPECT_EQ(x.value(QStringLiteral("linhas")).toArray().size(), c.linhasXml);
+        // Kept for a look when asked.
+        if (const QString shots = qEnvironmentVariable("VENDRAL_SHOTS"); !shots.isEmpty()) {
+            for (const char *ext : {".xlsx", ".rtf", ".xml"})
+                QFile::copy(base + QLatin1String(ext), shots + QStringLiteral("/exporta_") + QString::fromLatin1(c.nome)
+                                                           + QLatin1String(ext));
+        }
     }
 }
 
@@ -625,4 +631,44 @@ TEST_F(ExportaDadosTest, PreviewExportsTheWholeListingToASpreadsheet)
     EXPECT_EQ(p.celula(cab + 3000, 2).value(QStringLiteral("v")).toString(), QStringLiteral("MARCA 3000"));
     EXPECT_EQ(p.celula(cab + 3000, 1).value(QStringLiteral("v")).toString(), QStringLiteral("7890000003000"));
     EXPECT_DOUBLE_EQ(p.celula(cab + 3000, 4).value(QStringLiteral("v")).toDouble(), 3750);
+    if (const QString shots = qEnvironmentVariable("VENDRAL_SHOTS"); !shots.isEmpty())
+        Ui::grab(&preview, shots + QStringLiteral("/preview_exportou_planilha.png"));
+}
+
+// A label sheet: one row per label, its texts side by side (the price a
+// number in the label's mask, the bar code's digits as text).
+TEST_F(ExportaDadosTest, LabelSheetExportsOneRowPerLabel)
+{
+    Etiquetas et;
+    et.colunas = 3;
+    et.altura = 25;
+    et.inicio = 2; // the sheet's first slot was used before: no row for it
+    et.dados = Dados::linhas({QStringLiteral("DESCRICAO"), QStringLiteral("PRECO"), QStringLiteral("CODBARRAS")},
+                             {{QStringLiteral("AÇÚCAR"), 4.99, QStringLiteral("7891234567895")},
+                              {QStringLiteral("CAFÉ"), 17.9, QStringLiteral("0012345678905")}});
+    et.etiqueta = Banda({Elemento::campoLinha(QRectF(2, 2, 60, 0), QStringLiteral("DESCRICAO")),
+                         Elemento::campoLinha(QRectF(2, 7, 30, 0), QStringLiteral("PRECO"), QStringLiteral("R$ 0.00")),
+                         Elemento::code39Calculado(QRectF(2, 12, 50, 8), [](const Contexto &c) { return c[QStringLiteral("CODBARRAS")]; })});
+    const auto doc = gera(et);
+    ASSERT_TRUE(doc->completo);
+    const QString arquivo = folder() + QStringLiteral("/etiquetas.xlsx");
+    QString erro;
+    ASSERT_TRUE(exportaPlanilha(*doc, arquivo, &erro)) << erro.toStdString();
+    const Planilha p = lePlanilha(arquivo);
+    EXPECT_EQ(p.ultimaLinha(), 2);
+    const char *const descricoes[] = {"AÇÚCAR", "CAFÉ"};
+    const double precos[] = {4.99, 17.9};
+    const char *const barras[] = {"7891234567895", "0012345678905"};
+    for (int r = 1; r <= 2; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(p.celula(r, 1).value(QStringLiteral("v")).toString(), QString::fromUtf8(descricoes[r - 1]));
+        EXPECT_DOUBLE_EQ(p.celula(r, 2).value(QStringLiteral("v")).toDouble(), precos[r - 1]);
+        EXPECT_EQ(p.celula(r, 2).value(QStringLiteral("f")).toString(), QStringLiteral("\"R$ \"0.00"));
+        EXPECT_EQ(p.celula(r, 3).value(QStringLiteral("v")).toString(), QString::fromLatin1(barras[r - 1]));
+        EXPECT_EQ(p.celula(r, 3).value(QStringLiteral("t")).toString(), QStringLiteral("s"));
+    }
+    ASSERT_TRUE(exportaXml(*doc, folder() + QStringLiteral("/etiquetas.xml")));
+    const Resultado valida = roda(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), esquema(),
+                                                               folder() + QStringLiteral("/etiquetas.xml")});
+    EXPECT_EQ(valida.codigo, 0) << valida.erros.toStdString();
 }
