@@ -1125,8 +1125,7 @@ struct Paginador::Estado {
             pg.itens.push_back(std::move(it));
     }
 
-    // Places a body band at the running position, starting a page when it
-    // does not fit (a band taller than a page goes on a page of its own).
+    // One row of the data exports.
     void guardaDados(LinhaDado::Tipo tipo, int nivel, std::vector<CampoDado> campos)
     {
         LinhaDado l;
@@ -1150,6 +1149,8 @@ struct Paginador::Estado {
         return {LinhaDado::Tipo::RodapeGrupo, nivel + 1};
     }
 
+    // Places a body band at the running position, starting a page when it
+    // does not fit (a band taller than a page goes on a page of its own).
     void colocaCorpo(const BandaPronta &b, const Linha &linha, int nivel)
     {
         const auto [tipo, nivelDados] = tipoDados(b, nivel);
