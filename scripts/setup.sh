@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb xauth python3-aiosmtpd
   qpdf poppler-utils
+  libxlsxwriter-dev python3-openpyxl pandoc libxml2-utils
 )
 
 missing=()

@@ -752,6 +752,16 @@ QRectF Etiquetas::posicao(int slot) const
 
 // ---------------------------------------------------------------- document
 
+QString DadosRelatorio::texto(const CampoDado &c) const
+{
+    if (c.modelo >= modelos.size())
+        return {};
+    const ModeloCampo &m = modelos[c.modelo];
+    if (!m.temValor)
+        return m.prefixo;
+    return m.prefixo + formata(c.valor, m.formato);
+}
+
 QSizeF Documento::tamanho() const
 {
     return tamanhoPagina(papel, orientacao);
@@ -843,7 +853,20 @@ struct ElementoPronto {
     const Elemento *e = nullptr;
     QRectF area; // height resolved
     quint16 fonte = 0;
+    qint32 modelo = -1; // its ModeloCampo, for texts and Code 39 bar codes
 };
+
+// Texts and the reports' own bar codes carry data; pictures, rules and the
+// caller's drawings (charts) do not.
+bool levaDados(const Elemento &e)
+{
+    return e.tipo == Elemento::Tipo::Texto || (e.tipo == Elemento::Tipo::Desenho && e.code39);
+}
+
+bool bandaLevaDados(const Banda &b)
+{
+    return std::any_of(b.elementos.begin(), b.elementos.end(), [](const Elemento &e) { return levaDados(e); });
+}
 
 struct BandaPronta {
     const Banda *banda = nullptr;
@@ -882,6 +905,7 @@ struct Paginador::Estado {
         double y = 0;
         bool corpoAntes = false;
         size_t fim = 0;
+        size_t dado = 0; // its row in doc->dados.linhas
     };
     UltimoDetalhe ultimoDetalhe;
 
@@ -914,6 +938,17 @@ struct Paginador::Estado {
             if (ep.area.height() <= 0 && e.tipo != Elemento::Tipo::Traco)
                 ep.area.setHeight(alturaLinha(f));
             fundo = std::max(fundo, ep.area.bottom());
+            if (levaDados(e)) {
+                ModeloCampo m;
+                m.prefixo = e.tipo == Elemento::Tipo::Texto ? e.texto : QString();
+                m.formato = e.formato;
+                m.alinhamento = int(e.alinhamento);
+                m.area = ep.area;
+                m.temValor = e.valor || !e.campo.isEmpty();
+                m.negrito = f.bold();
+                ep.modelo = qint32(doc->dados.modelos.size());
+                doc->dados.modelos.push_back(std::move(m));
+            }
             p.elementos.push_back(ep);
         }
         p.altura = b.altura > 0 ? b.altura : fundo;
@@ -990,8 +1025,12 @@ struct Paginador::Estado {
 
     // The band's items at (x0, y0), with the height the band takes there
     // (more than its own when a fitted text grew).
-    std::vector<Item> monta(const BandaPronta &b, const Contexto &ctx, double x0, double y0, double *altura)
+    // With `campos`, the values of its texts and bar codes go there too.
+    std::vector<Item> monta(const BandaPronta &b, const Contexto &ctx, double x0, double y0, double *altura,
+                            std::vector<CampoDado> *campos = nullptr)
     {
+        if (campos)
+            campos->clear();
         std::vector<Item> itens;
         double fundo = y0 + b.altura;
         for (const ElementoPronto &ep : b.elementos) {
@@ -1006,14 +1045,17 @@ struct Paginador::Estado {
             it.area = ep.area.translated(x0, y0);
             switch (e.tipo) {
             case Elemento::Tipo::Texto: {
+                QVariant v;
                 if (e.valor || !e.campo.isEmpty()) {
-                    const QVariant v = e.valor ? e.valor(ctx) : ctx.valor(e.campo);
+                    v = e.valor ? e.valor(ctx) : ctx.valor(e.campo);
                     it.texto = e.texto + formata(v, e.formato);
                 } else {
                     it.texto = e.texto;
                 }
                 if (it.texto.isEmpty())
                     continue;
+                if (campos && ep.modelo >= 0)
+                    campos->push_back({std::move(v), quint32(ep.modelo)});
                 if (e.cor)
                     it.cor = e.cor(ctx).rgba();
                 break;
@@ -1047,6 +1089,8 @@ struct Paginador::Estado {
                 else if (!e.campo.isEmpty())
                     v = ctx.valor(e.campo);
                 it.texto = v.toString();
+                if (campos && ep.modelo >= 0 && !it.texto.isEmpty())
+                    campos->push_back({v, quint32(ep.modelo)});
                 it.extra = int(doc->extras.size());
                 doc->extras.push_back({QImage(), e.desenho, v, e.code39});
                 break;
@@ -1065,7 +1109,10 @@ struct Paginador::Estado {
 
     void coloca(const BandaPronta &b, const Contexto &ctx, double x0, double y0)
     {
-        std::vector<Item> itens = monta(b, ctx, x0, y0, nullptr);
+        std::vector<CampoDado> campos;
+        std::vector<Item> itens = monta(b, ctx, x0, y0, nullptr, &b == &etiqueta ? &campos : nullptr);
+        if (&b == &etiqueta)
+            guardaDados(LinhaDado::Tipo::Etiqueta, 0, std::move(campos));
         Pagina &pg = doc->paginas.back();
         for (Item &it : itens)
             pg.itens.push_back(std::move(it));
@@ -1078,21 +1125,55 @@ struct Paginador::Estado {
             pg.itens.push_back(std::move(it));
     }
 
+    // One row of the data exports.
+    void guardaDados(LinhaDado::Tipo tipo, int nivel, std::vector<CampoDado> campos)
+    {
+        LinhaDado l;
+        l.tipo = tipo;
+        l.nivel = quint8(std::clamp(nivel, 0, 255));
+        l.campos = std::move(campos);
+        doc->dados.linhas.push_back(std::move(l));
+    }
+
+    // What a body band's row is in the data exports, and its group level.
+    std::pair<LinhaDado::Tipo, int> tipoDados(const BandaPronta &b, int nivel) const
+    {
+        if (&b == &detalhe)
+            return {LinhaDado::Tipo::Detalhe, 0};
+        if (&b == &resumo)
+            return {LinhaDado::Tipo::Resumo, 0};
+        if (&b == &final)
+            return {LinhaDado::Tipo::Final, 0};
+        if (nivel >= 0 && size_t(nivel) < cabecalhosGrupo.size() && &b == &cabecalhosGrupo[size_t(nivel)])
+            return {LinhaDado::Tipo::CabecalhoGrupo, nivel + 1};
+        return {LinhaDado::Tipo::RodapeGrupo, nivel + 1};
+    }
+
     // Places a body band at the running position, starting a page when it
     // does not fit (a band taller than a page goes on a page of its own).
     void colocaCorpo(const BandaPronta &b, const Linha &linha, int nivel)
     {
-        if (!b.existe())
+        const auto [tipo, nivelDados] = tipoDados(b, nivel);
+        const bool ehGrupo = tipo == LinhaDado::Tipo::CabecalhoGrupo || tipo == LinhaDado::Tipo::RodapeGrupo;
+        if (!b.existe()) {
+            // The data exports still see where a group opens and closes.
+            if (ehGrupo)
+                guardaDados(tipo, nivelDados, {});
             return;
+        }
         Contexto ctx = contexto(linha, nivel);
-        if (b.banda->imprime && !b.banda->imprime(ctx))
+        if (b.banda->imprime && !b.banda->imprime(ctx)) {
+            if (ehGrupo)
+                guardaDados(tipo, nivelDados, {});
             return;
+        }
         // A band whose texts may grow is laid out first to know its height.
         double altura = b.altura;
         std::vector<Item> itens;
+        std::vector<CampoDado> campos;
         bool montada = false;
         if (def.ajustaTextos) {
-            itens = monta(b, ctx, def.margens.left(), y, &altura);
+            itens = monta(b, ctx, def.margens.left(), y, &altura, &campos);
             montada = true;
         }
         if (y + altura > limite + 0.001 && corpoNaPagina) {
@@ -1101,10 +1182,12 @@ struct Paginador::Estado {
             montada = false;
         }
         if (!montada)
-            itens = monta(b, ctx, def.margens.left(), y, &altura);
+            itens = monta(b, ctx, def.margens.left(), y, &altura, &campos);
         const bool ehDetalhe = &b == &detalhe;
         if (ehDetalhe)
-            ultimoDetalhe = {doc->paginas.size(), doc->paginas.back().itens.size(), y, corpoNaPagina};
+            ultimoDetalhe = {doc->paginas.size(), doc->paginas.back().itens.size(), y, corpoNaPagina, 0,
+                             doc->dados.linhas.size()};
+        guardaDados(tipo, nivelDados, std::move(campos));
         poe(itens);
         y += altura;
         corpoNaPagina = true;
@@ -1134,7 +1217,13 @@ struct Paginador::Estado {
         if (b.banda->imprime && !b.banda->imprime(ctx))
             return;
         double altura = b.altura;
-        std::vector<Item> itens = monta(b, ctx, def.margens.left(), y, &altura);
+        // The header lines under the title (the report's filters) go to the
+        // data exports once.
+        const bool guarda = &b == &cabecalho && numeroPagina == 1;
+        std::vector<CampoDado> campos;
+        std::vector<Item> itens = monta(b, ctx, def.margens.left(), y, &altura, guarda ? &campos : nullptr);
+        if (guarda)
+            guardaDados(LinhaDado::Tipo::Cabecalho, 0, std::move(campos));
         poe(itens);
         y += altura;
     }
@@ -1143,6 +1232,8 @@ struct Paginador::Estado {
     {
         doc->paginas.emplace_back();
         ++numeroPagina;
+        if (numeroPagina > 1)
+            guardaDados(LinhaDado::Tipo::Quebra, 0, {});
         y = def.margens.top();
         corpoNaPagina = false;
         colocaCabecalho(timbre, linha);
@@ -1189,6 +1280,8 @@ struct Paginador::Estado {
             && u.fim == doc->paginas.back().itens.size()) {
             auto &itens = doc->paginas.back().itens;
             itens.erase(itens.begin() + std::ptrdiff_t(u.inicio), itens.end());
+            auto &dados = doc->dados.linhas;
+            dados.erase(dados.begin() + std::ptrdiff_t(std::min(u.dado, dados.size())), dados.end());
             y = u.y;
             quebraPagina(anterior);
             colocaCorpo(detalhe, anterior, -1);
@@ -1275,6 +1368,22 @@ struct Paginador::Estado {
         bandaDetalhe.imprime = def.detalhe.imprime;
         if (!bandaDetalhe.vazia())
             detalhe = prepara(bandaDetalhe, QStringLiteral("Detalhe"), def.fonteDetalhe);
+        {
+            DadosRelatorio &dd = doc->dados;
+            dd.comTimbre = def.timbre;
+            if (def.timbre)
+                dd.timbre = def.linhasTimbre ? *def.linhasTimbre : timbreDaEmpresa();
+            dd.titulo = def.titulo;
+            dd.subtitulo = def.subtitulo;
+            dd.emissao = emissao;
+            for (size_t i = 0; i < def.colunas.size(); ++i) {
+                const Coluna &c = def.colunas[i];
+                const QRectF r = def.coluna(int(i));
+                dd.colunas.push_back({c.titulo, c.formato, int(c.alinhamento), r.x(), r.width()});
+                if (detalhe.existe() && i < detalhe.elementos.size() && detalhe.elementos[i].modelo >= 0)
+                    dd.modelos[size_t(detalhe.elementos[i].modelo)].coluna = int(i);
+            }
+        }
 
         for (size_t i = 0; i < def.grupos.size(); ++i) {
             const QString n = QString::number(i + 1);
@@ -1366,6 +1475,7 @@ struct Paginador::Estado {
         pagina = tamanhoPagina(et.papel, et.orientacao);
         doc->papel = et.papel;
         doc->orientacao = et.orientacao;
+        doc->dados.emissao = emissao;
         etiqueta = prepara(et.etiqueta, QStringLiteral("Etiqueta"), et.fonteEtiqueta);
         somas.assign(1, {});
         contagens.assign(1, 0);
@@ -1404,12 +1514,19 @@ struct Paginador::Estado {
 Paginador::Paginador(Definicao definicao) : d(std::make_unique<Estado>())
 {
     d->def = std::move(definicao);
+    const Definicao &def = d->def;
+    // A report of drawings only (a chart) has no values to export.
+    d->doc->dados.capturados = !def.colunas.empty() || bandaLevaDados(def.detalhe) || bandaLevaDados(def.resumo)
+                               || std::any_of(def.grupos.begin(), def.grupos.end(), [](const Grupo &g) {
+                                      return bandaLevaDados(g.cabecalho) || bandaLevaDados(g.rodape);
+                                  });
 }
 
 Paginador::Paginador(Etiquetas etiquetas) : d(std::make_unique<Estado>())
 {
     d->modoEtiquetas = true;
     d->et = std::move(etiquetas);
+    d->doc->dados.capturados = bandaLevaDados(d->et.etiqueta);
 }
 
 Paginador::~Paginador() = default;

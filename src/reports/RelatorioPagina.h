@@ -5,7 +5,8 @@
 // in millimetres, a few hundred rows at a time, so that a preview can show
 // the first page while the rest is still being laid out. The pages are drawn
 // by RelatorioSaida (printer, PDF, HTML, plain text) and shown by
-// RelatorioPreview.
+// RelatorioPreview; the values they hold, row by row, go to the
+// spreadsheet, rich-text and XML exports.
 //
 // Every page report carries the letterhead of the session's company
 // (EMPRESA.NOME1..NOME5), its title, "Emitido em: " with today's date and
@@ -356,6 +357,72 @@ struct TextoColocado {
     QColor cor = Qt::black;
 };
 
+// ---------------------------------------------------------------- data rows
+
+// What the spreadsheet, rich-text and XML exports write: the report's values
+// in the order the layout placed them, before they were formatted, instead
+// of the drawing.
+
+// One text element of a band as the data exports see it: what it prints
+// before its value, its mask, where it stands in the band.
+struct ModeloCampo {
+    QString prefixo;        // the fixed text, or what goes before the value
+    QString formato;        // mask of formata()
+    int alinhamento = 0;
+    QRectF area;            // mm inside the band (height resolved)
+    bool temValor = false;  // a field, a computed value or a Code 39 bar code
+    bool negrito = false;
+    int coluna = -1;        // the report column of a detail value (-1: placed by its position)
+};
+
+// One value placed on a page: before formatting, and its element.
+struct CampoDado {
+    QVariant valor;   // invalid for fixed texts
+    quint32 modelo = 0; // index into DadosRelatorio::modelos
+};
+
+struct LinhaDado {
+    enum class Tipo : quint8 {
+        Cabecalho,      // the header lines under the title (the filters), first page only
+        Detalhe,
+        CabecalhoGrupo, // a group opens (also when it has no header band)
+        RodapeGrupo,    // a group closes (also when it has no footer band)
+        Resumo,         // the report's totals
+        Final,          // the closing "Final do Relatorio"
+        Etiqueta,       // one label of a label sheet
+        Quebra,         // a new page starts
+    };
+    Tipo tipo = Tipo::Detalhe;
+    quint8 nivel = 0; // group bands: 1 = the outermost group
+    std::vector<CampoDado> campos;
+};
+
+// A report column as the data exports see it.
+struct ColunaDado {
+    QString titulo;
+    QString formato;
+    int alinhamento = 0;
+    double x = 0;       // mm from the left margin
+    double largura = 0; // mm
+};
+
+struct DadosRelatorio {
+    // False for a document put together by hand, or a report of drawings
+    // only (charts): the data exports are not offered for it.
+    bool capturados = false;
+    bool comTimbre = false;
+    QStringList timbre;   // the letterhead's company lines
+    QString titulo;
+    QString subtitulo;
+    QDate emissao;
+    std::vector<ColunaDado> colunas; // empty for reports of free bands
+    std::vector<ModeloCampo> modelos;
+    std::vector<LinhaDado> linhas;
+
+    // The value as the report printed it (prefix and mask applied).
+    QString texto(const CampoDado &c) const;
+};
+
 class Documento {
 public:
     QString titulo;
@@ -368,6 +435,7 @@ public:
     bool completo = false;
     QString erro;      // why the layout stopped (the pages so far stay)
     int linhas = 0;    // detail rows laid out
+    DadosRelatorio dados; // the values as laid out, for the data exports
 
     QSizeF tamanho() const; // page size in mm, oriented
     int numeroPaginas() const { return int(paginas.size()); }

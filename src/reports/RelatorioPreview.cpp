@@ -437,9 +437,13 @@ void RelatorioPreview::keyPressEvent(QKeyEvent *event)
 bool RelatorioPreview::exporta(const QString &arquivo, QString *erro)
 {
     const auto formato = formatoDoArquivo(arquivo);
-    if (!formato) {
+    if (!formato || (formatoDeDados(*formato) && !m_doc->dados.capturados)) {
         if (erro)
-            *erro = QStringLiteral("Formato de arquivo não suportado: %1. Use PDF, HTML ou texto.").arg(QFileInfo(arquivo).fileName());
+            *erro = m_doc->dados.capturados
+                        ? QStringLiteral("Formato de arquivo não suportado: %1. Use PDF, HTML, texto, planilha (xlsx), RTF ou XML.")
+                              .arg(QFileInfo(arquivo).fileName())
+                        : QStringLiteral("Formato de arquivo não suportado: %1. Este relatório exporta para PDF, HTML ou texto.")
+                              .arg(QFileInfo(arquivo).fileName());
         return false;
     }
     if (*formato == Formato::Pdf && !paginacaoTerminada()) {
@@ -487,7 +491,7 @@ void RelatorioPreview::BtnImprimirClick()
 void RelatorioPreview::BtnExportarClick()
 {
     const QString arquivo =
-        EscolhaArquivo::salvarNoFormato(this, filtrosDialogo(), QStringLiteral("Exportar relatório"));
+        EscolhaArquivo::salvarNoFormato(this, filtrosDialogo(*m_doc), QStringLiteral("Exportar relatório"));
     if (arquivo.isEmpty())
         return;
     QString erro;

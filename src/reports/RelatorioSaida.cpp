@@ -181,16 +181,46 @@ const std::vector<Filtro> &filtros()
         {Formato::Pdf, QStringLiteral("Arquivo PDF"), QStringLiteral("*.pdf"), QStringLiteral("pdf")},
         {Formato::Html, QStringLiteral("Página HTML"), QStringLiteral("*.html;*.htm"), QStringLiteral("html")},
         {Formato::Texto, QStringLiteral("Texto"), QStringLiteral("*.txt"), QStringLiteral("txt")},
+        {Formato::Planilha, QStringLiteral("Planilha do Excel"), QStringLiteral("*.xlsx"), QStringLiteral("xlsx")},
+        {Formato::Rtf, QStringLiteral("Texto formatado RTF"), QStringLiteral("*.rtf"), QStringLiteral("rtf")},
+        {Formato::Xml, QStringLiteral("Arquivo XML"), QStringLiteral("*.xml"), QStringLiteral("xml")},
     };
     return f;
 }
 
-QString filtrosDialogo()
+bool formatoDeDados(Formato formato)
+{
+    return formato == Formato::Planilha || formato == Formato::Rtf || formato == Formato::Xml;
+}
+
+std::vector<Filtro> filtros(const Documento &doc)
+{
+    std::vector<Filtro> r;
+    for (const Filtro &f : filtros()) {
+        if (doc.dados.capturados || !formatoDeDados(f.formato))
+            r.push_back(f);
+    }
+    return r;
+}
+
+namespace {
+QString junta(const std::vector<Filtro> &fs)
 {
     QStringList r;
-    for (const Filtro &f : filtros())
+    for (const Filtro &f : fs)
         r << f.descricao << f.padroes;
     return r.join(QLatin1Char('|'));
+}
+} // namespace
+
+QString filtrosDialogo()
+{
+    return junta(filtros());
+}
+
+QString filtrosDialogo(const Documento &doc)
+{
+    return junta(filtros(doc));
 }
 
 std::optional<Formato> formatoDoArquivo(const QString &arquivo)
@@ -202,6 +232,12 @@ std::optional<Formato> formatoDoArquivo(const QString &arquivo)
         return Formato::Html;
     if (ext == QLatin1String("txt"))
         return Formato::Texto;
+    if (ext == QLatin1String("xlsx"))
+        return Formato::Planilha;
+    if (ext == QLatin1String("rtf"))
+        return Formato::Rtf;
+    if (ext == QLatin1String("xml"))
+        return Formato::Xml;
     return std::nullopt;
 }
 
@@ -920,6 +956,12 @@ bool exporta(const Documento &doc, const QString &arquivo, Formato formato, QStr
         return exportaHtml(doc, arquivo, erro, progresso);
     case Formato::Texto:
         return exportaTexto(doc, arquivo, erro, progresso);
+    case Formato::Planilha:
+        return exportaPlanilha(doc, arquivo, erro, progresso);
+    case Formato::Rtf:
+        return exportaRtf(doc, arquivo, erro, progresso);
+    case Formato::Xml:
+        return exportaXml(doc, arquivo, erro, progresso);
     }
     return false;
 }

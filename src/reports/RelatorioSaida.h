@@ -1,6 +1,7 @@
 #pragma once
 // Drawing laid-out report pages on a printer, into PDF, HTML and plain-text
-// files, and into images for the preview.
+// files, and into images for the preview; and the report's values into a
+// spreadsheet (.xlsx), rich text (.rtf) and XML.
 #include "reports/RelatorioPagina.h"
 
 #include <optional>
@@ -15,11 +16,12 @@ void desenhaPagina(QPainter &painter, const Documento &doc, int indice, double d
 // The page as a white image at `dpi`.
 QImage imagemDaPagina(const Documento &doc, int indice, double dpi);
 
-enum class Formato { Pdf, Html, Texto };
+enum class Formato { Pdf, Html, Texto, Planilha, Rtf, Xml };
 
-// The export filters offered by every preview. Of the main window's filters
-// (spreadsheet, PDF, rich text, XML, plain text, HTML) these are the ones
-// written here; see docs/architecture.md for the others.
+// The export filters offered by every preview: PDF, HTML and plain text
+// write the pages; spreadsheet, rich text and XML write the values the
+// report laid out (Documento::dados), so they are offered only for reports
+// that have them (not for a chart, nor a form put together by hand).
 struct Filtro {
     Formato formato;
     QString descricao; // "Arquivo PDF"
@@ -27,9 +29,14 @@ struct Filtro {
     QString extensao;  // "pdf"
 };
 const std::vector<Filtro> &filtros();
+// The filters for a document: without values, the page formats only.
+std::vector<Filtro> filtros(const Documento &doc);
+// True for the formats written from the report's values.
+bool formatoDeDados(Formato formato);
 // The filters joined for a file dialog, as EscolhaArquivo takes them
-// ("Arquivo PDF|*.pdf|Página HTML|*.html;*.htm|Texto|*.txt").
+// ("Arquivo PDF|*.pdf|Página HTML|*.html;*.htm|Texto|*.txt|...").
 QString filtrosDialogo();
+QString filtrosDialogo(const Documento &doc);
 // The format of a file name by its extension.
 std::optional<Formato> formatoDoArquivo(const QString &arquivo);
 
@@ -51,6 +58,17 @@ bool exportaPdf(Paginador &paginador, const QString &arquivo, QString *erro = nu
                 int paginasPorParte = PaginasPorParte);
 bool exportaHtml(const Documento &doc, const QString &arquivo, QString *erro = nullptr, const Progresso &progresso = {});
 bool exportaTexto(const Documento &doc, const QString &arquivo, QString *erro = nullptr, const Progresso &progresso = {});
+// The values: one sheet with the letterhead and title on top, the column
+// captions bold and frozen, typed cells (amounts and quantities as numbers
+// in the report's mask, dates as dates, digit codes as text); cards and
+// receipts as label/value rows; label sheets one label a row.
+bool exportaPlanilha(const Documento &doc, const QString &arquivo, QString *erro = nullptr,
+                     const Progresso &progresso = {});
+// Rich text for word processors: a table per report grid, the letterhead
+// and title on each page, page breaks where the report breaks.
+bool exportaRtf(const Documento &doc, const QString &arquivo, QString *erro = nullptr, const Progresso &progresso = {});
+// XML in the shape of reports/relatorio.xsd.
+bool exportaXml(const Documento &doc, const QString &arquivo, QString *erro = nullptr, const Progresso &progresso = {});
 bool exporta(const Documento &doc, const QString &arquivo, Formato formato, QString *erro = nullptr,
              const Progresso &progresso = {});
 

@@ -1,6 +1,7 @@
 // Benchmark of the page-report layer (not a test): lays out a product listing
 // grouped by category with sums, from rows in memory and from a Firebird
-// table, and exports it to PDF, HTML and text. Prints the times.
+// table, and exports it to PDF, HTML, text, spreadsheet, rich text and XML.
+// Prints the times.
 //
 //   bench_relatorio [rows] [--memoria]   (default 50000 rows; --memoria: only
 //                                         the rows in memory, only PDF)
@@ -125,6 +126,9 @@ void mede(const char *nome, Dados dados, const QString &pasta, bool todasSaidas)
     if (todasSaidas) {
         saida("export HTML", Formato::Html, pasta + QStringLiteral("/listagem.html"));
         saida("export text", Formato::Texto, pasta + QStringLiteral("/listagem.txt"));
+        saida("export spreadsheet (xlsx)", Formato::Planilha, pasta + QStringLiteral("/listagem.xlsx"));
+        saida("export rich text (rtf)", Formato::Rtf, pasta + QStringLiteral("/listagem.rtf"));
+        saida("export XML", Formato::Xml, pasta + QStringLiteral("/listagem.xml"));
         QElapsedTimer ti;
         ti.start();
         const QImage img = imagemDaPagina(*doc, doc->numeroPaginas() / 2, 96 * 0.8);

@@ -189,7 +189,11 @@ TEST_F(RelatorioPreviewTest, PrintingAsksThePrintChooserForPrinterAndPages)
 TEST(RelatorioSaidaFiltros, TheExportDialogOffersTheWrittenFormats)
 {
     EXPECT_EQ(EscolhaArquivo::filtroQt(filtrosDialogo()),
-              QStringLiteral("Arquivo PDF (*.pdf);;Página HTML (*.html *.htm);;Texto (*.txt)"));
+              QStringLiteral("Arquivo PDF (*.pdf);;Página HTML (*.html *.htm);;Texto (*.txt);;Planilha do Excel (*.xlsx);;"
+                             "Texto formatado RTF (*.rtf);;Arquivo XML (*.xml)"));
+    for (const char *nome : {"a.xlsx", "A.XLSX", "a.rtf", "a.xml"})
+        EXPECT_TRUE(formatoDoArquivo(QString::fromLatin1(nome)).has_value()) << nome;
+    EXPECT_FALSE(formatoDoArquivo(QStringLiteral("a.xls")).has_value());
 }
 
 TEST_F(RelatorioPreviewTest, ExportingBeforeTheLayoutEndsWritesEveryPage)

@@ -1,0 +1,82 @@
+#pragma once
+// The values of a laid-out report as the spreadsheet, rich-text and XML
+// exports write them: typed cells under the report's columns, group and
+// total rows in the report's order, and label/value rows for reports of
+// free bands (the client card, receipts, bank slips).
+#include "reports/RelatorioPagina.h"
+
+#include <QString>
+#include <QVariant>
+#include <vector>
+
+namespace Relatorio {
+
+struct CelulaDado {
+    enum class Tipo { Vazia, Texto, Numero, Data, DataHora };
+    Tipo tipo = Tipo::Vazia;
+    QVariant valor;      // double for numbers, QDate, QDateTime, QString for texts
+    QString texto;       // as the report printed it
+    QString prefixo;     // the element's fixed text before a typed value ("Total: ")
+    int casas = 0;       // numbers: decimals of the mask
+    bool casasFixas = true;
+    bool milhares = false;
+    QString antes, depois; // numbers: the mask's own fixed texts ("R$ ")
+    bool comMascara = false; // numbers: printed through a mask (else as they are)
+    bool direita = false;
+    bool negrito = false;
+    bool rotulo = false; // a fixed text of the band
+    bool vazia() const { return tipo == Tipo::Vazia; }
+};
+
+struct LinhaSaida {
+    LinhaDado::Tipo tipo = LinhaDado::Tipo::Detalhe;
+    int nivel = 0;
+    // Label/value row of a free band: celulas[0] the label, [1] the value.
+    bool par = false;
+    std::vector<CelulaDado> celulas; // by column; empty cells where nothing stands
+};
+
+class GradeDados {
+public:
+    explicit GradeDados(const DadosRelatorio &dados);
+
+    // The report's own columns (none for reports of free bands).
+    int colunasDoRelatorio() const { return int(m_dados.colunas.size()); }
+    // The rows one captured row gives (none for the closing band and the
+    // empty group marks the caller does not ask for).
+    void converte(const LinhaDado &linha, std::vector<LinhaSaida> &saida) const;
+    // A captured value as a typed cell.
+    CelulaDado celula(const CampoDado &campo) const;
+
+private:
+    int colunaPorPosicao(const ModeloCampo &m) const;
+    void porColunas(const LinhaDado &linha, LinhaSaida &s) const;
+    void bandaLivre(const LinhaDado &linha, std::vector<LinhaSaida> &saida) const;
+
+    const DadosRelatorio &m_dados;
+};
+
+// The value in the canonical form of XML Schema (xs:decimal, xs:date,
+// xs:dateTime) for typed cells, the printed text otherwise.
+QString valorCanonico(const CelulaDado &c);
+
+// A file name in the target's folder to write into before the file is
+// complete; renamed over the target at the end, removed on any failure.
+class ArquivoProvisorio {
+public:
+    explicit ArquivoProvisorio(const QString &destino);
+    ~ArquivoProvisorio();
+    ArquivoProvisorio(const ArquivoProvisorio &) = delete;
+    ArquivoProvisorio &operator=(const ArquivoProvisorio &) = delete;
+
+    bool cria(QString *motivo);
+    QString caminho() const { return m_provisorio; }
+    bool confirma(QString *motivo);
+
+private:
+    QString m_destino;
+    QString m_provisorio;
+    bool m_confirmado = false;
+};
+
+} // namespace Relatorio
