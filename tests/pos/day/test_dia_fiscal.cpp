@@ -540,15 +540,17 @@ TEST_F(DiaFiscal, APrinterOnYesterdaysMovementIsReducedWhenTheCashManagerOpens)
     Pdv::DiaFiscalPdv dia(&semPausa);
     dia.reducaoZPendente();
 
-    // Yesterday's PV of the fixture (dated the day before yesterday now) and
-    // yesterday's new one: printed, cancelled on paper and in the table.
-    EXPECT_EQ(documentos(papel), (QStringList{"Z", "X", "cupom", "cancelamento", "cupom", "cancelamento"}));
+    // Yesterday's PV and quotation of the fixture (dated the day before
+    // yesterday now) and yesterday's new PV: printed, cancelled on paper and
+    // in the table; the paid documents stay.
+    EXPECT_EQ(documentos(papel),
+              (QStringList{"Z", "X", "cupom", "cancelamento", "cupom", "cancelamento", "cupom", "cancelamento"}));
     EXPECT_EQ(reducoes, QList<QDate>{ontem});
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO IN (101, 106) AND "
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO IN (101, 103, 106) AND "
                                     "STATUS = 'Cancelada'"))
                   .toInt(),
-              2);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO IN (103, 104, 105) AND "
+              3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO IN (104, 105) AND "
                                     "STATUS = 'Cancelada'"))
                   .toInt(),
               0);
