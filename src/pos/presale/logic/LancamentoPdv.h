@@ -76,7 +76,8 @@ inline const QString CupomSemCancelamento =
 // its coupon number, then its cancel; Daruma: its last COO, then its
 // cancel) and the document with it (Venda::ExcluiVenda), its lines and
 // their stock kept, as the back office keeps them: the goods come back by
-// the client's return transaction. The document's own refusals (gone, booklet rows, already cancelled) are returned before the
+// the client's return transaction. The document's own refusals (gone,
+// booklet rows, already cancelled) are returned before the
 // printer is asked; a database failure throws DbError.
 Resultado<ResultadoCancelamentoCupom> cancelaCupomDocumento(QSqlDatabase db, int codigo,
                                                             const ImpressorasVenda &imp, const Venda::Ambiente &a);
