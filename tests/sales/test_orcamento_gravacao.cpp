@@ -564,6 +564,33 @@ TEST_F(OrcamentoGravacao, DeletionCancelsInvoicesDeletesTheRestAndIsRefusedWithR
     EXPECT_EQ(estoque(Parafuso), 97);
 }
 
+// A cancelled invoice keeps its lines and their stock, and the message asks
+// for the client's return: made, it brings the goods back to stock once
+// (the till cancels its invoices and coupons alike).
+TEST_F(OrcamentoGravacao, ACancelledInvoiceComesBackToStockOnceByTheReturn)
+{
+    constexpr int TrDevolucao = 31;
+    transacao(TrDevolucao, "DEVOLUCAO DE CLIENTE", "DV", "ENTRADA", "VENDA", "AVISTA", "1202");
+    auto n = venda(TrNota, PlVista, ClientePR, 3);
+    const int nota = n->codOrcamento();
+    grava(n.get());
+    ASSERT_EQ(estoque(Parafuso), 97);
+    dialogs->clear();
+    dialogs->answerYes();
+    Ui::key(n.get(), Qt::Key_F4);
+    EXPECT_TRUE(dialogs->texts().contains(QStringLiteral("A Nota Fiscal está Cancelada e excluíada do Caixa \n"
+                                                         "não esqueça de realizar uma transação de devolução.")))
+        << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(scalar("SELECT STATUS FROM ORCAMENTO WHERE CODORCAMENTO = ?", {nota}).toString(),
+              QStringLiteral("Cancelada"));
+    EXPECT_EQ(estoque(Parafuso), 97);
+    n.reset();
+
+    auto d = venda(TrDevolucao, PlVista, ClientePR, 3);
+    grava(d.get());
+    EXPECT_EQ(estoque(Parafuso), 100) << dialogs->texts().join(" | ").toStdString();
+}
+
 TEST_F(OrcamentoGravacao, TheInstalmentPanelShowsTheSavedSaleAndADefaulterGetsTheDefaultersScreen)
 {
     // While inserting, and without a client: refused.

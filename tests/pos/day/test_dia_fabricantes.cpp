@@ -302,3 +302,85 @@ TEST_F(DiaFabricantes, DarumasCashManagerCancelsOnlyACouponLeftOpen)
     EXPECT_EQ(ecf.estado().aberto, Ecf::Estado::Documento::Nenhum);
     EXPECT_EQ(ecf.estado().cupom->estagio, Ecf::Cupom::Estagio::Cancelado);
 }
+
+// A day whose cash was all withdrawn: "Fechar Caixa" proposes no debit and
+// the closing goes on with none, its Z made and no withdrawal printed. While
+// the till still holds cash the debit stays compulsory.
+TEST_F(DiaFabricantes, ATillWhoseCashWasAllWithdrawnClosesWithoutADebit)
+{
+    const QString SemDebito =
+        QStringLiteral("Não foi informado VALOR DO DÉBITO para fechamento de Caixa - Campo Obrigatório");
+    for (const Fabricante &f : Fabricantes) {
+        SCOPED_TRACE(f.nome);
+        for (const char *tabela : {"CAIXA", "ITENS", "AUXILIOVENDA", "AUXILIO"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
+        prepara(f.tipo);
+        Ecf::EmuladorEcf &ecf = *Pdv::impressoraCaixa().emulador();
+        respondeLancamento(QStringLiteral("DBEditCredito"), QStringLiteral("100,00"), 1);
+        botao("BtnAbreCaixa", f.perguntasAbertura);
+        ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE ABERTURA_FECH = 'A'")).toInt(), 1)
+            << dialogs->texts().join(" | ").toStdString();
+
+        // Cash in the till, the debit typed away: refused, nothing printed.
+        int papel = int(ecf.bobina().size());
+        dialogs->clear();
+        respondeLancamento(QStringLiteral("DBEditDebito"), QStringLiteral("0,00"), 4);
+        botao("BtnFechaCaixa", 0);
+        EXPECT_EQ(dialogs->texts().filter(SemDebito).size(), 1) << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE ABERTURA_FECH = 'F'")).toInt(), 0);
+        EXPECT_EQ(int(ecf.bobina().size()), papel);
+        EXPECT_TRUE(ecf.estado().memoriaFiscal.isEmpty());
+
+        // All of it withdrawn: the closing proposes 0,00 and goes through.
+        Ui::quandoModal(
+            [](QWidget *w) {
+                auto *form = qobject_cast<TFrmLancaCaixaPdv *>(w);
+                ASSERT_TRUE(form);
+                Ui::type(form, QStringLiteral("DBEditDescricao"), QStringLiteral("SANGRIA"));
+                Ui::type(form, QStringLiteral("DBEditDebito"), QStringLiteral("100,00"));
+                Ui::type(form, QStringLiteral("DBEdit2"), QStringLiteral("4"));
+                form->BitBtn1->setFocus();
+                Ui::key(form->BitBtn1, Qt::Key_Return);
+                if (form->isVisible())
+                    Ui::key(form, Qt::Key_Escape);
+            },
+            "TFrmLancaCaixaPdv");
+        botao("BtnSangria", 1);
+        ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE ABERTURA_FECH = 'S'")).toInt(), 1)
+            << dialogs->texts().join(" | ").toStdString();
+        papel = int(ecf.bobina().size());
+        dialogs->clear();
+        QString proposto;
+        Ui::quandoModal(
+            [&](QWidget *w) {
+                auto *form = qobject_cast<TFrmLancaCaixaPdv *>(w);
+                ASSERT_TRUE(form);
+                proposto = Ui::text(form, QStringLiteral("DBEditDebito"));
+                Ui::type(form, QStringLiteral("DBEdit2"), QStringLiteral("4"));
+                form->BitBtn1->setFocus();
+                Ui::key(form->BitBtn1, Qt::Key_Return);
+                if (form->isVisible())
+                    Ui::key(form, Qt::Key_Escape);
+            },
+            "TFrmLancaCaixaPdv");
+        botao("BtnFechaCaixa", 2);
+        EXPECT_EQ(Dinheiro::doTexto(proposto), Dinheiro()) << proposto.toStdString();
+        EXPECT_TRUE(dialogs->texts().filter(SemDebito).isEmpty()) << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE ABERTURA_FECH = 'F' AND DEBITO = 0")).toInt(),
+                  1)
+            << dialogs->texts().join(" | ").toStdString();
+        ASSERT_EQ(ecf.estado().memoriaFiscal.size(), 1);
+        EXPECT_EQ(ecf.estado().memoriaFiscal.last().movimento, Clock::today());
+        EXPECT_EQ(ecf.estado().aberto, Ecf::Estado::Documento::Nenhum);
+        // No withdrawal on the roll since the one that emptied the till
+        // (printed where the vendor prints them).
+        const auto sangrias = [](const QStringList &linhas) {
+            int n = 0;
+            for (const QString &linha : linhas)
+                n += linha.trimmed().startsWith(QStringLiteral("SANGRIA "));
+            return n;
+        };
+        EXPECT_EQ(sangrias(ecf.bobina().mid(papel)), 0) << ecf.bobina().mid(papel).join('\n').toStdString();
+        EXPECT_EQ(sangrias(ecf.bobina().mid(0, papel)), f.imprimeCaixa ? 1 : 0);
+    }
+}

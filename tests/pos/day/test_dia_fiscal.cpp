@@ -320,33 +320,88 @@ TEST_F(DiaFiscal, OnlyYesterdaysOpenPreSaleIsCancelledAtTheZ)
 
         ASSERT_TRUE(passo(Operacao::Fechamento, 0, 10000).ok()) << dialogs->texts().join(" | ").toStdString();
 
+        const bool bematech = f.tipo == Pdv::ImpressoraBematech;
         QStringList esperadas = situacoesIniciais();
         esperadas[0].replace(QStringLiteral("Nao Pago O"), QStringLiteral("Cancelada C"));
+        // Yesterday's quotation, without a pre-sale number, goes on a Bematech.
+        if (bematech)
+            esperadas[2].replace(QStringLiteral("Nao Pago O"), QStringLiteral("Cancelada C"));
         esperadas << QStringLiteral("106 Cancelada C ") + hoje.addDays(-2).toString(QStringLiteral("dd/MM"));
         EXPECT_EQ(situacoes(), esperadas);
-        // Bematech prints the left-over pre-sales and cancels them, before
+        // Bematech prints the left-over documents and cancels them, before
         // the Z, each line named as the product register names it.
-        EXPECT_EQ(documentos(papel), f.tipo == Pdv::ImpressoraBematech
-                                         ? QStringList({"sangria 100,00", "cupom", "cancelamento", "cupom",
-                                                        "cancelamento", "Z"})
+        EXPECT_EQ(documentos(papel), bematech ? QStringList({"sangria 100,00", "cupom", "cancelamento", "cupom",
+                                                             "cancelamento", "cupom", "cancelamento", "Z"})
                                      : f.tipo == Pdv::ImpressoraDaruma ? QStringList({"sangria 100,00", "Z"})
                                                                        : QStringList({"Z"}));
         EXPECT_TRUE(bobina().mid(papel).filter(QStringLiteral("ARROZ DO PEDIDO")).isEmpty());
         // What the entry form's message box said, in order.
         QStringList ditas;
-        if (f.tipo == Pdv::ImpressoraBematech)
-            for (const auto &[pv, dia] : {std::pair{7001, hoje.addDays(-1)}, std::pair{7004, hoje.addDays(-2)}}) {
+        // The quotation has no pre-sale number (an empty one sorts first).
+        if (bematech)
+            for (const auto &[pv, dia] : {std::pair{0, hoje.addDays(-1)}, std::pair{7001, hoje.addDays(-1)},
+                                          std::pair{7004, hoje.addDays(-2)}}) {
                 const QString aguarde = QStringLiteral("Aguarde-Cancelando Pré-Vendas em Aberto: PV%1 Data: %2")
-                                            .arg(pv, 10, 10, QLatin1Char('0'))
+                                            .arg(pv ? QStringLiteral("%1").arg(pv, 10, 10, QLatin1Char('0')) : QString())
                                             .arg(dia.toString(QStringLiteral("dd/MM/yyyy")));
                 ditas << Pdv::CancelandoPreVendasEmAberto << aguarde << aguarde;
             }
-        if (f.tipo == Pdv::ImpressoraBematech)
-            ditas << QString();
+        if (bematech)
+            ditas << QString() << Pdv::VerificandoPreVendas;
         ditas << Pdv::VerificandoPreVendas << Pdv::VerificandoPreVendas << QString();
         if (f.tipo == Pdv::ImpressoraBematech)
             ditas << Pdv::GravandoSintegra60 << QString();
         EXPECT_EQ(mensagens, ditas);
+        while (dialogs->pendingAnswers())
+            dialogs->ask(QString(), QString(), true, nullptr);
+    }
+}
+
+// The Bematech closing prints each document left open from an earlier day
+// as a coupon and cancels it, quotations as well as pre-sales, and writes
+// them cancelled; the other printers close only the pre-sales. A document
+// of today, and a paid one, stay as they are.
+TEST_F(DiaFiscal, TheBematechZClosesYesterdaysQuotationsTooButNoPaidDocument)
+{
+    for (const Fabricante &f : Fabricantes) {
+        SCOPED_TRACE(f.nome);
+        exec(QStringLiteral("DELETE FROM CAIXA"));
+        exec(QStringLiteral("DELETE FROM ITENS"));
+        exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 100"));
+        prepara(f.tipo);
+        preVendas();
+        exec(QStringLiteral("DELETE FROM ITENS"));
+        exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 100"));
+        const QDate ontem = hoje.addDays(-1);
+        documento(201, ontem, 50, QStringLiteral("Nao Pago"), QStringLiteral("O"), 8001); // yesterday's pre-sale
+        documento(202, ontem, 51, QStringLiteral("Nao Pago"), QStringLiteral("O"), 8002); // yesterday's quotation
+        documento(203, hoje, 51, QStringLiteral("Nao Pago"), QStringLiteral("O"), 8003);  // today's quotation
+        documento(204, ontem, 51, QStringLiteral("Pago"), QStringLiteral("S"), 8004);     // a paid quotation
+        for (int i = 0; i < 4; ++i)
+            dialogs->answerYes();
+        ASSERT_TRUE(passo(Operacao::Abertura, 10000, 0).ok());
+        const int papel = bobina().size();
+
+        ASSERT_TRUE(passo(Operacao::Fechamento, 0, 10000).ok()) << dialogs->texts().join(" | ").toStdString();
+
+        const bool bematech = f.tipo == Pdv::ImpressoraBematech;
+        const QString o = ontem.toString(QStringLiteral("dd/MM")), h = hoje.toString(QStringLiteral("dd/MM"));
+        EXPECT_EQ(situacoes(), (QStringList{QStringLiteral("201 Cancelada C ") + o,
+                                            (bematech ? QStringLiteral("202 Cancelada C ") : QStringLiteral("202 Nao Pago O "))
+                                                + o,
+                                            QStringLiteral("203 Nao Pago O ") + h, QStringLiteral("204 Pago S ") + o}));
+        if (bematech) {
+            EXPECT_EQ(documentos(papel), QStringList({"sangria 100,00", "cupom", "cancelamento", "cupom",
+                                                      "cancelamento", "Z"}));
+            // The printer's day: two coupons of 25,00 sold and cancelled.
+            const Ecf::Reducao &z = Pdv::impressoraCaixa().emulador()->estado().memoriaFiscal.last();
+            EXPECT_EQ(z.totais.value(QStringLiteral("CANC")), Dinheiro::deCentavos(5000));
+            EXPECT_EQ(z.vendaBruta, Dinheiro::deCentavos(5000));
+            EXPECT_FALSE(bobina().mid(papel).filter(QStringLiteral("PV0000008002")).isEmpty())
+                << bobina().mid(papel).join('\n').toStdString();
+        }
+        EXPECT_TRUE(bobina().mid(papel).filter(QStringLiteral("PV0000008003")).isEmpty());
+        EXPECT_TRUE(bobina().mid(papel).filter(QStringLiteral("PV0000008004")).isEmpty());
         while (dialogs->pendingAnswers())
             dialogs->ask(QString(), QString(), true, nullptr);
     }
@@ -428,7 +483,7 @@ TEST_F(DiaFiscal, AfterTodaysZEveryEntryAndEveryItemIsRefused)
     EXPECT_EQ(linhasCaixa(), caixa);
 }
 
-// A closing row needs its withdrawal even when the till holds nothing; and
+// A closing row needs the withdrawal of the cash the till still holds; and
 // after today's Z the printer's check comes first, whatever the amounts
 // typed: no row asks for its amount on a day already closed.
 TEST_F(DiaFiscal, AClosingNeedsADebitAndTheLastZCheckComesBeforeTheAmounts)
@@ -436,7 +491,7 @@ TEST_F(DiaFiscal, AClosingNeedsADebitAndTheLastZCheckComesBeforeTheAmounts)
     prepara(Pdv::ImpressoraBematech);
     dialogs->answerYes();
     ASSERT_TRUE(passo(Operacao::Abertura, 10000, 0).ok());
-    ASSERT_TRUE(passo(Operacao::Sangria, 0, 10000).ok());
+    ASSERT_TRUE(passo(Operacao::Sangria, 0, 5000).ok());
     QStringList caixa = linhasCaixa();
     const QString semDebito =
         QStringLiteral("Não foi informado VALOR DO DÉBITO para fechamento de Caixa - Campo Obrigatório");
@@ -485,15 +540,17 @@ TEST_F(DiaFiscal, APrinterOnYesterdaysMovementIsReducedWhenTheCashManagerOpens)
     Pdv::DiaFiscalPdv dia(&semPausa);
     dia.reducaoZPendente();
 
-    // Yesterday's PV of the fixture (dated the day before yesterday now) and
-    // yesterday's new one: printed, cancelled on paper and in the table.
-    EXPECT_EQ(documentos(papel), (QStringList{"Z", "X", "cupom", "cancelamento", "cupom", "cancelamento"}));
+    // Yesterday's PV and quotation of the fixture (dated the day before
+    // yesterday now) and yesterday's new PV: printed, cancelled on paper and
+    // in the table; the paid documents stay.
+    EXPECT_EQ(documentos(papel),
+              (QStringList{"Z", "X", "cupom", "cancelamento", "cupom", "cancelamento", "cupom", "cancelamento"}));
     EXPECT_EQ(reducoes, QList<QDate>{ontem});
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO IN (101, 106) AND "
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO IN (101, 103, 106) AND "
                                     "STATUS = 'Cancelada'"))
                   .toInt(),
-              2);
-    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO IN (103, 104, 105) AND "
+              3);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO IN (104, 105) AND "
                                     "STATUS = 'Cancelada'"))
                   .toInt(),
               0);
@@ -595,8 +652,10 @@ TEST_F(DiaFiscal, AClosingKilledAfterTheZIsRecordedOnceAtRestart)
     EXPECT_EQ(documentos().filter(QStringLiteral("Z")).size(), 1);
     EXPECT_EQ(reducoes, QList<QDate>{hoje});
     EXPECT_EQ(marcaDia(), QStringLiteral("Z"));
+    // Yesterday's pre-sale and, on this Bematech, yesterday's quotation.
     QStringList esperadas = situacoesIniciais();
     esperadas[0].replace(QStringLiteral("Nao Pago O"), QStringLiteral("Cancelada C"));
+    esperadas[2].replace(QStringLiteral("Nao Pago O"), QStringLiteral("Cancelada C"));
     EXPECT_EQ(situacoes(), esperadas);
 }
 

@@ -34,12 +34,17 @@ constexpr int TrOrcamento = 21; // "OR", ORCAMEN
 constexpr int TrNota = 22;      // "NF", SAIDA, AVISTA
 constexpr int TrCupom = 23;     // "CF", SAIDA
 constexpr int TrVenda = 24;     // "OE", SAIDA
+constexpr int TrDevolucao = 29; // "DV", ENTRADA: the client's return
 constexpr int PlVista = 1;      // to the cash book
 constexpr int PlPrazo = 2;      // not to the cash book
 constexpr int Cliente = 5;
 
 const QString Pergunta = QStringLiteral("Deseja Excluir Este Registro?");
 const QString CaixaFora = QStringLiteral("Movimento do Caixa Excluído com sucesso !!!");
+const QString CupomCancelado = QStringLiteral("A venda com Cupom Fiscal no Sistema está Cancelada e excluíada do Caixa \n"
+                                              "não esqueça de realizar uma transação de devolução.");
+const QString NotaCancelada = QStringLiteral("A Nota Fiscal está Cancelada e excluíada do Caixa \nnão esqueça de "
+                                             "realizar uma transação de devolução.");
 
 // The till's screen with the line entry's effect: a line posted is written
 // with the document (its stock moved) and shown, as "&Lançar Itens" does.
@@ -85,6 +90,7 @@ protected:
         transacao(TrNota, "NOTA FISCAL", "NF", "SAIDA", "AVISTA");
         transacao(TrCupom, "CUPOM FISCAL", "CF", "SAIDA", "AVISTA");
         transacao(TrVenda, "VENDA BALCAO", "OE", "SAIDA", "AVISTA");
+        transacao(TrDevolucao, "DEVOLUCAO DE CLIENTE", "DV", "ENTRADA", "AVISTA");
         exec("INSERT INTO TIPOVENDA (NUMERO, DESCRICAO, ENVIA_CAIXA, FATOR, COD_FINALIZADORA, COD_ESPECIFICACAO, "
              "PLANO_PARCELA, DIA_VENCIMENTO1, PLANO_DUPLICATA) VALUES (2, 'PRAZO 30', 'N', 1, 4, 0, 1, 30, 'N')");
         exec("INSERT INTO FUNCIONARIOS (CODIGO, NOME) VALUES (1, 'VENDEDOR UM')");
@@ -309,16 +315,14 @@ TEST_F(CancelamentoCupomPdv, TheCouponOfTheLastNumberIsCancelledOnThePrinterThen
     const int cod = cupom(coo);
     dialogs->answerYes();
     tecla(Qt::Key_F4);
-    EXPECT_EQ(dialogs->texts(),
-              (QStringList{Pergunta, "A venda com Cupom Fiscal no Sistema está Cancelada e excluíada do Caixa ",
-                           CaixaFora}));
+    EXPECT_EQ(dialogs->texts(), (QStringList{Pergunta, CupomCancelado, CaixaFora}));
     const QVariantMap d = documento(cod);
     EXPECT_EQ(d.value("STATUS").toString(), QStringLiteral("Cancelada"));
     EXPECT_EQ(d.value("QUITADO").toString(), QStringLiteral("C"));
     EXPECT_EQ(d.value("CODVENDEDOR").toInt(), 0);
     EXPECT_EQ(linhasDeCaixa(cod), 0);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?", {cod}).toInt(), 1);
-    EXPECT_EQ(estoque(1), 100); // its lines stay, their stock comes back
+    EXPECT_EQ(estoque(1), 98); // its lines and their stock stay, for the return to give back
     EXPECT_TRUE(Pdv::impressorasDoCaixa().cupomCancelado(coo));
     EXPECT_TRUE(bobina().join('\n').contains(QStringLiteral("CANCELAMENTO")));
     EXPECT_EQ(Ui::find<QComboBox>(tela.get(), "DBComboBox1")->currentText(), QStringLiteral("Cancelada"));
@@ -383,6 +387,48 @@ TEST_F(CancelamentoCupomPdv, ADocumentThatIsGoneIsRefusedBeforeThePrinterIsAsked
     EXPECT_EQ(estoque(1), 98);
 }
 
+// A cancelled invoice or coupon keeps its stock, as in the back office, and
+// the cashier is told to make the client's return: following that advice
+// brings the goods back to stock once.
+TEST_F(CancelamentoCupomPdv, ACancelledInvoiceOrCouponComesBackToStockOnceByTheReturn)
+{
+    struct Caso {
+        const char *nome;
+        int transacao;
+        QString cancelada;
+    };
+    for (const Caso &c : {Caso{"invoice", TrNota, NotaCancelada}, Caso{"coupon", TrCupom, CupomCancelado}}) {
+        SCOPED_TRACE(c.nome);
+        impressora(Pdv::ImpressoraBematech);
+        int cod = 0;
+        if (c.transacao == TrCupom) {
+            cod = cupom(imprimeCupom());
+        } else {
+            exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 100");
+            abre();
+            cod = novo(PlVista, 2, QString(), TrNota);
+            tecla(Qt::Key_F2);
+            ASSERT_EQ(estoque(1), 98);
+        }
+        dialogs->clear();
+        dialogs->answerYes();
+        tecla(Qt::Key_F4);
+        ASSERT_EQ(documento(cod).value("STATUS").toString(), QStringLiteral("Cancelada"))
+            << dialogs->texts().join(" | ").toStdString();
+        EXPECT_TRUE(dialogs->texts().contains(c.cancelada)) << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(estoque(1), 98);
+
+        // The return the message asks for: the two units come back, once.
+        dialogs->clear();
+        const int devolucao = novo(PlPrazo, 2, QString(), TrDevolucao);
+        tecla(Qt::Key_F2);
+        EXPECT_EQ(documento(devolucao).value("CODDOCUMENTO").toInt(), TrDevolucao)
+            << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(estoque(1), 100);
+        tela.reset();
+    }
+}
+
 TEST_F(LancamentoPdv, DeletionGivesStockBackByTheTransactionAndIsRefusedWithBookletRows)
 {
     abre();
@@ -391,8 +437,6 @@ TEST_F(LancamentoPdv, DeletionGivesStockBackByTheTransactionAndIsRefusedWithBook
                                              "Escolha uma transação de devolução de cliente, \n"
                                              "No caso do Usúario optar por sim, será cancelada \n"
                                              "a NF e comissão do Vendedor.");
-    const QString NotaCancelada = QStringLiteral("A Nota Fiscal está Cancelada e excluíada do Caixa \nnão esqueça de "
-                                                 "realizar uma transação de devolução.");
     struct Caso {
         const char *nome;
         int transacao;
@@ -406,8 +450,8 @@ TEST_F(LancamentoPdv, DeletionGivesStockBackByTheTransactionAndIsRefusedWithBook
          false},
         {"sale: stock given back", TrVenda, false, {Pergunta, CaixaFora, "Orçamento/Venda excluido com sucesso !!!"},
          100, false},
-        {"invoice: cancelled with its lines, stock given back", TrNota, false,
-         {AvisoNota, Pergunta, CaixaFora, NotaCancelada}, 100, true},
+        {"invoice: cancelled with its lines and their stock", TrNota, false,
+         {AvisoNota, Pergunta, CaixaFora, NotaCancelada}, 97, true},
         {"booklet rows: refused", TrVenda, true, {Venda::Mensagem::ComParcelas}, 97, true},
     };
     for (const Caso &c : casos) {

@@ -86,16 +86,20 @@ void mostraRecusa(const Recusa &r)
         Dialogs::show(r.mensagem, r.titulo);
 }
 
-// The open pre-sales a till's Z closes (transaction of kind "PV",
-// non-fiscal, STATUS "Nao Pago", QUITADO "O") dated before `antesDe`, of
-// every company and every till, by pre-sale number.
+// The open documents a till's Z closes (non-fiscal transaction, STATUS
+// "Nao Pago", QUITADO "O": a paid one never) dated before `antesDe`, of
+// every company and every till, by pre-sale number: pre-sales ("PV"), and
+// on a Bematech, which prints each of them as a coupon it cancels, the
+// quotations ("OR") too.
 QList<int> preVendasRemanescentes(Transaction &tx, const QDate &antesDe)
 {
+    const bool comOrcamentos = parametroDia("TIPOIMPRES").toInt() == ImpressoraBematech;
     QSqlQuery q = Sql::executa(
         tx,
         QStringLiteral("SELECT O.CODORCAMENTO FROM ORCAMENTO O JOIN TIPODOCUMENTO T ON T.CODIGO = O.CODDOCUMENTO "
-                       "WHERE T.FISCAL = 'N' AND T.TIPO_NOTA = 'PV' AND O.STATUS = 'Nao Pago' AND O.QUITADO = 'O' "
-                       "AND O.DATA < ? ORDER BY O.PAF_DOC_PV, O.CODORCAMENTO"),
+                       "WHERE T.FISCAL = 'N' AND T.TIPO_NOTA IN (%1) AND O.STATUS = 'Nao Pago' AND O.QUITADO = 'O' "
+                       "AND O.DATA < ? ORDER BY O.PAF_DOC_PV, O.CODORCAMENTO")
+            .arg(comOrcamentos ? QStringLiteral("'PV', 'OR'") : QStringLiteral("'PV'")),
         {antesDe});
     QList<int> r;
     while (q.next())
@@ -188,6 +192,7 @@ Resultado<int> DiaFiscalPdv::confirma(Caixa::Operacao op, const Caixa::Lancament
             return Recusa{QString()};
     }
 
+    Dinheiro saldo;
     try {
         const Caixa::Dia dia = Caixa::diaDoCaixa(DM->IBDatabase1(), c.hoje, c.empresa, c.processo);
         QString motivo = Caixa::recusa(op, dia);
@@ -195,7 +200,7 @@ Resultado<int> DiaFiscalPdv::confirma(Caixa::Operacao op, const Caixa::Lancament
             motivo = QStringLiteral("Caixa não foi aberto ainda...");
         if (!motivo.isEmpty())
             return Recusa{motivo};
-        const Dinheiro saldo = Caixa::totais(DM->IBDatabase1(), Caixa::Periodo{c.hoje, c.hoje, c.empresa, c.processo}).saldo();
+        saldo = Caixa::totais(DM->IBDatabase1(), Caixa::Periodo{c.hoje, c.hoje, c.empresa, c.processo}).saldo();
         if (l.debito > saldo)
             return Recusa{QStringLiteral("Saldo Insufiente !!!"), QStringLiteral("DBEdit2")};
     } catch (const DbError &e) {
@@ -203,7 +208,8 @@ Resultado<int> DiaFiscalPdv::confirma(Caixa::Operacao op, const Caixa::Lancament
     }
 
     // The amounts, once the printer's day is known to be open: each kind
-    // of row needs its own, the closing its withdrawal.
+    // of row needs its own, the closing its withdrawal of the cash there is
+    // (a till whose cash was all withdrawn closes with none).
     switch (op) {
     case Operacao::Abertura:
         if (l.credito.zero())
@@ -221,7 +227,7 @@ Resultado<int> DiaFiscalPdv::confirma(Caixa::Operacao op, const Caixa::Lancament
                           QStringLiteral("DBEditCredito")};
         break;
     case Operacao::Fechamento:
-        if (l.debito.zero())
+        if (l.debito.zero() && saldo > Dinheiro())
             return Recusa{QStringLiteral("Não foi informado VALOR DO DÉBITO para fechamento de Caixa - Campo Obrigatório"),
                           QStringLiteral("DBEditDebito")};
         break;

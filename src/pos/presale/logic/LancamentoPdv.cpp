@@ -195,9 +195,7 @@ Resultado<ResultadoCancelamentoCupom> cancelaCupomDocumento(QSqlDatabase db, int
     const std::optional<Cabecalho> c = leCabecalho(tx, codigo);
     if (!c)
         return Recusa{QStringLiteral("Documento %1 não encontrado em ORCAMENTO.").arg(codigo)};
-    Ambiente pdv = a;
-    pdv.devolveEstoqueAoCancelar = true;
-    const Resultado<ResultadoExclusao> excluido = ExcluiVenda(tx, codigo, pdv);
+    const Resultado<ResultadoExclusao> excluido = ExcluiVenda(tx, codigo, a);
     if (!excluido) {
         tx.rollback();
         return excluido.recusa();

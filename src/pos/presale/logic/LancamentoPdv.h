@@ -68,17 +68,16 @@ struct ResultadoCancelamentoCupom {
 inline const QString CooDivergente = QStringLiteral("O COO deste Cupom diverge do último documento emitido  ");
 inline const QString CupomNaoExcluido =
     QStringLiteral("A venda com Cupom Fiscal no Sistema não foi Excluída do Caixa ");
-inline const QString CupomCanceladoPdv =
-    QStringLiteral("A venda com Cupom Fiscal no Sistema está Cancelada e excluíada do Caixa ");
 inline const QString CupomSemCancelamento =
     QStringLiteral("A impressora fiscal deste caixa não cancela cupons por esta função:\n"
                    "o cupom não foi cancelado e continua no Caixa.");
 
 // Cancels the coupon of document `codigo` on the printer `imp` (Bematech:
 // its coupon number, then its cancel; Daruma: its last COO, then its
-// cancel) and the document with it (Venda::ExcluiVenda), its lines kept and
-// their stock given back. The document's own
-// refusals (gone, booklet rows, already cancelled) are returned before the
+// cancel) and the document with it (Venda::ExcluiVenda), its lines and
+// their stock kept, as the back office keeps them: the goods come back by
+// the client's return transaction. The document's own refusals (gone,
+// booklet rows, already cancelled) are returned before the
 // printer is asked; a database failure throws DbError.
 Resultado<ResultadoCancelamentoCupom> cancelaCupomDocumento(QSqlDatabase db, int codigo,
                                                             const ImpressorasVenda &imp, const Venda::Ambiente &a);

@@ -28,12 +28,8 @@ using namespace TelaVenda;
 TFrmOrcamentoPdv::TFrmOrcamentoPdv(QWidget *parent) : TFrmOrcamento(parent), m_impressoras(&Pdv::impressorasDoCaixa)
 {
     edicao().usaGravador(&Pdv::GravaVendaPdv);
-    // A cancelled invoice gives its stock back at the till; a down payment
-    // goes to the plan's cash account.
-    edicao().ajustaAmbiente([](Ambiente &a) {
-        a.devolveEstoqueAoCancelar = true;
-        a.entradaNaContaDoPlano = true;
-    });
+    // A down payment goes to the plan's cash account.
+    edicao().ajustaAmbiente([](Ambiente &a) { a.entradaNaContaDoPlano = true; });
     BtnExcluir->setText(QStringLiteral("&Cancelamento (F4)"));
     BtnExcluir->setToolTip(QStringLiteral(
         "Exclui Lançamento e Devolve para o Estoque, mas em caso de NF somente, cancela. (F4)"));
@@ -245,7 +241,8 @@ void TFrmOrcamentoPdv::cancelaCupom(int cod)
         break;
     case Pdv::CancelamentoCupom::Cancelado:
         abreVenda(cod);
-        Dialogs::show(Pdv::CupomCanceladoPdv, QString(), this);
+        // As in the back office: the stock comes back by a return transaction.
+        Dialogs::show(Texto::CupomCancelado, QString(), this);
         if (r.caixaExcluido)
             Dialogs::show(Texto::CaixaExcluido, QString(), this);
         break;

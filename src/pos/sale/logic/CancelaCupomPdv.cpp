@@ -19,6 +19,11 @@ const QString SoPreVenda = QStringLiteral("Depois de Importado, não pode cancel
                                           "Utilize a Tecla  <F12> Cancela Pré Venda ");
 const QString SenhaCancelar = QStringLiteral("Digite Senha para Cancelar Venda:");
 const QString NaoCancelou = QStringLiteral("A impressora fiscal não cancelou o cupom: a venda continua aberta.");
+const QString DataregisNaoCancela =
+    QStringLiteral("A impressora fiscal Dataregis não cancela o cupom: o cupom e a venda continuam abertos.\r"
+                   "Conclua a venda (F2) para fechar o cupom.");
+const QString DataregisNaoCancelaPreVenda =
+    QStringLiteral("A impressora Dataregis não cancela o cupom por comando: a pré-venda e o cupom continuam abertos.");
 
 } // namespace
 
@@ -26,14 +31,12 @@ Resultado<> VendaPdv::cancelaCupom()
 {
     EstadoEcf &s = estadoEcf();
     s.StatusECF.clear();
-    // An imported pre-sale is written cancelled only with its coupon: a
-    // printer that cannot cancel leaves both open.
+    // The sale goes only with its coupon. Dataregis's driver has no command
+    // to cancel a coupon: the coupon stays open on the printer, and so does
+    // the sale (an imported pre-sale too), for the cashier to conclude.
     const bool preVenda = !estadoVenda().OrigemVenda.trimmed().isEmpty();
-    if (preVenda && m_cupomAberto && m_imp.tipo == ImpressoraDataregis)
-        return recusa(QString(),
-                      QStringLiteral("A impressora Dataregis não cancela o cupom por comando: a pré-venda e o cupom "
-                                     "continuam abertos."),
-                      false);
+    if (m_cupomAberto && m_imp.tipo == ImpressoraDataregis)
+        return recusa(QString(), preVenda ? DataregisNaoCancelaPreVenda : DataregisNaoCancela, false);
     if (m_cupomAberto) {
         switch (m_imp.tipo) {
         case ImpressoraBematech:
@@ -71,7 +74,6 @@ Resultado<> VendaPdv::cancelaCupom()
             }
             break;
         default:
-            // Dataregis's driver has no coupon cancel: the sale goes all the same.
             break;
         }
     }
@@ -126,6 +128,9 @@ Resultado<> VendaPdv::teclaF4()
     // An imported pre-sale is cancelled by F12 only, with its document.
     if (!e.OrigemVenda.trimmed().isEmpty())
         return recusa(QString(), SoPreVenda, false);
+    // Refused before the supervisor is asked for a cancellation that cannot be.
+    if (m_cupomAberto && m_imp.tipo == ImpressoraDataregis)
+        return recusa(QString(), DataregisNaoCancela, false);
     if (!liberaCancelamento(SenhaCancelar))
         return Recusa{QString(), QStringLiteral("Edit3")};
     // A coupon open on the printer without items (taken back at the start)

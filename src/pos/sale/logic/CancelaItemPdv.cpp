@@ -119,11 +119,11 @@ Resultado<> VendaPdv::cancelaNaImpressora(int numero)
             return recusa(QString(), NaoCancelado.arg(numero), false);
         return {};
     case ImpressoraDataregis:
-        // Its driver has no command to cancel one item: the item stays, and
-        // the line with it.
+        // Its driver cancels neither an item nor the coupon: the item stays
+        // on the coupon, and the line with it, until the sale is concluded.
         return recusa(QString(),
                       QStringLiteral("A impressora fiscal Dataregis não cancela um item do cupom: o item %1 continua "
-                                     "no cupom. Para desfazer a venda, cancele o cupom.")
+                                     "no cupom e na venda.")
                           .arg(numero),
                       false);
     default:

@@ -719,11 +719,11 @@ Resultado<ResultadoExclusao> ExcluiVenda(Transaction &tx, int codigo, const Ambi
                     return m.recusa();
         return {};
     };
+    // An invoice or coupon is cancelled with its lines and their stock as
+    // they are: the goods come back through the client's return
+    // transaction, which the cashier is told to make.
     if (t && cancelaAoExcluir(t->sigla)) {
         marcaCancelada(tx, codigo, Status::Cancelada, QuitadoCancelado);
-        if (a.devolveEstoqueAoCancelar)
-            if (Resultado<> d = devolveEstoque(); !d)
-                return d.recusa();
         r.exclusao = Exclusao::Cancelada;
         return r;
     }

@@ -94,9 +94,6 @@ struct Ambiente {
     // each to the cent) into COMIISAO and the cash rows (the till does; the
     // back office leaves it 0).
     bool comissaoDasLinhas = false;
-    // Whether cancelling an invoice or coupon gives its lines' stock back
-    // (the till's; the back office keeps it).
-    bool devolveEstoqueAoCancelar = false;
     // Whether the down payment's cash row goes to the plan's cash account
     // (TIPOVENDA.COD_ESPECIFICACAO, the till's) instead of account 1.
     bool entradaNaContaDoPlano = false;

@@ -1,0 +1,198 @@
+// F4 on a sale typed at the till, on each vendor's printer: the printer and
+// the sale never disagree. Either the printer cancels the coupon and the
+// sale's rows go with it, or (Dataregis, whose driver has no coupon cancel)
+// both stay and the cashier is told to conclude the sale. Either way the
+// next item sells normally and the concluded sale equals its coupon.
+#include "PagamentoTeste.h"
+
+#include "pos/payment/logic/FechamentoCupomPdv.h"
+#include "pos/sale/screens/TFormPDV.h"
+#include "support/Ui.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+using PagamentoTeste::Arroz;
+using PagamentoTeste::Feijao;
+using PagamentoTeste::Oleo;
+
+const QString NaoCancelaDataregis = QStringLiteral("A impressora fiscal Dataregis não cancela o cupom");
+
+class CancelaCupom : public PagamentoTeste::Base {
+protected:
+    void SetUp() override
+    {
+        PagamentoTeste::Base::SetUp();
+        // A supervisor: F4 goes on without the password.
+        exec(QStringLiteral("UPDATE USUARIO SET TIPO = 'A' WHERE CODUSUARIO = 1"));
+    }
+
+    Ecf::EmuladorEcf &ecf() { return *Pdv::impressoraCaixa().emulador(); }
+    const Ecf::Cupom *cupom() { return ecf().estado().cupom ? &*ecf().estado().cupom : nullptr; }
+    int vivas(const Ecf::Cupom &c)
+    {
+        int n = 0;
+        for (const auto &i : c.itens)
+            n += !i.cancelado;
+        return n;
+    }
+    int auxilios() { return scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(); }
+
+    // Concludes the sale in cash; the printer's coupon and the recorded sale
+    // are then the same.
+    void conclui(Pdv::VendaPdv &v, int itens)
+    {
+        Pdv::PagamentoVenda p;
+        p.codPlano = PagamentoTeste::PlanoDinheiro;
+        p.finalizadora = Pdv::Finalizadora::Dinheiro;
+        p.codVendedor = 1;
+        p.bruto = v.total();
+        p.recebido = v.total();
+        const Dinheiro total = v.total();
+        const Resultado<> r = Pdv::fechaVendaPdv(v, p);
+        ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString() << " | " << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(ecf().estado().aberto, Ecf::Estado::Documento::Nenhum);
+        ASSERT_NE(cupom(), nullptr);
+        EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
+        EXPECT_EQ(vivas(*cupom()), itens);
+        EXPECT_EQ(cupom()->subtotal(), total);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND STATUS = 'Pago'"))
+                      .toInt(),
+                  1);
+        EXPECT_EQ(Dinheiro::doBanco(scalar(QStringLiteral("SELECT VALORTOTAL FROM ORCAMENTO WHERE CODORCAMENTO > 0"))),
+                  total);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt(), itens);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT NUM_DOC FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toInt(), cupom()->coo);
+    }
+};
+
+struct Fabricante {
+    const char *nome;
+    int tipo;
+    bool cancela; // the printer cancels a coupon by command
+};
+const std::vector<Fabricante> Fabricantes{{"Dataregis", Pdv::ImpressoraDataregis, false},
+                                          {"Bematech", Pdv::ImpressoraBematech, true},
+                                          {"Daruma", Pdv::ImpressoraDaruma, true},
+                                          {"Sweda", Pdv::ImpressoraSweda, true},
+                                          {"Elgin", Pdv::ImpressoraElgin, true}};
+
+} // namespace
+
+TEST_F(CancelaCupom, F4EitherCancelsCouponAndSaleOrKeepsBoth)
+{
+    for (const Fabricante &f : Fabricantes) {
+        SCOPED_TRACE(f.nome);
+        for (const char *tabela : {"ITENS", "AUXILIOVENDA", "AUXILIO"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
+        exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 0"));
+        impressora(f.tipo);
+        Pdv::VendaPdv &v = abreVenda();
+        ASSERT_TRUE(v.vende(Arroz).ok()) << dialogs->texts().join(" | ").toStdString();
+        ASSERT_TRUE(v.vende(Feijao).ok()) << dialogs->texts().join(" | ").toStdString();
+        const int coo = cupom()->coo;
+        dialogs->clear();
+
+        const Resultado<> r = v.teclaF4();
+
+        EXPECT_EQ(dialogs->texts(), QStringList());
+        ASSERT_NE(cupom(), nullptr);
+        EXPECT_EQ(cupom()->coo, coo);
+        if (f.cancela) {
+            ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+            EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Cancelado);
+            EXPECT_EQ(ecf().estado().aberto, Ecf::Estado::Documento::Nenhum);
+            EXPECT_EQ(linhas(), 0);
+            EXPECT_EQ(auxilios(), 0);
+            EXPECT_FALSE(v.temLinhas());
+            EXPECT_EQ(v.total(), Dinheiro());
+        } else {
+            ASSERT_FALSE(r.ok());
+            EXPECT_TRUE(r.recusa().mensagem.startsWith(NaoCancelaDataregis)) << r.recusa().mensagem.toStdString();
+            EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
+            EXPECT_EQ(linhas(), 2);
+            EXPECT_EQ(auxilios(), 1);
+            EXPECT_EQ(v.total(), Dinheiro::deCentavos(1250 + 800));
+            EXPECT_EQ(cupom()->subtotal(), v.total());
+            // Nor does its item cancel send the cashier to a cancel there is not.
+            const Resultado<> item = v.cancelaItem(2);
+            ASSERT_FALSE(item.ok());
+            EXPECT_FALSE(item.recusa().mensagem.contains(QStringLiteral("cancele o cupom"), Qt::CaseInsensitive))
+                << item.recusa().mensagem.toStdString();
+            EXPECT_FALSE(item.recusa().mensagem.contains(QStringLiteral("F4"))) << item.recusa().mensagem.toStdString();
+        }
+
+        // The next item sells normally: on a new coupon, or on the one kept.
+        const Resultado<> proximo = v.vende(Oleo);
+        ASSERT_TRUE(proximo.ok()) << proximo.recusa().mensagem.toStdString() << " | "
+                                  << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
+        EXPECT_EQ(cupom()->coo == coo, !f.cancela);
+        EXPECT_EQ(linhas(), f.cancela ? 1 : 3);
+        EXPECT_EQ(cupom()->subtotal(), v.total());
+        ASSERT_NO_FATAL_FAILURE(conclui(v, f.cancela ? 1 : 3));
+        venda.reset();
+    }
+}
+
+// The same through the sale screen, with the keys: F4 on Dataregis shows
+// why the coupon stays and keeps every line on the screen; the next code
+// sells on the same coupon. On Bematech F4 clears the screen for a new sale.
+TEST_F(CancelaCupom, F4OnTheSaleScreenSaysWhyACouponStays)
+{
+    struct Caso {
+        const char *nome;
+        int tipo;
+        bool cancela;
+    };
+    for (const Caso &c : {Caso{"Dataregis", Pdv::ImpressoraDataregis, false}, Caso{"Bematech", Pdv::ImpressoraBematech, true}}) {
+        SCOPED_TRACE(c.nome);
+        exec(QStringLiteral("DELETE FROM AUXILIOVENDA"));
+        exec(QStringLiteral("DELETE FROM AUXILIO"));
+        impressora(c.tipo);
+        TFormPDV tela;
+        tela.resize(1024, 768);
+        tela.show();
+        QApplication::setActiveWindow(&tela);
+        QApplication::processEvents();
+        auto *codigo = Ui::find<QLineEdit>(&tela, QStringLiteral("Edit3"));
+        auto vende = [&](const QString &barras) {
+            Ui::type(&tela, QStringLiteral("Edit3"), barras);
+            Ui::key(codigo, Qt::Key_Return);
+            QApplication::processEvents();
+        };
+        vende(Arroz);
+        vende(Feijao);
+        ASSERT_EQ(linhas(), 2) << dialogs->texts().join(" | ").toStdString();
+        dialogs->clear();
+
+        Ui::key(codigo, Qt::Key_F4);
+        QApplication::processEvents();
+
+        EXPECT_EQ(QApplication::focusWidget(), codigo);
+        if (c.cancela) {
+            EXPECT_EQ(dialogs->texts(), QStringList());
+            EXPECT_EQ(linhas(), 0);
+            EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Cancelado);
+        } else {
+            ASSERT_EQ(dialogs->texts().size(), 1);
+            EXPECT_TRUE(dialogs->texts().at(0).startsWith(NaoCancelaDataregis)) << dialogs->texts().at(0).toStdString();
+            EXPECT_EQ(linhas(), 2);
+            EXPECT_EQ(Ui::text(&tela, QStringLiteral("Label17")), QStringLiteral("R$ 20,50"));
+            EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
+            if (const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS"); !pasta.isEmpty())
+                EXPECT_TRUE(Ui::grab(&tela, QDir(pasta).filePath(QStringLiteral("f4_dataregis.png"))));
+        }
+        dialogs->clear();
+        vende(Oleo);
+        EXPECT_EQ(dialogs->texts(), QStringList());
+        EXPECT_EQ(linhas(), c.cancela ? 1 : 3);
+        EXPECT_EQ(Ui::text(&tela, QStringLiteral("Label17")), c.cancela ? QStringLiteral("R$ 6,40") : QStringLiteral("R$ 26,90"));
+        EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
+        EXPECT_EQ(cupom()->subtotal(), Dinheiro::deCentavos(c.cancela ? 640 : 2690));
+    }
+}
