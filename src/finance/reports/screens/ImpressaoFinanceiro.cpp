@@ -311,22 +311,22 @@ Banda dezTotais(bool geral)
 Definicao porCliente(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
 {
     const Calculo k{p.hoje, p.juroMensal, p.multa};
-    // Portrait: twelve columns in the small type, each as wide as its
-    // longest text (a slip's number, a date, an amount) or its title.
-    Coluna principal(QStringLiteral("Principal"), campo("CONT_VALOR"), 14, Qt::AlignRight, Moeda);
+    // Portrait: twelve columns in a small type, each as wide as its longest
+    // text (a slip's number, a date, an amount) or its title.
+    Coluna principal(QStringLiteral("Principal"), campo("CONT_VALOR"), 13, Qt::AlignRight, Moeda);
     principal.cor = corDoValor;
     Definicao d = lista(db, p, QStringLiteral("Relatório de Contas a Pagar e Receber por Cliente"),
                         QStringLiteral("Vendral - Contas a receber e pagar"), false, true,
                         junta({texto(QStringLiteral("Controle"), "CONT_CODIGO", 8),
-                               texto(QStringLiteral("Nosso Numero"), "NOSSO_NUMERO", 25),
-                               texto(QStringLiteral("Documento"), "CONT_NUMERODOC", 16),
+                               texto(QStringLiteral("Nosso Numero"), "NOSSO_NUMERO", 23),
+                               texto(QStringLiteral("Documento"), "CONT_NUMERODOC", 15),
                                texto(QStringLiteral("Nr. Cheque"), "CONT_NUMCHEQUE", 12),
-                               Coluna(QStringLiteral("Emissao"), campo("CONT_DATAEMISSAO"), 14),
-                               Coluna(QStringLiteral("Vencimento"), campo("CONT_DATAVENCIMENTO"), 14),
-                               Coluna(QStringLiteral("Pagamento"), campo("CONT_DATAPAGA"), 14),
+                               Coluna(QStringLiteral("Emissao"), campo("CONT_DATAEMISSAO"), 13),
+                               Coluna(QStringLiteral("Vencimento"), campo("CONT_DATAVENCIMENTO"), 13),
+                               Coluna(QStringLiteral("Pagamento"), campo("CONT_DATAPAGA"), 13),
                                texto(QStringLiteral("Situação"), "CONT_SITUACAO", 12), principal},
-                              colunasEncargos(k, 5, 12, 14)),
-                        fonte(7));
+                              colunasEncargos(k, 5, 12, 13)),
+                        fonte(6));
     d.espacoColunas = 1;
     auto s = [k](std::function<Dinheiro(const RelatorioFinanceiro::TituloEncargos &,
                                          const RelatorioFinanceiro::Encargos &)> f) {
