@@ -84,6 +84,35 @@ aponta_confp() {
   mv "$ini.novo" "$ini"
 }
 
+# pastas_tef_padrao PASTA: a "Confp.ini" without a [TEF] section gets one
+# with the parameter screen's eight folders, a request and a response
+# folder of its own for each card manager (a missing key would make all
+# eight "C:\", one folder for requests and answers, which the till
+# refuses). A section already there, any of its keys set or not, is left as
+# the shop wrote it; the rest of the file stays byte for byte, in its own
+# line ends.
+pastas_tef_padrao() {
+  local ini="$1/Confp.ini" cr=$'\r'
+  if [ -s "$ini" ]; then
+    if tr -d '\r' <"$ini" | grep -qiE '^[[:space:]]*\[[[:space:]]*TEF[[:space:]]*\][[:space:]]*$'; then
+      return 0
+    fi
+    head -n1 "$ini" | grep -q $'\r$' || cr=""
+    [ -z "$(tail -c1 "$ini")" ] || printf '%s\n' "$cr" >>"$ini"
+  fi
+  {
+    printf '[TEF]%s\n' "$cr"
+    printf 'TEF_DIAL_REQ=C:\\TEF_DIAL\\REQ\\%s\n' "$cr"
+    printf 'TEF_DIAL_RESP=C:\\TEF_DIAL\\RESP\\%s\n' "$cr"
+    printf 'CREDI_SHOP_REQ=C:\\TEF_CSHP\\REQ\\%s\n' "$cr"
+    printf 'CREDI_SHOP_RESP=C:\\TEF_CSHP\\RESP\\%s\n' "$cr"
+    printf 'HIPER_REQ=C:\\HIPERTEF\\REQ\\%s\n' "$cr"
+    printf 'HIPER_RESP=C:\\HIPERTEF\\RESP\\%s\n' "$cr"
+    printf 'TECBAN_REQ=C:\\TEF_DISC\\REQ\\%s\n' "$cr"
+    printf 'TECBAN_RESP=C:\\TEF_DISC\\RESP\\%s\n' "$cr"
+  } >>"$ini" || { echo "Não foi possível gravar $ini." >&2; return 1; }
+}
+
 # entrega_banco ARQUIVO: the shop database belongs to the database server's
 # user and group, and to nobody else (mode 660); its folders let the server
 # reach it (search only, no listing).

@@ -9,7 +9,8 @@
 #   bash scripts/run-pos.sh                 the till alone
 #   bash scripts/run-pos.sh --retaguarda    the back office too, side by side
 #
-# Both folders' "Confp.ini" are pointed at "localhost:<the database>"; the
+# Both folders' "Confp.ini" are pointed at "localhost:<the database>" (the
+# till's also gets the card managers' eight folders when it has none); the
 # server's administrator password is handed to the programs in the
 # environment (ISC_USER/ISC_PASSWORD), never written to a file.
 set -euo pipefail
@@ -53,6 +54,8 @@ entrega_banco "$BANCO"
 
 aponta() { aponta_confp "$1" "localhost:$BANCO"; }
 aponta "$PDV"
+# The card managers' folders: a new till folder gets eight distinct ones.
+pastas_tef_padrao "$PDV"
 if [ "$RETAGUARDA" = 1 ]; then
   aponta "$RET"
   (cd "$RET" && "$VENDRAL2" --pasta "$RET") &

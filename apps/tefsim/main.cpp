@@ -59,7 +59,21 @@ int main(int argc, char **argv)
     QStringList pastas;
     for (const QString &chave : Config::tefKeys())
         pastas << ini.value(QStringLiteral("TEF"), chave, Config::DefaultTefFolder);
-    const QList<TefSim::Gerenciador> gerenciadores = TefSim::gerenciadoresDe(pastas);
+    // A manager whose two folders are one is refused (it would answer its
+    // own answers); the others are served. None left: nothing to run.
+    QList<TefSim::Gerenciador> gerenciadores;
+    for (const TefSim::Gerenciador &g : TefSim::gerenciadoresDe(pastas)) {
+        const QString recusa = TefSim::recusaPastasIguais(g);
+        if (recusa.isEmpty())
+            gerenciadores << g;
+        else
+            std::fprintf(stderr, "tefsim: %s\n", recusa.toLocal8Bit().constData());
+    }
+    if (gerenciadores.isEmpty()) {
+        std::fputs("tefsim: nenhum gerenciador com pastas de requisição e de resposta diferentes em \"Confp.ini\".\n",
+                   stderr);
+        return 1;
+    }
     for (const TefSim::Gerenciador &g : gerenciadores) {
         if (!QDir().mkpath(g.req) || !QDir().mkpath(g.resp)) {
             std::fprintf(stderr, "tefsim: não foi possível criar as pastas de %s\n", qPrintable(g.nome));

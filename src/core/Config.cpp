@@ -64,6 +64,16 @@ const QStringList &tefKeys()
     return keys;
 }
 
+bool mesmaPasta(const QString &a, const QString &b)
+{
+    const QString limpaA = QDir::cleanPath(QDir(a).absolutePath());
+    const QString limpaB = QDir::cleanPath(QDir(b).absolutePath());
+    if (limpaA == limpaB)
+        return true;
+    const QString canonicaA = QDir(a).canonicalPath();
+    return !canonicaA.isEmpty() && canonicaA == QDir(b).canonicalPath();
+}
+
 QString databaseName()
 {
     IniFile ini(confpPath());

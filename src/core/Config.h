@@ -23,6 +23,9 @@ inline const QString DefaultDatabaseName = QStringLiteral("C:\\VENDRAL2\\VENDRAL
 inline const QString DefaultTefFolder = QStringLiteral("C:\\");
 inline const QString DefaultQtdLinhaOrcamento = QStringLiteral("999");
 const QStringList &tefKeys(); // the eight keys of section TEF, in file order
+// Whether two local folder paths name the same folder (spelled alike once
+// cleaned, or one folder reached through a link).
+bool mesmaPasta(const QString &a, const QString &b);
 
 // CONFIG/NAME: the shop database as typed (a Windows path, a local path or
 // "host:path").

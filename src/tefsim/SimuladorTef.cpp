@@ -71,6 +71,15 @@ QList<Gerenciador> gerenciadoresDe(const QStringList &pastasTef)
     return r;
 }
 
+QString recusaPastasIguais(const Gerenciador &g)
+{
+    if (!Config::mesmaPasta(g.req, g.resp))
+        return QString();
+    return QStringLiteral("%1: as chaves %1_REQ e %1_RESP da seção [TEF] indicam a mesma pasta (%2); "
+                          "o gerenciador não é atendido.")
+        .arg(g.nome, QDir::toNativeSeparators(g.req));
+}
+
 Simulador::Simulador(QList<Gerenciador> gerenciadores, QString arquivoLog)
     : m_gerenciadores(std::move(gerenciadores)), m_log(std::move(arquivoLog))
 {
@@ -91,6 +100,9 @@ int Simulador::processa()
     // Two managers may share a folder: each request is taken once.
     QStringList vistas;
     for (const Gerenciador &g : m_gerenciadores) {
+        // Never its own answer taken for a request.
+        if (!recusaPastasIguais(g).isEmpty())
+            continue;
         const QString caminho = g.req + Pedido;
         if (vistas.contains(g.req) || !QFileInfo::exists(caminho))
             continue;

@@ -72,6 +72,11 @@ private:
     int m_nsu = 0;
 };
 
+// Why a manager cannot be run: its request and response folders are one
+// folder, where it would take its own answer for a request (naming the two
+// keys of "Confp.ini"); empty when it can.
+QString recusaPastasIguais(const Gerenciador &g);
+
 // The four managers of the eight folder texts of "Confp.ini" section TEF
 // (TEF_DIAL, CREDI_SHOP, HIPER, TECBAN; Windows paths mapped as the till
 // maps them), answering REDECARD, CSHOP, HCard and TECBAN.

@@ -296,6 +296,38 @@ TEST_F(RelatorioFinanceiroTest, ClientListChargesAndTenTotals)
     EXPECT_EQ(geral.at("Geral  Aberto (Saldo)"), reais(383));
 }
 
+// The client list prints on a portrait page, and everything on it (the
+// client's heading, the twelve columns with the longest bank numbers, the
+// ten totals) stays inside the page's margins; VENDRAL_SHOTS keeps a
+// picture of its first page.
+TEST_F(RelatorioFinanceiroTest, ClientListIsPortraitAndFitsThePage)
+{
+    exec("UPDATE CONTA SET NOSSO_NUMERO = '24000000001234567-8' WHERE CONT_CODIGO IN (4, 5)");
+    exec("UPDATE CONTA SET CONT_NUMERODOC = '000123456/01', CONT_NUMCHEQUE = '850001234' WHERE CONT_CODIGO = 6");
+    auto f = tela();
+    escolheTipo(f.get(), "RB6");
+    f->ChSituacao->setChecked(false);
+    const auto doc = visualiza(f.get());
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->orientacao, QPageLayout::Portrait);
+    const QSizeF pagina = doc->tamanho();
+    EXPECT_LT(pagina.width(), pagina.height());
+    int textos = 0;
+    for (const auto &t : doc->textos()) {
+        ++textos;
+        EXPECT_GE(t.area.left(), 9.9) << t.banda.toStdString() << ": " << t.texto.toStdString();
+        EXPECT_LE(t.area.right(), pagina.width() - 9.9) << t.banda.toStdString() << ": " << t.texto.toStdString();
+    }
+    EXPECT_GT(textos, 0);
+    // Each whole text is printed, the long bank number and totals included.
+    EXPECT_TRUE(doc->textosDaBanda(QStringLiteral("Detalhe")).contains(QStringLiteral("24000000001234567-8")));
+    EXPECT_EQ(doc->textosDaBanda(QStringLiteral("TotaisGerais")).size(), 20);
+    const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
+    if (!pasta.isEmpty()) {
+        EXPECT_TRUE(Relatorio::imagemDaPagina(*doc, 0, 90).save(pasta + "/relfin_RB6_retrato.png"));
+    }
+}
+
 // The due-date list's totals follow each title's state: the paid first title
 // does not turn the open ones' charges into the paid columns.
 TEST_F(RelatorioFinanceiroTest, DueDateTotalsFollowEachTitlesState)

@@ -454,6 +454,77 @@ TEST_F(Entrada, TypedBarCodesQuantitiesAndUnknownProducts)
     EXPECT_EQ(texto(f.get(), "DBEdit19"), QStringLiteral("0"));
 }
 
+// A fraction of a piece is refused in the sale screen's words and the
+// quantity keeps the focus to be corrected, whether it was typed with a
+// point or a comma; a weighed unit takes it. A bar code then not found
+// leaves nothing of the previous product on the line.
+TEST_F(Entrada, AFractionOfAPieceKeepsTheFocusAndAnUnknownCodeClearsTheLine)
+{
+    struct Caso {
+        QString barras, quantidade, mensagem;
+    };
+    const Caso casos[] = {
+        {CodigoProduto, "2.5", "Quant.: \"2.5\" deve ser um número inteiro."},
+        {CodigoProduto, "2,5", "Quant.: \"2,5\" deve ser um número inteiro."},
+        {CodigoSerial, "1,5", "Quant.: \"1,5\" deve ser um número inteiro."},
+        {CodigoKg, "2.5", ""},
+    };
+    auto f = telaComNota(10);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.barras.toStdString() + " " + c.quantidade.toStdString());
+        f->DBEdit19->setFocus();
+        QApplication::processEvents();
+        Ui::type(f.get(), "DBEdit19", c.barras);
+        Ui::key(f->DBEdit19, Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), f->DBEdit18);
+        Ui::type(f.get(), "DBEdit18", c.quantidade);
+        dialogs->clear();
+        Ui::key(f->DBEdit18, Qt::Key_Return);
+        QApplication::processEvents();
+        if (c.mensagem.isEmpty()) {
+            EXPECT_EQ(dialogs->texts(), QStringList());
+            EXPECT_EQ(QApplication::focusWidget(), Ui::findWidget(f.get(), QStringLiteral("DBEdit21")));
+        } else {
+            EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
+            EXPECT_EQ(QApplication::focusWidget(), f->DBEdit18);
+            EXPECT_EQ(texto(f.get(), "DBEdit18"), c.quantidade);
+            // Corrected where it was typed.
+            Ui::type(f.get(), "DBEdit18", "1");
+        }
+        EXPECT_EQ(itens(f->codEntrada()), 0);
+        EXPECT_FALSE(estoque(1).isValid());
+    }
+
+    // The weighed item is on the line; a code not found then clears its
+    // description, price and total.
+    ASSERT_EQ(texto(f.get(), "DBEdit20"), QStringLiteral("AREIA"));
+    ASSERT_FALSE(texto(f.get(), "DBEdit21").isEmpty());
+    f->DBEdit19->setFocus();
+    QApplication::processEvents();
+    Ui::type(f.get(), "DBEdit19", "999");
+    dialogs->clear();
+    dialogs->answerNo();
+    Ui::key(f->DBEdit19, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Produto não encontrado!!, Deseja Cadastrar?")});
+    EXPECT_EQ(QApplication::focusWidget(), f->DBEdit19);
+    EXPECT_EQ(texto(f.get(), "DBEdit19"), QStringLiteral("999"));
+    for (const char *campo : {"DBEdit20", "DBEdit21", "DBEdit22"})
+        EXPECT_EQ(texto(f.get(), campo), QString()) << campo;
+    // Launching it is refused the same way (leaving the code asks again) and
+    // stores nothing.
+    dialogs->clear();
+    dialogs->answerNo();
+    dialogs->answerNo();
+    clica(f.get(), "BtnLancarItens");
+    ASSERT_FALSE(dialogs->texts().isEmpty());
+    for (const QString &t : dialogs->texts())
+        EXPECT_EQ(t, QStringLiteral("Produto não encontrado!!, Deseja Cadastrar?"));
+    EXPECT_EQ(itens(f->codEntrada()), 0);
+    EXPECT_EQ(texto(f.get(), "DBEdit20"), QString());
+}
+
 // F8 picks the item's product in the product search, F10 in the stock screen.
 TEST_F(Entrada, F8AndF10PickTheItemsProduct)
 {
@@ -521,10 +592,10 @@ TEST_F(Entrada, ImpossibleItemValuesTypedAreRefusedAndStoreNothing)
         {"DBEdit18", "nan", "Quant.: \"nan\" não é um número válido."},
         {"DBEdit18", "inf", "Quant.: \"inf\" não é um número válido."},
         {"DBEdit18", "-10", "Você deve informar a quantidade"},
-        {"DBEdit18", "1,5", "Quantidade fracionada não permitida para a unidade \"UN\"."},
-        {"DBEdit18", "1,5", "Quantidade fracionada não permitida para a unidade \"UN\".", CodigoSerial},
+        {"DBEdit18", "1,5", "Quant.: \"1,5\" deve ser um número inteiro."},
+        {"DBEdit18", "1,5", "Quant.: \"1,5\" deve ser um número inteiro.", CodigoSerial},
         // A decimal point reads as the field reads it: a fraction all the same.
-        {"DBEdit18", "2.5", "Quantidade fracionada não permitida para a unidade \"UN\"."},
+        {"DBEdit18", "2.5", "Quant.: \"2.5\" deve ser um número inteiro."},
         {"DBEdit21", "nan", "Preço Compra: \"nan\" não é um número válido."},
         {"DBEdit21", "inf", "Preço Compra: \"inf\" não é um número válido."},
         {"DBEdit21", "-10", "Preço Compra: \"-10\" não pode ser negativo."},
@@ -713,9 +784,8 @@ TEST_F(Entrada, TheOperationsRefuseImpossibleValues)
         {"quantity nan", nan, 10, "UN", "NAO", "", "", "Quant.: \"nan\" não é um número válido."},
         {"quantity inf", inf, 10, "KG", "NAO", "", "", "Quant.: \"inf\" não é um número válido."},
         {"quantity -10", -10, 10, "UN", "NAO", "", "", "Você deve informar a quantidade"},
-        {"quantity 1,5 UN", 1.5, 10, "UN", "NAO", "", "", "Quantidade fracionada não permitida para a unidade \"UN\"."},
-        {"quantity 1,5 serial", 1.5, 10, "KG", "SIM", "", "",
-         "Quantidade fracionada não permitida para a unidade \"KG\"."},
+        {"quantity 1,5 UN", 1.5, 10, "UN", "NAO", "", "", "Quant.: \"1,5\" deve ser um número inteiro."},
+        {"quantity 1,5 serial", 1.5, 10, "KG", "SIM", "", "", "Quant.: \"1,5\" deve ser um número inteiro."},
         {"price nan", 1, nan, "UN", "NAO", "", "", "Preço Compra: \"nan\" não é um número válido."},
         {"price -10", 1, -10, "UN", "NAO", "", "", "Preço Compra: \"-10\" não pode ser negativo."},
         {"price beyond", 1, 1e14, "UN", "NAO", "", "", "Preço Compra: \"100.000.000.000.000\" passa do limite de " + Limite + "."},

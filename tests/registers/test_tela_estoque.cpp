@@ -4,6 +4,7 @@
 // totals, the ranking of a period and the picker role.
 #include "registers/Fixture.h"
 
+#include "registers/products/screens/TFrmProdutos.h"
 #include "registers/stock/logic/ControleEstoque.h"
 #include "registers/stock/logic/RankingVendas.h"
 #include "registers/stock/screens/TFrmEstoque.h"
@@ -11,6 +12,7 @@
 #include "core/Config.h"
 #include "support/Modal.h"
 #include "support/Operacao.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/search/ListaPesquisa.h"
 
 #include <QChart>
@@ -22,6 +24,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSqlQueryModel>
 #include <QTableView>
 #include <QtTest/QTest>
@@ -640,6 +643,33 @@ TEST_F(TelaEstoque, AsAPickerItHandsBackTheRowClosedOnWithFechar)
     clica(f.get(), "Pesquisa");
     EXPECT_EQ(f->CodProdutoEscolhido(), QStringLiteral("5"));
     EXPECT_EQ(f->focusWidget(), f->DBGrid1);
+}
+
+// "Cadastro" opens the product register on the row the user is on, whichever
+// it is, and shows that product's fields.
+TEST_F(TelaEstoque, CadastroOpensTheRegisterOnTheChosenProduct)
+{
+    RegistroTelas::registra<TFrmProdutos>();
+    const auto limpa = qScopeGuard([] { RegistroTelas::remove(QStringLiteral("TFrmProdutos")); });
+    auto f = abre<TFrmEstoque>();
+    for (const auto &[produto, descricao] : std::vector<std::pair<int, QString>>{{4, "OLEO"}, {2, "FEIJAO 1KG"}}) {
+        SCOPED_TRACE(produto);
+        vaiPara(f.get(), produto);
+        std::optional<int> aberto;
+        QString mostrado;
+        Ui::quandoModal(
+            [&](QWidget *w) {
+                auto *p = qobject_cast<TFrmProdutos *>(w);
+                ASSERT_TRUE(p);
+                aberto = p->tabela().valor(QStringLiteral("CODPRODUTO")).toInt();
+                mostrado = Ui::text(p, QStringLiteral("DBEdit2"));
+                p->reject();
+            },
+            "TFrmProdutos");
+        clica(f.get(), "b_new");
+        EXPECT_EQ(aberto, std::optional<int>(produto));
+        EXPECT_EQ(mostrado, descricao);
+    }
 }
 
 TEST_F(TelaEstoque, Screenshots)

@@ -6,6 +6,7 @@
 #include "core/Clock.h"
 #include "core/Dinheiro.h"
 #include "core/Mapeamento.h"
+#include "core/Numero.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "finance/titles/logic/Titulos.h"
@@ -121,7 +122,6 @@ const QLocale &brasil()
     return l;
 }
 
-const QString SemQuantidade = QStringLiteral("Você deve informar a quantidade");
 const QString RotuloQuantidade = QStringLiteral("Quant.");
 
 // What the message quotes: the text typed, or the number handed in as the
@@ -180,6 +180,8 @@ const QList<std::pair<QString, QString>> &ValoresCabecalho()
 }
 
 } // namespace
+
+const QString SemQuantidade = QStringLiteral("Você deve informar a quantidade");
 
 Documento::Definicao definicao()
 {
@@ -396,8 +398,12 @@ Resultado<> ConfereQuantidade(double q, const QString &unidade, bool serial, con
         return Recusa{SemQuantidade};
     if (auto r = ConfereValor(q, RotuloQuantidade, digitado); !r)
         return r;
-    if (q != std::floor(q) && (serial || !UnidadeFracionada(unidade)))
-        return Recusa{QStringLiteral("Quantidade fracionada não permitida para a unidade \"%1\".").arg(unidade.trimmed())};
+    if (q != std::floor(q) && (serial || !UnidadeFracionada(unidade))) {
+        // In the sale screen's words for a unit counted whole.
+        Numero::Regra inteira = Numero::quantidade(RotuloQuantidade, true);
+        inteira.maximo = MaximoValor();
+        return Recusa{Numero::recusa(q, inteira, digitado)};
+    }
     return {};
 }
 

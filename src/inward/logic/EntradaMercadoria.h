@@ -123,10 +123,11 @@ Resultado<double> LeValor(const QString &digitado, const QString &rotulo);
 // otherwise a number from 0 to MaximoTaxa.
 Resultado<std::optional<double>> LeTaxa(const QString &digitado, const QString &rotulo);
 
-// The quantity of an item: above zero (else "Você deve informar a
-// quantidade"), finite, up to MaximoValor(), and whole for a unit counted in
-// pieces (every unit but weights, volumes and lengths) or a serial-tracked
-// product.
+// The quantity of an item: above zero (else SemQuantidade), finite, up to
+// MaximoValor(), and whole for a unit counted in pieces (every unit but
+// weights, volumes and lengths) or a serial-tracked product, refused then as
+// the sale screen refuses it ("Quant.: "2.5" deve ser um número inteiro.").
+extern const QString SemQuantidade; // "Você deve informar a quantidade"
 Resultado<> ConfereQuantidade(double quantidade, const QString &unidade, bool serial,
                               const QString &digitado = QString());
 bool UnidadeFracionada(const QString &unidade);

@@ -163,6 +163,12 @@ bool ItemEntrada::saiCodigoBarras()
     }))
         return false;
     if (!item) {
+        // Nothing of the product typed before stays on the line.
+        const QString quantidade = DBEdit18->text();
+        m_item = EntradaMercadoria::Item();
+        m_item.codBarras = codigo;
+        mostra();
+        DBEdit18->setText(quantidade);
         if (Dialogs::ask(QStringLiteral("Produto não encontrado!!, Deseja Cadastrar?"), QStringLiteral("Aviso"), true, this))
             emit cadastroPedido(QStringLiteral("TFrmProdutos"));
         return false;
@@ -198,6 +204,11 @@ bool ItemEntrada::sai(QWidget *w)
             EntradaMercadoria::LeQuantidade(DBEdit18->text(), m_item.unidade, m_item.serie == QLatin1String("SIM"));
         if (!q) {
             avisa(q.recusa().mensagem);
+            // No quantity sends the user back to the bar code; one the unit
+            // cannot take (a fraction of a piece) is corrected where it was
+            // typed.
+            if (q.recusa().mensagem != EntradaMercadoria::SemQuantidade)
+                return false;
             foca(DBEdit19);
         }
         return true;

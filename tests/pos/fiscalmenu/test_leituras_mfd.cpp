@@ -12,7 +12,9 @@
 #include "fiscal/logic/BematechApi.h"
 #include "fiscal/logic/DarumaApi.h"
 #include "fiscal/logic/ElginApi.h"
+#include "fiscal/logic/MfdEcf.h"
 #include "pos/fiscalmenu/logic/LeiturasMfd.h"
+#include "pos/fiscalmenu/logic/MenuFiscal.h"
 #include "pos/fiscalmenu/logic/PortaoFiscal.h"
 #include "pos/fiscalmenu/screens/TfrmElginMemoriaFiscal.h"
 #include "pos/fiscalmenu/screens/TFrmVendralPed.h"
@@ -390,11 +392,11 @@ TEST_F(LeiturasMfd, EachVendorButtonAndChoiceCallsItsLibraryAndWritesItsFiles)
         {"Bematech MFD file by date", Pdv::ImpressoraBematech, "Button5", false, true, "010126", "311226",
          {"DownloadMFD(MFD" + s + "_" + t + ".TXT,1,01/01/2026,31/12/2026,1)",
           "ArquivoMFD(,01/01/2026,31/12/2026,D,01,2,1)"},
-         {"MFD" + s + "_" + t + ".TXT", "TDM{ECF}97771_01012026_31122026.txt"},
-         {"TDM{ECF}97771_01012026_31122026.txt"}, "Local de Gravação Arquivo MFD:  "},
+         {"MFD" + s + "_" + t + ".TXT", "TDM" + s + "97771_010126_311226.txt"},
+         {"TDM" + s + "97771_010126_311226.txt"}, "Local de Gravação Arquivo MFD:  "},
         {"Bematech MFD file by COO", Pdv::ImpressoraBematech, "Button5", false, false, "1", "2",
          {"DownloadMFD(MFD" + s + "_" + t + ".TXT,2,1,2,1)", "ArquivoMFD(,1,2,C,01,2,1)"},
-         {"MFD" + s + "_" + t + ".TXT", "TDM{ECF}97771_1_2.txt"}, {"TDM{ECF}97771_1_2.txt"},
+         {"MFD" + s + "_" + t + ".TXT", "TDM" + s + "97771_1_2.txt"}, {"TDM" + s + "97771_1_2.txt"},
          "Local de Gravação Arquivo MFD:  "},
         {"Daruma LX", Pdv::ImpressoraDaruma, "Button1", true, true, {}, {}, {"Daruma_FI_LeituraX()"}, {}, {}, {}},
         {"Daruma LMFC printed by date", Pdv::ImpressoraDaruma, "Button2", false, true, "010126", "311226",
@@ -597,6 +599,50 @@ TEST_F(LeiturasMfd, NamesFromThePrinterSerialKeepLettersAndDigitsInsideMfd)
     EXPECT_FALSE(QFileInfo::exists(QFileInfo(folder()).dir().filePath(lmfc)));
     EXPECT_EQ(menu->Label_Local_Grava->text(), Pdv::localGravacao() + lmfc);
     EXPECT_EQ(menu->Button2->text(), QStringLiteral("Memoria Fiscal Completa [LMFC]-AD"));
+}
+
+// "Arquivo MFD" on a Bematech: the file the library wrote under its own
+// name (the printer's serial, the dates as handed over) is kept under the
+// menu's name, "TDM" + the registered serial + "97771_" + the interval as
+// typed, signed with its EAD line, and that is the file the cashier is shown.
+TEST_F(LeiturasMfd, TheMfdFileTakesTheMenusNameIsSignedAndShown)
+{
+    const QString s = QStringLiteral("BE0912X");
+    struct Nome {
+        bool porData;
+        QString de, ate, nome;
+    };
+    for (const Nome &c : {Nome{true, "010126", "311226", "TDM" + s + "97771_010126_311226.txt"},
+                          Nome{false, "1", "2", "TDM" + s + "97771_1_2.txt"}}) {
+        SCOPED_TRACE(c.nome.toStdString());
+        prepara(Pdv::ImpressoraBematech);
+        char serieEcf[21] = {};
+        bematech->Bematech_FI_NumeroSerieMFD(serieEcf);
+        const QString daBiblioteca = Ecf::nomeAtoCotepeBematech(
+            QString::fromLatin1(serieEcf).trimmed(),
+            c.porData ? Pdv::dataBarras20(c.de) : c.de, c.porData ? Pdv::dataBarras20(c.ate) : c.ate);
+        ASSERT_NE(daBiblioteca, c.nome);
+        escolhe(false, c.porData, c.de, c.ate, true);
+        Ui::click(menu.get(), QStringLiteral("Button5"));
+        const QString caminho = Pdv::pastaMfd() + c.nome;
+        EXPECT_TRUE(arquivosMfd().contains(c.nome)) << arquivosMfd().join(' ').toStdString();
+        EXPECT_FALSE(arquivosMfd().contains(daBiblioteca));
+        QString erro;
+        EXPECT_TRUE(Ecf::validateFile(caminho, publica, &erro)) << erro.toStdString();
+        QStringList linhas;
+        ASSERT_TRUE(Pdv::leArquivoTexto(caminho, &linhas));
+        ASSERT_GE(linhas.size(), 2);
+        EXPECT_TRUE(linhas.first().startsWith(QStringLiteral("E01"))) << linhas.first().toStdString();
+        EXPECT_TRUE(linhas.last().startsWith(QStringLiteral("EAD"))) << linhas.last().toStdString();
+        const QString nativo = QDir::toNativeSeparators(caminho);
+        EXPECT_TRUE(dialogs->texts().contains(QStringLiteral("Local de Gravação Arquivo MFD:  ") + nativo))
+            << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(menu->Label_Local_Grava->text(), QStringLiteral("LOCAL: ") + nativo);
+        EXPECT_EQ(memo().value(2), QStringLiteral("Local do Arquivo MFD:  ") + nativo);
+        EXPECT_EQ(Pdv::ArquivoEAD(), caminho);
+        menu.reset();
+        QDir(folder() + QStringLiteral("/MFD")).removeRecursively();
+    }
 }
 
 TEST_F(LeiturasMfd, UnsupportedBematechModelsHaveNoMirrorNorMfdFile)

@@ -952,6 +952,34 @@ TEST_F(LancamentoPdv, FinanceiroOpensNothingAtTheTill)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA").toInt(), titulos);
 }
 
+// "Parcela F7" at the till for a client listed among the defaulters: the
+// instalment panel opens all the same, on the client, with the cursor on
+// its first amount; no other screen is asked for and nothing is written.
+TEST_F(LancamentoPdv, ParcelaF7ShowsTheInstalmentPanelForADefaulter)
+{
+    exec("INSERT INTO INADIPLENTES (CODIGO, CODCLIENTE, DATADAENTRADA, MOTIVO) VALUES (1, ?, ?, 'CHEQUE DEVOLVIDO')",
+         {Cliente, QDate(2026, 11, 2)});
+    TelaContada::abertas = 0;
+    RegistroTelas::registra(QStringLiteral("TFrmInadiplentes"), [](QWidget *p) -> QWidget * { return new TelaContada(p); });
+    auto fim = qScopeGuard([] { RegistroTelas::remove(QStringLiteral("TFrmInadiplentes")); });
+    abre();
+    tela->resize(1024, 768);
+    const int cod = novo(PlPrazo);
+    tecla(Qt::Key_F2);
+    ASSERT_FALSE(tela->editando()) << dialogs->texts().join(" | ").toStdString();
+    const auto antes = documento(cod);
+    dialogs->clear();
+    tecla(Qt::Key_F7);
+    EXPECT_EQ(dialogs->texts(), QStringList{});
+    EXPECT_EQ(TelaContada::abertas, 0);
+    ASSERT_TRUE(tela->Panel3->isVisible());
+    EXPECT_EQ(Ui::text(tela.get(), QStringLiteral("Label50")), QStringLiteral("5 MARIA DA SILVA"));
+    EXPECT_EQ(QApplication::focusWidget(), Ui::findWidget(tela.get(), QStringLiteral("DBEdit17")));
+    EXPECT_EQ(documento(cod), antes);
+    if (const QString png = qEnvironmentVariable("VENDRAL_SHOTS"); !png.isEmpty())
+        Ui::grab(tela.get(), png + QStringLiteral("/parcela_inadimplente_pdv.png"));
+}
+
 // The client register's "Fi&nanceiro" at the till: hidden; its handler only
 // sets the account-kind texts, from kind 4 when the shop has it.
 TEST_F(LancamentoPdv, TheClientRegistersFinanceiroSetsTheAccountTextsOnly)

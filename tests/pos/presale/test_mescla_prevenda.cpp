@@ -311,6 +311,27 @@ TEST_F(MesclaPreVenda, HomeAndF11OnTheSaleScreen)
     EXPECT_TRUE(dialogs->texts().contains(Pdv::ImportaJaTemMovimento));
 }
 
+// HOME with no open pre-sale says there is nothing to merge, opens no list
+// and writes nothing; the cursor stays in the code field.
+TEST_F(MesclaPreVenda, HomeWithNothingToMergeSaysSo)
+{
+    impressora(Pdv::ImpressoraBematech);
+    exec(QStringLiteral("UPDATE ORCAMENTO SET STATUS = 'Cancelada'"));
+    const QString antes = documentosGravados();
+    TFormPDV tela;
+    tela.resize(1024, 768);
+    tela.show();
+    QApplication::processEvents();
+    auto *codigo = Ui::find<QLineEdit>(&tela, QStringLiteral("Edit3"));
+    dialogs->clear();
+    Ui::key(codigo, Qt::Key_Home);
+    EXPECT_EQ(dialogs->texts(), QStringList{Pdv::NadaParaMesclar});
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_EQ(documentosGravados(), antes);
+    EXPECT_TRUE(linhasDaVenda().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), codigo);
+}
+
 // What the merge list's message group shows as the merge goes, as painted:
 // on a Bematech each marked pre-sale printed and cancelled, then each one's
 // lines added and each one cancelled; "&Fechar" with marks says it unmarks.

@@ -262,6 +262,41 @@ TEST_F(ProdutosPdvTest, StockScreenSearches)
 
 // "Rela&tório" and "Movimento" open the screens the till registers under
 // the back office's names; neither opens while a product is being typed.
+// The till's stock query: "Cadastro" opens the till's product register on
+// the product of the row the cashier is on.
+TEST_F(ProdutosPdvTest, StockCadastroOpensTheTillsRegisterOnTheChosenProduct)
+{
+    produto(1, "7890000000017", QStringLiteral("COPO"));
+    produto(2, "7890000000024", QStringLiteral("PARAFUSO"));
+    produto(3, "7890000000031", QStringLiteral("ACUCAR"));
+    for (int p : {1, 2, 3})
+        exec("INSERT INTO ESTOQUE (EST_CODIGO, EST_CODIGO_PRO, EST_CODFILIAL, EST_QUANTIDADE) VALUES (?, ?, 1, 1)",
+             {p, p});
+    RegistroTelas::registra(QStringLiteral("TFrmProdutos"),
+                            [](QWidget *p) -> QWidget * { return new TFrmProdutosPdv(p); });
+    const auto limpa = qScopeGuard([] { RegistroTelas::remove(QStringLiteral("TFrmProdutos")); });
+    auto f = abre<TFrmEstoquePdv>();
+    for (int produto : {3, 2}) {
+        SCOPED_TRACE(produto);
+        const int linha = f->IBQyEstoque()->procura(QStringLiteral("CODPRODUTO"), produto);
+        ASSERT_GE(linha, 0);
+        f->IBQyEstoque()->setLinha(linha);
+        QString classe, codigo, descricao;
+        Ui::quandoModal(
+            [&](QWidget *w) {
+                classe = QString::fromLatin1(w->metaObject()->className());
+                codigo = texto(w, "DBEdit1");
+                descricao = texto(w, "DBEdit2");
+                w->close();
+            },
+            "TFrmProdutos");
+        clica(f.get(), "b_new");
+        EXPECT_EQ(classe, QStringLiteral("TFrmProdutosPdv"));
+        EXPECT_EQ(codigo, QString::number(produto));
+        EXPECT_EQ(descricao, produto == 3 ? QStringLiteral("ACUCAR") : QStringLiteral("PARAFUSO"));
+    }
+}
+
 TEST_F(ProdutosPdvTest, ReportsAndMovementOpenTheTillsScreens)
 {
     produto(7, "7890000000017");

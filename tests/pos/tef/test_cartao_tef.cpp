@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QThread>
@@ -603,6 +604,151 @@ TEST_F(CartaoTef, LeftOverAnswersAreCancelledTecbanFirst)
     dialogs->clear();
     EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Nenhuma);
     EXPECT_TRUE(dialogs->texts().isEmpty());
+}
+
+// A "Confp.ini" without its [TEF] section gives all eight folders "C:\", so
+// each manager's requests and answers would share one folder. Each network
+// of the card close is refused naming its manager's two keys: nothing is
+// sent, nothing is recorded and the coupon stays open. The administrative
+// request is refused the same way, and a request left in such a folder is
+// never taken for a pending answer at start.
+TEST_F(CartaoTef, AManagerWhoseTwoFoldersAreOneIsRefusedNamingItsKeys)
+{
+    ASSERT_FALSE(le(Config::confpPath()).toUpper().contains("[TEF]"));
+    textosPrincipal().leConfp();
+    ASSERT_EQ(textosPrincipal().PastasTEF, QStringList(8, QStringLiteral("C:\\")));
+    const QString umaPasta = Config::localPath(QStringLiteral("C:\\"));
+    QDir().mkpath(umaPasta);
+    // The stand-in manager on those folders, as tefsim would read them.
+    TefSim::Simulador mesmo(TefSim::gerenciadoresDe(textosPrincipal().PastasTEF));
+    Tef::pausaTef() = [&](int) { mesmo.processa(); };
+    struct Caso {
+        int operadora;
+        Tef::Rede rede;
+        const char *req, *resp;
+    };
+    const Caso casos[] = {{1, Tef::Rede::TefDial, "TEF_DIAL_REQ", "TEF_DIAL_RESP"},
+                          {4, Tef::Rede::Hiper, "HIPER_REQ", "HIPER_RESP"},
+                          {5, Tef::Rede::CrediShop, "CREDI_SHOP_REQ", "CREDI_SHOP_RESP"},
+                          {6, Tef::Rede::Tecban, "TECBAN_REQ", "TECBAN_RESP"}};
+    Pdv::VendaPdv &v = vendeArroz(Pdv::ImpressoraBematech);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.req);
+        const QString esperado = QStringLiteral("As pastas de requisição (%1) e de resposta (%2) do Gerenciador "
+                                                "Padrão são a mesma pasta (\"C:\\\").")
+                                     .arg(QLatin1String(c.req), QLatin1String(c.resp));
+        dialogs->clear();
+        const auto r = Pdv::fechaVendaPdv(v, cartao(1250, c.operadora));
+        ASSERT_FALSE(r.ok());
+        const QString dito = r.recusa().mensagem + dialogs->texts().join(QLatin1Char('|'));
+        EXPECT_TRUE(dito.contains(esperado)) << dito.toStdString();
+        EXPECT_TRUE(mesmo.recebidos().isEmpty());
+        EXPECT_EQ(QDir(umaPasta).entryList(QDir::Files), QStringList());
+        EXPECT_EQ(documentos(), 0);
+        ASSERT_TRUE(cupom());
+        EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
+        EXPECT_TRUE(v.temLinhas());
+
+        dialogs->clear();
+        const auto adm = Pdv::administrativoTef(c.rede, v.impressoras(), {});
+        EXPECT_EQ(adm.tipo, Pdv::ResultadoAdm::Tipo::Erro);
+        EXPECT_TRUE(dialogs->texts().join(QLatin1Char('|')).contains(esperado)) << dialogs->texts().join('|').toStdString();
+        EXPECT_TRUE(mesmo.recebidos().isEmpty());
+    }
+    // A request of this till left in the one folder is no answer to cancel.
+    const QByteArray pedido = "000-000 = CRT\r\n001-000 = 090000\r\n003-000 = 500\r\n999-999 = 0\r\n";
+    grava(umaPasta + QStringLiteral("INTPOS.001"), pedido);
+    dialogs->clear();
+    EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Nenhuma);
+    EXPECT_EQ(le(umaPasta + QStringLiteral("INTPOS.001")), pedido);
+    EXPECT_TRUE(mesmo.recebidos().isEmpty());
+    EXPECT_FALSE(QFile::exists(umaPasta + QStringLiteral("INTPOS.STS")));
+}
+
+// The stand-in manager never serves a manager whose two folders are one: a
+// file there is left alone, unanswered; a manager with folders of its own
+// beside it is served.
+TEST_F(CartaoTef, TheStandInManagerNeverAnswersInAFolderOfBothSides)
+{
+    const QString base = folder() + QStringLiteral("/tefsim/");
+    QStringList pastas;
+    for (int i = 0; i < 8; ++i)
+        pastas << base + (i < 2 ? QStringLiteral("dial_%1/").arg(i) : QStringLiteral("um/"));
+    for (const QString &p : pastas)
+        QDir().mkpath(p);
+    TefSim::Simulador s(TefSim::gerenciadoresDe(pastas));
+    const QList<TefSim::Gerenciador> g = TefSim::gerenciadoresDe(pastas);
+    EXPECT_TRUE(TefSim::recusaPastasIguais(g.at(0)).isEmpty());
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE(TefSim::recusaPastasIguais(g.at(i)).contains(g.at(i).nome + QStringLiteral("_REQ e ") +
+                                                                  g.at(i).nome + QStringLiteral("_RESP")))
+            << TefSim::recusaPastasIguais(g.at(i)).toStdString();
+    const QByteArray atv = "000-000 = ATV\r\n001-000 = 101112\r\n999-999 = 0\r\n";
+    grava(base + QStringLiteral("um/INTPOS.001"), atv);
+    grava(pastas.at(0) + QStringLiteral("INTPOS.001"), atv);
+    EXPECT_EQ(s.processa(), 1);
+    EXPECT_EQ(le(base + QStringLiteral("um/INTPOS.001")), atv);
+    EXPECT_FALSE(QFile::exists(base + QStringLiteral("um/INTPOS.STS")));
+    EXPECT_TRUE(QFile::exists(pastas.at(1) + QStringLiteral("INTPOS.STS")));
+    ASSERT_EQ(s.recebidos().size(), 1);
+    EXPECT_EQ(s.recebidos().at(0).gerenciador, QStringLiteral("TEF_DIAL"));
+}
+
+// A new till folder as scripts/run-pos.sh makes it: its "Confp.ini" gets
+// the parameter screen's eight folders, all distinct; the tefsim program
+// serves them (started at every pause of the exchange, as a manager
+// running beside the till would answer), and a card sale runs to its
+// confirmation, its voucher with the transaction's own NSU.
+TEST_F(CartaoTef, ANewTillFolderGetsEightFoldersAndACardSaleRunsWithTefsimOnThem)
+{
+    ASSERT_FALSE(le(Config::confpPath()).toUpper().contains("[TEF]"));
+    QProcess bash;
+    bash.start(QStringLiteral("bash"), {QStringLiteral("-c"),
+                                        QStringLiteral("set -euo pipefail; source \"$0\"; pastas_tef_padrao \"$1\""),
+                                        QStringLiteral(VENDRAL_SCRIPTS "/pdv-passos.sh"), Config::programFolder()});
+    ASSERT_TRUE(bash.waitForFinished(30000));
+    ASSERT_EQ(bash.exitCode(), 0) << bash.readAllStandardError().toStdString();
+    textosPrincipal().leConfp();
+    const QStringList pastas = textosPrincipal().PastasTEF;
+    EXPECT_EQ(pastas, (QStringList{"C:\\TEF_DIAL\\REQ\\", "C:\\TEF_DIAL\\RESP\\", "C:\\TEF_CSHP\\REQ\\",
+                                   "C:\\TEF_CSHP\\RESP\\", "C:\\HIPERTEF\\REQ\\", "C:\\HIPERTEF\\RESP\\",
+                                   "C:\\TEF_DISC\\REQ\\", "C:\\TEF_DISC\\RESP\\"}));
+    QStringList locais;
+    for (Tef::Rede r : Tef::Redes) {
+        EXPECT_TRUE(Tef::recusaPastasIguais(pastas, r).isEmpty());
+        locais << Tef::parDe(pastas, r).req << Tef::parDe(pastas, r).resp;
+    }
+    locais.removeDuplicates();
+    EXPECT_EQ(locais.size(), 8);
+
+    const QString log = folder() + QStringLiteral("/tefsim.log");
+    Tef::pausaTef() = [&](int) {
+        QProcess tefsim;
+        tefsim.start(QStringLiteral(TEFSIM_BINARY), {QStringLiteral("--confp"), Config::confpPath(),
+                                                     QStringLiteral("--uma-vez"), QStringLiteral("--log"), log});
+        tefsim.waitForFinished(30000);
+        EXPECT_EQ(tefsim.exitCode(), 0) << tefsim.readAllStandardError().toStdString();
+    };
+    Pdv::VendaPdv &v = vendeArroz(Pdv::ImpressoraBematech);
+    const auto r = Pdv::fechaVendaPdv(v, cartao(1250, 1));
+    ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString() << dialogs->texts().join(" | ").toStdString();
+    Tef::pausaTef()(0); // the confirmation taken
+    QStringList pedidos;
+    for (const QString &l : QString::fromLatin1(le(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        pedidos << l.section(QLatin1Char(' '), 2, 3).chopped(1);
+    EXPECT_EQ(pedidos, (QStringList{QStringLiteral("TEF_DIAL ATV"), QStringLiteral("TEF_DIAL CRT"),
+                                    QStringLiteral("TEF_DIAL CNF")}));
+    EXPECT_EQ(documentos(), 1);
+    ASSERT_TRUE(cupom());
+    EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
+    // The voucher carries the NSU the manager confirmed for this sale.
+    const QString cnf = QString::fromLatin1(le(log)).split(QLatin1Char('\n')).filter(QStringLiteral(" CNF:")).value(0);
+    const QString nsu = cnf.section(QStringLiteral("012-000 = "), 1).section(QLatin1Char(' '), 0, 0);
+    ASSERT_FALSE(nsu.isEmpty()) << cnf.toStdString();
+    // Both copies of the voucher, and no other NSU anywhere on the paper.
+    const QStringList papel = bobina();
+    EXPECT_EQ(papel.filter(QStringLiteral("NSU: ") + nsu).size(), 2) << papel.join('\n').toStdString();
+    EXPECT_EQ(papel.filter(QStringLiteral("NSU: ")).size(), 2);
 }
 
 // A manager that does not answer: the cashier is told and asked to try

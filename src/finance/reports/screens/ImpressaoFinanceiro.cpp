@@ -263,7 +263,7 @@ std::vector<Coluna> colunasBanco(bool colorido)
 
 // ---------------------------------------------------------------- charges
 
-// Label and value pairs laid out four to a line.
+// Label and value pairs laid out three to a line across a portrait page.
 struct Pares {
     std::vector<Elemento> elementos;
     double y = 1;
@@ -271,11 +271,11 @@ struct Pares {
     void par(const QString &rotulo, Valor v)
     {
         const double h = alturaLinha(fonte(7, true)) + 0.5;
-        const double x = (n % 4) * 69.0;
-        elementos.push_back(Elemento::rotulo(QRectF(x, y, 42, h), rotulo, Qt::AlignRight).comFonte(fonte(7, true)));
-        elementos.push_back(Elemento::calculado(QRectF(x + 43, y, 25, h), std::move(v), Moeda, Qt::AlignRight)
+        const double x = (n % 3) * 63.0;
+        elementos.push_back(Elemento::rotulo(QRectF(x, y, 39, h), rotulo, Qt::AlignRight).comFonte(fonte(7, true)));
+        elementos.push_back(Elemento::calculado(QRectF(x + 40, y, 22, h), std::move(v), Moeda, Qt::AlignRight)
                                 .comFonte(fonte(7, true)));
-        if (++n % 4 == 0)
+        if (++n % 3 == 0)
             y += h + 0.5;
     }
 };
@@ -303,27 +303,31 @@ Banda dezTotais(bool geral)
     Banda b;
     b.nome = geral ? QStringLiteral("TotaisGerais") : QStringLiteral("TotaisCliente");
     b.elementos = std::move(p.elementos);
-    b.elementos.insert(b.elementos.begin(), Elemento::traco(0.3, 0, 275));
-    b.altura = p.y + (p.n % 4 ? alturaLinha(fonte(7, true)) + 0.5 : 0) + 1;
+    b.elementos.insert(b.elementos.begin(), Elemento::traco(0.3, 0, 188));
+    b.altura = p.y + (p.n % 3 ? alturaLinha(fonte(7, true)) + 0.5 : 0) + 1;
     return b;
 }
 
 Definicao porCliente(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
 {
     const Calculo k{p.hoje, p.juroMensal, p.multa};
-    Coluna principal(QStringLiteral("Principal"), campo("CONT_VALOR"), 22, Qt::AlignRight, Moeda);
+    // Portrait: twelve columns in a small type, each as wide as its longest
+    // text (a slip's number, a date, an amount) or its title.
+    Coluna principal(QStringLiteral("Principal"), campo("CONT_VALOR"), 13, Qt::AlignRight, Moeda);
     principal.cor = corDoValor;
     Definicao d = lista(db, p, QStringLiteral("Relatório de Contas a Pagar e Receber por Cliente"),
-                        QStringLiteral("Vendral - Contas a receber e pagar"), true, true,
-                        junta({texto(QStringLiteral("Controle"), "CONT_CODIGO", 14),
-                               texto(QStringLiteral("Nosso Numero"), "NOSSO_NUMERO", 24),
-                               texto(QStringLiteral("Documento"), "CONT_NUMERODOC", 22),
-                               texto(QStringLiteral("Nr. Cheque"), "CONT_NUMCHEQUE", 20),
-                               data(QStringLiteral("Emissao"), "CONT_DATAEMISSAO"),
-                               data(QStringLiteral("Vencimento"), "CONT_DATAVENCIMENTO"),
-                               data(QStringLiteral("Pagamento"), "CONT_DATAPAGA"),
-                               texto(QStringLiteral("Situação"), "CONT_SITUACAO", 16), principal},
-                              colunasEncargos(k, 10, 20, 24)));
+                        QStringLiteral("Vendral - Contas a receber e pagar"), false, true,
+                        junta({texto(QStringLiteral("Controle"), "CONT_CODIGO", 8),
+                               texto(QStringLiteral("Nosso Numero"), "NOSSO_NUMERO", 23),
+                               texto(QStringLiteral("Documento"), "CONT_NUMERODOC", 15),
+                               texto(QStringLiteral("Nr. Cheque"), "CONT_NUMCHEQUE", 12),
+                               Coluna(QStringLiteral("Emissao"), campo("CONT_DATAEMISSAO"), 13),
+                               Coluna(QStringLiteral("Vencimento"), campo("CONT_DATAVENCIMENTO"), 13),
+                               Coluna(QStringLiteral("Pagamento"), campo("CONT_DATAPAGA"), 13),
+                               texto(QStringLiteral("Situação"), "CONT_SITUACAO", 12), principal},
+                              colunasEncargos(k, 5, 12, 13)),
+                        fonte(6));
+    d.espacoColunas = 1;
     auto s = [k](std::function<Dinheiro(const RelatorioFinanceiro::TituloEncargos &,
                                          const RelatorioFinanceiro::Encargos &)> f) {
         return [k, f](const Contexto &x) {
@@ -353,22 +357,22 @@ Definicao porCliente(QSqlDatabase db, const ParametrosRelatorioFinanceiro &p)
     g.cabecalho.nome = QStringLiteral("Grupo");
     g.cabecalho.elementos = {
         Elemento::rotulo(QRectF(0, 1, 16, h), QStringLiteral("Cliente :")).negrito(),
-        Elemento::calculado(QRectF(17, 1, 120, h),
+        Elemento::calculado(QRectF(17, 1, 82, h),
                             [](const Contexto &x) -> QVariant {
                                 return x[campo("COD_CLI")].toString() + QStringLiteral(" - ")
                                        + x[campo("NOME_CLI")].toString();
                             })
             .negrito(),
-        Elemento::rotulo(QRectF(140, 1, 14, h), QStringLiteral("Bairro:")),
-        Elemento::campoLinha(QRectF(155, 1, 50, h), campo("BAIRRO")),
-        Elemento::rotulo(QRectF(207, 1, 14, h), QStringLiteral("Cidade:")),
-        Elemento::campoLinha(QRectF(222, 1, 50, h), campo("CIDADE")),
+        Elemento::rotulo(QRectF(100, 1, 14, h), QStringLiteral("Bairro:")),
+        Elemento::campoLinha(QRectF(115, 1, 32, h), campo("BAIRRO")),
+        Elemento::rotulo(QRectF(148, 1, 13, h), QStringLiteral("Cidade:")),
+        Elemento::campoLinha(QRectF(162, 1, 28, h), campo("CIDADE")),
         Elemento::rotulo(QRectF(0, 1 + h, 16, h), QStringLiteral("Endereço :")),
-        Elemento::campoLinha(QRectF(17, 1 + h, 120, h), campo("RUA")),
-        Elemento::rotulo(QRectF(140, 1 + h, 14, h), QStringLiteral("Telefone")),
-        Elemento::campoLinha(QRectF(155, 1 + h, 50, h), campo("TELEFONE1")),
-        Elemento::rotulo(QRectF(207, 1 + h, 14, h), QStringLiteral("Telefone")),
-        Elemento::campoLinha(QRectF(222, 1 + h, 50, h), campo("TELEFONE2")),
+        Elemento::campoLinha(QRectF(17, 1 + h, 82, h), campo("RUA")),
+        Elemento::rotulo(QRectF(100, 1 + h, 14, h), QStringLiteral("Telefone")),
+        Elemento::campoLinha(QRectF(115, 1 + h, 32, h), campo("TELEFONE1")),
+        Elemento::rotulo(QRectF(148, 1 + h, 13, h), QStringLiteral("Telefone")),
+        Elemento::campoLinha(QRectF(162, 1 + h, 28, h), campo("TELEFONE2")),
     };
     g.cabecalho.altura = 2 * h + 2;
     g.rodape = dezTotais(false);

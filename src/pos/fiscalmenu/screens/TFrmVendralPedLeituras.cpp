@@ -491,12 +491,20 @@ void TFrmVendralPed::arquivoMfdBematech()
         Dialogs::show(QStringLiteral("O Arquivo MFD Binário não foi gerado pela impressora."), Lm::TituloErro);
     }
 
-    // The library names the file by the printer's own serial.
+    // The library leaves the file under a name of its own (the printer's
+    // serial and the interval as it was handed over); the shop keeps it
+    // under the menu's name: "TDM", the registered serial, "97771_" and the
+    // interval as typed. It is renamed, then signed.
     char serieEcf[21] = {};
     api->Bematech_FI_NumeroSerieMFD(serieEcf);
-    const QString nome = Ecf::nomeAtoCotepeBematech(QString::fromLatin1(serieEcf).trimmed(), de, ate);
+    const QString daBiblioteca =
+        Pdv::pastaMfd() + Ecf::nomeAtoCotepeBematech(QString::fromLatin1(serieEcf).trimmed(), de, ate);
+    const QString nome = QStringLiteral("TDM") + Lm::serieNome() + QStringLiteral("97771_")
+                         + Pdv::letrasEDigitos(Edit3->text().trimmed()) + QLatin1Char('_')
+                         + Pdv::letrasEDigitos(Edit4->text().trimmed()) + QStringLiteral(".txt");
     const QString cotepe = Pdv::pastaMfd() + nome;
     Pdv::ArquivoEAD() = cotepe;
+    QFile::remove(daBiblioteca);
     QFile::remove(cotepe);
     Label_Local_Grava->setText(QStringLiteral("LOCAL: ") + Lm::nativo(cotepe));
     const QByteArray publica = Lm::chavePublica();
@@ -508,8 +516,15 @@ void TFrmVendralPed::arquivoMfdBematech()
         Lm::erroComunicacao();
         return;
     }
-    if (!QFile::exists(cotepe)) {
-        Dialogs::show(Pdv::TextoRetornoAusente.arg(Lm::nativo(cotepe)), Lm::TituloErro);
+    if (!QFile::exists(daBiblioteca)) {
+        Dialogs::show(Pdv::TextoRetornoAusente.arg(Lm::nativo(daBiblioteca)), Lm::TituloErro);
+        return;
+    }
+    if (daBiblioteca != cotepe && !QFile::rename(daBiblioteca, cotepe)) {
+        QFile::remove(daBiblioteca);
+        Dialogs::show(QStringLiteral("Não foi possível gravar o Arquivo MFD como \"%1\": nada foi gravado.")
+                          .arg(Lm::nativo(cotepe)),
+                      Lm::TituloErro);
         return;
     }
     if (!Pdv::assinaArquivoMfd(nome)) {

@@ -37,6 +37,9 @@ struct PreVendaListada {
 // The open pre-sales (kind "PV", non-fiscal transaction), by date and number.
 QList<PreVendaListada> preVendasParaMesclar(QSqlDatabase db);
 
+// HOME with no open pre-sale: the cashier is told there is nothing to merge.
+inline const QString NadaParaMesclar = QStringLiteral("Não há Pré-Vendas em aberto para mesclar !");
+
 // Double click or Enter on a row: its mark one step ("N" or empty to "S",
 // "S" to "N"; "M" stays). The mark it holds now.
 Resultado<QString> alternaMarca(QSqlDatabase db, int codigo);

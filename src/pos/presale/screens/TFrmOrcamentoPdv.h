@@ -10,7 +10,8 @@
 // "Documento Fiscal" (DBEdit34) shows the document's number (NUM_DOC); the
 // print chooses by acronym among the back office's printouts
 // (ImpressaoVendaPdv.h); a down payment goes to the plan's cash account;
-// "Financ&eiro" opens nothing at the till.
+// "Financ&eiro" opens nothing at the till; "Parcela F7" shows the instalment
+// panel for any client, a defaulter included.
 // Everything else is the back office's screen.
 #include "pos/sale/logic/VendaPdv.h"
 #include "sales/document/screens/TFrmOrcamento.h"
@@ -44,6 +45,8 @@ public:
     void BitBtn5Click() override;
 
 protected:
+    // "Parcela F7" shows the instalment panel for a defaulter too.
+    bool inadimplenteSemParcelas() const override { return false; }
     Venda::Cabecalho cabecalhoNovo(int codigo, const Venda::Ambiente &a) override;
     bool aceitaTransacao(const Venda::Transacao &t) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

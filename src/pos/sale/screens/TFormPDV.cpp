@@ -667,7 +667,7 @@ void TFormPDV::mesclaPreVendas()
         return;
     }
     if (Pdv::preVendasParaMesclar(DM->IBDatabase1()).isEmpty()) {
-        Edit3->setFocus();
+        mostraResultado(Recusa{Pdv::NadaParaMesclar, QStringLiteral("Edit3"), Dialogs::Kind::Info});
         return;
     }
     Dialogs::show(QStringLiteral("Mesclagem de PV(Pré-Vendas \rMarque com <S> as pré vendas."), QString(), this);

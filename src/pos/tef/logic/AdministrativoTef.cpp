@@ -226,6 +226,8 @@ ResultadoAdm administrativoTef(Tef::Rede rede, const ImpressorasVenda &imp,
     };
     auto saiu = [&] { return desiste && desiste(); };
     Tef::Troca troca = trocaDe(rede);
+    if (const QString mesma = Tef::recusaPastasIguais(textosPrincipal().PastasTEF, rede); !mesma.isEmpty())
+        return recusaEstranha(mesma, mostra);
     troca.desiste = desiste;
     ResultadoAdm r;
     mostra(QStringLiteral("Aguarde comunicando com o gerenciador"));

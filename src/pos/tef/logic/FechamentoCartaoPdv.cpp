@@ -260,6 +260,8 @@ Resultado<> fechaCartaoTef(VendaPdv &venda, const PagamentoVenda &p)
     TextosPrincipal &textos = textosPrincipal();
     if (textos.PastasTEF.size() < 8)
         textos.leConfp();
+    if (const QString mesma = Tef::recusaPastasIguais(textos.PastasTEF, *rede); !mesma.isEmpty())
+        return fica(mesma, Dialogs::Kind::Error);
     Tef::Troca troca(Tef::parDe(textos.PastasTEF, *rede), pastaTrabalhoTef());
     troca.painel = [&](const QString &t) { venda.defineMensagem(t); };
 

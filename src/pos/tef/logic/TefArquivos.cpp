@@ -106,6 +106,29 @@ Par parDe(const QStringList &pastasTef, Rede r)
     return Par{pasta(pastasTef.value(i)), pasta(pastasTef.value(i + 1))};
 }
 
+QString chaveReq(Rede r)
+{
+    return Config::tefKeys().at(int(r) * 2);
+}
+
+QString chaveResp(Rede r)
+{
+    return Config::tefKeys().at(int(r) * 2 + 1);
+}
+
+QString recusaPastasIguais(const QStringList &pastasTef, Rede r)
+{
+    const Par p = parDe(pastasTef, r);
+    if (!Config::mesmaPasta(p.req, p.resp))
+        return QString();
+    const int i = int(r) * 2;
+    const QString texto = pastasTef.value(i).isEmpty() ? Config::DefaultTefFolder : pastasTef.value(i);
+    return QStringLiteral("As pastas de requisição (%1) e de resposta (%2) do Gerenciador Padrão são a mesma "
+                          "pasta (\"%3\").\nInforme pastas diferentes nas chaves %1 e %2 da seção [TEF] do "
+                          "\"Confp.ini\" (tela de Parâmetros, página TEF). Nada foi enviado ao Gerenciador.")
+        .arg(chaveReq(r), chaveResp(r), texto);
+}
+
 std::optional<Rede> redeDoDialogo(int codigo)
 {
     if (codigo >= 1 && codigo <= 3)
@@ -499,6 +522,10 @@ std::optional<Rede> redePendente(const QStringList &pastasTef)
 {
     std::optional<Rede> achada;
     for (Rede r : Redes) {
+        // A pair that shares one folder holds the till's own request there,
+        // never an answer.
+        if (!recusaPastasIguais(pastasTef, r).isEmpty())
+            continue;
         const QDir resp(parDe(pastasTef, r).resp);
         if (!resp.entryList({Pedido}, QDir::Files).isEmpty())
             achada = r;

@@ -34,6 +34,16 @@ struct Par {
 // are mapped under their drive's base folder); missing texts give "C:\".
 Par parDe(const QStringList &pastasTef, Rede r);
 
+// The keys of "Confp.ini" section TEF that name the request and response
+// folders of `r` ("TEF_DIAL_REQ", "TEF_DIAL_RESP"...).
+QString chaveReq(Rede r);
+QString chaveResp(Rede r);
+// A manager whose request and response folders are one folder cannot be
+// spoken to: its answer would be read back as the till's request and the
+// till's request taken for its answer. The refusal naming the two keys, or
+// empty when the folders differ.
+QString recusaPastasIguais(const QStringList &pastasTef, Rede r);
+
 // The network dialog's codes: up to 3 the TEF_DIAL manager, 4 Hiper, 5 Cred
 // Shop, 6 TECBAN; anything else (0: nothing chosen) none.
 std::optional<Rede> redeDoDialogo(int codigo);

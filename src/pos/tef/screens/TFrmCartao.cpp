@@ -46,6 +46,9 @@ bool respostaNaPasta()
     TextosPrincipal &textos = textosPrincipal();
     if (textos.PastasTEF.size() < 8)
         textos.leConfp();
+    // One folder for both sides holds the request, never an answer.
+    if (!Tef::recusaPastasIguais(textos.PastasTEF, redeEmUso()).isEmpty())
+        return false;
     return QFile::exists(Tef::parDe(textos.PastasTEF, redeEmUso()).resp + QStringLiteral("INTPOS.001"));
 }
 

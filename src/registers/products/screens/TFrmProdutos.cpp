@@ -293,6 +293,12 @@ void TFrmProdutos::showEvent(QShowEvent *event)
         m_listas->carrega();
     }
     TFrmCadastroBase::showEvent(event); // opens the table; a new product when NOVOREGISTRO is "SIM"
+    // Opened from the stock screen's "Cadastro": on the product chosen there
+    // (one deleted meanwhile leaves the register where it opened).
+    bool ehCodigo = false;
+    const int escolhido = property("CodProdutoEscolhido").toString().trimmed().toInt(&ehCodigo);
+    if (ehCodigo && tabela().aberta() && !tabela().emEdicao())
+        tabela().localiza(QStringLiteral("CODPRODUTO"), escolhido);
     mostraEstoque();
     if (!tabela().emEdicao())
         BtnNovo->setFocus();

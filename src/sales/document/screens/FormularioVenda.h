@@ -85,6 +85,10 @@ public:
     virtual bool aceitaTransacao(const Venda::Transacao &t) = 0;
     // The defaulters register, read-only, on the client's row.
     virtual void abreInadimplentes(int cliente) = 0;
+    // Whether "Parcela F7" for a defaulter opens the defaulters register
+    // instead of the instalment panel (the back office does; the till
+    // always shows the panel).
+    virtual bool inadimplenteSemParcelas() const = 0;
     // Everything under the instalment panel (locked while it is open).
     virtual QWidget *conteudo() = 0;
     // The searches by number hidden while the instalment panel is in use.

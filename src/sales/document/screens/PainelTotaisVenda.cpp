@@ -271,7 +271,8 @@ void PainelTotaisVenda::DBEdit25Exit()
 }
 
 // "Parcela F7": the saved sale's instalment panel, for a client who is not
-// a defaulter (a defaulter's register opens instead).
+// a defaulter (in the back office a defaulter's register opens instead; the
+// till has no such register and shows the panel all the same).
 void PainelTotaisVenda::abreParcelas()
 {
     if (!VerificaPermissaoBotao(FormularioVenda::CodigoTela, 10))
@@ -288,7 +289,7 @@ void PainelTotaisVenda::abreParcelas()
     EdicaoVenda::SituacaoCliente situacao;
     if (!Tela::executa(m_tela.janela(), [&] { situacao = m_edicao.situacaoCliente(cliente); }))
         return;
-    const bool inadimplente = situacao.inadimplente;
+    const bool inadimplente = situacao.inadimplente && m_tela.inadimplenteSemParcelas();
     const QString &nome = situacao.nome;
     Label50->setText(QString::number(cliente) + QStringLiteral(" ") + nome);
     m_tela.pesquisasVisiveis(false);

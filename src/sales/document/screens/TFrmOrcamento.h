@@ -136,6 +136,7 @@ private:
     void mensagem(const QString &texto) override;
     void mostraObservacoes() override;
     void abreInadimplentes(int cliente) override;
+    bool inadimplenteSemParcelas() const override { return true; }
     void pesquisasVisiveis(bool visiveis) override;
     void navegacaoVisivel(bool visivel) override;
     void releCadastros() override;
