@@ -12,7 +12,12 @@
 #include "pos/payment/logic/PagamentoPainelPdv.h"
 #include "pos/presale/logic/ImportaPreVendaPdv.h"
 #include "support/ScriptedDialogs.h"
+#include "support/Ui.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSqlQuery>
 
@@ -192,6 +197,22 @@ protected:
             << papel.mid(std::max<qsizetype>(0, papel.size() - 30)).join('\n').toStdString();
     }
 
+    // The paper of a coupon as the cashier sees it, to a picture when the
+    // run asks for pictures (VENDRAL_SHOTS).
+    void salvaPapel(const QStringList &linhas, const QString &nome)
+    {
+        const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
+        if (pasta.isEmpty())
+            return;
+        QPlainTextEdit papel;
+        papel.setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+        papel.setPlainText(linhas.join(QLatin1Char('\n')));
+        papel.resize(1024, 768);
+        papel.show();
+        QApplication::processEvents();
+        EXPECT_TRUE(Ui::grab(&papel, QDir(pasta).filePath(nome)));
+    }
+
     std::unique_ptr<Pdv::PagamentoPainelPdv> painel;
     std::unique_ptr<TefTeste::Troca> pastasTef;
     TefSim::Simulador *sim = nullptr;
@@ -271,8 +292,12 @@ TEST_F(CupomFabricantes, ADiscountClosesTheCouponOnEveryPrinter)
             ASSERT_NO_FATAL_FAILURE(vende(v, Arroz, QStringLiteral("3")));
             ASSERT_NO_FATAL_FAILURE(vende(v, Oleo, QStringLiteral("1")));
             dialogs->clear();
+            const qsizetype papelAntes = ecf().bobina().size();
             ASSERT_NO_FATAL_FAILURE(conclui(v, c.pagar));
             EXPECT_FALSE(dialogs->texts().contains(QStringLiteral("Erro no envio do comando")));
+            if (&c == &casos.front())
+                salvaPapel(ecf().bobina().mid(papelAntes - 40),
+                           QStringLiteral("cupom_desconto_%1.png").arg(QString::fromLatin1(f.nome).toLower()));
             ASSERT_NO_FATAL_FAILURE(confereCupom(centavosCupom(4390 - c.desconto), centavosCupom(c.desconto)));
             EXPECT_EQ(ecf().estado().cupom->subtotal(), centavosCupom(4390));
             venda.reset();
