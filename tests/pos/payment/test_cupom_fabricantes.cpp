@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QSqlQuery>
+#include <cmath>
 
 namespace {
 
@@ -185,12 +186,15 @@ protected:
         }
         EXPECT_EQ(soma(QStringLiteral("SELECT SUM(CCREDITO) FROM CAIXA WHERE CODDOCUMENTO = ?"), {doc}), total);
         EXPECT_EQ(soma(QStringLiteral("SELECT SUM(TOTAL_ITEM) FROM ITENS WHERE COD_ITE_OR = ?"), {doc}), c.subtotal());
-        // Each stored line is the printer's item.
+        // Each stored line is the printer's item: its value and the
+        // quantity the printer sold (0,33 kg on a Sweda for 0,333 typed).
         QSqlQuery i(db());
-        ASSERT_TRUE(i.exec(QStringLiteral("SELECT TOTAL_ITEM FROM ITENS WHERE COD_ITE_OR = %1 ORDER BY COD_ID").arg(doc)));
+        ASSERT_TRUE(i.exec(QStringLiteral("SELECT TOTAL_ITEM, QUANTIDADE FROM ITENS WHERE COD_ITE_OR = %1 ORDER BY COD_ID")
+                               .arg(doc)));
         for (const Ecf::Item &item : c.itens) {
             ASSERT_TRUE(i.next());
             EXPECT_EQ(Dinheiro::doBanco(i.value(0)), item.total) << item.descricao.toStdString();
+            EXPECT_EQ(std::llround(i.value(1).toDouble() * 1000), item.quantidadeMilesimos) << item.descricao.toStdString();
         }
         const QStringList papel = ecf().bobina();
         EXPECT_FALSE(papel.filter(QRegularExpression(QStringLiteral("^TOTAL R\\$ +") + QRegularExpression::escape(total.texto()) + QStringLiteral("$"))).isEmpty())

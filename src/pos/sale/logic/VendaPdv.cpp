@@ -866,6 +866,15 @@ std::optional<Dinheiro> VendaPdv::valorLinha(int tipoImpressora, double quantida
     return Ecf::valorItem(Ecf::fabricanteDoTipo(tipoImpressora), milesimos, preco.centavos() * 10);
 }
 
+double VendaPdv::quantidadeImpressora(double quantidade) const
+{
+    if (!std::isfinite(quantidade) || std::fabs(quantidade) > 1e12)
+        return quantidade;
+    const qint64 milesimos = std::llround(quantidade * 1000.0);
+    const qint64 impressora = Ecf::quantidadeImpressora(Ecf::fabricanteDoTipo(m_imp.tipo), milesimos);
+    return impressora == milesimos ? quantidade : double(impressora) / 1000.0;
+}
+
 std::optional<QString> VendaPdv::taxaSweda(const QString &situacao)
 {
     const QString s = situacao.trimmed().toUpper();
@@ -972,15 +981,25 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
         e.ValorVendaPorValor = QStringLiteral("0");
         e.PrecoDivisor = QStringLiteral("0");
     }
-    const QString qtdTexto = m_quantidade.trimmed();
+    QString qtdTexto = m_quantidade.trimmed();
     if (qtdTexto == QLatin1String("0") || qtdTexto == QLatin1String("00")) {
         m_quantidade = QStringLiteral("01");
         return recusa(QString(), QuantidadeZero, false);
     }
-    const auto qtd = leQuantidade(qtdTexto);
+    auto qtd = leQuantidade(qtdTexto);
     if (!qtd) {
         m_quantidade = QStringLiteral("01");
         return qtd.recusa();
+    }
+    // The quantity the printer sells (a Sweda keeps two decimals) is the
+    // one the sale keeps: its line, its stock and its value.
+    if (const auto q = quantidadeImpressora(*qtd); q != *qtd) {
+        if (!(q > 0)) {
+            m_quantidade = QStringLiteral("01");
+            return recusa(QString(), QuantidadeZero, false);
+        }
+        qtd = q;
+        qtdTexto = fixo(q, 3);
     }
     m_qtdMostrada = fixo(*qtd, 3);
 
@@ -1023,6 +1042,8 @@ Resultado<> VendaPdv::vendeImportada(const ProdutoVenda &produto, double qtd, Di
     p.serie = false;
     if (p.aliquota.trimmed().isEmpty())
         p.aliquota = QStringLiteral("01");
+    // The quantity the printer sells is the one the sale keeps.
+    qtd = quantidadeImpressora(qtd);
     const auto totalItem = valorLinha(qtd, preco);
     if (!(qtd > 0) || preco <= Dinheiro() || !totalItem || totalItem->zero())
         return recusa(QString(), QStringLiteral("Linha da pré-venda com quantidade ou preço inválido: ") + p.descricao,

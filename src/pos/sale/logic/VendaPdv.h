@@ -317,6 +317,9 @@ public:
     {
         return valorLinha(m_imp.tipo, quantidade, preco);
     }
+    // A typed quantity as this till's printer sells it (a Sweda keeps two
+    // decimals: 0,333 is 0,33).
+    double quantidadeImpressora(double quantidade) const;
     // The rate a Sweda printer takes for a product's tax situation
     // (SIT_TRIBUTARIA): the till's indexes "01" to "04", an ICMS rate
     // "T17" (or "T1700", "T17,00"), ISS "S…", substitution "F", exemption
