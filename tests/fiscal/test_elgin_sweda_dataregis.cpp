@@ -363,9 +363,7 @@ TEST_F(Sweda, TheScriptedCouponByCommandLines)
     ASSERT_EQ(envia("*02|2,000|7891000200200|7,50|UN|T25%|FEIJAO PRETO 1KG"), 0);
     ASSERT_EQ(envia("*02|3,000|7891000300300|4,99|UN|FF|SABAO EM PO"), 0);
     ASSERT_EQ(envia("*05|2"), 0);
-    // The Sweda close sends no discount: the script's discount is given to
-    // the printer directly.
-    ASSERT_EQ(e.totaliza(true, *EmuladorEcf::valor("2,00")), Falha::Nenhuma);
+    ASSERT_EQ(envia("*03|D|2,00"), 0);
     ASSERT_EQ(envia("*34|L1"), 0);
     ASSERT_EQ(envia("*06|01|10,00"), 0);
     ASSERT_EQ(envia("*06|03|20,00"), 0);
@@ -389,6 +387,66 @@ TEST_F(Sweda, TheScriptedCouponByCommandLines)
     dialogos->clear();
     EXPECT_EQ(envia("*16|10/03/2026|181818"), 0);
     EXPECT_EQ(envia("*99"), -2);
+}
+
+// A Sweda keeps two decimals of a quantity (0,333 kg is sold as 0,33 and
+// 1,005 as 1,01), takes an item only under a rate it has, a discount or an
+// increase on the subtotal before the payments, and tells its CCF and its
+// number like its COO.
+TEST_F(Sweda, WeighedItemsRatesDiscountIncreaseAndCounters)
+{
+    EmuladorEcf &e = abre(Fabricante::Sweda);
+    SwedaEmulada serial(e);
+    AcessoSweda s(serial);
+    ASSERT_EQ(serial.ECFOpenSerial(1, 9600, 10, 1, 1, "serial"), 0);
+    auto envia = [&](const QByteArray &linha) {
+        s.copiaComando(linha);
+        s.SwedaEnviaComando();
+        return s.RetornoSweda;
+    };
+    ASSERT_EQ(envia("*01"), 0);
+    struct Item {
+        const char *linha;
+        int resultado;
+        qint64 centavos; // the item's value; 0: refused
+        const char *totalizador;
+    };
+    for (const Item &i : {Item{"*02|0,333|1|8,00|KG|T17%|QUEIJO", 0, 264, "T1700"},
+                          Item{"*02|1,005|2|31,47|KG|T12%|PRESUNTO", 0, 3178, "T1200"},
+                          Item{"*02|2,675|3|12,50|KG|II|ARROZ", 0, 3350, "I"},
+                          Item{"*02|1,000|4|5,00|UN|NN|JORNAL", 0, 500, "N"},
+                          Item{"*02|1,000|5|5,00|UN||SEM ALIQUOTA", -2, 0, ""},
+                          Item{"*02|1,000|6|5,00|UN|T19%|ALIQUOTA AUSENTE", -2, 0, ""},
+                          Item{"*02|0,004|7|5,00|UN|T17%|QUASE NADA", -2, 0, ""}}) {
+        SCOPED_TRACE(i.linha);
+        const qsizetype antes = e.estado().cupom->itens.size();
+        EXPECT_EQ(envia(i.linha), i.resultado);
+        if (i.centavos == 0) {
+            EXPECT_EQ(e.estado().cupom->itens.size(), antes);
+            continue;
+        }
+        ASSERT_EQ(e.estado().cupom->itens.size(), antes + 1);
+        EXPECT_EQ(e.estado().cupom->itens.last().total, Dinheiro::deCentavos(i.centavos));
+        EXPECT_EQ(e.estado().cupom->itens.last().totalizador, QString::fromLatin1(i.totalizador));
+    }
+    dialogos->clear();
+    // Not a discount nor an increase, or no amount: refused.
+    EXPECT_EQ(envia("*03|X|1,00"), -2);
+    EXPECT_EQ(envia("*03|A|"), -2);
+    ASSERT_EQ(envia("*03|A|0,08"), 0);
+    ASSERT_EQ(envia("*34|L1"), 0);
+    const Cupom &c = *e.estado().cupom;
+    EXPECT_EQ(c.subtotal(), Dinheiro::deCentavos(264 + 3178 + 3350 + 500));
+    EXPECT_EQ(c.acrescimo, Dinheiro::deCentavos(8));
+    EXPECT_EQ(c.total(), Dinheiro::deCentavos(7300));
+    ASSERT_EQ(envia("*06|01|73,00"), 0);
+    ASSERT_EQ(envia("*07|Volte sempre!"), 0);
+    EXPECT_EQ(e.estado().cupom->estagio, Cupom::Estagio::Fechado);
+
+    EXPECT_EQ(s.SwedaLeContador(QStringLiteral("CCF")), QStringLiteral("%1").arg(e.estado().ccf, 6, 10, QLatin1Char('0')));
+    EXPECT_EQ(s.SwedaLeContador(QStringLiteral("ECF")), QStringLiteral("0001"));
+    EXPECT_EQ(s.SwedaNumeroCupom(), QStringLiteral("%1").arg(e.estado().coo, 6, 10, QLatin1Char('0')));
+    EXPECT_EQ(s.SwedaLeContador(QStringLiteral("XYZ")), QString());
 }
 
 TEST_F(Sweda, EachFaultGivesItsResult)

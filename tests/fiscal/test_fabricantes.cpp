@@ -135,14 +135,15 @@ Fabricante5 sweda(EmuladorEcf &e)
     f.bibliotecas = l;
     f.abreCupom = [=] { return envia(QStringLiteral("*01")); };
     f.item = [=](const char *c, const char *d, Aliquota a, const char *q, const char *p) {
-        // The till's rates: "T17%", "T25%", and empty for F, I and N.
-        const QString t = a == Aliquota::T17 ? QStringLiteral("T17%") : a == Aliquota::T25 ? QStringLiteral("T25%") : QString();
+        // The till's rates: "T17%", "T25%", and "FF", "II", "NN" for F, I and N.
+        const QString t = a == Aliquota::T17   ? QStringLiteral("T17%")
+                          : a == Aliquota::T25 ? QStringLiteral("T25%")
+                                               : QString::fromLatin1(taxa(a));
         return envia(QStringLiteral("*02|%1|%2|%3|UN|%4|%5").arg(QLatin1String(q), QLatin1String(c), QLatin1String(p), t,
                                                                 QLatin1String(d)));
     };
     f.cancelaItem = [=](int n) { return envia(QStringLiteral("*05|%1").arg(n)); };
-    // The Sweda lines carry no discount: the printer is given it directly.
-    f.desconto = [&e](const char *v) { return e.totaliza(true, *EmuladorEcf::valor(QLatin1String(v))) == Falha::Nenhuma; };
+    f.desconto = [=](const char *v) { return envia(QStringLiteral("*03|D|") + QLatin1String(v)); };
     f.paga = [=](const char *forma, const char *v) {
         return envia(QStringLiteral("*34|L1")) && envia(QStringLiteral("*06|%1|%2").arg(QLatin1String(forma), QLatin1String(v)));
     };
@@ -257,9 +258,9 @@ TEST_F(Fabricantes, OnlyElginsItemOpensTheCoupon)
     }
 }
 
-// The items of substitution, exempt and not taxed (an empty rate on the
-// Sweda lines) are taken as those totalizers, so a later cancellation hits
-// the item it names.
+// The items of substitution, exempt and not taxed are taken as those
+// totalizers on every vendor, Sweda too, so a later cancellation hits the
+// item it names.
 TEST_F(Fabricantes, SubstitutionExemptAndNotTaxedItemsOnEveryVendor)
 {
     for (const Vendedor &v : Vendedores) {
@@ -275,9 +276,7 @@ TEST_F(Fabricantes, SubstitutionExemptAndNotTaxedItemsOnEveryVendor)
         ASSERT_EQ(c.itens.size(), 3);
         EXPECT_TRUE(c.itens[1].cancelado);
         EXPECT_EQ(c.itens[1].descricao, QStringLiteral("ISENTO"));
-        const QStringList esperados = v.fabricante == Fabricante::Sweda
-                                          ? QStringList{"F", "F", "F"} // one empty rate for the three
-                                          : QStringList{"F", "I", "N"};
+        const QStringList esperados{"F", "I", "N"};
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(c.itens[i].totalizador, esperados[i]) << c.itens[i].descricao.toStdString();
         EXPECT_EQ(c.subtotal(), valorFabricantes("5,00"));

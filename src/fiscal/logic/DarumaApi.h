@@ -29,6 +29,8 @@ public:
     virtual int Daruma_FI_NumeroSerie(char *serie /*20*/) = 0;
     virtual int Daruma_FI_VendaBrutaAcumulada(char *venda /*18*/) = 0;
     virtual int Daruma_FI_NumeroCupom(char *cupom /*6*/) = 0;
+    // The fiscal coupon counter (CCF), six digits.
+    virtual int Daruma_FI_ContadorCupomFiscal(char *ccf /*6*/) = 0;
     virtual int Daruma_FI_COO(char *inicial /*6*/, char *final /*6*/) = 0;
     virtual int Daruma_FI_DataHoraImpressora(char *data /*6*/, char *hora /*6*/) = 0;
     virtual int Daruma_FI_SubTotal(char *subtotal /*14*/) = 0;
@@ -83,6 +85,7 @@ public:
     int Daruma_FI_RetornaErroExtendido(char *erro) override;
     int Daruma_FIR_VersaoFirmware(char *versao) override;
     int Daruma_FI_NumeroCaixa(char *caixa) override;
+    int Daruma_FI_ContadorCupomFiscal(char *ccf) override;
     int Daruma_FI_CGC_IE(char *cgc, char *ie) override;
     int Daruma_FI_NumeroSerie(char *serie) override;
     int Daruma_FI_VendaBrutaAcumulada(char *venda) override;

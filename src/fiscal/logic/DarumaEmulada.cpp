@@ -43,6 +43,11 @@ int DarumaEmulada::Daruma_FI_NumeroCaixa(char *caixa)
     ECF_CONSULTA(copiaNumero(caixa, m_ecf.estado().id.numeroCaixa.toInt(), 4));
 }
 
+int DarumaEmulada::Daruma_FI_ContadorCupomFiscal(char *ccf)
+{
+    ECF_CONSULTA(copiaNumero(ccf, m_ecf.estado().ccf, 6));
+}
+
 int DarumaEmulada::Daruma_FI_CGC_IE(char *cgc, char *ie)
 {
     ECF_CONSULTA(copiaBuffer(cgc, m_ecf.estado().id.cnpj, 20); copiaBuffer(ie, m_ecf.estado().id.ie, 20));

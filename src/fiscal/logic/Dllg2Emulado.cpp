@@ -95,6 +95,8 @@ Falha Dllg2Emulado::executa(const QString &c, bool &conhecido)
             v = e.coo, largura = 6;
         else if (nome == QLatin1String("CCF"))
             v = e.ccf, largura = 6;
+        else if (nome == QLatin1String("NumeroECF"))
+            v = e.id.numeroCaixa.toInt(), largura = 4;
         else if (nome == QLatin1String("CRZ"))
             v = e.crz, largura = 4;
         else if (nome == QLatin1String("CRO"))

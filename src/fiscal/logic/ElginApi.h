@@ -24,6 +24,10 @@ public:
     virtual int Elgin_DataHoraImpressora(char *data /*10*/, char *hora /*10*/) = 0;
     virtual int Elgin_DataHoraUltimoDocumentoMFD(char *dataHora /*12*/) = 0;
     virtual int Elgin_NumeroCupom(char *cupom /*6*/) = 0;
+    // The fiscal coupon counter (CCF), six digits; the printer's number at
+    // the shop, four digits.
+    virtual int Elgin_ContadorCupomFiscalMFD(char *ccf /*6*/) = 0;
+    virtual int Elgin_NumeroCaixa(char *caixa /*4*/) = 0;
     virtual int Elgin_SubTotal(char *subtotal /*14*/) = 0;
 
     virtual int Elgin_AbreCupomMFD(const char *cpf, const char *nome, const char *endereco) = 0;
@@ -68,6 +72,8 @@ public:
     int Elgin_DataHoraImpressora(char *data, char *hora) override;
     int Elgin_DataHoraUltimoDocumentoMFD(char *dataHora) override;
     int Elgin_NumeroCupom(char *cupom) override;
+    int Elgin_ContadorCupomFiscalMFD(char *ccf) override;
+    int Elgin_NumeroCaixa(char *caixa) override;
     int Elgin_SubTotal(char *subtotal) override;
     int Elgin_AbreCupomMFD(const char *cpf, const char *nome, const char *endereco) override;
     int Elgin_VendeItem(const char *codigo, const char *descricao, const char *aliquota, const char *tipoQuantidade,
@@ -137,6 +143,9 @@ public:
     // The out texts are made 10, 10, 6, 14 and 12 blanks long first.
     int ElginDataHoraImpressora(QString &data, QString &hora);
     int ElginNumeroCupom(QString &cupom);
+    // Made 6 and 4 blanks long first.
+    int ElginContadorCupomFiscal(QString &ccf);
+    int ElginNumeroCaixa(QString &caixa);
     int ElginSubTotal(QString &subtotal);
     int ElginDataHoraUltimoDocumento(QString &dataHora);
     int ElginAbreCupom(const QString &cpf, const QString &nome, const QString &endereco);

@@ -82,6 +82,16 @@ int ElginEmulada::Elgin_NumeroCupom(char *cupom)
     ECF_CONSULTA(copiaNumero(cupom, m_ecf.estado().coo, 6));
 }
 
+int ElginEmulada::Elgin_ContadorCupomFiscalMFD(char *ccf)
+{
+    ECF_CONSULTA(copiaNumero(ccf, m_ecf.estado().ccf, 6));
+}
+
+int ElginEmulada::Elgin_NumeroCaixa(char *caixa)
+{
+    ECF_CONSULTA(copiaNumero(caixa, m_ecf.estado().id.numeroCaixa.toInt(), 4));
+}
+
 int ElginEmulada::Elgin_SubTotal(char *subtotal)
 {
     ECF_PORTA();
@@ -405,6 +415,14 @@ int AcessoElgin::ElginDataHoraImpressora(QString &data, QString &hora)
 int AcessoElgin::ElginNumeroCupom(QString &cupom)
 {
     return comSaida(6, cupom, [&](char *c) { return m_api.Elgin_NumeroCupom(c); });
+}
+int AcessoElgin::ElginContadorCupomFiscal(QString &ccf)
+{
+    return comSaida(6, ccf, [&](char *c) { return m_api.Elgin_ContadorCupomFiscalMFD(c); });
+}
+int AcessoElgin::ElginNumeroCaixa(QString &caixa)
+{
+    return comSaida(4, caixa, [&](char *c) { return m_api.Elgin_NumeroCaixa(c); });
 }
 int AcessoElgin::ElginSubTotal(QString &subtotal)
 {

@@ -7,6 +7,7 @@
 #include "fiscal/logic/Registros60.h"
 #include "fiscal/logic/RelogioEcf.h"
 #include "fiscal/logic/Retornos.h"
+#include "fiscal/logic/ValorItemEcf.h"
 
 #include <QDir>
 #include <QFile>
@@ -622,8 +623,15 @@ Falha EmuladorEcf::vendeItem(const QString &codigo, const QString &descricao, co
     if (m_estado.aberto != Estado::Documento::Cupom || !m_estado.cupom ||
         m_estado.cupom->estagio != Cupom::Estagio::Vendendo)
         return m_ultima = Falha::ForaDeSequencia;
-    const auto q = milesimos(quantidade);
-    const auto p = milesimos(preco);
+    // The quantity and the price as this vendor's printer keeps them (a
+    // Sweda sells 0,333 kg as 0,33 kg).
+    const CasasItem casas = casasItem(m_estado.id.fabricante);
+    auto q = milesimos(quantidade);
+    auto p = milesimos(preco);
+    if (q)
+        q = arredondaMilesimos(*q, casas.quantidade);
+    if (p)
+        p = arredondaMilesimos(*p, casas.preco);
     const auto d = desconto.trimmed().isEmpty() ? std::optional<Dinheiro>(Dinheiro()) : valor(desconto);
     if (codigo.trimmed().isEmpty() || descricao.trimmed().isEmpty() || !q || !p || !d || *q <= 0 ||
         *q > 9'999'999 || *p <= 0 || *p > 99'999'999'999LL || d->negativo())
@@ -631,9 +639,11 @@ Falha EmuladorEcf::vendeItem(const QString &codigo, const QString &descricao, co
     const auto tot = totalizadorDe(aliquota);
     if (!tot)
         return m_ultima = Falha::AliquotaNaoProgramada;
-    // Quantity x price in millionths of a real, to the cent half away from zero.
-    const qint64 produto = *q * *p;
-    const Dinheiro bruto = Dinheiro::deCentavos((produto + 5000) / 10000);
+    // Quantity x price to the cent, half away from zero.
+    const auto valorBruto = valorItem(m_estado.id.fabricante, *q, *p);
+    if (!valorBruto)
+        return m_ultima = Falha::ParametroInvalido;
+    const Dinheiro bruto = *valorBruto;
     if (*d >= bruto)
         return m_ultima = Falha::ParametroInvalido;
     Cupom &c = *m_estado.cupom;

@@ -73,10 +73,19 @@ int SwedaEmulada::executa(const QString &linha)
     if (codigo == QLatin1String("01") && campos.isEmpty())
         return resultado(m_ecf.abreCupom(QString()));
     if (codigo == QLatin1String("02") && campos.size() == 6) {
-        // The till sends an empty rate for the items of substitution, exempt
-        // and not taxed alike: they go to the substitution totalizer.
-        const QString aliquota = campo(4).trimmed().isEmpty() ? QStringLiteral("FF") : campo(4);
-        return resultado(m_ecf.vendeItem(campo(1), campo(5), aliquota, campo(0), campo(2), campo(3)));
+        // An item without a rate has no totalizer to go to: refused.
+        if (campo(4).trimmed().isEmpty())
+            return resultado(Falha::AliquotaNaoProgramada);
+        return resultado(m_ecf.vendeItem(campo(1), campo(5), campo(4), campo(0), campo(2), campo(3)));
+    }
+    if (codigo == QLatin1String("03") && campos.size() == 2) {
+        // A discount ("D") or an increase ("A") on the subtotal, before the
+        // payments.
+        const QString tipo = campo(0).trimmed().toUpper();
+        const auto v = valor(campo(1));
+        if ((tipo != QLatin1String("D") && tipo != QLatin1String("A")) || !v || v->negativo())
+            return resultado(Falha::ParametroInvalido);
+        return resultado(m_ecf.totaliza(tipo == QLatin1String("D"), *v));
     }
     if (codigo == QLatin1String("05") && campos.size() == 1) {
         bool ok = false;
@@ -117,10 +126,20 @@ int SwedaEmulada::executa(const QString &linha)
             return resultado(Falha::ParametroInvalido);
         return resultado(m_ecf.reducaoZ());
     }
-    if (codigo == QLatin1String("27") && campo(0) == QLatin1String("COO")) {
+    if (codigo == QLatin1String("27") && campos.size() == 1) {
+        const Estado &e = m_ecf.estado();
+        int numero = 0, largura = 6;
+        if (campo(0) == QLatin1String("COO"))
+            numero = e.coo;
+        else if (campo(0) == QLatin1String("CCF"))
+            numero = e.ccf;
+        else if (campo(0) == QLatin1String("ECF"))
+            numero = e.id.numeroCaixa.toInt(), largura = 4;
+        else
+            return resultado(Falha::ParametroInvalido);
         const Falha f = m_ecf.consulta();
         if (f == Falha::Nenhuma)
-            m_resposta = QByteArray::number(m_ecf.estado().coo).rightJustified(6, '0');
+            m_resposta = QByteArray::number(numero).rightJustified(largura, '0');
         return resultado(f);
     }
     if (codigo == QLatin1String("18") && campos.size() == 2)
@@ -154,7 +173,12 @@ void AcessoSweda::SwedaEnviaComando()
 
 QString AcessoSweda::SwedaNumeroCupom()
 {
-    copiaComando(QStringLiteral("*27|COO"));
+    return SwedaLeContador(QStringLiteral("COO"));
+}
+
+QString AcessoSweda::SwedaLeContador(const QString &contador)
+{
+    copiaComando(QStringLiteral("*27|") + contador);
     SwedaEnviaComando();
     if (RetornoSweda != 0)
         return {};

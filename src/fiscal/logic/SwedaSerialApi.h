@@ -4,12 +4,16 @@
 //
 // The till writes one command line at a time: an asterisk, a two-digit code
 // and fields each preceded by "|" ("*01" open a coupon, "*02|..." sell an
-// item, an empty rate meaning the substitution totalizer, "*05|n" cancel
-// item n, "*34|L1" subtotal, "*06|fp|amount" payment,
+// item under its rate ("T17%", "S05,00", "FF", "II", "NN"; an empty rate is
+// refused), "*05|n" cancel item n, "*03|D|amount" or "*03|A|amount" a
+// discount or an increase on the subtotal, "*34|L1" subtotal (with no
+// discount unless one was given), "*06|fp|amount" payment,
 // "*07|..." close with the footer, "*08" cancel the coupon, "*15" X reading,
 // "*16|dd/mm/yyyy|hhmmss" Z reduction, "*18|date|date" fiscal memory by dates,
 // "*27|COO" the coupon counter, whose answer ECFReadSerial then gives: six
-// digits, the open coupon's number or else the last document's).
+// digits, the open coupon's number or else the last document's; likewise
+// "*27|CCF" the fiscal coupon counter and "*27|ECF" the printer's number, in
+// four digits).
 // ECFWriteSerial answers 0 when the printer took the line, -3 while it is
 // busy, -1 without communication (port closed, printer off, or held by
 // another program), -2 when the printer refused the line, -4 on NAK.
@@ -73,6 +77,10 @@ public:
     // The coupon number (COO) of the open coupon, or else of the last
     // document, as six digits; empty when the printer does not answer.
     QString SwedaNumeroCupom();
+    // A counter of the printer ("COO", "CCF" the fiscal coupons, "ECF" the
+    // printer's number at the shop, four digits); empty when the printer
+    // does not answer.
+    QString SwedaLeContador(const QString &contador);
 
 private:
     SwedaSerialApi &m_api;

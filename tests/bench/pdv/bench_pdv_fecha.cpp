@@ -3,14 +3,23 @@
 // the paid sale recorded (document, lines, stock, cash row, the sale in
 // progress cleared, the next sale started), with the fixed pauses before the
 // printer calls set to zero; and the same close on a till without a fiscal
-// printer (the database's share). The items themselves are not timed.
+// printer (the database's share). Then, on each vendor's emulated printer,
+// coupons of weighed items (quantities such as 0,333 and 2,675 kg) paid on
+// the total the payment panel asks and closed: the close's time, the closes
+// the printer refused, and the sales whose recorded total is not the
+// coupon's. The items themselves are not timed.
 //
 //   bench_pdv_fecha [loja|pequena] [coupons]   (default loja, 10)
 #include "Bancada.h"
 #include "BancadaPdv.h"
 #include "core/DataModule.h"
+#include "core/Sql.h"
 #include "GeradorDados.h"
+#include "fiscal/logic/EmuladorEcf.h"
+#include "fiscal/logic/SwedaSerialApi.h"
 #include "pos/payment/logic/FechamentoCupomPdv.h"
+#include "pos/payment/logic/PagamentoPainelPdv.h"
+#include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/VendaPdv.h"
 
 #include <QElapsedTimer>
@@ -22,6 +31,88 @@ namespace {
 using Bancada::ms;
 
 constexpr int LinhasPorCupom = 50;
+constexpr int LinhasPesadas = 20;
+
+// Coupons of weighed items closed on the printer of each vendor.
+void fechaPesados(const Bancada::CaixaPdv &caixa, Bancada::SorteioProdutos &produtos)
+{
+    struct Fabricante {
+        const char *nome;
+        Ecf::Fabricante fabricante;
+        int tipo;
+    };
+    const Fabricante fabricantes[] = {
+        {"Dataregis", Ecf::Fabricante::Dataregis, Pdv::ImpressoraDataregis},
+        {"Bematech", Ecf::Fabricante::Bematech, Pdv::ImpressoraBematech},
+        {"Daruma", Ecf::Fabricante::Daruma, Pdv::ImpressoraDaruma},
+        {"Sweda", Ecf::Fabricante::Sweda, Pdv::ImpressoraSweda},
+        {"Elgin", Ecf::Fabricante::Elgin, Pdv::ImpressoraElgin},
+    };
+    const QString quantidades[] = {QStringLiteral("0,333"), QStringLiteral("0,125"), QStringLiteral("1,005"),
+                                   QStringLiteral("2,675")};
+    QSqlDatabase db = caixa.db;
+    for (const Fabricante &f : fabricantes) {
+        const QString pasta = caixa.loja.pasta->path() + QStringLiteral("/ECF_") + QLatin1String(f.nome);
+        Pdv::impressoraCaixa().fecha();
+        QString erro;
+        {
+            Ecf::EmuladorEcf ecf(pasta);
+            if (!ecf.cria(f.fabricante, QString(), &erro)) {
+                std::printf("printer: %s\n", qPrintable(erro));
+                return;
+            }
+        }
+        if (!DM->gravaParametros({{QStringLiteral("TIPOIMPRES"), f.tipo}, {QStringLiteral("PGT_DINHEIRO"), QStringLiteral("01")}},
+                                 &erro) ||
+            !Pdv::impressoraCaixa().abre(f.tipo, pasta, &erro)) {
+            std::printf("printer: %s\n", qPrintable(erro));
+            return;
+        }
+        if (auto *s = Pdv::impressoraCaixa().sweda())
+            s->ECFOpenSerial(1, 9600, 10, 1, 1, "serial");
+        Pdv::ImpressorasVenda imp = Pdv::impressorasDoCaixa();
+        imp.delay = nullptr;
+        Pdv::VendaPdv venda(imp, db, DM->IBDatabaseParametro());
+        venda.inicia();
+        std::vector<double> tempos;
+        int recusados = 0, diferentes = 0;
+        for (int c = 0; c < caixa.quantos; ++c) {
+            for (int i = 0; i < LinhasPesadas; ++i) {
+                venda.defineQuantidade(quantidades[i % 4]);
+                venda.vende(produtos.proximo());
+            }
+            // The total the payment panel asks, paid exactly in cash.
+            Pdv::PagamentoPainelPdv painel(venda, db, DM->IBDatabaseParametro());
+            if (!painel.abre())
+                continue;
+            Pdv::PagamentoVenda p;
+            p.codPlano = 1;
+            p.finalizadora = Pdv::Finalizadora::Dinheiro;
+            p.bruto = painel.pagamento().bruto;
+            p.recebido = p.bruto;
+            QElapsedTimer t;
+            t.start();
+            const Resultado<> r = Pdv::fechaVendaPdv(venda, p);
+            tempos.push_back(ms(t));
+            if (!r) {
+                ++recusados;
+                // The coupon left open is dropped so the next one can start.
+                venda.cancelaCupom();
+                continue;
+            }
+            const auto &cupom = Pdv::impressoraCaixa().emulador()->estado().cupom;
+            const Dinheiro gravado = Dinheiro::doBanco(
+                Sql::valor(db, QStringLiteral("SELECT VALORTOTAL FROM ORCAMENTO WHERE CODORCAMENTO = "
+                                              "(SELECT MAX(CODORCAMENTO) FROM ORCAMENTO)")));
+            if (!cupom || cupom->total() != gravado)
+                ++diferentes;
+        }
+        const QString oque = QStringLiteral("%1: 20 weighed lines closed and recorded").arg(QLatin1String(f.nome));
+        Bancada::imprimeTempos(qPrintable(oque), tempos);
+        std::printf("  %s: %d closes refused by the printer, %d recorded totals not the coupon's\n", f.nome, recusados,
+                    diferentes);
+    }
+}
 
 // The closes timed on the shop's till: 50-line coupons in cash, with and without the printer.
 Bancada::FimPdv bancada(const Bancada::CaixaPdv &caixa)
@@ -65,6 +156,7 @@ Bancada::FimPdv bancada(const Bancada::CaixaPdv &caixa)
     tempos.clear();
     fecha(Pdv::impressorasDoCaixa(), tempos);
     Bancada::imprimeTempos("50-line coupon closed and recorded, again", tempos);
+    fechaPesados(caixa, produtos);
     return std::nullopt;
 }
 

@@ -14,6 +14,7 @@
 #include "pos/day/screens/TFrmGerenciaCaixaPdv.h"
 #include "pos/day/screens/TFrmLancaCaixaPdv.h"
 #include "pos/payment/logic/FechamentoCupomPdv.h"
+#include "pos/payment/logic/PagamentoPainelPdv.h"
 #include "support/Modal.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Ui.h"
@@ -382,5 +383,80 @@ TEST_F(DiaFabricantes, ATillWhoseCashWasAllWithdrawnClosesWithoutADebit)
         };
         EXPECT_EQ(sangrias(ecf.bobina().mid(papel)), 0) << ecf.bobina().mid(papel).join('\n').toStdString();
         EXPECT_EQ(sangrias(ecf.bobina().mid(0, papel)), f.imprimeCaixa ? 1 : 0);
+    }
+}
+
+// A day with a discount sale and a sale of weighed items on each vendor,
+// paid through the payment panel as the cashier pays them: the Z's
+// totalizers (each rate, the discounts, the gross) are the day's recorded
+// sales, to the cent.
+TEST_F(DiaFabricantes, TheZOfADiscountAndAWeighedSaleIsTheDaysRecordedSales)
+{
+    parametros({{QStringLiteral("ACEITADESC"), QStringLiteral("SIM")}, {QStringLiteral("VALORDESCONTO"), 10}});
+    exec(QStringLiteral("UPDATE USUARIO SET TIPO = 'A'"));
+    for (const Fabricante &f : Fabricantes) {
+        SCOPED_TRACE(f.nome);
+        for (const char *tabela : {"CAIXA", "ITENS", "AUXILIOVENDA", "AUXILIO"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
+        exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 0"));
+        prepara(f.tipo);
+        Ecf::EmuladorEcf &ecf = *Pdv::impressoraCaixa().emulador();
+        respondeLancamento(QStringLiteral("DBEditCredito"), QStringLiteral("100,00"), 1);
+        botao("BtnAbreCaixa", f.perguntasAbertura);
+
+        // 5 x 6,40 (rate 02) with 5 % off; 3 x 0,333 kg at 8,00 (rate 01).
+        auto vendeEPaga = [&](const QList<std::pair<QString, QString>> &itens, const QString &percentual) {
+            Pdv::VendaPdv &v = abreVenda();
+            for (const auto &[codigo, quantidade] : itens) {
+                v.defineQuantidade(quantidade);
+                const Resultado<> r = v.vende(codigo);
+                ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+            }
+            Pdv::PagamentoPainelPdv painel(v, db(), paramDb());
+            ASSERT_TRUE(painel.abre().ok());
+            ASSERT_TRUE(painel.escolhePlano(PlanoDinheiro).ok());
+            ASSERT_TRUE(painel.descontoPercentual(percentual).ok());
+            ASSERT_TRUE(painel.descontoValor(painel.textoDescontoValor()).ok());
+            painel.aplicaDesconto();
+            ASSERT_TRUE(painel.defineRecebido(QStringLiteral("50,00")).ok());
+            ASSERT_TRUE(painel.entraTroco().ok());
+            painel.saiTroco();
+            const auto p = painel.conclui();
+            ASSERT_TRUE(p.ok());
+            const Resultado<> r = Pdv::fechaVendaPdv(v, *p);
+            ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString() << " | " << dialogs->texts().join(" | ").toStdString();
+            venda.reset();
+        };
+        ASSERT_NO_FATAL_FAILURE(vendeEPaga({{Oleo, QStringLiteral("5")}}, QStringLiteral("5")));
+        ASSERT_NO_FATAL_FAILURE(vendeEPaga({{Feijao, QStringLiteral("0,333")},
+                                            {Feijao, QStringLiteral("0,333")},
+                                            {Feijao, QStringLiteral("0,333")}},
+                                           QStringLiteral("0")));
+
+        respondeLancamento(QString(), QString(), 4);
+        botao("BtnFechaCaixa", 2);
+        ASSERT_EQ(ecf.estado().memoriaFiscal.size(), 1) << dialogs->texts().join(" | ").toStdString();
+        const Ecf::Reducao &z = ecf.estado().memoriaFiscal.last();
+
+        const QString pagos = QStringLiteral(" FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND STATUS = 'Pago'");
+        const Dinheiro bruto = soma(QStringLiteral("SELECT SUM(VALORINICIAL)") + pagos);
+        const Dinheiro desconto = soma(QStringLiteral("SELECT SUM(DESCONTO)") + pagos);
+        const Dinheiro liquido = soma(QStringLiteral("SELECT SUM(VALORTOTAL)") + pagos);
+        EXPECT_EQ(desconto, Dinheiro::deCentavos(160));
+        EXPECT_EQ(liquido, Dinheiro::deCentavos(3040 + (f.tipo == Pdv::ImpressoraSweda ? 792 : 798)));
+        EXPECT_EQ(z.vendaBruta, bruto);
+        EXPECT_EQ(z.totais.value(QStringLiteral("DESC")), desconto);
+        EXPECT_EQ(z.vendaBruta - z.totais.value(QStringLiteral("DESC")), liquido);
+        // Each sale is of one rate: its net amount is that totalizer's.
+        const auto deTaxa = [&](const QString &situacao) {
+            return soma(QStringLiteral("SELECT SUM(O.VALORTOTAL) FROM ORCAMENTO O WHERE O.CODORCAMENTO > 0 AND "
+                                       "O.STATUS = 'Pago' AND EXISTS (SELECT 1 FROM ITENS I JOIN PRODUTOS P ON "
+                                       "P.CODPRODUTO = I.COD_ITEM WHERE I.COD_ITE_OR = O.CODORCAMENTO AND "
+                                       "P.SIT_TRIBUTARIA = '%1')")
+                            .arg(situacao));
+        };
+        EXPECT_EQ(z.totais.value(QStringLiteral("T2500")), deTaxa(QStringLiteral("02")));
+        EXPECT_EQ(z.totais.value(QStringLiteral("T1700")), deTaxa(QStringLiteral("01")));
+        EXPECT_EQ(z.totais.value(QStringLiteral("CANC")), Dinheiro());
     }
 }

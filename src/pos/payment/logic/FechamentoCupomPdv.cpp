@@ -279,6 +279,11 @@ private:
             return {};
         };
         auto texto = [](const QString &t) { return t.toLatin1(); };
+        // The discount on the subtotal first, as the other printers take
+        // it, so that the coupon's total is the amount paid.
+        if (m_estagio < 1 && !m_p.desconto.zero())
+            if (auto r = envia(texto(QStringLiteral("*03|D|") + valorImpressora(m_p.desconto))); !r)
+                return r;
         if (m_estagio < 1)
             if (auto r = envia(texto(QStringLiteral("*34|L1"))); !r)
                 return r;

@@ -101,6 +101,7 @@ VendaFechada vendaFechadaDoEstado(int auxilio, const PagamentoVenda &p)
     v.numeroDocumento = e.NumeroDocumento;
     v.documentoCaixa = e.DocumentoCaixa.isEmpty() ? e.NumeroDocumento : e.DocumentoCaixa;
     v.contadorCcf = e.ContadorCCF;
+    v.numeroCaixaEcf = e.NumeroCaixaEcf;
     v.numeroPreVenda = e.NumeroPreVenda;
     v.origemVenda = e.OrigemVenda;
     v.codOrcamentoPreVenda = e.CodOrcamentoPreVenda;
@@ -146,15 +147,21 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
     const QString hora = Clock::now().time().toString(QStringLiteral("hh:mm:ss"));
 
     QString indice, numFabricacao, numCaixa;
+    int tipoImpressora = 0;
     {
-        QSqlQuery q = Sql::consulta(
-            parametros, QStringLiteral("SELECT FIRST 1 INDICE, R1_NUMERO_FABRICACAO, R1_NUM_CAIXA FROM PARAMETROS"));
+        QSqlQuery q = Sql::consulta(parametros, QStringLiteral("SELECT FIRST 1 INDICE, R1_NUMERO_FABRICACAO, "
+                                                               "R1_NUM_CAIXA, TIPOIMPRES FROM PARAMETROS"));
         if (q.next()) {
             indice = q.value(0).toString().trimmed();
             numFabricacao = q.value(1).toString().trimmed();
             numCaixa = q.value(2).toString().trimmed();
+            tipoImpressora = q.value(3).toInt();
         }
     }
+    // The printer's number read with the coupon, where the fiscal menu did
+    // not keep one for this till.
+    if (numCaixa.isEmpty())
+        numCaixa = v.numeroCaixaEcf.trimmed();
     const int numeroCaixa = indice.toInt();
 
     auto recusa = [](const QString &texto) { return Recusa{texto, QStringLiteral("Edit3")}; };
@@ -312,8 +319,13 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
                 const int produto = l.codigoProd.trimmed().toInt();
                 const auto qtd = VendaPdv::leQuantidade(l.quant);
                 const auto preco = Dinheiro::doTexto(l.valor, true);
-                const auto total =
-                    qtd && preco ? preco->vezes(*qtd, Dinheiro::Arredonda::MeioParaLonge) : std::optional<Dinheiro>();
+                // Each line valued as the printer valued its item, so that
+                // the lines add up to the coupon's total (a return line,
+                // never printed, as the till took it off the total).
+                const auto total = !qtd || !preco ? std::optional<Dinheiro>()
+                                   : preco->negativo()
+                                       ? preco->vezes(*qtd, Dinheiro::Arredonda::MeioParaLonge)
+                                       : VendaPdv::valorLinha(tipoImpressora, *qtd, *preco);
                 if (!total)
                     return naoGravada(QStringLiteral("O item \"%1\" da venda %2 não tem quantidade ou preço válidos.")
                                           .arg(l.produto.trimmed())

@@ -32,6 +32,7 @@ struct VendaFechada {
     QString numeroDocumento;  // the coupon's COO (NUM_DOC), or the pre-sale's document
     QString documentoCaixa;   // named in the cash rows' description
     QString contadorCcf;      // PAF_CCF
+    QString numeroCaixaEcf;   // the printer's number, when PARAMETROS.R1_NUM_CAIXA has none
     QString numeroPreVenda;   // PAF_DOC_PV; empty for a sale typed at the till
     QString origemVenda;      // set: an imported pre-sale, whose own row goes
     QString codOrcamentoPreVenda;

@@ -39,20 +39,6 @@ QList<PessoaPagamento> pessoasPagamento(QSqlDatabase db, const QString &sql)
     return Mapeamento::linhas<PessoaPagamento>(ColunasPessoaPagamento, q);
 }
 
-// A stored quantity or price text ("2", "1,500", "12,50") in units of
-// 10^-casas, rounded half away from zero; nothing when it is no number.
-std::optional<qint64> fixoDe(const QString &texto, int casas)
-{
-    bool ok = false;
-    const double v = QString(texto).trimmed().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    double escala = 1;
-    for (int i = 0; i < casas; ++i)
-        escala *= 10;
-    return qint64(std::llround(v * escala));
-}
-
 // The printer's 14 digits with two implied decimals as "1234,56".
 QString subtotalDe14(const QString &digitos)
 {
@@ -100,29 +86,26 @@ Resultado<Dinheiro> PagamentoPainelPdv::somaLinhas() const
     if (!m_venda.auxilioGravado())
         return Dinheiro();
     // Live printed lines only: a cancelled line (C) left the coupon, a
-    // return line (number 0) was never on it. The quantity is rounded as
-    // the printer takes it (Dataregis three decimals, Sweda two), the price
-    // to the cent; the sum is exact and rounded to the cent once.
+    // return line (number 0) was never on it. Each line is valued as the
+    // printer valued its item (a Sweda takes the quantity to two decimals),
+    // so the sum is the coupon's total.
     const int tipo = m_venda.tipoImpressora();
-    const int casasQtd = tipo == ImpressoraSweda ? 2 : 3;
     QSqlQuery q = Sql::consulta(m_db,
                                 QStringLiteral("SELECT QUANT, VALOR FROM AUXILIOVENDA WHERE CODIGO = ? AND "
                                                "SITUACAO_ITEM = 'N' AND NUMERO > 0"),
                                 {m_venda.codigoAuxilio()});
-    qint64 soma = 0; // in 10^-(casasQtd + 2) reais
+    Dinheiro soma;
     while (q.next()) {
-        const auto qtd = fixoDe(q.value(0).toString(), casasQtd);
-        const auto preco = fixoDe(q.value(1).toString(), 2);
-        if (!qtd || !preco)
+        const auto qtd = VendaPdv::leQuantidade(q.value(0).toString());
+        const auto preco = Dinheiro::doTexto(q.value(1).toString(), true);
+        const auto valor = qtd && preco ? VendaPdv::valorLinha(tipo, *qtd, *preco) : std::nullopt;
+        if (!valor)
             return recusa(QStringLiteral("Linha da venda sem quantidade ou valor: %1 x %2")
                               .arg(q.value(0).toString(), q.value(1).toString()),
                           QStringLiteral("Edit3"));
-        soma += *qtd * *preco;
+        soma += *valor;
     }
-    qint64 divisor = casasQtd == 2 ? 100 : 1000;
-    const qint64 metade = divisor / 2;
-    const qint64 centavos = soma >= 0 ? (soma + metade) / divisor : -((-soma + metade) / divisor);
-    return Dinheiro::deCentavos(centavos);
+    return soma;
 }
 
 QString PagamentoPainelPdv::leSubtotalImpressora()
@@ -185,6 +168,7 @@ Resultado<> PagamentoPainelPdv::abre()
     EstadoVenda &e = estadoVenda();
     m_pag = PagamentoVenda();
     m_pag.bruto = bruto;
+    m_calculado = bruto;
     m_pag.codVendedor = e.CodVendedorVenda;
     m_pag.codCliente = e.CodClienteVenda;
     m_percentual = 0;
@@ -197,6 +181,11 @@ Resultado<> PagamentoPainelPdv::abre()
     if (!ok || e.CodPlanoTexto.trimmed().isEmpty())
         m_planoProposto = parametro(QStringLiteral("TAXAINSC")).toInt();
     m_pag.subtotalImpressora = leSubtotalImpressora();
+    // The printer that tells its subtotal is paid on it: the coupon's total
+    // is what it charges.
+    if (!m_pag.subtotalImpressora.isEmpty())
+        if (const auto d = Dinheiro::doTexto(m_pag.subtotalImpressora); d && !d->zero())
+            m_pag.bruto = *d;
     m_aberto = true;
     return {};
 }

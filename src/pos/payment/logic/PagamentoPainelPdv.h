@@ -3,8 +3,9 @@
 // the sale in progress, the cashier picks the plan (which fixes the tender),
 // a discount, the seller and the client, types the amount tendered or the
 // down payment and concludes. Every amount is money in cents; the gross is
-// always the sum of the sale's live lines (the printer's subtotal is read
-// and shown beside it). What it ends with is one PagamentoVenda for the
+// the coupon's total: the printer's subtotal where the printer tells it
+// (Bematech, Daruma, Elgin), else the sale's live lines each valued as the
+// printer values its item. What it ends with is one PagamentoVenda for the
 // close.
 //
 // Refusals name the control that takes the focus back (by objectName), so
@@ -139,7 +140,7 @@ public:
 
     // The computed subtotal of the live lines (by the printer's rounding)
     // and the printer's own ("" when the printer gives none).
-    Dinheiro subtotalCalculado() const { return m_pag.bruto; }
+    Dinheiro subtotalCalculado() const { return m_calculado; }
     const QString &subtotalImpressora() const { return m_pag.subtotalImpressora; }
     // The total the screen shows: the printer's when it gives one.
     QString textoSubtotalMostrado() const;
@@ -163,6 +164,7 @@ private:
     QSqlDatabase m_db, m_param;
     std::unique_ptr<Ecf::AcessoDaruma> m_daruma;
     PagamentoVenda m_pag;
+    Dinheiro m_calculado;
     bool m_aberto = false;
     bool m_aceitaDesconto = false;
     bool m_painelDesconto = false;

@@ -57,7 +57,7 @@ struct PagamentoVenda {
     Finalizadora finalizadora = Finalizadora::Nenhuma;
     int codVendedor = 0;            // FUNCIONARIOS.CODIGO
     int codCliente = 0;             // CLIENTE.COD_CLI; 0 the consumer
-    Dinheiro bruto;                 // gross: the sum of the sale's live lines
+    Dinheiro bruto;                 // gross: the coupon's total on the printer
     Dinheiro desconto;              // discount taken off the gross (never negative)
     // Cash: the amount tendered. Other tenders: the down payment (0: none).
     Dinheiro recebido;

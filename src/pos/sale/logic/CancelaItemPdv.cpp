@@ -148,7 +148,7 @@ Resultado<> VendaPdv::cancelaItem(int numero)
     const QString produto = q.value(4).toString();
     const auto preco = Dinheiro::doTexto(q.value(2).toString(), true);
     const auto qtd = leQuantidade(q.value(1).toString());
-    const auto valor = preco && qtd ? preco->vezes(*qtd, Dinheiro::Arredonda::MeioParaLonge) : std::nullopt;
+    const auto valor = preco && qtd ? valorLinha(*qtd, *preco) : std::nullopt;
     if (!valor)
         return recusa(QString(), QStringLiteral("O item %1 tem valor ou quantidade ilegível e não pode ser cancelado.")
                                      .arg(numero),

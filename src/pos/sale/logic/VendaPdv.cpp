@@ -16,6 +16,7 @@
 #include "fiscal/logic/MfdEcf.h"
 #include "fiscal/logic/Portas.h"
 #include "fiscal/logic/SwedaSerialApi.h"
+#include "fiscal/logic/ValorItemEcf.h"
 #include "pos/payment/logic/FechamentoCupomPdv.h"
 #include "pos/presale/logic/ImportaPreVendaPdv.h"
 #include "pos/sale/logic/EstadoPdv.h"
@@ -112,6 +113,8 @@ void EstadoVenda::reinicia()
 {
     NumeroDocumento.clear();
     DocumentoCaixa.clear();
+    ContadorCCF.clear();
+    NumeroCaixaEcf.clear();
     CodPlanoTexto.clear();
     CodClienteTexto.clear();
     OrigemVenda.clear();
@@ -509,6 +512,7 @@ bool VendaPdv::recupera(const QString &coo)
             m_numeroCupom = coo;
             estadoVenda().NumeroDocumento = coo;
             estadoVenda().DocumentoCaixa = coo;
+            leContadoresImpressora();
             descartaIntencoes();
             return false;
         }
@@ -542,6 +546,7 @@ bool VendaPdv::recupera(const QString &coo)
     EstadoVenda &e = estadoVenda();
     e.NumeroDocumento = coo;
     e.DocumentoCaixa = coo;
+    leContadoresImpressora();
     // An imported pre-sale goes on as one: the closing deletes its row and
     // moves the stock only when the import did not.
     QSqlQuery o = Sql::consulta(m_db,
@@ -697,6 +702,7 @@ bool VendaPdv::retomaCupomSemVenda(const CupomImpressora &cupom)
     EstadoVenda &e = estadoVenda();
     e.NumeroDocumento = coo;
     e.DocumentoCaixa = coo;
+    leContadoresImpressora();
     Dialogs::show(QStringLiteral("Existe Cupom Aberto"));
     for (const Linha &l : linhas) {
         m_preview << QString::number(l.produto) + QStringLiteral("     ") + l.descricao;
@@ -734,10 +740,10 @@ bool VendaPdv::concilia(int auxilio)
             linhas.push_back({q.value(0), q.value(1).toInt(), q.value(2).toString(), q.value(3).toString(),
                               q.value(4).toString(), q.value(5).toString(), q.value(6).toString()});
     }
-    auto valorDe = [](const Linha &l) -> std::optional<Dinheiro> {
+    auto valorDe = [this](const Linha &l) -> std::optional<Dinheiro> {
         const auto preco = Dinheiro::doTexto(l.valor, true);
         const auto qtd = leQuantidade(l.quant);
-        return preco && qtd ? preco->vezes(*qtd, Dinheiro::Arredonda::MeioParaLonge) : std::nullopt;
+        return preco && qtd ? valorLinha(*qtd, *preco) : std::nullopt;
     };
     try {
         emTransacao(m_db, [&](Transaction &tx) {
@@ -851,6 +857,60 @@ QString VendaPdv::formataMilesimos(double v, bool zeroAntes)
     return t;
 }
 
+std::optional<Dinheiro> VendaPdv::valorLinha(int tipoImpressora, double quantidade, Dinheiro preco)
+{
+    // A typed quantity has at most three decimals: to thousandths exactly.
+    if (!std::isfinite(quantidade) || std::fabs(quantidade) > 1e12)
+        return std::nullopt;
+    const qint64 milesimos = std::llround(quantidade * 1000.0);
+    return Ecf::valorItem(Ecf::fabricanteDoTipo(tipoImpressora), milesimos, preco.centavos() * 10);
+}
+
+double VendaPdv::quantidadeImpressora(double quantidade) const
+{
+    if (!std::isfinite(quantidade) || std::fabs(quantidade) > 1e12)
+        return quantidade;
+    const qint64 milesimos = std::llround(quantidade * 1000.0);
+    const qint64 impressora = Ecf::quantidadeImpressora(Ecf::fabricanteDoTipo(m_imp.tipo), milesimos);
+    return impressora == milesimos ? quantidade : double(impressora) / 1000.0;
+}
+
+std::optional<QString> VendaPdv::taxaSweda(const QString &situacao)
+{
+    const QString s = situacao.trimmed().toUpper();
+    if (s.isEmpty())
+        return std::nullopt;
+    // The till's rate indexes.
+    static const QList<std::pair<QString, QString>> indices = {{QStringLiteral("01"), QStringLiteral("T17%")},
+                                                               {QStringLiteral("02"), QStringLiteral("T25%")},
+                                                               {QStringLiteral("03"), QStringLiteral("T27%")},
+                                                               {QStringLiteral("04"), QStringLiteral("T07%")}};
+    for (const auto &[indice, taxa] : indices)
+        if (s == indice)
+            return taxa;
+    if (s.startsWith(QLatin1Char('S')))
+        return QStringLiteral("S05,00");
+    // Substitution, exempt and not taxed: "F", "FF", "F1" and the like.
+    static const QRegularExpression semIcms(QStringLiteral("^([FIN])(\\1|[0-9])?$"));
+    if (const auto m = semIcms.match(s); m.hasMatch())
+        return m.captured(1).repeated(2);
+    // An ICMS rate: "T17", "T7", "T1700", "T17,00", "T17%".
+    static const QRegularExpression icms(QStringLiteral("^T([0-9]{1,2})(?:([.,])?([0-9]{2}))?%?$"));
+    const auto m = icms.match(s);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const int inteiro = m.captured(1).toInt();
+    const int centesimos = m.captured(3).isEmpty() ? 0 : m.captured(3).toInt();
+    // "T1700" is seventeen per cent, as the other printers read it.
+    if (m.captured(2).isEmpty() && !m.captured(3).isEmpty() && m.captured(1).size() != 2)
+        return std::nullopt;
+    if (inteiro == 0 && centesimos == 0)
+        return std::nullopt;
+    if (centesimos == 0)
+        return QStringLiteral("T%1%").arg(inteiro, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("T%1,%2%").arg(inteiro, 2, 10, QLatin1Char('0')).arg(centesimos, 2, 10, QLatin1Char('0'));
+}
+
 Resultado<ProdutoVenda> VendaPdv::localizaProduto(const QString &codigo)
 {
     QSqlQuery q = Sql::consulta(
@@ -921,15 +981,25 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
         e.ValorVendaPorValor = QStringLiteral("0");
         e.PrecoDivisor = QStringLiteral("0");
     }
-    const QString qtdTexto = m_quantidade.trimmed();
+    QString qtdTexto = m_quantidade.trimmed();
     if (qtdTexto == QLatin1String("0") || qtdTexto == QLatin1String("00")) {
         m_quantidade = QStringLiteral("01");
         return recusa(QString(), QuantidadeZero, false);
     }
-    const auto qtd = leQuantidade(qtdTexto);
+    auto qtd = leQuantidade(qtdTexto);
     if (!qtd) {
         m_quantidade = QStringLiteral("01");
         return qtd.recusa();
+    }
+    // The quantity the printer sells (a Sweda keeps two decimals) is the
+    // one the sale keeps: its line, its stock and its value.
+    if (const auto q = quantidadeImpressora(*qtd); q != *qtd) {
+        if (!(q > 0)) {
+            m_quantidade = QStringLiteral("01");
+            return recusa(QString(), QuantidadeZero, false);
+        }
+        qtd = q;
+        qtdTexto = fixo(q, 3);
     }
     m_qtdMostrada = fixo(*qtd, 3);
 
@@ -943,8 +1013,8 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
         e.PrecoItem.clear();
         return recusa(QString(), QStringLiteral("Preço de Venda NÃO informado!!"), false);
     }
-    const auto totalItem = preco->vezes(*qtd, Dinheiro::Arredonda::MeioParaLonge);
-    if (!totalItem) {
+    const auto totalItem = valorLinha(*qtd, *preco);
+    if (!totalItem || totalItem->zero()) {
         e.PrecoItem.clear();
         m_quantidade = QStringLiteral("01");
         return recusa(QString(), QStringLiteral("Quantidade inválida: \"%1\".").arg(qtdTexto), false);
@@ -972,8 +1042,10 @@ Resultado<> VendaPdv::vendeImportada(const ProdutoVenda &produto, double qtd, Di
     p.serie = false;
     if (p.aliquota.trimmed().isEmpty())
         p.aliquota = QStringLiteral("01");
-    const auto totalItem = preco.vezes(qtd, Dinheiro::Arredonda::MeioParaLonge);
-    if (!(qtd > 0) || preco <= Dinheiro() || !totalItem)
+    // The quantity the printer sells is the one the sale keeps.
+    qtd = quantidadeImpressora(qtd);
+    const auto totalItem = valorLinha(qtd, preco);
+    if (!(qtd > 0) || preco <= Dinheiro() || !totalItem || totalItem->zero())
         return recusa(QString(), QStringLiteral("Linha da pré-venda com quantidade ou preço inválido: ") + p.descricao,
                       false);
     const QString qtdTexto = fixo(qtd, 3);
@@ -996,6 +1068,15 @@ Resultado<> VendaPdv::vendeItem(const ProdutoVenda &p, const QString &qtdTexto, 
                                 Dinheiro totalItem)
 {
     EstadoVenda &e = estadoVenda();
+    // A product the Sweda printer has no rate for is refused before anything
+    // is written or the coupon opened.
+    if (m_imp.tipo == ImpressoraSweda && !taxaSweda(p.aliquota)) {
+        e.PrecoItem.clear();
+        return recusa(ComandoNaoExecutado,
+                      QStringLiteral("O produto %1 - %2 tem a situação tributária \"%3\", que a impressora fiscal "
+                                     "Sweda não conhece. O item não foi vendido.")
+                          .arg(p.codBarras.trimmed(), p.descricao.trimmed(), p.aliquota.trimmed()));
+    }
     // The sale's key from its counter (the line's is taken with the line).
     try {
         if (!m_auxilioGravado && m_auxilio == 0)
@@ -1326,6 +1407,11 @@ Resultado<> VendaPdv::verificaImpressora()
         if (!m_imp.sweda)
             return recusa(QStringLiteral("SEM COMUNICAÇÃO COM A SWEDA !"), MensagemSemComunicacao);
         pausa(200);
+        // A line the printer refused (an item under a rate it lacks) is no
+        // loss of communication: the printer is asked once more before the
+        // till is held.
+        if (m_imp.sweda->RetornoSweda != 0)
+            m_imp.sweda->SwedaNumeroCupom();
         if (m_imp.sweda->RetornoSweda != 0)
             return recusa(QStringLiteral("SEM COMUNICAÇÃO COM A SWEDA !"), MensagemSemComunicacao);
         return {};
@@ -1541,7 +1627,78 @@ Resultado<> VendaPdv::abreNaImpressora()
     default:
         return {};
     }
+    // The cash rows name the coupon, on every printer (an imported
+    // pre-sale's transaction code is not the coupon's number).
+    e.DocumentoCaixa = m_numeroCupom;
+    leContadoresImpressora();
     return {};
+}
+
+void VendaPdv::leContadoresImpressora()
+{
+    EstadoVenda &e = estadoVenda();
+    // Four digits of the printer's number kept as two, as the fiscal menu
+    // keeps it in PARAMETROS.R1_NUM_CAIXA.
+    auto numero = [](const QString &lido) {
+        const QString t = lido.trimmed();
+        bool ok = false;
+        const int n = t.toInt(&ok);
+        return ok && !t.isEmpty() ? QStringLiteral("%1").arg(n % 100, 2, 10, QLatin1Char('0')) : QString();
+    };
+    QString ccf, caixa;
+    switch (m_imp.tipo) {
+    case ImpressoraBematech: {
+        EstadoEcf &s = estadoEcf();
+        QByteArray c(7, '\0');
+        s.RetornoBematech = m_imp.bematech->Bematech_FI_ContadorCupomFiscalMFD(c.data());
+        if (s.RetornoBematech == 1)
+            ccf = TextoDoBuffer(c);
+        QByteArray n(5, '\0');
+        s.RetornoBematech = m_imp.bematech->Bematech_FI_NumeroCaixa(n.data());
+        if (s.RetornoBematech == 1)
+            caixa = TextoDoBuffer(n);
+        break;
+    }
+    case ImpressoraDaruma: {
+        QByteArray c(7, '\0');
+        m_daruma->RetornoDaruma = m_imp.daruma->Daruma_FI_ContadorCupomFiscal(c.data());
+        m_daruma->DarumaAnalisaRetorno();
+        if (m_daruma->RetornoDaruma == 1)
+            ccf = TextoDoBuffer(c);
+        QByteArray n(5, '\0');
+        m_daruma->RetornoDaruma = m_imp.daruma->Daruma_FI_NumeroCaixa(n.data());
+        m_daruma->DarumaAnalisaRetorno();
+        if (m_daruma->RetornoDaruma == 1)
+            caixa = TextoDoBuffer(n);
+        break;
+    }
+    case ImpressoraDataregis: {
+        QString c, n;
+        if (m_imp.dataregis->LeInteiro(QStringLiteral("CCF"), c) == 0)
+            ccf = c;
+        if (m_imp.dataregis->LeInteiro(QStringLiteral("NumeroECF"), n) == 0)
+            caixa = n;
+        break;
+    }
+    case ImpressoraElgin: {
+        QString c, n;
+        if (m_imp.elgin->ElginAnalisaRetorno(m_imp.elgin->ElginContadorCupomFiscal(c)))
+            ccf = c;
+        if (m_imp.elgin->ElginAnalisaRetorno(m_imp.elgin->ElginNumeroCaixa(n)))
+            caixa = n;
+        break;
+    }
+    case ImpressoraSweda:
+        ccf = m_imp.sweda->SwedaLeContador(QStringLiteral("CCF"));
+        caixa = m_imp.sweda->SwedaLeContador(QStringLiteral("ECF"));
+        break;
+    default:
+        return;
+    }
+    ccf = ccf.trimmed();
+    if (!ccf.isEmpty())
+        e.ContadorCCF = ccf.right(6).rightJustified(6, QLatin1Char('0'));
+    e.NumeroCaixaEcf = numero(caixa);
 }
 
 Resultado<> VendaPdv::vendeNaImpressora(const ProdutoVenda &p, const QString &qtdTexto, double qtd)
@@ -1616,25 +1773,24 @@ Resultado<> VendaPdv::vendeNaImpressora(const ProdutoVenda &p, const QString &qt
         return {};
     }
     case ImpressoraSweda: {
+        // Each product under its own totalizer: one whose situation has no
+        // Sweda rate is not sold at all (never under another's).
+        const auto taxa = taxaSweda(p.aliquota);
+        if (!taxa)
+            return recusa(ComandoNaoExecutado,
+                          QStringLiteral("O produto %1 - %2 tem a situação tributária \"%3\", que a impressora "
+                                         "fiscal Sweda não conhece. O item não foi vendido.")
+                              .arg(p.codBarras.trimmed(), p.descricao.trimmed(), p.aliquota.trimmed()));
         pausa(200);
-        const QString cod = p.aliquota.left(2);
-        QString taxa;
-        if (cod == QLatin1String("01"))
-            taxa = QStringLiteral("T17%");
-        else if (cod == QLatin1String("02"))
-            taxa = QStringLiteral("T25%");
-        else if (cod == QLatin1String("03"))
-            taxa = QStringLiteral("T27%");
-        else if (cod == QLatin1String("04"))
-            taxa = QStringLiteral("T07%");
-        else if (p.aliquota.startsWith(QLatin1Char('S')))
-            taxa = QStringLiteral("S05,00");
         m_imp.sweda->copiaComando(QStringLiteral("*02|") + formataMilesimos(qtd, true) + QLatin1Char('|') +
                                   p.codBarras + QLatin1Char('|') + e.PrecoItem + QLatin1Char('|') +
-                                  p.unidade.left(2) + QLatin1Char('|') + taxa + QLatin1Char('|') + descricao);
+                                  p.unidade.left(2) + QLatin1Char('|') + *taxa + QLatin1Char('|') + descricao);
         m_imp.sweda->SwedaEnviaComando();
         if (m_imp.sweda->RetornoSweda != 0)
-            return recusa(ComandoNaoExecutado, QString());
+            return recusa(ComandoNaoExecutado,
+                          QStringLiteral("A impressora fiscal recusou o produto %1 - %2 (alíquota %3). O item não "
+                                         "foi vendido.")
+                              .arg(p.codBarras.trimmed(), p.descricao.trimmed(), *taxa));
         return {};
     }
     case ImpressoraElgin: {

@@ -53,6 +53,9 @@ struct EstadoVenda {
     QString NumeroDocumento;
     QString NumeroPreVenda;
     QString DataECF, HoraECF, ContadorCCF;
+    // The printer's number at the shop (two digits, as PARAMETROS.R1_NUM_CAIXA),
+    // read with the coupon's counters when it opens.
+    QString NumeroCaixaEcf;
     QString DocumentoCaixa;
     QString NumeroCupomECF;
     QString MovimentaEstoqueCaixa;
@@ -306,6 +309,22 @@ public:
     static void apagaVenda(Transaction &tx, int auxilio);
     // "#.000" as the printer layouts take it ("2,000", ",500").
     static QString formataMilesimos(double v, bool zeroAntes);
+    // A line's value as the printer of `tipoImpressora` values its item
+    // (ValorItemEcf.h): the quantity and the price to that printer's
+    // decimals, the product to the cent. None when it does not fit.
+    static std::optional<Dinheiro> valorLinha(int tipoImpressora, double quantidade, Dinheiro preco);
+    std::optional<Dinheiro> valorLinha(double quantidade, Dinheiro preco) const
+    {
+        return valorLinha(m_imp.tipo, quantidade, preco);
+    }
+    // A typed quantity as this till's printer sells it (a Sweda keeps two
+    // decimals: 0,333 is 0,33).
+    double quantidadeImpressora(double quantidade) const;
+    // The rate a Sweda printer takes for a product's tax situation
+    // (SIT_TRIBUTARIA): the till's indexes "01" to "04", an ICMS rate
+    // "T17" (or "T1700", "T17,00"), ISS "S…", substitution "F", exemption
+    // "I", not taxed "N"; none for any other situation.
+    static std::optional<QString> taxaSweda(const QString &situacao);
 
 private:
     // The sale in progress forgotten: its state, lines, total and coupon.
@@ -329,6 +348,8 @@ private:
     Resultado<> verificaEstoque(const ProdutoVenda &p, double quantidade);
     Resultado<> abreCupom();
     Resultado<> abreNaImpressora();
+    // The open coupon's CCF and the printer's number, into the sale state.
+    void leContadoresImpressora();
     // The printer's open coupon that no sale of this till holds: taken back
     // (its items listed from the printer) or cancelled on the printer.
     bool retomaCupomSemVenda(const CupomImpressora &cupom);
