@@ -184,8 +184,9 @@ TEST_F(CancelaCupom, F4OnTheSaleScreenSaysWhyACouponStays)
             EXPECT_EQ(linhas(), 2);
             EXPECT_EQ(Ui::text(&tela, QStringLiteral("Label17")), QStringLiteral("R$ 20,50"));
             EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
-            if (const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS"); !pasta.isEmpty())
+            if (const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS"); !pasta.isEmpty()) {
                 EXPECT_TRUE(Ui::grab(&tela, QDir(pasta).filePath(QStringLiteral("f4_dataregis.png"))));
+            }
         }
         dialogs->clear();
         vende(Oleo);
