@@ -21,75 +21,18 @@ struct Mascara {
     QString antes, depois;
 };
 
-QString semAspasMascara(const QString &s)
-{
-    QString r = s;
-    r.remove(QLatin1Char('"'));
-    r.remove(QLatin1Char('\''));
-    return r;
-}
-
 Mascara leMascara(const QString &completa)
 {
     Mascara m;
-    // Only the first section of a "positive;negative;zero" mask.
-    QString mascara = completa;
-    bool aspas = false;
-    for (int i = 0; i < mascara.size(); ++i) {
-        const QChar c = mascara.at(i);
-        if (c == QLatin1Char('"') || c == QLatin1Char('\''))
-            aspas = !aspas;
-        else if (!aspas && c == QLatin1Char(';')) {
-            mascara.truncate(i);
-            break;
-        }
-    }
-    const auto numerico = [](QChar c) {
-        return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(',');
-    };
-    int inicio = -1;
-    int fim = -1;
-    aspas = false;
-    bool digito = false;
-    for (int i = 0; i < mascara.size(); ++i) {
-        const QChar c = mascara.at(i);
-        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            aspas = !aspas;
-            if (inicio >= 0 && fim < 0)
-                fim = i;
-            continue;
-        }
-        if (aspas)
-            continue;
-        if (numerico(c)) {
-            if (inicio < 0)
-                inicio = i;
-            digito = digito || c == QLatin1Char('0') || c == QLatin1Char('#');
-        } else if (inicio >= 0 && fim < 0) {
-            fim = i;
-        }
-    }
-    if (inicio < 0 || !digito)
+    const MascaraNumero n = leMascaraNumero(completa);
+    if (!n.temNumero || !n.temDigito)
         return m;
-    if (fim < 0)
-        fim = int(mascara.size());
     m.numerica = true;
-    m.antes = semAspasMascara(mascara.left(inicio));
-    m.depois = semAspasMascara(mascara.mid(fim));
-    const QString numero = mascara.mid(inicio, fim - inicio);
-    const int ponto = int(numero.indexOf(QLatin1Char('.')));
-    m.milhares = (ponto >= 0 ? numero.left(ponto) : numero).contains(QLatin1Char(','));
-    int minimas = 0;
-    const QString decimais = ponto >= 0 ? numero.mid(ponto + 1) : QString();
-    for (QChar c : decimais) {
-        if (c == QLatin1Char('0')) {
-            ++m.casas;
-            minimas = m.casas;
-        } else if (c == QLatin1Char('#')) {
-            ++m.casas;
-        }
-    }
-    m.casasFixas = minimas == m.casas;
+    m.antes = n.prefixo;
+    m.depois = n.sufixo;
+    m.milhares = n.milhares;
+    m.casas = n.maxDecimais;
+    m.casasFixas = n.minDecimais == n.maxDecimais;
     return m;
 }
 

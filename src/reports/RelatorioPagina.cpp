@@ -374,30 +374,29 @@ void arredonda(double v, int casas, QString &inteira, QString &fracao)
     inteira = inteira.mid(zeros);
 }
 
-QString formataNumero(double v, const QString &mascaraCompleta)
+} // namespace
+
+MascaraNumero leMascaraNumero(const QString &mascaraCompleta)
 {
-    if (!std::isfinite(v))
-        return {};
+    MascaraNumero m;
     // Only the first section of a "positive;negative;zero" mask.
     QString mascara = mascaraCompleta;
-    {
-        bool aspas = false;
-        for (int i = 0; i < mascara.size(); ++i) {
-            const QChar c = mascara.at(i);
-            if (c == QLatin1Char('"') || c == QLatin1Char('\''))
-                aspas = !aspas;
-            else if (!aspas && c == QLatin1Char(';')) {
-                mascara.truncate(i);
-                break;
-            }
+    bool aspas = false;
+    for (int i = 0; i < mascara.size(); ++i) {
+        const QChar c = mascara.at(i);
+        if (c == QLatin1Char('"') || c == QLatin1Char('\''))
+            aspas = !aspas;
+        else if (!aspas && c == QLatin1Char(';')) {
+            mascara.truncate(i);
+            break;
         }
     }
-    auto numerico = [](QChar c) {
+    const auto numerico = [](QChar c) {
         return c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') || c == QLatin1Char(',');
     };
     int inicio = -1;
     int fim = -1;
-    bool aspas = false;
+    aspas = false;
     for (int i = 0; i < mascara.size(); ++i) {
         const QChar c = mascara.at(i);
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
@@ -411,33 +410,52 @@ QString formataNumero(double v, const QString &mascaraCompleta)
         if (numerico(c)) {
             if (inicio < 0)
                 inicio = i;
+            m.temDigito = m.temDigito || c == QLatin1Char('0') || c == QLatin1Char('#');
         } else if (inicio >= 0 && fim < 0) {
             fim = i;
         }
     }
-    if (inicio < 0)
-        return semAspas(mascara);
+    if (inicio < 0) {
+        m.literal = semAspas(mascara);
+        return m;
+    }
     if (fim < 0)
         fim = int(mascara.size());
-    const QString prefixo = semAspas(mascara.left(inicio));
-    const QString sufixo = semAspas(mascara.mid(fim));
+    m.temNumero = true;
+    m.prefixo = semAspas(mascara.left(inicio));
+    m.sufixo = semAspas(mascara.mid(fim));
     const QString numero = mascara.mid(inicio, fim - inicio);
-
     const int ponto = int(numero.indexOf(QLatin1Char('.')));
     const QString parteInteira = ponto >= 0 ? numero.left(ponto) : numero;
     const QString parteDecimal = ponto >= 0 ? numero.mid(ponto + 1) : QString();
-    const bool milhares = parteInteira.contains(QLatin1Char(','));
-    const int minInteiros = int(parteInteira.count(QLatin1Char('0')));
-    int minDecimais = 0;
-    int maxDecimais = 0;
+    m.milhares = parteInteira.contains(QLatin1Char(','));
+    m.minInteiros = int(parteInteira.count(QLatin1Char('0')));
     for (QChar c : parteDecimal) {
         if (c == QLatin1Char('0')) {
-            ++maxDecimais;
-            minDecimais = maxDecimais;
+            ++m.maxDecimais;
+            m.minDecimais = m.maxDecimais;
         } else if (c == QLatin1Char('#')) {
-            ++maxDecimais;
+            ++m.maxDecimais;
         }
     }
+    return m;
+}
+
+namespace {
+
+QString formataNumero(double v, const QString &mascaraCompleta)
+{
+    if (!std::isfinite(v))
+        return {};
+    const MascaraNumero m = leMascaraNumero(mascaraCompleta);
+    if (!m.temNumero)
+        return m.literal;
+    const QString &prefixo = m.prefixo;
+    const QString &sufixo = m.sufixo;
+    const bool milhares = m.milhares;
+    const int minInteiros = m.minInteiros;
+    const int minDecimais = m.minDecimais;
+    const int maxDecimais = m.maxDecimais;
 
     QString inteira, fracao;
     arredonda(v, maxDecimais, inteira, fracao);

@@ -150,6 +150,24 @@ double alturaTexto(const QFont &f, const QString &texto, double largura);
 // mask prints numbers as they are, a null value prints nothing.
 QString formata(const QVariant &valor, const QString &mascara = QString());
 
+// The parts of a number mask ("###,##0.00", "0.000", "R$ 0.00"): the first
+// section of a "positive;negative;zero" mask, split into the literal text
+// before and after its run of 0 # . , (quotes removed), the thousands mark
+// and the decimals it asks for. formata() prints by it and the data exports
+// type their cells by it.
+struct MascaraNumero {
+    bool temNumero = false; // the mask has a run of 0 # . ,
+    bool temDigito = false; // ...holding a 0 or a #
+    QString literal;        // the whole section unquoted, for a mask without a run
+    QString prefixo;
+    QString sufixo;
+    bool milhares = false;
+    int minInteiros = 0;
+    int minDecimais = 0;
+    int maxDecimais = 0;
+};
+MascaraNumero leMascaraNumero(const QString &mascara);
+
 // ---------------------------------------------------------------- bands
 
 struct Elemento {
