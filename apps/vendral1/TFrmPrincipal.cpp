@@ -19,6 +19,7 @@
 #include "pos/sale/screens/TFrmLoginPdv.h"
 #include "pos/tef/logic/TransacaoPendenteTef.h"
 #include "ui/program/AbreTelaComPermissao.h"
+#include "ui/program/JanelasNaTela.h"
 #include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
 
@@ -77,6 +78,8 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent) : TJanelaPrincipalBase(parent, Tit
     criaToolBar();
     criaMenus();
     preparaJanela();
+    // A till often has a bare screen: no window of it may reach past it.
+    JanelasNaTela::mantemJanelasNaTela();
 }
 
 TFrmPrincipal::~TFrmPrincipal() = default;
@@ -299,8 +302,14 @@ void TFrmPrincipal::atualizaDisponibilidade()
 void TFrmPrincipal::changeEvent(QEvent *event)
 {
     TJanelaPrincipalBase::changeEvent(event);
-    if (event->type() != QEvent::ActivationChange || !isActiveWindow() || !mostrada() || m_verificandoTef ||
-        sessao().EditCodUSU.trimmed().isEmpty())
+    if (event->type() != QEvent::ActivationChange || !isActiveWindow())
+        return;
+    // Every activation turns the program's line by one character: its first
+    // character goes to its end.
+    const QString linha = StatusBar2->texto(1);
+    if (!linha.isEmpty())
+        StatusBar2->setTexto(1, linha.mid(1) + linha.left(1));
+    if (!mostrada() || m_verificandoTef || sessao().EditCodUSU.trimmed().isEmpty())
         return;
     // After the activation has been handled: the notices and questions of
     // the resolution activate other windows.

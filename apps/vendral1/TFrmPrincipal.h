@@ -66,8 +66,9 @@ protected:
     void aoMostrarPrimeiraVez() override;
     // Ctrl+Z and encerra() close through here: the printer is let go.
     void closeEvent(QCloseEvent *event) override;
-    // Each activation after the login cancels a card transaction the
-    // manager approved and the till never confirmed.
+    // Each activation turns StatusBar2's program line by one character and,
+    // after the login, cancels a card transaction the manager approved and
+    // the till never confirmed.
     void changeEvent(QEvent *event) override;
 
 private:

@@ -8,6 +8,7 @@
 
 #include "core/Permissoes.h"
 #include "ui/register/TamanhoCampos.h"
+#include "ui/RotuloAjustavel.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -41,15 +42,26 @@ QLabel *rotulo(const QString &texto, QWidget *parent, const QString &nome)
     return l;
 }
 
-QLabel *rotuloGrande(const QString &nome, const QString &texto, double escala, QWidget *parent)
+namespace {
+QLabel *ajustaRotuloGrande(QLabel *l, const QString &nome, double escala)
 {
-    auto *l = new QLabel(texto, parent);
     l->setObjectName(nome);
     QFont f = l->font();
     f.setBold(true);
     f.setPointSizeF(f.pointSizeF() * escala);
     l->setFont(f);
     return l;
+}
+} // namespace
+
+QLabel *rotuloGrande(const QString &nome, const QString &texto, double escala, QWidget *parent)
+{
+    return ajustaRotuloGrande(new QLabel(texto, parent), nome, escala);
+}
+
+QLabel *rotuloGrandeAjustavel(const QString &nome, const QString &texto, double escala, QWidget *parent)
+{
+    return ajustaRotuloGrande(new TRotuloAjustavel(texto, parent), nome, escala);
 }
 
 QComboBox *lista(const QString &nome, int largura, QWidget *parent)

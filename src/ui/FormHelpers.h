@@ -44,6 +44,10 @@ QLabel *rotulo(const QString &texto, QWidget *parent = nullptr, const QString &n
 // A bold label named `nome`, its font `escala` times the default (the
 // till's large totals and captions).
 QLabel *rotuloGrande(const QString &nome, const QString &texto, double escala, QWidget *parent);
+// The same, for a text of any length (a product's description, a message):
+// cut or broken to the room it has, never widening the window
+// (ui/RotuloAjustavel.h).
+QLabel *rotuloGrandeAjustavel(const QString &nome, const QString &texto, double escala, QWidget *parent);
 QLineEdit *edit(const QString &nome, QWidget *parent = nullptr);
 QPushButton *botao(const QString &nome, const QString &texto, int tag = 0, QWidget *parent = nullptr);
 // A look-up list at least `largura` characters wide.

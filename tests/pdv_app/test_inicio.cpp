@@ -48,7 +48,10 @@ TEST_F(PdvTest, FirstShowingTakesThePrinterAndReadsConfpAndOnlyTheLoginEnablesTh
     EXPECT_EQ(textosPrincipal().PastasTEF, esperadas);
     EXPECT_EQ(textosPrincipal().QtdLinhaOrcamento, QStringLiteral("66"));
     EXPECT_EQ(principal->StatusBar2->texto(0), QStringLiteral("SISTEMA_:"));
-    EXPECT_EQ(principal->StatusBar2->texto(1), Pdv::TFrmPrincipal::TextoCreditos);
+    // The credits, turned by a character at each activation of the window.
+    const QString linha = principal->StatusBar2->texto(1);
+    EXPECT_EQ(linha.size(), Pdv::TFrmPrincipal::TextoCreditos.size());
+    EXPECT_TRUE((linha + linha).contains(Pdv::TFrmPrincipal::TextoCreditos)) << linha.toStdString();
     EXPECT_EQ(principal->StatusBar1->texto(0), QStringLiteral("USUÁRIO_:"));
     EXPECT_TRUE(principal->StatusBar1->texto(1).isEmpty());
 

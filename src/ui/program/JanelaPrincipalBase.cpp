@@ -6,6 +6,7 @@
 #include "core/Permissoes.h"
 #include "core/Sessao.h"
 #include "core/TextosPrincipal.h"
+#include "ui/program/JanelasNaTela.h"
 #include "ui/program/RegistroTelas.h"
 
 #include <QAction>
@@ -51,6 +52,14 @@ void TJanelaPrincipalBase::preparaJanela()
     // Nothing can be used until a login succeeds.
     setEnabled(false);
     setWindowState(Qt::WindowMaximized);
+    JanelasNaTela::devolveTecladoAoFechar(this);
+}
+
+void TJanelaPrincipalBase::setVisible(bool visivel)
+{
+    if (visivel && !isVisible() && (windowState() & Qt::WindowMaximized))
+        JanelasNaTela::ocupaTela(this);
+    QMainWindow::setVisible(visivel);
 }
 
 void TJanelaPrincipalBase::showEvent(QShowEvent *event)

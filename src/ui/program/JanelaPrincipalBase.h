@@ -87,6 +87,9 @@ protected:
     virtual void aoMostrarPrimeiraVez() {}
     // The program ends with the window (encerrado()).
     void closeEvent(QCloseEvent *event) override;
+    // Shown maximised, the window takes its screen's available area, with or
+    // without a window manager.
+    void setVisible(bool visivel) override;
 
     // The question of both programs' "Sair" buttons; true to leave.
     static bool confirmaSaida();
@@ -103,7 +106,9 @@ protected:
 
     // The end of a derived window's construction: the program's main window
     // from now on, its items following the screen registry
-    // (atualizaDisponibilidade), disabled until a login, maximised.
+    // (atualizaDisponibilidade), disabled until a login, maximised; a
+    // window of the program that closes hands the keyboard back to the one
+    // beneath it (ui/program/JanelasNaTela.h).
     void preparaJanela();
     // Enables each item and button given to dependeDe by its test; a
     // derived window that has more to update calls this first.

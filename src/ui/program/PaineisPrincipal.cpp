@@ -1,6 +1,7 @@
 #include "ui/program/PaineisPrincipal.h"
 
 #include "core/Config.h"
+#include "ui/RotuloAjustavel.h"
 
 #include <QFileInfo>
 #include <QResizeEvent>
@@ -11,7 +12,9 @@ TStatusBarPaineis::TStatusBarPaineis(const QString &name, const QList<int> &larg
     setObjectName(name);
     setSizeGripEnabled(false);
     for (int i = 0; i < larguras.size(); ++i) {
-        auto *painel = new QLabel(this);
+        // A long text (the company's identification, the credits) is cut
+        // with "…" rather than widening the window.
+        auto *painel = new TRotuloAjustavel(this);
         painel->setObjectName(name + QStringLiteral("Painel") + QString::number(i));
         painel->setFrameShape(QFrame::Panel);
         painel->setFrameShadow(QFrame::Sunken);

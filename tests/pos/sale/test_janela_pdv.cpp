@@ -11,6 +11,7 @@
 #include "pos/sale/screens/TFormPDV.h"
 #include "pos/sale/screens/TFrmOpcoesPDV.h"
 #include "support/Modal.h"
+#include "support/ScriptedDialogs.h"
 #include "support/Ui.h"
 
 #include <QApplication>
@@ -19,7 +20,10 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
+#include <QWindow>
+#include <tuple>
 
 using PrevendaTeste::Linha;
 using VendaTeste::Arroz;
@@ -271,4 +275,54 @@ TEST_F(JanelaPdv, TheOptionsOpenByTheirDigit)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_6);
     EXPECT_FALSE(menu.isVisible());
     TFrmOpcoesPDV::acoes() = antes;
+}
+
+namespace {
+
+// Scripted boxes that also note, as each one shows, whether the sale window
+// is on the screen and where.
+class AvisosSobreATela : public ScriptedDialogs {
+public:
+    QPointer<QWidget> tela;
+    QList<std::tuple<QString, bool, QRect>> vistos;
+    void show(Dialogs::Kind kind, const QString &title, const QString &text, QWidget *parent) override
+    {
+        QWindow *janela = tela ? tela->windowHandle() : nullptr;
+        vistos << std::make_tuple(text, janela && janela->isVisible(), tela ? tela->frameGeometry() : QRect());
+        ScriptedDialogs::show(kind, title, text, parent);
+    }
+};
+
+} // namespace
+
+// The sale window opened again on a coupon left open says "Existe Cupom
+// Aberto" over itself already on the screen at its whole size (on a bare X
+// server a window not yet shown is a 100x30 stub behind the box); the
+// coupon's line is back in the preview.
+TEST_F(JanelaPdv, TheOpenCouponMessageShowsOverTheWholeSaleWindow)
+{
+    vende(Arroz);
+    ASSERT_GT(lista()->count(), 9);
+    tela.reset();
+
+    auto avisos = std::make_shared<AvisosSobreATela>();
+    const auto anterior = Dialogs::setProvider(avisos);
+    auto nova = std::make_unique<TFormPDV>();
+    avisos->tela = nova.get();
+    nova->show();
+    QApplication::processEvents();
+    Dialogs::setProvider(anterior);
+
+    ASSERT_EQ(avisos->vistos.size(), 1) << avisos->texts().join(QLatin1Char('|')).toStdString();
+    const auto &[texto, naTela, onde] = avisos->vistos.first();
+    EXPECT_EQ(texto, QStringLiteral("Existe Cupom Aberto"));
+    EXPECT_TRUE(naTela);
+    // Already placed over the screen.
+    EXPECT_EQ(onde.topLeft(), nova->screen()->availableGeometry().topLeft());
+    EXPECT_GE(onde.width(), nova->screen()->availableGeometry().width());
+    auto *previa = Ui::find<QListWidget>(nova.get(), QStringLiteral("DBListBox1"));
+    QStringList linhas;
+    for (int i = 0; i < previa->count(); ++i)
+        linhas << previa->item(i)->text();
+    EXPECT_TRUE(linhas.join(QLatin1Char('\n')).contains(QStringLiteral("ARROZ"))) << linhas.join(QLatin1Char('\n')).toStdString();
 }

@@ -18,6 +18,7 @@
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/RetornoBematech.h"
 #include "ui/FormHelpers.h"
+#include "ui/program/JanelasNaTela.h"
 #include "ui/program/RegistroTelas.h"
 
 #include <QApplication>
@@ -30,8 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -82,15 +81,8 @@ void TFrmVendralPed::setVisible(bool visivel)
 {
     // Maximized; where nothing honours that (no window manager), sized to
     // the screen it opens on.
-    if (visivel && !isVisible()) {
-        QScreen *tela = parentWidget() ? parentWidget()->screen() : screen();
-        if (!tela)
-            tela = QGuiApplication::primaryScreen();
-        if (tela) {
-            setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
-            setGeometry(tela->availableGeometry());
-        }
-    }
+    if (visivel && !isVisible())
+        JanelasNaTela::ocupaTela(this);
     QDialog::setVisible(visivel);
 }
 

@@ -32,7 +32,7 @@ PainelConsultaPreco::PainelConsultaPreco(Pdv::VendaPdv &venda, QWidget *parent) 
     Edit12->setFont(grande);
 
     Label26 = Form::rotuloGrande(QStringLiteral("Label26"), QString(), 1.3, this);
-    Label24 = Form::rotuloGrande(QStringLiteral("Label24"), QString(), 1.3, this);
+    Label24 = Form::rotuloGrandeAjustavel(QStringLiteral("Label24"), QString(), 1.3, this);
     Label24->setWordWrap(true);
     Label23 = Form::rotuloGrande(QStringLiteral("Label23"), Pdv::PrecoConsultaVazio, 1.8, this);
     Label25 = Form::rotuloGrande(QStringLiteral("Label25"), Pdv::PrecoConsultaVazio, 1.8, this);

@@ -19,12 +19,11 @@
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/Tela.h"
+#include "ui/program/JanelasNaTela.h"
 
 #include <QCloseEvent>
 #include <algorithm>
 #include <QFontDatabase>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -67,8 +66,9 @@ TFormPDV::TFormPDV(QWidget *parent) : QDialog(parent)
     Edit1->setFixedWidth(110);
     CampoNumerico::instala(Edit1, Numero::quantidade(QStringLiteral("Qtde"), false));
 
-    Label15 = Form::rotuloGrande(QStringLiteral("Label15"), QString(), 1.6, this);
-    // A long description takes a second line instead of widening the screen.
+    Label15 = Form::rotuloGrandeAjustavel(QStringLiteral("Label15"), QString(), 1.6, this);
+    // A long description takes a second line instead of widening the screen,
+    // broken inside a word longer than the line.
     Label15->setWordWrap(true);
     Label16 = Form::rotuloGrande(QStringLiteral("Label16"), QStringLiteral("R$ 0,00"), 2.2, this);
     LblQuantidade = Form::rotuloGrande(QStringLiteral("LblQuantidade"), QStringLiteral("0,000"), 1.6, this);
@@ -88,7 +88,7 @@ TFormPDV::TFormPDV(QWidget *parent) : QDialog(parent)
     DBListBox1->setWordWrap(true);
     DBListBox1->setResizeMode(QListView::Adjust);
 
-    PnlMensagem = Form::rotuloGrande(QStringLiteral("PnlMensagem"), QString(), 1.4, this);
+    PnlMensagem = Form::rotuloGrandeAjustavel(QStringLiteral("PnlMensagem"), QString(), 1.4, this);
     PnlMensagem->setAlignment(Qt::AlignCenter);
     PnlMensagem->setAutoFillBackground(true);
     PnlMensagem->setStyleSheet(QStringLiteral("QLabel#PnlMensagem { background: #008000; color: white; }"));
@@ -211,30 +211,22 @@ void TFormPDV::setVisible(bool visivel)
 {
     if (visivel && !isVisible())
         ocupaTela();
+    const bool primeira = visivel && !m_iniciada;
     QDialog::setVisible(visivel);
+    // The sale starts once the window is on the screen at its size: what it
+    // says then (an open coupon taken back) shows over the whole window, not
+    // over a window not yet placed.
+    if (primeira && isVisible()) {
+        m_iniciada = true;
+        FormShow();
+    }
 }
 
 void TFormPDV::ocupaTela()
 {
     // A keyboard user cannot move or size a borderless window: it takes the
     // screen of the window it opens over.
-    QScreen *tela = parentWidget() ? parentWidget()->screen() : screen();
-    if (!tela)
-        tela = QGuiApplication::primaryScreen();
-    if (!tela)
-        return;
-    const QRect area = tela->availableGeometry();
-    setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowFullScreen)) | Qt::WindowMaximized);
-    setGeometry(area);
-}
-
-void TFormPDV::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    if (!m_iniciada) {
-        m_iniciada = true;
-        FormShow();
-    }
+    JanelasNaTela::ocupaTela(this);
 }
 
 void TFormPDV::FormShow()

@@ -47,11 +47,11 @@ public:
     static QString textoAjuda();
 
     // Shown borderless over the whole screen: maximized, and sized to the
-    // screen itself where nothing honours "maximized" (no window manager).
+    // screen itself where nothing honours "maximized" (no window manager);
+    // its first showing starts the sale once the window is on the screen.
     void setVisible(bool visivel) override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *objeto, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
