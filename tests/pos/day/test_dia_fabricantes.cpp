@@ -492,6 +492,7 @@ TEST_F(DiaFabricantes, ADayWithADiscountAWeighedItemF4AndACardLeavesTheZEqualToT
                                             "Gerenciador Padrão são a mesma pasta (\"C:\\\").");
     for (const Fabricante &f : Fabricantes) {
         SCOPED_TRACE(f.nome);
+        const bool falhouAntes = ::testing::Test::HasFailure();
         for (const char *tabela : {"CAIXA", "ITENS", "AUXILIOVENDA", "AUXILIO"})
             exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
         exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 0"));
@@ -666,7 +667,8 @@ TEST_F(DiaFabricantes, ADayWithADiscountAWeighedItemF4AndACardLeavesTheZEqualToT
         EXPECT_EQ(recebidos("CRT") - crt, cartoes);
         EXPECT_EQ(recebidos("CNF") - cnf, cartoes);
         EXPECT_EQ(recebidos("NCN") - ncn, 0);
-        if (::testing::Test::HasFailure())
+        // The roll, when this vendor's day went wrong.
+        if (::testing::Test::HasFailure() && !falhouAntes)
             ADD_FAILURE() << ecf.bobina().join('\n').toStdString();
     }
 }
