@@ -20,6 +20,7 @@
 #include "support/Ui.h"
 
 #include <QApplication>
+#include <QMap>
 #include <QPushButton>
 #include <QSqlQuery>
 
@@ -160,7 +161,40 @@ protected:
         const Resultado<> item = v.vende(barras);
         ASSERT_TRUE(item.ok()) << item.recusa().mensagem.toStdString() << " | "
                                << dialogs->texts().join(" | ").toStdString();
-        const Resultado<> r = Pdv::fechaVendaPdv(v, p);
+        fecha(p);
+    }
+    // The sale on the till closed with `p`.
+    void fecha(const Pdv::PagamentoVenda &p)
+    {
+        ASSERT_TRUE(venda);
+        const Resultado<> r = Pdv::fechaVendaPdv(*venda, p);
+        ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString() << " | " << dialogs->texts().join(" | ").toStdString();
+        venda.reset();
+    }
+
+    // A sale of `itens` (code, quantity) paid in cash through the payment
+    // panel as the cashier pays it: the plan, `percentual` off, 50,00
+    // received, the change, "Concluir".
+    void vendeNoPainel(const QList<std::pair<QString, QString>> &itens, const QString &percentual)
+    {
+        Pdv::VendaPdv &v = abreVenda();
+        for (const auto &[codigo, quantidade] : itens) {
+            v.defineQuantidade(quantidade);
+            const Resultado<> r = v.vende(codigo);
+            ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+        }
+        Pdv::PagamentoPainelPdv painel(v, db(), paramDb());
+        ASSERT_TRUE(painel.abre().ok());
+        ASSERT_TRUE(painel.escolhePlano(PlanoDinheiro).ok());
+        ASSERT_TRUE(painel.descontoPercentual(percentual).ok());
+        ASSERT_TRUE(painel.descontoValor(painel.textoDescontoValor()).ok());
+        painel.aplicaDesconto();
+        ASSERT_TRUE(painel.defineRecebido(QStringLiteral("50,00")).ok());
+        ASSERT_TRUE(painel.entraTroco().ok());
+        painel.saiTroco();
+        const auto p = painel.conclui();
+        ASSERT_TRUE(p.ok());
+        const Resultado<> r = Pdv::fechaVendaPdv(v, *p);
         ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString() << " | " << dialogs->texts().join(" | ").toStdString();
         venda.reset();
     }
@@ -405,30 +439,8 @@ TEST_F(DiaFabricantes, TheZOfADiscountAndAWeighedSaleIsTheDaysRecordedSales)
         botao("BtnAbreCaixa", f.perguntasAbertura);
 
         // 5 x 6,40 (rate 02) with 5 % off; 3 x 0,333 kg at 8,00 (rate 01).
-        auto vendeEPaga = [&](const QList<std::pair<QString, QString>> &itens, const QString &percentual) {
-            Pdv::VendaPdv &v = abreVenda();
-            for (const auto &[codigo, quantidade] : itens) {
-                v.defineQuantidade(quantidade);
-                const Resultado<> r = v.vende(codigo);
-                ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
-            }
-            Pdv::PagamentoPainelPdv painel(v, db(), paramDb());
-            ASSERT_TRUE(painel.abre().ok());
-            ASSERT_TRUE(painel.escolhePlano(PlanoDinheiro).ok());
-            ASSERT_TRUE(painel.descontoPercentual(percentual).ok());
-            ASSERT_TRUE(painel.descontoValor(painel.textoDescontoValor()).ok());
-            painel.aplicaDesconto();
-            ASSERT_TRUE(painel.defineRecebido(QStringLiteral("50,00")).ok());
-            ASSERT_TRUE(painel.entraTroco().ok());
-            painel.saiTroco();
-            const auto p = painel.conclui();
-            ASSERT_TRUE(p.ok());
-            const Resultado<> r = Pdv::fechaVendaPdv(v, *p);
-            ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString() << " | " << dialogs->texts().join(" | ").toStdString();
-            venda.reset();
-        };
-        ASSERT_NO_FATAL_FAILURE(vendeEPaga({{Oleo, QStringLiteral("5")}}, QStringLiteral("5")));
-        ASSERT_NO_FATAL_FAILURE(vendeEPaga({{Feijao, QStringLiteral("0,333")},
+        ASSERT_NO_FATAL_FAILURE(vendeNoPainel({{Oleo, QStringLiteral("5")}}, QStringLiteral("5")));
+        ASSERT_NO_FATAL_FAILURE(vendeNoPainel({{Feijao, QStringLiteral("0,333")},
                                             {Feijao, QStringLiteral("0,333")},
                                             {Feijao, QStringLiteral("0,333")}},
                                            QStringLiteral("0")));
@@ -458,5 +470,205 @@ TEST_F(DiaFabricantes, TheZOfADiscountAndAWeighedSaleIsTheDaysRecordedSales)
         EXPECT_EQ(z.totais.value(QStringLiteral("T2500")), deTaxa(QStringLiteral("02")));
         EXPECT_EQ(z.totais.value(QStringLiteral("T1700")), deTaxa(QStringLiteral("01")));
         EXPECT_EQ(z.totais.value(QStringLiteral("CANC")), Dinheiro());
+    }
+}
+
+// A cashier's whole day on each vendor: a sale with 5 % off and a sale of
+// weighed items paid through the payment panel, a sale dropped with F4 (on
+// Dataregis, whose printer cannot cancel a coupon, F4 is refused and the
+// cashier concludes it), a card sale first tried with the card manager's
+// request and answer folders one folder (refused naming the keys, the
+// coupon left open, nothing paid) and then with folders of their own, and
+// "Fechar Caixa" with its Z. The Z's every figure is the day's database:
+// each rate, the discounts, the cancelled coupon, the gross, the grand
+// total, and each paid sale is one closed coupon of its own.
+TEST_F(DiaFabricantes, ADayWithADiscountAWeighedItemF4AndACardLeavesTheZEqualToTheDatabase)
+{
+    parametros({{QStringLiteral("ACEITADESC"), QStringLiteral("SIM")}, {QStringLiteral("VALORDESCONTO"), 10}});
+    // A supervisor: the discount and F4 go on without the password.
+    exec(QStringLiteral("UPDATE USUARIO SET TIPO = 'A'"));
+    const QString NaoCancelaDataregis = QStringLiteral("A impressora fiscal Dataregis não cancela o cupom");
+    const QString UmaPasta = QStringLiteral("As pastas de requisição (TEF_DIAL_REQ) e de resposta (TEF_DIAL_RESP) do "
+                                            "Gerenciador Padrão são a mesma pasta (\"C:\\\").");
+    for (const Fabricante &f : Fabricantes) {
+        SCOPED_TRACE(f.nome);
+        const bool falhouAntes = ::testing::Test::HasFailure();
+        for (const char *tabela : {"CAIXA", "ITENS", "AUXILIOVENDA", "AUXILIO"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
+        exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 0"));
+        prepara(f.tipo);
+        Ecf::EmuladorEcf &ecf = *Pdv::impressoraCaixa().emulador();
+        sim->processa();
+        const auto recebidos = [&](const char *tipo) { return sim->recebidos(QString::fromLatin1(tipo)).size(); };
+        const auto crt = recebidos("CRT"), cnf = recebidos("CNF"), ncn = recebidos("NCN");
+        const auto pagas = [&] {
+            return scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND STATUS = 'Pago'"))
+                .toInt();
+        };
+        // Each coupon the printer closed: its COO, CCF and total.
+        struct Cupom {
+            int coo, ccf;
+            Dinheiro total;
+        };
+        QList<Cupom> fechados;
+        const auto anotaFechado = [&] {
+            ASSERT_TRUE(ecf.estado().cupom);
+            const Ecf::Cupom &c = *ecf.estado().cupom;
+            EXPECT_EQ(c.estagio, Ecf::Cupom::Estagio::Fechado);
+            EXPECT_EQ(ecf.estado().aberto, Ecf::Estado::Documento::Nenhum);
+            fechados << Cupom{c.coo, c.ccf, c.total()};
+        };
+
+        respondeLancamento(QStringLiteral("DBEditCredito"), QStringLiteral("100,00"), 1);
+        botao("BtnAbreCaixa", f.perguntasAbertura);
+        ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE ABERTURA_FECH = 'A'")).toInt(), 1)
+            << dialogs->texts().join(" | ").toStdString();
+
+        // 5 x 6,40 (rate 02) with 5 % off; 0,333 and 1,005 kg at 8,00 (rate 01).
+        ASSERT_NO_FATAL_FAILURE(vendeNoPainel({{Oleo, QStringLiteral("5")}}, QStringLiteral("5")));
+        ASSERT_NO_FATAL_FAILURE(anotaFechado());
+        ASSERT_NO_FATAL_FAILURE(
+            vendeNoPainel({{Feijao, QStringLiteral("0,333")}, {Feijao, QStringLiteral("1,005")}}, QStringLiteral("0")));
+        ASSERT_NO_FATAL_FAILURE(anotaFechado());
+
+        // Two of rate 01 and F4.
+        Dinheiro cancelado;
+        {
+            Pdv::VendaPdv &v = abreVenda();
+            v.defineQuantidade(QStringLiteral("2"));
+            ASSERT_TRUE(v.vende(Arroz).ok()) << dialogs->texts().join(" | ").toStdString();
+            const Dinheiro total = v.total();
+            ASSERT_EQ(total, Dinheiro::deCentavos(2500));
+            const int coo = ecf.estado().cupom->coo;
+            dialogs->clear();
+            const Resultado<> r = v.teclaF4();
+            ASSERT_EQ(ecf.estado().cupom->coo, coo);
+            if (f.tipo == Pdv::ImpressoraDataregis) {
+                ASSERT_FALSE(r.ok());
+                EXPECT_TRUE(r.recusa().mensagem.startsWith(NaoCancelaDataregis)) << r.recusa().mensagem.toStdString();
+                EXPECT_EQ(ecf.estado().cupom->estagio, Ecf::Cupom::Estagio::Vendendo);
+                EXPECT_EQ(ecf.estado().cupom->subtotal(), total);
+                ASSERT_NO_FATAL_FAILURE(fecha(dinheiro(2500)));
+                ASSERT_NO_FATAL_FAILURE(anotaFechado());
+            } else {
+                ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+                EXPECT_EQ(ecf.estado().cupom->estagio, Ecf::Cupom::Estagio::Cancelado);
+                EXPECT_EQ(ecf.estado().aberto, Ecf::Estado::Documento::Nenhum);
+                EXPECT_FALSE(v.temLinhas());
+                cancelado = total;
+                venda.reset();
+            }
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
+
+        // A card sale of 12,50 (rate 01).
+        {
+            Pdv::VendaPdv &v = abreVenda();
+            v.defineQuantidade(QStringLiteral("1"));
+            ASSERT_TRUE(v.vende(Arroz).ok()) << dialogs->texts().join(" | ").toStdString();
+            if (f.cartaoPeloGerenciador) {
+                // "Confp.ini" without its card section: the eight folders "C:\".
+                const int antes = pagas(), caixa = scalar(QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toInt();
+                const Ecf::Estado estado = ecf.estado();
+                textosPrincipal().PastasTEF = QStringList(8, QStringLiteral("C:\\"));
+                dialogs->clear();
+                const Resultado<> r = Pdv::fechaVendaPdv(v, cartao(1250));
+                textosPrincipal().PastasTEF = pastasTef->pastas;
+                ASSERT_FALSE(r.ok());
+                const QString dito = r.recusa().mensagem + dialogs->texts().join(QLatin1Char('|'));
+                EXPECT_TRUE(dito.contains(UmaPasta)) << dito.toStdString();
+                EXPECT_EQ(ecf.estado().aberto, Ecf::Estado::Documento::Cupom);
+                EXPECT_EQ(ecf.estado().cupom->coo, estado.cupom->coo);
+                EXPECT_TRUE(ecf.estado().cupom->pagamentos.isEmpty());
+                EXPECT_EQ(ecf.estado().pagamentosDia, estado.pagamentosDia);
+                EXPECT_EQ(pagas(), antes);
+                EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAIXA")).toInt(), caixa);
+                sim->processa();
+                EXPECT_EQ(recebidos("CRT"), crt);
+                EXPECT_TRUE(v.temLinhas());
+            }
+            ASSERT_NO_FATAL_FAILURE(fecha(cartao(1250)));
+            ASSERT_NO_FATAL_FAILURE(anotaFechado());
+        }
+
+        const Ecf::Estado antesDaZ = ecf.estado();
+        respondeLancamento(QString(), QString(), 4);
+        botao("BtnFechaCaixa", 2);
+        ASSERT_EQ(ecf.estado().memoriaFiscal.size(), 1) << dialogs->texts().join(" | ").toStdString();
+        const Ecf::Reducao &z = ecf.estado().memoriaFiscal.last();
+        EXPECT_EQ(ecf.estado().aberto, Ecf::Estado::Documento::Nenhum);
+        EXPECT_EQ(z.movimento, Clock::today());
+
+        // The database: four paid sales, each one closed coupon of its own.
+        const QString pagos = QStringLiteral(" FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND STATUS = 'Pago'");
+        ASSERT_EQ(pagas(), fechados.size());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toInt(), fechados.size());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT NUM_DOC)") + pagos).toInt(), fechados.size());
+        struct Gravada {
+            int codigo;
+            Dinheiro total;
+            QString ccf;
+        };
+        QMap<int, Gravada> porCoo;
+        {
+            QSqlQuery q(db());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT CODORCAMENTO, NUM_DOC, VALORTOTAL, PAF_CCF") + pagos));
+            while (q.next())
+                porCoo.insert(q.value(1).toString().toInt(),
+                              Gravada{q.value(0).toInt(), Dinheiro::doBanco(q.value(2)), q.value(3).toString()});
+        }
+        for (const Cupom &c : fechados) {
+            SCOPED_TRACE(c.coo);
+            ASSERT_TRUE(porCoo.contains(c.coo));
+            const Gravada &g = porCoo.value(c.coo);
+            EXPECT_EQ(g.total, c.total);
+            EXPECT_EQ(g.ccf.toInt(), c.ccf) << g.ccf.toStdString();
+            // Its one cash row, of the coupon's amount.
+            QSqlQuery cx(db());
+            cx.prepare(QStringLiteral("SELECT COUNT(*), SUM(CCREDITO) FROM CAIXA WHERE CODDOCUMENTO = ?"));
+            cx.addBindValue(g.codigo);
+            ASSERT_TRUE(cx.exec() && cx.next());
+            EXPECT_EQ(cx.value(0).toInt(), 1);
+            EXPECT_EQ(Dinheiro::doBanco(cx.value(1)), c.total);
+            EXPECT_GE(c.coo, z.cooInicial);
+            EXPECT_LE(c.coo, z.cooFinal);
+        }
+        // Every coupon of the day counted once by the printer.
+        EXPECT_EQ(antesDaZ.ccf, fechados.size() + (cancelado.zero() ? 0 : 1));
+        EXPECT_EQ(z.coo, ecf.estado().coo);
+
+        // The Z's totalizers: each rate, the discounts, the cancelled
+        // coupon, the gross and the grand total.
+        const Dinheiro bruto = soma(QStringLiteral("SELECT SUM(VALORINICIAL)") + pagos);
+        const Dinheiro desconto = soma(QStringLiteral("SELECT SUM(DESCONTO)") + pagos);
+        const Dinheiro liquido = soma(QStringLiteral("SELECT SUM(VALORTOTAL)") + pagos);
+        EXPECT_EQ(bruto - desconto, liquido);
+        EXPECT_EQ(desconto, Dinheiro::deCentavos(160));
+        const auto deTaxa = [&](const QString &situacao) {
+            return soma(QStringLiteral("SELECT SUM(O.VALORTOTAL) FROM ORCAMENTO O WHERE O.CODORCAMENTO > 0 AND "
+                                       "O.STATUS = 'Pago' AND EXISTS (SELECT 1 FROM ITENS I JOIN PRODUTOS P ON "
+                                       "P.CODPRODUTO = I.COD_ITEM WHERE I.COD_ITE_OR = O.CODORCAMENTO AND "
+                                       "P.SIT_TRIBUTARIA = '%1')")
+                            .arg(situacao));
+        };
+        EXPECT_EQ(deTaxa(QStringLiteral("02")) + deTaxa(QStringLiteral("01")), liquido);
+        EXPECT_EQ(z.totais.value(QStringLiteral("T2500")), deTaxa(QStringLiteral("02")));
+        EXPECT_EQ(z.totais.value(QStringLiteral("T1700")), deTaxa(QStringLiteral("01")));
+        EXPECT_EQ(z.totais.value(QStringLiteral("DESC")), desconto);
+        EXPECT_EQ(z.totais.value(QStringLiteral("CANC")), cancelado);
+        EXPECT_EQ(z.vendaBruta, bruto + cancelado);
+        EXPECT_EQ(z.grandeTotal, z.vendaBruta);
+        EXPECT_EQ(z.vendaBruta - z.totais.value(QStringLiteral("DESC")) - z.totais.value(QStringLiteral("CANC")), liquido);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt(), f.tipo == Pdv::ImpressoraDataregis ? 5 : 4);
+
+        // The card manager: the one card payment asked and confirmed once.
+        sim->processa();
+        const int cartoes = f.cartaoPeloGerenciador ? 1 : 0;
+        EXPECT_EQ(recebidos("CRT") - crt, cartoes);
+        EXPECT_EQ(recebidos("CNF") - cnf, cartoes);
+        EXPECT_EQ(recebidos("NCN") - ncn, 0);
+        // The roll, when this vendor's day went wrong.
+        if (::testing::Test::HasFailure() && !falhouAntes)
+            ADD_FAILURE() << ecf.bobina().join('\n').toStdString();
     }
 }
