@@ -4,7 +4,8 @@
 // progress cleared, the next sale started), with the fixed pauses before the
 // printer calls set to zero; and the same close on a till without a fiscal
 // printer (the database's share). Then, on each vendor's emulated printer,
-// coupons of weighed items (quantities such as 0,333 and 2,675 kg) paid on
+// coupons of weighed items (quantities such as 0,333 and 2,675 kg), on a new
+// printer whose day was opened with its X reading as the till does, paid on
 // the total the payment panel asks and closed: the close's time, the closes
 // the printer refused, and the sales whose recorded total is not the
 // coupon's. The items themselves are not timed.
@@ -56,9 +57,16 @@ void fechaPesados(const Bancada::CaixaPdv &caixa, Bancada::SorteioProdutos &prod
         Pdv::impressoraCaixa().fecha();
         QString erro;
         {
+            // A new printer, its day opened as the till opens it: with the X
+            // reading. A printer that never printed a document has no last
+            // document's date for the till's date check before each item.
             Ecf::EmuladorEcf ecf(pasta);
             if (!ecf.cria(f.fabricante, QString(), &erro)) {
                 std::printf("printer: %s\n", qPrintable(erro));
+                return;
+            }
+            if (const Ecf::Falha x = ecf.leituraX(); x != Ecf::Falha::Nenhuma) {
+                std::printf("printer: X reading: %s\n", qPrintable(Ecf::textoFalha(x)));
                 return;
             }
         }

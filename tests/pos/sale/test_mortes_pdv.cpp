@@ -5,6 +5,7 @@
 // finished or undone and said.
 #include "FilhoPdv.h"
 #include "MortePdv.h"
+#include "pos/fiscalfiles/logic/MovimentoEcfPaf.h"
 #include "support/ScriptedDialogs.h"
 #include "VendaTeste.h"
 
@@ -226,6 +227,75 @@ TEST_F(Mortes, AClosedSaleLeftUnrecordedIsOfferedAtEveryStartUntilRecorded)
         Q_UNUSED(pergunta);
         const QStringList violacoes = confere(tipo, Fluxo::Fechamento);
         EXPECT_TRUE(violacoes.isEmpty()) << violacoes.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Killed after the printer closed the coupon and before the sale was
+// recorded, on every vendor, with no till number kept by the fiscal menu:
+// the sale recorded at the start carries the CCF of that coupon and the
+// printer's number, as one recorded at once, in the document, its items and
+// the PAF movement file's coupon and item records.
+TEST_F(Mortes, AClosedSaleRecordedAtTheRestartKeepsTheCouponsCounters)
+{
+    auto seis = [](int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); };
+    for (int tipo : Vendors) {
+        SCOPED_TRACE(MortePdv::nomeVendor(tipo));
+        ASSERT_NO_FATAL_FAILURE(novoCaixa(tipo));
+        QString erro;
+        ASSERT_TRUE(DM->gravaParametros({{QStringLiteral("R1_NUM_CAIXA"), QString()}}, &erro)) << erro.toStdString();
+        {
+            // A reading before the sale, so that the coupon's COO and CCF differ.
+            Ecf::EmuladorEcf e(folder() + QStringLiteral("/ECF"));
+            ASSERT_TRUE(e.abre(&erro)) << erro.toStdString();
+            ASSERT_EQ(e.leituraX(), Ecf::Falha::Nenhuma);
+        }
+        ASSERT_NO_FATAL_FAILURE(mata(tipo, Fluxo::Fechamento, Etapa::CupomFechado));
+        ASSERT_EQ(ecf().cupom->estagio, Ecf::Cupom::Estagio::Fechado);
+        const QString coo = seis(ecf().cupom->coo), ccf = seis(ecf().cupom->ccf);
+        ASSERT_NE(coo, ccf);
+        const QString numero = ecf().id.numeroCaixa.right(2);
+        ASSERT_EQ(numero.size(), 2);
+        dialogs->answerYes();
+        {
+            auto v = abreVenda();
+            EXPECT_FALSE(dialogs->pendingAnswers());
+        }
+        QSqlQuery q(db());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT CODORCAMENTO, PAF_CCF, PAF_NUM_CAIXA, DATA FROM ORCAMENTO WHERE "
+                                          "CODORCAMENTO > 0 AND NUM_DOC = '%1'")
+                               .arg(coo)));
+        ASSERT_TRUE(q.next()) << "the sale was not recorded";
+        const int doc = q.value(0).toInt();
+        EXPECT_EQ(q.value(1).toString().trimmed(), ccf);
+        EXPECT_EQ(q.value(2).toString().trimmed(), numero);
+        const QDate dia = q.value(3).toDate();
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT PAF_CCF FROM ITENS WHERE COD_ITE_OR = %1").arg(doc)));
+        int itens = 0;
+        while (q.next()) {
+            ++itens;
+            EXPECT_EQ(q.value(0).toString().trimmed(), ccf);
+        }
+        EXPECT_EQ(itens, 2);
+
+        // The movement file of the printer's till (the number the fiscal
+        // menu keeps once it is read) lists the coupon with its CCF.
+        ASSERT_TRUE(DM->gravaParametros({{QStringLiteral("R1_NUM_CAIXA"), numero}}, &erro)) << erro.toStdString();
+        exec(QStringLiteral("UPDATE TIPODOCUMENTO SET FISCAL = 'S' WHERE TIPO_NOTA = 'CF'"));
+        const auto r = Pdv::registrosMovimentoEcf(db(), paramDb(), dia, dia);
+        exec(QStringLiteral("UPDATE TIPODOCUMENTO SET FISCAL = 'N' WHERE TIPO_NOTA = 'CF'"));
+        ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+        QStringList r04, r05;
+        for (const QString &l : *r) {
+            if (l.startsWith(QStringLiteral("R04")))
+                r04 << l;
+            if (l.startsWith(QStringLiteral("R05")))
+                r05 << l;
+        }
+        ASSERT_EQ(r04.size(), 1) << r->join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(r04.at(0).contains(ccf + coo)) << r04.at(0).toStdString();
+        ASSERT_EQ(r05.size(), 2);
+        for (const QString &l : r05)
+            EXPECT_TRUE(l.contains(coo + ccf)) << l.toStdString();
     }
 }
 

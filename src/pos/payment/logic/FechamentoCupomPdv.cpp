@@ -38,13 +38,16 @@ const Mapeamento::Coluna<FormasImpressora> ColunasFormas[] = {
     {"PGT_PRAZO", &FormasImpressora::prazo},
 };
 
-// What a sale left unrecorded keeps on its AUXILIO row besides the payment;
+// What a sale left unrecorded keeps on its AUXILIO row besides the payment
+// (the coupon's counters among it);
 // MOVIMENTA_ESTOQUE ("N": no) is read by name beside these.
 const Mapeamento::Coluna<VendaFechada> ColunasVendaFechada[] = {
     {"CODIGO", &VendaFechada::auxilio},
     {"ORIGEM_VENDA", &VendaFechada::origemVenda},
     {"NUMERO_PREVENDA", &VendaFechada::numeroPreVenda},
     {"COD_ORCAMENTO_PREVENDA", &VendaFechada::codOrcamentoPreVenda},
+    {"PAF_CCF", &VendaFechada::contadorCcf},
+    {"PAF_NUM_CAIXA", &VendaFechada::numeroCaixaEcf},
 };
 
 template <class T>
@@ -635,7 +638,8 @@ Resultado<> fechaVendaPdv(VendaPdv &venda, const PagamentoVenda &p)
     // The payment is stored with the sale before the printer is asked: a
     // till stopped after the printer's close finds it at its next start.
     try {
-        registraPagamento(venda.banco(), venda.codigoAuxilio(), p);
+        registraPagamento(venda.banco(), venda.codigoAuxilio(), p, estadoVenda().ContadorCCF,
+                          estadoVenda().NumeroCaixaEcf);
     } catch (const std::exception &) {
         return Recusa{QStringLiteral("Ocorreu um erro na tabela Auxilio Vendas (Não foi possivel gravar!)"),
                       QStringLiteral("Edit3"), Dialogs::Kind::Error};
@@ -698,7 +702,7 @@ bool retomaVendaFechada(VendaPdv &venda, const QString &coo, const QString &caix
         v.cartaoTef = v.pagamento.finalizadora == Finalizadora::Cartao &&
                       (imp.tipo == ImpressoraBematech || imp.tipo == ImpressoraDaruma || imp.tipo == ImpressoraElgin);
         v.documentoCaixa = cupom;
-        for (QString *t : {&v.origemVenda, &v.numeroPreVenda, &v.codOrcamentoPreVenda})
+        for (QString *t : {&v.origemVenda, &v.numeroPreVenda, &v.codOrcamentoPreVenda, &v.contadorCcf, &v.numeroCaixaEcf})
             *t = t->trimmed();
         if (!Dialogs::ask(QStringLiteral("O cupom %1 foi fechado na impressora fiscal, mas a venda não foi gravada.\r"
                                          "Gravar a venda agora?")

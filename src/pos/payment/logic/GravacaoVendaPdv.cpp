@@ -110,17 +110,19 @@ VendaFechada vendaFechadaDoEstado(int auxilio, const PagamentoVenda &p)
     return v;
 }
 
-void registraPagamento(QSqlDatabase db, int auxilio, const PagamentoVenda &p)
+void registraPagamento(QSqlDatabase db, int auxilio, const PagamentoVenda &p, const QString &contadorCcf,
+                       const QString &numeroCaixaEcf)
 {
+    auto ouNulo = [](const QString &t) { return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed()); };
     QVariantList valores{int(p.finalizadora)};
     for (const auto &c : ColunasPagamento)
         valores << Mapeamento::valor(p, c);
-    valores << auxilio;
+    valores << ouNulo(contadorCcf) << ouNulo(numeroCaixaEcf) << auxilio;
     emTransacao(db, [&](Transaction &tx) {
         Sql::executa(tx,
                      QStringLiteral("UPDATE AUXILIO SET PAG_FINALIZADORA = ?, ") +
                          Mapeamento::nomes<PagamentoVenda>(ColunasPagamento).join(QStringLiteral(" = ?, ")) +
-                         QStringLiteral(" = ? WHERE CODIGO = ?"),
+                         QStringLiteral(" = ?, PAF_CCF = ?, PAF_NUM_CAIXA = ? WHERE CODIGO = ?"),
                      valores);
     });
 }

@@ -55,8 +55,11 @@ struct VendaGravada {
 };
 
 // Stores the payment on sale `auxilio`'s row (before the printer is asked
-// to close). Throws DbError.
-void registraPagamento(QSqlDatabase db, int auxilio, const PagamentoVenda &p);
+// to close), with the coupon's CCF and the printer's number read when the
+// coupon opened: a sale recorded at the next start goes with the same
+// counters as one recorded at once. Throws DbError.
+void registraPagamento(QSqlDatabase db, int auxilio, const PagamentoVenda &p, const QString &contadorCcf,
+                       const QString &numeroCaixaEcf);
 // The payment stored on sale `auxilio`'s row; none when the close never
 // started. Throws DbError.
 std::optional<PagamentoVenda> pagamentoRegistrado(QSqlDatabase db, int auxilio);

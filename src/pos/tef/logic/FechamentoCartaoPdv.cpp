@@ -362,7 +362,8 @@ Resultado<> fechaCartaoTef(VendaPdv &venda, const PagamentoVenda &p)
         return fica(m, Dialogs::Kind::Error);
     };
     try {
-        registraPagamento(venda.banco(), venda.codigoAuxilio(), pago);
+        registraPagamento(venda.banco(), venda.codigoAuxilio(), pago, estadoVenda().ContadorCCF,
+                          estadoVenda().NumeroCaixaEcf);
     } catch (const std::exception &) {
         return cancela(QStringLiteral("Ocorreu um erro na tabela Auxilio Vendas (Não foi possivel gravar!)"));
     }
