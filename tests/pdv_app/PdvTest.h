@@ -4,6 +4,7 @@
 // program folder ("ECF"), users with hashed passwords, a computer clock that
 // records what it is asked, the log kept, and stand-in screens for the
 // registry.
+#include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/PasswordHash.h"
 #include "core/Permissoes.h"
@@ -190,6 +191,24 @@ protected:
     {
         RegistroTelas::registra(classe, [classe](QWidget *parent) -> QWidget * { return new TelaDeTeste(parent, classe); });
         registradas << classe;
+    }
+
+    // Today's opening row of this till (number 3) for the session's company.
+    void abreCaixaDeHoje()
+    {
+        exec(QStringLiteral("DELETE FROM CAIXA"));
+        exec(QStringLiteral("INSERT INTO CAIXA (CODCAIXA, DATA, CODEMPRESA, PROCESSO, ABERTURA_FECH) "
+                            "VALUES (1, ?, ?, 3, 'A')"),
+             {Clock::today(), sessao().EditCoEmpresa.toInt()});
+    }
+    // The window's picture into VENDRAL_SHOTS, when a run asks for them.
+    void salvaImagem(QWidget *w, const QString &nome)
+    {
+        const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
+        if (pasta.isEmpty())
+            return;
+        QApplication::processEvents();
+        EXPECT_TRUE(Ui::grab(w, QDir(pasta).filePath(nome)));
     }
 
     std::unique_ptr<Pdv::TFrmPrincipal> principal;

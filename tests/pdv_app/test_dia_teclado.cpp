@@ -46,21 +46,6 @@ protected:
                              {QStringLiteral("UNIDADE"), QStringLiteral("UN")},
                              {QStringLiteral("SIT_TRIBUTARIA"), QStringLiteral("01")}});
     }
-    void abreCaixaDeHoje()
-    {
-        exec(QStringLiteral("DELETE FROM CAIXA"));
-        exec(QStringLiteral("INSERT INTO CAIXA (CODCAIXA, DATA, CODEMPRESA, PROCESSO, ABERTURA_FECH) "
-                            "VALUES (1, ?, ?, 3, 'A')"),
-             {Clock::today(), sessao().EditCoEmpresa.toInt()});
-    }
-    void salvaImagem(QWidget *w, const QString &nome)
-    {
-        const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
-        if (pasta.isEmpty())
-            return;
-        QApplication::processEvents();
-        EXPECT_TRUE(Ui::grab(w, QDir(pasta).filePath(nome)));
-    }
     static QWidget *foco() { return QApplication::focusWidget(); }
     static void tecla(int k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(foco(), Qt::Key(k), m); }
 };

@@ -83,21 +83,6 @@ protected:
         ASSERT_TRUE(login.isNull() || !login->isVisible());
         QApplication::processEvents();
     }
-    void abreCaixaDeHoje()
-    {
-        exec(QStringLiteral("DELETE FROM CAIXA"));
-        exec(QStringLiteral("INSERT INTO CAIXA (CODCAIXA, DATA, CODEMPRESA, PROCESSO, ABERTURA_FECH) "
-                            "VALUES (1, ?, ?, 3, 'A')"),
-             {Clock::today(), sessao().EditCoEmpresa.toInt()});
-    }
-    void salvaImagem(QWidget *w, const QString &nome)
-    {
-        const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
-        if (pasta.isEmpty())
-            return;
-        QApplication::processEvents();
-        EXPECT_TRUE(Ui::grab(w, QDir(pasta).filePath(nome)));
-    }
     static QWidget *foco() { return QApplication::focusWidget(); }
     // A key typed where the keyboard is: to the focus, else to the active
     // window; with neither, the key goes nowhere, as on the real screen.
