@@ -17,8 +17,9 @@ if [ ! -f "$BUILD/build.ninja" ]; then
   else
     # Line tables only (-g1): backtraces keep their file and line, and a
     # clean build on two cores takes about a third less time than with -g.
+    # VENDRAL_OTIMIZACAO sets the optimisation level (-O2 unless told).
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" "$@" >/dev/null
+      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=${VENDRAL_OTIMIZACAO:--O2} -g1 -DNDEBUG" "$@" >/dev/null
   fi
 fi
 cmake --build "$BUILD" -j"$(nproc)"

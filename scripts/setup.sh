@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build ccache pkg-config
+  g++ cmake ninja-build ccache mold pkg-config
   qt6-base-dev libqt6sql6-ibase qt6-charts-dev libqt6opengl6-dev libgl-dev qt6-translations-l10n
   firebird3.0-server-core firebird3.0-server firebird3.0-utils firebird-dev libfbclient2
   libzint-dev libssl-dev libcurl4-openssl-dev
