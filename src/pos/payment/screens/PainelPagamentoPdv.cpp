@@ -255,11 +255,11 @@ bool PainelPagamentoPdv::BotConfirmaVendaClick()
     return true;
 }
 
-void PainelPagamentoPdv::trava(bool travaCampos)
+void PainelPagamentoPdv::trava(bool campos)
 {
     m_ctl->volta();
     PnlDesconto->hide();
-    if (travaCampos)
+    if (campos)
         habilita(false);
     // The sale's own total again (not the one the discount left).
     if (aoMudarTotal)
@@ -274,13 +274,13 @@ void PainelPagamentoPdv::travaCampos()
     habilita(false);
 }
 
-void PainelPagamentoPdv::voltaEntrada(bool travaCampos)
+void PainelPagamentoPdv::voltaEntrada(bool campos)
 {
     m_ctl->volta();
     // The focus leaves the panel before its fields are locked.
     if (aoVoltar)
         aoVoltar();
-    trava(travaCampos);
+    trava(campos);
 }
 
 void PainelPagamentoPdv::reabre()

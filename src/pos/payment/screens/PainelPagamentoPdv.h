@@ -58,12 +58,12 @@ private:
     void mostra(const Recusa &r);
     void mostraDesconto();
     void mostraTroco();
-    // Back to item entry: the payment closes; `travaCampos` also locks its
+    // Back to item entry: the payment closes; `campos` also locks its
     // fields (Esc in the plan leaves them enabled).
-    void voltaEntrada(bool travaCampos);
-    // The payment closes, the sale's total shown; `travaCampos`: its fields
+    void voltaEntrada(bool campos);
+    // The payment closes, the sale's total shown; `campos`: its fields
     // locked too.
-    void trava(bool travaCampos = true);
+    void trava(bool campos = true);
     // A field entered while the fields are enabled and the payment is
     // closed (after Esc in the plan): the payment opens again, on the
     // sale's total of now.
