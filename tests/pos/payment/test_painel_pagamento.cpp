@@ -266,6 +266,7 @@ TEST_F(PainelPagamento, EscBackToItemsAndTheRefusals)
     EXPECT_EQ(texto(tela.get(), "Label17"), QStringLiteral("R$ 6,40"));
     for (const char *campo : {"DBComboBoxPLANOS", "NumEdit4", "BtnConcluir"})
         EXPECT_TRUE(Ui::findWidget(tela.get(), QString::fromLatin1(campo))->isEnabled()) << campo;
+    salvaImagem(tela.get(), QStringLiteral("pagamento_apos_esc.png"));
     EXPECT_EQ(dialogs->texts(), QStringList());
 
     // An item sold meanwhile is paid too: the amount clicked, the payment
