@@ -11,6 +11,7 @@
 #include "fiscal/logic/Dllg2Api.h"
 #include "fiscal/logic/ElginApi.h"
 #include "fiscal/logic/SwedaSerialApi.h"
+#include "pos/day/logic/AposReducaoZ.h"
 #include "pos/day/logic/DiaFiscalPdv.h"
 #include "pos/sale/logic/EstadoPdv.h"
 #include "pos/sale/logic/ImpressoraCaixa.h"
@@ -78,11 +79,16 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent) : TJanelaPrincipalBase(parent, Tit
     criaToolBar();
     criaMenus();
     preparaJanela();
+    // The files after a Z are made under the wait banner.
+    passosAposZ().aguarde = [this](const QString &texto) { mostraAguarde(texto); };
     // A till often has a bare screen: no window of it may reach past it.
     JanelasNaTela::mantemJanelasNaTela();
 }
 
-TFrmPrincipal::~TFrmPrincipal() = default;
+TFrmPrincipal::~TFrmPrincipal()
+{
+    passosAposZ().aguarde = {};
+}
 
 // ---------------------------------------------------------------- controls
 

@@ -21,6 +21,7 @@
 #include "pos/fiscalmenu/screens/TFrmVendralPed.h"
 #include "pos/payment/logic/FechamentoCupomPdv.h"
 #include "pos/payment/screens/ReciboPdvTela.h"
+#include "pos/presale/logic/ImportaPreVendaPdv.h"
 #include "pos/presale/screens/TF_BaixaPdv.h"
 #include "pos/presale/screens/TFrmOrcamentoPdv.h"
 #include "pos/products/screens/MovimentoProdutoPdvTela.h"
@@ -37,6 +38,7 @@
 #include "pos/tef/screens/TFrmMenssagem.h"
 #include "registers/common/logic/PadroesCadastros.h"
 #include "sales/common/logic/PadroesVendas.h"
+#include "ui/AvisoPassageiro.h"
 #include "ui/program/AbreTelaComPermissao.h"
 #include "ui/program/RegistroTelas.h"
 #include "vendral1/TFrmPrincipal.h"
@@ -84,6 +86,10 @@ void registraTelasPdv()
         TFrmMenssagem::mostra(QApplication::activeWindow(), m);
     };
     Pdv::telasCartao().aviso = &avisoCartao;
+    // The pre-sale import's notices while its items go to the printer.
+    Pdv::avisoImportacao() = [](const QString &texto, const std::function<void()> &espera) {
+        avisoPassageiro(texto, espera);
+    };
     // The card managers' administration, from the main window and from the
     // sale screen's options.
     RegistroTelas::registra(QStringLiteral("TFrmCartao"), [](QWidget *parent) -> QWidget * { return new TFrmCartao(parent); });

@@ -245,7 +245,8 @@ TEST_F(PainelPagamento, ANegativeChangeIsRefusedByEveryWayToTheClose)
     EXPECT_EQ(gaveta(), antes + 1);
 }
 
-// Esc in the plan: back to item entry, the payment fields locked; F2 on an
+// Esc in the plan: back to item entry, the payment fields left enabled; a
+// field clicked then opens the payment again on the total of now; F2 on an
 // empty sale is refused; without a close installed, concluding says so.
 TEST_F(PainelPagamento, EscBackToItemsAndTheRefusals)
 {
@@ -263,7 +264,24 @@ TEST_F(PainelPagamento, EscBackToItemsAndTheRefusals)
     EXPECT_EQ(nomeFoco(), QStringLiteral("Edit3"));
     EXPECT_EQ(texto(tela.get(), "PnlMensagem"), QStringLiteral("C A I X A    A B E R T O"));
     EXPECT_EQ(texto(tela.get(), "Label17"), QStringLiteral("R$ 6,40"));
-    EXPECT_FALSE(Ui::findWidget(tela.get(), QStringLiteral("BtnConcluir"))->isEnabled());
+    for (const char *campo : {"DBComboBoxPLANOS", "NumEdit4", "BtnConcluir"})
+        EXPECT_TRUE(Ui::findWidget(tela.get(), QString::fromLatin1(campo))->isEnabled()) << campo;
+    salvaImagem(tela.get(), QStringLiteral("pagamento_apos_esc.png"));
+    EXPECT_EQ(dialogs->texts(), QStringList());
+
+    // An item sold meanwhile is paid too: the amount clicked, the payment
+    // starts again from the plan on the new total.
+    vende(Feijao);
+    QTest::mouseClick(Ui::find<QLineEdit>(tela.get(), QStringLiteral("NumEdit4")), Qt::LeftButton);
+    EXPECT_EQ(nomeFoco(), QStringLiteral("DBComboBoxPLANOS"));
+    EXPECT_EQ(texto(tela.get(), "Label17"), QStringLiteral("R$ 14,40"));
+    digita(QStringLiteral("1"));
+    for (int i = 0; i < 4; ++i)
+        tecla(Qt::Key_Return);
+    ASSERT_EQ(nomeFoco(), QStringLiteral("BtnConcluir"));
+    tecla(Qt::Key_Return);
+    ASSERT_EQ(fechados.size(), 1u);
+    EXPECT_EQ(fechados.front().bruto, Dinheiro::deCentavos(1440));
     EXPECT_EQ(dialogs->texts(), QStringList());
 
     // The sale goes on, and the close that is not installed yet refuses.

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -139,17 +140,22 @@ TEST_F(CancelaCupom, F4EitherCancelsCouponAndSaleOrKeepsBoth)
     }
 }
 
-// The same through the sale screen, with the keys: F4 on Dataregis shows
-// why the coupon stays and keeps every line on the screen; the next code
-// sells on the same coupon. On Bematech F4 clears the screen for a new sale.
+// The same through the sale screen, with the keys, in the code field and on
+// the payment's conclude button: F4 on Dataregis shows why the coupon stays
+// and keeps every line on the screen; the next code sells on the same
+// coupon. On Bematech F4 clears the screen for a new sale.
 TEST_F(CancelaCupom, F4OnTheSaleScreenSaysWhyACouponStays)
 {
     struct Caso {
         const char *nome;
         int tipo;
         bool cancela;
+        bool noConcluir; // F4 on the conclude button, reached by keys after F2
     };
-    for (const Caso &c : {Caso{"Dataregis", Pdv::ImpressoraDataregis, false}, Caso{"Bematech", Pdv::ImpressoraBematech, true}}) {
+    for (const Caso &c : {Caso{"Dataregis", Pdv::ImpressoraDataregis, false, false},
+                          Caso{"Bematech", Pdv::ImpressoraBematech, true, false},
+                          Caso{"Dataregis, conclude button", Pdv::ImpressoraDataregis, false, true},
+                          Caso{"Bematech, conclude button", Pdv::ImpressoraBematech, true, true}}) {
         SCOPED_TRACE(c.nome);
         exec(QStringLiteral("DELETE FROM AUXILIOVENDA"));
         exec(QStringLiteral("DELETE FROM AUXILIO"));
@@ -168,9 +174,18 @@ TEST_F(CancelaCupom, F4OnTheSaleScreenSaysWhyACouponStays)
         vende(Arroz);
         vende(Feijao);
         ASSERT_EQ(linhas(), 2) << dialogs->texts().join(" | ").toStdString();
+        auto *concluir = Ui::find<QPushButton>(&tela, QStringLiteral("BtnConcluir"));
+        if (c.noConcluir) {
+            // The cash plan, seller, client, amount, change: on the button.
+            Ui::key(codigo, Qt::Key_F2);
+            QTest::keyClick(QApplication::focusWidget(), '1');
+            for (int i = 0; i < 4; ++i)
+                Ui::key(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_EQ(QApplication::focusWidget(), concluir) << dialogs->texts().join(" | ").toStdString();
+        }
         dialogs->clear();
 
-        Ui::key(codigo, Qt::Key_F4);
+        Ui::key(QApplication::focusWidget(), Qt::Key_F4);
         QApplication::processEvents();
 
         EXPECT_EQ(QApplication::focusWidget(), codigo);
@@ -178,6 +193,8 @@ TEST_F(CancelaCupom, F4OnTheSaleScreenSaysWhyACouponStays)
             EXPECT_EQ(dialogs->texts(), QStringList());
             EXPECT_EQ(linhas(), 0);
             EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Cancelado);
+            // Nothing left to pay: the payment waits for the next F2.
+            EXPECT_FALSE(concluir->isEnabled());
         } else {
             ASSERT_EQ(dialogs->texts().size(), 1);
             EXPECT_TRUE(dialogs->texts().at(0).startsWith(NaoCancelaDataregis)) << dialogs->texts().at(0).toStdString();
@@ -185,7 +202,8 @@ TEST_F(CancelaCupom, F4OnTheSaleScreenSaysWhyACouponStays)
             EXPECT_EQ(Ui::text(&tela, QStringLiteral("Label17")), QStringLiteral("R$ 20,50"));
             EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
             if (const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS"); !pasta.isEmpty()) {
-                EXPECT_TRUE(Ui::grab(&tela, QDir(pasta).filePath(QStringLiteral("f4_dataregis.png"))));
+                EXPECT_TRUE(Ui::grab(&tela, QDir(pasta).filePath(c.noConcluir ? QStringLiteral("f4_concluir_dataregis.png")
+                                                                                  : QStringLiteral("f4_dataregis.png"))));
             }
         }
         dialogs->clear();

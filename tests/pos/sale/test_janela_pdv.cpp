@@ -6,6 +6,7 @@
 #include "PrevendaTeste.h"
 
 #include "pos/payment/logic/FechamentoCupomPdv.h"
+#include "pos/presale/logic/ImportaPreVendaPdv.h"
 #include "pos/presale/logic/JuntaPreVendasPdv.h"
 #include "pos/presale/screens/TFrmListaPrevenda.h"
 #include "pos/sale/screens/TFormPDV.h"
@@ -13,6 +14,7 @@
 #include "support/Modal.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Ui.h"
+#include "ui/AvisoPassageiro.h"
 
 #include <QApplication>
 #include <QDir>
@@ -125,6 +127,40 @@ TEST_F(JanelaPdv, AfterF11ThePreviewShowsTheImportedPreSale)
                                                {Feijao, QStringLiteral("FEIJAO PV919")},
                                                {Oleo, QStringLiteral("OLEO PV919")}});
     EXPECT_EQ(Ui::text(tela.get(), QStringLiteral("Label17")), QStringLiteral("R$ 39,40"));
+}
+
+// On an imported pre-sale F4 on the payment's conclude button, as in the
+// code field, sends the cashier to F12: the coupon and its lines stay.
+TEST_F(JanelaPdv, F4OnTheConcludeButtonOfAnImportSendsToF12)
+{
+    // The import's notices as the till shows them (pictured on request).
+    Pdv::avisoImportacao() = [this](const QString &texto, const std::function<void()> &espera) {
+        avisoPassageiro(texto, [&] {
+            if (texto.startsWith(QStringLiteral("Aguarde")))
+                if (QWidget *aviso = QApplication::topLevelAt(QApplication::primaryScreen()->geometry().center()))
+                    salvaImagem(aviso, QStringLiteral("aviso_abrindo_cupom.png"));
+            espera();
+        });
+    };
+    dialogs->answerText(QStringLiteral("919"));
+    Ui::key(codigo, Qt::Key_F11);
+    Pdv::avisoImportacao() = {};
+    ASSERT_EQ(Ui::text(tela.get(), QStringLiteral("Label17")), QStringLiteral("R$ 39,40"));
+    Ui::key(codigo, Qt::Key_F2);
+    // Plan, seller, client, amount, change: on the button.
+    for (int i = 0; i < 4; ++i)
+        Ui::key(QApplication::focusWidget(), Qt::Key_Return);
+    auto *concluir = Ui::find<QPushButton>(tela.get(), QStringLiteral("BtnConcluir"));
+    ASSERT_EQ(QApplication::focusWidget(), concluir) << dialogs->texts().join(" | ").toStdString();
+    dialogs->clear();
+
+    Ui::key(concluir, Qt::Key_F4);
+
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Depois de Importado, não pode cancelar cumpo por esta "
+                                                           "função !!!\rUtilize a Tecla  <F12> Cancela Pré Venda ")});
+    EXPECT_EQ(QApplication::focusWidget(), codigo);
+    EXPECT_TRUE(tela->venda()->cupomAberto());
+    EXPECT_EQ(linhasDosItens().size(), 6);
 }
 
 // After a paid sale, HOME merges two pre-sales (two lines each... three and

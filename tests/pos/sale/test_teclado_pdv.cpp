@@ -231,6 +231,33 @@ TEST_F(TecladoPdv, F7OffersOnlyProductsAndCloseWhileACouponIsOpen)
     EXPECT_EQ(Pdv::estadoVenda().VendaPorValor, QStringLiteral("N"));
 }
 
+// "5" in the options opens the till's own client register: the one without
+// the "Fi&nanceiro" button.
+TEST_F(TecladoPdv, F7ThenFiveOpensTheTillsClientRegister)
+{
+    auto tela = abreTela(Pdv::ImpressoraBematech);
+    bool aberto = false, financeiro = true;
+    Ui::quandoModal(
+        [&](QWidget *opcoes) {
+            Ui::quandoModal(
+                [&](QWidget *cadastro) {
+                    aberto = true;
+                    auto *b = Ui::find<QPushButton>(cadastro, QStringLiteral("BitBtnextrato"));
+                    financeiro = b && b->isVisible();
+                    salvaImagem(cadastro, QStringLiteral("cadastro_cliente_opcoes_pdv.png"));
+                    cadastro->close();
+                },
+                "TFrmCadCliente");
+            QTest::keyClick(opcoes, Qt::Key_5);
+            QTest::keyClick(opcoes, Qt::Key_Escape);
+        },
+        "TFrmOpcoesPDV");
+    tecla(Qt::Key_F7);
+    EXPECT_TRUE(aberto) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_FALSE(financeiro);
+    EXPECT_EQ(QApplication::focusWidget(), codigo(tela.get()));
+}
+
 // A cashier sells three items and cancels the second without the mouse:
 // Delete shows the lines, the arrows pick one, Delete and Yes cancel it;
 // Esc leaves the lines alone.

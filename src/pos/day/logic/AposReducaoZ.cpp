@@ -112,22 +112,42 @@ QList<int> reducoesPendentes(const QString &serie)
 Resultado<> aposReducaoZ(QSqlDatabase principal, Ecf::BematechApi *bematech, int tipoImpres, QDate dataReducao,
                          Ecf::Delay *delay)
 {
+    const PassosAposZ &passos = passosAposZ();
+    const auto status = [&](const QString &t) {
+        if (passos.status)
+            passos.status(t);
+    };
+    const auto aguarde = [&](const QString &t) {
+        if (passos.aguarde)
+            passos.aguarde(t);
+    };
+    // However the chain ends, its texts go.
+    struct Limpa {
+        std::function<void()> f;
+        ~Limpa() { f(); }
+    } limpa{[&] {
+        status(QString());
+        aguarde(QString());
+    }};
     QDate dia = dataReducao;
     if (tipoImpres == ImpressoraBematech) {
         if (!bematech)
             return Recusa{QStringLiteral("A biblioteca da impressora Bematech não está disponível: os dados do "
                                          "Sintegra não foram gravados.")};
-        Resultado<QDate> importado = importaSintegra60Bematech(principal, *bematech, delay);
+        status(QStringLiteral("Gerando Sintegra Tipo 60"));
+        Resultado<QDate> importado = importaSintegra60Bematech(principal, *bematech, delay, status);
         if (!importado)
             return importado.recusa();
         dia = *importado;
         if (passosAposZ().aoConcluirEtapa)
             passosAposZ().aoConcluirEtapa(EtapaAposZ::Sintegra60);
     }
+    aguarde(QStringLiteral("AGUARDE: Gerando Arquivo TIPO [R] !!!"));
     if (passosAposZ().movimentoPorEcf)
         passosAposZ().movimentoPorEcf(dia, dia);
     if (passosAposZ().aoConcluirEtapa)
         passosAposZ().aoConcluirEtapa(EtapaAposZ::Movimento);
+    aguarde(QStringLiteral("AGUARDE: Gerando SPED !!!"));
     const int caixa = DM ? DM->parametro(QStringLiteral("INDICE")).toString().trimmed().toInt() : 0;
     const Resultado<int> sped =
         importaSpedDiario(principal, bematech, dia, dia, caixa, sessao().EditCoEmpresa.trimmed().toInt(), delay);

@@ -27,6 +27,12 @@ struct PassosAposZ {
     std::function<void(QDate de, QDate ate)> movimentoPorEcf;
     // Called as each step ends (tests stop the program there).
     std::function<void(EtapaAposZ)> aoConcluirEtapa;
+    // What the till shows while the chain runs: the status line ("Gerando
+    // Sintegra Tipo 60 M") and the main window's wait banner ("AGUARDE:
+    // Gerando SPED !!!"); an empty text clears them when the chain ends.
+    // Empty: nothing shown.
+    std::function<void(const QString &)> status;
+    std::function<void(const QString &)> aguarde;
 };
 PassosAposZ &passosAposZ();
 

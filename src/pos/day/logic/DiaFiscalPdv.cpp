@@ -167,6 +167,7 @@ QString DiaFiscalPdv::informacaoZ()
 
 void DiaFiscalPdv::mostraStatus(const QString &label8, const QString &label10)
 {
+    m_label10 = label10;
     if (status)
         status(label8, label10);
 }
@@ -499,6 +500,11 @@ void DiaFiscalPdv::aposReducao(const QDate &movimento, int crz)
         limpaMensagem();
         return;
     }
+    // The chain's progress on the first status line, while it runs.
+    passosAposZ().status = [this](const QString &t) { mostraStatus(t, m_label10); };
+    struct Solta {
+        ~Solta() { passosAposZ().status = {}; }
+    } solta;
     const Resultado<> r = posReducaoZ()(movimento);
     if (!r) {
         // Kept noted: the next start runs the steps again.

@@ -130,6 +130,7 @@ private:
     void cancelaPreVendasRemanescentes(Transaction &tx, const QDate &antesDe);
 
     Ecf::Delay &m_espera;
+    QString m_label10; // the second status line as last shown
 };
 
 } // namespace Pdv

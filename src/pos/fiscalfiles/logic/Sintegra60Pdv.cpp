@@ -433,8 +433,13 @@ QString textoBuffer60(const char *b, int tamanho)
 
 } // namespace
 
-Resultado<QDate> importaSintegra60Bematech(QSqlDatabase db, Ecf::BematechApi &api, Ecf::Delay *delay)
+Resultado<QDate> importaSintegra60Bematech(QSqlDatabase db, Ecf::BematechApi &api, Ecf::Delay *delay,
+                                           const std::function<void(const QString &)> &status)
 {
+    const auto mostra = [&](const QString &t) {
+        if (status)
+            status(t);
+    };
     const QDir mfd(pastaMfd());
     for (const char *arquivo : {"RETORNO.TXT", "SINT_M.TXT", "SINT_A.TXT"})
         QFile::remove(mfd.filePath(QLatin1String(arquivo)));
@@ -445,10 +450,12 @@ Resultado<QDate> importaSintegra60Bematech(QSqlDatabase db, Ecf::BematechApi &ap
                                         [&] { return api.Bematech_FI_RelatorioTipo60Analitico(); });
     pausa60(delay, 500);
     QStringList mestre, analitico;
+    mostra(QStringLiteral("Gerando Sintegra Tipo 60 M"));
     if (!temM || !leArquivoTexto(mfd.filePath(QStringLiteral("SINT_M.TXT")), mestre))
         return recusa60(QStringLiteral("A impressora fiscal não gravou o relatório 60M (%1): os dados do Sintegra "
                                      "não foram gravados.")
                           .arg(QDir::toNativeSeparators(mfd.filePath(QStringLiteral("SINT_M.TXT")))));
+    mostra(QStringLiteral("Gerando Sintegra Tipo 60 A"));
     if (!temA || !leArquivoTexto(mfd.filePath(QStringLiteral("SINT_A.TXT")), analitico))
         return recusa60(QStringLiteral("A impressora fiscal não gravou o relatório 60A (%1): os dados do Sintegra "
                                      "não foram gravados.")

@@ -23,6 +23,8 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <functional>
+
 class Transaction;
 
 namespace Ecf {
@@ -70,8 +72,11 @@ bool leArquivoTexto(const QString &caminho, QStringList &linhas);
 
 // The Bematech import after a Z reduction: asks the library for the two
 // reports and the last reduction's data, and stores them. Returns the
-// movement date read (also kept in DataMovimento60M). `delay` may be null.
-Resultado<QDate> importaSintegra60Bematech(QSqlDatabase db, Ecf::BematechApi &api, Ecf::Delay *delay = nullptr);
+// movement date read (also kept in DataMovimento60M). `delay` may be null;
+// `status` hears which report is read ("Gerando Sintegra Tipo 60 M", "...
+// 60 A").
+Resultado<QDate> importaSintegra60Bematech(QSqlDatabase db, Ecf::BematechApi &api, Ecf::Delay *delay = nullptr,
+                                           const std::function<void(const QString &)> &status = {});
 
 // The Daruma import of `arquivo` (the library's SINTEGRA.TXT) for the days
 // [de, ate]. Returns the rows written.

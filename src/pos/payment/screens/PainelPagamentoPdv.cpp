@@ -255,23 +255,40 @@ bool PainelPagamentoPdv::BotConfirmaVendaClick()
     return true;
 }
 
-void PainelPagamentoPdv::trava()
+void PainelPagamentoPdv::trava(bool campos)
 {
     m_ctl->volta();
     PnlDesconto->hide();
-    habilita(false);
+    if (campos)
+        habilita(false);
     // The sale's own total again (not the one the discount left).
     if (aoMudarTotal)
         aoMudarTotal(m_venda.textoTotal());
 }
 
-void PainelPagamentoPdv::voltaEntrada()
+void PainelPagamentoPdv::travaCampos()
+{
+    if (m_ctl->aberto())
+        return trava(true);
+    PnlDesconto->hide();
+    habilita(false);
+}
+
+void PainelPagamentoPdv::voltaEntrada(bool campos)
 {
     m_ctl->volta();
     // The focus leaves the panel before its fields are locked.
     if (aoVoltar)
         aoVoltar();
-    trava();
+    trava(campos);
+}
+
+void PainelPagamentoPdv::reabre()
+{
+    // The amounts of the payment left are not trusted: an item may have
+    // been sold since.
+    if (!BotConfirmaVendaClick())
+        travaCampos();
 }
 
 void PainelPagamentoPdv::mostraDesconto()
@@ -393,6 +410,8 @@ void PainelPagamentoPdv::BtnConcluirClick()
             aoVoltar();
         return;
     }
+    if (!m_ctl->aberto())
+        return reabre();
     // What the fields hold now, however the cashier reached the button.
     if (auto r = m_ctl->defineRecebido(NumEdit4->text()); !r.ok())
         return mostra(r.recusa());
@@ -413,13 +432,19 @@ void PainelPagamentoPdv::BtnConcluirClick()
     if (!f.ok())
         return mostra(f.recusa());
     NumEdit5->setText(QStringLiteral("R$ 0,00"));
-    voltaEntrada();
+    voltaEntrada(true);
 }
 
 bool PainelPagamentoPdv::entrou(QObject *objeto, QEvent *event)
 {
-    if (!m_ctl->aberto() || !focoDentroDaJanela(static_cast<QFocusEvent *>(event)->reason()))
+    if (!focoDentroDaJanela(static_cast<QFocusEvent *>(event)->reason()))
         return false;
+    if (!m_ctl->aberto()) {
+        // Back into the fields that Esc left enabled.
+        if (m_movendo == 0 && static_cast<QWidget *>(objeto)->isEnabled())
+            reabre();
+        return false;
+    }
     const auto trocoNegativo = [this] {
         const auto t = Dinheiro::doTexto(NumEdit5->text(), true);
         return t && *t < Dinheiro();
@@ -479,7 +504,9 @@ bool PainelPagamentoPdv::tecla(QObject *objeto, QKeyEvent *k)
 {
     const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Tab;
     if (k->key() == Qt::Key_Escape) {
-        voltaEntrada();
+        // Back to item entry; the fields stay enabled until the sale is set
+        // up anew, and entering one opens the payment again.
+        voltaEntrada(false);
         return true;
     }
     if (objeto == DBComboBoxPLANOS) {
@@ -502,6 +529,11 @@ bool PainelPagamentoPdv::tecla(QObject *objeto, QKeyEvent *k)
         return false;
     }
     if (objeto == BtnConcluir) {
+        if (k->key() == Qt::Key_F4) {
+            if (aoCancelarCupom)
+                aoCancelarCupom();
+            return true;
+        }
         if (enter || k->key() == Qt::Key_F2 || k->key() == Qt::Key_Space) {
             BtnConcluirClick();
             return true;

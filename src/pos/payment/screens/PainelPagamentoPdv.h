@@ -34,11 +34,17 @@ public:
     bool BotConfirmaVendaClick();
     // Conclude: the payment checked, then handed to `aoConcluir`.
     void BtnConcluirClick();
+    // The sale was set up anew (concluded, its coupon cancelled): the
+    // payment fields lock until the next F2.
+    void travaCampos();
 
     // The close of the sale screen, called with the concluded payment.
     std::function<Resultado<>(const Pdv::PagamentoVenda &)> aoConcluir;
     // Esc in the plan: the screen goes back to item entry.
     std::function<void()> aoVoltar;
+    // F4 on the conclude button: the coupon's cancellation, as F4 in the
+    // code field runs it.
+    std::function<void()> aoCancelarCupom;
     // The total the screen shows changed ("R$ 1.234,56").
     std::function<void(const QString &)> aoMudarTotal;
 
@@ -52,9 +58,16 @@ private:
     void mostra(const Recusa &r);
     void mostraDesconto();
     void mostraTroco();
-    void voltaEntrada();
-    // The payment closes: its fields locked, the sale's total shown.
-    void trava();
+    // Back to item entry: the payment closes; `campos` also locks its
+    // fields (Esc in the plan leaves them enabled).
+    void voltaEntrada(bool campos);
+    // The payment closes, the sale's total shown; `campos`: its fields
+    // locked too.
+    void trava(bool campos = true);
+    // A field entered while the fields are enabled and the payment is
+    // closed (after Esc in the plan): the payment opens again, on the
+    // sale's total of now.
+    void reabre();
     void DBComboBoxPLANOSExit();
     void EditDescontoExit();
     void EditDescValorExit();

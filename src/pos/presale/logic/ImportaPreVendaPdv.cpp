@@ -6,6 +6,7 @@
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "fiscal/logic/Portas.h"
 #include "pos/sale/logic/EstadoPdv.h"
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/VendaPdv.h"
@@ -24,6 +25,19 @@ const QString OrigemPv = QStringLiteral("PREVENDA");
 QString codigoPv(const std::optional<int> &codigo)
 {
     return codigo ? QString::number(*codigo) : QString();
+}
+
+// A passing notice for `ms`, timed by the printer's pauses.
+void avisa(const VendaPdv &venda, const QString &texto, int ms)
+{
+    const auto espera = [&] {
+        if (Ecf::Delay *d = venda.impressoras().delay)
+            d->pausa(ms);
+    };
+    if (avisoImportacao())
+        avisoImportacao()(texto, espera);
+    else
+        espera();
 }
 
 // The document's fields in the sale state.
@@ -124,6 +138,12 @@ void limpaPreVenda()
     e.DescontoPreVenda = QStringLiteral("0");
 }
 
+AvisoImportacao &avisoImportacao()
+{
+    static AvisoImportacao aviso;
+    return aviso;
+}
+
 Resultado<> importaPreVenda(VendaPdv &venda, const QString &numeroDigitado)
 {
     // The grand-total and serial gate (a Bematech printer's).
@@ -199,8 +219,12 @@ Resultado<> importaPreVenda(VendaPdv &venda, const QString &numeroDigitado)
         return refusa(QStringLiteral("Todos os itens da pré-venda %1 já estão no cupom.").arg(numeroPv));
     if (!retoma)
         copiaParaVenda(p);
+    avisa(venda, QStringLiteral("Lançando os Itens do Cupom"), 800);
     for (std::size_t i = feitas; i < linhas.size(); ++i) {
         const LinhaPreVendaLida &l = linhas[i];
+        // The first line opens the coupon.
+        if (venda.tipoImpressora() == ImpressoraBematech && !venda.temLinhas())
+            avisa(venda, QStringLiteral("Aguarde Abrindo Cupom Fiscal"), 400);
         const auto preco = Dinheiro::deReais(l.preco, Dinheiro::Arredonda::MeioParaLonge);
         Resultado<> r = preco ? venda.vendeImportada(l.produto, l.quantidade, *preco)
                               : Resultado<>(Recusa{QStringLiteral("Preço inválido: ") + l.produto.descricao,

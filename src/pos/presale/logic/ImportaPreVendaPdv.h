@@ -14,6 +14,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 class Transaction;
 
 namespace Pdv {
@@ -31,6 +33,13 @@ inline const QString ImportaNotaFiscal =
 inline const QString ImportaJaImportado =
     QStringLiteral("MOVIMENTO JÁ IMPORTADO !!!\rSomente para transações de Orçamento e Vendas, com \rTipo de Venda "
                    "[PV] ou [OR].\rNão pode Importar a mesma pré venda mais de 1 (uma) vez)!");
+
+// The import's passing notices ("Lançando os Itens do Cupom", and on a
+// Bematech printer "Aguarde Abrindo Cupom Fiscal" before the coupon opens):
+// the text shown while `espera` runs, the import's pause before the printer
+// is asked (none when the printer pauses are off). Empty: the pause alone.
+using AvisoImportacao = std::function<void(const QString &texto, const std::function<void()> &espera)>;
+AvisoImportacao &avisoImportacao();
 
 // Imports pre-sale `numero` (as typed: empty resets the screen and imports
 // nothing). A refusal changes nothing; a line the printer refuses stops the

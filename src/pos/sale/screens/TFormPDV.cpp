@@ -183,6 +183,7 @@ TFormPDV::TFormPDV(QWidget *parent) : QDialog(parent)
         LblUnidade->clear();
         LblQuantidade->setText(QStringLiteral("0,000"));
     };
+    m_pagamento->aoCancelarCupom = [this] { cancelaCupom(Qt::Key_F4); };
     m_pagamento->aoConcluir = [this](const Pdv::PagamentoVenda &p) -> Resultado<> {
         if (!m_fechaVenda)
             return Recusa{QStringLiteral("Fechamento indisponível"), QStringLiteral("BtnConcluir")};
@@ -261,6 +262,9 @@ void TFormPDV::desenha()
     Label17->setText(m_venda->textoTotal());
     PnlMensagem->setText(m_venda->painel());
     Edit1->setText(m_venda->quantidade());
+    // A sale with no line (a new one, a cancelled coupon) has nothing to pay.
+    if (!m_venda->temLinhas())
+        m_pagamento->travaCampos();
 }
 
 void TFormPDV::Edit1KeyPress()
@@ -478,18 +482,9 @@ bool TFormPDV::Edit3KeyDown(QKeyEvent *k)
         BotConfirmaVendaClick();
         return true;
     case Qt::Key_F4:
-    case Qt::Key_F12: {
-        // The coupon cancelled (F12: only a sale typed at the till, on the
-        // printers that allow it there).
-        Resultado<> r = Recusa{};
-        if (!Tela::executa(this, [&] { r = k->key() == Qt::Key_F4 ? m_venda->teclaF4() : m_venda->teclaF12(); }))
-            r = {};
-        desenha();
-        if (!r.ok() && !r.recusa().mensagem.isEmpty())
-            Tela::mostra(r.recusa(), this);
-        Edit3->setFocus();
+    case Qt::Key_F12:
+        cancelaCupom(k->key());
         return true;
-    }
     case Qt::Key_F11:
         importaPreVenda();
         return true;
@@ -604,6 +599,19 @@ void TFormPDV::escolheNoEstoque()
     Edit3->setFocus();
     if (codigo)
         Edit3->setText(*codigo);
+}
+
+void TFormPDV::cancelaCupom(int tecla)
+{
+    // The coupon cancelled (F12: only a sale typed at the till, on the
+    // printers that allow it there).
+    Resultado<> r = Recusa{};
+    if (!Tela::executa(this, [&] { r = tecla == Qt::Key_F4 ? m_venda->teclaF4() : m_venda->teclaF12(); }))
+        r = {};
+    desenha();
+    if (!r.ok() && !r.recusa().mensagem.isEmpty())
+        Tela::mostra(r.recusa(), this);
+    Edit3->setFocus();
 }
 
 void TFormPDV::cancelaCupomPelaQuantidade()

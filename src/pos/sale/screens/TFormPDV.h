@@ -81,6 +81,9 @@ private:
     void PesquisaProdutoPDV();
     // F10: the stock screen; the code field takes the product chosen there.
     void escolheNoEstoque();
+    // F4 in the code field and on the conclude button, F12: the coupon's
+    // cancellation by the sale's rules, the refusal shown.
+    void cancelaCupom(int tecla);
     // F4 in the quantity field: the coupon's cancellation, refused for an
     // imported pre-sale, under the supervisor rule.
     void cancelaCupomPelaQuantidade();

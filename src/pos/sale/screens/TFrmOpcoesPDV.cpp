@@ -3,7 +3,7 @@
 #include "pos/sale/screens/BotaoOpcaoPdv.h"
 
 #include "pos/products/screens/ProdutosPdv.h"
-#include "registers/clients/screens/TFrmCadCliente.h"
+#include "pos/sale/screens/TFrmCadClientePdv.h"
 #include "ui/program/AbreTelaComPermissao.h"
 
 #include <QKeyEvent>
@@ -85,6 +85,7 @@ void TFrmOpcoesPDV::BitBtn5Click()
 
 void TFrmOpcoesPDV::BitBtn1Click()
 {
-    TFrmCadCliente tela(this);
+    // The till's register (no financial button, the till's accent rule).
+    TFrmCadClientePdv tela(this);
     AbreTelaComPermissao(&tela);
 }

@@ -1,12 +1,12 @@
 #include "pos/tef/screens/TFrmMenssagem.h"
 
 #include "core/Clock.h"
+#include "ui/AvisoPassageiro.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 TFrmMenssagem::TFrmMenssagem(QWidget *parent) : QDialog(parent)
@@ -54,21 +54,5 @@ void TFrmMenssagem::mostra(QWidget *parent, const QString &mensagem)
 
 void avisoCartao(const QString &texto, int ms)
 {
-    QFrame aviso(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
-    aviso.setObjectName(QStringLiteral("AvisoCartao"));
-    aviso.setFrameStyle(QFrame::Panel | QFrame::Raised);
-    aviso.setFixedSize(370, 129);
-    auto *l = new QVBoxLayout(&aviso);
-    auto *rotulo = new QLabel(texto, &aviso);
-    rotulo->setAlignment(Qt::AlignCenter);
-    QFont f = rotulo->font();
-    f.setPointSize(15);
-    rotulo->setFont(f);
-    l->addWidget(rotulo);
-    if (const QScreen *tela = QApplication::primaryScreen())
-        aviso.move(tela->geometry().center() - aviso.rect().center());
-    aviso.show();
-    QApplication::processEvents();
-    Clock::pause(ms);
-    aviso.close();
+    avisoPassageiro(texto, [ms] { Clock::pause(ms); }, QStringLiteral("AvisoCartao"));
 }
