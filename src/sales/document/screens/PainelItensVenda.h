@@ -58,11 +58,15 @@ public:
     bool filtraLinha(QWidget *w, QEvent *event);
     // "&Lançar Itens"/"OK" and "E&xclui Itens"/"Excluir Item".
     void lanca();
+    // Closing with a line typed and not posted: asks, then posts or drops
+    // it; false when posting it was refused.
+    bool fechaLinha();
     void devolve();
     void PesquisaProdutoVenda(); // F8 in the bar code
 
 private:
     void monta();
+    bool postaLinha();
     void novaLinhaVenda();
     void mostraLinha();
     bool documentoAceitaLinhas(bool comFoco);
