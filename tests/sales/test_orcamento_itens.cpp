@@ -852,9 +852,11 @@ TEST_F(OrcamentoItens, ProductSearchAndStockPickerFillTheBarCode)
     QApplication::processEvents();
     ASSERT_TRUE(f->linhaEmInsercao());
     EscolhaProduto::pesquisa(QStringLiteral("PARAF"));
+    EXPECT_EQ(Ui::text(f.get(), "DBLookupComboBox9"), QString());
     Ui::key(f->DBEdit19, Qt::Key_F8);
     EXPECT_EQ(Ui::text(f.get(), "DBEdit19"), QStringLiteral("7890000000017"));
     EXPECT_EQ(Ui::text(f.get(), "DBEdit20"), QStringLiteral("PARAFUSO"));
+    EXPECT_EQ(Ui::text(f.get(), "DBLookupComboBox9"), QStringLiteral("UN")); // the product's unit
 
     RegistroTelas::registra<TFrmEstoque>();
     EscolhaProduto::noEstoque(Furadeira);

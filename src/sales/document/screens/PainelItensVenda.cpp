@@ -127,6 +127,11 @@ void PainelItensVenda::monta()
     DBComboBoxCor->setObjectName(QStringLiteral("DBComboBoxCor"));
     DBComboBoxCor->setEditable(true);
     DBComboBoxCor->installEventFilter(m_tela.janela());
+    DBLookupComboBox9 = new QComboBox(GroupBox2);
+    DBLookupComboBox9->setObjectName(QStringLiteral("DBLookupComboBox9"));
+    DBLookupComboBox9->setFocusPolicy(Qt::NoFocus);
+    DBLookupComboBox9->setMinimumContentsLength(3);
+    DBLookupComboBox9->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     auto *lblCor = Form::rotulo(QStringLiteral("Cor"), GroupBox2, QStringLiteral("LblCor"));
     bool cor = false;
     Tela::executa(m_tela.janela(), [&] { cor = m_edicao.ambiente().parametros.corVenda; });
@@ -148,6 +153,7 @@ void PainelItensVenda::monta()
     };
     par(linha1, QStringLiteral("Cód. Barras"), DBEdit19);
     par(linha1, QStringLiteral("Qtde"), DBEdit18);
+    linha1->addWidget(DBLookupComboBox9);
     par(linha1, QStringLiteral("Descrição"), DBEdit20, QString(), 1);
     linha1->addWidget(lblCor);
     linha1->addWidget(DBComboBoxCor);
@@ -325,6 +331,9 @@ void PainelItensVenda::mostraLinha()
     DBEdit30->setText(l.ipi);
     DBEditCFOPITEM->setText(l.cfop);
     DBComboBoxCor->setCurrentText(l.cor);
+    DBLookupComboBox9->clear();
+    if (m_edicao.emInsercao() && m_edicao.temProduto())
+        DBLookupComboBox9->addItem(m_edicao.produto()->unidade.trimmed());
 }
 
 // The line's total as the quantity and price fields hold them: empty while

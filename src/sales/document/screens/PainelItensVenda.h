@@ -38,6 +38,7 @@ struct ControlesItensVenda {
               *DBEdit22 = nullptr, *DBEdit1 = nullptr, *DBEdit30 = nullptr, *DBEditCFOPITEM = nullptr,
               *DBEdit31 = nullptr, *DBEdit32 = nullptr;
     QComboBox *DBComboBoxCor = nullptr;
+    QComboBox *DBLookupComboBox9 = nullptr; // the unit of the line's product, shown only
     QAction *ExcluirItem = nullptr; // the grid's pop-up
 };
 
