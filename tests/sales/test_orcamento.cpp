@@ -399,6 +399,24 @@ TEST_F(Orcamento, TransactionChangesRefusedForStockAndCoupons)
     EXPECT_EQ(dialogs->texts(), QStringList{Venda::Mensagem::TransacaoComItens});
     EXPECT_EQ(cab(f.get(), "CODDOCUMENTO").toInt(), TrVenda);
     EXPECT_EQ(Ui::text(f.get(), "DBEdit5"), QString::number(TrVenda));
+    // Chosen in the list: the same refusal, its own ending.
+    dialogs->clear();
+    f->DBLookupComboBox3->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    int linha = -1;
+    for (int i = 0; i < f->DBLookupComboBox3->count(); ++i)
+        if (f->DBLookupComboBox3->itemData(i).toInt() == TrOrcamento)
+            linha = i;
+    ASSERT_GE(linha, 0);
+    f->DBLookupComboBox3->setCurrentIndex(linha);
+    emit f->DBLookupComboBox3->activated(linha);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral(
+                                    "             A T E N Ç Ã O                  \n  Está transação não pode ser alterada,     \n"
+                                    "  devido ao controle de estoque, o mesmo é  \n  concomitante, esta mudança deverá causar  \n"
+                                    "  problema nos dados do estoque. \n  Está rotina será fechada. ")});
+    EXPECT_EQ(cab(f.get(), "CODDOCUMENTO").toInt(), TrVenda);
+    EXPECT_EQ(f->DBLookupComboBox3->currentData().toInt(), TrVenda);
     // Same effect: taken.
     digita(f.get(), "DBEdit5", QString::number(TrVendaPrazo));
     EXPECT_EQ(cab(f.get(), "CODDOCUMENTO").toInt(), TrVendaPrazo);

@@ -807,6 +807,39 @@ TEST_F(OrcamentoItens, TheScreenShowsWhatIsStoredAfterEachLine)
     EXPECT_EQ(dialogs->texts().front(), QStringLiteral("Gravar alterações da nota?"));
 }
 
+// Closing the screen with a line typed and not posted asks "Gravar
+// alterações dos itens?": Yes posts it with its stock move, No drops it.
+TEST_F(OrcamentoItens, ClosingWithALineTypedAsksWhetherToPostIt)
+{
+    const struct {
+        bool sim;
+        int linhas;
+        double baixa;
+    } casos[] = {{true, 2, 4}, {false, 1, 0}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.sim ? "yes" : "no");
+        auto f = abreVenda(TrVenda);
+        const int cod = f->codOrcamento();
+        lanca(f.get(), "7890000000017", "1");
+        const double antes = estoque(Parafuso);
+        digitaLinha(f.get(), "7890000000017", "4");
+        dialogs->clear();
+        if (c.sim)
+            dialogs->answerYes();
+        else
+            dialogs->answerNo();
+        dialogs->answerNo(); // "Gravar alterações da nota?"
+        Ui::click(f.get(), "BtnFechar");
+        QApplication::processEvents();
+        ASSERT_FALSE(dialogs->shown().empty());
+        EXPECT_EQ(dialogs->shown().front().text, QStringLiteral("Gravar alterações dos itens?"));
+        EXPECT_EQ(dialogs->shown().front().title, QStringLiteral("Dados Alterados"));
+        EXPECT_FALSE(dialogs->pendingAnswers());
+        EXPECT_EQ(linhas(cod), c.linhas);
+        EXPECT_DOUBLE_EQ(estoque(Parafuso), antes - c.baixa);
+    }
+}
+
 // F8 searches the products, F10 picks one on the stock screen; both only
 // while a line is being entered.
 TEST_F(OrcamentoItens, ProductSearchAndStockPickerFillTheBarCode)
@@ -819,9 +852,11 @@ TEST_F(OrcamentoItens, ProductSearchAndStockPickerFillTheBarCode)
     QApplication::processEvents();
     ASSERT_TRUE(f->linhaEmInsercao());
     EscolhaProduto::pesquisa(QStringLiteral("PARAF"));
+    EXPECT_EQ(Ui::text(f.get(), "DBLookupComboBox9"), QString());
     Ui::key(f->DBEdit19, Qt::Key_F8);
     EXPECT_EQ(Ui::text(f.get(), "DBEdit19"), QStringLiteral("7890000000017"));
     EXPECT_EQ(Ui::text(f.get(), "DBEdit20"), QStringLiteral("PARAFUSO"));
+    EXPECT_EQ(Ui::text(f.get(), "DBLookupComboBox9"), QStringLiteral("UN")); // the product's unit
 
     RegistroTelas::registra<TFrmEstoque>();
     EscolhaProduto::noEstoque(Furadeira);

@@ -255,6 +255,11 @@ inline const QString TransacaoComItens = QStringLiteral(
     "             A T E N Ç Ã O                  \n  Está transação não pode ser alterada,     \n"
     "  devido ao controle de estoque, o mesmo é  \n  concomitante, esta mudança deverá causar  \n"
     "  problema no estoque. ");
+// The same refusal when the transaction is chosen in its list.
+inline const QString TransacaoComItensNaLista = QStringLiteral(
+    "             A T E N Ç Ã O                  \n  Está transação não pode ser alterada,     \n"
+    "  devido ao controle de estoque, o mesmo é  \n  concomitante, esta mudança deverá causar  \n"
+    "  problema nos dados do estoque. \n  Está rotina será fechada. ");
 inline const QString ComParcelas =
     QStringLiteral("Venda não pode ser excluída (Há lançamentos) Exclua primeiro as duplicatas!!");
 inline const QString JaCancelada = QStringLiteral("Movimento já Cancelado, Verifique Situação !!! ");

@@ -129,7 +129,7 @@ void PainelCabecalhoVenda::monta()
         m_tela.define(Col::Vendedor, DBLookupVendedor->currentData().toInt());
     });
     connect(DBLookupComboBox3, &QComboBox::activated, this,
-            [this] { transacaoSaiu(DBLookupComboBox3->currentData().toString()); });
+            [this] { transacaoSaiu(DBLookupComboBox3->currentData().toString(), true); });
     connect(DBLookupComboBox4, &QComboBox::activated, this, [this] {
         m_tela.define(Col::Plano, DBLookupComboBox4->currentData().toInt());
         planoSaiu();
@@ -345,7 +345,7 @@ void PainelCabecalhoVenda::dataSaiu()
     m_tela.FatorCabecalho = m_tela.FatorPlano;
 }
 
-void PainelCabecalhoVenda::transacaoSaiu(const QString &codigo)
+void PainelCabecalhoVenda::transacaoSaiu(const QString &codigo, bool daLista)
 {
     if (!m_tela.editando())
         return;
@@ -368,7 +368,8 @@ void PainelCabecalhoVenda::transacaoSaiu(const QString &codigo)
         return;
     // Lines whose stock moved by the previous effect keep their transaction.
     if (m_tela.documento().linhas() > 0 && !m_tela.CodTransacao.isEmpty() && t->estoque != m_tela.EstoqueTransacao) {
-        Dialogs::warning(Mensagem::TransacaoComItens, QString(), m_tela.janela());
+        Dialogs::warning(daLista ? Mensagem::TransacaoComItensNaLista : Mensagem::TransacaoComItens, QString(),
+                         m_tela.janela());
         m_tela.define(Col::Transacao, m_tela.CodTransacao.toInt());
         selecionaDado(DBLookupComboBox3, m_tela.CodTransacao);
         DBEdit5->setText(m_tela.CodTransacao);

@@ -73,7 +73,8 @@ signals:
 private:
     void monta();
     void dataSaiu();
-    void transacaoSaiu(const QString &codigo);
+    // `daLista`: chosen in the transactions' list (its refusal reads differently).
+    void transacaoSaiu(const QString &codigo, bool daLista = false);
     void planoSaiu();
     bool clientePrazo();
     void vendedorSaiu();

@@ -46,6 +46,8 @@ namespace {
 const QString DicaCodigo =
     QStringLiteral("Informe o Código Barras ou as tecla F8 e F10 para Consulta. O [ESC] Sai do Lançamento");
 const QString DicaPreco = QStringLiteral("[F8] Muda Preço para o INDEX, desconto no preço somente com preço. ");
+// The message line on leaving the ICMS field.
+const QString DicaIndex = QStringLiteral("[F8] Muda Preço para o INDEX ");
 const QString ErroLancamento = QStringLiteral("Ocorreu um erro na digitação do código. Tente novamente!!");
 const QString LanceAntes = QStringLiteral("É preciso lancar o item antes de localizar!! \n"
                                           "Para sair da escolha do produto tecle [esc]. ");
@@ -125,6 +127,11 @@ void PainelItensVenda::monta()
     DBComboBoxCor->setObjectName(QStringLiteral("DBComboBoxCor"));
     DBComboBoxCor->setEditable(true);
     DBComboBoxCor->installEventFilter(m_tela.janela());
+    DBLookupComboBox9 = new QComboBox(GroupBox2);
+    DBLookupComboBox9->setObjectName(QStringLiteral("DBLookupComboBox9"));
+    DBLookupComboBox9->setFocusPolicy(Qt::NoFocus);
+    DBLookupComboBox9->setMinimumContentsLength(3);
+    DBLookupComboBox9->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     auto *lblCor = Form::rotulo(QStringLiteral("Cor"), GroupBox2, QStringLiteral("LblCor"));
     bool cor = false;
     Tela::executa(m_tela.janela(), [&] { cor = m_edicao.ambiente().parametros.corVenda; });
@@ -146,6 +153,7 @@ void PainelItensVenda::monta()
     };
     par(linha1, QStringLiteral("Cód. Barras"), DBEdit19);
     par(linha1, QStringLiteral("Qtde"), DBEdit18);
+    linha1->addWidget(DBLookupComboBox9);
     par(linha1, QStringLiteral("Descrição"), DBEdit20, QString(), 1);
     linha1->addWidget(lblCor);
     linha1->addWidget(DBComboBoxCor);
@@ -323,6 +331,9 @@ void PainelItensVenda::mostraLinha()
     DBEdit30->setText(l.ipi);
     DBEditCFOPITEM->setText(l.cfop);
     DBComboBoxCor->setCurrentText(l.cor);
+    DBLookupComboBox9->clear();
+    if (m_edicao.emInsercao() && m_edicao.temProduto())
+        DBLookupComboBox9->addItem(m_edicao.produto()->unidade.trimmed());
 }
 
 // The line's total as the quantity and price fields hold them: empty while
@@ -362,6 +373,10 @@ bool PainelItensVenda::filtraLinha(QWidget *w, QEvent *event)
             if (m_edicao.linha().cfop.trimmed().isEmpty())
                 preencheLinha(m_edicao.linha().quantidade);
         }
+        return false;
+    }
+    if (event->type() == QEvent::FocusOut && w == DBEdit1) {
+        m_tela.mensagem(DicaIndex);
         return false;
     }
     if (event->type() != QEvent::KeyPress)
@@ -731,64 +746,90 @@ void PainelItensVenda::lanca()
         return;
     bool lancou = false;
     if (m_edicao.emInsercao()) {
-        // A number refused stays refused: nothing is posted while one shows.
-        if (!CampoNumerico::confereTodos(GroupBox2))
+        if (!postaLinha())
             return;
-        // Each field as if the user had left it: the product, the quantity
-        // against the stock, the price against the discount limit.
-        if (!m_edicao.temProduto() || DBEdit19->text().trimmed() != m_edicao.linha().codBarras) {
-            if (!codigoBarrasSaiu())
-                return;
-        }
-        // The quantity against the stock again only when it (or the product)
-        // changed since it was checked; the posting holds the stock anyway.
-        const std::optional<double> quantidade = numero(DBEdit18->text());
-        if (!quantidade || !m_edicao.quantidadeConferida(*quantidade)) {
-            if (!quantidadeSaiu())
-                return;
-        }
-        const std::optional<double> preco = numero(DBEdit21->text());
-        if (!m_edicao.precoAceito() || !preco || *preco != *m_edicao.precoAceito()) {
-            if (!precoSaiu())
-                return;
-        }
-        Linha &linha = m_edicao.linha();
-        if (m_tela.SiglaTransacao == Sigla::NotaFiscal) {
-            linha.icms = DBEdit1->text().trimmed();
-            linha.ipi = DBEdit30->text().trimmed();
-            if (!cfopLinhaSaiu())
-                return;
-        }
-        if (DBComboBoxCor->isVisible())
-            linha.cor = DBComboBoxCor->currentText().trimmed();
-        if (!DBEdit20->isReadOnly())
-            linha.descricao = DBEdit20->text();
-
-        std::optional<EdicaoVenda::Lancamento> lancada;
-        QString erro;
-        try {
-            Resultado<EdicaoVenda::Lancamento> r = m_edicao.lanca(m_tela.venda());
-            if (r)
-                lancada = *r;
-            else
-                erro = r.recusa().mensagem;
-        } catch (const DbError &e) {
-            erro = e.text();
-        }
-        // A refusal and a database failure alike: the line stays to be mended.
-        if (!lancada) {
-            Dialogs::error(ErroLancamento + QLatin1Char('\n') + erro, QString(), m_tela.janela());
-            return;
-        }
-        const EdicaoVenda::Lancamento &l = *lancada;
-        cancelaLinha();
-        mostraResultado(l.resultado, -1);
-        if (l.unidades >= 1)
-            lancaSeries(l.linha, l.resultado.codId, l.unidades, l.liberada);
         lancou = true;
     }
     if (DBEdit19->isEnabled())
         perguntaOutroItem(lancou);
+}
+
+// Closing the screen while a line is typed and not posted: "Gravar
+// alterações dos itens?" - Yes posts it as "&Lançar Itens" does (a refusal
+// keeps the screen open with the line to be mended), No drops it.
+bool PainelItensVenda::fechaLinha()
+{
+    if (m_noLinha || !m_edicao.emInsercao() || DBEdit19->text().trimmed().isEmpty())
+        return true;
+    if (!Dialogs::ask(QStringLiteral("Gravar alterações dos itens?"), QStringLiteral("Dados Alterados"), true,
+                      m_tela.janela())) {
+        cancelaLinha();
+        return true;
+    }
+    if (!VerificaPermissaoBotao(FormularioVenda::CodigoTela, 20) || !documentoAceitaLinhas(true))
+        return false;
+    return postaLinha();
+}
+
+// The line being entered, each field checked as if the user had left it,
+// posted with its stock move; false when it was refused (it stays).
+bool PainelItensVenda::postaLinha()
+{
+    // A number refused stays refused: nothing is posted while one shows.
+    if (!CampoNumerico::confereTodos(GroupBox2))
+        return false;
+    // Each field as if the user had left it: the product, the quantity
+    // against the stock, the price against the discount limit.
+    if (!m_edicao.temProduto() || DBEdit19->text().trimmed() != m_edicao.linha().codBarras) {
+        if (!codigoBarrasSaiu())
+            return false;
+    }
+    // The quantity against the stock again only when it (or the product)
+    // changed since it was checked; the posting holds the stock anyway.
+    const std::optional<double> quantidade = numero(DBEdit18->text());
+    if (!quantidade || !m_edicao.quantidadeConferida(*quantidade)) {
+        if (!quantidadeSaiu())
+            return false;
+    }
+    const std::optional<double> preco = numero(DBEdit21->text());
+    if (!m_edicao.precoAceito() || !preco || *preco != *m_edicao.precoAceito()) {
+        if (!precoSaiu())
+            return false;
+    }
+    Linha &linha = m_edicao.linha();
+    if (m_tela.SiglaTransacao == Sigla::NotaFiscal) {
+        linha.icms = DBEdit1->text().trimmed();
+        linha.ipi = DBEdit30->text().trimmed();
+        if (!cfopLinhaSaiu())
+            return false;
+    }
+    if (DBComboBoxCor->isVisible())
+        linha.cor = DBComboBoxCor->currentText().trimmed();
+    if (!DBEdit20->isReadOnly())
+        linha.descricao = DBEdit20->text();
+
+    std::optional<EdicaoVenda::Lancamento> lancada;
+    QString erro;
+    try {
+        Resultado<EdicaoVenda::Lancamento> r = m_edicao.lanca(m_tela.venda());
+        if (r)
+            lancada = *r;
+        else
+            erro = r.recusa().mensagem;
+    } catch (const DbError &e) {
+        erro = e.text();
+    }
+    // A refusal and a database failure alike: the line stays to be mended.
+    if (!lancada) {
+        Dialogs::error(ErroLancamento + QLatin1Char('\n') + erro, QString(), m_tela.janela());
+        return false;
+    }
+    const EdicaoVenda::Lancamento &l = *lancada;
+    cancelaLinha();
+    mostraResultado(l.resultado, -1);
+    if (l.unidades >= 1)
+        lancaSeries(l.linha, l.resultado.codId, l.unidades, l.liberada);
+    return true;
 }
 
 void PainelItensVenda::lancaSeries(const Linha &linha, int codId, int unidades, bool liberada)

@@ -38,6 +38,7 @@ struct ControlesItensVenda {
               *DBEdit22 = nullptr, *DBEdit1 = nullptr, *DBEdit30 = nullptr, *DBEditCFOPITEM = nullptr,
               *DBEdit31 = nullptr, *DBEdit32 = nullptr;
     QComboBox *DBComboBoxCor = nullptr;
+    QComboBox *DBLookupComboBox9 = nullptr; // the unit of the line's product, shown only
     QAction *ExcluirItem = nullptr; // the grid's pop-up
 };
 
@@ -58,11 +59,15 @@ public:
     bool filtraLinha(QWidget *w, QEvent *event);
     // "&Lançar Itens"/"OK" and "E&xclui Itens"/"Excluir Item".
     void lanca();
+    // Closing with a line typed and not posted: asks, then posts or drops
+    // it; false when posting it was refused.
+    bool fechaLinha();
     void devolve();
     void PesquisaProdutoVenda(); // F8 in the bar code
 
 private:
     void monta();
+    bool postaLinha();
     void novaLinhaVenda();
     void mostraLinha();
     bool documentoAceitaLinhas(bool comFoco);

@@ -529,7 +529,8 @@ bool TFrmOrcamento::temAlteracoes() const
 }
 
 // A document without lines goes without a question (a new one has nothing
-// stored but its key; a stored one is deleted). Unsaved changes: "Gravar
+// stored but its key; a stored one is deleted). A line typed and not posted:
+// "Gravar alterações dos itens?" (PainelItensVenda::fechaLinha). Unsaved changes: "Gravar
 // alterações da nota?" - Yes saves (and stays when the save is refused), No
 // leaves them unsaved; a new document whose lines were posted is then left
 // stored as it is, never saved, and the user is told to delete it.
@@ -548,6 +549,8 @@ bool TFrmOrcamento::fecha()
         }
         return true;
     }
+    if (!Itens->fechaLinha())
+        return false;
     if (temAlteracoes()) {
         if (Dialogs::ask(QStringLiteral("Gravar alterações da nota?"), QStringLiteral("Dados Alterados"), false, this)) {
             BtnGravarClick();
