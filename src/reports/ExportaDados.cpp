@@ -394,9 +394,19 @@ void GradeDados::converte(const LinhaDado &linha, std::vector<LinhaSaida> &saida
             return;
         }
         // Under the columns, or as label/value pairs within the columns'
-        // width (never two to a column, never past the last one).
-        if (!porColunas(linhas, linha, saida))
-            emPares(linhas, linha, std::max(2, colunasDoRelatorio()), saida);
+        // width (never two to a column, never past the last one); a line of
+        // captions among them, one over each column, stays a row of the table.
+        if (porColunas(linhas, linha, saida))
+            return;
+        const int n = colunasDoRelatorio();
+        for (std::vector<Posto> &l : linhas) {
+            std::vector<std::vector<Posto>> uma(1);
+            uma[0] = std::move(l);
+            const bool legendas = int(uma[0].size()) == n
+                                  && std::all_of(uma[0].begin(), uma[0].end(), [](const Posto &p) { return p.c.rotulo; });
+            if (!legendas || !porColunas(uma, linha, saida))
+                emPares(uma, linha, std::max(2, n), saida);
+        }
         return;
     }
     bandaLivre(linha, saida);
