@@ -385,6 +385,22 @@ void GradeDados::converte(const LinhaDado &linha, std::vector<LinhaSaida> &saida
     }
     if (colunasDoRelatorio() > 0 && linha.tipo != LinhaDado::Tipo::Etiqueta
         && linha.tipo != LinhaDado::Tipo::Cabecalho) {
+        const int n = colunasDoRelatorio();
+        // A row of the columns' own values (a listing's detail): each in its column.
+        const bool proprias = std::all_of(linha.campos.begin(), linha.campos.end(), [&](const CampoDado &c) {
+            return c.modelo < m_dados.modelos.size() && m_dados.modelos[c.modelo].coluna >= 0
+                   && m_dados.modelos[c.modelo].coluna < n;
+        });
+        if (proprias) {
+            LinhaSaida s;
+            s.tipo = linha.tipo;
+            s.nivel = linha.nivel;
+            s.celulas.assign(size_t(n), CelulaDado());
+            for (const CampoDado &campo : linha.campos)
+                s.celulas[size_t(m_dados.modelos[campo.modelo].coluna)] = celula(campo);
+            saida.push_back(std::move(s));
+            return;
+        }
         std::vector<std::vector<Posto>> linhas = linhasVisuais(linha);
         if (linhas.empty()) {
             LinhaSaida s;
@@ -398,7 +414,6 @@ void GradeDados::converte(const LinhaDado &linha, std::vector<LinhaSaida> &saida
         // captions among them, one over each column, stays a row of the table.
         if (porColunas(linhas, linha, saida))
             return;
-        const int n = colunasDoRelatorio();
         for (std::vector<Posto> &l : linhas) {
             std::vector<std::vector<Posto>> uma(1);
             uma[0] = std::move(l);
