@@ -52,12 +52,13 @@ public:
     // A captured value as a typed cell.
     CelulaDado celula(const CampoDado &campo) const;
 
+private:
+    // A text of the band with its element.
     struct Posto {
         const ModeloCampo *m;
         CelulaDado c;
     };
 
-private:
     int colunaPorPosicao(const ModeloCampo &m) const;
     int colunaAlinhada(const ModeloCampo &m) const;
     bool porColunas(std::vector<std::vector<Posto>> &linhas, const LinhaDado &linha,
