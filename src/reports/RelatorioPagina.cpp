@@ -1443,10 +1443,11 @@ struct Paginador::Estado {
     }
 
     // A report laid out by hand whose detail is one line of values under a
-    // line of captions (in the header above it or a group's header, as the
-    // sales with their items print them) has those as its columns for the
-    // data exports: the captions a row of their own, each value under its
-    // own column. The page itself is not touched.
+    // line of captions in a group's header (as the sales with their items
+    // print them) has those as its columns for the data exports: the
+    // captions a frozen row of their own, each value under its own column.
+    // The page itself is not touched. (Captions in the page's header are
+    // left alone: they already go out once, as the lines under the title.)
     void colunasDoDetalhe()
     {
         if (!detalhe.existe())
@@ -1498,7 +1499,7 @@ struct Paginador::Estado {
             }
             return {};
         };
-        std::vector<qint32> titulos = legenda(cabecalho);
+        std::vector<qint32> titulos;
         for (auto it = cabecalhosGrupo.rbegin(); titulos.empty() && it != cabecalhosGrupo.rend(); ++it)
             titulos = legenda(*it);
         if (titulos.empty())
