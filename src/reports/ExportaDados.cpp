@@ -161,60 +161,28 @@ int GradeDados::colunaPorPosicao(const ModeloCampo &m) const
     return melhor;
 }
 
-void GradeDados::porColunas(const LinhaDado &linha, LinhaSaida &s) const
+int GradeDados::colunaAlinhada(const ModeloCampo &m) const
 {
-    const int n = colunasDoRelatorio();
-    s.celulas.assign(size_t(n), CelulaDado());
-    std::vector<std::pair<int, CelulaDado>> rotulos;
-    // Values first, each under its column; then the fixed texts, moved to
-    // the nearest free column when a value took theirs.
-    for (const CampoDado &campo : linha.campos) {
-        if (campo.modelo >= m_dados.modelos.size())
-            continue;
-        const ModeloCampo &m = m_dados.modelos[campo.modelo];
-        CelulaDado c = celula(campo);
-        if (c.vazia())
-            continue;
-        const int col = m.coluna >= 0 && m.coluna < n ? m.coluna : colunaPorPosicao(m);
-        if (c.rotulo) {
-            rotulos.emplace_back(col, std::move(c));
-            continue;
-        }
-        if (s.celulas[size_t(col)].vazia()) {
-            s.celulas[size_t(col)] = std::move(c);
-        } else {
-            // Two values in one column's space: the later one goes after.
-            s.celulas.push_back(std::move(c));
-        }
-    }
-    for (auto &[col, c] : rotulos) {
-        int livre = -1;
-        for (int d = 0; d < int(s.celulas.size()) && livre < 0; ++d) {
-            if (col - d >= 0 && s.celulas[size_t(col - d)].vazia())
-                livre = col - d;
-            else if (col + d < int(s.celulas.size()) && s.celulas[size_t(col + d)].vazia())
-                livre = col + d;
-        }
-        if (livre >= 0) {
-            s.celulas[size_t(livre)] = std::move(c);
-        } else if (s.celulas[size_t(col)].tipo == CelulaDado::Tipo::Texto) {
-            CelulaDado &t = s.celulas[size_t(col)];
-            t.texto += QLatin1Char(' ') + c.texto;
-            t.valor = t.texto;
-        } else {
-            s.celulas.push_back(std::move(c));
-        }
-    }
-    while (!s.celulas.empty() && s.celulas.back().vazia() && int(s.celulas.size()) > n)
-        s.celulas.pop_back();
+    // A value belongs to a column when it is set as the column's own values
+    // are: its aligned edge on the column's (a sum right under "Valor", a
+    // group's name from the column's left), or centred inside it.
+    constexpr double Folga = 1.5; // mm
+    const int c = colunaPorPosicao(m);
+    if (c < 0)
+        return -1;
+    const ColunaDado &col = m_dados.colunas[size_t(c)];
+    bool alinhado;
+    if (m.alinhamento & Qt::AlignRight)
+        alinhado = std::fabs(m.area.right() - (col.x + col.largura)) <= Folga;
+    else if (m.alinhamento & Qt::AlignHCenter)
+        alinhado = m.area.center().x() >= col.x - Folga && m.area.center().x() <= col.x + col.largura + Folga;
+    else
+        alinhado = std::fabs(m.area.left() - col.x) <= Folga;
+    return alinhado ? c : -1;
 }
 
-void GradeDados::bandaLivre(const LinhaDado &linha, std::vector<LinhaSaida> &saida) const
+std::vector<std::vector<GradeDados::Posto>> GradeDados::linhasVisuais(const LinhaDado &linha) const
 {
-    struct Posto {
-        const ModeloCampo *m;
-        CelulaDado c;
-    };
     std::vector<Posto> postos;
     for (const CampoDado &campo : linha.campos) {
         if (campo.modelo >= m_dados.modelos.size())
@@ -223,9 +191,8 @@ void GradeDados::bandaLivre(const LinhaDado &linha, std::vector<LinhaSaida> &sai
         if (!c.vazia())
             postos.push_back({&m_dados.modelos[campo.modelo], std::move(c)});
     }
-    if (postos.empty())
-        return;
-    // Visual lines: texts whose tops are within half a line of each other.
+    // Visual lines: texts whose tops are within half a line of each other,
+    // each read from the left.
     std::stable_sort(postos.begin(), postos.end(), [](const Posto &a, const Posto &b) {
         return a.m->area.top() < b.m->area.top();
     });
@@ -241,7 +208,143 @@ void GradeDados::bandaLivre(const LinhaDado &linha, std::vector<LinhaSaida> &sai
     }
     for (auto &l : linhas)
         std::stable_sort(l.begin(), l.end(), [](const Posto &a, const Posto &b) { return a.m->area.left() < b.m->area.left(); });
+    return linhas;
+}
 
+bool GradeDados::porColunas(std::vector<std::vector<Posto>> &linhas, const LinhaDado &linha,
+                            std::vector<LinhaSaida> &saida) const
+{
+    // Each line of the band is a row of the table when every value stands
+    // under a column of its own, in the page's order, and every fixed text
+    // finds a free column between its neighbours; otherwise (a block of
+    // totals three to a line, a party's address) nothing is placed here.
+    const int n = colunasDoRelatorio();
+    std::vector<std::vector<int>> colunas(linhas.size());
+    for (size_t l = 0; l < linhas.size(); ++l) {
+        const std::vector<Posto> &ps = linhas[l];
+        std::vector<int> &cs = colunas[l];
+        cs.assign(ps.size(), -1);
+        int anterior = -1;
+        for (size_t i = 0; i < ps.size(); ++i) {
+            if (ps[i].c.rotulo)
+                continue;
+            const ModeloCampo &m = *ps[i].m;
+            const int c = m.coluna >= 0 && m.coluna < n ? m.coluna : colunaAlinhada(m);
+            if (c <= anterior)
+                return false;
+            cs[i] = anterior = c;
+        }
+        // The fixed texts: nearest the column they stand under, after what
+        // is left of them and leaving a column for each text up to the next
+        // value.
+        int minimo = 0;
+        for (size_t i = 0; i < ps.size(); ++i) {
+            if (!ps[i].c.rotulo) {
+                minimo = cs[i] + 1;
+                continue;
+            }
+            int maximo = n - 1;
+            for (size_t k = i + 1; k < ps.size(); ++k) {
+                if (!ps[k].c.rotulo) {
+                    maximo = cs[k] - 1;
+                    break;
+                }
+            }
+            for (size_t k = i + 1; k < ps.size() && ps[k].c.rotulo; ++k)
+                --maximo;
+            if (minimo > maximo)
+                return false;
+            cs[i] = std::clamp(colunaPorPosicao(*ps[i].m), minimo, maximo);
+            minimo = cs[i] + 1;
+        }
+    }
+    for (size_t l = 0; l < linhas.size(); ++l) {
+        LinhaSaida s;
+        s.tipo = linha.tipo;
+        s.nivel = linha.nivel;
+        s.celulas.assign(size_t(n), CelulaDado());
+        for (size_t i = 0; i < linhas[l].size(); ++i)
+            s.celulas[size_t(colunas[l][i])] = std::move(linhas[l][i].c);
+        saida.push_back(std::move(s));
+    }
+    return true;
+}
+
+namespace {
+
+// "Total: " printed with its value: the prefix becomes the value's label
+// and leaves the value's own text.
+CelulaDado separaRotulo(CelulaDado &c)
+{
+    CelulaDado r;
+    r.tipo = CelulaDado::Tipo::Texto;
+    r.texto = c.prefixo.trimmed();
+    r.valor = r.texto;
+    r.rotulo = true;
+    r.negrito = c.negrito;
+    if (c.texto.startsWith(c.prefixo))
+        c.texto = c.texto.mid(c.prefixo.size());
+    c.prefixo.clear();
+    if (c.tipo == CelulaDado::Tipo::Texto) {
+        if (c.texto.trimmed().isEmpty())
+            c = CelulaDado();
+        else
+            c.valor = c.texto;
+    }
+    return r;
+}
+
+} // namespace
+
+void GradeDados::emPares(std::vector<std::vector<Posto>> &linhas, const LinhaDado &linha, int porLinha,
+                         std::vector<LinhaSaida> &saida) const
+{
+    // Each label with the value right after it on its line (a value printed
+    // with its label is split in two); a line goes on in the next row where
+    // it has more cells than `porLinha`, never between a label and its value.
+    for (std::vector<Posto> &l : linhas) {
+        LinhaSaida s;
+        const auto poe = [&](std::vector<CelulaDado> &&unidade) {
+            if (!s.celulas.empty() && int(s.celulas.size() + unidade.size()) > porLinha) {
+                saida.push_back(std::move(s));
+                s = LinhaSaida();
+            }
+            s.tipo = linha.tipo;
+            s.nivel = linha.nivel;
+            s.pares = true;
+            for (CelulaDado &c : unidade)
+                s.celulas.push_back(std::move(c));
+        };
+        for (size_t i = 0; i < l.size(); ++i) {
+            CelulaDado &c = l[i].c;
+            std::vector<CelulaDado> unidade;
+            if (c.rotulo) {
+                c.texto = c.texto.trimmed();
+                c.valor = c.texto;
+                unidade.push_back(std::move(c));
+                if (i + 1 < l.size() && !l[i + 1].c.rotulo && l[i + 1].c.prefixo.isEmpty()) {
+                    unidade.push_back(std::move(l[i + 1].c));
+                    ++i;
+                }
+            } else if (!c.prefixo.trimmed().isEmpty()) {
+                unidade.push_back(separaRotulo(c));
+                if (!c.vazia())
+                    unidade.push_back(std::move(c));
+            } else {
+                unidade.push_back(std::move(c));
+            }
+            poe(std::move(unidade));
+        }
+        if (!s.celulas.empty())
+            saida.push_back(std::move(s));
+    }
+}
+
+void GradeDados::bandaLivre(const LinhaDado &linha, std::vector<LinhaSaida> &saida) const
+{
+    std::vector<std::vector<Posto>> linhas = linhasVisuais(linha);
+    if (linhas.empty())
+        return;
     // A band of one line is a row of a table (a receipt's text line, a
     // label, a listing laid out by hand): its texts side by side.
     if (linhas.size() == 1 || linha.tipo == LinhaDado::Tipo::Etiqueta) {
@@ -254,52 +357,8 @@ void GradeDados::bandaLivre(const LinhaDado &linha, std::vector<LinhaSaida> &sai
         saida.push_back(std::move(s));
         return;
     }
-    // A card: each value with the label before it on its line.
-    const auto poe = [&](CelulaDado rotulo, CelulaDado valor) {
-        LinhaSaida s;
-        s.tipo = linha.tipo;
-        s.nivel = linha.nivel;
-        s.par = true;
-        s.celulas.push_back(std::move(rotulo));
-        s.celulas.push_back(std::move(valor));
-        saida.push_back(std::move(s));
-    };
-    const auto comoRotulo = [](const QString &t) {
-        CelulaDado r;
-        r.tipo = CelulaDado::Tipo::Texto;
-        r.texto = t.trimmed();
-        r.valor = r.texto;
-        r.rotulo = true;
-        return r;
-    };
-    for (auto &l : linhas) {
-        for (size_t i = 0; i < l.size(); ++i) {
-            CelulaDado &c = l[i].c;
-            if (c.rotulo) {
-                const bool seguido = i + 1 < l.size() && !l[i + 1].c.rotulo;
-                if (seguido) {
-                    CelulaDado valor = std::move(l[i + 1].c);
-                    poe(std::move(c), std::move(valor));
-                    ++i;
-                } else {
-                    poe(std::move(c), CelulaDado());
-                }
-                continue;
-            }
-            if (!c.prefixo.isEmpty()) {
-                // "Total: " printed with its value: the prefix is the label.
-                const QString rotulo = c.prefixo;
-                c.prefixo.clear();
-                if (c.tipo == CelulaDado::Tipo::Texto) {
-                    c.texto = c.texto.mid(rotulo.size());
-                    c.valor = c.texto;
-                }
-                poe(comoRotulo(rotulo), std::move(c));
-            } else {
-                poe(CelulaDado(), std::move(c));
-            }
-        }
-    }
+    // A card: each label with its value, a row each.
+    emPares(linhas, linha, 1, saida);
 }
 
 void GradeDados::converte(const LinhaDado &linha, std::vector<LinhaSaida> &saida) const
@@ -326,11 +385,43 @@ void GradeDados::converte(const LinhaDado &linha, std::vector<LinhaSaida> &saida
     }
     if (colunasDoRelatorio() > 0 && linha.tipo != LinhaDado::Tipo::Etiqueta
         && linha.tipo != LinhaDado::Tipo::Cabecalho) {
-        LinhaSaida s;
-        s.tipo = linha.tipo;
-        s.nivel = linha.nivel;
-        porColunas(linha, s);
-        saida.push_back(std::move(s));
+        const int n = colunasDoRelatorio();
+        // A row of the columns' own values (a listing's detail): each in its column.
+        const bool proprias = std::all_of(linha.campos.begin(), linha.campos.end(), [&](const CampoDado &c) {
+            return c.modelo < m_dados.modelos.size() && m_dados.modelos[c.modelo].coluna >= 0
+                   && m_dados.modelos[c.modelo].coluna < n;
+        });
+        if (proprias) {
+            LinhaSaida s;
+            s.tipo = linha.tipo;
+            s.nivel = linha.nivel;
+            s.celulas.assign(size_t(n), CelulaDado());
+            for (const CampoDado &campo : linha.campos)
+                s.celulas[size_t(m_dados.modelos[campo.modelo].coluna)] = celula(campo);
+            saida.push_back(std::move(s));
+            return;
+        }
+        std::vector<std::vector<Posto>> linhas = linhasVisuais(linha);
+        if (linhas.empty()) {
+            LinhaSaida s;
+            s.tipo = linha.tipo;
+            s.nivel = linha.nivel;
+            saida.push_back(std::move(s));
+            return;
+        }
+        // Under the columns, or as label/value pairs within the columns'
+        // width (never two to a column, never past the last one); a line of
+        // captions among them, one over each column, stays a row of the table.
+        if (porColunas(linhas, linha, saida))
+            return;
+        for (std::vector<Posto> &l : linhas) {
+            std::vector<std::vector<Posto>> uma(1);
+            uma[0] = std::move(l);
+            const bool legendas = int(uma[0].size()) == n
+                                  && std::all_of(uma[0].begin(), uma[0].end(), [](const Posto &p) { return p.c.rotulo; });
+            if (!legendas || !porColunas(uma, linha, saida))
+                emPares(uma, linha, std::max(2, n), saida);
+        }
         return;
     }
     bandaLivre(linha, saida);

@@ -1,8 +1,10 @@
 #pragma once
 // The values of a laid-out report as the spreadsheet, rich-text and XML
 // exports write them: typed cells under the report's columns, group and
-// total rows in the report's order, and label/value rows for reports of
-// free bands (the client card, receipts, bank slips).
+// total rows in the report's order, and lines of label/value pairs for the
+// bands whose texts do not stand under the columns (a client's heading, a
+// block of totals) and for reports of free bands (the client card,
+// receipts, bank slips).
 #include "reports/RelatorioPagina.h"
 
 #include <QString>
@@ -24,15 +26,17 @@ struct CelulaDado {
     bool comMascara = false; // numbers: printed through a mask (else as they are)
     bool direita = false;
     bool negrito = false;
-    bool rotulo = false; // a fixed text of the band
+    bool rotulo = false; // a fixed text of the band, or the label split from a value
     bool vazia() const { return tipo == Tipo::Vazia; }
 };
 
 struct LinhaSaida {
     LinhaDado::Tipo tipo = LinhaDado::Tipo::Detalhe;
     int nivel = 0;
-    // Label/value row of a free band: celulas[0] the label, [1] the value.
-    bool par = false;
+    // A line of label/value pairs in the page's order, not under the
+    // report's columns: each label cell (rotulo) followed by its value cell
+    // when it has one; a value without a label stands alone.
+    bool pares = false;
     std::vector<CelulaDado> celulas; // by column; empty cells where nothing stands
 };
 
@@ -49,8 +53,19 @@ public:
     CelulaDado celula(const CampoDado &campo) const;
 
 private:
+    // A text of the band with its element.
+    struct Posto {
+        const ModeloCampo *m;
+        CelulaDado c;
+    };
+
     int colunaPorPosicao(const ModeloCampo &m) const;
-    void porColunas(const LinhaDado &linha, LinhaSaida &s) const;
+    int colunaAlinhada(const ModeloCampo &m) const;
+    bool porColunas(std::vector<std::vector<Posto>> &linhas, const LinhaDado &linha,
+                    std::vector<LinhaSaida> &saida) const;
+    void emPares(std::vector<std::vector<Posto>> &linhas, const LinhaDado &linha, int porLinha,
+                 std::vector<LinhaSaida> &saida) const;
+    std::vector<std::vector<Posto>> linhasVisuais(const LinhaDado &linha) const;
     void bandaLivre(const LinhaDado &linha, std::vector<LinhaSaida> &saida) const;
 
     const DadosRelatorio &m_dados;

@@ -228,7 +228,7 @@ private:
         for (size_t i = 0; i < s.celulas.size(); ++i) {
             const CelulaDado &c = s.celulas[i];
             const int col = int(i);
-            const bool b = negrito || (s.par && i == 0 && !c.vazia());
+            const bool b = negrito || (s.pares && c.rotulo);
             switch (c.tipo) {
             case CelulaDado::Tipo::Vazia:
                 continue;

@@ -159,7 +159,8 @@ private:
                     direita = int(std::lround((cols[size_t(i)].x + cols[size_t(i)].largura) * TwipsPorMm)) + 60;
                 else
                     direita += int(std::lround(20 * TwipsPorMm));
-                r.push_back(direita);
+                // The last column may end on the margin: the cell does too.
+                r.push_back(std::min(direita, m_larguraUtil));
             }
             return r;
         }
@@ -229,18 +230,22 @@ private:
             paragrafo(t, "\\fs16");
             return;
         }
-        if (s.par) {
-            // A card's line: the label in bold, then the value.
+        if (s.pares) {
+            // Label/value pairs: each label in bold with its value after it,
+            // a tab before the next pair; the paragraph wraps at the margin.
             QByteArray &o = *m_saida;
             o += "\\pard\\plain\\f0\\fs18 ";
-            if (!s.celulas[0].vazia()) {
-                o += "{\\b ";
-                escapa(o, s.celulas[0].texto);
-                o += "}";
-            }
-            if (s.celulas.size() > 1 && !s.celulas[1].vazia()) {
-                o += ' ';
-                escapa(o, s.celulas[1].texto);
+            for (size_t i = 0; i < s.celulas.size(); ++i) {
+                const CelulaDado &c = s.celulas[i];
+                if (i > 0)
+                    o += c.rotulo || !s.celulas[i - 1].rotulo ? "\\tab " : " ";
+                if (c.rotulo) {
+                    o += "{\\b ";
+                    escapa(o, c.texto);
+                    o += "}";
+                } else {
+                    escapa(o, c.texto);
+                }
             }
             o += "\\par\n";
             return;

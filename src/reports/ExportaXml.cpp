@@ -219,12 +219,17 @@ private:
 
     void campos(const LinhaSaida &s)
     {
-        if (s.par) {
-            const CelulaDado &rotulo = s.celulas[0];
-            if (s.celulas.size() > 1 && !s.celulas[1].vazia())
-                campo(s.celulas[1], 0, rotulo.texto);
-            else if (!rotulo.vazia())
-                campo(rotulo, 0, QString());
+        if (s.pares) {
+            // Each value with its label; a label or a value alone as it is.
+            for (size_t i = 0; i < s.celulas.size(); ++i) {
+                const CelulaDado &c = s.celulas[i];
+                if (c.rotulo && i + 1 < s.celulas.size() && !s.celulas[i + 1].rotulo) {
+                    campo(s.celulas[i + 1], 0, c.texto);
+                    ++i;
+                } else if (!c.vazia()) {
+                    campo(c, 0, QString());
+                }
+            }
             return;
         }
         const bool porColuna = !m_dados.colunas.empty() && s.tipo != LinhaDado::Tipo::Cabecalho

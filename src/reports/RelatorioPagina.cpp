@@ -1429,6 +1429,8 @@ struct Paginador::Estado {
         }
         if (!def.rodapePagina.vazia())
             rodapePagina = prepara(def.rodapePagina, QStringLiteral("RodapePagina"), def.fonteDetalhe);
+        if (def.colunas.empty())
+            colunasDoDetalhe();
 
         for (const Soma &s : def.somas)
             nomesSomas.push_back(s.nome);
@@ -1438,6 +1440,77 @@ struct Paginador::Estado {
         limite = pagina.height() - def.margens.bottom() - (rodapePagina.existe() ? rodapePagina.altura : 0);
 
         novaPagina(anterior);
+    }
+
+    // A report laid out by hand whose detail is one line of values under a
+    // line of captions in a group's header (as the sales with their items
+    // print them) has those as its columns for the data exports: the
+    // captions a frozen row of their own, each value under its own column.
+    // The page itself is not touched. (Captions in the page's header are
+    // left alone: they already go out once, as the lines under the title.)
+    void colunasDoDetalhe()
+    {
+        if (!detalhe.existe())
+            return;
+        std::vector<ModeloCampo> &modelos = doc->dados.modelos;
+        std::vector<qint32> valores;
+        for (const ElementoPronto &e : detalhe.elementos) {
+            if (e.modelo < 0)
+                continue;
+            if (!modelos[size_t(e.modelo)].temValor)
+                return; // a fixed text among the values: not a plain row
+            valores.push_back(e.modelo);
+        }
+        if (valores.size() < 2)
+            return;
+        const auto area = [&](qint32 m) -> const QRectF & { return modelos[size_t(m)].area; };
+        std::sort(valores.begin(), valores.end(), [&](qint32 a, qint32 b) { return area(a).left() < area(b).left(); });
+        for (size_t i = 1; i < valores.size(); ++i) {
+            const QRectF &a = area(valores[i - 1]), &b = area(valores[i]);
+            if (std::fabs(b.top() - a.top()) > std::max(0.5, a.height() / 2) || b.left() < a.right() - 0.1)
+                return; // two lines, or values over each other
+        }
+        // The captions: a line holding fixed texts only, one over each value.
+        const auto legenda = [&](const BandaPronta &banda) -> std::vector<qint32> {
+            std::vector<qint32> textos;
+            for (const ElementoPronto &e : banda.elementos) {
+                if (e.modelo >= 0)
+                    textos.push_back(e.modelo);
+            }
+            std::sort(textos.begin(), textos.end(), [&](qint32 a, qint32 b) {
+                return std::make_pair(area(a).top(), area(a).left()) < std::make_pair(area(b).top(), area(b).left());
+            });
+            for (size_t i = 0; i < textos.size();) {
+                size_t fim = i + 1;
+                while (fim < textos.size()
+                       && area(textos[fim]).top() - area(textos[i]).top() <= std::max(0.5, area(textos[i]).height() / 2))
+                    ++fim;
+                bool serve = fim - i == valores.size();
+                for (size_t k = 0; serve && k < valores.size(); ++k) {
+                    const ModeloCampo &t = modelos[size_t(textos[i + k])];
+                    const QRectF &v = area(valores[k]);
+                    const double comum = std::min(t.area.right(), v.right()) - std::max(t.area.left(), v.left());
+                    serve = !t.temValor && !t.prefixo.trimmed().isEmpty()
+                            && comum >= 0.5 * std::min(t.area.width(), v.width());
+                }
+                if (serve)
+                    return std::vector<qint32>(textos.begin() + qptrdiff(i), textos.begin() + qptrdiff(fim));
+                i = fim;
+            }
+            return {};
+        };
+        std::vector<qint32> titulos;
+        for (auto it = cabecalhosGrupo.rbegin(); titulos.empty() && it != cabecalhosGrupo.rend(); ++it)
+            titulos = legenda(*it);
+        if (titulos.empty())
+            return;
+        DadosRelatorio &dd = doc->dados;
+        for (size_t i = 0; i < valores.size(); ++i) {
+            ModeloCampo &v = modelos[size_t(valores[i])];
+            dd.colunas.push_back({modelos[size_t(titulos[i])].prefixo.trimmed(), v.formato, v.alinhamento,
+                                  v.area.left(), v.area.width()});
+            v.coluna = int(i);
+        }
     }
 
     void linhaListagem(const Linha &linha)

@@ -6,9 +6,11 @@
 #include "core/DataModule.h"
 #include "core/Sessao.h"
 #include "core/Transaction.h"
+#include "reports/RelatorioSaida.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <algorithm>
 #include <cstdio>
@@ -204,6 +206,23 @@ void fechaLoja()
 {
     delete DM;
     DM = nullptr;
+}
+
+void exportaFormatos(const Relatorio::Documento &doc, const QString &base, const char *nome)
+{
+    using Relatorio::Formato;
+    double pdf = 0;
+    for (const auto &[formato, ext] : {std::pair{Formato::Pdf, "pdf"}, std::pair{Formato::Planilha, "xlsx"},
+                                       std::pair{Formato::Rtf, "rtf"}, std::pair{Formato::Xml, "xml"}}) {
+        const QString arquivo = base + QLatin1Char('.') + QLatin1String(ext);
+        QString erro;
+        bool ok = false;
+        const double t = mede([&] { ok = Relatorio::exporta(doc, arquivo, formato, &erro); });
+        if (formato == Formato::Pdf)
+            pdf = t;
+        std::printf("  %s to %-4s %9.1f ms (%6.2fx the PDF's time), %lld KiB%s\n", nome, ext, t, pdf > 0 ? t / pdf : 0.0,
+                    QFileInfo(arquivo).size() / 1024, ok ? "" : qPrintable(QStringLiteral(" failed: ") + erro));
+    }
 }
 
 } // namespace Bancada

@@ -11,6 +11,10 @@
 #include <optional>
 #include <vector>
 
+namespace Relatorio {
+class Documento;
+}
+
 namespace Bancada {
 
 // Milliseconds since `t` started.
@@ -109,5 +113,9 @@ LojaDePasta abreLojaDePasta(int argc, char **argv, const QString &programa);
 void mostraMensagens(const ScriptedDialogs &dialogos);
 // Closes the data module abreLoja opened.
 void fechaLoja();
+
+// Writes the laid-out `doc` to `base`.pdf, .xlsx, .rtf and .xml and prints
+// each file's time and size beside the PDF's ("  <nome> to xlsx: ...").
+void exportaFormatos(const Relatorio::Documento &doc, const QString &base, const char *nome);
 
 } // namespace Bancada

@@ -4,7 +4,8 @@
 // preview shows it while the rest is laid out), for the default report
 // (open receivables by due date, with the charges), the open titles by
 // account type and the open titles by client; then one month's titles of
-// every situation laid out whole and written to PDF.
+// every situation laid out whole and written to PDF, and that month's
+// receivables by client written to PDF, spreadsheet, rich text and XML.
 //
 //   bench_rel_financeiro [loja|pequena] [seed] [PASTA]
 //
@@ -168,6 +169,18 @@ int main(int argc, char **argv)
                     doc->numeroPaginas(), layout, ms(t), QFileInfo(pdf).size() / 1024);
         if (!doc->erro.isEmpty())
             std::printf("  layout error: %s\n", qPrintable(doc->erro));
+
+        // The same month's receivables by client, laid out whole and written
+        // to PDF and to each data export.
+        FiltroTitulos r = f;
+        r.tipoConta = 2;
+        QElapsedTimer tc;
+        tc.start();
+        const auto porCliente =
+            Relatorio::gera(relatorioFinanceiro(DM->IBDatabase1(), parametros(Tipo::Cliente, r, Ordem::DataVencimento)));
+        std::printf("  one month's receivables by client: %d titles, %d pages, laid out in %.1f ms\n", porCliente->linhas,
+                    porCliente->numeroPaginas(), ms(tc));
+        Bancada::exportaFormatos(*porCliente, pasta.filePath(QStringLiteral("clientes")), "receivables by client");
         Bancada::mostraMensagens(*dialogos);
     } catch (const DbError &e) {
         std::printf("failed: %s\n", qPrintable(e.text()));

@@ -2,7 +2,8 @@
 // the data generator and times, for the last month of sales, the first page
 // of each report kind (its statement run and laid out until the first page
 // is complete, as the preview shows it), the whole sales-with-items report
-// written to a PDF, and the two yearly charts.
+// written to a PDF and to the spreadsheet, rich-text and XML exports, and
+// the two yearly charts.
 //
 //   bench_relvendas [loja|pequena] [seed] [PASTA]   (PASTA: a folder already filled by gera_dados)
 #include "core/Clock.h"
@@ -202,6 +203,8 @@ int main(int argc, char **argv)
             const bool ok = Relatorio::exportaPdf(*doc, loja.pasta->filePath(QStringLiteral("vendas.pdf")), &erro);
             std::printf("  one month of sales with items to PDF: %.1f ms (laid out in %.1f ms; %d pages, %d rows)%s\n",
                         ms(c), layout, doc->numeroPaginas(), doc->linhas, ok ? "" : qPrintable(" failed: " + erro));
+            // The same report to each export format, the PDF again first.
+            Bancada::exportaFormatos(*doc, loja.pasta->filePath(QStringLiteral("vendas")), "sales with items");
         }
 
         for (const auto &[g, nome] : {std::pair{GraficosFinanceiros::Grafico::Vendas, "sales chart"},

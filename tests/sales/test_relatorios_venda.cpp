@@ -6,13 +6,17 @@
 #include "sales/RegistrosVendaFixture.h"
 
 #include "core/DataModule.h"
+#include "core/EscolhaArquivo.h"
 #include "core/Sql.h"
 #include "finance/common/screens/PainelGrafico.h"
+#include "finance/reports/screens/TFrmRelContaPagarReceber.h"
 #include "finance/titles/screens/CamposTitulo.h"
 #include "registers/clients/screens/TFrmCadCliente.h"
 #include "reports/RelatorioSaida.h"
 #include "sales/reports/logic/RelatorioVendas.h"
 #include "sales/reports/screens/TFrmDataResumoVenda.h"
+#include "support/ExportacaoLida.h"
+#include "support/InsereLinha.h"
 #include "support/Modal.h"
 #include "ui/program/RegistroTelas.h"
 
@@ -24,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
+#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -695,6 +700,296 @@ TEST_F(RelatoriosVendaTest, TypedValuesThatAreNotDatesOrCodesAreRefused)
         EXPECT_EQ(QApplication::focusWidget(), Ui::find<QWidget>(f.get(), QString::fromLatin1(c.campo)));
         EXPECT_FALSE(*aberta);
         EXPECT_FALSE(f->painelGrafico() && f->painelGrafico()->isVisible());
+    }
+}
+
+// Presses `botao` and, in the preview it opens, "Exportar" to `base`.xlsx,
+// .rtf and .xml as the user names them: the previewed document.
+std::shared_ptr<const Relatorio::Documento> exportaPelaPrevia(QWidget *tela, const char *botao, const QString &base)
+{
+    std::shared_ptr<const Relatorio::Documento> doc;
+    Ui::quandoModal(
+        [&](QWidget *w) {
+            auto *p = qobject_cast<RelatorioPreview *>(w);
+            if (!p) {
+                w->close();
+                return;
+            }
+            EXPECT_TRUE(p->terminaPaginacao());
+            for (const char *ext : {".xlsx", ".rtf", ".xml"}) {
+                const QString arquivo = base + QLatin1String(ext);
+                EscolhaArquivo::setEscolhedor([arquivo](QWidget *, const QString &, const QString &) { return arquivo; });
+                Ui::click(p, QStringLiteral("BtnExportar"));
+                EXPECT_TRUE(QFile::exists(arquivo)) << arquivo.toStdString();
+            }
+            EscolhaArquivo::setEscolhedor({});
+            doc = p->documento();
+            p->close();
+        },
+        nullptr);
+    Ui::click(tela, QString::fromLatin1(botao));
+    QApplication::setActiveWindow(tela);
+    QApplication::processEvents();
+    return doc;
+}
+
+// What the page prints right after `rotulo` on its line, where it first
+// stands (the rest of the text when the label is printed with its value).
+QString impressoApos(const Relatorio::Documento &doc, const QString &rotulo)
+{
+    const auto textos = doc.textos();
+    for (const auto &t : textos) {
+        if (t.texto.trimmed() != rotulo.trimmed()) {
+            if (t.texto.startsWith(rotulo))
+                return t.texto.mid(rotulo.size()).trimmed();
+            continue;
+        }
+        const Relatorio::TextoColocado *seguinte = nullptr;
+        for (const auto &u : textos) {
+            if (u.pagina == t.pagina && std::fabs(u.area.top() - t.area.top()) < 0.5
+                && u.area.left() > t.area.left() + 0.1 && (!seguinte || u.area.left() < seguinte->area.left()))
+                seguinte = &u;
+        }
+        return seguinte ? seguinte->texto.trimmed() : QString();
+    }
+    return {};
+}
+
+// A value read back (openpyxl's type 'n', 'd' or 's'; the XML's numero,
+// data, dataHora or texto) is the one printed as `impresso`.
+bool mesmoValor(const QString &tipo, const QString &lido, double numero, const QString &impresso)
+{
+    if (tipo == QLatin1String("n") || tipo == QLatin1String("numero")) {
+        QString t = impresso;
+        t.remove(QStringLiteral("R$")).remove(QLatin1Char(' ')).remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        return ok && std::fabs(v - (tipo == QLatin1String("n") ? numero : lido.toDouble())) < 0.005;
+    }
+    if (tipo == QLatin1String("d") || tipo == QLatin1String("data") || tipo == QLatin1String("dataHora"))
+        return lido.startsWith(QDate::fromString(impresso, QStringLiteral("dd/MM/yyyy")).toString(Qt::ISODate));
+    return lido.trimmed() == impresso;
+}
+
+// Reports whose bands print labels beside their values, exported from the
+// preview as the user does it and read back by openpyxl, xmllint and
+// pandoc: each label with the value the page prints beside it, the column
+// captions a frozen row, nothing past the captioned columns, the XML valid
+// and naming only the columns it declares, and the rich text without
+// doubled labels and inside the page's width.
+TEST_F(RelatoriosVendaTest, ExportsKeepEachLabelWithItsValue)
+{
+    QString erro;
+    ASSERT_TRUE(DM->gravaParametros({{"JURO", 3.0}, {"MULTA", 2.0}}, &erro)) << erro.toStdString();
+    exec("UPDATE CLIENTE SET TELEFONE1 = '(49) 3222-1000' WHERE COD_CLI = 10");
+    // Client 10: an open title 10 days late and one paid late with its
+    // charges; client 11: one not due yet.
+    struct Titulo {
+        int codigo, cliente;
+        double valor;
+        QDate vencimento;
+        const char *situacao;
+    };
+    for (const Titulo &t : {Titulo{1, 10, 100, {2026, 12, 3}, "Nao Paga"}, Titulo{2, 10, 40, {2026, 12, 1}, "Paga"},
+                            Titulo{3, 11, 200, {2026, 12, 21}, "Nao Paga"}})
+        TestDb::insereLinha(QStringLiteral("CONTA"),
+                            {{"CONT_CODIGO", t.codigo}, {"CONT_CODFORNECEDOR", 0}, {"CONT_TRANSPORTRA", 0},
+                             {"CONT_CODFUNCIONARIO", 0}, {"CONT_CODCLIENTE", t.cliente}, {"CONT_CODVENDA", 0},
+                             {"CONT_CODBANCO", 0}, {"CONT_ESPECIFICACAO", 0}, {"CONT_ESPECIECONTA", 4},
+                             {"CONT_TIPOCONTA", 2}, {"CONT_SITUACAO", t.situacao}, {"CONT_CODEMPRESA", 1},
+                             {"CONT_VALOR", t.valor}, {"CONT_DATAEMISSAO", QDate(2026, 11, 1)},
+                             {"CONT_DATAVENCIMENTO", t.vencimento}, {"NOSSO_NUMERO", QStringLiteral("24000000001234567-8")}});
+    exec("UPDATE CONTA SET CONT_DATAPAGA = '2026-12-06', CONT_JUROS = 3, CONT_VALORJUROS = 43 WHERE CONT_CODIGO = 2");
+
+    struct Caso {
+        const char *nome;
+        std::function<std::shared_ptr<const Relatorio::Documento>(const QString &base)> exporta;
+        QStringList rotulos; // labels the page prints with a value beside them
+        QStringList colunas; // the captions of the frozen row
+    };
+    const auto financeiro = [this](const char *radio) {
+        return [this, radio](const QString &base) {
+            auto f = abre<TFrmRelContaPagarReceber>();
+            Ui::click(f.get(), QString::fromLatin1(radio));
+            f->ChSituacao->setChecked(false);
+            return exportaPelaPrevia(f.get(), "BtnVisualizar", base);
+        };
+    };
+    const auto vendas = [this](const char *radio) {
+        return [this, radio](const QString &base) {
+            auto f = tela();
+            marco(f.get());
+            Ui::click(f.get(), QString::fromLatin1(radio));
+            return exportaPelaPrevia(f.get(), "BitBtn1", base);
+        };
+    };
+    const std::vector<Caso> casos = {
+        {"contas_cliente", financeiro("RB6"),
+         {"Cliente :", "Bairro:", "Cidade:", "Endereço :", "Telefone", "Valor Principal:", "Principal Aberto:",
+          "Encargo Vencido: ", "Valor Atualizado:", "Principal Pago:", "Atualizado Pago: ", "Total Pago",
+          "Aberto (Saldo)", "Total Geral Valor Principal:", "Geral  Aberto (Saldo)"},
+         {"Controle", "Nosso Numero", "Documento", "Nr. Cheque", "Emissao", "Vencimento", "Pagamento", "Situação",
+          "Principal", "Dias", "Encargos", "Valor Atualizado"}},
+        {"contas_vencimento", financeiro("RBVencimento"),
+         {"Vencimento:", "Total Valor Principal:", "Total Valor Encargos:", "Valor Geral Atualizado:"}, {}},
+        {"vendas_itens", vendas("RB2"),
+         {"Total: ", "Valor: ", "Desconto: ", "Entrada: ", "Data: ", "Controle: ", "Transação: ", "Plano_: ",
+          "Vendedor(a)_: ", "Lucro da Nota : "},
+         {"Código", "Descrição", "Valor Unit", "Quant", "Total", "Lucro", "Unid."}},
+        {"vendas_plano", vendas("RB7"), {"Total : ", "Total Entrada_: ", "Total Desconto_: "}, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString base = folder() + QLatin1Char('/') + QString::fromLatin1(c.nome);
+        const auto doc = c.exporta(base);
+        ASSERT_TRUE(doc);
+
+        // The XML: valid, its columns the report's.
+        const exportadados::Resultado valida = exportadados::roda(
+            QStringLiteral("xmllint"),
+            {QStringLiteral("--noout"), QStringLiteral("--schema"), QStringLiteral(VENDRAL_XSD_RELATORIO), base + QStringLiteral(".xml")});
+        EXPECT_EQ(valida.codigo, 0) << valida.erros.toStdString();
+        const QJsonObject x = exportadados::leXml(base + QStringLiteral(".xml"));
+        QStringList colunas;
+        for (const QJsonValue &v : x.value(QStringLiteral("colunas")).toArray())
+            colunas << v.toString();
+        if (!c.colunas.isEmpty())
+            EXPECT_EQ(colunas, c.colunas);
+        ASSERT_FALSE(colunas.isEmpty());
+        std::vector<QJsonArray> camposXml;
+        QStringList foraXml;
+        for (const QJsonValue &l : x.value(QStringLiteral("linhas")).toArray()) {
+            camposXml.push_back(l.toObject().value(QStringLiteral("campos")).toArray());
+            for (const QJsonValue &cp : camposXml.back()) {
+                const QString col = cp.toArray()[0].toString();
+                if (!col.isEmpty() && (col.toInt() < 1 || col.toInt() > colunas.size()))
+                    foraXml << col + QLatin1Char('=') + cp.toArray()[3].toString();
+            }
+        }
+        EXPECT_TRUE(foraXml.isEmpty()) << "undeclared columns: " << foraXml.join(QStringLiteral(", ")).toStdString();
+
+        // The spreadsheet: the captions frozen on top, nothing to their right.
+        const exportadados::Planilha p = exportadados::lePlanilha(base + QStringLiteral(".xlsx"));
+        const QString congela = p.raiz.value(QStringLiteral("freeze")).toString();
+        ASSERT_TRUE(congela.startsWith(QLatin1Char('A'))) << congela.toStdString();
+        const int primeira = congela.mid(1).toInt();
+        QStringList titulos;
+        for (int k = 1; k <= colunas.size(); ++k)
+            titulos << p.celula(primeira - 1, k).value(QStringLiteral("v")).toString();
+        EXPECT_EQ(titulos, colunas);
+        QStringList fora;
+        for (auto it = p.celulas.cbegin(); it != p.celulas.cend(); ++it) {
+            if (it.key().first >= primeira && it.key().second > colunas.size())
+                fora << QStringLiteral("%1,%2=%3").arg(it.key().first).arg(it.key().second).arg(
+                            it.value().value(QStringLiteral("v")).toVariant().toString());
+        }
+        EXPECT_TRUE(fora.isEmpty()) << "past the captions: " << fora.join(QStringLiteral("; ")).toStdString();
+
+        // The rich text: within the page, each label once.
+        QFile rtf(base + QStringLiteral(".rtf"));
+        ASSERT_TRUE(rtf.open(QIODevice::ReadOnly));
+        const QString bruto = QString::fromLatin1(rtf.readAll());
+        const auto numero = [&](const char *palavra) {
+            const auto m = QRegularExpression(QStringLiteral("\\\\%1(\\d+)").arg(QLatin1String(palavra))).match(bruto);
+            return m.captured(1).toInt();
+        };
+        const int largura = numero("paperw") - numero("margl") - numero("margr");
+        int maiorBorda = 0;
+        auto celulas = QRegularExpression(QStringLiteral("\\\\cellx(\\d+)")).globalMatch(bruto);
+        while (celulas.hasNext())
+            maiorBorda = std::max(maiorBorda, celulas.next().captured(1).toInt());
+        EXPECT_LE(maiorBorda, largura);
+        const exportadados::Resultado pandoc = exportadados::roda(
+            QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"), QStringLiteral("plain"),
+                                       QStringLiteral("--wrap=none"), base + QStringLiteral(".rtf")});
+        ASSERT_EQ(pandoc.codigo, 0) << pandoc.erros.toStdString();
+        const QString texto = QString::fromUtf8(pandoc.saida);
+
+        for (const QString &rotulo : c.rotulos) {
+            SCOPED_TRACE(rotulo.toStdString());
+            const QString r = rotulo.trimmed();
+            const QString impresso = impressoApos(*doc, rotulo);
+            if (impresso.isEmpty()) {
+                ADD_FAILURE() << "not on the page";
+                continue;
+            }
+            // Spreadsheet: the first cell holding the label, and the next
+            // filled cell on its row holds the value printed beside it.
+            int linha = 0, coluna = 0;
+            for (auto it = p.celulas.cbegin(); it != p.celulas.cend() && !linha; ++it) {
+                if (it.value().value(QStringLiteral("v")).toString() == r)
+                    std::tie(linha, coluna) = std::make_pair(it.key().first, it.key().second);
+            }
+            if (linha == 0) {
+                ADD_FAILURE() << "no cell holds the label";
+                continue;
+            }
+            QJsonObject valor;
+            for (int k = coluna + 1; k <= colunas.size() && valor.isEmpty(); ++k)
+                valor = p.celula(linha, k);
+            EXPECT_TRUE(mesmoValor(valor.value(QStringLiteral("t")).toString(), valor.value(QStringLiteral("v")).toVariant().toString(),
+                                   valor.value(QStringLiteral("v")).toDouble(), impresso))
+                << "printed " << impresso.toStdString() << ", beside it " << valor.value(QStringLiteral("v")).toVariant().toString().toStdString();
+            // XML: the value with the label, or right after it.
+            bool achou = false;
+            for (const QJsonArray &campos : camposXml) {
+                for (int k = 0; k < campos.size() && !achou; ++k) {
+                    const QJsonArray cp = campos[k].toArray();
+                    QJsonArray v;
+                    if (cp[1].toString() == r)
+                        v = cp;
+                    else if (cp[1].isNull() && cp[3].toString() == r && k + 1 < campos.size())
+                        v = campos[k + 1].toArray();
+                    if (!v.isEmpty()) {
+                        achou = true;
+                        EXPECT_TRUE(mesmoValor(v[2].toString(), v[3].toString(), 0, impresso)) << v[3].toString().toStdString();
+                    }
+                }
+                if (achou)
+                    break;
+            }
+            EXPECT_TRUE(achou);
+            // Rich text: the label once, its value after it.
+            QStringList palavras;
+            for (const QString &w : r.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                palavras << QRegularExpression::escape(w);
+            const QString e = palavras.join(QStringLiteral("\\s+"));
+            EXPECT_FALSE(texto.contains(QRegularExpression(e + QStringLiteral("\\s+") + e + QStringLiteral("\\s+")
+                                                           + QRegularExpression::escape(impresso))));
+            EXPECT_TRUE(texto.contains(QRegularExpression(e + QStringLiteral("\\s+") + QRegularExpression::escape(impresso))))
+                << "printed " << impresso.toStdString();
+        }
+
+        if (std::string(c.nome) == "vendas_itens") {
+            // The items' captions a row across the columns under each sale
+            // as the page prints them, besides the frozen one; each item's
+            // values under them.
+            int vezes = 0;
+            for (const auto &t : doc->textos())
+                vezes += t.texto == QLatin1String("Valor Unit");
+            int linhas = 0;
+            for (int r = 1; r <= p.ultimaLinha(); ++r) {
+                QStringList l;
+                for (int k = 1; k <= colunas.size(); ++k)
+                    l << p.celula(r, k).value(QStringLiteral("v")).toString();
+                linhas += l == colunas;
+            }
+            EXPECT_GT(vezes, 1);
+            EXPECT_EQ(linhas, vezes + 1);
+            const int caneta = p.linhaCom(QStringLiteral("CANETA"));
+            ASSERT_GT(caneta, primeira);
+            EXPECT_EQ(p.celula(caneta, 2).value(QStringLiteral("v")).toString(), QStringLiteral("CANETA"));
+            EXPECT_DOUBLE_EQ(p.celula(caneta, 3).value(QStringLiteral("v")).toDouble(), 30);
+            EXPECT_DOUBLE_EQ(p.celula(caneta, 4).value(QStringLiteral("v")).toDouble(), 2);
+            EXPECT_DOUBLE_EQ(p.celula(caneta, 5).value(QStringLiteral("v")).toDouble(), 60);
+        }
+        if (const QString shots = qEnvironmentVariable("VENDRAL_SHOTS"); !shots.isEmpty()) {
+            for (const char *ext : {".xlsx", ".rtf", ".xml"})
+                QFile::copy(base + QLatin1String(ext), shots + QStringLiteral("/exporta_") + QString::fromLatin1(c.nome)
+                                                           + QLatin1String(ext));
+            EXPECT_TRUE(Relatorio::exportaPdf(*doc, shots + QStringLiteral("/exporta_") + QString::fromLatin1(c.nome)
+                                                        + QStringLiteral(".pdf")));
+        }
     }
 }
 
