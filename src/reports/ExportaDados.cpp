@@ -325,6 +325,10 @@ void GradeDados::emPares(std::vector<std::vector<Posto>> &linhas, const LinhaDad
                 if (i + 1 < l.size() && !l[i + 1].c.rotulo && l[i + 1].c.prefixo.isEmpty()) {
                     unidade.push_back(std::move(l[i + 1].c));
                     ++i;
+                } else {
+                    // A blank value keeps its cell: the next label must not
+                    // land where this one's value goes.
+                    unidade.emplace_back();
                 }
             } else if (!c.prefixo.trimmed().isEmpty()) {
                 unidade.push_back(separaRotulo(c));

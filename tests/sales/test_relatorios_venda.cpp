@@ -884,6 +884,19 @@ TEST_F(RelatoriosVendaTest, ExportsKeepEachLabelWithItsValue)
                             it.value().value(QStringLiteral("v")).toVariant().toString());
         }
         EXPECT_TRUE(fora.isEmpty()) << "past the captions: " << fora.join(QStringLiteral("; ")).toStdString();
+        // A label never sits where another label's value goes (client 11
+        // has no address nor district: their values are blank cells).
+        QStringList rotulosAparados;
+        for (const QString &r : c.rotulos)
+            rotulosAparados << r.trimmed();
+        QStringList vizinhos;
+        for (auto it = p.celulas.cbegin(); it != p.celulas.cend(); ++it) {
+            const QString v = it.value().value(QStringLiteral("v")).toString();
+            const QString ao = p.celula(it.key().first, it.key().second + 1).value(QStringLiteral("v")).toString();
+            if (rotulosAparados.contains(v) && rotulosAparados.contains(ao))
+                vizinhos << v + QStringLiteral(" | ") + ao;
+        }
+        EXPECT_TRUE(vizinhos.isEmpty()) << "label beside a label: " << vizinhos.join(QStringLiteral("; ")).toStdString();
 
         // The rich text: within the page, each label once.
         QFile rtf(base + QStringLiteral(".rtf"));
@@ -924,9 +937,7 @@ TEST_F(RelatoriosVendaTest, ExportsKeepEachLabelWithItsValue)
                 ADD_FAILURE() << "no cell holds the label";
                 continue;
             }
-            QJsonObject valor;
-            for (int k = coluna + 1; k <= colunas.size() && valor.isEmpty(); ++k)
-                valor = p.celula(linha, k);
+            const QJsonObject valor = p.celula(linha, coluna + 1);
             EXPECT_TRUE(mesmoValor(valor.value(QStringLiteral("t")).toString(), valor.value(QStringLiteral("v")).toVariant().toString(),
                                    valor.value(QStringLiteral("v")).toDouble(), impresso))
                 << "printed " << impresso.toStdString() << ", beside it " << valor.value(QStringLiteral("v")).toVariant().toString().toStdString();
