@@ -109,8 +109,14 @@ void ItemEntrada::cancela()
     DBEdit18->clear();
 }
 
+bool ItemEntrada::digitado() const
+{
+    return m_inserindo && (m_item.produto != 0 || !DBEdit19->text().trimmed().isEmpty());
+}
+
 void ItemEntrada::habilita(bool sim)
 {
+    m_editando = sim;
     for (QWidget *w : std::initializer_list<QWidget *>{DBEdit18, DBEdit19, DBEdit21, DBEdit22, DBEditIPI, DBEditICMS,
                                                         BtnLancarItens, BtnLancaItem, BtnDevolucao})
         w->setEnabled(sim);
@@ -395,6 +401,8 @@ void ItemEntrada::BtnDevolucaoClick()
         return;
     if (!excluido)
         return mostraComoErro(excluido.recusa(), this);
+    // Its serials went with it.
+    m_seriesExcluidas.removeIf([codId](const Series::Serie &s) { return s.item == codId; });
     emit itensMudaram();
 }
 
@@ -403,8 +411,14 @@ void ItemEntrada::ExcluirItemClick()
     const int codId = m_nota.linha();
     if (codId < 0)
         return;
+    QList<Series::Serie> doItem;
+    for (const Series::Serie &s : m_seriesExcluidas)
+        if (s.item == codId)
+            doItem << s;
     try {
-        if (Series::QuantidadeSeries(DM->IBDatabase1(), codId) > 0) {
+        // Serials deleted from its list in this edit count as gone: they go
+        // with the item.
+        if (Series::QuantidadeSeries(DM->IBDatabase1(), codId) > doItem.size()) {
             Dialogs::warning(QStringLiteral("Exite série(s) registrada(s) para este PRODUTO \n"
                                             "é nescessário (Excluir primeiro série(s))!!"),
                              QString(), this);
@@ -414,9 +428,12 @@ void ItemEntrada::ExcluirItemClick()
                           QStringLiteral("Exclusão de Registros..."), false, this))
             return;
         Transaction tx(DM->IBDatabase1());
+        for (const Series::Serie &s : doItem)
+            Series::ExcluiSerie(tx, s.codigo, s.produto);
         if (const Resultado<> r = EntradaMercadoria::ExcluiItem(tx, m_nota.codigo(), codId, false); !r)
             return mostraComoErro(r.recusa(), this);
         tx.commit();
+        m_seriesExcluidas.removeIf([codId](const Series::Serie &s) { return s.item == codId; });
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return;
@@ -436,6 +453,13 @@ void ItemEntrada::ListaSeries()
     const int codId = m_nota.linha();
     if (codId < 0)
         return;
-    TFrmItensSerie lista(codId, window());
+    // Deleting a serial is an edit of the note: in browse the list only reads.
+    std::function<void(const Series::Serie &)> exclui;
+    if (m_editando)
+        exclui = [this](const Series::Serie &s) { m_seriesExcluidas << s; };
+    QList<int> excluidas;
+    for (const Series::Serie &s : m_seriesExcluidas)
+        excluidas << s.codigo;
+    TFrmItensSerie lista(codId, window(), exclui, excluidas);
     lista.exec();
 }

@@ -5,6 +5,7 @@
 // (F8 searches the products, F10 picks in the stock); leaving a field checks
 // and completes what it holds.
 #include "inward/logic/EntradaMercadoria.h"
+#include "registers/products/logic/Series.h"
 
 #include <QGroupBox>
 #include <functional>
@@ -31,6 +32,8 @@ public:
     QPushButton *BtnLancarItens, *BtnLancaItem, *BtnDevolucao;
 
     bool inserindo() const { return m_inserindo; }
+    // An item being inserted with something typed in it (its bar code).
+    bool digitado() const;
     const EntradaMercadoria::Item &item() const { return m_item; }
     // A new item, its fields open.
     void novo();
@@ -71,6 +74,12 @@ public:
     void NumeroSequenciaClick();
     void ListaSeries();
 
+    // Serials deleted from an item's list while the note is edited: they go
+    // in the note's save (its transaction deletes them) and come back when
+    // the edit is abandoned. A deletion of their item takes them with it.
+    const QList<Series::Serie> &seriesExcluidas() const { return m_seriesExcluidas; }
+    void descartaSeriesExcluidas() { m_seriesExcluidas.clear(); }
+
 signals:
     // A register the user asked for from here ("TFrmProdutos").
     void cadastroPedido(const QString &classe);
@@ -85,6 +94,8 @@ private:
     QLabel *m_mensagem;
     Nota m_nota;
     bool m_inserindo = false;
+    bool m_editando = false;
+    QList<Series::Serie> m_seriesExcluidas;
     bool m_verificando = false;
     EntradaMercadoria::Item m_item;
 };
