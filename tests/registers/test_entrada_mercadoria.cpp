@@ -1139,29 +1139,33 @@ TEST_F(Entrada, SerialDeletedFromTheListGoesWithTheNotesSaveOnly)
 
 // Closing the screen with an item half typed asks to store it: Yes
 // launches it as "OK" would, No drops it (and the note left without items
-// goes).
+// goes); an item refused on Yes says why and keeps the screen open on it.
 TEST_F(Entrada, ClosingWithAnItemHalfTypedAsksToStoreIt)
 {
     struct Caso {
+        const char *quantidade;
         bool sim;
         int itens;
+        bool aberta;
     };
-    for (const Caso &c : {Caso{true, 1}, Caso{false, 0}}) {
-        SCOPED_TRACE(c.sim);
+    for (const Caso &c : {Caso{"4", true, 1, false}, Caso{"4", false, 0, false}, Caso{"1,5", true, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << c.quantidade << (c.sim ? " Yes" : " No"));
         exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 0");
         auto f = telaComNota(10);
         const int n = f->codEntrada();
-        digitaItem(f.get(), CodigoProduto, "4");
+        digitaItem(f.get(), CodigoProduto, QString::fromLatin1(c.quantidade));
         dialogs->clear();
         c.sim ? dialogs->answerYes() : dialogs->answerNo(); // "Gravar alterações dos itens?"
         clica(f.get(), "BitBtn3");
         ASSERT_FALSE(dialogs->shown().empty());
         EXPECT_EQ(dialogs->shown().front().text, QStringLiteral("Gravar alterações dos itens?"));
         EXPECT_EQ(dialogs->shown().front().title, QStringLiteral("Dados Alterados"));
-        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(dialogs->shown().size(), c.aberta ? 2u : 1u) << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(f->isVisible(), c.aberta);
         EXPECT_EQ(itens(n), c.itens);
-        EXPECT_DOUBLE_EQ(estoque(1).toDouble(), c.sim ? 4.0 : 0.0);
-        EXPECT_EQ(scalar("SELECT COUNT(*) FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toInt(), c.itens);
+        EXPECT_DOUBLE_EQ(estoque(1).toDouble(), c.itens * 4.0);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toInt(),
+                  c.aberta ? 1 : c.itens);
     }
 }
 

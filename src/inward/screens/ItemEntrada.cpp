@@ -14,6 +14,8 @@
 #include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -446,6 +448,28 @@ void ItemEntrada::NumeroSequenciaClick()
     const int codId = m_nota.linha();
     if (codId >= 0)
         Dialogs::show(QStringLiteral("Número de sequência é %1").arg(codId), QString(), this);
+}
+
+std::tuple<QAction *, QAction *, QAction *> ItemEntrada::menuDaGrade(QAbstractItemView *grade)
+{
+    grade->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *excluir = new QAction(QStringLiteral("Excluir Item"), grade);
+    excluir->setObjectName(QStringLiteral("ExcluirItem"));
+    auto *sequencia = new QAction(QStringLiteral("Número de sequência do Item"), grade);
+    sequencia->setObjectName(QStringLiteral("NumeroSequencia"));
+    auto *fechar = new QAction(QStringLiteral("Fechar"), grade);
+    fechar->setObjectName(QStringLiteral("FecharMenu"));
+    grade->addActions({excluir, sequencia, fechar});
+    connect(excluir, &QAction::triggered, this, &ItemEntrada::ExcluirItemClick);
+    connect(sequencia, &QAction::triggered, this, &ItemEntrada::NumeroSequenciaClick);
+    connect(grade, &QAbstractItemView::doubleClicked, this, &ItemEntrada::ListaSeries);
+    return {excluir, sequencia, fechar};
+}
+
+void ItemEntrada::gravaSeriesExcluidas(Transaction &tx) const
+{
+    for (const Series::Serie &s : m_seriesExcluidas)
+        Series::ExcluiSerie(tx, s.codigo, s.produto);
 }
 
 void ItemEntrada::ListaSeries()

@@ -10,7 +10,10 @@
 #include <QGroupBox>
 #include <functional>
 #include <optional>
+#include <tuple>
 
+class QAbstractItemView;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -78,7 +81,11 @@ public:
     // in the note's save (its transaction deletes them) and come back when
     // the edit is abandoned. A deletion of their item takes them with it.
     const QList<Series::Serie> &seriesExcluidas() const { return m_seriesExcluidas; }
+    void gravaSeriesExcluidas(Transaction &tx) const;
     void descartaSeriesExcluidas() { m_seriesExcluidas.clear(); }
+    // The grid's popup ("Excluir Item", "Número de sequência do Item",
+    // "Fechar") and its double click (the item's serials).
+    std::tuple<QAction *, QAction *, QAction *> menuDaGrade(QAbstractItemView *grade);
 
 signals:
     // A register the user asked for from here ("TFrmProdutos").

@@ -10,7 +10,6 @@
 #include "core/Transaction.h"
 #include "inward/screens/ImpressaoEntrada.h"
 #include "inward/screens/TFrmPesquisaNotaEntrada.h"
-#include "registers/products/logic/Series.h"
 #include "registers/products/screens/TFrmSerie.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
@@ -52,12 +51,9 @@ Documento::Definicao TFrmEntradaMercadoria::definicaoComFechamento(TFrmEntradaMe
     // The closing's refusal is the save's: everything rolls back and its
     // message is shown as the save's refusals are, as an error.
     d.gravaJunto = [tela](Transaction &tx, const Documento &doc) -> Resultado<> {
-        // An item launched stores the header too; only the note's save
-        // takes the serials and the closing with it.
-        if (!tela->m_gravandoNota)
+        if (!tela->m_gravandoNota) // an item's launch stores the header too, nothing more
             return {};
-        for (const Series::Serie &s : tela->GroupBoxItens->seriesExcluidas())
-            Series::ExcluiSerie(tx, s.codigo, s.produto);
+        tela->GroupBoxItens->gravaSeriesExcluidas(tx);
         if (!tela->m_fechando)
             return {};
         const auto r = FechamentoEntrada::Grava(tx, doc.chave().toInt(), sessao().EditCoEmpresa.trimmed().toInt());
@@ -184,17 +180,7 @@ void TFrmEntradaMercadoria::montaGrade()
     GrdItens->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     GrdItens->setColumnWidth(0, GrdItens->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 12);
     GrdItens->setColumnWidth(3, 70);
-    GrdItens->setContextMenuPolicy(Qt::ActionsContextMenu);
-    ExcluirItem = new QAction(QStringLiteral("Excluir Item"), GrdItens);
-    ExcluirItem->setObjectName(QStringLiteral("ExcluirItem"));
-    NumeroSequencia = new QAction(QStringLiteral("Número de sequência do Item"), GrdItens);
-    NumeroSequencia->setObjectName(QStringLiteral("NumeroSequencia"));
-    FecharMenu = new QAction(QStringLiteral("Fechar"), GrdItens);
-    FecharMenu->setObjectName(QStringLiteral("FecharMenu"));
-    GrdItens->addActions({ExcluirItem, NumeroSequencia, FecharMenu});
-    connect(ExcluirItem, &QAction::triggered, GroupBoxItens, &ItemEntrada::ExcluirItemClick);
-    connect(NumeroSequencia, &QAction::triggered, GroupBoxItens, &ItemEntrada::NumeroSequenciaClick);
-    connect(GrdItens, &QAbstractItemView::doubleClicked, GroupBoxItens, &ItemEntrada::ListaSeries);
+    std::tie(ExcluirItem, NumeroSequencia, FecharMenu) = GroupBoxItens->menuDaGrade(GrdItens);
 }
 
 void TFrmEntradaMercadoria::montaBotoes()
@@ -317,14 +303,8 @@ bool TFrmEntradaMercadoria::gravaNota(bool fechando)
     m_gravandoNota = true;
     m_fechando = fechando;
     const bool gravou = grava();
-    m_fechando = false;
-    m_gravandoNota = false;
+    m_fechando = m_gravandoNota = false;
     return gravou;
-}
-
-bool TFrmEntradaMercadoria::notaAlterada() const
-{
-    return documento().alterado() || !GroupBoxItens->seriesExcluidas().isEmpty();
 }
 
 void TFrmEntradaMercadoria::mostraNota()

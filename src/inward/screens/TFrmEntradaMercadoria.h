@@ -106,13 +106,10 @@ private:
     bool sai(QWidget *w);
     void novoItem();
     void cancelaItem();
-    // The item being typed launched as "OK" launches it (grant, header and
-    // item checks, its serials); false, the reason shown, when refused.
-    bool lancaItem();
-    // "&Gravar F2" (`fechando`: with the closing) or the closing's Yes.
-    bool gravaNota(bool fechando);
+    bool lancaItem(); // as "OK" launches the item typed; false when refused (the reason shown)
+    bool gravaNota(bool fechando); // "&Gravar F2" (with the closing) or Yes on closing
     // The header typed, or serials taken off an item's list, not yet saved.
-    bool notaAlterada() const;
+    bool notaAlterada() const { return documento().alterado() || !GroupBoxItens->seriesExcluidas().isEmpty(); }
     void abreCadastro(const QString &classe);
     void recarrega();
     // A check of the header or of the item is showing its message.
