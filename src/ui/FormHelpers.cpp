@@ -300,20 +300,6 @@ void mascara(QLineEdit *edit, const QString &mascara)
     }
 }
 
-bool enterConfirma(QWidget *janela, QLineEdit *campo, QAbstractButton *confirma)
-{
-    QWidget *foco = janela->focusWidget();
-    if (foco == campo) {
-        confirma->click();
-        return true;
-    }
-    if (auto *b = qobject_cast<QAbstractButton *>(foco)) {
-        b->click();
-        return true;
-    }
-    return false;
-}
-
 Filtros::Filtros(QWidget *painel, int porLinha)
     : m_painel(painel), m_grade(new QGridLayout(painel)), m_porLinha(porLinha)
 {

@@ -93,10 +93,6 @@ void mascara(QLineEdit *edit, const QString &mascara);
 // text's length when it is full or has no mask).
 int primeiraPosicaoVazia(const QLineEdit *edit);
 
-// Enter in a capture dialog, as a cashier with a scanner expects: in
-// `campo` it clicks `confirma`, on a button it clicks that button (true);
-// elsewhere it does nothing (false) and the dialog moves to the next control.
-bool enterConfirma(QWidget *janela, QLineEdit *campo, QAbstractButton *confirma);
 // Enter on a push button of the window clicks it (true); elsewhere nothing
 // (false), and the window decides.
 bool clicaBotaoComFoco(QWidget *janela);

@@ -171,7 +171,7 @@ TEST_F(ClienteHistorico, PrescriptionStoredByEachPrintAndPrinted)
     EXPECT_EQ(scalar("SELECT OD_LON_DIOP_ESF || '|' || OE_PER_DNP || '|' || DP1 || '|' || DOCUMENTO || '|' || LENTE "
                      "FROM OPTOMETRIA WHERE CODIGO = 2")
                   .toString(),
-              QStringLiteral("+1,25|31|63|OS-77|MULTIFOCAL"));
+              QStringLiteral("+1,25|31|63|OS-77|multifocal"));
     EXPECT_DOUBLE_EQ(scalar("SELECT VALOR FROM OPTOMETRIA WHERE CODIGO = 2").toDouble(), 1250.5);
     EXPECT_EQ(scalar("SELECT DATA_ENTREGA FROM OPTOMETRIA WHERE CODIGO = 2").toDate(), QDate(2026, 12, 20));
 }
@@ -209,6 +209,51 @@ TEST_F(ClienteHistorico, PrescriptionSavedWithTheClientAndFollowsTheRow)
     clica(f.get(), "BtnEditar");
     clica(f.get(), "BtnGravar");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM OPTOMETRIA WHERE CODIGO = 2").toInt(), 0);
+}
+
+// Measures and remarks are stored and shown again as they were typed:
+// signs, decimal commas and lower case alike, on both pages.
+TEST_F(ClienteHistorico, PrescriptionKeptAsTyped)
+{
+    struct Caso {
+        const char *coluna;
+        QString digitado;
+    };
+    const Caso casos[] = {{"OD_LON_DIOP_ESF", "-1,25"}, {"OE_LON_DIOP_CIL", "+0,50"}, {"OD_PER_EIXO", "90º"},
+                          {"OE_PER_BASE", "longe"},     {"DP1", "62,5"},           {"ALT_PELIC", "18 mm"},
+                          {"LENTE", "Multifocal"},      {"COR", "cinza"},          {"OBS", "usar para longe"}};
+    auto f = abre<TFrmCadCliente>();
+    f->PageControl1->setCurrentWidget(f->TabSheet7);
+    clica(f.get(), "BtnEditar");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.coluna);
+        QLineEdit *e = medida(f.get(), c.coluna);
+        f->PageControl3->setCurrentIndex(f->TabSheet9->isAncestorOf(e) ? 1 : 0);
+        digita(e, c.digitado);
+        EXPECT_EQ(e->text(), c.digitado);
+    }
+    f->PageControl3->setCurrentIndex(0);
+    digita(f->DBLookupComboBox1->lineEdit(), QStringLiteral("Dra. Marta"));
+    EXPECT_EQ(f->DBLookupComboBox1->currentText(), QStringLiteral("Dra. Marta"));
+    clica(f.get(), "BtnGravar");
+    EXPECT_EQ(dialogs->last(), ClienteGravado);
+    EXPECT_EQ(scalar("SELECT NOMETECNICO FROM OPTOMETRIA WHERE CODIGO = 2").toString(), QStringLiteral("Dra. Marta"));
+
+    // Read back after leaving the client and coming back to it.
+    clica(f.get(), "BtnAnterior");
+    clica(f.get(), "BtnProximo");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.coluna);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT %1 FROM OPTOMETRIA WHERE CODIGO = 2").arg(QLatin1String(c.coluna)))
+                      .toString(),
+                  c.digitado);
+        for (int pagina = 0; pagina < 2; ++pagina) {
+            if (QLineEdit *e = medida(f.get(), c.coluna, pagina)) {
+                EXPECT_EQ(e->text(), c.digitado) << "page " << pagina;
+            }
+        }
+    }
+    EXPECT_EQ(f->DBLookupComboBox1->currentText(), QStringLiteral("Dra. Marta"));
 }
 
 // A user without the register's edit grant cannot open the page's fields.

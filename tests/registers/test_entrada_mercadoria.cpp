@@ -181,6 +181,51 @@ protected:
         Ui::type(f, "DBEdit18", quantidade);
         QApplication::processEvents();
     }
+    // Launches `quantidade` units of the serial product on the screen's note
+    // with the serials `numeros`, answering No to another item.
+    void lancaComSeries(TFrmEntradaMercadoria *f, const QStringList &numeros)
+    {
+        digitaItem(f, CodigoSerial, QString::number(numeros.size()));
+        Ui::quandoModal(
+            [numeros](QWidget *w) {
+                auto *s = qobject_cast<TFrmSerie *>(w);
+                ASSERT_TRUE(s);
+                for (const QString &n : numeros) {
+                    s->DBEdit1->setText(n);
+                    s->BitBtn1Click();
+                }
+            },
+            "TFrmSerie");
+        dialogs->answerNo(); // "Deseja lançar outro item?"
+        clica(f, "BtnLancarItens");
+    }
+    // Double-clicks the item's line and runs `acao` on its serial list,
+    // which `acao` closes; returns the serials the list showed on opening.
+    QStringList listaSeries(TFrmEntradaMercadoria *f, int linha, std::function<void(TFrmItensSerie *)> acao = {})
+    {
+        QStringList listadas;
+        Ui::quandoModal(
+            [&](QWidget *w) {
+                auto *l = qobject_cast<TFrmItensSerie *>(w);
+                ASSERT_TRUE(l);
+                for (int i = 0; i < l->DBGrid1->model()->rowCount(); ++i)
+                    listadas << l->DBGrid1->model()->index(i, 3).data().toString();
+                if (acao)
+                    acao(l);
+                l->BtnFechar->click();
+            },
+            "TFrmItensSerie");
+        QTableView *g = f->GrdItens;
+        g->setCurrentIndex(g->model()->index(linha, 0));
+        const QPoint ponto = g->visualRect(g->currentIndex()).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, ponto);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, ponto);
+        // The screen is active again once the list closes (the offscreen
+        // platform does not do it by itself).
+        QApplication::setActiveWindow(f);
+        QApplication::processEvents();
+        return listadas;
+    }
 };
 
 // ---- new note and header -----------------------------------------------------
@@ -901,17 +946,15 @@ TEST_F(Entrada, ThreeUnitsAskThreeSerialsOnce)
                                               "é nescessário (Excluir primeiro série(s))!!"));
     EXPECT_EQ(itens(f->codEntrada()), 1);
 
-    // The serial list deletes one serial.
-    const int codId = scalar("SELECT COD_ID FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?", {f->codEntrada()}).toInt();
-    {
-        TFrmItensSerie lista(codId);
-        EXPECT_EQ(lista.DBGrid1->model()->rowCount(), 3);
-        lista.DBGrid1->selectRow(1);
+    // The serial list deletes one serial, kept for the note's save.
+    listaSeries(f.get(), 0, [&](TFrmItensSerie *l) {
+        EXPECT_EQ(l->DBGrid1->model()->rowCount(), 3);
+        l->DBGrid1->selectRow(1);
         dialogs->answerYes();
-        lista.BtnExcluirClick();
-        EXPECT_EQ(lista.DBGrid1->model()->rowCount(), 2);
-    }
-    EXPECT_EQ(series(), 2);
+        l->BtnExcluir->click();
+        EXPECT_EQ(l->DBGrid1->model()->rowCount(), 2);
+    });
+    EXPECT_EQ(series(), 3);
 
     // With reversal the serials go with the item and the stock is back.
     dialogs->clear();
@@ -923,8 +966,9 @@ TEST_F(Entrada, ThreeUnitsAskThreeSerialsOnce)
 }
 
 // A scanner user keys a whole item with Enter: the bar code, then its
-// quantity, price, total, taxes and "OK"; each serial read ends with Enter
-// and is confirmed at once.
+// quantity, price, total, taxes and "OK"; in the serial dialog Enter moves
+// from the serial to "&Confirmar" (nothing stored yet), where Enter
+// confirms it.
 TEST_F(Entrada, EnterWalksTheItemAndConfirmsEachSerialRead)
 {
     auto f = telaComNota(10);
@@ -953,6 +997,11 @@ TEST_F(Entrada, EnterWalksTheItemAndConfirmsEachSerialRead)
             for (const char *numero : {"sn-1", "sn-2"}) {
                 EXPECT_EQ(QApplication::focusWidget(), s->DBEdit1);
                 QTest::keyClicks(QApplication::focusWidget(), numero);
+                const int antes = series();
+                Ui::key(QApplication::focusWidget(), Qt::Key_Return);
+                EXPECT_EQ(QApplication::focusWidget(), s->BitBtn1);
+                EXPECT_TRUE(s->isVisible());
+                EXPECT_EQ(series(), antes);
                 Ui::key(QApplication::focusWidget(), Qt::Key_Return);
                 status << s->StatusBar1->text();
             }
@@ -969,8 +1018,8 @@ TEST_F(Entrada, EnterWalksTheItemAndConfirmsEachSerialRead)
               QStringLiteral("SN-1,SN-2"));
     EXPECT_DOUBLE_EQ(estoque(2).toDouble(), 2.0);
 
-    // Enter on an empty serial box confirms nothing and says so; on "&Fechar"
-    // it closes.
+    // Enter on an empty serial box moves on; on "&Confirmar" it confirms
+    // nothing and says so; on "&Fechar" it closes.
     const int codId = scalar("SELECT COD_ID FROM ITENS_ENTRADA WHERE COD_ITE_EN = ?", {f->codEntrada()}).toInt();
     TFrmSerie serie(codId, 3);
     serie.show();
@@ -978,11 +1027,146 @@ TEST_F(Entrada, EnterWalksTheItemAndConfirmsEachSerialRead)
     serie.DBEdit1->setFocus();
     dialogs->clear();
     Ui::key(serie.DBEdit1, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), serie.BitBtn1);
+    EXPECT_TRUE(dialogs->texts().isEmpty());
+    Ui::key(serie.BitBtn1, Qt::Key_Return);
     EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Número de série NÃO Informado!!")});
     EXPECT_EQ(series(), 2);
     serie.BitBtn3->setFocus();
     Ui::key(serie.BitBtn3, Qt::Key_Return);
     EXPECT_FALSE(serie.isVisible());
+}
+
+// Both serial dialogs: Enter in the serial moves to "&Confirmar" and the
+// dialog stays, nothing stored; Enter there confirms the serial.
+TEST_F(Entrada, EnterInTheSerialDialogsMovesToConfirmar)
+{
+    const int codId = itemComSeries(3); // S-1 and S-2 received of 3
+    TestDb::insereLinha(QStringLiteral("ITENS"),
+                        {{"COD_ITE_OR", 77}, {"COD_ITEM", 2}, {"COD_ID", 501}, {"QUANTIDADE", 1.0}});
+    struct Caso {
+        const char *nome;
+        std::function<std::unique_ptr<DialogoSerie>()> cria;
+        const char *digitado;
+        const char *guardado; // counts the serial stored in the row `linha`
+        int linha;
+    };
+    const Caso casos[] = {
+        {"capture", [&] { return std::make_unique<TFrmSerie>(codId, 3); }, "s-3",
+         "SELECT COUNT(*) FROM SERIE WHERE SE_CODITEM_ID = ? AND SE_NUMERO_SERIE = 'S-3'", codId},
+        {"check", [] { return std::make_unique<TFrmNSerie>(TFrmNSerie::Venda{.produto = 2, .codIdLinha = 501, .unidades = 1, .novaLinha = {}}); },
+         "s-1", "SELECT COUNT(*) FROM ITENS WHERE COD_ID = ? AND N_SERIE = 'S-1'", 501},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto d = c.cria();
+        d->show();
+        QApplication::setActiveWindow(d.get());
+        d->DBEdit1->setFocus();
+        QTest::keyClicks(d->DBEdit1, c.digitado);
+        dialogs->clear();
+        Ui::key(d->DBEdit1, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), d->BitBtn1);
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_TRUE(dialogs->texts().isEmpty());
+        EXPECT_EQ(scalar(QString::fromLatin1(c.guardado), {c.linha}).toInt(), 0);
+        Ui::key(d->BitBtn1, Qt::Key_Return);
+        EXPECT_EQ(scalar(QString::fromLatin1(c.guardado), {c.linha}).toInt(), 1);
+    }
+}
+
+// A serial deleted from an item's list is not deleted by itself: the list
+// no longer shows it, the database still has it, and launching another
+// item does not store its deletion; the note's save takes it (with
+// "&Gravar F2" or Yes on closing), leaving the note without saving brings
+// it back.
+TEST_F(Entrada, SerialDeletedFromTheListGoesWithTheNotesSaveOnly)
+{
+    struct Caso {
+        const char *nome;
+        std::function<void(TFrmEntradaMercadoria *)> termina;
+        QStringList ficam;
+    };
+    const Caso casos[] = {
+        {"Gravar F2", [](TFrmEntradaMercadoria *f) { clica(f, "BtnGravar"); }, {"A-1", "A-3"}},
+        {"closed, saved",
+         [this](TFrmEntradaMercadoria *f) {
+             dialogs->answerYes(); // "Gravar alterações da nota?"
+             clica(f, "BitBtn3");
+         },
+         {"A-1", "A-3"}},
+        {"closed, not saved",
+         [this](TFrmEntradaMercadoria *f) {
+             dialogs->answerNo(); // "Gravar alterações da nota?"
+             clica(f, "BitBtn3");
+             EXPECT_TRUE(dialogs->texts().contains(QStringLiteral("Gravar alterações da nota?")));
+         },
+         {"A-1", "A-2", "A-3"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM SERIE");
+        auto f = telaComNota(10);
+        lancaComSeries(f.get(), {"a-1", "a-2", "a-3"});
+        listaSeries(f.get(), 0, [this](TFrmItensSerie *l) {
+            l->DBGrid1->selectRow(1);
+            dialogs->clear();
+            dialogs->answerYes(); // "Deseja Excluir Este Registro?"
+            ASSERT_TRUE(l->BtnExcluir->isEnabled());
+            l->BtnExcluir->click();
+            ASSERT_EQ(dialogs->shown().size(), 1u);
+            EXPECT_EQ(dialogs->shown().front().title, QStringLiteral("Exclusão de Registros..."));
+        });
+        EXPECT_EQ(series(), 3);
+        EXPECT_EQ(listaSeries(f.get(), 0), (QStringList{"A-1", "A-3"}));
+        // Another item stores the header with it, not the serial's deletion.
+        digitaItem(f.get(), CodigoProduto, "1");
+        dialogs->answerNo(); // "Deseja lançar outro item?"
+        clica(f.get(), "BtnLancarItens");
+        EXPECT_EQ(itens(f->codEntrada()), 2);
+        EXPECT_EQ(series(), 3);
+
+        dialogs->clear();
+        c.termina(f.get());
+        EXPECT_EQ(scalar("SELECT LIST(SE_NUMERO_SERIE, ',') FROM (SELECT SE_NUMERO_SERIE FROM SERIE ORDER BY "
+                         "SE_CODSERIE)")
+                      .toString()
+                      .split(QLatin1Char(',')),
+                  c.ficam);
+        EXPECT_EQ(itens(f->codEntrada()), 2);
+    }
+}
+
+// Closing the screen with an item half typed asks to store it: Yes
+// launches it as "OK" would, No drops it (and the note left without items
+// goes); an item refused on Yes says why and keeps the screen open on it.
+TEST_F(Entrada, ClosingWithAnItemHalfTypedAsksToStoreIt)
+{
+    struct Caso {
+        const char *quantidade;
+        bool sim;
+        int itens;
+        bool aberta;
+    };
+    for (const Caso &c : {Caso{"4", true, 1, false}, Caso{"4", false, 0, false}, Caso{"1,5", true, 0, true}}) {
+        SCOPED_TRACE(testing::Message() << c.quantidade << (c.sim ? " Yes" : " No"));
+        exec("UPDATE ESTOQUE SET EST_QUANTIDADE = 0");
+        auto f = telaComNota(10);
+        const int n = f->codEntrada();
+        digitaItem(f.get(), CodigoProduto, QString::fromLatin1(c.quantidade));
+        dialogs->clear();
+        c.sim ? dialogs->answerYes() : dialogs->answerNo(); // "Gravar alterações dos itens?"
+        clica(f.get(), "BitBtn3");
+        ASSERT_FALSE(dialogs->shown().empty());
+        EXPECT_EQ(dialogs->shown().front().text, QStringLiteral("Gravar alterações dos itens?"));
+        EXPECT_EQ(dialogs->shown().front().title, QStringLiteral("Dados Alterados"));
+        EXPECT_EQ(dialogs->shown().size(), c.aberta ? 2u : 1u) << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(f->isVisible(), c.aberta);
+        EXPECT_EQ(itens(n), c.itens);
+        EXPECT_DOUBLE_EQ(estoque(1).toDouble(), c.itens * 4.0);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM ENTRADAMERCADORIA WHERE CODENTRADA = ?", {n}).toInt(),
+                  c.aberta ? 1 : c.itens);
+    }
 }
 
 TEST_F(Entrada, SaleSideSerialCheck)

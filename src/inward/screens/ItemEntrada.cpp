@@ -14,6 +14,8 @@
 #include "ui/program/RegistroTelas.h"
 #include "ui/Tela.h"
 
+#include <QAbstractItemView>
+#include <QAction>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,8 +111,14 @@ void ItemEntrada::cancela()
     DBEdit18->clear();
 }
 
+bool ItemEntrada::digitado() const
+{
+    return m_inserindo && (m_item.produto != 0 || !DBEdit19->text().trimmed().isEmpty());
+}
+
 void ItemEntrada::habilita(bool sim)
 {
+    m_editando = sim;
     for (QWidget *w : std::initializer_list<QWidget *>{DBEdit18, DBEdit19, DBEdit21, DBEdit22, DBEditIPI, DBEditICMS,
                                                         BtnLancarItens, BtnLancaItem, BtnDevolucao})
         w->setEnabled(sim);
@@ -395,6 +403,8 @@ void ItemEntrada::BtnDevolucaoClick()
         return;
     if (!excluido)
         return mostraComoErro(excluido.recusa(), this);
+    // Its serials went with it.
+    m_seriesExcluidas.removeIf([codId](const Series::Serie &s) { return s.item == codId; });
     emit itensMudaram();
 }
 
@@ -403,8 +413,14 @@ void ItemEntrada::ExcluirItemClick()
     const int codId = m_nota.linha();
     if (codId < 0)
         return;
+    QList<Series::Serie> doItem;
+    for (const Series::Serie &s : m_seriesExcluidas)
+        if (s.item == codId)
+            doItem << s;
     try {
-        if (Series::QuantidadeSeries(DM->IBDatabase1(), codId) > 0) {
+        // Serials deleted from its list in this edit count as gone: they go
+        // with the item.
+        if (Series::QuantidadeSeries(DM->IBDatabase1(), codId) > doItem.size()) {
             Dialogs::warning(QStringLiteral("Exite série(s) registrada(s) para este PRODUTO \n"
                                             "é nescessário (Excluir primeiro série(s))!!"),
                              QString(), this);
@@ -414,9 +430,12 @@ void ItemEntrada::ExcluirItemClick()
                           QStringLiteral("Exclusão de Registros..."), false, this))
             return;
         Transaction tx(DM->IBDatabase1());
+        for (const Series::Serie &s : doItem)
+            Series::ExcluiSerie(tx, s.codigo, s.produto);
         if (const Resultado<> r = EntradaMercadoria::ExcluiItem(tx, m_nota.codigo(), codId, false); !r)
             return mostraComoErro(r.recusa(), this);
         tx.commit();
+        m_seriesExcluidas.removeIf([codId](const Series::Serie &s) { return s.item == codId; });
     } catch (const DbError &e) {
         Dialogs::error(e.text(), QString(), this);
         return;
@@ -431,11 +450,40 @@ void ItemEntrada::NumeroSequenciaClick()
         Dialogs::show(QStringLiteral("Número de sequência é %1").arg(codId), QString(), this);
 }
 
+std::tuple<QAction *, QAction *, QAction *> ItemEntrada::menuDaGrade(QAbstractItemView *grade)
+{
+    grade->setContextMenuPolicy(Qt::ActionsContextMenu);
+    auto *excluir = new QAction(QStringLiteral("Excluir Item"), grade);
+    excluir->setObjectName(QStringLiteral("ExcluirItem"));
+    auto *sequencia = new QAction(QStringLiteral("Número de sequência do Item"), grade);
+    sequencia->setObjectName(QStringLiteral("NumeroSequencia"));
+    auto *fechar = new QAction(QStringLiteral("Fechar"), grade);
+    fechar->setObjectName(QStringLiteral("FecharMenu"));
+    grade->addActions({excluir, sequencia, fechar});
+    connect(excluir, &QAction::triggered, this, &ItemEntrada::ExcluirItemClick);
+    connect(sequencia, &QAction::triggered, this, &ItemEntrada::NumeroSequenciaClick);
+    connect(grade, &QAbstractItemView::doubleClicked, this, &ItemEntrada::ListaSeries);
+    return {excluir, sequencia, fechar};
+}
+
+void ItemEntrada::gravaSeriesExcluidas(Transaction &tx) const
+{
+    for (const Series::Serie &s : m_seriesExcluidas)
+        Series::ExcluiSerie(tx, s.codigo, s.produto);
+}
+
 void ItemEntrada::ListaSeries()
 {
     const int codId = m_nota.linha();
     if (codId < 0)
         return;
-    TFrmItensSerie lista(codId, window());
+    // Deleting a serial is an edit of the note: in browse the list only reads.
+    std::function<void(const Series::Serie &)> exclui;
+    if (m_editando)
+        exclui = [this](const Series::Serie &s) { m_seriesExcluidas << s; };
+    QList<int> excluidas;
+    for (const Series::Serie &s : m_seriesExcluidas)
+        excluidas << s.codigo;
+    TFrmItensSerie lista(codId, window(), exclui, excluidas);
     lista.exec();
 }

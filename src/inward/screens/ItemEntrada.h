@@ -5,11 +5,15 @@
 // (F8 searches the products, F10 picks in the stock); leaving a field checks
 // and completes what it holds.
 #include "inward/logic/EntradaMercadoria.h"
+#include "registers/products/logic/Series.h"
 
 #include <QGroupBox>
 #include <functional>
 #include <optional>
+#include <tuple>
 
+class QAbstractItemView;
+class QAction;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -31,6 +35,8 @@ public:
     QPushButton *BtnLancarItens, *BtnLancaItem, *BtnDevolucao;
 
     bool inserindo() const { return m_inserindo; }
+    // An item being inserted with something typed in it (its bar code).
+    bool digitado() const;
     const EntradaMercadoria::Item &item() const { return m_item; }
     // A new item, its fields open.
     void novo();
@@ -71,6 +77,16 @@ public:
     void NumeroSequenciaClick();
     void ListaSeries();
 
+    // Serials deleted from an item's list while the note is edited: they go
+    // in the note's save (its transaction deletes them) and come back when
+    // the edit is abandoned. A deletion of their item takes them with it.
+    const QList<Series::Serie> &seriesExcluidas() const { return m_seriesExcluidas; }
+    void gravaSeriesExcluidas(Transaction &tx) const;
+    void descartaSeriesExcluidas() { m_seriesExcluidas.clear(); }
+    // The grid's popup ("Excluir Item", "Número de sequência do Item",
+    // "Fechar") and its double click (the item's serials).
+    std::tuple<QAction *, QAction *, QAction *> menuDaGrade(QAbstractItemView *grade);
+
 signals:
     // A register the user asked for from here ("TFrmProdutos").
     void cadastroPedido(const QString &classe);
@@ -85,6 +101,8 @@ private:
     QLabel *m_mensagem;
     Nota m_nota;
     bool m_inserindo = false;
+    bool m_editando = false;
+    QList<Series::Serie> m_seriesExcluidas;
     bool m_verificando = false;
     EntradaMercadoria::Item m_item;
 };

@@ -41,15 +41,19 @@ TFrmEntradaMercadoria::TFrmEntradaMercadoria(QWidget *parent)
     bloqueia();
 }
 
-// "&Gravar F2" stores the header and closes the note (items' discount
-// shares, repricing, totals) in the same transaction: a refusal of the
-// closing stores nothing.
+// Saving the note stores the header, deletes the serials taken off an
+// item's list during the edit and, on "&Gravar F2", closes the note (items'
+// discount shares, repricing, totals), all in the same transaction: a
+// refusal of the closing stores nothing.
 Documento::Definicao TFrmEntradaMercadoria::definicaoComFechamento(TFrmEntradaMercadoria *tela)
 {
     Documento::Definicao d = EntradaMercadoria::definicao();
     // The closing's refusal is the save's: everything rolls back and its
     // message is shown as the save's refusals are, as an error.
     d.gravaJunto = [tela](Transaction &tx, const Documento &doc) -> Resultado<> {
+        if (!tela->m_gravandoNota) // an item's launch stores the header too, nothing more
+            return {};
+        tela->GroupBoxItens->gravaSeriesExcluidas(tx);
         if (!tela->m_fechando)
             return {};
         const auto r = FechamentoEntrada::Grava(tx, doc.chave().toInt(), sessao().EditCoEmpresa.trimmed().toInt());
@@ -176,17 +180,7 @@ void TFrmEntradaMercadoria::montaGrade()
     GrdItens->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     GrdItens->setColumnWidth(0, GrdItens->fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")) + 12);
     GrdItens->setColumnWidth(3, 70);
-    GrdItens->setContextMenuPolicy(Qt::ActionsContextMenu);
-    ExcluirItem = new QAction(QStringLiteral("Excluir Item"), GrdItens);
-    ExcluirItem->setObjectName(QStringLiteral("ExcluirItem"));
-    NumeroSequencia = new QAction(QStringLiteral("Número de sequência do Item"), GrdItens);
-    NumeroSequencia->setObjectName(QStringLiteral("NumeroSequencia"));
-    FecharMenu = new QAction(QStringLiteral("Fechar"), GrdItens);
-    FecharMenu->setObjectName(QStringLiteral("FecharMenu"));
-    GrdItens->addActions({ExcluirItem, NumeroSequencia, FecharMenu});
-    connect(ExcluirItem, &QAction::triggered, GroupBoxItens, &ItemEntrada::ExcluirItemClick);
-    connect(NumeroSequencia, &QAction::triggered, GroupBoxItens, &ItemEntrada::NumeroSequenciaClick);
-    connect(GrdItens, &QAbstractItemView::doubleClicked, GroupBoxItens, &ItemEntrada::ListaSeries);
+    std::tie(ExcluirItem, NumeroSequencia, FecharMenu) = GroupBoxItens->menuDaGrade(GrdItens);
 }
 
 void TFrmEntradaMercadoria::montaBotoes()
@@ -300,7 +294,17 @@ bool TFrmEntradaMercadoria::antesDeGravar(Documento &d)
 
 void TFrmEntradaMercadoria::depoisDeGravar()
 {
+    GroupBoxItens->descartaSeriesExcluidas(); // gone with the save
     mostraNota();
+}
+
+bool TFrmEntradaMercadoria::gravaNota(bool fechando)
+{
+    m_gravandoNota = true;
+    m_fechando = fechando;
+    const bool gravou = grava();
+    m_fechando = m_gravandoNota = false;
+    return gravou;
 }
 
 void TFrmEntradaMercadoria::mostraNota()
@@ -435,10 +439,7 @@ void TFrmEntradaMercadoria::BtnGravarClick()
                                     "utilize a Opçâo(botão) <Fechar F9>, para  \n"
                                     "abandonar este Lançamento de Entrada !!!"),
                      BitBtn3);
-    m_fechando = true;
-    const bool gravou = grava();
-    m_fechando = false;
-    if (!gravou)
+    if (!gravaNota(true))
         return;
     cancelaItem();
     bloqueia();
@@ -473,6 +474,7 @@ void TFrmEntradaMercadoria::BtnExcluirClick()
     if (!excluida)
         return mostraComoErro(excluida.recusa(), this);
     Dialogs::show(QStringLiteral("Entrada de mercadoria excluida com sucesso !!!"), QString(), this);
+    GroupBoxItens->descartaSeriesExcluidas(); // they went with the note
     bloqueia();
     cancelaItem();
     std::optional<int> outra;
@@ -493,7 +495,7 @@ void TFrmEntradaMercadoria::navega(QPushButton *botao)
 {
     if (!VerificaPermissaoBotao(CodigoTela, 1))
         return;
-    if (m_editando && documento().alterado()) {
+    if (m_editando && notaAlterada()) {
         Dialogs::warning(GraveAntes, QString(), this);
         foca(GroupBoxEntrada->DBEdit3);
         return;
@@ -631,6 +633,14 @@ void TFrmEntradaMercadoria::keyPressEvent(QKeyEvent *event)
 
 void TFrmEntradaMercadoria::closeEvent(QCloseEvent *event)
 {
+    // An item half typed is launched on Yes, as "OK" launches it; when that
+    // is refused (the reason shown) the screen stays open on it.
+    if (codEntrada() != 0 && GroupBoxItens->digitado()
+        && Dialogs::ask(QStringLiteral("Gravar alterações dos itens?"), QStringLiteral("Dados Alterados"), true, this)
+        && !lancaItem()) {
+        event->ignore();
+        return;
+    }
     NotaEmLancamento = QStringLiteral(" ");
     const int cod = codEntrada();
     if (cod != 0) {
@@ -640,10 +650,10 @@ void TFrmEntradaMercadoria::closeEvent(QCloseEvent *event)
                 EntradaMercadoria::DescartaNotaVazia(DM->IBDatabase1(), cod, !documento().novo());
             if (!itens)
                 mostraComoErro(itens.recusa(), this);
-            else if (*itens > 0 && m_editando && documento().alterado()) {
+            else if (*itens > 0 && m_editando && notaAlterada()) {
                 if (Dialogs::ask(QStringLiteral("Gravar alterações da nota?"), QStringLiteral("Dados Alterados"), true,
                                  this)
-                    && !grava()) {
+                    && !gravaNota(false)) {
                     event->ignore();
                     return;
                 }
@@ -652,6 +662,8 @@ void TFrmEntradaMercadoria::closeEvent(QCloseEvent *event)
             Dialogs::error(e.text(), QString(), this);
         }
     }
+    // What was not saved is abandoned: serials taken off a list stay.
+    GroupBoxItens->descartaSeriesExcluidas();
     cancelaItem();
     bloqueia();
     m_mostrada = false;
@@ -742,16 +754,16 @@ void TFrmEntradaMercadoria::cancelaItem()
     GroupBoxItens->cancela();
 }
 
-void TFrmEntradaMercadoria::LancaItemClick()
+bool TFrmEntradaMercadoria::lancaItem()
 {
     if (!VerificaPermissaoBotao(CodigoTela, 17))
-        return;
+        return false;
     if (!GroupBoxEntrada->verificaParaItem(false))
-        return;
+        return false;
     if (GroupBoxItens->inserindo()) {
         const auto lancado = GroupBoxItens->lanca(documento(), DBEdit9);
         if (!lancado)
-            return;
+            return false;
         const auto &[item, l] = *lancado;
         mostraDocumento(l.gravado);
         cancelaItem();
@@ -761,6 +773,13 @@ void TFrmEntradaMercadoria::LancaItemClick()
             serie.exec();
         }
     }
+    return true;
+}
+
+void TFrmEntradaMercadoria::LancaItemClick()
+{
+    if (!lancaItem())
+        return;
     if (DBEdit19->isEnabled()) {
         if (Dialogs::ask(QStringLiteral("Deseja lançar outro item?"), QStringLiteral("Lançamento de item..."), true, this)) {
             novoItem();

@@ -4,7 +4,8 @@
 // so that items hang under it; each item is launched on its own, together
 // with its stock move and the header as typed, in one transaction
 // (inward/logic/EntradaMercadoria.h); "&Gravar F2" stores the header.
-// Serial-tracked items ask one serial per unit (TFrmSerie).
+// Serial-tracked items ask one serial per unit (TFrmSerie); a serial deleted
+// from an item's list (TFrmItensSerie) goes only with the note's save.
 #include "inward/logic/EntradaMercadoria.h"
 #include "inward/logic/FechamentoEntrada.h"
 #include "inward/screens/CabecalhoEntrada.h"
@@ -105,6 +106,10 @@ private:
     bool sai(QWidget *w);
     void novoItem();
     void cancelaItem();
+    bool lancaItem(); // as "OK" launches the item typed; false when refused (the reason shown)
+    bool gravaNota(bool fechando); // "&Gravar F2" (with the closing) or Yes on closing
+    // The header typed, or serials taken off an item's list, not yet saved.
+    bool notaAlterada() const { return documento().alterado() || !GroupBoxItens->seriesExcluidas().isEmpty(); }
     void abreCadastro(const QString &classe);
     void recarrega();
     // A check of the header or of the item is showing its message.
@@ -114,4 +119,5 @@ private:
     bool m_verificando = false;
     bool m_mostrada = false;
     bool m_fechando = false; // "&Gravar F2" is saving: the closing goes with the header
+    bool m_gravandoNota = false; // the note's save (not an item's launch) is running
 };

@@ -81,9 +81,7 @@ QLineEdit *PaginaOptometria::novoCampo(const QString &coluna, QWidget *parent, c
     if (ColunasData.contains(coluna))
         e->setInputMask(Form::Mascara::Data);
     else if (!ColunasValor.contains(coluna))
-        Form::limitaPelaColuna(e, QStringLiteral("OPTOMETRIA"), coluna);
-    if (!ColunasValor.contains(coluna) && !ColunasData.contains(coluna))
-        Form::maiusculas(e);
+        Form::limitaPelaColuna(e, QStringLiteral("OPTOMETRIA"), coluna); // kept as typed: signs, decimals, case
     m_campos[coluna] << e;
     connect(e, &QLineEdit::textEdited, this, [this, coluna, e](const QString &t) {
         for (QLineEdit *outro : m_campos.value(coluna))
@@ -140,7 +138,6 @@ void PaginaOptometria::montaAvaliacao()
         QLineEdit *e = DBLookupComboBox1->lineEdit();
         e->setMaxLength(70);
         Form::limitaPelaColuna(e, QStringLiteral("OPTOMETRIA"), QStringLiteral("NOMETECNICO"));
-        Form::maiusculas(e);
         m_campos[QStringLiteral("NOMETECNICO")] << e;
         connect(e, &QLineEdit::textEdited, this, [this] { m_alterada = true; });
         Controles::setDeDados(DBLookupComboBox1); // locked while browsing, like the edits

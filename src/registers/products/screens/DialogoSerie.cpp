@@ -57,9 +57,9 @@ void DialogoSerie::proximaSerie()
 void DialogoSerie::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // A serial read by the scanner ends with Enter: it is confirmed.
-        if (!Form::enterConfirma(this, DBEdit1, BitBtn1))
-            focusNextChild();
+        // Enter walks the dialog: from the serial to "&Confirmar", whose
+        // Enter confirms it, as on every button.
+        Form::clicaOuAvanca(this);
         return;
     }
     QDialog::keyPressEvent(event);

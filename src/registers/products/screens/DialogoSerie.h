@@ -1,8 +1,9 @@
 #pragma once
 // What the two serial-number dialogs share: the box "Número de Série" (upper
-// case, 45 characters), "&Confirmar", "Cancelar" and "&Fechar", Enter in the
-// box confirming it (a scanner ends the serial with Enter), the box cleared
-// for the next serial, and the save of a serial in one transaction.
+// case, 45 characters), "&Confirmar", "Cancelar" and "&Fechar", Enter moving
+// to the next control (on a button it clicks it, so the serial is confirmed
+// by Enter on "&Confirmar"), the box cleared for the next serial, and the
+// save of a serial in one transaction.
 #include "core/Recusa.h"
 
 #include <QDialog>

@@ -4,13 +4,13 @@
 #include "core/Dialogs.h"
 #include "core/Mapeamento.h"
 #include "core/Sql.h"
-#include "core/Transaction.h"
 #include "registers/products/logic/Series.h"
 #include "reports/RelatorioPagina.h"
 #include "reports/RelatorioPreview.h"
 #include "ui/FormHelpers.h"
 #include "ui/Tela.h"
 
+#include <algorithm>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -19,7 +19,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TFrmItensSerie::TFrmItensSerie(int codItemId, QWidget *parent) : QDialog(parent), m_item(codItemId)
+TFrmItensSerie::TFrmItensSerie(int codItemId, QWidget *parent, std::function<void(const Series::Serie &)> exclui,
+                               QList<int> excluidas)
+    : QDialog(parent), m_item(codItemId), m_exclui(std::move(exclui)), m_excluidas(std::move(excluidas))
 {
     setObjectName(QStringLiteral("TFrmItensSerie"));
     setWindowTitle(QStringLiteral("Séries do Produto"));
@@ -47,6 +49,7 @@ TFrmItensSerie::TFrmItensSerie(int codItemId, QWidget *parent) : QDialog(parent)
     auto *l = new QVBoxLayout(this);
     l->addWidget(DBGrid1, 1);
     l->addLayout(botoes);
+    BtnExcluir->setEnabled(bool(m_exclui));
     connect(BtnExcluir, &QPushButton::clicked, this, [this] { BtnExcluirClick(); });
     connect(BtnVisualizar, &QPushButton::clicked, this, [this] { BtnVisualizarClick(); });
     // The preview prints too.
@@ -59,16 +62,16 @@ TFrmItensSerie::TFrmItensSerie(int codItemId, QWidget *parent) : QDialog(parent)
 void TFrmItensSerie::carrega()
 {
     m_modelo->removeRows(0, m_modelo->rowCount());
-    QList<Series::Serie> series;
+    m_series.clear();
     Tela::executa(this, [&] {
-        series = Series::SeriesDoItem(DM->IBDatabase1(), m_item);
+        m_series = Series::SeriesDoItem(DM->IBDatabase1(), m_item);
     });
-    for (const Series::Serie &s : series) {
+    m_series.removeIf([this](const Series::Serie &s) { return m_excluidas.contains(s.codigo); });
+    for (const Series::Serie &s : m_series) {
         QList<QStandardItem *> linha;
         for (const QString &t : {QString::number(s.item), QString::number(s.produto), s.codBarras, s.numero,
                                  s.numeroDoc, QString::number(s.entrada), QString::number(s.fornecedor)})
             linha << new QStandardItem(t);
-        linha.first()->setData(s.codigo, Qt::UserRole);
         m_modelo->appendRow(linha);
     }
     DBGrid1->resizeColumnsToContents();
@@ -80,20 +83,18 @@ void TFrmItensSerie::carrega()
 void TFrmItensSerie::BtnExcluirClick()
 {
     const int linha = DBGrid1->currentIndex().row();
-    if (linha < 0 || linha >= m_modelo->rowCount())
+    if (!m_exclui || linha < 0 || linha >= m_series.size())
         return;
     if (!Dialogs::ask(QStringLiteral("Deseja Excluir Este Registro?"), QStringLiteral("Exclusão de Registros..."), false,
                       this))
         return;
-    const int codigo = m_modelo->item(linha, 0)->data(Qt::UserRole).toInt();
-    const int produto = m_modelo->item(linha, 1)->text().toInt();
-    if (!Tela::executa(this, [&] {
-        Transaction tx(DM->IBDatabase1());
-        Series::ExcluiSerie(tx, codigo, produto);
-        tx.commit();
-    }))
-        return;
-    carrega();
+    const Series::Serie serie = m_series.at(linha);
+    m_exclui(serie);
+    m_excluidas << serie.codigo;
+    m_series.removeAt(linha);
+    m_modelo->removeRow(linha);
+    if (m_modelo->rowCount() > 0)
+        DBGrid1->selectRow(std::min(linha, m_modelo->rowCount() - 1));
 }
 
 void TFrmItensSerie::BtnVisualizarClick()
@@ -140,8 +141,10 @@ void TFrmItensSerie::BtnVisualizarClick()
     d.cabecalho = Relatorio::Banda(linhas);
     d.colunas = {Relatorio::Coluna(QStringLiteral("Código Produto"), QStringLiteral("SE_CODBARRAS"), 40),
                  Relatorio::Coluna(QStringLiteral("Nº de Série"), QStringLiteral("SE_NUMERO_SERIE"), 100)};
-    d.dados = Relatorio::Dados::consulta(
-        db, QStringLiteral("SELECT SE_CODBARRAS, SE_NUMERO_SERIE FROM SERIE WHERE SE_CODITEM_ID = ? ORDER BY SE_CODSERIE"),
-        {m_item});
+    // The serials as listed: one deleted in the note being edited is out.
+    QList<QVariantList> linhasSerie;
+    for (const Series::Serie &s : m_series)
+        linhasSerie << QVariantList{s.codBarras, s.numero};
+    d.dados = Relatorio::Dados::linhas({QStringLiteral("SE_CODBARRAS"), QStringLiteral("SE_NUMERO_SERIE")}, linhasSerie);
     RelatorioPreview::mostra(d, {}, this);
 }

@@ -128,6 +128,9 @@ Definicao listagem(Tipo tipo, const Textos &t)
         d.titulo = QStringLiteral("Relatório Analítico de Comissão de Funcionários de: ") + t.periodoDe
             + QStringLiteral(" A ") + t.periodoAte;
         d.subtitulo = QStringLiteral("Vendral - Comissionamento Funciomários");
+        // Each seller's percentage is the one of the employee register.
+        d.cabecalho.elementos = {Elemento::rotulo(QRectF(0, 0, 80, h), QStringLiteral("Comissão Pelo Cadastro"))};
+        d.cabecalho.altura = h + 1;
         c.emplace_back(QStringLiteral("Documento"), campo("NUM_DOC"), 18);
         c.emplace_back(QStringLiteral("Comissão"), dinheiroDe([](const Contexto &x) {
                            return comissaoVenda(x);
