@@ -853,8 +853,9 @@ TEST_F(RelatoriosVendaTest, ExportsKeepEachLabelWithItsValue)
         QStringList colunas;
         for (const QJsonValue &v : x.value(QStringLiteral("colunas")).toArray())
             colunas << v.toString();
-        if (!c.colunas.isEmpty())
+        if (!c.colunas.isEmpty()) {
             EXPECT_EQ(colunas, c.colunas);
+        }
         ASSERT_FALSE(colunas.isEmpty());
         std::vector<QJsonArray> camposXml;
         QStringList foraXml;
