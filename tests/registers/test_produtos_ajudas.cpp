@@ -527,9 +527,11 @@ TEST_F(ProdutosAjudas, ButtonsOpenTheirScreensUnderTheGrant)
             },
             c.classe);
         dialogs->clear();
-        if (c.tecla)
+        QApplication::setActiveWindow(f.get()); // back from the screen opened before
+        if (c.tecla) {
             Ui::key(f.get(), c.tecla, Qt::AltModifier);
-        else
+            QTest::qWaitFor([&] { return !aberto.isEmpty(); }); // an accelerator clicks a moment later
+        } else
             clica(f.get(), c.botao);
         EXPECT_EQ(aberto, QString::fromLatin1(c.classe));
         EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(" | ").toStdString();

@@ -121,6 +121,7 @@ TEST_F(ProdutosPdvTest, CodeTakenMeanwhileIsClearedAndTheSaveDrawsTheNext)
     clica(f.get(), "BtnNovo");
     ASSERT_EQ(texto(f.get(), "DBEdit1"), QStringLiteral("8"));
     produto(8, "7890000000024", QStringLiteral("LAPIS PRETO")); // another workstation
+    Ui::type(f.get(), QStringLiteral("DBEdit9"), QStringLiteral("7891000100103"));
     QLineEdit *codigo = edit(f.get(), "DBEdit1");
     struct Saida {
         QString mensagem;
@@ -129,7 +130,8 @@ TEST_F(ProdutosPdvTest, CodeTakenMeanwhileIsClearedAndTheSaveDrawsTheNext)
     for (const Saida &s : {Saida{QStringLiteral("Já existe um produto cadastrado com este código!"), QString()},
                            Saida{QStringLiteral("É preciso cadastra código de barras"), QString()}}) {
         SCOPED_TRACE(s.mensagem.toStdString());
-        QTest::mouseClick(codigo, Qt::LeftButton);
+        codigo->setFocus(Qt::MouseFocusReason); // clicked into: the read-only code takes no Tab
+        QApplication::processEvents();
         ASSERT_EQ(focado(), QStringLiteral("DBEdit1"));
         dialogs->clear();
         Ui::key(codigo, Qt::Key_Tab);
@@ -141,6 +143,7 @@ TEST_F(ProdutosPdvTest, CodeTakenMeanwhileIsClearedAndTheSaveDrawsTheNext)
     }
 
     preencheObrigatorios(f.get(), QStringLiteral("7891000100103"));
+    escolhe(f.get(), "DBComboBox1", QStringLiteral("UN"));
     Ui::type(f.get(), QStringLiteral("DBEdit4"), QStringLiteral("5,9"));
     combo(f.get(), "DBEdit18")->setCurrentText(QStringLiteral("A"));
     combo(f.get(), "DBEdit17")->setCurrentText(QStringLiteral("T"));

@@ -458,8 +458,7 @@ bool TFrmProdutos::antesDeGravar()
     tabela().setValor(QStringLiteral("DESCRICAO"), RetiraAcento(v.value(QStringLiteral("DESCRICAO")).toString()));
     // A new product whose code was cleared (another workstation stored that
     // code meanwhile) takes the next free code, as "Novo" draws it.
-    if (tabela().estado() == TabelaDados::Estado::Inserindo
-        && tabela().valor(QStringLiteral("CODPRODUTO")).toString().trimmed().isEmpty()) {
+    if (tabela().estado() == TabelaDados::Estado::Inserindo && textoCampo(QStringLiteral("CODPRODUTO")).trimmed().isEmpty()) {
         QString erro;
         const QVariant codigo = ProximoCodigoMax(QStringLiteral("PRODUTOS"), QStringLiteral("CODPRODUTO"), &erro);
         if (!codigo.isValid()) {
@@ -467,6 +466,8 @@ bool TFrmProdutos::antesDeGravar()
             return false;
         }
         tabela().setValor(QStringLiteral("CODPRODUTO"), codigo);
+        if (auto *e = qobject_cast<QLineEdit *>(controle(QStringLiteral("DBEdit1"))))
+            e->setText(codigo.toString());
     }
     return true;
 }
