@@ -146,12 +146,17 @@ int main(int argc, char **argv)
     // stored products) and out of a field that checks nothing.
     f->TFrmCadastroBase::BtnNovoClick();
     QApplication::processEvents();
+    // A bar code no product has, so that its own check lets the focus go.
+    Ui::type(f.get(), QStringLiteral("DBEdit9"), QStringLiteral("BANCADA00001"));
+    int foraDoCampo = 0;
     auto saida = [&](const char *nome) {
         QWidget *w = Ui::findWidget(f.get(), QString::fromLatin1(nome));
         std::vector<double> tempos;
         for (int i = 0; i < 30; ++i) {
             w->setFocus(Qt::MouseFocusReason);
             QApplication::processEvents();
+            if (QApplication::focusWidget() != w)
+                ++foraDoCampo;
             QElapsedTimer t;
             t.start();
             Ui::key(w, Qt::Key_Tab);
@@ -166,6 +171,8 @@ int main(int argc, char **argv)
                 mediana(codigo), codigo.size(), maximo(codigo), qPrintable(Ui::text(f.get(), QStringLiteral("DBEdit1"))));
     std::printf("  leave a field without a check      %8.2f ms per exit (median of %zu, slowest %.2f ms)\n",
                 mediana(comum), comum.size(), maximo(comum));
+    if (foraDoCampo)
+        std::printf("  (%d exits did not start in their field)\n", foraDoCampo);
     f->tabela().cancela();
     std::printf("  (%d rows found)\n", achados);
     Bancada::mostraMensagens(*dialogos);
