@@ -530,7 +530,8 @@ TEST_F(ProdutosAjudas, ButtonsOpenTheirScreensUnderTheGrant)
         QApplication::setActiveWindow(f.get()); // back from the screen opened before
         if (c.tecla) {
             Ui::key(f.get(), c.tecla, Qt::AltModifier);
-            QTest::qWaitFor([&] { return !aberto.isEmpty(); }); // an accelerator clicks a moment later
+            // An accelerator clicks a moment later.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !aberto.isEmpty(); }));
         } else
             clica(f.get(), c.botao);
         EXPECT_EQ(aberto, QString::fromLatin1(c.classe));

@@ -10,10 +10,10 @@
 // manufacturer code and original number (F3, F5, F6) and through the product
 // picker (F7), helps single fields as they are entered and left, opens price
 // formation, the movement summary, the stock screen, the code registers
-// that its lists show, the supplier register and the product reports, counts
-// its records,
-// and keeps four pages that hang off the product: the size grade, the
-// applications, the kit's components and the stock of every company.
+// that its lists show, the supplier register and the product reports,
+// counts its records, and keeps four pages that hang off the product: the
+// size grade, the applications, the kit's components and the stock of every
+// company.
 #include "registers/products/screens/PaginasProduto.h"
 #include "ui/register/TFrmCadastroBase.h"
 
