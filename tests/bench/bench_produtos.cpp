@@ -2,8 +2,10 @@
 // the data generator (100,000 products at the scale "loja"), then what the
 // user waits for: opening the register until the first product shows, a
 // search by the first letters of a name and by a bar code (each query), and
-// the resident memory with the register open, and the next product with
-// the status bar's record counter.
+// the resident memory with the register open, the next product with the
+// status bar's record counter, and leaving the product code of a product
+// being inserted (its look-up among the stored codes) beside leaving a field
+// without a check.
 //
 //   bench_produtos [loja|pequena] [seed]
 #include "core/Clock.h"
@@ -140,6 +142,38 @@ int main(int argc, char **argv)
     std::printf("  previous product, record counter   %8.2f ms per move (median of %zu, slowest %.2f ms; counter %s)\n",
                 mediana(proximo), proximo.size(), maximo(proximo),
                 qPrintable(Ui::text(f.get(), QStringLiteral("Panel1"))));
+    // A product being inserted: Tab out of its code (looked up among the
+    // stored products) and out of a field that checks nothing.
+    f->TFrmCadastroBase::BtnNovoClick();
+    QApplication::processEvents();
+    // A bar code no product has, so that its own check lets the focus go.
+    Ui::type(f.get(), QStringLiteral("DBEdit9"), QStringLiteral("BANCADA00001"));
+    int foraDoCampo = 0;
+    auto saida = [&](const char *nome) {
+        QWidget *w = Ui::findWidget(f.get(), QString::fromLatin1(nome));
+        std::vector<double> tempos;
+        for (int i = 0; i < 30; ++i) {
+            w->setFocus(Qt::MouseFocusReason);
+            QApplication::processEvents();
+            if (QApplication::focusWidget() != w)
+                ++foraDoCampo;
+            QElapsedTimer t;
+            t.start();
+            Ui::key(w, Qt::Key_Tab);
+            QApplication::processEvents();
+            tempos.push_back(ms(t));
+        }
+        return tempos;
+    };
+    const std::vector<double> codigo = saida("DBEdit1");
+    const std::vector<double> comum = saida("DBEdit21");
+    std::printf("  leave the code of a new product    %8.2f ms per exit (median of %zu, slowest %.2f ms; code %s)\n",
+                mediana(codigo), codigo.size(), maximo(codigo), qPrintable(Ui::text(f.get(), QStringLiteral("DBEdit1"))));
+    std::printf("  leave a field without a check      %8.2f ms per exit (median of %zu, slowest %.2f ms)\n",
+                mediana(comum), comum.size(), maximo(comum));
+    if (foraDoCampo)
+        std::printf("  (%d exits did not start in their field)\n", foraDoCampo);
+    f->tabela().cancela();
     std::printf("  (%d rows found)\n", achados);
     Bancada::mostraMensagens(*dialogos);
     f.reset();

@@ -4,12 +4,20 @@
 #include "registers/ProdutosFixture.h"
 
 #include "registers/products/logic/Produtos.h"
+#include "registers/common/screens/TFrmFornecedores.h"
+#include "registers/products/screens/TFrmCategoriaProduto.h"
+#include "registers/products/screens/TFrmCores.h"
 #include "registers/products/screens/TFrmFormacaoPreco.h"
+#include "registers/products/screens/TFrmMarcas.h"
+#include "registers/products/screens/TFrmRelProdutos.h"
+#include "registers/products/screens/TFrmSubCategoriaProduto.h"
 
 #include "core/Sessao.h"
+#include "ui/program/RegistroTelas.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace {
 
@@ -335,6 +343,18 @@ TEST_F(ProdutosTest, Screenshot)
          "'COM REDUCAO DE BASE DE CALCULO', '5102', 18, 0, '002')");
     produto(7, "7890000000017", "CANETA ESFEROGRAFICA AZUL PONTA FINA 0,7MM CX 50");
     exec("UPDATE PRODUTOS SET CODBARRA = '002', SIT_TRIBUTARIA = '02' WHERE CODPRODUTO = 7");
+    // The screens its buttons open, as the back office has them.
+    RegistroTelas::registra<TFrmCategoriaProduto>();
+    RegistroTelas::registra<TFrmSubCategoriaProduto>();
+    RegistroTelas::registra<TFrmMarcas>();
+    RegistroTelas::registra<TFrmCores>();
+    RegistroTelas::registra<TFrmFornecedores>();
+    RegistroTelas::registra<TFrmRelProdutos>();
+    const auto remove = qScopeGuard([] {
+        for (const char *c : {"TFrmCategoriaProduto", "TFrmSubCategoriaProduto", "TFrmMarcas", "TFrmCores",
+                              "TFrmFornecedores", "TFrmRelProdutos"})
+            RegistroTelas::remove(QString::fromLatin1(c));
+    });
     auto f = abre<TFrmProdutos>();
     f->resize(1024, 768);
     QApplication::processEvents();

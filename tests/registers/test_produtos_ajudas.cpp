@@ -2,12 +2,19 @@
 // F3/F5/F6 by bar code, manufacturer code and original number, F7 through
 // the product picker with the register's statements, the F1/F8 searches of
 // single fields, the defaults and warnings as the user enters and leaves a
-// field, the derived prices, the movement summary and stock buttons and the
-// record counter.
+// field, the derived prices, the movement summary and stock buttons, the
+// registers and reports opened from the register, the product code's check
+// and the record counter.
 #include "registers/ProdutosFixture.h"
 
 #include "registers/products/logic/AjudasProduto.h"
+#include "registers/common/screens/TFrmFornecedores.h"
+#include "registers/products/screens/TFrmCategoriaProduto.h"
+#include "registers/products/screens/TFrmCores.h"
+#include "registers/products/screens/TFrmMarcas.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
+#include "registers/products/screens/TFrmRelProdutos.h"
+#include "registers/products/screens/TFrmSubCategoriaProduto.h"
 #include "registers/stock/screens/TFrmEstoque.h"
 #include "registers/stock/screens/TFrmResumoProduto.h"
 
@@ -18,6 +25,7 @@
 #include "ui/search/ListaPesquisa.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QSqlQueryModel>
 #include <QStatusBar>
@@ -466,6 +474,99 @@ TEST_F(ProdutosAjudas, RecordCounterAndAutoBrowse)
     EXPECT_EQ(atual(f.get()), 9);
     EXPECT_EQ(texto(f.get(), "Panel1"), QStringLiteral("3/3"));
     EXPECT_FALSE(timer->isActive()); // the end of the table
+}
+
+// The six buttons open their screens under each screen's grant: allowed,
+// the screen shows; without a grant, the refusal is said and nothing opens.
+TEST_F(ProdutosAjudas, ButtonsOpenTheirScreensUnderTheGrant)
+{
+    RegistroTelas::registra<TFrmCategoriaProduto>();
+    RegistroTelas::registra<TFrmSubCategoriaProduto>();
+    RegistroTelas::registra<TFrmMarcas>();
+    RegistroTelas::registra<TFrmCores>();
+    RegistroTelas::registra<TFrmFornecedores>();
+    RegistroTelas::registra<TFrmRelProdutos>();
+    const auto remove = qScopeGuard([] {
+        for (const char *c : {"TFrmCategoriaProduto", "TFrmSubCategoriaProduto", "TFrmMarcas", "TFrmCores",
+                              "TFrmFornecedores", "TFrmRelProdutos"})
+            RegistroTelas::remove(QString::fromLatin1(c));
+    });
+    usuarioComBotoes(5, {});
+    // `tecla`: the button's accelerator with Alt, where no other button of
+    // the screen shares it ("Cate&goria" shares G with "&Gravar (F2)", "Co&r"
+    // R with "P&róximo": those are clicked).
+    struct Caso {
+        const char *botao;
+        const char *classe;
+        int tela;
+        int tecla;
+    };
+    const Caso casos[] = {{"BitBtn1", "TFrmCategoriaProduto", 22, 0},
+                          {"BitBtn2", "TFrmSubCategoriaProduto", 23, Qt::Key_S},
+                          {"BitBtn3", "TFrmMarcas", 24, Qt::Key_M},
+                          {"BitBtn6", "TFrmCores", 25, 0},
+                          {"BitBtn4", "TFrmFornecedores", 6, Qt::Key_O},
+                          {"BitBtn7", "TFrmRelProdutos", 48, Qt::Key_T}};
+    auto f = abre<TFrmProdutos>();
+    int codigo = 910;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.botao);
+        dialogs->clear();
+        auto aberta = Ui::fechaModalQueAbrir(f.get());
+        clica(f.get(), c.botao);
+        EXPECT_FALSE(*aberta);
+        EXPECT_EQ(dialogs->texts(), QStringList{semRegistro()});
+
+        exec("INSERT INTO USUARIO_TELA (USU_TELA_CODIGO, USU_CODUSUARIO, CODTELA, DISPONIVEL) VALUES (?, 2, ?, 'SIM')",
+             {++codigo, c.tela});
+        QString aberto;
+        Ui::quandoModal(
+            [&](QWidget *w) {
+                aberto = QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            },
+            c.classe);
+        dialogs->clear();
+        QApplication::setActiveWindow(f.get()); // back from the screen opened before
+        if (c.tecla) {
+            Ui::key(f.get(), c.tecla, Qt::AltModifier);
+            // An accelerator clicks a moment later.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !aberto.isEmpty(); }));
+        } else
+            clica(f.get(), c.botao);
+        EXPECT_EQ(aberto, QString::fromLatin1(c.classe));
+        EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join(" | ").toStdString();
+    }
+}
+
+// A brand added in the register opened from "&Marca" while a product is
+// edited is offered by the product's list at once, and what was typed stays.
+TEST_F(ProdutosAjudas, BrandAddedFromTheRegisterIsOfferedAtOnce)
+{
+    RegistroTelas::registra<TFrmMarcas>();
+    const auto remove = qScopeGuard([] { RegistroTelas::remove(QStringLiteral("TFrmMarcas")); });
+    auto f = abre<TFrmProdutos>();
+    ASSERT_TRUE(f->tabela().localiza("CODPRODUTO", 8));
+    clica(f.get(), "BtnEditar");
+    Ui::type(f.get(), QStringLiteral("DBEdit2"), QStringLiteral("ARRUELA LISA 8MM"));
+    Ui::quandoModal(
+        [](QWidget *w) {
+            Ui::click(w, QStringLiteral("BtnNovo"));
+            Ui::type(w, QStringLiteral("DBEdit2"), QStringLiteral("ACME"));
+            Ui::click(w, QStringLiteral("BtnGravar"));
+            Ui::click(w, QStringLiteral("BtnFechar"));
+        },
+        "TFrmMarcas");
+    clica(f.get(), "BitBtn3");
+    EXPECT_EQ(texto(f.get(), "DBEdit2"), QStringLiteral("ARRUELA LISA 8MM"));
+    escolhe(f.get(), "DBLookupComboBox4", QStringLiteral("ACME"));
+    dialogs->clear();
+    Ui::key(f.get(), Qt::Key_F2);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Registro atualizado com sucesso!!")});
+    EXPECT_EQ(scalar("SELECT P.DESCRICAO || '/' || M.MAR_DESCRICAO FROM PRODUTOS P JOIN MARCA M ON "
+                     "M.MAR_CODIGO = P.CODMARCA WHERE P.CODPRODUTO = 8")
+                  .toString(),
+              QStringLiteral("ARRUELA LISA 8MM/ACME"));
 }
 
 } // namespace

@@ -110,6 +110,53 @@ TEST_F(ProdutosPdvTest, SalePriceZeroIsRefusedBeforeTheGrant)
     EXPECT_EQ(scalar("SELECT PRECOVENDA FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 0.0);
 }
 
+// A new product's code that another workstation stored meanwhile is said
+// and cleared as the user leaves the code; an empty code is said too;
+// nothing is stored meanwhile, and the save takes the next free code and
+// leaves the other product as it was.
+TEST_F(ProdutosPdvTest, CodeTakenMeanwhileIsClearedAndTheSaveDrawsTheNext)
+{
+    produto(7, "7890000000017");
+    auto f = abre<TFrmProdutosPdv>();
+    clica(f.get(), "BtnNovo");
+    ASSERT_EQ(texto(f.get(), "DBEdit1"), QStringLiteral("8"));
+    produto(8, "7890000000024", QStringLiteral("LAPIS PRETO")); // another workstation
+    Ui::type(f.get(), QStringLiteral("DBEdit9"), QStringLiteral("7891000100103"));
+    QLineEdit *codigo = edit(f.get(), "DBEdit1");
+    struct Saida {
+        QString mensagem;
+        QString codigoDepois;
+    };
+    for (const Saida &s : {Saida{QStringLiteral("Já existe um produto cadastrado com este código!"), QString()},
+                           Saida{QStringLiteral("É preciso cadastra código de barras"), QString()}}) {
+        SCOPED_TRACE(s.mensagem.toStdString());
+        codigo->setFocus(Qt::MouseFocusReason); // clicked into: the read-only code takes no Tab
+        QApplication::processEvents();
+        ASSERT_EQ(focado(), QStringLiteral("DBEdit1"));
+        dialogs->clear();
+        Ui::key(codigo, Qt::Key_Tab);
+        EXPECT_EQ(dialogs->texts(), QStringList{s.mensagem});
+        EXPECT_EQ(codigo->text(), s.codigoDepois);
+        EXPECT_TRUE(f->tabela().emEdicao());
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM PRODUTOS").toInt(), 2);
+        EXPECT_EQ(scalar("SELECT DESCRICAO FROM PRODUTOS WHERE CODPRODUTO = 8").toString(), QStringLiteral("LAPIS PRETO"));
+    }
+
+    preencheObrigatorios(f.get(), QStringLiteral("7891000100103"));
+    escolhe(f.get(), "DBComboBox1", QStringLiteral("UN"));
+    Ui::type(f.get(), QStringLiteral("DBEdit4"), QStringLiteral("5,9"));
+    combo(f.get(), "DBEdit18")->setCurrentText(QStringLiteral("A"));
+    combo(f.get(), "DBEdit17")->setCurrentText(QStringLiteral("T"));
+    dialogs->clear();
+    Ui::key(f.get(), Qt::Key_F2);
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Registro atualizado com sucesso!!")});
+    EXPECT_EQ(texto(f.get(), "DBEdit1"), QStringLiteral("9"));
+    EXPECT_EQ(scalar("SELECT DESCRICAO FROM PRODUTOS WHERE CODPRODUTO = 9").toString(), QStringLiteral("CANETA AZUL"));
+    EXPECT_EQ(scalar("SELECT DESCRICAO || '/' || CODBARRAS FROM PRODUTOS WHERE CODPRODUTO = 8").toString(),
+              QStringLiteral("LAPIS PRETO/7890000000024"));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ESTOQUE WHERE EST_CODIGO_PRO = 9").toInt(), 1);
+}
+
 TEST_F(ProdutosPdvTest, LeavingThePriceAtZeroSaysSo)
 {
     auto f = abre<TFrmProdutosPdv>();

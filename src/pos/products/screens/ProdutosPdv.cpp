@@ -77,6 +77,7 @@ TFrmProdutosPdv::TFrmProdutosPdv(QWidget *parent) : TFrmProdutos(parent)
     BtnLocalizar->setText(QStringLiteral("&Consulta (F5)"));
     if (BtnImprimir)
         BtnImprimir->setText(QStringLiteral("Rela&tório"));
+    BitBtn7->hide(); // the till's "Rela&tório" is the listing button above
 
     edit(QStringLiteral("PRECOVENDA"))->installEventFilter(this);
     edit(QStringLiteral("VALIDADE"))->installEventFilter(this);

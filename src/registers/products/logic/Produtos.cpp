@@ -77,6 +77,11 @@ bool codigoDeOutroProduto(QSqlDatabase db, const QString &codigo, int produto)
         .isValid();
 }
 
+bool codigoProdutoGravado(QSqlDatabase db, int codigo)
+{
+    return Sql::valor(db, QStringLiteral("SELECT CODPRODUTO FROM PRODUTOS WHERE CODPRODUTO = ?"), {codigo}).isValid();
+}
+
 DatasEstoque datasEstoque(QSqlDatabase db, int produto, int empresa)
 {
     QSqlQuery q = Sql::consulta(db,

@@ -48,6 +48,13 @@ QString preencheCodigo(const QString &texto, bool preencher);
 // True when a product other than `produto` has `codigo` as its bar code.
 bool codigoDeOutroProduto(QSqlDatabase db, const QString &codigo, int produto);
 
+// ---- the product code -----------------------------------------------------
+inline const QString MensagemCodigoProdutoVazio = QStringLiteral("É preciso cadastra código de barras");
+inline const QString MensagemCodigoProdutoExiste = QStringLiteral("Já existe um produto cadastrado com este código!");
+// True when a stored product has `codigo` as its CODPRODUTO (one look-up on
+// the code's unique index).
+bool codigoProdutoGravado(QSqlDatabase db, int codigo);
+
 // ---- cost data ------------------------------------------------------------
 // The grant of the price-formation screen (16) shows the purchase price,
 // the cost and the margin and lets the sale prices be typed: exactly one

@@ -163,6 +163,8 @@ void AjudasCamposProduto::aoSair(QWidget *c)
     const QString nome = c->objectName();
     if (nome == QLatin1String("DBLookupComboBox1")) {
         m_tela->mostraMensagem(QString());
+    } else if (nome == QLatin1String("DBEdit1")) {
+        m_tela->DBEdit1Exit();
     } else if (nome == QLatin1String("DBEdit2")) {
         // A repeated name only warns.
         const QString d = qobject_cast<QLineEdit *>(c)->text();

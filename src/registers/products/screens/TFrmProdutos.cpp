@@ -11,12 +11,14 @@
 #include "core/Dialogs.h"
 #include "core/Numero.h"
 #include "core/Permissoes.h"
+#include "core/RotinasRegistro.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
 #include "ui/CampoNumerico.h"
 #include "ui/program/AbreTelaComPermissao.h"
+#include "ui/program/RegistroTelas.h"
 #include "ui/search/ListaConsulta.h"
 #include "ui/Tela.h"
 
@@ -292,6 +294,9 @@ void TFrmProdutos::showEvent(QShowEvent *event)
         aplicaGrantCusto();
         m_listas->carrega();
     }
+    // A register this program does not have keeps its button disabled.
+    for (QPushButton *b : {BitBtn1, BitBtn2, BitBtn3, BitBtn6, BitBtn4, BitBtn7})
+        b->setEnabled(RegistroTelas::registrada(b->property("classe").toString()));
     TFrmCadastroBase::showEvent(event); // opens the table; a new product when NOVOREGISTRO is "SIM"
     // Opened from the stock screen's "Cadastro": on the product chosen there
     // (one deleted meanwhile leaves the register where it opened).
@@ -451,6 +456,19 @@ bool TFrmProdutos::antesDeGravar()
         return false;
     }
     tabela().setValor(QStringLiteral("DESCRICAO"), RetiraAcento(v.value(QStringLiteral("DESCRICAO")).toString()));
+    // A new product whose code was cleared (another workstation stored that
+    // code meanwhile) takes the next free code, as "Novo" draws it.
+    if (tabela().estado() == TabelaDados::Estado::Inserindo && textoCampo(QStringLiteral("CODPRODUTO")).trimmed().isEmpty()) {
+        QString erro;
+        const QVariant codigo = ProximoCodigoMax(QStringLiteral("PRODUTOS"), QStringLiteral("CODPRODUTO"), &erro);
+        if (!codigo.isValid()) {
+            Dialogs::error(erro, QString(), this);
+            return false;
+        }
+        tabela().setValor(QStringLiteral("CODPRODUTO"), codigo);
+        if (auto *e = qobject_cast<QLineEdit *>(controle(QStringLiteral("DBEdit1"))))
+            e->setText(codigo.toString());
+    }
     return true;
 }
 

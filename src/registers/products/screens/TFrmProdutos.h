@@ -9,9 +9,11 @@
 // cost data. Beside the record's life cycle it finds products by bar code,
 // manufacturer code and original number (F3, F5, F6) and through the product
 // picker (F7), helps single fields as they are entered and left, opens price
-// formation, the movement summary and the stock screen, counts its records,
-// and keeps four pages that hang off the product: the size grade, the
-// applications, the kit's components and the stock of every company.
+// formation, the movement summary, the stock screen, the code registers
+// that its lists show, the supplier register and the product reports,
+// counts its records, and keeps four pages that hang off the product: the
+// size grade, the applications, the kit's components and the stock of every
+// company.
 #include "registers/products/screens/PaginasProduto.h"
 #include "ui/register/TFrmCadastroBase.h"
 
@@ -45,8 +47,12 @@ public:
 
     // Finds and neighbouring screens.
     QPushButton *BitBtn14, *BtnConsultafabricante, *BitBtn19, *BitBtn17;
-    // Status bar: the record counter ("Panel1") and the focused field's hint.
-    QLabel *Panel1;
+    // The registers behind the lists (category, subcategory, brand, colour,
+    // supplier) and the product reports, each under its screen's grant.
+    QPushButton *BitBtn1, *BitBtn2, *BitBtn3, *BitBtn6, *BitBtn4, *BitBtn7;
+    // Status bar: "Produtos" ("Panel0"), the record counter ("Panel1") and
+    // the focused field's hint.
+    QLabel *Panel0, *Panel1;
     QTimer *Timer2; // the status bar's double click: one product forward per tick
 
 
@@ -60,6 +66,10 @@ public slots:
     // The bar-code check run when the bar-code edit is left; false keeps the
     // focus in it.
     bool DBEdit9Exit(bool gravando = false);
+    // The product code left by the user: an empty code, or (while a new
+    // product is inserted) a code another product was stored with meanwhile,
+    // is said; the taken code is cleared, and the save draws the next free one.
+    void DBEdit1Exit();
 
     // Finds.
     void BitBtn14Click();
@@ -85,6 +95,9 @@ private:
     void montaAjudas();
     void procuraPor(const QString &coluna, const QString &prompt, const QString &naoEncontrado);
     bool recusaSeEditando();
+    // Opens the screen `classe` under its grant; the lists are read again
+    // afterwards, so a row added there can be chosen at once.
+    void abreCadastro(const QString &classe);
     void vaiParaProduto(int codigo);
     // The field aids work on the register's fields and row as its own code.
     friend class AjudasCamposProduto;

@@ -1,10 +1,12 @@
 // The product register's finds (F3, F5, F6, F7), the
-// buttons to the movement summary and the stock screen, and the record
-// counter.
+// buttons to the movement summary, the stock screen, the registers behind
+// its lists and the product reports, the product code's check, and the
+// record counter.
 #include "registers/products/screens/TFrmProdutos.h"
 
 #include "registers/products/logic/AjudasProduto.h"
 #include "registers/products/logic/Produtos.h"
+#include "registers/products/screens/ListasProduto.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 
 #include "core/DataModule.h"
@@ -14,6 +16,7 @@
 #include "ui/search/TFrmPesquisa.h"
 #include "ui/Tela.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,11 +48,53 @@ void TFrmProdutos::montaAjudas()
     for (QWidget *w : {static_cast<QWidget *>(DBLookupComboBox1), static_cast<QWidget *>(DBLookupComboBox8)})
         w->installEventFilter(this);
 
-    // Status bar: the record counter, then the focused field's hint.
+    // The registers whose rows the lists offer, and the product reports, in
+    // a row under the record.
+    struct Cadastro {
+        QPushButton *&botao;
+        const char *nome;
+        const char *texto;
+        const char *classe;
+    };
+    const Cadastro cadastros[] = {
+        {BitBtn1, "BitBtn1", "Cate&goria", "TFrmCategoriaProduto"},
+        {BitBtn2, "BitBtn2", "&Sub-Categoria", "TFrmSubCategoriaProduto"},
+        {BitBtn3, "BitBtn3", "&Marca", "TFrmMarcas"},
+        {BitBtn6, "BitBtn6", "Co&r", "TFrmCores"},
+        {BitBtn4, "BitBtn4", "F&ornecedor", "TFrmFornecedores"},
+        {BitBtn7, "BitBtn7", "Rela&tório", "TFrmRelProdutos"},
+    };
+    auto *linha = new QHBoxLayout;
+    for (const Cadastro &c : cadastros) {
+        c.botao = Form::botao(QString::fromLatin1(c.nome), QString::fromUtf8(c.texto), 0, TabSheet1);
+        c.botao->setAutoDefault(false);
+        const QString classe = QString::fromLatin1(c.classe);
+        c.botao->setProperty("classe", classe);
+        connect(c.botao, &QPushButton::clicked, this, [this, classe] { abreCadastro(classe); });
+        linha->addWidget(c.botao);
+    }
+    linha->addStretch(1);
+    // Under the fields, above the stock dates and the grid.
+    static_cast<QBoxLayout *>(TabSheet1->layout())->insertLayout(1, linha);
+
+    // Status bar: three panels in place of the pattern's two empty ones:
+    // "Produtos", the record counter, then the focused field's hint.
+    for (QLabel *vazio : StatusBar1->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly)) {
+        StatusBar1->removeWidget(vazio);
+        delete vazio;
+    }
+    Panel0 = new QLabel(QStringLiteral("Produtos"), StatusBar1);
+    Panel0->setObjectName(QStringLiteral("Panel0"));
     Panel1 = new QLabel(StatusBar1);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("000000/000000")) + 12);
-    StatusBar1->addWidget(Panel1);
+    for (QLabel *painel : {Panel0, Panel1}) {
+        painel->setFrameShape(QFrame::StyledPanel);
+        painel->setFrameShadow(QFrame::Sunken);
+        painel->setMinimumHeight(painel->fontMetrics().height() + 10);
+        painel->setContentsMargins(4, 0, 4, 0);
+        StatusBar1->addWidget(painel);
+    }
     StatusBar1->addWidget(painelMensagem(), 1);
     StatusBar1->installEventFilter(this);
     connect(&tabela(), &TabelaDados::linhaMudou, this, [this] { Timer1Timer(); });
@@ -57,6 +102,44 @@ void TFrmProdutos::montaAjudas()
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(2000);
     connect(Timer2, &QTimer::timeout, this, &TFrmProdutos::Timer2Timer);
+}
+
+// ---------------------------------------------------------------- registers
+
+void TFrmProdutos::abreCadastro(const QString &classe)
+{
+    if (!RegistroTelas::abre(classe, this, true))
+        return;
+    // What was added or changed there (a brand, a supplier, prices raised by
+    // the reports) shows at once; a product being typed keeps what was typed.
+    abreTabela();
+    m_listas->carrega();
+}
+
+// Leaving the product code, as the user does (the edit is read-only: the
+// code is drawn by "Novo").
+void TFrmProdutos::DBEdit1Exit()
+{
+    auto *e = qobject_cast<QLineEdit *>(controle(QStringLiteral("DBEdit1")));
+    const QString digitado = e->text().trimmed();
+    if (digitado.isEmpty()) {
+        Dialogs::show(Produtos::MensagemCodigoProdutoVazio, QString(), this);
+        return;
+    }
+    // Only a product not stored yet can meet its code stored by another
+    // workstation; a stored one holds its code alone.
+    if (tabela().estado() != TabelaDados::Estado::Inserindo)
+        return;
+    bool ehNumero = false;
+    const int codigo = digitado.toInt(&ehNumero);
+    bool gravado = false;
+    if (!ehNumero || !Tela::executa(this, [&] { gravado = Produtos::codigoProdutoGravado(DM->IBDatabase1(), codigo); }))
+        return;
+    if (!gravado)
+        return;
+    Dialogs::show(Produtos::MensagemCodigoProdutoExiste, QString(), this);
+    tabela().setValor(QStringLiteral("CODPRODUTO"), QVariant());
+    e->clear();
 }
 
 // ---------------------------------------------------------------- finds
