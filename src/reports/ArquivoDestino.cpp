@@ -158,6 +158,9 @@ void ArquivoDestino::falhaExterna(int erro, const QString &seNadaSeSabe)
 
 bool ArquivoDestino::prepara(bool comDispositivo)
 {
+    // A link is followed: the file it names is the one replaced.
+    if (const QFileInfo link(m_destino); link.isSymLink() && link.exists())
+        m_destino = link.canonicalFilePath();
     const QFileInfo fi(m_destino);
     QByteArray modelo = QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
     if (!::mkdtemp(modelo.data()))

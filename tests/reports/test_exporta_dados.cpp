@@ -840,10 +840,12 @@ TEST_F(ExportaDadosTest, FullOrReadOnlyDiskAndCancelSayWhatHappenedAndLeaveNothi
             if (limite && !c.cancela)
                 ::setrlimit(RLIMIT_FSIZE, &antes);
 
+            EXPECT_TRUE(conteudo(c.pasta).isEmpty()) << conteudo(c.pasta).join(QLatin1Char(' ')).toStdString();
+            const QStringList abertos = abertosEm(c.pasta);
+            EXPECT_TRUE(abertos.isEmpty()) << abertos.join(QLatin1Char(' ')).toStdString();
             EXPECT_EQ(dialogs->shown().size(), 1u) << dialogs->last().toStdString();
-            if (dialogs->shown().empty())
-                continue;
-            const auto &visto = dialogs->shown().front();
+            const auto visto = dialogs->shown().empty() ? ScriptedDialogs::Shown{Dialogs::Kind::Question, {}, {}}
+                                                        : dialogs->shown().front();
             if (c.cancela) {
                 EXPECT_EQ(visto.kind, Dialogs::Kind::Info);
                 EXPECT_EQ(visto.text.toStdString(), c.mensagem.toStdString());
@@ -853,11 +855,14 @@ TEST_F(ExportaDadosTest, FullOrReadOnlyDiskAndCancelSayWhatHappenedAndLeaveNothi
                                                         .arg(QDir::toNativeSeparators(arquivo), c.mensagem)
                                                         .toStdString());
             }
-            EXPECT_TRUE(conteudo(c.pasta).isEmpty()) << conteudo(c.pasta).join(QLatin1Char(' ')).toStdString();
-            const QStringList abertos = abertosEm(c.pasta);
-            EXPECT_TRUE(abertos.isEmpty()) << abertos.join(QLatin1Char(' ')).toStdString();
-            for (const QString &sobra : conteudo(c.pasta))
-                QDir(c.pasta + QLatin1Char('/') + sobra).removeRecursively(), QFile::remove(c.pasta + QLatin1Char('/') + sobra);
+            // What a failing case left does not spoil the next one.
+            for (const QString &sobra : conteudo(c.pasta)) {
+                const QString caminho = c.pasta + QLatin1Char('/') + sobra;
+                if (QFileInfo(caminho).isDir())
+                    QDir(caminho).removeRecursively();
+                else
+                    QFile::remove(caminho);
+            }
         }
     }
     EscolhaArquivo::setEscolhedor({});
@@ -944,5 +949,11 @@ TEST_F(ExportaDadosTest, RichTextAndSpreadsheetFollowTheReportsPages)
         EXPECT_EQ(pagina.value(QStringLiteral("fitToWidth")).toInt(-1), 1);
         EXPECT_EQ(pagina.value(QStringLiteral("fitToHeight")).toInt(-1), 0);
         EXPECT_EQ(pagina.value(QStringLiteral("paperSize")).toInt(), 1); // Letter
+    }
+    // Kept for a look when asked (a word processor's pages against the report's).
+    if (const QString shots = qEnvironmentVariable("VENDRAL_SHOTS"); !shots.isEmpty()) {
+        QFile::copy(rtf, shots + QStringLiteral("/exporta_paginas.rtf"));
+        QFile::copy(folder() + QStringLiteral("/pagina_portrait.xlsx"), shots + QStringLiteral("/exporta_pagina.xlsx"));
+        exportaPdf(*doc, shots + QStringLiteral("/exporta_paginas.pdf"));
     }
 }
