@@ -21,12 +21,15 @@ namespace {
 
 constexpr qsizetype TamanhoDoBuffer = 64 * 1024;
 
-// Closes every descriptor the process holds on a file under `pasta`. A
-// library that gives up half-way (libxlsxwriter on a failed or abandoned
-// workbook) leaves its scratch files open, already unlinked: their space
-// would stay taken until the program ends. Nothing else opens files in a
-// scratch folder of ours, and the library's objects are gone when this runs.
-void fechaOQueFicouAberto(const QString &pasta)
+// Lets go of every file the process still holds under `pasta`. A library
+// that gives up half-way (libxlsxwriter on a failed or abandoned workbook)
+// leaves its scratch files open, already unlinked: their space would stay
+// taken until the program ends. Nothing else opens files in a scratch
+// folder of ours. The library's streams stay in the C library's list of
+// open streams, and are flushed at exit: their descriptors are pointed at
+// /dev/null rather than closed, so that a number used again by another file
+// never receives what they still buffer.
+void soltaOQueFicouAberto(const QString &pasta)
 {
 #ifdef __linux__
     char *real = ::realpath(QFile::encodeName(pasta).constData(), nullptr);
@@ -51,8 +54,14 @@ void fechaOQueFicouAberto(const QString &pasta)
             abertos.push_back(int(fd));
     }
     ::closedir(d);
+    if (abertos.empty())
+        return;
+    const int nada = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nada < 0)
+        return;
     for (int fd : abertos)
-        ::close(fd);
+        ::dup3(nada, fd, O_CLOEXEC);
+    ::close(nada);
 #else
     Q_UNUSED(pasta);
 #endif
@@ -248,7 +257,7 @@ void ArquivoDestino::descarta()
     }
     if (m_pasta.isEmpty())
         return;
-    fechaOQueFicouAberto(m_pasta);
+    soltaOQueFicouAberto(m_pasta);
     QDir(m_pasta).removeRecursively();
     m_pasta.clear();
 }
