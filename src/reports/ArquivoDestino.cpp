@@ -189,16 +189,24 @@ qint64 ArquivoDestino::writeData(const char *dados, qint64 tamanho)
 {
     if (falhou() || m_fd < 0)
         return -1;
-    m_buffer.append(dados, qsizetype(tamanho));
-    if (m_buffer.size() >= TamanhoDoBuffer && !descarrega())
+    if (m_buffer.size() + tamanho > TamanhoDoBuffer && !descarrega())
         return -1;
+    if (tamanho >= TamanhoDoBuffer) // a whole document at once goes straight to disk
+        return grava(dados, tamanho) ? tamanho : -1;
+    m_buffer.append(dados, qsizetype(tamanho));
     return tamanho;
 }
 
 bool ArquivoDestino::descarrega()
 {
-    const char *p = m_buffer.constData();
-    qsizetype falta = m_buffer.size();
+    if (!grava(m_buffer.constData(), m_buffer.size()))
+        return false;
+    m_buffer.clear();
+    return true;
+}
+
+bool ArquivoDestino::grava(const char *p, qint64 falta)
+{
     while (falta > 0) {
         const ssize_t n = ::write(m_fd, p, size_t(falta));
         if (n < 0) {
@@ -209,7 +217,6 @@ bool ArquivoDestino::descarrega()
         p += n;
         falta -= n;
     }
-    m_buffer.clear();
     return true;
 }
 

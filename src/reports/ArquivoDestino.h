@@ -44,6 +44,7 @@ protected:
 
 private:
     bool descarrega();
+    bool grava(const char *dados, qint64 tamanho);
     bool registra(int erro);
     void descarta();
 
