@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -457,44 +456,6 @@ QString valorCanonico(const CelulaDado &c)
         break;
     }
     return {};
-}
-
-// ---------------------------------------------------------------- provisional file
-
-ArquivoProvisorio::ArquivoProvisorio(const QString &destino) : m_destino(destino) {}
-
-ArquivoProvisorio::~ArquivoProvisorio()
-{
-    if (!m_confirmado && !m_provisorio.isEmpty())
-        QFile::remove(m_provisorio);
-}
-
-bool ArquivoProvisorio::cria(QString *motivo)
-{
-    const QFileInfo fi(m_destino);
-    QTemporaryFile t(fi.absolutePath() + QLatin1Char('/') + fi.fileName() + QStringLiteral(".XXXXXX.tmp"));
-    t.setAutoRemove(false);
-    if (!t.open()) {
-        *motivo = t.errorString();
-        return false;
-    }
-    m_provisorio = t.fileName();
-    t.close();
-    return true;
-}
-
-bool ArquivoProvisorio::confirma(QString *motivo)
-{
-    if (std::rename(QFile::encodeName(m_provisorio).constData(), QFile::encodeName(m_destino).constData()) != 0) {
-        // Where a rename does not replace a file (Windows), the old one goes first.
-        QFile::remove(m_destino);
-        if (!QFile::rename(m_provisorio, m_destino)) {
-            *motivo = QStringLiteral("não foi possível dar o nome final ao arquivo.");
-            return false;
-        }
-    }
-    m_confirmado = true;
-    return true;
 }
 
 } // namespace Relatorio

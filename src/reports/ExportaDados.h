@@ -75,23 +75,4 @@ private:
 // xs:dateTime) for typed cells, the printed text otherwise.
 QString valorCanonico(const CelulaDado &c);
 
-// A file name in the target's folder to write into before the file is
-// complete; renamed over the target at the end, removed on any failure.
-class ArquivoProvisorio {
-public:
-    explicit ArquivoProvisorio(const QString &destino);
-    ~ArquivoProvisorio();
-    ArquivoProvisorio(const ArquivoProvisorio &) = delete;
-    ArquivoProvisorio &operator=(const ArquivoProvisorio &) = delete;
-
-    bool cria(QString *motivo);
-    QString caminho() const { return m_provisorio; }
-    bool confirma(QString *motivo);
-
-private:
-    QString m_destino;
-    QString m_provisorio;
-    bool m_confirmado = false;
-};
-
 } // namespace Relatorio

@@ -1,6 +1,7 @@
 // The report's values as a spreadsheet (.xlsx, through libxlsxwriter): one
 // sheet, the letterhead and the title on top, the column captions as a bold
 // frozen row, then the rows in the report's order with typed cells.
+#include "reports/ArquivoDestino.h"
 #include "reports/ExportaDados.h"
 #include "reports/RelatorioSaida.h"
 
@@ -9,6 +10,8 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <map>
 
 namespace Relatorio {
@@ -60,19 +63,21 @@ QString formatoNumero(const CelulaDado &c)
 
 class Planilha {
 public:
-    Planilha(const DadosRelatorio &dados, const QString &arquivo, const QString &provisorio)
-        : m_dados(dados), m_grade(dados)
+    Planilha(const Documento &doc, ArquivoDestino &arquivo) : m_dados(doc.dados), m_grade(doc.dados), m_destino(arquivo)
     {
-        // The library's own scratch files go beside the target, on its disk.
-        m_pasta = QFile::encodeName(QFileInfo(arquivo).absolutePath());
+        // The library's own scratch files go into the export's scratch
+        // folder, on the target's disk.
+        m_pasta = QFile::encodeName(arquivo.pastaProvisoria());
         lxw_workbook_options opcoes{};
         opcoes.constant_memory = LXW_TRUE; // rows go to disk as they are written
         opcoes.tmpdir = m_pasta.data();
-        m_wb = workbook_new_opt(QFile::encodeName(provisorio).constData(), &opcoes);
+        m_wb = workbook_new_opt(QFile::encodeName(arquivo.caminhoProvisorio()).constData(), &opcoes);
         if (m_wb) {
-            const QByteArray nome = nomeDaPlanilha(dados.titulo).toUtf8();
+            const QByteArray nome = nomeDaPlanilha(m_dados.titulo).toUtf8();
             m_ws = workbook_add_worksheet(m_wb, nome.constData());
         }
+        if (m_ws)
+            paginaImpressa(doc);
     }
     ~Planilha()
     {
@@ -103,6 +108,8 @@ public:
                     return false;
                 }
             }
+            if ((i % 2000) == 1999 && !rascunhoBom(motivo))
+                return false;
             if (progresso && (i % 2000) == 1999 && !progresso(i + 1, total)) {
                 *motivo = QStringLiteral("exportação cancelada.");
                 return false;
@@ -110,6 +117,8 @@ public:
         }
         if (!cabecalhoFeito)
             titulosDasColunas();
+        if (!rascunhoBom(motivo))
+            return false;
         for (size_t c = 0; c < m_larguras.size(); ++c) {
             const double w = std::clamp(m_larguras[c] + 2.0, 8.0, 60.0);
             worksheet_set_column(m_ws, lxw_col_t(c), lxw_col_t(c), w, nullptr);
@@ -118,18 +127,61 @@ public:
     }
 
     // Writes the file; the workbook is gone afterwards either way.
-    bool fecha(QString *motivo)
+    bool fecha(ArquivoDestino &arquivo)
     {
+        errno = 0;
         const lxw_error e = workbook_close(m_wb);
+        const int erro = errno;
         m_wb = nullptr;
         if (e != LXW_NO_ERROR) {
-            *motivo = QString::fromUtf8(lxw_strerror(e));
+            arquivo.falhaExterna(erro, QStringLiteral("a biblioteca de planilhas não conseguiu gravar o arquivo (%1).")
+                                           .arg(QString::fromUtf8(lxw_strerror(e))));
             return false;
         }
         return true;
     }
 
 private:
+    // The library does not look at its writes into the rows' scratch file:
+    // a full disk there would only show as rows missing from the sheet.
+    bool rascunhoBom(QString *motivo)
+    {
+        FILE *rascunho = m_ws->optimize_tmpfile;
+        if (!rascunho || (!std::ferror(rascunho) && std::fflush(rascunho) == 0))
+            return true;
+        // The write that failed is long past: writing again tells why.
+        std::clearerr(rascunho);
+        errno = 0;
+        std::fflush(rascunho);
+        m_destino.falhaExterna(errno, QStringLiteral("falha ao gravar os dados da planilha."));
+        *motivo = m_destino.motivo();
+        return false;
+    }
+
+    // Printed as the report is: its paper and orientation, the columns
+    // fitted to the page's width, as many pages down as the rows take.
+    void paginaImpressa(const Documento &doc)
+    {
+        if (doc.orientacao == QPageLayout::Landscape)
+            worksheet_set_landscape(m_ws);
+        else
+            worksheet_set_portrait(m_ws);
+        switch (doc.papel.id()) {
+        case QPageSize::Letter:
+            worksheet_set_paper(m_ws, 1);
+            break;
+        case QPageSize::Legal:
+            worksheet_set_paper(m_ws, 5);
+            break;
+        case QPageSize::A4:
+            worksheet_set_paper(m_ws, 9);
+            break;
+        default:
+            break;
+        }
+        worksheet_fit_to_pages(m_ws, 1, 0);
+    }
+
     lxw_format *formato(const QString &numero, bool negrito, double pontos = 0, bool borda = false,
                         bool direita = false)
     {
@@ -272,6 +324,7 @@ private:
 
     const DadosRelatorio &m_dados;
     GradeDados m_grade;
+    ArquivoDestino &m_destino;
     QByteArray m_pasta;
     lxw_workbook *m_wb = nullptr;
     lxw_worksheet *m_ws = nullptr;
@@ -293,19 +346,23 @@ bool exportaPlanilha(const Documento &doc, const QString &arquivo, QString *erro
         return falha(QStringLiteral("este relatório não tem dados para uma planilha."));
     if (doc.numeroPaginas() == 0)
         return falha(QStringLiteral("o relatório não tem páginas."));
-    ArquivoProvisorio provisorio(arquivo);
-    QString motivo;
-    if (!provisorio.cria(&motivo))
-        return falha(motivo);
+    ArquivoDestino destino(arquivo);
+    if (!destino.prepara(false))
+        return falha(destino.motivo());
     {
-        Planilha p(doc.dados, arquivo, provisorio.caminho());
+        // The workbook is gone at the end of this block, however it ends;
+        // the destination then takes back whatever the library left open.
+        Planilha p(doc, destino);
         if (!p.valida())
             return falha(QStringLiteral("não foi possível criar a planilha."));
-        if (!p.escreve(progresso, &motivo) || !p.fecha(&motivo))
+        QString motivo;
+        if (!p.escreve(progresso, &motivo))
             return falha(motivo);
+        if (!p.fecha(destino))
+            return falha(destino.motivo());
     }
-    if (!provisorio.confirma(&motivo))
-        return falha(motivo);
+    if (!destino.confirma())
+        return falha(destino.motivo());
     if (progresso)
         progresso(int(doc.dados.linhas.size()), int(doc.dados.linhas.size()));
     return true;

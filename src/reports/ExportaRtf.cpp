@@ -2,11 +2,13 @@
 // the bold title on every page, a table per report grid with its captions,
 // amounts set right, a page break where the report breaks, and the cards'
 // label/value lines as paragraphs.
+#include "reports/ArquivoDestino.h"
 #include "reports/ExportaDados.h"
+#include "reports/MedidaTexto.h"
 #include "reports/RelatorioSaida.h"
 
 #include <QDir>
-#include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 
 namespace Relatorio {
@@ -87,6 +89,7 @@ public:
         if (m_doc.orientacao == QPageLayout::Landscape)
             saida += "\\landscape";
         saida += "\n\\f0\\fs16\n";
+        medeColunas();
         cabecalhoDaPagina(true);
         const auto &linhas = m_dados.linhas;
         const int total = int(linhas.size());
@@ -95,6 +98,11 @@ public:
         for (int i = 0; i < total; ++i) {
             const LinhaDado &l = linhas[size_t(i)];
             if (l.tipo == LinhaDado::Tipo::Quebra) {
+                // A break right after a table row is lost by some word
+                // processors: the table is closed first and the break goes
+                // in a paragraph of its own.
+                if (saida.endsWith("\\row\n"))
+                    saida += "\\pard\\plain\\f0\\fs16\\par\n";
                 saida += "\\pard\\plain\\f0\\fs16\\page\\par\n";
                 cabecalhoDaPagina(false);
                 titulosFeitos = false;
@@ -156,7 +164,7 @@ private:
             int direita = 0;
             for (int i = 0; i < n; ++i) {
                 if (i < int(cols.size()))
-                    direita = int(std::lround((cols[size_t(i)].x + cols[size_t(i)].largura) * TwipsPorMm)) + 60;
+                    direita = m_direitas[size_t(i)];
                 else
                     direita += int(std::lround(20 * TwipsPorMm));
                 // The last column may end on the margin: the cell does too.
@@ -167,6 +175,67 @@ private:
         for (int i = 1; i <= n; ++i)
             r.push_back(m_larguraUtil * i / std::max(1, n));
         return r;
+    }
+
+    // The right edges of the report's columns, in twips: where the report
+    // puts them, but a column is widened where its longest value would not
+    // fit on one line in the text's font (a 13-digit bar code split in two),
+    // the room taken from the columns with more than their values need.
+    void medeColunas()
+    {
+        const auto &cols = m_dados.colunas;
+        const size_t n = cols.size();
+        m_direitas.clear();
+        if (n == 0)
+            return;
+        constexpr double Margens = 2 * 60 + 40; // \trgaph on both sides and a little play
+        std::vector<double> largura(n);
+        double esquerda = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const double direita = std::lround((cols[i].x + cols[i].largura) * TwipsPorMm) + 60;
+            largura[i] = std::max(0.0, direita - esquerda);
+            esquerda = direita;
+        }
+        // The widest detail value of each column, in mm at \fs16.
+        MedidaTexto &medida = medidaDaFonte(fonte(8));
+        std::vector<double> maior(n, 0);
+        std::vector<LinhaSaida> rows;
+        for (const LinhaDado &l : m_dados.linhas) {
+            if (l.tipo != LinhaDado::Tipo::Detalhe)
+                continue;
+            rows.clear();
+            m_grade.converte(l, rows);
+            for (const LinhaSaida &r : rows) {
+                for (size_t i = 0; !r.par && i < r.celulas.size() && i < n; ++i) {
+                    const QString &t = r.celulas[i].texto;
+                    if (!t.isEmpty() && !medida.cabe(t, maior[i]))
+                        maior[i] = medida.largura(t);
+                }
+            }
+        }
+        std::vector<double> precisa(n), nova = largura;
+        double falta = 0, sobra = 0;
+        for (size_t i = 0; i < n; ++i) {
+            precisa[i] = maior[i] > 0 ? maior[i] * TwipsPorMm + Margens : 0;
+            if (precisa[i] > largura[i]) {
+                falta += precisa[i] - largura[i];
+                nova[i] = precisa[i];
+            } else {
+                sobra += largura[i] - precisa[i];
+            }
+        }
+        if (falta > 0 && sobra > 0) {
+            const double parte = std::min(1.0, falta / sobra);
+            for (size_t i = 0; i < n; ++i) {
+                if (precisa[i] <= largura[i])
+                    nova[i] -= (largura[i] - precisa[i]) * parte;
+            }
+        }
+        double direita = 0;
+        for (size_t i = 0; i < n; ++i) {
+            direita += nova[i];
+            m_direitas.push_back(int(std::lround(direita)));
+        }
     }
 
     void linhaDeTabela(const std::vector<CelulaDado> &celulas, const std::vector<bool> &direita, bool negrito,
@@ -272,6 +341,7 @@ private:
     GradeDados m_grade;
     QByteArray *m_saida = nullptr;
     int m_larguraUtil = 0;
+    std::vector<int> m_direitas; // right edges of the report's columns (twips)
     QStringList m_filtros; // repeated under the title of every page
 };
 
@@ -291,16 +361,9 @@ bool exportaRtf(const Documento &doc, const QString &arquivo, QString *erro, con
     QByteArray conteudo;
     if (!Rtf(doc).escreve(conteudo, progresso))
         return falha(QStringLiteral("exportação cancelada."));
-    QSaveFile file(arquivo);
-    QString motivo;
-    if (!file.open(QIODevice::WriteOnly))
-        motivo = file.errorString();
-    else if (file.write(conteudo) != conteudo.size() || !file.commit())
-        motivo = file.errorString();
-    if (!motivo.isEmpty()) {
-        file.cancelWriting();
-        return falha(motivo);
-    }
+    ArquivoDestino file(arquivo);
+    if (!file.prepara() || file.write(conteudo) != conteudo.size() || !file.confirma())
+        return falha(file.motivo());
     if (progresso)
         progresso(int(doc.dados.linhas.size()), int(doc.dados.linhas.size()));
     return true;

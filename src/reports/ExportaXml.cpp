@@ -2,11 +2,11 @@
 // reports/relatorio.xsd: the title and letterhead, the filters under the
 // title, the columns, the body with the groups nested as the report opens
 // and closes them, and the totals.
+#include "reports/ArquivoDestino.h"
 #include "reports/ExportaDados.h"
 #include "reports/RelatorioSaida.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QXmlStreamWriter>
 
 namespace Relatorio {
@@ -259,16 +259,13 @@ bool exportaXml(const Documento &doc, const QString &arquivo, QString *erro, con
         return falha(QStringLiteral("este relatório não tem dados para um arquivo XML."));
     if (doc.numeroPaginas() == 0)
         return falha(QStringLiteral("o relatório não tem páginas."));
-    QSaveFile file(arquivo);
-    if (!file.open(QIODevice::WriteOnly))
-        return falha(file.errorString());
-    if (!Xml(doc.dados, &file).escreve(progresso)) {
-        const bool cancelou = file.error() == QFileDevice::NoError;
-        file.cancelWriting();
-        return falha(cancelou ? QStringLiteral("exportação cancelada.") : file.errorString());
-    }
-    if (!file.commit())
-        return falha(file.errorString());
+    ArquivoDestino file(arquivo);
+    if (!file.prepara())
+        return falha(file.motivo());
+    if (!Xml(doc.dados, &file).escreve(progresso))
+        return falha(file.falhou() ? file.motivo() : QStringLiteral("exportação cancelada."));
+    if (!file.confirma())
+        return falha(file.motivo());
     if (progresso)
         progresso(int(doc.dados.linhas.size()), int(doc.dados.linhas.size()));
     return true;

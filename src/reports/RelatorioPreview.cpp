@@ -80,6 +80,7 @@ public:
             return !m_box.wasCanceled();
         };
     }
+    bool cancelado() const { return m_box.wasCanceled(); }
 
 private:
     QProgressDialog m_box;
@@ -434,8 +435,10 @@ void RelatorioPreview::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-bool RelatorioPreview::exporta(const QString &arquivo, QString *erro)
+bool RelatorioPreview::exporta(const QString &arquivo, QString *erro, bool *cancelou)
 {
+    if (cancelou)
+        *cancelou = false;
     const auto formato = formatoDoArquivo(arquivo);
     if (!formato || (formatoDeDados(*formato) && !m_doc->dados.capturados)) {
         if (erro)
@@ -451,16 +454,23 @@ bool RelatorioPreview::exporta(const QString &arquivo, QString *erro)
         Progressao box(this, QStringLiteral("Exportando o relatório..."));
         const bool ok = Relatorio::exportaPdf(*m_paginador, arquivo, erro, box.funcao());
         atualizaEstado();
+        if (!ok && cancelou)
+            *cancelou = box.cancelado();
         return ok;
     }
     if (!terminaPaginacao()) {
+        if (cancelou)
+            *cancelou = m_doc->erro.isEmpty();
         if (erro)
             *erro = m_doc->erro.isEmpty() ? QStringLiteral("Exportação cancelada.")
                                           : QStringLiteral("O relatório ficou incompleto: %1").arg(m_doc->erro);
         return false;
     }
     Progressao box(this, QStringLiteral("Exportando o relatório..."));
-    return Relatorio::exporta(*m_doc, arquivo, *formato, erro, box.funcao());
+    const bool ok = Relatorio::exporta(*m_doc, arquivo, *formato, erro, box.funcao());
+    if (!ok && cancelou)
+        *cancelou = box.cancelado();
+    return ok;
 }
 
 bool RelatorioPreview::imprime(QPrinter &printer, QString *erro)
@@ -495,8 +505,13 @@ void RelatorioPreview::BtnExportarClick()
     if (arquivo.isEmpty())
         return;
     QString erro;
-    if (!exporta(arquivo, &erro)) {
-        Dialogs::error(erro, QString(), this);
+    bool cancelou = false;
+    if (!exporta(arquivo, &erro, &cancelou)) {
+        // The user's own cancel is no error; nothing was written.
+        if (cancelou)
+            Dialogs::show(QStringLiteral("Exportação cancelada."), QString(), this);
+        else
+            Dialogs::error(erro, QString(), this);
         return;
     }
     m_lblProgresso->setText(QStringLiteral("Gravado em %1").arg(QDir::toNativeSeparators(arquivo)));

@@ -65,7 +65,8 @@ public:
     int zoomAtual() const; // per cent as shown
     QImage imagemAtual() const { return m_imagem; }
 
-    bool exporta(const QString &arquivo, QString *erro = nullptr);
+    // False with the reason in `erro`; `cancelou` tells a cancel by the user.
+    bool exporta(const QString &arquivo, QString *erro = nullptr, bool *cancelou = nullptr);
     bool imprime(QPrinter &printer, QString *erro = nullptr);
 
 public slots:

@@ -1,5 +1,6 @@
 #include "reports/RelatorioSaida.h"
 
+#include "reports/ArquivoDestino.h"
 #include "reports/CodigoBarras.h"
 #include "reports/JuntaPdf.h"
 #include "reports/MedidaTexto.h"
@@ -11,7 +12,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QThread>
 #include <algorithm>
 #include <chrono>
@@ -469,8 +469,8 @@ public:
 
     bool abre(QString *motivo)
     {
-        if (!m_file.open(QIODevice::WriteOnly)) {
-            *motivo = m_file.errorString();
+        if (!m_file.prepara()) {
+            *motivo = m_file.motivo();
             return false;
         }
         return true;
@@ -487,16 +487,15 @@ public:
     }
     bool fecha(QString *motivo)
     {
-        if (m_junta.fecha(motivo) && m_file.commit())
+        if (m_junta.fecha(motivo) && m_file.confirma())
             return true;
         if (motivo->isEmpty())
-            *motivo = m_file.errorString();
-        m_file.cancelWriting();
+            *motivo = m_file.motivo();
         return false;
     }
 
 private:
-    QSaveFile m_file;
+    ArquivoDestino m_file;
     JuntaPdf m_junta;
 };
 
@@ -901,16 +900,11 @@ QString textoSimples(const Documento &doc)
 namespace {
 bool gravaTexto(const QString &arquivo, const QString &conteudo, QString *erro)
 {
-    QSaveFile file(arquivo);
-    QString motivo;
-    if (!file.open(QIODevice::WriteOnly))
-        motivo = file.errorString();
-    else if (file.write(conteudo.toUtf8()) < 0 || !file.commit())
-        motivo = file.errorString();
-    if (!motivo.isEmpty()) {
-        file.cancelWriting();
+    ArquivoDestino file(arquivo);
+    const QByteArray bytes = conteudo.toUtf8();
+    if (!file.prepara() || file.write(bytes) != bytes.size() || !file.confirma()) {
         if (erro)
-            *erro = arquivoInvalido(arquivo, motivo);
+            *erro = arquivoInvalido(arquivo, file.motivo());
         return false;
     }
     return true;

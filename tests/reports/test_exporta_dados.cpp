@@ -14,9 +14,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <iostream>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Relatorio;
 
@@ -564,4 +575,278 @@ TEST_F(ExportaDadosTest, LabelSheetExportsOneRowPerLabel)
     const Resultado valida = roda(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), esquema(),
                                                                folder() + QStringLiteral("/etiquetas.xml")});
     EXPECT_EQ(valida.codigo, 0) << valida.erros.toStdString();
+}
+
+namespace exportadados {
+
+// A listing of `n` products, its code column as wide as `larguraCodigo` mm.
+Definicao listagemLonga(int n, double larguraCodigo = 30)
+{
+    QList<QVariantList> muitas;
+    for (int i = 1; i <= n; ++i)
+        muitas << QVariantList{QStringLiteral("789%1").arg(i, 10, 10, QLatin1Char('0')), QStringLiteral("PRODUTO %1").arg(i),
+                               QDate(2026, 1, 1), i * 1.5, 1.0, QStringLiteral("X")};
+    Definicao d = listagem(false);
+    d.colunas[0].largura = larguraCodigo;
+    d.dados = Dados::linhas({QStringLiteral("CODBARRAS"), QStringLiteral("DESCRICAO"), QStringLiteral("VALIDADE"),
+                             QStringLiteral("PRECO"), QStringLiteral("QTD"), QStringLiteral("CATEGORIA")},
+                            muitas);
+    return d;
+}
+
+struct Extensao {
+    const char *ext;
+    bool cancelavel; // the export asks its progress box as it goes
+};
+const Extensao TodosOsFormatos[] = {{"pdf", true},  {"html", false}, {"txt", false},
+                                    {"xlsx", true}, {"rtf", true},   {"xml", true}};
+
+// What the process holds open under `pasta` (deleted files included).
+QStringList abertosEm(const QString &pasta)
+{
+    QStringList r;
+    const QByteArray prefixo = QFile::encodeName(QFileInfo(pasta).canonicalFilePath()) + '/';
+    for (const QString &fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char alvo[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd).constData(), alvo, sizeof alvo - 1);
+        if (n > 0 && QByteArray(alvo, int(n)).startsWith(prefixo))
+            r << QString::fromLocal8Bit(alvo, int(n));
+    }
+    return r;
+}
+
+QStringList conteudo(const QString &pasta)
+{
+    return QDir(pasta).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+// A small disk of the test's own (tmpfs), where the test may mount one.
+class Disco {
+public:
+    Disco(const QString &pasta, unsigned long flags) : m_pasta(QFile::encodeName(pasta))
+    {
+        QDir().mkpath(pasta);
+        m_montado = ::mount("tmpfs", m_pasta.constData(), "tmpfs", MS_NOSUID | MS_NODEV | flags, "size=64k") == 0;
+    }
+    ~Disco()
+    {
+        if (m_montado)
+            ::umount2(m_pasta.constData(), MNT_DETACH);
+    }
+    bool montado() const { return m_montado; }
+
+private:
+    QByteArray m_pasta;
+    bool m_montado = false;
+};
+
+// The page setup of the first sheet as openpyxl reads it.
+QJsonObject paginaDaPlanilha(const QString &arquivo)
+{
+    const char *script = R"PY(
+import json, sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).active
+ps = ws.page_setup
+# An absent fitToWidth or fitToHeight is 1, the format's default.
+d = lambda v: 1 if v is None else int(v)
+print(json.dumps({'orientation': ps.orientation, 'fitToWidth': d(ps.fitToWidth), 'fitToHeight': d(ps.fitToHeight),
+                  'paperSize': ps.paperSize, 'fitToPage': bool(ws.sheet_properties.pageSetUpPr and ws.sheet_properties.pageSetUpPr.fitToPage)}))
+)PY";
+    const Resultado r = roda(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script), arquivo});
+    EXPECT_EQ(r.codigo, 0) << r.erros.toStdString();
+    return QJsonDocument::fromJson(r.saida).object();
+}
+
+} // namespace exportadados
+
+// Through the preview's "Exportar": a full disk, a read-only disk and the
+// user's cancel, in each format. A failure says its cause in Portuguese with
+// an error box, a cancel says it was cancelled with an information box; no
+// file or scratch file is left, and nothing stays open on the disk (the
+// spreadsheet library's deleted scratch files included).
+TEST_F(ExportaDadosTest, FullOrReadOnlyDiskAndCancelSayWhatHappenedAndLeaveNothing)
+{
+    loginAdmin();
+    RelatorioPreview preview(listagemLonga(6000), OpcoesPreview::percentual(80, false));
+    preview.show();
+    ASSERT_TRUE(preview.terminaPaginacao());
+
+    const QString comum = folder() + QStringLiteral("/comum");
+    ASSERT_TRUE(QDir().mkpath(comum));
+    Disco cheio(folder() + QStringLiteral("/cheio"), 0);
+    Disco soLeitura(folder() + QStringLiteral("/soleitura"), MS_RDONLY);
+    // Without the right to mount, a full disk is a file size limit.
+    const bool limite = !cheio.montado();
+    if (limite)
+        std::cout << "[ info ] tmpfs not mountable: the full disk is a file size limit, the read-only disk is not tried\n";
+
+    struct Caso {
+        const char *nome;
+        QString pasta;
+        bool tenta;
+        QString mensagem;  // the cause after the file's name, or the whole text for a cancel
+        bool cancela;
+    };
+    const Caso casos[] = {
+        {"full disk", folder() + QStringLiteral("/cheio"), true,
+         limite ? QStringLiteral("o arquivo ficou maior do que o permitido.") : QStringLiteral("não há espaço livre no disco."),
+         false},
+        {"read-only disk", folder() + QStringLiteral("/soleitura"), soLeitura.montado(),
+         QStringLiteral("o disco só permite leitura."), false},
+        {"cancel", comum, true, QStringLiteral("Exportação cancelada."), true},
+    };
+    for (const Caso &c : casos) {
+        if (!c.tenta)
+            continue;
+        for (const Extensao &f : TodosOsFormatos) {
+            if (c.cancela && !f.cancelavel)
+                continue;
+            SCOPED_TRACE(std::string(c.nome) + " " + f.ext);
+            const QString arquivo = c.pasta + QStringLiteral("/relatorio.") + QLatin1String(f.ext);
+            EscolhaArquivo::setEscolhedor([&](QWidget *, const QString &, const QString &) {
+                if (c.cancela) {
+                    // The user presses "Cancelar" in the progress box as soon as it runs.
+                    auto cancela = std::make_shared<std::function<void()>>();
+                    *cancela = [&preview, cancela] {
+                        for (auto *box : preview.findChildren<QProgressDialog *>()) {
+                            if (box->labelText() == QStringLiteral("Exportando o relatório...")) {
+                                box->cancel();
+                                return;
+                            }
+                        }
+                        QTimer::singleShot(0, &preview, *cancela);
+                    };
+                    QTimer::singleShot(0, &preview, *cancela);
+                }
+                return arquivo;
+            });
+            dialogs->clear();
+            rlimit antes{};
+            if (limite && !c.cancela) {
+                ::getrlimit(RLIMIT_FSIZE, &antes);
+                std::signal(SIGXFSZ, SIG_IGN);
+                rlimit pouco = antes;
+                pouco.rlim_cur = 64 * 1024;
+                ::setrlimit(RLIMIT_FSIZE, &pouco);
+            }
+            Ui::click(&preview, QStringLiteral("BtnExportar"));
+            if (limite && !c.cancela)
+                ::setrlimit(RLIMIT_FSIZE, &antes);
+
+            EXPECT_TRUE(conteudo(c.pasta).isEmpty()) << conteudo(c.pasta).join(QLatin1Char(' ')).toStdString();
+            const QStringList abertos = abertosEm(c.pasta);
+            EXPECT_TRUE(abertos.isEmpty()) << abertos.join(QLatin1Char(' ')).toStdString();
+            EXPECT_EQ(dialogs->shown().size(), 1u) << dialogs->last().toStdString();
+            const auto visto = dialogs->shown().empty() ? ScriptedDialogs::Shown{Dialogs::Kind::Question, {}, {}}
+                                                        : dialogs->shown().front();
+            if (c.cancela) {
+                EXPECT_EQ(visto.kind, Dialogs::Kind::Info);
+                EXPECT_EQ(visto.text.toStdString(), c.mensagem.toStdString());
+            } else {
+                EXPECT_EQ(visto.kind, Dialogs::Kind::Error);
+                EXPECT_EQ(visto.text.toStdString(), QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                                        .arg(QDir::toNativeSeparators(arquivo), c.mensagem)
+                                                        .toStdString());
+            }
+            // What a failing case left does not spoil the next one.
+            for (const QString &sobra : conteudo(c.pasta)) {
+                const QString caminho = c.pasta + QLatin1Char('/') + sobra;
+                if (QFileInfo(caminho).isDir())
+                    QDir(caminho).removeRecursively();
+                else
+                    QFile::remove(caminho);
+            }
+        }
+    }
+    EscolhaArquivo::setEscolhedor({});
+}
+
+// Every format is written with the mode a new file gets (0666 less the
+// umask), and an overwrite keeps the mode the old file had.
+TEST_F(ExportaDadosTest, EveryFormatGetsANewFilesModeAndKeepsTheOneItReplaces)
+{
+    loginAdmin();
+    RelatorioPreview preview(listagem(true), OpcoesPreview::percentual(80, false));
+    preview.show();
+    ASSERT_TRUE(preview.terminaPaginacao());
+    const mode_t mascara = ::umask(0);
+    ::umask(mascara);
+    const auto modo = [](const QString &arquivo) {
+        struct stat st {};
+        EXPECT_EQ(::stat(QFile::encodeName(arquivo).constData(), &st), 0);
+        return st.st_mode & 07777;
+    };
+    for (const Extensao &f : TodosOsFormatos) {
+        SCOPED_TRACE(f.ext);
+        const QString arquivo = folder() + QStringLiteral("/modo.") + QLatin1String(f.ext);
+        EscolhaArquivo::setEscolhedor([&](QWidget *, const QString &, const QString &) { return arquivo; });
+        Ui::click(&preview, QStringLiteral("BtnExportar"));
+        EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().toStdString();
+        EXPECT_EQ(modo(arquivo), 0666 & ~mascara);
+        ASSERT_EQ(::chmod(QFile::encodeName(arquivo).constData(), 0640), 0);
+        Ui::click(&preview, QStringLiteral("BtnExportar"));
+        EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().toStdString();
+        EXPECT_EQ(modo(arquivo), 0640u);
+    }
+    EscolhaArquivo::setEscolhedor({});
+}
+
+// For a word processor and a printer: the rich text's page breaks each in a
+// paragraph of their own (a break right after a table row is lost by
+// LibreOffice), the code column wide enough for a 13-digit bar code at the
+// report's font; the spreadsheet printed on the report's paper and
+// orientation, fitted to the page's width.
+TEST_F(ExportaDadosTest, RichTextAndSpreadsheetFollowTheReportsPages)
+{
+    Definicao d = listagemLonga(150, 22); // the product listing's code column
+    const auto doc = gera(d);
+    ASSERT_GT(doc->numeroPaginas(), 1);
+    const QString rtf = folder() + QStringLiteral("/paginas.rtf");
+    QString erro;
+    ASSERT_TRUE(exportaRtf(*doc, rtf, &erro)) << erro.toStdString();
+    QFile f(rtf);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes.count("\\page"), doc->numeroPaginas() - 1);
+    for (qsizetype i = bytes.indexOf("\\page"); i >= 0; i = bytes.indexOf("\\page", i + 1)) {
+        const QByteArray antes = bytes.left(bytes.lastIndexOf("\\pard", i)).trimmed();
+        EXPECT_TRUE(antes.endsWith("\\par")) << antes.right(60).toStdString();
+    }
+    // The first cell's room (its right edge less the gaps on both sides of
+    // its text) holds the code at Arial 8 as this machine draws it.
+    const qsizetype cellx = bytes.indexOf("\\cellx");
+    ASSERT_GT(cellx, 0);
+    const int borda = bytes.mid(cellx + 6, 8).split('\\').first().toInt();
+    QImage dispositivo(1, 1, QImage::Format_Mono);
+    dispositivo.setDotsPerMeterX(int(std::lround(1440 / 0.0254)));
+    dispositivo.setDotsPerMeterY(int(std::lround(1440 / 0.0254)));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(8);
+    const double codigo = QFontMetricsF(arial, &dispositivo).horizontalAdvance(QStringLiteral("7890000000150"));
+    EXPECT_GE(borda - 2 * 60, codigo) << "twips";
+
+    struct Caso {
+        QPageLayout::Orientation orientacao;
+        const char *nome;
+    };
+    for (const Caso &c : {Caso{QPageLayout::Portrait, "portrait"}, Caso{QPageLayout::Landscape, "landscape"}}) {
+        SCOPED_TRACE(c.nome);
+        Definicao p = listagem(false);
+        p.orientacao = c.orientacao;
+        const auto pdoc = gera(p);
+        const QString xlsx = folder() + QStringLiteral("/pagina_") + QLatin1String(c.nome) + QStringLiteral(".xlsx");
+        ASSERT_TRUE(exportaPlanilha(*pdoc, xlsx, &erro)) << erro.toStdString();
+        const QJsonObject pagina = paginaDaPlanilha(xlsx);
+        EXPECT_EQ(pagina.value(QStringLiteral("orientation")).toString().toStdString(), c.nome);
+        EXPECT_TRUE(pagina.value(QStringLiteral("fitToPage")).toBool());
+        EXPECT_EQ(pagina.value(QStringLiteral("fitToWidth")).toInt(-1), 1);
+        EXPECT_EQ(pagina.value(QStringLiteral("fitToHeight")).toInt(-1), 0);
+        EXPECT_EQ(pagina.value(QStringLiteral("paperSize")).toInt(), 1); // Letter
+    }
+    // Kept for a look when asked (a word processor's pages against the report's).
+    if (const QString shots = qEnvironmentVariable("VENDRAL_SHOTS"); !shots.isEmpty()) {
+        QFile::copy(rtf, shots + QStringLiteral("/exporta_paginas.rtf"));
+        QFile::copy(folder() + QStringLiteral("/pagina_portrait.xlsx"), shots + QStringLiteral("/exporta_pagina.xlsx"));
+        exportaPdf(*doc, shots + QStringLiteral("/exporta_paginas.pdf"));
+    }
 }

@@ -1,0 +1,272 @@
+#include "reports/ArquivoDestino.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+#include <vector>
+
+namespace Relatorio {
+
+namespace {
+
+constexpr qsizetype TamanhoDoBuffer = 64 * 1024;
+
+// Lets go of every file the process still holds under `pasta`. A library
+// that gives up half-way (libxlsxwriter on a failed or abandoned workbook)
+// leaves its scratch files open, already unlinked: their space would stay
+// taken until the program ends. Nothing else opens files in a scratch
+// folder of ours. The library's streams stay in the C library's list of
+// open streams, and are flushed at exit: their descriptors are pointed at
+// /dev/null rather than closed, so that a number used again by another file
+// never receives what they still buffer.
+void soltaOQueFicouAberto(const QString &pasta)
+{
+#ifdef __linux__
+    char *real = ::realpath(QFile::encodeName(pasta).constData(), nullptr);
+    if (!real)
+        return;
+    const QByteArray prefixo = QByteArray(real) + '/';
+    std::free(real);
+    DIR *d = ::opendir("/proc/self/fd");
+    if (!d)
+        return;
+    const int proprio = ::dirfd(d);
+    std::vector<int> abertos;
+    while (const dirent *e = ::readdir(d)) {
+        char *fim = nullptr;
+        const long fd = std::strtol(e->d_name, &fim, 10);
+        if (fim == e->d_name || *fim != '\0' || fd == proprio)
+            continue;
+        char alvo[4096];
+        const QByteArray link = QByteArray("/proc/self/fd/") + e->d_name;
+        const ssize_t n = ::readlink(link.constData(), alvo, sizeof alvo - 1);
+        if (n > 0 && QByteArray(alvo, int(n)).startsWith(prefixo))
+            abertos.push_back(int(fd));
+    }
+    ::closedir(d);
+    if (abertos.empty())
+        return;
+    const int nada = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (nada < 0)
+        return;
+    for (int fd : abertos)
+        ::dup3(nada, fd, O_CLOEXEC);
+    ::close(nada);
+#else
+    Q_UNUSED(pasta);
+#endif
+}
+
+bool erroDeDisco(int erro)
+{
+    switch (erro) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+    case EROFS:
+    case EFBIG:
+    case EIO:
+    case EACCES:
+    case EPERM:
+    case EMFILE:
+    case ENFILE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+QString causaDoErro(int erro)
+{
+    switch (erro) {
+    case ENOSPC:
+#ifdef EDQUOT
+    case EDQUOT:
+#endif
+        return QStringLiteral("não há espaço livre no disco.");
+    case EROFS:
+        return QStringLiteral("o disco só permite leitura.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("sem permissão para gravar nessa pasta.");
+    case ENOENT:
+        return QStringLiteral("a pasta não existe.");
+    case ENOTDIR:
+        return QStringLiteral("o caminho da pasta passa por um arquivo.");
+    case EISDIR:
+        return QStringLiteral("já existe uma pasta com esse nome.");
+    case EFBIG:
+        return QStringLiteral("o arquivo ficou maior do que o permitido.");
+    case ENAMETOOLONG:
+        return QStringLiteral("o nome do arquivo é longo demais.");
+    case EIO:
+        return QStringLiteral("erro de leitura ou gravação no disco.");
+    case EMFILE:
+    case ENFILE:
+        return QStringLiteral("há arquivos abertos demais.");
+    case EBUSY:
+    case ETXTBSY:
+        return QStringLiteral("o arquivo está em uso.");
+    default:
+        return QStringLiteral("erro %1 do sistema ao gravar.").arg(erro);
+    }
+}
+
+ArquivoDestino::ArquivoDestino(const QString &destino) : m_destino(destino) {}
+
+ArquivoDestino::~ArquivoDestino()
+{
+    descarta();
+}
+
+bool ArquivoDestino::registra(int erro)
+{
+    if (m_motivo.isEmpty()) {
+        m_motivo = causaDoErro(erro);
+        setErrorString(m_motivo);
+    }
+    return false;
+}
+
+void ArquivoDestino::falhaExterna(int erro, const QString &seNadaSeSabe)
+{
+    if (!m_motivo.isEmpty())
+        return;
+    if (erroDeDisco(erro)) {
+        registra(erro);
+        return;
+    }
+    struct statvfs s {};
+    const QString pasta = m_pasta.isEmpty() ? QFileInfo(m_destino).absolutePath() : m_pasta;
+    if (::statvfs(QFile::encodeName(pasta).constData(), &s) == 0) {
+        if (s.f_flag & ST_RDONLY) {
+            registra(EROFS);
+            return;
+        }
+        if (s.f_bavail == 0) {
+            registra(ENOSPC);
+            return;
+        }
+    }
+    m_motivo = seNadaSeSabe;
+    setErrorString(m_motivo);
+}
+
+bool ArquivoDestino::prepara(bool comDispositivo)
+{
+    // A link is followed: the file it names is the one replaced.
+    if (const QFileInfo link(m_destino); link.isSymLink() && link.exists())
+        m_destino = link.canonicalFilePath();
+    const QFileInfo fi(m_destino);
+    QByteArray modelo = QFile::encodeName(fi.absolutePath() + QStringLiteral("/.") + fi.fileName() + QStringLiteral(".XXXXXX"));
+    if (!::mkdtemp(modelo.data()))
+        return registra(errno);
+    m_pasta = QFile::decodeName(modelo);
+    m_provisorio = m_pasta + QLatin1Char('/') + fi.fileName();
+    if (!comDispositivo)
+        return true;
+    m_fd = ::open(QFile::encodeName(m_provisorio).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (m_fd < 0)
+        return registra(errno);
+    m_buffer.reserve(TamanhoDoBuffer);
+    return QIODevice::open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
+
+qint64 ArquivoDestino::writeData(const char *dados, qint64 tamanho)
+{
+    if (falhou() || m_fd < 0)
+        return -1;
+    if (m_buffer.size() + tamanho > TamanhoDoBuffer && !descarrega())
+        return -1;
+    if (tamanho >= TamanhoDoBuffer) // a whole document at once goes straight to disk
+        return grava(dados, tamanho) ? tamanho : -1;
+    m_buffer.append(dados, qsizetype(tamanho));
+    return tamanho;
+}
+
+bool ArquivoDestino::descarrega()
+{
+    if (!grava(m_buffer.constData(), m_buffer.size()))
+        return false;
+    m_buffer.clear();
+    return true;
+}
+
+bool ArquivoDestino::grava(const char *p, qint64 falta)
+{
+    while (falta > 0) {
+        const ssize_t n = ::write(m_fd, p, size_t(falta));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return registra(errno);
+        }
+        p += n;
+        falta -= n;
+    }
+    return true;
+}
+
+bool ArquivoDestino::confirma()
+{
+    if (falhou() || m_provisorio.isEmpty())
+        return false;
+    const QByteArray provisorio = QFile::encodeName(m_provisorio);
+    if (m_fd >= 0) {
+        if (!descarrega())
+            return false;
+        QIODevice::close();
+    } else {
+        // Written by a library: opened again to have it on disk.
+        m_fd = ::open(provisorio.constData(), O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0)
+            return registra(errno);
+    }
+    // Delayed writes (a full disk on some file systems) fail here or at the close.
+    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS)
+        return registra(errno);
+    const int fd = m_fd;
+    m_fd = -1;
+    if (::close(fd) != 0)
+        return registra(errno);
+    struct stat antigo {};
+    if (::stat(QFile::encodeName(m_destino).constData(), &antigo) == 0 && S_ISREG(antigo.st_mode)
+        && ::chmod(provisorio.constData(), antigo.st_mode & 07777) != 0)
+        return registra(errno);
+    if (std::rename(provisorio.constData(), QFile::encodeName(m_destino).constData()) != 0)
+        return registra(errno);
+    m_confirmado = true;
+    m_provisorio.clear();
+    descarta();
+    return true;
+}
+
+void ArquivoDestino::descarta()
+{
+    if (isOpen())
+        QIODevice::close();
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (m_pasta.isEmpty())
+        return;
+    soltaOQueFicouAberto(m_pasta);
+    QDir(m_pasta).removeRecursively();
+    m_pasta.clear();
+}
+
+} // namespace Relatorio
