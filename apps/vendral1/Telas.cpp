@@ -37,6 +37,11 @@
 #include "pos/tef/screens/TFrmCartao.h"
 #include "pos/tef/screens/TFrmMenssagem.h"
 #include "registers/common/logic/PadroesCadastros.h"
+#include "registers/common/screens/TFrmFornecedores.h"
+#include "registers/products/screens/TFrmCategoriaProduto.h"
+#include "registers/products/screens/TFrmCores.h"
+#include "registers/products/screens/TFrmMarcas.h"
+#include "registers/products/screens/TFrmSubCategoriaProduto.h"
 #include "sales/common/logic/PadroesVendas.h"
 #include "ui/AvisoPassageiro.h"
 #include "ui/program/AbreTelaComPermissao.h"
@@ -131,6 +136,16 @@ void registraTelasPdv()
                             [](QWidget *parent) -> QWidget * { return new TFrmRelProdutosPdv(parent); });
     RegistroTelas::registra(QStringLiteral("TFrmResumoProduto"),
                             [](QWidget *parent) -> QWidget * { return new TFrmResumoProdutoPdv(parent); });
+    // The registers the product register's buttons open, as the back office
+    // has them: one instance each for the run.
+    for (const auto &[classe, instancia] :
+         std::initializer_list<std::pair<const char *, QWidget *(*)()>>{
+             {"TFrmCategoriaProduto", [] { return static_cast<QWidget *>(FrmCategoriaProduto()); }},
+             {"TFrmSubCategoriaProduto", [] { return static_cast<QWidget *>(FrmSubCategoriaProduto()); }},
+             {"TFrmMarcas", [] { return static_cast<QWidget *>(FrmMarcas()); }},
+             {"TFrmCores", [] { return static_cast<QWidget *>(FrmCores()); }}})
+        RegistroTelas::registra(QString::fromLatin1(classe), [instancia](QWidget *) { return instancia(); });
+    RegistroTelas::registra<TFrmFornecedores>();
     // The sale entry as the till has it (its default transaction, coupons cancelled on the printer).
     RegistroTelas::registra(QStringLiteral("TFrmOrcamento"),
                             [](QWidget *parent) -> QWidget * { return new TFrmOrcamentoPdv(parent); });

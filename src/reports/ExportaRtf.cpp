@@ -206,7 +206,7 @@ private:
             rows.clear();
             m_grade.converte(l, rows);
             for (const LinhaSaida &r : rows) {
-                for (size_t i = 0; !r.par && i < r.celulas.size() && i < n; ++i) {
+                for (size_t i = 0; !r.pares && i < r.celulas.size() && i < n; ++i) {
                     const QString &t = r.celulas[i].texto;
                     if (!t.isEmpty() && !medida.cabe(t, maior[i]))
                         maior[i] = medida.largura(t);
