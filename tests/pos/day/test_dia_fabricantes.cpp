@@ -769,6 +769,7 @@ TEST_F(DiaFabricantes, AnF4CouponIsInTheBooksAndTheDaysMovementFileHasTheCoupons
         botao("BtnAbreCaixa", f.perguntasAbertura);
         ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE ABERTURA_FECH = 'A'")).toInt(), 1)
             << dialogs->texts().join(" | ").toStdString();
+        EXPECT_FALSE(dialogs->texts().contains(Pdv::SemNumeroCaixa));
 
         // One rice (12,50) and F4.
         int cooCancelado = 0, ccfCancelado = 0;

@@ -58,6 +58,11 @@ QString numeroCaixaDoDia()
     const QString guardado = parametroDia("R1_NUM_CAIXA");
     if (!guardado.isEmpty() || !impressoraCaixa().fiscal())
         return guardado;
+    // An Elgin answers with its port open, as the day's readings open it.
+    if (Ecf::AcessoElgin *elgin = impressoraCaixa().tipo() == ImpressoraElgin ? impressoraCaixa().acessoElgin() : nullptr) {
+        elgin->ElginFechaPortaSerial();
+        elgin->ElginAbrePortaSerial();
+    }
     const QString lido = numeroCaixaImpressora(impressorasDoCaixa());
     QString erro;
     if (!lido.isEmpty() && !DM->gravaParametro(QStringLiteral("R1_NUM_CAIXA"), lido, &erro))
