@@ -316,7 +316,7 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
         // pre-sale cancelled without a coupon has none.
         const QString filtro = QStringLiteral(
             "WHERE O.DATA BETWEEN ? AND ? AND (O.QUITADO = 'S' OR (O.QUITADO = 'C' AND O.STATUS = 'Cancelada' AND "
-            "COALESCE(TRIM(O.PAF_CCF), '') NOT IN ('', '000000'))) AND EXISTS (SELECT 1 FROM TIPODOCUMENTO D WHERE "
+            "O.PAF_CCF > '000000')) AND EXISTS (SELECT 1 FROM TIPODOCUMENTO D WHERE "
             "D.CODIGO = O.CODDOCUMENTO AND D.FISCAL = 'S' AND D.TIPO_NOTA = 'CF') ");
         QVector<Linha> cupons;
         for (const Linha &l : linhas(principal,
