@@ -53,7 +53,8 @@
 
 namespace MortePdv {
 
-enum class Fluxo { Abertura, Item, Fechamento, Gravacao, Importacao, Cartao };
+// Cancelamento: two items and F4.
+enum class Fluxo { Abertura, Item, Fechamento, Gravacao, Importacao, Cartao, Cancelamento };
 
 inline const char *nomeFluxo(Fluxo f)
 {
@@ -64,6 +65,7 @@ inline const char *nomeFluxo(Fluxo f)
     case Fluxo::Gravacao: return "gravacao";
     case Fluxo::Importacao: return "importacao";
     case Fluxo::Cartao: return "cartao";
+    case Fluxo::Cancelamento: return "cancelamento";
     }
     return "";
 }
@@ -93,6 +95,7 @@ enum class Etapa {
     CupomAberto,      // the printer opened the coupon, its number not yet on the row
     CupomFechado,     // the printer closed the coupon, the sale not yet recorded
     VendaGravada,     // the card sale recorded, the card transaction not yet confirmed
+    CupomCancelado,   // the printer cancelled the coupon (F4), the sale not yet recorded cancelled
 };
 
 inline constexpr int Caixa = 12;
@@ -308,6 +311,10 @@ inline bool umaVenda(Pdv::VendaPdv &v, Fluxo fluxo, Etapa etapa, int &numeroPreV
         if (fluxo == Fluxo::Gravacao)
             std::cout << "fechou" << std::endl;
     };
+    v.naEtapa = [etapa](Pdv::EtapaItem e) {
+        if (e == Pdv::EtapaItem::CupomCancelado && etapa == Etapa::CupomCancelado)
+            espera();
+    };
     Dinheiro total;
     if (fluxo == Fluxo::Importacao) {
         const int numero = ++numeroPreVenda;
@@ -316,13 +323,15 @@ inline bool umaVenda(Pdv::VendaPdv &v, Fluxo fluxo, Etapa etapa, int &numeroPreV
             return false;
         total = Dinheiro::deCentavos(2500);
     } else {
-        const int itens = fluxo == Fluxo::Item ? 3 : fluxo == Fluxo::Abertura ? 1 : 2;
+        const int itens = fluxo == Fluxo::Item ? 3 : fluxo == Fluxo::Abertura ? 1 : 2; // Cancelamento: 2
         for (int i = 0; i < itens; ++i) {
             if (!v.vende(i % 2 ? Feijao : Arroz).ok())
                 return false;
             total += Dinheiro::deCentavos(i % 2 ? 800 : 1250);
         }
     }
+    if (fluxo == Fluxo::Cancelamento)
+        return v.teclaF4().ok();
     const bool cartao = fluxo == Fluxo::Cartao;
     if (cartao && etapa == Etapa::VendaGravada) {
         // Right before the confirmation the card close clears the panel,
@@ -479,6 +488,35 @@ inline QStringList reinicia(const QString &pasta, int tipo, Fluxo fluxo, Respost
         db, QStringLiteral("SELECT COALESCE(SUM(VALORINICIAL), 0) FROM ORCAMENTO WHERE CODDOCUMENTO = ? AND STATUS = 'Pago'"),
         {Caixa}));
     const Dinheiro cancelado = ecf->estado().totaisDia.value(QStringLiteral("CANC"));
+    if (fluxo == Fluxo::Cancelamento) {
+        // Every coupon cancelled with its items is in the books once, as
+        // cancelled, and they are the printer's cancellations.
+        QMap<int, int> canceladosGravados;
+        QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT NUM_DOC FROM ORCAMENTO WHERE CODDOCUMENTO = ? AND "
+                                                       "STATUS = 'Cancelada'"),
+                                    {Caixa});
+        while (q.next())
+            ++canceladosGravados[q.value(0).toString().trimmed().toInt()];
+        for (const Ecf::DocumentoMfd &d : Ecf::documentosMfd(ecf->bobina())) {
+            bool cancelado = false, comItens = false;
+            for (const QString &l : d.linhas) {
+                cancelado = cancelado || l.contains(QLatin1String("CUPOM FISCAL CANCELADO"));
+                // "COO: nnnnnn ... R$ <the amount cancelled>"
+                if (l.startsWith(QLatin1String("COO: ")) && l.contains(QLatin1String("R$ ")))
+                    comItens = !l.trimmed().endsWith(QLatin1String("R$ 0,00"));
+            }
+            if (d.titulo == QLatin1String("CUPOM FISCAL") && cancelado && comItens && canceladosGravados.value(d.coo) != 1)
+                falha(QStringLiteral("o cupom %1 cancelado na impressora está %2 vez(es) nos livros")
+                          .arg(d.coo)
+                          .arg(canceladosGravados.value(d.coo)));
+        }
+        const Dinheiro livros = Dinheiro::doBanco(Sql::valor(
+            db, QStringLiteral("SELECT COALESCE(SUM(VALORINICIAL - DESCONTO), 0) FROM ORCAMENTO WHERE CODDOCUMENTO = ? "
+                               "AND STATUS = 'Cancelada'"),
+            {Caixa}));
+        if (livros != cancelado)
+            falha(QStringLiteral("cancelamentos %1 na impressora e %2 nos livros").arg(cancelado.texto(), livros.texto()));
+    }
     if (ecf->estado().grandeTotal != vendas + cancelado)
         falha(QStringLiteral("grande total %1 e vendas gravadas %2 mais canceladas %3")
                   .arg(ecf->estado().grandeTotal.texto(), vendas.texto(), cancelado.texto()));

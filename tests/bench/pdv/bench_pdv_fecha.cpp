@@ -3,7 +3,9 @@
 // the paid sale recorded (document, lines, stock, cash row, the sale in
 // progress cleared, the next sale started), with the fixed pauses before the
 // printer calls set to zero; and the same close on a till without a fiscal
-// printer (the database's share). Then, on each vendor's emulated printer,
+// printer (the database's share); then 50-line coupons cancelled with F4 on
+// the same printer, the cancelled coupon recorded (document and lines, no
+// stock or cash). Then, on each vendor's emulated printer,
 // coupons of weighed items (quantities such as 0,333 and 2,675 kg), on a new
 // printer whose day was opened with its X reading as the till does, paid on
 // the total the payment panel asks and closed: the close's time, the closes
@@ -164,6 +166,31 @@ Bancada::FimPdv bancada(const Bancada::CaixaPdv &caixa)
     tempos.clear();
     fecha(Pdv::impressorasDoCaixa(), tempos);
     Bancada::imprimeTempos("50-line coupon closed and recorded, again", tempos);
+
+    // F4 on 50-line coupons: the printer's cancel and the cancelled coupon
+    // recorded in the sale in progress's place.
+    {
+        Pdv::ImpressorasVenda imp = Pdv::impressorasDoCaixa();
+        imp.delay = nullptr;
+        Pdv::VendaPdv venda(imp, db, DM->IBDatabaseParametro());
+        venda.inicia();
+        const QString cancelados = QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE STATUS = 'Cancelada' AND "
+                                                  "QUITADO = 'C' AND CODORCAMENTO > 0");
+        const int antes = Sql::valor(db, cancelados).toInt();
+        std::vector<double> f4;
+        for (int c = 0; c < cupons; ++c) {
+            for (int i = 0; i < LinhasPorCupom; ++i)
+                venda.vende(produtos.proximo());
+            QElapsedTimer t;
+            t.start();
+            const Resultado<> r = venda.cancelaCupom();
+            f4.push_back(ms(t));
+            if (!r)
+                std::printf("  F4 refused: %s\n", qPrintable(r.recusa().mensagem));
+        }
+        Bancada::imprimeTempos("50-line coupon cancelled with F4 and recorded cancelled", f4);
+        std::printf("  %d of %d cancelled coupons in the books\n", Sql::valor(db, cancelados).toInt() - antes, cupons);
+    }
     fechaPesados(caixa, produtos);
     return std::nullopt;
 }

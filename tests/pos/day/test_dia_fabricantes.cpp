@@ -11,7 +11,11 @@
 #include "core/Clock.h"
 #include "finance/cash/logic/Caixa.h"
 #include "fiscal/logic/BematechApi.h"
+#include "fiscal/logic/Portas.h"
+#include "pos/day/logic/AposReducaoZ.h"
+#include "pos/day/logic/DiaFiscalPdv.h"
 #include "pos/day/screens/TFrmGerenciaCaixaPdv.h"
+#include "pos/fiscalfiles/logic/MovimentoEcfPaf.h"
 #include "pos/day/screens/TFrmLancaCaixaPdv.h"
 #include "pos/payment/logic/FechamentoCupomPdv.h"
 #include "pos/payment/logic/PagamentoPainelPdv.h"
@@ -23,6 +27,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <algorithm>
 
 namespace {
 
@@ -74,7 +79,49 @@ protected:
     {
         gerente.reset();
         pastasTef.reset();
+        Pdv::definePosReducaoZ({});
+        Pdv::passosAposZ() = Pdv::PassosAposZ();
         Base::TearDown();
+    }
+
+    // What follows the Z as the program chains it (the type-60 rows, the
+    // movement file, the SPED rows), the movement file's records kept, or
+    // the refusal the fiscal menu shows in their place.
+    struct ArquivosDoDia {
+        QStringList movimento;
+        QString recusa;
+        int vezes = 0;
+    };
+    std::shared_ptr<ArquivosDoDia> ligaArquivosDoDia()
+    {
+        EXPECT_TRUE(QDir(folder()).mkpath(QStringLiteral("MFD")));
+        auto a = std::make_shared<ArquivosDoDia>();
+        Pdv::definePosReducaoZ([](QDate d) {
+            static Ecf::DelayZero semPausa;
+            Pdv::ImpressoraCaixa &i = Pdv::impressoraCaixa();
+            return Pdv::aposReducaoZ(DM->IBDatabase1(), i.bematech(), i.tipo(), d, &semPausa);
+        });
+        Pdv::passosAposZ().movimentoPorEcf = [a](QDate de, QDate ate) {
+            ++a->vezes;
+            const Resultado<QStringList> r = Pdv::registrosMovimentoEcf(DM->IBDatabase1(), DM->IBDatabaseParametro(), de, ate);
+            if (r)
+                a->movimento = *r;
+            else
+                a->recusa = r.recusa().mensagem;
+        };
+        // The till's coupon transaction is the fiscal coupon's.
+        exec(QStringLiteral("UPDATE TIPODOCUMENTO SET FISCAL = 'S' WHERE CODIGO = 12"));
+        return a;
+    }
+
+    // The records of `tipo` ("R04") of the movement file, by their COO.
+    static QMap<int, QString> registrosPorCoo(const QStringList &movimento, const QString &tipo)
+    {
+        QMap<int, QString> r;
+        for (const QString &l : movimento)
+            if (l.startsWith(tipo))
+                r.insert(l.mid(tipo == QLatin1String("R04") ? 52 : 46, 6).toInt(), l);
+        return r;
     }
 
     // The till of `tipo` on a new printer, the computer's day the
@@ -100,13 +147,16 @@ protected:
     }
 
     // The cash entry form answered from the keyboard: the amount (when
-    // given) and the account heading, then Enter on "Incluir".
-    void respondeLancamento(const QString &campo, const QString &valor, int especificacao)
+    // given) and the account heading, then Enter on "Incluir"; the till's
+    // number it shows kept in `informacao` when given.
+    void respondeLancamento(const QString &campo, const QString &valor, int especificacao, QString *informacao = nullptr)
     {
         Ui::quandoModal(
             [=](QWidget *w) {
                 auto *f = qobject_cast<TFrmLancaCaixaPdv *>(w);
                 ASSERT_TRUE(f);
+                if (informacao)
+                    *informacao = f->InformacaoZ->text();
                 if (!campo.isEmpty())
                     Ui::type(f, campo, valor);
                 Ui::type(f, QStringLiteral("DBEdit2"), QString::number(especificacao));
@@ -480,8 +530,10 @@ TEST_F(DiaFabricantes, TheZOfADiscountAndAWeighedSaleIsTheDaysRecordedSales)
 // request and answer folders one folder (refused naming the keys, the
 // coupon left open, nothing paid) and then with folders of their own, and
 // "Fechar Caixa" with its Z. The Z's every figure is the day's database:
-// each rate, the discounts, the cancelled coupon, the gross, the grand
-// total, and each paid sale is one closed coupon of its own.
+// each rate, the discounts, the cancelled coupon (in the books as the
+// printer has it), the gross, the grand total, and each paid sale is one
+// closed coupon of its own; the day's movement file lists every coupon,
+// the cancelled one with "S".
 TEST_F(DiaFabricantes, ADayWithADiscountAWeighedItemF4AndACardLeavesTheZEqualToTheDatabase)
 {
     parametros({{QStringLiteral("ACEITADESC"), QStringLiteral("SIM")}, {QStringLiteral("VALORDESCONTO"), 10}});
@@ -497,6 +549,7 @@ TEST_F(DiaFabricantes, ADayWithADiscountAWeighedItemF4AndACardLeavesTheZEqualToT
             exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
         exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 0"));
         prepara(f.tipo);
+        const auto arquivos = ligaArquivosDoDia();
         Ecf::EmuladorEcf &ecf = *Pdv::impressoraCaixa().emulador();
         sim->processa();
         const auto recebidos = [&](const char *tipo) { return sim->recebidos(QString::fromLatin1(tipo)).size(); };
@@ -602,7 +655,9 @@ TEST_F(DiaFabricantes, ADayWithADiscountAWeighedItemF4AndACardLeavesTheZEqualToT
         // The database: four paid sales, each one closed coupon of its own.
         const QString pagos = QStringLiteral(" FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND STATUS = 'Pago'");
         ASSERT_EQ(pagas(), fechados.size());
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toInt(), fechados.size());
+        // And the coupon F4 cancelled, as the printer has it.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toInt(),
+                  fechados.size() + (cancelado.zero() ? 0 : 1));
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT NUM_DOC)") + pagos).toInt(), fechados.size());
         struct Gravada {
             int codigo;
@@ -656,10 +711,23 @@ TEST_F(DiaFabricantes, ADayWithADiscountAWeighedItemF4AndACardLeavesTheZEqualToT
         EXPECT_EQ(z.totais.value(QStringLiteral("T1700")), deTaxa(QStringLiteral("01")));
         EXPECT_EQ(z.totais.value(QStringLiteral("DESC")), desconto);
         EXPECT_EQ(z.totais.value(QStringLiteral("CANC")), cancelado);
+        EXPECT_EQ(soma(QStringLiteral("SELECT SUM(VALORINICIAL - DESCONTO) FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND "
+                                      "STATUS = 'Cancelada'")),
+                  cancelado);
         EXPECT_EQ(z.vendaBruta, bruto + cancelado);
         EXPECT_EQ(z.grandeTotal, z.vendaBruta);
         EXPECT_EQ(z.vendaBruta - z.totais.value(QStringLiteral("DESC")) - z.totais.value(QStringLiteral("CANC")), liquido);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt(), f.tipo == Pdv::ImpressoraDataregis ? 5 : 4);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt(), 5);
+
+        // The day's movement file: every coupon the printer issued, the
+        // cancelled one with "S".
+        EXPECT_EQ(arquivos->recusa, QString());
+        const QMap<int, QString> r04 = registrosPorCoo(arquivos->movimento, QStringLiteral("R04"));
+        EXPECT_EQ(r04.size(), fechados.size() + (cancelado.zero() ? 0 : 1)) << arquivos->movimento.join('\n').toStdString();
+        for (const Cupom &c : fechados)
+            EXPECT_EQ(r04.value(c.coo).mid(122, 1), QStringLiteral("N")) << c.coo;
+        EXPECT_EQ(int(std::count_if(r04.cbegin(), r04.cend(), [](const QString &l) { return l.mid(122, 1) == QLatin1String("S"); })),
+                  cancelado.zero() ? 0 : 1);
 
         // The card manager: the one card payment asked and confirmed once.
         sim->processa();
@@ -671,4 +739,128 @@ TEST_F(DiaFabricantes, ADayWithADiscountAWeighedItemF4AndACardLeavesTheZEqualToT
         if (::testing::Test::HasFailure() && !falhouAntes)
             ADD_FAILURE() << ecf.bobina().join('\n').toStdString();
     }
+}
+
+// A till set up as the till's script sets one up (no till number kept by
+// the fiscal menu) on each vendor: an item sold, F4, a paid sale, "Fechar
+// Caixa" with its Z. The cancelled coupon is in the books as the printer
+// has it (its document "Cancelada" with its line, COO, CCF and till number,
+// no stock move, no cash row), so the day's cancellations in the database
+// are the Z's; the day's movement file is written with the coupons' till
+// number and lists the cancelled coupon with "S". Dataregis cannot cancel a
+// coupon (F4 is refused and the cashier concludes it): its day checks the
+// till number alone.
+TEST_F(DiaFabricantes, AnF4CouponIsInTheBooksAndTheDaysMovementFileHasTheCouponsTillNumber)
+{
+    exec(QStringLiteral("UPDATE USUARIO SET TIPO = 'A'"));
+    for (const Fabricante &f : Fabricantes) {
+        SCOPED_TRACE(f.nome);
+        for (const char *tabela : {"CAIXA", "ITENS", "AUXILIOVENDA", "AUXILIO", "TCONTASP", "SPED"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
+        exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 0"));
+        exec(QStringLiteral("UPDATE ESTOQUE SET EST_QUANTIDADE = 100"));
+        parametros({{QStringLiteral("R1_NUM_CAIXA"), QString()}});
+        prepara(f.tipo);
+        const auto arquivos = ligaArquivosDoDia();
+        Ecf::EmuladorEcf &ecf = *Pdv::impressoraCaixa().emulador();
+        const QString numero = ecf.estado().id.numeroCaixa.right(2);
+
+        respondeLancamento(QStringLiteral("DBEditCredito"), QStringLiteral("100,00"), 1);
+        botao("BtnAbreCaixa", f.perguntasAbertura);
+        ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE ABERTURA_FECH = 'A'")).toInt(), 1)
+            << dialogs->texts().join(" | ").toStdString();
+        EXPECT_FALSE(dialogs->texts().contains(Pdv::SemNumeroCaixa));
+
+        // One rice (12,50) and F4.
+        int cooCancelado = 0, ccfCancelado = 0;
+        {
+            Pdv::VendaPdv &v = abreVenda();
+            ASSERT_TRUE(v.vende(Arroz).ok()) << dialogs->texts().join(" | ").toStdString();
+            const Resultado<> r = v.teclaF4();
+            if (f.tipo == Pdv::ImpressoraDataregis) {
+                ASSERT_FALSE(r.ok());
+                ASSERT_NO_FATAL_FAILURE(fecha(dinheiro(1250)));
+            } else {
+                ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+                ASSERT_EQ(ecf.estado().cupom->estagio, Ecf::Cupom::Estagio::Cancelado);
+                cooCancelado = ecf.estado().cupom->coo;
+                ccfCancelado = ecf.estado().cupom->ccf;
+                venda.reset();
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(vende(Oleo, QStringLiteral("1"), dinheiro(640)));
+
+        QString informacao;
+        dialogs->clear();
+        respondeLancamento(QString(), QString(), 4, &informacao);
+        botao("BtnFechaCaixa", 2);
+        ASSERT_EQ(ecf.estado().memoriaFiscal.size(), 1) << dialogs->texts().join(" | ").toStdString();
+        const Ecf::Reducao &z = ecf.estado().memoriaFiscal.last();
+        EXPECT_TRUE(informacao.startsWith(QStringLiteral("ECF_: ") + numero)) << informacao.toStdString();
+
+        // The books: the cancelled coupon as the printer has it.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
+        const QString cancelados =
+            QStringLiteral(" FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND STATUS = 'Cancelada' AND QUITADO = 'C'");
+        EXPECT_EQ(soma(QStringLiteral("SELECT SUM(VALORINICIAL - DESCONTO)") + cancelados), z.totais.value(QStringLiteral("CANC")));
+        EXPECT_EQ(z.totais.value(QStringLiteral("CANC")),
+                  f.tipo == Pdv::ImpressoraDataregis ? Dinheiro() : Dinheiro::deCentavos(1250));
+        if (cooCancelado) {
+            QSqlQuery q(db());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT CODORCAMENTO, NUM_DOC, PAF_CCF, PAF_NUM_CAIXA") + cancelados));
+            ASSERT_TRUE(q.next());
+            const int codigo = q.value(0).toInt();
+            EXPECT_EQ(q.value(1).toString().toInt(), cooCancelado);
+            EXPECT_EQ(q.value(2).toString().toInt(), ccfCancelado);
+            EXPECT_EQ(q.value(3).toString().trimmed(), numero);
+            EXPECT_FALSE(q.next());
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ? AND SITUACAO_ITEM = 'N'"),
+                             {codigo})
+                          .toInt(),
+                      1);
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE CODDOCUMENTO = ?"), {codigo}).toInt(), 0);
+        }
+        // The rice's stock moved by the paid sale only.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT EST_QUANTIDADE FROM ESTOQUE WHERE EST_CODIGO_PRO = 1")).toDouble(),
+                  cooCancelado ? 100.0 : 99.0);
+
+        // The day's movement file: written, every coupon of the day under
+        // the coupons' till number, the cancelled one with "S".
+        EXPECT_EQ(arquivos->vezes, 1);
+        EXPECT_EQ(arquivos->recusa, QString());
+        EXPECT_EQ(DM->parametro(QStringLiteral("R1_NUM_CAIXA")).toString().trimmed(), numero);
+        ASSERT_FALSE(arquivos->movimento.isEmpty());
+        EXPECT_EQ(arquivos->movimento.first().mid(95, 3), QStringLiteral("0") + numero);
+        const QMap<int, QString> r04 = registrosPorCoo(arquivos->movimento, QStringLiteral("R04"));
+        const QMap<int, QString> r07 = registrosPorCoo(arquivos->movimento, QStringLiteral("R07"));
+        EXPECT_EQ(r04.size(), 2) << arquivos->movimento.join('\n').toStdString();
+        EXPECT_EQ(r07.keys(), r04.keys());
+        for (auto it = r04.cbegin(); it != r04.cend(); ++it) {
+            SCOPED_TRACE(it.key());
+            EXPECT_EQ(it.value().mid(44, 2), numero);
+            EXPECT_EQ(it.value().mid(122, 1), it.key() == cooCancelado ? QStringLiteral("S") : QStringLiteral("N"));
+            EXPECT_EQ(r07.value(it.key()).mid(92, 1), it.key() == cooCancelado ? QStringLiteral("S") : QStringLiteral("N"));
+        }
+        if (cooCancelado) {
+            EXPECT_TRUE(r04.contains(cooCancelado));
+            EXPECT_EQ(r04.value(cooCancelado).mid(46, 6).toInt(), ccfCancelado);
+        }
+    }
+}
+
+// A till whose printer does not give its number, with none kept by the
+// fiscal menu: the day's opening says so and names where to set it (before
+// a Z whose movement file could not be written); the day opens all the same.
+TEST_F(DiaFabricantes, ATillWithoutANumberIsToldWhenTheDayOpens)
+{
+    parametros({{QStringLiteral("R1_NUM_CAIXA"), QString()}});
+    prepara(Pdv::ImpressoraElgin);
+    Ecf::Falhas semNumero;
+    semNumero.proximoResultado.insert(QStringLiteral("Elgin_NumeroCaixa"), 0);
+    ASSERT_NO_FATAL_FAILURE(falhas(semNumero));
+    respondeLancamento(QStringLiteral("DBEditCredito"), QStringLiteral("100,00"), 1);
+    botao("BtnAbreCaixa", 1);
+    EXPECT_TRUE(dialogs->texts().contains(Pdv::SemNumeroCaixa)) << dialogs->texts().join(" | ").toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE ABERTURA_FECH = 'A'")).toInt(), 1);
+    EXPECT_EQ(DM->parametro(QStringLiteral("R1_NUM_CAIXA")).toString().trimmed(), QString());
 }

@@ -952,7 +952,9 @@ TEST_F(Fechamento, AKillBetweenThePrintersCloseAndTheRecordingIsRecordedOnceAtTh
 
 // F4 cancels the coupon of a sale typed at the till on every printer: the
 // printer first, then the sale's lines and row go and the screen waits for
-// a new sale; nothing was taken from stock, nothing is recorded. F12 does
+// a new sale; nothing was taken from stock, and a coupon the printer
+// cancelled is recorded cancelled (a till without a fiscal printer records
+// nothing). F12 does
 // so only where a typed sale may use it; an imported pre-sale is refused by
 // F4 and cancelled by F12.
 TEST_F(Fechamento, F4AndF12CancelTheCouponOfATypedSale)
@@ -1006,7 +1008,11 @@ TEST_F(Fechamento, F4AndF12CancelTheCouponOfATypedSale)
         }
         venda.reset();
     }
-    EXPECT_EQ(documentos(), 0);
+    EXPECT_EQ(documentos(), 5);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND STATUS = 'Cancelada' AND "
+                                    "QUITADO = 'C'"))
+                  .toInt(),
+              5);
 
     // An imported pre-sale.
     impressora(Pdv::ImpressoraBematech);
@@ -1025,8 +1031,9 @@ TEST_F(Fechamento, F4AndF12CancelTheCouponOfATypedSale)
 }
 
 // The printer cancelled the coupon but the till stopped before the sale's
-// lines went: the next start drops the sale instead of taking it back.
-TEST_F(Fechamento, ASaleWhoseCouponThePrinterCancelledIsDroppedAtTheNextStart)
+// lines went: the next start records the cancelled coupon instead of taking
+// the sale back.
+TEST_F(Fechamento, ASaleWhoseCouponThePrinterCancelledIsRecordedCancelledAtTheNextStart)
 {
     impressora(Pdv::ImpressoraBematech);
     {
@@ -1040,6 +1047,9 @@ TEST_F(Fechamento, ASaleWhoseCouponThePrinterCancelledIsDroppedAtTheNextStart)
     EXPECT_FALSE(v.temLinhas());
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIOVENDA")).toInt(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND STATUS = 'Cancelada'")).toInt(),
+              1);
+    EXPECT_DOUBLE_EQ(estoque(1), 100.0);
     ASSERT_NO_FATAL_FAILURE(vende(v, Feijao));
     EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
 }

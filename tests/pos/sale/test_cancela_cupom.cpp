@@ -1,6 +1,7 @@
 // F4 on a sale typed at the till, on each vendor's printer: the printer and
 // the sale never disagree. Either the printer cancels the coupon and the
-// sale's rows go with it, or (Dataregis, whose driver has no coupon cancel)
+// sale goes to the books as that cancelled coupon, or (Dataregis, whose
+// driver has no coupon cancel)
 // both stay and the cashier is told to conclude the sale. Either way the
 // next item sells normally and the concluded sale equals its coupon.
 #include "PagamentoTeste.h"
@@ -64,10 +65,13 @@ protected:
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND STATUS = 'Pago'"))
                       .toInt(),
                   1);
-        EXPECT_EQ(Dinheiro::doBanco(scalar(QStringLiteral("SELECT VALORTOTAL FROM ORCAMENTO WHERE CODORCAMENTO > 0"))),
-                  total);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt(), itens);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT NUM_DOC FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toInt(), cupom()->coo);
+        const QString pago = QStringLiteral(" FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND STATUS = 'Pago'");
+        EXPECT_EQ(Dinheiro::doBanco(scalar(QStringLiteral("SELECT VALORTOTAL") + pago)), total);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = (SELECT CODORCAMENTO") + pago +
+                         QLatin1Char(')'))
+                      .toInt(),
+                  itens);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT NUM_DOC") + pago).toInt(), cupom()->coo);
     }
 };
 
@@ -111,6 +115,16 @@ TEST_F(CancelaCupom, F4EitherCancelsCouponAndSaleOrKeepsBoth)
             EXPECT_EQ(auxilios(), 0);
             EXPECT_FALSE(v.temLinhas());
             EXPECT_EQ(v.total(), Dinheiro());
+            // In the books as the printer has it: cancelled, with its lines.
+            const QString cancelado =
+                QStringLiteral(" FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND STATUS = 'Cancelada' AND QUITADO = 'C'");
+            EXPECT_EQ(scalar(QStringLiteral("SELECT NUM_DOC") + cancelado).toInt(), coo);
+            EXPECT_EQ(Dinheiro::doBanco(scalar(QStringLiteral("SELECT VALORINICIAL") + cancelado)),
+                      Dinheiro::deCentavos(1250 + 800));
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = (SELECT CODORCAMENTO") + cancelado +
+                             QLatin1Char(')'))
+                          .toInt(),
+                      2);
         } else {
             ASSERT_FALSE(r.ok());
             EXPECT_TRUE(r.recusa().mensagem.startsWith(NaoCancelaDataregis)) << r.recusa().mensagem.toStdString();

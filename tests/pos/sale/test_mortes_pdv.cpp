@@ -299,6 +299,41 @@ TEST_F(Mortes, AClosedSaleRecordedAtTheRestartKeepsTheCouponsCounters)
     }
 }
 
+// Killed after the printer cancelled the coupon with F4 and before the
+// cancelled coupon was recorded, on every vendor that cancels one: the sale
+// stored before the printer was asked is found at the start and recorded
+// as the cancelled coupon, once (a second start writes nothing more), and
+// the printer's cancellations equal the books'.
+TEST_F(Mortes, ACouponCancelledBeforeItsRecordingIsRecordedOnceAtTheStart)
+{
+    for (int tipo : {Pdv::ImpressoraBematech, Pdv::ImpressoraDaruma, Pdv::ImpressoraSweda, Pdv::ImpressoraElgin}) {
+        SCOPED_TRACE(MortePdv::nomeVendor(tipo));
+        ASSERT_NO_FATAL_FAILURE(novoCaixa(tipo));
+        ASSERT_NO_FATAL_FAILURE(mata(tipo, Fluxo::Cancelamento, Etapa::CupomCancelado));
+        ASSERT_EQ(ecf().cupom->estagio, Ecf::Cupom::Estagio::Cancelado);
+        const QString coo = QString::number(ecf().cupom->coo).rightJustified(6, QLatin1Char('0'));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO WHERE NUMERO_CUPOM = ?"), {coo}).toInt(), 1);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toInt(), 0);
+        for (int inicio = 0; inicio < 2; ++inicio) {
+            SCOPED_TRACE(inicio);
+            auto v = abreVenda();
+            EXPECT_FALSE(v->cupomAberto());
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
+            QSqlQuery q(db());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT CODORCAMENTO, NUM_DOC, VALORINICIAL, QUITADO FROM ORCAMENTO WHERE "
+                                              "CODORCAMENTO > 0 AND STATUS = 'Cancelada'")));
+            ASSERT_TRUE(q.next()) << "the cancelled coupon was not recorded";
+            EXPECT_EQ(q.value(1).toString().trimmed(), coo);
+            EXPECT_DOUBLE_EQ(q.value(2).toDouble(), 12.5 + 8.0);
+            EXPECT_EQ(q.value(3).toString().trimmed(), QStringLiteral("C"));
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?"), {q.value(0)}).toInt(), 2);
+            EXPECT_FALSE(q.next()) << "recorded twice";
+        }
+        const QStringList violacoes = confere(tipo, Fluxo::Cancelamento);
+        EXPECT_TRUE(violacoes.isEmpty()) << violacoes.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
 // A card sale approved, its coupon closed and the sale recorded, then a kill
 // before the confirmation: at the restart the transaction left pending is
 // confirmed (CNF), never cancelled, on every vendor that takes cards; killed

@@ -41,11 +41,33 @@ PosReducaoZ &posReducaoZ()
 }
 
 const QString SimDia = QStringLiteral("SIM");
+
 const QString NaoImpresso = QStringLiteral("A impressora fiscal não imprimiu o documento: nada foi gravado.");
 
 QString parametroDia(const char *coluna)
 {
     return DM->parametro(QString::fromLatin1(coluna)).toString().trimmed();
+}
+
+// The till's number in the day's cash rows and fiscal files: the one the
+// day's coupons take. PARAMETROS.R1_NUM_CAIXA, or, where the printer
+// configuration of the fiscal menu never stored it, the printer's own
+// number, stored there for the fiscal files; empty when neither is had.
+QString numeroCaixaDoDia()
+{
+    const QString guardado = parametroDia("R1_NUM_CAIXA");
+    if (!guardado.isEmpty() || !impressoraCaixa().fiscal())
+        return guardado;
+    // An Elgin answers with its port open, as the day's readings open it.
+    if (Ecf::AcessoElgin *elgin = impressoraCaixa().tipo() == ImpressoraElgin ? impressoraCaixa().acessoElgin() : nullptr) {
+        elgin->ElginFechaPortaSerial();
+        elgin->ElginAbrePortaSerial();
+    }
+    const QString lido = numeroCaixaImpressora(impressorasDoCaixa());
+    QString erro;
+    if (!lido.isEmpty() && !DM->gravaParametro(QStringLiteral("R1_NUM_CAIXA"), lido, &erro))
+        Dialogs::error(erro);
+    return lido;
 }
 
 // An amount as the libraries take it: "0.00" with a comma.
@@ -183,7 +205,7 @@ Resultado<int> DiaFiscalPdv::confirma(Caixa::Operacao op, const Caixa::Lancament
     c.tipo = parametroDia("TIPOIMPRES").toInt();
     c.empresa = l.empresa.toInt();
     c.processo = l.processo.toInt();
-    c.numCaixa = parametroDia("R1_NUM_CAIXA");
+    c.numCaixa = numeroCaixaDoDia();
     c.hoje = Clock::today();
 
     // A Bematech whose day is closed, or that is not the till's, takes nothing.
@@ -303,6 +325,10 @@ Resultado<int> DiaFiscalPdv::abertura(const Contexto &c, const Caixa::Lancamento
 {
     EstadoPdv &pdv = estadoPdv();
     const QString aguarde = QStringLiteral("Abertura - Aguarde Leitura X");
+    // Said at the opening, not found after the Z: the day's fiscal files
+    // need the till's number.
+    if (c.numCaixa.isEmpty() && impressoraCaixa().fiscal())
+        Dialogs::warning(SemNumeroCaixa);
     if (c.tipo == ImpressoraBematech) {
         if (!Dialogs::ask(PerguntaAbertura, TituloAbertura))
             return Recusa{QString()};
@@ -835,7 +861,7 @@ bool DiaFiscalPdv::recuperaFechamento()
     c.tipo = parametroDia("TIPOIMPRES").toInt();
     c.empresa = sessao().EditCoEmpresa.trimmed().toInt();
     c.processo = parametroDia("INDICE").toInt();
-    c.numCaixa = parametroDia("R1_NUM_CAIXA");
+    c.numCaixa = numeroCaixaDoDia();
     c.hoje = hoje;
     Caixa::Lancamento l = Caixa::novoLancamento(Caixa::Operacao::Fechamento, c.empresa, c.processo);
     try {

@@ -52,6 +52,11 @@ inline const QString VerificandoPreVendas = QStringLiteral("Verificando Pre Vend
 inline const QString GravandoSintegra60 = QStringLiteral("Gravando dados para o SINTEGRA 60M e 60A");
 inline const QString PerguntaAbertura = QStringLiteral("Tem certeza de que deseja realizar abrir o Caixa ?");
 inline const QString TituloAbertura = QStringLiteral("[Vendral] Abertura de Caixa ");
+// The opening of a day whose fiscal files would have no till number.
+inline const QString SemNumeroCaixa =
+    QStringLiteral("O número do caixa no PAF (R1_NUM_CAIXA) não está gravado e a impressora fiscal não o informou: "
+                   "sem ele o Movimento por ECF do dia não será gerado.\n"
+                   "Grave-o em Vendas: (PAF/ECF/TEF) > PDV > \"Configura Impressora Fiscal\", com a impressora ligada.");
 inline const QString PerguntaReducaoZ =
     QStringLiteral("A Redução Z impossibilitará novas impressões \nde Cupons Fiscais!\n\nContinua ?");
 inline const QString PerguntaReducaoZDataregis =

@@ -310,8 +310,13 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
         // statement is driven by the coupons of the period (outer joins
         // from ORCAMENTO, no ORDER BY that an index could walk), so its cost
         // follows the period, not the size of the tables.
+        // A coupon the printer cancelled (F4 on the open coupon, or a
+        // cancel after its close) is settled "C" as a cancelled document
+        // is, and is listed with its CCF as the printer issued it; a
+        // pre-sale cancelled without a coupon has none.
         const QString filtro = QStringLiteral(
-            "WHERE O.DATA BETWEEN ? AND ? AND O.QUITADO = 'S' AND EXISTS (SELECT 1 FROM TIPODOCUMENTO D WHERE "
+            "WHERE O.DATA BETWEEN ? AND ? AND (O.QUITADO = 'S' OR (O.QUITADO = 'C' AND O.STATUS = 'Cancelada' AND "
+            "O.PAF_CCF > '000000')) AND EXISTS (SELECT 1 FROM TIPODOCUMENTO D WHERE "
             "D.CODIGO = O.CODDOCUMENTO AND D.FISCAL = 'S' AND D.TIPO_NOTA = 'CF') ");
         QVector<Linha> cupons;
         for (const Linha &l : linhas(principal,

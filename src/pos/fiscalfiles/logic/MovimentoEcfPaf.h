@@ -3,7 +3,8 @@
 // for a period, R01 (the printer and the program), an R02 per Z reduction
 // (60M row of this till), its R03 per totalizer above zero (the 60A rows of
 // the same printer and day), an R04 and an R07 per fiscal coupon of this
-// till and an R05 per coupon line. A record whose live row differs from its
+// till (paid, or cancelled by the printer: "Cancelada" with its CCF) and an
+// R05 per coupon line. A record whose live row differs from its
 // copy in the PAF mirror tables, or has no copy there, carries "?" in its
 // model field. Every value is bound; the till is compared as a number.
 #include "core/Recusa.h"

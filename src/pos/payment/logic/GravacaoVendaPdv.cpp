@@ -15,6 +15,7 @@
 #include "pos/sale/logic/VendaPdv.h"
 #include "registers/stock/logic/Estoque.h"
 #include "sale/Venda.h"
+#include "sales/document/logic/RegrasVenda.h"
 
 #include <QHash>
 #include <QMap>
@@ -257,7 +258,9 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
             c.pafCcf = v.contadorCcf;
             c.pafNumCaixa = numCaixa;
             c.ident = QLatin1String("");
-            c.pafCodFinalizadora = plano.finalizadora;
+            // A cancelled coupon was paid by no means: the payment-means
+            // report leaves it out.
+            c.pafCodFinalizadora = v.cancelado ? std::nullopt : plano.finalizadora;
             c.obs = v.obs;
             c.pafDocPv = inteiro(v.numeroPreVenda);
             c.entrada = entrada;
@@ -357,7 +360,7 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
                 }
                 if (const Resultado<> escrita = Venda::insereLinha(tx, codigo, it); !escrita)
                     return naoGravada(escrita.recusa().mensagem);
-                if (temEstoque && v.movimentaEstoque && l.situacao == QLatin1String("N"))
+                if (temEstoque && v.movimentaEstoque && !v.cancelado && l.situacao == QLatin1String("N"))
                     movimento[produto] += preco->negativo() ? *qtd : -*qtd;
             }
             for (auto m = movimento.cbegin(); m != movimento.cend(); ++m) {
@@ -368,6 +371,17 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
                 mov.data = hoje;
                 if (const Resultado<double> r = Estoque::movimenta(tx, m.key(), empresa, m.value(), mov); !r)
                     return r.recusa();
+            }
+
+            // A cancelled coupon ends here: its lines kept, the document
+            // marked as a coupon cancelled after its close is.
+            if (v.cancelado) {
+                Venda::marcaCancelada(tx, codigo, Venda::Status::Cancelada, Venda::QuitadoCancelado);
+                Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIOVENDA WHERE CODIGO = ?"), {v.auxilio});
+                Sql::executa(tx, QStringLiteral("DELETE FROM AUXILIO WHERE CODIGO = ?"), {v.auxilio});
+                g.codigo = codigo;
+                g.numeroCaixa = numeroCaixa;
+                return g;
             }
 
             // The cash rows: the down payment of a tender other than cash,
@@ -469,12 +483,47 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
         });
         // The recorded payment's card network is the till's from now on (a
         // new document of the sale entry takes it).
-        if (gravada)
+        if (gravada && !v.cancelado)
             registraOperadoraCartao(p.codOperadoraCartao);
         return gravada;
     } catch (const std::exception &falha) {
         return naoGravada(QString::fromUtf8(falha.what()));
     }
+}
+
+Resultado<VendaGravada> gravaCupomCancelado(QSqlDatabase db, QSqlDatabase parametros, int auxilio, const QString &coo,
+                                            const QString &contadorCcf, const QString &numeroCaixaEcf)
+{
+    VendaFechada v;
+    v.auxilio = auxilio;
+    v.cancelado = true;
+    v.movimentaEstoque = false;
+    v.numeroDocumento = coo.trimmed();
+    v.documentoCaixa = v.numeroDocumento;
+    try {
+        QSqlQuery q = Sql::consulta(db,
+                                    QStringLiteral("SELECT COD_VENDA, COD_VENDEDOR, COD_CLIENTE, VALOR_VENDA, PAF_CCF, "
+                                                   "PAF_NUM_CAIXA FROM AUXILIO WHERE CODIGO = ?"),
+                                    {auxilio});
+        if (!q.next())
+            return Recusa{QStringLiteral("A venda %1 já foi gravada.").arg(auxilio), QStringLiteral("Edit3")};
+        v.pagamento.codPlano = q.value(0).toInt();
+        v.pagamento.codVendedor = q.value(1).toInt();
+        v.pagamento.codCliente = q.value(2).toInt();
+        v.pagamento.bruto = Dinheiro::doBanco(q.value(3));
+        v.contadorCcf = q.value(4).toString().trimmed();
+        v.numeroCaixaEcf = q.value(5).toString().trimmed();
+        q.finish();
+        if (const std::optional<PagamentoVenda> p = pagamentoRegistrado(db, auxilio))
+            v.pagamento = *p;
+    } catch (const std::exception &falha) {
+        return naoGravada(QString::fromUtf8(falha.what()));
+    }
+    if (v.contadorCcf.isEmpty())
+        v.contadorCcf = contadorCcf.trimmed();
+    if (v.numeroCaixaEcf.isEmpty())
+        v.numeroCaixaEcf = numeroCaixaEcf.trimmed();
+    return gravaVendaPaga(db, parametros, v);
 }
 
 } // namespace Pdv

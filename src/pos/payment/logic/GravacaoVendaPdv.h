@@ -39,6 +39,9 @@ struct VendaFechada {
     QString obs;              // OBS
     bool movimentaEstoque = true; // false: the pre-sale's transaction moved stock and cash already
     bool cartaoTef = false;   // the card close of a printer with a card manager: on till 0 no cash rows
+    // The printer cancelled the coupon while it was open: the document is
+    // written cancelled, with no stock move, cash row or title.
+    bool cancelado = false;
 };
 
 // The sale state of the till as a recording: the sale state's texts and
@@ -69,5 +72,19 @@ std::optional<PagamentoVenda> pagamentoRegistrado(QSqlDatabase db, int auxilio);
 // line; a database failure comes back as a refusal with its text, nothing
 // written.
 Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros, const VendaFechada &v);
+
+// The sale in progress `auxilio` whose open coupon `coo` the printer
+// cancelled (F4, or found cancelled at the start), written to the books as
+// a coupon cancelled after its close is: the document with its lines, the
+// COO, the coupon's CCF and the till's number, then marked cancelled
+// (Venda::marcaCancelada: "Cancelada", QUITADO "C", no seller), with no
+// stock move, cash row or title; the sale in progress removed in the same
+// transaction, so it is written once. Its amounts are the payment stored on
+// the row when the close began (the discount the printer cancelled with
+// it), else the sale's total. `contadorCcf` and `numeroCaixaEcf` are the
+// printer's, taken where the row stores none. Refused as gravaVendaPaga
+// (gone already, no line, a database failure).
+Resultado<VendaGravada> gravaCupomCancelado(QSqlDatabase db, QSqlDatabase parametros, int auxilio, const QString &coo,
+                                            const QString &contadorCcf, const QString &numeroCaixaEcf);
 
 } // namespace Pdv

@@ -6,6 +6,7 @@
 #include "fiscal/logic/DarumaApi.h"
 #include "fiscal/logic/ElginApi.h"
 #include "fiscal/logic/SwedaSerialApi.h"
+#include "pos/payment/logic/GravacaoVendaPdv.h"
 #include "pos/presale/logic/ImportaPreVendaPdv.h"
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/RetornoBematech.h"
@@ -24,6 +25,13 @@ const QString DataregisNaoCancela =
                    "Conclua a venda (F2) para fechar o cupom.");
 const QString DataregisNaoCancelaPreVenda =
     QStringLiteral("A impressora Dataregis não cancela o cupom por comando: a pré-venda e o cupom continuam abertos.");
+const QString ErroAuxilio = QStringLiteral("Ocorreu um erro na tabela Auxilio Vendas (Não foi possivel gravar!)");
+
+// Whether the sale in progress `auxilio` has lines to record.
+bool temLinhasGravadas(QSqlDatabase db, int auxilio)
+{
+    return Sql::valor(db, QStringLiteral("SELECT FIRST 1 1 FROM AUXILIOVENDA WHERE CODIGO = ?"), {auxilio}).isValid();
+}
 
 } // namespace
 
@@ -77,6 +85,32 @@ Resultado<> VendaPdv::cancelaCupom()
             break;
         }
     }
+    // A typed sale whose coupon the printer cancelled goes to the books as
+    // a cancelled coupon, in place of the sale in progress (a failure leaves
+    // the sale there, for the next start to record).
+    const bool cancelouCupom =
+        m_cupomAberto && ((m_imp.tipo == ImpressoraBematech && m_imp.bematech) ||
+                          (m_imp.tipo == ImpressoraDaruma && m_imp.daruma) ||
+                          (m_imp.tipo == ImpressoraSweda && m_imp.sweda) || (m_imp.tipo == ImpressoraElgin && m_imp.elgin));
+    if (cancelouCupom && !preVenda && m_auxilio != 0) {
+        if (naEtapa)
+            naEtapa(EtapaItem::CupomCancelado);
+        bool comLinhas = false;
+        try {
+            comLinhas = temLinhasGravadas(m_db, m_auxilio);
+        } catch (const std::exception &) {
+            comLinhas = true;
+        }
+        if (comLinhas) {
+            const Resultado<VendaGravada> g =
+                gravaCupomCancelado(m_db, m_param, m_auxilio, m_numeroCupom, estadoVenda().ContadorCCF,
+                                    estadoVenda().NumeroCaixaEcf);
+            novaVenda();
+            if (!g)
+                return recusa(QString(), ErroAuxilio + QLatin1Char('\n') + g.recusa().mensagem, false);
+            return {};
+        }
+    }
     if (m_auxilio != 0 || preVenda) {
         try {
             emTransacao(m_db, [&](Transaction &tx) {
@@ -89,8 +123,7 @@ Resultado<> VendaPdv::cancelaCupom()
             // The printer cancelled the coupon: the next start drops the sale
             // left on it.
             novaVenda();
-            return recusa(QString(), QStringLiteral("Ocorreu um erro na tabela Auxilio Vendas (Não foi possivel gravar!)"),
-                          false);
+            return recusa(QString(), ErroAuxilio, false);
         }
     }
     novaVenda();
@@ -101,22 +134,44 @@ bool VendaPdv::descartaCancelada(const QString &coo)
 {
     if (!m_imp.cupomCancelado || !m_imp.cupomCancelado(coo))
         return false;
-    QList<int> vendas;
-    {
-        QSqlQuery q = Sql::consulta(m_db, QStringLiteral("SELECT CODIGO FROM AUXILIO WHERE NUMERO_CUPOM = ? AND FINALIZADO = ?"),
+    // A typed sale with lines goes to the books as the cancelled coupon
+    // (F4 stopped between the printer's cancel and the recording); a sale
+    // without lines, or an imported pre-sale's, is dropped.
+    QList<int> vendas, cancelados;
+    try {
+        QSqlQuery q = Sql::consulta(m_db,
+                                    QStringLiteral("SELECT A.CODIGO, A.ORIGEM_VENDA, (SELECT FIRST 1 1 FROM AUXILIOVENDA V "
+                                                   "WHERE V.CODIGO = A.CODIGO) FROM AUXILIO A WHERE A.NUMERO_CUPOM = ? "
+                                                   "AND A.FINALIZADO = ? ORDER BY A.CODIGO"),
                                     {coo, m_caixa});
         while (q.next())
-            vendas << q.value(0).toInt();
+            (q.value(1).toString().trimmed().isEmpty() && !q.value(2).isNull() ? cancelados : vendas)
+                << q.value(0).toInt();
+    } catch (const std::exception &) {
+        Dialogs::error(ErroAuxilio);
+        return false;
+    }
+    if (vendas.isEmpty() && cancelados.isEmpty())
+        return false;
+    if (!cancelados.isEmpty()) {
+        // The printer's counters are still the cancelled coupon's: it is
+        // its last document.
+        leContadoresImpressora();
+        for (int auxilio : cancelados)
+            if (const Resultado<VendaGravada> g = gravaCupomCancelado(m_db, m_param, auxilio, coo, estadoVenda().ContadorCCF,
+                                                                      estadoVenda().NumeroCaixaEcf);
+                !g)
+                Dialogs::error(ErroAuxilio + QLatin1Char('\n') + g.recusa().mensagem);
     }
     if (vendas.isEmpty())
-        return false;
+        return true;
     try {
         emTransacao(m_db, [&](Transaction &tx) {
             for (int auxilio : vendas)
                 apagaVenda(tx, auxilio);
         });
     } catch (const std::exception &) {
-        Dialogs::error(QStringLiteral("Ocorreu um erro na tabela Auxilio Vendas (Não foi possivel gravar!)"));
+        Dialogs::error(ErroAuxilio);
     }
     return true;
 }

@@ -1634,9 +1634,8 @@ Resultado<> VendaPdv::abreNaImpressora()
     return {};
 }
 
-void VendaPdv::leContadoresImpressora()
+QString numeroCaixaImpressora(const ImpressorasVenda &imp)
 {
-    EstadoVenda &e = estadoVenda();
     // Four digits of the printer's number kept as two, as the fiscal menu
     // keeps it in PARAMETROS.R1_NUM_CAIXA.
     auto numero = [](const QString &lido) {
@@ -1645,7 +1644,55 @@ void VendaPdv::leContadoresImpressora()
         const int n = t.toInt(&ok);
         return ok && !t.isEmpty() ? QStringLiteral("%1").arg(n % 100, 2, 10, QLatin1Char('0')) : QString();
     };
-    QString ccf, caixa;
+    QString caixa;
+    switch (imp.tipo) {
+    case ImpressoraBematech:
+        if (imp.bematech) {
+            EstadoEcf &s = estadoEcf();
+            QByteArray n(5, '\0');
+            s.RetornoBematech = imp.bematech->Bematech_FI_NumeroCaixa(n.data());
+            if (s.RetornoBematech == 1)
+                caixa = TextoDoBuffer(n);
+        }
+        break;
+    case ImpressoraDaruma:
+        if (imp.daruma) {
+            Ecf::AcessoDaruma daruma(*imp.daruma);
+            QByteArray n(5, '\0');
+            daruma.RetornoDaruma = imp.daruma->Daruma_FI_NumeroCaixa(n.data());
+            daruma.DarumaAnalisaRetorno();
+            if (daruma.RetornoDaruma == 1)
+                caixa = TextoDoBuffer(n);
+        }
+        break;
+    case ImpressoraDataregis:
+        if (imp.dataregis) {
+            QString n;
+            if (imp.dataregis->LeInteiro(QStringLiteral("NumeroECF"), n) == 0)
+                caixa = n;
+        }
+        break;
+    case ImpressoraElgin:
+        if (imp.elgin) {
+            QString n;
+            if (imp.elgin->ElginAnalisaRetorno(imp.elgin->ElginNumeroCaixa(n)))
+                caixa = n;
+        }
+        break;
+    case ImpressoraSweda:
+        if (imp.sweda)
+            caixa = imp.sweda->SwedaLeContador(QStringLiteral("ECF"));
+        break;
+    default:
+        break;
+    }
+    return numero(caixa);
+}
+
+void VendaPdv::leContadoresImpressora()
+{
+    EstadoVenda &e = estadoVenda();
+    QString ccf;
     switch (m_imp.tipo) {
     case ImpressoraBematech: {
         EstadoEcf &s = estadoEcf();
@@ -1653,10 +1700,6 @@ void VendaPdv::leContadoresImpressora()
         s.RetornoBematech = m_imp.bematech->Bematech_FI_ContadorCupomFiscalMFD(c.data());
         if (s.RetornoBematech == 1)
             ccf = TextoDoBuffer(c);
-        QByteArray n(5, '\0');
-        s.RetornoBematech = m_imp.bematech->Bematech_FI_NumeroCaixa(n.data());
-        if (s.RetornoBematech == 1)
-            caixa = TextoDoBuffer(n);
         break;
     }
     case ImpressoraDaruma: {
@@ -1665,32 +1708,22 @@ void VendaPdv::leContadoresImpressora()
         m_daruma->DarumaAnalisaRetorno();
         if (m_daruma->RetornoDaruma == 1)
             ccf = TextoDoBuffer(c);
-        QByteArray n(5, '\0');
-        m_daruma->RetornoDaruma = m_imp.daruma->Daruma_FI_NumeroCaixa(n.data());
-        m_daruma->DarumaAnalisaRetorno();
-        if (m_daruma->RetornoDaruma == 1)
-            caixa = TextoDoBuffer(n);
         break;
     }
     case ImpressoraDataregis: {
-        QString c, n;
+        QString c;
         if (m_imp.dataregis->LeInteiro(QStringLiteral("CCF"), c) == 0)
             ccf = c;
-        if (m_imp.dataregis->LeInteiro(QStringLiteral("NumeroECF"), n) == 0)
-            caixa = n;
         break;
     }
     case ImpressoraElgin: {
-        QString c, n;
+        QString c;
         if (m_imp.elgin->ElginAnalisaRetorno(m_imp.elgin->ElginContadorCupomFiscal(c)))
             ccf = c;
-        if (m_imp.elgin->ElginAnalisaRetorno(m_imp.elgin->ElginNumeroCaixa(n)))
-            caixa = n;
         break;
     }
     case ImpressoraSweda:
         ccf = m_imp.sweda->SwedaLeContador(QStringLiteral("CCF"));
-        caixa = m_imp.sweda->SwedaLeContador(QStringLiteral("ECF"));
         break;
     default:
         return;
@@ -1698,7 +1731,7 @@ void VendaPdv::leContadoresImpressora()
     ccf = ccf.trimmed();
     if (!ccf.isEmpty())
         e.ContadorCCF = ccf.right(6).rightJustified(6, QLatin1Char('0'));
-    e.NumeroCaixaEcf = numero(caixa);
+    e.NumeroCaixaEcf = numeroCaixaImpressora(m_imp);
 }
 
 Resultado<> VendaPdv::vendeNaImpressora(const ProdutoVenda &p, const QString &qtdTexto, double qtd)

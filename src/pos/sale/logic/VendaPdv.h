@@ -135,6 +135,11 @@ struct ImpressorasVenda {
 // The program's printer (pos/sale/logic/ImpressoraCaixa.h) with the clock's pauses.
 ImpressorasVenda impressorasDoCaixa();
 
+// The printer's own till number as the till keeps it (two digits, as
+// PARAMETROS.R1_NUM_CAIXA: "0001" gives "01"); empty when the printer does
+// not give it (no fiscal printer, a failed reading).
+QString numeroCaixaImpressora(const ImpressorasVenda &imp);
+
 // The product positioned by the code look-up.
 struct ProdutoVenda {
     int codigo = 0;            // CODPRODUTO
@@ -163,6 +168,7 @@ enum class EtapaItem {
     LinhaPendente, // the line and the sale's new total are stored; the printer not yet asked
     ItemImpresso,  // the printer took the item; the line not yet final
     ItemCancelado, // the printer cancelled an item; its line not yet marked
+    CupomCancelado, // the printer cancelled the coupon (F4); the sale not yet recorded cancelled
 };
 
 // The steps of a coupon's opening at which the sale has written something.
