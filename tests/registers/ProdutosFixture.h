@@ -4,12 +4,20 @@
 // shown as the main window shows it.
 #include "registers/Fixture.h"
 
+#include "registers/common/screens/TFrmFornecedores.h"
+#include "registers/products/screens/TFrmCategoriaProduto.h"
+#include "registers/products/screens/TFrmCores.h"
+#include "registers/products/screens/TFrmMarcas.h"
 #include "registers/products/screens/TFrmProdutos.h"
+#include "registers/products/screens/TFrmRelProdutos.h"
+#include "registers/products/screens/TFrmSubCategoriaProduto.h"
+#include "ui/program/RegistroTelas.h"
 
 #include "core/DataModule.h"
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTest>
 
 class ProdutosTest : public RegistrosTest {
@@ -32,6 +40,23 @@ protected:
              "SIT_TRIBUTARIA, ALIQUOTA, UNIDADE, PRECOCOMPRA, PRECOCUSTO, PRECOVENDA, PRECOATACADO, CODCATEGORIA, "
              "CODUNIDADE, CODBARRA) VALUES (?, ?, ?, 5, '85171231', 'S', '01', '17', 'UN', 10, 11, 20, 20, 0, 5102, '001')",
              {codigo, codigoBarras, descricao});
+    }
+
+    // The screens the register's buttons open, as the back office has
+    // them, registered until the returned guard goes.
+    [[nodiscard]] static auto registraTelasDosBotoes()
+    {
+        RegistroTelas::registra<TFrmCategoriaProduto>();
+        RegistroTelas::registra<TFrmSubCategoriaProduto>();
+        RegistroTelas::registra<TFrmMarcas>();
+        RegistroTelas::registra<TFrmCores>();
+        RegistroTelas::registra<TFrmFornecedores>();
+        RegistroTelas::registra<TFrmRelProdutos>();
+        return qScopeGuard([] {
+            for (const char *c : {"TFrmCategoriaProduto", "TFrmSubCategoriaProduto", "TFrmMarcas", "TFrmCores",
+                                  "TFrmFornecedores", "TFrmRelProdutos"})
+                RegistroTelas::remove(QString::fromLatin1(c));
+        });
     }
 
     static void parametro(const char *coluna, const char *valor)

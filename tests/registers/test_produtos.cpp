@@ -344,17 +344,7 @@ TEST_F(ProdutosTest, Screenshot)
     produto(7, "7890000000017", "CANETA ESFEROGRAFICA AZUL PONTA FINA 0,7MM CX 50");
     exec("UPDATE PRODUTOS SET CODBARRA = '002', SIT_TRIBUTARIA = '02' WHERE CODPRODUTO = 7");
     // The screens its buttons open, as the back office has them.
-    RegistroTelas::registra<TFrmCategoriaProduto>();
-    RegistroTelas::registra<TFrmSubCategoriaProduto>();
-    RegistroTelas::registra<TFrmMarcas>();
-    RegistroTelas::registra<TFrmCores>();
-    RegistroTelas::registra<TFrmFornecedores>();
-    RegistroTelas::registra<TFrmRelProdutos>();
-    const auto remove = qScopeGuard([] {
-        for (const char *c : {"TFrmCategoriaProduto", "TFrmSubCategoriaProduto", "TFrmMarcas", "TFrmCores",
-                              "TFrmFornecedores", "TFrmRelProdutos"})
-            RegistroTelas::remove(QString::fromLatin1(c));
-    });
+    const auto telas = registraTelasDosBotoes();
     auto f = abre<TFrmProdutos>();
     f->resize(1024, 768);
     QApplication::processEvents();

@@ -480,17 +480,7 @@ TEST_F(ProdutosAjudas, RecordCounterAndAutoBrowse)
 // the screen shows; without a grant, the refusal is said and nothing opens.
 TEST_F(ProdutosAjudas, ButtonsOpenTheirScreensUnderTheGrant)
 {
-    RegistroTelas::registra<TFrmCategoriaProduto>();
-    RegistroTelas::registra<TFrmSubCategoriaProduto>();
-    RegistroTelas::registra<TFrmMarcas>();
-    RegistroTelas::registra<TFrmCores>();
-    RegistroTelas::registra<TFrmFornecedores>();
-    RegistroTelas::registra<TFrmRelProdutos>();
-    const auto remove = qScopeGuard([] {
-        for (const char *c : {"TFrmCategoriaProduto", "TFrmSubCategoriaProduto", "TFrmMarcas", "TFrmCores",
-                              "TFrmFornecedores", "TFrmRelProdutos"})
-            RegistroTelas::remove(QString::fromLatin1(c));
-    });
+    const auto telas = registraTelasDosBotoes();
     usuarioComBotoes(5, {});
     // `tecla`: the button's accelerator with Alt, where no other button of
     // the screen shares it ("Cate&goria" shares G with "&Gravar (F2)", "Co&r"
