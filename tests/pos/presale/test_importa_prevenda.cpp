@@ -68,10 +68,10 @@ TEST_F(ImportaPreVenda, APreSaleIsImportedAndPaidOnEachPrinter)
         // The notices: the opening of the coupon told on the printers that
         // open it with the client.
         const bool abertura = c.tipo == Pdv::ImpressoraBematech || c.tipo == Pdv::ImpressoraDaruma;
-        EXPECT_EQ(avisos, abertura ? QStringList{QStringLiteral("Lançando os Itens do Cupom"),
-                                                 QStringLiteral("Aguarde Abrindo Cupom Fiscal"),
-                                                 QStringLiteral("Cupom Fiscal Aberto")}
-                                   : QStringList{QStringLiteral("Lançando os Itens do Cupom")});
+        QStringList esperados{QStringLiteral("Lançando os Itens do Cupom")};
+        if (abertura)
+            esperados << QStringLiteral("Aguarde Abrindo Cupom Fiscal") << QStringLiteral("Cupom Fiscal Aberto");
+        EXPECT_EQ(avisos, esperados);
 
         const Pdv::EstadoVenda &e = Pdv::estadoVenda();
         EXPECT_EQ(e.OrigemVenda, QStringLiteral("PREVENDA"));
@@ -339,7 +339,7 @@ TEST_F(ImportaPreVenda, F12CancelsCouponAndPreSaleOnlyWhenThePrinterCancelled)
         }
 
         if (c.comSenha) {
-            exec(QStringLiteral("UPDATE USUARIO SET TIPO = 'U' WHERE CODUSUARIO = 4"));
+            exec(QStringLiteral("UPDATE USUARIO SET TIPO = NULL WHERE CODUSUARIO = 4"));
             parametros({{QStringLiteral("SENHADESC"), PasswordHash::make(QStringLiteral("segredo"))}});
             dialogs->answerText(QStringLiteral("segredo"));
         }

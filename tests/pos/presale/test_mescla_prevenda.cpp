@@ -285,6 +285,7 @@ TEST_F(MesclaPreVenda, HomeAndF11OnTheSaleScreen)
               QStringLiteral("Existe Pré Vendas em Aberto favor Cancelar ou Fechar !"));
     EXPECT_TRUE(linhasDaVenda().isEmpty());
     EXPECT_EQ(QApplication::focusWidget(), codigo);
+    salvaImagem(&tela, QStringLiteral("tela_pdv_prevendas_abertas.png"));
 
     bool viu = false;
     noProximoModal<TFrmListaPrevenda>([&](TFrmListaPrevenda *lista) {
