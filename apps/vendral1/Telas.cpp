@@ -15,6 +15,7 @@
 #include "pos/fiscalfiles/screens/TFrmArquivosEletronicos.h"
 #include "pos/fiscalfiles/screens/TFrmGerarSintegraPdv.h"
 #include "pos/fiscalfiles/screens/TFrmSped.h"
+#include "pos/fiscalmenu/logic/ConfiguraEcf.h"
 #include "pos/fiscalmenu/logic/LeiturasMfd.h"
 #include "pos/fiscalmenu/logic/PortaoFiscal.h"
 #include "pos/fiscalmenu/screens/TfrmElginMemoriaFiscal.h"
@@ -183,6 +184,10 @@ void instalaPassosFiscaisPdv()
     passos.configuraImpressora = [] {
         TFrmVendralPed menu;
         menu.PAF_Configura_Impressora->click();
+    };
+    passos.gravaSerieBematech = [] {
+        static Ecf::DelayRelogio espera;
+        Pdv::GravaSerieBematech(&espera);
     };
     // After a Z: the type-60 rows, the movement file and the day's SPED rows.
     Pdv::definePosReducaoZ([](QDate dia) {

@@ -501,6 +501,13 @@ TEST_F(DiaFiscal, AClosingNeedsADebitAndTheLastZCheckComesBeforeTheAmounts)
     EXPECT_EQ(vazio.recusa().campo, QStringLiteral("DBEditDebito"));
     EXPECT_EQ(linhasCaixa(), caixa);
     EXPECT_TRUE(reducoes.isEmpty());
+    // A supply without its amount, the same way.
+    const Resultado<int> semCredito = passo(Operacao::Suprimento, 0, 0);
+    ASSERT_FALSE(semCredito.ok());
+    EXPECT_EQ(semCredito.recusa().mensagem,
+              QStringLiteral("Não foi informado VALOR DO DÉBITO para Suprimento no Caixa - Campo Obrigatório"));
+    EXPECT_EQ(semCredito.recusa().campo, QStringLiteral("DBEditCredito"));
+    EXPECT_EQ(linhasCaixa(), caixa);
 
     ASSERT_TRUE(passo(Operacao::Suprimento, 2000, 0).ok());
     dialogs->answerYes();

@@ -7,6 +7,7 @@
 #include "pos/sale/logic/ImpressoraCaixa.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -419,3 +420,39 @@ TEST_F(ConfiguraEcf, InstalledFilesAreFoundByNameInAnyCase)
 }
 
 } // namespace
+
+// "Grava Série da Impressora Bematech": the serial the printer gives is
+// shown, with the notice, and registered for the till; a printer that gives
+// none records nothing and says so; another vendor's printer is not asked.
+TEST_F(ConfiguraEcf, TheBematechSerialIsShownAndRegistered)
+{
+    const QString serie = QStringLiteral("BE091010100011200001").left(15);
+    const QString aviso = QStringLiteral("O Sistema [Vendral] Informa_: ! \r"
+                                         "Será Gravado o Modelo e série da impressora Bematech  no Cadastro do "
+                                         "Programa,\r") +
+                          Pdv::contatoSuporte().replace(QLatin1Char('\n'), QLatin1Char('\r'));
+    struct Caso {
+        const char *nome;
+        int tipo;
+        bool desligada;
+        QString gravada;
+        QStringList caixas;
+    };
+    const std::vector<Caso> casos{
+        {"Bematech", Pdv::ImpressoraBematech, false, serie, {QStringLiteral("Série da Impressora_: \r") + serie, aviso}},
+        {"Bematech off", Pdv::ImpressoraBematech, true, QStringLiteral("ANTERIOR"), {Pdv::SerieNaoGravada}},
+        {"Daruma", Pdv::ImpressoraDaruma, false, QStringLiteral("ANTERIOR"), {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Ecf::Falhas falhas;
+        falhas.desligada = c.desligada;
+        impressora(c.tipo, falhas);
+        parametros({{QStringLiteral("R1_NUMERO_FABRICACAO"), QStringLiteral("ANTERIOR")}});
+        dialogs->clear();
+        EXPECT_EQ(Pdv::GravaSerieBematech(nullptr), c.gravada != QLatin1String("ANTERIOR"));
+        EXPECT_EQ(DM->parametro(QStringLiteral("R1_NUMERO_FABRICACAO")).toString().trimmed(), c.gravada);
+        EXPECT_EQ(dialogs->texts().filter(QRegularExpression(QStringLiteral("Série|Informa_|número de série"))), c.caixas)
+            << dialogs->texts().join(QStringLiteral(" | ")).toStdString();
+    }
+}

@@ -1062,20 +1062,30 @@ TEST_F(Fechamento, ARecordingThatFailsAfterThePrintersCloseIsDoneByTheNextConclu
     impressora(Pdv::ImpressoraBematech);
     Pdv::VendaPdv &v = abreVenda();
     ASSERT_NO_FATAL_FAILURE(vende(v, Arroz));
-    exec(QStringLiteral("CREATE EXCEPTION E_TESTE_ITENS 'itens recusados'"));
-    exec(QStringLiteral("CREATE TRIGGER T_TESTE_ITENS FOR ITENS BEFORE INSERT AS BEGIN EXCEPTION E_TESTE_ITENS; END"));
     const auto p = pagamento(AVista, Pdv::Finalizadora::Dinheiro, 1250, 2000);
-    const auto falhou = Pdv::fechaVendaPdv(v, p);
-    ASSERT_FALSE(falhou.ok());
-    EXPECT_TRUE(falhou.recusa().mensagem.contains(QStringLiteral("Não foi possível gravar a venda")));
-    EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
-    EXPECT_EQ(documentos(), 0);
-    EXPECT_EQ(caixa(), QStringList());
-    EXPECT_DOUBLE_EQ(estoque(1), 100.0);
-    EXPECT_TRUE(v.temLinhas());
+    // The table that refuses: the document's row is told by its own
+    // message.
+    const QString erroDocumento =
+        QStringLiteral("Ocorreu um erro na tabela vendas do balcao do PAF - ECF (Não foi possivel gravar!)");
+    for (const char *tabela : {"ITENS", "ORCAMENTO"}) {
+        SCOPED_TRACE(tabela);
+        const bool documento = QLatin1String(tabela) == QLatin1String("ORCAMENTO");
+        exec(QStringLiteral("CREATE EXCEPTION E_TESTE_RECUSA 'linha recusada'"));
+        exec(QStringLiteral("CREATE TRIGGER T_TESTE_RECUSA FOR %1 BEFORE INSERT AS BEGIN EXCEPTION E_TESTE_RECUSA; END")
+                 .arg(QLatin1String(tabela)));
+        const auto falhou = Pdv::fechaVendaPdv(v, p);
+        ASSERT_FALSE(falhou.ok());
+        EXPECT_TRUE(falhou.recusa().mensagem.contains(QStringLiteral("Não foi possível gravar a venda")));
+        EXPECT_EQ(falhou.recusa().mensagem.contains(erroDocumento), documento) << falhou.recusa().mensagem.toStdString();
+        EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
+        EXPECT_EQ(documentos(), 0);
+        EXPECT_EQ(caixa(), QStringList());
+        EXPECT_DOUBLE_EQ(estoque(1), 100.0);
+        EXPECT_TRUE(v.temLinhas());
+        exec(QStringLiteral("DROP TRIGGER T_TESTE_RECUSA"));
+        exec(QStringLiteral("DROP EXCEPTION E_TESTE_RECUSA"));
+    }
 
-    exec(QStringLiteral("DROP TRIGGER T_TESTE_ITENS"));
-    exec(QStringLiteral("DROP EXCEPTION E_TESTE_ITENS"));
     const int papel = int(bobina().size());
     const auto r = Pdv::fechaVendaPdv(v, p);
     ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();

@@ -161,14 +161,16 @@ TEST_F(PainelPagamento, ACardPaymentAsksTheNetwork)
         [&](QWidget *m) {
             auto *parcelas = Ui::find<QLineEdit>(m, QStringLiteral("EditParcelas"));
             EXPECT_EQ(parcelas->text(), QStringLiteral("1"));
+            EXPECT_EQ(texto(tela.get(), "PnlMensagem"), QStringLiteral("Escolha as Bandeiras de Cartão"));
             parcelas->setText(QStringLiteral("3"));
             salvaImagem(m, QStringLiteral("bandeira_cartao.png"));
-            QTest::keyClick(m->findChild<QPushButton *>(QStringLiteral("BtnHiperCard")), Qt::Key_Space);
+            QTest::keyClick(m->findChild<QPushButton *>(QStringLiteral("BitBtn4")), Qt::Key_Space);
         },
         "TFrmBandeiraCartao");
     tecla(Qt::Key_Return);
 
     ASSERT_EQ(nomeFoco(), QStringLiteral("DBLookupFuncionario"));
+    EXPECT_EQ(texto(tela.get(), "PnlMensagem"), QStringLiteral("Escolhendo HIPERCARD"));
     EXPECT_FALSE(Ui::findWidget(tela.get(), QStringLiteral("PnlDesconto"))->isVisible());
     EXPECT_EQ(texto(tela.get(), "Label10"), QStringLiteral("Valor Entrada:"));
     EXPECT_EQ(texto(tela.get(), "Label12"), QStringLiteral("Valor:"));
@@ -432,6 +434,7 @@ TEST_F(PainelPagamento, ACardPaymentAtATillWithDiscountsAsksTheNetworkAfterTheDi
     tecla(Qt::Key_Return);
     ASSERT_EQ(nomeFoco(), QStringLiteral("DBLookupFuncionario"));
     EXPECT_EQ(perguntas, 1);
+    EXPECT_EQ(texto(tela.get(), "PnlMensagem"), QStringLiteral("Escolhendo CRED SHOP"));
     tecla(Qt::Key_Return);
     tecla(Qt::Key_Return);
     ASSERT_EQ(nomeFoco(), QStringLiteral("NumEdit4"));

@@ -8,6 +8,7 @@
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/DataModule.h"
+#include "core/PasswordHash.h"
 #include "pos/payment/logic/FechamentoCupomPdv.h"
 #include "pos/presale/logic/ImportaPreVendaPdv.h"
 #include "sale/Venda.h"
@@ -56,8 +57,21 @@ TEST_F(ImportaPreVenda, APreSaleIsImportedAndPaidOnEachPrinter)
         impressora(c.tipo);
         preVenda(321, 123, c.transacao, TresLinhas, 1.0, 5);
         Pdv::VendaPdv &v = abreVenda();
+        QStringList avisos;
+        Pdv::avisoImportacao() = [&](const QString &texto, const std::function<void()> &espera) {
+            avisos << texto;
+            espera();
+        };
         const auto r = Pdv::importaPreVenda(v, QStringLiteral("123"));
+        Pdv::avisoImportacao() = {};
         ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+        // The notices: the opening of the coupon told on the printers that
+        // open it with the client.
+        const bool abertura = c.tipo == Pdv::ImpressoraBematech || c.tipo == Pdv::ImpressoraDaruma;
+        QStringList esperados{QStringLiteral("Lançando os Itens do Cupom")};
+        if (abertura)
+            esperados << QStringLiteral("Aguarde Abrindo Cupom Fiscal") << QStringLiteral("Cupom Fiscal Aberto");
+        EXPECT_EQ(avisos, esperados);
 
         const Pdv::EstadoVenda &e = Pdv::estadoVenda();
         EXPECT_EQ(e.OrigemVenda, QStringLiteral("PREVENDA"));
@@ -288,13 +302,21 @@ TEST_F(ImportaPreVenda, ALineThePrinterRefusesStopsTheImport)
 // F12 on an imported pre-sale: the printer cancels the coupon first; a
 // refused cancel leaves coupon and pre-sale as they were; a done one writes
 // the pre-sale cancelled (the till's transaction, its number kept) and drops
-// the sale, stock untouched. F4 refuses it.
+// the sale, stock untouched. F4 refuses it. A cashier's cancel, after the
+// supervisor's password, says on the panel that the coupon is being
+// cancelled and then that it was; a supervisor's says nothing.
 TEST_F(ImportaPreVenda, F12CancelsCouponAndPreSaleOnlyWhenThePrinterCancelled)
 {
-    supervisor();
-    for (int tipo : {int(Pdv::ImpressoraBematech), int(Pdv::ImpressoraDaruma), int(Pdv::ImpressoraElgin), 9}) {
+    struct Caso {
+        int tipo;
+        bool comSenha;
+    };
+    for (const Caso &c : {Caso{Pdv::ImpressoraBematech, true}, Caso{Pdv::ImpressoraDaruma, false},
+                          Caso{Pdv::ImpressoraElgin, true}, Caso{9, false}}) {
+        const int tipo = c.tipo;
         SCOPED_TRACE(tipo);
         limpa();
+        supervisor();
         impressora(tipo);
         preVenda(321, 123, PreVendaOrcamento, TresLinhas);
         Pdv::VendaPdv &v = abreVenda();
@@ -316,8 +338,24 @@ TEST_F(ImportaPreVenda, F12CancelsCouponAndPreSaleOnlyWhenThePrinterCancelled)
             EXPECT_EQ(Pdv::estadoVenda().OrigemVenda, QStringLiteral("PREVENDA"));
         }
 
+        if (c.comSenha) {
+            exec(QStringLiteral("UPDATE USUARIO SET TIPO = NULL WHERE CODUSUARIO = 4"));
+            parametros({{QStringLiteral("SENHADESC"), PasswordHash::make(QStringLiteral("segredo"))}});
+            dialogs->answerText(QStringLiteral("segredo"));
+        }
+        QStringList paineis;
+        v.aoMudar = [&] {
+            if (paineis.isEmpty() || paineis.back() != v.painel())
+                paineis << v.painel();
+        };
         const auto r = v.teclaF12();
+        v.aoMudar = {};
         ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+        EXPECT_FALSE(dialogs->pendingAnswers());
+        EXPECT_EQ(paineis.contains(QStringLiteral("CANCELANDO CUPOM FISCAL !!! ")), c.comSenha) << paineis.join(" | ").toStdString();
+        if (c.comSenha) {
+            EXPECT_EQ(v.painel(), QStringLiteral("CUPOM FISCAL CANCELADO !!! "));
+        }
         if (tipo != 9) {
             EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Cancelado);
         }

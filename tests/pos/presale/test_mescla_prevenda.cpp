@@ -275,6 +275,18 @@ TEST_F(MesclaPreVenda, HomeAndF11OnTheSaleScreen)
     QApplication::processEvents();
     auto *codigo = Ui::find<QLineEdit>(&tela, QStringLiteral("Edit3"));
 
+    // The list closed without merging: the panel says the pre-sales are
+    // still open, nothing is imported.
+    noProximoModal<TFrmListaPrevenda>([&](TFrmListaPrevenda *lista) {
+        Ui::find<QPushButton>(lista, QStringLiteral("BitBtn2"))->click();
+    });
+    Ui::key(codigo, Qt::Key_Home);
+    EXPECT_EQ(Ui::text(&tela, QStringLiteral("PnlMensagem")),
+              QStringLiteral("Existe Pré Vendas em Aberto favor Cancelar ou Fechar !"));
+    EXPECT_TRUE(linhasDaVenda().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), codigo);
+    salvaImagem(&tela, QStringLiteral("tela_pdv_prevendas_abertas.png"));
+
     bool viu = false;
     noProximoModal<TFrmListaPrevenda>([&](TFrmListaPrevenda *lista) {
         lista->activateWindow();

@@ -122,7 +122,7 @@ TEST(NumerosCartao, TheInstalmentsRefuseImpossibleNumbersAndChooseNothing)
         }
         EXPECT_TRUE(d.isVisible());
         dialogs->clear();
-        d.findChild<QPushButton *>(QStringLiteral("BtnHiperCard"))->click();
+        d.findChild<QPushButton *>(QStringLiteral("BitBtn4"))->click();
         EXPECT_EQ(d.result() == QDialog::Accepted, c.aceito);
         EXPECT_EQ(d.CodOperadoraCartao, c.aceito ? 4 : 0);
         EXPECT_EQ(dialogs->shown().size(), c.aceito ? 0u : 1u) << dialogs->texts().join(" | ").toStdString();

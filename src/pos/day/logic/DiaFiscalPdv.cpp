@@ -246,7 +246,7 @@ Resultado<int> DiaFiscalPdv::confirma(Caixa::Operacao op, const Caixa::Lancament
         break;
     case Operacao::Suprimento:
         if (l.credito.zero())
-            return Recusa{QStringLiteral("Não foi informado VALOR DO CRÉDITO para Suprimento no Caixa - Campo Obrigatório"),
+            return Recusa{QStringLiteral("Não foi informado VALOR DO DÉBITO para Suprimento no Caixa - Campo Obrigatório"),
                           QStringLiteral("DBEditCredito")};
         break;
     case Operacao::Fechamento:
@@ -937,12 +937,18 @@ void DiaFiscalPdv::reducaoZPendente()
             Dialogs::error(e.text());
         }
     }
+    if (tituloMensagem)
+        tituloMensagem(QStringLiteral("Aguarde Redução Z Pendente"));
+    mostraMensagem(QStringLiteral("Imprimindo Movimento Pendente"));
     mostraStatus(QStringLiteral("AGUARDE. Emitindo Redução Z Pendente !!!"), QStringLiteral("Imprimindo Movimento Pendente"));
     m_espera.pausa(500);
-    if (!anotaProximaReducao())
+    if (!anotaProximaReducao()) {
+        mostraMensagem(QString());
         return;
+    }
     if (!reducaoZBematech()) {
         retiraProximaReducao();
+        mostraMensagem(QString());
         return;
     }
     aposReducao(movimentoUltimaZ());
@@ -960,6 +966,7 @@ void DiaFiscalPdv::reducaoZPendente()
         mostraMensagem(QString());
         Dialogs::error(e.text());
     }
+    mostraMensagem(QString());
     Dialogs::show(AvisoAbrirCaixa);
     mostraStatus(QString(), QString());
 }

@@ -82,6 +82,8 @@ public:
     // The entry form's message box (GroupBox2Mensagem with LabelMesagem_Z):
     // shown with a text during a long step, hidden with an empty one.
     std::function<void(const QString &texto)> mensagem;
+    // The title of that box while the pending Z runs (empty: its own).
+    std::function<void(const QString &titulo)> tituloMensagem;
     // Called between a successful Z of the closing and the transaction that
     // records it (the restart tests stop the program there).
     std::function<void()> reducaoImpressa;

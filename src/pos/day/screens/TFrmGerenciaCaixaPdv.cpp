@@ -62,6 +62,7 @@ TFrmGerenciaCaixaPdv::TFrmGerenciaCaixaPdv(QWidget *parent) : TFrmGerenciaCaixa(
     BitBtn1->setText(QStringLiteral("Suprimen&to"));
     // Alt+F is "&Fechar Caixa"'s alone.
     BitBtn3->setText(QStringLiteral("Fluxo de Caixa"));
+    BtnVisualizarResumo->setText(QStringLiteral("&Ver Resumo"));
 }
 
 TFrmLancaCaixa *TFrmGerenciaCaixaPdv::novoLancamento()

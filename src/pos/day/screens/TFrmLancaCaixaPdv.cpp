@@ -125,7 +125,11 @@ void TFrmLancaCaixaPdv::BTN_REDUCAO_Z_PENDENTEClick()
         Label10->setText(l10);
     };
     dia.mensagem = [this](const QString &t) { mostraMensagem(t); };
+    dia.tituloMensagem = [this](const QString &t) {
+        GroupBox2Mensagem->setTitle(t.isEmpty() ? QStringLiteral("Mensagens") : t);
+    };
     dia.reducaoZPendente();
+    GroupBox2Mensagem->setTitle(QStringLiteral("Mensagens"));
 }
 
 void TFrmLancaCaixaPdv::mostraMensagem(const QString &texto)

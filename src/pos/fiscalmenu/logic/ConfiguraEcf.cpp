@@ -8,7 +8,9 @@
 #include "fiscal/logic/AssinaturaEad.h"
 #include "fiscal/logic/BematechApi.h"
 #include "fiscal/logic/DarumaApi.h"
+#include "fiscal/logic/Portas.h"
 #include "pos/fiscalmenu/logic/MenuFiscal.h"
+#include "pos/fiscalmenu/logic/PortaoFiscal.h"
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/RetornoBematech.h"
 #include "pos/sale/logic/TextosPdv.h"
@@ -534,6 +536,44 @@ QString arquivoInstalado(const QString &pasta, const QString &nome)
                 return d.filePath(a);
     }
     return QString();
+}
+
+bool GravaSerieBematech(Ecf::Delay *espera)
+{
+    if (DM->parametro(QStringLiteral("TIPOIMPRES")).toInt() != ImpressoraBematech)
+        return false;
+    Ecf::BematechApi *api = bematech();
+    EstadoEcf &e = estadoEcf();
+    e.limpaTextos();
+    if (espera)
+        espera->pausa(200);
+    if (!api) {
+        Dialogs::error(SerieNaoGravada);
+        return false;
+    }
+    e.RetornoBematech = api->Bematech_FI_VerificaImpressoraLigada();
+    MostraErroImpressoraFiscal();
+    VerificaStatusBematechMFD();
+    e.limpaTextos();
+    QByteArray buffer(16, '\0');
+    e.RetornoBematech = api->Bematech_FI_NumeroSerie(buffer.data());
+    const QString serie = semBrancosFinais(TextoDoBuffer(buffer)).left(larguraColuna(QStringLiteral("R1_NUMERO_FABRICACAO")));
+    // A serial the printer did not give would take the registered one's
+    // place: nothing is recorded.
+    if (e.RetornoBematech != 1 || serie.trimmed().isEmpty()) {
+        Dialogs::error(SerieNaoGravada);
+        return false;
+    }
+    Dialogs::show(QStringLiteral("Série da Impressora_: \r") + serie);
+    Dialogs::show(QStringLiteral("O Sistema [Vendral] Informa_: ! \r"
+                                 "Será Gravado o Modelo e série da impressora Bematech  no Cadastro do Programa,\r")
+                  + contatoSuporte().replace(QLatin1Char('\n'), QLatin1Char('\r')));
+    QString erro;
+    if (!DM->gravaParametros({{QStringLiteral("R1_NUMERO_FABRICACAO"), serie}}, &erro)) {
+        Dialogs::error(SerieNaoGravada + QLatin1Char('\n') + erro);
+        return false;
+    }
+    return true;
 }
 
 QStringList ConfiguraImpressoraFiscal()

@@ -21,6 +21,10 @@
 
 #include <array>
 
+namespace Ecf {
+class Delay;
+}
+
 namespace Pdv {
 
 // The developer's identification, as the PAF-ECF reports and files print it.
@@ -66,5 +70,15 @@ QString arquivoInstalado(const QString &pasta, const QString &nome);
 // The whole configuration. Returns the MD5 list's lines (for the fiscal
 // menu's listing); the boxes say what was recorded and what failed.
 QStringList ConfiguraImpressoraFiscal();
+
+// "Grava Série da Impressora Bematech": with a Bematech printer, its serial
+// as it reports it, shown and then registered as the till's
+// (PARAMETROS.R1_NUMERO_FABRICACAO, which the last-reduction check and the
+// identification report read). A serial the printer does not give is not
+// recorded and the user is told so. `espera` times the pause before the
+// printer is asked (none when null). True when recorded.
+inline const QString SerieNaoGravada =
+    QStringLiteral("A impressora fiscal não informou o número de série: nada foi gravado.");
+bool GravaSerieBematech(Ecf::Delay *espera);
 
 } // namespace Pdv

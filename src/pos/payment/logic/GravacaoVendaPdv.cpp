@@ -28,6 +28,8 @@ namespace {
 
 const QString SemEstoque = QStringLiteral("O item não está cadastrado no estoque !!!");
 const QString Financeiro = QStringLiteral("Lançamento No Financeiro  !!!!!");
+const QString ErroDocumento =
+    QStringLiteral("Ocorreu um erro na tabela vendas do balcao do PAF - ECF (Não foi possivel gravar!)");
 
 std::optional<int> inteiro(const QString &t)
 {
@@ -278,8 +280,14 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
                 dv.cabecalho = c;
                 Documento d(Venda::definicao());
                 Venda::aplicaEm(d, dv);
-                if (const auto gravado = Venda::gravaDocumento(tx, d); !gravado)
-                    return naoGravada(gravado.recusa().mensagem);
+                // The document's row refused: said as such, nothing of the
+                // sale written.
+                try {
+                    if (const auto gravado = Venda::gravaDocumento(tx, d); !gravado)
+                        return naoGravada(ErroDocumento + QLatin1Char('\n') + gravado.recusa().mensagem);
+                } catch (const std::exception &falha) {
+                    return naoGravada(ErroDocumento + QLatin1Char('\n') + QString::fromUtf8(falha.what()));
+                }
             }
 
             // The lines, and the stock of each: a live line takes its

@@ -13,6 +13,7 @@
 #include "sale/Venda.h"
 
 #include <QRegularExpression>
+#include <functional>
 #include <vector>
 
 namespace Pdv {
@@ -220,15 +221,29 @@ Resultado<> importaPreVenda(VendaPdv &venda, const QString &numeroDigitado)
     if (!retoma)
         copiaParaVenda(p);
     avisa(venda, QStringLiteral("Lançando os Itens do Cupom"), 800);
+    // The opening of the coupon, on the printers that take the pre-sale's
+    // client with it, is told before and after.
+    const bool avisaAbertura =
+        venda.tipoImpressora() == ImpressoraBematech || venda.tipoImpressora() == ImpressoraDaruma;
     for (std::size_t i = feitas; i < linhas.size(); ++i) {
         const LinhaPreVendaLida &l = linhas[i];
         // The first line opens the coupon.
-        if (venda.tipoImpressora() == ImpressoraBematech && !venda.temLinhas())
+        const bool abre = avisaAbertura && !venda.temLinhas();
+        if (abre)
             avisa(venda, QStringLiteral("Aguarde Abrindo Cupom Fiscal"), 400);
         const auto preco = Dinheiro::deReais(l.preco, Dinheiro::Arredonda::MeioParaLonge);
+        const std::function<void(EtapaAbertura)> naAbertura = venda.naAbertura;
+        if (abre)
+            venda.naAbertura = [&](EtapaAbertura etapa) {
+                if (naAbertura)
+                    naAbertura(etapa);
+                if (etapa == EtapaAbertura::CupomAberto)
+                    avisa(venda, QStringLiteral("Cupom Fiscal Aberto"), 400);
+            };
         Resultado<> r = preco ? venda.vendeImportada(l.produto, l.quantidade, *preco)
                               : Resultado<>(Recusa{QStringLiteral("Preço inválido: ") + l.produto.descricao,
                                                    QStringLiteral("Edit3")});
+        venda.naAbertura = naAbertura;
         if (!r) {
             Recusa recusa = r.recusa();
             if (!venda.temLinhas()) {

@@ -1,5 +1,6 @@
 // The coupon cancellation of the sale screen (F4 and F12).
 #include "core/Dialogs.h"
+#include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
 #include "fiscal/logic/BematechApi.h"
@@ -11,6 +12,7 @@
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/RetornoBematech.h"
 #include "pos/sale/logic/VendaPdv.h"
+#include "sales/common/logic/SenhaVenda.h"
 
 namespace Pdv {
 
@@ -205,9 +207,17 @@ Resultado<> VendaPdv::teclaF12()
                       QStringLiteral("Função permitida somente para pré-Venda !!!\rUtilize a Tecla  <F4> para Cancela "
                                      "Cupom Concumitante "),
                       false);
+    const bool supervisor = Venda::usuarioDispensaSenha(m_db, sessao().EditCodUSU.toInt());
     if (!liberaCancelamento(SenhaCancelar))
         return Recusa{QString(), QStringLiteral("Edit3")};
-    return cancelaCupom();
+    // A supervisor's cancel goes without the panel's steps.
+    if (supervisor)
+        return cancelaCupom();
+    defineMensagem(QStringLiteral("CANCELANDO CUPOM FISCAL !!! "));
+    Resultado<> r = cancelaCupom();
+    if (r)
+        defineMensagem(QStringLiteral("CUPOM FISCAL CANCELADO !!! "));
+    return r;
 }
 
 void VendaPdv::apagaVenda(Transaction &tx, int auxilio)

@@ -678,7 +678,8 @@ void TFormPDV::mesclaPreVendas()
         mesclada = lista.preVendaMesclada();
     }
     if (!mesclada) {
-        m_venda->defineMensagem(QStringLiteral("C A I X A    A B E R T O"));
+        // The list closed without a merge: the pre-sales are still open.
+        m_venda->defineMensagem(QStringLiteral("Existe Pré Vendas em Aberto favor Cancelar ou Fechar !"));
         mostraResultado({});
         return;
     }

@@ -30,9 +30,9 @@ TFrmBandeiraCartao::TFrmBandeiraCartao(QWidget *parent) : QDialog(parent)
         int operadora;
         Qt::Key tecla;
     };
-    for (const Botao &b : {Botao{"BtnRedeCard", "&1 - Rede Card, CIELO e AMEX", 1, Qt::Key_1},
-                           Botao{"BtnCredShop", "&2 - Cred Shop", 5, Qt::Key_2}, Botao{"BtnHiperCard", "&3 - Hiper Card", 4, Qt::Key_3},
-                           Botao{"BtnTecban", "&4 - TECBAN", 6, Qt::Key_4}}) {
+    for (const Botao &b : {Botao{"BtnConfirmar", "&1 - Rede Card, CIELO e AMEX", 1, Qt::Key_1},
+                           Botao{"BitBtn3", "&2 - Cred Shop", 5, Qt::Key_2}, Botao{"BitBtn4", "&3 - Hiper Card", 4, Qt::Key_3},
+                           Botao{"BitBtn5", "&4 - TECBAN", 6, Qt::Key_4}}) {
         QPushButton *botao = botaoOpcaoPdv(this, b.nome, QString::fromUtf8(b.texto), QString(), 40, 2);
         const int operadora = b.operadora;
         connect(botao, &QPushButton::clicked, this, [this, operadora] {
