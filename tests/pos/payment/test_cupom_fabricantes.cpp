@@ -126,7 +126,7 @@ protected:
     Pdv::PagamentoVenda paga(Pdv::VendaPdv &v, const Pagar &p)
     {
         painel = std::make_unique<Pdv::PagamentoPainelPdv>(v, db(), paramDb());
-        painel->escolheBandeira = [] { return std::optional<Pdv::BandeiraCartao>(Pdv::BandeiraCartao{1, 1}); };
+        painel->escolheBandeira = [] { return std::optional<Pdv::BandeiraCartao>(Pdv::BandeiraCartao{1, 1, {}}); };
         const Resultado<> aberto = painel->abre();
         EXPECT_TRUE(aberto.ok()) << (aberto.ok() ? "" : aberto.recusa().mensagem.toStdString());
         const auto foco = painel->escolhePlano(p.plano);

@@ -108,7 +108,7 @@ TEST_F(Pagamento, ThePlanSetsTenderLabelsAndPrompt)
         int dialogos = 0;
         p.escolheBandeira = [&]() -> std::optional<Pdv::BandeiraCartao> {
             ++dialogos;
-            return Pdv::BandeiraCartao{5, 3};
+            return Pdv::BandeiraCartao{5, 3, {}};
         };
 
         const auto r = p.escolhePlano(c.plano);

@@ -262,14 +262,8 @@ void PagamentoPainelPdv::perguntaBandeira()
     if (const auto b = escolheBandeira()) {
         m_pag.codOperadoraCartao = b->operadora;
         m_pag.parcelasCartao = b->parcelas;
-        // The network's group, by the dialog's code.
-        switch (b->operadora) {
-        case 1: m_venda.defineMensagem(QStringLiteral("Escolhendo REDECARD,VISANET,AMEX")); break;
-        case 5: m_venda.defineMensagem(QStringLiteral("Escolhendo CRED SHOP")); break;
-        case 4: m_venda.defineMensagem(QStringLiteral("Escolhendo HIPERCARD")); break;
-        case 6: m_venda.defineMensagem(QStringLiteral("Escolhendo TECBAN")); break;
-        default: break;
-        }
+        if (!b->aviso.isEmpty())
+            m_venda.defineMensagem(b->aviso);
     }
 }
 

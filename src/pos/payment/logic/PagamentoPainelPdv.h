@@ -46,6 +46,7 @@ struct PessoaPagamento {
 struct BandeiraCartao {
     int operadora = 0;
     int parcelas = 1;
+    QString aviso; // what the sale's panel says of the chosen network
 };
 
 class PagamentoPainelPdv {

@@ -29,17 +29,21 @@ TFrmBandeiraCartao::TFrmBandeiraCartao(QWidget *parent) : QDialog(parent)
         const char *texto;
         int operadora;
         Qt::Key tecla;
+        const char *aviso; // the sale panel's text once chosen
     };
-    for (const Botao &b : {Botao{"BtnConfirmar", "&1 - Rede Card, CIELO e AMEX", 1, Qt::Key_1},
-                           Botao{"BitBtn3", "&2 - Cred Shop", 5, Qt::Key_2}, Botao{"BitBtn4", "&3 - Hiper Card", 4, Qt::Key_3},
-                           Botao{"BitBtn5", "&4 - TECBAN", 6, Qt::Key_4}}) {
+    for (const Botao &b : {Botao{"BtnConfirmar", "&1 - Rede Card, CIELO e AMEX", 1, Qt::Key_1, "Escolhendo REDECARD,VISANET,AMEX"},
+                           Botao{"BitBtn3", "&2 - Cred Shop", 5, Qt::Key_2, "Escolhendo CRED SHOP"},
+                           Botao{"BitBtn4", "&3 - Hiper Card", 4, Qt::Key_3, "Escolhendo HIPERCARD"},
+                           Botao{"BitBtn5", "&4 - TECBAN", 6, Qt::Key_4, "Escolhendo TECBAN"}}) {
         QPushButton *botao = botaoOpcaoPdv(this, b.nome, QString::fromUtf8(b.texto), QString(), 40, 2);
         const int operadora = b.operadora;
-        connect(botao, &QPushButton::clicked, this, [this, operadora] {
+        const QString aviso = QString::fromUtf8(b.aviso);
+        connect(botao, &QPushButton::clicked, this, [this, operadora, aviso] {
             // A number of instalments the field refuses chooses nothing.
             if (!CampoNumerico::confere(EditParcelas))
                 return;
             CodOperadoraCartao = operadora;
+            m_aviso = aviso;
             accept();
         });
         // The number alone chooses, as the caption's underline says.
@@ -87,5 +91,5 @@ std::optional<Pdv::BandeiraCartao> TFrmBandeiraCartao::escolhe(QWidget *parent)
     if (dialogo.exec() != QDialog::Accepted)
         return std::nullopt;
     const int parcelas = int(CampoNumerico::valor(dialogo.EditParcelas).value_or(1));
-    return Pdv::BandeiraCartao{dialogo.CodOperadoraCartao, parcelas > 0 ? parcelas : 1};
+    return Pdv::BandeiraCartao{dialogo.CodOperadoraCartao, parcelas > 0 ? parcelas : 1, dialogo.m_aviso};
 }

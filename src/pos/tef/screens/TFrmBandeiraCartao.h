@@ -35,4 +35,5 @@ private:
     QLineEdit *EditParcelas = nullptr;
     QPushButton *Button1 = nullptr;
     QStatusBar *StatusBar1 = nullptr;
+    QString m_aviso; // the sale panel's text of the button pressed
 };
