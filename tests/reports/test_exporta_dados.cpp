@@ -706,17 +706,19 @@ TEST_F(ExportaDadosTest, FullOrReadOnlyDiskAndCancelSayWhatHappenedAndLeaveNothi
             EscolhaArquivo::setEscolhedor([&](QWidget *, const QString &, const QString &) {
                 if (c.cancela) {
                     // The user presses "Cancelar" in the progress box as soon as it runs.
-                    auto cancela = std::make_shared<std::function<void()>>();
-                    *cancela = [&preview, cancela] {
+                    // The poll belongs to the preview, so nothing outlives the test.
+                    auto *espera = new QTimer(&preview);
+                    QObject::connect(espera, &QTimer::timeout, &preview, [&preview, espera] {
                         for (auto *box : preview.findChildren<QProgressDialog *>()) {
                             if (box->labelText() == QStringLiteral("Exportando o relatório...")) {
+                                espera->stop();
+                                espera->deleteLater();
                                 box->cancel();
                                 return;
                             }
                         }
-                        QTimer::singleShot(0, &preview, *cancela);
-                    };
-                    QTimer::singleShot(0, &preview, *cancela);
+                    });
+                    espera->start(0);
                 }
                 return arquivo;
             });
