@@ -81,6 +81,15 @@ QSqlDatabase TDM::openConnection(const QString &name, const QString &path, QStri
                              ? mensagemBancoFechado(path)
                              : QStringLiteral("Não foi possível abrir o banco de dados %1:\n%2").arg(path, motivo);
         }
+        return db;
+    }
+    // The connection says it is this system's (the session variable
+    // VENDRAL_SISTEMA): the notes the shop database's triggers keep for the
+    // PAF mirrors tell the programs' writes from those of any other tool
+    // (db/main/500_fiscal.sql).
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'VENDRAL_SISTEMA', 'S') FROM RDB$DATABASE"));
     }
     return db;
 }

@@ -1,6 +1,7 @@
 #include "pos/fiscalfiles/logic/MovimentoEcfPaf.h"
 
 #include "core/Sql.h"
+#include "pos/fiscalfiles/logic/EspelhosPaf.h"
 #include "pos/fiscalfiles/logic/RegistroPaf.h"
 
 #include <QHash>
@@ -213,6 +214,12 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
         return Recusa{QStringLiteral("O número do caixa no PAF (\"%1\") deve ter 2 dígitos; o arquivo não foi gerado.")
                           .arg(cab.caixa)};
     const int caixa = numeroCaixa(cab.caixa);
+    // The mirrors of the reductions and coupons first take what the
+    // programs wrote since their last refresh (the till's coupons of the day
+    // are written before any exit refreshes them); what another tool
+    // changed is not copied, and shows.
+    for (const Espelho e : {Espelho::R002, Espelho::R004, Espelho::ITENS_R004})
+        atualizaEspelho(principal, e);
     QStringList out;
     try {
         // R01
