@@ -142,12 +142,11 @@ struct CupomDaPreVenda {
 // the till writes a coupon the printer cancelled: a document of the till's
 // transaction dated today with the pre-sale's lines (its number in
 // PAF_DOC_PV), the coupon's COO, CCF and till number, "Cancelada" (QUITADO
-// "C", no seller), no stock move, cash row or title; and the pre-sale
-// itself cancelled, its own date and number kept. Throws DbError.
+// "C", no seller), no stock move, cash row or title. The pre-sale itself,
+// with its own date and number, is written cancelled with the day's
+// closing, as the other left-over ones. Throws DbError.
 void gravaCupomDaPreVenda(Transaction &tx, const Venda::DocumentoVenda &d, const CupomDaPreVenda &impresso)
 {
-    if (!Venda::cancelaPreVendaRemanescente(tx, d.cabecalho.codigo))
-        return; // another till's closing took it
     const QString serie = parametroDia("R1_NUMERO_FABRICACAO");
     const int transacao = parametroDia("INDICE").toInt();
     const QDateTime agora = Clock::now();
@@ -926,9 +925,8 @@ void DiaFiscalPdv::imprimePreVendasBematech()
         }
         m_espera.pausa(200);
         VerificaRetornoBematech(s.RetornoBematech = api->Bematech_FI_CancelaCupom());
-        // The coupon the printer issued and cancelled goes to the books with
-        // the pre-sale's cancel, so that the day's files list it as the Z
-        // counts it.
+        // The coupon the printer issued and cancelled goes to the books, so
+        // that the day's files list it as the Z counts it.
         if (fechou && s.RetornoBematech == 1 && !impresso.coo.isEmpty()) {
             impresso.bruto = Dinheiro::nuloComoZero(Dinheiro::doTexto(bruto));
             impresso.desconto = impresso.bruto - Dinheiro::nuloComoZero(Dinheiro::doTexto(valor));
