@@ -88,8 +88,11 @@ QSqlDatabase TDM::openConnection(const QString &name, const QString &path, QStri
     // PAF mirrors tell the programs' writes from those of any other tool
     // (db/main/500_fiscal.sql).
     {
+        // A select's columns are evaluated as its row is fetched, not when
+        // it is executed: the row is read, or the variable is never set.
         QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'VENDRAL_SISTEMA', 'S') FROM RDB$DATABASE"));
+        if (q.exec(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'VENDRAL_SISTEMA', 'S') FROM RDB$DATABASE")))
+            q.next();
     }
     return db;
 }

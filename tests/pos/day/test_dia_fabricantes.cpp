@@ -167,7 +167,7 @@ protected:
                 if (f->isVisible())
                     Ui::key(f, Qt::Key_Escape);
             },
-            "TFrmLancaCaixaPdv");
+            "TFrmLancaCaixaPdv", 4000);
     }
 
     // A cash-manager button; the questions it asks answered Yes.
@@ -1002,8 +1002,9 @@ TEST_F(DiaFabricantes, TheDaysFileShowsOnlyWhatAnotherToolChangedAndListsEveryCa
         }
         for (const bool saida : {false, true}) {
             SCOPED_TRACE(saida ? "after the exit" : "before any exit");
-            if (saida)
+            if (saida) {
                 EXPECT_EQ(Pdv::atualizaEspelhos(db(), paramDb()), QStringList());
+            }
             const Resultado<QStringList> r = Pdv::registrosMovimentoEcf(db(), paramDb(), hoje, hoje);
             ASSERT_TRUE(r) << r.recusa().mensagem.toStdString();
             EXPECT_EQ(marcados(*r), QStringList{QStringLiteral("R05 ") + coo}) << r->join('\n').toStdString();

@@ -282,7 +282,7 @@ TEST_F(EspelhosPaf, WhatAnotherToolChangedIsNeverCopiedByTheRefreshOnlyByARebuil
                     exec(QStringLiteral("INSERT INTO ESPELHO_MUDANCA (ESPELHO) VALUES ('%1')").arg(Pdv::tabelaEspelho(e)));
         for (int vez = 0; vez < 2; ++vez) {
             atualiza();
-            for (qsizetype i = 0; i < std::size(casos); ++i) {
+            for (qsizetype i = 0; i < qsizetype(std::size(casos)); ++i) {
                 const auto &c = casos[i];
                 SCOPED_TRACE(c.fora);
                 EXPECT_EQ(parte(Pdv::tabelaEspelho(c.espelho), c.espelho, c.parte, false), antes.at(i));
