@@ -1096,6 +1096,11 @@ TEST_F(ExportaDadosTest, RichTextColumnsHoldTheirCaptionsWordsAndPairsStandApart
         EXPECT_LE(x, util);
     }
     EXPECT_GT(tabs, 0);
+    // Kept for a look in a word processor when asked.
+    if (const QString shots = qEnvironmentVariable("VENDRAL_SHOTS"); !shots.isEmpty()) {
+        QFile::copy(arquivo, shots + QStringLiteral("/exporta_cheques.rtf"));
+        QFile::copy(rtf, shots + QStringLiteral("/exporta_pares.rtf"));
+    }
 }
 
 // A spreadsheet export that fails (a full disk at several points of the
