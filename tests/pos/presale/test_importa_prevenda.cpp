@@ -57,20 +57,27 @@ TEST_F(ImportaPreVenda, APreSaleIsImportedAndPaidOnEachPrinter)
         impressora(c.tipo);
         preVenda(321, 123, c.transacao, TresLinhas, 1.0, 5);
         Pdv::VendaPdv &v = abreVenda();
+        // Each notice with what the printer holds while it shows: the
+        // items of the open coupon, or "-" for none open.
         QStringList avisos;
         Pdv::avisoImportacao() = [&](const QString &texto, const std::function<void()> &espera) {
-            avisos << texto;
+            const auto aberto = cupom();
+            const bool vendendo = aberto && aberto->estagio == Ecf::Cupom::Estagio::Vendendo;
+            avisos << texto + QStringLiteral(" / ") +
+                          (vendendo ? QString::number(aberto->itens.size()) : QStringLiteral("-"));
             espera();
         };
         const auto r = Pdv::importaPreVenda(v, QStringLiteral("123"));
         Pdv::avisoImportacao() = {};
         ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
-        // The notices: the opening of the coupon told on the printers that
-        // open it with the client.
+        // The notices: the coupon opened (told before and after on the
+        // printers that open it with the client), then its items launched.
         const bool abertura = c.tipo == Pdv::ImpressoraBematech || c.tipo == Pdv::ImpressoraDaruma;
-        QStringList esperados{QStringLiteral("Lançando os Itens do Cupom")};
+        QStringList esperados;
         if (abertura)
-            esperados << QStringLiteral("Aguarde Abrindo Cupom Fiscal") << QStringLiteral("Cupom Fiscal Aberto");
+            esperados << QStringLiteral("Aguarde Abrindo Cupom Fiscal / -") << QStringLiteral("Cupom Fiscal Aberto / 0");
+        esperados << (c.tipo == 9 ? QStringLiteral("Lançando os Itens do Cupom / -")
+                                  : QStringLiteral("Lançando os Itens do Cupom / 0"));
         EXPECT_EQ(avisos, esperados);
 
         const Pdv::EstadoVenda &e = Pdv::estadoVenda();

@@ -21,6 +21,8 @@ namespace {
 const QString SoPreVenda = QStringLiteral("Depois de Importado, não pode cancelar cumpo por esta função !!!\r"
                                           "Utilize a Tecla  <F12> Cancela Pré Venda ");
 const QString SenhaCancelar = QStringLiteral("Digite Senha para Cancelar Venda:");
+// The coupon's cancelling keys tell a right password before they go on.
+const QString SenhaCorreta = QStringLiteral("Senha Administrador Correta");
 const QString NaoCancelou = QStringLiteral("A impressora fiscal não cancelou o cupom: a venda continua aberta.");
 const QString DataregisNaoCancela =
     QStringLiteral("A impressora fiscal Dataregis não cancela o cupom: o cupom e a venda continuam abertos.\r"
@@ -188,7 +190,7 @@ Resultado<> VendaPdv::teclaF4()
     // Refused before the supervisor is asked for a cancellation that cannot be.
     if (m_cupomAberto && m_imp.tipo == ImpressoraDataregis)
         return recusa(QString(), DataregisNaoCancela, false);
-    if (!liberaCancelamento(SenhaCancelar))
+    if (!liberaCancelamento(SenhaCancelar, SenhaCorreta))
         return Recusa{QString(), QStringLiteral("Edit3")};
     // A coupon open on the printer without items (taken back at the start)
     // is cancelled all the same.
@@ -208,7 +210,7 @@ Resultado<> VendaPdv::teclaF12()
                                      "Cupom Concumitante "),
                       false);
     const bool supervisor = Venda::usuarioDispensaSenha(m_db, sessao().EditCodUSU.toInt());
-    if (!liberaCancelamento(SenhaCancelar))
+    if (!liberaCancelamento(SenhaCancelar, SenhaCorreta))
         return Recusa{QString(), QStringLiteral("Edit3")};
     // A supervisor's cancel goes without the panel's steps.
     if (supervisor)

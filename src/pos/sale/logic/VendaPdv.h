@@ -231,8 +231,9 @@ public:
     // Whether the session's user may cancel: a supervisor (USUARIO.TIPO
     // filled) at once, anyone else with the supervisor password ("Senha
     // Administrador Errada" when wrong; nothing said when the prompt is
-    // left empty). `prompt` is the question asked.
-    bool liberaCancelamento(const QString &prompt);
+    // left empty, and `certa`, when given, said when it is right). `prompt`
+    // is the question asked.
+    bool liberaCancelamento(const QString &prompt, const QString &certa = QString());
     // Cancels the live line of item `numero`: the printer cancels the item
     // first, and only then is the line marked cancelled ("C") and its value
     // taken off the total. A refusal leaves line, total and coupon as they
