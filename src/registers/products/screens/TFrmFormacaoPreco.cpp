@@ -258,8 +258,6 @@ FormacaoPreco::Entrada TFrmFormacaoPreco::entrada() const
     return Produtos::entradaDe(p);
 }
 
-// Each step writes its price only when it computes one: a price it leaves
-// alone keeps what it holds, empty included.
 QLineEdit *TFrmFormacaoPreco::recusadoAntes(QLineEdit *campo) const
 {
     for (const Coluna &c : Colunas) {
@@ -284,6 +282,8 @@ bool TFrmFormacaoPreco::podeCalcular(QLineEdit *campo)
     return false;
 }
 
+// Each step writes its price only when it computes one: a price it leaves
+// alone keeps what it holds, empty included.
 void TFrmFormacaoPreco::DBEdit7Enter()
 {
     if (!podeCalcular(DBEdit7))

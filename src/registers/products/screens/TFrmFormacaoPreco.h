@@ -5,7 +5,9 @@
 // the sale price computes the margin and warns of a loss. Nothing is stored
 // on opening: "&Confirmar" stores the values (by default into the stored
 // product, committed), "Canc&elar" puts back the values it opened with,
-// "&Fechar" hands the values back to the product being edited (valores()).
+// "&Fechar" hands the values back to the product being edited (valores();
+// the opener takes them only when alterado()). Every field is a checked
+// number (ui/CampoNumerico) under the stock price panel's rule.
 #include "registers/products/logic/FormacaoPreco.h"
 
 #include <QDialog>
