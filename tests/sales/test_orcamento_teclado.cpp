@@ -554,7 +554,9 @@ TEST_F(OrcamentoTeclado, AltLInTheDocumentNumberTakesWhatIsTyped)
         dialogs->clear();
         if (!c.digitado.isEmpty())
             dialogs->answerYes(); // "Deseja lançar outro item?"
-        tecla(Qt::Key_L, Qt::AltModifier);
+        // Alt+L as the window takes it, the focus left in "Documento".
+        Ui::key(f.get(), Qt::Key_L, Qt::AltModifier);
+        processa();
         EXPECT_EQ(dialogs->texts(), c.mensagens);
         EXPECT_EQ(f->documento().valor(QStringLiteral("NUM_DOC")).toString().trimmed(), c.digitado);
         EXPECT_EQ(nomeDoFoco(), QString::fromLatin1(c.foco));
