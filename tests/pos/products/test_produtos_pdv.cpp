@@ -108,6 +108,8 @@ TEST_F(ProdutosPdvTest, TaxSituationClickedOnANewProductWorksByKeyboardAfterTheD
         auto f = c.abreTela();
         clica(f.get(), "BtnNovo");
         ASSERT_TRUE(f->tabela().emEdicao());
+        // A bar code, so that leaving it for the list lets the focus go.
+        Ui::type(f.get(), QStringLiteral("DBEdit9"), QStringLiteral("7891000100103"));
         QComboBox *lista = combo(f.get(), "DBLookupComboBox7");
         lista->setCurrentIndex(-1);
         dialogs->clear();
