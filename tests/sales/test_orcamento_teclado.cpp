@@ -529,7 +529,7 @@ TEST_F(OrcamentoTeclado, AWholeSaleByKeyboardAlone)
 // Alt+L ("&Lançar Itens") pressed in "Documento" without leaving it: the
 // number typed counts; an empty one is refused and the keys typed next go
 // back into "Documento", never into the date.
-TEST_F(OrcamentoTeclado, DISABLED_AltLInTheDocumentNumberTakesWhatIsTyped)
+TEST_F(OrcamentoTeclado, AltLInTheDocumentNumberTakesWhatIsTyped)
 {
     struct Caso {
         const char *nome;
@@ -554,8 +554,10 @@ TEST_F(OrcamentoTeclado, DISABLED_AltLInTheDocumentNumberTakesWhatIsTyped)
         dialogs->clear();
         if (!c.digitado.isEmpty())
             dialogs->answerYes(); // "Deseja lançar outro item?"
-        // Alt+L as the window takes it, the focus left in "Documento".
-        Ui::key(f.get(), Qt::Key_L, Qt::AltModifier);
+        // Alt+L typed with the focus left in "Documento"; the button's
+        // accelerator clicks a moment later.
+        tecla(Qt::Key_L, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->texts().isEmpty(); }));
         processa();
         EXPECT_EQ(dialogs->texts(), c.mensagens);
         EXPECT_EQ(f->documento().valor(QStringLiteral("NUM_DOC")).toString().trimmed(), c.digitado);
