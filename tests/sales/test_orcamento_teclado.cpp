@@ -544,12 +544,16 @@ TEST_F(OrcamentoTeclado, AltLInTheDocumentNumberTakesWhatIsTyped)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         auto f = novaVenda(TrVenda);
-        f->DBEdit11->setFocus();
+        // The sale without a number (left empty), then back to "Documento".
+        f->DBEdit11->setFocus(Qt::TabFocusReason);
         processa();
         f->DBEdit11->selectAll();
         tecla(Qt::Key_Delete);
-        escreve(c.digitado);
+        tecla(Qt::Key_Tab);
+        tecla(Qt::Key_Tab, Qt::ShiftModifier);
         ASSERT_EQ(foco(), f->DBEdit11);
+        ASSERT_TRUE(f->documento().valor(QStringLiteral("NUM_DOC")).toString().trimmed().isEmpty());
+        escreve(c.digitado);
         const QString data = f->DBEdit3->text();
         dialogs->clear();
         if (!c.digitado.isEmpty())
