@@ -660,6 +660,24 @@ print(json.dumps({'orientation': ps.orientation, 'fitToWidth': d(ps.fitToWidth),
     return QJsonDocument::fromJson(r.saida).object();
 }
 
+// Presses "Cancelar" in the export's progress box as soon as it shows. The
+// poll belongs to the preview, so nothing outlives the test.
+void cancelaAoAparecer(QWidget &preview)
+{
+    auto *espera = new QTimer(&preview);
+    QObject::connect(espera, &QTimer::timeout, &preview, [&preview, espera] {
+        for (auto *box : preview.findChildren<QProgressDialog *>()) {
+            if (box->labelText() == QStringLiteral("Exportando o relatório...")) {
+                espera->stop();
+                espera->deleteLater();
+                box->cancel();
+                return;
+            }
+        }
+    });
+    espera->start(0);
+}
+
 } // namespace exportadados
 
 // Through the preview's "Exportar": a full disk, a read-only disk and the
@@ -707,22 +725,8 @@ TEST_F(ExportaDadosTest, FullOrReadOnlyDiskAndCancelSayWhatHappenedAndLeaveNothi
             SCOPED_TRACE(std::string(c.nome) + " " + f.ext);
             const QString arquivo = c.pasta + QStringLiteral("/relatorio.") + QLatin1String(f.ext);
             EscolhaArquivo::setEscolhedor([&](QWidget *, const QString &, const QString &) {
-                if (c.cancela) {
-                    // The user presses "Cancelar" in the progress box as soon as it runs.
-                    // The poll belongs to the preview, so nothing outlives the test.
-                    auto *espera = new QTimer(&preview);
-                    QObject::connect(espera, &QTimer::timeout, &preview, [&preview, espera] {
-                        for (auto *box : preview.findChildren<QProgressDialog *>()) {
-                            if (box->labelText() == QStringLiteral("Exportando o relatório...")) {
-                                espera->stop();
-                                espera->deleteLater();
-                                box->cancel();
-                                return;
-                            }
-                        }
-                    });
-                    espera->start(0);
-                }
+                if (c.cancela)
+                    cancelaAoAparecer(preview); // the user presses "Cancelar" as soon as it runs
                 return arquivo;
             });
             dialogs->clear();
@@ -1210,20 +1214,8 @@ TEST_F(ExportaDadosTest, PreviewStatusLineSaysWhatTheLastExportDid)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         EscolhaArquivo::setEscolhedor([&](QWidget *, const QString &, const QString &) {
-            if (c.cancela) {
-                auto *espera = new QTimer(&preview);
-                QObject::connect(espera, &QTimer::timeout, &preview, [&preview, espera] {
-                    for (auto *box : preview.findChildren<QProgressDialog *>()) {
-                        if (box->labelText() == QStringLiteral("Exportando o relatório...")) {
-                            espera->stop();
-                            espera->deleteLater();
-                            box->cancel();
-                            return;
-                        }
-                    }
-                });
-                espera->start(0);
-            }
+            if (c.cancela)
+                cancelaAoAparecer(preview);
             return c.arquivo;
         });
         dialogs->clear();
