@@ -934,14 +934,16 @@ double twips(const QString &texto, double pontos, bool negrito)
     return QFontMetricsF(arial, &dispositivo).horizontalAdvance(texto);
 }
 
-// The process's open descriptors with what each points at.
+// The process's open descriptors with what each points at. The event
+// descriptors of worker threads come and go with the threads (an idle pool
+// thread ends on its own), so only files, pipes and sockets are listed.
 QStringList descritores()
 {
     QStringList r;
     for (const QString &fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         char alvo[4096];
         const ssize_t n = ::readlink(QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd).constData(), alvo, sizeof alvo - 1);
-        if (n > 0)
+        if (n > 0 && !QByteArray(alvo, int(n)).startsWith("anon_inode:"))
             r << fd + QStringLiteral(" -> ") + QString::fromLocal8Bit(alvo, int(n));
     }
     return r;
@@ -1184,7 +1186,7 @@ TEST_F(ExportaDadosTest, FailedOrCancelledSpreadsheetsLeaveNoDescriptorOpen)
         EXPECT_TRUE(conteudo(c.pasta).isEmpty()) << conteudo(c.pasta).join(QLatin1Char(' ')).toStdString();
     }
     const QStringList depois = descritores();
-    EXPECT_EQ(depois.size(), antes.size()) << "before:\n" << antes.join(QLatin1Char('\n')).toStdString() << "\nafter:\n"
+    EXPECT_EQ(depois, antes) << "before:\n" << antes.join(QLatin1Char('\n')).toStdString() << "\nafter:\n"
                                            << depois.join(QLatin1Char('\n')).toStdString();
 }
 
