@@ -12,6 +12,9 @@ PACKAGES=(
   xvfb xauth python3-aiosmtpd
   qpdf poppler-utils
   libxlsxwriter-dev python3-openpyxl pandoc libxml2-utils
+  # The reports are designed in Arial and Courier New: their metric-compatible
+  # faces lay the pages out with the widths the columns were drawn for.
+  fonts-liberation2
 )
 
 missing=()

@@ -37,12 +37,15 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace Pdv {
 
@@ -370,7 +373,48 @@ void TFrmPrincipal::mostraAguarde(const QString &texto)
     BtnMsn_Configuracao->setVisible(!texto.isEmpty());
     BtnMsn_Configuracao->setEnabled(!texto.isEmpty());
     BtnMsn_Configuracao->repaint();
+    // A window over this one would hide the banner: it goes over that
+    // window, a borderless strip at the top of the screen that takes no
+    // focus, for as long as the text lasts.
+    QWidget *cima = QApplication::activeModalWidget();
+    const auto retira = [this] {
+        if (!m_aguardeSobre)
+            return;
+        m_aguardeSobre->hide();
+        m_aguardeSobre->deleteLater();
+        m_aguardeSobre = nullptr;
+    };
+    if (texto.isEmpty() || !cima || cima == this || !cima->isVisible()) {
+        retira();
+    } else {
+        if (m_aguardeSobre && m_aguardeSobre->parentWidget() != cima)
+            retira();
+        if (!m_aguardeSobre) {
+            m_aguardeSobre = new QLabel(cima, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+            m_aguardeSobre->setObjectName(QStringLiteral("AguardeSobreJanelas"));
+            m_aguardeSobre->setAttribute(Qt::WA_ShowWithoutActivating);
+            m_aguardeSobre->setFont(BtnMsn_Configuracao->font());
+            m_aguardeSobre->setAlignment(Qt::AlignCenter);
+            m_aguardeSobre->setFrameStyle(QFrame::Panel | QFrame::Raised);
+            m_aguardeSobre->setLineWidth(2);
+            m_aguardeSobre->setAutoFillBackground(true);
+            m_aguardeSobre->setTextFormat(Qt::PlainText);
+        }
+        m_aguardeSobre->setText(texto);
+        const QRect tela = (cima->screen() ? cima->screen() : QApplication::primaryScreen())->availableGeometry();
+        const int largura = std::min(tela.width() - 16, std::max(600, m_aguardeSobre->sizeHint().width() + 48));
+        const int altura = std::max(BtnMsn_Configuracao->minimumHeight(), m_aguardeSobre->sizeHint().height() + 16);
+        m_aguardeSobre->setGeometry(tela.x() + (tela.width() - largura) / 2, tela.y() + 4, largura, altura);
+        m_aguardeSobre->show();
+        m_aguardeSobre->raise();
+        m_aguardeSobre->repaint();
+    }
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+QLabel *TFrmPrincipal::aguardeSobreJanelas() const
+{
+    return m_aguardeSobre && m_aguardeSobre->isVisible() ? m_aguardeSobre.data() : nullptr;
 }
 
 void TFrmPrincipal::BtnSairClick()

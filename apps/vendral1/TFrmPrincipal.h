@@ -11,7 +11,9 @@
 // (pos/sale/logic/EstadoPdv.h).
 #include "ui/program/JanelaPrincipalBase.h"
 
+#include <QLabel>
 #include <QList>
+#include <QPointer>
 
 class QAction;
 class QPushButton;
@@ -59,7 +61,12 @@ public:
     void TrocaUsuario();
 
     // The wait banner with `texto`, repainted at once; an empty text hides it.
+    // While another window of the till covers this one (the cash manager and
+    // its entry form at the closing), the banner is shown over them too, at
+    // the top of the screen.
     void mostraAguarde(const QString &texto);
+    // That banner over the other windows, while it shows (else null).
+    QLabel *aguardeSobreJanelas() const;
 
 protected:
     // The first showing: the fiscal printer taken as the parameters name it.
@@ -72,6 +79,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    QPointer<QLabel> m_aguardeSobre;
     void criaControles();
     void criaMenus();
     void poeMnemonicos(const QList<QAction *> &acoes);

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,19 @@
 #include <unistd.h>
 #include <vector>
 
+#ifdef __GLIBC__
+// The C library's own walk over its open streams (exported by glibc since
+// 2.2.5, without a header).
+extern "C" {
+void _IO_list_lock() noexcept;
+void _IO_list_unlock() noexcept;
+void *_IO_iter_begin() noexcept;
+void *_IO_iter_end() noexcept;
+void *_IO_iter_next(void *iter) noexcept;
+FILE *_IO_iter_file(void *iter) noexcept;
+}
+#endif
+
 namespace Relatorio {
 
 namespace {
@@ -24,11 +38,11 @@ constexpr qsizetype TamanhoDoBuffer = 64 * 1024;
 // Lets go of every file the process still holds under `pasta`. A library
 // that gives up half-way (libxlsxwriter on a failed or abandoned workbook)
 // leaves its scratch files open, already unlinked: their space would stay
-// taken until the program ends. Nothing else opens files in a scratch
-// folder of ours. The library's streams stay in the C library's list of
-// open streams, and are flushed at exit: their descriptors are pointed at
-// /dev/null rather than closed, so that a number used again by another file
-// never receives what they still buffer.
+// taken, and their descriptors used, until the program ends. Nothing else
+// opens files in a scratch folder of ours. A descriptor that belongs to a
+// stream of the C library is let go by closing the stream: closing the
+// descriptor alone would leave the stream in the library's list, to flush
+// what it still buffers at exit into whatever file has taken its number.
 void soltaOQueFicouAberto(const QString &pasta)
 {
 #ifdef __linux__
@@ -56,12 +70,32 @@ void soltaOQueFicouAberto(const QString &pasta)
     ::closedir(d);
     if (abertos.empty())
         return;
+#ifdef __GLIBC__
+    std::vector<FILE *> fluxos;
+    _IO_list_lock();
+    for (void *it = _IO_iter_begin(); it != _IO_iter_end(); it = _IO_iter_next(it)) {
+        FILE *f = _IO_iter_file(it);
+        if (std::find(abertos.begin(), abertos.end(), ::fileno_unlocked(f)) != abertos.end())
+            fluxos.push_back(f);
+    }
+    _IO_list_unlock();
+    for (FILE *f : fluxos) {
+        const int fd = ::fileno_unlocked(f);
+        std::fclose(f); // what it buffered goes to the deleted file, or nowhere on a full disk
+        abertos.erase(std::remove(abertos.begin(), abertos.end(), fd), abertos.end());
+    }
+    for (int fd : abertos)
+        ::close(fd);
+#else
+    // Without a way to reach the streams, their descriptors are pointed at
+    // /dev/null: kept open, but never a number another file may receive.
     const int nada = ::open("/dev/null", O_RDWR | O_CLOEXEC);
     if (nada < 0)
         return;
     for (int fd : abertos)
         ::dup3(nada, fd, O_CLOEXEC);
     ::close(nada);
+#endif
 #else
     Q_UNUSED(pasta);
 #endif

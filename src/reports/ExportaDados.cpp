@@ -330,9 +330,10 @@ void GradeDados::emPares(std::vector<std::vector<Posto>> &linhas, const LinhaDad
                     unidade.emplace_back();
                 }
             } else if (!c.prefixo.trimmed().isEmpty()) {
+                // A blank value printed after its label ("Desconto: ") keeps
+                // its empty cell too.
                 unidade.push_back(separaRotulo(c));
-                if (!c.vazia())
-                    unidade.push_back(std::move(c));
+                unidade.push_back(std::move(c));
             } else {
                 unidade.push_back(std::move(c));
             }

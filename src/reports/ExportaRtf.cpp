@@ -8,6 +8,7 @@
 #include "reports/RelatorioSaida.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
 
@@ -89,7 +90,8 @@ public:
         if (m_doc.orientacao == QPageLayout::Landscape)
             saida += "\\landscape";
         saida += "\n\\f0\\fs16\n";
-        medeColunas();
+        if (!medeColunas(progresso))
+            return false;
         cabecalhoDaPagina(true);
         const auto &linhas = m_dados.linhas;
         const int total = int(linhas.size());
@@ -116,7 +118,7 @@ public:
             m_grade.converte(l, rows);
             for (const LinhaSaida &s : rows)
                 linha(s);
-            if (progresso && (i % 2000) == 1999 && !progresso(i + 1, total))
+            if (progresso && (i % Passo) == Passo - 1 && !progresso(total + i + 1, 2 * total))
                 return false;
         }
         saida += "\\pard\\plain\\f0\\fs16\\par\n}\n";
@@ -124,6 +126,8 @@ public:
     }
 
 private:
+    static constexpr int Passo = 2000; // rows between two reports of the progress
+
     void paragrafo(const QString &texto, const char *estilo)
     {
         *m_saida += "\\pard\\plain\\f0";
@@ -180,14 +184,18 @@ private:
     // The right edges of the report's columns, in twips: where the report
     // puts them, but a column is widened where its longest value would not
     // fit on one line in the text's font (a 13-digit bar code split in two),
-    // the room taken from the columns with more than their values need.
-    void medeColunas()
+    // or its caption would break inside a word ("Quantidade" over a column
+    // of short numbers). The room comes first from what is left up to the
+    // right margin, then from the columns with more than they need. Every
+    // `Passo` rows the progress is told (the measuring is the first half of
+    // the work); false when the user cancelled.
+    bool medeColunas(const Progresso &progresso)
     {
         const auto &cols = m_dados.colunas;
         const size_t n = cols.size();
         m_direitas.clear();
         if (n == 0)
-            return;
+            return true;
         constexpr double Margens = 2 * 60 + 40; // \trgaph on both sides and a little play
         std::vector<double> largura(n);
         double esquerda = 0;
@@ -196,11 +204,20 @@ private:
             largura[i] = std::max(0.0, direita - esquerda);
             esquerda = direita;
         }
-        // The widest detail value of each column, in mm at \fs16.
-        MedidaTexto &medida = medidaDaFonte(fonte(8));
+        // The widest detail value of each column, in mm at \fs16, and the
+        // longest word of its caption in bold.
         std::vector<double> maior(n, 0);
+        for (size_t i = 0; i < n; ++i) {
+            for (const QString &palavra : cols[i].titulo.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+                maior[i] = std::max(maior[i], medidaDaFonte(fonte(8, true)).largura(palavra));
+        }
+        MedidaTexto &medida = medidaDaFonte(fonte(8));
         std::vector<LinhaSaida> rows;
-        for (const LinhaDado &l : m_dados.linhas) {
+        const int total = int(m_dados.linhas.size());
+        for (int k = 0; k < total; ++k) {
+            const LinhaDado &l = m_dados.linhas[size_t(k)];
+            if (progresso && (k % Passo) == Passo - 1 && !progresso(k + 1, 2 * total))
+                return false;
             if (l.tipo != LinhaDado::Tipo::Detalhe)
                 continue;
             rows.clear();
@@ -214,16 +231,17 @@ private:
             }
         }
         std::vector<double> precisa(n), nova = largura;
-        double falta = 0, sobra = 0;
+        double soma = 0, somaNova = 0, sobra = 0;
         for (size_t i = 0; i < n; ++i) {
             precisa[i] = maior[i] > 0 ? maior[i] * TwipsPorMm + Margens : 0;
-            if (precisa[i] > largura[i]) {
-                falta += precisa[i] - largura[i];
+            if (precisa[i] > largura[i])
                 nova[i] = precisa[i];
-            } else {
+            else
                 sobra += largura[i] - precisa[i];
-            }
+            soma += largura[i];
+            somaNova += nova[i];
         }
+        const double falta = somaNova - std::max(soma, double(m_larguraUtil));
         if (falta > 0 && sobra > 0) {
             const double parte = std::min(1.0, falta / sobra);
             for (size_t i = 0; i < n; ++i) {
@@ -236,6 +254,7 @@ private:
             direita += nova[i];
             m_direitas.push_back(int(std::lround(direita)));
         }
+        return true;
     }
 
     void linhaDeTabela(const std::vector<CelulaDado> &celulas, const std::vector<bool> &direita, bool negrito,
@@ -281,6 +300,73 @@ private:
         linhaDeTabela(cs, direita, true, true);
     }
 
+    // Label/value pairs: each label in bold with its value after it, and
+    // each pair on a tab stop of its own, a gap after the end of the pair
+    // before it as this font measures it (a bare tab goes to the next default
+    // stop, which may fall right where the value ends). A pair that would
+    // pass the right margin starts the next line.
+    struct Par {
+        const CelulaDado *rotulo = nullptr;
+        const CelulaDado *valor = nullptr;
+        double largura = 0; // mm
+    };
+
+    void pares(const LinhaSaida &s)
+    {
+        std::vector<Par> ps;
+        for (size_t i = 0; i < s.celulas.size(); ++i) {
+            Par p;
+            if (s.celulas[i].rotulo) {
+                p.rotulo = &s.celulas[i];
+                if (i + 1 < s.celulas.size() && !s.celulas[i + 1].rotulo)
+                    p.valor = &s.celulas[++i];
+            } else {
+                p.valor = &s.celulas[i];
+            }
+            if (p.rotulo)
+                p.largura += medidaDaFonte(m_fonteRotulo).largura(p.rotulo->texto);
+            if (p.valor)
+                p.largura += medidaDaFonte(m_fontePar).largura(p.rotulo ? QLatin1Char(' ') + p.valor->texto : p.valor->texto);
+            ps.push_back(p);
+        }
+        // Another face of the reader's may run a little wider than this one.
+        constexpr double Folga = 4, Sobra = 1.05; // mm, factor
+        const double util = m_larguraUtil / TwipsPorMm;
+        QByteArray &o = *m_saida;
+        size_t i = 0;
+        while (i < ps.size()) {
+            // The pairs of one line and their stops.
+            QByteArray texto, paradas;
+            double x = ps[i].largura * Sobra;
+            escrevePar(texto, ps[i]);
+            size_t j = i + 1;
+            for (; j < ps.size(); ++j) {
+                const double inicio = x + Folga;
+                if (inicio + ps[j].largura * Sobra > util)
+                    break;
+                paradas += "\\tx" + QByteArray::number(std::lround(inicio * TwipsPorMm));
+                texto += "\\tab ";
+                escrevePar(texto, ps[j]);
+                x = inicio + ps[j].largura * Sobra;
+            }
+            o += "\\pard\\plain" + paradas + "\\f0\\fs18 " + texto + "\\par\n";
+            i = j;
+        }
+    }
+
+    static void escrevePar(QByteArray &o, const Par &p)
+    {
+        if (p.rotulo) {
+            o += "{\\b ";
+            escapa(o, p.rotulo->texto);
+            o += "}";
+            if (p.valor)
+                o += ' ';
+        }
+        if (p.valor)
+            escapa(o, p.valor->texto);
+    }
+
     void linha(const LinhaSaida &s)
     {
         bool algo = false;
@@ -300,23 +386,7 @@ private:
             return;
         }
         if (s.pares) {
-            // Label/value pairs: each label in bold with its value after it,
-            // a tab before the next pair; the paragraph wraps at the margin.
-            QByteArray &o = *m_saida;
-            o += "\\pard\\plain\\f0\\fs18 ";
-            for (size_t i = 0; i < s.celulas.size(); ++i) {
-                const CelulaDado &c = s.celulas[i];
-                if (i > 0)
-                    o += c.rotulo || !s.celulas[i - 1].rotulo ? "\\tab " : " ";
-                if (c.rotulo) {
-                    o += "{\\b ";
-                    escapa(o, c.texto);
-                    o += "}";
-                } else {
-                    escapa(o, c.texto);
-                }
-            }
-            o += "\\par\n";
+            pares(s);
             return;
         }
         if (m_dados.colunas.empty() && s.celulas.size() == 1) {
@@ -343,6 +413,8 @@ private:
     int m_larguraUtil = 0;
     std::vector<int> m_direitas; // right edges of the report's columns (twips)
     QStringList m_filtros; // repeated under the title of every page
+    const QFont m_fonteRotulo = fonte(9, true); // the pairs' (\fs18)
+    const QFont m_fontePar = fonte(9);
 };
 
 } // namespace

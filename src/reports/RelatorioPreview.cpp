@@ -216,6 +216,8 @@ void RelatorioPreview::montaTela()
 
     m_lblProgresso = new QLabel(this);
     m_lblProgresso->setObjectName(QStringLiteral("LblProgresso"));
+    // A long path or message is cut at the window's edge, never widens it.
+    m_lblProgresso->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_progresso = new QProgressBar(this);
     m_progresso->setObjectName(QStringLiteral("ProgressoPaginacao"));
     m_progresso->setMaximumWidth(300);
@@ -507,9 +509,13 @@ void RelatorioPreview::BtnExportarClick()
     QString erro;
     bool cancelou = false;
     if (!exporta(arquivo, &erro, &cancelou)) {
-        // The user's own cancel is no error; nothing was written.
+        // The user's own cancel is no error; nothing was written. The
+        // status line says so in place of the last file written.
         if (cancelou)
-            Dialogs::show(QStringLiteral("Exportação cancelada."), QString(), this);
+            erro = QStringLiteral("Exportação cancelada.");
+        m_lblProgresso->setText(erro);
+        if (cancelou)
+            Dialogs::show(erro, QString(), this);
         else
             Dialogs::error(erro, QString(), this);
         return;

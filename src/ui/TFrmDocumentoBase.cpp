@@ -507,6 +507,15 @@ void TFrmDocumentoBase::excluiItem()
     m_modelo->linhaRemovida(linha);
 }
 
+bool TFrmDocumentoBase::confirmaCampoComFoco()
+{
+    m_valorRecusado = false;
+    for (const auto &c : m_campos)
+        if (c->edit->hasFocus())
+            campoEditado(*c);
+    return !m_valorRecusado;
+}
+
 bool TFrmDocumentoBase::grava()
 {
     // A cell or header field still being typed in counts as left; a value

@@ -150,6 +150,10 @@ public:
     // What "&Gravar" does; true when saved. The screen then shows the
     // document read back as stored.
     bool grava();
+    // The header field being typed in counts as left (a command run by its
+    // shortcut leaves the focus where it is): the document takes its text.
+    // False when the text was refused (its message shown).
+    bool confirmaCampoComFoco();
 
     QWidget *Cabecalho = nullptr;
     GradeDocumento *GrdItens = nullptr;

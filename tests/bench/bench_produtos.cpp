@@ -143,11 +143,13 @@ int main(int argc, char **argv)
                 mediana(proximo), proximo.size(), maximo(proximo),
                 qPrintable(Ui::text(f.get(), QStringLiteral("Panel1"))));
     // A product being inserted: Tab out of its code (looked up among the
-    // stored products) and out of a field that checks nothing.
+    // stored products), out of its description (a name no product has,
+    // looked up as well) and out of a field that checks nothing.
     f->TFrmCadastroBase::BtnNovoClick();
     QApplication::processEvents();
     // A bar code no product has, so that its own check lets the focus go.
     Ui::type(f.get(), QStringLiteral("DBEdit9"), QStringLiteral("BANCADA00001"));
+    Ui::type(f.get(), QStringLiteral("DBEdit2"), QStringLiteral("BANCADA PRODUTO SEM IGUAL"));
     int foraDoCampo = 0;
     auto saida = [&](const char *nome) {
         QWidget *w = Ui::findWidget(f.get(), QString::fromLatin1(nome));
@@ -166,9 +168,12 @@ int main(int argc, char **argv)
         return tempos;
     };
     const std::vector<double> codigo = saida("DBEdit1");
+    const std::vector<double> descricao = saida("DBEdit2");
     const std::vector<double> comum = saida("DBEdit21");
     std::printf("  leave the code of a new product    %8.2f ms per exit (median of %zu, slowest %.2f ms; code %s)\n",
                 mediana(codigo), codigo.size(), maximo(codigo), qPrintable(Ui::text(f.get(), QStringLiteral("DBEdit1"))));
+    std::printf("  leave the name of a new product    %8.2f ms per exit (median of %zu, slowest %.2f ms)\n",
+                mediana(descricao), descricao.size(), maximo(descricao));
     std::printf("  leave a field without a check      %8.2f ms per exit (median of %zu, slowest %.2f ms)\n",
                 mediana(comum), comum.size(), maximo(comum));
     if (foraDoCampo)

@@ -7,6 +7,7 @@
 #include "Telas.h"
 
 #include "core/Clock.h"
+#include "pos/day/logic/AposReducaoZ.h"
 #include "support/InsereLinha.h"
 #include "support/Modal.h"
 
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -215,4 +217,55 @@ TEST_F(DiaTeclado, TheCashManagerAndTheMenusByKeys)
     QApplication::processEvents();
     EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Deseja sair do Sistema Vendral ?")});
     EXPECT_TRUE(principal->isVisible());
+}
+
+// The closing's wait banner while the cash manager covers the main window:
+// the main window's own banner is under it, so the text also shows over the
+// manager, whole on the 1024x768 screen; it goes when the text is cleared.
+TEST_F(DiaTeclado, TheWaitBannerShowsOverTheCashManager)
+{
+    registraTelasPdv();
+    impressora(Pdv::ImpressoraBematech);
+    entra();
+    dialogs->clear();
+    const QString texto = QStringLiteral("AGUARDE: Gerando Arquivo TIPO [R] !!!");
+    QString visto, depois = QStringLiteral("?");
+    Ui::quandoModal(
+        [&](QWidget *m) {
+            Pdv::passosAposZ().aguarde(texto);
+            if (QLabel *b = principal->aguardeSobreJanelas()) {
+                visto = b->text();
+                EXPECT_TRUE(b->isWindow());
+                EXPECT_EQ(b->parentWidget(), m); // kept above the manager
+                EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(b->frameGeometry()));
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(texto));
+                if (const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS"); !pasta.isEmpty()) {
+                    // The screen as the cashier sees it: the main window,
+                    // the manager over it, the banner over both.
+                    QImage tela(1024, 768, QImage::Format_RGB32);
+                    tela.fill(Qt::black);
+                    QPainter p(&tela);
+                    for (QWidget *w : {static_cast<QWidget *>(principal.get()), m, static_cast<QWidget *>(b)})
+                        p.drawPixmap(w->geometry().topLeft(), w->grab());
+                    p.end();
+                    EXPECT_TRUE(tela.save(QDir(pasta).filePath(QStringLiteral("aguarde_sobre_gerente.png"))));
+                }
+            }
+            Pdv::passosAposZ().aguarde(QString());
+            depois = principal->aguardeSobreJanelas() ? principal->aguardeSobreJanelas()->text() : QString();
+            QTest::keyClick(foco() ? foco() : m, Qt::Key_F9);
+        },
+        "TFrmGerenciaCaixa");
+    QApplication::setActiveWindow(principal.get());
+    QTest::keyClick(principal.get(), Qt::Key_G, Qt::ControlModifier);
+    QApplication::processEvents();
+
+    EXPECT_EQ(visto, texto);
+    EXPECT_EQ(depois, QString());
+    EXPECT_FALSE(principal->BtnMsn_Configuracao->isVisible());
+    // With nothing over the main window its own banner is enough.
+    Pdv::passosAposZ().aguarde(texto);
+    EXPECT_EQ(principal->aguardeSobreJanelas(), nullptr);
+    EXPECT_TRUE(principal->BtnMsn_Configuracao->isVisible());
+    Pdv::passosAposZ().aguarde(QString());
 }

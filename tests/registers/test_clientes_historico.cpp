@@ -14,12 +14,15 @@
 #include "support/Operacao.h"
 #include "ui/program/RegistroTelas.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTest>
+#include <functional>
 
 namespace {
 
@@ -46,6 +49,20 @@ public:
         documentos << property("CodOrcamentoInicial");
         QDialog::showEvent(e);
         QMetaObject::invokeMethod(this, &QDialog::accept, Qt::QueuedConnection);
+    }
+};
+
+// A message box as the user meets it: while it is open its event loop runs
+// what the screen queued; `aoMostrar` looks at the screen meanwhile.
+class MensagemComLaco : public ScriptedDialogs {
+public:
+    std::function<void(const QString &)> aoMostrar;
+    void show(Dialogs::Kind kind, const QString &title, const QString &text, QWidget *parent) override
+    {
+        ScriptedDialogs::show(kind, title, text, parent);
+        QApplication::processEvents();
+        if (aoMostrar)
+            aoMostrar(text);
     }
 };
 
@@ -209,6 +226,84 @@ TEST_F(ClienteHistorico, PrescriptionSavedWithTheClientAndFollowsTheRow)
     clica(f.get(), "BtnEditar");
     clica(f.get(), "BtnGravar");
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM OPTOMETRIA WHERE CODIGO = 2").toInt(), 0);
+}
+
+// "&Gravar" confirms the save while the prescription typed is still to be
+// stored: the page keeps showing it under the message and after, and the
+// next edit writes only what is typed then (a remark), so the prescription
+// and a value another station stored meanwhile stay as they are.
+TEST_F(ClienteHistorico, PrescriptionKeptThroughTheSavesMessageAndTheNextEdit)
+{
+    auto mensagem = std::make_shared<MensagemComLaco>();
+    Dialogs::setProvider(mensagem);
+    dialogs = mensagem;
+    const std::vector<std::pair<const char *, QString>> receita = {
+        {"OD_LON_DIOP_ESF", "+2,00"}, {"OD_LON_DIOP_CIL", "-1,25"}, {"OD_LON_EIXO", "170"}};
+    auto f = abre<TFrmCadCliente>();
+    f->PageControl1->setCurrentWidget(f->TabSheet7);
+    auto mostrados = [&] {
+        QStringList r;
+        for (const auto &[coluna, texto] : receita)
+            r << medida(f.get(), coluna)->text();
+        return r;
+    };
+    const QStringList digitados{QStringLiteral("+2,00"), QStringLiteral("-1,25"), QStringLiteral("170")};
+    clica(f.get(), "BtnEditar");
+    for (const auto &[coluna, texto] : receita)
+        digita(medida(f.get(), coluna), texto);
+    QStringList naMensagem;
+    mensagem->aoMostrar = [&](const QString &texto) {
+        if (texto == ClienteGravado)
+            naMensagem = mostrados();
+    };
+    clica(f.get(), "BtnGravar");
+    EXPECT_EQ(naMensagem, digitados);
+    QApplication::processEvents();
+    EXPECT_EQ(mostrados(), digitados);
+
+    exec("UPDATE OPTOMETRIA SET OD_PER_EIXO = '90' WHERE CODIGO = 2"); // another station
+    clica(f.get(), "BtnEditar");
+    digita(medida(f.get(), "OBS"), QStringLiteral("ANTIRREFLEXO"));
+    clica(f.get(), "BtnGravar");
+    QApplication::processEvents();
+    EXPECT_EQ(scalar("SELECT OD_LON_DIOP_ESF || '|' || OD_LON_DIOP_CIL || '|' || OD_LON_EIXO || '|' || OD_PER_EIXO "
+                     "|| '|' || OBS FROM OPTOMETRIA WHERE CODIGO = 2")
+                  .toString(),
+              QStringLiteral("+2,00|-1,25|170|90|ANTIRREFLEXO"));
+    EXPECT_EQ(mostrados(), digitados);
+    EXPECT_EQ(medida(f.get(), "OD_PER_EIXO")->text(), QStringLiteral("90"));
+}
+
+// "E&ditar" starts on the page in view: keys typed at once fill its first
+// field and Tab goes on to that page's next field.
+TEST_F(ClienteHistorico, EditStartsOnTheFirstFieldOfThePageShown)
+{
+    struct Caso {
+        int pagina; // of the prescription
+        const char *primeiro, *segundo;
+    };
+    const Caso casos[] = {{0, "EditOD_LON_DIOP_ESF", "EditOD_LON_DIOP_CIL"}, {1, "ReciboDOCUMENTO", "ReciboENTRADA"}};
+    auto f = abre<TFrmCadCliente>();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.primeiro);
+        f->PageControl1->setCurrentWidget(f->TabSheet7);
+        f->PageControl3->setCurrentIndex(c.pagina);
+        clica(f.get(), "BtnEditar");
+        QWidget *foco = QApplication::focusWidget();
+        ASSERT_TRUE(foco);
+        EXPECT_EQ(foco->objectName(), QString::fromLatin1(c.primeiro));
+        QTest::keyClicks(foco, QStringLiteral("OS-1"));
+        EXPECT_EQ(Ui::find<QLineEdit>(f.get(), QString::fromLatin1(c.primeiro))->text(), QStringLiteral("OS-1"));
+        tab();
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.segundo));
+        clica(f.get(), "BtnGravar");
+        EXPECT_EQ(dialogs->last(), ClienteGravado);
+    }
+    // On the client's data, its first field as before.
+    f->PageControl1->setCurrentWidget(f->TabSheet1);
+    clica(f.get(), "BtnEditar");
+    EXPECT_EQ(QApplication::focusWidget(), f->findChild<QWidget *>(QStringLiteral("DBComboBoxTipoPessoa")));
 }
 
 // Measures and remarks are stored and shown again as they were typed:

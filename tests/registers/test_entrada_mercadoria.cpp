@@ -1075,6 +1075,49 @@ TEST_F(Entrada, EnterInTheSerialDialogsMovesToConfirmar)
     }
 }
 
+// Both serial dialogs: "&Confirmar" on an empty serial says so and hands
+// the keyboard back to the serial box, so the serial typed next lands there
+// and Enter, Enter confirms it.
+TEST_F(Entrada, AnEmptySerialRefusedSendsTheKeysBackToTheSerialBox)
+{
+    const int codId = itemComSeries(3); // S-1 and S-2 received of 3
+    TestDb::insereLinha(QStringLiteral("ITENS"),
+                        {{"COD_ITE_OR", 77}, {"COD_ITEM", 2}, {"COD_ID", 501}, {"QUANTIDADE", 1.0}});
+    struct Caso {
+        const char *nome;
+        std::function<std::unique_ptr<DialogoSerie>()> cria;
+        const char *mensagem;
+        const char *digitado;
+        const char *guardado; // counts the serial stored in the row `linha`
+        int linha;
+    };
+    const Caso casos[] = {
+        {"capture", [&] { return std::make_unique<TFrmSerie>(codId, 3); }, "Número de série NÃO Informado!!", "s-3",
+         "SELECT COUNT(*) FROM SERIE WHERE SE_CODITEM_ID = ? AND SE_NUMERO_SERIE = 'S-3'", codId},
+        {"check", [] { return std::make_unique<TFrmNSerie>(TFrmNSerie::Venda{.produto = 2, .codIdLinha = 501, .unidades = 1, .novaLinha = {}}); },
+         "Número de série NÃO informado !!", "s-1", "SELECT COUNT(*) FROM ITENS WHERE COD_ID = ? AND N_SERIE = 'S-1'", 501},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto d = c.cria();
+        d->show();
+        QApplication::setActiveWindow(d.get());
+        d->DBEdit1->setFocus();
+        Ui::key(d->DBEdit1, Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), d->BitBtn1);
+        dialogs->clear();
+        Ui::key(d->BitBtn1, Qt::Key_Return);
+        EXPECT_EQ(dialogs->texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_TRUE(d->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), d->DBEdit1);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.digitado));
+        EXPECT_EQ(d->DBEdit1->text(), QString::fromLatin1(c.digitado).toUpper());
+        Ui::key(QApplication::focusWidget(), Qt::Key_Return);
+        Ui::key(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(scalar(QString::fromLatin1(c.guardado), {c.linha}).toInt(), 1);
+    }
+}
+
 // A serial deleted from an item's list is not deleted by itself: the list
 // no longer shows it, the database still has it, and launching another
 // item does not store its deletion; the note's save takes it (with

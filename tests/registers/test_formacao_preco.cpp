@@ -96,6 +96,16 @@ protected:
                 {"PRECOATACADO", c.atuais.indexado},
                 {"VALOR_PRAZO", c.atuais.prazo}};
     }
+    // The stored product's columns, as the register hands them to the dialog.
+    QVariantMap registro(int codigo)
+    {
+        QSqlQuery q(db());
+        EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM PRODUTOS WHERE CODPRODUTO = %1").arg(codigo)) && q.next());
+        QVariantMap r;
+        for (int i = 0; i < q.record().count(); ++i)
+            r.insert(q.record().fieldName(i), q.value(i));
+        return r;
+    }
     // Walks the focus through the edits as Tab does, then leaves the sale price.
     static void percorre(TFrmFormacaoPreco &d)
     {
@@ -204,7 +214,8 @@ TEST_F(FormacaoPrecoTest, ButtonsConfirmCancelAndClose)
         Ui::type(&d, "DBEdit11", "1OO");
         dialogs->clear();
         Ui::click(&d, "BitBtn3");
-        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("1OO NÃO é um número válido.")});
+        EXPECT_EQ(dialogs->texts(),
+                  QStringList{QStringLiteral("Preço Fábrica/Compra: \"1OO\" não é um número válido.")});
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(d.resultado(), TFrmFormacaoPreco::Resultado::Nenhum);
     }
@@ -283,6 +294,165 @@ TEST_F(FormacaoPrecoTest, ConfirmFromTheRegisterSavesTheProduct)
     EXPECT_NEAR(scalar("SELECT PRECOCUSTO FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 115, 1e-9);
     EXPECT_EQ(scalar("SELECT DESCRICAO FROM PRODUTOS WHERE CODPRODUTO = 7").toString(), QStringLiteral("CANETA VERMELHA"));
     EXPECT_EQ(scalar("SELECT DEBITO_ICMS FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 17.0);
+}
+
+// Every field takes the checked number the stock screen's price panel
+// takes: what it refuses is refused as the field is left and again by
+// "&Confirmar", in the field's own name, and nothing is stored.
+TEST_F(FormacaoPrecoTest, EveryFieldRefusesWhatThePricePanelRefuses)
+{
+    produto(7, "7890000000017");
+    struct Caso {
+        const char *campo;
+        const char *texto;
+        const char *mensagem;
+    } casos[] = {
+        {"DBEdit11", "1e308", "Preço Fábrica/Compra: \"1e308\" passa do limite de 90.000.000.000.000."},
+        {"DBEdit11", "-5", "Preço Fábrica/Compra: \"-5\" não pode ser negativo."},
+        {"DBEdit1", "ABC", "Débito de ICMS Venda: \"ABC\" não é um número válido."},
+        {"DBEdit2", "inf", "Crédito de ICMS Compra: \"inf\" não é um número válido."},
+        {"DBEdit4", "1e20", "Fretes Compra: \"1e20\" passa do limite de 90.000.000.000.000."},
+        {"DBEdit6", "nan", "IPI de Compra: \"nan\" não é um número válido."},
+        {"DBEdit13", "5%5", "DIF.ICMS/Marg.Substituição: \"5%5\" não é um número válido."},
+        {"DBEdit7", "-1", "Custo Contabil: \"-1\" não pode ser negativo."},
+        {"DBEdit10", "CEM", "Lucro Líquido: \"CEM\" não é um número válido."},
+        {"DBEdit8", "90.000.000.000.000,5", "Preço Bruto: \"90.000.000.000.000,5\" passa do limite de 90.000.000.000.000."},
+        {"DBEdit3", "-1e15", "IMPOSTOS FEDERAIS: \"-1e15\" passa do limite de 90.000.000.000.000."},
+        {"DBEdit5", "1O", "Derspesas Fixas: \"1O\" não é um número válido."},
+        {"DBEdit9", "1e300", "Custo Financeiro: \"1e300\" passa do limite de 90.000.000.000.000."},
+        {"DBEdit12", "1e308", "VENDA: \"1e308\" passa do limite de 90.000.000.000.000."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.texto);
+        TFrmFormacaoPreco d(registro(7));
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QApplication::processEvents();
+        auto *campo = Ui::find<QLineEdit>(&d, QString::fromLatin1(c.campo));
+        ASSERT_TRUE(campo);
+        Ui::type(&d, QString::fromLatin1(c.campo), QString::fromUtf8(c.texto));
+        dialogs->clear();
+        tab();
+        EXPECT_EQ(dialogs->texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(QApplication::focusWidget(), campo);
+        dialogs->clear();
+        Ui::click(&d, "BitBtn1");
+        EXPECT_EQ(dialogs->texts(), QStringList{QString::fromUtf8(c.mensagem)});
+        EXPECT_EQ(d.resultado(), TFrmFormacaoPreco::Resultado::Nenhum);
+        EXPECT_TRUE(d.isVisible());
+        d.close();
+    }
+    EXPECT_EQ(scalar("SELECT PRECOCOMPRA FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 10.0);
+    EXPECT_EQ(scalar("SELECT PRECOVENDA FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 20.0);
+}
+
+// A price computed beyond the limit is refused as a typed one is: the
+// largest purchase price with 100 % profit and 50 % indices stores nothing
+// (no Infinity, no NaN).
+TEST_F(FormacaoPrecoTest, APriceComputedBeyondTheLimitIsRefused)
+{
+    produto(7, "7890000000017");
+    TFrmFormacaoPreco d(registro(7)); // Simples regime
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QApplication::processEvents();
+    for (auto [campo, texto] : {std::pair{"DBEdit11", "90.000.000.000.000"}, std::pair{"DBEdit10", "100"},
+                                std::pair{"DBEdit3", "50"}, std::pair{"DBEdit5", "50"}, std::pair{"DBEdit9", "50"}})
+        Ui::type(&d, QString::fromLatin1(campo), QString::fromLatin1(texto));
+    d.DBEdit11->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 13 && QApplication::focusWidget() != d.DBEdit8; ++i)
+        tab();
+    ASSERT_EQ(QApplication::focusWidget(), d.DBEdit8);
+    EXPECT_EQ(d.DBEdit7->text(), QStringLiteral("90.000.000.000.000,00"));
+    EXPECT_EQ(d.DBEdit8->text(), QStringLiteral("180.000.000.000.000,00"));
+    const QString limite =
+        QStringLiteral("Preço Bruto: \"180.000.000.000.000,00\" passa do limite de 90.000.000.000.000.");
+    dialogs->clear();
+    tab();
+    EXPECT_EQ(dialogs->texts(), QStringList{limite});
+    EXPECT_EQ(QApplication::focusWidget(), d.DBEdit8);
+    dialogs->clear();
+    Ui::click(&d, "BitBtn1");
+    EXPECT_EQ(dialogs->texts(), QStringList{limite});
+    EXPECT_EQ(d.resultado(), TFrmFormacaoPreco::Resultado::Nenhum);
+    EXPECT_EQ(scalar("SELECT PRECOVENDA FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 20.0);
+    EXPECT_TRUE(scalar("SELECT PRECO_ANTERIOR FROM PRODUTOS WHERE CODPRODUTO = 7").isNull());
+    EXPECT_TRUE(scalar("SELECT MARLUCRO FROM PRODUTOS WHERE CODPRODUTO = 7").isNull());
+}
+
+// A field left by the mouse with letters in it stops the next step instead
+// of computing from the value it held before.
+TEST_F(FormacaoPrecoTest, LettersLeftByTheMouseStopTheStep)
+{
+    produto(7, "7890000000017");
+    TFrmFormacaoPreco d(produtoDe(Casos[0], "N")); // profit 30
+    d.show();
+    QApplication::setActiveWindow(&d);
+    QApplication::processEvents();
+    // "30" becomes "30X": the field held 30 until then.
+    d.DBEdit10->setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(d.DBEdit10, Qt::Key_End);
+    QTest::keyClick(d.DBEdit10, 'X');
+    ASSERT_EQ(d.DBEdit10->text(), QStringLiteral("30X"));
+    d.DBEdit7->setFocus(Qt::MouseFocusReason); // the cost does not use the profit
+    QApplication::processEvents();
+    EXPECT_EQ(d.DBEdit7->text(), QStringLiteral("103,00"));
+    dialogs->clear();
+    d.DBEdit8->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Lucro Líquido: \"30X\" não é um número válido.")});
+    EXPECT_EQ(QApplication::focusWidget(), d.DBEdit10);
+    EXPECT_EQ(d.DBEdit8->text(), QStringLiteral("0,00")); // not 133,90 from the profit of before
+}
+
+// Looking at the prices leaves the register as it was: closed with Esc or
+// with "&Fechar" without a change, the edit begun for the dialog ends and F9
+// closes the register without asking for a save.
+TEST_F(FormacaoPrecoTest, LookingAtThePricesLeavesTheRegisterAsItWas)
+{
+    produto(7, "7890000000017");
+    for (bool esc : {true, false}) {
+        SCOPED_TRACE(esc ? "Esc" : "Fechar");
+        auto f = abre<TFrmProdutos>();
+        ASSERT_FALSE(f->tabela().emEdicao());
+        Ui::quandoModal(
+            [esc](QWidget *w) {
+                if (esc)
+                    Ui::key(QApplication::focusWidget(), Qt::Key_Escape);
+                else
+                    Ui::click(w, "BitBtn3");
+            },
+            "TFrmFormacaoPreco");
+        clica(f.get(), "BitBtn5");
+        QApplication::setActiveWindow(f.get());
+        QApplication::processEvents();
+        EXPECT_FALSE(f->tabela().emEdicao());
+        EXPECT_EQ(f->focusWidget(), f->BitBtn5);
+        dialogs->clear();
+        Ui::key(f->focusWidget() ? f->focusWidget() : f.get(), Qt::Key_F9);
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs->texts(), QStringList{});
+        EXPECT_FALSE(f->isVisible());
+    }
+    EXPECT_EQ(scalar("SELECT PRECOVENDA FROM PRODUTOS WHERE CODPRODUTO = 7").toDouble(), 20.0);
+    EXPECT_TRUE(scalar("SELECT DEBITO_ICMS FROM PRODUTOS WHERE CODPRODUTO = 7").isNull());
+}
+
+// The dialog on a 1024x768 screen, as computed and with a refusal shown.
+TEST_F(FormacaoPrecoTest, Screenshots)
+{
+    const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "VENDRAL_SHOTS not set";
+    produto(7, "7890000000017");
+    TFrmFormacaoPreco d(produtoDe(Casos[0], "N"));
+    d.show();
+    QApplication::setActiveWindow(&d);
+    percorre(d);
+    EXPECT_TRUE(Ui::grab(&d, pasta + "/formacao-preco.png"));
+    Ui::type(&d, "DBEdit11", "1e308");
+    tab();
+    EXPECT_TRUE(Ui::grab(&d, pasta + "/formacao-preco-limite.png"));
 }
 
 } // namespace

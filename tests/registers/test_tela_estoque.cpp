@@ -336,9 +336,9 @@ TEST_F(TelaEstoque, ListingsTotalTheRowsAsAddedUpIndependently)
     const QLocale br;
     auto dinheiro = [&](double v) { return br.toString(v, 'f', 2); };
     const auto [resumo, detalhe] = listagem(f.get(), "ProdutosOrdemCodigo");
-    EXPECT_NEAR(f->ultimosTotais().precoVenda, venda, 1e-9);
-    EXPECT_NEAR(f->ultimosTotais().precoCusto, custo, 1e-9);
-    EXPECT_NEAR(f->ultimosTotais().lucro, lucro, 1e-9);
+    EXPECT_NEAR(f->ultimosTotais().precoVenda.valor(), venda, 1e-9);
+    EXPECT_NEAR(f->ultimosTotais().precoCusto.valor(), custo, 1e-9);
+    EXPECT_NEAR(f->ultimosTotais().lucro.valor(), lucro, 1e-9);
     EXPECT_EQ(resumo, (QStringList{"Valor Total Preço de Custo X Quant. R$:", dinheiro(custo),
                                    "Valor Total Preço de Venda X Quant. R$:", dinheiro(venda),
                                    "Valor Total Lucro X Quantidade R$:", dinheiro(lucro), "Quantidade Total",
@@ -364,6 +364,103 @@ TEST_F(TelaEstoque, ListingsTotalTheRowsAsAddedUpIndependently)
     f->Edit1->setText(QStringLiteral("DOZE"));
     clica(f.get(), "EstoqueBaixo");
     EXPECT_EQ(dialogs->texts(), QStringList{"Informe a quantidade do estoque em números!"});
+}
+
+// The listing's money totals are exact at every price the price panel
+// takes: its largest price on 216 units neither wraps nor loses the cents of
+// the other rows (company 1's rows add up to cost 102,06, sale 152,21 and
+// profit 50,15); each total also as added up afresh.
+TEST_F(TelaEstoque, ListingTotalsAreExactAtTheLargestPrice)
+{
+    struct Caso {
+        const char *nome;
+        double custo, venda, quantidade;
+        const char *totalCusto, *totalVenda, *totalLucro;
+    } casos[] = {
+        {"largest sale price", 0, 90e12, 216, "102,06", "19.440.000.000.000.152,21", "19.440.000.000.000.050,15"},
+        {"largest prices", 89'999'999'999'999.0, 90e12, 216, "19.439.999.999.999.886,06", "19.440.000.000.000.152,21",
+         "266,15"},
+        {"loss", 90e12, 1, 216, "19.440.000.000.000.102,06", "368,21", "-19.439.999.999.999.733,85"},
+        {"fractions", 0.01, 12'345.6789, 1'000'000'000, "10.000.102,06", "12.345.678.900.152,21",
+         "12.345.668.900.050,15"},
+    };
+    exec("INSERT INTO PRODUTOS (CODPRODUTO, CODBARRAS, DESCRICAO, UNIDADE) VALUES (6, '7890000000066', 'GRANEL', 'UN')");
+    exec("INSERT INTO ESTOQUE (EST_CODIGO_PRO, EST_CODIGO, EST_CODFILIAL, EST_QUANTIDADE) VALUES (6, 99, 1, 0)");
+    auto f = abre<TFrmEstoque>();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("UPDATE PRODUTOS SET PRECOCUSTO = ?, PRECOVENDA = ? WHERE CODPRODUTO = 6", {c.custo, c.venda});
+        exec("UPDATE ESTOQUE SET EST_QUANTIDADE = ? WHERE EST_CODIGO_PRO = 6", {c.quantidade});
+        const auto [resumo, detalhe] = listagem(f.get(), "BtnPreco");
+        ASSERT_EQ(resumo.size(), 8);
+        EXPECT_EQ(resumo[1], QString::fromLatin1(c.totalCusto));
+        EXPECT_EQ(resumo[3], QString::fromLatin1(c.totalVenda));
+        EXPECT_EQ(resumo[5], QString::fromLatin1(c.totalLucro));
+        const ControleEstoque::Totais t = f->ultimosTotais();
+        EXPECT_EQ(t.precoCusto.texto(), QString::fromLatin1(c.totalCusto));
+        EXPECT_EQ(t.precoVenda.texto(), QString::fromLatin1(c.totalVenda));
+        EXPECT_EQ(t.lucro.texto(), QString::fromLatin1(c.totalLucro));
+    }
+}
+
+// Re-entering a search box that holds text clears it and runs its search
+// with nothing typed: the box and the list agree.
+TEST_F(TelaEstoque, ReenteringASearchBoxThatHoldsTextListsEverything)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"Edit2", "AR"}, {"Edit3", "1"}, {"Edit5", "04"}, {"Edit7", "AO"}, {"Edit8", "AB"},
+    };
+    auto f = abre<TFrmEstoque>();
+    for (const auto &[caixa, texto] : casos) {
+        SCOPED_TRACE(caixa);
+        Ui::type(f.get(), caixa, texto);
+        ASSERT_LT(codigos(f.get()).size(), 4);
+        f->DBGrid1->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        auto *e = Ui::find<QLineEdit>(f.get(), QString::fromLatin1(caixa));
+        e->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(e->text(), QString());
+        EXPECT_EQ(codigos(f.get()), (QList<int>{1, 2, 3, 4}));
+    }
+}
+
+// Closing the price panel, by each of its ways, gives the focus to the grid
+// with the searches and the current row as they were.
+TEST_F(TelaEstoque, ClosingThePricePanelKeepsTheSearchAndTheRow)
+{
+    const char *formas[] = {"Esc in Preço Compra", "Esc in Preço Venda", "<ESC> Volta", "Esc on <Grava>"};
+    auto f = abre<TFrmEstoque>();
+    for (const char *forma : formas) {
+        SCOPED_TRACE(forma);
+        Ui::type(f.get(), "Edit7", "AO");
+        ASSERT_EQ(codigos(f.get()), (QList<int>{2, 3}));
+        vaiPara(f.get(), 3);
+        QTableView *g = f->DBGrid1;
+        const QPoint ponto = g->visualRect(g->currentIndex()).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, ponto);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, ponto);
+        QApplication::processEvents();
+        ASSERT_TRUE(f->PNLMUDAPRECO->isVisible());
+        const QString nome = QString::fromLatin1(forma);
+        if (nome == QLatin1String("Esc in Preço Compra"))
+            Ui::key(f->DBEdit16, Qt::Key_Escape);
+        else if (nome == QLatin1String("Esc in Preço Venda")) {
+            f->DBEdit2->setFocus(Qt::TabFocusReason);
+            Ui::key(f->DBEdit2, Qt::Key_Escape);
+        } else if (nome == QLatin1String("<ESC> Volta"))
+            clica(f.get(), "Button5");
+        else {
+            f->Button1->setFocus(Qt::TabFocusReason);
+            Ui::key(f->Button1, Qt::Key_Escape);
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(f->PNLMUDAPRECO->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), f->DBGrid1);
+        EXPECT_EQ(f->Edit7->text(), QStringLiteral("AO"));
+        EXPECT_EQ(codigos(f.get()), (QList<int>{2, 3}));
+        EXPECT_EQ(f->IBQyEstoque()->valor(QStringLiteral("CODPRODUTO")).toInt(), 3);
+    }
 }
 
 TEST_F(TelaEstoque, PricePanelSavesWithGravaAndDropsWhatVoltaLeaves)

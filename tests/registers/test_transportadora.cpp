@@ -97,6 +97,42 @@ TEST_F(Transportadoras, NewCarrierWithItsDocumentChecks)
     EXPECT_EQ(q.value(3).toString(), QStringLiteral("ISENTO"));
 }
 
+// The hint of the state registration goes with the save: after "&Gravar"
+// the hint panel is empty, whether the hint was shown on leaving the CNPJ
+// or by the save's own check of an empty registration.
+TEST_F(Transportadoras, TheHintPanelIsEmptyAfterTheSave)
+{
+    transportadora(1, "RAPIDO SUL");
+    struct Caso {
+        const char *nome;
+        std::function<void(TFrmTransportadora *)> antesDeGravar;
+    };
+    const Caso casos[] = {
+        {"the CNPJ left for the registration",
+         [](TFrmTransportadora *f) {
+             Ui::type(f, "EditCGC", "11222333000181");
+             Ui::findWidget(f, "EditCGC")->setFocus();
+             tab();
+             ASSERT_EQ(QApplication::focusWidget(), Ui::findWidget(f, "DBEdit4"));
+             ASSERT_EQ(texto(f, "PanelMensagem"), QStringLiteral("Para Pessoa Jurídica Isento, Digite: [Isento]"));
+             tab();
+             ASSERT_EQ(QApplication::focusWidget(), f->BtnGravar);
+         }},
+        {"the registration left empty", [](TFrmTransportadora *f) { Ui::type(f, "DBEdit4", ""); }},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto f = abre<TFrmTransportadora>();
+        clica(f.get(), "BtnEditar");
+        c.antesDeGravar(f.get());
+        dialogs->clear();
+        clica(f.get(), "BtnGravar");
+        EXPECT_EQ(dialogs->texts(), QStringList{GravadoTransportadora});
+        EXPECT_EQ(texto(f.get(), "PanelMensagem"), QString());
+        EXPECT_EQ(scalar("SELECT INSCRICAO FROM TRANSPORTADORA WHERE CONTROLE = 1").toString(), QStringLiteral("ISENTO"));
+    }
+}
+
 TEST_F(Transportadoras, CancelBacksOutAndDeleteDeletes)
 {
     transportadora(1, "RAPIDO SUL");

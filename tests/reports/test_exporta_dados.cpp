@@ -19,11 +19,14 @@
 #include <QPainter>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <iostream>
+#include <optional>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -657,6 +660,24 @@ print(json.dumps({'orientation': ps.orientation, 'fitToWidth': d(ps.fitToWidth),
     return QJsonDocument::fromJson(r.saida).object();
 }
 
+// Presses "Cancelar" in the export's progress box as soon as it shows. The
+// poll belongs to the preview, so nothing outlives the test.
+void cancelaAoAparecer(QWidget &preview)
+{
+    auto *espera = new QTimer(&preview);
+    QObject::connect(espera, &QTimer::timeout, &preview, [&preview, espera] {
+        for (auto *box : preview.findChildren<QProgressDialog *>()) {
+            if (box->labelText() == QStringLiteral("Exportando o relatório...")) {
+                espera->stop();
+                espera->deleteLater();
+                box->cancel();
+                return;
+            }
+        }
+    });
+    espera->start(0);
+}
+
 } // namespace exportadados
 
 // Through the preview's "Exportar": a full disk, a read-only disk and the
@@ -704,22 +725,8 @@ TEST_F(ExportaDadosTest, FullOrReadOnlyDiskAndCancelSayWhatHappenedAndLeaveNothi
             SCOPED_TRACE(std::string(c.nome) + " " + f.ext);
             const QString arquivo = c.pasta + QStringLiteral("/relatorio.") + QLatin1String(f.ext);
             EscolhaArquivo::setEscolhedor([&](QWidget *, const QString &, const QString &) {
-                if (c.cancela) {
-                    // The user presses "Cancelar" in the progress box as soon as it runs.
-                    // The poll belongs to the preview, so nothing outlives the test.
-                    auto *espera = new QTimer(&preview);
-                    QObject::connect(espera, &QTimer::timeout, &preview, [&preview, espera] {
-                        for (auto *box : preview.findChildren<QProgressDialog *>()) {
-                            if (box->labelText() == QStringLiteral("Exportando o relatório...")) {
-                                espera->stop();
-                                espera->deleteLater();
-                                box->cancel();
-                                return;
-                            }
-                        }
-                    });
-                    espera->start(0);
-                }
+                if (c.cancela)
+                    cancelaAoAparecer(preview); // the user presses "Cancelar" as soon as it runs
                 return arquivo;
             });
             dialogs->clear();
@@ -851,4 +858,414 @@ TEST_F(ExportaDadosTest, RichTextAndSpreadsheetFollowTheReportsPages)
         QFile::copy(folder() + QStringLiteral("/pagina_portrait.xlsx"), shots + QStringLiteral("/exporta_pagina.xlsx"));
         exportaPdf(*doc, shots + QStringLiteral("/exporta_paginas.pdf"));
     }
+}
+
+namespace exportadados {
+
+// Sales with their items, grouped by sale: the sale's values printed after
+// their labels on a line of the group's header, over the items' seven
+// columns. The first sale has no discount (NULL).
+Definicao vendasComItens()
+{
+    const auto nulo = QVariant();
+    Definicao d = listagemDeCadastro(
+        QStringLiteral("RESUMO DE VENDAS"),
+        {Coluna(QStringLiteral("Código"), QStringLiteral("COD_ITEM"), 18),
+         Coluna(QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 80),
+         Coluna(QStringLiteral("Valor Unit"), QStringLiteral("PRECO"), 20, Qt::AlignRight, QStringLiteral("###,##0.00")),
+         Coluna(QStringLiteral("Quant"), QStringLiteral("QTD"), 16, Qt::AlignRight, QStringLiteral("0.000")),
+         Coluna(QStringLiteral("Total"), QStringLiteral("TOTAL"), 22, Qt::AlignRight, QStringLiteral("###,##0.00")),
+         Coluna(QStringLiteral("Lucro"), QStringLiteral("LUCRO"), 18, Qt::AlignRight, QStringLiteral("###,##0.00")),
+         Coluna(QStringLiteral("Unid."), QStringLiteral("UNID"), 10)},
+        Dados::linhas({QStringLiteral("CODORCAMENTO"), QStringLiteral("NOME_CLI"), QStringLiteral("VALORINICIAL"),
+                       QStringLiteral("DESCONTO"), QStringLiteral("ENTRADA"), QStringLiteral("DATA"), QStringLiteral("COD_ITEM"),
+                       QStringLiteral("DESCRICAO"), QStringLiteral("PRECO"), QStringLiteral("QTD"), QStringLiteral("TOTAL"),
+                       QStringLiteral("LUCRO"), QStringLiteral("UNID")},
+                      {{1001, QStringLiteral("MARIA DAS DORES"), 196.46, nulo, 0.0, QDate(2026, 3, 2), QStringLiteral("12"),
+                        QStringLiteral("SABÃO EM PÓ"), 98.23, 2.0, 196.46, 40.0, QStringLiteral("UN")},
+                       {1002, QStringLiteral("JOÃO PEREIRA"), 50.0, 5.0, 10.0, QDate(2026, 3, 3), QStringLiteral("13"),
+                        QStringLiteral("CAFÉ"), 25.0, 2.0, 50.0, 9.5, QStringLiteral("UN")}}));
+    d.ajustaTextos = false;
+    const double h = 3.6;
+    const double w = d.larguraUtil();
+    Grupo g;
+    g.campo = QStringLiteral("CODORCAMENTO");
+    auto &b = g.cabecalho.elementos;
+    b.push_back(Elemento::campoLinha(QRectF(0, 1, 110, h), QStringLiteral("NOME_CLI")).negrito());
+    const auto texto = [&](double x, double largura, const char *campo, const char *rotulo, const QString &mascara = {}) {
+        b.push_back(Elemento::campoLinha(QRectF(x, 1 + h, largura, h), QString::fromLatin1(campo), mascara)
+                        .prefixo(QString::fromUtf8(rotulo)));
+    };
+    texto(0, 40, "VALORINICIAL", "Valor: ", QStringLiteral("###,##0.00"));
+    texto(45, 40, "DESCONTO", "Desconto: ", QStringLiteral("###,##0.00"));
+    texto(90, 40, "ENTRADA", "Entrada: ", QStringLiteral("###,##0.00"));
+    texto(135, 30, "DATA", "Data: ");
+    texto(168, w - 168, "CODORCAMENTO", "Controle: ");
+    g.cabecalho.altura = 2 + 2 * h;
+    d.grupos.push_back(std::move(g));
+    return d;
+}
+
+// A listing of cheques: short values under long captions, in columns
+// narrower than the captions' words.
+Definicao cheques()
+{
+    Definicao d = listagemDeCadastro(QStringLiteral("Cheques Recebidos"),
+                                     {Coluna(QStringLiteral("Nr. Cheque"), QStringLiteral("NR"), 5.8),
+                                      Coluna(QStringLiteral("Quantidade"), QStringLiteral("QTD"), 7, Qt::AlignRight),
+                                      Coluna(QStringLiteral("Emitente"), QStringLiteral("NOME"), 60)},
+                                     Dados::linhas({QStringLiteral("NR"), QStringLiteral("QTD"), QStringLiteral("NOME")},
+                                                   {{QStringLiteral("1"), 2, QStringLiteral("JOSÉ")},
+                                                    {QStringLiteral("2"), 1, QStringLiteral("ANA")}}));
+    d.ajustaTextos = false;
+    return d;
+}
+
+// The bold Arial of the rich text at `pontos`, in twips, as this machine draws it.
+double twips(const QString &texto, double pontos, bool negrito)
+{
+    QImage dispositivo(1, 1, QImage::Format_Mono);
+    dispositivo.setDotsPerMeterX(int(std::lround(1440 / 0.0254)));
+    dispositivo.setDotsPerMeterY(int(std::lround(1440 / 0.0254)));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setStyleHint(QFont::SansSerif);
+    arial.setPointSizeF(pontos);
+    arial.setBold(negrito);
+    return QFontMetricsF(arial, &dispositivo).horizontalAdvance(texto);
+}
+
+// The process's open descriptors with what each points at. The event
+// descriptors of worker threads come and go with the threads (an idle pool
+// thread ends on its own), so only files, pipes and sockets are listed.
+QStringList descritores()
+{
+    QStringList r;
+    for (const QString &fd : QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char alvo[4096];
+        const ssize_t n = ::readlink(QFile::encodeName(QStringLiteral("/proc/self/fd/") + fd).constData(), alvo, sizeof alvo - 1);
+        if (n > 0 && !QByteArray(alvo, int(n)).startsWith("anon_inode:"))
+            r << fd + QStringLiteral(" -> ") + QString::fromLocal8Bit(alvo, int(n));
+    }
+    return r;
+}
+
+} // namespace exportadados
+
+// A sale without a discount: its "Desconto:" keeps an empty cell after it,
+// so every pair after it stays in its place, as on a sale with one; the XML
+// writes it as a labelled empty field; the rich text shows the label alone.
+TEST_F(ExportaDadosTest, ABlankValueAfterItsLabelKeepsItsEmptyCell)
+{
+    const auto doc = gera(vendasComItens());
+    ASSERT_TRUE(doc->completo) << doc->erro.toStdString();
+    const QString base = folder() + QStringLiteral("/vendas");
+    QString erro;
+    ASSERT_TRUE(exportaPlanilha(*doc, base + QStringLiteral(".xlsx"), &erro)) << erro.toStdString();
+    const Planilha p = lePlanilha(base + QStringLiteral(".xlsx"));
+    struct Caso {
+        const char *venda;
+        double valor;
+        std::optional<double> desconto;
+        double entrada;
+        const char *controle;
+    };
+    const Caso casos[] = {{"MARIA DAS DORES", 196.46, std::nullopt, 0, "1001"}, {"JOÃO PEREIRA", 50, 5.0, 10, "1002"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.venda);
+        const int nome = p.linhaCom(QString::fromUtf8(c.venda));
+        ASSERT_GT(nome, 0);
+        const int r = nome + 1;
+        const auto v = [&](int linha, int coluna) { return p.celula(linha, coluna).value(QStringLiteral("v")); };
+        EXPECT_EQ(v(r, 1).toString(), QStringLiteral("Valor:"));
+        EXPECT_DOUBLE_EQ(v(r, 2).toDouble(), c.valor);
+        EXPECT_EQ(v(r, 3).toString(), QStringLiteral("Desconto:"));
+        if (c.desconto)
+            EXPECT_DOUBLE_EQ(v(r, 4).toDouble(), *c.desconto);
+        else
+            EXPECT_TRUE(p.celula(r, 4).isEmpty()) << v(r, 4).toString().toStdString();
+        EXPECT_EQ(v(r, 5).toString(), QStringLiteral("Entrada:"));
+        EXPECT_DOUBLE_EQ(v(r, 6).toDouble(), c.entrada);
+        EXPECT_TRUE(p.celula(r, 7).isEmpty()) << v(r, 7).toString().toStdString();
+        EXPECT_EQ(v(r + 1, 1).toString(), QStringLiteral("Data:"));
+        EXPECT_EQ(v(r + 1, 3).toString(), QStringLiteral("Controle:"));
+        EXPECT_EQ(v(r + 1, 4).toVariant().toString(), QString::fromLatin1(c.controle));
+    }
+
+    ASSERT_TRUE(exportaXml(*doc, base + QStringLiteral(".xml"), &erro)) << erro.toStdString();
+    const Resultado valida =
+        roda(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--schema"), esquema(), base + QStringLiteral(".xml")});
+    EXPECT_EQ(valida.codigo, 0) << valida.erros.toStdString();
+    int cabecalhos = 0;
+    for (const QJsonValue &l : leXml(base + QStringLiteral(".xml")).value(QStringLiteral("linhas")).toArray()) {
+        if (l.toObject().value(QStringLiteral("tag")).toString() != QStringLiteral("cabecalho"))
+            continue;
+        ++cabecalhos;
+        QMap<QString, QString> porRotulo;
+        for (const QJsonValue &campo : l.toObject().value(QStringLiteral("campos")).toArray()) {
+            const QJsonArray a = campo.toArray();
+            // No label written as a value.
+            EXPECT_FALSE(a[1].isNull() && a[3].toString().endsWith(QLatin1Char(':'))) << a[3].toString().toStdString();
+            if (!a[1].isNull())
+                porRotulo.insert(a[1].toString(), a[3].toString());
+        }
+        EXPECT_TRUE(porRotulo.contains(QStringLiteral("Desconto:")));
+        EXPECT_EQ(porRotulo.value(QStringLiteral("Desconto:")),
+                  cabecalhos == 1 ? QString() : QStringLiteral("5"));
+        EXPECT_EQ(porRotulo.value(QStringLiteral("Controle:")), cabecalhos == 1 ? QStringLiteral("1001") : QStringLiteral("1002"));
+    }
+    EXPECT_EQ(cabecalhos, 2);
+
+    ASSERT_TRUE(exportaRtf(*doc, base + QStringLiteral(".rtf"), &erro)) << erro.toStdString();
+    const Resultado texto = roda(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"),
+                                                             QStringLiteral("plain"), QStringLiteral("--wrap=none"),
+                                                             base + QStringLiteral(".rtf")});
+    ASSERT_EQ(texto.codigo, 0) << texto.erros.toStdString();
+    const QString lido = QString::fromUtf8(texto.saida).simplified();
+    for (const char *t : {"Valor: 196,46 Desconto: Entrada: 0,00", "Valor: 50,00 Desconto: 5,00 Entrada: 10,00",
+                          "Controle: 1001", "Controle: 1002"})
+        EXPECT_TRUE(lido.contains(QString::fromUtf8(t))) << t << "\n" << lido.toStdString();
+}
+
+// Rich text for a word processor: each column at least as wide as the
+// longest word of its caption (the captions never break inside a word),
+// the table within the text's width; each label/value pair on a tab stop
+// of its own, clear of the end of the pair before it.
+TEST_F(ExportaDadosTest, RichTextColumnsHoldTheirCaptionsWordsAndPairsStandApart)
+{
+    const auto doc = gera(cheques());
+    ASSERT_TRUE(doc->completo);
+    const QString arquivo = folder() + QStringLiteral("/cheques.rtf");
+    QString erro;
+    ASSERT_TRUE(exportaRtf(*doc, arquivo, &erro)) << erro.toStdString();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    // The captions' row: its cells' right edges.
+    const qsizetype inicio = bytes.indexOf("\\trhdr");
+    ASSERT_GT(inicio, 0);
+    const QByteArray linha = bytes.mid(inicio, bytes.indexOf('\n', inicio) - inicio);
+    std::vector<int> bordas;
+    for (qsizetype i = linha.indexOf("\\cellx"); i >= 0; i = linha.indexOf("\\cellx", i + 1))
+        bordas.push_back(linha.mid(i + 6).split('\\').first().toInt());
+    const QStringList titulos = {QStringLiteral("Nr. Cheque"), QStringLiteral("Quantidade"), QStringLiteral("Emitente")};
+    ASSERT_EQ(bordas.size(), size_t(titulos.size()));
+    const double util = (215.9 - 20) * 1440 / 25.4;
+    EXPECT_LE(bordas.back(), util);
+    for (int c = 0; c < titulos.size(); ++c) {
+        SCOPED_TRACE(titulos[c].toStdString());
+        const int largura = bordas[size_t(c)] - (c > 0 ? bordas[size_t(c) - 1] : 0);
+        for (const QString &palavra : titulos[c].split(QLatin1Char(' ')))
+            EXPECT_GE(largura - 2 * 60, twips(palavra, 8, true)) << palavra.toStdString() << " in twips";
+    }
+    const Resultado html = roda(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"),
+                                                            QStringLiteral("html"), arquivo});
+    ASSERT_EQ(html.codigo, 0);
+    for (const QString &t : titulos)
+        EXPECT_TRUE(QString::fromUtf8(html.saida).contains(QStringLiteral("<td><p><strong>%1</strong></p></td>").arg(t)))
+            << t.toStdString() << "\n" << html.saida.toStdString();
+
+    // The sales' pairs: every tab goes to a stop of the paragraph, at least
+    // a space's width past the text before it.
+    const auto vendas = gera(vendasComItens());
+    const QString rtf = folder() + QStringLiteral("/pares.rtf");
+    ASSERT_TRUE(exportaRtf(*vendas, rtf, &erro)) << erro.toStdString();
+    QFile g(rtf);
+    ASSERT_TRUE(g.open(QIODevice::ReadOnly));
+    const QList<QByteArray> linhas = g.readAll().split('\n');
+    int tabs = 0;
+    for (const QByteArray &l : linhas) {
+        if (!l.contains("\\tab "))
+            continue;
+        SCOPED_TRACE(l.toStdString());
+        std::vector<int> paradas;
+        static const QRegularExpression tx(QStringLiteral("\\\\tx(\\d+)"));
+        for (auto it = tx.globalMatch(QString::fromLatin1(l)); it.hasNext();)
+            paradas.push_back(it.next().captured(1).toInt());
+        // The text of each pair, as a reader sees it.
+        QString pares = QString::fromLatin1(l.mid(l.indexOf("\\fs18 ") + 6));
+        pares.chop(QStringLiteral("\\par").size());
+        const QStringList trechos = pares.split(QStringLiteral("\\tab "));
+        ASSERT_EQ(paradas.size(), size_t(trechos.size() - 1));
+        double x = 0;
+        for (int i = 0; i < trechos.size(); ++i) {
+            static const QRegularExpression negrito(QStringLiteral("^\\{\\\\b ([^}]*)\\}(.*)$"));
+            const auto m = negrito.match(trechos[i]);
+            const QString rotulo = m.hasMatch() ? m.captured(1) : QString();
+            const QString valor = m.hasMatch() ? m.captured(2) : trechos[i];
+            if (i > 0) {
+                EXPECT_GE(paradas[size_t(i) - 1], x + twips(QStringLiteral(" "), 9, false)) << trechos[i].toStdString();
+                x = paradas[size_t(i) - 1];
+                ++tabs;
+            }
+            x += twips(rotulo, 9, true) + twips(valor, 9, false);
+        }
+        EXPECT_LE(x, util);
+    }
+    EXPECT_GT(tabs, 0);
+    // Kept for a look in a word processor when asked.
+    if (const QString shots = qEnvironmentVariable("VENDRAL_SHOTS"); !shots.isEmpty()) {
+        QFile::copy(arquivo, shots + QStringLiteral("/exporta_cheques.rtf"));
+        QFile::copy(rtf, shots + QStringLiteral("/exporta_pares.rtf"));
+    }
+}
+
+// A spreadsheet export that fails (a full disk at several points of the
+// writing), is cancelled or is refused for passing a sheet's rows leaves
+// the process's open descriptors as it found them.
+TEST_F(ExportaDadosTest, FailedOrCancelledSpreadsheetsLeaveNoDescriptorOpen)
+{
+    const QString comum = folder() + QStringLiteral("/comum");
+    ASSERT_TRUE(QDir().mkpath(comum));
+    QString erro;
+    // Whatever the first export opens for good (fonts, the locale) is open before counting.
+    ASSERT_TRUE(exportaPlanilha(*gera(listagemLonga(10)), folder() + QStringLiteral("/primeira.xlsx"), &erro)) << erro.toStdString();
+    Disco cheio(folder() + QStringLiteral("/cheio"), 0);
+    const bool limite = !cheio.montado();
+
+    // More rows than a sheet holds: 1,025 rows of the report, each of 1,024
+    // lines under the first column.
+    const auto enorme = gera(listagemLonga(1));
+    {
+        DadosRelatorio &dd = enorme->dados;
+        const quint32 primeiro = quint32(dd.modelos.size());
+        LinhaDado l;
+        for (int k = 0; k < 1024; ++k) {
+            ModeloCampo m;
+            m.temValor = true;
+            m.alinhamento = Qt::AlignLeft;
+            m.area = QRectF(dd.colunas[0].x, k * 4.0, 10, 3);
+            dd.modelos.push_back(m);
+            l.campos.push_back({QVariant(k), primeiro + quint32(k)});
+        }
+        dd.linhas.erase(std::remove_if(dd.linhas.begin(), dd.linhas.end(),
+                                       [](const LinhaDado &x) { return x.tipo == LinhaDado::Tipo::Detalhe; }),
+                        dd.linhas.end());
+        dd.linhas.insert(dd.linhas.begin() + 1, 1025, l);
+    }
+
+    const QStringList antes = descritores();
+    struct Caso {
+        const char *nome;
+        std::shared_ptr<Documento> doc;
+        QString pasta;
+        bool cancela;
+        QString causa;
+    };
+    const QString semEspaco =
+        limite ? QStringLiteral("o arquivo ficou maior do que o permitido.") : QStringLiteral("não há espaço livre no disco.");
+    const QString cheia = folder() + QStringLiteral("/cheio");
+    const std::vector<Caso> casos = {
+        {"full disk, 6000 rows", gera(listagemLonga(6000)), cheia, false, semEspaco},
+        {"full disk, 4000 rows", gera(listagemLonga(4000)), cheia, false, semEspaco},
+        {"full disk, 2000 rows", gera(listagemLonga(2000)), cheia, false, semEspaco},
+        {"full disk, 1000 rows", gera(listagemLonga(1000)), cheia, false, semEspaco},
+        // On the small disk these rows fit in the scratch files, and the
+        // disk fills as the library packs the sheet.
+        {"full disk, while packing", gera(listagemLonga(limite ? 1500 : 250)), cheia, false, semEspaco},
+        {"cancel", gera(listagemLonga(6000)), comum, true, QStringLiteral("exportação cancelada.")},
+        {"too many rows", enorme, comum, false, QStringLiteral("o relatório passa do número de linhas de uma planilha.")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString arquivo = c.pasta + QStringLiteral("/relatorio.xlsx");
+        rlimit antigo{};
+        if (limite && c.pasta == cheia) {
+            ::getrlimit(RLIMIT_FSIZE, &antigo);
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit pouco = antigo;
+            pouco.rlim_cur = 64 * 1024;
+            ::setrlimit(RLIMIT_FSIZE, &pouco);
+        }
+        erro.clear();
+        const bool ok = exportaPlanilha(*c.doc, arquivo, &erro, [&](int, int) { return !c.cancela; });
+        if (limite && c.pasta == cheia)
+            ::setrlimit(RLIMIT_FSIZE, &antigo);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(erro.toStdString(),
+                  QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(arquivo), c.causa).toStdString());
+        EXPECT_TRUE(conteudo(c.pasta).isEmpty()) << conteudo(c.pasta).join(QLatin1Char(' ')).toStdString();
+    }
+    const QStringList depois = descritores();
+    EXPECT_EQ(depois, antes) << "before:\n" << antes.join(QLatin1Char('\n')).toStdString() << "\nafter:\n"
+                                           << depois.join(QLatin1Char('\n')).toStdString();
+}
+
+// After an export that failed or was cancelled, the preview's status line
+// says so, never the file an export before it wrote.
+TEST_F(ExportaDadosTest, PreviewStatusLineSaysWhatTheLastExportDid)
+{
+    loginAdmin();
+    RelatorioPreview preview(listagemLonga(6000), OpcoesPreview::percentual(80, false));
+    preview.resize(1024, 768);
+    preview.show();
+    ASSERT_TRUE(preview.terminaPaginacao());
+    struct Caso {
+        const char *nome;
+        QString arquivo;
+        bool cancela;
+        QString status; // empty: "Gravado em" the file
+    };
+    const QString faltando = folder() + QStringLiteral("/nao/existe.xlsx");
+    const Caso casos[] = {
+        {"written", folder() + QStringLiteral("/primeiro.xlsx"), false, {}},
+        {"folder missing", faltando, false,
+         QStringLiteral("Não foi possível gravar o arquivo %1: a pasta não existe.").arg(QDir::toNativeSeparators(faltando))},
+        {"written again", folder() + QStringLiteral("/segundo.rtf"), false, {}},
+        {"cancelled", folder() + QStringLiteral("/cancelado.rtf"), true, QStringLiteral("Exportação cancelada.")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        EscolhaArquivo::setEscolhedor([&](QWidget *, const QString &, const QString &) {
+            if (c.cancela)
+                cancelaAoAparecer(preview);
+            return c.arquivo;
+        });
+        dialogs->clear();
+        Ui::click(&preview, QStringLiteral("BtnExportar"));
+        const QString status = Ui::text(&preview, QStringLiteral("LblProgresso"));
+        if (c.status.isEmpty()) {
+            EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().toStdString();
+            EXPECT_EQ(status.toStdString(), QStringLiteral("Gravado em %1").arg(QDir::toNativeSeparators(c.arquivo)).toStdString());
+        } else {
+            EXPECT_EQ(dialogs->shown().size(), 1u);
+            EXPECT_EQ(status.toStdString(), c.status.toStdString());
+            EXPECT_FALSE(QFile::exists(c.arquivo));
+        }
+        if (const QString shots = qEnvironmentVariable("VENDRAL_SHOTS"); !shots.isEmpty() && !c.status.isEmpty())
+            Ui::grab(&preview, shots + QStringLiteral("/preview_status_") + QString::fromLatin1(c.nome).replace(QLatin1Char(' '), QLatin1Char('_'))
+                                   + QStringLiteral(".png"));
+    }
+    EscolhaArquivo::setEscolhedor({});
+}
+
+// A long rich-text export tells its progress, and takes a cancel, all along
+// its work: while it measures the columns as well as while it writes.
+TEST_F(ExportaDadosTest, RichTextTellsItsProgressFromTheStart)
+{
+    const int linhas = 6000;
+    const auto doc = gera(listagemLonga(linhas));
+    const int registros = int(doc->dados.linhas.size());
+    const QString arquivo = folder() + QStringLiteral("/longo.rtf");
+    std::vector<std::pair<int, int>> vistos;
+    QString erro;
+    ASSERT_TRUE(exportaRtf(*doc, arquivo, &erro, [&](int feito, int total) {
+        vistos.emplace_back(feito, total);
+        return true;
+    })) << erro.toStdString();
+    // A report at least every 2,000 rows of each of the two passes over the rows.
+    ASSERT_GE(vistos.size(), size_t(2 * (registros / 2000)));
+    for (size_t i = 1; i < vistos.size(); ++i) {
+        EXPECT_GT(double(vistos[i].first) / vistos[i].second, double(vistos[i - 1].first) / vistos[i - 1].second) << i;
+        EXPECT_LE(vistos[i].first, vistos[i].second);
+    }
+    EXPECT_EQ(vistos.back().first, vistos.back().second);
+    // The first report comes before the first pass is over: a cancel there
+    // ends the export with nothing written.
+    EXPECT_LE(double(vistos.front().first) / vistos.front().second, 2000.0 / (2 * registros) + 1e-9);
+    ASSERT_TRUE(QFile::remove(arquivo));
+    int chamadas = 0;
+    EXPECT_FALSE(exportaRtf(*doc, arquivo, &erro, [&](int, int) { return ++chamadas < 1; }));
+    EXPECT_EQ(chamadas, 1);
+    EXPECT_TRUE(erro.endsWith(QStringLiteral("exportação cancelada."))) << erro.toStdString();
+    EXPECT_FALSE(QFile::exists(arquivo));
 }

@@ -3,6 +3,7 @@
 
 #include <QFontMetricsF>
 #include <QImage>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace Relatorio;
@@ -42,9 +43,21 @@ TEST(MedidaTexto, WidthsAreRememberedPerFontAndNeverMixed)
             }
         }
     }
-    const QString t = QStringLiteral("PRODUTO 123");
+    // Each pair of fonts sets some of the texts at different widths, or a
+    // width remembered for the wrong one could not show above. A larger size
+    // widens every text in any face; bold widens lower case (in the
+    // Arial-metric faces capitals and digits keep their advance in bold).
+    for (size_t i = 0; i < fontes.size(); ++i) {
+        for (size_t j = i + 1; j < fontes.size(); ++j) {
+            SCOPED_TRACE(QStringLiteral("fonts %1 and %2").arg(i).arg(j).toStdString());
+            EXPECT_TRUE(std::any_of(Textos.begin(), Textos.end(), [&](const QString &t) {
+                return medidaDireta(fontes[i], t) != medidaDireta(fontes[j], t);
+            }));
+        }
+    }
+    const QString t = QStringLiteral("preço de custo");
     EXPECT_LT(larguraTexto(fonte(8), t), larguraTexto(fonte(8, true), t));
-    EXPECT_LT(larguraTexto(fonte(8), t), larguraTexto(fonte(12), t));
+    EXPECT_LT(larguraTexto(fonte(8), QStringLiteral("PRODUTO 123")), larguraTexto(fonte(12), QStringLiteral("PRODUTO 123")));
 }
 
 TEST(MedidaTexto, FitsExactlyWhenTheShapedTextFits)

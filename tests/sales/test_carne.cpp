@@ -447,6 +447,51 @@ TEST_F(Carnes, TheCollectorsCommissionIsAPercentOfTheCashReceived)
     EXPECT_EQ(dialogs->last(), negado());
 }
 
+// Opened from "Alterar Comissão Cobrador": leaving the percentage (by Tab
+// or Enter) stores it with its commission, so "&Fechar" keeps it and the
+// dialog opened again shows it.
+TEST_F(Carnes, TheCollectorsCommissionLeftIsKeptAfterClosing)
+{
+    struct Caso {
+        const char *percentual;
+        Qt::Key sai;
+        double comissao;
+        const char *mostrada, *percentualMostrado;
+    };
+    const Caso casos[] = {{"5", Qt::Key_Tab, 4.0, "4,00", "5,00"}, {"2,5", Qt::Key_Return, 2.0, "2,00", "2,50"}};
+    parcela(100, 1, Hoje.addDays(3), 80);
+    auto f = abreCarne();
+    paga(f.get(), 0, QStringLiteral("80,00"));
+    ASSERT_EQ(f->GrdPgto->rowCount(), 1);
+    auto abreComissao = [&](const std::function<void(TFrmComissaoCobrador *)> &faz) {
+        bool mostrou = false;
+        Ui::quandoModal(
+            [&](QWidget *w) {
+                faz(static_cast<TFrmComissaoCobrador *>(w));
+                mostrou = true;
+            },
+            "TFrmComissaoCobrador");
+        f->GrdPgto->selectRow(0);
+        f->findChild<QAction *>(QStringLiteral("AlterarPagamento1"))->trigger();
+        EXPECT_TRUE(mostrou);
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.percentual);
+        abreComissao([&](TFrmComissaoCobrador *d) {
+            Ui::type(d, "DBEdit6", QString::fromLatin1(c.percentual));
+            Ui::key(d->DBEdit6, c.sai);
+            EXPECT_EQ(d->DBEdit7->text(), QString::fromLatin1(c.mostrada));
+            Ui::click(d, "BitBtn2");
+        });
+        EXPECT_DOUBLE_EQ(scalar("SELECT COMISSAO_COBRADOR FROM CAIXA WHERE CODDOCUMENTO = 100").toDouble(), c.comissao);
+        abreComissao([&](TFrmComissaoCobrador *d) {
+            EXPECT_EQ(d->DBEdit6->text(), QString::fromLatin1(c.percentualMostrado));
+            EXPECT_EQ(d->DBEdit7->text(), QString::fromLatin1(c.mostrada));
+            Ui::click(d, "BitBtn2");
+        });
+    }
+}
+
 TEST_F(Carnes, HandEditOfAnInstalment)
 {
     parcela(100, 1, Hoje.addDays(-10), 100);

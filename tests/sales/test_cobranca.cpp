@@ -8,6 +8,7 @@
 #include "sales/booklet/screens/TFrmControleComisCobrador.h"
 #include "support/Modal.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 
 namespace {
 
@@ -218,6 +220,33 @@ TEST_F(Cobrancas, AddingStampsTodayAndTheReturnIsRecordedForOneInstalment)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM CARNE WHERE DATA_COBRANCA IS NULL").toInt(), 5);
     clica(f.get(), "BitBtn7");
     EXPECT_EQ(dialogs->last(), negado());
+}
+
+// "&Situação" puts the focus in "Data Cobrança" ready for typing: the
+// digits typed at once make the date, over an empty date or a stored one.
+TEST_F(Cobrancas, TheReturnPanelTakesTheCollectionDateTyped)
+{
+    struct Caso {
+        int linha, carne;
+        const char *antes;
+    };
+    const Caso casos[] = {{0, 100, "//"}, {3, 200, "10/12/2026"}};
+    auto f = abre<TFrmControleCobranca>();
+    clica(f.get(), "BitBtn2");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.carne);
+        f->DBGrid1->selectRow(c.linha);
+        clica(f.get(), "BitBtn7");
+        ASSERT_TRUE(f->Panel3->isVisible());
+        EXPECT_EQ(f->LblVenda->text(), QString::number(c.carne));
+        EXPECT_EQ(f->DBEditDataCobranca->text(), QString::fromLatin1(c.antes));
+        ASSERT_EQ(QApplication::focusWidget(), f->DBEditDataCobranca);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("16122026"));
+        EXPECT_EQ(f->DBEditDataCobranca->text(), QStringLiteral("16/12/2026"));
+        clica(f.get(), "BitBtn5");
+        EXPECT_EQ(scalar("SELECT DATA_COBRANCA FROM CARNE WHERE COD_CARNE = ? AND NUM_PRES = 1", {c.carne}).toDate(),
+                  QDate(2026, 12, 16));
+    }
 }
 
 TEST_F(Cobrancas, TheFourPrintoutsShowTheListing)

@@ -526,6 +526,58 @@ TEST_F(OrcamentoTeclado, AWholeSaleByKeyboardAlone)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM CONTA WHERE CONT_CODENTRADA = ? AND CONT_TIPOCONTA = 2", {cod}).toInt(), 3);
 }
 
+// Alt+L ("&Lançar Itens") pressed in "Documento" without leaving it: the
+// number typed counts; an empty one is refused and the keys typed next go
+// back into "Documento", never into the date.
+TEST_F(OrcamentoTeclado, AltLInTheDocumentNumberTakesWhatIsTyped)
+{
+    struct Caso {
+        const char *nome;
+        QString digitado;
+        QStringList mensagens;
+        const char *foco; // where the keys go afterwards
+    };
+    const Caso casos[] = {
+        {"typed", QStringLiteral("555"), {OutroItem}, "DBEdit19"},
+        {"empty", QString(), {Venda::Mensagem::SemDocumento}, "DBEdit11"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto f = novaVenda(TrVenda);
+        // The sale without a number (left empty), then back to "Documento".
+        f->DBEdit11->setFocus(Qt::TabFocusReason);
+        processa();
+        f->DBEdit11->selectAll();
+        tecla(Qt::Key_Delete);
+        tecla(Qt::Key_Tab);
+        tecla(Qt::Key_Tab, Qt::ShiftModifier);
+        ASSERT_EQ(foco(), f->DBEdit11);
+        ASSERT_TRUE(f->documento().valor(QStringLiteral("NUM_DOC")).toString().trimmed().isEmpty());
+        escreve(c.digitado);
+        const QString data = f->DBEdit3->text();
+        dialogs->clear();
+        if (!c.digitado.isEmpty())
+            dialogs->answerYes(); // "Deseja lançar outro item?"
+        // Alt+L typed with the focus left in "Documento"; the button's
+        // accelerator clicks a moment later.
+        tecla(Qt::Key_L, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !dialogs->texts().isEmpty(); }));
+        processa();
+        EXPECT_EQ(dialogs->texts(), c.mensagens);
+        EXPECT_EQ(f->documento().valor(QStringLiteral("NUM_DOC")).toString().trimmed(), c.digitado);
+        EXPECT_EQ(nomeDoFoco(), QString::fromLatin1(c.foco));
+        if (c.digitado.isEmpty()) {
+            escreve(QStringLiteral("556"));
+            EXPECT_EQ(f->DBEdit11->text(), QStringLiteral("556"));
+            EXPECT_EQ(f->DBEdit3->text(), data);
+        }
+        dialogs->clear();
+        if (f->temAlteracoes())
+            dialogs->answerNo();
+        Ui::click(f.get(), "BtnFechar");
+    }
+}
+
 // The rates typed on an invoice's line are the ones stored, whichever way
 // the clerk moves through the line's fields: Enter or Tab forward, or back
 // from the price to the rates and on again to the price.

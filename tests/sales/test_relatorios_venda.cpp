@@ -344,6 +344,54 @@ TEST_F(RelatoriosVendaTest, SyntheticCommissionRoundsOncePerTotal)
     }
 }
 
+// Both commission reports total each seller once: the seller's net sales
+// times the rate, rounded to the cent (halves away from zero), and the
+// grand total adds the sellers'. FRANCISCO's three sales of 0,30 at 5 %
+// make 0,045 each (0,02 each when rounded one by one, 0,06 in all), 0,05
+// for the seller; the same from the lines in the synthetic report.
+TEST_F(RelatoriosVendaTest, BothCommissionReportsGiveTheSameTotals)
+{
+    exec("INSERT INTO FUNCIONARIOS (CODIGO, NOME, COMISSAO) VALUES (23, 'FRANCISCO', 5)");
+    for (int codigo = 8; codigo <= 10; ++codigo) {
+        exec("INSERT INTO ORCAMENTO (CODORCAMENTO, DATA, VALORINICIAL, DESCONTO, ENTRADA, JUROS, CODCLIENTE, "
+             "CODVENDEDOR, CODDOCUMENTO, CODVENDA, COD_USUARIO, CODEMPRESA, IMPRESSAO, QUITADO, STATUS, NUM_DOC, "
+             "DTPRIPARCELA) VALUES (?, '2026-03-26', 0.3, 0, 0, 0, 10, 23, 1, 1, 1, 1, 'NF', 'S', 'NotaFiscal', 'F', "
+             "'2026-04-26')",
+             {codigo});
+        exec("INSERT INTO ITENS (COD_ITE_OR, COD_ITEM, COD_ID, DESCRICAO, UNIDADE, QUANTIDADE, PRECO_UNI, CUSTO_UNI) "
+             "VALUES (?, 100, 1, 'CANETA', 'UN', 1, 0.3, 0.1)",
+             {codigo});
+    }
+    exec("UPDATE EMPRESA SET NFENUMERO = 'N' WHERE CODEMPRESA = 1");
+    // CARLOS 5 % of 90,00, DORA 10 % of 50,00, FRANCISCO 5 % of 0,90.
+    const QStringList porVendedor{reaisRelatorio(4.50), reaisRelatorio(5.00), reaisRelatorio(0.05)};
+    const QString geral = reaisRelatorio(9.55);
+    auto f = tela();
+    marco(f.get());
+
+    const auto sintetica = visualiza(f.get(), "RB9");
+    ASSERT_TRUE(sintetica);
+    QStringList s;
+    for (const QString &t : sintetica->textosDaBanda(QStringLiteral("Total")))
+        if (t.startsWith(QLatin1String("R$")))
+            s << t;
+    QStringList comissoes;
+    for (qsizetype i = 3; i < s.size(); i += 4)
+        comissoes << s.at(i);
+    EXPECT_EQ(comissoes, porVendedor);
+    EXPECT_EQ(sintetica->textosDaBanda(QStringLiteral("TotalGeral")).last(), geral);
+
+    const auto analitica = visualiza(f.get(), "RB_VENDEDOR_ANALITICO");
+    ASSERT_TRUE(analitica);
+    const QString rotulo = QStringLiteral("Comissão: ");
+    comissoes.clear();
+    for (const QString &t : analitica->textosDaBanda(QStringLiteral("Total")))
+        if (t.startsWith(rotulo))
+            comissoes << t.mid(rotulo.size());
+    EXPECT_EQ(comissoes, porVendedor);
+    EXPECT_TRUE(analitica->textosDaBanda(QStringLiteral("TotalGeral")).contains(rotulo + geral));
+}
+
 // Sales with items: the profit of each line is what it sold for, less its
 // share of the discount, less its stored cost; a later price or margin
 // change leaves the report as it was.

@@ -22,21 +22,40 @@
 
 namespace Dialogs {
 
+namespace {
+
+// The programs' messages are plain text: a "<S>" or "<ENTER>" in them is
+// shown as typed (never read as a rich-text tag), and a carriage return,
+// the messages' own line break, ends the line as a line feed does.
+int caixaDeTexto(QMessageBox::Icon icone, const QString &titulo, const QString &texto,
+                 QMessageBox::StandardButtons botoes, QMessageBox::StandardButton padrao, QWidget *parent)
+{
+    QString linhas = texto;
+    linhas.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    linhas.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox caixa(icone, titulo, QString(), botoes, parent);
+    caixa.setTextFormat(Qt::PlainText);
+    caixa.setText(linhas);
+    caixa.setDefaultButton(padrao);
+    return caixa.exec();
+}
+
+} // namespace
+
 class CaixasPadrao final : public Provider {
 public:
     void show(Kind kind, const QString &title, const QString &text, QWidget *parent) override
     {
-        switch (kind) {
-        case Kind::Warning: QMessageBox::warning(parent, title, text); break;
-        case Kind::Error: QMessageBox::critical(parent, title, text); break;
-        default: QMessageBox::information(parent, title, text); break;
-        }
+        const QMessageBox::Icon icone = kind == Kind::Warning ? QMessageBox::Warning
+                                        : kind == Kind::Error ? QMessageBox::Critical
+                                                              : QMessageBox::Information;
+        caixaDeTexto(icone, title, text, QMessageBox::Ok, QMessageBox::Ok, parent);
     }
     bool ask(const QString &title, const QString &text, bool defaultYes, QWidget *parent) override
     {
-        auto answer = QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                                            defaultYes ? QMessageBox::Yes : QMessageBox::No);
-        return answer == QMessageBox::Yes;
+        return caixaDeTexto(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                            defaultYes ? QMessageBox::Yes : QMessageBox::No, parent)
+               == QMessageBox::Yes;
     }
     bool confirmOkCancel(const QString &title, const QString &text, QWidget *parent) override
     {
@@ -61,7 +80,8 @@ namespace Ui {
 
 bool caixaOkCancela(const QString &titulo, const QString &texto, QWidget *parent)
 {
-    return QMessageBox::information(parent, titulo, texto, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok)
+    return Dialogs::caixaDeTexto(QMessageBox::Information, titulo, texto, QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Ok, parent)
            == QMessageBox::Ok;
 }
 

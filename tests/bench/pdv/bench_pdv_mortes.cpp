@@ -1,6 +1,7 @@
 // The random-kill series of the till: for every vendor and every flow
 // (coupon opening with its first item, items, close, recording, pre-sale
-// import, card close on the vendors that take cards), a till running the
+// import, card close on the vendors that take cards, two items and F4 on
+// the vendors that cancel a coupon), a till running the
 // flow over and over is killed (kill -9) at a random moment, started again
 // and its printer's memory compared with the database (pos/MortePdv.h).
 // Prints the violations found (none expected) per vendor and flow.
@@ -21,8 +22,8 @@ namespace {
 
 using MortePdv::Fluxo;
 
-const Fluxo Fluxos[] = {Fluxo::Abertura, Fluxo::Item, Fluxo::Fechamento, Fluxo::Gravacao, Fluxo::Importacao,
-                        Fluxo::Cartao};
+const Fluxo Fluxos[] = {Fluxo::Abertura,   Fluxo::Item,   Fluxo::Fechamento,  Fluxo::Gravacao,
+                        Fluxo::Importacao, Fluxo::Cartao, Fluxo::Cancelamento};
 
 // The child: started with the till's folder, vendor and flow.
 int filho(const QStringList &args)
@@ -136,6 +137,9 @@ int main(int argc, char **argv)
     for (int tipo : tipos)
         for (Fluxo f : Fluxos) {
             if (f == Fluxo::Cartao && !MortePdv::aceitaCartao(tipo))
+                continue;
+            // The Dataregis driver has no coupon cancel.
+            if (f == Fluxo::Cancelamento && tipo == Pdv::ImpressoraDataregis)
                 continue;
             const Serie s = serie(tipo, f, mortes, sorteio);
             std::printf("%-10s %-11s kills %3d  violations %d%s\n", MortePdv::nomeVendor(tipo), MortePdv::nomeFluxo(f),

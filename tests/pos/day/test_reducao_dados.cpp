@@ -89,6 +89,11 @@ public:
         return relAnalitico ? escreve(arquivoRetorno(), *relAnalitico)
                             : BematechEmulada::Bematech_FI_RelatorioTipo60Analitico();
     }
+    int Bematech_FI_DadosUltimaReducaoMFD(char *dados) override
+    {
+        log << QStringLiteral("DadosUltimaReducaoMFD");
+        return BematechEmulada::Bematech_FI_DadosUltimaReducaoMFD(dados);
+    }
     int Bematech_FI_DownloadMFD(const char *arquivo, const char *tipo, const char *inicial, const char *final,
                                 const char *usuario) override
     {
@@ -673,22 +678,37 @@ TEST_F(Espelhos, TheScreenRebuildsAMirrorByKeyAndAFailureIsSaidWithTheOldRowsKep
 
 // ------------------------------------------------------------ after a Z
 
+// The chain's steps in order, each with the text the till shows while it
+// runs (the status line, the wait banner), the texts cleared at the end.
 TEST_F(ReducaoDados, AZOnThePrinterRunsTheChainWithTheReductionsDay)
 {
-    QStringList chamadas;
     Pdv::passosAposZ().movimentoPorEcf = [&](QDate de, QDate ate) {
-        chamadas << QStringLiteral("Movimento por ECF %1 %2").arg(de.toString(QStringLiteral("dd/MM/yyyy")),
+        lib->log << QStringLiteral("Movimento por ECF %1 %2").arg(de.toString(QStringLiteral("dd/MM/yyyy")),
                                                                   ate.toString(QStringLiteral("dd/MM/yyyy")));
-        lib->log << chamadas.last();
     };
+    // The status with the Sintegra rows stored by then.
+    Pdv::passosAposZ().status = [&](const QString &t) {
+        lib->log << QStringLiteral("[status] %1 / %2").arg(t).arg(conta(QStringLiteral("SELECT COUNT(*) FROM TCONTASP")));
+    };
+    Pdv::passosAposZ().aguarde = [&](const QString &t) { lib->log << QStringLiteral("[banner] ") + t; };
     const QDate dia = vendeEReduz("73,53");
     const QString d = dia.toString(QStringLiteral("dd/MM/yyyy"));
     const Resultado<> r = Pdv::aposReducaoZ(db(), lib.get(), Pdv::ImpressoraBematech, dia);
     ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
-    EXPECT_EQ(lib->log, (QStringList{QStringLiteral("RelatorioTipo60Mestre"), QStringLiteral("RelatorioTipo60Analitico"),
+    const QString linhas = QString::number(conta(QStringLiteral("SELECT COUNT(*) FROM TCONTASP")));
+    EXPECT_GE(linhas.toInt(), 2); // the 60M and at least its rate's 60A
+    EXPECT_EQ(lib->log, (QStringList{QStringLiteral("[status] Gerando Sintegra Tipo 60 / 0"),
+                                     QStringLiteral("RelatorioTipo60Mestre"), QStringLiteral("RelatorioTipo60Analitico"),
+                                     QStringLiteral("[status] Gerando Sintegra Tipo 60 M / 0"),
+                                     QStringLiteral("DadosUltimaReducaoMFD"),
+                                     QStringLiteral("[status] Gerando Sintegra Tipo 60 A / 0"),
+                                     QStringLiteral("[status]  / ") + linhas,
+                                     QStringLiteral("[banner] AGUARDE: Gerando Arquivo TIPO [R] !!!"),
                                      QStringLiteral("Movimento por ECF %1 %1").arg(d),
+                                     QStringLiteral("[banner] AGUARDE: Gerando SPED !!!"),
                                      QStringLiteral("DownloadMFD %1 %1").arg(d),
-                                     QStringLiteral("GeraRegistrosSpedCompleto %1 %1").arg(d)}));
+                                     QStringLiteral("GeraRegistrosSpedCompleto %1 %1").arg(d),
+                                     QStringLiteral("[status]  / ") + linhas, QStringLiteral("[banner] ")}));
     EXPECT_EQ(conta(QStringLiteral("SELECT COUNT(*) FROM TCONTASP WHERE S60_REGISTRO = '60M'")), 1);
     EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM SPED WHERE DATA_FINAL = ? AND NR_CAIXA_ECF = 12"), {dia}).toInt(),
               0);

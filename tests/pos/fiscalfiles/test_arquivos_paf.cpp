@@ -350,7 +350,7 @@ TEST_F(ArquivosPaf, TheMovementFileOfAPeriodMatchesItsGoldenFileAndIsSigned)
     Ui::click(menu.get(), QStringLiteral("BitBtn1"));
 
     const QString nome = nomeMovimento();
-    ASSERT_EQ(dialogs->texts(), QStringList{QDir::toNativeSeparators(folder() + QLatin1Char('/')) + QStringLiteral("MFD\\") + nome});
+    ASSERT_EQ(dialogs->texts(), QStringList{folder() + QStringLiteral("/MFD/") + nome});
     const QStringList esperado = comSerie(goldenPaf(QStringLiteral("movimento_paf.txt")));
     EXPECT_EQ(memo(), esperado);
     EXPECT_EQ(arquivo(nome), esperado);
@@ -458,6 +458,63 @@ TEST_F(ArquivosPaf, AValueThatDoesNotFitStopsTheRunAndLeavesThePreviousFile)
         EXPECT_EQ(arquivo(nomeMovimento()), antes);
         EXPECT_EQ(pastaMfd(), QStringList{nomeMovimento()});
         exec(c.desfaz);
+    }
+}
+
+// A file the menu could not sign is not written, and the screen says so: the
+// location label keeps the folder alone (a name appears only once its file
+// is written), and the reasons name the file asked for, with '/' as on the
+// rest of the screen, never the scratch copy it was being made in.
+TEST_F(ArquivosPaf, AFileThatCannotBeSignedIsNeitherNamedAsWrittenNorByItsScratchCopy)
+{
+    struct Caso {
+        const char *nome;
+        const char *botao;
+        std::function<QString()> prepara; // the name of the file asked for
+        std::function<void()> falha;      // what makes the signing fail
+        QString motivo;
+    };
+    const std::vector<Caso> casos{
+        {"movement file, another public key", "BitBtn1",
+         [this] {
+             movimento();
+             periodo(QStringLiteral("01/12/2026"), QStringLiteral("02/12/2026"));
+             return nomeMovimento();
+         },
+         [this] { exec(QStringLiteral("UPDATE NEXT SET CHAVE_PUBLICA = ?"), {QString(publica).replace(0, 1, QStringLiteral("0"))}); },
+         QStringLiteral("não confere com a chave pública")},
+        {"product table, no key named", "Button16",
+         [this] {
+             estoque();
+             intervalo(QStringLiteral("011226"), QStringLiteral("131226"));
+             return nomeTabela(QStringLiteral("P"));
+         },
+         [] {
+             IniFile ini(Config::settingsPath());
+             ini.setValue(QStringLiteral("PAF"), QStringLiteral("CHAVE"), QString());
+             ASSERT_TRUE(ini.save());
+         },
+         QStringLiteral("não termina com o registro EAD")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        instalaAssinatura();
+        const QString nome = c.prepara();
+        c.falha();
+        dialogs->clear();
+
+        Ui::click(menu.get(), QString::fromLatin1(c.botao));
+
+        const QString pedido = folder() + QStringLiteral("/MFD/") + nome;
+        EXPECT_EQ(menu->Label_Local_Grava->text(), QStringLiteral("LOCAL: ") + folder() + QStringLiteral("/MFD/"));
+        EXPECT_EQ(menu->Label5->text(), TFrmVendralPed::TextoRepouso);
+        const QString ditos = dialogs->texts().join(QStringLiteral(" | "));
+        EXPECT_TRUE(ditos.contains(QStringLiteral("\"%1\" %2").arg(pedido, c.motivo))) << ditos.toStdString();
+        EXPECT_FALSE(ditos.contains(QStringLiteral(".tmp"))) << ditos.toStdString();
+        EXPECT_FALSE(ditos.contains(QLatin1Char('\\'))) << ditos.toStdString();
+        EXPECT_EQ(pastaMfd(), QStringList());
+        QDir(folder() + QStringLiteral("/MFD")).removeRecursively();
+        QFile::remove(folder() + QStringLiteral("/paf.pem"));
     }
 }
 
@@ -582,7 +639,7 @@ TEST_F(ArquivosPaf, TheTotalStockAndProductFilesMatchTheirGoldenFiles)
     const QString nomeE = nomeTabela(QStringLiteral("E"));
     EXPECT_EQ(dialogs->texts(), (QStringList{QStringLiteral("1 produto difere da sua cópia nas tabelas do PAF-ECF e foi "
                                                             "marcado com \"?\" no arquivo:\nQuantidade diferente: 1"),
-                                             QDir::toNativeSeparators(folder() + QLatin1Char('/')) + QStringLiteral("MFD\\") + nomeE}));
+                                             folder() + QStringLiteral("/MFD/") + nomeE}));
     const QStringList esperadoE = goldenPaf(QStringLiteral("estoque_total_paf.txt"));
     EXPECT_EQ(memo(), esperadoE);
     EXPECT_EQ(arquivo(nomeE), esperadoE);
@@ -592,7 +649,7 @@ TEST_F(ArquivosPaf, TheTotalStockAndProductFilesMatchTheirGoldenFiles)
     Ui::click(menu.get(), QStringLiteral("Button16"));
     const QString nomeP = nomeTabela(QStringLiteral("P"));
     // The product file names no difference.
-    EXPECT_EQ(dialogs->texts(), QStringList{QDir::toNativeSeparators(folder() + QLatin1Char('/')) + QStringLiteral("MFD\\") + nomeP});
+    EXPECT_EQ(dialogs->texts(), QStringList{folder() + QStringLiteral("/MFD/") + nomeP});
     const QStringList esperadoP = goldenPaf(QStringLiteral("produtos_paf.txt"));
     EXPECT_EQ(arquivo(nomeP), esperadoP);
     EXPECT_EQ(pastaMfd(), (QStringList{nomeE, nomeP}));
@@ -619,7 +676,7 @@ TEST_F(ArquivosPaf, WithoutMirrorsTheStockFileSaysItOnceAndMarksEveryProduct)
     const QString nomeE = nomeTabela(QStringLiteral("E"));
     EXPECT_EQ(dialogs->texts(), (QStringList{QStringLiteral("4 produtos diferem da sua cópia nas tabelas do PAF-ECF e "
                                                             "foram marcados com \"?\" no arquivo:\nCodigo diferente: 4"),
-                                             QDir::toNativeSeparators(folder() + QLatin1Char('/')) + QStringLiteral("MFD\\") + nomeE}));
+                                             folder() + QStringLiteral("/MFD/") + nomeE}));
     QStringList unidades;
     for (const QString &l : arquivo(nomeE))
         if (l.startsWith(QLatin1String("E2")))
@@ -731,7 +788,7 @@ TEST_F(ArquivosPaf, ThePartialStockFileHasTheProductsPickedOnTheSelectionScreen)
     EXPECT_EQ(escolhidos, (QStringList{QStringLiteral("ARROZ TIPO 1 5KG|X"), QStringLiteral("COPO D'AGUA 300ML|X"),
                                        QStringLiteral("COPO D'AGUA 300ML|X")}));
     const QString nome = nomeTabela(QStringLiteral("E"), QStringLiteral("_Parcial.txt"));
-    EXPECT_EQ(dialogs->texts(), QStringList{QDir::toNativeSeparators(folder() + QLatin1Char('/')) + QStringLiteral("MFD\\") + nome});
+    EXPECT_EQ(dialogs->texts(), QStringList{folder() + QStringLiteral("/MFD/") + nome});
     const QStringList linhasArquivo = arquivo(nome);
     ASSERT_EQ(linhasArquivo.size(), 3);
     EXPECT_TRUE(linhasArquivo.at(1).startsWith(QStringLiteral("E2112223330001817891000000042 COPO D'AGUA 300ML")))

@@ -4,7 +4,11 @@
 #include "ConfiguraTeste.h"
 
 #include "fiscal/logic/BematechApi.h"
+#include "fiscal/logic/Portas.h"
+#include "pos/day/logic/LeituraXPdv.h"
+#include "pos/sale/logic/EstadoPdv.h"
 #include "pos/sale/logic/ImpressoraCaixa.h"
+#include "pos/sale/logic/ImpressoraNoLogin.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -422,11 +426,13 @@ TEST_F(ConfiguraEcf, InstalledFilesAreFoundByNameInAnyCase)
 } // namespace
 
 // "Grava Série da Impressora Bematech": the serial the printer gives is
-// shown, with the notice, and registered for the till; a printer that gives
+// shown, with the notice, and registered for the till, whole (the 20
+// characters the till's own checks compare), so that the next login and the
+// day's last-Z check find it equal and block nothing; a printer that gives
 // none records nothing and says so; another vendor's printer is not asked.
 TEST_F(ConfiguraEcf, TheBematechSerialIsShownAndRegistered)
 {
-    const QString serie = QStringLiteral("BE091010100011200001").left(15);
+    const QString serie = QStringLiteral("BE091010100011200001");
     const QString aviso = QStringLiteral("O Sistema [Vendral] Informa_: ! \r"
                                          "Será Gravado o Modelo e série da impressora Bematech  no Cadastro do "
                                          "Programa,\r") +
@@ -454,5 +460,16 @@ TEST_F(ConfiguraEcf, TheBematechSerialIsShownAndRegistered)
         EXPECT_EQ(DM->parametro(QStringLiteral("R1_NUMERO_FABRICACAO")).toString().trimmed(), c.gravada);
         EXPECT_EQ(dialogs->texts().filter(QRegularExpression(QStringLiteral("Série|Informa_|número de série"))), c.caixas)
             << dialogs->texts().join(QStringLiteral(" | ")).toStdString();
+        if (c.gravada == serie) {
+            Ecf::DelayZero semPausa;
+            dialogs->clear();
+            Pdv::estadoPdv() = Pdv::EstadoPdv();
+            Pdv::confereBematechNoLogin(DM->parametro(QStringLiteral("R1_NUMERO_FABRICACAO")).toString().trimmed(),
+                                        semPausa);
+            Pdv::VerificaUltimaReducaoZ(semPausa);
+            EXPECT_FALSE(Pdv::estadoPdv().bloqueado());
+            EXPECT_TRUE(dialogs->texts().filter(QStringLiteral("série da impressora Bematech está diferente")).isEmpty())
+                << dialogs->texts().join(QStringLiteral(" | ")).toStdString();
+        }
     }
 }

@@ -155,10 +155,9 @@ TEST_F(IdentificacaoPaf, TheFileHasItsRecordsAtTheirWidthsAndAValidSignature)
             l << registro(i);
         return l;
     }());
-    EXPECT_TRUE(menu->Label_Local_Grava->text().endsWith(QStringLiteral("MFD\\PAF_VENDRAL_ZEPH7.TXT")));
+    EXPECT_EQ(menu->Label_Local_Grava->text(), QStringLiteral("LOCAL: ") + folder() + QStringLiteral("/MFD/PAF_VENDRAL_ZEPH7.TXT"));
     EXPECT_EQ(menu->Label5->text(), TFrmVendralPed::TextoRepouso);
-    EXPECT_TRUE(dialogs->texts().contains(QDir::toNativeSeparators(folder() + QLatin1Char('/')) +
-                                          QStringLiteral("MFD\\PAF_VENDRAL_ZEPH7.TXT")));
+    EXPECT_TRUE(dialogs->texts().contains(folder() + QStringLiteral("/MFD/PAF_VENDRAL_ZEPH7.TXT")));
     EXPECT_EQ(QDir(folder() + QStringLiteral("/MFD")).entryList(QDir::Files, QDir::Name),
               (QStringList{QStringLiteral("PAF_VENDRAL_ZEPH7.TXT"), QStringLiteral("md5_relacao.TXT")}));
     if (const QString pasta = qEnvironmentVariable("VENDRAL_GRAB_DIR"); !pasta.isEmpty()) {

@@ -114,8 +114,7 @@ TEST_F(MenuFiscal, ShowingTheMenuFillsThePrinterBoxAndThePeriod)
     EXPECT_EQ(Ui::text(menu.get(), QStringLiteral("LBL_CNPJ_USUARIO_ECF")), QStringLiteral("CNPJ Usuário: 11222333000181"));
     EXPECT_EQ(menu->V_DataInicial->text(), QStringLiteral("13/12/2026"));
     EXPECT_EQ(menu->V_DataFinal->text(), QStringLiteral("13/12/2026"));
-    EXPECT_EQ(menu->Label_Local_Grava->text(),
-              QStringLiteral("LOCAL: ") + QDir::toNativeSeparators(folder() + QLatin1Char('/')) + QStringLiteral("MFD\\"));
+    EXPECT_EQ(menu->Label_Local_Grava->text(), QStringLiteral("LOCAL: ") + folder() + QStringLiteral("/MFD/"));
     // Actions still to come are there, disabled; the frame's own are not.
     for (const char *nome : {"BitBtn2"})
         EXPECT_FALSE(Ui::find<QPushButton>(menu.get(), QString::fromLatin1(nome))->isEnabled()) << nome;
@@ -237,7 +236,7 @@ TEST_F(MenuFiscal, AListingIsSavedInWindows1252AndSignedWithItsEadLine)
     EXPECT_EQ(bytes.size(), qsizetype(strlen("RELAT.RIO A..O\r\nSEGUNDA LINHA\r\n")) + 3 + 256 + 2);
     QString erro;
     EXPECT_TRUE(Ecf::validateFile(caminho, publica, &erro)) << erro.toStdString();
-    EXPECT_TRUE(menu->Label_Local_Grava->text().endsWith(QStringLiteral("MFD\\LISTAGEM.TXT")));
+    EXPECT_EQ(menu->Label_Local_Grava->text(), QStringLiteral("LOCAL: ") + folder() + QStringLiteral("/MFD/LISTAGEM.TXT"));
     EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().toStdString();
     EXPECT_EQ(QDir(folder() + QStringLiteral("/MFD")).entryList(QDir::Files), QStringList{QStringLiteral("LISTAGEM.TXT")});
 

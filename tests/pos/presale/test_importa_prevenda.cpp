@@ -10,7 +10,9 @@
 #include "core/DataModule.h"
 #include "core/PasswordHash.h"
 #include "pos/payment/logic/FechamentoCupomPdv.h"
+#include "pos/payment/logic/PagamentoPainelPdv.h"
 #include "pos/presale/logic/ImportaPreVendaPdv.h"
+#include "pos/sale/logic/PesquisaPdv.h"
 #include "sale/Venda.h"
 #include "support/ScriptedDialogs.h"
 
@@ -57,20 +59,27 @@ TEST_F(ImportaPreVenda, APreSaleIsImportedAndPaidOnEachPrinter)
         impressora(c.tipo);
         preVenda(321, 123, c.transacao, TresLinhas, 1.0, 5);
         Pdv::VendaPdv &v = abreVenda();
+        // Each notice with what the printer holds while it shows: the
+        // items of the open coupon, or "-" for none open.
         QStringList avisos;
         Pdv::avisoImportacao() = [&](const QString &texto, const std::function<void()> &espera) {
-            avisos << texto;
+            const auto aberto = cupom();
+            const bool vendendo = aberto && aberto->estagio == Ecf::Cupom::Estagio::Vendendo;
+            avisos << texto + QStringLiteral(" / ") +
+                          (vendendo ? QString::number(aberto->itens.size()) : QStringLiteral("-"));
             espera();
         };
         const auto r = Pdv::importaPreVenda(v, QStringLiteral("123"));
         Pdv::avisoImportacao() = {};
         ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
-        // The notices: the opening of the coupon told on the printers that
-        // open it with the client.
+        // The notices: the coupon opened (told before and after on the
+        // printers that open it with the client), then its items launched.
         const bool abertura = c.tipo == Pdv::ImpressoraBematech || c.tipo == Pdv::ImpressoraDaruma;
-        QStringList esperados{QStringLiteral("Lançando os Itens do Cupom")};
+        QStringList esperados;
         if (abertura)
-            esperados << QStringLiteral("Aguarde Abrindo Cupom Fiscal") << QStringLiteral("Cupom Fiscal Aberto");
+            esperados << QStringLiteral("Aguarde Abrindo Cupom Fiscal / -") << QStringLiteral("Cupom Fiscal Aberto / 0");
+        esperados << (c.tipo == 9 ? QStringLiteral("Lançando os Itens do Cupom / -")
+                                  : QStringLiteral("Lançando os Itens do Cupom / 0"));
         EXPECT_EQ(avisos, esperados);
 
         const Pdv::EstadoVenda &e = Pdv::estadoVenda();
@@ -374,6 +383,70 @@ TEST_F(ImportaPreVenda, F12CancelsCouponAndPreSaleOnlyWhenThePrinterCancelled)
         EXPECT_TRUE(Pdv::estadoVenda().OrigemVenda.isEmpty());
         // Not importable again.
         EXPECT_FALSE(Pdv::importaPreVenda(v, QStringLiteral("123")).ok());
+        venda.reset();
+    }
+}
+
+// A sale's client ends with the sale, however it ends: after a pre-sale of
+// client 5 imported and cancelled with F12, imported and paid, or a typed
+// sale of client 5 (F6) cancelled with F4, the next typed sale has no
+// client: its coupon carries no CPF, F2 proposes none, and its F4 writes the
+// cancelled coupon without one.
+TEST_F(ImportaPreVenda, TheClientOfASaleThatEndedIsNotTheNextSales)
+{
+    enum class Fim { F12, Pago, F4 };
+    struct Caso {
+        int tipo;
+        Fim fim;
+    };
+    for (const Caso &c : {Caso{Pdv::ImpressoraBematech, Fim::F12}, Caso{Pdv::ImpressoraDaruma, Fim::Pago},
+                          Caso{Pdv::ImpressoraElgin, Fim::F4}}) {
+        SCOPED_TRACE(testing::Message() << c.tipo << " " << int(c.fim));
+        limpa();
+        supervisor();
+        impressora(c.tipo);
+        preVenda(321, 123, PreVendaOrcamento, TresLinhas, 0, 5);
+        Pdv::VendaPdv &v = abreVenda();
+        switch (c.fim) {
+        case Fim::F12:
+            ASSERT_TRUE(Pdv::importaPreVenda(v, QStringLiteral("123")).ok());
+            ASSERT_TRUE(v.teclaF12().ok()) << dialogs->texts().join(" | ").toStdString();
+            break;
+        case Fim::Pago: {
+            ASSERT_TRUE(Pdv::importaPreVenda(v, QStringLiteral("123")).ok());
+            Pdv::PagamentoVenda p = pagamento(Pdv::Finalizadora::Dinheiro, 4260, 4260);
+            p.codCliente = 5;
+            ASSERT_TRUE(Pdv::fechaVendaPdv(v, p).ok()) << dialogs->texts().join(" | ").toStdString();
+            break;
+        }
+        case Fim::F4:
+            ASSERT_TRUE(Pdv::defineClienteVenda(v, db(), 5).ok());
+            ASSERT_TRUE(v.vende(Arroz).ok()) << dialogs->texts().join(" | ").toStdString();
+            ASSERT_EQ(scalar(QStringLiteral("SELECT COD_CLIENTE FROM AUXILIO")).toInt(), 5);
+            ASSERT_TRUE(v.teclaF4().ok()) << dialogs->texts().join(" | ").toStdString();
+            break;
+        }
+        exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 0"));
+
+        // The next sale: one typed item.
+        ASSERT_TRUE(v.vende(Feijao).ok()) << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COD_CLIENTE FROM AUXILIO")).toInt(), 0);
+        ASSERT_TRUE(cupom());
+        EXPECT_EQ(cupom()->documento, QString());
+        {
+            Pdv::PagamentoPainelPdv painel(v, db(), paramDb());
+            ASSERT_TRUE(painel.abre().ok());
+            EXPECT_EQ(painel.cliente(), 0);
+            painel.volta();
+        }
+        ASSERT_TRUE(v.teclaF4().ok()) << dialogs->texts().join(" | ").toStdString();
+        QSqlQuery q(db());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT CODCLIENTE, NUM_DOC FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND "
+                                          "STATUS = 'Cancelada'")));
+        ASSERT_TRUE(q.next()) << "the cancelled coupon was not recorded";
+        EXPECT_EQ(q.value(0).toInt(), 0);
+        EXPECT_EQ(q.value(1).toString().trimmed().toInt(), cupom()->coo);
+        EXPECT_FALSE(q.next());
         venda.reset();
     }
 }

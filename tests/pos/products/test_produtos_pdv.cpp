@@ -9,10 +9,16 @@
 #include "pos/products/screens/ProdutosPdv.h"
 #include "pos/products/screens/ProdutosPdvEstoque.h"
 #include "pos/products/screens/RelatoriosProdutoPdv.h"
+#include "registers/products/logic/AjudasProduto.h"
+#include "registers/products/logic/Produtos.h"
 #include "registers/products/screens/TFrmPesquisaProduto.h"
 #include "support/Modal.h"
+#include "support/OutraEstacao.h"
 #include "ui/program/RegistroTelas.h"
 #include "ui/search/ListaPesquisa.h"
+
+#include "core/Sql.h"
+#include "core/Transaction.h"
 
 #include <QScopeGuard>
 
@@ -81,6 +87,48 @@ TEST_F(ProdutosPdvTest, NewProductIsStoredOnlyBySaveWithItsStockRow)
     EXPECT_FALSE(f->tabela().emEdicao());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM PRODUTOS").toInt(), 2);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ESTOQUE").toInt(), 1);
+}
+
+// Clicking the fiscal printer's tax situation of a new product, in either
+// program's register: the default's message, and then the list is the
+// keyboard's (Down chooses, Tab moves on), no drop-down left open over it.
+TEST_F(ProdutosPdvTest, TaxSituationClickedOnANewProductWorksByKeyboardAfterTheDefaultsMessage)
+{
+    exec("INSERT INTO TIPO_TRIBUTO (TT_CODIGO, TT_DESCRICAO, TT_COD_NF, TT_DESCRI_NF, TT_CFOP_NF, TT_ICMS_NF_PJ, "
+         "TT_PERC_AGREGAD, TT_CODIGO_AUTO) VALUES ('T12', 'TRIBUTADO 12%', '020', 'COM REDUCAO', '6102', 12, 0, '002')");
+    produto(7, "7890000000017");
+    struct Caso {
+        const char *nome;
+        std::function<std::unique_ptr<TFrmProdutos>()> abreTela;
+    };
+    const Caso casos[] = {{"back office", [this] { return std::unique_ptr<TFrmProdutos>(abre<TFrmProdutos>()); }},
+                          {"till", [this] { return std::unique_ptr<TFrmProdutos>(abre<TFrmProdutosPdv>()); }}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto f = c.abreTela();
+        clica(f.get(), "BtnNovo");
+        ASSERT_TRUE(f->tabela().emEdicao());
+        // A bar code, so that leaving it for the list lets the focus go.
+        Ui::type(f.get(), QStringLiteral("DBEdit9"), QStringLiteral("7891000100103"));
+        QComboBox *lista = combo(f.get(), "DBLookupComboBox7");
+        lista->setCurrentIndex(-1);
+        dialogs->clear();
+        QTest::mouseClick(lista, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs->texts(), QStringList{QStringLiteral("Situação Tributária Padrão Informada = [17%]")});
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), lista);
+        const int antes = lista->currentIndex();
+        Ui::key(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_NE(lista->currentIndex(), antes);
+        EXPECT_GE(lista->currentIndex(), 0);
+        Ui::key(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), lista);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        dialogs->answerYes();
+        clica(f.get(), "BtnExcluir"); // the new product is not wanted
+    }
 }
 
 // A sale price of 0 (or none) is refused by the save before the grant is
@@ -155,6 +203,60 @@ TEST_F(ProdutosPdvTest, CodeTakenMeanwhileIsClearedAndTheSaveDrawsTheNext)
     EXPECT_EQ(scalar("SELECT DESCRICAO || '/' || CODBARRAS FROM PRODUTOS WHERE CODPRODUTO = 8").toString(),
               QStringLiteral("LAPIS PRETO/7890000000024"));
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM ESTOQUE WHERE EST_CODIGO_PRO = 9").toInt(), 1);
+}
+
+// A new product at the till, as at the back office: leaving the description
+// with the name of a stored product only warns (the text stays), also when
+// another workstation stored it after "Novo"; leaving the code that another
+// workstation stored meanwhile says so and clears it.
+TEST_F(ProdutosPdvTest, NewProductIsWarnedOfANameOrCodeAnotherStationStored)
+{
+    produto(7, "7890000000017", QStringLiteral("ARRUELA LISA"));
+    auto f = abre<TFrmProdutosPdv>();
+    QWidget *w = f.get();
+    clica(w, "BtnNovo");
+    ASSERT_EQ(texto(w, "DBEdit1"), QStringLiteral("8"));
+    OutraEstacao outra(mainPath());
+    EXPECT_EQ(outra.executa([](Transaction &tx) {
+                  Sql::executa(tx, QStringLiteral("INSERT INTO PRODUTOS (CODPRODUTO, CODBARRAS, DESCRICAO) "
+                                                  "VALUES (8, '7890000000024', 'LAPIS PRETO')"));
+              }),
+              QString());
+    EXPECT_EQ(outra.confirma(), QString());
+    Ui::type(w, QStringLiteral("DBEdit9"), QStringLiteral("7891000100103"));
+
+    struct Caso {
+        const char *nome;
+        const char *campo;
+        QString digitado; // none: the field is only left
+        QString mensagem;
+        QString fica;
+    };
+    const Caso casos[] = {
+        {"a stored name", "DBEdit2", QStringLiteral("ARRUELA LISA"), AjudasProduto::NomeRepetido, QStringLiteral("ARRUELA LISA")},
+        {"a name stored meanwhile", "DBEdit2", QStringLiteral("LAPIS PRETO"), AjudasProduto::NomeRepetido,
+         QStringLiteral("LAPIS PRETO")},
+        {"a new name", "DBEdit2", QStringLiteral("CANETA AZUL"), QString(), QStringLiteral("CANETA AZUL")},
+        {"the code stored meanwhile", "DBEdit1", QString(), Produtos::MensagemCodigoProdutoExiste, QString()},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        QLineEdit *e = edit(w, c.campo);
+        // clicked into (the read-only code takes no Tab), typed, left with Tab
+        e->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        if (!c.digitado.isEmpty()) {
+            e->selectAll();
+            QTest::keyClicks(e, c.digitado);
+        }
+        dialogs->clear();
+        edit(w, "DBEdit15")->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(dialogs->texts(), c.mensagem.isEmpty() ? QStringList() : QStringList{c.mensagem});
+        EXPECT_EQ(e->text(), c.fica);
+        EXPECT_TRUE(f->tabela().emEdicao());
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PRODUTOS").toInt(), 2);
 }
 
 TEST_F(ProdutosPdvTest, LeavingThePriceAtZeroSaysSo)

@@ -6,6 +6,7 @@
 // next item sells normally and the concluded sale equals its coupon.
 #include "PagamentoTeste.h"
 
+#include "core/PasswordHash.h"
 #include "pos/payment/logic/FechamentoCupomPdv.h"
 #include "pos/sale/screens/TFormPDV.h"
 #include "support/Ui.h"
@@ -157,7 +158,9 @@ TEST_F(CancelaCupom, F4EitherCancelsCouponAndSaleOrKeepsBoth)
 // The same through the sale screen, with the keys, in the code field and on
 // the payment's conclude button: F4 on Dataregis shows why the coupon stays
 // and keeps every line on the screen; the next code sells on the same
-// coupon. On Bematech F4 clears the screen for a new sale.
+// coupon. On Bematech F4 clears the screen for a new sale; a cashier gives
+// the supervisor password first and is told it is right, wherever F4 was
+// pressed.
 TEST_F(CancelaCupom, F4OnTheSaleScreenSaysWhyACouponStays)
 {
     struct Caso {
@@ -165,14 +168,22 @@ TEST_F(CancelaCupom, F4OnTheSaleScreenSaysWhyACouponStays)
         int tipo;
         bool cancela;
         bool noConcluir; // F4 on the conclude button, reached by keys after F2
+        bool caixa = false; // a cashier (no supervisor rights) who gives the password
     };
+    const QStringList comSenha{QStringLiteral("Digite Senha para Cancelar Venda:"),
+                               QStringLiteral("Senha Administrador Correta")};
     for (const Caso &c : {Caso{"Dataregis", Pdv::ImpressoraDataregis, false, false},
                           Caso{"Bematech", Pdv::ImpressoraBematech, true, false},
                           Caso{"Dataregis, conclude button", Pdv::ImpressoraDataregis, false, true},
-                          Caso{"Bematech, conclude button", Pdv::ImpressoraBematech, true, true}}) {
+                          Caso{"Bematech, conclude button", Pdv::ImpressoraBematech, true, true},
+                          Caso{"Bematech, cashier", Pdv::ImpressoraBematech, true, false, true},
+                          Caso{"Bematech, conclude button, cashier", Pdv::ImpressoraBematech, true, true, true}}) {
         SCOPED_TRACE(c.nome);
         exec(QStringLiteral("DELETE FROM AUXILIOVENDA"));
         exec(QStringLiteral("DELETE FROM AUXILIO"));
+        exec(QStringLiteral("UPDATE USUARIO SET TIPO = ? WHERE CODUSUARIO = 1"),
+             {c.caixa ? QVariant() : QVariant(QStringLiteral("A"))});
+        parametros({{QStringLiteral("SENHADESC"), PasswordHash::make(QStringLiteral("segredo"))}});
         impressora(c.tipo);
         TFormPDV tela;
         tela.resize(1024, 768);
@@ -198,13 +209,16 @@ TEST_F(CancelaCupom, F4OnTheSaleScreenSaysWhyACouponStays)
             ASSERT_EQ(QApplication::focusWidget(), concluir) << dialogs->texts().join(" | ").toStdString();
         }
         dialogs->clear();
+        if (c.caixa)
+            dialogs->answerText(QStringLiteral("segredo"));
 
         Ui::key(QApplication::focusWidget(), Qt::Key_F4);
         QApplication::processEvents();
 
         EXPECT_EQ(QApplication::focusWidget(), codigo);
+        EXPECT_FALSE(dialogs->pendingAnswers());
         if (c.cancela) {
-            EXPECT_EQ(dialogs->texts(), QStringList());
+            EXPECT_EQ(dialogs->texts(), c.caixa ? comSenha : QStringList());
             EXPECT_EQ(linhas(), 0);
             EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Cancelado);
             // Nothing left to pay: the payment waits for the next F2.

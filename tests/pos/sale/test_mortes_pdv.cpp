@@ -5,9 +5,14 @@
 // finished or undone and said.
 #include "FilhoPdv.h"
 #include "MortePdv.h"
+#include "fiscal/logic/Portas.h"
+#include "pos/day/logic/DiaFiscalPdv.h"
+#include "pos/day/logic/LeituraXPdv.h"
 #include "pos/fiscalfiles/logic/MovimentoEcfPaf.h"
 #include "support/ScriptedDialogs.h"
 #include "VendaTeste.h"
+
+#include <QRegularExpression>
 
 
 namespace {
@@ -331,6 +336,133 @@ TEST_F(Mortes, ACouponCancelledBeforeItsRecordingIsRecordedOnceAtTheStart)
         }
         const QStringList violacoes = confere(tipo, Fluxo::Cancelamento);
         EXPECT_TRUE(violacoes.isEmpty()) << violacoes.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Killed after the printer cancelled the coupon with F4 and before the
+// cancelled coupon was recorded; at the restart the cashier first makes
+// another of the printer's documents (a withdrawal, a supply, an X reading)
+// and then opens the sale screen, or closes the day straight away: the
+// coupon is recorded as cancelled once, with its own COO and CCF, whatever
+// came first and at the latest before the Z, whose cancellations equal the
+// books', and the day's movement file lists it with "S". Likewise a Sweda
+// whose till stopped with the coupon open, which its closing cancels.
+TEST_F(Mortes, ACouponCancelledBeforeItsRecordingIsRecordedWhateverTheCashierDoesFirst)
+{
+    enum class Primeiro { Sangria, Suprimento, LeituraX, Fechamento };
+    struct Caso {
+        int tipo;
+        Primeiro primeiro;
+        bool abertoNaParada = false; // the till stopped with the coupon open
+    };
+    const Caso casos[] = {{Pdv::ImpressoraBematech, Primeiro::Sangria},
+                          {Pdv::ImpressoraBematech, Primeiro::Fechamento},
+                          {Pdv::ImpressoraDaruma, Primeiro::Suprimento},
+                          {Pdv::ImpressoraDaruma, Primeiro::LeituraX},
+                          {Pdv::ImpressoraDaruma, Primeiro::Fechamento},
+                          {Pdv::ImpressoraSweda, Primeiro::Fechamento, true}};
+    Ecf::DelayZero semPausa;
+    // A cash entry of the cash manager for the day operation `op`.
+    auto diaFiscal = [&](Caixa::Operacao op, qint64 credito, qint64 debito) {
+        Caixa::Lancamento l = Caixa::novoLancamento(op, 1, MortePdv::Caixa);
+        if (op == Caixa::Operacao::Sangria)
+            l.descricao = QStringLiteral("SANGRIA");
+        if (op == Caixa::Operacao::Suprimento)
+            l.descricao = QStringLiteral("SUPRIMENTO");
+        l.credito = Dinheiro::deCentavos(credito);
+        l.debito = Dinheiro::deCentavos(debito);
+        l.especificacao = 1;
+        l.usuario = 1;
+        Pdv::DiaFiscalPdv dia(&semPausa);
+        return dia.confirma(op, l);
+    };
+    auto seis = [](int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); };
+    const QString cancelados = QStringLiteral(" FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND STATUS = 'Cancelada'");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << MortePdv::nomeVendor(c.tipo) << " " << int(c.primeiro));
+        ASSERT_NO_FATAL_FAILURE(novoCaixa(c.tipo));
+        auto respostas = std::make_shared<MortePdv::Respostas>();
+        Dialogs::setProvider(respostas);
+        // The day opened on the printer's day, before the sale.
+        QString erro;
+        ASSERT_TRUE(MortePdv::abreImpressora(folder(), c.tipo, &erro)) << erro.toStdString();
+        ASSERT_TRUE(DM->gravaParametros({{QStringLiteral("R1_NUMERO_FABRICACAO"), ecf().id.serie}}, &erro))
+            << erro.toStdString();
+        const QDate hoje = Pdv::impressoraCaixa().emulador()->hoje();
+        Clock::setFixed(QDateTime(hoje, QTime(10, 0)));
+        const Resultado<int> abertura = diaFiscal(Caixa::Operacao::Abertura, 10000, 0);
+        ASSERT_TRUE(abertura.ok()) << abertura.recusa().mensagem.toStdString();
+
+        if (c.abertoNaParada) {
+            // Two items sold and the till gone: its sale stays as stored.
+            auto v = abreVenda();
+            ASSERT_TRUE(v->vende(MortePdv::Arroz).ok()) << respostas->textos.join(" | ").toStdString();
+            ASSERT_TRUE(v->vende(MortePdv::Feijao).ok()) << respostas->textos.join(" | ").toStdString();
+            ASSERT_EQ(ecf().cupom->estagio, Ecf::Cupom::Estagio::Vendendo);
+        } else {
+            ASSERT_NO_FATAL_FAILURE(mata(c.tipo, Fluxo::Cancelamento, Etapa::CupomCancelado));
+            ASSERT_EQ(ecf().cupom->estagio, Ecf::Cupom::Estagio::Cancelado);
+        }
+        const QString coo = seis(ecf().cupom->coo), ccf = seis(ecf().cupom->ccf);
+        const int documentos = ecf().coo;
+        ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*)") + cancelados).toInt(), 0);
+        Dialogs::setProvider(respostas);
+
+        switch (c.primeiro) {
+        case Primeiro::Sangria:
+        case Primeiro::Suprimento: {
+            const bool sangria = c.primeiro == Primeiro::Sangria;
+            const Resultado<int> r = diaFiscal(sangria ? Caixa::Operacao::Sangria : Caixa::Operacao::Suprimento,
+                                               sangria ? 0 : 500, sangria ? 500 : 0);
+            ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+            break;
+        }
+        case Primeiro::LeituraX:
+            Pdv::LeituraXPrincipal(&semPausa);
+            break;
+        case Primeiro::Fechamento: {
+            const Resultado<int> r = diaFiscal(Caixa::Operacao::Fechamento, 0, 10000);
+            ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString() << " | "
+                                << respostas->textos.join(" | ").toStdString();
+            break;
+        }
+        }
+        // Another document of the printer came after the cancelled coupon.
+        EXPECT_GT(ecf().coo, documentos);
+        // The sale screen opens (twice): nothing is recorded again.
+        for (int inicio = 0; inicio < 2; ++inicio)
+            abreVenda();
+        Dialogs::setProvider(dialogs);
+
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
+        QSqlQuery q(db());
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT CODORCAMENTO, NUM_DOC, PAF_CCF, VALORINICIAL, DATA") + cancelados));
+        ASSERT_TRUE(q.next()) << "the cancelled coupon was not recorded";
+        EXPECT_EQ(q.value(1).toString().trimmed(), coo);
+        EXPECT_EQ(q.value(2).toString().trimmed(), ccf);
+        EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 12.5 + 8.0);
+        EXPECT_EQ(q.value(4).toDate(), hoje);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?"), {q.value(0)}).toInt(), 2);
+        EXPECT_FALSE(q.next()) << "recorded twice";
+
+        if (c.primeiro != Primeiro::Fechamento) {
+            const QStringList violacoes = confere(c.tipo, Fluxo::Cancelamento);
+            EXPECT_TRUE(violacoes.isEmpty()) << violacoes.join(QLatin1Char('\n')).toStdString();
+            continue;
+        }
+        // The Z: its cancellations are the books', and the day's movement
+        // file has the coupon, cancelled.
+        ASSERT_EQ(ecf().memoriaFiscal.size(), 1);
+        EXPECT_EQ(Dinheiro::doBanco(scalar(QStringLiteral("SELECT SUM(VALORINICIAL - DESCONTO)") + cancelados)),
+                  ecf().memoriaFiscal.last().totais.value(QStringLiteral("CANC")));
+        exec(QStringLiteral("UPDATE TIPODOCUMENTO SET FISCAL = 'S' WHERE TIPO_NOTA = 'CF'"));
+        const auto r = Pdv::registrosMovimentoEcf(db(), paramDb(), hoje, hoje);
+        exec(QStringLiteral("UPDATE TIPODOCUMENTO SET FISCAL = 'N' WHERE TIPO_NOTA = 'CF'"));
+        ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+        const QStringList r04 = r->filter(QRegularExpression(QStringLiteral("^R04")));
+        ASSERT_EQ(r04.size(), 1) << r->join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(r04.at(0).mid(46, 12), ccf + coo) << r04.at(0).toStdString();
+        EXPECT_EQ(r04.at(0).mid(122, 1), QStringLiteral("S")) << r04.at(0).toStdString();
     }
 }
 

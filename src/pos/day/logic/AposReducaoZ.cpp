@@ -139,6 +139,8 @@ Resultado<> aposReducaoZ(QSqlDatabase principal, Ecf::BematechApi *bematech, int
         if (!importado)
             return importado.recusa();
         dia = *importado;
+        // Its texts go with it: the files that follow have the banner.
+        status(QString());
         if (passosAposZ().aoConcluirEtapa)
             passosAposZ().aoConcluirEtapa(EtapaAposZ::Sintegra60);
     }

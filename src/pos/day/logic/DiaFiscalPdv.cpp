@@ -664,6 +664,9 @@ Resultado<int> DiaFiscalPdv::fechamento(const Contexto &c, const Caixa::Lancamen
     const QString aguarde = QStringLiteral("Fechamento - Aguarde Redução Z");
     bool sangriaImpressa = false;
     bool reduziu = false;
+    // A coupon the printer cancelled before a stop let the till record it
+    // is in the Z's cancellations: it goes to the books first.
+    gravaCuponsCancelados(impressorasDoCaixa(), DM->IBDatabase1(), DM->IBDatabaseParametro(), parametroDia("INDICE"));
     if (!anotaProximaReducao())
         return Recusa{QString()};
     try {
@@ -724,6 +727,9 @@ Resultado<int> DiaFiscalPdv::fechamento(const Contexto &c, const Caixa::Lancamen
                 m_espera.pausa(200);
                 sweda->copiaComando(QStringLiteral("*08"));
                 sweda->SwedaEnviaComando();
+                // Its sale, left by a stop, goes to the books before the Z.
+                gravaCuponsCancelados(impressorasDoCaixa(), DM->IBDatabase1(), DM->IBDatabaseParametro(),
+                                      parametroDia("INDICE"));
             }
             m_espera.pausa(600);
             const QDateTime agora = Clock::now();

@@ -2,11 +2,12 @@
 // The till's fiscal day on the printer of PARAMETROS.TIPOIMPRES: the
 // opening with its X reading (and, on Bematech and Daruma, the opening cash
 // printed as a supply), withdrawals and supplies printed as non-fiscal
-// documents, and the closing: the closing cash printed as a withdrawal, the
-// pre-sales left open from earlier days printed and cancelled, the Z
-// reduction. Also the pending Z found when the cash manager opens (a
-// Bematech still holding an earlier day's movement) and the closing row of a
-// Z that the till did not live to record.
+// documents, and the closing: a coupon the printer cancelled that a stop
+// left unrecorded recorded first (gravaCuponsCancelados), the closing cash
+// printed as a withdrawal, the pre-sales left open from earlier days
+// printed and cancelled, the Z reduction. Also the pending Z found when the
+// cash manager opens (a Bematech still holding an earlier day's movement)
+// and the closing row of a Z that the till did not live to record.
 //
 // The printer and the cash book never disagree:
 // - every question answered No changes nothing, on paper or in the tables;

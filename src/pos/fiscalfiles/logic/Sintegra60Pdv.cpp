@@ -449,12 +449,45 @@ Resultado<QDate> importaSintegra60Bematech(QSqlDatabase db, Ecf::BematechApi &ap
     const bool temA = temM && relatorio60(mfd, QStringLiteral("SINT_A.TXT"),
                                         [&] { return api.Bematech_FI_RelatorioTipo60Analitico(); });
     pausa60(delay, 500);
+    // Each report's text shows while its own part runs: the 60M while its
+    // report is read and the printer is asked for the last reduction's
+    // data, the 60A while its report is read and both are stored.
     QStringList mestre, analitico;
     mostra(QStringLiteral("Gerando Sintegra Tipo 60 M"));
     if (!temM || !leArquivoTexto(mfd.filePath(QStringLiteral("SINT_M.TXT")), mestre))
         return recusa60(QStringLiteral("A impressora fiscal não gravou o relatório 60M (%1): os dados do Sintegra "
                                      "não foram gravados.")
                           .arg(QDir::toNativeSeparators(mfd.filePath(QStringLiteral("SINT_M.TXT")))));
+
+    // The last reduction's data for the movement file's R02 record; a call
+    // that fails leaves its columns empty.
+    QVariantMap r2;
+    int ack = 0, st1 = 0, st2 = 0, st3 = 0;
+    char bloco[1279] = {};
+    if (api.Bematech_FI_DadosUltimaReducaoMFD(bloco) == 1) {
+        api.Bematech_FI_RetornoImpressoraMFD(ack, st1, st2, st3);
+        const QString b = textoBuffer60(bloco, 1278);
+        auto campo = [&](int de, int ate) { return b.mid(de - 1, ate - de + 1).trimmed(); };
+        r2[Pref60 + QStringLiteral("R2_CCRZ")] = campo(330, 333);
+        r2[Pref60 + QStringLiteral("R2_CCOORZ")] = campo(14, 19);
+        r2[Pref60 + QStringLiteral("R2_CCRO")] = campo(4, 7);
+        r2[Pref60 + QStringLiteral("R2_CDATAMOVIMENTO")] = campo(1273, 1278);
+    }
+    char data[7] = {}, hora[7] = {};
+    if (api.Bematech_FI_DataHoraReducao(data, hora) == 1) {
+        api.Bematech_FI_RetornoImpressoraMFD(ack, st1, st2, st3);
+        r2[Pref60 + QStringLiteral("R2_CDATAREDUCAO")] = textoBuffer60(data, 6).trimmed();
+        r2[Pref60 + QStringLiteral("R2_CHORAREDUCAO")] = textoBuffer60(hora, 6).trimmed();
+    }
+    char bruta[19] = {};
+    if (api.Bematech_FI_VendaBruta(bruta) == 1) {
+        api.Bematech_FI_RetornoImpressoraMFD(ack, st1, st2, st3);
+        // 18 digits from the library, 14 in the column: the leading ones
+        // are zeros for any day a till can sell.
+        r2[Pref60 + QStringLiteral("R2_CVENDABRUTA")] = textoBuffer60(bruta, 18).trimmed().right(14);
+    }
+    pausa60(delay, 500);
+
     mostra(QStringLiteral("Gerando Sintegra Tipo 60 A"));
     if (!temA || !leArquivoTexto(mfd.filePath(QStringLiteral("SINT_A.TXT")), analitico))
         return recusa60(QStringLiteral("A impressora fiscal não gravou o relatório 60A (%1): os dados do Sintegra "
@@ -464,34 +497,9 @@ Resultado<QDate> importaSintegra60Bematech(QSqlDatabase db, Ecf::BematechApi &ap
     if (!lidos)
         return lidos.recusa();
     Dados60 dados = *lidos;
-
-    // The last reduction's data for the movement file's R02 record; a call
-    // that fails leaves its columns empty.
     QVariantMap &m = dados.linhas.first().colunas;
-    int ack = 0, st1 = 0, st2 = 0, st3 = 0;
-    char bloco[1279] = {};
-    if (api.Bematech_FI_DadosUltimaReducaoMFD(bloco) == 1) {
-        api.Bematech_FI_RetornoImpressoraMFD(ack, st1, st2, st3);
-        const QString b = textoBuffer60(bloco, 1278);
-        auto campo = [&](int de, int ate) { return b.mid(de - 1, ate - de + 1).trimmed(); };
-        m[Pref60 + QStringLiteral("R2_CCRZ")] = campo(330, 333);
-        m[Pref60 + QStringLiteral("R2_CCOORZ")] = campo(14, 19);
-        m[Pref60 + QStringLiteral("R2_CCRO")] = campo(4, 7);
-        m[Pref60 + QStringLiteral("R2_CDATAMOVIMENTO")] = campo(1273, 1278);
-    }
-    char data[7] = {}, hora[7] = {};
-    if (api.Bematech_FI_DataHoraReducao(data, hora) == 1) {
-        api.Bematech_FI_RetornoImpressoraMFD(ack, st1, st2, st3);
-        m[Pref60 + QStringLiteral("R2_CDATAREDUCAO")] = textoBuffer60(data, 6).trimmed();
-        m[Pref60 + QStringLiteral("R2_CHORAREDUCAO")] = textoBuffer60(hora, 6).trimmed();
-    }
-    char bruta[19] = {};
-    if (api.Bematech_FI_VendaBruta(bruta) == 1) {
-        api.Bematech_FI_RetornoImpressoraMFD(ack, st1, st2, st3);
-        // 18 digits from the library, 14 in the column: the leading ones
-        // are zeros for any day a till can sell.
-        m[Pref60 + QStringLiteral("R2_CVENDABRUTA")] = textoBuffer60(bruta, 18).trimmed().right(14);
-    }
+    for (auto i = r2.cbegin(); i != r2.cend(); ++i)
+        m[i.key()] = i.value();
 
     emTransacao(db, [&](Transaction &tx) { gravaDados60(tx, dados); });
     DataMovimento60M() = dados.movimento.toString(QStringLiteral("dd/MM/yyyy"));

@@ -555,8 +555,10 @@ bool GravaSerieBematech(Ecf::Delay *espera)
     MostraErroImpressoraFiscal();
     VerificaStatusBematechMFD();
     e.limpaTextos();
-    QByteArray buffer(16, '\0');
-    e.RetornoBematech = api->Bematech_FI_NumeroSerie(buffer.data());
+    // The whole serial, as the till's own checks (the login, the last Z,
+    // the fiscal gate) read and compare it: its 20 characters.
+    QByteArray buffer(21, '\0');
+    e.RetornoBematech = api->Bematech_FI_NumeroSerieMFD(buffer.data());
     const QString serie = semBrancosFinais(TextoDoBuffer(buffer)).left(larguraColuna(QStringLiteral("R1_NUMERO_FABRICACAO")));
     // A serial the printer did not give would take the registered one's
     // place: nothing is recorded.

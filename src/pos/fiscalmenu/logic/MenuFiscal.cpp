@@ -26,20 +26,24 @@ const QString TextoErroGeraEad = QStringLiteral("GERA EAD -> Erro de execução!
 const QString TextoErroValidaEad = QStringLiteral("VALIDA EAD -> Erro na chave !");
 
 // Signs `caminho` in place and checks the signature with the stored public
-// key; says why when either fails.
-bool assinaEConfere(const QString &caminho)
+// key; says why when either fails. The reasons name `arquivo`, the file the
+// user asked for, when `caminho` is only the scratch copy it is made from.
+bool assinaEConfere(const QString &caminho, const QString &arquivo)
 {
+    const auto nomeado = [&](QString motivo) {
+        return motivo.replace(QDir::toNativeSeparators(caminho), QDir::toNativeSeparators(arquivo));
+    };
     QString erro;
     Ecf::ChaveEad chave;
     bool gerado = chave.le(Ecf::caminhoChavePaf(), &erro) && Ecf::generateEAD(caminho, chave, nullptr, &erro);
     if (!gerado)
-        Dialogs::show(TextoErroGeraEad + QLatin1Char('\n') + erro, TituloErroEad);
+        Dialogs::show(TextoErroGeraEad + QLatin1Char('\n') + nomeado(erro), TituloErroEad);
     const QString publica =
         Sql::valor(DM->IBDatabase1(), QStringLiteral("SELECT FIRST 1 CHAVE_PUBLICA FROM NEXT")).toString();
     QString erroValida;
     const bool valido = Ecf::validateFile(caminho, publica, &erroValida);
     if (!valido)
-        Dialogs::show(TextoErroValidaEad + QLatin1Char('\n') + erroValida, QStringLiteral("ERRO"));
+        Dialogs::show(TextoErroValidaEad + QLatin1Char('\n') + nomeado(erroValida), QStringLiteral("ERRO"));
     return gerado && valido;
 }
 
@@ -89,14 +93,18 @@ QString pastaMfd()
 
 QString localGravacao()
 {
-    return QStringLiteral("LOCAL: ") + QDir::toNativeSeparators(Config::programFolder() + QLatin1Char('/'))
-           + QStringLiteral("MFD\\");
+    return QStringLiteral("LOCAL: ") + QDir::toNativeSeparators(pastaMfd());
+}
+
+QString caminhoMfdMostrado(const QString &nome)
+{
+    return QDir::toNativeSeparators(pastaMfd() + nome);
 }
 
 bool assinaArquivoMfd(const QString &nome)
 {
     const QString caminho = caminhoNaPastaMfd(nome);
-    return !caminho.isEmpty() && assinaEConfere(caminho);
+    return !caminho.isEmpty() && assinaEConfere(caminho, caminho);
 }
 
 bool gravaListagemAssinada(const QString &nome, const QStringList &linhas, QString *caminhoGravado)
@@ -124,7 +132,7 @@ bool gravaListagemAssinada(const QString &nome, const QStringList &linhas, QStri
     }
     const QString temporario = f.fileName();
     f.close();
-    if (!assinaEConfere(temporario))
+    if (!assinaEConfere(temporario, final_))
         return false;
     QFile::remove(final_);
     if (!QFile::rename(temporario, final_)) {

@@ -11,8 +11,11 @@ namespace Pdv {
 
 // <program folder>/MFD/
 QString pastaMfd();
-// "LOCAL: " + the program folder + "MFD\" as the menu shows it.
+// "LOCAL: " + the MFD folder as the menu shows it (with the platform's
+// separators and a trailing one; a file's name follows once it is written).
 QString localGravacao();
+// The path of MFD/<nome> as the menu's messages show it.
+QString caminhoMfdMostrado(const QString &nome);
 
 // The name, inside MFD, of the file the menu's EAD procedure signs: each
 // action that writes a file sets it before signing.

@@ -1,7 +1,6 @@
 #include "pos/fiscalmenu/screens/TFrmVendralPed.h"
 
 #include "core/Clock.h"
-#include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Sessao.h"
@@ -22,7 +21,6 @@
 #include "ui/program/RegistroTelas.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -220,7 +218,7 @@ void TFrmVendralPed::criaControles()
     // A long status or folder takes more lines, never more width.
     Label5->setWordWrap(true);
     direita->addWidget(Label5);
-    Label_Local_Grava = Form::rotulo(QStringLiteral("LOCAL: C:\\VENDRAL2"), this, QStringLiteral("Label_Local_Grava"));
+    Label_Local_Grava = Form::rotulo(Pdv::localGravacao(), this, QStringLiteral("Label_Local_Grava"));
     Label_Local_Grava->setWordWrap(true);
     Label_Local_Grava->setMinimumWidth(1);
     Label_Local_Grava->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -393,11 +391,9 @@ void TFrmVendralPed::Button14Click()
     for (const QString &r : std::as_const(registros))
         Memo1->appendPlainText(r);
     Pdv::ArquivoEAD() = Pdv::NomeArquivoIdentificacao;
-    Label_Local_Grava->setText(Pdv::localGravacao() + Pdv::NomeArquivoIdentificacao);
-    Dialogs::show(QDir::toNativeSeparators(Config::programFolder() + QLatin1Char('/')) + QStringLiteral("MFD\\")
-                      + Pdv::NomeArquivoIdentificacao,
-                  QString(), this);
-    Pdv::gravaListagemAssinada(Pdv::NomeArquivoIdentificacao, registros);
+    Dialogs::show(Pdv::caminhoMfdMostrado(Pdv::NomeArquivoIdentificacao), QString(), this);
+    if (Pdv::gravaListagemAssinada(Pdv::NomeArquivoIdentificacao, registros))
+        Label_Local_Grava->setText(Pdv::localGravacao() + Pdv::NomeArquivoIdentificacao);
     Label5->setText(TextoRepouso);
 }
 

@@ -4,7 +4,6 @@
 #include "pos/fiscalmenu/screens/TFrmVendralPed.h"
 
 #include "core/Clock.h"
-#include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Sessao.h"
@@ -23,19 +22,12 @@
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/RetornoBematech.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 namespace {
-
-// Where a file of the menu lands, as its message says.
-QString caminhoMostrado(const QString &nome)
-{
-    return QDir::toNativeSeparators(Config::programFolder() + QLatin1Char('/')) + QStringLiteral("MFD\\") + nome;
-}
 
 // The digits of a masked date edit ("" when nothing was typed).
 bool dataVazia(const QLineEdit *e)
@@ -129,9 +121,10 @@ void TFrmVendralPed::BitBtn1Click()
         Memo1->appendPlainText(r);
     const QString nome = Pdv::nomeArquivoMovimento(serie, Clock::today());
     Pdv::ArquivoEAD() = nome;
-    Label_Local_Grava->setText(Pdv::localGravacao() + nome);
-    Dialogs::show(caminhoMostrado(nome), QString(), this);
-    Pdv::gravaListagemAssinada(nome, *registros);
+    Dialogs::show(Pdv::caminhoMfdMostrado(nome), QString(), this);
+    // The label names the file once it is written.
+    if (Pdv::gravaListagemAssinada(nome, *registros))
+        Label_Local_Grava->setText(Pdv::localGravacao() + nome);
     Label5->setText(TextoRepouso);
 }
 
@@ -192,9 +185,9 @@ void TFrmVendralPed::tabelaPaf(int qual)
     for (const QString &r : arquivo->registros)
         Memo1->appendPlainText(r);
     Pdv::ArquivoEAD() = *nome;
-    Label_Local_Grava->setText(Pdv::localGravacao() + *nome);
-    Dialogs::show(caminhoMostrado(*nome), QString(), this);
-    Pdv::gravaListagemAssinada(*nome, arquivo->registros);
+    Dialogs::show(Pdv::caminhoMfdMostrado(*nome), QString(), this);
+    if (Pdv::gravaListagemAssinada(*nome, arquivo->registros))
+        Label_Local_Grava->setText(Pdv::localGravacao() + *nome);
     Label5->setText(TextoRepouso);
 }
 

@@ -431,7 +431,6 @@ void TFrmVendralPed::espelhoBematech()
         const QByteArray ate = Pdv::dataBarras20(Edit4->text().trimmed()).toLatin1();
         r = api->Bematech_FI_EspelhoMFD(arquivo.constData(), de.constData(), ate.constData(), "D", "1",
                                         publica.constData(), "");
-        Label_Local_Grava->setText(QStringLiteral("LOCAL: ") + Lm::nativo(caminho));
     } else {
         const QByteArray de = Edit3->text().trimmed().toLatin1(), ate = Edit4->text().trimmed().toLatin1();
         r = api->Bematech_FI_EspelhoMFD(arquivo.constData(), de.constData(), ate.constData(), "C", "1",
@@ -453,6 +452,9 @@ void TFrmVendralPed::espelhoBematech()
         QFile::remove(caminho);
         return;
     }
+    // The label names the mirror once it is written (an interval by date).
+    if (RadioButton5->isChecked())
+        Label_Local_Grava->setText(QStringLiteral("LOCAL: ") + Lm::nativo(caminho));
     Memo1->clear();
     for (const QString &l : std::as_const(linhas))
         Memo1->appendPlainText(l);
@@ -506,7 +508,6 @@ void TFrmVendralPed::arquivoMfdBematech()
     Pdv::ArquivoEAD() = cotepe;
     QFile::remove(daBiblioteca);
     QFile::remove(cotepe);
-    Label_Local_Grava->setText(QStringLiteral("LOCAL: ") + Lm::nativo(cotepe));
     const QByteArray publica = Lm::chavePublica();
     const int r = api->Bematech_FI_ArquivoMFD("", bde.constData(), bate.constData(), tipo, "01", 2,
                                               publica.constData(), "", 1);
@@ -531,6 +532,7 @@ void TFrmVendralPed::arquivoMfdBematech()
         QFile::remove(cotepe);
         return;
     }
+    Label_Local_Grava->setText(QStringLiteral("LOCAL: ") + Lm::nativo(cotepe));
     Dialogs::show(QStringLiteral("Local de Gravação Arquivo MFD:  ") + Lm::nativo(cotepe));
     Lm::espera().pausa(400);
     Memo1->clear();

@@ -220,16 +220,29 @@ Resultado<> importaPreVenda(VendaPdv &venda, const QString &numeroDigitado)
         return refusa(QStringLiteral("Todos os itens da pré-venda %1 já estão no cupom.").arg(numeroPv));
     if (!retoma)
         copiaParaVenda(p);
-    avisa(venda, QStringLiteral("Lançando os Itens do Cupom"), 800);
-    // The opening of the coupon, on the printers that take the pre-sale's
-    // client with it, is told before and after.
-    const bool avisaAbertura =
-        venda.tipoImpressora() == ImpressoraBematech || venda.tipoImpressora() == ImpressoraDaruma;
+    // The coupon is opened before its items are launched: on a fiscal
+    // printer the first line opens it, and the items' notice follows the
+    // opening (itself told before and after on the printers that take the
+    // pre-sale's client with it); a coupon already open, or no coupon at
+    // all, has the items' notice first.
+    const int tipo = venda.tipoImpressora();
+    const bool avisaAbertura = tipo == ImpressoraBematech || tipo == ImpressoraDaruma;
+    const bool fiscal = avisaAbertura || tipo == ImpressoraDataregis || tipo == ImpressoraSweda ||
+                        tipo == ImpressoraElgin;
+    bool lancando = false;
+    const auto avisaLancamento = [&] {
+        if (lancando)
+            return;
+        lancando = true;
+        avisa(venda, QStringLiteral("Lançando os Itens do Cupom"), 800);
+    };
+    if (!fiscal || venda.cupomAberto() || venda.temLinhas())
+        avisaLancamento();
     for (std::size_t i = feitas; i < linhas.size(); ++i) {
         const LinhaPreVendaLida &l = linhas[i];
         // The first line opens the coupon.
-        const bool abre = avisaAbertura && !venda.temLinhas();
-        if (abre)
+        const bool abre = !lancando && !venda.cupomAberto() && !venda.temLinhas();
+        if (abre && avisaAbertura)
             avisa(venda, QStringLiteral("Aguarde Abrindo Cupom Fiscal"), 400);
         const auto preco = Dinheiro::deReais(l.preco, Dinheiro::Arredonda::MeioParaLonge);
         const std::function<void(EtapaAbertura)> naAbertura = venda.naAbertura;
@@ -237,8 +250,11 @@ Resultado<> importaPreVenda(VendaPdv &venda, const QString &numeroDigitado)
             venda.naAbertura = [&](EtapaAbertura etapa) {
                 if (naAbertura)
                     naAbertura(etapa);
-                if (etapa == EtapaAbertura::CupomAberto)
+                if (etapa != EtapaAbertura::CupomAberto)
+                    return;
+                if (avisaAbertura)
                     avisa(venda, QStringLiteral("Cupom Fiscal Aberto"), 400);
+                avisaLancamento();
             };
         Resultado<> r = preco ? venda.vendeImportada(l.produto, l.quantidade, *preco)
                               : Resultado<>(Recusa{QStringLiteral("Preço inválido: ") + l.produto.descricao,
@@ -259,6 +275,7 @@ Resultado<> importaPreVenda(VendaPdv &venda, const QString &numeroDigitado)
             recusa.mensagem = recusa.mensagem.isEmpty() ? parou : recusa.mensagem + QStringLiteral("\r") + parou;
             return recusa;
         }
+        avisaLancamento();
     }
     venda.defineMensagem(CaixaAbertoPv);
     return {};

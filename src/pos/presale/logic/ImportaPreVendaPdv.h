@@ -34,8 +34,9 @@ inline const QString ImportaJaImportado =
     QStringLiteral("MOVIMENTO JÁ IMPORTADO !!!\rSomente para transações de Orçamento e Vendas, com \rTipo de Venda "
                    "[PV] ou [OR].\rNão pode Importar a mesma pré venda mais de 1 (uma) vez)!");
 
-// The import's passing notices ("Lançando os Itens do Cupom", and on a
-// Bematech printer "Aguarde Abrindo Cupom Fiscal" before the coupon opens):
+// The import's passing notices (on a Bematech or Daruma printer "Aguarde
+// Abrindo Cupom Fiscal" and "Cupom Fiscal Aberto" around the coupon's
+// opening, then "Lançando os Itens do Cupom" before the items are sold):
 // the text shown while `espera` runs, the import's pause before the printer
 // is asked (none when the printer pauses are off). Empty: the pause alone.
 using AvisoImportacao = std::function<void(const QString &texto, const std::function<void()> &espera)>;

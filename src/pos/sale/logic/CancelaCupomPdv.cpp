@@ -21,6 +21,8 @@ namespace {
 const QString SoPreVenda = QStringLiteral("Depois de Importado, não pode cancelar cumpo por esta função !!!\r"
                                           "Utilize a Tecla  <F12> Cancela Pré Venda ");
 const QString SenhaCancelar = QStringLiteral("Digite Senha para Cancelar Venda:");
+// The coupon's cancelling keys tell a right password before they go on.
+const QString SenhaCorreta = QStringLiteral("Senha Administrador Correta");
 const QString NaoCancelou = QStringLiteral("A impressora fiscal não cancelou o cupom: a venda continua aberta.");
 const QString DataregisNaoCancela =
     QStringLiteral("A impressora fiscal Dataregis não cancela o cupom: o cupom e a venda continuam abertos.\r"
@@ -134,48 +136,75 @@ Resultado<> VendaPdv::cancelaCupom()
 
 bool VendaPdv::descartaCancelada(const QString &coo)
 {
-    if (!m_imp.cupomCancelado || !m_imp.cupomCancelado(coo))
-        return false;
-    // A typed sale with lines goes to the books as the cancelled coupon
-    // (F4 stopped between the printer's cancel and the recording); a sale
-    // without lines, or an imported pre-sale's, is dropped.
-    QList<int> vendas, cancelados;
+    const int atual = coo.trimmed().toInt();
+    for (const QString &c : gravaCuponsCancelados(m_imp, m_db, m_param, m_caixa))
+        if (c.trimmed().toInt() == atual)
+            return true;
+    return false;
+}
+
+QStringList gravaCuponsCancelados(const ImpressorasVenda &imp, QSqlDatabase db, QSqlDatabase parametros,
+                                  const QString &caixa)
+{
+    if (!imp.cupomCancelado)
+        return {};
+    struct Sobra {
+        int auxilio = 0;
+        QString coo;
+        bool registra = false; // a typed sale with lines: recorded; else removed
+    };
+    QList<Sobra> sobras;
     try {
-        QSqlQuery q = Sql::consulta(m_db,
-                                    QStringLiteral("SELECT A.CODIGO, A.ORIGEM_VENDA, (SELECT FIRST 1 1 FROM AUXILIOVENDA V "
-                                                   "WHERE V.CODIGO = A.CODIGO) FROM AUXILIO A WHERE A.NUMERO_CUPOM = ? "
-                                                   "AND A.FINALIZADO = ? ORDER BY A.CODIGO"),
-                                    {coo, m_caixa});
+        QSqlQuery q = Sql::consulta(db,
+                                    QStringLiteral("SELECT A.CODIGO, A.NUMERO_CUPOM, A.ORIGEM_VENDA, (SELECT FIRST 1 1 "
+                                                   "FROM AUXILIOVENDA V WHERE V.CODIGO = A.CODIGO) FROM AUXILIO A WHERE "
+                                                   "A.FINALIZADO = ? AND A.NUMERO_CUPOM IS NOT NULL ORDER BY A.CODIGO"),
+                                    {caixa});
         while (q.next())
-            (q.value(1).toString().trimmed().isEmpty() && !q.value(2).isNull() ? cancelados : vendas)
-                << q.value(0).toInt();
+            sobras << Sobra{q.value(0).toInt(), q.value(1).toString().trimmed(),
+                            q.value(2).toString().trimmed().isEmpty() && !q.value(3).isNull()};
     } catch (const std::exception &) {
         Dialogs::error(ErroAuxilio);
-        return false;
+        return {};
     }
-    if (vendas.isEmpty() && cancelados.isEmpty())
-        return false;
-    if (!cancelados.isEmpty()) {
-        // The printer's counters are still the cancelled coupon's: it is
-        // its last document.
-        leContadoresImpressora();
-        for (int auxilio : cancelados)
-            if (const Resultado<VendaGravada> g = gravaCupomCancelado(m_db, m_param, auxilio, coo, estadoVenda().ContadorCCF,
-                                                                      estadoVenda().NumeroCaixaEcf);
-                !g)
-                Dialogs::error(ErroAuxilio + QLatin1Char('\n') + g.recusa().mensagem);
+    // The printer is asked once a coupon.
+    QStringList cancelados, outros;
+    for (const Sobra &s : sobras) {
+        if (s.coo.isEmpty() || cancelados.contains(s.coo) || outros.contains(s.coo))
+            continue;
+        (imp.cupomCancelado(s.coo) ? cancelados : outros) << s.coo;
     }
-    if (vendas.isEmpty())
-        return true;
-    try {
-        emTransacao(m_db, [&](Transaction &tx) {
-            for (int auxilio : vendas)
-                apagaVenda(tx, auxilio);
-        });
-    } catch (const std::exception &) {
-        Dialogs::error(ErroAuxilio);
+    if (cancelados.isEmpty())
+        return {};
+    // The printer's counters, for a row that did not store its coupon's:
+    // read once, and only then.
+    std::optional<ContadoresCupom> contadores;
+    QList<int> removidas;
+    for (const Sobra &s : sobras) {
+        if (!cancelados.contains(s.coo))
+            continue;
+        if (!s.registra) {
+            removidas << s.auxilio;
+            continue;
+        }
+        if (!contadores)
+            contadores = contadoresImpressora(imp);
+        if (const Resultado<VendaGravada> g =
+                gravaCupomCancelado(db, parametros, s.auxilio, s.coo, contadores->ccf, contadores->numeroCaixa);
+            !g)
+            Dialogs::error(ErroAuxilio + QLatin1Char('\n') + g.recusa().mensagem);
     }
-    return true;
+    if (!removidas.isEmpty()) {
+        try {
+            emTransacao(db, [&](Transaction &tx) {
+                for (int auxilio : removidas)
+                    VendaPdv::apagaVenda(tx, auxilio);
+            });
+        } catch (const std::exception &) {
+            Dialogs::error(ErroAuxilio);
+        }
+    }
+    return cancelados;
 }
 
 Resultado<> VendaPdv::teclaF4()
@@ -188,7 +217,7 @@ Resultado<> VendaPdv::teclaF4()
     // Refused before the supervisor is asked for a cancellation that cannot be.
     if (m_cupomAberto && m_imp.tipo == ImpressoraDataregis)
         return recusa(QString(), DataregisNaoCancela, false);
-    if (!liberaCancelamento(SenhaCancelar))
+    if (!liberaCancelamento(SenhaCancelar, SenhaCorreta))
         return Recusa{QString(), QStringLiteral("Edit3")};
     // A coupon open on the printer without items (taken back at the start)
     // is cancelled all the same.
@@ -208,7 +237,7 @@ Resultado<> VendaPdv::teclaF12()
                                      "Cupom Concumitante "),
                       false);
     const bool supervisor = Venda::usuarioDispensaSenha(m_db, sessao().EditCodUSU.toInt());
-    if (!liberaCancelamento(SenhaCancelar))
+    if (!liberaCancelamento(SenhaCancelar, SenhaCorreta))
         return Recusa{QString(), QStringLiteral("Edit3")};
     // A supervisor's cancel goes without the panel's steps.
     if (supervisor)

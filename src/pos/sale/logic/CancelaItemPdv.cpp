@@ -58,7 +58,7 @@ QList<VendaPdv::Linha> VendaPdv::linhasVivas() const
     return r;
 }
 
-bool VendaPdv::liberaCancelamento(const QString &prompt)
+bool VendaPdv::liberaCancelamento(const QString &prompt, const QString &certa)
 {
     if (Venda::usuarioDispensaSenha(m_db, sessao().EditCodUSU.toInt()))
         return true;
@@ -69,6 +69,8 @@ bool VendaPdv::liberaCancelamento(const QString &prompt)
         Dialogs::warning(QStringLiteral("Senha Administrador Errada"));
         return false;
     }
+    if (!certa.isEmpty())
+        Dialogs::show(certa);
     return true;
 }
 

@@ -72,6 +72,12 @@ QString hojeTexto()
     return Clock::today().toString(QStringLiteral("dd/MM/yyyy"));
 }
 
+// A counter as stored: none when the printer gave none.
+QVariant contadorOuNulo(const QString &t)
+{
+    return t.trimmed().isEmpty() ? QVariant() : QVariant(t.trimmed());
+}
+
 QString soDigitos(const QString &t)
 {
     QString r;
@@ -116,7 +122,10 @@ void EstadoVenda::reinicia()
     ContadorCCF.clear();
     NumeroCaixaEcf.clear();
     CodPlanoTexto.clear();
+    // The sale's client ends with it, however it ends.
+    CodClienteVenda = 0;
     CodClienteTexto.clear();
+    CodClienteCupom.clear();
     OrigemVenda.clear();
     DescontoPreVenda.clear();
     ObsVenda.clear();
@@ -179,42 +188,53 @@ ImpressorasVenda impressorasDoCaixa()
         const Ecf::Cupom &cupom = *ecf->estado().cupom;
         return cupom.estagio == estagio && cupom.coo == coo.trimmed().toInt();
     };
-    r.cupomFechado = [cupomNoEstagio](const QString &coo) {
+    // How coupon `coo` ended: its last coupon by its stage, an earlier one by
+    // its document in the detail memory (cancelled then, or by a
+    // cancellation afterwards); none when the printer cannot say.
+    auto cupomCancelado = [cupomNoEstagio](const QString &coo) -> std::optional<bool> {
         const Ecf::EmuladorEcf *ecf = impressoraCaixa().emulador();
         const int numero = coo.trimmed().toInt();
         if (!ecf || !ecf->estado().cupom || numero <= 0)
-            return false;
-        if (ecf->estado().cupom->coo == numero)
-            return cupomNoEstagio(coo, Ecf::Cupom::Estagio::Fechado);
+            return std::nullopt;
+        if (ecf->estado().cupom->coo == numero) {
+            if (cupomNoEstagio(coo, Ecf::Cupom::Estagio::Cancelado))
+                return true;
+            if (cupomNoEstagio(coo, Ecf::Cupom::Estagio::Fechado))
+                return false;
+            return std::nullopt;
+        }
         if (numero > ecf->estado().coo)
-            return false;
-        // An earlier coupon: its document in the detail memory, ended
-        // without being cancelled then or afterwards.
+            return std::nullopt;
         const QString cancelado = QStringLiteral("COO do cupom cancelado: ") +
                                   QString::number(numero).rightJustified(6, QLatin1Char('0'));
         bool emitido = false;
         for (const Ecf::DocumentoMfd &d : Ecf::documentosMfd(ecf->bobina())) {
             if (d.coo == numero) {
                 if (d.titulo != QLatin1String("CUPOM FISCAL"))
-                    return false;
+                    return std::nullopt;
                 for (const QString &l : d.linhas)
                     if (l.contains(QLatin1String("CUPOM FISCAL CANCELADO")))
-                        return false;
+                        return true;
                 emitido = true;
             } else if (emitido && d.titulo == QLatin1String("CANCELAMENTO")) {
                 for (const QString &l : d.linhas)
                     if (l.contains(cancelado))
-                        return false;
+                        return true;
             }
         }
-        return emitido;
+        return emitido ? std::optional<bool>(false) : std::nullopt;
+    };
+    r.cupomFechado = [cupomCancelado](const QString &coo) {
+        const std::optional<bool> c = cupomCancelado(coo);
+        return c && !*c;
     };
     r.vinculadoAberto = [] {
         const Ecf::EmuladorEcf *ecf = impressoraCaixa().emulador();
         return ecf && ecf->estado().aberto == Ecf::Estado::Documento::Vinculado;
     };
-    r.cupomCancelado = [cupomNoEstagio](const QString &coo) {
-        return cupomNoEstagio(coo, Ecf::Cupom::Estagio::Cancelado);
+    r.cupomCancelado = [cupomCancelado](const QString &coo) {
+        const std::optional<bool> c = cupomCancelado(coo);
+        return c && *c;
     };
     return r;
 }
@@ -476,7 +496,9 @@ bool VendaPdv::recupera(const QString &coo)
         descartaIntencoes();
         return false;
     }
-    // A sale whose coupon the printer cancelled before its lines went.
+    // Every sale of this till whose coupon the printer cancelled before it
+    // was recorded, the current coupon or an earlier one (another document
+    // may have followed it before this start).
     if (descartaCancelada(coo)) {
         descartaIntencoes();
         return false;
@@ -551,9 +573,16 @@ bool VendaPdv::recupera(const QString &coo)
     // moves the stock only when the import did not.
     QSqlQuery o = Sql::consulta(m_db,
                                 QStringLiteral("SELECT ORIGEM_VENDA, NUMERO_PREVENDA, COD_ORCAMENTO_PREVENDA, "
-                                               "MOVIMENTA_ESTOQUE FROM AUXILIO WHERE CODIGO = ?"),
+                                               "MOVIMENTA_ESTOQUE, COD_CLIENTE FROM AUXILIO WHERE CODIGO = ?"),
                                 {m_auxilio});
-    if (o.next() && !o.value(0).toString().trimmed().isEmpty()) {
+    const bool temLinha = o.next();
+    // The client chosen for the sale (F6) goes on with it.
+    if (temLinha && o.value(4).toInt() > 0) {
+        e.CodClienteVenda = o.value(4).toInt();
+        e.CodClienteTexto = QString::number(e.CodClienteVenda);
+        e.CodClienteCupom = e.CodClienteTexto;
+    }
+    if (temLinha && !o.value(0).toString().trimmed().isEmpty()) {
         e.OrigemVenda = o.value(0).toString().trimmed();
         e.NumeroPreVenda = o.value(1).toString().trimmed();
         e.CodOrcamentoPreVenda = o.value(2).toString().trimmed();
@@ -805,11 +834,14 @@ void VendaPdv::gravaAuxilio(Transaction &tx)
                          e.MovimentaEstoqueCaixa == QLatin1String("N") ? QStringLiteral("N") : QStringLiteral("S")};
     if (cupomNoItem)
         valores << m_numeroCupom;
+    if (m_cooPendente)
+        valores << contadorOuNulo(e.ContadorCCF) << contadorOuNulo(e.NumeroCaixaEcf);
     valores << m_auxilio;
     Sql::executa(tx,
                  QStringLiteral("UPDATE AUXILIO SET VALOR_VENDA = ?, ORIGEM_VENDA = ?, NUMERO_PREVENDA = ?, "
-                                "COD_ORCAMENTO_PREVENDA = ?, MOVIMENTA_ESTOQUE = ?%1 WHERE CODIGO = ?")
-                     .arg(cupomNoItem ? QStringLiteral(", NUMERO_CUPOM = ?") : QString()),
+                                "COD_ORCAMENTO_PREVENDA = ?, MOVIMENTA_ESTOQUE = ?%1%2 WHERE CODIGO = ?")
+                     .arg(cupomNoItem ? QStringLiteral(", NUMERO_CUPOM = ?") : QString(),
+                          m_cooPendente ? QStringLiteral(", PAF_CCF = ?, PAF_NUM_CAIXA = ?") : QString()),
                  valores);
 }
 
@@ -1516,11 +1548,15 @@ Resultado<> VendaPdv::abreCupom()
     m_auxilioGravado = true;
     m_cupomAberto = true;
     // The printer's answer completes the row: the coupon's number, by which
-    // this till finds it again after a restart.
+    // this till finds it again after a restart, and its counters, which the
+    // sale is recorded with whenever that happens.
     try {
         emTransacao(m_db, [&](Transaction &tx) {
-            Sql::executa(tx, QStringLiteral("UPDATE AUXILIO SET NUMERO_CUPOM = ?, COD_DOCUMENTO = ? WHERE CODIGO = ?"),
-                         {m_numeroCupom, importada ? e.NumeroPreVenda.toInt() : m_numeroCupom.toInt(), m_auxilio});
+            Sql::executa(tx,
+                         QStringLiteral("UPDATE AUXILIO SET NUMERO_CUPOM = ?, COD_DOCUMENTO = ?, PAF_CCF = ?, "
+                                        "PAF_NUM_CAIXA = ? WHERE CODIGO = ?"),
+                         {m_numeroCupom, importada ? e.NumeroPreVenda.toInt() : m_numeroCupom.toInt(),
+                          contadorOuNulo(e.ContadorCCF), contadorOuNulo(e.NumeroCaixaEcf), m_auxilio});
         });
     } catch (const std::exception &) {
         // Written with the first line instead; a till stopped before then
@@ -1689,49 +1725,68 @@ QString numeroCaixaImpressora(const ImpressorasVenda &imp)
     return numero(caixa);
 }
 
-void VendaPdv::leContadoresImpressora()
+ContadoresCupom contadoresImpressora(const ImpressorasVenda &imp)
 {
-    EstadoVenda &e = estadoVenda();
+    ContadoresCupom r;
     QString ccf;
-    switch (m_imp.tipo) {
+    switch (imp.tipo) {
     case ImpressoraBematech: {
+        if (!imp.bematech)
+            return r;
         EstadoEcf &s = estadoEcf();
         QByteArray c(7, '\0');
-        s.RetornoBematech = m_imp.bematech->Bematech_FI_ContadorCupomFiscalMFD(c.data());
+        s.RetornoBematech = imp.bematech->Bematech_FI_ContadorCupomFiscalMFD(c.data());
         if (s.RetornoBematech == 1)
             ccf = TextoDoBuffer(c);
         break;
     }
     case ImpressoraDaruma: {
+        if (!imp.daruma)
+            return r;
+        Ecf::AcessoDaruma daruma(*imp.daruma);
         QByteArray c(7, '\0');
-        m_daruma->RetornoDaruma = m_imp.daruma->Daruma_FI_ContadorCupomFiscal(c.data());
-        m_daruma->DarumaAnalisaRetorno();
-        if (m_daruma->RetornoDaruma == 1)
+        daruma.RetornoDaruma = imp.daruma->Daruma_FI_ContadorCupomFiscal(c.data());
+        daruma.DarumaAnalisaRetorno();
+        if (daruma.RetornoDaruma == 1)
             ccf = TextoDoBuffer(c);
         break;
     }
     case ImpressoraDataregis: {
         QString c;
-        if (m_imp.dataregis->LeInteiro(QStringLiteral("CCF"), c) == 0)
+        if (imp.dataregis && imp.dataregis->LeInteiro(QStringLiteral("CCF"), c) == 0)
             ccf = c;
         break;
     }
     case ImpressoraElgin: {
         QString c;
-        if (m_imp.elgin->ElginAnalisaRetorno(m_imp.elgin->ElginContadorCupomFiscal(c)))
+        if (imp.elgin && imp.elgin->ElginAnalisaRetorno(imp.elgin->ElginContadorCupomFiscal(c)))
             ccf = c;
         break;
     }
     case ImpressoraSweda:
-        ccf = m_imp.sweda->SwedaLeContador(QStringLiteral("CCF"));
+        if (imp.sweda)
+            ccf = imp.sweda->SwedaLeContador(QStringLiteral("CCF"));
         break;
     default:
-        return;
+        return r;
     }
     ccf = ccf.trimmed();
     if (!ccf.isEmpty())
-        e.ContadorCCF = ccf.right(6).rightJustified(6, QLatin1Char('0'));
-    e.NumeroCaixaEcf = numeroCaixaImpressora(m_imp);
+        r.ccf = ccf.right(6).rightJustified(6, QLatin1Char('0'));
+    r.numeroCaixa = numeroCaixaImpressora(imp);
+    return r;
+}
+
+void VendaPdv::leContadoresImpressora()
+{
+    if (m_imp.tipo != ImpressoraBematech && m_imp.tipo != ImpressoraDaruma && m_imp.tipo != ImpressoraDataregis &&
+        m_imp.tipo != ImpressoraElgin && m_imp.tipo != ImpressoraSweda)
+        return;
+    EstadoVenda &e = estadoVenda();
+    const ContadoresCupom c = contadoresImpressora(m_imp);
+    if (!c.ccf.isEmpty())
+        e.ContadorCCF = c.ccf;
+    e.NumeroCaixaEcf = c.numeroCaixa;
 }
 
 Resultado<> VendaPdv::vendeNaImpressora(const ProdutoVenda &p, const QString &qtdTexto, double qtd)

@@ -79,7 +79,8 @@ struct EstadoVenda {
     double ImpostoItem = 0, TotalItem = 0, TotalImpostos = 0;
     QString TotalImpostosTexto;
 
-    // What the screen's start-up resets.
+    // What the screen's start-up and the end of every sale reset (the
+    // sale's client among them).
     void reinicia();
 };
 
@@ -126,7 +127,9 @@ struct ImpressorasVenda {
     // cancelled), be it its last document or an earlier one of its detail
     // memory; false when the printer cannot say.
     std::function<bool(const QString &coo)> cupomFechado;
-    // Whether the printer's coupon `coo` was cancelled.
+    // Whether the printer's coupon `coo` was cancelled (while open, or after
+    // its close), be it its last document or an earlier one of its detail
+    // memory; false when the printer cannot say.
     std::function<bool(const QString &coo)> cupomCancelado;
     // Whether a linked voucher (the card's receipt) is open on the printer.
     std::function<bool()> vinculadoAberto;
@@ -139,6 +142,15 @@ ImpressorasVenda impressorasDoCaixa();
 // PARAMETROS.R1_NUM_CAIXA: "0001" gives "01"); empty when the printer does
 // not give it (no fiscal printer, a failed reading).
 QString numeroCaixaImpressora(const ImpressorasVenda &imp);
+
+// The printer's counters of its last coupon: the CCF (six digits) and its
+// own till number (two digits, as numeroCaixaImpressora gives it); empty
+// where the printer does not give them.
+struct ContadoresCupom {
+    QString ccf;
+    QString numeroCaixa;
+};
+ContadoresCupom contadoresImpressora(const ImpressorasVenda &imp);
 
 // The product positioned by the code look-up.
 struct ProdutoVenda {
@@ -231,8 +243,9 @@ public:
     // Whether the session's user may cancel: a supervisor (USUARIO.TIPO
     // filled) at once, anyone else with the supervisor password ("Senha
     // Administrador Errada" when wrong; nothing said when the prompt is
-    // left empty). `prompt` is the question asked.
-    bool liberaCancelamento(const QString &prompt);
+    // left empty, and `certa`, when given, said when it is right). `prompt`
+    // is the question asked.
+    bool liberaCancelamento(const QString &prompt, const QString &certa = QString());
     // Cancels the live line of item `numero`: the printer cancels the item
     // first, and only then is the line marked cancelled ("C") and its value
     // taken off the total. A refusal leaves line, total and coupon as they
@@ -394,6 +407,19 @@ private:
     QString m_numeroCupom;
     std::function<void(const QString &)> m_painelAntes;
 };
+
+// Every sale in progress of till `caixa` (AUXILIO) whose coupon the printer
+// cancelled before the till recorded it (a stop between the printer's
+// cancel and the recording), whatever coupon the printer is on now: a typed
+// sale with lines is recorded as the cancelled coupon it is
+// (gravaCupomCancelado: once, as the sale in progress goes with it), with
+// the CCF and till number its row stored when the coupon opened (else the
+// printer's current ones); a sale without lines, or an imported pre-sale's,
+// is removed. The sale screen's start and the closing, before its Z, run
+// it. A failure is told and the sale kept for the next run. Returns the
+// coupon numbers it handled.
+QStringList gravaCuponsCancelados(const ImpressorasVenda &imp, QSqlDatabase db, QSqlDatabase parametros,
+                                  const QString &caixa);
 
 // A coupon the printer cancelled away from the sale screen (the pending Z of
 // the cash button): the sale in progress on coupon `coo` of till `caixa`

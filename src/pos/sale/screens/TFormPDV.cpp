@@ -3,7 +3,6 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Permissoes.h"
-#include "core/Sessao.h"
 #include "pos/payment/screens/PainelPagamentoPdv.h"
 #include "pos/presale/logic/ImportaPreVendaPdv.h"
 #include "pos/presale/logic/JuntaPreVendasPdv.h"
@@ -15,7 +14,6 @@
 #include "pos/sale/screens/PesquisasPdv.h"
 #include "pos/sale/screens/TFrmEscolhaGrade.h"
 #include "pos/sale/screens/TFrmOpcoesPDV.h"
-#include "sales/common/logic/SenhaVenda.h"
 #include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/Tela.h"
@@ -623,19 +621,16 @@ void TFormPDV::cancelaCupomPelaQuantidade()
         Edit3->setFocus();
         return;
     }
-    bool supervisor = false, liberado = false;
+    bool liberado = false;
     if (!Tela::executa(this,
                        [&] {
-                           supervisor = Venda::usuarioDispensaSenha(DM->IBDatabase1(), sessao().EditCodUSU.toInt());
-                           liberado = m_venda->liberaCancelamento(
-                               QStringLiteral("Digite Senha para Cancelar Venda:"));
+                           liberado = m_venda->liberaCancelamento(QStringLiteral("Digite Senha para Cancelar Venda:"),
+                                                                  QStringLiteral("Senha Administrador Correta"));
                        })
         || !liberado) {
         Edit3->setFocus();
         return;
     }
-    if (!supervisor)
-        Dialogs::show(QStringLiteral("Senha Administrador Correta"), QString(), this);
     if (BtnCancelarClick)
         BtnCancelarClick();
 }

@@ -87,7 +87,7 @@ QLineEdit *PaginaOptometria::novoCampo(const QString &coluna, QWidget *parent, c
         for (QLineEdit *outro : m_campos.value(coluna))
             if (outro != e)
                 outro->setText(t);
-        m_alterada = true;
+        m_alteradas.insert(coluna);
     });
     return e;
 }
@@ -139,7 +139,7 @@ void PaginaOptometria::montaAvaliacao()
         e->setMaxLength(70);
         Form::limitaPelaColuna(e, QStringLiteral("OPTOMETRIA"), QStringLiteral("NOMETECNICO"));
         m_campos[QStringLiteral("NOMETECNICO")] << e;
-        connect(e, &QLineEdit::textEdited, this, [this] { m_alterada = true; });
+        connect(e, &QLineEdit::textEdited, this, [this] { m_alteradas.insert(QStringLiteral("NOMETECNICO")); });
         Controles::setDeDados(DBLookupComboBox1); // locked while browsing, like the edits
     }
     g.add(QStringLiteral("Técnico"), DBLookupComboBox1);
@@ -221,6 +221,11 @@ void PaginaOptometria::montaTecnicos()
 
 void PaginaOptometria::carrega()
 {
+    // A message of the register's save (its event loop runs what was queued)
+    // comes before the prescription is stored: reading now would show the
+    // row as it was and lose what the user sees being saved.
+    if (m_pendente)
+        return;
     const QVariant codigo = m_cliente();
     QVariantMap v;
     if (!codigo.isNull()) {
@@ -242,7 +247,7 @@ void PaginaOptometria::carrega()
         for (QLineEdit *e : it.value())
             e->setText(t);
     }
-    m_alterada = false;
+    m_alteradas.clear();
     for (const char *c : {"NOME_CLI", "RUA", "BAIRRO", "CIDADE"})
         if (auto *l = TabSheet9->findChild<QLabel *>(QStringLiteral("LblRecibo_") + QLatin1String(c)))
             l->setText(v.value(QString::fromLatin1(c)).toString());
@@ -252,6 +257,8 @@ std::optional<QVariantMap> PaginaOptometria::valores()
 {
     QVariantMap r;
     for (auto it = m_campos.cbegin(); it != m_campos.cend(); ++it) {
+        if (!m_alteradas.contains(it.key()))
+            continue;
         QLineEdit *e = it.value().first();
         const QString t = e->text().trimmed();
         const QString &c = it.key();
@@ -310,6 +317,7 @@ void PaginaOptometria::imprime(int tipo)
     const auto lidos = valores();
     if (!lidos || !grava(*lidos))
         return;
+    m_alteradas.clear(); // stored
     const QVariantMap linha = ImpressaoOptometria::linhaDoCliente(DM->IBDatabase1(), codigo.toInt());
     const Relatorio::Definicao def = tipo == 2 ? ImpressaoOptometria::talao(linha)
                                                : ImpressaoOptometria::avaliacaoVisual(linha, tipo == 1);
@@ -320,16 +328,29 @@ void PaginaOptometria::imprime(int tipo)
 bool PaginaOptometria::preparaGravacao()
 {
     m_pendente.reset();
-    if (!m_alterada)
+    if (m_alteradas.isEmpty())
         return true;
-    m_pendente = valores();
-    return m_pendente.has_value();
+    const std::optional<QVariantMap> lidos = valores();
+    if (!lidos)
+        return false;
+    m_pendente = lidos;
+    return true;
 }
 
 void PaginaOptometria::gravaPendente()
 {
-    if (m_pendente && grava(*m_pendente))
-        m_alterada = false;
+    if (!m_pendente)
+        return;
+    const QVariantMap pendente = *m_pendente;
+    m_pendente.reset();
+    // Stored: the page shows the stored row. Not stored (the reason shown):
+    // what was typed stays, to be saved again.
+    if (grava(pendente))
+        carrega();
+}
+
+void PaginaOptometria::descartaPendente()
+{
     m_pendente.reset();
 }
 

@@ -3,8 +3,11 @@
 // and the technicians. One edit per column and page; the pages showing one
 // column keep each other in step. What is typed during the register's edit
 // is stored with the register's save; the print buttons store it at once.
+// Only the columns typed since the page was read are written, so a value
+// the page did not show is never written back over what is stored.
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QVariant>
 #include <QVariantMap>
 #include <QWidget>
@@ -33,14 +36,20 @@ public:
     // "Recibo"); null when the page has none.
     QLineEdit *campo(const QString &coluna, int pagina = 0) const;
 
-    // The stored prescription of the client shown (empty when none).
+    // The stored prescription of the client shown (empty when none). While
+    // a save is under way (between preparaGravacao and gravaPendente or
+    // descartaPendente) the page keeps showing the row being saved.
     void carrega();
     // Before the register's save: what was typed since it was read is kept
     // for after the save; false (with the reason shown) when a date or an
     // amount cannot be read.
     bool preparaGravacao();
-    // After the register's save: what preparaGravacao kept is stored.
+    // After the register's save: what preparaGravacao kept is stored and
+    // the page shows the stored row.
     void gravaPendente();
+    // The register's save ended without storing the client: what was kept
+    // is dropped (what was typed stays on the page, still to be saved).
+    void descartaPendente();
     void habilitaImpressao(bool sim);
 
     // 0 the evaluation, 1 the evaluation with the ticket, 2 the ticket.
@@ -55,12 +64,13 @@ private:
     void montaAvaliacao();
     void montaRecibo();
     void montaTecnicos();
-    // The prescription as typed, or nothing (with the reason shown).
+    // The columns typed since the page was read, as typed, or nothing (with
+    // the reason shown).
     std::optional<QVariantMap> valores();
     bool grava(const QVariantMap &valores);
 
     std::function<QVariant()> m_cliente;
     QHash<QString, QList<QLineEdit *>> m_campos;
     std::optional<QVariantMap> m_pendente;
-    bool m_alterada = false; // typed since it was read
+    QSet<QString> m_alteradas; // columns typed since the page was read
 };

@@ -21,6 +21,7 @@
 #include "ui/search/TFrmPesquisa.h"
 #include "ui/Tela.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextCursor>
@@ -285,6 +287,14 @@ TFrmCadCliente::TFrmCadCliente(QWidget *parent)
     connect(BtnOutrosDados, &QPushButton::clicked, this, &TFrmCadCliente::BtnOutrosDadosClick);
     connect(BitBtnextrato, &QPushButton::clicked, this, &TFrmCadCliente::BitBtnextratoClick);
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { atualizaPagina(); });
+    // After the base's own handlers (connected first): "E&ditar" on a page
+    // other than the client's data starts on that page, and a save that did
+    // not store the client drops the prescription it had put aside.
+    connect(BtnEditar, &QPushButton::clicked, this, [this] {
+        if (tabela().emEdicao())
+            focaPaginaMostrada();
+    });
+    connect(BtnGravar, &QPushButton::clicked, this, [this] { TabSheet7->descartaPendente(); });
 
     // Labels, masks and fields follow the person type of the row shown and
     // the type chosen while editing.
@@ -745,6 +755,35 @@ QVariant TFrmCadCliente::codigoAtual() const
 QLineEdit *TFrmCadCliente::campoOptometria(const QString &coluna, int pagina) const
 {
     return TabSheet7->campo(coluna, pagina);
+}
+
+void TFrmCadCliente::focaPaginaMostrada()
+{
+    QWidget *pagina = PageControl1->currentWidget();
+    if (!pagina || pagina == TabSheet1)
+        return; // the base has focused the first field of the client's data
+    // The innermost page in view (the prescription page has pages of its own).
+    while (true) {
+        QTabWidget *dentro = nullptr;
+        for (QTabWidget *t : pagina->findChildren<QTabWidget *>())
+            if (t->isVisible()) {
+                dentro = t;
+                break;
+            }
+        if (!dentro || !dentro->currentWidget())
+            break;
+        pagina = dentro->currentWidget();
+    }
+    // Its first field in tab order that takes typing.
+    for (QWidget *w = pagina->nextInFocusChain(); w && w != pagina; w = w->nextInFocusChain()) {
+        if (!pagina->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)
+            || qobject_cast<QTabBar *>(w) || qobject_cast<QAbstractButton *>(w))
+            continue;
+        if (auto *e = qobject_cast<QLineEdit *>(w); e && e->isReadOnly())
+            continue;
+        w->setFocus(Qt::TabFocusReason);
+        return;
+    }
 }
 
 void TFrmCadCliente::voltaAosDados()

@@ -100,6 +100,8 @@ private:
     QComboBox *combo(const QString &coluna) const;
 
     void voltaAosDados();
+    // The first field of the page in view, when that is not the client's data.
+    void focaPaginaMostrada();
     void atualizaPagina();
     void atualizaBotoesHistorico();
     bool registroGravado();

@@ -73,6 +73,12 @@ void TFrmCadastroEmpresa::editaRegistro()
     mostraMensagem(QString());
 }
 
+bool TFrmCadastroEmpresa::antesDeGravar()
+{
+    mostraMensagem(QString());
+    return true;
+}
+
 void TFrmCadastroEmpresa::localiza()
 {
     mostraMensagem(QString());

@@ -41,6 +41,9 @@ protected:
 
     void novoRegistro() override;
     void editaRegistro() override;
+    // The save clears the hint panel once its checks ran (they may show
+    // the registration's hint).
+    bool antesDeGravar() override;
     void localiza() override;
     void imprime() override;
 

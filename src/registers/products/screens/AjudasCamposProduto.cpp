@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 namespace {
 
@@ -37,19 +38,31 @@ AjudasCamposProduto::AjudasCamposProduto(TFrmProdutos *tela) : m_tela(tela)
 {
 }
 
-void AjudasCamposProduto::aoMudarFoco(QObject *objeto, QEvent *evento)
+bool AjudasCamposProduto::aoMudarFoco(QObject *objeto, QEvent *evento)
 {
     const QEvent::Type tipo = evento->type();
     auto *w = qobject_cast<QWidget *>(objeto);
+    if (tipo == QEvent::MouseButtonPress && w && w == m_cliqueDaMensagem) {
+        m_cliqueDaMensagem = nullptr;
+        return true;
+    }
     if (w && (tipo == QEvent::FocusIn || tipo == QEvent::FocusOut) && m_tela->tabela().emEdicao()
         && peloUsuario(evento) && m_tela->isVisible()) {
         // Leaving a field to press a button (save, close) is not leaving it
         // for another field: the save runs its own checks.
-        if (tipo == QEvent::FocusIn)
-            aoEntrar(w);
-        else if (!qobject_cast<QAbstractButton *>(QApplication::focusWidget()))
+        if (tipo == QEvent::FocusIn) {
+            // The press that gives the focus to a clicked list comes right
+            // after its focus-in; once past, a later click drops it down.
+            if (aoEntrar(w) && static_cast<QFocusEvent *>(evento)->reason() == Qt::MouseFocusReason
+                && qobject_cast<QComboBox *>(w)) {
+                m_cliqueDaMensagem = w;
+                QTimer::singleShot(0, w, [this] { m_cliqueDaMensagem = nullptr; });
+            }
+        } else if (!qobject_cast<QAbstractButton *>(QApplication::focusWidget())) {
             aoSair(w);
+        }
     }
+    return false;
 }
 
 
@@ -120,42 +133,47 @@ void AjudasCamposProduto::aplicaTributo()
     qobject_cast<QLineEdit *>(m_tela->controle(QStringLiteral("DBEditCFOP")))->setText(t->cfop);
 }
 
-void AjudasCamposProduto::aoEntrar(QWidget *c)
+bool AjudasCamposProduto::aoEntrar(QWidget *c)
 {
     const QString nome = c->objectName();
+    bool mostrou = false;
     if (nome == QLatin1String("DBLookupComboBox1")) {
         m_tela->mostraMensagem(AjudasProduto::DicaFornecedor);
-        return;
-    }
-    if (nome == QLatin1String("DBComboBox1")) {
+    } else if (nome == QLatin1String("DBComboBox1")) {
         auto *unidade = qobject_cast<QComboBox *>(c);
         if (unidade->currentText().isEmpty()) {
             unidade->setCurrentIndex(unidade->findText(QStringLiteral("UN")));
             Dialogs::show(AjudasProduto::UnidadePadrao, QString(), m_tela);
+            mostrou = true;
         }
     } else if (nome == QLatin1String("DBEdit10")) {
         // Always the regime of the session's company.
         Tela::executa(m_tela, [&] {
             const auto r = AjudasProduto::regimeDaEmpresa(DM->IBDatabase1(), empresaDasAjudas());
             qobject_cast<QLineEdit *>(c)->setText(r.valor);
-            if (r.vazio)
+            if (r.vazio) {
                 Dialogs::show(AjudasProduto::RegimeVazio, QString(), m_tela);
+                mostrou = true;
+            }
         });
     } else if (nome == QLatin1String("DBLookupComboBox7")) {
         if (qobject_cast<QComboBox *>(c)->currentIndex() < 0) {
             m_tela->tabela().setValor(QStringLiteral("SIT_TRIBUTARIA"), QStringLiteral("01"));
             Dialogs::show(AjudasProduto::TributoPadrao, QString(), m_tela);
+            mostrou = true;
         }
     } else if (nome == QLatin1String("DBLookupComboBox8")) {
         if (m_tela->DBLookupComboBox8->currentIndex() < 0) {
             auto *tributo = qobject_cast<QComboBox *>(m_tela->controle(QStringLiteral("DBLookupComboBox7")));
             tributo->setCurrentIndex(tributo->findData(QStringLiteral("001")));
             Dialogs::show(AjudasProduto::TributoNotaPadrao, QString(), m_tela);
+            mostrou = true;
         }
     } else if (nome == QLatin1String("DBEdit3")) {
         if (qobject_cast<QLineEdit *>(c)->text().trimmed().isEmpty() && m_tela->tabela().aplicaControles())
             defineNumero(QStringLiteral("PRECOCUSTO"), numeroDe(QStringLiteral("PRECOCOMPRA")));
     }
+    return mostrou;
 }
 
 void AjudasCamposProduto::aoSair(QWidget *c)
@@ -166,10 +184,16 @@ void AjudasCamposProduto::aoSair(QWidget *c)
     } else if (nome == QLatin1String("DBEdit1")) {
         m_tela->DBEdit1Exit();
     } else if (nome == QLatin1String("DBEdit2")) {
-        // A repeated name only warns.
+        // A repeated name of a product not saved yet only warns: the back
+        // office's new product is stored by "Novo" (its own row is left
+        // out), the till's is stored by its first save (no row to leave out).
         const QString d = qobject_cast<QLineEdit *>(c)->text();
+        const bool inserido = m_tela->tabela().estado() == TabelaDados::Estado::Inserindo;
+        if (!m_tela->m_produtoNovo && !inserido)
+            return;
+        const int proprio = inserido ? -1 : m_tela->produtoAtual();
         Tela::executa(m_tela, [&] {
-            if (m_tela->m_produtoNovo && AjudasProduto::nomeDeOutroProduto(DM->IBDatabase1(), d, m_tela->produtoAtual()))
+            if (AjudasProduto::nomeDeOutroProduto(DM->IBDatabase1(), d, proprio))
                 Dialogs::show(AjudasProduto::NomeRepetido, QString(), m_tela);
         });
     } else if (nome == QLatin1String("DBEdit10")) {

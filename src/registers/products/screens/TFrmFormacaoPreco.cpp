@@ -1,6 +1,7 @@
 #include "registers/products/screens/TFrmFormacaoPreco.h"
 
 #include "registers/products/logic/Produtos.h"
+#include "registers/stock/logic/ControleEstoque.h"
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
@@ -8,6 +9,7 @@
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/Tela.h"
 
@@ -21,6 +23,7 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,6 +51,24 @@ const Coluna Colunas[] = {
 };
 // Written with the sale price, not shown in an edit of their own.
 const char *const Calculadas[] = {"PRECOATACADO", "VALOR_PRAZO", "MARLUCRO"};
+// The index price as the stock screen's price panel names it.
+const char *const RotuloIndexado = "Preço Indexado";
+
+// A field's name in the messages: its caption without the accelerator and
+// the trailing "_:".
+QString nomeDoCampo(const char *rotulo)
+{
+    return QString::fromUtf8(rotulo).remove(QLatin1Char('&')).remove(QStringLiteral("_:")).trimmed();
+}
+
+// The rule of every field: the price panel's (empty, or up to
+// Numero::MaximoValor); a percentage may be below zero (a loss).
+Numero::Regra regraDe(const char *rotulo, bool dinheiro)
+{
+    Numero::Regra r = ControleEstoque::regraPreco(nomeDoCampo(rotulo));
+    r.negativo = !dinheiro;
+    return r;
+}
 
 double numeroPreco(const QVariant &v)
 {
@@ -139,21 +160,17 @@ TFrmFormacaoPreco::TFrmFormacaoPreco(const QVariantMap &produto, QWidget *parent
         if (c.dinheiro)
             Form::amarelo(e);
         e->installEventFilter(this);
-        connect(e, &QLineEdit::textEdited, this, [this, coluna, e](const QString &texto) {
-            bool ok = false;
-            const QString t = texto.trimmed();
-            double d = t.isEmpty() ? 0 : QLocale().toDouble(t, &ok);
-            if (!t.isEmpty() && !ok)
-                d = QLocale::c().toDouble(t, &ok);
-            if (t.isEmpty())
-                ok = true; // an empty field counts as 0 and is stored empty
-            if (ok) {
+        CampoNumerico::instala(e, regraDe(c.rotulo, c.dinheiro));
+        connect(e, &QLineEdit::textEdited, this, [this, coluna, e] {
+            // An empty field counts as 0 and is stored empty; a refused text
+            // is no value (the steps and the buttons refuse it).
+            const Numero::Leitura l = CampoNumerico::le(e);
+            if (l.ok()) {
                 m_invalidas.remove(coluna);
-                m_valores.insert(coluna, t.isEmpty() ? QVariant() : QVariant(d));
+                m_valores.insert(coluna, l.valor ? QVariant(*l.valor) : QVariant());
             } else {
                 m_invalidas.insert(coluna);
             }
-            Q_UNUSED(e);
         });
         m_edits.insert(coluna, e);
         *destinos[i] = e;
@@ -241,10 +258,36 @@ FormacaoPreco::Entrada TFrmFormacaoPreco::entrada() const
     return Produtos::entradaDe(p);
 }
 
+QLineEdit *TFrmFormacaoPreco::recusadoAntes(QLineEdit *campo) const
+{
+    for (const Coluna &c : Colunas) {
+        QLineEdit *e = m_edits.value(QString::fromLatin1(c.coluna));
+        if (e == campo)
+            break;
+        if (!CampoNumerico::le(e).ok())
+            return e;
+    }
+    return nullptr;
+}
+
+bool TFrmFormacaoPreco::podeCalcular(QLineEdit *campo)
+{
+    // A field left with a text that is no value (by the mouse: Tab and Enter
+    // refuse it already) stops the step: it would compute from the value
+    // the field held before. The refusal comes once the focus has settled.
+    QLineEdit *recusado = recusadoAntes(campo);
+    if (!recusado)
+        return true;
+    QTimer::singleShot(0, recusado, [recusado] { CampoNumerico::confere(recusado); });
+    return false;
+}
+
 // Each step writes its price only when it computes one: a price it leaves
 // alone keeps what it holds, empty included.
 void TFrmFormacaoPreco::DBEdit7Enter()
 {
+    if (!podeCalcular(DBEdit7))
+        return;
     if (entrada().regime == FormacaoPreco::Regime::Outro)
         return;
     m_valores.insert(QStringLiteral("PRECOCUSTO"), FormacaoPreco::custo(entrada(), v(QStringLiteral("PRECOCUSTO"))));
@@ -253,6 +296,8 @@ void TFrmFormacaoPreco::DBEdit7Enter()
 
 void TFrmFormacaoPreco::DBEdit8Enter()
 {
+    if (!podeCalcular(DBEdit8))
+        return;
     if (entrada().lucro == 0)
         return;
     m_valores.insert(QStringLiteral("PRECO_ANTERIOR"),
@@ -266,7 +311,7 @@ void TFrmFormacaoPreco::DBEdit12Enter()
     p.venda = v(QStringLiteral("PRECOVENDA"));
     p.indexado = v(QStringLiteral("PRECOATACADO"));
     p.prazo = v(QStringLiteral("VALOR_PRAZO"));
-    if (entrada().lucro == 0)
+    if (!podeCalcular(DBEdit12) || entrada().lucro == 0)
         return;
     FormacaoPreco::venda(entrada(), v(QStringLiteral("PRECO_ANTERIOR")), p);
     m_valores.insert(QStringLiteral("PRECOVENDA"), p.venda);
@@ -277,6 +322,8 @@ void TFrmFormacaoPreco::DBEdit12Enter()
 
 void TFrmFormacaoPreco::DBEdit12Exit()
 {
+    if (recusadoAntes(nullptr))
+        return; // no margin from a value refused
     FormacaoPreco::Precos p;
     p.custo = v(QStringLiteral("PRECOCUSTO"));
     p.venda = v(QStringLiteral("PRECOVENDA"));
@@ -315,22 +362,37 @@ void TFrmFormacaoPreco::keyPressEvent(QKeyEvent *event)
 
 bool TFrmFormacaoPreco::valoresValidos()
 {
-    for (const Coluna &c : Colunas) {
-        const QString coluna = QString::fromLatin1(c.coluna);
-        QLineEdit *e = m_edits.value(coluna);
-        if (m_invalidas.contains(coluna)) {
-            Dialogs::show(e->text() + QStringLiteral(" NÃO é um número válido."), QString(), this);
-            e->setFocus();
+    // Each field by its rule, in focus order (the refusal names the field and
+    // puts the focus back in it).
+    for (const Coluna &c : Colunas)
+        if (!CampoNumerico::confere(m_edits.value(QString::fromLatin1(c.coluna))))
             return false;
-        }
-        if (c.dinheiro && v(coluna) < 0) {
-            Dialogs::show(Produtos::MensagemNegativo.arg(QString::fromUtf8(c.rotulo).remove(QLatin1Char('&')).remove(QStringLiteral("_:"))),
-                          QString(), this);
-            e->setFocus();
+    // The index price goes with the sale price: refused as a price is.
+    for (const char *coluna : {"PRECOATACADO", "VALOR_PRAZO"}) {
+        const QVariant valor = m_valores.value(QString::fromLatin1(coluna));
+        if (valor.isNull() || valor == m_abertura.value(QString::fromLatin1(coluna)))
+            continue; // not computed here: kept as the product holds it
+        const QString recusa = Numero::recusa(valor.toDouble(), regraDe(RotuloIndexado, true));
+        if (!recusa.isEmpty()) {
+            Dialogs::warning(recusa, QString(), this);
+            DBEdit12->setFocus();
+            DBEdit12->selectAll();
             return false;
         }
     }
     return true;
+}
+
+bool TFrmFormacaoPreco::alterado() const
+{
+    auto difere = [this](const QString &coluna) {
+        const QVariant a = m_valores.value(coluna), b = m_abertura.value(coluna);
+        return a.isNull() != b.isNull() || (!a.isNull() && a.toDouble() != b.toDouble());
+    };
+    for (const Coluna &c : Colunas)
+        if (m_invalidas.contains(QString::fromLatin1(c.coluna)) || difere(QString::fromLatin1(c.coluna)))
+            return true;
+    return difere(QStringLiteral("PRECOATACADO")) || difere(QStringLiteral("VALOR_PRAZO"));
 }
 
 QVariantMap TFrmFormacaoPreco::valores() const

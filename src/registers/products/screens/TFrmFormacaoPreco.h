@@ -5,7 +5,9 @@
 // the sale price computes the margin and warns of a loss. Nothing is stored
 // on opening: "&Confirmar" stores the values (by default into the stored
 // product, committed), "Canc&elar" puts back the values it opened with,
-// "&Fechar" hands the values back to the product being edited (valores()).
+// "&Fechar" hands the values back to the product being edited (valores();
+// the opener takes them only when alterado()). Every field is a checked
+// number (ui/CampoNumerico) under the stock price panel's rule.
 #include "registers/products/logic/FormacaoPreco.h"
 
 #include <QDialog>
@@ -32,6 +34,9 @@ public:
     void setConfirma(std::function<bool(const QVariantMap &)> confirma) { m_confirma = std::move(confirma); }
     // The columns the dialog computes or edits, as they stand now.
     QVariantMap valores() const;
+    // Whether a value was typed or computed other than the one it opened
+    // with (the ICMS debit copied from the rate on opening does not count).
+    bool alterado() const;
     Resultado resultado() const { return m_resultado; }
 
     QLineEdit *DBEdit11, *DBEdit1, *DBEdit2, *DBEdit4, *DBEdit6, *DBEdit13, *DBEdit7, *DBEdit10, *DBEdit8, *DBEdit3,
@@ -57,9 +62,17 @@ private:
     void mostraTudo();
     double v(const QString &coluna) const { return m_valores.value(coluna).toDouble(); }
     FormacaoPreco::Entrada entrada() const;
-    // Every edit holds a number (a price not below zero); else the message
-    // is shown, the edit focused, and false.
+    // Every edit holds a number by its rule (the stock screen's price
+    // panel's: up to Numero::MaximoValor, a price not below zero), and so
+    // does an index price computed here; else the message is shown, the
+    // edit focused, and false.
     bool valoresValidos();
+    // The first edit before `campo` in focus order whose text its rule
+    // refuses (nullptr: every edit).
+    QLineEdit *recusadoAntes(QLineEdit *campo) const;
+    // Whether the step of `campo` may compute; else the refused field
+    // before it says why.
+    bool podeCalcular(QLineEdit *campo);
 
     QVariantMap m_produto;
     QVariantMap m_valores;   // column -> double, as computed or typed

@@ -548,12 +548,21 @@ void TFrmProdutos::BitBtn5Click()
         focaControle(compra);
         return;
     }
-    // The values go back to the product being edited, so it is put in edit.
-    if (!tabela().emEdicao()) {
+    // The values go back to the product being edited, so it is put in edit;
+    // an edit begun here ends with the dialog unless prices came back.
+    const bool jaEditava = tabela().emEdicao();
+    if (!jaEditava) {
         BtnEditar->click();
         if (!tabela().emEdicao())
             return;
     }
+    auto volta = [this, jaEditava] {
+        if (jaEditava || !tabela().emEdicao())
+            return;
+        tabela().cancela();
+        BloqueiaCampos(this);
+        BitBtn5->setFocus();
+    };
     QString mensagem;
     QWidget *invalido = nullptr;
     if (!tabela().aplicaControles(&mensagem, &invalido)) {
@@ -573,8 +582,23 @@ void TFrmProdutos::BitBtn5Click()
         BtnGravar->click();
         return !tabela().emEdicao();
     });
-    if (!AbreTelaComPermissao(&dialogo))
+    if (!AbreTelaComPermissao(&dialogo)) {
+        volta();
         return;
-    if (dialogo.resultado() == TFrmFormacaoPreco::Resultado::Fechado)
-        devolve(dialogo.valores());
+    }
+    switch (dialogo.resultado()) {
+    case TFrmFormacaoPreco::Resultado::Confirmado:
+        return;
+    case TFrmFormacaoPreco::Resultado::Fechado:
+        if (dialogo.alterado()) {
+            devolve(dialogo.valores());
+            return;
+        }
+        break;
+    case TFrmFormacaoPreco::Resultado::Nenhum:
+        break;
+    }
+    // Only looked at (closed without a change, or with Esc): the register
+    // is left as it was.
+    volta();
 }

@@ -274,6 +274,5 @@ bool TFrmProdutos::eventFilter(QObject *objeto, QEvent *evento)
         return true;
     }
     const bool resultado = TFrmCadastroBase::eventFilter(objeto, evento);
-    m_ajudas->aoMudarFoco(objeto, evento);
-    return resultado;
+    return m_ajudas->aoMudarFoco(objeto, evento) || resultado;
 }

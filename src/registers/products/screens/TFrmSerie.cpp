@@ -3,6 +3,7 @@
 #include "core/Dialogs.h"
 #include "core/Transaction.h"
 #include "registers/products/logic/Series.h"
+#include "ui/Tela.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +24,8 @@ TFrmSerie::TFrmSerie(int codItemId, double quantidade, QWidget *parent)
 void TFrmSerie::BitBtn1Click()
 {
     if (DBEdit1->text().trimmed().isEmpty()) {
-        Dialogs::warning(QStringLiteral("Número de série NÃO Informado!!"), QString(), this);
+        // Back to the box, so that the serial typed next lands in it.
+        Tela::mostra(Recusa{QStringLiteral("Número de série NÃO Informado!!"), QStringLiteral("DBEdit1")}, this);
         return;
     }
     int quantos = 0;

@@ -6,8 +6,11 @@
 #include "core/Numero.h"
 #include "core/Sql.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+#include <QSqlRecord>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace ControleEstoque {
@@ -21,16 +24,102 @@ const QString Base = QStringLiteral(
 // Wider than any column compared, so a long text finds nothing instead of failing.
 const QString Texto = QStringLiteral("CAST(? AS VARCHAR(102))");
 
-qint64 decimosMilesimos(double v)
+using U128 = unsigned __int128;
+
+// The magnitude of a finite, non-zero double as m x 2^e with m a whole
+// number of at most 53 bits.
+std::uint64_t mantissa(double v, int &e)
 {
-    return std::llround(v * 10000.0);
+    const double f = std::frexp(std::fabs(v), &e); // [0.5, 1) x 2^e
+    e -= 53;
+    return static_cast<std::uint64_t>(std::ldexp(f, 53));
 }
+
+// A row below 2^126 ten-thousandths leaves room for the sums.
+constexpr int BitsLinha = 126;
 
 } // namespace
 
-double moeda(double valor)
+std::optional<__int128> decimosMilesimos(double a, double b)
 {
-    return double(decimosMilesimos(valor)) / 10000.0;
+    if (!std::isfinite(a) || !std::isfinite(b))
+        return std::nullopt;
+    if (a == 0 || b == 0)
+        return 0;
+    int ea = 0, eb = 0;
+    // |a x b| x 10^4 = ma x mb x 10^4 x 2^(ea + eb), and ma x mb x 10^4 < 2^120.
+    const U128 p = U128(mantissa(a, ea)) * mantissa(b, eb) * 10000u;
+    const int e = ea + eb;
+    U128 r = 0;
+    if (e >= 0) {
+        if (e >= BitsLinha || (p >> (BitsLinha - e)) != 0)
+            return std::nullopt;
+        r = p << e;
+    } else if (-e < 121) { // further right p / 2^-e is below one half: 0
+        const int s = -e;
+        r = p >> s;
+        const U128 resto = p & ((U128(1) << s) - 1);
+        if (resto >= (U128(1) << (s - 1)))
+            ++r; // half away from zero (on the magnitude)
+    }
+    const auto v = static_cast<__int128>(r);
+    return (a < 0) != (b < 0) ? -v : v;
+}
+
+void Total::soma(double a, double b)
+{
+    const std::optional<__int128> d = decimosMilesimos(a, b);
+    __int128 novo = 0;
+    if (!m_foraDeEscala && d && !__builtin_add_overflow(m_decimos, *d, &novo)) {
+        m_decimos = novo;
+        return;
+    }
+    if (!m_foraDeEscala) {
+        m_foraDeEscala = true;
+        m_aproximado = static_cast<long double>(m_decimos) / 10000.0L;
+    }
+    m_aproximado += static_cast<long double>(a) * static_cast<long double>(b);
+}
+
+double Total::valor() const
+{
+    if (m_foraDeEscala)
+        return static_cast<double>(m_aproximado);
+    return static_cast<double>(m_decimos) / 10000.0;
+}
+
+QString Total::texto() const
+{
+    const QLocale l;
+    if (m_foraDeEscala) // no amount a screen takes: the number it is, never a wrapped one
+        return l.toString(static_cast<double>(m_aproximado), 'f', 2);
+    const bool negativo = m_decimos < 0;
+    const U128 magnitude = negativo ? U128(0) - U128(m_decimos) : U128(m_decimos);
+    U128 centavos = (magnitude + 50) / 100; // half away from zero
+    const int fracao = int(centavos % 100);
+    centavos /= 100;
+    QString inteira;
+    do {
+        inteira.prepend(QChar(char16_t(u'0' + int(centavos % 10))));
+        centavos /= 10;
+    } while (centavos != 0);
+    QString agrupada;
+    const qsizetype n = inteira.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            agrupada += l.groupSeparator();
+        agrupada += inteira.at(i);
+    }
+    const bool zero = magnitude < 50;
+    return (negativo && !zero ? QStringLiteral("-") : QString()) + agrupada + l.decimalPoint()
+           + QStringLiteral("%1").arg(fracao, 2, 10, QLatin1Char('0'));
+}
+
+double moeda(double a, double b)
+{
+    if (const std::optional<__int128> d = decimosMilesimos(a, b))
+        return static_cast<double>(*d) / 10000.0;
+    return a * b;
 }
 
 std::optional<double> leQuantidade(const QString &texto)
@@ -156,23 +245,21 @@ Resultado<Consulta> consulta(int empresa, Busca busca, const QString &texto)
 Totais totaliza(QSqlDatabase db, const Consulta &c)
 {
     QSqlQuery q = Sql::consulta(db, c.sql, c.valores);
-    qint64 venda = 0, custo = 0, lucro = 0;
-    double quantidade = 0;
+    const QSqlRecord r = q.record();
+    const int iQtd = r.indexOf(QStringLiteral("EST_QUANTIDADE"));
+    const int iVenda = r.indexOf(QStringLiteral("PRECOVENDA"));
+    const int iCusto = r.indexOf(QStringLiteral("PRECOCUSTO"));
     Totais t;
     while (q.next()) {
-        const double qtd = q.value(QStringLiteral("EST_QUANTIDADE")).toDouble();
-        const double pv = q.value(QStringLiteral("PRECOVENDA")).toDouble();
-        const double pc = q.value(QStringLiteral("PRECOCUSTO")).toDouble();
-        venda += decimosMilesimos(qtd * pv);
-        custo += decimosMilesimos(qtd * pc);
-        lucro += decimosMilesimos((pv - pc) * qtd);
-        quantidade += qtd;
+        const double qtd = q.value(iQtd).toDouble();
+        const double pv = q.value(iVenda).toDouble();
+        const double pc = q.value(iCusto).toDouble();
+        t.precoVenda.soma(qtd, pv);
+        t.precoCusto.soma(qtd, pc);
+        t.lucro.soma(pv - pc, qtd);
+        t.quantidade += qtd;
         ++t.linhas;
     }
-    t.precoVenda = double(venda) / 10000.0;
-    t.precoCusto = double(custo) / 10000.0;
-    t.lucro = double(lucro) / 10000.0;
-    t.quantidade = quantidade;
     return t;
 }
 

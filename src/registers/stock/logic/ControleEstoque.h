@@ -42,19 +42,47 @@ Resultado<Consulta> consulta(int empresa, Busca busca, const QString &texto = QS
 // A typed quantity: "5", "2,5", "1.234,5" or "2.5"; nothing when it is not one.
 std::optional<double> leQuantidade(const QString &texto);
 
+// A sum of row values, each the product of two stored numbers (quantity x
+// price) kept to four decimals as the currency fields do (half away from
+// zero), added up exactly: a price up to Numero::MaximoValor times any stock
+// a row holds neither wraps nor loses a cent, however many rows. Beyond
+// about 10^33 (no value a screen takes) it goes on as the nearest number.
+class Total {
+public:
+    // Adds a x b.
+    void soma(double a, double b);
+    // The sum as the nearest double.
+    double valor() const;
+    // The sum to the cent (half away from zero) as the listings show money,
+    // "1.234,56" in the program's locale.
+    QString texto() const;
+    // Kept exactly (nothing out of scale was added).
+    bool exato() const { return !m_foraDeEscala; }
+
+private:
+    __int128 m_decimos = 0; // ten-thousandths
+    bool m_foraDeEscala = false;
+    long double m_aproximado = 0; // the whole sum once something out of scale came
+};
+
+// a x b in ten-thousandths, rounded half away from zero, worked out exactly
+// from the two doubles; nothing when either is not finite or the product
+// passes about 10^33.
+std::optional<__int128> decimosMilesimos(double a, double b);
+
 // The listings' sums over the rows of a statement: quantity x sale price,
 // quantity x cost, (sale price - cost) x quantity, each row's value kept to
-// four decimals as the currency fields do, and the quantity.
+// four decimals, and the quantity.
 struct Totais {
-    double precoVenda = 0;
-    double precoCusto = 0;
-    double lucro = 0;
+    Total precoVenda;
+    Total precoCusto;
+    Total lucro;
     double quantidade = 0;
     int linhas = 0;
 };
 Totais totaliza(QSqlDatabase db, const Consulta &c);
-// A row's value kept to four decimals.
-double moeda(double valor);
+// A row's value a x b kept to four decimals, as the nearest double.
+double moeda(double a, double b = 1.0);
 
 // Only a user whose USUARIO.CONTACESSO is "SIM" may move or delete stock
 // rows and change prices here.

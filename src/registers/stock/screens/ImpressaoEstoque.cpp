@@ -3,6 +3,8 @@
 #include "core/DataModule.h"
 
 #include <QPageSize>
+#include <memory>
+#include <utility>
 
 namespace ImpressaoEstoque {
 
@@ -13,14 +15,46 @@ Relatorio::Definicao listagem(const ControleEstoque::Consulta &c)
     using Relatorio::Elemento;
     using Relatorio::Soma;
     auto numero = [](const Contexto &x, const char *campo) { return x[QString::fromLatin1(campo)].toDouble(); };
-    auto venda = [numero](const Contexto &x) {
-        return ControleEstoque::moeda(numero(x, "EST_QUANTIDADE") * numero(x, "PRECOVENDA"));
+    // Each row's value as the two numbers whose product it is.
+    using Fatores = std::pair<double, double>;
+    using Fator = Fatores (*)(const Contexto &);
+    static constexpr Fator venda = [](const Contexto &x) {
+        return Fatores{x[QStringLiteral("EST_QUANTIDADE")].toDouble(), x[QStringLiteral("PRECOVENDA")].toDouble()};
     };
-    auto custo = [numero](const Contexto &x) {
-        return ControleEstoque::moeda(numero(x, "EST_QUANTIDADE") * numero(x, "PRECOCUSTO"));
+    static constexpr Fator custo = [](const Contexto &x) {
+        return Fatores{x[QStringLiteral("EST_QUANTIDADE")].toDouble(), x[QStringLiteral("PRECOCUSTO")].toDouble()};
     };
-    auto lucro = [numero](const Contexto &x) {
-        return ControleEstoque::moeda((numero(x, "PRECOVENDA") - numero(x, "PRECOCUSTO")) * numero(x, "EST_QUANTIDADE"));
+    static constexpr Fator lucro = [](const Contexto &x) {
+        return Fatores{x[QStringLiteral("PRECOVENDA")].toDouble() - x[QStringLiteral("PRECOCUSTO")].toDouble(),
+                       x[QStringLiteral("EST_QUANTIDADE")].toDouble()};
+    };
+    auto linha = [](Fator f) {
+        return [f](const Contexto &x) {
+            const auto [a, b] = f(x);
+            return QVariant(ControleEstoque::moeda(a, b));
+        };
+    };
+    // The three money totals are added up exactly as the rows are laid out
+    // (once each, in order; a layout starts over at its first row), so the
+    // first page shows without a pass over every row first.
+    struct Acumulados {
+        ControleEstoque::Total custo, venda, lucro;
+    };
+    const auto acumulados = std::make_shared<Acumulados>();
+    auto soma = [acumulados](ControleEstoque::Total Acumulados::*total, Fator f) {
+        return [acumulados, total, f](const Contexto &x) {
+            ControleEstoque::Total &t = (*acumulados).*total;
+            if (x.contagemGeral() == 0)
+                t = {};
+            const auto [a, b] = f(x);
+            t.soma(a, b);
+            return ControleEstoque::moeda(a, b);
+        };
+    };
+    auto total = [acumulados](ControleEstoque::Total Acumulados::*total) {
+        return [acumulados, total](const Contexto &x) {
+            return QVariant(x.contagemGeral() == 0 ? ControleEstoque::Total().texto() : ((*acumulados).*total).texto());
+        };
     };
     const auto direita = Qt::AlignRight;
     const QString mascara = QStringLiteral("###,##0.00");
@@ -35,29 +69,33 @@ Relatorio::Definicao listagem(const ControleEstoque::Consulta &c)
         Coluna(QStringLiteral("Estoque"), QStringLiteral("EST_QUANTIDADE"), 14, direita, mascara),
         Coluna(QStringLiteral("Preço Custo"), QStringLiteral("PRECOCUSTO"), 15, direita, mascara),
         Coluna(QStringLiteral("Preço Venda"), QStringLiteral("PRECOVENDA"), 15, direita, mascara),
-        Coluna(QStringLiteral("Qtd. x Preço Venda"), venda, 18, direita, mascara),
+        Coluna(QStringLiteral("Qtd. x Preço Venda"), linha(venda), 18, direita, mascara),
         Coluna(QStringLiteral("Lucro"),
                [numero](const Contexto &x) {
                    return ControleEstoque::moeda(numero(x, "PRECOVENDA") - numero(x, "PRECOCUSTO"));
                },
                14, direita, mascara),
-        Coluna(QStringLiteral("Lucro x Quant"), lucro, 16, direita, mascara),
+        Coluna(QStringLiteral("Lucro x Quant"), linha(lucro), 16, direita, mascara),
     };
     d.dados = Relatorio::Dados::consulta(DM->IBDatabase1(), c.sql, c.valores);
-    // The totals are added up as the rows are laid out: the first page shows
-    // without a pass over every row first.
-    d.somas = {Soma(QStringLiteral("custo"), custo), Soma(QStringLiteral("venda"), venda),
-               Soma(QStringLiteral("lucro"), lucro), Soma(QStringLiteral("quantidade"), QStringLiteral("EST_QUANTIDADE"))};
+    d.somas = {Soma(QStringLiteral("custo"), soma(&Acumulados::custo, custo)),
+               Soma(QStringLiteral("venda"), soma(&Acumulados::venda, venda)),
+               Soma(QStringLiteral("lucro"), soma(&Acumulados::lucro, lucro)),
+               Soma(QStringLiteral("quantidade"), QStringLiteral("EST_QUANTIDADE"))};
     const double w = d.larguraUtil();
     std::vector<Elemento> resumo{Elemento::traco(1, 0, w)};
-    auto linha = [&](double y, const QString &rotulo, const QString &soma) {
-        resumo.push_back(Elemento::rotulo(QRectF(w - 150, y, 110, 0), rotulo, direita).negrito());
-        resumo.push_back(Elemento::soma(QRectF(w - 38, y, 38, 0), soma, mascara, direita).negrito());
+    auto rotulo = [&](double y, const QString &texto) {
+        resumo.push_back(Elemento::rotulo(QRectF(w - 150, y, 110, 0), texto, direita).negrito());
     };
-    linha(3, QStringLiteral("Valor Total Preço de Custo X Quant. R$:"), QStringLiteral("custo"));
-    linha(8, QStringLiteral("Valor Total Preço de Venda X Quant. R$:"), QStringLiteral("venda"));
-    linha(13, QStringLiteral("Valor Total Lucro X Quantidade R$:"), QStringLiteral("lucro"));
-    linha(18, QStringLiteral("Quantidade Total"), QStringLiteral("quantidade"));
+    auto exato = [&](double y, const QString &texto, ControleEstoque::Total Acumulados::*qual) {
+        rotulo(y, texto);
+        resumo.push_back(Elemento::calculado(QRectF(w - 38, y, 38, 0), total(qual), QString(), direita).negrito());
+    };
+    exato(3, QStringLiteral("Valor Total Preço de Custo X Quant. R$:"), &Acumulados::custo);
+    exato(8, QStringLiteral("Valor Total Preço de Venda X Quant. R$:"), &Acumulados::venda);
+    exato(13, QStringLiteral("Valor Total Lucro X Quantidade R$:"), &Acumulados::lucro);
+    rotulo(18, QStringLiteral("Quantidade Total"));
+    resumo.push_back(Elemento::soma(QRectF(w - 38, 18, 38, 0), QStringLiteral("quantidade"), mascara, direita).negrito());
     d.resumo = Relatorio::Banda(resumo, 24);
     d.resumo.nome = QStringLiteral("Resumo");
     return d;

@@ -418,9 +418,12 @@ void TFrmEstoque::atualizaLista()
 
 void TFrmEstoque::limpaBuscas(QLineEdit *entrando)
 {
+    // A box searching as it changes that held text, the one entered included,
+    // runs its search with nothing typed: the whole list. (The boxes that
+    // search when left keep their result: it was asked for by leaving them.)
     std::optional<Busca> refaz;
     for (const CampoBusca &c : m_campos)
-        if (c.campo != entrando && !c.aoSair && !c.campo->text().isEmpty() && !refaz)
+        if (!c.aoSair && !c.campo->text().isEmpty() && !refaz)
             refaz = c.busca;
     for (QLineEdit *e : {Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8}) {
         if (e == entrando && e->text().isEmpty())
@@ -428,7 +431,6 @@ void TFrmEstoque::limpaBuscas(QLineEdit *entrando)
         const QSignalBlocker silencio(e);
         e->clear();
     }
-    // A box that held text runs its search with nothing typed: the whole list.
     if (refaz)
         busca(*refaz, QString());
 }
@@ -816,10 +818,13 @@ void TFrmEstoque::fechaPainelPreco(bool atualiza)
     Label11->clear();
     for (QLineEdit *e : {DBEdit16, DBEdit1, DBEdit2, DBEdit3})
         e->clear();
+    // The grid takes the focus before the panel goes: hiding the panel with
+    // the focus in it would hand the focus to the next control, a search
+    // box, whose entry clears the searches and moves the list.
+    DBGrid1->setFocus(Qt::OtherFocusReason);
     PNLMUDAPRECO->hide();
     m_precoProduto = 0;
     m_precoBarras.clear();
-    DBGrid1->setFocus();
 }
 
 void TFrmEstoque::Button5Click()

@@ -95,9 +95,9 @@ bool TFrmComissaoCobrador::prepara(int codCaixa)
         DBEdit4->setText(p->data.toString(QStringLiteral("dd/MM/yyyy")));
         m_credito = p->credito;
         DBEdit5->setText(m_credito.texto());
-        m_percentual = m_percentualGravado = p->percentual;
-        DBEdit6->setText(percentualTexto(m_percentual));
-        DBEdit7->setText(p->comissao.texto());
+        m_percentualGravado = p->percentual;
+        m_comissaoGravada = p->comissao;
+        mostraGravado();
         LblNome->setText(p->nome);
         LblEndereco->setText(p->endereco);
         LblBairro->setText(p->bairro);
@@ -124,7 +124,43 @@ bool TFrmComissaoCobrador::DBEdit6Exit()
     m_valido = true;
     m_percentual = p;
     DBEdit7->setText(Carne::comissaoCobrador(m_credito, p).texto());
-    return true;
+    if (m_codCaixa < 0 || p == m_percentualGravado)
+        return true;
+    return grava();
+}
+
+bool TFrmComissaoCobrador::grava()
+{
+    if (m_gravando)
+        return false;
+    m_gravando = true;
+    bool gravou = false;
+    if (VerificaPermissaoBotao(TelaPagamento, 4)) {
+        std::optional<Dinheiro> comissao;
+        gravou = Tela::executaVerificada(this, [&] {
+            const Resultado<Dinheiro> r = emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) {
+                return Carne::alteraComissao(tx, m_codCaixa, m_percentual);
+            });
+            if (r)
+                comissao = *r;
+            return r;
+        });
+        if (gravou) {
+            m_percentualGravado = m_percentual;
+            m_comissaoGravada = *comissao;
+        }
+    }
+    // What the cash row holds now, stored or not.
+    mostraGravado();
+    m_gravando = false;
+    return gravou;
+}
+
+void TFrmComissaoCobrador::mostraGravado()
+{
+    m_percentual = m_percentualGravado;
+    DBEdit6->setText(percentualTexto(m_percentualGravado));
+    DBEdit7->setText(m_comissaoGravada.texto());
 }
 
 void TFrmComissaoCobrador::keyPressEvent(QKeyEvent *event)
@@ -143,21 +179,5 @@ void TFrmComissaoCobrador::BitBtn1Click()
 {
     if (m_codCaixa < 0 || !DBEdit6Exit())
         return;
-    if (m_percentual != m_percentualGravado) {
-        if (!VerificaPermissaoBotao(TelaPagamento, 4))
-            return;
-        std::optional<Dinheiro> comissao;
-        if (!Tela::executaVerificada(this, [&] {
-                const Resultado<Dinheiro> r = emTransacaoVerificada(DM->IBDatabase1(), [&](Transaction &tx) {
-                    return Carne::alteraComissao(tx, m_codCaixa, m_percentual);
-                });
-                if (r)
-                    comissao = *r;
-                return r;
-            }))
-            return;
-        DBEdit7->setText(comissao->texto());
-        m_percentualGravado = m_percentual;
-    }
     accept();
 }

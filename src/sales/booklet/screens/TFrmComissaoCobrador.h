@@ -1,9 +1,10 @@
 #pragma once
 // "Comissao para Cobrador": the collector's commission of one booklet
 // payment, a percentage of the cash received. The collector's name and
-// address head the form; leaving the percentage works the commission out;
-// "&Confirmar" stores both on the payment's cash row (the commission change
-// asks the payment screen's grant), "&Fechar" leaves them as they were.
+// address head the form; leaving the percentage works the commission out
+// and stores both on the payment's cash row (a change asks the payment
+// screen's grant), so "&Fechar" keeps what was stored; "&Confirmar" does
+// the same for a percentage not yet left, and closes.
 #include "core/Dinheiro.h"
 
 #include <QDialog>
@@ -31,6 +32,8 @@ public:
     QLineEdit *DBEdit7; // COMISSAO_COBRADOR
     QPushButton *BitBtn1, *BitBtn2;
 
+    // Reads the percentage and, when it changed, stores it with its
+    // commission; false (with the reason shown) when it was not stored.
     bool DBEdit6Exit();
     void BitBtn1Click();
 
@@ -42,5 +45,10 @@ private:
     Dinheiro m_credito;
     double m_percentual = 0;
     double m_percentualGravado = 0;
+    Dinheiro m_comissaoGravada;
     bool m_valido = true;
+    bool m_gravando = false; // a message of the store moves the focus: no second store
+
+    bool grava();
+    void mostraGravado();
 };

@@ -406,7 +406,10 @@ void TFrmControleCobranca::BitBtn7Click()
     Panel3->adjustSize();
     Panel3->raise();
     Panel3->show();
+    // Typing replaces the date from its first digit (setText left the
+    // cursor after the mask, where digits were lost).
     DBEditDataCobranca->setFocus();
+    DBEditDataCobranca->selectAll();
 }
 
 void TFrmControleCobranca::BitBtn5Click()

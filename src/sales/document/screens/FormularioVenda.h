@@ -47,6 +47,9 @@ public:
     virtual bool inserindo() const = 0;
     // The header column `coluna` set to `valor` (and shown).
     virtual void define(const QString &coluna, const QVariant &valor) = 0;
+    // The header field being typed in taken as left, as a command run by its
+    // shortcut needs it (false: its text was refused, with its message).
+    virtual bool confirmaCampoDigitado() = 0;
 
     // The document's header fields and grid columns, its header area and its
     // grid; the lines stored or deleted shown without reading them all.

@@ -408,13 +408,14 @@ bool PainelItensVenda::filtraLinha(QWidget *w, QEvent *event)
 }
 
 // The document has its number and, an invoice, its CFOP; otherwise says so
-// (and, with `comFoco`, sends the focus to the field to fill in).
+// (and, with `comFoco`, sends the focus back to the field to fill in, so
+// that what is typed next goes there).
 bool PainelItensVenda::documentoAceitaLinhas(bool comFoco)
 {
     if (m_tela.documento().valor(QStringLiteral("NUM_DOC")).toString().trimmed().isEmpty()) {
         Dialogs::warning(Mensagem::SemDocumento, QString(), m_tela.janela());
         if (comFoco)
-            m_tela.foca(m_tela.campoInicial());
+            m_tela.foca(m_cabecalho.DBEdit11);
         return false;
     }
     if (m_tela.SiglaTransacao == Sigla::NotaFiscal && m_cabecalho.DBLookupComboBox1->currentIndex() < 0) {
@@ -742,7 +743,9 @@ void PainelItensVenda::lanca()
         return;
     if (!VerificaPermissaoBotao(FormularioVenda::CodigoTela, 20))
         return;
-    if (!documentoAceitaLinhas(true))
+    // Run by its shortcut from a header field, the command takes what was
+    // typed there as the field's value.
+    if (!m_tela.confirmaCampoDigitado() || !documentoAceitaLinhas(true))
         return;
     bool lancou = false;
     if (m_edicao.emInsercao()) {

@@ -129,6 +129,7 @@ private:
     void linhaIncluida(const QVariantMap &valores, const QVariantMap &colunas) override;
     void linhaExcluida(int linha, const QVariantMap &colunas) override;
     QWidget *campoInicial() override;
+    bool confirmaCampoDigitado() override { return TFrmDocumentoBase::confirmaCampoComFoco(); }
     QWidget *botaoGravar() override { return BtnGravar; }
     QWidget *botaoNovo() override { return BtnNovo; }
     QWidget *conteudo() override { return Conteudo; }

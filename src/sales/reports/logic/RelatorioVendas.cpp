@@ -196,6 +196,16 @@ Consulta consulta(Tipo tipo, const Filtro &f, Ordem ordem, const QDate &inicio, 
             + (tipo == Tipo::PorTransacao ? QStringLiteral(" ORDER BY O.CODDOCUMENTO") : QStringLiteral(" ORDER BY O.CODVENDEDOR"))
             + o;
         q.grupo = tipo == Tipo::PorTransacao ? QStringLiteral("CODDOCUMENTO") : QStringLiteral("CODVENDEDOR");
+        if (tipo == Tipo::ComissaoAnalitica)
+            // The same sales summed per seller, each sale's total to the cent
+            // as the report prints it (a stored amount reads as its nearest
+            // cent), so the sum is exact.
+            q.totais = QStringLiteral("SELECT O.CODVENDEDOR, MAX(FUN.COMISSAO) AS PERC_VENDEDOR, "
+                                      "SUM(CAST(ROUND(COALESCE(O.VALORINICIAL, 0) * 100, 0) AS BIGINT) "
+                                      "- CAST(ROUND(COALESCE(O.DESCONTO, 0) * 100, 0) AS BIGINT)) AS LIQUIDO_CENTAVOS")
+                + JuncaoCliente + JuncaoPlano + JuncaoTransacao + JuncaoUsuario + JuncaoVendedor
+                + QStringLiteral(" WHERE 1 = 1") + c.sql
+                + QStringLiteral(" GROUP BY O.CODVENDEDOR ORDER BY O.CODVENDEDOR");
         break;
     case Tipo::ComissaoSintetica: {
         // One row per seller with the sums of its sold lines (the lines'
@@ -306,6 +316,16 @@ Dinheiro comissao(const LinhaVendida &linha, double percentual)
     return Dinheiro::doCalculo(linha.liquido.porcento(percentual, Dinheiro::Arredonda::MeioParaLonge),
                                QStringLiteral("Comissão de %1 % sobre %2").arg(QString::number(percentual),
                                                                                linha.liquido.texto()));
+}
+
+Dinheiro comissaoDoVendedor(Dinheiro liquido, double percentual)
+{
+    // Multiplied before it is divided: a whole-cent amount times a rate of
+    // few decimals is exact, so a half cent is seen as one.
+    return Dinheiro::doCalculo(Dinheiro::deCentavos(double(liquido.centavos()) * percentual / 100.0,
+                                                    Dinheiro::Arredonda::MeioParaLonge),
+                               QStringLiteral("Comissão de %1 % sobre %2").arg(QString::number(percentual),
+                                                                               liquido.texto()));
 }
 
 BaseComissao baseComissao(const QString &nfeNumero)

@@ -90,6 +90,11 @@ struct Consulta {
     // the lines of some of them ("%1" stands for their codes' placeholders),
     // by sale and line; the layout puts each sale's lines after it.
     QString linhas;
+    // The analytic commission: one row per seller of the same sales, by
+    // seller (CODVENDEDOR, PERC_VENDEDOR, LIQUIDO_CENTAVOS: the sum of each
+    // sale's VALORINICIAL - DESCONTO, each to the cent), bound with `valores`;
+    // the commission totals come from it.
+    QString totais;
 };
 Consulta consulta(Tipo tipo, const Filtro &f, Ordem ordem, const QDate &inicio = {}, const QDate &fim = {});
 
@@ -120,6 +125,13 @@ Dinheiro lucroDaLinha(double valorInicial, double descontoVenda, double quantida
 // The seller's commission of a line: its value after the discount share
 // times `percentual` / 100 (to the cent, halves away from zero).
 Dinheiro comissao(const LinhaVendida &linha, double percentual);
+
+// A seller's commission in the two commission reports: the seller's net
+// sales of the period (to the cent) times `percentual` / 100, rounded once
+// to the cent, halves away from zero. Both reports total their sellers with
+// it, and the grand total is the sum of the sellers' commissions, so the same
+// sales give the same totals in both. Throws DbError when the amount is none.
+Dinheiro comissaoDoVendedor(Dinheiro liquido, double percentual);
 
 // How the commission's percentage is chosen (EMPRESA.NFENUMERO): "N" the
 // seller's, "S" the product category's, anything else none.

@@ -1,12 +1,16 @@
 #include "sales/reports/screens/ImpressaoVendas.h"
 
 #include "core/Clock.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
 
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <deque>
 #include <iterator>
+#include <memory>
 
 using namespace Relatorio;
 using RelatorioVendas::Tipo;
@@ -59,6 +63,29 @@ Dinheiro comissaoVenda(const Contexto &x)
                                                                                totalVenda(x).texto()));
 }
 
+// The analytic commission's totals: per seller (by CODVENDEDOR as text)
+// and for the whole report, worked out before the layout from the sales'
+// sums per seller (RelatorioVendas::Consulta::totais).
+struct ComissoesVendedores {
+    QHash<QString, Dinheiro> porVendedor;
+    Dinheiro geral;
+};
+
+std::shared_ptr<const ComissoesVendedores> leComissoes(QSqlDatabase db, const RelatorioVendas::Consulta &consulta)
+{
+    auto c = std::make_shared<ComissoesVendedores>();
+    QSqlQuery q = Sql::consulta(db, consulta.totais, consulta.valores);
+    while (q.next()) {
+        const Dinheiro comissao = RelatorioVendas::comissaoDoVendedor(Dinheiro::deCentavos(q.value(2).toLongLong()),
+                                                                      q.value(1).toDouble());
+        c->porVendedor.insert(q.value(0).toString(), comissao);
+        c->geral += comissao;
+    }
+    if (q.lastError().isValid())
+        throw DbError(q.lastError().text());
+    return c;
+}
+
 // A sum kept in cents: declared on the definition, shown in reais.
 void somaCentavos(Definicao &d, const QString &nome, std::function<Dinheiro(const Contexto &)> valor)
 {
@@ -83,7 +110,7 @@ void totais(Banda &b, double y, double h, const std::vector<std::tuple<double, Q
 
 // The listings by plan, card operator, transaction and the analytic
 // commission: one line per sale under its group's header.
-Definicao listagem(Tipo tipo, const Textos &t)
+Definicao listagem(Tipo tipo, const Textos &t, std::shared_ptr<const ComissoesVendedores> comissoes = {})
 {
     Definicao d;
     const double h = alturaLinha(fonte(8));
@@ -160,12 +187,16 @@ Definicao listagem(Tipo tipo, const Textos &t)
     somaCentavos(d, QStringLiteral("T"), totalVenda);
     somaCentavos(d, QStringLiteral("E"), [](const Contexto &x) { return dinheiro(x, "ENTRADA"); });
     somaCentavos(d, QStringLiteral("D"), [](const Contexto &x) { return dinheiro(x, "DESCONTO"); });
-    if (tipo == Tipo::ComissaoAnalitica) {
+    if (tipo == Tipo::ComissaoAnalitica)
         somaCentavos(d, QStringLiteral("V"), [](const Contexto &x) { return dinheiro(x, "VALORINICIAL"); });
-        somaCentavos(d, QStringLiteral("C"), [](const Contexto &x) {
-            return comissaoVenda(x);
-        });
-    }
+    // The commission totals are the sellers' (not the sum of each sale's
+    // rounded commission), as the synthetic commission gives them.
+    const Valor comissaoTotal = [comissoes](const Contexto &x) -> QVariant {
+        return comissoes ? comissoes->porVendedor.value(x[campo("CODVENDEDOR")].toString()).reais() : 0.0;
+    };
+    const Valor comissaoGeral = [comissoes](const Contexto &) -> QVariant {
+        return comissoes ? comissoes->geral.reais() : 0.0;
+    };
     auto rodape = [&](Banda &b, const QString &titulo, bool geral) {
         b.elementos.push_back(Elemento::traco(0.3, 0, d.larguraUtil()));
         b.elementos.push_back(Elemento::rotulo(QRectF(0, 1, 40, h), titulo).negrito());
@@ -174,7 +205,7 @@ Definicao listagem(Tipo tipo, const Textos &t)
                                  {50, QStringLiteral("Total: "), reais(QStringLiteral("T"), geral)},
                                  {100, QStringLiteral("Entrada: "), reais(QStringLiteral("E"), geral)},
                                  {150, QStringLiteral("Desconto: "), reais(QStringLiteral("D"), geral)}});
-            totais(b, 1 + 2 * h, h, {{0, QStringLiteral("Comissão: "), reais(QStringLiteral("C"), geral)}});
+            totais(b, 1 + 2 * h, h, {{0, QStringLiteral("Comissão: "), geral ? comissaoGeral : comissaoTotal}});
         } else {
             totais(b, 1 + h, h, {{0, QStringLiteral("Total : "), reais(QStringLiteral("T"), geral)},
                                  {62, QStringLiteral("Total Entrada_: "), reais(QStringLiteral("E"), geral)},
@@ -291,18 +322,31 @@ Definicao comissaoSintetica(const Textos &t)
     d.somas.emplace_back(QStringLiteral("B"), campo("BRUTO"));
     d.somas.emplace_back(QStringLiteral("D"), campo("DESCONTO_LINHAS"));
     d.somas.emplace_back(QStringLiteral("L"), campo("LIQUIDO"));
+    // The commission is each seller's, rounded once (RelatorioVendas::
+    // comissaoDoVendedor: the analytic commission totals its sellers alike),
+    // kept in cents; the grand total is the sum of the sellers'.
     d.somas.emplace_back(QStringLiteral("C"), [base](const Contexto &x) {
+        auto paraCentavos = [](double reais, const QString &oQue) {
+            return Dinheiro::doCalculo(Dinheiro::deReais(reais, Dinheiro::Arredonda::MeioParaLonge), oQue);
+        };
         switch (base) {
         case RelatorioVendas::BaseComissao::Vendedor:
-            return x[campo("LIQUIDO")].toDouble() * x[campo("PERC_VENDEDOR")].toDouble() / 100.0;
+            return double(RelatorioVendas::comissaoDoVendedor(
+                              paraCentavos(x[campo("LIQUIDO")].toDouble(), QStringLiteral("O líquido do vendedor")),
+                              x[campo("PERC_VENDEDOR")].toDouble())
+                              .centavos());
         case RelatorioVendas::BaseComissao::Categoria:
-            return x[campo("COMISSAO_CATEGORIA")].toDouble();
+            return double(paraCentavos(x[campo("COMISSAO_CATEGORIA")].toDouble(),
+                                       QStringLiteral("A comissão por categoria do vendedor"))
+                              .centavos());
         case RelatorioVendas::BaseComissao::Nenhuma:
             break;
         }
         return 0.0;
     });
     auto arredondada = [](const QString &nome, bool geral) -> Valor {
+        if (nome == QLatin1String("C"))
+            return reais(nome, geral);
         return [nome, geral](const Contexto &x) -> QVariant {
             const double soma = geral ? x.somaGeral(nome) : x.soma(nome);
             return Dinheiro::doCalculo(Dinheiro::deReais(soma, Dinheiro::Arredonda::MeioParaLonge),
@@ -574,8 +618,10 @@ Definicao relatorio(QSqlDatabase db, Tipo tipo, const RelatorioVendas::Consulta 
     case Tipo::PorPlano:
     case Tipo::PorOperadora:
     case Tipo::PorTransacao:
-    case Tipo::ComissaoAnalitica:
         d = listagem(tipo, textos);
+        break;
+    case Tipo::ComissaoAnalitica:
+        d = listagem(tipo, textos, leComissoes(db, consulta));
         break;
     case Tipo::ResumoTransacao:
     case Tipo::ResumoPlano:
