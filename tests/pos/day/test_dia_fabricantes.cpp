@@ -29,6 +29,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <algorithm>
 
 namespace {
@@ -167,7 +168,7 @@ protected:
                 if (f->isVisible())
                     Ui::key(f, Qt::Key_Escape);
             },
-            "TFrmLancaCaixaPdv", 4000);
+            "TFrmLancaCaixaPdv");
     }
 
     // A cash-manager button; the questions it asks answered Yes.
@@ -945,8 +946,18 @@ TEST_F(DiaFabricantes, TheDaysFileShowsOnlyWhatAnotherToolChangedAndListsEveryCa
             ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
             venda.reset();
         }
-        respondeLancamento(QString(), QString(), 4);
+        // The closing first lists yesterday's pre-sale, then asks the cash form.
+        QString listada;
+        Ui::quandoModal(
+            [&](QWidget *w) {
+                ASSERT_EQ(w->objectName(), QStringLiteral("FrmListaPrevenda"));
+                listada = w->findChild<QTableView *>(QStringLiteral("DBGrid1"))->model()->index(0, 0).data().toString();
+                respondeLancamento(QString(), QString(), 4);
+                Ui::key(w->findChild<QPushButton *>(QStringLiteral("BtnFechar")), Qt::Key_Return);
+            },
+            "QDialog");
         botao("BtnFechaCaixa", 2);
+        EXPECT_EQ(listada.trimmed(), QStringLiteral("7001"));
         Ecf::EmuladorEcf &ecf = *Pdv::impressoraCaixa().emulador();
         ASSERT_EQ(ecf.estado().memoriaFiscal.size(), 1) << dialogs->texts().join(" | ").toStdString();
         const Ecf::Reducao z = ecf.estado().memoriaFiscal.last();
