@@ -280,10 +280,16 @@ ALTER TABLE NEXT
 -- written before the triggers is not known. Rows are only appended here, so
 -- two workstations writing at once never wait for each other; the till's
 -- refresh copies the parts named and deletes the rows it read.
+-- FORA is 'S' on a row written for a connection that is not the programs'
+-- (they set the session variable VENDRAL_SISTEMA when they connect): a
+-- change made with another tool. The refresh copies no part such a row
+-- names and keeps the row, so that the PAF files show that part as changed
+-- outside the system ("?") until the mirror is rebuilt on purpose.
 CREATE TABLE ESPELHO_MUDANCA (
   ESPELHO VARCHAR(10) NOT NULL,
   CHAVE INTEGER,
-  BARRAS VARCHAR(13)
+  BARRAS VARCHAR(13),
+  FORA CHAR(1)
 );
 
 CREATE INDEX IX_ESPELHO_MUDANCA ON ESPELHO_MUDANCA (ESPELHO);
@@ -297,6 +303,14 @@ INSERT INTO ESPELHO_MUDANCA (ESPELHO) VALUES ('E001');
 INSERT INTO ESPELHO_MUDANCA (ESPELHO) VALUES ('P001');
 
 SET TERM ^ ;
+CREATE TRIGGER ESPELHO_MUDANCA_ORIGEM FOR ESPELHO_MUDANCA ACTIVE BEFORE INSERT POSITION 0 AS
+BEGIN
+  IF (RDB$GET_CONTEXT('USER_SESSION', 'VENDRAL_SISTEMA') IS NULL) THEN
+    NEW.FORA = 'S';
+  ELSE
+    NEW.FORA = NULL;
+END^
+
 CREATE TRIGGER ESPELHO_ORCAMENTO FOR ORCAMENTO ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 20 AS
 BEGIN
   IF (NOT DELETING) THEN

@@ -81,6 +81,18 @@ QSqlDatabase TDM::openConnection(const QString &name, const QString &path, QStri
                              ? mensagemBancoFechado(path)
                              : QStringLiteral("Não foi possível abrir o banco de dados %1:\n%2").arg(path, motivo);
         }
+        return db;
+    }
+    // The connection says it is this system's (the session variable
+    // VENDRAL_SISTEMA): the notes the shop database's triggers keep for the
+    // PAF mirrors tell the programs' writes from those of any other tool
+    // (db/main/500_fiscal.sql).
+    {
+        // A select's columns are evaluated as its row is fetched, not when
+        // it is executed: the row is read, or the variable is never set.
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT RDB$SET_CONTEXT('USER_SESSION', 'VENDRAL_SISTEMA', 'S') FROM RDB$DATABASE")))
+            q.next();
     }
     return db;
 }

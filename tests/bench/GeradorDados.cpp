@@ -67,7 +67,9 @@ namespace {
 // ---------------------------------------------------------------- fixed data of the shop
 
 // Transactions (TIPODOCUMENTO) and plans (TIPOVENDA) that the documents use.
-enum Transacao { TrVenda = 1, TrNotaFiscal, TrPreVenda, TrOrcamento, TrCupom, TrEntrada };
+// The fiscal coupon is transaction 1, the one the till (PARAMETROS.INDICE 1)
+// records its coupons under, as in a shop that runs the till.
+enum Transacao { TrCupom = 1, TrNotaFiscal, TrPreVenda, TrOrcamento, TrVenda, TrEntrada };
 enum Plano { PlDinheiro = 1, PlCredito, PlDebito, PlCheque, PlCrediario, PlCarne, PlFaturado };
 enum Especificacao {
     EsVendaVista = 1, EsVendaPrazo, EsRecebimento, EsCompra, EsDespesas, EsSangria, EsSuprimento, EsAbertura
@@ -746,11 +748,11 @@ void Gerador::cadastrosAuxiliares()
             int codigo;
             const char *descricao, *sigla, *estoque, *emitente, *preco, *forma, *fiscal, *cfop;
         } const tipos[] = {
-            {TrVenda, "VENDA BALCAO", "OE", "SAIDA", "CLIENTE", "VENDA", "AVISTA", "N", "5102"},
+            {TrCupom, "CUPOM FISCAL", "CF", "SAIDA", "CLIENTE", "VENDA", "AVISTA", "S", "5102"},
             {TrNotaFiscal, "NOTA FISCAL DE VENDA", "NF", "SAIDA", "CLIENTE", "VENDA", "PRAZO", "S", "5102"},
             {TrPreVenda, "PRE-VENDA", "PV", "ORCAMEN", "CLIENTE", "VENDA", "AVISTA", "N", "5102"},
             {TrOrcamento, "ORCAMENTO", "OR", "ORCAMEN", "CLIENTE", "VENDA", "AVISTA", "N", "5102"},
-            {TrCupom, "CUPOM FISCAL", "CF", "SAIDA", "CLIENTE", "VENDA", "AVISTA", "S", "5102"},
+            {TrVenda, "VENDA BALCAO", "OE", "SAIDA", "CLIENTE", "VENDA", "AVISTA", "N", "5102"},
             {TrEntrada, "ENTRADA DE MERCADORIA", "EF", "ENTRADA", "FORNECEDOR", "COMPRA", "PRAZO", "S", "1102"},
         };
         Carga c(m_db, QStringLiteral("TIPODOCUMENTO"),

@@ -11,8 +11,10 @@
 #include "pos/fiscalfiles/logic/EspelhosPaf.h"
 #include "pos/fiscalfiles/logic/MovimentoEcfPaf.h"
 #include "pos/fiscalfiles/logic/SpedFiscalPdv.h"
+#include "support/InsereLinha.h"
 #include "support/TestDb.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <map>
 
@@ -218,6 +220,41 @@ TEST_F(ArquivosDoMes, TheMovementFileHasATotalizerOnEveryItemAndItsDatesYearFirs
         EXPECT_TRUE(r03.contains(codigo)) << l.toStdString();
     }
     EXPECT_GT(r05, 100);
+}
+
+// The till records its coupons under its own transaction (PARAMETROS.INDICE,
+// 1 on a new workstation): the generated shop has it as the fiscal coupon,
+// so a coupon the till records on it is in the day's movement file.
+TEST_F(ArquivosDoMes, ACouponUnderTheTillsTransactionIsInTheMovementFile)
+{
+    const int transacao = DM->parametro(QStringLiteral("INDICE")).toInt();
+    EXPECT_EQ(Sql::valor(db(), QStringLiteral("SELECT FISCAL || TIPO_NOTA FROM TIPODOCUMENTO WHERE CODIGO = ?"), {transacao})
+                  .toString(),
+              QStringLiteral("SCF"));
+    QString erro;
+    ASSERT_TRUE(DM->gravaParametros({{QStringLiteral("R1_NUM_CAIXA"), QStringLiteral("01")}}, &erro)) << erro.toStdString();
+    // A day after the generated ones: the till's one coupon.
+    const QDate dia(2026, 12, 20);
+    const int codigo = Sql::valor(db(), QStringLiteral("SELECT MAX(CODORCAMENTO) + 1 FROM ORCAMENTO")).toInt();
+    TestDb::insereLinha(QStringLiteral("ORCAMENTO"), {{QStringLiteral("CODORCAMENTO"), codigo},
+                                                      {QStringLiteral("DATA"), dia},
+                                                      {QStringLiteral("CODDOCUMENTO"), transacao},
+                                                      {QStringLiteral("STATUS"), QStringLiteral("Pago")},
+                                                      {QStringLiteral("QUITADO"), QStringLiteral("S")},
+                                                      {QStringLiteral("CODEMPRESA"), 1},
+                                                      {QStringLiteral("CODCLIENTE"), 0},
+                                                      {QStringLiteral("CODVENDA"), 1},
+                                                      {QStringLiteral("CODVENDEDOR"), 1},
+                                                      {QStringLiteral("NUM_DOC"), QStringLiteral("000777")},
+                                                      {QStringLiteral("PAF_CCF"), QStringLiteral("000555")},
+                                                      {QStringLiteral("PAF_NUM_CAIXA"), QStringLiteral("01")},
+                                                      {QStringLiteral("DESCONTO"), 0.0},
+                                                      {QStringLiteral("VALORINICIAL"), 10.0}});
+    const ::Resultado<QStringList> r = Pdv::registrosMovimentoEcf(db(), paramDb(), dia, dia);
+    ASSERT_TRUE(r) << r.recusa().mensagem.toStdString();
+    const QStringList r04 = r->filter(QRegularExpression(QStringLiteral("^R04")));
+    ASSERT_EQ(r04.size(), 1) << r->join('\n').toStdString();
+    EXPECT_EQ(r04.first().mid(52, 6), QStringLiteral("000777"));
 }
 
 } // namespace

@@ -15,11 +15,13 @@
 #include "pos/day/logic/AposReducaoZ.h"
 #include "pos/day/logic/DiaFiscalPdv.h"
 #include "pos/day/screens/TFrmGerenciaCaixaPdv.h"
+#include "pos/fiscalfiles/logic/EspelhosPaf.h"
 #include "pos/fiscalfiles/logic/MovimentoEcfPaf.h"
 #include "pos/day/screens/TFrmLancaCaixaPdv.h"
 #include "pos/payment/logic/FechamentoCupomPdv.h"
 #include "pos/payment/logic/PagamentoPainelPdv.h"
 #include "support/Modal.h"
+#include "support/OutraFerramenta.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Ui.h"
 
@@ -27,6 +29,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTableView>
 #include <algorithm>
 
 namespace {
@@ -252,6 +255,31 @@ protected:
     Dinheiro soma(const QString &sql)
     {
         return Dinheiro::doBanco(scalar(sql));
+    }
+
+    // The records of the movement file whose model field says "?" (changed
+    // outside the system): their type and, for a coupon's, its COO.
+    static QStringList marcados(const QStringList &movimento)
+    {
+        QStringList r;
+        for (const QString &l : movimento) {
+            const QString tipo = l.left(3);
+            if (l.mid(tipo == QLatin1String("R01") ? 51 : 24, 1) != QLatin1String("?"))
+                continue;
+            r << (tipo == QLatin1String("R04") ? tipo + QLatin1Char(' ') + l.mid(52, 6)
+                  : tipo == QLatin1String("R05") || tipo == QLatin1String("R07") ? tipo + QLatin1Char(' ') + l.mid(46, 6)
+                                                                                 : tipo);
+        }
+        return r;
+    }
+    // The sum of the net totals of the R04 records of cancelled coupons ("S").
+    static Dinheiro canceladosR04(const QStringList &movimento)
+    {
+        Dinheiro r;
+        for (const QString &l : movimento)
+            if (l.startsWith(QLatin1String("R04")) && l.mid(122, 1) == QLatin1String("S"))
+                r += Dinheiro::deCentavos(l.mid(108, 14).toLongLong());
+        return r;
     }
 
     std::unique_ptr<TefTeste::Troca> pastasTef;
@@ -550,6 +578,8 @@ TEST_F(DiaFabricantes, ADayWithADiscountAWeighedItemF4AndACardLeavesTheZEqualToT
         exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 0"));
         prepara(f.tipo);
         const auto arquivos = ligaArquivosDoDia();
+        // The PAF mirrors as the previous day's exit left them.
+        ASSERT_EQ(Pdv::reconstroiEspelhos(db(), paramDb()), QStringList());
         Ecf::EmuladorEcf &ecf = *Pdv::impressoraCaixa().emulador();
         sim->processa();
         const auto recebidos = [&](const char *tipo) { return sim->recebidos(QString::fromLatin1(tipo)).size(); };
@@ -728,6 +758,10 @@ TEST_F(DiaFabricantes, ADayWithADiscountAWeighedItemF4AndACardLeavesTheZEqualToT
             EXPECT_EQ(r04.value(c.coo).mid(122, 1), QStringLiteral("N")) << c.coo;
         EXPECT_EQ(int(std::count_if(r04.cbegin(), r04.cend(), [](const QString &l) { return l.mid(122, 1) == QLatin1String("S"); })),
                   cancelado.zero() ? 0 : 1);
+        // Written by the closing before any exit: no record shows a change
+        // outside the system, and the cancelled coupons are the Z's.
+        EXPECT_EQ(marcados(arquivos->movimento), QStringList()) << arquivos->movimento.join('\n').toStdString();
+        EXPECT_EQ(canceladosR04(arquivos->movimento), z.totais.value(QStringLiteral("CANC")));
 
         // The card manager: the one card payment asked and confirmed once.
         sim->processa();
@@ -851,6 +885,146 @@ TEST_F(DiaFabricantes, AnF4CouponIsInTheBooksAndTheDaysMovementFileHasTheCoupons
 // A till whose printer does not give its number, with none kept by the
 // fiscal menu: the day's opening says so and names where to set it (before
 // a Z whose movement file could not be written); the day opens all the same.
+// A day on each vendor after an exit the day before, with a pre-sale left
+// open from that day, two paid sales and an F4 coupon (Dataregis cannot
+// cancel one), closed with no exit. The closing's movement file shows every
+// record with the printer's model, and its cancelled coupons ("S") add up to
+// the Z's cancellations: on a Bematech, which prints the left-over pre-sale
+// as a coupon and cancels it, that coupon is in the books with its COO, CCF
+// and till number, the pre-sale keeping its own date and number. A coupon's
+// line changed afterwards with another tool shows "?" in the file written
+// again, alone, and still after the program's exit.
+TEST_F(DiaFabricantes, TheDaysFileShowsOnlyWhatAnotherToolChangedAndListsEveryCancelledCoupon)
+{
+    exec(QStringLiteral("UPDATE USUARIO SET TIPO = 'A'"));
+    exec(QStringLiteral("UPDATE OR INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA, FISCAL) "
+                        "VALUES (50, 'PRE-VENDA', 'PV', 'N')"));
+    for (const Fabricante &f : Fabricantes) {
+        SCOPED_TRACE(f.nome);
+        for (const char *tabela : {"CAIXA", "ITENS", "AUXILIOVENDA", "AUXILIO", "TCONTASP", "SPED"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
+        exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 0"));
+        prepara(f.tipo);
+        const auto arquivos = ligaArquivosDoDia();
+        const QDate hoje = Clock::today(), ontem = hoje.addDays(-1);
+        // Yesterday's pre-sale 7001, 2 x 12,50, left open.
+        TestDb::insereLinha(QStringLiteral("ORCAMENTO"), {{QStringLiteral("CODORCAMENTO"), 901},
+                                                          {QStringLiteral("DATA"), ontem},
+                                                          {QStringLiteral("CODDOCUMENTO"), 50},
+                                                          {QStringLiteral("STATUS"), QStringLiteral("Nao Pago")},
+                                                          {QStringLiteral("QUITADO"), QStringLiteral("O")},
+                                                          {QStringLiteral("CODEMPRESA"), 1},
+                                                          {QStringLiteral("CODCLIENTE"), 0},
+                                                          {QStringLiteral("CODVENDA"), 1},
+                                                          {QStringLiteral("CODVENDEDOR"), 1},
+                                                          {QStringLiteral("DESCONTO"), 0.0},
+                                                          {QStringLiteral("VALORINICIAL"), 25.0},
+                                                          {QStringLiteral("PAF_DOC_PV"), 7001}});
+        TestDb::insereLinha(QStringLiteral("ITENS"), {{QStringLiteral("COD_ITE_OR"), 901},
+                                                      {QStringLiteral("COD_ITEM"), 1},
+                                                      {QStringLiteral("COD_ID"), 9010},
+                                                      {QStringLiteral("QUANTIDADE"), 2.0},
+                                                      {QStringLiteral("PRECO_UNI"), 12.5},
+                                                      {QStringLiteral("VALOR_TOTAL"), 25.0},
+                                                      {QStringLiteral("DESCRICAO"), QStringLiteral("ARROZ TIPO 1 5KG")},
+                                                      {QStringLiteral("CODBARRAS"), Arroz},
+                                                      {QStringLiteral("CODEMRPRESA"), 1}});
+        // Yesterday's exit.
+        ASSERT_EQ(Pdv::reconstroiEspelhos(db(), paramDb()), QStringList());
+
+        respondeLancamento(QStringLiteral("DBEditCredito"), QStringLiteral("100,00"), 1);
+        botao("BtnAbreCaixa", f.perguntasAbertura);
+        ASSERT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM CAIXA WHERE ABERTURA_FECH = 'A'")).toInt(), 1)
+            << dialogs->texts().join(" | ").toStdString();
+        ASSERT_NO_FATAL_FAILURE(vende(Arroz, QStringLiteral("1"), dinheiro(1250)));
+        ASSERT_NO_FATAL_FAILURE(vende(Oleo, QStringLiteral("2"), dinheiro(1280)));
+        if (f.tipo != Pdv::ImpressoraDataregis) {
+            Pdv::VendaPdv &v = abreVenda();
+            v.defineQuantidade(QStringLiteral("1"));
+            ASSERT_TRUE(v.vende(Feijao).ok()) << dialogs->texts().join(" | ").toStdString();
+            const Resultado<> r = v.teclaF4();
+            ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+            venda.reset();
+        }
+        // The closing first lists yesterday's pre-sale, then asks the cash form.
+        QString listada;
+        Ui::quandoModal(
+            [&](QWidget *w) {
+                ASSERT_EQ(w->objectName(), QStringLiteral("FrmListaPrevenda"));
+                listada = w->findChild<QTableView *>(QStringLiteral("DBGrid1"))->model()->index(0, 0).data().toString();
+                respondeLancamento(QString(), QString(), 4);
+                Ui::key(w->findChild<QPushButton *>(QStringLiteral("BtnFechar")), Qt::Key_Return);
+            },
+            "QDialog");
+        botao("BtnFechaCaixa", 2);
+        EXPECT_EQ(listada.trimmed(), QStringLiteral("7001"));
+        Ecf::EmuladorEcf &ecf = *Pdv::impressoraCaixa().emulador();
+        ASSERT_EQ(ecf.estado().memoriaFiscal.size(), 1) << dialogs->texts().join(" | ").toStdString();
+        const Ecf::Reducao z = ecf.estado().memoriaFiscal.last();
+        ASSERT_EQ(arquivos->recusa, QString());
+        ASSERT_FALSE(arquivos->movimento.isEmpty());
+
+        // The closing's file: the till's own records with the model, every
+        // cancelled coupon the Z counts listed with "S".
+        EXPECT_EQ(marcados(arquivos->movimento), QStringList()) << arquivos->movimento.join('\n').toStdString();
+        const bool bematech = f.tipo == Pdv::ImpressoraBematech;
+        const Dinheiro canc = Dinheiro::deCentavos((f.tipo == Pdv::ImpressoraDataregis ? 0 : 800) + (bematech ? 2500 : 0));
+        EXPECT_EQ(z.totais.value(QStringLiteral("CANC")), canc);
+        EXPECT_EQ(canceladosR04(arquivos->movimento), z.totais.value(QStringLiteral("CANC")));
+        EXPECT_EQ(registrosPorCoo(arquivos->movimento, QStringLiteral("R04")).size(),
+                  2 + (f.tipo == Pdv::ImpressoraDataregis ? 0 : 1) + (bematech ? 1 : 0));
+        // The pre-sale: cancelled, its own date and number kept; on a
+        // Bematech its coupon beside it, of today, with the printer's counters.
+        EXPECT_EQ(scalar(QStringLiteral("SELECT STATUS || QUITADO || PAF_DOC_PV FROM ORCAMENTO WHERE CODORCAMENTO = 901"))
+                      .toString(),
+                  QStringLiteral("CanceladaC7001"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT DATA FROM ORCAMENTO WHERE CODORCAMENTO = 901")).toDate(), ontem);
+        {
+            QSqlQuery q(db());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT DATA, NUM_DOC, PAF_CCF, PAF_NUM_CAIXA, VALORINICIAL - DESCONTO FROM "
+                                              "ORCAMENTO WHERE PAF_DOC_PV = 7001 AND CODORCAMENTO <> 901 AND "
+                                              "STATUS = 'Cancelada' AND QUITADO = 'C'")));
+            if (bematech) {
+                ASSERT_TRUE(q.next());
+                EXPECT_EQ(q.value(0).toDate(), hoje);
+                EXPECT_GE(q.value(1).toInt(), z.cooInicial);
+                EXPECT_LE(q.value(1).toInt(), z.cooFinal);
+                EXPECT_GT(q.value(2).toInt(), 0);
+                EXPECT_EQ(q.value(3).toString(), QStringLiteral("01"));
+                EXPECT_EQ(Dinheiro::doBanco(q.value(4)), Dinheiro::deCentavos(2500));
+            }
+            EXPECT_FALSE(q.next());
+        }
+
+        // One line of the first paid coupon changed with another tool: the
+        // file written again (the fiscal menu), and after the program's exit.
+        QString coo;
+        {
+            QSqlQuery q(db());
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT FIRST 1 CODORCAMENTO, NUM_DOC FROM ORCAMENTO WHERE STATUS = 'Pago' "
+                                              "ORDER BY CODORCAMENTO")));
+            ASSERT_TRUE(q.next());
+            coo = q.value(1).toString().trimmed();
+            const int codigo = q.value(0).toInt();
+            q.finish();
+            db().commit();
+            ASSERT_NO_FATAL_FAILURE(
+                TestDb::foraDoSistema(QStringLiteral("UPDATE ITENS SET QUANTIDADE = 3 WHERE COD_ITE_OR = %1").arg(codigo)));
+        }
+        for (const bool saida : {false, true}) {
+            SCOPED_TRACE(saida ? "after the exit" : "before any exit");
+            if (saida) {
+                EXPECT_EQ(Pdv::atualizaEspelhos(db(), paramDb()), QStringList());
+            }
+            const Resultado<QStringList> r = Pdv::registrosMovimentoEcf(db(), paramDb(), hoje, hoje);
+            ASSERT_TRUE(r) << r.recusa().mensagem.toStdString();
+            EXPECT_EQ(marcados(*r), QStringList{QStringLiteral("R05 ") + coo}) << r->join('\n').toStdString();
+        }
+        while (dialogs->pendingAnswers())
+            dialogs->ask(QString(), QString(), true, nullptr);
+    }
+}
+
 TEST_F(DiaFabricantes, ATillWithoutANumberIsToldWhenTheDayOpens)
 {
     parametros({{QStringLiteral("R1_NUM_CAIXA"), QString()}});

@@ -15,6 +15,7 @@
 #include "pos/fiscalmenu/logic/PortaoFiscal.h"
 #include "pos/fiscalmenu/screens/TFrmVendralPed.h"
 #include "support/Modal.h"
+#include "support/OutraFerramenta.h"
 #include "support/ScriptedDialogs.h"
 #include "support/Ui.h"
 
@@ -343,8 +344,9 @@ TEST_F(ArquivosPaf, TheMovementFileOfAPeriodMatchesItsGoldenFileAndIsSigned)
 {
     instalaAssinatura();
     movimento();
-    // One coupon line changed behind its mirror.
-    exec(QStringLiteral("UPDATE ITENS SET QUANTIDADE = 13 WHERE COD_ITE_OR = 503 AND COD_ID = 5"));
+    // One coupon line changed behind its mirror, with another tool.
+    ASSERT_NO_FATAL_FAILURE(
+        TestDb::foraDoSistema(QStringLiteral("UPDATE ITENS SET QUANTIDADE = 13 WHERE COD_ITE_OR = 503 AND COD_ID = 5")));
     periodo(QStringLiteral("01/12/2026"), QStringLiteral("02/12/2026"));
 
     Ui::click(menu.get(), QStringLiteral("BitBtn1"));
@@ -400,7 +402,7 @@ TEST_F(ArquivosPaf, EachRecordIsMarkedOnlyWhenItsOwnRowDiffersFromTheMirror)
                 QSqlQuery q(paramDb());
                 ASSERT_TRUE(q.exec(c.sql));
             } else {
-                exec(c.sql);
+                ASSERT_NO_FATAL_FAILURE(TestDb::foraDoSistema(c.sql));
             }
         }
         const Resultado<QStringList> r =

@@ -13,6 +13,7 @@
 #include "registers/stock/logic/Estoque.h"
 #include "sale/Venda.h"
 #include "support/OutraEstacao.h"
+#include "support/OutraFerramenta.h"
 #include "support/ScriptedDialogs.h"
 
 #include <QSqlQuery>
@@ -232,4 +233,70 @@ TEST_F(EspelhosPaf, ARebuildTakesItsMirrorsNotesAsDone)
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ESPELHO_MUDANCA WHERE ESPELHO = 'P002'")).toInt(), 1);
     atualiza();
     confereIguais();
+}
+
+// What another tool changes (plain SQL, not the programs) is never copied by
+// the refresh, whether it copies parts or a whole mirror: the part keeps
+// the rows the programs left, so the PAF files show it changed; the
+// programs' own writes beside it are copied; the screen's rebuild takes it.
+TEST_F(EspelhosPaf, WhatAnotherToolChangedIsNeverCopiedByTheRefreshOnlyByARebuild)
+{
+    const struct {
+        const char *fora;
+        Pdv::Espelho espelho;
+        const char *parte; // the rows of the part, in the mirror and in its source
+    } casos[] = {
+        {"UPDATE ITENS SET QUANTIDADE = QUANTIDADE + 1 WHERE COD_ID = 5001", Pdv::Espelho::ITENS_R004, "COD_ITE_OR = 500"},
+        {"UPDATE ORCAMENTO SET VALORTOTAL = VALORTOTAL + 1 WHERE CODORCAMENTO = 500", Pdv::Espelho::R004, "CODORCAMENTO = 500"},
+        {"UPDATE PRODUTOS SET PRECOVENDA = PRECOVENDA + 1 WHERE CODPRODUTO = 2", Pdv::Espelho::P001, "CODPRODUTO = 2"},
+        {"UPDATE ESTOQUE SET EST_QUANTIDADE = EST_QUANTIDADE + 1 WHERE EST_CODIGO_PRO = 3", Pdv::Espelho::E001, "EST_CODIGO_PRO = 3"},
+        {"UPDATE TCONTASP SET S60_VENDABRUTA = S60_VENDABRUTA + 1 WHERE CONTROLE = 7", Pdv::Espelho::R002, "CONTROLE = 7"},
+    };
+    for (const bool inteiro : {false, true}) {
+        SCOPED_TRACE(inteiro ? "whole mirrors" : "parts");
+        exec(QStringLiteral("DELETE FROM ITENS"));
+        exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 0"));
+        exec(QStringLiteral("DELETE FROM TCONTASP"));
+        documento(500);
+        reducao(7, QStringLiteral("091226"), 100.0);
+        atualiza();
+        ASSERT_NO_THROW(Pdv::reconstroiEspelhos(db(), paramDb()));
+        const auto parte = [&](const QString &tabela, Pdv::Espelho e, const char *onde, bool origem) {
+            return linhas(db(), tabela + QStringLiteral(" WHERE ") + QString::fromLatin1(onde),
+                          origem ? Pdv::colunasOrigem(db(), e) : Pdv::colunasEspelho(db(), e));
+        };
+        QList<QStringList> antes;
+        for (const auto &c : casos)
+            antes << parte(Pdv::tabelaEspelho(c.espelho), c.espelho, c.parte, false);
+
+        for (const auto &c : casos)
+            ASSERT_NO_FATAL_FAILURE(TestDb::foraDoSistema(QString::fromLatin1(c.fora)));
+        // The programs write beside them: another document, and the same
+        // rows again.
+        documento(501);
+        exec(QStringLiteral("UPDATE ORCAMENTO SET STATUS = 'Pago' WHERE CODORCAMENTO IN (500, 501)"));
+        exec(QStringLiteral("UPDATE PRODUTOS SET DESCRICAO = 'FEIJAO CARIOCA' WHERE CODPRODUTO = 2"));
+        if (inteiro)
+            for (Pdv::Espelho e : Todos)
+                if (e != Pdv::Espelho::R001)
+                    exec(QStringLiteral("INSERT INTO ESPELHO_MUDANCA (ESPELHO) VALUES ('%1')").arg(Pdv::tabelaEspelho(e)));
+        for (int vez = 0; vez < 2; ++vez) {
+            atualiza();
+            for (qsizetype i = 0; i < qsizetype(std::size(casos)); ++i) {
+                const auto &c = casos[i];
+                SCOPED_TRACE(c.fora);
+                EXPECT_EQ(parte(Pdv::tabelaEspelho(c.espelho), c.espelho, c.parte, false), antes.at(i));
+                EXPECT_NE(parte(Pdv::origemEspelho(c.espelho), c.espelho, c.parte, true), antes.at(i));
+            }
+            EXPECT_EQ(parte(QStringLiteral("ITENS_R004"), Pdv::Espelho::ITENS_R004, "COD_ITE_OR = 501", false),
+                      parte(QStringLiteral("ITENS"), Pdv::Espelho::ITENS_R004, "COD_ITE_OR = 501", true));
+            EXPECT_EQ(parte(QStringLiteral("R004"), Pdv::Espelho::R004, "CODORCAMENTO = 501", false),
+                      parte(QStringLiteral("ORCAMENTO"), Pdv::Espelho::R004, "CODORCAMENTO = 501", true));
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ESPELHO_MUDANCA WHERE FORA IS NULL")).toInt(), 0);
+            EXPECT_GT(scalar(QStringLiteral("SELECT COUNT(*) FROM ESPELHO_MUDANCA WHERE FORA = 'S'")).toInt(), 0);
+        }
+        EXPECT_TRUE(Pdv::reconstroiEspelhos(db(), paramDb()).isEmpty());
+        confereIguais();
+        EXPECT_EQ(notas(), 0);
+    }
 }

@@ -469,6 +469,40 @@ TEST_F(ImportaPreVenda, F12OnDataregisLeavesCouponAndPreSaleOpen)
     EXPECT_EQ(Pdv::estadoVenda().OrigemVenda, QStringLiteral("PREVENDA"));
 }
 
+// A stop after F12's cancel on the printer and before its recording: at the
+// restart the pre-sale is written cancelled with its coupon, as F12 writes
+// it, the sale in progress goes, and the till sells on.
+TEST_F(ImportaPreVenda, APreSaleWhoseCouponWasCancelledBeforeAStopIsWrittenCancelled)
+{
+    for (const int tipo : {Pdv::ImpressoraBematech, Pdv::ImpressoraDaruma, Pdv::ImpressoraSweda, Pdv::ImpressoraElgin}) {
+        SCOPED_TRACE(tipo);
+        limpa();
+        supervisor();
+        impressora(tipo);
+        preVenda(321, 123, PreVendaOrcamento, TresLinhas);
+        ASSERT_TRUE(Pdv::importaPreVenda(abreVenda(), QStringLiteral("123")).ok())
+            << dialogs->texts().join(" | ").toStdString();
+        ASSERT_TRUE(cupom());
+        const int coo = cupom()->coo;
+        // The printer cancels; the till stops before writing anything.
+        ASSERT_EQ(Pdv::impressoraCaixa().emulador()->cancelaCupom(), Ecf::Falha::Nenhuma);
+        venda.reset();
+        Pdv::estadoVenda() = Pdv::EstadoVenda();
+
+        Pdv::VendaPdv &v = abreVenda();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT STATUS || QUITADO || PAF_DOC_PV FROM ORCAMENTO WHERE CODORCAMENTO = 321"))
+                      .toString(),
+                  QStringLiteral("CanceladaC123"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT NUM_DOC FROM ORCAMENTO WHERE CODORCAMENTO = 321")).toString().trimmed().toInt(),
+                  coo);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIOVENDA")).toInt(), 0);
+        ASSERT_TRUE(v.vende(Feijao).ok()) << dialogs->texts().join(" | ").toStdString();
+        EXPECT_EQ(cupom()->coo, coo + 1);
+        venda.reset();
+    }
+}
+
 // Started by the restart test only: imports pre-sale 123 and waits to be
 // killed when its third line is stored and not yet printed.
 TEST(ImportaPreVendaFilho, ImportsAndWaitsToBeKilled)

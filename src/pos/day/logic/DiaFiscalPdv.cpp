@@ -1,8 +1,10 @@
 #include "pos/day/logic/DiaFiscalPdv.h"
 
+#include "core/Chaves.h"
 #include "core/Clock.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
+#include "core/Documento.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
@@ -127,6 +129,78 @@ QList<int> preVendasRemanescentes(Transaction &tx, const QDate &antesDe)
     while (q.next())
         r << q.value(0).toInt();
     return r;
+}
+
+// What a Bematech printed for a left-over pre-sale at the closing: the
+// coupon's COO and CCF, its subtotal and discount, the till's number.
+struct CupomDaPreVenda {
+    QString coo, ccf, caixa;
+    Dinheiro bruto, desconto;
+};
+
+// The coupon printed and cancelled for left-over pre-sale `d`, written as
+// the till writes a coupon the printer cancelled: a document of the till's
+// transaction dated today with the pre-sale's lines (its number in
+// PAF_DOC_PV), the coupon's COO, CCF and till number, "Cancelada" (QUITADO
+// "C", no seller), no stock move, cash row or title. The pre-sale itself,
+// with its own date and number, is written cancelled with the day's
+// closing, as the other left-over ones. Throws DbError.
+void gravaCupomDaPreVenda(Transaction &tx, const Venda::DocumentoVenda &d, const CupomDaPreVenda &impresso)
+{
+    const QString serie = parametroDia("R1_NUMERO_FABRICACAO");
+    const int transacao = parametroDia("INDICE").toInt();
+    const QDateTime agora = Clock::now();
+    const int codigo = int(Chaves::ProximoCodigoNext(tx, QStringLiteral("CODORCARMENTO"), QStringLiteral("CODORCAMENTO"),
+                                                     QStringLiteral("ORCAMENTO")));
+    Venda::Cabecalho c = d.cabecalho;
+    c.codigo = codigo;
+    c.data = agora.date();
+    c.horaVenda = agora.time().toString(QStringLiteral("hh:mm:ss"));
+    c.transacao = transacao;
+    c.cfop = Sql::valor(tx, QStringLiteral("SELECT DOC_CFOP FROM TIPODOCUMENTO WHERE CODIGO = ?"), {transacao})
+                 .toString()
+                 .trimmed();
+    c.empresa = sessao().EditCoEmpresa.toInt();
+    c.usuario = sessao().EditCodUSU.toInt();
+    c.numDoc = impresso.coo;
+    c.nrCupom = QLatin1String("");
+    c.valorInicial = impresso.bruto;
+    c.desconto = impresso.desconto;
+    c.valorTotal = impresso.bruto - impresso.desconto;
+    c.juros = Dinheiro();
+    c.entrada = Dinheiro();
+    c.impressao = QStringLiteral("NF");
+    c.pafCcf = impresso.ccf;
+    c.pafNumCaixa = impresso.caixa;
+    c.pafNumFabri = serie;
+    c.pafCodFinalizadora = std::nullopt; // paid by no means
+    c.ident = QLatin1String("");
+    c.status = QStringLiteral("Cancelada");
+    c.quitado = QStringLiteral("C");
+    c.qtdeItens = int(d.linhas.size());
+    c.valPago.reset();
+    c.valTroco.reset();
+    {
+        Venda::DocumentoVenda dv;
+        dv.cabecalho = c;
+        Documento doc(Venda::definicao());
+        Venda::aplicaEm(doc, dv);
+        if (const auto gravado = Venda::gravaDocumento(tx, doc); !gravado)
+            throw DbError(gravado.recusa().mensagem);
+    }
+    for (Venda::Linha l : d.linhas) {
+        l.empresa = c.empresa;
+        l.pafNumFabricacao = serie;
+        l.pafCoo = impresso.coo;
+        l.pafCcf = impresso.ccf;
+        l.situacao = QStringLiteral("N");
+        l.totalItem = VendaPdv::valorLinha(ImpressoraBematech, l.quantidade,
+                                           Dinheiro::nuloComoZero(Dinheiro::deReais(l.precoUnitario,
+                                                                                     Dinheiro::Arredonda::MeioParaLonge)));
+        if (const Resultado<> escrita = Venda::insereLinha(tx, codigo, l); !escrita)
+            throw DbError(escrita.recusa().mensagem);
+    }
+    Venda::marcaCancelada(tx, codigo, c.status, c.quitado);
 }
 
 // The movement date of the printer's last Z reduction (null: none).
@@ -822,11 +896,12 @@ void DiaFiscalPdv::imprimePreVendasBematech()
         auto cupom = [&] {
             QByteArray n(7, '\0');
             s.RetornoBematech = api->Bematech_FI_NumeroCupom(n.data());
+            return s.RetornoBematech == 1 ? TextoDoBuffer(n).trimmed() : QString();
         };
         m_espera.pausa(200);
         cupom();
         m_espera.pausa(20);
-        subtotal();
+        const QString bruto = subtotal();
         m_espera.pausa(300);
         VerificaRetornoBematech(s.RetornoBematech = api->Bematech_FI_IniciaFechamentoCupom(
                                     "D", "$", desconto.toLatin1().constData()));
@@ -843,12 +918,31 @@ void DiaFiscalPdv::imprimePreVendasBematech()
                       (QStringLiteral("PV") + numero).toLatin1().constData());
         VerificaRetornoBematech(s.RetornoBematech);
         m_espera.pausa(200);
-        cupom();
+        CupomDaPreVenda impresso;
+        impresso.coo = cupom();
         m_espera.pausa(100);
         VerificaRetornoBematech(s.RetornoBematech =
                                     api->Bematech_FI_TerminaFechamentoCupom(rodape.toLatin1().constData()));
+        const bool fechou = s.RetornoBematech == 1;
+        {
+            QByteArray ccf(7, '\0');
+            if (api->Bematech_FI_ContadorCupomFiscalMFD(ccf.data()) == 1)
+                impresso.ccf = TextoDoBuffer(ccf).trimmed().right(6).rightJustified(6, QLatin1Char('0'));
+        }
         m_espera.pausa(200);
         VerificaRetornoBematech(s.RetornoBematech = api->Bematech_FI_CancelaCupom());
+        // The coupon the printer issued and cancelled goes to the books, so
+        // that the day's files list it as the Z counts it.
+        if (fechou && s.RetornoBematech == 1 && !impresso.coo.isEmpty()) {
+            impresso.bruto = Dinheiro::nuloComoZero(Dinheiro::doTexto(bruto));
+            impresso.desconto = impresso.bruto - Dinheiro::nuloComoZero(Dinheiro::doTexto(valor));
+            impresso.caixa = numeroCaixaDoDia();
+            try {
+                emTransacao(db, [&](Transaction &tx) { gravaCupomDaPreVenda(tx, d, impresso); });
+            } catch (const DbError &e) {
+                Dialogs::error(e.text());
+            }
+        }
     }
     gravaGtDia(*api);
     mostraMensagem(QString());

@@ -173,31 +173,50 @@ void atualizaEspelho(QSqlDatabase db, Espelho e)
     }
     const QString espelho = tabelaEspelho(e);
     const QString coluna = parte->texto ? QStringLiteral("BARRAS") : QStringLiteral("CHAVE");
+    // A part that a note of another tool names (FORA) is not copied: its
+    // mirror rows stay as the programs left them, so that the PAF files
+    // show the change ("?"), and its notes stay for the next refresh.
+    const QString foraDe = QStringLiteral("EXISTS (SELECT 1 FROM ESPELHO_MUDANCA F WHERE F.ESPELHO = '%1' AND "
+                                          "F.FORA = 'S' AND F.%2 = %3)")
+                               .arg(espelho, coluna);
     const QString insere = copia(db, e, Sql::nome(parte->origem) + QStringLiteral(" = :K"));
-    // Each part named: its rows in the mirror deleted and copied again
-    // from the source (none when the source has none any more).
+    // Each part named by the programs alone: its rows in the mirror deleted
+    // and copied again from the source (none when the source has none any
+    // more).
     const QString bloco =
         QStringLiteral("EXECUTE BLOCK AS DECLARE VARIABLE K %1; BEGIN "
-                       "FOR SELECT DISTINCT %2 FROM ESPELHO_MUDANCA WHERE ESPELHO = '%3' AND %2 IS NOT NULL INTO :K DO "
+                       "FOR SELECT %2 FROM ESPELHO_MUDANCA WHERE ESPELHO = '%3' AND %2 IS NOT NULL "
+                       "GROUP BY %2 HAVING COUNT(FORA) = 0 INTO :K DO "
                        "BEGIN DELETE FROM %3 WHERE %4 = :K; %5; END END")
             .arg(parte->texto ? QStringLiteral("VARCHAR(13)") : QStringLiteral("INTEGER"), coluna, espelho,
                  Sql::nome(parte->espelho), insere);
     const QString tudo = copia(db, e);
+    const QString origem = Sql::nome(origemEspelho(e));
+    const QString tudoMenosFora =
+        copia(db, e, QStringLiteral("NOT ") + foraDe.arg(origem + QLatin1Char('.') + Sql::nome(parte->origem)));
+    const QString apagaMenosFora = QStringLiteral("DELETE FROM %1 WHERE NOT ")
+                                       .arg(espelho)
+                                   + foraDe.arg(espelho + QLatin1Char('.') + Sql::nome(parte->espelho));
     emTransacao(db, [&](Transaction &tx) {
         const bool inteiro = Sql::valor(tx,
                                         QStringLiteral("SELECT FIRST 1 1 FROM ESPELHO_MUDANCA WHERE ESPELHO = ? "
-                                                       "AND CHAVE IS NULL AND BARRAS IS NULL"),
+                                                       "AND CHAVE IS NULL AND BARRAS IS NULL AND FORA IS NULL"),
                                         {espelho})
                                  .isValid();
         if (inteiro) {
-            Sql::executa(tx, QStringLiteral("DELETE FROM ") + espelho);
-            Sql::executa(tx, tudo);
+            const bool comFora =
+                Sql::valor(tx, QStringLiteral("SELECT FIRST 1 1 FROM ESPELHO_MUDANCA WHERE ESPELHO = ? AND FORA = 'S'"),
+                           {espelho})
+                    .isValid();
+            Sql::executa(tx, comFora ? apagaMenosFora : QStringLiteral("DELETE FROM ") + espelho);
+            Sql::executa(tx, comFora ? tudoMenosFora : tudo);
         } else {
             executaBloco(tx, bloco);
         }
-        // The notes this transaction saw; those of transactions it cannot
-        // see (committed after it began) stay for the next refresh.
-        apagaNotas(tx, e);
+        // The notes of the programs this transaction saw; those of
+        // transactions it cannot see (committed after it began) stay for the
+        // next refresh, and so do those of other tools.
+        Sql::executa(tx, QStringLiteral("DELETE FROM ESPELHO_MUDANCA WHERE ESPELHO = ? AND FORA IS NULL"), {espelho});
     });
 }
 

@@ -18,6 +18,11 @@
 // and the refresh copies only those again, the same way, so that a mirror
 // ends equal to what a rebuild would give. A mirror the notes ask whole (a
 // new or updated database) is rebuilt. R001, one row, is always rebuilt.
+//
+// The notes tell the programs' writes from those of another tool (plain SQL
+// on the database, FORA): a part another tool changed is never copied by a
+// refresh, so the PAF files go on showing it as changed outside the system
+// ("?") after any exit; only a rebuild (the mirror screen's) takes it.
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -38,10 +43,11 @@ QStringList colunasOrigem(QSqlDatabase db, Espelho e);
 // DbError; the mirror is then unchanged.
 void reconstroiEspelho(QSqlDatabase db, Espelho e);
 
-// Brings one mirror up to date: the parts the notes name copied again (the
-// whole mirror when a note asks it), and those notes deleted, in one
-// transaction; notes another workstation writes meanwhile stay for the next
-// time. Throws DbError; the mirror and its notes are then unchanged.
+// Brings one mirror up to date: the parts the programs' notes name copied
+// again (the whole mirror when a note asks it), and those notes deleted, in
+// one transaction; notes another workstation writes meanwhile stay for the
+// next time. A part another tool changed keeps its mirror rows and its
+// notes. Throws DbError; the mirror and its notes are then unchanged.
 void atualizaEspelho(QSqlDatabase db, Espelho e);
 
 // The rebuilds of the program's exit, in their order (R001, P002, R002,

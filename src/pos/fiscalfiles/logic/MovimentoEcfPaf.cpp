@@ -1,6 +1,8 @@
 #include "pos/fiscalfiles/logic/MovimentoEcfPaf.h"
 
 #include "core/Sql.h"
+#include "core/Transaction.h"
+#include "pos/fiscalfiles/logic/EspelhosPaf.h"
 #include "pos/fiscalfiles/logic/RegistroPaf.h"
 
 #include <QHash>
@@ -213,6 +215,20 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
         return Recusa{QStringLiteral("O número do caixa no PAF (\"%1\") deve ter 2 dígitos; o arquivo não foi gerado.")
                           .arg(cab.caixa)};
     const int caixa = numeroCaixa(cab.caixa);
+    // The mirrors of the reductions and coupons first take what the
+    // programs wrote since their last refresh (the till's coupons of the day
+    // are written before any exit refreshes them); what another tool
+    // changed is not copied, and shows.
+    // Without them every record of the day would read as changed outside
+    // the system: the file is then not written.
+    for (const Espelho e : {Espelho::R002, Espelho::R004, Espelho::ITENS_R004}) {
+        try {
+            atualizaEspelho(principal, e);
+        } catch (const DbError &erro) {
+            return Recusa{QStringLiteral("Não foi possível atualizar a cópia %1 do PAF; o arquivo não foi gerado.\n%2")
+                              .arg(tabelaEspelho(e), erro.text())};
+        }
+    }
     QStringList out;
     try {
         // R01

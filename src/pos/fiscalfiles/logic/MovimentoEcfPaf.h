@@ -6,7 +6,10 @@
 // till (paid, or cancelled by the printer: "Cancelada" with its CCF) and an
 // R05 per coupon line. A record whose live row differs from its
 // copy in the PAF mirror tables, or has no copy there, carries "?" in its
-// model field. Every value is bound; the till is compared as a number.
+// model field: the mirrors of R02 to R07 (R002, R004, ITENS_R004) are first
+// brought up to date with what the programs wrote (EspelhosPaf.h), so a
+// record shows "?" only for data another tool changed. Every value is bound;
+// the till is compared as a number.
 #include "core/Recusa.h"
 
 #include <QDate>

@@ -1,4 +1,5 @@
 // The coupon cancellation of the sale screen (F4 and F12).
+#include "core/Clock.h"
 #include "core/Dialogs.h"
 #include "core/Sessao.h"
 #include "core/Sql.h"
@@ -12,6 +13,7 @@
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/RetornoBematech.h"
 #include "pos/sale/logic/VendaPdv.h"
+#include "sale/Venda.h"
 #include "sales/common/logic/SenhaVenda.h"
 
 namespace Pdv {
@@ -152,17 +154,23 @@ QStringList gravaCuponsCancelados(const ImpressorasVenda &imp, QSqlDatabase db, 
         int auxilio = 0;
         QString coo;
         bool registra = false; // a typed sale with lines: recorded; else removed
+        std::optional<int> preVenda; // the imported pre-sale's document
     };
     QList<Sobra> sobras;
     try {
         QSqlQuery q = Sql::consulta(db,
                                     QStringLiteral("SELECT A.CODIGO, A.NUMERO_CUPOM, A.ORIGEM_VENDA, (SELECT FIRST 1 1 "
-                                                   "FROM AUXILIOVENDA V WHERE V.CODIGO = A.CODIGO) FROM AUXILIO A WHERE "
+                                                   "FROM AUXILIOVENDA V WHERE V.CODIGO = A.CODIGO), "
+                                                   "A.COD_ORCAMENTO_PREVENDA FROM AUXILIO A WHERE "
                                                    "A.FINALIZADO = ? AND A.NUMERO_CUPOM IS NOT NULL ORDER BY A.CODIGO"),
                                     {caixa});
-        while (q.next())
-            sobras << Sobra{q.value(0).toInt(), q.value(1).toString().trimmed(),
-                            q.value(2).toString().trimmed().isEmpty() && !q.value(3).isNull()};
+        while (q.next()) {
+            const bool importada = !q.value(2).toString().trimmed().isEmpty();
+            bool ok = false;
+            const int documento = q.value(4).toString().trimmed().toInt(&ok);
+            sobras << Sobra{q.value(0).toInt(), q.value(1).toString().trimmed(), !importada && !q.value(3).isNull(),
+                            importada && ok && documento > 0 ? std::optional<int>(documento) : std::nullopt};
+        }
     } catch (const std::exception &) {
         Dialogs::error(ErroAuxilio);
         return {};
@@ -179,12 +187,12 @@ QStringList gravaCuponsCancelados(const ImpressorasVenda &imp, QSqlDatabase db, 
     // The printer's counters, for a row that did not store its coupon's:
     // read once, and only then.
     std::optional<ContadoresCupom> contadores;
-    QList<int> removidas;
+    QList<Sobra> removidas;
     for (const Sobra &s : sobras) {
         if (!cancelados.contains(s.coo))
             continue;
         if (!s.registra) {
-            removidas << s.auxilio;
+            removidas << s;
             continue;
         }
         if (!contadores)
@@ -196,9 +204,17 @@ QStringList gravaCuponsCancelados(const ImpressorasVenda &imp, QSqlDatabase db, 
     }
     if (!removidas.isEmpty()) {
         try {
+            // An imported pre-sale whose coupon the printer cancelled is
+            // written cancelled with that coupon, as F12 writes it.
+            const int transacao = caixa.trimmed().toInt();
+            const QString hora = Clock::now().time().toString(QStringLiteral("hh:mm:ss"));
             emTransacao(db, [&](Transaction &tx) {
-                for (int auxilio : removidas)
-                    VendaPdv::apagaVenda(tx, auxilio);
+                for (const Sobra &s : removidas) {
+                    VendaPdv::apagaVenda(tx, s.auxilio);
+                    if (s.preVenda)
+                        Venda::cancelaPreVendaImportada(tx, *s.preVenda, transacao, std::nullopt, s.coo.left(20), hora,
+                                                        sessao().EditCodUSU.toInt());
+                }
             });
         } catch (const std::exception &) {
             Dialogs::error(ErroAuxilio);

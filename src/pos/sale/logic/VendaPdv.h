@@ -415,7 +415,8 @@ private:
 // (gravaCupomCancelado: once, as the sale in progress goes with it), with
 // the CCF and till number its row stored when the coupon opened (else the
 // printer's current ones); a sale without lines, or an imported pre-sale's,
-// is removed. The sale screen's start and the closing, before its Z, run
+// is removed, the imported pre-sale written cancelled with that coupon as
+// F12 writes it. The sale screen's start and the closing, before its Z, run
 // it. A failure is told and the sale kept for the next run. Returns the
 // coupon numbers it handled.
 QStringList gravaCuponsCancelados(const ImpressorasVenda &imp, QSqlDatabase db, QSqlDatabase parametros,
