@@ -574,7 +574,10 @@ TEST_F(DiaFiscal, APrinterOnYesterdaysMovementIsReducedWhenTheCashManagerOpens)
     EXPECT_TRUE(passo(Operacao::Abertura, 10000, 0).ok()) << dialogs->texts().join(" | ").toStdString();
 }
 
-TEST_F(DiaFiscal, APendingZCancelsTheOpenCouponTogetherWithItsSale)
+// A coupon left open on yesterday's movement: the pending Z cancels it and
+// its sale goes to the books as that cancelled coupon of yesterday, so the
+// Z's cancellations and the day's movement file agree with the books.
+TEST_F(DiaFiscal, APendingZRecordsTheOpenCouponItCancelsInItsDay)
 {
     prepara(Pdv::ImpressoraBematech);
     dialogs->answerYes();
@@ -582,6 +585,7 @@ TEST_F(DiaFiscal, APendingZCancelsTheOpenCouponTogetherWithItsSale)
     ASSERT_TRUE(abreVenda().vende(VendaTeste::Arroz).ok()) << dialogs->texts().join(" | ").toStdString();
     venda.reset();
     ASSERT_EQ(linhas(), 1);
+    const int coo = Pdv::impressoraCaixa().emulador()->estado().cupom->coo;
     const QDate ontem = hoje;
     hoje = hoje.addDays(1);
     ASSERT_TRUE(Pdv::impressoraCaixa().emulador()->acertaRelogio(QDateTime(hoje, QTime(8, 0))));
@@ -592,11 +596,22 @@ TEST_F(DiaFiscal, APendingZCancelsTheOpenCouponTogetherWithItsSale)
     Pdv::DiaFiscalPdv dia(&semPausa);
     dia.reducaoZPendente();
 
-    EXPECT_EQ(Pdv::impressoraCaixa().emulador()->estado().aberto, Ecf::Estado::Documento::Nenhum);
+    const Ecf::Estado &ecf = Pdv::impressoraCaixa().emulador()->estado();
+    EXPECT_EQ(ecf.aberto, Ecf::Estado::Documento::Nenhum);
     EXPECT_EQ(linhas(), 0);
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
     EXPECT_EQ(reducoes, QList<QDate>{ontem});
     EXPECT_EQ(dialogs->last(), Pdv::AvisoAbrirCaixa);
+    QSqlQuery q(db());
+    ASSERT_TRUE(q.exec(QStringLiteral("SELECT NUM_DOC, DATA, PAF_CCF, VALORINICIAL - COALESCE(DESCONTO, 0) FROM ORCAMENTO "
+                                      "WHERE STATUS = 'Cancelada' AND QUITADO = 'C'")));
+    ASSERT_TRUE(q.next()) << "the cancelled coupon is not in the books";
+    EXPECT_EQ(q.value(0).toString().trimmed().toInt(), coo);
+    EXPECT_EQ(q.value(1).toDate(), ontem);
+    EXPECT_GT(q.value(2).toString().trimmed().toInt(), 0);
+    ASSERT_FALSE(ecf.memoriaFiscal.isEmpty());
+    EXPECT_EQ(Dinheiro::doBanco(q.value(3)), ecf.memoriaFiscal.last().totais.value(QStringLiteral("CANC")));
+    EXPECT_FALSE(q.next());
 }
 
 // The restart test's child: a Bematech till that closes the day and is

@@ -1018,24 +1018,19 @@ void DiaFiscalPdv::reducaoZPendente()
         Dialogs::show(QStringLiteral("Retorno Impressora: Impressora Fiscal sem Papel, troque a bobina ! "));
         return;
     }
-    // Only a pending Z goes on. A coupon open then is cancelled together
-    // with the sale in progress on it; one open on today's movement is the
-    // sale screen's to take back, and stays.
+    // Only a pending Z goes on. A coupon open then is cancelled, and the
+    // sale in progress on it goes to the books as that cancelled coupon of
+    // the Z's movement day, once the Z has given that day (a stop before
+    // leaves it to the sale screen's start); one open on today's movement
+    // is the sale screen's to take back, and stays.
     if (s.StatusECF != QLatin1String("Reducao Z Pendente"))
         return;
+    bool cancelouCupom = false;
     if (Ecf::EmuladorEcf *e = impressoraCaixa().emulador(); e && e->estado().aberto == Ecf::Estado::Documento::Cupom) {
-        QByteArray coo(7, '\0');
-        api->Bematech_FI_NumeroCupom(coo.data());
         s.RetornoBematech = api->Bematech_FI_CancelaCupom();
         if (!VerificaRetornoBematech(s.RetornoBematech))
             return;
-        try {
-            emTransacao(DM->IBDatabase1(), [&](Transaction &tx) {
-                descartaVendaDoCupom(tx, TextoDoBuffer(coo).trimmed(), parametroDia("INDICE"));
-            });
-        } catch (const DbError &e) {
-            Dialogs::error(e.text());
-        }
+        cancelouCupom = true;
     }
     if (tituloMensagem)
         tituloMensagem(QStringLiteral("Aguarde Redução Z Pendente"));
@@ -1051,6 +1046,9 @@ void DiaFiscalPdv::reducaoZPendente()
         mostraMensagem(QString());
         return;
     }
+    if (cancelouCupom)
+        gravaCuponsCancelados(impressorasDoCaixa(), DM->IBDatabase1(), DM->IBDatabaseParametro(), parametroDia("INDICE"),
+                              movimentoUltimaZ());
     aposReducao(movimentoUltimaZ());
     m_espera.pausa(500);
     s.RetornoBematech = api->Bematech_FI_LeituraX();

@@ -148,7 +148,7 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
     const PagamentoVenda &p = v.pagamento;
     const int empresa = sessao().EditCoEmpresa.toInt();
     const int usuario = sessao().EditCodUSU.toInt();
-    const QDate hoje = Clock::today();
+    const QDate hoje = v.data.isValid() ? v.data : Clock::today();
     const QString hora = Clock::now().time().toString(QStringLiteral("hh:mm:ss"));
 
     QString indice, numFabricacao, numCaixa;
@@ -500,11 +500,12 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
 }
 
 Resultado<VendaGravada> gravaCupomCancelado(QSqlDatabase db, QSqlDatabase parametros, int auxilio, const QString &coo,
-                                            const QString &contadorCcf, const QString &numeroCaixaEcf)
+                                            const QString &contadorCcf, const QString &numeroCaixaEcf, const QDate &data)
 {
     VendaFechada v;
     v.auxilio = auxilio;
     v.cancelado = true;
+    v.data = data;
     v.movimentaEstoque = false;
     v.numeroDocumento = coo.trimmed();
     v.documentoCaixa = v.numeroDocumento;

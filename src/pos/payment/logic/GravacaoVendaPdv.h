@@ -15,6 +15,7 @@
 #include "core/Recusa.h"
 #include "pos/payment/logic/PagamentoPdv.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,9 @@ struct VendaFechada {
     // The printer cancelled the coupon while it was open: the document is
     // written cancelled, with no stock move, cash row or title.
     bool cancelado = false;
+    // The document's date when it is not today's: a coupon of a movement
+    // day that a pending Z closes.
+    QDate data;
 };
 
 // The sale state of the till as a recording: the sale state's texts and
@@ -82,9 +86,11 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
 // transaction, so it is written once. Its amounts are the payment stored on
 // the row when the close began (the discount the printer cancelled with
 // it), else the sale's total. `contadorCcf` and `numeroCaixaEcf` are the
-// printer's, taken where the row stores none. Refused as gravaVendaPaga
-// (gone already, no line, a database failure).
+// printer's, taken where the row stores none. `data`: the coupon's movement
+// day, when not today. Refused as gravaVendaPaga (gone already, no line, a
+// database failure).
 Resultado<VendaGravada> gravaCupomCancelado(QSqlDatabase db, QSqlDatabase parametros, int auxilio, const QString &coo,
-                                            const QString &contadorCcf, const QString &numeroCaixaEcf);
+                                            const QString &contadorCcf, const QString &numeroCaixaEcf,
+                                            const QDate &data = QDate());
 
 } // namespace Pdv

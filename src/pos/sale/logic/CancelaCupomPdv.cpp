@@ -146,7 +146,7 @@ bool VendaPdv::descartaCancelada(const QString &coo)
 }
 
 QStringList gravaCuponsCancelados(const ImpressorasVenda &imp, QSqlDatabase db, QSqlDatabase parametros,
-                                  const QString &caixa)
+                                  const QString &caixa, const QDate &data)
 {
     if (!imp.cupomCancelado)
         return {};
@@ -198,7 +198,7 @@ QStringList gravaCuponsCancelados(const ImpressorasVenda &imp, QSqlDatabase db, 
         if (!contadores)
             contadores = contadoresImpressora(imp);
         if (const Resultado<VendaGravada> g =
-                gravaCupomCancelado(db, parametros, s.auxilio, s.coo, contadores->ccf, contadores->numeroCaixa);
+                gravaCupomCancelado(db, parametros, s.auxilio, s.coo, contadores->ccf, contadores->numeroCaixa, data);
             !g)
             Dialogs::error(ErroAuxilio + QLatin1Char('\n') + g.recusa().mensagem);
     }

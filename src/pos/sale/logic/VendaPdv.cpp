@@ -1943,18 +1943,4 @@ void VendaPdv::abreGaveta()
     }
 }
 
-void descartaVendaDoCupom(Transaction &tx, const QString &coo, const QString &caixa)
-{
-    QList<int> vendas;
-    {
-        QSqlQuery q = Sql::executa(tx, QStringLiteral("SELECT CODIGO FROM AUXILIO WHERE NUMERO_CUPOM = ? AND FINALIZADO = ?"),
-                                   {coo, caixa});
-        while (Sql::proxima(q))
-            vendas << q.value(0).toInt();
-    }
-    // Its size-grade units freed with its lines, as any cancelled sale's.
-    for (int auxilio : vendas)
-        VendaPdv::apagaVenda(tx, auxilio);
-}
-
 } // namespace Pdv

@@ -18,6 +18,7 @@
 #include "core/LeituraContinua.h"
 #include "core/Recusa.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -417,14 +418,11 @@ private:
 // printer's current ones); a sale without lines, or an imported pre-sale's,
 // is removed, the imported pre-sale written cancelled with that coupon as
 // F12 writes it. The sale screen's start and the closing, before its Z, run
-// it. A failure is told and the sale kept for the next run. Returns the
-// coupon numbers it handled.
+// it, and the pending Z of the cash button after its Z, with that Z's
+// movement day as `data` (else the documents are today's). A failure is
+// told and the sale kept for the next run. Returns the coupon numbers it
+// handled.
 QStringList gravaCuponsCancelados(const ImpressorasVenda &imp, QSqlDatabase db, QSqlDatabase parametros,
-                                  const QString &caixa);
-
-// A coupon the printer cancelled away from the sale screen (the pending Z of
-// the cash button): the sale in progress on coupon `coo` of till `caixa`
-// (AUXILIO and its AUXILIOVENDA lines) removed, in the caller's transaction.
-void descartaVendaDoCupom(Transaction &tx, const QString &coo, const QString &caixa);
+                                  const QString &caixa, const QDate &data = QDate());
 
 } // namespace Pdv
