@@ -924,11 +924,7 @@ void DiaFiscalPdv::imprimePreVendasBematech()
         VerificaRetornoBematech(s.RetornoBematech =
                                     api->Bematech_FI_TerminaFechamentoCupom(rodape.toLatin1().constData()));
         const bool fechou = s.RetornoBematech == 1;
-        {
-            QByteArray ccf(7, '\0');
-            if (api->Bematech_FI_ContadorCupomFiscalMFD(ccf.data()) == 1)
-                impresso.ccf = TextoDoBuffer(ccf).trimmed().right(6).rightJustified(6, QLatin1Char('0'));
-        }
+        impresso.ccf = contadoresImpressora(impressorasDoCaixa()).ccf;
         m_espera.pausa(200);
         VerificaRetornoBematech(s.RetornoBematech = api->Bematech_FI_CancelaCupom());
         // The coupon the printer issued and cancelled goes to the books, so
