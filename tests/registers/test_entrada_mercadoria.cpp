@@ -497,6 +497,17 @@ TEST_F(Entrada, TypedBarCodesQuantitiesAndUnknownProducts)
     tab();
     EXPECT_EQ(dialogs->last(), QStringLiteral("É preciso digitar o código"));
     EXPECT_EQ(texto(f.get(), "DBEdit19"), QStringLiteral("0"));
+    // The refused text is selected: the code typed (or scanned) next takes
+    // its place whole.
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f->DBEdit19);
+    EXPECT_EQ(f->DBEdit19->selectedText(), QStringLiteral("0"));
+    QTest::keyClicks(f->DBEdit19, CodigoProduto);
+    EXPECT_EQ(texto(f.get(), "DBEdit19"), CodigoProduto);
+    dialogs->clear();
+    tab();
+    EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join("|").toStdString();
+    EXPECT_EQ(texto(f.get(), "DBEdit20"), QStringLiteral("PARAFUSO"));
 }
 
 // A fraction of a piece is refused in the sale screen's words and the

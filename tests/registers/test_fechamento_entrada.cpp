@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QtTest/QTest>
 #include <stdexcept>
 
 namespace {
@@ -159,14 +160,24 @@ protected:
         c->setCurrentIndex(c->findData(QString::number(codigo)));
         emit c->activated(c->currentIndex());
     }
-    // The screen on note `n` in edit state, ready for "&Gravar F2".
-    std::unique_ptr<TFrmEntradaMercadoria> telaEditando(int n)
+    // The screen opened on note `n`.
+    static std::unique_ptr<TFrmEntradaMercadoria> tela(int n)
     {
         auto f = std::make_unique<TFrmEntradaMercadoria>();
         f->setProperty("CodEntradaInicial", n);
+        mostra(f.get());
+        return f;
+    }
+    static void mostra(TFrmEntradaMercadoria *f)
+    {
         f->show();
-        QApplication::setActiveWindow(f.get());
+        QApplication::setActiveWindow(f);
         QApplication::processEvents();
+    }
+    // The screen on note `n` in edit state, ready for "&Gravar F2".
+    std::unique_ptr<TFrmEntradaMercadoria> telaEditando(int n)
+    {
+        auto f = tela(n);
         clica(f.get(), "BtnEditar");
         f->DBEditFornecedor->setFocus(); // entering the supplier code: the note is being entered
         QApplication::processEvents();
@@ -339,14 +350,18 @@ TEST_F(Fechamento, RefusalsWriteNothing)
     }
 }
 
+// The ICMS of the save is the items' rate on the products (12 on 100): the
+// discount exit puts that rate on the new base, whichever the carrier.
 TEST_F(Fechamento, DiscountExitKeepsTheEffectiveRateOnTheNewBase)
 {
     struct Caso {
         int transportadora;
-        double base;
+        double base, icms;          // after a discount of 20
+        double outraBase, outroIcms; // the discount then changed to 10
     };
-    // Products 100, freight 10, expenses 5, ICMS 12, discount 20.
-    for (const Caso &c : {Caso{1, 95}, Caso{2, 80}}) {
+    // Products 100, freight 10, expenses 5, ICMS 12.
+    for (const Caso &c : {Caso{1, 95, 11.4, 105, 12.6}, Caso{2, 80, 9.6, 90, 10.8}}) {
+        SCOPED_TRACE(c.transportadora);
         FechamentoEntrada::Painel p;
         p.valorInicial = 100;
         p.valorFrete = 10;
@@ -354,16 +369,20 @@ TEST_F(Fechamento, DiscountExitKeepsTheEffectiveRateOnTheNewBase)
         p.transportadora = c.transportadora;
         p.totalIcms = 12;
         p.baseIcms = FechamentoEntrada::BaseIcms(100, 10, 5, c.transportadora);
-        const double taxa = p.totalIcms / p.baseIcms;
         p.desconto = 20;
         FechamentoEntrada::AplicaDesconto(p);
         EXPECT_DOUBLE_EQ(p.baseIcms, c.base);
-        EXPECT_DOUBLE_EQ(p.totalIcms, taxa * c.base);
+        EXPECT_NEAR(p.totalIcms, c.icms, 1e-9);
         // Leaving the discount again changes nothing.
         const FechamentoEntrada::Painel antes = p;
         FechamentoEntrada::AplicaDesconto(p);
         EXPECT_DOUBLE_EQ(p.totalIcms, antes.totalIcms);
         EXPECT_DOUBLE_EQ(p.baseIcms, antes.baseIcms);
+        // Another discount: the same rate, not applied twice.
+        p.desconto = 10;
+        FechamentoEntrada::AplicaDesconto(p);
+        EXPECT_DOUBLE_EQ(p.baseIcms, c.outraBase);
+        EXPECT_NEAR(p.totalIcms, c.outroIcms, 1e-9);
     }
 }
 
@@ -498,13 +517,15 @@ TEST_F(Fechamento, SaveShowsThePanelAndConfirmStoresItThenOffersThePrint)
     EXPECT_FALSE(f->editando());
     EXPECT_GT(col("PRECOVENDA", 1), 50.0); // repriced
 
-    // The discount typed in the panel: base 115 - 20 = 95, ICMS at the same rate.
+    // The discount typed in the panel: base 115 - 20 = 95, ICMS at the
+    // items' rate on the products (12 on 100).
     Ui::type(f.get(), "DBEdit24", "20");
     tab();
     EXPECT_DOUBLE_EQ(nota("DESCONTO", n).toDouble(), 20.0);
     EXPECT_DOUBLE_EQ(nota("VAL_PAGO", n).toDouble(), 95.0);
-    EXPECT_NEAR(nota("TOTAL_ICMS", n).toDouble(), 12.0 / 115 * 95, 1e-9);
+    EXPECT_NEAR(nota("TOTAL_ICMS", n).toDouble(), 11.4, 1e-9);
     EXPECT_EQ(texto(f.get(), "DBEdit13"), QStringLiteral("95,00"));
+    EXPECT_EQ(texto(f.get(), "DBEdit4"), QStringLiteral("11,40"));
     EXPECT_EQ(texto(f.get(), "DBEdit16"), QStringLiteral("105,00"));
 
     // A corrected total, then "Con&firmar Dados ": stored; the print offered
@@ -551,6 +572,130 @@ TEST_F(Fechamento, SaveShowsThePanelAndConfirmStoresItThenOffersThePrint)
     clica(f.get(), "BitBtn9");
     EXPECT_FALSE(f->Panel1->isVisible());
     EXPECT_TRUE(f->editando());
+}
+
+// The save refuses only a screen closed and opened again on which no new
+// note was started and no supplier code entered: the first save after the
+// screen opens goes through.
+TEST_F(Fechamento, OnlyAScreenOpenedAgainWithNothingEnteredRefusesTheSave)
+{
+    produto(1, {});
+    const int n = nota(11, {{1, {1, 100, "", "12"}}});
+    const QString recusa = QStringLiteral("Movimento Ainda não Gravado e  nem lançamento,\n"
+                                          "Impossível gravar, se deseja lançar Click <F2>\n"
+                                          "ou utilize  a  Opçâo (botão) <Fechar F9>, para\n"
+                                          "abandonar este Lançamento de Entrada !!!");
+    struct Caso {
+        const char *nome;
+        bool reaberta, fornecedor, grava;
+    };
+    auto f = tela(n);
+    for (const Caso &c : {Caso{"first opening", false, false, true}, Caso{"opened again", true, false, false},
+                          Caso{"opened again, supplier code entered", true, true, true}}) {
+        SCOPED_TRACE(c.nome);
+        if (c.reaberta) {
+            f->close();
+            mostra(f.get());
+        }
+        exec("UPDATE ENTRADAMERCADORIA SET TOTAL_ICMS = NULL WHERE CODENTRADA = ?", {n});
+        clica(f.get(), "BtnEditar");
+        if (c.fornecedor) {
+            f->DBEditFornecedor->setFocus();
+            QApplication::processEvents();
+        }
+        dialogs->clear();
+        Ui::key(f.get(), Qt::Key_F2);
+        EXPECT_EQ(dialogs->texts(), c.grava ? QStringList{} : QStringList{recusa});
+        EXPECT_EQ(f->Panel1->isVisible(), c.grava);
+        EXPECT_EQ(nota("TOTAL_ICMS", n).isNull(), !c.grava);
+    }
+}
+
+// Closing a changed note ("&Fechar [F9]  " or Esc) with Yes to "Gravar
+// alterações da nota?" runs the save as "&Gravar F2" runs it: the closing
+// panel with the totals of what was typed, whose confirmation closes the
+// screen. No closes it without saving.
+TEST_F(Fechamento, ClosingWithYesRunsTheSaveAndItsConfirmationClosesTheScreen)
+{
+    produto(1, {});
+    struct Caso {
+        Qt::Key tecla;
+        bool sim;
+    };
+    for (const Caso &c : {Caso{Qt::Key_F9, true}, Caso{Qt::Key_Escape, true}, Caso{Qt::Key_F9, false}}) {
+        SCOPED_TRACE(testing::Message() << c.tecla << (c.sim ? " Yes" : " No"));
+        const int n = nota(11, {{1, {1, 100, "", "12"}}}, 1, 2);
+        exec("UPDATE ENTRADAMERCADORIA SET VALORFRETE = 10, DESPESAS = 5 WHERE CODENTRADA = ?", {n});
+        grava(n); // carrier 2: the ICMS base is the products
+        ASSERT_DOUBLE_EQ(nota("VAL_PAGO", n).toDouble(), 100.0);
+        auto f = telaEditando(n);
+        escolhe(f->DBLookupTransPortadora, 1);
+        dialogs->clear();
+        c.sim ? dialogs->answerYes() : dialogs->answerNo(); // "Gravar alterações da nota?"
+        Ui::key(f.get(), c.tecla);
+        ASSERT_FALSE(dialogs->shown().empty());
+        EXPECT_EQ(dialogs->shown().front().text, QStringLiteral("Gravar alterações da nota?"));
+        EXPECT_EQ(dialogs->shown().front().title, QStringLiteral("Dados Alterados"));
+        EXPECT_EQ(dialogs->shown().size(), 1u) << dialogs->texts().join("|").toStdString();
+        EXPECT_EQ(nota("CODTRANSPORT", n).toInt(), c.sim ? 1 : 2);
+        EXPECT_DOUBLE_EQ(nota("VAL_PAGO", n).toDouble(), c.sim ? 115.0 : 100.0);
+        EXPECT_DOUBLE_EQ(nota("TOTAL_ICMS", n).toDouble(), 12.0);
+        EXPECT_EQ(f->isVisible(), c.sim);
+        if (!c.sim)
+            continue;
+        ASSERT_TRUE(f->Panel1->isVisible());
+        EXPECT_EQ(texto(f.get(), "DBEdit13"), QStringLiteral("115,00"));
+        EXPECT_EQ(QApplication::focusWidget(), f->DBEdit24);
+        dialogs->answerNo(); // "Deseja Visualizar Documento?"
+        clica(f.get(), "BitBtn4");
+        EXPECT_FALSE(f->isVisible());
+    }
+}
+
+// A value the panel cannot take is refused where it was typed, one message
+// at a time, Enter and Tab alike and however often: the focus stays in the
+// field with the text selected, so what is typed next replaces it; a value
+// that stands goes on to the next field with either key.
+TEST_F(Fechamento, ThePanelKeepsTheFocusOnARefusedValue)
+{
+    produto(1, {});
+    const int n = nota(11, {{1, {1, 100, "", "12"}}});
+    auto f = telaEditando(n);
+    clica(f.get(), "BtnGravar");
+    ASSERT_TRUE(f->Panel1->isVisible());
+    const QString limite = QStringLiteral("90.000.000.000.000");
+    struct Caso {
+        const char *campo, *seguinte;
+        QString digitado, mensagem, valido;
+    };
+    const Caso casos[] = {
+        {"DBEdit24", "DBEdit28", "abc", "Desconto: \"abc\" não é um número válido.", "20"},
+        {"DBEdit24", "DBEdit28", "1e308", "Desconto: \"1e308\" passa do limite de " + limite + ".", "20"},
+        {"DBEdit8", "DBEdit7", "-5", "Valor do Frete: \"-5\" não pode ser negativo.", "10"},
+        {"DBEdit28", "DBEdit29", "1,234", "Base ICMS Subst.: \"1,234\" tem mais de 2 casas decimais.", "1,23"},
+    };
+    for (const Caso &c : casos) {
+        for (const Qt::Key tecla : {Qt::Key_Tab, Qt::Key_Return}) {
+            SCOPED_TRACE(testing::Message() << c.campo << " " << c.digitado.toStdString() << " " << tecla);
+            auto *campo = Ui::find<QLineEdit>(f.get(), QString::fromLatin1(c.campo));
+            Ui::type(f.get(), QString::fromLatin1(c.campo), c.digitado);
+            for (int vez = 0; vez < 3; ++vez) {
+                dialogs->clear();
+                Ui::key(QApplication::focusWidget(), tecla);
+                EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
+                ASSERT_EQ(QApplication::focusWidget(), campo);
+                EXPECT_EQ(campo->selectedText(), c.digitado);
+            }
+            QTest::keyClicks(campo, c.valido);
+            EXPECT_EQ(campo->text(), c.valido);
+            dialogs->clear();
+            Ui::key(campo, tecla);
+            EXPECT_TRUE(dialogs->texts().isEmpty()) << dialogs->texts().join("|").toStdString();
+            EXPECT_EQ(QApplication::focusWidget(), Ui::find<QLineEdit>(f.get(), QString::fromLatin1(c.seguinte)));
+        }
+    }
+    EXPECT_DOUBLE_EQ(nota("DESCONTO", n).toDouble(), 20.0);
+    EXPECT_NEAR(nota("TOTAL_ICMS", n).toDouble(), 9.6, 1e-9);
 }
 
 TEST_F(Fechamento, ASaveRefusedByTheClosingStoresNeitherHeaderNorPrices)

@@ -516,11 +516,15 @@ void AplicaDesconto(Painel &p)
 {
     if (!(p.desconto > 0) || !(p.totalIcms > 0))
         return;
-    const double base = BaseIcms(p.valorInicial, p.valorFrete, p.despesas, p.transportadora) - p.desconto;
-    // The same effective rate on the new base: the rate of the base the ICMS
-    // was computed on, so leaving the discount again changes nothing.
-    if (p.baseIcms > 0)
-        p.totalIcms = p.totalIcms / p.baseIcms * base;
+    const double semDesconto = BaseIcms(p.valorInicial, p.valorFrete, p.despesas, p.transportadora);
+    const double base = semDesconto - p.desconto;
+    // The ICMS of the save is the items' rate on the products: that rate
+    // goes onto the new base. Once a discount has moved the base, the ICMS
+    // is that rate on the base it shows, so leaving the discount again (or
+    // with another discount) keeps the rate instead of applying it twice.
+    const double sobre = p.baseIcms == semDesconto ? p.valorInicial : p.baseIcms;
+    if (sobre > 0)
+        p.totalIcms = p.totalIcms / sobre * 100 * base / 100;
     p.baseIcms = base;
 }
 

@@ -71,8 +71,10 @@ struct Resultado {
 
 // Leaving the discount: with a discount and ICMS, the ICMS base becomes the
 // products (plus freight and expenses for carrier 1) less the discount, and
-// the ICMS keeps its effective rate on the new base. Changes nothing
-// without a discount or without ICMS.
+// the ICMS the rate of the save's ICMS on the products (TOTAL_ICMS /
+// VALORINICIAL) on the new base; after a discount already moved the base,
+// the rate of the ICMS on that base. Changes nothing without a discount or
+// without ICMS.
 void AplicaDesconto(Painel &painel);
 
 // Freight as a percentage of the products, rounded to 2 decimals half away

@@ -5,7 +5,7 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/Transaction.h"
-#include "inward/logic/EntradaMercadoria.h"
+#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/Tela.h"
 
@@ -68,7 +68,12 @@ PainelFechamentoEntrada::PainelFechamentoEntrada(std::function<int()> nota, QWid
         if (*c.dica)
             e->setToolTip(QString::fromUtf8(c.dica));
         e->setReadOnly(!c.corrige);
-        if (!c.corrige) {
+        // What may be corrected is a checked amount: a text that is not one
+        // is refused where it was typed (Enter and Tab alike, one message,
+        // the focus kept) and never reaches the panel's totals.
+        if (c.corrige)
+            CampoNumerico::instala(e, Numero::valor(e->property("Rotulo").toString()));
+        else {
             e->setFocusPolicy(Qt::NoFocus);
             e->setStyleSheet(QStringLiteral("QLineEdit { background: palette(window); }"));
         }
@@ -117,13 +122,9 @@ std::optional<FechamentoEntrada::Painel> PainelFechamentoEntrada::le()
     for (const auto &[e, v] : campos) {
         if (e->text() == TelaEntrada::dinheiro(*v))
             continue; // as shown: the value unrounded
-        const Resultado<double> lido = EntradaMercadoria::LeValor(e->text(), e->property("Rotulo").toString());
-        if (!lido) {
-            Dialogs::warning(lido.recusa().mensagem, QString(), this);
-            e->setFocus();
+        if (!CampoNumerico::confere(e))
             return std::nullopt;
-        }
-        *v = *lido;
+        *v = CampoNumerico::valor(e).value_or(0.0);
     }
     p.valorEntrada = p.valorInicial + p.totalIpi;
     if (const Resultado<> r = FechamentoEntrada::ConferePainel(p); !r) {

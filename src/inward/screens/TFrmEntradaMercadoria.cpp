@@ -42,9 +42,9 @@ TFrmEntradaMercadoria::TFrmEntradaMercadoria(QWidget *parent)
 }
 
 // Saving the note stores the header, deletes the serials taken off an
-// item's list during the edit and, on "&Gravar F2", closes the note (items'
-// discount shares, repricing, totals), all in the same transaction: a
-// refusal of the closing stores nothing.
+// item's list during the edit and closes the note (items' discount shares,
+// repricing, totals), all in the same transaction: a refusal of the closing
+// stores nothing. An item's launch stores the header alone.
 Documento::Definicao TFrmEntradaMercadoria::definicaoComFechamento(TFrmEntradaMercadoria *tela)
 {
     Documento::Definicao d = EntradaMercadoria::definicao();
@@ -54,8 +54,6 @@ Documento::Definicao TFrmEntradaMercadoria::definicaoComFechamento(TFrmEntradaMe
         if (!tela->m_gravandoNota) // an item's launch stores the header too, nothing more
             return {};
         tela->GroupBoxItens->gravaSeriesExcluidas(tx);
-        if (!tela->m_fechando)
-            return {};
         const auto r = FechamentoEntrada::Grava(tx, doc.chave().toInt(), sessao().EditCoEmpresa.trimmed().toInt());
         if (!r)
             return Recusa{r.recusa().mensagem, QString(), Dialogs::Kind::Error};
@@ -122,11 +120,14 @@ void TFrmEntradaMercadoria::montaTela()
     DBEdit1 = Panel1->DBEdit1;
     DBEdit24 = Panel1->DBEdit24;
     connect(Panel1, &PainelFechamentoEntrada::descontoGravado, this, [this](const FechamentoEntrada::Painel &p) {
-        abreNota(codEntrada()); // the screen's note as stored
-        mostraPainel(p);
+        // The screen's note as stored; the panel, and the focus in it, stay.
+        if (abre(codEntrada()))
+            mostraNota();
+        Panel1->mostra(p);
     });
     connect(Panel1, &PainelFechamentoEntrada::confirmado, this, &TFrmEntradaMercadoria::painelConfirmado);
     connect(Panel1, &PainelFechamentoEntrada::retornar, this, [this] {
+        FecharAposConfirmar = false; // back to the note: the screen stays
         escondePainel();
         BtnEditarClick();
     });
@@ -298,12 +299,11 @@ void TFrmEntradaMercadoria::depoisDeGravar()
     mostraNota();
 }
 
-bool TFrmEntradaMercadoria::gravaNota(bool fechando)
+bool TFrmEntradaMercadoria::gravaNota()
 {
     m_gravandoNota = true;
-    m_fechando = fechando;
     const bool gravou = grava();
-    m_fechando = m_gravandoNota = false;
+    m_gravandoNota = false;
     return gravou;
 }
 
@@ -416,14 +416,20 @@ void TFrmEntradaMercadoria::BtnEditarClick()
 
 void TFrmEntradaMercadoria::BtnGravarClick()
 {
+    salva();
+}
+
+bool TFrmEntradaMercadoria::salva()
+{
     if (!VerificaPermissaoBotao(CodigoTela, 3))
-        return;
+        return false;
     auto falha = [this](const QString &m, QWidget *foco) {
         Dialogs::warning(m, QString(), this);
         foca(foco);
+        return false;
     };
     if (!GroupBoxEntrada->verificaParaGravar())
-        return;
+        return false;
     Panel3->clear();
     if (!m_editando)
         return falha(QStringLiteral("Para Gravar, o usuário deve estar no modo de edição ou Insersão !"), BitBtn3);
@@ -439,8 +445,8 @@ void TFrmEntradaMercadoria::BtnGravarClick()
                                     "utilize a Opçâo(botão) <Fechar F9>, para  \n"
                                     "abandonar este Lançamento de Entrada !!!"),
                      BitBtn3);
-    if (!gravaNota(true))
-        return;
+    if (!gravaNota())
+        return false;
     cancelaItem();
     bloqueia();
     if (!Tela::executaVerificada(this, [&] {
@@ -450,8 +456,9 @@ void TFrmEntradaMercadoria::BtnGravarClick()
                 mostraPainel(*p);
             return p;
         }))
-        return;
+        return false;
     DBEdit24->setFocus();
+    return true;
 }
 
 void TFrmEntradaMercadoria::BtnExcluirClick()
@@ -641,7 +648,6 @@ void TFrmEntradaMercadoria::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    NotaEmLancamento = QStringLiteral(" ");
     const int cod = codEntrada();
     if (cod != 0) {
         try {
@@ -650,18 +656,23 @@ void TFrmEntradaMercadoria::closeEvent(QCloseEvent *event)
                 EntradaMercadoria::DescartaNotaVazia(DM->IBDatabase1(), cod, !documento().novo());
             if (!itens)
                 mostraComoErro(itens.recusa(), this);
-            else if (*itens > 0 && m_editando && notaAlterada()) {
-                if (Dialogs::ask(QStringLiteral("Gravar alterações da nota?"), QStringLiteral("Dados Alterados"), true,
-                                 this)
-                    && !gravaNota(false)) {
-                    event->ignore();
-                    return;
-                }
+            else if (*itens > 0 && m_editando && notaAlterada()
+                     && Dialogs::ask(QStringLiteral("Gravar alterações da nota?"), QStringLiteral("Dados Alterados"),
+                                     true, this)) {
+                // Yes runs the save as "&Gravar F2" runs it; the screen
+                // closes when its closing panel is confirmed. No leaves the
+                // changes unsaved.
+                event->ignore();
+                NotaEmLancamento = QStringLiteral("S");
+                FecharAposConfirmar = salva();
+                return;
             }
         } catch (const DbError &e) {
             Dialogs::error(e.text(), QString(), this);
         }
     }
+    NotaEmLancamento = QStringLiteral(" ");
+    FecharAposConfirmar = false;
     // What was not saved is abandoned: serials taken off a list stay.
     GroupBoxItens->descartaSeriesExcluidas();
     cancelaItem();
@@ -820,6 +831,8 @@ void TFrmEntradaMercadoria::painelConfirmado(int cod)
             return Resultado<>();
         });
     }
+    if (FecharAposConfirmar)
+        close();
     BtnGerarParcClick();
 }
 

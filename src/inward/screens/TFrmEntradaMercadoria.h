@@ -36,9 +36,14 @@ public:
     bool editando() const { return m_editando; }
     bool inserindoItem() const;
 
-    // " " after the screen closed, "N" after a new note or entering the
-    // supplier code, "S" after closing or a save that passed its checks.
-    QString NotaEmLancamento = QStringLiteral(" ");
+    // Empty until the screen is first closed, " " after it closed, "N"
+    // after a new note or entering the supplier code, "S" after closing or
+    // a save that passed its checks: the save refuses only a screen closed
+    // and opened again on which nothing of that was done.
+    QString NotaEmLancamento;
+    // The save was asked for on closing: the confirmation of its closing
+    // panel closes the screen.
+    bool FecharAposConfirmar = false;
     QString TransacaoEmitente, TransacaoEstoque, TransacaoPreco;
 
     // The header, the item entry and the closing panel are widgets of
@@ -107,7 +112,10 @@ private:
     void novoItem();
     void cancelaItem();
     bool lancaItem(); // as "OK" launches the item typed; false when refused (the reason shown)
-    bool gravaNota(bool fechando); // "&Gravar F2" (with the closing) or Yes on closing
+    bool gravaNota(); // the header, the serials taken off and the closing, in one transaction
+    // "&Gravar F2": the checks, the note stored with its closing, the
+    // closing panel shown; false when refused (the reason shown).
+    bool salva();
     // The header typed, or serials taken off an item's list, not yet saved.
     bool notaAlterada() const { return documento().alterado() || !GroupBoxItens->seriesExcluidas().isEmpty(); }
     void abreCadastro(const QString &classe);
@@ -118,6 +126,5 @@ private:
     bool m_editando = false;
     bool m_verificando = false;
     bool m_mostrada = false;
-    bool m_fechando = false; // "&Gravar F2" is saving: the closing goes with the header
     bool m_gravandoNota = false; // the note's save (not an item's launch) is running
 };

@@ -7,6 +7,7 @@
 #include "ui/Tela.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QLocale>
 #include <QString>
 #include <QTimer>
@@ -34,10 +35,16 @@ inline QString dinheiro(double v)
     return Dinheiro::textoDe(v);
 }
 
-// `w` focused after the focus change in progress.
+// `w` focused after the focus change in progress, its text selected: a
+// field the focus comes back to after a refusal takes what is typed (or
+// scanned) next in place of what it held.
 inline void foca(QWidget *w)
 {
-    QTimer::singleShot(0, w, [w] { w->setFocus(Qt::OtherFocusReason); });
+    QTimer::singleShot(0, w, [w] {
+        w->setFocus(Qt::OtherFocusReason);
+        if (auto *e = qobject_cast<QLineEdit *>(w))
+            e->selectAll();
+    });
 }
 
 // A refusal shown as an error, as this screen has always shown what stops
