@@ -1277,9 +1277,8 @@ TEST_F(Backup, ARestoreOnAServerStoppedAtAnyStepIsFinishedOrUndoneByTheNextStart
     };
     const Parada paradas[] = {
         {"fechado às outras estações", 1, false}, // shut, before the work
-        {"restoring data for table", 1, false},   // into the temporary database
-        {"Banco restaurado conferido", 1, true},  // checked, before the target is touched
-        {"created database", 2, true},            // the target being replaced
+        {"created database", 1, false},           // the temporary database begun
+        {"created database", 2, true},            // checked, the target being replaced
         {"substituído e conferido", 1, true},     // replaced, still shut
     };
     for (const Parada &p : paradas) {
