@@ -834,6 +834,23 @@ QString valor(const QString &banco, const QString &sql)
     return resultado;
 }
 
+// Runs `sql` on `banco` through a connection of its own (another
+// workstation) and commits it. Call it through ASSERT_NO_FATAL_FAILURE.
+void executaEm(const QString &banco, const QString &sql)
+{
+    {
+        QString erro;
+        QSqlDatabase outra = TDM::openConnection(QStringLiteral("outra"), banco, &erro);
+        ASSERT_TRUE(outra.isOpen()) << erro.toStdString();
+        QSqlQuery q(outra);
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        q.finish();
+        outra.commit();
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outra"));
+}
+
 bool algumSucesso(const ScriptedDialogs &dialogs)
 {
     for (const auto &s : dialogs.shown())
@@ -1121,19 +1138,8 @@ TEST_F(Backup, ARestoreOnAServerShutsTheDatabaseToTheWorkstationsAndOpensItOnEve
         SCOPED_TRACE(c.nome);
         // A change after the backup: a restore puts the backup's rows back,
         // a failed one leaves the database as it was.
-        {
-            QString erro;
-            QSqlDatabase outra = TDM::openConnection(QStringLiteral("outra"), alvo, &erro);
-            ASSERT_TRUE(outra.isOpen()) << erro.toStdString();
-            QSqlQuery q(outra);
-            EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO EMPRESA (CODEMPRESA, NOME1) VALUES (%1, 'DEPOIS')")
-                                   .arg(++empresa)))
-                << q.lastError().text().toStdString();
-            q.finish();
-            outra.commit();
-            outra.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("outra"));
+        ASSERT_NO_FATAL_FAILURE(executaEm(
+            alvo, QStringLiteral("INSERT INTO EMPRESA (CODEMPRESA, NOME1) VALUES (%1, 'DEPOIS')").arg(++empresa)));
         const QStringList antes = conteudoDe(alvo);
         QStringList recusas;
         int fins = 0;
@@ -1284,18 +1290,8 @@ TEST_F(Backup, ARestoreOnAServerStoppedAtAnyStepIsFinishedOrUndoneByTheNextStart
     for (const Parada &p : paradas) {
         SCOPED_TRACE(p.ponto);
         // A change after the backup: what an undone restore keeps.
-        {
-            QString erro;
-            QSqlDatabase outra = TDM::openConnection(QStringLiteral("outra"), alvo, &erro);
-            ASSERT_TRUE(outra.isOpen()) << erro.toStdString();
-            QSqlQuery q(outra);
-            EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO EMPRESA (CODEMPRESA, NOME1) VALUES (77, 'DEPOIS')")))
-                << q.lastError().text().toStdString();
-            q.finish();
-            outra.commit();
-            outra.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("outra"));
+        ASSERT_NO_FATAL_FAILURE(
+            executaEm(alvo, QStringLiteral("INSERT INTO EMPRESA (CODEMPRESA, NOME1) VALUES (77, 'DEPOIS')")));
         const QStringList antes = conteudoDe(alvo);
         ASSERT_NE(antes, doBackup);
 
@@ -1327,19 +1323,39 @@ TEST_F(Backup, ARestoreOnAServerStoppedAtAnyStepIsFinishedOrUndoneByTheNextStart
         EXPECT_EQ(sobras(servidor.pasta()), QStringList{});
         EXPECT_EQ(notasDeRestauracao(folder()), QStringList{});
         // Undone: the change after the backup is there to be replaced again.
-        if (!p.concluida) {
-            {
-                QString erro;
-                QSqlDatabase outra = TDM::openConnection(QStringLiteral("outra"), alvo, &erro);
-                QSqlQuery q(outra);
-                EXPECT_TRUE(q.exec(QStringLiteral("DELETE FROM EMPRESA WHERE CODEMPRESA = 77")));
-                q.finish();
-                outra.commit();
-                outra.close();
-            }
-            QSqlDatabase::removeDatabase(QStringLiteral("outra"));
-        }
+        if (!p.concluida)
+            ASSERT_NO_FATAL_FAILURE(executaEm(alvo, QStringLiteral("DELETE FROM EMPRESA WHERE CODEMPRESA = 77")));
     }
+}
+
+// The same for a local file (embedded): the database stays whole, and the
+// next start removes what the stopped restore left beside it.
+TEST_F(Backup, ALocalRestoreStoppedHalfWayLeavesNothingAfterTheNextStart)
+{
+    const QString loja = folder() + QStringLiteral("/LOJA.FDB");
+    ASSERT_TRUE(QFile::copy(mainPath(), loja));
+    const QString backup = folder() + QStringLiteral("/loja.gbk");
+    ASSERT_TRUE(ServicoFirebird::backup(loja, backup, {}).ok);
+    const QStringList antes = conteudoDe(loja);
+
+    DM->desconectaPrincipal();
+    ASSERT_NO_FATAL_FAILURE(mataFilhoQuandoPronto(QStringLiteral("RestauracaoFilho.RestoresAndWaitsToBeKilled"),
+                                                  {{QStringLiteral("VENDRAL_RESTAURA_PASTA"), folder()},
+                                                   {QStringLiteral("VENDRAL_RESTAURA_BACKUP"), backup},
+                                                   {QStringLiteral("VENDRAL_RESTAURA_BANCO"), loja},
+                                                   {QStringLiteral("VENDRAL_RESTAURA_PONTO"), QStringLiteral("created database")},
+                                                   {QStringLiteral("VENDRAL_RESTAURA_VEZ"), QStringLiteral("1")}}));
+    EXPECT_EQ(sobras(folder()).size(), 1u);
+
+    dialogs->clear();
+    EXPECT_TRUE(entraNoBanco(*janela, loja)) << dialogs->texts().join(QLatin1Char('\n')).toStdString();
+    const QString ditos = dialogs->texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(ditos.contains(QStringLiteral("interrompida")) && ditos.contains(QStringLiteral("ficou como estava")))
+        << ditos.toStdString();
+    EXPECT_EQ(sobras(folder()), QStringList{});
+    EXPECT_EQ(notasDeRestauracao(folder()), QStringList{});
+    DM->desconectaPrincipal();
+    EXPECT_EQ(conteudoDe(loja), antes);
 }
 
 // A database without the shop's tables (another system's, or an empty one)
