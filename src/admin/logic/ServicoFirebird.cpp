@@ -1392,11 +1392,13 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
     if (continuaFechado)
         return falha(QStringLiteral("o backup foi restaurado e conferido em %1.").arg(alvo) + online, false);
     if (!apagaBanco(d, temporario)) {
-        const QString texto = QStringLiteral("Não foi possível apagar o banco temporário %1.")
+        const QString texto = QStringLiteral("Não foi possível apagar o banco temporário %1; a próxima entrada no "
+                                             "sistema tenta de novo.")
                                   .arg(nomeDoBanco(d, temporario));
         r.linhas << texto;
         if (progresso)
             progresso(texto);
+        nota.solta();
     }
     temporario.clear();
     nota.apaga();
