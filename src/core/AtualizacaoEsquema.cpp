@@ -537,6 +537,14 @@ Resultado executa(QSqlDatabase db, const QString &subpasta)
     return r;
 }
 
+bool ehBancoDaLoja(QSqlDatabase db)
+{
+    return Sql::valor(db, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS "
+                                         "WHERE RDB$RELATION_NAME IN ('USUARIO', 'EMPRESA')"))
+               .toInt()
+           == 2;
+}
+
 QString mensagem(const Resultado &r)
 {
     if (r.feitos.isEmpty() && r.ok())

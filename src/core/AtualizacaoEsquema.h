@@ -39,6 +39,13 @@ struct Resultado {
 // Updates `db` to the schema files of <schema folder>/<subpasta>.
 Resultado executa(QSqlDatabase db, const QString &subpasta = QStringLiteral("main"));
 
+// Whether `db` is a shop database: it holds the users' and the companies'
+// tables, which every version of it has. Only a shop database is updated;
+// another database (an empty one, another system's) never becomes a shop:
+// the shop's tables are made by "--criar-banco" or the first start's
+// question. Throws DbError.
+bool ehBancoDaLoja(QSqlDatabase db);
+
 // Fills again, in `tx`, what the trigger `gatilho` keeps (what the update
 // fills when it creates it); nothing for another trigger. Returns the rows
 // written and names the table in `tabela`. Throws DbError.

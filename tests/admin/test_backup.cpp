@@ -5,11 +5,15 @@
 #include "admin/logic/ServicoFirebird.h"
 #include "admin/screens/TFrmBeckup.h"
 #include "admin/screens/TFrmBeckupRestore.h"
+#include "admin/screens/TFrmLogin.h"
+#include "core/DatabaseCreator.h"
+#include "support/Programa.h"
 #include "support/JanelaDeTeste.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
 #include "support/ImprimeTexto.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -26,6 +30,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <cstdio>
+#include <pwd.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -828,6 +834,23 @@ QString valor(const QString &banco, const QString &sql)
     return resultado;
 }
 
+// Runs `sql` on `banco` through a connection of its own (another
+// workstation) and commits it. Call it through ASSERT_NO_FATAL_FAILURE.
+void executaEm(const QString &banco, const QString &sql)
+{
+    {
+        QString erro;
+        QSqlDatabase outra = TDM::openConnection(QStringLiteral("outra"), banco, &erro);
+        ASSERT_TRUE(outra.isOpen()) << erro.toStdString();
+        QSqlQuery q(outra);
+        EXPECT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
+        q.finish();
+        outra.commit();
+        outra.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("outra"));
+}
+
 bool algumSucesso(const ScriptedDialogs &dialogs)
 {
     for (const auto &s : dialogs.shown())
@@ -1115,19 +1138,8 @@ TEST_F(Backup, ARestoreOnAServerShutsTheDatabaseToTheWorkstationsAndOpensItOnEve
         SCOPED_TRACE(c.nome);
         // A change after the backup: a restore puts the backup's rows back,
         // a failed one leaves the database as it was.
-        {
-            QString erro;
-            QSqlDatabase outra = TDM::openConnection(QStringLiteral("outra"), alvo, &erro);
-            ASSERT_TRUE(outra.isOpen()) << erro.toStdString();
-            QSqlQuery q(outra);
-            EXPECT_TRUE(q.exec(QStringLiteral("INSERT INTO EMPRESA (CODEMPRESA, NOME1) VALUES (%1, 'DEPOIS')")
-                                   .arg(++empresa)))
-                << q.lastError().text().toStdString();
-            q.finish();
-            outra.commit();
-            outra.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("outra"));
+        ASSERT_NO_FATAL_FAILURE(executaEm(
+            alvo, QStringLiteral("INSERT INTO EMPRESA (CODEMPRESA, NOME1) VALUES (%1, 'DEPOIS')").arg(++empresa)));
         const QStringList antes = conteudoDe(alvo);
         QStringList recusas;
         int fins = 0;
@@ -1185,4 +1197,189 @@ TEST_F(Backup, ARestoreOnAServerShutsTheDatabaseToTheWorkstationsAndOpensItOnEve
         EXPECT_EQ(conteudoDe(alvo), c.ok ? doBackup : antes);
         EXPECT_EQ(sobras(servidor.pasta()), QStringList{}) << r.erro.toStdString();
     }
+}
+
+namespace {
+
+// The start of either program (the login connects the shop database of
+// "Confp.ini"): the login shown on `banco`, what it said, and whether it
+// got in.
+bool entraNoBanco(JanelaDeTeste &janela, const QString &banco)
+{
+    DM->desconectaPrincipal();
+    QString erro;
+    EXPECT_TRUE(Config::setDatabaseName(banco, &erro)) << erro.toStdString();
+    TFrmLogin login(&janela);
+    login.show();
+    QApplication::processEvents();
+    const bool entrou = DM->principalConectado();
+    login.hide();
+    return entrou;
+}
+
+QStringList notasDeRestauracao(const QString &pasta)
+{
+    return QDir(pasta).entryList({QStringLiteral("restauracao-*")}, QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+// The kill test's child: restores the backup of VENDRAL_RESTAURA_BACKUP over
+// VENDRAL_RESTAURA_BANCO from the program folder VENDRAL_RESTAURA_PASTA and
+// waits to be killed at the progress line that holds VENDRAL_RESTAURA_PONTO
+// for the VENDRAL_RESTAURA_VEZ-th time. Run only by that test.
+TEST(RestauracaoFilho, RestoresAndWaitsToBeKilled)
+{
+    const QString pasta = qEnvironmentVariable("VENDRAL_RESTAURA_PASTA");
+    if (pasta.isEmpty())
+        GTEST_SKIP() << "started by the restore kill test only";
+    Config::setProgramFolder(pasta);
+    const QString ponto = qEnvironmentVariable("VENDRAL_RESTAURA_PONTO");
+    const int vez = qEnvironmentVariable("VENDRAL_RESTAURA_VEZ").toInt();
+    int vistas = 0;
+    const ServicoFirebird::Resultado r = ServicoFirebird::restore(
+        qEnvironmentVariable("VENDRAL_RESTAURA_BACKUP"), qEnvironmentVariable("VENDRAL_RESTAURA_BANCO"), true,
+        [&](const QString &linha) {
+            if (!linha.contains(ponto) || ++vistas != vez)
+                return;
+            std::fputs("pronto\n", stdout);
+            std::fflush(stdout);
+            for (;;)
+                ::pause();
+        });
+    ADD_FAILURE() << "the restore ended before its stop: " << r.erro.toStdString() << "\n"
+                  << r.linhas.join(QLatin1Char('\n')).toStdString();
+}
+
+// A restore on a server stopped at any step (the program killed) never
+// leaves the shop shut or destroyed: the next start finishes it from the
+// checked copy or brings the old database back, says which, and leaves the
+// file's mode and no temporary database behind.
+TEST_F(Backup, ARestoreOnAServerStoppedAtAnyStepIsFinishedOrUndoneByTheNextStart)
+{
+    NoServidor servidor(mainPath());
+    if (!servidor.pronto())
+        GTEST_SKIP() << "no local Firebird server";
+    const QString alvo = servidor.lojaNoServidor();
+    const QString backup = servidor.pasta() + QStringLiteral("/loja.gbk");
+    const ServicoFirebird::Resultado feito = ServicoFirebird::backup(alvo, backup, {});
+    ASSERT_TRUE(feito.ok) << feito.erro.toStdString();
+    const QStringList doBackup = conteudoDe(alvo);
+    // The shop's file belongs to the server's account, readable by it only
+    // (where the test may give it so).
+    const struct passwd *contaServidor = ::getpwnam("firebird");
+    if (::geteuid() == 0 && contaServidor) {
+        ASSERT_EQ(::chown(QFile::encodeName(servidor.loja()).constData(), contaServidor->pw_uid,
+                          contaServidor->pw_gid),
+                  0);
+        ASSERT_TRUE(QFile::setPermissions(servidor.loja(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    }
+    const int modoAntes = modo(servidor.loja());
+
+    struct Parada {
+        const char *ponto; // the progress line the program is killed at
+        int vez;           // its occurrence
+        bool concluida;    // the next start finishes it (else it undoes it)
+    };
+    const Parada paradas[] = {
+        {"fechado às outras estações", 1, false}, // shut, before the work
+        {"created database", 1, false},           // the temporary database begun
+        {"created database", 2, true},            // checked, the target being replaced
+        {"substituído e conferido", 1, true},     // replaced, still shut
+    };
+    for (const Parada &p : paradas) {
+        SCOPED_TRACE(p.ponto);
+        // A change after the backup: what an undone restore keeps.
+        ASSERT_NO_FATAL_FAILURE(
+            executaEm(alvo, QStringLiteral("INSERT INTO EMPRESA (CODEMPRESA, NOME1) VALUES (77, 'DEPOIS')")));
+        const QStringList antes = conteudoDe(alvo);
+        ASSERT_NE(antes, doBackup);
+
+        DM->desconectaPrincipal();
+        ASSERT_NO_FATAL_FAILURE(mataFilhoQuandoPronto(
+            QStringLiteral("RestauracaoFilho.RestoresAndWaitsToBeKilled"),
+            {{QStringLiteral("VENDRAL_RESTAURA_PASTA"), folder()},
+             {QStringLiteral("VENDRAL_RESTAURA_BACKUP"), backup},
+             {QStringLiteral("VENDRAL_RESTAURA_BANCO"), alvo},
+             {QStringLiteral("VENDRAL_RESTAURA_PONTO"), QString::fromUtf8(p.ponto)},
+             {QStringLiteral("VENDRAL_RESTAURA_VEZ"), QString::number(p.vez)}}));
+
+        // The next start of either program.
+        dialogs->clear();
+        EXPECT_TRUE(entraNoBanco(*janela, alvo)) << dialogs->texts().join(QLatin1Char('\n')).toStdString();
+        const QString ditos = dialogs->texts().join(QLatin1Char('\n'));
+        EXPECT_TRUE(ditos.contains(QStringLiteral("interrompida"))) << ditos.toStdString();
+        EXPECT_TRUE(ditos.contains(p.concluida ? QStringLiteral("foi concluída") : QStringLiteral("ficou como estava")))
+            << ditos.toStdString();
+        EXPECT_FALSE(ditos.contains(QStringLiteral("atualizado"))) << ditos.toStdString();
+        DM->desconectaPrincipal();
+        EXPECT_EQ(conteudoDe(alvo), p.concluida ? doBackup : antes);
+        EXPECT_EQ(valor(alvo, QStringLiteral("SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE")), QStringLiteral("0"));
+        // (The server makes the file anew with its own mode; only an
+        // account that may change it can give the old one back.)
+        if (::geteuid() == 0) {
+            EXPECT_EQ(modo(servidor.loja()), modoAntes);
+        }
+        EXPECT_EQ(sobras(servidor.pasta()), QStringList{});
+        EXPECT_EQ(notasDeRestauracao(folder()), QStringList{});
+        // Undone: the change after the backup is there to be replaced again.
+        if (!p.concluida)
+            ASSERT_NO_FATAL_FAILURE(executaEm(alvo, QStringLiteral("DELETE FROM EMPRESA WHERE CODEMPRESA = 77")));
+    }
+}
+
+// The same for a local file (embedded): the database stays whole, and the
+// next start removes what the stopped restore left beside it.
+TEST_F(Backup, ALocalRestoreStoppedHalfWayLeavesNothingAfterTheNextStart)
+{
+    const QString loja = folder() + QStringLiteral("/LOJA.FDB");
+    ASSERT_TRUE(QFile::copy(mainPath(), loja));
+    const QString backup = folder() + QStringLiteral("/loja.gbk");
+    ASSERT_TRUE(ServicoFirebird::backup(loja, backup, {}).ok);
+    const QStringList antes = conteudoDe(loja);
+
+    DM->desconectaPrincipal();
+    ASSERT_NO_FATAL_FAILURE(mataFilhoQuandoPronto(QStringLiteral("RestauracaoFilho.RestoresAndWaitsToBeKilled"),
+                                                  {{QStringLiteral("VENDRAL_RESTAURA_PASTA"), folder()},
+                                                   {QStringLiteral("VENDRAL_RESTAURA_BACKUP"), backup},
+                                                   {QStringLiteral("VENDRAL_RESTAURA_BANCO"), loja},
+                                                   {QStringLiteral("VENDRAL_RESTAURA_PONTO"), QStringLiteral("created database")},
+                                                   {QStringLiteral("VENDRAL_RESTAURA_VEZ"), QStringLiteral("1")}}));
+    EXPECT_EQ(sobras(folder()).size(), 1u);
+
+    dialogs->clear();
+    EXPECT_TRUE(entraNoBanco(*janela, loja)) << dialogs->texts().join(QLatin1Char('\n')).toStdString();
+    const QString ditos = dialogs->texts().join(QLatin1Char('\n'));
+    EXPECT_TRUE(ditos.contains(QStringLiteral("interrompida")) && ditos.contains(QStringLiteral("ficou como estava")))
+        << ditos.toStdString();
+    EXPECT_EQ(sobras(folder()), QStringList{});
+    EXPECT_EQ(notasDeRestauracao(folder()), QStringList{});
+    DM->desconectaPrincipal();
+    EXPECT_EQ(conteudoDe(loja), antes);
+}
+
+// A database without the shop's tables (another system's, or an empty one)
+// is refused at the start with its name, and nothing is created in it.
+TEST_F(Backup, ADatabaseWithoutTheShopsTablesIsRefusedAtTheStart)
+{
+    const QString esquema = folder() + QStringLiteral("/outro-sistema");
+    ASSERT_TRUE(QDir().mkpath(esquema + QStringLiteral("/outro")));
+    grava(esquema + QStringLiteral("/outro/001.sql"), "CREATE TABLE PEDIDOS (NUMERO INTEGER);\n");
+    const QByteArray antes = qgetenv("VENDRAL_DB_DIR");
+    qputenv("VENDRAL_DB_DIR", esquema.toLocal8Bit());
+    const QString outro = folder() + QStringLiteral("/OUTRO.FDB");
+    QString erro;
+    const bool criado = DatabaseCreator::create(outro, QStringLiteral("outro"), &erro);
+    qputenv("VENDRAL_DB_DIR", antes);
+    if (antes.isEmpty())
+        qunsetenv("VENDRAL_DB_DIR");
+    ASSERT_TRUE(criado) << erro.toStdString();
+
+    EXPECT_FALSE(entraNoBanco(*janela, outro));
+    ASSERT_FALSE(dialogs->shown().empty());
+    EXPECT_EQ(dialogs->shown().back().kind, Dialogs::Kind::Error);
+    EXPECT_TRUE(dialogs->last().contains(outro)) << dialogs->last().toStdString();
+    EXPECT_TRUE(dialogs->last().contains(QStringLiteral("não tem as tabelas da loja"))) << dialogs->last().toStdString();
+    EXPECT_EQ(valor(outro, QStringLiteral("SELECT COUNT(*) FROM RDB$RELATIONS WHERE COALESCE(RDB$SYSTEM_FLAG, 0) = 0")),
+              QStringLiteral("1"));
 }

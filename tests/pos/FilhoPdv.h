@@ -1,9 +1,7 @@
 #pragma once
 // A till killed (kill -9) in a child process and started anew: what the kill
-// tests share. The child is this test program run again on one test of its
-// own (a "...Filho" suite) that reads its folder and step from the
-// environment, writes "pronto" on its standard output where it should die
-// and then waits to be killed.
+// tests share. The child (`mataFilhoQuandoPronto`) runs one test of its own
+// (a "...Filho" suite) that reads its folder and step from the environment.
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "pos/sale/logic/ImpressoraCaixa.h"
@@ -46,26 +44,10 @@ inline void mataQuandoPronto(const QString &teste, const std::vector<std::pair<Q
     DM->desconectaPrincipal();
     DM->IBDatabaseParametro().close();
 
-    QProcessEnvironment env = ambienteDoPrograma(QStringLiteral("offscreen"));
-    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
-    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
-    for (const auto &[nome, valor] : variaveis)
-        env.insert(nome, valor);
-    QProcess filho;
-    filho.setProcessEnvironment(env);
-    filho.setProcessChannelMode(QProcess::SeparateChannels);
-    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + teste});
-    ASSERT_TRUE(filho.waitForStarted(30000));
-    QByteArray saida;
-    while (!saida.contains("pronto") && filho.state() == QProcess::Running) {
-        filho.waitForReadyRead(1000);
-        saida += filho.readAllStandardOutput();
-    }
-    ASSERT_TRUE(saida.contains("pronto")) << saida.constData() << filho.readAllStandardError().constData();
-    ASSERT_EQ(::kill(pid_t(filho.processId()), SIGKILL), 0);
-    ASSERT_TRUE(filho.waitForFinished(30000));
+    bool morto = false;
+    ASSERT_NO_FATAL_FAILURE(mataFilhoQuandoPronto(teste, variaveis, &morto));
     if (fim == Fim::PelaMorte) {
-        EXPECT_EQ(filho.exitStatus(), QProcess::CrashExit);
+        EXPECT_TRUE(morto);
     }
 
     QString erro;

@@ -16,3 +16,42 @@ inline QProcessEnvironment ambienteDoPrograma(const QString &plataforma)
                asan.isEmpty() ? QStringLiteral("detect_leaks=0") : asan + QStringLiteral(":detect_leaks=0"));
     return env;
 }
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <utility>
+#include <vector>
+
+// This test program run again as a child on one test of its own
+// (`teste`, "Suite.Test"), with `variaveis` added to its environment
+// (offscreen, outside the caller's shards), and killed (kill -9) once it
+// writes "pronto" on its standard output, where it waits to be killed. A
+// failure stops the caller: call it through ASSERT_NO_FATAL_FAILURE.
+// `morto` (optional) tells whether the child ended by the kill (a crash
+// exit), not by itself between its "pronto" and the kill.
+inline void mataFilhoQuandoPronto(const QString &teste, const std::vector<std::pair<QString, QString>> &variaveis,
+                                  bool *morto = nullptr)
+{
+    QProcessEnvironment env = ambienteDoPrograma(QStringLiteral("offscreen"));
+    env.remove(QStringLiteral("GTEST_TOTAL_SHARDS"));
+    env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
+    for (const auto &[nome, valor] : variaveis)
+        env.insert(nome, valor);
+    QProcess filho;
+    filho.setProcessEnvironment(env);
+    filho.setProcessChannelMode(QProcess::SeparateChannels);
+    filho.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + teste});
+    ASSERT_TRUE(filho.waitForStarted(30000));
+    QByteArray saida;
+    while (!saida.contains("pronto") && filho.state() == QProcess::Running) {
+        filho.waitForReadyRead(1000);
+        saida += filho.readAllStandardOutput();
+    }
+    ASSERT_TRUE(saida.contains("pronto")) << saida.constData() << filho.readAllStandardError().constData();
+    ASSERT_EQ(::kill(pid_t(filho.processId()), SIGKILL), 0);
+    ASSERT_TRUE(filho.waitForFinished(30000));
+    if (morto)
+        *morto = filho.exitStatus() == QProcess::CrashExit;
+}

@@ -719,6 +719,276 @@ bool discoCheio(int erro)
     return erro == ENOSPC || erro == EDQUOT;
 }
 
+// The note of a restore in progress, kept in the program's folder
+// ("restauracao-XXXX.ini"): what the next start of either program needs to
+// finish or undo a restore that stopped half way (the program killed, the
+// machine turned off). The restore holds a lock on the note while it runs,
+// so that a start tells a running restore from a stopped one. Its step:
+//   restaurando  the temporary database is being made: the target is the
+//                old database (on a server, shut to the workstations);
+//   conferido    the temporary database holds the backup, checked: from
+//                here on the target is replaced by it;
+//   substituido  the target holds the backup, checked: only the temporary
+//                database and the shut-down are left to undo.
+class NotaRestauracao {
+public:
+    QString backup, banco, temporario, etapa;
+    int modo = -1;      // the target file's mode, owner and inode where this
+    qint64 uid = -1;    // machine reaches it (-1: it does not)
+    qint64 gid = -1;
+    qint64 inode = -1;
+
+    NotaRestauracao() = default;
+    NotaRestauracao(const NotaRestauracao &) = delete;
+    NotaRestauracao &operator=(const NotaRestauracao &) = delete;
+    ~NotaRestauracao()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+
+    static QStringList pendentes()
+    {
+        const QDir pasta(Config::programFolder());
+        QStringList arquivos;
+        for (const QString &nome : pasta.entryList({QStringLiteral("restauracao-*.ini")}, QDir::Files | QDir::Hidden))
+            arquivos << pasta.filePath(nome);
+        return arquivos;
+    }
+
+    // A new note in the program's folder, locked and written whole before it
+    // takes its name.
+    bool cria(QString *erro)
+    {
+        const QString nome = QDir(Config::programFolder())
+                                 .filePath(QStringLiteral("restauracao-%1.ini").arg(sufixoAleatorio()));
+        const QByteArray nova = QFile::encodeName(nome + QStringLiteral(".nova"));
+        m_fd = ::open(nova.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0 || !escreve()
+            || ::rename(nova.constData(), QFile::encodeName(nome).constData()) != 0) {
+            *erro = textoErro(errno);
+            if (m_fd >= 0) {
+                ::unlink(nova.constData());
+                ::close(m_fd);
+                m_fd = -1;
+            }
+            return false;
+        }
+        m_arquivo = nome;
+        return true;
+    }
+
+    // A note that no running restore holds: locked and read. False when a
+    // restore still runs with it, or it is gone.
+    bool tomaParada(const QString &arquivo)
+    {
+        // (A restore that ended meanwhile removed its note before letting go.)
+        m_fd = ::open(QFile::encodeName(arquivo).constData(), O_RDWR | O_CLOEXEC);
+        struct stat aberta {};
+        struct stat agora {};
+        if (m_fd < 0 || ::flock(m_fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(m_fd, &aberta) != 0
+            || ::stat(QFile::encodeName(arquivo).constData(), &agora) != 0 || aberta.st_ino != agora.st_ino) {
+            if (m_fd >= 0)
+                ::close(m_fd);
+            m_fd = -1;
+            return false;
+        }
+        m_arquivo = arquivo;
+        QByteArray texto(4096, '\0');
+        const ssize_t n = ::pread(m_fd, texto.data(), size_t(texto.size()), 0);
+        texto.truncate(n > 0 ? int(n) : 0);
+        for (const QByteArray &linha : texto.split('\n')) {
+            const int igual = int(linha.indexOf('='));
+            const QByteArray chave = linha.left(igual);
+            const QString valor = QString::fromUtf8(linha.mid(igual + 1)).trimmed();
+            if (chave == "BACKUP")
+                backup = valor;
+            else if (chave == "BANCO")
+                banco = valor;
+            else if (chave == "TEMPORARIO")
+                temporario = valor;
+            else if (chave == "MODO")
+                modo = valor.toInt(nullptr, 8);
+            else if (chave == "DONO") {
+                uid = valor.section(QLatin1Char(':'), 0, 0).toLongLong();
+                gid = valor.section(QLatin1Char(':'), 1, 1).toLongLong();
+            } else if (chave == "INODE")
+                inode = valor.toLongLong();
+            else if (chave == "ETAPA")
+                etapa = valor;
+        }
+        return true;
+    }
+
+    // The step, written over the note in place (the note keeps its length).
+    bool passa(const QString &proxima)
+    {
+        etapa = proxima;
+        return m_fd >= 0 && escreve();
+    }
+
+    // Left for the next start.
+    void solta()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+
+    void apaga()
+    {
+        if (m_fd < 0)
+            return;
+        ::unlink(QFile::encodeName(m_arquivo).constData());
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+    // The target's file as it is now, where this machine reaches it.
+    void guardaArquivo()
+    {
+        const QString arquivo = arquivoNestaMaquina(banco);
+        struct stat st {};
+        if (arquivo.isEmpty() || ::stat(QFile::encodeName(arquivo).constData(), &st) != 0)
+            return;
+        modo = int(st.st_mode & 07777);
+        uid = qint64(st.st_uid);
+        gid = qint64(st.st_gid);
+        inode = qint64(st.st_ino);
+    }
+
+    // The target's file given back its mode and owner (a server makes the
+    // file anew with its own), where this machine reaches it and may.
+    void devolveModo() const
+    {
+        const QByteArray arquivo = QFile::encodeName(arquivoNestaMaquina(banco));
+        if (modo < 0 || arquivo.isEmpty())
+            return;
+        if (::chown(arquivo.constData(), uid_t(uid), gid_t(gid)) != 0) {
+            // not allowed: the server's account keeps it
+        }
+        ::chmod(arquivo.constData(), mode_t(modo));
+    }
+
+    // Whether the target's file is still the one the restore found.
+    bool alvoOriginal() const
+    {
+        struct stat st {};
+        return inode >= 0 && ::stat(QFile::encodeName(arquivoNestaMaquina(banco)).constData(), &st) == 0
+               && qint64(st.st_ino) == inode;
+    }
+
+private:
+    bool escreve()
+    {
+        const QByteArray texto = "BACKUP=" + backup.toUtf8() + "\nBANCO=" + banco.toUtf8() + "\nTEMPORARIO="
+                                 + temporario.toUtf8() + "\nMODO=" + QByteArray::number(modo, 8)
+                                 + "\nDONO=" + QByteArray::number(uid) + ':' + QByteArray::number(gid)
+                                 + "\nINODE=" + QByteArray::number(inode) + "\nETAPA="
+                                 + etapa.leftJustified(11).toUtf8() + '\n';
+        return ::pwrite(m_fd, texto.constData(), size_t(texto.size()), 0) == ssize_t(texto.size());
+    }
+
+    int m_fd = -1;
+    QString m_arquivo;
+};
+
+// The checked backup restored into the target itself by its server (which
+// cannot rename its files): the database there replaced, or made when there
+// is none.
+Resultado restauraNoAlvo(const Destino &d, QFile &entrada, bool substitui, const Progresso &progresso)
+{
+    entrada.seek(0);
+    QByteArray acao;
+    acao.append(char(isc_action_svc_restore));
+    addString(acao, char(isc_spb_bkp_file), QByteArrayLiteral("stdin"));
+    addString(acao, char(isc_spb_dbname), d.caminho.toUtf8());
+    addInt(acao, char(isc_spb_options), substitui ? isc_spb_res_replace : isc_spb_res_create);
+    acao.append(char(isc_spb_verbose));
+    Fluxo fluxo;
+    fluxo.entrada = &entrada;
+    return executa(d, acao, progresso, fluxo);
+}
+
+// A stopped restore on a server finished from its checked temporary
+// database: that database backed up beside the note and restored into the
+// target, which is then checked.
+bool concluiNoServidor(NotaRestauracao &n, const Destino &d, const QString &notaArquivo, QString *erro)
+{
+    const QString copia = notaArquivo + QStringLiteral(".gbk");
+    const Resultado b = backup(nomeDoBanco(d, n.temporario), copia, {.substituiArquivo = true});
+    if (!b.ok) {
+        *erro = b.erro;
+        return false;
+    }
+    QFile entrada(copia);
+    bool ok = entrada.open(QIODevice::ReadOnly);
+    if (ok) {
+        const QString alvo = nomeDoBanco(d, d.caminho);
+        const Resultado t = restauraNoAlvo(d, entrada, existeNoServidor(alvo, nullptr) != 0, {});
+        ok = t.ok && confere(alvo, t.linhas, erro);
+        if (!t.ok)
+            *erro = t.erro;
+    } else {
+        *erro = entrada.errorString();
+    }
+    entrada.close();
+    QFile::remove(copia);
+    return ok && n.passa(QStringLiteral("substituido"));
+}
+
+// What the next start does with one stopped restore; the message for the
+// user (empty when the note was nobody's or another restore still runs).
+QString retomaRestauracao(const QString &arquivo)
+{
+    NotaRestauracao n;
+    if (!n.tomaParada(arquivo))
+        return {};
+    if (n.banco.isEmpty() || n.temporario.isEmpty()) {
+        n.apaga(); // a note cut short before it named anything
+        return {};
+    }
+    const Destino d = destino(n.banco);
+    const QString alvo = nomeDoBanco(d, d.caminho);
+    const QString temporario = nomeDoBanco(d, n.temporario);
+    const QString inicio = QStringLiteral("A restauração do backup %1 em %2 foi interrompida").arg(n.backup, alvo);
+    bool concluida = n.etapa == QLatin1String("substituido");
+    QString erro;
+    if (!d.remoto) {
+        // The swap of files is one step: the target is whole either way.
+        concluida = n.etapa != QLatin1String("restaurando") && !n.alvoOriginal();
+        QFile::remove(n.temporario);
+    } else {
+        if (n.etapa == QLatin1String("conferido")) {
+            if (!concluiNoServidor(n, d, arquivo, &erro))
+                return QStringLiteral("%1 depois de conferido o banco restaurado, e não foi possível concluí-la "
+                                      "agora:\n%2\nO banco temporário %3 foi mantido; a próxima entrada no sistema "
+                                      "tenta de novo.")
+                    .arg(inicio, erro, temporario);
+            concluida = true;
+        }
+        if (concluida)
+            n.devolveModo();
+        if (!reabreNoServidor(d, &erro))
+            return QStringLiteral("%1 e o banco de dados continua fechado às estações: não foi possível reabri-lo "
+                                  "(%2).\nA próxima entrada no sistema tenta de novo.")
+                .arg(inicio, erro);
+        if (!apagaBanco(d, n.temporario))
+            return QStringLiteral("%1; o banco de dados %2 está inteiro e aceita conexões, mas não foi possível "
+                                  "apagar o banco temporário %3.\nA próxima entrada no sistema tenta de novo.")
+                .arg(inicio, alvo, temporario);
+    }
+    n.apaga();
+    const QString aceita = d.remoto ? QStringLiteral(" e voltou a aceitar conexões") : QString();
+    if (concluida)
+        return QStringLiteral("%1 depois de conferido o banco restaurado, e foi concluída agora a partir dele.\n"
+                              "O banco de dados %2 tem o conteúdo do backup%3; o banco temporário %4 foi apagado.")
+            .arg(inicio, alvo, aceita, temporario);
+    return QStringLiteral("%1 antes de substituir o banco de dados.\nO banco de dados %2 ficou como estava%3; o banco "
+                          "temporário %4 foi apagado.")
+        .arg(inicio, alvo, aceita, temporario);
+}
+
 } // namespace
 
 Destino destino(const QString &nomeBanco)
@@ -876,9 +1146,13 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
     const QString caminhoBackup = caminhoArquivo(arquivo);
     const QString alvo = nomeDoBanco(d, d.caminho);
     QString temporario;
+    // What the next start needs if this restore stops half way; removed
+    // when the restore ends either way.
+    NotaRestauracao nota;
     // On a server the target is shut to the other workstations from the
     // start of the work to its end; every way out brings it back online.
     bool fechado = false;
+    bool continuaFechado = false;
     auto reabre = [&]() -> QString {
         if (!fechado)
             return {};
@@ -886,8 +1160,10 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
         QString erro;
         if (reabreNoServidor(d, &erro))
             return QStringLiteral("\nO banco de dados %1 voltou a aceitar conexões das estações.").arg(alvo);
+        continuaFechado = true;
         return QStringLiteral("\nO banco de dados %1 continua fechado às estações: não foi possível reabri-lo (%2).\n"
-                              "Reabra-o no servidor (gfix -online) antes de voltar a usá-lo.")
+                              "A próxima entrada no sistema tenta reabri-lo (ou reabra-o no servidor com gfix "
+                              "-online).")
             .arg(alvo, erro);
     };
     // Every failure drops the temporary database made so far and says
@@ -902,6 +1178,12 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
             r.erro += QStringLiteral("\nNão foi possível apagar o banco temporário %1; apague-o quando ninguém "
                                      "o estiver usando.")
                           .arg(nomeDoBanco(d, temporario));
+        if (continuaFechado) {
+            // The next start opens it (what it holds is whole either way).
+            nota.passa(alvoIntacto ? QStringLiteral("restaurando") : QStringLiteral("substituido"));
+            nota.solta();
+        }
+        nota.apaga();
         return r;
     };
     if (d.caminho.isEmpty())
@@ -933,6 +1215,31 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
         r.erro = QStringLiteral("O banco de dados %1 já existe.").arg(alvo);
         return r;
     }
+    // A temporary database beside the target.
+    const int barra = ultimaBarra(caminho);
+    if (!d.remoto && !QFileInfo(caminho.left(barra)).isDir())
+        return falha(QStringLiteral("a pasta %1 não existe.").arg(caminho.left(barra)));
+    QString novo;
+    do {
+        novo = caminho + QStringLiteral(".restaurando-") + sufixoAleatorio();
+    } while (!d.remoto && QFileInfo::exists(novo));
+    // Noted before the target is touched (on a server, before it is shut).
+    bool anotada = false;
+    auto anota = [&](QString &erro) {
+        if (anotada)
+            return true;
+        nota.backup = caminhoBackup;
+        nota.banco = banco.trimmed();
+        nota.temporario = novo;
+        nota.etapa = QStringLiteral("restaurando");
+        nota.guardaArquivo();
+        anotada = nota.cria(&erro);
+        if (!anotada)
+            erro = QStringLiteral("não foi possível anotar a restauração na pasta %1: %2")
+                       .arg(Config::programFolder(), erro);
+        return anotada;
+    };
+
     if (existe) {
         // A database that any connection has open is never replaced: the
         // connection would go on with the old file and lose what it saves.
@@ -947,6 +1254,8 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
             if (conexoes > 0)
                 return falha(emUso(conexoes));
             criacaoAntes = criacaoNoServidor(alvo);
+            if (!anota(erro))
+                return falha(erro);
             // Shut to every other workstation before the work starts (the
             // shutdown itself is refused while any connection is there), so
             // that nothing saved meanwhile is lost when the backup replaces it.
@@ -975,14 +1284,12 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
         }
     }
 
-    // A temporary database beside the target.
-    const int barra = ultimaBarra(caminho);
-    if (!d.remoto && !QFileInfo(caminho.left(barra)).isDir())
-        return falha(QStringLiteral("a pasta %1 não existe.").arg(caminho.left(barra)));
-    QString novo;
-    do {
-        novo = caminho + QStringLiteral(".restaurando-") + sufixoAleatorio();
-    } while (!d.remoto && QFileInfo::exists(novo));
+    {
+        // (A server's database found shut by a stopped restore is noted here.)
+        QString erro;
+        if (!anota(erro))
+            return falha(erro);
+    }
 
     QByteArray action;
     action.append(char(isc_action_svc_restore));
@@ -1003,6 +1310,8 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
     QString erro;
     if (!confere(nomeDoBanco(d, temporario), r.linhas, &erro))
         return falha(QStringLiteral("o banco restaurado não passou na conferência: %1").arg(erro));
+    if (!nota.passa(QStringLiteral("conferido")))
+        return falha(QStringLiteral("não foi possível anotar a restauração: %1").arg(textoErro(errno)));
     if (progresso) {
         const QString texto = QStringLiteral("Banco restaurado conferido.");
         r.linhas << texto;
@@ -1013,6 +1322,7 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
         if (!trocaArquivos(temporario, caminho, &erro))
             return falha(QStringLiteral("não foi possível pôr o banco restaurado no lugar: %1").arg(erro));
         temporario.clear();
+        nota.apaga();
         r.ok = true;
         return r;
     }
@@ -1022,19 +1332,20 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
     // shut to the workstations meanwhile (a new one too: the restore's last
     // step may leave it shut when someone connects at that moment).
     fechado = true;
-    entrada.seek(0);
-    QByteArray final;
-    final.append(char(isc_action_svc_restore));
-    addString(final, char(isc_spb_bkp_file), QByteArrayLiteral("stdin"));
-    addString(final, char(isc_spb_dbname), d.caminho.toUtf8());
-    addInt(final, char(isc_spb_options), existe ? isc_spb_res_replace : isc_spb_res_create);
-    final.append(char(isc_spb_verbose));
-    Fluxo segundo;
-    segundo.entrada = &entrada;
-    Resultado t = executa(d, final, progresso, segundo);
+    Resultado t = restauraNoAlvo(d, entrada, existe, progresso);
     r.linhas << t.linhas;
-    const QString deNovo =
-        QStringLiteral("O arquivo de backup %1 continua inteiro e pode ser restaurado de novo.").arg(caminhoBackup);
+    // A target that is not whole is finished by the next start from the
+    // checked temporary database, which stays; shut meanwhile.
+    const QString naProxima = QStringLiteral("A restauração será concluída a partir do banco restaurado e conferido %1 "
+                                             "na próxima entrada no sistema.")
+                                  .arg(nomeDoBanco(d, temporario));
+    auto paraAProxima = [&](bool existeAgora) {
+        if (existeAgora)
+            fechaNoServidor(d, nullptr);
+        fechado = false;
+        temporario.clear();
+        nota.solta();
+    };
     if (!t.ok) {
         // What became of the target: still the old database (the replace
         // stopped before dropping it), the backup's (stopped after), or none.
@@ -1043,45 +1354,67 @@ Resultado restore(const QString &arquivo, const QString &banco, bool substitui, 
         const QString criacao = e == 1 ? criacaoNoServidor(alvo) : QString();
         if (existe && !criacaoAntes.isEmpty() && criacao == criacaoAntes)
             return falha(QStringLiteral("o banco de dados respondeu: %1").arg(t.erro) + online);
-        QString situacao;
-        if (e == 0)
-            situacao = existe ? QStringLiteral("O banco de dados %1 anterior foi apagado pela restauração e nenhum "
-                                               "banco ficou em seu lugar.")
-                                    .arg(alvo)
-                              : QStringLiteral("O banco de dados %1 não foi criado.").arg(alvo);
-        else if (confere(alvo, r.linhas, &erro))
-            situacao = QStringLiteral("O banco de dados %1 já foi substituído pelo conteúdo do backup, que passou na "
-                                      "conferência; confira-o antes de usá-lo.")
-                           .arg(alvo);
-        else
-            situacao = QStringLiteral("O banco de dados %1 já foi substituído, mas o banco restaurado não passou na "
-                                      "conferência (%2).")
-                           .arg(alvo, erro);
-        return falha(QStringLiteral("o banco de dados respondeu: %1\n%2\n%3").arg(t.erro, situacao, deNovo) + online,
-                     false);
+        if (e != 0 && confere(alvo, r.linhas, &erro))
+            return falha(QStringLiteral("o banco de dados respondeu: %1\nO banco de dados %2 já foi substituído pelo "
+                                        "conteúdo do backup, que passou na conferência; confira-o antes de usá-lo.")
+                                 .arg(t.erro, alvo)
+                             + online,
+                         false);
+        const QString situacao =
+            e == 0 ? (existe ? QStringLiteral("O banco de dados %1 anterior foi apagado pela restauração e nenhum "
+                                              "banco ficou em seu lugar.")
+                                   .arg(alvo)
+                             : QStringLiteral("O banco de dados %1 não foi criado.").arg(alvo))
+                   : QStringLiteral("O banco de dados %1 já foi substituído, mas o banco restaurado não passou na "
+                                    "conferência (%2); ele fica fechado às estações.")
+                         .arg(alvo, erro);
+        paraAProxima(e != 0);
+        return falha(QStringLiteral("o banco de dados respondeu: %1\n%2\n%3").arg(t.erro, situacao, naProxima), false);
     }
-    if (!confere(alvo, r.linhas, &erro))
+    if (!confere(alvo, r.linhas, &erro)) {
+        paraAProxima(true);
         return falha(QStringLiteral("o banco de dados %1 já foi substituído, mas o banco restaurado não passou na "
                                     "conferência: %2\n%3")
-                         .arg(alvo, erro, deNovo),
+                         .arg(alvo, erro, naProxima),
                      false);
+    }
+    // From here on only the shut-down and the temporary database are left.
+    nota.passa(QStringLiteral("substituido"));
+    nota.devolveModo();
+    if (progresso) {
+        const QString texto = QStringLiteral("Banco de dados %1 substituído e conferido.").arg(alvo);
+        r.linhas << texto;
+        progresso(texto);
+    }
     // Taking connections again, whatever the restore's last step met.
-    fechado = false;
-    if (!reabreNoServidor(d, &erro))
-        return falha(QStringLiteral("o backup foi restaurado e conferido em %1, mas o banco de dados continua fechado "
-                                    "às estações: %2\nReabra-o no servidor (gfix -online) antes de voltar a usá-lo.")
-                         .arg(alvo, erro),
-                     false);
+    fechado = true;
+    const QString online = reabre();
+    if (continuaFechado)
+        return falha(QStringLiteral("o backup foi restaurado e conferido em %1.").arg(alvo) + online, false);
     if (!apagaBanco(d, temporario)) {
-        const QString texto = QStringLiteral("Não foi possível apagar o banco temporário %1.")
+        const QString texto = QStringLiteral("Não foi possível apagar o banco temporário %1; a próxima entrada no "
+                                             "sistema tenta de novo.")
                                   .arg(nomeDoBanco(d, temporario));
         r.linhas << texto;
         if (progresso)
             progresso(texto);
+        nota.solta();
     }
     temporario.clear();
+    nota.apaga();
     r.ok = true;
     return r;
+}
+
+QString retomaRestauracoes()
+{
+    QStringList feitas;
+    for (const QString &nota : NotaRestauracao::pendentes()) {
+        const QString texto = retomaRestauracao(nota);
+        if (!texto.isEmpty())
+            feitas << texto;
+    }
+    return feitas.join(QStringLiteral("\n\n"));
 }
 
 } // namespace ServicoFirebird

@@ -14,7 +14,8 @@
 //   checks it (it opens, the tables of the backup are there), and only then
 //   puts it in the target's place; the old database stays until the swap
 //   succeeded. A cut-off backup, a file that is not a backup or a full disk
-//   leave the target untouched.
+//   leave the target untouched; a restore that stops half way is finished
+//   or undone by the next start (retomaRestauracoes).
 // Success is only the service's own successful end; anything else is a
 // failure with the engine's message in Portuguese words around it.
 #include <QString>
@@ -77,5 +78,16 @@ Resultado backup(const QString &banco, const QString &arquivo, const OpcoesBacku
 // refused and says so. The caller disconnects from it first.
 Resultado restore(const QString &arquivo, const QString &banco, bool substitui,
                   const Progresso &progresso = {});
+
+// A restore keeps a note of its step in the program's folder while it runs.
+// One that stopped half way (the program killed, the machine turned off) is
+// finished or undone here, at the next start of either program, before the
+// shop database is opened: before its temporary database was checked, the
+// old database is taken back (on a server, opened to the workstations
+// again); after, the target gets the checked temporary database (on a
+// server, restored from it once more). The temporary database is dropped and
+// the file keeps its mode. Returns what was done, for the user (empty when
+// nothing); a restore that still runs is left alone.
+QString retomaRestauracoes();
 
 } // namespace ServicoFirebird

@@ -1,4 +1,5 @@
 #include "admin/screens/TFrmLogin.h"
+#include "admin/logic/ServicoFirebird.h"
 
 #include "core/AtualizacaoEsquema.h"
 #include "core/Config.h"
@@ -248,9 +249,20 @@ Resultado<> TFrmLogin::ConectaBanco()
                                           .arg(DM->caminhoPrincipal()),
                           .tipo = Dialogs::Kind::Error};
     } else {
+        // A restore that stopped half way is finished or undone first: till
+        // then the database may be shut or not yet whole.
+        const QString retomadas = ServicoFirebird::retomaRestauracoes();
+        if (!retomadas.isEmpty())
+            Dialogs::warning(retomadas, QString(), this);
         QString erro;
         if (!DM->conectaPrincipal(nome, &erro))
             throw DbError(erro);
+        if (!AtualizacaoEsquema::ehBancoDaLoja(DM->IBDatabase1())) {
+            DM->desconectaPrincipal();
+            throw DbError(QStringLiteral("O banco de dados %1 não tem as tabelas da loja: não é um banco de dados "
+                                         "deste sistema e não foi alterado.\nEscolha o banco de dados da loja.")
+                              .arg(Config::resolveDatabasePath(nome)));
+        }
         // A database made by an earlier version is brought to this one's
         // schema before anything reads it; the user is told what changed.
         const AtualizacaoEsquema::Resultado r = AtualizacaoEsquema::executa(DM->IBDatabase1());
