@@ -384,6 +384,7 @@ private:
         }
         s += '\n';
         const QByteArray fonteDaCelula = tamanho(16);
+        MedidaTexto &m = medida(16, negrito);
         int linhas = 1;
         for (size_t i = 0; i < celulas.size(); ++i) {
             const CelulaDado &c = celulas[i];
@@ -397,7 +398,7 @@ private:
             s += "\\cell\n";
             if (!c.texto.isEmpty()) {
                 const int largura = b[i] - (i > 0 ? b[i - 1] : 0) - 2 * 60;
-                linhas = std::max(linhas, linhasDe(c.texto, largura, medida(16, negrito)));
+                linhas = std::max(linhas, linhasDe(c.texto, largura, m));
             }
         }
         s += "\\row\n";
