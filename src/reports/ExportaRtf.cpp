@@ -324,8 +324,11 @@ private:
                         // A group's name or a label may span the row; the
                         // detail's texts are the column's own.
                         mede(c.texto, toda[i]);
-                        for (const QString &palavra : c.texto.split(espacos, Qt::SkipEmptyParts))
-                            mede(palavra, inteira[i]);
+                        // Its words, when the whole text would not already fit.
+                        if (!medida.cabe(c.texto, inteira[i])) {
+                            for (const QString &palavra : c.texto.split(espacos, Qt::SkipEmptyParts))
+                                mede(palavra, inteira[i]);
+                        }
                     }
                 }
             }
