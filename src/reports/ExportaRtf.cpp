@@ -78,38 +78,84 @@ public:
 
     bool escreve(QByteArray &saida, const Progresso &progresso)
     {
-        m_saida = &saida;
         const QSizeF pagina = m_doc.tamanho();
         saida += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\n";
         saida += "{\\info{\\title ";
         escapa(saida, m_dados.titulo);
         saida += "}}\n";
         saida += "\\paperw" + QByteArray::number(std::lround(pagina.width() * TwipsPorMm)) + "\\paperh"
-                 + QByteArray::number(std::lround(pagina.height() * TwipsPorMm))
-                 + "\\margl567\\margr567\\margt567\\margb567";
+                 + QByteArray::number(std::lround(pagina.height() * TwipsPorMm)) + "\\margl" + QByteArray::number(Margem)
+                 + "\\margr" + QByteArray::number(Margem) + "\\margt" + QByteArray::number(Margem) + "\\margb"
+                 + QByteArray::number(Margem);
         if (m_doc.orientacao == QPageLayout::Landscape)
             saida += "\\landscape";
         saida += "\n\\f0\\fs16\n";
         if (!medeColunas(progresso))
             return false;
-        cabecalhoDaPagina(true);
+        // Each page of the report on a page of the word processor: a page
+        // whose text would run past the bottom margin is written again in
+        // a smaller size, and then with its lines closer, until it fits.
+        const double altura = std::lround(pagina.height() * TwipsPorMm) - 2 * Margem;
         const auto &linhas = m_dados.linhas;
         const int total = int(linhas.size());
+        QByteArray texto;
+        int inicio = 0;
+        while (true) {
+            int fim = inicio;
+            while (fim < total && linhas[size_t(fim)].tipo != LinhaDado::Tipo::Quebra)
+                ++fim;
+            const qsizetype filtros = m_filtros.size();
+            for (size_t passo = 0; passo < std::size(Tamanhos) + 1; ++passo) {
+                m_filtros.resize(filtros);
+                m_escala = Tamanhos[std::min(passo, std::size(Tamanhos) - 1)];
+                m_entrelinha = 1;
+                if (passo == std::size(Tamanhos))
+                    m_entrelinha = std::max(MenorEntrelinha, altura * Folga / m_altura);
+                pagina_(texto, inicio, fim);
+                if (m_altura <= altura * Folga)
+                    break;
+            }
+            saida += texto;
+            if (progresso && fim / Passo > inicio / Passo && !progresso(total + std::min(fim + 1, total), 2 * total))
+                return false;
+            if (fim >= total)
+                break;
+            // A break right after a table row is lost by some word
+            // processors: the table is closed first and the break goes in a
+            // paragraph of its own; both take next to no room.
+            if (saida.endsWith("\\row\n"))
+                saida += "\\pard\\plain\\f0\\fs2\\sl-40\\slmult0\\par\n";
+            saida += "\\pard\\plain\\f0\\fs2\\sl-40\\slmult0\\page\\par\n";
+            inicio = fim + 1;
+        }
+        saida += "\\pard\\plain\\f0\\fs2\\sl-40\\slmult0\\par\n}\n";
+        return true;
+    }
+
+private:
+    static constexpr int Passo = 2000; // rows between two reports of the progress
+    static constexpr int Margem = 567; // twips, the report's 10 mm
+    // The sizes a page is tried in (of the report's), down to three
+    // quarters as the report sets a text too wide for its place; then the
+    // lines closer, down to the face's own height.
+    static constexpr double Tamanhos[] = {1.0, 15 / 16.0, 14 / 16.0, 13 / 16.0, 12 / 16.0};
+    static constexpr double Entrelinha = 1.15; // a line's height for the size, as word processors set Arial
+    static constexpr double MenorEntrelinha = 1.0 / Entrelinha;
+    // Another reader's face and wrapping may take a little more than this one's.
+    static constexpr double Folga = 0.97;
+
+    // The report's page `[inicio, fim)` of rows into `texto`; its height
+    // (twips) in m_altura.
+    void pagina_(QByteArray &texto, int inicio, int fim)
+    {
+        texto.clear();
+        m_saida = &texto;
+        m_altura = 40; // the break's paragraph left at the top
+        cabecalhoDaPagina(inicio == 0);
         std::vector<LinhaSaida> rows;
         bool titulosFeitos = false;
-        for (int i = 0; i < total; ++i) {
-            const LinhaDado &l = linhas[size_t(i)];
-            if (l.tipo == LinhaDado::Tipo::Quebra) {
-                // A break right after a table row is lost by some word
-                // processors: the table is closed first and the break goes
-                // in a paragraph of its own.
-                if (saida.endsWith("\\row\n"))
-                    saida += "\\pard\\plain\\f0\\fs16\\par\n";
-                saida += "\\pard\\plain\\f0\\fs16\\page\\par\n";
-                cabecalhoDaPagina(false);
-                titulosFeitos = false;
-                continue;
-            }
+        for (int i = inicio; i < fim; ++i) {
+            const LinhaDado &l = m_dados.linhas[size_t(i)];
             if (l.tipo != LinhaDado::Tipo::Cabecalho && !titulosFeitos) {
                 titulosDasColunas();
                 titulosFeitos = true;
@@ -118,23 +164,61 @@ public:
             m_grade.converte(l, rows);
             for (const LinhaSaida &s : rows)
                 linha(s);
-            if (progresso && (i % Passo) == Passo - 1 && !progresso(total + i + 1, 2 * total))
-                return false;
         }
-        saida += "\\pard\\plain\\f0\\fs16\\par\n}\n";
-        return true;
+        m_altura += 80; // the paragraphs that close the table and hold the break
     }
 
-private:
-    static constexpr int Passo = 2000; // rows between two reports of the progress
-
-    void paragrafo(const QString &texto, const char *estilo)
+    // The font size (half-points) of the page and its exact line height.
+    QByteArray tamanho(int meiosPontos) const
     {
-        *m_saida += "\\pard\\plain\\f0";
-        *m_saida += estilo;
+        const int fs = std::max(2, int(std::lround(meiosPontos * m_escala)));
+        return "\\sl-" + QByteArray::number(alturaDaLinha(meiosPontos)) + "\\slmult0\\fs" + QByteArray::number(fs);
+    }
+    int alturaDaLinha(int meiosPontos) const
+    {
+        const int fs = std::max(2, int(std::lround(meiosPontos * m_escala)));
+        return int(std::lround(fs * 10 * Entrelinha * m_entrelinha));
+    }
+    MedidaTexto &medida(int meiosPontos, bool negrito) const
+    {
+        return medidaDaFonte(fonte(std::max(2, int(std::lround(meiosPontos * m_escala))) / 2.0, negrito));
+    }
+
+    // How many lines a word processor breaks `texto` into at `largura`
+    // twips, word by word (a word wider than the line broken in pieces).
+    static int linhasDe(const QString &texto, double largura, MedidaTexto &m)
+    {
+        const double mm = std::max(1.0, largura * Folga / TwipsPorMm);
+        if (texto.isEmpty() || m.cabe(texto, mm))
+            return 1;
+        static const QRegularExpression espacos(QStringLiteral("[ \\t]+"));
+        const double espaco = m.largura(QStringLiteral(" "));
+        int n = 1;
+        double x = 0;
+        for (const QString &palavra : texto.split(espacos, Qt::SkipEmptyParts)) {
+            const double w = m.largura(palavra);
+            if (x > 0 && x + espaco + w <= mm) {
+                x += espaco + w;
+                continue;
+            }
+            if (x > 0)
+                ++n;
+            const int pedacos = std::max(1, int(std::ceil(w / mm)));
+            n += pedacos - 1;
+            x = w - (pedacos - 1) * mm;
+        }
+        return n;
+    }
+
+    void paragrafo(const QString &texto, int meiosPontos, const char *estilo = "", bool negrito = false)
+    {
+        *m_saida += "\\pard\\plain\\f0" + tamanho(meiosPontos) + estilo;
+        if (negrito)
+            *m_saida += "\\b";
         *m_saida += ' ';
         escapa(*m_saida, texto);
         *m_saida += "\\par\n";
+        m_altura += linhasDe(texto, m_larguraUtil, medida(meiosPontos, negrito)) * alturaDaLinha(meiosPontos);
     }
 
     void cabecalhoDaPagina(bool primeira)
@@ -144,19 +228,18 @@ private:
             for (const QString &l : m_dados.timbre) {
                 if (l.trimmed().isEmpty())
                     continue;
-                paragrafo(l.trimmed(), nome ? "\\fs20\\b" : "\\fs16");
+                paragrafo(l.trimmed(), nome ? 20 : 16, "", nome);
                 nome = false;
             }
             if (!m_dados.titulo.isEmpty())
-                paragrafo(m_dados.titulo, "\\qc\\fs24\\b");
+                paragrafo(m_dados.titulo, 24, "\\qc", true);
             if (!m_dados.subtitulo.isEmpty())
-                paragrafo(m_dados.subtitulo, "\\qc\\fs16");
+                paragrafo(m_dados.subtitulo, 16, "\\qc");
             if (primeira && m_dados.emissao.isValid())
-                paragrafo(QStringLiteral("Emitido em: ") + m_dados.emissao.toString(QStringLiteral("dd/MM/yyyy")),
-                          "\\qr\\fs16");
+                paragrafo(QStringLiteral("Emitido em: ") + m_dados.emissao.toString(QStringLiteral("dd/MM/yyyy")), 16, "\\qr");
         }
         for (const QString &f : m_filtros)
-            paragrafo(f, "\\fs16");
+            paragrafo(f, 16);
     }
 
     // Right edges of the cells of a row of `n` cells, in twips.
@@ -181,14 +264,15 @@ private:
         return r;
     }
 
-    // The right edges of the report's columns, in twips: where the report
-    // puts them, but a column is widened where its longest value would not
-    // fit on one line in the text's font (a 13-digit bar code split in two),
-    // or its caption would break inside a word ("Quantidade" over a column
-    // of short numbers). The room comes first from what is left up to the
-    // right margin, then from the columns with more than they need. Every
-    // `Passo` rows the progress is told (the measuring is the first half of
-    // the work); false when the user cancelled.
+    // The right edges of the report's columns, in twips. Each column keeps
+    // at least the longest word of its caption and its longest value that
+    // must not break (an amount, a date, a code of digits, a word); where
+    // the page has room, it gets the room the report gives it or its longest
+    // value on one line. Where the columns pass the margin, the room comes
+    // first from what columns have beyond their longest value, then from the
+    // texts, which wrap inside their cells; the table never passes the
+    // margin. Every `Passo` rows the progress is told (the measuring is the
+    // first half of the work); false when the user cancelled.
     bool medeColunas(const Progresso &progresso)
     {
         const auto &cols = m_dados.colunas;
@@ -196,7 +280,6 @@ private:
         m_direitas.clear();
         if (n == 0)
             return true;
-        constexpr double Margens = 2 * 60 + 40; // \trgaph on both sides and a little play
         std::vector<double> largura(n);
         double esquerda = 0;
         for (size_t i = 0; i < n; ++i) {
@@ -204,55 +287,87 @@ private:
             largura[i] = std::max(0.0, direita - esquerda);
             esquerda = direita;
         }
-        // The widest detail value of each column, in mm at \fs16, and the
-        // longest word of its caption in bold.
-        std::vector<double> maior(n, 0);
+        // In mm at \fs16: the widest piece of each column that must stay on
+        // one line, and its widest value whole.
+        std::vector<double> inteira(n, 0), toda(n, 0);
+        static const QRegularExpression espacos(QStringLiteral("\\s+"));
+        MedidaTexto &negrito = medidaDaFonte(fonte(8, true));
         for (size_t i = 0; i < n; ++i) {
-            for (const QString &palavra : cols[i].titulo.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
-                maior[i] = std::max(maior[i], medidaDaFonte(fonte(8, true)).largura(palavra));
+            for (const QString &palavra : cols[i].titulo.split(espacos, Qt::SkipEmptyParts))
+                inteira[i] = std::max(inteira[i], negrito.largura(palavra));
         }
         MedidaTexto &medida = medidaDaFonte(fonte(8));
+        const auto mede = [&](const QString &t, double &maior) {
+            if (!t.isEmpty() && !medida.cabe(t, maior))
+                maior = medida.largura(t);
+        };
         std::vector<LinhaSaida> rows;
         const int total = int(m_dados.linhas.size());
         for (int k = 0; k < total; ++k) {
             const LinhaDado &l = m_dados.linhas[size_t(k)];
             if (progresso && (k % Passo) == Passo - 1 && !progresso(k + 1, 2 * total))
                 return false;
-            if (l.tipo != LinhaDado::Tipo::Detalhe)
+            if (l.tipo == LinhaDado::Tipo::Cabecalho || l.tipo == LinhaDado::Tipo::Quebra)
                 continue;
             rows.clear();
             m_grade.converte(l, rows);
             for (const LinhaSaida &r : rows) {
                 for (size_t i = 0; !r.pares && i < r.celulas.size() && i < n; ++i) {
-                    const QString &t = r.celulas[i].texto;
-                    if (!t.isEmpty() && !medida.cabe(t, maior[i]))
-                        maior[i] = medida.largura(t);
+                    const CelulaDado &c = r.celulas[i];
+                    if (c.vazia())
+                        continue;
+                    if (c.tipo != CelulaDado::Tipo::Texto) {
+                        // Amounts, quantities and dates, totals included.
+                        mede(c.texto, inteira[i]);
+                        mede(c.texto, toda[i]);
+                    } else if (l.tipo == LinhaDado::Tipo::Detalhe) {
+                        // A group's name or a label may span the row; the
+                        // detail's texts are the column's own.
+                        mede(c.texto, toda[i]);
+                        // Its words, when the whole text would not already fit.
+                        if (!medida.cabe(c.texto, inteira[i])) {
+                            for (const QString &palavra : c.texto.split(espacos, Qt::SkipEmptyParts))
+                                mede(palavra, inteira[i]);
+                        }
+                    }
                 }
             }
         }
-        std::vector<double> precisa(n), nova = largura;
-        double soma = 0, somaNova = 0, sobra = 0;
+        // The gaps on both sides of the text (\trgaph) and a little play for
+        // a face of the reader's that runs wider than this one.
+        const auto emTwips = [](double mm) { return mm > 0 ? mm * 1.02 * TwipsPorMm + 2 * 60 + 40 : 0.0; };
+        std::vector<double> minima(n), uma(n), nova(n);
+        double soma = 0;
         for (size_t i = 0; i < n; ++i) {
-            precisa[i] = maior[i] > 0 ? maior[i] * TwipsPorMm + Margens : 0;
-            if (precisa[i] > largura[i])
-                nova[i] = precisa[i];
-            else
-                sobra += largura[i] - precisa[i];
-            soma += largura[i];
-            somaNova += nova[i];
+            minima[i] = emTwips(inteira[i]);
+            uma[i] = std::max(minima[i], emTwips(toda[i]));
+            nova[i] = std::max(largura[i], uma[i]);
+            soma += nova[i];
         }
-        const double falta = somaNova - std::max(soma, double(m_larguraUtil));
-        if (falta > 0 && sobra > 0) {
-            const double parte = std::min(1.0, falta / sobra);
+        // Down to each column's floor, each giving in proportion to what it
+        // has above it, until the table is within the margin.
+        const auto cede = [&](const std::vector<double> &piso) {
+            double excesso = soma - m_larguraUtil, folga = 0;
+            if (excesso <= 0)
+                return;
+            for (size_t i = 0; i < n; ++i)
+                folga += std::max(0.0, nova[i] - piso[i]);
+            if (folga <= 0)
+                return;
+            const double parte = std::min(1.0, excesso / folga);
+            soma = 0;
             for (size_t i = 0; i < n; ++i) {
-                if (precisa[i] <= largura[i])
-                    nova[i] -= (largura[i] - precisa[i]) * parte;
+                nova[i] -= std::max(0.0, nova[i] - piso[i]) * parte;
+                soma += nova[i];
             }
-        }
+        };
+        cede(uma);
+        cede(minima);
+        cede(std::vector<double>(n, 0)); // not even that fits: every column gives alike
         double direita = 0;
         for (size_t i = 0; i < n; ++i) {
             direita += nova[i];
-            m_direitas.push_back(int(std::lround(direita)));
+            m_direitas.push_back(int(std::min(std::floor(direita), double(m_larguraUtil))));
         }
         return true;
     }
@@ -261,18 +376,22 @@ private:
                        bool titulo)
     {
         QByteArray &s = *m_saida;
-        s += "\\trowd\\trgaph60\\trleft0";
+        s += "\\trowd\\trgaph60\\trleft0\\trpaddt0\\trpaddft3\\trpaddb0\\trpaddfb3";
         if (titulo)
             s += "\\trhdr";
-        for (int b : bordas(int(celulas.size()))) {
+        const std::vector<int> b = bordas(int(celulas.size()));
+        for (int borda : b) {
             if (titulo)
                 s += "\\clbrdrb\\brdrs\\brdrw10";
-            s += "\\cellx" + QByteArray::number(b);
+            s += "\\cellx" + QByteArray::number(borda);
         }
         s += '\n';
+        const QByteArray fonteDaCelula = tamanho(16);
+        MedidaTexto &m = medida(16, negrito);
+        int linhas = 1;
         for (size_t i = 0; i < celulas.size(); ++i) {
             const CelulaDado &c = celulas[i];
-            s += "\\pard\\plain\\intbl\\f0\\fs16";
+            s += "\\pard\\plain\\intbl\\f0" + fonteDaCelula;
             if (i < direita.size() && direita[i])
                 s += "\\qr";
             if (negrito)
@@ -280,8 +399,13 @@ private:
             s += ' ';
             escapa(s, c.texto);
             s += "\\cell\n";
+            if (!c.texto.isEmpty()) {
+                const int largura = b[i] - (i > 0 ? b[i - 1] : 0) - 2 * 60;
+                linhas = std::max(linhas, linhasDe(c.texto, largura, m));
+            }
         }
         s += "\\row\n";
+        m_altura += linhas * alturaDaLinha(16) + (titulo ? 20 : 0);
     }
 
     void titulosDasColunas()
@@ -349,7 +473,8 @@ private:
                 escrevePar(texto, ps[j]);
                 x = inicio + ps[j].largura * Sobra;
             }
-            o += "\\pard\\plain" + paradas + "\\f0\\fs18 " + texto + "\\par\n";
+            o += "\\pard\\plain" + paradas + "\\f0" + tamanho(18) + ' ' + texto + "\\par\n";
+            m_altura += std::max(1, int(std::ceil(x / util))) * alturaDaLinha(18);
             i = j;
         }
     }
@@ -382,7 +507,7 @@ private:
             }
             const QString t = partes.join(QStringLiteral("  "));
             m_filtros << t;
-            paragrafo(t, "\\fs16");
+            paragrafo(t, 16);
             return;
         }
         if (s.pares) {
@@ -390,7 +515,7 @@ private:
             return;
         }
         if (m_dados.colunas.empty() && s.celulas.size() == 1) {
-            paragrafo(s.celulas[0].texto, s.celulas[0].negrito ? "\\fs16\\b" : "\\fs16");
+            paragrafo(s.celulas[0].texto, 16, "", s.celulas[0].negrito);
             return;
         }
         std::vector<bool> direita;
@@ -413,6 +538,9 @@ private:
     int m_larguraUtil = 0;
     std::vector<int> m_direitas; // right edges of the report's columns (twips)
     QStringList m_filtros; // repeated under the title of every page
+    double m_escala = 1;     // the page's size, of the report's
+    double m_entrelinha = 1; // the page's line height, of the size's
+    double m_altura = 0;     // twips the page takes so far
     const QFont m_fonteRotulo = fonte(9, true); // the pairs' (\fs18)
     const QFont m_fontePar = fonte(9);
 };

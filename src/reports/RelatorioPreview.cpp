@@ -313,12 +313,20 @@ void RelatorioPreview::atualizaEstado()
     m_anterior->setEnabled(m_pagina > 1);
     m_proxima->setEnabled(m_pagina < n);
     m_ultima->setEnabled(m_pagina < n || !terminado);
+    // The last export's outcome stays until something newer happens: a
+    // layout that stops on an error, or the next export.
     if (terminado) {
         m_progresso->hide();
-        if (m_doc->erro.isEmpty())
-            m_lblProgresso->setText(QStringLiteral("%L1 linhas, %L2 páginas").arg(m_doc->linhas).arg(n));
-        else
+        if (!m_doc->erro.isEmpty() && !m_erroNoEstado) {
+            m_erroNoEstado = true;
+            m_resultado.clear();
+        }
+        if (!m_resultado.isEmpty())
+            m_lblProgresso->setText(m_resultado);
+        else if (!m_doc->erro.isEmpty())
             m_lblProgresso->setText(QStringLiteral("Relatório incompleto: %1").arg(m_doc->erro));
+        else
+            m_lblProgresso->setText(QStringLiteral("%L1 linhas, %L2 páginas").arg(m_doc->linhas).arg(n));
     } else {
         m_progresso->show();
         const int total = m_paginador->totalLinhas();
@@ -328,7 +336,8 @@ void RelatorioPreview::atualizaEstado()
         } else {
             m_progresso->setRange(0, 0);
         }
-        m_lblProgresso->setText(QStringLiteral("Montando o relatório: %L1 linhas...").arg(m_paginador->linhasLidas()));
+        if (m_resultado.isEmpty())
+            m_lblProgresso->setText(QStringLiteral("Montando o relatório: %L1 linhas...").arg(m_paginador->linhasLidas()));
     }
     // The page on show was still growing when it was drawn.
     if (m_pagina >= m_paginasDesenhadas && (n != m_paginasDesenhadas || terminado))
@@ -513,14 +522,20 @@ void RelatorioPreview::BtnExportarClick()
         // status line says so in place of the last file written.
         if (cancelou)
             erro = QStringLiteral("Exportação cancelada.");
-        m_lblProgresso->setText(erro);
+        mostraResultado(erro);
         if (cancelou)
             Dialogs::show(erro, QString(), this);
         else
             Dialogs::error(erro, QString(), this);
         return;
     }
-    m_lblProgresso->setText(QStringLiteral("Gravado em %1").arg(QDir::toNativeSeparators(arquivo)));
+    mostraResultado(QStringLiteral("Gravado em %1").arg(QDir::toNativeSeparators(arquivo)));
+}
+
+void RelatorioPreview::mostraResultado(const QString &texto)
+{
+    m_resultado = texto;
+    m_lblProgresso->setText(texto);
 }
 
 // ---------------------------------------------------------------- text preview

@@ -89,6 +89,8 @@ private:
     void desenhaPaginaAtual();
     double dpiAtual() const;
     void avisaErro();
+    // What the last export did, kept on the status line while the layout goes on.
+    void mostraResultado(const QString &texto);
 
     Relatorio::OpcoesPreview m_opcoes;
     std::unique_ptr<Relatorio::Paginador> m_paginador;
@@ -96,6 +98,8 @@ private:
     int m_pagina = 1;
     int m_paginasDesenhadas = -1;
     bool m_erroAvisado = false;
+    QString m_resultado; // the last export's outcome on the status line
+    bool m_erroNoEstado = false; // the layout's error was put on the status line
     QImage m_imagem;
 
     QComboBox *m_zoom = nullptr;

@@ -822,6 +822,117 @@ QString html(const Documento &doc)
 namespace {
 constexpr double MmPorColuna = 1.8;
 constexpr double MmPorLinha = 4.0;
+
+// A text on a line of the plain text: the point it hangs from on the page
+// (its left edge, right edge or centre, in tenths of a millimetre from the
+// leftmost text), and its characters.
+struct TrechoSimples {
+    int ancora = 0;
+    int alinhamento = 0;
+    QString texto;
+
+    // The character column of its anchor at the page's scale.
+    int colunaBase() const { return int(std::lround(ancora / 10.0 / MmPorColuna)); }
+    // How many of its characters stand left of its anchor.
+    int recuo() const
+    {
+        if (alinhamento & Qt::AlignRight)
+            return int(texto.size());
+        if (alinhamento & Qt::AlignHCenter)
+            return int(texto.size()) / 2;
+        return 0;
+    }
+};
+
+struct LinhaSimples {
+    int linha = 0; // from the page's top
+    std::vector<TrechoSimples> trechos; // read from the left
+};
+
+// The page's texts in lines: texts whose tops are less than half a
+// millimetre apart share a line; other tops keep their distance, at least
+// one line apart.
+std::vector<LinhaSimples> linhasDaPagina(const Pagina &pagina, double esquerda, double topo)
+{
+    std::vector<const Item *> itens;
+    for (const Item &it : pagina.itens) {
+        if (it.tipo == Elemento::Tipo::Texto && !it.texto.isEmpty())
+            itens.push_back(&it);
+    }
+    std::stable_sort(itens.begin(), itens.end(), [](const Item *a, const Item *b) { return a->area.top() < b->area.top(); });
+    std::vector<LinhaSimples> linhas;
+    int linhaAnterior = -1;
+    for (size_t i = 0; i < itens.size();) {
+        size_t fim = i + 1;
+        while (fim < itens.size() && itens[fim]->area.top() - itens[i]->area.top() < 0.5)
+            ++fim;
+        std::vector<const Item *> grupo(itens.begin() + qsizetype(i), itens.begin() + qsizetype(fim));
+        std::stable_sort(grupo.begin(), grupo.end(), [](const Item *a, const Item *b) { return a->area.left() < b->area.left(); });
+        LinhaSimples l;
+        l.linha = std::max(int(std::lround((itens[i]->area.top() - topo) / MmPorLinha)), linhaAnterior + 1);
+        linhaAnterior = l.linha;
+        for (const Item *it : grupo) {
+            TrechoSimples t;
+            t.alinhamento = it->alinhamento;
+            double x = it->area.left();
+            if (it->alinhamento & Qt::AlignRight)
+                x = it->area.right();
+            else if (it->alinhamento & Qt::AlignHCenter)
+                x = it->area.center().x();
+            t.ancora = int(std::lround((x - esquerda) * 10));
+            // Every character of the text, on one line.
+            t.texto = it->texto;
+            t.texto.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            l.trechos.push_back(std::move(t));
+        }
+        linhas.push_back(std::move(l));
+        i = fim;
+    }
+    return linhas;
+}
+
+// How far right of its place each anchor goes so that no text is cut or
+// runs into the next one on its line: a text wider than its room pushes
+// what stands right of it on the page, on every line alike, so columns stay
+// columns. Anchors by position; the push never shrinks from left to right.
+std::map<int, int> deslocamentos(const std::vector<std::vector<LinhaSimples>> &paginas)
+{
+    // The push each anchor needs past an anchor left of it.
+    std::map<std::pair<int, int>, int> precisa; // (anchor before, anchor after) -> characters
+    std::map<int, int> desloca;
+    for (const auto &linhas : paginas) {
+        for (const LinhaSimples &l : linhas) {
+            for (size_t i = 0; i < l.trechos.size(); ++i) {
+                const TrechoSimples &b = l.trechos[i];
+                desloca.emplace(b.ancora, 0);
+                if (i == 0)
+                    continue;
+                const TrechoSimples &a = l.trechos[i - 1];
+                if (b.ancora <= a.ancora)
+                    continue; // set after it on the line as it comes
+                const int falta = a.colunaBase() - a.recuo() + int(a.texto.size()) + 1 - (b.colunaBase() - b.recuo());
+                if (falta > 0) {
+                    int &p = precisa[{a.ancora, b.ancora}];
+                    p = std::max(p, falta);
+                }
+            }
+        }
+    }
+    // The anchors from the left, each pushed at least as far as the one
+    // before it and as far as each text left of it on a line needs.
+    int anterior = 0;
+    std::vector<std::pair<std::pair<int, int>, int>> porDepois(precisa.begin(), precisa.end());
+    std::sort(porDepois.begin(), porDepois.end(), [](const auto &x, const auto &y) { return x.first.second < y.first.second; });
+    auto r = porDepois.cbegin();
+    for (auto &[ancora, d] : desloca) {
+        d = anterior;
+        for (; r != porDepois.cend() && r->first.second == ancora; ++r)
+            d = std::max(d, desloca.at(r->first.first) + r->second);
+        anterior = d;
+    }
+    return desloca;
+}
+
 } // namespace
 
 QString textoSimples(const Documento &doc)
@@ -838,57 +949,31 @@ QString textoSimples(const Documento &doc)
             }
         }
     }
+    std::vector<std::vector<LinhaSimples>> paginas;
+    paginas.reserve(doc.paginas.size());
+    for (const Pagina &p : doc.paginas)
+        paginas.push_back(linhasDaPagina(p, esquerda, topo));
+    const std::map<int, int> desloca = deslocamentos(paginas);
     QString saida;
-    for (int p = 0; p < doc.numeroPaginas(); ++p) {
-        std::vector<const Item *> itens;
-        for (const Item &it : doc.paginas[size_t(p)].itens) {
-            if (it.tipo == Elemento::Tipo::Texto && !it.texto.isEmpty())
-                itens.push_back(&it);
-        }
-        std::stable_sort(itens.begin(), itens.end(),
-                         [](const Item *a, const Item *b) { return a->area.top() < b->area.top(); });
-        // Texts whose tops are less than half a millimetre apart share a
-        // line; other tops keep their distance, at least one line apart.
-        std::map<int, QString> linhas;
-        int linhaAnterior = -1;
-        for (size_t i = 0; i < itens.size();) {
-            size_t fim = i + 1;
-            while (fim < itens.size() && itens[fim]->area.top() - itens[i]->area.top() < 0.5)
-                ++fim;
-            std::vector<const Item *> grupo(itens.begin() + qsizetype(i), itens.begin() + qsizetype(fim));
-            std::stable_sort(grupo.begin(), grupo.end(),
-                             [](const Item *a, const Item *b) { return a->area.left() < b->area.left(); });
-            const int linha = std::max(int(std::lround((itens[i]->area.top() - topo) / MmPorLinha)), linhaAnterior + 1);
-            linhaAnterior = linha;
-            QString &texto = linhas[linha];
-            for (const Item *it : grupo) {
-                // Cut to its field, as on paper.
-                const QString t = it->texto.left(std::max(1, int(std::lround(it->area.width() / MmPorColuna))));
-                const double x0 = it->area.left() - esquerda;
-                int coluna;
-                if (it->alinhamento & Qt::AlignRight)
-                    coluna = int(std::lround((x0 + it->area.width()) / MmPorColuna)) - int(t.size());
-                else if (it->alinhamento & Qt::AlignHCenter)
-                    coluna = int(std::lround((x0 + it->area.width() / 2) / MmPorColuna)) - int(t.size()) / 2;
-                else
-                    coluna = int(std::lround(x0 / MmPorColuna));
+    for (size_t p = 0; p < paginas.size(); ++p) {
+        if (p > 0)
+            saida += QLatin1Char('\f');
+        int atual = 0;
+        for (const LinhaSimples &l : paginas[p]) {
+            while (atual < l.linha) {
+                saida += QLatin1Char('\n');
+                ++atual;
+            }
+            QString texto;
+            for (const TrechoSimples &t : l.trechos) {
+                int coluna = t.colunaBase() + desloca.at(t.ancora) - t.recuo();
                 // Never over a text already on the line.
                 if (!texto.isEmpty() && coluna <= texto.size())
                     coluna = int(texto.size()) + 1;
                 coluna = std::max(0, coluna);
                 if (texto.size() < coluna)
                     texto += QString(coluna - texto.size(), QLatin1Char(' '));
-                texto += t;
-            }
-            i = fim;
-        }
-        if (p > 0)
-            saida += QLatin1Char('\f');
-        int atual = 0;
-        for (const auto &[linha, texto] : linhas) {
-            while (atual < linha) {
-                saida += QLatin1Char('\n');
-                ++atual;
+                texto += t.texto;
             }
             saida += texto;
         }

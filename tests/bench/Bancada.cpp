@@ -213,7 +213,8 @@ void exportaFormatos(const Relatorio::Documento &doc, const QString &base, const
     using Relatorio::Formato;
     double pdf = 0;
     for (const auto &[formato, ext] : {std::pair{Formato::Pdf, "pdf"}, std::pair{Formato::Planilha, "xlsx"},
-                                       std::pair{Formato::Rtf, "rtf"}, std::pair{Formato::Xml, "xml"}}) {
+                                       std::pair{Formato::Rtf, "rtf"}, std::pair{Formato::Xml, "xml"},
+                                       std::pair{Formato::Texto, "txt"}}) {
         const QString arquivo = base + QLatin1Char('.') + QLatin1String(ext);
         QString erro;
         bool ok = false;

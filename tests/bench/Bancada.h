@@ -114,7 +114,7 @@ void mostraMensagens(const ScriptedDialogs &dialogos);
 // Closes the data module abreLoja opened.
 void fechaLoja();
 
-// Writes the laid-out `doc` to `base`.pdf, .xlsx, .rtf and .xml and prints
+// Writes the laid-out `doc` to `base`.pdf, .xlsx, .rtf, .xml and .txt and prints
 // each file's time and size beside the PDF's ("  <nome> to xlsx: ...").
 void exportaFormatos(const Relatorio::Documento &doc, const QString &base, const char *nome);
 

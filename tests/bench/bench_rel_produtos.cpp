@@ -5,7 +5,8 @@
 // laid out, its pages written to PDF, and both at once as the preview's
 // "Exportar" does (from the press to the file); the same for the A4 label
 // sheet. Each report reads only the columns it prints, as the screen does;
-// its layout from the statement reading every column is shown beside.
+// its layout from the statement reading every column is shown beside. Then
+// the products by category written to each export format.
 //
 //   bench_rel_produtos [pequena|loja] [PASTA]
 //
@@ -148,6 +149,15 @@ int main(int argc, char **argv)
          consulta(nenhum, 1, Ordenacao::CategoriaProduto), {},
          [](Relatorio::Dados d) { return ImpressaoProdutos::etiquetas(Tipo::EtiquetaVarejo, std::move(d), 1); },
          pasta + QStringLiteral("/etiquetas.pdf"));
+    // The listing by category with its values, written to each format.
+    {
+        std::printf("\n[products by category, every format]\n");
+        const Consulta c = consulta(nenhum, 1, Ordenacao::CategoriaProduto, Tipo::PorCategoria);
+        const auto doc = Relatorio::gera(
+            ImpressaoProdutos::listagem(Tipo::PorCategoria, Relatorio::Dados::consulta(DM->IBDatabase1(), c.sql, c.valores)));
+        std::printf("  %d rows, %d pages\n", doc->linhas, doc->numeroPaginas());
+        Bancada::exportaFormatos(*doc, pasta + QStringLiteral("/categorias"), "products by category");
+    }
     Bancada::fechaLoja();
     return 0;
 }

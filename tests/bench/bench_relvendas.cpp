@@ -19,6 +19,7 @@
 #include "support/ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QSqlQuery>
@@ -200,11 +201,13 @@ int main(int argc, char **argv)
                 db, Tipo::VendasItens, RelatorioVendas::consulta(Tipo::VendasItens, f, RelatorioVendas::Ordem::Codigo), t));
             const double layout = ms(c);
             QString erro;
-            const bool ok = Relatorio::exportaPdf(*doc, loja.pasta->filePath(QStringLiteral("vendas.pdf")), &erro);
+            // Into the shop's folder when given, for a look at the files.
+            const QDir destino(existente.isEmpty() ? loja.pasta->path() : existente);
+            const bool ok = Relatorio::exportaPdf(*doc, destino.filePath(QStringLiteral("vendas.pdf")), &erro);
             std::printf("  one month of sales with items to PDF: %.1f ms (laid out in %.1f ms; %d pages, %d rows)%s\n",
                         ms(c), layout, doc->numeroPaginas(), doc->linhas, ok ? "" : qPrintable(" failed: " + erro));
             // The same report to each export format, the PDF again first.
-            Bancada::exportaFormatos(*doc, loja.pasta->filePath(QStringLiteral("vendas")), "sales with items");
+            Bancada::exportaFormatos(*doc, destino.filePath(QStringLiteral("vendas")), "sales with items");
         }
 
         for (const auto &[g, nome] : {std::pair{GraficosFinanceiros::Grafico::Vendas, "sales chart"},

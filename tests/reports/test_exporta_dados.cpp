@@ -20,11 +20,13 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <sys/mount.h>
@@ -660,14 +662,15 @@ print(json.dumps({'orientation': ps.orientation, 'fitToWidth': d(ps.fitToWidth),
     return QJsonDocument::fromJson(r.saida).object();
 }
 
-// Presses "Cancelar" in the export's progress box as soon as it shows. The
-// poll belongs to the preview, so nothing outlives the test.
-void cancelaAoAparecer(QWidget &preview)
+// Presses "Cancelar" in the export's progress box (or the one that ends
+// the layout first) as soon as it shows. The poll belongs to the preview,
+// so nothing outlives the test.
+void cancelaAoAparecer(QWidget &preview, const QString &caixa = QStringLiteral("Exportando o relatório..."))
 {
     auto *espera = new QTimer(&preview);
-    QObject::connect(espera, &QTimer::timeout, &preview, [&preview, espera] {
+    QObject::connect(espera, &QTimer::timeout, &preview, [&preview, espera, caixa] {
         for (auto *box : preview.findChildren<QProgressDialog *>()) {
-            if (box->labelText() == QStringLiteral("Exportando o relatório...")) {
+            if (box->labelText() == caixa) {
                 espera->stop();
                 espera->deleteLater();
                 box->cancel();
@@ -1238,6 +1241,47 @@ TEST_F(ExportaDadosTest, PreviewStatusLineSaysWhatTheLastExportDid)
     EscolhaArquivo::setEscolhedor({});
 }
 
+// An export cancelled while the report is still being laid out: the status
+// line keeps saying so while the layout goes on to its end.
+TEST_F(ExportaDadosTest, PreviewStatusLineKeepsTheCancelWhileTheLayoutGoesOn)
+{
+    loginAdmin();
+    struct Caso {
+        const char *nome;
+        const char *ext;
+        QString caixa; // the progress box the user cancels
+    };
+    const Caso casos[] = {
+        {"rich text, while laid out first", "rtf", QStringLiteral("Montando o relatório...")},
+        {"PDF, laid out as it is written", "pdf", QStringLiteral("Exportando o relatório...")},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        RelatorioPreview preview(listagemLonga(20000), OpcoesPreview::percentual(80, false));
+        preview.resize(1024, 768);
+        preview.show();
+        ASSERT_FALSE(preview.paginacaoTerminada());
+        const QString arquivo = folder() + QStringLiteral("/cancelado.") + QLatin1String(c.ext);
+        EscolhaArquivo::setEscolhedor([&](QWidget *, const QString &, const QString &) {
+            cancelaAoAparecer(preview, c.caixa);
+            return arquivo;
+        });
+        dialogs->clear();
+        Ui::click(&preview, QStringLiteral("BtnExportar"));
+        ASSERT_EQ(dialogs->shown().size(), 1u);
+        EXPECT_EQ(dialogs->shown().front().text.toStdString(), "Exportação cancelada.");
+        ASSERT_FALSE(preview.paginacaoTerminada());
+        while (!preview.paginacaoTerminada()) {
+            QCoreApplication::processEvents();
+            ASSERT_EQ(Ui::text(&preview, QStringLiteral("LblProgresso")).toStdString(), "Exportação cancelada.");
+        }
+        EXPECT_FALSE(QFile::exists(arquivo));
+        if (const QString shots = qEnvironmentVariable("VENDRAL_SHOTS"); !shots.isEmpty())
+            Ui::grab(&preview, shots + QStringLiteral("/preview_cancelada_") + QLatin1String(c.ext) + QStringLiteral(".png"));
+    }
+    EscolhaArquivo::setEscolhedor({});
+}
+
 // A long rich-text export tells its progress, and takes a cancel, all along
 // its work: while it measures the columns as well as while it writes.
 TEST_F(ExportaDadosTest, RichTextTellsItsProgressFromTheStart)
@@ -1268,4 +1312,239 @@ TEST_F(ExportaDadosTest, RichTextTellsItsProgressFromTheStart)
     EXPECT_EQ(chamadas, 1);
     EXPECT_TRUE(erro.endsWith(QStringLiteral("exportação cancelada."))) << erro.toStdString();
     EXPECT_FALSE(QFile::exists(arquivo));
+}
+
+namespace exportadados {
+
+// A receivables listing as wide as the shop's: a 13-digit code, a long
+// description, a due date, an 18-digit "Nosso Número", an amount, a
+// quantity and a long last caption over an amount, each value as wide as
+// its column on paper (a column's values fit it in the report's face, not
+// at the text's fixed pitch), the descriptions longer than theirs.
+struct ValoresLargos {
+    QString codigo, descricao;
+    QDate vencimento;
+    QString nossoNumero;
+    double valor, quantidade, atualizado;
+    QStringList impressos() const
+    {
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        return {codigo, descricao, vencimento.toString(QStringLiteral("dd/MM/yyyy")), nossoNumero,
+                QStringLiteral("R$ ") + br.toString(valor, 'f', 2), br.toString(quantidade, 'f', 3).remove(QLatin1Char('.')),
+                QStringLiteral("R$ ") + br.toString(atualizado, 'f', 2)};
+    }
+};
+
+ValoresLargos valoresLargos(int i)
+{
+    static const char *const nomes[] = {"CAMISETA GOLA V ALGODÃO PENTEADO MANGA CURTA AZUL MARINHO TAMANHO GG",
+                                        "MEIA", "CALÇA JEANS MASCULINA RETA LAVAGEM ESCURA COM ELASTANO TAMANHO 44"};
+    return {QString::number(7898273680000LL + i), QString::fromUtf8(nomes[i % 3]) + QStringLiteral(" %1").arg(i),
+            QDate(2026, 9, 18).addDays(i % 90), QStringLiteral("1098765432%1").arg(i, 8, 10, QLatin1Char('0')),
+            1444.28 + i, 1.5 * (i % 7 + 1), 12345.67 + i};
+}
+
+Definicao listagemLarga(int linhas)
+{
+    QList<QVariantList> rows;
+    for (int i = 1; i <= linhas; ++i) {
+        const ValoresLargos v = valoresLargos(i);
+        rows << QVariantList{v.codigo, v.descricao, v.vencimento, v.nossoNumero, v.valor, v.quantidade, v.atualizado};
+    }
+    const QString moeda = QStringLiteral("R$ ###,##0.00");
+    Definicao d = listagemDeCadastro(
+        QStringLiteral("Contas a Receber por Cliente"),
+        {Coluna(QStringLiteral("Código"), QStringLiteral("CODIGO"), 22), Coluna(QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 78),
+         Coluna(QStringLiteral("Vencimento"), QStringLiteral("VENC"), 16),
+         Coluna(QStringLiteral("Nosso Número"), QStringLiteral("NOSSO"), 30),
+         Coluna(QStringLiteral("Valor"), QStringLiteral("VALOR"), 17, Qt::AlignRight, moeda),
+         Coluna(QStringLiteral("Qtd"), QStringLiteral("QTD"), 13, Qt::AlignRight, QStringLiteral("0.000")),
+         Coluna(QStringLiteral("Valor Atualizado"), QStringLiteral("ATUALIZADO"), 19.9, Qt::AlignRight, moeda)},
+        Dados::linhas({QStringLiteral("CODIGO"), QStringLiteral("DESCRICAO"), QStringLiteral("VENC"), QStringLiteral("NOSSO"),
+                       QStringLiteral("VALOR"), QStringLiteral("QTD"), QStringLiteral("ATUALIZADO")},
+                      rows));
+    d.linhasTimbre = QStringList{QStringLiteral("D'AVILA MODAS LTDA"), QStringLiteral("RUA DAS FLORES, 100"),
+                                 QStringLiteral("CENTRO - SÃO PAULO/SP"), QStringLiteral("CNPJ 00.000.000/0001-00")};
+    d.cabecalho = Banda({Elemento::rotulo(QRectF(0, 0, 150, 0), QStringLiteral("Período: 01/09/2026 a 31/12/2026"))});
+    return d;
+}
+
+// The character columns where each value of a line starts and ends, in
+// order, or nothing when one is missing or cut.
+std::optional<std::vector<std::pair<qsizetype, qsizetype>>> posicoes(const QString &linha, const QStringList &valores)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> r;
+    qsizetype de = 0;
+    for (const QString &v : valores) {
+        const qsizetype i = linha.indexOf(v, de);
+        if (i < 0)
+            return std::nullopt;
+        r.emplace_back(i, i + v.size());
+        de = i + v.size();
+    }
+    return r;
+}
+
+// LibreOffice's PDF of a rich-text file (empty when LibreOffice is missing).
+QString pdfDoLibreOffice(const QString &rtf, const QString &pasta)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        return {};
+    QProcess p;
+    // A profile of its own: no other run's, no user's.
+    p.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + pasta + QStringLiteral("/perfil"), QStringLiteral("--headless"),
+                      QStringLiteral("--convert-to"), QStringLiteral("pdf"), QStringLiteral("--outdir"), pasta, rtf});
+    p.waitForFinished(180000);
+    const QString pdf = pasta + QLatin1Char('/') + QFileInfo(rtf).completeBaseName() + QStringLiteral(".pdf");
+    EXPECT_TRUE(QFile::exists(pdf)) << p.readAllStandardError().toStdString();
+    return pdf;
+}
+
+int paginasPdfinfo(const QString &pdf)
+{
+    const Resultado r = roda(QStringLiteral("pdfinfo"), {pdf});
+    static const QRegularExpression paginas(QStringLiteral("Pages:\\s+(\\d+)"));
+    return paginas.match(QString::fromUtf8(r.saida)).captured(1).toInt();
+}
+
+} // namespace exportadados
+
+// The plain text writes every value and caption whole, in the page's order,
+// each column where it stands on paper as far as the text allows: a column
+// whose values run wider than its room at the text's pitch pushes the
+// columns right of it, on every line alike.
+TEST_F(ExportaDadosTest, PlainTextWritesEveryValueWholeInItsColumn)
+{
+    const int linhas = 90;
+    const auto doc = gera(listagemLarga(linhas));
+    ASSERT_TRUE(doc->completo);
+    ASSERT_GT(doc->numeroPaginas(), 1);
+    const QString arquivo = folder() + QStringLiteral("/largo.txt");
+    QString erro;
+    ASSERT_TRUE(exportaTexto(*doc, arquivo, &erro)) << erro.toStdString();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString texto = QString::fromUtf8(f.readAll());
+    const QStringList todas = texto.split(QLatin1Char('\n'));
+
+    const QStringList titulos = {QStringLiteral("Código"), QStringLiteral("Descrição"), QStringLiteral("Vencimento"),
+                                 QStringLiteral("Nosso Número"), QStringLiteral("Valor"), QStringLiteral("Qtd"),
+                                 QStringLiteral("Valor Atualizado")};
+    const bool direita[] = {false, false, false, false, true, true, true};
+    int comTitulos = 0;
+    for (const QString &l : todas)
+        comTitulos += posicoes(l, titulos).has_value();
+    EXPECT_EQ(comTitulos, doc->numeroPaginas()) << texto.left(3000).toStdString();
+
+    // Each row on a line of its own with all its values whole; each column
+    // starts (set left) or ends (set right) on the same character column on
+    // every line.
+    std::vector<qsizetype> borda(size_t(titulos.size()), -1);
+    for (int i = 1; i <= linhas; ++i) {
+        const ValoresLargos v = valoresLargos(i);
+        SCOPED_TRACE(v.codigo.toStdString());
+        const auto linha = std::find_if(todas.cbegin(), todas.cend(), [&](const QString &l) { return l.contains(v.codigo); });
+        ASSERT_NE(linha, todas.cend());
+        const auto p = posicoes(*linha, v.impressos());
+        ASSERT_TRUE(p.has_value()) << linha->toStdString() << "\n" << v.impressos().join(QLatin1Char('|')).toStdString();
+        for (size_t c = 0; c < p->size(); ++c) {
+            const qsizetype b = direita[c] ? (*p)[c].second : (*p)[c].first;
+            if (borda[c] < 0)
+                borda[c] = b;
+            EXPECT_EQ(b, borda[c]) << "column " << c << ": " << linha->toStdString();
+        }
+    }
+}
+
+// The rich text of a wide report: each column keeps its caption's longest
+// word and its longest amount, date or code on one line, the descriptions
+// wrap to make room, and the table ends within the margin; the rich text
+// read back with pandoc holds every value whole.
+TEST_F(ExportaDadosTest, RichTextColumnsKeepTheirNumbersWholeWithinThePage)
+{
+    const int linhas = 30;
+    const auto doc = gera(listagemLarga(linhas));
+    ASSERT_TRUE(doc->completo);
+    const QString arquivo = folder() + QStringLiteral("/largo.rtf");
+    QString erro;
+    ASSERT_TRUE(exportaRtf(*doc, arquivo, &erro)) << erro.toStdString();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    const qsizetype inicio = bytes.indexOf("\\trhdr");
+    ASSERT_GT(inicio, 0);
+    const QByteArray linha = bytes.mid(inicio, bytes.indexOf('\n', inicio) - inicio);
+    std::vector<int> bordas;
+    for (qsizetype i = linha.indexOf("\\cellx"); i >= 0; i = linha.indexOf("\\cellx", i + 1))
+        bordas.push_back(linha.mid(i + 6).split('\\').first().toInt());
+    ASSERT_EQ(bordas.size(), 7u);
+    EXPECT_LE(bordas.back(), (215.9 - 20) * 1440 / 25.4);
+
+    // Per column: what must stay on one line, at the text's size or bold.
+    struct Caso {
+        int coluna;
+        QString inteiro;
+        bool negrito;
+    };
+    const ValoresLargos maior = valoresLargos(linhas);
+    const std::vector<Caso> casos = {
+        {0, maior.codigo, false},          {1, QStringLiteral("Descrição"), true}, {2, maior.impressos()[2], false},
+        {2, QStringLiteral("Vencimento"), true}, {3, maior.nossoNumero, false},    {4, maior.impressos()[4], false},
+        {5, maior.impressos()[5], false},  {6, maior.impressos()[6], false},      {6, QStringLiteral("Atualizado"), true},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.inteiro.toStdString());
+        const int largura = bordas[size_t(c.coluna)] - (c.coluna > 0 ? bordas[size_t(c.coluna) - 1] : 0);
+        EXPECT_GE(largura - 2 * 60, twips(c.inteiro, 8, c.negrito)) << "column " << c.coluna << " in twips";
+    }
+    const Resultado lido = roda(QStringLiteral("pandoc"), {QStringLiteral("-f"), QStringLiteral("rtf"), QStringLiteral("-t"),
+                                                            QStringLiteral("plain"), QStringLiteral("--wrap=none"), arquivo});
+    ASSERT_EQ(lido.codigo, 0) << lido.erros.toStdString();
+    const QString texto = QString::fromUtf8(lido.saida);
+    for (int i = 1; i <= linhas; ++i)
+        for (const QString &v : valoresLargos(i).impressos())
+            EXPECT_TRUE(texto.contains(v)) << v.toStdString();
+}
+
+// In a word processor (LibreOffice, when installed): every report page on
+// one page of its own, so the page counts agree, and the amounts, dates and
+// codes each whole on one line as pdftotext reads LibreOffice's PDF.
+TEST_F(ExportaDadosTest, RichTextPagesAreTheReportsPagesInAWordProcessor)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    struct Caso {
+        const char *nome;
+        std::shared_ptr<Documento> doc;
+        std::function<QStringList(int)> inteiros; // what must stand whole on a line, per row
+        int linhas;
+    };
+    const std::vector<Caso> casos = {
+        {"wide listing", gera(listagemLarga(160)),
+         [](int i) {
+             const QStringList v = valoresLargos(i).impressos();
+             return QStringList{v[0], v[2], v[3], v[4], v[5], v[6]};
+         },
+         160},
+        {"sales with items", gera(vendasComItens()), [](int) { return QStringList(); }, 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(c.doc->completo);
+        const QString pasta = folder() + QLatin1Char('/') + QString::fromLatin1(c.nome).replace(QLatin1Char(' '), QLatin1Char('_'));
+        ASSERT_TRUE(QDir().mkpath(pasta));
+        const QString rtf = pasta + QStringLiteral("/relatorio.rtf");
+        QString erro;
+        ASSERT_TRUE(exportaRtf(*c.doc, rtf, &erro)) << erro.toStdString();
+        const QString pdf = pdfDoLibreOffice(rtf, pasta);
+        EXPECT_EQ(paginasPdfinfo(pdf), c.doc->numeroPaginas());
+        const Resultado lido = roda(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        const QString texto = QString::fromUtf8(lido.saida);
+        for (int i = 1; i <= c.linhas; ++i)
+            for (const QString &v : c.inteiros(i))
+                EXPECT_TRUE(texto.contains(v)) << v.toStdString();
+        if (const QString shots = qEnvironmentVariable("VENDRAL_SHOTS"); !shots.isEmpty())
+            QFile::copy(pdf, shots + QStringLiteral("/exporta_") + QFileInfo(pasta).fileName() + QStringLiteral("_lo.pdf"));
+    }
 }
