@@ -898,17 +898,31 @@ bool cancelaPreVendaRemanescente(Transaction &tx, int codigo)
 }
 
 bool cancelaPreVendaImportada(Transaction &tx, int codigo, int transacao, std::optional<int> preVenda,
-                              const QString &numDoc, const QString &hora, int usuario)
+                              const CupomDaPreVenda &cupom, int usuario)
 {
-    return Sql::executa(tx,
-                        QStringLiteral("UPDATE ORCAMENTO SET STATUS = 'Cancelada', QUITADO = 'C', CODDOCUMENTO = ?, "
-                                       "PAF_DOC_PV = COALESCE(?, PAF_DOC_PV), NUM_DOC = ?, HORAVENDA = ?, "
-                                       "COD_USUARIO = ? WHERE CODORCAMENTO = ? AND STATUS = 'Nao Pago' "
-                                       "AND COALESCE(QUITADO, 'O') = 'O'"),
-                        {transacao, preVenda ? QVariant(*preVenda) : QVariant(QMetaType::fromType<int>()), numDoc,
-                         hora, usuario, codigo})
-               .numRowsAffected()
-           == 1;
+    const auto ouNada = [](const QString &t) {
+        return t.trimmed().isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(t.trimmed());
+    };
+    const QVariant ccf = ouNada(cupom.ccf), serie = ouNada(cupom.serie);
+    const bool cancelada =
+        Sql::executa(tx,
+                     QStringLiteral("UPDATE ORCAMENTO SET STATUS = 'Cancelada', QUITADO = 'C', CODDOCUMENTO = ?, "
+                                    "PAF_DOC_PV = COALESCE(?, PAF_DOC_PV), NUM_DOC = ?, HORAVENDA = ?, "
+                                    "COD_USUARIO = ?, PAF_CCF = COALESCE(?, PAF_CCF), PAF_NUM_FABRI = "
+                                    "COALESCE(?, PAF_NUM_FABRI), PAF_NUM_CAIXA = COALESCE(?, PAF_NUM_CAIXA), "
+                                    "DATA = COALESCE(?, DATA) WHERE CODORCAMENTO = ? AND STATUS = 'Nao Pago' "
+                                    "AND COALESCE(QUITADO, 'O') = 'O'"),
+                     {transacao, preVenda ? QVariant(*preVenda) : QVariant(QMetaType::fromType<int>()), cupom.numDoc,
+                      cupom.hora, usuario, ccf, serie, ouNada(cupom.numCaixa),
+                      cupom.data.isValid() ? QVariant(cupom.data) : QVariant(QMetaType::fromType<QDate>()), codigo})
+            .numRowsAffected()
+        == 1;
+    if (cancelada && !ccf.isNull())
+        Sql::executa(tx,
+                     QStringLiteral("UPDATE ITENS SET PAF_NUM_FABRICACAO = COALESCE(?, PAF_NUM_FABRICACAO), "
+                                    "PAF_COO = ?, PAF_CCF = ? WHERE COD_ITE_OR = ?"),
+                     {serie, cupom.numDoc, ccf, codigo});
+    return cancelada;
 }
 
 std::optional<QString> alternaMarcaMesclagem(Transaction &tx, int codigo)

@@ -378,9 +378,22 @@ QString selecaoPreVendasAbertas();
 // "O" or empty). A pre-sale the till imported and then cancelled with its
 // coupon: STATUS "Cancelada", QUITADO "C", the till's transaction, its
 // pre-sale number kept, the coupon's number, the hour and the user; only
-// while it is still open. Returns whether it was.
+// while it is still open. Returns whether it was. The printer's coupon
+// goes with it as a cancelled coupon is recorded: its CCF, the printer's
+// serial and the till number on the document (PAF_CCF, PAF_NUM_FABRI,
+// PAF_NUM_CAIXA) and on its lines (PAF_NUM_FABRICACAO, PAF_COO, PAF_CCF),
+// and the coupon's day as the document's; an empty one of them leaves the
+// document's as it was (a till without a fiscal printer has no coupon).
+struct CupomDaPreVenda {
+    QString numDoc;   // NUM_DOC: the coupon's number (COO)
+    QString hora;     // HORAVENDA
+    QString ccf;      // the coupon's CCF
+    QString serie;    // the printer's serial number
+    QString numCaixa; // the till number in the fiscal files
+    QDate data;       // the coupon's day
+};
 bool cancelaPreVendaImportada(Transaction &tx, int codigo, int transacao, std::optional<int> preVenda,
-                              const QString &numDoc, const QString &hora, int usuario);
+                              const CupomDaPreVenda &cupom, int usuario);
 // The merge mark IDENT of an open pre-sale, one step: "N" or empty becomes
 // "S", "S" becomes "N"; another mark stays. Returns the mark it holds now
 // (nothing when there is no such open pre-sale).

@@ -260,7 +260,12 @@ TEST_F(AtualizacaoEsquemaTest, AnEarlierParametersDatabaseGetsTheWiderColumns)
     const AtualizacaoEsquema::Resultado r = AtualizacaoEsquema::executa(antigo, QStringLiteral("param"));
     ASSERT_TRUE(r.ok()) << r.erro.toStdString();
     EXPECT_EQ(r.feitos, (QStringList{"Coluna PARAMETROS.SENHADESC alterada para VARCHAR(120)",
-                                     "Coluna R001.SENHADESC alterada para VARCHAR(120)"}));
+                                     "Coluna R001.SENHADESC alterada para VARCHAR(120)",
+                                     "Tabela ESPELHO_MUDANCA criada", "Índice IX_ESPELHO_MUDANCA criado",
+                                     "Gatilho ESPELHO_MUDANCA_ORIGEM criado", "Gatilho ESPELHO_PARAMETROS criado",
+                                     "Tabela ESPELHO_MUDANCA: 1 linha base incluída"}));
+    // The mirror R001 is asked whole once, as the programs' note.
+    EXPECT_EQ(valor(antigo, "SELECT COUNT(*) FROM ESPELHO_MUDANCA WHERE ESPELHO = 'R001' AND FORA IS NULL").toInt(), 1);
     esperaIguais(esquema(antigo), esquema(paramDb()));
     EXPECT_EQ(valor(antigo, "SELECT SENHADESC FROM PARAMETROS").toString(), "abc");
     EXPECT_EQ(valor(antigo, "SELECT COUNT(*) FROM PARAMETROS").toInt(), 1);

@@ -54,7 +54,12 @@
 namespace MortePdv {
 
 // Cancelamento: two items and F4.
-enum class Fluxo { Abertura, Item, Fechamento, Gravacao, Importacao, Cartao, Cancelamento };
+// Cancelamento: a typed sale dropped with F4; CancelamentoPreVenda: an
+// imported pre-sale dropped with F12.
+enum class Fluxo { Abertura, Item, Fechamento, Gravacao, Importacao, Cartao, Cancelamento, CancelamentoPreVenda };
+
+// Whether the flow ends with the coupon cancelled.
+inline bool cancela(Fluxo f) { return f == Fluxo::Cancelamento || f == Fluxo::CancelamentoPreVenda; }
 
 inline const char *nomeFluxo(Fluxo f)
 {
@@ -66,6 +71,7 @@ inline const char *nomeFluxo(Fluxo f)
     case Fluxo::Importacao: return "importacao";
     case Fluxo::Cartao: return "cartao";
     case Fluxo::Cancelamento: return "cancelamento";
+    case Fluxo::CancelamentoPreVenda: return "cancela-pv";
     }
     return "";
 }
@@ -95,7 +101,7 @@ enum class Etapa {
     CupomAberto,      // the printer opened the coupon, its number not yet on the row
     CupomFechado,     // the printer closed the coupon, the sale not yet recorded
     VendaGravada,     // the card sale recorded, the card transaction not yet confirmed
-    CupomCancelado,   // the printer cancelled the coupon (F4), the sale not yet recorded cancelled
+    CupomCancelado,   // the printer cancelled the coupon (F4, F12), the sale not yet recorded cancelled
 };
 
 inline constexpr int Caixa = 12;
@@ -316,7 +322,7 @@ inline bool umaVenda(Pdv::VendaPdv &v, Fluxo fluxo, Etapa etapa, int &numeroPreV
             espera();
     };
     Dinheiro total;
-    if (fluxo == Fluxo::Importacao) {
+    if (fluxo == Fluxo::Importacao || fluxo == Fluxo::CancelamentoPreVenda) {
         const int numero = ++numeroPreVenda;
         preVenda(v.banco(), numero);
         if (!Pdv::importaPreVenda(v, QString::number(numero)).ok())
@@ -332,6 +338,8 @@ inline bool umaVenda(Pdv::VendaPdv &v, Fluxo fluxo, Etapa etapa, int &numeroPreV
     }
     if (fluxo == Fluxo::Cancelamento)
         return v.teclaF4().ok();
+    if (fluxo == Fluxo::CancelamentoPreVenda)
+        return v.teclaF12().ok();
     const bool cartao = fluxo == Fluxo::Cartao;
     if (cartao && etapa == Etapa::VendaGravada) {
         // Right before the confirmation the card close clears the panel,
@@ -488,7 +496,7 @@ inline QStringList reinicia(const QString &pasta, int tipo, Fluxo fluxo, Respost
         db, QStringLiteral("SELECT COALESCE(SUM(VALORINICIAL), 0) FROM ORCAMENTO WHERE CODDOCUMENTO = ? AND STATUS = 'Pago'"),
         {Caixa}));
     const Dinheiro cancelado = ecf->estado().totaisDia.value(QStringLiteral("CANC"));
-    if (fluxo == Fluxo::Cancelamento) {
+    if (cancela(fluxo)) {
         // Every coupon cancelled with its items is in the books once, as
         // cancelled, and they are the printer's cancellations.
         QMap<int, int> canceladosGravados;

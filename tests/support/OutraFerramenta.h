@@ -1,7 +1,8 @@
 #pragma once
 // A change made with another tool than the programs: plain SQL on a
-// connection of its own to the test's shop database, opened without the
-// programs' data module (so it does not say it is the system's).
+// connection of its own to the test's shop database (or to `sistema`, the
+// parameters database), opened without the programs' data module (so it
+// does not say it is the system's).
 #include "core/DataModule.h"
 
 #include <QSqlDatabase>
@@ -11,11 +12,10 @@
 
 namespace TestDb {
 
-inline void foraDoSistema(const QString &sql)
+inline void foraDoSistema(const QString &sql, const QSqlDatabase &sistema = DM->IBDatabase1())
 {
     const QString nome = QStringLiteral("outra_ferramenta");
     {
-        const QSqlDatabase sistema = DM->IBDatabase1();
         QSqlDatabase d = QSqlDatabase::addDatabase(QStringLiteral("QIBASE"), nome);
         d.setDatabaseName(sistema.databaseName());
         d.setUserName(sistema.userName());

@@ -22,8 +22,8 @@ namespace {
 
 using MortePdv::Fluxo;
 
-const Fluxo Fluxos[] = {Fluxo::Abertura,   Fluxo::Item,   Fluxo::Fechamento,  Fluxo::Gravacao,
-                        Fluxo::Importacao, Fluxo::Cartao, Fluxo::Cancelamento};
+const Fluxo Fluxos[] = {Fluxo::Abertura,   Fluxo::Item,   Fluxo::Fechamento,   Fluxo::Gravacao,
+                        Fluxo::Importacao, Fluxo::Cartao, Fluxo::Cancelamento, Fluxo::CancelamentoPreVenda};
 
 // The child: started with the till's folder, vendor and flow.
 int filho(const QStringList &args)
@@ -139,7 +139,7 @@ int main(int argc, char **argv)
             if (f == Fluxo::Cartao && !MortePdv::aceitaCartao(tipo))
                 continue;
             // The Dataregis driver has no coupon cancel.
-            if (f == Fluxo::Cancelamento && tipo == Pdv::ImpressoraDataregis)
+            if (MortePdv::cancela(f) && tipo == Pdv::ImpressoraDataregis)
                 continue;
             const Serie s = serie(tipo, f, mortes, sorteio);
             std::printf("%-10s %-11s kills %3d  violations %d%s\n", MortePdv::nomeVendor(tipo), MortePdv::nomeFluxo(f),

@@ -20,6 +20,7 @@
 #include "pos/day/screens/TFrmLancaCaixaPdv.h"
 #include "pos/payment/logic/FechamentoCupomPdv.h"
 #include "pos/payment/logic/PagamentoPainelPdv.h"
+#include "pos/presale/logic/ImportaPreVendaPdv.h"
 #include "support/Modal.h"
 #include "support/OutraFerramenta.h"
 #include "support/ScriptedDialogs.h"
@@ -250,6 +251,35 @@ protected:
         const Resultado<> r = Pdv::fechaVendaPdv(v, *p);
         ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString() << " | " << dialogs->texts().join(" | ").toStdString();
         venda.reset();
+    }
+
+    // The back office's pre-sale `numero` of `data` (document `codigo`,
+    // transaction 50 "PV"): 2 x ARROZ at 12,50, left open.
+    void preVenda(int codigo, int numero, const QDate &data)
+    {
+        exec(QStringLiteral("UPDATE OR INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA, FISCAL) "
+                            "VALUES (50, 'PRE-VENDA', 'PV', 'N')"));
+        TestDb::insereLinha(QStringLiteral("ORCAMENTO"), {{QStringLiteral("CODORCAMENTO"), codigo},
+                                                          {QStringLiteral("DATA"), data},
+                                                          {QStringLiteral("CODDOCUMENTO"), 50},
+                                                          {QStringLiteral("STATUS"), QStringLiteral("Nao Pago")},
+                                                          {QStringLiteral("QUITADO"), QStringLiteral("O")},
+                                                          {QStringLiteral("CODEMPRESA"), 1},
+                                                          {QStringLiteral("CODCLIENTE"), 0},
+                                                          {QStringLiteral("CODVENDA"), 1},
+                                                          {QStringLiteral("CODVENDEDOR"), 1},
+                                                          {QStringLiteral("DESCONTO"), 0.0},
+                                                          {QStringLiteral("VALORINICIAL"), 25.0},
+                                                          {QStringLiteral("PAF_DOC_PV"), numero}});
+        TestDb::insereLinha(QStringLiteral("ITENS"), {{QStringLiteral("COD_ITE_OR"), codigo},
+                                                      {QStringLiteral("COD_ITEM"), 1},
+                                                      {QStringLiteral("COD_ID"), codigo * 10},
+                                                      {QStringLiteral("QUANTIDADE"), 2.0},
+                                                      {QStringLiteral("PRECO_UNI"), 12.5},
+                                                      {QStringLiteral("VALOR_TOTAL"), 25.0},
+                                                      {QStringLiteral("DESCRICAO"), QStringLiteral("ARROZ TIPO 1 5KG")},
+                                                      {QStringLiteral("CODBARRAS"), Arroz},
+                                                      {QStringLiteral("CODEMRPRESA"), 1}});
     }
 
     Dinheiro soma(const QString &sql)
@@ -552,16 +582,17 @@ TEST_F(DiaFabricantes, TheZOfADiscountAndAWeighedSaleIsTheDaysRecordedSales)
 }
 
 // A cashier's whole day on each vendor: a sale with 5 % off and a sale of
-// weighed items paid through the payment panel, a sale dropped with F4 (on
-// Dataregis, whose printer cannot cancel a coupon, F4 is refused and the
-// cashier concludes it), a card sale first tried with the card manager's
+// weighed items paid through the payment panel, a sale dropped with F4 and
+// a pre-sale imported (F11) and cancelled with F12 (on Dataregis, whose
+// printer cannot cancel a coupon, both are refused and the cashier
+// concludes them), a card sale first tried with the card manager's
 // request and answer folders one folder (refused naming the keys, the
 // coupon left open, nothing paid) and then with folders of their own, and
 // "Fechar Caixa" with its Z. The Z's every figure is the day's database:
-// each rate, the discounts, the cancelled coupon (in the books as the
-// printer has it), the gross, the grand total, and each paid sale is one
+// each rate, the discounts, the cancelled coupons (in the books as the
+// printer has them), the gross, the grand total, and each paid sale is one
 // closed coupon of its own; the day's movement file lists every coupon,
-// the cancelled one with "S".
+// the cancelled ones with "S", adding up to the Z's cancellations.
 TEST_F(DiaFabricantes, ADayWithADiscountAWeighedItemF4AndACardLeavesTheZEqualToTheDatabase)
 {
     parametros({{QStringLiteral("ACEITADESC"), QStringLiteral("SIM")}, {QStringLiteral("VALORDESCONTO"), 10}});
@@ -643,6 +674,30 @@ TEST_F(DiaFabricantes, ADayWithADiscountAWeighedItemF4AndACardLeavesTheZEqualToT
             }
         }
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
+        int canceladas = cancelado.zero() ? 0 : 1;
+
+        // Pre-sale 7002 (2 x 12,50, rate 01) imported with F11 and cancelled
+        // with F12 (Dataregis cannot cancel it: the cashier concludes it).
+        {
+            preVenda(902, 7002, Clock::today());
+            Pdv::VendaPdv &v = abreVenda();
+            const Resultado<> importada = Pdv::importaPreVenda(v, QStringLiteral("7002"));
+            ASSERT_TRUE(importada.ok()) << importada.recusa().mensagem.toStdString();
+            ASSERT_EQ(v.total(), Dinheiro::deCentavos(2500));
+            dialogs->clear();
+            const Resultado<> r = v.teclaF12();
+            if (f.tipo == Pdv::ImpressoraDataregis) {
+                ASSERT_FALSE(r.ok());
+                ASSERT_NO_FATAL_FAILURE(fecha(dinheiro(2500)));
+                ASSERT_NO_FATAL_FAILURE(anotaFechado());
+            } else {
+                ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+                EXPECT_EQ(ecf.estado().cupom->estagio, Ecf::Cupom::Estagio::Cancelado);
+                cancelado += Dinheiro::deCentavos(2500);
+                ++canceladas;
+                venda.reset();
+            }
+        }
 
         // A card sale of 12,50 (rate 01).
         {
@@ -685,9 +740,9 @@ TEST_F(DiaFabricantes, ADayWithADiscountAWeighedItemF4AndACardLeavesTheZEqualToT
         // The database: four paid sales, each one closed coupon of its own.
         const QString pagos = QStringLiteral(" FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND STATUS = 'Pago'");
         ASSERT_EQ(pagas(), fechados.size());
-        // And the coupon F4 cancelled, as the printer has it.
+        // And the coupons F4 and F12 cancelled, as the printer has them.
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toInt(),
-                  fechados.size() + (cancelado.zero() ? 0 : 1));
+                  fechados.size() + canceladas);
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(DISTINCT NUM_DOC)") + pagos).toInt(), fechados.size());
         struct Gravada {
             int codigo;
@@ -719,7 +774,7 @@ TEST_F(DiaFabricantes, ADayWithADiscountAWeighedItemF4AndACardLeavesTheZEqualToT
             EXPECT_LE(c.coo, z.cooFinal);
         }
         // Every coupon of the day counted once by the printer.
-        EXPECT_EQ(antesDaZ.ccf, fechados.size() + (cancelado.zero() ? 0 : 1));
+        EXPECT_EQ(antesDaZ.ccf, fechados.size() + canceladas);
         EXPECT_EQ(z.coo, ecf.estado().coo);
 
         // The Z's totalizers: each rate, the discounts, the cancelled
@@ -747,17 +802,17 @@ TEST_F(DiaFabricantes, ADayWithADiscountAWeighedItemF4AndACardLeavesTheZEqualToT
         EXPECT_EQ(z.vendaBruta, bruto + cancelado);
         EXPECT_EQ(z.grandeTotal, z.vendaBruta);
         EXPECT_EQ(z.vendaBruta - z.totais.value(QStringLiteral("DESC")) - z.totais.value(QStringLiteral("CANC")), liquido);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt(), 5);
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS")).toInt(), 6);
 
         // The day's movement file: every coupon the printer issued, the
-        // cancelled one with "S".
+        // cancelled ones with "S".
         EXPECT_EQ(arquivos->recusa, QString());
         const QMap<int, QString> r04 = registrosPorCoo(arquivos->movimento, QStringLiteral("R04"));
-        EXPECT_EQ(r04.size(), fechados.size() + (cancelado.zero() ? 0 : 1)) << arquivos->movimento.join('\n').toStdString();
+        EXPECT_EQ(r04.size(), fechados.size() + canceladas) << arquivos->movimento.join('\n').toStdString();
         for (const Cupom &c : fechados)
             EXPECT_EQ(r04.value(c.coo).mid(122, 1), QStringLiteral("N")) << c.coo;
         EXPECT_EQ(int(std::count_if(r04.cbegin(), r04.cend(), [](const QString &l) { return l.mid(122, 1) == QLatin1String("S"); })),
-                  cancelado.zero() ? 0 : 1);
+                  canceladas);
         // Written by the closing before any exit: no record shows a change
         // outside the system, and the cancelled coupons are the Z's.
         EXPECT_EQ(marcados(arquivos->movimento), QStringList()) << arquivos->movimento.join('\n').toStdString();
@@ -783,7 +838,10 @@ TEST_F(DiaFabricantes, ADayWithADiscountAWeighedItemF4AndACardLeavesTheZEqualToT
 // are the Z's; the day's movement file is written with the coupons' till
 // number and lists the cancelled coupon with "S". Dataregis cannot cancel a
 // coupon (F4 is refused and the cashier concludes it): its day checks the
-// till number alone.
+// till number alone. The till never left through "Sair": the PAF
+// identification its programs wrote in the parameters is the file's R01 as
+// it stands (no "?"); one changed afterwards with another tool shows "?" in
+// the file written again, and still after the exit.
 TEST_F(DiaFabricantes, AnF4CouponIsInTheBooksAndTheDaysMovementFileHasTheCouponsTillNumber)
 {
     exec(QStringLiteral("UPDATE USUARIO SET TIPO = 'A'"));
@@ -793,7 +851,13 @@ TEST_F(DiaFabricantes, AnF4CouponIsInTheBooksAndTheDaysMovementFileHasTheCoupons
             exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(tabela)));
         exec(QStringLiteral("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 0"));
         exec(QStringLiteral("UPDATE ESTOQUE SET EST_QUANTIDADE = 100"));
-        parametros({{QStringLiteral("R1_NUM_CAIXA"), QString()}});
+        // The mirror of the parameters as a new installation has it (no
+        // row), then the PAF identification written by the programs.
+        ASSERT_NO_FATAL_FAILURE(TestDb::foraDoSistema(QStringLiteral("DELETE FROM R001"), paramDb()));
+        parametros({{QStringLiteral("R1_NUM_CAIXA"), QString()},
+                    {QStringLiteral("R1_CNPJ_ESTABELECIMENTO"), QStringLiteral("11222333000181")},
+                    {QStringLiteral("R1_CNPJ_EMP_DESENVOLVEDORA"), QStringLiteral("44.555.666/0001-72")},
+                    {QStringLiteral("R1_NOME_COM_PAF"), QStringLiteral("VENDRAL PDV")}});
         prepara(f.tipo);
         const auto arquivos = ligaArquivosDoDia();
         Ecf::EmuladorEcf &ecf = *Pdv::impressoraCaixa().emulador();
@@ -879,6 +943,22 @@ TEST_F(DiaFabricantes, AnF4CouponIsInTheBooksAndTheDaysMovementFileHasTheCoupons
             EXPECT_TRUE(r04.contains(cooCancelado));
             EXPECT_EQ(r04.value(cooCancelado).mid(46, 6).toInt(), ccfCancelado);
         }
+        EXPECT_EQ(marcados(arquivos->movimento), QStringList()) << arquivos->movimento.first().toStdString();
+
+        // The shop's name in the PAF identification changed with another tool.
+        ASSERT_NO_FATAL_FAILURE(TestDb::foraDoSistema(
+            QStringLiteral("UPDATE PARAMETROS SET R1_NOME_COM_PAF = 'OUTRO PDV'"), paramDb()));
+        for (const bool saida : {false, true}) {
+            SCOPED_TRACE(saida ? "after the exit" : "before any exit");
+            if (saida) {
+                EXPECT_EQ(Pdv::atualizaEspelhos(db(), paramDb()), QStringList());
+            }
+            const Resultado<QStringList> r = Pdv::registrosMovimentoEcf(db(), paramDb(), Clock::today(), Clock::today());
+            ASSERT_TRUE(r) << r.recusa().mensagem.toStdString();
+            EXPECT_EQ(marcados(*r), QStringList{QStringLiteral("R01")}) << r->first().toStdString();
+        }
+        // Taken by the mirror's rebuild, for the next vendor's day.
+        ASSERT_EQ(Pdv::reconstroiEspelhos(db(), paramDb()), QStringList());
     }
 }
 
@@ -897,8 +977,6 @@ TEST_F(DiaFabricantes, AnF4CouponIsInTheBooksAndTheDaysMovementFileHasTheCoupons
 TEST_F(DiaFabricantes, TheDaysFileShowsOnlyWhatAnotherToolChangedAndListsEveryCancelledCoupon)
 {
     exec(QStringLiteral("UPDATE USUARIO SET TIPO = 'A'"));
-    exec(QStringLiteral("UPDATE OR INSERT INTO TIPODOCUMENTO (CODIGO, DESCRICAO, TIPO_NOTA, FISCAL) "
-                        "VALUES (50, 'PRE-VENDA', 'PV', 'N')"));
     for (const Fabricante &f : Fabricantes) {
         SCOPED_TRACE(f.nome);
         for (const char *tabela : {"CAIXA", "ITENS", "AUXILIOVENDA", "AUXILIO", "TCONTASP", "SPED"})
@@ -908,27 +986,7 @@ TEST_F(DiaFabricantes, TheDaysFileShowsOnlyWhatAnotherToolChangedAndListsEveryCa
         const auto arquivos = ligaArquivosDoDia();
         const QDate hoje = Clock::today(), ontem = hoje.addDays(-1);
         // Yesterday's pre-sale 7001, 2 x 12,50, left open.
-        TestDb::insereLinha(QStringLiteral("ORCAMENTO"), {{QStringLiteral("CODORCAMENTO"), 901},
-                                                          {QStringLiteral("DATA"), ontem},
-                                                          {QStringLiteral("CODDOCUMENTO"), 50},
-                                                          {QStringLiteral("STATUS"), QStringLiteral("Nao Pago")},
-                                                          {QStringLiteral("QUITADO"), QStringLiteral("O")},
-                                                          {QStringLiteral("CODEMPRESA"), 1},
-                                                          {QStringLiteral("CODCLIENTE"), 0},
-                                                          {QStringLiteral("CODVENDA"), 1},
-                                                          {QStringLiteral("CODVENDEDOR"), 1},
-                                                          {QStringLiteral("DESCONTO"), 0.0},
-                                                          {QStringLiteral("VALORINICIAL"), 25.0},
-                                                          {QStringLiteral("PAF_DOC_PV"), 7001}});
-        TestDb::insereLinha(QStringLiteral("ITENS"), {{QStringLiteral("COD_ITE_OR"), 901},
-                                                      {QStringLiteral("COD_ITEM"), 1},
-                                                      {QStringLiteral("COD_ID"), 9010},
-                                                      {QStringLiteral("QUANTIDADE"), 2.0},
-                                                      {QStringLiteral("PRECO_UNI"), 12.5},
-                                                      {QStringLiteral("VALOR_TOTAL"), 25.0},
-                                                      {QStringLiteral("DESCRICAO"), QStringLiteral("ARROZ TIPO 1 5KG")},
-                                                      {QStringLiteral("CODBARRAS"), Arroz},
-                                                      {QStringLiteral("CODEMRPRESA"), 1}});
+        preVenda(901, 7001, ontem);
         // Yesterday's exit.
         ASSERT_EQ(Pdv::reconstroiEspelhos(db(), paramDb()), QStringList());
 

@@ -398,12 +398,7 @@ TEST_F(ArquivosPaf, EachRecordIsMarkedOnlyWhenItsOwnRowDiffersFromTheMirror)
         SCOPED_TRACE(c.nome);
         espelhos();
         if (!c.sql.isEmpty()) {
-            if (c.parametros) {
-                QSqlQuery q(paramDb());
-                ASSERT_TRUE(q.exec(c.sql));
-            } else {
-                ASSERT_NO_FATAL_FAILURE(TestDb::foraDoSistema(c.sql));
-            }
+            ASSERT_NO_FATAL_FAILURE(TestDb::foraDoSistema(c.sql, c.parametros ? paramDb() : DM->IBDatabase1()));
         }
         const Resultado<QStringList> r =
             Pdv::registrosMovimentoEcf(db(), paramDb(), QDate(2026, 12, 1), QDate(2026, 12, 2));

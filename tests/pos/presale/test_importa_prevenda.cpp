@@ -503,6 +503,50 @@ TEST_F(ImportaPreVenda, APreSaleWhoseCouponWasCancelledBeforeAStopIsWrittenCance
     }
 }
 
+// An import stopped after its coupon opened and before the coupon's first
+// item (the printer refused the item, then the till started again): the
+// restart takes the coupon back without lines, the same pre-sale imported
+// on it sells its lines there, and the sale is recorded with that coupon's
+// number (COO), cancelled with F12 or paid.
+TEST_F(ImportaPreVenda, APreSaleImportedOnACouponTakenBackIsRecordedWithThatCoupon)
+{
+    for (const bool f12 : {true, false}) {
+        SCOPED_TRACE(f12 ? "F12" : "paid");
+        limpa();
+        supervisor();
+        impressora(Pdv::ImpressoraBematech);
+        preVenda(321, 123, PreVendaOrcamento, TresLinhas);
+        falhaNa(QStringLiteral("Bematech_FI_VendeItemDepartamento"));
+        dialogs->answerNo();
+        ASSERT_FALSE(Pdv::importaPreVenda(abreVenda(), QStringLiteral("123")).ok());
+        ASSERT_TRUE(cupom());
+        ASSERT_TRUE(cupom()->itens.isEmpty());
+        const int coo = cupom()->coo;
+        venda.reset();
+        Pdv::estadoVenda() = Pdv::EstadoVenda();
+
+        Pdv::VendaPdv &v = abreVenda();
+        ASSERT_TRUE(v.cupomAberto());
+        const auto r = Pdv::importaPreVenda(v, QStringLiteral("123"));
+        ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+        ASSERT_EQ(cupom()->coo, coo);
+        ASSERT_EQ(cupom()->itens.size(), 3);
+        if (f12) {
+            ASSERT_TRUE(v.teclaF12().ok()) << dialogs->texts().join(" | ").toStdString();
+        } else {
+            const auto pago = Pdv::fechaVendaPdv(v, pagamento(Pdv::Finalizadora::Dinheiro, 4260, 5000));
+            ASSERT_TRUE(pago.ok()) << pago.recusa().mensagem.toStdString();
+        }
+        EXPECT_EQ(scalar(QStringLiteral("SELECT NUM_DOC FROM ORCAMENTO WHERE PAF_DOC_PV = 123 AND STATUS = ?"),
+                         {f12 ? QStringLiteral("Cancelada") : QStringLiteral("Pago")})
+                      .toString()
+                      .trimmed()
+                      .toInt(),
+                  coo);
+        venda.reset();
+    }
+}
+
 // Started by the restart test only: imports pre-sale 123 and waits to be
 // killed when its third line is stored and not yet printed.
 TEST(ImportaPreVendaFilho, ImportsAndWaitsToBeKilled)

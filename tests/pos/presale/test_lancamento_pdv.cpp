@@ -5,9 +5,13 @@
 // refused, nothing changed) and the other documents deleted or cancelled.
 #include "pos/VendaTeste.h"
 
+#include "core/Clock.h"
 #include "core/Config.h"
 #include "core/Transaction.h"
+#include "finance/cash/logic/Caixa.h"
 #include "fiscal/logic/BematechApi.h"
+#include "pos/fiscalfiles/logic/MeiosPagamentoPaf.h"
+#include "pos/payment/logic/FechamentoCupomPdv.h"
 #include "pos/presale/logic/LancamentoPdv.h"
 #include "pos/presale/screens/TFrmOrcamentoPdv.h"
 #include "sales/document/logic/DocumentoVenda.h"
@@ -364,6 +368,70 @@ TEST_F(CancelamentoCupomPdv, ACouponThePrinterCannotCancelHereChangesNothing)
         EXPECT_EQ(bobina(), antes);
         tela.reset();
         exec("DELETE FROM CAIXA");
+    }
+}
+
+// A coupon paid in cash (12,50 of 20,00, 7,50 change) and then cancelled
+// after its close, whether the sale screen or the sale entry recorded it:
+// its cash row goes, so the day's balance loses it, the message saying so
+// is true, and the payment-means report leaves it out (tender, change and
+// grand total), as it leaves out a coupon cancelled while open.
+TEST_F(CancelamentoCupomPdv, ACouponCancelledAfterItsCloseLeavesTheCashAndThePaymentMeansReport)
+{
+    parametros({{QStringLiteral("INDICE"), QString::number(TrCupom)}});
+    exec("UPDATE TIPODOCUMENTO SET FISCAL = 'S' WHERE CODIGO = ?", {TrCupom});
+    const QString hoje = Clock::today().toString(QStringLiteral("ddMMyy"));
+    auto relatorio = [&] {
+        const auto r = Pdv::relatorioMeiosPagamento(db(), hoje, hoje, QStringLiteral("07"), 1);
+        EXPECT_TRUE(r.ok());
+        return r ? r->linhas.mid(2, r->linhas.size() - 3) : QStringList();
+    };
+    auto saldo = [&] { return Caixa::totais(db(), Caixa::Periodo{Clock::today(), Clock::today(), 1, TrCupom}).saldo(); };
+    for (const bool peloCaixa : {true, false}) {
+        SCOPED_TRACE(peloCaixa ? "recorded by the sale screen" : "recorded by the sale entry");
+        exec("DELETE FROM CAIXA");
+        exec("DELETE FROM ITENS");
+        exec("DELETE FROM ORCAMENTO WHERE CODORCAMENTO > 0");
+        impressora(Pdv::ImpressoraBematech);
+        const Dinheiro saldoAntes = saldo();
+        int cod = 0;
+        if (peloCaixa) {
+            Pdv::VendaPdv &v = abreVenda();
+            ASSERT_TRUE(v.vende(VendaTeste::Arroz).ok()) << dialogs->texts().join(" | ").toStdString();
+            Pdv::PagamentoVenda p;
+            p.codPlano = PlVista;
+            p.finalizadora = Pdv::Finalizadora::Dinheiro;
+            p.codVendedor = 1;
+            p.bruto = Dinheiro::deCentavos(1250);
+            p.recebido = Dinheiro::deCentavos(2000);
+            p.trocoOuRestante = Dinheiro::deCentavos(750);
+            const Resultado<> r = Pdv::fechaVendaPdv(v, p);
+            ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+            venda.reset();
+            cod = scalar("SELECT CODORCAMENTO FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND STATUS = 'Pago'").toInt();
+            ASSERT_GT(cod, 0);
+            EXPECT_EQ(relatorio(), (QStringList{QStringLiteral("001 Dinheiro 12,50"), QStringLiteral("TROCO    7,50"),
+                                                QStringLiteral("TOTAL_GERAL: 12,50")}));
+        } else {
+            cod = cupom(imprimeCupom());
+            exec("UPDATE ORCAMENTO SET PAF_COD_FINALIZADORA = 1, PAF_NUM_CAIXA = '07', VAL_TROCO = 0, IMPRESSAO = 'NF' "
+                 "WHERE CODORCAMENTO = ?",
+                 {cod});
+            EXPECT_EQ(relatorio(), (QStringList{QStringLiteral("001 Dinheiro 25,00"), QStringLiteral("TROCO    0,00"),
+                                                QStringLiteral("TOTAL_GERAL: 25,00")}));
+        }
+        ASSERT_EQ(linhasDeCaixa(cod), 1);
+        ASSERT_GT(saldo(), saldoAntes);
+
+        const auto r = Pdv::cancelaCupomDocumento(db(), cod, Pdv::impressorasDoCaixa(), Venda::ambienteDaSessao());
+        ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+        EXPECT_EQ(r->situacao, Pdv::CancelamentoCupom::Cancelado);
+        EXPECT_TRUE(r->caixaExcluido);
+        EXPECT_EQ(documento(cod).value("STATUS").toString(), QStringLiteral("Cancelada"));
+        EXPECT_EQ(linhasDeCaixa(cod), 0);
+        EXPECT_EQ(saldo(), saldoAntes);
+        EXPECT_EQ(relatorio(), (QStringList{QStringLiteral("TROCO    0,00"), QStringLiteral("TOTAL_GERAL: 0,00")}));
+        tela.reset();
     }
 }
 

@@ -346,7 +346,9 @@ TEST_F(Mortes, ACouponCancelledBeforeItsRecordingIsRecordedOnceAtTheStart)
 // coupon is recorded as cancelled once, with its own COO and CCF, whatever
 // came first and at the latest before the Z, whose cancellations equal the
 // books', and the day's movement file lists it with "S". Likewise a Sweda
-// whose till stopped with the coupon open, which its closing cancels.
+// whose till stopped with the coupon open, which its closing cancels, and
+// an imported pre-sale whose coupon F12 cancelled: the pre-sale's document
+// is the cancelled coupon, with its COO, CCF, serial and till number.
 TEST_F(Mortes, ACouponCancelledBeforeItsRecordingIsRecordedWhateverTheCashierDoesFirst)
 {
     enum class Primeiro { Sangria, Suprimento, LeituraX, Fechamento };
@@ -354,13 +356,16 @@ TEST_F(Mortes, ACouponCancelledBeforeItsRecordingIsRecordedWhateverTheCashierDoe
         int tipo;
         Primeiro primeiro;
         bool abertoNaParada = false; // the till stopped with the coupon open
+        Fluxo fluxo = Fluxo::Cancelamento;
     };
     const Caso casos[] = {{Pdv::ImpressoraBematech, Primeiro::Sangria},
                           {Pdv::ImpressoraBematech, Primeiro::Fechamento},
                           {Pdv::ImpressoraDaruma, Primeiro::Suprimento},
                           {Pdv::ImpressoraDaruma, Primeiro::LeituraX},
                           {Pdv::ImpressoraDaruma, Primeiro::Fechamento},
-                          {Pdv::ImpressoraSweda, Primeiro::Fechamento, true}};
+                          {Pdv::ImpressoraSweda, Primeiro::Fechamento, true},
+                          {Pdv::ImpressoraBematech, Primeiro::Fechamento, false, Fluxo::CancelamentoPreVenda},
+                          {Pdv::ImpressoraDaruma, Primeiro::Fechamento, false, Fluxo::CancelamentoPreVenda}};
     Ecf::DelayZero semPausa;
     // A cash entry of the cash manager for the day operation `op`.
     auto diaFiscal = [&](Caixa::Operacao op, qint64 credito, qint64 debito) {
@@ -379,7 +384,9 @@ TEST_F(Mortes, ACouponCancelledBeforeItsRecordingIsRecordedWhateverTheCashierDoe
     auto seis = [](int n) { return QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')); };
     const QString cancelados = QStringLiteral(" FROM ORCAMENTO WHERE CODORCAMENTO > 0 AND STATUS = 'Cancelada'");
     for (const Caso &c : casos) {
-        SCOPED_TRACE(testing::Message() << MortePdv::nomeVendor(c.tipo) << " " << int(c.primeiro));
+        SCOPED_TRACE(testing::Message() << MortePdv::nomeVendor(c.tipo) << " " << int(c.primeiro) << " "
+                                        << MortePdv::nomeFluxo(c.fluxo));
+        const bool preVenda = c.fluxo == Fluxo::CancelamentoPreVenda;
         ASSERT_NO_FATAL_FAILURE(novoCaixa(c.tipo));
         auto respostas = std::make_shared<MortePdv::Respostas>();
         Dialogs::setProvider(respostas);
@@ -400,7 +407,7 @@ TEST_F(Mortes, ACouponCancelledBeforeItsRecordingIsRecordedWhateverTheCashierDoe
             ASSERT_TRUE(v->vende(MortePdv::Feijao).ok()) << respostas->textos.join(" | ").toStdString();
             ASSERT_EQ(ecf().cupom->estagio, Ecf::Cupom::Estagio::Vendendo);
         } else {
-            ASSERT_NO_FATAL_FAILURE(mata(c.tipo, Fluxo::Cancelamento, Etapa::CupomCancelado));
+            ASSERT_NO_FATAL_FAILURE(mata(c.tipo, c.fluxo, Etapa::CupomCancelado));
             ASSERT_EQ(ecf().cupom->estagio, Ecf::Cupom::Estagio::Cancelado);
         }
         const QString coo = seis(ecf().cupom->coo), ccf = seis(ecf().cupom->ccf);
@@ -436,17 +443,24 @@ TEST_F(Mortes, ACouponCancelledBeforeItsRecordingIsRecordedWhateverTheCashierDoe
 
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
         QSqlQuery q(db());
-        ASSERT_TRUE(q.exec(QStringLiteral("SELECT CODORCAMENTO, NUM_DOC, PAF_CCF, VALORINICIAL, DATA") + cancelados));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT CODORCAMENTO, NUM_DOC, PAF_CCF, VALORINICIAL, DATA, PAF_NUM_FABRI, "
+                                          "PAF_NUM_CAIXA")
+                           + cancelados));
         ASSERT_TRUE(q.next()) << "the cancelled coupon was not recorded";
         EXPECT_EQ(q.value(1).toString().trimmed(), coo);
         EXPECT_EQ(q.value(2).toString().trimmed(), ccf);
-        EXPECT_DOUBLE_EQ(q.value(3).toDouble(), 12.5 + 8.0);
+        EXPECT_DOUBLE_EQ(q.value(3).toDouble(), preVenda ? 25.0 : 12.5 + 8.0);
         EXPECT_EQ(q.value(4).toDate(), hoje);
-        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ?"), {q.value(0)}).toInt(), 2);
+        EXPECT_EQ(q.value(5).toString().trimmed(), ecf().id.serie);
+        EXPECT_EQ(q.value(6).toString().trimmed(), QStringLiteral("12"));
+        EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM ITENS WHERE COD_ITE_OR = ? AND PAF_COO = ? AND PAF_CCF = ?"),
+                         {q.value(0), coo, ccf})
+                      .toInt(),
+                  preVenda ? 1 : 2);
         EXPECT_FALSE(q.next()) << "recorded twice";
 
         if (c.primeiro != Primeiro::Fechamento) {
-            const QStringList violacoes = confere(c.tipo, Fluxo::Cancelamento);
+            const QStringList violacoes = confere(c.tipo, c.fluxo);
             EXPECT_TRUE(violacoes.isEmpty()) << violacoes.join(QLatin1Char('\n')).toStdString();
             continue;
         }

@@ -53,7 +53,8 @@ QStringList colunasDaTabelaEspelho(QSqlDatabase db, const QString &tabela)
 
 // The column by which a mirror is refreshed in parts, in the mirror and in
 // its source, as the triggers note it (db/main/500_fiscal.sql): a part is
-// every row with one value there. R001 has none: it is always rebuilt.
+// every row with one value there. R001 has none: it is one part, copied
+// whole (db/param/030_espelho_r001.sql).
 struct Parte {
     QString espelho, origem;
     bool texto = false; // the note's BARRAS (a bar code), else its CHAVE
@@ -101,8 +102,7 @@ void executaBloco(Transaction &tx, const QString &sql)
 
 void apagaNotas(Transaction &tx, Espelho e)
 {
-    if (parteDe(e))
-        Sql::executa(tx, QStringLiteral("DELETE FROM ESPELHO_MUDANCA WHERE ESPELHO = ?"), {tabelaEspelho(e)});
+    Sql::executa(tx, QStringLiteral("DELETE FROM ESPELHO_MUDANCA WHERE ESPELHO = ?"), {tabelaEspelho(e)});
 }
 
 } // namespace
@@ -167,11 +167,28 @@ void reconstroiEspelho(QSqlDatabase db, Espelho e)
 void atualizaEspelho(QSqlDatabase db, Espelho e)
 {
     const std::optional<Parte> parte = parteDe(e);
+    const QString espelho = tabelaEspelho(e);
     if (!parte) {
-        reconstroiEspelho(db, e);
+        // One part: copied whole when the programs alone wrote its source
+        // since the last copy; kept, with another tool's notes, once that
+        // tool wrote it.
+        const QString insere = copia(db, e);
+        emTransacao(db, [&](Transaction &tx) {
+            const auto nota = [&](const char *origem) {
+                return Sql::valor(tx,
+                                  QStringLiteral("SELECT FIRST 1 1 FROM ESPELHO_MUDANCA WHERE ESPELHO = ? AND FORA ")
+                                      + QLatin1String(origem),
+                                  {espelho})
+                    .isValid();
+            };
+            if (!nota("= 'S'") && nota("IS NULL")) {
+                Sql::executa(tx, QStringLiteral("DELETE FROM ") + espelho);
+                Sql::executa(tx, insere);
+            }
+            Sql::executa(tx, QStringLiteral("DELETE FROM ESPELHO_MUDANCA WHERE ESPELHO = ? AND FORA IS NULL"), {espelho});
+        });
         return;
     }
-    const QString espelho = tabelaEspelho(e);
     const QString coluna = parte->texto ? QStringLiteral("BARRAS") : QStringLiteral("CHAVE");
     // A part that a note of another tool names (FORA) is not copied: its
     // mirror rows stay as the programs left them, so that the PAF files

@@ -17,7 +17,9 @@
 // reduction rows either program wrote or deleted (db/main/500_fiscal.sql),
 // and the refresh copies only those again, the same way, so that a mirror
 // ends equal to what a rebuild would give. A mirror the notes ask whole (a
-// new or updated database) is rebuilt. R001, one row, is always rebuilt.
+// new or updated database) is rebuilt. R001, one row, has its notes in the
+// parameters database (db/param/030_espelho_r001.sql), one for each write
+// of PARAMETROS, and is copied whole when it has any.
 //
 // The notes tell the programs' writes from those of another tool (plain SQL
 // on the database, FORA): a part another tool changed is never copied by a

@@ -74,7 +74,8 @@ Resultado<RelatorioMeiosPagamento> relatorioMeiosPagamento(QSqlDatabase db, cons
     r.linhas << QStringLiteral("Suprimento    ") + valorMeios(suprimento);
 
     // Each fiscal document once, under its tender, when a sale plan names
-    // that tender.
+    // that tender. A coupon cancelled (F4 on the open coupon, F12, or a
+    // cancel after its close) paid nothing, and gave no change back.
     QMap<int, Dinheiro> porFinalizadora;
     QList<int> ordem;
     Dinheiro troco;
@@ -83,7 +84,8 @@ Resultado<RelatorioMeiosPagamento> relatorioMeiosPagamento(QSqlDatabase db, cons
             db,
             QStringLiteral("SELECT O.PAF_COD_FINALIZADORA, O.VALORINICIAL, O.DESCONTO, O.PAF_NUM_CAIXA FROM ORCAMENTO O "
                            "JOIN TIPODOCUMENTO D ON D.CODIGO = O.CODDOCUMENTO WHERE O.IMPRESSAO = 'NF' AND "
-                           "D.FISCAL = 'S' AND O.DATA BETWEEN ? AND ? AND O.CODEMPRESA = ? AND EXISTS (SELECT 1 "
+                           "D.FISCAL = 'S' AND O.DATA BETWEEN ? AND ? AND O.CODEMPRESA = ? AND "
+                           "COALESCE(O.STATUS, '') <> 'Cancelada' AND EXISTS (SELECT 1 "
                            "FROM TIPOVENDA T WHERE T.COD_FINALIZADORA = O.PAF_COD_FINALIZADORA) "
                            "ORDER BY O.PAF_COD_FINALIZADORA"),
             {de, ate, empresa});
@@ -97,7 +99,8 @@ Resultado<RelatorioMeiosPagamento> relatorioMeiosPagamento(QSqlDatabase db, cons
         }
         QSqlQuery t = Sql::consulta(db,
                                     QStringLiteral("SELECT VAL_TROCO, PAF_NUM_CAIXA FROM ORCAMENTO WHERE DATA BETWEEN ? "
-                                                   "AND ? AND CODEMPRESA = ?"),
+                                                   "AND ? AND CODEMPRESA = ? AND COALESCE(STATUS, '') <> "
+                                                   "'Cancelada'"),
                                     {de, ate, empresa});
         while (Sql::proxima(t))
             if (mesmoCaixa(t.value(1), caixa))

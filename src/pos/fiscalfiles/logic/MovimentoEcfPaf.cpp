@@ -207,7 +207,6 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
     if (par.isEmpty())
         return Recusa{QStringLiteral("Os parâmetros do caixa não estão gravados.")};
     const Linha &p = par.first();
-    const QVector<Linha> r001 = linhas(parametros, QStringLiteral("SELECT FIRST 1 * FROM R001"));
 
     Cabeca cab{txt(p, "R1_NUMERO_FABRICACAO"), txt(p, "R1_LETRA_MF_ADICIONAL"), txt(p, "R1_MODELO_ECF"),
                txt(p, "R1_NUM_CAIXA")};
@@ -215,20 +214,21 @@ Resultado<QStringList> registrosMovimentoEcf(QSqlDatabase principal, QSqlDatabas
         return Recusa{QStringLiteral("O número do caixa no PAF (\"%1\") deve ter 2 dígitos; o arquivo não foi gerado.")
                           .arg(cab.caixa)};
     const int caixa = numeroCaixa(cab.caixa);
-    // The mirrors of the reductions and coupons first take what the
-    // programs wrote since their last refresh (the till's coupons of the day
+    // The mirrors of the parameters, reductions and coupons first take what
+    // the programs wrote since their last refresh (the till's coupons of the day
     // are written before any exit refreshes them); what another tool
     // changed is not copied, and shows.
     // Without them every record of the day would read as changed outside
     // the system: the file is then not written.
-    for (const Espelho e : {Espelho::R002, Espelho::R004, Espelho::ITENS_R004}) {
+    for (const Espelho e : {Espelho::R001, Espelho::R002, Espelho::R004, Espelho::ITENS_R004}) {
         try {
-            atualizaEspelho(principal, e);
+            atualizaEspelho(e == Espelho::R001 ? parametros : principal, e);
         } catch (const DbError &erro) {
             return Recusa{QStringLiteral("Não foi possível atualizar a cópia %1 do PAF; o arquivo não foi gerado.\n%2")
                               .arg(tabelaEspelho(e), erro.text())};
         }
     }
+    const QVector<Linha> r001 = linhas(parametros, QStringLiteral("SELECT FIRST 1 * FROM R001"));
     QStringList out;
     try {
         // R01

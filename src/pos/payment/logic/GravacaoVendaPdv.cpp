@@ -15,6 +15,7 @@
 #include "pos/sale/logic/VendaPdv.h"
 #include "registers/stock/logic/Estoque.h"
 #include "sale/Venda.h"
+#include "sales/document/logic/CaixaVenda.h"
 #include "sales/document/logic/RegrasVenda.h"
 
 #include <QHash>
@@ -143,6 +144,50 @@ std::optional<PagamentoVenda> pagamentoRegistrado(QSqlDatabase db, int auxilio)
     return p;
 }
 
+CaixaDosCupons caixaDosCuponsDe(QSqlDatabase parametros, const QString &numeroCaixaEcf)
+{
+    CaixaDosCupons c;
+    QSqlQuery q = Sql::consulta(parametros, QStringLiteral("SELECT FIRST 1 INDICE, R1_NUMERO_FABRICACAO, "
+                                                           "R1_NUM_CAIXA, TIPOIMPRES FROM PARAMETROS"));
+    if (q.next()) {
+        c.indice = q.value(0).toString().trimmed();
+        c.numFabricacao = q.value(1).toString().trimmed();
+        c.numCaixa = q.value(2).toString().trimmed();
+        c.tipoImpressora = q.value(3).toInt();
+    }
+    // The printer's number read with the coupon, where the fiscal menu did
+    // not keep one for this till.
+    if (c.numCaixa.isEmpty())
+        c.numCaixa = numeroCaixaEcf.trimmed();
+    return c;
+}
+
+Venda::CupomDaPreVenda cupomDaPreVendaCancelada(QSqlDatabase db, QSqlDatabase parametros, int auxilio,
+                                                const QString &coo, const ContadoresCupom &lidos, const QDate &data)
+{
+    Venda::CupomDaPreVenda c;
+    c.numDoc = coo.trimmed().left(20);
+    c.hora = Clock::now().time().toString(QStringLiteral("hh:mm:ss"));
+    c.data = data.isValid() ? data : Clock::today();
+    QString numeroCaixaEcf;
+    {
+        QSqlQuery q = Sql::consulta(db, QStringLiteral("SELECT PAF_CCF, PAF_NUM_CAIXA FROM AUXILIO WHERE CODIGO = ?"),
+                                    {auxilio});
+        if (q.next()) {
+            c.ccf = q.value(0).toString().trimmed();
+            numeroCaixaEcf = q.value(1).toString().trimmed();
+        }
+    }
+    if (c.ccf.isEmpty())
+        c.ccf = lidos.ccf.trimmed();
+    if (numeroCaixaEcf.isEmpty())
+        numeroCaixaEcf = lidos.numeroCaixa;
+    const CaixaDosCupons caixa = caixaDosCuponsDe(parametros, numeroCaixaEcf);
+    c.serie = caixa.numFabricacao;
+    c.numCaixa = caixa.numCaixa;
+    return c;
+}
+
 Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros, const VendaFechada &v)
 {
     const PagamentoVenda &p = v.pagamento;
@@ -151,22 +196,11 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
     const QDate hoje = v.data.isValid() ? v.data : Clock::today();
     const QString hora = Clock::now().time().toString(QStringLiteral("hh:mm:ss"));
 
-    QString indice, numFabricacao, numCaixa;
-    int tipoImpressora = 0;
-    {
-        QSqlQuery q = Sql::consulta(parametros, QStringLiteral("SELECT FIRST 1 INDICE, R1_NUMERO_FABRICACAO, "
-                                                               "R1_NUM_CAIXA, TIPOIMPRES FROM PARAMETROS"));
-        if (q.next()) {
-            indice = q.value(0).toString().trimmed();
-            numFabricacao = q.value(1).toString().trimmed();
-            numCaixa = q.value(2).toString().trimmed();
-            tipoImpressora = q.value(3).toInt();
-        }
-    }
-    // The printer's number read with the coupon, where the fiscal menu did
-    // not keep one for this till.
-    if (numCaixa.isEmpty())
-        numCaixa = v.numeroCaixaEcf.trimmed();
+    const CaixaDosCupons caixaDosCupons = caixaDosCuponsDe(parametros, v.numeroCaixaEcf);
+    const QString &indice = caixaDosCupons.indice;
+    const QString &numFabricacao = caixaDosCupons.numFabricacao;
+    const QString &numCaixa = caixaDosCupons.numCaixa;
+    const int tipoImpressora = caixaDosCupons.tipoImpressora;
     const int numeroCaixa = indice.toInt();
 
     auto recusa = [](const QString &texto) { return Recusa{texto, QStringLiteral("Edit3")}; };
@@ -427,11 +461,11 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
             if (!v.cartaoTef || numeroCaixa > 0) {
                 Resultado<> r;
                 if (!dinheiro && entrada > Dinheiro())
-                    r = linhaCaixa(entrada, false, QStringLiteral("Entrada do Cliente PAF-ECF : "), QStringLiteral("S"),
+                    r = linhaCaixa(entrada, false, Venda::DescricaoEntradaPdv, QStringLiteral("S"),
                                    v.numeroDocumento);
                 if (r && lancaVenda)
                     r = linhaCaixa(p.liquido() - entrada, true,
-                                   QStringLiteral("Venda PAF-ECF : "), QString(), v.numeroDocumento);
+                                   Venda::DescricaoVendaPdv, QString(), v.numeroDocumento);
                 if (!r)
                     return r.recusa();
             }

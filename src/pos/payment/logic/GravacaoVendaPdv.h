@@ -14,6 +14,8 @@
 // needs.
 #include "core/Recusa.h"
 #include "pos/payment/logic/PagamentoPdv.h"
+#include "pos/sale/logic/VendaPdv.h"
+#include "sale/Venda.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -92,5 +94,25 @@ Resultado<VendaGravada> gravaVendaPaga(QSqlDatabase db, QSqlDatabase parametros,
 Resultado<VendaGravada> gravaCupomCancelado(QSqlDatabase db, QSqlDatabase parametros, int auxilio, const QString &coo,
                                             const QString &contadorCcf, const QString &numeroCaixaEcf,
                                             const QDate &data = QDate());
+
+// The till's identification its coupons are recorded with (PARAMETROS):
+// INDICE, R1_NUMERO_FABRICACAO, R1_NUM_CAIXA (the printer's own number
+// `numeroCaixaEcf`, read with the coupon, where the fiscal menu kept none)
+// and TIPOIMPRES. Throws DbError.
+struct CaixaDosCupons {
+    QString indice, numFabricacao, numCaixa;
+    int tipoImpressora = 0;
+};
+CaixaDosCupons caixaDosCuponsDe(QSqlDatabase parametros, const QString &numeroCaixaEcf);
+
+// The coupon `coo` of the imported pre-sale of the sale in progress
+// `auxilio`, which the printer cancelled (F12, or found cancelled at the
+// start), as the pre-sale's document records it: the CCF and the printer's
+// number the row stored at the coupon's opening (else those `lidos` from
+// the printer), the serial and till number of caixaDosCuponsDe, now, and
+// `data` (the coupon's movement day, when not today). Throws DbError.
+Venda::CupomDaPreVenda cupomDaPreVendaCancelada(QSqlDatabase db, QSqlDatabase parametros, int auxilio,
+                                                const QString &coo, const ContadoresCupom &lidos,
+                                                const QDate &data = QDate());
 
 } // namespace Pdv

@@ -218,8 +218,17 @@ Resultado<> importaPreVenda(VendaPdv &venda, const QString &numeroDigitado)
     const std::size_t feitas = retoma ? std::size_t(linhasNaVenda(db, venda.codigoAuxilio())) : 0;
     if (retoma && feitas >= linhas.size())
         return refusa(QStringLiteral("Todos os itens da pré-venda %1 já estão no cupom.").arg(numeroPv));
-    if (!retoma)
+    if (!retoma) {
         copiaParaVenda(p);
+        // A coupon the printer holds open already (taken back at a restart
+        // before its first item) keeps its number: the sale is recorded,
+        // paid or cancelled, as that coupon.
+        if (venda.cupomAberto() && !venda.numeroCupom().trimmed().isEmpty()) {
+            EstadoVenda &e = estadoVenda();
+            e.NumeroDocumento = venda.numeroCupom();
+            e.DocumentoCaixa = venda.numeroCupom();
+        }
+    }
     // The coupon is opened before its items are launched: on a fiscal
     // printer the first line opens it, and the items' notice follows the
     // opening (itself told before and after on the printers that take the
@@ -335,7 +344,7 @@ void retomaPreVenda(QSqlDatabase db, int auxilio)
                           .arg(e.NumeroPreVenda));
 }
 
-void registraPreVendaCancelada(Transaction &tx, const QString &caixa)
+void registraPreVendaCancelada(Transaction &tx, const QString &caixa, const Venda::CupomDaPreVenda &cupom)
 {
     const EstadoVenda &e = estadoVenda();
     bool ok = false;
@@ -344,10 +353,8 @@ void registraPreVendaCancelada(Transaction &tx, const QString &caixa)
         return;
     bool temNumero = false;
     const int numero = e.NumeroPreVenda.trimmed().toInt(&temNumero);
-    Venda::cancelaPreVendaImportada(tx, codigo, caixa.trimmed().toInt(), temNumero ? std::optional<int>(numero)
-                                                                                   : std::nullopt,
-                                    e.NumeroDocumento.trimmed().left(20),
-                                    Clock::now().time().toString(QStringLiteral("hh:mm:ss")),
+    Venda::cancelaPreVendaImportada(tx, codigo, caixa.trimmed().toInt(),
+                                    temNumero ? std::optional<int>(numero) : std::nullopt, cupom,
                                     sessao().EditCodUSU.toInt());
 }
 

@@ -10,6 +10,7 @@
 // Only an open pre-sale ("Nao Pago") of a non-fiscal transaction of kind
 // PV or OR is taken; the number is digits only.
 #include "core/Recusa.h"
+#include "sale/Venda.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -56,9 +57,9 @@ Resultado<> teclaF11(VendaPdv &venda);
 void retomaPreVenda(QSqlDatabase db, int auxilio);
 
 // The imported pre-sale of the sale state written cancelled with its coupon
-// (till `caixa`), in the caller's transaction; a document removed meanwhile
-// is left alone.
-void registraPreVendaCancelada(Transaction &tx, const QString &caixa);
+// `cupom` (till `caixa`), in the caller's transaction; a document removed
+// meanwhile is left alone.
+void registraPreVendaCancelada(Transaction &tx, const QString &caixa, const Venda::CupomDaPreVenda &cupom);
 
 // The pre-sale fields of the sale state emptied.
 void limpaPreVenda();

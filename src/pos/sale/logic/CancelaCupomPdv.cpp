@@ -16,6 +16,8 @@
 #include "sale/Venda.h"
 #include "sales/common/logic/SenhaVenda.h"
 
+#include <QHash>
+
 namespace Pdv {
 
 namespace {
@@ -118,12 +120,25 @@ Resultado<> VendaPdv::cancelaCupom()
         }
     }
     if (m_auxilio != 0 || preVenda) {
+        if (cancelouCupom && preVenda && naEtapa)
+            naEtapa(EtapaItem::CupomCancelado);
         try {
+            // The pre-sale's document records the printer's cancelled
+            // coupon as a typed sale's F4 does (its COO, CCF, serial and
+            // till number); without a coupon, the sale's document number.
+            Venda::CupomDaPreVenda cupom;
+            if (preVenda && cancelouCupom) {
+                cupom = cupomDaPreVendaCancelada(m_db, m_param, m_auxilio, m_numeroCupom,
+                                                 ContadoresCupom{estadoVenda().ContadorCCF, estadoVenda().NumeroCaixaEcf});
+            } else if (preVenda) {
+                cupom.numDoc = estadoVenda().NumeroDocumento.trimmed().left(20);
+                cupom.hora = Clock::now().time().toString(QStringLiteral("hh:mm:ss"));
+            }
             emTransacao(m_db, [&](Transaction &tx) {
                 if (m_auxilio != 0)
                     apagaVenda(tx, m_auxilio);
                 if (preVenda)
-                    registraPreVendaCancelada(tx, m_caixa);
+                    registraPreVendaCancelada(tx, m_caixa, cupom);
             });
         } catch (const std::exception &) {
             // The printer cancelled the coupon: the next start drops the sale
@@ -207,13 +222,24 @@ QStringList gravaCuponsCancelados(const ImpressorasVenda &imp, QSqlDatabase db, 
             // An imported pre-sale whose coupon the printer cancelled is
             // written cancelled with that coupon, as F12 writes it.
             const int transacao = caixa.trimmed().toInt();
-            const QString hora = Clock::now().time().toString(QStringLiteral("hh:mm:ss"));
+            QHash<int, Venda::CupomDaPreVenda> cupons;
+            for (const Sobra &s : removidas) {
+                if (!s.preVenda)
+                    continue;
+                Venda::CupomDaPreVenda c = cupomDaPreVendaCancelada(db, parametros, s.auxilio, s.coo, {}, data);
+                if (c.ccf.isEmpty() || c.numCaixa.isEmpty()) {
+                    if (!contadores)
+                        contadores = contadoresImpressora(imp);
+                    c = cupomDaPreVendaCancelada(db, parametros, s.auxilio, s.coo, *contadores, data);
+                }
+                cupons.insert(s.auxilio, c);
+            }
             emTransacao(db, [&](Transaction &tx) {
                 for (const Sobra &s : removidas) {
                     VendaPdv::apagaVenda(tx, s.auxilio);
                     if (s.preVenda)
-                        Venda::cancelaPreVendaImportada(tx, *s.preVenda, transacao, std::nullopt, s.coo.left(20), hora,
-                                                        sessao().EditCodUSU.toInt());
+                        Venda::cancelaPreVendaImportada(tx, *s.preVenda, transacao, std::nullopt,
+                                                        cupons.value(s.auxilio), sessao().EditCodUSU.toInt());
                 }
             });
         } catch (const std::exception &) {

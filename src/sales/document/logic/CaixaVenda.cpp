@@ -36,6 +36,9 @@ const QString DaVenda = QStringLiteral("CODDOCUMENTO = ? AND COD_TIPO_VENDA IS N
                                        "AND COALESCE(ABERTURA_FECH, '') = '' AND DESCRICAO STARTING WITH ' '");
 const QString DaEntrada = QStringLiteral("CODDOCUMENTO = ? AND ABERTURA_FECH = 'S' AND COD_TIPO_VENDA IS NULL "
                                          "AND DESCRICAO STARTING WITH 'ENTRADA DO CLIENTE '");
+// The till's rows of a paid coupon; binds the key and the two descriptions.
+const QString DoCaixaPdv = QStringLiteral("CODDOCUMENTO = ? AND COD_TIPO_VENDA IS NOT NULL AND "
+                                          "(DESCRICAO STARTING WITH ? OR DESCRICAO STARTING WITH ?)");
 
 } // namespace
 
@@ -110,8 +113,8 @@ int excluiLancamentosDaVenda(Transaction &tx, int codOrcamento)
 {
     QSqlQuery q = Sql::executa(tx,
                                QStringLiteral("SELECT CODCAIXA FROM CAIXA WHERE (") + DaVenda + QStringLiteral(") OR (")
-                                   + DaEntrada + QStringLiteral(")"),
-                               {codOrcamento, codOrcamento});
+                                   + DaEntrada + QStringLiteral(") OR (") + DoCaixaPdv + QStringLiteral(")"),
+                               {codOrcamento, codOrcamento, codOrcamento, DescricaoVendaPdv, DescricaoEntradaPdv});
     QList<int> codigos;
     while (Sql::proxima(q))
         codigos << q.value(QStringLiteral("CODCAIXA")).toInt();

@@ -13,6 +13,9 @@
 //   empty) and the sale's description (" " + plan + ...);
 // - the down payment: kind "S", no plan, the description "ENTRADA DO
 //   CLIENTE ...". A document has at most one of each.
+// The till's recording of a paid coupon writes rows of its own kind (its
+// descriptions below, the plan on both): a save here never touches them,
+// and the document's removal removes them with the others.
 #include "core/Dinheiro.h"
 #include "core/Recusa.h"
 
@@ -55,6 +58,11 @@ struct ResultadoEntrada {
     std::optional<int> caixa; // CODCAIXA of its row, while it has one
 };
 
+// The till's descriptions of a paid coupon's rows (the sale's, and the
+// down payment's of a tender other than cash), before the client's name.
+inline const QString DescricaoVendaPdv = QStringLiteral("Venda PAF-ECF : ");
+inline const QString DescricaoEntradaPdv = QStringLiteral("Entrada do Cliente PAF-ECF : ");
+
 // " " + plan + " - " + the client's name (20 characters) + " - Doc.: " + number.
 QString descricaoVenda(const QString &plano, const QString &cliente, const QString &numDoc);
 // "ENTRADA DO CLIENTE " + the client code (16 characters) + " " + code and
@@ -81,8 +89,8 @@ std::optional<LancamentoEntrada> lancamentoDeEntrada(Transaction &tx, int codOrc
 // or user), or refuses an amount the row cannot keep. Throws DbError when
 // the row is gone.
 [[nodiscard]] ::Resultado<> atualizaLancamento(Transaction &tx, const LancamentoVenda &l);
-// Removes the document's sale and down-payment rows, whatever their day,
-// till or plan; the number removed.
+// Removes the document's sale and down-payment rows, the till's included,
+// whatever their day, till or plan; the number removed.
 int excluiLancamentosDaVenda(Transaction &tx, int codOrcamento);
 // Removes one row by its key.
 void excluiLancamento(Transaction &tx, int codCaixa);

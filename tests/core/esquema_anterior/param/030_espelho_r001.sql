@@ -1,0 +1,1 @@
+-- The earlier version kept no change notes in the parameters database.
