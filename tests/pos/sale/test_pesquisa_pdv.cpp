@@ -308,7 +308,7 @@ TEST_F(PesquisaPdv, APickedPriceAndASaleByValueServeOnlyTheirProduct)
     const std::vector<Caso> casos = {
         {"the picked product", true, {}, Nada, Feijao, "FEIJAO PRETO 1KG", "1,000", "47,29", {}},
         {"picked, then Esc", true, {}, Esc, Arroz, "ARROZ TIPO 1 5KG", "01", "12,50", {}},
-        {"picked, then a refused code", true, {}, Recusado, Arroz, "ARROZ TIPO 1 5KG", "01", "12,50", {naoEncontrado}},
+        {"picked, then a refused code", true, {}, Recusado, Arroz, "ARROZ TIPO 1 5KG", "1,000", "12,50", {naoEncontrado}},
         {"picked, then another code over it", true, {}, Outro, Arroz, "ARROZ TIPO 1 5KG", "1,000", "12,50", {}},
         {"by value at the index price", false, "20", Nada, Oleo, "OLEO DE SOJA 900ML", "3,125", "6,40", {}},
         {"by value without PRECOATACADO", false, "20", Nada, Arroz, {}, {}, {}, {semAtacado}},
