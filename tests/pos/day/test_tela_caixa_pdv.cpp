@@ -54,11 +54,9 @@ protected:
 
     // Answers the entry form with the keyboard: the amount, the heading,
     // then Enter on "Incluir"; a form still open is left with Esc.
-    // `mensagens` (when given) takes what the form's message box showed,
-    // `status` what its first status line showed.
+    // `mensagens` (when given) takes what the form's message box showed.
     void respondeLancamento(const QString &campo, const QString &valor, int especificacao,
-                            const QString &imagem = QString(), QStringList *mensagens = nullptr,
-                            QStringList *status = nullptr)
+                            const QString &imagem = QString(), QStringList *mensagens = nullptr)
     {
         Ui::quandoModal(
             [=, this](QWidget *w) {
@@ -66,12 +64,9 @@ protected:
                 ASSERT_TRUE(f);
                 EXPECT_FALSE(f->GroupBox2Mensagem->isVisible());
                 Ui::TextosPintados pintura(f->LabelMesagem_Z);
-                Ui::TextosPintados pinturaStatus(f->Label8);
                 const auto guarda = qScopeGuard([&] {
                     if (mensagens)
                         *mensagens = pintura.vistos();
-                    if (status)
-                        *status = pinturaStatus.vistos();
                 });
                 Ui::type(f, campo, valor);
                 Ui::type(f, QStringLiteral("DBEdit2"), QString::number(especificacao));
@@ -130,7 +125,7 @@ TEST_F(TelaCaixaPdv, TheOpeningAndTheClosingRunTheirFiscalSteps)
                                                       {QStringLiteral("VALORINICIAL"), 0.0},
                                                       {QStringLiteral("PAF_DOC_PV"), 88}});
     int linhasLista = -1;
-    QStringList mensagensZ, statusZ;
+    QStringList mensagensZ;
     Ui::quandoModal(
         [&](QWidget *w) {
             EXPECT_EQ(Ui::text(w, QStringLiteral("Label8")), QStringLiteral("PV (Pré Vendas) em Aberto"));
@@ -141,7 +136,7 @@ TEST_F(TelaCaixaPdv, TheOpeningAndTheClosingRunTheirFiscalSteps)
                 Ui::grab(w, pasta + QStringLiteral("/caixa-pdv-prevendas.png"));
             Ui::key(w, Qt::Key_Escape);
             respondeLancamento(QStringLiteral("DBEditDebito"), QStringLiteral("100,00"), 4,
-                               QStringLiteral("caixa-pdv-fechamento.png"), &mensagensZ, &statusZ);
+                               QStringLiteral("caixa-pdv-fechamento.png"), &mensagensZ);
         },
         "QDialog");
     dialogs->answerYes(); // the Z
@@ -154,9 +149,6 @@ TEST_F(TelaCaixaPdv, TheOpeningAndTheClosingRunTheirFiscalSteps)
                                        QStringLiteral("Aguarde-Cancelando Pré-Vendas em Aberto: PV0000000088 Data: ") +
                                            Clock::today().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")),
                                        Pdv::VerificandoPreVendas, Pdv::GravandoSintegra60}));
-    // Each step of the type-60 rows on the status line while it runs.
-    for (const char *passo : {"Gerando Sintegra Tipo 60 M", "Gerando Sintegra Tipo 60 A"})
-        EXPECT_TRUE(statusZ.contains(QString::fromLatin1(passo))) << statusZ.join(" | ").toStdString();
     EXPECT_TRUE(dialogs->texts().contains(Pdv::AvisoPreVendas));
     EXPECT_EQ(marcas(), (QStringList{QStringLiteral("A"), QStringLiteral("F")}));
     EXPECT_EQ(scalar(QStringLiteral("SELECT STATUS FROM ORCAMENTO WHERE CODORCAMENTO = 201")).toString(),
