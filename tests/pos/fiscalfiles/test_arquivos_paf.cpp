@@ -460,7 +460,8 @@ TEST_F(ArquivosPaf, AValueThatDoesNotFitStopsTheRunAndLeavesThePreviousFile)
 
 // A file the menu could not sign is not written, and the screen says so: the
 // location label keeps the folder alone (a name appears only once its file
-// is written), and the reasons name the file asked for, with '/' as on the
+// is written), the status label says the file was not written, and the
+// reasons name the file asked for, with '/' as on the
 // rest of the screen, never the scratch copy it was being made in.
 TEST_F(ArquivosPaf, AFileThatCannotBeSignedIsNeitherNamedAsWrittenNorByItsScratchCopy)
 {
@@ -504,7 +505,7 @@ TEST_F(ArquivosPaf, AFileThatCannotBeSignedIsNeitherNamedAsWrittenNorByItsScratc
 
         const QString pedido = folder() + QStringLiteral("/MFD/") + nome;
         EXPECT_EQ(menu->Label_Local_Grava->text(), QStringLiteral("LOCAL: ") + folder() + QStringLiteral("/MFD/"));
-        EXPECT_EQ(menu->Label5->text(), TFrmVendralPed::TextoRepouso);
+        EXPECT_EQ(menu->Label5->text(), TFrmVendralPed::TextoNaoGravado);
         const QString ditos = dialogs->texts().join(QStringLiteral(" | "));
         EXPECT_TRUE(ditos.contains(QStringLiteral("\"%1\" %2").arg(pedido, c.motivo))) << ditos.toStdString();
         EXPECT_FALSE(ditos.contains(QStringLiteral(".tmp"))) << ditos.toStdString();

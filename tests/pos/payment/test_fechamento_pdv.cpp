@@ -9,7 +9,9 @@
 #include "core/Clock.h"
 #include "core/Config.h"
 #include "core/EscolhaImpressora.h"
+#include "core/EsperaBloqueio.h"
 #include "core/RawPrinter.h"
+#include "core/Sql.h"
 #include "fiscal/logic/BematechApi.h"
 #include "pos/payment/logic/FechamentoCupomPdv.h"
 #include "pos/payment/logic/GravacaoVendaPdv.h"
@@ -18,6 +20,7 @@
 #include "reports/RelatorioPreview.h"
 #include "reports/RelatorioSaida.h"
 #include "support/Modal.h"
+#include "support/OutraEstacao.h"
 #include "support/ScriptedDialogs.h"
 #include "ui/TFrmListBox.h"
 
@@ -32,6 +35,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <iostream>
+#include <utility>
 
 using VendaTeste::Arroz;
 using VendaTeste::Feijao;
@@ -1054,44 +1058,135 @@ TEST_F(Fechamento, ASaleWhoseCouponThePrinterCancelledIsRecordedCancelledAtTheNe
     EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Vendendo);
 }
 
-// The printer closed the coupon but the recording failed: nothing of the
-// sale is written, the sale stays in progress, and concluding again records
-// it once without asking the printer again.
-TEST_F(Fechamento, ARecordingThatFailsAfterThePrintersCloseIsDoneByTheNextConclude)
+// The printer closed the coupon but the recording failed: the cashier hears
+// why (the document's row by its own message) and is offered the recording
+// again; left, nothing of the sale is written and the screen goes on to the
+// next sale, and the next start records each such sale once, without asking
+// the printer again.
+TEST_F(Fechamento, ARecordingThatFailsAfterThePrintersCloseIsLeftForTheNextStart)
 {
     impressora(Pdv::ImpressoraBematech);
-    Pdv::VendaPdv &v = abreVenda();
-    ASSERT_NO_FATAL_FAILURE(vende(v, Arroz));
     const auto p = pagamento(AVista, Pdv::Finalizadora::Dinheiro, 1250, 2000);
-    // The table that refuses: the document's row is told by its own
-    // message.
     const QString erroDocumento =
         QStringLiteral("Ocorreu um erro na tabela vendas do balcao do PAF - ECF (Não foi possivel gravar!)");
+    Pdv::VendaPdv &v = abreVenda();
     for (const char *tabela : {"ITENS", "ORCAMENTO"}) {
         SCOPED_TRACE(tabela);
         const bool documento = QLatin1String(tabela) == QLatin1String("ORCAMENTO");
+        ASSERT_NO_FATAL_FAILURE(vende(v, Arroz));
+        const QString coo = v.numeroCupom();
         exec(QStringLiteral("CREATE EXCEPTION E_TESTE_RECUSA 'linha recusada'"));
         exec(QStringLiteral("CREATE TRIGGER T_TESTE_RECUSA FOR %1 BEFORE INSERT AS BEGIN EXCEPTION E_TESTE_RECUSA; END")
                  .arg(QLatin1String(tabela)));
-        const auto falhou = Pdv::fechaVendaPdv(v, p);
-        ASSERT_FALSE(falhou.ok());
-        EXPECT_TRUE(falhou.recusa().mensagem.contains(QStringLiteral("Não foi possível gravar a venda")));
-        EXPECT_EQ(falhou.recusa().mensagem.contains(erroDocumento), documento) << falhou.recusa().mensagem.toStdString();
+        dialogs->clear();
+        dialogs->answerNo();
+        const auto r = Pdv::fechaVendaPdv(v, p);
+        ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+        EXPECT_FALSE(dialogs->pendingAnswers());
+        const QStringList textos = dialogs->texts();
+        ASSERT_EQ(textos.size(), 3) << textos.join(" | ").toStdString();
+        EXPECT_TRUE(textos.at(0).contains(QStringLiteral("Não foi possível gravar a venda")));
+        EXPECT_EQ(textos.at(0).contains(erroDocumento), documento) << textos.at(0).toStdString();
+        EXPECT_EQ(textos.at(1), QStringLiteral("O cupom %1 foi fechado na impressora fiscal, mas a venda não foi "
+                                               "gravada.\rGravar a venda agora?")
+                                    .arg(coo));
+        EXPECT_EQ(textos.at(2), QStringLiteral("A venda do cupom %1 continua sem gravar e será oferecida novamente no "
+                                               "próximo início do caixa.")
+                                    .arg(coo));
         EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
         EXPECT_EQ(documentos(), 0);
         EXPECT_EQ(caixa(), QStringList());
         EXPECT_DOUBLE_EQ(estoque(1), 100.0);
-        EXPECT_TRUE(v.temLinhas());
+        // Nothing holds the screen: the next sale may start, or the cashier leave.
+        EXPECT_FALSE(v.temLinhas());
         exec(QStringLiteral("DROP TRIGGER T_TESTE_RECUSA"));
         exec(QStringLiteral("DROP EXCEPTION E_TESTE_RECUSA"));
     }
 
     const int papel = int(bobina().size());
-    const auto r = Pdv::fechaVendaPdv(v, p);
-    ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+    dialogs->clear();
+    dialogs->answerYes();
+    dialogs->answerYes();
+    abreVenda();
+    EXPECT_FALSE(dialogs->pendingAnswers());
     EXPECT_EQ(bobina().size(), papel);
+    EXPECT_EQ(documentos(), 2);
+    EXPECT_EQ(caixa(), (QStringList{QStringLiteral("12,50"), QStringLiteral("12,50")}));
+    EXPECT_DOUBLE_EQ(estoque(1), 98.0);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
+}
+
+namespace {
+
+// The scripted boxes, with a step run when the cashier is asked (the other
+// workstation lets go of its rows there).
+class AoPerguntar : public ScriptedDialogs {
+public:
+    std::function<void()> antes;
+    bool ask(const QString &title, const QString &text, bool defaultYes, QWidget *parent) override
+    {
+        if (antes)
+            std::exchange(antes, {})();
+        return ScriptedDialogs::ask(title, text, defaultYes, parent);
+    }
+};
+
+} // namespace
+
+// The paid coupon's recording fails while another workstation holds the
+// sale's stock row; offered again at once and accepted once the row is free,
+// the sale is recorded, once, and nothing is cancelled: the screen goes on to
+// the next sale and the next start has nothing to offer.
+TEST_F(Fechamento, APaidCouponWhoseRecordingFailedIsRecordedOnceByTheRetry)
+{
+    struct VoltaLimite {
+        ~VoltaLimite() { EsperaBloqueio::define(EsperaBloqueio::PadraoSegundos); }
+    } voltaLimite;
+    EsperaBloqueio::define(1);
+    impressora(Pdv::ImpressoraBematech);
+    Pdv::VendaPdv &v = abreVenda();
+    ASSERT_NO_FATAL_FAILURE(vende(v, Arroz));
+    const QString coo = v.numeroCupom();
+
+    auto outra = std::make_unique<OutraEstacao>(mainPath(), QStringLiteral("outra-estacao"), 20);
+    ASSERT_EQ(outra->executa([](Transaction &tx) {
+        Sql::executa(tx, QStringLiteral("UPDATE ESTOQUE SET EST_QUANTIDADE = EST_QUANTIDADE WHERE EST_CODIGO_PRO = 1"));
+    }),
+              QString());
+    auto caixaDeTexto = std::make_shared<AoPerguntar>();
+    caixaDeTexto->antes = [&] { outra->desfaz(); };
+    caixaDeTexto->answerYes();
+    Dialogs::setProvider(caixaDeTexto);
+    struct VoltaCaixas {
+        std::shared_ptr<ScriptedDialogs> d;
+        ~VoltaCaixas() { Dialogs::setProvider(d); }
+    } voltaCaixas{dialogs};
+
+    const auto r = Pdv::fechaVendaPdv(v, pagamento(AVista, Pdv::Finalizadora::Dinheiro, 1250, 2000));
+    ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();
+    EXPECT_FALSE(caixaDeTexto->pendingAnswers());
+    const QStringList textos = caixaDeTexto->texts();
+    ASSERT_EQ(textos.size(), 2) << textos.join(" | ").toStdString();
+    EXPECT_TRUE(textos.at(0).contains(QStringLiteral("Não foi possível gravar a venda"))) << textos.at(0).toStdString();
+    EXPECT_EQ(textos.at(1), QStringLiteral("O cupom %1 foi fechado na impressora fiscal, mas a venda não foi "
+                                           "gravada.\rGravar a venda agora?")
+                                .arg(coo));
+    EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
     EXPECT_EQ(documentos(), 1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT STATUS FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toString().trimmed(),
+              QStringLiteral("Pago"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NUM_DOC FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toString().trimmed(), coo);
     EXPECT_EQ(caixa(), QStringList{QStringLiteral("12,50")});
     EXPECT_DOUBLE_EQ(estoque(1), 99.0);
     EXPECT_FALSE(v.temLinhas());
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
+    for (const QString &l : bobina())
+        EXPECT_FALSE(l.contains(QStringLiteral("CANCELAMENTO"))) << l.toStdString();
+
+    // The next start has nothing left to offer.
+    outra.reset();
+    caixaDeTexto->clear();
+    abreVenda();
+    EXPECT_EQ(caixaDeTexto->texts(), QStringList());
+    EXPECT_EQ(documentos(), 1);
 }

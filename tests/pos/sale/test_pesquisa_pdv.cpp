@@ -3,6 +3,7 @@
 // F10 (the chosen product waits in the code field and Enter sells it), the
 // price query of F5, the client a credit plan needs, F4 in the quantity
 // field and the message panel's blinking.
+#include "core/Numero.h"
 #include "core/PasswordHash.h"
 #include "pos/sale/logic/PesquisaPdv.h"
 #include "pos/sale/screens/TFormPDV.h"
@@ -20,6 +21,7 @@
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QTimer>
+#include <cmath>
 
 namespace {
 
@@ -276,6 +278,107 @@ TEST_F(PesquisaPdv, F8PutsTheChosenProductInTheCodeFieldAndEnterSellsIt)
     EXPECT_EQ(codigo(tela.get())->text(), QString());
     EXPECT_EQ(Ui::text(tela.get(), QStringLiteral("Edit1")), QStringLiteral("01"));
     EXPECT_EQ(linhas(), 2);
+}
+
+// The price picked with F8 prices only the product picked: Esc, a refused
+// code or another code typed over it leave the next product at its own
+// price. Selling by value at the index price divides by PRECOATACADO: a
+// product without it is refused, nothing printed or stored. Each is told by
+// the line stored and the item the printer printed; a refusal shows nothing
+// of the refused product beside the price.
+TEST_F(PesquisaPdv, APickedPriceAndASaleByValueServeOnlyTheirProduct)
+{
+    exec(QStringLiteral("UPDATE PRODUTOS SET PRECOVENDA = 47.29, VALOR_PRAZO = 47.29 WHERE CODBARRAS = ?"), {Feijao});
+    exec(QStringLiteral("UPDATE PRODUTOS SET PRECOATACADO = 6.4 WHERE CODBARRAS = ?"), {Oleo});
+    const QString naoEncontrado = QStringLiteral("Produto não Encontrado!!!");
+    const QString semAtacado = QStringLiteral("Não é possível vender por valor: o produto %1 - ARROZ TIPO 1 5KG está "
+                                              "sem Preço de Atacado (Preço Index) para dividir o valor informado. Nada "
+                                              "foi vendido.")
+                                   .arg(Arroz);
+    enum Entre { Nada, Esc, Recusado, Outro };
+    struct Caso {
+        const char *nome;
+        bool escolhe;      // F8 picks the FEIJAO at 47,29 first (the cash price)
+        QString porValor;  // the amount typed before "V", at the index price
+        Entre entre;       // what comes between and the sale
+        QString codigo;    // the code sold (typed over the pick for Outro)
+        QString produto, quant, valor; // the line stored and the item printed; empty: none
+        QStringList caixas;
+    };
+    const std::vector<Caso> casos = {
+        {"the picked product", true, {}, Nada, Feijao, "FEIJAO PRETO 1KG", "1,000", "47,29", {}},
+        {"picked, then Esc", true, {}, Esc, Arroz, "ARROZ TIPO 1 5KG", "01", "12,50", {}},
+        {"picked, then a refused code", true, {}, Recusado, Arroz, "ARROZ TIPO 1 5KG", "1,000", "12,50", {naoEncontrado}},
+        {"picked, then another code over it", true, {}, Outro, Arroz, "ARROZ TIPO 1 5KG", "1,000", "12,50", {}},
+        {"by value at the index price", false, "20", Nada, Oleo, "OLEO DE SOJA 900ML", "3,125", "6,40", {}},
+        {"by value without PRECOATACADO", false, "20", Nada, Arroz, {}, {}, {}, {semAtacado}},
+    };
+    auto tela = abreTela();
+    const auto itensImpressos = [] {
+        const auto &c = Pdv::impressoraCaixa().emulador()->estado().cupom;
+        return c ? c->itens.size() : 0;
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        dialogs->clear();
+        const int linhasAntes = linhas();
+        const auto impressosAntes = itensImpressos();
+        digita(c.porValor.isEmpty() ? QStringLiteral("A") : QStringLiteral("I"));
+        if (c.escolhe) {
+            Ui::quandoModal(
+                [&](QWidget *) {
+                    digita(QStringLiteral("FEIJ"));
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // to the quantity
+                    digita(QStringLiteral("1"));
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // OK
+                },
+                "TFrmPesquisaProduto");
+            tecla(Qt::Key_F8);
+            ASSERT_EQ(codigo(tela.get())->text(), Feijao);
+        }
+        switch (c.entre) {
+        case Nada: break;
+        case Esc: tecla(Qt::Key_Escape); break;
+        case Recusado:
+            codigo(tela.get())->selectAll();
+            digita(QStringLiteral("7890000000000"));
+            tecla(Qt::Key_Return);
+            EXPECT_EQ(Ui::text(tela.get(), QStringLiteral("Label15")), QString());
+            break;
+        case Outro: codigo(tela.get())->selectAll(); break;
+        }
+        if (!c.porValor.isEmpty()) {
+            digita(c.porValor);
+            tecla(Qt::Key_V);
+        }
+        if (c.entre != Outro && c.entre != Nada)
+            EXPECT_EQ(codigo(tela.get())->text(), QString());
+        if (!c.escolhe || c.entre != Nada)
+            digita(c.codigo);
+        tecla(Qt::Key_Return);
+
+        EXPECT_EQ(dialogs->texts(), c.caixas);
+        if (c.produto.isEmpty()) {
+            EXPECT_EQ(linhas(), linhasAntes);
+            EXPECT_EQ(itensImpressos(), impressosAntes);
+            EXPECT_EQ(Ui::text(tela.get(), QStringLiteral("Label15")), QString());
+            EXPECT_EQ(Ui::text(tela.get(), QStringLiteral("Label16")), QStringLiteral("R$ 0,00"));
+            continue;
+        }
+        ASSERT_EQ(linhas(), linhasAntes + 1);
+        QSqlQuery q(db());
+        q.exec(QStringLiteral("SELECT PRODUTO, QUANT, VALOR FROM AUXILIOVENDA ORDER BY NUMERO DESC"));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString().trimmed(), c.produto);
+        EXPECT_EQ(q.value(1).toString().trimmed(), c.quant);
+        EXPECT_EQ(q.value(2).toString().trimmed(), c.valor);
+        ASSERT_EQ(itensImpressos(), impressosAntes + 1);
+        const Ecf::Item &item = Pdv::impressoraCaixa().emulador()->estado().cupom->itens.back();
+        EXPECT_TRUE(item.descricao.startsWith(c.produto)) << item.descricao.toStdString();
+        EXPECT_EQ(item.precoMilesimos, qint64(std::llround(Numero::numero(c.valor).value_or(0) * 1000)));
+        EXPECT_EQ(Ui::text(tela.get(), QStringLiteral("Label15")), c.produto);
+        EXPECT_EQ(Ui::text(tela.get(), QStringLiteral("Label16")), QStringLiteral("R$ ") + c.valor);
+    }
 }
 
 // The product the search chose and that was removed meanwhile.

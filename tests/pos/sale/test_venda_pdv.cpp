@@ -316,7 +316,8 @@ TEST_F(VendaPdv, AQuantityThatIsNotAPlainPositiveNumberIsRefused)
 }
 
 // Sold by value: the amount divided by the unit price; a zero wholesale
-// price (the basis at the index price) does not divide.
+// price (the basis at the index price) does not divide: the item is refused,
+// nothing stored, and selling by value ends with it.
 TEST_F(VendaPdv, SellingByValueDividesByThePriceAboveZeroOnly)
 {
     produto(6, QStringLiteral("7891000000066"), QStringLiteral("QUEIJO KG"), 40.0, QStringLiteral("01"), 0);
@@ -330,8 +331,9 @@ TEST_F(VendaPdv, SellingByValueDividesByThePriceAboveZeroOnly)
     Pdv::estadoVenda().PrecoIndex = QStringLiteral("S");
     v.defineVendaPorValor(QStringLiteral("10,00"));
     v.defineQuantidade(QStringLiteral("2"));
-    ASSERT_TRUE(v.vende(QStringLiteral("7891000000066")).ok());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT QUANT FROM AUXILIOVENDA WHERE NUMERO = 2")).toString(), QStringLiteral("2"));
+    EXPECT_FALSE(v.vende(QStringLiteral("7891000000066")).ok());
+    EXPECT_EQ(linhas(), 1);
+    EXPECT_EQ(v.total(), Dinheiro::deCentavos(1000));
     EXPECT_EQ(Pdv::estadoVenda().VendaPorValor, QStringLiteral("N"));
 }
 

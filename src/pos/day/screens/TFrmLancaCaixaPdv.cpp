@@ -87,12 +87,7 @@ std::optional<int> TFrmLancaCaixaPdv::grava(const Caixa::Lancamento &l)
     if (m_modo != Modo::Operacao)
         return TFrmLancaCaixa::grava(l);
     Pdv::DiaFiscalPdv dia;
-    dia.status = [this](const QString &l8, const QString &l10) {
-        Label8->setText(l8);
-        Label10->setText(l10);
-        Label8->repaint();
-        Label10->repaint();
-    };
+    dia.status = [this](const QString &l8, const QString &l10) { mostraStatus(l8, l10); };
     dia.mensagem = [this](const QString &t) { mostraMensagem(t); };
     const Resultado<int> r = dia.confirma(m_operacao, l);
     InformacaoZ->setText(Pdv::DiaFiscalPdv::informacaoZ());
@@ -120,16 +115,27 @@ std::optional<int> TFrmLancaCaixaPdv::grava(const Caixa::Lancamento &l)
 void TFrmLancaCaixaPdv::BTN_REDUCAO_Z_PENDENTEClick()
 {
     Pdv::DiaFiscalPdv dia;
-    dia.status = [this](const QString &l8, const QString &l10) {
-        Label8->setText(l8);
-        Label10->setText(l10);
-    };
+    dia.status = [this](const QString &l8, const QString &l10) { mostraStatus(l8, l10); };
     dia.mensagem = [this](const QString &t) { mostraMensagem(t); };
     dia.tituloMensagem = [this](const QString &t) {
         GroupBox2Mensagem->setTitle(t.isEmpty() ? QStringLiteral("Mensagens") : t);
     };
     dia.reducaoZPendente();
     GroupBox2Mensagem->setTitle(QStringLiteral("Mensagens"));
+}
+
+void TFrmLancaCaixaPdv::mostraStatus(const QString &label8, const QString &label10)
+{
+    Label8->setText(label8);
+    Label10->setText(label10);
+    // The step that set them runs on without the event loop: the labels
+    // take the size of their new texts and are painted now, or the screen
+    // would show them only once the step is over.
+    if (isVisible()) {
+        layout()->activate();
+        Label8->repaint();
+        Label10->repaint();
+    }
 }
 
 void TFrmLancaCaixaPdv::mostraMensagem(const QString &texto)

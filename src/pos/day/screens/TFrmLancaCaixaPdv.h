@@ -28,6 +28,8 @@ public slots:
     void BTN_REDUCAO_Z_PENDENTEClick();
 
 private:
+    // The status labels (Label8, Label10) show their texts at once.
+    void mostraStatus(const QString &label8, const QString &label10);
     // The message box shows `texto` at once; an empty text hides it.
     void mostraMensagem(const QString &texto);
 

@@ -356,6 +356,11 @@ bool TFrmVendralPed::gravaListagem(const QString &nome)
     return true;
 }
 
+void TFrmVendralPed::mostraGravacao(bool gravado)
+{
+    Label5->setText(gravado ? TextoRepouso : TextoNaoGravado);
+}
+
 void TFrmVendralPed::PAF_Configura_ImpressoraClick()
 {
     Memo1->clear();
@@ -392,9 +397,10 @@ void TFrmVendralPed::Button14Click()
         Memo1->appendPlainText(r);
     Pdv::ArquivoEAD() = Pdv::NomeArquivoIdentificacao;
     Dialogs::show(Pdv::caminhoMfdMostrado(Pdv::NomeArquivoIdentificacao), QString(), this);
-    if (Pdv::gravaListagemAssinada(Pdv::NomeArquivoIdentificacao, registros))
+    const bool gravado = Pdv::gravaListagemAssinada(Pdv::NomeArquivoIdentificacao, registros);
+    if (gravado)
         Label_Local_Grava->setText(Pdv::localGravacao() + Pdv::NomeArquivoIdentificacao);
-    Label5->setText(TextoRepouso);
+    mostraGravacao(gravado);
 }
 
 // ------------------------------------------------------------ the period's files

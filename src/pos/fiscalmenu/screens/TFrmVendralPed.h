@@ -32,6 +32,8 @@ public:
     static inline const QString Titulo = QStringLiteral("Vendral Versão ZEPH7 / Menu Fiscal   -   PAF -  ECF");
     static inline const QString TextoRepouso = QStringLiteral("Listagem em Tela e Gravado em TXT");
     static inline const QString TextoAguarde = QStringLiteral("Aguarde Gerando o Arquivo...");
+    // The status after a save that failed: the listing is on the screen only.
+    static inline const QString TextoNaoGravado = QStringLiteral("Listagem em Tela - Arquivo TXT NÃO Gravado");
 
     QPlainTextEdit *Memo1 = nullptr;
     QLabel *Label5 = nullptr;
@@ -94,6 +96,9 @@ public:
     void GERA_EADClick();
     // Saves the listing as MFD\<nome>, signed; shows where.
     bool gravaListagem(const QString &nome);
+    // The status once a file's save ended: at rest when it was written, else
+    // that it was not.
+    void mostraGravacao(bool gravado);
     void Button18Click();
     void BitBtn2Click();
     void Btn_gera_sped_diarioClick();

@@ -123,9 +123,10 @@ void TFrmVendralPed::BitBtn1Click()
     Pdv::ArquivoEAD() = nome;
     Dialogs::show(Pdv::caminhoMfdMostrado(nome), QString(), this);
     // The label names the file once it is written.
-    if (Pdv::gravaListagemAssinada(nome, *registros))
+    const bool gravado = Pdv::gravaListagemAssinada(nome, *registros);
+    if (gravado)
         Label_Local_Grava->setText(Pdv::localGravacao() + nome);
-    Label5->setText(TextoRepouso);
+    mostraGravacao(gravado);
 }
 
 void TFrmVendralPed::Button15Click()
@@ -186,9 +187,10 @@ void TFrmVendralPed::tabelaPaf(int qual)
         Memo1->appendPlainText(r);
     Pdv::ArquivoEAD() = *nome;
     Dialogs::show(Pdv::caminhoMfdMostrado(*nome), QString(), this);
-    if (Pdv::gravaListagemAssinada(*nome, arquivo->registros))
+    const bool gravado = Pdv::gravaListagemAssinada(*nome, arquivo->registros);
+    if (gravado)
         Label_Local_Grava->setText(Pdv::localGravacao() + *nome);
-    Label5->setText(TextoRepouso);
+    mostraGravacao(gravado);
 }
 
 void TFrmVendralPed::Button17Click()

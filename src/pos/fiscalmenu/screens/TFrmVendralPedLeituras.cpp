@@ -286,8 +286,9 @@ void TFrmVendralPed::leituraMemoriaFiscal(bool completa)
             for (const QString &l : std::as_const(linhas))
                 Memo1->appendPlainText(l);
             const QString nome = sigla + Lm::serieNome() + QLatin1Char('_') + Lm::carimbo() + QStringLiteral(".TXT");
-            Label5->setText(TextoRepouso);
-            if (gravaListagem(nome))
+            const bool gravado = gravaListagem(nome);
+            mostraGravacao(gravado);
+            if (gravado)
                 Dialogs::show(QStringLiteral("Local de Gravação Arquivo MFD:  ") + Lm::nativo(Pdv::pastaMfd() + nome));
             repinta();
             Lm::espera().pausa(400);
@@ -450,6 +451,7 @@ void TFrmVendralPed::espelhoBematech()
     Lm::espera().pausa(400);
     if (!Pdv::assinaArquivoMfd(nome)) {
         QFile::remove(caminho);
+        mostraGravacao(false);
         return;
     }
     // The label names the mirror once it is written (an interval by date).
@@ -526,10 +528,12 @@ void TFrmVendralPed::arquivoMfdBematech()
         Dialogs::show(QStringLiteral("Não foi possível gravar o Arquivo MFD como \"%1\": nada foi gravado.")
                           .arg(Lm::nativo(cotepe)),
                       Lm::TituloErro);
+        mostraGravacao(false);
         return;
     }
     if (!Pdv::assinaArquivoMfd(nome)) {
         QFile::remove(cotepe);
+        mostraGravacao(false);
         return;
     }
     Label_Local_Grava->setText(QStringLiteral("LOCAL: ") + Lm::nativo(cotepe));

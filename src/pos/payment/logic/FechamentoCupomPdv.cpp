@@ -494,19 +494,32 @@ Resultado<> confereValores(const PagamentoVenda &p)
     return {};
 }
 
-// Records the sale whose coupon the printer closed, then clears it.
-Resultado<> grava(VendaPdv &venda, const VendaFechada &v, const QStringList &preview)
+// Records the sale whose coupon the printer closed (`cupomFechado`; a till
+// without a fiscal printer printed nothing), then clears it. A paid coupon
+// whose recording fails is offered for recording again at once; left
+// unrecorded, it waits for the till's next start and the screen goes on to
+// the next sale: the customer paid, nothing leads to cancelling it. Without
+// a coupon the refusal comes back with the sale as it was.
+Resultado<> grava(VendaPdv &venda, const VendaFechada &v, const QStringList &preview, bool cupomFechado)
 {
     const QString antes = venda.painel();
     venda.defineMensagem(AguardeBancoEmRede);
     const auto g = gravaVendaPaga(venda.banco(), venda.bancoParametros(), v);
-    if (!g) {
+    std::optional<VendaGravada> gravada;
+    if (g) {
+        gravada = *g;
+    } else {
         venda.defineMensagem(antes);
-        return g.recusa();
+        if (!cupomFechado)
+            return g.recusa();
+        Dialogs::error(g.recusa().mensagem);
+        gravada = ofereceGravacao(venda.banco(), venda.bancoParametros(), v);
     }
-    for (const QString &aviso : g->avisos)
-        Dialogs::show(aviso);
-    imprimeRecibo(venda, v, g->codigo, preview);
+    if (gravada) {
+        for (const QString &aviso : gravada->avisos)
+            Dialogs::show(aviso);
+        imprimeRecibo(venda, v, gravada->codigo, preview);
+    }
     venda.novaVenda();
     venda.guardaGrandeTotal();
     return {};
@@ -661,7 +674,27 @@ Resultado<> fechaVendaPdv(VendaPdv &venda, const PagamentoVenda &p)
     if (aoFecharCupom())
         aoFecharCupom()();
     const QStringList preview = venda.preview();
-    return grava(venda, vendaFechadaDoEstado(venda.codigoAuxilio(), p), preview);
+    return grava(venda, vendaFechadaDoEstado(venda.codigoAuxilio(), p), preview, fiscal(imp.tipo));
+}
+
+std::optional<VendaGravada> ofereceGravacao(QSqlDatabase db, QSqlDatabase parametros, const VendaFechada &v)
+{
+    const QString cupom = v.numeroDocumento.trimmed();
+    for (;;) {
+        if (!Dialogs::ask(QStringLiteral("O cupom %1 foi fechado na impressora fiscal, mas a venda não foi gravada.\r"
+                                         "Gravar a venda agora?")
+                              .arg(cupom),
+                          QStringLiteral("Venda não gravada"))) {
+            Dialogs::show(QStringLiteral("A venda do cupom %1 continua sem gravar e será oferecida novamente no "
+                                         "próximo início do caixa.")
+                              .arg(cupom));
+            return std::nullopt;
+        }
+        auto g = gravaVendaPaga(db, parametros, v);
+        if (g)
+            return std::move(*g);
+        Dialogs::error(g.recusa().mensagem);
+    }
 }
 
 bool retomaVendaFechada(VendaPdv &venda, const QString &coo, const QString &caixa)
@@ -704,22 +737,9 @@ bool retomaVendaFechada(VendaPdv &venda, const QString &coo, const QString &caix
         v.documentoCaixa = cupom;
         for (QString *t : {&v.origemVenda, &v.numeroPreVenda, &v.codOrcamentoPreVenda, &v.contadorCcf, &v.numeroCaixaEcf})
             *t = t->trimmed();
-        if (!Dialogs::ask(QStringLiteral("O cupom %1 foi fechado na impressora fiscal, mas a venda não foi gravada.\r"
-                                         "Gravar a venda agora?")
-                              .arg(cupom),
-                          QStringLiteral("Venda não gravada"))) {
-            Dialogs::show(QStringLiteral("A venda do cupom %1 continua sem gravar e será oferecida novamente no "
-                                         "próximo início do caixa.")
-                              .arg(cupom));
-            continue;
-        }
-        const auto g = gravaVendaPaga(venda.banco(), venda.bancoParametros(), v);
-        if (!g) {
-            Dialogs::error(g.recusa().mensagem);
-            continue;
-        }
-        for (const QString &aviso : g->avisos)
-            Dialogs::show(aviso);
+        if (const auto g = ofereceGravacao(venda.banco(), venda.bancoParametros(), v))
+            for (const QString &aviso : g->avisos)
+                Dialogs::show(aviso);
     }
     return atual;
 }

@@ -11,9 +11,10 @@
 // the close with the coupon open (a second close goes on from where the
 // printer stands). When the printer closed and the recording then failed,
 // or the till was stopped in between, the sale stays in AUXILIO with the
-// payment it was closed with; concluding again, or the next start, records
-// it once.
+// payment it was closed with; the cashier is offered to record it again at
+// once, and every next start offers it until it is recorded, once.
 #include "core/Recusa.h"
+#include "pos/payment/logic/GravacaoVendaPdv.h"
 #include "pos/payment/logic/PagamentoPdv.h"
 
 #include <QSqlDatabase>
@@ -91,9 +92,18 @@ inline const QString AguardeBancoEmRede = QStringLiteral("Aguarde o Processament
 // The whole close (Pdv::FechaVenda): checks the payment, closes the coupon,
 // opens the drawer, records the paid sale, tells the cashier what the
 // recording said, prints the receipt and starts the next sale. A refusal
-// says why; the sale stays as it was (and the coupon open, unless the
-// printer closed it and only the recording failed).
+// says why; the sale stays as it was (and the coupon open). When the
+// printer closed the coupon and the recording failed, the cashier hears why
+// and is offered it again (ofereceGravacao); recorded or left for the next
+// start, the screen goes on to the next sale.
 Resultado<> fechaVendaPdv(VendaPdv &venda, const PagamentoVenda &p);
+
+// The paid sale `v`, whose coupon (v.numeroDocumento) the printer closed and
+// whose recording is still to be made, offered to the cashier for recording
+// now ("Gravar a venda agora?"), again after each recording that fails (its
+// reason said), until it is recorded or the cashier leaves it for the next
+// start (said so). Returns what was recorded; none when it was left.
+std::optional<VendaGravada> ofereceGravacao(QSqlDatabase db, QSqlDatabase parametros, const VendaFechada &v);
 
 // At the till's start: every sale of this till (`caixa`) whose close began
 // and whose coupon the printer holds as closed, the current one or an

@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace Pdv {
 
@@ -281,9 +282,36 @@ Recusa VendaPdv::recusa(const QString &painel, const QString &mensagem, bool res
 
 void VendaPdv::resetEntrada()
 {
-    m_descricao.clear();
-    m_precoMostrado = QStringLiteral("R$0,00");
+    limpaProdutoMostrado();
     m_quantidade = QStringLiteral("01");
+}
+
+void VendaPdv::limpaProdutoMostrado()
+{
+    m_descricao.clear();
+    m_precoMostrado.clear();
+    m_unidade.clear();
+    m_qtdMostrada.clear();
+}
+
+void VendaPdv::mostraProduto(const ProdutoVenda &p, double quantidade, Dinheiro preco)
+{
+    m_descricao = p.descricao;
+    m_unidade = p.unidade;
+    m_qtdMostrada = fixo(quantidade, 3);
+    m_precoMostrado = QStringLiteral("R$ ") + preco.texto();
+}
+
+void VendaPdv::definePrecoEscolhido(int produto, const QString &preco)
+{
+    EstadoVenda &e = estadoVenda();
+    e.PrecoItem = preco;
+    e.ProdutoPrecoItem = preco.isEmpty() ? 0 : produto;
+}
+
+void VendaPdv::esquecePrecoEscolhido()
+{
+    definePrecoEscolhido(0, QString());
 }
 
 QString VendaPdv::textoTotal() const
@@ -975,6 +1003,13 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
     const QString codigo = codigoDigitado.trimmed();
     if (codigo.isEmpty())
         return {};
+    // The price the product search picked belongs to the product picked:
+    // it goes with this code, sold or refused, and prices only that
+    // product (another code, or a refused one, never takes it).
+    const QString precoEscolhido = std::exchange(e.PrecoItem, QString());
+    const int produtoEscolhido = std::exchange(e.ProdutoPrecoItem, 0);
+    // The screen shows the item sold, and nothing of a product refused.
+    limpaProdutoMostrado();
     e.PrecoDivisor = QStringLiteral("0");
     confereLinhas();
 
@@ -992,26 +1027,32 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
         return r;
     }
     const ProdutoVenda p = *achado;
-    m_descricao = p.descricao;
-    m_unidade = p.unidade;
     if (!(p.precoVenda > 0) && !m_devolucao)
         return recusa(QString(), QStringLiteral("Preço de Venda NÃO informado!!"), false);
 
-    // Sell by value: the amount divided by the unit price, when that price
-    // is above zero (a zero basis never divides).
+    // Sell by value: the amount divided by the unit price. A product
+    // without that price (an index price sale divides by PRECOATACADO) is
+    // refused: one whole unit at full price is not what was asked.
     const QString qtdAntes = m_quantidade;
     if (e.VendaPorValor == QLatin1String("S")) {
-        const double base = e.PrecoIndex == QLatin1String("S") ? p.precoAtacado : p.precoVenda;
+        const bool index = e.PrecoIndex == QLatin1String("S");
+        const double base = index ? p.precoAtacado : p.precoVenda;
         const double divisor = std::round(base * 100.0) / 100.0;
         const auto valor = Dinheiro::doTexto(e.ValorVendaPorValor);
-        if (divisor > 0 && valor) {
-            e.PrecoDivisor = fixo(divisor, 2);
+        e.VendaPorValor = QStringLiteral("N");
+        e.ValorVendaPorValor = QStringLiteral("0");
+        if (!(divisor > 0))
+            return recusa(QString(),
+                          QStringLiteral("Não é possível vender por valor: o produto %1 - %2 está sem %3 para dividir "
+                                         "o valor informado. Nada foi vendido.")
+                              .arg(p.codBarras.trimmed(), p.descricao.trimmed(),
+                                   index ? QStringLiteral("Preço de Atacado (Preço Index)")
+                                         : QStringLiteral("Preço de Venda")),
+                          false);
+        if (valor) {
             const QString q = fixo(valor->reais() / divisor, 3);
             m_quantidade = q == QLatin1String("0,000") ? qtdAntes : q;
         }
-        e.VendaPorValor = QStringLiteral("N");
-        e.ValorVendaPorValor = QStringLiteral("0");
-        e.PrecoDivisor = QStringLiteral("0");
     }
     QString qtdTexto = m_quantidade.trimmed();
     if (qtdTexto == QLatin1String("0") || qtdTexto == QLatin1String("00")) {
@@ -1033,13 +1074,12 @@ Resultado<> VendaPdv::vende(const QString &codigoDigitado)
         qtd = q;
         qtdTexto = fixo(q, 3);
     }
-    m_qtdMostrada = fixo(*qtd, 3);
-
     if (m_devolucao)
         return vendeDevolucao(p, *qtd);
 
-    if (e.PrecoItem.isEmpty())
-        e.PrecoItem = fixo(e.PrecoIndex == QLatin1String("S") ? p.valorPrazo : p.precoVenda, 2);
+    e.PrecoItem = !precoEscolhido.isEmpty() && produtoEscolhido == p.codigo
+                      ? precoEscolhido
+                      : fixo(e.PrecoIndex == QLatin1String("S") ? p.valorPrazo : p.precoVenda, 2);
     const auto preco = Dinheiro::doTexto(e.PrecoItem);
     if (!preco || *preco <= Dinheiro()) {
         e.PrecoItem.clear();
@@ -1081,9 +1121,6 @@ Resultado<> VendaPdv::vendeImportada(const ProdutoVenda &produto, double qtd, Di
         return recusa(QString(), QStringLiteral("Linha da pré-venda com quantidade ou preço inválido: ") + p.descricao,
                       false);
     const QString qtdTexto = fixo(qtd, 3);
-    m_qtdMostrada = qtdTexto;
-    m_descricao = p.descricao;
-    m_unidade = p.unidade;
     e.PrecoItem = fixo(preco.reais(), 2);
     // The printer's state is asked before its coupon opens, as for a typed
     // item; the lines that follow go on the open coupon.
@@ -1251,7 +1288,7 @@ Resultado<> VendaPdv::vendeItem(const ProdutoVenda &p, const QString &qtdTexto, 
                      QString(std::max<qsizetype>(0, 6 - qtdTexto.size()), QLatin1Char(' ')) + QStringLiteral("R$ ") +
                      totalItem.texto();
     e.PrecoItem.clear();
-    m_precoMostrado = QStringLiteral("R$ ") + preco.texto();
+    mostraProduto(p, qtd, preco);
     m_quantidade = QStringLiteral("01");
     mostraPainel(CaixaAberto);
     if (!falha.isEmpty())
@@ -1300,6 +1337,7 @@ Resultado<> VendaPdv::vendeDevolucao(const ProdutoVenda &p, double qtd)
     m_preview << qtdTexto + QStringLiteral("   X   ") + QStringLiteral(" R$ ") + fixo(p.precoVenda, 2) +
                      QString(std::max<qsizetype>(0, 6 - qtdTexto.size()), QLatin1Char(' ')) + QStringLiteral(" - ") +
                      QStringLiteral("R$ ") + valor->texto();
+    mostraProduto(p, qtd, *preco);
     m_quantidade = QStringLiteral("01");
     return {};
 }

@@ -48,6 +48,7 @@ struct EstadoVenda {
     QString ValorDescAcresc;
     QString ValorRecebido;
     QString PrecoItem;         // unit price of the next item, "0,00"; cleared after it
+    int ProdutoPrecoItem = 0;  // CODPRODUTO the product search picked PrecoItem for
     QString MensagemTEF;
     int CodClienteVenda = 0;
     int CodVendedorVenda = 0;
@@ -287,6 +288,12 @@ public:
     void defineQuantidade(const QString &q) { m_quantidade = q; }
     // The next item is a return line (never printed).
     void defineDevolucao(bool ligado) { m_devolucao = ligado; }
+    // The unit price the product search picked for product `produto`
+    // (CODPRODUTO): it prices that product's next item only. The next code
+    // takes it away whatever it is (sold, refused, another product), and
+    // so does forgetting it (Esc).
+    void definePrecoEscolhido(int produto, const QString &preco);
+    void esquecePrecoEscolhido();
     // The next item is sold by value: `valor` divided by the unit price.
     // An amount that is not a valid one above zero is refused and arms
     // nothing.
@@ -297,7 +304,8 @@ public:
     const QString &painel() const { return m_painel; }
     Dinheiro total() const { return m_total; }
     QString textoTotal() const;
-    // The product last shown: description, price, unit and quantity.
+    // The product of the last item sold: description, price, unit and
+    // quantity (empty after a refusal: nothing of a product not sold).
     const QString &descricaoMostrada() const { return m_descricao; }
     const QString &precoMostrado() const { return m_precoMostrado; }
     const QString &unidadeMostrada() const { return m_unidade; }
@@ -353,6 +361,8 @@ private:
     void pausa(int ms);
     Recusa recusa(const QString &painel, const QString &mensagem, bool reset = true);
     void resetEntrada();
+    void limpaProdutoMostrado();
+    void mostraProduto(const ProdutoVenda &p, double quantidade, Dinheiro preco);
     QString leCoo();
     void encerraVinculado();
     void cabecalho();

@@ -354,6 +354,8 @@ void TFormPDV::Timer3Timer()
 
 void TFormPDV::resetEntrada()
 {
+    // The code goes, and with it the price the product search picked for it.
+    m_venda->esquecePrecoEscolhido();
     Edit3->clear();
     Edit1->setText(QStringLiteral("01"));
     Label15->clear();
@@ -587,7 +589,7 @@ void TFormPDV::PesquisaProdutoPDV()
     }
     Edit3->setText((*r)->codBarras);
     Edit1->setText((*r)->quantidade);
-    Pdv::estadoVenda().PrecoItem = (*r)->precoItem;
+    m_venda->definePrecoEscolhido(p->codigo, (*r)->precoItem);
 }
 
 void TFormPDV::escolheNoEstoque()

@@ -381,29 +381,42 @@ Resultado<> fechaCartaoTef(VendaPdv &venda, const PagamentoVenda &p)
     // The voucher, then the confirmation.
     const QString gnf = imprimeComprovante(imp, imp.tipo == ImpressoraElgin ? QStringLiteral("CARTAO") : QStringLiteral("Cartao"),
                                            valorImpressora(cartao), cupom, venda);
-    if (g && !gnf.isEmpty()) {
+    const auto gravaGnf = [&](int documento) {
+        if (gnf.isEmpty())
+            return;
         try {
             Transaction tx(venda.banco());
-            Venda::gravaGnf(tx, g->codigo, gnf);
+            Venda::gravaGnf(tx, documento, gnf);
             tx.commit();
         } catch (const DbError &erroGnf) {
             Dialogs::error(QStringLiteral("Não foi possível gravar o número do comprovante do cartão: %1").arg(erroGnf.what()));
         }
-    }
+    };
+    if (g)
+        gravaGnf(g->codigo);
     venda.defineMensagem(QString());
     if (!troca.confirma(&erro))
         Dialogs::error(erro + QStringLiteral("\r\rA transação do cartão não foi confirmada: o Gerenciador Padrão a "
                                              "desfará."),
                        QStringLiteral("Atenção"));
-    if (!g)
-        return fica(g.recusa().mensagem + QStringLiteral("\r\rO cupom foi fechado e pago com o cartão: a venda será "
-                                                         "gravada no próximo início do caixa."),
-                    Dialogs::Kind::Error);
-    for (const QString &aviso : g->avisos)
-        Dialogs::show(aviso);
+    // The coupon was closed and paid with the card: a recording that failed
+    // is offered again at once, or left for the next start, and the screen
+    // goes on to the next sale either way.
+    std::optional<VendaGravada> gravada;
+    if (g) {
+        gravada = *g;
+    } else {
+        Dialogs::error(g.recusa().mensagem + QStringLiteral("\r\rO cupom foi fechado e pago com o cartão."));
+        gravada = ofereceGravacao(venda.banco(), venda.bancoParametros(), fechada);
+        if (gravada)
+            gravaGnf(gravada->codigo);
+    }
+    if (gravada)
+        for (const QString &aviso : gravada->avisos)
+            Dialogs::show(aviso);
     venda.novaVenda();
     // Till 0 keeps no grand total of a card sale.
-    if (g->numeroCaixa > 0)
+    if (gravada && gravada->numeroCaixa > 0)
         venda.guardaGrandeTotal();
     return {};
 }
