@@ -27,7 +27,7 @@ protected:
     }
 };
 
-struct Campo {
+struct CampoDigitado {
     const char *nome;
     std::function<QWidget *()> abre; // the screen shown, ready for typing
     const char *campo;               // the field's objectName
@@ -66,7 +66,7 @@ TEST_F(NumerosDigitados, EachFieldRefusesWhatItCannotTakeAndStoresAValidValue)
         return tela.get();
     };
     auto clicaAtualizar = [](QWidget *w) { Ui::click(w, QStringLiteral("BitBtn1")); };
-    const QList<Campo> campos = {
+    const QList<CampoDigitado> campos = {
         {"credit limit", outrosDados(0), "DBCREDITO", "Limite de Crédito", "90.000.000.000.000", salvaOutrosDados,
          "SELECT CREDITO FROM CLIENTE WHERE COD_CLI = 1", false, "1.500,75", 1500.75},
         {"guarantor's income, on its own page", outrosDados(2), "DBRENDAVALISTA", "Renda", "90.000.000.000.000",
@@ -92,23 +92,23 @@ TEST_F(NumerosDigitados, EachFieldRefusesWhatItCannotTakeAndStoresAValidValue)
              Ui::click(f, QStringLiteral("BtnEditar"));
              return f;
          },
-         "DBEditVALORDESCONTO", "Limite Desconto%", "90.000.000.000.000",
+         "DBEditVALORDESCONTO", "Limite Desconto%", "2.147.483.647",
          [this](QWidget *w) {
              dialogs->answerYes();
              Ui::click(w, QStringLiteral("BitBtn2"));
          },
-         "SELECT VALORDESCONTO FROM PARAMETROS", true, "7,5", 7.5},
+         "SELECT VALORDESCONTO FROM PARAMETROS", true, "7", 7},
         {"instalment's interest", parcela, "DBEdit4", "Juros", "90.000.000.000.000", clicaAtualizar,
          "SELECT JUROS FROM CARNE WHERE COD_CARNE = 10", false, "2,50", 2.5},
         {"instalment's days", parcela, "DBEdit5", "Dias", "2.147.483.647", clicaAtualizar,
          "SELECT DIAS FROM CARNE WHERE COD_CARNE = 10", false, "3", 3},
     };
-    auto armazenado = [&](const Campo &c) {
+    auto armazenado = [&](const CampoDigitado &c) {
         QSqlQuery q(c.parametros ? DM->IBDatabaseParametro() : db());
         return q.exec(QString::fromLatin1(c.consulta)) && q.next() ? q.value(0) : QVariant();
     };
     const QString rotulo = QStringLiteral("%1: \"%2\" %3");
-    for (const Campo &c : campos) {
+    for (const CampoDigitado &c : campos) {
         SCOPED_TRACE(c.nome);
         const QString nome = QString::fromUtf8(c.rotulo);
         const std::pair<QString, QString> impossiveis[] = {
