@@ -8,7 +8,6 @@
 #include "core/Transaction.h"
 #include "core/ZelkLib.h"
 #include "reports/RelatorioPreview.h"
-#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/register/TabelaDados.h"
 #include "ui/register/TamanhoCampos.h"
@@ -177,12 +176,8 @@ void PaginaOptometria::montaRecibo()
         {"LENTE", "Lente Tipo"},        {"COR", "Cor"},          {"VALOR", "Preço:"},
         {"PLANOPAGT", "Plano de Pagtº"}, {"DATA_CAD", "Data Entrada"}, {"DATA_ENTREGA", "Entrega Prevista"},
         {"HORA_ENTREGA", "às"},         {"ALT_PELIC", "Altura"}};
-    for (const auto &[coluna, rotulo] : pedido) {
-        QLineEdit *e = novoCampo(QString::fromLatin1(coluna), topo, QStringLiteral("Recibo"));
-        if (ColunasValor.contains(QLatin1String(coluna)))
-            CampoNumerico::instala(e, Numero::valor(QString::fromUtf8(rotulo).remove(QLatin1Char(':'))));
-        g.add(QString::fromUtf8(rotulo), e);
-    }
+    for (const auto &[coluna, rotulo] : pedido)
+        g.add(QString::fromUtf8(rotulo), novoCampo(QString::fromLatin1(coluna), topo, QStringLiteral("Recibo")));
     v->addWidget(topo);
     for (const char *distancia : {"LON", "PER"}) {
         const bool longe = QLatin1String(distancia) == QLatin1String("LON");
@@ -281,10 +276,17 @@ std::optional<QVariantMap> PaginaOptometria::valores()
                 v = d;
             }
         } else if (ColunasValor.contains(c)) {
-            if (!CampoNumerico::confere(e))
-                return std::nullopt;
-            const std::optional<double> x = CampoNumerico::valor(e);
-            v = x ? QVariant(*x) : QVariant(QMetaType(QMetaType::Double));
+            v = QVariant(QMetaType(QMetaType::Double));
+            if (!t.isEmpty()) {
+                bool ok = false;
+                const double x = Brasil.toDouble(t, &ok);
+                if (!ok) {
+                    Dialogs::show(QStringLiteral("Valor inválido: %1").arg(t), QString(), this);
+                    e->setFocus();
+                    return std::nullopt;
+                }
+                v = x;
+            }
         } else {
             v = t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
         }
