@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTabWidget>
 #include <QValidator>
 
 namespace CampoNumerico {
@@ -109,9 +110,31 @@ bool confere(QLineEdit *edit)
     if (l.ok())
         return true;
     Dialogs::warning(l.recusa, QString(), edit->window());
+    // A field on a tab page not in view: that page first (the page is the
+    // child of the tab widget's stack).
+    QWidget *filho = nullptr, *neto = nullptr;
+    for (QWidget *w = edit; w; w = w->parentWidget()) {
+        if (auto *abas = qobject_cast<QTabWidget *>(w); abas && neto && abas->indexOf(neto) >= 0)
+            abas->setCurrentWidget(neto);
+        neto = filho;
+        filho = w;
+    }
     edit->setFocus(Qt::OtherFocusReason);
     edit->selectAll();
     return false;
+}
+
+bool confere(const QList<QLineEdit *> &edits)
+{
+    for (QLineEdit *e : edits)
+        if (!confere(e))
+            return false;
+    return true;
+}
+
+bool confere(std::initializer_list<QLineEdit *> edits)
+{
+    return confere(QList<QLineEdit *>(edits));
 }
 
 QList<QLineEdit *> campos(QWidget *janela)

@@ -24,6 +24,7 @@
 #include "core/Numero.h"
 
 #include <QList>
+#include <initializer_list>
 #include <optional>
 
 class QLineEdit;
@@ -44,9 +45,14 @@ Numero::Leitura le(const QLineEdit *edit);
 std::optional<double> valor(const QLineEdit *edit);
 
 // True when the field's text stands (or the field is not managed). Otherwise
-// shows the refusal over the field's window, puts the focus back in the
-// field with its text selected and returns false.
+// shows the refusal over the field's window, brings the field's tab page
+// into view, puts the focus back in the field with its text selected and
+// returns false.
 bool confere(QLineEdit *edit);
+// confere() on each of `edits` in order, on tab pages not in view too;
+// stops at the first refused.
+bool confere(std::initializer_list<QLineEdit *> edits);
+bool confere(const QList<QLineEdit *> &edits);
 // confere() on every managed field of `janela` that the user can type in
 // (visible, enabled, not read-only); stops at the first refused.
 bool confereTodos(QWidget *janela);

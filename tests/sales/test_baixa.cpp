@@ -137,8 +137,9 @@ TEST_F(Baixa, ClosingTable)
         {"closing transaction an entry", TrPreVenda, nullptr, TrEntrada, PlVista, false, true,
          MensagemBaixa::TransacaoBaixaEntrada, 0, 100},
         {"cash row already there", TrPreVenda, nullptr, TrVenda, PlVista, true, true, MensagemBaixa::JaNoCaixa, 1, 100},
-        {"not a pre-sale", TrVenda, nullptr, TrVenda, PlPrazo, false, false, {}, 0, 97},
-        {"cancelled pre-sale", TrPreVenda, "Cancelada", TrVenda, PlVista, false, false, {}, 0, 100},
+        {"not a pre-sale", TrVenda, nullptr, TrVenda, PlPrazo, false, false, MensagemBaixa::SomenteOrcamento, 0, 97},
+        {"cancelled pre-sale", TrPreVenda, "Cancelada", TrVenda, PlVista, false, false, MensagemBaixa::SomenteNaoPago,
+         0, 100},
     };
     int numero = 100;
     for (const Caso &c : casos) {
@@ -158,16 +159,12 @@ TEST_F(Baixa, ClosingTable)
         ASSERT_EQ(f->codOrcamento(), cod);
         EXPECT_EQ(f->BtnBaixa->isEnabled(), c.botao);
         dialogs->clear();
-        if (c.botao)
-            dialogs->answerYes();
+        // F2 runs the closing also while the button is disabled.
+        dialogs->answerYes();
         Ui::key(f.get(), Qt::Key_F2);
         QApplication::processEvents();
         const QVariantMap depois = documento(cod);
-        if (!c.botao) {
-            // F2 runs nothing while the button is disabled: not even the question.
-            EXPECT_TRUE(dialogs->texts().isEmpty());
-            EXPECT_EQ(depois, antes);
-        } else if (c.recusa.isEmpty()) {
+        if (c.recusa.isEmpty()) {
             EXPECT_EQ(dialogs->texts(), QStringList{MensagemBaixa::Confirma});
             EXPECT_EQ(depois.value("STATUS").toString(), Status::Pago);
             EXPECT_EQ(depois.value("CODDOCUMENTO").toInt(), c.baixa);
@@ -215,6 +212,26 @@ TEST_F(Baixa, CashRowOfTheClosingAndASecondClosingRefused)
               MensagemBaixa::SomenteOrcamento);
     EXPECT_DOUBLE_EQ(estoque(Parafuso), 94);
     EXPECT_EQ(linhasDeCaixa(cod), 1);
+
+    // And by F2 on the screen, whose button is disabled for a closed
+    // document: the question, then the reason, and nothing written.
+    for (const auto &[documento, motivo] :
+         {std::pair{cod, MensagemBaixa::JaNoCaixa}, std::pair{semCaixa, MensagemBaixa::SomenteOrcamento}}) {
+        SCOPED_TRACE(motivo.toStdString());
+        f.reset();
+        f = abre(documento);
+        const QVariantMap antes = this->documento(documento);
+        EXPECT_FALSE(f->BtnBaixa->isEnabled());
+        dialogs->clear();
+        dialogs->answerYes();
+        Ui::key(f.get(), Qt::Key_F2);
+        EXPECT_EQ(dialogs->texts(), (QStringList{MensagemBaixa::Confirma, motivo}));
+        EXPECT_TRUE(f->BitBtn4->hasFocus());
+        EXPECT_EQ(this->documento(documento), antes);
+    }
+    EXPECT_DOUBLE_EQ(estoque(Parafuso), 94);
+    EXPECT_EQ(linhasDeCaixa(cod), 1);
+    EXPECT_EQ(linhasDeCaixa(semCaixa), 0);
 }
 
 // A refusal in the middle of the closing (the stock of the second product

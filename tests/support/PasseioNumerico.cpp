@@ -168,9 +168,11 @@ Relatorio percorreTelas(QSqlDatabase db, QWidget *pai)
                     if (caixas->textos.size() != 1)
                         rel.falhas << onde + QStringLiteral(": %1 mensagens (%2)").arg(caixas->textos.size())
                                                  .arg(caixas->textos.join(QStringLiteral(" | ")));
-                    else if (!caixas->textos.first().contains(valor.trimmed()) && valor != QLatin1String("-5"))
+                    // (a field that upper-cases what is typed quotes it so)
+                    else if (!caixas->textos.first().contains(valor.trimmed(), Qt::CaseInsensitive)
+                             && valor != QLatin1String("-5"))
                         rel.falhas << onde + QStringLiteral(": a mensagem não cita o valor: ") + caixas->textos.first();
-                    if (e->text() != valor)
+                    if (e->text().compare(valor, Qt::CaseInsensitive) != 0)
                         rel.falhas << onde + QStringLiteral(": o campo mostra \"%1\"").arg(e->text());
                     if (e->hasAcceptableInput())
                         rel.falhas << onde + QStringLiteral(": aceito");

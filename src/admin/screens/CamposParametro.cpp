@@ -3,6 +3,7 @@
 #include "admin/logic/ParametroSistema.h"
 #include "admin/screens/TelaParametro.h"
 #include "core/ZelkLib.h"
+#include "ui/CampoNumerico.h"
 #include "ui/register/TabelaDados.h"
 
 #include <QAbstractButton>
@@ -16,7 +17,7 @@
 
 using namespace TelaParametro;
 
-CamposParametro::CamposParametro(const QSqlDatabase &banco)
+CamposParametro::CamposParametro(const QSqlDatabase &banco) : m_banco(banco)
 {
     if (banco.isValid()) {
         m_registro = banco.record(QStringLiteral("PARAMETROS"));
@@ -45,6 +46,27 @@ QLineEdit *CamposParametro::edit(const QString &coluna, const QString &nome)
         e->setMaxLength(m_tamanhos.value(coluna));
     vincula(coluna, e);
     return e;
+}
+
+void CamposParametro::gerenciaNumeros()
+{
+    if (!m_banco.isValid())
+        return;
+    for (const Vinculo &v : std::as_const(m_vinculos)) {
+        auto *e = qobject_cast<QLineEdit *>(v.controle);
+        if (!e || !e->inputMask().isEmpty() || CampoNumerico::gerenciado(e))
+            continue;
+        const int tipo = m_registro.field(v.coluna).metaType().id();
+        if (tipo != QMetaType::Double && tipo != QMetaType::Int && tipo != QMetaType::LongLong
+            && tipo != QMetaType::Short)
+            continue;
+        const QString rotulo = e->property("rotulo").toString().remove(QLatin1Char('&'));
+        if (std::optional<Numero::Regra> r = Numero::daColuna(m_banco, QStringLiteral("PARAMETROS"), v.coluna,
+                                                              rotulo.isEmpty() ? v.coluna : rotulo)) {
+            r->vazio = true;
+            CampoNumerico::instala(e, *r);
+        }
+    }
 }
 
 QComboBox *CamposParametro::lista(const QString &coluna, const QStringList &itens)
@@ -127,6 +149,16 @@ bool CamposParametro::valoresDosCampos(const QVariantMap &lidos, QVariantMap *va
             if (texto.trimmed().isEmpty()) {
                 valores->insert(v.coluna, QVariant(m_registro.field(v.coluna).metaType()));
                 continue;
+            }
+            if (auto *e = qobject_cast<QLineEdit *>(v.controle); e && CampoNumerico::gerenciado(e)) {
+                const Numero::Leitura l = CampoNumerico::le(e);
+                if (!l.ok()) {
+                    if (mensagem)
+                        *mensagem = l.recusa;
+                    if (controleErro)
+                        *controleErro = v.controle;
+                    return false;
+                }
             }
             const std::optional<double> numero = leNumero(texto);
             const bool inteiro = tipo != QMetaType::Double;

@@ -30,6 +30,10 @@ public:
     // column's values).
     void setTipoImpressora(QButtonGroup *grupo) { m_tipoImpressora = grupo; }
 
+    // Every edit bound to a numeric column takes that column's rule
+    // (ui/CampoNumerico.h) under its label; run once the pages are laid out.
+    void gerenciaNumeros();
+
     // The first control bound to `coluna` (null when none).
     QWidget *controle(const QString &coluna) const;
     void mostra(const QVariantMap &valores);
@@ -45,6 +49,7 @@ private:
         QString coluna;
         QWidget *controle;
     };
+    QSqlDatabase m_banco;
     QSqlRecord m_registro;         // PARAMETROS: the columns and their types
     QMap<QString, int> m_tamanhos; // their sizes in characters
     QList<Vinculo> m_vinculos;

@@ -88,6 +88,7 @@ TFrmParametro::TFrmParametro(QWidget *parent) : QDialog(parent)
     DBGridTipoDocumento = m_grades->DBGridTipoDocumento;
     connect(m_filiais->BtnCopiarParametro, &QPushButton::clicked, this, [this] { CopiaParametro(); });
     connect(PageControl1, &QTabWidget::currentChanged, this, &TFrmParametro::mostraPagina);
+    m_campos->gerenciaNumeros();
 
     auto *botoes = new QHBoxLayout;
     botoes->addStretch(1);

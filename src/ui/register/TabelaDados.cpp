@@ -286,14 +286,17 @@ void mostraNoControle(QWidget *w, const QVariant &v, const QSqlField &f)
     }
 }
 
-// A line edit bound to a numeric column of `tabela` takes the column's rule
-// (ui/CampoNumerico.h), unless the screen gave it one of its own. Empty
-// text stays NULL.
+// A line edit bound to a numeric column of `tabela` (a whole number's
+// too: a code, a count or a counter is never negative nor past its type)
+// takes the column's rule (ui/CampoNumerico.h), unless the screen gave it
+// one of its own. Empty text stays NULL.
 void gerenciaNumero(const QString &tabela, const QString &coluna, QWidget *controle, const QString &rotulo,
                     const QSqlField &f)
 {
     auto *e = qobject_cast<QLineEdit *>(controle);
-    if (!e || tipoDe(f) != Tipo::Decimal || CampoNumerico::gerenciado(e) || !e->inputMask().isEmpty())
+    const Tipo tipo = tipoDe(f);
+    if (!e || (tipo != Tipo::Decimal && tipo != Tipo::Inteiro) || CampoNumerico::gerenciado(e)
+        || !e->inputMask().isEmpty())
         return;
     // The field's name: the binding's, else its label's, else the column's.
     QString nome = rotulo;

@@ -7,6 +7,7 @@
 #include "core/Dinheiro.h"
 #include "core/Sql.h"
 #include "core/ZelkLib.h"
+#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/register/TamanhoCampos.h"
 #include "ui/Tela.h"
@@ -33,7 +34,6 @@ namespace {
 const QStringList Datas = {"EMPADMISSAO", "NASCONJUGE", "ADMISAOCONJUGE"};
 const QStringList Valores = {"RENDA", "CREDITO", "RENDACONJUGE", "RENDAVALISTA"};
 const QStringList Estados = {"EMPUF", "UFCONJUGE", "CB_UF"};
-const QLocale LocalBrasil(QLocale::Portuguese, QLocale::Brazil);
 
 QString textoDinheiro(double v)
 {
@@ -63,7 +63,9 @@ TFrmOutrosDados::TFrmOutrosDados(int cliente, QWidget *parent) : QDialog(parent)
                 Form::mascara(e, Form::Mascara::Data);
             else if (c == QLatin1String("CB_HORA"))
                 Form::mascara(e, QStringLiteral("99:99;_"));
-            else if (!Valores.contains(c))
+            else if (Valores.contains(c))
+                CampoNumerico::instala(e, Numero::valor(rotulo));
+            else
                 Form::maiusculas(e);
             w = e;
         }
@@ -307,7 +309,12 @@ void TFrmOutrosDados::BtnSalvarClick()
     if (!confereCPF(QStringLiteral("CPFCONJUGE"), QStringLiteral("NASCONJUGE"))
         || !confereCPF(QStringLiteral("CPFAVALISTA"), QStringLiteral("AVALISTA")))
         return;
-    QVariantMap valores;
+    QList<QLineEdit *> valores;
+    for (const QString &c : Valores)
+        valores << qobject_cast<QLineEdit *>(m_controles.value(c));
+    if (!CampoNumerico::confere(valores))
+        return;
+    QVariantMap colunas;
     for (const QString &c : ColunasOutrosDados()) {
         const QString t = textoDe(c).trimmed();
         QVariant v;
@@ -336,26 +343,16 @@ void TFrmOutrosDados::BtnSalvarClick()
                 v = QVariant(QMetaType(QMetaType::QTime));
             }
         } else if (Valores.contains(c)) {
-            if (!t.isEmpty()) {
-                bool ok = false;
-                const double x = LocalBrasil.toDouble(t, &ok);
-                if (!ok) {
-                    Dialogs::show(QStringLiteral("Valor inválido: %1").arg(t), QString(), this);
-                    m_controles.value(c)->setFocus();
-                    return;
-                }
-                v = x;
-            } else {
-                v = QVariant(QMetaType(QMetaType::Double));
-            }
+            const std::optional<double> x = CampoNumerico::valor(qobject_cast<QLineEdit *>(m_controles.value(c)));
+            v = x ? QVariant(*x) : QVariant(QMetaType(QMetaType::Double));
         } else {
             v = t.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(t);
         }
-        valores.insert(c, v);
+        colunas.insert(c, v);
     }
     if (!Tela::executaVerificada(this, [&] {
             return emTransacaoVerificada(DM->IBDatabase1(),
-                                         [&](Transaction &tx) { return GravaOutrosDados(tx, m_cliente, valores); });
+                                         [&](Transaction &tx) { return GravaOutrosDados(tx, m_cliente, colunas); });
         }))
         return;
     Dialogs::show(MsgClienteAtualizado, QString(), this);

@@ -66,9 +66,23 @@ std::optional<__int128> decimosMilesimos(double a, double b)
     return (a < 0) != (b < 0) ? -v : v;
 }
 
-void Total::soma(double a, double b)
+std::optional<__int128> lucroDecimos(double venda, double custo, double quantidade)
 {
-    const std::optional<__int128> d = decimosMilesimos(a, b);
+    const std::optional<__int128> v = decimosMilesimos(venda, 1.0), c = decimosMilesimos(custo, 1.0),
+                                  q = decimosMilesimos(quantidade, 1.0);
+    __int128 diferenca = 0, produto = 0;
+    if (!v || !c || !q || __builtin_sub_overflow(*v, *c, &diferenca)
+        || __builtin_mul_overflow(diferenca, *q, &produto))
+        return std::nullopt;
+    // Back to ten-thousandths, half away from zero (on the magnitude).
+    const bool negativo = produto < 0;
+    const U128 m = negativo ? U128(0) - U128(produto) : U128(produto);
+    const auto r = static_cast<__int128>((m + 5000) / 10000);
+    return negativo ? -r : r;
+}
+
+void Total::acumula(std::optional<__int128> d, long double aproximado)
+{
     __int128 novo = 0;
     if (!m_foraDeEscala && d && !__builtin_add_overflow(m_decimos, *d, &novo)) {
         m_decimos = novo;
@@ -78,7 +92,18 @@ void Total::soma(double a, double b)
         m_foraDeEscala = true;
         m_aproximado = static_cast<long double>(m_decimos) / 10000.0L;
     }
-    m_aproximado += static_cast<long double>(a) * static_cast<long double>(b);
+    m_aproximado += aproximado;
+}
+
+void Total::soma(double a, double b)
+{
+    acumula(decimosMilesimos(a, b), static_cast<long double>(a) * static_cast<long double>(b));
+}
+
+void Total::somaLucro(double venda, double custo, double quantidade)
+{
+    acumula(lucroDecimos(venda, custo, quantidade),
+            (static_cast<long double>(venda) - custo) * static_cast<long double>(quantidade));
 }
 
 double Total::valor() const
@@ -120,6 +145,13 @@ double moeda(double a, double b)
     if (const std::optional<__int128> d = decimosMilesimos(a, b))
         return static_cast<double>(*d) / 10000.0;
     return a * b;
+}
+
+double lucro(double venda, double custo, double quantidade)
+{
+    if (const std::optional<__int128> d = lucroDecimos(venda, custo, quantidade))
+        return static_cast<double>(*d) / 10000.0;
+    return (venda - custo) * quantidade;
 }
 
 std::optional<double> leQuantidade(const QString &texto)
@@ -256,7 +288,7 @@ Totais totaliza(QSqlDatabase db, const Consulta &c)
         const double pc = q.value(iCusto).toDouble();
         t.precoVenda.soma(qtd, pv);
         t.precoCusto.soma(qtd, pc);
-        t.lucro.soma(pv - pc, qtd);
+        t.lucro.somaLucro(pv, pc, qtd);
         t.quantidade += qtd;
         ++t.linhas;
     }

@@ -51,6 +51,8 @@ class Total {
 public:
     // Adds a x b.
     void soma(double a, double b);
+    // Adds (venda - custo) x quantidade, a row's profit (lucroDecimos).
+    void somaLucro(double venda, double custo, double quantidade);
     // The sum as the nearest double.
     double valor() const;
     // The sum to the cent (half away from zero) as the listings show money,
@@ -60,6 +62,10 @@ public:
     bool exato() const { return !m_foraDeEscala; }
 
 private:
+    // Adds a row of `d` ten-thousandths (nothing: out of scale, then
+    // `aproximado` is the row).
+    void acumula(std::optional<__int128> d, long double aproximado);
+
     __int128 m_decimos = 0; // ten-thousandths
     bool m_foraDeEscala = false;
     long double m_aproximado = 0; // the whole sum once something out of scale came
@@ -69,6 +75,12 @@ private:
 // from the two doubles; nothing when either is not finite or the product
 // passes about 10^33.
 std::optional<__int128> decimosMilesimos(double a, double b);
+// A row's profit (venda - custo) x quantidade in ten-thousandths, the three
+// taken to four decimals first as the currency fields keep them (so the
+// difference of a price near Numero::MaximoValor and a cost with cents
+// loses nothing), the product rounded half away from zero; nothing when one
+// is not finite or out of that scale.
+std::optional<__int128> lucroDecimos(double venda, double custo, double quantidade);
 
 // The listings' sums over the rows of a statement: quantity x sale price,
 // quantity x cost, (sale price - cost) x quantity, each row's value kept to
@@ -83,6 +95,8 @@ struct Totais {
 Totais totaliza(QSqlDatabase db, const Consulta &c);
 // A row's value a x b kept to four decimals, as the nearest double.
 double moeda(double a, double b = 1.0);
+// A row's profit by lucroDecimos, as the nearest double.
+double lucro(double venda, double custo, double quantidade = 1.0);
 
 // Only a user whose USUARIO.CONTACESSO is "SIM" may move or delete stock
 // rows and change prices here.

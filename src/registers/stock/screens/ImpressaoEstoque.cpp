@@ -15,24 +15,30 @@ Relatorio::Definicao listagem(const ControleEstoque::Consulta &c)
     using Relatorio::Elemento;
     using Relatorio::Soma;
     auto numero = [](const Contexto &x, const char *campo) { return x[QString::fromLatin1(campo)].toDouble(); };
-    // Each row's value as the two numbers whose product it is.
-    using Fatores = std::pair<double, double>;
-    using Fator = Fatores (*)(const Contexto &);
-    static constexpr Fator venda = [](const Contexto &x) {
-        return Fatores{x[QStringLiteral("EST_QUANTIDADE")].toDouble(), x[QStringLiteral("PRECOVENDA")].toDouble()};
+    // Each row's money value, added to a total when one is given.
+    using Total = ControleEstoque::Total;
+    using Valor = double (*)(const Contexto &, Total *);
+    static constexpr Valor venda = [](const Contexto &x, Total *t) {
+        const double q = x[QStringLiteral("EST_QUANTIDADE")].toDouble(), p = x[QStringLiteral("PRECOVENDA")].toDouble();
+        if (t)
+            t->soma(q, p);
+        return ControleEstoque::moeda(q, p);
     };
-    static constexpr Fator custo = [](const Contexto &x) {
-        return Fatores{x[QStringLiteral("EST_QUANTIDADE")].toDouble(), x[QStringLiteral("PRECOCUSTO")].toDouble()};
+    static constexpr Valor custo = [](const Contexto &x, Total *t) {
+        const double q = x[QStringLiteral("EST_QUANTIDADE")].toDouble(), p = x[QStringLiteral("PRECOCUSTO")].toDouble();
+        if (t)
+            t->soma(q, p);
+        return ControleEstoque::moeda(q, p);
     };
-    static constexpr Fator lucro = [](const Contexto &x) {
-        return Fatores{x[QStringLiteral("PRECOVENDA")].toDouble() - x[QStringLiteral("PRECOCUSTO")].toDouble(),
-                       x[QStringLiteral("EST_QUANTIDADE")].toDouble()};
+    static constexpr Valor lucro = [](const Contexto &x, Total *t) {
+        const double v = x[QStringLiteral("PRECOVENDA")].toDouble(), c = x[QStringLiteral("PRECOCUSTO")].toDouble(),
+                     q = x[QStringLiteral("EST_QUANTIDADE")].toDouble();
+        if (t)
+            t->somaLucro(v, c, q);
+        return ControleEstoque::lucro(v, c, q);
     };
-    auto linha = [](Fator f) {
-        return [f](const Contexto &x) {
-            const auto [a, b] = f(x);
-            return QVariant(ControleEstoque::moeda(a, b));
-        };
+    auto linha = [](Valor f) {
+        return [f](const Contexto &x) { return QVariant(f(x, nullptr)); };
     };
     // The three money totals are added up exactly as the rows are laid out
     // (once each, in order; a layout starts over at its first row), so the
@@ -41,14 +47,12 @@ Relatorio::Definicao listagem(const ControleEstoque::Consulta &c)
         ControleEstoque::Total custo, venda, lucro;
     };
     const auto acumulados = std::make_shared<Acumulados>();
-    auto soma = [acumulados](ControleEstoque::Total Acumulados::*total, Fator f) {
+    auto soma = [acumulados](ControleEstoque::Total Acumulados::*total, Valor f) {
         return [acumulados, total, f](const Contexto &x) {
             ControleEstoque::Total &t = (*acumulados).*total;
             if (x.contagemGeral() == 0)
                 t = {};
-            const auto [a, b] = f(x);
-            t.soma(a, b);
-            return ControleEstoque::moeda(a, b);
+            return f(x, &t);
         };
     };
     auto total = [acumulados](ControleEstoque::Total Acumulados::*total) {
@@ -72,7 +76,7 @@ Relatorio::Definicao listagem(const ControleEstoque::Consulta &c)
         Coluna(QStringLiteral("Qtd. x Preço Venda"), linha(venda), 18, direita, mascara),
         Coluna(QStringLiteral("Lucro"),
                [numero](const Contexto &x) {
-                   return ControleEstoque::moeda(numero(x, "PRECOVENDA") - numero(x, "PRECOCUSTO"));
+                   return ControleEstoque::lucro(numero(x, "PRECOVENDA"), numero(x, "PRECOCUSTO"));
                },
                14, direita, mascara),
         Coluna(QStringLiteral("Lucro x Quant"), linha(lucro), 16, direita, mascara),

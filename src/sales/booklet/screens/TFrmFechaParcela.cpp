@@ -2,6 +2,7 @@
 
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
+#include "ui/CampoNumerico.h"
 #include "ui/FormHelpers.h"
 #include "ui/Tela.h"
 
@@ -16,16 +17,11 @@ namespace {
 
 QString dataParcela(const QDate &d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
 
-// An amount typed: empty is no amount; anything else must be one.
-bool leValor(const QLineEdit *e, std::optional<Dinheiro> &valor)
+// An amount typed (its field checked): empty is no amount.
+std::optional<Dinheiro> valorDe(const QLineEdit *e)
 {
-    const QString t = e->text().trimmed();
-    if (t.isEmpty()) {
-        valor.reset();
-        return true;
-    }
-    valor = Dinheiro::doTexto(t);
-    return valor.has_value();
+    const std::optional<double> v = CampoNumerico::valor(e);
+    return v ? Dinheiro::deReais(*v, Dinheiro::Arredonda::MeioParaLonge) : std::nullopt;
 }
 
 } // namespace
@@ -56,6 +52,11 @@ TFrmFechaParcela::TFrmFechaParcela(const Carne::Parcela &parcela, QWidget *paren
     DBEdit5->setText(parcela.dias.toString());
     DBEdit6 = c.add(QStringLiteral("Multa"), Form::edit(QStringLiteral("DBEdit6"), this));
     DBEdit6->setText(parcela.multa.texto());
+    for (const auto &[e, rotulo] : {std::pair{DBEdit1, QStringLiteral("Débito Atual")},
+                                    std::pair{DBEdit3, QStringLiteral("Valor Ultimo Pgto.")},
+                                    std::pair{DBEdit4, QStringLiteral("Juros")}, std::pair{DBEdit6, QStringLiteral("Multa")}})
+        CampoNumerico::instala(e, Numero::valor(rotulo));
+    CampoNumerico::instala(DBEdit5, Numero::inteiro(QStringLiteral("Dias")));
     layout->addWidget(c.area());
     BitBtn1 = Form::botao(QStringLiteral("BitBtn1"), QStringLiteral("&Atualizar"), 0, this);
     BitBtn2 = Form::botao(QStringLiteral("BitBtn2"), QStringLiteral("&Fechar"), 0, this);
@@ -82,26 +83,14 @@ void TFrmFechaParcela::BitBtn1Click()
     const QString data = DBEdit2->text();
     a.ultimoPagamento = QDate::fromString(data, QStringLiteral("dd/MM/yyyy"));
     const bool dataVazia = QString(data).remove(QLatin1Char('/')).trimmed().isEmpty();
-    bool ok = true;
-    struct Campo { QLineEdit *e; std::optional<Dinheiro> *v; QString nome; };
-    for (const Campo &c : {Campo{DBEdit1, &a.devido, QStringLiteral("Débito Atual")},
-                           Campo{DBEdit3, &a.valorPago, QStringLiteral("Valor Ultimo Pgto.")},
-                           Campo{DBEdit4, &a.juros, QStringLiteral("Juros")},
-                           Campo{DBEdit6, &a.multa, QStringLiteral("Multa")}}) {
-        if (!leValor(c.e, *c.v)) {
-            Dialogs::show(QStringLiteral("Valor inválido em \"%1\".").arg(c.nome), QString(), this);
-            c.e->setFocus();
-            return;
-        }
-    }
-    if (!DBEdit5->text().trimmed().isEmpty()) {
-        a.dias = DBEdit5->text().trimmed().toInt(&ok);
-        if (!ok || *a.dias < 0) {
-            Dialogs::show(QStringLiteral("Valor inválido em \"Dias\"."), QString(), this);
-            DBEdit5->setFocus();
-            return;
-        }
-    }
+    if (!CampoNumerico::confere({DBEdit1, DBEdit3, DBEdit4, DBEdit5, DBEdit6}))
+        return;
+    a.devido = valorDe(DBEdit1);
+    a.valorPago = valorDe(DBEdit3);
+    a.juros = valorDe(DBEdit4);
+    a.multa = valorDe(DBEdit6);
+    if (const std::optional<double> dias = CampoNumerico::valor(DBEdit5))
+        a.dias = int(*dias);
     if (!dataVazia && !a.ultimoPagamento.isValid()) {
         Dialogs::show(QStringLiteral("Data inválida em \"Dt. Ultimo Pgto.\"."), QString(), this);
         DBEdit2->setFocus();

@@ -404,9 +404,11 @@ bool TF_Baixa::eventFilter(QObject *watched, QEvent *event)
 
 // ---------------------------------------------------------------- closing
 
+// F2 runs it also while the button is disabled (a closed or paid document):
+// the closing itself refuses such a document with its reason.
 void TF_Baixa::BtnBaixaClick()
 {
-    if (!BtnBaixa->isEnabled() || m_codigo <= 0)
+    if (m_emitindo || m_codigo <= 0)
         return;
     if (!Dialogs::ask(MensagemBaixa::Confirma, MensagemBaixa::TituloConfirma, true, this))
         return;
