@@ -647,6 +647,28 @@ TEST_F(TextoNFePdv, OnlyASavedInvoiceGetsAText)
     EXPECT_DOUBLE_EQ(scalar("SELECT VAL_PAGO FROM ORCAMENTO WHERE CODORCAMENTO = 303").toDouble(), 50.0);
 }
 
+// A company without its city code: record B's number code and C05's city
+// would be blank. The NF-e button refuses naming the register's field and
+// writes no file; the document's columns stay.
+TEST_F(TextoNFePdv, ACompanyWithoutItsCityCodeIsRefusedNamingTheField)
+{
+    exec("UPDATE EMPRESA SET CODIGO_MUNICIPIO = NULL WHERE CODEMPRESA = 1");
+    nota(304, Cliente, "2525", "5102", 10, 0);
+    item(304, 1, 1, 1, 10.0, "18");
+    tela = std::make_unique<TelaOrcamentoPdv>();
+    tela->setProperty("CodOrcamentoInicial", 304);
+    tela->show();
+    QApplication::processEvents();
+    dialogs->clear();
+    Ui::click(tela.get(), "ImageNFETXT");
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(),
+              QStringList{QStringLiteral("Cadastro de Filiais: campo \"Codigo Cidade\" (CODIGO_MUNICIPIO) sem os 7 dígitos do "
+                                         "município no IBGE: a NF-e não pode ser gerada.")});
+    EXPECT_TRUE(QDir(Config::localPath(QStringLiteral("C:\\NFE\\"))).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(scalar("SELECT TOTAL_ICMS FROM ORCAMENTO WHERE CODORCAMENTO = 304").isNull());
+}
+
 } // namespace
 
 #include "pos/presale/screens/TF_BaixaPdv.h"
