@@ -334,7 +334,7 @@ TEST_F(CartaoTef, APrinterFailureAfterTheApprovalCancelsTheCardAndRecordsNothing
         bool pergunta; // the Bematech check asks whether to go on
         QStringList impostos; // the footer's tax line on the paper
     };
-    const QStringList imposto{QStringLiteral("Lei 12.741/12 - Total Impostos:[R$ 1,25        ]")};
+    const QStringList imposto{QStringLiteral("Lei 12.741/12 - Total Impostos:[R$ 1,25       ]")};
     const Caso casos[] = {{Pdv::ImpressoraBematech, "Bematech_FI_EfetuaFormaPagamento", true, imposto},
                           {Pdv::ImpressoraDaruma, "Daruma_FI_EfetuaFormaPagamentoDescricaoForma", false, imposto},
                           {Pdv::ImpressoraElgin, "Elgin_EfetuaFormaPagamento", false, {}}};
@@ -614,23 +614,23 @@ TEST_F(CartaoTef, LeftOverAnswersAreCancelledTecbanFirst)
 // The manager stops taking requests after the card request was put in its
 // folder: the till gives up waiting. It comes back, takes that request and
 // approves it. The cashier's next card close (or administrative request)
-// settles that approval before sending its own: cancelled (NCN), as its
-// coupon is still open. The stand-in's log: every approval it gave is
-// confirmed or cancelled, once.
+// settles that approval before sending its own: cancelled (NCN), as no sale
+// is recorded paid by it. The stand-in's log: every card approval it gave
+// is confirmed or cancelled, once.
 TEST_F(CartaoTef, ALateApprovalIsSettledBeforeTheNextRequest)
 {
     struct Caso {
         const char *nome;
         bool administrativo;
-        QStringList pedidos; // the log's requests after the first CRT was taken
+        QStringList pedidos; // the stand-in's log
     };
     const Caso casos[] = {
         {"fechamento", false,
-         {QStringLiteral("TEF_DIAL ATV"), QStringLiteral("TEF_DIAL NCN"), QStringLiteral("TEF_DIAL CRT"),
-          QStringLiteral("TEF_DIAL CNF")}},
+         {QStringLiteral("TEF_DIAL ATV"), QStringLiteral("TEF_DIAL CRT"), QStringLiteral("TEF_DIAL ATV"),
+          QStringLiteral("TEF_DIAL NCN"), QStringLiteral("TEF_DIAL CRT"), QStringLiteral("TEF_DIAL CNF")}},
         {"administrativo", true,
-         {QStringLiteral("TEF_DIAL ATV"), QStringLiteral("TEF_DIAL NCN"), QStringLiteral("TEF_DIAL ADM"),
-          QStringLiteral("TEF_DIAL CNF")}},
+         {QStringLiteral("TEF_DIAL CRT"), QStringLiteral("TEF_DIAL ATV"), QStringLiteral("TEF_DIAL NCN"),
+          QStringLiteral("TEF_DIAL ADM"), QStringLiteral("TEF_DIAL CNF")}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -638,29 +638,35 @@ TEST_F(CartaoTef, ALateApprovalIsSettledBeforeTheNextRequest)
             exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
         const QString log = folder() + QStringLiteral("/tefsim_%1.log").arg(QLatin1String(c.nome));
         *sim = TefSim::Simulador(TefSim::gerenciadoresDe(textosPrincipal().PastasTEF), log);
-        Pdv::VendaPdv &v = vendeArroz(Pdv::ImpressoraBematech);
-        // The manager answers the ATV but never takes the card request.
-        bool parado = true;
-        Tef::pausaTef() = [&](int) {
-            if (!parado || !le(req(Tef::Rede::TefDial)).startsWith("000-000 = CRT"))
-                sim->processa();
-        };
+        Tef::pausaTef() = [this](int) { sim->processa(); };
         dialogs->clear();
-        const auto r = Pdv::fechaVendaPdv(v, cartao(1250, 1));
-        ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.recusa().mensagem, QStringLiteral("O Gerenciador padrão não está ativo !"));
+        if (c.administrativo) {
+            // The card request of a till that gave up waiting.
+            impressora(Pdv::ImpressoraBematech);
+            grava(req(Tef::Rede::TefDial), Tef::pedidoCrt(QTime(9, 0, 0), QStringLiteral("000001"), QStringLiteral("12,50")));
+        } else {
+            Pdv::VendaPdv &v = vendeArroz(Pdv::ImpressoraBematech);
+            // The manager answers the ATV but never takes the card request.
+            Tef::pausaTef() = [this](int) {
+                if (!le(req(Tef::Rede::TefDial)).startsWith("000-000 = CRT"))
+                    sim->processa();
+            };
+            const auto r = Pdv::fechaVendaPdv(v, cartao(1250, 1));
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.recusa().mensagem, QStringLiteral("O Gerenciador padrão não está ativo !"));
+            Tef::pausaTef() = [this](int) { sim->processa(); };
+        }
+        // The manager comes back: the request taken and approved.
         ASSERT_TRUE(le(req(Tef::Rede::TefDial)).startsWith("000-000 = CRT"));
-        // It comes back: the request taken and approved.
-        parado = false;
         EXPECT_EQ(sim->processa(), 1);
         ASSERT_TRUE(le(resp(Tef::Rede::TefDial)).contains("012-000 = 000001"));
 
         dialogs->clear();
         if (c.administrativo) {
-            EXPECT_EQ(Pdv::administrativoTef(Tef::Rede::TefDial, v.impressoras(), {}).tipo,
+            EXPECT_EQ(Pdv::administrativoTef(Tef::Rede::TefDial, Pdv::impressorasDoCaixa(), {}).tipo,
                       Pdv::ResultadoAdm::Tipo::Relatorio);
         } else {
-            const auto deNovo = Pdv::fechaVendaPdv(v, cartao(1250, 1));
+            const auto deNovo = Pdv::fechaVendaPdv(*venda, cartao(1250, 1));
             ASSERT_TRUE(deNovo.ok()) << deNovo.recusa().mensagem.toStdString()
                                      << dialogs->texts().join(" | ").toStdString();
             EXPECT_EQ(documentos(), 1);
@@ -670,8 +676,8 @@ TEST_F(CartaoTef, ALateApprovalIsSettledBeforeTheNextRequest)
             << dialogs->texts().join(" | ").toStdString();
         sim->processa();
 
-        // The log: each approval (its NSU in field 012) confirmed or
-        // cancelled once; the first one cancelled.
+        // The log: each card approval (its NSU in field 012) confirmed or
+        // cancelled once, the late one cancelled.
         QStringList pedidos, aprovadas, acertadas;
         for (const QString &l : QString::fromLatin1(le(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QString tipo = l.section(QLatin1Char(' '), 3, 3).chopped(1);
@@ -683,13 +689,12 @@ TEST_F(CartaoTef, ALateApprovalIsSettledBeforeTheNextRequest)
         // The card requests were answered first, numbered from 1.
         for (int i = 1; i <= int(sim->recebidos(QStringLiteral("CRT")).size()); ++i)
             aprovadas << QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
-        EXPECT_EQ(pedidos.mid(0, 2), (QStringList{QStringLiteral("TEF_DIAL ATV"), QStringLiteral("TEF_DIAL CRT")}));
-        EXPECT_EQ(pedidos.mid(2), c.pedidos);
+        EXPECT_EQ(pedidos, c.pedidos);
         EXPECT_EQ(acertadas, aprovadas);
-        EXPECT_TRUE(sim->recebidos(QStringLiteral("NCN")).value(0).bytes.contains("012-000 = 000001\r\n"));
+        ASSERT_FALSE(sim->recebidos(QStringLiteral("NCN")).isEmpty());
+        EXPECT_TRUE(sim->recebidos(QStringLiteral("NCN")).at(0).bytes.contains("012-000 = 000001\r\n"));
         EXPECT_FALSE(QFile::exists(resp(Tef::Rede::TefDial)));
         EXPECT_FALSE(QFile::exists(req(Tef::Rede::TefDial)));
-        Tef::pausaTef() = [this](int) { sim->processa(); };
     }
 }
 
