@@ -531,6 +531,55 @@ TEST_F(TextoNFeTest, RecusasNaoGravamNada)
     EXPECT_TRUE(QDir(pasta()).entryList(QDir::Files).isEmpty());
 }
 
+// The company's register fields the issuing program needs for record B's
+// state and number codes and for record C05 (the till's number code is the
+// city's), each empty or without its digits: the text is refused naming
+// the field, nothing is written and nothing changes.
+TEST_F(TextoNFeTest, EmpresaSemUmCampoDaNFeERecusadaPeloNomeDoCampo)
+{
+    documento(140, VendaTeste::ClientePR, VendaTeste::PlVista, "140", 10, 0);
+    item(140, 1, 1, 1, 10.0, "18", 9.0);
+    const QString fim = QStringLiteral(": a NF-e não pode ser gerada.");
+    const QString municipio =
+        QStringLiteral("Cadastro de Filiais: campo \"Codigo Cidade\" (CODIGO_MUNICIPIO) sem os 7 dígitos do município "
+                       "no IBGE") + fim;
+    const struct {
+        const char *coluna;
+        const char *valor; // nullptr: NULL
+        QString mensagem;
+    } casos[] = {
+        {"CODIGO_MUNICIPIO", nullptr, municipio},
+        {"CODIGO_MUNICIPIO", "41069", municipio},
+        {"CODIGO_MUNICIPIO", "41069O2", municipio},
+        {"NFECOD_ESTADO", " ", QStringLiteral("Cadastro de Filiais: campo \"Código do Estado\" (NFECOD_ESTADO) sem os 2 "
+                                             "dígitos do estado no IBGE") + fim},
+        {"ENDERECO", nullptr, QStringLiteral("Cadastro de Filiais: campo \"Endereço\" (ENDERECO) em branco") + fim},
+        {"NUMERO", "  ", QStringLiteral("Cadastro de Filiais: campo \"Numero\" (NUMERO) em branco") + fim},
+        {"BAIRRO", nullptr, QStringLiteral("Cadastro de Filiais: campo \"Bairro\" (BAIRRO) em branco") + fim},
+        {"NOME_MUNICIPIO", nullptr, QStringLiteral("Cadastro de Filiais: campo \"Cidade\" (NOME_MUNICIPIO) em branco") + fim},
+        {"SIGLA_UF", nullptr, QStringLiteral("Cadastro de Filiais: campo \"Sigla da UF\" (SIGLA_UF) em branco") + fim},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.coluna);
+        const QString coluna = QString::fromLatin1(c.coluna);
+        const QVariant antes = scalar(QStringLiteral("SELECT %1 FROM EMPRESA WHERE CODEMPRESA = 1").arg(coluna));
+        exec(QStringLiteral("UPDATE EMPRESA SET %1 = %2 WHERE CODEMPRESA = 1")
+                 .arg(coluna, c.valor ? QStringLiteral("'%1'").arg(QLatin1String(c.valor)) : QStringLiteral("NULL")));
+        for (const OpcoesTextoNFe &opcoes : {OpcoesTextoNFe::retaguarda(), OpcoesTextoNFe::caixa()}) {
+            const Resultado<QString> r =
+                GeradorTextoNFe(opcoes).escreve(db(), 140, opcoes.comChave ? QString(44, QLatin1Char('1')) : QString());
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.recusa().mensagem, c.mensagem);
+        }
+        EXPECT_TRUE(QDir(pasta()).entryList(QDir::Files).isEmpty());
+        EXPECT_TRUE(scalar("SELECT TOTAL_ICMS FROM ORCAMENTO WHERE CODORCAMENTO = 140").isNull());
+        EXPECT_DOUBLE_EQ(scalar("SELECT VALOR_TOTAL FROM ITENS WHERE COD_ITE_OR = 140").toDouble(), 9.0);
+        exec(QStringLiteral("UPDATE EMPRESA SET %1 = ? WHERE CODEMPRESA = 1").arg(coluna), {antes});
+    }
+    // The company whole again: the text is written.
+    EXPECT_TRUE(GeradorTextoNFe(OpcoesTextoNFe::caixa()).escreve(db(), 140, QString()).ok());
+}
+
 // A file that cannot be written (here the folder "C:\NFE" is a file)
 // leaves the rows as they were.
 TEST_F(TextoNFeTest, FalhaAoGravarOArquivoNaoMudaNada)

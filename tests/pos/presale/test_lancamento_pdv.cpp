@@ -715,6 +715,64 @@ TEST_F(TextoNFePdv, OnlyASavedInvoiceGetsAText)
     EXPECT_DOUBLE_EQ(scalar("SELECT VAL_PAGO FROM ORCAMENTO WHERE CODORCAMENTO = 303").toDouble(), 50.0);
 }
 
+// A company without its city code: record B's number code and C05's city
+// would be blank. The NF-e button refuses naming the register's field and
+// writes no file; the document's columns stay.
+TEST_F(TextoNFePdv, ACompanyWithoutItsCityCodeIsRefusedNamingTheField)
+{
+    exec("UPDATE EMPRESA SET CODIGO_MUNICIPIO = NULL WHERE CODEMPRESA = 1");
+    nota(304, Cliente, "2525", "5102", 10, 0);
+    item(304, 1, 1, 1, 10.0, "18");
+    tela = std::make_unique<TelaOrcamentoPdv>();
+    tela->setProperty("CodOrcamentoInicial", 304);
+    tela->show();
+    QApplication::processEvents();
+    dialogs->clear();
+    Ui::click(tela.get(), "ImageNFETXT");
+    QApplication::processEvents();
+    EXPECT_EQ(dialogs->texts(),
+              QStringList{QStringLiteral("Cadastro de Filiais: campo \"Codigo Cidade\" (CODIGO_MUNICIPIO) sem os 7 dígitos do "
+                                         "município no IBGE: a NF-e não pode ser gerada.")});
+    EXPECT_TRUE(QDir(Config::localPath(QStringLiteral("C:\\NFE\\"))).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(scalar("SELECT TOTAL_ICMS FROM ORCAMENTO WHERE CODORCAMENTO = 304").isNull());
+}
+
+// "Notas Fiscais" at the till on an invoice (its CFOP fields shown) at
+// 1024x768: the window fits the screen and every button of the right-hand
+// column, the last ones of each row included, lies inside it.
+TEST_F(TextoNFePdv, AnInvoiceFits1024x768WithTheRightHandButtonsInView)
+{
+    nota(305, Cliente, "2526", "5102", 10, 0);
+    item(305, 1, 1, 1, 10.0, "18");
+    tela = std::make_unique<TelaOrcamentoPdv>();
+    tela->setProperty("CodOrcamentoInicial", 305);
+    tela->show();
+    tela->resize(1024, 768);
+    QApplication::processEvents();
+    ASSERT_EQ(tela->codOrcamento(), 305);
+    ASSERT_TRUE(tela->DBEditCFOP->isVisible());
+    EXPECT_LE(tela->minimumSizeHint().width(), 1024)
+        << "cabeçalho " << tela->Cabecalho->minimumSizeHint().width() << " itens "
+        << tela->GroupBox2->minimumSizeHint().width() << " botões "
+        << Ui::find<QWidget>(tela.get(), "PanelBotoes")->minimumSizeHint().width() << " totais "
+        << tela->DBEdit26->parentWidget()->minimumSizeHint().width();
+    EXPECT_LE(tela->minimumSizeHint().height(), 768);
+    EXPECT_EQ(tela->size(), QSize(1024, 768));
+    const QRect janela = tela->rect();
+    for (const char *nome : {"BtnUltimo", "BtnLocalizaVendasNaoPaga", "ImageNFETXT", "BtnNovo", "BtnFechar",
+                             "DBLookupComboBox1", "DBEditCFOPITEM"}) {
+        SCOPED_TRACE(nome);
+        auto *w = Ui::find<QWidget>(tela.get(), nome);
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        const QRect r(w->mapTo(tela.get(), QPoint()), w->size());
+        EXPECT_TRUE(janela.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    }
+    if (const QString pasta = qEnvironmentVariable("VENDRAL_SHOTS"); !pasta.isEmpty()) {
+        EXPECT_TRUE(Ui::grab(tela.get(), QDir(pasta).filePath(QStringLiteral("notas_fiscais_pdv_nf_1024.png"))));
+    }
+}
+
 } // namespace
 
 #include "pos/presale/screens/TF_BaixaPdv.h"

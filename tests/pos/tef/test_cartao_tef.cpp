@@ -323,17 +323,21 @@ TEST_F(CartaoTef, AnApprovedCardSaleOnABematechRunsToTheConfirmation)
 // The printer refuses the card payment after the approval (Bematech,
 // Daruma, Elgin): the card is cancelled with NCN at once, nothing is
 // recorded as paid, the coupon stays open; the next close goes on and
-// records the sale once.
+// records the sale once, its footer carrying the coupon's tax total as a
+// first close would (Bematech and Daruma print it; 10 % of 12,50), and the
+// next sale's total starts again from nothing.
 TEST_F(CartaoTef, APrinterFailureAfterTheApprovalCancelsTheCardAndRecordsNothing)
 {
     struct Caso {
         int tipo;
         const char *chamada;
         bool pergunta; // the Bematech check asks whether to go on
+        QStringList impostos; // the footer's tax line on the paper
     };
-    const Caso casos[] = {{Pdv::ImpressoraBematech, "Bematech_FI_EfetuaFormaPagamento", true},
-                          {Pdv::ImpressoraDaruma, "Daruma_FI_EfetuaFormaPagamentoDescricaoForma", false},
-                          {Pdv::ImpressoraElgin, "Elgin_EfetuaFormaPagamento", false}};
+    const QStringList imposto{QStringLiteral("Lei 12.741/12 - Total Impostos:[R$ 1,25       ]")};
+    const Caso casos[] = {{Pdv::ImpressoraBematech, "Bematech_FI_EfetuaFormaPagamento", true, imposto},
+                          {Pdv::ImpressoraDaruma, "Daruma_FI_EfetuaFormaPagamentoDescricaoForma", false, imposto},
+                          {Pdv::ImpressoraElgin, "Elgin_EfetuaFormaPagamento", false, {}}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.chamada);
         for (const char *tabela : {"CAIXA", "ITENS", "ORCAMENTO WHERE CODORCAMENTO > 0", "AUXILIOVENDA", "AUXILIO"})
@@ -367,6 +371,7 @@ TEST_F(CartaoTef, APrinterFailureAfterTheApprovalCancelsTheCardAndRecordsNothing
         EXPECT_EQ(scalar(QStringLiteral("SELECT COD_OPERADORA FROM ORCAMENTO WHERE CODORCAMENTO > 0")).toInt(), 4);
         EXPECT_EQ(cupom()->estagio, Ecf::Cupom::Estagio::Fechado);
         EXPECT_EQ(cupom()->pagamentos.size(), 1);
+        EXPECT_EQ(bobina().filter(QStringLiteral("Lei 12.741/12")), c.impostos) << bobina().join('\n').toStdString();
         sim->processa();
         EXPECT_EQ(sim->recebidos(QStringLiteral("CNF")).size(), 1);
     }
@@ -604,6 +609,93 @@ TEST_F(CartaoTef, LeftOverAnswersAreCancelledTecbanFirst)
     dialogs->clear();
     EXPECT_EQ(Pdv::cancelaTransacaoPendente(), Pdv::ResultadoPendente::Nenhuma);
     EXPECT_TRUE(dialogs->texts().isEmpty());
+}
+
+// The manager stops taking requests after the card request was put in its
+// folder: the till gives up waiting. It comes back, takes that request and
+// approves it. The cashier's next card close (or administrative request)
+// settles that approval before sending its own: cancelled (NCN), as no sale
+// is recorded paid by it. The stand-in's log: every card approval it gave
+// is confirmed or cancelled, once.
+TEST_F(CartaoTef, ALateApprovalIsSettledBeforeTheNextRequest)
+{
+    struct Caso {
+        const char *nome;
+        bool administrativo;
+        QStringList pedidos; // the stand-in's log
+    };
+    const Caso casos[] = {
+        {"fechamento", false,
+         {QStringLiteral("TEF_DIAL ATV"), QStringLiteral("TEF_DIAL CRT"), QStringLiteral("TEF_DIAL ATV"),
+          QStringLiteral("TEF_DIAL NCN"), QStringLiteral("TEF_DIAL CRT"), QStringLiteral("TEF_DIAL CNF")}},
+        {"administrativo", true,
+         {QStringLiteral("TEF_DIAL CRT"), QStringLiteral("TEF_DIAL ATV"), QStringLiteral("TEF_DIAL NCN"),
+          QStringLiteral("TEF_DIAL ADM"), QStringLiteral("TEF_DIAL CNF")}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char *tabela : {"CAIXA", "ITENS", "ORCAMENTO WHERE CODORCAMENTO > 0", "AUXILIOVENDA", "AUXILIO"})
+            exec(QStringLiteral("DELETE FROM ") + QString::fromLatin1(tabela));
+        const QString log = folder() + QStringLiteral("/tefsim_%1.log").arg(QLatin1String(c.nome));
+        *sim = TefSim::Simulador(TefSim::gerenciadoresDe(textosPrincipal().PastasTEF), log);
+        Tef::pausaTef() = [this](int) { sim->processa(); };
+        dialogs->clear();
+        if (c.administrativo) {
+            // The card request of a till that gave up waiting.
+            impressora(Pdv::ImpressoraBematech);
+            grava(req(Tef::Rede::TefDial), Tef::pedidoCrt(QTime(9, 0, 0), QStringLiteral("000001"), QStringLiteral("12,50")));
+        } else {
+            Pdv::VendaPdv &v = vendeArroz(Pdv::ImpressoraBematech);
+            // The manager answers the ATV but never takes the card request.
+            Tef::pausaTef() = [this](int) {
+                if (!le(req(Tef::Rede::TefDial)).startsWith("000-000 = CRT"))
+                    sim->processa();
+            };
+            const auto r = Pdv::fechaVendaPdv(v, cartao(1250, 1));
+            ASSERT_FALSE(r.ok());
+            EXPECT_EQ(r.recusa().mensagem, QStringLiteral("O Gerenciador padrão não está ativo !"));
+            Tef::pausaTef() = [this](int) { sim->processa(); };
+        }
+        // The manager comes back: the request taken and approved.
+        ASSERT_TRUE(le(req(Tef::Rede::TefDial)).startsWith("000-000 = CRT"));
+        EXPECT_EQ(sim->processa(), 1);
+        ASSERT_TRUE(le(resp(Tef::Rede::TefDial)).contains("012-000 = 000001"));
+
+        dialogs->clear();
+        if (c.administrativo) {
+            EXPECT_EQ(Pdv::administrativoTef(Tef::Rede::TefDial, Pdv::impressorasDoCaixa(), {}).tipo,
+                      Pdv::ResultadoAdm::Tipo::Relatorio);
+        } else {
+            const auto deNovo = Pdv::fechaVendaPdv(*venda, cartao(1250, 1));
+            ASSERT_TRUE(deNovo.ok()) << deNovo.recusa().mensagem.toStdString()
+                                     << dialogs->texts().join(" | ").toStdString();
+            EXPECT_EQ(documentos(), 1);
+        }
+        EXPECT_TRUE(dialogs->texts().contains(
+            QStringLiteral("Dados da Transação Cancelada\r\rRede: REDECARD\rDoc Nº: 000001\rValor: 12,50")))
+            << dialogs->texts().join(" | ").toStdString();
+        sim->processa();
+
+        // The log: each card approval (its NSU in field 012) confirmed or
+        // cancelled once, the late one cancelled.
+        QStringList pedidos, aprovadas, acertadas;
+        for (const QString &l : QString::fromLatin1(le(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            const QString tipo = l.section(QLatin1Char(' '), 3, 3).chopped(1);
+            pedidos << l.section(QLatin1Char(' '), 2, 2) + QLatin1Char(' ') + tipo;
+            const QString nsu = l.section(QStringLiteral("012-000 = "), 1).section(QLatin1Char(' '), 0, 0);
+            if ((tipo == QLatin1String("CNF") || tipo == QLatin1String("NCN")) && !nsu.isEmpty())
+                acertadas << nsu;
+        }
+        // The card requests were answered first, numbered from 1.
+        for (int i = 1; i <= int(sim->recebidos(QStringLiteral("CRT")).size()); ++i)
+            aprovadas << QStringLiteral("%1").arg(i, 6, 10, QLatin1Char('0'));
+        EXPECT_EQ(pedidos, c.pedidos);
+        EXPECT_EQ(acertadas, aprovadas);
+        ASSERT_FALSE(sim->recebidos(QStringLiteral("NCN")).isEmpty());
+        EXPECT_TRUE(sim->recebidos(QStringLiteral("NCN")).at(0).bytes.contains("012-000 = 000001\r\n"));
+        EXPECT_FALSE(QFile::exists(resp(Tef::Rede::TefDial)));
+        EXPECT_FALSE(QFile::exists(req(Tef::Rede::TefDial)));
+    }
 }
 
 // A "Confp.ini" without its [TEF] section gives all eight folders "C:\", so

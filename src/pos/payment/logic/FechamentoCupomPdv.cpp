@@ -130,6 +130,15 @@ private:
     }
     // The payments still to send: those the printer holds are skipped.
     QList<Pagto> pendentes(const QList<Pagto> &todos) const { return todos.mid(std::min<qsizetype>(m_feitos, todos.size())); }
+    // The coupon's tax total (the footer's "Lei 12.741/12" line) starts
+    // again only once the printer took the footer that carries it: a close
+    // the printer refused, tried again, prints the same line.
+    static void zeraImpostos()
+    {
+        EstadoVenda &e = estadoVenda();
+        e.ImpostoItem = e.TotalItem = e.TotalImpostos = 0;
+        e.TotalImpostosTexto = QStringLiteral("R$ ");
+    }
 
     Resultado<> bematech()
     {
@@ -137,10 +146,7 @@ private:
         if (!api)
             return recusada(QString());
         EstadoEcf &s = estadoEcf();
-        EstadoVenda &e = estadoVenda();
         const QString rodape = rodapeCupom(leiauteRodape(ImpressoraBematech, !m_rodape.cliente), m_rodape);
-        e.ImpostoItem = e.TotalItem = e.TotalImpostos = 0;
-        e.TotalImpostosTexto = QStringLiteral("R$ ");
         auto pronta = [&]() -> Resultado<> {
             s.limpaTextos();
             pausa(200);
@@ -209,6 +215,7 @@ private:
         s.RetornoBematech = api->Bematech_FI_TerminaFechamentoCupom(texto.constData());
         if (auto r = confere(); !r)
             return r;
+        zeraImpostos();
         return {};
     }
 
@@ -217,10 +224,7 @@ private:
         if (!m_imp.daruma)
             return recusada(QString());
         Ecf::AcessoDaruma d(*m_imp.daruma);
-        EstadoVenda &e = estadoVenda();
         const QString rodape = rodapeCupom(leiauteRodape(ImpressoraDaruma, !m_rodape.cliente), m_rodape);
-        e.ImpostoItem = e.TotalItem = e.TotalImpostos = 0;
-        e.TotalImpostosTexto = QStringLiteral("R$ ");
         auto confere = [&]() -> Resultado<> {
             d.DarumaAnalisaRetorno();
             if (d.RetornoDaruma < 1)
@@ -264,7 +268,10 @@ private:
         pausa(100);
         const QByteArray texto = rodape.toLatin1();
         d.RetornoDaruma = m_imp.daruma->Daruma_FI_TerminaFechamentoCupom(texto.constData());
-        return confere();
+        if (auto r = confere(); !r)
+            return r;
+        zeraImpostos();
+        return {};
     }
 
     Resultado<> sweda()

@@ -10,6 +10,7 @@
 #include "pos/sale/logic/ImpressoraCaixa.h"
 #include "pos/sale/logic/VendaPdv.h"
 #include "pos/tef/logic/FechamentoCartaoPdv.h"
+#include "pos/tef/logic/TransacaoPendenteTef.h"
 
 #include <iterator>
 
@@ -237,7 +238,9 @@ ResultadoAdm administrativoTef(Tef::Rede rede, const ImpressorasVenda &imp,
         r.tipo = Tipo::SemResposta;
         return r;
     }
-    troca.apagaResposta();
+    // A card sale's answer left there is settled once the manager answers.
+    if (!troca.respostaDeCartao())
+        troca.apagaResposta();
     mostra(QStringLiteral("Aguarde verificando gerenciador padrão"));
     QString erro;
     if (!troca.verificaGerenciador(2500, &erro)) {
@@ -250,6 +253,11 @@ ResultadoAdm administrativoTef(Tef::Rede rede, const ImpressorasVenda &imp,
         return r;
     }
     mostra(QStringLiteral("O Gerenciador se encontra ATIVO !"));
+    if (!liberaParaPedido(troca)) {
+        mostra(QString());
+        r.tipo = Tipo::Erro;
+        return r;
+    }
     if (saiu()) {
         mostra(QString());
         r.tipo = Tipo::SemResposta;

@@ -18,6 +18,7 @@
 #include "pos/sale/logic/TextosPdv.h"
 #include "pos/sale/logic/VendaPdv.h"
 #include "pos/tef/logic/TefArquivos.h"
+#include "pos/tef/logic/TransacaoPendenteTef.h"
 #include "sale/Venda.h"
 
 #include <QFile>
@@ -277,6 +278,10 @@ Resultado<> fechaCartaoTef(VendaPdv &venda, const PagamentoVenda &p)
         return fica(erro, Dialogs::Kind::Error);
     }
     venda.defineMensagem(QStringLiteral("O GERENCIADOR PADRÃO ESTÁ ATIVO !"));
+    // An earlier request's answer (approved after the till stopped waiting,
+    // or never confirmed) is settled before this request replaces it.
+    if (!liberaParaPedido(troca))
+        return fica();
 
     // The printer's coupon number.
     QString cupom;

@@ -18,6 +18,9 @@ namespace {
 const QString Pedido = QStringLiteral("INTPOS.001");
 const QString Status = QStringLiteral("INTPOS.STS");
 const QString Imprime = QStringLiteral("IMPRIME.TXT");
+// How long a confirmation or cancellation not yet taken by the manager is
+// waited for before a new request (the manager takes a request at once).
+constexpr int EsperaAcertoMs = 5000;
 
 QString pasta(const QString &texto)
 {
@@ -266,8 +269,43 @@ void Troca::apagaResposta()
     apaga(arquivoResp(Pedido));
 }
 
+bool Troca::respostaDeCartao() const
+{
+    bool ok = false;
+    const QStringList linhas = linhasResposta(le(arquivoResp(Pedido), &ok));
+    for (const QString &l : linhas)
+        if (campoLinha(l) == QLatin1String("000"))
+            return valorLinha(l).trimmed().compare(QLatin1String("CRT"), Qt::CaseInsensitive) == 0;
+    return false;
+}
+
 bool Troca::envia(const QByteArray &pedido, QString *erro)
 {
+    // What the request folder holds that the manager has not taken yet: a
+    // settlement (CNF, NCN) must reach it; anything else is outdated.
+    auto acerto = [this]() -> QString {
+        bool ok = false;
+        const QStringList linhas = linhasResposta(le(arquivoReq(Pedido), &ok));
+        const QString tipo = ok && !linhas.isEmpty() && campoLinha(linhas.first()) == QLatin1String("000")
+                                 ? valorLinha(linhas.first()).trimmed().toUpper()
+                                 : QString();
+        return tipo == QLatin1String("CNF") || tipo == QLatin1String("NCN") ? tipo : QString();
+    };
+    for (int esperado = 0; existe(arquivoReq(Pedido));) {
+        const QString tipo = acerto();
+        if (tipo.isEmpty())
+            break;
+        if (esperado >= EsperaAcertoMs) {
+            if (erro)
+                *erro = QStringLiteral("O Gerenciador Padrão ainda não recebeu o pedido %1 da transação anterior "
+                                       "(arquivo %2): nenhum pedido novo foi enviado. Verifique o Gerenciador Padrão e "
+                                       "tente novamente.")
+                            .arg(tipo, QDir::toNativeSeparators(arquivoReq(Pedido)));
+            return false;
+        }
+        pausaTef()(500);
+        esperado += 500;
+    }
     const QString trabalho = arquivoTrabalho(Pedido);
     if (!gravaArquivo(trabalho, pedido, erro))
         return false;

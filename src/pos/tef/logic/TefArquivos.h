@@ -137,8 +137,13 @@ public:
     // Removes the response folder's "INTPOS.STS" and "INTPOS.001".
     void apagaResposta();
     bool temResposta() const;
+    // The response folder's answer is a card sale's (its field 000 "CRT").
+    bool respostaDeCartao() const;
 
 private:
+    // A confirmation or cancellation still in the request folder is never
+    // replaced: the manager is given a few seconds to take it first, and a
+    // request that would replace it is not sent.
     bool envia(const QByteArray &pedido, QString *erro);
     bool esperaResposta(bool *desistiu);
 

@@ -112,6 +112,11 @@ ResultadoPendente cancelaTransacaoPendente()
                           QStringLiteral("Atenção")))
             return ResultadoPendente::Adiada;
     }
+    return resolveRespostaPendente(troca);
+}
+
+ResultadoPendente resolveRespostaPendente(Tef::Troca &troca)
+{
     aviso(QStringLiteral("Cancelando Transação TEF"));
     QFile f(troca.arquivoResp(QStringLiteral("INTPOS.001")));
     if (!f.open(QIODevice::ReadOnly)) {
@@ -141,6 +146,17 @@ ResultadoPendente cancelaTransacaoPendente()
     }
     Dialogs::show(Tef::textoCancelada(dados), QStringLiteral("Atenção"));
     return ResultadoPendente::Cancelada;
+}
+
+bool liberaParaPedido(Tef::Troca &troca)
+{
+    if (!troca.temResposta())
+        return true;
+    if (!troca.respostaDeCartao()) {
+        troca.apagaResposta();
+        return true;
+    }
+    return resolveRespostaPendente(troca) != ResultadoPendente::Adiada;
 }
 
 } // namespace Pdv

@@ -636,6 +636,10 @@ void PainelCabecalhoVenda::mostraNoCampoPreVenda(const QString &coluna, const QS
 {
     m_campoPreVenda->coluna = coluna;
     DBEdit34->setProperty("Rotulo", rotulo);
+    // A longer caption ("Documento Fiscal" at the till) breaks at its blank:
+    // its column keeps the width the other captions give it, so the screen
+    // still fits 1024 pixels with an invoice's CFOP fields.
+    LblPreVenda->setWordWrap(true);
     LblPreVenda->setText(rotulo);
     const QVariant v = m_tela.documento().valor(coluna);
     DBEdit34->setText(v.isNull() ? QString() : v.toString().trimmed());

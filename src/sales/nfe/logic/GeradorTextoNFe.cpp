@@ -189,6 +189,8 @@ Resultado<DadosTextoNFe> leDadosTextoNFe(Transaction &tx, int codOrcamento)
                                  {empresaDaSessao()});
     if (Sql::proxima(emp))
         d = Mapeamento::daLinha<DadosTextoNFe>(ColunasEmpresa, emp, std::move(d));
+    if (const QString recusa = recusaEmpresaTextoNFe(d); !recusa.isEmpty())
+        return Recusa{recusa};
     d.cfopDescricao = Sql::valor(tx, QStringLiteral("SELECT FIRST 1 CFO_DESC FROM CFOP WHERE CFO_CODI = ?"),
                                  {d.cfop.trimmed()})
                           .toString();

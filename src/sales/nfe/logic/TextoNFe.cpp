@@ -146,6 +146,29 @@ QByteArray bytesTextoNFe(const QStringList &linhas)
     return r;
 }
 
+QString recusaEmpresaTextoNFe(const DadosTextoNFe &d)
+{
+    auto campo = [](const char *rotulo, const char *coluna) {
+        return QStringLiteral("Cadastro de Filiais: campo \"%1\" (%2)").arg(QString::fromUtf8(rotulo), QLatin1String(coluna));
+    };
+    auto digitos = [](const QString &t, int n) { return t.size() == n && SoNumeros(t) == t; };
+    if (!digitos(d.codEstado.trimmed().left(2), 2))
+        return campo("Código do Estado", "NFECOD_ESTADO") + QStringLiteral(" sem os 2 dígitos do estado no IBGE: a NF-e "
+                                                                           "não pode ser gerada.");
+    if (!digitos(d.codMunicipio.trimmed(), 7))
+        return campo("Codigo Cidade", "CODIGO_MUNICIPIO") + QStringLiteral(" sem os 7 dígitos do município no IBGE: a "
+                                                                           "NF-e não pode ser gerada.");
+    const std::pair<const QString *, std::pair<const char *, const char *>> obrigatorios[] = {
+        {&d.endereco, {"Endereço", "ENDERECO"}},      {&d.numero, {"Numero", "NUMERO"}},
+        {&d.bairro, {"Bairro", "BAIRRO"}},            {&d.municipio, {"Cidade", "NOME_MUNICIPIO"}},
+        {&d.uf, {"Sigla da UF", "SIGLA_UF"}},
+    };
+    for (const auto &[valor, nome] : obrigatorios)
+        if (valor->trimmed().isEmpty())
+            return campo(nome.first, nome.second) + QStringLiteral(" em branco: a NF-e não pode ser gerada.");
+    return {};
+}
+
 Resultado<TextoNFeCalculado> calculaTextoNFe(const DadosTextoNFe &d, const QString &chaveAcesso,
                                              const OpcoesTextoNFe &opcoes)
 {

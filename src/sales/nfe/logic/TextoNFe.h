@@ -111,6 +111,13 @@ struct DadosTextoNFe {
     QVector<TituloTextoNFe> titulos;
 };
 
+// Why the session's company gives no text the issuing program can take:
+// the register field (of "Cadastro de Filiais") that record B's state and
+// number codes or record C05's address need, empty or not the digits it
+// must hold (the state's 2, the city's 7 of the IBGE), named; empty when
+// the company's data will do.
+QString recusaEmpresaTextoNFe(const DadosTextoNFe &d);
+
 // What goes back into one line (back office only).
 struct RetornoItemNFe {
     int codItem = 0, codId = 0;
