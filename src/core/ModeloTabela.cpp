@@ -2,6 +2,7 @@
 
 #include "core/Sql.h"
 #include "core/TamanhoTexto.h"
+#include "core/VigiaServidor.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -9,6 +10,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <ibase.h>
 
 namespace {
 
@@ -154,6 +156,8 @@ bool ModeloTabela::le(const QString &sql, const QVariantList &valores, QVector<Q
         m_erro = QStringLiteral("Tabela %1 não encontrada no banco de dados.").arg(m_tabela);
         return false;
     }
+    if (!VigiaServidor::garante(m_db, &m_erro))
+        return false;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT FIRST %1 %2 FROM %3").arg(limite).arg(colunasSelect(), m_tabela) + sql)) {
@@ -384,6 +388,8 @@ bool ModeloTabela::textosCabem(const QStringList &colunas, const QVariantList &v
 
 ModeloTabela::Escrita ModeloTabela::insereNoBanco(int linha, const QVector<bool> &marcadas, QString *erro)
 {
+    if (!VigiaServidor::garante(m_db, erro))
+        return Escrita::Erro;
     const QVector<QVariant> atual = m_linhas.value(linha);
     QStringList colunas;
     QStringList marcas;
@@ -415,6 +421,8 @@ ModeloTabela::Escrita ModeloTabela::insereNoBanco(int linha, const QVector<bool>
 // is written.
 ModeloTabela::Escrita ModeloTabela::atualizaNoBanco(int linha, const QVector<QVariant> &original, QString *erro)
 {
+    if (!VigiaServidor::garante(m_db, erro))
+        return Escrita::Erro;
     const QVector<QVariant> atual = m_linhas.value(linha);
     QStringList colunas;
     QVariantList valores;
@@ -446,7 +454,12 @@ ModeloTabela::Escrita ModeloTabela::atualizaNoBanco(int linha, const QVector<QVa
     q.addBindValue(versao(linha));
     if (!q.exec()) {
         const QSqlError falha = q.lastError();
-        // A save that waited for another workstation's save of the same row.
+        // The lock wait ran out while another workstation still held the
+        // row (its change not committed): nothing is known to have changed.
+        if (VigiaServidor::codigosDaUltimaFalha().contains(isc_lock_timeout))
+            return Escrita::EmUso;
+        // A save that waited for another workstation's save of the same row,
+        // which it committed.
         if (falha.nativeErrorCode() == QLatin1String("-913"))
             return Escrita::AlteradoPorOutro;
         if (erro)
@@ -461,6 +474,8 @@ ModeloTabela::Escrita ModeloTabela::atualizaNoBanco(int linha, const QVector<QVa
 
 bool ModeloTabela::excluiDoBanco(const QVariant &chave, QString *erro)
 {
+    if (!VigiaServidor::garante(m_db, erro))
+        return false;
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_tabela, m_chave));
     q.addBindValue(chave);

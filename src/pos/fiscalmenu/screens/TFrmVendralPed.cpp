@@ -391,10 +391,16 @@ void TFrmVendralPed::Button14Click()
     for (const QString &r : std::as_const(registros))
         Memo1->appendPlainText(r);
     Pdv::ArquivoEAD() = Pdv::NomeArquivoIdentificacao;
-    Dialogs::show(Pdv::caminhoMfdMostrado(Pdv::NomeArquivoIdentificacao), QString(), this);
-    if (Pdv::gravaListagemAssinada(Pdv::NomeArquivoIdentificacao, registros))
-        Label_Local_Grava->setText(Pdv::localGravacao() + Pdv::NomeArquivoIdentificacao);
+    mostraGravado(Pdv::NomeArquivoIdentificacao, registros);
     Label5->setText(TextoRepouso);
+}
+
+void TFrmVendralPed::mostraGravado(const QString &nome, const QStringList &registros)
+{
+    if (!Pdv::gravaListagemAssinada(nome, registros))
+        return;
+    Dialogs::show(Pdv::caminhoMfdMostrado(nome), QString(), this);
+    Label_Local_Grava->setText(Pdv::localGravacao() + nome);
 }
 
 // ------------------------------------------------------------ the period's files

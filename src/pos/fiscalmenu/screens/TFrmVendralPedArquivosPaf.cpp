@@ -121,10 +121,7 @@ void TFrmVendralPed::BitBtn1Click()
         Memo1->appendPlainText(r);
     const QString nome = Pdv::nomeArquivoMovimento(serie, Clock::today());
     Pdv::ArquivoEAD() = nome;
-    Dialogs::show(Pdv::caminhoMfdMostrado(nome), QString(), this);
-    // The label names the file once it is written.
-    if (Pdv::gravaListagemAssinada(nome, *registros))
-        Label_Local_Grava->setText(Pdv::localGravacao() + nome);
+    mostraGravado(nome, *registros);
     Label5->setText(TextoRepouso);
 }
 
@@ -185,9 +182,7 @@ void TFrmVendralPed::tabelaPaf(int qual)
     for (const QString &r : arquivo->registros)
         Memo1->appendPlainText(r);
     Pdv::ArquivoEAD() = *nome;
-    Dialogs::show(Pdv::caminhoMfdMostrado(*nome), QString(), this);
-    if (Pdv::gravaListagemAssinada(*nome, arquivo->registros))
-        Label_Local_Grava->setText(Pdv::localGravacao() + *nome);
+    mostraGravado(*nome, arquivo->registros);
     Label5->setText(TextoRepouso);
 }
 
