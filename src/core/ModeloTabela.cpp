@@ -10,7 +10,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <ibase.h>
 
 namespace {
 
@@ -416,6 +415,19 @@ ModeloTabela::Escrita ModeloTabela::insereNoBanco(int linha, const QVector<bool>
     return falha.nativeErrorCode() == QLatin1String("-803") ? Escrita::ChaveDuplicada : Escrita::Erro;
 }
 
+namespace {
+
+// Whether transaction `numero` (another connection's) is still running.
+bool transacaoAindaAtiva(const QSqlDatabase &db, qint64 numero)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = ?"));
+    q.addBindValue(numero);
+    return q.exec() && q.next() && q.value(0).toInt() > 0;
+}
+
+} // namespace
+
 // An edit names the record version it read: when another workstation
 // changed or deleted the row since, the statement touches no row and nothing
 // is written.
@@ -454,14 +466,14 @@ ModeloTabela::Escrita ModeloTabela::atualizaNoBanco(int linha, const QVector<QVa
     q.addBindValue(versao(linha));
     if (!q.exec()) {
         const QSqlError falha = q.lastError();
-        // The lock wait ran out while another workstation still held the
-        // row (its change not committed): nothing is known to have changed.
-        if (VigiaServidor::codigosDaUltimaFalha().contains(isc_lock_timeout))
-            return Escrita::EmUso;
-        // A save that waited for another workstation's save of the same row,
-        // which it committed.
-        if (falha.nativeErrorCode() == QLatin1String("-913"))
-            return Escrita::AlteradoPorOutro;
+        // The row was met changed by another transaction. The engine says
+        // the same whether that one committed (the row was changed) or still
+        // holds the row when the lock wait runs out (it is in use): which,
+        // its state tells.
+        if (falha.nativeErrorCode() == QLatin1String("-913")) {
+            const qint64 outra = VigiaServidor::transacaoConcorrenteDaUltimaFalha();
+            return outra > 0 && transacaoAindaAtiva(m_db, outra) ? Escrita::EmUso : Escrita::AlteradoPorOutro;
+        }
         if (erro)
             *erro = textoErro(falha);
         return Escrita::Erro;

@@ -51,6 +51,7 @@ struct FalhaDaChamada {
 };
 thread_local FalhaDaChamada t_falha;
 thread_local QList<qint64> t_codigos;
+thread_local qint64 t_transacaoConcorrente = 0;
 
 std::atomic<int> g_segundosVigia{5};
 std::atomic<quint64> g_falhasDeRede{0};
@@ -61,6 +62,7 @@ std::condition_variable g_acordaVigia;
 std::vector<ChamadaVigiada *> g_chamadas;
 std::map<isc_db_handle, Anexo> g_anexos; // remote connections only
 bool g_vigiaRodando = false;
+QString g_servidorCortado; // cut off as silent, until a connection to it is made again
 std::atomic<bool> g_houveRemota{false}; // a server connection was ever attached
 
 qint64 agoraMs()
@@ -129,8 +131,31 @@ public:
     {
         sai();
         g_ultimaAtividade.store(agoraMs());
-        if (rc != 0 && VigiaServidor::ehFalhaDeRede(status)) {
+        if (rc == 0 || !status)
+            return rc;
+        t_codigos.clear();
+        t_transacaoConcorrente = 0;
+        for (const ISC_STATUS *v = status; *v != isc_arg_end; v = proximoDoStatus(v)) {
+            if (*v == isc_arg_gds)
+                t_codigos.append(qint64(v[1]));
+            else if (!t_codigos.isEmpty() && t_codigos.last() == isc_concurrent_transaction)
+                // A number, or (a 64-bit one) its digits.
+                t_transacaoConcorrente = *v == isc_arg_number ? qint64(v[1])
+                                         : *v == isc_arg_string && v[1]
+                                             ? QByteArray(reinterpret_cast<const char *>(v[1])).toLongLong()
+                                             : t_transacaoConcorrente;
+        }
+        if (ehFalhaDeRede(status)) {
             g_falhasDeRede.fetch_add(1);
+            if (!m_chamada.interrompida) {
+                // A connection the watcher cut off fails at once from then
+                // on: still a server that did not answer.
+                std::lock_guard<std::mutex> trava(g_mutexVigia);
+                if (!g_servidorCortado.isEmpty()) {
+                    m_chamada.interrompida = true;
+                    m_chamada.servidor = g_servidorCortado;
+                }
+            }
             t_falha = {true, m_chamada.interrompida, m_chamada.concluindo, m_chamada.servidor, g_segundosVigia.load()};
         }
         return rc;
@@ -197,6 +222,7 @@ void vigia()
             if (SondaServidor::respondeCom(anexo.nome, anexo.dpb, segundos, &erro))
                 continue;
             std::lock_guard<std::mutex> trava(g_mutexVigia);
+            g_servidorCortado = servidor;
             for (ChamadaVigiada *c : g_chamadas) {
                 if (c->proximaConferencia <= inicio) {
                     c->interrompida = true;
@@ -325,6 +351,11 @@ QList<qint64> codigosDaUltimaFalha()
     return t_codigos;
 }
 
+qint64 transacaoConcorrenteDaUltimaFalha()
+{
+    return t_transacaoConcorrente;
+}
+
 quint64 falhasDeRede()
 {
     return g_falhasDeRede.load();
@@ -375,6 +406,10 @@ bool garante(QSqlDatabase db, QString *erro)
     }
     const QSqlDatabase novo = TDM::openConnection(db.connectionName(), db.databaseName(), &motivo);
     if (novo.isOpen()) {
+        {
+            std::lock_guard<std::mutex> trava(g_mutexVigia);
+            g_servidorCortado.clear();
+        }
         QMutexLocker trava(&g_mutexConferidas);
         g_conferidas.insert(db.connectionName(), g_falhasDeRede.load());
         return true;

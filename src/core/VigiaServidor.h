@@ -62,8 +62,11 @@ bool responde(QSqlDatabase db, QString *semResposta = nullptr);
 
 // The error codes (the library's, isc_...) of this thread's last call that
 // failed, in the order it gave them: what a caller tells apart beyond the
-// driver's SQL code (a lock wait that ran out, from a row changed by another).
+// driver's SQL code.
 QList<qint64> codigosDaUltimaFalha();
+// The number of the other transaction that the last failed call of this
+// thread met (an update conflict names it), 0 when none.
+qint64 transacaoConcorrenteDaUltimaFalha();
 
 // The texts of the failures.
 QString mensagemSemResposta(const QString &servidor, int segundos, bool concluindo);
