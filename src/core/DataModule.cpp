@@ -6,7 +6,9 @@
 #include "core/SondaServidor.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "core/VigiaServidor.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -58,6 +60,12 @@ QSqlDatabase TDM::openConnection(const QString &name, const QString &path, QStri
             *errorText = QStringLiteral("Banco de dados não encontrado: %1").arg(path);
         return db;
     }
+    if (!Config::isRemoteDatabase(path) && QFileInfo(path).isDir()) {
+        if (errorText)
+            *errorText = QStringLiteral("O caminho do banco de dados %1 é uma pasta, não um arquivo de banco de dados.")
+                             .arg(QDir::toNativeSeparators(path));
+        return db;
+    }
     // A server is asked first, with a time limit and away from the window's
     // thread: the driver's own connect would wait minutes for a server that
     // accepts and never answers.
@@ -66,8 +74,11 @@ QSqlDatabase TDM::openConnection(const QString &name, const QString &path, QStri
             *errorText = mensagemBancoFechado(path);
         return db;
     }
-    // The lock wait of the transactions to come, as the settings say now.
+    // The lock wait of the transactions to come, and how long a call waits
+    // for a server before it is asked whether it is still there, as the
+    // settings say now.
     EsperaBloqueio::define(Config::lockWaitSeconds());
+    VigiaServidor::define(Config::connectTimeoutSeconds());
     // Another database (or the same one, changed meanwhile): its tables' columns are read anew.
     Sql::esqueceTabelas();
     db.setDatabaseName(path);
@@ -111,9 +122,27 @@ QString TDM::mensagemBancoFechado(const QString &path)
         .arg(path);
 }
 
+namespace {
+
+// "Confp.ini" names no database (an empty NAME=).
+QString mensagemSemCaminhoDoBanco()
+{
+    return QStringLiteral("Falta o caminho do banco de dados: a chave NAME da seção [CONFIG] de \"%1\" está vazia.\n"
+                          "Informe nela o caminho do banco de dados (por exemplo C:\\VENDRAL2\\VENDRAL.SQL, ou "
+                          "servidor:caminho).")
+        .arg(QDir::toNativeSeparators(Config::confpPath()));
+}
+
+} // namespace
+
 QSqlDatabase TDM::IBDatabase1() const
 {
-    return QSqlDatabase::database(MainConnection, false);
+    QSqlDatabase db = QSqlDatabase::database(MainConnection, false);
+    // A server connection that was lost (the server restarted, or it was cut
+    // off as silent) is opened again for the action that asks for it; when
+    // it cannot be, the action's statements say that it was lost.
+    VigiaServidor::garante(db);
+    return db;
 }
 
 QSqlDatabase TDM::IBDatabaseParametro() const
@@ -123,6 +152,12 @@ QSqlDatabase TDM::IBDatabaseParametro() const
 
 bool TDM::conectaPrincipal(const QString &databaseName, QString *errorText)
 {
+    // An empty name would be the program's folder.
+    if (databaseName.trimmed().isEmpty()) {
+        if (errorText)
+            *errorText = mensagemSemCaminhoDoBanco();
+        return false;
+    }
     const QString path = Config::resolveDatabasePath(databaseName);
     fechaContador();
     TamanhoTexto::esquece(); // another database, or the same after an update of its schema
@@ -178,7 +213,7 @@ void TDM::desconectaPrincipal()
 {
     fechaContador();
     if (QSqlDatabase::contains(MainConnection)) {
-        QSqlDatabase db = IBDatabase1();
+        QSqlDatabase db = QSqlDatabase::database(MainConnection, false);
         if (db.isOpen())
             db.close();
     }
@@ -186,7 +221,7 @@ void TDM::desconectaPrincipal()
 
 bool TDM::principalConectado() const
 {
-    return QSqlDatabase::contains(MainConnection) && IBDatabase1().isOpen();
+    return QSqlDatabase::contains(MainConnection) && QSqlDatabase::database(MainConnection, false).isOpen();
 }
 
 bool TDM::conectaParametro(QString *errorText)
