@@ -1323,8 +1323,9 @@ TEST_F(Backup, ARestoreOnAServerStoppedAtAnyStepIsFinishedOrUndoneByTheNextStart
         EXPECT_EQ(sobras(servidor.pasta()), QStringList{});
         EXPECT_EQ(notasDeRestauracao(folder()), QStringList{});
         // Undone: the change after the backup is there to be replaced again.
-        if (!p.concluida)
+        if (!p.concluida) {
             ASSERT_NO_FATAL_FAILURE(executaEm(alvo, QStringLiteral("DELETE FROM EMPRESA WHERE CODEMPRESA = 77")));
+        }
     }
 }
 

@@ -351,8 +351,9 @@ TEST_F(PesquisaPdv, APickedPriceAndASaleByValueServeOnlyTheirProduct)
             digita(c.porValor);
             tecla(Qt::Key_V);
         }
-        if (c.entre != Outro && c.entre != Nada)
+        if (c.entre != Outro && c.entre != Nada) {
             EXPECT_EQ(codigo(tela.get())->text(), QString());
+        }
         if (!c.escolhe || c.entre != Nada)
             digita(c.codigo);
         tecla(Qt::Key_Return);
