@@ -6,9 +6,7 @@
 #include "core/SondaServidor.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
-#include "core/VigiaServidor.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -60,12 +58,6 @@ QSqlDatabase TDM::openConnection(const QString &name, const QString &path, QStri
             *errorText = QStringLiteral("Banco de dados não encontrado: %1").arg(path);
         return db;
     }
-    if (!Config::isRemoteDatabase(path) && QFileInfo(path).isDir()) {
-        if (errorText)
-            *errorText = QStringLiteral("O caminho do banco de dados %1 é uma pasta, não um arquivo de banco de dados.")
-                             .arg(QDir::toNativeSeparators(path));
-        return db;
-    }
     // A server is asked first, with a time limit and away from the window's
     // thread: the driver's own connect would wait minutes for a server that
     // accepts and never answers.
@@ -74,11 +66,8 @@ QSqlDatabase TDM::openConnection(const QString &name, const QString &path, QStri
             *errorText = mensagemBancoFechado(path);
         return db;
     }
-    // The lock wait of the transactions to come, and how long a call waits
-    // for a server before it is asked whether it is still there, as the
-    // settings say now.
+    // The lock wait of the transactions to come, as the settings say now.
     EsperaBloqueio::define(Config::lockWaitSeconds());
-    VigiaServidor::define(Config::connectTimeoutSeconds());
     // Another database (or the same one, changed meanwhile): its tables' columns are read anew.
     Sql::esqueceTabelas();
     db.setDatabaseName(path);
@@ -122,27 +111,9 @@ QString TDM::mensagemBancoFechado(const QString &path)
         .arg(path);
 }
 
-namespace {
-
-// "Confp.ini" names no database (an empty NAME=).
-QString mensagemSemCaminhoDoBanco()
-{
-    return QStringLiteral("Falta o caminho do banco de dados: a chave NAME da seção [CONFIG] de \"%1\" está vazia.\n"
-                          "Informe nela o caminho do banco de dados (por exemplo C:\\VENDRAL2\\VENDRAL.SQL, ou "
-                          "servidor:caminho).")
-        .arg(QDir::toNativeSeparators(Config::confpPath()));
-}
-
-} // namespace
-
 QSqlDatabase TDM::IBDatabase1() const
 {
-    QSqlDatabase db = QSqlDatabase::database(MainConnection, false);
-    // A server connection that was lost (the server restarted, or it was cut
-    // off as silent) is opened again for the action that asks for it; when
-    // it cannot be, the action's statements say that it was lost.
-    VigiaServidor::garante(db);
-    return db;
+    return QSqlDatabase::database(MainConnection, false);
 }
 
 QSqlDatabase TDM::IBDatabaseParametro() const
@@ -152,12 +123,6 @@ QSqlDatabase TDM::IBDatabaseParametro() const
 
 bool TDM::conectaPrincipal(const QString &databaseName, QString *errorText)
 {
-    // An empty name would be the program's folder.
-    if (databaseName.trimmed().isEmpty()) {
-        if (errorText)
-            *errorText = mensagemSemCaminhoDoBanco();
-        return false;
-    }
     const QString path = Config::resolveDatabasePath(databaseName);
     fechaContador();
     TamanhoTexto::esquece(); // another database, or the same after an update of its schema
@@ -213,7 +178,7 @@ void TDM::desconectaPrincipal()
 {
     fechaContador();
     if (QSqlDatabase::contains(MainConnection)) {
-        QSqlDatabase db = QSqlDatabase::database(MainConnection, false);
+        QSqlDatabase db = IBDatabase1();
         if (db.isOpen())
             db.close();
     }
@@ -221,7 +186,7 @@ void TDM::desconectaPrincipal()
 
 bool TDM::principalConectado() const
 {
-    return QSqlDatabase::contains(MainConnection) && QSqlDatabase::database(MainConnection, false).isOpen();
+    return QSqlDatabase::contains(MainConnection) && IBDatabase1().isOpen();
 }
 
 bool TDM::conectaParametro(QString *errorText)

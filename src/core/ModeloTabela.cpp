@@ -2,7 +2,6 @@
 
 #include "core/Sql.h"
 #include "core/TamanhoTexto.h"
-#include "core/VigiaServidor.h"
 
 #include <QSqlError>
 #include <QSqlField>
@@ -155,8 +154,6 @@ bool ModeloTabela::le(const QString &sql, const QVariantList &valores, QVector<Q
         m_erro = QStringLiteral("Tabela %1 não encontrada no banco de dados.").arg(m_tabela);
         return false;
     }
-    if (!VigiaServidor::garante(m_db, &m_erro))
-        return false;
     QSqlQuery q(m_db);
     q.setForwardOnly(true);
     if (!q.prepare(QStringLiteral("SELECT FIRST %1 %2 FROM %3").arg(limite).arg(colunasSelect(), m_tabela) + sql)) {
@@ -387,8 +384,6 @@ bool ModeloTabela::textosCabem(const QStringList &colunas, const QVariantList &v
 
 ModeloTabela::Escrita ModeloTabela::insereNoBanco(int linha, const QVector<bool> &marcadas, QString *erro)
 {
-    if (!VigiaServidor::garante(m_db, erro))
-        return Escrita::Erro;
     const QVector<QVariant> atual = m_linhas.value(linha);
     QStringList colunas;
     QStringList marcas;
@@ -415,26 +410,11 @@ ModeloTabela::Escrita ModeloTabela::insereNoBanco(int linha, const QVector<bool>
     return falha.nativeErrorCode() == QLatin1String("-803") ? Escrita::ChaveDuplicada : Escrita::Erro;
 }
 
-namespace {
-
-// Whether transaction `numero` (another connection's) is still running.
-bool transacaoAindaAtiva(const QSqlDatabase &db, qint64 numero)
-{
-    QSqlQuery q(db);
-    q.prepare(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = ?"));
-    q.addBindValue(numero);
-    return q.exec() && q.next() && q.value(0).toInt() > 0;
-}
-
-} // namespace
-
 // An edit names the record version it read: when another workstation
 // changed or deleted the row since, the statement touches no row and nothing
 // is written.
 ModeloTabela::Escrita ModeloTabela::atualizaNoBanco(int linha, const QVector<QVariant> &original, QString *erro)
 {
-    if (!VigiaServidor::garante(m_db, erro))
-        return Escrita::Erro;
     const QVector<QVariant> atual = m_linhas.value(linha);
     QStringList colunas;
     QVariantList valores;
@@ -466,14 +446,9 @@ ModeloTabela::Escrita ModeloTabela::atualizaNoBanco(int linha, const QVector<QVa
     q.addBindValue(versao(linha));
     if (!q.exec()) {
         const QSqlError falha = q.lastError();
-        // The row was met changed by another transaction. The engine says
-        // the same whether that one committed (the row was changed) or still
-        // holds the row when the lock wait runs out (it is in use): which,
-        // its state tells.
-        if (falha.nativeErrorCode() == QLatin1String("-913")) {
-            const qint64 outra = VigiaServidor::transacaoConcorrenteDaUltimaFalha();
-            return outra > 0 && transacaoAindaAtiva(m_db, outra) ? Escrita::EmUso : Escrita::AlteradoPorOutro;
-        }
+        // A save that waited for another workstation's save of the same row.
+        if (falha.nativeErrorCode() == QLatin1String("-913"))
+            return Escrita::AlteradoPorOutro;
         if (erro)
             *erro = textoErro(falha);
         return Escrita::Erro;
@@ -486,8 +461,6 @@ ModeloTabela::Escrita ModeloTabela::atualizaNoBanco(int linha, const QVector<QVa
 
 bool ModeloTabela::excluiDoBanco(const QVariant &chave, QString *erro)
 {
-    if (!VigiaServidor::garante(m_db, erro))
-        return false;
     QSqlQuery q(m_db);
     q.prepare(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(m_tabela, m_chave));
     q.addBindValue(chave);

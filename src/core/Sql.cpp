@@ -4,7 +4,6 @@
 
 #include "core/Chaves.h"
 #include "core/EsperaBloqueio.h"
-#include "core/VigiaServidor.h"
 
 #include <QHash>
 #include <QMutex>
@@ -45,10 +44,6 @@ QSqlQuery executa(Transaction &tx, const QString &sql, const QVariantList &valor
 
 QSqlQuery consulta(QSqlDatabase db, const QString &sql, const QVariantList &valores)
 {
-    // A lost server connection is opened again first.
-    QString perdida;
-    if (!VigiaServidor::garante(db, &perdida))
-        throw DbError(perdida);
     return roda(std::move(db), sql, valores);
 }
 
