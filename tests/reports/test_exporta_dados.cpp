@@ -1270,11 +1270,14 @@ TEST_F(ExportaDadosTest, PreviewStatusLineKeepsTheCancelWhileTheLayoutGoesOn)
         Ui::click(&preview, QStringLiteral("BtnExportar"));
         ASSERT_EQ(dialogs->shown().size(), 1u);
         EXPECT_EQ(dialogs->shown().front().text.toStdString(), "Exportação cancelada.");
-        ASSERT_FALSE(preview.paginacaoTerminada());
+        // On a fast machine the layout may already be over; either way the
+        // status line says the cancel until the end, and after it.
         while (!preview.paginacaoTerminada()) {
             QCoreApplication::processEvents();
             ASSERT_EQ(Ui::text(&preview, QStringLiteral("LblProgresso")).toStdString(), "Exportação cancelada.");
         }
+        QCoreApplication::processEvents();
+        EXPECT_EQ(Ui::text(&preview, QStringLiteral("LblProgresso")).toStdString(), "Exportação cancelada.");
         EXPECT_FALSE(QFile::exists(arquivo));
         if (const QString shots = qEnvironmentVariable("VENDRAL_SHOTS"); !shots.isEmpty())
             Ui::grab(&preview, shots + QStringLiteral("/preview_cancelada_") + QLatin1String(c.ext) + QStringLiteral(".png"));
