@@ -7,6 +7,7 @@
 #include "core/Sql.h"
 #include "core/Transaction.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -56,6 +57,12 @@ QSqlDatabase TDM::openConnection(const QString &name, const QString &path, QStri
     if (!Config::isRemoteDatabase(path) && !QFileInfo::exists(path)) {
         if (errorText)
             *errorText = QStringLiteral("Banco de dados não encontrado: %1").arg(path);
+        return db;
+    }
+    if (!Config::isRemoteDatabase(path) && QFileInfo(path).isDir()) {
+        if (errorText)
+            *errorText = QStringLiteral("O caminho do banco de dados %1 é uma pasta, não um arquivo de banco de dados.")
+                             .arg(QDir::toNativeSeparators(path));
         return db;
     }
     // A server is asked first, with a time limit and away from the window's
@@ -111,6 +118,19 @@ QString TDM::mensagemBancoFechado(const QString &path)
         .arg(path);
 }
 
+namespace {
+
+// "Confp.ini" names no database (an empty NAME=).
+QString mensagemSemCaminhoDoBanco()
+{
+    return QStringLiteral("Falta o caminho do banco de dados: a chave NAME da seção [CONFIG] de \"%1\" está vazia.\n"
+                          "Informe nela o caminho do banco de dados (por exemplo C:\\VENDRAL2\\VENDRAL.SQL, ou "
+                          "servidor:caminho).")
+        .arg(QDir::toNativeSeparators(Config::confpPath()));
+}
+
+} // namespace
+
 QSqlDatabase TDM::IBDatabase1() const
 {
     return QSqlDatabase::database(MainConnection, false);
@@ -123,6 +143,12 @@ QSqlDatabase TDM::IBDatabaseParametro() const
 
 bool TDM::conectaPrincipal(const QString &databaseName, QString *errorText)
 {
+    // An empty name would be the program's folder.
+    if (databaseName.trimmed().isEmpty()) {
+        if (errorText)
+            *errorText = mensagemSemCaminhoDoBanco();
+        return false;
+    }
     const QString path = Config::resolveDatabasePath(databaseName);
     fechaContador();
     TamanhoTexto::esquece(); // another database, or the same after an update of its schema

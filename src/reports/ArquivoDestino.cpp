@@ -1,5 +1,7 @@
 #include "reports/ArquivoDestino.h"
 
+#include "core/GravacaoArquivo.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,7 +14,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -101,62 +102,11 @@ void soltaOQueFicouAberto(const QString &pasta)
 #endif
 }
 
-bool erroDeDisco(int erro)
-{
-    switch (erro) {
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-    case EROFS:
-    case EFBIG:
-    case EIO:
-    case EACCES:
-    case EPERM:
-    case EMFILE:
-    case ENFILE:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 QString causaDoErro(int erro)
 {
-    switch (erro) {
-    case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
-        return QStringLiteral("não há espaço livre no disco.");
-    case EROFS:
-        return QStringLiteral("o disco só permite leitura.");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("sem permissão para gravar nessa pasta.");
-    case ENOENT:
-        return QStringLiteral("a pasta não existe.");
-    case ENOTDIR:
-        return QStringLiteral("o caminho da pasta passa por um arquivo.");
-    case EISDIR:
-        return QStringLiteral("já existe uma pasta com esse nome.");
-    case EFBIG:
-        return QStringLiteral("o arquivo ficou maior do que o permitido.");
-    case ENAMETOOLONG:
-        return QStringLiteral("o nome do arquivo é longo demais.");
-    case EIO:
-        return QStringLiteral("erro de leitura ou gravação no disco.");
-    case EMFILE:
-    case ENFILE:
-        return QStringLiteral("há arquivos abertos demais.");
-    case EBUSY:
-    case ETXTBSY:
-        return QStringLiteral("o arquivo está em uso.");
-    default:
-        return QStringLiteral("erro %1 do sistema ao gravar.").arg(erro);
-    }
+    return GravacaoArquivo::causaDoErro(erro);
 }
 
 ArquivoDestino::ArquivoDestino(const QString &destino) : m_destino(destino) {}
@@ -179,21 +129,14 @@ void ArquivoDestino::falhaExterna(int erro, const QString &seNadaSeSabe)
 {
     if (!m_motivo.isEmpty())
         return;
-    if (erroDeDisco(erro)) {
+    if (GravacaoArquivo::erroDeDisco(erro)) {
         registra(erro);
         return;
     }
-    struct statvfs s {};
     const QString pasta = m_pasta.isEmpty() ? QFileInfo(m_destino).absolutePath() : m_pasta;
-    if (::statvfs(QFile::encodeName(pasta).constData(), &s) == 0) {
-        if (s.f_flag & ST_RDONLY) {
-            registra(EROFS);
-            return;
-        }
-        if (s.f_bavail == 0) {
-            registra(ENOSPC);
-            return;
-        }
+    if (const int peloDisco = GravacaoArquivo::erroPeloDisco(pasta)) {
+        registra(peloDisco);
+        return;
     }
     m_motivo = seNadaSeSabe;
     setErrorString(m_motivo);

@@ -315,6 +315,28 @@ TEST_F(Foundation, ConnectsThroughALocalServer)
     DM->desconectaPrincipal();
 }
 
+// "Confp.ini" naming no database, or a folder, is said so, not with the
+// engine's "I/O error ... Is a directory".
+TEST_F(Foundation, AnEmptyDatabasePathInConfpIniIsSaidToBeMissing)
+{
+    const struct {
+        QByteArray linha;
+        QString mensagem;
+    } casos[] = {
+        {"NAME=", QStringLiteral("Falta o caminho do banco de dados: a chave NAME da seção [CONFIG] de")},
+        {"NAME=   ", QStringLiteral("Falta o caminho do banco de dados")},
+        {"NAME=" + folder().toUtf8(), QStringLiteral("é uma pasta, não um arquivo de banco de dados")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.linha.toStdString());
+        writeFile(Config::confpPath(), "[CONFIG]\r\n" + c.linha + "\r\n");
+        QString error;
+        EXPECT_FALSE(DM->conectaPrincipal(Config::databaseName(), &error));
+        EXPECT_TRUE(error.contains(c.mensagem)) << error.toStdString();
+        EXPECT_FALSE(error.contains(QStringLiteral("I/O error"))) << error.toStdString();
+    }
+}
+
 // "Confp.ini" comes back byte for byte unless a value changed, and then only
 // that line changes, with the file's own line ends and encoding.
 TEST(ConfpIni, CrLfAndUtf16FilesComeBackByteForByte)

@@ -1,6 +1,7 @@
 // The Sintegra file of the back office: the records of a period in order,
 // each 126 characters, their fields, the document keys, a period of coupons
 // only, the refusals, and the screen with its save.
+#include "support/DiscoCheio.h"
 #include "support/TestDb.h"
 #include "support/Ui.h"
 
@@ -421,6 +422,29 @@ TEST_F(SintegraTest, TelaGeraESalva)
         tela.resize(1024, 768);
         Ui::grab(&tela, png + QStringLiteral("/sintegra.png"));
     }
+}
+
+// Onto a full disk the save names the cause and no file as written.
+TEST_F(SintegraTest, DiscoCheioDizACausaENaoDaArquivoPorGravado)
+{
+    venda(100, 5, "123", "2026-12-10", 30, 0, 30, 5.4);
+    item(100, 1, 1, 2, 10);
+    DiscoCheio disco(folder() + QStringLiteral("/cheio"));
+    if (!disco.montado())
+        GTEST_SKIP() << "a tmpfs could not be mounted here";
+    TFrmGerarSintegra tela;
+    tela.show();
+    const QString destino = folder() + QStringLiteral("/cheio/VDR.TXT");
+    EscolhaArquivo::setEscolhedor([&](QWidget *, const QString &, const QString &) { return destino; });
+    Ui::click(&tela, QStringLiteral("BitBtn1"));
+    EscolhaArquivo::setEscolhedor({});
+    const QString ditos = dialogs->texts().join(QStringLiteral(" | "));
+    EXPECT_TRUE(ditos.contains(
+        QStringLiteral("Não foi possível gravar o arquivo %1: não há espaço livre no disco.").arg(destino)))
+        << ditos.toStdString();
+    EXPECT_FALSE(ditos.contains(QStringLiteral("Arquivo gravado"))) << ditos.toStdString();
+    EXPECT_FALSE(ditos.contains(QStringLiteral("desconhecido"))) << ditos.toStdString();
+    EXPECT_EQ(disco.outros(), QStringList());
 }
 
 // Nothing in the period: the message, no save.

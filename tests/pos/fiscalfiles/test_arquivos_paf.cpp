@@ -14,6 +14,7 @@
 #include "pos/fiscalmenu/logic/MenuFiscal.h"
 #include "pos/fiscalmenu/logic/PortaoFiscal.h"
 #include "pos/fiscalmenu/screens/TFrmVendralPed.h"
+#include "support/DiscoCheio.h"
 #include "support/Modal.h"
 #include "support/OutraFerramenta.h"
 #include "support/ScriptedDialogs.h"
@@ -513,6 +514,36 @@ TEST_F(ArquivosPaf, AFileThatCannotBeSignedIsNeitherNamedAsWrittenNorByItsScratc
         EXPECT_EQ(pastaMfd(), QStringList());
         QDir(folder() + QStringLiteral("/MFD")).removeRecursively();
         QFile::remove(folder() + QStringLiteral("/paf.pem"));
+    }
+}
+
+// Onto a full disk: the cause named in the user's words, never a file named
+// as written, nothing left behind.
+TEST_F(ArquivosPaf, OntoAFullDiskTheCauseIsNamedAndNoFileIsNamedAsWritten)
+{
+    instalaAssinatura();
+    estoque();
+    intervalo(QStringLiteral("011226"), QStringLiteral("131226"));
+    const QString mfd = folder() + QStringLiteral("/MFD");
+    DiscoCheio disco(mfd);
+    if (!disco.montado())
+        GTEST_SKIP() << "a tmpfs could not be mounted here";
+    const struct {
+        const char *botao;
+        QString nome;
+    } casos[] = {{"Button15", nomeTabela(QStringLiteral("E"))}, {"Button16", nomeTabela(QStringLiteral("P"))}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.botao);
+        dialogs->clear();
+        Ui::click(menu.get(), QString::fromLatin1(c.botao));
+        const QString ditos = dialogs->texts().join(QStringLiteral(" | "));
+        EXPECT_TRUE(ditos.contains(QStringLiteral("Não foi possível gravar \"%1/%2\": não há espaço livre no disco.")
+                                       .arg(mfd, c.nome)))
+            << ditos.toStdString();
+        EXPECT_FALSE(ditos.contains(QStringLiteral("desconhecido"))) << ditos.toStdString();
+        EXPECT_FALSE(dialogs->texts().contains(mfd + QLatin1Char('/') + c.nome)) << ditos.toStdString();
+        EXPECT_EQ(menu->Label_Local_Grava->text(), QStringLiteral("LOCAL: ") + mfd + QLatin1Char('/'));
+        EXPECT_EQ(disco.outros(), QStringList());
     }
 }
 

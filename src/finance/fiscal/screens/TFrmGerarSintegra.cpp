@@ -6,6 +6,7 @@
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
 #include "core/EscolhaArquivo.h"
+#include "core/GravacaoArquivo.h"
 #include "core/Sessao.h"
 #include "core/Transaction.h"
 #include "ui/Tela.h"
@@ -24,7 +25,6 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSaveFile>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <iterator>
@@ -237,11 +237,11 @@ void TFrmGerarSintegra::BitBtn3Click()
                          QString(), false, this))
         return;
     const QByteArray bytes = Sintegra::bytes(m_registros);
-    QSaveFile f(arquivo);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
-        Dialogs::error(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                           .arg(QDir::toNativeSeparators(arquivo), f.errorString()),
-                       QString(), this);
+    QString causa;
+    if (!GravacaoArquivo::gravaArquivo(arquivo, bytes, &causa)) {
+        Dialogs::error(
+            QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(QDir::toNativeSeparators(arquivo), causa),
+            QString(), this);
         return;
     }
     m_salvo = arquivo;

@@ -3,6 +3,7 @@
 #include "core/Config.h"
 #include "core/DataModule.h"
 #include "core/Dialogs.h"
+#include "core/GravacaoArquivo.h"
 #include "core/Sql.h"
 #include "core/ZelkLib.h"
 #include "fiscal/logic/AssinaturaEad.h"
@@ -123,11 +124,15 @@ bool gravaListagemAssinada(const QString &nome, const QStringList &linhas, QStri
     // removeTemporariosAssinados.
     QTemporaryFile f(final_ + QStringLiteral(".XXXXXX.tmp"));
     f.setAutoRemove(true);
+    QString causa;
     if (!f.open() || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                                       | QFileDevice::ReadOther)
-        || f.write(bytes) != bytes.size() || !f.flush()) {
-        Dialogs::error(QStringLiteral("Não foi possível gravar \"%1\": %2")
-                           .arg(QDir::toNativeSeparators(final_), f.errorString()));
+                                       | QFileDevice::ReadOther)) {
+        causa = f.errorString();
+    } else {
+        GravacaoArquivo::gravaTudo(f, bytes, &causa);
+    }
+    if (!causa.isEmpty()) {
+        Dialogs::error(QStringLiteral("Não foi possível gravar \"%1\": %2").arg(QDir::toNativeSeparators(final_), causa));
         return false;
     }
     const QString temporario = f.fileName();

@@ -396,10 +396,16 @@ void TFrmVendralPed::Button14Click()
     for (const QString &r : std::as_const(registros))
         Memo1->appendPlainText(r);
     Pdv::ArquivoEAD() = Pdv::NomeArquivoIdentificacao;
-    Dialogs::show(Pdv::caminhoMfdMostrado(Pdv::NomeArquivoIdentificacao), QString(), this);
-    const bool gravado = Pdv::gravaListagemAssinada(Pdv::NomeArquivoIdentificacao, registros);
-    if (gravado)
-        Label_Local_Grava->setText(Pdv::localGravacao() + Pdv::NomeArquivoIdentificacao);
+    mostraGravado(Pdv::NomeArquivoIdentificacao, registros);
+}
+
+void TFrmVendralPed::mostraGravado(const QString &nome, const QStringList &registros)
+{
+    const bool gravado = Pdv::gravaListagemAssinada(nome, registros);
+    if (gravado) {
+        Dialogs::show(Pdv::caminhoMfdMostrado(nome), QString(), this);
+        Label_Local_Grava->setText(Pdv::localGravacao() + nome);
+    }
     mostraGravacao(gravado);
 }
 

@@ -122,6 +122,9 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    // Writes the signed listing `nome` into the fiscal menu's folder and, once
+    // it is written, names it (the box and the label); a failure says why.
+    void mostraGravado(const QString &nome, const QStringList &registros);
     void leituraMemoriaFiscal(bool completa);
     void espelhoDaruma();
     void espelhoBematech();

@@ -121,12 +121,7 @@ void TFrmVendralPed::BitBtn1Click()
         Memo1->appendPlainText(r);
     const QString nome = Pdv::nomeArquivoMovimento(serie, Clock::today());
     Pdv::ArquivoEAD() = nome;
-    Dialogs::show(Pdv::caminhoMfdMostrado(nome), QString(), this);
-    // The label names the file once it is written.
-    const bool gravado = Pdv::gravaListagemAssinada(nome, *registros);
-    if (gravado)
-        Label_Local_Grava->setText(Pdv::localGravacao() + nome);
-    mostraGravacao(gravado);
+    mostraGravado(nome, *registros);
 }
 
 void TFrmVendralPed::Button15Click()
@@ -186,11 +181,7 @@ void TFrmVendralPed::tabelaPaf(int qual)
     for (const QString &r : arquivo->registros)
         Memo1->appendPlainText(r);
     Pdv::ArquivoEAD() = *nome;
-    Dialogs::show(Pdv::caminhoMfdMostrado(*nome), QString(), this);
-    const bool gravado = Pdv::gravaListagemAssinada(*nome, arquivo->registros);
-    if (gravado)
-        Label_Local_Grava->setText(Pdv::localGravacao() + *nome);
-    mostraGravacao(gravado);
+    mostraGravado(*nome, arquivo->registros);
 }
 
 void TFrmVendralPed::Button17Click()
