@@ -3,6 +3,7 @@
 #include "core/Sql.h"
 #include "core/TamanhoTexto.h"
 
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -410,6 +411,28 @@ ModeloTabela::Escrita ModeloTabela::insereNoBanco(int linha, const QVector<bool>
     return falha.nativeErrorCode() == QLatin1String("-803") ? Escrita::ChaveDuplicada : Escrita::Erro;
 }
 
+namespace {
+
+// The other transaction an update conflict names ("concurrent transaction
+// number is N", the engine's words in the driver's text), 0 when none.
+qint64 transacaoConcorrente(const QSqlError &falha)
+{
+    static const QRegularExpression numero(QStringLiteral("concurrent transaction number is (\\d+)"));
+    const QRegularExpressionMatch m = numero.match(falha.databaseText());
+    return m.hasMatch() ? m.captured(1).toLongLong() : 0;
+}
+
+// Whether transaction `numero` (another connection's) is still running.
+bool transacaoAindaAtiva(const QSqlDatabase &db, qint64 numero)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT COUNT(*) FROM MON$TRANSACTIONS WHERE MON$TRANSACTION_ID = ?"));
+    q.addBindValue(numero);
+    return q.exec() && q.next() && q.value(0).toInt() > 0;
+}
+
+} // namespace
+
 // An edit names the record version it read: when another workstation
 // changed or deleted the row since, the statement touches no row and nothing
 // is written.
@@ -446,9 +469,14 @@ ModeloTabela::Escrita ModeloTabela::atualizaNoBanco(int linha, const QVector<QVa
     q.addBindValue(versao(linha));
     if (!q.exec()) {
         const QSqlError falha = q.lastError();
-        // A save that waited for another workstation's save of the same row.
-        if (falha.nativeErrorCode() == QLatin1String("-913"))
-            return Escrita::AlteradoPorOutro;
+        // The row was met changed by another transaction. The engine says
+        // the same whether that one committed (the row was changed) or still
+        // holds the row when the lock wait runs out (it is in use): which,
+        // its state tells.
+        if (falha.nativeErrorCode() == QLatin1String("-913")) {
+            const qint64 outra = transacaoConcorrente(falha);
+            return outra > 0 && transacaoAindaAtiva(m_db, outra) ? Escrita::EmUso : Escrita::AlteradoPorOutro;
+        }
         if (erro)
             *erro = textoErro(falha);
         return Escrita::Erro;

@@ -81,6 +81,7 @@ public:
         ChaveDuplicada,   // an insert whose key is already stored (-803)
         AlteradoPorOutro, // the row is stored with another record version, or another save of it was running
         ExcluidoPorOutro, // the row is no longer stored
+        EmUso,            // another workstation holds the row (its change not committed) past the lock wait
         Erro
     };
     // The names of the fields in messages (a text longer than its column is

@@ -9,7 +9,11 @@
 
 #include "core/Config.h"
 #include "core/DataModule.h"
+#include "core/EsperaBloqueio.h"
 #include "core/ModeloTabela.h"
+#include "core/Sql.h"
+#include "core/Transaction.h"
+#include "support/OutraEstacao.h"
 #include "ui/search/ListaPesquisa.h"
 
 #include <QSqlError>
@@ -115,6 +119,52 @@ TEST_F(DuasEstacoes, ARowDeletedByTheOtherWorkstationIsNotSavedNorBroughtBack)
     EXPECT_EQ(texto(a.get(), "EditControle"), QStringLiteral("3"));
     EXPECT_FALSE(Ui::findWidget(a.get(), "EditContato")->isEnabled());
     EXPECT_EQ(a->DBGrid1->model()->rowCount(), 2);
+}
+
+// A row that the other workstation only holds (its change not committed) is
+// "in use": nothing written, the typed contact stays on screen in the edit,
+// and "Gravar" again saves it once the other lets the row go, or says it
+// was changed when the other saved first.
+TEST_F(DuasEstacoes, ARowTheOtherWorkstationHoldsIsInUseAndTheTypedValuesStay)
+{
+    EsperaBloqueio::define(1);
+    const struct {
+        const char *caso;
+        bool outraGrava;
+        QString mensagem;
+        QString gravado;
+    } casos[] = {
+        {"the other one gives up", false, GravadoEstacao, QStringLiteral("CARLOS")},
+        {"the other one saves", true, Mensagens::AlteradoPorOutro, QStringLiteral("BEATRIZ")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec("UPDATE TRANSPORTADORA SET CONTATO = 'ANA' WHERE CONTROLE = 1");
+        auto a = abre<TFrmTransportadora>();
+        ASSERT_EQ(texto(a.get(), "EditControle"), QStringLiteral("1"));
+        OutraEstacao b(mainPath());
+        ASSERT_EQ(b.executa([](Transaction &tx) {
+            Sql::executa(tx, QStringLiteral("UPDATE TRANSPORTADORA SET CONTATO = 'BEATRIZ' WHERE CONTROLE = 1"));
+        }),
+                  QString());
+        editaContato(a.get(), "CARLOS");
+        dialogs->clear();
+        clica(a.get(), "BtnGravar");
+        EXPECT_EQ(dialogs->texts(), QStringList{Mensagens::EmUso});
+        EXPECT_EQ(texto(a.get(), "EditContato"), QStringLiteral("CARLOS"));
+        EXPECT_TRUE(Ui::findWidget(a.get(), "EditContato")->isEnabled());
+        EXPECT_EQ(contato(1).toString(), QStringLiteral("ANA"));
+
+        if (c.outraGrava)
+            EXPECT_EQ(b.confirma(), QString());
+        else
+            b.desfaz();
+        dialogs->clear();
+        clica(a.get(), "BtnGravar");
+        EXPECT_EQ(dialogs->texts(), QStringList{c.mensagem});
+        EXPECT_EQ(contato(1).toString(), c.gravado);
+    }
+    EsperaBloqueio::define(EsperaBloqueio::PadraoSegundos);
 }
 
 // A register navigating through its search list shows the row as stored now

@@ -495,6 +495,7 @@ void TFrmUsuarios::BtnGravarClick()
     switch (m_tabela->grava(&mensagem, &controle)) {
     case TabelaDados::Resultado::Gravado: break;
     case TabelaDados::Resultado::ChaveDuplicada:
+    case TabelaDados::Resultado::EmUso:
         Dialogs::warning(mensagem, QString(), this);
         return;
     case TabelaDados::Resultado::AlteradoPorOutro:

@@ -397,7 +397,8 @@ void TFrmCadastroBase::BtnGravarClick()
         BloqueiaCampos(this);
         depoisDeMudarLinhas(false);
         return;
-    case TabelaDados::Resultado::ChaveDuplicada: Dialogs::warning(mensagem, QString(), this); return;
+    case TabelaDados::Resultado::ChaveDuplicada:
+    case TabelaDados::Resultado::EmUso: Dialogs::warning(mensagem, QString(), this); return;
     case TabelaDados::Resultado::SemRegistro:
     case TabelaDados::Resultado::CampoInvalido: desiste(mensagem, invalido); return;
     case TabelaDados::Resultado::Erro:

@@ -771,6 +771,7 @@ TabelaDados::Resultado TabelaDados::gravaNoBanco(bool inserindo, QString *mensag
     case ModeloTabela::Escrita::ChaveDuplicada: return Resultado::ChaveDuplicada;
     case ModeloTabela::Escrita::AlteradoPorOutro: return Resultado::AlteradoPorOutro;
     case ModeloTabela::Escrita::ExcluidoPorOutro: return Resultado::ExcluidoPorOutro;
+    case ModeloTabela::Escrita::EmUso: return Resultado::EmUso;
     case ModeloTabela::Escrita::Erro: break;
     }
     return Resultado::Erro;
@@ -844,6 +845,12 @@ TabelaDados::Resultado TabelaDados::grava(QString *mensagem, QWidget **controleI
             *mensagem = Mensagens::ExcluidoPorOutro;
         return Resultado::ExcluidoPorOutro;
     }
+    case Resultado::EmUso:
+        // Nothing written; the typed values stay, to save again.
+        if (mensagem)
+            *mensagem = Mensagens::EmUso;
+        volta();
+        return Resultado::EmUso;
     default:
         if (mensagem)
             *mensagem = falha;
@@ -1097,7 +1104,8 @@ bool GravaRegistro(TabelaDados &tabela)
         return false;
     case TabelaDados::Resultado::ChaveDuplicada:
     case TabelaDados::Resultado::AlteradoPorOutro:
-    case TabelaDados::Resultado::ExcluidoPorOutro: Dialogs::warning(mensagem); return false;
+    case TabelaDados::Resultado::ExcluidoPorOutro:
+    case TabelaDados::Resultado::EmUso: Dialogs::warning(mensagem); return false;
     case TabelaDados::Resultado::Erro: Dialogs::error(mensagem); return false;
     }
     return false;

@@ -32,8 +32,19 @@ public:
     enum class Estado { Fechada, Navegando, Inserindo, Editando };
     // AlteradoPorOutro / ExcluidoPorOutro: another workstation changed or
     // deleted the row after it was read; nothing was written and the row is
-    // shown as it is stored now.
-    enum class Resultado { Gravado, SemRegistro, CampoInvalido, ChaveDuplicada, AlteradoPorOutro, ExcluidoPorOutro, Erro };
+    // shown as it is stored now. EmUso: another workstation holds the row (a
+    // change of its own not yet saved) for longer than the lock wait; nothing
+    // was written and the row stays as it was being edited, to save again.
+    enum class Resultado {
+        Gravado,
+        SemRegistro,
+        CampoInvalido,
+        ChaveDuplicada,
+        AlteradoPorOutro,
+        ExcluidoPorOutro,
+        EmUso,
+        Erro
+    };
 
     // `tabela` and `chave` are names written in the program, never typed text.
     TabelaDados(const QString &tabela, const QString &chave, QObject *parent = nullptr);
@@ -112,7 +123,8 @@ public:
     // first gives ChaveDuplicada: the row gets the next free key and stays
     // inserting. A row that another workstation changed or deleted since it
     // was read gives AlteradoPorOutro / ExcluidoPorOutro: nothing written,
-    // browsing on the row as stored now (or on its neighbour).
+    // browsing on the row as stored now (or on its neighbour). A row another
+    // workstation holds gives EmUso, the typed values kept.
     Resultado grava(QString *mensagem = nullptr, QWidget **controle = nullptr);
     // Deletes the current row in one transaction.
     bool exclui(QString *erro = nullptr);
@@ -221,6 +233,9 @@ inline const QString AlteradoPorOutro =
     QStringLiteral("Este registro foi alterado por outra estação depois que você começou a editá-lo.\n"
                    "Nada foi gravado. O registro é mostrado agora como está gravado: confira e, se preciso, "
                    "faça a sua alteração novamente.");
+inline const QString EmUso =
+    QStringLiteral("Este registro está em uso por outra estação, que o está alterando e ainda não gravou.\n"
+                   "Nada foi gravado. Os valores digitados continuam na tela: grave novamente em instantes.");
 inline const QString ExcluidoPorOutro =
     QStringLiteral("Este registro não existe mais: foi excluído por outra estação.\nNada foi gravado.");
 } // namespace Mensagens
