@@ -6,6 +6,7 @@
 #include "core/SondaServidor.h"
 #include "core/Sql.h"
 #include "core/Transaction.h"
+#include "core/VigiaServidor.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,8 +74,11 @@ QSqlDatabase TDM::openConnection(const QString &name, const QString &path, QStri
             *errorText = mensagemBancoFechado(path);
         return db;
     }
-    // The lock wait of the transactions to come, as the settings say now.
+    // The lock wait of the transactions to come, and how long a call waits
+    // for a server before it is asked whether it is still there, as the
+    // settings say now.
     EsperaBloqueio::define(Config::lockWaitSeconds());
+    VigiaServidor::define(Config::connectTimeoutSeconds());
     // Another database (or the same one, changed meanwhile): its tables' columns are read anew.
     Sql::esqueceTabelas();
     db.setDatabaseName(path);
@@ -133,7 +137,12 @@ QString mensagemSemCaminhoDoBanco()
 
 QSqlDatabase TDM::IBDatabase1() const
 {
-    return QSqlDatabase::database(MainConnection, false);
+    QSqlDatabase db = QSqlDatabase::database(MainConnection, false);
+    // A server connection that was lost (the server restarted, or it was cut
+    // off as silent) is opened again for the action that asks for it; when
+    // it cannot be, the action's statements say that it was lost.
+    VigiaServidor::garante(db);
+    return db;
 }
 
 QSqlDatabase TDM::IBDatabaseParametro() const
@@ -204,7 +213,7 @@ void TDM::desconectaPrincipal()
 {
     fechaContador();
     if (QSqlDatabase::contains(MainConnection)) {
-        QSqlDatabase db = IBDatabase1();
+        QSqlDatabase db = QSqlDatabase::database(MainConnection, false);
         if (db.isOpen())
             db.close();
     }
@@ -212,7 +221,7 @@ void TDM::desconectaPrincipal()
 
 bool TDM::principalConectado() const
 {
-    return QSqlDatabase::contains(MainConnection) && IBDatabase1().isOpen();
+    return QSqlDatabase::contains(MainConnection) && QSqlDatabase::database(MainConnection, false).isOpen();
 }
 
 bool TDM::conectaParametro(QString *errorText)

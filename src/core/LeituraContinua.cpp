@@ -1,6 +1,8 @@
 #include "core/LeituraContinua.h"
 
 #include "core/EsperaBloqueio.h"
+#include "core/Transaction.h"
+#include "core/VigiaServidor.h"
 
 #include <QAtomicInt>
 #include <QSqlDatabase>
@@ -27,13 +29,31 @@ LeituraContinua::~LeituraContinua()
 
 QSqlDatabase LeituraContinua::banco()
 {
-    if (m_aberta)
-        return QSqlDatabase::database(m_nome, false);
+    QString erro;
+    if (m_aberta) {
+        QSqlDatabase db = QSqlDatabase::database(m_nome, false);
+        if (VigiaServidor::responde(db, &erro))
+            return db;
+        // The server was lost (restarted, or it stopped answering): the
+        // connection is opened again, with its transaction, from the main
+        // one once that one is back.
+        db.rollback();
+        db.close();
+        m_aberta = false;
+        m_tentou = false;
+        if (!erro.isEmpty())
+            throw DbError(erro);
+    }
+    if (!VigiaServidor::garante(m_principal, &erro))
+        throw DbError(erro);
     if (m_tentou || !m_principal.isOpen())
         return m_principal;
     m_tentou = true;
-    m_nome = m_principal.connectionName() + QStringLiteral("-leitura-") + QString::number(g_conexoes.fetchAndAddRelaxed(1));
-    QSqlDatabase db = QSqlDatabase::cloneDatabase(m_principal, m_nome);
+    if (m_nome.isEmpty())
+        m_nome = m_principal.connectionName() + QStringLiteral("-leitura-")
+                 + QString::number(g_conexoes.fetchAndAddRelaxed(1));
+    QSqlDatabase db = QSqlDatabase::contains(m_nome) ? QSqlDatabase::database(m_nome, false)
+                                                     : QSqlDatabase::cloneDatabase(m_principal, m_nome);
     if (!db.open())
         return m_principal;
     bool iniciou = false;

@@ -21,7 +21,8 @@ public:
     LeituraContinua(const LeituraContinua &) = delete;
     LeituraContinua &operator=(const LeituraContinua &) = delete;
 
-    // The connection to read from (opened at the first call).
+    // The connection to read from (opened at the first call). A server that
+    // was lost is reached anew; throws DbError when it cannot be.
     QSqlDatabase banco();
     // True while the second connection with its transaction is in use.
     bool continua() const { return m_aberta; }

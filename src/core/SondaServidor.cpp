@@ -65,17 +65,22 @@ QString servidorDe(const QString &nomeRemoto)
 
 bool responde(const QString &nomeRemoto, int segundos, QString *erro)
 {
-    segundos = qMax(1, segundos);
     QByteArray dpb;
     dpb.append(char(isc_dpb_version1));
     adiciona(dpb, char(isc_dpb_user_name), Config::dbUser().toUtf8());
     adiciona(dpb, char(isc_dpb_password), Config::dbPassword().toUtf8());
+    dpb.append(char(isc_dpb_utf8_filename));
+    dpb.append(char(0));
+    return respondeCom(nomeRemoto, dpb, segundos, erro);
+}
+
+bool respondeCom(const QString &nomeRemoto, QByteArray dpb, int segundos, QString *erro)
+{
+    segundos = qMax(1, segundos);
     dpb.append(char(isc_dpb_connect_timeout));
     dpb.append(char(4));
     for (int i = 0; i < 4; ++i)
         dpb.append(char((quint32(segundos) >> (8 * i)) & 0xff));
-    dpb.append(char(isc_dpb_utf8_filename));
-    dpb.append(char(0));
 
     auto estado = std::make_shared<Estado>();
     std::thread(tenta, estado, nomeRemoto.trimmed().toUtf8(), dpb).detach();

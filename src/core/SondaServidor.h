@@ -4,6 +4,7 @@
 // "vendral.ini"): a server that accepts the connection and never answers
 // costs that many seconds, not minutes, and the window keeps painting
 // meanwhile (user input waits until the answer or the time-out).
+#include <QByteArray>
 #include <QString>
 
 namespace SondaServidor {
@@ -16,5 +17,9 @@ QString servidorDe(const QString &nomeRemoto);
 // answered and accepted the account; otherwise `erro` says which server did
 // not answer, or what it said.
 bool responde(const QString &nomeRemoto, int segundos, QString *erro);
+// The same with the connection's own parameters (`dpb`, as the client
+// library takes them, without a connect time-out): callable from any thread,
+// it reads no settings.
+bool respondeCom(const QString &nomeRemoto, QByteArray dpb, int segundos, QString *erro);
 
 } // namespace SondaServidor

@@ -4,6 +4,7 @@
 
 #include "core/Chaves.h"
 #include "core/EsperaBloqueio.h"
+#include "core/VigiaServidor.h"
 
 #include <QHash>
 #include <QMutex>
@@ -44,6 +45,10 @@ QSqlQuery executa(Transaction &tx, const QString &sql, const QVariantList &valor
 
 QSqlQuery consulta(QSqlDatabase db, const QString &sql, const QVariantList &valores)
 {
+    // A lost server connection is opened again first.
+    QString perdida;
+    if (!VigiaServidor::garante(db, &perdida))
+        throw DbError(perdida);
     return roda(std::move(db), sql, valores);
 }
 

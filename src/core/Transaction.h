@@ -50,38 +50,16 @@ public:
 
 class Transaction {
 public:
-    explicit Transaction(QSqlDatabase db) : m_db(std::move(db))
-    {
-        if (!m_db.transaction())
-            throw DbError(m_db.lastError().text());
-        m_open = true;
-    }
-    ~Transaction()
-    {
-        if (m_open)
-            m_db.rollback();
-    }
+    // Begins a transaction on `db`. A connection to a server that was lost
+    // (restarted, or no longer answering; core/VigiaServidor.h) is opened
+    // again first. Throws DbError.
+    explicit Transaction(QSqlDatabase db);
+    ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
 
-    void commit()
-    {
-        if (!m_open)
-            return;
-        if (!m_db.commit()) {
-            const QString text = m_db.lastError().text();
-            m_db.rollback();
-            m_open = false;
-            throw DbError(text);
-        }
-        m_open = false;
-    }
-    void rollback()
-    {
-        if (m_open)
-            m_db.rollback();
-        m_open = false;
-    }
+    void commit();
+    void rollback();
     QSqlDatabase &db() { return m_db; }
     bool aberta() const { return m_open; }
 
