@@ -121,9 +121,11 @@ bool respondeCom(const QString &nomeRemoto, QByteArray dpb, int segundos, QStrin
     }
     if (estado->ok)
         return true;
+    // Ended by the library's own limit: its words for that ("connection
+    // rejected by remote interface") say nothing more than ours.
     if (erro)
         *erro = relogio.elapsed() >= segundos * 1000 - 100
-                    ? semResposta + QLatin1Char('\n') + estado->erro
+                    ? semResposta
                     : QStringLiteral("Não foi possível conectar ao servidor de banco de dados %1:\n%2")
                           .arg(servidor, estado->erro);
     return false;

@@ -12,7 +12,10 @@ Transaction::Transaction(QSqlDatabase db) : m_db(std::move(db))
     const quint64 falhas = VigiaServidor::falhasDeRede();
     if (!m_db.transaction()) {
         const QString motivo = m_db.lastError().text();
-        if (VigiaServidor::falhasDeRede() == falhas)
+        // Not the network's; or the start itself waited for a server that
+        // does not answer, which the text says (asking it again would only
+        // make the user wait as long once more).
+        if (VigiaServidor::falhasDeRede() == falhas || VigiaServidor::ultimaFoiSemResposta())
             throw DbError(motivo);
         if (!VigiaServidor::garante(m_db, &perdida))
             throw DbError(perdida);

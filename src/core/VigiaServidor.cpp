@@ -54,6 +54,7 @@ thread_local FalhaDaChamada t_falha;
 
 std::atomic<int> g_segundosVigia{5};
 std::atomic<quint64> g_falhasDeRede{0};
+std::atomic<quint64> g_sucessos{0}; // calls the server answered
 std::atomic<qint64> g_ultimaAtividade{0}; // ms of the steady clock, end of the last call
 
 std::mutex g_mutexVigia;
@@ -130,6 +131,8 @@ public:
     {
         sai();
         g_ultimaAtividade.store(agoraMs());
+        if (rc == 0)
+            g_sucessos.fetch_add(1, std::memory_order_relaxed);
         if (rc == 0 || !status)
             return rc;
         if (ehFalhaDeRede(status)) {
@@ -271,6 +274,28 @@ QHash<QString, quint64> g_conferidas;
 // Transaction guards open, by connection name.
 QHash<QString, int> g_guardas;
 
+// The last time garante() could not give this thread a connection: one
+// action asks for its connection more than once (the data module, then the
+// transaction guard), and a server just found silent is not waited for again
+// by the same action. Only while the server has answered nothing since, and
+// for a moment.
+struct Recusa {
+    QString conexao;
+    QString mensagem;
+    qint64 quando = 0;
+    quint64 sucessos = 0;
+};
+thread_local Recusa t_recusa;
+constexpr qint64 RecusaValeMs = 1000;
+
+bool recusa(const QSqlDatabase &db, const QString &mensagem, QString *erro)
+{
+    t_recusa = {db.connectionName(), mensagem, agoraMs(), g_sucessos.load()};
+    if (erro)
+        *erro = mensagem;
+    return false;
+}
+
 // A connection idle for longer than this is pinged before an action.
 std::atomic<qint64> g_ociosaMs{2000};
 
@@ -341,6 +366,11 @@ bool responde(QSqlDatabase db, QString *semResposta)
     return ok;
 }
 
+bool ultimaFoiSemResposta()
+{
+    return t_falha.cortadaAgora;
+}
+
 quint64 falhasDeRede()
 {
     return g_falhasDeRede.load();
@@ -367,43 +397,44 @@ bool garante(QSqlDatabase db, QString *erro)
         if (g_guardas.value(db.connectionName()) > 0)
             return true;
     }
-    QString semResposta;
-    if (responde(db, &semResposta))
-        return true;
-    // The check itself waited for a silent server and was cut off: said at
-    // once, without asking the server again.
-    if (!semResposta.isEmpty()) {
+    if (t_recusa.conexao == db.connectionName() && t_recusa.sucessos == g_sucessos.load()
+        && agoraMs() - t_recusa.quando < RecusaValeMs) {
         if (erro)
-            *erro = semResposta;
+            *erro = t_recusa.mensagem;
         return false;
     }
+    QString semResposta;
+    if (responde(db, &semResposta)) {
+        t_recusa = {};
+        return true;
+    }
+    // The check itself waited for a silent server and was cut off: said at
+    // once, without asking the server again.
+    if (!semResposta.isEmpty())
+        return recusa(db, semResposta, erro);
     // Lost: opened again on the same name, so every holder of this
     // connection gets the new one, once the server answers. Until then the
     // lost one stays as it is, and its statements fail with the message of
     // a lost connection.
     QString motivo;
-    if (!SondaServidor::responde(db.databaseName(), segundos(), &motivo)) {
-        if (erro)
-            *erro = QStringLiteral("A conexão com o servidor de banco de dados foi perdida e não pôde ser refeita:\n%1\n"
-                                   "Nada foi gravado. Tente de novo quando o servidor voltar.")
-                        .arg(motivo);
-        return false;
-    }
-    const QSqlDatabase novo = TDM::openConnection(db.connectionName(), db.databaseName(), &motivo);
-    if (novo.isOpen()) {
-        {
-            std::lock_guard<std::mutex> trava(g_mutexVigia);
-            g_servidorCortado.clear();
+    if (SondaServidor::responde(db.databaseName(), segundos(), &motivo)) {
+        const QSqlDatabase novo = TDM::openConnection(db.connectionName(), db.databaseName(), &motivo);
+        if (novo.isOpen()) {
+            {
+                std::lock_guard<std::mutex> trava(g_mutexVigia);
+                g_servidorCortado.clear();
+            }
+            t_recusa = {};
+            QMutexLocker trava(&g_mutexConferidas);
+            g_conferidas.insert(db.connectionName(), g_falhasDeRede.load());
+            return true;
         }
-        QMutexLocker trava(&g_mutexConferidas);
-        g_conferidas.insert(db.connectionName(), g_falhasDeRede.load());
-        return true;
     }
-    if (erro)
-        *erro = QStringLiteral("A conexão com o servidor de banco de dados foi perdida e não pôde ser refeita:\n%1\n"
-                               "Nada foi gravado. Tente de novo quando o servidor voltar.")
-                    .arg(motivo);
-    return false;
+    return recusa(db,
+                  QStringLiteral("A conexão com o servidor de banco de dados foi perdida e não pôde ser refeita:\n%1\n"
+                                 "Nada foi gravado. Tente de novo quando o servidor voltar.")
+                      .arg(motivo),
+                  erro);
 }
 
 } // namespace VigiaServidor

@@ -49,6 +49,10 @@ void transacaoAberta(const QSqlDatabase &db, bool aberta);
 // How many calls have failed on the network so far (a loss is told by a
 // change of the count).
 quint64 falhasDeRede();
+// Whether this thread's last call that failed on the network had itself
+// waited for a silent server and was cut off by the watcher (rather than
+// failing at once on a connection lost before).
+bool ultimaFoiSemResposta();
 
 // Connections idle for longer than this are pinged by garante() (2 s; tests
 // set 0, so that every action checks).

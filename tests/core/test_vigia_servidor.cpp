@@ -56,37 +56,43 @@ bool temIngles(const QString &texto)
 
 } // namespace
 
-// A statement and a commit left without an answer: each ends after the wait
-// (the setting's second, and as much again for the new attach that finds the
-// server silent) with the program's message; the statement wrote nothing, the
-// commit is told as one to confirm. The next action connects again.
+// A transaction's start, a statement and a commit left without an answer:
+// each ends after the wait (the setting's second, and as much again for the
+// new attach that finds the server silent) with the program's message; the
+// statement wrote nothing, the commit is told as one to confirm. The next
+// action connects again.
 TEST_F(ServidorInstavel, AFrozenServerEndsTheWaitWithTheMessageAndTheNextActionConnectsAgain)
 {
+    enum Congela { NoInicio, NaInstrucao, NaConclusao };
     const struct {
         const char *caso;
-        bool congelaAntesDaInstrucao;
+        Congela quando;
         const char *mensagem;
     } casos[] = {
-        {"instrução", true, "Nada dela foi gravado."},
-        {"conclusão", false, "confira se foi gravada"},
+        {"início", NoInicio, "Nada dela foi gravado."},
+        {"instrução", NaInstrucao, "Nada dela foi gravado."},
+        {"conclusão", NaConclusao, "confira se foi gravada"},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
         QString texto;
         QElapsedTimer relogio;
-        {
-            Transaction tx(DM->IBDatabase1());
-            if (c.congelaAntesDaInstrucao)
-                m_loja->rele().congela(true);
+        const auto congela = [&] {
+            m_loja->rele().congela(true);
             relogio.start();
-            try {
-                Sql::executa(tx, QStringLiteral("UPDATE JANELAS SET JANELA = 'NO MEIO' WHERE COD_ID = 1"));
-                m_loja->rele().congela(true);
-                relogio.start();
-                tx.commit();
-            } catch (const DbError &e) {
-                texto = e.text();
-            }
+        };
+        try {
+            if (c.quando == NoInicio)
+                congela();
+            Transaction tx(DM->IBDatabase1());
+            if (c.quando == NaInstrucao)
+                congela();
+            Sql::executa(tx, QStringLiteral("UPDATE JANELAS SET JANELA = 'NO MEIO' WHERE COD_ID = 1"));
+            if (c.quando == NaConclusao)
+                congela();
+            tx.commit();
+        } catch (const DbError &e) {
+            texto = e.text();
         }
         const qint64 gasto = relogio.elapsed();
         EXPECT_GE(gasto, 900);
@@ -96,7 +102,7 @@ TEST_F(ServidorInstavel, AFrozenServerEndsTheWaitWithTheMessageAndTheNextActionC
         EXPECT_TRUE(texto.contains(QString::fromUtf8(c.mensagem))) << texto.toStdString();
         EXPECT_FALSE(temIngles(texto)) << texto.toStdString();
         m_loja->rele().congela(false);
-        if (c.congelaAntesDaInstrucao) {
+        if (c.quando != NaConclusao) {
             EXPECT_EQ(janelaNoServidor(), QStringLiteral("ANTES"));
         }
         // The server answers again: the next action reconnects and saves.
