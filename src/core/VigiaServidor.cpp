@@ -57,12 +57,14 @@ std::atomic<quint64> g_falhasDeRede{0};
 std::atomic<quint64> g_sucessos{0}; // calls the server answered
 std::atomic<qint64> g_ultimaAtividade{0}; // ms of the steady clock, end of the last call
 
-std::mutex g_mutexVigia;
-std::condition_variable g_acordaVigia;
-std::vector<ChamadaVigiada *> g_chamadas;
-std::map<isc_db_handle, Anexo> g_anexos; // remote connections only
+// What the watcher thread shares with the callers. Never destroyed: the
+// thread runs until the process ends, past the destruction of statics.
+std::mutex &g_mutexVigia = *new std::mutex;
+std::condition_variable &g_acordaVigia = *new std::condition_variable;
+std::vector<ChamadaVigiada *> &g_chamadas = *new std::vector<ChamadaVigiada *>;
+std::map<isc_db_handle, Anexo> &g_anexos = *new std::map<isc_db_handle, Anexo>; // remote connections only
 bool g_vigiaRodando = false;
-QString g_servidorCortado; // cut off as silent, until a connection to it is made again
+QString &g_servidorCortado = *new QString; // cut off as silent, until a connection to it is made again
 std::atomic<bool> g_houveRemota{false}; // a server connection was ever attached
 
 qint64 agoraMs()
