@@ -24,6 +24,8 @@ void ScriptedDialogs::show(Dialogs::Kind kind, const QString &title, const QStri
 
 bool ScriptedDialogs::ask(const QString &title, const QString &text, bool, QWidget *)
 {
+    if (m_beforeQuestion)
+        std::exchange(m_beforeQuestion, {})();
     m_shown.push_back({Dialogs::Kind::Question, title, text});
     if (m_yesNo.empty()) {
         ADD_FAILURE() << "unexpected question: " << text.toStdString();

@@ -5,6 +5,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 
 class ScriptedDialogs : public Dialogs::Provider {
@@ -23,6 +24,9 @@ public:
     void answerNo() { m_yesNo.push_back(false); }
     void answerText(const QString &text) { m_texts.push_back(text); }
     void cancelText() { m_texts.push_back(std::nullopt); }
+    // A step run once, when the next question is asked (before its answer):
+    // what changes in the world while the user reads the box.
+    void beforeNextQuestion(std::function<void()> step) { m_beforeQuestion = std::move(step); }
 
     const std::vector<Shown> &shown() const { return m_shown; }
     QStringList texts() const;
@@ -39,4 +43,5 @@ private:
     std::vector<Shown> m_shown;
     std::deque<bool> m_yesNo;
     std::deque<std::optional<QString>> m_texts;
+    std::function<void()> m_beforeQuestion;
 };

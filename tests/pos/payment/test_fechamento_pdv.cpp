@@ -1116,23 +1116,6 @@ TEST_F(Fechamento, ARecordingThatFailsAfterThePrintersCloseIsLeftForTheNextStart
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM AUXILIO")).toInt(), 0);
 }
 
-namespace {
-
-// The scripted boxes, with a step run when the cashier is asked (the other
-// workstation lets go of its rows there).
-class AoPerguntar : public ScriptedDialogs {
-public:
-    std::function<void()> antes;
-    bool ask(const QString &title, const QString &text, bool defaultYes, QWidget *parent) override
-    {
-        if (antes)
-            std::exchange(antes, {})();
-        return ScriptedDialogs::ask(title, text, defaultYes, parent);
-    }
-};
-
-} // namespace
-
 // The paid coupon's recording fails while another workstation holds the
 // sale's stock row; offered again at once and accepted once the row is free,
 // the sale is recorded, once, and nothing is cancelled: the screen goes on to
@@ -1153,14 +1136,10 @@ TEST_F(Fechamento, APaidCouponWhoseRecordingFailedIsRecordedOnceByTheRetry)
         Sql::executa(tx, QStringLiteral("UPDATE ESTOQUE SET EST_QUANTIDADE = EST_QUANTIDADE WHERE EST_CODIGO_PRO = 1"));
     }),
               QString());
-    auto caixaDeTexto = std::make_shared<AoPerguntar>();
-    caixaDeTexto->antes = [&] { outra->desfaz(); };
-    caixaDeTexto->answerYes();
-    Dialogs::setProvider(caixaDeTexto);
-    struct VoltaCaixas {
-        std::shared_ptr<ScriptedDialogs> d;
-        ~VoltaCaixas() { Dialogs::setProvider(d); }
-    } voltaCaixas{dialogs};
+    dialogs->clear();
+    dialogs->beforeNextQuestion([&] { outra->desfaz(); });
+    dialogs->answerYes();
+    ScriptedDialogs *caixaDeTexto = dialogs.get();
 
     const auto r = Pdv::fechaVendaPdv(v, pagamento(AVista, Pdv::Finalizadora::Dinheiro, 1250, 2000));
     ASSERT_TRUE(r.ok()) << r.recusa().mensagem.toStdString();

@@ -61,22 +61,6 @@ TEST_F(PdvServidorParado, AScanOnAFrozenServerEndsWithTheMessageAndTheNextOneSel
     EXPECT_EQ(linhas(), 2); // the frozen scan left no line
 }
 
-namespace {
-
-// The scripted boxes, with a step run when the cashier is asked.
-class AoPerguntar : public ScriptedDialogs {
-public:
-    std::function<void()> antes;
-    bool ask(const QString &title, const QString &text, bool defaultYes, QWidget *parent) override
-    {
-        if (antes)
-            std::exchange(antes, {})();
-        return ScriptedDialogs::ask(title, text, defaultYes, parent);
-    }
-};
-
-} // namespace
-
 TEST_F(PdvServidorParado, ACouponClosedWhileTheServerFreezesIsRecordedOnceWhenItAnswers)
 {
     TestDb::insereLinha(QStringLiteral("TIPODOCUMENTO"), {{QStringLiteral("CODIGO"), 12},
@@ -92,18 +76,14 @@ TEST_F(PdvServidorParado, ACouponClosedWhileTheServerFreezesIsRecordedOnceWhenIt
     ASSERT_TRUE(v.vende(VendaTeste::Arroz).ok());
     const QString coo = v.numeroCupom();
 
-    auto caixas = std::make_shared<AoPerguntar>();
-    caixas->antes = [&] { m_loja->rele().congela(false); };
-    caixas->answerYes();
-    Dialogs::setProvider(caixas);
+    // The server answers again while the cashier reads "Gravar a venda agora?".
+    dialogs->clear();
+    dialogs->beforeNextQuestion([&] { m_loja->rele().congela(false); });
+    dialogs->answerYes();
+    ScriptedDialogs *caixas = dialogs.get();
     struct Volta {
-        std::shared_ptr<ScriptedDialogs> d;
-        ~Volta()
-        {
-            Dialogs::setProvider(d);
-            Pdv::aoFecharCupom() = {};
-        }
-    } volta{dialogs};
+        ~Volta() { Pdv::aoFecharCupom() = {}; }
+    } volta;
     QElapsedTimer relogio;
     Pdv::aoFecharCupom() = [&] {
         m_loja->rele().congela(true);
