@@ -1,7 +1,6 @@
 #pragma once
 // Why writing a file failed, in the user's words ("não há espaço livre no
-// disco."), for every writer of files: the exports, the fiscal files, the
-// backups.
+// disco."): the exports, Sintegra's file and the till's signed listings.
 #include <QByteArray>
 #include <QString>
 
